@@ -1,0 +1,51 @@
+# One static library per subsystem. Sources are picked up from the folder
+# (widgets under ui/ go into a separate <name>_ui library), so adding a file
+# never means editing a list.
+#
+#   quira_subsystem(core DEPS platform QT Core Gui UI_DEPS platform_ui)
+function(quira_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;QT" ${ARGN})
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(_engine "")
+  set(_ui "")
+  foreach(f IN LISTS _all)
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
+    if(rel MATCHES "^ui/")
+      list(APPEND _ui "${f}")
+    else()
+      list(APPEND _engine "${f}")
+    endif()
+  endforeach()
+  set(_qt Qt6::Core Qt6::Gui)
+  foreach(q IN LISTS ARG_QT)
+    list(APPEND _qt Qt6::${q})
+  endforeach()
+
+  add_library(${name} STATIC ${_engine} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${_qt})
+
+  add_library(${name}_ui STATIC ${_ui} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  target_link_libraries(${name}_ui PUBLIC ${name} ${ARG_UI_DEPS} Qt6::Widgets)
+endfunction()
+
+# One GoogleTest executable per subsystem; its ctest entry carries the
+# subsystem's name as label (ctest -L core).
+function(quira_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name}_tests ${_src})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} test_support
+                        GTest::gtest GTest::gmock Qt6::Test)
+  target_compile_definitions(${name}_tests PRIVATE
+    QUIRA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    QUIRA_TEST_OUT="${CMAKE_CURRENT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name}_tests)
+  set_tests_properties(${name} PROPERTIES LABELS ${name}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

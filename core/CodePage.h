@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// 8-bit text of documents, clipboard records and streams is converted to and
+// from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
+// 1254, 1257, and 28591 (Latin-1).
+int DocumentCodePage();
+void SetDocumentCodePage(int CodePage);
+
+// CodePage 0 means the document code page.
+QString AnsiToUnicode(const QByteArray& Bytes, int CodePage = 0);
+// Characters the code page cannot hold become '?'.
+QByteArray UnicodeToAnsi(const QString& Text, int CodePage = 0);
+// Whether the code page can hold every character of Text.
+bool CodePageHolds(const QString& Text, int CodePage = 0);

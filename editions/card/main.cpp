@@ -1,0 +1,6 @@
+#include "editions/Program.h"
+
+int main(int argc, char** argv)
+{
+  return RunProgram(argc, argv, TEditionSettings::BusinessCard());
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+// Small injectable services for everything that would talk to the user or
+// the desktop. The program installs the Qt implementations at start
+// (platform/ui/QtServices.h); tests install fakes and check what the user
+// would have seen. Without an installed implementation a quiet default is
+// used (messages go to the log and answer with the default button).
+namespace platform {
+
+enum class MsgType { Information, Warning, Error, Confirmation };
+
+// Button bits of a message box and the answer it returns.
+enum MsgButton : int {
+  mbOK = 1,
+  mbCancel = 2,
+  mbYes = 4,
+  mbNo = 8,
+  mbAbort = 16,
+  mbRetry = 32,
+  mbIgnore = 64,
+};
+
+class MessageService
+{
+public:
+  virtual ~MessageService() = default;
+  // Shows Text and returns the button pressed (one MsgButton).
+  virtual int MessageBox(const QString& Text, const QString& Caption, MsgType Type, int Buttons) = 0;
+  virtual void Beep() = 0;
+};
+
+class CursorService
+{
+public:
+  virtual ~CursorService() = default;
+  virtual void PushWaitCursor() = 0;
+  virtual void PopWaitCursor() = 0;
+};
+
+class ClockService
+{
+public:
+  virtual ~ClockService() = default;
+  virtual QDateTime Now() = 0;
+  // Milliseconds from an arbitrary start, never going backwards.
+  virtual qint64 TickCount() = 0;
+};
+
+class ScreenService
+{
+public:
+  virtual ~ScreenService() = default;
+  virtual QSize ScreenSize() = 0;       // pixels of the primary screen
+  virtual int PixelsPerInchX() = 0;     // logical resolution
+  virtual int PixelsPerInchY() = 0;
+};
+
+// Access and replacement. Set*() takes ownership; passing nullptr restores
+// the quiet default.
+MessageService& Messages();
+CursorService& Cursors();
+ClockService& Clock();
+ScreenService& Screen();
+void SetMessages(std::unique_ptr<MessageService> Service);
+void SetCursors(std::unique_ptr<CursorService> Service);
+void SetClock(std::unique_ptr<ClockService> Service);
+void SetScreen(std::unique_ptr<ScreenService> Service);
+
+// Shows the hourglass for its lifetime.
+class WaitCursor
+{
+public:
+  WaitCursor() { Cursors().PushWaitCursor(); }
+  ~WaitCursor() { Cursors().PopWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Shorthands.
+void ShowMessage(const QString& Text);              // information, OK
+void ShowError(const QString& Text);                // error, OK
+bool Confirm(const QString& Text);                  // Yes/No, true on Yes
+void MessageBeep();
+
+} // namespace platform
