@@ -24,15 +24,28 @@ inline int Div(int A, int B) { return A / B; }
 // A * B / C in 64 bits, halves rounded away from zero; -1 when C is 0.
 int MulDiv(int A, int B, int C);
 
-// X rounded to Digits decimals, halves away from zero.
+// X rounded to Digits decimals, halves away from zero, taken from its first
+// 15 significant decimal digits (so 1.005 gives 1.01 although the double is
+// a hair below 1.005).
 double RoundDecimals(double X, int Digits);
 
-// X rounded to two decimals, halves away from zero.
-inline double Round2(double X) { return RoundDecimals(X, 2); }
+// X rounded to hundredths through Round (halves to even: 0.125 gives 0.12).
+inline double Round2(double X) { return static_cast<double>(std::nearbyintl(X * 100.0L) / 100.0L); }
 
 // Formats Pattern with Args; the pattern syntax is
 //   "%" [index ":"] ["-"] [width] ["." precision] type
 // with the types d, u, x, e, f, g, n, m, s, p; "%%" is a percent sign. An
-// index picks an argument, so "%0:s" may stand several times. Raises
+// index picks an argument, so "%0:s" may stand several times; after it the
+// following specifiers go on with the next argument. Width, index and
+// precision may be "*", taken from the next (integer) argument.
+//   d u x  integers (precision = least digits, zero-padded); x is upper case
+//   e f g n m  floats or integers: e scientific (precision = significant
+//          digits, default 15), f fixed (decimals, default 2), g shortest
+//          (default 15 digits), n fixed with thousands separators, m money;
+//          decimals are rounded half away from zero; the separators are the
+//          default QLocale's
+//   s      QString, QChar or QByteArray (document code page); precision cuts
+//   p      an address as at least 8 hex digits
+// Width pads with blanks on the left, or on the right after "-". Raises
 // Exception on a pattern that does not match its arguments.
 QString Format(const QString& Pattern, const QVariantList& Args);

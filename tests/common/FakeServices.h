@@ -1,0 +1,101 @@
+#pragma once
+
+// Fakes of the platform services for every subsystem's tests: they record
+// what the user would have seen and answer from what the test prepared.
+//
+//   FakeServices fakes;                       // installs all four
+//   fakes.Messages->Answers.push_back(platform::mbNo);
+//   ... run the code ...
+//   ASSERT_EQ(fakes.Messages->Shown.size(), 1);
+//   EXPECT_EQ(fakes.Messages->Shown[0].Type, platform::MsgType::Confirmation);
+//
+// The destructor puts the quiet defaults back.
+
+#include "platform/Services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <deque>
+
+struct ShownMessage
+{
+  QString Text;
+  QString Caption;
+  platform::MsgType Type;
+  int Buttons; // MsgButton bits offered
+  int Answer;  // the button the fake pressed
+};
+
+class FakeMessageService : public platform::MessageService
+{
+public:
+  // Answers handed out in order; when empty, the first offered button of
+  // OK, Yes, Retry, Ignore, No, Cancel, Abort is pressed.
+  std::deque<int> Answers;
+  QList<ShownMessage> Shown;
+  int Beeps = 0;
+
+  int MessageBox(const QString& Text, const QString& Caption, platform::MsgType Type, int Buttons) override;
+  void Beep() override { ++Beeps; }
+
+  // Texts of every message shown, in order.
+  QStringList Texts() const;
+  void Clear();
+};
+
+class FakeCursorService : public platform::CursorService
+{
+public:
+  int Depth = 0;    // wait cursors currently shown
+  int MaxDepth = 0;
+  int Pushes = 0;
+  void PushWaitCursor() override;
+  void PopWaitCursor() override { --Depth; }
+};
+
+class FakeClock : public platform::ClockService
+{
+public:
+  QDateTime Time = QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0));
+  qint64 Ticks = 1000;
+
+  QDateTime Now() override { return Time; }
+  qint64 TickCount() override { return Ticks; }
+  // Moves both the wall clock and the tick count on.
+  void Advance(qint64 Milliseconds)
+  {
+    Ticks += Milliseconds;
+    Time = Time.addMSecs(Milliseconds);
+  }
+};
+
+class FakeScreen : public platform::ScreenService
+{
+public:
+  QSize Size = QSize(1920, 1080);
+  int DpiX = 96;
+  int DpiY = 96;
+
+  QSize ScreenSize() override { return Size; }
+  int PixelsPerInchX() override { return DpiX; }
+  int PixelsPerInchY() override { return DpiY; }
+};
+
+// Installs one fake of each service for its lifetime. The pointers stay
+// owned by the platform layer and are valid until the destructor runs.
+class FakeServices
+{
+public:
+  FakeServices();
+  ~FakeServices();
+  FakeServices(const FakeServices&) = delete;
+  FakeServices& operator=(const FakeServices&) = delete;
+
+  FakeMessageService* Messages;
+  FakeCursorService* Cursors;
+  FakeClock* Clock;
+  FakeScreen* Screen;
+};

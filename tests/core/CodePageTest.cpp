@@ -1,0 +1,152 @@
+#include "core/CodePage.h"
+#include "core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace {
+
+struct KnownChar
+{
+  int CodePage;
+  unsigned char Byte;
+  char16_t Unicode;
+};
+
+// Looked up by hand in the published code page charts.
+const KnownChar kKnown[] = {
+  {1252, 0x80, 0x20AC}, // euro sign
+  {1252, 0x9F, 0x0178}, // Y with diaeresis
+  {1252, 0xE4, 0x00E4}, // a umlaut
+  {1252, 0xDF, 0x00DF}, // sharp s
+  {1252, 0x85, 0x2026}, // ellipsis
+  {1250, 0xB9, 0x0105}, // a ogonek
+  {1250, 0x8A, 0x0160}, // S caron
+  {1250, 0xF8, 0x0159}, // r caron
+  {1251, 0xC0, 0x0410}, // Cyrillic A
+  {1251, 0xFF, 0x044F}, // Cyrillic ya
+  {1251, 0xA8, 0x0401}, // Cyrillic IO
+  {1253, 0xC1, 0x0391}, // Greek Alpha
+  {1253, 0xF9, 0x03C9}, // Greek omega
+  {1254, 0xF0, 0x011F}, // g breve
+  {1254, 0xDD, 0x0130}, // I with dot
+  {1257, 0xE0, 0x0105}, // a ogonek (Baltic)
+  {1257, 0xD0, 0x0160}, // S caron (Baltic)
+  {28591, 0x80, 0x0080},
+  {28591, 0xE9, 0x00E9},
+};
+
+const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591};
+
+class CodePageTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { SetDocumentCodePage(1252); }
+};
+
+TEST_F(CodePageTest, KnownCharactersBothWays)
+{
+  for (const auto& k : kKnown) {
+    SCOPED_TRACE(testing::Message() << "cp " << k.CodePage << " byte " << int(k.Byte));
+    const QByteArray b(1, static_cast<char>(k.Byte));
+    const QString u(QChar(k.Unicode));
+    EXPECT_EQ(AnsiToUnicode(b, k.CodePage), u);
+    EXPECT_EQ(UnicodeToAnsi(u, k.CodePage), b);
+    EXPECT_TRUE(CodePageHolds(u, k.CodePage));
+  }
+}
+
+TEST_F(CodePageTest, AsciiIsTheSameEverywhere)
+{
+  QByteArray ascii;
+  for (int c = 0; c < 0x80; ++c)
+    ascii.append(static_cast<char>(c));
+  for (int cp : kPages) {
+    EXPECT_EQ(AnsiToUnicode(ascii, cp), QString::fromLatin1(ascii)) << cp;
+    EXPECT_EQ(UnicodeToAnsi(QString::fromLatin1(ascii), cp), ascii) << cp;
+  }
+}
+
+// The C library carries its own tables: every byte it can convert must
+// agree with ours.
+TEST_F(CodePageTest, AgreesWithTheCLibrary)
+{
+  for (int cp : kPages) {
+    const QByteArray name = cp == 28591 ? QByteArray("ISO-8859-1") : "CP" + QByteArray::number(cp);
+    iconv_t cd = iconv_open("UTF-16LE", name.constData());
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name.constData();
+    int compared = 0;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      char in = static_cast<char>(b);
+      char16_t out[4] = {};
+      char* pin = &in;
+      char* pout = reinterpret_cast<char*>(out);
+      size_t inLeft = 1, outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &pin, &inLeft, &pout, &outLeft) == static_cast<size_t>(-1))
+        continue; // unassigned in the C library's table
+      ++compared;
+      EXPECT_EQ(AnsiToUnicode(QByteArray(1, in), cp), QString(QChar(out[0])))
+        << name.constData() << " byte " << b;
+    }
+    iconv_close(cd);
+    EXPECT_GE(compared, 110) << name.constData();
+  }
+}
+
+TEST_F(CodePageTest, EveryAssignedByteSurvivesARoundTrip)
+{
+  for (int cp : kPages) {
+    QByteArray all;
+    for (int b = 0; b <= 0xFF; ++b)
+      all.append(static_cast<char>(b));
+    const QString u = AnsiToUnicode(all, cp);
+    ASSERT_EQ(u.size(), 256);
+    const QByteArray back = UnicodeToAnsi(u, cp);
+    for (int b = 0; b <= 0xFF; ++b)
+      if (u[b] != QChar(0xFFFD))
+        EXPECT_EQ(static_cast<unsigned char>(back[b]), b) << cp << " byte " << b;
+      else
+        EXPECT_EQ(back[b], '?') << cp << " byte " << b;
+  }
+}
+
+TEST_F(CodePageTest, UnmappableCharactersBecomeQuestionMarks)
+{
+  struct Case
+  {
+    int CodePage;
+    QString Text;
+    QByteArray Bytes;
+  } cases[] = {
+    {1252, QStringLiteral(u"a\u0410b"), "a?b"},                // Cyrillic in Western
+    {1251, QStringLiteral(u"\u00E4\u0411"), "?\xC1"},           // umlaut in Cyrillic
+    {1252, QStringLiteral(u"x\U0001F600y"), "x?y"},             // one '?' per character
+    {28591, QStringLiteral(u"\u20AC"), "?"},                    // Latin-1 has no euro
+    {1253, QStringLiteral(u"\u03A9\u0416"), "\xD9?"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnicodeToAnsi(c.Text, c.CodePage), c.Bytes) << c.CodePage;
+    EXPECT_FALSE(CodePageHolds(c.Text, c.CodePage)) << c.CodePage;
+  }
+}
+
+TEST_F(CodePageTest, DocumentCodePageIsTheDefault)
+{
+  EXPECT_EQ(DocumentCodePage(), 1252);
+  EXPECT_EQ(AnsiToUnicode("\xC0"), QString(QChar(0x00C0)));
+  SetDocumentCodePage(1251);
+  EXPECT_EQ(DocumentCodePage(), 1251);
+  EXPECT_EQ(AnsiToUnicode("\xC0"), QString(QChar(0x0410)));
+  EXPECT_EQ(UnicodeToAnsi(QStringLiteral(u"\u0410")), QByteArray("\xC0"));
+}
+
+TEST_F(CodePageTest, UnknownCodePageRaises)
+{
+  EXPECT_THROW(AnsiToUnicode("a", 437), Exception);
+  EXPECT_THROW(SetDocumentCodePage(65001), Exception);
+  EXPECT_EQ(DocumentCodePage(), 1252);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "common/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Services, ShorthandsReachTheInstalledMessageService)
+{
+  FakeServices fakes;
+  fakes.Messages->Answers = {mbNo, mbYes};
+  EXPECT_FALSE(Confirm(QStringLiteral("Delete?")));
+  EXPECT_TRUE(Confirm(QStringLiteral("Really?")));
+  EXPECT_TRUE(Confirm(QStringLiteral("Unanswered: the first offered button, Yes")));
+  ShowError(QStringLiteral("Broken"));
+  MessageBeep();
+
+  ASSERT_EQ(fakes.Messages->Shown.size(), 4);
+  EXPECT_EQ(fakes.Messages->Shown[0].Type, MsgType::Confirmation);
+  EXPECT_EQ(fakes.Messages->Shown[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(fakes.Messages->Shown[3].Type, MsgType::Error);
+  EXPECT_EQ(fakes.Messages->Shown[3].Buttons, mbOK);
+  EXPECT_EQ(fakes.Messages->Texts().last(), QStringLiteral("Broken"));
+  EXPECT_EQ(fakes.Messages->Beeps, 1);
+}
+
+TEST(Services, WaitCursorsNest)
+{
+  FakeServices fakes;
+  {
+    WaitCursor outer;
+    WaitCursor inner;
+    EXPECT_EQ(fakes.Cursors->Depth, 2);
+  }
+  EXPECT_EQ(fakes.Cursors->Depth, 0);
+  EXPECT_EQ(fakes.Cursors->MaxDepth, 2);
+}
+
+TEST(Services, FakesAreRemovedAgain)
+{
+  {
+    FakeServices fakes;
+    fakes.Screen->Size = QSize(800, 600);
+    fakes.Clock->Advance(250);
+    EXPECT_EQ(Screen().ScreenSize(), QSize(800, 600));
+    EXPECT_EQ(Clock().TickCount(), 1250);
+    EXPECT_EQ(Clock().Now(), QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0, 250)));
+  }
+  EXPECT_EQ(dynamic_cast<FakeScreen*>(&Screen()), nullptr);
+  EXPECT_EQ(dynamic_cast<FakeMessageService*>(&Messages()), nullptr);
+}
