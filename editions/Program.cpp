@@ -1,10 +1,14 @@
 #include "editions/Program.h"
 
+#include "core/RegIniFile.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
 {
+  // Settings and per-user folders belong to the edition.
+  SetProductRootKey(Edition.ProductRootKey);
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
 

@@ -1,0 +1,252 @@
+#include "core/MemIniFile.h"
+
+#include "core/CodePage.h"
+#include "core/Exception.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+// Language texts are some hundred kilobytes.
+constexpr qint64 MaxIniSize = 64 * 1024 * 1024;
+
+bool SameName(const QString& A, const QString& B)
+{
+  return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QString IniLineName(const QString& Line)
+{
+  const int eq = Line.indexOf(QLatin1Char('='));
+  return eq < 0 ? QString() : Line.left(eq);
+}
+
+QStringList ReadIniTextLines(QIODevice& Stream)
+{
+  const qint64 left = Stream.size() - Stream.pos();
+  if (!Stream.isSequential() && left > MaxIniSize)
+    throw Exception(QStringLiteral("Die Textdatei ist zu groß (%1 Bytes).").arg(left));
+  const QByteArray bytes = Stream.read(MaxIniSize + 1);
+  if (bytes.size() > MaxIniSize)
+    throw Exception(QStringLiteral("Die Textdatei ist zu groß."));
+
+  QString text;
+  const auto b0 = uchar(bytes.size() > 0 ? bytes[0] : 0);
+  const auto b1 = uchar(bytes.size() > 1 ? bytes[1] : 0);
+  if (b0 == 0xFF && b1 == 0xFE) {
+    QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+    text = d.decode(bytes.mid(2));
+  } else if (b0 == 0xFE && b1 == 0xFF) {
+    QStringDecoder d(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    text = d.decode(bytes.mid(2));
+  } else {
+    text = AnsiToUnicode(bytes);
+  }
+
+  QStringList lines;
+  int start = 0;
+  const int n = text.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      lines.append(text.mid(start, i - start));
+      if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n)
+    lines.append(text.mid(start));
+  return lines;
+}
+
+const TMyMemIniFile::TSection* TMyMemIniFile::Find(const QString& Section) const
+{
+  for (const TSection& s : FSections)
+    if (SameName(s.Name, Section))
+      return &s;
+  return nullptr;
+}
+
+TMyMemIniFile::TSection* TMyMemIniFile::Find(const QString& Section)
+{
+  return const_cast<TSection*>(static_cast<const TMyMemIniFile*>(this)->Find(Section));
+}
+
+TMyMemIniFile::TSection& TMyMemIniFile::FindOrAdd(const QString& Section)
+{
+  if (TSection* s = Find(Section))
+    return *s;
+  FSections.push_back({Section, {}});
+  return FSections.back();
+}
+
+namespace {
+// Index of the first line named Name, or -1. Comparing the prefix avoids
+// cutting every line.
+int LineIndex(const QStringList& Lines, const QString& Name)
+{
+  const int len = Name.size();
+  for (int i = 0; i < Lines.size(); ++i) {
+    const QString& line = Lines[i];
+    if (line.size() > len && line[len] == QLatin1Char('=') &&
+        QStringView(line).left(len).compare(Name, Qt::CaseInsensitive) == 0 &&
+        !QStringView(line).left(len).contains(QLatin1Char('=')))
+      return i;
+  }
+  return -1;
+}
+} // namespace
+
+QString TMyMemIniFile::ReadString(const QString& Section, const QString& Name, const QString& Default) const
+{
+  const TSection* s = Find(Section);
+  if (!s)
+    return Default;
+  const int i = LineIndex(s->Lines, Name);
+  return i < 0 ? Default : s->Lines[i].mid(Name.size() + 1);
+}
+
+void TMyMemIniFile::WriteString(const QString& Section, const QString& Name, const QString& Value)
+{
+  TSection& s = FindOrAdd(Section);
+  const QString line = Name + QLatin1Char('=') + Value;
+  const int i = LineIndex(s.Lines, Name);
+  if (i >= 0)
+    s.Lines[i] = line;
+  else
+    s.Lines.append(line);
+}
+
+void TMyMemIniFile::DeleteKey(const QString& Section, const QString& Name)
+{
+  if (TSection* s = Find(Section)) {
+    const int i = LineIndex(s->Lines, Name);
+    if (i >= 0)
+      s->Lines.removeAt(i);
+  }
+}
+
+void TMyMemIniFile::EraseSection(const QString& Section)
+{
+  for (auto it = FSections.begin(); it != FSections.end(); ++it)
+    if (SameName(it->Name, Section)) {
+      FSections.erase(it);
+      return;
+    }
+}
+
+void TMyMemIniFile::ReadSection(const QString& Section, QStringList& Strings) const
+{
+  Strings.clear();
+  if (const TSection* s = Find(Section))
+    for (const QString& line : s->Lines)
+      Strings.append(IniLineName(line));
+}
+
+void TMyMemIniFile::ReadSections(QStringList& Strings) const
+{
+  Strings.clear();
+  for (const TSection& s : FSections)
+    Strings.append(s.Name);
+}
+
+void TMyMemIniFile::ReadSectionValues(const QString& Section, QStringList& Strings) const
+{
+  Strings.clear();
+  if (const TSection* s = Find(Section))
+    Strings = s->Lines;
+}
+
+bool TMyMemIniFile::SectionExists(const QString& Section) const
+{
+  return Find(Section) != nullptr;
+}
+
+void TMyMemIniFile::Clear()
+{
+  FSections.clear();
+}
+
+void TMyMemIniFile::Parse(const QStringList& Lines)
+{
+  TSection* current = nullptr;
+  for (const QString& line : Lines) {
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+      continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+      const QString name = line.mid(1, line.size() - 2);
+      current = &FindOrAdd(name);
+      continue;
+    }
+    if (current)
+      current->Lines.append(line);
+  }
+}
+
+void TMyMemIniFile::LoadFromStream(QIODevice& Stream)
+{
+  Clear();
+  Parse(ReadIniTextLines(Stream));
+}
+
+void TMyMemIniFile::LoadFromFile(const QString& FileName)
+{
+  QFile f(FileName);
+  if (!f.exists()) {
+    Clear();
+    return;
+  }
+  if (!f.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(FileName, f.errorString()));
+  LoadFromStream(f);
+}
+
+QStringList TMyMemIniFile::Lines() const
+{
+  QStringList out;
+  for (const TSection& s : FSections) {
+    out.append(QLatin1Char('[') + s.Name + QLatin1Char(']'));
+    out.append(s.Lines);
+    out.append(QString());
+  }
+  return out;
+}
+
+void TMyMemIniFile::SaveToStream(QIODevice& Stream) const
+{
+  QString text;
+  for (const QString& line : Lines()) {
+    text += line;
+    text += QLatin1String("\r\n");
+  }
+  QByteArray bytes;
+  if (CodePageHolds(text)) {
+    bytes = UnicodeToAnsi(text);
+  } else {
+    bytes = QByteArray("\xFF\xFE", 2);
+    for (const QChar c : std::as_const(text)) {
+      bytes.append(char(c.unicode() & 0xFF));
+      bytes.append(char(c.unicode() >> 8));
+    }
+  }
+  if (Stream.write(bytes) != bytes.size())
+    throw Exception(QStringLiteral("Schreibfehler: %1").arg(Stream.errorString()));
+}
+
+void TMyMemIniFile::SaveToFile(const QString& FileName) const
+{
+  QSaveFile f(FileName);
+  if (!f.open(QIODevice::WriteOnly))
+    throw Exception(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+  SaveToStream(f);
+  if (!f.commit())
+    throw Exception(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+}
+
+void TMyMemIniFile::MergeFromStream(QIODevice& Stream)
+{
+  Parse(ReadIniTextLines(Stream));
+}

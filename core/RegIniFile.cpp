@@ -1,0 +1,490 @@
+#include "core/RegIniFile.h"
+
+#include "core/Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+
+const QString DefaultRootKey = QStringLiteral("Software\\QUIRA\\QUIRALabel");
+
+QString& RootKeyStore()
+{
+  static QString Key = DefaultRootKey;
+  return Key;
+}
+
+QString& ProgramFolderOverride()
+{
+  static QString Folder;
+  return Folder;
+}
+
+// A settings file is a few kilobytes; anything far larger is not ours.
+constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
+// The registry allows 512 levels; deeper nesting means a damaged file.
+constexpr int MaxDepth = 512;
+
+QString WithSlash(QString Path)
+{
+  if (!Path.endsWith(QLatin1Char('/')))
+    Path += QLatin1Char('/');
+  return Path;
+}
+
+// One registry key: subkeys and string values, names kept as first written
+// and found without regard to case.
+struct TKey
+{
+  QString Name;
+  std::vector<std::unique_ptr<TKey>> Keys;
+  std::vector<std::pair<QString, QString>> Values;
+
+  TKey* Find(const QString& KeyName) const
+  {
+    for (const auto& k : Keys)
+      if (k->Name.compare(KeyName, Qt::CaseInsensitive) == 0)
+        return k.get();
+    return nullptr;
+  }
+
+  TKey* FindOrAdd(const QString& KeyName)
+  {
+    if (TKey* k = Find(KeyName))
+      return k;
+    Keys.push_back(std::make_unique<TKey>());
+    Keys.back()->Name = KeyName;
+    return Keys.back().get();
+  }
+
+  int ValueIndex(const QString& ValueName) const
+  {
+    for (size_t i = 0; i < Values.size(); ++i)
+      if (Values[i].first.compare(ValueName, Qt::CaseInsensitive) == 0)
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  void Clear()
+  {
+    Keys.clear();
+    Values.clear();
+  }
+};
+
+// Empty parts ("a\\b", a trailing "\") are skipped, so a path always names
+// the same key however it was spelled.
+QStringList SplitPath(const QString& Path)
+{
+  return Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QJsonObject KeyToJson(const TKey& Key)
+{
+  QJsonObject o;
+  o.insert(QStringLiteral("name"), Key.Name);
+  if (!Key.Values.empty()) {
+    QJsonArray values;
+    for (const auto& v : Key.Values)
+      values.append(QJsonArray{v.first, v.second});
+    o.insert(QStringLiteral("values"), values);
+  }
+  if (!Key.Keys.empty()) {
+    QJsonArray keys;
+    for (const auto& k : Key.Keys)
+      keys.append(KeyToJson(*k));
+    o.insert(QStringLiteral("keys"), keys);
+  }
+  return o;
+}
+
+void KeyFromJson(const QJsonObject& Object, TKey& Key, int Depth)
+{
+  if (Depth > MaxDepth)
+    throw Exception(QStringLiteral("nested too deeply"));
+  for (const QJsonValue& v : Object.value(QStringLiteral("values")).toArray()) {
+    const QJsonArray pair = v.toArray();
+    if (pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+      continue;
+    const QString name = pair[0].toString();
+    const int i = Key.ValueIndex(name);
+    if (i >= 0)
+      Key.Values[i].second = pair[1].toString();
+    else
+      Key.Values.emplace_back(name, pair[1].toString());
+  }
+  for (const QJsonValue& v : Object.value(QStringLiteral("keys")).toArray()) {
+    const QJsonObject sub = v.toObject();
+    const QString name = sub.value(QStringLiteral("name")).toString();
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+      continue;
+    KeyFromJson(sub, *Key.FindOrAdd(name), Depth + 1);
+  }
+}
+
+// What identifies one version of the file on disk: every save renames a new
+// file into place, so the inode changes with every write.
+struct TStamp
+{
+  bool Exists = false;
+  quint64 Inode = 0;
+  qint64 Size = 0;
+  qint64 MTimeNs = 0;
+  bool operator==(const TStamp&) const = default;
+};
+
+TStamp StampOf(const QString& FileName)
+{
+  TStamp s;
+  struct stat st;
+  const QByteArray path = QFile::encodeName(FileName);
+  if (::stat(path.constData(), &st) == 0) {
+    s.Exists = true;
+    s.Inode = st.st_ino;
+    s.Size = st.st_size;
+    s.MTimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
+  return s;
+}
+
+QString SaveError(const QString& FileName, const QString& Reason)
+{
+  return QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2").arg(FileName, Reason);
+}
+
+} // namespace
+
+struct TVXRegIniFile::TImpl
+{
+  QString FileName;
+  TKey Root;          // HKEY_CURRENT_USER
+  TStamp Loaded;      // the version Root was read from
+  bool Damaged = false;
+
+  // Picks up the file when it changed since the last look.
+  void Refresh()
+  {
+    const TStamp now = StampOf(FileName);
+    if (now == Loaded)
+      return;
+    Loaded = now;
+    Root.Clear();
+    Damaged = false;
+    if (!now.Exists)
+      return;
+    try {
+      QFile f(FileName);
+      if (!f.open(QIODevice::ReadOnly))
+        throw Exception(f.errorString());
+      if (f.size() > MaxFileSize)
+        throw Exception(QStringLiteral("file too large"));
+      QJsonParseError err;
+      const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+      if (err.error != QJsonParseError::NoError || !doc.isObject())
+        throw Exception(err.errorString());
+      KeyFromJson(doc.object(), Root, 0);
+    } catch (const Exception& e) {
+      // Start from an empty tree; the damaged file is kept aside at the
+      // next save so that it can still be looked at.
+      qWarning().noquote() << "settings file" << FileName << "unreadable:" << e.Message();
+      Root.Clear();
+      Damaged = true;
+    }
+  }
+
+  TKey* OpenKey(const QString& Path, bool Create)
+  {
+    TKey* k = &Root;
+    for (const QString& part : SplitPath(Path)) {
+      TKey* next = Create ? k->FindOrAdd(part) : k->Find(part);
+      if (!next)
+        return nullptr;
+      k = next;
+    }
+    return k;
+  }
+
+  // Runs Change on the newest tree and saves the result, holding a lock so
+  // that two programs writing at once do not lose each other's values.
+  template <class F> void Modify(F Change)
+  {
+    const QString dir = QFileInfo(FileName).absolutePath();
+    if (!QDir().mkpath(dir))
+      throw Exception(SaveError(FileName, QStringLiteral("Ordner fehlt")));
+    QLockFile lock(FileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+      throw Exception(SaveError(FileName, QStringLiteral("Datei ist gesperrt")));
+    Refresh();
+    if (!Change())
+      return;
+    if (Damaged) {
+      const QString aside = FileName + QStringLiteral(".damaged");
+      QFile::remove(aside);
+      QFile::copy(FileName, aside);
+      Damaged = false;
+    }
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly))
+      throw Exception(SaveError(FileName, f.errorString()));
+    f.write(QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented));
+    if (!f.commit())
+      throw Exception(SaveError(FileName, f.errorString()));
+    Loaded = StampOf(FileName);
+  }
+};
+
+QString ProductRootKey()
+{
+  return RootKeyStore();
+}
+
+void SetProductRootKey(const QString& RootKey)
+{
+  RootKeyStore() = RootKey.isEmpty() ? DefaultRootKey : RootKey;
+}
+
+TVXRegIniFile::TVXRegIniFile() : TVXRegIniFile(DefaultFileName()) {}
+
+TVXRegIniFile::TVXRegIniFile(const QString& FileName) : FImpl(std::make_unique<TImpl>())
+{
+  FImpl->FileName = FileName;
+}
+
+TVXRegIniFile::~TVXRegIniFile() = default;
+
+QString TVXRegIniFile::DefaultFileName()
+{
+  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
+         QStringLiteral("QUIRA/settings.json");
+}
+
+QString TVXRegIniFile::FileName() const
+{
+  return FImpl->FileName;
+}
+
+QString TVXRegIniFile::GetSectionPath(const QString& Section) const
+{
+  if (Section.isEmpty())
+    return ProductRootKey();
+  return ProductRootKey() + QLatin1Char('\\') + Section;
+}
+
+QString TVXRegIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default)
+{
+  FImpl->Refresh();
+  const TKey* k = FImpl->OpenKey(GetSectionPath(Section), false);
+  if (!k)
+    return Default;
+  const int i = k->ValueIndex(Ident);
+  return i >= 0 ? k->Values[i].second : Default;
+}
+
+void TVXRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+  const QString path = GetSectionPath(Section);
+  FImpl->Modify([&] {
+    TKey* k = FImpl->OpenKey(path, true);
+    const int i = k->ValueIndex(Ident);
+    if (i >= 0) {
+      if (k->Values[i].second == Value)
+        return false;
+      k->Values[i].second = Value;
+    } else {
+      k->Values.emplace_back(Ident, Value);
+    }
+    return true;
+  });
+}
+
+int TVXRegIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default)
+{
+  const QString text = ReadString(Section, Ident, QString());
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok, 10);
+  return ok ? value : Default;
+}
+
+void TVXRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
+{
+  WriteString(Section, Ident, QString::number(Value));
+}
+
+bool TVXRegIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default)
+{
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TVXRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+{
+  WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TVXRegIniFile::ReadFloat(const QString& Section, const QString& Ident, double Default)
+{
+  double value = Default;
+  try {
+    const QString text = ReadString(Section, Ident, SettingsFloatToStr(Default));
+    if (!SettingsStrToFloat(text, value))
+      return Default;
+  } catch (...) {
+    return Default;
+  }
+  return value;
+}
+
+void TVXRegIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value)
+{
+  WriteString(Section, Ident, SettingsFloatToStr(Value));
+}
+
+void TVXRegIniFile::ReadSection(const QString& Section, QStringList& Strings)
+{
+  Strings.clear();
+  FImpl->Refresh();
+  if (const TKey* k = FImpl->OpenKey(GetSectionPath(Section), false))
+    for (const auto& v : k->Values)
+      Strings.append(v.first);
+}
+
+void TVXRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
+{
+  const QString path = GetSectionPath(Section);
+  FImpl->Modify([&] {
+    TKey* k = FImpl->OpenKey(path, false);
+    if (!k)
+      return false;
+    const int i = k->ValueIndex(Ident);
+    if (i < 0)
+      return false;
+    k->Values.erase(k->Values.begin() + i);
+    return true;
+  });
+}
+
+void TVXRegIniFile::EraseSection(const QString& Section)
+{
+  const QStringList parts = SplitPath(GetSectionPath(Section));
+  if (parts.isEmpty())
+    return;
+  FImpl->Modify([&] {
+    TKey* parent = FImpl->OpenKey(QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('\\')), false);
+    if (!parent)
+      return false;
+    for (auto it = parent->Keys.begin(); it != parent->Keys.end(); ++it)
+      if ((*it)->Name.compare(parts.last(), Qt::CaseInsensitive) == 0) {
+        parent->Keys.erase(it);
+        return true;
+      }
+    return false;
+  });
+}
+
+namespace {
+std::unique_ptr<TVXRegIniFile>& RegIniFileInstance()
+{
+  static std::unique_ptr<TVXRegIniFile> Instance;
+  return Instance;
+}
+} // namespace
+
+TVXRegIniFile& GetRegIniFile()
+{
+  auto& instance = RegIniFileInstance();
+  if (!instance)
+    instance = std::make_unique<TVXRegIniFile>();
+  return *instance;
+}
+
+void ResetRegIniFile()
+{
+  RegIniFileInstance().reset();
+}
+
+namespace {
+QLocale SettingsLocale()
+{
+  QLocale l;
+  l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return l;
+}
+} // namespace
+
+QString SettingsFloatToStr(double Value)
+{
+  return SettingsLocale().toString(Value, 'g', 15);
+}
+
+bool SettingsStrToFloat(const QString& Text, double& Value)
+{
+  bool ok = false;
+  const double v = SettingsLocale().toDouble(Text.trimmed(), &ok);
+  if (ok)
+    Value = v;
+  return ok;
+}
+
+QString ProgramFolder()
+{
+  if (!ProgramFolderOverride().isEmpty())
+    return WithSlash(ProgramFolderOverride());
+  return WithSlash(QCoreApplication::applicationDirPath());
+}
+
+void SetProgramFolder(const QString& Folder)
+{
+  ProgramFolderOverride() = Folder;
+}
+
+QString GetUserDataFolder()
+{
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty())
+    return ProgramFolder();
+  QString sub = ProductRootKey();
+  if (sub.startsWith(QStringLiteral("Software\\"), Qt::CaseInsensitive))
+    sub = sub.mid(9);
+  const QString folder = WithSlash(base) + SplitPath(sub).join(QLatin1Char('/'));
+  if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    return ProgramFolder();
+  return WithSlash(folder);
+}
+
+QString GetPersonalFolder()
+{
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty())
+    folder = QDir::homePath();
+  return WithSlash(folder);
+}
+
+QString GetUserDataFile(const QString& FileName)
+{
+  const QString target = GetUserDataFolder() + FileName;
+  if (QFileInfo::exists(target))
+    return target;
+  const QString old = ProgramFolder() + FileName;
+  if (old != target && QFileInfo(old).isFile()) {
+    // Copy first: the old file goes only once the new one is complete, and
+    // stays when the program folder is read-only.
+    if (QFile::copy(old, target) && QFileInfo(ProgramFolder()).isWritable())
+      QFile::remove(old);
+  }
+  return target;
+}

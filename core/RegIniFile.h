@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The settings store. Sections are keys below the edition's root key, the way
+// the registry nests them ("freedb\Sites" is two levels down; the empty
+// section is the root key itself). Key and value names are compared without
+// regard to case, and every value is text: integers in decimal, Booleans "1"
+// and "0", floats in the user's locale ("1,5" on a German system).
+//
+// The whole tree lives in one file under the user's config folder
+// ($XDG_CONFIG_HOME/QUIRA/settings.json). Every write goes to a temporary
+// file that replaces the old one, so an interrupted write never leaves a
+// half-written file; every call first picks up changes another running
+// program made to the file.
+
+// Root key of the edition's settings; set once at start-up by the program.
+QString ProductRootKey();
+void SetProductRootKey(const QString& RootKey);
+
+class TVXRegIniFile
+{
+public:
+  // The file under the user's config folder.
+  TVXRegIniFile();
+  // Another file (tests, tools).
+  explicit TVXRegIniFile(const QString& FileName);
+  ~TVXRegIniFile();
+  TVXRegIniFile(const TVXRegIniFile&) = delete;
+  TVXRegIniFile& operator=(const TVXRegIniFile&) = delete;
+
+  QString ReadString(const QString& Section, const QString& Ident, const QString& Default);
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+  int ReadInteger(const QString& Section, const QString& Ident, int Default);
+  void WriteInteger(const QString& Section, const QString& Ident, int Value);
+  bool ReadBool(const QString& Section, const QString& Ident, bool Default);
+  void WriteBool(const QString& Section, const QString& Ident, bool Value);
+  double ReadFloat(const QString& Section, const QString& Ident, double Default);
+  void WriteFloat(const QString& Section, const QString& Ident, double Value);
+  // Names of the section's values, in the order they were created.
+  void ReadSection(const QString& Section, QStringList& Strings);
+  void DeleteKey(const QString& Section, const QString& Ident);
+  // Removes the section's key with everything below it.
+  void EraseSection(const QString& Section);
+  QString GetSectionPath(const QString& Section) const;
+
+  QString FileName() const;
+
+  // The default settings file: $XDG_CONFIG_HOME/QUIRA/settings.json.
+  static QString DefaultFileName();
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+// The process-wide store, created on first use.
+TVXRegIniFile& GetRegIniFile();
+// Drops the process-wide store, so that the next call opens the file anew
+// (tests that switch $XDG_CONFIG_HOME).
+void ResetRegIniFile();
+
+// Float text as the store writes it: the user's locale, up to 15 significant
+// digits, no digit grouping.
+QString SettingsFloatToStr(double Value);
+// The reverse; false when Text is no number in the user's locale.
+bool SettingsStrToFloat(const QString& Text, double& Value);
+
+// Per-user folders. Paths end with '/'.
+
+// $XDG_DATA_HOME plus the root key's path without "Software\"
+// (".../QUIRA/QUIRALabel/"), created when missing; the program folder when
+// it cannot be created.
+QString GetUserDataFolder();
+// The user's documents folder.
+QString GetPersonalFolder();
+// GetUserDataFolder() + FileName. A copy that older versions kept beside the
+// program is moved there first (copied, and removed from the program folder
+// when that folder is writable); a failed move is not reported.
+QString GetUserDataFile(const QString& FileName);
+
+// The folder of the program file, ending with '/'. Tests may point it
+// elsewhere; an empty text restores the real one.
+QString ProgramFolder();
+void SetProgramFolder(const QString& Folder);

@@ -1,0 +1,199 @@
+#include "core/MemIniFile.h"
+
+#include "core/CodePage.h"
+#include "core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+namespace {
+
+TMyMemIniFile Load(const QByteArray& Bytes)
+{
+  QByteArray copy = Bytes;
+  QBuffer b(&copy);
+  b.open(QIODevice::ReadOnly);
+  TMyMemIniFile ini;
+  ini.LoadFromStream(b);
+  return ini;
+}
+
+QByteArray Save(const TMyMemIniFile& Ini)
+{
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  Ini.SaveToStream(b);
+  return out;
+}
+
+QByteArray Utf16LE(const QString& Text)
+{
+  QByteArray b("\xFF\xFE", 2);
+  for (QChar c : Text) {
+    b.append(char(c.unicode() & 0xFF));
+    b.append(char(c.unicode() >> 8));
+  }
+  return b;
+}
+
+QByteArray Utf16BE(const QString& Text)
+{
+  QByteArray b("\xFE\xFF", 2);
+  for (QChar c : Text) {
+    b.append(char(c.unicode() >> 8));
+    b.append(char(c.unicode() & 0xFF));
+  }
+  return b;
+}
+
+TEST(MemIni, RepeatedSectionsGatherTheirLines)
+{
+  TMyMemIniFile ini = Load("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nx=3\r\n");
+  QStringList sections, lines;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections, (QStringList{"A", "B"}));
+  ini.ReadSectionValues("A", lines);
+  EXPECT_EQ(lines, (QStringList{"x=1", "x=3"}));
+  EXPECT_EQ(ini.ReadString("a", "x", "?"), "1");
+  ini.WriteString("A", "X", "9");
+  ini.ReadSectionValues("A", lines);
+  EXPECT_EQ(lines, (QStringList{"X=9", "x=3"}));
+}
+
+TEST(MemIni, NamesAndValues)
+{
+  TMyMemIniFile ini = Load("[S]\nX=1\n x=2\na=b=c\nplain line\n=empty name\nk=\n;k=comment\n");
+  struct Case
+  {
+    const char* Name;
+    const char* Expected;
+  } cases[] = {
+      {"x", "1"},            // any case
+      {" x", "2"},           // the blank belongs to the name
+      {"a", "b=c"},          // value keeps later '='
+      {"a=b", "?"},          // a name never holds '='
+      {"plain line", "?"},   // no '=': no name
+      {"", "empty name"},
+      {"k", ""},
+      {"missing", "?"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ini.ReadString("S", c.Name, "?"), c.Expected) << c.Name;
+  EXPECT_EQ(ini.ReadString("T", "x", "?"), "?");
+  QStringList names;
+  ini.ReadSection("s", names);
+  EXPECT_EQ(names, (QStringList{"X", " x", "a", "", "", "k"}));
+}
+
+TEST(MemIni, WriteDeleteErase)
+{
+  TMyMemIniFile ini;
+  ini.WriteString("B", "k", "1");
+  ini.WriteString("A", "k", "2");
+  ini.WriteString("b", "K", "3");
+  ini.WriteString("B", "m", "4");
+  QStringList s;
+  ini.ReadSections(s);
+  EXPECT_EQ(s, (QStringList{"B", "A"}));
+  ini.ReadSectionValues("B", s);
+  EXPECT_EQ(s, (QStringList{"K=3", "m=4"}));
+  ini.DeleteKey("B", "k");
+  ini.DeleteKey("B", "nothing");
+  ini.ReadSectionValues("B", s);
+  EXPECT_EQ(s, QStringList{"m=4"});
+  ini.EraseSection("a");
+  ini.ReadSections(s);
+  EXPECT_EQ(s, QStringList{"B"});
+  ini.Clear();
+  ini.ReadSections(s);
+  EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(MemIni, EncodingsByByteOrderMark)
+{
+  const QString text = QString::fromUtf8("[Default]\r\nIDS_A=Größe Ελληνικά Русский ąę\r\n");
+  struct Case
+  {
+    const char* Name;
+    QByteArray Bytes;
+    QString Expected;
+  } cases[] = {
+      {"utf16le", Utf16LE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+      {"utf16be", Utf16BE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+      // Without a mark: 8-bit text of the document code page (1252: 0xF6 is ö).
+      {"8bit", QByteArray("[Default]\r\nIDS_A=Gr\xF6\xDF" "e\r\n"), QString::fromUtf8("Größe")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Load(c.Bytes).ReadString("Default", "IDS_A", "?"), c.Expected) << c.Name;
+}
+
+TEST(MemIni, LineEndsAndSkippedLines)
+{
+  TMyMemIniFile ini = Load("dropped=1\r[S]\ra=1\n\nb=2\r\n;c=3\r\n\r\n[T]\nd=4");
+  EXPECT_EQ(ini.Lines(), (QStringList{"[S]", "a=1", "b=2", "", "[T]", "d=4", ""}));
+}
+
+TEST(MemIni, SavesAsEightBitIniText)
+{
+  TMyMemIniFile ini;
+  ini.WriteString("S", "a", QString::fromUtf8("Größe"));
+  ini.WriteString("T", "b", "2");
+  EXPECT_EQ(Save(ini), QByteArray("[S]\r\na=Gr\xF6\xDF" "e\r\n\r\n[T]\r\nb=2\r\n\r\n"));
+}
+
+TEST(MemIni, TextsBeyondTheCodePageAreSavedAsUtf16)
+{
+  TMyMemIniFile ini;
+  ini.WriteString("S", "a", QString::fromUtf8("Ελληνικά"));
+  const QByteArray saved = Save(ini);
+  EXPECT_EQ(saved, Utf16LE(QString::fromUtf8("[S]\r\na=Ελληνικά\r\n\r\n")));
+  EXPECT_EQ(Load(saved).ReadString("S", "a", "?"), QString::fromUtf8("Ελληνικά"));
+}
+
+TEST(MemIni, SaveAndLoadKeepEverythingButEmptyAndCommentLines)
+{
+  TMyMemIniFile ini = Load("[B]\r\nz=1\r\nno name\r\n;comment\r\n\r\n[A]\r\n==\r\ny=\r\n[]\r\ne=1\r\n");
+  TMyMemIniFile again = Load(Save(ini));
+  EXPECT_EQ(again.Lines(), ini.Lines());
+  EXPECT_EQ(ini.Lines(), (QStringList{"[B]", "z=1", "no name", "", "[A]", "==", "y=", "", "[]", "e=1", ""}));
+}
+
+TEST(MemIni, MergeAddsWithoutClearing)
+{
+  TMyMemIniFile ini = Load("[A]\r\nx=1\r\n");
+  QByteArray more("[a]\r\nx=2\r\ny=3\r\n[C]\r\nz=4\r\n");
+  QBuffer b(&more);
+  b.open(QIODevice::ReadOnly);
+  ini.MergeFromStream(b);
+  EXPECT_EQ(ini.Lines(), (QStringList{"[A]", "x=1", "x=2", "y=3", "", "[C]", "z=4", ""}));
+}
+
+TEST(MemIni, Files)
+{
+  QTemporaryDir dir;
+  const QString name = dir.filePath("t.ini");
+  TMyMemIniFile ini;
+  ini.WriteString("S", "a", "1");
+  ini.SaveToFile(name);
+  TMyMemIniFile other;
+  other.WriteString("Old", "x", "y");
+  other.LoadFromFile(name);
+  EXPECT_EQ(other.Lines(), ini.Lines());
+  other.LoadFromFile(dir.filePath("missing.ini"));
+  EXPECT_TRUE(other.Lines().isEmpty());
+}
+
+TEST(MemIni, OddBytesDoNotBreakReading)
+{
+  // A lone byte after the mark, a mark alone, an unpaired surrogate.
+  for (const QByteArray& bytes : {QByteArray("\xFF\xFE[", 3), QByteArray("\xFF\xFE", 2), QByteArray("\xFE\xFF\x00", 3),
+                                  QByteArray("\xFF\xFE\x00\xD8[\x00S\x00]\x00", 10), QByteArray()}) {
+    TMyMemIniFile ini;
+    EXPECT_NO_THROW(ini = Load(bytes));
+  }
+}
+
+} // namespace
