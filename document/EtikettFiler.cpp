@@ -1,0 +1,204 @@
+#include "document/EtikettFiler.h"
+
+#include "core/CodePage.h"
+#include "core/Exception.h"
+#include "platform/Services.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+TEtikettFiler::TEtikettFiler(TDocumentContext* Child, QIODevice* Stream) : FChild(Child), FStream(Stream) {}
+
+TEtikettFiler::~TEtikettFiler() = default;
+
+QIODevice& TEtikettFiler::Stream() const
+{
+  if (!FStream)
+    throw Exception(QStringLiteral("The document filer has no stream."));
+  return *FStream;
+}
+
+QString TEtikettFiler::DamagedMessage() const
+{
+  if (FFileName.isEmpty())
+    return QStringLiteral("The data is damaged and could not be read.");
+  return QStringLiteral("The file %1 is damaged and could not be loaded.").arg(FFileName);
+}
+
+void TEtikettFiler::Damaged() const { throw Exception(DamagedMessage()); }
+
+void TEtikettFiler::ReadRaw(void* Data, qint64 Count)
+{
+  QIODevice& s = Stream();
+  if (Count < 0 || Count > StreamBytesLeft(s) || s.read(static_cast<char*>(Data), Count) != Count)
+    Damaged();
+}
+
+void TEtikettFiler::WriteRaw(const void* Data, qint64 Count) { StreamWriteRaw(Stream(), Data, Count); }
+
+// The fixed text of the type is shown once; the read then stops the whole
+// operation instead of going on from the wrong byte.
+void TEtikettFiler::ExpectTag(uint8_t Tag, const char* Mismatch)
+{
+  if (ReadTag() == Tag)
+    return;
+  platform::ShowMessage(QString::fromLatin1(Mismatch));
+  Damaged();
+}
+
+void TEtikettFiler::WriteByte(uint8_t Value) { WriteRaw(&Value, 1); }
+
+uint8_t TEtikettFiler::ReadByte()
+{
+  uint8_t v = 0;
+  ReadRaw(&v, 1);
+  return v;
+}
+
+void TEtikettFiler::WriteTag(uint8_t Tag) { WriteByte(Tag); }
+
+uint8_t TEtikettFiler::ReadTag() { return ReadByte(); }
+
+void TEtikettFiler::WriteBoolean(bool Value)
+{
+  WriteTag(ftBoolean);
+  WriteByte(Value ? 1 : 0);
+}
+
+bool TEtikettFiler::ReadBoolean()
+{
+  ExpectTag(ftBoolean, "No Boolean");
+  return ReadByte() != 0;
+}
+
+void TEtikettFiler::WriteInteger(int32_t Value)
+{
+  WriteTag(ftInteger);
+  const int32_t le = qToLittleEndian(Value);
+  WriteRaw(&le, 4);
+}
+
+int32_t TEtikettFiler::ReadInteger()
+{
+  ExpectTag(ftInteger, "no Integer Found");
+  if (OldLayout) {
+    int16_t v = 0;
+    ReadRaw(&v, 2);
+    return qFromLittleEndian(v);
+  }
+  int32_t v = 0;
+  ReadRaw(&v, 4);
+  return qFromLittleEndian(v);
+}
+
+void TEtikettFiler::WriteLongint(int32_t Value)
+{
+  WriteTag(ftLongint);
+  const int32_t le = qToLittleEndian(Value);
+  WriteRaw(&le, 4);
+}
+
+int32_t TEtikettFiler::ReadLongint()
+{
+  ExpectTag(ftLongint, "no Longint found");
+  int32_t v = 0;
+  ReadRaw(&v, 4);
+  return qFromLittleEndian(v);
+}
+
+void TEtikettFiler::WriteSingle(float Value)
+{
+  WriteTag(ftSingle);
+  uint32_t bits;
+  std::memcpy(&bits, &Value, 4);
+  bits = qToLittleEndian(bits);
+  WriteRaw(&bits, 4);
+}
+
+float TEtikettFiler::ReadSingle()
+{
+  ExpectTag(ftSingle, "no Single found");
+  uint32_t bits = 0;
+  ReadRaw(&bits, 4);
+  bits = qFromLittleEndian(bits);
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+
+void TEtikettFiler::WriteDouble(double Value)
+{
+  WriteTag(ftDouble);
+  uint64_t bits;
+  std::memcpy(&bits, &Value, 8);
+  bits = qToLittleEndian(bits);
+  WriteRaw(&bits, 8);
+}
+
+// Loading the bytes of a signalling NaN or a denormal does not trap here
+// (floating-point exceptions stay masked for plain moves), so no guard is
+// needed around the read.
+double TEtikettFiler::ReadDouble()
+{
+  ExpectTag(ftDouble, "no Double found");
+  uint64_t bits = 0;
+  ReadRaw(&bits, 8);
+  bits = qFromLittleEndian(bits);
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+void TEtikettFiler::WriteString(const QString& Value)
+{
+  WriteTag(ftString);
+  const QByteArray b = UnicodeToAnsi(Value);
+  const int32_t le = qToLittleEndian(static_cast<int32_t>(b.size()));
+  WriteRaw(&le, 4);
+  WriteRaw(b.constData(), b.size());
+}
+
+QString TEtikettFiler::ReadString()
+{
+  ExpectTag(ftString, "no String found");
+  qint64 n;
+  if (OldLayout) {
+    n = ReadByte();
+  } else {
+    int32_t v = 0;
+    ReadRaw(&v, 4);
+    n = qFromLittleEndian(v);
+  }
+  if (n <= 0)
+    return QString();
+  if (n > MaxStringLength || n > StreamBytesLeft(Stream()))
+    Damaged();
+  QByteArray b(n, Qt::Uninitialized);
+  ReadRaw(b.data(), n);
+  return AnsiToUnicode(b);
+}
+
+void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
+{
+  WriteTag(ftStream);
+  if (Count <= 0)
+    return;
+  if (Count > StreamBytesLeft(Source))
+    throw Exception(QStringLiteral("Stream write error"));
+  const QByteArray b = Source.read(Count);
+  if (b.size() != Count)
+    throw Exception(QStringLiteral("Stream write error"));
+  WriteRaw(b.constData(), Count);
+}
+
+void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)
+{
+  ExpectTag(ftStream, "no Stream found");
+  if (Count < 0 || Count > StreamBytesLeft(Stream()))
+    Damaged();
+  QByteArray b(Count, Qt::Uninitialized);
+  ReadRaw(b.data(), Count);
+  Dest.buffer() = b;
+  Dest.seek(0);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/StreamHelp.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TDocumentContext;
+class TFigure;
+
+// Tags ahead of every typed value of a document record.
+enum TFilerTag : uint8_t {
+  ftBoolean = 0,
+  ftInteger = 2,
+  ftLongint = 3,
+  ftSingle = 4,
+  ftDouble = 5,
+  ftString = 6,
+  ftStream = 8,
+};
+
+// Untagged bytes between the records of a document.
+enum TDocSectionMarker : uint8_t {
+  dsDesign = 1,
+  dsLabelStock = 3,
+  dsDataSource = 24,
+};
+
+// Reader and writer of the tagged document format. One filer serves one
+// operation (save, load, clipboard copy or paste) and is bound to one
+// document window. Writers always produce the current layout; readers also
+// take the old one (2-byte Integers, 1-byte String lengths).
+//
+// A damaged record never derails the reader: the first tag that does not
+// match shows the fixed message of its type, then the read raises an
+// Exception that names the file as damaged, so the whole operation stops
+// with one clear message. Short reads and impossible lengths raise the same
+// Exception.
+class TEtikettFiler
+{
+public:
+  explicit TEtikettFiler(TDocumentContext* Child, QIODevice* Stream = nullptr);
+  ~TEtikettFiler();
+  TEtikettFiler(const TEtikettFiler&) = delete;
+  TEtikettFiler& operator=(const TEtikettFiler&) = delete;
+
+  bool OldLayout = false;
+  int32_t InvalidElement = 0;
+
+  TDocumentContext* Child() const { return FChild; }
+  // The stream is owned by the operation that set it.
+  QIODevice& Stream() const;
+  void SetStream(QIODevice* Stream) { FStream = Stream; }
+  // Named in the message of a damaged file; empty for clipboard data.
+  const QString& FileName() const { return FFileName; }
+  void SetFileName(const QString& FileName) { FFileName = FileName; }
+
+  void WriteByte(uint8_t Value);
+  uint8_t ReadByte();
+  void WriteTag(uint8_t Tag);
+  uint8_t ReadTag();
+
+  void WriteBoolean(bool Value);
+  bool ReadBoolean();
+  void WriteInteger(int32_t Value);
+  int32_t ReadInteger();
+  void WriteLongint(int32_t Value);
+  int32_t ReadLongint();
+  void WriteSingle(float Value);
+  float ReadSingle();
+  void WriteDouble(double Value);
+  double ReadDouble();
+  void WriteString(const QString& Value);
+  QString ReadString();
+  // Count bytes from Source's position; Count 0 writes the tag alone.
+  void WriteStream(QIODevice& Source, qint64 Count);
+  // Dest gets exactly Count bytes and is left at its start.
+  void ReadStream(TMemoryStream& Dest, qint64 Count);
+
+  // The message of the Exception that stops a damaged read.
+  QString DamagedMessage() const;
+
+  // Longest String value a reader accepts.
+  static constexpr qint64 MaxStringLength = 64 * 1024 * 1024;
+
+private:
+  void ExpectTag(uint8_t Tag, const char* Mismatch);
+  [[noreturn]] void Damaged() const;
+  void ReadRaw(void* Data, qint64 Count);
+  void WriteRaw(const void* Data, qint64 Count);
+
+  TDocumentContext* FChild;
+  QIODevice* FStream;
+  QString FFileName;
+};

@@ -1,0 +1,54 @@
+#include "core/Exception.h"
+#include "document/UndoStream.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text).replace(' ', "")); }
+
+TEST(UndoStream, WritesUntaggedValues)
+{
+  TVXUndoStream s;
+  UndoWriteBoolean(s, true);
+  UndoWriteInteger(s, -2);
+  UndoWriteDouble(s, 2.0);
+  UndoWriteFloat(s, -1.5);
+  UndoWriteString(s, QString());
+  UndoWriteString(s, QStringLiteral("\u00e4b"));
+  EXPECT_EQ(s.Bytes().toHex(' '), Hex("01 FE FF FF FF 00 00 00 00 00 00 00 40 00 00 00 00 00 00 F8 BF"
+                                      " 00 00 00 00 02 00 00 00 E4 62")
+                                    .toHex(' '));
+  s.seek(0);
+  EXPECT_TRUE(UndoReadBoolean(s));
+  EXPECT_EQ(UndoReadInteger(s), -2);
+  EXPECT_EQ(UndoReadDouble(s), 2.0);
+  EXPECT_EQ(UndoReadFloat(s), -1.5);
+  EXPECT_EQ(UndoReadString(s), QString());
+  EXPECT_EQ(UndoReadString(s), QStringLiteral("\u00e4b"));
+  EXPECT_EQ(s.pos(), s.size());
+}
+
+TEST(UndoStream, NegativeLengthIsEmptyAndConsumesNothingMore)
+{
+  TVXUndoStream s(Hex("FF FF FF FF 07 00 00 00"));
+  EXPECT_EQ(UndoReadString(s), QString());
+  EXPECT_EQ(s.pos(), 4);
+  EXPECT_EQ(UndoReadInteger(s), 7);
+}
+
+TEST(UndoStream, ShortStreamsRaise)
+{
+  const char* cases[] = {"", "01 00 00", "05 00 00 00 61 62"};
+  for (const char* bytes : cases) {
+    TVXUndoStream a(Hex(bytes)), b(Hex(bytes)), c(Hex(bytes));
+    if (!QByteArray(bytes).isEmpty()) {
+      EXPECT_THROW(UndoReadString(a), Exception) << bytes;
+    }
+    EXPECT_THROW(UndoReadDouble(b), Exception) << bytes;
+  }
+  TVXUndoStream empty;
+  EXPECT_THROW(UndoReadBoolean(empty), Exception);
+}
+
+} // namespace
