@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// What the position dialog shows and hands back (millimetres, degrees).
+struct TPositionDlgValues
+{
+  // Bit 0 centre, bit 1 size, bit 2 size with the aspect ratio kept, bit 3
+  // angle.
+  uint8_t EnabledParts = 0;
+  double CenterX = 0;
+  double CenterY = 0;
+  double Width = 0;
+  double Height = 0;
+  double Angle = 0;
+};
+
+// The modal dialogs figures open. The editor installs the real ones; without
+// an installed implementation every dialog answers Cancel.
+class TFigureDialogs
+{
+public:
+  virtual ~TFigureDialogs() = default;
+  // True on OK, with the edited values in V.
+  virtual bool ExecutePositionDlg(TPositionDlgValues& V) = 0;
+};
+
+TFigureDialogs& FigureDialogs();
+// Takes ownership; nullptr restores the default.
+void SetFigureDialogs(std::unique_ptr<TFigureDialogs> Dialogs);
