@@ -1,4 +1,4 @@
-#include "FakeMessages.h"
+#include "common/FakeServices.h"
 
 #include "core/Exception.h"
 #include "document/EtikettFiler.h"
@@ -138,7 +138,7 @@ TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
      }, "no Stream found"},
   };
   for (const auto& c : cases) {
-    MessageCapture messages;
+    FakeServices fakes;
     TMemoryStream s(Hex("07 00 00 00 00 00 00 00 00 00"));
     TEtikettFiler f(nullptr, &s);
     f.SetFileName(QStringLiteral("/tmp/Kunde.lzq"));
@@ -149,7 +149,7 @@ TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
       EXPECT_TRUE(e.Message().contains(QStringLiteral("/tmp/Kunde.lzq"))) << c.Name;
       EXPECT_TRUE(e.Message().contains(QStringLiteral("damaged"))) << c.Name;
     }
-    EXPECT_EQ(messages.Shown(), QStringList{QString::fromLatin1(c.Message)}) << c.Name;
+    EXPECT_EQ(fakes.Messages->Texts(), QStringList{QString::fromLatin1(c.Message)}) << c.Name;
     EXPECT_EQ(s.pos(), 1) << c.Name;
   }
 }
@@ -185,18 +185,18 @@ TEST(EtikettFiler, DamagedValuesRaiseWithoutMessageBoxes)
      }},
   };
   for (const auto& c : cases) {
-    MessageCapture messages;
+    FakeServices fakes;
     TMemoryStream s(Hex(c.Bytes));
     TEtikettFiler f(nullptr, &s);
     f.OldLayout = c.Old;
     EXPECT_THROW(c.Read(f), Exception) << c.Name;
-    EXPECT_TRUE(messages.Shown().isEmpty()) << c.Name;
+    EXPECT_TRUE(fakes.Messages->Texts().isEmpty()) << c.Name;
   }
 }
 
 TEST(EtikettFiler, DamagedClipboardDataIsNamedWithoutAFile)
 {
-  MessageCapture messages;
+  FakeServices fakes;
   TMemoryStream s(Hex("05 00"));
   TEtikettFiler f(nullptr, &s);
   try {
