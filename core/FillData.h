@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/GradientPalette.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+
+class QIODevice;
+
+// Kinds of fill; the numbers are stored in fill records.
+enum TFillKind : uint8_t {
+  fkNone = 0,
+  fkSolid = 1,
+  fkGradient = 2,
+  fkBitmap = 3, // kept, written and copied, but not painted
+};
+
+// When set, gradient fills on the printer or on a metafile go band by band
+// through the region instead of through a clip region. Set by the print
+// dialogs before printing.
+extern bool UseScanlines;
+
+// The fill of a closed figure: none, a solid colour or a gradient. Written
+// into figure records as a versioned record of raw little-endian values.
+class TFillData
+{
+public:
+  static constexpr int32_t RecordVersion = 101;
+
+  TFillData();
+  ~TFillData();
+  TFillData(const TFillData&) = delete;
+  TFillData& operator=(const TFillData&) = delete;
+
+  // The cached gradient rendering must be made again.
+  bool GradientDirty = true;
+
+  TFillKind Kind() const { return FKind; }
+  void SetFillKind(TFillKind Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  TGradienttyp Typ() const { return FTyp; }
+  void SetTyp(TGradienttyp Value);
+  TGradientpalette& Palette() { return FPalette; }
+  const TGradientpalette& Palette() const { return FPalette; }
+  void SetPalette(const TGradientpalette& Value);
+  // Centre offsets as fractions of the box (-0.5 ... 0.5 are used).
+  float AbstandX() const { return FAbstandX; }
+  void SetAbstandX(float Value);
+  float AbstandY() const { return FAbstandY; }
+  void SetAbstandY(float Value);
+  // Degrees, brought into 0 ... 360.
+  float Winkel() const { return FWinkel; }
+  void SetWinkel(float Value);
+  // End margin of the colour run (0 ... 0.49 are used).
+  float Randabstand() const { return FRandabstand; }
+  void SetRandabstand(float Value);
+  // Bitmap fills: 0 stretched, 1 tiled.
+  uint8_t BitmapMode() const { return FBitmapMode; }
+  void SetBitmapMode(uint8_t Value) { FBitmapMode = Value; }
+
+  // The cached gradient rendering (1 x 1 when there is none).
+  const QImage& Bitmap() const { return FBitmap; }
+  // The picture of a bitmap fill as stored: the bytes of a BMP file, kept
+  // byte for byte so that a record reads and writes back unchanged.
+  const QByteArray& BitmapData() const { return FBitmapData; }
+  void SetBitmapData(const QByteArray& Bmp) { FBitmapData = Bmp; }
+
+  void Assign(const TFillData& Source);
+  void SaveToStream(QIODevice& Stream) const;
+  void LoadFromStream(QIODevice& Stream);
+
+  // Size of the screen cache for a box of W x H pixels: at most 512 (linear)
+  // or 256 pixels a side, keeping the aspect.
+  static QSize GradientCacheSize(TGradienttyp Typ, int W, int H);
+  // Size of the printer rendering of a box of W x H pixels: reduced by
+  // quarters until neither side is above 1000.
+  static QSize PrinterBitmapSize(int W, int H);
+
+private:
+  TFillKind FKind = fkNone;
+  TColor FColor = 0xFF0000;
+  TGradienttyp FTyp = gtLinear;
+  TGradientpalette FPalette{0x000000, 0xFFFFFF};
+  float FAbstandX = 0;
+  float FAbstandY = 0;
+  float FWinkel = 0;
+  float FRandabstand = 0;
+  uint8_t FBitmapMode = 0;
+  QImage FBitmap;
+  QByteArray FBitmapData;
+};
