@@ -1,0 +1,214 @@
+#include "richtext/RTFParser.h"
+
+#include "core/Exception.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string_view>
+
+namespace {
+
+// Destinations whose whole group is dropped.
+constexpr std::array<std::string_view, 32> SkippedDestinations = {
+    "bin",      "author",   "buptim",   "comment",  "creatim",    "doccomm", "footer",  "footerf",
+    "footerl",  "footerr",  "footnote", "ftncn",    "ftnsep",     "ftnspec", "header",  "headerf",
+    "headerl",  "headerr",  "info",     "keywords", "operator",   "pict",    "printim", "private1",
+    "revtim",   "rxe",      "stylesheet", "subject", "tc",        "title",   "txe",     "xe"};
+
+bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+int HexValue(char C)
+{
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  if (C >= 'a' && C <= 'f')
+    return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F')
+    return C - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool TRTFParser::IsSkippedDestination(const QString& Name)
+{
+  const QByteArray N = Name.toLatin1();
+  const std::string_view V(N.constData(), size_t(N.size()));
+  return std::find(SkippedDestinations.begin(), SkippedDestinations.end(), V) !=
+         SkippedDestinations.end();
+}
+
+void TRTFParser::Parse(QIODevice& Stream)
+{
+  Parse(Stream.readAll());
+}
+
+void TRTFParser::Parse(const QByteArray& Text)
+{
+  FData = Text.constData();
+  FSize = Text.size();
+  FPos = 0;
+  while (FPos < FSize) {
+    const char B = FData[FPos++];
+    if (FEscapeState == 2 && B != '\n' && B != '\r' && B != '\\' && B != '{' && B != '}') {
+      // The two digits of a hexadecimal escape.
+      if (FPos >= FSize)
+        break;
+      const char B2 = FData[FPos++];
+      const int Hi = HexValue(B);
+      const int Lo = HexValue(B2);
+      if (Hi < 0 || Lo < 0)
+        throw Exception(QStringLiteral("'%1' is not a valid hexadecimal character code")
+                            .arg(QString::fromLatin1(QByteArray(1, B) + QByteArray(1, B2))));
+      AddChar(char(Hi * 16 + Lo));
+      FEscapeState = 0;
+      continue;
+    }
+    switch (B) {
+    case '\n':
+    case '\r':
+      break;
+    case '\\':
+      if (!ReadControl())
+        FPos = FSize;
+      break;
+    case '{':
+      OpenGroup();
+      break;
+    case '}':
+      CloseGroup();
+      break;
+    default:
+      AddChar(B);
+    }
+  }
+  FData = nullptr;
+  FSize = FPos = 0;
+}
+
+void TRTFParser::Flush()
+{
+  if (!FPending.isEmpty() && OnText)
+    OnText(*this, FPending);
+  FPending.clear();
+}
+
+void TRTFParser::AddChar(char C)
+{
+  if (!FSkipping)
+    FPending.append(C);
+}
+
+void TRTFParser::OpenGroup()
+{
+  Flush();
+  if (Depth >= MaxDepth)
+    throw Exception(QStringLiteral("RTF groups nested deeper than %1 levels").arg(MaxDepth));
+  FGroups.push_back({FEscapeState, FSkipping});
+  FEscapeState = 0;
+  ++Depth;
+  if (OnGroup)
+    OnGroup(*this);
+}
+
+void TRTFParser::CloseGroup()
+{
+  Flush();
+  if (FGroups.empty())
+    throw Exception(QStringLiteral("StackUnderflow"));
+  const TGroupEntry E = FGroups.back();
+  FGroups.pop_back();
+  FSkipping = E.Skipping;
+  FEscapeState = E.EscapeState;
+  --Depth;
+  if (OnGroup)
+    OnGroup(*this);
+}
+
+bool TRTFParser::ReadControl()
+{
+  // A backslash that is the last or next-to-last byte is dropped.
+  if (FPos + 1 >= FSize)
+    return false;
+  const char C = FData[FPos++];
+  if (!IsLetter(C)) {
+    Dispatch(QString(QLatin1Char(C)), false, 0);
+    return true;
+  }
+
+  QByteArray Name(1, C);
+  while (FPos < FSize && IsLetter(FData[FPos])) {
+    if (Name.size() < MaxNameLength)
+      Name.append(FData[FPos]);
+    ++FPos;
+  }
+  if (FPos >= FSize)
+    return false;  // the word runs to the end of the text: not reported
+
+  bool Negative = false;
+  bool HasNumber = false;
+  long long Number = 0;
+  if (FData[FPos] == '-') {
+    Negative = true;
+    ++FPos;
+    if (FPos >= FSize)
+      return false;
+  }
+  while (FPos < FSize && IsDigit(FData[FPos])) {
+    HasNumber = true;
+    // Saturate instead of overflowing; no RTF number comes near it.
+    if (Number <= INT_MAX)
+      Number = Number * 10 + (FData[FPos] - '0');
+    ++FPos;
+  }
+  if (FPos >= FSize)
+    return false;  // the number runs to the end of the text
+  Number = std::min<long long>(Number, INT_MAX);
+  if (Negative)
+    Number = -Number;
+
+  // The delimiter: a blank belongs to the word, anything else is read again.
+  if (FData[FPos] == ' ')
+    ++FPos;
+
+  Dispatch(QString::fromLatin1(Name), HasNumber, HasNumber ? int(Number) : 0);
+  return true;
+}
+
+void TRTFParser::Dispatch(const QString& Name, bool HasNumber, int Number)
+{
+  if (Name == QLatin1String("'")) {
+    FEscapeState = 2;
+    return;
+  }
+  static const struct
+  {
+    const char* Name;
+    char Code;
+  } Symbols[] = {
+      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)}, {"endash", char(150)},
+      {"emdash", char(151)}, {"{", '{'},            {"}", '}'},            {"\\", '\\'},
+  };
+  for (const auto& S : Symbols)
+    if (Name == QLatin1String(S.Name)) {
+      AddChar(S.Code);
+      return;
+    }
+  const QString Lower = Name.toLower();
+  if (Lower == QLatin1String("ldblquote")) {
+    AddChar(char(147));
+    return;
+  }
+  if (Lower == QLatin1String("rdblquote")) {
+    AddChar(char(148));
+    return;
+  }
+
+  Flush();
+  if (IsSkippedDestination(Lower))
+    FSkipping = true;
+  else if (!FSkipping && OnControl)
+    OnControl(*this, Lower, HasNumber, Number);
+}

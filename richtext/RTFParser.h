@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// Turns an RTF string into events: runs of 8-bit text, control words with
+// their optional number, and group boundaries. Nothing of the document is
+// interpreted beyond special characters, hexadecimal escapes and a fixed list
+// of destinations whose content is dropped. Single use: one parser per text.
+//
+// Text arrives as bytes; the listener decodes them with the code page of the
+// font in force (the parser does not know fonts).
+//
+// Any input ends in bounded time and memory: every byte is looked at a fixed
+// number of times, control words and numbers are capped, and nesting deeper
+// than MaxDepth raises Exception.
+class TRTFParser
+{
+public:
+  using TTextEvent = std::function<void(TRTFParser& Sender, const QByteArray& Text)>;
+  using TControlEvent =
+      std::function<void(TRTFParser& Sender, const QString& Name, bool HasNumber, int Number)>;
+  using TGroupEvent = std::function<void(TRTFParser& Sender)>;
+
+  // Deeper nesting than this is no RTF any program writes; it is refused so
+  // that listeners keeping a stack per group stay small.
+  static constexpr int MaxDepth = 1000;
+  // Letters kept of a control word (RTF itself allows 32); longer words are
+  // reported cut, so they match no known word.
+  static constexpr int MaxNameLength = 40;
+
+  TTextEvent OnText;
+  TControlEvent OnControl;
+  TGroupEvent OnGroup;
+
+  // 0 outside every group; +1 at each "{", -1 at each "}".
+  int Depth = 0;
+
+  TRTFParser() = default;
+
+  // Reads Stream from its position to its end and fires the events. Raises
+  // Exception "StackUnderflow" at a "}" without an open group, and on a
+  // hexadecimal escape whose digits are not hexadecimal; events fired before
+  // stay in effect. Groups left open at the end are no error.
+  void Parse(QIODevice& Stream);
+  void Parse(const QByteArray& Text);
+
+  // The destinations whose content is dropped, in lower case.
+  static bool IsSkippedDestination(const QString& Name);
+
+private:
+  struct TGroupEntry
+  {
+    uint8_t EscapeState;
+    bool Skipping;
+  };
+
+  void Flush();
+  void AddChar(char C);
+  void OpenGroup();
+  void CloseGroup();
+  // Reads the control word after a backslash; false when the text ended.
+  bool ReadControl();
+  void Dispatch(const QString& Name, bool HasNumber, int Number);
+
+  const char* FData = nullptr;
+  qsizetype FSize = 0;
+  qsizetype FPos = 0;
+
+  uint8_t FEscapeState = 0;
+  bool FSkipping = false;
+  QByteArray FPending;
+  std::vector<TGroupEntry> FGroups;
+};

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the RTF fuzz targets with clang's libFuzzer (address and undefined
+# behaviour sanitizers) and runs each for the given number of seconds.
+#   scripts/fuzz-rtf.sh [SECONDS] [TARGET...]   (default 60 s, every target)
+# Corpus and crash files go to build-fuzz/; the seeds are the RTF files of
+# tests/data/rtf. Not part of the normal build or of ctest.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+out="${FUZZ_DIR:-$here/build-fuzz}"
+mkdir -p "$out"
+
+cxx="${CXX_FUZZ:-clang++}"
+flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$here" $(pkg-config --cflags Qt6Core Qt6Gui))
+libs=($(pkg-config --libs Qt6Core Qt6Gui))
+
+# Target name -> the sources it needs besides its own file.
+declare -A sources=(
+  [fuzz_rtf_parser]="richtext/RTFParser.cpp"
+)
+targets=("$@")
+[[ ${#targets[@]} -eq 0 ]] && targets=("${!sources[@]}")
+
+for t in "${targets[@]}"; do
+  src=("$here/bench/fuzz/$t.cpp")
+  for s in ${sources[$t]}; do src+=("$here/$s"); done
+  newest=$(ls -t "${src[@]}" "$here"/richtext/*.h "$here"/core/*.h | head -1)
+  if [[ ! -x "$out/$t" || "$newest" -nt "$out/$t" ]]; then
+    echo "Building $t"
+    "$cxx" "${flags[@]}" "${src[@]}" "${libs[@]}" -o "$out/$t"
+  fi
+  corpus="$out/corpus-$t"
+  mkdir -p "$corpus"
+  cp -n "$here"/tests/data/rtf/*.rtf "$corpus"/ 2>/dev/null || true
+  echo "Running $t for $seconds s"
+  (cd "$out" && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
+     "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+     -print_final_stats=1 "$corpus")
+done
