@@ -1,0 +1,197 @@
+#include "printing/DBValueFormatter.h"
+
+#include "core/Exception.h"
+#include "core/Numerics.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+const std::array<TColFormat, TDBValueFormatter::FormatCount>& Formats()
+{
+  static const std::array<TColFormat, TDBValueFormatter::FormatCount> Table = {{
+      {1, QStringLiteral("Standard")},
+      {2, QStringLiteral("1000")},
+      {2, QStringLiteral("1000,0")},
+      {2, QStringLiteral("1000,00")},
+      {2, QStringLiteral("1000,000")},
+      {2, QStringLiteral("1.000")},
+      {2, QStringLiteral("1.000,0")},
+      {2, QStringLiteral("1.000,00")},
+      {2, QStringLiteral("1.000,000")},
+      {3, QStringLiteral("Trim: \"  xxx  \" -> \"xxx\"")},
+      {3, QStringLiteral("LTrim: \"  xxx  \" -> \"xxx  \"")},
+      {3, QStringLiteral("RTrim: \"  xxx  \" -> \"  xxx\"")},
+      {3, QStringLiteral("LTrimSpace: \"  xxx\" -> \"xxx \"")},
+      {3, QStringLiteral("RTrimSpace: \"xxx  \" -> \" xxx\"")},
+  }};
+  return Table;
+}
+
+// Blanks and control characters, as trimming removes them.
+bool IsBlank(QChar C) { return C.unicode() <= 32; }
+
+QString TrimLeft(const QString& S)
+{
+  qsizetype i = 0;
+  while (i < S.size() && IsBlank(S[i]))
+    ++i;
+  return S.mid(i);
+}
+
+QString TrimRight(const QString& S)
+{
+  qsizetype n = S.size();
+  while (n > 0 && IsBlank(S[n - 1]))
+    --n;
+  return S.left(n);
+}
+
+QLocale UserLocale(bool Grouping)
+{
+  QLocale L;
+  L.setNumberOptions(Grouping ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
+  return L;
+}
+
+QString GeneralFloatText(double V)
+{
+  return UserLocale(false).toString(V, 'g', 15);
+}
+
+double ToFloat(const QVariant& Value)
+{
+  if (Value.isNull())
+    return 0.0;  // an empty number field reads as 0
+  switch (Value.typeId()) {
+  case QMetaType::Double:
+  case QMetaType::Float:
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Long:
+  case QMetaType::ULong:
+  case QMetaType::Bool:
+    return Value.toDouble();
+  default:
+    break;
+  }
+  const QString Text = Value.toString().trimmed();
+  bool Ok = false;
+  double V = QLocale().toDouble(Text, &Ok);
+  if (!Ok)
+    V = QLocale::c().toDouble(Text, &Ok);
+  if (!Ok)
+    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+  return V;
+}
+
+}  // namespace
+
+const TColFormat& TDBValueFormatter::Format(int Id) const
+{
+  return Formats()[(Id >= 0 && Id < FormatCount) ? Id : 0];
+}
+
+QString TDBValueFormatter::FieldText(const QVariant& Value)
+{
+  if (Value.isNull())
+    return QString();
+  switch (Value.typeId()) {
+  case QMetaType::Double:
+  case QMetaType::Float:
+    return GeneralFloatText(Value.toDouble());
+  case QMetaType::Bool:
+    return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  case QMetaType::QDate:
+    return QLocale().toString(Value.toDate(), QLocale::ShortFormat);
+  case QMetaType::QTime:
+    return QLocale().toString(Value.toTime(), QLocale::LongFormat);
+  case QMetaType::QDateTime:
+    return QLocale().toString(Value.toDateTime(), QLocale::ShortFormat);
+  default:
+    return Value.toString();
+  }
+}
+
+void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) const
+{
+  // A damaged definition may hold any tag; it then shows the plain text.
+  const int Id = (Field.Tag >= 0 && Field.Tag < FormatCount) ? Field.Tag : 0;
+  switch (Format(Id).Kind) {
+  case fkNumber: {
+    const double V = ToFloat(Field.Value);
+    if (Id >= 1 && Id <= 8) {
+      const int Decimals = (Id - 1) % 4;
+      const bool Grouping = Id >= 5;
+      double R = std::isfinite(V) ? RoundDecimals(V, Decimals) : V;
+      if (R == 0.0)
+        R = 0.0;  // no "-0"
+      S = UserLocale(Grouping).toString(R, 'f', Decimals);
+    } else
+      S = GeneralFloatText(V);
+    break;
+  }
+  case fkText: {
+    const QString Text = FieldText(Field.Value);
+    switch (Id) {
+    case 9:
+      S = TrimRight(TrimLeft(Text));
+      break;
+    case 10:
+      S = TrimLeft(Text);
+      break;
+    case 11:
+      S = TrimRight(Text);
+      break;
+    case 12:
+      // Exactly one blank after the text; nothing at all for an empty one.
+      S = TrimLeft(TrimRight(Text) + QLatin1Char(' '));
+      break;
+    case 13:
+      S = TrimRight(QLatin1Char(' ') + TrimLeft(Text));
+      break;
+    default:
+      S = Text;
+    }
+    break;
+  }
+  default:
+    S = FieldText(Field.Value);
+  }
+}
+
+void TDBValueFormatter::FillList(QList<QPair<QString, int>>& Strings, int Kind) const
+{
+  Strings.clear();
+  for (int Id = 0; Id < FormatCount; ++Id) {
+    const TColFormat& F = Formats()[Id];
+    if (F.Kind == fkStandard || F.Kind == Kind)
+      Strings.append({F.Name, Id});
+  }
+}
+
+TDBValueFormatter& GetDBValueFormatter()
+{
+  static TDBValueFormatter Instance;
+  return Instance;
+}
+
+bool TDBRecordValues::FieldText(const QString& Name, QString& Text) const
+{
+  for (const auto& F : Fields)
+    if (F.first.compare(Name, Qt::CaseInsensitive) == 0) {
+      GetDBValueFormatter().FormatField(F.second, Text);
+      return true;
+    }
+  return false;
+}

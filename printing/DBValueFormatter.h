@@ -1,0 +1,69 @@
+#pragma once
+
+#include "richtext/RTFMergeSource.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+// One display format of data fields: its kind and the name shown in the
+// column-format list.
+struct TColFormat
+{
+  uint8_t Kind;  // 1 standard, 2 number, 3 text
+  QString Name;
+};
+
+// A field of the current record as the formatter sees it: the value as the
+// data set holds it and the format id kept in the field's tag.
+struct TDBFieldValue
+{
+  QVariant Value;
+  int Tag = 0;
+};
+
+// The table of column formats and the formatting of field values under the
+// user's locale. One instance for the program (GetDBValueFormatter).
+class TDBValueFormatter
+{
+public:
+  static constexpr int FormatCount = 14;
+  enum : uint8_t { fkStandard = 1, fkNumber = 2, fkText = 3 };
+
+  // The format of Id; ids outside the table count as the standard format.
+  const TColFormat& Format(int Id) const;
+
+  // The value as display text under the format whose id is Field.Tag. A
+  // number format on a value that is no number raises Exception.
+  void FormatField(const TDBFieldValue& Field, QString& S) const;
+  QString FormatField(const TDBFieldValue& Field) const
+  {
+    QString S;
+    FormatField(Field, S);
+    return S;
+  }
+
+  // The formats a field of Kind may take, in id order, as (name, id): the
+  // standard format and those of that kind.
+  void FillList(QList<QPair<QString, int>>& Strings, int Kind) const;
+
+  // The field text "as the data set gives it" for the standard format.
+  static QString FieldText(const QVariant& Value);
+};
+
+TDBValueFormatter& GetDBValueFormatter();
+
+// The current record as rich text merges it: named fields (looked up without
+// regard to case) formatted through GetDBValueFormatter.
+class TDBRecordValues : public TRTFMergeSource
+{
+public:
+  bool Open = false;
+  QList<QPair<QString, TDBFieldValue>> Fields;
+
+  bool IsOpen() const override { return Open; }
+  bool FieldText(const QString& Name, QString& Text) const override;
+};
