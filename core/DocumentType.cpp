@@ -1,0 +1,140 @@
+#include "core/DocumentType.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+void RunDesktopTools(const QString& DataFolder)
+{
+  // Fixed commands and arguments, no shell.
+  const struct
+  {
+    const char* Tool;
+    const char* Folder;
+  } tools[] = {{"update-mime-database", "mime"}, {"update-desktop-database", "applications"}};
+  for (const auto& t : tools) {
+    const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(t.Tool));
+    if (!exe.isEmpty())
+      QProcess::startDetached(exe, {DataFolder + QString::fromLatin1(t.Folder)});
+  }
+}
+
+std::function<void(const QString&)>& Notifier()
+{
+  static std::function<void(const QString&)> n = RunDesktopTools;
+  return n;
+}
+
+// Writes Contents unless the file holds them already; true when written.
+// Raises nothing: a failure counts as "not written".
+bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Failed)
+{
+  QFile current(Path);
+  if (current.open(QIODevice::ReadOnly) && current.size() == Contents.size() && current.readAll() == Contents)
+    return false;
+  current.close();
+  if (!QDir().mkpath(QFileInfo(Path).absolutePath())) {
+    Failed = true;
+    return false;
+  }
+  QSaveFile f(Path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(Contents) != Contents.size() || !f.commit()) {
+    Failed = true;
+    return false;
+  }
+  return true;
+}
+
+// A value of a desktop entry: the escapes of the string type.
+QString DesktopValue(QString Text)
+{
+  Text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  Text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  Text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  Text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return Text;
+}
+
+QString Title()
+{
+  const QString t = QGuiApplication::applicationDisplayName();
+  return t.isEmpty() ? QStringLiteral("QUIRA") : t;
+}
+
+} // namespace
+
+QString DocumentMimeType(const QString& Ext) { return QStringLiteral("application/x-quira-") + Ext.toLower(); }
+
+QString DesktopExecLine(const QString& Program)
+{
+  // Quoting rules of the Exec key first, then the string escapes.
+  QString quoted;
+  for (const QChar c : Program) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+      quoted += QLatin1Char('\\');
+    quoted += c;
+  }
+  quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  return DesktopValue(QLatin1Char('"') + quoted + QLatin1Char('"')) + QStringLiteral(" %f");
+}
+
+void SetDocumentTypeNotifier(std::function<void(const QString&)> N)
+{
+  Notifier() = N ? std::move(N) : RunDesktopTools;
+}
+
+bool RegisterDocumentType(const QString& Ext)
+{
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
+  if (!plain.match(Ext).hasMatch())
+    return false;
+  const QString program = QCoreApplication::applicationFilePath();
+  if (program.isEmpty() || program.contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\r')))
+    return false;
+  QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty())
+    return false;
+  if (!data.endsWith(QLatin1Char('/')))
+    data += QLatin1Char('/');
+
+  const QString ext = Ext.toLower();
+  const QString mime = DocumentMimeType(ext);
+  const QString base = QStringLiteral("quira-") + ext;
+
+  const QString mimeXml =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                   "  <mime-type type=\"%1\">\n"
+                   "    <comment>%2</comment>\n"
+                   "    <glob pattern=\"*.%3\"/>\n"
+                   "  </mime-type>\n"
+                   "</mime-info>\n")
+      .arg(mime, (Title() + QStringLiteral(" Datei")).toHtmlEscaped(), ext);
+  const QString desktop = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Exec=%2\n"
+                                         "MimeType=%3;\n"
+                                         "NoDisplay=true\n"
+                                         "Terminal=false\n")
+                            .arg(DesktopValue(Title()), DesktopExecLine(program), mime);
+
+  bool failed = false;
+  const bool typeChanged =
+    WriteIfChanged(data + QStringLiteral("mime/packages/") + base + QStringLiteral(".xml"), mimeXml.toUtf8(), failed);
+  if (failed)
+    return false;
+  const bool entryChanged = WriteIfChanged(data + QStringLiteral("applications/") + base + QStringLiteral(".desktop"),
+                                           desktop.toUtf8(), failed);
+  if (failed || !(typeChanged || entryChanged))
+    return false;
+  Notifier()(data);
+  return true;
+}

@@ -1,0 +1,64 @@
+#include "core/FileUtils.h"
+
+#include "core/Exception.h"
+#include "core/RegIniFile.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+QString DocumentExtension;
+
+double ScreenPixelsPerMM() { return platform::Screen().PixelsPerInchX() / 25.4; }
+
+QString GetExeFolder() { return ProgramFolder(); }
+
+QString HelpFileName() { return GetExeFolder() + QStringLiteral("veltolab.hlp"); }
+
+QString JoinPath(const QString& Folder, const QString& FileName)
+{
+  if (Folder.isEmpty())
+    return FileName;
+  if (Folder.endsWith(QLatin1Char('/')))
+    return Folder + FileName;
+  return Folder + QLatin1Char('/') + FileName;
+}
+
+QString TempFolder()
+{
+  // Never a guessable name in the shared temp folder: another user could
+  // have placed a file or link there first.
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quira-XXXXXX"));
+  if (!dir.isValid())
+    throw Exception(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
+  return dir.path() + QLatin1Char('/');
+}
+
+QString MakeTempFileName(const QString& Ext)
+{
+  QString ext = Ext.toLower();
+  if (!ext.startsWith(QLatin1Char('.')))
+    ext.prepend(QLatin1Char('.'));
+  const QString folder = TempFolder();
+  // One caller at a time, so that two threads do not scan at once.
+  static QMutex lock;
+  QMutexLocker locker(&lock);
+  for (int n = 1; n <= 99999; ++n) {
+    const QString name = folder + QStringLiteral("~KV%1").arg(n, 4, 10, QLatin1Char('0')) + ext;
+    if (!QFileInfo::exists(name))
+      return name;
+  }
+  throw Exception(QStringLiteral("No free temporary file name in %1").arg(folder));
+}
+
+bool IsOnCDROMDrive(const QString& FileName)
+{
+  const QStorageInfo volume(QFileInfo(FileName).absolutePath());
+  if (!volume.isValid())
+    return false;
+  const QByteArray type = volume.fileSystemType().toLower();
+  return type == "iso9660" || type == "udf" || volume.device().startsWith("/dev/sr");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's own, per-user and temporary files lie, and the
+// document extension of the running edition.
+
+// The edition's document extension without the dot ("lzq", "qvb", "lab"),
+// set once by the main window at start.
+extern QString DocumentExtension;
+
+// The screen's logical pixels per millimetre.
+double ScreenPixelsPerMM();
+
+// The folder of the program file, ending with '/'.
+QString GetExeFolder();
+// The help file beside the program.
+QString HelpFileName();
+
+// FileName when Folder is empty, else Folder and FileName with exactly the
+// one separator Folder may already end with.
+QString JoinPath(const QString& Folder, const QString& FileName);
+
+// The process's private temporary folder, ending with '/': created on first
+// use with a random name and owner-only access, removed at exit.
+QString TempFolder();
+
+// A free name "~KV0001.ext", "~KV0002.ext", ... in TempFolder(); Ext is
+// lower-cased and gets a leading dot when it lacks one. The file is not
+// created. Raises Exception when no name is free.
+QString MakeTempFileName(const QString& Ext);
+
+// Whether FileName lies on a CD or DVD file system.
+bool IsOnCDROMDrive(const QString& FileName);

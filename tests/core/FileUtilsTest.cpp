@@ -1,0 +1,183 @@
+#include "common/FakeServices.h"
+#include "core/DocumentType.h"
+#include "core/Exception.h"
+#include "core/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(FileUtils, JoinPath)
+{
+  const struct
+  {
+    const char *Folder, *Name, *Expected;
+  } cases[] = {
+    {"", "a.txt", "a.txt"},
+    {"/tmp/", "a.txt", "/tmp/a.txt"},
+    {"/tmp", "a.txt", "/tmp/a.txt"},
+    {"rel/dir", "sub/b", "rel/dir/sub/b"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)), QString::fromUtf8(c.Expected));
+}
+
+TEST(FileUtils, ProgramFolderAndHelpFile)
+{
+  EXPECT_TRUE(GetExeFolder().endsWith(QLatin1Char('/')));
+  EXPECT_EQ(QDir(GetExeFolder()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+  EXPECT_EQ(HelpFileName(), GetExeFolder() + QStringLiteral("veltolab.hlp"));
+}
+
+TEST(FileUtils, ScreenPixelsPerMMFollowsTheScreen)
+{
+  FakeServices fakes;
+  fakes.Screen->DpiX = 254;
+  EXPECT_DOUBLE_EQ(ScreenPixelsPerMM(), 10.0);
+}
+
+TEST(FileUtils, TempFolderIsPrivate)
+{
+  const QString folder = TempFolder();
+  EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
+  EXPECT_EQ(TempFolder(), folder); // one per process
+  const QFileInfo info(folder);
+  ASSERT_TRUE(info.isDir());
+  EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                  QFile::WriteOther | QFile::ExeOther),
+            QFile::Permissions());
+  EXPECT_NE(QDir(folder).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+}
+
+TEST(FileUtils, MakeTempFileNameTakesTheFirstFreeNumber)
+{
+  const QString folder = TempFolder();
+  EXPECT_EQ(MakeTempFileName(QStringLiteral(".emf")), folder + QStringLiteral("~KV0001.emf"));
+  EXPECT_EQ(MakeTempFileName(QStringLiteral("emf")), folder + QStringLiteral("~KV0001.emf"));
+  EXPECT_EQ(MakeTempFileName(QString()), folder + QStringLiteral("~KV0001."));
+
+  QStringList made;
+  for (const char* n : {"~KV0001.bmp", "~KV0002.bmp"}) {
+    QFile f(folder + QString::fromLatin1(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    made << f.fileName();
+  }
+  EXPECT_EQ(MakeTempFileName(QStringLiteral("BMP")), folder + QStringLiteral("~KV0003.bmp"));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("~KV0003.bmp"))); // not created
+  for (const auto& m : made)
+    QFile::remove(m);
+}
+
+// Registration runs against a throw-away home; the real one is never touched.
+class DocumentTypeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FHome.isValid());
+    FOldHome = qgetenv("HOME");
+    FOldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", FHome.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (FHome.path() + QStringLiteral("/data")).toUtf8());
+    FOldName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("QUIRA Label SE"));
+    SetDocumentTypeNotifier([this](const QString& Folder) { Notified << Folder; });
+  }
+  void TearDown() override
+  {
+    SetDocumentTypeNotifier({});
+    QGuiApplication::setApplicationDisplayName(FOldName);
+    qputenv("HOME", FOldHome);
+    if (FOldData.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", FOldData);
+  }
+  QString Data(const QString& Rel) const { return FHome.path() + QStringLiteral("/data/") + Rel; }
+  static QString Read(const QString& Path)
+  {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QTemporaryDir FHome;
+  QStringList Notified;
+
+private:
+  QByteArray FOldHome, FOldData;
+  QString FOldName;
+};
+
+TEST_F(DocumentTypeTest, WritesMimeTypeAndDesktopEntryOnce)
+{
+  EXPECT_TRUE(RegisterDocumentType(QStringLiteral("lzq")));
+  ASSERT_EQ(Notified.size(), 1);
+  EXPECT_EQ(Notified[0], FHome.path() + QStringLiteral("/data/"));
+
+  const QString xml = Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<mime-type type=\"application/x-quira-lzq\">")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<glob pattern=\"*.lzq\"/>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<comment>QUIRA Label SE Datei</comment>")));
+
+  const QString entry = Read(Data(QStringLiteral("applications/quira-lzq.desktop")));
+  EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nName=QUIRA Label SE\n")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-quira-lzq;\n")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() +
+                             QStringLiteral("\" %f\n")));
+
+  // Nothing to do the second time: no notification.
+  EXPECT_FALSE(RegisterDocumentType(QStringLiteral("lzq")));
+  EXPECT_EQ(Notified.size(), 1);
+
+  // A changed title is a change again.
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("QUIRA <Test> & Co"));
+  EXPECT_TRUE(RegisterDocumentType(QStringLiteral("LZQ")));
+  EXPECT_EQ(Notified.size(), 2);
+  EXPECT_TRUE(Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))
+                .contains(QStringLiteral("<comment>QUIRA &lt;Test&gt; &amp; Co Datei</comment>")));
+}
+
+TEST_F(DocumentTypeTest, UnsafeExtensionsAreRefused)
+{
+  for (const char* ext : {"", "../x", "a b", "lzq;rm", "x/y", "abcdefghijklmnopq"})
+    EXPECT_FALSE(RegisterDocumentType(QString::fromUtf8(ext))) << ext;
+  EXPECT_FALSE(QFileInfo::exists(Data(QString())));
+  EXPECT_TRUE(Notified.isEmpty());
+}
+
+TEST_F(DocumentTypeTest, FailuresAreIgnored)
+{
+  // The data folder is a file: nothing can be written below it.
+  QFile blocker(FHome.path() + QStringLiteral("/data"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_NO_THROW(EXPECT_FALSE(RegisterDocumentType(QStringLiteral("qvb"))));
+  EXPECT_TRUE(Notified.isEmpty());
+}
+
+TEST(DocumentType, ExecLineQuoting)
+{
+  const struct
+  {
+    const char *Program, *Line;
+  } cases[] = {
+    {"/opt/quira/QUIRALabelSE", R"("/opt/quira/QUIRALabelSE" %f)"},
+    {"/home/a b/prog", R"("/home/a b/prog" %f)"},
+    {"/x/$HOME/`id`/p", R"("/x/\\$HOME/\\`id\\`/p" %f)"},
+    {R"(/x/"q"/p)", R"("/x/\\"q\\"/p" %f)"},
+    {R"(/x/back\slash)", R"("/x/back\\\\slash" %f)"},
+    {"/x/100%/p", R"("/x/100%%/p" %f)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DesktopExecLine(QString::fromUtf8(c.Program)), QString::fromUtf8(c.Line)) << c.Program;
+}
+
+} // namespace
