@@ -1,6 +1,8 @@
 #include "editions/Program.h"
 
+#include "core/FloatingPointGuard.h"
 #include "core/RegIniFile.h"
+#include "platform/ui/QtServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,8 +11,10 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
 {
   // Settings and per-user folders belong to the edition.
   SetProductRootKey(Edition.ProductRootKey);
+  ResetFloatingPoint();
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
+  platform::InstallQtServices();
 
   QMainWindow master;
   master.setObjectName(QStringLiteral("Master"));

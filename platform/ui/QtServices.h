@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <functional>
+
+// The services as the user sees them: Qt message boxes, the desktop's beep,
+// the override cursor and the primary screen.
+namespace platform {
+
+class QtMessageService : public MessageService
+{
+public:
+  int MessageBox(const QString& Text, const QString& Caption, MsgType Type, int Buttons) override;
+  void Beep() override;
+};
+
+class QtCursorService : public CursorService
+{
+public:
+  void PushWaitCursor() override;
+  void PopWaitCursor() override;
+};
+
+class QtScreenService : public ScreenService
+{
+public:
+  QSize ScreenSize() override;
+  int PixelsPerInchX() override;
+  int PixelsPerInchY() override;
+};
+
+// Captions of the message types and texts of the buttons, for a localised
+// program; an empty function keeps Qt's own. An empty caption of a message
+// falls back to CaptionText, then to the application's name.
+struct MessageTexts
+{
+  std::function<QString(MsgType)> CaptionText;
+  std::function<QString(MsgButton)> ButtonText;
+};
+void SetMessageTexts(MessageTexts Texts);
+
+// Installs the Qt services; the programs call it once after creating the
+// application object.
+void InstallQtServices();
+
+} // namespace platform
