@@ -4,6 +4,7 @@
 // same value, as Windows does, so that they survive a round trip.
 #include "core/CodePageTables.h"
 
+// clang-format off
 namespace codepage {
 const char16_t Windows1250[128] = {
   0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
@@ -120,3 +121,4 @@ const char16_t Windows1257[128] = {
 };
 
 } // namespace codepage
+// clang-format on

@@ -1,7 +1,7 @@
 #include "core/Debug.h"
 
-#include "core/Numerics.h"
 #include "core/Exception.h"
+#include "core/Numerics.h"
 
 #include <QDateTime>
 #include <QLocale>

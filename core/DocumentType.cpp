@@ -70,7 +70,10 @@ QString Title()
 
 } // namespace
 
-QString DocumentMimeType(const QString& Ext) { return QStringLiteral("application/x-quira-") + Ext.toLower(); }
+QString DocumentMimeType(const QString& Ext)
+{
+  return QStringLiteral("application/x-quira-") + Ext.toLower();
+}
 
 QString DesktopExecLine(const QString& Program)
 {
@@ -127,12 +130,12 @@ bool RegisterDocumentType(const QString& Ext)
                             .arg(DesktopValue(Title()), DesktopExecLine(program), mime);
 
   bool failed = false;
-  const bool typeChanged =
-    WriteIfChanged(data + QStringLiteral("mime/packages/") + base + QStringLiteral(".xml"), mimeXml.toUtf8(), failed);
+  const bool typeChanged = WriteIfChanged(
+    data + QStringLiteral("mime/packages/") + base + QStringLiteral(".xml"), mimeXml.toUtf8(), failed);
   if (failed)
     return false;
-  const bool entryChanged = WriteIfChanged(data + QStringLiteral("applications/") + base + QStringLiteral(".desktop"),
-                                           desktop.toUtf8(), failed);
+  const bool entryChanged = WriteIfChanged(
+    data + QStringLiteral("applications/") + base + QStringLiteral(".desktop"), desktop.toUtf8(), failed);
   if (failed || !(typeChanged || entryChanged))
     return false;
   Notifier()(data);

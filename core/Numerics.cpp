@@ -21,10 +21,8 @@ int MulDiv(int A, int B, int C)
   return static_cast<int>(q);
 }
 
-
 // ---------------------------------------------------------------------------
 // Format
-
 
 namespace {
 
@@ -43,19 +41,14 @@ bool IsInteger(const QVariant& V)
   case QMetaType::Short:
   case QMetaType::UShort:
   case QMetaType::Long:
-  case QMetaType::ULong:
-    return true;
-  default:
-    return false;
+  case QMetaType::ULong: return true;
+  default: return false;
   }
 }
 
 bool IsWide(const QVariant& V) { return V.metaType().sizeOf() > 4; }
 
-bool IsFloat(const QVariant& V)
-{
-  return V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float;
-}
+bool IsFloat(const QVariant& V) { return V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float; }
 
 // Decimal digits of a value, rounded the way the printed numbers of the
 // program have always been: from 18 significant digits, halves away from zero.
@@ -297,8 +290,8 @@ QString Format(const QString& Pattern, const QVariantList& Args)
       const bool isUnsigned = arg.typeId() == QMetaType::ULongLong || arg.typeId() == QMetaType::ULong ||
                               arg.typeId() == QMetaType::UInt || arg.typeId() == QMetaType::UShort;
       const qint64 sv = arg.toLongLong();
-      const quint64 uv = isUnsigned ? arg.toULongLong()
-                                    : (IsWide(arg) ? static_cast<quint64>(sv) : static_cast<quint32>(sv));
+      const quint64 uv =
+        isUnsigned ? arg.toULongLong() : (IsWide(arg) ? static_cast<quint64>(sv) : static_cast<quint32>(sv));
       if (type == QLatin1Char('d') && !isUnsigned && sv < 0)
         text = QLatin1Char('-') + Digits(0 - static_cast<quint64>(sv), 10, precision);
       else
@@ -342,8 +335,7 @@ QString Format(const QString& Pattern, const QVariantList& Args)
       text = Digits(v, 16, 8);
       break;
     }
-    default:
-      FormatError(Pattern);
+    default: FormatError(Pattern);
     }
     if (width > text.size())
       text = left ? text.leftJustified(width) : text.rightJustified(width);

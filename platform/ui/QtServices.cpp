@@ -21,7 +21,7 @@ const struct
   MsgButton Ours;
   QMessageBox::StandardButton Qt;
 } kButtons[] = {
-  {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},         {mbOK, QMessageBox::Ok},
+  {mbYes, QMessageBox::Yes},       {mbNo, QMessageBox::No},       {mbOK, QMessageBox::Ok},
   {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort}, {mbRetry, QMessageBox::Retry},
   {mbIgnore, QMessageBox::Ignore},
 };

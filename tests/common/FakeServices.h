@@ -49,7 +49,7 @@ public:
 class FakeCursorService : public platform::CursorService
 {
 public:
-  int Depth = 0;    // wait cursors currently shown
+  int Depth = 0; // wait cursors currently shown
   int MaxDepth = 0;
   int Pushes = 0;
   void PushWaitCursor() override;
