@@ -1,0 +1,718 @@
+#include "platform/Canvas.h"
+
+#include <QGlyphRun>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QPolygon ToPolygon(std::span<const TPoint> Points)
+{
+  QPolygon P;
+  P.reserve(int(Points.size()));
+  for (const TPoint& Pt : Points)
+    P << QPoint(Pt.X, Pt.Y);
+  return P;
+}
+
+QRect ExclusiveRect(int Left, int Top, int Right, int Bottom)
+{
+  if (Right < Left)
+    std::swap(Left, Right);
+  if (Bottom < Top)
+    std::swap(Top, Bottom);
+  return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+} // namespace
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
+
+void Canvas::Log(const char*, std::initializer_list<int>, const QString&) {}
+void Canvas::LogPoints(const char*, std::span<const TPoint>, std::span<const int>) {}
+
+void Canvas::PaintPolyline(const QPolygon&) {}
+void Canvas::PaintPolygons(const std::vector<QPolygon>&, int) {}
+void Canvas::PaintPath(const QPainterPath&, bool, bool) {}
+void Canvas::PaintRectangle(const QRect&) {}
+void Canvas::PaintEllipse(const QRect&) {}
+void Canvas::PaintRoundRect(const QRect&, int, int) {}
+void Canvas::PaintFillRect(const QRect&) {}
+void Canvas::PaintRegion(const QRegion&) {}
+void Canvas::PaintPixel(int, int, TColor) {}
+TColor Canvas::ReadPixel(int, int) { return clNone; }
+void Canvas::PaintImage(const QRect&, const QImage&) {}
+void Canvas::PaintText(const TextRun&) {}
+void Canvas::ClipChanged(const QRegion*) {}
+void Canvas::MappingChanged(const QTransform&) {}
+QSize Canvas::DeviceSize() const { return QSize(GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES)); }
+
+// --- lines and shapes
+
+void Canvas::MoveTo(int X, int Y)
+{
+  Log("MoveTo", {X, Y});
+  FPenPos = {X, Y};
+  if (FPathOpen)
+    FPath.moveTo(X, Y);
+}
+
+void Canvas::LineTo(int X, int Y)
+{
+  Log("LineTo", {X, Y});
+  QPolygon P;
+  P << FPenPos.ToQPoint() << QPoint(X, Y);
+  FPenPos = {X, Y};
+  if (FPathOpen) {
+    AddPolylineToPath(P, true);
+    return;
+  }
+  BeforeDraw();
+  PaintPolyline(P);
+}
+
+void Canvas::AddPolylineToPath(const QPolygon& Points, bool Continue)
+{
+  if (Points.isEmpty())
+    return;
+  if (!Continue || FPath.elementCount() == 0 || FPath.currentPosition() != QPointF(Points.first()))
+    FPath.moveTo(Points.first());
+  for (int i = 1; i < Points.size(); ++i)
+    FPath.lineTo(Points[i]);
+}
+
+void Canvas::Polyline(std::span<const TPoint> Points)
+{
+  LogPoints("Polyline", Points);
+  if (Points.size() < 2)
+    return;
+  const QPolygon P = ToPolygon(Points);
+  if (FPathOpen) {
+    AddPolylineToPath(P, false);
+    return;
+  }
+  BeforeDraw();
+  PaintPolyline(P);
+}
+
+void Canvas::PolylineTo(std::span<const TPoint> Points)
+{
+  LogPoints("PolylineTo", Points);
+  if (Points.empty())
+    return;
+  QPolygon P = ToPolygon(Points);
+  P.prepend(FPenPos.ToQPoint());
+  FPenPos = Points.back();
+  if (FPathOpen) {
+    AddPolylineToPath(P, true);
+    return;
+  }
+  BeforeDraw();
+  PaintPolyline(P);
+}
+
+void Canvas::Polygon(std::span<const TPoint> Points)
+{
+  LogPoints("Polygon", Points);
+  if (Points.size() < 2)
+    return;
+  const QPolygon P = ToPolygon(Points);
+  if (FPathOpen) {
+    FPath.addPolygon(P);
+    FPath.closeSubpath();
+    return;
+  }
+  BeforeDraw();
+  PaintPolygons({P}, FPolyFillMode);
+}
+
+void Canvas::PolyPolygon(std::span<const TPoint> Points, std::span<const int> Counts)
+{
+  LogPoints("PolyPolygon", Points, Counts);
+  std::vector<QPolygon> Polys;
+  size_t Index = 0;
+  for (int Count : Counts) {
+    if (Count < 0 || Index + size_t(Count) > Points.size())
+      break; // counts beyond the points: draw what is complete
+    if (Count >= 2)
+      Polys.push_back(ToPolygon(Points.subspan(Index, size_t(Count))));
+    Index += size_t(Count);
+  }
+  if (Polys.empty())
+    return;
+  if (FPathOpen) {
+    for (const QPolygon& P : Polys) {
+      FPath.addPolygon(P);
+      FPath.closeSubpath();
+    }
+    return;
+  }
+  BeforeDraw();
+  PaintPolygons(Polys, FPolyFillMode);
+}
+
+void Canvas::PolyBezier(std::span<const TPoint> Points)
+{
+  LogPoints("PolyBezier", Points);
+  if (Points.size() < 4)
+    return;
+  QPainterPath Path;
+  Path.moveTo(Points[0].X, Points[0].Y);
+  for (size_t i = 1; i + 2 < Points.size(); i += 3)
+    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X, Points[i + 2].Y);
+  if (FPathOpen) {
+    if (FPath.elementCount() == 0 || FPath.currentPosition() != QPointF(Points[0].X, Points[0].Y))
+      FPath.moveTo(Points[0].X, Points[0].Y);
+    FPath.connectPath(Path);
+    return;
+  }
+  BeforeDraw();
+  PaintPath(Path, false, true);
+}
+
+void Canvas::PolyBezierTo(std::span<const TPoint> Points)
+{
+  LogPoints("PolyBezierTo", Points);
+  if (Points.size() < 3)
+    return;
+  QPainterPath Path;
+  Path.moveTo(FPenPos.X, FPenPos.Y);
+  size_t i = 0;
+  for (; i + 2 < Points.size(); i += 3)
+    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X, Points[i + 2].Y);
+  FPenPos = Points[i - 1];
+  if (FPathOpen) {
+    if (FPath.elementCount() == 0)
+      FPath.moveTo(Path.elementAt(0).x, Path.elementAt(0).y);
+    FPath.connectPath(Path);
+    return;
+  }
+  BeforeDraw();
+  PaintPath(Path, false, true);
+}
+
+void Canvas::Rectangle(int Left, int Top, int Right, int Bottom)
+{
+  Log("Rectangle", {Left, Top, Right, Bottom});
+  const QRect R = ExclusiveRect(Left, Top, Right, Bottom);
+  if (FPathOpen) {
+    FPath.addRect(QRectF(R.left(), R.top(), R.width() - 1, R.height() - 1));
+    return;
+  }
+  if (R.isEmpty())
+    return;
+  BeforeDraw();
+  PaintRectangle(R);
+}
+
+void Canvas::Ellipse(int Left, int Top, int Right, int Bottom)
+{
+  Log("Ellipse", {Left, Top, Right, Bottom});
+  const QRect R = ExclusiveRect(Left, Top, Right, Bottom);
+  if (FPathOpen) {
+    FPath.addEllipse(QRectF(R.left(), R.top(), R.width() - 1, R.height() - 1));
+    return;
+  }
+  if (R.isEmpty())
+    return;
+  BeforeDraw();
+  PaintEllipse(R);
+}
+
+void Canvas::RoundRect(int Left, int Top, int Right, int Bottom, int EllipseWidth, int EllipseHeight)
+{
+  Log("RoundRect", {Left, Top, Right, Bottom, EllipseWidth, EllipseHeight});
+  const QRect R = ExclusiveRect(Left, Top, Right, Bottom);
+  if (FPathOpen) {
+    FPath.addRoundedRect(QRectF(R.left(), R.top(), R.width() - 1, R.height() - 1), EllipseWidth / 2.0,
+                         EllipseHeight / 2.0);
+    return;
+  }
+  if (R.isEmpty())
+    return;
+  BeforeDraw();
+  PaintRoundRect(R, std::abs(EllipseWidth), std::abs(EllipseHeight));
+}
+
+void Canvas::FillRect(const TRect& R)
+{
+  Log("FillRect", {R.Left, R.Top, R.Right, R.Bottom});
+  const QRect Q = ExclusiveRect(R.Left, R.Top, R.Right, R.Bottom);
+  if (Q.isEmpty() || FBrush.Style == BrushStyle::Clear)
+    return;
+  BeforeDraw();
+  PaintFillRect(Q);
+}
+
+void Canvas::FillRgn(const Region& R)
+{
+  const TRect B = R.Box();
+  Log("FillRgn", {B.Left, B.Top, B.Right, B.Bottom});
+  if (R.IsEmpty() || FBrush.Style == BrushStyle::Clear)
+    return;
+  BeforeDraw();
+  PaintRegion(R.ToQRegion());
+}
+
+void Canvas::SetPixel(int X, int Y, TColor Color)
+{
+  Log("SetPixel", {X, Y, int(Color)});
+  PaintPixel(X, Y, Color);
+}
+
+TColor Canvas::GetPixel(int X, int Y) { return ReadPixel(X, Y); }
+
+void Canvas::StretchDraw(const TRect& Dest, const QImage& Image)
+{
+  Log("StretchDraw", {Dest.Left, Dest.Top, Dest.Right, Dest.Bottom, Image.width(), Image.height()});
+  if (Image.isNull() || Dest.Left == Dest.Right || Dest.Top == Dest.Bottom)
+    return;
+  BeforeDraw();
+  PaintImage(QRect(Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top), Image);
+}
+
+void Canvas::Draw(int X, int Y, const QImage& Image)
+{
+  StretchDraw(TRect(X, Y, X + Image.width(), Y + Image.height()), Image);
+}
+
+// --- text
+
+std::vector<int> Canvas::GetCharAdvances(const QString& Text)
+{
+  return FontService::Instance().Advances(FFont.Data(), Text);
+}
+
+TextMetric Canvas::GetTextMetrics() { return FontService::Instance().Metrics(FFont.Data()); }
+
+TSize Canvas::TextExtent(const QString& Text)
+{
+  FontService& Fs = FontService::Instance();
+  return {Fs.TextWidth(FFont.Data(), Text), Fs.Metrics(FFont.Data()).Height};
+}
+
+int Canvas::SetTextAlign(int Flags)
+{
+  Log("SetTextAlign", {Flags});
+  return std::exchange(FTextAlign, Flags);
+}
+
+void Canvas::SetTextJustification(int BreakExtra, int BreakCount)
+{
+  Log("SetTextJustification", {BreakExtra, BreakCount});
+  FBreakExtra = BreakExtra;
+  FBreakCount = BreakCount;
+}
+
+Canvas::TextRun Canvas::MakeRun(int X, int Y, const QString& Text, const int* Dx, bool Justify)
+{
+  TextRun Run;
+  FontService& Fs = FontService::Instance();
+  Run.Metrics = Fs.Metrics(FFont.Data());
+  Run.Text = Text;
+  Run.Angle = FFont.Escapement() / 10.0;
+  std::vector<int> Adv = Dx ? std::vector<int>(Dx, Dx + Text.size()) : Fs.Advances(FFont.Data(), Text);
+  if (Justify && !Dx && FBreakCount > 0 && FBreakExtra != 0) {
+    int Spaces = 0;
+    for (QChar C : Text)
+      Spaces += C == QLatin1Char(' ');
+    int Given = 0;
+    for (int i = 0; i < Text.size() && Given < FBreakCount; ++i) {
+      if (Text[i] != QLatin1Char(' '))
+        continue;
+      Adv[size_t(i)] += FBreakExtra / FBreakCount + (Given < std::abs(FBreakExtra % FBreakCount) ? (FBreakExtra > 0 ? 1 : -1) : 0);
+      ++Given;
+    }
+    (void)Spaces;
+  }
+  Run.Offsets.resize(Adv.size());
+  int Sum = 0;
+  for (size_t i = 0; i < Adv.size(); ++i) {
+    Run.Offsets[i] = Sum;
+    Sum += Adv[i];
+  }
+  Run.Width = Sum;
+
+  TPoint Ref{X, Y};
+  if (FTextAlign & TA_UPDATECP)
+    Ref = FPenPos;
+  int Shift = 0;
+  if ((FTextAlign & TA_CENTER) == TA_CENTER)
+    Shift = -(Sum / 2);
+  else if (FTextAlign & TA_RIGHT)
+    Shift = -Sum;
+  for (int& O : Run.Offsets)
+    O += Shift;
+  if ((FTextAlign & TA_BASELINE) == TA_BASELINE)
+    Run.Baseline = 0;
+  else if (FTextAlign & TA_BOTTOM)
+    Run.Baseline = -Run.Metrics.Descent;
+  else
+    Run.Baseline = Run.Metrics.Ascent;
+  Run.Origin = Ref;
+  if (FTextAlign & TA_UPDATECP) {
+    // The current position moves along the text's direction.
+    const double A = Run.Angle * M_PI / 180.0;
+    int Move = Sum;
+    if ((FTextAlign & TA_CENTER) == TA_CENTER)
+      Move = 0;
+    else if (FTextAlign & TA_RIGHT)
+      Move = -Sum;
+    FPenPos = {Ref.X + int(std::lround(Move * std::cos(A))), Ref.Y - int(std::lround(Move * std::sin(A)))};
+  }
+  Run.Opaque = FBkMode == OPAQUE;
+  return Run;
+}
+
+void Canvas::TextOut(int X, int Y, const QString& Text)
+{
+  Log("TextOut", {X, Y}, Text);
+  if (Text.isEmpty())
+    return;
+  TextRun Run = MakeRun(X, Y, Text, nullptr, true);
+  if (FPathOpen) {
+    TextToPath(Run);
+    return;
+  }
+  BeforeDraw();
+  PaintText(Run);
+}
+
+void Canvas::ExtTextOut(int X, int Y, int Options, const TRect* Clip, const QString& Text, const int* Dx)
+{
+  if (Clip)
+    Log("ExtTextOut", {X, Y, Options, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom}, Text);
+  else
+    Log("ExtTextOut", {X, Y, Options}, Text);
+  if (Dx && !Text.isEmpty())
+    LogPoints("ExtTextOutDx", {}, std::span<const int>(Dx, size_t(Text.size())));
+  TextRun Run = MakeRun(X, Y, Text, Dx, false);
+  Run.Clip = (Options & ETO_CLIPPED) ? Clip : nullptr;
+  Run.OpaqueRect = (Options & ETO_OPAQUE) && Clip;
+  if (FPathOpen) {
+    TextToPath(Run);
+    return;
+  }
+  if (Text.isEmpty() && !Run.OpaqueRect)
+    return;
+  BeforeDraw();
+  PaintText(Run);
+}
+
+void Canvas::TextToPath(const TextRun& Run)
+{
+  QRawFont Raw = FontService::Instance().RawFont(FFont.Data());
+  if (!Raw.isValid())
+    return;
+  QTransform T;
+  T.translate(Run.Origin.X, Run.Origin.Y);
+  T.rotate(-Run.Angle);
+  for (int i = 0; i < Run.Text.size(); ++i) {
+    if (Run.Text[i].isLowSurrogate())
+      continue;
+    const int Len = Run.Text[i].isHighSurrogate() && i + 1 < Run.Text.size() ? 2 : 1;
+    const QList<quint32> G = Raw.glyphIndexesForString(Run.Text.mid(i, Len));
+    if (G.isEmpty())
+      continue;
+    QPainterPath Glyph = Raw.pathForGlyph(G.first());
+    Glyph.translate(Run.Offsets[size_t(i)], Run.Baseline);
+    FPath.addPath(T.map(Glyph));
+  }
+}
+
+// --- modes
+
+int Canvas::SetBkMode(int Mode)
+{
+  Log("SetBkMode", {Mode});
+  return std::exchange(FBkMode, Mode);
+}
+
+TColor Canvas::SetBkColor(TColor Color)
+{
+  Log("SetBkColor", {int(Color)});
+  return std::exchange(FBkColor, Color);
+}
+
+int Canvas::SetROP2(int Mode)
+{
+  Log("SetROP2", {Mode});
+  return std::exchange(FRop2, Mode);
+}
+
+int Canvas::SetPolyFillMode(int Mode)
+{
+  Log("SetPolyFillMode", {Mode});
+  return std::exchange(FPolyFillMode, Mode == WINDING ? WINDING : ALTERNATE);
+}
+
+// --- paths
+
+void Canvas::BeginPath()
+{
+  Log("BeginPath", {});
+  FPath = QPainterPath();
+  FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  FPathOpen = true;
+  FPathDone = false;
+}
+
+void Canvas::EndPath()
+{
+  Log("EndPath", {});
+  if (!FPathOpen)
+    return;
+  FPathOpen = false;
+  FPathDone = true;
+}
+
+void Canvas::AbortPath()
+{
+  Log("AbortPath", {});
+  FPathOpen = false;
+  FPathDone = false;
+  FPath = QPainterPath();
+}
+
+void Canvas::CloseFigure()
+{
+  Log("CloseFigure", {});
+  if (FPathOpen)
+    FPath.closeSubpath();
+}
+
+void Canvas::FillPath()
+{
+  Log("FillPath", {});
+  if (!FPathDone)
+    return;
+  FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  BeforeDraw();
+  PaintPath(FPath, true, false);
+  FPathDone = false;
+}
+
+void Canvas::StrokePath()
+{
+  Log("StrokePath", {});
+  if (!FPathDone)
+    return;
+  BeforeDraw();
+  PaintPath(FPath, false, true);
+  FPathDone = false;
+}
+
+void Canvas::StrokeAndFillPath()
+{
+  Log("StrokeAndFillPath", {});
+  if (!FPathDone)
+    return;
+  FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  BeforeDraw();
+  PaintPath(FPath, true, true);
+  FPathDone = false;
+}
+
+Region Canvas::PathToRegion()
+{
+  Log("PathToRegion", {});
+  if (!FPathDone)
+    return Region();
+  FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  const QPainterPath Device = LogicalToDevice().map(FPath);
+  QRegion R;
+  if (FPolyFillMode == WINDING) {
+    for (const QPolygonF& Poly : Device.toFillPolygons())
+      R += QRegion(Poly.toPolygon(), Qt::WindingFill);
+  } else {
+    for (const QPolygonF& Poly : Device.toSubpathPolygons())
+      R ^= QRegion(Poly.toPolygon(), Qt::OddEvenFill);
+  }
+  FPathDone = false;
+  return Region(R);
+}
+
+bool Canvas::SelectClipPath(int Mode)
+{
+  Log("SelectClipPath", {Mode});
+  if (!FPathDone)
+    return false;
+  Region R = PathToRegion();
+  CombineClip(&R, Mode);
+  return true;
+}
+
+// --- clipping
+
+void Canvas::SetClip(std::optional<QRegion> Clip)
+{
+  FClip = std::move(Clip);
+  ClipChanged(FClip ? &*FClip : nullptr);
+}
+
+int Canvas::SelectClipRgn(const Region* R)
+{
+  if (R) {
+    const TRect B = R->Box();
+    Log("SelectClipRgn", {B.Left, B.Top, B.Right, B.Bottom});
+  } else {
+    Log("SelectClipRgn", {});
+  }
+  return CombineClip(R, RGN_COPY);
+}
+
+int Canvas::ExtSelectClipRgn(const Region* R, int Mode)
+{
+  if (R) {
+    const TRect B = R->Box();
+    Log("ExtSelectClipRgn", {B.Left, B.Top, B.Right, B.Bottom, Mode});
+  } else {
+    Log("ExtSelectClipRgn", {Mode});
+  }
+  return CombineClip(R, Mode);
+}
+
+int Canvas::CombineClip(const Region* R, int Mode)
+{
+  if (!R) {
+    if (Mode != RGN_COPY)
+      return ERROR_REGION;
+    SetClip(std::nullopt);
+    return SIMPLEREGION;
+  }
+  const QRegion Whole(QRect(QPoint(0, 0), DeviceSize()));
+  const QRegion Current = FClip ? *FClip : Whole;
+  QRegion Result;
+  switch (Mode) {
+  case RGN_AND: Result = Current & R->ToQRegion(); break;
+  case RGN_OR: Result = Current | R->ToQRegion(); break;
+  case RGN_XOR: Result = Current ^ R->ToQRegion(); break;
+  case RGN_DIFF: Result = Current - R->ToQRegion(); break;
+  case RGN_COPY: Result = R->ToQRegion(); break;
+  default: return ERROR_REGION;
+  }
+  SetClip(Result);
+  return Region(Result).Kind();
+}
+
+int Canvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
+{
+  Log("IntersectClipRect", {Left, Top, Right, Bottom});
+  const QRect Device = LogicalToDevice().mapRect(ExclusiveRect(Left, Top, Right, Bottom));
+  const Region R{QRegion(Device)};
+  return CombineClip(&R, RGN_AND);
+}
+
+int Canvas::ExcludeClipRect(int Left, int Top, int Right, int Bottom)
+{
+  Log("ExcludeClipRect", {Left, Top, Right, Bottom});
+  const QRect Device = LogicalToDevice().mapRect(ExclusiveRect(Left, Top, Right, Bottom));
+  const Region R{QRegion(Device)};
+  return CombineClip(&R, RGN_DIFF);
+}
+
+int Canvas::GetClipBox(TRect& R)
+{
+  QRect Device = FClip ? FClip->boundingRect() : QRect(QPoint(0, 0), DeviceSize());
+  const QRect Logical = LogicalToDevice().inverted().mapRect(Device);
+  R = TRect::FromQRect(Logical);
+  if (!FClip)
+    return SIMPLEREGION;
+  return Region(*FClip).Kind();
+}
+
+bool Canvas::GetClipRgn(Region& R) const
+{
+  if (!FClip)
+    return false;
+  R = Region(*FClip);
+  return true;
+}
+
+// --- mapping
+
+QTransform Canvas::LogicalToDevice() const
+{
+  if (FMapMode == MM_TEXT)
+    return QTransform();
+  const double SX = FWindowExt.cx ? double(FViewportExt.cx) / FWindowExt.cx : 1.0;
+  const double SY = FWindowExt.cy ? double(FViewportExt.cy) / FWindowExt.cy : 1.0;
+  // device = (logical - window origin) * scale + viewport origin
+  return QTransform(SX, 0, 0, SY, FViewportOrg.X - FWindowOrg.X * SX, FViewportOrg.Y - FWindowOrg.Y * SY);
+}
+
+void Canvas::UpdateMapping() { MappingChanged(LogicalToDevice()); }
+
+int Canvas::SetMapMode(int Mode)
+{
+  Log("SetMapMode", {Mode});
+  const int Old = FMapMode;
+  FMapMode = Mode;
+  if (Mode == MM_TEXT) {
+    FWindowExt = {1, 1};
+    FViewportExt = {1, 1};
+  }
+  UpdateMapping();
+  return Old;
+}
+
+void Canvas::SetWindowExtEx(int CX, int CY)
+{
+  Log("SetWindowExtEx", {CX, CY});
+  if (FMapMode == MM_TEXT || CX == 0 || CY == 0)
+    return;
+  FWindowExt = {CX, CY};
+  UpdateMapping();
+}
+
+void Canvas::SetViewportExtEx(int CX, int CY)
+{
+  Log("SetViewportExtEx", {CX, CY});
+  if (FMapMode == MM_TEXT || CX == 0 || CY == 0)
+    return;
+  FViewportExt = {CX, CY};
+  UpdateMapping();
+}
+
+void Canvas::SetWindowOrgEx(int X, int Y)
+{
+  Log("SetWindowOrgEx", {X, Y});
+  FWindowOrg = {X, Y};
+  UpdateMapping();
+}
+
+void Canvas::SetViewportOrgEx(int X, int Y)
+{
+  Log("SetViewportOrgEx", {X, Y});
+  FViewportOrg = {X, Y};
+  UpdateMapping();
+}
+
+TPoint Canvas::LPtoDP(TPoint P) const
+{
+  const QPointF D = LogicalToDevice().map(QPointF(P.X, P.Y));
+  return {int(std::lround(D.x())), int(std::lround(D.y()))};
+}
+
+TPoint Canvas::DPtoLP(TPoint P) const
+{
+  const QPointF L = LogicalToDevice().inverted().map(QPointF(P.X, P.Y));
+  return {int(std::lround(L.x())), int(std::lround(L.y()))};
+}
+
+void Canvas::LPtoDP(std::span<TPoint> Points) const
+{
+  for (TPoint& P : Points)
+    P = LPtoDP(P);
+}
+
+void Canvas::DPtoLP(std::span<TPoint> Points) const
+{
+  for (TPoint& P : Points)
+    P = DPtoLP(P);
+}
+
+} // namespace platform

@@ -1,0 +1,423 @@
+#include "platform/CanvasPainter.h"
+
+#include "platform/Services.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QRawFont>
+
+#include <cmath>
+
+namespace platform {
+
+PainterCanvas::PainterCanvas(QPaintDevice* Device, int Technology, int DpiX, int DpiY)
+  : FTechnology(Technology)
+  , FDpiX(DpiX > 0 ? DpiX : (Device ? Device->logicalDpiX() : 96))
+  , FDpiY(DpiY > 0 ? DpiY : (Device ? Device->logicalDpiY() : 96))
+{
+  if (Device)
+    Attach(Device);
+}
+
+PainterCanvas::PainterCanvas(QPainter* Painter, int Technology, int DpiX, int DpiY)
+  : FTechnology(Technology)
+  , FDpiX(DpiX)
+  , FDpiY(DpiY)
+{
+  FExternal = true;
+  FPainter = Painter;
+  FDevice = Painter ? Painter->device() : nullptr;
+  if (FPainter) {
+    FPainter->save();
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  }
+}
+
+PainterCanvas::~PainterCanvas() { Detach(); }
+
+void PainterCanvas::Attach(QPaintDevice* Device)
+{
+  Detach();
+  FDevice = Device;
+  if (!Device || Device->width() <= 0 || Device->height() <= 0)
+    return;
+  FOwnPainter = std::make_unique<QPainter>();
+  if (!FOwnPainter->begin(Device)) {
+    FOwnPainter.reset();
+    return;
+  }
+  FPainter = FOwnPainter.get();
+  FPainter->setRenderHint(QPainter::Antialiasing, false);
+  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // A new device keeps the canvas's mapping and clip.
+  MappingChanged(LogicalToDevice());
+  ClipChanged(DeviceClip() ? &*DeviceClip() : nullptr);
+}
+
+void PainterCanvas::Detach()
+{
+  if (FExternal) {
+    if (FPainter)
+      FPainter->restore();
+    FPainter = nullptr;
+    FExternal = false;
+    return;
+  }
+  if (FOwnPainter && FOwnPainter->isActive())
+    FOwnPainter->end();
+  FOwnPainter.reset();
+  FPainter = nullptr;
+}
+
+void PainterCanvas::End() { Detach(); }
+
+int PainterCanvas::GetDeviceCaps(int Index) const
+{
+  for (const auto& [I, V] : FCaps)
+    if (I == Index)
+      return V;
+  const QSize Size = DeviceSize();
+  switch (Index) {
+  case TECHNOLOGY: return FTechnology;
+  case LOGPIXELSX: return FDpiX;
+  case LOGPIXELSY: return FDpiY;
+  case HORZRES:
+  case PHYSICALWIDTH: return Size.width();
+  case VERTRES:
+  case PHYSICALHEIGHT: return Size.height();
+  case HORZSIZE: return FDpiX ? int(std::lround(Size.width() * 25.4 / FDpiX)) : 0;
+  case VERTSIZE: return FDpiY ? int(std::lround(Size.height() * 25.4 / FDpiY)) : 0;
+  case BITSPIXEL: return 32;
+  default: return 0;
+  }
+}
+
+void PainterCanvas::SetDeviceCap(int Index, int Value)
+{
+  for (auto& [I, V] : FCaps)
+    if (I == Index) {
+      V = Value;
+      return;
+    }
+  FCaps.emplace_back(Index, Value);
+}
+
+QSize PainterCanvas::DeviceSize() const
+{
+  if (!FDevice)
+    return QSize(0, 0);
+  return QSize(FDevice->width(), FDevice->height());
+}
+
+QPen PainterCanvas::MakePen(bool ForClosedShape) const
+{
+  const Pen& P = const_cast<PainterCanvas*>(this)->GetPen();
+  if (P.Style == PenStyle::Clear)
+    return QPen(Qt::NoPen);
+  QPen Q(ToQColor(P.Color));
+  if (P.Width <= 1) {
+    Q.setWidth(0); // one device pixel whatever the mapping
+    Q.setCapStyle(Qt::FlatCap); // lines stop short of their last pixel
+    Q.setJoinStyle(Qt::MiterJoin);
+    switch (P.Style) {
+    case PenStyle::Dash: Q.setDashPattern({18, 6}); break;
+    case PenStyle::Dot: Q.setDashPattern({3, 3}); break;
+    case PenStyle::DashDot: Q.setDashPattern({9, 6, 3, 6}); break;
+    case PenStyle::DashDotDot: Q.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+    default: break;
+    }
+  } else {
+    Q.setWidth(P.Width);
+    Q.setCapStyle(Qt::RoundCap);
+    Q.setJoinStyle(Qt::RoundJoin);
+  }
+  (void)ForClosedShape;
+  return Q;
+}
+
+QBrush PainterCanvas::MakeBrush() const
+{
+  const Brush& B = const_cast<PainterCanvas*>(this)->GetBrush();
+  const QColor C = ToQColor(B.Color);
+  switch (B.Style) {
+  case BrushStyle::Solid: return QBrush(C);
+  case BrushStyle::Clear: return QBrush(Qt::NoBrush);
+  case BrushStyle::Horizontal: return QBrush(C, Qt::HorPattern);
+  case BrushStyle::Vertical: return QBrush(C, Qt::VerPattern);
+  case BrushStyle::FDiagonal: return QBrush(C, Qt::FDiagPattern);
+  case BrushStyle::BDiagonal: return QBrush(C, Qt::BDiagPattern);
+  case BrushStyle::Cross: return QBrush(C, Qt::CrossPattern);
+  case BrushStyle::DiagCross: return QBrush(C, Qt::DiagCrossPattern);
+  }
+  return QBrush(C);
+}
+
+void PainterCanvas::ApplyRop()
+{
+  const bool Raster = FTechnology != DT_RASPRINTER && FTechnology != DT_METAFILE;
+  QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+  if (Raster) {
+    switch (GetROP2()) {
+    case R2_NOTXORPEN: Mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    case R2_XORPEN: Mode = QPainter::RasterOp_SourceXorDestination; break;
+    case R2_NOT: Mode = QPainter::RasterOp_NotDestination; break;
+    default: break;
+    }
+  }
+  FPainter->setCompositionMode(Mode);
+}
+
+void PainterCanvas::Prepare(bool Stroke, bool Fill, bool ClosedShape)
+{
+  QPen P = Stroke ? MakePen(ClosedShape) : QPen(Qt::NoPen);
+  QBrush B = Fill ? MakeBrush() : QBrush(Qt::NoBrush);
+  if (GetROP2() == R2_BLACK || GetROP2() == R2_WHITE) {
+    const QColor C = GetROP2() == R2_BLACK ? Qt::black : Qt::white;
+    if (P.style() != Qt::NoPen)
+      P.setColor(C);
+    if (B.style() != Qt::NoBrush)
+      B.setColor(C);
+  }
+  FPainter->setPen(P);
+  FPainter->setBrush(B);
+  FPainter->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  FPainter->setBackground(QBrush(ToQColor(GetBkColor())));
+  ApplyRop();
+}
+
+void PainterCanvas::PaintPolyline(const QPolygon& Points)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  Prepare(true, false, false);
+  FPainter->drawPolyline(Points);
+}
+
+void PainterCanvas::PaintPolygons(const std::vector<QPolygon>& Polygons, int FillMode)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  if (GetBrush().Style != BrushStyle::Clear) {
+    QPainterPath Path;
+    Path.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const QPolygon& P : Polygons) {
+      Path.addPolygon(QPolygonF(P));
+      Path.closeSubpath();
+    }
+    Prepare(false, true, true);
+    FPainter->drawPath(Path);
+  }
+  if (GetPen().Style != PenStyle::Clear) {
+    Prepare(true, false, true);
+    for (const QPolygon& P : Polygons)
+      FPainter->drawPolygon(P);
+  }
+}
+
+void PainterCanvas::PaintPath(const QPainterPath& Path, bool Fill, bool Stroke)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  if (Fill && GetBrush().Style != BrushStyle::Clear) {
+    Prepare(false, true, true);
+    FPainter->drawPath(Path);
+  }
+  if (Stroke && GetPen().Style != PenStyle::Clear) {
+    Prepare(true, false, true);
+    FPainter->drawPath(Path);
+  }
+}
+
+void PainterCanvas::PaintRectangle(const QRect& R)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  Prepare(true, true, true);
+  // Pen and fill both stop one pixel short of the right and bottom edge.
+  FPainter->drawRect(QRect(R.left(), R.top(), R.width() - 1, R.height() - 1));
+}
+
+void PainterCanvas::PaintEllipse(const QRect& R)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  Prepare(true, true, true);
+  FPainter->drawEllipse(QRect(R.left(), R.top(), R.width() - 1, R.height() - 1));
+}
+
+void PainterCanvas::PaintRoundRect(const QRect& R, int EllipseWidth, int EllipseHeight)
+{
+  if (!FPainter || GetROP2() == R2_NOP)
+    return;
+  Prepare(true, true, true);
+  FPainter->drawRoundedRect(QRectF(R.left(), R.top(), R.width() - 1, R.height() - 1), EllipseWidth / 2.0,
+                            EllipseHeight / 2.0);
+}
+
+void PainterCanvas::PaintFillRect(const QRect& R)
+{
+  if (!FPainter)
+    return;
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FPainter->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  FPainter->setBackground(QBrush(ToQColor(GetBkColor())));
+  FPainter->fillRect(R, MakeBrush());
+}
+
+void PainterCanvas::PaintRegion(const QRegion& DeviceRegion)
+{
+  if (!FPainter)
+    return;
+  const QTransform Saved = FPainter->worldTransform();
+  FPainter->setWorldTransform(QTransform());
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QBrush B = MakeBrush();
+  for (const QRect& R : DeviceRegion)
+    FPainter->fillRect(R, B);
+  FPainter->setWorldTransform(Saved);
+}
+
+void PainterCanvas::PaintPixel(int X, int Y, TColor Color)
+{
+  if (!FPainter)
+    return;
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QPoint D = FPainter->worldTransform().map(QPoint(X, Y));
+  const QTransform Saved = FPainter->worldTransform();
+  FPainter->setWorldTransform(QTransform());
+  FPainter->fillRect(QRect(D, QSize(1, 1)), ToQColor(Color));
+  FPainter->setWorldTransform(Saved);
+}
+
+TColor PainterCanvas::ReadPixel(int X, int Y)
+{
+  if (!FDevice || FDevice->devType() != QInternal::Image)
+    return clNone;
+  const QImage* Img = static_cast<const QImage*>(FDevice);
+  const TPoint D = LPtoDP(TPoint{X, Y});
+  if (!Img->valid(D.X, D.Y))
+    return clNone;
+  return FromQRgb(Img->pixel(D.X, D.Y));
+}
+
+void PainterCanvas::PaintImage(const QRect& Dest, const QImage& Image)
+{
+  if (!FPainter)
+    return;
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  QImage Src = Image;
+  QRect D = Dest;
+  const bool FlipX = D.width() < 0;
+  const bool FlipY = D.height() < 0;
+  if (FlipX || FlipY) {
+    Src = Image.mirrored(FlipX, FlipY);
+    D = QRect(QPoint(std::min(Dest.left(), Dest.left() + Dest.width()), std::min(Dest.top(), Dest.top() + Dest.height())),
+              QSize(std::abs(Dest.width()), std::abs(Dest.height())));
+  }
+  FPainter->drawImage(D, Src);
+}
+
+void PainterCanvas::PaintText(const TextRun& Run)
+{
+  if (!FPainter)
+    return;
+  FontService& Fs = FontService::Instance();
+  const FontData& F = GetFont().Data();
+  FPainter->save();
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FPainter->setRenderHint(QPainter::TextAntialiasing, TextAntialiasing());
+  if (Run.Clip)
+    FPainter->setClipRect(Run.Clip->ToQRect(), Qt::IntersectClip);
+  if (Run.OpaqueRect)
+    FPainter->fillRect(Run.Clip->ToQRect(), ToQColor(GetBkColor()));
+  FPainter->translate(Run.Origin.X, Run.Origin.Y);
+  if (Run.Angle != 0)
+    FPainter->rotate(-Run.Angle);
+  const int Left = Run.Offsets.empty() ? 0 : Run.Offsets.front();
+  if (Run.Opaque && !Run.OpaqueRect && !Run.Text.isEmpty())
+    FPainter->fillRect(QRect(Left, Run.Baseline - Run.Metrics.Ascent, Run.Width, Run.Metrics.Height),
+                       ToQColor(GetBkColor()));
+
+  QRawFont Raw = Fs.RawFont(F);
+  if (Raw.isValid() && !Run.Text.isEmpty()) {
+    QList<quint32> Glyphs;
+    QList<QPointF> Positions;
+    Glyphs.reserve(Run.Text.size());
+    Positions.reserve(Run.Text.size());
+    const QChar* Chars = Run.Text.constData();
+    for (int i = 0; i < Run.Text.size(); ++i) {
+      if (Chars[i].isLowSurrogate())
+        continue;
+      const int Len = Chars[i].isHighSurrogate() && i + 1 < Run.Text.size() ? 2 : 1;
+      quint32 G[2] = {0, 0};
+      int N = 2;
+      if (!Raw.glyphIndexesForChars(Chars + i, Len, G, &N) || N < 1)
+        continue;
+      Glyphs << G[0];
+      Positions << QPointF(Run.Offsets[size_t(i)], Run.Baseline);
+    }
+    QGlyphRun GR;
+    GR.setRawFont(Raw);
+    GR.setGlyphIndexes(Glyphs);
+    GR.setPositions(Positions);
+    GR.setUnderline(F.Style & fsUnderline);
+    GR.setStrikeOut(F.Style & fsStrikeOut);
+    FPainter->setPen(ToQColor(F.Color));
+    FPainter->drawGlyphRun(QPointF(0, 0), GR);
+  }
+  FPainter->restore();
+}
+
+void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
+{
+  if (!FPainter)
+    return;
+  const QTransform Saved = FPainter->worldTransform();
+  FPainter->setWorldTransform(QTransform());
+  if (DeviceClip)
+    FPainter->setClipRegion(*DeviceClip);
+  else
+    FPainter->setClipping(false);
+  FPainter->setWorldTransform(Saved);
+}
+
+void PainterCanvas::MappingChanged(const QTransform& LogicalToDevice)
+{
+  if (FPainter)
+    FPainter->setWorldTransform(LogicalToDevice);
+}
+
+// --- bitmap
+
+ImageCanvas::ImageCanvas(int Width, int Height)
+  : PainterCanvas(static_cast<QPaintDevice*>(nullptr), DT_RASDISPLAY, Screen().PixelsPerInchX(),
+                  Screen().PixelsPerInchY())
+{
+  SetSize(Width, Height);
+}
+
+ImageCanvas::~ImageCanvas() { Detach(); }
+
+void ImageCanvas::SetSize(int Width, int Height)
+{
+  Detach();
+  Width = std::max(0, Width);
+  Height = std::max(0, Height);
+  FImage = QImage(Width, Height, QImage::Format_RGB32);
+  if (!FImage.isNull())
+    FImage.fill(Qt::white);
+  FDevice = &FImage;
+  Attach(&FImage);
+  FDevice = &FImage;
+}
+
+uchar* ImageCanvas::ScanLine(int Row)
+{
+  if (Row < 0 || Row >= FImage.height())
+    return nullptr;
+  // Not through the detaching accessor: the painter keeps this buffer.
+  return const_cast<uchar*>(std::as_const(FImage).constScanLine(Row));
+}
+
+} // namespace platform

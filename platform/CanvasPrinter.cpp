@@ -1,0 +1,76 @@
+#include "platform/CanvasPrinter.h"
+
+#include <QPrinter>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+int DotsOf(double Points, int Dpi) { return int(std::lround(Points * Dpi / 72.0)); }
+
+} // namespace
+
+PrinterCanvas::PrinterCanvas(QPrinter* Printer)
+  : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(), Printer->resolution())
+  , FPrinter(Printer)
+{
+  const int Dpi = Printer->resolution();
+  const QPageLayout Layout = Printer->pageLayout();
+  const QRectF Full = Layout.fullRectPoints();
+  const QRectF Paint = Layout.paintRectPoints();
+  SetDeviceCap(PHYSICALWIDTH, DotsOf(Full.width(), Dpi));
+  SetDeviceCap(PHYSICALHEIGHT, DotsOf(Full.height(), Dpi));
+  SetDeviceCap(PHYSICALOFFSETX, DotsOf(Paint.left() - Full.left(), Dpi));
+  SetDeviceCap(PHYSICALOFFSETY, DotsOf(Paint.top() - Full.top(), Dpi));
+}
+
+PrinterCanvas::~PrinterCanvas() { End(); }
+
+bool PrinterCanvas::NewPage() { return FPrinter->newPage(); }
+
+namespace {
+
+class DefaultPrinter : public PrinterDevice
+{
+public:
+  int GetDeviceCaps(int Index) override
+  {
+    // A4 at 600 dpi without unprintable margins.
+    switch (Index) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 600;
+    case HORZRES:
+    case PHYSICALWIDTH: return 4961;
+    case VERTRES:
+    case PHYSICALHEIGHT: return 7016;
+    case HORZSIZE: return 210;
+    case VERTSIZE: return 297;
+    default: return 0;
+    }
+  }
+  bool Printing() override { return false; }
+  Canvas* GetCanvas() override { return nullptr; }
+};
+
+std::unique_ptr<PrinterDevice>& Current()
+{
+  static std::unique_ptr<PrinterDevice> Device;
+  return Device;
+}
+
+} // namespace
+
+PrinterDevice& ApplicationPrinter()
+{
+  auto& D = Current();
+  if (!D)
+    D = std::make_unique<DefaultPrinter>();
+  return *D;
+}
+
+void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device) { Current() = std::move(Device); }
+
+} // namespace platform

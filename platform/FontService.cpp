@@ -1,0 +1,249 @@
+#include "platform/FontService.h"
+
+#include <QFontDatabase>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace platform {
+
+struct FontService::Face
+{
+  QRawFont Design; // pixel size = units per em, so advances are design units
+  int UnitsPerEm = 2048;
+  int WinAscent = 0;
+  int WinDescent = 0;
+  int HheaAscender = 0;
+  int HheaDescender = 0;
+  int HheaLineGap = 0;
+  int AvgCharWidth = 0;
+  int MaxAdvance = 0;
+  QHash<char16_t, int> Advance; // design units per UTF-16 unit
+  QHash<int, QRawFont> Sized;   // by em pixels
+};
+
+namespace {
+
+int16_t ReadS16(const QByteArray& Table, int Offset)
+{
+  if (Offset + 2 > Table.size())
+    return 0;
+  return qFromBigEndian<int16_t>(Table.constData() + Offset);
+}
+
+uint16_t ReadU16(const QByteArray& Table, int Offset)
+{
+  if (Offset + 2 > Table.size())
+    return 0;
+  return qFromBigEndian<uint16_t>(Table.constData() + Offset);
+}
+
+int ScaleRound(long double Units, int Em, int UnitsPerEm)
+{
+  return int(std::lround(Units * Em / UnitsPerEm));
+}
+
+} // namespace
+
+FontService& FontService::Instance()
+{
+  static FontService Service;
+  return Service;
+}
+
+QString FontService::ResolveFamily(const QString& Face) const
+{
+  const QString Key = Face.trimmed().toLower();
+  if (Key == QLatin1String("arial") || Key == QLatin1String("helvetica") || Key == QLatin1String("ms sans serif") ||
+      Key == QLatin1String("microsoft sans serif") || Key.isEmpty())
+    return QStringLiteral("Liberation Sans");
+  if (Key == QLatin1String("times new roman") || Key == QLatin1String("times"))
+    return QStringLiteral("Liberation Serif");
+  if (Key == QLatin1String("courier new") || Key == QLatin1String("courier"))
+    return QStringLiteral("Liberation Mono");
+  if (Key == QLatin1String("arial narrow"))
+    return QStringLiteral("Liberation Sans Narrow");
+  static const QStringList Families = QFontDatabase::families();
+  for (const QString& F : Families)
+    if (F.compare(Face.trimmed(), Qt::CaseInsensitive) == 0)
+      return F;
+  return QStringLiteral("Liberation Sans");
+}
+
+FontService::Face& FontService::FaceOf(const FontData& F)
+{
+  const QString Family = ResolveFamily(F.Name);
+  const bool Bold = F.Style & fsBold;
+  const bool Italic = F.Style & fsItalic;
+  const QString Key = Family + QLatin1Char('|') + QChar(Bold ? 'b' : '-') + QChar(Italic ? 'i' : '-');
+  auto It = Faces.find(Key);
+  if (It != Faces.end())
+    return **It;
+
+  auto Fc = std::make_shared<Face>();
+  QFont Q(Family);
+  Q.setBold(Bold);
+  Q.setItalic(Italic);
+  Q.setPixelSize(100);
+  QRawFont Raw = QRawFont::fromFont(Q);
+  if (!Raw.isValid()) {
+    QFont Fallback(QStringLiteral("DejaVu Sans"));
+    Fallback.setPixelSize(100);
+    Raw = QRawFont::fromFont(Fallback);
+  }
+  Fc->UnitsPerEm = Raw.isValid() && Raw.unitsPerEm() > 0 ? int(Raw.unitsPerEm()) : 2048;
+  Fc->Design = Raw;
+  if (Raw.isValid())
+    Fc->Design.setPixelSize(Fc->UnitsPerEm);
+
+  const QByteArray Os2 = Raw.isValid() ? Raw.fontTable("OS/2") : QByteArray();
+  const QByteArray Hhea = Raw.isValid() ? Raw.fontTable("hhea") : QByteArray();
+  Fc->AvgCharWidth = ReadS16(Os2, 2);
+  Fc->WinAscent = ReadU16(Os2, 74);
+  Fc->WinDescent = ReadU16(Os2, 76);
+  Fc->HheaAscender = ReadS16(Hhea, 4);
+  Fc->HheaDescender = ReadS16(Hhea, 6);
+  Fc->HheaLineGap = ReadS16(Hhea, 8);
+  Fc->MaxAdvance = ReadU16(Hhea, 10);
+  if (Fc->WinAscent + Fc->WinDescent == 0) {
+    // No Windows metrics: take the horizontal header's.
+    Fc->WinAscent = Fc->HheaAscender > 0 ? Fc->HheaAscender : Fc->UnitsPerEm * 9 / 10;
+    Fc->WinDescent = Fc->HheaDescender < 0 ? -Fc->HheaDescender : Fc->UnitsPerEm / 5;
+  }
+  // Newer fonts average over all their glyphs; the average width of a text
+  // font is the weighted mean of the lower-case letters and the space, as
+  // the older fonts these faces replace define it.
+  static const int Weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                  56, 17, 4,  49, 56, 71, 31, 10, 18, 3,  18, 2, 166};
+  const std::vector<int> Lower = DesignAdvances(*Fc, QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
+  long Sum = 0;
+  bool AllThere = true;
+  for (int i = 0; i < 27; ++i) {
+    Sum += long(Lower[size_t(i)]) * Weights[i];
+    AllThere = AllThere && Lower[size_t(i)] > 0;
+  }
+  if (AllThere)
+    Fc->AvgCharWidth = int(Sum / 1000);
+  if (Fc->AvgCharWidth <= 0)
+    Fc->AvgCharWidth = Fc->UnitsPerEm / 2;
+  return *Faces.insert(Key, Fc).value();
+}
+
+int FontService::EmPixels(const FontData& F)
+{
+  if (F.Height < 0)
+    return -F.Height;
+  if (F.Height == 0)
+    return 12; // the device's default size
+  Face& Fc = FaceOf(F);
+  // A positive height is the cell height (ascent + descent).
+  const int Cell = Fc.WinAscent + Fc.WinDescent;
+  return std::max(1, int(std::lround(double(F.Height) * Fc.UnitsPerEm / Cell)));
+}
+
+TextMetric FontService::Metrics(const FontData& F)
+{
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  TextMetric M;
+  M.EmHeight = Em;
+  M.Ascent = ScaleRound(Fc.WinAscent, Em, Fc.UnitsPerEm);
+  M.Descent = ScaleRound(Fc.WinDescent, Em, Fc.UnitsPerEm);
+  M.Height = M.Ascent + M.Descent;
+  M.InternalLeading = std::max(0, M.Height - Em);
+  const int Gap = Fc.HheaLineGap - ((Fc.WinAscent + Fc.WinDescent) - (Fc.HheaAscender - Fc.HheaDescender));
+  M.ExternalLeading = std::max(0, ScaleRound(Gap, Em, Fc.UnitsPerEm));
+  M.AveCharWidth = ScaleRound(Fc.AvgCharWidth, Em, Fc.UnitsPerEm);
+  M.MaxCharWidth = ScaleRound(Fc.MaxAdvance, Em, Fc.UnitsPerEm);
+  return M;
+}
+
+std::vector<int> FontService::DesignAdvances(Face& Fc, const QString& Text)
+{
+  std::vector<int> Result(size_t(Text.size()), 0);
+  QString Missing;
+  for (int i = 0; i < Text.size(); ++i) {
+    const char16_t C = Text[i].unicode();
+    if (QChar::isLowSurrogate(C))
+      continue;
+    if (!Fc.Advance.contains(C))
+      Missing += QChar(C);
+  }
+  if (!Missing.isEmpty() && Fc.Design.isValid()) {
+    for (QChar C : Missing) {
+      if (Fc.Advance.contains(C.unicode()))
+        continue;
+      const QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(QString(C));
+      int Adv = 0;
+      if (!Glyphs.isEmpty()) {
+        const QList<QPointF> A = Fc.Design.advancesForGlyphIndexes(Glyphs, QRawFont::UseDesignMetrics);
+        if (!A.isEmpty())
+          Adv = int(std::lround(A.first().x()));
+      }
+      Fc.Advance.insert(C.unicode(), Adv);
+    }
+  }
+  for (int i = 0; i < Text.size(); ++i) {
+    const char16_t C = Text[i].unicode();
+    if (QChar::isLowSurrogate(C))
+      continue;
+    if (QChar::isHighSurrogate(C) && i + 1 < Text.size() && Fc.Design.isValid()) {
+      // Outside the basic plane: measure the pair (rare; not cached).
+      const QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(Text.mid(i, 2));
+      const QList<QPointF> A = Fc.Design.advancesForGlyphIndexes(Glyphs, QRawFont::UseDesignMetrics);
+      Result[size_t(i)] = A.isEmpty() ? 0 : int(std::lround(A.first().x()));
+      continue;
+    }
+    Result[size_t(i)] = Fc.Advance.value(C, 0);
+  }
+  return Result;
+}
+
+std::vector<int> FontService::Advances(const FontData& F, const QString& Text)
+{
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  std::vector<int> Result = DesignAdvances(Fc, Text);
+  for (int& A : Result)
+    A = ScaleRound(A, Em, Fc.UnitsPerEm);
+  return Result;
+}
+
+int FontService::TextWidth(const FontData& F, const QString& Text)
+{
+  int Sum = 0;
+  for (int A : Advances(F, Text))
+    Sum += A;
+  return Sum;
+}
+
+QRawFont FontService::RawFont(const FontData& F)
+{
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  auto It = Fc.Sized.find(Em);
+  if (It != Fc.Sized.end())
+    return *It;
+  QRawFont Raw = Fc.Design;
+  if (Raw.isValid())
+    Raw.setPixelSize(Em);
+  if (Fc.Sized.size() > 64)
+    Fc.Sized.clear();
+  Fc.Sized.insert(Em, Raw);
+  return Raw;
+}
+
+QFont FontService::QtFont(const FontData& F)
+{
+  QFont Q(ResolveFamily(F.Name));
+  Q.setPixelSize(std::max(1, EmPixels(F)));
+  Q.setBold(F.Style & fsBold);
+  Q.setItalic(F.Style & fsItalic);
+  Q.setUnderline(F.Style & fsUnderline);
+  Q.setStrikeOut(F.Style & fsStrikeOut);
+  Q.setKerning(false);
+  Q.setHintingPreference(QFont::PreferNoHinting);
+  return Q;
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/CanvasObjects.h"
+
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Text metrics with the meanings of a device context's font: a height made
+// of ascent and descent from the font's Windows metrics, internal and
+// external leading, and integer advances per character without kerning.
+// Every back end of the canvas measures through here, so screen, bitmap,
+// printer and recording canvases agree on text extents.
+namespace platform {
+
+struct TextMetric
+{
+  int Height = 0;
+  int Ascent = 0;
+  int Descent = 0;
+  int InternalLeading = 0;
+  int ExternalLeading = 0;
+  int AveCharWidth = 0;
+  int MaxCharWidth = 0;
+  int EmHeight = 0; // pixels per em the glyphs are drawn at
+};
+
+class FontService
+{
+public:
+  static FontService& Instance();
+
+  // The installed family drawn for Face: the metric-compatible families
+  // stand in for the common Windows faces, unknown faces get a sans face.
+  QString ResolveFamily(const QString& Face) const;
+
+  int EmPixels(const FontData& F);
+  TextMetric Metrics(const FontData& F);
+  // One advance per UTF-16 unit of Text (the second half of a surrogate
+  // pair gets 0), rounded per character, no kerning.
+  std::vector<int> Advances(const FontData& F, const QString& Text);
+  int TextWidth(const FontData& F, const QString& Text);
+  // Unhinted raw font at EmPixels(F), for drawing and glyph outlines.
+  QRawFont RawFont(const FontData& F);
+  // A QFont of the resolved family at EmPixels(F) with kerning off.
+  QFont QtFont(const FontData& F);
+
+  struct Face;
+
+private:
+  FontService() = default;
+  Face& FaceOf(const FontData& F);
+  std::vector<int> DesignAdvances(Face& Fc, const QString& Text);
+
+  QHash<QString, std::shared_ptr<Face>> Faces;
+};
+
+} // namespace platform
