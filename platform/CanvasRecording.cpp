@@ -55,15 +55,22 @@ std::vector<CanvasCall> RecordingCanvas::CallsNamed(const QString& Name) const
   return R;
 }
 
-void RecordingCanvas::Clear() { FCalls.clear(); }
+void RecordingCanvas::Clear()
+{
+  FCalls.clear();
+  FLastCall = 0;
+}
 
 void RecordingCanvas::Log(const char* Name, std::initializer_list<int> Args, const QString& Text)
 {
+  FLastCall = FCalls.size();
   FCalls.push_back({QString::fromLatin1(Name), std::vector<int>(Args), Text});
 }
 
 void RecordingCanvas::LogPoints(const char* Name, std::span<const TPoint> Points, std::span<const int> Counts)
 {
+  if (qstrcmp(Name, "ExtTextOutDx") != 0)
+    FLastCall = FCalls.size();
   CanvasCall C{QString::fromLatin1(Name), {}, QString()};
   if (!Counts.empty() && !Points.empty()) {
     C.Args.push_back(int(Counts.size()));
@@ -80,24 +87,29 @@ void RecordingCanvas::LogPoints(const char* Name, std::span<const TPoint> Points
 
 void RecordingCanvas::BeforeDraw()
 {
+  // The objects go ahead of the drawing call that uses them.
+  std::vector<CanvasCall> Notes;
   const Pen& P = GetPen();
   if (!FPenLogged || !(P == FLoggedPen)) {
-    FCalls.push_back({QStringLiteral("Pen"), {int(P.Color), P.Width, int(P.Style)}, QString()});
+    Notes.push_back({QStringLiteral("Pen"), {int(P.Color), P.Width, int(P.Style)}, QString()});
     FLoggedPen = P;
     FPenLogged = true;
   }
   const Brush& B = GetBrush();
   if (!FBrushLogged || !(B == FLoggedBrush)) {
-    FCalls.push_back({QStringLiteral("Brush"), {int(B.Color), int(B.Style)}, QString()});
+    Notes.push_back({QStringLiteral("Brush"), {int(B.Color), int(B.Style)}, QString()});
     FLoggedBrush = B;
     FBrushLogged = true;
   }
   const FontData& F = GetFont().Data();
   if (!FFontLogged || !(F == FLoggedFont)) {
-    FCalls.push_back({QStringLiteral("Font"), {F.Height, F.Escapement, F.Style}, F.Name});
+    Notes.push_back({QStringLiteral("Font"), {F.Height, F.Escapement, F.Style}, F.Name});
     FLoggedFont = F;
     FFontLogged = true;
   }
+  const size_t At = std::min(FLastCall, FCalls.size());
+  FCalls.insert(FCalls.begin() + std::ptrdiff_t(At), Notes.begin(), Notes.end());
+  FLastCall = At + Notes.size();
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@
 
 // A canvas that draws nothing and writes down every call with its integer
 // arguments, for tests. Before a drawing call it also notes the pen, brush
-// and font when they changed since it last noted them:
+// and font, ahead of that call, when they changed since it last noted them:
 //   Pen(color, width, style) Brush(color, style) Font(height, escapement, style) "name"
 // Text measures come from the font service, so they match the real canvases.
 namespace platform {
@@ -46,6 +46,7 @@ protected:
 
 private:
   std::vector<CanvasCall> FCalls;
+  size_t FLastCall = 0; // index of the call being drawn
   std::vector<std::pair<int, int>> FCaps;
   Pen FLoggedPen;
   Brush FLoggedBrush;

@@ -197,12 +197,12 @@ TEST(RecordingCanvasTest, LogsCallsWithIntegerArgumentsAndChangedObjects)
   const int Counts[2] = {3, 0};
   R.PolyPolygon(P, Counts);
   EXPECT_EQ(R.Lines(), QStringList({
-                         "Ellipse(0,0,11,11)",
                          "Pen(0,1,0)",
                          "Brush(16777215,0)",
                          "Font(-11,0,0,\"Arial\")",
-                         "Polyline(1,2,3,4,5,6)",
+                         "Ellipse(0,0,11,11)",
                          "Pen(0,3,0)",
+                         "Polyline(1,2,3,4,5,6)",
                          "TextOut(7,8,\"ab\")",
                          "PolyPolygon(2,3,0,1,2,3,4,5,6)",
                        }));
