@@ -1,0 +1,16 @@
+#pragma once
+
+class QFont;
+class QFrame;
+class QWidget;
+
+// Window helpers shared by the program's forms.
+
+// Gives Font the desktop's status-bar font.
+void AssignStatusFont(QFont& Font);
+// Under a themed style a sunken panel looks dated: a flat single line.
+void FlattenPanelWhenThemed(QFrame* Panel);
+// Centres Form over MainForm, then keeps it on the screen: top-left at
+// least 0, right and bottom edges moved in when they pass the screen.
+void CenterFormOnMain(QWidget* Form, const QWidget* MainForm);
+void MoveControlBy(QWidget* Control, int DX, int DY);
