@@ -20,10 +20,9 @@ TEST(DrawUtils, BevelFrameCalls)
     DrawBevelFrame(c, {1, 1, 9, 7}, raised);
     const TColor first = raised > 0 ? light : dark;
     const TColor second = raised > 0 ? dark : light;
-    // The recording notes the pen after the call it was drawn with.
     const QStringList expected = {
-      QStringLiteral("MoveTo(1,6)"), QStringLiteral("LineTo(1,1)"), QStringLiteral("Pen(%1,1,0)").arg(first),
-      QStringLiteral("LineTo(8,1)"), QStringLiteral("LineTo(8,6)"), QStringLiteral("Pen(%1,1,0)").arg(second),
+      QStringLiteral("MoveTo(1,6)"), QStringLiteral("Pen(%1,1,0)").arg(first),  QStringLiteral("LineTo(1,1)"),
+      QStringLiteral("LineTo(8,1)"), QStringLiteral("Pen(%1,1,0)").arg(second), QStringLiteral("LineTo(8,6)"),
       QStringLiteral("LineTo(1,6)"),
     };
     QStringList lines;
