@@ -1,14 +1,20 @@
 #pragma once
 
 #include "core/GradientPalette.h"
+#include "platform/CanvasTypes.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
+#include <span>
 
 class QIODevice;
+namespace platform {
+class Canvas;
+class Region;
+} // namespace platform
 
 // Kinds of fill; the numbers are stored in fill records.
 enum TFillKind : uint8_t {
@@ -69,6 +75,17 @@ public:
   const QByteArray& BitmapData() const { return FBitmapData; }
   void SetBitmapData(const QByteArray& Bmp) { FBitmapData = Bmp; }
 
+  // Painting, in the canvas's logical units. Nothing for fkNone and
+  // fkBitmap; a solid colour with a clear pen (the outline is not drawn); a
+  // gradient clipped to the shape (alternate rule).
+  void FillPolygon(platform::Canvas& Canvas, std::span<const TPoint> Points);
+  // NumPolygons polygons with Counts[i] points each, all in Points; the
+  // gradient is laid out over Bounds.
+  void FillPolyPolygon(platform::Canvas& Canvas, std::span<const TPoint> Points, std::span<const int> Counts,
+                       int NumPolygons, const TRect& Bounds);
+  // The caller's region (device pixels), which stays the caller's.
+  void FillRegion(platform::Canvas& Canvas, const platform::Region& Rgn);
+
   void Assign(const TFillData& Source);
   void SaveToStream(QIODevice& Stream) const;
   void LoadFromStream(QIODevice& Stream);
@@ -81,6 +98,11 @@ public:
   static QSize PrinterBitmapSize(int W, int H);
 
 private:
+  void FillGradient(platform::Canvas& Canvas, platform::Region Rgn, TRect Bounds);
+  void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds);
+  void PaintBanded(platform::Canvas& Canvas, platform::Region Rgn);
+  void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step);
+
   TFillKind FKind = fkNone;
   TColor FColor = 0xFF0000;
   TGradienttyp FTyp = gtLinear;
@@ -93,3 +115,11 @@ private:
   QImage FBitmap;
   QByteArray FBitmapData;
 };
+
+// Darker and lighter shades of a fill for the faces of three-dimensional
+// shapes, drawn with a clear pen.
+void FillDarkShade(const TFillData& Fill, platform::Canvas& Canvas, std::span<const TPoint> Points);
+void FillLightShade(const TFillData& Fill, platform::Canvas& Canvas, std::span<const TPoint> Points);
+// The colours they use.
+TColor DarkShadeColor(const TFillData& Fill);
+TColor LightShadeColor(const TFillData& Fill);

@@ -1,0 +1,250 @@
+// Painting of fills: solid colours, gradients through the screen cache, the
+// printer rendering or band by band, and the shades of three-dimensional faces.
+#include "core/ColorModel.h"
+#include "core/FillData.h"
+#include "core/GradientPainters.h"
+#include "core/Numerics.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasPainter.h"
+
+#include <algorithm>
+
+namespace {
+
+using platform::Canvas;
+using platform::Region;
+
+bool IsPrinter(const Canvas& C) { return C.Technology() == platform::DT_RASPRINTER; }
+bool IsMetafile(const Canvas& C) { return C.Technology() == platform::DT_METAFILE; }
+
+// Pen style clear for the lifetime of the object.
+class TClearPen
+{
+public:
+  explicit TClearPen(Canvas& C) : FCanvas(C), FStyle(C.GetPen().Style) { C.GetPen().Style = platform::PenStyle::Clear; }
+  ~TClearPen() { FCanvas.GetPen().Style = FStyle; }
+  TClearPen(const TClearPen&) = delete;
+  TClearPen& operator=(const TClearPen&) = delete;
+
+private:
+  Canvas& FCanvas;
+  platform::PenStyle FStyle;
+};
+
+std::vector<TPoint> ToDevice(const Canvas& C, std::span<const TPoint> Points)
+{
+  std::vector<TPoint> d(Points.begin(), Points.end());
+  C.LPtoDP(d);
+  return d;
+}
+
+TRect ToLogical(const Canvas& C, const TRect& DeviceRect)
+{
+  const TPoint a = C.DPtoLP(TPoint(DeviceRect.Left, DeviceRect.Top));
+  const TPoint b = C.DPtoLP(TPoint(DeviceRect.Right, DeviceRect.Bottom));
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+// Draws Bitmap over Bounds through the horizontal bands of Rgn (device
+// pixels), each band with its own strip of the bitmap.
+void LayBitmapThroughRegion(Canvas& C, QImage Bitmap, const Region& Rgn, const TRect& Bounds)
+{
+  const QRegion& q = Rgn.ToQRegion();
+  if (q.isEmpty() || Bounds.IsEmpty() || Bitmap.isNull())
+    return;
+  const int BW = Bounds.Width(), BH = Bounds.Height();
+  if (Bitmap.width() > BW || Bitmap.height() > BH)
+    Bitmap = Bitmap.scaled(std::min(Bitmap.width(), BW), std::min(Bitmap.height(), BH), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+  const int bw = Bitmap.width(), bh = Bitmap.height();
+  for (const QRect& r : q) {
+    const int x1 = r.x(), y1 = r.y(), x2 = r.x() + r.width(), y2 = r.y() + r.height();
+    const int sx1 = MulDiv(bw - 1, x1 - Bounds.Left, BW);
+    const int sy1 = MulDiv(bh - 1, y1 - Bounds.Top, BH);
+    const int sx2 = MulDiv(bw - 1, x2 - Bounds.Left, BW);
+    const int sy2 = MulDiv(bh - 1, y2 - Bounds.Top, BH);
+    const QImage strip = Bitmap.copy(sx1, sy1, sx2 - sx1 + 1, sy2 - sy1 + 1);
+    C.StretchDraw(ToLogical(C, TRect(x1, y1, x2, y2)), strip);
+  }
+}
+
+TColor Shade(const TFillData& Fill, double MaxSaturation, double Luminance)
+{
+  TColor base;
+  switch (Fill.Kind()) {
+  case fkNone:
+    return clSilver;
+  case fkSolid:
+    base = Fill.Color();
+    break;
+  case fkGradient:
+    base = Fill.Palette().Count() > 0 ? Fill.Palette().GetEntry(0)->Color() : clBlack;
+    break;
+  case fkBitmap:
+    return clGray;
+  default:
+    return clSilver;
+  }
+  TRGBHSL hsl(base);
+  hsl.SetSaturation(std::min(hsl.GetSaturation(), MaxSaturation));
+  hsl.SetLuminance(Luminance);
+  return hsl.GetColor();
+}
+
+void FillShade(TColor Color, Canvas& C, std::span<const TPoint> Points)
+{
+  TClearPen pen(C);
+  C.GetBrush().Color = Color;
+  C.Polygon(Points);
+}
+
+} // namespace
+
+void TFillData::FillPolygon(Canvas& C, std::span<const TPoint> Points)
+{
+  if (Points.empty())
+    return;
+  if (FKind == fkSolid) {
+    TClearPen pen(C);
+    C.GetBrush().Color = FColor;
+    C.Polygon(Points);
+  } else if (FKind == fkGradient) {
+    TRect b(Points[0].X, Points[0].Y, Points[0].X, Points[0].Y);
+    for (const TPoint& p : Points) {
+      b.Left = std::min(b.Left, p.X);
+      b.Top = std::min(b.Top, p.Y);
+      b.Right = std::max(b.Right, p.X);
+      b.Bottom = std::max(b.Bottom, p.Y);
+    }
+    FillGradient(C, Region::CreatePolygonRgn(ToDevice(C, Points), platform::ALTERNATE), b);
+  }
+}
+
+void TFillData::FillPolyPolygon(Canvas& C, std::span<const TPoint> Points, std::span<const int> Counts,
+                                int NumPolygons, const TRect& Bounds)
+{
+  if (NumPolygons <= 0)
+    return;
+  // Only what the arrays really hold.
+  NumPolygons = std::min(NumPolygons, static_cast<int>(Counts.size()));
+  size_t used = 0;
+  int polys = 0;
+  for (; polys < NumPolygons; ++polys) {
+    const int n = Counts[static_cast<size_t>(polys)];
+    if (n < 0 || used + static_cast<size_t>(n) > Points.size())
+      break;
+    used += static_cast<size_t>(n);
+  }
+  if (polys == 0)
+    return;
+  const auto pts = Points.first(used);
+  const auto counts = Counts.first(static_cast<size_t>(polys));
+  if (FKind == fkSolid) {
+    TClearPen pen(C);
+    C.GetBrush().Color = FColor;
+    C.PolyPolygon(pts, counts);
+  } else if (FKind == fkGradient) {
+    FillGradient(C, Region::CreatePolyPolygonRgn(ToDevice(C, pts), counts, platform::ALTERNATE), Bounds);
+  }
+}
+
+void TFillData::FillRegion(Canvas& C, const Region& Rgn)
+{
+  if (FKind == fkSolid) {
+    TClearPen pen(C);
+    C.GetBrush().Color = FColor;
+    C.FillRgn(Rgn);
+  } else if (FKind == fkGradient) {
+    FillGradient(C, Rgn, ToLogical(C, Rgn.Box()));
+  }
+}
+
+void TFillData::FillGradient(Canvas& C, Region Rgn, TRect Bounds)
+{
+  if (FTyp > gtRect)
+    return; // no painter for this type
+  if (UseScanlines && (IsPrinter(C) || IsMetafile(C))) {
+    PaintBanded(C, std::move(Rgn));
+    return;
+  }
+  if (Bounds.IsEmpty())
+    return;
+  Region old;
+  const bool hadClip = C.GetClipRgn(old);
+  if (hadClip)
+    C.ExtSelectClipRgn(&Rgn, platform::RGN_AND);
+  else
+    C.SelectClipRgn(&Rgn);
+  PaintGradient(C, Bounds);
+  C.SelectClipRgn(hadClip ? &old : nullptr);
+}
+
+void TFillData::RenderGradient(Canvas& C, const TRect& Rect, int Step)
+{
+  switch (FTyp) {
+  case gtLinear:
+    PaintLinearGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel);
+    break;
+  case gtRadial:
+    PaintRadialGradient(C, Rect, FPalette, Step, FRandabstand, FAbstandX, FAbstandY);
+    break;
+  case gtKegel:
+    PaintConeGradient(C, Rect, FPalette, FWinkel, FAbstandX, FAbstandY);
+    break;
+  case gtRect:
+    PaintSquareGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel, FAbstandX, FAbstandY);
+    break;
+  default:
+    break;
+  }
+}
+
+void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
+{
+  if (IsPrinter(C)) {
+    const QSize s = PrinterBitmapSize(Bounds.Width(), Bounds.Height());
+    platform::ImageCanvas tmp(s.width(), s.height());
+    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 1);
+    C.StretchDraw(Bounds, tmp.Image());
+    return;
+  }
+  QSize s = GradientCacheSize(FTyp, Bounds.Width(), Bounds.Height());
+  // A very thin box still gets one row or column of colours.
+  s = s.expandedTo(QSize(1, 1));
+  if (GradientDirty || FBitmap.size() != s) {
+    platform::ImageCanvas tmp(s.width(), s.height());
+    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 2);
+    FBitmap = tmp.Snapshot();
+    GradientDirty = false;
+  }
+  C.StretchDraw(Bounds, FBitmap);
+}
+
+void TFillData::PaintBanded(Canvas& C, Region Rgn)
+{
+  platform::ImageCanvas tmp(512, 512);
+  RenderGradient(tmp, TRect(0, 0, 512, 512), 1);
+  const TRect bounds = Rgn.Box();
+  Region old;
+  const bool hadClip = C.GetClipRgn(old);
+  if (hadClip) {
+    C.SelectClipRgn(nullptr);
+    Rgn.Combine(Rgn, old, platform::RGN_AND);
+  }
+  LayBitmapThroughRegion(C, tmp.Snapshot(), Rgn, bounds);
+  if (hadClip)
+    C.SelectClipRgn(&old);
+}
+
+TColor DarkShadeColor(const TFillData& Fill) { return Shade(Fill, 0.4, 0.3); }
+TColor LightShadeColor(const TFillData& Fill) { return Shade(Fill, 0.5, 0.4); }
+
+void FillDarkShade(const TFillData& Fill, Canvas& C, std::span<const TPoint> Points)
+{
+  FillShade(DarkShadeColor(Fill), C, Points);
+}
+
+void FillLightShade(const TFillData& Fill, Canvas& C, std::span<const TPoint> Points)
+{
+  FillShade(LightShadeColor(Fill), C, Points);
+}

@@ -1,0 +1,200 @@
+#include "core/GradientPainters.h"
+
+#include "core/GradientGeometry.h"
+#include "core/Numerics.h"
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr long double Pi = 3.1415926535897932385L;
+
+// Puts the palette's band count and margin back when a painter is done.
+class TPaletteState
+{
+public:
+  explicit TPaletteState(TGradientpalette& P) : FPalette(P), FCount(P.ColorCount()), FMargin(P.Margin()) {}
+  ~TPaletteState()
+  {
+    FPalette.SetColorCount(FCount);
+    FPalette.SetMargin(FMargin);
+  }
+  TPaletteState(const TPaletteState&) = delete;
+  TPaletteState& operator=(const TPaletteState&) = delete;
+
+private:
+  TGradientpalette& FPalette;
+  int FCount;
+  double FMargin;
+};
+
+void BandColour(platform::Canvas& Canvas, TGradientpalette& Palette, int Index)
+{
+  Canvas.GetBrush().Color = Palette.GetColor(Index);
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+}
+
+void ClearPen(platform::Canvas& Canvas) { Canvas.GetPen().Style = platform::PenStyle::Clear; }
+
+// Both offsets are fractions of their own side, so that the centre lies
+// where the user put it on boxes that are not square.
+TPoint Centre(int W, int H, double OffsetX, double OffsetY)
+{
+  OffsetX = std::clamp(OffsetX, -0.5, 0.5);
+  OffsetY = std::clamp(OffsetY, -0.5, 0.5);
+  return {Trunc(W * static_cast<long double>(OffsetX)) + W / 2, Trunc(H * static_cast<long double>(OffsetY)) + H / 2};
+}
+
+struct TBox
+{
+  int Left, Top, Right, Bottom;
+};
+
+// Bounding box of the points, one pixel larger on every side.
+TBox GrownBounds(const std::array<TPoint, 4>& P)
+{
+  TBox b{P[0].X, P[0].Y, P[0].X, P[0].Y};
+  for (const TPoint& p : P) {
+    b.Left = std::min(b.Left, p.X);
+    b.Top = std::min(b.Top, p.Y);
+    b.Right = std::max(b.Right, p.X);
+    b.Bottom = std::max(b.Bottom, p.Y);
+  }
+  return {b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1};
+}
+
+} // namespace
+
+void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
+                         double Margin, double Angle)
+{
+  const int W = RectWidth(Rect), H = RectHeight(Rect);
+  if (Step < 1)
+    Step = 1;
+  ClearPen(Canvas);
+  const TPoint origin(0, 0);
+  const int hx = W / 2, hy = H / 2;
+  std::array<TPoint, 4> c = {TPoint(-hx, -hy), TPoint(W - hx, -hy), TPoint(W - hx, H - hy), TPoint(-hx, H - hy)};
+  for (TPoint& p : c)
+    p = RotateIntPoint(p, origin, -Angle);
+  const TBox b = GrownBounds(c);
+  std::array<TPoint, 4> P = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Top), TPoint(b.Right, b.Bottom),
+                             TPoint(b.Left, b.Bottom)};
+  for (TPoint& p : P) {
+    p = RotateIntPoint(p, origin, Angle);
+    p = PointAdd(p, TPoint(hx + Rect.Left, hy + Rect.Top));
+  }
+
+  TPaletteState keep(Palette);
+  const int n = std::min(Palette.ColorCount(), (b.Right - b.Left) / Step);
+  if (n > 0) {
+    Palette.SetColorCount(n);
+    Palette.SetMargin(Margin);
+    TPoint A = P[0], D = P[3];
+    for (int i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i + 1) / n;
+      const TPoint Bi = InterpolatePoint(P[0], P[1], t);
+      const TPoint Ci = InterpolatePoint(P[3], P[2], t);
+      BandColour(Canvas, Palette, i);
+      const TPoint band[5] = {A, Bi, Ci, D, A};
+      Canvas.Polygon(band);
+      A = Bi;
+      D = Ci;
+    }
+  }
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+}
+
+void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
+                         double Margin, double OffsetX, double OffsetY)
+{
+  const int W = RectWidth(Rect), H = RectHeight(Rect);
+  if (Step < 1)
+    Step = 1;
+  ClearPen(Canvas);
+  const TPoint c = Centre(W, H, OffsetX, OffsetY);
+  // The corner farthest from the centre.
+  const int x = std::clamp(OffsetX, -0.5, 0.5) > 0 ? 0 : W;
+  const int y = std::clamp(OffsetY, -0.5, 0.5) > 0 ? 0 : H;
+  const long double dx = x - c.X, dy = y - c.Y;
+  const int r = Trunc(std::sqrt(dx * dx + dy * dy));
+  const int R = r + 2;
+  const TBox S{c.X - R + Rect.Left, c.Y - R + Rect.Top, c.X + R + Rect.Left, c.Y + R + Rect.Top};
+
+  TPaletteState keep(Palette);
+  const int n = std::min(Palette.ColorCount(), r / Step);
+  if (n <= 0)
+    return;
+  Palette.SetColorCount(n);
+  const long double s = static_cast<long double>(R) / n;
+  Palette.SetMargin(Margin);
+  for (int i = 0; i < n; ++i) {
+    const int e = Trunc(i * s);
+    BandColour(Canvas, Palette, i);
+    Canvas.Ellipse(S.Left + e, S.Top + e, S.Right - e, S.Bottom - e);
+  }
+}
+
+void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, double StartAngle,
+                       double OffsetX, double OffsetY)
+{
+  const int W = RectWidth(Rect), H = RectHeight(Rect);
+  ClearPen(Canvas);
+  const TPoint c = PointAdd(Centre(W, H, OffsetX, OffsetY), TPoint(Rect.Left, Rect.Top));
+  const long double u = static_cast<long double>(W) + H + 1;
+
+  TPaletteState keep(Palette);
+  const int v = std::min(Palette.ColorCount(), 90);
+  if (v <= 0)
+    return;
+  Palette.SetColorCount(v + 1);
+  const long double d = 180.0L / v;
+  auto at = [&](long double Degrees) {
+    const long double a = Degrees * Pi / 180;
+    return TPoint(c.X + Trunc(std::cos(a) * u), c.Y + Trunc(std::sin(a) * u));
+  };
+  for (int i = 0; i <= v; ++i) {
+    BandColour(Canvas, Palette, i);
+    const TPoint t1[3] = {c, at(StartAngle + (i - 0.5L) * d), at(StartAngle + (i + 0.5L) * d)};
+    Canvas.Polygon(t1);
+    const TPoint t2[3] = {c, at(StartAngle + 360 - (i - 0.5L) * d), at(StartAngle + 360 - (i + 0.5L) * d)};
+    Canvas.Polygon(t2);
+  }
+}
+
+void PaintSquareGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
+                         double Margin, double Angle, double OffsetX, double OffsetY)
+{
+  const int W = RectWidth(Rect), H = RectHeight(Rect);
+  if (Step < 1)
+    Step = 1;
+  ClearPen(Canvas);
+  TPoint c = Centre(W, H, OffsetX, OffsetY);
+  std::array<TPoint, 4> k = {TPoint(0, 0), TPoint(W, 0), TPoint(W, H), TPoint(0, H)};
+  for (TPoint& p : k)
+    p = RotateIntPoint(p, c, -Angle);
+  const TBox b = GrownBounds(k);
+  const int r = std::max({c.X - b.Left, c.Y - b.Top, b.Right - c.X, b.Bottom - c.Y});
+
+  TPaletteState keep(Palette);
+  const int n = std::min(Palette.ColorCount(), r / Step);
+  if (n > 0) {
+    Palette.SetColorCount(n);
+    const long double s = static_cast<long double>(r) / n;
+    Palette.SetMargin(Margin);
+    c = PointAdd(c, TPoint(Rect.Left, Rect.Top));
+    for (int i = 0; i < n; ++i) {
+      const int x1 = Trunc(c.X - r + i * s), y1 = Trunc(c.Y - r + i * s);
+      const int x2 = Trunc(c.X + r - i * s), y2 = Trunc(c.Y + r - i * s);
+      TPoint q[4] = {TPoint(x1, y1), TPoint(x2, y1), TPoint(x2, y2), TPoint(x1, y2)};
+      for (TPoint& p : q)
+        p = RotateIntPoint(p, c, Angle);
+      BandColour(Canvas, Palette, i);
+      Canvas.Polygon(q);
+    }
+  }
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+}
