@@ -56,8 +56,8 @@ public:
   virtual bool IsPrinter() = 0;
 };
 
-// A canvas as a text device. A canvas that cannot measure (the extent of
-// "Xy" is 0 wide) is measured through the font service with its font.
+// A canvas as a text device. Every canvas measures through the font
+// service, so none needs another context for measuring.
 class TCanvasTextDevice : public TTextDevice
 {
 public:
@@ -73,7 +73,6 @@ public:
 
 private:
   platform::Canvas& FCanvas;
-  int FMeasure = -1; // -1 unknown, 0 through the font service, 1 the canvas
 };
 
 // One wrapped line of DrawTextBlock; ParagraphEnd is set for the last line

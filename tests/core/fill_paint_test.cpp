@@ -1,0 +1,286 @@
+// Painting of fills: solid and gradient fills of polygons, poly-polygons and
+// regions, the screen cache, the printer renderings, the shades.
+#include "core/FillData.h"
+#include "core/GradientGeometry.h"
+#include "platform/CanvasPainter.h"
+#include "platform/CanvasRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+using platform::RecordingCanvas;
+
+int Diff(TColor A, TColor B)
+{
+  return std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
+                   std::abs(GetBValue(A) - GetBValue(B))});
+}
+
+TColor Pixel(const QImage& Img, TPoint P) { return FromQRgb(Img.pixel(P.X, P.Y)); }
+
+// A 200 x 100 rectangle turned by 30 degrees about (150, 150).
+std::vector<TPoint> TurnedRect()
+{
+  std::vector<TPoint> p = {{50, 100}, {250, 100}, {250, 200}, {50, 200}};
+  for (TPoint& q : p)
+    q = RotateIntPoint(q, TPoint(150, 150), 30);
+  return p;
+}
+
+// A point at Distance from (150, 150) in the direction Degrees (clockwise).
+TPoint Along(double Degrees, double Distance)
+{
+  const double a = Degrees * M_PI / 180;
+  return TPoint(150 + static_cast<int>(std::lround(std::cos(a) * Distance)),
+                150 + static_cast<int>(std::lround(std::sin(a) * Distance)));
+}
+
+void MakeGradient(TFillData& F, TGradienttyp Typ)
+{
+  F.SetFillKind(fkGradient);
+  F.SetTyp(Typ);
+  F.Palette().GetEntry(0)->SetColor(clRed);
+  F.Palette().GetEntry(1)->SetColor(clBlue);
+  F.SetWinkel(30);
+  F.SetRandabstand(0.4f);
+}
+
+struct ScanlinesOn
+{
+  ScanlinesOn() { UseScanlines = true; }
+  ~ScanlinesOn() { UseScanlines = false; }
+};
+
+} // namespace
+
+TEST(FillPaint, TurnedPolygonWithEachGradientKind)
+{
+  const struct {
+    TGradienttyp Typ;
+    const char* Name;
+    TPoint FirstAt, LastAt;
+  } cases[] = {
+      // Linear: the run goes along 30 degrees; the margin keeps the ends.
+      {gtLinear, "linear", Along(210, 85), Along(30, 85)},
+      // Radial and square: colour 0 outside, the last colour at the centre.
+      {gtRadial, "radial", Along(30 + 26.6 + 180, 105), {150, 150}},
+      {gtRect, "square", Along(30 + 26.6, 105), {150, 150}},
+      // Conical: colour 0 in the start direction, the last opposite.
+      {gtKegel, "conical", Along(30, 80), Along(210, 80)},
+  };
+  for (const auto& c : cases) {
+    TFillData f;
+    MakeGradient(f, c.Typ);
+    platform::ImageCanvas canvas(300, 300);
+    const auto pts = TurnedRect();
+    f.FillPolygon(canvas, pts);
+    const QImage img = canvas.Snapshot();
+    img.save(QStringLiteral(QUIRA_TEST_OUT "/fill_%1.png").arg(c.Name));
+    EXPECT_LE(Diff(Pixel(img, c.FirstAt), clRed), 4) << c.Name;
+    EXPECT_LE(Diff(Pixel(img, c.LastAt), clBlue), 4) << c.Name;
+    // Outside the polygon nothing is painted.
+    EXPECT_EQ(Pixel(img, {5, 5}), clWhite) << c.Name;
+    EXPECT_EQ(Pixel(img, Along(30 + 90, 70)), clWhite) << c.Name;
+    EXPECT_FALSE(f.GradientDirty);
+  }
+}
+
+TEST(FillPaint, ScreenCacheIsReused)
+{
+  TFillData f;
+  MakeGradient(f, gtLinear);
+  platform::ImageCanvas canvas(400, 200);
+  const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
+  f.FillPolygon(canvas, box);
+  EXPECT_EQ(f.Bitmap().size(), QSize(512, 171));
+  const qint64 key = f.Bitmap().cacheKey();
+  f.FillPolygon(canvas, box);
+  EXPECT_EQ(f.Bitmap().cacheKey(), key); // not rendered again
+  f.Palette().GetEntry(1)->SetColor(clLime);
+  EXPECT_TRUE(f.GradientDirty);
+  f.FillPolygon(canvas, box);
+  EXPECT_NE(f.Bitmap().cacheKey(), key);
+  EXPECT_LE(Diff(FromQRgb(canvas.Image().pixel(295, 50)), clLime), 4);
+  f.SetTyp(gtRadial);
+  f.FillPolygon(canvas, box);
+  EXPECT_EQ(f.Bitmap().size(), QSize(256, 85));
+}
+
+TEST(FillPaint, PrinterRendersAtMostAThousandPixels)
+{
+  TFillData f;
+  MakeGradient(f, gtRadial);
+  RecordingCanvas c(platform::DT_RASPRINTER, 600, 600, 5000, 5000);
+  const std::vector<TPoint> box = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  f.FillPolygon(c, box);
+  const auto draws = c.CallsNamed("StretchDraw");
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].Args, std::vector<int>({0, 0, 4000, 3000, 948, 711}));
+  // Clipped to the polygon for the draw, the clip removed afterwards.
+  const auto clips = c.CallsNamed("SelectClipRgn");
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0].Args, std::vector<int>({0, 0, 4000, 3000}));
+  EXPECT_TRUE(clips[1].Args.empty());
+  EXPECT_EQ(f.Bitmap().size(), QSize(1, 1)); // the printer does not touch the screen cache
+}
+
+TEST(FillPaint, ExistingClipIsIntersectedAndRestored)
+{
+  TFillData f;
+  MakeGradient(f, gtLinear);
+  RecordingCanvas c;
+  c.IntersectClipRect(10, 10, 50, 50);
+  c.Clear();
+  const std::vector<TPoint> box = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  f.FillPolygon(c, box);
+  ASSERT_EQ(c.CallsNamed("ExtSelectClipRgn").size(), 1u);
+  EXPECT_EQ(c.CallsNamed("ExtSelectClipRgn")[0].Args.back(), platform::RGN_AND);
+  platform::Region now;
+  ASSERT_TRUE(c.GetClipRgn(now));
+  EXPECT_EQ(now.Box(), TRect(10, 10, 50, 50));
+}
+
+TEST(FillPaint, BandedPathOnPrinterAndMetafile)
+{
+  ScanlinesOn on;
+  for (int tech : {platform::DT_RASPRINTER, platform::DT_METAFILE}) {
+    TFillData f;
+    MakeGradient(f, gtLinear);
+    RecordingCanvas c(tech);
+    const auto pts = TurnedRect();
+    f.FillPolygon(c, pts);
+    const auto draws = c.CallsNamed("StretchDraw");
+    // One strip per band of the region, no clip region at all.
+    const auto rgn = platform::Region::CreatePolygonRgn(pts, platform::ALTERNATE);
+    EXPECT_EQ(draws.size(), static_cast<size_t>(rgn.ToQRegion().rectCount())) << tech;
+    EXPECT_GT(draws.size(), 10u);
+    EXPECT_TRUE(c.CallsNamed("SelectClipRgn").empty());
+    for (const auto& d : draws)
+      EXPECT_TRUE(rgn.ToQRegion().contains(QRect(d.Args[0], d.Args[1], d.Args[2] - d.Args[0], d.Args[3] - d.Args[1])));
+  }
+  // The screen ignores the switch.
+  TFillData f;
+  MakeGradient(f, gtLinear);
+  RecordingCanvas screen;
+  f.FillPolygon(screen, TurnedRect());
+  EXPECT_EQ(screen.CallsNamed("StretchDraw").size(), 1u);
+}
+
+TEST(FillPaint, BandedPathPixels)
+{
+  ScanlinesOn on;
+  QImage page(300, 300, QImage::Format_ARGB32);
+  page.fill(Qt::white);
+  {
+    platform::PainterCanvas c(&page, platform::DT_RASPRINTER, 300, 300);
+    c.IntersectClipRect(0, 0, 300, 150); // the upper half only
+    TFillData f;
+    MakeGradient(f, gtLinear);
+    f.FillPolygon(c, TurnedRect());
+    platform::Region clip;
+    ASSERT_TRUE(c.GetClipRgn(clip)); // given back
+  }
+  page.save(QStringLiteral(QUIRA_TEST_OUT "/fill_banded.png"));
+  EXPECT_LE(Diff(Pixel(page, Along(210, 85)), clRed), 4);
+  EXPECT_EQ(Pixel(page, Along(30, 85)), clWhite); // below the clip
+  EXPECT_EQ(Pixel(page, {5, 5}), clWhite);
+}
+
+TEST(FillPaint, Solid)
+{
+  TFillData f;
+  f.SetFillKind(fkSolid);
+  f.SetColor(0x00FF00);
+  RecordingCanvas c;
+  c.GetPen().Style = platform::PenStyle::Dash;
+  const std::vector<TPoint> tri = {{0, 0}, {10, 0}, {0, 10}};
+  f.FillPolygon(c, tri);
+  ASSERT_EQ(c.CallsNamed("Polygon").size(), 1u);
+  EXPECT_EQ(c.CallsNamed("Pen")[0].Args[2], static_cast<int>(platform::PenStyle::Clear));
+  EXPECT_EQ(c.CallsNamed("Brush")[0].Args[0], 0x00FF00);
+  EXPECT_EQ(c.GetPen().Style, platform::PenStyle::Dash);
+
+  c.Clear();
+  const std::vector<TPoint> two = {{0, 0}, {10, 0}, {0, 10}, {20, 20}, {30, 20}, {20, 30}};
+  const int counts[] = {3, 3};
+  f.FillPolyPolygon(c, two, counts, 2, TRect(0, 0, 30, 30));
+  ASSERT_EQ(c.CallsNamed("PolyPolygon").size(), 1u);
+  // Counts beyond the points are not followed.
+  c.Clear();
+  const int tooMany[] = {3, 30};
+  f.FillPolyPolygon(c, two, tooMany, 2, TRect(0, 0, 30, 30));
+  ASSERT_EQ(c.CallsNamed("PolyPolygon").size(), 1u);
+  EXPECT_EQ(c.CallsNamed("PolyPolygon")[0].Args[0], 1);
+
+  c.Clear();
+  f.FillRegion(c, platform::Region::CreateRectRgn(0, 0, 5, 5));
+  EXPECT_EQ(c.CallsNamed("FillRgn").size(), 1u);
+}
+
+TEST(FillPaint, NothingToPaint)
+{
+  const std::vector<TPoint> tri = {{0, 0}, {10, 0}, {0, 10}};
+  const int counts[] = {3};
+  for (TFillKind kind : {fkNone, fkSolid, fkGradient, fkBitmap}) {
+    TFillData f;
+    f.SetFillKind(kind);
+    RecordingCanvas c;
+    f.FillPolyPolygon(c, tri, counts, 0, TRect(0, 0, 10, 10));
+    EXPECT_TRUE(c.Calls().empty()) << kind;
+    if (kind == fkNone || kind == fkBitmap) {
+      f.FillPolygon(c, tri);
+      f.FillRegion(c, platform::Region::CreateRectRgn(0, 0, 5, 5));
+      EXPECT_TRUE(c.Calls().empty()) << kind;
+    }
+  }
+  // A gradient without a painter, and one on a box without area.
+  TFillData f;
+  MakeGradient(f, gtLinearDoppelt);
+  RecordingCanvas c;
+  f.FillPolygon(c, tri);
+  f.SetTyp(gtLinear);
+  const std::vector<TPoint> flat = {{0, 5}, {10, 5}, {20, 5}};
+  f.FillPolygon(c, flat);
+  EXPECT_TRUE(c.CallsNamed("StretchDraw").empty());
+}
+
+TEST(FillPaint, Shades)
+{
+  const struct {
+    TFillKind Kind;
+    TColor Dark, Light;
+  } cases[] = {
+      {fkNone, clSilver, clSilver},
+      {fkSolid, RGB(107, 46, 46), RGB(153, 51, 51)},
+      {fkGradient, RGB(107, 46, 46), RGB(153, 51, 51)}, // the first stop is red too
+      {fkBitmap, clGray, clGray},
+  };
+  for (const auto& c : cases) {
+    TFillData f;
+    f.SetFillKind(c.Kind);
+    f.SetColor(clRed);
+    f.Palette().GetEntry(0)->SetColor(clRed);
+    EXPECT_EQ(DarkShadeColor(f), c.Dark) << c.Kind;
+    EXPECT_EQ(LightShadeColor(f), c.Light) << c.Kind;
+  }
+  // Grey keeps no hue: luminance only.
+  TFillData g;
+  g.SetFillKind(fkSolid);
+  g.SetColor(clGray);
+  EXPECT_EQ(DarkShadeColor(g), RGB(76, 76, 76));
+
+  TFillData f;
+  f.SetFillKind(fkSolid);
+  f.SetColor(clRed);
+  RecordingCanvas c;
+  const std::vector<TPoint> tri = {{0, 0}, {10, 0}, {0, 10}};
+  FillDarkShade(f, c, tri);
+  EXPECT_EQ(c.CallsNamed("Brush")[0].Args[0], static_cast<int>(RGB(107, 46, 46)));
+  EXPECT_EQ(c.CallsNamed("Pen")[0].Args[2], static_cast<int>(platform::PenStyle::Clear));
+  EXPECT_EQ(c.GetPen().Style, platform::PenStyle::Solid);
+}
