@@ -1,0 +1,118 @@
+#pragma once
+
+#include "richtext/RTFToken.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class TRTFParser;
+class TRTFMergeSource;
+
+// Turns an RTF string into a flat list of measured tokens (words, breaks,
+// paragraph ends, alignment changes and merge fields) with the document's
+// font and colour tables and a character format per group; replaces merge
+// fields by the values of a record. Lengths are millimetres, measured at
+// 720 pixels per inch.
+class TRTFBasicDrawer
+{
+public:
+  // More tokens than this is no label text; SetRTF refuses it so that a
+  // damaged or hostile text cannot tie up memory and time.
+  static constexpr int MaxTokens = 50000;
+  // Font sizes are kept within what a font can be made at.
+  static constexpr int MaxFontSize = 1638;
+
+  TRTFBasicDrawer();
+  virtual ~TRTFBasicDrawer();
+  TRTFBasicDrawer(const TRTFBasicDrawer&) = delete;
+  TRTFBasicDrawer& operator=(const TRTFBasicDrawer&) = delete;
+
+  // Rebuilds the tokens from Rtf: parses it, removes trailing paragraph
+  // ends and measures. The parse state (current format, group stack, table
+  // and field state) starts afresh for every text, so a damaged text cannot
+  // leak into the next one. Parse errors raise Exception; the tokens made
+  // before the error then stay, unmeasured.
+  virtual void SetRTF(const QByteArray& Rtf);
+  // The text as read from a document (in the document code page).
+  void SetRTF(const QString& Rtf);
+  // Empties the tokens and the font, charset and colour tables.
+  virtual void Clear();
+  virtual void MeasureTokens(int PixelsPerInch);
+  // Replaces the merge fields by the values of the source's current record
+  // and measures again. Nothing when the source is not open.
+  void MergeFields(const TRTFMergeSource& Source);
+
+  const QByteArray& RTF() const { return FRTF; }
+  std::vector<TRTFToken>& Tokens() { return FTokens; }
+  const std::vector<TRTFToken>& Tokens() const { return FTokens; }
+
+  struct TFontEntry
+  {
+    int Number;
+    QString Name;
+    int Charset;
+  };
+  struct TColorEntry
+  {
+    QString Text;  // "red green blue"
+    uint32_t Color;
+  };
+  const std::vector<TFontEntry>& FontTable() const { return FFonts; }
+  const std::vector<TColorEntry>& ColorTable() const { return FColors; }
+
+  // The format a text starts with, until it sets one.
+  static TRTFFormat DefaultFormat();
+  // Unicode of bytes in a font of Charset: the code page of the charset, the
+  // private range of symbol fonts for charset 2, the document code page for
+  // the default and unknown charsets.
+  static QString DecodeText(const QByteArray& Bytes, int Charset);
+  // Name when that font is installed (or stands in for a common face),
+  // "Arial" otherwise.
+  static QString InstalledFontName(const QString& Name);
+
+protected:
+  // Every character its own token (text along a circle).
+  bool FPerCharacter = false;
+
+  // Appends the tokens of a body run in Format.
+  void Tokenize(const QString& Text, const TRTFFormat& Format, std::vector<TRTFToken>& Out) const;
+
+private:
+  enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };
+
+  void ResetParseState();
+  void HandleText(TRTFParser& P, const QByteArray& Text);
+  void HandleControl(TRTFParser& P, const QString& Name, bool HasNumber, int Number);
+  void HandleGroup(TRTFParser& P);
+  void AddBodyText(const QByteArray& Text);
+  void AddToken(TRTFToken&& T);
+  void AddAlignment(uint8_t Alignment);
+  void CommitFontName();
+
+  QString FontNameOf(int Number) const;
+  int CharsetOf(int Number) const;
+  uint32_t ColorOf(int Index) const;
+
+  QByteArray FRTF;
+  std::vector<TRTFToken> FTokens;
+  std::vector<TFontEntry> FFonts;
+  std::vector<TColorEntry> FColors;
+
+  // Parse state.
+  TRTFFormat FCurrent;
+  std::vector<TRTFFormat> FGroupStack;
+  int FLastDepth = 0;
+  int FRed = 0, FGreen = 0, FBlue = 0;
+  int FTableFontNumber = 0;
+  int FTableCharset = 0;
+  int FTableEntryDepth = 0;
+  QByteArray FTableName;  // font-table name collected up to its ";"
+  int FDefaultFont = 0;
+  int FDestination = dsBody;
+  int FDestinationDepth = 0;
+  bool FIgnoring = false;
+  int FIgnoreDepth = 0;
+  bool FFieldInstruction = false;
+};

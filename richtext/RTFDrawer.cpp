@@ -1,0 +1,384 @@
+#include "richtext/RTFDrawer.h"
+
+#include "core/Numerics.h"
+#include "core/ScaleCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsText(const TRTFToken& T) { return T.Kind == tkWord || T.Kind == tkField; }
+
+// The sine and cosine of the angle last used, shared by all drawers.
+struct TRotationCache
+{
+  float Angle = 0;
+  double Cos = 1;
+  double Sin = 0;
+};
+TRotationCache RotationCache;
+
+}  // namespace
+
+void TRTFDrawer::SetRTF(const QByteArray& Rtf)
+{
+  FLastWidth = -1.0;
+  TRTFBasicDrawer::SetRTF(Rtf);
+  FLastWidth = -1.0;
+}
+
+void TRTFDrawer::Clear()
+{
+  TRTFBasicDrawer::Clear();
+  FLines.clear();
+}
+
+void TRTFDrawer::Layout(float Width)
+{
+  FLines.clear();
+  const auto& T = Tokens();
+  if (T.empty() || Width < 0)
+    return;
+  const int Count = int(T.size());
+  int LineStart = 0;
+  int LastBreak = 0;
+  float Run = 0;
+  uint8_t Alignment = raLeft;
+
+  // A line of tokens A..B, unless they are all alignment changes.
+  auto MakeLine = [&](int A, int B) -> TRTFLine* {
+    bool Any = false;
+    for (int k = A; k <= B && !Any; ++k)
+      Any = T[size_t(k)].Kind != tkAlignment;
+    if (!Any)
+      return nullptr;
+    TRTFLine L;
+    L.First = A;
+    L.Last = B;
+    L.Alignment = Alignment;
+    FLines.push_back(L);
+    return &FLines.back();
+  };
+  // "Greater than" in the precision the sums were made in: an exact fit stays.
+  auto Exceeds = [&](float W) { return double(Run) + double(W) > double(Width); };
+
+  for (int i = 0; i < Count; ++i) {
+    const TRTFToken& Tk = T[size_t(i)];
+    switch (Tk.Kind) {
+    case tkParagraphEnd:
+      if (TRTFLine* L = MakeLine(LineStart, i))
+        L->LastOfParagraph = true;
+      Run = 0;
+      LineStart = LastBreak = i + 1;
+      break;
+    case tkAlignment:
+      Alignment = Tk.Alignment;
+      break;
+    case tkBreak:
+      if (Exceeds(Tk.Width)) {
+        // The break where the line is cut belongs to no line.
+        MakeLine(LineStart, i - 1);
+        Run = 0;
+        LineStart = LastBreak = i + 1;
+      } else {
+        LastBreak = i;
+        Run += Tk.Width;
+      }
+      break;
+    default:  // words and fields
+      if (Exceeds(Tk.Width)) {
+        if (LastBreak == LineStart) {
+          // No break since the line began: the word starts the next line
+          // (and stays whole there even when wider than the box).
+          MakeLine(LineStart, i - 1);
+          Run = 0;
+          LineStart = LastBreak = i;
+        } else {
+          MakeLine(LineStart, LastBreak - 1);
+          Run = 0;
+          LineStart = LastBreak = LastBreak + 1;
+          i = LineStart;  // lay the tokens after the break out again
+        }
+      }
+      Run += T[size_t(i)].Width;
+      break;
+    }
+  }
+  if (LineStart != Count)
+    MakeLine(LineStart, Count - 1);
+  if (!FLines.empty())
+    FLines.back().LastOfParagraph = true;
+
+  FTotalHeight = 0;
+  for (TRTFLine& L : FLines) {
+    L.Height = 0;
+    L.Width = 0;
+    L.Breaks = 0;
+    for (int k = L.First; k <= L.Last; ++k) {
+      const TRTFToken& Tk = T[size_t(k)];
+      L.Height = std::max(L.Height, Tk.Height);
+      L.Width += Tk.Width;
+      if (Tk.Kind == tkBreak)
+        ++L.Breaks;
+    }
+    FTotalHeight += L.Height;
+  }
+  FLastWidth = Width;
+}
+
+void TRTFDrawer::EnsureLayout(float Width)
+{
+  if (FLastWidth != double(Width))
+    Layout(Width);
+}
+
+void TRTFDrawer::ApplyFormat(TScaleCanvas& Canvas, TRTFToken& T)
+{
+  if (T.Format.FontName == QLatin1String("Default"))
+    T.Format.FontName = QStringLiteral("Arial");
+  platform::Font& F = Canvas.GetFont();
+  if (F.Name() == T.Format.FontName && F.Size() == T.Format.Size && F.Style() == T.Format.Style &&
+      F.Color() == T.Format.Color && F.Charset() == T.Format.Charset)
+    return;
+  platform::Font N(F);
+  N.SetName(T.Format.FontName);
+  N.SetSize(T.Format.Size);
+  N.SetStyle(T.Format.Style);
+  N.SetColor(T.Format.Color);
+  N.SetCharset(T.Format.Charset);
+  F.Assign(N);  // one change, one rescale of the device font
+}
+
+void TRTFDrawer::MeasureDevice(TScaleCanvas& Canvas, float Height, float Angle)
+{
+  auto& T = Tokens();
+  float Y = 0;
+  for (TRTFLine& L : FLines) {
+    L.DeviceAscent = 0;
+    for (int k = L.First; k <= L.Last; ++k) {
+      TRTFToken& Tk = T[size_t(k)];
+      if (Tk.Kind != tkWord && Tk.Kind != tkBreak && Tk.Kind != tkField)
+        continue;
+      ApplyFormat(Canvas, Tk);
+      if (Angle != 0)
+        Canvas.SetFontAngle(Angle);
+      const platform::TextMetric M = Canvas.Canvas->GetTextMetrics();
+      Tk.DeviceHeight = M.Height;
+      Tk.DeviceAscent = M.Ascent;
+      L.DeviceAscent = std::max(L.DeviceAscent, M.Ascent);
+    }
+    Y += L.Height;
+    if (Y > Height)
+      break;
+  }
+}
+
+QString TRTFDrawer::ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right)
+{
+  // One measurement of the advances instead of one per dropped character.
+  const std::vector<int> A = Canvas.Canvas->GetCharAdvances(Text);
+  int64_t Width = 0;
+  for (int a : A)
+    Width += a;
+  qsizetype N = Text.size();
+  while (N > 0 && X + Width > Right) {
+    --N;
+    Width -= A[size_t(N)];
+    if (N > 0 && Text[N].isLowSurrogate() && Text[N - 1].isHighSurrogate()) {
+      --N;
+      Width -= A[size_t(N)];
+    }
+  }
+  return Text.left(N);
+}
+
+void TRTFDrawer::DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
+                           bool PerCharacter)
+{
+  if (!PerCharacter) {
+    Canvas.Canvas->TextOut(X, Y, Text);
+    return;
+  }
+  // Distances from the measured advances, rounded so that the device
+  // position never drifts from the mm position.
+  std::vector<int> Dx(size_t(Text.size()), 0);
+  const int Origin = Canvas.XToDevice(0);
+  int Sum = 0;
+  for (size_t k = 0; k < Dx.size() && k < T.Advances.size(); ++k) {
+    Dx[k] = (Canvas.XToDevice(T.Advances[k]) - Origin) - Sum;
+    Sum += Dx[k];
+  }
+  Canvas.Canvas->ExtTextOut(X, Y, 0, nullptr, Text, Dx.data());
+}
+
+void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width,
+                      float Height, float Angle, uint8_t VAlign, TRect& DrawnRect)
+{
+  EnsureLayout(Width);
+  Canvas.SetFontAngle(0);
+  Canvas.SetFontAngle(Angle);
+  MeasureDevice(Canvas, Height, Angle);
+  Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  Canvas.Canvas->SetBkMode(platform::TRANSPARENT);
+
+  const float BoxTop = CenterY - Height / 2;
+  const float BoxBottom = CenterY + Height / 2;
+  float Top = BoxTop;
+  if (VAlign == 1)
+    Top = CenterY - FTotalHeight / 2;
+  else if (VAlign == 2)
+    Top = BoxBottom - FTotalHeight;
+  Top = std::max(Top, BoxTop);  // a block taller than the box starts at its top
+
+  DrawnRect = TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top),
+                    Canvas.XToDevice(CenterX + Width / 2),
+                    Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
+
+  const int CX = Canvas.XToDevice(CenterX);
+  const int CY = Canvas.YToDevice(CenterY);
+  const int Right = Canvas.XToDevice(CenterX + Width / 2);
+  const int ClipFrom = Canvas.XToDevice(CenterX + Width / 2 + 0.1f);
+  auto& T = Tokens();
+  float LineTop = Top;
+  for (size_t li = 0; li < FLines.size(); ++li) {
+    const TRTFLine& L = FLines[li];
+    if (li > 0 && !(LineTop + L.Height <= BoxBottom + 0.05f))
+      break;
+    float X = CenterX - Width / 2;
+    if (HAlign == raCenter)
+      X = CenterX - L.Width / 2;
+    else if (HAlign == raRight)
+      X = CenterX + Width / 2 - L.Width;
+    X = std::max(X, CenterX - Width / 2);
+
+    int Words = 0;
+    for (int k = L.First; k <= L.Last; ++k)
+      Words += IsText(T[size_t(k)]) ? 1 : 0;
+
+    for (int k = L.First; k <= L.Last; ++k) {
+      TRTFToken& Tk = T[size_t(k)];
+      if (Tk.Kind == tkParagraphEnd || Tk.Kind == tkAlignment)
+        continue;
+      ApplyFormat(Canvas, Tk);
+      Canvas.SetFontAngle(Angle);
+      QString Text = Tk.Text;
+      const int DX = Canvas.XToDevice(X);
+      // A word alone on its line is cut at the box's right edge.
+      if (Words < 2 && IsText(Tk) && DX + Canvas.Canvas->TextWidth(Text) + 2 >= ClipFrom)
+        Text = ClipText(Canvas, Text, DX, Right);
+      const int DY = Canvas.YToDevice(LineTop) + L.DeviceAscent - Tk.DeviceAscent;
+      TPoint P(DX, DY);
+      if (Angle != 0)
+        RotatePoint(DX, DY, CX, CY, Angle, P);
+      DrawToken(Canvas, Tk, Text, P.X, P.Y, IsText(Tk));
+      X += Tk.Width;
+      if (HAlign == raJustify && !L.LastOfParagraph && Tk.Kind == tkBreak)
+        X += (Width - L.Width) / float(L.Breaks);
+    }
+    LineTop += L.Height;
+  }
+  Canvas.GetFont().SetCharset(1);
+}
+
+void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY,
+                            float Width, float Height, float Angle)
+{
+  DrawnRect = TRect(0, 0, 0, 0);
+  if (Width == 0 || Height == 0)
+    return;
+  EnsureLayout(Width);
+  Canvas.SetFontAngle(0);
+  Canvas.SetFontAngle(Angle);
+  MeasureDevice(Canvas, Height, Angle);
+  Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  Canvas.Canvas->SetBkMode(platform::TRANSPARENT);
+
+  const float Top = CenterY - Height / 2;
+  const float BoxBottom = CenterY + Height / 2;
+  DrawnRect = TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top),
+                    Canvas.XToDevice(CenterX + Width / 2),
+                    Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
+
+  const int CX = Canvas.XToDevice(CenterX);
+  const int CY = Canvas.YToDevice(CenterY);
+  const int Right = Canvas.XToDevice(CenterX + Width / 2);
+  const int ClipFrom = Canvas.XToDevice(CenterX + Width / 2 + 0.1f);
+  auto& T = Tokens();
+  float LineTop = Top;
+  for (const TRTFLine& L : FLines) {
+    if (!(LineTop + L.Height <= BoxBottom + 0.05f))
+      break;
+    float X = CenterX - Width / 2;
+    if (L.Alignment == raCenter)
+      X = CenterX - L.Width / 2;
+    else if (L.Alignment == raRight)
+      X = CenterX + Width / 2 - L.Width;
+    X = std::max(X, CenterX - Width / 2);
+
+    for (int k = L.First; k <= L.Last; ++k) {
+      TRTFToken& Tk = T[size_t(k)];
+      if (Tk.Kind == tkParagraphEnd || Tk.Kind == tkAlignment)
+        continue;
+      ApplyFormat(Canvas, Tk);
+      if (Angle != 0)
+        Canvas.SetFontAngle(Angle);
+      QString Text = Tk.Text;
+      const int DX = Canvas.XToDevice(X);
+      if (Tk.Kind == tkWord && DX + Canvas.Canvas->TextWidth(Text) - 10 >= ClipFrom)
+        Text = ClipText(Canvas, Text, DX, Right);
+      const int DY = Canvas.YToDevice(LineTop) + L.DeviceAscent - Tk.DeviceAscent;
+      TPoint P(DX, DY);
+      if (Angle != 0)
+        RotatePoint(DX, DY, CX, CY, Angle, P);
+      DrawToken(Canvas, Tk, Text, P.X, P.Y, Tk.Kind == tkWord);
+      X += Tk.Width;
+      if (L.Alignment == raJustify && !L.LastOfParagraph && Tk.Kind == tkBreak)
+        X += (Width - L.Width) / float(L.Breaks);
+    }
+    LineTop += L.Height;
+  }
+  Canvas.GetFont().SetCharset(1);
+}
+
+void TRTFDrawer::GetRotatedBounds(const TCustomScaler& Scaler, TRect& Rect, float CenterX, float CenterY,
+                                  float Width, float Height, float Angle)
+{
+  EnsureLayout(Width);
+  float Used = 0;
+  for (const TRTFLine& L : FLines) {
+    Used += L.Height;
+    if (Used > Height)
+      break;
+  }
+  const float L = CenterX - Width / 2;
+  const float R = CenterX + Width / 2;
+  const float T = CenterY - Height / 2;
+  const TFloatPoint Corners[4] = {{L, T}, {R, T}, {R, T + Used}, {L, T + Used}};
+  const TFloatPoint Centre{CenterX, CenterY};
+  for (int i = 0; i < 4; ++i) {
+    const TFloatPoint P = RotateFloatPoint(Corners[i], Centre, Angle);
+    const int X = Scaler.XToDevice(P.X);
+    const int Y = Scaler.YToDevice(P.Y);
+    if (i == 0)
+      Rect = TRect(X, Y, X, Y);
+    else {
+      Rect.Left = std::min(Rect.Left, X);
+      Rect.Top = std::min(Rect.Top, Y);
+      Rect.Right = std::max(Rect.Right, X);
+      Rect.Bottom = std::max(Rect.Bottom, Y);
+    }
+  }
+}
+
+void TRTFDrawer::RotatePoint(int X, int Y, int CenterX, int CenterY, float Angle, TPoint& P)
+{
+  if (Angle != RotationCache.Angle) {
+    const double Rad = double(Angle) * M_PI / 180.0;
+    RotationCache = {Angle, std::cos(Rad), std::sin(Rad)};
+  }
+  const double DX = X - CenterX;
+  const double DY = Y - CenterY;
+  P.X = Round(DX * RotationCache.Cos - DY * RotationCache.Sin + CenterX);
+  P.Y = Round(DX * RotationCache.Sin + DY * RotationCache.Cos + CenterY);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "richtext/RTFBasicDrawer.h"
+
+#include "platform/CanvasTypes.h"
+
+#include <vector>
+
+class TCustomScaler;
+class TScaleCanvas;
+
+// Rich text wrapped into a box of a given width, aligned, justified and
+// drawn rotated about the box centre, character by character with the
+// advances measured at 720 pixels per inch.
+class TRTFDrawer : public TRTFBasicDrawer
+{
+public:
+  TRTFDrawer() = default;
+
+  void SetRTF(const QByteArray& Rtf) override;
+  using TRTFBasicDrawer::SetRTF;
+  void Clear() override;
+
+  // Wraps the tokens into lines no wider than Width (mm); a word wider than
+  // Width stays whole on a line of its own. Nothing for a negative width.
+  void Layout(float Width);
+
+  // Draws into the box of the given centre and size (mm) turned by Angle
+  // degrees (clockwise on the page). HAlign 0 left, 1 centre, 2 right,
+  // 3 justified; VAlign 0 top, 1 middle, 2 bottom. DrawnRect receives the
+  // unrotated device rectangle of the text block.
+  void Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width,
+            float Height, float Angle, uint8_t VAlign, TRect& DrawnRect);
+  // The table-cell form: top-aligned, each line in its paragraph's own
+  // alignment, only lines that fit the box whole.
+  void DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY, float Width,
+                  float Height, float Angle);
+  // Device bounds of the rotated block, taken as top-aligned.
+  void GetRotatedBounds(const TCustomScaler& Scaler, TRect& Rect, float CenterX, float CenterY,
+                        float Width, float Height, float Angle);
+  // (X, Y) turned by Angle degrees about (CenterX, CenterY), device pixels.
+  static void RotatePoint(int X, int Y, int CenterX, int CenterY, float Angle, TPoint& P);
+
+  const std::vector<TRTFLine>& Lines() const { return FLines; }
+  float TotalHeight() const { return FTotalHeight; }
+  double LastLayoutWidth() const { return FLastWidth; }
+
+private:
+  void EnsureLayout(float Width);
+  // Applies the format of T to the canvas's design font, changing nothing
+  // when it already matches.
+  static void ApplyFormat(TScaleCanvas& Canvas, TRTFToken& T);
+  // Device heights and ascents of the tokens of the lines that fit Height.
+  void MeasureDevice(TScaleCanvas& Canvas, float Height, float Angle);
+  // Draws one token at the device point of its cell's top-left.
+  static void DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
+                        bool PerCharacter);
+  // Cuts Text from its end while X + its device width passes Right.
+  static QString ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right);
+
+  std::vector<TRTFLine> FLines;
+  double FLastWidth = -1.0;
+  float FTotalHeight = 0;
+};

@@ -1,0 +1,77 @@
+// Measuring of the rich-text tokens through the font service.
+#include "richtext/RTFBasicDrawer.h"
+
+#include "platform/FontService.h"
+
+#include <QFontDatabase>
+
+namespace {
+
+platform::FontData FontOf(const TRTFToken& T, int PixelsPerInch)
+{
+  platform::FontData F;
+  F.PixelsPerInch = PixelsPerInch;
+  if (T.Kind == tkAlignment) {
+    // No font of its own: the device's default height.
+    F.Name = QStringLiteral("Arial");
+    F.Height = 0;
+    return F;
+  }
+  F.Name = T.Format.FontName;
+  F.Height = -int((int64_t(T.Format.Size) * PixelsPerInch + 36) / 72);
+  F.Style = T.Format.Style;
+  F.Color = T.Format.Color;
+  F.Charset = T.Format.Charset;
+  return F;
+}
+
+}  // namespace
+
+QString TRTFBasicDrawer::InstalledFontName(const QString& Name)
+{
+  auto& FS = platform::FontService::Instance();
+  static const QString Fallback = FS.ResolveFamily(QStringLiteral("\x01"));
+  if (!Name.isEmpty() && (QFontDatabase::hasFamily(Name) || FS.ResolveFamily(Name) != Fallback ||
+                          Name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0))
+    return Name;
+  return QStringLiteral("Arial");
+}
+
+void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
+{
+  if (PixelsPerInch <= 0)
+    return;
+  auto& FS = platform::FontService::Instance();
+  const double MM = 25.4 / PixelsPerInch;
+  for (TRTFToken& T : FTokens) {
+    if (T.Kind != tkAlignment && T.Format.FontName == QLatin1String("Default"))
+      T.Format.FontName = QStringLiteral("Arial");
+    const platform::FontData F = FontOf(T, PixelsPerInch);
+    const platform::TextMetric M = FS.Metrics(F);
+    T.Height = float((M.Height + M.ExternalLeading) * MM);
+    T.Ascent = float(M.Ascent * MM);
+    T.Advances.clear();
+    switch (T.Kind) {
+    case tkParagraphEnd:
+    case tkAlignment:
+      T.Width = 0;
+      break;
+    case tkWord:
+    case tkField: {
+      const std::vector<int> A = FS.Advances(F, T.Text);
+      T.Advances.resize(A.size());
+      float Sum = 0;
+      int Pixels = 0;
+      for (size_t k = 0; k < A.size(); ++k) {
+        Sum += float(A[k] * MM);
+        T.Advances[k] = Sum;
+        Pixels += A[k];
+      }
+      T.Width = float(Pixels * MM);
+      break;
+    }
+    default:
+      T.Width = float(FS.TextWidth(F, T.Text) * MM);
+    }
+  }
+}
