@@ -116,3 +116,26 @@ TEST_F(DBValueFormatterTest, RecordValuesFindFieldsWithoutCase)
 }
 
 }  // namespace
+
+#include "richtext/RTFBasicDrawer.h"
+
+namespace {
+
+TEST_F(DBValueFormatterTest, RichTextMergesFormattedValues)
+{
+  QLocale::setDefault(German);
+  TRTFBasicDrawer D;
+  D.SetRTF(QByteArray("{\\rtf1\\plain Preis: {\\b\\field{\\*\\fldinst Preis}} EUR, "
+                      "{\\field{\\*\\fldinst Name}}}"));
+  TDBRecordValues R;
+  R.Open = true;
+  R.Fields = {{QStringLiteral("preis"), {1234.5, 7}}, {QStringLiteral("NAME"), {QStringLiteral("  Anna  "), 12}}};
+  D.MergeFields(R);
+  QStringList Texts;
+  for (const auto& T : D.Tokens())
+    Texts << T.Text;
+  EXPECT_EQ(Texts.join('|'), QStringLiteral("Preis:| |1.234,50| |EUR,| |Anna| "));
+  EXPECT_EQ(D.Tokens()[2].Format.Style, 1);  // in the field's format
+}
+
+}  // namespace
