@@ -1,0 +1,142 @@
+#pragma once
+
+#include "autoshapes/HotTrackData.h"
+#include "platform/CanvasTypes.h"
+
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class TFillData;
+
+// A closed outline in device pixels, the first point repeated at the end.
+using TPointArray = std::vector<TPoint>;
+namespace platform {
+class Canvas;
+}
+
+// Where a shape's repaint rectangle is invalidated (the owner's window).
+class TRepaintTarget
+{
+public:
+  virtual ~TRepaintTarget() = default;
+  virtual void InvalidateRect(const TRect& R, bool Erase) = 0;
+};
+
+// Every shape class names itself; the factory keys on the name and documents
+// store it.
+#define AUTOSHAPE_CLASS(Name)                                              \
+public:                                                                   \
+  static QString StaticClassName() { return QStringLiteral(#Name); }      \
+  QString ClassName() const override { return StaticClassName(); }
+
+// A parametric outline in device pixels: centre, size, angle (degrees,
+// clockwise on the screen) and up to eight adjust handles. The owner feeds
+// the geometry before every use; the outline is rebuilt lazily when a value
+// really changed.
+class TAbstractAutoShape
+{
+public:
+  TAbstractAutoShape() = default;
+  virtual ~TAbstractAutoShape() = default;
+  TAbstractAutoShape(const TAbstractAutoShape&) = delete;
+  TAbstractAutoShape& operator=(const TAbstractAutoShape&) = delete;
+
+  static QString StaticClassName() { return QStringLiteral("TAbstractAutoShape"); }
+  virtual QString ClassName() const { return StaticClassName(); }
+
+  virtual void GetBounds(TRect& R);
+  virtual void GetRepaintRect(TRect& R);
+  virtual void DrawOutline(platform::Canvas& Canvas);
+  virtual void Paint(platform::Canvas& Canvas, const TFillData& Fill);
+  virtual bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance);
+  // Index must be a declared handle; other indexes are ignored.
+  virtual void SetHandle(int Index, const THotTrackHandle& Handle);
+  virtual void Invalidate(TRepaintTarget& Target);
+
+  void SetCenterX(int Value);
+  void SetCenterY(int Value);
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  void SetAngle(float Value);
+  void SetHotTrackData(const THotTrackData& Data);
+
+  int CenterX() const { return FCenterX; }
+  int CenterY() const { return FCenterY; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  float Angle() const { return FAngle; }
+  bool Dirty() const { return FDirty; }
+
+  float GetLeft() const;
+  float GetTop() const;
+  float GetRight() const;
+  float GetBottom() const;
+
+  void DoChange();
+
+  // Static helpers shared by the shapes.
+  static float Clamp(float Value, float Min, float Max);
+  static void GetPointsBounds(std::span<const TPoint> Points, TRect& R);
+  // The smallest rectangle holding both; an empty one counts for nothing.
+  static TRect UnionRect(const TRect& A, const TRect& B);
+  static bool HitTestPolyline(std::span<const TPoint> Points, int X, int Y, int Tolerance);
+  static void RotatePointAbout(const TPoint& P, int CX, int CY, float Angle, TPoint& Q);
+  // Tests a point against the polygon region of Points (even-odd or
+  // winding rule), as the region tests of the shapes do.
+  static bool PolygonRegionContains(std::span<const TPoint> Points, int X, int Y, bool Winding = false);
+
+  void RotatePoint(const TPoint& P, TPoint& Q) const { RotatePointAbout(P, FCenterX, FCenterY, FAngle, Q); }
+  void PointOnEllipse(TPoint& P, float Factor, float Angle) const;
+
+  std::function<void(TAbstractAutoShape*)> OnChange;
+  THotTrackData HotTrackData;
+
+protected:
+  void AddCartesianHandle(float XValue, float XMin, float XMax, float YValue, float YMin, float YMax);
+  void AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin, float AMax);
+  const THotTrackHandle& HT(int Index) const { return HotTrackData.Handles[Index]; }
+
+  int FWidth = 0;
+  int FCenterY = 0;
+  int FCenterX = 0;
+  int FHeight = 0;
+  float FAngle = 0;
+  bool FDirty = false;
+};
+
+// A shape with one closed outline. Descendants only declare their handles
+// and rebuild Points in RecalcPolygon.
+class TAbstractPolygonShape : public TAbstractAutoShape
+{
+  AUTOSHAPE_CLASS(TAbstractPolygonShape)
+
+  void GetBounds(TRect& R) override;
+  void DrawOutline(platform::Canvas& Canvas) override;
+  void Paint(platform::Canvas& Canvas, const TFillData& Fill) override;
+  bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
+
+  // The outline as drawn, the first point repeated at the end.
+  const TPointArray& Points() const { return FPoints; }
+
+protected:
+  virtual void RecalcPolygon();
+  void RecalcWhenDirty()
+  {
+    if (FDirty)
+      RecalcPolygon();
+  }
+
+  TPointArray FPoints;
+};
+
+// The stand-in for a shape whose name is not registered: the plain box.
+class TDefaultShape : public TAbstractPolygonShape
+{
+  AUTOSHAPE_CLASS(TDefaultShape)
+
+protected:
+  void RecalcPolygon() override;
+};

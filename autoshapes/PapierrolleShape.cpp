@@ -1,0 +1,117 @@
+#include "autoshapes/PapierrolleShape.h"
+
+#include "autoshapes/ShapeContour.h"
+#include "core/FillData.h"
+#include "platform/Canvas.h"
+
+#include <algorithm>
+
+TPapierrolleShape::TPapierrolleShape() { AddCartesianHandle(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f); }
+
+void TPapierrolleShape::Recalc()
+{
+  FDirty = false;
+  const long double W = FWidth, H = FHeight;
+  const long double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
+  const long double f =
+      static_cast<float>(std::min(W / 8, (static_cast<long double>(HT(0).YValue) - HT(0).YMin) * H / 2));
+
+  TShapeContour k(*this);
+  // 0: sheet
+  k.M(L + 3 * f, T);
+  k.Li(R - f, T);
+  k.A(R, T, R, T + f);
+  k.A(R, T + 2 * f, R - f, T + 2 * f);
+  k.Li(R - 2 * f, T + 2 * f);
+  k.Li(R - 2 * f, B - f);
+  k.A(R - 2 * f, B, R - 3 * f, B);
+  k.Li(L + f, B);
+  k.A(L + 2 * f, B, L + 2 * f, B - f);
+  k.Li(L + f, B - f);
+  k.A(L + 1.5L * f, B - f, L + 1.5L * f, B - 1.5L * f);
+  k.A(L + 1.5L * f, B - 2 * f, L + f, B - 2 * f);
+  k.Li(L + 2 * f, B - 2 * f);
+  k.Li(L + 2 * f, T + f);
+  k.A(L + 2 * f, T, L + 3 * f, T);
+  k.Take(FParts[0], FAngle);
+  // 1: lower roll
+  k.M(L + f, B);
+  k.A(L + 2 * f, B, L + 2 * f, B - f);
+  k.Li(L + f, B - f);
+  k.A(L + 1.5L * f, B - f, L + 1.5L * f, B - 1.5L * f);
+  k.A(L + 1.5L * f, B - 2 * f, L + f, B - 2 * f);
+  k.A(L, B - 2 * f, L, B - f);
+  k.A(L, B, L + f, B);
+  k.Take(FParts[1], FAngle);
+  // 2: upper roll end
+  k.M(L + 3 * f, T + f);
+  k.Li(L + 4 * f, T + f);
+  k.A(L + 4 * f, T + 2 * f, L + 3 * f, T + 2 * f);
+  k.A(L + 2.5L * f, T + 2 * f, L + 2.5L * f, T + 1.5L * f);
+  k.A(L + 2.5L * f, T + f, L + 3 * f, T + f);
+  k.Take(FParts[2], FAngle);
+  // 3, 4: lines
+  k.M(L + 2 * f, B - f);
+  k.Li(L + 2 * f, B - 2 * f);
+  k.Take(FParts[3], FAngle);
+  k.M(L + 3 * f, T + 2 * f);
+  k.Li(R - 2 * f, T + 2 * f);
+  k.Take(FParts[4], FAngle);
+  // 5, 6: curl curves
+  k.M(L + 3 * f, T);
+  k.A(L + 4 * f, T, L + 4 * f, T + f);
+  k.Take(FParts[5], FAngle);
+  k.M(L + f, B - 2 * f);
+  k.A(L, B - 2 * f, L, B - f);
+  k.A(L, B, L + f, B);
+  k.Take(FParts[6], FAngle);
+}
+
+void TPapierrolleShape::GetBounds(TRect& R)
+{
+  if (FDirty)
+    Recalc();
+  TRect a, b;
+  GetPointsBounds(FParts[0], a);
+  GetPointsBounds(FParts[1], b);
+  R = UnionRect(a, b);
+}
+
+void TPapierrolleShape::DrawOutline(platform::Canvas& Canvas)
+{
+  if (FDirty)
+    Recalc();
+  for (int i : {0, 2, 3, 4, 5, 6})
+    Canvas.Polyline(FParts[i]);
+}
+
+void TPapierrolleShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+{
+  if (FDirty)
+    Recalc();
+  if (FParts[0].size() < 2)
+    return;
+  Fill.FillPolygon(Canvas, FParts[0], static_cast<int>(FParts[0].size()) - 1);
+  for (int i : {1, 2})
+    FillDarkShade(Fill, Canvas, FParts[i], static_cast<int>(FParts[i].size()) - 1);
+  DrawOutline(Canvas);
+}
+
+bool TPapierrolleShape::HitTest(int X, int Y, bool OutlineOnly, int Tolerance)
+{
+  if (FDirty)
+    Recalc();
+  bool hit = false;
+  if (OutlineOnly) {
+    for (int i : {0, 2, 3, 4, 5, 6})
+      if (!hit && HitTestPolyline(FParts[i], X, Y, Tolerance))
+        hit = true;
+    if (!hit)
+      hit = PolygonRegionContains(FParts[1], X, Y);
+  } else {
+    hit = PolygonRegionContains(FParts[0], X, Y) || PolygonRegionContains(FParts[1], X, Y);
+  }
+  if (!hit)
+    hit = PolygonRegionContains(FParts[2], X, Y);
+  return hit;
+}

@@ -1,0 +1,227 @@
+#include "autoshapes/PfeilShape.h"
+
+#include "autoshapes/AutoShapeFactory.h"
+#include "autoshapes/BanderoleShape.h"
+#include "autoshapes/PapierrolleShape.h"
+#include "autoshapes/RundPfeilRShape.h"
+#include "autoshapes/ShapeContour.h"
+#include "autoshapes/ShapeRegistration.h"
+#include "core/Numerics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr long double PiL = 3.141592653589793238462643383279502884L;
+inline long double Rad(long double Degrees) { return Degrees * PiL / 180.0L; }
+
+} // namespace
+
+// Shapes with integer points: rotated one by one, the closing point made
+// equal to the rotated first point.
+static void RotateDirect(const TAbstractAutoShape& Shape, TPointArray& Points)
+{
+  for (TPoint& p : Points)
+    Shape.RotatePoint(p, p);
+  Points.back() = Points.front();
+}
+
+// ---------------------------------------------------------------------------
+
+TPfeilShape::TPfeilShape() { AddCartesianHandle(0.25f, -0.5f, 0.45f, -0.25f, -0.5f, -0.05f); }
+
+void TPfeilShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
+  const long double hx = HT(0).XValue, hy = HT(0).YValue;
+  const int l = Round(GetLeft()), t = Round(GetTop()), r = Round(GetRight()), b = Round(GetBottom());
+  const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
+  FPoints = {{l, upper}, {head, upper}, {head, t}, {r, FCenterY}, {head, b}, {head, lower}, {l, lower}, {l, upper}};
+  RotateDirect(*this, FPoints);
+}
+
+// ---------------------------------------------------------------------------
+
+TPfeilKerbeShape::TPfeilKerbeShape() { AddCartesianHandle(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0.0f); }
+
+void TPfeilKerbeShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
+  const long double hx = HT(0).XValue, hy = HT(0).YValue;
+  const int l = Round(GetLeft()), t = Round(GetTop()), r = Round(GetRight()), b = Round(GetBottom());
+  const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
+  // The notch deepens with the head start and the shaft thickness.
+  const int notch = Round(GetLeft() + W * (hx - 0.5L) * 2 * hy);
+  FPoints = {{l, upper},  {head, upper}, {head, t},          {r, FCenterY}, {head, b},
+             {head, lower}, {l, lower},  {notch, FCenterY}, {l, upper}};
+  RotateDirect(*this, FPoints);
+}
+
+// ---------------------------------------------------------------------------
+
+TRundPfeilShape::TRundPfeilShape()
+{
+  AddPolarHandle(0.3f, 0.0f, 0.45f, 60.0f, 0.0f, 360.0f);
+  AddPolarHandle(0.5f, 0.5f, 0.5f, 180.0f, 0.0f, 360.0f);
+}
+
+void TRundPfeilShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const float s = HT(1).YValue;
+  float e = HT(0).YValue;
+  const float r = HT(0).XValue;
+  while (e < s)
+    e += 360;
+  TShapeContour k(*this);
+  // Outer edge from the tail to the head.
+  k.P(0.5f, s);
+  for (float a = s + 5; a < e; a += 5)
+    k.P(0.5f, a);
+  k.P(0.5f, e);
+  // Head: its tip lies a quarter turn back from the band's middle.
+  const TFloatPoint q = k.P(0.62f, e);
+  const TFloatPoint m = k.Polar((0.5f + r) / 2, e);
+  const float d = std::sqrt((q.X - m.X) * (q.X - m.X) + (q.Y - m.Y) * (q.Y - m.Y));
+  k.Li(m.X - d * std::cos(Rad(e - 90.0L)), m.Y - d * std::sin(Rad(e - 90.0L)));
+  // Inner edge back to the tail.
+  k.P(r - 0.12f, e);
+  k.P(r, e);
+  for (float a = e - 5; a > s; a -= 5)
+    k.P(r, a);
+  k.P(r, s);
+  k.P(0.5f, s);
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+TSternShape::TSternShape() { AddCartesianHandle(-0.25f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f); }
+
+void TSternShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  TShapeContour k(*this);
+  const float c = 360.0f / static_cast<float>(N);
+  const float inner = std::fabs(HT(0).XValue);
+  for (int i = 0; i < N; ++i) {
+    k.P(0.5f, c * i);
+    k.P(inner, c * i + c / 2);
+  }
+  k.P(0.5f, 0.0f);
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+void THerzShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
+  const float L = GetLeft(), T = GetTop(), B = GetBottom();
+  TShapeContour k(*this);
+  k.M(cx, B);
+  k.A(L, cy + 0.1L * H, L, cy - 0.25L * H);
+  k.A(L, T, cx - 0.26L * W, T);
+  k.A(cx - 0.09L * W, T, cx, cy - 0.31L * H);
+  k.Mirror();
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+TRoundRectShape::TRoundRectShape() { AddCartesianHandle(-0.25f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f); }
+
+void TRoundRectShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const long double cx = FCenterX, W = FWidth, H = FHeight;
+  const float T = GetTop(), R = GetRight(), B = GetBottom();
+  const float rho = static_cast<float>(std::min(H / 2, (static_cast<long double>(HT(0).XValue) - HT(0).XMin) * W));
+  TShapeContour k(*this);
+  k.M(cx, T);
+  k.Li(R - rho, T);
+  k.A(R, T, R, T + rho);
+  k.Li(R, B - rho);
+  k.A(R, B, R - rho, B);
+  k.Li(cx, B);
+  k.Mirror();
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+TEllipseShape::TEllipseShape()
+{
+  AddPolarHandle(0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 360.0f);
+  AddPolarHandle(0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 360.0f);
+}
+
+void TEllipseShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
+  const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
+  const float a = HT(0).YValue;
+  float b = HT(1).YValue;
+  TShapeContour k(*this);
+  if (std::fabs(a - b) >= 1) {
+    // Pie from angle a clockwise to angle b.
+    while (b < a)
+      b += 360;
+    auto E = [=](float t) {
+      return TFloatPoint{static_cast<float>(cx + std::cos(Rad(t)) * W / 2),
+                         static_cast<float>(cy + std::sin(Rad(t)) * H / 2)};
+    };
+    k.M(cx, cy);
+    k.Li(E(a));
+    k.Curve(E, a, b);
+    k.Li(cx, cy);
+  } else {
+    k.M(L, cy);
+    k.A(L, T, cx, T);
+    k.A(R, T, R, cy);
+    k.A(R, B, cx, B);
+    k.A(L, B, L, cy);
+  }
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+void TRechteckShape::RecalcPolygon()
+{
+  TAbstractPolygonShape::RecalcPolygon();
+  const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
+  TShapeContour k(*this);
+  k.M(L, T);
+  k.Li(R, T);
+  k.Li(R, B);
+  k.Li(L, B);
+  k.Li(L, T);
+  k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterPfeilShapes(TAutoShapeFactory& Factory)
+{
+  Factory.RegisterShape<TPfeilShape>();
+  Factory.RegisterShape<TRundPfeilShape>();
+  Factory.RegisterShape<TPfeilKerbeShape>();
+  Factory.RegisterShape<TBanderoleShape>();
+  Factory.RegisterShape<TSternShape>();
+  Factory.RegisterShape<TSternShape8>();
+  Factory.RegisterShape<TSternShape16>();
+  Factory.RegisterShape<TSternShape24>();
+  Factory.RegisterShape<TSternShape32>();
+  Factory.RegisterShape<THerzShape>();
+  Factory.RegisterShape<TPapierrolleShape>();
+  Factory.RegisterShape<TRoundRectShape>();
+  Factory.RegisterShape<TEllipseShape>();
+  Factory.RegisterShape<TRechteckShape>();
+  Factory.RegisterShape<TRundPfeilRShape>();
+}

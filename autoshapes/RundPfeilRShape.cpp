@@ -1,0 +1,163 @@
+#include "autoshapes/RundPfeilRShape.h"
+
+#include "autoshapes/ShapeContour.h"
+#include "core/FillData.h"
+#include "platform/Canvas.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr long double PiL = 3.141592653589793238462643383279502884L;
+inline long double Deg(long double Radians) { return Radians * 180.0L / PiL; }
+
+// Handle values loaded from a document may describe a band that cannot
+// exist; keep the angles defined instead of producing NaN points.
+long double SafeUnit(long double X)
+{
+  if (std::isnan(X))
+    return 0;
+  return std::clamp(X, -1.0L, 1.0L);
+}
+
+} // namespace
+
+TRundPfeilRShape::TRundPfeilRShape()
+{
+  AddCartesianHandle(0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
+  AddCartesianHandle(0.5f, 0.5f, 0.5f, 0.4f, -0.5f, 0.5f);
+  AddCartesianHandle(0.5f, 0.5f, 0.5f, 0.05f, -0.5f, 0.5f);
+}
+
+void TRundPfeilRShape::Recalc()
+{
+  if (FWidth <= 0 && FHeight <= 0) {
+    FParts[0].clear();
+    FDirty = false;
+    return;
+  }
+  if (FWidth == 0)
+    SetWidth(1);
+  if (FHeight == 0)
+    SetHeight(1);
+  FDirty = false;
+
+  const long double W = FWidth, H = FHeight;
+  const float L = GetLeft(), T = GetTop(), R = GetRight();
+  const float m = static_cast<float>((0.5L - HT(1).YValue) * H);
+  const float o = static_cast<float>((0.5L - HT(2).YValue) * H - 2.0L * m);
+  const float t = static_cast<float>(H - m - o);
+  const float ratio = static_cast<float>(SafeUnit(static_cast<long double>(o) / t));
+  const float v = static_cast<float>(180.0L - Deg(std::asin(static_cast<long double>(ratio))));
+  const float u = static_cast<float>(180.0L + Deg(std::asin(static_cast<long double>(ratio))));
+  const float s = static_cast<float>(180.0L - Deg(std::acos(SafeUnit(0.5L - HT(0).XValue))));
+  const bool withHead = HT(0).XValue < 0.5f;
+
+  // E1: the outer ellipse, right half hidden behind the box's right edge;
+  // E2: the same moved down by the band's thickness.
+  const float x1 = L, x2 = static_cast<float>(L + 2.0L * W);
+  const float e1t = T, e1b = T + t;
+  const float e2t = T + o, e2b = T + o + t;
+
+  TShapeContour k(*this);
+  // 0: back band
+  k.M(R, T);
+  k.Arc(x1, e1t, x2, e1b, 270, 180);
+  k.Arc(x1, e1t, x2, e1b, 180, v);
+  HeadLimit = k.Last();
+  k.Arc(x1, e2t, x2, e2b, u, 270);
+  k.Li(R, T);
+  k.Take(FParts[0], FAngle);
+
+  // 1: front band with the head; 2: the same outline from the crossing on.
+  auto frontFromCrossing = [&] {
+    k.Arc(x1, e1t, x2, e1b, v, s);
+    const TFloatPoint p = k.Last();
+    if (withHead) {
+      k.Li(p.X, p.Y - m);
+      k.Li(R, T + H - m - o / 2);
+      k.Li(p.X, p.Y + o + m);
+    }
+    k.Li(p.X, p.Y + o);
+    k.Arc(x1, e2t, x2, e2b, s, 180);
+    k.Li(L, T + t / 2);
+  };
+  k.M(L, T + t / 2);
+  k.Arc(x1, e1t, x2, e1b, 180, v);
+  frontFromCrossing();
+  k.Take(FParts[1], FAngle);
+  k.Arc(x1, e1t, x2, e1b, v, v);
+  frontFromCrossing();
+  k.Take(FParts[2], FAngle);
+
+  // 3: the outer edge between the left end and the crossing
+  k.Arc(x1, e1t, x2, e1b, 180, 180);
+  k.Arc(x1, e1t, x2, e1b, 180, v);
+  k.Take(FParts[3], FAngle);
+}
+
+void TRundPfeilRShape::GetBounds(TRect& R)
+{
+  if (FDirty)
+    Recalc();
+  if (FParts[0].empty()) {
+    R = TRect(FCenterX, FCenterY, FCenterX, FCenterY);
+    return;
+  }
+  TRect a, b;
+  GetPointsBounds(FParts[1], a);
+  GetPointsBounds(FParts[0], b);
+  R = UnionRect(a, b);
+}
+
+void TRundPfeilRShape::DrawOutline(platform::Canvas& Canvas)
+{
+  if (FDirty)
+    Recalc();
+  if (FParts[0].empty())
+    return;
+  Canvas.Polyline(FParts[0]);
+  Canvas.Polyline(FParts[2]);
+}
+
+void TRundPfeilRShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+{
+  if (FDirty)
+    Recalc();
+  if (FParts[0].empty())
+    return;
+  FillDarkShade(Fill, Canvas, FParts[0], static_cast<int>(FParts[0].size()) - 1);
+  Canvas.Polyline(FParts[0]);
+  Fill.FillPolygon(Canvas, FParts[1], static_cast<int>(FParts[1].size()) - 1);
+  Canvas.Polyline(FParts[2]);
+  Canvas.Polyline(FParts[3]);
+}
+
+bool TRundPfeilRShape::HitTest(int X, int Y, bool OutlineOnly, int Tolerance)
+{
+  if (FDirty)
+    Recalc();
+  if (FParts[0].empty())
+    return false;
+  if (OutlineOnly)
+    return HitTestPolyline(FParts[0], X, Y, Tolerance) || HitTestPolyline(FParts[2], X, Y, Tolerance) ||
+           PolygonRegionContains(FParts[0], X, Y);
+  return PolygonRegionContains(FParts[0], X, Y) || PolygonRegionContains(FParts[1], X, Y);
+}
+
+void TRundPfeilRShape::SetHandle(int Index, const THotTrackHandle& Handle)
+{
+  TAbstractAutoShape::SetHandle(Index, Handle);
+  Recalc();
+  // The band, the head and the head's start limit each other.
+  THotTrackHandle* h = HotTrackData.Handles;
+  h[2].YMax = 2 * h[1].YValue - 0.52f;
+  h[2].YMin = 0;
+  h[1].YMax = 0.5f;
+  h[1].YMin = (h[2].YValue + 0.52f) / 2;
+  h[0].XMax = 0.5f;
+  if (FWidth != 0)
+    h[0].XMin = Clamp(static_cast<float>((HeadLimit.X - GetLeft()) / static_cast<long double>(FWidth) - 0.5L + 0.02L),
+                      -0.5f, 0.5f);
+  DoChange();
+}

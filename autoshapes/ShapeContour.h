@@ -1,0 +1,59 @@
+#pragma once
+
+#include "autoshapes/AbstractAutoShape.h"
+#include "core/FloatKontur.h"
+
+#include <functional>
+
+// The outline commands of the shape catalogue on a float contour laid on the
+// shape's box (centre, and width/height as polar radii, so that a polar factor
+// of 0.5 lies on the inscribed ellipse).
+class TShapeContour
+{
+public:
+  explicit TShapeContour(const TAbstractAutoShape& Shape)
+      : K(static_cast<float>(Shape.CenterX()), static_cast<float>(Shape.CenterY()),
+          static_cast<float>(Shape.Width()), static_cast<float>(Shape.Height()))
+  {
+  }
+
+  void M(float X, float Y) { K.MoveTo(X, Y); }
+  void Li(float X, float Y) { K.LineTo(X, Y); }
+  void Li(const TFloatPoint& P) { K.LineTo(P.X, P.Y); }
+  // Quarter-ellipse corner from the last point to (X, Y).
+  void A(float CornerX, float CornerY, float X, float Y) { K.ArcTo(CornerX, CornerY, X, Y); }
+  // Appends the polar point and returns it.
+  TFloatPoint P(float Factor, float Angle)
+  {
+    TFloatPoint p;
+    K.AddPolarPoint(p, Factor, Angle);
+    return p;
+  }
+  TFloatPoint Polar(float Factor, float Angle) const { return K.PolarPoint(Factor, Angle); }
+  // Arc of the ellipse inscribed in the box, the start point not appended.
+  void Arc(float X1, float Y1, float X2, float Y2, float A0, float A1) { K.AddEllipseArc(X1, Y1, X2, Y2, A0, A1); }
+  void Curve(const std::function<TFloatPoint(float)>& F, double T0, double T1) { K.AddCurve(F, T0, T1); }
+  // Appends the mirror images (about the vertical centre line) of the points
+  // from the last but one back to the first.
+  void Mirror()
+  {
+    for (int i = K.Count - 2; i >= 0; --i) {
+      const TFloatPoint m = K.MirrorX(K.Points[i]);
+      K.LineTo(m.X, m.Y);
+    }
+  }
+  TFloatPoint Last() const { return K.Points[K.Count - 1]; }
+  int Count() const { return K.Count; }
+  void Clear() { K.Clear(); }
+  // Turns the points about the centre, rounds them into Points (sized to
+  // the contour first) and clears the contour for the next array.
+  void Take(TPointArray& Points, float Angle)
+  {
+    Points.resize(static_cast<size_t>(K.Count));
+    K.GetRotatedPoints(Points, Angle);
+    K.Clear();
+  }
+
+private:
+  TFloatKontur K;
+};
