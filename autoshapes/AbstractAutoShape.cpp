@@ -1,7 +1,7 @@
 #include "autoshapes/AbstractAutoShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
+#include "autoshapes/ShapeFill.h"
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
 
@@ -263,7 +263,7 @@ void TAbstractPolygonShape::Paint(platform::Canvas& Canvas, const TFillData& Fil
   RecalcWhenDirty();
   if (FPoints.size() < 2)
     return;
-  Fill.FillPolygon(Canvas, FPoints, static_cast<int>(FPoints.size()) - 1);
+  FillShapePolygon(Fill, Canvas, FPoints);
   DrawOutline(Canvas);
 }
 

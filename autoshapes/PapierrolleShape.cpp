@@ -1,7 +1,7 @@
 #include "autoshapes/PapierrolleShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
+#include "autoshapes/ShapeFill.h"
 #include "platform/Canvas.h"
 
 #include <algorithm>
@@ -91,9 +91,9 @@ void TPapierrolleShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
     Recalc();
   if (FParts[0].size() < 2)
     return;
-  Fill.FillPolygon(Canvas, FParts[0], static_cast<int>(FParts[0].size()) - 1);
+  FillShapePolygon(Fill, Canvas, FParts[0]);
   for (int i : {1, 2})
-    FillDarkShade(Fill, Canvas, FParts[i], static_cast<int>(FParts[i].size()) - 1);
+    FillShapeDarkShade(Fill, Canvas, FParts[i]);
   DrawOutline(Canvas);
 }
 

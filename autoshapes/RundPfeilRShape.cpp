@@ -1,7 +1,7 @@
 #include "autoshapes/RundPfeilRShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
+#include "autoshapes/ShapeFill.h"
 #include "platform/Canvas.h"
 
 #include <cmath>
@@ -126,9 +126,9 @@ void TRundPfeilRShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
     Recalc();
   if (FParts[0].empty())
     return;
-  FillDarkShade(Fill, Canvas, FParts[0], static_cast<int>(FParts[0].size()) - 1);
+  FillShapeDarkShade(Fill, Canvas, FParts[0]);
   Canvas.Polyline(FParts[0]);
-  Fill.FillPolygon(Canvas, FParts[1], static_cast<int>(FParts[1].size()) - 1);
+  FillShapePolygon(Fill, Canvas, FParts[1]);
   Canvas.Polyline(FParts[2]);
   Canvas.Polyline(FParts[3]);
 }
