@@ -32,7 +32,16 @@ public:
   TFloatPoint Polar(float Factor, float Angle) const { return K.PolarPoint(Factor, Angle); }
   // Arc of the ellipse inscribed in the box, the start point not appended.
   void Arc(float X1, float Y1, float X2, float Y2, float A0, float A1) { K.AddEllipseArc(X1, Y1, X2, Y2, A0, A1); }
-  void Curve(const std::function<TFloatPoint(float)>& F, double T0, double T1) { K.AddCurve(F, T0, T1); }
+  void Curve(const std::function<TFloatPoint(float)>& F, float T0, float T1)
+  {
+    K.AddCurve(
+        [&F](TCurvePoint& P) {
+          const TFloatPoint p = F(P.T);
+          P.X = p.X;
+          P.Y = p.Y;
+        },
+        T0, T1);
+  }
   // Appends the mirror images (about the vertical centre line) of the points
   // from the last but one back to the first.
   void Mirror()

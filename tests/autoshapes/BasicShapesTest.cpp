@@ -7,7 +7,8 @@
 #include "autoshapes/PapierrolleShape.h"
 #include "autoshapes/PfeilShape.h"
 #include "autoshapes/RundPfeilRShape.h"
-#include "platform/Canvas.h"
+#include "core/FillData.h"
+#include "platform/CanvasRecording.h"
 
 #include "common/FakeServices.h"
 
@@ -383,8 +384,11 @@ TEST(BasicShapes, CurlingArrowWithoutWidthOrHeight)
   EXPECT_TRUE(empty.Part(0).empty());
   EXPECT_FALSE(empty.HitTest(30, 40, false, 5));
   EXPECT_FALSE(empty.HitTest(30, 40, true, 5));
-  platform::Canvas canvas;
+  platform::RecordingCanvas canvas;
   empty.DrawOutline(canvas);
+  TFillData fill;
+  empty.Paint(canvas, fill);
+  EXPECT_TRUE(canvas.Calls().empty());
 }
 
 TEST(BasicShapes, CurlingArrowHandlesLimitEachOther)
@@ -428,7 +432,7 @@ TEST(BasicShapes, DegenerateSizesDoNotFail)
         EXPECT_LE(r.Top, r.Bottom) << name.toStdString();
         s->HitTest(10, 10, false, 5);
         s->HitTest(10, 10, true, 5);
-        platform::Canvas canvas;
+        platform::RecordingCanvas canvas;
         s->DrawOutline(canvas);
         if (auto* p = dynamic_cast<TAbstractPolygonShape*>(s.get()); p && !p->Points().empty()) {
           EXPECT_EQ(p->Points().front(), p->Points().back()) << name.toStdString();
