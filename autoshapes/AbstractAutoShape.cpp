@@ -43,7 +43,7 @@ void TAbstractAutoShape::GetRepaintRect(TRect& R) { GetBounds(R); }
 
 void TAbstractAutoShape::DrawOutline(platform::Canvas&) {}
 
-void TAbstractAutoShape::Paint(platform::Canvas&, const TFillData&) {}
+void TAbstractAutoShape::Paint(platform::Canvas&, TFillData&) {}
 
 bool TAbstractAutoShape::HitTest(int, int, bool, int) { return false; }
 
@@ -258,7 +258,7 @@ void TAbstractPolygonShape::DrawOutline(platform::Canvas& Canvas)
   Canvas.Polyline(FPoints);
 }
 
-void TAbstractPolygonShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+void TAbstractPolygonShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
 {
   RecalcWhenDirty();
   if (FPoints.size() < 2)

@@ -50,7 +50,7 @@ public:
   virtual void GetBounds(TRect& R);
   virtual void GetRepaintRect(TRect& R);
   virtual void DrawOutline(platform::Canvas& Canvas);
-  virtual void Paint(platform::Canvas& Canvas, const TFillData& Fill);
+  virtual void Paint(platform::Canvas& Canvas, TFillData& Fill);
   virtual bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance);
   // Index must be a declared handle; other indexes are ignored.
   virtual void SetHandle(int Index, const THotTrackHandle& Handle);
@@ -115,7 +115,7 @@ class TAbstractPolygonShape : public TAbstractAutoShape
 
   void GetBounds(TRect& R) override;
   void DrawOutline(platform::Canvas& Canvas) override;
-  void Paint(platform::Canvas& Canvas, const TFillData& Fill) override;
+  void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
   bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
 
   // The outline as drawn, the first point repeated at the end.

@@ -99,7 +99,7 @@ void TBanderoleShape::DrawOutline(platform::Canvas& Canvas)
     Canvas.Polyline(FParts[i]);
 }
 
-void TBanderoleShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+void TBanderoleShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
 {
   if (FDirty)
     Recalc();

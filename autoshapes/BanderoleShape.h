@@ -11,7 +11,7 @@ class TBanderoleShape : public TAbstractAutoShape
 
   void GetBounds(TRect& R) override;
   void DrawOutline(platform::Canvas& Canvas) override;
-  void Paint(platform::Canvas& Canvas, const TFillData& Fill) override;
+  void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
   bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
 
   // Body, the two folds, and the four fold lines.

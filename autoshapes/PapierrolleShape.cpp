@@ -85,7 +85,7 @@ void TPapierrolleShape::DrawOutline(platform::Canvas& Canvas)
     Canvas.Polyline(FParts[i]);
 }
 
-void TPapierrolleShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+void TPapierrolleShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
 {
   if (FDirty)
     Recalc();

@@ -11,7 +11,7 @@ class TPapierrolleShape : public TAbstractAutoShape
 
   void GetBounds(TRect& R) override;
   void DrawOutline(platform::Canvas& Canvas) override;
-  void Paint(platform::Canvas& Canvas, const TFillData& Fill) override;
+  void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
   bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
 
   // Sheet, lower roll, upper roll end, two lines and two curl curves.

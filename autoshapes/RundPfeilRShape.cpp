@@ -120,7 +120,7 @@ void TRundPfeilRShape::DrawOutline(platform::Canvas& Canvas)
   Canvas.Polyline(FParts[2]);
 }
 
-void TRundPfeilRShape::Paint(platform::Canvas& Canvas, const TFillData& Fill)
+void TRundPfeilRShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
 {
   if (FDirty)
     Recalc();

@@ -14,7 +14,7 @@ class TRundPfeilRShape : public TAbstractAutoShape
 
   void GetBounds(TRect& R) override;
   void DrawOutline(platform::Canvas& Canvas) override;
-  void Paint(platform::Canvas& Canvas, const TFillData& Fill) override;
+  void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
   bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
   void SetHandle(int Index, const THotTrackHandle& Handle) override;
 

@@ -3,14 +3,14 @@
 #include "core/FillData.h"
 #include "platform/Canvas.h"
 
-void FillShapePolygon(const TFillData& Fill, platform::Canvas& Canvas, const TPointArray& Points)
+void FillShapePolygon(TFillData& Fill, platform::Canvas& Canvas, const TPointArray& Points)
 {
   (void)Fill;
   (void)Canvas;
   (void)Points;
 }
 
-void FillShapeDarkShade(const TFillData& Fill, platform::Canvas& Canvas, const TPointArray& Points)
+void FillShapeDarkShade(TFillData& Fill, platform::Canvas& Canvas, const TPointArray& Points)
 {
   (void)Fill;
   (void)Canvas;
