@@ -120,11 +120,13 @@ QPen PainterCanvas::MakePen(bool ForClosedShape) const
     Q.setWidth(0); // one device pixel whatever the mapping
     Q.setCapStyle(Qt::FlatCap); // lines stop short of their last pixel
     Q.setJoinStyle(Qt::MiterJoin);
+    // Dash lengths are screen pixels; on paper they keep their screen size.
+    const qreal U = (FTechnology == DT_RASPRINTER || FTechnology == DT_METAFILE) ? std::max(1, FDpiX / 96) : 1;
     switch (P.Style) {
-    case PenStyle::Dash: Q.setDashPattern({18, 6}); break;
-    case PenStyle::Dot: Q.setDashPattern({3, 3}); break;
-    case PenStyle::DashDot: Q.setDashPattern({9, 6, 3, 6}); break;
-    case PenStyle::DashDotDot: Q.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+    case PenStyle::Dash: Q.setDashPattern({18 * U, 6 * U}); break;
+    case PenStyle::Dot: Q.setDashPattern({3 * U, 3 * U}); break;
+    case PenStyle::DashDot: Q.setDashPattern({9 * U, 6 * U, 3 * U, 6 * U}); break;
+    case PenStyle::DashDotDot: Q.setDashPattern({9 * U, 3 * U, 3 * U, 3 * U, 3 * U, 3 * U}); break;
     default: break;
     }
   } else {
@@ -357,14 +359,30 @@ void PainterCanvas::PaintText(const TextRun& Run)
       Glyphs << G[0];
       Positions << QPointF(Run.Offsets[size_t(i)], Run.Baseline);
     }
-    QGlyphRun GR;
-    GR.setRawFont(Raw);
-    GR.setGlyphIndexes(Glyphs);
-    GR.setPositions(Positions);
-    GR.setUnderline(F.Style & fsUnderline);
-    GR.setStrikeOut(F.Style & fsStrikeOut);
-    FPainter->setPen(ToQColor(F.Color));
-    FPainter->drawGlyphRun(QPointF(0, 0), GR);
+    if (TextAntialiasing()) {
+      QGlyphRun GR;
+      GR.setRawFont(Raw);
+      GR.setGlyphIndexes(Glyphs);
+      GR.setPositions(Positions);
+      GR.setUnderline(F.Style & fsUnderline);
+      GR.setStrikeOut(F.Style & fsStrikeOut);
+      FPainter->setPen(ToQColor(F.Color));
+      FPainter->drawGlyphRun(QPointF(0, 0), GR);
+    } else {
+      // Outlines filled without antialiasing: exact pixels at any angle
+      // (glyph caches may smooth whatever the hints say).
+      QPainterPath Path;
+      for (int g = 0; g < Glyphs.size(); ++g)
+        Path.addPath(Raw.pathForGlyph(Glyphs[g]).translated(Positions[g]));
+      const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
+      if (F.Style & fsUnderline)
+        Path.addRect(QRectF(Left, Run.Baseline + std::round(Raw.underlinePosition()), Run.Width, Thick));
+      if (F.Style & fsStrikeOut)
+        Path.addRect(QRectF(Left, Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width, Thick));
+      Path.setFillRule(Qt::WindingFill);
+      FPainter->setRenderHint(QPainter::Antialiasing, false);
+      FPainter->fillPath(Path, ToQColor(F.Color));
+    }
   }
   FPainter->restore();
 }

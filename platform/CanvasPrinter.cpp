@@ -6,24 +6,18 @@
 
 namespace platform {
 
-namespace {
-
-int DotsOf(double Points, int Dpi) { return int(std::lround(Points * Dpi / 72.0)); }
-
-} // namespace
-
 PrinterCanvas::PrinterCanvas(QPrinter* Printer)
   : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(), Printer->resolution())
   , FPrinter(Printer)
 {
   const int Dpi = Printer->resolution();
   const QPageLayout Layout = Printer->pageLayout();
-  const QRectF Full = Layout.fullRectPoints();
-  const QRectF Paint = Layout.paintRectPoints();
-  SetDeviceCap(PHYSICALWIDTH, DotsOf(Full.width(), Dpi));
-  SetDeviceCap(PHYSICALHEIGHT, DotsOf(Full.height(), Dpi));
-  SetDeviceCap(PHYSICALOFFSETX, DotsOf(Paint.left() - Full.left(), Dpi));
-  SetDeviceCap(PHYSICALOFFSETY, DotsOf(Paint.top() - Full.top(), Dpi));
+  const QRect Full = Layout.fullRectPixels(Dpi);
+  const QRect Paint = Layout.paintRectPixels(Dpi);
+  SetDeviceCap(PHYSICALWIDTH, Full.width());
+  SetDeviceCap(PHYSICALHEIGHT, Full.height());
+  SetDeviceCap(PHYSICALOFFSETX, Paint.left() - Full.left());
+  SetDeviceCap(PHYSICALOFFSETY, Paint.top() - Full.top());
 }
 
 PrinterCanvas::~PrinterCanvas() { End(); }
