@@ -8,6 +8,37 @@
 
 
 
+namespace {
+
+// Round's rounding (to nearest, halves to even, in the process's rounding
+// mode) without saving and restoring the exception flags: the conversions
+// below run for every point drawn.
+inline int RoundFast(long double X) { return int(__builtin_lrintl(X)); }
+
+// The turn of RotateFloatVector with its sine and cosine worked out once.
+struct Turn
+{
+  long double C, S;
+  explicit Turn(double Angle)
+  {
+    while (Angle > 360)
+      Angle -= 360;
+    while (Angle < -360)
+      Angle += 360;
+    const long double R = Angle * 0.017453292L;
+    C = std::cos(R);
+    S = std::sin(R);
+  }
+  TFloatPoint Vector(TFloatPoint V) const { return {float(C * V.X - S * V.Y), float(S * V.X + C * V.Y)}; }
+  TFloatPoint About(TFloatPoint P, TFloatPoint Centre) const
+  {
+    const TFloatPoint D = Vector({P.X - Centre.X, P.Y - Centre.Y});
+    return {Centre.X + D.X, Centre.Y + D.Y};
+  }
+};
+
+} // namespace
+
 // --- free functions
 
 float RoundToSteps(float Value, float Steps)
@@ -17,23 +48,9 @@ float RoundToSteps(float Value, float Steps)
   return float(Round((long double)Value * Steps) / (long double)Steps);
 }
 
-TFloatPoint RotateFloatVector(TFloatPoint V, double Angle)
-{
-  while (Angle > 360)
-    Angle -= 360;
-  while (Angle < -360)
-    Angle += 360;
-  const long double R = Angle * 0.017453292L;
-  const long double C = std::cos(R);
-  const long double S = std::sin(R);
-  return {float(C * V.X - S * V.Y), float(S * V.X + C * V.Y)};
-}
+TFloatPoint RotateFloatVector(TFloatPoint V, double Angle) { return Turn(Angle).Vector(V); }
 
-TFloatPoint RotateFloatPoint(TFloatPoint P, TFloatPoint Centre, double Angle)
-{
-  const TFloatPoint D = RotateFloatVector({P.X - Centre.X, P.Y - Centre.Y}, Angle);
-  return {Centre.X + D.X, Centre.Y + D.Y};
-}
+TFloatPoint RotateFloatPoint(TFloatPoint P, TFloatPoint Centre, double Angle) { return Turn(Angle).About(P, Centre); }
 
 void CanvasBezierEllipse(platform::Canvas& C, int CX, int CY, int W, int H)
 {
@@ -100,12 +117,12 @@ void TCustomScaler::Reset(TScaleDevice Device)
 
 int TCustomScaler::XToDevice(float X) const
 {
-  return Round(((long double)X + WorldOffsetX) * ScaleX) - DevOffsetX;
+  return RoundFast(((long double)X + WorldOffsetX) * ScaleX) - DevOffsetX;
 }
 
 int TCustomScaler::YToDevice(float Y) const
 {
-  return Round(((long double)Y + WorldOffsetY) * ScaleY) - DevOffsetY;
+  return RoundFast(((long double)Y + WorldOffsetY) * ScaleY) - DevOffsetY;
 }
 
 TRect TCustomScaler::RectToDevice(float Left, float Top, float Right, float Bottom) const
@@ -113,9 +130,9 @@ TRect TCustomScaler::RectToDevice(float Left, float Top, float Right, float Bott
   return {XToDevice(Left), YToDevice(Top), XToDevice(Right), YToDevice(Bottom)};
 }
 
-int TCustomScaler::MMToPixels(float Length) const { return Round((long double)Length * ScaleY); }
-int TCustomScaler::MMToPixelsX(float Length) const { return Round((long double)Length * ScaleX); }
-int TCustomScaler::MMToPixelsY(float Length) const { return Round((long double)Length * ScaleY); }
+int TCustomScaler::MMToPixels(float Length) const { return RoundFast((long double)Length * ScaleY); }
+int TCustomScaler::MMToPixelsX(float Length) const { return RoundFast((long double)Length * ScaleX); }
+int TCustomScaler::MMToPixelsY(float Length) const { return RoundFast((long double)Length * ScaleY); }
 float TCustomScaler::PixelsToMM(int Px) const { return float(Px / (long double)ScaleY); }
 float TCustomScaler::PixelsToMMF(float Px) const { return float(Px / (long double)ScaleY); }
 
@@ -297,9 +314,10 @@ void TScaleCanvas::FillRotatedRectAbout(float X1, float Y1, float X2, float Y2, 
 {
   const TFloatPoint C{CX, CY};
   const TFloatPoint Corners[5] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}, {X1, Y1}};
+  const Turn T(Angle); // as RotateFloatPoint, the sine and cosine once
   TPoint P[5];
   for (int i = 0; i < 5; ++i) {
-    const TFloatPoint Q = RotateFloatPoint(Corners[i], C, Angle);
+    const TFloatPoint Q = T.About(Corners[i], C);
     P[i] = {XToDevice(Q.X), YToDevice(Q.Y)};
   }
   Canvas->Polygon(P);

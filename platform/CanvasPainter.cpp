@@ -200,9 +200,16 @@ void PainterCanvas::PaintPolygons(const std::vector<QPolygon>& Polygons, int Fil
 {
   if (!FPainter || GetROP2() == R2_NOP)
     return;
+  const Qt::FillRule Rule = FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  if (Polygons.size() == 1) {
+    // One call fills and outlines; the fill is the same as without a pen.
+    Prepare(true, true, true);
+    FPainter->drawPolygon(Polygons.front(), Rule);
+    return;
+  }
   if (GetBrush().Style != BrushStyle::Clear) {
     QPainterPath Path;
-    Path.setFillRule(FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    Path.setFillRule(Rule);
     for (const QPolygon& P : Polygons) {
       Path.addPolygon(QPolygonF(P));
       Path.closeSubpath();
@@ -373,7 +380,7 @@ void PainterCanvas::PaintText(const TextRun& Run)
       // (glyph caches may smooth whatever the hints say).
       QPainterPath Path;
       for (int g = 0; g < Glyphs.size(); ++g)
-        Path.addPath(Raw.pathForGlyph(Glyphs[g]).translated(Positions[g]));
+        Path.addPath(Fs.GlyphPath(F, Glyphs[g]).translated(Positions[g]));
       const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
       if (F.Style & fsUnderline)
         Path.addRect(QRectF(Left, Run.Baseline + std::round(Raw.underlinePosition()), Run.Width, Thick));

@@ -20,6 +20,7 @@ struct FontService::Face
   int MaxAdvance = 0;
   QHash<char16_t, int> Advance; // design units per UTF-16 unit
   QHash<int, QRawFont> Sized;   // by em pixels
+  QHash<quint64, QPainterPath> Paths; // by em pixels and glyph
 };
 
 namespace {
@@ -231,6 +232,22 @@ QRawFont FontService::RawFont(const FontData& F)
     Fc.Sized.clear();
   Fc.Sized.insert(Em, Raw);
   return Raw;
+}
+
+QPainterPath FontService::GlyphPath(const FontData& F, quint32 Glyph)
+{
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  const quint64 Key = (quint64(quint32(Em)) << 32) | Glyph;
+  auto It = Fc.Paths.find(Key);
+  if (It != Fc.Paths.end())
+    return *It;
+  if (Fc.Paths.size() > 8192)
+    Fc.Paths.clear();
+  QRawFont Raw = RawFont(F);
+  QPainterPath P = Raw.isValid() ? Raw.pathForGlyph(Glyph) : QPainterPath();
+  Fc.Paths.insert(Key, P);
+  return P;
 }
 
 QFont FontService::QtFont(const FontData& F)

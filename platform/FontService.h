@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 
@@ -46,6 +47,8 @@ public:
   int TextWidth(const FontData& F, const QString& Text);
   // Unhinted raw font at EmPixels(F), for drawing and glyph outlines.
   QRawFont RawFont(const FontData& F);
+  // The outline of a glyph of RawFont(F), origin on the baseline (cached).
+  QPainterPath GlyphPath(const FontData& F, quint32 Glyph);
   // A QFont of the resolved family at EmPixels(F) with kerning off.
   QFont QtFont(const FontData& F);
 
