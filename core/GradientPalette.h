@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CanvasTypes.h"
+
 #include <QString>
 
 #include <array>
@@ -10,9 +12,6 @@
 
 class QIODevice;
 class QSettings;
-
-// $00BBGGRR, red in the low byte.
-using TColor = uint32_t;
 
 // Gradient types; the numbers are stored in fill records.
 enum TGradienttyp : uint8_t {

@@ -70,7 +70,6 @@ void TKVDataTip::ActivateHint(QRect Rect, const QString& Text)
   }
   setGeometry(L, T, W, H);
   show();
-  raise();
 }
 
 void TKVDataTip::paintEvent(QPaintEvent*)
