@@ -1,5 +1,6 @@
 // Painting of fills: solid colours, gradients through the screen cache, the
 // printer rendering or band by band, and the shades of three-dimensional faces.
+#include "core/Colour.h"
 #include "core/FillData.h"
 #include "core/GradientPainters.h"
 #include "core/Numerics.h"
@@ -67,50 +68,6 @@ void LayBitmapThroughRegion(Canvas& C, QImage Bitmap, const Region& Rgn, const T
   }
 }
 
-// Saturation limited, luminance set, by the usual HSL rules.
-TColor ShadeOf(TColor C, double MaxSaturation, double Luminance)
-{
-  const double r = GetRValue(C) / 255.0, g = GetGValue(C) / 255.0, b = GetBValue(C) / 255.0;
-  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-  const double l = (mx + mn) / 2;
-  double h = 0, s = 0;
-  if (mx != mn) {
-    const double d = mx - mn;
-    s = l < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-    if (mx == r)
-      h = (g - b) / d;
-    else if (mx == g)
-      h = 2 + (b - r) / d;
-    else
-      h = 4 + (r - g) / d;
-    h /= 6;
-    if (h < 0)
-      h += 1;
-  }
-  s = std::min(s, MaxSaturation);
-  const double L = Luminance;
-  if (s == 0) {
-    const int v = Round(L * 255);
-    return RGB(v, v, v);
-  }
-  const double q = L < 0.5 ? L * (1 + s) : L + s - L * s;
-  const double p = 2 * L - q;
-  auto hue = [p, q](double t) {
-    if (t < 0)
-      t += 1;
-    if (t > 1)
-      t -= 1;
-    if (t < 1.0 / 6)
-      return p + (q - p) * 6 * t;
-    if (t < 0.5)
-      return q;
-    if (t < 2.0 / 3)
-      return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-  };
-  return RGB(Round(hue(h + 1.0 / 3) * 255), Round(hue(h) * 255), Round(hue(h - 1.0 / 3) * 255));
-}
-
 TColor Shade(const TFillData& Fill, double MaxSaturation, double Luminance)
 {
   TColor base;
@@ -128,7 +85,10 @@ TColor Shade(const TFillData& Fill, double MaxSaturation, double Luminance)
   default:
     return clSilver;
   }
-  return ShadeOf(base, MaxSaturation, Luminance);
+  TRGBHSL hsl(base);
+  hsl.SetSaturation(std::min(hsl.Saturation, MaxSaturation));
+  hsl.SetLuminance(Luminance);
+  return hsl.GetColor();
 }
 
 void FillShade(TColor Color, Canvas& C, std::span<const TPoint> Points)
