@@ -6,6 +6,7 @@
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasPainter.h"
+#include "platform/Services.h"
 
 #include <algorithm>
 
@@ -204,6 +205,11 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
   if (IsPrinter(C)) {
     const QSize s = PrinterBitmapSize(Bounds.Width(), Bounds.Height());
     platform::ImageCanvas tmp(s.width(), s.height());
+    if (tmp.Image().isNull()) {
+      // No memory for the rendering: skip this fill, the job goes on.
+      platform::MessageBeep();
+      return;
+    }
     RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 1);
     C.StretchDraw(Bounds, tmp.Image());
     return;

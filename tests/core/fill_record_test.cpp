@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <limits>
 
 namespace {
@@ -180,6 +181,30 @@ TEST(FillRecord, DamagedRecordsRaise)
   TMemoryStream s(rec);
   s.seek(0);
   EXPECT_THROW(f.LoadFromStream(s), Exception);
+}
+
+TEST(FillRecord, DamagedBytesNeverCrash)
+{
+  // Truncations and byte flips of a valid record either read or raise.
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray rec = GradientRecord101;
+    if (round % 3 == 0)
+      rec.truncate(static_cast<int>(rng() % rec.size()));
+    const int flips = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < flips && !rec.isEmpty(); ++i)
+      rec[static_cast<int>(rng() % rec.size())] = static_cast<char>(rng());
+    TFillData f;
+    TMemoryStream s(rec);
+    s.seek(0);
+    try {
+      f.LoadFromStream(s);
+      EXPECT_LE(s.pos(), rec.size());
+      TMemoryStream out;
+      f.SaveToStream(out); // and what was read writes again
+    } catch (const Exception&) {
+    }
+  }
 }
 
 TEST(FillData, Defaults)
