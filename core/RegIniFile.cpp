@@ -35,6 +35,12 @@ QString& ProgramFolderOverride()
   return Folder;
 }
 
+QString& ProgramFileNameOverride()
+{
+  static QString Name;
+  return Name;
+}
+
 // A settings file is a few kilobytes; anything far larger is not ours.
 constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
 // The registry allows 512 levels; deeper nesting means a damaged file.
@@ -450,6 +456,18 @@ QString ProgramFolder()
 void SetProgramFolder(const QString& Folder)
 {
   ProgramFolderOverride() = Folder;
+}
+
+QString ProgramFileName()
+{
+  if (!ProgramFileNameOverride().isEmpty())
+    return ProgramFileNameOverride();
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void SetProgramFileName(const QString& Name)
+{
+  ProgramFileNameOverride() = Name;
 }
 
 QString GetUserDataFolder()

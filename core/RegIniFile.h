@@ -86,3 +86,6 @@ QString GetUserDataFile(const QString& FileName);
 // elsewhere; an empty text restores the real one.
 QString ProgramFolder();
 void SetProgramFolder(const QString& Folder);
+// The program file's name without folder; tests may set another.
+QString ProgramFileName();
+void SetProgramFileName(const QString& Name);

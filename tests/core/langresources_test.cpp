@@ -1,0 +1,202 @@
+// The shipped language texts and glyph sheet, and the generator that makes
+// them (run by hand: --gtest_also_run_disabled_tests --gtest_filter=*DISABLED_Generate*).
+
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const QString SourceRoot = QDir::cleanPath(QStringLiteral(QUIRA_TEST_DATA "/../.."));
+
+QByteArray Utf16LEWithMark(const QStringList& Lines)
+{
+  QByteArray out("\xFF\xFE", 2);
+  for (const QString& line : Lines)
+    for (QChar c : line + QStringLiteral("\r\n")) {
+      out.append(char(c.unicode() & 0xFF));
+      out.append(char(c.unicode() >> 8));
+    }
+  return out;
+}
+
+void WriteBytes(const QString& Name, const QByteArray& Bytes)
+{
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << Name.toStdString();
+  f.write(Bytes);
+}
+
+TMyMemIniFile LoadIni(const QString& Name)
+{
+  TMyMemIniFile ini;
+  QFile f(Name);
+  if (f.open(QIODevice::ReadOnly))
+    ini.LoadFromStream(f);
+  return ini;
+}
+
+// Bold, italic and underline letters in each language of the table.
+const char* const GlyphLetters[LanguageCount] = {
+    "FKU", "BIU", "GIS", "GCS", "NCS", "NIS", "PKP", "FDA",
+    "TKP", "VCO", "LKA", "PKP", "PKP", "ACS", "ΕΠΥ", "ЖКЧ",
+};
+
+QImage DrawGlyphSheet()
+{
+  QImage sheet(48, 16 * LanguageCount, QImage::Format_ARGB32);
+  sheet.fill(Qt::transparent);
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(Qt::black);
+  for (int row = 0; row < LanguageCount; ++row) {
+    const QString letters = QString::fromUtf8(GlyphLetters[row]);
+    for (int col = 0; col < 3; ++col) {
+      QFont f(QStringLiteral("DejaVu Sans"));
+      f.setPixelSize(13);
+      f.setBold(col == 0);
+      f.setItalic(col == 1);
+      if (col == 1)
+        f.setFamily(QStringLiteral("DejaVu Serif"));
+      p.setFont(f);
+      const QRect cell(col * 16, row * 16, 16, 16);
+      p.drawText(cell.adjusted(0, -2, 0, -2), Qt::AlignCenter, letters.mid(col, 1));
+      if (col == 2)
+        p.fillRect(cell.left() + 3, cell.top() + 14, 10, 1, Qt::black);
+    }
+  }
+  return sheet;
+}
+
+TEST(LangResources, DISABLED_Generate)
+{
+  TLocalizer l;
+  RegisterGlobalDefaultTexts(l);
+  WriteBytes(SourceRoot + "/resources/lang/100.ini", Utf16LEWithMark(l.DefaultTexts().Lines()));
+
+  QFile src(SourceRoot + "/scripts/lang/eng.ini");
+  ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+  QStringList lines;
+  for (const QString& line : QString::fromUtf8(src.readAll()).split(QLatin1Char('\n')))
+    if (!line.startsWith(QLatin1Char(';')))
+      lines.append(line.trimmed().isEmpty() ? QString() : line);
+  while (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  lines.append(QString());
+  WriteBytes(SourceRoot + "/resources/lang/101.ini", Utf16LEWithMark(lines));
+
+  ASSERT_TRUE(DrawGlyphSheet().save(SourceRoot + "/resources/glyphs/FETTKURSIVUNT.png"));
+}
+
+TEST(LangResources, GermanTextsAreTheDefaults)
+{
+  TLocalizer l;
+  RegisterGlobalDefaultTexts(l);
+  EXPECT_EQ(LoadIni(":/lang/100.ini").Lines(), l.DefaultTexts().Lines());
+  QFile f(":/lang/100.ini");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray head = f.read(12);
+  EXPECT_EQ(head, QByteArray("\xFF\xFE[\0D\0e\0f\0a\0", 12)); // mark, "[Defa"
+}
+
+// The placeholders of a pattern, in order ("%d", "%0:s", ...).
+QStringList Placeholders(const QString& Pattern)
+{
+  static const QRegularExpression re(QStringLiteral("%(\\d+:)?-?\\d*(\\.\\d+)?[dusxefgnmp]"));
+  QStringList out;
+  for (auto it = re.globalMatch(Pattern); it.hasNext();)
+    out.append(it.next().captured());
+  return out;
+}
+
+TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
+{
+  TLocalizer l;
+  RegisterGlobalDefaultTexts(l);
+  const TMyMemIniFile english = LoadIni(":/lang/101.ini");
+  QStringList sections, keys;
+  l.DefaultTexts().ReadSections(sections);
+  EXPECT_EQ(sections, (QStringList{"Default", "Localizer", "Template", "TemplateQUIRA", "TemplateKelmaro"}));
+  int checked = 0;
+  for (const QString& section : sections) {
+    l.DefaultTexts().ReadSection(section, keys);
+    for (const QString& key : keys) {
+      const QString german = l.DefaultTexts().ReadString(section, key, "");
+      const QString text = english.ReadString(section, key, "\x01");
+      EXPECT_NE(text, "\x01") << section.toStdString() << "/" << key.toStdString();
+      EXPECT_FALSE(text.isEmpty()) << key.toStdString();
+      EXPECT_EQ(Placeholders(text), Placeholders(german)) << key.toStdString();
+      ++checked;
+    }
+  }
+  // 206 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 206 + 18 + 57 + 1);
+  // Nothing English that the program does not know.
+  english.ReadSections(sections);
+  for (const QString& section : sections) {
+    english.ReadSection(section, keys);
+    for (const QString& key : keys)
+      EXPECT_NE(l.DefaultTexts().ReadString(section, key, "\x01"), "\x01") << key.toStdString();
+  }
+}
+
+TEST(LangResources, DefaultTableCounts)
+{
+  QSet<QString> defaults;
+  int defaultRows = 0, sectionRows = 0;
+  for (int i = 0; i < GlobalDefaultTextCount; ++i) {
+    const TDefaultTextRow& r = GlobalDefaultTexts[i];
+    if (QLatin1String(r.Section) == QLatin1String("Default")) {
+      ++defaultRows;
+      defaults.insert(QString::fromUtf8(r.Key));
+    } else {
+      ++sectionRows;
+    }
+  }
+  EXPECT_EQ(defaultRows, 207);
+  EXPECT_EQ(defaults.size(), 206);
+  EXPECT_EQ(sectionRows, 57);
+  EXPECT_EQ(GlobalDumpExclusionCount, 110);
+}
+
+TEST(LangResources, OnlyShippedLanguagesAreOffered)
+{
+  TLocalizer l;
+  for (int i = 0; i < LanguageCount; ++i)
+    EXPECT_EQ(l.IsLanguageAvailable(i), i <= 1) << i;
+}
+
+TEST(LangResources, GlyphSheetHasAGlyphPerLanguageAndStyle)
+{
+  const QImage sheet = QImage(":/glyphs/FETTKURSIVUNT.png").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(sheet.width(), 48);
+  ASSERT_GE(sheet.height(), 16 * LanguageCount);
+  for (int row = 0; row < LanguageCount; ++row) {
+    int ink[3] = {0, 0, 0};
+    for (int col = 0; col < 3; ++col)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          ink[col] += qAlpha(sheet.pixel(col * 16 + x, row * 16 + y)) > 128;
+    EXPECT_GT(ink[0], 15) << row;
+    EXPECT_GT(ink[1], 8) << row;
+    // The underline: a solid run along the bottom of the third glyph.
+    int run = 0;
+    for (int x = 0; x < 16; ++x)
+      run += qAlpha(sheet.pixel(32 + x, row * 16 + 14)) > 200;
+    EXPECT_GE(run, 10) << row;
+  }
+  // What a row looks like, for whoever changes the artwork.
+  sheet.scaled(sheet.size() * 4).save(QUIRA_TEST_OUT "/glyph_sheet.png");
+}
+
+} // namespace
