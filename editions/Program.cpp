@@ -1,10 +1,14 @@
 #include "editions/Program.h"
 
+#include "core/Exception.h"
 #include "core/FloatingPointGuard.h"
+#include "core/Localizer.h"
 #include "core/RegIniFile.h"
+#include "core/ui/LocalizerForm.h"
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMainWindow>
 
 int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
@@ -15,11 +19,20 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
   platform::InstallQtServices();
+  // The localiser with its defaults exists before the first window.
+  InstallWidgetTextAccess(Localizer());
 
   QMainWindow master;
   master.setObjectName(QStringLiteral("Master"));
   master.setWindowTitle(Edition.FullCaption());
   master.resize(747, 596);
   master.show();
-  return app.exec();
+  const int result = app.exec();
+  // In "/RESWRITE" mode this writes the collected texts.
+  try {
+    FreeLocalizer();
+  } catch (const Exception& e) {
+    qCritical().noquote() << e.Message();
+  }
+  return result;
 }

@@ -11,6 +11,14 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& S, std::ostream* Os)
+{
+  *Os << '"' << S.toStdString() << '"';
+}
+
 class TSettingsEnv
 {
 public:
