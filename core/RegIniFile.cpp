@@ -232,9 +232,11 @@ struct TVXRegIniFile::TImpl
     const QString dir = QFileInfo(FileName).absolutePath();
     if (!QDir().mkpath(dir))
       throw Exception(SaveError(FileName, QStringLiteral("Ordner fehlt")));
+    // A write takes milliseconds; a lock older than a few seconds was left by
+    // a writer that died (possibly before it could note its process id).
     QLockFile lock(FileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    lock.setStaleLockTime(3000);
+    if (!lock.tryLock(8000))
       throw Exception(SaveError(FileName, QStringLiteral("Datei ist gesperrt")));
     Refresh();
     if (!Change())

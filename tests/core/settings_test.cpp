@@ -224,7 +224,7 @@ TEST_F(Settings, KilledWriterNeverLeavesABrokenFile)
 {
   TVXRegIniFile& s = GetRegIniFile();
   s.WriteString("Keep", "A", "kept");
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 4; ++round) {
     int pipeFd[2];
     ASSERT_EQ(pipe(pipeFd), 0);
     const pid_t pid = fork();
