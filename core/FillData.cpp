@@ -114,9 +114,7 @@ void TFillData::SaveToStream(QIODevice& Stream) const
   StreamWriteInt(Stream, RecordVersion);
   StreamWriteInt(Stream, FKind);
   switch (FKind) {
-  case fkSolid:
-    StreamWriteDWord(Stream, static_cast<uint32_t>(FColor));
-    break;
+  case fkSolid: StreamWriteDWord(Stream, static_cast<uint32_t>(FColor)); break;
   case fkGradient:
     StreamWriteInt(Stream, FTyp);
     FPalette.SaveToStream(Stream);
@@ -138,8 +136,7 @@ void TFillData::SaveToStream(QIODevice& Stream) const
     StreamWriteSubStream(Stream, sub);
     break;
   }
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -149,9 +146,7 @@ void TFillData::LoadFromStream(QIODevice& Stream)
   const int32_t version = StreamReadInt(Stream);
   FKind = static_cast<TFillKind>(StreamReadInt(Stream) & 0xFF);
   switch (FKind) {
-  case fkSolid:
-    FColor = static_cast<TColor>(StreamReadDWord(Stream));
-    break;
+  case fkSolid: FColor = static_cast<TColor>(StreamReadDWord(Stream)); break;
   case fkGradient:
     FTyp = static_cast<TGradienttyp>(StreamReadInt(Stream) & 0xFF);
     FPalette.LoadFromStream(Stream);
@@ -173,8 +168,7 @@ void TFillData::LoadFromStream(QIODevice& Stream)
     FBitmapData = sub.Bytes();
     break;
   }
-  default:
-    break;
+  default: break;
   }
   GradientDirty = true;
 }

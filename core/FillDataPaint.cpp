@@ -22,7 +22,10 @@ bool IsMetafile(const Canvas& C) { return C.Technology() == platform::DT_METAFIL
 class TClearPen
 {
 public:
-  explicit TClearPen(Canvas& C) : FCanvas(C), FStyle(C.GetPen().Style) { C.GetPen().Style = platform::PenStyle::Clear; }
+  explicit TClearPen(Canvas& C) : FCanvas(C), FStyle(C.GetPen().Style)
+  {
+    C.GetPen().Style = platform::PenStyle::Clear;
+  }
   ~TClearPen() { FCanvas.GetPen().Style = FStyle; }
   TClearPen(const TClearPen&) = delete;
   TClearPen& operator=(const TClearPen&) = delete;
@@ -73,18 +76,11 @@ TColor Shade(const TFillData& Fill, double MaxSaturation, double Luminance)
 {
   TColor base;
   switch (Fill.Kind()) {
-  case fkNone:
-    return clSilver;
-  case fkSolid:
-    base = Fill.Color();
-    break;
-  case fkGradient:
-    base = Fill.Palette().Count() > 0 ? Fill.Palette().GetEntry(0)->Color() : clBlack;
-    break;
-  case fkBitmap:
-    return clGray;
-  default:
-    return clSilver;
+  case fkNone: return clSilver;
+  case fkSolid: base = Fill.Color(); break;
+  case fkGradient: base = Fill.Palette().Count() > 0 ? Fill.Palette().GetEntry(0)->Color() : clBlack; break;
+  case fkBitmap: return clGray;
+  default: return clSilver;
   }
   TRGBHSL hsl(base);
   hsl.SetSaturation(std::min(hsl.Saturation, MaxSaturation));
@@ -183,20 +179,13 @@ void TFillData::FillGradient(Canvas& C, Region Rgn, TRect Bounds)
 void TFillData::RenderGradient(Canvas& C, const TRect& Rect, int Step)
 {
   switch (FTyp) {
-  case gtLinear:
-    PaintLinearGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel);
-    break;
-  case gtRadial:
-    PaintRadialGradient(C, Rect, FPalette, Step, FRandabstand, FAbstandX, FAbstandY);
-    break;
-  case gtKegel:
-    PaintConeGradient(C, Rect, FPalette, FWinkel, FAbstandX, FAbstandY);
-    break;
+  case gtLinear: PaintLinearGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel); break;
+  case gtRadial: PaintRadialGradient(C, Rect, FPalette, Step, FRandabstand, FAbstandX, FAbstandY); break;
+  case gtKegel: PaintConeGradient(C, Rect, FPalette, FWinkel, FAbstandX, FAbstandY); break;
   case gtRect:
     PaintSquareGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel, FAbstandX, FAbstandY);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 

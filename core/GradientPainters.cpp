@@ -45,7 +45,8 @@ TPoint Centre(int W, int H, double OffsetX, double OffsetY)
 {
   OffsetX = std::clamp(OffsetX, -0.5, 0.5);
   OffsetY = std::clamp(OffsetY, -0.5, 0.5);
-  return {Trunc(W * static_cast<long double>(OffsetX)) + W / 2, Trunc(H * static_cast<long double>(OffsetY)) + H / 2};
+  return {Trunc(W * static_cast<long double>(OffsetX)) + W / 2,
+          Trunc(H * static_cast<long double>(OffsetY)) + H / 2};
 }
 
 struct TBox
@@ -77,7 +78,8 @@ void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
   ClearPen(Canvas);
   const TPoint origin(0, 0);
   const int hx = W / 2, hy = H / 2;
-  std::array<TPoint, 4> c = {TPoint(-hx, -hy), TPoint(W - hx, -hy), TPoint(W - hx, H - hy), TPoint(-hx, H - hy)};
+  std::array<TPoint, 4> c = {TPoint(-hx, -hy), TPoint(W - hx, -hy), TPoint(W - hx, H - hy),
+                             TPoint(-hx, H - hy)};
   for (TPoint& p : c)
     p = RotateIntPoint(p, origin, -Angle);
   const TBox b = GrownBounds(c);
@@ -138,8 +140,8 @@ void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
   }
 }
 
-void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, double StartAngle,
-                       double OffsetX, double OffsetY)
+void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette,
+                       double StartAngle, double OffsetX, double OffsetY)
 {
   const int W = RectWidth(Rect), H = RectHeight(Rect);
   ClearPen(Canvas);

@@ -23,8 +23,8 @@ void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
                          double Margin, double OffsetX, double OffsetY);
 // Colour 0 in the direction StartAngle, the last colour opposite, reached on
 // both sides.
-void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, double StartAngle,
-                       double OffsetX, double OffsetY);
+void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette,
+                       double StartAngle, double OffsetX, double OffsetY);
 // Colour 0 outside, the last colour at the centre; squares turned by Angle.
 void PaintSquareGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
                          double Margin, double Angle, double OffsetX, double OffsetY);

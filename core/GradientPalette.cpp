@@ -64,7 +64,8 @@ TGradientEntry* TGradientpalette::AddEntry(int Position, TColor Color)
 
 void TGradientpalette::DeleteEntry(TGradientEntry* Entry)
 {
-  auto it = std::find_if(FEntries.begin(), FEntries.end(), [Entry](const auto& e) { return e.get() == Entry; });
+  auto it =
+    std::find_if(FEntries.begin(), FEntries.end(), [Entry](const auto& e) { return e.get() == Entry; });
   if (it != FEntries.end())
     FEntries.erase(it);
   Changed();
@@ -258,7 +259,8 @@ void TGradientpalette::SaveToIni(QSettings& Ini, const QString& Section) const
   Ini.setValue(QStringLiteral("PalNumColor"), Count());
   for (int i = 0; i < Count(); ++i) {
     Ini.setValue(QStringLiteral("PalPos%1").arg(i), FEntries[static_cast<size_t>(i)]->Position());
-    Ini.setValue(QStringLiteral("PalColor%1").arg(i), static_cast<int32_t>(FEntries[static_cast<size_t>(i)]->Color()));
+    Ini.setValue(QStringLiteral("PalColor%1").arg(i),
+                 static_cast<int32_t>(FEntries[static_cast<size_t>(i)]->Color()));
   }
   Ini.endGroup();
 }

@@ -17,8 +17,8 @@ class QSettings;
 enum TGradienttyp : uint8_t {
   gtLinear = 0,
   gtRadial = 1,
-  gtKegel = 2, // conical
-  gtRect = 3,  // square
+  gtKegel = 2,         // conical
+  gtRect = 3,          // square
   gtLinearDoppelt = 4, // no painter: draws nothing
 };
 

@@ -254,8 +254,8 @@ void WrapTextLines(TTextDevice& Device, int Width, const QString& Text, std::vec
   }
 }
 
-int DrawTextLines(TTextDevice& Device, const std::vector<TWrappedLine>& Lines, const TRect& Rect, uint8_t HAlign,
-                  uint8_t VAlign)
+int DrawTextLines(TTextDevice& Device, const std::vector<TWrappedLine>& Lines, const TRect& Rect,
+                  uint8_t HAlign, uint8_t VAlign)
 {
   Device.SetBrushClear();
   const int h = Device.TextExtent(QStringLiteral("Yy")).cy;

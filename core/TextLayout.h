@@ -89,18 +89,20 @@ struct TWrappedLine
 // is the height of all lines laid out.
 int DrawWrappedText(TTextDevice& Device, const QString& Text, TRect Rect, double Angle, TWrapTextFlags Flags,
                     TWrapTextBox& Box);
-int DrawWrappedText(platform::Canvas& Canvas, const QString& Text, TRect Rect, double Angle, TWrapTextFlags Flags,
-                    TWrapTextBox& Box);
+int DrawWrappedText(platform::Canvas& Canvas, const QString& Text, TRect Rect, double Angle,
+                    TWrapTextFlags Flags, TWrapTextBox& Box);
 
 // Wraps Text to the width of Rect and draws it unrotated, clipped to Rect
 // (justified lines excepted). HAlign 0 left, 1 centre, 2 right, 3 justified;
 // VAlign 0 top, 1 centre, 2 bottom. Returns the distance from the top of
 // Rect to the end of the text.
-int DrawTextBlock(TTextDevice& Device, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign);
-int DrawTextBlock(platform::Canvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign);
-void WrapTextLines(TTextDevice& Device, int Width, const QString& Text, std::vector<TWrappedLine>& Lines);
-int DrawTextLines(TTextDevice& Device, const std::vector<TWrappedLine>& Lines, const TRect& Rect, uint8_t HAlign,
+int DrawTextBlock(TTextDevice& Device, const QString& Text, const TRect& Rect, uint8_t HAlign,
                   uint8_t VAlign);
+int DrawTextBlock(platform::Canvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign,
+                  uint8_t VAlign);
+void WrapTextLines(TTextDevice& Device, int Width, const QString& Text, std::vector<TWrappedLine>& Lines);
+int DrawTextLines(TTextDevice& Device, const std::vector<TWrappedLine>& Lines, const TRect& Rect,
+                  uint8_t HAlign, uint8_t VAlign);
 
 // Advances of the first Count characters of Text, with Extra pixels spread
 // over the Gaps spaces as evenly as an error accumulator allows.

@@ -32,14 +32,15 @@ void SetFontEscapement(platform::Font& Font, double Angle)
   Font.SetEscapement(Angle != 0 ? Round(-10.0L * Angle) : 0);
 }
 
-int DrawWrappedText(platform::Canvas& Canvas, const QString& Text, TRect Rect, double Angle, TWrapTextFlags Flags,
-                    TWrapTextBox& Box)
+int DrawWrappedText(platform::Canvas& Canvas, const QString& Text, TRect Rect, double Angle,
+                    TWrapTextFlags Flags, TWrapTextBox& Box)
 {
   TCanvasTextDevice d(Canvas);
   return DrawWrappedText(d, Text, Rect, Angle, Flags, Box);
 }
 
-int DrawTextBlock(platform::Canvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign)
+int DrawTextBlock(platform::Canvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign,
+                  uint8_t VAlign)
 {
   TCanvasTextDevice d(Canvas);
   return DrawTextBlock(d, Text, Rect, HAlign, VAlign);

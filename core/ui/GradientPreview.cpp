@@ -72,20 +72,11 @@ QImage TGradientPreview::Render()
   platform::ImageCanvas c(width(), height());
   const TRect r(0, 0, width(), height());
   switch (FTyp) {
-  case gtLinear:
-    PaintLinearGradient(c, r, FPalette, 3, FRandabstand, FWinkel);
-    break;
-  case gtRadial:
-    PaintRadialGradient(c, r, FPalette, 2, FRandabstand, FAbstandX, FAbstandY);
-    break;
-  case gtKegel:
-    PaintConeGradient(c, r, FPalette, FWinkel, FAbstandX, FAbstandY);
-    break;
-  case gtRect:
-    PaintSquareGradient(c, r, FPalette, 2, FRandabstand, FWinkel, FAbstandX, FAbstandY);
-    break;
-  default:
-    break;
+  case gtLinear: PaintLinearGradient(c, r, FPalette, 3, FRandabstand, FWinkel); break;
+  case gtRadial: PaintRadialGradient(c, r, FPalette, 2, FRandabstand, FAbstandX, FAbstandY); break;
+  case gtKegel: PaintConeGradient(c, r, FPalette, FWinkel, FAbstandX, FAbstandY); break;
+  case gtRect: PaintSquareGradient(c, r, FPalette, 2, FRandabstand, FWinkel, FAbstandX, FAbstandY); break;
+  default: break;
   }
   return c.Snapshot();
 }

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 TKVDataTip::TKVDataTip(QWidget* Parent)
-    : QWidget(Parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+  : QWidget(Parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
@@ -49,7 +49,7 @@ QRect TKVDataTip::CalcHintRect(int MaxWidth, const QString& Text) const
   // Measured as a hint window does: word-wrapped to the width, then room
   // for the frame.
   const QRect r =
-      fontMetrics().boundingRect(QRect(0, 0, MaxWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, Text);
+    fontMetrics().boundingRect(QRect(0, 0, MaxWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, Text);
   return QRect(0, 0, r.width() + 6, r.height() + 2);
 }
 

@@ -60,18 +60,19 @@ struct ScanlinesOn
 
 TEST(FillPaint, TurnedPolygonWithEachGradientKind)
 {
-  const struct {
+  const struct
+  {
     TGradienttyp Typ;
     const char* Name;
     TPoint FirstAt, LastAt;
   } cases[] = {
-      // Linear: the run goes along 30 degrees; the margin keeps the ends.
-      {gtLinear, "linear", Along(210, 85), Along(30, 85)},
-      // Radial and square: colour 0 outside, the last colour at the centre.
-      {gtRadial, "radial", Along(30 + 26.6 + 180, 105), {150, 150}},
-      {gtRect, "square", Along(30 + 26.6, 105), {150, 150}},
-      // Conical: colour 0 in the start direction, the last opposite.
-      {gtKegel, "conical", Along(30, 80), Along(210, 80)},
+    // Linear: the run goes along 30 degrees; the margin keeps the ends.
+    {gtLinear, "linear", Along(210, 85), Along(30, 85)},
+    // Radial and square: colour 0 outside, the last colour at the centre.
+    {gtRadial, "radial", Along(30 + 26.6 + 180, 105), {150, 150}},
+    {gtRect, "square", Along(30 + 26.6, 105), {150, 150}},
+    // Conical: colour 0 in the start direction, the last opposite.
+    {gtKegel, "conical", Along(30, 80), Along(210, 80)},
   };
   for (const auto& c : cases) {
     TFillData f;
@@ -161,7 +162,8 @@ TEST(FillPaint, BandedPathOnPrinterAndMetafile)
     EXPECT_GT(draws.size(), 10u);
     EXPECT_TRUE(c.CallsNamed("SelectClipRgn").empty());
     for (const auto& d : draws)
-      EXPECT_TRUE(rgn.ToQRegion().contains(QRect(d.Args[0], d.Args[1], d.Args[2] - d.Args[0], d.Args[3] - d.Args[1])));
+      EXPECT_TRUE(
+        rgn.ToQRegion().contains(QRect(d.Args[0], d.Args[1], d.Args[2] - d.Args[0], d.Args[3] - d.Args[1])));
   }
   // The screen ignores the switch.
   TFillData f;
@@ -251,14 +253,15 @@ TEST(FillPaint, NothingToPaint)
 
 TEST(FillPaint, Shades)
 {
-  const struct {
+  const struct
+  {
     TFillKind Kind;
     TColor Dark, Light;
   } cases[] = {
-      {fkNone, clSilver, clSilver},
-      {fkSolid, RGB(107, 46, 46), RGB(153, 51, 51)},
-      {fkGradient, RGB(107, 46, 46), RGB(153, 51, 51)}, // the first stop is red too
-      {fkBitmap, clGray, clGray},
+    {fkNone, clSilver, clSilver},
+    {fkSolid, RGB(107, 46, 46), RGB(153, 51, 51)},
+    {fkGradient, RGB(107, 46, 46), RGB(153, 51, 51)}, // the first stop is red too
+    {fkBitmap, clGray, clGray},
   };
   for (const auto& c : cases) {
     TFillData f;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -30,19 +30,19 @@ QByteArray Save(const TFillData& Fill)
 // version 101, gradient, radial; stops (0, $000000) and (100, $FFFFFF);
 // AbstandX 0.25, AbstandY -0.5, Winkel 90, Randabstand 0.125; 64 colours.
 const QByteArray GradientRecord101 = Bytes({
-    0x65, 0, 0, 0,          // version 101
-    0x02, 0, 0, 0,          // kind: gradient
-    0x01, 0, 0, 0,          // type: radial
-    0x02, 0, 0, 0,          // two stops
-    0x00, 0, 0, 0,          // position 0
-    0x00, 0, 0, 0,          //   black
-    0x64, 0, 0, 0,          // position 100
-    0xFF, 0xFF, 0xFF, 0,    //   white
-    0x00, 0x00, 0x80, 0x3E, // 0.25
-    0x00, 0x00, 0x00, 0xBF, // -0.5
-    0x00, 0x00, 0xB4, 0x42, // 90
-    0x00, 0x00, 0x00, 0x3E, // 0.125
-    0x40, 0, 0, 0,          // 64 colours
+  0x65, 0,    0,    0,    // version 101
+  0x02, 0,    0,    0,    // kind: gradient
+  0x01, 0,    0,    0,    // type: radial
+  0x02, 0,    0,    0,    // two stops
+  0x00, 0,    0,    0,    // position 0
+  0x00, 0,    0,    0,    //   black
+  0x64, 0,    0,    0,    // position 100
+  0xFF, 0xFF, 0xFF, 0,    //   white
+  0x00, 0x00, 0x80, 0x3E, // 0.25
+  0x00, 0x00, 0x00, 0xBF, // -0.5
+  0x00, 0x00, 0xB4, 0x42, // 90
+  0x00, 0x00, 0x00, 0x3E, // 0.125
+  0x40, 0,    0,    0,    // 64 colours
 });
 
 } // namespace
@@ -125,7 +125,8 @@ TEST(FillRecord, Version100StopsAfterTheSinglesAndKeepsColourCount)
 TEST(FillRecord, BitmapKindKeepsItsBytes)
 {
   // Mode 1 (tiled) and a sub-stream of 7 bytes that we never decode.
-  const QByteArray rec = Bytes({0x65, 0, 0, 0, 0x03, 0, 0, 0, 0x01, 0, 0, 0, 0x07, 0, 0, 0, 'B', 'M', 1, 2, 3, 4, 5});
+  const QByteArray rec =
+    Bytes({0x65, 0, 0, 0, 0x03, 0, 0, 0, 0x01, 0, 0, 0, 0x07, 0, 0, 0, 'B', 'M', 1, 2, 3, 4, 5});
   TFillData f;
   TMemoryStream s(rec);
   s.seek(0);
@@ -157,13 +158,14 @@ TEST(FillRecord, UnknownKindReadsOnlyVersionAndKind)
 
 TEST(FillRecord, DamagedRecordsRaise)
 {
-  struct Case {
+  struct Case
+  {
     const char* Name;
     QByteArray Data;
   } cases[] = {
-      {"short solid", Bytes({0x65, 0, 0, 0, 0x01, 0, 0, 0, 0xFF})},
-      {"stop count beyond the data", Bytes({0x65, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
-      {"sub-stream beyond the data", Bytes({0x65, 0, 0, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'B'})},
+    {"short solid", Bytes({0x65, 0, 0, 0, 0x01, 0, 0, 0, 0xFF})},
+    {"stop count beyond the data", Bytes({0x65, 0, 0, 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
+    {"sub-stream beyond the data", Bytes({0x65, 0, 0, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'B'})},
   };
   for (const Case& c : cases) {
     TFillData f;
@@ -243,10 +245,11 @@ TEST(FillData, ChangesMarkTheCacheDirty)
 
 TEST(FillData, SetWinkel)
 {
-  const struct {
+  const struct
+  {
     float In, Out;
   } cases[] = {
-      {-90, 270}, {720, 360}, {360, 360}, {0, 0}, {-360, 0}, {400, 40}, {1080, 360}, {-720, 0},
+    {-90, 270}, {720, 360}, {360, 360}, {0, 0}, {-360, 0}, {400, 40}, {1080, 360}, {-720, 0},
   };
   for (const auto& c : cases) {
     TFillData f;
@@ -265,13 +268,14 @@ TEST(FillData, SetWinkel)
 
 TEST(FillData, CacheSize)
 {
-  const struct {
+  const struct
+  {
     TGradienttyp Typ;
     int W, H;
     QSize Out;
   } cases[] = {
-      {gtLinear, 300, 100, {512, 171}}, {gtRadial, 300, 100, {256, 85}}, {gtLinear, 100, 300, {171, 512}},
-      {gtKegel, 100, 300, {85, 256}},   {gtRect, 50, 50, {256, 256}},    {gtLinear, 2000, 2000, {512, 512}},
+    {gtLinear, 300, 100, {512, 171}}, {gtRadial, 300, 100, {256, 85}}, {gtLinear, 100, 300, {171, 512}},
+    {gtKegel, 100, 300, {85, 256}},   {gtRect, 50, 50, {256, 256}},    {gtLinear, 2000, 2000, {512, 512}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TFillData::GradientCacheSize(c.Typ, c.W, c.H), c.Out) << c.W << "x" << c.H;
@@ -279,14 +283,15 @@ TEST(FillData, CacheSize)
 
 TEST(FillData, PrinterBitmapSize)
 {
-  const struct {
+  const struct
+  {
     int W, H;
     QSize Out;
   } cases[] = {
-      {4000, 3000, {948, 711}}, // five reductions
-      {1000, 1000, {1000, 1000}},
-      {1001, 10, {750, 7}},
-      {300, 2000, {126, 843}}, // 2000 -> 1500 -> 1125 -> 843
+    {4000, 3000, {948, 711}}, // five reductions
+    {1000, 1000, {1000, 1000}},
+    {1001, 10, {750, 7}},
+    {300, 2000, {126, 843}}, // 2000 -> 1500 -> 1125 -> 843
   };
   for (const auto& c : cases)
     EXPECT_EQ(TFillData::PrinterBitmapSize(c.W, c.H), c.Out) << c.W << "x" << c.H;

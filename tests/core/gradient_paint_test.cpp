@@ -88,18 +88,40 @@ TEST(GradientPainters, PenIsClearWhileDrawing)
 TEST(GradientPainters, ColoursLandWhereExpected)
 {
   const int W = 200, H = 100;
-  struct Case {
+  struct Case
+  {
     const char* Name;
     std::function<void(platform::Canvas&, TGradientpalette&)> Paint;
     QPoint FirstAt, LastAt;
   } cases[] = {
-      {"linear 0", [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 0); }, {1, 50}, {198, 50}},
-      {"linear 90", [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 90); }, {100, 1}, {100, 98}},
-      {"linear 180", [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 180); }, {198, 50}, {1, 50}},
-      {"radial", [&](auto& c, auto& p) { PaintRadialGradient(c, TRect(0, 0, W, H), p, 1, 0, 0, 0); }, {0, 0}, {100, 50}},
-      {"cone", [&](auto& c, auto& p) { PaintConeGradient(c, TRect(0, 0, W, H), p, 0, 0, 0); }, {190, 50}, {10, 50}},
-      {"cone 90", [&](auto& c, auto& p) { PaintConeGradient(c, TRect(0, 0, W, H), p, 90, 0, 0); }, {100, 95}, {100, 5}},
-      {"square", [&](auto& c, auto& p) { PaintSquareGradient(c, TRect(0, 0, W, H), p, 1, 0, 0, 0, 0); }, {0, 0}, {100, 50}},
+    {"linear 0",
+     [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 0); },
+     {1, 50},
+     {198, 50}},
+    {"linear 90",
+     [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 90); },
+     {100, 1},
+     {100, 98}},
+    {"linear 180",
+     [&](auto& c, auto& p) { PaintLinearGradient(c, TRect(0, 0, W, H), p, 1, 0, 180); },
+     {198, 50},
+     {1, 50}},
+    {"radial",
+     [&](auto& c, auto& p) { PaintRadialGradient(c, TRect(0, 0, W, H), p, 1, 0, 0, 0); },
+     {0, 0},
+     {100, 50}},
+    {"cone",
+     [&](auto& c, auto& p) { PaintConeGradient(c, TRect(0, 0, W, H), p, 0, 0, 0); },
+     {190, 50},
+     {10, 50}},
+    {"cone 90",
+     [&](auto& c, auto& p) { PaintConeGradient(c, TRect(0, 0, W, H), p, 90, 0, 0); },
+     {100, 95},
+     {100, 5}},
+    {"square",
+     [&](auto& c, auto& p) { PaintSquareGradient(c, TRect(0, 0, W, H), p, 1, 0, 0, 0, 0); },
+     {0, 0},
+     {100, 50}},
   };
   for (const Case& c : cases) {
     TGradientpalette pal(First, Last);

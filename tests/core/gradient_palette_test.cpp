@@ -79,7 +79,8 @@ TEST(GradientPalette, SingleColourAndSpread)
 
 TEST(GradientPalette, SetMarginClamps)
 {
-  const struct {
+  const struct
+  {
     double In, Out;
   } cases[] = {{0.7, 0.49}, {-1, 0}, {0.3, 0.3}};
   for (const auto& c : cases) {
@@ -135,8 +136,8 @@ TEST(GradientPalette, StreamForm)
   p.AddEntry(25, Red);
   TMemoryStream s;
   p.SaveToStream(s);
-  const char expected[] = {3, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0, 0, 25, 0, 0, 0, '\xFF', 0, 0, 0,
-                           100, 0, 0, 0, '\xFF', '\xFF', '\xFF', 0};
+  const char expected[] = {3, 0, 0,      0, 0, 0, 0,   0, 0, 0, 0,      0,      25,     0,
+                           0, 0, '\xFF', 0, 0, 0, 100, 0, 0, 0, '\xFF', '\xFF', '\xFF', 0};
   EXPECT_EQ(s.Bytes(), QByteArray(expected, sizeof expected));
 
   TGradientpalette q(Red, Red);
@@ -148,15 +149,16 @@ TEST(GradientPalette, StreamForm)
 
 TEST(GradientPalette, LoadingCompletesAndForcesEnds)
 {
-  struct Case {
+  struct Case
+  {
     const char* Name;
     std::vector<std::pair<int, TColor>> Stops;
     std::vector<std::pair<int, TColor>> Out;
   } cases[] = {
-      {"none", {}, {{0, Black}, {100, Black}}},
-      {"one", {{40, White}}, {{0, Black}, {100, White}}},
-      {"ends inside", {{60, Red}, {10, Blue}}, {{0, Blue}, {100, Red}}},
-      {"ends outside", {{-5, Red}, {50, White}, {300, Blue}}, {{0, Red}, {50, White}, {100, Blue}}},
+    {"none", {}, {{0, Black}, {100, Black}}},
+    {"one", {{40, White}}, {{0, Black}, {100, White}}},
+    {"ends inside", {{60, Red}, {10, Blue}}, {{0, Blue}, {100, Red}}},
+    {"ends outside", {{-5, Red}, {50, White}, {300, Blue}}, {{0, Red}, {50, White}, {100, Blue}}},
   };
   for (const Case& c : cases) {
     TMemoryStream s;

@@ -12,8 +12,8 @@
 namespace {
 
 const QString Paragraph = QStringLiteral(
-    "Labels carry a short text that wraps inside its frame. The lines are justified to both edges, "
-    "and the whole block turns about the centre of its box.\r\n\r\nA second paragraph follows an empty line.");
+  "Labels carry a short text that wraps inside its frame. The lines are justified to both edges, "
+  "and the whole block turns about the centre of its box.\r\n\r\nA second paragraph follows an empty line.");
 
 void SetFont(platform::Canvas& C)
 {
@@ -50,8 +50,9 @@ TEST(TextRender, TurnedJustifiedParagraph)
         continue;
       ++dark;
       const TPoint back = RotateIntPoint(TPoint(x, y), centre, -30);
-      EXPECT_TRUE(back.X >= r.Left - 3 && back.X <= r.Right + 3 && back.Y >= r.Top - 3 && back.Y <= box.Bottom + 3)
-          << x << "," << y;
+      EXPECT_TRUE(back.X >= r.Left - 3 && back.X <= r.Right + 3 && back.Y >= r.Top - 3 &&
+                  back.Y <= box.Bottom + 3)
+        << x << "," << y;
       if (HasFailure())
         return;
     }

@@ -86,13 +86,14 @@ int Wrap(TFakeDevice& D, const QString& Text, TRect R, int Flags, TWrapTextBox& 
 TEST(WrappedText, ExactFitVersusOnePixelMore)
 {
   // "aaa bbb" measures 70 pixels.
-  const struct {
+  const struct
+  {
     int Width;
     QStringList Lines;
   } cases[] = {
-      {70, {"aaa", "bbb"}}, // at the end of the text the last word needs room to spare
-      {71, {"aaa bbb"}},
-      {69, {"aaa", "bbb"}},
+    {70, {"aaa", "bbb"}}, // at the end of the text the last word needs room to spare
+    {71, {"aaa bbb"}},
+    {69, {"aaa", "bbb"}},
   };
   for (const auto& c : cases) {
     TFakeDevice d;
@@ -118,13 +119,14 @@ TEST(WrappedText, WordThatFitsExactlyIsKept)
 
 TEST(WrappedText, LinePositionsAndAlignment)
 {
-  const struct {
+  const struct
+  {
     int Flags;
     std::vector<int> X;
   } cases[] = {
-      {wtLeft, {0, 0}},
-      {wtRight, {100 - 50, 100 - 30}},
-      {wtCenter, {(100 - 50) / 2, (100 - 30) / 2}},
+    {wtLeft, {0, 0}},
+    {wtRight, {100 - 50, 100 - 30}},
+    {wtCenter, {(100 - 50) / 2, (100 - 30) / 2}},
   };
   for (const auto& c : cases) {
     TFakeDevice d;
@@ -293,19 +295,20 @@ TEST(WrappedText, LineCountIsBounded)
 
 TEST(TextBlock, WrapTextLines)
 {
-  const struct {
+  const struct
+  {
     const char* Text;
     int Width;
     std::vector<TWrappedLine> Lines;
   } cases[] = {
-      {"", 100, {{"", true}}},
-      {"aa bb cc", 50, {{"aa bb", false}, {"cc", true}}},
-      {"aa bb\r\ncc", 100, {{"aa bb", true}, {"cc", true}}},
-      {"aa\r\n\r\nbb", 100, {{"aa", true}, {"", true}, {"bb", true}}},
-      {"abcdefg", 30, {{"abc", false}, {"def", false}, {"g", true}}},
-      {"abc", 5, {{"a", false}, {"b", false}, {"c", false}}}, // narrower than a character
-      {"aa\r", 100, {{"aa", true}}},
-      {"aa\rbb", 100, {{"aa", true}, {"bb", true}}},
+    {"", 100, {{"", true}}},
+    {"aa bb cc", 50, {{"aa bb", false}, {"cc", true}}},
+    {"aa bb\r\ncc", 100, {{"aa bb", true}, {"cc", true}}},
+    {"aa\r\n\r\nbb", 100, {{"aa", true}, {"", true}, {"bb", true}}},
+    {"abcdefg", 30, {{"abc", false}, {"def", false}, {"g", true}}},
+    {"abc", 5, {{"a", false}, {"b", false}, {"c", false}}}, // narrower than a character
+    {"aa\r", 100, {{"aa", true}}},
+    {"aa\rbb", 100, {{"aa", true}, {"bb", true}}},
   };
   for (const auto& c : cases) {
     TFakeDevice d;
@@ -318,13 +321,14 @@ TEST(TextBlock, WrapTextLines)
 TEST(TextBlock, ResultAndAlignment)
 {
   const TRect r(0, 0, 100, 200);
-  struct Case {
+  struct Case
+  {
     uint8_t HAlign, VAlign;
     int Result, FirstX, FirstY;
   } cases[] = {
-      {0, 0, 60, 0, 0},
-      {1, 1, (200 - 60) / 2 + 60, (100 - 50) / 2, 70},
-      {2, 2, 200, 100 - 50, 140},
+    {0, 0, 60, 0, 0},
+    {1, 1, (200 - 60) / 2 + 60, (100 - 50) / 2, 70},
+    {2, 2, 200, 100 - 50, 140},
   };
   for (const auto& c : cases) {
     TFakeDevice d;
