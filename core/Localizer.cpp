@@ -15,9 +15,9 @@
 #include <QTranslator>
 
 const TLangData LangData[LanguageCount] = {
-    {"deu", 0x07}, {"eng", 0x09}, {"fra", 0x0C}, {"ita", 0x10}, {"spa", 0x0A}, {"por", 0x16},
-    {"pol", 0x15}, {"ung", 0x0E}, {"cze", 0x05}, {"ned", 0x13}, {"fin", 0x0B}, {"cro", 0x1A},
-    {"ser", 0x1A}, {"rum", 0x18}, {"gre", 0x08}, {"rus", 0x19},
+  {"deu", 0x07}, {"eng", 0x09}, {"fra", 0x0C}, {"ita", 0x10}, {"spa", 0x0A}, {"por", 0x16},
+  {"pol", 0x15}, {"ung", 0x0E}, {"cze", 0x05}, {"ned", 0x13}, {"fin", 0x0B}, {"cro", 0x1A},
+  {"ser", 0x1A}, {"rum", 0x18}, {"gre", 0x08}, {"rus", 0x19},
 };
 
 namespace {
@@ -34,17 +34,17 @@ struct TKeyNameDefault
   const char* Text;
 };
 const TKeyNameDefault KeyNameDefaults[] = {
-    {"XSmkcBkSp", "Rück"},     {"XSmkcTab", "Tab"},      {"XSmkcEsc", "Esc"},
-    {"XSmkcEnter", "Enter"},   {"XSmkcSpace", "Leertaste"}, {"XSmkcPgUp", "BildAuf"},
-    {"XSmkcPgDn", "BildAb"},   {"XSmkcEnd", "Ende"},     {"XSmkcHome", "Pos1"},
-    {"XSmkcLeft", "Links"},    {"XSmkcUp", "Nach oben"}, {"XSmkcRight", "Rechts"},
-    {"XSmkcDown", "Nach unten"}, {"XSmkcIns", "Einfg"},  {"XSmkcDel", "Entf"},
-    {"XSmkcShift", "Umsch+"},  {"XSmkcCtrl", "Strg+"},   {"XSmkcAlt", "Alt+"},
+  {"XSmkcBkSp", "Rück"},       {"XSmkcTab", "Tab"},      {"XSmkcEsc", "Esc"},      {"XSmkcEnter", "Enter"},
+  {"XSmkcSpace", "Leertaste"}, {"XSmkcPgUp", "BildAuf"}, {"XSmkcPgDn", "BildAb"},  {"XSmkcEnd", "Ende"},
+  {"XSmkcHome", "Pos1"},       {"XSmkcLeft", "Links"},   {"XSmkcUp", "Nach oben"}, {"XSmkcRight", "Rechts"},
+  {"XSmkcDown", "Nach unten"}, {"XSmkcIns", "Einfg"},    {"XSmkcDel", "Entf"},     {"XSmkcShift", "Umsch+"},
+  {"XSmkcCtrl", "Strg+"},      {"XSmkcAlt", "Alt+"},
 };
 
 const QImage& GlyphSheet()
 {
-  static const QImage Sheet = QImage(QStringLiteral(":/glyphs/FETTKURSIVUNT.png")).convertToFormat(QImage::Format_ARGB32);
+  static const QImage Sheet =
+    QImage(QStringLiteral(":/glyphs/FETTKURSIVUNT.png")).convertToFormat(QImage::Format_ARGB32);
   return Sheet;
 }
 
@@ -118,12 +118,13 @@ public:
     if (!Context || !Source)
       return {};
     const QString key =
-        FKeys.value(QString::fromLatin1(Context) + QLatin1Char('\x04') + QString::fromLatin1(Source));
+      FKeys.value(QString::fromLatin1(Context) + QLatin1Char('\x04') + QString::fromLatin1(Source));
     if (key.isEmpty())
       return {};
     QString text = FOwner.ReadDefaultText(key);
     // Qt adds the '+' after a modifier itself.
-    if (key == QLatin1String("XSmkcShift") || key == QLatin1String("XSmkcCtrl") || key == QLatin1String("XSmkcAlt"))
+    if (key == QLatin1String("XSmkcShift") || key == QLatin1String("XSmkcCtrl") ||
+        key == QLatin1String("XSmkcAlt"))
       if (text.endsWith(QLatin1Char('+')))
         text.chop(1);
     return text;
@@ -177,15 +178,9 @@ QString DecodeLangText(const QString& Text)
 // ---------------------------------------------------------------------------
 // Plain objects: dynamic properties only.
 
-QList<QObject*> TFormTextAccess::ApplicationForms()
-{
-  return {};
-}
+QList<QObject*> TFormTextAccess::ApplicationForms() { return {}; }
 
-bool TFormTextAccess::IsForm(QObject*)
-{
-  return false;
-}
+bool TFormTextAccess::IsForm(QObject*) { return false; }
 
 QString TFormTextAccess::FormSection(QObject* Form)
 {
@@ -201,10 +196,7 @@ QString TFormTextAccess::ComponentName(QObject* Obj)
   return name;
 }
 
-QList<QObject*> TFormTextAccess::OwnedComponents(QObject* Obj)
-{
-  return Obj->children();
-}
+QList<QObject*> TFormTextAccess::OwnedComponents(QObject* Obj) { return Obj->children(); }
 
 namespace {
 const char* const StringPropertyNames[] = {"Caption", "Hint", "Text", "Title"};
@@ -264,9 +256,9 @@ void TFormTextAccess::AfterLocalize(QObject*) {}
 // ---------------------------------------------------------------------------
 
 TLocalizer::TLocalizer(bool ResWriteMode)
-    : FResWriteMode(ResWriteMode), FPropertyNames{QStringLiteral("Caption"), QStringLiteral("Hint"),
-                                                  QStringLiteral("Text"), QStringLiteral("Title")},
-      FAccess(std::make_unique<TFormTextAccess>())
+  : FResWriteMode(ResWriteMode), FPropertyNames{QStringLiteral("Caption"), QStringLiteral("Hint"),
+                                                QStringLiteral("Text"), QStringLiteral("Title")},
+    FAccess(std::make_unique<TFormTextAccess>())
 {
   for (const TKeyNameDefault& d : KeyNameDefaults)
     StoreDefaultText(QString::fromLatin1(d.Key), QString::fromUtf8(d.Text));
@@ -301,7 +293,7 @@ void TLocalizer::AddExclusion(const QString& Section, const QString& Component, 
 bool TLocalizer::IsExcluded(const QString& Component, const QString& Property) const
 {
   return FExclusions.contains(
-      (FCurrentSection + QLatin1Char('.') + Component + QLatin1Char('.') + Property).toLower());
+    (FCurrentSection + QLatin1Char('.') + Component + QLatin1Char('.') + Property).toLower());
 }
 
 void TLocalizer::SetFormTextAccess(std::unique_ptr<TFormTextAccess> Access)
@@ -409,7 +401,8 @@ void TLocalizer::SetLanguage(int Index)
 {
   platform::WaitCursor wait;
   if (FResWriteMode) {
-    platform::ShowMessage(QStringLiteral("Sprachumschaltung nicht möglich, da Resourcenschreibmodus aktiviert ist"));
+    platform::ShowMessage(
+      QStringLiteral("Sprachumschaltung nicht möglich, da Resourcenschreibmodus aktiviert ist"));
     return;
   }
   if (!IsLanguageAvailable(Index)) {
@@ -426,8 +419,8 @@ void TLocalizer::SetLanguage(int Index)
   } catch (const Exception&) {
     // The defaults stand in for the missing texts.
     FLanguageTexts.Clear();
-    throw Exception(ReadText(QStringLiteral("Localizer"), QStringLiteral("NoLanguageFile")) + QStringLiteral(": ") +
-                    QString::fromLatin1(LangData[Index].Code));
+    throw Exception(ReadText(QStringLiteral("Localizer"), QStringLiteral("NoLanguageFile")) +
+                    QStringLiteral(": ") + QString::fromLatin1(LangData[Index].Code));
   }
   CutGlyphs(Index);
   ApplyClassLibraryTexts();
@@ -468,18 +461,15 @@ void TLocalizer::SetEnabledLanguages(quint16 Mask)
     SelectStartLanguage();
 }
 
-QString TLocalizer::GetLanguageCode() const
-{
-  return QString::fromLatin1(LangData[FLanguageIndex].Code);
-}
+QString TLocalizer::GetLanguageCode() const { return QString::fromLatin1(LangData[FLanguageIndex].Code); }
 
 QString TLocalizer::GetManualFileName(int Index) const
 {
   const int i = (Index >= 0 && Index < LanguageCount) ? Index : 1;
   const QString name = ProgramFileName();
   const int dot = name.indexOf(QLatin1Char('.'));
-  return ProgramFolder() + (dot < 0 ? name : name.left(dot)) + QLatin1Char('_') + QString::fromLatin1(LangData[i].Code) +
-         QStringLiteral(".pdf");
+  return ProgramFolder() + (dot < 0 ? name : name.left(dot)) + QLatin1Char('_') +
+         QString::fromLatin1(LangData[i].Code) + QStringLiteral(".pdf");
 }
 
 void TLocalizer::CutGlyphs(int Index)
@@ -572,10 +562,7 @@ TLocalizer& Localizer()
   return *instance;
 }
 
-void ResetLocalizer(std::unique_ptr<TLocalizer> New)
-{
-  LocalizerInstance() = std::move(New);
-}
+void ResetLocalizer(std::unique_ptr<TLocalizer> New) { LocalizerInstance() = std::move(New); }
 
 void FreeLocalizer()
 {
@@ -587,10 +574,7 @@ void FreeLocalizer()
     l->WriteDump();
 }
 
-QString GetLangText(const QString& Key)
-{
-  return Localizer().ReadText(DefaultSection, Key);
-}
+QString GetLangText(const QString& Key) { return Localizer().ReadText(DefaultSection, Key); }
 
 QString FormatLangText(const QString& Key, const QVariantList& Args)
 {
@@ -607,10 +591,7 @@ QString GetLangSectionText(const QString& Section, const QString& Key)
   return Localizer().ReadText(Section, Key);
 }
 
-void RegisterDefaultText(const QString& Key, const QString& Text)
-{
-  Localizer().StoreDefaultText(Key, Text);
-}
+void RegisterDefaultText(const QString& Key, const QString& Text) { Localizer().StoreDefaultText(Key, Text); }
 
 void RegisterSectionText(const QString& Section, const QString& Key, const QString& Text)
 {

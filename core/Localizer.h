@@ -26,8 +26,8 @@
 // One row of the language table; language n's texts are the resource 100 + n.
 struct TLangData
 {
-  const char* Code;   // "deu", "eng", ...
-  int PrimaryLangId;  // the Windows primary language identifier
+  const char* Code;  // "deu", "eng", ...
+  int PrimaryLangId; // the Windows primary language identifier
 };
 constexpr int LanguageCount = 16;
 extern const TLangData LangData[LanguageCount];
@@ -82,7 +82,10 @@ public:
   QString ReadText(const QString& Section, const QString& Key) const;
   QString ReadDefaultText(const QString& Key) const { return ReadText(QStringLiteral("Default"), Key); }
   void StoreDefault(const QString& Section, const QString& Key, const QString& Text);
-  void StoreDefaultText(const QString& Key, const QString& Text) { StoreDefault(QStringLiteral("Default"), Key, Text); }
+  void StoreDefaultText(const QString& Key, const QString& Text)
+  {
+    StoreDefault(QStringLiteral("Default"), Key, Text);
+  }
   // Leaves Section.Component.Property out of the dump (dump mode only).
   void AddExclusion(const QString& Section, const QString& Component, const QString& Property);
 

@@ -11,10 +11,7 @@ namespace {
 // Language texts are some hundred kilobytes.
 constexpr qint64 MaxIniSize = 64 * 1024 * 1024;
 
-bool SameName(const QString& A, const QString& B)
-{
-  return A.compare(B, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 } // namespace
 
 QString IniLineName(const QString& Line)
@@ -160,15 +157,9 @@ void TMyMemIniFile::ReadSectionValues(const QString& Section, QStringList& Strin
     Strings = s->Lines;
 }
 
-bool TMyMemIniFile::SectionExists(const QString& Section) const
-{
-  return Find(Section) != nullptr;
-}
+bool TMyMemIniFile::SectionExists(const QString& Section) const { return Find(Section) != nullptr; }
 
-void TMyMemIniFile::Clear()
-{
-  FSections.clear();
-}
+void TMyMemIniFile::Clear() { FSections.clear(); }
 
 void TMyMemIniFile::Parse(const QStringList& Lines)
 {
@@ -200,7 +191,8 @@ void TMyMemIniFile::LoadFromFile(const QString& FileName)
     return;
   }
   if (!f.open(QIODevice::ReadOnly))
-    throw Exception(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(FileName, f.errorString()));
+    throw Exception(
+      QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(FileName, f.errorString()));
   LoadFromStream(f);
 }
 
@@ -240,13 +232,12 @@ void TMyMemIniFile::SaveToFile(const QString& FileName) const
 {
   QSaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
-    throw Exception(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    throw Exception(
+      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
   SaveToStream(f);
   if (!f.commit())
-    throw Exception(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    throw Exception(
+      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
 }
 
-void TMyMemIniFile::MergeFromStream(QIODevice& Stream)
-{
-  Parse(ReadIniTextLines(Stream));
-}
+void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniTextLines(Stream)); }

@@ -95,10 +95,7 @@ struct TKey
 
 // Empty parts ("a\\b", a trailing "\") are skipped, so a path always names
 // the same key however it was spelled.
-QStringList SplitPath(const QString& Path)
-{
-  return Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-}
+QStringList SplitPath(const QString& Path) { return Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
 
 QJsonObject KeyToJson(const TKey& Key)
 {
@@ -178,8 +175,8 @@ QString SaveError(const QString& FileName, const QString& Reason)
 struct TVXRegIniFile::TImpl
 {
   QString FileName;
-  TKey Root;          // HKEY_CURRENT_USER
-  TStamp Loaded;      // the version Root was read from
+  TKey Root;     // HKEY_CURRENT_USER
+  TStamp Loaded; // the version Root was read from
   bool Damaged = false;
 
   // Picks up the file when it changed since the last look.
@@ -227,7 +224,8 @@ struct TVXRegIniFile::TImpl
 
   // Runs Change on the newest tree and saves the result, holding a lock so
   // that two programs writing at once do not lose each other's values.
-  template <class F> void Modify(F Change)
+  template <class F>
+  void Modify(F Change)
   {
     const QString dir = QFileInfo(FileName).absolutePath();
     if (!QDir().mkpath(dir))
@@ -257,10 +255,7 @@ struct TVXRegIniFile::TImpl
   }
 };
 
-QString ProductRootKey()
-{
-  return RootKeyStore();
-}
+QString ProductRootKey() { return RootKeyStore(); }
 
 void SetProductRootKey(const QString& RootKey)
 {
@@ -282,10 +277,7 @@ QString TVXRegIniFile::DefaultFileName()
          QStringLiteral("QUIRA/settings.json");
 }
 
-QString TVXRegIniFile::FileName() const
-{
-  return FImpl->FileName;
-}
+QString TVXRegIniFile::FileName() const { return FImpl->FileName; }
 
 QString TVXRegIniFile::GetSectionPath(const QString& Section) const
 {
@@ -420,10 +412,7 @@ TVXRegIniFile& GetRegIniFile()
   return *instance;
 }
 
-void ResetRegIniFile()
-{
-  RegIniFileInstance().reset();
-}
+void ResetRegIniFile() { RegIniFileInstance().reset(); }
 
 namespace {
 QLocale SettingsLocale()
@@ -434,10 +423,7 @@ QLocale SettingsLocale()
 }
 } // namespace
 
-QString SettingsFloatToStr(double Value)
-{
-  return SettingsLocale().toString(Value, 'g', 15);
-}
+QString SettingsFloatToStr(double Value) { return SettingsLocale().toString(Value, 'g', 15); }
 
 bool SettingsStrToFloat(const QString& Text, double& Value)
 {
@@ -455,10 +441,7 @@ QString ProgramFolder()
   return WithSlash(QCoreApplication::applicationDirPath());
 }
 
-void SetProgramFolder(const QString& Folder)
-{
-  ProgramFolderOverride() = Folder;
-}
+void SetProgramFolder(const QString& Folder) { ProgramFolderOverride() = Folder; }
 
 QString ProgramFileName()
 {
@@ -467,10 +450,7 @@ QString ProgramFileName()
   return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
-void SetProgramFileName(const QString& Name)
-{
-  ProgramFileNameOverride() = Name;
-}
+void SetProgramFileName(const QString& Name) { ProgramFileNameOverride() = Name; }
 
 QString GetUserDataFolder()
 {

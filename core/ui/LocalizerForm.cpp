@@ -47,10 +47,7 @@ QString TLocalizerFormBase::GetFormText(const QString& Key) const
 
 TLocalizerForm::TLocalizerForm(QWidget* Parent) : QDialog(Parent), TLocalizerFormBase(this) {}
 
-void InstallWidgetTextAccess(TLocalizer& L)
-{
-  L.SetFormTextAccess(std::make_unique<TWidgetTextAccess>());
-}
+void InstallWidgetTextAccess(TLocalizer& L) { L.SetFormTextAccess(std::make_unique<TWidgetTextAccess>()); }
 
 // ---------------------------------------------------------------------------
 
@@ -136,7 +133,8 @@ QList<QObject*> TWidgetTextAccess::ApplicationForms()
 
 bool TWidgetTextAccess::IsForm(QObject* Obj)
 {
-  return dynamic_cast<TLocalizerFormBase*>(Obj) || qobject_cast<QDialog*>(Obj) || qobject_cast<QMainWindow*>(Obj);
+  return dynamic_cast<TLocalizerFormBase*>(Obj) || qobject_cast<QDialog*>(Obj) ||
+         qobject_cast<QMainWindow*>(Obj);
 }
 
 QStringList TWidgetTextAccess::StringProperties(QObject* Obj)

@@ -33,7 +33,8 @@ public:
   {
     QByteArray bytes("\xFF\xFE", 2);
     QString t = Text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     for (QChar c : t) {
       bytes.append(char(c.unicode() & 0xFF));
       bytes.append(char(c.unicode() >> 8));

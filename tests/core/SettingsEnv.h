@@ -14,10 +14,7 @@
 #include <ostream>
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& S, std::ostream* Os)
-{
-  *Os << '"' << S.toStdString() << '"';
-}
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
 
 class TSettingsEnv
 {

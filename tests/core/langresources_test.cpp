@@ -48,8 +48,8 @@ TMyMemIniFile LoadIni(const QString& Name)
 
 // Bold, italic and underline letters in each language of the table.
 const char* const GlyphLetters[LanguageCount] = {
-    "FKU", "BIU", "GIS", "GCS", "NCS", "NIS", "PKP", "FDA",
-    "TKP", "VCO", "LKA", "PKP", "PKP", "ACS", "ΕΠΥ", "ЖКЧ",
+  "FKU", "BIU", "GIS", "GCS", "NCS", "NIS", "PKP", "FDA",
+  "TKP", "VCO", "LKA", "PKP", "PKP", "ACS", "ΕΠΥ", "ЖКЧ",
 };
 
 QImage DrawGlyphSheet()

@@ -32,15 +32,15 @@ TEST_F(LocalizerTest, LookupChain)
     const char* Key;
     QString Expected;
   } cases[] = {
-      {"Default", "IDS_ERROR", "A problem occurred:"},           // the language's own text
-      {"Default", "ids_error", "A problem occurred:"},           // keys in any case
-      {"Default", "IDS_PRINTSUPP3", "Bereit"},                   // German default
-      {"Default", "IDS_NOWHERE", "kein Defaultwert definiert"},  // neither
-      {"Default", "IDS_MISSINGMARK", "kein Defaultwert definiert"},
-      {"Default", "IDS_TWOLINES", "first\r\nsecond"},
-      {"Template", "ID_CARD", "Cards"},
-      {"Template", "ID_LABEL", "Adress-Etikett"},
-      {"TemplateQUIRA", "ID_ENDLOS", "endlos"},
+    {"Default", "IDS_ERROR", "A problem occurred:"},          // the language's own text
+    {"Default", "ids_error", "A problem occurred:"},          // keys in any case
+    {"Default", "IDS_PRINTSUPP3", "Bereit"},                  // German default
+    {"Default", "IDS_NOWHERE", "kein Defaultwert definiert"}, // neither
+    {"Default", "IDS_MISSINGMARK", "kein Defaultwert definiert"},
+    {"Default", "IDS_TWOLINES", "first\r\nsecond"},
+    {"Template", "ID_CARD", "Cards"},
+    {"Template", "ID_LABEL", "Adress-Etikett"},
+    {"TemplateQUIRA", "ID_ENDLOS", "endlos"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetLangSectionText(c.Section, c.Key), c.Expected) << c.Key;
@@ -80,13 +80,13 @@ TEST_F(LocalizerTest, FormatFallsBackToThePattern)
     QVariantList Args;
     QString Expected;
   } cases[] = {
-      {"IDS_T", {QString("lzq")}, "lzq-Datei (*.lzq)|*.lzq"},
-      {"IDS_FILEFILTER", {QString("qvb")}, "qvb-Datei (*.qvb)|*.qvb|alle Dateien (*.*)|*.*"},
-      {"IDS_SEITEXVONX", {2, 7}, "Seite 2 von 7"},
-      {"IDS_SEITEXVONX", {2}, "Seite %d von %d"},                 // an argument missing
-      {"IDS_LOADFILE", {QString("zwölf")}, "Datei wird geladen - %d Elemente"}, // wrong type
-      {"IDS_PRINTSUPP4", {255}, "Der Drucker ist beschäftigt bzw nicht bereit. (FF)."},
-      {"IDS_NOWHERE", {1}, "kein Defaultwert definiert"},
+    {"IDS_T", {QString("lzq")}, "lzq-Datei (*.lzq)|*.lzq"},
+    {"IDS_FILEFILTER", {QString("qvb")}, "qvb-Datei (*.qvb)|*.qvb|alle Dateien (*.*)|*.*"},
+    {"IDS_SEITEXVONX", {2, 7}, "Seite 2 von 7"},
+    {"IDS_SEITEXVONX", {2}, "Seite %d von %d"},                               // an argument missing
+    {"IDS_LOADFILE", {QString("zwölf")}, "Datei wird geladen - %d Elemente"}, // wrong type
+    {"IDS_PRINTSUPP4", {255}, "Der Drucker ist beschäftigt bzw nicht bereit. (FF)."},
+    {"IDS_NOWHERE", {1}, "kein Defaultwert definiert"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatLangText(c.Key, c.Args), c.Expected) << c.Key;
@@ -145,18 +145,17 @@ TEST(LocalizerDump, LanguageCannotBeSwitched)
 struct StartCase
 {
   const char* Name;
-  int Sprache;                     // -99: never saved
+  int Sprache; // -99: never saved
   QLocale::Language Locale;
-  QList<int> Shipped;              // languages with texts
-  quint16 MaskBefore;              // mask when the start language is chosen
-  int Expected;                    // language afterwards
-  bool Refused;                    // "not available" shown
-  bool Loaded = true;              // that language's texts are in use
+  QList<int> Shipped; // languages with texts
+  quint16 MaskBefore; // mask when the start language is chosen
+  int Expected;       // language afterwards
+  bool Refused;       // "not available" shown
+  bool Loaded = true; // that language's texts are in use
 };
 
 class StartLanguage : public ::testing::TestWithParam<StartCase>
-{
-};
+{};
 
 TEST_P(StartLanguage, IsChosen)
 {
@@ -181,25 +180,24 @@ TEST_P(StartLanguage, IsChosen)
 const QList<int> All = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, StartLanguage,
-    ::testing::Values(
-        StartCase{"SerbianLocale", -99, QLocale::Serbian, All, 0xFFFF, 11, false},
-        StartCase{"CroatianLocale", -99, QLocale::Croatian, All, 0xFFFF, 11, false},
-        StartCase{"GermanLocale", -99, QLocale::German, All, 0xFFFF, 0, false},
-        StartCase{"GreekLocale", -99, QLocale::Greek, All, 0xFFFF, 14, false},
-        StartCase{"UnknownLocale", -99, QLocale::Japanese, All, 0xFFFF, 1, false},
-        StartCase{"DisabledLocale", -99, QLocale::Italian, All, 0xFEF7, 1, false},
-        // The locale's language has no texts: nothing is set.
-        StartCase{"LocaleWithoutTexts", -99, QLocale::Serbian, {0, 1}, 0xFFFF, 0, false, false},
-        StartCase{"Saved", 5, QLocale::German, All, 0xFFFF, 5, false},
-        // Italian saved, then the edition's mask drops it: English.
-        StartCase{"SavedThenDisabled", 3, QLocale::German, All, 0xFFFF, 1, false},
-        StartCase{"SavedDisabled", 3, QLocale::German, All, 0xFEF7, 1, false},
-        StartCase{"SavedOutOfRange", 20, QLocale::German, All, 0xFFFF, 1, false},
-        StartCase{"SavedNegative", -5, QLocale::German, All, 0xFFFF, 1, false},
-        // Saved but not shipped: refused, German stays.
-        StartCase{"SavedWithoutTexts", 3, QLocale::German, {0, 1}, 0xFFFF, 0, true, false}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+  Table, StartLanguage,
+  ::testing::Values(StartCase{"SerbianLocale", -99, QLocale::Serbian, All, 0xFFFF, 11, false},
+                    StartCase{"CroatianLocale", -99, QLocale::Croatian, All, 0xFFFF, 11, false},
+                    StartCase{"GermanLocale", -99, QLocale::German, All, 0xFFFF, 0, false},
+                    StartCase{"GreekLocale", -99, QLocale::Greek, All, 0xFFFF, 14, false},
+                    StartCase{"UnknownLocale", -99, QLocale::Japanese, All, 0xFFFF, 1, false},
+                    StartCase{"DisabledLocale", -99, QLocale::Italian, All, 0xFEF7, 1, false},
+                    // The locale's language has no texts: nothing is set.
+                    StartCase{"LocaleWithoutTexts", -99, QLocale::Serbian, {0, 1}, 0xFFFF, 0, false, false},
+                    StartCase{"Saved", 5, QLocale::German, All, 0xFFFF, 5, false},
+                    // Italian saved, then the edition's mask drops it: English.
+                    StartCase{"SavedThenDisabled", 3, QLocale::German, All, 0xFFFF, 1, false},
+                    StartCase{"SavedDisabled", 3, QLocale::German, All, 0xFEF7, 1, false},
+                    StartCase{"SavedOutOfRange", 20, QLocale::German, All, 0xFFFF, 1, false},
+                    StartCase{"SavedNegative", -5, QLocale::German, All, 0xFFFF, 1, false},
+                    // Saved but not shipped: refused, German stays.
+                    StartCase{"SavedWithoutTexts", 3, QLocale::German, {0, 1}, 0xFFFF, 0, true, false}),
+  [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(LocalizerTest, ManualFileName)
 {

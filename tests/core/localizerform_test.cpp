@@ -25,7 +25,8 @@
 
 namespace {
 
-template <class W> W* Named(QWidget* Parent, const char* Name, W* Widget)
+template <class W>
+W* Named(QWidget* Parent, const char* Name, W* Widget)
 {
   Widget->setObjectName(QString::fromLatin1(Name));
   if (Parent && Parent->layout())
@@ -254,9 +255,10 @@ TEST(LocalizerForm, TranslatedSwitchedAndBack)
 TEST(LocalizerForm, MultiLineTextsAndNestedWindows)
 {
   TLocalizerEnv env;
-  env.WriteLanguage(1, "[TDlgSample]\nmmHinweis.Lines0=Line 1\nmmHinweis.Lines1=Line 2\nmmHinweis.Lines2=Line 3\n"
-                       "lblName.Caption=Your#13##10#name\n"
-                       "[TMaster]\nmnuDatei.Caption=File\nMaster.Caption=Label program\n");
+  env.WriteLanguage(
+    1, "[TDlgSample]\nmmHinweis.Lines0=Line 1\nmmHinweis.Lines1=Line 2\nmmHinweis.Lines2=Line 3\n"
+       "lblName.Caption=Your#13##10#name\n"
+       "[TMaster]\nmnuDatei.Caption=File\nMaster.Caption=Label program\n");
   TMaster master("Datei");
   auto* dlg = new TDlgSample(&master); // a window inside the main window keeps its own section
   Localizer().SetLanguage(1);
@@ -301,13 +303,15 @@ TEST(LocalizerForm, DumpCollectsTextsAndAccumulates)
   ASSERT_FALSE(sampleKeys.isEmpty());
   EXPECT_EQ(sampleKeys.first(), "DlgSample.Caption");
   sampleKeys.sort();
-  QStringList expectedKeys{"DlgSample.Caption", "lblName.Caption", "edName.Hint", "edName.Text", "cmdOK.Caption",
-                         "cmdOK.Hint", "cbArt.Items0", "cbArt.Items1", "cbArt.Items2", "cbForm.Items0",
-                         "cbForm.Items1", "cbForm.Items2", "grpOptionen.Caption", "chkVorschau.Caption",
-                         "tsAllgemein.Caption", "tsErweitert.Caption", "tcAnsicht.Tabs0", "tcAnsicht.Tabs1",
-                         "mmHinweis.Lines0", "mmHinweis.Lines1", "lbListe.Items0", "lbListe.Items1",
-                         "actDrucken.Caption", "actDrucken.Hint", "mnuDatei.Caption", "dlgOeffnen.Title",
-                         "MSG_HALLO"};
+  QStringList expectedKeys{"DlgSample.Caption",   "lblName.Caption",     "edName.Hint",
+                           "edName.Text",         "cmdOK.Caption",       "cmdOK.Hint",
+                           "cbArt.Items0",        "cbArt.Items1",        "cbArt.Items2",
+                           "cbForm.Items0",       "cbForm.Items1",       "cbForm.Items2",
+                           "grpOptionen.Caption", "chkVorschau.Caption", "tsAllgemein.Caption",
+                           "tsErweitert.Caption", "tcAnsicht.Tabs0",     "tcAnsicht.Tabs1",
+                           "mmHinweis.Lines0",    "mmHinweis.Lines1",    "lbListe.Items0",
+                           "lbListe.Items1",      "actDrucken.Caption",  "actDrucken.Hint",
+                           "mnuDatei.Caption",    "dlgOeffnen.Title",    "MSG_HALLO"};
   expectedKeys.sort();
   EXPECT_EQ(sampleKeys, expectedKeys);
   EXPECT_EQ(dump.ReadString("TDlgSample", "cmdOK.Caption", ""), "Übernehmen");

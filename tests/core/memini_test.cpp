@@ -71,14 +71,12 @@ TEST(MemIni, NamesAndValues)
     const char* Name;
     const char* Expected;
   } cases[] = {
-      {"x", "1"},            // any case
-      {" x", "2"},           // the blank belongs to the name
-      {"a", "b=c"},          // value keeps later '='
-      {"a=b", "?"},          // a name never holds '='
-      {"plain line", "?"},   // no '=': no name
-      {"", "empty name"},
-      {"k", ""},
-      {"missing", "?"},
+    {"x", "1"},          // any case
+    {" x", "2"},         // the blank belongs to the name
+    {"a", "b=c"},        // value keeps later '='
+    {"a=b", "?"},        // a name never holds '='
+    {"plain line", "?"}, // no '=': no name
+    {"", "empty name"},  {"k", ""}, {"missing", "?"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ini.ReadString("S", c.Name, "?"), c.Expected) << c.Name;
@@ -121,10 +119,13 @@ TEST(MemIni, EncodingsByByteOrderMark)
     QByteArray Bytes;
     QString Expected;
   } cases[] = {
-      {"utf16le", Utf16LE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
-      {"utf16be", Utf16BE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
-      // Without a mark: 8-bit text of the document code page (1252: 0xF6 is ö).
-      {"8bit", QByteArray("[Default]\r\nIDS_A=Gr\xF6\xDF" "e\r\n"), QString::fromUtf8("Größe")},
+    {"utf16le", Utf16LE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+    {"utf16be", Utf16BE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+    // Without a mark: 8-bit text of the document code page (1252: 0xF6 is ö).
+    {"8bit",
+     QByteArray("[Default]\r\nIDS_A=Gr\xF6\xDF"
+                "e\r\n"),
+     QString::fromUtf8("Größe")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Load(c.Bytes).ReadString("Default", "IDS_A", "?"), c.Expected) << c.Name;
@@ -141,7 +142,8 @@ TEST(MemIni, SavesAsEightBitIniText)
   TMyMemIniFile ini;
   ini.WriteString("S", "a", QString::fromUtf8("Größe"));
   ini.WriteString("T", "b", "2");
-  EXPECT_EQ(Save(ini), QByteArray("[S]\r\na=Gr\xF6\xDF" "e\r\n\r\n[T]\r\nb=2\r\n\r\n"));
+  EXPECT_EQ(Save(ini), QByteArray("[S]\r\na=Gr\xF6\xDF"
+                                  "e\r\n\r\n[T]\r\nb=2\r\n\r\n"));
 }
 
 TEST(MemIni, TextsBeyondTheCodePageAreSavedAsUtf16)
@@ -189,8 +191,9 @@ TEST(MemIni, Files)
 TEST(MemIni, OddBytesDoNotBreakReading)
 {
   // A lone byte after the mark, a mark alone, an unpaired surrogate.
-  for (const QByteArray& bytes : {QByteArray("\xFF\xFE[", 3), QByteArray("\xFF\xFE", 2), QByteArray("\xFE\xFF\x00", 3),
-                                  QByteArray("\xFF\xFE\x00\xD8[\x00S\x00]\x00", 10), QByteArray()}) {
+  for (const QByteArray& bytes :
+       {QByteArray("\xFF\xFE[", 3), QByteArray("\xFF\xFE", 2), QByteArray("\xFE\xFF\x00", 3),
+        QByteArray("\xFF\xFE\x00\xD8[\x00S\x00]\x00", 10), QByteArray()}) {
     TMyMemIniFile ini;
     EXPECT_NO_THROW(ini = Load(bytes));
   }

@@ -69,7 +69,8 @@ TEST_F(Settings, FloatsFollowTheUserLocale)
     QLocale::setDefault(QLocale(c.Language));
     TVXRegIniFile& s = GetRegIniFile();
     s.WriteFloat("Drucker", "OffsetX", 1.5);
-    EXPECT_EQ(RawValue(KeyAt(ReadTree(Env.SettingsFile()), RootPath + QStringList{"Drucker"}), "OffsetX"), c.Stored);
+    EXPECT_EQ(RawValue(KeyAt(ReadTree(Env.SettingsFile()), RootPath + QStringList{"Drucker"}), "OffsetX"),
+              c.Stored);
     EXPECT_EQ(s.ReadString("Drucker", "OffsetX", ""), c.Stored);
     EXPECT_DOUBLE_EQ(s.ReadFloat("Drucker", "OffsetX", 9), 1.5);
   }
@@ -95,14 +96,10 @@ TEST_F(Settings, ReadsFallBackToTheDefault)
     bool BoolF;   // ReadBool with default false
     double Float; // ReadFloat with default 0.25
   } cases[] = {
-      {"2", 2, true, true, 2},
-      {"0", 0, false, false, 0},
-      {"-12", -12, true, true, -12},
-      {"abc", 77, true, false, 0.25},
-      {"", 77, true, false, 0.25},
-      {"12x", 77, true, false, 0.25},
-      {"2,75", 77, true, false, 2.75},
-      {"99999999999", 77, true, false, 99999999999.0},
+    {"2", 2, true, true, 2},         {"0", 0, false, false, 0},
+    {"-12", -12, true, true, -12},   {"abc", 77, true, false, 0.25},
+    {"", 77, true, false, 0.25},     {"12x", 77, true, false, 0.25},
+    {"2,75", 77, true, false, 2.75}, {"99999999999", 77, true, false, 99999999999.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Stored.toStdString());
@@ -137,7 +134,8 @@ TEST_F(Settings, SectionsAreKeysBelowTheRootKey)
   s.WriteString("freedb\\Sites", "Site0", "http://example.invalid/");
   const QJsonObject tree = ReadTree(Env.SettingsFile());
   EXPECT_EQ(RawValue(KeyAt(tree, RootPath), "Sprache"), "1");
-  EXPECT_EQ(RawValue(KeyAt(tree, RootPath + QStringList{"freedb", "Sites"}), "Site0"), "http://example.invalid/");
+  EXPECT_EQ(RawValue(KeyAt(tree, RootPath + QStringList{"freedb", "Sites"}), "Site0"),
+            "http://example.invalid/");
   EXPECT_TRUE(RawValue(KeyAt(tree, RootPath + QStringList{"freedb"}), "Site0").isNull());
 
   // Another edition's root key keeps its own settings.
