@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -176,6 +177,7 @@ const char* const English = "[TDlgSample]\n"
                             "[Default]\n"
                             "IDS_mbYes=Yes\n"
                             "IDS_mbNo=No\n"
+                            "IDS_mtError=Error\n"
                             "XSmkcCtrl=Ctrl+\n"
                             "XSmkcDel=Del\n";
 
@@ -207,6 +209,9 @@ TEST(LocalizerForm, TranslatedSwitchedAndBack)
   EXPECT_EQ(dlg.windowTitle(), "Beispiel");
   EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(QKeySequence::NativeText), "Strg+Entf");
   EXPECT_EQ(YesButtonText(), "Ja");
+  EXPECT_EQ(QCoreApplication::translate("MsgDlg", "Error"), "Fehler");
+  EXPECT_EQ(QCoreApplication::translate("MsgDlg", "Confirmation"), "Frage");
+  EXPECT_EQ(QCoreApplication::translate("MsgDlg", "Unknown"), "Unknown");
 
   Localizer().SetLanguage(1);
   EXPECT_EQ(dlg.After, 3);
@@ -238,6 +243,9 @@ TEST(LocalizerForm, TranslatedSwitchedAndBack)
   EXPECT_EQ(dlg.dlgOeffnen->property("Title").toString(), "Choose file");
   EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(QKeySequence::NativeText), "Ctrl+Del");
   EXPECT_EQ(YesButtonText(), "Yes");
+  EXPECT_EQ(QCoreApplication::translate("MsgDlg", "Error"), "Error");
+  // Not in the English texts: the German default.
+  EXPECT_EQ(QCoreApplication::translate("MsgDlg", "Confirmation"), "Frage");
 
   Localizer().SetLanguage(0);
   EXPECT_EQ(dlg.After, 4);
