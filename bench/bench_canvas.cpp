@@ -46,7 +46,8 @@ void BM_TextRuns(benchmark::State& State)
   F.SetPixelsPerInch(96);
   F.SetSize(10);
   B.SetFont(F);
-  static const char* Words[] = {"Label", "Address line 12", "Zip 40123 City", "Quantity: 250 pcs", "Best before"};
+  static const char* Words[] = {"Label", "Address line 12", "Zip 40123 City", "Quantity: 250 pcs",
+                                "Best before"};
   for (auto _ : State) {
     for (int i = 0; i < 1000; ++i) {
       if (Turned)

@@ -22,11 +22,7 @@ SinCosCache RotCache;
 
 } // namespace
 
-TFloatKontur::TFloatKontur(float ACX, float ACY, float ARX, float ARY)
-  : CX(ACX)
-  , CY(ACY)
-  , RX(ARX)
-  , RY(ARY)
+TFloatKontur::TFloatKontur(float ACX, float ACY, float ARX, float ARY) : CX(ACX), CY(ACY), RX(ARX), RY(ARY)
 {
   Points.resize(100);
 }
@@ -46,7 +42,8 @@ void TFloatKontur::LineTo(float X, float Y) { Append({X, Y}); }
 TFloatPoint TFloatKontur::PolarPoint(float Factor, float Angle) const
 {
   const long double A = Angle * Pi / 180;
-  return {float(CX + (long double)RX * Factor * std::cos(A)), float(CY + (long double)RY * Factor * std::sin(A))};
+  return {float(CX + (long double)RX * Factor * std::cos(A)),
+          float(CY + (long double)RY * Factor * std::sin(A))};
 }
 
 void TFloatKontur::AddPolarPoint(TFloatPoint& P, float Factor, float Angle)

@@ -20,4 +20,7 @@ struct TFloatRect
 };
 
 inline TFloatPoint FloatPoint(float X, float Y) { return {X, Y}; }
-inline TFloatRect FloatRect(float Left, float Top, float Right, float Bottom) { return {Left, Top, Right, Bottom}; }
+inline TFloatRect FloatRect(float Left, float Top, float Right, float Bottom)
+{
+  return {Left, Top, Right, Bottom};
+}

@@ -58,7 +58,9 @@ void DrawRoundedStar(platform::Canvas& Canvas, int N, int CX, int CY, int OuterR
     return;
   const long double Pi = 3.1415926535897932385L;
   auto Angle = [&](long double T) { return T * 2 * Pi / N; };
-  auto Polar = [&](int R, long double A) { return TPoint(Round(std::cos(A) * R) + CX, Round(std::sin(A) * R) + CY); };
+  auto Polar = [&](int R, long double A) {
+    return TPoint(Round(std::cos(A) * R) + CX, Round(std::sin(A) * R) + CY);
+  };
   auto Mid = [](TPoint P, TPoint Q) { return TPoint((P.X + Q.X) / 2, (P.Y + Q.Y) / 2); };
   for (int G = 0; G < N; ++G) {
     const TPoint T = Polar(OuterRadius, Angle(G));

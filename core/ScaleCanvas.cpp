@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-
-
 namespace {
 
 // Round's rounding (to nearest, halves to even, in the process's rounding
@@ -50,7 +48,10 @@ float RoundToSteps(float Value, float Steps)
 
 TFloatPoint RotateFloatVector(TFloatPoint V, double Angle) { return Turn(Angle).Vector(V); }
 
-TFloatPoint RotateFloatPoint(TFloatPoint P, TFloatPoint Centre, double Angle) { return Turn(Angle).About(P, Centre); }
+TFloatPoint RotateFloatPoint(TFloatPoint P, TFloatPoint Centre, double Angle)
+{
+  return Turn(Angle).About(P, Centre);
+}
 
 void CanvasBezierEllipse(platform::Canvas& C, int CX, int CY, int W, int H)
 {
@@ -215,8 +216,7 @@ void TCustomScaler::AssignScaling(const TCustomScaler& S)
 
 // --- TScaleCanvas
 
-TScaleCanvas::TScaleCanvas(platform::Canvas* ACanvas)
-  : Canvas(ACanvas)
+TScaleCanvas::TScaleCanvas(platform::Canvas* ACanvas) : Canvas(ACanvas)
 {
   DesignFont.Assign(Canvas->GetFont());
   DesignFont.OnChange = [this] { FontChanged(); };
@@ -247,17 +247,26 @@ void TScaleCanvas::Reset(TScaleDevice Device)
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   const int X = P.GetDeviceCaps(platform::LOGPIXELSX);
   const int Y = P.GetDeviceCaps(platform::LOGPIXELSY);
+  // The mapping belongs on the printer's page canvas, which is ours when we
+  // print; a preview on another canvas keeps its own mapping.
+  platform::Canvas* Page = P.GetCanvas();
+  if (!Page && Canvas->Technology() == platform::DT_RASPRINTER)
+    Page = Canvas;
   // Square logical units at the finer of the two resolutions.
   if (Y > X) {
-    Canvas->SetMapMode(platform::MM_ANISOTROPIC);
-    Canvas->SetWindowExtEx(Y, Y);
-    Canvas->SetViewportExtEx(X, Y);
+    if (Page) {
+      Page->SetMapMode(platform::MM_ANISOTROPIC);
+      Page->SetWindowExtEx(Y, Y);
+      Page->SetViewportExtEx(X, Y);
+    }
     SetPixelsPerMMY(float(Y / 25.4L));
     SetPixelsPerMMX(PixelsPerMMY);
   } else if (X > Y) {
-    Canvas->SetMapMode(platform::MM_ANISOTROPIC);
-    Canvas->SetWindowExtEx(X, X);
-    Canvas->SetViewportExtEx(X, Y);
+    if (Page) {
+      Page->SetMapMode(platform::MM_ANISOTROPIC);
+      Page->SetWindowExtEx(X, X);
+      Page->SetViewportExtEx(X, Y);
+    }
     SetPixelsPerMMY(float(X / 25.4L));
     SetPixelsPerMMX(PixelsPerMMY);
     FontPixelsPerInch = X;
@@ -301,16 +310,19 @@ void TScaleCanvas::Ellipse(float X1, float Y1, float X2, float Y2)
 
 void TScaleCanvas::BezierEllipse(float X1, float Y1, float X2, float Y2)
 {
-  CanvasBezierEllipse(*Canvas, XToDevice(float(((long double)X1 + X2) / 2)), YToDevice(float(((long double)Y1 + Y2) / 2)),
-                      MMToPixels(float((long double)X2 - X1)), MMToPixels(float((long double)Y2 - Y1)));
+  CanvasBezierEllipse(*Canvas, XToDevice(float(((long double)X1 + X2) / 2)),
+                      YToDevice(float(((long double)Y1 + Y2) / 2)), MMToPixels(float((long double)X2 - X1)),
+                      MMToPixels(float((long double)Y2 - Y1)));
 }
 
 void TScaleCanvas::FillRotatedRect(float X1, float Y1, float X2, float Y2, float Angle)
 {
-  FillRotatedRectAbout(X1, Y1, X2, Y2, float(((long double)X1 + X2) / 2), float(((long double)Y1 + Y2) / 2), Angle);
+  FillRotatedRectAbout(X1, Y1, X2, Y2, float(((long double)X1 + X2) / 2), float(((long double)Y1 + Y2) / 2),
+                       Angle);
 }
 
-void TScaleCanvas::FillRotatedRectAbout(float X1, float Y1, float X2, float Y2, float CX, float CY, float Angle)
+void TScaleCanvas::FillRotatedRectAbout(float X1, float Y1, float X2, float Y2, float CX, float CY,
+                                        float Angle)
 {
   const TFloatPoint C{CX, CY};
   const TFloatPoint Corners[5] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}, {X1, Y1}};
@@ -404,10 +416,7 @@ bool TScaleCanvas::PointInRegion(const platform::Region& Rgn, int X, int Y)
 
 // --- TRegionScaleCanvas
 
-TRegionScaleCanvas::TRegionScaleCanvas(platform::Canvas* ACanvas)
-  : TScaleCanvas(ACanvas)
-{
-}
+TRegionScaleCanvas::TRegionScaleCanvas(platform::Canvas* ACanvas) : TScaleCanvas(ACanvas) {}
 
 TRegionScaleCanvas::~TRegionScaleCanvas() { ClearRegions(); }
 
@@ -415,11 +424,7 @@ void TRegionScaleCanvas::ClearRegions() { Regions.clear(); }
 
 // --- TBmpScaleCanvas
 
-TBmpScaleCanvas::TBmpScaleCanvas()
-  : TBmpScaleCanvasBitmap()
-  , TScaleCanvas(Bitmap.get())
-{
-}
+TBmpScaleCanvas::TBmpScaleCanvas() : TBmpScaleCanvasBitmap(), TScaleCanvas(Bitmap.get()) {}
 
 TBmpScaleCanvas::~TBmpScaleCanvas() = default;
 

@@ -77,8 +77,7 @@ public:
 };
 
 class TScaler : public TCustomScaler
-{
-};
+{};
 
 class TScaleCanvas : public TScaler
 {

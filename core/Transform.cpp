@@ -38,7 +38,8 @@ TTransform& TTransform::SetOrigin(double X, double Y)
 TDoublePoint TTransform::TransformPoint(double X, double Y) const
 {
   const double DX = X - OriginX, DY = Y - OriginY;
-  return {OriginX + DX * Matrix[0] + DY * Matrix[1] + Matrix[2], OriginY + DX * Matrix[3] + DY * Matrix[4] + Matrix[5]};
+  return {OriginX + DX * Matrix[0] + DY * Matrix[1] + Matrix[2],
+          OriginY + DX * Matrix[3] + DY * Matrix[4] + Matrix[5]};
 }
 
 void TTransform::InverseTransformPoint(TPoint P, TPoint& Q)
@@ -48,9 +49,10 @@ void TTransform::InverseTransformPoint(TPoint P, TPoint& Q)
                      M[2] * (M[3] * M[7] - M[4] * M[6]);
   if (Det != 0) {
     const double F = 1 / Det;
-    Inverse = {(M[4] * M[8] - M[5] * M[7]) * F, (M[2] * M[7] - M[1] * M[8]) * F, (M[1] * M[5] - M[2] * M[4]) * F,
-               (M[5] * M[6] - M[3] * M[8]) * F, (M[0] * M[8] - M[2] * M[6]) * F, (M[2] * M[3] - M[0] * M[5]) * F,
-               (M[3] * M[7] - M[4] * M[6]) * F, (M[1] * M[6] - M[0] * M[7]) * F, (M[0] * M[4] - M[1] * M[3]) * F};
+    Inverse = {
+      (M[4] * M[8] - M[5] * M[7]) * F, (M[2] * M[7] - M[1] * M[8]) * F, (M[1] * M[5] - M[2] * M[4]) * F,
+      (M[5] * M[6] - M[3] * M[8]) * F, (M[0] * M[8] - M[2] * M[6]) * F, (M[2] * M[3] - M[0] * M[5]) * F,
+      (M[3] * M[7] - M[4] * M[6]) * F, (M[1] * M[6] - M[0] * M[7]) * F, (M[0] * M[4] - M[1] * M[3]) * F};
   }
   const long double DX = (long double)P.X - OriginX, DY = (long double)P.Y - OriginY;
   Q.X = Round(OriginX + DX * Inverse[0] + DY * Inverse[1] + Inverse[2]);

@@ -162,7 +162,8 @@ void Canvas::PolyBezier(std::span<const TPoint> Points)
   QPainterPath Path;
   Path.moveTo(Points[0].X, Points[0].Y);
   for (size_t i = 1; i + 2 < Points.size(); i += 3)
-    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X, Points[i + 2].Y);
+    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X,
+                 Points[i + 2].Y);
   if (FPathOpen) {
     if (FPath.elementCount() == 0 || FPath.currentPosition() != QPointF(Points[0].X, Points[0].Y))
       FPath.moveTo(Points[0].X, Points[0].Y);
@@ -182,7 +183,8 @@ void Canvas::PolyBezierTo(std::span<const TPoint> Points)
   Path.moveTo(FPenPos.X, FPenPos.Y);
   size_t i = 0;
   for (; i + 2 < Points.size(); i += 3)
-    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X, Points[i + 2].Y);
+    Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X,
+                 Points[i + 2].Y);
   FPenPos = Points[i - 1];
   if (FPathOpen) {
     if (FPath.elementCount() == 0)
@@ -323,7 +325,8 @@ Canvas::TextRun Canvas::MakeRun(int X, int Y, const QString& Text, const int* Dx
     for (int i = 0; i < Text.size() && Given < FBreakCount; ++i) {
       if (Text[i] != QLatin1Char(' '))
         continue;
-      Adv[size_t(i)] += FBreakExtra / FBreakCount + (Given < std::abs(FBreakExtra % FBreakCount) ? (FBreakExtra > 0 ? 1 : -1) : 0);
+      Adv[size_t(i)] += FBreakExtra / FBreakCount +
+                        (Given < std::abs(FBreakExtra % FBreakCount) ? (FBreakExtra > 0 ? 1 : -1) : 0);
       ++Given;
     }
     (void)Spaces;

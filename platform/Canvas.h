@@ -30,7 +30,15 @@
 // they keep the state and hand the drawing to the back end's Paint* hooks.
 namespace platform {
 
-enum Rop2Mode : int { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
+enum Rop2Mode : int {
+  R2_BLACK = 1,
+  R2_NOT = 6,
+  R2_XORPEN = 7,
+  R2_NOTXORPEN = 10,
+  R2_NOP = 11,
+  R2_COPYPEN = 13,
+  R2_WHITE = 16
+};
 enum BkModeValue : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum TextAlignFlags : int {
   TA_NOUPDATECP = 0,
@@ -202,9 +210,9 @@ protected:
     int Width = 0;            // sum of the advances
     int Baseline = 0;         // y of the baseline from the reference
     TextMetric Metrics;
-    bool Opaque = false;      // fill the cell with the background colour
+    bool Opaque = false; // fill the cell with the background colour
     const TRect* Clip = nullptr;
-    bool OpaqueRect = false;  // fill *Clip with the background colour first
+    bool OpaqueRect = false; // fill *Clip with the background colour first
   };
   virtual void PaintText(const TextRun& Run);
   // Device clip changed (null: none) and mapping changed.

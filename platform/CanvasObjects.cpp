@@ -11,10 +11,7 @@ int Font::Size() const
   return int(std::lround(-double(D.Height) * 72.0 / D.PixelsPerInch));
 }
 
-void Font::SetSize(int Points)
-{
-  SetHeight(-int(std::lround(double(Points) * D.PixelsPerInch / 72.0)));
-}
+void Font::SetSize(int Points) { SetHeight(-int(std::lround(double(Points) * D.PixelsPerInch / 72.0))); }
 
 void Font::SetData(const FontData& Data)
 {

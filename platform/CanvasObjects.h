@@ -36,11 +36,11 @@ enum FontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOu
 struct FontData
 {
   QString Name = QStringLiteral("Arial");
-  int Height = -11; // pixels; negative: em height, positive: cell height
+  int Height = -11;       // pixels; negative: em height, positive: cell height
   int PixelsPerInch = 96; // relates Size (points) to Height
-  int Style = 0;    // FontStyleBits
+  int Style = 0;          // FontStyleBits
   TColor Color = clBlack;
-  int Escapement = 0;  // tenths of a degree, counter-clockwise
+  int Escapement = 0; // tenths of a degree, counter-clockwise
   int Orientation = 0;
   int Charset = 1;
   friend bool operator==(const FontData&, const FontData&) = default;

@@ -11,18 +11,15 @@
 namespace platform {
 
 PainterCanvas::PainterCanvas(QPaintDevice* Device, int Technology, int DpiX, int DpiY)
-  : FTechnology(Technology)
-  , FDpiX(DpiX > 0 ? DpiX : (Device ? Device->logicalDpiX() : 96))
-  , FDpiY(DpiY > 0 ? DpiY : (Device ? Device->logicalDpiY() : 96))
+  : FTechnology(Technology), FDpiX(DpiX > 0 ? DpiX : (Device ? Device->logicalDpiX() : 96)),
+    FDpiY(DpiY > 0 ? DpiY : (Device ? Device->logicalDpiY() : 96))
 {
   if (Device)
     Attach(Device);
 }
 
 PainterCanvas::PainterCanvas(QPainter* Painter, int Technology, int DpiX, int DpiY)
-  : FTechnology(Technology)
-  , FDpiX(DpiX)
-  , FDpiY(DpiY)
+  : FTechnology(Technology), FDpiX(DpiX), FDpiY(DpiY)
 {
   FExternal = true;
   FPainter = Painter;
@@ -117,11 +114,12 @@ QPen PainterCanvas::MakePen(bool ForClosedShape) const
     return QPen(Qt::NoPen);
   QPen Q(ToQColor(P.Color));
   if (P.Width <= 1) {
-    Q.setWidth(0); // one device pixel whatever the mapping
+    Q.setWidth(0);              // one device pixel whatever the mapping
     Q.setCapStyle(Qt::FlatCap); // lines stop short of their last pixel
     Q.setJoinStyle(Qt::MiterJoin);
     // Dash lengths are screen pixels; on paper they keep their screen size.
-    const qreal U = (FTechnology == DT_RASPRINTER || FTechnology == DT_METAFILE) ? std::max(1, FDpiX / 96) : 1;
+    const qreal U =
+      (FTechnology == DT_RASPRINTER || FTechnology == DT_METAFILE) ? std::max(1, FDpiX / 96) : 1;
     switch (P.Style) {
     case PenStyle::Dash: Q.setDashPattern({18 * U, 6 * U}); break;
     case PenStyle::Dot: Q.setDashPattern({3 * U, 3 * U}); break;
@@ -321,7 +319,8 @@ void PainterCanvas::PaintImage(const QRect& Dest, const QImage& Image)
   const bool FlipY = D.height() < 0;
   if (FlipX || FlipY) {
     Src = Image.mirrored(FlipX, FlipY);
-    D = QRect(QPoint(std::min(Dest.left(), Dest.left() + Dest.width()), std::min(Dest.top(), Dest.top() + Dest.height())),
+    D = QRect(QPoint(std::min(Dest.left(), Dest.left() + Dest.width()),
+                     std::min(Dest.top(), Dest.top() + Dest.height())),
               QSize(std::abs(Dest.width()), std::abs(Dest.height())));
   }
   FPainter->drawImage(D, Src);

@@ -7,8 +7,9 @@
 namespace platform {
 
 PrinterCanvas::PrinterCanvas(QPrinter* Printer)
-  : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(), Printer->resolution())
-  , FPrinter(Printer)
+  : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(),
+                  Printer->resolution()),
+    FPrinter(Printer)
 {
   const int Dpi = Printer->resolution();
   const QPageLayout Layout = Printer->pageLayout();

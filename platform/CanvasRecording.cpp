@@ -14,10 +14,9 @@ QString CanvasCall::ToString() const
 
 RecordingCanvas::RecordingCanvas(int Technology, int DpiX, int DpiY, int Width, int Height)
 {
-  FCaps = {{TECHNOLOGY, Technology}, {LOGPIXELSX, DpiX},     {LOGPIXELSY, DpiY},
-           {HORZRES, Width},         {VERTRES, Height},      {PHYSICALWIDTH, Width},
-           {PHYSICALHEIGHT, Height}, {PHYSICALOFFSETX, 0},   {PHYSICALOFFSETY, 0},
-           {BITSPIXEL, 32}};
+  FCaps = {{TECHNOLOGY, Technology}, {LOGPIXELSX, DpiX},     {LOGPIXELSY, DpiY},       {HORZRES, Width},
+           {VERTRES, Height},        {PHYSICALWIDTH, Width}, {PHYSICALHEIGHT, Height}, {PHYSICALOFFSETX, 0},
+           {PHYSICALOFFSETY, 0},     {BITSPIXEL, 32}};
 }
 
 int RecordingCanvas::GetDeviceCaps(int Index) const

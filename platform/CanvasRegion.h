@@ -25,7 +25,8 @@ public:
   static Region CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
   static Region CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H);
   static Region CreatePolygonRgn(std::span<const TPoint> Points, int FillMode);
-  static Region CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode);
+  static Region CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<const int> Counts,
+                                     int FillMode);
 
   // this := A op B (RGN_COPY: A). Returns the RegionKind of the result.
   int Combine(const Region& A, const Region& B, int Mode);

@@ -76,7 +76,10 @@ struct TRect
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
   QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
-  static TRect FromQRect(const QRect& R) { return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()}; }
+  static TRect FromQRect(const QRect& R)
+  {
+    return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
+  }
 };
 
 inline TRect Rect(int L, int T, int R, int B) { return {L, T, R, B}; }

@@ -18,8 +18,8 @@ struct FontService::Face
   int HheaLineGap = 0;
   int AvgCharWidth = 0;
   int MaxAdvance = 0;
-  QHash<char16_t, int> Advance; // design units per UTF-16 unit
-  QHash<int, QRawFont> Sized;   // by em pixels
+  QHash<char16_t, int> Advance;       // design units per UTF-16 unit
+  QHash<int, QRawFont> Sized;         // by em pixels
   QHash<quint64, QPainterPath> Paths; // by em pixels and glyph
 };
 
@@ -55,8 +55,8 @@ FontService& FontService::Instance()
 QString FontService::ResolveFamily(const QString& Face) const
 {
   const QString Key = Face.trimmed().toLower();
-  if (Key == QLatin1String("arial") || Key == QLatin1String("helvetica") || Key == QLatin1String("ms sans serif") ||
-      Key == QLatin1String("microsoft sans serif") || Key.isEmpty())
+  if (Key == QLatin1String("arial") || Key == QLatin1String("helvetica") ||
+      Key == QLatin1String("ms sans serif") || Key == QLatin1String("microsoft sans serif") || Key.isEmpty())
     return QStringLiteral("Liberation Sans");
   if (Key == QLatin1String("times new roman") || Key == QLatin1String("times"))
     return QStringLiteral("Liberation Serif");
@@ -114,8 +114,8 @@ FontService::Face& FontService::FaceOf(const FontData& F)
   // Newer fonts average over all their glyphs; the average width of a text
   // font is the weighted mean of the lower-case letters and the space, as
   // the older fonts these faces replace define it.
-  static const int Weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                  56, 17, 4,  49, 56, 71, 31, 10, 18, 3,  18, 2, 166};
+  static const int Weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                  56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
   const std::vector<int> Lower = DesignAdvances(*Fc, QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
   long Sum = 0;
   bool AllThere = true;

@@ -96,7 +96,8 @@ TEST(RoundCornersTest, StarClosesOnItsFirstPoint)
   DrawRoundedStar(R, 5, 100, 100, 50, 20, 0);
   const std::vector<TPoint> P = LinePoints(R);
   const double A = -36 * M_PI / 180;
-  const TPoint Notch(100 + int(std::nearbyint(20 * std::cos(A))), 100 + int(std::nearbyint(20 * std::sin(A))));
+  const TPoint Notch(100 + int(std::nearbyint(20 * std::cos(A))),
+                     100 + int(std::nearbyint(20 * std::sin(A))));
   const TPoint First((Notch.X + 150) / 2, (Notch.Y + 100) / 2);
   ASSERT_FALSE(P.empty());
   EXPECT_EQ(R.Calls()[0].Name, "MoveTo");

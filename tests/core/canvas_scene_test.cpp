@@ -73,7 +73,8 @@ void DrawScene(TScaleCanvas& S)
   S.Canvas->SelectClipRgn(&Clip);
   S.GetBrush().Color = Navy;
   S.GetPen().Style = PenStyle::Clear;
-  const TPoint Tri[3] = {{S.XToDevice(100), S.YToDevice(45)}, {S.XToDevice(120), S.YToDevice(5)},
+  const TPoint Tri[3] = {{S.XToDevice(100), S.YToDevice(45)},
+                         {S.XToDevice(120), S.YToDevice(5)},
                          {S.XToDevice(140), S.YToDevice(45)}};
   S.Canvas->Polygon(Tri);
   S.Canvas->SelectClipRgn(nullptr);
@@ -98,7 +99,9 @@ bool Like(QRgb P, TColor C, int Tol = 60)
 // The checks on one rendering; Exact for bitmaps, tolerant for the PDF.
 void CheckScene(const QImage& Img, const TCustomScaler& S, bool Exact)
 {
-  auto Is = [&](int X, int Y, TColor C) { return Exact ? FromQRgb(Img.pixel(X, Y)) == C : Like(Img.pixel(X, Y), C); };
+  auto Is = [&](int X, int Y, TColor C) {
+    return Exact ? FromQRgb(Img.pixel(X, Y)) == C : Like(Img.pixel(X, Y), C);
+  };
   // line widths: one pixel at width 0, then the rounded device widths
   const float Widths[5] = {0, 0.25f, 0.5f, 1, 2};
   const int X = S.XToDevice(35);
@@ -125,9 +128,9 @@ void CheckScene(const QImage& Img, const TCustomScaler& S, bool Exact)
   // rectangles turned about their centres
   EXPECT_TRUE(Is(S.XToDevice(80), S.YToDevice(15), clRed));
   EXPECT_TRUE(Is(S.XToDevice(80), S.YToDevice(30), clRed));
-  EXPECT_TRUE(Is(S.XToDevice(80), S.YToDevice(38.5f), clRed));  // turned by 90: now 20 mm tall
+  EXPECT_TRUE(Is(S.XToDevice(80), S.YToDevice(38.5f), clRed));   // turned by 90: now 20 mm tall
   EXPECT_TRUE(Is(S.XToDevice(88.5f), S.YToDevice(30), clWhite)); // and only 10 mm wide
-  EXPECT_TRUE(Is(S.XToDevice(89), S.YToDevice(11), clWhite)); // the unturned corner stays empty
+  EXPECT_TRUE(Is(S.XToDevice(89), S.YToDevice(11), clWhite));    // the unturned corner stays empty
   // the Bezier ellipse reaches its box's edges
   if (Exact) {
     EXPECT_TRUE(Near(Img, S.XToDevice(10), S.YToDevice(65), clBlue));

@@ -41,13 +41,9 @@ TEST(ColourTest, HslToRgb)
     TColor Color;
   } Cases[] = {
     {0, 0, 0.5, 0x808080}, // round(127.5) = 128
-    {2.0 / 3, 1, 0.5, 0xFF0000},
-    {0, 1, 0.5, 0x0000FF},
-    {1.0 / 6, 1, 0.5, 0x00FFFF},
-    {5.0 / 6, 1, 0.5, 0xFF00FF},
-    {0, 1, 0.3, 0x000099}, // red 0.6 * 255 = 153
-    {0.5, 0, 1, 0xFFFFFF},
-    {0, 0, 2, 0xFFFFFF},   // out of range: the nearest byte
+    {2.0 / 3, 1, 0.5, 0xFF0000}, {0, 1, 0.5, 0x0000FF}, {1.0 / 6, 1, 0.5, 0x00FFFF},
+    {5.0 / 6, 1, 0.5, 0xFF00FF}, {0, 1, 0.3, 0x000099}, // red 0.6 * 255 = 153
+    {0.5, 0, 1, 0xFFFFFF},       {0, 0, 2, 0xFFFFFF},   // out of range: the nearest byte
   };
   for (const Case& C : Cases)
     EXPECT_EQ(HSLToRGB(C.H, C.S, C.L), C.Color) << C.H << " " << C.S << " " << C.L;

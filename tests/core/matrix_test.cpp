@@ -219,8 +219,9 @@ TEST(FloatKonturTest, EveryFlattenedMidpointLiesNearItsChord)
   const TFloatPoint P0{0, 0}, P1{300, -200}, P2{-100, 400}, P3{250, 180};
   auto Curve = [&](double T) {
     const double U = 1 - T;
-    return TFloatPoint{float(U * U * U * P0.X + 3 * U * U * T * P1.X + 3 * U * T * T * P2.X + T * T * T * P3.X),
-                       float(U * U * U * P0.Y + 3 * U * U * T * P1.Y + 3 * U * T * T * P2.Y + T * T * T * P3.Y)};
+    return TFloatPoint{
+      float(U * U * U * P0.X + 3 * U * U * T * P1.X + 3 * U * T * T * P2.X + T * T * T * P3.X),
+      float(U * U * U * P0.Y + 3 * U * U * T * P1.Y + 3 * U * T * T * P2.Y + T * T * T * P3.Y)};
   };
   TFloatKontur K(0, 0, 0, 0);
   K.MoveTo(P0.X, P0.Y);
@@ -256,7 +257,8 @@ TEST(FloatKonturTest, ArcsRunForwardOrBackward)
   Fwd.AddArc(0, 0, 100, 100, 350, 10);
   ASSERT_GT(Fwd.Count, 1);
   // ends at 370 degrees = 10 degrees, having passed through 0 degrees
-  const TFloatPoint End{float(50 + 50 * std::cos(10 * M_PI / 180)), float(50 + 50 * std::sin(10 * M_PI / 180))};
+  const TFloatPoint End{float(50 + 50 * std::cos(10 * M_PI / 180)),
+                        float(50 + 50 * std::sin(10 * M_PI / 180))};
   EXPECT_NEAR(Fwd.Points[size_t(Fwd.Count - 1)].X, End.X, 1e-3);
   EXPECT_NEAR(Fwd.Points[size_t(Fwd.Count - 1)].Y, End.Y, 1e-3);
   float MaxX = 0;

@@ -105,6 +105,24 @@ TEST_F(ScalerEnv, DeviceToWorldInvertsWithinHalfAPixel)
   EXPECT_EQ(S.MMToPixelsX(10), int(std::nearbyint(10 * 120 / 25.4f * 1.37f)));
 }
 
+TEST(ScalerTest, AssignScalingLeavesTheTargetFontAlone)
+{
+  RecordingCanvas Ra, Rb;
+  TScaleCanvas A(&Ra), B(&Rb);
+  Font F;
+  F.SetHeight(-10);
+  A.SetFont(F);
+  B.SetFont(F);
+  A.SetZoom(3);
+  EXPECT_EQ(Ra.GetFont().Height(), -30);
+  const int Before = Rb.GetFont().Height();
+  B.AssignScaling(A);
+  EXPECT_EQ(B.Zoom, 3);
+  EXPECT_EQ(Rb.GetFont().Height(), Before);
+  B.Recalc(); // the next rescaling catches up
+  EXPECT_EQ(Rb.GetFont().Height(), -30);
+}
+
 TEST(ScalerTest, AssignScalingCopiesTheCachesWithoutRecalc)
 {
   TScaler A;
@@ -146,8 +164,8 @@ TEST(ScaleCanvasTest, BezierEllipsePoints)
   ASSERT_EQ(R.CallsNamed("PolyBezier").size(), 1u);
   // ox = round(5.52) = 6, oy = round(2.76) = 3; L 40, R 59, T 45, B 54
   EXPECT_EQ(R.CallsNamed("PolyBezier")[0].Args,
-            (std::vector<int>{40, 50, 40, 47, 44, 45, 50, 45, 56, 45, 59, 47, 59, 50,
-                              59, 53, 56, 54, 50, 54, 44, 54, 40, 53, 40, 50}));
+            (std::vector<int>{40, 50, 40, 47, 44, 45, 50, 45, 56, 45, 59, 47, 59,
+                              50, 59, 53, 56, 54, 50, 54, 44, 54, 40, 53, 40, 50}));
 }
 
 TEST(ScaleCanvasTest, ShapesReachTheDeviceAsTheDrawingRulesNeed)
@@ -169,16 +187,17 @@ TEST(ScaleCanvasTest, ShapesReachTheDeviceAsTheDrawingRulesNeed)
   for (const CanvasCall& C : R.Calls())
     if (C.Name != "Pen" && C.Name != "Brush" && C.Name != "Font")
       Drawn << C.ToString();
-  EXPECT_EQ(Drawn, QStringList({
-                     "Ellipse(0,0,11,11)",
-                     "Polygon(1,2,3,2,3,4,1,4,1,2)",
-                     "FillRect(1,2,3,4)",
-                     "MoveTo(0,2)",
-                     "LineTo(2,4)",
-                     // turned by 90 degrees clockwise about (5, 2)
-                     "Polygon(7,-3,7,7,3,7,3,-3,7,-3)",
-                     "PolyBezier(40,50,40,47,44,45,50,45,56,45,59,47,59,50,59,53,56,54,50,54,44,54,40,53,40,50)",
-                   }));
+  EXPECT_EQ(Drawn,
+            QStringList({
+              "Ellipse(0,0,11,11)",
+              "Polygon(1,2,3,2,3,4,1,4,1,2)",
+              "FillRect(1,2,3,4)",
+              "MoveTo(0,2)",
+              "LineTo(2,4)",
+              // turned by 90 degrees clockwise about (5, 2)
+              "Polygon(7,-3,7,7,3,7,3,-3,7,-3)",
+              "PolyBezier(40,50,40,47,44,45,50,45,56,45,59,47,59,50,59,53,56,54,50,54,44,54,40,53,40,50)",
+            }));
 }
 
 TEST_F(ScalerEnv, FontScalingAndFontTooSmall)

@@ -197,7 +197,8 @@ TEST_F(CanvasRules, PolygonRegionsFollowTheFillMode)
   EXPECT_TRUE(Ring.PtInRegion(1, 1));
   EXPECT_FALSE(Ring.PtInRegion(5, 5));
   Region Both;
-  EXPECT_EQ(Both.Combine(Region::CreateRectRgn(0, 0, 10, 10), Region::CreateRectRgn(5, 5, 15, 15), RGN_AND), SIMPLEREGION);
+  EXPECT_EQ(Both.Combine(Region::CreateRectRgn(0, 0, 10, 10), Region::CreateRectRgn(5, 5, 15, 15), RGN_AND),
+            SIMPLEREGION);
   EXPECT_EQ(Both.Box(), TRect(5, 5, 10, 10));
 }
 
@@ -255,6 +256,21 @@ TEST_F(CanvasRules, BackgroundModeFillsTextCellsAndHatchGaps)
   EXPECT_EQ(PixelAt(Img, 40, 2), clYellow);
   EXPECT_EQ(PixelAt(Img, 40 + Ext.cx - 1, 2 + Ext.cy - 1), clYellow);
   EXPECT_EQ(PixelAt(Img, 40 + Ext.cx, 2), clWhite);
+
+  // hatches: gaps stay as they were, or take the background colour
+  C.SetSize(80, 30);
+  C.GetBrush() = Brush{clBlack, BrushStyle::Cross};
+  C.SetBkMode(TRANSPARENT);
+  C.FillRect(TRect(0, 0, 40, 30));
+  C.SetBkMode(OPAQUE);
+  C.FillRect(TRect(40, 0, 80, 30));
+  Img = Shot();
+  const int Left = CountColour(Img.copy(0, 0, 40, 30), clBlack);
+  EXPECT_GT(Left, 40);
+  EXPECT_LT(Left, 40 * 30 / 2);
+  EXPECT_EQ(CountColour(Img.copy(0, 0, 40, 30), clWhite), 40 * 30 - Left);
+  EXPECT_EQ(CountColour(Img.copy(40, 0, 40, 30), clYellow), 40 * 30 - CountColour(Img.copy(40, 0, 40, 30), clBlack));
+  EXPECT_EQ(CountColour(Img.copy(40, 0, 40, 30), clWhite), 0);
 }
 
 TEST_F(CanvasRules, ScanLinesShareThePaintedBuffer)

@@ -28,9 +28,12 @@ TEST(FontServiceTest, CommonFacesResolveToMetricCompatibleFamilies)
     const char* Face;
     const char* Family;
   } Cases[] = {
-    {"Arial", "Liberation Sans"},           {"arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-    {"MS Sans Serif", "Liberation Sans"},   {"No Such Face 123", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"No Such Face 123", "Liberation Sans"},
     {"DejaVu Serif", "DejaVu Serif"},
   };
   for (const Case& C : Cases)
