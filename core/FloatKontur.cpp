@@ -155,6 +155,10 @@ void TFloatKontur::AddCurve(const TCurveFunc& Func, float T0, float T1)
 
 void TFloatKontur::AddArc(float X1, float Y1, float X2, float Y2, float StartAngle, float EndAngle)
 {
+  if (!std::isfinite(StartAngle) || !std::isfinite(EndAngle))
+    return;
+  if (StartAngle - EndAngle > 360.0f * 1000) // damaged: one step instead of a long loop
+    EndAngle += std::ceil((StartAngle - EndAngle) / 360.0f) * 360.0f;
   while (EndAngle < StartAngle)
     EndAngle += 360;
   ArcCX = (X1 + X2) / 2;

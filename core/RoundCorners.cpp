@@ -37,7 +37,8 @@ void DrawRoundedCorner(platform::Canvas& Canvas, TPoint From, TPoint Corner, TPo
         MY = Corner.Y + (UbY - UaY) * K;
       }
       const float F = float(Radius * S);
-      const int Steps = std::max(10, Radius / 10);
+      // at most 1000 pieces: beyond that no arc on any device gains from more
+      const int Steps = std::clamp(Radius / 10, 10, 1000);
       for (int i = 0; i <= Steps; ++i) {
         const float DX = NaX + (NbX - NaX) * i / Steps;
         const float DY = NaY + (NbY - NaY) * i / Steps;

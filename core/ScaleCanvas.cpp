@@ -19,6 +19,10 @@ struct Turn
   long double C, S;
   explicit Turn(double Angle)
   {
+    if (!std::isfinite(Angle))
+      Angle = 0;
+    else if (std::fabs(Angle) > 1e6)
+      Angle = std::fmod(Angle, 360.0); // a damaged angle must not loop for ages
     while (Angle > 360)
       Angle -= 360;
     while (Angle < -360)

@@ -17,7 +17,8 @@
 
 // A device context over Qt. The drawing rules are those the drawing code
 // relies on:
-// - rectangles and ellipses exclude their right and bottom edge; lines
+// - rectangles and ellipses exclude their right and bottom edge (with a
+//   clear pen their fill stops one pixel shorter still); lines
 //   exclude their last pixel; polygons are outlined through every vertex;
 // - a pen of width 0 or 1 is one device pixel whatever the mapping; dashes
 //   only on such thin pens (a wide dashed pen draws solid);

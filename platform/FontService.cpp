@@ -48,8 +48,10 @@ int ScaleRound(long double Units, int Em, int UnitsPerEm)
 
 FontService& FontService::Instance()
 {
-  static FontService Service;
-  return Service;
+  // Never destroyed: its raw fonts must not outlive the application's
+  // font database at exit.
+  static FontService* Service = new FontService;
+  return *Service;
 }
 
 QString FontService::ResolveFamily(const QString& Face) const

@@ -152,6 +152,14 @@ TEST(ScalerFunctions, RoundToStepsAndRotation)
     EXPECT_NEAR(R.X, C.X, 1e-6) << C.Angle;
     EXPECT_NEAR(R.Y, C.Y, 1e-6) << C.Angle;
   }
+  // 720 stays 360 (not 0): the turn uses the slightly short degree factor
+  EXPECT_FLOAT_EQ(RotateFloatVector({0, 1}, 720).X, RotateFloatVector({0, 1}, 360).X);
+  EXPECT_NE(RotateFloatVector({0, 1}, 360).X, 0.0f);
+  // damaged angles finish
+  EXPECT_NEAR(RotateFloatVector({1, 0}, 1e300).X * RotateFloatVector({1, 0}, 1e300).X +
+                RotateFloatVector({1, 0}, 1e300).Y * RotateFloatVector({1, 0}, 1e300).Y,
+              1, 1e-5);
+  EXPECT_EQ(RotateFloatVector({1, 0}, std::nan("")), FloatPoint(1, 0));
   const TFloatPoint Q = RotateFloatPoint({20, 10}, {10, 10}, 90);
   EXPECT_NEAR(Q.X, 10, 1e-5);
   EXPECT_NEAR(Q.Y, 20, 1e-5);

@@ -81,6 +81,12 @@ TEST_F(CanvasRules, RectangleExcludesRightAndBottom)
   EXPECT_EQ(PixelAt(Img, 11, 8), clBlack);
   EXPECT_EQ(PixelAt(Img, 5, 5), clRed);
   EXPECT_EQ(CountColour(Img, clRed), 8 * 4);
+
+  // without a pen the fill stops one pixel shorter still, as on a device context
+  C.SetSize(40, 30);
+  C.GetPen().Style = PenStyle::Clear;
+  C.Rectangle(2, 3, 12, 9);
+  EXPECT_EQ(InkBox(Shot()), QRect(QPoint(2, 3), QPoint(10, 7)));
 }
 
 TEST_F(CanvasRules, EllipseExcludesRightAndBottom)
@@ -269,7 +275,8 @@ TEST_F(CanvasRules, BackgroundModeFillsTextCellsAndHatchGaps)
   EXPECT_GT(Left, 40);
   EXPECT_LT(Left, 40 * 30 / 2);
   EXPECT_EQ(CountColour(Img.copy(0, 0, 40, 30), clWhite), 40 * 30 - Left);
-  EXPECT_EQ(CountColour(Img.copy(40, 0, 40, 30), clYellow), 40 * 30 - CountColour(Img.copy(40, 0, 40, 30), clBlack));
+  EXPECT_EQ(CountColour(Img.copy(40, 0, 40, 30), clYellow),
+            40 * 30 - CountColour(Img.copy(40, 0, 40, 30), clBlack));
   EXPECT_EQ(CountColour(Img.copy(40, 0, 40, 30), clWhite), 0);
 }
 
