@@ -230,9 +230,10 @@ QString Format(const QString& Pattern, const QVariantList& Args)
     if (i < n && Pattern[i] == QLatin1Char('*')) {
       ++i;
       const QVariant& v = nextArg();
-      if (!IsInteger(v))
+      // Bounded like a written number: a width is never worth megabytes.
+      if (!IsInteger(v) || v.toLongLong() > 100000)
         FormatError(Pattern);
-      return v.toInt();
+      return qMax(0, v.toInt());
     }
     if (i >= n || !Pattern[i].isDigit())
       return -1;

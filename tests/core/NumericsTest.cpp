@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRandomGenerator>
 
 #include <climits>
 
@@ -187,6 +188,7 @@ TEST_F(FormatTest, MismatchesRaise)
     {"abc %", {1}, ""},
     {"%.", {1}, ""},
     {"%999999999d", {1}, ""},
+    {"%*d", {1 << 30, 1}, ""},
     {"%d", {true}, ""},
   };
   for (const auto& c : cases)
@@ -197,6 +199,35 @@ TEST_F(FormatTest, ExtraArgumentsAreIgnored)
 {
   EXPECT_EQ(Format(QStringLiteral("%d"), {1, 2, 3}), QStringLiteral("1"));
   EXPECT_EQ(Format(QStringLiteral("plain"), {}), QStringLiteral("plain"));
+}
+
+} // namespace
+
+namespace {
+
+// Random patterns over the formatter's own alphabet: each either formats or
+// raises the program's exception, nothing else.
+TEST_F(FormatTest, RandomPatternsNeverMisbehave)
+{
+  const QString alphabet = QStringLiteral("%%%-.*:0123456789dsfxegnmpuDS a");
+  const QVariantList pool = {1, -7, 2.5, QStringLiteral("txt"), qint64(1) << 40, 0.0, QByteArray("b"), true};
+  QRandomGenerator rng(7);
+  int formatted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    QString p;
+    for (int n = rng.bounded(1, 12); n > 0; --n)
+      p += alphabet[rng.bounded(alphabet.size())];
+    QVariantList args;
+    for (int n = rng.bounded(0, 4); n > 0; --n)
+      args << pool[rng.bounded(pool.size())];
+    try {
+      const QString s = Format(p, args);
+      EXPECT_LT(s.size(), 300000) << p.toStdString(); // widths are capped at 100000
+      ++formatted;
+    } catch (const Exception&) {
+    }
+  }
+  EXPECT_GT(formatted, 1000);
 }
 
 } // namespace
