@@ -1,3 +1,21 @@
+# Moc runs again when a globbed folder gains or loses a file. An existing
+# build folder would otherwise miss a new Q_OBJECT header or a new
+# "#include \"x.moc\"" source: moc's dependency list only names files it
+# has already seen. A changed list removes moc's timestamp, which makes the
+# build run it.
+function(quira_track_sources target)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  string(REPLACE ";" "\n" _content "${ARGN}\n")
+  set(_old "")
+  if(EXISTS "${_list}")
+    file(READ "${_list}" _old)
+  endif()
+  if(NOT _old STREQUAL _content)
+    file(WRITE "${_list}" "${_content}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()
+
 # One static library per subsystem. Sources are picked up from the folder
 # (widgets under ui/ go into a separate <name>_ui library), so adding a file
 # never means editing a list.
@@ -25,9 +43,11 @@ function(quira_subsystem name)
   add_library(${name} STATIC ${_engine} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${_qt})
+  quira_track_sources(${name} ${_engine})
 
   add_library(${name}_ui STATIC ${_ui} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_link_libraries(${name}_ui PUBLIC ${name} ${ARG_UI_DEPS} Qt6::Widgets)
+  quira_track_sources(${name}_ui ${_ui})
 endfunction()
 
 # One GoogleTest executable per subsystem; its ctest entry carries the
@@ -40,6 +60,7 @@ function(quira_tests name)
     return()
   endif()
   add_executable(${name}_tests ${_src})
+  quira_track_sources(${name}_tests ${_src})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} test_support
                         GTest::gtest GTest::gmock Qt6::Test)
   target_compile_definitions(${name}_tests PRIVATE
