@@ -16,20 +16,20 @@ namespace {
 const std::array<TColFormat, TDBValueFormatter::FormatCount>& Formats()
 {
   static const std::array<TColFormat, TDBValueFormatter::FormatCount> Table = {{
-      {1, QStringLiteral("Standard")},
-      {2, QStringLiteral("1000")},
-      {2, QStringLiteral("1000,0")},
-      {2, QStringLiteral("1000,00")},
-      {2, QStringLiteral("1000,000")},
-      {2, QStringLiteral("1.000")},
-      {2, QStringLiteral("1.000,0")},
-      {2, QStringLiteral("1.000,00")},
-      {2, QStringLiteral("1.000,000")},
-      {3, QStringLiteral("Trim: \"  xxx  \" -> \"xxx\"")},
-      {3, QStringLiteral("LTrim: \"  xxx  \" -> \"xxx  \"")},
-      {3, QStringLiteral("RTrim: \"  xxx  \" -> \"  xxx\"")},
-      {3, QStringLiteral("LTrimSpace: \"  xxx\" -> \"xxx \"")},
-      {3, QStringLiteral("RTrimSpace: \"xxx  \" -> \" xxx\"")},
+    {1, QStringLiteral("Standard")},
+    {2, QStringLiteral("1000")},
+    {2, QStringLiteral("1000,0")},
+    {2, QStringLiteral("1000,00")},
+    {2, QStringLiteral("1000,000")},
+    {2, QStringLiteral("1.000")},
+    {2, QStringLiteral("1.000,0")},
+    {2, QStringLiteral("1.000,00")},
+    {2, QStringLiteral("1.000,000")},
+    {3, QStringLiteral("Trim: \"  xxx  \" -> \"xxx\"")},
+    {3, QStringLiteral("LTrim: \"  xxx  \" -> \"xxx  \"")},
+    {3, QStringLiteral("RTrim: \"  xxx  \" -> \"  xxx\"")},
+    {3, QStringLiteral("LTrimSpace: \"  xxx\" -> \"xxx \"")},
+    {3, QStringLiteral("RTrimSpace: \"xxx  \" -> \" xxx\"")},
   }};
   return Table;
 }
@@ -60,15 +60,12 @@ QLocale UserLocale(bool Grouping)
   return L;
 }
 
-QString GeneralFloatText(double V)
-{
-  return UserLocale(false).toString(V, 'g', 15);
-}
+QString GeneralFloatText(double V) { return UserLocale(false).toString(V, 'g', 15); }
 
 double ToFloat(const QVariant& Value)
 {
   if (Value.isNull())
-    return 0.0;  // an empty number field reads as 0
+    return 0.0; // an empty number field reads as 0
   switch (Value.typeId()) {
   case QMetaType::Double:
   case QMetaType::Float:
@@ -80,10 +77,8 @@ double ToFloat(const QVariant& Value)
   case QMetaType::UShort:
   case QMetaType::Long:
   case QMetaType::ULong:
-  case QMetaType::Bool:
-    return Value.toDouble();
-  default:
-    break;
+  case QMetaType::Bool: return Value.toDouble();
+  default: break;
   }
   const QString Text = Value.toString().trimmed();
   bool Ok = false;
@@ -95,7 +90,7 @@ double ToFloat(const QVariant& Value)
   return V;
 }
 
-}  // namespace
+} // namespace
 
 const TColFormat& TDBValueFormatter::Format(int Id) const
 {
@@ -108,18 +103,12 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
     return QString();
   switch (Value.typeId()) {
   case QMetaType::Double:
-  case QMetaType::Float:
-    return GeneralFloatText(Value.toDouble());
-  case QMetaType::Bool:
-    return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-  case QMetaType::QDate:
-    return QLocale().toString(Value.toDate(), QLocale::ShortFormat);
-  case QMetaType::QTime:
-    return QLocale().toString(Value.toTime(), QLocale::LongFormat);
-  case QMetaType::QDateTime:
-    return QLocale().toString(Value.toDateTime(), QLocale::ShortFormat);
-  default:
-    return Value.toString();
+  case QMetaType::Float: return GeneralFloatText(Value.toDouble());
+  case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  case QMetaType::QDate: return QLocale().toString(Value.toDate(), QLocale::ShortFormat);
+  case QMetaType::QTime: return QLocale().toString(Value.toTime(), QLocale::LongFormat);
+  case QMetaType::QDateTime: return QLocale().toString(Value.toDateTime(), QLocale::ShortFormat);
+  default: return Value.toString();
   }
 }
 
@@ -135,7 +124,7 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
       const bool Grouping = Id >= 5;
       double R = std::isfinite(V) ? RoundDecimals(V, Decimals) : V;
       if (R == 0.0)
-        R = 0.0;  // no "-0"
+        R = 0.0; // no "-0"
       S = UserLocale(Grouping).toString(R, 'f', Decimals);
     } else
       S = GeneralFloatText(V);
@@ -144,29 +133,19 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
   case fkText: {
     const QString Text = FieldText(Field.Value);
     switch (Id) {
-    case 9:
-      S = TrimRight(TrimLeft(Text));
-      break;
-    case 10:
-      S = TrimLeft(Text);
-      break;
-    case 11:
-      S = TrimRight(Text);
-      break;
+    case 9: S = TrimRight(TrimLeft(Text)); break;
+    case 10: S = TrimLeft(Text); break;
+    case 11: S = TrimRight(Text); break;
     case 12:
       // Exactly one blank after the text; nothing at all for an empty one.
       S = TrimLeft(TrimRight(Text) + QLatin1Char(' '));
       break;
-    case 13:
-      S = TrimRight(QLatin1Char(' ') + TrimLeft(Text));
-      break;
-    default:
-      S = Text;
+    case 13: S = TrimRight(QLatin1Char(' ') + TrimLeft(Text)); break;
+    default: S = Text;
     }
     break;
   }
-  default:
-    S = FieldText(Field.Value);
+  default: S = FieldText(Field.Value);
   }
 }
 

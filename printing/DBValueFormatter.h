@@ -13,7 +13,7 @@
 // column-format list.
 struct TColFormat
 {
-  uint8_t Kind;  // 1 standard, 2 number, 3 text
+  uint8_t Kind; // 1 standard, 2 number, 3 text
   QString Name;
 };
 

@@ -16,29 +16,19 @@ bool IsHyphen(QChar C) { return C == QLatin1Char('-') || C.unicode() == 0xF02D; 
 int CodePageOfCharset(int Charset)
 {
   switch (Charset) {
-  case 0:
-    return 1252;
-  case 238:
-    return 1250;
-  case 204:
-    return 1251;
-  case 161:
-    return 1253;
-  case 162:
-    return 1254;
-  case 186:
-    return 1257;
-  default:
-    return 0;  // the document code page
+  case 0: return 1252;
+  case 238: return 1250;
+  case 204: return 1251;
+  case 161: return 1253;
+  case 162: return 1254;
+  case 186: return 1257;
+  default: return 0; // the document code page
   }
 }
 
-}  // namespace
+} // namespace
 
-TRTFBasicDrawer::TRTFBasicDrawer()
-{
-  ResetParseState();
-}
+TRTFBasicDrawer::TRTFBasicDrawer() { ResetParseState(); }
 
 TRTFBasicDrawer::~TRTFBasicDrawer() = default;
 
@@ -99,9 +89,7 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   Clear();
   ResetParseState();
   Parser.OnText = [this](TRTFParser& P, const QByteArray& T) { HandleText(P, T); };
-  Parser.OnControl = [this](TRTFParser& P, const QString& N, bool H, int V) {
-    HandleControl(P, N, H, V);
-  };
+  Parser.OnControl = [this](TRTFParser& P, const QString& N, bool H, int V) { HandleControl(P, N, H, V); };
   Parser.OnGroup = [this](TRTFParser& P) { HandleGroup(P); };
   Parser.Parse(Rtf);
   while (!FTokens.empty() && FTokens.back().Kind == tkParagraphEnd)
@@ -109,10 +97,7 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   MeasureTokens(720);
 }
 
-void TRTFBasicDrawer::SetRTF(const QString& Rtf)
-{
-  SetRTF(UnicodeToAnsi(Rtf));
-}
+void TRTFBasicDrawer::SetRTF(const QString& Rtf) { SetRTF(UnicodeToAnsi(Rtf)); }
 
 void TRTFBasicDrawer::AddToken(TRTFToken&& T)
 {
@@ -199,15 +184,12 @@ void TRTFBasicDrawer::HandleText(TRTFParser& P, const QByteArray& Text)
       AddToken(std::move(T));
     }
     return;
-  default:
-    break;
+  default: break;
   }
   if (FIgnoring)
     return;
   switch (FDestination) {
-  case dsBody:
-    AddBodyText(Text);
-    break;
+  case dsBody: AddBodyText(Text); break;
   case dsFontTable: {
     // Groups nested in an entry hold alternatives and panose numbers, not
     // the name; a name may come in several runs until its ";".
@@ -223,14 +205,13 @@ void TRTFBasicDrawer::HandleText(TRTFParser& P, const QByteArray& Text)
   }
   case dsColorTable:
     if (Text == ";") {
-      FColors.push_back({QStringLiteral("%1 %2 %3").arg(FRed).arg(FGreen).arg(FBlue),
-                         uint32_t(FRed & 0xFF) | (uint32_t(FGreen & 0xFF) << 8) |
-                             (uint32_t(FBlue & 0xFF) << 16)});
+      FColors.push_back(
+        {QStringLiteral("%1 %2 %3").arg(FRed).arg(FGreen).arg(FBlue),
+         uint32_t(FRed & 0xFF) | (uint32_t(FGreen & 0xFF) << 8) | (uint32_t(FBlue & 0xFF) << 16)});
       FRed = FGreen = FBlue = 0;
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -273,7 +254,7 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool Has
   if (FDestination == dsFontTable) {
     if (Name == QLatin1String("f")) {
       if (!FTableName.trimmed().isEmpty())
-        CommitFontName();  // the previous entry ended without ";"
+        CommitFontName(); // the previous entry ended without ";"
       FTableName.clear();
       FTableFontNumber = Number;
       FTableEntryDepth = P.Depth;
@@ -370,7 +351,7 @@ void TRTFBasicDrawer::HandleGroup(TRTFParser& P)
   }
   if (D < FDestinationDepth) {
     if (FDestination == dsFontTable && !FTableName.trimmed().isEmpty())
-      CommitFontName();  // the last entry ended without ";"
+      CommitFontName(); // the last entry ended without ";"
     FDestination = dsBody;
     FDestinationDepth = 0;
   }

@@ -56,7 +56,7 @@ public:
   };
   struct TColorEntry
   {
-    QString Text;  // "red green blue"
+    QString Text; // "red green blue"
     uint32_t Color;
   };
   const std::vector<TFontEntry>& FontTable() const { return FFonts; }
@@ -108,7 +108,7 @@ private:
   int FTableFontNumber = 0;
   int FTableCharset = 0;
   int FTableEntryDepth = 0;
-  QByteArray FTableName;  // font-table name collected up to its ";"
+  QByteArray FTableName; // font-table name collected up to its ";"
   int FDefaultFont = 0;
   int FDestination = dsBody;
   int FDestinationDepth = 0;

@@ -19,7 +19,7 @@ struct TRotationCache
 };
 TRotationCache RotationCache;
 
-}  // namespace
+} // namespace
 
 void TRTFDrawer::SetRTF(const QByteArray& Rtf)
 {
@@ -72,9 +72,7 @@ void TRTFDrawer::Layout(float Width)
       Run = 0;
       LineStart = LastBreak = i + 1;
       break;
-    case tkAlignment:
-      Alignment = Tk.Alignment;
-      break;
+    case tkAlignment: Alignment = Tk.Alignment; break;
     case tkBreak:
       if (Exceeds(Tk.Width)) {
         // The break where the line is cut belongs to no line.
@@ -86,7 +84,7 @@ void TRTFDrawer::Layout(float Width)
         Run += Tk.Width;
       }
       break;
-    default:  // words and fields
+    default: // words and fields
       if (Exceeds(Tk.Width)) {
         if (LastBreak == LineStart) {
           // No break since the line began: the word starts the next line
@@ -98,7 +96,7 @@ void TRTFDrawer::Layout(float Width)
           MakeLine(LineStart, LastBreak - 1);
           Run = 0;
           LineStart = LastBreak = LastBreak + 1;
-          i = LineStart;  // lay the tokens after the break out again
+          i = LineStart; // lay the tokens after the break out again
         }
       }
       Run += T[size_t(i)].Width;
@@ -143,11 +141,14 @@ void TRTFDrawer::ApplyFormat(TScaleCanvas& Canvas, TRTFToken& T)
     return;
   platform::Font N(F);
   N.SetName(T.Format.FontName);
+  // Sized at the measuring resolution, so that the device font is scaled
+  // from the exact em height the advances were measured at.
+  N.SetPixelsPerInch(720);
   N.SetSize(T.Format.Size);
   N.SetStyle(T.Format.Style);
   N.SetColor(T.Format.Color);
   N.SetCharset(T.Format.Charset);
-  F.Assign(N);  // one change, one rescale of the device font
+  F.Assign(N); // one change, one rescale of the device font
 }
 
 void TRTFDrawer::MeasureDevice(TScaleCanvas& Canvas, float Height, float Angle)
@@ -229,11 +230,11 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
     Top = CenterY - FTotalHeight / 2;
   else if (VAlign == 2)
     Top = BoxBottom - FTotalHeight;
-  Top = std::max(Top, BoxTop);  // a block taller than the box starts at its top
+  Top = std::max(Top, BoxTop); // a block taller than the box starts at its top
 
-  DrawnRect = TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top),
-                    Canvas.XToDevice(CenterX + Width / 2),
-                    Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
+  DrawnRect =
+    TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top), Canvas.XToDevice(CenterX + Width / 2),
+          Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
 
   const int CX = Canvas.XToDevice(CenterX);
   const int CY = Canvas.YToDevice(CenterY);
@@ -281,8 +282,8 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
   Canvas.GetFont().SetCharset(1);
 }
 
-void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY,
-                            float Width, float Height, float Angle)
+void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY, float Width,
+                            float Height, float Angle)
 {
   DrawnRect = TRect(0, 0, 0, 0);
   if (Width == 0 || Height == 0)
@@ -296,9 +297,9 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
 
   const float Top = CenterY - Height / 2;
   const float BoxBottom = CenterY + Height / 2;
-  DrawnRect = TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top),
-                    Canvas.XToDevice(CenterX + Width / 2),
-                    Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
+  DrawnRect =
+    TRect(Canvas.XToDevice(CenterX - Width / 2), Canvas.YToDevice(Top), Canvas.XToDevice(CenterX + Width / 2),
+          Canvas.YToDevice(std::min(BoxBottom, Top + FTotalHeight)));
 
   const int CX = Canvas.XToDevice(CenterX);
   const int CY = Canvas.YToDevice(CenterY);

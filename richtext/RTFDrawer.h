@@ -29,15 +29,15 @@ public:
   // degrees (clockwise on the page). HAlign 0 left, 1 centre, 2 right,
   // 3 justified; VAlign 0 top, 1 middle, 2 bottom. DrawnRect receives the
   // unrotated device rectangle of the text block.
-  void Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width,
-            float Height, float Angle, uint8_t VAlign, TRect& DrawnRect);
+  void Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width, float Height,
+            float Angle, uint8_t VAlign, TRect& DrawnRect);
   // The table-cell form: top-aligned, each line in its paragraph's own
   // alignment, only lines that fit the box whole.
   void DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY, float Width,
                   float Height, float Angle);
   // Device bounds of the rotated block, taken as top-aligned.
-  void GetRotatedBounds(const TCustomScaler& Scaler, TRect& Rect, float CenterX, float CenterY,
-                        float Width, float Height, float Angle);
+  void GetRotatedBounds(const TCustomScaler& Scaler, TRect& Rect, float CenterX, float CenterY, float Width,
+                        float Height, float Angle);
   // (X, Y) turned by Angle degrees about (CenterX, CenterY), device pixels.
   static void RotatePoint(int X, int Y, int CenterX, int CenterY, float Angle, TPoint& P);
 

@@ -4,6 +4,7 @@
 #include "platform/FontService.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 namespace {
 
@@ -25,16 +26,24 @@ platform::FontData FontOf(const TRTFToken& T, int PixelsPerInch)
   return F;
 }
 
-}  // namespace
+} // namespace
 
 QString TRTFBasicDrawer::InstalledFontName(const QString& Name)
 {
+  // Asking the font database is slow and every text repeats its font table.
+  static QHash<QString, QString> Known;
+  const auto It = Known.constFind(Name);
+  if (It != Known.constEnd())
+    return *It;
   auto& FS = platform::FontService::Instance();
   static const QString Fallback = FS.ResolveFamily(QStringLiteral("\x01"));
+  QString Result = QStringLiteral("Arial");
   if (!Name.isEmpty() && (QFontDatabase::hasFamily(Name) || FS.ResolveFamily(Name) != Fallback ||
                           Name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0))
-    return Name;
-  return QStringLiteral("Arial");
+    Result = Name;
+  if (Known.size() < 1000) // font tables of damaged texts must not grow it without end
+    Known.insert(Name, Result);
+  return Result;
 }
 
 void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
@@ -53,9 +62,7 @@ void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
     T.Advances.clear();
     switch (T.Kind) {
     case tkParagraphEnd:
-    case tkAlignment:
-      T.Width = 0;
-      break;
+    case tkAlignment: T.Width = 0; break;
     case tkWord:
     case tkField: {
       const std::vector<int> A = FS.Advances(F, T.Text);
@@ -70,8 +77,7 @@ void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
       T.Width = float(Pixels * MM);
       break;
     }
-    default:
-      T.Width = float(FS.TextWidth(F, T.Text) * MM);
+    default: T.Width = float(FS.TextWidth(F, T.Text) * MM);
     }
   }
 }

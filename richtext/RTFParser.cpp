@@ -11,10 +11,10 @@ namespace {
 
 // Destinations whose whole group is dropped.
 constexpr std::array<std::string_view, 32> SkippedDestinations = {
-    "bin",      "author",   "buptim",   "comment",  "creatim",    "doccomm", "footer",  "footerf",
-    "footerl",  "footerr",  "footnote", "ftncn",    "ftnsep",     "ftnspec", "header",  "headerf",
-    "headerl",  "headerr",  "info",     "keywords", "operator",   "pict",    "printim", "private1",
-    "revtim",   "rxe",      "stylesheet", "subject", "tc",        "title",   "txe",     "xe"};
+  "bin",     "author",  "buptim",     "comment",  "creatim",  "doccomm", "footer",  "footerf",
+  "footerl", "footerr", "footnote",   "ftncn",    "ftnsep",   "ftnspec", "header",  "headerf",
+  "headerl", "headerr", "info",       "keywords", "operator", "pict",    "printim", "private1",
+  "revtim",  "rxe",     "stylesheet", "subject",  "tc",       "title",   "txe",     "xe"};
 
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
@@ -30,20 +30,16 @@ int HexValue(char C)
   return -1;
 }
 
-}  // namespace
+} // namespace
 
 bool TRTFParser::IsSkippedDestination(const QString& Name)
 {
   const QByteArray N = Name.toLatin1();
   const std::string_view V(N.constData(), size_t(N.size()));
-  return std::find(SkippedDestinations.begin(), SkippedDestinations.end(), V) !=
-         SkippedDestinations.end();
+  return std::find(SkippedDestinations.begin(), SkippedDestinations.end(), V) != SkippedDestinations.end();
 }
 
-void TRTFParser::Parse(QIODevice& Stream)
-{
-  Parse(Stream.readAll());
-}
+void TRTFParser::Parse(QIODevice& Stream) { Parse(Stream.readAll()); }
 
 void TRTFParser::Parse(const QByteArray& Text)
 {
@@ -61,27 +57,21 @@ void TRTFParser::Parse(const QByteArray& Text)
       const int Lo = HexValue(B2);
       if (Hi < 0 || Lo < 0)
         throw Exception(QStringLiteral("'%1' is not a valid hexadecimal character code")
-                            .arg(QString::fromLatin1(QByteArray(1, B) + QByteArray(1, B2))));
+                          .arg(QString::fromLatin1(QByteArray(1, B) + QByteArray(1, B2))));
       AddChar(char(Hi * 16 + Lo));
       FEscapeState = 0;
       continue;
     }
     switch (B) {
     case '\n':
-    case '\r':
-      break;
+    case '\r': break;
     case '\\':
       if (!ReadControl())
         FPos = FSize;
       break;
-    case '{':
-      OpenGroup();
-      break;
-    case '}':
-      CloseGroup();
-      break;
-    default:
-      AddChar(B);
+    case '{': OpenGroup(); break;
+    case '}': CloseGroup(); break;
+    default: AddChar(B);
     }
   }
   FData = nullptr;
@@ -145,7 +135,7 @@ bool TRTFParser::ReadControl()
     ++FPos;
   }
   if (FPos >= FSize)
-    return false;  // the word runs to the end of the text: not reported
+    return false; // the word runs to the end of the text: not reported
 
   bool Negative = false;
   bool HasNumber = false;
@@ -164,7 +154,7 @@ bool TRTFParser::ReadControl()
     ++FPos;
   }
   if (FPos >= FSize)
-    return false;  // the number runs to the end of the text
+    return false; // the number runs to the end of the text
   Number = std::min<long long>(Number, INT_MAX);
   if (Negative)
     Number = -Number;
@@ -188,8 +178,14 @@ void TRTFParser::Dispatch(const QString& Name, bool HasNumber, int Number)
     const char* Name;
     char Code;
   } Symbols[] = {
-      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)}, {"endash", char(150)},
-      {"emdash", char(151)}, {"{", '{'},            {"}", '}'},            {"\\", '\\'},
+    {"lquote", char(145)},
+    {"rquote", char(146)},
+    {"bullet", char(149)},
+    {"endash", char(150)},
+    {"emdash", char(151)},
+    {"{", '{'},
+    {"}", '}'},
+    {"\\", '\\'},
   };
   for (const auto& S : Symbols)
     if (Name == QLatin1String(S.Name)) {

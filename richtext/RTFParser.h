@@ -23,7 +23,7 @@ class TRTFParser
 public:
   using TTextEvent = std::function<void(TRTFParser& Sender, const QByteArray& Text)>;
   using TControlEvent =
-      std::function<void(TRTFParser& Sender, const QString& Name, bool HasNumber, int Number)>;
+    std::function<void(TRTFParser& Sender, const QString& Name, bool HasNumber, int Number)>;
   using TGroupEvent = std::function<void(TRTFParser& Sender)>;
 
   // Deeper nesting than this is no RTF any program writes; it is refused so

@@ -33,18 +33,18 @@ struct TRTFFormat
 // One token of a rich text, measured in millimetres.
 struct TRTFToken
 {
-  float Width = 0;   // advance of the whole text; 0 for paragraph ends and alignment changes
-  float Height = 0;  // font height plus external leading
+  float Width = 0;  // advance of the whole text; 0 for paragraph ends and alignment changes
+  float Height = 0; // font height plus external leading
   float Ascent = 0;
-  int DeviceHeight = 0;  // on the canvas last drawn on
+  int DeviceHeight = 0; // on the canvas last drawn on
   int DeviceAscent = 0;
   uint8_t Kind = tkWord;
   // The characters drawn. A break holds one blank or nothing (the break
   // after a hyphen); a field "<" + name + ">" until it is merged.
   QString Text;
-  QString FieldName;  // fields only
-  TRTFFormat Format;  // not set for alignment changes
-  uint8_t Alignment = raLeft;  // alignment changes only
+  QString FieldName;          // fields only
+  TRTFFormat Format;          // not set for alignment changes
+  uint8_t Alignment = raLeft; // alignment changes only
   // Words and fields: cumulative advance after each UTF-16 unit.
   std::vector<float> Advances;
 };
@@ -52,10 +52,10 @@ struct TRTFToken
 // One wrapped line: tokens First..Last (inclusive).
 struct TRTFLine
 {
-  float Height = 0;  // largest token height
+  float Height = 0; // largest token height
   int DeviceAscent = 0;
-  float Width = 0;  // sum of the token widths
-  int Breaks = 0;   // break tokens in the line
+  float Width = 0; // sum of the token widths
+  int Breaks = 0;  // break tokens in the line
   bool LastOfParagraph = false;
   int First = 0;
   int Last = -1;

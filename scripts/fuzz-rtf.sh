@@ -2,8 +2,11 @@
 # Builds the RTF fuzz targets with clang's libFuzzer (address and undefined
 # behaviour sanitizers) and runs each for the given number of seconds.
 #   scripts/fuzz-rtf.sh [SECONDS] [TARGET...]   (default 60 s, every target)
-# Corpus and crash files go to build-fuzz/; the seeds are the RTF files of
-# tests/data/rtf. Not part of the normal build or of ctest.
+# Targets: fuzz_rtf_parser (the parser alone), fuzz_rtf_drawer (tokens,
+# measuring, merging, wrapping, drawing on a recording canvas). The libraries
+# the drawer needs are built instrumented in build-fuzz/lib. Corpus and crash
+# files go to build-fuzz/; the seeds are the RTF files of tests/data/rtf.
+# Not part of the normal build or of ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -16,20 +19,42 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
        -I"$here" $(pkg-config --cflags Qt6Core Qt6Gui))
 libs=($(pkg-config --libs Qt6Core Qt6Gui))
 
-# Target name -> the sources it needs besides its own file.
+# Target name -> the sources (or instrumented libraries) it needs besides its own file.
 declare -A sources=(
   [fuzz_rtf_parser]="richtext/RTFParser.cpp"
+  [fuzz_rtf_drawer]="@richtext @core @platform @resources"
 )
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=("${!sources[@]}")
+[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_rtf_parser fuzz_rtf_drawer)
+
+build_libs() {
+  if [[ ! -f "$out/lib/build.ninja" ]]; then
+    cmake -S "$here" -B "$out/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+  fi
+  cmake --build "$out/lib" --target richtext
+}
 
 for t in "${targets[@]}"; do
   src=("$here/bench/fuzz/$t.cpp")
-  for s in ${sources[$t]}; do src+=("$here/$s"); done
-  newest=$(ls -t "${src[@]}" "$here"/richtext/*.h "$here"/core/*.h | head -1)
+  extra=()
+  for s in ${sources[$t]}; do
+    if [[ "$s" == @* ]]; then
+      extra+=("$out/lib/${s#@}/lib${s#@}.a")
+    else
+      src+=("$here/$s")
+    fi
+  done
+  if [[ ${#extra[@]} -gt 0 ]]; then
+    build_libs
+    extra+=($(pkg-config --libs Qt6PrintSupport Qt6Widgets))
+  fi
+  inputs=("${src[@]}" "$here"/richtext/*.h "$here"/core/*.h)
+  for e in "${extra[@]}"; do [[ -f "$e" ]] && inputs+=("$e"); done
+  newest=$(ls -t "${inputs[@]}" | head -1)
   if [[ ! -x "$out/$t" || "$newest" -nt "$out/$t" ]]; then
     echo "Building $t"
-    "$cxx" "${flags[@]}" "${src[@]}" "${libs[@]}" -o "$out/$t"
+    "$cxx" "${flags[@]}" "${src[@]}" "${extra[@]}" "${libs[@]}" -o "$out/$t"
   fi
   corpus="$out/corpus-$t"
   mkdir -p "$corpus"

@@ -30,39 +30,39 @@ struct FormatCase
 TEST_F(DBValueFormatterTest, FormatsByTag)
 {
   const FormatCase Cases[] = {
-      // Numbers: rounding, decimals and grouping with the user's separators.
-      {German, 1234.56, 7, "1.234,56"},
-      {English, 1234.56, 7, "1,234.56"},
-      {German, 1234.56, 1, "1235"},
-      {German, 1234.56, 2, "1234,6"},
-      {German, 1234.56, 4, "1234,560"},
-      {German, 1234567.891, 8, "1.234.567,891"},
-      {English, 1234567.4, 5, "1,234,567"},
-      {German, -1234.5, 5, "-1.235"},  // halves away from zero
-      {German, 0.125, 3, "0,13"},
-      {German, -0.4, 1, "0"},          // never "-0"
-      {German, 1234, 3, "1234,00"},    // integer fields take number formats too
-      {German, QStringLiteral("1.234,56"), 3, "1234,56"},  // text read under the user's locale
-      {English, QStringLiteral(" 17.5 "), 2, "17.5"},
-      {German, QVariant(), 3, "0,00"},  // an empty number field reads as 0
-      // The standard format: the field's text as the data set gives it.
-      {German, 1234.56, 0, "1234,56"},
-      {English, 1234.56, 0, "1234.56"},
-      {German, QStringLiteral("  xxx  "), 0, "  xxx  "},
-      {German, QVariant(), 0, ""},
-      // A tag outside the table shows the plain text.
-      {German, QStringLiteral(" a "), 14, " a "},
-      {German, QStringLiteral(" a "), -1, " a "},
-      // Texts: blanks and control characters trimmed.
-      {German, QStringLiteral("  xxx  "), 9, "xxx"},
-      {German, QStringLiteral("  xxx  "), 10, "xxx  "},
-      {German, QStringLiteral("  xxx  "), 11, "  xxx"},
-      {German, QStringLiteral("  xxx  "), 12, "xxx "},
-      {German, QStringLiteral("  xxx  "), 13, " xxx"},
-      {German, QStringLiteral("\t\r\nxxx\x01"), 9, "xxx"},
-      {German, QStringLiteral("  "), 12, ""},  // an empty field gets no blank
-      {German, QStringLiteral(""), 13, ""},
-      {German, QStringLiteral("a b"), 12, "a b "},
+    // Numbers: rounding, decimals and grouping with the user's separators.
+    {German, 1234.56, 7, "1.234,56"},
+    {English, 1234.56, 7, "1,234.56"},
+    {German, 1234.56, 1, "1235"},
+    {German, 1234.56, 2, "1234,6"},
+    {German, 1234.56, 4, "1234,560"},
+    {German, 1234567.891, 8, "1.234.567,891"},
+    {English, 1234567.4, 5, "1,234,567"},
+    {German, -1234.5, 5, "-1.235"}, // halves away from zero
+    {German, 0.125, 3, "0,13"},
+    {German, -0.4, 1, "0"},                             // never "-0"
+    {German, 1234, 3, "1234,00"},                       // integer fields take number formats too
+    {German, QStringLiteral("1.234,56"), 3, "1234,56"}, // text read under the user's locale
+    {English, QStringLiteral(" 17.5 "), 2, "17.5"},
+    {German, QVariant(), 3, "0,00"}, // an empty number field reads as 0
+    // The standard format: the field's text as the data set gives it.
+    {German, 1234.56, 0, "1234,56"},
+    {English, 1234.56, 0, "1234.56"},
+    {German, QStringLiteral("  xxx  "), 0, "  xxx  "},
+    {German, QVariant(), 0, ""},
+    // A tag outside the table shows the plain text.
+    {German, QStringLiteral(" a "), 14, " a "},
+    {German, QStringLiteral(" a "), -1, " a "},
+    // Texts: blanks and control characters trimmed.
+    {German, QStringLiteral("  xxx  "), 9, "xxx"},
+    {German, QStringLiteral("  xxx  "), 10, "xxx  "},
+    {German, QStringLiteral("  xxx  "), 11, "  xxx"},
+    {German, QStringLiteral("  xxx  "), 12, "xxx "},
+    {German, QStringLiteral("  xxx  "), 13, " xxx"},
+    {German, QStringLiteral("\t\r\nxxx\x01"), 9, "xxx"},
+    {German, QStringLiteral("  "), 12, ""}, // an empty field gets no blank
+    {German, QStringLiteral(""), 13, ""},
+    {German, QStringLiteral("a b"), 12, "a b "},
   };
   for (const auto& C : Cases) {
     QLocale::setDefault(C.Locale);
@@ -92,9 +92,9 @@ TEST_F(DBValueFormatterTest, ListsTheFormatsOfAKind)
   EXPECT_EQ(L[5], qMakePair(QStringLiteral("RTrimSpace: \"xxx  \" -> \" xxx\""), 13));
 
   GetDBValueFormatter().FillList(L, TDBValueFormatter::fkNumber);
-  ASSERT_EQ(L.size(), 9);  // the list is emptied first
-  const char* Names[] = {"Standard", "1000", "1000,0", "1000,00", "1000,000",
-                         "1.000", "1.000,0", "1.000,00", "1.000,000"};
+  ASSERT_EQ(L.size(), 9); // the list is emptied first
+  const char* Names[] = {"Standard", "1000",    "1000,0",   "1000,00",  "1000,000",
+                         "1.000",    "1.000,0", "1.000,00", "1.000,000"};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(L[i].first.toStdString(), Names[i]);
     EXPECT_EQ(L[i].second, i);
@@ -115,7 +115,7 @@ TEST_F(DBValueFormatterTest, RecordValuesFindFieldsWithoutCase)
   EXPECT_FALSE(R.IsOpen());
 }
 
-}  // namespace
+} // namespace
 
 #include "richtext/RTFBasicDrawer.h"
 
@@ -129,13 +129,14 @@ TEST_F(DBValueFormatterTest, RichTextMergesFormattedValues)
                       "{\\field{\\*\\fldinst Name}}}"));
   TDBRecordValues R;
   R.Open = true;
-  R.Fields = {{QStringLiteral("preis"), {1234.5, 7}}, {QStringLiteral("NAME"), {QStringLiteral("  Anna  "), 12}}};
+  R.Fields = {{QStringLiteral("preis"), {1234.5, 7}},
+              {QStringLiteral("NAME"), {QStringLiteral("  Anna  "), 12}}};
   D.MergeFields(R);
   QStringList Texts;
   for (const auto& T : D.Tokens())
     Texts << T.Text;
   EXPECT_EQ(Texts.join('|'), QStringLiteral("Preis:| |1.234,50| |EUR,| |Anna| "));
-  EXPECT_EQ(D.Tokens()[2].Format.Style, 1);  // in the field's format
+  EXPECT_EQ(D.Tokens()[2].Format.Style, 1); // in the field's format
 }
 
-}  // namespace
+} // namespace

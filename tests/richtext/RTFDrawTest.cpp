@@ -83,7 +83,7 @@ TEST(RTFDraw, JustifySpreadsOverEveryBreakIncludingEmptyOnes)
   // Line 1 is 32 mm wide with two breaks: each takes 1.5 mm more.
   const float Left = 32.5f;
   const float Expected[] = {Left, Left + 10, Left + 11.5f, Left + 21.5f, Left + 25};
-  ASSERT_EQ(F.Canvas.Runs.size(), 6u);  // the break where the line was cut is not drawn
+  ASSERT_EQ(F.Canvas.Runs.size(), 6u); // the break where the line was cut is not drawn
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(F.Canvas.Runs[size_t(i)].Origin.X, F.SC.XToDevice(Expected[i])) << i;
   // The last word ends at the right edge; the last line stays left.
@@ -95,9 +95,10 @@ TEST(RTFDraw, JustifiedRealTextReachesTheRightEdge)
 {
   DrawFixture F;
   TRTFDrawer D;
-  D.SetRTF(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\plain\\fs20 Lorem ipsum "
-                      "dolor-sit amet, {\\f1\\b consectetur} adipiscing elit, sed do eiusmod tempor incididunt "
-                      "ut labore.\\par Second paragraph with a few more words in it.}"));
+  D.SetRTF(
+    QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\plain\\fs20 Lorem ipsum "
+               "dolor-sit amet, {\\f1\\b consectetur} adipiscing elit, sed do eiusmod tempor incididunt "
+               "ut labore.\\par Second paragraph with a few more words in it.}"));
   TRect R;
   const float CX = 60, W = 42;
   D.Draw(F.SC, raJustify, CX, 60, W, 100, 0, 0, R);
@@ -147,7 +148,7 @@ struct VAlignCase
 {
   uint8_t VAlign;
   float Height;
-  float Top;  // mm
+  float Top; // mm
   float Bottom;
   int LinesDrawn;
   int CellLinesDrawn;
@@ -157,16 +158,16 @@ TEST(RTFDraw, VerticalAlignmentAndLinesThatFit)
 {
   // Three lines of 4 mm (12 mm) in a box centred at y = 50.
   const VAlignCase Cases[] = {
-      {0, 20, 40, 52, 3, 3},         {1, 20, 44, 56, 3, 3},
-      {2, 20, 48, 60, 3, 3},         {2, 10, 45, 55, 2, 2},  // taller than the box: from its top
-      {1, 10, 45, 55, 2, 2},         {0, 11.96f, 44.02f, 55.98f, 3, 3},  // within 0.05 mm
-      {0, 11.8f, 44.1f, 55.9f, 2, 2}, {0, 2, 49, 51, 1, 0},  // Draw always draws the first line
+    {0, 20, 40, 52, 3, 3},          {1, 20, 44, 56, 3, 3},
+    {2, 20, 48, 60, 3, 3},          {2, 10, 45, 55, 2, 2},             // taller than the box: from its top
+    {1, 10, 45, 55, 2, 2},          {0, 11.96f, 44.02f, 55.98f, 3, 3}, // within 0.05 mm
+    {0, 11.8f, 44.1f, 55.9f, 2, 2}, {0, 2, 49, 51, 1, 0},              // Draw always draws the first line
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << "VAlign " << int(C.VAlign) << " height " << C.Height);
     for (bool Cell : {false, true}) {
       if (Cell && C.VAlign != 0)
-        continue;  // cells are always top-aligned
+        continue; // cells are always top-aligned
       DrawFixture F;
       TRTFDrawer D;
       SetTokens(D, {{'W', 5}, {'P', 0}, {'W', 5}, {'P', 0}, {'W', 5}});
@@ -193,7 +194,7 @@ TEST(RTFDraw, BaselinesOfALineAligned)
   const int Base0 = F.Canvas.Runs[0].Origin.Y + D.Tokens()[0].DeviceAscent;
   EXPECT_EQ(F.Canvas.Runs[2].Origin.Y + D.Tokens()[2].DeviceAscent, Base0);
   EXPECT_EQ(F.Canvas.Runs[4].Origin.Y + D.Tokens()[4].DeviceAscent, Base0);
-  EXPECT_EQ(F.Canvas.Runs[2].Origin.Y, R.Top);  // the tallest token starts at the top
+  EXPECT_EQ(F.Canvas.Runs[2].Origin.Y, R.Top); // the tallest token starts at the top
 }
 
 TEST(RTFDraw, ALoneWordIsCutAtTheRightEdge)
@@ -223,7 +224,7 @@ TEST(RTFDraw, OnlyALoneWordIsCut)
     TRTFDrawer D;
     D.SetRTF(QByteArray("{\\rtf1\\plain\\fs20 Donaudampfschifffahrt Donaudampfschifffahrt}"));
     auto& T = D.Tokens();
-    T.erase(T.begin() + 1);  // the words now follow each other without a break
+    T.erase(T.begin() + 1); // the words now follow each other without a break
     T.resize(size_t(Words));
     for (auto& Tk : T) {
       Tk.Width = 5;
@@ -278,10 +279,11 @@ TEST(RTFDraw, RotatedAboutTheBoxCentre)
   ASSERT_EQ(F.Canvas.Runs.size(), 3u);
   // Unrotated, "one" would start at the box's top-left corner.
   TPoint P;
-  TRTFDrawer::RotatePoint(F.SC.XToDevice(30), F.SC.YToDevice(40), F.SC.XToDevice(50), F.SC.YToDevice(50), 30, P);
+  TRTFDrawer::RotatePoint(F.SC.XToDevice(30), F.SC.YToDevice(40), F.SC.XToDevice(50), F.SC.YToDevice(50), 30,
+                          P);
   EXPECT_EQ(F.Canvas.Runs[0].Origin.X, P.X);
   EXPECT_EQ(F.Canvas.Runs[0].Origin.Y, P.Y);
-  EXPECT_EQ(F.Canvas.Runs[0].Escapement, -300);  // clockwise
+  EXPECT_EQ(F.Canvas.Runs[0].Escapement, -300); // clockwise
   // The unrotated block.
   EXPECT_EQ(R.Left, F.SC.XToDevice(30));
   EXPECT_EQ(R.Top, F.SC.YToDevice(40));
@@ -292,12 +294,12 @@ TEST(RTFDraw, RotatedBounds)
   struct
   {
     float Height, Angle;
-    TRect Expected;  // at 10 pixels per mm
+    TRect Expected; // at 10 pixels per mm
   } Cases[] = {
-      {30, 0, {400, 350, 600, 470}},
-      {30, 90, {530, 400, 650, 600}},
-      {30, 180, {400, 530, 600, 650}},
-      {6, 0, {400, 470, 600, 550}},  // stops after the first line past the height
+    {30, 0, {400, 350, 600, 470}},
+    {30, 90, {530, 400, 650, 600}},
+    {30, 180, {400, 530, 600, 650}},
+    {6, 0, {400, 470, 600, 550}}, // stops after the first line past the height
   };
   for (const auto& C : Cases) {
     TRTFDrawer D;
@@ -311,4 +313,4 @@ TEST(RTFDraw, RotatedBounds)
   }
 }
 
-}  // namespace
+} // namespace

@@ -55,8 +55,7 @@ struct EventCase
 };
 
 class RTFParserEvents : public ::testing::TestWithParam<EventCase>
-{
-};
+{};
 
 TEST_P(RTFParserEvents, ReportsTheseEvents)
 {
@@ -64,39 +63,39 @@ TEST_P(RTFParserEvents, ReportsTheseEvents)
 }
 
 const EventCase EventCases[] = {
-    {"HexEscapeInRun", "{\\rtf1 A\\'e4B}", "G1 C(rtf=1) T(A\\e4B) G0"},
-    {"BlankDelimiterConsumed", "{\\fs24 x}", "G1 C(fs=24) T(x) G0"},
-    {"OnlyOneBlankConsumed", "{\\b  x}", "G1 C(b) T( x) G0"},
-    {"NegativeNumber", "{\\li-360 x}", "G1 C(li=-360) T(x) G0"},
-    {"MinusWithoutDigits", "{\\li-x}", "G1 C(li) T(x) G0"},
-    {"NonBlankDelimiterReadAgain", "{\\b0;x}", "G1 C(b=0) T(;x) G0"},
-    {"EscapedBracesAndBackslash", "{a\\{b\\}c\\\\d}", "G1 T(a{b}c\\d) G0"},
-    {"UpperCaseReportedLower", "{\\PAR\\Fs20 x}", "G1 C(par) C(fs=20) T(x) G0"},
-    {"NamedQuotesAndDashes", "{\\lquote\\rquote\\ldblquote\\RDBLQUOTE\\bullet\\endash\\emdash}",
-     "G1 T(\\91\\92\\93\\94\\95\\96\\97) G0"},
-    // Only the double quotes are matched regardless of case.
-    {"UpperCaseQuoteIsAControlWord", "{\\LQUOTE x}", "G1 C(lquote) T(x) G0"},
-    {"InfoGroupSkipped", "{\\rtf1{\\info{\\title Some words}\\author X}after}",
-     "G1 C(rtf=1) G2 G3 G2 G1 T(after) G0"},
-    {"StylesheetSkipped", "{{\\stylesheet{\\s0 Normal;}}\\b x}", "G1 G2 G3 G2 G1 C(b) T(x) G0"},
-    {"SkipEndsWithItsGroup", "{{\\pict 0a0b}x}", "G1 G2 G1 T(x) G0"},
-    {"LineBreaksNeverText", "{ab\r\ncd\n}", "G1 T(abcd) G0"},
-    {"HexEscapeAcrossLineBreak", "{a\\'\r\ne4b}", "G1 T(a\\e4b) G0"},
-    // A brace between the escape and its digits is handled; the escape still waits.
-    {"HexEscapeWaitsOverBraces", "{a\\'{}e4}", "G1 T(a) G2 G1 T(\\e4) G0"},
-    {"ControlSymbolsReported", "{a\\~b\\-c\\*}", "G1 T(a) C(~) T(b) C(-) T(c) C(*) G0"},
-    {"TwoOpenOneClose", "{{a}", "G1 G2 T(a) G1"},
-    {"UnflushedTextAtEndNotReported", "{a}bc", "G1 T(a) G0"},
-    {"BackslashAtEndDropped", "{a}b\\", "G1 T(a) G0"},
-    {"BackslashNextToLastDropped", "{a}b\\x", "G1 T(a) G0"},
-    {"WordAtEndNotReported", "{a}\\par", "G1 T(a) G0"},
-    {"NumberAtEndNotReported", "{a}\\fs2", "G1 T(a) G0"},
-    {"HexEscapeAtEnd", "{a}\\'e", "G1 T(a) G0"},
-    {"LongWordCut", "{\\" + QByteArray(100, 'a') + " x}",
-     "G1 C(" + QByteArray(TRTFParser::MaxNameLength, 'a') + ") T(x) G0"},
-    {"HugeNumberSaturates", "{\\fs99999999999999999999 x}", "G1 C(fs=2147483647) T(x) G0"},
-    {"HugeNegativeNumber", "{\\fs-99999999999999999999 x}", "G1 C(fs=-2147483647) T(x) G0"},
-    {"NulByteIsText", QByteArray("{a\0b}", 5), "G1 T(a\\00b) G0"},
+  {"HexEscapeInRun", "{\\rtf1 A\\'e4B}", "G1 C(rtf=1) T(A\\e4B) G0"},
+  {"BlankDelimiterConsumed", "{\\fs24 x}", "G1 C(fs=24) T(x) G0"},
+  {"OnlyOneBlankConsumed", "{\\b  x}", "G1 C(b) T( x) G0"},
+  {"NegativeNumber", "{\\li-360 x}", "G1 C(li=-360) T(x) G0"},
+  {"MinusWithoutDigits", "{\\li-x}", "G1 C(li) T(x) G0"},
+  {"NonBlankDelimiterReadAgain", "{\\b0;x}", "G1 C(b=0) T(;x) G0"},
+  {"EscapedBracesAndBackslash", "{a\\{b\\}c\\\\d}", "G1 T(a{b}c\\d) G0"},
+  {"UpperCaseReportedLower", "{\\PAR\\Fs20 x}", "G1 C(par) C(fs=20) T(x) G0"},
+  {"NamedQuotesAndDashes", "{\\lquote\\rquote\\ldblquote\\RDBLQUOTE\\bullet\\endash\\emdash}",
+   "G1 T(\\91\\92\\93\\94\\95\\96\\97) G0"},
+  // Only the double quotes are matched regardless of case.
+  {"UpperCaseQuoteIsAControlWord", "{\\LQUOTE x}", "G1 C(lquote) T(x) G0"},
+  {"InfoGroupSkipped", "{\\rtf1{\\info{\\title Some words}\\author X}after}",
+   "G1 C(rtf=1) G2 G3 G2 G1 T(after) G0"},
+  {"StylesheetSkipped", "{{\\stylesheet{\\s0 Normal;}}\\b x}", "G1 G2 G3 G2 G1 C(b) T(x) G0"},
+  {"SkipEndsWithItsGroup", "{{\\pict 0a0b}x}", "G1 G2 G1 T(x) G0"},
+  {"LineBreaksNeverText", "{ab\r\ncd\n}", "G1 T(abcd) G0"},
+  {"HexEscapeAcrossLineBreak", "{a\\'\r\ne4b}", "G1 T(a\\e4b) G0"},
+  // A brace between the escape and its digits is handled; the escape still waits.
+  {"HexEscapeWaitsOverBraces", "{a\\'{}e4}", "G1 T(a) G2 G1 T(\\e4) G0"},
+  {"ControlSymbolsReported", "{a\\~b\\-c\\*}", "G1 T(a) C(~) T(b) C(-) T(c) C(*) G0"},
+  {"TwoOpenOneClose", "{{a}", "G1 G2 T(a) G1"},
+  {"UnflushedTextAtEndNotReported", "{a}bc", "G1 T(a) G0"},
+  {"BackslashAtEndDropped", "{a}b\\", "G1 T(a) G0"},
+  {"BackslashNextToLastDropped", "{a}b\\x", "G1 T(a) G0"},
+  {"WordAtEndNotReported", "{a}\\par", "G1 T(a) G0"},
+  {"NumberAtEndNotReported", "{a}\\fs2", "G1 T(a) G0"},
+  {"HexEscapeAtEnd", "{a}\\'e", "G1 T(a) G0"},
+  {"LongWordCut", "{\\" + QByteArray(100, 'a') + " x}",
+   "G1 C(" + QByteArray(TRTFParser::MaxNameLength, 'a') + ") T(x) G0"},
+  {"HugeNumberSaturates", "{\\fs99999999999999999999 x}", "G1 C(fs=2147483647) T(x) G0"},
+  {"HugeNegativeNumber", "{\\fs-99999999999999999999 x}", "G1 C(fs=-2147483647) T(x) G0"},
+  {"NulByteIsText", QByteArray("{a\0b}", 5), "G1 T(a\\00b) G0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RTFParserEvents, ::testing::ValuesIn(EventCases),
@@ -107,11 +106,13 @@ TEST(RTFParser, DepthSeenInsideEventsAndFromStream)
   QByteArray Rtf = "xx{\\b{\\i y}}";
   QBuffer Buf(&Rtf);
   ASSERT_TRUE(Buf.open(QIODevice::ReadOnly));
-  Buf.seek(2);  // parsing starts at the stream's position
+  Buf.seek(2); // parsing starts at the stream's position
   TRTFParser P;
   QStringList Seen;
   P.OnControl = [&](TRTFParser& S, const QString& N, bool, int) { Seen << N + QString::number(S.Depth); };
-  P.OnText = [&](TRTFParser& S, const QByteArray& T) { Seen << QString::fromLatin1(T) + QString::number(S.Depth); };
+  P.OnText = [&](TRTFParser& S, const QByteArray& T) {
+    Seen << QString::fromLatin1(T) + QString::number(S.Depth);
+  };
   P.Parse(Buf);
   EXPECT_EQ(Seen.join(' ').toStdString(), "b1 i2 y2");
   EXPECT_EQ(P.Depth, 0);
@@ -134,10 +135,10 @@ struct ErrorCase
 TEST(RTFParser, ErrorsKeepEventsFiredBefore)
 {
   const ErrorCase Cases[] = {
-      {"Underflow", "{a}}b", "G1 T(a) G0", "StackUnderflow"},
-      {"UnderflowFirst", "}", "", "StackUnderflow"},
-      {"BadHex", "{a\\'zz}", "G1", "'zz' is not a valid hexadecimal character code"},
-      {"BadLowDigit", "{a\\'4g}", "G1", "'4g' is not a valid hexadecimal character code"},
+    {"Underflow", "{a}}b", "G1 T(a) G0", "StackUnderflow"},
+    {"UnderflowFirst", "}", "", "StackUnderflow"},
+    {"BadHex", "{a\\'zz}", "G1", "'zz' is not a valid hexadecimal character code"},
+    {"BadLowDigit", "{a\\'4g}", "G1", "'4g' is not a valid hexadecimal character code"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -163,8 +164,8 @@ TEST(RTFParser, DeepNestingRefusedCleanly)
   EXPECT_EQ(Groups, TRTFParser::MaxDepth);
   // Exactly at the limit is fine.
   TRTFParser Q;
-  EXPECT_NO_THROW(Q.Parse(QByteArray(TRTFParser::MaxDepth, '{') + "x" +
-                          QByteArray(TRTFParser::MaxDepth, '}')));
+  EXPECT_NO_THROW(
+    Q.Parse(QByteArray(TRTFParser::MaxDepth, '{') + "x" + QByteArray(TRTFParser::MaxDepth, '}')));
 }
 
 TEST(RTFParser, SkippedDestinationList)
@@ -175,4 +176,4 @@ TEST(RTFParser, SkippedDestinationList)
     EXPECT_FALSE(TRTFParser::IsSkippedDestination(QString::fromLatin1(N))) << N;
 }
 
-}  // namespace
+} // namespace

@@ -46,17 +46,18 @@ struct Bitmap
 TEST(RTFRender, JustifiedTwoFontsThreeColoursRotated)
 {
   const QByteArray Rtf =
-      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}}"
-      "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue200;\\red0\\green140\\blue0;}"
-      "\\pard\\plain\\qj\\f0\\fs28\\cf1 Fresh from the farm: {\\b\\cf2 organic} apples, pears and "
-      "{\\f1\\i\\cf3 hand-picked} plums, washed and packed the same day. {\\f1\\cf2 Keep cool and dry;} best "
-      "before the date on the lid.\\par {\\f1\\fs36\\cf3 Net weight 500 g}}";
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New "
+    "Roman;}}"
+    "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue200;\\red0\\green140\\blue0;}"
+    "\\pard\\plain\\qj\\f0\\fs28\\cf1 Fresh from the farm: {\\b\\cf2 organic} apples, pears and "
+    "{\\f1\\i\\cf3 hand-picked} plums, washed and packed the same day. {\\f1\\cf2 Keep cool and dry;} best "
+    "before the date on the lid.\\par {\\f1\\fs36\\cf3 Net weight 500 g}}";
   Bitmap B(900, 800, 2.5f);
   TRTFDrawer D;
   D.SetRTF(Rtf);
   const float CX = B.WidthMM() / 2, CY = B.HeightMM() / 2, W = 64, H = 56, Angle = 30;
   TRect Drawn;
-  D.Draw(B.SC, raJustify, CX, CY, W, H, Angle, 0, Drawn);  // top-aligned, as the bounds take it
+  D.Draw(B.SC, raJustify, CX, CY, W, H, Angle, 0, Drawn); // top-aligned, as the bounds take it
   const QImage Img = B.Canvas.Snapshot();
   ASSERT_TRUE(Img.save(QStringLiteral(QUIRA_TEST_OUT "/rtf_justified_30.png")));
 
@@ -88,33 +89,33 @@ TEST(RTFRender, JustifiedTwoFontsThreeColoursRotated)
   // Turned by 30 degrees the block is wider than the box itself.
   EXPECT_GT(MaxX - MinX, B.SC.MMToPixels(W) + 20);
   EXPECT_GE(D.Lines().size(), 5u);
-  EXPECT_EQ(Drawn.Bottom - Drawn.Top, B.SC.MMToPixels(D.TotalHeight()));  // every line fits
+  EXPECT_EQ(Drawn.Bottom - Drawn.Top, B.SC.MMToPixels(D.TotalHeight())); // every line fits
 }
 
 struct FileCase
 {
   const char* File;
   std::vector<const char*> Phrases;
-  bool ExtraBrace = false;  // the file closes one group more than it opens
+  bool ExtraBrace = false; // the file closes one group more than it opens
 };
 
 TEST(RTFRender, FilesFromOtherProgramsParseAndDraw)
 {
   const FileCase Cases[] = {
-      {"lo_product_label_text.rtf",
-       {"Bio-Vollmilch-Schokolade\n", "mit gerösteten Haselnüssen – 100 g\n", "HASELNÜSSE (20 %)", "2,49 €\n",
-        "Los: L-0815"}},
-      {"lo_latin1_characters.rtf",
-       {"Übergrößenträger äußern sich über Öl", "« déjà vu »", "Œuvre, cœur", "¿Qué pasó? ¡Olé!"}},
-      {"lo_fonts_and_sizes.rtf", {"Sphinx of black quartz, judge my vow – Größe 0123456789"}},
-      {"lo_colours.rtf", {"rot, grün, blau, gelb"}},
-      {"lo_merge_fields.rtf", {"Serienbrief / mail merge\n", "Sehr geehrte(r) <"}},
-      {"lo_embedded_pictures.rtf", {"Bilder im Text / pictures in text\n", "und Text danach."}},
-      {"lo_tabs_and_line_breaks.rtf", {"Erste Zeile"}},
-      {"lo_fdo68076.rtf", {"Объект – у"}},
-      {"striprtf_ansicpg1250.rtf", {"Proszę o zapoznanie się z poniższą klauzulą informacyjną."}, true},
-      {"rtfjs_paragraph-properties.rtf", {"This is the third paragraph.\n"}},
-      {"striprtf_line_break_textedit_mac.rtf", {"ABC"}},
+    {"lo_product_label_text.rtf",
+     {"Bio-Vollmilch-Schokolade\n", "mit gerösteten Haselnüssen – 100 g\n", "HASELNÜSSE (20 %)", "2,49 €\n",
+      "Los: L-0815"}},
+    {"lo_latin1_characters.rtf",
+     {"Übergrößenträger äußern sich über Öl", "« déjà vu »", "Œuvre, cœur", "¿Qué pasó? ¡Olé!"}},
+    {"lo_fonts_and_sizes.rtf", {"Sphinx of black quartz, judge my vow – Größe 0123456789"}},
+    {"lo_colours.rtf", {"rot, grün, blau, gelb"}},
+    {"lo_merge_fields.rtf", {"Serienbrief / mail merge\n", "Sehr geehrte(r) <"}},
+    {"lo_embedded_pictures.rtf", {"Bilder im Text / pictures in text\n", "und Text danach."}},
+    {"lo_tabs_and_line_breaks.rtf", {"Erste Zeile"}},
+    {"lo_fdo68076.rtf", {"Объект – у"}},
+    {"striprtf_ansicpg1250.rtf", {"Proszę o zapoznanie się z poniższą klauzulą informacyjną."}, true},
+    {"rtfjs_paragraph-properties.rtf", {"This is the third paragraph.\n"}},
+    {"striprtf_line_break_textedit_mac.rtf", {"ABC"}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.File);
@@ -162,7 +163,7 @@ TEST(RTFRender, FormatsOfRealFiles)
     }
   for (const char* F : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans"})
     EXPECT_TRUE(Fonts.contains(QString::fromLatin1(F))) << F;
-  for (int S : {6, 10, 13, 48})  // 10.5 and 13.5 pt are cut to whole points
+  for (int S : {6, 10, 13, 48}) // 10.5 and 13.5 pt are cut to whole points
     EXPECT_TRUE(Sizes.contains(S)) << S;
 
   D.SetRTF(ReadData(QStringLiteral("lo_colours.rtf")));
@@ -181,4 +182,4 @@ TEST(RTFRender, FormatsOfRealFiles)
   EXPECT_TRUE(Fields.contains(QStringLiteral("MERGEFIELD Kundennummer"))) << Fields.join('|').toStdString();
 }
 
-}  // namespace
+} // namespace

@@ -21,29 +21,19 @@ QString Describe(const std::vector<TRTFToken>& Tokens, bool WithFormat = true)
   for (const auto& T : Tokens) {
     QString S;
     switch (T.Kind) {
-    case tkWord:
-      S = "W(" + T.Text + ")";
-      break;
-    case tkBreak:
-      S = "B(" + T.Text + ")";
-      break;
-    case tkParagraphEnd:
-      S = "P";
-      break;
-    case tkAlignment:
-      S = QStringLiteral("A%1").arg(T.Alignment);
-      break;
-    case tkField:
-      S = "F(" + T.FieldName + ")";
-      break;
+    case tkWord: S = "W(" + T.Text + ")"; break;
+    case tkBreak: S = "B(" + T.Text + ")"; break;
+    case tkParagraphEnd: S = "P"; break;
+    case tkAlignment: S = QStringLiteral("A%1").arg(T.Alignment); break;
+    case tkField: S = "F(" + T.FieldName + ")"; break;
     }
     if (WithFormat && T.Kind != tkAlignment && !(T.Format == Last)) {
       S += QStringLiteral("[%1 %2 s%3 #%4 c%5]")
-               .arg(T.Format.FontName)
-               .arg(T.Format.Size)
-               .arg(T.Format.Style)
-               .arg(T.Format.Color, 6, 16, QLatin1Char('0'))
-               .arg(T.Format.Charset);
+             .arg(T.Format.FontName)
+             .arg(T.Format.Size)
+             .arg(T.Format.Style)
+             .arg(T.Format.Color, 6, 16, QLatin1Char('0'))
+             .arg(T.Format.Charset);
       Last = T.Format;
     }
     Out << S;
@@ -59,10 +49,10 @@ QString Tokens(const QByteArray& Rtf, bool WithFormat = true)
 }
 
 const QByteArray Header =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset204 Times New "
-    "Roman;}{\\f2\\fcharset2 Symbol;}{\\f3\\fcharset238 Courier New;}{\\f4\\fcharset161 Arial;}"
-    "{\\f5\\fcharset162 Arial;}{\\f6\\fcharset186 Arial;}{\\f7\\fcharset0 No Such Font Here;}}"
-    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
+  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset204 Times New "
+  "Roman;}{\\f2\\fcharset2 Symbol;}{\\f3\\fcharset238 Courier New;}{\\f4\\fcharset161 Arial;}"
+  "{\\f5\\fcharset162 Arial;}{\\f6\\fcharset186 Arial;}{\\f7\\fcharset0 No Such Font Here;}}"
+  "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
 
 struct TokenCase
 {
@@ -73,8 +63,7 @@ struct TokenCase
 };
 
 class RTFTokenList : public ::testing::TestWithParam<TokenCase>
-{
-};
+{};
 
 TEST_P(RTFTokenList, Builds)
 {
@@ -82,37 +71,37 @@ TEST_P(RTFTokenList, Builds)
 }
 
 const TokenCase TokenCases[] = {
-    {"FontsColoursAndTrailingParsRemoved",
-     Header + "\\pard\\plain\\qc\\fs24 Hi \\b bold\\b0\\par\\f1\\cf1\\i x\\par\\par}",
-     "A0 A1 W(Hi)[Arial 12 s0 #000000 c0] B( ) W(bold)[Arial 12 s1 #000000 c0] P[Arial 12 s0 #000000 c0] "
-     "W(x)[Times New Roman 12 s2 #0000ff c204]",
-     true},
-    {"GroupRestoresFormat", Header + "\\plain\\fs20 a{\\b\\cf2\\fs40 b}c}",
-     "W(a)[Arial 10 s0 #000000 c0] W(b)[Arial 20 s1 #ff8000 c0] W(c)[Arial 10 s0 #000000 c0]", true},
-    {"HalfPointsTruncated", Header + "\\plain\\fs21 x}", "W(x)[Arial 10 s0 #000000 c0]", true},
-    {"ColourBeyondTableIsBlack", Header + "\\plain\\cf5 x\\cf1 y\\cf-1 z}",
-     "W(x)[Arial 10 s0 #000000 c0] W(y)[Arial 10 s0 #0000ff c0] W(z)[Arial 10 s0 #000000 c0]", true},
-    {"StylesOnAndOff", Header + "\\plain\\b\\i\\ul\\strike a\\ul0 b\\ulnone\\strike0\\i0 c\\b0 d}",
-     "W(a)[Arial 10 s15 #000000 c0] W(b)[Arial 10 s11 #000000 c0] W(c)[Arial 10 s1 #000000 c0] "
-     "W(d)[Arial 10 s0 #000000 c0]",
-     true},
-    {"HyphenSplits", "{\\rtf1 Jean-Luc-Picard ab- -}", "W(Jean-) B() W(Luc-) B() W(Picard) B( ) W(ab-) B() B( ) W(-) B()",
-     false},
-    {"EveryBlankABreak", "{\\rtf1 a  b\\tab c}", "W(a) B( ) B( ) W(b) B( ) W(c)", false},
-    {"AlignmentCodes", "{\\rtf1\\qc a\\qr b\\qj c\\ql d\\pard e}", "A1 W(a) A2 W(b) A3 W(c) A0 W(d) A0 W(e)", false},
-    {"OnlyTrailingParsGo", "{\\rtf1 a\\par\\par b\\par\\pard}", "W(a) P P W(b) P A0", false},
-    {"IgnoredGroupsAndSkippedDestinations",
-     "{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}a{\\*\\listtable{\\list x}}b{\\stylesheet{\\s0 N;}}c}",
-     "W(a) W(b) W(c)", false},
-    {"FieldShowsItsName", "{\\rtf1 Dear {\\field{\\*\\fldinst Name}{\\fldrslt Smith}}!}",
-     "W(Dear) B( ) F(Name) W(!)", false},
-    {"UnknownWordsIgnored", "{\\rtf1 a\\line b\\li720\\sa85 c\\~d}", "W(a) W(b) W(c) W(d)", false},
-    {"PlainTakesTheDefaultFont", Header + "\\deff1\\f3\\b\\fs40\\cf1 a\\plain b}",
-     "W(a)[Courier New 20 s1 #0000ff c238] W(b)[Times New Roman 10 s0 #000000 c204]", true},
-    {"FontNotInstalledIsArial", Header + "\\f7 a\\f9 b}",
-     "W(a)[Arial 8 s0 #000000 c0] W(b)", true},
-    {"SizesBounded", Header + "\\plain\\fs99999999 a\\fs0 b}", "W(a)[Arial 1638 s0 #000000 c0] W(b)[Arial 1 s0 #000000 c0]",
-     true},
+  {"FontsColoursAndTrailingParsRemoved",
+   Header + "\\pard\\plain\\qc\\fs24 Hi \\b bold\\b0\\par\\f1\\cf1\\i x\\par\\par}",
+   "A0 A1 W(Hi)[Arial 12 s0 #000000 c0] B( ) W(bold)[Arial 12 s1 #000000 c0] P[Arial 12 s0 #000000 c0] "
+   "W(x)[Times New Roman 12 s2 #0000ff c204]",
+   true},
+  {"GroupRestoresFormat", Header + "\\plain\\fs20 a{\\b\\cf2\\fs40 b}c}",
+   "W(a)[Arial 10 s0 #000000 c0] W(b)[Arial 20 s1 #ff8000 c0] W(c)[Arial 10 s0 #000000 c0]", true},
+  {"HalfPointsTruncated", Header + "\\plain\\fs21 x}", "W(x)[Arial 10 s0 #000000 c0]", true},
+  {"ColourBeyondTableIsBlack", Header + "\\plain\\cf5 x\\cf1 y\\cf-1 z}",
+   "W(x)[Arial 10 s0 #000000 c0] W(y)[Arial 10 s0 #0000ff c0] W(z)[Arial 10 s0 #000000 c0]", true},
+  {"StylesOnAndOff", Header + "\\plain\\b\\i\\ul\\strike a\\ul0 b\\ulnone\\strike0\\i0 c\\b0 d}",
+   "W(a)[Arial 10 s15 #000000 c0] W(b)[Arial 10 s11 #000000 c0] W(c)[Arial 10 s1 #000000 c0] "
+   "W(d)[Arial 10 s0 #000000 c0]",
+   true},
+  {"HyphenSplits", "{\\rtf1 Jean-Luc-Picard ab- -}",
+   "W(Jean-) B() W(Luc-) B() W(Picard) B( ) W(ab-) B() B( ) W(-) B()", false},
+  {"EveryBlankABreak", "{\\rtf1 a  b\\tab c}", "W(a) B( ) B( ) W(b) B( ) W(c)", false},
+  {"AlignmentCodes", "{\\rtf1\\qc a\\qr b\\qj c\\ql d\\pard e}", "A1 W(a) A2 W(b) A3 W(c) A0 W(d) A0 W(e)",
+   false},
+  {"OnlyTrailingParsGo", "{\\rtf1 a\\par\\par b\\par\\pard}", "W(a) P P W(b) P A0", false},
+  {"IgnoredGroupsAndSkippedDestinations",
+   "{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}a{\\*\\listtable{\\list x}}b{\\stylesheet{\\s0 N;}}c}",
+   "W(a) W(b) W(c)", false},
+  {"FieldShowsItsName", "{\\rtf1 Dear {\\field{\\*\\fldinst Name}{\\fldrslt Smith}}!}",
+   "W(Dear) B( ) F(Name) W(!)", false},
+  {"UnknownWordsIgnored", "{\\rtf1 a\\line b\\li720\\sa85 c\\~d}", "W(a) W(b) W(c) W(d)", false},
+  {"PlainTakesTheDefaultFont", Header + "\\deff1\\f3\\b\\fs40\\cf1 a\\plain b}",
+   "W(a)[Courier New 20 s1 #0000ff c238] W(b)[Times New Roman 10 s0 #000000 c204]", true},
+  {"FontNotInstalledIsArial", Header + "\\f7 a\\f9 b}", "W(a)[Arial 8 s0 #000000 c0] W(b)", true},
+  {"SizesBounded", Header + "\\plain\\fs99999999 a\\fs0 b}",
+   "W(a)[Arial 1638 s0 #000000 c0] W(b)[Arial 1 s0 #000000 c0]", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RTFTokenList, ::testing::ValuesIn(TokenCases),
@@ -126,14 +115,14 @@ TEST(RTFTokens, TextDecodedThroughTheFontCharset)
     const char* Bytes;
     QString Expected;
   } Cases[] = {
-      {"\\f0", "\\'e4\\'80\\'93", QStringLiteral(u"ä€“")},           // 1252
-      {"\\f1", "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", QStringLiteral(u"Привет")},  // 1251
-      {"\\f3", "\\'b9\\'9c\\'e6", QStringLiteral(u"ąść")},          // 1250
-      {"\\f4", "\\'e1\\'e2\\'e3", QStringLiteral(u"αβγ")},          // 1253
-      {"\\f5", "\\'f0\\'fe\\'dd", QStringLiteral(u"ğşİ")},          // 1254
-      {"\\f6", "\\'e0\\'e8\\'eb", QStringLiteral(u"ąčė")},          // 1257
-      {"\\f2", "\\'b7a", QStringLiteral(u"\uF0B7\uF061")},          // symbol font
-      {"\\f0", "\\lquote\\rdblquote\\endash", QStringLiteral(u"‘”–")},  // named symbols
+    {"\\f0", "\\'e4\\'80\\'93", QStringLiteral(u"ä€“")},                   // 1252
+    {"\\f1", "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", QStringLiteral(u"Привет")}, // 1251
+    {"\\f3", "\\'b9\\'9c\\'e6", QStringLiteral(u"ąść")},                   // 1250
+    {"\\f4", "\\'e1\\'e2\\'e3", QStringLiteral(u"αβγ")},                   // 1253
+    {"\\f5", "\\'f0\\'fe\\'dd", QStringLiteral(u"ğşİ")},                   // 1254
+    {"\\f6", "\\'e0\\'e8\\'eb", QStringLiteral(u"ąčė")},                   // 1257
+    {"\\f2", "\\'b7a", QStringLiteral(u"\uF0B7\uF061")},                   // symbol font
+    {"\\f0", "\\lquote\\rdblquote\\endash", QStringLiteral(u"‘”–")},       // named symbols
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Font);
@@ -149,10 +138,11 @@ TEST(RTFTokens, FontAndColourTables)
   TRTFBasicDrawer D;
   // Entries as LibreOffice and Word write them: alternatives and panose
   // numbers in nested groups, a name in several runs.
-  D.SetRTF(QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0{\\*\\panose 02020603050405020304}Times New Roman;}"
-                      "{\\f3\\fcharset238 Liberation Serif{\\*\\falt Times New Roman};}"
-                      "{\\f4 Liberation{\\*\\falt X} Mono;}\\f5 Zzz Unknown;}"
-                      "{\\colortbl;\\red255\\green0\\blue0;\\red1\\green2\\blue3;}x}"));
+  D.SetRTF(
+    QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0{\\*\\panose 02020603050405020304}Times New Roman;}"
+               "{\\f3\\fcharset238 Liberation Serif{\\*\\falt Times New Roman};}"
+               "{\\f4 Liberation{\\*\\falt X} Mono;}\\f5 Zzz Unknown;}"
+               "{\\colortbl;\\red255\\green0\\blue0;\\red1\\green2\\blue3;}x}"));
   ASSERT_EQ(D.FontTable().size(), 4u);
   EXPECT_EQ(D.FontTable()[0].Name, QStringLiteral("Times New Roman"));
   EXPECT_EQ(D.FontTable()[1].Name, QStringLiteral("Liberation Serif"));
@@ -222,7 +212,7 @@ TEST(RTFTokens, Measured)
   EXPECT_GT(T[1].Width, 0);
   EXPECT_TRUE(T[1].Advances.empty());
   EXPECT_EQ(T[3].Width, 0);
-  EXPECT_NEAR(T[3].Height, T[2].Height, 1e-6);  // measured in its own font
+  EXPECT_NEAR(T[3].Height, T[2].Height, 1e-6); // measured in its own font
   // "l" is narrower than "W" in any proportional font.
   D.SetRTF(QByteArray("{\\rtf1\\plain l}"));
   const float L = D.Tokens()[0].Width;
@@ -272,7 +262,8 @@ TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)
   EXPECT_TRUE(Merge.Tokens()[10].Text.isEmpty());
   EXPECT_GT(Merge.Tokens()[2].Width, 0);
   // The design drawer keeps its fields.
-  EXPECT_EQ(Describe(Design.Tokens(), false).toStdString(), "W(To) B( ) F(Name) B( ) W(and) B( ) F(Missing) W(!)");
+  EXPECT_EQ(Describe(Design.Tokens(), false).toStdString(),
+            "W(To) B( ) F(Name) B( ) W(and) B( ) F(Missing) W(!)");
   EXPECT_EQ(Design.Tokens()[2].Text, QStringLiteral("<Name>"));
 
   // A source that is not open changes nothing.
@@ -283,4 +274,4 @@ TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)
   EXPECT_EQ(Describe(Closed.Tokens()), Describe(Design.Tokens()));
 }
 
-}  // namespace
+} // namespace
