@@ -4,7 +4,6 @@
 #include "autoshapes/ShapeFill.h"
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
-
 #include "platform/CanvasRegion.h"
 
 #include <algorithm>
@@ -34,10 +33,7 @@ constexpr long double PiL = 3.141592653589793238462643383279502884L;
 // ---------------------------------------------------------------------------
 // TAbstractAutoShape
 
-void TAbstractAutoShape::GetBounds(TRect& R)
-{
-  R = TRect{FCenterX, FCenterY, FCenterX, FCenterY};
-}
+void TAbstractAutoShape::GetBounds(TRect& R) { R = TRect{FCenterX, FCenterY, FCenterX, FCenterY}; }
 
 void TAbstractAutoShape::GetRepaintRect(TRect& R) { GetBounds(R); }
 
@@ -131,7 +127,8 @@ void TAbstractAutoShape::AddCartesianHandle(float XValue, float XMin, float XMax
   h.YMax = YMax;
 }
 
-void TAbstractAutoShape::AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin, float AMax)
+void TAbstractAutoShape::AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin,
+                                        float AMax)
 {
   AddCartesianHandle(RValue, RMin, RMax, AValue, AMin, AMax);
   HotTrackData.Handles[HotTrackData.HandleCount - 1].Kind = hkPolar;
@@ -183,7 +180,9 @@ bool TAbstractAutoShape::HitTestPolyline(std::span<const TPoint> Points, int X, 
   if (Points.empty())
     return false;
   // Rectangles exclude their right and bottom edges, as everywhere.
-  auto inRect = [](int PX, int PY, int L, int T, int R, int B) { return PX >= L && PX < R && PY >= T && PY < B; };
+  auto inRect = [](int PX, int PY, int L, int T, int R, int B) {
+    return PX >= L && PX < R && PY >= T && PY < B;
+  };
   if (Points.size() == 1)
     return inRect(Points[0].X, Points[0].Y, X - Tolerance, Y - Tolerance, X + Tolerance, Y + Tolerance);
 
@@ -232,13 +231,15 @@ bool TAbstractAutoShape::PolygonRegionContains(std::span<const TPoint> Points, i
 {
   if (Points.empty())
     return false;
-  return platform::Region::CreatePolygonRgn(Points, Winding ? platform::WINDING : platform::ALTERNATE).PtInRegion(X, Y);
+  return platform::Region::CreatePolygonRgn(Points, Winding ? platform::WINDING : platform::ALTERNATE)
+    .PtInRegion(X, Y);
 }
 
 void TAbstractAutoShape::PointOnEllipse(TPoint& P, float Factor, float Angle) const
 {
   const long double a = static_cast<long double>(Angle) * PiL / 180.0L;
-  P = TPoint(Round(std::cos(a) * Factor * FWidth) + FCenterX, Round(std::sin(a) * Factor * FHeight) + FCenterY);
+  P =
+    TPoint(Round(std::cos(a) * Factor * FWidth) + FCenterX, Round(std::sin(a) * Factor * FHeight) + FCenterY);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,9 +27,9 @@ public:
 
 // Every shape class names itself; the factory keys on the name and documents
 // store it.
-#define AUTOSHAPE_CLASS(Name)                                              \
-public:                                                                   \
-  static QString StaticClassName() { return QStringLiteral(#Name); }      \
+#define AUTOSHAPE_CLASS(Name)                                                                                \
+public:                                                                                                      \
+  static QString StaticClassName() { return QStringLiteral(#Name); }                                         \
   QString ClassName() const override { return StaticClassName(); }
 
 // A parametric outline in device pixels: centre, size, angle (degrees,

@@ -8,7 +8,7 @@ void TAutoShapeFactory::RegisterShape(const QString& ClassName, TAutoShapeCreato
   const QString key = Key(ClassName);
   if (IndexOf(key) >= 0) {
     platform::Messages().MessageBox(QStringLiteral("Doppelter ShapeName registriert: <") + ClassName +
-                                        QStringLiteral(">"),
+                                      QStringLiteral(">"),
                                     QString(), platform::MsgType::Information, platform::mbOK);
     return;
   }

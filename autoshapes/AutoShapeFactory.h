@@ -16,7 +16,9 @@ using TAutoShapeCreator = std::unique_ptr<TAbstractAutoShape> (*)();
 class TAutoShapeMapping
 {
 public:
-  TAutoShapeMapping(QString AName, TAutoShapeCreator AShapeClass) : Name(std::move(AName)), ShapeClass(AShapeClass) {}
+  TAutoShapeMapping(QString AName, TAutoShapeCreator AShapeClass)
+    : Name(std::move(AName)), ShapeClass(AShapeClass)
+  {}
 
   QString Name;
   TAutoShapeCreator ShapeClass;

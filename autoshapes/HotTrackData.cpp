@@ -27,10 +27,7 @@ float GetSingle(const char* P)
 
 constexpr float MaxHandleValue = 1.0e6f;
 
-[[noreturn]] void Damaged()
-{
-  throw Exception(QStringLiteral("Invalid shape handle data"));
-}
+[[noreturn]] void Damaged() { throw Exception(QStringLiteral("Invalid shape handle data")); }
 
 } // namespace
 
@@ -90,7 +87,4 @@ void THotTrackData::WriteToStream(QIODevice& S) const
   StreamWriteRaw(S, b.constData(), b.size());
 }
 
-THotTrackData THotTrackData::ReadFromStream(QIODevice& S)
-{
-  return FromBytes(StreamReadBytes(S, ByteSize));
-}
+THotTrackData THotTrackData::ReadFromStream(QIODevice& S) { return FromBytes(StreamReadBytes(S, ByteSize)); }

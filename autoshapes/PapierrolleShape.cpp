@@ -14,7 +14,7 @@ void TPapierrolleShape::Recalc()
   const long double W = FWidth, H = FHeight;
   const long double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double f =
-      static_cast<float>(std::min(W / 8, (static_cast<long double>(HT(0).YValue) - HT(0).YMin) * H / 2));
+    static_cast<float>(std::min(W / 8, (static_cast<long double>(HT(0).YValue) - HT(0).YMin) * H / 2));
 
   TShapeContour k(*this);
   // 0: sheet

@@ -38,7 +38,8 @@ void TPfeilShape::RecalcPolygon()
   const long double hx = HT(0).XValue, hy = HT(0).YValue;
   const int l = Round(GetLeft()), t = Round(GetTop()), r = Round(GetRight()), b = Round(GetBottom());
   const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
-  FPoints = {{l, upper}, {head, upper}, {head, t}, {r, FCenterY}, {head, b}, {head, lower}, {l, lower}, {l, upper}};
+  FPoints = {{l, upper}, {head, upper}, {head, t},  {r, FCenterY},
+             {head, b},  {head, lower}, {l, lower}, {l, upper}};
   RotateDirect(*this, FPoints);
 }
 
@@ -55,8 +56,8 @@ void TPfeilKerbeShape::RecalcPolygon()
   const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
   // The notch deepens with the head start and the shaft thickness.
   const int notch = Round(GetLeft() + W * (hx - 0.5L) * 2 * hy);
-  FPoints = {{l, upper},  {head, upper}, {head, t},          {r, FCenterY}, {head, b},
-             {head, lower}, {l, lower},  {notch, FCenterY}, {l, upper}};
+  FPoints = {{l, upper},    {head, upper}, {head, t},         {r, FCenterY}, {head, b},
+             {head, lower}, {l, lower},    {notch, FCenterY}, {l, upper}};
   RotateDirect(*this, FPoints);
 }
 
@@ -140,7 +141,8 @@ void TRoundRectShape::RecalcPolygon()
   TAbstractPolygonShape::RecalcPolygon();
   const long double cx = FCenterX, W = FWidth, H = FHeight;
   const float T = GetTop(), R = GetRight(), B = GetBottom();
-  const float rho = static_cast<float>(std::min(H / 2, (static_cast<long double>(HT(0).XValue) - HT(0).XMin) * W));
+  const float rho =
+    static_cast<float>(std::min(H / 2, (static_cast<long double>(HT(0).XValue) - HT(0).XMin) * W));
   TShapeContour k(*this);
   k.M(cx, T);
   k.Li(R - rho, T);

@@ -4,6 +4,7 @@
 #include "autoshapes/ShapeFill.h"
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,13 +12,21 @@ namespace {
 constexpr long double PiL = 3.141592653589793238462643383279502884L;
 inline long double Deg(long double Radians) { return Radians * 180.0L / PiL; }
 
-// Handle values loaded from a document may describe a band that cannot
-// exist; keep the angles defined instead of producing NaN points.
+// Handle values may describe a band that cannot exist (crossing beyond the
+// ellipse, no band left): keep the angles defined instead of producing NaN
+// points.
 long double SafeUnit(long double X)
 {
   if (std::isnan(X))
     return 0;
   return std::clamp(X, -1.0L, 1.0L);
+}
+
+long double SafeRatio(long double A, long double B)
+{
+  if (B == 0)
+    return A > 0 ? 1 : (A < 0 ? -1 : 0);
+  return SafeUnit(A / B);
 }
 
 } // namespace
@@ -47,7 +56,7 @@ void TRundPfeilRShape::Recalc()
   const float m = static_cast<float>((0.5L - HT(1).YValue) * H);
   const float o = static_cast<float>((0.5L - HT(2).YValue) * H - 2.0L * m);
   const float t = static_cast<float>(H - m - o);
-  const float ratio = static_cast<float>(SafeUnit(static_cast<long double>(o) / t));
+  const float ratio = static_cast<float>(SafeRatio(o, t));
   const float v = static_cast<float>(180.0L - Deg(std::asin(static_cast<long double>(ratio))));
   const float u = static_cast<float>(180.0L + Deg(std::asin(static_cast<long double>(ratio))));
   const float s = static_cast<float>(180.0L - Deg(std::acos(SafeUnit(0.5L - HT(0).XValue))));
@@ -157,7 +166,8 @@ void TRundPfeilRShape::SetHandle(int Index, const THotTrackHandle& Handle)
   h[1].YMin = (h[2].YValue + 0.52f) / 2;
   h[0].XMax = 0.5f;
   if (FWidth != 0)
-    h[0].XMin = Clamp(static_cast<float>((HeadLimit.X - GetLeft()) / static_cast<long double>(FWidth) - 0.5L + 0.02L),
-                      -0.5f, 0.5f);
+    h[0].XMin =
+      Clamp(static_cast<float>((HeadLimit.X - GetLeft()) / static_cast<long double>(FWidth) - 0.5L + 0.02L),
+            -0.5f, 0.5f);
   DoChange();
 }

@@ -12,10 +12,9 @@ class TShapeContour
 {
 public:
   explicit TShapeContour(const TAbstractAutoShape& Shape)
-      : K(static_cast<float>(Shape.CenterX()), static_cast<float>(Shape.CenterY()),
-          static_cast<float>(Shape.Width()), static_cast<float>(Shape.Height()))
-  {
-  }
+    : K(static_cast<float>(Shape.CenterX()), static_cast<float>(Shape.CenterY()),
+        static_cast<float>(Shape.Width()), static_cast<float>(Shape.Height()))
+  {}
 
   void M(float X, float Y) { K.MoveTo(X, Y); }
   void Li(float X, float Y) { K.LineTo(X, Y); }
@@ -31,16 +30,19 @@ public:
   }
   TFloatPoint Polar(float Factor, float Angle) const { return K.PolarPoint(Factor, Angle); }
   // Arc of the ellipse inscribed in the box, the start point not appended.
-  void Arc(float X1, float Y1, float X2, float Y2, float A0, float A1) { K.AddEllipseArc(X1, Y1, X2, Y2, A0, A1); }
+  void Arc(float X1, float Y1, float X2, float Y2, float A0, float A1)
+  {
+    K.AddEllipseArc(X1, Y1, X2, Y2, A0, A1);
+  }
   void Curve(const std::function<TFloatPoint(float)>& F, float T0, float T1)
   {
     K.AddCurve(
-        [&F](TCurvePoint& P) {
-          const TFloatPoint p = F(P.T);
-          P.X = p.X;
-          P.Y = p.Y;
-        },
-        T0, T1);
+      [&F](TCurvePoint& P) {
+        const TFloatPoint p = F(P.T);
+        P.X = p.X;
+        P.Y = p.Y;
+      },
+      T0, T1);
   }
   // Appends the mirror images (about the vertical centre line) of the points
   // from the last but one back to the first.

@@ -10,10 +10,10 @@
 namespace {
 
 const QStringList RegisteredNames = {
-    "TDefaultShape",     "TPfeilShape",      "TRundPfeilShape", "TPfeilKerbeShape", "TBanderoleShape",
-    "TSternShape",       "TSternShape8",     "TSternShape16",   "TSternShape24",    "TSternShape32",
-    "THerzShape",        "TPapierrolleShape", "TRoundRectShape", "TEllipseShape",    "TRechteckShape",
-    "TRundPfeilRShape",
+  "TDefaultShape",   "TPfeilShape",   "TRundPfeilShape", "TPfeilKerbeShape",
+  "TBanderoleShape", "TSternShape",   "TSternShape8",    "TSternShape16",
+  "TSternShape24",   "TSternShape32", "THerzShape",      "TPapierrolleShape",
+  "TRoundRectShape", "TEllipseShape", "TRechteckShape",  "TRundPfeilRShape",
 };
 
 } // namespace
@@ -62,9 +62,9 @@ TEST(AutoShapeFactory, UnknownNameIsReportedAndGivesThePlainBox)
     QString Message;
   };
   const Case cases[] = {
-      {"TGibtEsNichtShape", "AutoShape ist nicht registriert: TGibtEsNichtShape"},
-      {"", "AutoShape ist nicht registriert: "},
-      {"TPfeilShape ", "AutoShape ist nicht registriert: TPfeilShape "},
+    {"TGibtEsNichtShape", "AutoShape ist nicht registriert: TGibtEsNichtShape"},
+    {"", "AutoShape ist nicht registriert: "},
+    {"TPfeilShape ", "AutoShape ist nicht registriert: TPfeilShape "},
   };
   for (const Case& c : cases) {
     FakeServices fakes;

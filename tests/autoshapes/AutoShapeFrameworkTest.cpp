@@ -46,11 +46,11 @@ TEST(AutoShapeFramework, SettersMarkDirtyOnlyOnRealChange)
     void (*Set)(TAbstractAutoShape&, int);
   };
   const Case cases[] = {
-      {"CenterX", [](TAbstractAutoShape& S, int V) { S.SetCenterX(V); }},
-      {"CenterY", [](TAbstractAutoShape& S, int V) { S.SetCenterY(V); }},
-      {"Width", [](TAbstractAutoShape& S, int V) { S.SetWidth(V); }},
-      {"Height", [](TAbstractAutoShape& S, int V) { S.SetHeight(V); }},
-      {"Angle", [](TAbstractAutoShape& S, int V) { S.SetAngle(static_cast<float>(V)); }},
+    {"CenterX", [](TAbstractAutoShape& S, int V) { S.SetCenterX(V); }},
+    {"CenterY", [](TAbstractAutoShape& S, int V) { S.SetCenterY(V); }},
+    {"Width", [](TAbstractAutoShape& S, int V) { S.SetWidth(V); }},
+    {"Height", [](TAbstractAutoShape& S, int V) { S.SetHeight(V); }},
+    {"Angle", [](TAbstractAutoShape& S, int V) { S.SetAngle(static_cast<float>(V)); }},
   };
   for (const Case& c : cases) {
     CountingShape s;
@@ -110,9 +110,9 @@ TEST(AutoShapeFramework, PointsBounds)
     TRect Expected;
   };
   const Case cases[] = {
-      {{{3, 4}}, {3, 4, 4, 5}},
-      {{{3, 4}, {-2, 9}, {7, -1}}, {-2, -1, 8, 10}},
-      {{{5, 5}, {5, 5}}, {5, 5, 6, 6}},
+    {{{3, 4}}, {3, 4, 4, 5}},
+    {{{3, 4}, {-2, 9}, {7, -1}}, {-2, -1, 8, 10}},
+    {{{5, 5}, {5, 5}}, {5, 5, 6, 6}},
   };
   for (const Case& c : cases) {
     TRect r;
@@ -134,30 +134,25 @@ TEST(AutoShapeFramework, HitTestPolylineEdges)
     int X, Y, Tolerance;
     bool Hit;
   };
-  const Case cases[] = {
-      {&seg, 50, 4, 5, true},
-      {&seg, 50, 5, 5, false},  // the inflated rectangle excludes y = 5
-      {&seg, 50, -5, 5, false}, // |ey| = 5 is not below the tolerance
-      {&seg, 50, -4, 5, true},
-      {&seg, 105, 0, 5, false}, // right edge of the inflated rectangle
-      {&seg, 104, 0, 5, true},  // beyond the end, but on the line
-      {&seg, -5, 0, 5, true},
-      {&seg, -6, 0, 5, false},
-      {&diag, 50, 53, 5, true},  // 2.1 from the line
-      {&diag, 50, 58, 5, false}, // 5.7 from the line
-      {&dot, 10, 10, 5, true},
-      {&dot, 14, 14, 5, true},
-      {&dot, 5, 5, 5, false}, // point at the right/bottom edge of the probe rectangle
-      {&dot, 6, 6, 5, true},
-      {&dot, 15, 15, 5, true},
-      {&dot, 16, 10, 5, false},
-      {&zero, 14, 6, 5, true},
-      {&zero, 6, 14, 5, true},
-      {&none, 0, 0, 5, false},
-  };
+  const Case
+    cases[] =
+      {
+        {&seg, 50, 4, 5, true},    {&seg, 50, 5, 5, false},  // the inflated rectangle excludes y = 5
+        {&seg, 50, -5, 5, false},                            // |ey| = 5 is not below the tolerance
+        {&seg, 50, -4, 5, true},   {&seg, 105, 0, 5, false}, // right edge of the inflated rectangle
+        {&seg, 104, 0, 5, true},                             // beyond the end, but on the line
+        {&seg, -5, 0, 5, true},    {&seg, -6, 0, 5, false},
+        {&diag, 50, 53, 5, true},  // 2.1 from the line
+        {&diag, 50, 58, 5, false}, // 5.7 from the line
+        {&dot, 10, 10, 5, true},   {&dot, 14, 14, 5, true},
+        {&dot, 5, 5, 5, false}, // point at the right/bottom edge of the probe rectangle
+        {&dot, 6, 6, 5, true},     {&dot, 15, 15, 5, true},
+        {&dot, 16, 10, 5, false},  {&zero, 14, 6, 5, true},
+        {&zero, 6, 14, 5, true},   {&none, 0, 0, 5, false},
+      };
   for (const Case& c : cases)
     EXPECT_EQ(TAbstractAutoShape::HitTestPolyline(*c.Points, c.X, c.Y, c.Tolerance), c.Hit)
-        << "(" << c.X << ", " << c.Y << ") on " << c.Points->size() << " points";
+      << "(" << c.X << ", " << c.Y << ") on " << c.Points->size() << " points";
 }
 
 TEST(AutoShapeFramework, RotatePointAboutAndItsCache)
@@ -170,15 +165,10 @@ TEST(AutoShapeFramework, RotatePointAboutAndItsCache)
     TPoint Expected;
   };
   const Case cases[] = {
-      {{17, -4}, 0, 0, 0.0f, {17, -4}},
-      {{10, 0}, 0, 0, 90.0f, {0, 10}}, // clockwise on the screen
-      {{12, 5}, 2, 5, 90.0f, {2, 15}},
-      {{10, 0}, 0, 0, 180.0f, {-10, 0}},
-      {{10, 0}, 0, 0, 45.0f, {7, 7}},
-      {{10, 0}, 0, 0, -90.0f, {0, -10}},
-      {{17, -4}, 3, 3, 0.0f, {17, -4}}, // back to 0 after a cached angle
-      {{100, 0}, 0, 0, 30.0f, {87, 50}},
-      {{0, 100}, 0, 0, 30.0f, {-50, 87}},
+    {{17, -4}, 0, 0, 0.0f, {17, -4}},  {{10, 0}, 0, 0, 90.0f, {0, 10}}, // clockwise on the screen
+    {{12, 5}, 2, 5, 90.0f, {2, 15}},   {{10, 0}, 0, 0, 180.0f, {-10, 0}},  {{10, 0}, 0, 0, 45.0f, {7, 7}},
+    {{10, 0}, 0, 0, -90.0f, {0, -10}}, {{17, -4}, 3, 3, 0.0f, {17, -4}}, // back to 0 after a cached angle
+    {{100, 0}, 0, 0, 30.0f, {87, 50}}, {{0, 100}, 0, 0, 30.0f, {-50, 87}},
   };
   for (const Case& c : cases) {
     TPoint q;
@@ -224,7 +214,8 @@ TEST(AutoShapeFramework, PolygonHitTestUsesTheRegionOrTheOutline)
 
   // Even-odd: the inner square of a doubled outline is a hole.
   CountingShape ring;
-  ring.Next = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 0}};
+  ring.Next = {{0, 0},   {30, 0},  {30, 30}, {0, 30},  {0, 0}, {10, 10},
+               {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 0}};
   ring.SetWidth(1);
   EXPECT_TRUE(ring.HitTest(5, 5, false, 0));
   EXPECT_FALSE(ring.HitTest(15, 15, false, 0));

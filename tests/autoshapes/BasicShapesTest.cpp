@@ -38,7 +38,10 @@ const TPointArray& PointsOf(TAbstractAutoShape& S)
   return p->Points();
 }
 
-bool Contains(const TPointArray& Points, TPoint P) { return std::find(Points.begin(), Points.end(), P) != Points.end(); }
+bool Contains(const TPointArray& Points, TPoint P)
+{
+  return std::find(Points.begin(), Points.end(), P) != Points.end();
+}
 
 } // namespace
 
@@ -51,24 +54,25 @@ TEST(BasicShapes, HandlesDeclaredByEachClass)
   };
   const std::vector<HandleDecl> star = {{C, -0.25f, -0.5f, 0, 0, 0, 0}};
   const Case cases[] = {
-      {"TDefaultShape", {}},
-      {"TPfeilShape", {{C, 0.25f, -0.5f, 0.45f, -0.25f, -0.5f, -0.05f}}},
-      {"TRundPfeilShape", {{P, 0.3f, 0, 0.45f, 60, 0, 360}, {P, 0.5f, 0.5f, 0.5f, 180, 0, 360}}},
-      {"TPfeilKerbeShape", {{C, 0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0}}},
-      {"TBanderoleShape", {{C, -0.24f, -0.36f, -0.12f, -0.5f, -0.5f, -0.5f}, {C, 0, 0, 0, 0.33f, 0.17f, 0.5f}}},
-      {"TSternShape", star},
-      {"TSternShape8", star},
-      {"TSternShape16", star},
-      {"TSternShape24", star},
-      {"TSternShape32", star},
-      {"THerzShape", {}},
-      {"TPapierrolleShape", {{C, -0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f}}},
-      {"TRoundRectShape", {{C, -0.25f, -0.5f, 0, -0.5f, -0.5f, -0.5f}}},
-      {"TEllipseShape", {{P, 0.5f, 0.5f, 0.5f, 0, 0, 360}, {P, 0.5f, 0.5f, 0.5f, 0, 0, 360}}},
-      {"TRechteckShape", {}},
-      {"TRundPfeilRShape",
-       {{C, 0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {C, 0.5f, 0.5f, 0.5f, 0.4f, -0.5f, 0.5f},
-        {C, 0.5f, 0.5f, 0.5f, 0.05f, -0.5f, 0.5f}}},
+    {"TDefaultShape", {}},
+    {"TPfeilShape", {{C, 0.25f, -0.5f, 0.45f, -0.25f, -0.5f, -0.05f}}},
+    {"TRundPfeilShape", {{P, 0.3f, 0, 0.45f, 60, 0, 360}, {P, 0.5f, 0.5f, 0.5f, 180, 0, 360}}},
+    {"TPfeilKerbeShape", {{C, 0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0}}},
+    {"TBanderoleShape", {{C, -0.24f, -0.36f, -0.12f, -0.5f, -0.5f, -0.5f}, {C, 0, 0, 0, 0.33f, 0.17f, 0.5f}}},
+    {"TSternShape", star},
+    {"TSternShape8", star},
+    {"TSternShape16", star},
+    {"TSternShape24", star},
+    {"TSternShape32", star},
+    {"THerzShape", {}},
+    {"TPapierrolleShape", {{C, -0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f}}},
+    {"TRoundRectShape", {{C, -0.25f, -0.5f, 0, -0.5f, -0.5f, -0.5f}}},
+    {"TEllipseShape", {{P, 0.5f, 0.5f, 0.5f, 0, 0, 360}, {P, 0.5f, 0.5f, 0.5f, 0, 0, 360}}},
+    {"TRechteckShape", {}},
+    {"TRundPfeilRShape",
+     {{C, 0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+      {C, 0.5f, 0.5f, 0.5f, 0.4f, -0.5f, 0.5f},
+      {C, 0.5f, 0.5f, 0.5f, 0.05f, -0.5f, 0.5f}}},
   };
   for (const Case& c : cases) {
     auto s = AutoShapeFactory().CreateShape(c.Name);
@@ -96,19 +100,43 @@ TEST(BasicShapes, DirectPointLists)
     TPointArray Expected;
   };
   Case cases[] = {
-      // -12.5 and 12.5 go to the even neighbour
-      {"arrow", std::make_unique<TPfeilShape>(), 0, 0, 100, 50, 0,
-       {{-50, -12}, {25, -12}, {25, -25}, {50, 0}, {25, 25}, {25, 12}, {-50, 12}, {-50, -12}}},
-      // turned a quarter clockwise about the centre: (x, y) -> (-y, x)
-      {"arrow at 90", std::make_unique<TPfeilShape>(), 0, 0, 100, 50, 90,
-       {{12, -50}, {12, 25}, {25, 25}, {0, 50}, {-25, 25}, {-12, 25}, {-12, -50}, {12, -50}}},
-      {"arrow off centre", std::make_unique<TPfeilShape>(), 10, 20, 101, 51, 0,
-       // L = -40.5 -> -40, R = 60.5 -> 60, T = -5.5 -> -6, B = 45.5 -> 46,
-       // shaft 20 -+ 12.75 -> 7 and 33, head 10 + 25.25 -> 35
-       {{-40, 7}, {35, 7}, {35, -6}, {60, 20}, {35, 46}, {35, 33}, {-40, 33}, {-40, 7}}},
-      // notch at L + W (0.25 - 0.5) 2 (-0.25) = -37.5 -> -38
-      {"notched arrow", std::make_unique<TPfeilKerbeShape>(), 0, 0, 100, 50, 0,
-       {{-50, -12}, {25, -12}, {25, -25}, {50, 0}, {25, 25}, {25, 12}, {-50, 12}, {-38, 0}, {-50, -12}}},
+    // -12.5 and 12.5 go to the even neighbour
+    {"arrow",
+     std::make_unique<TPfeilShape>(),
+     0,
+     0,
+     100,
+     50,
+     0,
+     {{-50, -12}, {25, -12}, {25, -25}, {50, 0}, {25, 25}, {25, 12}, {-50, 12}, {-50, -12}}},
+    // turned a quarter clockwise about the centre: (x, y) -> (-y, x)
+    {"arrow at 90",
+     std::make_unique<TPfeilShape>(),
+     0,
+     0,
+     100,
+     50,
+     90,
+     {{12, -50}, {12, 25}, {25, 25}, {0, 50}, {-25, 25}, {-12, 25}, {-12, -50}, {12, -50}}},
+    {"arrow off centre",
+     std::make_unique<TPfeilShape>(),
+     10,
+     20,
+     101,
+     51,
+     0,
+     // L = -40.5 -> -40, R = 60.5 -> 60, T = -5.5 -> -6, B = 45.5 -> 46,
+     // shaft 20 -+ 12.75 -> 7 and 33, head 10 + 25.25 -> 35
+     {{-40, 7}, {35, 7}, {35, -6}, {60, 20}, {35, 46}, {35, 33}, {-40, 33}, {-40, 7}}},
+    // notch at L + W (0.25 - 0.5) 2 (-0.25) = -37.5 -> -38
+    {"notched arrow",
+     std::make_unique<TPfeilKerbeShape>(),
+     0,
+     0,
+     100,
+     50,
+     0,
+     {{-50, -12}, {25, -12}, {25, -25}, {50, 0}, {25, 25}, {25, 12}, {-50, 12}, {-38, 0}, {-50, -12}}},
   };
   for (Case& c : cases) {
     Place(*c.Shape, c.CX, c.CY, c.W, c.H, c.Angle);
@@ -126,12 +154,19 @@ TEST(BasicShapes, ContourPointLists)
     TPointArray Expected;
   };
   Case cases[] = {
-      // halves of the odd size to the even neighbour: -5.5 -> -6, 5.5 -> 6, 2.5 -> 2
-      {"rectangle", std::make_unique<TRechteckShape>(), 11, 5, {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
-      {"fallback box", std::make_unique<TDefaultShape>(), 11, 5, {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
-      // spikes on the ellipse, inner points at |h0.x| = 0.25 (17.68 -> 18)
-      {"star of 4", std::make_unique<TSternShape>(), 100, 100,
-       {{50, 0}, {18, 18}, {0, 50}, {-18, 18}, {-50, 0}, {-18, -18}, {0, -50}, {18, -18}, {50, 0}}},
+    // halves of the odd size to the even neighbour: -5.5 -> -6, 5.5 -> 6, 2.5 -> 2
+    {"rectangle", std::make_unique<TRechteckShape>(), 11, 5, {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
+    {"fallback box",
+     std::make_unique<TDefaultShape>(),
+     11,
+     5,
+     {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
+    // spikes on the ellipse, inner points at |h0.x| = 0.25 (17.68 -> 18)
+    {"star of 4",
+     std::make_unique<TSternShape>(),
+     100,
+     100,
+     {{50, 0}, {18, 18}, {0, 50}, {-18, 18}, {-50, 0}, {-18, -18}, {0, -50}, {18, -18}, {50, 0}}},
   };
   for (Case& c : cases) {
     Place(*c.Shape, 0, 0, c.W, c.H);
@@ -186,10 +221,10 @@ TEST(BasicShapes, EllipseOrPie)
     bool Pie;
   };
   const Case cases[] = {
-      {"same angle", 0, 0, false},
-      {"half a degree apart", 0, 0.5f, false},
-      {"quarter pie", 0, 90, true},
-      {"pie across 0", 300, 30, true},
+    {"same angle", 0, 0, false},
+    {"half a degree apart", 0, 0.5f, false},
+    {"quarter pie", 0, 90, true},
+    {"pie across 0", 300, 30, true},
   };
   for (const Case& c : cases) {
     TEllipseShape s;
@@ -212,7 +247,7 @@ TEST(BasicShapes, EllipseOrPie)
       const double a = c.A * M_PI / 180, b = c.B * M_PI / 180;
       EXPECT_EQ(pts[1], TPoint(std::lround(100 * std::cos(a)), std::lround(50 * std::sin(a)))) << c.What;
       EXPECT_EQ(pts[pts.size() - 2], TPoint(std::lround(100 * std::cos(b)), std::lround(50 * std::sin(b))))
-          << c.What;
+        << c.What;
     }
     // Every point but the centre lies on the ellipse (within rounding).
     for (TPoint p : pts) {
@@ -275,8 +310,8 @@ TEST(BasicShapes, HeartAndRoundRectAreMirrorSymmetric)
   THerzShape heart;
   Place(heart, 0, 0, 100, 100);
   const TPointArray& pts = PointsOf(heart);
-  EXPECT_EQ(pts.front(), TPoint(0, 50)); // the tip at the bottom
-  EXPECT_TRUE(Contains(pts, TPoint(0, -31)));  // the dip between the lobes
+  EXPECT_EQ(pts.front(), TPoint(0, 50));        // the tip at the bottom
+  EXPECT_TRUE(Contains(pts, TPoint(0, -31)));   // the dip between the lobes
   EXPECT_TRUE(Contains(pts, TPoint(-50, -25))); // widest point of the left lobe
 }
 
@@ -289,12 +324,12 @@ TEST(BasicShapes, CurvedArrowAlongTheEllipse)
   ASSERT_EQ(pts.size(), 102u);
   EXPECT_EQ(pts.front(), TPoint(-100, 0));
   EXPECT_EQ(pts.back(), TPoint(-100, 0));
-  EXPECT_EQ(pts[48], TPoint(50, 87));   // outer edge at 60 degrees
-  EXPECT_EQ(pts[49], TPoint(62, 107));  // head's outer corner at factor 0.62
-  EXPECT_EQ(pts[50], TPoint(2, 91));    // tip: 44 px back from the band's middle
-  EXPECT_EQ(pts[51], TPoint(18, 31));   // head's inner corner at factor 0.18
-  EXPECT_EQ(pts[52], TPoint(30, 52));   // inner edge at factor 0.3
-  EXPECT_EQ(pts[100], TPoint(-60, 0));  // inner edge back at 180
+  EXPECT_EQ(pts[48], TPoint(50, 87));  // outer edge at 60 degrees
+  EXPECT_EQ(pts[49], TPoint(62, 107)); // head's outer corner at factor 0.62
+  EXPECT_EQ(pts[50], TPoint(2, 91));   // tip: 44 px back from the band's middle
+  EXPECT_EQ(pts[51], TPoint(18, 31));  // head's inner corner at factor 0.18
+  EXPECT_EQ(pts[52], TPoint(30, 52));  // inner edge at factor 0.3
+  EXPECT_EQ(pts[100], TPoint(-60, 0)); // inner edge back at 180
 }
 
 TEST(BasicShapes, BannerParts)

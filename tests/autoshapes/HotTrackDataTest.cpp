@@ -34,11 +34,11 @@ TEST(HotTrackData, LayoutWrittenOutByHand)
   EXPECT_EQ(b.mid(0, 4), Hex("02000000"));
   // handle 0 at 4: kind, three zero padding bytes, six Singles
   EXPECT_EQ(b.mid(4, 28), Hex("00000000"
-                              "0000803e" // 0.25
-                              "000000bf" // -0.5
-                              "6666e63e" // 0.45
-                              "000080be" // -0.25
-                              "000000bf" // -0.5
+                              "0000803e"    // 0.25
+                              "000000bf"    // -0.5
+                              "6666e63e"    // 0.45
+                              "000080be"    // -0.25
+                              "000000bf"    // -0.5
                               "cdcc4cbd")); // -0.05
   // handle 1 at 32: polar
   EXPECT_EQ(b.mid(32, 28), Hex("01000000"
@@ -122,14 +122,14 @@ TEST(HotTrackData, DamagedBlocksAreRejected)
     return b;
   };
   const Case cases[] = {
-      {"short", good.left(227)},
-      {"long", good + '\0'},
-      {"count 9", patched(0, Hex("09000000"))},
-      {"count -1", patched(0, Hex("ffffffff"))},
-      {"unknown kind in use", patched(4, Hex("02"))},
-      {"NaN value", patched(8, Hex("0000c07f"))},
-      {"infinite value beyond count", patched(200 + 4, Hex("0000807f"))},
-      {"absurd value", patched(12, Hex("ffff7f7f"))},
+    {"short", good.left(227)},
+    {"long", good + '\0'},
+    {"count 9", patched(0, Hex("09000000"))},
+    {"count -1", patched(0, Hex("ffffffff"))},
+    {"unknown kind in use", patched(4, Hex("02"))},
+    {"NaN value", patched(8, Hex("0000c07f"))},
+    {"infinite value beyond count", patched(200 + 4, Hex("0000807f"))},
+    {"absurd value", patched(12, Hex("ffff7f7f"))},
   };
   for (const Case& c : cases)
     EXPECT_THROW(THotTrackData::FromBytes(c.Bytes), Exception) << c.What;

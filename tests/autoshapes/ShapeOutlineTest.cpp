@@ -82,17 +82,17 @@ TEST(ShapeOutline, CompositeShapesOutlineTheirParts)
   TBanderoleShape banner;
   Place(banner, 0, 0, 200, 100);
   banner.DrawOutline(canvas);
-  EXPECT_EQ(Polylines(canvas), (std::vector<std::vector<int>>{Flat(banner.Part(0)), Flat(banner.Part(3)),
-                                                               Flat(banner.Part(4)), Flat(banner.Part(5)),
-                                                               Flat(banner.Part(6))}));
+  EXPECT_EQ(Polylines(canvas),
+            (std::vector<std::vector<int>>{Flat(banner.Part(0)), Flat(banner.Part(3)), Flat(banner.Part(4)),
+                                           Flat(banner.Part(5)), Flat(banner.Part(6))}));
 
   canvas.Clear();
   TPapierrolleShape scroll;
   Place(scroll, 0, 0, 200, 100);
   scroll.DrawOutline(canvas);
-  EXPECT_EQ(Polylines(canvas),
-            (std::vector<std::vector<int>>{Flat(scroll.Part(0)), Flat(scroll.Part(2)), Flat(scroll.Part(3)),
-                                           Flat(scroll.Part(4)), Flat(scroll.Part(5)), Flat(scroll.Part(6))}));
+  EXPECT_EQ(Polylines(canvas), (std::vector<std::vector<int>>{Flat(scroll.Part(0)), Flat(scroll.Part(2)),
+                                                              Flat(scroll.Part(3)), Flat(scroll.Part(4)),
+                                                              Flat(scroll.Part(5)), Flat(scroll.Part(6))}));
 
   canvas.Clear();
   TRundPfeilRShape arrow;
@@ -103,6 +103,6 @@ TEST(ShapeOutline, CompositeShapesOutlineTheirParts)
   canvas.Clear();
   TFillData none;
   arrow.Paint(canvas, none);
-  EXPECT_EQ(Polylines(canvas), (std::vector<std::vector<int>>{Flat(arrow.Part(0)), Flat(arrow.Part(2)),
-                                                               Flat(arrow.Part(3))}));
+  EXPECT_EQ(Polylines(canvas),
+            (std::vector<std::vector<int>>{Flat(arrow.Part(0)), Flat(arrow.Part(2)), Flat(arrow.Part(3))}));
 }
