@@ -250,7 +250,11 @@ void TAbstractPolygonShape::RecalcPolygon() { FDirty = false; }
 void TAbstractPolygonShape::GetBounds(TRect& R)
 {
   RecalcWhenDirty();
-  GetPointsBounds(FPoints, R);
+  // A shape never fed any geometry has no outline yet.
+  if (FPoints.empty())
+    TAbstractAutoShape::GetBounds(R);
+  else
+    GetPointsBounds(FPoints, R);
 }
 
 void TAbstractPolygonShape::DrawOutline(platform::Canvas& Canvas)

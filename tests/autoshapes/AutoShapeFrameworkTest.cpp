@@ -32,10 +32,13 @@ TEST(AutoShapeFramework, NewShapeIsCleanAndEmpty)
   CountingShape s;
   EXPECT_FALSE(s.Dirty());
   EXPECT_EQ(s.HotTrackData.HandleCount, 0);
-  TRect r;
+  TRect r{1, 2, 3, 4};
   s.GetBounds(r); // not dirty: nothing is built
   EXPECT_EQ(s.Rebuilds, 0);
   EXPECT_TRUE(s.Points().empty());
+  EXPECT_EQ(r, TRect(0, 0, 0, 0));
+  EXPECT_FALSE(s.HitTest(0, 0, false, 5));
+  EXPECT_FALSE(s.HitTest(0, 0, true, 5));
 }
 
 TEST(AutoShapeFramework, SettersMarkDirtyOnlyOnRealChange)
