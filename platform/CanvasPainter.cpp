@@ -399,9 +399,12 @@ void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
     return;
   const QTransform Saved = FPainter->worldTransform();
   FPainter->setWorldTransform(QTransform());
-  if (DeviceClip)
+  if (DeviceClip) {
+    // Once switched off, clipping must be switched on again before a new
+    // region takes effect.
+    FPainter->setClipping(true);
     FPainter->setClipRegion(*DeviceClip);
-  else
+  } else
     FPainter->setClipping(false);
   FPainter->setWorldTransform(Saved);
 }
