@@ -1,7 +1,7 @@
 #include "autoshapes/AbstractAutoShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "autoshapes/ShapeFill.h"
+#include "core/FillData.h"
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasRegion.h"
@@ -268,7 +268,7 @@ void TAbstractPolygonShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
   RecalcWhenDirty();
   if (FPoints.size() < 2)
     return;
-  FillShapePolygon(Fill, Canvas, FPoints);
+  Fill.FillPolygon(Canvas, FPoints);
   DrawOutline(Canvas);
 }
 

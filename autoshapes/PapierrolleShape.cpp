@@ -1,7 +1,7 @@
 #include "autoshapes/PapierrolleShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "autoshapes/ShapeFill.h"
+#include "core/FillData.h"
 #include "platform/Canvas.h"
 
 #include <algorithm>
@@ -91,9 +91,9 @@ void TPapierrolleShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
     Recalc();
   if (FParts[0].size() < 2)
     return;
-  FillShapePolygon(Fill, Canvas, FParts[0]);
+  Fill.FillPolygon(Canvas, FParts[0]);
   for (int i : {1, 2})
-    FillShapeDarkShade(Fill, Canvas, FParts[i]);
+    FillDarkShade(Fill, Canvas, FParts[i]);
   DrawOutline(Canvas);
 }
 

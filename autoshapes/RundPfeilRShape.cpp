@@ -1,7 +1,7 @@
 #include "autoshapes/RundPfeilRShape.h"
 
 #include "autoshapes/ShapeContour.h"
-#include "autoshapes/ShapeFill.h"
+#include "core/FillData.h"
 #include "platform/Canvas.h"
 
 #include <algorithm>
@@ -135,9 +135,9 @@ void TRundPfeilRShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
     Recalc();
   if (FParts[0].empty())
     return;
-  FillShapeDarkShade(Fill, Canvas, FParts[0]);
+  FillDarkShade(Fill, Canvas, FParts[0]);
   Canvas.Polyline(FParts[0]);
-  FillShapePolygon(Fill, Canvas, FParts[1]);
+  Fill.FillPolygon(Canvas, FParts[1]);
   Canvas.Polyline(FParts[2]);
   Canvas.Polyline(FParts[3]);
 }
