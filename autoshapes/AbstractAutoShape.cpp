@@ -117,6 +117,9 @@ void TAbstractAutoShape::DoChange()
 void TAbstractAutoShape::AddCartesianHandle(float XValue, float XMin, float XMax, float YValue, float YMin,
                                             float YMax)
 {
+  // The block holds eight handles; no shape declares more than three.
+  if (HotTrackData.HandleCount < 0 || HotTrackData.HandleCount >= MaxHotTrackHandles)
+    return;
   THotTrackHandle& h = HotTrackData.Handles[HotTrackData.HandleCount++];
   h.Kind = hkCartesian;
   h.XValue = XValue;
@@ -130,8 +133,10 @@ void TAbstractAutoShape::AddCartesianHandle(float XValue, float XMin, float XMax
 void TAbstractAutoShape::AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin,
                                         float AMax)
 {
+  const int before = HotTrackData.HandleCount;
   AddCartesianHandle(RValue, RMin, RMax, AValue, AMin, AMax);
-  HotTrackData.Handles[HotTrackData.HandleCount - 1].Kind = hkPolar;
+  if (HotTrackData.HandleCount > before)
+    HotTrackData.Handles[before].Kind = hkPolar;
 }
 
 float TAbstractAutoShape::Clamp(float Value, float Min, float Max)
