@@ -1,0 +1,280 @@
+// Known label stock: the resolver list and the box and outline of each code.
+// New stock is added here (and its drawing program in
+// WasserzeichenProgramme.cpp); no code elsewhere lists article codes.
+//
+// Stock whose artwork is a stored vector picture (the front and back picture
+// sheets, the hang card with the euro slot and five more picture sheets) is
+// added together with the picture player.
+#include "document/WasserzeichenTables.h"
+
+#include <QString>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr TColor clGold = 0x0080D2F7;  // red 247, green 210, blue 128
+
+// Order matters: the first row whose text occurs in the sheet's text wins.
+// Round labels by name come first; a code that contains another comes
+// before it.
+const TArtikelSuche Suchliste[] = {
+    {"Kreis"},
+    // the maker's own stock
+    {"KV-7316"},
+    {"KV-815X"},
+    {"KV-3492"},
+    {"KV-9184"},
+    {"KV-5527"},
+    {"KV-6638"},
+    // folded cards, window envelope, transfer sheets
+    {"1KNICKH"},
+    {"1KNICKV"},
+    {"2KNICKH"},
+    {"2KNICKV"},
+    {"3KNICKV"},
+    {"DINLANGFENSTER"},
+    {"TShirtWZ2"},
+    {"TShirtWZ3"},
+    {"TShirtWZ4"},
+    {"TShirtWZ5"},
+    {"TShirtWZ12"},
+    {"TShirtWZ15"},
+    // first label-paper firm: CD and DVD sheets
+    {"QUIRA58611", nullptr, clWhite},
+    {"QUIRA58612"},
+    {"QUIRA58613"},
+    {"QUIRA58615"},
+    {"QUIRA58616"},
+    {"QUIRA58617"},
+    {"QUIRA58619"},
+    {"QUIRA58625", nullptr, clWhite},
+    {"QUIRA58626", "QUIRA58625", clGold},
+    {"QUIRA58627", "QUIRA58625", clSilver, true},
+    {"QUIRA58628", "QUIRA58625", clGold, true},
+    {"QUIRA58629", "QUIRA58625", clSilver, true},
+    {"QUIRA58630"},
+    {"QUIRA58634"},
+    {"QUIRA58636"},
+    {"QUIRA58637"},
+    {"QUIRA58638"},
+    {"QUIRA58639"},
+    {"QUIRA58640", nullptr, clWhite},
+    {"QUIRA58641", "QUIRA58640", clYellow},
+    {"QUIRA58642", "QUIRA58640", clBlue},
+    {"QUIRA58643", "QUIRA58640", clRed},
+    {"QUIRA58644", "QUIRA58640", clGreen},
+    {"QUIRA58645"},
+    {"QUIRA58646"},
+    {"QUIRA58647"},
+    {"QUIRA58648"},
+    // first firm: sheets, cards and special labels
+    {"QUIRA58620"},
+    {"QUIRA58621"},
+    {"QUIRA58622C"},
+    {"QUIRA58622"},
+    {"QUIRA58623"},
+    {"QUIRA58651"},
+    {"QUIRA58652"},
+    {"QUIRA58653"},
+    {"QUIRA58654"},
+    {"QUIRA58655"},
+    {"QUIRA58656"},
+    {"QUIRA58657"},
+    {"QUIRA58658"},
+    {"QUIRA58660"},
+    {"QUIRA58661"},
+    {"QUIRA58662"},
+    {"QUIRA58663"},
+    {"QUIRA58664"},
+    {"QUIRA58665"},
+    {"QUIRA58666"},
+    {"QUIRA58667"},
+    {"QUIRA58668"},
+    {"QUIRA58669"},
+    {"QUIRA58670"},
+    {"QUIRA58671"},
+    {"QUIRA58672"},
+    {"QUIRA58673"},
+    {"QUIRA58674"},
+    {"QUIRA58675"},
+    {"QUIRA58676"},
+    {"QUIRA58677"},
+    {"QUIRA58678"},
+    {"QUIRA58679"},
+    {"QUIRA58680"},
+    {"QUIRA58681"},
+    {"QUIRA58682"},
+    {"QUIRA58683"},
+    {"QUIRA58684"},
+    {"QUIRA58685"},
+    {"QUIRA58686"},
+    {"QUIRA58687"},
+    {"QUIRA58688"},
+    {"QUIRA58689"},
+    {"QUIRA58690"},
+    {"QUIRA58691"},
+    {"QUIRA58692"},
+    {"QUIRA58693"},
+    {"QUIRA58694"},
+    {"QUIRA58695"},
+    {"QUIRA58696"},
+    {"QUIRA58697"},
+    {"QUIRA58698"},
+    // second firm: twelve CD sheets share two layouts
+    {"BELVO736211", "BELVOCLASSIC"},
+    {"BELVO736221", "BELVOCLASSIC"},
+    {"BELVO736231", "BELVOCLASSIC"},
+    {"BELVO736241", "BELVOCLASSIC"},
+    {"BELVO736251", "BELVOCLASSIC"},
+    {"BELVO736261", "BELVOCLASSIC"},
+    {"BELVO736213", "BELVOMAXI"},
+    {"BELVO736223", "BELVOMAXI"},
+    {"BELVO736233", "BELVOMAXI"},
+    {"BELVO736243", "BELVOMAXI"},
+    {"BELVO736253", "BELVOMAXI"},
+    {"BELVO736263", "BELVOMAXI"},
+    {"BELVO736212"},
+    // further label and media firms
+    {"ZURMARING"},
+    {"ZURMACDFULLSIZE"},
+    {"ZURMACDCLASSICSIZE"},
+    {"ZURMA3CD"},
+    {"ZURMADUO"},
+    {"ZURMAINLAY"},
+    {"ZURMALABEL"},
+    {"ZURMARUND60"},
+    {"ZURMAOVAL63"},
+    {"ZURMACARD"},
+    {"QX2601EX"},
+    {"QX2601"},
+    {"QX2603"},
+    {"QX2606"},
+    {"QX2610"},
+    {"QX2611"},
+    {"KELMARO1200"},
+    {"KELMARO1300"},
+    {"KELMARO1400"},
+    {"KELMARO1401"},
+    {"KELMARO1402"},
+    {"KELMARO1500"},
+    {"KELMARO2100"},
+    {"KELMARO2101"},
+    {"KELMARO2102"},
+    {"KELMARO2200"},
+    {"KELMARO2300"},
+    {"KELMARO2301"},
+    {"KELMARO2400"},
+    {"KELMARO2401"},
+    {"KELMARO2402"},
+    {"KELMARO2500"},
+    {"KELMARO2600"},
+    {"ZindorBookletFront"},
+    {"ZindorBookletBack"},
+};
+
+// A business card with its corners cut off.
+const double KarteSchraeg[] = {
+    0, 3,    0.4, 1.4,   1.4, 0.4,   3, 0,       //
+    83, 0,   84.6, 0.4,  85.6, 1.4,  86, 3,      //
+    86, 51,  85.6, 52.6, 84.6, 53.6, 83, 54,     //
+    3, 54,   1.4, 53.6,  0.4, 52.6,  0, 51,  0, 3};
+
+// A strip with a notch in the middle of each long edge.
+const double StreifenKerbe[] = {
+    0, 0,  17.5, 0,  20.5, 2,  24.5, 2,  27.5, 0,  45, 0,   //
+    45, 8, 27.5, 8,  24.5, 6,  20.5, 6,  17.5, 8,  0, 8,  0, 0};
+
+using U = TUmrissArt;
+
+const TArtikelSetup SetupListe[] = {
+    // box rectangle
+    {"QUIRA58617", 215.9, 279.4, U::Rechteck},
+    {"QUIRA58615", 149.2, 210, U::Rechteck},
+    {"QUIRA58616", 182, 272, U::Rechteck},
+    {"1KNICKH", 148, 210, U::Rechteck},
+    {"1KNICKV", 200, 138.5, U::Rechteck},
+    {"2KNICKH", 99, 210, U::Rechteck},
+    {"2KNICKV", 297, 105, U::Rechteck},
+    {"3KNICKV", 280, 100, U::Rechteck},
+    {"DINLANGFENSTER", 110, 220, U::Rechteck},
+    {"TShirtWZ12", 148.6, 210, U::Rechteck},
+    {"TShirtWZ15", 148.6, 210, U::Rechteck},
+    {"QUIRA58660", 85, 55, U::Rechteck},
+    {"KELMARO2100", 127, 76, U::Rechteck},
+    {"KELMARO2101", 127, 76, U::Rechteck},
+    {"KELMARO2102", 101.6, 67.7, U::Rechteck},
+    {"QUIRA58661", 101.9, 163, U::Rechteck},
+    // two cards on one label, separated by a strip
+    {"QUIRA58662", 86, 108, U::StreifenQuer},
+    {"QUIRA58663", 85, 110, U::StreifenQuer},
+    {"KELMARO2200", 90, 102, U::StreifenQuer},
+    {"QUIRA58664", 172, 54, U::StreifenLaengs},
+    // explicit outlines
+    {"QUIRA58665", 86, 54, U::Polygon, 0, KarteSchraeg},
+    {"QUIRA58666", 45, 8, U::Polygon, 0, StreifenKerbe},
+    // drawn by their programs
+    {"QUIRA58667", 184, 90, U::Keiner},
+    {"QUIRA58668", 40, 40, U::Keiner},
+    {"QUIRA58669", 63.5, 38.1, U::Keiner},
+    {"QUIRA58670", 99.1, 38.1, U::Keiner},
+    {"QUIRA58671", 45.7, 21.2, U::Keiner},
+    {"KELMARO2300", 52.5, 29.7, U::Keiner},
+    {"KELMARO2301", 105, 42.3, U::Keiner},
+    {"QUIRA58622C", 70, 52, U::Keiner},
+    {"QUIRA58672", 39.1, 52, U::Keiner},
+    {"BELVO736212", 117, 117, U::Keiner},
+    {"QUIRA58673", 117, 117, U::Keiner},
+    {"QUIRA58674", 117, 117, U::Keiner},
+    {"QUIRA58675", 40, 40, U::Keiner},
+    {"QUIRA58676", 83, 56, U::Keiner},
+    {"QUIRA58677", 36, 53, U::Keiner},
+    {"QUIRA58678", 210, 99, U::Keiner},
+    {"QUIRA58679", 98, 57, U::Keiner},
+    {"QUIRA58620", 89, 42, U::Keiner},
+    {"QUIRA58680", 78, 54.5, U::Keiner},
+    {"QUIRA58681", 78, 54.5, U::Keiner},
+    {"QUIRA58682", 70, 20, U::Keiner},
+    {"QUIRA58683", 81.5, 74, U::Keiner},
+    {"QUIRA58684", 50.1, 50.1, U::Keiner},
+    {"QUIRA58685", 54.4, 26, U::Keiner},
+    {"QUIRA58686", 60, 60, U::Keiner},
+    {"QUIRA58687", 40, 40, U::Keiner},
+    {"QUIRA58688", 96, 63.5, U::Keiner},
+    {"QUIRA58689", 63.5, 42.3, U::Keiner},
+    {"KELMARO2400", 60, 60, U::Keiner},
+    {"KELMARO2401", 40, 40, U::Keiner},
+    {"KELMARO2402", 96, 63.5, U::Keiner},
+    {"ZURMARUND60", 60, 60, U::Keiner},
+    {"ZURMAOVAL63", 63.5, 42.3, U::Keiner},
+    {"Kreis", 100, 100, U::Keiner},
+    {"QUIRA58690", 210, 297, U::Keiner},
+    // lever-arch file spines and star sheets
+    {"QUIRA58691", 38, 297, U::KeinerOhnePunkte, 2},
+    {"QUIRA58692", 61, 297, U::KeinerOhnePunkte, 2},
+    {"QUIRA58693", 63.5, 38.1, U::KeinerOhnePunkte, 1},
+    {"QUIRA58694", 99.1, 67.7, U::KeinerOhnePunkte, 1},
+    {"KELMARO2500", 70, 37, U::KeinerOhnePunkte, 1},
+    // plain rounded-rectangle stock
+    {"QUIRA58622", 70, 52, U::Abgerundet, 3},
+    {"QUIRA58695", 76.2, 46.6, U::Abgerundet, 3},
+    {"QUIRA58696", 63.5, 33.9, U::Abgerundet, 3},
+    {"QUIRA58697", 99.1, 57, U::Abgerundet, 3},
+    {"KELMARO2600", 45.7, 25.4, U::Abgerundet, 3},
+    {"ZURMACARD", 85, 54, U::Abgerundet, 3},
+    {"QUIRA58698", 38.1, 21.2, U::Abgerundet, 1},
+};
+
+} // namespace
+
+std::span<const TArtikelSuche> ArtikelSuchliste() { return Suchliste; }
+std::span<const TArtikelSetup> ArtikelSetupListe() { return SetupListe; }
+
+const TArtikelSetup* FindArtikelSetup(const char* Code)
+{
+  for (const TArtikelSetup& Row : SetupListe)
+    if (std::strcmp(Row.Code, Code) == 0)
+      return &Row;
+  return nullptr;
+}
