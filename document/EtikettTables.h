@@ -10,13 +10,13 @@
 struct TArtikelOptionen
 {
   const char* Code;
-  uint8_t Optionen;  // TEtikettOptionen bits
+  uint8_t Optionen; // TEtikettOptionen bits
 };
 
 enum class TRegionForm : uint8_t {
-  Rect,       // corners
-  Ellipse,    // corners
-  EllipseAt,  // centre and size
+  Rect,      // corners
+  Ellipse,   // corners
+  EllipseAt, // centre and size
 };
 
 // The name of a region is Prefix + the language text of Key (when given) +
@@ -27,7 +27,7 @@ struct TRegionZeile
   const char* Key;
   const char* Suffix;
   TRegionForm Form;
-  double A, B, C, D;  // corners (X1, Y1, X2, Y2), or centre and size (CX, CY, W, H)
+  double A, B, C, D; // corners (X1, Y1, X2, Y2), or centre and size (CX, CY, W, H)
   uint8_t Flags;
   double Bleed;
 };
@@ -64,7 +64,7 @@ struct TWizardPos
 struct TWizardStueck
 {
   TWizardTeil Teil;
-  float A, B, C;  // ring: outer and hole diameter; cards: width, height (and spine)
+  float A, B, C; // ring: outer and hole diameter; cards: width, height (and spine)
   std::span<const TWizardPos> Positionen;
 };
 

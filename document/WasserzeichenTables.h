@@ -14,30 +14,30 @@
 struct TArtikelSuche
 {
   const char* Suchtext;
-  const char* Code = nullptr;  // nullptr: the search text itself
+  const char* Code = nullptr; // nullptr: the search text itself
   TColor Farbe = clWhite;
   bool OhneStreifen = false;
 };
 
 enum class TUmrissArt : uint8_t {
-  Rechteck,        // the box rectangle
-  StreifenQuer,    // the box rectangle plus a 1 mm strip across the middle
-  StreifenLaengs,  // the same strip down the middle
-  Polygon,         // explicit points
-  Keiner,          // box only; the drawing program draws the stock itself
-  KeinerOhnePunkte,// no outline and no points, only a corner radius
-  Abgerundet,      // one rounded rectangle filling the box
+  Rechteck,         // the box rectangle
+  StreifenQuer,     // the box rectangle plus a 1 mm strip across the middle
+  StreifenLaengs,   // the same strip down the middle
+  Polygon,          // explicit points
+  Keiner,           // box only; the drawing program draws the stock itself
+  KeinerOhnePunkte, // no outline and no points, only a corner radius
+  Abgerundet,       // one rounded rectangle filling the box
 };
 
 // One row of the set-up: box, outline and corner radius of a code.
 struct TArtikelSetup
 {
   const char* Code;
-  double Breite;  // mm
-  double Hoehe;   // mm
+  double Breite; // mm
+  double Hoehe;  // mm
   TUmrissArt Umriss;
-  double Radius = 0;                       // mm
-  std::span<const double> Punkte = {};     // x, y pairs in mm (Polygon only)
+  double Radius = 0;                   // mm
+  std::span<const double> Punkte = {}; // x, y pairs in mm (Polygon only)
 };
 
 std::span<const TArtikelSuche> ArtikelSuchliste();

@@ -165,9 +165,9 @@ void Canvas::PolyBezier(std::span<const TPoint> Points)
     Path.cubicTo(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y, Points[i + 2].X,
                  Points[i + 2].Y);
   if (FPathOpen) {
-    if (FPath.elementCount() == 0 || FPath.currentPosition() != QPointF(Points[0].X, Points[0].Y))
-      FPath.moveTo(Points[0].X, Points[0].Y);
-    FPath.connectPath(Path);
+    // A new figure, as in a device context's path; connectPath would join
+    // it to the previous figure with a line.
+    FPath.addPath(Path);
     return;
   }
   BeforeDraw();
@@ -187,9 +187,12 @@ void Canvas::PolyBezierTo(std::span<const TPoint> Points)
                  Points[i + 2].Y);
   FPenPos = Points[i - 1];
   if (FPathOpen) {
-    if (FPath.elementCount() == 0)
+    // Continues the figure at the pen position (connectPath would drop a
+    // preceding MoveTo and join the previous figure instead).
+    if (FPath.elementCount() == 0 || FPath.currentPosition() != Path.elementAt(0))
       FPath.moveTo(Path.elementAt(0).x, Path.elementAt(0).y);
-    FPath.connectPath(Path);
+    for (int k = 1; k + 2 < Path.elementCount(); k += 3)
+      FPath.cubicTo(Path.elementAt(k), Path.elementAt(k + 1), Path.elementAt(k + 2));
     return;
   }
   BeforeDraw();

@@ -71,7 +71,7 @@ TEST(ArtworkTables, LongerCodesComeFirst)
   for (size_t I = 0; I < Rows.size(); ++I)
     for (size_t J = I + 1; J < Rows.size(); ++J)
       EXPECT_FALSE(QString::fromLatin1(Rows[J].Suchtext).contains(QLatin1String(Rows[I].Suchtext)))
-          << Rows[J].Suchtext << " is shadowed by " << Rows[I].Suchtext;
+        << Rows[J].Suchtext << " is shadowed by " << Rows[I].Suchtext;
   // The default sheet's text resolves to nothing.
   for (const TArtikelSuche& R : Rows)
     EXPECT_FALSE(QStringLiteral("Standard DIN A4 Seite").contains(QLatin1String(R.Suchtext)));
@@ -109,11 +109,11 @@ TEST(ArtworkTables, SetupRowsByOutline)
 
   const TArtikelSetup* Karte = FindArtikelSetup("QUIRA58665");
   ASSERT_TRUE(Karte);
-  EXPECT_EQ(Karte->Punkte.size(), 34u);  // 17 points
+  EXPECT_EQ(Karte->Punkte.size(), 34u); // 17 points
   const TArtikelSetup* Streifen = FindArtikelSetup("QUIRA58666");
   ASSERT_TRUE(Streifen);
-  EXPECT_EQ(Streifen->Punkte.size(), 26u);  // 13 points
-  EXPECT_EQ(FindArtikelSetup("KV-7316"), nullptr);  // A4 defaults
+  EXPECT_EQ(Streifen->Punkte.size(), 26u);         // 13 points
+  EXPECT_EQ(FindArtikelSetup("KV-7316"), nullptr); // A4 defaults
 }
 
 TEST(ArtworkTables, ProgramsNameKnownCodesOnce)
