@@ -1,0 +1,124 @@
+#pragma once
+
+#include "document/MMRgn.h"
+#include "document/Wasserzeichen.h"
+#include "document/WizDlgDaten.h"
+#include "platform/CanvasTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TEtikettFiler;
+class TCustomScaler;
+class TScaleCanvas;
+
+// What a label-stock article allows.
+enum TEtikettOptionen : uint8_t {
+  eoKeinQuer = 1,        // no landscape
+  eoBogenGedreht = 2,    // the sheet may be fed turned by 180 degrees
+  eoBogenRueckseite = 4, // the sheet may be printed on its back
+};
+
+// The labels' face and the work area behind them.
+constexpr TColor EtikettHintergrund = 0x00EFFBFB;
+
+// The label stock of a document: page, label size, margins, gaps, columns
+// and rows, orientation and corner radius, the article (description and
+// template name) with its artwork, named regions and CD-wizard pieces, and
+// how the sheet and one label are drawn. Lengths in millimetres.
+class TEtikett {
+public:
+  TEtikett();
+  ~TEtikett();
+  TEtikett(const TEtikett &) = delete;
+  TEtikett &operator=(const TEtikett &) = delete;
+
+  // Fields; change them through the setters, which keep the article's rules.
+  QString Bezeichnung;
+  QString Vorlage;
+  float Breite = 0;
+  float Hoehe = 0;
+  float RandLinks = 0;
+  float RandOben = 0;
+  float AbstandX = 0;
+  float AbstandY = 0;
+  int AnzahlX = 0;
+  int AnzahlY = 0;
+  bool Quer = false;
+  bool ZusatzFlag = false;
+  float Eckradius = 0;
+  bool BogenRueckseite = false;
+  bool BogenGedreht = false;
+  float SeitenHoehe = 0;
+  float SeitenBreite = 0;
+  TWasserzeichen Wasserzeichen;
+  uint8_t Optionen = 0;
+  TMMRgnList Regionen;
+  bool MehrfachDesign = false;
+  TWizDlgDaten WizDlgDaten;
+
+  void Assign(const TEtikett &Source);
+  bool IsEqual(const TEtikett &Other) const;
+
+  void SaveToFiler(TEtikettFiler &Filer) const;
+  void WriteData(TEtikettFiler &Filer) const;
+  void ReadFromFiler(TEtikettFiler &Filer);
+  void SaveToRegistry(const QString &Section, const QString &Ident) const;
+  bool LoadFromRegistry(const QString &Section, const QString &Ident);
+  // The settings text of the geometry (14 comma-separated items).
+  QString GetRegistryText() const;
+  bool SetRegistryText(const QString &Text);
+
+  void SetDefaults();
+  void SetBezeichnung(const QString &Value);
+  void SetVorlage(const QString &Value);
+  void SetBreite(float Value);
+  void SetHoehe(float Value);
+  void SetRandLinks(float Value);
+  void SetRandOben(float Value);
+  void SetAbstandX(float Value);
+  void SetAbstandY(float Value);
+  void SetAnzahlX(int Value);
+  void SetAnzahlY(int Value);
+  void SetQuer(bool Value);
+  void SetZusatzFlag(bool Value);
+  void SetBogenRueckseite(bool Value);
+  void SetBogenGedreht(bool Value);
+  void SetSeitenBreite(float Value);
+  void SetSeitenHoehe(float Value);
+  void SetOptionen(uint8_t Value);
+  void ClearMehrfachDesign() { MehrfachDesign = false; }
+
+  const QString &GetBezeichnung() const { return Bezeichnung; }
+  const QString &GetWasserzeichenCode() const { return Wasserzeichen.Artikel; }
+
+  // Re-resolves the article: artwork, regions, wizard pieces and options.
+  void VorlageChanged();
+  void BuildRegionen();
+  void UpdateRegionen() { BuildRegionen(); }
+  void BuildWizardShapes();
+
+  // "@@@" and the corner radius as a name-value list.
+  QString GetEckradiusSuffix() const;
+  // Splits the suffix off the template name and takes the radius from it.
+  void ParseEckradius();
+
+  // Drawing, on the scaled canvas; one label lies at the world origin.
+  TRect GetEtikettRect(const TCustomScaler &Scaler) const;
+  void DrawEtikett(TScaleCanvas &Canvas, bool Shadow);
+  void DrawWasserzeichen(TScaleCanvas &Canvas);
+  std::optional<platform::Region> GetEtikettRegion(TScaleCanvas &Canvas);
+  void DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect);
+  void DrawBogen(TScaleCanvas &Canvas);
+  // Replaces the regions in List by one region per clip region of the sheet.
+  void GetClipRegions(const TCustomScaler &Scaler,
+                      std::vector<platform::Region> &List) const;
+
+  // The device rectangles of every label of the sheet, row by row.
+  std::vector<TRect> BogenEtikettRects(const TCustomScaler &Scaler) const;
+
+private:
+  void PrepareWasserzeichen();
+};
