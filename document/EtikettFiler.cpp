@@ -2,6 +2,9 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "document/Figure.h"
+#include "document/FigureRegistry.h"
+#include "document/FigureTexts.h"
 #include "platform/Services.h"
 
 #include <QtEndian>
@@ -201,4 +204,37 @@ void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)
   ReadRaw(b.data(), Count);
   Dest.buffer() = b;
   Dest.seek(0);
+}
+
+bool TEtikettFiler::ReadFigure(std::unique_ptr<TFigure>& Figure)
+{
+  Figure.reset();
+  const uint8_t code = ReadByte();
+  if (code == FigureCodeEnd)
+    return false;
+  if (code == FigureCodeBase)
+    return true;
+  const TFigureClass* cls = FindFigureClass(code);
+  if (!cls) {
+    InvalidElement = 1;
+    platform::Messages().MessageBox(FigureText("IDS_INVALIDELEMENT"), QString(), platform::MsgType::Error,
+                                    platform::mbOK);
+    return false;
+  }
+  // Groups nest through here; a file cannot make the reader recurse without
+  // end.
+  if (FNesting >= MaxNesting)
+    Damaged();
+  ++FNesting;
+  struct Leave
+  {
+    int& N;
+    ~Leave() { --N; }
+  } leave{FNesting};
+  std::unique_ptr<TFigure> f = cls->Create(FChild);
+  f->ReadData(*this);
+  if (cls->Convert)
+    f = cls->Convert(std::move(f), FChild);
+  Figure = std::move(f);
+  return true;
 }

@@ -80,19 +80,30 @@ public:
   // Dest gets exactly Count bytes and is left at its start.
   void ReadStream(TMemoryStream& Dest, qint64 Count);
 
-  // The message of the Exception that stops a damaged read.
+  // The message of the Exception that stops a damaged read, and the raise
+  // itself (records that read untagged parts through other readers turn
+  // their failures into it).
   QString DamagedMessage() const;
+  [[noreturn]] void Damaged() const;
+
+  // One code byte and, for a figure code, the figure's record. False for
+  // the end of a list (code 0) and for an unknown code (InvalidElement is
+  // then set and the user told). Figure is null for codes 0 and 2 and for
+  // unknown codes. Groups read their children through it; their nesting is
+  // limited to MaxNesting.
+  bool ReadFigure(std::unique_ptr<TFigure>& Figure);
+  static constexpr int MaxNesting = 64;
 
   // Longest String value a reader accepts.
   static constexpr qint64 MaxStringLength = 64 * 1024 * 1024;
 
 private:
   void ExpectTag(uint8_t Tag, const char* Mismatch);
-  [[noreturn]] void Damaged() const;
   void ReadRaw(void* Data, qint64 Count);
   void WriteRaw(const void* Data, qint64 Count);
 
   TDocumentContext* FChild;
   QIODevice* FStream;
   QString FFileName;
+  int FNesting = 0;
 };

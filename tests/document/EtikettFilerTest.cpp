@@ -27,7 +27,8 @@ TEST(EtikettFiler, WritesTaggedValuesInTheCurrentLayout)
     {"Longint -100", [](TEtikettFiler& f) { f.WriteLongint(-100); }, "03 9C FF FF FF"},
     {"Single 1.5", [](TEtikettFiler& f) { f.WriteSingle(1.5f); }, "04 00 00 C0 3F"},
     {"Double 2.0", [](TEtikettFiler& f) { f.WriteDouble(2.0); }, "05 00 00 00 00 00 00 00 40"},
-    {"String", [](TEtikettFiler& f) { f.WriteString(QStringLiteral("Ab\u00e4")); }, "06 03 00 00 00 41 62 E4"},
+    {"String", [](TEtikettFiler& f) { f.WriteString(QStringLiteral("Ab\u00e4")); },
+     "06 03 00 00 00 41 62 E4"},
     {"empty String", [](TEtikettFiler& f) { f.WriteString(QString()); }, "06 00 00 00 00"},
     {"Byte", [](TEtikettFiler& f) { f.WriteByte(24); }, "18"},
   };
@@ -132,10 +133,12 @@ TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
     {"Single", [](TEtikettFiler& f) { f.ReadSingle(); }, "no Single found"},
     {"Double", [](TEtikettFiler& f) { f.ReadDouble(); }, "no Double found"},
     {"String", [](TEtikettFiler& f) { f.ReadString(); }, "no String found"},
-    {"Stream", [](TEtikettFiler& f) {
+    {"Stream",
+     [](TEtikettFiler& f) {
        TMemoryStream d;
        f.ReadStream(d, 1);
-     }, "no Stream found"},
+     },
+     "no Stream found"},
   };
   for (const auto& c : cases) {
     FakeServices fakes;
@@ -175,11 +178,13 @@ TEST(EtikettFiler, DamagedValuesRaiseWithoutMessageBoxes)
     {"huge String", "06 FF FF FF 7F 61", false, [](TEtikettFiler& f) { f.ReadString(); }},
     {"old String past the end", "06 C8 61 62 63", true, [](TEtikettFiler& f) { f.ReadString(); }},
     {"String without length", "06 01 00", false, [](TEtikettFiler& f) { f.ReadString(); }},
-    {"Stream past the end", "08 01 02", false, [](TEtikettFiler& f) {
+    {"Stream past the end", "08 01 02", false,
+     [](TEtikettFiler& f) {
        TMemoryStream d;
        f.ReadStream(d, 3);
      }},
-    {"negative Stream count", "08 01 02", false, [](TEtikettFiler& f) {
+    {"negative Stream count", "08 01 02", false,
+     [](TEtikettFiler& f) {
        TMemoryStream d;
        f.ReadStream(d, -1);
      }},

@@ -1,5 +1,5 @@
-#include "core/Exception.h"
 #include "document/FigureList.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,7 @@ struct Fixture : ::testing::Test
 {
   char Storage[5] = {};
   TFigure* F(int I) { return reinterpret_cast<TFigure*>(&Storage[I]); }
-  std::vector<TFigure*> Items(const TFigureList& L)
-  {
-    return std::vector<TFigure*>(L.begin(), L.end());
-  }
+  std::vector<TFigure*> Items(const TFigureList& L) { return std::vector<TFigure*>(L.begin(), L.end()); }
 };
 
 using FigureList = Fixture;

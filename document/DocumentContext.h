@@ -1,0 +1,53 @@
+#pragma once
+
+#include "document/Tracker.h"
+#include "platform/CanvasRegion.h"
+#include "platform/CanvasTypes.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TScaleCanvas;
+class TEinzelEtikett;
+
+// What a figure needs of its document window and work area. The document
+// window implements it; tests use fakes, so the document model runs without
+// any window.
+class TDocumentContext
+{
+public:
+  virtual ~TDocumentContext() = default;
+
+  // Work area.
+  // The scaler the figures use for the window (the off-screen canvas while
+  // the window paints off-screen).
+  virtual TScaleCanvas& GetScaler() = 0;
+  // Rounded to the nearest multiple of the grid step.
+  virtual double SnapToGridX(double X) = 0;
+  virtual double SnapToGridY(double Y) = 0;
+  // Marks device pixels of the work area for repainting, without erasing.
+  virtual void InvalidateDeviceRect(const TRect& R) = 0;
+
+  // Document window.
+  // The design of the current tab; null without tabs.
+  virtual TEinzelEtikett* ActiveDesign() = 0;
+  // The active design records a property undo item for its selected
+  // figures.
+  virtual void SaveUndoProperty(const QString& Caption) = 0;
+  virtual void SetModified(bool Value) = 0;
+  // The update rectangle of the paint in progress, device pixels.
+  virtual TRect PaintRect() = 0;
+  // Whether the sheet has clip regions (the clip-ring command is offered)
+  // and whether clipping to them is switched on.
+  virtual bool ClipRingVisible() = 0;
+  virtual bool ClipRingOn() = 0;
+  // One device region per clip region of the sheet for the current scaler,
+  // then one for everything outside them.
+  virtual const std::vector<platform::Region>& ClipRegions() = 0;
+
+  // Trackers on the work area.
+  virtual std::unique_ptr<TRectTracker> CreateRectTracker() = 0;
+  virtual std::unique_ptr<TLineTracker> CreateLineTracker() = 0;
+};
