@@ -1,0 +1,28 @@
+#include "document/Ellipse.h"
+#include "document/FigureGroup.h"
+#include "document/FigureRegistry.h"
+#include "document/Linie.h"
+#include "document/Rechteck.h"
+
+namespace {
+
+template <class T>
+TFigureClass Entry(uint8_t Code, const char* ClassName)
+{
+  TFigureClass c;
+  c.Code = Code;
+  c.Create = [](TDocumentContext* Child) -> std::unique_ptr<TFigure> { return std::make_unique<T>(Child); };
+  c.ClassName = QString::fromLatin1(ClassName);
+  return c;
+}
+
+} // namespace
+
+// The figure classes by file code.
+void RegisterBuiltinFigureClasses()
+{
+  RegisterFigureClass(Entry<TLinie>(4, "TLinie"));
+  RegisterFigureClass(Entry<TRechteck>(5, "TRechteck"));
+  RegisterFigureClass(Entry<TEllipse>(6, "TEllipse"));
+  RegisterFigureClass(Entry<TFigureGroup>(9, "TFigureGroup"));
+}

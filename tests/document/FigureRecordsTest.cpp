@@ -1,0 +1,227 @@
+#include "FakeDocumentContext.h"
+#include "RecordBytes.h"
+
+#include "common/FakeServices.h"
+#include "core/Exception.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
+#include "document/FigureRegistry.h"
+#include "document/Linie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Loaded
+{
+  int Figures = 0;
+  bool Raised = false;
+  QString Error;
+  bool Invalid = false;
+};
+
+// Reads a list of figure records as a design does, until the end code, an
+// invalid element or an error.
+Loaded LoadList(const QByteArray& Bytes, TDocumentContext* Ctx = nullptr)
+{
+  Loaded l;
+  TMemoryStream s(Bytes);
+  TEtikettFiler f(Ctx, &s);
+  f.SetFileName(QStringLiteral("Kunde.lzq"));
+  try {
+    for (;;) {
+      std::unique_ptr<TFigure> fig;
+      const bool more = f.ReadFigure(fig);
+      if (fig)
+        ++l.Figures;
+      if (f.InvalidElement) {
+        l.Invalid = true;
+        break;
+      }
+      if (!more)
+        break;
+    }
+  } catch (const Exception& e) {
+    l.Raised = true;
+    l.Error = e.Message();
+  }
+  return l;
+}
+
+QByteArray LineRecord()
+{
+  return RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B;
+}
+
+QByteArray GroupHeader(int32_t Children)
+{
+  return RecordBytes()
+    .Byte(9)
+    .Base(50, 50, 40, 20, 0, 0, 0)
+    .Line(false, 0.1, 0, 0xFF0000)
+    .Longint(-100)
+    .FillNone()
+    .Margins(1, 1, 1, 1)
+    .Boolean(true)
+    .Boolean(false)
+    .Integer(Children)
+    .B;
+}
+
+TEST(FigureRecords, CodesCreateTheirClasses)
+{
+  FakeServices fakes;
+  const struct
+  {
+    uint8_t Code;
+    bool Result;
+    int Kind; // -1: no figure
+    bool Invalid;
+  } cases[] = {
+    {0, false, -1, false},        {2, true, -1, false},        {4, true, fkLinie, false},
+    {5, true, fkRechteck, false}, {6, true, fkEllipse, false}, {9, true, fkFigureGroup, false},
+    {1, false, -1, true},         {3, false, -1, true},        {13, false, -1, true},
+    {24, false, -1, true},        {26, false, -1, true},       {255, false, -1, true},
+  };
+  for (const auto& c : cases) {
+    fakes.Messages->Clear();
+    QByteArray b(1, char(c.Code));
+    if (c.Code == 4)
+      b = LineRecord();
+    else if (c.Code == 5 || c.Code == 6)
+      b = RecordBytes()
+            .Byte(c.Code)
+            .Base(1, 1, 1, 1, 0, 0, 0)
+            .Line(false, 0.1, 0, 0)
+            .Longint(0xFF)
+            .Integer(0)
+            .B;
+    else if (c.Code == 9)
+      b = GroupHeader(0);
+    TMemoryStream s(b);
+    TEtikettFiler f(nullptr, &s);
+    std::unique_ptr<TFigure> fig;
+    EXPECT_EQ(f.ReadFigure(fig), c.Result) << int(c.Code);
+    EXPECT_EQ(fig ? int(fig->Kind) : -1, c.Kind) << int(c.Code);
+    EXPECT_EQ(f.InvalidElement != 0, c.Invalid) << int(c.Code);
+    EXPECT_EQ(s.pos(), s.size()) << int(c.Code);
+    if (c.Invalid) {
+      ASSERT_EQ(fakes.Messages->Shown.size(), 1) << int(c.Code);
+      EXPECT_EQ(fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+      EXPECT_EQ(fakes.Messages->Shown[0].Text,
+                QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."));
+    } else {
+      EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << int(c.Code);
+    }
+  }
+}
+
+// Later figure classes join by their code; a class may replace what it read
+// by a newer form.
+TEST(FigureRecords, LaterClassesJoinTheRegistry)
+{
+  TFigureClass c;
+  c.Code = 200;
+  c.ClassName = QStringLiteral("TLaterLine");
+  c.Create = [](TDocumentContext* Ctx) -> std::unique_ptr<TFigure> { return std::make_unique<TLinie>(Ctx); };
+  c.Convert = [](std::unique_ptr<TFigure> Read, TDocumentContext* Ctx) -> std::unique_ptr<TFigure> {
+    auto r = std::make_unique<TRechteck>(Ctx);
+    r->SetCenterX(Read->CenterX);
+    return r;
+  };
+  RegisterFigureClass(c);
+  QByteArray b = LineRecord();
+  b[0] = char(200);
+  FakeDocumentContext ctx;
+  TMemoryStream s(b);
+  TEtikettFiler f(&ctx, &s);
+  std::unique_ptr<TFigure> fig;
+  EXPECT_TRUE(f.ReadFigure(fig));
+  ASSERT_NE(fig, nullptr);
+  EXPECT_EQ(fig->Kind, fkRechteck);
+  EXPECT_EQ(fig->CenterX, 20);
+  EXPECT_EQ(fig->Child(), &ctx);
+  UnregisterFigureClass(200);
+  EXPECT_EQ(FindFigureClass(200), nullptr);
+  EXPECT_EQ(FindFigureClass(9)->ClassName, QStringLiteral("TFigureGroup"));
+}
+
+// Damaged records: one clear outcome each, never more than one message box,
+// never a crash or a hang.
+TEST(FigureRecords, DamagedInputs)
+{
+  QByteArray deep;
+  for (int i = 0; i < 200; ++i)
+    deep += GroupHeader(1);
+  QByteArray wrongTag = LineRecord();
+  wrongTag[1 + 7 * 9 + 2] = 4; // the pen width tagged as a Single
+  QByteArray badFill = RecordBytes()
+                         .Byte(5)
+                         .Base(1, 1, 1, 1, 0, 0, 0)
+                         .Line(false, 0.1, 0, 0)
+                         .Longint(-100)
+                         .Raw32(101)
+                         .Raw32(2)
+                         .Raw32(0)
+                         .Raw32(0x7FFFFFFF)
+                         .B;
+  QByteArray truncatedFill = RecordBytes()
+                               .Byte(5)
+                               .Base(1, 1, 1, 1, 0, 0, 0)
+                               .Line(false, 0.1, 0, 0)
+                               .Longint(-100)
+                               .Raw32(101)
+                               .Raw32(1)
+                               .B;
+  const struct
+  {
+    const char* Name;
+    QByteArray Bytes;
+    bool Raised;
+    bool Invalid;
+    QString Box;
+  } cases[] = {
+    {"line cut in a Double", LineRecord().left(30), true, false, {}},
+    {"line cut after its code", QByteArray(1, 4), true, false, {}},
+    {"pen width with a wrong tag", wrongTag, true, false, QStringLiteral("no Double found")},
+    {"fill with 2^31 colour stops", badFill, true, false, {}},
+    {"fill cut after its kind", truncatedFill, true, false, {}},
+    {"group of 2^31 children", GroupHeader(0x7FFFFFFF) + LineRecord(), true, false, {}},
+    {"groups nested 200 deep", deep, true, false, {}},
+    {"unknown code inside a group", GroupHeader(3) + QByteArray(1, 13) + LineRecord() + LineRecord(), false,
+     true, QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")},
+    {"unknown code in the list", LineRecord() + QByteArray(1, 24) + LineRecord(), false, true,
+     QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")},
+    {"list without its end code", LineRecord() + LineRecord(), true, false, {}},
+  };
+  for (const auto& c : cases) {
+    FakeServices fakes;
+    const Loaded l = LoadList(c.Bytes);
+    EXPECT_EQ(l.Raised, c.Raised) << c.Name;
+    EXPECT_EQ(l.Invalid, c.Invalid) << c.Name;
+    if (l.Raised) {
+      EXPECT_EQ(l.Error, QStringLiteral("The file Kunde.lzq is damaged and could not be loaded.")) << c.Name;
+    }
+    if (c.Box.isEmpty()) {
+      EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << c.Name;
+    } else {
+      EXPECT_EQ(fakes.Messages->Texts(), QStringList{c.Box}) << c.Name;
+    }
+  }
+}
+
+// A negative child count reads as an empty group, and a group whose count
+// runs into the end code keeps what it read.
+TEST(FigureRecords, OddButReadableGroups)
+{
+  FakeServices fakes;
+  Loaded l = LoadList(GroupHeader(-5) + LineRecord() + QByteArray(1, 0));
+  EXPECT_FALSE(l.Raised);
+  EXPECT_EQ(l.Figures, 2);
+  l = LoadList(GroupHeader(2) + LineRecord() + QByteArray(1, 0) + QByteArray(1, 0));
+  EXPECT_FALSE(l.Raised);
+  EXPECT_EQ(l.Figures, 1);
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "FakeDocumentContext.h"
+
+#include "core/FillData.h"
+#include "document/Ellipse.h"
+#include "document/FigureGroup.h"
+#include "document/Linie.h"
+#include "document/Rechteck.h"
+#include "platform/CanvasPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Figures of each kind, turned and filled, painted on a bitmap scaler at 4
+// pixels per millimetre; written to figures.png for a look.
+class FigureRender : public ::testing::Test
+{
+protected:
+  FigureRender() : Ctx(800, 520, 4)
+  {
+    Ctx.Scaler.GetBrush().Color = clWhite;
+    Ctx.Scaler.GetBrush().Style = platform::BrushStyle::Solid;
+    Ctx.Scaler.Canvas->FillRect(TRect(0, 0, 800, 520));
+  }
+
+  template <class T>
+  T& Add(double CX, double CY, double W, double H, double A)
+  {
+    auto f = std::make_unique<T>(&Ctx);
+    f->SetCenterX(CX);
+    f->SetCenterY(CY);
+    f->SetWidth(W);
+    f->SetHeight(H);
+    f->SetAngle(A);
+    T& r = *f;
+    Figures.push_back(std::move(f));
+    return r;
+  }
+
+  QColor Pixel(double XMM, double YMM)
+  {
+    const QImage& img = Ctx.Scaler.Bitmap->Image();
+    return img.pixelColor(Ctx.Scaler.XToDevice(float(XMM)), Ctx.Scaler.YToDevice(float(YMM)));
+  }
+
+  // The colour within a pixel of the point.
+  bool NearColor(double XMM, double YMM, const QColor& C)
+  {
+    const QImage& img = Ctx.Scaler.Bitmap->Image();
+    const int x = Ctx.Scaler.XToDevice(float(XMM)), y = Ctx.Scaler.YToDevice(float(YMM));
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (img.pixelColor(x + dx, y + dy) == C)
+          return true;
+    return false;
+  }
+
+  FakeDocumentContext Ctx;
+  std::vector<std::unique_ptr<TFigure>> Figures;
+};
+
+TEST_F(FigureRender, KindsTurnedAndFilled)
+{
+  // Row 1: lines of several widths and styles, one turned.
+  for (int i = 0; i < 4; ++i) {
+    auto& l = Add<TLinie>(20 + 25 * i, 15, 20, 10, 0);
+    l.Falling = i % 2 == 0;
+    l.PenWidth = 0.1f + 0.4f * i;
+    l.PenColor = i == 3 ? clRed : clBlack;
+  }
+  auto& dashed = Add<TLinie>(120, 15, 20, 0, 0);
+  dashed.PenWidth = 0;
+  dashed.PenStyle = psDash;
+  Add<TLinie>(150, 15, 20, 0, 60).PenWidth = 0.5f; // turned by its setter
+  // Row 2: rectangles, solid and gradient, turned.
+  auto& solid = Add<TRechteck>(25, 50, 30, 16, 0);
+  solid.SetFillColor(0x00C000);
+  auto& turned = Add<TRechteck>(70, 50, 30, 16, 30);
+  turned.SetFillColor(0x0000FF);
+  turned.PenWidth = 0.8f;
+  auto& gradient = Add<TRechteck>(115, 50, 30, 16, 0);
+  gradient.Fill->SetFillKind(fkGradient);
+  gradient.Fill->Palette().AddEntry(50, 0xFF8000);
+  gradient.SetAngle(45);
+  Add<TRechteck>(160, 50, 30, 16, 75).PenColor = clRed; // unfilled
+  // Row 3: ellipses.
+  auto& e1 = Add<TEllipse>(25, 85, 30, 16, 0);
+  e1.SetFillColor(0x00FFFF);
+  auto& e2 = Add<TEllipse>(70, 85, 30, 16, 30);
+  e2.Fill->SetFillKind(fkGradient);
+  e2.PenWidth = 0.5f;
+  Add<TEllipse>(115, 85, 30, 12, 120).PenColor = clGreen;
+  // A group of a box, an ellipse and a line, turned with its children.
+  auto& g = Add<TFigureGroup>(160, 100, 30, 30, 0);
+  auto gb = std::make_unique<TRechteck>(&Ctx);
+  gb->SetCenterX(155);
+  gb->SetCenterY(95);
+  gb->SetWidth(16);
+  gb->SetHeight(10);
+  gb->SetFillColor(0xC08000);
+  g.AddChild(std::move(gb));
+  auto ge = std::make_unique<TEllipse>(&Ctx);
+  ge->SetCenterX(167);
+  ge->SetCenterY(105);
+  ge->SetWidth(12);
+  ge->SetHeight(12);
+  ge->SetFillColor(0x0080FF);
+  g.AddChild(std::move(ge));
+  auto gl = std::make_unique<TLinie>(&Ctx);
+  gl->SetCenterX(160);
+  gl->SetCenterY(112);
+  gl->SetWidth(24);
+  gl->PenWidth = 0.6f;
+  g.AddChild(std::move(gl));
+  g.SetAngle(35);
+
+  for (auto& f : Figures)
+    f->Paint();
+  ASSERT_TRUE(Ctx.Scaler.Bitmap->Image().save(QStringLiteral(QUIRA_TEST_OUT "/figures.png")));
+
+  // Fills at the centres, white where nothing is.
+  EXPECT_EQ(Pixel(25, 50), QColor(0, 0xC0, 0));
+  EXPECT_EQ(Pixel(70, 50), QColor(0xFF, 0, 0));
+  EXPECT_EQ(Pixel(160, 50), QColor(Qt::white));
+  EXPECT_EQ(Pixel(5, 120), QColor(Qt::white));
+  // The outline of the upright box: blue pen on its top edge.
+  EXPECT_EQ(Pixel(25, 42), QColor(0, 0, 0xFF));
+  // Turned by 30 degrees, the box covers a point beyond its upright corner.
+  EXPECT_EQ(Pixel(76, 60), QColor(0xFF, 0, 0));
+  // The ellipse's outline passes its box's right edge at mid-height, and
+  // leaves the box's corners free.
+  EXPECT_TRUE(NearColor(40, 85, QColor(0, 0, 0xFF)));
+  EXPECT_EQ(Pixel(25 - 14, 85 - 7), QColor(Qt::white));
+  // The group's box child turned about the group's centre by 35 degrees.
+  const QColor groupBox(0, 0x80, 0xC0);
+  EXPECT_EQ(Pixel(148, 99), QColor(Qt::white));
+  EXPECT_EQ(Pixel(160 + 0.5, 100 - 5.7), groupBox);
+}
+
+} // namespace
