@@ -126,6 +126,7 @@ TEST_F(FigureRender, KindsTurnedAndFilled)
   // Fills at the centres, white where nothing is.
   EXPECT_EQ(Pixel(25, 50), QColor(0, 0xC0, 0));
   EXPECT_EQ(Pixel(70, 50), QColor(0xFF, 0, 0));
+  EXPECT_EQ(Pixel(25, 85), QColor(0xFF, 0xFF, 0));
   EXPECT_EQ(Pixel(160, 50), QColor(Qt::white));
   EXPECT_EQ(Pixel(5, 120), QColor(Qt::white));
   // The outline of the upright box: blue pen on its top edge.
