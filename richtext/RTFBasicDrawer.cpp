@@ -6,6 +6,7 @@
 #include "richtext/RTFParser.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -326,7 +327,7 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool Has
   else if (N == "fonttbl") {
     FDestination = dsFontTable;
     FDestinationDepth = P.Depth;
-    FTableEntryDepth = P.Depth;
+    FTableEntryDepth = INT_MAX; // until an entry's "f" tells its depth
     FTableName.clear();
   } else if (N == "colortbl") {
     FDestination = dsColorTable;

@@ -32,11 +32,13 @@ void TRTFDrawer::Clear()
 {
   TRTFBasicDrawer::Clear();
   FLines.clear();
+  FTotalHeight = 0;
 }
 
 void TRTFDrawer::Layout(float Width)
 {
   FLines.clear();
+  FTotalHeight = 0;
   const auto& T = Tokens();
   if (T.empty() || Width < 0)
     return;

@@ -6,7 +6,8 @@
 # measuring, merging, wrapping, drawing on a recording canvas). The libraries
 # the drawer needs are built instrumented in build-fuzz/lib. Corpus and crash
 # files go to build-fuzz/; the seeds are the RTF files of tests/data/rtf.
-# Not part of the normal build or of ctest.
+# FUZZ_MAX_LEN caps the input length (default 65536). Not part of the normal
+# build or of ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -61,6 +62,6 @@ for t in "${targets[@]}"; do
   cp -n "$here"/tests/data/rtf/*.rtf "$corpus"/ 2>/dev/null || true
   echo "Running $t for $seconds s"
   (cd "$out" && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
-     "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+     "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${FUZZ_MAX_LEN:-65536}" \
      -print_final_stats=1 "$corpus")
 done

@@ -118,6 +118,12 @@ TEST(RTFLayout, NegativeWidthKeepsTheCachedWidth)
   EXPECT_EQ(D.LastLayoutWidth(), 30.0);
   D.SetRTF(QByteArray("{x}"));
   EXPECT_EQ(D.LastLayoutWidth(), -1.0);
+  // An empty text has no height left over from the one before.
+  D.Layout(30);
+  EXPECT_GT(D.TotalHeight(), 0);
+  D.SetRTF(QByteArray("{}"));
+  D.Layout(30);
+  EXPECT_EQ(D.TotalHeight(), 0);
 }
 
 TEST(RTFLayout, RotatePoint)

@@ -142,6 +142,8 @@ TEST(RTFRender, FilesFromOtherProgramsParseAndDraw)
     TRect Drawn;
     D.Draw(B.SC, raLeft, B.WidthMM() / 2, B.HeightMM() / 2, B.WidthMM() - 10, B.HeightMM() - 10, 0, 0, Drawn);
     const QImage Img = B.Canvas.Snapshot();
+    Img.save(
+      QStringLiteral(QUIRA_TEST_OUT "/rtf_%1.png").arg(QString::fromLatin1(C.File).section('.', 0, 0)));
     int Ink = 0;
     for (int y = 0; y < Img.height(); y += 2)
       for (int x = 0; x < Img.width(); x += 2)

@@ -143,7 +143,7 @@ TEST(RTFTokens, FontAndColourTables)
                "{\\f3\\fcharset238 Liberation Serif{\\*\\falt Times New Roman};}"
                "{\\f4 Liberation{\\*\\falt X} Mono;}\\f5 Zzz Unknown;}"
                "{\\colortbl;\\red255\\green0\\blue0;\\red1\\green2\\blue3;}x}"));
-  ASSERT_EQ(D.FontTable().size(), 4u);
+  ASSERT_EQ(D.FontTable().size(), 4u) << D.FontTable().size();
   EXPECT_EQ(D.FontTable()[0].Name, QStringLiteral("Times New Roman"));
   EXPECT_EQ(D.FontTable()[1].Name, QStringLiteral("Liberation Serif"));
   EXPECT_EQ(D.FontTable()[1].Number, 3);
@@ -155,6 +155,15 @@ TEST(RTFTokens, FontAndColourTables)
   EXPECT_EQ(D.ColorTable()[1].Color, 0x0000FFu);
   EXPECT_EQ(D.ColorTable()[2].Text, QStringLiteral("1 2 3"));
   EXPECT_EQ(D.ColorTable()[2].Color, 0x030201u);
+}
+
+TEST(RTFTokens, FontTableEntryWithoutNumber)
+{
+  TRTFBasicDrawer D;
+  D.SetRTF(QByteArray("{\\rtf1{\\fonttbl{\\fcharset204 Courier New;}}\\f0 x}"));
+  ASSERT_EQ(D.FontTable().size(), 1u);
+  EXPECT_EQ(D.FontTable()[0].Name, QStringLiteral("Courier New"));
+  EXPECT_EQ(D.Tokens()[0].Format.Charset, 204);
 }
 
 TEST(RTFTokens, ParseStateStartsAfreshForEveryText)
