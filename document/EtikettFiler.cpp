@@ -2,9 +2,9 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "document/Figure.h"
 #include "document/FigureRegistry.h"
-#include "document/FigureTexts.h"
 #include "platform/Services.h"
 
 #include <QtEndian>
@@ -217,8 +217,8 @@ bool TEtikettFiler::ReadFigure(std::unique_ptr<TFigure>& Figure)
   const TFigureClass* cls = FindFigureClass(code);
   if (!cls) {
     InvalidElement = 1;
-    platform::Messages().MessageBox(FigureText("IDS_INVALIDELEMENT"), QString(), platform::MsgType::Error,
-                                    platform::mbOK);
+    platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_INVALIDELEMENT")), QString(),
+                                    platform::MsgType::Error, platform::mbOK);
     return false;
   }
   // Groups nest through here; a file cannot make the reader recurse without

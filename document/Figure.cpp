@@ -1,6 +1,7 @@
 #include "document/Figure.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
@@ -10,7 +11,6 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
-#include "document/FigureTexts.h"
 #include "document/UndoStream.h"
 
 #include <algorithm>
@@ -82,7 +82,8 @@ void TFigure::BeforeTrackerChange()
   const auto* rt = dynamic_cast<const TRectTracker*>(FTracker.get());
   const bool turning = rt && rt->Rect().Handle == RotationHandle;
   if (FChild)
-    FChild->SaveUndoProperty(FigureText(turning ? "IDS_UNDOANGLE" : "IDS_UNDOSIZE"));
+    FChild->SaveUndoProperty(
+      GetLangText(turning ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE")));
   DragStart[0] = float(CenterX);
   DragStart[1] = float(CenterY);
   DragStart[2] = float(Width);
