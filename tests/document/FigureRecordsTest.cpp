@@ -3,10 +3,13 @@
 
 #include "common/FakeServices.h"
 #include "core/Exception.h"
+#include "core/FillData.h"
+#include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
 #include "document/Linie.h"
+#include "document/UndoStream.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,123 @@ TEST(FigureRecords, OddButReadableGroups)
   l = LoadList(GroupHeader(2) + LineRecord() + QByteArray(1, 0) + QByteArray(1, 0));
   EXPECT_FALSE(l.Raised);
   EXPECT_EQ(l.Figures, 1);
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Every kind with every field off its default, reserved values included.
+std::unique_ptr<TFigure> Sample(int Kind, TDocumentContext* Ctx)
+{
+  auto setUp = [](TFigure& F, double Shift) {
+    F.SetCenterX(12.25 + Shift);
+    F.SetCenterY(-3.5);
+    F.SetWidth(20.125);
+    F.SetHeight(7.75);
+    F.Reserved1 = 1.5;
+    F.Reserved2 = -2;
+  };
+  auto pen = [](TLinie& L) {
+    L.Falling = true;
+    L.PenWidth = 0.35f;
+    L.PenStyle = psDashDot;
+    L.PenColor = 0x123456;
+  };
+  auto box = [&](TRechteck& R) {
+    pen(R);
+    R.SetAngle(33.5);
+    R.Fill->SetFillKind(fkGradient);
+    R.Fill->SetTyp(gtRadial);
+    R.Fill->Palette().AddEntry(40, 0x00FF00);
+    R.MarginLeft = 0.5;
+    R.MarginBottom = 2.5;
+  };
+  switch (Kind) {
+  case fkLinie: {
+    auto l = std::make_unique<TLinie>(Ctx);
+    setUp(*l, 0);
+    pen(*l);
+    return l;
+  }
+  case fkRechteck: {
+    auto r = std::make_unique<TRechteck>(Ctx);
+    setUp(*r, 0);
+    box(*r);
+    return r;
+  }
+  case fkEllipse: {
+    auto e = std::make_unique<TEllipse>(Ctx);
+    setUp(*e, 0);
+    box(*e);
+    e->SetFillColor(0x00FFFF);
+    return e;
+  }
+  default: {
+    auto g = std::make_unique<TFigureGroup>(Ctx);
+    setUp(*g, 0);
+    g->FreeRotation = false;
+    g->Reserved = true;
+    g->AddChild(Sample(fkLinie, Ctx));
+    g->AddChild(Sample(fkEllipse, Ctx));
+    auto inner = std::make_unique<TFigureGroup>(Ctx);
+    setUp(*inner, 4);
+    inner->AddChild(Sample(fkRechteck, Ctx));
+    g->AddChild(std::move(inner));
+    g->SetAngle(15);
+    return g;
+  }
+  }
+}
+
+QByteArray Record(TFigure& F)
+{
+  TMemoryStream s;
+  TEtikettFiler w(nullptr, &s);
+  F.SaveToFiler(w);
+  return s.Bytes();
+}
+
+QByteArray UndoState(TFigure& F)
+{
+  TVXUndoStream s;
+  F.SaveToStream(s);
+  return s.Bytes();
+}
+
+// Record, undo state and clone each give back the same figure, byte for byte.
+TEST(FigureRecords, EveryKindRoundTrips)
+{
+  FakeServices fakes;
+  for (int kind : {fkLinie, fkRechteck, fkEllipse, fkFigureGroup}) {
+    FakeDocumentContext ctx;
+    auto f = Sample(kind, &ctx);
+    const QByteArray record = Record(*f);
+    const QByteArray undo = UndoState(*f);
+
+    TMemoryStream in(record);
+    TEtikettFiler r(&ctx, &in);
+    std::unique_ptr<TFigure> read;
+    ASSERT_TRUE(r.ReadFigure(read)) << kind;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Kind, kind);
+    EXPECT_EQ(read->Reserved1, 1.5) << kind;
+    EXPECT_EQ(Record(*read), record) << kind;
+    EXPECT_EQ(UndoState(*read), undo) << kind;
+
+    auto clone = f->Clone();
+    EXPECT_EQ(Record(*clone), record) << kind;
+
+    // Undo: change the figure, load the old state back.
+    f->MoveBy(3, 4);
+    f->SetPenWidth(2);
+    f->SetFillColor(0x0000FF);
+    TVXUndoStream old(undo);
+    f->LoadFromStream(old);
+    EXPECT_EQ(old.pos(), old.size()) << kind;
+    EXPECT_EQ(Record(*f), record) << kind;
+  }
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
 

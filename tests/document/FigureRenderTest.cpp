@@ -144,3 +144,79 @@ TEST_F(FigureRender, KindsTurnedAndFilled)
 }
 
 } // namespace
+
+namespace {
+
+// The clip ring on the window: a figure is clipped to the region that holds
+// its centre; a group's children to the region of the group's centre.
+TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
+{
+  const struct
+  {
+    const char* Name;
+    bool On;
+    bool Grouped;
+    double CX; // centre of the filled box, mm
+    bool InnerPainted, OuterPainted;
+  } cases[] = {
+    {"ring off", false, false, 25, true, true},
+    {"centre inside", true, false, 25, true, false},
+    {"centre outside", true, false, 62.5, false, true},
+    {"child outside, group inside", true, true, 62.5, true, false},
+  };
+  for (const auto& c : cases) {
+    FakeDocumentContext ctx(400, 200, 4);
+    ctx.Scaler.GetBrush().Color = clWhite;
+    ctx.Scaler.GetBrush().Style = platform::BrushStyle::Solid;
+    ctx.Scaler.Canvas->FillRect(TRect(0, 0, 400, 200));
+    ctx.RingVisible = true;
+    ctx.RingOn = c.On;
+    ctx.Regions.push_back(platform::Region::CreateRectRgn(0, 0, 200, 200));
+    platform::Region outside = platform::Region::CreateRectRgn(-5000, -5000, 5400, 5200);
+    outside.Combine(outside, ctx.Regions[0], platform::RGN_DIFF);
+    ctx.Regions.push_back(outside);
+
+    auto box = std::make_unique<TRechteck>(&ctx);
+    box->SetCenterX(c.CX);
+    box->SetCenterY(25);
+    box->SetWidth(90);
+    box->SetHeight(20);
+    box->SetFillColor(0x0000FF);
+    std::unique_ptr<TFigure> f = std::move(box);
+    if (c.Grouped) {
+      auto g = std::make_unique<TFigureGroup>(&ctx);
+      g->SetCenterX(25);
+      g->SetCenterY(25);
+      g->SetWidth(10);
+      g->SetHeight(10);
+      g->AddChild(std::move(f));
+      f = std::move(g);
+    }
+    f->Paint();
+    EXPECT_FALSE(ClipRingSuppressed) << c.Name;
+    const QImage& img = ctx.Scaler.Bitmap->Image();
+    EXPECT_EQ(img.pixelColor(190, 100) == QColor(0xFF, 0, 0), c.InnerPainted) << c.Name;
+    EXPECT_EQ(img.pixelColor(210, 100) == QColor(0xFF, 0, 0), c.OuterPainted) << c.Name;
+  }
+}
+
+TEST(FigureClipRing, FiguresOutsideThePaintRectangleAreSkipped)
+{
+  FakeDocumentContext ctx(400, 200, 4);
+  ctx.Scaler.GetBrush().Color = clWhite;
+  ctx.Scaler.Canvas->FillRect(TRect(0, 0, 400, 200));
+  ctx.PaintRectValue = TRect(300, 0, 400, 200);
+  TRechteck r(&ctx);
+  r.SetCenterX(25);
+  r.SetCenterY(25);
+  r.SetWidth(10);
+  r.SetHeight(10);
+  r.SetFillColor(0x0000FF);
+  r.Paint();
+  EXPECT_EQ(ctx.Scaler.Bitmap->Image().pixelColor(100, 100), QColor(Qt::white));
+  ctx.PaintRectValue = TRect(0, 0, 400, 200);
+  r.Paint();
+  EXPECT_EQ(ctx.Scaler.Bitmap->Image().pixelColor(100, 100), QColor(0xFF, 0, 0));
+}
+
+} // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-void ExpectBox(const TMMRgn &G, float L, float T, float R, float B) {
+void ExpectBox(const TMMRgn& G, float L, float T, float R, float B)
+{
   EXPECT_FLOAT_EQ(G.Left, L) << G.Name.toStdString();
   EXPECT_FLOAT_EQ(G.Top, T) << G.Name.toStdString();
   EXPECT_FLOAT_EQ(G.Right, R) << G.Name.toStdString();
@@ -17,14 +18,14 @@ void ExpectBox(const TMMRgn &G, float L, float T, float R, float B) {
 
 } // namespace
 
-TEST(EtikettArtikel, RegionsOfEachArticle) {
+TEST(EtikettArtikel, RegionsOfEachArticle)
+{
   TEtikett E;
   EXPECT_EQ(E.Regionen.Count(), 0);
 
   E.SetVorlage("KV-7316");
   ASSERT_EQ(E.Regionen.Count(), 6);
-  const char *Names[] = {"Ring 1",    "Ring 2",    "Ring 3",
-                         "Etikett 1", "Etikett 2", "Etikett 3"};
+  const char* Names[] = {"Ring 1", "Ring 2", "Ring 3", "Etikett 1", "Etikett 2", "Etikett 3"};
   for (int I = 0; I < 6; ++I) {
     EXPECT_EQ(E.Regionen.GetItem(I)->Name, Names[I]);
     EXPECT_EQ(E.Regionen.GetItem(I)->Kind, I < 3 ? 2 : 1);
@@ -35,8 +36,7 @@ TEST(EtikettArtikel, RegionsOfEachArticle) {
   // Turned by 180 degrees the numbers follow the turned sheet.
   E.SetBogenGedreht(true);
   ASSERT_EQ(E.Regionen.Count(), 6);
-  const char *Turned[] = {"Ring 3",    "Ring 2",    "Ring 1",
-                          "Etikett 3", "Etikett 2", "Etikett 1"};
+  const char* Turned[] = {"Ring 3", "Ring 2", "Ring 1", "Etikett 3", "Etikett 2", "Etikett 1"};
   for (int I = 0; I < 6; ++I)
     EXPECT_EQ(E.Regionen.GetItem(I)->Name, Turned[I]);
   ExpectBox(*E.Regionen.GetItem(2), 91.5f, 10.5f, 204.5f, 123.5f);
@@ -74,7 +74,8 @@ TEST(EtikettArtikel, RegionsOfEachArticle) {
   ExpectBox(*G.Regionen.GetItem(3), 148 - 38, 144 - 38, 148 + 38, 144 + 38);
 }
 
-TEST(EtikettArtikel, ClipRegionsAreReplacedOnEveryCall) {
+TEST(EtikettArtikel, ClipRegionsAreReplacedOnEveryCall)
+{
   TCustomScaler S;
   TEtikett E;
   std::vector<platform::Region> List;
@@ -90,13 +91,14 @@ TEST(EtikettArtikel, ClipRegionsAreReplacedOnEveryCall) {
   EXPECT_TRUE(List.empty());
 }
 
-TEST(EtikettArtikel, WizardPiecesOfEachArticle) {
+TEST(EtikettArtikel, WizardPiecesOfEachArticle)
+{
   TEtikett E;
   EXPECT_EQ(E.WizDlgDaten.Count(), 0);
 
   E.SetVorlage("QUIRA58611");
   ASSERT_EQ(E.WizDlgDaten.Count(), 1);
-  auto *Ring = dynamic_cast<TWizDlgRingData *>(E.WizDlgDaten.GetItem(0));
+  auto* Ring = dynamic_cast<TWizDlgRingData*>(E.WizDlgDaten.GetItem(0));
   ASSERT_TRUE(Ring);
   EXPECT_EQ(Ring->OuterDiameter, 114);
   EXPECT_EQ(Ring->InnerDiameter, 41);
@@ -111,11 +113,10 @@ TEST(EtikettArtikel, WizardPiecesOfEachArticle) {
   E.SetVorlage("QUIRA58646");
   ASSERT_EQ(E.WizDlgDaten.Count(), 2);
   EXPECT_EQ(E.WizDlgDaten.GetItem(0)->Kind, wkCovercard);
-  auto *Inlay = dynamic_cast<TWizDlgInlaycardData *>(E.WizDlgDaten.GetItem(1));
+  auto* Inlay = dynamic_cast<TWizDlgInlaycardData*>(E.WizDlgDaten.GetItem(1));
   ASSERT_TRUE(Inlay);
   EXPECT_EQ(Inlay->SpineWidth, 6.5f);
-  EXPECT_EQ(Inlay->Caption,
-            GetLangSectionText("TemplateQUIRA", "ID_INLAYCARD"));
+  EXPECT_EQ(Inlay->Caption, GetLangSectionText("TemplateQUIRA", "ID_INLAYCARD"));
   EXPECT_EQ(Inlay->Positions[0], (TFloatPoint{30, 155}));
 
   E.SetVorlage("KV-7316");

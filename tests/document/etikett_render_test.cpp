@@ -12,27 +12,28 @@ namespace {
 
 constexpr float PxPerMM = 4;
 
-struct Sheet {
+struct Sheet
+{
   TBmpScaleCanvas C;
-  Sheet(float WidthMM, float HeightMM) {
+  Sheet(float WidthMM, float HeightMM)
+  {
     C.SetSize(int(WidthMM * PxPerMM) + 8, int(HeightMM * PxPerMM) + 8);
     C.SetPixelsPerMMX(PxPerMM);
     C.SetPixelsPerMMY(PxPerMM);
     C.Canvas->GetBrush().Color = 0x00D0D0D0;
     C.Canvas->FillRect(TRect(0, 0, C.Bitmap->Width(), C.Bitmap->Height()));
   }
-  TColor At(float XMM, float YMM) {
-    return C.Canvas->GetPixel(C.XToDevice(XMM), C.YToDevice(YMM));
-  }
-  void Save(const char *Name) {
-    EXPECT_TRUE(
-        C.Bitmap->Snapshot().save(QStringLiteral(QUIRA_TEST_OUT "/") + Name));
+  TColor At(float XMM, float YMM) { return C.Canvas->GetPixel(C.XToDevice(XMM), C.YToDevice(YMM)); }
+  void Save(const char* Name)
+  {
+    EXPECT_TRUE(C.Bitmap->Snapshot().save(QStringLiteral(QUIRA_TEST_OUT "/") + Name));
   }
 };
 
 } // namespace
 
-TEST(EtikettRender, A4SheetOf24RoundedLabels) {
+TEST(EtikettRender, A4SheetOf24RoundedLabels)
+{
   TEtikett E;
   E.SetBezeichnung("Adressetiketten 70 x 37 mm");
   E.SetVorlage("");
@@ -48,8 +49,8 @@ TEST(EtikettRender, A4SheetOf24RoundedLabels) {
 
   EXPECT_EQ(S.At(105, 0.2f), clWhite); // the page
   EXPECT_EQ(S.At(70 + 35, 37.5f),
-            clBlack); // top edge of the second row's middle label
-  EXPECT_EQ(S.At(70, 37.5f), clWhite); // four rounded corners meet here
+            clBlack);                            // top edge of the second row's middle label
+  EXPECT_EQ(S.At(70, 37.5f), clWhite);           // four rounded corners meet here
   EXPECT_EQ(S.At(70 + 35, 37.5f + 18), clWhite); // a label's face
   EXPECT_EQ(S.At(0, 0.5f + 37 * 4 + 18), clBlack);
   EXPECT_EQ(S.At(210, 148.5f), clBlack); // the page's right edge
@@ -61,7 +62,8 @@ TEST(EtikettRender, A4SheetOf24RoundedLabels) {
   EXPECT_EQ(Q.At(70, 37.5f), clBlack);
 }
 
-TEST(EtikettRender, CDSheetsWithTheirRings) {
+TEST(EtikettRender, CDSheetsWithTheirRings)
+{
   TEtikett E;
   E.SetBezeichnung("CD Etiketten");
   E.SetVorlage("KV-7316");
@@ -94,7 +96,8 @@ TEST(EtikettRender, CDSheetsWithTheirRings) {
   EXPECT_EQ(G.At(190, 79.2f), clWhite);
 }
 
-TEST(EtikettRender, LandscapeSheet) {
+TEST(EtikettRender, LandscapeSheet)
+{
   TEtikett E;
   E.SetBreite(100);
   E.SetHoehe(50);
@@ -110,7 +113,7 @@ TEST(EtikettRender, LandscapeSheet) {
   EXPECT_EQ(S.At(296, 105), clWhite); // the page lies across
   EXPECT_EQ(S.At(297, 105), clBlack);
   EXPECT_EQ(S.At(10 + 25, 5),
-            clBlack); // top edge of the first label, 50 mm wide
+            clBlack);                   // top edge of the first label, 50 mm wide
   EXPECT_EQ(S.At(10, 5 + 50), clBlack); // its left edge, 100 mm tall
   EXPECT_EQ(S.At(10, 5), clWhite);      // its rounded corner
   EXPECT_EQ(S.At(110 + 25, 105 + 50), clWhite);
@@ -132,7 +135,8 @@ TEST(EtikettRender, LandscapeSheet) {
   EXPECT_EQ(C.At(50, 74), clWhite);
 }
 
-TEST(EtikettRender, SingleLabelWithShadow) {
+TEST(EtikettRender, SingleLabelWithShadow)
+{
   TEtikett E;
   E.SetBreite(60);
   E.SetHoehe(40);

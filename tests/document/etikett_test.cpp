@@ -18,14 +18,16 @@
 
 namespace {
 
-QByteArray Write(const TEtikett &E) {
+QByteArray Write(const TEtikett& E)
+{
   TMemoryStream S;
   TEtikettFiler F(nullptr, &S);
   E.WriteData(F);
   return S.Bytes();
 }
 
-void Read(TEtikett &E, const QByteArray &Bytes) {
+void Read(TEtikett& E, const QByteArray& Bytes)
+{
   TMemoryStream S(Bytes);
   TEtikettFiler F(nullptr, &S);
   E.ReadFromFiler(F);
@@ -33,39 +35,46 @@ void Read(TEtikett &E, const QByteArray &Bytes) {
 }
 
 // Tagged values as the file holds them.
-struct Rec {
+struct Rec
+{
   QByteArray B;
-  Rec &Str(const QByteArray &S) {
+  Rec& Str(const QByteArray& S)
+  {
     B += char(6);
     const int32_t N = int32_t(S.size());
-    B += QByteArray(reinterpret_cast<const char *>(&N), 4) + S;
+    B += QByteArray(reinterpret_cast<const char*>(&N), 4) + S;
     return *this;
   }
-  Rec &Sgl(float V) {
+  Rec& Sgl(float V)
+  {
     B += char(4);
-    B += QByteArray(reinterpret_cast<const char *>(&V), 4);
+    B += QByteArray(reinterpret_cast<const char*>(&V), 4);
     return *this;
   }
-  Rec &Int(int32_t V) {
+  Rec& Int(int32_t V)
+  {
     B += char(2);
-    B += QByteArray(reinterpret_cast<const char *>(&V), 4);
+    B += QByteArray(reinterpret_cast<const char*>(&V), 4);
     return *this;
   }
-  Rec &Bool(bool V) {
+  Rec& Bool(bool V)
+  {
     B += char(0);
     B += char(V ? 1 : 0);
     return *this;
   }
 };
 
-struct LocaleGuard {
+struct LocaleGuard
+{
   explicit LocaleGuard(QLocale::Language L) { QLocale::setDefault(QLocale(L)); }
   ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
 };
 
 } // namespace
 
-TEST(Etikett, NewGeometryIsOneA4PortraitLabel) {
+TEST(Etikett, NewGeometryIsOneA4PortraitLabel)
+{
   TEtikett E;
   EXPECT_EQ(E.Bezeichnung, "Standard");
   EXPECT_EQ(E.Vorlage, "DIN A4 Seite");
@@ -84,7 +93,8 @@ TEST(Etikett, NewGeometryIsOneA4PortraitLabel) {
   EXPECT_EQ(E.WizDlgDaten.Count(), 0);
 }
 
-TEST(Etikett, DefaultRecordIs123BytesAsLaidOut) {
+TEST(Etikett, DefaultRecordIs123BytesAsLaidOut)
+{
   TEtikett E;
   const QByteArray Bytes = Write(E);
   EXPECT_EQ(Bytes.size(), 123);
@@ -104,7 +114,8 @@ TEST(Etikett, DefaultRecordIs123BytesAsLaidOut) {
   EXPECT_TRUE(Back.IsEqual(E));
 }
 
-TEST(Etikett, RecordRoundTripsEveryField) {
+TEST(Etikett, RecordRoundTripsEveryField)
+{
   TEtikett E;
   E.SetBezeichnung("CD Etiketten, glänzend");
   E.SetVorlage("KV-7316");
@@ -133,7 +144,8 @@ TEST(Etikett, RecordRoundTripsEveryField) {
   EXPECT_EQ(Back.GetWasserzeichenCode(), "KV-7316");
 }
 
-TEST(Etikett, CornerRadiusReadsUnderEitherDecimalSeparator) {
+TEST(Etikett, CornerRadiusReadsUnderEitherDecimalSeparator)
+{
   TEtikett E;
   E.Eckradius = 2.5f;
   QByteArray German;
@@ -174,20 +186,20 @@ TEST(Etikett, CornerRadiusReadsUnderEitherDecimalSeparator) {
   EXPECT_EQ(X.Eckradius, 7);
 }
 
-TEST(Etikett, OldRecordRenamesTemplatesAndTakesTheirSuffix) {
-  struct Case {
-    const char *Template;
-    const char *Expected;
+TEST(Etikett, OldRecordRenamesTemplatesAndTakesTheirSuffix)
+{
+  struct Case
+  {
+    const char* Template;
+    const char* Expected;
     bool Gedreht;
     bool Rueckseite;
   } Cases[] = {
-      {"RINGETI|S", "KV-7316", true, false},
-      {"RINGETI", "KV-7316", false, false},
-      {"CDEINLEG|S", "KV-815X", false, true},
-      {"CDEINLEG", "KV-815X", false, false},
-      {"Eigenes", "Eigenes", false, false},
+    {"RINGETI|S", "KV-7316", true, false},  {"RINGETI", "KV-7316", false, false},
+    {"CDEINLEG|S", "KV-815X", false, true}, {"CDEINLEG", "KV-815X", false, false},
+    {"Eigenes", "Eigenes", false, false},
   };
-  for (const Case &C : Cases) {
+  for (const Case& C : Cases) {
     Rec R;
     R.Str("CD").Str(C.Template);
     for (float V : {100.f, 50.f, 5.f, 10.f, 0.f, 0.f})
@@ -206,7 +218,8 @@ TEST(Etikett, OldRecordRenamesTemplatesAndTakesTheirSuffix) {
   }
 }
 
-TEST(Etikett, DamagedRecordStopsWithOneMessage) {
+TEST(Etikett, DamagedRecordStopsWithOneMessage)
+{
   FakeServices Fakes;
   TEtikett E;
   QByteArray Bytes = Write(E);
@@ -216,7 +229,8 @@ TEST(Etikett, DamagedRecordStopsWithOneMessage) {
   EXPECT_THROW(Read(F, Write(E).left(50)), Exception);
 }
 
-TEST(Etikett, EqualityIgnoresOrientationFlagsAndRadius) {
+TEST(Etikett, EqualityIgnoresOrientationFlagsAndRadius)
+{
   TEtikett A, B;
   B.Quer = true;
   B.Eckradius = 3;
@@ -229,7 +243,8 @@ TEST(Etikett, EqualityIgnoresOrientationFlagsAndRadius) {
   EXPECT_FALSE(A.IsEqual(C));
 }
 
-TEST(Etikett, SettersFollowTheArticlesOptions) {
+TEST(Etikett, SettersFollowTheArticlesOptions)
+{
   TEtikett E;
   E.SetVorlage("KV-9184"); // CD stock: portrait only
   EXPECT_EQ(E.Optionen, 1);
@@ -277,10 +292,10 @@ TEST(Etikett, SettersFollowTheArticlesOptions) {
   EXPECT_TRUE(M.MehrfachDesign);
 }
 
-TEST(Etikett, SettingsTextHas14Items) {
+TEST(Etikett, SettingsTextHas14Items)
+{
   TEtikett E;
-  EXPECT_EQ(E.GetRegistryText(),
-            "210,297,210,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\"");
+  EXPECT_EQ(E.GetRegistryText(), "210,297,210,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\"");
 
   TEtikett A;
   A.SetBezeichnung("Adress, 3 x 8");
@@ -291,8 +306,7 @@ TEST(Etikett, SettingsTextHas14Items) {
   A.SetAnzahlX(3);
   A.SetAnzahlY(8);
   const QString Text = A.GetRegistryText();
-  EXPECT_EQ(Text,
-            "210,297,70,37.13,0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
+  EXPECT_EQ(Text, "210,297,70,37.13,0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
   TEtikett B;
   EXPECT_TRUE(B.SetRegistryText(Text));
   EXPECT_EQ(B.Bezeichnung, "Adress, 3 x 8");
@@ -302,20 +316,18 @@ TEST(Etikett, SettingsTextHas14Items) {
 
   {
     LocaleGuard L(QLocale::German);
-    EXPECT_EQ(
-        A.GetRegistryText(),
-        "210,297,70,\"37,13\",0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
+    EXPECT_EQ(A.GetRegistryText(), "210,297,70,\"37,13\",0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
   }
 
-  const char *Bad[] = {
-      "210,297,210,297,0,0,0,0,1,1,0,0,Standard",                    // 13 items
-      "210,297,210,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\",x", // 15 items
-      "210,297,21x,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\"", // no number
-      "210,297,210,297,0,0,0,0,1.5,1,0,0,Standard,\"DIN A4 Seite\"", // no
-                                                                     // integer
-      "",
+  const char* Bad[] = {
+    "210,297,210,297,0,0,0,0,1,1,0,0,Standard",                    // 13 items
+    "210,297,210,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\",x", // 15 items
+    "210,297,21x,297,0,0,0,0,1,1,0,0,Standard,\"DIN A4 Seite\"",   // no number
+    "210,297,210,297,0,0,0,0,1.5,1,0,0,Standard,\"DIN A4 Seite\"", // no
+                                                                   // integer
+    "",
   };
-  for (const char *T : Bad) {
+  for (const char* T : Bad) {
     TEtikett C;
     C.SetBreite(10);
     C.SetVorlage("KV-7316");
@@ -324,14 +336,14 @@ TEST(Etikett, SettingsTextHas14Items) {
   }
 }
 
-TEST(Etikett, SettingsStoreKeepsTheGeometry) {
+TEST(Etikett, SettingsStoreKeepsTheGeometry)
+{
   TSettingsEnv Env;
   TEtikett A;
   A.SetVorlage("KV-815X");
   A.SetAnzahlX(2);
   A.SaveToRegistry("Vorlagen", "Mein Format");
-  EXPECT_EQ(GetRegIniFile().ReadString("Vorlagen", "Mein Format", QString()),
-            A.GetRegistryText());
+  EXPECT_EQ(GetRegIniFile().ReadString("Vorlagen", "Mein Format", QString()), A.GetRegistryText());
   TEtikett B;
   EXPECT_TRUE(B.LoadFromRegistry("Vorlagen", "Mein Format"));
   EXPECT_TRUE(B.IsEqual(A));
@@ -339,7 +351,8 @@ TEST(Etikett, SettingsStoreKeepsTheGeometry) {
   EXPECT_TRUE(B.IsEqual(TEtikett()));
 }
 
-TEST(Etikett, LabelPositionsPortraitAndLandscape) {
+TEST(Etikett, LabelPositionsPortraitAndLandscape)
+{
   TCustomScaler S; // one pixel per millimetre
   TEtikett E;
   E.SetBreite(100);
@@ -359,7 +372,7 @@ TEST(Etikett, LabelPositionsPortraitAndLandscape) {
   std::vector<TRect> Landscape = E.BogenEtikettRects(S);
   ASSERT_EQ(Landscape.size(), 6u);
   std::set<int> Lefts, Tops;
-  for (const TRect &R : Landscape) {
+  for (const TRect& R : Landscape) {
     EXPECT_EQ(R.Width(), 50);
     EXPECT_EQ(R.Height(), 100);
     Lefts.insert(R.Left);
