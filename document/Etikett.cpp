@@ -11,28 +11,29 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 
 using platform::Region;
 
 namespace {
 
-const char *const VersionTag = "<EtiVersion2>";
-const char *const EckradiusMarke = "@@@";
+const char* const VersionTag = "<EtiVersion2>";
+const char* const EckradiusMarke = "@@@";
 
 // ----------------------------------------------- comma-separated text
 // The class library's comma text: items with blanks, commas, quotes or
 // control characters are quoted with inner quotes doubled.
 
-QString CommaText(const QStringList &Items) {
+QString CommaText(const QStringList& Items)
+{
   if (Items.size() == 1 && Items[0].isEmpty())
     return QStringLiteral("\"\"");
   QStringList Out;
-  for (const QString &S : Items) {
+  for (const QString& S : Items) {
     bool Quote = false;
     for (QChar C : S)
-      if (C.unicode() <= ' ' || C == QLatin1Char('"') ||
-          C == QLatin1Char(',')) {
+      if (C.unicode() <= ' ' || C == QLatin1Char('"') || C == QLatin1Char(',')) {
         Quote = true;
         break;
       }
@@ -47,13 +48,12 @@ QString CommaText(const QStringList &Items) {
   return Out.join(QLatin1Char(','));
 }
 
-QStringList SplitCommaText(const QString &Text) {
+QStringList SplitCommaText(const QString& Text)
+{
   QStringList Items;
   const int N = static_cast<int>(Text.size());
   int P = 0;
-  auto Blank = [&](int I) {
-    return I < N && Text[I].unicode() >= 1 && Text[I].unicode() <= ' ';
-  };
+  auto Blank = [&](int I) { return I < N && Text[I].unicode() >= 1 && Text[I].unicode() <= ' '; };
   while (Blank(P))
     ++P;
   while (P < N) {
@@ -93,7 +93,8 @@ QStringList SplitCommaText(const QString &Text) {
 }
 
 // FormatFloat("0.##") in the user's locale: at most two decimals.
-QString FormatMM(float Value) {
+QString FormatMM(float Value)
+{
   const double V = RoundDecimals(static_cast<double>(Value), 2);
   QLocale L;
   L.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -113,7 +114,8 @@ QString FormatMM(float Value) {
 // A corner radius written under either decimal separator. Documents travel
 // between systems, and a radius saved as "2,5" must not become 0 where the
 // separator is a point (or the other way round).
-bool ParseRadius(QString Text, float &Value) {
+bool ParseRadius(QString Text, float& Value)
+{
   Text = Text.trimmed();
   if (Text.isEmpty())
     Text = QStringLiteral("0");
@@ -122,13 +124,14 @@ bool ParseRadius(QString Text, float &Value) {
   Text.replace(QLatin1Char(','), QLatin1Char('.'));
   bool Ok = false;
   const double V = QLocale::c().toDouble(Text, &Ok);
-  if (!Ok)
+  if (!Ok || !std::isfinite(V))
     return false;
   Value = static_cast<float>(V);
   return true;
 }
 
-bool ParseInt(const QString &Text, int &Value) {
+bool ParseInt(const QString& Text, int& Value)
+{
   bool Ok = false;
   const int V = Text.trimmed().toInt(&Ok);
   if (Ok)
@@ -136,7 +139,8 @@ bool ParseInt(const QString &Text, int &Value) {
   return Ok;
 }
 
-bool ParseFloat(const QString &Text, float &Value) {
+bool ParseFloat(const QString& Text, float& Value)
+{
   double V = 0;
   if (!SettingsStrToFloat(Text.trimmed(), V))
     return false;
@@ -145,8 +149,9 @@ bool ParseFloat(const QString &Text, float &Value) {
 }
 
 // A name-value list's value (names compared without regard to case).
-QString ValueOf(const QStringList &Items, const QString &Name) {
-  for (const QString &S : Items) {
+QString ValueOf(const QStringList& Items, const QString& Name)
+{
+  for (const QString& S : Items) {
     const qsizetype Eq = S.indexOf(QLatin1Char('='));
     if (Eq >= 0 && S.left(Eq).compare(Name, Qt::CaseInsensitive) == 0)
       return S.mid(Eq + 1);
@@ -158,7 +163,8 @@ QString ValueOf(const QStringList &Items, const QString &Name) {
 
 // ------------------------------------------------------------ life cycle
 
-TEtikett::TEtikett() {
+TEtikett::TEtikett()
+{
   SetDefaults();
   SetOptionen(0);
   ClearMehrfachDesign();
@@ -168,7 +174,8 @@ TEtikett::TEtikett() {
 
 TEtikett::~TEtikett() = default;
 
-void TEtikett::Assign(const TEtikett &Source) {
+void TEtikett::Assign(const TEtikett& Source)
+{
   Bezeichnung = Source.Bezeichnung;
   Vorlage = Source.Vorlage;
   Breite = Source.Breite;
@@ -190,17 +197,16 @@ void TEtikett::Assign(const TEtikett &Source) {
   VorlageChanged();
 }
 
-bool TEtikett::IsEqual(const TEtikett &Other) const {
-  return Breite == Other.Breite && Hoehe == Other.Hoehe &&
-         RandLinks == Other.RandLinks && RandOben == Other.RandOben &&
-         AbstandX == Other.AbstandX && AbstandY == Other.AbstandY &&
-         AnzahlX == Other.AnzahlX && AnzahlY == Other.AnzahlY &&
-         SeitenBreite == Other.SeitenBreite &&
-         SeitenHoehe == Other.SeitenHoehe && Bezeichnung == Other.Bezeichnung &&
-         Vorlage == Other.Vorlage;
+bool TEtikett::IsEqual(const TEtikett& Other) const
+{
+  return Breite == Other.Breite && Hoehe == Other.Hoehe && RandLinks == Other.RandLinks &&
+         RandOben == Other.RandOben && AbstandX == Other.AbstandX && AbstandY == Other.AbstandY &&
+         AnzahlX == Other.AnzahlX && AnzahlY == Other.AnzahlY && SeitenBreite == Other.SeitenBreite &&
+         SeitenHoehe == Other.SeitenHoehe && Bezeichnung == Other.Bezeichnung && Vorlage == Other.Vorlage;
 }
 
-void TEtikett::SetDefaults() {
+void TEtikett::SetDefaults()
+{
   SetZusatzFlag(false);
   SetQuer(false);
   SetBezeichnung(QStringLiteral("Standard"));
@@ -221,80 +227,92 @@ void TEtikett::SetDefaults() {
 
 // --------------------------------------------------------------- setters
 
-void TEtikett::SetBezeichnung(const QString &Value) {
+void TEtikett::SetBezeichnung(const QString& Value)
+{
   Bezeichnung = Value;
   VorlageChanged();
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetVorlage(const QString &Value) {
+void TEtikett::SetVorlage(const QString& Value)
+{
   Vorlage = Value;
   VorlageChanged();
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetBreite(float Value) {
+void TEtikett::SetBreite(float Value)
+{
   Breite = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetHoehe(float Value) {
+void TEtikett::SetHoehe(float Value)
+{
   Hoehe = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetRandLinks(float Value) {
+void TEtikett::SetRandLinks(float Value)
+{
   RandLinks = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetRandOben(float Value) {
+void TEtikett::SetRandOben(float Value)
+{
   RandOben = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetAbstandX(float Value) {
+void TEtikett::SetAbstandX(float Value)
+{
   AbstandX = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetAbstandY(float Value) {
+void TEtikett::SetAbstandY(float Value)
+{
   AbstandY = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetAnzahlX(int Value) {
+void TEtikett::SetAnzahlX(int Value)
+{
   AnzahlX = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetAnzahlY(int Value) {
+void TEtikett::SetAnzahlY(int Value)
+{
   AnzahlY = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetZusatzFlag(bool Value) {
+void TEtikett::SetZusatzFlag(bool Value)
+{
   ZusatzFlag = Value;
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetQuer(bool Value) {
-  Quer = (Optionen & eoKeinQuer) ? false : Value;
-}
+void TEtikett::SetQuer(bool Value) { Quer = (Optionen & eoKeinQuer) ? false : Value; }
 
-void TEtikett::SetBogenGedreht(bool Value) {
+void TEtikett::SetBogenGedreht(bool Value)
+{
   BogenGedreht = (Optionen & eoBogenGedreht) ? Value : false;
   VorlageChanged();
 }
 
-void TEtikett::SetBogenRueckseite(bool Value) {
+void TEtikett::SetBogenRueckseite(bool Value)
+{
   BogenRueckseite = (Optionen & eoBogenRueckseite) ? Value : false;
 }
 
 void TEtikett::SetSeitenBreite(float Value) { SeitenBreite = Value; }
 void TEtikett::SetSeitenHoehe(float Value) { SeitenHoehe = Value; }
 
-void TEtikett::SetOptionen(uint8_t Value) {
+void TEtikett::SetOptionen(uint8_t Value)
+{
   Optionen = Value;
   if (Optionen & eoKeinQuer)
     SetQuer(false);
@@ -306,28 +324,30 @@ void TEtikett::SetOptionen(uint8_t Value) {
 
 // ------------------------------------------------------------- the article
 
-void TEtikett::VorlageChanged() {
+void TEtikett::VorlageChanged()
+{
   Wasserzeichen.SetArtikel(Bezeichnung + QLatin1Char(' ') + Vorlage);
   BuildRegionen();
   BuildWizardShapes();
   Optionen = 0;
   const QByteArray Code = GetWasserzeichenCode().toLatin1();
-  for (const TArtikelOptionen &Row : ArtikelOptionenListe())
+  for (const TArtikelOptionen& Row : ArtikelOptionenListe())
     if (std::strcmp(Row.Code, Code.constData()) == 0) {
       Optionen = Row.Optionen;
       break;
     }
 }
 
-void TEtikett::BuildRegionen() {
+void TEtikett::BuildRegionen()
+{
   Regionen.Clear();
   const QByteArray Code = GetWasserzeichenCode().toLatin1();
-  for (const TRegionEintrag &E : RegionTabelle()) {
+  for (const TRegionEintrag& E : RegionTabelle()) {
     if (std::strcmp(E.Code, Code.constData()) != 0)
       continue;
     const bool Turn = BogenGedreht && !E.GedrehteNamen.empty();
     for (size_t I = 0; I < E.Zeilen.size(); ++I) {
-      const TRegionZeile &Z = E.Zeilen[I];
+      const TRegionZeile& Z = E.Zeilen[I];
       QString Name = QString::fromUtf8(Z.Prefix);
       if (Z.Key)
         Name += GetLangText(QString::fromLatin1(Z.Key));
@@ -344,38 +364,31 @@ void TEtikett::BuildRegionen() {
         D = SeitenHoehe - D;
       }
       switch (Z.Form) {
-      case TRegionForm::Rect:
-        Regionen.AddRect(Name, Z.Flags, A, B, C, D, Bleed);
-        break;
-      case TRegionForm::Ellipse:
-        Regionen.AddEllipse(Name, Z.Flags, A, B, C, D, Bleed);
-        break;
-      case TRegionForm::EllipseAt:
-        Regionen.AddEllipseAt(Name, Z.Flags, A, B, C, D, Bleed);
-        break;
+      case TRegionForm::Rect: Regionen.AddRect(Name, Z.Flags, A, B, C, D, Bleed); break;
+      case TRegionForm::Ellipse: Regionen.AddEllipse(Name, Z.Flags, A, B, C, D, Bleed); break;
+      case TRegionForm::EllipseAt: Regionen.AddEllipseAt(Name, Z.Flags, A, B, C, D, Bleed); break;
       }
     }
-    if (const TRegionRaster *R = E.Raster) {
+    if (const TRegionRaster* R = E.Raster) {
       const QString Word = GetLangText(QString::fromLatin1(R->Key));
       for (int Row = 0; Row < R->Rows; ++Row)
         for (int Col = 0; Col < R->Columns; ++Col)
-          Regionen.AddEllipseAt(
-              Word + QLatin1Char(' ') +
-                  QString::number(R->Columns * Row + Col + 1),
-              R->Flags, float(R->X0 + R->DX * Col), float(R->Y0 + R->DY * Row),
-              float(R->Durchmesser), float(R->Durchmesser), float(R->Bleed));
+          Regionen.AddEllipseAt(Word + QLatin1Char(' ') + QString::number(R->Columns * Row + Col + 1),
+                                R->Flags, float(R->X0 + R->DX * Col), float(R->Y0 + R->DY * Row),
+                                float(R->Durchmesser), float(R->Durchmesser), float(R->Bleed));
     }
     break;
   }
 }
 
-void TEtikett::BuildWizardShapes() {
+void TEtikett::BuildWizardShapes()
+{
   WizDlgDaten.Clear();
   const QByteArray Code = GetWasserzeichenCode().toLatin1();
-  for (const TWizardEintrag &E : WizardTabelle()) {
+  for (const TWizardEintrag& E : WizardTabelle()) {
     if (std::strcmp(E.Code, Code.constData()) != 0)
       continue;
-    for (const TWizardStueck &S : E.Stuecke) {
+    for (const TWizardStueck& S : E.Stuecke) {
       std::unique_ptr<TWizDlgData> D;
       const QString Section = QStringLiteral("TemplateQUIRA");
       switch (S.Teil) {
@@ -385,17 +398,15 @@ void TEtikett::BuildWizardShapes() {
         break;
       case TWizardTeil::Covercard:
         D = std::make_unique<TWizDlgCovercardData>(S.A, S.B);
-        D->Caption =
-            GetLangSectionText(Section, QStringLiteral("ID_COVERCARD"));
+        D->Caption = GetLangSectionText(Section, QStringLiteral("ID_COVERCARD"));
         break;
       case TWizardTeil::Inlaycard:
         D = std::make_unique<TWizDlgInlaycardData>(S.A, S.B, S.C);
-        D->Caption =
-            GetLangSectionText(Section, QStringLiteral("ID_INLAYCARD"));
+        D->Caption = GetLangSectionText(Section, QStringLiteral("ID_INLAYCARD"));
         break;
       }
       D->Positions.clear();
-      for (const TWizardPos &P : S.Positionen)
+      for (const TWizardPos& P : S.Positionen)
         D->Positions.push_back(TFloatPoint{P.X, P.Y});
       WizDlgDaten.Add(std::move(D));
     }
@@ -405,33 +416,34 @@ void TEtikett::BuildWizardShapes() {
 
 // ------------------------------------------------------------- the record
 
-QString TEtikett::GetEckradiusSuffix() const {
+QString TEtikett::GetEckradiusSuffix() const
+{
   const QString Value =
-      Eckradius == 0 ? QStringLiteral("0")
-                     : SettingsFloatToStr(static_cast<double>(Eckradius));
-  return QLatin1String(EckradiusMarke) +
-         CommaText({QStringLiteral("Eckradius=") + Value});
+    Eckradius == 0 ? QStringLiteral("0") : SettingsFloatToStr(static_cast<double>(Eckradius));
+  return QLatin1String(EckradiusMarke) + CommaText({QStringLiteral("Eckradius=") + Value});
 }
 
-void TEtikett::ParseEckradius() {
+void TEtikett::ParseEckradius()
+{
   const qsizetype At = Vorlage.indexOf(QLatin1String(EckradiusMarke));
   if (At < 0)
     return;
   const QString Rest = Vorlage.mid(At + 3);
   SetVorlage(Vorlage.left(At));
   float R = 0;
-  if (!ParseRadius(ValueOf(SplitCommaText(Rest), QStringLiteral("Eckradius")),
-                   R))
+  if (!ParseRadius(ValueOf(SplitCommaText(Rest), QStringLiteral("Eckradius")), R))
     R = 0;
   Eckradius = R;
 }
 
-void TEtikett::SaveToFiler(TEtikettFiler &Filer) const {
+void TEtikett::SaveToFiler(TEtikettFiler& Filer) const
+{
   Filer.WriteByte(dsLabelStock);
   WriteData(Filer);
 }
 
-void TEtikett::WriteData(TEtikettFiler &Filer) const {
+void TEtikett::WriteData(TEtikettFiler& Filer) const
+{
   Filer.WriteString(QLatin1String(VersionTag));
   Filer.WriteString(Bezeichnung);
   Filer.WriteString(Vorlage + GetEckradiusSuffix());
@@ -451,7 +463,8 @@ void TEtikett::WriteData(TEtikettFiler &Filer) const {
   Filer.WriteSingle(SeitenHoehe);
 }
 
-void TEtikett::ReadFromFiler(TEtikettFiler &Filer) {
+void TEtikett::ReadFromFiler(TEtikettFiler& Filer)
+{
   const QString S = Filer.ReadString();
   auto ReadTenValues = [&] {
     SetBreite(Filer.ReadSingle());
@@ -475,13 +488,13 @@ void TEtikett::ReadFromFiler(TEtikettFiler &Filer) {
     SeitenHoehe = 297;
     SeitenBreite = 210;
     // Templates of older versions under their current names.
-    static const char *const Renamed[][2] = {
-        {"CDEINLEG", "KV-815X"},
-        {"CDEINLEG|S", "KV-815X|S"},
-        {"RINGETI", "KV-7316"},
-        {"RINGETI|S", "KV-7316|S"},
+    static const char* const Renamed[][2] = {
+      {"CDEINLEG", "KV-815X"},
+      {"CDEINLEG|S", "KV-815X|S"},
+      {"RINGETI", "KV-7316"},
+      {"RINGETI|S", "KV-7316|S"},
     };
-    for (const auto &R : Renamed)
+    for (const auto& R : Renamed)
       if (Vorlage == QLatin1String(R[0])) {
         SetVorlage(QLatin1String(R[1]));
         break;
@@ -509,17 +522,18 @@ void TEtikett::ReadFromFiler(TEtikettFiler &Filer) {
 
 // ------------------------------------------------------------ the settings
 
-QString TEtikett::GetRegistryText() const {
+QString TEtikett::GetRegistryText() const
+{
   QStringList Items;
-  Items << FormatMM(SeitenBreite) << FormatMM(SeitenHoehe) << FormatMM(Breite)
-        << FormatMM(Hoehe) << FormatMM(RandLinks) << FormatMM(RandOben)
-        << FormatMM(AbstandX) << FormatMM(AbstandY) << QString::number(AnzahlX)
-        << QString::number(AnzahlY) << QString::number(Quer ? 1 : 0)
+  Items << FormatMM(SeitenBreite) << FormatMM(SeitenHoehe) << FormatMM(Breite) << FormatMM(Hoehe)
+        << FormatMM(RandLinks) << FormatMM(RandOben) << FormatMM(AbstandX) << FormatMM(AbstandY)
+        << QString::number(AnzahlX) << QString::number(AnzahlY) << QString::number(Quer ? 1 : 0)
         << QString::number(ZusatzFlag ? 1 : 0) << Bezeichnung << Vorlage;
   return CommaText(Items);
 }
 
-bool TEtikett::SetRegistryText(const QString &Text) {
+bool TEtikett::SetRegistryText(const QString& Text)
+{
   const QStringList Items = SplitCommaText(Text);
   bool Ok = Items.size() == 14;
   if (Ok) {
@@ -552,24 +566,27 @@ bool TEtikett::SetRegistryText(const QString &Text) {
   return Ok;
 }
 
-void TEtikett::SaveToRegistry(const QString &Section,
-                              const QString &Ident) const {
+void TEtikett::SaveToRegistry(const QString& Section, const QString& Ident) const
+{
   GetRegIniFile().WriteString(Section, Ident, GetRegistryText());
 }
 
-bool TEtikett::LoadFromRegistry(const QString &Section, const QString &Ident) {
+bool TEtikett::LoadFromRegistry(const QString& Section, const QString& Ident)
+{
   return SetRegistryText(GetRegIniFile().ReadString(Section, Ident, QString()));
 }
 
 // ---------------------------------------------------------------- drawing
 
-TRect TEtikett::GetEtikettRect(const TCustomScaler &Scaler) const {
+TRect TEtikett::GetEtikettRect(const TCustomScaler& Scaler) const
+{
   const float W = Quer ? Hoehe : Breite;
   const float H = Quer ? Breite : Hoehe;
   return Scaler.RectToDevice(0, 0, W, H);
 }
 
-void TEtikett::PrepareWasserzeichen() {
+void TEtikett::PrepareWasserzeichen()
+{
   if (GetWasserzeichenCode() == QLatin1String("none"))
     Wasserzeichen.SetCustomSize(Breite, Hoehe, Eckradius);
   Wasserzeichen.Quer = Quer ? 1 : 0;
@@ -577,9 +594,10 @@ void TEtikett::PrepareWasserzeichen() {
   Wasserzeichen.Rueckseite = BogenRueckseite;
 }
 
-void TEtikett::DrawEtikett(TScaleCanvas &Canvas, bool Shadow) {
+void TEtikett::DrawEtikett(TScaleCanvas& Canvas, bool Shadow)
+{
   PrepareWasserzeichen();
-  platform::Canvas &C = *Canvas.Canvas;
+  platform::Canvas& C = *Canvas.Canvas;
   TRect R = GetEtikettRect(Canvas);
   if (Shadow) {
     R = TRect(R.Left + 2, R.Top + 2, R.Right + 2, R.Bottom + 2);
@@ -599,32 +617,34 @@ void TEtikett::DrawEtikett(TScaleCanvas &Canvas, bool Shadow) {
   Wasserzeichen.DrawLines(C, R);
 }
 
-void TEtikett::DrawWasserzeichen(TScaleCanvas &Canvas) {
+void TEtikett::DrawWasserzeichen(TScaleCanvas& Canvas)
+{
   PrepareWasserzeichen();
-  platform::Canvas &C = *Canvas.Canvas;
+  platform::Canvas& C = *Canvas.Canvas;
   C.GetBrush().Style = platform::BrushStyle::Solid;
   C.GetBrush().Color = EtikettHintergrund;
   Wasserzeichen.DrawLines(C, GetEtikettRect(Canvas));
 }
 
-std::optional<Region> TEtikett::GetEtikettRegion(TScaleCanvas &Canvas) {
+std::optional<Region> TEtikett::GetEtikettRegion(TScaleCanvas& Canvas)
+{
   PrepareWasserzeichen();
   return Wasserzeichen.GetRegion(GetEtikettRect(Canvas));
 }
 
-void TEtikett::DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect) {
+void TEtikett::DrawEtikettAt(platform::Canvas& Canvas, const TRect& Rect)
+{
   PrepareWasserzeichen();
   Wasserzeichen.FillShape(Canvas, Rect);
   Wasserzeichen.DrawLines(Canvas, Rect);
 }
 
-std::vector<TRect>
-TEtikett::BogenEtikettRects(const TCustomScaler &Scaler) const {
+std::vector<TRect> TEtikett::BogenEtikettRects(const TCustomScaler& Scaler) const
+{
   // Positions accumulate in single precision, one step of size plus gap per
   // label; landscape mirrors the portrait layout at the diagonal.
   auto Step = [](float P, float Size, float Gap) {
-    return static_cast<float>(static_cast<long double>(P) +
-                              (static_cast<long double>(Size) + Gap));
+    return static_cast<float>(static_cast<long double>(P) + (static_cast<long double>(Size) + Gap));
   };
   // A damaged file may claim any count; no real sheet comes near the cap.
   constexpr size_t MaxLabels = 10000;
@@ -634,11 +654,9 @@ TEtikett::BogenEtikettRects(const TCustomScaler &Scaler) const {
     float ColPos = RandLinks;
     for (int Col = 0; Col < AnzahlX && Rects.size() < MaxLabels; ++Col) {
       if (Quer)
-        Rects.push_back(Scaler.RectToDevice(RowPos, ColPos, RowPos + Hoehe,
-                                            ColPos + Breite));
+        Rects.push_back(Scaler.RectToDevice(RowPos, ColPos, RowPos + Hoehe, ColPos + Breite));
       else
-        Rects.push_back(Scaler.RectToDevice(ColPos, RowPos, ColPos + Breite,
-                                            RowPos + Hoehe));
+        Rects.push_back(Scaler.RectToDevice(ColPos, RowPos, ColPos + Breite, RowPos + Hoehe));
       ColPos = Step(ColPos, Breite, AbstandX);
     }
     RowPos = Step(RowPos, Hoehe, AbstandY);
@@ -646,8 +664,9 @@ TEtikett::BogenEtikettRects(const TCustomScaler &Scaler) const {
   return Rects;
 }
 
-void TEtikett::DrawBogen(TScaleCanvas &Canvas) {
-  platform::Canvas &C = *Canvas.Canvas;
+void TEtikett::DrawBogen(TScaleCanvas& Canvas)
+{
+  platform::Canvas& C = *Canvas.Canvas;
   C.GetPen().Color = clBlack;
   C.GetPen().Style = platform::PenStyle::Solid;
   C.GetBrush().Color = clWhite;
@@ -656,17 +675,17 @@ void TEtikett::DrawBogen(TScaleCanvas &Canvas) {
     Canvas.Rectangle(0, 0, SeitenHoehe, SeitenBreite);
   else
     Canvas.Rectangle(0, 0, SeitenBreite, SeitenHoehe);
-  for (const TRect &R : BogenEtikettRects(Canvas))
+  for (const TRect& R : BogenEtikettRects(Canvas))
     DrawEtikettAt(C, R);
 }
 
-void TEtikett::GetClipRegions(const TCustomScaler &Scaler,
-                              std::vector<Region> &List) const {
+void TEtikett::GetClipRegions(const TCustomScaler& Scaler, std::vector<Region>& List) const
+{
   List.clear();
   if (!Regionen.HasClipRegions())
     return;
   for (int I = 0; I < Regionen.Count(); ++I) {
-    const TMMRgn *R = Regionen.GetItem(I);
+    const TMMRgn* R = Regionen.GetItem(I);
     if (R->Flags & rfClip)
       List.push_back(R->GetRgn(Scaler));
   }

@@ -115,9 +115,15 @@ void TWasserzeichen::SetArtikel(const QString& Text)
 
 void TWasserzeichen::SetCustomSize(float Width, float Height, float ARadius)
 {
-  BoxBreite = Round(static_cast<long double>(Width) * 10);
-  BoxHoehe = Round(static_cast<long double>(Height) * 10);
-  Radius = Round(static_cast<long double>(ARadius) * 10);
+  // Sizes come from documents: keep them finite and within reach of int.
+  auto Units = [](float MM) {
+    if (!std::isfinite(MM))
+      return 0;
+    return Round(std::clamp<long double>(MM, -1e6L, 1e6L) * 10);
+  };
+  BoxBreite = Units(Width);
+  BoxHoehe = Units(Height);
+  Radius = Units(ARadius);
   PolygonPunkte[0] = 0;
   PolygonAnzahl = 0;
   Abgerundet = true;
@@ -129,8 +135,11 @@ void TWasserzeichen::BuildMatrix(const TRect& Rect)
 {
   TFloatMatrix M;
   MatrixIdentity(M);
-  MatrixTranslate(M, -BoxBreite / 2.0f, -BoxHoehe / 2.0f);
-  MatrixScale(M, 1.0f / BoxBreite, 1.0f / BoxHoehe);
+  // An empty box (a label of size 0) maps as a box of one unit.
+  const float B = BoxBreite != 0 ? float(BoxBreite) : 1.0f;
+  const float H = BoxHoehe != 0 ? float(BoxHoehe) : 1.0f;
+  MatrixTranslate(M, -B / 2, -H / 2);
+  MatrixScale(M, 1 / B, 1 / H);
   if (Rueckseite)
     MatrixScale(M, -1, 1);
   if (Gedreht)

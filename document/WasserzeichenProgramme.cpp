@@ -27,7 +27,9 @@ const TZeichenSchritt KarteMitStreifen[] = {
   {O::FillRoundRect, {0, 0, 35.6, 52, 2}},
   {O::FillRoundRect, {35.6, 0, 39.1, 52, 2}},
 };
-const TZeichenSchritt NurUmrisse[] = {{O::FaceOutlines}};
+// Sets, tags and cards end their lines here, leaving pen and brush as the
+// outline left them.
+const TZeichenSchritt NurUmrisse[] = {{O::FaceOutlines}, {O::Ende}};
 
 // ------------------------------------------------------------ path faces
 
@@ -179,8 +181,9 @@ const TZeichenSchritt SeitenHinten[] = {
 
 const TZeichenSchritt LinienSchnittPfad[] = {{O::PenCut}, {O::FacePath}};
 const TZeichenSchritt LinienPfad[] = {{O::FacePath}};
+const TZeichenSchritt LinienPfadEnde[] = {{O::FacePath}, {O::Ende}};
 const TZeichenSchritt LinienTuerhaenger[] = {{O::FacePath}, {O::Line, {173, 63.5, 155, 99}}};
-const TZeichenSchritt LinienKoffer[] = {{O::FacePath}, {O::Circle, {9.5, 28.5, 14}}};
+const TZeichenSchritt LinienKoffer[] = {{O::FacePath}, {O::Circle, {9.5, 28.5, 14}}, {O::Ende}};
 
 const TZeichenSchritt Knick1H[] = {{O::FoldBands, {0, 2, 5}}};
 const TZeichenSchritt Knick1V[] = {{O::FoldBands, {1, 2, 5}}};
@@ -642,12 +645,12 @@ const TZeichenProgramm Programme[] = {
   {cCD117_41Marken, F::Pfad, CD117Loch41, Passermarken, LinienSchnittPfad},
   {cCD117_41, F::Pfad, CD117Loch41, {}, LinienSchnittPfad},
   {cCD40, F::Pfad, CD40Loch17, {}, LinienPfad},
-  {cKarteLoch, F::Pfad, KarteLoch22, {}, LinienPfad},
-  {cAnhaenger, F::Pfad, Anhaenger, {}, LinienPfad},
+  {cKarteLoch, F::Pfad, KarteLoch22, {}, LinienPfadEnde},
+  {cAnhaenger, F::Pfad, Anhaenger, {}, LinienPfadEnde},
   {cTuer, F::Pfad, Tuerhaenger, {}, LinienTuerhaenger},
   {cKoffer, F::Pfad, Koffer, {}, LinienKoffer},
-  {cFenster, F::Pfad, Fensterkarte, {}, LinienPfad},
-  {cRundeEnden, F::Pfad, RundeEnden, {}, LinienPfad},
+  {cFenster, F::Pfad, Fensterkarte, {}, LinienPfadEnde},
+  {cRundeEnden, F::Pfad, RundeEnden, {}, LinienPfadEnde},
   {cBalken, F::Pfad, Balken, {}, LinienPfad},
   {cWappen, F::Pfad, Wappen, {}, LinienPfad},
   {cStern, F::Pfad, Stern8, {}, LinienPfad},

@@ -340,3 +340,29 @@ TEST(Artwork, RingsStayRoundOnStretchedLabels)
   Artwork("Kreis").DrawLines(C, TRect(0, 0, 400, 200));
   ASSERT_EQ(C.CallsNamed("PolyBezier").size(), 1u);
 }
+
+TEST(Artwork, LinesLeaveBlackPenAndWhiteBrushUnlessTheyEndEarly)
+{
+  struct Case
+  {
+    const char* Code;
+    BrushStyle Brush;
+  } Cases[] = {
+    {"KV-7316", BrushStyle::Solid},    // cut lines, then the reset
+    {"TShirtWZ5", BrushStyle::Solid},  // dotted transfer guides, then the reset
+    {"QUIRA58677", BrushStyle::Clear}, // a tag ends with its outline
+    {"QUIRA58667", BrushStyle::Clear}, // a set of rounded pieces too
+  };
+  for (const Case& C : Cases) {
+    RecordingCanvas Canvas;
+    Canvas.GetPen().Color = clRed;
+    Canvas.GetPen().Style = PenStyle::Dash;
+    Artwork(C.Code).DrawLines(Canvas, TRect(0, 0, 210, 297));
+    EXPECT_EQ(Canvas.GetPen().Color, clBlack) << C.Code;
+    EXPECT_EQ(Canvas.GetPen().Style, PenStyle::Solid) << C.Code;
+    EXPECT_EQ(Canvas.GetBrush().Style, C.Brush) << C.Code;
+    if (C.Brush == BrushStyle::Solid) {
+      EXPECT_EQ(Canvas.GetBrush().Color, clWhite) << C.Code;
+    }
+  }
+}

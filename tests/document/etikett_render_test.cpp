@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <limits>
+
 namespace {
 
 constexpr float PxPerMM = 4;
@@ -164,4 +166,31 @@ TEST(EtikettRender, SingleLabelWithShadow)
   ASSERT_TRUE(Rgn.has_value());
   EXPECT_FALSE(Rgn->PtInRegion(S.C.XToDevice(43), S.C.YToDevice(54)));
   EXPECT_TRUE(Rgn->PtInRegion(S.C.XToDevice(43), S.C.YToDevice(20)));
+}
+
+TEST(EtikettRender, DamagedSizesDrawQuickly)
+{
+  const float Nan = std::numeric_limits<float>::quiet_NaN();
+  const float Inf = std::numeric_limits<float>::infinity();
+  struct Case
+  {
+    float W, H, R;
+    int X, Y;
+  } Cases[] = {
+    {0, 0, 0, 1, 1},     {-50, 30, 2, 2, 2}, {Nan, 40, 0, 1, 1},          {70, Inf, 3, 1, 1},
+    {70, 40, Nan, 3, 3}, {70, 40, -5, 2, 2}, {1e30f, 1e30f, 1e30f, 1, 1}, {70, 40, 1e9f, 1, 1},
+  };
+  for (const Case& C : Cases) {
+    TEtikett E;
+    E.SetBreite(C.W);
+    E.SetHoehe(C.H);
+    E.Eckradius = C.R;
+    E.SetAnzahlX(C.X);
+    E.SetAnzahlY(C.Y);
+    Sheet S(100, 100);
+    E.DrawBogen(S.C);
+    E.DrawEtikett(S.C, true);
+    E.DrawWasserzeichen(S.C);
+    EXPECT_FALSE(E.GetEtikettRegion(S.C).has_value());
+  }
 }

@@ -181,6 +181,12 @@ TEST(Etikett, CornerRadiusReadsUnderEitherDecimalSeparator)
   X.Vorlage = "Abc@@@";
   X.ParseEckradius();
   EXPECT_EQ(X.Eckradius, 0);
+  for (const char* T : {"Abc@@@Eckradius=nan", "Abc@@@Eckradius=1e999", "Abc@@@\"Eckradius=1.5,5\""}) {
+    X.Eckradius = 7;
+    X.Vorlage = T;
+    X.ParseEckradius();
+    EXPECT_EQ(X.Eckradius, 0) << T;
+  }
   X.Eckradius = 7;
   X.ParseEckradius();
   EXPECT_EQ(X.Eckradius, 7);
