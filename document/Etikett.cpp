@@ -381,6 +381,19 @@ void TEtikett::BuildRegionen()
   }
 }
 
+namespace {
+
+// Captions of the wizard pieces, for languages whose texts lack them.
+void RegisterWizardCaptions()
+{
+  const QString Section = QStringLiteral("TemplateQUIRA");
+  RegisterSectionText(Section, QStringLiteral("ID_ZODAZAR"), QStringLiteral("CD Label"));
+  RegisterSectionText(Section, QStringLiteral("ID_COVERCARD"), QStringLiteral("Covercard"));
+  RegisterSectionText(Section, QStringLiteral("ID_INLAYCARD"), QStringLiteral("Inlaycard"));
+}
+
+} // namespace
+
 void TEtikett::BuildWizardShapes()
 {
   WizDlgDaten.Clear();
@@ -388,6 +401,7 @@ void TEtikett::BuildWizardShapes()
   for (const TWizardEintrag& E : WizardTabelle()) {
     if (std::strcmp(E.Code, Code.constData()) != 0)
       continue;
+    RegisterWizardCaptions();
     for (const TWizardStueck& S : E.Stuecke) {
       std::unique_ptr<TWizDlgData> D;
       const QString Section = QStringLiteral("TemplateQUIRA");

@@ -103,6 +103,7 @@ TEST(EtikettArtikel, WizardPiecesOfEachArticle)
   EXPECT_EQ(Ring->OuterDiameter, 114);
   EXPECT_EQ(Ring->InnerDiameter, 41);
   EXPECT_EQ(Ring->Caption, GetLangSectionText("TemplateQUIRA", "ID_ZODAZAR"));
+  EXPECT_EQ(Ring->Caption, "CD Label");
   ASSERT_EQ(Ring->Positions.size(), 2u);
   EXPECT_EQ(Ring->Positions[1], (TFloatPoint{46, 161.2f}));
 

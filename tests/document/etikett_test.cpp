@@ -405,3 +405,42 @@ TEST(Etikett, LabelPositionsPortraitAndLandscape)
   G.SetAnzahlY(1000000);
   EXPECT_EQ(G.BogenEtikettRects(S).size(), 10000u);
 }
+
+TEST(Etikett, SectionMarkerAndOldFileLayout)
+{
+  TEtikett E;
+  TMemoryStream S;
+  TEtikettFiler F(nullptr, &S);
+  E.SaveToFiler(F);
+  ASSERT_EQ(S.size(), 124);
+  EXPECT_EQ(S.Bytes()[0], char(3));
+  EXPECT_EQ(S.Bytes().mid(1), Write(E));
+
+  // A file of the old layout: one length byte per String, two bytes per
+  // Integer.
+  QByteArray Old;
+  auto Str = [&](const QByteArray& T) { Old += char(6) + QByteArray(1, char(T.size())) + T; };
+  auto Sgl = [&](float V) { Old += char(4) + QByteArray(reinterpret_cast<const char*>(&V), 4); };
+  auto Int = [&](int16_t V) { Old += char(2) + QByteArray(reinterpret_cast<const char*>(&V), 2); };
+  Str("CD Hüllen");
+  Str("CDEINLEG|S");
+  for (float V : {210.f, 297.f, 0.f, 0.f, 0.f, 0.f})
+    Sgl(V);
+  Int(1);
+  Int(1);
+  Int(1);
+  Old += QByteArray("\x00\x01", 2);
+  TMemoryStream In(Old);
+  TEtikettFiler R(nullptr, &In);
+  R.OldLayout = true;
+  TEtikett Back;
+  Back.ReadFromFiler(R);
+  EXPECT_EQ(In.pos(), In.size());
+  EXPECT_EQ(Back.Vorlage, "KV-815X");
+  EXPECT_TRUE(Back.BogenRueckseite);
+  EXPECT_TRUE(Back.ZusatzFlag);
+  // Landscape was read before the old name was renamed; the new article's
+  // options do not take it back.
+  EXPECT_TRUE(Back.Quer);
+  EXPECT_EQ(Back.Optionen, 5);
+}
