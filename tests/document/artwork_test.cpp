@@ -311,6 +311,18 @@ TEST(Artwork, BookletNumbersStandOnTheirHeadsInTheUpperPanels)
   EXPECT_EQ(C.GetFont().Escapement(), 0);
   EXPECT_EQ(C.GetFont().Size(), 10);
 
+  Picture P(840, 1188, DT_RASDISPLAY, qRgb(0x90, 0x90, 0x90));
+  W.FillShape(*P.C, TRect(0, 0, 840, 1188));
+  W.DrawLines(*P.C, TRect(0, 0, 840, 1188));
+  P.C->End();
+  EXPECT_TRUE(P.Image.save(QStringLiteral(QUIRA_TEST_OUT "/artwork_booklet.png")));
+  // "Page 5" hangs from its point left of and above (101, 144.5) mm.
+  int Light = 0;
+  for (int Y = 500; Y < 578; ++Y)
+    for (int X = 250; X < 404; ++X)
+      Light += P.At(X, Y) == 0x00EEEEEE;
+  EXPECT_GT(Light, 100);
+
   C.Clear();
   W.Quer = 1;
   W.FillShape(C, TRect(0, 0, 297, 210));
