@@ -1,0 +1,502 @@
+#include "document/EinzelEtikett.h"
+
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "core/ScaleCanvas.h"
+#include "document/DocumentContext.h"
+#include "document/EinzelEtikettHost.h"
+#include "document/Figure.h"
+#include "platform/CanvasPainter.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+
+namespace {
+
+// The window system's rectangle union: empty rectangles add nothing.
+TRect UnionRect(const TRect& A, const TRect& B)
+{
+  if (B.IsEmpty())
+    return A.IsEmpty() ? TRect() : A;
+  if (A.IsEmpty())
+    return B;
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::max(A.Bottom, B.Bottom)};
+}
+
+TEinzelEtikettHost& QuietHost()
+{
+  static TEinzelEtikettHost host;
+  return host;
+}
+
+} // namespace
+
+TEinzelEtikett::TEinzelEtikett(TDocumentContext* AChild, TEinzelEtikettHost* AHost)
+  : Child(AChild), FHost(AHost ? AHost : &QuietHost())
+{}
+
+TEinzelEtikett::~TEinzelEtikett()
+{
+  for (TFigure* f : FigureList)
+    delete f;
+  FigureList.Clear();
+  Selection.Clear();
+  // Items still holding removed figures or a dissolved group free them.
+  UndoList.Clear();
+}
+
+TSelectionState TEinzelEtikett::GetSelectionState() const
+{
+  const int n = Selection.Count();
+  return n == 0 ? ssNone : n == 1 ? ssOne : ssMany;
+}
+
+void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> Figure, bool Select)
+{
+  SaveUndoCreate(GetLangText(QStringLiteral("IDS_UNDONEWELEMENT")));
+  FigureList.Add(Figure.release());
+  if (Select) {
+    DeselectAll();
+    SelectFigure(FigureList.Count() - 1);
+    SetModified(true);
+  }
+}
+
+// --- selection -------------------------------------------------------------
+
+void TEinzelEtikett::IncKindCount(const TFigure* Figure)
+{
+  if (Figure->Kind >= 1 && Figure->Kind <= 20)
+    ++SelectedKindCount[Figure->Kind];
+}
+
+void TEinzelEtikett::DecKindCount(const TFigure* Figure)
+{
+  if (Figure->Kind >= 1 && Figure->Kind <= 20)
+    --SelectedKindCount[Figure->Kind];
+}
+
+int TEinzelEtikett::KindCount(int Kind) const
+{
+  return Kind >= 1 && Kind <= 20 ? SelectedKindCount[size_t(Kind)] : 0;
+}
+
+void TEinzelEtikett::RefreshCommands() { FHost->RefreshCommands(); }
+
+void TEinzelEtikett::SelectFigure(int Index)
+{
+  TFigure* f = FigureList[Index];
+  Selection.Add(f);
+  f->SetSelected(true);
+  IncKindCount(f);
+  RefreshCommands();
+  DoChange();
+}
+
+void TEinzelEtikett::DeselectAt(int SelIndex)
+{
+  TFigure* f = Selection[SelIndex];
+  f->SetSelected(false);
+  f->Deselect();
+  DecKindCount(f);
+  Selection.Delete(SelIndex);
+  if (Selection.Count() == 0)
+    ShowTrackers(false);
+  RefreshCommands();
+  DoChange();
+}
+
+void TEinzelEtikett::ToggleFigure(int Index)
+{
+  const int s = Selection.IndexOf(FigureList[Index]);
+  if (s >= 0)
+    DeselectAt(s);
+  else
+    SelectFigure(Index);
+  RefreshCommands();
+  DoChange();
+}
+
+void TEinzelEtikett::DeselectAll()
+{
+  ShowTrackers(false);
+  for (TFigure* f : Selection)
+    f->SetSelected(false);
+  Selection.Clear();
+  SelectedKindCount.fill(0);
+  RefreshCommands();
+  DoChange();
+}
+
+void TEinzelEtikett::SelectAll()
+{
+  FHost->SelectArrowTool();
+  DeselectAll();
+  for (int i = 0; i < FigureList.Count(); ++i)
+    SelectFigure(i);
+  ShowTrackers(true);
+  RefreshCommands();
+}
+
+void TEinzelEtikett::SelectInRect(TRect Rect)
+{
+  if (Rect.Left > Rect.Right)
+    std::swap(Rect.Left, Rect.Right);
+  if (Rect.Top > Rect.Bottom)
+    std::swap(Rect.Top, Rect.Bottom);
+  for (int i = 0; i < FigureList.Count(); ++i) {
+    TFigure* f = FigureList[i];
+    TRect r;
+    f->GetBoundsRect(r);
+    if (r.Left < Rect.Left || r.Top < Rect.Top || r.Right > Rect.Right || r.Bottom > Rect.Bottom)
+      continue;
+    // By membership rather than the figure's flag, which is clear while the
+    // trackers are hidden: a figure must never enter the selection twice.
+    if (IsSelected(f))
+      ToggleFigure(i);
+    else
+      SelectFigure(i);
+  }
+  RefreshCommands();
+}
+
+void TEinzelEtikett::SelectNext()
+{
+  const int n = FigureList.Count();
+  if (n == 0)
+    return;
+  if (Selection.Count() > 0) {
+    const int i = FigureList.IndexOf(Selection[0]);
+    if (i < 0)
+      return;
+    DeselectAll();
+    SelectFigure(i == n - 1 ? 0 : i + 1);
+  } else {
+    SelectFigure(0);
+  }
+  ShowTrackers(true);
+}
+
+void TEinzelEtikett::SelectPrevious()
+{
+  const int n = FigureList.Count();
+  if (n == 0)
+    return;
+  if (Selection.Count() > 0) {
+    int i = FigureList.IndexOf(Selection[0]);
+    if (i < 0)
+      return;
+    if (i == 0)
+      i = n;
+    DeselectAll();
+    SelectFigure(i - 1);
+  } else {
+    SelectFigure(n - 1);
+  }
+  ShowTrackers(true);
+}
+
+// --- predicates --------------------------------------------------------------
+
+namespace {
+
+template <size_t N>
+bool AnyOf(const TEinzelEtikett& E, const TFigureKind (&Kinds)[N])
+{
+  for (TFigureKind k : Kinds)
+    if (E.KindCount(k) > 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
+bool TEinzelEtikett::CanSetPen() const
+{
+  static const TFigureKind kinds[] = {fkLinie,      fkRechteck,     fkEllipse,    fkDirOutline,
+                                      fkRTFText,    fkAutoForm,     fkWordart,    fkDirOutline2,
+                                      fkCharSymbol, fkTracktabelle, fkRTFTabelle, fkZaehlerfeld};
+  return AnyOf(*this, kinds);
+}
+
+bool TEinzelEtikett::CanFill() const
+{
+  static const TFigureKind kinds[] = {fkRechteck,   fkEllipse,      fkRTFText,    fkAutoForm,   fkWordart,
+                                      fkCharSymbol, fkTracktabelle, fkRTFTabelle, fkZaehlerfeld};
+  return AnyOf(*this, kinds);
+}
+
+bool TEinzelEtikett::CanSetFont() const
+{
+  static const TFigureKind kinds[] = {fkText,        fkRotateText,    fkFieldText,
+                                      fkRTFText,     fkRotateRTFText, fkDirOutline,
+                                      fkDirOutline2, fkTracktabelle,  fkZaehlerfeld};
+  return AnyOf(*this, kinds);
+}
+
+bool TEinzelEtikett::CanEditText() const
+{
+  static const TFigureKind kinds[] = {fkText, fkRotateText, fkRTFText, fkRotateRTFText};
+  return AnyOf(*this, kinds);
+}
+
+bool TEinzelEtikett::CanAlignText() const
+{
+  static const TFigureKind kinds[] = {fkText, fkFieldText, fkRTFText, fkZaehlerfeld};
+  return AnyOf(*this, kinds);
+}
+
+bool TEinzelEtikett::CanEditProperties() const
+{
+  if (Selection.Count() == 1) {
+    static const TFigureKind kinds[] = {fkWordart,     fkBarcode,      fkDirOutline,
+                                        fkDirOutline2, fkTracktabelle, fkRTFTabelle};
+    if (AnyOf(*this, kinds))
+      return true;
+  }
+  return KindCount(fkZaehlerfeld) > 0;
+}
+
+// --- hit tests ---------------------------------------------------------------
+
+int TEinzelEtikett::HitTestSelection(int X, int Y)
+{
+  for (int i = Selection.Count() - 1; i >= 0; --i)
+    if (Selection[i]->HitTest(TPoint(X, Y)))
+      return i;
+  return -1;
+}
+
+int TEinzelEtikett::HitTestFigure(int X, int Y)
+{
+  for (int i = FigureList.Count() - 1; i >= 0; --i)
+    if (FigureList[i]->HitTest(TPoint(X, Y)))
+      return i;
+  return -1;
+}
+
+int TEinzelEtikett::HitTestFigureEx(int X, int Y, bool& IsSelectedOut)
+{
+  const int i = HitTestFigure(X, Y);
+  IsSelectedOut = i >= 0 && IsSelected(FigureList[i]);
+  return i;
+}
+
+// --- trackers ----------------------------------------------------------------
+
+void TEinzelEtikett::ShowTrackers(bool Show)
+{
+  if (Show && Selection.Count() == 0)
+    return;
+  if (!Show && !TrackersShown)
+    return;
+  TrackersShown = Show;
+  for (TFigure* f : Selection) {
+    if (Show)
+      f->Select();
+    else
+      f->Deselect();
+  }
+}
+
+bool TEinzelEtikett::TrackerHitTest(int X, int Y)
+{
+  for (int i = Selection.Count() - 1; i >= 0; --i)
+    if (Selection[i]->TrackMouse(X, Y))
+      return true;
+  return false;
+}
+
+void TEinzelEtikett::UpdateCursor(int X, int Y)
+{
+  int cursor = 0;
+  for (int i = Selection.Count() - 1; i >= 0 && cursor == 0; --i)
+    cursor = Selection[i]->GetHandleCursor(X, Y);
+  if (cursor == 0 && HitTestFigure(X, Y) >= 0)
+    cursor = crFigure;
+  FHost->SetWorkAreaCursor(cursor);
+}
+
+void TEinzelEtikett::PaintTrackers()
+{
+  for (TFigure* f : Selection)
+    f->PaintTracker();
+}
+
+// --- geometry ----------------------------------------------------------------
+
+void TEinzelEtikett::GetSelectionInvalidRect(TRect& R)
+{
+  R = TRect();
+  for (TFigure* f : Selection) {
+    TRect r;
+    f->GetInvalidRect(r);
+    R = UnionRect(R, r);
+  }
+}
+
+void TEinzelEtikett::GetSelectionBounds(TRect& R)
+{
+  R = TRect();
+  for (TFigure* f : Selection) {
+    TRect r;
+    f->GetBoundsRect(r);
+    R = UnionRect(R, r);
+  }
+}
+
+void TEinzelEtikett::GetSelectionDeviceRect(TCustomScaler& Scaler, TRect& R)
+{
+  if (Selection.Count() == 0) {
+    R = TRect(0, 0, 1, 1);
+    return;
+  }
+  R = TRect();
+  for (TFigure* f : Selection) {
+    TRect r;
+    f->GetDeviceRect(Scaler, r);
+    R = UnionRect(R, r);
+  }
+}
+
+void TEinzelEtikett::UnionMM(bool SelectedOnly, float& Left, float& Top, float& Right, float& Bottom)
+{
+  Left = Top = Right = Bottom = 0;
+  const TFigureList& list = SelectedOnly ? Selection : FigureList;
+  if (list.Count() == 0)
+    return;
+  // A screen scaler zoomed to 100 device units per millimetre.
+  platform::ImageCanvas surface(1, 1);
+  TScaleCanvas scaler(&surface);
+  scaler.Reset(sdScreen);
+  scaler.SetZoom(float(2540.0L / platform::Screen().PixelsPerInchY()));
+  TRect u;
+  for (TFigure* f : list) {
+    TRect r;
+    f->GetDeviceRect(scaler, r);
+    u = UnionRect(u, r);
+  }
+  Left = scaler.DeviceToX(u.Left);
+  Right = scaler.DeviceToX(u.Right);
+  Top = scaler.DeviceToY(u.Top);
+  Bottom = scaler.DeviceToY(u.Bottom);
+}
+
+void TEinzelEtikett::GetSelectionRectMM(float& Left, float& Top, float& Right, float& Bottom)
+{
+  UnionMM(true, Left, Top, Right, Bottom);
+}
+
+void TEinzelEtikett::GetFiguresRectMM(float& Left, float& Top, float& Right, float& Bottom)
+{
+  UnionMM(false, Left, Top, Right, Bottom);
+}
+
+// --- painting ----------------------------------------------------------------
+
+void TEinzelEtikett::Paint()
+{
+  for (TFigure* f : FigureList)
+    f->Paint();
+}
+
+void TEinzelEtikett::DrawOutlines(TScaleCanvas& Canvas)
+{
+  Canvas.GetPen().Color = clSilver;
+  for (TFigure* f : FigureList)
+    f->DrawOutline(Canvas);
+  Canvas.GetPen().Color = clBlack;
+}
+
+void TEinzelEtikett::DrawSelectionOutline(TScaleCanvas& Canvas)
+{
+  for (TFigure* f : Selection)
+    f->DrawOutline(Canvas);
+}
+
+// --- modified flag -----------------------------------------------------------
+
+void TEinzelEtikett::SetModified(bool Value)
+{
+  if (Value == Modified)
+    return;
+  Modified = Value;
+  if (Value && Child)
+    Child->SetModified(true);
+}
+
+void TEinzelEtikett::DoChange()
+{
+  if (OnChange)
+    OnChange(this);
+}
+
+// --- passes ------------------------------------------------------------------
+
+void TEinzelEtikett::SaveToFiler(TEtikettFiler& Filer)
+{
+  for (TFigure* f : FigureList)
+    f->SaveToFiler(Filer);
+}
+
+void TEinzelEtikett::SaveSelectionToFiler(TEtikettFiler& Filer)
+{
+  for (TFigure* f : Selection)
+    f->SaveToFiler(Filer);
+}
+
+void TEinzelEtikett::PrintAll(TScaleCanvas& Canvas)
+{
+  for (TFigure* f : FigureList) {
+    f->PrintTo(Canvas);
+    if (FHost->PrintAborted(Canvas))
+      break;
+  }
+}
+
+void TEinzelEtikett::PrintSelected(TScaleCanvas& Canvas)
+{
+  for (TFigure* f : FigureList) {
+    if (f->Selected)
+      f->PrintTo(Canvas);
+    if (FHost->PrintAborted(Canvas))
+      break;
+  }
+}
+
+void TEinzelEtikett::StartPrintJob(bool)
+{
+  for (TFigure* f : FigureList)
+    f->StartPrintJob();
+}
+
+void TEinzelEtikett::EndPrintJob(bool IsPreview)
+{
+  for (TFigure* f : FigureList)
+    f->EndPrintJob(IsPreview);
+}
+
+void TEinzelEtikett::BeforePrintLabel(bool)
+{
+  for (TFigure* f : FigureList)
+    f->BeforePrintLabel();
+}
+
+void TEinzelEtikett::AfterPrintLabel(bool)
+{
+  for (TFigure* f : FigureList)
+    f->AfterPrintLabel();
+}
+
+void TEinzelEtikett::SaveTemplateIni(TMyMemIniFile& Ini)
+{
+  int n = 0;
+  for (TFigure* f : FigureList) {
+    if (f->Kind != fkRTFText && f->Kind != fkRotateRTFText)
+      continue;
+    f->SaveToIni(Ini, QStringLiteral("Fig") + QString::number(n));
+    ++n;
+  }
+  Ini.WriteString(QStringLiteral("Template"), QStringLiteral("FigCount"), QString::number(n));
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "document/Align.h"
+#include "document/FeldListe.h"
+#include "document/FigureList.h"
+#include "document/Undo.h"
+#include "platform/CanvasTypes.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TCustomScaler;
+class TDocumentContext;
+class TEinzelEtikettHost;
+class TEtikettFiler;
+class TFigure;
+class TFillData;
+class TMyMemIniFile;
+class TScaleCanvas;
+
+// 0 nothing selected, 1 one figure, 2 several.
+enum TSelectionState { ssNone = 0, ssOne = 1, ssMany = 2 };
+
+// One design of a document (one tab): its figures in drawing order, the
+// user's selection with counters by figure kind, the undo list and the
+// variable fields. Every editing command of the editor goes through here.
+class TEinzelEtikett
+{
+public:
+  // Child: the document window the figures belong to. Host: the editor's
+  // side (null: a quiet stand-in, dialogs cancel). Neither is owned.
+  explicit TEinzelEtikett(TDocumentContext* Child, TEinzelEtikettHost* Host = nullptr);
+  ~TEinzelEtikett();
+  TEinzelEtikett(const TEinzelEtikett&) = delete;
+  TEinzelEtikett& operator=(const TEinzelEtikett&) = delete;
+
+  std::function<void(TEinzelEtikett* Sender)> OnChange;
+  TDocumentContext* Child;
+  bool TrackersShown = false;
+  bool Modified = false;
+  // Drawing order: index 0 at the back. Owns the figures.
+  TFigureList FigureList;
+  // Oldest first; references into FigureList.
+  TFigureList Selection;
+  TVXUndoList UndoList;
+  // Indexed by figure kind 1..20 (0 unused).
+  std::array<int32_t, 21> SelectedKindCount{};
+  TFeldListe FeldListe;
+  bool UndoSuspended = false;
+
+  TEinzelEtikettHost& Host() const { return *FHost; }
+
+  // Access and counts.
+  TFigure* GetFigure(int Index) const { return FigureList[Index]; }
+  TFigure* GetSelected(int Index) const { return Selection[Index]; }
+  int GetFigureCount() const { return FigureList.Count(); }
+  int GetSelectedCount() const { return Selection.Count(); }
+  TSelectionState GetSelectionState() const;
+  // Takes ownership and appends on top.
+  void AddFigure(std::unique_ptr<TFigure> Figure, bool Select);
+
+  // Selection.
+  void SelectFigure(int Index);
+  void DeselectAt(int SelIndex);
+  void ToggleFigure(int Index);
+  void DeselectAll();
+  void SelectAll();
+  // Device rectangle of the window: figures wholly inside change state.
+  void SelectInRect(TRect Rect);
+  void SelectNext();
+  void SelectPrevious();
+  bool IsSelected(const TFigure* Figure) const { return Selection.IndexOf(Figure) >= 0; }
+
+  // What the selection allows.
+  bool CanSetPen() const;
+  bool CanFill() const;
+  bool CanSetFont() const;
+  bool CanEditText() const;
+  bool CanAlignText() const;
+  bool CanEditProperties() const;
+  int KindCount(int Kind) const;
+
+  // Hit tests in device pixels of the window.
+  int HitTestSelection(int X, int Y);
+  int HitTestFigure(int X, int Y);
+  int HitTestFigureEx(int X, int Y, bool& IsSelected);
+
+  // Trackers.
+  void ShowTrackers(bool Show);
+  bool TrackerHitTest(int X, int Y);
+  void UpdateCursor(int X, int Y);
+  void PaintTrackers();
+
+  // Geometry of the selection.
+  void GetSelectionInvalidRect(TRect& R);
+  void GetSelectionBounds(TRect& R);
+  void GetSelectionDeviceRect(TCustomScaler& Scaler, TRect& R);
+  void GetSelectionRectMM(float& Left, float& Top, float& Right, float& Bottom);
+  void GetFiguresRectMM(float& Left, float& Top, float& Right, float& Bottom);
+
+  // Painting.
+  void Paint();
+  void DrawOutlines(TScaleCanvas& Canvas);
+  void DrawSelectionOutline(TScaleCanvas& Canvas);
+
+  void SetModified(bool Value);
+  void DoChange();
+
+  // Passes over all figures.
+  void SaveToFiler(TEtikettFiler& Filer);
+  void SaveSelectionToFiler(TEtikettFiler& Filer);
+  void PrintAll(TScaleCanvas& Canvas);
+  void PrintSelected(TScaleCanvas& Canvas);
+  void StartPrintJob(bool IsPreview);
+  void EndPrintJob(bool IsPreview);
+  void BeforePrintLabel(bool IsPreview);
+  void AfterPrintLabel(bool IsPreview);
+  // The rich-text figures, for the design wizard.
+  void SaveTemplateIni(TMyMemIniFile& Ini);
+
+  // Style setters: one undo item, or a beep and none when no selected
+  // figure takes the value.
+  void SetPenColor(TColor Color);
+  void SetPenWidth(float Width);
+  void SetFillColor(TColor Color);
+  void SetFillStyle(uint8_t Style);
+  void SetFillData(const TFillData& Fill);
+  void SetFontName(const QString& Name);
+  void SetFontSize(int Size);
+  void SetFontStyle(int Style);
+  void SetFontColor(TColor Color);
+  void SetAlignment(uint8_t H, uint8_t V);
+
+  // Geometry commands (millimetres, degrees).
+  void SetSelectionCenter(double X, double Y);
+  void MoveSelection(double DX, double DY);
+  void RotateSelection(double DAngle);
+  void ResizeSelection(double DW, double DH);
+  void MoveSelectionByDevice(const TPoint& From, const TPoint& To);
+
+  // Dialog-driven edits.
+  void EditText();
+  void EditPosition();
+  void EditFill();
+  void EditPen();
+  void EditPenColor();
+  void EditFont();
+  void EditTextAlignment();
+  void EditProperties();
+
+  // Drawing order.
+  void BringForward();
+  void SendBackward();
+  void BringToFront();
+  void SendToBack();
+
+  void DeleteSelection();
+  void DuplicateSelection();
+  void GroupSelection();
+  void UngroupSelection();
+
+  // The toolbar shows the first selected figure's text style.
+  void UpdateToolbar();
+
+  // Alignment and distribution.
+  void ShowAlignDialog();
+  void AlignSelection(TAlignFlags Flags);
+
+  // Undo.
+  void SaveUndoProperty(const QString& Caption);
+  void SaveUndoCreate(const QString& Caption);
+  void SaveUndoSchichten(const QString& Caption);
+  void DropLastUndo() { UndoList.DropLast(); }
+  QString GetUndoCaption() const;
+  void Undo();
+
+  // Variable fields.
+  void EditFelder();
+  void EditFieldText();
+  void FillFeldtypMenu();
+  void FeldtypMenuClick(int Tag);
+  // Empty Id: every field text.
+  void InvalidateFieldTexts(const QString& Id);
+
+private:
+  void IncKindCount(const TFigure* Figure);
+  void DecKindCount(const TFigure* Figure);
+  void RefreshCommands();
+  // The common shape of the style setters.
+  void ApplyStyle(const char* CaptionKey, bool Refresh, const std::function<bool(TFigure&)>& Apply);
+  // Undo, hidden trackers, the operation on every selected figure, modified,
+  // trackers shown.
+  void ChangeSelectionGeometry(const char* CaptionKey, const std::function<void(TFigure&)>& Change);
+  void ReorderSelection(const char* CaptionKey, const std::function<void()>& Reorder);
+  void UnionMM(bool SelectedOnly, float& Left, float& Top, float& Right, float& Bottom);
+
+  void UndoProperty(TVXUndoPropertyItem& Item);
+  void UndoCreate(TVXUndoCreateItem& Item);
+  void UndoSchichten(TVXUndoSchichtenItem& Item);
+  void UndoDelete(TVXUndoDeleteItem& Item);
+  void UndoSelectionToGroup(TVXUndoSelectionToGroupItem& Item);
+  void UndoGroupToSelection(TVXUndoGroupToSelectionItem& Item);
+
+  TEinzelEtikettHost* FHost;
+};

@@ -1,0 +1,562 @@
+// The editing commands of a design: style setters, geometry, dialogs,
+// drawing order, delete, duplicate, group and ungroup.
+
+#include "core/FillData.h"
+#include "core/Localizer.h"
+#include "document/EinzelEtikett.h"
+#include "document/EinzelEtikettHost.h"
+#include "document/Figure.h"
+#include "document/FigureGroup.h"
+#include "document/Linie.h"
+#include "document/Rechteck.h"
+#include "platform/Services.h"
+
+namespace {
+
+QString Text(const char* Key) { return GetLangText(QString::fromLatin1(Key)); }
+
+} // namespace
+
+// --- style setters -------------------------------------------------------------
+
+void TEinzelEtikett::ApplyStyle(const char* CaptionKey, bool Refresh,
+                                const std::function<bool(TFigure&)>& Apply)
+{
+  const bool any = Selection.Count() > 0;
+  if (any)
+    SaveUndoProperty(Text(CaptionKey));
+  bool taken = false;
+  for (TFigure* f : Selection)
+    taken = Apply(*f) || taken;
+  if (taken) {
+    SetModified(true);
+  } else {
+    platform::MessageBeep();
+    // Also the item of a dialog command that suspended the recorders.
+    if (any)
+      DropLastUndo();
+  }
+  if (Refresh)
+    RefreshCommands();
+}
+
+void TEinzelEtikett::SetPenColor(TColor Color)
+{
+  ApplyStyle("IDS_UNDOPENCOLOR", false, [&](TFigure& F) { return F.SetPenColor(Color); });
+}
+
+void TEinzelEtikett::SetPenWidth(float Width)
+{
+  ApplyStyle("IDS_UNDOPENWIDTH", false, [&](TFigure& F) { return F.SetPenWidth(Width); });
+}
+
+void TEinzelEtikett::SetFillColor(TColor Color)
+{
+  ApplyStyle("IDS_UNDOFILLCOLOR", false, [&](TFigure& F) { return F.SetFillColor(Color); });
+}
+
+void TEinzelEtikett::SetFillStyle(uint8_t Style)
+{
+  ApplyStyle("IDS_UNDOFILLSTYLE", false, [&](TFigure& F) { return F.SetFillStyle(Style); });
+}
+
+void TEinzelEtikett::SetFillData(const TFillData& Fill)
+{
+  ApplyStyle("IDS_UNDOFILL", false, [&](TFigure& F) { return F.SetFillData(Fill); });
+}
+
+void TEinzelEtikett::SetFontName(const QString& Name)
+{
+  ApplyStyle("IDS_UNDOFONTNAME", true, [&](TFigure& F) { return F.SetFontName(Name); });
+}
+
+void TEinzelEtikett::SetFontSize(int Size)
+{
+  ApplyStyle("IDS_UNDOFONTSIZE", true, [&](TFigure& F) { return F.SetFontSize(Size); });
+}
+
+void TEinzelEtikett::SetFontStyle(int Style)
+{
+  ApplyStyle("IDS_UNDOFONTSTYLE", true, [&](TFigure& F) { return F.SetFontStyle(Style); });
+}
+
+void TEinzelEtikett::SetFontColor(TColor Color)
+{
+  ApplyStyle("IDS_UNDOFONTCOLOR", true, [&](TFigure& F) { return F.SetFontColor(Color); });
+}
+
+void TEinzelEtikett::SetAlignment(uint8_t H, uint8_t V)
+{
+  ApplyStyle("IDS_UNDOTEXTALIGN", true, [&](TFigure& F) { return F.SetAlignment(H, V); });
+}
+
+// --- geometry --------------------------------------------------------------------
+
+void TEinzelEtikett::ChangeSelectionGeometry(const char* CaptionKey,
+                                             const std::function<void(TFigure&)>& Change)
+{
+  if (Selection.Count() == 0)
+    return;
+  ShowTrackers(false);
+  SaveUndoProperty(Text(CaptionKey));
+  for (TFigure* f : Selection)
+    Change(*f);
+  SetModified(true);
+  ShowTrackers(true);
+}
+
+void TEinzelEtikett::SetSelectionCenter(double X, double Y)
+{
+  ChangeSelectionGeometry("IDS_UNDOPOSITION", [&](TFigure& F) {
+    F.Invalidate();
+    F.SetCenterX(X);
+    F.SetCenterY(Y);
+    F.Invalidate();
+  });
+}
+
+void TEinzelEtikett::MoveSelection(double DX, double DY)
+{
+  ChangeSelectionGeometry("IDS_UNDOPOSITION", [&](TFigure& F) { F.MoveBy(DX, DY); });
+}
+
+void TEinzelEtikett::RotateSelection(double DAngle)
+{
+  ChangeSelectionGeometry("IDS_UNDOANGLE", [&](TFigure& F) { F.RotateBy(DAngle); });
+}
+
+void TEinzelEtikett::ResizeSelection(double DW, double DH)
+{
+  if (Selection.Count() == 0)
+    return;
+  SaveUndoProperty(Text("IDS_UNDOSIZE"));
+  ShowTrackers(false);
+  for (TFigure* f : Selection)
+    f->ResizeBy(DW, DH);
+  SetModified(true);
+  ShowTrackers(true);
+}
+
+void TEinzelEtikett::MoveSelectionByDevice(const TPoint& From, const TPoint& To)
+{
+  SaveUndoProperty(Text("IDS_UNDOPOSITION"));
+  for (TFigure* f : Selection)
+    f->MoveByDevice(To, From);
+  SetModified(true);
+}
+
+// --- dialog-driven edits ---------------------------------------------------------
+
+void TEinzelEtikett::EditText()
+{
+  if (Selection.Count() != 1 || !CanEditText())
+    return;
+  TFigure* f = Selection[0];
+  SaveUndoProperty(Text("IDS_UNDOCHANGETEXT"));
+  auto* editable = dynamic_cast<TTextEditable*>(f);
+  if (editable && editable->EditText(*FHost)) {
+    SetModified(true);
+    f->Invalidate();
+  } else {
+    DropLastUndo();
+  }
+}
+
+void TEinzelEtikett::EditPosition()
+{
+  if (Selection.Count() != 1)
+    return;
+  TFigure* f = Selection[0];
+  const int items = UndoList.Count();
+  SaveUndoProperty(Text("IDS_UNDOPOSITION"));
+  const bool recorded = UndoList.Count() > items;
+  TVXUndoStream before;
+  f->SaveToStream(before);
+  bool changed = false;
+  if (f->EditPosition()) {
+    TVXUndoStream after;
+    f->SaveToStream(after);
+    changed = after.Bytes() != before.Bytes();
+  }
+  // OK without a change counts as Cancel: the document stays unmodified and
+  // there is nothing to undo.
+  if (changed)
+    SetModified(true);
+  else if (recorded)
+    DropLastUndo();
+  FHost->SelectArrowTool();
+  ShowTrackers(true);
+}
+
+void TEinzelEtikett::EditFill()
+{
+  if (!CanFill()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOFILL"));
+  TUndoSuspension quiet(UndoSuspended);
+  TFillData fill;
+  if (const TFillData* toolbar = FHost->ToolbarFill())
+    fill.Assign(*toolbar);
+  if (Selection.Count() == 1)
+    if (auto* r = dynamic_cast<TRechteck*>(Selection[0]); r && r->Fill)
+      fill.Assign(*r->Fill);
+  if (FHost->ExecuteFillDlg(fill, fill.Kind() == fkGradient ? 1 : 0))
+    SetFillData(fill);
+  else
+    DropLastUndo();
+}
+
+void TEinzelEtikett::EditPen()
+{
+  if (!CanSetPen()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOPEN"));
+  TUndoSuspension quiet(UndoSuspended);
+  float width = 0.25f;
+  if (Selection.Count() == 1)
+    if (auto* l = dynamic_cast<TLinie*>(Selection[0]))
+      width = l->PenWidth;
+  if (FHost->ExecutePenWidthDlg(width)) {
+    SetPenWidth(width);
+    SetModified(true);
+  } else {
+    DropLastUndo();
+  }
+}
+
+void TEinzelEtikett::EditPenColor()
+{
+  if (!CanSetPen()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOPEN"));
+  TUndoSuspension quiet(UndoSuspended);
+  TColor color = FHost->PenButtonColor();
+  if (Selection.Count() == 1)
+    if (auto* l = dynamic_cast<TLinie*>(Selection[0]))
+      color = l->PenColor;
+  if (FHost->ExecuteColorDlg(color)) {
+    SetPenColor(color);
+    SetModified(true);
+  } else {
+    DropLastUndo();
+  }
+}
+
+void TEinzelEtikett::EditFont()
+{
+  if (!CanSetFont()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOFONTNAME"));
+  TFontDlgValues font;
+  if (auto* source = dynamic_cast<TToolbarStyleSource*>(Selection[0])) {
+    TToolbarTextStyle style;
+    source->GetToolbarStyle(style);
+    if (!style.FontName.isEmpty())
+      font.Name = style.FontName;
+    if (style.FontSize.trimmed().toInt() > 0)
+      font.Size = style.FontSize.trimmed().toInt();
+  }
+  if (!FHost->ExecuteFontDlg(font)) {
+    DropLastUndo();
+    return;
+  }
+  for (TFigure* f : Selection) {
+    SetModified(true);
+    f->SetFontName(font.Name);
+    f->SetFontStyle(font.Style);
+    f->SetFontSize(font.Size);
+    f->SetFontColor(font.Color);
+  }
+  RefreshCommands();
+}
+
+void TEinzelEtikett::EditTextAlignment()
+{
+  if (!CanAlignText()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOTEXTALIGN"));
+  uint8_t h = 0;
+  uint8_t v = 0;
+  if (Selection.Count() == 1)
+    if (auto* source = dynamic_cast<TToolbarStyleSource*>(Selection[0])) {
+      TToolbarTextStyle style;
+      source->GetToolbarStyle(style);
+      if (style.HAlign >= 0)
+        h = uint8_t(style.HAlign);
+      if (style.VAlign >= 0)
+        v = uint8_t(style.VAlign);
+    }
+  if (!FHost->ExecuteTextAlignDlg(h, v)) {
+    DropLastUndo();
+    return;
+  }
+  SetModified(true);
+  for (TFigure* f : Selection)
+    f->SetAlignment(h, v);
+}
+
+void TEinzelEtikett::EditProperties()
+{
+  if (!CanEditProperties()) {
+    platform::MessageBeep();
+    return;
+  }
+  SaveUndoProperty(Text("IDS_UNDOPROPERTIES"));
+  {
+    TUndoSuspension quiet(UndoSuspended);
+    TFigure* f = Selection[0];
+    auto* editable = dynamic_cast<TPropertiesEditable*>(f);
+    if (!editable) {
+      // A first figure without a dialog changes nothing: no item either.
+      DropLastUndo();
+    } else {
+      if (f->Kind == fkTracktabelle)
+        f->Invalidate();
+      if (!editable->EditProperties()) {
+        DropLastUndo();
+      } else {
+        SetModified(true);
+        if (editable->PropertiesChangeSize()) {
+          f->Deselect();
+          f->Select();
+        }
+        f->Invalidate();
+      }
+    }
+  }
+  RefreshCommands();
+}
+
+// --- drawing order -----------------------------------------------------------------
+
+void TEinzelEtikett::ReorderSelection(const char* CaptionKey, const std::function<void()>& Reorder)
+{
+  if (Selection.Count() == 0)
+    return;
+  SaveUndoSchichten(Text(CaptionKey));
+  SetModified(true);
+  Reorder();
+}
+
+void TEinzelEtikett::BringForward()
+{
+  ReorderSelection("IDS_UNDOONEUP", [this] {
+    int ceiling = FigureList.Count() - 1;
+    for (int i = FigureList.Count() - 1; i >= 0; --i) {
+      TFigure* f = FigureList[i];
+      if (!IsSelected(f))
+        continue;
+      if (i == ceiling) {
+        --ceiling;
+      } else {
+        FigureList.Move(i, i + 1);
+        f->Invalidate();
+      }
+    }
+  });
+}
+
+void TEinzelEtikett::SendBackward()
+{
+  ReorderSelection("IDS_UNDOONEDOWN", [this] {
+    int floor = 0;
+    for (int i = 0; i < FigureList.Count(); ++i) {
+      TFigure* f = FigureList[i];
+      if (!IsSelected(f))
+        continue;
+      if (i == floor) {
+        ++floor;
+      } else {
+        FigureList.Move(i, i - 1);
+        f->Invalidate();
+      }
+    }
+  });
+}
+
+void TEinzelEtikett::BringToFront()
+{
+  ReorderSelection("IDS_UNDOTOFRONT", [this] {
+    const int n = FigureList.Count();
+    int k = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      TFigure* f = FigureList[i];
+      if (!IsSelected(f))
+        continue;
+      ++k;
+      FigureList.Move(i, n - k);
+      f->Invalidate();
+    }
+  });
+}
+
+void TEinzelEtikett::SendToBack()
+{
+  ReorderSelection("IDS_UNDOTOBACK", [this] {
+    int k = 0;
+    for (int i = 0; i < FigureList.Count(); ++i) {
+      TFigure* f = FigureList[i];
+      if (!IsSelected(f))
+        continue;
+      FigureList.Move(i, k);
+      ++k;
+      f->Invalidate();
+    }
+  });
+}
+
+// --- delete, duplicate, group ------------------------------------------------------
+
+void TEinzelEtikett::DeleteSelection()
+{
+  if (Selection.Count() == 0) {
+    platform::MessageBeep();
+    return;
+  }
+  auto owned = std::make_unique<TVXUndoDeleteItem>(Text("IDS_UNDODELETE"));
+  TVXUndoDeleteItem& item = *owned;
+  UndoList.Add(std::move(owned));
+  SetModified(true);
+  ShowTrackers(false);
+  for (TFigure* f : Selection) {
+    const int i = FigureList.IndexOf(f);
+    if (i < 0)
+      continue;
+    f->Invalidate();
+    TVXUndoFigureData& d = item.Figures.Add();
+    d.Figure = f;
+    d.Index = i;
+    FigureList.Delete(i);
+  }
+  Selection.Clear();
+  SelectedKindCount.fill(0);
+  RefreshCommands();
+  DoChange();
+}
+
+void TEinzelEtikett::DuplicateSelection()
+{
+  if (Selection.Count() == 0)
+    return;
+  const int items = UndoList.Count();
+  SaveUndoCreate(Text("IDS_UNDODUPLICATE"));
+  {
+    TUndoSuspension quiet(UndoSuspended);
+    const int first = FigureList.Count();
+    for (TFigure* f : Selection)
+      if (std::unique_ptr<TFigure> c = f->Clone())
+        FigureList.Add(c.release());
+    if (FigureList.Count() == first) {
+      // Nothing could be copied.
+      if (UndoList.Count() > items)
+        DropLastUndo();
+      platform::MessageBeep();
+      return;
+    }
+    DeselectAll();
+    for (int i = first; i < FigureList.Count(); ++i)
+      SelectFigure(i);
+    ShowTrackers(true);
+    SetModified(true);
+  }
+  DoChange();
+}
+
+void TEinzelEtikett::GroupSelection()
+{
+  if (Selection.Count() < 2)
+    return;
+  auto owned = std::make_unique<TVXUndoSelectionToGroupItem>(Text("IDS_UNDOGROUP"));
+  TVXUndoSelectionToGroupItem& item = *owned;
+  UndoList.Add(std::move(owned));
+
+  float l, t, r, b;
+  GetSelectionRectMM(l, t, r, b);
+  auto* group = new TFigureGroup(Child);
+  group->SetCenterX((double(l) + r) / 2);
+  group->SetCenterY((double(t) + b) / 2);
+  group->SetWidth(double(r) - l);
+  group->SetHeight(double(b) - t);
+  group->FreeRotation = true;
+  item.Group = group;
+
+  int top = -1;
+  for (int i = 0; i < FigureList.Count(); ++i) {
+    TFigure* f = FigureList[i];
+    if (!IsSelected(f))
+      continue;
+    group->Children.Add(f);
+    TVXUndoFigureData& d = item.Figures.Add();
+    d.Figure = f;
+    d.Index = i;
+    top = i;
+    if (f->Kind == fkBild)
+      group->FreeRotation = false;
+    if (auto* g = dynamic_cast<TFigureGroup*>(f); g && !g->FreeRotation)
+      group->FreeRotation = false;
+  }
+  FigureList.Insert(top + 1, group);
+  for (int i = group->Children.Count() - 1; i >= 0; --i)
+    FigureList.Remove(group->Children[i]);
+
+  DeselectAll();
+  SelectFigure(FigureList.IndexOf(group));
+  group->Invalidate();
+  ShowTrackers(true);
+  SetModified(true);
+  DoChange();
+}
+
+void TEinzelEtikett::UngroupSelection()
+{
+  if (Selection.Count() != 1)
+    return;
+  auto* group = dynamic_cast<TFigureGroup*>(Selection[0]);
+  if (!group)
+    return;
+  const int i = FigureList.IndexOf(group);
+  if (i < 0)
+    return;
+  auto owned = std::make_unique<TVXUndoGroupToSelectionItem>(Text("IDS_UNDOUNGROUP"));
+  owned->Group = group;
+  owned->Index = i;
+  UndoList.Add(std::move(owned));
+
+  DeselectAll();
+  for (int k = 0; k < group->Children.Count(); ++k) {
+    FigureList.Insert(i + 1 + k, group->Children[k]);
+    SelectFigure(i + 1 + k);
+  }
+  FigureList.Delete(i);
+  SetModified(true);
+  ShowTrackers(true);
+  DoChange();
+}
+
+// --- toolbar mirror ------------------------------------------------------------------
+
+void TEinzelEtikett::UpdateToolbar()
+{
+  if (Selection.Count() == 0)
+    return;
+  auto* source = dynamic_cast<TToolbarStyleSource*>(Selection[0]);
+  if (!source)
+    return;
+  TToolbarTextStyle s;
+  source->GetToolbarStyle(s);
+  FHost->SetToolbarFontName(s.FontName);
+  FHost->SetToolbarFontStyle(s.Bold, s.Italic, s.Underline);
+  if (!s.FontSize.isEmpty())
+    FHost->SetToolbarFontSize(s.FontSize);
+  FHost->SetToolbarAlignment(s.HAlign, s.VAlign);
+}

@@ -1,0 +1,39 @@
+#include "document/Undo.h"
+
+#include "document/Figure.h"
+#include "document/FigureGroup.h"
+
+TVXUndoFigureData& TVXUndoFigureList::Add()
+{
+  FItems.push_back(std::make_unique<TVXUndoFigureData>());
+  return *FItems.back();
+}
+
+void TVXUndoFigureList::Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+
+TVXUndoDeleteItem::~TVXUndoDeleteItem()
+{
+  for (int i = 0; i < Figures.Count(); ++i)
+    delete Figures.GetItem(i).Figure;
+}
+
+TVXUndoGroupToSelectionItem::~TVXUndoGroupToSelectionItem()
+{
+  if (!Group)
+    return;
+  Group->Children.Clear();
+  delete Group;
+}
+
+void TVXUndoList::DropLast()
+{
+  if (!FItems.empty())
+    FItems.pop_back();
+}
+
+void TVXUndoList::Clear()
+{
+  // Newest first, so that an item never outlives one recorded after it.
+  while (!FItems.empty())
+    FItems.pop_back();
+}

@@ -1,0 +1,336 @@
+#include "design_fixture.h"
+
+#include "document/FigureGroup.h"
+#include "document/Linie.h"
+
+namespace {
+
+using Ints = std::vector<int>;
+
+TEST_F(DesignTest, ZOrderCommands)
+{
+  enum Op { Forward, Backward, Front, Back };
+  struct Case
+  {
+    Op Command;
+    Ints Selected;
+    Ints Expected;
+    const char* Caption;
+  } cases[] = {
+    {Forward, {1, 2}, {0, 3, 1, 2, 4}, "Eine Ebene nach vorne"},
+    {Forward, {3, 4}, {0, 1, 2, 3, 4}, "Eine Ebene nach vorne"},
+    {Forward, {2, 4}, {0, 1, 3, 2, 4}, "Eine Ebene nach vorne"},
+    {Backward, {2, 3}, {0, 2, 3, 1, 4}, "Eine Ebene nach hinten"},
+    {Backward, {0, 1}, {0, 1, 2, 3, 4}, "Eine Ebene nach hinten"},
+    {Front, {1, 3}, {0, 2, 4, 1, 3}, "In den Vordergrund"},
+    {Front, {3, 1}, {0, 2, 4, 1, 3}, "In den Vordergrund"},
+    {Back, {1, 3}, {1, 3, 0, 2, 4}, "In den Hintergrund"},
+    {Back, {4}, {4, 0, 1, 2, 3}, "In den Hintergrund"},
+  };
+  AddBoxes(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    Select({});
+    for (int i : c.Selected)
+      Design.SelectFigure(i);
+    Design.Modified = false;
+    switch (c.Command) {
+    case Forward: Design.BringForward(); break;
+    case Backward: Design.SendBackward(); break;
+    case Front: Design.BringToFront(); break;
+    case Back: Design.SendToBack(); break;
+    }
+    EXPECT_EQ(Order(), c.Expected);
+    EXPECT_TRUE(Design.Modified);
+    ASSERT_EQ(Design.UndoList.Count(), 1);
+    EXPECT_EQ(Design.GetUndoCaption(), QString::fromUtf8(c.Caption));
+    const Ints selected = SelectedIds();
+    Design.Undo();
+    EXPECT_EQ(Order(), (Ints{0, 1, 2, 3, 4}));
+    EXPECT_EQ(SelectedIds(), selected) << "undo keeps the selection";
+    EXPECT_EQ(Design.UndoList.Count(), 0);
+  }
+  Design.DeselectAll();
+  Design.BringToFront();
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+}
+
+TEST_F(DesignTest, StyleSetterWithNothingSelectedBeepsOnly)
+{
+  AddBoxes(2);
+  Design.SetPenColor(0xFF);
+  EXPECT_EQ(Fakes.Messages->Beeps, 1);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  EXPECT_FALSE(Design.Modified);
+}
+
+TEST_F(DesignTest, StyleSetterNoSelectedFigureTakesBeepsAndLeavesNoItem)
+{
+  auto line = std::make_unique<TLinie>(&Ctx);
+  Design.AddFigure(std::move(line), true);
+  Design.UndoList.Clear();
+  Design.Modified = false;
+  const int refreshes = Host.Refreshes;
+  Design.SetFontSize(12);
+  EXPECT_EQ(Fakes.Messages->Beeps, 1);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  EXPECT_FALSE(Design.Modified);
+  EXPECT_GT(Host.Refreshes, refreshes);
+}
+
+TEST_F(DesignTest, StyleOnAMixedSelectionIsOneItemForAll)
+{
+  auto line = std::make_unique<TLinie>(&Ctx);
+  TLinie* l = line.get();
+  Design.AddFigure(std::move(line), false);
+  TRechteck* r = AddBox(1);
+  const TColor oldLine = l->PenColor;
+  Select({0, 1});
+  Design.UndoList.Clear();
+  Design.SetFillColor(0x0000FF);
+  Design.SetPenColor(0x00FF00);
+  EXPECT_EQ(Fakes.Messages->Beeps, 0);
+  ASSERT_EQ(Design.UndoList.Count(), 2);
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Stiftfarbe"));
+  auto* item = dynamic_cast<TVXUndoPropertyItem*>(Design.UndoList.Last());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Figures.Count(), 2);
+  EXPECT_EQ(l->PenColor, 0x00FF00u);
+  EXPECT_EQ(r->PenColor, 0x00FF00u);
+  EXPECT_EQ(r->Fill->Color(), 0x0000FFu);
+
+  Design.DeselectAll();
+  Design.Undo();
+  EXPECT_EQ(l->PenColor, oldLine);
+  EXPECT_EQ(r->PenColor, oldLine);
+  EXPECT_EQ(Design.GetSelectedCount(), 2) << "the restored figures become the selection";
+  EXPECT_TRUE(Design.TrackersShown);
+  Design.Undo();
+  EXPECT_EQ(r->Fill->Kind(), fkSolid);
+  EXPECT_EQ(r->Fill->Color(), clWhite);
+}
+
+TEST_F(DesignTest, SuspendedSetterTakesBackTheCallersItem)
+{
+  AddBox(0, fkLinie);
+  AddBoxes(0);
+  Select({0});
+  Design.SaveUndoProperty("outer");
+  {
+    TUndoSuspension quiet(Design.UndoSuspended);
+    Design.SetFontName("Arial");
+  }
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  EXPECT_FALSE(Design.UndoSuspended);
+}
+
+TEST_F(DesignTest, SuspensionEndsWhenACommandThrows)
+{
+  EXPECT_THROW(
+    {
+      TUndoSuspension quiet(Design.UndoSuspended);
+      EXPECT_TRUE(Design.UndoSuspended);
+      throw std::runtime_error("failed");
+    },
+    std::runtime_error);
+  EXPECT_FALSE(Design.UndoSuspended);
+}
+
+TEST_F(DesignTest, GeometryCommandsAreOneStepEach)
+{
+  AddBoxes(3);
+  Select({0, 2});
+  struct Case
+  {
+    std::function<void()> Run;
+    const char* Caption;
+  } cases[] = {
+    {[&] { Design.MoveSelection(3, -2); }, "Position"},
+    {[&] { Design.SetSelectionCenter(70, 50); }, "Position"},
+    {[&] { Design.RotateSelection(15); }, "Drehen"},
+    {[&] { Design.ResizeSelection(2, 4); }, "Größe ändern"},
+    {[&] { Design.MoveSelectionByDevice(TPoint(0, 0), TPoint(8, 4)); }, "Position"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TVXUndoStream before0, before2;
+    Design.GetFigure(0)->SaveToStream(before0);
+    Design.GetFigure(2)->SaveToStream(before2);
+    c.Run();
+    ASSERT_EQ(Design.UndoList.Count(), 1);
+    EXPECT_EQ(Design.GetUndoCaption(), QString::fromUtf8(c.Caption));
+    TVXUndoStream after;
+    Design.GetFigure(0)->SaveToStream(after);
+    EXPECT_NE(after.Bytes(), before0.Bytes());
+    Design.Undo();
+    TVXUndoStream back0, back2;
+    Design.GetFigure(0)->SaveToStream(back0);
+    Design.GetFigure(2)->SaveToStream(back2);
+    EXPECT_EQ(back0.Bytes(), before0.Bytes());
+    EXPECT_EQ(back2.Bytes(), before2.Bytes());
+  }
+  EXPECT_DOUBLE_EQ(Design.GetFigure(1)->CenterX, 30);
+  Design.SetSelectionCenter(70, 50);
+  EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterX, 70);
+  EXPECT_DOUBLE_EQ(Design.GetFigure(2)->CenterY, 50);
+  Design.MoveSelectionByDevice(TPoint(0, 0), TPoint(8, 4));
+  EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterX, 72);
+  EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterY, 51);
+}
+
+TEST_F(DesignTest, DeletedFiguresReturnToTheirPlaces)
+{
+  const int orders[][3] = {{1, 3, 4}, {4, 1, 3}, {3, 4, 1}, {0, 2, 4}};
+  AddBoxes(6);
+  for (const auto& o : orders) {
+    Select({o[0], o[1], o[2]});
+    Design.DeleteSelection();
+    EXPECT_EQ(Design.GetFigureCount(), 3);
+    EXPECT_EQ(Design.GetSelectedCount(), 0);
+    EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 0);
+    EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Löschen"));
+    Design.Undo();
+    EXPECT_EQ(Order(), (Ints{0, 1, 2, 3, 4, 5}));
+    Ints sel = SelectedIds();
+    std::sort(sel.begin(), sel.end());
+    Ints want(std::begin(o), std::end(o));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(sel, want);
+    EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 3);
+  }
+  Design.DeselectAll();
+  Design.DeleteSelection();
+  EXPECT_EQ(Fakes.Messages->Beeps, 1);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+}
+
+TEST_F(DesignTest, DeleteItemFreesItsFiguresWhenDropped)
+{
+  AddBoxes(2);
+  Select({0, 1});
+  Design.DeleteSelection();
+  // Freed by the item; a leak checker would see them otherwise.
+  Design.DropLastUndo();
+  EXPECT_EQ(Design.GetFigureCount(), 0);
+}
+
+TEST_F(DesignTest, DuplicateSelectsTheClonesOnTop)
+{
+  AddBoxes(3);
+  Select({2, 0});
+  Design.Modified = false;
+  Design.DuplicateSelection();
+  ASSERT_EQ(Design.GetFigureCount(), 5);
+  EXPECT_EQ(Design.UndoList.Count(), 1);
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Duplizieren"));
+  EXPECT_TRUE(Design.Modified);
+  EXPECT_FALSE(Design.UndoSuspended);
+  ASSERT_EQ(Design.GetSelectedCount(), 2);
+  EXPECT_EQ(Design.GetSelected(0), Design.GetFigure(3));
+  EXPECT_DOUBLE_EQ(Design.GetFigure(3)->CenterX, Design.GetFigure(2)->CenterX);
+  EXPECT_DOUBLE_EQ(Design.GetFigure(4)->CenterX, Design.GetFigure(0)->CenterX);
+  Design.Undo();
+  EXPECT_EQ(Order(), (Ints{0, 1, 2}));
+  EXPECT_EQ(Design.GetSelectedCount(), 0);
+}
+
+TEST_F(DesignTest, GroupingFiguresOneAndThreeIsUndone)
+{
+  AddBoxes(5);
+  TFigure* one = Design.GetFigure(1);
+  TFigure* three = Design.GetFigure(3);
+  Select({3, 1});
+  Design.GroupSelection();
+  ASSERT_EQ(Design.GetFigureCount(), 4);
+  auto* group = dynamic_cast<TFigureGroup*>(Design.GetFigure(2));
+  ASSERT_NE(group, nullptr) << "just above the topmost grouped figure";
+  EXPECT_EQ(Order(), (Ints{0, 2, -1, 4}));
+  ASSERT_EQ(group->Children.Count(), 2);
+  EXPECT_EQ(group->Children[0], one);
+  EXPECT_EQ(group->Children[1], three);
+  EXPECT_NEAR(group->CenterX, 50, 0.02);
+  EXPECT_NEAR(group->Width, 50, 0.02);
+  EXPECT_NEAR(group->Height, 8, 0.02);
+  EXPECT_TRUE(group->FreeRotation);
+  EXPECT_EQ(SelectedIds(), Ints{-1});
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Gruppieren"));
+
+  Design.Undo();
+  EXPECT_EQ(Order(), (Ints{0, 1, 2, 3, 4}));
+  EXPECT_EQ(SelectedIds(), (Ints{1, 3}));
+  // The children survived the group.
+  EXPECT_DOUBLE_EQ(one->CenterX, 30);
+  EXPECT_DOUBLE_EQ(three->CenterX, 70);
+}
+
+TEST_F(DesignTest, GroupRotationFollowsItsChildren)
+{
+  struct Case
+  {
+    uint8_t Kind;
+    bool Free;
+  } cases[] = {{fkBild, false}, {fkBild32, true}, {fkEllipse, true}};
+  for (const Case& c : cases) {
+    TEinzelEtikett d(&Ctx, &Host);
+    d.AddFigure(std::make_unique<KindBox>(&Ctx, c.Kind), false);
+    d.AddFigure(std::make_unique<TRechteck>(&Ctx), false);
+    d.SelectFigure(0);
+    d.SelectFigure(1);
+    d.GroupSelection();
+    auto* g = dynamic_cast<TFigureGroup*>(d.GetFigure(0));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->FreeRotation, c.Free) << int(c.Kind);
+  }
+  // A group that may not turn freely passes that on.
+  AddBoxes(2);
+  auto inner = std::make_unique<TFigureGroup>(&Ctx);
+  inner->FreeRotation = false;
+  Design.AddFigure(std::move(inner), false);
+  Select({0, 2});
+  Design.GroupSelection();
+  EXPECT_FALSE(static_cast<TFigureGroup*>(Design.GetSelected(0))->FreeRotation);
+}
+
+TEST_F(DesignTest, UngroupPutsTheChildrenInTheGroupsPlace)
+{
+  AddBoxes(5);
+  Select({2, 3, 4});
+  Design.GroupSelection();
+  AddBox(5);
+  AddBox(6);
+  Design.UndoList.Clear();
+  // 0, 1, group, 5, 6
+  TFigure* group = Design.GetFigure(2);
+  Select({2});
+  Design.UngroupSelection();
+  EXPECT_EQ(Order(), (Ints{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(SelectedIds(), (Ints{2, 3, 4}));
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Gruppierung aufheben"));
+
+  Design.Undo();
+  EXPECT_EQ(Order(), (Ints{0, 1, -1, 5, 6}));
+  EXPECT_EQ(Design.GetFigure(2), group);
+  EXPECT_EQ(Design.GetSelected(0), group);
+  EXPECT_EQ(static_cast<TFigureGroup*>(group)->Children.Count(), 3);
+
+  // Ungrouping again and dropping the item frees the group, not the children.
+  Design.UngroupSelection();
+  Design.DropLastUndo();
+  EXPECT_EQ(Order(), (Ints{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_DOUBLE_EQ(Design.GetFigure(4)->CenterX, 90);
+
+  Select({0});
+  Design.UngroupSelection();
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+}
+
+TEST_F(DesignTest, GroupingNeedsTwoFigures)
+{
+  AddBoxes(2);
+  Select({0});
+  Design.GroupSelection();
+  EXPECT_EQ(Design.GetFigureCount(), 2);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "design_fixture.h"
+
+#include "core/MemIniFile.h"
+#include "document/Linie.h"
+
+namespace {
+
+TEST_F(DesignTest, AddFigureSelectsAndRecordsCreation)
+{
+  AddBox(0);
+  EXPECT_EQ(Design.GetSelectedCount(), 0);
+  EXPECT_FALSE(Design.Modified);
+  ASSERT_EQ(Design.UndoList.Count(), 1);
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Neues Element"));
+
+  auto r = std::make_unique<TRechteck>(&Ctx);
+  TRechteck* raw = r.get();
+  Design.AddFigure(std::move(r), true);
+  EXPECT_EQ(SelectedIds().size(), 1u);
+  EXPECT_EQ(Design.GetSelected(0), raw);
+  EXPECT_TRUE(Design.Modified);
+  EXPECT_TRUE(Ctx.Modified);
+  EXPECT_EQ(Design.GetSelectionState(), ssOne);
+
+  Design.UndoSuspended = true;
+  AddBox(5);
+  EXPECT_EQ(Design.UndoList.Count(), 2);
+}
+
+TEST_F(DesignTest, KindCountersFollowTheSelection)
+{
+  AddBox(0, fkLinie);
+  AddBox(1, fkRechteck);
+  AddBox(2, fkRechteck);
+  AddBox(3, fkFigure);
+  Select({0, 1, 2, 3});
+  EXPECT_EQ(Design.SelectedKindCount[fkLinie], 1);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 2);
+  EXPECT_EQ(Design.GetSelectionState(), ssMany);
+  Design.DeselectAt(1);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 1);
+  Design.ToggleFigure(0);
+  EXPECT_EQ(Design.SelectedKindCount[fkLinie], 0);
+  Design.DeselectAll();
+  for (int k = 1; k <= 20; ++k)
+    EXPECT_EQ(Design.SelectedKindCount[size_t(k)], 0) << k;
+}
+
+TEST_F(DesignTest, PredicatesByKind)
+{
+  struct Case
+  {
+    std::vector<uint8_t> Kinds;
+    bool Pen, Fill, Font, Text, Align, Properties;
+  } cases[] = {
+    {{fkLinie}, true, false, false, false, false, false},
+    {{fkRechteck}, true, true, false, false, false, false},
+    {{fkText}, false, false, true, true, true, false},
+    {{fkFieldText}, false, false, true, false, true, false},
+    {{fkBild32}, false, false, false, false, false, false},
+    {{fkWordart}, true, true, false, false, false, true},
+    {{fkWordart, fkWordart}, true, true, false, false, false, false},
+    {{fkBarcode, fkLinie}, true, false, false, false, false, false},
+    {{fkZaehlerfeld, fkLinie, fkRechteck}, true, true, true, false, true, true},
+    {{fkDirOutline2}, true, false, true, false, false, true},
+    {{fkRotateRTFText}, false, false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    TEinzelEtikett d(&Ctx, &Host);
+    for (uint8_t k : c.Kinds) {
+      d.AddFigure(std::make_unique<KindBox>(&Ctx, k), false);
+      d.SelectFigure(d.GetFigureCount() - 1);
+    }
+    SCOPED_TRACE(testing::Message() << "first kind " << int(c.Kinds[0]) << ", " << c.Kinds.size()
+                                    << " figures");
+    EXPECT_EQ(d.CanSetPen(), c.Pen);
+    EXPECT_EQ(d.CanFill(), c.Fill);
+    EXPECT_EQ(d.CanSetFont(), c.Font);
+    EXPECT_EQ(d.CanEditText(), c.Text);
+    EXPECT_EQ(d.CanAlignText(), c.Align);
+    EXPECT_EQ(d.CanEditProperties(), c.Properties);
+  }
+}
+
+TEST_F(DesignTest, SelectNextAndPreviousWrap)
+{
+  AddBoxes(4);
+  struct Case
+  {
+    std::vector<int> Selected;
+    bool Next;
+    int Expected;
+  } cases[] = {
+    {{}, true, 0},   {{}, false, 3},    {{0}, true, 1},    {{3}, true, 0},     {{0}, false, 3},
+    {{2}, false, 1}, {{1, 3}, true, 2}, {{3, 0}, true, 0}, {{3, 0}, false, 2}, {{2, 0}, false, 1},
+  };
+  for (const Case& c : cases) {
+    Design.DeselectAll();
+    for (int i : c.Selected)
+      Design.SelectFigure(i);
+    if (c.Next)
+      Design.SelectNext();
+    else
+      Design.SelectPrevious();
+    SCOPED_TRACE(testing::Message() << (c.Next ? "next" : "previous") << " from " << c.Selected.size());
+    EXPECT_EQ(SelectedIds(), std::vector<int>{c.Expected});
+    EXPECT_TRUE(Design.TrackersShown);
+    EXPECT_TRUE(Design.GetSelected(0)->Selected);
+  }
+  TEinzelEtikett empty(&Ctx, &Host);
+  empty.SelectNext();
+  empty.SelectPrevious();
+  EXPECT_EQ(empty.GetSelectedCount(), 0);
+}
+
+TEST_F(DesignTest, RubberBandTogglesFiguresWhollyInside)
+{
+  AddBoxes(3);
+  Select({0});
+  // Around boxes 0 and 1 (x 5..35 mm, y 16..24 mm), drawn from the
+  // bottom-right; box 2 sticks out.
+  const TRect band(Ctx.Scaler.XToDevice(40), Ctx.Scaler.YToDevice(30), Ctx.Scaler.XToDevice(2),
+                   Ctx.Scaler.YToDevice(10));
+  Design.SelectInRect(band);
+  EXPECT_EQ(SelectedIds(), std::vector<int>{1});
+
+  // Box 2 only partly inside: left alone.
+  Design.SelectInRect(TRect(Ctx.Scaler.XToDevice(2), Ctx.Scaler.YToDevice(10), Ctx.Scaler.XToDevice(50),
+                            Ctx.Scaler.YToDevice(30)));
+  EXPECT_EQ(SelectedIds(), std::vector<int>{0});
+
+  // Edges included: the band exactly on box 1's device box.
+  Design.DeselectAll();
+  Design.SelectInRect(Bounds(Design.GetFigure(1)));
+  EXPECT_EQ(SelectedIds(), std::vector<int>{1});
+}
+
+TEST_F(DesignTest, RubberBandWithHiddenTrackersNeverSelectsTwice)
+{
+  AddBoxes(2);
+  Select({0});
+  Design.ShowTrackers(false);
+  Design.SelectInRect(TRect(0, 0, 600, 400));
+  EXPECT_EQ(SelectedIds(), std::vector<int>{1});
+}
+
+TEST_F(DesignTest, HitTestsPreferTopAndNewest)
+{
+  AddBoxes(2);
+  // A third box over box 0.
+  TRechteck* top = AddBox(7);
+  top->SetCenterX(10);
+  const int x = Ctx.Scaler.XToDevice(10), y = Ctx.Scaler.YToDevice(20);
+  EXPECT_EQ(Design.HitTestFigure(x, y), 2);
+  EXPECT_EQ(Design.HitTestFigure(0, 399), -1);
+  Select({2, 0});
+  EXPECT_EQ(Design.HitTestSelection(x, y), 1);
+  Select({0, 2});
+  EXPECT_EQ(Design.HitTestSelection(x, y), 1);
+  Select({2, 1});
+  EXPECT_EQ(Design.HitTestSelection(x, y), 0);
+  EXPECT_EQ(Design.HitTestSelection(0, 399), -1);
+  Select({2});
+  bool sel = true;
+  EXPECT_EQ(Design.HitTestFigureEx(Ctx.Scaler.XToDevice(30), y, sel), 1);
+  EXPECT_FALSE(sel);
+  EXPECT_EQ(Design.HitTestFigureEx(x, y, sel), 2);
+  EXPECT_TRUE(sel);
+  EXPECT_EQ(Design.HitTestFigureEx(0, 399, sel), -1);
+  EXPECT_FALSE(sel);
+
+  Design.UpdateCursor(x, y);
+  EXPECT_EQ(Host.Cursor, crFigure);
+  Design.UpdateCursor(0, 399);
+  EXPECT_EQ(Host.Cursor, 0);
+}
+
+TEST_F(DesignTest, TrackersShowAndHide)
+{
+  AddBoxes(2);
+  Design.ShowTrackers(true);
+  EXPECT_FALSE(Design.TrackersShown);
+  Design.SelectFigure(1);
+  EXPECT_TRUE(Design.GetFigure(1)->Selected);
+  EXPECT_FALSE(Design.GetFigure(1)->Tracker().Visible());
+  Design.ShowTrackers(true);
+  EXPECT_TRUE(Design.TrackersShown);
+  EXPECT_TRUE(Design.GetFigure(1)->Tracker().Visible());
+  Design.ShowTrackers(false);
+  EXPECT_FALSE(Design.GetFigure(1)->Selected);
+  EXPECT_FALSE(Design.GetFigure(1)->Tracker().Visible());
+  // The last deselected figure hides the trackers.
+  Design.ShowTrackers(true);
+  Design.DeselectAt(0);
+  EXPECT_FALSE(Design.TrackersShown);
+  EXPECT_FALSE(Design.GetFigure(1)->Tracker().Visible());
+}
+
+TEST_F(DesignTest, SelectAllUsesTheSelectTool)
+{
+  AddBoxes(3);
+  Design.SelectAll();
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Host.ArrowTool, 1);
+  EXPECT_TRUE(Design.TrackersShown);
+  EXPECT_GT(Host.Refreshes, 0);
+}
+
+TEST_F(DesignTest, ChangeEventAndModifiedFlag)
+{
+  int changes = 0;
+  Design.OnChange = [&](TEinzelEtikett* Sender) {
+    EXPECT_EQ(Sender, &Design);
+    ++changes;
+  };
+  AddBoxes(1);
+  Design.SelectFigure(0);
+  EXPECT_EQ(changes, 1);
+  Design.SetModified(true);
+  EXPECT_TRUE(Ctx.Modified);
+  Ctx.Modified = false;
+  Design.SetModified(true);
+  EXPECT_FALSE(Ctx.Modified) << "no change, no call";
+  Design.SetModified(false);
+  EXPECT_FALSE(Design.Modified);
+}
+
+TEST_F(DesignTest, SelectionRectangles)
+{
+  AddBoxes(2);
+  TRect r;
+  Design.GetSelectionBounds(r);
+  EXPECT_EQ(r, TRect());
+  Design.GetSelectionDeviceRect(Ctx.Scaler, r);
+  EXPECT_EQ(r, TRect(0, 0, 1, 1));
+  float l, t, rr, b;
+  Design.GetSelectionRectMM(l, t, rr, b);
+  EXPECT_EQ(l + t + rr + b, 0);
+
+  Select({0, 1});
+  Design.GetSelectionBounds(r);
+  const TRect a = Bounds(Design.GetFigure(0)), c = Bounds(Design.GetFigure(1));
+  EXPECT_EQ(r, TRect(a.Left, a.Top, c.Right, c.Bottom));
+  Design.GetSelectionRectMM(l, t, rr, b);
+  EXPECT_NEAR(l, 5, 0.02);
+  EXPECT_NEAR(t, 16, 0.02);
+  EXPECT_NEAR(rr, 35, 0.02);
+  EXPECT_NEAR(b, 24, 0.02);
+}
+
+TEST_F(DesignTest, SelectionRectOfARotatedRectangleIsItsTurnedExtent)
+{
+  TRechteck* box = AddBox(0);
+  box->SetWidth(40);
+  box->SetHeight(10);
+  box->SetAngle(90);
+  Select({0});
+  float l, t, r, b;
+  Design.GetSelectionRectMM(l, t, r, b);
+  EXPECT_NEAR(r - l, 10, 0.05);
+  EXPECT_NEAR(b - t, 40, 0.05);
+  Design.GetFiguresRectMM(l, t, r, b);
+  EXPECT_NEAR(b - t, 40, 0.05);
+}
+
+TEST_F(DesignTest, TemplateIniHoldsTheRichTextFiguresOnly)
+{
+  AddBox(0, fkLinie);
+  AddBox(1, fkRTFText);
+  AddBox(2, fkZaehlerfeld);
+  AddBox(3, fkRotateRTFText);
+  TMyMemIniFile ini;
+  Design.SaveTemplateIni(ini);
+  QStringList sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections, (QStringList{"Fig0", "Fig1", "Template"}));
+  EXPECT_EQ(ini.ReadString("Template", "FigCount", ""), "2");
+  EXPECT_EQ(ini.ReadString("Fig1", "CenterX", ""), "70");
+}
+
+TEST_F(DesignTest, PrintPassesStopOnAbort)
+{
+  struct AbortingHost : FakeDesignHost
+  {
+    int Asked = 0;
+    bool PrintAborted(TScaleCanvas&) override { return ++Asked == 2; }
+  } host;
+  TEinzelEtikett d(&Ctx, &host);
+  for (int i = 0; i < 4; ++i)
+    d.AddFigure(std::make_unique<TRechteck>(&Ctx), false);
+  TBmpScaleCanvas canvas;
+  canvas.SetSize(10, 10);
+  d.PrintAll(canvas);
+  EXPECT_EQ(host.Asked, 2);
+  host.Asked = 0;
+  d.PrintSelected(canvas);
+  EXPECT_EQ(host.Asked, 2);
+}
+
+} // namespace
