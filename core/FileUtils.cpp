@@ -1,6 +1,7 @@
 #include "core/FileUtils.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "platform/Services.h"
 
@@ -11,6 +12,22 @@
 #include <QTemporaryDir>
 
 QString DocumentExtension;
+
+QString GetDocumentFileFilter() { return FormatLangText(QStringLiteral("IDS_FILEFILTER"), {DocumentExtension}); }
+
+QString ToQtFileFilter(const QString& Filter)
+{
+  const QStringList parts = Filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString text = parts[i].trimmed();
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+    // Qt reads the patterns from the last parentheses of each entry.
+    const QString tail = QLatin1Char('(') + patterns + QLatin1Char(')');
+    out << (text.endsWith(tail) ? text : text + QLatin1Char(' ') + tail);
+  }
+  return out.join(QStringLiteral(";;"));
+}
 
 double ScreenPixelsPerMM() { return platform::Screen().PixelsPerInchX() / 25.4; }
 

@@ -9,6 +9,12 @@
 // set once by the main window at start.
 extern QString DocumentExtension;
 
+// The filter of the open and save dialogs: "IDS_FILEFILTER" with the
+// document extension, in the form "Text|*.ext|Text|*.*".
+QString GetDocumentFileFilter();
+// The same filter as QFileDialog wants it: "Text (*.ext);;Text (*.*)".
+QString ToQtFileFilter(const QString& Filter);
+
 // The screen's logical pixels per millimetre.
 double ScreenPixelsPerMM();
 

@@ -36,6 +36,18 @@ QMessageBox::Icon IconOf(MsgType Type)
   }
 }
 
+// The caption of a message without one; the localiser translates these
+// source texts in the context "MsgDlg".
+const char* TypeName(MsgType Type)
+{
+  switch (Type) {
+  case MsgType::Warning: return "Warning";
+  case MsgType::Error: return "Error";
+  case MsgType::Confirmation: return "Confirmation";
+  default: return "Information";
+  }
+}
+
 } // namespace
 
 int QtMessageService::MessageBox(const QString& Text, const QString& Caption, MsgType Type, int Buttons)
@@ -46,7 +58,7 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
   if (caption.isEmpty() && Texts().CaptionText)
     caption = Texts().CaptionText(Type);
   if (caption.isEmpty())
-    caption = QGuiApplication::applicationDisplayName();
+    caption = QCoreApplication::translate("MsgDlg", TypeName(Type));
 
   QMessageBox box(IconOf(Type), caption, Text, QMessageBox::NoButton, QApplication::activeWindow());
   QPushButton* first = nullptr;

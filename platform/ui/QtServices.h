@@ -30,9 +30,10 @@ public:
   int PixelsPerInchY() override;
 };
 
-// Captions of the message types and texts of the buttons, for a localised
-// program; an empty function keeps Qt's own. An empty caption of a message
-// falls back to CaptionText, then to the application's name.
+// Captions of the message types and texts of the buttons; an empty function
+// keeps the translated defaults. A message without a caption gets
+// CaptionText's, else the translation of "Warning", "Error", "Information"
+// or "Confirmation" in the context "MsgDlg".
 struct MessageTexts
 {
   std::function<QString(MsgType)> CaptionText;

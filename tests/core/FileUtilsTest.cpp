@@ -29,6 +29,20 @@ TEST(FileUtils, JoinPath)
     EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)), QString::fromUtf8(c.Expected));
 }
 
+TEST(FileUtils, DocumentFileFilter)
+{
+  const QString saved = DocumentExtension;
+  DocumentExtension = QStringLiteral("qvb");
+  const QString filter = GetDocumentFileFilter();
+  DocumentExtension = saved;
+  // The built-in German text; other languages only change the words.
+  EXPECT_EQ(filter, QStringLiteral("qvb-Datei (*.qvb)|*.qvb|alle Dateien (*.*)|*.*"));
+  EXPECT_EQ(ToQtFileFilter(filter), QStringLiteral("qvb-Datei (*.qvb);;alle Dateien (*.*)"));
+  EXPECT_EQ(ToQtFileFilter(QStringLiteral("Bilder|*.bmp;*.png|Alle|*.*")),
+            QStringLiteral("Bilder (*.bmp *.png);;Alle (*.*)"));
+  EXPECT_EQ(ToQtFileFilter(QString()), QString());
+}
+
 TEST(FileUtils, ProgramFolderAndHelpFile)
 {
   EXPECT_TRUE(GetExeFolder().endsWith(QLatin1Char('/')));

@@ -65,6 +65,7 @@ TEST(QtServices, EscapeAnswersCancel)
   AnswerNextBox(seen, QString());
   EXPECT_EQ(m.MessageBox(QStringLiteral("x"), QString(), MsgType::Error, mbOK | mbCancel), mbCancel);
   EXPECT_EQ(seen.Icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.Title, QStringLiteral("Error")); // the type's name when no caption is given
 }
 
 TEST(QtServices, LocalisedCaptionsAndButtons)
