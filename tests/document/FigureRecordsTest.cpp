@@ -345,3 +345,68 @@ TEST(FigureRecords, EveryKindRoundTrips)
 }
 
 } // namespace
+
+namespace {
+
+// Mutated records (fixed seed): every read ends in a figure, an invalid
+// element or one damaged-file error, with at most one message box, and
+// whatever was read can be painted and undone.
+TEST(FigureRecords, MutatedRecordsNeverCrash)
+{
+  FakeServices fakes;
+  FakeDocumentContext ctx(200, 150, 2);
+  const QByteArray valid = Record(*Sample(fkFigureGroup, &ctx)) + QByteArray(1, 0);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int raised = 0, invalid = 0, read = 0;
+  for (int i = 0; i < 1500; ++i) {
+    QByteArray b = valid;
+    const int edits = 1 + int(next() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const int at = int(next() % uint32_t(b.size()));
+      switch (next() % 4) {
+      case 0: b[at] = char(next()); break;
+      case 1: b.truncate(at); break;
+      case 2: b.insert(at, char(next())); break;
+      default: b.remove(at, 1 + int(next() % 8)); break;
+      }
+      if (b.isEmpty())
+        b = QByteArray(1, 0);
+    }
+    fakes.Messages->Clear();
+    TMemoryStream s(b);
+    TEtikettFiler f(&ctx, &s);
+    try {
+      for (;;) {
+        std::unique_ptr<TFigure> fig;
+        const bool more = f.ReadFigure(fig);
+        if (fig) {
+          ++read;
+          fig->Paint();
+          TVXUndoStream u;
+          fig->SaveToStream(u);
+          u.seek(0);
+          fig->LoadFromStream(u);
+        }
+        if (f.InvalidElement) {
+          ++invalid;
+          break;
+        }
+        if (!more)
+          break;
+      }
+    } catch (const Exception&) {
+      ++raised;
+    }
+    EXPECT_LE(fakes.Messages->Shown.size(), 1) << i;
+  }
+  // The mutations reach every outcome.
+  EXPECT_GT(raised, 100);
+  EXPECT_GT(invalid, 10);
+  EXPECT_GT(read, 100);
+}
+
+} // namespace
