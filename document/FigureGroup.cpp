@@ -12,11 +12,14 @@
 
 namespace {
 
-// Sets ClipRingSuppressed for a scope, also when painting raises.
+// Sets ClipRingSuppressed for a scope, also when painting raises. The
+// previous value comes back, so that a nested group does not switch the
+// suppression off for the siblings painted after it.
 struct SuppressClipRing
 {
+  bool Previous = ClipRingSuppressed;
   SuppressClipRing() { ClipRingSuppressed = true; }
-  ~SuppressClipRing() { ClipRingSuppressed = false; }
+  ~SuppressClipRing() { ClipRingSuppressed = Previous; }
 };
 
 } // namespace

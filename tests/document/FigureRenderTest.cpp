@@ -163,6 +163,7 @@ TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
     {"centre inside", true, false, 25, true, false},
     {"centre outside", true, false, 62.5, false, true},
     {"child outside, group inside", true, true, 62.5, true, false},
+    {"after a nested group", true, true, 62.5, true, false},
   };
   for (const auto& c : cases) {
     FakeDocumentContext ctx(400, 200, 4);
@@ -189,6 +190,9 @@ TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
       g->SetCenterY(25);
       g->SetWidth(10);
       g->SetHeight(10);
+      // A nested group painted first must leave the suppression on.
+      if (QByteArray(c.Name).startsWith("after"))
+        g->AddChild(std::make_unique<TFigureGroup>(&ctx));
       g->AddChild(std::move(f));
       f = std::move(g);
     }
