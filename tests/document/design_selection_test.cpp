@@ -1,6 +1,7 @@
 #include "design_fixture.h"
 
 #include "core/MemIniFile.h"
+#include "document/EtikettFiler.h"
 #include "document/Linie.h"
 
 namespace {
@@ -295,6 +296,34 @@ TEST_F(DesignTest, PrintPassesStopOnAbort)
   host.Asked = 0;
   d.PrintSelected(canvas);
   EXPECT_EQ(host.Asked, 2);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray Records(std::initializer_list<TFigure*> Figures, TDocumentContext* Ctx)
+{
+  TMemoryStream s;
+  TEtikettFiler filer(Ctx, &s);
+  for (TFigure* f : Figures)
+    f->SaveToFiler(filer);
+  return s.Bytes();
+}
+
+TEST_F(DesignTest, RecordsInDrawingOrderOrSelectionOrder)
+{
+  AddBoxes(3);
+  Select({2, 0});
+  TMemoryStream all, selected;
+  TEtikettFiler a(&Ctx, &all), s(&Ctx, &selected);
+  Design.SaveToFiler(a);
+  Design.SaveSelectionToFiler(s);
+  TFigure* f0 = Design.GetFigure(0);
+  TFigure* f1 = Design.GetFigure(1);
+  TFigure* f2 = Design.GetFigure(2);
+  EXPECT_EQ(all.Bytes(), Records({f0, f1, f2}, &Ctx));
+  EXPECT_EQ(selected.Bytes(), Records({f2, f0}, &Ctx));
 }
 
 } // namespace
