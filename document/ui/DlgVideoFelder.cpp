@@ -50,6 +50,9 @@ TDlgVideoFelder::TDlgVideoFelder(QWidget* Parent) : TLocalizerForm(Parent)
   cbStandard->setObjectName(QStringLiteral("cbStandard"));
   Label2 = new QLabel(QStringLiteral("als Standard für neue Etiketten verwenden"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
+  // Continues the check box's text, so it starts where that text starts.
+  Label2->setIndent(style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                    style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
 
   auto* arrows = new QHBoxLayout;
   arrows->addWidget(BtnUp);

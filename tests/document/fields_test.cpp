@@ -195,6 +195,8 @@ TEST(DlgVideoFelder, EditsTheWorkingCopy)
     ScriptedFelderDialog dlg;
     dlg.SetFeldListe(source);
     dlg.cbStandard->setChecked(true);
+    dlg.adjustSize();
+    dlg.grab().save(QStringLiteral(QUIRA_TEST_OUT "/fields_dialog.png"));
   }
   EXPECT_EQ(TFeldListe().Names, (QStringList{"A", "B", "C"}));
 }
