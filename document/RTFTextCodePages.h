@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/RichEdit.h"
+
+// The document's code-page tables for the rich-text editing control.
+const platform::RichTextCodePages& DocumentRichTextCodePages();

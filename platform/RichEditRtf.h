@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/RichEdit.h"
+
+#include <QByteArray>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+// The RTF reader and writer behind RichEdit.
+namespace platform::rtf {
+
+// Windows charsets and their code pages (0 for the document code page).
+int CodePageOfCharset(int Charset);
+
+// Fills Doc (emptied first) from Rtf. Serial numbers the merge fields so
+// that two fields side by side stay apart. Returns the format in force at
+// the end of the text (the insertion format of an empty text).
+QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCodePages& CodePages,
+                     int& Serial);
+
+QByteArray Write(const QTextDocument& Doc, const RichTextCodePages& CodePages,
+                 const QTextCharFormat& EmptyFormat);
+
+// A character format from its RTF meaning; Style uses the drawers' bits
+// (bold 1, italic 2, underline 4, strike-out 8).
+QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Color);
+
+} // namespace platform::rtf

@@ -1,0 +1,299 @@
+// The rich-text editing control: what it writes must come back through the
+// figures' drawer with the formats the control shows.
+#include "core/CodePage.h"
+#include "core/Exception.h"
+#include "document/RTFTextCodePages.h"
+#include "platform/RichEdit.h"
+#include "richtext/RTFBasicDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+using platform::RichEdit;
+
+namespace {
+
+// Tokens as one line; adjacent words in the same format are joined (where a
+// text run ends is no part of what is drawn) and alignment changes are left
+// out (the figures align the whole text themselves).
+QStringList DescribeList(const std::vector<TRTFToken>& Tokens)
+{
+  QStringList Out;
+  QString Word;  // a word being joined, with its format
+  QString WordFormat;
+  auto EndWord = [&] {
+    if (!Word.isNull())
+      Out << "W(" + Word + ")" + WordFormat;
+    Word = QString();
+  };
+  for (const auto& T : Tokens) {
+    if (T.Kind == tkAlignment)
+      continue;
+    const QString Fmt = QStringLiteral("[%1 %2 s%3 #%4]")
+                            .arg(T.Format.FontName)
+                            .arg(T.Format.Size)
+                            .arg(T.Format.Style)
+                            .arg(T.Format.Color, 6, 16, QLatin1Char('0'));
+    if (T.Kind == tkWord) {
+      if (Word.isNull() || WordFormat != Fmt) {
+        EndWord();
+        Word = T.Text.isNull() ? QStringLiteral("") : T.Text;
+        WordFormat = Fmt;
+      } else {
+        Word += T.Text;
+      }
+      continue;
+    }
+    EndWord();
+    if (T.Kind == tkBreak) {
+      Out << "B(" + T.Text + ")" + Fmt;
+    } else if (T.Kind == tkParagraphEnd) {
+      Out << "P" + Fmt;
+    } else if (T.Kind == tkField) {
+      // The drawer ends a name at a \u of the original; the control keeps it
+      // whole and writes it as \'xx. Compared up to the first non-ASCII character.
+      QString N = T.FieldName;
+      for (qsizetype i = 0; i < N.size(); ++i)
+        if (N[i].unicode() >= 0x80) {
+          N.truncate(i);
+          break;
+        }
+      Out << "F(" + N.trimmed() + ")" + Fmt;
+    }
+  }
+  EndWord();
+  return Out;
+}
+
+std::string Tokens(const QByteArray& Rtf)
+{
+  TRTFBasicDrawer D;
+  D.SetRTF(Rtf);
+  return DescribeList(D.Tokens()).join(QLatin1Char(' ')).toStdString();
+}
+
+// The first token where two texts differ, for the failure message.
+std::string FirstDifference(const QByteArray& A, const QByteArray& B)
+{
+  TRTFBasicDrawer DA, DB;
+  DA.SetRTF(A);
+  DB.SetRTF(B);
+  const QStringList LA = DescribeList(DA.Tokens()), LB = DescribeList(DB.Tokens());
+  for (qsizetype i = 0; i < std::max(LA.size(), LB.size()); ++i)
+    if (LA.value(i) != LB.value(i))
+      return QStringLiteral("token %1: %2 | %3").arg(i).arg(LA.value(i), LB.value(i)).toStdString();
+  return {};
+}
+
+QByteArray ReadData(const QString& Name)
+{
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/") + Name);
+  EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name.toStdString();
+  return F.readAll();
+}
+
+class RichEditTest : public ::testing::Test
+{
+protected:
+  RichEdit Edit{&DocumentRichTextCodePages()};
+
+  QByteArray RoundTrip(const QByteArray& Rtf)
+  {
+    Edit.LoadRTF(Rtf);
+    return Edit.SaveRTF();
+  }
+};
+
+// Real files from other programs: the drawer reads the same text in the same
+// formats before and after the control rewrote it, and a second pass writes
+// the same bytes. The drawers ignore \line; the control writes every line
+// break as \par, so the original is compared with \line read as \par.
+TEST_F(RichEditTest, RewrittenRealFilesDrawTheSame)
+{
+  const QStringList Files = QDir(QStringLiteral(QUIRA_TEST_DATA "/rtf")).entryList({"*.rtf"});
+  ASSERT_GE(Files.size(), 8);
+  for (const QString& Name : Files) {
+    QByteArray Original = ReadData("rtf/" + Name);
+    const QByteArray Written = RoundTrip(Original);
+    Original = QString::fromLatin1(Original)
+                   .replace(QRegularExpression(QStringLiteral("\\\\line(?![a-z])")), QStringLiteral("\\par"))
+                   .toLatin1();
+    std::string Expected;
+    try {
+      Expected = Tokens(Original);
+    } catch (const Exception&) {
+      // The drawer refuses the original (an unbalanced brace); the control
+      // read it as far as it goes and wrote it balanced.
+      EXPECT_NO_THROW(Tokens(Written)) << Name.toStdString();
+      continue;
+    }
+    EXPECT_EQ(Tokens(Written), Expected) << Name.toStdString() << ": " << FirstDifference(Written, Original);
+    EXPECT_EQ(RoundTrip(Written), Written) << Name.toStdString();
+    for (char C : Written)
+      ASSERT_TRUE(uchar(C) < 0x80) << Name.toStdString() << ": 8-bit byte written";
+  }
+}
+
+TEST_F(RichEditTest, WritesTheSubsetTheDrawersRead)
+{
+  Edit.SetFontName(QStringLiteral("Times New Roman"));
+  Edit.SetFontSize(14);
+  Edit.SetFontStyle(RichEdit::Bold | RichEdit::Underline);
+  Edit.SetFontColor(RGB(200, 10, 20));
+  Edit.InsertText(QStringLiteral("Erste Zeile\r\nzweite\ndritte {x}\\"));
+  Edit.InsertField(QStringLiteral("Kunde"));
+  const QByteArray Rtf = Edit.SaveRTF();
+
+  // One font-table entry, even sizes, a \par per line break, the field form.
+  EXPECT_EQ(Rtf.count("\\fcharset"), 1) << Rtf.constData();
+  EXPECT_EQ(Rtf.count("\\par\r\n"), 2) << Rtf.constData();
+  EXPECT_TRUE(Rtf.contains("{\\field{\\*\\fldinst Kunde}{\\fldrslt <Kunde>}}")) << Rtf.constData();
+  const QRegularExpression Fs(QStringLiteral("\\\\fs(\\d+)"));
+  for (const auto& M : Fs.globalMatch(QString::fromLatin1(Rtf)))
+    EXPECT_EQ(M.captured(1).toInt() % 2, 0);
+
+  const QString F = QStringLiteral("[Times New Roman 14 s5 #140ac8]");
+  EXPECT_EQ(QString::fromStdString(Tokens(Rtf)), "W(Erste)" + F + " B( )" + F + " W(Zeile)" + F + " P" + F + " W(zweite)" + F +
+                             " P" + F + " W(dritte)" + F + " B( )" + F + " W({x}\\)" + F + " F(Kunde)" + F);
+
+  // The control reports what it holds, also after reading its own text back.
+  RichEdit Back(&DocumentRichTextCodePages());
+  Back.LoadRTF(Rtf);
+  Back.SelectAll();
+  EXPECT_EQ(Back.FontName(), QStringLiteral("Times New Roman"));
+  EXPECT_EQ(Back.FontSize(), 14);
+  EXPECT_EQ(Back.FontStyle(), RichEdit::Bold | RichEdit::Underline);
+  EXPECT_EQ(Back.FontColor(), RGB(200, 10, 20));
+  EXPECT_EQ(Back.PlainText(), QStringLiteral("Erste Zeile\nzweite\ndritte {x}\\<Kunde>"));
+}
+
+TEST_F(RichEditTest, KeepsTextOutsideTheCodePage)
+{
+  SetDocumentCodePage(1252);
+  // Latin, Central European, Cyrillic, Greek, and characters no code page holds.
+  const QString Text = QStringLiteral("Gr\u00fc\u00dfe \u0141\u00f3d\u017a \u041f\u0440\u0438\u0432\u0435\u0442 "
+                                      "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \u20ac5");
+  Edit.SetFontName(QStringLiteral("Arial"));
+  Edit.SetFontSize(12);
+  Edit.InsertText(Text);
+  const QByteArray Rtf = Edit.SaveRTF();
+  for (char C : Rtf)
+    ASSERT_LT(uchar(C), 0x80);
+
+  // The drawer decodes each word through the charset of its font entry; what
+  // no code page holds falls back to "?".
+  TRTFBasicDrawer D;
+  D.SetRTF(Rtf);
+  QStringList Words;
+  bool Joined = false;
+  for (const auto& T : D.Tokens()) {
+    if (T.Kind == tkWord && Joined) {
+      Words.back() += T.Text;
+    } else if (T.Kind == tkWord) {
+      Words << T.Text;
+    }
+    // (a field or break ends the word)
+    Joined = T.Kind == tkWord;
+  }
+  EXPECT_EQ(Words.join(QLatin1Char('|')),
+            QStringLiteral("Gr\u00fc\u00dfe|\u0141\u00f3d\u017a|\u041f\u0440\u0438\u0432\u0435\u0442|"
+                           "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1|??|\u20ac5"));
+  for (const auto& T : D.Tokens()) {
+    if (T.Kind != tkAlignment) {
+      EXPECT_EQ(T.Format.FontName, QStringLiteral("Arial"));
+    }
+  }
+
+  // The control itself keeps every character.
+  RichEdit Back(&DocumentRichTextCodePages());
+  Back.LoadRTF(Rtf);
+  EXPECT_EQ(Back.PlainText(), Text);
+  EXPECT_EQ(Back.SaveRTF(), Rtf);
+}
+
+TEST_F(RichEditTest, SymbolFontsKeepTheirCharset)
+{
+  Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Wingdings;}{\\f1\\fcharset0 Arial;}}\\f0\\fs20 J\\'4a \\f1 J}");
+  const QByteArray Rtf = Edit.SaveRTF();
+  EXPECT_TRUE(Rtf.contains("\\fcharset2 Wingdings;")) << Rtf.constData();
+  EXPECT_EQ(Edit.PlainText(), QStringLiteral("\uF04A\uF04A J"));
+  TRTFBasicDrawer D;
+  D.SetRTF(Rtf);
+  std::vector<TRTFToken> T;
+  for (const auto& t : D.Tokens())
+    if (t.Kind != tkAlignment)
+      T.push_back(t);
+  ASSERT_EQ(T.size(), 3u);
+  EXPECT_EQ(T[0].Text, QStringLiteral("\uF04A\uF04A"));
+  EXPECT_EQ(T[0].Format.Charset, 2);
+  EXPECT_EQ(T[2].Text, QStringLiteral("J"));
+}
+
+TEST_F(RichEditTest, SettersChangeTheWholeSelection)
+{
+  Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+               "\\f0\\fs20 one {\\f1\\fs30\\b\\cf1 two}\\par\\fs40\\par three}");
+  Edit.SelectAll();
+  EXPECT_EQ(Edit.FontName(), QStringLiteral("Arial"));  // the first selected character
+  EXPECT_EQ(Edit.FontSize(), 10);
+  Edit.SetFontName(QStringLiteral("Courier New"));
+  Edit.SetFontSize(9);
+  Edit.SetFontStyle(RichEdit::Italic);
+  Edit.SetFontColor(RGB(0, 0, 255));
+  const QString F = QStringLiteral("[Courier New 9 s2 #ff0000]");
+  // Paragraph ends (the empty line's height) follow too.
+  EXPECT_EQ(QString::fromStdString(Tokens(Edit.SaveRTF())),
+            "W(one)" + F + " B( )" + F + " W(two)" + F + " P" + F + " P" + F + " W(three)" + F);
+}
+
+TEST_F(RichEditTest, EmptyTextKeepsItsFormat)
+{
+  Edit.SetFontName(QStringLiteral("Courier New"));
+  Edit.SetFontSize(22);
+  Edit.SetFontStyle(RichEdit::Bold);
+  const QByteArray Rtf = Edit.SaveRTF();
+  EXPECT_TRUE(Tokens(Rtf).empty());
+  RichEdit Back(&DocumentRichTextCodePages());
+  Back.LoadRTF(Rtf);
+  Back.SelectAll();
+  EXPECT_EQ(Back.FontName(), QStringLiteral("Courier New"));
+  EXPECT_EQ(Back.FontSize(), 22);
+  EXPECT_EQ(Back.FontStyle(), RichEdit::Bold);
+}
+
+TEST_F(RichEditTest, OddSizesAreWholePoints)
+{
+  Edit.LoadRTF("{\\rtf1\\fs25 x}");
+  EXPECT_EQ(Edit.FontSize(), 12);
+  EXPECT_TRUE(Edit.SaveRTF().contains("\\fs24 x")) << Edit.SaveRTF().constData();
+}
+
+TEST_F(RichEditTest, DamagedTextLoadsWhatItCan)
+{
+  const QByteArray Cases[] = {
+      "}}}{{{x",
+      QByteArray(5000, '{') + "deep" + QByteArray(100, '}'),
+      "{\\rtf1 a\\'zzb\\'4",
+      "{\\rtf1 \\u",
+      "{\\rtf1 \\u-",
+      "{\\rtf1 \\u99999999999999999999? x}",
+      "{\\rtf1{\\fonttbl{\\f0\\fcharset2 S",
+      "{\\rtf1{\\field{\\*\\fldinst",
+      "{\\rtf1\\fs-40 x\\fs99999999 y}",
+      QByteArray("\0\x01\x02\\\0{\\\x80}", 10),
+  };
+  for (const QByteArray& C : Cases) {
+    Edit.LoadRTF(C);
+    const QByteArray Out = Edit.SaveRTF();
+    // The drawer reads whatever the control wrote.
+    EXPECT_NO_THROW(Tokens(Out)) << C.toHex().constData();
+  }
+  Edit.LoadRTF(QByteArray(5000, '{') + "deep" + QByteArray(100, '}'));
+  EXPECT_EQ(Edit.PlainText(), QStringLiteral("deep"));
+}
+
+} // namespace
