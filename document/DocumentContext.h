@@ -39,6 +39,8 @@ public:
   virtual void SetModified(bool Value) = 0;
   // The update rectangle of the paint in progress, device pixels.
   virtual TRect PaintRect() = 0;
+  // Set by the label printer while a data-record label is painted.
+  virtual bool DataPrinting() { return false; }
   // Whether the sheet has clip regions (the clip-ring command is offered)
   // and whether clipping to them is switched on.
   virtual bool ClipRingVisible() = 0;

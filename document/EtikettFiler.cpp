@@ -238,3 +238,31 @@ bool TEtikettFiler::ReadFigure(std::unique_ptr<TFigure>& Figure)
   Figure = std::move(f);
   return true;
 }
+
+void TEtikettFiler::WriteAnsiString(const QByteArray& Value)
+{
+  WriteTag(ftString);
+  const int32_t le = qToLittleEndian(static_cast<int32_t>(Value.size()));
+  WriteRaw(&le, 4);
+  WriteRaw(Value.constData(), Value.size());
+}
+
+QByteArray TEtikettFiler::ReadAnsiString()
+{
+  ExpectTag(ftString, "no String found");
+  qint64 n;
+  if (OldLayout) {
+    n = ReadByte();
+  } else {
+    int32_t v = 0;
+    ReadRaw(&v, 4);
+    n = qFromLittleEndian(v);
+  }
+  if (n <= 0)
+    return QByteArray();
+  if (n > MaxStringLength || n > StreamBytesLeft(Stream()))
+    Damaged();
+  QByteArray b(n, Qt::Uninitialized);
+  ReadRaw(b.data(), n);
+  return b;
+}

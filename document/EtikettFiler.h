@@ -75,6 +75,10 @@ public:
   double ReadDouble();
   void WriteString(const QString& Value);
   QString ReadString();
+  // A String value whose bytes are no text of the code page (records that
+  // carry binary values in a String).
+  void WriteAnsiString(const QByteArray& Value);
+  QByteArray ReadAnsiString();
   // Count bytes from Source's position; Count 0 writes the tag alone.
   void WriteStream(QIODevice& Source, qint64 Count);
   // Dest gets exactly Count bytes and is left at its start.

@@ -14,6 +14,7 @@ class TDocumentContext;
 class TEtikettFiler;
 class TFillData;
 class TMyMemIniFile;
+class TRTFMergeSource;
 class TScaleCanvas;
 class TTransform;
 
@@ -171,6 +172,8 @@ public:
   virtual void EndPrintJob(bool /*IsPreview*/) {}
   virtual void BeforePrintLabel() {}
   virtual void AfterPrintLabel() {}
+  // Serial printing: takes the current record of the document's data set.
+  virtual void MergeRecord(const TRTFMergeSource& /*Source*/) {}
 
   // Paints through PaintTo; on a turned sheet the figure is turned with it
   // for the time of the call.

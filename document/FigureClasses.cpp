@@ -2,7 +2,9 @@
 #include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
 #include "document/Linie.h"
+#include "document/RTFText.h"
 #include "document/Rechteck.h"
+#include "document/Text.h"
 
 namespace {
 
@@ -25,4 +27,8 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRechteck>(5, "TRechteck"));
   RegisterFigureClass(Entry<TEllipse>(6, "TEllipse"));
   RegisterFigureClass(Entry<TFigureGroup>(9, "TFigureGroup"));
+  TFigureClass text = Entry<TText>(7, "TText");
+  text.Convert = ConvertLegacyText;
+  RegisterFigureClass(text);
+  RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+struct TRTFTextDlgProperties;
+
 // What the position dialog shows and hands back (millimetres, degrees).
 struct TPositionDlgValues
 {
@@ -24,6 +26,8 @@ public:
   virtual ~TFigureDialogs() = default;
   // True on OK, with the edited values in V.
   virtual bool ExecutePositionDlg(TPositionDlgValues& V) = 0;
+  // The rich-text dialog "Text bearbeiten"; true on OK with P changed.
+  virtual bool ExecuteRTFTextDlg(TRTFTextDlgProperties& /*P*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();

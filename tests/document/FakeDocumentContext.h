@@ -32,6 +32,7 @@ public:
   QStringList UndoCaptions;
   std::vector<TRect> Invalidated;
   bool Modified = false;
+  bool DataPrintingValue = false;
 
   TScaleCanvas& GetScaler() override { return Scaler; }
   double SnapToGridX(double X) override { return GridStep > 0 ? std::nearbyint(X / GridStep) * GridStep : X; }
@@ -41,6 +42,7 @@ public:
   void SaveUndoProperty(const QString& Caption) override { UndoCaptions << Caption; }
   void SetModified(bool Value) override { Modified = Value; }
   TRect PaintRect() override { return PaintRectValue; }
+  bool DataPrinting() override { return DataPrintingValue; }
   bool ClipRingVisible() override { return RingVisible; }
   bool ClipRingOn() override { return RingOn; }
   const std::vector<platform::Region>& ClipRegions() override { return Regions; }

@@ -1,0 +1,511 @@
+#include "document/RTFText.h"
+
+#include "core/Exception.h"
+#include "core/FillData.h"
+#include "core/FloatKontur.h"
+#include "core/MathUtils.h"
+#include "core/MemIniFile.h"
+#include "core/ScaleCanvas.h"
+#include "core/StreamHelp.h"
+#include "core/Transform.h"
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureDialogs.h"
+#include "document/RTFTextCodePages.h"
+#include "document/UndoStream.h"
+#include "platform/Canvas.h"
+#include "platform/RichEdit.h"
+#include "richtext/RTFDrawer.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using platform::RichEdit;
+
+namespace {
+
+const QByteArray FramePrefix = QByteArrayLiteral("RAHMEN1");
+// Prefix, style byte and the 4 bytes of the radius.
+constexpr qsizetype FrameHeaderSize = 12;
+
+// The colour of the dotted outline an invisible frame shows on the screen.
+constexpr TColor InvisibleFrameColor = 0xD0D0D0;
+
+} // namespace
+
+TRTFText::TRTFText(TDocumentContext* Child)
+    : TRechteck(Child), FDrawer(std::make_unique<TRTFDrawer>()), FMergeDrawer(std::make_unique<TRTFDrawer>())
+{
+  Kind = fkRTFText;
+  HAlign = 1;
+  VAlign = 1;
+  Fill->SetFillKind(fkNone);
+  PenStyle = psClear;
+  PenWidth = 0.1f;
+  PenColor = 0;
+  FrameStyle = fsPlain;
+  CornerRadius = 2.0f;
+}
+
+TRTFText::~TRTFText() = default;
+
+void TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
+{
+  try {
+    Drawer.SetRTF(Text);
+  } catch (const Exception&) {
+    Drawer.MeasureTokens(720);
+  }
+}
+
+void TRTFText::SetRTFText(const QByteArray& Text)
+{
+  if (Text == FRTFText)
+    return;
+  FRTFText = Text;
+  Load(*FDrawer, Text);
+  Load(*FMergeDrawer, Text);
+  Invalidate();
+}
+
+void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
+{
+  if (Fill->Kind() != fkNone || PenStyle != psClear) {
+    const int L = Canvas.XToDevice(float(CenterX - Width / 2));
+    const int T = Canvas.YToDevice(float(CenterY - Height / 2));
+    const int R = Canvas.XToDevice(float(CenterX + Width / 2));
+    const int B = Canvas.YToDevice(float(CenterY + Height / 2));
+    int c = Canvas.MMToPixels(CornerRadius);
+    c = std::min(c, (R - L) / 2);
+    c = std::min(c, (B - T) / 2);
+    c = std::max(c, 0);
+    TFloatKontur K(float(Canvas.XToDevice(float(CenterX))), float(Canvas.YToDevice(float(CenterY))),
+                   float(R - L) / 2, float(B - T) / 2);
+    const float l = float(L), t = float(T), r = float(R), b = float(B), cf = float(c);
+    switch (FrameStyle) {
+    case fsPlain:
+      K.MoveTo(l, t);
+      K.LineTo(r, t);
+      K.LineTo(r, b);
+      K.LineTo(l, b);
+      K.LineTo(l, t);
+      break;
+    case fsChamfered:
+      K.MoveTo(l + cf, t);
+      K.LineTo(r - cf, t);
+      K.LineTo(r, t + cf);
+      K.LineTo(r, b - cf);
+      K.LineTo(r - cf, b);
+      K.LineTo(l + cf, b);
+      K.LineTo(l, b - cf);
+      K.LineTo(l, t + cf);
+      K.LineTo(l + cf, t);
+      break;
+    case fsRounded:
+      K.MoveTo(l + cf, t);
+      K.LineTo(r - cf, t);
+      K.ArcTo(r, t, r, t + cf);
+      K.LineTo(r, b - cf);
+      K.ArcTo(r, b, r - cf, b);
+      K.LineTo(l + cf, b);
+      K.ArcTo(l, b, l, b - cf);
+      K.LineTo(l, t + cf);
+      K.ArcTo(l, t, l + cf, t);
+      break;
+    default:
+      break;
+    }
+    if (K.Count > 0) {
+      std::vector<TPoint> Pts(size_t(K.Count));
+      K.GetRotatedPoints(Pts, float(Angle));
+      Fill->FillPolygon(*Canvas.Canvas, Pts);
+      ApplyPen(Canvas);
+      Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+      Canvas.Canvas->Polyline(Pts);
+      Canvas.GetPen().Width = 1;
+    }
+  }
+  TRTFDrawer& D = Child() && Child()->DataPrinting() ? *FMergeDrawer : *FDrawer;
+  D.Draw(Canvas, HAlign, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle), VAlign,
+         DrawnRect);
+}
+
+void TRTFText::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(s, pts, bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  SelectClipRing();
+  // An invisible frame shows as a light dotted outline on the screen only.
+  const bool Invisible = Fill->Kind() == fkNone && PenStyle == psClear;
+  const uint8_t OldStyle = PenStyle;
+  const TColor OldColor = PenColor;
+  const float OldWidth = PenWidth;
+  if (Invisible) {
+    PenStyle = psDot;
+    PenColor = InvisibleFrameColor;
+    PenWidth = 0;
+  }
+  TRect Drawn;
+  try {
+    DrawTo(s, Drawn);
+  } catch (...) {
+    PenStyle = OldStyle;
+    PenColor = OldColor;
+    PenWidth = OldWidth;
+    throw;
+  }
+  PenStyle = OldStyle;
+  PenColor = OldColor;
+  PenWidth = OldWidth;
+  s.GetPen().Style = platform::PenStyle::Solid;
+  TextLeft = s.DeviceToX(Drawn.Left);
+  TextRight = s.DeviceToX(Drawn.Right);
+  TextTop = s.DeviceToY(Drawn.Top);
+  TextBottom = s.DeviceToY(Drawn.Bottom);
+}
+
+void TRTFText::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!InPrintClipRing(Canvas))
+    return;
+  TRect Drawn;
+  DrawTo(Canvas, Drawn);
+}
+
+void TRTFText::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect R;
+  GetDeviceRect(Canvas, R);
+  if (!RectsMeet(R, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  TRect Drawn;
+  DrawTo(Canvas, Drawn);
+}
+
+void TRTFText::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
+{
+  TRechteck::GetDeviceRect(Scaler, R);
+  TRect T;
+  FDrawer->GetRotatedBounds(Scaler, T, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle));
+  R.Left = std::min(R.Left, T.Left) - 5;
+  R.Top = std::min(R.Top, T.Top) - 5;
+  R.Right = std::max(R.Right, T.Right) + 5;
+  R.Bottom = std::max(R.Bottom, T.Bottom) + 5;
+}
+
+bool TRTFText::HitTest(const TPoint& P)
+{
+  TScaleCanvas& s = GetScaler();
+  Transform->Reset();
+  Transform->SetOrigin(s.XToDevice(CenterX), s.YToDevice(CenterY));
+  Transform->Rotate(Angle);
+  TPoint q;
+  Transform->InverseTransformPoint(P, q);
+  Transform->SetOrigin(CenterX, CenterY);
+  const int L = s.XToDevice(CenterX - Width / 2) - 1, T = s.YToDevice(CenterY - Height / 2) - 1;
+  const int R = s.XToDevice(CenterX + Width / 2), B = s.YToDevice(CenterY + Height / 2);
+  if (PointNearSegment(q, TPoint(L, T), TPoint(R, T), 5) || PointNearSegment(q, TPoint(R, T), TPoint(R, B), 5) ||
+      PointNearSegment(q, TPoint(L, B), TPoint(R, B), 5) || PointNearSegment(q, TPoint(L, T), TPoint(L, B), 5))
+    return true;
+  if (!FRTFText.isEmpty() && Fill->Kind() == fkNone) {
+    const int TL = s.XToDevice(TextLeft), TT = s.YToDevice(TextTop);
+    const int TR = s.XToDevice(TextRight), TB = s.YToDevice(TextBottom);
+    if (q.X >= TL && q.X < TR && q.Y >= TT && q.Y < TB)
+      return true;
+    if (PenStyle == psClear)
+      return false;
+  }
+  return TRechteck::HitTest(P);
+}
+
+QByteArray TRTFText::EncodeFrameText() const
+{
+  QByteArray S = FramePrefix;
+  S.append(char(FrameStyle));
+  uint32_t Bits;
+  std::memcpy(&Bits, &CornerRadius, 4);
+  Bits = qToLittleEndian(Bits);
+  S.append(reinterpret_cast<const char*>(&Bits), 4);
+  return S;
+}
+
+// A prefix without its full 12 bytes is taken as plain RTF: no byte past
+// the end is read.
+QByteArray TRTFText::DecodeFrameText(const QByteArray& Stored)
+{
+  QByteArray Rtf = Stored;
+  if (Stored.size() >= FrameHeaderSize && Stored.startsWith(FramePrefix)) {
+    FrameStyle = uint8_t(Stored[7]);
+    uint32_t Bits;
+    std::memcpy(&Bits, Stored.constData() + 8, 4);
+    Bits = qFromLittleEndian(Bits);
+    std::memcpy(&CornerRadius, &Bits, 4);
+    Rtf = Stored.mid(FrameHeaderSize);
+  }
+  if (Rtf.size() > MaxRTFLength)
+    throw Exception(QStringLiteral("A text element holds %1 characters of rich text, more than the %2 a text "
+                                   "may have. The file is damaged or was not made by this program.")
+                        .arg(Rtf.size())
+                        .arg(MaxRTFLength));
+  return Rtf;
+}
+
+void TRTFText::BeginEdit()
+{
+  FEditControl = std::make_unique<RichEdit>(&DocumentRichTextCodePages());
+  FEditControl->Clear();
+  FEditControl->LoadRTF(FRTFText);
+  FEditControl->SelectAll();
+}
+
+void TRTFText::EndEdit()
+{
+  if (!FEditControl)
+    return;
+  std::unique_ptr<RichEdit> E = std::move(FEditControl);
+  E->SelectAll();
+  TextProperties.FontName = E->FontName();
+  TextProperties.FontSize = E->FontSize();
+  TextProperties.FontStyle = E->FontStyle();
+  TextProperties.FontColor = E->FontColor();
+  SetRTFText(E->SaveRTF());
+  Invalidate();
+}
+
+bool TRTFText::SetFontName(const QString& Name)
+{
+  BeginEdit();
+  FEditControl->SetFontName(Name);
+  TextProperties.FontName = Name;
+  EndEdit();
+  return true;
+}
+
+bool TRTFText::SetFontSize(int Size)
+{
+  BeginEdit();
+  FEditControl->SetFontSize(Size);
+  TextProperties.FontSize = Size;
+  EndEdit();
+  return true;
+}
+
+bool TRTFText::SetFontStyle(int Styles, int Kind)
+{
+  BeginEdit();
+  int Bits = 0;
+  if (Styles & 1)
+    Bits |= RichEdit::Bold;
+  if (Styles & 2)
+    Bits |= RichEdit::Italic;
+  if (Styles & 4)
+    Bits |= RichEdit::Underline;
+  switch (Kind) {
+  case 0:
+    FEditControl->SetFontStyle(Bits);
+    break;
+  case 1:
+    FEditControl->SetFontStyle(Bits, RichEdit::Bold);
+    break;
+  case 2:
+    FEditControl->SetFontStyle(Bits, RichEdit::Italic);
+    break;
+  case 3:
+    FEditControl->SetFontStyle(Bits, RichEdit::Underline);
+    break;
+  default:
+    break;
+  }
+  EndEdit();
+  return true;
+}
+
+bool TRTFText::SetFontColor(TColor Color)
+{
+  if (Color == NoColor2)
+    return false;
+  BeginEdit();
+  FEditControl->SetFontColor(Color);
+  TextProperties.FontColor = Color;
+  EndEdit();
+  return true;
+}
+
+bool TRTFText::SetAlignment(uint8_t H, uint8_t V)
+{
+  HAlign = H;
+  VAlign = V;
+  Invalidate();
+  return true;
+}
+
+void TRTFText::SetPlainText(const QString& Text)
+{
+  BeginEdit();
+  FEditControl->Clear();
+  if (!TextProperties.FontName.isEmpty())
+    FEditControl->SetFontName(TextProperties.FontName);
+  if (TextProperties.FontSize != 0)
+    FEditControl->SetFontSize(TextProperties.FontSize);
+  if (TextProperties.FontColor != NoColor2)
+    FEditControl->SetFontColor(TextProperties.FontColor);
+  FEditControl->SetFontStyle(TextProperties.FontStyle);
+  FEditControl->InsertText(Text);
+  EndEdit();
+}
+
+void TRTFText::SetTextWithFont(const QString& Text, const platform::Font& Font)
+{
+  BeginEdit();
+  FEditControl->Clear();
+  FEditControl->InsertText(Text);
+  FEditControl->SelectAll();
+  FEditControl->SetFontName(Font.Name());
+  FEditControl->SetFontSize(Font.Size());
+  FEditControl->SetFontColor(Font.Color());
+  int Bits = 0;
+  if (Font.Style() & platform::fsBold)
+    Bits |= RichEdit::Bold;
+  if (Font.Style() & platform::fsItalic)
+    Bits |= RichEdit::Italic;
+  if (Font.Style() & platform::fsUnderline)
+    Bits |= RichEdit::Underline;
+  FEditControl->SetFontStyle(Bits);
+  EndEdit();
+}
+
+bool TRTFText::EditText()
+{
+  TRTFTextDlgProperties P;
+  P.Text = FRTFText;
+  P.TextProperties = TextProperties;
+  P.MarginLeft = MarginLeft;
+  P.MarginTop = MarginTop;
+  P.MarginRight = MarginRight;
+  P.MarginBottom = MarginBottom;
+  P.FrameStyle = FrameStyle;
+  P.PenColor = PenColor;
+  P.PenWidth = PenWidth;
+  P.CornerRadius = CornerRadius;
+  P.FrameVisible = PenStyle != psClear;
+  if (!FigureDialogs().ExecuteRTFTextDlg(P))
+    return false;
+  Invalidate();
+  SetRTFText(P.Text);
+  TextProperties = P.TextProperties;
+  MarginLeft = P.MarginLeft;
+  MarginTop = P.MarginTop;
+  MarginRight = P.MarginRight;
+  MarginBottom = P.MarginBottom;
+  FrameStyle = P.FrameStyle;
+  CornerRadius = P.CornerRadius;
+  PenColor = P.PenColor;
+  PenWidth = P.PenWidth;
+  PenStyle = P.FrameVisible ? psSolid : psClear;
+  Invalidate();
+  return true;
+}
+
+void TRTFText::MergeRecord(const TRTFMergeSource& Source)
+{
+  Load(*FMergeDrawer, FDrawer->RTF());
+  try {
+    FMergeDrawer->MergeFields(Source);
+  } catch (const Exception&) {
+    // Values too long to merge whole: the copy keeps what was merged.
+    FMergeDrawer->MeasureTokens(720);
+  }
+}
+
+void TRTFText::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(14);
+  WriteData(Filer);
+}
+
+void TRTFText::WriteData(TEtikettFiler& Filer)
+{
+  TRechteck::WriteData(Filer);
+  Filer.WriteInteger(HAlign);
+  Filer.WriteInteger(VAlign);
+  Filer.WriteAnsiString(EncodeFrameText() + FRTFText);
+}
+
+void TRTFText::ReadData(TEtikettFiler& Filer)
+{
+  TRechteck::ReadData(Filer);
+  HAlign = uint8_t(Filer.ReadInteger());
+  VAlign = uint8_t(Filer.ReadInteger());
+  SetRTFText(DecodeFrameText(Filer.ReadAnsiString()));
+  // The control reports the format and rewrites the text as it saves it.
+  BeginEdit();
+  EndEdit();
+}
+
+void TRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
+{
+  TRechteck::SaveToIni(Ini, Section);
+  BeginEdit();
+  const QString Rtf = QString::fromLatin1(FEditControl->SaveRTF());
+  const QStringList Lines = Rtf.split(QStringLiteral("\r\n"));
+  Ini.WriteString(Section, QStringLiteral("TextCount"), QString::number(Lines.size()));
+  for (int i = 0; i < Lines.size(); ++i)
+    Ini.WriteString(Section, QStringLiteral("Text%1").arg(i), Lines[i]);
+  Ini.WriteString(Section, QStringLiteral("Fontname"), TextProperties.FontName);
+  Ini.WriteString(Section, QStringLiteral("Fontsize"), QString::number(TextProperties.FontSize));
+  if (TextProperties.FontStyle & RichEdit::Bold)
+    Ini.WriteString(Section, QStringLiteral("FontBold"), QStringLiteral("1"));
+  if (TextProperties.FontStyle & RichEdit::Italic)
+    Ini.WriteString(Section, QStringLiteral("FontItalic"), QStringLiteral("1"));
+  Ini.WriteString(Section, QStringLiteral("HAlign"), QString::number(HAlign));
+  Ini.WriteString(Section, QStringLiteral("VAlign"), QString::number(VAlign));
+  Ini.WriteString(Section, QStringLiteral("IsRTF"), QStringLiteral("1"));
+  EndEdit();
+}
+
+void TRTFText::SaveToStream(QIODevice& Stream)
+{
+  TRechteck::SaveToStream(Stream);
+  UndoWriteInteger(Stream, HAlign);
+  UndoWriteInteger(Stream, VAlign);
+  const QByteArray S = EncodeFrameText() + FRTFText;
+  UndoWriteInteger(Stream, int32_t(S.size()));
+  StreamWriteRaw(Stream, S.constData(), S.size());
+}
+
+void TRTFText::LoadFromStream(QIODevice& Stream)
+{
+  TRechteck::LoadFromStream(Stream);
+  HAlign = uint8_t(UndoReadInteger(Stream));
+  VAlign = uint8_t(UndoReadInteger(Stream));
+  const int32_t n = UndoReadInteger(Stream);
+  const QByteArray S = n > 0 ? StreamReadBytes(Stream, n) : QByteArray();
+  SetRTFText(DecodeFrameText(S));
+}
+
+std::unique_ptr<TFigure> TRTFText::Clone() const
+{
+  auto F = std::make_unique<TRTFText>(Child());
+  F->Assign(*this);
+  return F;
+}
+
+void TRTFText::Assign(const TFigure& Source)
+{
+  const TRTFText& S = CheckClass<TRTFText>(Source);
+  TRechteck::Assign(Source);
+  HAlign = S.HAlign;
+  VAlign = S.VAlign;
+  SetRTFText(S.FRTFText);
+  TextProperties = S.TextProperties;
+  FrameStyle = S.FrameStyle;
+  CornerRadius = S.CornerRadius;
+}

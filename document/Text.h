@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/TextLayout.h"
+#include "document/Rechteck.h"
+#include "platform/CanvasObjects.h"
+
+#include <QString>
+
+// The plain text figure of older documents: one string in one font,
+// word-wrapped into its turned box. Documents read replace it by a
+// rich-text figure; the field text keeps its drawing.
+class TText : public TRechteck
+{
+public:
+  explicit TText(TDocumentContext* Child);
+  ~TText() override;
+
+  QString ClassName() const override { return QStringLiteral("TText"); }
+
+  void Paint() override;
+  void PaintTo(TScaleCanvas& Canvas) override;
+  void PaintClipped(TScaleCanvas& Canvas) override;
+  bool HitTest(const TPoint& P) override;
+  bool SetPenColor(TColor) override { return false; }
+  bool SetPenWidth(float) override { return false; }
+  bool SetPenStyle(uint8_t) override { return false; }
+  bool SetFontName(const QString& Name) override;
+  bool SetFontSize(int Size) override;
+  bool SetFontStyle(int Style) override;
+  bool SetFontColor(TColor Color) override;
+  bool SetAlignment(uint8_t H, uint8_t V) override;
+  void SaveToFiler(TEtikettFiler& Filer) override;
+  void WriteData(TEtikettFiler& Filer) override;
+  void ReadData(TEtikettFiler& Filer) override;
+  void SaveToStream(QIODevice& Stream) override;
+  void LoadFromStream(QIODevice& Stream) override;
+  std::unique_ptr<TFigure> Clone() const override;
+  void Assign(const TFigure& Source) override;
+
+  // DrawWrappedText's alignment bits of HAlign and VAlign.
+  int WrapFlags() const;
+
+  // The window area the text covered at its last paint and whether it fitted.
+  TWrapTextBox TextBox;
+  platform::Font Font;
+  QString Text;
+  // The text as last painted.
+  QString DrawText;
+  uint8_t HAlign = 1;
+  uint8_t VAlign = 1;
+
+protected:
+  // The text into the unrotated device box of Canvas.
+  void DrawTextTo(TScaleCanvas& Canvas, const QString& Value);
+  TRect DeviceBox(TCustomScaler& Scaler) const;
+};
+
+// A legacy text read from a file becomes a rich-text figure with the same
+// centre, size, angle, alignment, text and font, and no margins. Other
+// figures are handed back as they are.
+std::unique_ptr<TFigure> ConvertLegacyText(std::unique_ptr<TFigure> Read, TDocumentContext* Child);
