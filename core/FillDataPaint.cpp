@@ -104,6 +104,7 @@ void TFillData::FillPolygon(Canvas& C, std::span<const TPoint> Points)
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
+    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
     C.Polygon(Points);
   } else if (FKind == fkGradient) {
     TRect b(Points[0].X, Points[0].Y, Points[0].X, Points[0].Y);
@@ -139,6 +140,7 @@ void TFillData::FillPolyPolygon(Canvas& C, std::span<const TPoint> Points, std::
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
+    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
     C.PolyPolygon(pts, counts);
   } else if (FKind == fkGradient) {
     FillGradient(C, Region::CreatePolyPolygonRgn(ToDevice(C, pts), counts, platform::ALTERNATE), Bounds);
@@ -150,6 +152,7 @@ void TFillData::FillRegion(Canvas& C, const Region& Rgn)
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
+    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
     C.FillRgn(Rgn);
   } else if (FKind == fkGradient) {
     FillGradient(C, Rgn, ToLogical(C, Rgn.Box()));

@@ -10,6 +10,8 @@
 
 class TDocumentContext;
 class TFigure;
+class TEinzelEtikett;
+class TDocumentWindow;
 
 // Tags ahead of every typed value of a document record.
 enum TFilerTag : uint8_t {
@@ -43,12 +45,16 @@ class TEtikettFiler
 {
 public:
   explicit TEtikettFiler(TDocumentContext* Child, QIODevice* Stream = nullptr);
+  // A filer for saving or loading the whole document of a window.
+  explicit TEtikettFiler(TDocumentWindow& Window);
   ~TEtikettFiler();
   TEtikettFiler(const TEtikettFiler&) = delete;
   TEtikettFiler& operator=(const TEtikettFiler&) = delete;
 
   bool OldLayout = false;
   int32_t InvalidElement = 0;
+  // The design being written (field texts take their field from it).
+  TEinzelEtikett* CurrentDesign = nullptr;
 
   TDocumentContext* Child() const { return FChild; }
   // The stream is owned by the operation that set it.
@@ -101,6 +107,23 @@ public:
   // Longest String value a reader accepts.
   static constexpr qint64 MaxStringLength = 64 * 1024 * 1024;
 
+  // Whole documents (DocumentFile.cpp). Save writes through a temporary
+  // file that replaces FileName only when everything was written; failures
+  // raise Exception with the reason. Load reads into the window's (new,
+  // empty) document; failures raise Exception.
+  bool Save(const QString& FileName);
+  bool Load(const QString& FileName);
+  void WriteHeader();
+  bool ReadHeader();
+  // False when the body is malformed.
+  bool ReadBody();
+  // Header and body of the window's document from the stream's position.
+  void WriteDocument();
+  TDocumentWindow& Window() const;
+  // Code bytes read while loading (the loading panel's count).
+  int ElementCount = 0;
+  static constexpr qint64 MaxFileSize = qint64(1) << 30;
+
 private:
   void ExpectTag(uint8_t Tag, const char* Mismatch);
   void ReadRaw(void* Data, qint64 Count);
@@ -110,4 +133,5 @@ private:
   QIODevice* FStream;
   QString FFileName;
   int FNesting = 0;
+  TDocumentWindow* FWindow = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "document/Ellipse.h"
+#include "document/FieldText.h"
 #include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
 #include "document/Linie.h"
@@ -30,5 +31,6 @@ void RegisterBuiltinFigureClasses()
   TFigureClass text = Entry<TText>(7, "TText");
   text.Convert = ConvertLegacyText;
   RegisterFigureClass(text);
+  RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
 }

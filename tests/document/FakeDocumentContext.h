@@ -38,7 +38,8 @@ public:
   double SnapToGridX(double X) override { return GridStep > 0 ? std::nearbyint(X / GridStep) * GridStep : X; }
   double SnapToGridY(double Y) override { return GridStep > 0 ? std::nearbyint(Y / GridStep) * GridStep : Y; }
   void InvalidateDeviceRect(const TRect& R) override { Invalidated.push_back(R); }
-  TEinzelEtikett* ActiveDesign() override { return nullptr; }
+  TEinzelEtikett* ActiveDesignValue = nullptr;
+  TEinzelEtikett* ActiveDesign() override { return ActiveDesignValue; }
   void SaveUndoProperty(const QString& Caption) override { UndoCaptions << Caption; }
   void SetModified(bool Value) override { Modified = Value; }
   TRect PaintRect() override { return PaintRectValue; }

@@ -1,0 +1,226 @@
+#include "document/DocumentFile.h"
+
+#include "core/Debug.h"
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/StreamHelp.h"
+#include "document/EinzelEtikett.h"
+#include "document/Etikett.h"
+#include "document/EtikettFiler.h"
+#include "document/Figure.h"
+#include "platform/Services.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Magic = QByteArrayLiteral("DUVO_0101");
+const QByteArray OldMagic = QByteArrayLiteral("DUVO_0196");
+constexpr double WrittenVersion = 2.0;
+
+// The smallest design: marker, an empty caption (tag and length) and the
+// closing code.
+constexpr qint64 MinDesignBytes = 7;
+
+} // namespace
+
+void TDataSourcePlaceholder::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(dsDataSource);
+  Filer.WriteInteger(100);
+  Filer.WriteInteger(int32_t(Definition.size()));
+  if (!Definition.isEmpty()) {
+    TMemoryStream S(Definition);
+    Filer.WriteStream(S, Definition.size());
+  }
+}
+
+void TDataSourcePlaceholder::LoadFromFiler(TEtikettFiler& Filer)
+{
+  Version = Filer.ReadInteger();
+  const int32_t n = Filer.ReadInteger();
+  Definition.clear();
+  if (n > 0) {
+    TMemoryStream S;
+    Filer.ReadStream(S, n);
+    Definition = S.buffer();
+  }
+  Present = true;
+}
+
+TEtikettFiler::TEtikettFiler(TDocumentWindow& Window) : TEtikettFiler(Window.Context())
+{
+  FWindow = &Window;
+}
+
+TDocumentWindow& TEtikettFiler::Window() const
+{
+  if (!FWindow)
+    throw Exception(QStringLiteral("The document filer has no document window."));
+  return *FWindow;
+}
+
+void TEtikettFiler::WriteHeader()
+{
+  StreamWriteRaw(Stream(), Magic.constData(), Magic.size());
+  WriteDouble(WrittenVersion);
+}
+
+bool TEtikettFiler::ReadHeader()
+{
+  QIODevice& S = Stream();
+  S.seek(0);
+  QByteArray Head(Magic.size(), Qt::Uninitialized);
+  ReadRaw(Head.data(), Head.size());
+  if (Head.compare(OldMagic, Qt::CaseInsensitive) == 0)
+    OldLayout = true;
+  else if (Head.compare(Magic, Qt::CaseInsensitive) == 0)
+    OldLayout = false;
+  else
+    throw Exception(GetLangText(QStringLiteral("IDS_INVALIDFILE")));
+  ReadDouble();
+  return true;
+}
+
+void TEtikettFiler::WriteDocument()
+{
+  TDocumentWindow& W = Window();
+  WriteHeader();
+  if (W.DataConnection().HasOpenDataSet())
+    W.DataConnection().SaveToFiler(*this);
+  W.Etikett().SaveToFiler(*this);
+  const int n = W.DesignCount();
+  WriteLongint(n);
+  for (int i = 0; i < n; ++i) {
+    TEinzelEtikett& D = W.Design(i);
+    CurrentDesign = &D;
+    WriteByte(dsDesign);
+    WriteString(W.DesignCaption(i));
+    D.SaveToFiler(*this);
+    WriteByte(0);
+  }
+  CurrentDesign = nullptr;
+}
+
+// Written into a temporary file beside the target that replaces it only when
+// everything was written: a failed or interrupted save leaves the previous
+// file as it was, and no other file is touched.
+bool TEtikettFiler::Save(const QString& FileName)
+{
+  OldLayout = false;
+  const QFileInfo Info(FileName);
+  // The owner's write bit is the file's read-only attribute.
+  if (Info.exists() && !(QFile::permissions(FileName) & QFileDevice::WriteOwner))
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE2"), {FileName}));
+  platform::WaitCursor Wait;
+  QString Cause;
+  QSaveFile File(FileName);
+  File.setDirectWriteFallback(false);
+  QIODevice* Previous = FStream;
+  try {
+    if (!File.open(QIODevice::WriteOnly))
+      throw Exception(File.errorString());
+    FStream = &File;
+    WriteDocument();
+    FStream = Previous;
+    if (!File.commit())
+      throw Exception(File.errorString());
+  } catch (const Exception& E) {
+    FStream = Previous;
+    CurrentDesign = nullptr;
+    File.cancelWriting();
+    Cause = E.Message();
+  }
+  if (!Cause.isEmpty())
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
+                    QStringLiteral("\r\n\r\n") + Cause);
+  return true;
+}
+
+bool TEtikettFiler::Load(const QString& FileName)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}) +
+                    QStringLiteral("\r\n\r\n") + File.errorString());
+  if (File.size() > MaxFileSize)
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
+  // Read whole: the records are many small values.
+  TMemoryStream Data(File.readAll());
+  File.close();
+  QIODevice* Previous = FStream;
+  const QString PreviousName = FFileName;
+  FStream = &Data;
+  FFileName = FileName;
+  struct Restore
+  {
+    TEtikettFiler& F;
+    QIODevice* S;
+    QString N;
+    ~Restore()
+    {
+      F.FStream = S;
+      F.FFileName = N;
+    }
+  } restore{*this, Previous, PreviousName};
+  ReadHeader();
+  if (!ReadBody())
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
+  return true;
+}
+
+bool TEtikettFiler::ReadBody()
+{
+  TDocumentWindow& W = Window();
+  uint8_t B = ReadByte();
+  if (B == dsDataSource) {
+    W.DataConnection().LoadFromFiler(*this);
+    try {
+      W.DataConnection().Reopen();
+    } catch (const Exception& E) {
+      platform::ShowMessage(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n") +
+                            E.Message());
+    }
+    B = ReadByte();
+  }
+  if (B != dsLabelStock)
+    return false;
+  W.Etikett().ReadFromFiler(*this);
+  const int32_t n = ReadLongint();
+  GetDebug().LogFmt(QStringLiteral("Anzahl: %d"), {n});
+  // Every design takes some bytes: a count beyond them is damage.
+  if (n > 0 && qint64(n) > StreamBytesLeft(Stream()) / MinDesignBytes)
+    return false;
+  ElementCount = 0;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0)
+      W.AddDesignTab();
+    W.SetActiveDesign(i);
+    if (ReadByte() != dsDesign)
+      return false;
+    W.SetDesignCaption(i, ReadString());
+    TEinzelEtikett& D = W.Design(i);
+    for (;;) {
+      std::unique_ptr<TFigure> Figure;
+      const bool More = ReadFigure(Figure);
+      if (Figure)
+        D.AddFigure(std::move(Figure), true);
+      if (InvalidElement) {
+        InvalidElement = 0;
+        return false;
+      }
+      ++ElementCount;
+      W.SetLoadingCaption(FormatLangText(QStringLiteral("IDS_LOADFILE"), {ElementCount}));
+      if (!More)
+        break;
+    }
+    D.DeselectAll();
+    D.UndoList.Clear();
+  }
+  W.SetActiveDesign(0);
+  return true;
+}

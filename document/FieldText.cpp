@@ -1,0 +1,156 @@
+#include "document/FieldText.h"
+
+#include "core/ScaleCanvas.h"
+#include "document/DocumentContext.h"
+#include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
+#include "document/FeldListe.h"
+#include "document/UndoStream.h"
+#include "platform/Canvas.h"
+
+TFieldText::TFieldText(TDocumentContext* Child) : TText(Child)
+{
+  Kind = fkFieldText;
+}
+
+TFieldText::~TFieldText() = default;
+
+TFeldListe* TFieldText::Fields() const
+{
+  TEinzelEtikett* D = Child() ? Child()->ActiveDesign() : nullptr;
+  return D ? &D->FeldListe : nullptr;
+}
+
+QString TFieldText::FieldValue() const
+{
+  const TFeldListe* L = Fields();
+  return L ? L->GetValue(FieldId) : NotFoundText;
+}
+
+QString TFieldText::FieldName() const
+{
+  const TFeldListe* L = Fields();
+  return L ? L->GetName(FieldId) : QString();
+}
+
+void TFieldText::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(s, pts, bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  Text = FieldValue();
+  ClipRingSuppressed = true;
+  try {
+    TText::Paint();
+  } catch (...) {
+    ClipRingSuppressed = false;
+    throw;
+  }
+  ClipRingSuppressed = false;
+  // A value longer than its box shows a red frame.
+  if (!TextBox.AllFits) {
+    platform::Canvas& C = *s.Canvas;
+    C.GetPen() = platform::Pen{clRed, 1, platform::PenStyle::Dot};
+    C.GetBrush().Style = platform::BrushStyle::Clear;
+    C.Polyline(pts);
+  }
+}
+
+// Only a print job knows which design it prints.
+void TFieldText::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!Canvas.LabelPrinter)
+    return;
+  Text = FieldValue();
+  TText::PaintTo(Canvas);
+}
+
+void TFieldText::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect R;
+  GetDeviceRect(Canvas, R);
+  if (!RectsMeet(R, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  Text = FieldValue();
+  DrawTextTo(Canvas, Text);
+}
+
+void TFieldText::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(12);
+  WriteData(Filer);
+}
+
+void TFieldText::WriteData(TEtikettFiler& Filer)
+{
+  TText::WriteData(Filer);
+  const TFeldListe* L = Filer.CurrentDesign ? &Filer.CurrentDesign->FeldListe : Fields();
+  Filer.WriteString(FieldId);
+  Filer.WriteString(L ? L->GetName(FieldId) : QString());
+  Filer.WriteString(L ? L->GetValue(FieldId) : QString());
+}
+
+void TFieldText::Bind(const QString& Name, const QString& Value)
+{
+  TFeldListe* L = Fields();
+  if (!L)
+    return;
+  for (int i = 0; i < L->Names.size(); ++i)
+    if (L->Names[i].compare(Name, Qt::CaseInsensitive) == 0) {
+      FieldId = L->Ids[i];
+      if (L->Values[i].isEmpty())
+        L->Values[i] = Value;
+      return;
+    }
+  L->Add(Name, Value, FieldId);
+}
+
+void TFieldText::ReadData(TEtikettFiler& Filer)
+{
+  TText::ReadData(Filer);
+  FieldId = Filer.ReadString();
+  const QString Name = Filer.ReadString();
+  const QString Value = Filer.ReadString();
+  Bind(Name, Value);
+}
+
+void TFieldText::SaveToStream(QIODevice& Stream)
+{
+  TText::SaveToStream(Stream);
+  UndoWriteString(Stream, FieldId);
+  UndoWriteString(Stream, FieldName());
+  UndoWriteString(Stream, FieldValue());
+}
+
+void TFieldText::LoadFromStream(QIODevice& Stream)
+{
+  TText::LoadFromStream(Stream);
+  FieldId = UndoReadString(Stream);
+  const QString Name = UndoReadString(Stream);
+  const QString Value = UndoReadString(Stream);
+  Bind(Name, Value);
+}
+
+std::unique_ptr<TFigure> TFieldText::Clone() const
+{
+  auto F = std::make_unique<TFieldText>(Child());
+  F->Assign(*this);
+  return F;
+}
+
+void TFieldText::Assign(const TFigure& Source)
+{
+  const TFieldText& S = CheckClass<TFieldText>(Source);
+  TText::Assign(Source);
+  FieldId = S.FieldId;
+}
+
+bool TFieldText::SelectField()
+{
+  // The field dialog belongs to the editor; without it nothing changes.
+  return false;
+}
