@@ -2,6 +2,9 @@
 # Builds and starts the label edition; "./run.sh card" or "./run.sh cd" start the others.
 set -euo pipefail
 cd "$(dirname "$0")"
+# ccache hashes paths below the checkout relative to it, so other checkouts
+# and worktrees of the same sources share compiled objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 case "${1:-label}" in
   label) prog=QUIRALabelSE ;;
   card)  prog=QUIRA_DodaraduzevuSE ;;

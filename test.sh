@@ -2,6 +2,9 @@
 # Builds everything and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
+# ccache hashes paths below the checkout relative to it, so other checkouts
+# and worktrees of the same sources share compiled objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 scripts/ensure-packages.sh
 scripts/configure.sh
 build="${BUILD_DIR:-build}"
