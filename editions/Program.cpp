@@ -1,5 +1,6 @@
 #include "editions/Program.h"
 
+#include "core/Debug.h"
 #include "core/Exception.h"
 #include "core/FloatingPointGuard.h"
 #include "core/Localizer.h"
@@ -16,6 +17,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   // Settings and per-user folders belong to the edition.
   SetProductRootKey(Edition.ProductRootKey);
   ResetFloatingPoint();
+  GetDebug(); // the trace starts before everything else
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
   platform::InstallQtServices();
@@ -34,5 +36,6 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   } catch (const Exception& e) {
     qCritical().noquote() << e.Message();
   }
+  FreeDebug();
   return result;
 }
