@@ -363,6 +363,9 @@ TEST_F(DocFile, EveryKindSavedLoadedAndSavedToTheSameBytes)
   TestDocumentWindow W;
   BuildEveryKind(W);
   const QByteArray First = SaveBytes(W, "First.lzq");
+  // Kept for a look (and as a fuzzing seed).
+  QFile::remove(QStringLiteral(QUIRA_TEST_OUT "/docfile_every_kind.lzq"));
+  QFile::copy(Path("First.lzq"), QStringLiteral(QUIRA_TEST_OUT "/docfile_every_kind.lzq"));
   TestDocumentWindow Back;
   ASSERT_TRUE(Load(Back, First).isEmpty());
   ASSERT_EQ(Back.DesignCount(), 2);
@@ -439,7 +442,9 @@ TEST_F(DocFile, OldLayoutFileWrittenByHand)
   R.Byte(0);
 
   TestDocumentWindow W;
-  ASSERT_TRUE(Load(W, R.B).isEmpty()) << Fakes.Messages->Texts().join("|").toStdString();
+  ASSERT_TRUE(Load(W, R.B, QStringLiteral("Alt.lzq")).isEmpty()) << Fakes.Messages->Texts().join("|").toStdString();
+  QFile::remove(QStringLiteral(QUIRA_TEST_OUT "/docfile_old_layout.lzq"));
+  QFile::copy(Path("Alt.lzq"), QStringLiteral(QUIRA_TEST_OUT "/docfile_old_layout.lzq"));
   EXPECT_EQ(W.Captions[0], QStringLiteral("Seite 1"));
   EXPECT_EQ(W.Stock.Vorlage, QStringLiteral("KV-7316"));
   EXPECT_TRUE(W.Stock.BogenGedreht);

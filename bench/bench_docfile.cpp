@@ -1,0 +1,105 @@
+// Saving and loading a document of 10,000 figures (a quarter each of lines,
+// filled rectangles, ellipses and rich texts) in two designs; bytes per
+// second are those of the file.
+#include "tests/document/DocFileWindow.h"
+
+#include "core/FillData.h"
+#include "core/StreamHelp.h"
+#include "document/Ellipse.h"
+#include "document/EtikettFiler.h"
+#include "document/Linie.h"
+#include "document/RTFText.h"
+#include "document/Rechteck.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int FigureCount = 10000;
+
+void Fill(TestDocumentWindow& W)
+{
+  W.AddDesignTab();
+  TRTFText Prototype(&W.Ctx);
+  Prototype.TextProperties = {QStringLiteral("Arial"), 10, 1, clNavy};
+  Prototype.SetPlainText(QStringLiteral("Artikel 0815 \u2013 1 kg"));
+  for (int i = 0; i < FigureCount; ++i) {
+    std::unique_ptr<TFigure> F;
+    switch (i % 4) {
+    case 0:
+      F = std::make_unique<TLinie>(&W.Ctx);
+      break;
+    case 1: {
+      auto R = std::make_unique<TRechteck>(&W.Ctx);
+      R->SetFillColor(clYellow);
+      F = std::move(R);
+      break;
+    }
+    case 2:
+      F = std::make_unique<TEllipse>(&W.Ctx);
+      break;
+    default:
+      F = Prototype.Clone();
+      break;
+    }
+    F->SetCenterX(5 + (i % 60));
+    F->SetCenterY(5 + (i / 60) % 30);
+    F->SetWidth(10);
+    F->SetHeight(5);
+    W.Design(i % 2).AddFigure(std::move(F), false);
+  }
+}
+
+void BM_SaveDocument(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  TestDocumentWindow W;
+  Fill(W);
+  const QString Path = Dir.filePath(QStringLiteral("Bench.lzq"));
+  qint64 Size = 0;
+  for (auto _ : State) {
+    TEtikettFiler F(W);
+    F.Save(Path);
+    Size = QFileInfo(Path).size();
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDocument(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("Bench.lzq"));
+  {
+    TestDocumentWindow W;
+    Fill(W);
+    TEtikettFiler F(W);
+    F.Save(Path);
+  }
+  const qint64 Size = QFileInfo(Path).size();
+  for (auto _ : State) {
+    TestDocumentWindow W;
+    TEtikettFiler F(W);
+    F.Load(Path);
+    benchmark::DoNotOptimize(W.Design(0).GetFigureCount());
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
