@@ -89,6 +89,12 @@ TEST(FileUtils, MakeTempFileNameTakesTheFirstFreeNumber)
     QFile::remove(m);
 }
 
+TEST(FileUtils, OrdinaryFoldersAreNoCD)
+{
+  EXPECT_FALSE(IsOnCDROMDrive(TempFolder() + QStringLiteral("x.txt")));
+  EXPECT_FALSE(IsOnCDROMDrive(QStringLiteral("/no/such/folder/x.txt")));
+}
+
 // Registration runs against a throw-away home; the real one is never touched.
 class DocumentTypeTest : public ::testing::Test
 {
