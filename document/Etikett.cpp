@@ -51,7 +51,10 @@ QString CommaText(const QStringList& Items)
 QStringList SplitCommaText(const QString& Text)
 {
   QStringList Items;
-  const int N = static_cast<int>(Text.size());
+  // The text ends at a zero character, as an 8-bit string does; going on
+  // would meet a character that neither ends an item nor belongs to one.
+  const qsizetype Zero = Text.indexOf(QChar(u'\0'));
+  const int N = static_cast<int>(Zero >= 0 ? Zero : Text.size());
   int P = 0;
   auto Blank = [&](int I) { return I < N && Text[I].unicode() >= 1 && Text[I].unicode() <= ' '; };
   while (Blank(P))

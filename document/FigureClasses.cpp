@@ -5,6 +5,7 @@
 #include "document/Linie.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
+#include "document/RotateText.h"
 #include "document/Text.h"
 
 namespace {
@@ -31,6 +32,8 @@ void RegisterBuiltinFigureClasses()
   TFigureClass text = Entry<TText>(7, "TText");
   text.Convert = ConvertLegacyText;
   RegisterFigureClass(text);
+  // Kept as read until the arc-text figure takes circle texts over.
+  RegisterFigureClass(Entry<TRotateText>(10, "TRotateText"));
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
 }

@@ -462,6 +462,15 @@ TEST_F(DocFile, OldLayoutFileWrittenByHand)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// Files the fuzzer found: each loads or fails with a message, quickly.
+TEST_F(DocFile, DamagedFilesFinish)
+{
+  for (const char* Name : {"zero_in_template.lzq"}) {
+    TestDocumentWindow W;
+    Load(W, ReadFile(QStringLiteral(QUIRA_TEST_DATA "/docfile/") + QLatin1String(Name)));
+  }
+}
+
 // A figure whose record cannot be written, for failed saves.
 class BrokenFigure : public TRechteck
 {

@@ -1,0 +1,127 @@
+#include "document/RotateText.h"
+
+#include "core/ScaleCanvas.h"
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/UndoStream.h"
+#include "platform/Canvas.h"
+
+#include <cmath>
+#include <numbers>
+
+TRotateText::TRotateText(TDocumentContext* Child) : TText(Child)
+{
+  Kind = fkRotateText;
+}
+
+TRotateText::~TRotateText() = default;
+
+void TRotateText::CreateTracker()
+{
+  TText::CreateTracker();
+  static_cast<TRectTracker&>(*FTracker).HandleFlags = thCorners | thRotation;
+}
+
+// The box of a circle text is square.
+void TRotateText::SetDeviceRect(int X1, int Y1, int X2, int Y2)
+{
+  TText::SetDeviceRect(X1, Y1, X2, Y2);
+  if (Width >= Height)
+    SetWidth(Height);
+  else
+    SetHeight(Width);
+}
+
+// The window shows the box as a dotted guide. The text along the circle
+// needs the arc-text drawer, which older documents' circle texts are handed
+// to once it exists; until then the text is kept and written back unchanged.
+void TRotateText::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(s, pts, bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  platform::Canvas& C = *s.Canvas;
+  C.GetPen() = platform::Pen{clSilver, 1, platform::PenStyle::Dot};
+  C.GetBrush().Style = platform::BrushStyle::Clear;
+  C.Polyline(pts);
+  C.GetPen() = platform::Pen{clBlack, 1, platform::PenStyle::Solid};
+  DrawText = Text;
+}
+
+void TRotateText::PaintTo(TScaleCanvas&) {}
+
+void TRotateText::PaintClipped(TScaleCanvas&) {}
+
+bool TRotateText::HitTest(const TPoint& P)
+{
+  if (ArcBox.Outer <= 0)
+    return TRechteck::HitTest(P);
+  TScaleCanvas& s = GetScaler();
+  const double DX = P.X - s.XToDevice(float(CenterX)), DY = P.Y - s.YToDevice(float(CenterY));
+  const double D = std::hypot(DX, DY);
+  if (D < ArcBox.Inner - 2 || D > ArcBox.Outer + 2)
+    return false;
+  const double Tau = 2 * std::numbers::pi;
+  double Dir = std::atan2(DY, DX);
+  if (Dir < 0)
+    Dir += Tau;
+  double Start = Style == 1 ? ArcBox.End : ArcBox.Start;
+  if (Start < 0)
+    Start += Tau;
+  auto Inside = [&](double A) { return A > Start && A < Start + ArcBox.Length; };
+  return Inside(Dir) || Inside(Dir + Tau);
+}
+
+void TRotateText::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(10);
+  WriteData(Filer);
+}
+
+void TRotateText::WriteData(TEtikettFiler& Filer)
+{
+  TText::WriteData(Filer);
+  Filer.WriteInteger(Style);
+  Filer.WriteDouble(Kerning);
+}
+
+void TRotateText::ReadData(TEtikettFiler& Filer)
+{
+  TText::ReadData(Filer);
+  Style = uint8_t(Filer.ReadInteger());
+  Kerning = Filer.ReadDouble();
+  Recalc();
+}
+
+void TRotateText::SaveToStream(QIODevice& Stream)
+{
+  TText::SaveToStream(Stream);
+  UndoWriteInteger(Stream, Style);
+  UndoWriteDouble(Stream, Kerning);
+}
+
+void TRotateText::LoadFromStream(QIODevice& Stream)
+{
+  TText::LoadFromStream(Stream);
+  Style = uint8_t(UndoReadInteger(Stream));
+  Kerning = UndoReadDouble(Stream);
+  Recalc();
+}
+
+std::unique_ptr<TFigure> TRotateText::Clone() const
+{
+  auto F = std::make_unique<TRotateText>(Child());
+  F->Assign(*this);
+  return F;
+}
+
+void TRotateText::Assign(const TFigure& Source)
+{
+  const TRotateText& S = CheckClass<TRotateText>(Source);
+  TText::Assign(Source);
+  Style = S.Style;
+  Kerning = S.Kerning;
+}

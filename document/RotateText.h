@@ -1,0 +1,44 @@
+#pragma once
+
+#include "document/Text.h"
+
+// The older text along a circle: a plain text set on the outside (style 0)
+// or the inside (style 1) of the circle in the square of its box. Read from
+// older documents and written back as it was read.
+class TRotateText : public TText
+{
+public:
+  explicit TRotateText(TDocumentContext* Child);
+  ~TRotateText() override;
+
+  QString ClassName() const override { return QStringLiteral("TRotateText"); }
+
+  void SetDeviceRect(int X1, int Y1, int X2, int Y2) override;
+  void Paint() override;
+  void PaintTo(TScaleCanvas& Canvas) override;
+  void PaintClipped(TScaleCanvas& Canvas) override;
+  bool HitTest(const TPoint& P) override;
+  void SaveToFiler(TEtikettFiler& Filer) override;
+  void WriteData(TEtikettFiler& Filer) override;
+  void ReadData(TEtikettFiler& Filer) override;
+  void SaveToStream(QIODevice& Stream) override;
+  void LoadFromStream(QIODevice& Stream) override;
+  std::unique_ptr<TFigure> Clone() const override;
+  void Assign(const TFigure& Source) override;
+
+  // What the circle drawer reported at the last window paint: the text
+  // band's radii in pixels, its end angles and angular length in radians.
+  struct TArcBox
+  {
+    int Inner = 0;
+    int Outer = 0;
+    double Start = 0;
+    double End = 0;
+    double Length = 0;
+  } ArcBox;
+  uint8_t Style = 0;
+  double Kerning = 1.2;
+
+protected:
+  void CreateTracker() override;
+};
