@@ -41,6 +41,8 @@ public:
   virtual TRect PaintRect() = 0;
   // Set by the label printer while a data-record label is painted.
   virtual bool DataPrinting() { return false; }
+  // The main window's "show field names" item is checked.
+  virtual bool ShowFieldNames() { return false; }
   // Whether the sheet has clip regions (the clip-ring command is offered)
   // and whether clipping to them is switched on.
   virtual bool ClipRingVisible() = 0;

@@ -1,10 +1,12 @@
 #include "document/FieldText.h"
 
+#include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/FeldListe.h"
+#include "document/FigureDialogs.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
@@ -41,6 +43,21 @@ void TFieldText::Paint()
   GetCorners(s, pts, bounds);
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
+  // The field's name as a label, away from the corner where the value starts.
+  if (Child() && Child()->ShowFieldNames()) {
+    platform::Canvas& C = *s.Canvas;
+    platform::Font F;
+    F.SetName(QStringLiteral("Arial"));
+    F.SetColor(0xFF8080);
+    F.SetPixelsPerInch(96);
+    F.SetSize(int(Round(double(s.Zoom) * 8)));
+    C.SetFont(F);
+    C.GetBrush().Style = platform::BrushStyle::Clear;
+    SelectClipRing();
+    const int Flags = (VAlign != 0 ? wtTop : wtBottom) | (HAlign != 0 ? wtLeft : wtRight);
+    TWrapTextBox Box;
+    DrawWrappedText(C, FieldName().left(255), DeviceBox(s), Angle, Flags, Box);
+  }
   Text = FieldValue();
   ClipRingSuppressed = true;
   try {
@@ -151,6 +168,24 @@ void TFieldText::Assign(const TFigure& Source)
 
 bool TFieldText::SelectField()
 {
-  // The field dialog belongs to the editor; without it nothing changes.
-  return false;
+  TEinzelEtikett* D = Child() ? Child()->ActiveDesign() : nullptr;
+  if (!D)
+    return false;
+  TFeldListe& L = D->FeldListe;
+  QString Name, Value;
+  if (const int i = L.Ids.indexOf(FieldId); i >= 0) {
+    Name = L.Names[i];
+    Value = L.Values[i];
+  }
+  if (!FigureDialogs().ExecuteFieldSelectDlg(L, Name, Value))
+    return false;
+  const int I = L.Names.indexOf(Name);
+  if (I < 0)
+    return true;
+  FieldId = L.Ids[I];
+  if (Value != L.Values[I]) {
+    L.Values[I] = Value;
+    D->InvalidateFieldTexts(FieldId);
+  }
+  return true;
 }

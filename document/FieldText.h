@@ -6,7 +6,7 @@ class TFeldListe;
 
 // A plain text bound to a variable field of its design: it shows the
 // field's value, and on a print job the value in the design being printed.
-class TFieldText : public TText
+class TFieldText : public TText, public TFieldTextFigure
 {
 public:
   explicit TFieldText(TDocumentContext* Child);
@@ -26,7 +26,9 @@ public:
   void Assign(const TFigure& Source) override;
 
   // The field dialog; true on OK.
-  bool SelectField();
+  bool SelectField() override;
+  QString GetFieldId() const override { return FieldId; }
+  void SetFieldId(const QString& Id) override { FieldId = Id; }
 
   QString FieldId = QStringLiteral("100001");
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 struct TRTFTextDlgProperties;
+class TFeldListe;
+class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
 struct TPositionDlgValues
@@ -28,6 +30,12 @@ public:
   virtual bool ExecutePositionDlg(TPositionDlgValues& V) = 0;
   // The rich-text dialog "Text bearbeiten"; true on OK with P changed.
   virtual bool ExecuteRTFTextDlg(TRTFTextDlgProperties& /*P*/) { return false; }
+  // "Feld auswählen": the list's fields with Name selected (when it is one
+  // of them) and Value shown; on OK the chosen name and the edited value.
+  virtual bool ExecuteFieldSelectDlg(const TFeldListe& /*List*/, QString& /*Name*/, QString& /*Value*/)
+  {
+    return false;
+  }
 };
 
 TFigureDialogs& FigureDialogs();

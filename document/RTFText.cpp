@@ -509,3 +509,14 @@ void TRTFText::Assign(const TFigure& Source)
   FrameStyle = S.FrameStyle;
   CornerRadius = S.CornerRadius;
 }
+
+void TRTFText::GetToolbarStyle(TToolbarTextStyle& Style)
+{
+  Style.FontName = TextProperties.FontName;
+  Style.FontSize = QString::number(TextProperties.FontSize);
+  Style.Bold = TextProperties.FontStyle & RichEdit::Bold;
+  Style.Italic = TextProperties.FontStyle & RichEdit::Italic;
+  Style.Underline = TextProperties.FontStyle & RichEdit::Underline;
+  Style.HAlign = HAlign;
+  Style.VAlign = VAlign;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EinzelEtikettHost.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasObjects.h"
 
@@ -49,7 +50,7 @@ struct TRTFTextDlgProperties
 // text is kept as an RTF string and drawn by two drawers: one as stored and
 // one with the merge fields replaced by a data record. Formatting changes go
 // through a hidden editing control that rewrites the RTF.
-class TRTFText : public TRechteck
+class TRTFText : public TRechteck, public TTextEditable, public TToolbarStyleSource
 {
 public:
   enum TFrameStyle : uint8_t { fsPlain = 0, fsChamfered = 1, fsRounded = 2 };
@@ -108,6 +109,8 @@ public:
   void SetTextWithFont(const QString& Text, const platform::Font& Font);
   // The text dialog; true on OK.
   bool EditText();
+  bool EditText(TEinzelEtikettHost&) override { return EditText(); }
+  void GetToolbarStyle(TToolbarTextStyle& Style) override;
 
   // The text box: the figure's box less the margins.
   float BoxCenterX() const { return float(CenterX + (MarginLeft - MarginRight) / 2); }

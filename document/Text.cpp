@@ -270,6 +270,27 @@ void TText::Assign(const TFigure& Source)
   Text = S.Text;
 }
 
+bool TText::EditText(TEinzelEtikettHost& Host)
+{
+  QString S = Text;
+  if (!Host.ExecuteTextInputDlg(S))
+    return false;
+  Text = S;
+  Invalidate();
+  return true;
+}
+
+void TText::GetToolbarStyle(TToolbarTextStyle& Style)
+{
+  Style.FontName = Font.Name();
+  Style.FontSize = QString::number(Font.Size());
+  Style.Bold = Font.Style() & platform::fsBold;
+  Style.Italic = Font.Style() & platform::fsItalic;
+  Style.Underline = Font.Style() & platform::fsUnderline;
+  Style.HAlign = HAlign;
+  Style.VAlign = VAlign;
+}
+
 std::unique_ptr<TFigure> ConvertLegacyText(std::unique_ptr<TFigure> Read, TDocumentContext* Child)
 {
   if (!Read || Read->Kind != fkText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextLayout.h"
+#include "document/EinzelEtikettHost.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasObjects.h"
 
@@ -9,7 +10,7 @@
 // The plain text figure of older documents: one string in one font,
 // word-wrapped into its turned box. Documents read replace it by a
 // rich-text figure; the field text keeps its drawing.
-class TText : public TRechteck
+class TText : public TRechteck, public TTextEditable, public TToolbarStyleSource
 {
 public:
   explicit TText(TDocumentContext* Child);
@@ -36,6 +37,10 @@ public:
   void LoadFromStream(QIODevice& Stream) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
+
+  // The host's text input dialog on the plain text.
+  bool EditText(TEinzelEtikettHost& Host) override;
+  void GetToolbarStyle(TToolbarTextStyle& Style) override;
 
   // DrawWrappedText's alignment bits of HAlign and VAlign.
   int WrapFlags() const;

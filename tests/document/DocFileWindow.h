@@ -35,7 +35,9 @@ public:
 
   TDocumentContext* Context() override { return &Ctx; }
   TEtikett& Etikett() override { return Stock; }
-  TDocumentDataConnection& DataConnection() override { return Data; }
+  // Another data connection in place of the placeholder (not owned).
+  TDocumentDataConnection* Connection = nullptr;
+  TDocumentDataConnection& DataConnection() override { return Connection ? *Connection : Data; }
   int DesignCount() override { return int(Designs.size()); }
   TEinzelEtikett& Design(int Index) override { return *Designs.at(size_t(Index)); }
   QString DesignCaption(int Index) override { return Captions.at(Index); }

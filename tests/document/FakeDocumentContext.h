@@ -44,6 +44,8 @@ public:
   void SetModified(bool Value) override { Modified = Value; }
   TRect PaintRect() override { return PaintRectValue; }
   bool DataPrinting() override { return DataPrintingValue; }
+  bool ShowFieldNamesValue = false;
+  bool ShowFieldNames() override { return ShowFieldNamesValue; }
   bool ClipRingVisible() override { return RingVisible; }
   bool ClipRingOn() override { return RingOn; }
   const std::vector<platform::Region>& ClipRegions() override { return Regions; }

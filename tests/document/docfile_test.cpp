@@ -358,6 +358,31 @@ void BuildEveryKind(TestDocumentWindow& W)
   W.SetActiveDesign(0);
 }
 
+// A data connection whose data source has gone away.
+class LostDataSource : public TDataSourcePlaceholder
+{
+public:
+  void Reopen() override { throw Exception(QStringLiteral("Datei kunden.dbf nicht gefunden")); }
+};
+
+TEST_F(DocFile, DataSourceThatCannotBeOpenedIsReportedAndLoadingGoesOn)
+{
+  TestDocumentWindow W;
+  W.Data.Present = true;
+  W.Data.Definition = "kunden.dbf";
+  BuildEveryKind(W);
+  const QByteArray B = SaveBytes(W);
+  TestDocumentWindow Back;
+  LostDataSource Lost;
+  Back.Connection = &Lost;
+  ASSERT_TRUE(Load(Back, B).isEmpty());
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) +
+                                               QStringLiteral("\r\n\r\nDatei kunden.dbf nicht gefunden"));
+  EXPECT_EQ(Back.DesignCount(), 2);
+  EXPECT_EQ(Lost.Definition, QByteArray("kunden.dbf"));
+}
+
 TEST_F(DocFile, EveryKindSavedLoadedAndSavedToTheSameBytes)
 {
   TestDocumentWindow W;

@@ -7,6 +7,7 @@
 #include "core/StreamHelp.h"
 #include "document/EtikettFiler.h"
 #include "document/FieldText.h"
+#include "document/FigureDialogs.h"
 #include "document/FigureRegistry.h"
 #include "document/RotateText.h"
 #include "document/Text.h"
@@ -254,6 +255,82 @@ TEST(TextFigures, CircleTextKeptAsRead)
   T->SaveToFiler(W);
   EXPECT_EQ(Out.Bytes(), R.B);
   EXPECT_EQ(static_cast<TRectTracker&>(T->Tracker()).HandleFlags, thCorners | thRotation);
+}
+
+} // namespace
+
+namespace {
+
+class FakeFieldDialog : public TFigureDialogs
+{
+public:
+  bool Ok = true;
+  QString ShownName, ShownValue, Choose, Enter;
+  bool ExecutePositionDlg(TPositionDlgValues&) override { return false; }
+  bool ExecuteFieldSelectDlg(const TFeldListe&, QString& Name, QString& Value) override
+  {
+    ShownName = Name;
+    ShownValue = Value;
+    if (!Ok)
+      return false;
+    Name = Choose;
+    Value = Enter;
+    return true;
+  }
+};
+
+TEST_F(FieldTexts, SelectFieldRebindsAndSetsTheValue)
+{
+  TFeldListe& L = W.Design(0).FeldListe;
+  auto* D = new FakeFieldDialog;
+  SetFigureDialogs(std::unique_ptr<TFigureDialogs>(D));
+  W.Design(0).AddFigure(std::make_unique<TFieldText>(&W.Ctx), false);
+  TFieldText& T = static_cast<TFieldText&>(*W.Design(0).GetFigure(0));
+  T.FieldId = L.Ids[0];
+  L.Values[0] = QStringLiteral("alt");
+  D->Ok = false;
+  EXPECT_FALSE(T.SelectField());
+  EXPECT_EQ(D->ShownName, L.Names[0]);
+  EXPECT_EQ(D->ShownValue, QStringLiteral("alt"));
+  D->Ok = true;
+  D->Choose = L.Names[2];
+  D->Enter = QStringLiteral("neu");
+  EXPECT_TRUE(T.SelectField());
+  EXPECT_EQ(T.FieldId, L.Ids[2]);
+  EXPECT_EQ(L.Values[2], QStringLiteral("neu"));
+  EXPECT_TRUE(W.Design(0).Modified);
+  // A name that is not in the list changes nothing.
+  D->Choose = QStringLiteral("gibt es nicht");
+  EXPECT_TRUE(T.SelectField());
+  EXPECT_EQ(T.FieldId, L.Ids[2]);
+  SetFigureDialogs(nullptr);
+}
+
+TEST_F(FieldTexts, NameLabelOnlyWhenAsked)
+{
+  TFeldListe& L = W.Design(0).FeldListe;
+  TFieldText T(&W.Ctx);
+  T.FieldId = L.Ids[0];
+  T.SetCenterX(30);
+  T.SetCenterY(20);
+  T.SetWidth(40);
+  T.SetHeight(20);
+  L.Values[0].clear();
+  auto Label = [&] {
+    W.Ctx.Scaler.GetBrush().Color = clWhite;
+    W.Ctx.Scaler.GetBrush().Style = platform::BrushStyle::Solid;
+    W.Ctx.Scaler.Canvas->FillRect(TRect(0, 0, 1000, 1300));
+    T.Paint();
+    const QImage& Img = W.Ctx.Scaler.Bitmap->Image();
+    int N = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x)
+        N += Img.pixelColor(x, y).blue() > Img.pixelColor(x, y).red() + 50;
+    return N;
+  };
+  EXPECT_EQ(Label(), 0);
+  W.Ctx.ShowFieldNamesValue = true;
+  EXPECT_GT(Label(), 10);
 }
 
 } // namespace
