@@ -14,6 +14,7 @@
 #include "document/UndoStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 bool ClipRingSuppressed = false;
@@ -23,7 +24,12 @@ bool RectsMeet(const TRect& A, const TRect& B)
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
-TRect GrowRect(const TRect& R, int D) { return TRect(R.Left - D, R.Top - D, R.Right + D, R.Bottom + D); }
+// Saturating: a damaged figure far off the page must not overflow.
+TRect GrowRect(const TRect& R, int D)
+{
+  auto Add = [](int V, long long By) { return int(std::clamp<long long>(V + By, INT_MIN, INT_MAX)); };
+  return TRect(Add(R.Left, -D), Add(R.Top, -D), Add(R.Right, D), Add(R.Bottom, D));
+}
 
 TFigure::TFigure(TDocumentContext* Child) : FChild(Child) { ClipRingSuppressed = false; }
 

@@ -78,12 +78,13 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
     const int T = Canvas.YToDevice(float(CenterY - Height / 2));
     const int R = Canvas.XToDevice(float(CenterX + Width / 2));
     const int B = Canvas.YToDevice(float(CenterY + Height / 2));
-    int c = Canvas.MMToPixels(CornerRadius);
-    c = std::min(c, (R - L) / 2);
-    c = std::min(c, (B - T) / 2);
-    c = std::max(c, 0);
+    // In 64 bits: a damaged figure may lie anywhere.
+    long long c = Canvas.MMToPixels(CornerRadius);
+    c = std::min(c, ((long long)R - L) / 2);
+    c = std::min(c, ((long long)B - T) / 2);
+    c = std::max(c, 0LL);
     TFloatKontur K(float(Canvas.XToDevice(float(CenterX))), float(Canvas.YToDevice(float(CenterY))),
-                   float(R - L) / 2, float(B - T) / 2);
+                   float((double(R) - L) / 2), float((double(B) - T) / 2));
     const float l = float(L), t = float(T), r = float(R), b = float(B), cf = float(c);
     switch (FrameStyle) {
     case fsPlain:
@@ -195,10 +196,9 @@ void TRTFText::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
   TRechteck::GetDeviceRect(Scaler, R);
   TRect T;
   FDrawer->GetRotatedBounds(Scaler, T, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle));
-  R.Left = std::min(R.Left, T.Left) - 5;
-  R.Top = std::min(R.Top, T.Top) - 5;
-  R.Right = std::max(R.Right, T.Right) + 5;
-  R.Bottom = std::max(R.Bottom, T.Bottom) + 5;
+  R = GrowRect(TRect(std::min(R.Left, T.Left), std::min(R.Top, T.Top), std::max(R.Right, T.Right),
+                     std::max(R.Bottom, T.Bottom)),
+               5);
 }
 
 bool TRTFText::HitTest(const TPoint& P)
@@ -210,7 +210,8 @@ bool TRTFText::HitTest(const TPoint& P)
   TPoint q;
   Transform->InverseTransformPoint(P, q);
   Transform->SetOrigin(CenterX, CenterY);
-  const int L = s.XToDevice(CenterX - Width / 2) - 1, T = s.YToDevice(CenterY - Height / 2) - 1;
+  const TRect Box = GrowRect(TRect(s.XToDevice(CenterX - Width / 2), s.YToDevice(CenterY - Height / 2), 0, 0), 1);
+  const int L = Box.Left, T = Box.Top;
   const int R = s.XToDevice(CenterX + Width / 2), B = s.YToDevice(CenterY + Height / 2);
   if (PointNearSegment(q, TPoint(L, T), TPoint(R, T), 5) || PointNearSegment(q, TPoint(R, T), TPoint(R, B), 5) ||
       PointNearSegment(q, TPoint(L, B), TPoint(R, B), 5) || PointNearSegment(q, TPoint(L, T), TPoint(L, B), 5))
