@@ -94,8 +94,7 @@ void TText::PaintTo(TScaleCanvas& Canvas)
   if (!InPrintClipRing(Canvas))
     return;
   DrawText = Text;
-  Canvas.GetFont().Assign(Font);
-  Canvas.FontChanged();
+  Canvas.SetFont(Font);
   TWrapTextBox Box;
   Canvas.GetBrush().Style = platform::BrushStyle::Clear;
   DrawWrappedText(*Canvas.Canvas, DrawText, DeviceBox(Canvas), Angle, WrapFlags(), Box);
