@@ -191,6 +191,37 @@ void PainterCanvas::PaintPolyline(const QPolygon& Points)
   if (!FPainter || GetROP2() == R2_NOP)
     return;
   Prepare(true, false, false);
+  const bool Raster = FTechnology != DT_RASPRINTER && FTechnology != DT_METAFILE;
+  const Pen& P = GetPen();
+  if (Raster && P.Width <= 1 && P.Style == PenStyle::Solid && Points.size() >= 2) {
+    // Qt leaves out the right or lower end of a thin line whichever way it
+    // runs; a device context leaves out the last point drawn. So draw both
+    // ends and stop one step short of the final point ourselves.
+    QPolygon Line = Points;
+    while (Line.size() >= 2 && Line.back() == Line[Line.size() - 2])
+      Line.removeLast(); // a zero-length last segment draws nothing
+    if (Line.size() < 2)
+      return;
+    const QPoint A = Line[Line.size() - 2];
+    const QPoint B = Line.back();
+    const int Dx = B.x() - A.x();
+    const int Dy = B.y() - A.y();
+    if (std::abs(Dx) >= std::abs(Dy)) {
+      const int X = B.x() - (Dx > 0 ? 1 : -1);
+      Line.back() = QPoint(X, A.y() + static_cast<int>(std::lround(double(X - A.x()) * Dy / Dx)));
+    } else {
+      const int Y = B.y() - (Dy > 0 ? 1 : -1);
+      Line.back() = QPoint(A.x() + static_cast<int>(std::lround(double(Y - A.y()) * Dx / Dy)), Y);
+    }
+    QPen Q = FPainter->pen();
+    Q.setCapStyle(Qt::SquareCap);
+    FPainter->setPen(Q);
+    if (Line.size() == 2 && Line[0] == Line[1])
+      FPainter->drawPoint(Line[0]);
+    else
+      FPainter->drawPolyline(Line);
+    return;
+  }
   FPainter->drawPolyline(Points);
 }
 

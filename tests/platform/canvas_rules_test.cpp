@@ -35,6 +35,33 @@ TEST_F(CanvasRules, LinesStopShortOfTheirLastPixel)
   EXPECT_EQ(PixelAt(Img, 12, 2), clBlack); // the corner is drawn
 }
 
+TEST_F(CanvasRules, LinesLeaveOutTheirEndWhicheverWayTheyRun)
+{
+  struct Case
+  {
+    TPoint From, To;
+    TPoint Drawn, Missing; // the first pixel and the left-out end
+    int Pixels;
+  };
+  const Case Cases[] = {
+    {{1, 6}, {8, 6}, {1, 6}, {8, 6}, 7}, {{8, 6}, {1, 6}, {8, 6}, {1, 6}, 7},
+    {{6, 1}, {6, 8}, {6, 1}, {6, 8}, 7}, {{6, 8}, {6, 1}, {6, 8}, {6, 1}, 7},
+    {{8, 4}, {1, 1}, {8, 4}, {1, 1}, 7}, {{3, 3}, {4, 3}, {3, 3}, {4, 3}, 1},
+    {{3, 3}, {3, 3}, {3, 3}, {3, 3}, 0},
+  };
+  for (const Case& K : Cases) {
+    C.SetSize(12, 12);
+    C.MoveTo(K.From.X, K.From.Y);
+    C.LineTo(K.To.X, K.To.Y);
+    const QImage Img = Shot();
+    SCOPED_TRACE(testing::Message() << K.From.X << "," << K.From.Y << " -> " << K.To.X << "," << K.To.Y);
+    EXPECT_EQ(CountColour(Img, clBlack), K.Pixels);
+    if (K.Pixels > 0)
+      EXPECT_EQ(PixelAt(Img, K.Drawn.X, K.Drawn.Y), clBlack);
+    EXPECT_EQ(PixelAt(Img, K.Missing.X, K.Missing.Y), clWhite);
+  }
+}
+
 TEST_F(CanvasRules, PenWidthZeroAndOneAreOnePixel)
 {
   for (int W : {0, 1}) {
