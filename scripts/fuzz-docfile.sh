@@ -23,7 +23,11 @@ cmake --build "$build" --target fuzz_docfile
 corpus="$out/corpus-fuzz_docfile"
 mkdir -p "$corpus"
 cp -n "$here"/tests/data/docfile/*.lzq "$corpus"/ 2>/dev/null || true
+# The font caches of Qt and of the font service live to the end of the
+# process on purpose; their blocks are no leak of the reader.
+supp="$out/lsan-docfile.supp"
+printf 'leak:libQt6Gui\nleak:libfontconfig\nleak:libfreetype\n' > "$supp"
 echo "Running fuzz_docfile for $seconds s"
-(cd "$out" && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
+(cd "$out" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$supp" QT_QPA_PLATFORM=offscreen \
    "$build/bench/fuzz_docfile" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
    -max_len=65536 -print_final_stats=1 "$corpus")
