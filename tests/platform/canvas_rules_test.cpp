@@ -56,8 +56,9 @@ TEST_F(CanvasRules, LinesLeaveOutTheirEndWhicheverWayTheyRun)
     const QImage Img = Shot();
     SCOPED_TRACE(testing::Message() << K.From.X << "," << K.From.Y << " -> " << K.To.X << "," << K.To.Y);
     EXPECT_EQ(CountColour(Img, clBlack), K.Pixels);
-    if (K.Pixels > 0)
+    if (K.Pixels > 0) {
       EXPECT_EQ(PixelAt(Img, K.Drawn.X, K.Drawn.Y), clBlack);
+    }
     EXPECT_EQ(PixelAt(Img, K.Missing.X, K.Missing.Y), clWhite);
   }
 }
