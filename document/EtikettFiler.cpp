@@ -155,31 +155,12 @@ double TEtikettFiler::ReadDouble()
 
 void TEtikettFiler::WriteString(const QString& Value)
 {
-  WriteTag(ftString);
-  const QByteArray b = UnicodeToAnsi(Value);
-  const int32_t le = qToLittleEndian(static_cast<int32_t>(b.size()));
-  WriteRaw(&le, 4);
-  WriteRaw(b.constData(), b.size());
+  WriteAnsiString(UnicodeToAnsi(Value));
 }
 
 QString TEtikettFiler::ReadString()
 {
-  ExpectTag(ftString, "no String found");
-  qint64 n;
-  if (OldLayout) {
-    n = ReadByte();
-  } else {
-    int32_t v = 0;
-    ReadRaw(&v, 4);
-    n = qFromLittleEndian(v);
-  }
-  if (n <= 0)
-    return QString();
-  if (n > MaxStringLength || n > StreamBytesLeft(Stream()))
-    Damaged();
-  QByteArray b(n, Qt::Uninitialized);
-  ReadRaw(b.data(), n);
-  return AnsiToUnicode(b);
+  return AnsiToUnicode(ReadAnsiString());
 }
 
 void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
