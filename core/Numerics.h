@@ -11,8 +11,9 @@
 
 // Nearest integer, halves to the even neighbour (the process keeps
 // round-to-nearest; see FloatingPointGuard.h).
-inline int Round(long double X) { return static_cast<int>(std::nearbyintl(X)); }
-inline int64_t Round64(long double X) { return static_cast<int64_t>(std::nearbyintl(X)); }
+// lrint compiles to one instruction, which matters on drawing paths.
+inline int Round(long double X) { return static_cast<int>(__builtin_lrintl(X)); }
+inline int64_t Round64(long double X) { return static_cast<int64_t>(__builtin_llrintl(X)); }
 
 // Toward zero.
 inline int Trunc(long double X) { return static_cast<int>(X); }

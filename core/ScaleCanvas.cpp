@@ -8,10 +8,6 @@
 
 namespace {
 
-// Round's rounding (to nearest, halves to even, in the process's rounding
-// mode) without saving and restoring the exception flags: the conversions
-// below run for every point drawn.
-inline int RoundFast(long double X) { return int(__builtin_lrintl(X)); }
 
 // The turn of RotateFloatVector with its sine and cosine worked out once.
 struct Turn
@@ -122,12 +118,12 @@ void TCustomScaler::Reset(TScaleDevice Device)
 
 int TCustomScaler::XToDevice(float X) const
 {
-  return RoundFast(((long double)X + WorldOffsetX) * ScaleX) - DevOffsetX;
+  return Round(((long double)X + WorldOffsetX) * ScaleX) - DevOffsetX;
 }
 
 int TCustomScaler::YToDevice(float Y) const
 {
-  return RoundFast(((long double)Y + WorldOffsetY) * ScaleY) - DevOffsetY;
+  return Round(((long double)Y + WorldOffsetY) * ScaleY) - DevOffsetY;
 }
 
 TRect TCustomScaler::RectToDevice(float Left, float Top, float Right, float Bottom) const
@@ -135,9 +131,9 @@ TRect TCustomScaler::RectToDevice(float Left, float Top, float Right, float Bott
   return {XToDevice(Left), YToDevice(Top), XToDevice(Right), YToDevice(Bottom)};
 }
 
-int TCustomScaler::MMToPixels(float Length) const { return RoundFast((long double)Length * ScaleY); }
-int TCustomScaler::MMToPixelsX(float Length) const { return RoundFast((long double)Length * ScaleX); }
-int TCustomScaler::MMToPixelsY(float Length) const { return RoundFast((long double)Length * ScaleY); }
+int TCustomScaler::MMToPixels(float Length) const { return Round((long double)Length * ScaleY); }
+int TCustomScaler::MMToPixelsX(float Length) const { return Round((long double)Length * ScaleX); }
+int TCustomScaler::MMToPixelsY(float Length) const { return Round((long double)Length * ScaleY); }
 float TCustomScaler::PixelsToMM(int Px) const { return float(Px / (long double)ScaleY); }
 float TCustomScaler::PixelsToMMF(float Px) const { return float(Px / (long double)ScaleY); }
 
