@@ -1,23 +1,22 @@
 #pragma once
 
-#include "autoshapes/AbstractAutoShape.h"
+#include "autoshapes/FoldedShape.h"
 
 // Scroll: a sheet with a roll at the top right and the bottom left. Handle 0
 // sets the size of the rolls.
-class TPapierrolleShape : public TAbstractAutoShape
+class TPapierrolleShape : public TFoldedShape
 {
   AUTOSHAPE_CLASS(TPapierrolleShape)
   TPapierrolleShape();
 
   void GetBounds(TRect& R) override;
-  void DrawOutline(platform::Canvas& Canvas) override;
-  void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
-  bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
-
-  // Sheet, lower roll, upper roll end, two lines and two curl curves.
-  const TPointArray& Part(int Index) const { return FParts[Index]; }
 
 private:
-  void Recalc();
-  TPointArray FParts[7];
+  // Parts: sheet, lower roll, upper roll end, two lines and two curl curves.
+  void Recalc() override;
+  std::span<const int> OutlineParts() const override
+  {
+    static constexpr int Parts[] = {0, 2, 3, 4, 5, 6};
+    return Parts;
+  }
 };
