@@ -1,5 +1,7 @@
 #include "core/ui/LocalizerForm.h"
 
+#include "core/ui/CommandWrapper.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -46,6 +48,22 @@ QString TLocalizerFormBase::GetFormText(const QString& Key) const
 }
 
 TLocalizerForm::TLocalizerForm(QWidget* Parent) : QDialog(Parent), TLocalizerFormBase(this) {}
+
+bool TLocalizerForm::CloseQuery()
+{
+  bool CanClose = true;
+  if (OnCloseQuery && !RunCommand([&] { OnCloseQuery(this, CanClose); }))
+    CanClose = false;
+  return CanClose;
+}
+
+void TLocalizerForm::done(int Result)
+{
+  // Cancel always closes: nothing of the dialog is taken over then.
+  if (Result != Rejected && !CloseQuery())
+    return;
+  QDialog::done(Result);
+}
 
 void InstallWidgetTextAccess(TLocalizer& L) { L.SetFormTextAccess(std::make_unique<TWidgetTextAccess>()); }
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What every translated window has: a section of its own (its class name;
@@ -49,6 +51,16 @@ class TLocalizerForm : public QDialog, public TLocalizerFormBase
   Q_OBJECT
 public:
   explicit TLocalizerForm(QWidget* Parent = nullptr);
+
+  // Asked before the dialog closes with any result but Rejected. Components
+  // that check their input chain themselves here: each keeps the handler it
+  // found and calls it first. A handler that throws keeps the dialog open
+  // (the message is shown).
+  using TCloseQueryEvent = std::function<void(QObject* Sender, bool& CanClose)>;
+  TCloseQueryEvent OnCloseQuery;
+  bool CloseQuery();
+
+  void done(int Result) override;
 };
 
 // Texts of Qt widgets for the localiser:

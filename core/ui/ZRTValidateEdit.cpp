@@ -1,0 +1,319 @@
+#include "core/ui/ZRTValidateEdit.h"
+
+#include "core/Localizer.h"
+#include "core/NumberEntry.h"
+#include "core/Numerics.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/KeyChar.h"
+#include "core/ui/LocalizerForm.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace {
+
+TValidationMessages& Messages()
+{
+  static TValidationMessages M{QStringLiteral("Falscher Eintrag %s im Feld %s"),
+                               QStringLiteral("Wert muß zwischen %f und %f liegen"),
+                               QStringLiteral("Falscher Buchstabe %s in der Eingabe!")};
+  return M;
+}
+
+// Formats a message text; a broken translation shows the text as it stands.
+QString FormatOr(const QString& Pattern, const QVariantList& Args)
+{
+  try {
+    return Format(Pattern, Args);
+  } catch (const Exception&) {
+    return Pattern;
+  }
+}
+
+} // namespace
+
+const TValidationMessages& ValidationMessages() { return Messages(); }
+
+void SetValidationMessages(const TValidationMessages& M) { Messages() = M; }
+
+void LocalizeValidationMessages()
+{
+  SetValidationMessages({GetLangText(QStringLiteral("IDS_VXFalscherEintrag")),
+                         GetLangText(QStringLiteral("IDS_VXOutOfRange")),
+                         GetLangText(QStringLiteral("IDS_VXFalscherBuchstabe"))});
+}
+
+// --- TZRTValidateEdit
+
+TZRTValidateEdit::TZRTValidateEdit(QWidget* Parent) : QLineEdit(Parent) { HookOwnerForm(); }
+
+void TZRTValidateEdit::SetOnOwnerCloseQuery(TCloseQueryEvent Handler)
+{
+  FOnOwnerCloseQuery = std::move(Handler);
+  if (FOnOwnerCloseQuery)
+    Validate.Include(veOnOwnerCloseQuery);
+  else
+    Validate.Exclude(veOnOwnerCloseQuery);
+}
+
+void TZRTValidateEdit::HookOwnerForm()
+{
+  if (FOwnerForm)
+    return;
+  TLocalizerForm* Form = nullptr;
+  for (QWidget* W = parentWidget(); W && !Form; W = W->parentWidget())
+    Form = qobject_cast<TLocalizerForm*>(W);
+  if (!Form)
+    return;
+  FOwnerForm = Form;
+  // The previous handler travels in the closure, so the chain stays whole
+  // when an edit goes before its dialog.
+  QPointer<TZRTValidateEdit> Self(this);
+  TLocalizerForm::TCloseQueryEvent Previous = Form->OnCloseQuery;
+  Form->OnCloseQuery = [Self, Previous](QObject* Sender, bool& CanClose) {
+    if (Previous)
+      Previous(Sender, CanClose);
+    if (Self)
+      Self->OwnerCloseQuery(Sender, CanClose);
+  };
+}
+
+void TZRTValidateEdit::OwnerCloseQuery(QObject* Sender, bool& CanClose)
+{
+  if (CanClose && Validate.Contains(veOnOwnerCloseQuery)) {
+    QChar Key;
+    CanClose = ValidateInput(Key);
+  }
+  if (FOnOwnerCloseQuery)
+    FOnOwnerCloseQuery(Sender, CanClose);
+}
+
+bool TZRTValidateEdit::ValidateInput(QChar& Key)
+{
+  if (!Key.isNull()) {
+    const QChar Typed = Key;
+    bool Valid = IsValidChar(Key);
+    if (!Valid && Acts()) {
+      if (OnInvalidChar) {
+        OnInvalidChar(this, Key);
+        Valid = IsValidChar(Key);
+      }
+      if (!Valid) {
+        if (InvalidAction.Contains(vaIgnoreChar))
+          Key = QChar();
+        if (InvalidAction.Contains(vaInvalidCharException))
+          throw EValidation(FormatOr(ValidationMessages().FalscherBuchstabe, {QString(Typed)}));
+      }
+    }
+    return Valid;
+  }
+
+  bool Valid = IsValidEntry();
+  if (!Valid && Acts()) {
+    QString Text = text();
+    if (OnInvalidEntry)
+      OnInvalidEntry(this, Text, Valid);
+    if (!Valid) {
+      if (InvalidAction.Contains(vaFocusBack))
+        FocusBack();
+      if (InvalidAction.Contains(vaFocusException))
+        throw EValidation(FormatOr(ValidationMessages().FalscherEintrag, {Text, objectName()}));
+      return false;
+    }
+    setText(Text);
+  }
+
+  Valid = IsInRange();
+  if (!Valid && Acts()) {
+    QString Text = text();
+    if (OnInvalidRange)
+      OnInvalidRange(this, Text, Valid);
+    if (!Valid) {
+      if (InvalidAction.Contains(vaFocusBack))
+        FocusBack();
+      if (InvalidAction.Contains(vaOutOfRangeException)) {
+        QString S;
+        GetRangeMessage(S);
+        throw EValidation(S);
+      }
+      return false;
+    }
+    setText(Text);
+  }
+
+  if (Valid && InvalidAction.Contains(vaNormalize))
+    Normalize();
+  return Valid;
+}
+
+bool TZRTValidateEdit::IsValidEntry()
+{
+  FErrorPos = 0;
+  return true;
+}
+
+bool TZRTValidateEdit::IsValidChar(QChar&)
+{
+  FErrorPos = 0;
+  return true;
+}
+
+bool TZRTValidateEdit::IsInRange()
+{
+  FErrorPos = 0;
+  return true;
+}
+
+void TZRTValidateEdit::Normalize() {}
+
+void TZRTValidateEdit::FocusBack()
+{
+  setFocus(Qt::OtherFocusReason);
+  if (FErrorPos >= 1) {
+    const int Length = int(text().size());
+    setSelection(FErrorPos - 1, Length - FErrorPos + 1);
+  }
+}
+
+void TZRTValidateEdit::GetRangeMessage(QString& S) { S = ValidationMessages().OutOfRange; }
+
+bool TZRTValidateEdit::event(QEvent* Event)
+{
+  if (Event->type() == QEvent::ParentChange)
+    HookOwnerForm();
+  return QLineEdit::event(Event);
+}
+
+void TZRTValidateEdit::focusInEvent(QFocusEvent* Event)
+{
+  QLineEdit::focusInEvent(Event);
+  if (Validate.Contains(veOnEnter) && Event->reason() != Qt::ActiveWindowFocusReason &&
+      Event->reason() != Qt::PopupFocusReason)
+    RunCommand([&] {
+      QChar Key;
+      ValidateInput(Key);
+    });
+}
+
+void TZRTValidateEdit::focusOutEvent(QFocusEvent* Event)
+{
+  QLineEdit::focusOutEvent(Event);
+  // Another window coming up (a message box, a menu) is no leaving of the
+  // field; checking then would show the same failure again and again.
+  if (Validate.Contains(veOnExit) && Event->reason() != Qt::ActiveWindowFocusReason &&
+      Event->reason() != Qt::PopupFocusReason)
+    RunCommand([&] {
+      QChar Key;
+      ValidateInput(Key);
+    });
+}
+
+void TZRTValidateEdit::keyPressEvent(QKeyEvent* Event)
+{
+  const QChar Typed = TypedChar(Event);
+  if (Typed.isNull() || !Validate.Contains(veOnKeyPress)) {
+    QLineEdit::keyPressEvent(Event);
+    return;
+  }
+  QChar Key = Typed;
+  if (!RunCommand([&] { ValidateInput(Key); }) || Key.isNull()) {
+    Event->accept();
+    return;
+  }
+  if (Key != Typed && Key.unicode() >= 32) {
+    // The character handler typed another character.
+    insert(QString(Key));
+    Event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(Event);
+}
+
+// --- TZRTIntegerEdit
+
+TZRTIntegerEdit::TZRTIntegerEdit(QWidget* Parent) : TZRTValidateEdit(Parent) { setText(QStringLiteral("0")); }
+
+int TZRTIntegerEdit::GetValue() const
+{
+  int V = 0;
+  int Pos = 0;
+  return TextToInt(text(), V, Pos) ? V : LowerLimit;
+}
+
+void TZRTIntegerEdit::SetValue(int Value) { setText(QString::number(Value)); }
+
+bool TZRTIntegerEdit::IsValidEntry()
+{
+  int V = 0;
+  return TextToInt(text(), V, FErrorPos);
+}
+
+bool TZRTIntegerEdit::IsValidChar(QChar& Key)
+{
+  FErrorPos = 0;
+  return Key.unicode() == 8 || Key == u'+' || Key == u'-' || (Key >= u'0' && Key <= u'9');
+}
+
+bool TZRTIntegerEdit::IsInRange()
+{
+  FErrorPos = 0;
+  if (LowerLimit >= UpperLimit)
+    return true;
+  const int V = GetValue();
+  return LowerLimit <= V && V <= UpperLimit;
+}
+
+void TZRTIntegerEdit::Normalize() { SetValue(GetValue()); }
+
+void TZRTIntegerEdit::GetRangeMessage(QString& S)
+{
+  S = ValidationMessages().OutOfRange;
+  S.replace(QStringLiteral("%f"), QStringLiteral("%d"));
+  S = FormatOr(S, {LowerLimit, UpperLimit});
+}
+
+// --- TZRTFloatEdit
+
+TZRTFloatEdit::TZRTFloatEdit(QWidget* Parent)
+  : TZRTValidateEdit(Parent), FDecimalSep(LocaleDecimalSeparator())
+{
+  setText(FloatToText(0));
+}
+
+double TZRTFloatEdit::GetValue() const
+{
+  double V = 0;
+  int Pos = 0;
+  return TextToFloat(text(), LocaleDecimalSeparator(), V, Pos) ? V : LowerLimit;
+}
+
+void TZRTFloatEdit::SetValue(double Value) { setText(FloatToText(Value)); }
+
+bool TZRTFloatEdit::IsValidEntry()
+{
+  double V = 0;
+  return TextToFloat(text(), LocaleDecimalSeparator(), V, FErrorPos);
+}
+
+bool TZRTFloatEdit::IsValidChar(QChar& Key)
+{
+  FErrorPos = 0;
+  return Key.unicode() == 8 || Key == u'+' || Key == u'-' || (Key >= u'0' && Key <= u'9') || Key == u'E' ||
+         Key == u'e' || Key == FDecimalSep;
+}
+
+bool TZRTFloatEdit::IsInRange()
+{
+  FErrorPos = 0;
+  if (UpperLimit <= LowerLimit)
+    return true;
+  const double V = GetValue();
+  return LowerLimit <= V && V <= UpperLimit;
+}
+
+void TZRTFloatEdit::Normalize() { SetValue(GetValue()); }
+
+void TZRTFloatEdit::GetRangeMessage(QString& S)
+{
+  S = FormatOr(ValidationMessages().OutOfRange, {LowerLimit, UpperLimit});
+}
