@@ -25,30 +25,26 @@ PrinterCanvas::~PrinterCanvas() { End(); }
 
 bool PrinterCanvas::NewPage() { return FPrinter->newPage(); }
 
-namespace {
+QString PdfPrinterName() { return QStringLiteral("PDF Datei"); }
 
-class DefaultPrinter : public PrinterDevice
+int PdfPrinterDevice::GetDeviceCaps(int Index)
 {
-public:
-  int GetDeviceCaps(int Index) override
-  {
-    // A4 at 600 dpi without unprintable margins.
-    switch (Index) {
-    case TECHNOLOGY: return DT_RASPRINTER;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 600;
-    case HORZRES:
-    case PHYSICALWIDTH: return 4961;
-    case VERTRES:
-    case PHYSICALHEIGHT: return 7016;
-    case HORZSIZE: return 210;
-    case VERTSIZE: return 297;
-    default: return 0;
-    }
+  // A4 at 600 dpi without unprintable margins.
+  switch (Index) {
+  case TECHNOLOGY: return DT_RASPRINTER;
+  case LOGPIXELSX:
+  case LOGPIXELSY: return 600;
+  case HORZRES:
+  case PHYSICALWIDTH: return 4961;
+  case VERTRES:
+  case PHYSICALHEIGHT: return 7016;
+  case HORZSIZE: return 210;
+  case VERTSIZE: return 297;
+  default: return 0;
   }
-  bool Printing() override { return false; }
-  Canvas* GetCanvas() override { return nullptr; }
-};
+}
+
+namespace {
 
 std::unique_ptr<PrinterDevice>& Current()
 {
@@ -62,7 +58,7 @@ PrinterDevice& ApplicationPrinter()
 {
   auto& D = Current();
   if (!D)
-    D = std::make_unique<DefaultPrinter>();
+    D = std::make_unique<PdfPrinterDevice>();
   return *D;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/CanvasPainter.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class QPrinter;
@@ -23,8 +25,13 @@ private:
   QPrinter* FPrinter;
 };
 
+// The name of the printer that writes PDF files. It is always installed;
+// the blank keeps it apart from every print queue's name.
+QString PdfPrinterName();
+
 // The program's current printer as the scaled canvas sees it: its
-// resolution and physical offsets, and its page canvas while a job runs.
+// resolution and physical offsets, and its page canvas while a job runs;
+// and the printers installed on the machine.
 class PrinterDevice
 {
 public:
@@ -33,9 +40,20 @@ public:
   virtual bool Printing() = 0;
   // The page canvas while printing, else null.
   virtual Canvas* GetCanvas() = 0;
+  // Names of the installed printers; the PDF printer is always among them.
+  virtual QStringList InstalledPrinters() { return {PdfPrinterName()}; }
 };
 
-// A PDF printer at 600 dots per inch on A4 until something else is set.
+// The PDF printer at 600 dots per inch on A4, without unprintable margins.
+class PdfPrinterDevice : public PrinterDevice
+{
+public:
+  int GetDeviceCaps(int Index) override;
+  bool Printing() override { return false; }
+  Canvas* GetCanvas() override { return nullptr; }
+};
+
+// The PDF printer until something else is set.
 PrinterDevice& ApplicationPrinter();
 // Takes ownership; nullptr restores the default.
 void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device);

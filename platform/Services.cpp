@@ -48,6 +48,37 @@ public:
   int PixelsPerInchY() override { return 96; }
 };
 
+// Without a desktop nothing is chosen or opened.
+class NoFileDialogs : public FileDialogService
+{
+public:
+  bool OpenFile(FileDialogOptions& O) override
+  {
+    qWarning().noquote() << "[open dialog]" << O.Title;
+    return false;
+  }
+  bool SaveFile(FileDialogOptions& O) override
+  {
+    qWarning().noquote() << "[save dialog]" << O.Title;
+    return false;
+  }
+};
+
+class NoDesktop : public DesktopService
+{
+public:
+  bool OpenFile(const QString& Path) override
+  {
+    qWarning().noquote() << "[open file]" << Path;
+    return false;
+  }
+  bool OpenUrl(const QString& Url) override
+  {
+    qWarning().noquote() << "[open url]" << Url;
+    return false;
+  }
+};
+
 template <class Interface, class Default>
 struct Slot
 {
@@ -65,6 +96,8 @@ Slot<MessageService, QuietMessages> GMessages;
 Slot<CursorService, QuietCursors> GCursors;
 Slot<ClockService, SystemClock> GClock;
 Slot<ScreenService, FixedScreen> GScreen;
+Slot<FileDialogService, NoFileDialogs> GFileDialogs;
+Slot<DesktopService, NoDesktop> GDesktop;
 
 } // namespace
 
@@ -72,10 +105,31 @@ MessageService& Messages() { return GMessages.Get(); }
 CursorService& Cursors() { return GCursors.Get(); }
 ClockService& Clock() { return GClock.Get(); }
 ScreenService& Screen() { return GScreen.Get(); }
+FileDialogService& FileDialogs() { return GFileDialogs.Get(); }
+DesktopService& Desktop() { return GDesktop.Get(); }
 void SetMessages(std::unique_ptr<MessageService> S) { GMessages.Set(std::move(S)); }
 void SetCursors(std::unique_ptr<CursorService> S) { GCursors.Set(std::move(S)); }
 void SetClock(std::unique_ptr<ClockService> S) { GClock.Set(std::move(S)); }
 void SetScreen(std::unique_ptr<ScreenService> S) { GScreen.Set(std::move(S)); }
+void SetFileDialogs(std::unique_ptr<FileDialogService> S) { GFileDialogs.Set(std::move(S)); }
+void SetDesktop(std::unique_ptr<DesktopService> S) { GDesktop.Set(std::move(S)); }
+
+QStringList FileDialogNameFilters(const QString& Filter)
+{
+  QStringList result;
+  const QStringList parts = Filter.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    QString patterns = parts[i + 1].trimmed();
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (description.endsWith(QLatin1Char(')')) &&
+        description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+      result << description;
+    else
+      result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return result;
+}
 
 void ShowMessage(const QString& Text) { Messages().MessageBox(Text, QString(), MsgType::Information, mbOK); }
 void ShowError(const QString& Text) { Messages().MessageBox(Text, QString(), MsgType::Error, mbOK); }

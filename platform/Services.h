@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -56,9 +57,47 @@ class ScreenService
 {
 public:
   virtual ~ScreenService() = default;
-  virtual QSize ScreenSize() = 0;       // pixels of the primary screen
-  virtual int PixelsPerInchX() = 0;     // logical resolution
+  virtual QSize ScreenSize() = 0;   // pixels of the primary screen
+  virtual int PixelsPerInchX() = 0; // logical resolution
   virtual int PixelsPerInchY() = 0;
+};
+
+// What a file dialog shows and hands back. Filter is a list of pairs
+// "description|patterns|description|patterns", patterns separated by ';'.
+struct FileDialogOptions
+{
+  QString Title;
+  QString Folder;   // where the dialog starts
+  QString FileName; // in: proposed name (save); out: the chosen file
+  QString Filter;
+  QString DefaultExt;           // without the point; added to a name typed without one
+  bool MustExist = false;       // open: only existing files
+  bool OverwritePrompt = false; // save: asks before replacing a file
+  bool Preview = true;          // in/out: the preview check box (dialogs that have one)
+};
+
+// The filter's pairs as name filters of a Qt file dialog
+// ("Text (*.txt *.asc)"); a description already ending with its patterns
+// in parentheses is kept as it stands.
+QStringList FileDialogNameFilters(const QString& Filter);
+
+class FileDialogService
+{
+public:
+  virtual ~FileDialogService() = default;
+  // True when the user chose a file (Options.FileName).
+  virtual bool OpenFile(FileDialogOptions& Options) = 0;
+  virtual bool SaveFile(FileDialogOptions& Options) = 0;
+};
+
+// Hands files and web addresses to the desktop's programs for them.
+class DesktopService
+{
+public:
+  virtual ~DesktopService() = default;
+  // False when no program could be started for it.
+  virtual bool OpenFile(const QString& Path) = 0;
+  virtual bool OpenUrl(const QString& Url) = 0;
 };
 
 // Access and replacement. Set*() takes ownership; passing nullptr restores
@@ -67,10 +106,14 @@ MessageService& Messages();
 CursorService& Cursors();
 ClockService& Clock();
 ScreenService& Screen();
+FileDialogService& FileDialogs();
+DesktopService& Desktop();
 void SetMessages(std::unique_ptr<MessageService> Service);
 void SetCursors(std::unique_ptr<CursorService> Service);
 void SetClock(std::unique_ptr<ClockService> Service);
 void SetScreen(std::unique_ptr<ScreenService> Service);
+void SetFileDialogs(std::unique_ptr<FileDialogService> Service);
+void SetDesktop(std::unique_ptr<DesktopService> Service);
 
 // Shows the hourglass for its lifetime.
 class WaitCursor
@@ -83,9 +126,9 @@ public:
 };
 
 // Shorthands.
-void ShowMessage(const QString& Text);              // information, OK
-void ShowError(const QString& Text);                // error, OK
-bool Confirm(const QString& Text);                  // Yes/No, true on Yes
+void ShowMessage(const QString& Text); // information, OK
+void ShowError(const QString& Text);   // error, OK
+bool Confirm(const QString& Text);     // Yes/No, true on Yes
 void MessageBeep();
 
 } // namespace platform

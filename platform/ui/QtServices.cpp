@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 namespace platform {
 namespace {
@@ -116,6 +120,47 @@ int QtScreenService::PixelsPerInchY()
   return s ? qRound(s->logicalDotsPerInchY()) : 96;
 }
 
+namespace {
+
+bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
+{
+  QFileDialog dialog(QApplication::activeWindow(), O.Title, O.Folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(Mode);
+  if (Mode == QFileDialog::AcceptOpen)
+    dialog.setFileMode(O.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  else
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !O.OverwritePrompt);
+  const QStringList filters = FileDialogNameFilters(O.Filter);
+  if (!filters.isEmpty())
+    dialog.setNameFilters(filters);
+  if (!O.DefaultExt.isEmpty())
+    dialog.setDefaultSuffix(O.DefaultExt);
+  if (!O.FileName.isEmpty())
+    dialog.selectFile(O.FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return false;
+  O.FileName = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+} // namespace
+
+bool QtFileDialogService::OpenFile(FileDialogOptions& O) { return RunFileDialog(O, QFileDialog::AcceptOpen); }
+
+bool QtFileDialogService::SaveFile(FileDialogOptions& O) { return RunFileDialog(O, QFileDialog::AcceptSave); }
+
+bool QtDesktopService::OpenFile(const QString& Path)
+{
+  return QFileInfo::exists(Path) && QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+}
+
+bool QtDesktopService::OpenUrl(const QString& Url)
+{
+  const QUrl url(Url, QUrl::StrictMode);
+  return url.isValid() && QDesktopServices::openUrl(url);
+}
+
 void SetMessageTexts(MessageTexts T) { Texts() = std::move(T); }
 
 void InstallQtServices()
@@ -123,6 +168,8 @@ void InstallQtServices()
   SetMessages(std::make_unique<QtMessageService>());
   SetCursors(std::make_unique<QtCursorService>());
   SetScreen(std::make_unique<QtScreenService>());
+  SetFileDialogs(std::make_unique<QtFileDialogService>());
+  SetDesktop(std::make_unique<QtDesktopService>());
 }
 
 } // namespace platform

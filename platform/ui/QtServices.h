@@ -30,6 +30,21 @@ public:
   int PixelsPerInchY() override;
 };
 
+// Plain file dialogs of Qt's own (the same on every desktop).
+class QtFileDialogService : public FileDialogService
+{
+public:
+  bool OpenFile(FileDialogOptions& Options) override;
+  bool SaveFile(FileDialogOptions& Options) override;
+};
+
+class QtDesktopService : public DesktopService
+{
+public:
+  bool OpenFile(const QString& Path) override;
+  bool OpenUrl(const QString& Url) override;
+};
+
 // Captions of the message types and texts of the buttons; an empty function
 // keeps the translated defaults. A message without a caption gets
 // CaptionText's, else the translation of "Warning", "Error", "Information"

@@ -43,20 +43,56 @@ void FakeCursorService::PushWaitCursor()
   MaxDepth = qMax(MaxDepth, ++Depth);
 }
 
+namespace {
+
+bool Answer(std::deque<QString>& Answers, QList<platform::FileDialogOptions>& Shown,
+            platform::FileDialogOptions& Options)
+{
+  Shown.append(Options);
+  if (Answers.empty())
+    return false;
+  const QString name = Answers.front();
+  Answers.pop_front();
+  if (name.isEmpty())
+    return false;
+  Options.FileName = name;
+  return true;
+}
+
+} // namespace
+
+bool FakeFileDialogs::OpenFile(platform::FileDialogOptions& Options)
+{
+  const bool ok = Answer(OpenAnswers, OpenShown, Options);
+  Options.Preview = PreviewAnswer;
+  return ok;
+}
+
+bool FakeFileDialogs::SaveFile(platform::FileDialogOptions& Options)
+{
+  return Answer(SaveAnswers, SaveShown, Options);
+}
+
 FakeServices::FakeServices()
 {
   auto m = std::make_unique<FakeMessageService>();
   auto c = std::make_unique<FakeCursorService>();
   auto k = std::make_unique<FakeClock>();
   auto s = std::make_unique<FakeScreen>();
+  auto f = std::make_unique<FakeFileDialogs>();
+  auto d = std::make_unique<FakeDesktop>();
   Messages = m.get();
   Cursors = c.get();
   Clock = k.get();
   Screen = s.get();
+  FileDialogs = f.get();
+  Desktop = d.get();
   platform::SetMessages(std::move(m));
   platform::SetCursors(std::move(c));
   platform::SetClock(std::move(k));
   platform::SetScreen(std::move(s));
+  platform::SetFileDialogs(std::move(f));
+  platform::SetDesktop(std::move(d));
 }
 
 FakeServices::~FakeServices()
@@ -65,4 +101,6 @@ FakeServices::~FakeServices()
   platform::SetCursors(nullptr);
   platform::SetClock(nullptr);
   platform::SetScreen(nullptr);
+  platform::SetFileDialogs(nullptr);
+  platform::SetDesktop(nullptr);
 }

@@ -3,7 +3,7 @@
 // Fakes of the platform services for every subsystem's tests: they record
 // what the user would have seen and answer from what the test prepared.
 //
-//   FakeServices fakes;                       // installs all four
+//   FakeServices fakes;                       // installs all of them
 //   fakes.Messages->Answers.push_back(platform::mbNo);
 //   ... run the code ...
 //   ASSERT_EQ(fakes.Messages->Shown.size(), 1);
@@ -17,6 +17,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 
@@ -84,6 +85,42 @@ public:
   int PixelsPerInchY() override { return DpiY; }
 };
 
+// File dialogs answer from prepared file names (an empty name or none left:
+// Cancel) and keep what they were shown.
+class FakeFileDialogs : public platform::FileDialogService
+{
+public:
+  std::deque<QString> OpenAnswers;
+  std::deque<QString> SaveAnswers;
+  QList<platform::FileDialogOptions> OpenShown;
+  QList<platform::FileDialogOptions> SaveShown;
+  // The preview check box as the user leaves it (open dialog).
+  bool PreviewAnswer = true;
+
+  bool OpenFile(platform::FileDialogOptions& Options) override;
+  bool SaveFile(platform::FileDialogOptions& Options) override;
+};
+
+// Records what was handed to the desktop; answers Result.
+class FakeDesktop : public platform::DesktopService
+{
+public:
+  QStringList OpenedFiles;
+  QStringList OpenedUrls;
+  bool Result = true;
+
+  bool OpenFile(const QString& Path) override
+  {
+    OpenedFiles << Path;
+    return Result;
+  }
+  bool OpenUrl(const QString& Url) override
+  {
+    OpenedUrls << Url;
+    return Result;
+  }
+};
+
 // Installs one fake of each service for its lifetime. The pointers stay
 // owned by the platform layer and are valid until the destructor runs.
 class FakeServices
@@ -98,4 +135,6 @@ public:
   FakeCursorService* Cursors;
   FakeClock* Clock;
   FakeScreen* Screen;
+  FakeFileDialogs* FileDialogs;
+  FakeDesktop* Desktop;
 };

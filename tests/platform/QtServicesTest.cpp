@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace platform;
@@ -112,3 +115,50 @@ TEST(QtServices, InstallReplacesTheQuietDefaults)
 }
 
 } // namespace
+
+// The real dialog: it starts in the folder, offers the filter and hands back
+// the file picked in it; a name typed without extension gets the default one.
+TEST(QtServices, FileDialogsStartInTheFolderAndReturnTheChosenFile)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile f(dir.filePath(QStringLiteral("a.lzq")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+
+  QtFileDialogService dialogs;
+  QString seenFolder;
+  QStringList seenFilters;
+  auto pick = [&](const QString& Name) {
+    QTimer::singleShot(0, [&, Name] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      seenFolder = d->directory().absolutePath();
+      seenFilters = d->nameFilters();
+      d->selectFile(Name);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+  };
+  FileDialogOptions o;
+  o.Title = QStringLiteral("Datei öffnen");
+  o.Folder = dir.path();
+  o.Filter = QStringLiteral("lzq-Datei (*.lzq)|*.lzq|alle Dateien (*.*)|*.*");
+  o.DefaultExt = QStringLiteral("lzq");
+  o.MustExist = true;
+  pick(QStringLiteral("a.lzq"));
+  ASSERT_TRUE(dialogs.OpenFile(o));
+  EXPECT_EQ(o.FileName, dir.filePath(QStringLiteral("a.lzq")));
+  EXPECT_EQ(seenFolder, dir.path());
+  EXPECT_EQ(seenFilters,
+            QStringList({QStringLiteral("lzq-Datei (*.lzq)"), QStringLiteral("alle Dateien (*.*)")}));
+
+  pick(QStringLiteral("neu"));
+  ASSERT_TRUE(dialogs.SaveFile(o));
+  EXPECT_EQ(o.FileName, dir.filePath(QStringLiteral("neu.lzq")));
+
+  QTimer::singleShot(0, [] {
+    if (auto* d = QApplication::activeModalWidget())
+      static_cast<QDialog*>(d)->reject();
+  });
+  EXPECT_FALSE(dialogs.OpenFile(o));
+}

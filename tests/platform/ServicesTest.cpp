@@ -48,3 +48,50 @@ TEST(Services, FakesAreRemovedAgain)
   EXPECT_EQ(dynamic_cast<FakeScreen*>(&Screen()), nullptr);
   EXPECT_EQ(dynamic_cast<FakeMessageService*>(&Messages()), nullptr);
 }
+
+TEST(Services, FileDialogFiltersBecomeNameFilters)
+{
+  const struct
+  {
+    const char* Filter;
+    QStringList Expected;
+  } cases[] = {
+    {"lzq-Datei (*.lzq)|*.lzq|alle Dateien (*.*)|*.*",
+     {QStringLiteral("lzq-Datei (*.lzq)"), QStringLiteral("alle Dateien (*.*)")}},
+    {"*.ini|*.ini|*.*|*.*", {QStringLiteral("*.ini (*.ini)"), QStringLiteral("*.* (*.*)")}},
+    {"Bilder|*.png;*.jpg", {QStringLiteral("Bilder (*.png *.jpg)")}},
+    {"Text (*.txt)|*.txt;*.asc", {QStringLiteral("Text (*.txt) (*.txt *.asc)")}},
+    {"odd|", {QStringLiteral("odd ()")}},
+    {"no pattern", {}},
+    {"", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileDialogNameFilters(QString::fromUtf8(c.Filter)), c.Expected) << c.Filter;
+}
+
+TEST(Services, WithoutDesktopNothingIsChosenOrOpened)
+{
+  FileDialogOptions o;
+  o.Title = QStringLiteral("Datei öffnen");
+  EXPECT_FALSE(FileDialogs().OpenFile(o));
+  EXPECT_FALSE(FileDialogs().SaveFile(o));
+  EXPECT_TRUE(o.FileName.isEmpty());
+  EXPECT_FALSE(Desktop().OpenUrl(QStringLiteral("https://www.example.com/")));
+  EXPECT_FALSE(Desktop().OpenFile(QStringLiteral("/tmp/x.pdf")));
+}
+
+TEST(Services, FakeFileDialogsAnswerInOrderAndKeepTheOptions)
+{
+  FakeServices fakes;
+  fakes.FileDialogs->OpenAnswers = {QStringLiteral("/d/a.lzq"), QString()};
+  fakes.FileDialogs->PreviewAnswer = false;
+  FileDialogOptions o;
+  o.Folder = QStringLiteral("/d/");
+  EXPECT_TRUE(FileDialogs().OpenFile(o));
+  EXPECT_EQ(o.FileName, QStringLiteral("/d/a.lzq"));
+  EXPECT_FALSE(o.Preview);
+  EXPECT_FALSE(FileDialogs().OpenFile(o)); // empty answer: Cancel
+  EXPECT_FALSE(FileDialogs().OpenFile(o)); // none left: Cancel
+  ASSERT_EQ(fakes.FileDialogs->OpenShown.size(), 3);
+  EXPECT_EQ(fakes.FileDialogs->OpenShown[0].Folder, QStringLiteral("/d/"));
+}
