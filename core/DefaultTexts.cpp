@@ -244,6 +244,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_VXFalscherEintrag", "Falscher Eintrag %s im Feld %s"},
   {"Default", "IDS_VXOutOfRange", "Wert muß zwischen %f und %f liegen"},
   {"Default", "IDS_VXFalscherBuchstabe", "Falscher Buchstabe %s in der Eingabe!"},
+  {"Default", "IDS_TABINDEXERROR", "Registerindex außerhalb des zulässigen Bereichs"},
   {"Default", "IDS_INSERTPRGCD", "Bitte legen Sie die Programm CD ein."},
   {"Default", "IDS_WEITER", "Weiter"},
   {"Default", "IDS_DRUCKEN", "Drucken"},
