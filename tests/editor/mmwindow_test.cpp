@@ -257,6 +257,8 @@ TEST(MMWindow, ScrollSession)
 TEST(MMWindow, KeysMouseAndAutoScroll)
 {
   Area A;
+  A.Win.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&A.Win));
   A.Win.setFocus();
   std::vector<int> Keys;
   A.Win.OnKeyDown = [&](QObject*, int& Key, Qt::KeyboardModifiers) { Keys.push_back(Key); };
