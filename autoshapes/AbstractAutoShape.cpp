@@ -3,6 +3,7 @@
 #include "autoshapes/ShapeContour.h"
 #include "core/FillData.h"
 #include "core/Numerics.h"
+#include "core/PolyPolygonData.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasRegion.h"
 
@@ -37,7 +38,12 @@ void TAbstractAutoShape::GetBounds(TRect& R) { R = TRect{FCenterX, FCenterY, FCe
 
 void TAbstractAutoShape::GetRepaintRect(TRect& R) { GetBounds(R); }
 
-void TAbstractAutoShape::DrawOutline(platform::Canvas&) {}
+void TAbstractAutoShape::DrawOutline(platform::Canvas& Canvas)
+{
+  EnumOutline([&Canvas](std::span<const TPoint> Line) { Canvas.Polyline(Line); });
+}
+
+void TAbstractAutoShape::EnumOutline(const TOutlineSink&) {}
 
 void TAbstractAutoShape::Paint(platform::Canvas&, TFillData&) {}
 
@@ -148,6 +154,18 @@ float TAbstractAutoShape::Clamp(float Value, float Min, float Max)
   return Value;
 }
 
+float TAbstractAutoShape::RaiseByTurns(float Angle, float AtLeast)
+{
+  if (!std::isfinite(Angle) || !std::isfinite(AtLeast))
+    return Angle;
+  // Most whole turns at once; the loop only settles the last one.
+  if (Angle < AtLeast - 720)
+    Angle += 360 * std::floor((AtLeast - Angle) / 360 - 1);
+  while (Angle < AtLeast)
+    Angle += 360;
+  return Angle;
+}
+
 void TAbstractAutoShape::GetPointsBounds(std::span<const TPoint> Points, TRect& R)
 {
   if (Points.empty()) {
@@ -184,37 +202,13 @@ bool TAbstractAutoShape::HitTestPolyline(std::span<const TPoint> Points, int X, 
 {
   if (Points.empty())
     return false;
-  // Rectangles exclude their right and bottom edges, as everywhere.
-  auto inRect = [](int PX, int PY, int L, int T, int R, int B) {
-    return PX >= L && PX < R && PY >= T && PY < B;
-  };
+  const TPoint p(X, Y);
   if (Points.size() == 1)
-    return inRect(Points[0].X, Points[0].Y, X - Tolerance, Y - Tolerance, X + Tolerance, Y + Tolerance);
-
-  const long double tol2 = static_cast<long double>(Tolerance) * Tolerance;
-  for (size_t i = 0; i + 1 < Points.size(); ++i) {
-    const TPoint& a = Points[i];
-    const TPoint& b = Points[i + 1];
-    if (!inRect(X, Y, std::min(a.X, b.X) - Tolerance, std::min(a.Y, b.Y) - Tolerance,
-                std::max(a.X, b.X) + Tolerance, std::max(a.Y, b.Y) + Tolerance))
-      continue;
-    if (a == b) {
-      if (X - a.X < Tolerance && Y - a.Y < Tolerance)
-        return true;
-      continue;
-    }
-    // Distance of the point from the segment's line (64-bit products so
-    // that large coordinates do not wrap).
-    const int64_t dx = int64_t(b.X) - a.X;
-    const int64_t dy = int64_t(b.Y) - a.Y;
-    const int64_t px = int64_t(X) - a.X;
-    const int64_t py = int64_t(Y) - a.Y;
-    const float t = static_cast<float>(static_cast<long double>(px * dx + py * dy) / (dx * dx + dy * dy));
-    const float ex = static_cast<float>(px - dx * static_cast<long double>(t));
-    const float ey = static_cast<float>(py - dy * static_cast<long double>(t));
-    if (tol2 > static_cast<long double>(ex) * ex + static_cast<long double>(ey) * ey)
+    return Points[0].X >= int64_t(X) - Tolerance && Points[0].X < int64_t(X) + Tolerance &&
+           Points[0].Y >= int64_t(Y) - Tolerance && Points[0].Y < int64_t(Y) + Tolerance;
+  for (size_t i = 0; i + 1 < Points.size(); ++i)
+    if (PointNearEdge(p, Points[i], Points[i + 1], Tolerance))
       return true;
-  }
   return false;
 }
 
@@ -234,10 +228,7 @@ void TAbstractAutoShape::RotatePointAbout(const TPoint& P, int CX, int CY, float
 
 bool TAbstractAutoShape::PolygonRegionContains(std::span<const TPoint> Points, int X, int Y, bool Winding)
 {
-  if (Points.empty())
-    return false;
-  return platform::Region::CreatePolygonRgn(Points, Winding ? platform::WINDING : platform::ALTERNATE)
-    .PtInRegion(X, Y);
+  return platform::Region::PolygonContains(Points, Winding ? platform::WINDING : platform::ALTERNATE, X, Y);
 }
 
 void TAbstractAutoShape::PointOnEllipse(TPoint& P, float Factor, float Angle) const
@@ -262,10 +253,10 @@ void TAbstractPolygonShape::GetBounds(TRect& R)
     GetPointsBounds(FPoints, R);
 }
 
-void TAbstractPolygonShape::DrawOutline(platform::Canvas& Canvas)
+void TAbstractPolygonShape::EnumOutline(const TOutlineSink& Sink)
 {
   RecalcWhenDirty();
-  Canvas.Polyline(FPoints);
+  Sink(FPoints);
 }
 
 void TAbstractPolygonShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
@@ -282,7 +273,26 @@ bool TAbstractPolygonShape::HitTest(int X, int Y, bool OutlineOnly, int Toleranc
   RecalcWhenDirty();
   if (OutlineOnly)
     return HitTestPolyline(FPoints, X, Y, Tolerance);
-  return PolygonRegionContains(FPoints, X, Y);
+  return PolygonRegionContains(FPoints, X, Y, FWindingRegion);
+}
+
+void TAbstractPolygonShape::FinishDirect()
+{
+  if (FPoints.empty())
+    return;
+  for (TPoint& p : FPoints)
+    RotatePoint(p, p);
+  FPoints.back() = FPoints.front();
+}
+
+void TAbstractPolygonShape::SetDirectPoints(std::span<const TRelPoint> Rel, bool RoundOffset)
+{
+  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
+  FPoints.resize(Rel.size() + 1);
+  for (size_t i = 0; i < Rel.size(); ++i)
+    FPoints[i] = RoundOffset ? TPoint(FCenterX + Round(Rel[i].U * W), FCenterY + Round(Rel[i].V * H))
+                             : TPoint(Round(cx + Rel[i].U * W), Round(cy + Rel[i].V * H));
+  FinishDirect();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,8 @@ class TFillData;
 
 // A closed outline in device pixels, the first point repeated at the end.
 using TPointArray = std::vector<TPoint>;
+// Receives the polylines of an outline one by one.
+using TOutlineSink = std::function<void(std::span<const TPoint> Polyline)>;
 namespace platform {
 class Canvas;
 }
@@ -49,7 +52,11 @@ public:
 
   virtual void GetBounds(TRect& R);
   virtual void GetRepaintRect(TRect& R);
+  // Draws the polylines of EnumOutline with the canvas pen.
   virtual void DrawOutline(platform::Canvas& Canvas);
+  // The polylines DrawOutline draws, in its order (the base has none).
+  // Owners that show the outline elsewhere (drag feedback) take them here.
+  virtual void EnumOutline(const TOutlineSink& Sink);
   virtual void Paint(platform::Canvas& Canvas, TFillData& Fill);
   virtual bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance);
   // Index must be a declared handle; other indexes are ignored.
@@ -79,6 +86,8 @@ public:
 
   // Static helpers shared by the shapes.
   static float Clamp(float Value, float Min, float Max);
+  // Angle raised by whole turns until it is not below AtLeast.
+  static float RaiseByTurns(float Angle, float AtLeast);
   static void GetPointsBounds(std::span<const TPoint> Points, TRect& R);
   // The smallest rectangle holding both; an empty one counts for nothing.
   static TRect UnionRect(const TRect& A, const TRect& B);
@@ -114,12 +123,19 @@ class TAbstractPolygonShape : public TAbstractAutoShape
   AUTOSHAPE_CLASS(TAbstractPolygonShape)
 
   void GetBounds(TRect& R) override;
-  void DrawOutline(platform::Canvas& Canvas) override;
+  void EnumOutline(const TOutlineSink& Sink) override;
   void Paint(platform::Canvas& Canvas, TFillData& Fill) override;
   bool HitTest(int X, int Y, bool OutlineOnly, int Tolerance) override;
 
   // The outline as drawn, the first point repeated at the end.
   const TPointArray& Points() const { return FPoints; }
+
+  // A point of a direct outline as fractions of the box from its centre:
+  // (cx + U*W, cy + V*H).
+  struct TRelPoint
+  {
+    long double U, V;
+  };
 
 protected:
   virtual void RecalcPolygon();
@@ -128,8 +144,22 @@ protected:
     if (FDirty)
       RecalcPolygon();
   }
+  // Direct outlines: integer points turned one by one by the angle, the
+  // closing point set to the turned first point. Points must hold the
+  // closing point's place already.
+  void FinishDirect();
+  // A direct outline from box fractions; each coordinate is rounded as a
+  // whole (cx + U*W), or with RoundOffset the offset is rounded first and
+  // the centre added after. The closing point is appended.
+  void SetDirectPoints(std::span<const TRelPoint> Rel, bool RoundOffset = false);
+  void SetDirectPoints(std::initializer_list<TRelPoint> Rel)
+  {
+    SetDirectPoints(std::span<const TRelPoint>(Rel.begin(), Rel.size()));
+  }
 
   TPointArray FPoints;
+  // The area test uses the winding rule instead of the alternate one.
+  bool FWindingRegion = false;
 };
 
 // The stand-in for a shape whose name is not registered: the plain box.

@@ -1,10 +1,9 @@
 #include "autoshapes/BanderoleShape.h"
 
+#include "autoshapes/CompositeLayouts.h"
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
-#include "platform/Canvas.h"
 
-TBanderoleShape::TBanderoleShape()
+TBanderoleShape::TBanderoleShape() : TCompositeShape(BanderoleLayout())
 {
   AddCartesianHandle(-0.24f, -0.36f, -0.12f, -0.5f, -0.5f, -0.5f);
   AddCartesianHandle(0.0f, 0.0f, 0.0f, 0.33f, 0.17f, 0.5f);
@@ -82,11 +81,4 @@ void TBanderoleShape::Recalc()
   k.M(cx - q * W, B - c);
   k.Li(cx - q * W, B - 4 * c);
   k.Take(FParts[6], FAngle);
-}
-
-void TBanderoleShape::GetBounds(TRect& R)
-{
-  if (FDirty)
-    Recalc();
-  GetPointsBounds(FParts[0], R);
 }

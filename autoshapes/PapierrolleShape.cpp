@@ -1,12 +1,14 @@
 #include "autoshapes/PapierrolleShape.h"
 
+#include "autoshapes/CompositeLayouts.h"
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
-#include "platform/Canvas.h"
 
 #include <algorithm>
 
-TPapierrolleShape::TPapierrolleShape() { AddCartesianHandle(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f); }
+TPapierrolleShape::TPapierrolleShape() : TCompositeShape(PapierrolleLayout())
+{
+  AddCartesianHandle(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f);
+}
 
 void TPapierrolleShape::Recalc()
 {
@@ -65,14 +67,4 @@ void TPapierrolleShape::Recalc()
   k.A(L, B - 2 * f, L, B - f);
   k.A(L, B, L + f, B);
   k.Take(FParts[6], FAngle);
-}
-
-void TPapierrolleShape::GetBounds(TRect& R)
-{
-  if (FDirty)
-    Recalc();
-  TRect a, b;
-  GetPointsBounds(FParts[0], a);
-  GetPointsBounds(FParts[1], b);
-  R = UnionRect(a, b);
 }

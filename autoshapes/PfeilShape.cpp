@@ -18,13 +18,17 @@ inline long double Rad(long double Degrees) { return Degrees * PiL / 180.0L; }
 
 } // namespace
 
-// Shapes with integer points: rotated one by one, the closing point made
-// equal to the rotated first point.
-static void RotateDirect(const TAbstractAutoShape& Shape, TPointArray& Points)
+std::array<TAbstractPolygonShape::TRelPoint, 8> NotchedArrowPoints(const THotTrackHandle& H, int First)
 {
-  for (TPoint& p : Points)
-    Shape.RotatePoint(p, p);
-  Points.back() = Points.front();
+  const long double x = H.XValue, y = H.YValue;
+  // The notch deepens with the head start and the shaft thickness.
+  const long double notch = -0.5L + (x - 0.5L) * 2 * y;
+  const TAbstractPolygonShape::TRelPoint tailFirst[8] = {{-0.5L, y}, {x, y},  {x, -0.5L},  {0.5L, 0},
+                                                         {x, 0.5L},  {x, -y}, {-0.5L, -y}, {notch, 0}};
+  std::array<TAbstractPolygonShape::TRelPoint, 8> p;
+  for (int i = 0; i < 8; ++i)
+    p[static_cast<size_t>(i)] = tailFirst[(First + i) % 8];
+  return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -34,13 +38,8 @@ TPfeilShape::TPfeilShape() { AddCartesianHandle(0.25f, -0.5f, 0.45f, -0.25f, -0.
 void TPfeilShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();
-  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
-  const long double hx = HT(0).XValue, hy = HT(0).YValue;
-  const int l = Round(GetLeft()), t = Round(GetTop()), r = Round(GetRight()), b = Round(GetBottom());
-  const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
-  FPoints = {{l, upper}, {head, upper}, {head, t},  {r, FCenterY},
-             {head, b},  {head, lower}, {l, lower}, {l, upper}};
-  RotateDirect(*this, FPoints);
+  const long double x = HT(0).XValue, y = HT(0).YValue;
+  SetDirectPoints({{-0.5L, y}, {x, y}, {x, -0.5L}, {0.5L, 0}, {x, 0.5L}, {x, -y}, {-0.5L, -y}});
 }
 
 // ---------------------------------------------------------------------------
@@ -50,15 +49,7 @@ TPfeilKerbeShape::TPfeilKerbeShape() { AddCartesianHandle(0.25f, -0.5f, 0.5f, -0
 void TPfeilKerbeShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();
-  const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
-  const long double hx = HT(0).XValue, hy = HT(0).YValue;
-  const int l = Round(GetLeft()), t = Round(GetTop()), r = Round(GetRight()), b = Round(GetBottom());
-  const int upper = Round(cy + H * hy), lower = Round(cy - H * hy), head = Round(cx + W * hx);
-  // The notch deepens with the head start and the shaft thickness.
-  const int notch = Round(GetLeft() + W * (hx - 0.5L) * 2 * hy);
-  FPoints = {{l, upper},    {head, upper}, {head, t},         {r, FCenterY}, {head, b},
-             {head, lower}, {l, lower},    {notch, FCenterY}, {l, upper}};
-  RotateDirect(*this, FPoints);
+  SetDirectPoints(NotchedArrowPoints(HT(0), 0));
 }
 
 // ---------------------------------------------------------------------------
@@ -73,10 +64,8 @@ void TRundPfeilShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();
   const float s = HT(1).YValue;
-  float e = HT(0).YValue;
+  const float e = RaiseByTurns(HT(0).YValue, s);
   const float r = HT(0).XValue;
-  while (e < s)
-    e += 360;
   TShapeContour k(*this);
   // Outer edge from the tail to the head.
   k.P(0.5f, s);
@@ -172,8 +161,7 @@ void TEllipseShape::RecalcPolygon()
   TShapeContour k(*this);
   if (std::fabs(a - b) >= 1) {
     // Pie from angle a clockwise to angle b.
-    while (b < a)
-      b += 360;
+    b = RaiseByTurns(b, a);
     auto E = [=](float t) {
       return TFloatPoint{static_cast<float>(cx + std::cos(Rad(t)) * W / 2),
                          static_cast<float>(cy + std::sin(Rad(t)) * H / 2)};

@@ -2,6 +2,8 @@
 
 #include "autoshapes/AbstractAutoShape.h"
 
+#include <array>
+
 // The basic shapes: block arrows, the curved arrows, stars, heart, rounded
 // rectangle, ellipse and rectangle. The banner, the scroll and the curling
 // arrow have headers of their own.
@@ -27,6 +29,10 @@ class TRundPfeilShape : public TAbstractPolygonShape
 protected:
   void RecalcPolygon() override;
 };
+
+// The notched block arrow as box fractions from handle H, beginning with
+// point First of the order that starts at the upper tail corner.
+std::array<TAbstractPolygonShape::TRelPoint, 8> NotchedArrowPoints(const THotTrackHandle& H, int First);
 
 // Block arrow with a notched tail.
 class TPfeilKerbeShape : public TAbstractPolygonShape

@@ -1,8 +1,7 @@
 #include "autoshapes/RundPfeilRShape.h"
 
+#include "autoshapes/CompositeLayouts.h"
 #include "autoshapes/ShapeContour.h"
-#include "core/FillData.h"
-#include "platform/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,7 @@ long double SafeRatio(long double A, long double B)
 
 } // namespace
 
-TRundPfeilRShape::TRundPfeilRShape()
+TRundPfeilRShape::TRundPfeilRShape() : TCompositeShape(RundPfeilRLayout())
 {
   AddCartesianHandle(0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
   AddCartesianHandle(0.5f, 0.5f, 0.5f, 0.4f, -0.5f, 0.5f);
@@ -103,55 +102,6 @@ void TRundPfeilRShape::Recalc()
   k.Arc(x1, e1t, x2, e1b, 180, 180);
   k.Arc(x1, e1t, x2, e1b, 180, v);
   k.Take(FParts[3], FAngle);
-}
-
-void TRundPfeilRShape::GetBounds(TRect& R)
-{
-  if (FDirty)
-    Recalc();
-  if (FParts[0].empty()) {
-    R = TRect(FCenterX, FCenterY, FCenterX, FCenterY);
-    return;
-  }
-  TRect a, b;
-  GetPointsBounds(FParts[1], a);
-  GetPointsBounds(FParts[0], b);
-  R = UnionRect(a, b);
-}
-
-void TRundPfeilRShape::DrawOutline(platform::Canvas& Canvas)
-{
-  if (FDirty)
-    Recalc();
-  if (FParts[0].empty())
-    return;
-  Canvas.Polyline(FParts[0]);
-  Canvas.Polyline(FParts[2]);
-}
-
-void TRundPfeilRShape::Paint(platform::Canvas& Canvas, TFillData& Fill)
-{
-  if (FDirty)
-    Recalc();
-  if (FParts[0].empty())
-    return;
-  FillDarkShade(Fill, Canvas, FParts[0]);
-  Canvas.Polyline(FParts[0]);
-  Fill.FillPolygon(Canvas, FParts[1]);
-  Canvas.Polyline(FParts[2]);
-  Canvas.Polyline(FParts[3]);
-}
-
-bool TRundPfeilRShape::HitTest(int X, int Y, bool OutlineOnly, int Tolerance)
-{
-  if (FDirty)
-    Recalc();
-  if (FParts[0].empty())
-    return false;
-  if (OutlineOnly)
-    return HitTestPolyline(FParts[0], X, Y, Tolerance) || HitTestPolyline(FParts[2], X, Y, Tolerance) ||
-           PolygonRegionContains(FParts[0], X, Y);
-  return PolygonRegionContains(FParts[0], X, Y) || PolygonRegionContains(FParts[1], X, Y);
 }
 
 void TRundPfeilRShape::SetHandle(int Index, const THotTrackHandle& Handle)

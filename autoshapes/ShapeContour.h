@@ -4,6 +4,7 @@
 #include "core/FloatKontur.h"
 
 #include <functional>
+#include <vector>
 
 // The outline commands of the shape catalogue on a float contour laid on the
 // shape's box (centre, and width/height as polar radii, so that a polar factor
@@ -17,6 +18,7 @@ public:
   {}
 
   void M(float X, float Y) { K.MoveTo(X, Y); }
+  void M(const TFloatPoint& P) { K.MoveTo(P.X, P.Y); }
   void Li(float X, float Y) { K.LineTo(X, Y); }
   void Li(const TFloatPoint& P) { K.LineTo(P.X, P.Y); }
   // Quarter-ellipse corner from the last point to (X, Y).
@@ -49,9 +51,43 @@ public:
   void Mirror()
   {
     for (int i = K.Count - 2; i >= 0; --i) {
-      const TFloatPoint m = K.MirrorX(K.Points[i]);
+      const TFloatPoint m = K.MirrorX(K.Points[static_cast<size_t>(i)]);
       K.LineTo(m.X, m.Y);
     }
+  }
+  // The ellipse in the box (its middle given as computed by the caller),
+  // walked clockwise in four quarter arcs from its left point, or from its
+  // top point.
+  void Ellipse(float Left, float Top, float Right, float Bottom, float mx, float my, bool FromTop = false)
+  {
+    if (FromTop) {
+      M(mx, Top);
+      A(Right, Top, Right, my);
+      A(Right, Bottom, mx, Bottom);
+      A(Left, Bottom, Left, my);
+      A(Left, Top, mx, Top);
+    } else {
+      M(Left, my);
+      A(Left, Top, mx, Top);
+      A(Right, Top, Right, my);
+      A(Right, Bottom, mx, Bottom);
+      A(Left, Bottom, Left, my);
+    }
+  }
+  // Appends, for every point so far in order, its reflection through the
+  // centre.
+  void AppendPointReflection()
+  {
+    const int n = K.Count;
+    for (int i = 0; i < n; ++i) {
+      const TFloatPoint m = K.MirrorXY(K.Points[static_cast<size_t>(i)]);
+      K.LineTo(m.X, m.Y);
+    }
+  }
+  // The unturned points so far.
+  std::vector<TFloatPoint> Floats() const
+  {
+    return std::vector<TFloatPoint>(K.Points.begin(), K.Points.begin() + K.Count);
   }
   TFloatPoint Last() const { return K.Points[K.Count - 1]; }
   int Count() const { return K.Count; }

@@ -10,3 +10,4 @@ void RegisterShapeClasses(TAutoShapeFactory& Factory);
 // Per unit.
 void RegisterFrameworkShapes(TAutoShapeFactory& Factory);
 void RegisterPfeilShapes(TAutoShapeFactory& Factory);
+void RegisterQDShapes(TAutoShapeFactory& Factory);

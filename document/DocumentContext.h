@@ -12,6 +12,17 @@
 class TScaleCanvas;
 class TEinzelEtikett;
 
+// Feedback of a drag that a figure draws itself (the shape of an auto
+// shape while one of its handles is dragged): polylines in device pixels of
+// the work area, drawn with a one-pixel pen of Color in not-xor mode over
+// everything else.
+struct TDragOverlay
+{
+  std::vector<std::vector<TPoint>> Lines;
+  TColor Color = 0;
+  bool IsEmpty() const { return Lines.empty(); }
+};
+
 // What a figure needs of its document window and work area. The document
 // window implements it; tests use fakes, so the document model runs without
 // any window.
@@ -50,6 +61,11 @@ public:
   // One device region per clip region of the sheet for the current scaler,
   // then one for everything outside them.
   virtual const std::vector<platform::Region>& ClipRegions() = 0;
+
+  // The work area shows Overlay over its painting, in place of the one
+  // shown before, until another one or an empty one is set; it repaints
+  // what changed. Without a work area nothing is shown.
+  virtual void SetDragOverlay(const TDragOverlay& Overlay) { (void)Overlay; }
 
   // Trackers on the work area.
   virtual std::unique_ptr<TRectTracker> CreateRectTracker() = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "autoshapes/HotTrackData.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -13,7 +15,7 @@ struct TTrackerRect
   float Height = 0;
   float Angle = 0;
   // 0..3 corners, 4 top, 5 right, 6 bottom, 7 left edge, 8 rotation handle,
-  // 100 and above the whole box, 100 + k adjust handle k.
+  // 100 + k adjust handle k.
   int Handle = 0;
 };
 
@@ -27,6 +29,8 @@ struct TTrackerLine
 };
 
 constexpr int RotationHandle = 8;
+// Code of adjust handle k: AdjustHandleBase + k.
+constexpr int AdjustHandleBase = 100;
 
 // Handle flag bits of a rectangle tracker.
 enum : uint8_t {
@@ -75,8 +79,19 @@ public:
   // tracker. When Handled stays false the tracker draws the rectangle.
   std::function<void(TTrackerRect& R, bool& Handled)> OnDrawOutline;
 
+  // While an adjust handle is dragged, with its state: the figure shows
+  // its feedback for that state.
+  std::function<void(int Index, const THotTrackHandle& H)> OnAdjustHandleDrag;
+  // When an adjust handle is dropped, with its final state.
+  std::function<void(int Index, const THotTrackHandle& H)> OnAdjustHandleChange;
+
   virtual void SetRect(const TTrackerRect& R) { FRect = R; }
   const TTrackerRect& Rect() const { return FRect; }
+
+  // The extra handles of auto shapes and WordArt (none for other figures).
+  // The figure copies its block in whenever its shape changes; the drag
+  // clamps each value into the handle's limits.
+  THotTrackData AdjustHandles;
 
 protected:
   TTrackerRect FRect;

@@ -3,9 +3,69 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
+
+namespace {
+
+// Regions are built scan line by scan line, so a polygon reaching millions
+// of pixels away (damaged or absurd geometry) would take that many lines of
+// memory and time. Polygons are cut to this frame first; it lies beyond
+// any page or screen, so what is drawn or hit-tested never changes.
+constexpr int64_t FrameLimit = 1 << 18;
+
+bool InsideFrame(std::span<const TPoint> Points)
+{
+  return std::all_of(Points.begin(), Points.end(), [](const TPoint& P) {
+    return P.X >= -FrameLimit && P.X <= FrameLimit && P.Y >= -FrameLimit && P.Y <= FrameLimit;
+  });
+}
+
+// Sutherland-Hodgman against one side of the frame: Axis 0 cuts x, 1 cuts y;
+// Sign +1 keeps values up to the limit, -1 down to minus the limit.
+QList<QPointF> ClipSide(const QList<QPointF>& In, int Axis, int Sign)
+{
+  QList<QPointF> out;
+  const double limit = double(FrameLimit);
+  auto value = [&](const QPointF& P) { return Sign * (Axis == 0 ? P.x() : P.y()); };
+  for (qsizetype i = 0; i < In.size(); ++i) {
+    const QPointF& a = In[i];
+    const QPointF& b = In[(i + 1) % In.size()];
+    const bool aIn = value(a) <= limit, bIn = value(b) <= limit;
+    if (aIn)
+      out << a;
+    if (aIn != bIn) {
+      const double t = (limit - value(a)) / (value(b) - value(a));
+      out << a + (b - a) * t;
+    }
+  }
+  return out;
+}
+
+QPolygon FramedPolygon(std::span<const TPoint> Points)
+{
+  QPolygon poly;
+  poly.reserve(int(Points.size()));
+  if (InsideFrame(Points)) {
+    for (const TPoint& P : Points)
+      poly << P.ToQPoint();
+    return poly;
+  }
+  QList<QPointF> pts;
+  for (const TPoint& P : Points)
+    pts << QPointF(P.X, P.Y);
+  for (int axis : {0, 1})
+    for (int sign : {1, -1})
+      pts = ClipSide(pts, axis, sign);
+  for (const QPointF& P : pts)
+    poly << QPoint(int(std::lround(P.x())), int(std::lround(P.y())));
+  return poly;
+}
+
+} // namespace
 
 Region Region::CreateRectRgn(int Left, int Top, int Right, int Bottom)
 {
@@ -54,11 +114,7 @@ Region Region::CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int 
 
 Region Region::CreatePolygonRgn(std::span<const TPoint> Points, int FillMode)
 {
-  QPolygon Poly;
-  Poly.reserve(int(Points.size()));
-  for (const TPoint& P : Points)
-    Poly << P.ToQPoint();
-  return Region(QRegion(Poly, FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+  return Region(QRegion(FramedPolygon(Points), FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
 Region Region::CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode)
@@ -70,11 +126,11 @@ Region Region::CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<co
   for (int Count : Counts) {
     if (Count <= 0 || Index + size_t(Count) > Points.size())
       break;
-    QPolygonF Poly;
-    for (int i = 0; i < Count; ++i)
-      Poly << QPointF(Points[Index + i].X, Points[Index + i].Y);
-    Poly << Poly.first();
-    Path.addPolygon(Poly);
+    QPolygonF Poly(FramedPolygon(Points.subspan(Index, size_t(Count))));
+    if (!Poly.isEmpty()) {
+      Poly << Poly.first();
+      Path.addPolygon(Poly);
+    }
     Index += size_t(Count);
   }
   QRegion Result;
@@ -86,6 +142,34 @@ Region Region::CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<co
       Result ^= QRegion(Poly.toPolygon(), Qt::OddEvenFill);
   }
   return Region(Result);
+}
+
+bool Region::PolygonContains(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode, int X,
+                             int Y)
+{
+  // A pixel lies in a polygon region when its point is inside with spans
+  // closed on the left and open on the right, and edges covering the scan
+  // lines from their upper end up to, not including, their lower end.
+  int crossings = 0, winding = 0;
+  size_t first = 0;
+  for (int count : Counts) {
+    if (count <= 0 || first + size_t(count) > Points.size())
+      break;
+    for (int i = 0; i < count; ++i) {
+      const TPoint& a = Points[first + size_t(i)];
+      const TPoint& b = Points[first + size_t((i + 1) % count)];
+      if (a.Y == b.Y || Y < std::min(a.Y, b.Y) || Y >= std::max(a.Y, b.Y))
+        continue;
+      const int64_t ya = a.Y, yb = b.Y, xa = a.X, xb = b.X;
+      const __int128 side = __int128(X - xa) * (yb - ya) - __int128(Y - ya) * (xb - xa);
+      if (yb > ya ? side >= 0 : side <= 0) {
+        ++crossings;
+        winding += yb > ya ? 1 : -1;
+      }
+    }
+    first += size_t(count);
+  }
+  return FillMode == WINDING ? winding != 0 : (crossings & 1) != 0;
 }
 
 int Region::Combine(const Region& A, const Region& B, int Mode)

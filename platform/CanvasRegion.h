@@ -28,6 +28,17 @@ public:
   static Region CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<const int> Counts,
                                      int FillMode);
 
+  // Whether a region made of the polygons (as CreatePolyPolygonRgn makes it)
+  // would hold the pixel (X, Y), answered without building the region:
+  // quick for polygons of any size.
+  static bool PolygonContains(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode,
+                              int X, int Y);
+  static bool PolygonContains(std::span<const TPoint> Points, int FillMode, int X, int Y)
+  {
+    const int count[] = {static_cast<int>(Points.size())};
+    return PolygonContains(Points, count, FillMode, X, Y);
+  }
+
   // this := A op B (RGN_COPY: A). Returns the RegionKind of the result.
   int Combine(const Region& A, const Region& B, int Mode);
   bool PtInRegion(int X, int Y) const { return R.contains(QPoint(X, Y)); }

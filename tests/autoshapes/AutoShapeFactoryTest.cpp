@@ -1,6 +1,7 @@
 // The registry of shape classes: fixed order, look-up without regard to
 // case, and what the user sees for unknown and duplicate names.
 #include "autoshapes/AutoShapeFactory.h"
+#include "autoshapes/AutoShapeClassNames.h"
 #include "autoshapes/PfeilShape.h"
 
 #include "common/FakeServices.h"
@@ -9,12 +10,105 @@
 
 namespace {
 
-const QStringList RegisteredNames = {
-  "TDefaultShape",   "TPfeilShape",   "TRundPfeilShape", "TPfeilKerbeShape",
-  "TBanderoleShape", "TSternShape",   "TSternShape8",    "TSternShape16",
-  "TSternShape24",   "TSternShape32", "THerzShape",      "TPapierrolleShape",
-  "TRoundRectShape", "TEllipseShape", "TRechteckShape",  "TRundPfeilRShape",
+// The framework's box, the basic shapes, then the catalogue, in the order
+// documents and the editor rely on.
+const QStringList AllNames = {
+  "TDefaultShape",
+  "TPfeilShape",
+  "TRundPfeilShape",
+  "TPfeilKerbeShape",
+  "TBanderoleShape",
+  "TSternShape",
+  "TSternShape8",
+  "TSternShape16",
+  "TSternShape24",
+  "TSternShape32",
+  "THerzShape",
+  "TPapierrolleShape",
+  "TRoundRectShape",
+  "TEllipseShape",
+  "TRechteckShape",
+  "TRundPfeilRShape",
+  "TBandOGekrShape",
+  "TBandUGekrShape",
+  "TTrapezShape",
+  "TSextettShape",
+  "TParalleloGrammShape",
+  "TDirectionArrowShape",
+  "TDirectionArrowNotchShape",
+  "TPfeilNotchShape",
+  "TSternShape4",
+  "TWelleShape",
+  "TDoppelWelleShape",
+  "TMondShape",
+  "TSonneShape",
+  "TGefalteteEckeShape",
+  "TPfeilZebraShape",
+  "TSmileyShape",
+  "TExplosionShape1",
+  "TDreieckGleichSeitigShape",
+  "TDreieckRechtWShape",
+  "TRauteShape",
+  "TZylinderShape",
+  "TSchmuckrahmenShape",
+  "TRadShape",
+  "THalbbogenShape",
+  "TRegelQuintettShape",
+  "TSternZackShape5",
+  "TRechteckPfeilShape",
+  "TGewitterblitzShape",
+  "TWuerfelShape",
+  "TRechtsGekrPfeilShape",
+  "TPfeilLRShape",
+  "TPfeilRechtWOShape",
+  "TKreuzShape",
+  "TRahmenShape",
+  "TPfeilLOShape",
+  "TLegendePfeilRShape",
+  "TLegendePfeilLRShape",
+  "TLegendePfeilLROUShape",
+  "TPfeilLShape",
+  "TPfeilOShape",
+  "TPfeilUShape",
+  "TLegendeRechteckShape",
+  "TLegendeRechteckAbgerundetShape",
+  "TLegendeOvalShape",
+  "TLegendeWolkeShape",
+  "TPfeilOUShape",
+  "TPfeilLROUShape",
+  "TPfeilLROShape",
+  "TExplosionShape2",
+  "TPfeilShape180",
+  "TLegendePfeilLShape",
+  "TLegendePfeilOShape",
+  "TLegendePfeilUShape",
+  "TLegendePfeilOUShape",
+  "TBanderoleShape1",
+  "TPapierrolleShape1",
+  "TOctettShape",
+  "TRundPfeilLShape",
+  "TRundPfeilOShape",
+  "TRundPfeilUShape",
 };
+
+// Catalogue classes still to come.
+const QStringList NotYetBuilt = {
+  "TBandOGekrShape",    "TBandUGekrShape",    "TLegendeRechteckShape", "TLegendeRechteckAbgerundetShape",
+  "TLegendeOvalShape",  "TLegendeWolkeShape", "TExplosionShape2",      "TBanderoleShape1",
+  "TPapierrolleShape1", "TOctettShape",       "TRundPfeilLShape",      "TRundPfeilOShape",
+  "TRundPfeilUShape",
+};
+
+QStringList Registered()
+{
+  QStringList names;
+  for (const QString& n : AllNames)
+    if (!NotYetBuilt.contains(n))
+      names << n;
+  return names;
+}
+
+const QStringList RegisteredNames = Registered();
 
 } // namespace
 
@@ -99,4 +193,25 @@ TEST(AutoShapeFactory, DuplicateRegistrationIsReportedAndTheFirstStays)
   EXPECT_EQ(fakes.Messages->Texts(), QStringList{"Doppelter ShapeName registriert: <tpfeilSHAPE>"});
   EXPECT_EQ(f.CreateShape("TPFEILSHAPE")->ClassName(), "TPfeilShape");
   EXPECT_EQ(f.Mapping(0).Name, "TPfeilShape");
+}
+
+TEST(AutoShapeFactory, TheFlyoutOffersEveryShapeButFour)
+{
+  FakeServices fakes;
+  const QStringList& offered = AutoShapeClassNames();
+  ASSERT_EQ(offered.size(), 72);
+  QStringList keys;
+  for (const QString& n : offered + UnofferedShapeClassNames())
+    keys << TAutoShapeFactory::Key(n);
+  keys.removeDuplicates();
+  EXPECT_EQ(keys.size(), 76);
+  for (const QString& name : AllNames)
+    EXPECT_TRUE(keys.contains(TAutoShapeFactory::Key(name))) << name.toStdString();
+  // Every offered name makes its class, also the two in another letter case.
+  for (const QString& name : offered) {
+    if (NotYetBuilt.contains(name, Qt::CaseInsensitive))
+      continue;
+    EXPECT_EQ(AutoShapeFactory().CreateShape(name)->ClassName().toUpper(), name.toUpper());
+  }
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }

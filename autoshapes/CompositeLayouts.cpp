@@ -1,0 +1,143 @@
+#include "autoshapes/CompositeLayouts.h"
+
+namespace {
+
+using L = TCompositeLayout;
+
+} // namespace
+
+const TCompositeLayout& BanderoleLayout()
+{
+  static const L l{.Parts = 7,
+                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
+                   .OutlineParts = {0, 3, 4, 5, 6},
+                   .BoundsParts = {0},
+                   .OutlineLines = {{0}, {3}, {4}, {5}, {6}},
+                   .OutlineRegions = {1, 2},
+                   .AreaRegions = {0, 1, 2}};
+  return l;
+}
+
+const TCompositeLayout& PapierrolleLayout()
+{
+  static const L l{.Parts = 7,
+                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
+                   .OutlineParts = {0, 2, 3, 4, 5, 6},
+                   .BoundsParts = {0, 1},
+                   .OutlineLines = {{0}, {2}, {3}, {4}, {5}, {6}},
+                   .OutlineRegions = {1, 2},
+                   .AreaRegions = {0, 1, 2}};
+  return l;
+}
+
+const TCompositeLayout& RundPfeilRLayout()
+{
+  static const L l{.Parts = 4,
+                   .GuardMin = 1,
+                   .EmptyIsNothing = true,
+                   .Paint = {{L::Dark, 0}, {L::Line, 0}, {L::Fill, 1}, {L::Line, 2}, {L::Line, 3}},
+                   .OutlineParts = {0, 2},
+                   .BoundsParts = {1, 0},
+                   .OutlineLines = {{0}, {2}},
+                   .OutlineRegions = {0},
+                   .AreaRegions = {0, 1}};
+  return l;
+}
+
+const TCompositeLayout& SonneLayout()
+{
+  // Bounds: the ray tips, computed by the shape.
+  static const L l{.Parts = 9, .PolyFill = L::PolyPolygonFill};
+  return l;
+}
+
+const TCompositeLayout& GefalteteEckeLayout()
+{
+  // The sheet's outline is tested with 5 pixels whatever the caller asks.
+  static const L l{.Parts = 3,
+                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Outline}},
+                   .OutlineParts = {0, 2},
+                   .BoundsParts = {0},
+                   .OutlineLines = {{0, 5}, {2}},
+                   .OutlineRegions = {1},
+                   .AreaRegions = {0, 1}};
+  return l;
+}
+
+const TCompositeLayout& PfeilZebraLayout()
+{
+  static const L l{.Parts = 3, .BoundsParts = {2, 0}, .PolyFill = L::PolyPolygonFill};
+  return l;
+}
+
+const TCompositeLayout& SmileyLayout()
+{
+  static const L l{.Parts = 4,
+                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
+                   .OutlineParts = {0, 1, 2, 3},
+                   .BoundsParts = {0},
+                   .OutlineLines = {{0}, {1}, {2}, {3}},
+                   .OutlineRegions = {1, 2},
+                   .AreaRegions = {0},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& ZylinderLayout()
+{
+  static const L l{.Parts = 2,
+                   .Paint = {{L::Fill, 1}, {L::Dark, 0}, {L::Outline}},
+                   .OutlineParts = {1, 0},
+                   .BoundsParts = {1, 0},
+                   .OutlineLines = {{0}, {1}},
+                   .OutlineRegions = {0},
+                   .AreaRegions = {0, 1},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& RadLayout()
+{
+  static const L l{.Parts = 2, .BoundsParts = {0}, .PolyFill = L::PolyPolygonFill};
+  return l;
+}
+
+const TCompositeLayout& WuerfelLayout()
+{
+  // The outline drops the front face's lines once the depth fills the width
+  // (the shape decides).
+  static const L l{.Parts = 4,
+                   .Paint = {{L::Fill, 0}, {L::Dark, 2}, {L::Outline}},
+                   .OutlineParts = {0, 1, 2, 3},
+                   .BoundsParts = {2, 0},
+                   .OutlineLines = {{0}, {1}, {2}, {3}},
+                   .OutlineRegions = {2},
+                   .AreaRegions = {0, 2},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& RechtsGekrPfeilLayout()
+{
+  static const L l{.Parts = 11,
+                   .Paint = {{L::Dark, 4}, {L::Fill, 9}, {L::Outline}},
+                   .OutlineParts = {4, 5, 6, 10, 8},
+                   .BoundsParts = {9, 4},
+                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}},
+                   .AreaRegions = {4, 9},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& RahmenLayout()
+{
+  static const L l{.Parts = 10,
+                   .Paint = {{L::Fill, 9}, {L::Light, 3}, {L::Dark, 4}, {L::Outline}},
+                   .OutlineParts = {1, 3, 2, 4, 5, 6, 7, 8},
+                   .BoundsParts = {0},
+                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
+                   .OutlineRegions = {3, 4},
+                   .AreaRegions = {0},
+                   .Winding = true};
+  return l;
+}
