@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-class TEtikettPrinter;
+// The label printer's side of a print canvas (document/LabelPrintJob.h).
+class TLabelPrintJob;
 
 // The drawing surface in millimetres: a mapping of world coordinates
 // (Singles, mm) to the integer pixels of a platform canvas, and the pen,
@@ -92,7 +93,8 @@ public:
   // The unscaled font; changing it rescales the canvas font.
   platform::Font DesignFont;
   TRect ClipBox{-32000, -32000, 32000, 32000};
-  TEtikettPrinter* LabelPrinter = nullptr;
+  // The print job this canvas prints for; null on every other canvas.
+  TLabelPrintJob* LabelPrinter = nullptr;
   int FontPixelsPerInch = 0;
   platform::Canvas* Canvas;
 

@@ -6,6 +6,7 @@
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
+#include "document/LabelPrintJob.h"
 #include "platform/CanvasPainter.h"
 #include "platform/Services.h"
 
@@ -33,7 +34,7 @@ TEinzelEtikettHost& QuietHost()
 } // namespace
 
 TEinzelEtikett::TEinzelEtikett(TDocumentContext* AChild, TEinzelEtikettHost* AHost)
-  : Child(AChild), FHost(AHost ? AHost : &QuietHost())
+  : Child(AChild), SuchTabelle(CreateSuchTabelle()), FHost(AHost ? AHost : &QuietHost())
 {}
 
 TEinzelEtikett::~TEinzelEtikett()
@@ -446,22 +447,31 @@ void TEinzelEtikett::SaveSelectionToFiler(TEtikettFiler& Filer)
     f->SaveToFiler(Filer);
 }
 
+namespace {
+
+bool Cancelled(TEinzelEtikettHost& Host, TScaleCanvas& Canvas)
+{
+  return Host.PrintAborted(Canvas) || (Canvas.LabelPrinter && Canvas.LabelPrinter->Cancelled());
+}
+
+} // namespace
+
 void TEinzelEtikett::PrintAll(TScaleCanvas& Canvas)
 {
   for (TFigure* f : FigureList) {
-    f->PrintTo(Canvas);
-    if (FHost->PrintAborted(Canvas))
+    if (Cancelled(*FHost, Canvas))
       break;
+    f->PrintTo(Canvas);
   }
 }
 
 void TEinzelEtikett::PrintSelected(TScaleCanvas& Canvas)
 {
   for (TFigure* f : FigureList) {
+    if (Cancelled(*FHost, Canvas))
+      break;
     if (f->Selected)
       f->PrintTo(Canvas);
-    if (FHost->PrintAborted(Canvas))
-      break;
   }
 }
 

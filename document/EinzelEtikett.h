@@ -3,6 +3,7 @@
 #include "document/Align.h"
 #include "document/FeldListe.h"
 #include "document/FigureList.h"
+#include "document/SuchTabelle.h"
 #include "document/Undo.h"
 #include "platform/CanvasTypes.h"
 
@@ -50,6 +51,8 @@ public:
   // Indexed by figure kind 1..20 (0 unused).
   std::array<int32_t, 21> SelectedKindCount{};
   TFeldListe FeldListe;
+  // Print-time placeholders; the day is the design's creation (or loading).
+  std::unique_ptr<TSuchTabelle> SuchTabelle;
   bool UndoSuspended = false;
 
   TEinzelEtikettHost& Host() const { return *FHost; }
@@ -113,6 +116,7 @@ public:
   // Passes over all figures.
   void SaveToFiler(TEtikettFiler& Filer);
   void SaveSelectionToFiler(TEtikettFiler& Filer);
+  // Both stop early once the canvas's print job is cancelled.
   void PrintAll(TScaleCanvas& Canvas);
   void PrintSelected(TScaleCanvas& Canvas);
   void StartPrintJob(bool IsPreview);

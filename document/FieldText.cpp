@@ -7,6 +7,7 @@
 #include "document/EtikettFiler.h"
 #include "document/FeldListe.h"
 #include "document/FigureDialogs.h"
+#include "document/LabelPrintJob.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
@@ -76,12 +77,13 @@ void TFieldText::Paint()
   }
 }
 
-// Only a print job knows which design it prints.
+// Only a print job knows which design it prints: that design's field.
 void TFieldText::PaintTo(TScaleCanvas& Canvas)
 {
   if (!Canvas.LabelPrinter)
     return;
-  Text = FieldValue();
+  const TEinzelEtikett* D = Canvas.LabelPrinter->CurrentDesign();
+  Text = D ? D->FeldListe.GetValue(FieldId) : FieldValue();
   TText::PaintTo(Canvas);
 }
 

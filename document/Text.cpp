@@ -9,7 +9,9 @@
 #include "core/StreamHelp.h"
 #include "core/Transform.h"
 #include "document/DocumentContext.h"
+#include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
+#include "document/LabelPrintJob.h"
 #include "document/RTFText.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
@@ -62,6 +64,18 @@ void TText::DrawTextTo(TScaleCanvas& Canvas, const QString& Value)
   DrawWrappedText(*Canvas.Canvas, Value, DeviceBox(Canvas), Angle, WrapFlags(), Box);
 }
 
+const TSuchTabelle* TText::PlaceholderTable(TScaleCanvas* Canvas) const
+{
+  // A job's canvas: the design that job prints, so each design of a sheet
+  // counts and dates its own labels.
+  if (Canvas && Canvas->LabelPrinter) {
+    const TEinzelEtikett* D = Canvas->LabelPrinter->CurrentDesign();
+    return D ? D->SuchTabelle.get() : nullptr;
+  }
+  const TEinzelEtikett* D = Child() ? Child()->ActiveDesign() : nullptr;
+  return D ? D->SuchTabelle.get() : nullptr;
+}
+
 void TText::Paint()
 {
   TScaleCanvas& s = GetScaler();
@@ -86,6 +100,7 @@ void TText::Paint()
   C.SetFont(F);
   C.GetBrush().Style = platform::BrushStyle::Clear;
   DrawText = Text;
+  ReplaceTokens(DrawText, PlaceholderTable(nullptr));
   DrawWrappedText(C, DrawText, DeviceBox(s), Angle, WrapFlags(), TextBox);
 }
 
@@ -94,6 +109,7 @@ void TText::PaintTo(TScaleCanvas& Canvas)
   if (!InPrintClipRing(Canvas))
     return;
   DrawText = Text;
+  ReplaceTokens(DrawText, PlaceholderTable(&Canvas));
   Canvas.SetFont(Font);
   TWrapTextBox Box;
   Canvas.GetBrush().Style = platform::BrushStyle::Clear;

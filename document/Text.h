@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class TSuchTabelle;
+
 // The plain text figure of older documents: one string in one font,
 // word-wrapped into its turned box. Documents read replace it by a
 // rich-text figure; the field text keeps its drawing.
@@ -55,6 +57,9 @@ public:
   uint8_t VAlign = 1;
 
 protected:
+  // Where the placeholders come from: the design a print job on Canvas
+  // prints, else the window's active design.
+  const TSuchTabelle* PlaceholderTable(TScaleCanvas* Canvas) const;
   // The text into the unrotated device box of Canvas.
   void DrawTextTo(TScaleCanvas& Canvas, const QString& Value);
   TRect DeviceBox(TCustomScaler& Scaler) const;

@@ -1,5 +1,7 @@
 #include "platform/CanvasPrinter.h"
 
+#include "platform/QtPrinter.h"
+
 #include <QPrinter>
 
 #include <cmath>
@@ -27,23 +29,6 @@ bool PrinterCanvas::NewPage() { return FPrinter->newPage(); }
 
 QString PdfPrinterName() { return QStringLiteral("PDF Datei"); }
 
-int PdfPrinterDevice::GetDeviceCaps(int Index)
-{
-  // A4 at 600 dpi without unprintable margins.
-  switch (Index) {
-  case TECHNOLOGY: return DT_RASPRINTER;
-  case LOGPIXELSX:
-  case LOGPIXELSY: return 600;
-  case HORZRES:
-  case PHYSICALWIDTH: return 4961;
-  case VERTRES:
-  case PHYSICALHEIGHT: return 7016;
-  case HORZSIZE: return 210;
-  case VERTSIZE: return 297;
-  default: return 0;
-  }
-}
-
 namespace {
 
 std::unique_ptr<PrinterDevice>& Current()
@@ -58,7 +43,7 @@ PrinterDevice& ApplicationPrinter()
 {
   auto& D = Current();
   if (!D)
-    D = std::make_unique<PdfPrinterDevice>();
+    D = std::make_unique<QtPrinterDevice>(false);
   return *D;
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/CanvasPainter.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 class QPrinter;
 
@@ -26,34 +29,146 @@ private:
 };
 
 // The name of the printer that writes PDF files. It is always installed;
-// the blank keeps it apart from every print queue's name.
+// the blank keeps it apart from every print queue's name, so it may key the
+// printer's settings.
 QString PdfPrinterName();
 
-// The program's current printer as the scaled canvas sees it: its
-// resolution and physical offsets, and its page canvas while a job runs;
-// and the printers installed on the machine.
+// A failure of the printer or of its job (the job cannot start, a page
+// cannot be sent). Print jobs end on it.
+class PrinterError : public std::runtime_error
+{
+public:
+  explicit PrinterError(const QString& Message) : std::runtime_error(Message.toStdString()), FMessage(Message)
+  {}
+  const QString& Message() const { return FMessage; }
+
+private:
+  QString FMessage;
+};
+
+// Paper codes as printer drivers number them (QPageSize::windowsId).
+enum PaperCode : int { DMPAPER_LETTER = 1, DMPAPER_A4 = 9, DMPAPER_LAST = 118, DMPAPER_USER = 256 };
+enum PrinterOrientation : int { poPortrait = 1, poLandscape = 2 };
+
+// One paper a printer offers: its name, its portrait size in tenths of a
+// millimetre and its code (DMPAPER_USER for a size of its own).
+struct PaperInfo
+{
+  QString Name;
+  int Width = 0;
+  int Height = 0;
+  int Paper = 0;
+  friend bool operator==(const PaperInfo&, const PaperInfo&) = default;
+};
+
+// What the program shows of an installed printer.
+struct PrinterDescription
+{
+  QString Name;    // device name: the CUPS queue, or the PDF printer's fixed name
+  QString Port;    // where its jobs go
+  QString Driver;  // make and model
+  QString Comment; // the queue's description
+  QString Location;
+  bool IsDefault = false;
+  // 0 ready; else the bits of PrinterStatus.
+  int Status = 0;
+};
+enum PrinterStatus : int { psPaused = 0x1, psError = 0x2, psPrinting = 0x400 };
+
+// The physical page and printable area of the current paper in portrait,
+// device pixels, whatever orientation the job uses.
+struct PageMetrics
+{
+  int Width = 0; // physical page
+  int Height = 0;
+  int OffsetX = 0; // unprintable margin on the left and at the top
+  int OffsetY = 0;
+  int HorzRes = 0; // printable area
+  int VertRes = 0;
+};
+
+// The program's printer: the installed printers, the one in use with the
+// settings of the next job (paper, orientation, copies, colour), and the job
+// itself. One instance serves the whole program (ApplicationPrinter). Job
+// errors are raised as PrinterError.
+//
+// The defaults below describe a printer without choices; the real service
+// (platform/QtPrinter.h) and the tests' fake override what they offer.
 class PrinterDevice
 {
 public:
   virtual ~PrinterDevice() = default;
+
+  // Device capabilities of the current printer and paper in the
+  // orientation in force (LOGPIXELSX, PHYSICALOFFSETX, HORZRES, ...).
   virtual int GetDeviceCaps(int Index) = 0;
+  // A job runs: after BeginDoc, before EndDoc or Abort.
   virtual bool Printing() = 0;
-  // The page canvas while printing, else null.
+  // The page canvas of the job; null before the first BeginDoc. It stays
+  // valid (drawing nothing) after EndDoc and Abort, until the next job.
   virtual Canvas* GetCanvas() = 0;
-  // Names of the installed printers; the PDF printer is always among them.
+
+  // Names of the installed printers, the current one by index. The PDF
+  // printer is always among them.
   virtual QStringList InstalledPrinters() { return {PdfPrinterName()}; }
+  virtual int PrinterIndex() { return 0; }
+  // Another printer; the settings of the next job stay as they are until
+  // ResetToDefaults.
+  virtual void SetPrinterIndex(int /*Index*/) {}
+  virtual QString DeviceName() { return PdfPrinterName(); }
+  virtual PrinterDescription Description()
+  {
+    PrinterDescription D;
+    D.Name = DeviceName();
+    return D;
+  }
+
+  // Papers of the current printer, with the sizes added by AddForm when the
+  // printer takes sizes of its own.
+  virtual std::vector<PaperInfo> Papers() { return {}; }
+  // The paper of the next job.
+  virtual PaperInfo Paper() { return {}; }
+  // False, and the paper unchanged, when the printer does not take it.
+  virtual bool SetPaper(const PaperInfo& /*P*/) { return false; }
+  // A size of the program's own under P.Name; false when the printer takes
+  // only its own papers.
+  virtual bool AddForm(const PaperInfo& /*P*/) { return false; }
+  virtual void DeleteForm(const QString& /*Name*/) {}
+  // The printer's default settings for the next job.
+  virtual void ResetToDefaults() {}
+
+  virtual int Orientation() { return poPortrait; }
+  virtual void SetOrientation(int /*Value*/) {}
+  // The turn of a landscape page against portrait: 90 or 270 degrees, 0
+  // without landscape.
+  virtual int LandscapeAngle() { return 90; }
+  virtual int Copies() { return 1; }
+  virtual void SetCopies(int /*Value*/) {}
+  // The most copies the printer makes of a page by itself (1: the program
+  // repeats the pages).
+  virtual int MaxCopies() { return 1; }
+  virtual bool Color() { return true; }
+  virtual void SetColor(bool /*Value*/) {}
+  virtual PageMetrics PortraitMetrics() { return {}; }
+  // The printer's own settings for the next job (a page set-up dialog);
+  // true on OK.
+  virtual bool ShowProperties() { return false; }
+
+  // The job. BeginDoc may leave the job cancelled without an error (the
+  // user declined to name the PDF file): check Aborted afterwards.
+  virtual QString Title() { return QString(); }
+  virtual void SetTitle(const QString& /*Value*/) {}
+  virtual void BeginDoc() {}
+  virtual void NewPage() {}
+  virtual void EndDoc() {}
+  virtual void Abort() {}
+  // The last job was cancelled.
+  virtual bool Aborted() { return false; }
 };
 
-// The PDF printer at 600 dots per inch on A4, without unprintable margins.
-class PdfPrinterDevice : public PrinterDevice
-{
-public:
-  int GetDeviceCaps(int Index) override;
-  bool Printing() override { return false; }
-  Canvas* GetCanvas() override { return nullptr; }
-};
-
-// The PDF printer until something else is set.
+// The printer every part of the program prints on. Until the program
+// installs the desktop's printers, the PDF printer alone
+// (platform/QtPrinter.h).
 PrinterDevice& ApplicationPrinter();
 // Takes ownership; nullptr restores the default.
 void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device);

@@ -1,5 +1,7 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/QtPrinter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -170,6 +174,11 @@ void InstallQtServices()
   SetScreen(std::make_unique<QtScreenService>());
   SetFileDialogs(std::make_unique<QtFileDialogService>());
   SetDesktop(std::make_unique<QtDesktopService>());
+  QtPrinterDevice::SetPageSetupDialog([](QPrinter& Printer) {
+    QPageSetupDialog Dialog(&Printer, QApplication::activeWindow());
+    return Dialog.exec() == QDialog::Accepted;
+  });
+  SetApplicationPrinter(std::make_unique<QtPrinterDevice>(true));
 }
 
 } // namespace platform

@@ -56,8 +56,9 @@ struct MessageTexts
 };
 void SetMessageTexts(MessageTexts Texts);
 
-// Installs the Qt services; the programs call it once after creating the
-// application object.
+// Installs the Qt services (with the printers of the desktop and Qt's page
+// set-up dialog); the programs call it once after creating the application
+// object.
 void InstallQtServices();
 
 } // namespace platform

@@ -1,0 +1,212 @@
+#include "core/PrinterSupport.h"
+
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "core/Numerics.h"
+#include "core/RegIniFile.h"
+
+#include <cstdlib>
+#include <memory>
+
+using platform::ApplicationPrinter;
+
+namespace {
+
+std::unique_ptr<TPrinterSupport>& Instance()
+{
+  static std::unique_ptr<TPrinterSupport> P;
+  return P;
+}
+
+// Within 2 mm in both directions, not turned.
+bool Near(int A, int B) { return std::abs(A - B) < 20; }
+
+const QString BordersFile = QStringLiteral("PrinterBorders.ini");
+
+} // namespace
+
+TPrinterSupport& GetPrinterSupport()
+{
+  auto& P = Instance();
+  if (!P)
+    P = std::make_unique<TPrinterSupport>();
+  return *P;
+}
+
+void FreePrinterSupport()
+{
+  Instance().reset();
+  SetPrinterDpiQuery(nullptr);
+}
+
+TPrinterSupport::TPrinterSupport()
+{
+  SetPrinterDpiQuery([] {
+    platform::PrinterDevice& P = ApplicationPrinter();
+    return TPrinterDpi{P.GetDeviceCaps(platform::LOGPIXELSX), P.GetDeviceCaps(platform::LOGPIXELSY)};
+  });
+}
+bool IsColorPrinting() { return ApplicationPrinter().Color(); }
+
+QString TPrinterSupport::GetDeviceName() { return ApplicationPrinter().DeviceName(); }
+
+QString TPrinterSupport::GetPortName() { return ApplicationPrinter().Description().Port; }
+
+QString TPrinterSupport::GetPrinterKey() { return GetDeviceName().remove(QLatin1Char('\\')); }
+
+int TPrinterSupport::GetLandscapeAngle() { return ApplicationPrinter().LandscapeAngle(); }
+
+int TPrinterSupport::GetMaxCopies() { return ApplicationPrinter().MaxCopies(); }
+
+void TPrinterSupport::GetPrinterInfo(TPrinterInfo& Info)
+{
+  const platform::PrinterDescription D = ApplicationPrinter().Description();
+  if (D.Name.isEmpty())
+    return;
+  Info = TPrinterInfo();
+  Info.PrinterName = D.Name;
+  Info.PortName = D.Port;
+  Info.DriverName = D.Driver;
+  Info.Comment = D.Comment;
+  Info.Location = D.Location;
+  QString S;
+  if (D.IsDefault)
+    S += QStringLiteral("; ") + GetLangText(QStringLiteral("IDS_PRINTSUPP2"));
+  if (D.Status != 0)
+    S += QStringLiteral("; ") + FormatLangText(QStringLiteral("IDS_PRINTSUPP4"), {D.Status});
+  else
+    S += QStringLiteral("; ") + GetLangText(QStringLiteral("IDS_PRINTSUPP3"));
+  Info.Status = S.mid(1);
+}
+
+bool TPrinterSupport::ShowProperties()
+{
+  if (GetDeviceName().isEmpty())
+    throw Exception(GetLangText(QStringLiteral("IDS_PRINTSUPP1")));
+  return ApplicationPrinter().ShowProperties();
+}
+
+void TPrinterSupport::GetPrinterBorders(TPrinterBorders& B)
+{
+  platform::PrinterDevice& P = ApplicationPrinter();
+  const QString File = GetUserDataFile(BordersFile);
+  const QString Section = GetDeviceName();
+  TMyMemIniFile Ini;
+  Ini.LoadFromFile(File);
+  auto ReadInt = [&](const char* Name, int Default) {
+    bool Ok = false;
+    const int V = Ini.ReadString(Section, QLatin1String(Name), QString()).trimmed().toInt(&Ok);
+    return Ok ? V : Default;
+  };
+  B.Width = ReadInt("Width", -1);
+  if (B.Width == -1) {
+    // Measured on the portrait page, without turning the user's printer.
+    const platform::PageMetrics M = P.PortraitMetrics();
+    B.Width = M.Width;
+    B.Height = M.Height;
+    B.Left = M.OffsetX;
+    B.Top = M.OffsetY;
+    B.Right = M.Width - M.OffsetX - M.HorzRes;
+    B.Bottom = M.Height - M.OffsetY - M.VertRes;
+    const std::pair<const char*, int> Values[] = {{"Width", B.Width}, {"Height", B.Height},
+                                                  {"Left", B.Left},   {"Top", B.Top},
+                                                  {"Right", B.Right}, {"Bottom", B.Bottom}};
+    for (const auto& [Name, Value] : Values)
+      Ini.WriteString(Section, QLatin1String(Name), QString::number(Value));
+    Ini.SaveToFile(File);
+  } else {
+    B.Height = ReadInt("Height", 0);
+    B.Left = ReadInt("Left", 0);
+    B.Top = ReadInt("Top", 0);
+    B.Right = ReadInt("Right", 0);
+    B.Bottom = ReadInt("Bottom", 0);
+  }
+  const long double DX = GetPrinterDpiX(), DY = GetPrinterDpiY();
+  auto MM = [](int Px, long double Dpi) { return Dpi > 0 ? float(Px / Dpi * 25.4L) : 0.0f; };
+  B.LeftMM = MM(B.Left, DX);
+  B.RightMM = MM(B.Right, DX);
+  B.WidthMM = MM(B.Width, DX);
+  B.TopMM = MM(B.Top, DY);
+  B.BottomMM = MM(B.Bottom, DY);
+  B.HeightMM = MM(B.Height, DY);
+}
+
+QString TPrinterSupport::CustomPaperName(float Width, float Height)
+{
+  return Format(QStringLiteral("QX %.2f x %.2f"), {double(Width), double(Height)});
+}
+
+QString TPrinterSupport::PaperSizeText(float Width, float Height)
+{
+  return Format(QStringLiteral("%.2f x %.2f mm"), {double(Width), double(Height)});
+}
+
+void TPrinterSupport::ReadPapers() { Papers = ApplicationPrinter().Papers(); }
+
+int TPrinterSupport::FindPaper(int W, int H) const
+{
+  for (size_t i = 0; i < Papers.size(); ++i)
+    if (Near(Papers[i].Width, W) && Near(Papers[i].Height, H))
+      return int(i);
+  return -1;
+}
+
+bool TPrinterSupport::SelectPaper(const TPaperInfo& P, int W, int H)
+{
+  platform::PrinterDevice& D = ApplicationPrinter();
+  if (!D.SetPaper(P))
+    return false;
+  const TPaperInfo Now = D.Paper();
+  return Near(Now.Width, W) && Near(Now.Height, H);
+}
+
+bool TPrinterSupport::SetCustomPaperSize(float Width, float Height)
+{
+  return SetCustomPaperSizeOnce(Width, Height, true);
+}
+
+bool TPrinterSupport::SetCustomPaperSizeOnce(float Width, float Height, bool MayFallBack)
+{
+  const int W = Round((long double)Width * 10);
+  const int H = Round((long double)Height * 10);
+  try {
+    ReadPapers();
+    int i = FindPaper(W, H);
+    if (i >= 0)
+      return SelectPaper(Papers[size_t(i)], W, H);
+    // No paper of the printer fits: a size of our own, when it takes one.
+    platform::PrinterDevice& D = ApplicationPrinter();
+    const QString Name = CustomPaperName(Width, Height);
+    D.DeleteForm(Name);
+    if (D.AddForm({Name, W, H, platform::DMPAPER_USER})) {
+      ReadPapers();
+      i = FindPaper(W, H);
+      if (i >= 0)
+        return SelectPaper(Papers[size_t(i)], W, H);
+    }
+  } catch (const std::exception&) {
+    // The printer's troubles end in A4 like a refused size.
+  }
+  if (MayFallBack)
+    SetCustomPaperSizeOnce(210, 297, false);
+  return false;
+}
+
+bool TPrinterSupport::TakeOverPaper()
+{
+  platform::PrinterDevice& D = ApplicationPrinter();
+  TPaperInfo Saved = D.Paper();
+  int Orientation = D.Orientation();
+  if (Saved.Width <= 0 || Saved.Height <= 0) {
+    Saved = {QStringLiteral("A4"), 2100, 2970, platform::DMPAPER_A4};
+    Orientation = platform::poPortrait;
+  }
+  D.ResetToDefaults();
+  D.SetOrientation(Orientation);
+  if (Saved.Paper > 0 && Saved.Paper <= platform::DMPAPER_LAST)
+    return SelectPaper(Saved, Saved.Width, Saved.Height);
+  if (!Saved.Name.trimmed().isEmpty())
+    return SelectPaper(Saved, Saved.Width, Saved.Height);
+  return SetCustomPaperSize(Saved.Width / 10.0f, Saved.Height / 10.0f);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/PrinterDpi.h"
+#include "platform/CanvasPrinter.h"
+
+#include <QString>
+
+#include <vector>
+
+// What the program needs of the current printer beyond drawing on it: its
+// description and status, resolution, landscape turn, copies and colour,
+// the printable-area cache, carrying paper and orientation over to another
+// printer, and, above all, setting the paper to an exact size in
+// millimetres. Everything goes through the program's printer
+// (platform::ApplicationPrinter).
+
+// One paper of the printer: name, size in tenths of a millimetre, code.
+using TPaperInfo = platform::PaperInfo;
+
+// The printer's description; Status is a text made by GetPrinterInfo.
+struct TPrinterInfo
+{
+  QString ServerName;
+  QString PrinterName;
+  QString ShareName;
+  QString PortName;
+  QString DriverName;
+  QString Comment;
+  QString Location;
+  QString SepFile;
+  QString PrintProcessor;
+  QString Datatype;
+  QString Parameters;
+  QString Status;
+};
+
+// Unprintable margins and physical page of the current printer, in device
+// pixels of the portrait page and in millimetres.
+struct TPrinterBorders
+{
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width = 0;
+  int Height = 0;
+  float LeftMM = 0;
+  float TopMM = 0;
+  float RightMM = 0;
+  float BottomMM = 0;
+  float WidthMM = 0;
+  float HeightMM = 0;
+};
+
+// Made on first use; from then on the printer resolution of
+// core/PrinterDpi.h is the current printer's.
+class TPrinterSupport
+{
+public:
+  TPrinterSupport();
+
+  // The paper list of the current printer as last read.
+  std::vector<TPaperInfo> Papers;
+
+  QString GetDeviceName();
+  QString GetPortName();
+  // The device name without backslashes; names per-printer settings
+  // sections ("Druckoption\" + key).
+  QString GetPrinterKey();
+  // 90 or 270: the turn of a landscape page; 0 without landscape.
+  int GetLandscapeAngle();
+  int GetMaxCopies();
+  // Info stays as it is when there is no printer.
+  void GetPrinterInfo(TPrinterInfo& Info);
+  // The printer's own settings dialog; true on OK. Raises "IDS_PRINTSUPP1"
+  // when there is no printer.
+  bool ShowProperties();
+  // From "PrinterBorders.ini" in the per-user data folder, measured and
+  // stored when the printer has no section there yet. Errors of the file
+  // reach the caller.
+  void GetPrinterBorders(TPrinterBorders& B);
+  // Gives the printer just chosen the orientation and paper of the job
+  // settings in force: a standard paper by its code, another one by its name,
+  // or, without a name, by its size. False when the printer does not take
+  // that paper.
+  bool TakeOverPaper();
+  // The paper of the printer within 2 mm of Width x Height (millimetres),
+  // else a size of our own named CustomPaperName; when the printer takes
+  // none, A4. False when the printer did not get the asked size.
+  bool SetCustomPaperSize(float Width, float Height);
+
+  // "QX %.2f x %.2f" in the user's locale.
+  static QString CustomPaperName(float Width, float Height);
+  // The paper the printer uses now, as "210,00 x 297,00 mm".
+  static QString PaperSizeText(float Width, float Height);
+
+private:
+  void ReadPapers();
+  int FindPaper(int W, int H) const;
+  bool SelectPaper(const TPaperInfo& P, int W, int H);
+  bool SetCustomPaperSizeOnce(float Width, float Height, bool MayFallBack);
+};
+
+TPrinterSupport& GetPrinterSupport();
+// Frees the instance and takes its resolution query back (tests); the next
+// call makes a new one.
+void FreePrinterSupport();
+
+// False when the next job is set to grey.
+bool IsColorPrinting();

@@ -1,0 +1,17 @@
+#pragma once
+
+class TEinzelEtikett;
+
+// The print job a scaled canvas belongs to (TScaleCanvas::LabelPrinter; set
+// on the canvases of a job, null on every other). The label printer
+// implements it; figures read from it what the label being printed needs.
+class TLabelPrintJob
+{
+public:
+  virtual ~TLabelPrintJob() = default;
+  // The design being printed now: its fields and placeholders fill the
+  // texts of the label.
+  virtual TEinzelEtikett* CurrentDesign() = 0;
+  // The user cancelled the job: designs stop drawing their figures.
+  virtual bool Cancelled() = 0;
+};

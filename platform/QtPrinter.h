@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/CanvasPrinter.h"
+
+#include <QPageSize>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QTemporaryDir;
+
+namespace platform {
+
+// The printers of the desktop: every CUPS queue, and the PDF printer that is
+// always there. The PDF printer asks for its file through the file-dialog
+// service when a job begins (no file: the job is cancelled).
+//
+// Every job is drawn into a PDF file first; a CUPS queue gets that file
+// when the job ends, so a cancelled job never reaches the printer.
+class QtPrinterDevice : public PrinterDevice
+{
+public:
+  // WithCups false: the PDF printer alone.
+  explicit QtPrinterDevice(bool WithCups = true);
+  ~QtPrinterDevice() override;
+
+  int GetDeviceCaps(int Index) override;
+  bool Printing() override { return FPrinting; }
+  Canvas* GetCanvas() override;
+
+  QStringList InstalledPrinters() override;
+  int PrinterIndex() override { return FIndex; }
+  void SetPrinterIndex(int Index) override;
+  QString DeviceName() override;
+  PrinterDescription Description() override;
+
+  std::vector<PaperInfo> Papers() override;
+  PaperInfo Paper() override { return FPaper; }
+  bool SetPaper(const PaperInfo& P) override;
+  bool AddForm(const PaperInfo& P) override;
+  void DeleteForm(const QString& Name) override;
+  void ResetToDefaults() override;
+
+  int Orientation() override { return FOrientation; }
+  void SetOrientation(int Value) override;
+  int Copies() override { return FCopies; }
+  void SetCopies(int Value) override;
+  int MaxCopies() override;
+  bool Color() override { return FColor; }
+  void SetColor(bool Value) override;
+  PageMetrics PortraitMetrics() override;
+  bool ShowProperties() override;
+
+  QString Title() override { return FTitle; }
+  void SetTitle(const QString& Value) override { FTitle = Value; }
+  void BeginDoc() override;
+  void NewPage() override;
+  void EndDoc() override;
+  void Abort() override;
+  bool Aborted() override { return FAborted; }
+
+  // The PDF file of the last job of the PDF printer.
+  QString PdfFileName() const { return FPdfFile; }
+
+  // The dialog ShowProperties opens on the printer of the next job; the
+  // widgets layer installs it (platform/ui/QtServices.h). Without one,
+  // ShowProperties answers false.
+  static void SetPageSetupDialog(std::function<bool(QPrinter&)> Dialog);
+
+private:
+  struct Entry
+  {
+    QString Name;
+    bool Pdf = false;
+  };
+  bool IsPdf() const;
+  bool TakesOwnSizes();
+  QPageSize PageSizeOf(const PaperInfo& P);
+  std::vector<PaperInfo> DevicePapers();
+  // The printer of the settings, for the capabilities between jobs.
+  void MakeSettingsPrinter();
+  void ApplySettings(QPrinter& Printer);
+  std::unique_ptr<QPrinter> MakeJobPrinter(const QString& FileName);
+  void SubmitToCups();
+
+  std::vector<Entry> FList;
+  int FIndex = 0;
+  std::unique_ptr<QPrinter> FSettings;
+  PaperInfo FPaper;
+  int FOrientation = poPortrait;
+  int FCopies = 1;
+  bool FColor = true;
+  QString FTitle;
+  // Sizes of our own, per device name.
+  std::map<QString, std::vector<PaperInfo>> FForms;
+
+  // The job: its printer, canvas and file live until the next job.
+  std::unique_ptr<QPrinter> FJobPrinter;
+  std::unique_ptr<PrinterCanvas> FCanvas;
+  std::unique_ptr<QTemporaryDir> FSpool;
+  QString FJobFile;
+  QString FPdfFile;
+  QString FPdfFolder;
+  bool FJobPdf = false;
+  QString FJobQueue;
+  bool FPrinting = false;
+  bool FAborted = false;
+};
+
+} // namespace platform
