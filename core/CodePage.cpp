@@ -23,6 +23,8 @@ const char16_t* UpperHalf(int CodePage)
   case 1253: return codepage::Windows1253;
   case 1254: return codepage::Windows1254;
   case 1257: return codepage::Windows1257;
+  case 437: return codepage::Dos437;
+  case 850: return codepage::Dos850;
   default: return nullptr;
   }
 }
@@ -51,12 +53,16 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   static const QHash<char16_t, char> r1253 = build(codepage::Windows1253);
   static const QHash<char16_t, char> r1254 = build(codepage::Windows1254);
   static const QHash<char16_t, char> r1257 = build(codepage::Windows1257);
+  static const QHash<char16_t, char> r437 = build(codepage::Dos437);
+  static const QHash<char16_t, char> r850 = build(codepage::Dos850);
   switch (CodePage) {
   case 1250: return r1250;
   case 1251: return r1251;
   case 1253: return r1253;
   case 1254: return r1254;
   case 1257: return r1257;
+  case 437: return r437;
+  case 850: return r850;
   default: return r1252;
   }
 }

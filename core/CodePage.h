@@ -5,7 +5,8 @@
 
 // 8-bit text of documents, clipboard records and streams is converted to and
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
-// 1254, 1257, and 28591 (Latin-1).
+// 1254, 1257, and 28591 (Latin-1); the DOS code pages 437 and 850 for
+// old dBase files.
 int DocumentCodePage();
 void SetDocumentCodePage(int CodePage);
 

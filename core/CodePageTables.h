@@ -9,4 +9,7 @@ extern const char16_t Windows1252[128];
 extern const char16_t Windows1253[128];
 extern const char16_t Windows1254[128];
 extern const char16_t Windows1257[128];
+// OEM code pages of DOS-era dBase files.
+extern const char16_t Dos437[128];
+extern const char16_t Dos850[128];
 } // namespace codepage

@@ -28,6 +28,19 @@ constexpr qint64 MinDesignBytes = 7;
 
 } // namespace
 
+namespace {
+TDataConnectionFactory GConnectionFactory = nullptr;
+} // namespace
+
+void SetDataConnectionFactory(TDataConnectionFactory Factory) { GConnectionFactory = Factory; }
+
+std::unique_ptr<TDocumentDataConnection> NewDataConnection()
+{
+  if (GConnectionFactory)
+    return GConnectionFactory();
+  return std::make_unique<TDataSourcePlaceholder>();
+}
+
 void TDataSourcePlaceholder::SaveToFiler(TEtikettFiler& Filer)
 {
   Filer.WriteByte(dsDataSource);
@@ -52,10 +65,7 @@ void TDataSourcePlaceholder::LoadFromFiler(TEtikettFiler& Filer)
   Present = true;
 }
 
-TEtikettFiler::TEtikettFiler(TDocumentWindow& Window) : TEtikettFiler(Window.Context())
-{
-  FWindow = &Window;
-}
+TEtikettFiler::TEtikettFiler(TDocumentWindow& Window) : TEtikettFiler(Window.Context()) { FWindow = &Window; }
 
 TDocumentWindow& TEtikettFiler::Window() const
 {
@@ -182,8 +192,8 @@ bool TEtikettFiler::ReadBody()
     try {
       W.DataConnection().Reopen();
     } catch (const Exception& E) {
-      platform::ShowMessage(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n") +
-                            E.Message());
+      platform::ShowMessage(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) +
+                            QStringLiteral("\r\n\r\n") + E.Message());
     }
     B = ReadByte();
   }

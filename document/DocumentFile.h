@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class TDocumentContext;
 class TEinzelEtikett;
@@ -42,6 +43,12 @@ public:
   int32_t Version = 100;
   QByteArray Definition;
 };
+
+// The data connection a new document window gets: the placeholder, unless
+// the program installed the connection of its edition at start.
+using TDataConnectionFactory = std::unique_ptr<TDocumentDataConnection> (*)();
+void SetDataConnectionFactory(TDataConnectionFactory Factory);
+std::unique_ptr<TDocumentDataConnection> NewDataConnection();
 
 // What saving and loading need of a document window: its label stock, data
 // connection and design tabs. The document window implements it; tests use

@@ -33,11 +33,15 @@ const KnownChar kKnown[] = {
   {1254, 0xDD, 0x0130}, // I with dot
   {1257, 0xE0, 0x0105}, // a ogonek (Baltic)
   {1257, 0xD0, 0x0160}, // S caron (Baltic)
+  {437, 0x81, 0x00FC},  // u umlaut (DOS)
+  {437, 0xE1, 0x00DF},  // sharp s (DOS)
+  {850, 0x99, 0x00D6},  // O umlaut (DOS Latin-1)
+  {850, 0xD5, 0x0131},  // dotless i
   {28591, 0x80, 0x0080},
   {28591, 0xE9, 0x00E9},
 };
 
-const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591};
+const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591, 437, 850};
 
 class CodePageTest : public ::testing::Test
 {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Exception.h"
+#include "printing/DataSet.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class TMyMemIniFile;
+
+// Reports how far a long read is; answers false when the user cancelled.
+class TReadProgress
+{
+public:
+  virtual ~TReadProgress() = default;
+  virtual bool Step(qint64 Done, qint64 Total) = 0;
+};
+
+// The user cancelled a read.
+class EAbort : public Exception
+{
+public:
+  EAbort() : Exception(QString()) {}
+};
+
+// Readers of the file sources. Each reads one table whole into a data set
+// (fields with their types, all rows) and closes the file again. Damaged or
+// foreign files raise Exception with a message for the user; nothing that
+// is read from a file sizes an allocation unchecked.
+namespace datasource {
+
+// Sane limits of what a file source may bring.
+constexpr int MaxColumns = 255;
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+constexpr qint64 MaxCells = 64 * 1000 * 1000;
+
+// --- Delimited text with the settings of its "schema.ini" section ---------
+
+struct TTextOptions
+{
+  bool ColNameHeader = true;
+  QChar Delimiter = u',';
+  QChar TextDelimiter = u'"'; // null: none
+  QChar DecimalSymbol = u'.';
+  int CodePage = 1252; // 65001: UTF-8
+};
+
+// The options for a file without a section: comma, header row, '"' and the
+// user's decimal separator.
+TTextOptions DefaultTextOptions();
+// The options of the section named like the file (name with extension),
+// starting from Defaults.
+TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section, TTextOptions Defaults);
+// The options of the "schema.ini" beside File.
+TTextOptions TextOptionsForFile(const QString& File);
+// The table name the old text driver gave a file: every '.' becomes '#'.
+QString TextTableName(const QString& FileName);
+
+void ReadText(const QByteArray& Data, const TTextOptions& Options, TDataSet& Out,
+              TReadProgress* Progress = nullptr);
+void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
+
+// --- dBase III/IV/5 with .dbt memos ----------------------------------------
+
+// Code page of a dBase language-driver byte.
+int DbfCodePage(uint8_t LanguageDriver);
+// Memo is the .dbt file's content (empty when there is none).
+void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr);
+void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
+
+// --- Excel workbooks (.xls): each sheet is a table "Name$" ------------------
+
+QStringList XlsTables(const QString& File);
+void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out,
+                  TReadProgress* Progress = nullptr);
+
+// --- Access databases (.mdb) ------------------------------------------------
+
+QStringList MdbTables(const QString& File);
+void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
+                  TReadProgress* Progress = nullptr);
+
+// Decides a column's type from its texts: number or date only when every
+// non-empty value converts; converts the column in place (empty texts
+// become null). Shared by the readers of untyped sources.
+TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol);
+
+} // namespace datasource

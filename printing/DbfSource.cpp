@@ -1,0 +1,247 @@
+#include "core/CodePage.h"
+#include "core/Localizer.h"
+#include "printing/DataSources.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace datasource {
+
+namespace {
+
+uint16_t U16(const QByteArray& B, qsizetype At)
+{
+  return uint16_t(uint8_t(B[At]) | (uint8_t(B[At + 1]) << 8));
+}
+
+uint32_t U32(const QByteArray& B, qsizetype At)
+{
+  return uint32_t(uint8_t(B[At])) | (uint32_t(uint8_t(B[At + 1])) << 8) |
+         (uint32_t(uint8_t(B[At + 2])) << 16) | (uint32_t(uint8_t(B[At + 3])) << 24);
+}
+
+[[noreturn]] void Damaged() { throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))); }
+
+struct TDbfColumn
+{
+  char Type;
+  int Offset;
+  int Length;
+  int Decimals;
+};
+
+class TMemoFile
+{
+public:
+  TMemoFile(const QByteArray& Data, bool DBase3) : FData(Data), FDBase3(DBase3)
+  {
+    if (Data.size() >= 22 && !DBase3) {
+      const int bs = U16(Data, 20);
+      FBlockSize = bs >= 32 ? bs : 512;
+    }
+  }
+
+  // The text of the memo starting at Block; empty when it lies outside.
+  QByteArray Read(qint64 Block) const
+  {
+    if (Block <= 0 || FData.isEmpty())
+      return QByteArray();
+    const qint64 at = Block * FBlockSize;
+    if (at >= FData.size())
+      return QByteArray();
+    if (!FDBase3 && at + 8 <= FData.size() && uint8_t(FData[at]) == 0xFF && uint8_t(FData[at + 1]) == 0xFF) {
+      // dBase IV: FF FF 08 00, the length including these 8 bytes, the text.
+      const qint64 len = qint64(U32(FData, at + 4)) - 8;
+      if (len <= 0)
+        return QByteArray();
+      return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
+    }
+    // dBase III: the text runs to 1A 1A (or the end of the file).
+    qint64 end = FData.indexOf("\x1A\x1A", at);
+    if (end < 0)
+      end = FData.size();
+    QByteArray t = FData.mid(at, end - at);
+    const qsizetype one = t.indexOf('\x1A');
+    return one >= 0 ? t.left(one) : t;
+  }
+
+private:
+  const QByteArray& FData;
+  bool FDBase3;
+  qint64 FBlockSize = 512;
+};
+
+} // namespace
+
+int DbfCodePage(uint8_t Driver)
+{
+  switch (Driver) {
+  case 0x01: return 437;
+  case 0x02: return 850;
+  case 0x03: return 1252;
+  case 0x57: return 1252;
+  case 0x58: return 1252;
+  case 0x59: return 1252;
+  case 0x64: return 1250;
+  case 0x65: return 1251;
+  case 0xC8: return 1250;
+  case 0xC9: return 1251;
+  case 0xCA: return 1254;
+  case 0xCB: return 1253;
+  case 0xCC: return 1257;
+  default: return 1252;
+  }
+}
+
+void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress)
+{
+  Out.Clear();
+  if (B.size() < 33)
+    Damaged();
+  const uint8_t version = uint8_t(B[0]);
+  const uint32_t declared = U32(B, 4);
+  const int headerSize = U16(B, 8);
+  const int recordSize = U16(B, 10);
+  const int cp = DbfCodePage(uint8_t(B[29]));
+  if (headerSize < 33 || headerSize > B.size() || recordSize < 1)
+    Damaged();
+
+  std::vector<TDbfColumn> cols;
+  int offset = 1;
+  for (qsizetype at = 32; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
+    if (int(cols.size()) >= MaxColumns)
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
+    QByteArray name = B.mid(at, 11);
+    const qsizetype z = name.indexOf('\0');
+    if (z >= 0)
+      name.truncate(z);
+    TDbfColumn c{B[at + 11], offset, uint8_t(B[at + 16]), uint8_t(B[at + 17])};
+    // Character fields longer than 255 keep the high byte in the decimals.
+    if (c.Type == 'C')
+      c.Length = uint8_t(B[at + 16]) | (uint8_t(B[at + 17]) << 8), c.Decimals = 0;
+    offset += c.Length;
+    if (offset > recordSize)
+      Damaged();
+    TDataField f;
+    f.Name = AnsiToUnicode(name, cp).trimmed();
+    switch (c.Type) {
+    case 'C': f.DataType = TFieldType::String; break;
+    case 'N':
+    case 'F':
+      f.DataType = (c.Decimals == 0 && c.Length < 19) ? TFieldType::Integer : TFieldType::Float;
+      break;
+    case 'D': f.DataType = TFieldType::Date; break;
+    case 'L': f.DataType = TFieldType::Boolean; break;
+    case 'M': f.DataType = TFieldType::Memo; break;
+    default: f.DataType = TFieldType::Other; break;
+    }
+    cols.push_back(c);
+    Out.Fields.append(f);
+  }
+  if (cols.empty())
+    Damaged();
+
+  // Never trust the count beyond the bytes that are there.
+  const qint64 fit = (B.size() - headerSize) / recordSize;
+  const qint64 count = qMin<qint64>(declared, fit);
+  if (count * qint64(cols.size()) > MaxCells)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  const TMemoFile memo(Memo, version == 0x83);
+  Out.Reserve(int(count));
+  std::vector<QVariant> row;
+  const QLocale C = QLocale::c();
+  for (qint64 r = 0; r < count; ++r) {
+    const qsizetype at = headerSize + r * recordSize;
+    if (B[at] == '\x1A')
+      break;
+    if (B[at] == '*')
+      continue; // deleted
+    row.clear();
+    for (size_t i = 0; i < cols.size(); ++i) {
+      const TDbfColumn& c = cols[i];
+      const QByteArray raw = B.mid(at + c.Offset, c.Length);
+      const QByteArray t = raw.trimmed();
+      QVariant v;
+      switch (c.Type) {
+      case 'C': {
+        QByteArray s = raw;
+        while (!s.isEmpty() && (s.endsWith(' ') || s.endsWith('\0')))
+          s.chop(1);
+        if (!s.isEmpty())
+          v = AnsiToUnicode(s, cp);
+        break;
+      }
+      case 'N':
+      case 'F': {
+        bool ok = false;
+        if (Out.Fields[int(i)].DataType == TFieldType::Integer) {
+          const qint64 n = t.toLongLong(&ok);
+          if (ok)
+            v = n;
+        } else {
+          const double d = C.toDouble(QString::fromLatin1(t), &ok);
+          if (ok)
+            v = d;
+        }
+        break;
+      }
+      case 'D': {
+        const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+          v = d;
+        break;
+      }
+      case 'L':
+        if (!t.isEmpty() && QByteArray("TtYyJj").contains(t[0]))
+          v = true;
+        else if (!t.isEmpty() && QByteArray("FfNn").contains(t[0]))
+          v = false;
+        break;
+      case 'M': {
+        qint64 block = 0;
+        if (c.Length == 4)
+          block = U32(raw, 0);
+        else
+          block = t.toLongLong();
+        const QByteArray m = memo.Read(block);
+        if (!m.isEmpty())
+          v = AnsiToUnicode(m, cp);
+        break;
+      }
+      default: break;
+      }
+      row.push_back(std::move(v));
+    }
+    Out.AppendRow(row);
+    if (Progress && (r & 0x3FFF) == 0 && !Progress->Step(r, count))
+      throw EAbort();
+  }
+  Out.First();
+}
+
+void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
+{
+  QFile f(File);
+  if (!f.open(QIODevice::ReadOnly))
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                    QStringLiteral("\r\n\r\n") + f.errorString());
+  if (f.size() > MaxFileBytes)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  const QByteArray data = f.readAll();
+  QByteArray memo;
+  const QFileInfo fi(File);
+  // The memo file sits beside it, named alike with .dbt (any case).
+  const QDir dir = fi.absoluteDir();
+  for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral(".dbt")}, QDir::Files)) {
+    QFile m(dir.filePath(name));
+    if (m.size() <= MaxFileBytes && m.open(QIODevice::ReadOnly))
+      memo = m.readAll();
+    break;
+  }
+  ReadDbf(data, memo, Out, Progress);
+}
+
+} // namespace datasource

@@ -1,0 +1,161 @@
+#include "core/Localizer.h"
+#include "printing/DataSources.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include <mdbtools.h>
+
+#include <memory>
+
+namespace datasource {
+
+namespace {
+
+class TMdb
+{
+public:
+  explicit TMdb(const QString& File)
+  {
+    QFile f(File);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + f.errorString());
+    if (f.size() > MaxFileBytes)
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    f.close();
+    FHandle = mdb_open(QFile::encodeName(File).constData(), MDB_NOFLAGS);
+    if (!FHandle)
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+    // Values in a form we parse back without regard to the user's locale.
+    mdb_set_date_fmt(FHandle, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(FHandle);
+    if (!mdb_read_catalog(FHandle, MDB_TABLE)) {
+      mdb_close(FHandle);
+      FHandle = nullptr;
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+    }
+  }
+  ~TMdb()
+  {
+    if (FHandle)
+      mdb_close(FHandle);
+  }
+  TMdb(const TMdb&) = delete;
+  TMdb& operator=(const TMdb&) = delete;
+
+  QStringList Tables() const
+  {
+    QStringList names;
+    for (unsigned i = 0; i < FHandle->num_catalog; ++i) {
+      auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(FHandle->catalog, i));
+      if (e->object_type == MDB_TABLE && !mdb_is_system_table(e))
+        names.append(QString::fromUtf8(e->object_name));
+    }
+    return names;
+  }
+
+  MdbHandle* FHandle = nullptr;
+};
+
+TFieldType ColumnType(int T)
+{
+  switch (T) {
+  case MDB_BOOL: return TFieldType::Boolean;
+  case MDB_BYTE:
+  case MDB_INT:
+  case MDB_LONGINT: return TFieldType::Integer;
+  case MDB_MONEY: return TFieldType::Currency;
+  case MDB_FLOAT:
+  case MDB_DOUBLE:
+  case MDB_NUMERIC: return TFieldType::Float;
+  case MDB_DATETIME: return TFieldType::DateTime;
+  case MDB_TEXT: return TFieldType::String;
+  case MDB_MEMO: return TFieldType::Memo;
+  default: return TFieldType::Other;
+  }
+}
+
+QVariant Value(const char* Text, int Len, TFieldType T)
+{
+  if (Len <= 0)
+    return QVariant();
+  const QString s = QString::fromUtf8(Text, Len);
+  bool ok = false;
+  switch (T) {
+  case TFieldType::Boolean: return s.trimmed() != QStringLiteral("0");
+  case TFieldType::Integer: {
+    const qint64 n = s.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+  }
+  case TFieldType::Currency:
+  case TFieldType::Float: {
+    const double d = QLocale::c().toDouble(s.trimmed(), &ok);
+    return ok ? QVariant(d) : QVariant();
+  }
+  case TFieldType::DateTime: {
+    const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return d.isValid() ? QVariant(d) : QVariant();
+  }
+  case TFieldType::Other: return QVariant();
+  default: return s;
+  }
+}
+
+} // namespace
+
+QStringList MdbTables(const QString& File) { return TMdb(File).Tables(); }
+
+void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+{
+  Out.Clear();
+  TMdb db(File);
+  if (!db.Tables().contains(Table))
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+  QByteArray name = Table.toUtf8();
+  MdbTableDef* table = mdb_read_table_by_name(db.FHandle, name.data(), MDB_TABLE);
+  if (!table)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, mdb_free_tabledef);
+  if (!mdb_read_columns(table))
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  const unsigned n = table->num_cols;
+  if (n > unsigned(MaxColumns))
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
+  if (qint64(table->num_rows) * n > MaxCells)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  std::vector<QByteArray> buffers(n);
+  std::vector<int> lengths(n, 0);
+  std::vector<TFieldType> types(n);
+  for (unsigned i = 0; i < n; ++i) {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+    buffers[i] = QByteArray(int(db.FHandle->bind_size) + 1, '\0');
+    mdb_bind_column(table, int(i + 1), buffers[i].data(), &lengths[i]);
+    types[i] = ColumnType(col->col_type);
+    TDataField f;
+    f.Name = QString::fromUtf8(col->name);
+    f.DataType = types[i];
+    Out.Fields.append(f);
+  }
+  mdb_rewind_table(table);
+  std::vector<QVariant> row;
+  qint64 r = 0;
+  while (mdb_fetch_row(table)) {
+    row.clear();
+    for (unsigned i = 0; i < n; ++i) {
+      const int len = qBound(0, lengths[i], int(db.FHandle->bind_size));
+      row.push_back(Value(buffers[i].constData(), len, types[i]));
+    }
+    Out.AppendRow(row);
+    if (++r > MaxCells / qMax(1u, n))
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    if (Progress && (r & 0x3FFF) == 0 && !Progress->Step(r, table->num_rows))
+      throw EAbort();
+  }
+  Out.First();
+}
+
+} // namespace datasource

@@ -1,0 +1,289 @@
+#include "printing/RSCatcher.h"
+
+#include "core/Localizer.h"
+#include "core/StreamHelp.h"
+#include "document/EtikettFiler.h"
+
+namespace {
+TDataSourceUi* GUi = nullptr;
+
+std::unique_ptr<TReadProgress> NewProgress() { return GUi ? GUi->Progress() : nullptr; }
+} // namespace
+
+void SetDataSourceUi(TDataSourceUi* Ui) { GUi = Ui; }
+
+TDataSourceUi* DataSourceUi() { return GUi; }
+
+// --- TRSCatcher ------------------------------------------------------------------
+
+const QByteArray TRSCatcher::Signature = QByteArrayLiteral("rsCatcher Stream");
+
+bool TRSCatcher::Connect()
+{
+  if (ConnectionString.isEmpty()) {
+    int kind = dskAccess;
+    QString file, link;
+    if (!GUi || !GUi->ChooseSource(kind, file, link))
+      return false;
+    SourceKind = kind;
+    SourcePath = file;
+    ConnectionString = link;
+  }
+  if (SourceKind < 0 || SourceKind >= DataSourceKindCount)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {SourceKind}));
+  if (IsSingleTableKind(SourceKind))
+    Table = SingleTableName(SourceKind, SourcePath);
+  // A file source opens the file it names, whatever the stored connection
+  // string says.
+  if (SourceKind != dskOther)
+    ConnectionString = MakeConnectionString(SourceKind, SourcePath);
+  else
+    SourcePath.clear();
+  const TPasswordAsk ask = [](const QString& Prompt, QString& Password) {
+    return GUi && GUi->AskPassword(Prompt, Password);
+  };
+  FSource = OpenSourceConnection(SourceKind, SourcePath, ConnectionString, ask);
+  return true;
+}
+
+void TRSCatcher::Query(TDataSet& DataSet)
+{
+  const auto progress = NewProgress();
+  FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
+  for (int i = 0; i < DataSet.FieldCount() && i < ColFormats.size(); ++i)
+    DataSet.Fields[i].Tag = ColFormats[i];
+}
+
+bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
+{
+  if (!FSource)
+    return false;
+  bool result = false;
+  if (WithDialog) {
+    if (!GUi)
+      return false;
+    TChooseDataRequest R;
+    R.Source = FSource.get();
+    R.SingleTable = IsSingleTableKind(SourceKind);
+    R.Table = Table;
+    R.Where = WhereCondition;
+    R.Criteria = FilterCriteria;
+    R.SortColumn = SortColumn;
+    R.ColFormats = ColFormats;
+    R.DataSet = &DataSet;
+    if (GUi->ChooseData(R)) {
+      Table = R.Table;
+      FilterCriteria = R.Criteria;
+      SortColumn = R.SortColumn;
+      result = true;
+    }
+  } else {
+    Query(DataSet);
+    result = true;
+  }
+  if (result) {
+    ColFormats.clear();
+    for (const auto& f : DataSet.Fields)
+      ColFormats.append(f.Tag);
+    // The stored texts describe the query just run.
+    SelectPart = FSource->SelectText(Table);
+    const int sort = qAbs(SortColumn) - 1;
+    OrderByPart = (SortColumn != 0 && sort < DataSet.FieldCount())
+                    ? FSource->OrderText(DataSet.Fields[sort].Name, SortColumn < 0)
+                    : QString();
+    if (SortColumn != 0 && OrderByPart.isEmpty())
+      SortColumn = 0;
+    const auto filter = MakeRecordFilter(FilterCriteria, DataSet.Fields);
+    WhereCondition = filter ? filter->StoredCondition() : QString();
+    RebuildSQL();
+  }
+  CloseSource();
+  return result;
+}
+
+void TRSCatcher::RebuildSQL()
+{
+  SQL = SelectPart;
+  if (!WhereCondition.isEmpty())
+    SQL += QStringLiteral(" WHERE ") + WhereCondition;
+  if (!OrderByPart.isEmpty())
+    SQL += QStringLiteral(" ORDER BY ") + OrderByPart;
+}
+
+void TRSCatcher::SaveToStream(QIODevice& S) const
+{
+  StreamWriteAnsiString(S, Signature);
+  StreamWriteInt(S, 1);
+  StreamWriteString(S, SourcePath);
+  StreamWriteInt(S, SourceKind);
+  StreamWriteString(S, ConnectionString);
+  StreamWriteString(S, SelectPart);
+  StreamWriteString(S, WhereCondition);
+  StreamWriteString(S, FilterCriteria);
+  StreamWriteString(S, OrderByPart);
+  StreamWriteInt(S, SortColumn);
+  StreamWriteString(S, Table);
+  StreamWriteInt(S, int32_t(ColFormats.size()));
+  for (int f : ColFormats)
+    StreamWriteInt(S, f);
+}
+
+void TRSCatcher::LoadFromStream(QIODevice& S)
+{
+  if (StreamBytesLeft(S) < 4 + Signature.size())
+    return;
+  if (StreamReadInt(S) != Signature.size())
+    return;
+  if (StreamReadBytes(S, Signature.size()) != Signature)
+    return;
+  TRSCatcher C;
+  StreamReadInt(S); // version
+  StreamReadString(S, C.SourcePath);
+  C.SourceKind = StreamReadInt(S);
+  StreamReadString(S, C.ConnectionString);
+  StreamReadString(S, C.SelectPart);
+  StreamReadString(S, C.WhereCondition);
+  StreamReadString(S, C.FilterCriteria);
+  StreamReadString(S, C.OrderByPart);
+  C.SortColumn = StreamReadInt(S);
+  StreamReadString(S, C.Table);
+  const int32_t n = StreamReadInt(S);
+  if (n < 0 || n > StreamBytesLeft(S) / 4)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  for (int32_t i = 0; i < n; ++i)
+    C.ColFormats.append(StreamReadInt(S));
+  C.RebuildSQL();
+  *this = std::move(C);
+}
+
+// --- TDataBaseConnector ------------------------------------------------------------
+
+TDataBaseConnector::TDataBaseConnector() = default;
+TDataBaseConnector::~TDataBaseConnector() = default;
+
+void TDataBaseConnector::Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set)
+{
+  FSourceName = Catcher.SourcePath;
+  TMemoryStream S;
+  Catcher.SaveToStream(S);
+  FDefinition = S.buffer();
+  FDataSet = std::move(Set);
+  FDataSet->First();
+  FKeptDefinition = false;
+}
+
+bool TDataBaseConnector::OpenDataSource()
+{
+  TRSCatcher C;
+  auto set = std::make_unique<TDataSet>();
+  bool result = false;
+  try {
+    result = C.Connect() && C.Choose(*set, true);
+  } catch (const EAbort&) {
+    result = false;
+  } catch (const Exception& E) {
+    if (GUi)
+      GUi->ShowError(E.Message());
+    result = false;
+  }
+  if (result) {
+    Take(C, std::move(set));
+    if (GUi)
+      GUi->ShowMessage(GetLangText(QStringLiteral("IDS_DBFELDEREINFÜGEN")));
+  }
+  return result;
+}
+
+bool TDataBaseConnector::ChangeFilter()
+{
+  TRSCatcher C;
+  auto set = std::make_unique<TDataSet>();
+  bool connected = false;
+  try {
+    if (!FDefinition.isEmpty()) {
+      TMemoryStream S(FDefinition);
+      C.LoadFromStream(S);
+    }
+    connected = C.Connect();
+    // Cancel keeps the records the document had.
+    if (connected && C.Choose(*set, true))
+      Take(C, std::move(set));
+  } catch (const EAbort&) {
+  } catch (const Exception& E) {
+    if (GUi)
+      GUi->ShowError(E.Message());
+    connected = false;
+  }
+  return connected;
+}
+
+void TDataBaseConnector::CloseDataSet()
+{
+  FDataSet.reset();
+  FKeptDefinition = false;
+}
+
+void TDataBaseConnector::Reconnect()
+{
+  if (FDefinition.isEmpty())
+    return;
+  TRSCatcher C;
+  TMemoryStream S(FDefinition);
+  C.LoadFromStream(S);
+  // A block of another kind carries nothing to open.
+  if (C.ConnectionString.isEmpty() && C.SourcePath.isEmpty())
+    return;
+  if (C.ConnectionString.isEmpty())
+    C.ConnectionString = MakeConnectionString(C.SourceKind, C.SourcePath);
+  auto set = std::make_unique<TDataSet>();
+  try {
+    if (!C.Connect())
+      return;
+    C.Choose(*set, false);
+  } catch (const EAbort&) {
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ABGEBROCHEN")));
+  }
+  Take(C, std::move(set));
+}
+
+bool TDataBaseConnector::HasOpenDataSet() const
+{
+  return FDataSet != nullptr || (FKeptDefinition && !FDefinition.isEmpty());
+}
+
+void TDataBaseConnector::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(dsDataSource);
+  WriteData(Filer);
+}
+
+void TDataBaseConnector::WriteData(TEtikettFiler& Filer)
+{
+  Filer.WriteInteger(100);
+  Filer.WriteInteger(int32_t(FDefinition.size()));
+  if (!FDefinition.isEmpty()) {
+    TMemoryStream S(FDefinition);
+    Filer.WriteStream(S, FDefinition.size());
+  }
+}
+
+void TDataBaseConnector::LoadFromFiler(TEtikettFiler& Filer)
+{
+  Filer.ReadInteger(); // version
+  const int32_t n = Filer.ReadInteger();
+  if (n > 0) {
+    TMemoryStream S;
+    Filer.ReadStream(S, n);
+    FDefinition = S.buffer();
+    FDataSet.reset();
+    // Saved again as read unless it opens.
+    FKeptDefinition = true;
+  }
+}
+
+void TDataBaseConnector::Reopen() { Reconnect(); }
+
+std::unique_ptr<TDocumentDataConnection> NewDataBaseConnector()
+{
+  return std::make_unique<TDataBaseConnector>();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "document/DocumentFile.h"
+#include "printing/DataSet.h"
+#include "printing/SourceConnection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+// What the data-choice dialog works on and hands back.
+struct TChooseDataRequest
+{
+  TSourceConnection* Source = nullptr;
+  bool SingleTable = false;
+  QString Table;
+  QString Where; // the stored condition shown as "Filter (aktiv)"
+  QString Criteria;
+  int SortColumn = 0;
+  QList<int> ColFormats;
+  // The records shown when the dialog closed with OK.
+  TDataSet* DataSet = nullptr;
+};
+
+// The dialogs and questions of the data connection. The label edition's
+// user interface installs them (printing/ui); without them nothing is asked
+// and every choice counts as cancelled.
+class TDataSourceUi
+{
+public:
+  virtual ~TDataSourceUi() = default;
+  // The source chooser: kind, file (or link text for the other kind).
+  virtual bool ChooseSource(int& Kind, QString& File, QString& ConnectionString) = 0;
+  virtual bool ChooseData(TChooseDataRequest& Request) = 0;
+  virtual bool AskPassword(const QString& Prompt, QString& Password) = 0;
+  // A cancellable progress display for a long read; may be null.
+  virtual std::unique_ptr<TReadProgress> Progress() = 0;
+  virtual void ShowError(const QString& Text) = 0;
+  virtual void ShowMessage(const QString& Text) = 0;
+};
+
+void SetDataSourceUi(TDataSourceUi* Ui);
+TDataSourceUi* DataSourceUi();
+
+// The definition of a data source and its replay: the block that starts
+// with "rsCatcher Stream".
+class TRSCatcher
+{
+public:
+  static const QByteArray Signature;
+
+  QString SourcePath;
+  QString ConnectionString;
+  int SourceKind = dskAccess;
+  QString SQL;
+  QString SelectPart;
+  QString WhereCondition;
+  QString FilterCriteria;
+  QString OrderByPart;
+  int SortColumn = 0;
+  QString Table;
+  QList<int> ColFormats;
+
+  // Chooses the source when none is stored, then opens it. Raises
+  // Exception with the cause when it cannot be opened (EAbort when the user
+  // cancelled a question); false when the chooser was cancelled.
+  bool Connect();
+  // Fills DataSet from the open source: through the data-choice dialog or,
+  // without it, from the stored definition. The source closes afterwards;
+  // the records stay.
+  bool Choose(TDataSet& DataSet, bool WithDialog);
+
+  void SaveToStream(QIODevice& S) const;
+  // A block with another signature leaves the catcher as it was.
+  void LoadFromStream(QIODevice& S);
+  void RebuildSQL();
+
+  // The open source between Connect and Choose.
+  TSourceConnection* Source() const { return FSource.get(); }
+  void CloseSource() { FSource.reset(); }
+
+private:
+  void Query(TDataSet& DataSet);
+  std::unique_ptr<TSourceConnection> FSource;
+};
+
+// The data connection of a document in the label edition.
+class TDataBaseConnector : public TDocumentDataConnection
+{
+public:
+  TDataBaseConnector();
+  ~TDataBaseConnector() override;
+
+  // Database menu: attach a source through the dialogs; change its filter,
+  // sort and formats; close it.
+  bool OpenDataSource();
+  bool ChangeFilter();
+  void CloseDataSet();
+  // Reopens the stored definition without dialogs; raises Exception with
+  // the cause when it cannot.
+  void Reconnect();
+
+  TDataSet* DataSet() const { return FDataSet.get(); }
+  const QString& SourceName() const { return FSourceName; }
+  const QByteArray& Definition() const { return FDefinition; }
+
+  // The file section.
+  bool HasOpenDataSet() const override;
+  void SaveToFiler(TEtikettFiler& Filer) override;
+  void LoadFromFiler(TEtikettFiler& Filer) override;
+  void Reopen() override;
+  void WriteData(TEtikettFiler& Filer);
+
+private:
+  void Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set);
+
+  QByteArray FDefinition;
+  std::unique_ptr<TDataSet> FDataSet;
+  QString FSourceName;
+  // A definition read from a document whose source could not be opened: it
+  // is saved again unchanged until the user closes it.
+  bool FKeptDefinition = false;
+};
+
+// The label edition's connection for new document windows.
+std::unique_ptr<TDocumentDataConnection> NewDataBaseConnector();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "printing/DataSet.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+// The record filter of a data source as the connection uses it. It is built
+// from the stored criteria text for the fields of one table and refers to
+// them by index.
+class TRecordFilter
+{
+public:
+  virtual ~TRecordFilter() = default;
+  // The condition in the form stored in documents (without "WHERE").
+  virtual QString StoredCondition() const = 0;
+  // The condition as SQL for a query: Column(i) gives the quoted column of
+  // field i; every value goes to Params as a bound parameter ('?'). In the
+  // in-memory copy of file sources, dates and times are ISO 8601 texts and
+  // Booleans 0 or 1.
+  virtual QString SqlCondition(const std::function<QString(int Field)>& Column,
+                               QVariantList& Params) const = 0;
+};
+
+// Builds the filter of a criteria text; raises Exception with a message for
+// the user when the criteria do not fit the fields.
+using TRecordFilterFactory =
+  std::function<std::unique_ptr<TRecordFilter>(const QString& Criteria, const QList<TDataField>& Fields)>;
+
+// The filter model registers itself here. Until one is registered, a
+// source with criteria is refused with a message.
+void SetRecordFilterFactory(TRecordFilterFactory Factory);
+bool HasRecordFilterFactory();
+// Null for empty criteria.
+std::unique_ptr<TRecordFilter> MakeRecordFilter(const QString& Criteria, const QList<TDataField>& Fields);
+
+// A name as an SQL identifier: in double quotes, inner quotes doubled. Used
+// for every name that comes from a source or a document.
+QString QuoteSqlName(const QString& Name);

@@ -1,0 +1,547 @@
+#include "printing/SourceConnection.h"
+
+#include "core/Localizer.h"
+
+#include <QAtomicInt>
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
+
+// --- Filter registry ---------------------------------------------------------
+
+namespace {
+TRecordFilterFactory& FilterFactory()
+{
+  static TRecordFilterFactory F;
+  return F;
+}
+} // namespace
+
+void SetRecordFilterFactory(TRecordFilterFactory Factory) { FilterFactory() = std::move(Factory); }
+
+bool HasRecordFilterFactory() { return bool(FilterFactory()); }
+
+std::unique_ptr<TRecordFilter> MakeRecordFilter(const QString& Criteria, const QList<TDataField>& Fields)
+{
+  if (Criteria.isEmpty())
+    return nullptr;
+  if (!FilterFactory())
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+  return FilterFactory()(Criteria, Fields);
+}
+
+QString QuoteSqlName(const QString& Name)
+{
+  QString s = Name;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
+// --- Connection strings ------------------------------------------------------
+
+QString ConnectionTemplate(int Kind)
+{
+  static const char* const Extended[] = {nullptr,    "dBASE 5.0", "dBASE IV",  "dBASE III", "Excel 8.0",
+                                         "Excel 97", "Excel 5.0", "Excel 4.0", "Excel 3.0", nullptr};
+  const QString base = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;");
+  if (Kind == dskAccess)
+    return base;
+  if (Kind >= dskDBase5 && Kind <= dskExcel3)
+    return base + QStringLiteral("Extended Properties=") + QLatin1String(Extended[Kind]) + u';';
+  if (Kind == dskText)
+    return base + QStringLiteral("Extended Properties=\"text\";");
+  return QString();
+}
+
+QString MakeConnectionString(int Kind, const QString& File)
+{
+  QString arg = QDir::toNativeSeparators(File);
+  if (IsSingleTableKind(Kind)) {
+    arg = QDir::toNativeSeparators(QFileInfo(File).absolutePath());
+    if (!arg.endsWith(QDir::separator()))
+      arg += QDir::separator();
+  }
+  QString t = ConnectionTemplate(Kind);
+  return t.replace(QStringLiteral("%s"), arg);
+}
+
+QString SingleTableName(int Kind, const QString& File)
+{
+  if (Kind == dskText)
+    return datasource::TextTableName(File);
+  if (IsDBaseKind(Kind))
+    return QFileInfo(File).completeBaseName();
+  return QString();
+}
+
+// --- Links of the other sources -----------------------------------------------
+
+QStringList TSqlLink::Drivers() { return {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")}; }
+
+QString TSqlLink::ToString() const
+{
+  // ';' and '=' cannot be part of a value: they are dropped.
+  auto clean = [](QString s) { return s.remove(u';').remove(u'='); };
+  QString s = QStringLiteral("Driver=") + clean(Driver) + u';';
+  if (!Host.isEmpty())
+    s += QStringLiteral("Host=") + clean(Host) + u';';
+  if (Port > 0)
+    s += QStringLiteral("Port=") + QString::number(Port) + u';';
+  s += QStringLiteral("Database=") + clean(Database) + u';';
+  if (!User.isEmpty())
+    s += QStringLiteral("User=") + clean(User) + u';';
+  return s;
+}
+
+TSqlLink TSqlLink::Parse(const QString& Text)
+{
+  TSqlLink L;
+  for (const QString& part : Text.split(u';', Qt::SkipEmptyParts)) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq <= 0)
+      continue;
+    const QString key = part.left(eq).trimmed();
+    const QString value = part.mid(eq + 1);
+    if (key.compare(QStringLiteral("Driver"), Qt::CaseInsensitive) == 0)
+      L.Driver = value.trimmed().toUpper();
+    else if (key.compare(QStringLiteral("Host"), Qt::CaseInsensitive) == 0)
+      L.Host = value;
+    else if (key.compare(QStringLiteral("Port"), Qt::CaseInsensitive) == 0)
+      L.Port = qBound(0, value.toInt(), 65535);
+    else if (key.compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0)
+      L.Database = value;
+    else if (key.compare(QStringLiteral("User"), Qt::CaseInsensitive) == 0)
+      L.User = value;
+  }
+  if (!Drivers().contains(L.Driver))
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
+  return L;
+}
+
+// --- Helpers -----------------------------------------------------------------
+
+namespace {
+
+QString NextConnectionName()
+{
+  static QAtomicInt Counter;
+  return QStringLiteral("datasource-%1").arg(Counter.fetchAndAddRelaxed(1));
+}
+
+// An owned QSqlDatabase connection, removed again with the object.
+class TSqlHandle
+{
+public:
+  explicit TSqlHandle(const QString& Driver) : FName(NextConnectionName())
+  {
+    FDb = QSqlDatabase::addDatabase(Driver, FName);
+  }
+  ~TSqlHandle()
+  {
+    FDb.close();
+    FDb = QSqlDatabase();
+    QSqlDatabase::removeDatabase(FName);
+  }
+  TSqlHandle(const TSqlHandle&) = delete;
+  TSqlHandle& operator=(const TSqlHandle&) = delete;
+  QSqlDatabase& Db() { return FDb; }
+
+private:
+  QString FName;
+  QSqlDatabase FDb;
+};
+
+TFieldType TypeOfMeta(int Id)
+{
+  switch (Id) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Long:
+  case QMetaType::ULong: return TFieldType::Integer;
+  case QMetaType::Double:
+  case QMetaType::Float: return TFieldType::Float;
+  case QMetaType::Bool: return TFieldType::Boolean;
+  case QMetaType::QDate: return TFieldType::Date;
+  case QMetaType::QTime: return TFieldType::Time;
+  case QMetaType::QDateTime: return TFieldType::DateTime;
+  case QMetaType::QString:
+  case QMetaType::QChar: return TFieldType::String;
+  default: return TFieldType::Other;
+  }
+}
+
+QVariant Normalise(const QVariant& V, TFieldType T)
+{
+  if (V.isNull() || !V.isValid())
+    return QVariant();
+  switch (T) {
+  case TFieldType::Integer: return V.toLongLong();
+  case TFieldType::Float:
+  case TFieldType::Currency: return V.toDouble();
+  case TFieldType::Boolean: return V.toBool();
+  case TFieldType::Date: return V.toDate();
+  case TFieldType::Time: return V.toTime();
+  case TFieldType::DateTime: return V.toDateTime();
+  case TFieldType::Other: return QVariant();
+  default: {
+    const QString s = V.toString();
+    return s.isEmpty() ? QVariant() : QVariant(s);
+  }
+  }
+}
+
+// Null first, then by value; texts under the user's collation.
+void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
+{
+  const int field = qAbs(SortColumn) - 1;
+  if (SortColumn == 0 || field >= Raw.FieldCount())
+    return;
+  const bool desc = SortColumn < 0;
+  const TFieldType t = Raw.Fields[field].DataType;
+  QCollator coll;
+  coll.setNumericMode(false);
+  coll.setCaseSensitivity(Qt::CaseInsensitive);
+  auto less = [&](int a, int b) {
+    const QVariant& x = Raw.Cell(a, field);
+    const QVariant& y = Raw.Cell(b, field);
+    if (!x.isValid() || !y.isValid())
+      return !x.isValid() && y.isValid();
+    if (IsTextField(t))
+      return coll.compare(x.toString(), y.toString()) < 0;
+    if (t == TFieldType::Date)
+      return x.toDate() < y.toDate();
+    if (t == TFieldType::DateTime)
+      return x.toDateTime() < y.toDateTime();
+    if (t == TFieldType::Time)
+      return x.toTime() < y.toTime();
+    if (IsNumberField(t) || t == TFieldType::Boolean)
+      return x.toDouble() < y.toDouble();
+    return false;
+  };
+  if (desc)
+    std::stable_sort(Rows.begin(), Rows.end(), [&](int a, int b) { return less(b, a); });
+  else
+    std::stable_sort(Rows.begin(), Rows.end(), less);
+}
+
+QString StagingType(TFieldType T)
+{
+  switch (T) {
+  case TFieldType::Integer:
+  case TFieldType::Boolean: return QStringLiteral("INTEGER");
+  case TFieldType::Float:
+  case TFieldType::Currency: return QStringLiteral("REAL");
+  default: return QStringLiteral("TEXT");
+  }
+}
+
+QVariant StagingValue(const QVariant& V, TFieldType T)
+{
+  if (!V.isValid())
+    return QVariant(QMetaType::fromType<QString>());
+  switch (T) {
+  case TFieldType::Boolean: return V.toBool() ? 1 : 0;
+  case TFieldType::Date: return V.toDate().toString(Qt::ISODate);
+  case TFieldType::Time: return V.toTime().toString(Qt::ISODate);
+  case TFieldType::DateTime: return V.toDateTime().toString(Qt::ISODate);
+  default: return V;
+  }
+}
+
+[[noreturn]] void SqlFailed(const QSqlError& E)
+{
+  const QString t = E.text().trimmed();
+  throw Exception(t.isEmpty() ? GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")) : t);
+}
+
+// --- File sources --------------------------------------------------------------
+
+class TFileConnection : public TSourceConnection
+{
+public:
+  TFileConnection(int Kind, const QString& File) : FKind(Kind), FFile(File)
+  {
+    if (!QFileInfo(File).isFile())
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+    FTables = ListTables();
+  }
+
+  QStringList Tables() override { return FTables; }
+
+  QList<TDataField> TableFields(const QString& Table) override { return Raw(Table, nullptr).Fields; }
+
+  void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
+  {
+    const TDataSet& raw = Raw(Q.Table, Progress);
+    std::vector<int> rows;
+    const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
+    if (filter)
+      rows = Filtered(Q.Table, raw, *filter);
+    else {
+      rows.resize(size_t(raw.RecordCount()));
+      std::iota(rows.begin(), rows.end(), 0);
+    }
+    SortRows(raw, rows, Q.SortColumn);
+    Out.Clear();
+    Out.Fields = raw.Fields;
+    for (auto& f : Out.Fields)
+      f.Tag = 0;
+    Out.Reserve(int(rows.size()));
+    std::vector<QVariant> r;
+    for (int i : rows) {
+      r.clear();
+      for (int c = 0; c < raw.FieldCount(); ++c)
+        r.push_back(raw.Cell(i, c));
+      Out.AppendRow(r);
+    }
+    Out.First();
+  }
+
+  QString SelectText(const QString& Table) const override
+  {
+    return QStringLiteral("SELECT * FROM [%1]").arg(Table);
+  }
+  QString OrderText(const QString& Column, bool Desc) const override
+  {
+    return u'[' + Column + u']' + (Desc ? QStringLiteral(" DESC") : QString());
+  }
+
+private:
+  QStringList ListTables() const
+  {
+    if (FKind == dskAccess)
+      return datasource::MdbTables(FFile);
+    if (IsExcelKind(FKind))
+      return datasource::XlsTables(FFile);
+    return {SingleTableName(FKind, FFile)};
+  }
+
+  const TDataSet& Raw(const QString& Table, TReadProgress* Progress)
+  {
+    if (!FTables.contains(Table))
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+    auto it = FRaw.find(Table);
+    if (it != FRaw.end())
+      return *it->second;
+    auto t = std::make_unique<TDataSet>();
+    if (FKind == dskAccess)
+      datasource::ReadMdbTable(FFile, Table, *t, Progress);
+    else if (IsExcelKind(FKind))
+      datasource::ReadXlsTable(FFile, Table, *t, Progress);
+    else if (IsDBaseKind(FKind))
+      datasource::ReadDbfFile(FFile, *t, Progress);
+    else
+      datasource::ReadTextFile(FFile, *t, Progress);
+    return *(FRaw[Table] = std::move(t));
+  }
+
+  // The rows the filter keeps, in file order: the table is copied once into
+  // an in-memory database under neutral column names c0, c1, ...
+  std::vector<int> Filtered(const QString& Table, const TDataSet& Raw, const TRecordFilter& Filter)
+  {
+    auto& h = FStaged[Table];
+    if (!h) {
+      h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
+      QSqlDatabase& db = h->Db();
+      db.setDatabaseName(QStringLiteral(":memory:"));
+      if (!db.open())
+        SqlFailed(db.lastError());
+      QStringList cols, marks;
+      for (int c = 0; c < Raw.FieldCount(); ++c) {
+        cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(Raw.Fields[c].DataType)));
+        marks.append(QStringLiteral("?"));
+      }
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
+        SqlFailed(q.lastError());
+      db.transaction();
+      if (!q.prepare(QStringLiteral("INSERT INTO t (rowid,") +
+                     [&] {
+                       QStringList n;
+                       for (int c = 0; c < Raw.FieldCount(); ++c)
+                         n.append(QStringLiteral("c%1").arg(c));
+                       return n.join(u',');
+                     }() +
+                     QStringLiteral(") VALUES (?,") + marks.join(u',') + u')'))
+        SqlFailed(q.lastError());
+      for (int r = 0; r < Raw.RecordCount(); ++r) {
+        q.bindValue(0, r);
+        for (int c = 0; c < Raw.FieldCount(); ++c)
+          q.bindValue(c + 1, StagingValue(Raw.Cell(r, c), Raw.Fields[c].DataType));
+        if (!q.exec())
+          SqlFailed(q.lastError());
+      }
+      db.commit();
+    }
+    QVariantList params;
+    const QString cond = Filter.SqlCondition([](int f) { return QStringLiteral("c%1").arg(f); }, params);
+    QSqlQuery q(h->Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT rowid FROM t") +
+                   (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
+                   QStringLiteral(" ORDER BY rowid")))
+      SqlFailed(q.lastError());
+    for (int i = 0; i < params.size(); ++i)
+      q.bindValue(i, params[i]);
+    if (!q.exec())
+      SqlFailed(q.lastError());
+    std::vector<int> rows;
+    while (q.next())
+      rows.push_back(q.value(0).toInt());
+    return rows;
+  }
+
+  int FKind;
+  QString FFile;
+  QStringList FTables;
+  std::map<QString, std::unique_ptr<TDataSet>> FRaw;
+  std::map<QString, std::unique_ptr<TSqlHandle>> FStaged;
+};
+
+// --- Database servers and database files ----------------------------------------
+
+class TSqlConnection : public TSourceConnection
+{
+public:
+  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver)
+  {
+    QSqlDatabase& db = FHandle.Db();
+    if (!db.isValid())
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
+    db.setDatabaseName(L.Database);
+    if (L.Driver == QStringLiteral("QSQLITE")) {
+      // The driver would make a new, empty file for a missing one.
+      if (!QFileInfo(L.Database).isFile())
+        throw Exception(
+          FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
+          QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    } else {
+      db.setHostName(L.Host);
+      if (L.Port > 0)
+        db.setPort(L.Port);
+      db.setUserName(L.User);
+      // Asked every time: a document never reaches a server without the user.
+      QString password;
+      const QString where = (L.User.isEmpty() ? QString() : L.User + u'@') +
+                            (L.Host.isEmpty() ? QStringLiteral("localhost") : L.Host) + u'/' + L.Database;
+      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {where}), password))
+        throw EAbort();
+      db.setPassword(password);
+    }
+    if (!db.open())
+      SqlFailed(db.lastError());
+    FTables = db.tables(QSql::Tables);
+    std::sort(FTables.begin(), FTables.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  }
+
+  QStringList Tables() override { return FTables; }
+
+  QList<TDataField> TableFields(const QString& Table) override
+  {
+    Check(Table);
+    const QSqlRecord rec = FHandle.Db().record(Table);
+    QList<TDataField> fields;
+    for (int i = 0; i < rec.count(); ++i) {
+      TDataField f;
+      f.Name = rec.fieldName(i);
+      f.DataType = TypeOfMeta(rec.field(i).metaType().id());
+      fields.append(f);
+    }
+    return fields;
+  }
+
+  void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
+  {
+    const QList<TDataField> fields = TableFields(Q.Table);
+    QString sql = QStringLiteral("SELECT * FROM ") + QuoteSqlName(Q.Table);
+    QVariantList params;
+    if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
+      const QString cond =
+        filter->SqlCondition([&](int f) { return QuoteSqlName(fields.value(f).Name); }, params);
+      if (!cond.isEmpty())
+        sql += QStringLiteral(" WHERE ") + cond;
+    }
+    const int sort = qAbs(Q.SortColumn) - 1;
+    if (Q.SortColumn != 0 && sort < fields.size())
+      sql += QStringLiteral(" ORDER BY ") + QuoteSqlName(fields[sort].Name) +
+             (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
+    QSqlQuery q(FHandle.Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+      SqlFailed(q.lastError());
+    for (int i = 0; i < params.size(); ++i)
+      q.bindValue(i, params[i]);
+    if (!q.exec())
+      SqlFailed(q.lastError());
+    Out.Clear();
+    Out.Fields = fields;
+    const QSqlRecord rec = q.record();
+    // The result's own types where the driver knows them per column.
+    for (int i = 0; i < rec.count() && i < Out.FieldCount(); ++i) {
+      const TFieldType t = TypeOfMeta(rec.field(i).metaType().id());
+      if (t != TFieldType::Other)
+        Out.Fields[i].DataType = t;
+    }
+    std::vector<QVariant> r;
+    qint64 n = 0;
+    while (q.next()) {
+      r.clear();
+      for (int c = 0; c < Out.FieldCount(); ++c)
+        r.push_back(Normalise(q.value(c), Out.Fields[c].DataType));
+      Out.AppendRow(r);
+      if (++n * qMax(1, Out.FieldCount()) > datasource::MaxCells)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+      if (Progress && (n & 0x3FFF) == 0 && !Progress->Step(n, -1))
+        throw EAbort();
+    }
+    Out.First();
+  }
+
+  QString SelectText(const QString& Table) const override
+  {
+    return QStringLiteral("SELECT * FROM ") + QuoteSqlName(Table);
+  }
+  QString OrderText(const QString& Column, bool Desc) const override
+  {
+    return QuoteSqlName(Column) + (Desc ? QStringLiteral(" DESC") : QString());
+  }
+
+private:
+  void Check(const QString& Table) const
+  {
+    if (!FTables.contains(Table))
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+  }
+
+  TSqlHandle FHandle;
+  QStringList FTables;
+};
+
+} // namespace
+
+std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
+                                                        const TPasswordAsk& Ask)
+{
+  if (Kind < 0 || Kind >= DataSourceKindCount)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
+  if (Kind == dskOther)
+    return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask);
+  return std::make_unique<TFileConnection>(Kind, File);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "printing/DataSet.h"
+#include "printing/DataSources.h"
+#include "printing/RecordFilter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The kinds of data source a document can name.
+enum TDataSourceKind : uint8_t {
+  dskAccess = 0,
+  dskDBase5 = 1,
+  dskDBase4 = 2,
+  dskDBase3 = 3,
+  dskExcel2000 = 4,
+  dskExcel97 = 5,
+  dskExcel5 = 6,
+  dskExcel4 = 7,
+  dskExcel3 = 8,
+  dskText = 9,
+  dskOther = 10,
+};
+constexpr int DataSourceKindCount = 11;
+
+inline bool IsDBaseKind(int Kind) { return Kind >= dskDBase5 && Kind <= dskDBase3; }
+inline bool IsExcelKind(int Kind) { return Kind >= dskExcel2000 && Kind <= dskExcel3; }
+// dBase and text sources hold one table: the file.
+inline bool IsSingleTableKind(int Kind) { return IsDBaseKind(Kind) || Kind == dskText; }
+
+// The connection string stored for a file source; "%s" stands for the file
+// (Access, Excel) or its folder with a trailing separator (dBase, text).
+QString ConnectionTemplate(int Kind);
+QString MakeConnectionString(int Kind, const QString& File);
+// The one table of a dBase or text file.
+QString SingleTableName(int Kind, const QString& File);
+
+// The link of a database server or database file ("other source"), stored as
+// "Driver=..;Host=..;Port=..;Database=..;User=..;". No password is stored.
+struct TSqlLink
+{
+  QString Driver; // QSQLITE or QPSQL
+  QString Host;
+  int Port = 0;
+  QString Database;
+  QString User;
+
+  QString ToString() const;
+  // Raises Exception for a driver we do not offer.
+  static TSqlLink Parse(const QString& Text);
+  static QStringList Drivers();
+};
+
+// What a query asks of a table: the filter criteria and the sort column
+// (1-based field index, negative for descending, 0 unsorted).
+struct TQuerySpec
+{
+  QString Table;
+  QString Criteria;
+  int SortColumn = 0;
+};
+
+// Asks the user for a password; false when cancelled.
+using TPasswordAsk = std::function<bool(const QString& Prompt, QString& Password)>;
+
+// An open source. File sources read a table once and keep it while the
+// connection lives; filtering then runs in an in-memory database and sorting
+// here. Servers run the query.
+class TSourceConnection
+{
+public:
+  virtual ~TSourceConnection() = default;
+  virtual QStringList Tables() = 0;
+  // The fields of a table (names and types) without reading its rows.
+  virtual QList<TDataField> TableFields(const QString& Table) = 0;
+  // Runs the query into Out (its Tags are left 0).
+  virtual void Run(const TQuerySpec& Query, TDataSet& Out, TReadProgress* Progress) = 0;
+  // The stored query texts: the SELECT part, the ORDER BY part (without
+  // the keyword) for a sort column of the table.
+  virtual QString SelectText(const QString& Table) const = 0;
+  virtual QString OrderText(const QString& Column, bool Descending) const = 0;
+};
+
+// Opens a source of the kind. For file kinds only File is used; for the
+// other kind the link text and the password Ask gives. Raises Exception with
+// the cause when it cannot be opened.
+std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
+                                                        const TPasswordAsk& Ask);

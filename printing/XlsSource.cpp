@@ -1,0 +1,203 @@
+#include "core/Localizer.h"
+#include "printing/DataSources.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+#include <freexl.h>
+
+namespace datasource {
+
+namespace {
+
+class TXls
+{
+public:
+  explicit TXls(const QString& File)
+  {
+    QFile f(File);
+    if (f.size() > MaxFileBytes)
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    const int rc = freexl_open(QFile::encodeName(File).constData(), &FHandle);
+    if (rc != FREEXL_OK)
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  }
+  ~TXls()
+  {
+    if (FHandle)
+      freexl_close(FHandle);
+  }
+  TXls(const TXls&) = delete;
+  TXls& operator=(const TXls&) = delete;
+
+  QStringList Sheets() const
+  {
+    QStringList names;
+    unsigned int count = 0;
+    if (freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+      return names;
+    for (unsigned int i = 0; i < count && i < 0xFFFF; ++i) {
+      const char* name = nullptr;
+      if (freexl_get_worksheet_name(FHandle, (unsigned short)i, &name) == FREEXL_OK && name)
+        names.append(QString::fromUtf8(name));
+      else
+        names.append(QString());
+    }
+    return names;
+  }
+
+  const void* FHandle = nullptr;
+};
+
+QVariant CellValue(const FreeXL_CellValue& c, TFieldType& Seen)
+{
+  switch (c.type) {
+  case FREEXL_CELL_INT: Seen = TFieldType::Integer; return qint64(c.value.int_value);
+  case FREEXL_CELL_DOUBLE: Seen = TFieldType::Float; return c.value.double_value;
+  case FREEXL_CELL_TEXT:
+  case FREEXL_CELL_SST_TEXT: {
+    Seen = TFieldType::String;
+    const QString s = QString::fromUtf8(c.value.text_value);
+    return s.isEmpty() ? QVariant() : QVariant(s);
+  }
+  case FREEXL_CELL_DATE:
+    Seen = TFieldType::Date;
+    return QDate::fromString(QString::fromLatin1(c.value.text_value), Qt::ISODate);
+  case FREEXL_CELL_DATETIME:
+    Seen = TFieldType::DateTime;
+    return QDateTime::fromString(QString::fromLatin1(c.value.text_value),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  case FREEXL_CELL_TIME:
+    Seen = TFieldType::Time;
+    return QTime::fromString(QString::fromLatin1(c.value.text_value), QStringLiteral("HH:mm:ss"));
+  default: Seen = TFieldType::Other; return QVariant();
+  }
+}
+
+// The column type that holds every kind of value seen in it.
+TFieldType Join(TFieldType A, TFieldType B)
+{
+  if (B == TFieldType::Other || A == B)
+    return A;
+  if (A == TFieldType::Other)
+    return B;
+  if (IsNumberField(A) && IsNumberField(B))
+    return TFieldType::Float;
+  if ((A == TFieldType::Date && B == TFieldType::DateTime) ||
+      (A == TFieldType::DateTime && B == TFieldType::Date))
+    return TFieldType::DateTime;
+  return TFieldType::String;
+}
+
+QVariant Convert(const QVariant& V, TFieldType T)
+{
+  if (!V.isValid())
+    return V;
+  switch (T) {
+  case TFieldType::String: {
+    if (V.typeId() == QMetaType::Double)
+      return TDBValueFormatter::FieldText(V);
+    if (V.typeId() == QMetaType::QDate)
+      return V.toDate().toString(Qt::ISODate);
+    if (V.typeId() == QMetaType::QDateTime)
+      return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return V.toString();
+  }
+  case TFieldType::Float: return V.toDouble();
+  case TFieldType::DateTime:
+    return V.typeId() == QMetaType::QDate ? QVariant(QDateTime(V.toDate(), QTime(0, 0))) : V;
+  default: return V;
+  }
+}
+
+} // namespace
+
+QStringList XlsTables(const QString& File)
+{
+  TXls x(File);
+  QStringList tables;
+  for (const QString& s : x.Sheets())
+    if (!s.isEmpty())
+      tables.append(s + u'$');
+  return tables;
+}
+
+void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+{
+  Out.Clear();
+  TXls x(File);
+  const QStringList sheets = x.Sheets();
+  const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
+  const int index = int(sheets.indexOf(sheet));
+  if (index < 0)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+  if (freexl_select_active_worksheet(x.FHandle, (unsigned short)index) != FREEXL_OK)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  unsigned int rows = 0;
+  unsigned short cols = 0;
+  if (freexl_worksheet_dimensions(x.FHandle, &rows, &cols) != FREEXL_OK)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  if (rows == 0 || cols == 0) {
+    Out.First();
+    return;
+  }
+  if (cols > MaxColumns)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
+  if (qint64(rows) * cols > MaxCells)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+
+  // The first row names the fields.
+  QStringList names;
+  for (unsigned short c = 0; c < cols; ++c) {
+    FreeXL_CellValue v;
+    QString name;
+    if (freexl_get_cell_value(x.FHandle, 0, c, &v) == FREEXL_OK) {
+      TFieldType t;
+      name = TDBValueFormatter::FieldText(CellValue(v, t)).trimmed();
+    }
+    if (name.isEmpty())
+      name = QStringLiteral("F%1").arg(c + 1);
+    QString unique = name;
+    for (int k = 1; names.contains(unique, Qt::CaseInsensitive); ++k)
+      unique = name + QString::number(k);
+    names.append(unique);
+  }
+
+  std::vector<std::vector<QVariant>> data(rows - 1, std::vector<QVariant>(cols));
+  std::vector<TFieldType> types(cols, TFieldType::Other);
+  for (unsigned int r = 1; r < rows; ++r) {
+    for (unsigned short c = 0; c < cols; ++c) {
+      FreeXL_CellValue v;
+      if (freexl_get_cell_value(x.FHandle, r, c, &v) != FREEXL_OK)
+        continue;
+      TFieldType t;
+      data[r - 1][c] = CellValue(v, t);
+      if (data[r - 1][c].isValid())
+        types[c] = Join(types[c], t);
+    }
+    if (Progress && (r & 0x3FFF) == 0 && !Progress->Step(r, rows))
+      throw EAbort();
+  }
+  for (unsigned short c = 0; c < cols; ++c) {
+    TDataField f;
+    f.Name = names[c];
+    f.DataType = types[c] == TFieldType::Other ? TFieldType::String : types[c];
+    Out.Fields.append(f);
+  }
+  // Trailing rows without any value are no records.
+  size_t last = data.size();
+  while (last > 0 && std::all_of(data[last - 1].begin(), data[last - 1].end(),
+                                 [](const QVariant& v) { return !v.isValid(); }))
+    --last;
+  Out.Reserve(int(last));
+  for (size_t r = 0; r < last; ++r) {
+    for (unsigned short c = 0; c < cols; ++c)
+      data[r][c] = Convert(data[r][c], Out.Fields[c].DataType);
+    Out.AppendRow(data[r]);
+  }
+  Out.First();
+}
+
+} // namespace datasource

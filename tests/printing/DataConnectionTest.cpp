@@ -1,0 +1,405 @@
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+#include "document/DocFileWindow.h"
+
+#include "core/Localizer.h"
+#include "document/EtikettFiler.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QByteArray CustomersCsv = "Name,Ort,Betrag\r\n"
+                                "Meier,Köln,\"12.5\"\r\n"
+                                "Abel,Bonn,3\r\n"
+                                "Zorn,,7.25\r\n";
+
+class DataConnection : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    Csv = Dir.filePath(QStringLiteral("kunden.csv"));
+    // UTF-8 with a BOM: read as UTF-8 whatever the section says.
+    WriteFile(Csv, "\xEF\xBB\xBF" + CustomersCsv);
+    Ui.File = Csv;
+    Ui.Kind = dskText;
+  }
+
+  QByteArray SaveBytes(TDocumentDataConnection* C, const QString& Name = QStringLiteral("doc.lzq"))
+  {
+    TestDocumentWindow W;
+    W.Connection = C;
+    TEtikettFiler F(W);
+    EXPECT_TRUE(F.Save(Dir.filePath(Name)));
+    return ReadFile(Dir.filePath(Name));
+  }
+
+  // Loads a document into a window with a fresh connector.
+  void Load(TDataBaseConnector& C, const QByteArray& Bytes, const QString& Name = QStringLiteral("in.lzq"))
+  {
+    WriteFile(Dir.filePath(Name), Bytes);
+    TestDocumentWindow W;
+    W.Connection = &C;
+    TEtikettFiler F(W);
+    EXPECT_TRUE(F.Load(Dir.filePath(Name)));
+  }
+
+  QByteArray Block(const TRSCatcher& C)
+  {
+    TMemoryStream S;
+    C.SaveToStream(S);
+    return S.buffer();
+  }
+
+  QByteArray Section(const QByteArray& Block)
+  {
+    HandBytes H;
+    H.Byte(24).Byte(2).Int(100).Byte(2).Int(int32_t(Block.size()));
+    if (!Block.isEmpty())
+      H.Byte(8).Raw(Block);
+    return H.B;
+  }
+
+  FakeServices Fakes;
+  FakeDataSourceUi Ui;
+  QTemporaryDir Dir;
+  QString Csv;
+};
+
+TEST_F(DataConnection, BlockMatchesBytesWrittenByHand)
+{
+  TRSCatcher C;
+  C.SourcePath = QStringLiteral("C:\\Daten\\kunden.dbf");
+  C.SourceKind = dskDBase4;
+  C.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Daten\\;"
+                                      "Extended Properties=dBASE IV;");
+  C.SelectPart = QStringLiteral("SELECT * FROM [kunden]");
+  C.WhereCondition = QStringLiteral("[Ort] = \"Köln\"");
+  C.FilterCriteria = QStringLiteral("1,Ort");
+  C.OrderByPart = QStringLiteral("[Name] DESC");
+  C.SortColumn = -2;
+  C.Table = QStringLiteral("kunden");
+  C.ColFormats = {0, 3, 7};
+
+  HandBytes H;
+  H.Str("rsCatcher Stream").Int(1).Str("C:\\Daten\\kunden.dbf").Int(2);
+  H.Str("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Daten\\;Extended Properties=dBASE IV;");
+  H.Str("SELECT * FROM [kunden]").Str("[Ort] = \"K\xF6ln\"").Str("1,Ort").Str("[Name] DESC").Int(-2);
+  H.Str("kunden").Int(3).Int(0).Int(3).Int(7);
+  EXPECT_EQ(Block(C), H.B);
+
+  TRSCatcher Back;
+  TMemoryStream S(H.B);
+  Back.LoadFromStream(S);
+  EXPECT_EQ(Back.SQL, QStringLiteral("SELECT * FROM [kunden] WHERE [Ort] = \"Köln\" ORDER BY [Name] DESC"));
+  EXPECT_EQ(Back.Table, C.Table);
+  EXPECT_EQ(Back.ColFormats, C.ColFormats);
+  EXPECT_EQ(Back.SourceKind, dskDBase4);
+  EXPECT_EQ(Block(Back), H.B);
+}
+
+TEST_F(DataConnection, ForeignSignatureLeavesTheCatcherAsItWas)
+{
+  const QByteArray Signatures[] = {"rsCatcher stream", "RSCATCHER STREAM", "rsCatcher Strea",
+                                   "rsCatcher Stream!", ""};
+  for (const QByteArray& Sig : Signatures) {
+    HandBytes H;
+    H.Str(Sig).Int(1).Str("x.csv").Int(9);
+    TRSCatcher C;
+    C.Table = QStringLiteral("bleibt");
+    TMemoryStream S(H.B);
+    EXPECT_NO_THROW(C.LoadFromStream(S)) << Sig.constData();
+    EXPECT_EQ(C.Table, QStringLiteral("bleibt"));
+    EXPECT_TRUE(C.SourcePath.isEmpty());
+  }
+}
+
+TEST_F(DataConnection, CutOrOversizedBlocksRaiseAndChangeNothing)
+{
+  TRSCatcher C;
+  C.SourcePath = Csv;
+  C.SourceKind = dskText;
+  C.Table = QStringLiteral("kunden#csv");
+  C.ColFormats = {1, 2};
+  const QByteArray Full = Block(C);
+  for (qsizetype n = 20; n < Full.size(); ++n) {
+    TRSCatcher Back;
+    TMemoryStream S(Full.left(n));
+    EXPECT_THROW(Back.LoadFromStream(S), Exception) << n;
+    EXPECT_TRUE(Back.Table.isEmpty());
+  }
+  // A format count far beyond the bytes left.
+  QByteArray Big = Full;
+  const qsizetype at = Full.size() - 12;
+  Big[at + 3] = char(0x7F);
+  TRSCatcher Back;
+  TMemoryStream S(Big);
+  EXPECT_THROW(Back.LoadFromStream(S), Exception);
+}
+
+TEST_F(DataConnection, SectionIsWrittenBeforeTheStockOnlyWhileRecordsAreAttached)
+{
+  TDataBaseConnector C;
+  const QByteArray Without = SaveBytes(&C, QStringLiteral("none.lzq"));
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_NE(C.DataSet(), nullptr);
+  EXPECT_EQ(Ui.Messages, QStringList{GetLangText(QStringLiteral("IDS_DBFELDEREINFÜGEN"))});
+  EXPECT_EQ(C.SourceName(), Csv);
+
+  const QByteArray With = SaveBytes(&C);
+  const QByteArray Sect = Section(C.Definition());
+  const qsizetype k = With.indexOf(Sect);
+  ASSERT_GT(k, 0);
+  EXPECT_EQ(With.left(k) + With.mid(k + Sect.size()), Without);
+  EXPECT_EQ(Without[k], char(3)) << "the label stock follows the section";
+
+  // The definition names the text file's table and folder.
+  TRSCatcher Back;
+  TMemoryStream S(C.Definition());
+  Back.LoadFromStream(S);
+  EXPECT_EQ(Back.Table, QStringLiteral("kunden#csv"));
+  EXPECT_EQ(Back.SelectPart, QStringLiteral("SELECT * FROM [kunden#csv]"));
+  EXPECT_EQ(Back.ConnectionString,
+            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1/;Extended Properties=\"text\";")
+              .arg(QDir::toNativeSeparators(Dir.path())));
+
+  C.CloseDataSet();
+  EXPECT_EQ(C.DataSet(), nullptr);
+  EXPECT_FALSE(C.Definition().isEmpty());
+  EXPECT_EQ(SaveBytes(&C, QStringLiteral("closed.lzq")), Without);
+}
+
+TEST_F(DataConnection, ReopenedDocumentHasTheSameRecordsSortAndFormats)
+{
+  Ui.PickSort = -1; // name, descending
+  Ui.PickFormats = {0, 0, 7};
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  const QByteArray Doc = SaveBytes(&C);
+
+  TDataBaseConnector Back;
+  Load(Back, Doc);
+  ASSERT_NE(Back.DataSet(), nullptr);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  const TDataSet& D = *Back.DataSet();
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Zorn", "Meier", "Abel"}));
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"<null>", "Köln", "Bonn"}));
+  EXPECT_EQ(D.Fields[2].DataType, TFieldType::Float);
+  EXPECT_EQ(D.Fields[2].Tag, 7);
+  EXPECT_EQ(D.RecNo(), 1);
+  EXPECT_EQ(Back.Definition(), C.Definition());
+  EXPECT_EQ(Ui.ChooserCalls, 1) << "reopening asks nothing";
+}
+
+TEST_F(DataConnection, TwelveStoredFormatsOnTenFieldsKeepTen)
+{
+  QByteArray Ten = "a,b,c,d,e,f,g,h,i,j\r\n1,2,3,4,5,6,7,8,9,10\r\n";
+  WriteFile(Csv, Ten);
+  TRSCatcher C;
+  C.SourcePath = Csv;
+  C.SourceKind = dskText;
+  C.ConnectionString = MakeConnectionString(dskText, Csv);
+  C.ColFormats = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  // The block goes into a section by hand.
+  const QByteArray Doc = SaveBytes(nullptr);
+  const qsizetype stock = Doc.indexOf(char(3), 17);
+  ASSERT_GT(stock, 0);
+  const QByteArray Crafted = Doc.left(stock) + Section(Block(C)) + Doc.mid(stock);
+  TDataBaseConnector Back;
+  Load(Back, Crafted);
+  ASSERT_NE(Back.DataSet(), nullptr);
+  ASSERT_EQ(Back.DataSet()->FieldCount(), 10);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(Back.DataSet()->Fields[i].Tag, i + 1);
+  TRSCatcher After;
+  TMemoryStream S(Back.Definition());
+  After.LoadFromStream(S);
+  EXPECT_EQ(After.ColFormats, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// The source has gone, the block is damaged or asks for what we refuse: the
+// document opens with a message, and its definition is saved unchanged.
+TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
+{
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  const QByteArray Doc = SaveBytes(&C);
+  const QByteArray Good = C.Definition();
+  const qsizetype at = Doc.indexOf(Section(Good));
+  ASSERT_GT(at, 0);
+
+  auto fromGood = [&](TRSCatcher& C) {
+    TMemoryStream S(Good);
+    C.LoadFromStream(S);
+  };
+  TRSCatcher Criteria, BadKind, Missing;
+  fromGood(Criteria);
+  Criteria.FilterCriteria = QStringLiteral("0,Ort,1,Köln");
+  fromGood(BadKind);
+  BadKind.SourceKind = 11;
+  fromGood(Missing);
+  Missing.SourcePath = Dir.filePath(QStringLiteral("verschoben.csv"));
+
+  struct Case
+  {
+    const char* Name;
+    QByteArray Block;
+    QString Cause; // part of the message
+  };
+  const Case Cases[] = {
+    {"missing file", Block(Missing), GetLangText(QStringLiteral("IDS_DQ_FEHLT"))},
+    {"kind 11", Block(BadKind), FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {11})},
+    {"criteria", Block(Criteria), GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT"))},
+    {"cut block", Good.left(Good.size() - 9), GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    Fakes.Messages->Clear();
+    const QByteArray In = Doc.left(at) + Section(K.Block) + Doc.mid(at + Section(Good).size());
+    TDataBaseConnector Back;
+    Load(Back, In);
+    EXPECT_EQ(Back.DataSet(), nullptr);
+    ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+    const QString Text = Fakes.Messages->Shown[0].Text;
+    EXPECT_TRUE(
+      Text.startsWith(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(Text.contains(K.Cause)) << Text.toStdString();
+    EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), In) << "saved as read";
+    Back.CloseDataSet();
+    EXPECT_EQ(SaveBytes(&Back, QStringLiteral("closed.lzq")).size(), Doc.size() - Section(Good).size());
+  }
+}
+
+TEST_F(DataConnection, BlockOfAnotherKindIsIgnoredAndKept)
+{
+  const QByteArray Doc = SaveBytes(nullptr);
+  const qsizetype stock = Doc.indexOf(char(3), 17);
+  HandBytes Foreign;
+  Foreign.Str("kein Catcher-Block").Int(1);
+  const QByteArray In = Doc.left(stock) + Section(Foreign.B) + Doc.mid(stock);
+  TDataBaseConnector Back;
+  Load(Back, In);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(Back.DataSet(), nullptr);
+  EXPECT_EQ(Ui.ChooserCalls, 0);
+  EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), In);
+}
+
+// A file source reads the file its path names: a connection string or
+// table naming another file changes nothing.
+TEST_F(DataConnection, FileKindReadsOnlyItsOwnFile)
+{
+  QTemporaryDir Other;
+  WriteFile(Other.filePath(QStringLiteral("geheim.csv")), "Geheim\r\nx\r\n");
+  TRSCatcher C;
+  C.SourcePath = Csv;
+  C.SourceKind = dskText;
+  C.ConnectionString = MakeConnectionString(dskText, Other.filePath(QStringLiteral("geheim.csv")));
+  C.Table = QStringLiteral("geheim#csv");
+  C.SelectPart = QStringLiteral("SELECT * FROM [geheim#csv]");
+  C.WhereCondition = QStringLiteral("1=1; DROP TABLE t");
+  ASSERT_TRUE(C.Connect());
+  TDataSet D;
+  ASSERT_TRUE(C.Choose(D, false));
+  ASSERT_EQ(D.FieldCount(), 3);
+  EXPECT_EQ(D.Fields[0].Name, QStringLiteral("Name"));
+  EXPECT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(C.Table, QStringLiteral("kunden#csv"));
+  EXPECT_EQ(C.ConnectionString, MakeConnectionString(dskText, Csv));
+  EXPECT_TRUE(C.WhereCondition.isEmpty()) << "the stored condition is never run nor kept";
+  EXPECT_EQ(C.SQL, QStringLiteral("SELECT * FROM [kunden#csv]"));
+}
+
+TEST_F(DataConnection, CancelKeepsTheRecordsAttached)
+{
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  TDataSet* Before = C.DataSet();
+  const QByteArray Def = C.Definition();
+
+  Ui.SourceOk = false; // chooser cancelled
+  EXPECT_FALSE(C.OpenDataSource());
+  Ui.SourceOk = true;
+  Ui.DataOk = false; // data-choice dialog cancelled
+  EXPECT_FALSE(C.OpenDataSource());
+  EXPECT_EQ(C.DataSet(), Before);
+
+  // Changing the filter and cancelling keeps the old records too.
+  Ui.PickSort = 1;
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(C.DataSet(), Before);
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Meier", "Abel", "Zorn"}));
+  EXPECT_EQ(C.Definition(), Def);
+  EXPECT_TRUE(Ui.Errors.isEmpty());
+  EXPECT_EQ(Ui.ChooserCalls, 3) << "change filter needs no chooser";
+
+  Ui.DataOk = true;
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Abel", "Meier", "Zorn"}));
+}
+
+TEST_F(DataConnection, SourceThatCannotBeOpenedShowsTheCauseAndKeepsTheState)
+{
+  TDataBaseConnector C;
+  Ui.File = Dir.filePath(QStringLiteral("fehlt.csv"));
+  EXPECT_FALSE(C.OpenDataSource());
+  ASSERT_EQ(Ui.Errors.size(), 1);
+  EXPECT_TRUE(Ui.Errors[0].contains(GetLangText(QStringLiteral("IDS_DQ_FEHLT"))));
+  EXPECT_EQ(C.DataSet(), nullptr);
+  EXPECT_TRUE(C.Definition().isEmpty());
+}
+
+struct KindCase
+{
+  int Kind;
+  const char* File;
+  const char* Connection;
+  const char* Table;
+};
+
+TEST_F(DataConnection, ConnectionStringsAndTablesOfTheFileKinds)
+{
+  const KindCase Cases[] = {
+    {dskAccess, "/d/adr.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/adr.mdb;", ""},
+    {dskDBase5, "/d/kunden.dbf",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=dBASE 5.0;", "kunden"},
+    {dskDBase4, "/d/kunden.dbf",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=dBASE IV;", "kunden"},
+    {dskDBase3, "/d/k.2.dbf",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=dBASE III;", "k.2"},
+    {dskExcel2000, "/d/a.xls",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.xls;Extended Properties=Excel 8.0;", ""},
+    {dskExcel3, "/d/a.xls",
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.xls;Extended Properties=Excel 3.0;", ""},
+    {dskText, "/d/a.b.csv", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=\"text\";",
+     "a#b#csv"},
+  };
+  for (const KindCase& K : Cases) {
+    EXPECT_EQ(MakeConnectionString(K.Kind, QString::fromUtf8(K.File)), QString::fromUtf8(K.Connection))
+      << K.Kind;
+    EXPECT_EQ(SingleTableName(K.Kind, QString::fromUtf8(K.File)), QString::fromUtf8(K.Table)) << K.Kind;
+  }
+}
+
+TEST_F(DataConnection, LinkTextKeepsNoPasswordAndRefusesOtherDrivers)
+{
+  TSqlLink L;
+  L.Driver = QStringLiteral("QPSQL");
+  L.Host = QStringLiteral("db;Password=x");
+  L.Port = 5433;
+  L.Database = QStringLiteral("adressen");
+  L.User = QStringLiteral("etikett");
+  const QString S = L.ToString();
+  EXPECT_EQ(S, QStringLiteral("Driver=QPSQL;Host=dbPasswordx;Port=5433;Database=adressen;User=etikett;"));
+  const TSqlLink Back = TSqlLink::Parse(S);
+  EXPECT_EQ(Back.Database, L.Database);
+  EXPECT_EQ(Back.Port, 5433);
+  EXPECT_THROW(TSqlLink::Parse(QStringLiteral("Driver=QODBC;Database=x;")), Exception);
+  EXPECT_THROW(TSqlLink::Parse(QStringLiteral("Provider=SQLOLEDB;Data Source=x;")), Exception);
+}
+
+} // namespace
