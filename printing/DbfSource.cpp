@@ -206,7 +206,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
           block = U32(raw, 0);
         else
           block = t.toLongLong();
-        const QByteArray m = memo.Read(block);
+        QByteArray m = memo.Read(block);
+        while (!m.isEmpty() && (m.endsWith('\0') || m.endsWith('\x1A')))
+          m.chop(1);
         if (!m.isEmpty())
           v = AnsiToUnicode(m, cp);
         break;

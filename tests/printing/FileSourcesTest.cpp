@@ -1,0 +1,428 @@
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+
+#include "core/CodePage.h"
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "printing/DataSources.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace datasource;
+
+namespace {
+
+class FileSources : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+  }
+  void TearDown() override { QLocale::setDefault(Saved); }
+  QString Path(const QString& Name) const { return Dir.filePath(Name); }
+
+  // Reads one table through the connection, as the catcher does.
+  TDataSet Open(int Kind, const QString& File, const QString& Table = QString())
+  {
+    auto C = OpenSourceConnection(Kind, File, QString(), nullptr);
+    TDataSet D;
+    C->Run(TQuerySpec{Table.isEmpty() ? C->Tables().value(0) : Table, QString(), 0}, D, nullptr);
+    return D;
+  }
+
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QLocale Saved;
+};
+
+// The table every file kind brings along: umlauts, decimals, dates, an
+// empty value.
+void ExpectCustomers(const TDataSet& D, TFieldType DateType = TFieldType::Date)
+{
+  ASSERT_EQ(D.FieldCount(), 5);
+  const char* const Names[] = {"Name", "Ort", "Betrag", "Datum", "Anzahl"};
+  const TFieldType Types[] = {TFieldType::String, TFieldType::String, TFieldType::Float, DateType,
+                              TFieldType::Integer};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(D.Fields[i].Name.toLower(), QString::fromLatin1(Names[i]).toLower()) << i;
+    EXPECT_EQ(int(D.Fields[i].DataType), int(Types[i])) << D.Fields[i].Name.toStdString();
+  }
+  ASSERT_EQ(D.RecordCount(), 2);
+  EXPECT_EQ(D.Cell(0, 0).toString(), QStringLiteral("Müller"));
+  EXPECT_EQ(D.Cell(0, 1).toString(), QStringLiteral("Köln"));
+  EXPECT_DOUBLE_EQ(D.Cell(0, 2).toDouble(), 12.5);
+  EXPECT_EQ(D.Cell(0, 3).toDate(), QDate(2004, 12, 24));
+  EXPECT_EQ(D.Cell(0, 4).toLongLong(), 3);
+  EXPECT_EQ(D.Cell(1, 0).toString(), QStringLiteral("Weiß"));
+  EXPECT_FALSE(D.Cell(1, 1).isValid()) << "an empty value is null";
+  EXPECT_DOUBLE_EQ(D.Cell(1, 2).toDouble(), 3.25);
+  EXPECT_FALSE(D.Cell(1, 3).isValid());
+  EXPECT_EQ(D.Cell(1, 4).toLongLong(), 7);
+}
+
+// --- Text files ----------------------------------------------------------------
+
+TEST_F(FileSources, TextFileWithItsSchemaSection)
+{
+  WriteFile(Path(QStringLiteral("kunden.txt")),
+            UnicodeToAnsi(QStringLiteral("Name;Ort;Betrag;Datum;Anzahl\r\n"
+                                         "Müller;Köln;12,5;24.12.2004;3\r\n"
+                                         "Weiß;;3,25;;7\r\n"),
+                          1252));
+  WriteFile(Path(QStringLiteral("schema.ini")), "[andere.csv]\r\nFormat=TabDelimited\r\n\r\n"
+                                                "[kunden.txt]\r\nColNameHeader=true\r\nCharacterSet=ANSI\r\n"
+                                                "DecimalSymbol=,\r\nFormat=Delimited(;)\r\nTextdelimiter=\r\n");
+  ExpectCustomers(Open(dskText, Path(QStringLiteral("kunden.txt"))));
+}
+
+TEST_F(FileSources, Utf8TextFileReadsRight)
+{
+  const QByteArray Utf8 = QStringLiteral("Name,Ort\r\nÇelik,Straße\r\n\"Łódź, Polen\",\"sagt \"\"Hallo\"\"\"\r\n").toUtf8();
+  WriteFile(Path(QStringLiteral("u.csv")), Utf8);
+  WriteFile(Path(QStringLiteral("schema.ini")), "[u.csv]\r\nCharacterSet=65001\r\n");
+  const TDataSet D = Open(dskText, Path(QStringLiteral("u.csv")));
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Çelik", "Łódź, Polen"}));
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Straße", "sagt \"Hallo\""}));
+  // A byte-order mark means UTF-8 whatever the section says.
+  WriteFile(Path(QStringLiteral("schema.ini")), "[u.csv]\r\nCharacterSet=ANSI\r\n");
+  WriteFile(Path(QStringLiteral("u.csv")), "\xEF\xBB\xBF" + Utf8);
+  EXPECT_EQ(ColumnTexts(Open(dskText, Path(QStringLiteral("u.csv"))), 0), QStringList({"Çelik", "Łódź, Polen"}));
+}
+
+struct SchemaCase
+{
+  const char* Section; // lines of the file's section; nullptr: no section
+  bool Header;
+  char16_t Delimiter;
+  char16_t Quote; // 0: none
+  char16_t Decimal;
+  int CodePage;
+};
+
+TEST_F(FileSources, SchemaSectionsAsOptions)
+{
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const SchemaCase Cases[] = {
+    {nullptr, true, u',', u'"', u',', 1252},
+    {"ColNameHeader=False", false, u',', u'"', u',', 1252},
+    {"ColNameHeader=true\r\nFormat=TabDelimited", true, u'\t', u'"', u',', 1252},
+    {"Format=CSVDelimited\r\nDecimalSymbol=.", true, u',', u'"', u'.', 1252},
+    {"Format=Delimited(;)\r\nTextdelimiter=", true, u';', 0, u',', 1252},
+    {"Format=Delimited()", true, u' ', u'"', u',', 1252},
+    {"format=delimited(|)\r\nTextDelimiter='", true, u'|', u'\'', u',', 1252},
+    {"TextDelimiter=none\r\nCharacterSet=OEM", true, u',', 0, u',', 850},
+    {"CharacterSet=65001", true, u',', u'"', u',', 65001},
+    {"CharacterSet=1250", true, u',', u'"', u',', 1250},
+    {"CharacterSet=Klingonisch", true, u',', u'"', u',', 1252},
+  };
+  for (const SchemaCase& K : Cases) {
+    SCOPED_TRACE(K.Section ? K.Section : "(none)");
+    QByteArray ini = "[x.csv]\r\nColNameHeader=True\r\n\r\n";
+    if (K.Section)
+      ini = QByteArray("[x.csv]\r\n") + K.Section + "\r\n";
+    WriteFile(Path(QStringLiteral("schema.ini")), K.Section ? ini : QByteArray("[y.csv]\r\nFormat=TabDelimited\r\n"));
+    const TTextOptions O = TextOptionsForFile(Path(QStringLiteral("x.csv")));
+    EXPECT_EQ(O.ColNameHeader, K.Header);
+    EXPECT_EQ(O.Delimiter, QChar(K.Delimiter));
+    EXPECT_EQ(O.TextDelimiter, QChar(K.Quote));
+    EXPECT_EQ(O.DecimalSymbol, QChar(K.Decimal));
+    EXPECT_EQ(O.CodePage, K.CodePage);
+  }
+}
+
+struct InferCase
+{
+  QStringList Values;
+  TFieldType Type;
+};
+
+// A column is a number or a date only when every value that is there
+// converts; one that does not keeps the whole column text.
+TEST_F(FileSources, ColumnTypesFromEveryValue)
+{
+  const InferCase Cases[] = {
+    {{"1", "", "-20"}, TFieldType::Integer},
+    {{"1", "2,5"}, TFieldType::Float},
+    {{"1", "2.5"}, TFieldType::String}, // '.' is no decimal symbol here
+    {{"01067", "10115"}, TFieldType::String}, // postal codes keep their zero
+    {{"24.12.2004", "2005-01-31"}, TFieldType::Date},
+    {{"24.12.2004", "1.1.2005 10:30"}, TFieldType::DateTime},
+    {{"24.12.2004", "morgen"}, TFieldType::String},
+    {{"", ""}, TFieldType::String},
+    {{"1e3", "-2,5E-1"}, TFieldType::Float},
+  };
+  for (const InferCase& K : Cases) {
+    std::vector<QVariant> col;
+    for (const QString& v : K.Values)
+      col.push_back(v);
+    EXPECT_EQ(int(InferColumn(col, u',')), int(K.Type)) << K.Values.join(u'|').toStdString();
+  }
+}
+
+TEST_F(FileSources, QuotedFieldsSpanLinesAndBlankLinesCarryNoRecord)
+{
+  TTextOptions O;
+  TDataSet D;
+  ReadText("a,b\n\"x\ny\",2\n\n  \n\"\",3\nz\n", O, D);
+  ASSERT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"x\ny", "<null>", "z"}));
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"2", "3", "<null>"}));
+  // No header: F1, F2; a duplicate or empty name gets a free one.
+  O.ColNameHeader = false;
+  ReadText("1,2\n", O, D);
+  EXPECT_EQ(D.Fields[0].Name, QStringLiteral("F1"));
+  O.ColNameHeader = true;
+  ReadText("a,a,,x\n1,2,3,4\n", O, D);
+  EXPECT_EQ(D.Fields[1].Name, QStringLiteral("a1"));
+  EXPECT_EQ(D.Fields[2].Name, QStringLiteral("F3"));
+}
+
+TEST_F(FileSources, TooManyColumnsAreRefused)
+{
+  TDataSet D;
+  EXPECT_THROW(ReadText(QByteArray(300, ','), TTextOptions(), D), Exception);
+}
+
+// --- dBase ------------------------------------------------------------------------
+
+TEST_F(FileSources, DBaseFileWrittenByAnotherProgram)
+{
+  const QString Script = QStringLiteral(R"(
+import dbf, datetime, sys
+t = dbf.Table(sys.argv[1], 'name C(20); ort C(20); betrag N(8,2); datum D; anzahl N(5,0); aktiv L; notiz M',
+              dbf_type='db3', codepage='cp850')
+t.open(dbf.READ_WRITE)
+t.append(('Müller', 'Köln', 12.5, datetime.date(2004, 12, 24), 3, True, 'lange Notiz über Öl'))
+t.append(('Gelöscht', 'x', 1, None, 1, False, ''))
+t.append(('Weiß', '', 3.25, None, 7, False, ''))
+dbf.delete(t[1])
+t.close()
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Path(QStringLiteral("kunden.dbf"))}, &Out)) << Out.toStdString();
+  const TDataSet D = Open(dskDBase3, Path(QStringLiteral("kunden.dbf")));
+  ASSERT_EQ(D.FieldCount(), 7);
+  TDataSet Five;
+  Five.Fields = D.Fields.mid(0, 5);
+  for (int r = 0; r < D.RecordCount(); ++r) {
+    std::vector<QVariant> row;
+    for (int c = 0; c < 5; ++c)
+      row.push_back(D.Cell(r, c));
+    Five.AppendRow(row);
+  }
+  ExpectCustomers(Five);
+  EXPECT_EQ(D.Fields[5].DataType, TFieldType::Boolean);
+  EXPECT_EQ(D.Cell(0, 5), QVariant(true));
+  EXPECT_EQ(D.Fields[6].DataType, TFieldType::Memo);
+  EXPECT_EQ(D.Cell(0, 6).toString(), QStringLiteral("lange Notiz über Öl"));
+}
+
+// A dBase IV file with a memo and a deleted record, byte by byte.
+QByteArray DBase4File(QByteArray& Memo)
+{
+  HandBytes H;
+  H.Byte(0x8B).Byte(104).Byte(12).Byte(24); // memo flag, date
+  H.Int(3);                                 // records
+  H.B.append(char(97)).append(char(0));     // header: 32 + 2 * 32 + 1
+  H.B.append(char(1 + 10 + 10)).append(char(0));
+  H.B.append(QByteArray(17, '\0'));
+  H.Byte(0x57).Byte(0).Byte(0); // language driver: ANSI
+  auto field = [&](const char* Name, char Type, int Len) {
+    QByteArray n(Name);
+    n.resize(11, '\0');
+    H.Raw(n).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Len)).Byte(0);
+    H.B.append(QByteArray(14, '\0'));
+  };
+  field("NAME", 'C', 10);
+  field("NOTIZ", 'M', 10);
+  H.Byte(0x0D);
+  H.Raw(" M\xFCller    0000000001");
+  H.Raw("*Weg       0000000002");
+  H.Raw(" Leer                ");
+  H.Byte(0x1A);
+  // .dbt: next free block, block size 64 at offset 20; each memo FF FF 08 00,
+  // its length with these 8 bytes, the text.
+  HandBytes M;
+  M.Int(4).Raw(QByteArray(16, '\0'));
+  M.B.append(char(64)).append(char(0));
+  M.B.resize(64, '\0');
+  M.Raw(QByteArray("\xFF\xFF\x08\x00", 4)).Int(8 + 12).Raw("Gr\xFC\xDF" "e an Ida");
+  M.B.resize(128, '\0');
+  M.Raw(QByteArray("\xFF\xFF\x08\x00", 4)).Int(8 + 3).Raw("weg");
+  Memo = M.B;
+  return H.B;
+}
+
+TEST_F(FileSources, DBase4MemosAndDeletedRecordsByHand)
+{
+  QByteArray Memo;
+  const QByteArray Dbf = DBase4File(Memo);
+  TDataSet D;
+  ReadDbf(Dbf, Memo, D);
+  ASSERT_EQ(D.RecordCount(), 2);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Müller", "Leer"}));
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Grüße an Ida", "<null>"}));
+  // Through the file: the memo file is found beside it in any case.
+  WriteFile(Path(QStringLiteral("adr.dbf")), Dbf);
+  WriteFile(Path(QStringLiteral("ADR.DBT")), Memo);
+  EXPECT_EQ(ColumnTexts(Open(dskDBase4, Path(QStringLiteral("adr.dbf"))), 1), QStringList({"Grüße an Ida", "<null>"}));
+}
+
+TEST_F(FileSources, DamagedDBaseFilesRaise)
+{
+  QByteArray Memo;
+  const QByteArray Good = DBase4File(Memo);
+  struct Bad
+  {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  QByteArray BigHeader = Good;
+  BigHeader[8] = char(0xFF);
+  BigHeader[9] = char(0x7F);
+  QByteArray LongField = Good;
+  LongField[32 + 16] = char(200); // beyond the record size
+  QByteArray ZeroRecord = Good;
+  ZeroRecord[10] = 0;
+  ZeroRecord[11] = 0;
+  const Bad Cases[] = {{"short", Good.left(20)},
+                       {"header beyond the file", BigHeader},
+                       {"field beyond the record", LongField},
+                       {"record size 0", ZeroRecord}};
+  for (const Bad& K : Cases) {
+    TDataSet D;
+    EXPECT_THROW(ReadDbf(K.Bytes, Memo, D), Exception) << K.Name;
+  }
+  // A record count beyond the bytes reads what is there.
+  QByteArray Many = Good;
+  Many[4] = char(0xFF);
+  Many[5] = char(0xFF);
+  Many[6] = char(0xFF);
+  TDataSet D;
+  ReadDbf(Many, QByteArray(), D);
+  EXPECT_EQ(D.RecordCount(), 2);
+  // A memo pointer beyond the memo file gives no text.
+  ReadDbf(Good, Memo.left(100), D);
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Grüße an Ida", "<null>"}));
+  ReadDbf(Good, Memo.left(60), D);
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"<null>", "<null>"}));
+}
+
+TEST_F(FileSources, LanguageDriverBytes)
+{
+  const std::pair<uint8_t, int> Cases[] = {{0x01, 437}, {0x02, 850}, {0x03, 1252}, {0x57, 1252},
+                                           {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x00, 1252}};
+  for (auto [Byte, Cp] : Cases)
+    EXPECT_EQ(DbfCodePage(Byte), Cp) << int(Byte);
+}
+
+// --- Excel ---------------------------------------------------------------------------
+
+TEST_F(FileSources, ExcelWorkbookWrittenByAnotherProgram)
+{
+  const QString Script = QStringLiteral(R"(
+import xlwt, datetime, sys
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('Kunden')
+df = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+rows = [('Name', 'Ort', 'Betrag', 'Datum', 'Anzahl'), ('Müller', 'Köln', 12.5, datetime.date(2004, 12, 24), 3),
+        ('Weiß', None, 3.25, None, 7)]
+for r, row in enumerate(rows):
+    for c, v in enumerate(row):
+        if v is None:
+            continue
+        ws.write(r, c, v, df) if isinstance(v, datetime.date) else ws.write(r, c, v)
+wb.add_sheet('Leer')
+wb.save(sys.argv[1])
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Path(QStringLiteral("k.xls"))}, &Out)) << Out.toStdString();
+  auto C = OpenSourceConnection(dskExcel97, Path(QStringLiteral("k.xls")), QString(), nullptr);
+  EXPECT_EQ(C->Tables(), QStringList({"Kunden$", "Leer$"}));
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("Kunden$"), QString(), 0}, D, nullptr);
+  ExpectCustomers(D);
+  C->Run(TQuerySpec{QStringLiteral("Leer$"), QString(), 0}, D, nullptr);
+  EXPECT_EQ(D.RecordCount(), 0);
+  EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("Fehlt$"), QString(), 0}, D, nullptr), Exception);
+}
+
+TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
+{
+  WriteFile(Path(QStringLiteral("kein.xls")), "Name,Ort\r\nx,y\r\n");
+  try {
+    OpenSourceConnection(dskExcel2000, Path(QStringLiteral("kein.xls")), QString(), nullptr);
+    FAIL() << "opened";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))));
+  }
+}
+
+// --- Access ----------------------------------------------------------------------------
+
+// mdb-export is the reference for what the tables hold.
+QStringList ExportRows(const QString& File, const QString& Table)
+{
+  QProcess p;
+  p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"),
+                                          QStringLiteral("-d"), QStringLiteral("|"), QStringLiteral("-Q"), File, Table});
+  p.waitForFinished(30000);
+  QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  return rows;
+}
+
+TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+    GTEST_SKIP() << "mdb-export (mdbtools) is not installed";
+  const QString Files[] = {QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb")};
+  int compared = 0;
+  for (const QString& F : Files) {
+    auto C = OpenSourceConnection(dskAccess, F, QString(), nullptr);
+    for (const QString& T : C->Tables()) {
+      SCOPED_TRACE((F + u' ' + T).toStdString());
+      TDataSet D;
+      C->Run(TQuerySpec{T, QString(), 0}, D, nullptr);
+      const QStringList Rows = ExportRows(F, T);
+      ASSERT_EQ(D.RecordCount(), Rows.size());
+      for (int r = 0; r < D.RecordCount(); ++r) {
+        const QStringList Cells = Rows[r].split(u'|');
+        ASSERT_EQ(Cells.size(), D.FieldCount());
+        for (int c = 0; c < D.FieldCount(); ++c) {
+          const QVariant& v = D.Cell(r, c);
+          const QString e = Cells[c];
+          switch (D.Fields[c].DataType) {
+          case TFieldType::Integer:
+          case TFieldType::Float:
+          case TFieldType::Currency:
+            if (e.isEmpty())
+              EXPECT_FALSE(v.isValid());
+            else
+              EXPECT_NEAR(v.toDouble(), QLocale::c().toDouble(e), 1e-9 * qMax(1.0, qAbs(v.toDouble()))) << c;
+            break;
+          case TFieldType::DateTime: EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c; break;
+          case TFieldType::Boolean: EXPECT_EQ(v.toBool() ? 1 : 0, e.toInt()) << c; break;
+          case TFieldType::Other: break;
+          default: EXPECT_EQ(v.toString(), e) << c; break;
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20);
+}
+
+TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
+{
+  WriteFile(Path(QStringLiteral("kein.mdb")), QByteArray(4096, 'x'));
+  EXPECT_THROW(OpenSourceConnection(dskAccess, Path(QStringLiteral("kein.mdb")), QString(), nullptr), Exception);
+}
+
+} // namespace
