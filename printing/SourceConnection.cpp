@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -212,8 +213,7 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     return;
   const bool desc = SortColumn < 0;
   const TFieldType t = Raw.Fields[field].DataType;
-  QCollator coll;
-  coll.setNumericMode(false);
+  QCollator coll{QLocale()};
   coll.setCaseSensitivity(Qt::CaseInsensitive);
   auto less = [&](int a, int b) {
     const QVariant& x = Raw.Cell(a, field);
@@ -424,7 +424,8 @@ public:
     if (!db.isValid())
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
     db.setDatabaseName(L.Database);
-    if (L.Driver == QStringLiteral("QSQLITE")) {
+    FSqlite = L.Driver == QStringLiteral("QSQLITE");
+    if (FSqlite) {
       // The driver would make a new, empty file for a missing one.
       if (!QFileInfo(L.Database).isFile())
         throw Exception(
@@ -456,8 +457,22 @@ public:
   QList<TDataField> TableFields(const QString& Table) override
   {
     Check(Table);
-    const QSqlRecord rec = FHandle.Db().record(Table);
     QList<TDataField> fields;
+    if (FSqlite) {
+      // The driver calls most declared types text; SQLite's own affinity
+      // rules read them better.
+      QSqlQuery q(FHandle.Db());
+      if (!q.exec(QStringLiteral("PRAGMA table_info(") + QuoteSqlName(Table) + u')'))
+        SqlFailed(q.lastError());
+      while (q.next()) {
+        TDataField f;
+        f.Name = q.value(1).toString();
+        f.DataType = SqliteType(q.value(2).toString().toUpper());
+        fields.append(f);
+      }
+      return fields;
+    }
+    const QSqlRecord rec = FHandle.Db().record(Table);
     for (int i = 0; i < rec.count(); ++i) {
       TDataField f;
       f.Name = rec.fieldName(i);
@@ -494,7 +509,7 @@ public:
     Out.Fields = fields;
     const QSqlRecord rec = q.record();
     // The result's own types where the driver knows them per column.
-    for (int i = 0; i < rec.count() && i < Out.FieldCount(); ++i) {
+    for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
       const TFieldType t = TypeOfMeta(rec.field(i).metaType().id());
       if (t != TFieldType::Other)
         Out.Fields[i].DataType = t;
@@ -530,7 +545,30 @@ private:
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
   }
 
+  static TFieldType SqliteType(const QString& T)
+  {
+    if (T.contains(QStringLiteral("INT")))
+      return TFieldType::Integer;
+    if (T.contains(QStringLiteral("CHAR")) || T.contains(QStringLiteral("CLOB")) ||
+        T.contains(QStringLiteral("TEXT")))
+      return TFieldType::String;
+    if (T.contains(QStringLiteral("DATETIME")) || T.contains(QStringLiteral("TIMESTAMP")))
+      return TFieldType::DateTime;
+    if (T.contains(QStringLiteral("DATE")))
+      return TFieldType::Date;
+    if (T.contains(QStringLiteral("TIME")))
+      return TFieldType::Time;
+    if (T.contains(QStringLiteral("BOOL")))
+      return TFieldType::Boolean;
+    if (T.contains(QStringLiteral("REAL")) || T.contains(QStringLiteral("FLOA")) ||
+        T.contains(QStringLiteral("DOUB")) || T.contains(QStringLiteral("NUM")) ||
+        T.contains(QStringLiteral("DEC")))
+      return TFieldType::Float;
+    return T.contains(QStringLiteral("BLOB")) ? TFieldType::Other : TFieldType::String;
+  }
+
   TSqlHandle FHandle;
+  bool FSqlite = false;
   QStringList FTables;
 };
 

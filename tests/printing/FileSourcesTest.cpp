@@ -74,15 +74,17 @@ TEST_F(FileSources, TextFileWithItsSchemaSection)
                                          "Müller;Köln;12,5;24.12.2004;3\r\n"
                                          "Weiß;;3,25;;7\r\n"),
                           1252));
-  WriteFile(Path(QStringLiteral("schema.ini")), "[andere.csv]\r\nFormat=TabDelimited\r\n\r\n"
-                                                "[kunden.txt]\r\nColNameHeader=true\r\nCharacterSet=ANSI\r\n"
-                                                "DecimalSymbol=,\r\nFormat=Delimited(;)\r\nTextdelimiter=\r\n");
+  WriteFile(Path(QStringLiteral("schema.ini")),
+            "[andere.csv]\r\nFormat=TabDelimited\r\n\r\n"
+            "[kunden.txt]\r\nColNameHeader=true\r\nCharacterSet=ANSI\r\n"
+            "DecimalSymbol=,\r\nFormat=Delimited(;)\r\nTextdelimiter=\r\n");
   ExpectCustomers(Open(dskText, Path(QStringLiteral("kunden.txt"))));
 }
 
 TEST_F(FileSources, Utf8TextFileReadsRight)
 {
-  const QByteArray Utf8 = QStringLiteral("Name,Ort\r\nÇelik,Straße\r\n\"Łódź, Polen\",\"sagt \"\"Hallo\"\"\"\r\n").toUtf8();
+  const QByteArray Utf8 =
+    QStringLiteral("Name,Ort\r\nÇelik,Straße\r\n\"Łódź, Polen\",\"sagt \"\"Hallo\"\"\"\r\n").toUtf8();
   WriteFile(Path(QStringLiteral("u.csv")), Utf8);
   WriteFile(Path(QStringLiteral("schema.ini")), "[u.csv]\r\nCharacterSet=65001\r\n");
   const TDataSet D = Open(dskText, Path(QStringLiteral("u.csv")));
@@ -91,7 +93,8 @@ TEST_F(FileSources, Utf8TextFileReadsRight)
   // A byte-order mark means UTF-8 whatever the section says.
   WriteFile(Path(QStringLiteral("schema.ini")), "[u.csv]\r\nCharacterSet=ANSI\r\n");
   WriteFile(Path(QStringLiteral("u.csv")), "\xEF\xBB\xBF" + Utf8);
-  EXPECT_EQ(ColumnTexts(Open(dskText, Path(QStringLiteral("u.csv"))), 0), QStringList({"Çelik", "Łódź, Polen"}));
+  EXPECT_EQ(ColumnTexts(Open(dskText, Path(QStringLiteral("u.csv"))), 0),
+            QStringList({"Çelik", "Łódź, Polen"}));
 }
 
 struct SchemaCase
@@ -125,7 +128,8 @@ TEST_F(FileSources, SchemaSectionsAsOptions)
     QByteArray ini = "[x.csv]\r\nColNameHeader=True\r\n\r\n";
     if (K.Section)
       ini = QByteArray("[x.csv]\r\n") + K.Section + "\r\n";
-    WriteFile(Path(QStringLiteral("schema.ini")), K.Section ? ini : QByteArray("[y.csv]\r\nFormat=TabDelimited\r\n"));
+    WriteFile(Path(QStringLiteral("schema.ini")),
+              K.Section ? ini : QByteArray("[y.csv]\r\nFormat=TabDelimited\r\n"));
     const TTextOptions O = TextOptionsForFile(Path(QStringLiteral("x.csv")));
     EXPECT_EQ(O.ColNameHeader, K.Header);
     EXPECT_EQ(O.Delimiter, QChar(K.Delimiter));
@@ -148,7 +152,7 @@ TEST_F(FileSources, ColumnTypesFromEveryValue)
   const InferCase Cases[] = {
     {{"1", "", "-20"}, TFieldType::Integer},
     {{"1", "2,5"}, TFieldType::Float},
-    {{"1", "2.5"}, TFieldType::String}, // '.' is no decimal symbol here
+    {{"1", "2.5"}, TFieldType::String},       // '.' is no decimal symbol here
     {{"01067", "10115"}, TFieldType::String}, // postal codes keep their zero
     {{"24.12.2004", "2005-01-31"}, TFieldType::Date},
     {{"24.12.2004", "1.1.2005 10:30"}, TFieldType::DateTime},
@@ -251,7 +255,10 @@ QByteArray DBase4File(QByteArray& Memo)
   M.Int(4).Raw(QByteArray(16, '\0'));
   M.B.append(char(64)).append(char(0));
   M.B.resize(64, '\0');
-  M.Raw(QByteArray("\xFF\xFF\x08\x00", 4)).Int(8 + 12).Raw("Gr\xFC\xDF" "e an Ida");
+  M.Raw(QByteArray("\xFF\xFF\x08\x00", 4))
+    .Int(8 + 12)
+    .Raw("Gr\xFC\xDF"
+         "e an Ida");
   M.B.resize(128, '\0');
   M.Raw(QByteArray("\xFF\xFF\x08\x00", 4)).Int(8 + 3).Raw("weg");
   Memo = M.B;
@@ -270,7 +277,8 @@ TEST_F(FileSources, DBase4MemosAndDeletedRecordsByHand)
   // Through the file: the memo file is found beside it in any case.
   WriteFile(Path(QStringLiteral("adr.dbf")), Dbf);
   WriteFile(Path(QStringLiteral("ADR.DBT")), Memo);
-  EXPECT_EQ(ColumnTexts(Open(dskDBase4, Path(QStringLiteral("adr.dbf"))), 1), QStringList({"Grüße an Ida", "<null>"}));
+  EXPECT_EQ(ColumnTexts(Open(dskDBase4, Path(QStringLiteral("adr.dbf"))), 1),
+            QStringList({"Grüße an Ida", "<null>"}));
 }
 
 TEST_F(FileSources, DamagedDBaseFilesRaise)
@@ -315,7 +323,7 @@ TEST_F(FileSources, DamagedDBaseFilesRaise)
 
 TEST_F(FileSources, LanguageDriverBytes)
 {
-  const std::pair<uint8_t, int> Cases[] = {{0x01, 437}, {0x02, 850}, {0x03, 1252}, {0x57, 1252},
+  const std::pair<uint8_t, int> Cases[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x57, 1252},
                                            {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x00, 1252}};
   for (auto [Byte, Cp] : Cases)
     EXPECT_EQ(DbfCodePage(Byte), Cp) << int(Byte);
@@ -369,8 +377,9 @@ TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
 QStringList ExportRows(const QString& File, const QString& Table)
 {
   QProcess p;
-  p.start(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"),
-                                          QStringLiteral("-d"), QStringLiteral("|"), QStringLiteral("-Q"), File, Table});
+  p.start(QStringLiteral("mdb-export"),
+          {QStringLiteral("-H"), QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-d"),
+           QStringLiteral("|"), QStringLiteral("-Q"), File, Table});
   p.waitForFinished(30000);
   QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   return rows;
@@ -422,7 +431,8 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
 TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
 {
   WriteFile(Path(QStringLiteral("kein.mdb")), QByteArray(4096, 'x'));
-  EXPECT_THROW(OpenSourceConnection(dskAccess, Path(QStringLiteral("kein.mdb")), QString(), nullptr), Exception);
+  EXPECT_THROW(OpenSourceConnection(dskAccess, Path(QStringLiteral("kein.mdb")), QString(), nullptr),
+               Exception);
 }
 
 } // namespace

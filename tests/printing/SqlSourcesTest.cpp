@@ -1,0 +1,433 @@
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+
+#include "core/Localizer.h"
+
+#include <QDate>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A filter for the tests: "Field=Value" keeps the records whose field has
+// the value. Values always go as bound parameters.
+class EqualsFilter : public TRecordFilter
+{
+public:
+  int Field = 0;
+  QString Value;
+  QString StoredCondition() const override { return QStringLiteral("[f%1] = \"%2\"").arg(Field).arg(Value); }
+  QString SqlCondition(const std::function<QString(int)>& Column, QVariantList& Params) const override
+  {
+    Params << Value;
+    return Column(Field) + QStringLiteral(" = ?");
+  }
+};
+
+struct FilterInstaller
+{
+  FilterInstaller()
+  {
+    SetRecordFilterFactory([](const QString& Criteria, const QList<TDataField>& Fields) {
+      auto F = std::make_unique<EqualsFilter>();
+      const QString Name = Criteria.section(u'=', 0, 0);
+      F->Value = Criteria.section(u'=', 1);
+      F->Field = -1;
+      for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Name == Name)
+          F->Field = i;
+      if (F->Field < 0)
+        throw Exception(QStringLiteral("no field ") + Name);
+      return std::unique_ptr<TRecordFilter>(std::move(F));
+    });
+  }
+  ~FilterInstaller() { SetRecordFilterFactory(nullptr); }
+};
+
+const char* const CreateCustomers[] = {
+  "CREATE TABLE kunden (name VARCHAR(40), ort VARCHAR(40), betrag DOUBLE PRECISION, datum DATE, anzahl "
+  "INTEGER, "
+  "\"Sp]a\"\"lte\" VARCHAR(10))",
+  "INSERT INTO kunden VALUES ('Müller', 'Köln', 12.5, '2004-12-24', 3, 'a')",
+  "INSERT INTO kunden VALUES ('Weiß', NULL, 3.25, NULL, 7, 'b')",
+  "INSERT INTO kunden VALUES ('Abel', 'Köln', 1, '2001-01-01', 1, '50%_x')",
+  "CREATE TABLE t (id INTEGER)",
+  "INSERT INTO t VALUES (1)",
+};
+
+void Fill(QSqlDatabase& Db)
+{
+  QSqlQuery q(Db);
+  for (const char* s : CreateCustomers)
+    ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << " " << q.lastError().text().toStdString();
+}
+
+int CountT(QSqlDatabase& Db)
+{
+  QSqlQuery q(Db);
+  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM t")) || !q.next())
+    return -1;
+  return q.value(0).toInt();
+}
+
+void ExpectCustomers(const TDataSet& D)
+{
+  ASSERT_EQ(D.FieldCount(), 6);
+  EXPECT_EQ(D.Fields[0].DataType, TFieldType::String);
+  EXPECT_EQ(D.Fields[2].DataType, TFieldType::Float);
+  EXPECT_EQ(D.Fields[3].DataType, TFieldType::Date);
+  EXPECT_EQ(D.Fields[4].DataType, TFieldType::Integer);
+  EXPECT_EQ(D.Fields[5].Name, QStringLiteral("Sp]a\"lte"));
+  ASSERT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel", "Müller", "Weiß"}));
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Köln", "Köln", "<null>"}));
+  EXPECT_DOUBLE_EQ(D.Cell(1, 2).toDouble(), 12.5);
+  EXPECT_EQ(D.Cell(1, 3).toDate(), QDate(2004, 12, 24));
+  EXPECT_FALSE(D.Cell(2, 3).isValid());
+  EXPECT_EQ(D.Cell(2, 4).toLongLong(), 7);
+}
+
+// The block of a stored definition of the other kind.
+QByteArray OtherBlock(const QString& Link, const QString& Table, const QString& Where = QString(),
+                      const QString& Select = QString(), int Sort = 1)
+{
+  TRSCatcher C;
+  C.SourceKind = dskOther;
+  C.ConnectionString = Link;
+  C.Table = Table;
+  C.WhereCondition = Where;
+  C.SelectPart = Select;
+  C.SortColumn = Sort;
+  TMemoryStream S;
+  C.SaveToStream(S);
+  return S.buffer();
+}
+
+// Replays a stored definition as reopening a document does; the message,
+// if any.
+QString Replay(const QByteArray& Block)
+{
+  try {
+    TRSCatcher C;
+    TMemoryStream S(Block);
+    C.LoadFromStream(S);
+    if (!C.Connect())
+      return QStringLiteral("not connected");
+    TDataSet D;
+    C.Choose(D, false);
+  } catch (const EAbort&) {
+    return QStringLiteral("cancelled");
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  return QString();
+}
+
+// --- SQLite database files ---------------------------------------------------------------
+
+class SqliteSource : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    File = Dir.filePath(QStringLiteral("adressen.sqlite"));
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+      Db.setDatabaseName(File);
+      ASSERT_TRUE(Db.open());
+      Fill(Db);
+      Db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    TSqlLink L;
+    L.Driver = QStringLiteral("QSQLITE");
+    L.Database = File;
+    Link = L.ToString();
+  }
+
+  int RowsOfT()
+  {
+    int n = -1;
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+      Db.setDatabaseName(File);
+      if (Db.open())
+        n = CountT(Db);
+      Db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return n;
+  }
+
+  FakeServices Fakes;
+  FakeDataSourceUi Ui;
+  QTemporaryDir Dir;
+  QString File;
+  QString Link;
+};
+
+TEST_F(SqliteSource, TableLoadsWithItsTypesSortedByTheDatabase)
+{
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  EXPECT_EQ(C->Tables(), QStringList({"kunden", "t"}));
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QString(), 1}, D, nullptr);
+  ExpectCustomers(D);
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QString(), -5}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 4), QStringList({"7", "3", "1"}));
+  EXPECT_TRUE(Ui.Prompts.isEmpty()) << "a database file asks for no password";
+}
+
+TEST_F(SqliteSource, StoredSqlNeverRunsAndNamesAreChecked)
+{
+  EXPECT_EQ(Replay(OtherBlock(Link, QStringLiteral("t"), QStringLiteral("1=1; DROP TABLE t"),
+                              QStringLiteral("SELECT * FROM t; DROP TABLE t"))),
+            QString());
+  EXPECT_EQ(RowsOfT(), 1);
+  const QString Refused = Replay(OtherBlock(Link, QStringLiteral("t; DROP TABLE t")));
+  EXPECT_EQ(Refused,
+            FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {QStringLiteral("t; DROP TABLE t")}));
+  EXPECT_EQ(RowsOfT(), 1);
+}
+
+TEST_F(SqliteSource, MissingDatabaseFileIsNotCreated)
+{
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = Dir.filePath(QStringLiteral("weg.sqlite"));
+  EXPECT_THROW(OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr), Exception);
+  EXPECT_FALSE(QFileInfo::exists(L.Database));
+}
+
+TEST_F(SqliteSource, FilterValuesAreBoundAndOddNamesQuoted)
+{
+  FilterInstaller Filters;
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("ort=Köln"), -1}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Müller", "Abel"}));
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("Sp]a\"lte=50%_x"), 6}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel"}));
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("name=x' OR '1'='1"), 0}, D, nullptr);
+  EXPECT_EQ(D.RecordCount(), 0);
+}
+
+// The same filter on a text file runs in the in-memory copy; sorting
+// follows the user's collation (umlauts beside their letters).
+TEST_F(SqliteSource, FileSourcesFilterInMemoryAndSortByCollation)
+{
+  const QLocale Saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct Restore
+  {
+    QLocale L;
+    ~Restore() { QLocale::setDefault(L); }
+  } restore{Saved};
+  FilterInstaller Filters;
+  const QString Csv = Dir.filePath(QStringLiteral("k.csv"));
+  WriteFile(Csv, QStringLiteral("name,ort,datum\nÖzil,Köln,24.12.2004\nOtto,Bonn,\nZorn,Köln,1.1.2001\n"
+                                "Abel,Köln,2.2.2002\n")
+                   .toUtf8());
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")), "[k.csv]\nCharacterSet=65001\n");
+  auto C = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("k#csv"), QString(), 1}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel", "Otto", "Özil", "Zorn"}));
+  C->Run(TQuerySpec{QStringLiteral("k#csv"), QStringLiteral("ort=Köln"), -3}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Özil", "Abel", "Zorn"}));
+  EXPECT_EQ(D.Fields[2].DataType, TFieldType::Date);
+  C->Run(TQuerySpec{QStringLiteral("k#csv"), QStringLiteral("datum=2004-12-24"), 0}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Özil"}));
+}
+
+// --- PostgreSQL server started for the tests ------------------------------------------------
+
+QString PgBin(const QString& Name)
+{
+  QString p = QStandardPaths::findExecutable(Name);
+  if (!p.isEmpty())
+    return p;
+  QDirIterator it(QStringLiteral("/usr/lib/postgresql"), QDir::Dirs | QDir::NoDotAndDotDot);
+  QStringList found;
+  while (it.hasNext()) {
+    const QString c = it.next() + QStringLiteral("/bin/") + Name;
+    if (QFileInfo(c).isExecutable())
+      found << c;
+  }
+  found.sort();
+  return found.value(found.size() - 1);
+}
+
+class PostgresSource : public ::testing::Test
+{
+protected:
+  static inline QTemporaryDir* Home = nullptr;
+  static inline QString Reason;
+  static inline pid_t Server = 0;
+  static inline QString User = QStringLiteral("etikett");
+
+  // Runs a program as the server's user (an unprivileged one when we are root).
+  static bool RunAs(const QString& Program, const QStringList& Args, QString* Out = nullptr)
+  {
+    QProcess p;
+    if (geteuid() == 0)
+      p.start(QStringLiteral("runuser"),
+              QStringList{QStringLiteral("-u"), ServerUser(), QStringLiteral("--"), Program} + Args);
+    else
+      p.start(Program, Args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (Out)
+      *Out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return ok;
+  }
+
+  static QString ServerUser()
+  {
+    return getpwnam("postgres") ? QStringLiteral("postgres") : QStringLiteral("nobody");
+  }
+
+  static void SetUpTestSuite()
+  {
+    const QString initdb = PgBin(QStringLiteral("initdb"));
+    const QString pgctl = PgBin(QStringLiteral("pg_ctl"));
+    if (initdb.isEmpty() || pgctl.isEmpty()) {
+      Reason = QStringLiteral("initdb/pg_ctl not found");
+      return;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+      Reason = QStringLiteral("the QPSQL driver is not installed");
+      return;
+    }
+    Home = new QTemporaryDir;
+    if (geteuid() == 0) {
+      const passwd* pw = getpwnam(ServerUser().toLocal8Bit().constData());
+      if (!pw || chown(QFile::encodeName(Home->path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+        Reason = QStringLiteral("cannot hand the folder to an unprivileged user");
+        return;
+      }
+    }
+    const QString data = Home->filePath(QStringLiteral("data"));
+    QString out;
+    if (!RunAs(initdb,
+               {QStringLiteral("-D"), data, QStringLiteral("-U"), User, QStringLiteral("-A"),
+                QStringLiteral("trust"), QStringLiteral("--no-sync"), QStringLiteral("-E"),
+                QStringLiteral("UTF8"), QStringLiteral("--locale=C")},
+               &out)) {
+      Reason = QStringLiteral("initdb failed: ") + out;
+      return;
+    }
+    // Only the socket in our folder: no TCP port at all.
+    if (!RunAs(pgctl,
+               {QStringLiteral("-D"), data, QStringLiteral("-l"), Home->filePath(QStringLiteral("log")),
+                QStringLiteral("-w"), QStringLiteral("-o"),
+                QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(Home->path()),
+                QStringLiteral("start")},
+               &out)) {
+      Reason = QStringLiteral("the server did not start: ") + out;
+      return;
+    }
+    QFile pidFile(data + QStringLiteral("/postmaster.pid"));
+    if (pidFile.open(QIODevice::ReadOnly))
+      Server = pid_t(pidFile.readLine().trimmed().toInt());
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pgfill"));
+    Db.setHostName(Home->path());
+    Db.setUserName(User);
+    Db.setDatabaseName(QStringLiteral("postgres"));
+    if (!Db.open()) {
+      Reason = QStringLiteral("cannot connect: ") + Db.lastError().text();
+      return;
+    }
+    Fill(Db);
+  }
+
+  static void TearDownTestSuite()
+  {
+    QSqlDatabase::database(QStringLiteral("pgfill"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("pgfill"));
+    if (Server > 0) {
+      kill(Server, SIGQUIT); // immediate: the data is thrown away
+      for (int i = 0; i < 500 && kill(Server, 0) == 0; ++i)
+        usleep(10000);
+    }
+    delete Home;
+    Home = nullptr;
+  }
+
+  void SetUp() override
+  {
+    if (!Reason.isEmpty() && Server == 0)
+      GTEST_SKIP() << Reason.toStdString();
+    ASSERT_TRUE(Reason.isEmpty()) << Reason.toStdString();
+    ResetLocalizer();
+    TSqlLink L;
+    L.Driver = QStringLiteral("QPSQL");
+    L.Host = Home->path();
+    L.Database = QStringLiteral("postgres");
+    L.User = User;
+    Link = L.ToString();
+  }
+
+  int RowsOfT()
+  {
+    QSqlDatabase Db = QSqlDatabase::database(QStringLiteral("pgfill"));
+    return CountT(Db);
+  }
+
+  FakeServices Fakes;
+  FakeDataSourceUi Ui;
+  QString Link;
+};
+
+TEST_F(PostgresSource, TableLoadsAfterThePasswordWasAsked)
+{
+  auto C = OpenSourceConnection(dskOther, QString(), Link,
+                                [this](const QString& P, QString& Pw) { return Ui.AskPassword(P, Pw); });
+  ASSERT_EQ(Ui.Prompts.size(), 1);
+  EXPECT_TRUE(Ui.Prompts[0].contains(User + u'@' + Home->path() + QStringLiteral("/postgres")));
+  EXPECT_TRUE(C->Tables().contains(QStringLiteral("kunden")));
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QString(), 1}, D, nullptr);
+  ExpectCustomers(D);
+}
+
+TEST_F(PostgresSource, CancelledPasswordOpensNothing)
+{
+  Ui.PasswordOk = false;
+  EXPECT_EQ(Replay(OtherBlock(Link, QStringLiteral("kunden"))), QStringLiteral("cancelled"));
+}
+
+TEST_F(PostgresSource, StoredSqlNeverRunsAndNamesAreChecked)
+{
+  EXPECT_EQ(Replay(OtherBlock(Link, QStringLiteral("t"), QStringLiteral("1=1; DROP TABLE t"),
+                              QStringLiteral("SELECT * FROM t; DROP TABLE t"))),
+            QString());
+  EXPECT_EQ(RowsOfT(), 1);
+  EXPECT_FALSE(Replay(OtherBlock(Link, QStringLiteral("t\"; DROP TABLE t; --"))).isEmpty());
+  EXPECT_EQ(RowsOfT(), 1);
+}
+
+TEST_F(PostgresSource, FilterValuesAreBoundAndOddNamesQuoted)
+{
+  FilterInstaller Filters;
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("ort=Köln"), -1}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Müller", "Abel"}));
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("Sp]a\"lte=50%_x"), 6}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel"}));
+  C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("name=x' OR '1'='1"), 0}, D, nullptr);
+  EXPECT_EQ(D.RecordCount(), 0);
+}
+
+} // namespace
