@@ -88,3 +88,27 @@ void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol);
 
 } // namespace datasource
+
+namespace datasource {
+
+// The values the text-file dialog writes into the file's section.
+struct TSchemaChoice
+{
+  QString ColNameHeader; // "true" or "false"
+  QString CharacterSet;  // "ANSI" or "65001"
+  QString DecimalSymbol;
+  QString Format;        // "TabDelimited", "Delimited(;)", ...
+  QString TextDelimiter; // empty for none
+};
+
+// "65001" for UTF-8 text (a byte-order mark, or valid UTF-8 with bytes
+// above ASCII), else "ANSI".
+QString DetectCharacterSet(const QByteArray& Data);
+// Writes the section named like File into the "schema.ini" beside it: the
+// five values in the order ColNameHeader, CharacterSet, DecimalSymbol,
+// Format, Textdelimiter, then any other lines the section had; other
+// sections stay. The file is replaced only when written whole; raises
+// Exception on failure.
+void WriteSchemaSection(const QString& File, const TSchemaChoice& Choice);
+
+} // namespace datasource

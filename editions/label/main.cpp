@@ -1,6 +1,9 @@
 #include "editions/Program.h"
+#include "printing/ui/DataSourceUi.h"
 
 int main(int argc, char** argv)
 {
+  // Only this edition attaches data sources to its documents.
+  InstallLabelDataConnection();
   return RunProgram(argc, argv, TEditionSettings::Label());
 }

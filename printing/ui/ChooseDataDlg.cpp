@@ -1,0 +1,328 @@
+#include "printing/ui/ChooseDataDlg.h"
+
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "platform/Services.h"
+#include "printing/ui/DataSetModel.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TChooseDataHooks& ChooseDataHooks()
+{
+  static TChooseDataHooks H;
+  return H;
+}
+
+void TChooseGrid::paintEvent(QPaintEvent* Event)
+{
+  QTableView::paintEvent(Event);
+  if (!ShowNoRecord || (model() && model()->rowCount() > 0))
+    return;
+  RunCommand([&] {
+    QPainter p(viewport());
+    QFont f = font();
+    f.setPointSize(14);
+    p.setFont(f);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.drawText(viewport()->rect(), Qt::AlignCenter, GetLangText(QStringLiteral("IDS_NORECORD")));
+  });
+}
+
+TChooseDataDlg::TChooseDataDlg(TChooseDataRequest& Request, QWidget* Parent)
+  : TLocalizerForm(Parent), R(Request)
+{
+  setObjectName(QStringLiteral("ChooseDataDlg"));
+  setWindowTitle(QStringLiteral("Daten auswählen"));
+  QFont f = font();
+  AssignStatusFont(f);
+  setFont(f);
+  setMinimumSize(660, 400);
+  resize(760, 480);
+
+  auto panel = [this](QWidget*& P, const char* Name) {
+    P = new QWidget(this);
+    P->setObjectName(QString::fromLatin1(Name));
+    P->setAutoFillBackground(true);
+    QPalette pal = P->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    P->setPalette(pal);
+  };
+  panel(paTabellen, "paTabellen");
+  panel(paDaten, "paDaten");
+  panel(paButtons, "paButtons");
+
+  liTabellen = new QListWidget(paTabellen);
+  liTabellen->setObjectName(QStringLiteral("liTabellen"));
+  liTabellen->setSortingEnabled(true);
+  auto* lt = new QVBoxLayout(paTabellen);
+  lt->setContentsMargins(4, 4, 0, 4);
+  lt->addWidget(liTabellen);
+
+  laInfotext = new QLabel(paDaten);
+  laInfotext->setObjectName(QStringLiteral("laInfotext"));
+  grid = new TChooseGrid(paDaten);
+  grid->setObjectName(QStringLiteral("grid"));
+  Model = new TDataSetModel(this);
+  grid->setModel(Model);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setSortIndicatorShown(false);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* ld = new QVBoxLayout(paDaten);
+  ld->setContentsMargins(0, 4, 4, 4);
+  ld->addWidget(laInfotext);
+  ld->addWidget(grid, 1);
+
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->addWidget(paTabellen);
+  Splitter1->addWidget(paDaten);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({170, 590});
+
+  auto button = [this](QPushButton*& B, const char* Name, const char* Text) {
+    B = new QPushButton(QString::fromUtf8(Text), paButtons);
+    B->setObjectName(QString::fromLatin1(Name));
+    B->setAutoDefault(false);
+  };
+  button(BtnAlleAnzeigen, "BtnAlleAnzeigen", "Alle Anzeigen");
+  button(BtnFilter, "BtnFilter", "Filter...");
+  button(BtnOK, "BtnOK", "OK");
+  button(BtnAbbrechen, "BtnAbbrechen", "Abbrechen");
+  BtnOK->setDefault(true);
+  auto* lb = new QHBoxLayout(paButtons);
+  lb->addWidget(BtnAlleAnzeigen);
+  lb->addWidget(BtnFilter);
+  lb->addStretch();
+  lb->addWidget(BtnOK);
+  lb->addWidget(BtnAbbrechen);
+
+  pmFormatierung = new QMenu(this);
+  pmFormatierung->setObjectName(QStringLiteral("pmFormatierung"));
+  mnuSpalteFormatieren = pmFormatierung->addAction(QStringLiteral("Spalte formatieren..."));
+  mnuSpalteFormatieren->setObjectName(QStringLiteral("mnuSpalteFormatieren"));
+
+  auto* main = new QVBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
+  main->addWidget(Splitter1, 1);
+  main->addWidget(paButtons);
+
+  // Filters need the filter dialog; without it there is nothing to offer.
+  BtnFilter->setEnabled(bool(ChooseDataHooks().Filter));
+
+  connect(liTabellen, &QListWidget::itemClicked, this, [this] { RunCommand([&] { TableClicked(); }); });
+  connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int c) { RunCommand([&] { HeadingClicked(c); }); });
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { RunCommand([&] { GridMenu(p); }); });
+  connect(mnuSpalteFormatieren, &QAction::triggered, this,
+          [this] { RunCommand([&] { FormatColumn(FMenuField); }); });
+  connect(BtnFilter, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnFilterClick(); }); });
+  connect(BtnAlleAnzeigen, &QPushButton::clicked, this,
+          [this] { RunCommand([&] { BtnAlleAnzeigenClick(); }); });
+  connect(BtnOK, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnOKClick(); }); });
+  connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+  Loaded();
+}
+
+void TChooseDataDlg::showEvent(QShowEvent* Event)
+{
+  TLocalizerForm::showEvent(Event);
+  if (!FActivated)
+    RunCommand([&] { Activate(); });
+}
+
+void TChooseDataDlg::Activate()
+{
+  FActivated = true;
+  if (!R.Source || !R.DataSet)
+    return;
+  platform::WaitCursor wait;
+  if (R.SingleTable)
+    laInfotext->setText(GetLangText(QStringLiteral("IDS_DATENABFRAGE")));
+  liTabellen->clear();
+  const QStringList tables = R.SingleTable ? QStringList{R.Table} : R.Source->Tables();
+  for (const QString& t : tables) {
+    liTabellen->addItem(t);
+    FFormats[t] = {};
+  }
+  if (R.Table.isEmpty() && !R.SingleTable) {
+    laInfotext->clear();
+    return;
+  }
+  QList<QListWidgetItem*> hit = liTabellen->findItems(R.Table, Qt::MatchExactly);
+  QListWidgetItem* item = hit.isEmpty() ? liTabellen->item(0) : hit.first();
+  if (!item)
+    return;
+  liTabellen->setCurrentItem(item);
+  R.Table = item->text();
+  FFormats[R.Table] = R.ColFormats;
+  RunQuery();
+}
+
+void TChooseDataDlg::RunQuery()
+{
+  platform::WaitCursor wait;
+  laInfotext->setText(GetLangText(QStringLiteral("IDS_DATENABFRAGE")));
+  laInfotext->repaint();
+  FOpen = false;
+  grid->ShowNoRecord = false;
+  Model->SetDataSet(nullptr);
+  try {
+    const auto progress = DataSourceUi() ? DataSourceUi()->Progress() : nullptr;
+    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, progress.get());
+  } catch (...) {
+    laInfotext->clear();
+    throw;
+  }
+  FOpen = true;
+  ApplyFormats();
+  grid->ShowNoRecord = true;
+  Model->SetDataSet(R.DataSet);
+  if (R.DataSet->RecordCount() > 0)
+    grid->setCurrentIndex(Model->index(0, 0));
+  laInfotext->clear();
+  BtnFilter->setText(
+    GetLangText(R.Criteria.isEmpty() ? QStringLiteral("IDS_FILTER") : QStringLiteral("IDS_FILTERACTIVE")));
+  ShowSortMark();
+}
+
+void TChooseDataDlg::ApplyFormats()
+{
+  const QList<int> formats = FFormats.value(R.Table);
+  for (int i = 0; i < R.DataSet->FieldCount(); ++i)
+    R.DataSet->Fields[i].Tag = i < formats.size() ? formats[i] : 0;
+  // Money keeps two decimals unless the user chose otherwise.
+  for (int i = formats.size(); i < R.DataSet->FieldCount(); ++i)
+    if (R.DataSet->Fields[i].DataType == TFieldType::Currency)
+      R.DataSet->Fields[i].Tag = 3;
+}
+
+void TChooseDataDlg::ShowSortMark()
+{
+  QHeaderView* h = grid->horizontalHeader();
+  if (R.SortColumn == 0) {
+    h->setSortIndicatorShown(false);
+    return;
+  }
+  h->setSortIndicatorShown(true);
+  h->setSortIndicator(qAbs(R.SortColumn) - 1, R.SortColumn > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TChooseDataDlg::TableClicked()
+{
+  QListWidgetItem* item = liTabellen->currentItem();
+  if (liTabellen->count() == 0 || !item)
+    return;
+  R.Table = item->text();
+  R.Where.clear();
+  R.Criteria.clear();
+  R.SortColumn = 0;
+  RunQuery();
+}
+
+void TChooseDataDlg::HeadingClicked(int Column)
+{
+  if (!FOpen || Column < 0 || Column >= R.DataSet->FieldCount())
+    return;
+  const int c = Column + 1;
+  // none -> ascending -> descending -> ascending
+  R.SortColumn = R.SortColumn == c ? -c : c;
+  if (R.DataSet->Fields[Column].Name.trimmed().isEmpty())
+    R.SortColumn = 0;
+  FFormats[R.Table] = [&] {
+    QList<int> l;
+    for (const auto& f : R.DataSet->Fields)
+      l.append(f.Tag);
+    return l;
+  }();
+  RunQuery();
+}
+
+void TChooseDataDlg::BtnFilterClick()
+{
+  if (!FOpen || !ChooseDataHooks().Filter)
+    return;
+  QList<TDataField> offered;
+  for (const auto& f : R.DataSet->Fields)
+    if (IsTextField(f.DataType) || IsNumberField(f.DataType) || IsDateField(f.DataType))
+      offered.append(f);
+  QString criteria = R.Criteria, where = R.Where;
+  const int result = ChooseDataHooks().Filter(this, offered, criteria, where);
+  if (result == 8) {
+    criteria.clear();
+    where.clear();
+  } else if (result != 1)
+    return;
+  const bool changed = where != R.Where || criteria != R.Criteria;
+  R.Criteria = criteria;
+  R.Where = where;
+  if (changed)
+    RunQuery();
+}
+
+void TChooseDataDlg::BtnAlleAnzeigenClick()
+{
+  const bool had = !R.Criteria.isEmpty() || !R.Where.isEmpty();
+  R.Criteria.clear();
+  R.Where.clear();
+  if (had && FOpen)
+    RunQuery();
+}
+
+void TChooseDataDlg::BtnOKClick()
+{
+  if (FOpen) {
+    accept();
+    return;
+  }
+  platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_TABELLEWÄHLEN")), windowTitle(),
+                                  platform::MsgType::Error, platform::mbOK);
+}
+
+void TChooseDataDlg::GridMenu(const QPoint& Pos)
+{
+  if (!FOpen || !ChooseDataHooks().ColFormat)
+    return;
+  const int col = grid->columnAt(Pos.x());
+  if (col < 0 || col >= R.DataSet->FieldCount())
+    return;
+  const TFieldType t = R.DataSet->Fields[col].DataType;
+  if (!IsTextField(t) && !IsNumberField(t))
+    return;
+  FMenuField = col;
+  pmFormatierung->popup(grid->viewport()->mapToGlobal(Pos));
+}
+
+void TChooseDataDlg::FormatColumn(int Column)
+{
+  if (!FOpen || Column < 0 || Column >= R.DataSet->FieldCount() || !ChooseDataHooks().ColFormat)
+    return;
+  TDataField& f = R.DataSet->Fields[Column];
+  int format = f.Tag;
+  if (!ChooseDataHooks().ColFormat(this, IsTextField(f.DataType) ? 3 : 2, format))
+    return;
+  f.Tag = format;
+  Model->Reload();
+  QList<int> tags;
+  for (const auto& d : R.DataSet->Fields)
+    tags.append(d.Tag);
+  FFormats[R.Table] = tags;
+}

@@ -1,0 +1,81 @@
+#include "printing/ui/DataSourceUi.h"
+
+#include "core/Localizer.h"
+#include "platform/Services.h"
+#include "printing/ui/ChooseDataDlg.h"
+#include "printing/ui/OpenDBVorAuswahl.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QProgressDialog>
+
+namespace {
+
+QWidget* Owner() { return QApplication::activeWindow(); }
+
+// Shown only when a read takes longer than a moment.
+class TProgressDialog : public TReadProgress
+{
+public:
+  TProgressDialog()
+    : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
+              1000, Owner())
+  {
+    FDialog.setWindowModality(Qt::WindowModal);
+    FDialog.setMinimumDuration(700);
+    FDialog.setAutoClose(false);
+    FDialog.setAutoReset(false);
+  }
+  bool Step(qint64 Done, qint64 Total) override
+  {
+    if (Total > 0)
+      FDialog.setValue(int(qBound(qint64(0), Done * 1000 / Total, qint64(999))));
+    else
+      FDialog.setRange(0, 0);
+    QCoreApplication::processEvents();
+    return !FDialog.wasCanceled();
+  }
+
+private:
+  QProgressDialog FDialog;
+};
+
+} // namespace
+
+bool TQtDataSourceUi::ChooseSource(int& Kind, QString& File, QString& ConnectionString)
+{
+  TOpenDBVorAuswahl d(Owner());
+  if (d.exec() != QDialog::Accepted)
+    return false;
+  Kind = d.SourceKind;
+  File = d.FileName;
+  ConnectionString = d.ConnectionString;
+  return true;
+}
+
+bool TQtDataSourceUi::ChooseData(TChooseDataRequest& Request)
+{
+  TChooseDataDlg d(Request, Owner());
+  return d.exec() == QDialog::Accepted;
+}
+
+bool TQtDataSourceUi::AskPassword(const QString& Prompt, QString& Password)
+{
+  bool ok = false;
+  Password = QInputDialog::getText(Owner(), QApplication::applicationDisplayName(), Prompt,
+                                   QLineEdit::Password, QString(), &ok);
+  return ok;
+}
+
+std::unique_ptr<TReadProgress> TQtDataSourceUi::Progress() { return std::make_unique<TProgressDialog>(); }
+
+void TQtDataSourceUi::ShowError(const QString& Text) { platform::ShowError(Text); }
+
+void TQtDataSourceUi::ShowMessage(const QString& Text) { platform::ShowMessage(Text); }
+
+void InstallLabelDataConnection()
+{
+  static TQtDataSourceUi Ui;
+  SetDataSourceUi(&Ui);
+  SetDataConnectionFactory(&NewDataBaseConnector);
+}

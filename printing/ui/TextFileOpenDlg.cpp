@@ -1,0 +1,202 @@
+#include "printing/ui/TextFileOpenDlg.h"
+
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLocalizerFormBase(this)
+{
+  setObjectName(QStringLiteral("TextFileOpenDlg"));
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setOption(QFileDialog::ReadOnly, true);
+  setFileMode(QFileDialog::ExistingFile);
+  setWindowTitle(QStringLiteral("CSV/Text"));
+  setNameFilters({QStringLiteral("Text (*.txt)"), QStringLiteral("CSV (*.csv)"),
+                  QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
+
+  paOptionen = new QWidget(this);
+  paOptionen->setObjectName(QStringLiteral("paOptionen"));
+  auto line = [this](QFrame*& F, const char* Name) {
+    F = new QFrame(paOptionen);
+    F->setObjectName(QString::fromLatin1(Name));
+    F->setFrameShape(QFrame::HLine);
+    F->setFrameShadow(QFrame::Sunken);
+  };
+  line(Bevel1, "Bevel1");
+  line(Bevel2, "Bevel2");
+  cbErsteZeile = new QCheckBox(paOptionen);
+  cbErsteZeile->setObjectName(QStringLiteral("cbErsteZeile"));
+  cbErsteZeile->setChecked(true);
+  auto combo = [this](QLabel*& L, const char* LName, QComboBox*& C, const char* CName) {
+    L = new QLabel(paOptionen);
+    L->setObjectName(QString::fromLatin1(LName));
+    L->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    C = new QComboBox(paOptionen);
+    C->setObjectName(QString::fromLatin1(CName));
+    C->setEditable(true);
+    L->setBuddy(C);
+  };
+  combo(laFeldtrenner, "laFeldtrenner", cbFeldtrenner, "cbFeldtrenner");
+  combo(laTexttrenner, "laTexttrenner", cbTexttrenner, "cbTexttrenner");
+  combo(laDezimal, "laDezimal", cbDezimal, "cbDezimal");
+
+  auto* g = new QGridLayout(paOptionen);
+  g->setContentsMargins(10, 5, 10, 0);
+  g->addWidget(Bevel1, 0, 0, 1, 3);
+  g->addWidget(cbErsteZeile, 1, 0, 1, 3);
+  g->addWidget(laFeldtrenner, 2, 0);
+  g->addWidget(cbFeldtrenner, 2, 1);
+  g->addWidget(laTexttrenner, 3, 0);
+  g->addWidget(cbTexttrenner, 3, 1);
+  g->addWidget(laDezimal, 4, 0);
+  g->addWidget(cbDezimal, 4, 1);
+  g->addWidget(Bevel2, 5, 0, 1, 3);
+  g->setColumnStretch(0, 1);
+  g->setColumnStretch(2, 1);
+  if (auto* l = qobject_cast<QGridLayout*>(layout()))
+    l->addWidget(paOptionen, l->rowCount(), 0, 1, l->columnCount());
+
+  connect(this, &QFileDialog::currentChanged, this, [this](const QString& Path) {
+    RunCommand([&] {
+      // The first change is the dialog's own start.
+      if (FIgnoreFirstChange) {
+        FIgnoreFirstChange = false;
+        return;
+      }
+      if (QFileInfo(Path).isFile())
+        ReadSchema(Path);
+    });
+  });
+
+  Loaded();
+}
+
+QString TTextFileOpenDlg::SpaceEntry() { return u'{' + GetLangText(QStringLiteral("IDS_Leertaste")) + u'}'; }
+
+QString TTextFileOpenDlg::NoneEntry() { return u'{' + GetLangText(QStringLiteral("IDS_Keines")) + u'}'; }
+
+QString TTextFileOpenDlg::FormatOfEntry(const QString& Entry)
+{
+  if (Entry == TabEntry())
+    return QStringLiteral("TabDelimited");
+  if (Entry == SpaceEntry())
+    return QStringLiteral("Delimited()");
+  if (Entry == QStringLiteral(";"))
+    return QStringLiteral("Delimited(;)");
+  return QStringLiteral("Delimited(") + Entry + u')';
+}
+
+QString TTextFileOpenDlg::EntryOfFormat(const QString& Format)
+{
+  if (Format.compare(QStringLiteral("TabDelimited"), Qt::CaseInsensitive) == 0)
+    return TabEntry();
+  if (Format.compare(QStringLiteral("Delimited()"), Qt::CaseInsensitive) == 0)
+    return SpaceEntry();
+  if (Format.compare(QStringLiteral("Delimited(;)"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral(";");
+  if (Format.size() >= 2)
+    return Format.at(Format.size() - 2);
+  return QString();
+}
+
+void TTextFileOpenDlg::AfterLocalize()
+{
+  const QString colon = Localizer().LanguageIndex() == 2 ? QStringLiteral(" :") : QStringLiteral(":");
+  cbErsteZeile->setText(GetLangText(QStringLiteral("IDS_ERSTEZEILEFELDNAMEN")));
+  laFeldtrenner->setText(GetLangText(QStringLiteral("IDS_Feldtrennzeichen")) + colon);
+  laTexttrenner->setText(GetLangText(QStringLiteral("IDS_Texttrennzeichen")) + colon);
+  laDezimal->setText(GetLangText(QStringLiteral("IDS_Dezimaltrennzeichen")) + colon);
+  const int f = qMax(0, cbFeldtrenner->currentIndex());
+  cbFeldtrenner->clear();
+  cbFeldtrenner->addItems({QStringLiteral(";"), QStringLiteral(","), TabEntry(), SpaceEntry()});
+  cbFeldtrenner->setCurrentIndex(f);
+  const int t = cbTexttrenner->count() ? cbTexttrenner->currentIndex() : 2;
+  cbTexttrenner->clear();
+  cbTexttrenner->addItems({QStringLiteral("\""), QStringLiteral("'"), NoneEntry()});
+  cbTexttrenner->setCurrentIndex(t);
+  if (cbDezimal->count() == 0) {
+    cbDezimal->addItems({QStringLiteral(","), QStringLiteral(".")});
+    cbDezimal->setCurrentIndex(QLocale().decimalPoint() == QStringLiteral(",") ? 0 : 1);
+  }
+}
+
+void TTextFileOpenDlg::ReadSchema(const QString& File)
+{
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return;
+  TMyMemIniFile ini;
+  ini.LoadFromStream(f);
+  const QString section = fi.fileName();
+  if (!ini.SectionExists(section))
+    return;
+  const QString absent = QStringLiteral("\x01");
+  const QString header = ini.ReadString(section, QStringLiteral("ColNameHeader"), absent);
+  if (header != absent)
+    cbErsteZeile->setChecked(header == QStringLiteral("true"));
+  const QString format = ini.ReadString(section, QStringLiteral("Format"), QString());
+  if (!format.isEmpty())
+    cbFeldtrenner->setCurrentText(EntryOfFormat(format));
+  const QString quote = ini.ReadString(section, QStringLiteral("Textdelimiter"), absent);
+  if (quote != absent)
+    cbTexttrenner->setCurrentText(quote.isEmpty() ? NoneEntry() : quote);
+  const QString dec = ini.ReadString(section, QStringLiteral("DecimalSymbol"), QString());
+  if (!dec.isEmpty())
+    cbDezimal->setCurrentText(dec);
+}
+
+datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
+{
+  datasource::TSchemaChoice c;
+  c.ColNameHeader = cbErsteZeile->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+  QFile f(File);
+  QByteArray head;
+  if (f.open(QIODevice::ReadOnly)) {
+    // The first 16 MiB tell; a character cut at their end is no error.
+    constexpr qint64 Look = qint64(16) << 20;
+    head = f.read(Look);
+    if (f.size() > Look)
+      while (!head.isEmpty() && uchar(head.back()) >= 0x80)
+        head.chop(1);
+  }
+  c.CharacterSet = datasource::DetectCharacterSet(head);
+  c.DecimalSymbol = cbDezimal->currentText();
+  c.Format = FormatOfEntry(cbFeldtrenner->currentText());
+  c.TextDelimiter = cbTexttrenner->currentText() == NoneEntry() ? QString() : cbTexttrenner->currentText();
+  return c;
+}
+
+void TTextFileOpenDlg::accept()
+{
+  RunCommand([&] {
+    const QStringList files = selectedFiles();
+    const QString file = files.value(0);
+    // Folders are opened by the dialog itself; no file keeps it open.
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+      QFileDialog::accept();
+      return;
+    }
+    datasource::WriteSchemaSection(file, Choice(file));
+    FFileName = file;
+    QFileDialog::accept();
+  });
+}
+
+bool TTextFileOpenDlg::Execute()
+{
+  FFileName.clear();
+  return exec() == QDialog::Accepted && !FFileName.isEmpty();
+}

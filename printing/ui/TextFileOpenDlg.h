@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/ui/LocalizerForm.h"
+#include "printing/DataSources.h"
+
+#include <QFileDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+
+// The open dialog of text sources: the file and how it is delimited,
+// written into the "schema.ini" beside it when confirmed.
+class TTextFileOpenDlg : public QFileDialog, public TLocalizerFormBase
+{
+  Q_OBJECT
+public:
+  explicit TTextFileOpenDlg(QWidget* Parent = nullptr);
+
+  QWidget* paOptionen;
+  QFrame* Bevel1;
+  QCheckBox* cbErsteZeile;
+  QLabel* laFeldtrenner;
+  QComboBox* cbFeldtrenner;
+  QLabel* laTexttrenner;
+  QComboBox* cbTexttrenner;
+  QLabel* laDezimal;
+  QComboBox* cbDezimal;
+  QFrame* Bevel2;
+
+  // Shows the dialog; true when a file was confirmed and its section written.
+  bool Execute();
+  QString FileName() const { return FFileName; }
+
+  // The entries of the field-delimiter list.
+  static QString TabEntry() { return QStringLiteral("{Tab}"); }
+  static QString SpaceEntry();
+  static QString NoneEntry();
+  // "Format" of a field-delimiter entry and back.
+  static QString FormatOfEntry(const QString& Entry);
+  static QString EntryOfFormat(const QString& Format);
+
+  // Shows the section of File's "schema.ini", if there is one.
+  void ReadSchema(const QString& File);
+  // The choice as it would be written for File.
+  datasource::TSchemaChoice Choice(const QString& File) const;
+
+  void AfterLocalize() override;
+
+public slots:
+  void accept() override;
+
+private:
+  QString FFileName;
+  bool FIgnoreFirstChange = true;
+};

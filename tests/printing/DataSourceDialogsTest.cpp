@@ -1,0 +1,381 @@
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "printing/ui/ChooseDataDlg.h"
+#include "printing/ui/DataLinkDlg.h"
+#include "printing/ui/DataSetModel.h"
+#include "printing/ui/OpenDBVorAuswahl.h"
+#include "printing/ui/TextFileOpenDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+class DataSourceDialogs : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    Localizer().SetLanguage(0);
+  }
+  void TearDown() override
+  {
+    Localizer().SetLanguage(0);
+    QLocale::setDefault(Saved);
+  }
+  QString Path(const QString& Name) const { return Dir.filePath(Name); }
+
+  // Kept under the build folder for a look.
+  static void Grab(QWidget& W, const QString& Name)
+  {
+    W.show();
+    QApplication::processEvents();
+    W.grab().save(QStringLiteral(QUIRA_TEST_OUT "/") + Name + QStringLiteral(".png"));
+  }
+
+  // The lines of one section of a "schema.ini".
+  QStringList Section(const QString& Name)
+  {
+    TMyMemIniFile ini;
+    ini.LoadFromFile(Path(QStringLiteral("schema.ini")));
+    QStringList lines;
+    ini.ReadSectionValues(Name, lines);
+    return lines;
+  }
+
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QLocale Saved;
+};
+
+// The chooser with the file dialogs answered by the test.
+class ScriptedChooser : public TOpenDBVorAuswahl
+{
+public:
+  bool Answer = true;
+  QString File;
+  int Index = 0;
+  QStringList Titles;
+  QStringList Filters;
+
+protected:
+  bool AskFile(const QString& Title, const QString& Filter, QString& F, int& I) override
+  {
+    Titles << Title;
+    Filters << QtFilters(Filter);
+    F = File;
+    I = Index;
+    return Answer;
+  }
+  bool AskTextFile(QString& F) override
+  {
+    F = File;
+    return Answer;
+  }
+  bool AskLink(QString& L) override
+  {
+    L = QStringLiteral("Driver=QSQLITE;Database=/d/a.sqlite;");
+    return Answer;
+  }
+};
+
+struct ChooserCase
+{
+  int Button;
+  int FilterIndex;
+  const char* File;
+  int Kind;
+  const char* Connection;
+};
+
+TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
+{
+  const ChooserCase Cases[] = {
+    {0, 0, "/d/adr.mdb", dskAccess, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/adr.mdb;"},
+    {1, 1, "/d/kunden.dbf", dskDBase4,
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=dBASE IV;"},
+    {1, 2, "/d/kunden.dbf", dskDBase3,
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=dBASE III;"},
+    {2, 4, "/d/a.xls", dskExcel3,
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.xls;Extended Properties=Excel 3.0;"},
+    {3, 0, "/d/a.b.csv", dskText,
+     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=\"text\";"},
+    {5, 0, "", dskOther, "Driver=QSQLITE;Database=/d/a.sqlite;"},
+  };
+  for (const ChooserCase& K : Cases) {
+    SCOPED_TRACE(K.Button);
+    ScriptedChooser D;
+    D.File = QString::fromUtf8(K.File);
+    D.Index = K.FilterIndex;
+    D.ButtonClick(K.Button);
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(D.SourceKind, K.Kind);
+    EXPECT_EQ(D.FileName, QString::fromUtf8(K.File));
+    EXPECT_EQ(D.ConnectionString, QString::fromUtf8(K.Connection));
+  }
+  // A cancelled file dialog keeps the chooser open.
+  ScriptedChooser D;
+  D.Answer = false;
+  D.show();
+  D.ButtonClick(1);
+  EXPECT_TRUE(D.isVisible());
+  EXPECT_EQ(D.Titles, QStringList{QStringLiteral("dBASE")});
+  EXPECT_EQ(D.Filters, QStringList({"dBASE 5 (*.dbf)", "dBASE IV (*.dbf)", "dBASE III (*.dbf)"}));
+  EXPECT_EQ(TOpenDBVorAuswahl::QtFilters(QStringLiteral("Andere Textdateien |*.txt;*.csv;*.tab;*.asc")),
+            QStringList{QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
+  Grab(D, QStringLiteral("OpenDBVorAuswahl_de"));
+  Localizer().SetLanguage(1);
+  Grab(D, QStringLiteral("OpenDBVorAuswahl_en"));
+  EXPECT_EQ(D.windowTitle(), QStringLiteral("Open Datasource"));
+}
+
+struct SchemaWriteCase
+{
+  const char* Name;
+  QByteArray Content;
+  const char* Delimiter; // combo text; "space" for the space entry
+  int Quote;             // index: 0 '"', 1 "'", 2 none
+  bool Header;
+  const char* Decimal;
+  QStringList Expected;
+};
+
+TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
+{
+  const QStringList SemicolonSection = {"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=,",
+                                        "Format=Delimited(;)", "Textdelimiter="};
+  const SchemaWriteCase Cases[] = {
+    {"a.csv", "x;y\r\n1;2\r\n", ";", 2, true, ",", SemicolonSection},
+    {"b.csv",
+     QStringLiteral("Ort|Name\r\nKöln|Müller\r\n").toUtf8(),
+     "|",
+     0,
+     false,
+     ".",
+     {"ColNameHeader=false", "CharacterSet=65001", "DecimalSymbol=.", "Format=Delimited(|)",
+      "Textdelimiter=\""}},
+    {"c.txt",
+     "\xEF\xBB\xBFx\ty\r\n1\t2\r\n",
+     "{Tab}",
+     1,
+     true,
+     ",",
+     {"ColNameHeader=true", "CharacterSet=65001", "DecimalSymbol=,", "Format=TabDelimited",
+      "Textdelimiter='"}},
+    {"d.txt",
+     "K\xF6ln x\r\n1 2\r\n",
+     "space",
+     2,
+     true,
+     ",",
+     {"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited()", "Textdelimiter="}},
+  };
+  // Another file's section and a line of the file's own that the dialog
+  // does not write stay.
+  WriteFile(Path(QStringLiteral("schema.ini")), "[andere.csv]\r\nFormat=TabDelimited\r\n\r\n"
+                                                "[a.csv]\r\nCol1=x Text\r\nFormat=CSVDelimited\r\n");
+  for (const SchemaWriteCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const QString File = Path(QString::fromLatin1(K.Name));
+    WriteFile(File, K.Content);
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.selectFile(File);
+    D.cbFeldtrenner->setCurrentText(QByteArray(K.Delimiter) == "space" ? TTextFileOpenDlg::SpaceEntry()
+                                                                       : QString::fromUtf8(K.Delimiter));
+    D.cbTexttrenner->setCurrentIndex(K.Quote);
+    D.cbErsteZeile->setChecked(K.Header);
+    D.cbDezimal->setCurrentText(QString::fromLatin1(K.Decimal));
+    D.accept();
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(D.FileName(), File);
+    QStringList expected = K.Expected;
+    if (QByteArray(K.Name) == "a.csv")
+      expected << QStringLiteral("Col1=x Text");
+    EXPECT_EQ(Section(QString::fromLatin1(K.Name)), expected);
+    // The reader takes what was written.
+    auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    EXPECT_GE(Data.RecordCount(), 1);
+  }
+  EXPECT_EQ(Section(QStringLiteral("andere.csv")), QStringList{QStringLiteral("Format=TabDelimited")});
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left";
+  TDataSet B;
+  {
+    auto C = OpenSourceConnection(dskText, Path(QStringLiteral("b.csv")), QString(), nullptr);
+    C->Run(TQuerySpec{QStringLiteral("b#csv"), QString(), 0}, B, nullptr);
+  }
+  EXPECT_EQ(ColumnTexts(B, 1), QStringList({"Name", "Müller"})) << "UTF-8 read as UTF-8, first line data";
+}
+
+TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
+{
+  WriteFile(Path(QStringLiteral("s.txt")), "a b\r\n");
+  WriteFile(Path(QStringLiteral("schema.ini")), "[s.txt]\r\nColNameHeader=True\r\nFormat=delimited()\r\n"
+                                                "Textdelimiter=\r\nDecimalSymbol=.\r\n");
+  TTextFileOpenDlg D;
+  D.cbErsteZeile->setChecked(true);
+  D.ReadSchema(Path(QStringLiteral("s.txt")));
+  EXPECT_FALSE(D.cbErsteZeile->isChecked()) << "only \"true\" ticks the box";
+  EXPECT_EQ(D.cbFeldtrenner->currentText(), TTextFileOpenDlg::SpaceEntry());
+  EXPECT_EQ(D.cbTexttrenner->currentText(), TTextFileOpenDlg::NoneEntry());
+  EXPECT_EQ(D.cbDezimal->currentText(), QStringLiteral("."));
+  EXPECT_EQ(D.Choice(Path(QStringLiteral("s.txt"))).Format, QStringLiteral("Delimited()"));
+  const std::pair<const char*, const char*> Formats[] = {
+    {"TabDelimited", "{Tab}"}, {"Delimited(;)", ";"}, {"Delimited(,)", ","}, {"Delimited(|)", "|"}};
+  for (auto [Format, Entry] : Formats) {
+    EXPECT_EQ(TTextFileOpenDlg::EntryOfFormat(QString::fromLatin1(Format)), QString::fromLatin1(Entry));
+    EXPECT_EQ(TTextFileOpenDlg::FormatOfEntry(QString::fromLatin1(Entry)), QString::fromLatin1(Format));
+  }
+  D.resize(700, 520);
+  Grab(D, QStringLiteral("TextFileOpenDlg_de"));
+  Localizer().SetLanguage(1);
+  Grab(D, QStringLiteral("TextFileOpenDlg_en"));
+  EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
+}
+
+class ChooseDataDialog : public DataSourceDialogs
+{
+protected:
+  void SetUp() override
+  {
+    DataSourceDialogs::SetUp();
+    Csv = Path(QStringLiteral("kunden.csv"));
+    WriteFile(Csv, QStringLiteral("Name,Ort,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n").toUtf8());
+    WriteFile(Path(QStringLiteral("schema.ini")), "[kunden.csv]\nCharacterSet=65001\nDecimalSymbol=.\n");
+  }
+  QString Csv;
+};
+
+TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
+{
+  auto Source = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  TDataSet Data;
+  TChooseDataRequest R;
+  R.Source = Source.get();
+  R.SingleTable = true;
+  R.Table = QStringLiteral("kunden#csv");
+  R.ColFormats = {0, 0, 3};
+  R.DataSet = &Data;
+  TChooseDataDlg D(R);
+  D.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(D.IsOpen());
+  EXPECT_EQ(D.liTabellen->count(), 1);
+  EXPECT_EQ(Data.Fields[2].Tag, 3);
+  EXPECT_EQ(D.Model->data(D.Model->index(0, 2)).toString(), QStringLiteral("12.50"));
+  const int Expected[] = {1, -1, 1};
+  const QStringList Orders[] = {
+    {"Abel", "Meier", "Zorn"}, {"Zorn", "Meier", "Abel"}, {"Abel", "Meier", "Zorn"}};
+  for (int i = 0; i < 3; ++i) {
+    D.grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(R.SortColumn, Expected[i]) << i;
+    EXPECT_EQ(ColumnTexts(Data, 0), Orders[i]) << i;
+    EXPECT_EQ(D.grid->horizontalHeader()->sortIndicatorOrder(),
+              i == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    EXPECT_EQ(Data.Fields[2].Tag, 3) << "formats stay";
+  }
+  D.grid->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(R.SortColumn, 2);
+  EXPECT_EQ(ColumnTexts(Data, 1), QStringList({"<null>", "Bonn", "Köln"}));
+  D.BtnOKClick();
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
+{
+  auto Source = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
+                                     QString(), nullptr);
+  TDataSet Data;
+  TChooseDataRequest R;
+  R.Source = Source.get();
+  R.DataSet = &Data;
+  TChooseDataDlg D(R);
+  D.show();
+  QApplication::processEvents();
+  EXPECT_EQ(D.liTabellen->count(), 4);
+  EXPECT_FALSE(D.IsOpen());
+  D.BtnOKClick();
+  EXPECT_NE(D.result(), QDialog::Accepted);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  EXPECT_TRUE(D.isVisible());
+  Grab(D, QStringLiteral("ChooseDataDlg_empty_de"));
+
+  D.liTabellen->setCurrentRow(0);
+  D.TableClicked();
+  EXPECT_TRUE(D.IsOpen());
+  EXPECT_EQ(R.Table, QStringLiteral("Table1"));
+  Grab(D, QStringLiteral("ChooseDataDlg_de"));
+  D.liTabellen->setCurrentRow(2); // Table3 has no records
+  D.TableClicked();
+  EXPECT_EQ(Data.RecordCount(), 0);
+  Grab(D, QStringLiteral("ChooseDataDlg_norecord_de"));
+  Localizer().SetLanguage(1);
+  D.liTabellen->setCurrentRow(0);
+  D.TableClicked();
+  Grab(D, QStringLiteral("ChooseDataDlg_en"));
+  EXPECT_EQ(D.windowTitle(), QStringLiteral("Select data"));
+  D.BtnOKClick();
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+}
+
+TEST_F(DataSourceDialogs, LinkDialogBuildsTheLinkWithoutPassword)
+{
+  TDataLinkDlg D;
+  D.cbTreiber->setCurrentIndex(1);
+  D.edServer->setText(QStringLiteral("db.intern"));
+  D.sePort->setValue(5433);
+  D.edDatenbank->setText(QStringLiteral("adressen"));
+  D.edBenutzer->setText(QStringLiteral("etikett"));
+  EXPECT_EQ(D.Link().ToString(),
+            QStringLiteral("Driver=QPSQL;Host=db.intern;Port=5433;Database=adressen;User=etikett;"));
+  Grab(D, QStringLiteral("DataLinkDlg_de"));
+  D.cbTreiber->setCurrentIndex(0);
+  EXPECT_FALSE(D.edServer->isEnabled());
+  EXPECT_EQ(D.Link().ToString(), QStringLiteral("Driver=QSQLITE;Database=adressen;"));
+  D.edDatenbank->clear();
+  D.BtnOKClick();
+  EXPECT_NE(D.result(), QDialog::Accepted) << "no OK without a database";
+  Localizer().SetLanguage(1);
+  D.cbTreiber->setCurrentIndex(1);
+  Grab(D, QStringLiteral("DataLinkDlg_en"));
+}
+
+// The grid reads the snapshot: any row of a large one costs the same.
+TEST_F(DataSourceDialogs, GridModelReadsAnyRowOfALargeSnapshot)
+{
+  TDataSet Data;
+  Data.Fields = {{QStringLiteral("Nr"), TFieldType::Integer, 0},
+                 {QStringLiteral("Name"), TFieldType::String, 0}};
+  for (int i = 0; i < 100000; ++i) {
+    std::vector<QVariant> row{qint64(i), QStringLiteral("Name %1").arg(i)};
+    Data.AppendRow(row);
+  }
+  TDataSetModel M;
+  M.SetDataSet(&Data);
+  EXPECT_EQ(M.rowCount(), 100000);
+  EXPECT_EQ(M.data(M.index(99999, 1)).toString(), QStringLiteral("Name 99999"));
+  EXPECT_EQ(M.data(M.index(54321, 0)).toString(), QStringLiteral("54321"));
+  EXPECT_EQ(M.data(M.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+  EXPECT_EQ(M.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+}
+
+} // namespace
