@@ -148,7 +148,7 @@ TEST_F(CodePageTest, DocumentCodePageIsTheDefault)
 
 TEST_F(CodePageTest, UnknownCodePageRaises)
 {
-  EXPECT_THROW(AnsiToUnicode("a", 437), Exception);
+  EXPECT_THROW(AnsiToUnicode("a", 866), Exception);
   EXPECT_THROW(SetDocumentCodePage(65001), Exception);
   EXPECT_EQ(DocumentCodePage(), 1252);
 }
