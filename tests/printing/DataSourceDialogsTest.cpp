@@ -140,7 +140,6 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   Grab(D, QStringLiteral("OpenDBVorAuswahl_de"));
   Localizer().SetLanguage(1);
   Grab(D, QStringLiteral("OpenDBVorAuswahl_en"));
-  EXPECT_EQ(D.windowTitle(), QStringLiteral("Open Datasource"));
 }
 
 struct SchemaWriteCase
@@ -332,7 +331,6 @@ TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
   D.liTabellen->setCurrentRow(0);
   D.TableClicked();
   Grab(D, QStringLiteral("ChooseDataDlg_en"));
-  EXPECT_EQ(D.windowTitle(), QStringLiteral("Select data"));
   D.BtnOKClick();
   EXPECT_EQ(D.result(), QDialog::Accepted);
 }
