@@ -1,0 +1,337 @@
+#include "specials/VXBarcode.h"
+
+#include "core/Localizer.h"
+#include "core/Numerics.h"
+#include "core/PrinterDpi.h"
+#include "core/ScaleCanvas.h"
+#include "specials/QDBarcodeImplCode128.h"
+#include "specials/QDBarcodeImplCode39.h"
+#include "specials/VXBarcodeImpl25.h"
+#include "specials/VXBarcodeImplEAN.h"
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList& BarcodeTypeNames()
+{
+  static const QStringList names = {
+    QStringLiteral("EAN 8"),  QStringLiteral("EAN 13"),  QStringLiteral("EAN 128"),
+    QStringLiteral("Code 2/5 Standard"), QStringLiteral("Code 2/5 Interleaved"), QStringLiteral("Code 128"),
+    QStringLiteral("Code 39"), QStringLiteral("Codabar"), QStringLiteral("Code 93"),
+    QStringLiteral("ITF-14"),  QStringLiteral("UPC-A"),   QStringLiteral("UPC-E")};
+  return names;
+}
+
+std::unique_ptr<TCustomVXBarcodeImpl> CreateBarcodeImpl(uint8_t Type)
+{
+  switch (Type & 0x7F) {
+  case btEAN8: return std::make_unique<TVXBarcodeImplCodeEAN8>();
+  case btEAN13: return std::make_unique<TVXBarcodeImplCodeEAN13>();
+  case btEAN128: return std::make_unique<TQDBarcodeImplEAN128>();
+  case btCode25Standard: return std::make_unique<TVXBarcodeImplCode25Standard>();
+  case btCode25Interleaved: return std::make_unique<TVXBarcodeImplCode25Interleaved>();
+  case btCode128: return std::make_unique<TQDBarcodeImplCode128>();
+  case btCode39: return std::make_unique<TQDBarcodeImplCode39>();
+  case btCodabar: return std::make_unique<TQDBarcodeImplCodeCodabar>();
+  case btCode93: return std::make_unique<TVXBarcodeImplCode93>();
+  case btITF14: return std::make_unique<TQDBarcodeImplCodeITF14>();
+  case btUPC_A: return std::make_unique<TQDBarcodeImplCodeUPC_A>();
+  case btUPC_E: return std::make_unique<TQDBarcodeImplCodeUPC_E>();
+  default: return std::make_unique<TCustomVXBarcodeImpl>();
+  }
+}
+
+// ------------------------------------------------------------- the base
+
+void TCustomVXBarcodeImpl::GetCheckDigit(const QString&, QString& Digit) { Digit.clear(); }
+
+void TCustomVXBarcodeImpl::Encode(const QString&, std::string& Modules) { Modules.clear(); }
+
+void TCustomVXBarcodeImpl::Draw(TScaleCanvas& Canvas)
+{
+  DrawErrorBox(Canvas, QStringLiteral("Noch nicht implementiert"));
+}
+
+void TCustomVXBarcodeImpl::GetBounds(TScaleCanvas&, TRect& R) { R = TRect(0, 0, 0, 0); }
+
+void TCustomVXBarcodeImpl::FilterKey(QChar&) {}
+
+void TCustomVXBarcodeImpl::BuildMatrix(TFloatMatrix& M) const
+{
+  MatrixIdentity(M);
+  MatrixTranslate(M, -CenterX, -CenterY);
+  MatrixRotate(M, Angle);
+  MatrixTranslate(M, CenterX, CenterY);
+}
+
+void TCustomVXBarcodeImpl::FillBar(TScaleCanvas& Canvas, const TFloatMatrix& M, float X1, float Y1, float X2,
+                                   float Y2)
+{
+  const float xs[4] = {X1, X2, X2, X1};
+  const float ys[4] = {Y1, Y1, Y2, Y2};
+  TPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    MatrixTransformPoint(M, xs[i], ys[i], x, y);
+    p[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
+  }
+  Canvas.GetPen().Style = platform::PenStyle::Clear;
+  Canvas.Canvas->Polygon(p);
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+}
+
+void TCustomVXBarcodeImpl::SetOutline(TScaleCanvas& Canvas, TRect& R, float X1, float Y1, float X2, float Y2,
+                                      float AAngle)
+{
+  const TFloatPoint c{float(((long double)X1 + X2) / 2), float(((long double)Y1 + Y2) / 2)};
+  const TFloatPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
+  TPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    const TFloatPoint q = RotateFloatPoint(corners[i], c, AAngle);
+    p[i] = TPoint(Canvas.XToDevice(q.X), Canvas.YToDevice(q.Y));
+  }
+  Region = platform::Region::CreatePolygonRgn(p, platform::ALTERNATE);
+  R = TRect(p[0].X, p[0].Y, p[0].X, p[0].Y);
+  for (int i = 1; i < 4; ++i) {
+    R.Left = std::min(R.Left, p[i].X);
+    R.Top = std::min(R.Top, p[i].Y);
+    R.Right = std::max(R.Right, p[i].X);
+    R.Bottom = std::max(R.Bottom, p[i].Y);
+  }
+}
+
+void TCustomVXBarcodeImpl::DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg)
+{
+  Canvas.GetBrush().Color = clWhite;
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+  Canvas.GetPen().Color = clRed;
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+  Canvas.GetPen().Width = 1;
+  platform::Font& f = Canvas.GetFont();
+  f.SetName(QStringLiteral("Arial"));
+  f.SetStyle(0);
+  f.SetSize(10);
+  TFloatMatrix m;
+  BuildMatrix(m);
+  const float xs[4] = {GetLeft(), GetRight(), GetRight(), GetLeft()};
+  const float ys[4] = {GetTop(), GetTop(), GetBottom(), GetBottom()};
+  TPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    MatrixTransformPoint(m, xs[i], ys[i], x, y);
+    p[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
+  }
+  platform::Canvas& c = *Canvas.Canvas;
+  c.Polygon(p);
+  c.MoveTo(p[0].X, p[0].Y);
+  c.LineTo(p[2].X, p[2].Y);
+  c.MoveTo(p[1].X, p[1].Y);
+  c.LineTo(p[3].X, p[3].Y);
+  const float w = Canvas.TextWidthMM(Msg);
+  const float h = Canvas.TextHeightMM(Msg);
+  BeginText(Canvas);
+  TextPiece(Canvas, m, CenterX - w / 2, CenterY - h / 2, Msg);
+  EndText(Canvas);
+}
+
+void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas) { DrawErrorBox(Canvas, GetLangText("IDS_BARCODE8")); }
+
+bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect& R, bool Rejected)
+{
+  SetOutline(Canvas, R, GetLeft(), GetTop(), GetRight(), GetBottom(), Angle);
+  if (Text.isEmpty())
+    return false;
+  if (Rejected) {
+    if (DoDraw)
+      DrawInvalid(Canvas);
+    return false;
+  }
+  return true;
+}
+
+float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float MinUnit, float MaxUnit)
+{
+  const long double dpi = GetPrinterDpiX();
+  const long double dot = 25.4L / dpi;
+  long double fit = TotalUnits > 0 ? (long double)AWidth / (TotalUnits * dot) : 0;
+  // Bounds below keep n sane; the clamp only keeps the conversion defined.
+  if (!(fit > 0))
+    fit = 0;
+  fit = std::min(fit, 1e6L);
+  int n = Trunc(fit);
+  n = std::max(n, Trunc(dpi * MinUnit / 25.4L) + 1);
+  n = std::min(n, Trunc(dpi * MaxUnit / 25.4L));
+  return float(n * dot);
+}
+
+float TCustomVXBarcodeImpl::FitFont(TScaleCanvas& Canvas, const QString& Fitted, int Size0, long double FitWidth)
+{
+  if (!ShowText)
+    return 0;
+  platform::Font& f = Canvas.GetFont();
+  f.SetName(QStringLiteral("Arial"));
+  f.SetStyle(0);
+  int size = Size0;
+  f.SetSize(size);
+  while (size > 4 && Canvas.TextWidthMM(Fitted) > FitWidth) {
+    --size;
+    f.SetSize(size);
+  }
+  return Canvas.TextHeightMM(Fitted);
+}
+
+void TCustomVXBarcodeImpl::FillSymbolBox(TScaleCanvas& Canvas, float Left, float Top, float W, float H)
+{
+  Canvas.GetBrush().Color = clWhite;
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+  Canvas.GetPen().Style = platform::PenStyle::Clear;
+  Canvas.FillRotatedRect(Left, Top, Left + W, Top + H, Angle);
+  Canvas.GetBrush().Color = clBlack;
+}
+
+void TCustomVXBarcodeImpl::BeginText(TScaleCanvas& Canvas)
+{
+  Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  Canvas.SetFontAngle(Angle);
+}
+
+void TCustomVXBarcodeImpl::TextPiece(TScaleCanvas& Canvas, const TFloatMatrix& M, float X, float Y,
+                                     const QString& S)
+{
+  float x, y;
+  MatrixTransformPoint(M, X, Y, x, y);
+  Canvas.TextOut(x, y, S);
+}
+
+void TCustomVXBarcodeImpl::EndText(TScaleCanvas& Canvas)
+{
+  Canvas.SetFontAngle(0);
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+}
+
+int TCustomVXBarcodeImpl::ModuleSum(const std::string& Modules)
+{
+  int s = 0;
+  for (char c : Modules)
+    s += c - '0';
+  return s;
+}
+
+// ------------------------------------------------------------- the barcode
+
+TVXBarcode::TVXBarcode() : FImpl(std::make_unique<TCustomVXBarcodeImpl>()) { SetBarcodeType(btEAN13); }
+
+TVXBarcode::~TVXBarcode() = default;
+
+void TVXBarcode::SetCenterX(float Value)
+{
+  CenterX = Value;
+  FImpl->SetCenterX(Value);
+}
+
+void TVXBarcode::SetCenterY(float Value)
+{
+  CenterY = Value;
+  FImpl->SetCenterY(Value);
+}
+
+void TVXBarcode::SetHeight(float Value)
+{
+  Height = Value;
+  FImpl->SetHeight(Value);
+}
+
+void TVXBarcode::SetWidth(float Value)
+{
+  Width = Value;
+  FImpl->SetWidth(Value);
+}
+
+void TVXBarcode::SetAngle(float Value)
+{
+  FAngle = Value;
+  FImpl->SetAngle(Value);
+}
+
+void TVXBarcode::SetBarcodeType(uint8_t Value)
+{
+  FImpl.reset();
+  FBarcodeType = Value;
+  FImpl = CreateBarcodeImpl(Value);
+  FImpl->SetCenterX(CenterX);
+  FImpl->SetCenterY(CenterY);
+  FImpl->SetWidth(Width);
+  FImpl->SetHeight(Height);
+  FImpl->SetAngle(FAngle);
+  FImpl->SetText(FText);
+  FImpl->SetAddOn(FAddOn);
+  FImpl->SetCheckDigit(FCheckDigit);
+  FImpl->SetShowText(FShowText);
+  FImpl->SetAECOC(FAECOC);
+}
+
+void TVXBarcode::SetText(const QString& Value)
+{
+  FText = Value;
+  FImpl->SetText(Value);
+}
+
+void TVXBarcode::SetAddOn(const QString& Value)
+{
+  FAddOn = Value;
+  FImpl->SetAddOn(Value);
+}
+
+void TVXBarcode::SetCheckDigit(bool Value)
+{
+  FCheckDigit = Value;
+  FImpl->SetCheckDigit(Value);
+}
+
+void TVXBarcode::SetShowText(bool Value)
+{
+  FShowText = Value;
+  FImpl->SetShowText(Value);
+}
+
+void TVXBarcode::SetAECOC(bool Value)
+{
+  FAECOC = Value;
+  FImpl->SetAECOC(Value);
+}
+
+void TVXBarcode::SetFieldName(const QString& Value)
+{
+  FFieldName = Value;
+  FImpl->SetFieldName(Value);
+}
+
+void TVXBarcode::Draw(TScaleCanvas& Canvas)
+{
+  Canvas.GetFont().SetColor(clBlack);
+  FImpl->Draw(Canvas);
+}
+
+void TVXBarcode::GetBounds(TScaleCanvas& Canvas, TRect& R) { FImpl->GetBounds(Canvas, R); }
+
+const platform::Region* TVXBarcode::GetRegion(TScaleCanvas& Canvas)
+{
+  TRect r;
+  FImpl->GetBounds(Canvas, r);
+  return FImpl->Region ? &*FImpl->Region : nullptr;
+}
+
+bool TVXBarcode::IsValid() const { return FImpl->Valid; }
+
+QString TVXBarcode::GetCheckDigit() const
+{
+  QString d;
+  try {
+    FImpl->GetCheckDigit(FText, d);
+  } catch (...) {
+    d.clear();
+  }
+  return d;
+}
+
+void TVXBarcode::FilterKey(QChar& Key) { FImpl->FilterKey(Key); }
