@@ -36,7 +36,10 @@ int DigitRunLength(const QString& S, int From)
   return n < 2 ? 1 : n - n % 2;
 }
 
-int PairValue(const QString& S, int From) { return (S[From].unicode() - '0') * 10 + (S[From + 1].unicode() - '0'); }
+int PairValue(const QString& S, int From)
+{
+  return (S[From].unicode() - '0') * 10 + (S[From + 1].unicode() - '0');
+}
 
 bool ValidText(const QString& S)
 {

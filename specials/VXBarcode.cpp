@@ -14,11 +14,18 @@
 
 const QStringList& BarcodeTypeNames()
 {
-  static const QStringList names = {
-    QStringLiteral("EAN 8"),  QStringLiteral("EAN 13"),  QStringLiteral("EAN 128"),
-    QStringLiteral("Code 2/5 Standard"), QStringLiteral("Code 2/5 Interleaved"), QStringLiteral("Code 128"),
-    QStringLiteral("Code 39"), QStringLiteral("Codabar"), QStringLiteral("Code 93"),
-    QStringLiteral("ITF-14"),  QStringLiteral("UPC-A"),   QStringLiteral("UPC-E")};
+  static const QStringList names = {QStringLiteral("EAN 8"),
+                                    QStringLiteral("EAN 13"),
+                                    QStringLiteral("EAN 128"),
+                                    QStringLiteral("Code 2/5 Standard"),
+                                    QStringLiteral("Code 2/5 Interleaved"),
+                                    QStringLiteral("Code 128"),
+                                    QStringLiteral("Code 39"),
+                                    QStringLiteral("Codabar"),
+                                    QStringLiteral("Code 93"),
+                                    QStringLiteral("ITF-14"),
+                                    QStringLiteral("UPC-A"),
+                                    QStringLiteral("UPC-E")};
   return names;
 }
 
@@ -134,7 +141,10 @@ void TCustomVXBarcodeImpl::DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg
   EndText(Canvas);
 }
 
-void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas) { DrawErrorBox(Canvas, GetLangText("IDS_BARCODE8")); }
+void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas)
+{
+  DrawErrorBox(Canvas, GetLangText("IDS_BARCODE8"));
+}
 
 bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect& R, bool Rejected)
 {
@@ -164,7 +174,8 @@ float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float
   return float(n * dot);
 }
 
-float TCustomVXBarcodeImpl::FitFont(TScaleCanvas& Canvas, const QString& Fitted, int Size0, long double FitWidth)
+float TCustomVXBarcodeImpl::FitFont(TScaleCanvas& Canvas, const QString& Fitted, int Size0,
+                                    long double FitWidth)
 {
   if (!ShowText)
     return 0;

@@ -210,7 +210,8 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
   Canvas.GetPen().Color = clBlack;
   Canvas.GetPen().Style = platform::PenStyle::Solid;
   Canvas.FillRotatedRectAbout(left, top + 1, left + w, top + 1 + b, CenterX, CenterY, Angle);
-  Canvas.FillRotatedRectAbout(left, top + 1 + b + len, left + w, top + 1 + 2 * b + len, CenterX, CenterY, Angle);
+  Canvas.FillRotatedRectAbout(left, top + 1 + b + len, left + w, top + 1 + 2 * b + len, CenterX, CenterY,
+                              Angle);
   BeginText(Canvas);
   if (ShowText)
     TextPiece(Canvas, mat, CenterX - Canvas.TextWidthMM(full) / 2, top + 1 + len + 2 * b + 0.5f, full);

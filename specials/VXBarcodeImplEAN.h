@@ -29,10 +29,10 @@ protected:
   };
   struct TFamily
   {
-    int FitLess;          // S less this is the text's fit width
-    float AecocModules;   // bar length with AECOC in modules
-    const int* Extended;  // pairs of element ranges that reach lower, 0-ended
-    int AddOnFrom;        // first element of the add-on that starts lower
+    int FitLess;           // S less this is the text's fit width
+    float AecocModules;    // bar length with AECOC in modules
+    const int* Extended;   // pairs of element ranges that reach lower, 0-ended
+    int AddOnFrom;         // first element of the add-on that starts lower
     bool AddOnLowerAlways; // also without text
     const TPiece* Pieces;
     int PieceCount;

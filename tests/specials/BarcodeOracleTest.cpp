@@ -40,10 +40,10 @@ struct Variant
 // cases of a symbology (four each). At 600 dpi only the least unit is turned:
 // the others alone would be pictures of many megapixels.
 const Variant Variants[] = {
-  {300, 0, 0, true},   {600, 0, 30, false}, {300, 1, 30, true},  {600, 1, 0, false},  {600, 2, 0, true},
-  {300, 2, 30, false}, {600, 0, 0, false},  {300, 0, 30, true},  {300, 1, 0, true},   {300, 2, 0, false},
-  {600, 0, 30, true},  {300, 1, 30, false}, {600, 1, 0, true},   {600, 2, 0, false},  {300, 2, 30, true},
-  {300, 0, 0, false},  {300, 0, 30, false}, {300, 1, 0, false},  {300, 2, 0, true},   {600, 0, 0, true},
+  {300, 0, 0, true},   {600, 0, 30, false}, {300, 1, 30, true}, {600, 1, 0, false}, {600, 2, 0, true},
+  {300, 2, 30, false}, {600, 0, 0, false},  {300, 0, 30, true}, {300, 1, 0, true},  {300, 2, 0, false},
+  {600, 0, 30, true},  {300, 1, 30, false}, {600, 1, 0, true},  {600, 2, 0, false}, {300, 2, 30, true},
+  {300, 0, 0, false},  {300, 0, 30, false}, {300, 1, 0, false}, {300, 2, 0, true},  {600, 0, 0, true},
 };
 
 float SymbolWidthMM(TVXBarcode& B, int Dpi)
@@ -121,10 +121,10 @@ protected:
       // turned it may.
       const QString main = c.ZXing.section(QLatin1Char(' '), 0, 0);
       const QStringList got = zx.value(it.key());
-      const bool found = v.Angle == 0 ? got.contains(c.ZXing)
-                                      : std::any_of(got.begin(), got.end(), [&](const QString& G) {
-                                          return G == main || G.startsWith(main + QLatin1Char(' '));
-                                        });
+      const bool found =
+        v.Angle == 0 ? got.contains(c.ZXing) : std::any_of(got.begin(), got.end(), [&](const QString& G) {
+          return G == main || G.startsWith(main + QLatin1Char(' '));
+        });
       EXPECT_TRUE(found) << "ZXing: " << label << " expected " << c.ZXing.toStdString() << " got "
                          << got.join(QLatin1Char('|')).toStdString();
       for (const QString& e : c.Zbar)
@@ -189,10 +189,10 @@ TEST_F(BarcodeOracle, UPCE)
 // character and the German letters (read as their 7-bit codes).
 TEST_F(BarcodeOracle, Code128)
 {
-  const std::vector<QString> texts = {
-    "12345",        "123456",           "A1234",           "X12345Y",          "X123456Y",
-    " !\"#$%&'()*", "+,-./:;<=>?@",     "ABCDEFGHIJKLM",   "NOPQRSTUVWXYZ",    "[\\]^_`abcdef",
-    "ghijklmnopqr", "stuvwxyz{|}~",     "Lot 0815-2024",   u"§Äpfel Öl"_qs,    u"Über äöü ß"_qs};
+  const std::vector<QString> texts = {"12345",         "123456",        "A1234",         "X12345Y",
+                                      "X123456Y",      " !\"#$%&'()*",  "+,-./:;<=>?@",  "ABCDEFGHIJKLM",
+                                      "NOPQRSTUVWXYZ", "[\\]^_`abcdef", "ghijklmnopqr",  "stuvwxyz{|}~",
+                                      "Lot 0815-2024", u"§Äpfel Öl"_qs, u"Über äöü ß"_qs};
   std::vector<OracleCase> cases;
   for (QString t : texts) {
     QString read = t;
@@ -209,13 +209,14 @@ TEST_F(BarcodeOracle, Code128)
 // variable length ends with FNC1 when another follows.
 TEST_F(BarcodeOracle, EAN128)
 {
-  Check({{btEAN128, "(01)12345678901231", "", true, "0112345678901231", {"0112345678901231"}},
-         {btEAN128, "(00)123456789012345675", "", true, "00123456789012345675", {"00123456789012345675"}},
-         {btEAN128, "(10)ABC123(21)XYZ", "", true, "10ABC123" + GS + "21XYZ", {"10ABC123" + GS + "21XYZ"}},
-         {btEAN128, "(10)12345(17)250630", "", true, "1012345" + GS + "17250630", {"1012345" + GS + "17250630"}},
-         {btEAN128, "(17)250630(10)A1", "", true, "1725063010A1", {"1725063010A1"}},
-         {btEAN128, "(400)PO 4711(91)X", "", true, "400PO 4711" + GS + "91X", {"400PO 4711" + GS + "91X"}}},
-        "Code128");
+  Check(
+    {{btEAN128, "(01)12345678901231", "", true, "0112345678901231", {"0112345678901231"}},
+     {btEAN128, "(00)123456789012345675", "", true, "00123456789012345675", {"00123456789012345675"}},
+     {btEAN128, "(10)ABC123(21)XYZ", "", true, "10ABC123" + GS + "21XYZ", {"10ABC123" + GS + "21XYZ"}},
+     {btEAN128, "(10)12345(17)250630", "", true, "1012345" + GS + "17250630", {"1012345" + GS + "17250630"}},
+     {btEAN128, "(17)250630(10)A1", "", true, "1725063010A1", {"1725063010A1"}},
+     {btEAN128, "(400)PO 4711(91)X", "", true, "400PO 4711" + GS + "91X", {"400PO 4711" + GS + "91X"}}},
+    "Code128");
 }
 
 // All 43 characters, with and without the check character; lower case is
@@ -265,7 +266,11 @@ TEST_F(BarcodeOracle, Code25Interleaved)
          {btCode25Interleaved, "1234", "", true, "012348", {"012348"}},
          {btCode25Interleaved, "579135", "", false, "579135", {"579135"}},
          {btCode25Interleaved, "9876543210", "", false, "9876543210", {"9876543210"}},
-         {btCode25Interleaved, "3141592653589793238", "", true, "31415926535897932383",
+         {btCode25Interleaved,
+          "3141592653589793238",
+          "",
+          true,
+          "31415926535897932383",
           {"31415926535897932383"}}},
         "ITF");
 }

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
+#include "platform/CanvasRecording.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -51,7 +53,8 @@ QString BarcodeDecoders::Tool(const QString& Name, const QString& Package)
 {
   const QString path = QStandardPaths::findExecutable(Name);
   if (path.isEmpty())
-    ADD_FAILURE() << Name.toStdString() << " is missing: install the Debian package " << Package.toStdString();
+    ADD_FAILURE() << Name.toStdString() << " is missing: install the Debian package "
+                  << Package.toStdString();
   return path;
 }
 
@@ -101,10 +104,10 @@ void ParseZXing(const QByteArray& Text, QMap<QString, QStringList>& Out)
 
 QStringList ZbarArgs(const QStringList& Files)
 {
-  QStringList args{QStringLiteral("--nodbus"),      QStringLiteral("-q"),
-                   QStringLiteral("--xml"),         QStringLiteral("-Sean2.enable"),
-                   QStringLiteral("-Sean5.enable"), QStringLiteral("-Supca.enable"),
-                   QStringLiteral("-Supce.enable"), QStringLiteral("-Si25.min-length=2"),
+  QStringList args{QStringLiteral("--nodbus"),        QStringLiteral("-q"),
+                   QStringLiteral("--xml"),           QStringLiteral("-Sean2.enable"),
+                   QStringLiteral("-Sean5.enable"),   QStringLiteral("-Supca.enable"),
+                   QStringLiteral("-Supce.enable"),   QStringLiteral("-Si25.min-length=2"),
                    QStringLiteral("-Scodabar.enable")};
   return args + Files;
 }
@@ -206,7 +209,8 @@ QStringList BarcodeDecoders::ZbarRaw(const QString& File, int& Exit)
   const QString tool = Tool(QStringLiteral("zbarimg"), QStringLiteral("zbar-tools"));
   if (tool.isEmpty())
     return {};
-  const QByteArray text = Run(tool, {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"), File}, &Exit);
+  const QByteArray text =
+    Run(tool, {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"), File}, &Exit);
   QStringList lines = QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   return lines;
 }
@@ -236,4 +240,60 @@ QList<int> RowRuns(const QImage& Img, int Row)
   }
   runs << n;
   return runs;
+}
+
+RecordedBarcode RecordBarcode(TVXBarcode& B, int Dpi, bool DoDraw, TRect* Bounds)
+{
+  platform::RecordingCanvas rc(platform::DT_RASDISPLAY, Dpi, Dpi, 100000, 100000);
+  TScaleCanvas c(&rc);
+  c.Reset(sdScreen);
+  c.SetPixelsPerMMX(float(Dpi / 25.4L));
+  c.SetPixelsPerMMY(float(Dpi / 25.4L));
+  rc.Clear();
+  TRect r;
+  if (DoDraw)
+    B.Draw(c);
+  else
+    B.GetBounds(c, r);
+  if (Bounds)
+    *Bounds = r;
+  RecordedBarcode out;
+  TColor brush = clWhite, pen = clBlack;
+  int brushStyle = 0;
+  int fontHeight = 0, escapement = 0;
+  for (const platform::CanvasCall& call : rc.Calls()) {
+    if (call.Name == QLatin1String("Brush")) {
+      brush = TColor(call.Args[0]);
+      brushStyle = call.Args[1];
+      continue;
+    }
+    if (call.Name == QLatin1String("Pen")) {
+      pen = TColor(call.Args[0]);
+      continue;
+    }
+    if (call.Name == QLatin1String("Font")) {
+      fontHeight = call.Args[0];
+      escapement = call.Args[1];
+      continue;
+    }
+    ++out.Calls;
+    if (call.Name == QLatin1String("Polygon")) {
+      TRect box(call.Args[0], call.Args[1], call.Args[0], call.Args[1]);
+      for (size_t i = 0; i + 1 < call.Args.size(); i += 2) {
+        box.Left = std::min(box.Left, call.Args[i]);
+        box.Right = std::max(box.Right, call.Args[i]);
+        box.Top = std::min(box.Top, call.Args[i + 1]);
+        box.Bottom = std::max(box.Bottom, call.Args[i + 1]);
+      }
+      if (pen == clRed)
+        out.Red.push_back(box);
+      else if (brushStyle == int(platform::BrushStyle::Solid) && brush == clBlack)
+        out.Black.push_back(box);
+      else if (brushStyle == int(platform::BrushStyle::Solid) && brush == clWhite)
+        out.White.push_back(box);
+    } else if (call.Name == QLatin1String("TextOut")) {
+      out.Texts.push_back({call.Text, TPoint(call.Args[0], call.Args[1]), fontHeight, escapement});
+    }
+  }
+  return out;
 }

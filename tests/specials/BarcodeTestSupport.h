@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Barcodes rendered into bitmaps at a printer's resolution, and the two
 // independent decoders that read them back.
 
@@ -43,11 +45,34 @@ public:
   // zbarimg -q --raw on one file: its output lines; Exit gets the exit code
   // (4: no symbol found).
   // Both decoders over the files at once, in a few processes side by side.
-  static void DecodeBoth(const QStringList& Files, const QString& Formats, QMap<QString, QStringList>& ZXingOut,
-                         QMap<QString, QStringList>& ZbarOut);
+  static void DecodeBoth(const QStringList& Files, const QString& Formats,
+                         QMap<QString, QStringList>& ZXingOut, QMap<QString, QStringList>& ZbarOut);
   static QStringList ZbarRaw(const QString& File, int& Exit);
   static QString Tool(const QString& Name, const QString& Package);
 };
+
+// What a barcode drew on a recording canvas, in device pixels.
+struct RecordedBarcode
+{
+  // Filled polygons by brush colour (their bounding boxes, right and bottom
+  // as the largest coordinates).
+  std::vector<TRect> Black;
+  std::vector<TRect> White;
+  std::vector<TRect> Red; // polygons outlined in red (error boxes)
+  struct Text
+  {
+    QString S;
+    TPoint P;
+    int FontHeight; // device pixels, negative: em height
+    int Escapement;
+  };
+  std::vector<Text> Texts;
+  int Calls = 0;
+};
+
+// Draws B (or only lays it out with DoDraw false) on a recording canvas of
+// Dpi pixels per inch and sorts what was drawn.
+RecordedBarcode RecordBarcode(TVXBarcode& B, int Dpi, bool DoDraw = true, TRect* Bounds = nullptr);
 
 // Element widths of the runs of an image row between the first and the last
 // dark pixel.

@@ -1,0 +1,370 @@
+// The layout pipeline in numbers: units in whole printer dots, symbol
+// widths, heights, text pieces, the error boxes and what is never drawn.
+#include "BarcodeTestSupport.h"
+
+#include "platform/CanvasRecording.h"
+#include "specials/QDBarcodeImplCode128.h"
+#include "specials/VXBarcodeImplEAN.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class BarcodeLayout : public ::testing::Test
+{
+protected:
+  FakeServices Fakes;
+
+  // Symbol width and height of the outline in mm at Dpi (angle 0).
+  static void OutlineMM(TVXBarcode& B, int Dpi, float& W, float& H)
+  {
+    TRect r;
+    RecordBarcode(B, Dpi, false, &r);
+    W = (r.Right - r.Left) * 25.4f / Dpi;
+    H = (r.Bottom - r.Top) * 25.4f / Dpi;
+  }
+
+  // Device height of a font of Points on the canvas RecordBarcode uses.
+  static int DeviceFontHeight(int Points, int Dpi)
+  {
+    platform::RecordingCanvas rc(platform::DT_RASDISPLAY, Dpi, Dpi);
+    TScaleCanvas c(&rc);
+    c.Reset(sdScreen);
+    c.GetFont().SetSize(Points);
+    return rc.GetFont().Height();
+  }
+
+  static int ModuleSum(TVXBarcode& B, const QString& Full)
+  {
+    std::string m;
+    B.Impl().Encode(Full, m);
+    int s = 0;
+    for (char c : m)
+      s += c - '0';
+    return s;
+  }
+};
+
+} // namespace
+
+TEST_F(BarcodeLayout, NewBarcodeDefaults)
+{
+  TVXBarcode b;
+  EXPECT_EQ(b.BarcodeType(), btEAN13);
+  EXPECT_TRUE(b.CheckDigit());
+  EXPECT_TRUE(b.ShowText());
+  EXPECT_FALSE(b.AECOC());
+  EXPECT_EQ(b.CenterX, 0);
+  EXPECT_EQ(b.CenterY, 0);
+  EXPECT_EQ(b.Width, 10);
+  EXPECT_EQ(b.Height, 10);
+  EXPECT_EQ(b.Impl().Width, 10);
+  EXPECT_NE(dynamic_cast<TVXBarcodeImplCodeEAN13*>(&b.Impl()), nullptr);
+}
+
+// The new symbology gets every setting; validity is its own (12 digits are
+// an EAN-13 but not a UPC-A).
+TEST_F(BarcodeLayout, TypeChangeKeepsSettings)
+{
+  TVXBarcode b;
+  b.SetCenterX(12);
+  b.SetCenterY(-3);
+  b.SetWidth(40);
+  b.SetHeight(25);
+  b.SetAngle(30);
+  b.SetText("400638133393");
+  b.SetAddOn("12");
+  b.SetCheckDigit(false);
+  b.SetShowText(false);
+  b.SetAECOC(true);
+  b.SetFieldName("Artikel");
+  EXPECT_TRUE(b.IsValid());
+  b.SetBarcodeType(btUPC_A);
+  const TCustomVXBarcodeImpl& i = b.Impl();
+  EXPECT_FALSE(b.IsValid());
+  EXPECT_EQ(i.CenterX, 12);
+  EXPECT_EQ(i.CenterY, -3);
+  EXPECT_EQ(i.Width, 40);
+  EXPECT_EQ(i.Height, 25);
+  EXPECT_EQ(i.Angle, 30);
+  EXPECT_EQ(i.Text, "400638133393");
+  EXPECT_EQ(i.AddOn, "12");
+  EXPECT_FALSE(i.CheckDigit);
+  EXPECT_FALSE(i.ShowText);
+  EXPECT_TRUE(i.AECOC);
+  EXPECT_EQ(i.FieldName, QString()); // not handed on
+  EXPECT_EQ(b.FieldName(), "Artikel");
+  b.SetText("03600029145");
+  EXPECT_TRUE(b.IsValid());
+}
+
+// n = the most dots that fit, at least MinUnit + 1 dot, at most MaxUnit.
+TEST_F(BarcodeLayout, UnitsInWholePrinterDots)
+{
+  PrinterResolution res(Fakes, 600);
+  TVXBarcode b;
+  b.SetText("400638133393");
+  struct Case
+  {
+    float Width;
+    int Dots;
+    float W;
+  };
+  for (const Case& c : {Case{70, 14, 68.16f}, Case{10, 7, 34.08f}, Case{1000, 15, 73.03f}}) {
+    b.SetWidth(c.Width);
+    const RecordedBarcode r = RecordBarcode(b, 600);
+    // The first bar is the start guard's, one module wide.
+    ASSERT_FALSE(r.Black.empty());
+    EXPECT_EQ(r.Black[0].Right - r.Black[0].Left, c.Dots) << c.Width;
+    float w, h;
+    OutlineMM(b, 600, w, h);
+    EXPECT_NEAR(w, c.W, 0.05) << c.Width;
+    EXPECT_NEAR(w, 115 * c.Dots * 25.4f / 600, 0.05);
+  }
+  // Without a printer the same 600 dpi hold; at 300 dpi the dots are larger.
+  SetPrinterDpiQuery([] { return TPrinterDpi{0, 0}; });
+  b.SetWidth(70);
+  EXPECT_EQ(RecordBarcode(b, 600).Black[0].Right - RecordBarcode(b, 600).Black[0].Left, 14);
+  SetPrinterDpiQuery([] { return TPrinterDpi{300, 300}; });
+  float w, h;
+  OutlineMM(b, 600, w, h);
+  EXPECT_NEAR(w, 115 * 7 * 25.4f / 300, 0.05); // 7 dots of 1/300 inch
+}
+
+// Add-ons lengthen the symbol, the text still fits over the main symbol
+// only; an add-on of three digits is not drawn.
+TEST_F(BarcodeLayout, AddOnLengthsAndFitWidth)
+{
+  PrinterResolution res(Fakes, 600);
+  TVXBarcode b;
+  b.SetText("978020137962");
+  EXPECT_EQ(ModuleSum(b, "9780201379624"), 95);
+  b.SetAddOn("12");
+  EXPECT_EQ(ModuleSum(b, "9780201379624"), 125);
+  b.SetAddOn("52495");
+  EXPECT_EQ(ModuleSum(b, "9780201379624"), 152);
+  b.SetAddOn("123");
+  EXPECT_EQ(ModuleSum(b, "9780201379624"), 95);
+  const RecordedBarcode r = RecordBarcode(b, 600);
+  ASSERT_EQ(r.Texts.size(), 3u);
+  for (const auto& t : r.Texts)
+    EXPECT_NE(t.S, "123");
+
+  // The font is the largest that fits the fit width F: 80 modules for the
+  // plain symbol and with 2 digits, 81 with 5 digits. At the least module
+  // (0.2963 mm) F is 23.7 mm: measured with the canvas's own font service.
+  b.SetWidth(1);
+  auto sizeFor = [&](float FitMM) {
+    platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 600, 600);
+    TScaleCanvas c(&rc);
+    c.Reset(sdScreen);
+    c.SetPixelsPerMMX(float(600 / 25.4L));
+    c.SetPixelsPerMMY(float(600 / 25.4L));
+    c.GetFont().SetName("Arial");
+    int s = 12;
+    for (; s > 4; --s) {
+      c.GetFont().SetSize(s);
+      if (c.TextWidthMM("9780201379624") <= FitMM)
+        break;
+    }
+    return s;
+  };
+  const float m = 7 * 25.4f / 600;
+  ASSERT_NE(sizeFor(80 * m), sizeFor(110 * m)); // without the add-on's share F would be 110
+  for (const auto& [addOn, fit] : {std::pair{"", 80}, {"12", 80}, {"52495", 81}}) {
+    b.SetAddOn(addOn);
+    const RecordedBarcode rr = RecordBarcode(b, 600);
+    ASSERT_FALSE(rr.Texts.empty());
+    const int px = -rr.Texts[0].FontHeight;
+    EXPECT_EQ(px, -DeviceFontHeight(sizeFor(fit * m), 600)) << addOn;
+  }
+}
+
+// 1234567 gets the check digit 0 and prints 1234 and 5670 under the halves.
+TEST_F(BarcodeLayout, EAN8PiecesAndCheckDigit)
+{
+  PrinterResolution res(Fakes, 600);
+  TVXBarcode b;
+  b.SetBarcodeType(btEAN8);
+  b.SetText("1234567");
+  EXPECT_EQ(b.GetCheckDigit(), "0");
+  b.SetWidth(40);
+  const RecordedBarcode r = RecordBarcode(b, 600);
+  ASSERT_EQ(r.Texts.size(), 2u);
+  EXPECT_EQ(r.Texts[0].S, "1234");
+  EXPECT_EQ(r.Texts[1].S, "5670");
+  EXPECT_LT(r.Texts[0].P.X, r.Texts[1].P.X);
+  // The text starts 0.1 mm below the normal bars (element 5 is the first
+  // bar of the first digit).
+  const TRect bar = r.Black[2];
+  EXPECT_NEAR(r.Texts[0].P.Y - bar.Bottom, 0.1 * 600 / 25.4, 1.5);
+}
+
+// AECOC: bars of 79.58 modules (+ 0.1 mm with text) whatever the height.
+TEST_F(BarcodeLayout, AecocHeights)
+{
+  PrinterResolution res(Fakes, 2540); // one dot is 0.01 mm
+  TVXBarcode b;
+  b.SetText("400638133393");
+  b.SetWidth(38); // 33 dots: 0.33 mm
+  b.SetAECOC(true);
+  for (float height : {5.0f, 80.0f})
+    for (bool text : {true, false}) {
+      b.SetHeight(height);
+      b.SetShowText(text);
+      const RecordedBarcode r = RecordBarcode(b, 2540);
+      ASSERT_GT(r.Black.size(), 3u);
+      EXPECT_EQ(r.Black[0].Right - r.Black[0].Left, 33);
+      // Black[2] is a bar of the second digit: not a guard bar.
+      EXPECT_NEAR((r.Black[2].Bottom - r.Black[2].Top) / 100.0, text ? 26.36 : 26.26, 0.015)
+        << height << " " << text;
+    }
+}
+
+// ITF-14: 241 units, 281 with the quiet zones; at a unit of 0.508 mm the
+// symbol is 142.75 mm wide and AECOC bars are 31.75 mm long.
+TEST_F(BarcodeLayout, ITF14Numbers)
+{
+  PrinterResolution res(Fakes, 500);
+  TVXBarcode b;
+  b.SetBarcodeType(btITF14);
+  b.SetText("1540014128876");
+  EXPECT_EQ(ModuleSum(b, "15400141288763"), 241);
+  b.SetWidth(143);
+  b.SetAECOC(true);
+  float w, h;
+  OutlineMM(b, 500, w, h);
+  EXPECT_NEAR(w, 142.75, 0.06);
+  const RecordedBarcode r = RecordBarcode(b, 500);
+  ASSERT_FALSE(r.Black.empty());
+  EXPECT_NEAR(r.Black[0].Right - r.Black[0].Left, 20, 1); // the first narrow bar: 2 units of 10 dots
+  EXPECT_NEAR((r.Black[0].Bottom - r.Black[0].Top) * 25.4 / 500, 31.75, 0.06);
+}
+
+// Asked for 5 mm, the 2-of-5 symbols are at least 7 mm high plus the text;
+// symbologies that keep to the requested box draw in the laid-out one.
+TEST_F(BarcodeLayout, LeastHeights)
+{
+  PrinterResolution res(Fakes, 600);
+  const std::pair<uint8_t, const char*> cases[] = {{btCode25Standard, "1234"}, {btCode25Interleaved, "1234"},
+                                                   {btCode128, "ABC"},         {btEAN128, "(10)1"},
+                                                   {btCode39, "ABC"},          {btCodabar, "1234"}};
+  for (const auto& [type, text] : cases) {
+    TVXBarcode b;
+    b.SetBarcodeType(type);
+    b.SetText(text);
+    b.SetHeight(5);
+    TRect outline;
+    const RecordedBarcode r = RecordBarcode(b, 600, true, &outline);
+    RecordBarcode(b, 600, false, &outline);
+    float w, h;
+    OutlineMM(b, 600, w, h);
+    ASSERT_FALSE(r.Texts.empty()) << int(type);
+    const float th = 10 * 600 / 72.0f; // about the font's height, px
+    EXPECT_GT(h, 7 + 0.8f * th * 25.4f / 600) << int(type);
+    for (const TRect& bar : r.Black) {
+      EXPECT_GE(bar.Top, outline.Top) << int(type);
+      EXPECT_LE(bar.Bottom, outline.Bottom) << int(type);
+      EXPECT_LT(bar.Top, bar.Bottom) << int(type);
+    }
+  }
+}
+
+// A text too wide at 5 points is drawn at 4, overflowing: EAN 128 prints
+// its parentheses but does not encode them.
+TEST_F(BarcodeLayout, FontStopsAtFourPoints)
+{
+  PrinterResolution res(Fakes, 600);
+  TVXBarcode b;
+  b.SetBarcodeType(btEAN128);
+  b.SetText("((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))");
+  const RecordedBarcode r = RecordBarcode(b, 600);
+  ASSERT_EQ(r.Texts.size(), 1u);
+  EXPECT_EQ(r.Texts[0].FontHeight, DeviceFontHeight(4, 600));
+  EXPECT_NE(DeviceFontHeight(4, 600), DeviceFontHeight(5, 600));
+}
+
+// Empty: nothing drawn, the region is the turned requested box. Rejected:
+// the red box with "Code ungültig" over the requested box, no bars. Types
+// without a symbology: "Noch nicht implementiert", empty bounds, no region.
+TEST_F(BarcodeLayout, EmptyRejectedAndUnknown)
+{
+  PrinterResolution res(Fakes, 96);
+  TVXBarcode b;
+  b.SetCenterX(50);
+  b.SetCenterY(40);
+  b.SetWidth(30);
+  b.SetHeight(20);
+  RecordedBarcode r = RecordBarcode(b, 96);
+  EXPECT_EQ(r.Calls, 0);
+  platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 96, 96);
+  TScaleCanvas c(&rc);
+  c.Reset(sdScreen);
+  const platform::Region* rgn = b.GetRegion(c);
+  ASSERT_NE(rgn, nullptr);
+  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(40)));
+  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(36), c.YToDevice(31)));
+  EXPECT_FALSE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(51)));
+  b.SetAngle(90);
+  rgn = b.GetRegion(c);
+  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(54)));
+  EXPECT_FALSE(rgn->PtInRegion(c.XToDevice(36), c.YToDevice(40)));
+  b.SetAngle(0);
+  EXPECT_TRUE(rc.Calls().empty()); // GetRegion never paints
+
+  b.SetText("12345");
+  EXPECT_FALSE(b.IsValid());
+  TRect bounds;
+  r = RecordBarcode(b, 96, true);
+  RecordBarcode(b, 96, false, &bounds);
+  EXPECT_TRUE(r.Black.empty());
+  ASSERT_EQ(r.Red.size(), 1u);
+  EXPECT_EQ(r.Red[0], bounds);
+  EXPECT_EQ(bounds, TRect(c.XToDevice(35), c.YToDevice(30), c.XToDevice(65), c.YToDevice(50)));
+  ASSERT_EQ(r.Texts.size(), 1u);
+  EXPECT_EQ(r.Texts[0].S, u"Code ungültig"_qs);
+
+  for (uint8_t type : {uint8_t(12), uint8_t(77), uint8_t(127), uint8_t(255)}) {
+    b.SetBarcodeType(type);
+    EXPECT_EQ(b.BarcodeType(), type);
+    r = RecordBarcode(b, 96, true);
+    ASSERT_EQ(r.Texts.size(), 1u);
+    EXPECT_EQ(r.Texts[0].S, "Noch nicht implementiert");
+    RecordBarcode(b, 96, false, &bounds);
+    EXPECT_EQ(bounds, TRect(0, 0, 0, 0));
+    EXPECT_EQ(b.GetRegion(c), nullptr);
+  }
+  // Only the low seven bits choose: 128 + 1 is an EAN-13.
+  b.SetBarcodeType(129);
+  EXPECT_EQ(b.BarcodeType(), 129);
+  EXPECT_NE(dynamic_cast<TVXBarcodeImplCodeEAN13*>(&b.Impl()), nullptr);
+}
+
+// Turned by 90 degrees everything turns about the centre: the bounds are
+// the upright ones swapped, the text runs downwards.
+TEST_F(BarcodeLayout, QuarterTurn)
+{
+  PrinterResolution res(Fakes, 600);
+  TVXBarcode b;
+  b.SetBarcodeType(btCode128);
+  b.SetText("TURN 90");
+  b.SetCenterX(40);
+  b.SetCenterY(30);
+  TRect up, turned;
+  RecordBarcode(b, 600, false, &up);
+  b.SetAngle(90);
+  const RecordedBarcode r = RecordBarcode(b, 600, true, &turned);
+  RecordBarcode(b, 600, false, &turned);
+  EXPECT_NEAR(turned.Right - turned.Left, up.Bottom - up.Top, 2);
+  EXPECT_NEAR(turned.Bottom - turned.Top, up.Right - up.Left, 2);
+  EXPECT_NEAR((turned.Left + turned.Right) / 2.0, (up.Left + up.Right) / 2.0, 2);
+  for (const TRect& bar : r.Black) {
+    EXPECT_GE(bar.Left, turned.Left - 1);
+    EXPECT_LE(bar.Right, turned.Right + 1);
+    EXPECT_GT(bar.Right - bar.Left, bar.Bottom - bar.Top); // bars now run across
+  }
+  ASSERT_EQ(r.Texts.size(), 1u);
+  EXPECT_EQ(r.Texts[0].Escapement, -900);
+}
