@@ -368,3 +368,25 @@ TEST_F(BarcodeLayout, QuarterTurn)
   ASSERT_EQ(r.Texts.size(), 1u);
   EXPECT_EQ(r.Texts[0].Escapement, -900);
 }
+
+// A box far larger than any window (a damaged file) still gives a region at
+// once, cut to what a window can show, and hit tests near it are right.
+TEST_F(BarcodeLayout, HugeBoxRegionIsCut)
+{
+  platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 96, 96);
+  TScaleCanvas c(&rc);
+  c.Reset(sdScreen);
+  for (float angle : {0.0f, 30.0f}) {
+    TVXBarcode b;
+    b.SetText("12345");
+    b.SetCenterX(10);
+    b.SetCenterY(10);
+    b.SetWidth(1e9f);
+    b.SetHeight(1e9f);
+    b.SetAngle(angle);
+    const platform::Region* rgn = b.GetRegion(c);
+    ASSERT_NE(rgn, nullptr);
+    EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(10), c.YToDevice(10)));
+    EXPECT_TRUE(rgn->PtInRegion(30000, -30000));
+  }
+}

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 
 namespace {
@@ -285,4 +287,68 @@ TEST_F(BarcodeOracle, ITF14)
          {btITF14, "3070002240001", "", false, "30700022400017", {"30700022400017"}},
          {btITF14, "0000000000000", "", true, "00000000000000", {"00000000000000"}}},
         "ITF");
+}
+
+namespace {
+
+// "N"/"W" per element of a run list: a run is wide when clearly above the
+// narrowest.
+QString NarrowWide(const QList<int>& Runs)
+{
+  int least = INT_MAX;
+  for (int r : Runs)
+    least = std::min(least, r);
+  QString s;
+  for (int r : Runs)
+    s += r > least * 1.5 ? u'W' : u'N';
+  return s;
+}
+
+} // namespace
+
+// Neither decoder reads standard 2 of 5: the narrow and wide runs of a row
+// of our rendering equal those of zint's symbol for the same digits.
+TEST_F(BarcodeOracle, Code25StandardAgainstZint)
+{
+  const QString zint = BarcodeDecoders::Tool(QStringLiteral("zint"), QStringLiteral("zint"));
+  if (zint.isEmpty())
+    return;
+  PrinterResolution res(Fakes, 600);
+  struct Case
+  {
+    QString Text;
+    bool CheckDigit;
+    QString Encoded; // what zint is given: our full text
+  };
+  for (const Case& c : {Case{"1234", true, "12348"}, Case{"1234", false, "1234"}, Case{"0", false, "0"},
+                        Case{"9876543210", true, "98765432105"}, Case{"55555", false, "55555"}}) {
+    QProcess p;
+    p.start(zint, {QStringLiteral("-b"), QStringLiteral("C25IND"), QStringLiteral("--dump"),
+                   QStringLiteral("-d"), c.Encoded});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString hex = QString::fromLatin1(p.readAllStandardOutput()).remove(u' ').remove(u'\n');
+    QString bits;
+    for (QChar h : hex)
+      bits += QStringLiteral("%1").arg(QString::number(QString(h).toInt(nullptr, 16), 2), 4, u'0');
+    while (bits.endsWith(u'0'))
+      bits.chop(1);
+    QList<int> zintRuns;
+    for (int i = 0; i < bits.size();) {
+      int j = i;
+      while (j < bits.size() && bits[j] == bits[i])
+        ++j;
+      zintRuns << j - i;
+      i = j;
+    }
+    TVXBarcode b;
+    b.SetBarcodeType(btCode25Standard);
+    b.SetText(c.Text);
+    b.SetCheckDigit(c.CheckDigit);
+    b.SetShowText(false);
+    b.SetWidth(60);
+    const QImage img = RenderBarcode(b, 600, 20);
+    const QList<int> ours = RowRuns(img, img.height() / 2);
+    EXPECT_EQ(NarrowWide(ours).toStdString(), NarrowWide(zintRuns).toStdString()) << c.Text.toStdString();
+    EXPECT_EQ(ours.size(), 6 + 10 * c.Encoded.size() + 5) << c.Text.toStdString();
+  }
 }
