@@ -11,6 +11,7 @@
 
 class TScaleCanvas;
 class TEinzelEtikett;
+class TRecordSource;
 
 // Feedback of a drag that a figure draws itself (the shape of an auto
 // shape while one of its handles is dragged): polylines in device pixels of
@@ -52,6 +53,17 @@ public:
   virtual TRect PaintRect() = 0;
   // Set by the label printer while a data-record label is painted.
   virtual bool DataPrinting() { return false; }
+  // The records of the document's data source for choosing data fields;
+  // null when the document has none.
+  virtual TRecordSource* RecordSource() { return nullptr; }
+  // A data-record label printed without a figure because the figure could
+  // not show the record's value (a barcode whose symbology refuses it). The
+  // serial print lists them for the user.
+  virtual void RecordRejected(const QString& FieldName, const QString& Value)
+  {
+    (void)FieldName;
+    (void)Value;
+  }
   // The main window's "show field names" item is checked.
   virtual bool ShowFieldNames() { return false; }
   // Whether the sheet has clip regions (the clip-ring command is offered)

@@ -1,3 +1,4 @@
+#include "document/Barcode.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
 #include "document/FigureGroup.h"
@@ -36,4 +37,5 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRotateText>(10, "TRotateText"));
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
+  RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
 }

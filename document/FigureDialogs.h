@@ -5,6 +5,8 @@
 
 struct TRTFTextDlgProperties;
 class TFeldListe;
+class TRecordSource;
+class TVXBarcode;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -36,6 +38,9 @@ public:
   {
     return false;
   }
+  // "Barcode bearbeiten" on Barcode, with the fields of DataSet (none when
+  // null) to choose from; true on OK with Barcode changed.
+  virtual bool ExecuteBarcodeDlg(TVXBarcode& /*Barcode*/, TRecordSource* /*DataSet*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();

@@ -164,7 +164,9 @@ void TRechteck::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
 }
 
 // A filled box is hit anywhere inside, every box near its outline.
-bool TRechteck::HitTest(const TPoint& P)
+bool TRechteck::HitTest(const TPoint& P) { return HitTestBox(P, Fill->Kind() != fkNone); }
+
+bool TRechteck::HitTestBox(const TPoint& P, bool Filled)
 {
   TScaleCanvas& s = GetScaler();
   Transform->Reset();
@@ -176,7 +178,7 @@ bool TRechteck::HitTest(const TPoint& P)
                   s.XToDevice(CenterX + Width / 2), s.YToDevice(CenterY + Height / 2));
   Transform->SetOrigin(CenterX, CenterY);
   const int t = std::max(s.MMToPixels(PenWidth / 2), 5);
-  if (Fill->Kind() != fkNone && q.X >= box.Left && q.X < box.Right && q.Y >= box.Top && q.Y < box.Bottom)
+  if (Filled && q.X >= box.Left && q.X < box.Right && q.Y >= box.Top && q.Y < box.Bottom)
     return true;
   const TPoint tl(box.Left, box.Top), tr(box.Right, box.Top), br(box.Right, box.Bottom),
     bl(box.Left, box.Bottom);

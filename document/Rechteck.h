@@ -56,6 +56,9 @@ public:
   static constexpr int32_t CurrentRecord = -100;
 
 protected:
+  // The box test of HitTest; Filled: every point inside hits, as for a box
+  // with a fill.
+  bool HitTestBox(const TPoint& P, bool Filled);
   void CreateTracker() override;
   // Corners, fill, pen and outline on a canvas.
   void PaintBox(TScaleCanvas& Canvas, const TPoint (&Points)[5]);

@@ -165,6 +165,16 @@ TDBValueFormatter& GetDBValueFormatter()
   return Instance;
 }
 
+bool TDBRecordValues::FieldValue(const QString& Name, QString& Text) const
+{
+  for (const auto& F : Fields)
+    if (F.first.compare(Name, Qt::CaseInsensitive) == 0) {
+      Text = TDBValueFormatter::FieldText(F.second.Value);
+      return true;
+    }
+  return false;
+}
+
 bool TDBRecordValues::FieldText(const QString& Name, QString& Text) const
 {
   for (const auto& F : Fields)

@@ -66,4 +66,5 @@ public:
 
   bool IsOpen() const override { return Open; }
   bool FieldText(const QString& Name, QString& Text) const override;
+  bool FieldValue(const QString& Name, QString& Text) const override;
 };

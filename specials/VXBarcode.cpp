@@ -93,7 +93,7 @@ namespace {
 
 // Regions are built row by row: one far larger than any window would take
 // ages and memory to build. The outline is cut to this square, device pixels.
-constexpr double RegionLimit = 65536;
+constexpr double RegionLimit = 16384;
 
 // The convex polygon P cut to the square (Sutherland-Hodgman, one edge of
 // the square at a time).

@@ -27,6 +27,7 @@ public:
     Text = Name + QStringLiteral(" merged-value ") + Name;
     return true;
   }
+  bool FieldValue(const QString& Name, QString& Text) const override { return FieldText(Name, Text); }
 };
 
 } // namespace

@@ -44,6 +44,13 @@ public:
   void SetModified(bool Value) override { Modified = Value; }
   TRect PaintRect() override { return PaintRectValue; }
   bool DataPrinting() override { return DataPrintingValue; }
+  TRecordSource* RecordSourceValue = nullptr;
+  TRecordSource* RecordSource() override { return RecordSourceValue; }
+  QStringList Rejected; // "field=value"
+  void RecordRejected(const QString& FieldName, const QString& Value) override
+  {
+    Rejected << FieldName + QLatin1Char('=') + Value;
+  }
   bool ShowFieldNamesValue = false;
   bool ShowFieldNames() override { return ShowFieldNamesValue; }
   bool ClipRingVisible() override { return RingVisible; }

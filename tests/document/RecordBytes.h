@@ -38,6 +38,8 @@ public:
   }
   RecordBytes& Longint(int32_t V) { return Byte(3).Raw32(uint32_t(V)); }
   RecordBytes& Double(double V) { return Byte(5).RawDouble(V); }
+  // 8-bit text with its 4-byte length.
+  RecordBytes& String(const QByteArray& S) { return Byte(6).Raw32(uint32_t(S.size())).Append(S); }
   // The base record: centre, size, two reserved values, angle.
   RecordBytes& Base(double CX, double CY, double W, double H, double R1, double R2, double A)
   {

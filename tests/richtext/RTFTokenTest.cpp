@@ -251,6 +251,7 @@ public:
     Text = Values[Name];
     return true;
   }
+  bool FieldValue(const QString& Name, QString& Text) const override { return FieldText(Name, Text); }
 };
 
 TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)

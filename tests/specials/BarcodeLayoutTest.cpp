@@ -387,6 +387,6 @@ TEST_F(BarcodeLayout, HugeBoxRegionIsCut)
     const platform::Region* rgn = b.GetRegion(c);
     ASSERT_NE(rgn, nullptr);
     EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(10), c.YToDevice(10)));
-    EXPECT_TRUE(rgn->PtInRegion(30000, -30000));
+    EXPECT_TRUE(rgn->PtInRegion(15000, -15000));
   }
 }
