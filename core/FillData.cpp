@@ -1,4 +1,5 @@
 #include "core/FillData.h"
+#include "core/Localizer.h"
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
@@ -157,7 +158,7 @@ void TFillData::LoadFromStream(QIODevice& Stream)
     if (version > 100) {
       const int32_t n = StreamReadInt(Stream);
       if (n < 0 || n > MaxColorCount)
-        throw Exception(QStringLiteral("Damaged fill data: %1 gradient colours").arg(n));
+        throw Exception(FormatLangText(QStringLiteral("IDS_FILLDAMAGED"), {n}));
       FPalette.SetColorCount(n);
     }
     break;

@@ -1,4 +1,5 @@
 #include "core/GradientPalette.h"
+#include "core/Localizer.h"
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
@@ -208,7 +209,7 @@ void TGradientpalette::LoadFromStream(QIODevice& Stream)
   Clear();
   const int32_t n = StreamReadInt(Stream);
   if (n > MaxStops || static_cast<qint64>(n) * 8 > StreamBytesLeft(Stream))
-    throw Exception(QStringLiteral("Damaged gradient data: %1 colour stops").arg(n));
+    throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTDAMAGED"), {n}));
   for (int32_t i = 0; i < n; ++i) {
     const int32_t pos = StreamReadInt(Stream);
     const int32_t color = StreamReadInt(Stream);
@@ -236,7 +237,7 @@ void TGradientpalette::LoadFromIni(QSettings& Ini, const QString& Section)
     n = -1;
   if (n > MaxStops) {
     Ini.endGroup();
-    throw Exception(QStringLiteral("Damaged gradient settings: %1 colour stops").arg(n));
+    throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTINIDAMAGED"), {n}));
   }
   auto readInt = [&Ini](const QString& Key, int Default) {
     bool good = false;

@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 
 #include <QtEndian>
 
@@ -24,7 +25,7 @@ void StreamWriteRaw(QIODevice& S, const void* Data, qint64 Count)
   if (Count <= 0)
     return;
   if (S.write(static_cast<const char*>(Data), Count) != Count)
-    throw Exception(QStringLiteral("Stream write error"));
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
 }
 
 void StreamReadRaw(QIODevice& S, void* Data, qint64 Count)
@@ -32,13 +33,13 @@ void StreamReadRaw(QIODevice& S, void* Data, qint64 Count)
   if (Count <= 0)
     return;
   if (Count > StreamBytesLeft(S) || S.read(static_cast<char*>(Data), Count) != Count)
-    throw Exception(QStringLiteral("Stream read error"));
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMREADERROR")));
 }
 
 QByteArray StreamReadBytes(QIODevice& S, qint64 Count)
 {
   if (Count < 0 || Count > StreamBytesLeft(S))
-    throw Exception(QStringLiteral("Stream read error"));
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMREADERROR")));
   QByteArray b(Count, Qt::Uninitialized);
   StreamReadRaw(S, b.data(), Count);
   return b;

@@ -178,7 +178,16 @@ bool TEtikettFiler::Load(const QString& FileName)
     }
   } restore{*this, Previous, PreviousName};
   ReadHeader();
-  if (!ReadBody())
+  // Whatever stops the body, the user's last word is that the file could
+  // not be loaded; a cause of its own is shown before it.
+  bool Read = false;
+  try {
+    Read = ReadBody();
+  } catch (const Exception& E) {
+    if (E.Message() != DamagedMessage())
+      platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
+  }
+  if (!Read)
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
   return true;
 }

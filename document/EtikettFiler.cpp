@@ -25,8 +25,8 @@ QIODevice& TEtikettFiler::Stream() const
 QString TEtikettFiler::DamagedMessage() const
 {
   if (FFileName.isEmpty())
-    return QStringLiteral("The data is damaged and could not be read.");
-  return QStringLiteral("The file %1 is damaged and could not be loaded.").arg(FFileName);
+    return GetLangText(QStringLiteral("IDS_DAMAGEDDATA"));
+  return FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FFileName});
 }
 
 void TEtikettFiler::Damaged() const { throw Exception(DamagedMessage()); }
@@ -153,15 +153,9 @@ double TEtikettFiler::ReadDouble()
   return v;
 }
 
-void TEtikettFiler::WriteString(const QString& Value)
-{
-  WriteAnsiString(UnicodeToAnsi(Value));
-}
+void TEtikettFiler::WriteString(const QString& Value) { WriteAnsiString(UnicodeToAnsi(Value)); }
 
-QString TEtikettFiler::ReadString()
-{
-  return AnsiToUnicode(ReadAnsiString());
-}
+QString TEtikettFiler::ReadString() { return AnsiToUnicode(ReadAnsiString()); }
 
 void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
 {
@@ -169,10 +163,10 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
   if (Count <= 0)
     return;
   if (Count > StreamBytesLeft(Source))
-    throw Exception(QStringLiteral("Stream write error"));
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
   const QByteArray b = Source.read(Count);
   if (b.size() != Count)
-    throw Exception(QStringLiteral("Stream write error"));
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
   WriteRaw(b.constData(), Count);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/FillData.h"
 #include "core/FloatKontur.h"
+#include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
 #include "core/ScaleCanvas.h"
@@ -37,7 +38,7 @@ constexpr TColor InvisibleFrameColor = 0xD0D0D0;
 } // namespace
 
 TRTFText::TRTFText(TDocumentContext* Child)
-    : TRechteck(Child), FDrawer(std::make_unique<TRTFDrawer>()), FMergeDrawer(std::make_unique<TRTFDrawer>())
+  : TRechteck(Child), FDrawer(std::make_unique<TRTFDrawer>()), FMergeDrawer(std::make_unique<TRTFDrawer>())
 {
   Kind = fkRTFText;
   HAlign = 1;
@@ -116,8 +117,7 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
       K.LineTo(l, t + cf);
       K.ArcTo(l, t, l + cf, t);
       break;
-    default:
-      break;
+    default: break;
     }
     if (K.Count > 0) {
       std::vector<TPoint> Pts(size_t(K.Count));
@@ -210,11 +210,14 @@ bool TRTFText::HitTest(const TPoint& P)
   TPoint q;
   Transform->InverseTransformPoint(P, q);
   Transform->SetOrigin(CenterX, CenterY);
-  const TRect Box = GrowRect(TRect(s.XToDevice(CenterX - Width / 2), s.YToDevice(CenterY - Height / 2), 0, 0), 1);
+  const TRect Box =
+    GrowRect(TRect(s.XToDevice(CenterX - Width / 2), s.YToDevice(CenterY - Height / 2), 0, 0), 1);
   const int L = Box.Left, T = Box.Top;
   const int R = s.XToDevice(CenterX + Width / 2), B = s.YToDevice(CenterY + Height / 2);
-  if (PointNearSegment(q, TPoint(L, T), TPoint(R, T), 5) || PointNearSegment(q, TPoint(R, T), TPoint(R, B), 5) ||
-      PointNearSegment(q, TPoint(L, B), TPoint(R, B), 5) || PointNearSegment(q, TPoint(L, T), TPoint(L, B), 5))
+  if (PointNearSegment(q, TPoint(L, T), TPoint(R, T), 5) ||
+      PointNearSegment(q, TPoint(R, T), TPoint(R, B), 5) ||
+      PointNearSegment(q, TPoint(L, B), TPoint(R, B), 5) ||
+      PointNearSegment(q, TPoint(L, T), TPoint(L, B), 5))
     return true;
   if (!FRTFText.isEmpty() && Fill->Kind() == fkNone) {
     const int TL = s.XToDevice(TextLeft), TT = s.YToDevice(TextTop);
@@ -252,10 +255,7 @@ QByteArray TRTFText::DecodeFrameText(const QByteArray& Stored)
     Rtf = Stored.mid(FrameHeaderSize);
   }
   if (Rtf.size() > MaxRTFLength)
-    throw Exception(QStringLiteral("A text element holds %1 characters of rich text, more than the %2 a text "
-                                   "may have. The file is damaged or was not made by this program.")
-                        .arg(Rtf.size())
-                        .arg(MaxRTFLength));
+    throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOLONG"), {Rtf.size(), MaxRTFLength}));
   return Rtf;
 }
 
@@ -310,20 +310,11 @@ bool TRTFText::SetFontStyle(int Styles, int Kind)
   if (Styles & 4)
     Bits |= RichEdit::Underline;
   switch (Kind) {
-  case 0:
-    FEditControl->SetFontStyle(Bits);
-    break;
-  case 1:
-    FEditControl->SetFontStyle(Bits, RichEdit::Bold);
-    break;
-  case 2:
-    FEditControl->SetFontStyle(Bits, RichEdit::Italic);
-    break;
-  case 3:
-    FEditControl->SetFontStyle(Bits, RichEdit::Underline);
-    break;
-  default:
-    break;
+  case 0: FEditControl->SetFontStyle(Bits); break;
+  case 1: FEditControl->SetFontStyle(Bits, RichEdit::Bold); break;
+  case 2: FEditControl->SetFontStyle(Bits, RichEdit::Italic); break;
+  case 3: FEditControl->SetFontStyle(Bits, RichEdit::Underline); break;
+  default: break;
   }
   EndEdit();
   return true;

@@ -1,6 +1,7 @@
 #include "common/FakeServices.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "document/EtikettFiler.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +150,9 @@ TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
       c.Read(f);
       ADD_FAILURE() << c.Name << ": no exception";
     } catch (const Exception& e) {
-      EXPECT_TRUE(e.Message().contains(QStringLiteral("/tmp/Kunde.lzq"))) << c.Name;
-      EXPECT_TRUE(e.Message().contains(QStringLiteral("damaged"))) << c.Name;
+      EXPECT_EQ(e.Message(),
+                FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QStringLiteral("/tmp/Kunde.lzq")}))
+        << c.Name;
     }
     EXPECT_EQ(fakes.Messages->Texts(), QStringList{QString::fromLatin1(c.Message)}) << c.Name;
     EXPECT_EQ(s.pos(), 1) << c.Name;
@@ -208,7 +210,7 @@ TEST(EtikettFiler, DamagedClipboardDataIsNamedWithoutAFile)
     f.ReadDouble();
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("The data is damaged and could not be read."));
+    EXPECT_EQ(e.Message(), GetLangText(QStringLiteral("IDS_DAMAGEDDATA")));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureGroup.h"
@@ -203,7 +204,8 @@ TEST(FigureRecords, DamagedInputs)
     EXPECT_EQ(l.Raised, c.Raised) << c.Name;
     EXPECT_EQ(l.Invalid, c.Invalid) << c.Name;
     if (l.Raised) {
-      EXPECT_EQ(l.Error, QStringLiteral("The file Kunde.lzq is damaged and could not be loaded.")) << c.Name;
+      EXPECT_EQ(l.Error, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QStringLiteral("Kunde.lzq")}))
+        << c.Name;
     }
     if (c.Box.isEmpty()) {
       EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << c.Name;
