@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads RTF the way the rich-text drawers do (the same destinations are
@@ -19,20 +21,13 @@ namespace platform::rtf {
 int CodePageOfCharset(int Charset)
 {
   switch (Charset) {
-  case 0:
-    return 1252;
-  case 238:
-    return 1250;
-  case 204:
-    return 1251;
-  case 161:
-    return 1253;
-  case 162:
-    return 1254;
-  case 186:
-    return 1257;
-  default:
-    return 0;
+  case 0: return 1252;
+  case 238: return 1250;
+  case 204: return 1251;
+  case 161: return 1253;
+  case 162: return 1254;
+  case 186: return 1257;
+  default: return 0;
   }
 }
 
@@ -51,11 +46,139 @@ QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Colo
 
 namespace {
 
-constexpr std::array<std::string_view, 32> SkippedDestinations = {
-    "bin",     "author",   "buptim", "comment",  "creatim",  "doccomm",    "footer",  "footerf",
-    "footerl", "footerr",  "footnote", "ftncn",  "ftnsep",   "ftnspec",    "header",  "headerf",
-    "headerl", "headerr",  "info",   "keywords", "operator", "pict",       "printim", "private1",
-    "revtim",  "rxe",      "stylesheet", "subject", "tc",    "title",      "txe",     "xe"};
+// The control words the reader acts on, and the destinations whose content
+// is skipped. Sorted by name for the lookup.
+enum Word : uint8_t {
+  wOther,
+  wSkip,
+  wStar,
+  wB,
+  wBlue,
+  wCf,
+  wColortbl,
+  wDeff,
+  wF,
+  wFcharset,
+  wField,
+  wFldinst,
+  wFonttbl,
+  wFs,
+  wGreen,
+  wI,
+  wLdblquote,
+  wLine,
+  wPar,
+  wPard,
+  wPlain,
+  wQc,
+  wQj,
+  wQl,
+  wQr,
+  wRdblquote,
+  wRed,
+  wStrike,
+  wTab,
+  wU,
+  wUc,
+  wUl,
+  wUlnone,
+};
+
+struct WordEntry
+{
+  std::string_view Name;
+  Word Id;
+};
+
+constexpr WordEntry Words[] = {
+  {"*", wStar},
+  {"author", wSkip},
+  {"b", wB},
+  {"bin", wSkip},
+  {"blue", wBlue},
+  {"buptim", wSkip},
+  {"cf", wCf},
+  {"colortbl", wColortbl},
+  {"comment", wSkip},
+  {"creatim", wSkip},
+  {"deff", wDeff},
+  {"doccomm", wSkip},
+  {"f", wF},
+  {"fcharset", wFcharset},
+  {"field", wField},
+  {"fldinst", wFldinst},
+  {"fonttbl", wFonttbl},
+  {"footer", wSkip},
+  {"footerf", wSkip},
+  {"footerl", wSkip},
+  {"footerr", wSkip},
+  {"footnote", wSkip},
+  {"fs", wFs},
+  {"ftncn", wSkip},
+  {"ftnsep", wSkip},
+  {"ftnspec", wSkip},
+  {"green", wGreen},
+  {"header", wSkip},
+  {"headerf", wSkip},
+  {"headerl", wSkip},
+  {"headerr", wSkip},
+  {"i", wI},
+  {"info", wSkip},
+  {"keywords", wSkip},
+  {"ldblquote", wLdblquote},
+  {"line", wLine},
+  {"operator", wSkip},
+  {"par", wPar},
+  {"pard", wPard},
+  {"pict", wSkip},
+  {"plain", wPlain},
+  {"printim", wSkip},
+  {"private1", wSkip},
+  {"qc", wQc},
+  {"qj", wQj},
+  {"ql", wQl},
+  {"qr", wQr},
+  {"rdblquote", wRdblquote},
+  {"red", wRed},
+  {"revtim", wSkip},
+  {"rxe", wSkip},
+  {"strike", wStrike},
+  {"stylesheet", wSkip},
+  {"subject", wSkip},
+  {"tab", wTab},
+  {"tc", wSkip},
+  {"title", wSkip},
+  {"txe", wSkip},
+  {"u", wU},
+  {"uc", wUc},
+  {"ul", wUl},
+  {"ulnone", wUlnone},
+  {"xe", wSkip},
+};
+
+constexpr bool WordsSorted()
+{
+  for (size_t i = 1; i < std::size(Words); ++i)
+    if (!(Words[i - 1].Name < Words[i].Name))
+      return false;
+  return true;
+}
+static_assert(WordsSorted());
+
+Word WordOf(std::string_view Lower)
+{
+  const auto* It = std::lower_bound(std::begin(Words), std::end(Words), Lower,
+                                    [](const WordEntry& E, std::string_view N) { return E.Name < N; });
+  return It != std::end(Words) && It->Name == Lower ? It->Id : wOther;
+}
+
+// Characters of a \u that are no text: control characters other than the
+// tab, and what QTextCursor would turn into paragraph or frame breaks. The
+// drawers drop the same.
+bool IsUnicodeText(char16_t C)
+{
+  return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
+}
 
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
@@ -78,15 +201,18 @@ struct Format
   int Size = RichEdit::DefaultFontSize;
   int Style = 0;
   TColor Color = clBlack;
+  bool SameLook(const Format& O) const
+  {
+    return Size == O.Size && Style == O.Style && Color == O.Color && Font == O.Font;
+  }
 };
 
 class Reader
 {
 public:
   Reader(QTextDocument& Doc, const RichTextCodePages& CodePages, int& Serial)
-      : FDoc(Doc), FCodePages(CodePages), FSerial(Serial), FCursor(&Doc)
-  {
-  }
+    : FDoc(Doc), FCodePages(CodePages), FSerial(Serial), FCursor(&Doc)
+  {}
 
   QTextCharFormat Run(const QByteArray& Text);
 
@@ -107,10 +233,12 @@ private:
 
   bool ReadControl();
   void Dispatch(const QByteArray& Name, bool HasNumber, int Number);
-  void Control(const QByteArray& Name, bool HasNumber, int Number);
+  void Control(Word N, bool HasNumber, int Number);
   void AddByte(char C);
   void FinishUnicode();
   void Flush();
+  // Flush, and a field name collected so far becomes its field.
+  void EndRun();
   void OpenGroup();
   void CloseGroup();
   void GroupChanged();
@@ -144,7 +272,7 @@ private:
   QByteArray FFallback;
   std::vector<Group> FGroups;
   int FDepth = 0;
-  int FFlatDepth = 0;  // groups beyond MaxDepth, read as if flat
+  int FFlatDepth = 0; // groups beyond MaxDepth, read as if flat
 
   // Document state.
   Format FCurrent;
@@ -163,14 +291,20 @@ private:
   bool FIgnoring = false;
   int FIgnoreDepth = 0;
   bool FFieldInstruction = false;
+  QString FFieldName;
   Format FEnd;
   bool FHasEnd = false;
+  // Character formats made lately.
+  mutable std::vector<std::pair<Format, QTextCharFormat>> FFormats;
 };
 
 QTextCharFormat Reader::Run(const QByteArray& Text)
 {
   FDoc.clear();
   FCursor = QTextCursor(&FDoc);
+  // One edit block: the document is laid out once at its end instead of at
+  // every run, which made long texts quadratic.
+  FCursor.beginEditBlock();
   FCursor.setBlockCharFormat(CharFormat());
   FData = Text.constData();
   FSize = Text.size();
@@ -189,24 +323,19 @@ QTextCharFormat Reader::Run(const QByteArray& Text)
     }
     switch (B) {
     case '\n':
-    case '\r':
-      break;
+    case '\r': break;
     case '\\':
       if (!ReadControl())
         FPos = FSize;
       break;
-    case '{':
-      OpenGroup();
-      break;
-    case '}':
-      CloseGroup();
-      break;
-    default:
-      AddByte(B);
+    case '{': OpenGroup(); break;
+    case '}': CloseGroup(); break;
+    default: AddByte(B);
     }
   }
   FinishUnicode();
-  Flush();
+  EndRun();
+  FCursor.endEditBlock();
   if (FHasEnd && FDepth == 0)
     FCurrent = FEnd;
   return CharFormat();
@@ -256,53 +385,71 @@ bool Reader::ReadControl()
 
 void Reader::Dispatch(const QByteArray& Name, bool HasNumber, int Number)
 {
-  if (Name == "'") {
-    FEscape = 2;
-    return;
-  }
-  static const struct
-  {
-    const char* Name;
-    char Code;
-  } Symbols[] = {
-      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)}, {"endash", char(150)},
-      {"emdash", char(151)}, {"{", '{'},            {"}", '}'},            {"\\", '\\'},
-  };
-  for (const auto& S : Symbols)
-    if (Name == S.Name) {
-      AddByte(S.Code);
-      return;
+  if (Name.size() == 1) {
+    switch (Name[0]) {
+    case '\'': FEscape = 2; return;
+    case '{':
+    case '}':
+    case '\\': AddByte(Name[0]); return;
+    default: break;
     }
-  const QByteArray Lower = Name.toLower();
-  if (Lower == "ldblquote" || Lower == "rdblquote") {
-    AddByte(Lower == "ldblquote" ? char(147) : char(148));
+  } else {
+    // Only the quotes in lower case; "LQUOTE" is some other word.
+    static const struct
+    {
+      const char* Name;
+      char Code;
+    } Symbols[] = {
+      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)},
+      {"endash", char(150)}, {"emdash", char(151)},
+    };
+    for (const auto& S : Symbols)
+      if (Name == S.Name) {
+        AddByte(S.Code);
+        return;
+      }
+  }
+  char Lower[40];
+  const qsizetype n = std::min<qsizetype>(Name.size(), qsizetype(sizeof Lower));
+  for (qsizetype i = 0; i < n; ++i)
+    Lower[i] = char(std::tolower(uchar(Name[i])));
+  const Word W = WordOf(std::string_view(Lower, size_t(n)));
+  if (W == wLdblquote || W == wRdblquote) {
+    AddByte(W == wLdblquote ? char(147) : char(148));
     return;
   }
-  if (Lower == "u" && HasNumber) {
-    // A Unicode character; its fallback characters follow and are kept
-    // aside for writing it again.
-    if (!FSkipping && !FIgnoring && FDestination == Body) {
-      Flush();
-      FUnicode = char16_t(Number < 0 ? Number + 65536 : Number);
+  if (W == wU && HasNumber && Number >= -32768 && Number <= 65535) {
+    // A Unicode character; its fallback characters follow. In the body they
+    // are kept aside for writing it again, elsewhere dropped.
+    if (FSkipping)
+      return;
+    FinishUnicode();
+    Flush();
+    const char16_t C = char16_t(Number < 0 ? Number + 65536 : Number);
+    if (FDestination == Field) {
+      if (FFieldInstruction && IsUnicodeText(C))
+        FFieldName += QChar(C);
+    } else if (FDestination == Body && !FIgnoring) {
+      FUnicode = C;
       FHasUnicode = true;
       FFallback.clear();
-      FUnicodeSkip = FUc;
-      if (FUnicodeSkip == 0)
-        FinishUnicode();
     }
+    FUnicodeSkip = FUc;
+    if (FUnicodeSkip == 0)
+      FinishUnicode();
     return;
   }
   FinishUnicode();
-  if (Lower == "uc") {
-    FUc = std::clamp(Number, 0, 8);
+  EndRun();
+  if (W == wUc) {
+    if (!FSkipping)
+      FUc = std::clamp(Number, 0, 8);
     return;
   }
-  Flush();
-  const std::string_view V(Lower.constData(), size_t(Lower.size()));
-  if (std::find(SkippedDestinations.begin(), SkippedDestinations.end(), V) != SkippedDestinations.end())
+  if (W == wSkip)
     FSkipping = true;
-  else if (!FSkipping)
-    Control(Lower, HasNumber, Number);
+  else if (!FSkipping && W != wOther)
+    Control(W, HasNumber, Number);
 }
 
 void Reader::AddByte(char C)
@@ -310,7 +457,8 @@ void Reader::AddByte(char C)
   if (FSkipping)
     return;
   if (FUnicodeSkip > 0) {
-    FFallback.append(C);
+    if (FHasUnicode)
+      FFallback.append(C);
     if (--FUnicodeSkip == 0)
       FinishUnicode();
     return;
@@ -325,7 +473,7 @@ void Reader::FinishUnicode()
     return;
   FHasUnicode = false;
   const QChar C(FUnicode);
-  if (C.unicode() < 0x20 && C != QLatin1Char('\t'))
+  if (!IsUnicodeText(C.unicode()))
     return;
   QTextCharFormat F = CharFormat();
   if (!FFallback.isEmpty())
@@ -340,10 +488,26 @@ void Reader::Flush()
   FPendingBytes.clear();
 }
 
+void Reader::EndRun()
+{
+  Flush();
+  if (FFieldName.isEmpty())
+    return;
+  const QString Name = std::move(FFieldName);
+  FFieldName.clear();
+  if (FDestination != Field || !FFieldInstruction)
+    return;
+  FFieldInstruction = false;
+  QTextCharFormat F = CharFormat();
+  F.setProperty(RichEdit::FieldNameProperty, Name);
+  F.setProperty(RichEdit::FieldSerialProperty, ++FSerial);
+  FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
+}
+
 void Reader::OpenGroup()
 {
   FinishUnicode();
-  Flush();
+  EndRun();
   if (FDepth >= RichEdit::MaxDepth) {
     ++FFlatDepth;
     return;
@@ -357,13 +521,13 @@ void Reader::OpenGroup()
 void Reader::CloseGroup()
 {
   FinishUnicode();
-  Flush();
+  EndRun();
   if (FFlatDepth > 0) {
     --FFlatDepth;
     return;
   }
   if (FGroups.empty())
-    return;  // a stray "}": nothing to close
+    return; // a stray "}": nothing to close
   const Group G = FGroups.back();
   FGroups.pop_back();
   FSkipping = G.Skipping;
@@ -416,23 +580,16 @@ QString Reader::Decode(const QByteArray& Bytes, int Charset) const
 void Reader::HandleText(const QByteArray& Bytes)
 {
   if (FDestination == Field) {
-    if (FFieldInstruction) {
-      FFieldInstruction = false;
-      const QString Name =
-          FCurrent.Charset == 2 ? FCodePages.Decode(Bytes, 0) : Decode(Bytes, FCurrent.Charset);
-      QTextCharFormat F = CharFormat();
-      F.setProperty(RichEdit::FieldNameProperty, Name);
-      F.setProperty(RichEdit::FieldSerialProperty, ++FSerial);
-      FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
-    }
+    // The name collects until the next control word or group, as the
+    // drawers read it.
+    if (FFieldInstruction)
+      FFieldName += FCurrent.Charset == 2 ? FCodePages.Decode(Bytes, 0) : Decode(Bytes, FCurrent.Charset);
     return;
   }
   if (FIgnoring)
     return;
   switch (FDestination) {
-  case Body:
-    InsertBody(Decode(Bytes, FCurrent.Charset));
-    break;
+  case Body: InsertBody(Decode(Bytes, FCurrent.Charset)); break;
   case FontTable:
     if (FDepth > FTableEntryDepth)
       return;
@@ -449,8 +606,7 @@ void Reader::HandleText(const QByteArray& Bytes)
       FRed = FGreen = FBlue = 0;
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -503,7 +659,14 @@ TColor Reader::ColorOf(int Index) const
 
 QTextCharFormat Reader::CharFormat() const
 {
-  return MakeFormat(FCurrent.Font, FCurrent.Size, FCurrent.Style, FCurrent.Color);
+  // Runs mostly repeat a few formats; making one costs more than the run.
+  for (const auto& [Of, F] : FFormats)
+    if (Of.SameLook(FCurrent))
+      return F;
+  if (FFormats.size() >= 64)
+    FFormats.erase(FFormats.begin());
+  FFormats.emplace_back(FCurrent, MakeFormat(FCurrent.Font, FCurrent.Size, FCurrent.Style, FCurrent.Color));
+  return FFormats.back().second;
 }
 
 void Reader::SetAlignment(Qt::Alignment A)
@@ -513,33 +676,33 @@ void Reader::SetAlignment(Qt::Alignment A)
   FCursor.mergeBlockFormat(B);
 }
 
-void Reader::Control(const QByteArray& N, bool HasNumber, int Number)
+void Reader::Control(Word N, bool HasNumber, int Number)
 {
   if (FDestination == Field) {
-    if (N == "fldinst")
+    if (N == wFldinst)
       FFieldInstruction = true;
     return;
   }
   if (FIgnoring)
     return;
   if (FDestination == FontTable) {
-    if (N == "f") {
+    if (N == wF) {
       if (!FTableName.trimmed().isEmpty())
         CommitFontName();
       FTableName.clear();
       FTableFontNumber = Number;
       FTableEntryDepth = FDepth;
-    } else if (N == "fcharset") {
+    } else if (N == wFcharset) {
       FTableCharset = Number;
     }
     return;
   }
   if (FDestination == ColorTable) {
-    if (N == "red")
+    if (N == wRed)
       FRed = Number;
-    else if (N == "green")
+    else if (N == wGreen)
       FGreen = Number;
-    else if (N == "blue")
+    else if (N == wBlue)
       FBlue = Number;
     return;
   }
@@ -556,57 +719,55 @@ void Reader::Control(const QByteArray& N, bool HasNumber, int Number)
     FCurrent.Size = 10;
     FCurrent.Color = ColorOf(0);
   };
-  auto NewParagraph = [&] {
-    FCursor.insertBlock(FCursor.blockFormat(), CharFormat());
-  };
-  if (N == "i")
+  auto NewParagraph = [&] { FCursor.insertBlock(FCursor.blockFormat(), CharFormat()); };
+  if (N == wI)
     StyleBit(2);
-  else if (N == "b")
+  else if (N == wB)
     StyleBit(1);
-  else if (N == "ul")
+  else if (N == wUl)
     StyleBit(4);
-  else if (N == "strike")
+  else if (N == wStrike)
     StyleBit(8);
-  else if (N == "ulnone")
+  else if (N == wUlnone)
     FCurrent.Style &= ~4;
-  else if (N == "f") {
+  else if (N == wF) {
     FCurrent.Font = FontNameOf(Number);
     FCurrent.Charset = CharsetOf(Number);
-  } else if (N == "fs")
+  } else if (N == wFs)
     FCurrent.Size = std::clamp(Number / 2, 1, RichEdit::MaxFontSize);
-  else if (N == "cf")
+  else if (N == wCf)
     FCurrent.Color = ColorOf(Number);
-  else if (N == "plain")
+  else if (N == wPlain)
     Plain();
-  else if (N == "pard") {
+  else if (N == wPard) {
     Plain();
     SetAlignment(Qt::AlignLeft);
-  } else if (N == "par" || N == "line")
+  } else if (N == wPar || N == wLine)
     NewParagraph();
-  else if (N == "qc")
+  else if (N == wQc)
     SetAlignment(Qt::AlignHCenter);
-  else if (N == "qj")
+  else if (N == wQj)
     SetAlignment(Qt::AlignJustify);
-  else if (N == "ql")
+  else if (N == wQl)
     SetAlignment(Qt::AlignLeft);
-  else if (N == "qr")
+  else if (N == wQr)
     SetAlignment(Qt::AlignRight);
-  else if (N == "tab")
+  else if (N == wTab)
     InsertBody(QStringLiteral("\t"));
-  else if (N == "fonttbl") {
+  else if (N == wFonttbl) {
     FDestination = FontTable;
     FDestinationDepth = FDepth;
     FTableEntryDepth = FDepth;
     FTableName.clear();
-  } else if (N == "colortbl") {
+  } else if (N == wColortbl) {
     FDestination = ColorTable;
     FDestinationDepth = FDepth;
-  } else if (N == "deff")
+  } else if (N == wDeff)
     FDefaultFont = Number;
-  else if (N == "*") {
+  else if (N == wStar) {
     FIgnoring = true;
     FIgnoreDepth = FDepth;
-  } else if (N == "field") {
+  } else if (N == wField) {
     FDestination = Field;
     FDestinationDepth = FDepth;
   }

@@ -15,15 +15,14 @@ namespace {
 // Charsets tried, in order, for characters outside 7-bit ASCII.
 constexpr int TextCharsets[] = {0, 238, 204, 161, 162, 186};
 
-bool IsSymbolChar(char16_t C) { return C >= 0xF020 && C <= 0xF0FF; }
+// Characters of symbol fonts; U+F020 is not one, since byte 32 of a symbol
+// font reads back as the blank.
+bool IsSymbolChar(char16_t C) { return C > 0xF020 && C <= 0xF0FF; }
 
 class Writer
 {
 public:
-  Writer(const QTextDocument& Doc, const RichTextCodePages& CodePages)
-      : FDoc(Doc), FCodePages(CodePages)
-  {
-  }
+  Writer(const QTextDocument& Doc, const RichTextCodePages& CodePages) : FDoc(Doc), FCodePages(CodePages) {}
 
   QByteArray Run(const QTextCharFormat& EmptyFormat);
 
@@ -41,6 +40,7 @@ private:
     int Color = 0;
   };
 
+  QString TableName(const QString& Name) const;
   int FontIndex(const QString& Name, int Charset);
   int ColorIndex(TColor C);
   bool Holds(int Charset, QChar C) const;
@@ -50,8 +50,10 @@ private:
   void Text(const QByteArray& Bytes);
   void SetFormat(const QTextCharFormat& F, int Charset);
   void WriteRun(const QTextCharFormat& F, const QString& Text);
-  // Fallback: what stands after a \u character (null: no \u, "?" instead).
-  void WriteEscaped(const QString& S, int Charset, const QString* Fallback);
+  // Fallback: what stands after a \u character (null: "?"). In a field
+  // name control characters stay characters (\'xx): a control word there
+  // would end the name.
+  void WriteEscaped(const QString& S, int Charset, const QString* Fallback, bool InField = false);
   void WriteField(const QTextCharFormat& F, const QString& Name);
   void WriteParagraphEnd(const QTextCharFormat& F);
   static int Style(const QTextCharFormat& F);
@@ -60,15 +62,30 @@ private:
   const QTextDocument& FDoc;
   const RichTextCodePages& FCodePages;
   std::vector<FontKey> FFonts;
-  std::vector<TColor> FColors;  // after the automatic entry 0
+  std::vector<TColor> FColors; // after the automatic entry 0
   QByteArray FBody;
   State FState;
-  int FCharset = 0;  // of the font entry in force
-  bool FAfterWord = false;  // a control word waits for its delimiter
+  int FCharset = 0;        // of the font entry in force
+  bool FAfterWord = false; // a control word waits for its delimiter
 };
 
-int Writer::FontIndex(const QString& Name, int Charset)
+// The name as the font table gives it back: without ";" and control
+// characters, through the document code page, trimmed; "Arial" when nothing
+// is left. Names that read back alike share one entry.
+QString Writer::TableName(const QString& Name) const
 {
+  QString N;
+  N.reserve(Name.size());
+  for (QChar C : Name)
+    if (C.unicode() >= 0x20 && C != QLatin1Char(';'))
+      N += C;
+  N = FCodePages.Decode(FCodePages.Encode(N, 0), 0).trimmed();
+  return N.isEmpty() ? QStringLiteral("Arial") : N;
+}
+
+int Writer::FontIndex(const QString& RawName, int Charset)
+{
+  const QString Name = TableName(RawName);
   for (size_t i = 0; i < FFonts.size(); ++i)
     if (FFonts[i].Charset == Charset && FFonts[i].Name == Name)
       return int(i);
@@ -181,7 +198,7 @@ void Writer::SetFormat(const QTextCharFormat& F, int Charset)
   }
 }
 
-void Writer::WriteEscaped(const QString& S, int Charset, const QString* Fallback)
+void Writer::WriteEscaped(const QString& S, int Charset, const QString* Fallback, bool InField)
 {
   QByteArray Out;
   for (QChar C : S) {
@@ -189,6 +206,8 @@ void Writer::WriteEscaped(const QString& S, int Charset, const QString* Fallback
     if (u == '\\' || u == '{' || u == '}') {
       Out += '\\';
       Out += char(u);
+    } else if (InField && u < 0x20) {
+      Out += "\\'" + QByteArray::number(int(u), 16).rightJustified(2, '0');
     } else if (u == '\t') {
       Out += "\\tab ";
     } else if (u < 0x20) {
@@ -201,13 +220,15 @@ void Writer::WriteEscaped(const QString& S, int Charset, const QString* Fallback
       const QByteArray B = FCodePages.Encode(QString(C), CodePageOfCharset(Charset));
       for (char b : B)
         Out += "\\'" + QByteArray::number(uchar(b), 16).rightJustified(2, '0');
-    } else if (Fallback) {
-      Out += "\\u" + QByteArray::number(int(int16_t(u)));
-      // One plain character, as \uc1 says; "?" for anything else.
-      const char16_t f = Fallback->size() == 1 ? Fallback->front().unicode() : u'?';
-      Out += f > 0x20 && f < 0x7F && f != '\\' && f != '{' && f != '}' ? char(f) : '?';
     } else {
-      Out += '?';
+      Out += "\\u" + QByteArray::number(int(int16_t(u)));
+      // One plain character, as \uc1 says; "?" for anything else. A digit
+      // would join the number: it goes as \'xx.
+      const char16_t f = Fallback && Fallback->size() == 1 ? Fallback->front().unicode() : u'?';
+      if (f >= '0' && f <= '9')
+        Out += "\\'" + QByteArray::number(int(f), 16);
+      else
+        Out += f > 0x20 && f < 0x7F && f != '\\' && f != '{' && f != '}' ? char(f) : '?';
     }
   }
   Text(Out);
@@ -236,13 +257,12 @@ void Writer::WriteRun(const QTextCharFormat& F, const QString& Text)
     }
     qsizetype j = i + 1;
     while (j < n && Text[j] != QChar::LineSeparator && Text[j] != QChar::ParagraphSeparator &&
-           (Holds(Charset, Text[j]) || Text[j].unicode() < 0x20 ||
-            (Charset != 2 && CharsetFor(Text[j]) < 0)))
+           (Holds(Charset, Text[j]) || Text[j].unicode() < 0x20 || (Charset != 2 && CharsetFor(Text[j]) < 0)))
       ++j;
     SetFormat(F, Charset);
     const QString Fallback = F.hasProperty(RichEdit::FallbackProperty)
-                                 ? F.property(RichEdit::FallbackProperty).toString()
-                                 : QStringLiteral("?");
+                               ? F.property(RichEdit::FallbackProperty).toString()
+                               : QStringLiteral("?");
     WriteEscaped(Text.mid(i, j - i), Charset, &Fallback);
     i = j;
   }
@@ -265,9 +285,9 @@ void Writer::WriteField(const QTextCharFormat& F, const QString& Name)
     FBody += ' ';
   FAfterWord = false;
   FBody += "{\\field{\\*\\fldinst ";
-  WriteEscaped(Name, Charset, nullptr);
+  WriteEscaped(Name, Charset, nullptr, true);
   FBody += "}{\\fldrslt ";
-  WriteEscaped(QLatin1Char('<') + Name + QLatin1Char('>'), Charset, nullptr);
+  WriteEscaped(QLatin1Char('<') + Name + QLatin1Char('>'), Charset, nullptr, true);
   FBody += "}}";
   FAfterWord = false;
 }
@@ -315,7 +335,7 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
   FCharset = 0;
   QByteArray LastAlign = "ql";
   if (FDoc.isEmpty())
-    SetFormat(EmptyFormat, 0);  // read back as the format new text gets
+    SetFormat(EmptyFormat, 0); // read back as the format new text gets
   for (QTextBlock B = FDoc.begin(); B.isValid(); B = B.next()) {
     const QByteArray Align = AlignmentWord(B.blockFormat().alignment());
     if (Align != LastAlign) {
@@ -339,12 +359,10 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
 
   QByteArray Out = "{\\rtf1\\ansi\\deff0\\uc1{\\fonttbl";
   for (size_t i = 0; i < FFonts.size(); ++i) {
-    Out += "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset" +
-           QByteArray::number(FFonts[i].Charset) + ' ';
+    Out +=
+      "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset" + QByteArray::number(FFonts[i].Charset) + ' ';
     // Font names are written in the document code page, as the drawers read them.
-    QString Name = FFonts[i].Name;
-    Name.remove(QLatin1Char(';'));
-    for (QChar C : Name) {
+    for (QChar C : FFonts[i].Name) {
       const char16_t u = C.unicode();
       if (u == '\\' || u == '{' || u == '}')
         Out += QByteArray("\\") + char(u);

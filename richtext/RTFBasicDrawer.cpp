@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "richtext/RTFMergeSource.h"
 #include "richtext/RTFParser.h"
 
@@ -14,6 +15,14 @@ const QString Arial = QStringLiteral("Arial");
 
 bool IsHyphen(QChar C) { return C == QLatin1Char('-') || C.unicode() == 0xF02D; }
 
+// Characters of a \u that are no text: control characters (the tab stays a
+// blank, as \tab does), line and paragraph separators and the characters a
+// text document keeps for its frames. The editing control drops the same.
+bool IsUnicodeText(char16_t C)
+{
+  return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
+}
+
 int CodePageOfCharset(int Charset)
 {
   switch (Charset) {
@@ -25,6 +34,11 @@ int CodePageOfCharset(int Charset)
   case 186: return 1257;
   default: return 0; // the document code page
   }
+}
+
+[[noreturn]] void TooManyWords()
+{
+  throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
 }
 
 } // namespace
@@ -74,6 +88,7 @@ void TRTFBasicDrawer::ResetParseState()
   FIgnoring = false;
   FIgnoreDepth = 0;
   FFieldInstruction = false;
+  FPendingText.clear();
 }
 
 void TRTFBasicDrawer::Clear()
@@ -92,7 +107,18 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   Parser.OnText = [this](TRTFParser& P, const QByteArray& T) { HandleText(P, T); };
   Parser.OnControl = [this](TRTFParser& P, const QString& N, bool H, int V) { HandleControl(P, N, H, V); };
   Parser.OnGroup = [this](TRTFParser& P) { HandleGroup(P); };
-  Parser.Parse(Rtf);
+  Parser.OnUnicode = [this](TRTFParser& P, char16_t C) { HandleUnicode(P, C); };
+  try {
+    Parser.Parse(Rtf);
+  } catch (const Exception&) {
+    // What was read before the error stays.
+    try {
+      FlushPendingText();
+    } catch (const Exception&) {
+    }
+    throw;
+  }
+  FlushPendingText();
   while (!FTokens.empty() && FTokens.back().Kind == tkParagraphEnd)
     FTokens.pop_back();
   MeasureTokens(720);
@@ -103,7 +129,7 @@ void TRTFBasicDrawer::SetRTF(const QString& Rtf) { SetRTF(UnicodeToAnsi(Rtf)); }
 void TRTFBasicDrawer::AddToken(TRTFToken&& T)
 {
   if (FTokens.size() >= size_t(MaxTokens))
-    throw Exception(QStringLiteral("The rich text holds more than %1 words").arg(MaxTokens));
+    TooManyWords();
   FTokens.push_back(std::move(T));
 }
 
@@ -122,7 +148,7 @@ void TRTFBasicDrawer::Tokenize(const QString& Text, const TRTFFormat& Format,
 {
   auto Add = [&](uint8_t Kind, const QString& S) {
     if (Out.size() >= size_t(MaxTokens))
-      throw Exception(QStringLiteral("The rich text holds more than %1 words").arg(MaxTokens));
+      TooManyWords();
     TRTFToken T;
     T.Kind = Kind;
     T.Text = S;
@@ -158,10 +184,47 @@ void TRTFBasicDrawer::Tokenize(const QString& Text, const TRTFFormat& Format,
   }
 }
 
-void TRTFBasicDrawer::AddBodyText(const QByteArray& Text)
+void TRTFBasicDrawer::AddBodyText(const QString& Text)
 {
   // Tokens go straight into the list so that the cap counts all of them.
-  Tokenize(DecodeText(Text, FCurrent.Charset), FCurrent, FTokens);
+  Tokenize(Text, FCurrent, FTokens);
+}
+
+void TRTFBasicDrawer::AddPendingText(const QString& Text)
+{
+  // Never longer than the RTF it came from.
+  FPendingText += Text;
+}
+
+void TRTFBasicDrawer::FlushPendingText()
+{
+  if (FPendingText.isEmpty())
+    return;
+  const QString Text = std::move(FPendingText);
+  FPendingText.clear();
+  if (FDestination == dsField) {
+    if (FFieldInstruction) {
+      FFieldInstruction = false;
+      TRTFToken T;
+      T.Kind = tkField;
+      T.FieldName = Text;
+      T.Text = QLatin1Char('<') + T.FieldName + QLatin1Char('>');
+      T.Format = FCurrent;
+      AddToken(std::move(T));
+    }
+    return;
+  }
+  AddBodyText(Text);
+}
+
+void TRTFBasicDrawer::HandleUnicode(TRTFParser&, char16_t C)
+{
+  if (FDestination == dsField ? !FFieldInstruction : FDestination != dsBody || FIgnoring)
+    return;
+  if (C == u'\t')
+    AddPendingText(QStringLiteral(" "));
+  else if (IsUnicodeText(C))
+    AddPendingText(QString(QChar(C)));
 }
 
 void TRTFBasicDrawer::CommitFontName()
@@ -175,22 +238,15 @@ void TRTFBasicDrawer::HandleText(TRTFParser& P, const QByteArray& Text)
 {
   switch (FDestination) {
   case dsField:
-    if (FFieldInstruction) {
-      FFieldInstruction = false;
-      TRTFToken T;
-      T.Kind = tkField;
-      T.FieldName = FCurrent.Charset == 2 ? AnsiToUnicode(Text) : DecodeText(Text, FCurrent.Charset);
-      T.Text = QLatin1Char('<') + T.FieldName + QLatin1Char('>');
-      T.Format = FCurrent;
-      AddToken(std::move(T));
-    }
+    if (FFieldInstruction)
+      AddPendingText(FCurrent.Charset == 2 ? AnsiToUnicode(Text) : DecodeText(Text, FCurrent.Charset));
     return;
   default: break;
   }
   if (FIgnoring)
     return;
   switch (FDestination) {
-  case dsBody: AddBodyText(Text); break;
+  case dsBody: AddPendingText(DecodeText(Text, FCurrent.Charset)); break;
   case dsFontTable: {
     // Groups nested in an entry hold alternatives and panose numbers, not
     // the name; a name may come in several runs until its ";".
@@ -245,6 +301,7 @@ uint32_t TRTFBasicDrawer::ColorOf(int Index) const
 
 void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool HasNumber, int Number)
 {
+  FlushPendingText();
   if (FDestination == dsField) {
     if (Name == QLatin1String("fldinst"))
       FFieldInstruction = true;
@@ -323,7 +380,7 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool Has
   else if (N == "qr")
     AddAlignment(raRight);
   else if (N == "tab")
-    AddBodyText(" ");
+    AddBodyText(QStringLiteral(" "));
   else if (N == "fonttbl") {
     FDestination = dsFontTable;
     FDestinationDepth = P.Depth;
@@ -345,6 +402,7 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool Has
 
 void TRTFBasicDrawer::HandleGroup(TRTFParser& P)
 {
+  FlushPendingText();
   const int D = P.Depth;
   if (D < FIgnoreDepth) {
     FIgnoring = false;
@@ -381,7 +439,7 @@ void TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
     std::vector<TRTFToken> New;
     Tokenize(Value, Format, New);
     if (FTokens.size() - 1 + New.size() > size_t(MaxTokens))
-      throw Exception(QStringLiteral("The rich text holds more than %1 words").arg(MaxTokens));
+      TooManyWords();
     FTokens.erase(FTokens.begin() + std::ptrdiff_t(i));
     FTokens.insert(FTokens.begin() + std::ptrdiff_t(i), std::make_move_iterator(New.begin()),
                    std::make_move_iterator(New.end()));

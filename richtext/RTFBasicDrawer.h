@@ -86,7 +86,12 @@ private:
   void HandleText(TRTFParser& P, const QByteArray& Text);
   void HandleControl(TRTFParser& P, const QString& Name, bool HasNumber, int Number);
   void HandleGroup(TRTFParser& P);
-  void AddBodyText(const QByteArray& Text);
+  void HandleUnicode(TRTFParser& P, char16_t C);
+  // Text of the body or of a field instruction collects until the next
+  // control word or group, so that a \u character stays inside its word.
+  void AddPendingText(const QString& Text);
+  void FlushPendingText();
+  void AddBodyText(const QString& Text);
   void AddToken(TRTFToken&& T);
   void AddAlignment(uint8_t Alignment);
   void CommitFontName();
@@ -115,4 +120,5 @@ private:
   bool FIgnoring = false;
   int FIgnoreDepth = 0;
   bool FFieldInstruction = false;
+  QString FPendingText;
 };

@@ -1,6 +1,7 @@
 #include "richtext/RTFParser.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 
 #include <algorithm>
 #include <array>
@@ -56,8 +57,8 @@ void TRTFParser::Parse(const QByteArray& Text)
       const int Hi = HexValue(B);
       const int Lo = HexValue(B2);
       if (Hi < 0 || Lo < 0)
-        throw Exception(QStringLiteral("'%1' is not a valid hexadecimal character code")
-                          .arg(QString::fromLatin1(QByteArray(1, B) + QByteArray(1, B2))));
+        throw Exception(FormatLangText(QStringLiteral("IDS_RTFBADHEX"),
+                                       {QString::fromLatin1(QByteArray(1, B) + QByteArray(1, B2))}));
       AddChar(char(Hi * 16 + Lo));
       FEscapeState = 0;
       continue;
@@ -87,16 +88,22 @@ void TRTFParser::Flush()
 
 void TRTFParser::AddChar(char C)
 {
-  if (!FSkipping)
-    FPending.append(C);
+  if (FSkipping)
+    return;
+  if (FFallbackLeft > 0) {
+    --FFallbackLeft;
+    return;
+  }
+  FPending.append(C);
 }
 
 void TRTFParser::OpenGroup()
 {
   Flush();
+  FFallbackLeft = 0;
   if (Depth >= MaxDepth)
-    throw Exception(QStringLiteral("RTF groups nested deeper than %1 levels").arg(MaxDepth));
-  FGroups.push_back({FEscapeState, FSkipping});
+    throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOODEEP"), {MaxDepth}));
+  FGroups.push_back({FEscapeState, FSkipping, int8_t(FUc)});
   FEscapeState = 0;
   ++Depth;
   if (OnGroup)
@@ -106,12 +113,14 @@ void TRTFParser::OpenGroup()
 void TRTFParser::CloseGroup()
 {
   Flush();
+  FFallbackLeft = 0;
   if (FGroups.empty())
     throw Exception(QStringLiteral("StackUnderflow"));
   const TGroupEntry E = FGroups.back();
   FGroups.pop_back();
   FSkipping = E.Skipping;
   FEscapeState = E.EscapeState;
+  FUc = E.Uc;
   --Depth;
   if (OnGroup)
     OnGroup(*this);
@@ -202,7 +211,19 @@ void TRTFParser::Dispatch(const QString& Name, bool HasNumber, int Number)
     return;
   }
 
+  if (Lower == QLatin1String("u") && HasNumber && Number >= -32768 && Number <= 65535) {
+    if (FSkipping)
+      return;
+    Flush();
+    if (OnUnicode)
+      OnUnicode(*this, char16_t(Number < 0 ? Number + 65536 : Number));
+    FFallbackLeft = FUc;
+    return;
+  }
   Flush();
+  FFallbackLeft = 0;
+  if (Lower == QLatin1String("uc") && !FSkipping)
+    FUc = std::clamp(Number, 0, MaxFallbackLength);
   if (IsSkippedDestination(Lower))
     FSkipping = true;
   else if (!FSkipping && OnControl)

@@ -7,13 +7,20 @@
 #include <functional>
 #include <vector>
 
-// Turns an RTF string into events: runs of 8-bit text, control words with
-// their optional number, and group boundaries. Nothing of the document is
-// interpreted beyond special characters, hexadecimal escapes and a fixed list
-// of destinations whose content is dropped. Single use: one parser per text.
+// Turns an RTF string into events: runs of 8-bit text, Unicode characters
+// (\uN), control words with their optional number, and group boundaries.
+// Nothing of the document is interpreted beyond special characters,
+// hexadecimal escapes, Unicode characters with their fallbacks and a fixed
+// list of destinations whose content is dropped. Single use: one parser per
+// text.
 //
 // Text arrives as bytes; the listener decodes them with the code page of the
-// font in force (the parser does not know fonts).
+// font in force (the parser does not know fonts). A \uN (N signed 16-bit, as
+// RTF writes it) arrives as one UTF-16 unit; the \ucN characters after it (1
+// unless a \uc says otherwise for its group) are its fallback for readers
+// without Unicode and are dropped. A plain character, a \'xx escape and a
+// special character each count as one; any other control word, a group
+// boundary or the next \u ends the fallback early.
 //
 // Any input ends in bounded time and memory: every byte is looked at a fixed
 // number of times, control words and numbers are capped, and nesting deeper
@@ -25,6 +32,7 @@ public:
   using TControlEvent =
     std::function<void(TRTFParser& Sender, const QString& Name, bool HasNumber, int Number)>;
   using TGroupEvent = std::function<void(TRTFParser& Sender)>;
+  using TUnicodeEvent = std::function<void(TRTFParser& Sender, char16_t Char)>;
 
   // Deeper nesting than this is no RTF any program writes; it is refused so
   // that listeners keeping a stack per group stay small.
@@ -32,10 +40,13 @@ public:
   // Letters kept of a control word (RTF itself allows 32); longer words are
   // reported cut, so they match no known word.
   static constexpr int MaxNameLength = 40;
+  // Fallback characters a \uc may ask for; more is no RTF any program writes.
+  static constexpr int MaxFallbackLength = 8;
 
   TTextEvent OnText;
   TControlEvent OnControl;
   TGroupEvent OnGroup;
+  TUnicodeEvent OnUnicode;
 
   // 0 outside every group; +1 at each "{", -1 at each "}".
   int Depth = 0;
@@ -57,6 +68,7 @@ private:
   {
     uint8_t EscapeState;
     bool Skipping;
+    int8_t Uc;
   };
 
   void Flush();
@@ -73,6 +85,8 @@ private:
 
   uint8_t FEscapeState = 0;
   bool FSkipping = false;
+  int FUc = 1;           // fallback length after a \u
+  int FFallbackLeft = 0; // fallback characters still to drop
   QByteArray FPending;
   std::vector<TGroupEntry> FGroups;
 };

@@ -3,7 +3,9 @@
 # behaviour sanitizers) and runs each for the given number of seconds.
 #   scripts/fuzz-rtf.sh [SECONDS] [TARGET...]   (default 60 s, every target)
 # Targets: fuzz_rtf_parser (the parser alone), fuzz_rtf_drawer (tokens,
-# measuring, merging, wrapping, drawing on a recording canvas). The libraries
+# measuring, merging, wrapping, drawing on a recording canvas),
+# fuzz_richedit (the editing control: load, save, the drawer reads the saved
+# text, load and save again give the same bytes). The libraries
 # the drawer needs are built instrumented in build-fuzz/lib. Corpus and crash
 # files go to build-fuzz/; the seeds are the RTF files of tests/data/rtf.
 # FUZZ_MAX_LEN caps the input length (default 65536). Not part of the normal
@@ -22,11 +24,12 @@ libs=($(pkg-config --libs Qt6Core Qt6Gui))
 
 # Target name -> the sources (or instrumented libraries) it needs besides its own file.
 declare -A sources=(
-  [fuzz_rtf_parser]="richtext/RTFParser.cpp"
+  [fuzz_rtf_parser]="@richtext @core @platform @resources"
   [fuzz_rtf_drawer]="@richtext @core @platform @resources"
+  [fuzz_richedit]="document/RTFTextCodePages.cpp @richtext @core @platform @resources"
 )
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_rtf_parser fuzz_rtf_drawer)
+[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_rtf_parser fuzz_rtf_drawer fuzz_richedit)
 
 build_libs() {
   if [[ ! -f "$out/lib/build.ninja" ]]; then
@@ -50,7 +53,7 @@ for t in "${targets[@]}"; do
     build_libs
     extra+=($(pkg-config --libs Qt6PrintSupport Qt6Widgets))
   fi
-  inputs=("${src[@]}" "$here"/richtext/*.h "$here"/core/*.h)
+  inputs=("${src[@]}" "$here"/richtext/*.h "$here"/core/*.h "$here"/platform/*.h)
   for e in "${extra[@]}"; do [[ -f "$e" ]] && inputs+=("$e"); done
   newest=$(ls -t "${inputs[@]}" | head -1)
   if [[ ! -x "$out/$t" || "$newest" -nt "$out/$t" ]]; then

@@ -2,9 +2,11 @@
 // figures' drawer with the formats the control shows.
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/ScaleCanvas.h"
 #include "document/RTFTextCodePages.h"
+#include "platform/CanvasRecording.h"
 #include "platform/RichEdit.h"
-#include "richtext/RTFBasicDrawer.h"
+#include "richtext/RTFDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ namespace {
 QStringList DescribeList(const std::vector<TRTFToken>& Tokens)
 {
   QStringList Out;
-  QString Word;  // a word being joined, with its format
+  QString Word; // a word being joined, with its format
   QString WordFormat;
   auto EndWord = [&] {
     if (!Word.isNull())
@@ -34,10 +36,10 @@ QStringList DescribeList(const std::vector<TRTFToken>& Tokens)
     if (T.Kind == tkAlignment)
       continue;
     const QString Fmt = QStringLiteral("[%1 %2 s%3 #%4]")
-                            .arg(T.Format.FontName)
-                            .arg(T.Format.Size)
-                            .arg(T.Format.Style)
-                            .arg(T.Format.Color, 6, 16, QLatin1Char('0'));
+                          .arg(T.Format.FontName)
+                          .arg(T.Format.Size)
+                          .arg(T.Format.Style)
+                          .arg(T.Format.Color, 6, 16, QLatin1Char('0'));
     if (T.Kind == tkWord) {
       if (Word.isNull() || WordFormat != Fmt) {
         EndWord();
@@ -120,8 +122,8 @@ TEST_F(RichEditTest, RewrittenRealFilesDrawTheSame)
     QByteArray Original = ReadData("rtf/" + Name);
     const QByteArray Written = RoundTrip(Original);
     Original = QString::fromLatin1(Original)
-                   .replace(QRegularExpression(QStringLiteral("\\\\line(?![a-z])")), QStringLiteral("\\par"))
-                   .toLatin1();
+                 .replace(QRegularExpression(QStringLiteral("\\\\line(?![a-z])")), QStringLiteral("\\par"))
+                 .toLatin1();
     std::string Expected;
     try {
       Expected = Tokens(Original);
@@ -157,8 +159,9 @@ TEST_F(RichEditTest, WritesTheSubsetTheDrawersRead)
     EXPECT_EQ(M.captured(1).toInt() % 2, 0);
 
   const QString F = QStringLiteral("[Times New Roman 14 s5 #140ac8]");
-  EXPECT_EQ(QString::fromStdString(Tokens(Rtf)), "W(Erste)" + F + " B( )" + F + " W(Zeile)" + F + " P" + F + " W(zweite)" + F +
-                             " P" + F + " W(dritte)" + F + " B( )" + F + " W({x}\\)" + F + " F(Kunde)" + F);
+  EXPECT_EQ(QString::fromStdString(Tokens(Rtf)), "W(Erste)" + F + " B( )" + F + " W(Zeile)" + F + " P" + F +
+                                                   " W(zweite)" + F + " P" + F + " W(dritte)" + F + " B( )" +
+                                                   F + " W({x}\\)" + F + " F(Kunde)" + F);
 
   // The control reports what it holds, also after reading its own text back.
   RichEdit Back(&DocumentRichTextCodePages());
@@ -175,8 +178,9 @@ TEST_F(RichEditTest, KeepsTextOutsideTheCodePage)
 {
   SetDocumentCodePage(1252);
   // Latin, Central European, Cyrillic, Greek, and characters no code page holds.
-  const QString Text = QStringLiteral("Gr\u00fc\u00dfe \u0141\u00f3d\u017a \u041f\u0440\u0438\u0432\u0435\u0442 "
-                                      "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \u20ac5");
+  const QString Text =
+    QStringLiteral("Gr\u00fc\u00dfe \u0141\u00f3d\u017a \u041f\u0440\u0438\u0432\u0435\u0442 "
+                   "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \u20ac5");
   Edit.SetFontName(QStringLiteral("Arial"));
   Edit.SetFontSize(12);
   Edit.InsertText(Text);
@@ -185,7 +189,7 @@ TEST_F(RichEditTest, KeepsTextOutsideTheCodePage)
     ASSERT_LT(uchar(C), 0x80);
 
   // The drawer decodes each word through the charset of its font entry; what
-  // no code page holds falls back to "?".
+  // no code page holds it reads as \u.
   TRTFBasicDrawer D;
   D.SetRTF(Rtf);
   QStringList Words;
@@ -201,7 +205,7 @@ TEST_F(RichEditTest, KeepsTextOutsideTheCodePage)
   }
   EXPECT_EQ(Words.join(QLatin1Char('|')),
             QStringLiteral("Gr\u00fc\u00dfe|\u0141\u00f3d\u017a|\u041f\u0440\u0438\u0432\u0435\u0442|"
-                           "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1|??|\u20ac5"));
+                           "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1|\u65e5\u672c|\u20ac5"));
   for (const auto& T : D.Tokens()) {
     if (T.Kind != tkAlignment) {
       EXPECT_EQ(T.Format.FontName, QStringLiteral("Arial"));
@@ -217,7 +221,8 @@ TEST_F(RichEditTest, KeepsTextOutsideTheCodePage)
 
 TEST_F(RichEditTest, SymbolFontsKeepTheirCharset)
 {
-  Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Wingdings;}{\\f1\\fcharset0 Arial;}}\\f0\\fs20 J\\'4a \\f1 J}");
+  Edit.LoadRTF(
+    "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Wingdings;}{\\f1\\fcharset0 Arial;}}\\f0\\fs20 J\\'4a \\f1 J}");
   const QByteArray Rtf = Edit.SaveRTF();
   EXPECT_TRUE(Rtf.contains("\\fcharset2 Wingdings;")) << Rtf.constData();
   EXPECT_EQ(Edit.PlainText(), QStringLiteral("\uF04A\uF04A J"));
@@ -238,7 +243,7 @@ TEST_F(RichEditTest, SettersChangeTheWholeSelection)
   Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
                "\\f0\\fs20 one {\\f1\\fs30\\b\\cf1 two}\\par\\fs40\\par three}");
   Edit.SelectAll();
-  EXPECT_EQ(Edit.FontName(), QStringLiteral("Arial"));  // the first selected character
+  EXPECT_EQ(Edit.FontName(), QStringLiteral("Arial")); // the first selected character
   EXPECT_EQ(Edit.FontSize(), 10);
   Edit.SetFontName(QStringLiteral("Courier New"));
   Edit.SetFontSize(9);
@@ -272,19 +277,107 @@ TEST_F(RichEditTest, OddSizesAreWholePoints)
   EXPECT_TRUE(Edit.SaveRTF().contains("\\fs24 x")) << Edit.SaveRTF().constData();
 }
 
+// The characters a drawer puts on a canvas, in order.
+class DrawnText : public platform::RecordingCanvas
+{
+public:
+  QString Text;
+
+protected:
+  void Log(const char* Name, std::initializer_list<int> Args, const QString& T) override
+  {
+    RecordingCanvas::Log(Name, Args, T);
+    if (qstrcmp(Name, "TextOut") == 0 || qstrcmp(Name, "ExtTextOut") == 0)
+      Text += T;
+  }
+};
+
+QString Drawn(const QByteArray& Rtf)
+{
+  TRTFDrawer D;
+  D.SetRTF(Rtf);
+  DrawnText Canvas;
+  TScaleCanvas SC(&Canvas);
+  SC.Reset(sdScreen);
+  TRect R;
+  D.Draw(SC, raLeft, 100, 100, 190, 190, 0, 0, R);
+  return Canvas.Text;
+}
+
+// Characters that no charset holds are written as \uN with a fallback that
+// can never join the number; loading, saving and loading again keeps them,
+// and the drawer draws them.
+TEST_F(RichEditTest, UnicodeCharactersSurviveSavingAndDraw)
+{
+  const QByteArray Fonts = "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset0 Times New Roman;}}";
+  const struct
+  {
+    const char* Name;
+    QByteArray Rtf;
+    QString Text;
+  } Cases[] = {
+    {"digit fallback", Fonts + "CO\\u8322\\'32 x}", QStringLiteral(u"CO\u2082 x")},
+    {"negative number", Fonts + "a\\u-4064?b}", QStringLiteral(u"a\uF020b")},
+    {"followed by digits", Fonts + "x\\u8322\\'325}", QStringLiteral(u"x\u20825")},
+    {"end of a run, digit run after", Fonts + "x\\u8322\\'32{\\b 12}}", QStringLiteral(u"x\u208212")},
+    {"across a font change", Fonts + "\\f0 a\\u8322\\'32\\f1\\u8323\\'334b}",
+     QStringLiteral(u"a\u2082\u20834b")},
+    {"surrogate pair", Fonts + "\\u-10179?\\u-9047?1}", QStringLiteral(u"\U0001F4A91")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Edit.LoadRTF(C.Rtf);
+    EXPECT_EQ(Edit.PlainText(), C.Text);
+    const QByteArray First = Edit.SaveRTF();
+    RichEdit Back(&DocumentRichTextCodePages());
+    Back.LoadRTF(First);
+    EXPECT_EQ(Back.PlainText(), C.Text) << First.constData();
+    EXPECT_EQ(Back.SaveRTF(), First);
+    EXPECT_EQ(Drawn(First), C.Text) << First.constData();
+  }
+}
+
+// Font names that the font table gives back alike (a control character, a
+// ";" or blanks at the ends dropped, a character the code page lacks) share
+// one entry; else the second reading numbered the fonts differently.
+TEST_F(RichEditTest, FontNamesThatReadBackAlikeShareAnEntry)
+{
+  SetDocumentCodePage(1252);
+  Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1 Times\\'01;}{\\f2 Arial;}{\\f3 Times\\'3b;}}"
+               "\\f0 a\\f2 b\\f1 c\\f2 d\\f3 e}");
+  Edit.InsertText(QStringLiteral("x"));
+  Edit.SelectAll();
+  Edit.SetFontName(QStringLiteral(" Arial "));
+  Edit.LoadRTF(Edit.SaveRTF());
+  const QByteArray First = Edit.SaveRTF();
+  RichEdit Back(&DocumentRichTextCodePages());
+  Back.LoadRTF(First);
+  EXPECT_EQ(Back.SaveRTF(), First);
+  EXPECT_EQ(First.count("\\fcharset"), 1) << First.constData();
+
+  Edit.LoadRTF("{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1 Times\\'01;}{\\f2 Arial;}}\\f0 a\\f2 b\\f1 c\\f2 d}");
+  const QByteArray Second = Edit.SaveRTF();
+  Back.LoadRTF(Second);
+  EXPECT_EQ(Back.SaveRTF(), Second);
+  EXPECT_EQ(Second.count("\\fcharset"), 2) << Second.constData();
+  EXPECT_EQ(QString::fromStdString(Tokens(Second)),
+            QStringLiteral("W(a)[Times 8 s0 #000000] W(b)[Arial 8 s0 #000000] "
+                           "W(c)[Times 8 s0 #000000] W(d)[Arial 8 s0 #000000]"));
+}
+
 TEST_F(RichEditTest, DamagedTextLoadsWhatItCan)
 {
   const QByteArray Cases[] = {
-      "}}}{{{x",
-      QByteArray(5000, '{') + "deep" + QByteArray(100, '}'),
-      "{\\rtf1 a\\'zzb\\'4",
-      "{\\rtf1 \\u",
-      "{\\rtf1 \\u-",
-      "{\\rtf1 \\u99999999999999999999? x}",
-      "{\\rtf1{\\fonttbl{\\f0\\fcharset2 S",
-      "{\\rtf1{\\field{\\*\\fldinst",
-      "{\\rtf1\\fs-40 x\\fs99999999 y}",
-      QByteArray("\0\x01\x02\\\0{\\\x80}", 10),
+    "}}}{{{x",
+    QByteArray(5000, '{') + "deep" + QByteArray(100, '}'),
+    "{\\rtf1 a\\'zzb\\'4",
+    "{\\rtf1 \\u",
+    "{\\rtf1 \\u-",
+    "{\\rtf1 \\u99999999999999999999? x}",
+    "{\\rtf1{\\fonttbl{\\f0\\fcharset2 S",
+    "{\\rtf1{\\field{\\*\\fldinst",
+    "{\\rtf1\\fs-40 x\\fs99999999 y}",
+    QByteArray("\0\x01\x02\\\0{\\\x80}", 10),
   };
   for (const QByteArray& C : Cases) {
     Edit.LoadRTF(C);

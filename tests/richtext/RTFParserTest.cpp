@@ -1,6 +1,7 @@
 #include "richtext/RTFParser.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 namespace {
 
 // The events as one line: T(text) for a run (bytes above 127 as \xx),
-// C(name) or C(name=N) for a control word, G1/G0 for the depth after a group
-// event.
+// C(name) or C(name=N) for a control word, U(hex) for a Unicode character,
+// G1/G0 for the depth after a group event.
 QString Escape(const QByteArray& Bytes)
 {
   QString S;
@@ -35,6 +36,7 @@ struct Recorder
       Events << (Has ? QStringLiteral("C(%1=%2)").arg(N).arg(Num) : QStringLiteral("C(%1)").arg(N));
     };
     P.OnGroup = [this](TRTFParser& S) { Events << QStringLiteral("G%1").arg(S.Depth); };
+    P.OnUnicode = [this](TRTFParser&, char16_t C) { Events << QStringLiteral("U(%1)").arg(int(C), 0, 16); };
   }
 };
 
@@ -96,6 +98,21 @@ const EventCase EventCases[] = {
   {"HugeNumberSaturates", "{\\fs99999999999999999999 x}", "G1 C(fs=2147483647) T(x) G0"},
   {"HugeNegativeNumber", "{\\fs-99999999999999999999 x}", "G1 C(fs=-2147483647) T(x) G0"},
   {"NulByteIsText", QByteArray("{a\0b}", 5), "G1 T(a\\00b) G0"},
+  // \uN: one character; the next \ucN characters (1 by default) are its
+  // fallback and dropped. An escape or a special character counts as one.
+  {"UnicodeSkipsOneFallback", "{a\\u8322\\'32b}", "G1 T(a) U(2082) T(b) G0"},
+  {"UnicodeDigitFallbackAfterBlank", "{\\u8322 2b}", "G1 U(2082) T(b) G0"},
+  {"UnicodeNegativeIsSigned16Bit", "{\\u-4064?x\\u-1 y}", "G1 U(f020) T(x) U(ffff) G0"},
+  {"UnicodeFallbackOfTwo", "{\\uc2\\u1055\\'cf\\'f0c}", "G1 C(uc=2) U(41f) T(c) G0"},
+  {"UnicodeWithoutFallback", "{\\uc0\\u1055 ab}", "G1 C(uc=0) U(41f) T(ab) G0"},
+  {"UnicodeSpecialCharacterIsTheFallback", "{\\u1055\\{x\\u1056\\lquote y}", "G1 U(41f) T(x) U(420) T(y) G0"},
+  {"FallbackLengthBelongsToItsGroup", "{{\\uc2 x}\\u1055ab}", "G1 G2 C(uc=2) T(x) G1 U(41f) T(b) G0"},
+  {"ControlWordEndsTheFallback", "{\\uc3\\u1055a\\b c}", "G1 C(uc=3) U(41f) C(b) T(c) G0"},
+  {"GroupEndsTheFallback", "{\\u1055{x}y}", "G1 U(41f) G2 T(x) G1 T(y) G0"},
+  {"NextUnicodeEndsTheFallback", "{\\uc2\\u1055\\u1056abc}", "G1 C(uc=2) U(41f) U(420) T(c) G0"},
+  {"UnicodeInSkippedGroupNotReported", "{{\\info\\u1055?}x}", "G1 G2 G1 T(x) G0"},
+  {"UnicodeOutOfRangeIsAWord", "{\\u70000?\\u-40000!}", "G1 C(u=70000) T(?) C(u=-40000) T(!) G0"},
+  {"FallbackLengthCapped", "{\\uc99\\u1055abcdefghijk}", "G1 C(uc=99) U(41f) T(ijk) G0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RTFParserEvents, ::testing::ValuesIn(EventCases),
@@ -137,8 +154,8 @@ TEST(RTFParser, ErrorsKeepEventsFiredBefore)
   const ErrorCase Cases[] = {
     {"Underflow", "{a}}b", "G1 T(a) G0", "StackUnderflow"},
     {"UnderflowFirst", "}", "", "StackUnderflow"},
-    {"BadHex", "{a\\'zz}", "G1", "'zz' is not a valid hexadecimal character code"},
-    {"BadLowDigit", "{a\\'4g}", "G1", "'4g' is not a valid hexadecimal character code"},
+    {"BadHex", "{a\\'zz}", "G1", "zz"},
+    {"BadLowDigit", "{a\\'4g}", "G1", "4g"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -149,7 +166,12 @@ TEST(RTFParser, ErrorsKeepEventsFiredBefore)
       P.Parse(C.Rtf);
       ADD_FAILURE() << "no exception";
     } catch (const Exception& E) {
-      EXPECT_EQ(E.Message().toStdString(), C.Message);
+      // Bad escapes name their two characters in the language's text.
+      const QString Expected =
+        QLatin1String(C.Message) == QLatin1String("StackUnderflow")
+          ? QStringLiteral("StackUnderflow")
+          : FormatLangText(QStringLiteral("IDS_RTFBADHEX"), {QString::fromLatin1(C.Message)});
+      EXPECT_EQ(E.Message().toStdString(), Expected.toStdString());
     }
     EXPECT_EQ(R.Events.join(' ').toStdString(), C.EventsBefore);
   }

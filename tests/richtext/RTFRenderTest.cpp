@@ -152,6 +152,24 @@ TEST(RTFRender, FilesFromOtherProgramsParseAndDraw)
   }
 }
 
+// Letters that no charset of the font holds come as \uN with a fallback;
+// the drawer reads the letters, as the extract made by another program has
+// them (tabs are blanks to the drawer).
+TEST(RTFRender, UnicodeCharactersOfOtherProgramsAsTheirExtract)
+{
+  for (const char* File :
+       {"lo_central_european", "lo_greek_russian", "made_turkish_baltic", "rtfjs_pile-of-poo"}) {
+    SCOPED_TRACE(File);
+    TRTFDrawer D;
+    ASSERT_NO_THROW(D.SetRTF(ReadData(QString::fromLatin1(File) + ".rtf")));
+    QString Expected = QString::fromUtf8(ReadData(QString::fromLatin1(File) + ".txt"));
+    Expected.remove(QChar(0xFEFF)).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    while (Expected.endsWith(QLatin1Char('\n')))
+      Expected.chop(1);
+    EXPECT_EQ(PlainText(D).toStdString(), Expected.toStdString());
+  }
+}
+
 TEST(RTFRender, FormatsOfRealFiles)
 {
   TRTFDrawer D;

@@ -100,6 +100,13 @@ const TokenCase TokenCases[] = {
   {"PlainTakesTheDefaultFont", Header + "\\deff1\\f3\\b\\fs40\\cf1 a\\plain b}",
    "W(a)[Courier New 20 s1 #0000ff c238] W(b)[Times New Roman 10 s0 #000000 c204]", true},
   {"FontNotInstalledIsArial", Header + "\\f7 a\\f9 b}", "W(a)[Arial 8 s0 #000000 c0] W(b)", true},
+  {"UnicodeStaysInItsWord", "{\\rtf1 Gr\\u252?\\u223?e CO\\u8322\\'32 \\u-4064?x}",
+   "W(Gr\u00fc\u00dfe) B( ) W(CO\u2082) B( ) W(\uf020x)", false},
+  {"UnicodeTabIsABlankControlsDropped", "{\\rtf1 a\\u9?b\\u1?\\u8233?c}", "W(a) B( ) W(bc)", false},
+  {"UnicodeInFieldName", "{\\rtf1 {\\field{\\*\\fldinst K\\u252?nde}{\\fldrslt x\\u252?}}}", "F(K\u00fcnde)",
+   false},
+  {"UnicodeFormatOfItsRun", Header + "\\plain a{\\b\\u1055?}b}",
+   "W(a)[Arial 10 s0 #000000 c0] W(\u041f)[Arial 10 s1 #000000 c0] W(b)[Arial 10 s0 #000000 c0]", true},
   {"SizesBounded", Header + "\\plain\\fs99999999 a\\fs0 b}",
    "W(a)[Arial 1638 s0 #000000 c0] W(b)[Arial 1 s0 #000000 c0]", true},
 };
