@@ -1,5 +1,6 @@
 #include "editions/Program.h"
 
+#include "core/ColorList.h"
 #include "core/Debug.h"
 #include "core/Exception.h"
 #include "core/FloatingPointGuard.h"
@@ -30,6 +31,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   master.resize(747, 596);
   master.show();
   const int result = app.exec();
+  // The user's custom colours go back to their file.
+  FreeCustomColors();
   // In "/RESWRITE" mode this writes the collected texts.
   try {
     FreeLocalizer();

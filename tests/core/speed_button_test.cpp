@@ -1,0 +1,72 @@
+// Groups of speed buttons: one down at a time, all up only where allowed.
+
+#include "core/ui/SpeedButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+TEST(SpeedButton, GroupsKeepOneDown)
+{
+  QWidget host;
+  TSpeedButton a(&host), b(&host), c(&host), solo(&host);
+  for (TSpeedButton* x : {&a, &b, &c})
+    x->SetGroupIndex(1);
+  c.SetGroupIndex(2);
+  c.SetAllowAllUp(true);
+  int clicks = 0;
+  QObject::connect(&a, &QAbstractButton::clicked, [&] { ++clicks; });
+
+  a.click();
+  EXPECT_TRUE(a.Down());
+  EXPECT_EQ(clicks, 1);
+  // Clicking the down button of a group without "all up" leaves it down.
+  a.click();
+  EXPECT_TRUE(a.Down());
+  EXPECT_EQ(clicks, 2);
+  b.click();
+  EXPECT_TRUE(b.Down());
+  EXPECT_FALSE(a.Down());
+  // Setting a button down in code releases the others too.
+  a.SetDown(true);
+  EXPECT_FALSE(b.Down());
+  // The refresh may put every button up.
+  a.SetDown(false);
+  EXPECT_FALSE(a.Down());
+  EXPECT_FALSE(b.Down());
+
+  // A group of its own that may be all up toggles.
+  c.click();
+  EXPECT_TRUE(c.Down());
+  c.click();
+  EXPECT_FALSE(c.Down());
+  EXPECT_FALSE(a.Down());
+
+  // Group 0 is never down after a click.
+  solo.click();
+  EXPECT_FALSE(solo.Down());
+  solo.SetDown(true);
+  EXPECT_FALSE(solo.Down());
+}
+
+TEST(SpeedButton, DisabledGlyphIsEmbossed)
+{
+  QWidget host;
+  host.resize(40, 40);
+  TSpeedButton b(&host);
+  b.setGeometry(0, 0, 24, 24);
+  QImage g(8, 8, QImage::Format_ARGB32);
+  g.fill(Qt::transparent);
+  for (int i = 0; i < 8; ++i)
+    g.setPixel(i, 4, qRgb(255, 0, 0));
+  b.SetGlyph(g);
+  const QImage on = b.grab().toImage();
+  b.setEnabled(false);
+  const QImage off = b.grab().toImage();
+  // Glyph at (8, 8): the red line at row 12 turns grey, with a highlight
+  // copy one pixel lower.
+  EXPECT_EQ(on.pixel(10, 12) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(off.pixel(10, 12) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(qRed(off.pixel(10, 12)), qGreen(off.pixel(10, 12)));
+  EXPECT_NE(off.pixel(10, 13), off.pixel(10, 12));
+}
