@@ -14,17 +14,24 @@ QImage MakeOpaqueGlyph(int Width, int Height, const std::function<void(platform:
   return c.Snapshot().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage MakeGlyph(int Width, int Height, const std::function<void(platform::ImageCanvas&)>& Draw)
+void KeyOutBottomLeft(QImage& Img)
 {
-  QImage img = MakeOpaqueGlyph(Width, Height, Draw);
-  if (img.isNull())
-    return img;
-  const QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
-  for (int y = 0; y < img.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
+  if (Img.isNull())
+    return;
+  if (Img.format() != QImage::Format_ARGB32)
+    Img = Img.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = Img.pixel(0, Img.height() - 1) & 0xFFFFFF;
+  for (int y = 0; y < Img.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(Img.scanLine(y));
+    for (int x = 0; x < Img.width(); ++x)
       if ((row[x] & 0xFFFFFF) == key)
         row[x] = 0;
   }
+}
+
+QImage MakeGlyph(int Width, int Height, const std::function<void(platform::ImageCanvas&)>& Draw)
+{
+  QImage img = MakeOpaqueGlyph(Width, Height, Draw);
+  KeyOutBottomLeft(img);
   return img;
 }

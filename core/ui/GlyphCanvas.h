@@ -14,3 +14,5 @@ class ImageCanvas;
 QImage MakeGlyph(int Width, int Height, const std::function<void(platform::ImageCanvas&)>& Draw);
 // The same, keeping every pixel (for pictures that are shown as they are).
 QImage MakeOpaqueGlyph(int Width, int Height, const std::function<void(platform::ImageCanvas&)>& Draw);
+// Makes every pixel of Img's bottom-left colour transparent.
+void KeyOutBottomLeft(QImage& Img);

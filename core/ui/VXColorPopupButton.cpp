@@ -401,12 +401,8 @@ void TVXColorPopupButton::UpdateGlyph()
     c.Rectangle(6, 5, 16, 15);
   }
   // The button face around the picture shows the parent.
-  QImage out = c.Snapshot().convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = out.pixel(0, out.height() - 1) & 0xFFFFFF;
-  for (int y = 0; y < out.height(); ++y)
-    for (int x = 0; x < out.width(); ++x)
-      if ((out.pixel(x, y) & 0xFFFFFF) == key)
-        out.setPixel(x, y, 0);
+  QImage out = c.Snapshot();
+  KeyOutBottomLeft(out);
   FMain->SetGlyph(out);
 }
 
