@@ -307,7 +307,8 @@ TEST(FlatButton, PartsPressesAndKeys)
   int clicks = 0;
   b->OnClick = [&](QObject*) { ++clicks; };
   host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
 
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(clicks, 1);
