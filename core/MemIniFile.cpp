@@ -25,7 +25,8 @@ QStringList ReadIniTextLines(QIODevice& Stream)
   const qint64 left = Stream.size() - Stream.pos();
   if (!Stream.isSequential() && left > MaxIniSize)
     throw Exception(QStringLiteral("Die Textdatei ist zu groß (%1 Bytes).").arg(left));
-  const QByteArray bytes = Stream.read(MaxIniSize + 1);
+  // Asking for the limit would allocate it whole on every read.
+  const QByteArray bytes = Stream.read(Stream.isSequential() ? MaxIniSize + 1 : qMax<qint64>(left, 0));
   if (bytes.size() > MaxIniSize)
     throw Exception(QStringLiteral("Die Textdatei ist zu groß."));
 

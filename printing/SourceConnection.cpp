@@ -215,6 +215,34 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
   const TFieldType t = Raw.Fields[field].DataType;
   QCollator coll{QLocale()};
   coll.setCaseSensitivity(Qt::CaseInsensitive);
+  if (IsTextField(t)) {
+    // One sort key per row: comparing keys is far cheaper than collating.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(Rows.size());
+    std::vector<char> null(Rows.size());
+    for (size_t i = 0; i < Rows.size(); ++i) {
+      const QVariant& v = Raw.Cell(Rows[i], field);
+      null[i] = !v.isValid();
+      keys.push_back(coll.sortKey(v.toString()));
+    }
+    std::vector<int> order(Rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto lessKey = [&](int a, int b) {
+      if (null[size_t(a)] || null[size_t(b)])
+        return null[size_t(a)] && !null[size_t(b)];
+      return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+    };
+    if (desc)
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lessKey(b, a); });
+    else
+      std::stable_sort(order.begin(), order.end(), lessKey);
+    std::vector<int> sorted;
+    sorted.reserve(Rows.size());
+    for (int i : order)
+      sorted.push_back(Rows[size_t(i)]);
+    Rows.swap(sorted);
+    return;
+  }
   auto less = [&](int a, int b) {
     const QVariant& x = Raw.Cell(a, field);
     const QVariant& y = Raw.Cell(b, field);

@@ -79,28 +79,93 @@ bool IsDecimal(const QString& S, QChar Dec, double& Value)
   return ok;
 }
 
-const char* const DateFormats[] = {"yyyy-MM-dd", "d.M.yyyy", "M/d/yyyy"};
-const char* const DateTimeFormats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd H:mm",
-                                       "d.M.yyyy H:mm:ss",    "d.M.yyyy H:mm",       "M/d/yyyy H:mm:ss"};
+// Reads 1..Max ASCII digits at I; -1 when there are none.
+int Digits(const QString& S, qsizetype& I, int Min, int Max)
+{
+  int v = 0, n = 0;
+  while (I < S.size() && n < Max && S[I] >= u'0' && S[I] <= u'9') {
+    v = v * 10 + (S[I].unicode() - u'0');
+    ++I;
+    ++n;
+  }
+  return n >= Min ? v : -1;
+}
+
+// Dates as "yyyy-MM-dd", "d.M.yyyy" or "M/d/yyyy", optionally followed by
+// a time "H:mm" or "H:mm:ss" after a blank or 'T'. Parsed by hand: the
+// library's format parser costs microseconds per value.
+bool ParseDateText(const QString& S, QDate& D, QTime& T, bool& HasTime)
+{
+  qsizetype i = 0;
+  int y = -1, m = -1, d = -1;
+  const int first = Digits(S, i, 1, 4);
+  if (first < 0 || i >= S.size())
+    return false;
+  const QChar sep = S[i];
+  if (sep == u'-' && i == 4) {
+    y = first;
+    ++i;
+    m = Digits(S, i, 1, 2);
+    if (i >= S.size() || S[i] != u'-')
+      return false;
+    ++i;
+    d = Digits(S, i, 1, 2);
+  } else if ((sep == u'.' || sep == u'/') && i <= 2) {
+    ++i;
+    const int second = Digits(S, i, 1, 2);
+    if (i >= S.size() || S[i] != sep)
+      return false;
+    ++i;
+    const qsizetype start = i;
+    y = Digits(S, i, 4, 4);
+    if (i - start != 4)
+      return false;
+    d = sep == u'.' ? first : second;
+    m = sep == u'.' ? second : first;
+  } else
+    return false;
+  if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+    return false;
+  D = QDate(y, m, d);
+  HasTime = false;
+  if (i == S.size())
+    return true;
+  if (S[i] != u' ' && S[i] != u'T')
+    return false;
+  ++i;
+  const int h = Digits(S, i, 1, 2);
+  if (h < 0 || i >= S.size() || S[i] != u':')
+    return false;
+  ++i;
+  const int min = Digits(S, i, 2, 2);
+  int sec = 0;
+  if (i < S.size() && S[i] == u':') {
+    ++i;
+    sec = Digits(S, i, 2, 2);
+  }
+  if (min < 0 || sec < 0 || i != S.size() || !QTime::isValid(h, min, sec))
+    return false;
+  T = QTime(h, min, sec);
+  HasTime = true;
+  return true;
+}
 
 bool ParseDate(const QString& S, QDate& D)
 {
-  for (const char* f : DateFormats) {
-    D = QDate::fromString(S, QLatin1String(f));
-    if (D.isValid())
-      return true;
-  }
-  return false;
+  QTime t;
+  bool hasTime = false;
+  return ParseDateText(S, D, t, hasTime) && !hasTime;
 }
 
 bool ParseDateTime(const QString& S, QDateTime& D)
 {
-  for (const char* f : DateTimeFormats) {
-    D = QDateTime::fromString(S, QLatin1String(f));
-    if (D.isValid())
-      return true;
-  }
-  return false;
+  QDate d;
+  QTime t;
+  bool hasTime = false;
+  if (!ParseDateText(S, d, t, hasTime))
+    return false;
+  D = QDateTime(d, t);
+  return true;
 }
 
 QString DecodeText(const QByteArray& Data, int CodePage)

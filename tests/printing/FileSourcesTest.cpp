@@ -157,6 +157,9 @@ TEST_F(FileSources, ColumnTypesFromEveryValue)
     {{"24.12.2004", "2005-01-31"}, TFieldType::Date},
     {{"24.12.2004", "1.1.2005 10:30"}, TFieldType::DateTime},
     {{"24.12.2004", "morgen"}, TFieldType::String},
+    {{"31.02.2004"}, TFieldType::String}, // no such day
+    {{"2004-12-24T10:30:00", "12/24/2004"}, TFieldType::DateTime},
+    {{"24.12.04"}, TFieldType::String}, // two-digit years stay text
     {{"", ""}, TFieldType::String},
     {{"1e3", "-2,5E-1"}, TFieldType::Float},
   };

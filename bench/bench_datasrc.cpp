@@ -1,0 +1,402 @@
+// Data sources: 100,000 records read per kind of source, a filter of three
+// conditions with a sort, and random rows through the grid's model.
+//   build/bench/bench_datasrc [--benchmark_filter=...]
+#include "core/CodePage.h"
+#include "printing/SourceConnection.h"
+#include "printing/ui/DataSetModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+const char* const Towns[] = {"Köln", "Bonn", "Aachen", "Düsseldorf", "Münster", "Essen", "Trier", "Siegen"};
+
+QTemporaryDir& Dir()
+{
+  static QTemporaryDir D;
+  return D;
+}
+
+QString Name(int i) { return QStringLiteral("Kunde %1 Müller").arg(i); }
+
+// Name, Ort, Betrag, Datum, Nr: the same rows for every kind.
+QString TextFile()
+{
+  static QString f;
+  if (!f.isEmpty())
+    return f;
+  f = Dir().filePath(QStringLiteral("kunden.csv"));
+  QByteArray b = "Name;Ort;Betrag;Datum;Nr\r\n";
+  for (int i = 0; i < Rows; ++i)
+    b += (Name(i) + u';' + QString::fromUtf8(Towns[i % 8]) + u';' + QString::number(i % 1000) +
+          QStringLiteral(",5;") + QDate(2000, 1, 1).addDays(i % 3650).toString(QStringLiteral("dd.MM.yyyy")) +
+          u';' + QString::number(i) + QStringLiteral("\r\n"))
+           .toUtf8();
+  QFile o(f);
+  o.open(QIODevice::WriteOnly);
+  o.write(b);
+  QFile s(Dir().filePath(QStringLiteral("schema.ini")));
+  s.open(QIODevice::WriteOnly);
+  s.write(
+    "[kunden.csv]\r\nColNameHeader=true\r\nCharacterSet=65001\r\nDecimalSymbol=,\r\nFormat=Delimited(;)\r\n");
+  return f;
+}
+
+QString DbfFile()
+{
+  static QString f;
+  if (!f.isEmpty())
+    return f;
+  f = Dir().filePath(QStringLiteral("kunden.dbf"));
+  struct Field
+  {
+    const char* Name;
+    char Type;
+    int Len, Dec;
+  };
+  const Field fields[] = {{"NAME", 'C', 30, 0},
+                          {"ORT", 'C', 20, 0},
+                          {"BETRAG", 'N', 8, 1},
+                          {"DATUM", 'D', 8, 0},
+                          {"NR", 'N', 8, 0}};
+  int recLen = 1;
+  for (const Field& x : fields)
+    recLen += x.Len;
+  QByteArray b(32, '\0');
+  b[0] = 0x03;
+  const int header = 32 + 32 * 5 + 1;
+  auto put16 = [&](int at, int v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+  };
+  b[4] = char(Rows & 0xFF);
+  b[5] = char((Rows >> 8) & 0xFF);
+  b[6] = char((Rows >> 16) & 0xFF);
+  put16(8, header);
+  put16(10, recLen);
+  b[29] = 0x57;
+  for (const Field& x : fields) {
+    QByteArray d(32, '\0');
+    d.replace(0, int(qstrlen(x.Name)), x.Name);
+    d[11] = x.Type;
+    d[16] = char(x.Len);
+    d[17] = char(x.Dec);
+    b += d;
+  }
+  b += '\x0D';
+  for (int i = 0; i < Rows; ++i) {
+    b += ' ';
+    b += UnicodeToAnsi(Name(i), 1252).leftJustified(30, ' ');
+    b += UnicodeToAnsi(QString::fromUtf8(Towns[i % 8]), 1252).leftJustified(20, ' ');
+    b += QByteArray::number(i % 1000 + 0.5, 'f', 1).rightJustified(8, ' ');
+    b += QDate(2000, 1, 1).addDays(i % 3650).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    b += QByteArray::number(i).rightJustified(8, ' ');
+  }
+  b += '\x1A';
+  QFile o(f);
+  o.open(QIODevice::WriteOnly);
+  o.write(b);
+  return f;
+}
+
+// The old workbook format holds at most 65,536 rows.
+constexpr int XlsRows = 65535;
+
+QString XlsFile()
+{
+  static QString f;
+  if (!f.isEmpty())
+    return f;
+  f = Dir().filePath(QStringLiteral("kunden.xls"));
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                               QStringLiteral(R"(
+import xlwt, datetime, sys
+towns = ['Köln', 'Bonn', 'Aachen', 'Düsseldorf', 'Münster', 'Essen', 'Trier', 'Siegen']
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Kunden')
+df = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+for c, h in enumerate(['Name', 'Ort', 'Betrag', 'Datum', 'Nr']): ws.write(0, c, h)
+for i in range(%1):
+    r = i + 1
+    ws.write(r, 0, 'Kunde %d Müller' % i); ws.write(r, 1, towns[i % 8]); ws.write(r, 2, i % 1000 + 0.5)
+    ws.write(r, 3, datetime.date(2000, 1, 1) + datetime.timedelta(days=i % 3650), df); ws.write(r, 4, i)
+wb.save(sys.argv[1])
+)")
+                                                 .arg(XlsRows),
+                                               f});
+  p.waitForFinished(300000);
+  return QFile::exists(f) ? f : QString();
+}
+
+void FillSql(QSqlDatabase& Db)
+{
+  QSqlQuery q(Db);
+  q.exec(QStringLiteral("CREATE TABLE kunden (name VARCHAR(40), ort VARCHAR(20), betrag DOUBLE PRECISION, "
+                        "datum DATE, nr INTEGER)"));
+  Db.transaction();
+  q.prepare(QStringLiteral("INSERT INTO kunden VALUES (?, ?, ?, ?, ?)"));
+  for (int i = 0; i < Rows; ++i) {
+    q.bindValue(0, Name(i));
+    q.bindValue(1, QString::fromUtf8(Towns[i % 8]));
+    q.bindValue(2, i % 1000 + 0.5);
+    q.bindValue(3, QDate(2000, 1, 1).addDays(i % 3650));
+    q.bindValue(4, i);
+    q.exec();
+  }
+  Db.commit();
+}
+
+QString SqliteLink()
+{
+  static QString link;
+  if (!link.isEmpty())
+    return link;
+  const QString f = Dir().filePath(QStringLiteral("kunden.sqlite"));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("benchfill"));
+    db.setDatabaseName(f);
+    db.open();
+    FillSql(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("benchfill"));
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = f;
+  return link = L.ToString();
+}
+
+// A private server in the temporary folder, socket only, as an
+// unprivileged user when we are root; stopped at exit.
+QString PgBin(const QString& Name)
+{
+  QString p = QStandardPaths::findExecutable(Name);
+  if (!p.isEmpty())
+    return p;
+  QDirIterator it(QStringLiteral("/usr/lib/postgresql"), QDir::Dirs | QDir::NoDotAndDotDot);
+  QString found;
+  while (it.hasNext()) {
+    const QString c = it.next() + QStringLiteral("/bin/") + Name;
+    if (QFileInfo(c).isExecutable())
+      found = c;
+  }
+  return found;
+}
+
+pid_t GServer = 0;
+
+QString PostgresLink()
+{
+  static QString link = [] {
+    const QString initdb = PgBin(QStringLiteral("initdb")), pgctl = PgBin(QStringLiteral("pg_ctl"));
+    if (initdb.isEmpty() || pgctl.isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+      return QString();
+    const QString home = Dir().filePath(QStringLiteral("pg"));
+    QDir().mkpath(home);
+    const bool root = geteuid() == 0;
+    const char* user = getpwnam("postgres") ? "postgres" : "nobody";
+    if (root) {
+      const passwd* pw = getpwnam(user);
+      if (!pw || chown(QFile::encodeName(home).constData(), pw->pw_uid, pw->pw_gid) != 0 ||
+          chmod(QFile::encodeName(Dir().path()).constData(), 0711) != 0)
+        return QString();
+    }
+    auto run = [&](const QString& Program, const QStringList& Args) {
+      QProcess p;
+      if (root)
+        p.start(QStringLiteral("runuser"),
+                QStringList{QStringLiteral("-u"), QString::fromLatin1(user), QStringLiteral("--"), Program} +
+                  Args);
+      else
+        p.start(Program, Args);
+      return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+    const QString data = home + QStringLiteral("/data");
+    if (!run(initdb, {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("etikett"),
+                      QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("--no-sync"),
+                      QStringLiteral("-E"), QStringLiteral("UTF8")}) ||
+        !run(pgctl, {QStringLiteral("-D"), data, QStringLiteral("-l"), home + QStringLiteral("/log"),
+                     QStringLiteral("-w"), QStringLiteral("-o"),
+                     QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(home),
+                     QStringLiteral("start")}))
+      return QString();
+    QFile pid(data + QStringLiteral("/postmaster.pid"));
+    if (pid.open(QIODevice::ReadOnly))
+      GServer = pid_t(pid.readLine().trimmed().toInt());
+    atexit([] {
+      if (GServer > 0)
+        kill(GServer, SIGQUIT);
+    });
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pgbench"));
+      db.setHostName(home);
+      db.setUserName(QStringLiteral("etikett"));
+      db.setDatabaseName(QStringLiteral("postgres"));
+      if (!db.open())
+        return QString();
+      FillSql(db);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pgbench"));
+    TSqlLink L;
+    L.Driver = QStringLiteral("QPSQL");
+    L.Host = home;
+    L.User = QStringLiteral("etikett");
+    L.Database = QStringLiteral("postgres");
+    return L.ToString();
+  }();
+  return link;
+}
+
+// Three conditions joined by AND: Ort = ?, Betrag >= ?, Nr < ?.
+class ThreeConditions : public TRecordFilter
+{
+public:
+  QString StoredCondition() const override
+  {
+    return QStringLiteral("[Ort] = \"Köln\" AND [Betrag] >= 100 AND [Nr] < 90000");
+  }
+  QString SqlCondition(const std::function<QString(int)>& Column, QVariantList& Params) const override
+  {
+    Params << QStringLiteral("Köln") << 100.0 << 90000;
+    return Column(1) + QStringLiteral(" = ? AND ") + Column(2) + QStringLiteral(" >= ? AND ") + Column(4) +
+           QStringLiteral(" < ?");
+  }
+};
+
+void Load(benchmark::State& State, int Kind, const QString& File, const QString& Link, const QString& Table,
+          int Expected)
+{
+  if (File.isEmpty() && Link.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int n = 0;
+  for (auto _ : State) {
+    auto c = OpenSourceConnection(Kind, File, Link, [](const QString&, QString&) { return true; });
+    TDataSet d;
+    c->Run(TQuerySpec{Table, QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+  }
+  if (n != Expected)
+    State.SkipWithError("wrong record count");
+  State.counters["records"] = n;
+}
+
+void BM_LoadText(benchmark::State& S)
+{
+  Load(S, dskText, TextFile(), QString(), QStringLiteral("kunden#csv"), Rows);
+}
+void BM_LoadDBase(benchmark::State& S)
+{
+  Load(S, dskDBase3, DbfFile(), QString(), QStringLiteral("kunden"), Rows);
+}
+void BM_LoadExcel(benchmark::State& S)
+{
+  Load(S, dskExcel97, XlsFile(), QString(), QStringLiteral("Kunden$"), XlsRows);
+}
+void BM_LoadSqlite(benchmark::State& S)
+{
+  Load(S, dskOther, QString(), SqliteLink(), QStringLiteral("kunden"), Rows);
+}
+void BM_LoadPostgres(benchmark::State& S)
+{
+  Load(S, dskOther, QString(), PostgresLink(), QStringLiteral("kunden"), Rows);
+}
+
+// The filter on a file source: the first run copies the table into the
+// in-memory database; later runs (another sort, another filter) reuse it.
+void FilterAndSort(benchmark::State& State, int Kind, const QString& File, const QString& Link,
+                   const QString& Table, bool Reuse)
+{
+  SetRecordFilterFactory(
+    [](const QString&, const QList<TDataField>&) { return std::make_unique<ThreeConditions>(); });
+  auto c = OpenSourceConnection(Kind, File, Link, [](const QString&, QString&) { return true; });
+  TDataSet d;
+  c->Run(TQuerySpec{Table, QString(), 0}, d, nullptr); // the file is read before timing
+  int n = 0;
+  for (auto _ : State) {
+    if (!Reuse) {
+      State.PauseTiming();
+      c = OpenSourceConnection(Kind, File, Link, [](const QString&, QString&) { return true; });
+      c->Run(TQuerySpec{Table, QString(), 0}, d, nullptr);
+      State.ResumeTiming();
+    }
+    c->Run(TQuerySpec{Table, QStringLiteral("3"), -1}, d, nullptr);
+    n = d.RecordCount();
+  }
+  SetRecordFilterFactory(nullptr);
+  State.counters["records"] = n;
+}
+
+void BM_FilterSortTextFirst(benchmark::State& S)
+{
+  FilterAndSort(S, dskText, TextFile(), QString(), QStringLiteral("kunden#csv"), false);
+}
+void BM_FilterSortTextAgain(benchmark::State& S)
+{
+  FilterAndSort(S, dskText, TextFile(), QString(), QStringLiteral("kunden#csv"), true);
+}
+void BM_FilterSortSqlite(benchmark::State& S)
+{
+  FilterAndSort(S, dskOther, QString(), SqliteLink(), QStringLiteral("kunden"), true);
+}
+
+// What a grid asks while scrolling: any row, every column, formatted.
+void BM_GridRandomRows(benchmark::State& State)
+{
+  auto c = OpenSourceConnection(dskText, TextFile(), QString(), nullptr);
+  TDataSet d;
+  c->Run(TQuerySpec{QStringLiteral("kunden#csv"), QString(), 0}, d, nullptr);
+  d.Fields[2].Tag = 7; // grouped number
+  TDataSetModel m;
+  m.SetDataSet(&d);
+  QRandomGenerator rng(42);
+  qsizetype chars = 0;
+  for (auto _ : State) {
+    const int r = int(rng.bounded(Rows));
+    for (int col = 0; col < m.columnCount(); ++col)
+      chars += m.data(m.index(r, col)).toString().size();
+  }
+  benchmark::DoNotOptimize(chars);
+  State.SetItemsProcessed(State.iterations());
+}
+
+BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDBase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSortTextAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSortSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRandomRows)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
