@@ -82,7 +82,7 @@ void TFieldText::PaintTo(TScaleCanvas& Canvas)
 {
   if (!Canvas.LabelPrinter)
     return;
-  const TEinzelEtikett* D = Canvas.LabelPrinter->CurrentDesign();
+  const TEinzelEtikett* D = Canvas.LabelPrinter->GetCurrentDesign();
   Text = D ? D->FeldListe.GetValue(FieldId) : FieldValue();
   TText::PaintTo(Canvas);
 }

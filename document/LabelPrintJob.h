@@ -11,7 +11,7 @@ public:
   virtual ~TLabelPrintJob() = default;
   // The design being printed now: its fields and placeholders fill the
   // texts of the label.
-  virtual TEinzelEtikett* CurrentDesign() = 0;
+  virtual TEinzelEtikett* GetCurrentDesign() = 0;
   // The user cancelled the job: designs stop drawing their figures.
   virtual bool Cancelled() = 0;
 };

@@ -69,7 +69,7 @@ const TSuchTabelle* TText::PlaceholderTable(TScaleCanvas* Canvas) const
   // A job's canvas: the design that job prints, so each design of a sheet
   // counts and dates its own labels.
   if (Canvas && Canvas->LabelPrinter) {
-    const TEinzelEtikett* D = Canvas->LabelPrinter->CurrentDesign();
+    const TEinzelEtikett* D = Canvas->LabelPrinter->GetCurrentDesign();
     return D ? D->SuchTabelle.get() : nullptr;
   }
   const TEinzelEtikett* D = Child() ? Child()->ActiveDesign() : nullptr;

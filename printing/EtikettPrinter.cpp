@@ -1,0 +1,592 @@
+#include "printing/EtikettPrinter.h"
+
+#include "core/Debug.h"
+#include "core/DruckPositionData.h"
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/PrinterSupport.h"
+#include "document/EinzelEtikett.h"
+#include "document/Etikett.h"
+#include "platform/CanvasPainter.h"
+#include "platform/CanvasPrinter.h"
+#include "platform/Services.h"
+#include "printing/PrintAnswers.h"
+#include "printing/PrintChild.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+QString Msg1(int Page) { return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {Page}); }
+
+QString Msg2(int Position, int Sheet)
+{
+  return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG2"), {Position, Sheet});
+}
+
+QString Msg3() { return GetLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG3")); }
+
+QString MessageOf(const std::exception& E)
+{
+  if (const auto* X = dynamic_cast<const Exception*>(&E))
+    return X->Message();
+  if (const auto* P = dynamic_cast<const platform::PrinterError*>(&E))
+    return P->Message();
+  return QString::fromUtf8(E.what());
+}
+
+// Runs its function on the way out of a scope, also on an error.
+template <class F>
+struct Finally
+{
+  F Fn;
+  ~Finally() { Fn(); }
+};
+template <class F>
+Finally(F) -> Finally<F>;
+
+} // namespace
+
+TEtikettPrinter::TEtikettPrinter(TPrintChild* AChild)
+  : Child(AChild), FIdleCanvas(std::make_unique<platform::ImageCanvas>(0, 0))
+{
+  Canvas = std::make_unique<TRegionScaleCanvas>(FIdleCanvas.get());
+  Canvas->LabelPrinter = this;
+  ReadResolution();
+  ReadPrintOffsets();
+  ReadPhysicalOffsets();
+  TakeSheet();
+  TakeDesigns();
+  SheetNo = 1;
+  Position = 1;
+  SheetCount = 0;
+  LabelCount = 0;
+  SelectedOnly = false;
+  Total = 0;
+  Pattern = QString(std::max(0, Etikett->AnzahlX * Etikett->AnzahlY), QLatin1Char('1'));
+}
+
+TEtikettPrinter::~TEtikettPrinter()
+{
+  // The figures must not keep a way to a job that is gone.
+  if (Canvas)
+    Canvas->LabelPrinter = nullptr;
+}
+
+platform::PrinterDevice& TEtikettPrinter::Printer() const { return platform::ApplicationPrinter(); }
+
+bool TEtikettPrinter::Cancelled() { return Printer().Aborted(); }
+
+void TEtikettPrinter::ReadResolution()
+{
+  ResolutionX = Printer().GetDeviceCaps(platform::LOGPIXELSX);
+  ResolutionY = Printer().GetDeviceCaps(platform::LOGPIXELSY);
+}
+
+void TEtikettPrinter::ReadPrintOffsets()
+{
+  const TDruckPositionData D(false);
+  OffsetX = D.OffsetX;
+  OffsetY = D.OffsetY;
+}
+
+void TEtikettPrinter::ReadPhysicalOffsets()
+{
+  PhysOffsetX = Printer().GetDeviceCaps(platform::PHYSICALOFFSETX);
+  PhysOffsetY = Printer().GetDeviceCaps(platform::PHYSICALOFFSETY);
+}
+
+void TEtikettPrinter::TakeSheet()
+{
+  Etikett = &Child->GetEtikett();
+  // A landscape sheet prints every figure a quarter turn about the label's
+  // corner.
+  Canvas->Turned = Etikett->Quer;
+}
+
+void TEtikettPrinter::TakeDesigns()
+{
+  Designs.clear();
+  for (int i = 0; i < Child->DesignCount(); ++i)
+    Designs.push_back({Child->DesignCaption(i), Child->Design(i)});
+}
+
+void TEtikettPrinter::ApplyOrigin()
+{
+  Canvas->Reset(sdPrinter);
+  Canvas->SetOriginX(float(OffsetX + LabelX));
+  Canvas->SetOriginY(float(OffsetY + LabelY));
+}
+
+void TEtikettPrinter::SetPosition(int Pos)
+{
+  const TEtikett& E = *Etikett;
+  const int Columns = std::max(1, E.AnzahlX);
+  const int i = Pos - 1;
+  const int c = i % Columns;
+  const int r = i / Columns;
+  LabelX = (double(E.Breite) + E.AbstandX) * c + E.RandLinks;
+  LabelY = (double(E.Hoehe) + E.AbstandY) * r + E.RandOben;
+  ApplyOrigin();
+
+  // Neighbouring clips meet in the middle of the gap; the outer edges take
+  // half the margin.
+  float L = -E.AbstandX / 2, T = -E.AbstandY / 2;
+  float R = E.Breite + E.AbstandX / 2, B = E.Hoehe + E.AbstandY / 2;
+  if (E.AnzahlX == 1) {
+    L = -E.RandLinks / 2;
+    R = E.Breite + E.RandLinks / 2;
+  }
+  if (E.AnzahlY == 1) {
+    T = -E.RandOben / 2;
+    B = E.Hoehe + E.RandOben / 2;
+  }
+  if (c == 0)
+    L = -E.RandLinks / 2;
+  if (c == E.AnzahlX - 1)
+    R = E.Breite + E.RandLinks / 2;
+  if (r == 0)
+    T = -E.RandOben / 2;
+  if (r == E.AnzahlY - 1)
+    B = E.Hoehe + E.RandOben / 2;
+  TPoint P[2] = {{Canvas->XToDevice(L), Canvas->YToDevice(T)}, {Canvas->XToDevice(R), Canvas->YToDevice(B)}};
+  if (ResolutionX != ResolutionY)
+    Canvas->Canvas->LPtoDP(P);
+  const platform::Region Clip = platform::Region::CreateRectRgn(P[0].X, P[0].Y, P[1].X + 1, P[1].Y + 1);
+  Canvas->Canvas->SelectClipRgn(&Clip);
+  FClip = QRectF(QPointF(OffsetX + LabelX + L, OffsetY + LabelY + T),
+                 QPointF(OffsetX + LabelX + R, OffsetY + LabelY + B));
+
+  if (E.Quer) {
+    LabelY += E.Hoehe;
+    ApplyOrigin();
+  }
+}
+
+int TEtikettPrinter::NextPosition()
+{
+  const int n = std::max(1, Etikett->AnzahlX * Etikett->AnzahlY);
+  FWrapped = false;
+  int P = Position;
+  if (SheetNo != 1) {
+    if (++P > n) {
+      P = 1;
+      FWrapped = true;
+    }
+    return P;
+  }
+  // Positions marked used are skipped on the first sheet only.
+  for (;;) {
+    if (++P > n) {
+      FWrapped = true;
+      return 1;
+    }
+    if (P - 1 >= Pattern.size() || Pattern[P - 1] == QLatin1Char('1'))
+      return P;
+  }
+}
+
+int TEtikettPrinter::CountFreePositions() const
+{
+  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  return int(Pattern.left(n).count(QLatin1Char('1')));
+}
+
+void TEtikettPrinter::ResetPens()
+{
+  platform::Canvas& C = *Canvas->Canvas;
+  C.GetPen().Color = clWhite;
+  C.GetBrush().Color = clWhite;
+  C.GetPen().Color = clBlack;
+  C.GetBrush().Color = clWhite;
+}
+
+void TEtikettPrinter::PrintLabel(int Index, bool WithCounters)
+{
+  CurrentDesign = Designs[size_t(Index)].Design;
+  TSuchTabelle& Table = *CurrentDesign->SuchTabelle;
+  if (WithCounters) {
+    Table.SetValue(QStringLiteral("GesNr"), QString::number(Total));
+    CurrentDesign->BeforePrintLabel(false);
+  }
+  if (SelectedOnly)
+    CurrentDesign->PrintSelected(*Canvas);
+  else
+    CurrentDesign->PrintAll(*Canvas);
+  ResetPens();
+  if (OnLabelPrinted) {
+    TPrintedLabel L;
+    L.Sheet = SheetNo;
+    L.Position = Position;
+    L.Design = Index;
+    L.OriginX = Canvas->OriginX;
+    L.OriginY = Canvas->OriginY;
+    L.Clip = FClip;
+    FindSuchValue(&Table, QStringLiteral("lfdNr"), L.LfdNr);
+    FindSuchValue(&Table, QStringLiteral("GesNr"), L.GesNr);
+    OnLabelPrinted(L);
+  }
+  if (WithCounters) {
+    CurrentDesign->AfterPrintLabel(false);
+    Table.Increment(QStringLiteral("lfdNr"));
+  }
+}
+
+void TEtikettPrinter::RemoveClip() { Canvas->Canvas->SelectClipRgn(nullptr); }
+
+void TEtikettPrinter::NewSheet()
+{
+  // A cancelled job has no page to turn.
+  if (Cancelled())
+    return;
+  RemoveClip();
+  SetCancelText(Msg3());
+  Printer().NewPage();
+  RemoveClip();
+}
+
+void TEtikettPrinter::NoteHookError(const char* Where, const QString& Message)
+{
+  GetDebug().Log(QStringLiteral("Fehler in TEtikettPrinter.") + QLatin1String(Where));
+  if (!FHookErrors.contains(Message))
+    FHookErrors << Message;
+}
+
+void TEtikettPrinter::StartPrintJob()
+{
+  for (const TPrintDesign& D : Designs) {
+    try {
+      D.Design->StartPrintJob(false);
+    } catch (const std::exception& E) {
+      NoteHookError("StartPrintJob", MessageOf(E));
+    }
+  }
+}
+
+void TEtikettPrinter::EndPrintJob()
+{
+  for (const TPrintDesign& D : Designs) {
+    try {
+      D.Design->EndPrintJob(false);
+    } catch (const std::exception& E) {
+      NoteHookError("EndPrintJob", MessageOf(E));
+    }
+  }
+}
+
+void TEtikettPrinter::SetCancelText(const QString& Text)
+{
+  if (FCancelWindow)
+    FCancelWindow->SetText(Text);
+}
+
+void TEtikettPrinter::AttachPrinterCanvas()
+{
+  platform::Canvas* Page = Printer().GetCanvas();
+  if (!Page)
+    throw platform::PrinterError(QStringLiteral("The printer has no page to draw on"));
+  const bool Turned = Canvas->Turned;
+  Canvas->LabelPrinter = nullptr;
+  Canvas = std::make_unique<TRegionScaleCanvas>(Page);
+  Canvas->LabelPrinter = this;
+  Canvas->Turned = Turned;
+}
+
+void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void()>& Body)
+{
+  FHookErrors.clear();
+  FFailedRegions.clear();
+  FCancelWindow = PrintAnswers().CreateCancelWindow();
+  SetCancelText(FirstText);
+  Child->EnableMainWindow(false);
+  Printer().SetTitle(QGuiApplication::applicationDisplayName());
+  bool Begun = false;
+  try {
+    Printer().BeginDoc();
+    // No PDF file named: nothing to print, nothing to say.
+    if (!Printer().Aborted()) {
+      Begun = true;
+      AttachPrinterCanvas();
+      StartPrintJob();
+      ReadResolution();
+      ReadPhysicalOffsets();
+      ApplyOrigin();
+      Body();
+    }
+  } catch (...) {
+    FinishJob(Begun, true);
+    throw;
+  }
+  FinishJob(Begun, false);
+}
+
+void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
+{
+  std::exception_ptr Pending;
+  if (Begun) {
+    SetCancelText(Msg3());
+    EndPrintJob();
+    RemoveClip();
+    try {
+      // A job that failed half-way is thrown away rather than half printed.
+      if (Failed)
+        Printer().Abort();
+      else if (!Printer().Aborted())
+        Printer().EndDoc();
+    } catch (...) {
+      if (!Failed)
+        Pending = std::current_exception();
+    }
+  }
+  Child->EnableMainWindow(true);
+  FCancelWindow.reset();
+  ShowJobErrors();
+  if (Pending)
+    std::rethrow_exception(Pending);
+}
+
+void TEtikettPrinter::ShowJobErrors()
+{
+  if (!FHookErrors.isEmpty())
+    platform::ShowError(
+      FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER2"), {FHookErrors.join(QStringLiteral("\n"))}));
+  if (!FFailedRegions.isEmpty())
+    platform::ShowError(
+      FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER5"), {FFailedRegions.join(QStringLiteral(", "))}));
+  FHookErrors.clear();
+  FFailedRegions.clear();
+}
+
+bool TEtikettPrinter::TakePaper()
+{
+  const TEtikett& E = *Etikett;
+  if (GetPrinterSupport().SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
+    return true;
+  const platform::PaperInfo Now = Printer().Paper();
+  return platform::Confirm(
+    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
+                   {TPrinterSupport::PaperSizeText(Now.Width / 10.0f, Now.Height / 10.0f),
+                    TPrinterSupport::PaperSizeText(E.SeitenBreite, E.SeitenHoehe)}));
+}
+
+void TEtikettPrinter::TakeCopies(int& Count)
+{
+  Printer().SetCopies(1);
+  if (Count < GetPrinterSupport().GetMaxCopies()) {
+    Printer().SetCopies(Count);
+    Count = 1;
+  }
+}
+
+void TEtikettPrinter::Print()
+{
+  if (Child->DataSetOpen()) {
+    PrintDataRecords();
+    return;
+  }
+  try {
+    if (Etikett->AnzahlX * Etikett->AnzahlY == 1)
+      PrintSingleLabels();
+    else
+      PrintSheets();
+  } catch (const platform::PrinterError& E) {
+    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {E.Message()}));
+  }
+}
+
+void TEtikettPrinter::PrintSingleLabels()
+{
+  if (Child->ClipRingChecked() && Etikett->Regionen.HasClipRegions()) {
+    PrintCDRegions();
+    return;
+  }
+  if (Designs.empty()) {
+    platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
+    return;
+  }
+  int Active = Child->ActiveTabIndex();
+  if (Active < 0 || Active >= int(Designs.size()))
+    Active = 0;
+  TDruckDlgAnswers A;
+  A.SelectionEnabled = Designs[size_t(Active)].Design->GetSelectedCount() > 0;
+  if (Designs.size() > 1) {
+    A.PagesEnabled = true;
+    A.From = 1;
+    A.To = int(Designs.size());
+  }
+  if (!TakePaper())
+    return;
+  if (!PrintAnswers().ExecuteDruckDlg(A))
+    return;
+  SelectedOnly = A.Range == prSelection;
+  int Count = A.Copies;
+  TakeCopies(Count);
+  Finally Reset{[this] {
+    if (!Designs.empty())
+      Designs.front().Design->SuchTabelle->ResetCounters();
+  }};
+  RunJob(Msg1(1), [&] {
+    SetPosition(1);
+    Total = Count;
+    // Every page has the label's clip.
+    auto NextPage = [this] {
+      NewSheet();
+      SetPosition(1);
+    };
+    if (SelectedOnly) {
+      for (int i = 1; i <= Count && !Cancelled(); ++i) {
+        PrintDesign(Active);
+        SetCancelText(Msg1(i));
+        if (i < Count)
+          NextPage();
+      }
+      return;
+    }
+    int From = 1, To = int(Designs.size());
+    if (A.Range == prPages) {
+      From = std::max(1, A.From);
+      To = std::min(To, A.To);
+    }
+    for (int i = 1; i <= Count && !Cancelled(); ++i) {
+      for (int d = From - 1; d <= To - 1 && !Cancelled(); ++d) {
+        PrintDesign(d);
+        if (!(d == To - 1 && i == Count))
+          NextPage();
+      }
+      SetCancelText(Msg1(i));
+    }
+  });
+}
+
+bool TEtikettPrinter::RunSelectionDialog()
+{
+  TDruckauswahlAnswers A;
+  A.Etikett = Etikett;
+  for (const TPrintDesign& D : Designs)
+    A.Designs << D.Caption;
+  A.Selected.assign(Designs.size(), true);
+  if (!PrintAnswers().ExecuteDruckauswahl(A))
+    return false;
+  for (int i = int(Designs.size()) - 1; i >= 0; --i)
+    if (size_t(i) < A.Selected.size() && !A.Selected[size_t(i)])
+      Designs.erase(Designs.begin() + i);
+  CountIsSheets = A.CountIsSheets;
+  if (CountIsSheets)
+    SheetCount = A.SheetCount;
+  else
+    LabelCount = A.LabelCount;
+  // A mask shorter than the sheet leaves the rest free.
+  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  Pattern = A.Pattern.left(n).leftJustified(n, QLatin1Char('1'));
+  KeepTogether = A.KeepTogether;
+  return true;
+}
+
+void TEtikettPrinter::NextLabel(int LastSheet)
+{
+  Position = NextPosition();
+  if (FWrapped) {
+    ++SheetNo;
+    if (SheetNo <= LastSheet)
+      NewSheet();
+  }
+  SetPosition(Position);
+}
+
+void TEtikettPrinter::PrintAt(int Index)
+{
+  SetCancelText(Msg2(Position, SheetNo));
+  PrintDesign(Index);
+  RemoveClip();
+}
+
+void TEtikettPrinter::ResetAllCounters()
+{
+  for (const TPrintDesign& D : Designs)
+    D.Design->SuchTabelle->ResetCounters();
+}
+
+void TEtikettPrinter::PrintSheets()
+{
+  if (!TakePaper())
+    return;
+  if (!RunSelectionDialog())
+    return;
+  // Every fill mode shares the labels out among the designs.
+  if (Designs.empty()) {
+    platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
+    return;
+  }
+  for (const TPrintDesign& D : Designs)
+    D.Design->SuchTabelle->SetValue(QStringLiteral("lfdNr"), QStringLiteral("1"));
+  Printer().SetOrientation(platform::poPortrait);
+  Printer().SetCopies(1);
+  Finally Reset{[this] { ResetAllCounters(); }};
+  RunJob(Msg2(1, 1), [this] { RunFillMode(); });
+}
+
+void TEtikettPrinter::RunFillMode()
+{
+  const int D = int(Designs.size());
+  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  SheetNo = 1;
+  Position = 0;
+  if (CountIsSheets && KeepTogether) {
+    // A: the sheets' free positions shared out, each design's labels
+    // one after the other.
+    Total = int(std::min<long long>(INT_MAX, (CountFreePositions() + (SheetCount - 1LL) * n) / D));
+    for (int d = 0; d < D && !Cancelled(); ++d)
+      for (int k = 0; k < Total && !Cancelled(); ++k) {
+        NextLabel();
+        PrintAt(d);
+      }
+  } else if (CountIsSheets) {
+    // B: the sheets filled position by position, the designs in turn.
+    const long long Labels = CountFreePositions() + (SheetCount - 1LL) * n;
+    Total = int(std::clamp<long long>((Labels + D - 1) / D, 0, INT_MAX));
+    NextLabel(SheetCount);
+    int d = 0;
+    while (SheetNo <= SheetCount && !Cancelled()) {
+      PrintAt(d);
+      d = (d + 1) % D;
+      NextLabel(SheetCount);
+    }
+  } else if (KeepTogether) {
+    // C: so many labels of each design, one design after the other.
+    Total = LabelCount;
+    for (int d = 0; d < D && !Cancelled(); ++d)
+      for (int k = 0; k < LabelCount && !Cancelled(); ++k) {
+        NextLabel();
+        PrintAt(d);
+      }
+  } else {
+    // D: so many labels of each design, the designs in turn.
+    Total = LabelCount;
+    const long long All = (long long)D * LabelCount;
+    if (All <= 0)
+      return;
+    NextLabel();
+    int d = 0;
+    for (long long j = 0; j < All && !Cancelled(); ++j) {
+      PrintAt(d);
+      d = (d + 1) % D;
+      if (j + 1 == All)
+        break;
+      Position = NextPosition();
+      if (FWrapped) {
+        ++SheetNo;
+        NewSheet();
+      }
+      SetPosition(Position);
+    }
+  }
+}
+
+void TEtikettPrinter::PrintDataRecords()
+{
+  // The serial printing loop lives with the data connection; without it a
+  // document never has an open data set.
+}

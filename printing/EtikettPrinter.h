@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/ScaleCanvas.h"
+#include "document/LabelPrintJob.h"
+#include "platform/CanvasTypes.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TEinzelEtikett;
+class TEtikett;
+class TPrintCancelWindow;
+class TPrintChild;
+namespace platform {
+class ImageCanvas;
+class PrinterDevice;
+} // namespace platform
+
+// One design of the job: its tab caption and the design (not owned).
+struct TPrintDesign
+{
+  QString Caption;
+  TEinzelEtikett* Design = nullptr;
+};
+
+// What was printed where, reported after every label (tests, preview).
+struct TPrintedLabel
+{
+  int Sheet = 0;
+  int Position = 0;
+  // Index into the job's Designs.
+  int Design = 0;
+  // The canvas origin of the label and its clip rectangle on the sheet,
+  // millimetres (the print offset included).
+  double OriginX = 0;
+  double OriginY = 0;
+  QRectF Clip;
+  // The design's placeholders as the label printed them.
+  QString LfdNr;
+  QString GesNr;
+};
+
+// The print job of one document window: decides the path (serial
+// printing, one label per sheet, CD regions, sheets of several labels),
+// lays the labels out on the sheet (position, origin, clip), walks the
+// positions and sheets with the start mask, copies and keep-together, tells
+// the designs when the job, each label and the job's end happen, keeps the
+// placeholders "lfdNr" and "GesNr" up to date, and shows the cancel window.
+// It prints on platform::ApplicationPrinter() and asks its questions
+// through PrintAnswers() (printing/PrintAnswers.h).
+//
+// Made for one print command: create, Print, free.
+class TEtikettPrinter : public TLabelPrintJob
+{
+public:
+  explicit TEtikettPrinter(TPrintChild* Child);
+  ~TEtikettPrinter() override;
+  TEtikettPrinter(const TEtikettPrinter&) = delete;
+  TEtikettPrinter& operator=(const TEtikettPrinter&) = delete;
+
+  // The one entry point. A printer error ends the job with a message; errors
+  // of the figures' job hooks are shown once afterwards; any other error is
+  // passed on after the clean-up.
+  void Print();
+
+  // TLabelPrintJob
+  TEinzelEtikett* GetCurrentDesign() override { return CurrentDesign; }
+  bool Cancelled() override;
+
+  TPrintChild* Child;
+  int ResolutionX = 0;
+  int ResolutionY = 0;
+  int PhysOffsetX = 0;
+  int PhysOffsetY = 0;
+  // The user's print offset, millimetres.
+  double OffsetX = 0;
+  double OffsetY = 0;
+  // Top-left corner of the current label on the sheet, millimetres.
+  double LabelX = 0;
+  double LabelY = 0;
+  TEtikett* Etikett = nullptr;
+  std::vector<TPrintDesign> Designs;
+  int SheetNo = 1;
+  // 1 .. columns x rows, row by row; 0 before the first label.
+  int Position = 1;
+  int SheetCount = 0;
+  int LabelCount = 0;
+  bool CountIsSheets = false;
+  bool KeepTogether = false;
+  // Start mask of the first sheet: '1' free, '0' used.
+  QString Pattern;
+  bool AsBitmap = false;
+  // What "GesNr" shows while the job prints.
+  int Total = 0;
+  // The scaled canvas of the job: over the printer's page while the job
+  // runs (before: over an empty bitmap).
+  std::unique_ptr<TRegionScaleCanvas> Canvas;
+  bool SelectedOnly = false;
+  TEinzelEtikett* CurrentDesign = nullptr;
+
+  // Reported after every label.
+  std::function<void(const TPrintedLabel&)> OnLabelPrinted;
+
+  // The steps the paths are made of.
+  void ReadResolution();
+  void ReadPrintOffsets();
+  void ReadPhysicalOffsets();
+  void TakeSheet();
+  void TakeDesigns();
+  void SetPosition(int Pos);
+  // The next position of the start mask; Wrapped() tells whether the step
+  // went on to the following sheet.
+  int NextPosition();
+  bool Wrapped() const { return FWrapped; }
+  void PrintLabel(int Index, bool WithCounters);
+  void PrintDesign(int Index) { PrintLabel(Index, true); }
+  void NewSheet();
+  void ApplyOrigin();
+  void StartPrintJob();
+  void EndPrintJob();
+  bool RunSelectionDialog();
+  int CountFreePositions() const;
+  void ResetPens();
+
+  // The paths.
+  void PrintSingleLabels();
+  void PrintSheets();
+  void PrintCDRegions();
+  void PrintCDRegionsAsBitmap();
+  void RenderRegionBitmap(float Left, float Top, float Right, float Bottom);
+  // One label set per record of the document's data source.
+  void PrintDataRecords();
+
+private:
+  platform::PrinterDevice& Printer() const;
+  // The printer takes the sheet's page, or the user accepts the paper it
+  // has; false: no job.
+  bool TakePaper();
+  // The driver makes the copies when it can; Count is what the job repeats.
+  void TakeCopies(int& Count);
+  // BeginDoc .. EndDoc with the cancel window, the main window switched off
+  // and the job hooks; Body prints the pages.
+  void RunJob(const QString& FirstText, const std::function<void()>& Body);
+  void FinishJob(bool Begun, bool Failed);
+  void AttachPrinterCanvas();
+  void SetCancelText(const QString& Text);
+  // The next label: position, a new page when the mask wraps on to another
+  // sheet (up to LastSheet), the clip.
+  void NextLabel(int LastSheet = INT_MAX);
+  void PrintAt(int Index);
+  void RemoveClip();
+  // Prints one CD region; a failure is noted with the region's name.
+  void PrintRegion(const QString& Name, const std::function<void()>& Body);
+  void RunFillMode();
+  void ResetAllCounters();
+  void ShowJobErrors();
+  void NoteHookError(const char* Where, const QString& Message);
+
+  std::unique_ptr<platform::ImageCanvas> FIdleCanvas;
+  std::unique_ptr<TPrintCancelWindow> FCancelWindow;
+  // The printer's canvas while the raster pass draws into the bitmap.
+  TRegionScaleCanvas* FPrinterCanvas = nullptr;
+  QRectF FClip;
+  bool FWrapped = false;
+  QStringList FHookErrors;
+  QStringList FFailedRegions;
+  QString FRegionName;
+};

@@ -1,0 +1,32 @@
+#include "printing/PrintAnswers.h"
+
+namespace {
+
+class SilentCancelWindow : public TPrintCancelWindow
+{
+public:
+  void SetText(const QString&) override {}
+};
+
+std::unique_ptr<TPrintAnswers>& Installed()
+{
+  static std::unique_ptr<TPrintAnswers> A;
+  return A;
+}
+
+} // namespace
+
+std::unique_ptr<TPrintCancelWindow> TPrintAnswers::CreateCancelWindow()
+{
+  return std::make_unique<SilentCancelWindow>();
+}
+
+TPrintAnswers& PrintAnswers()
+{
+  auto& A = Installed();
+  if (!A)
+    A = std::make_unique<TPrintAnswers>();
+  return *A;
+}
+
+void SetPrintAnswers(std::unique_ptr<TPrintAnswers> A) { Installed() = std::move(A); }

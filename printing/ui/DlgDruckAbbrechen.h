@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/ui/LocalizerForm.h"
+#include "printing/PrintAnswers.h"
+
+class QLabel;
+class QPushButton;
+
+// The cancel window of a print job ("Drucken"): what is being printed, and
+// a button that aborts the printer's job. It stays on top, centred on the
+// screen, without blocking; every new text lets waiting events through, so
+// a click on the button arrives while the job prints.
+class TDlgDruckAbbrechen : public TLocalizerForm, public TPrintCancelWindow
+{
+  Q_OBJECT
+public:
+  explicit TDlgDruckAbbrechen(QWidget* Parent = nullptr);
+  ~TDlgDruckAbbrechen() override;
+
+  void SetText(const QString& Text) override;
+  void AfterLocalize() override;
+
+  QLabel* lText;
+  QPushButton* cmdAbbrechen;
+
+private:
+  void cmdAbbrechenClick();
+};
+
+// The answers of the program's print dialogs: the cancel window is this
+// one; the questions are answered by the print dialogs where they exist.
+class TPrintAnswersUi : public TPrintAnswers
+{
+public:
+  std::unique_ptr<TPrintCancelWindow> CreateCancelWindow() override;
+};
