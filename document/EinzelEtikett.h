@@ -135,7 +135,9 @@ public:
   void SetFillData(const TFillData& Fill);
   void SetFontName(const QString& Name);
   void SetFontSize(int Size);
-  void SetFontStyle(int Style);
+  // Style bits 1 bold, 2 italic, 4 underline; Changed the button that was
+  // switched (1 bold, 2 italic, 3 underline), 0 for all of them.
+  void SetFontStyle(int Style, int Changed = 0);
   void SetFontColor(TColor Color);
   void SetAlignment(uint8_t H, uint8_t V);
 

@@ -75,9 +75,9 @@ void TEinzelEtikett::SetFontSize(int Size)
   ApplyStyle("IDS_UNDOFONTSIZE", true, [&](TFigure& F) { return F.SetFontSize(Size); });
 }
 
-void TEinzelEtikett::SetFontStyle(int Style)
+void TEinzelEtikett::SetFontStyle(int Style, int Changed)
 {
-  ApplyStyle("IDS_UNDOFONTSTYLE", true, [&](TFigure& F) { return F.SetFontStyle(Style); });
+  ApplyStyle("IDS_UNDOFONTSTYLE", true, [&](TFigure& F) { return F.SetFontStyle(Style, Changed); });
 }
 
 void TEinzelEtikett::SetFontColor(TColor Color)
@@ -271,7 +271,7 @@ void TEinzelEtikett::EditFont()
   for (TFigure* f : Selection) {
     SetModified(true);
     f->SetFontName(font.Name);
-    f->SetFontStyle(font.Style);
+    f->SetFontStyle(font.Style, 0);
     f->SetFontSize(font.Size);
     f->SetFontColor(font.Color);
   }

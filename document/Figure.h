@@ -143,6 +143,11 @@ public:
   virtual bool SetFontName(const QString&) { return false; }
   virtual bool SetFontSize(int) { return false; }
   virtual bool SetFontStyle(int) { return false; }
+  // Changed names the style button that was switched (1 bold, 2 italic,
+  // 3 underline; 0 sets the whole set). Texts that keep their style per
+  // character switch that one style only and keep the others; texts of one
+  // style take the whole set.
+  virtual bool SetFontStyle(int Styles, int /*Changed*/) { return SetFontStyle(Styles); }
   virtual bool SetFillData(const TFillData&) { return false; }
   virtual bool SetFontColor(TColor) { return false; }
   virtual bool SetAlignment(uint8_t, uint8_t) { return false; }

@@ -84,7 +84,7 @@ public:
 
   // Kind 0: exactly the given bits; 1 only bold, 2 only italic, 3 only
   // underline switched by its bit; another Kind changes nothing.
-  bool SetFontStyle(int Styles, int Kind);
+  bool SetFontStyle(int Styles, int Kind) override;
   // The record of a data set that serial printing merges into the copy drawn
   // while the record prints.
   void MergeRecord(const TRTFMergeSource& Source) override;

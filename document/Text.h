@@ -29,6 +29,7 @@ public:
   bool SetPenStyle(uint8_t) override { return false; }
   bool SetFontName(const QString& Name) override;
   bool SetFontSize(int Size) override;
+  using TFigure::SetFontStyle;
   bool SetFontStyle(int Style) override;
   bool SetFontColor(TColor Color) override;
   bool SetAlignment(uint8_t H, uint8_t V) override;

@@ -1,4 +1,5 @@
 #include "design_fixture.h"
+#include "document/RTFText.h"
 
 #include "document/FigureGroup.h"
 #include "document/Linie.h"
@@ -334,3 +335,38 @@ TEST_F(DesignTest, GroupingNeedsTwoFigures)
 }
 
 } // namespace
+
+// The bold button pressed while italic is down: only bold is switched on the
+// rich text; its underline stays. Undo gives the old text back.
+TEST_F(DesignTest, FontStyleSwitchesOnlyTheButtonThatChanged)
+{
+  auto text = std::make_unique<TRTFText>(&Ctx);
+  text->SetCenterX(30);
+  text->SetCenterY(20);
+  text->SetWidth(40);
+  text->SetHeight(16);
+  text->SetPlainText(QStringLiteral("ab"));
+  text->SetFontStyle(2 | 4, 0);
+  TRTFText* t = text.get();
+  Design.AddFigure(std::move(text), true);
+  Design.UndoList.Clear();
+  ASSERT_EQ(t->TextProperties.FontStyle, 2 | 512);
+  const QByteArray before = t->RTFText();
+
+  Design.SetFontStyle(1 | 2, 1);
+  EXPECT_EQ(t->TextProperties.FontStyle, 1 | 2 | 512);
+  EXPECT_EQ(Design.UndoList.Count(), 1);
+  // Underline switched off alone.
+  Design.SetFontStyle(1 | 2, 3);
+  EXPECT_EQ(t->TextProperties.FontStyle, 1 | 2);
+  // Changed 0: exactly the given set.
+  Design.SetFontStyle(4, 0);
+  EXPECT_EQ(t->TextProperties.FontStyle, 512);
+  Design.Undo();
+  Design.Undo();
+  Design.Undo();
+  ASSERT_EQ(Design.FigureList.Count(), 1);
+  auto* back = dynamic_cast<TRTFText*>(*Design.FigureList.begin());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->RTFText(), before);
+}
