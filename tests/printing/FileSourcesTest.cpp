@@ -439,3 +439,35 @@ TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A user who cancels as soon as the progress display asks.
+class CancelAtOnce : public TReadProgress
+{
+public:
+  int Asked = 0;
+  bool Step(qint64, qint64) override
+  {
+    ++Asked;
+    return false;
+  }
+};
+
+TEST_F(FileSources, LongReadsCanBeCancelled)
+{
+  QByteArray Text = "Nr\n";
+  for (int i = 0; i < 20000; ++i)
+    Text += QByteArray::number(i) + '\n';
+  CancelAtOnce Cancel;
+  TDataSet D;
+  EXPECT_THROW(ReadText(Text, TTextOptions(), D, &Cancel), EAbort);
+  EXPECT_EQ(Cancel.Asked, 1);
+  // Without a cancel the same text reads whole.
+  ReadText(Text, TTextOptions(), D);
+  EXPECT_EQ(D.RecordCount(), 20000);
+  QByteArray Memo;
+  EXPECT_THROW(ReadDbf(DBase4File(Memo), Memo, D, &Cancel), EAbort);
+}
+
+} // namespace
