@@ -39,13 +39,14 @@ struct Variant
 };
 
 // Every dpi, unit and angle with the text on and off, taken in turn by the
-// cases of a symbology (four each). At 600 dpi only the least unit is turned:
-// the others alone would be pictures of many megapixels.
+// cases of a symbology (four each). Turned are the least unit at both
+// resolutions and the middle one at 300 dpi: the others would be pictures of
+// many megapixels that only make the decoders slow.
 const Variant Variants[] = {
-  {300, 0, 0, true},   {600, 0, 30, false}, {300, 1, 30, true}, {600, 1, 0, false}, {600, 2, 0, true},
-  {300, 2, 30, false}, {600, 0, 0, false},  {300, 0, 30, true}, {300, 1, 0, true},  {300, 2, 0, false},
-  {600, 0, 30, true},  {300, 1, 30, false}, {600, 1, 0, true},  {600, 2, 0, false}, {300, 2, 30, true},
-  {300, 0, 0, false},  {300, 0, 30, false}, {300, 1, 0, false}, {300, 2, 0, true},  {600, 0, 0, true},
+  {300, 0, 0, true},  {600, 0, 30, false}, {300, 1, 30, true}, {600, 1, 0, false},  {600, 2, 0, true},
+  {300, 2, 0, false}, {600, 0, 0, false},  {300, 0, 30, true}, {300, 1, 0, true},   {600, 0, 30, true},
+  {300, 1, 30, false}, {600, 1, 0, true},  {600, 2, 0, false}, {300, 2, 0, true},   {300, 0, 0, false},
+  {300, 0, 30, false}, {300, 1, 0, false}, {600, 0, 0, true},
 };
 
 float SymbolWidthMM(TVXBarcode& B, int Dpi)
