@@ -323,7 +323,8 @@ void TBarcodeDlg::cbTypChange()
   FBarcode->SetBarcodeType(uint8_t(cbTyp->currentIndex()));
   edText->clear();
   edZusatz->clear();
-  const QString name = DataSet && cbDatenbankfelder->currentIndex() >= 0 ? cbDatenbankfelder->currentText() : QString();
+  const QString name =
+    DataSet && cbDatenbankfelder->currentIndex() >= 0 ? cbDatenbankfelder->currentText() : QString();
   if (!name.trimmed().isEmpty()) {
     FBarcode->SetFieldName(name);
     DataSet->First();
@@ -421,25 +422,26 @@ void TBarcodeDlg::UpdateControls()
   };
   static const char* const Code128Chars = "0-9, A-Z, !\"#$%&`()*+,-./:;<=>?\xc2\xa7";
   static const TRow rows[BarcodeTypeCount] = {
-    {"IDS_BARCODE1", "IDS_BARCODE2", true, true, 7, true, true},          // EAN 8
-    {"IDS_BARCODE3", "IDS_BARCODE2", true, true, 12, true, true},         // EAN 13
-    {"IDS_BARCODE4", "IDS_BARCODE2", true, true, 48, false, false},       // EAN 128
-    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},       // 2/5 standard
-    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},       // 2/5 interleaved
-    {"IDS_BARCODE6", Code128Chars, false, true, 0, false, false},         // Code 128
-    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, false, 0, false, false},  // Code 39
-    {"IDS_BARCODE7", "0-9, -$:/.+", false, true, 0, false, false},        // Codabar
-    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, true, 0, false, false},   // Code 93
-    {"IDS_BARCODE11", "IDS_BARCODE2", true, true, 13, false, true},       // ITF-14
-    {"IDS_BARCODE9", "IDS_BARCODE2", true, true, 11, true, true},         // UPC-A
-    {"IDS_BARCODE10", "IDS_BARCODE2", true, true, 7, true, true},         // UPC-E
+    {"IDS_BARCODE1", "IDS_BARCODE2", true, true, 7, true, true},         // EAN 8
+    {"IDS_BARCODE3", "IDS_BARCODE2", true, true, 12, true, true},        // EAN 13
+    {"IDS_BARCODE4", "IDS_BARCODE2", true, true, 48, false, false},      // EAN 128
+    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},      // 2/5 standard
+    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},      // 2/5 interleaved
+    {"IDS_BARCODE6", Code128Chars, false, true, 0, false, false},        // Code 128
+    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, false, 0, false, false}, // Code 39
+    {"IDS_BARCODE7", "0-9, -$:/.+", false, true, 0, false, false},       // Codabar
+    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, true, 0, false, false},  // Code 93
+    {"IDS_BARCODE11", "IDS_BARCODE2", true, true, 13, false, true},      // ITF-14
+    {"IDS_BARCODE9", "IDS_BARCODE2", true, true, 11, true, true},        // UPC-A
+    {"IDS_BARCODE10", "IDS_BARCODE2", true, true, 7, true, true},        // UPC-E
   };
   const uint8_t t = FBarcode->BarcodeType() & 0x7F;
   if (t >= BarcodeTypeCount)
     return;
   const TRow& r = rows[t];
   lblText->setText(GetLangText(QString::fromLatin1(r.Hint)));
-  lblValidEntries->setText(r.ValidIsKey ? GetLangText(QString::fromLatin1(r.Valid)) : QString::fromUtf8(r.Valid));
+  lblValidEntries->setText(r.ValidIsKey ? GetLangText(QString::fromLatin1(r.Valid))
+                                        : QString::fromUtf8(r.Valid));
   if (r.ForceCheck) {
     chPruefziffer->setChecked(true);
     chPruefziffer->setEnabled(false);

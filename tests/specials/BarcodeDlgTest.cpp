@@ -312,8 +312,8 @@ struct Settings
 
 Settings Of(const TVXBarcode& B)
 {
-  return {B.BarcodeType(), B.Text(), B.AddOn(), B.CheckDigit(), B.ShowText(), B.AECOC(), B.FieldName(),
-          B.Width,         B.Height, B.CenterX, B.Angle()};
+  return {B.BarcodeType(), B.Text(), B.AddOn(), B.CheckDigit(), B.ShowText(), B.AECOC(),
+          B.FieldName(),   B.Width,  B.Height,  B.CenterX,      B.Angle()};
 }
 
 } // namespace
@@ -373,7 +373,8 @@ TEST_F(BarcodeDlgTest, AecocOnlyInSpanish)
     EXPECT_EQ(d->chAECOCcompatible->isVisible(), lang == 4) << lang;
     EXPECT_EQ(d->lblAECOC->isVisible(), lang == 4) << lang;
     if (lang == 4) {
-      QTest::mouseClick(d->chAECOCcompatible, Qt::LeftButton, {}, QPoint(5, d->chAECOCcompatible->height() / 2));
+      QTest::mouseClick(d->chAECOCcompatible, Qt::LeftButton, {},
+                        QPoint(5, d->chAECOCcompatible->height() / 2));
       EXPECT_TRUE(d->Barcode().AECOC());
       EXPECT_EQ(d->lblText->text(), "Introduzca 7 cifras:");
     }

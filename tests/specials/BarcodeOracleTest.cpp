@@ -43,10 +43,10 @@ struct Variant
 // resolutions and the middle one at 300 dpi: the others would be pictures of
 // many megapixels that only make the decoders slow.
 const Variant Variants[] = {
-  {300, 0, 0, true},  {600, 0, 30, false}, {300, 1, 30, true}, {600, 1, 0, false},  {600, 2, 0, true},
-  {300, 2, 0, false}, {600, 0, 0, false},  {300, 0, 30, true}, {300, 1, 0, true},   {600, 0, 30, true},
-  {300, 1, 30, false}, {600, 1, 0, true},  {600, 2, 0, false}, {300, 2, 0, true},   {300, 0, 0, false},
-  {300, 0, 30, false}, {300, 1, 0, false}, {600, 0, 0, true},
+  {300, 0, 0, true},   {600, 0, 30, false}, {300, 1, 30, true}, {600, 1, 0, false}, {600, 2, 0, true},
+  {300, 2, 0, false},  {600, 0, 0, false},  {300, 0, 30, true}, {300, 1, 0, true},  {600, 0, 30, true},
+  {300, 1, 30, false}, {600, 1, 0, true},   {600, 2, 0, false}, {300, 2, 0, true},  {300, 0, 0, false},
+  {300, 0, 30, false}, {300, 1, 0, false},  {600, 0, 0, true},
 };
 
 float SymbolWidthMM(TVXBarcode& B, int Dpi)
