@@ -244,10 +244,13 @@ float TCustomVXBarcodeImpl::FitFont(TScaleCanvas& Canvas, const QString& Fitted,
   if (!ShowText)
     return 0;
   platform::Font& f = Canvas.GetFont();
-  f.SetName(QStringLiteral("Arial"));
-  f.SetStyle(0);
+  // Name, style and size in one change: each change rebuilds the device font.
+  platform::FontData d = f.Data();
+  d.Name = QStringLiteral("Arial");
+  d.Style = 0;
   int size = Size0;
-  f.SetSize(size);
+  d.Height = -int(std::lround(double(size) * d.PixelsPerInch / 72.0));
+  f.SetData(d);
   while (size > 4 && Canvas.TextWidthMM(Fitted) > FitWidth) {
     --size;
     f.SetSize(size);
