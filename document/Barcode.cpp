@@ -141,8 +141,8 @@ bool TBarcode::HitTest(const TPoint& P)
   if (HitTestBox(P, true))
     return true;
   Recalc();
-  const platform::Region* rgn = FBarcode->GetRegion(GetScaler());
-  return rgn && GetScaler().PointInRegion(*rgn, P.X, P.Y);
+  const TBarcodeOutline* outline = FBarcode->GetRegion(GetScaler());
+  return outline && outline->Contains(P.X, P.Y);
 }
 
 void TBarcode::GetDeviceRect(TCustomScaler& Scaler, TRect& R)

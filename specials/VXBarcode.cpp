@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 const QStringList& BarcodeTypeNames()
 {
@@ -89,79 +87,18 @@ void TCustomVXBarcodeImpl::FillBar(TScaleCanvas& Canvas, const TFloatMatrix& M, 
   Canvas.GetPen().Style = platform::PenStyle::Solid;
 }
 
-namespace {
-
-// Regions are built row by row: one far larger than any window would take
-// ages and memory to build. The outline is cut to this square, device pixels.
-constexpr double RegionLimit = 16384;
-
-// The convex polygon P cut to the square (Sutherland-Hodgman, one edge of
-// the square at a time).
-std::vector<TPoint> ClipToLimit(const std::vector<std::pair<double, double>>& P)
-{
-  std::vector<std::pair<double, double>> poly = P;
-  for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-    auto inside = [&](const std::pair<double, double>& Q) {
-      switch (edge) {
-      case 0: return Q.first >= -RegionLimit;
-      case 1: return Q.first <= RegionLimit;
-      case 2: return Q.second >= -RegionLimit;
-      default: return Q.second <= RegionLimit;
-      }
-    };
-    auto cut = [&](const std::pair<double, double>& A, const std::pair<double, double>& B) {
-      const bool vertical = edge < 2;
-      const double bound = (edge % 2 == 0) ? -RegionLimit : RegionLimit;
-      const double a = vertical ? A.first : A.second, b = vertical ? B.first : B.second;
-      const double t = (bound - a) / (b - a);
-      return vertical ? std::pair{bound, A.second + t * (B.second - A.second)}
-                      : std::pair{A.first + t * (B.first - A.first), bound};
-    };
-    std::vector<std::pair<double, double>> out;
-    for (size_t i = 0; i < poly.size(); ++i) {
-      const auto& cur = poly[i];
-      const auto& prev = poly[(i + poly.size() - 1) % poly.size()];
-      if (inside(cur)) {
-        if (!inside(prev))
-          out.push_back(cut(prev, cur));
-        out.push_back(cur);
-      } else if (inside(prev)) {
-        out.push_back(cut(prev, cur));
-      }
-    }
-    poly = std::move(out);
-  }
-  std::vector<TPoint> r;
-  for (const auto& q : poly)
-    r.emplace_back(int(std::lround(q.first)), int(std::lround(q.second)));
-  return r;
-}
-
-} // namespace
-
 void TCustomVXBarcodeImpl::SetOutline(TScaleCanvas& Canvas, TRect& R, float X1, float Y1, float X2, float Y2,
                                       float AAngle)
 {
   const TFloatPoint c{float(((long double)X1 + X2) / 2), float(((long double)Y1 + Y2) / 2)};
   const TFloatPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
-  TPoint p[4];
-  std::vector<std::pair<double, double>> exact;
+  TBarcodeOutline o;
+  TPoint* p = o.Points;
   for (int i = 0; i < 4; ++i) {
     const TFloatPoint q = RotateFloatPoint(corners[i], c, AAngle);
     p[i] = TPoint(Canvas.XToDevice(q.X), Canvas.YToDevice(q.Y));
-    // The same mapping without the integer conversion, for the cut.
-    exact.emplace_back(((long double)q.X + Canvas.WorldOffsetX) * Canvas.ScaleX - Canvas.DevOffsetX,
-                       ((long double)q.Y + Canvas.WorldOffsetY) * Canvas.ScaleY - Canvas.DevOffsetY);
   }
-  bool inLimit = true;
-  for (const auto& e : exact)
-    inLimit = inLimit && std::fabs(e.first) <= RegionLimit && std::fabs(e.second) <= RegionLimit;
-  if (inLimit) {
-    Region = platform::Region::CreatePolygonRgn(p, platform::ALTERNATE);
-  } else {
-    const std::vector<TPoint> cut = ClipToLimit(exact);
-    Region = platform::Region::CreatePolygonRgn(cut, platform::ALTERNATE);
-  }
+  Region = o;
   R = TRect(p[0].X, p[0].Y, p[0].X, p[0].Y);
   for (int i = 1; i < 4; ++i) {
     R.Left = std::min(R.Left, p[i].X);
@@ -392,7 +329,7 @@ void TVXBarcode::Draw(TScaleCanvas& Canvas)
 
 void TVXBarcode::GetBounds(TScaleCanvas& Canvas, TRect& R) { FImpl->GetBounds(Canvas, R); }
 
-const platform::Region* TVXBarcode::GetRegion(TScaleCanvas& Canvas)
+const TBarcodeOutline* TVXBarcode::GetRegion(TScaleCanvas& Canvas)
 {
   TRect r;
   FImpl->GetBounds(Canvas, r);

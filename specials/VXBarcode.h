@@ -36,6 +36,19 @@ constexpr int BarcodeTypeCount = 12;
 // The names of the twelve types, in type order.
 const QStringList& BarcodeTypeNames();
 
+// The outline of a laid-out symbol in device pixels: the four corners of its
+// turned box. A point hits it as it would hit the polygon region made of
+// them; no region is built (a turned outline across a zoomed window would be
+// thousands of scan lines, seconds to build).
+struct TBarcodeOutline
+{
+  TPoint Points[4];
+  bool Contains(int X, int Y) const
+  {
+    return platform::Region::PolygonContains(Points, platform::ALTERNATE, X, Y);
+  }
+};
+
 // Texts longer than this are refused by every symbology: no symbol carries
 // that much, and a damaged file must not make the layout loop for ages.
 constexpr int MaxBarcodeTextLength = 1000;
@@ -54,7 +67,7 @@ public:
   QString Text;
   QString AddOn;
   // Outline of the last layout in device pixels; none before the first.
-  std::optional<platform::Region> Region;
+  std::optional<TBarcodeOutline> Region;
   bool AECOC = false;
   QString FieldName;
   bool Valid = false;
@@ -82,7 +95,8 @@ protected:
   void BuildMatrix(TFloatMatrix& M) const;
   // The box (X1, Y1)-(X2, Y2) turned by M, filled with the current brush.
   void FillBar(TScaleCanvas& Canvas, const TFloatMatrix& M, float X1, float Y1, float X2, float Y2);
-  // The box turned by Angle about its centre becomes Region; R its bounds.
+  // The box turned by Angle about its centre becomes the outline; R its
+  // bounds.
   void SetOutline(TScaleCanvas& Canvas, TRect& R, float X1, float Y1, float X2, float Y2, float Angle);
   void DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg);
   void DrawInvalid(TScaleCanvas& Canvas);
@@ -177,7 +191,7 @@ public:
   void GetBounds(TScaleCanvas& Canvas, TRect& R);
   // Lays out on Canvas and hands out the outline, which stays owned here;
   // null for a type without a symbology.
-  const platform::Region* GetRegion(TScaleCanvas& Canvas);
+  const TBarcodeOutline* GetRegion(TScaleCanvas& Canvas);
   bool IsValid() const;
   // The check character(s) the symbology would add; empty when none.
   QString GetCheckDigit() const;

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   TRect r;
   b.GetBounds(Scaled, r);
   b.Draw(Scaled);
-  b.GetRegion(Scaled);
+  if (const TBarcodeOutline* o = b.GetRegion(Scaled))
+    (void)o->Contains(r.Left, r.Top);
   (void)b.IsValid();
   (void)b.GetCheckDigit();
   for (QChar c : b.Text()) {

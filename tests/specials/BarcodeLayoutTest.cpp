@@ -302,15 +302,15 @@ TEST_F(BarcodeLayout, EmptyRejectedAndUnknown)
   platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 96, 96);
   TScaleCanvas c(&rc);
   c.Reset(sdScreen);
-  const platform::Region* rgn = b.GetRegion(c);
+  const TBarcodeOutline* rgn = b.GetRegion(c);
   ASSERT_NE(rgn, nullptr);
-  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(40)));
-  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(36), c.YToDevice(31)));
-  EXPECT_FALSE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(51)));
+  EXPECT_TRUE(rgn->Contains(c.XToDevice(50), c.YToDevice(40)));
+  EXPECT_TRUE(rgn->Contains(c.XToDevice(36), c.YToDevice(31)));
+  EXPECT_FALSE(rgn->Contains(c.XToDevice(50), c.YToDevice(51)));
   b.SetAngle(90);
   rgn = b.GetRegion(c);
-  EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(50), c.YToDevice(54)));
-  EXPECT_FALSE(rgn->PtInRegion(c.XToDevice(36), c.YToDevice(40)));
+  EXPECT_TRUE(rgn->Contains(c.XToDevice(50), c.YToDevice(54)));
+  EXPECT_FALSE(rgn->Contains(c.XToDevice(36), c.YToDevice(40)));
   b.SetAngle(0);
   EXPECT_TRUE(rc.Calls().empty()); // GetRegion never paints
 
@@ -369,9 +369,9 @@ TEST_F(BarcodeLayout, QuarterTurn)
   EXPECT_EQ(r.Texts[0].Escapement, -900);
 }
 
-// A box far larger than any window (a damaged file) still gives a region at
-// once, cut to what a window can show, and hit tests near it are right.
-TEST_F(BarcodeLayout, HugeBoxRegionIsCut)
+// A box far larger than any window (a damaged file), upright or turned,
+// answers hit tests at once and right.
+TEST_F(BarcodeLayout, HugeBoxOutline)
 {
   platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 96, 96);
   TScaleCanvas c(&rc);
@@ -384,9 +384,15 @@ TEST_F(BarcodeLayout, HugeBoxRegionIsCut)
     b.SetWidth(1e9f);
     b.SetHeight(1e9f);
     b.SetAngle(angle);
-    const platform::Region* rgn = b.GetRegion(c);
+    const TBarcodeOutline* rgn = b.GetRegion(c);
     ASSERT_NE(rgn, nullptr);
-    EXPECT_TRUE(rgn->PtInRegion(c.XToDevice(10), c.YToDevice(10)));
-    EXPECT_TRUE(rgn->PtInRegion(15000, -15000));
+    EXPECT_TRUE(rgn->Contains(c.XToDevice(10), c.YToDevice(10)));
+    EXPECT_TRUE(rgn->Contains(15000, -15000));
+    // A long thin turned strip: as a region it would take seconds to build.
+    b.SetWidth(40);
+    b.SetAngle(56);
+    rgn = b.GetRegion(c);
+    EXPECT_TRUE(rgn->Contains(c.XToDevice(10), c.YToDevice(10)));
+    EXPECT_FALSE(rgn->Contains(c.XToDevice(10) + 2000, c.YToDevice(10)));
   }
 }
