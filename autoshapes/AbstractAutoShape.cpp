@@ -63,45 +63,25 @@ void TAbstractAutoShape::Invalidate(TRepaintTarget& Target)
   Target.InvalidateRect(r, false);
 }
 
-void TAbstractAutoShape::SetCenterX(int Value)
+// Marks the shape dirty only on a real change (the angle compared exactly).
+template <class T>
+void TAbstractAutoShape::Store(T& Field, T Value)
 {
-  if (Value != FCenterX) {
-    FCenterX = Value;
+  if (Value != Field) {
+    Field = Value;
     FDirty = true;
   }
 }
 
-void TAbstractAutoShape::SetCenterY(int Value)
-{
-  if (Value != FCenterY) {
-    FCenterY = Value;
-    FDirty = true;
-  }
-}
+void TAbstractAutoShape::SetCenterX(int Value) { Store(FCenterX, Value); }
 
-void TAbstractAutoShape::SetWidth(int Value)
-{
-  if (Value != FWidth) {
-    FWidth = Value;
-    FDirty = true;
-  }
-}
+void TAbstractAutoShape::SetCenterY(int Value) { Store(FCenterY, Value); }
 
-void TAbstractAutoShape::SetHeight(int Value)
-{
-  if (Value != FHeight) {
-    FHeight = Value;
-    FDirty = true;
-  }
-}
+void TAbstractAutoShape::SetWidth(int Value) { Store(FWidth, Value); }
 
-void TAbstractAutoShape::SetAngle(float Value)
-{
-  if (Value != FAngle) {
-    FAngle = Value;
-    FDirty = true;
-  }
-}
+void TAbstractAutoShape::SetHeight(int Value) { Store(FHeight, Value); }
+
+void TAbstractAutoShape::SetAngle(float Value) { Store(FAngle, Value); }
 
 void TAbstractAutoShape::SetHotTrackData(const THotTrackData& Data)
 {
@@ -143,6 +123,15 @@ void TAbstractAutoShape::AddPolarHandle(float RValue, float RMin, float RMax, fl
   AddCartesianHandle(RValue, RMin, RMax, AValue, AMin, AMax);
   if (HotTrackData.HandleCount > before)
     HotTrackData.Handles[before].Kind = hkPolar;
+}
+
+void TAbstractAutoShape::AddHandles(std::span<const THandleDecl> Decls)
+{
+  for (const THandleDecl& d : Decls)
+    if (d.Kind == hkPolar)
+      AddPolarHandle(d.X, d.XMin, d.XMax, d.Y, d.YMin, d.YMax);
+    else
+      AddCartesianHandle(d.X, d.XMin, d.XMax, d.Y, d.YMin, d.YMax);
 }
 
 float TAbstractAutoShape::Clamp(float Value, float Min, float Max)
@@ -223,7 +212,8 @@ void TAbstractAutoShape::RotatePointAbout(const TPoint& P, int CX, int CY, float
   }
   const long double dx = P.X - CX;
   const long double dy = P.Y - CY;
-  Q = TPoint(CX + Round(dx * c.Cos - dy * c.Sin), CY + Round(dx * c.Sin + dy * c.Cos));
+  Q = TPoint(ClampCoord(int64_t(CX) + RoundCoord(dx * c.Cos - dy * c.Sin)),
+             ClampCoord(int64_t(CY) + RoundCoord(dx * c.Sin + dy * c.Cos)));
 }
 
 bool TAbstractAutoShape::PolygonRegionContains(std::span<const TPoint> Points, int X, int Y, bool Winding)
@@ -234,8 +224,8 @@ bool TAbstractAutoShape::PolygonRegionContains(std::span<const TPoint> Points, i
 void TAbstractAutoShape::PointOnEllipse(TPoint& P, float Factor, float Angle) const
 {
   const long double a = static_cast<long double>(Angle) * PiL / 180.0L;
-  P =
-    TPoint(Round(std::cos(a) * Factor * FWidth) + FCenterX, Round(std::sin(a) * Factor * FHeight) + FCenterY);
+  P = TPoint(ClampCoord(int64_t(RoundCoord(std::cos(a) * Factor * FWidth)) + FCenterX),
+             ClampCoord(int64_t(RoundCoord(std::sin(a) * Factor * FHeight)) + FCenterY));
 }
 
 // ---------------------------------------------------------------------------
@@ -290,8 +280,9 @@ void TAbstractPolygonShape::SetDirectPoints(std::span<const TRelPoint> Rel, bool
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
   FPoints.resize(Rel.size() + 1);
   for (size_t i = 0; i < Rel.size(); ++i)
-    FPoints[i] = RoundOffset ? TPoint(FCenterX + Round(Rel[i].U * W), FCenterY + Round(Rel[i].V * H))
-                             : TPoint(Round(cx + Rel[i].U * W), Round(cy + Rel[i].V * H));
+    FPoints[i] = RoundOffset ? TPoint(ClampCoord(int64_t(FCenterX) + RoundCoord(Rel[i].U * W)),
+                                      ClampCoord(int64_t(FCenterY) + RoundCoord(Rel[i].V * H)))
+                             : TPoint(RoundCoord(cx + Rel[i].U * W), RoundCoord(cy + Rel[i].V * H));
   FinishDirect();
 }
 

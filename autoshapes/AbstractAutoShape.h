@@ -100,6 +100,13 @@ public:
   void RotatePoint(const TPoint& P, TPoint& Q) const { RotatePointAbout(P, FCenterX, FCenterY, FAngle, Q); }
   void PointOnEllipse(TPoint& P, float Factor, float Angle) const;
 
+  // A handle's declaration as a shape's table gives it.
+  struct THandleDecl
+  {
+    uint8_t Kind;
+    float X, XMin, XMax, Y, YMin, YMax;
+  };
+
   std::function<void(TAbstractAutoShape*)> OnChange;
   THotTrackData HotTrackData;
 
@@ -107,6 +114,11 @@ protected:
   void AddCartesianHandle(float XValue, float XMin, float XMax, float YValue, float YMin, float YMax);
   void AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin, float AMax);
   const THotTrackHandle& HT(int Index) const { return HotTrackData.Handles[Index]; }
+  // Handles declared from a table, in its order.
+  void AddHandles(std::span<const THandleDecl> Decls);
+
+  template <class T>
+  void Store(T& Field, T Value);
 
   int FWidth = 0;
   int FCenterY = 0;

@@ -1,5 +1,7 @@
 #include "autoshapes/ArrowCalloutShapes.h"
 
+#include <array>
+
 namespace {
 
 using TL = TLimitLink;
@@ -22,6 +24,31 @@ const TLimitLink UpLinks[] = {
 const TLimitLink DownLinks[] = {
   {0, TL::YMax, 1, true}, {2, TL::XMin, 1, false}, {1, TL::YMin, 0, true}, {1, TL::XMax, 2, false}};
 
+// The three handles of each callout.
+using THandles = std::array<TAbstractAutoShape::THandleDecl, 3>;
+constexpr uint8_t C = hkCartesian;
+const THandles RHandles = {{{C, 0.15f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f},
+                            {C, 0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f},
+                            {C, 0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f}}};
+const THandles LRHandles = {{{C, 0.15f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f},
+                             {C, 0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f},
+                             {C, 0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f}}};
+const THandles OUHandles = {{{C, 0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f},
+                             {C, 0.125f, 0.0f, 0.5f, -0.37f, -0.5f, 0.0f},
+                             {C, 0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f}}};
+const THandles LROUHandles = {{{C, 0.2f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f},
+                               {C, 0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f},
+                               {C, 0.5f, 0.5f, 0.5f, -0.2f, -0.5f, 0.0f}}};
+const THandles LHandles = {{{C, -0.12f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f},
+                            {C, -0.5f, -0.5f, -0.5f, -0.25f, -0.5f, 0.0f},
+                            {C, -0.33f, -0.5f, 0.5f, -0.125f, -0.5f, 0.0f}}};
+const THandles OHandles = {{{C, 0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f},
+                            {C, 0.125f, 0.0f, 0.5f, -0.385f, -0.5f, 0.5f},
+                            {C, 0.5f, 0.5f, 0.5f, -0.17f, -0.5f, 0.5f}}};
+const THandles UHandles = {{{C, 0.5f, 0.5f, 0.5f, 0.17f, -0.5f, 0.5f},
+                            {C, 0.125f, 0.0f, 0.5f, 0.385f, -0.5f, 0.5f},
+                            {C, 0.25f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f}}};
+
 } // namespace
 
 bool TArrowCalloutShape::CoupleLimits()
@@ -30,12 +57,7 @@ bool TArrowCalloutShape::CoupleLimits()
   return true;
 }
 
-TLegendePfeilRShape::TLegendePfeilRShape() : TArrowCalloutShape(SideLinks)
-{
-  AddCartesianHandle(0.15f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f);
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f);
-}
+TLegendePfeilRShape::TLegendePfeilRShape() : TArrowCalloutShape(RHandles, SideLinks) {}
 
 void TLegendePfeilRShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -44,12 +66,7 @@ void TLegendePfeilRShape::DirectPoints(std::vector<TRelPoint>& P)
        {shaft, -edge}, {box, -edge}, {box, 0.5L},   {-0.5L, 0.5L}, {-0.5L, -0.5L}};
 }
 
-TLegendePfeilLRShape::TLegendePfeilLRShape() : TArrowCalloutShape(SideLinks)
-{
-  AddCartesianHandle(0.15f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f);
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f);
-}
+TLegendePfeilLRShape::TLegendePfeilLRShape() : TArrowCalloutShape(LRHandles, SideLinks) {}
 
 void TLegendePfeilLRShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -59,12 +76,7 @@ void TLegendePfeilLRShape::DirectPoints(std::vector<TRelPoint>& P)
        {-shaft, -head}, {-0.5L, 0},   {-shaft, head}, {-shaft, edge}, {-box, edge},  {-box, -0.5L}};
 }
 
-TLegendePfeilOUShape::TLegendePfeilOUShape() : TArrowCalloutShape(UpDownLinks)
-{
-  AddCartesianHandle(0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.125f, 0.0f, 0.5f, -0.37f, -0.5f, 0.0f);
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f);
-}
+TLegendePfeilOUShape::TLegendePfeilOUShape() : TArrowCalloutShape(OUHandles, UpDownLinks) {}
 
 void TLegendePfeilOUShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -74,12 +86,7 @@ void TLegendePfeilOUShape::DirectPoints(std::vector<TRelPoint>& P)
        {-shaft, -box}, {-0.5L, -box},  {-0.5L, box},  {-shaft, box}, {-shaft, base}, {-head, base}};
 }
 
-TLegendePfeilLROUShape::TLegendePfeilLROUShape() : TArrowCalloutShape(AllLinks)
-{
-  AddCartesianHandle(0.2f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f);
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, -0.2f, -0.5f, 0.0f);
-}
+TLegendePfeilLROUShape::TLegendePfeilLROUShape() : TArrowCalloutShape(LROUHandles, AllLinks) {}
 
 void TLegendePfeilLROUShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -90,12 +97,7 @@ void TLegendePfeilLROUShape::DirectPoints(std::vector<TRelPoint>& P)
        {-a, -a}, {c, -a},  {c, -b},  {d, -b},  {0, -0.5L}, {-d, -b}, {-c, -b}, {-c, -a}};
 }
 
-TLegendePfeilLShape::TLegendePfeilLShape() : TArrowCalloutShape(LeftLinks)
-{
-  AddCartesianHandle(-0.12f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, 0.0f);
-  AddCartesianHandle(-0.33f, -0.5f, 0.5f, -0.125f, -0.5f, 0.0f);
-}
+TLegendePfeilLShape::TLegendePfeilLShape() : TArrowCalloutShape(LHandles, LeftLinks) {}
 
 void TLegendePfeilLShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -104,12 +106,7 @@ void TLegendePfeilLShape::DirectPoints(std::vector<TRelPoint>& P)
        {shaft, -head}, {-0.5L, 0},    {shaft, head}, {shaft, edge}, {box, edge}};
 }
 
-TLegendePfeilOShape::TLegendePfeilOShape() : TArrowCalloutShape(UpLinks)
-{
-  AddCartesianHandle(0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.125f, 0.0f, 0.5f, -0.385f, -0.5f, 0.5f);
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, -0.17f, -0.5f, 0.5f);
-}
+TLegendePfeilOShape::TLegendePfeilOShape() : TArrowCalloutShape(OHandles, UpLinks) {}
 
 void TLegendePfeilOShape::DirectPoints(std::vector<TRelPoint>& P)
 {
@@ -118,12 +115,7 @@ void TLegendePfeilOShape::DirectPoints(std::vector<TRelPoint>& P)
        {-0.5L, 0.5L}, {-0.5L, box}, {-shaft, box}, {-shaft, base}, {-head, base}};
 }
 
-TLegendePfeilUShape::TLegendePfeilUShape() : TArrowCalloutShape(DownLinks)
-{
-  AddCartesianHandle(0.5f, 0.5f, 0.5f, 0.17f, -0.5f, 0.5f);
-  AddCartesianHandle(0.125f, 0.0f, 0.5f, 0.385f, -0.5f, 0.5f);
-  AddCartesianHandle(0.25f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f);
-}
+TLegendePfeilUShape::TLegendePfeilUShape() : TArrowCalloutShape(UHandles, DownLinks) {}
 
 void TLegendePfeilUShape::DirectPoints(std::vector<TRelPoint>& P)
 {

@@ -10,7 +10,10 @@
 class TArrowCalloutShape : public TDirectShape
 {
 protected:
-  explicit TArrowCalloutShape(std::span<const TLimitLink> Links) : FLinks(Links) {}
+  TArrowCalloutShape(std::span<const THandleDecl> Handles, std::span<const TLimitLink> Links) : FLinks(Links)
+  {
+    AddHandles(Handles);
+  }
   bool CoupleLimits() override;
 
 private:

@@ -11,7 +11,6 @@ TBanderoleShape::TBanderoleShape() : TCompositeShape(BanderoleLayout())
 
 void TBanderoleShape::Recalc()
 {
-  FDirty = false;
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double h1y = HT(1).YValue;

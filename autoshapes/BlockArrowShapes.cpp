@@ -50,18 +50,6 @@ void TPfeilOUShape::DirectPoints(std::vector<TRelPoint>& P)
 
 // ---------------------------------------------------------------------------
 
-TPfeilLOShape::TPfeilLOShape()
-{
-  AddCartesianHandle(0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
-  AddCartesianHandle(0.4f, 0.0f, 0.5f, -0.1f, -0.5f, 0.5f);
-}
-
-bool TPfeilLOShape::CoupleLimits()
-{
-  CoupleBentArrowLimits(HotTrackData);
-  return true;
-}
-
 void TPfeilLOShape::DirectPoints(std::vector<TRelPoint>& P)
 {
   const long double a = HT(0).XValue, b = HT(1).XValue, c = HT(1).YValue;

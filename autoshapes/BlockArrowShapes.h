@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autoshapes/DirectShape.h"
+#include "autoshapes/PolygonShapes.h"
 
 // Block arrows pointing left, up, down, up and down, and the bent and
 // multi-headed ones. The right and left-right arrows are TPfeilShape and
@@ -44,13 +44,11 @@ protected:
 
 // Bent arrow with heads to the left and up, symmetric about the box's
 // diagonal.
-class TPfeilLOShape : public TDirectShape
+class TPfeilLOShape : public TBentArrowShape
 {
   AUTOSHAPE_CLASS(TPfeilLOShape)
-  TPfeilLOShape();
 
 protected:
-  bool CoupleLimits() override;
   void DirectPoints(std::vector<TRelPoint>& P) override;
 };
 

@@ -4,6 +4,8 @@
 #include "core/PolyPolygonData.h"
 #include "platform/Canvas.h"
 
+#include <algorithm>
+
 TCompositeShape::TCompositeShape(const TCompositeLayout& Layout)
   : FParts(static_cast<size_t>(Layout.Parts)), FLayout(Layout)
 {
@@ -22,13 +24,19 @@ void TCompositeShape::AddPolygon(int Index)
   FPolygons->ClosePolygon();
 }
 
-void TCompositeShape::ClearPolygons() { FPolygons->Clear(); }
+void TCompositeShape::Rebuild()
+{
+  FDirty = false;
+  if (FPolygons)
+    FPolygons->Clear();
+  Recalc();
+}
 
 void TCompositeShape::GetBounds(TRect& R)
 {
   Update();
   bool any = false;
-  if (!IsNothing())
+  if (!IsNothing()) {
     for (int i : FLayout.BoundsParts)
       if (!Part(i).empty()) {
         TRect b;
@@ -36,6 +44,17 @@ void TCompositeShape::GetBounds(TRect& R)
         R = any ? UnionRect(R, b) : b;
         any = true;
       }
+    // Handle values far outside their limits (a damaged document) can put
+    // other parts beyond those bounds; they still bound what is drawn.
+    if (any)
+      for (const TPointArray& part : FParts)
+        for (const TPoint& p : part) {
+          R.Left = std::min(R.Left, p.X);
+          R.Top = std::min(R.Top, p.Y);
+          R.Right = std::max(R.Right, p.X + 1);
+          R.Bottom = std::max(R.Bottom, p.Y + 1);
+        }
+  }
   // Nothing built: the empty box at the centre.
   if (!any)
     TAbstractAutoShape::GetBounds(R);

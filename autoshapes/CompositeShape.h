@@ -79,19 +79,21 @@ public:
   const TPolyPolygonData* Polygons() const { return FPolygons.get(); }
 
 protected:
-  // Builds every part from the geometry and the handles; clears Dirty.
+  // Builds every part from the geometry and the handles (the poly-polygon
+  // starts empty).
   virtual void Recalc() = 0;
+  // The rebuild: clears Dirty, then Recalc.
+  void Rebuild();
   void Update()
   {
     if (FDirty)
-      Recalc();
+      Rebuild();
   }
   // The shape draws nothing at all (an empty guard part, where the layout
   // says so).
   bool IsNothing() const;
   // Appends a part's points to the poly-polygon as one closed polygon.
   void AddPolygon(int Part);
-  void ClearPolygons();
 
   std::vector<TPointArray> FParts;
 

@@ -14,8 +14,6 @@ TSonneShape::TSonneShape() : TCompositeShape(SonneLayout())
 
 void TSonneShape::Recalc()
 {
-  FDirty = false;
-  ClearPolygons();
   const float cx = static_cast<float>(FCenterX), cy = static_cast<float>(FCenterY);
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const float inner = std::fabs(HT(0).XValue);
@@ -40,19 +38,20 @@ void TSonneShape::Recalc()
 void TSonneShape::GetBounds(TRect& R)
 {
   Update();
-  if (Part(1).size() < 2) {
+  if (Part(0).empty()) {
     TAbstractAutoShape::GetBounds(R);
     return;
   }
-  const TPoint& first = Part(1)[1];
-  R = TRect(first.X, first.Y, first.X, first.Y);
-  for (int j = 2; j <= 8; ++j) {
-    const TPoint& tip = Part(j)[1];
-    R.Left = std::min(R.Left, tip.X);
-    R.Top = std::min(R.Top, tip.Y);
-    R.Right = std::max(R.Right, tip.X);
-    R.Bottom = std::max(R.Bottom, tip.Y);
-  }
+  // The box of the ray tips, which hold every other point too (also with
+  // handle values far outside their limits).
+  R = TRect(Part(0)[0].X, Part(0)[0].Y, Part(0)[0].X, Part(0)[0].Y);
+  for (const TPointArray& part : FParts)
+    for (const TPoint& p : part) {
+      R.Left = std::min(R.Left, p.X);
+      R.Top = std::min(R.Top, p.Y);
+      R.Right = std::max(R.Right, p.X);
+      R.Bottom = std::max(R.Bottom, p.Y);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -64,7 +63,6 @@ TGefalteteEckeShape::TGefalteteEckeShape() : TCompositeShape(GefalteteEckeLayout
 
 void TGefalteteEckeShape::Recalc()
 {
-  FDirty = false;
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight, x = HT(0).XValue;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double c = 0.5L - x;
@@ -101,8 +99,6 @@ TPfeilZebraShape::TPfeilZebraShape() : TCompositeShape(PfeilZebraLayout())
 
 void TPfeilZebraShape::Recalc()
 {
-  FDirty = false;
-  ClearPolygons();
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
   const float T = GetTop(), R = GetRight(), B = GetBottom();
   const long double y0 = cy + H * HT(0).YValue, y1 = cy - H * HT(0).YValue, head = cx + W * HT(0).XValue;
@@ -140,7 +136,6 @@ TSmileyShape::TSmileyShape() : TCompositeShape(SmileyLayout())
 
 void TSmileyShape::Recalc()
 {
-  FDirty = false;
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double mouthY = cy + H * HT(0).YValue;
@@ -168,7 +163,6 @@ TZylinderShape::TZylinderShape() : TCompositeShape(ZylinderLayout())
 
 void TZylinderShape::Recalc()
 {
-  FDirty = false;
   const long double cx = FCenterX, H = FHeight;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double k2 = (0.5L * H - std::fabs(H * HT(0).YValue)) / 2; // half the top's height
@@ -192,8 +186,6 @@ TRadShape::TRadShape() : TCompositeShape(RadLayout())
 
 void TRadShape::Recalc()
 {
-  FDirty = false;
-  ClearPolygons();
   const float cx = static_cast<float>(FCenterX), cy = static_cast<float>(FCenterY);
   const long double r = std::fabs(HT(0).XValue);
   const float h = static_cast<float>(r * FWidth), g = static_cast<float>(r * FHeight);
@@ -215,7 +207,6 @@ TWuerfelShape::TWuerfelShape() : TCompositeShape(WuerfelLayout())
 
 void TWuerfelShape::Recalc()
 {
-  FDirty = false;
   const long double W = FWidth, H = FHeight;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double c = std::min((HT(0).YValue + 0.5L) * H, W); // the depth
@@ -256,7 +247,7 @@ void TWuerfelShape::EnumOutline(const TOutlineSink& Sink)
 void TWuerfelShape::SetHandle(int Index, const THotTrackHandle& Handle)
 {
   TCompositeShape::SetHandle(Index, Handle);
-  Recalc();
+  Rebuild();
   THotTrackHandle& h = HotTrackData.Handles[0];
   if (FWidth < FHeight && FHeight != 0) {
     h.YMax = static_cast<float>(static_cast<long double>(FWidth) / FHeight - 0.47L);
@@ -277,7 +268,6 @@ TRahmenShape::TRahmenShape() : TCompositeShape(RahmenLayout())
 
 void TRahmenShape::Recalc()
 {
-  FDirty = false;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
   const long double a = (HT(0).XValue + 0.5L) * FWidth, b = (HT(1).YValue + 0.5L) * FHeight;
   const TFloatPoint outer[4] = {{L, T}, {R, T}, {R, B}, {L, B}};

@@ -12,11 +12,12 @@ TPapierrolleShape::TPapierrolleShape() : TCompositeShape(PapierrolleLayout())
 
 void TPapierrolleShape::Recalc()
 {
-  FDirty = false;
   const long double W = FWidth, H = FHeight;
   const long double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
-  const long double f =
-    static_cast<float>(std::min(W / 8, (static_cast<long double>(HT(0).YValue) - HT(0).YMin) * H / 2));
+  // A handle stored below its limit would turn the rolls inside out, far
+  // outside the box: they shrink to nothing there.
+  const long double f = static_cast<float>(
+    std::max(0.0L, std::min(W / 8, (static_cast<long double>(HT(0).YValue) - HT(0).YMin) * H / 2)));
 
   TShapeContour k(*this);
   // 0: sheet

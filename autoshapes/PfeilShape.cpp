@@ -64,7 +64,11 @@ void TRundPfeilShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();
   const float s = HT(1).YValue;
-  const float e = RaiseByTurns(HT(0).YValue, s);
+  // At most one turn from tail to head: a stored angle many turns away would
+  // wind the band round thousands of times.
+  float e = RaiseByTurns(HT(0).YValue, s);
+  if (e - s > 360)
+    e -= 360 * std::ceil((e - s - 360) / 360);
   const float r = HT(0).XValue;
   TShapeContour k(*this);
   // Outer edge from the tail to the head.
@@ -171,27 +175,8 @@ void TEllipseShape::RecalcPolygon()
     k.Curve(E, a, b);
     k.Li(cx, cy);
   } else {
-    k.M(L, cy);
-    k.A(L, T, cx, T);
-    k.A(R, T, R, cy);
-    k.A(R, B, cx, B);
-    k.A(L, B, L, cy);
+    k.Ellipse(L, T, R, B, static_cast<float>(cx), static_cast<float>(cy));
   }
-  k.Take(FPoints, FAngle);
-}
-
-// ---------------------------------------------------------------------------
-
-void TRechteckShape::RecalcPolygon()
-{
-  TAbstractPolygonShape::RecalcPolygon();
-  const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
-  TShapeContour k(*this);
-  k.M(L, T);
-  k.Li(R, T);
-  k.Li(R, B);
-  k.Li(L, B);
-  k.Li(L, T);
   k.Take(FPoints, FAngle);
 }
 

@@ -108,10 +108,8 @@ protected:
   void RecalcPolygon() override;
 };
 
-class TRechteckShape : public TAbstractPolygonShape
+// The plain box, as the stand-in for unknown classes draws it.
+class TRechteckShape : public TDefaultShape
 {
   AUTOSHAPE_CLASS(TRechteckShape)
-
-protected:
-  void RecalcPolygon() override;
 };

@@ -101,24 +101,19 @@ void TKreuzShape::DirectPoints(std::vector<TRelPoint>& P)
 
 // ---------------------------------------------------------------------------
 
-void CoupleBentArrowLimits(THotTrackData& Data)
-{
-  THotTrackHandle* h = Data.Handles;
-  h[0].XMin = h[1].YValue;
-  h[1].YMax = h[0].XValue;
-  h[1].XMin = (1 - std::fabs(h[0].XValue - 0.5f)) * 0.5f;
-  h[0].XMax = 0.5f - (1 - std::fabs(h[1].XValue) * 2);
-}
-
-TPfeilRechtWOShape::TPfeilRechtWOShape()
+TBentArrowShape::TBentArrowShape()
 {
   AddCartesianHandle(0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f);
   AddCartesianHandle(0.4f, 0.0f, 0.5f, -0.1f, -0.5f, 0.5f);
 }
 
-bool TPfeilRechtWOShape::CoupleLimits()
+bool TBentArrowShape::CoupleLimits()
 {
-  CoupleBentArrowLimits(HotTrackData);
+  THotTrackHandle* h = HotTrackData.Handles;
+  h[0].XMin = h[1].YValue;
+  h[1].YMax = h[0].XValue;
+  h[1].XMin = (1 - std::fabs(h[0].XValue - 0.5f)) * 0.5f;
+  h[0].XMax = 0.5f - (1 - std::fabs(h[1].XValue) * 2);
   return true;
 }
 

@@ -195,14 +195,21 @@ protected:
   void DirectPoints(std::vector<TRelPoint>& P) override;
 };
 
-// Arrow bent up at a right angle; its two handles limit each other.
-class TPfeilRechtWOShape : public TDirectShape
+// The arrows bent up at a right angle, with a head up (and one to the
+// left): handle 0 sets the head's width, handle 1 the shaft's; each limits
+// the other.
+class TBentArrowShape : public TDirectShape
+{
+protected:
+  TBentArrowShape();
+  bool CoupleLimits() override;
+};
+
+class TPfeilRechtWOShape : public TBentArrowShape
 {
   AUTOSHAPE_CLASS(TPfeilRechtWOShape)
-  TPfeilRechtWOShape();
 
 protected:
-  bool CoupleLimits() override;
   void DirectPoints(std::vector<TRelPoint>& P) override;
 };
 
@@ -214,7 +221,3 @@ class TKreuzShape : public TDirectShape
 protected:
   void DirectPoints(std::vector<TRelPoint>& P) override;
 };
-
-// The limits shared by the bent arrows pointing up and left/up: handle 0's
-// x range follows handle 1 and the other way round.
-void CoupleBentArrowLimits(THotTrackData& Data);

@@ -23,7 +23,6 @@ TRechtsGekrPfeilShape::TRechtsGekrPfeilShape() : TCompositeShape(RechtsGekrPfeil
 
 void TRechtsGekrPfeilShape::Recalc()
 {
-  FDirty = false;
   const long double cy = FCenterY, W = FWidth, H = FHeight;
   const long double h0y = HT(0).YValue, h1y = HT(1).YValue, h2x = HT(2).XValue;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();

@@ -107,7 +107,7 @@ void TRundPfeilRShape::Recalc()
 void TRundPfeilRShape::SetHandle(int Index, const THotTrackHandle& Handle)
 {
   TAbstractAutoShape::SetHandle(Index, Handle);
-  Recalc();
+  Rebuild();
   // The band, the head and the head's start limit each other.
   THotTrackHandle* h = HotTrackData.Handles;
   h[2].YMax = 2 * h[1].YValue - 0.52f;

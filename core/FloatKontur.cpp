@@ -203,6 +203,6 @@ void TFloatKontur::GetRotatedPoints(std::span<TPoint> Out, float Angle)
   for (int i = 0; i < Count; ++i) {
     const long double DX = (long double)Points[size_t(i)].X - CX;
     const long double DY = (long double)Points[size_t(i)].Y - CY;
-    Out[size_t(i)] = {Round(CX + C * DX - S * DY), Round(CY + S * DX + C * DY)};
+    Out[size_t(i)] = {RoundCoord(CX + C * DX - S * DY), RoundCoord(CY + S * DX + C * DY)};
   }
 }

@@ -15,6 +15,24 @@
 inline int Round(long double X) { return static_cast<int>(__builtin_lrintl(X)); }
 inline int64_t Round64(long double X) { return static_cast<int64_t>(__builtin_llrintl(X)); }
 
+// Device coordinates of far-off geometry (absurd sizes or handle values
+// read from a damaged document) are held within +-2^30 instead of wrapping
+// round, so that outlines keep their order and bounds hold their points.
+// NaN gives 0.
+constexpr int64_t CoordLimit = int64_t(1) << 30;
+inline int ClampCoord(int64_t X)
+{
+  return static_cast<int>(X < -CoordLimit ? -CoordLimit : X > CoordLimit ? CoordLimit : X);
+}
+inline int RoundCoord(long double X)
+{
+  if (std::isnan(X))
+    return 0;
+  if (X < -1e18L || X > 1e18L)
+    return X < 0 ? static_cast<int>(-CoordLimit) : static_cast<int>(CoordLimit);
+  return ClampCoord(Round64(X));
+}
+
 // Toward zero.
 inline int Trunc(long double X) { return static_cast<int>(X); }
 

@@ -1,3 +1,4 @@
+#include "document/AutoForm.h"
 #include "document/Barcode.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
@@ -37,5 +38,6 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRotateText>(10, "TRotateText"));
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
+  RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
 }

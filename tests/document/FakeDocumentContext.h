@@ -56,6 +56,14 @@ public:
   bool ClipRingVisible() override { return RingVisible; }
   bool ClipRingOn() override { return RingOn; }
   const std::vector<platform::Region>& ClipRegions() override { return Regions; }
+  // The drag outline the work area would show, and how often it was set.
+  TDragOverlay Overlay;
+  int OverlaySets = 0;
+  void SetDragOverlay(const TDragOverlay& O) override
+  {
+    Overlay = O;
+    ++OverlaySets;
+  }
   std::unique_ptr<TRectTracker> CreateRectTracker() override { return std::make_unique<TRectTracker>(); }
   std::unique_ptr<TLineTracker> CreateLineTracker() override { return std::make_unique<TLineTracker>(); }
 };
