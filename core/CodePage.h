@@ -16,3 +16,8 @@ QString AnsiToUnicode(const QByteArray& Bytes, int CodePage = 0);
 QByteArray UnicodeToAnsi(const QString& Text, int CodePage = 0);
 // Whether the code page can hold every character of Text.
 bool CodePageHolds(const QString& Text, int CodePage = 0);
+
+// The code page of a font's character set (ANSI 1252, Eastern European
+// 1250, Cyrillic 1251, Greek 1253, Turkish 1254, Baltic 1257); 0, the
+// document code page, for the default and every other charset.
+int CodePageOfCharset(int Charset);

@@ -23,19 +23,6 @@ bool IsUnicodeText(char16_t C)
   return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
 }
 
-int CodePageOfCharset(int Charset)
-{
-  switch (Charset) {
-  case 0: return 1252;
-  case 238: return 1250;
-  case 204: return 1251;
-  case 161: return 1253;
-  case 162: return 1254;
-  case 186: return 1257;
-  default: return 0; // the document code page
-  }
-}
-
 [[noreturn]] void TooManyWords()
 {
   throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
