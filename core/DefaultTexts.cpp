@@ -18,6 +18,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DATEIEXT", "lzq"},
   {"Default", "IDS_MNURUECKGAENGIG", "Rückgängig"},
   {"Default", "IDS_ERROR", "Ein Problem ist aufgetreten:"},
+  {"Default", "IDS_WMFFORMAT", "falsches WMF Format"},
+  {"Default", "IDS_EMFFORMAT", "falsches EMF Format"},
+  {"Default", "IDS_NOMETACLIP", "kein MetaFile in der Zwischenablage"},
+  {"Default", "IDS_WMFHANDLE", "TVXWMF.SetMetaFileHandle: nur EMF Handles können zugewiesen werden"},
+  {"Default", "IDS_WMFCOPY", "TVXWMF.CopyToClipboard noch nicht implementiert"},
+  {"Default", "IDS_EMFCOPY", "TVXEMF.CopyToClipboard noch nicht implementiert"},
   {"Default", "IDS_NOACROBAT",
    "Die PDF-Datei konnte nicht geöffnet werden. Bitte installieren Sie ein Programm zum Anzeigen von "
    "PDF-Dateien."},

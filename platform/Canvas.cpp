@@ -2,6 +2,9 @@
 
 #include <QGlyphRun>
 
+#include <QPainterPath>
+
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -45,6 +48,9 @@ void Canvas::PaintRegion(const QRegion&) {}
 void Canvas::PaintPixel(int, int, TColor) {}
 TColor Canvas::ReadPixel(int, int) { return clNone; }
 void Canvas::PaintImage(const QRect&, const QImage&) {}
+void Canvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t) { PaintImage(Dest, Image); }
+void Canvas::PaintFloodFill(QPoint, TColor, int) {}
+void Canvas::PaintInvert(const QRegion&) {}
 void Canvas::PaintText(const TextRun&) {}
 void Canvas::ClipChanged(const QRegion*) {}
 void Canvas::MappingChanged(const QTransform&) {}
@@ -284,6 +290,200 @@ void Canvas::Draw(int X, int Y, const QImage& Image)
   StretchDraw(TRect(X, Y, X + Image.width(), Y + Image.height()), Image);
 }
 
+void Canvas::StretchBlt(const TRect& Dest, const QImage& Image, const QRect& Src, uint32_t Rop)
+{
+  Log("StretchBlt",
+      {Dest.Left, Dest.Top, Dest.Right, Dest.Bottom, Src.x(), Src.y(), Src.width(), Src.height(), int(Rop)});
+  if (Image.isNull() || Dest.Left == Dest.Right || Dest.Top == Dest.Bottom)
+    return;
+  // A source rectangle given upside down or beyond the bitmap keeps the part
+  // that lies on it, stretched as the whole would be.
+  QRect S = Src.normalized();
+  const QRect Part = S & Image.rect();
+  if (Part.isEmpty() || S.width() <= 0 || S.height() <= 0)
+    return;
+  const double FX = double(Dest.Right - Dest.Left) / S.width();
+  const double FY = double(Dest.Bottom - Dest.Top) / S.height();
+  const QRect D(int(std::lround(Dest.Left + (Part.x() - S.x()) * FX)),
+                int(std::lround(Dest.Top + (Part.y() - S.y()) * FY)), int(std::lround(Part.width() * FX)),
+                int(std::lround(Part.height() * FY)));
+  if (D.width() == 0 || D.height() == 0)
+    return;
+  BeforeDraw();
+  switch (Rop) {
+  case SRCCOPY:
+  case SRCAND:
+  case SRCPAINT:
+  case SRCINVERT: break;
+  default: Rop = SRCCOPY; break;
+  }
+  PaintBits(D, Part == Image.rect() ? Image : Image.copy(Part), Rop);
+}
+
+void Canvas::FloodFill(int X, int Y, TColor Color, int FillType)
+{
+  Log("FloodFill", {X, Y, int(Color), FillType});
+  if (FBrush.Style == BrushStyle::Clear)
+    return;
+  BeforeDraw();
+  PaintFloodFill(LogicalToDevice().map(QPoint(X, Y)), Color, FillType);
+}
+
+void Canvas::PaintRgn(const Region& R)
+{
+  const TRect B = R.Box();
+  Log("PaintRgn", {B.Left, B.Top, B.Right, B.Bottom});
+  if (R.IsEmpty() || FBrush.Style == BrushStyle::Clear)
+    return;
+  BeforeDraw();
+  PaintRegion(R.ToQRegion());
+}
+
+void Canvas::FrameRgn(const Region& R, const Brush& B, int W, int H)
+{
+  const TRect Box = R.Box();
+  Log("FrameRgn", {Box.Left, Box.Top, Box.Right, Box.Bottom, W, H});
+  W = std::clamp(std::abs(W), 0, 4096);
+  H = std::clamp(std::abs(H), 0, 4096);
+  if (R.IsEmpty() || (W == 0 && H == 0) || B.Style == BrushStyle::Clear)
+    return;
+  // The inside is what stays covered when the region moves W and H each way.
+  const QRegion& Q = R.ToQRegion();
+  const QRegion Inner =
+    Q & Q.translated(W, 0) & Q.translated(-W, 0) & Q.translated(0, H) & Q.translated(0, -H);
+  const Brush Saved = FBrush;
+  FBrush = B;
+  BeforeDraw();
+  PaintRegion(Q - Inner);
+  FBrush = Saved;
+}
+
+void Canvas::InvertRgn(const Region& R)
+{
+  const TRect B = R.Box();
+  Log("InvertRgn", {B.Left, B.Top, B.Right, B.Bottom});
+  if (R.IsEmpty())
+    return;
+  BeforeDraw();
+  PaintInvert(R.ToQRegion());
+}
+
+// --- saved state
+
+int Canvas::SaveDC()
+{
+  Log("SaveDC", {});
+  if (int(FSaved.size()) >= kMaxSaveDepth)
+    return 0;
+  FSaved.push_back({FPen,    FBrush,   FFont.Data(), FPenPos,       FTextAlign, FBreakExtra,     FBreakCount,
+                    FBkMode, FBkColor, FRop2,        FPolyFillMode, FCharExtra, FStretchBltMode, FMiterLimit,
+                    FClip,   FMapMode, FWindowExt,   FViewportExt,  FWindowOrg, FViewportOrg});
+  return int(FSaved.size());
+}
+
+bool Canvas::RestoreDC(int Level)
+{
+  Log("RestoreDC", {Level});
+  const int Depth = int(FSaved.size());
+  const int Target = Level < 0 ? Depth + Level : Level - 1; // entries to keep
+  if (Level == 0 || Target < 0 || Target >= Depth)
+    return false;
+  State S = std::move(FSaved[size_t(Target)]);
+  FSaved.resize(size_t(Target));
+  FPen = std::move(S.P);
+  FBrush = std::move(S.B);
+  FFont.SetData(S.F);
+  FPenPos = S.PenPos;
+  FTextAlign = S.TextAlign;
+  FBreakExtra = S.BreakExtra;
+  FBreakCount = S.BreakCount;
+  FBkMode = S.BkMode;
+  FBkColor = S.BkColor;
+  FRop2 = S.Rop2;
+  FPolyFillMode = S.PolyFillMode;
+  FCharExtra = S.CharExtra;
+  FStretchBltMode = S.StretchBltMode;
+  FMiterLimit = S.MiterLimit;
+  FMapMode = S.MapMode;
+  FWindowExt = S.WindowExt;
+  FViewportExt = S.ViewportExt;
+  FWindowOrg = S.WindowOrg;
+  FViewportOrg = S.ViewportOrg;
+  UpdateMapping();
+  SetClip(std::move(S.Clip));
+  return true;
+}
+
+bool Canvas::SelectStockObject(int Index)
+{
+  Log("SelectStockObject", {Index});
+  auto SolidBrush = [this](TColor C) {
+    FBrush = Brush();
+    FBrush.Color = C;
+  };
+  auto SetPenTo = [this](TColor C, PenStyle S) {
+    FPen = Pen();
+    FPen.Color = C;
+    FPen.Style = S;
+  };
+  auto SetFontTo = [this](const char* Name, int Height, int Style) {
+    FontData F = FFont.Data();
+    const TColor Color = F.Color; // the text colour stays
+    F = FontData();
+    F.Name = QString::fromLatin1(Name);
+    F.Height = Height;
+    F.Style = Style;
+    F.Color = Color;
+    FFont.SetData(F);
+  };
+  switch (Index) {
+  case WHITE_BRUSH:
+  case DC_BRUSH: SolidBrush(clWhite); break;
+  case LTGRAY_BRUSH: SolidBrush(clSilver); break;
+  case GRAY_BRUSH: SolidBrush(clGray); break;
+  case DKGRAY_BRUSH: SolidBrush(RGB(64, 64, 64)); break;
+  case BLACK_BRUSH: SolidBrush(clBlack); break;
+  case NULL_BRUSH:
+    FBrush = Brush();
+    FBrush.Style = BrushStyle::Clear;
+    break;
+  case WHITE_PEN: SetPenTo(clWhite, PenStyle::Solid); break;
+  case BLACK_PEN:
+  case DC_PEN: SetPenTo(clBlack, PenStyle::Solid); break;
+  case NULL_PEN: SetPenTo(clBlack, PenStyle::Clear); break;
+  case OEM_FIXED_FONT:
+  case ANSI_FIXED_FONT:
+  case SYSTEM_FIXED_FONT: SetFontTo("Courier New", -13, 0); break;
+  case ANSI_VAR_FONT:
+  case DEVICE_DEFAULT_FONT:
+  case DEFAULT_GUI_FONT: SetFontTo("Arial", -11, 0); break;
+  case SYSTEM_FONT: SetFontTo("Arial", -13, fsBold); break;
+  case DEFAULT_PALETTE: break;
+  default: return false;
+  }
+  return true;
+}
+
+float Canvas::SetMiterLimit(float Limit)
+{
+  Log("SetMiterLimit", {int(std::lround(std::clamp(Limit, -1e6f, 1e6f) * 1000))});
+  if (!(Limit >= 1)) // also refuses NaN
+    return FMiterLimit;
+  return std::exchange(FMiterLimit, std::min(Limit, 1000.0f));
+}
+
+int Canvas::SetTextCharacterExtra(int Extra)
+{
+  Log("SetTextCharacterExtra", {Extra});
+  return std::exchange(FCharExtra, std::clamp(Extra, -4096, 4096));
+}
+
+int Canvas::SetStretchBltMode(int Mode)
+{
+  Log("SetStretchBltMode", {Mode});
+  return std::exchange(FStretchBltMode, Mode);
+}
+
 // --- text
 
 std::vector<int> Canvas::GetCharAdvances(const QString& Text)
@@ -320,6 +520,9 @@ Canvas::TextRun Canvas::MakeRun(int X, int Y, const QString& Text, const int* Dx
   Run.Text = Text;
   Run.Angle = FFont.Escapement() / 10.0;
   std::vector<int> Adv = Dx ? std::vector<int>(Dx, Dx + Text.size()) : Fs.Advances(FFont.Data(), Text);
+  if (!Dx && FCharExtra != 0)
+    for (int& A : Adv)
+      A += FCharExtra;
   if (Justify && !Dx && FBreakCount > 0 && FBreakExtra != 0) {
     int Spaces = 0;
     for (QChar C : Text)
@@ -541,6 +744,36 @@ Region Canvas::PathToRegion()
   return Region(R);
 }
 
+void Canvas::FlattenPath()
+{
+  Log("FlattenPath", {});
+  if (!FPathDone)
+    return;
+  QPainterPath Flat;
+  Flat.setFillRule(FPath.fillRule());
+  for (const QPolygonF& P : FPath.toSubpathPolygons())
+    Flat.addPolygon(P);
+  FPath = Flat;
+}
+
+void Canvas::WidenPath()
+{
+  Log("WidenPath", {});
+  if (!FPathDone)
+    return;
+  QPainterPathStroker S;
+  S.setWidth(std::clamp(FPen.Width, 1, 100000));
+  S.setCapStyle(FPen.Cap == PenCap::Flat     ? Qt::FlatCap
+                : FPen.Cap == PenCap::Square ? Qt::SquareCap
+                                             : Qt::RoundCap);
+  S.setJoinStyle(FPen.Join == PenJoin::Miter   ? Qt::MiterJoin
+                 : FPen.Join == PenJoin::Bevel ? Qt::BevelJoin
+                                               : Qt::RoundJoin);
+  S.setMiterLimit(FMiterLimit / 2);
+  FPath = S.createStroke(FPath).simplified();
+  FPath.setFillRule(Qt::WindingFill);
+}
+
 bool Canvas::SelectClipPath(int Mode)
 {
   Log("SelectClipPath", {Mode});
@@ -627,6 +860,17 @@ int Canvas::GetClipBox(TRect& R)
   R = TRect::FromQRect(Logical);
   if (!FClip)
     return SIMPLEREGION;
+  return Region(*FClip).Kind();
+}
+
+int Canvas::OffsetClipRgn(int DX, int DY)
+{
+  Log("OffsetClipRgn", {DX, DY});
+  if (!FClip)
+    return SIMPLEREGION;
+  const QTransform T = LogicalToDevice();
+  const QPointF D = T.map(QPointF(DX, DY)) - T.map(QPointF(0, 0));
+  SetClip(FClip->translated(int(std::lround(D.x())), int(std::lround(D.y()))));
   return Region(*FClip).Kind();
 }
 

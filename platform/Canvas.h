@@ -67,6 +67,35 @@ enum DeviceCapIndex : int {
   PHYSICALOFFSETX = 112,
   PHYSICALOFFSETY = 113,
 };
+enum StockObjectIndex : int {
+  WHITE_BRUSH = 0,
+  LTGRAY_BRUSH = 1,
+  GRAY_BRUSH = 2,
+  DKGRAY_BRUSH = 3,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+  OEM_FIXED_FONT = 10,
+  ANSI_FIXED_FONT = 11,
+  ANSI_VAR_FONT = 12,
+  SYSTEM_FONT = 13,
+  DEVICE_DEFAULT_FONT = 14,
+  DEFAULT_PALETTE = 15,
+  SYSTEM_FIXED_FONT = 16,
+  DEFAULT_GUI_FONT = 17,
+  DC_BRUSH = 18,
+  DC_PEN = 19,
+};
+enum FloodFillType : int { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
+// Raster operations of bitmap blits; others draw as SRCCOPY.
+enum RasterOperation : uint32_t {
+  SRCCOPY = 0x00CC0020,
+  SRCPAINT = 0x00EE0086,
+  SRCAND = 0x008800C6,
+  SRCINVERT = 0x00660046,
+};
 enum TechnologyValue : int { DT_PLOTTER = 0, DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5 };
 
 class Canvas
@@ -111,6 +140,36 @@ public:
   // Pictures: the image stretched into Dest (logical).
   void StretchDraw(const TRect& Dest, const QImage& Image);
   void Draw(int X, int Y, const QImage& Image);
+  // The Src part of Image into Dest (logical; a negative extent mirrors),
+  // combined with the pixels below by Rop on raster targets.
+  void StretchBlt(const TRect& Dest, const QImage& Image, const QRect& Src, uint32_t Rop);
+  // Fills from (X, Y) up to the border colour (FLOODFILLBORDER) or over the
+  // area of that colour (FLOODFILLSURFACE) with the brush; raster targets
+  // only, elsewhere nothing.
+  void FloodFill(int X, int Y, TColor Color, int FillType = FLOODFILLBORDER);
+
+  // Regions, device pixels.
+  void PaintRgn(const Region& R); // with the current brush
+  // A border W x H pixels wide just inside the region, with B.
+  void FrameRgn(const Region& R, const Brush& B, int W, int H);
+  void InvertRgn(const Region& R);
+
+  // The state a device context saves: objects, modes, colours, pen
+  // position, clip and mapping. SaveDC returns the new depth, 0 when the
+  // stack is full; RestoreDC(-n) goes back n levels, RestoreDC(n) to level n.
+  int SaveDC();
+  bool RestoreDC(int Level);
+  int SaveDepth() const { return int(FSaved.size()); }
+  static constexpr int kMaxSaveDepth = 1024;
+  // Stock pens, brushes and fonts (StockObjectIndex); false for others.
+  bool SelectStockObject(int Index);
+  float SetMiterLimit(float Limit);
+  float GetMiterLimit() const { return FMiterLimit; }
+  // Extra pixels after every character of text drawn without advances.
+  int SetTextCharacterExtra(int Extra);
+  int GetTextCharacterExtra() const { return FCharExtra; }
+  int SetStretchBltMode(int Mode);
+  int GetStretchBltMode() const { return FStretchBltMode; }
 
   // Text. The colour is the font's.
   void TextOut(int X, int Y, const QString& Text);
@@ -147,6 +206,10 @@ public:
   void StrokeAndFillPath();
   bool SelectClipPath(int Mode);
   Region PathToRegion();
+  // Curves of the path become lines; WidenPath makes the path the outline
+  // the current pen would stroke.
+  void FlattenPath();
+  void WidenPath();
   bool InPath() const { return FPathOpen; }
 
   // Clipping, device pixels. A null region removes the clip.
@@ -157,6 +220,7 @@ public:
   int ExcludeClipRect(int Left, int Top, int Right, int Bottom);
   // The clip's bounds in logical units (the whole device without a clip).
   int GetClipBox(TRect& R);
+  int OffsetClipRgn(int DX, int DY);
   // False when there is no clip region.
   bool GetClipRgn(Region& R) const;
 
@@ -200,6 +264,10 @@ protected:
   virtual void PaintPixel(int X, int Y, TColor Color);
   virtual TColor ReadPixel(int X, int Y);
   virtual void PaintImage(const QRect& Dest, const QImage& Image);
+  virtual void PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop);
+  // Device point; raster back ends only.
+  virtual void PaintFloodFill(QPoint Device, TColor Color, int FillType);
+  virtual void PaintInvert(const QRegion& DeviceRegion);
   // Glyphs at their pen positions (relative to the reference point after
   // alignment), Origin the reference point, Angle degrees counter-clockwise.
   struct TextRun
@@ -232,6 +300,26 @@ private:
   void SetClip(std::optional<QRegion> Clip);
   int CombineClip(const Region* R, int Mode);
   void UpdateMapping();
+
+  struct State
+  {
+    Pen P;
+    Brush B;
+    FontData F;
+    TPoint PenPos;
+    int TextAlign, BreakExtra, BreakCount, BkMode;
+    TColor BkColor;
+    int Rop2, PolyFillMode, CharExtra, StretchBltMode;
+    float MiterLimit;
+    std::optional<QRegion> Clip;
+    int MapMode;
+    TSize WindowExt, ViewportExt;
+    TPoint WindowOrg, ViewportOrg;
+  };
+  std::vector<State> FSaved;
+  float FMiterLimit = 10;
+  int FCharExtra = 0;
+  int FStretchBltMode = 1;
 
   Pen FPen;
   Brush FBrush;

@@ -2,9 +2,11 @@
 
 #include "platform/CanvasTypes.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Pen, brush and font of a canvas, with the meanings of a device context's
 // objects: widths and heights in device pixels, a pen of width 0 is one
@@ -13,13 +15,21 @@
 namespace platform {
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
-enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
+enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross, Pattern };
+enum class PenCap { Round, Square, Flat };
+enum class PenJoin { Round, Bevel, Miter };
 
 struct Pen
 {
   TColor Color = clBlack;
   int Width = 1;
   PenStyle Style = PenStyle::Solid;
+  // A geometric pen keeps its width at every size, with these ends and
+  // joins; Dashes (on, off, ... in device pixels) replace the style's.
+  bool Geometric = false;
+  PenCap Cap = PenCap::Round;
+  PenJoin Join = PenJoin::Round;
+  std::vector<int> Dashes;
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -27,6 +37,7 @@ struct Brush
 {
   TColor Color = clWhite;
   BrushStyle Style = BrushStyle::Solid;
+  QImage Pattern; // tiled from the device origin (style Pattern)
   friend bool operator==(const Brush&, const Brush&) = default;
 };
 

@@ -113,6 +113,35 @@ QPen PainterCanvas::MakePen(bool ForClosedShape) const
   if (P.Style == PenStyle::Clear)
     return QPen(Qt::NoPen);
   QPen Q(ToQColor(P.Color));
+  if (P.Geometric) {
+    Q.setWidth(std::max(1, P.Width));
+    Q.setCapStyle(P.Cap == PenCap::Flat     ? Qt::FlatCap
+                  : P.Cap == PenCap::Square ? Qt::SquareCap
+                                            : Qt::RoundCap);
+    Q.setJoinStyle(P.Join == PenJoin::Miter   ? Qt::MiterJoin
+                   : P.Join == PenJoin::Bevel ? Qt::BevelJoin
+                                              : Qt::RoundJoin);
+    Q.setMiterLimit(GetMiterLimit() / 2);
+    const qreal W = Q.widthF();
+    if (!P.Dashes.empty()) {
+      // Qt counts dashes in pen widths; a zero entry would make no progress.
+      QList<qreal> D;
+      for (int V : P.Dashes)
+        D << std::max<qreal>(std::abs(V), 0.5) / W;
+      if (D.size() % 2)
+        D << D.back();
+      Q.setDashPattern(D);
+    } else {
+      switch (P.Style) {
+      case PenStyle::Dash: Q.setStyle(Qt::DashLine); break;
+      case PenStyle::Dot: Q.setStyle(Qt::DotLine); break;
+      case PenStyle::DashDot: Q.setStyle(Qt::DashDotLine); break;
+      case PenStyle::DashDotDot: Q.setStyle(Qt::DashDotDotLine); break;
+      default: break;
+      }
+    }
+    return Q;
+  }
   if (P.Width <= 1) {
     Q.setWidth(0);              // one device pixel whatever the mapping
     Q.setCapStyle(Qt::FlatCap); // lines stop short of their last pixel
@@ -149,6 +178,10 @@ QBrush PainterCanvas::MakeBrush() const
   case BrushStyle::BDiagonal: return QBrush(C, Qt::BDiagPattern);
   case BrushStyle::Cross: return QBrush(C, Qt::CrossPattern);
   case BrushStyle::DiagCross: return QBrush(C, Qt::DiagCrossPattern);
+  case BrushStyle::Pattern:
+    if (B.Pattern.isNull())
+      return QBrush(C);
+    return QBrush(B.Pattern);
   }
   return QBrush(C);
 }
@@ -355,6 +388,98 @@ void PainterCanvas::PaintImage(const QRect& Dest, const QImage& Image)
               QSize(std::abs(Dest.width()), std::abs(Dest.height())));
   }
   FPainter->drawImage(D, Src);
+}
+
+void PainterCanvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop)
+{
+  if (!FPainter)
+    return;
+  QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+  // Raster operations combine pixels; paper and vector pages only get the copy.
+  if (FDevice && FDevice->devType() == QInternal::Image) {
+    switch (Rop) {
+    case SRCAND: Mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SRCPAINT: Mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SRCINVERT: Mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: break;
+    }
+  }
+  QImage Src = Image.convertToFormat(QImage::Format_RGB32);
+  QRect D = Dest;
+  const bool FlipX = D.width() < 0;
+  const bool FlipY = D.height() < 0;
+  if (FlipX || FlipY) {
+    Src = Src.mirrored(FlipX, FlipY);
+    D = QRect(QPoint(std::min(Dest.left(), Dest.left() + Dest.width()),
+                     std::min(Dest.top(), Dest.top() + Dest.height())),
+              QSize(std::abs(Dest.width()), std::abs(Dest.height())));
+  }
+  FPainter->setCompositionMode(Mode);
+  FPainter->drawImage(D, Src);
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void PainterCanvas::PaintFloodFill(QPoint Device, TColor Color, int FillType)
+{
+  if (!FPainter || !FDevice || FDevice->devType() != QInternal::Image)
+    return;
+  const QImage* Img = static_cast<const QImage*>(FDevice);
+  const int W = Img->width(), H = Img->height();
+  if (!Img->valid(Device))
+    return;
+  const QRgb Ref = qRgb(GetRValue(Color), GetGValue(Color), GetBValue(Color)) & 0xFFFFFF;
+  auto Inside = [&](int X, int Y) {
+    const bool Same = (Img->pixel(X, Y) & 0xFFFFFF) == Ref;
+    return FillType == FLOODFILLSURFACE ? Same : !Same;
+  };
+  if (!Inside(Device.x(), Device.y()))
+    return;
+  // Scan-line fill with an explicit stack: no recursion however large the area.
+  std::vector<uint8_t> Seen(size_t(W) * size_t(H), 0);
+  std::vector<QPoint> Stack{Device};
+  std::vector<QRect> Spans;
+  while (!Stack.empty()) {
+    const QPoint P = Stack.back();
+    Stack.pop_back();
+    int Y = P.y();
+    if (Seen[size_t(Y) * size_t(W) + size_t(P.x())] || !Inside(P.x(), Y))
+      continue;
+    int L = P.x(), R = P.x();
+    while (L > 0 && !Seen[size_t(Y) * size_t(W) + size_t(L - 1)] && Inside(L - 1, Y))
+      --L;
+    while (R + 1 < W && !Seen[size_t(Y) * size_t(W) + size_t(R + 1)] && Inside(R + 1, Y))
+      ++R;
+    for (int X = L; X <= R; ++X)
+      Seen[size_t(Y) * size_t(W) + size_t(X)] = 1;
+    Spans.emplace_back(L, Y, R - L + 1, 1);
+    for (int NY : {Y - 1, Y + 1}) {
+      if (NY < 0 || NY >= H)
+        continue;
+      bool Open = false;
+      for (int X = L; X <= R; ++X) {
+        const bool Fill = !Seen[size_t(NY) * size_t(W) + size_t(X)] && Inside(X, NY);
+        if (Fill && !Open)
+          Stack.emplace_back(X, NY);
+        Open = Fill;
+      }
+    }
+  }
+  QRegion Area;
+  Area.setRects(Spans.data(), int(Spans.size()));
+  PaintRegion(Area);
+}
+
+void PainterCanvas::PaintInvert(const QRegion& DeviceRegion)
+{
+  if (!FPainter || !FDevice || FDevice->devType() != QInternal::Image)
+    return;
+  const QTransform Saved = FPainter->worldTransform();
+  FPainter->setWorldTransform(QTransform());
+  FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
+  for (const QRect& R : DeviceRegion)
+    FPainter->fillRect(R, Qt::black);
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FPainter->setWorldTransform(Saved);
 }
 
 void PainterCanvas::PaintText(const TextRun& Run)

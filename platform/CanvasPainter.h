@@ -46,6 +46,9 @@ protected:
   void PaintPixel(int X, int Y, TColor Color) override;
   TColor ReadPixel(int X, int Y) override;
   void PaintImage(const QRect& Dest, const QImage& Image) override;
+  void PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop) override;
+  void PaintFloodFill(QPoint Device, TColor Color, int FillType) override;
+  void PaintInvert(const QRegion& DeviceRegion) override;
   void PaintText(const TextRun& Run) override;
   void ClipChanged(const QRegion* DeviceClip) override;
   void MappingChanged(const QTransform& LogicalToDevice) override;

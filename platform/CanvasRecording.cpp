@@ -90,13 +90,21 @@ void RecordingCanvas::BeforeDraw()
   std::vector<CanvasCall> Notes;
   const Pen& P = GetPen();
   if (!FPenLogged || !(P == FLoggedPen)) {
-    Notes.push_back({QStringLiteral("Pen"), {int(P.Color), P.Width, int(P.Style)}, QString()});
+    CanvasCall C{QStringLiteral("Pen"), {int(P.Color), P.Width, int(P.Style)}, QString()};
+    if (P.Geometric) {
+      C.Args.insert(C.Args.end(), {int(P.Cap), int(P.Join)});
+      C.Args.insert(C.Args.end(), P.Dashes.begin(), P.Dashes.end());
+    }
+    Notes.push_back(std::move(C));
     FLoggedPen = P;
     FPenLogged = true;
   }
   const Brush& B = GetBrush();
   if (!FBrushLogged || !(B == FLoggedBrush)) {
-    Notes.push_back({QStringLiteral("Brush"), {int(B.Color), int(B.Style)}, QString()});
+    CanvasCall C{QStringLiteral("Brush"), {int(B.Color), int(B.Style)}, QString()};
+    if (B.Style == BrushStyle::Pattern)
+      C.Args.insert(C.Args.end(), {B.Pattern.width(), B.Pattern.height()});
+    Notes.push_back(std::move(C));
     FLoggedBrush = B;
     FBrushLogged = true;
   }

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+// What both metafile players share: the objects of a picture's object
+// table, little-endian reads that never pass the end of a record, and the
+// text and colour forms of the records.
+namespace metafile {
+
+struct TMetaObject
+{
+  enum class Kind { Empty, Pen, Brush, Font, Region, Palette };
+  Kind K = Kind::Empty;
+  platform::Pen Pen;
+  platform::Brush Brush;
+  platform::FontData Font;
+};
+
+// The object table: entries by index, nil entries free.
+class TObjectTable
+{
+public:
+  // Count entries, all free (at most MaxEntries).
+  void Reset(size_t Count);
+  void Clear() { FEntries.clear(); }
+  size_t Size() const { return FEntries.size(); }
+  // Into the first free entry, else appended (not beyond MaxEntries).
+  void Add(std::unique_ptr<TMetaObject> Object);
+  // Into entry Index (no check of what was there); false beyond the table.
+  bool Put(size_t Index, std::unique_ptr<TMetaObject> Object);
+  TMetaObject* Get(size_t Index) const { return Index < FEntries.size() ? FEntries[Index].get() : nullptr; }
+  void Delete(size_t Index)
+  {
+    if (Index < FEntries.size())
+      FEntries[Index].reset();
+  }
+  static constexpr size_t MaxEntries = 65536;
+
+private:
+  std::vector<std::unique_ptr<TMetaObject>> FEntries;
+};
+
+// Parameters of one record: reads past the end give 0.
+struct TRecordBytes
+{
+  std::span<const uint8_t> B;
+  size_t Size() const { return B.size(); }
+  bool Has(size_t Offset, size_t Count) const { return Offset <= B.size() && Count <= B.size() - Offset; }
+  uint8_t U8(size_t At) const { return At < B.size() ? B[At] : 0; }
+  uint16_t U16(size_t At) const { return Has(At, 2) ? uint16_t(B[At] | B[At + 1] << 8) : 0; }
+  int16_t S16(size_t At) const { return int16_t(U16(At)); }
+  uint32_t U32(size_t At) const { return Has(At, 4) ? uint32_t(U16(At)) | uint32_t(U16(At + 2)) << 16 : 0; }
+  int32_t S32(size_t At) const { return int32_t(U32(At)); }
+  float F32(size_t At) const;
+  std::span<const uint8_t> Sub(size_t At, size_t Count) const
+  {
+    return Has(At, Count) ? B.subspan(At, Count) : std::span<const uint8_t>();
+  }
+};
+
+// 8-bit text in the code page of the font's charset; symbol fonts keep
+// their glyph codes in the private range.
+QString DecodeText(std::span<const uint8_t> Bytes, int Charset);
+
+// Pen of a record: style bits, width already mapped, colour.
+platform::Pen MakePen(uint32_t Style, int Width, TColor Color, bool AllowGeometric);
+// Brush of a record: BS_ style, colour, hatch.
+platform::Brush MakeBrush(uint32_t Style, TColor Color, uint32_t Hatch);
+// Logical-font fields of a record into a canvas font (height scaled by the caller).
+platform::FontData MakeFont(int Weight, uint8_t Italic, uint8_t Underline, uint8_t StrikeOut, uint8_t Charset,
+                            const QString& FaceName);
+
+// Selects Object into the canvas; the text colour stays.
+void SelectObject(platform::Canvas& C, const TMetaObject& Object);
+
+} // namespace metafile

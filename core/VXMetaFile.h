@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/FloatMatrix.h"
+#include "platform/Canvas.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+// Metafile pictures (WMF and EMF) played record by record into any box of a
+// canvas: stretched in x and y, turned about the box's centre, the same on
+// screen, paper and bitmaps. The players never set the canvas's mapping;
+// every coordinate goes through their own matrices into device pixels.
+//
+// Pictures are outside input: every record's size is checked against the
+// bytes left before a parameter is read, and every count inside a record
+// against the record's own size.
+
+class TCustomVXMetaFile
+{
+public:
+  TCustomVXMetaFile();
+  virtual ~TCustomVXMetaFile();
+  TCustomVXMetaFile(const TCustomVXMetaFile&) = delete;
+  TCustomVXMetaFile& operator=(const TCustomVXMetaFile&) = delete;
+
+  virtual int GetHeight() const { return 1; }
+  virtual int GetWidth() const { return 1; }
+  // Size: the bytes of the picture from the stream's position.
+  virtual void LoadFromStream(QIODevice& Stream, qint64 Size);
+  virtual void SaveToStream(QIODevice& Stream) const;
+  // A picture file must be whole: a broken record chain is refused.
+  virtual void LoadFromFile(const QString& FileName);
+  virtual void SaveToFile(const QString& FileName) const;
+  virtual void CopyToClipboard();
+  virtual void PasteFromClipboard();
+  // CX, CY, Width, Height in device pixels of the canvas; Angle in degrees,
+  // positive clockwise on the screen.
+  virtual void Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Height, float Angle);
+  // The picture from the bytes of an enhanced metafile.
+  virtual void SetMetaFileHandle(const QByteArray& EmfBytes);
+  // Whether the records run from the first to the end-of-file record with
+  // every size inside the data.
+  virtual bool RecordChainWhole() const { return true; }
+  // Empties the picture.
+  virtual void Clear() {}
+  // The message that refuses a damaged picture of this kind.
+  virtual QString FormatError() const;
+
+  float Angle = 0;
+  TRect DestRect;
+  int FrameLeft = 0, FrameTop = 0, FrameRight = 0, FrameBottom = 0;
+  int GraphicsMode = 1;
+  int WindowExtX = 1, WindowExtY = 1;
+  int WindowOrgX = 0, WindowOrgY = 0;
+  int ViewportExtX = 1, ViewportExtY = 1;
+  int ViewportOrgX = 0, ViewportOrgY = 0;
+  int MapMode = 8;
+  float ViewportScaleX = 1, ViewportScaleY = 1, WindowScaleX = 1, WindowScaleY = 1;
+  TFloatMatrix WorldTransform;
+  TFloatMatrix LogicalMatrix, LogicalSizeMatrix, FrameMatrix, FrameSizeMatrix;
+  TFloatMatrix PointMatrix;
+  TFloatMatrix SizeMatrix;
+
+  void ResetMapping();
+  void BuildMatrices();
+  // Device pixels saturate at +-kMaxDevice.
+  void TransformPoint(int X, int Y, TPoint& P) const;
+  void TransformSize(int W, int H, TPoint& P) const;
+  static void DrawRotatedEllipse(platform::Canvas& DC, int CX, int CY, int W, int H, float Angle);
+
+  static constexpr int kMaxDevice = 1 << 22;
+  static constexpr int kMaxPenWidth = 4096;
+  static constexpr int kMaxFontHeight = 4096;
+  // Picture-level SaveDC records beyond this depth are ignored with their restores.
+  static constexpr int kMaxSaveDepth = 256;
+
+protected:
+  // The shapes both players share; the box is in logical units.
+  void DrawEllipseRecord(platform::Canvas& DC, int Left, int Top, int Right, int Bottom);
+  void DrawRectangleRecord(platform::Canvas& DC, int Left, int Top, int Right, int Bottom);
+  void DrawRoundRectRecord(platform::Canvas& DC, int Left, int Top, int Right, int Bottom, int CornerW,
+                           int CornerH);
+  enum class ArcKind { Arc, Chord, Pie };
+  // PlusOne: the EMF form of centre and size (the box's last pixel included).
+  void DrawArcRecord(platform::Canvas& DC, ArcKind Kind, bool PlusOne, int Left, int Top, int Right,
+                     int Bottom, int XStart, int YStart, int XEnd, int YEnd);
+  // Height and width of a font through the mapping; Width 0 stays 0 here
+  // (the font's own proportions).
+  void ScaleFont(platform::FontData& F, int Height, int Width) const;
+  int ScalePenWidth(int Width) const;
+  // Whether the frame has an area (a zero frame draws nothing).
+  bool FrameUsable() const { return FrameRight != FrameLeft && FrameBottom != FrameTop; }
+};
+
+// The picture the rest of the program holds: one player, WMF or EMF,
+// chosen by the data.
+class TVXMetaFile : public TCustomVXMetaFile
+{
+public:
+  TVXMetaFile();
+  ~TVXMetaFile() override;
+
+  int GetHeight() const override;
+  int GetWidth() const override;
+  void LoadFromStream(QIODevice& Stream, qint64 Size) override;
+  void SaveToStream(QIODevice& Stream) const override;
+  void SaveToFile(const QString& FileName) const override;
+  void CopyToClipboard() override;
+  // Takes the bytes offered as an enhanced metafile or else as a Windows
+  // metafile (at most 64 MB) and loads them by their content.
+  void PasteFromClipboard() override;
+  void Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Height, float Angle) override;
+  void SetMetaFileHandle(const QByteArray& EmfBytes) override;
+  bool RecordChainWhole() const override;
+  void Clear() override { Player.reset(); }
+  QString FormatError() const override;
+  void Assign(const TVXMetaFile& Source);
+  // The resource ResName of type ResType from the program's resources
+  // (":/<type>/<name>.<type>", lower-case type). Instance is not used.
+  void LoadFromResource(const QString& Instance, const QString& ResName, const QString& ResType);
+
+  bool IsEmpty() const { return !Player; }
+  bool IsEmf() const;
+  TCustomVXMetaFile* GetPlayer() const { return Player.get(); }
+
+  static constexpr qint64 kMaxClipboardBytes = qint64(64) << 20;
+
+private:
+  std::unique_ptr<TCustomVXMetaFile> Player;
+};
