@@ -307,7 +307,8 @@ std::optional<platform::Region> TVXEMF::RecordRegion(const TRecordBytes& R, size
   if (Count < 32 || !R.Has(At, Count))
     return std::nullopt;
   const size_t Rects = R.U32(At + 8);
-  if (Rects > (Count - 32) / 16)
+  // Each rectangle joins the region one by one: a cap keeps that quick.
+  if (Rects > (Count - 32) / 16 || Rects > kMaxRegionRects)
     return std::nullopt;
   std::vector<QRect> Device;
   Device.reserve(Rects);

@@ -31,6 +31,7 @@ public:
   void Assign(const TCustomVXMetaFile& Source);
 
   static constexpr uint32_t kSignature = 0x464D4520;
+  static constexpr size_t kMaxRegionRects = 10000;
 
   metafile::TObjectTable Objects;
   platform::Canvas* DC = nullptr;

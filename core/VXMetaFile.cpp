@@ -300,11 +300,13 @@ void TVXMetaFile::LoadFromStream(QIODevice& Stream, qint64 Size)
       Emf = U32(0) == 1 && U32(40) == 0x464D4520;
     }
   }
+  std::unique_ptr<TCustomVXMetaFile> P;
   if (Emf)
-    Player = std::make_unique<TVXEMF>();
+    P = std::make_unique<TVXEMF>();
   else
-    Player = std::make_unique<TVXWMF>();
-  Player->LoadFromStream(Stream, Size);
+    P = std::make_unique<TVXWMF>();
+  P->LoadFromStream(Stream, Size); // a refused picture leaves this one empty
+  Player = std::move(P);
 }
 
 void TVXMetaFile::SaveToStream(QIODevice& Stream) const

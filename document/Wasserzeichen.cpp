@@ -1,9 +1,11 @@
 #include "document/Wasserzeichen.h"
 
+#include "core/Exception.h"
 #include "core/FloatMatrix.h"
 #include "core/Numerics.h"
 #include "core/RoundCorners.h"
 #include "core/ScaleCanvas.h"
+#include "core/VXMetaFile.h"
 #include "document/WasserzeichenProgramme.h"
 #include "document/WasserzeichenTables.h"
 
@@ -24,7 +26,23 @@ bool IsPrinter(const Canvas& C) { return C.Technology() == DT_RASPRINTER; }
 } // namespace
 
 TWasserzeichen::TWasserzeichen() = default;
-TWasserzeichen::~TWasserzeichen() = default;
+
+TWasserzeichen::~TWasserzeichen()
+{
+  Metafile2.reset();
+  Metafile.reset();
+}
+
+void TWasserzeichen::LoadMetafile(const QString& Name)
+{
+  Metafile = std::make_unique<TVXMetaFile>();
+  try {
+    Metafile->LoadFromResource(QString(), Name, QStringLiteral("WMF"));
+  } catch (const Exception&) {
+    // A missing or damaged picture leaves the stock without it.
+    Metafile = std::make_unique<TVXMetaFile>();
+  }
+}
 
 void TWasserzeichen::FindArtikel(const QString& Text, QString& Code)
 {
@@ -110,6 +128,15 @@ void TWasserzeichen::SetArtikel(const QString& Text)
     PolygonAnzahl = 0;
     Abgerundet = true;
     break;
+  case TUmrissArt::Standard: break;
+  }
+  if (Row->Bild)
+    LoadMetafile(QLatin1String(Row->Bild));
+  if (Row->Bild2) {
+    std::unique_ptr<TVXMetaFile> First = std::move(Metafile);
+    LoadMetafile(QLatin1String(Row->Bild2));
+    Metafile2 = std::move(Metafile);
+    Metafile = std::move(First);
   }
 }
 
@@ -300,6 +327,19 @@ void TWasserzeichen::SetBrushColor(TColor C)
     FCanvas->GetBrush().Style = BrushStyle::Solid;
 }
 
+void TWasserzeichen::PMetafile(int X1, int Y1, int X2, int Y2, TVXMetaFile* Picture, double Angle)
+{
+  if (!Picture)
+    return;
+  const TPoint C0 = TransformPoint(X1, Y1), C1 = TransformPoint(X2, Y1), C2 = TransformPoint(X2, Y2),
+               C3 = TransformPoint(X1, Y2);
+  if (Quer == 1)
+    Picture->Draw(*FCanvas, (C0.X + C3.X) / 2, (C0.Y + C1.Y) / 2, C1.Y - C0.Y, C0.X - C3.X,
+                  float(Angle + 90));
+  else
+    Picture->Draw(*FCanvas, (C0.X + C1.X) / 2, (C1.Y + C2.Y) / 2, C1.X - C0.X, C2.Y - C1.Y, float(Angle));
+}
+
 // -------------------------------------------------------------- interpreter
 
 void TWasserzeichen::RunFace(std::span<const TZeichenSchritt> Schritte, bool AsOutline, bool& EndedEarly)
@@ -360,6 +400,9 @@ void TWasserzeichen::Run(std::span<const TZeichenSchritt> Schritte, bool& EndedE
       PStarAt(N(0), B - A(1), H - A(2), A(3), A(4), A(6));
       break;
     case TZeichenOp::Text: PText(A(0), A(1), QString::fromUtf8(S.Text), S.A[2]); break;
+    case TZeichenOp::Metafile: PMetafile(A(0), A(1), A(2), A(3), Metafile.get(), S.A[4]); break;
+    case TZeichenOp::Metafile2: PMetafile(A(0), A(1), A(2), A(3), Metafile2.get(), S.A[4]); break;
+    case TZeichenOp::MetafileBox: PMetafile(0, 0, B, H, Metafile.get(), 0); break;
     case TZeichenOp::RingGrid:
       for (int Row = 0; Row < N(1); ++Row)
         for (int Col = 0; Col < N(0); ++Col) {

@@ -5,11 +5,14 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <array>
 #include <optional>
 #include <span>
 
 struct TZeichenSchritt;
+class TVXMetaFile;
 
 // The artwork of pre-cut label stock for one label: its outline (as a drop
 // shadow and as the white face) and the die-cut lines, folds, holes and
@@ -42,6 +45,9 @@ public:
   bool Rueckseite = false;
   bool Gedreht = false;
   uint8_t Quer = 0;
+  // Pictures of the stock, loaded by SetArtikel; kept until the next load.
+  std::unique_ptr<TVXMetaFile> Metafile;
+  std::unique_ptr<TVXMetaFile> Metafile2;
 
   // Resolves the code from Text and sets box, outline and radius.
   void SetArtikel(const QString& Text);
@@ -64,6 +70,9 @@ public:
   TPoint DevicePoint(const TRect& Rect, int X, int Y);
 
 private:
+  // Metafile becomes the resource Name of type "WMF", or an empty picture
+  // when there is no such resource.
+  void LoadMetafile(const QString& Name);
   void BuildMatrix(const TRect& Rect);
   TPoint TransformPoint(int X, int Y) const;
   int DeviceLength(int V) const;
@@ -85,6 +94,7 @@ private:
   void PStarAt(int N, int CX, int CY, int OuterR, int InnerR, int CornerR);
   void PText(int X, int Y, const QString& Text, double Angle);
   void SetBrushColor(TColor C);
+  void PMetafile(int X1, int Y1, int X2, int Y2, TVXMetaFile* Picture, double Angle);
 
   platform::Canvas* FCanvas = nullptr;
   float FM[9]{};

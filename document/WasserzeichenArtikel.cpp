@@ -2,9 +2,8 @@
 // New stock is added here (and its drawing program in
 // WasserzeichenProgramme.cpp); no code elsewhere lists article codes.
 //
-// Stock whose artwork is a stored vector picture (the front and back picture
-// sheets, the hang card with the euro slot and five more picture sheets) is
-// added together with the picture player.
+// Stock whose artwork is a stored picture names its resources here; the
+// pictures themselves lie under resources/wmf.
 #include "document/WasserzeichenTables.h"
 
 #include <QString>
@@ -21,6 +20,16 @@ constexpr TColor clGold = 0x0080D2F7; // red 247, green 210, blue 128
 // before it.
 const TArtikelSuche Suchliste[] = {
   {"Kreis"},
+  // picture sheets
+  {"GORBENTA3301F"},
+  {"GORBENTA3301B"},
+  {"QUIRA58699"},
+  {"QUIRA58700"},
+  {"QUIRA58701"},
+  {"KELMARO2700"},
+  {"KELMARO2701"},
+  {"KELMARO2702"},
+  {"ZURMAFOTO4"},
   // the maker's own stock
   {"KV-7316"},
   {"KV-815X"},
@@ -204,6 +213,8 @@ const TArtikelSetup SetupListe[] = {
   {"KELMARO2101", 127, 76, U::Rechteck},
   {"KELMARO2102", 101.6, 67.7, U::Rechteck},
   {"QUIRA58661", 101.9, 163, U::Rechteck},
+  {"QUIRA58701", 90, 126, U::Rechteck, 0, {}, "EUROLOCH"},
+  {"KELMARO2702", 99.1, 139, U::Rechteck, 0, {}, "KELMARO2702"},
   // two cards on one label, separated by a strip
   {"QUIRA58662", 86, 108, U::StreifenQuer},
   {"QUIRA58663", 85, 110, U::StreifenQuer},
@@ -248,6 +259,14 @@ const TArtikelSetup SetupListe[] = {
   {"ZURMAOVAL63", 63.5, 42.3, U::Keiner},
   {"Kreis", 100, 100, U::Keiner},
   {"QUIRA58690", 210, 297, U::Keiner},
+  // picture sheets on the default A4 page
+  {"GORBENTA3301F", 210, 297, U::Standard, 0, {}, "GORBENTAFRONT", "GORBENTAFRONTT"},
+  {"GORBENTA3301B", 210, 297, U::Standard, 0, {}, "GORBENTABACK"},
+  {"QUIRA58699", 210, 297, U::Standard, 0, {}, "QUIRA58699"},
+  {"QUIRA58700", 210, 297, U::Standard, 0, {}, "QUIRA58700"},
+  {"KELMARO2700", 210, 297, U::Standard, 0, {}, "KELMARO2700"},
+  {"KELMARO2701", 210, 297, U::Standard, 0, {}, "KELMARO2701"},
+  {"ZURMAFOTO4", 210, 297, U::Standard, 0, {}, "ZURMAFOTO4"},
   // lever-arch file spines and star sheets
   {"QUIRA58691", 38, 297, U::KeinerOhnePunkte, 2},
   {"QUIRA58692", 61, 297, U::KeinerOhnePunkte, 2},

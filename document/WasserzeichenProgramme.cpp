@@ -537,6 +537,17 @@ const TZeichenSchritt Kurvenschnitt[] = {
   {O::MoveTo, {10, 150}},
   {O::BezierTo5, {40, 130, 70, 130, 105, 150, 140, 170, 170, 170, 200, 150}},
 };
+// Picture sheets: the stock's own drawing over the face or over the design.
+const TZeichenSchritt BildSeite[] = {{O::Metafile, {0, 0, 210, 297, 0}}};
+const TZeichenSchritt BildFenster[] = {{O::Metafile2, {15.1, 20.1, 195, 244, 180}}};
+const TZeichenSchritt BildBox[] = {{O::MetafileBox}};
+// A hang card folded in the middle, with a hang slot in each half.
+const TZeichenSchritt Haengekarte[] = {
+  {O::Metafile, {30.5, 46, 59.5, 55, 180}},
+  {O::Metafile, {30.5, 71, 59.5, 80, 0}},
+  {O::FoldStyle},
+  {O::Line, {0, 63, 90, 63}},
+};
 
 // ------------------------------------------------------------- the table
 
@@ -632,6 +643,10 @@ Codes<1> cSchlitze = {"QUIRA58661"};
 Codes<1> cDVDRund = {"KELMARO1400"};
 Codes<1> cWelle = {"KELMARO1401"};
 Codes<1> cKurve = {"KELMARO1402"};
+Codes<1> cBildVorn = {"GORBENTA3301F"};
+Codes<1> cBildHinten = {"GORBENTA3301B"};
+Codes<1> cHaengekarte = {"QUIRA58701"};
+Codes<6> cBildBogen = {"QUIRA58699", "QUIRA58700", "KELMARO2700", "KELMARO2701", "KELMARO2702", "ZURMAFOTO4"};
 
 const TZeichenProgramm Programme[] = {
   // faces drawn step by step; their lines are the same outlines
@@ -730,6 +745,10 @@ const TZeichenProgramm Programme[] = {
   {cDVDRund, F::Umriss, {}, {}, DVDRundFront},
   {cWelle, F::Umriss, {}, {}, Wellenkante},
   {cKurve, F::Umriss, {}, {}, Kurvenschnitt},
+  {cBildVorn, F::Umriss, {}, BildSeite, BildFenster},
+  {cBildHinten, F::Umriss, {}, BildSeite, {}},
+  {cHaengekarte, F::Umriss, {}, {}, Haengekarte},
+  {cBildBogen, F::Umriss, {}, {}, BildBox},
 };
 
 } // namespace

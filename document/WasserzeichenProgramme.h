@@ -30,6 +30,9 @@ enum class TZeichenOp : uint8_t {
   Star,          // n outer inner r2 corner, centred in the box
   StarAtPair,    // n cx cy outer inner r2 corner, at (cx, cy) and (B - cx, H - cy)
   Text,          // x y angle; Text
+  Metafile,      // x1 y1 x2 y2 angle: the stock's picture into the rectangle
+  Metafile2,     // the same with its second picture
+  MetafileBox,   // the stock's picture over the whole box
   // repeated shapes
   RingGrid,      // columns rows x0 y0 dx dy outer inner
   CircleGrid,    // columns rows x0 y0 dx dy d

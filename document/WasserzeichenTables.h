@@ -27,6 +27,7 @@ enum class TUmrissArt : uint8_t {
   Keiner,           // box only; the drawing program draws the stock itself
   KeinerOhnePunkte, // no outline and no points, only a corner radius
   Abgerundet,       // one rounded rectangle filling the box
+  Standard,         // the A4 default box and outline (picture sheets)
 };
 
 // One row of the set-up: box, outline and corner radius of a code.
@@ -38,6 +39,8 @@ struct TArtikelSetup
   TUmrissArt Umriss;
   double Radius = 0;                   // mm
   std::span<const double> Punkte = {}; // x, y pairs in mm (Polygon only)
+  const char* Bild = nullptr;          // picture resource (type "WMF") of the stock
+  const char* Bild2 = nullptr;         // a second picture
 };
 
 std::span<const TArtikelSuche> ArtikelSuchliste();

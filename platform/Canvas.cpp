@@ -537,12 +537,14 @@ Canvas::TextRun Canvas::MakeRun(int X, int Y, const QString& Text, const int* Dx
     }
     (void)Spaces;
   }
+  // Advances come from outside too (metafile spacings): sums saturate.
   Run.Offsets.resize(Adv.size());
-  int Sum = 0;
+  int64_t Sum64 = 0;
   for (size_t i = 0; i < Adv.size(); ++i) {
-    Run.Offsets[i] = Sum;
-    Sum += Adv[i];
+    Run.Offsets[i] = int(Sum64);
+    Sum64 = std::clamp<int64_t>(Sum64 + Adv[i], -(int64_t(1) << 29), int64_t(1) << 29);
   }
+  const int Sum = int(Sum64);
   Run.Width = Sum;
 
   TPoint Ref{X, Y};
@@ -601,6 +603,7 @@ void Canvas::ExtTextOut(int X, int Y, int Options, const TRect* Clip, const QStr
   TextRun Run = MakeRun(X, Y, Text, Dx, false);
   Run.Clip = (Options & ETO_CLIPPED) ? Clip : nullptr;
   Run.OpaqueRect = (Options & ETO_OPAQUE) && Clip;
+  Run.OpaqueBox = Run.OpaqueRect ? Clip : nullptr; // opaque without clipping too
   if (FPathOpen) {
     TextToPath(Run);
     return;

@@ -281,7 +281,8 @@ protected:
     TextMetric Metrics;
     bool Opaque = false; // fill the cell with the background colour
     const TRect* Clip = nullptr;
-    bool OpaqueRect = false; // fill *Clip with the background colour first
+    bool OpaqueRect = false; // fill *OpaqueBox with the background colour first
+    const TRect* OpaqueBox = nullptr;
   };
   virtual void PaintText(const TextRun& Run);
   // Device clip changed (null: none) and mapping changed.

@@ -29,7 +29,7 @@ struct Pen
   bool Geometric = false;
   PenCap Cap = PenCap::Round;
   PenJoin Join = PenJoin::Round;
-  std::vector<int> Dashes;
+  std::vector<int> Dashes = {};
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -37,7 +37,7 @@ struct Brush
 {
   TColor Color = clWhite;
   BrushStyle Style = BrushStyle::Solid;
-  QImage Pattern; // tiled from the device origin (style Pattern)
+  QImage Pattern = QImage(); // tiled from the device origin (style Pattern)
   friend bool operator==(const Brush&, const Brush&) = default;
 };
 

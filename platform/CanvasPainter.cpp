@@ -494,7 +494,7 @@ void PainterCanvas::PaintText(const TextRun& Run)
   if (Run.Clip)
     FPainter->setClipRect(Run.Clip->ToQRect(), Qt::IntersectClip);
   if (Run.OpaqueRect)
-    FPainter->fillRect(Run.Clip->ToQRect(), ToQColor(GetBkColor()));
+    FPainter->fillRect(Run.OpaqueBox->ToQRect(), ToQColor(GetBkColor()));
   FPainter->translate(Run.Origin.X, Run.Origin.Y);
   if (Run.Angle != 0)
     FPainter->rotate(-Run.Angle);

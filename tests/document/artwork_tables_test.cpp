@@ -27,8 +27,7 @@ QSet<QString> ResolvableCodes()
 TEST(ArtworkTables, ResolverRowsAndSharedCodes)
 {
   const auto Rows = ArtikelSuchliste();
-  // 155 rows, less the nine picture stocks that come with the picture player.
-  EXPECT_EQ(Rows.size(), 146u);
+  EXPECT_EQ(Rows.size(), 155u);
   EXPECT_STREQ(Rows[0].Suchtext, "Kreis");
 
   std::map<std::string, std::vector<const TArtikelSuche*>> Shared;
@@ -80,8 +79,7 @@ TEST(ArtworkTables, LongerCodesComeFirst)
 TEST(ArtworkTables, SetupRowsByOutline)
 {
   const auto Rows = ArtikelSetupListe();
-  // 78 rows, less the seven picture sheets and the two picture cards.
-  EXPECT_EQ(Rows.size(), 69u);
+  EXPECT_EQ(Rows.size(), 78u);
   const QSet<QString> Codes = ResolvableCodes();
   std::map<TUmrissArt, int> Count;
   QSet<QString> Seen;
@@ -99,7 +97,8 @@ TEST(ArtworkTables, SetupRowsByOutline)
     else
       EXPECT_EQ(R.Radius, 0) << R.Code;
   }
-  EXPECT_EQ(Count[TUmrissArt::Rechteck], 16);
+  EXPECT_EQ(Count[TUmrissArt::Rechteck], 18);
+  EXPECT_EQ(Count[TUmrissArt::Standard], 7);
   EXPECT_EQ(Count[TUmrissArt::StreifenQuer], 3);
   EXPECT_EQ(Count[TUmrissArt::StreifenLaengs], 1);
   EXPECT_EQ(Count[TUmrissArt::Polygon], 2);
