@@ -48,13 +48,16 @@ for t in "${targets[@]}"; do
       # Box (bytes 6..13 of the placeable header), then the metafile.
       [[ "$(head -c4 "$f" | od -An -tx1 | tr -d ' ')" == d7cdc69a ]] || continue
       seed="$corpus/seed-$(basename "$f")"
-      [[ -f "$seed" ]] || { tail -c +7 "$f" | head -c 8; tail -c +23 "$f"; } > "$seed"
+      [[ -f "$seed" ]] || { dd if="$f" bs=1 skip=6 count=8 status=none; tail -c +23 "$f"; } > "$seed"
     done
   else
     cp -n "$here"/tests/data/metafile/emf/*/*.emf "$corpus"/ 2>/dev/null || true
   fi
+  # Font lookups of the system's font library keep caches for the process.
+  printf 'leak:libfontconfig.so\n' > "$out/lsan-suppressions.txt"
   echo "Running $t for $seconds s"
-  (cd "$out" && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
+  (cd "$out" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$out/lsan-suppressions.txt" \
+     QT_QPA_PLATFORM=offscreen \
      "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${FUZZ_MAX_LEN:-65536}" \
      -print_final_stats=1 "$corpus")
 done
