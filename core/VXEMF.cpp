@@ -205,6 +205,9 @@ void TVXEMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
   DC = &Canvas;
   DestRect = TRect(CX - Width / 2, CY - Height / 2, CX + Width / 2, CY + Height / 2);
   Angle = AAngle;
+  // A device context starts in MM_TEXT: extents set without a map mode
+  // change nothing.
+  MapMode = 1;
   ComputeFrame();
   if (!FrameUsable()) {
     DC = nullptr;

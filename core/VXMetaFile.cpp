@@ -171,8 +171,10 @@ void TCustomVXMetaFile::DrawRotatedEllipse(platform::Canvas& DC, int CX, int CY,
 void TCustomVXMetaFile::DrawEllipseRecord(platform::Canvas& DC, int Left, int Top, int Right, int Bottom)
 {
   TPoint C, S;
-  TransformPoint(int((int64_t(Left) + Right + 1) / 2), int((int64_t(Top) + Bottom + 1) / 2), C);
-  TransformSize(Right - Left + 1, Bottom - Top + 1, S);
+  // The box's right and bottom edges lie outside the shape, as in the
+  // device contexts that wrote the record.
+  TransformPoint(int((int64_t(Left) + Right) / 2), int((int64_t(Top) + Bottom) / 2), C);
+  TransformSize(Right - Left, Bottom - Top, S);
   DrawRotatedEllipse(DC, C.X, C.Y, S.X, S.Y, Angle);
 }
 
@@ -180,9 +182,9 @@ void TCustomVXMetaFile::DrawRectangleRecord(platform::Canvas& DC, int Left, int 
 {
   std::array<TPoint, 5> P;
   TransformPoint(Left, Top, P[0]);
-  TransformPoint(Right + 1, Top, P[1]);
-  TransformPoint(Right + 1, Bottom + 1, P[2]);
-  TransformPoint(Left, Bottom + 1, P[3]);
+  TransformPoint(Right, Top, P[1]);
+  TransformPoint(Right, Bottom, P[2]);
+  TransformPoint(Left, Bottom, P[3]);
   P[4] = P[0];
   DC.Polygon(P);
 }
@@ -208,8 +210,10 @@ void TCustomVXMetaFile::DrawRoundRectRecord(platform::Canvas& DC, int Left, int 
 {
   TPoint Corner, C, S;
   TransformSize(CornerW, CornerH, Corner);
-  TransformPoint(int((int64_t(Left) + Right + 1) / 2), int((int64_t(Top) + Bottom + 1) / 2), C);
-  TransformSize(Right - Left + 1, Bottom - Top + 1, S);
+  // The box's right and bottom edges lie outside the shape, as in the
+  // device contexts that wrote the record.
+  TransformPoint(int((int64_t(Left) + Right) / 2), int((int64_t(Top) + Bottom) / 2), C);
+  TransformSize(Right - Left, Bottom - Top, S);
   const float W = float(S.X), H = float(S.Y), CW = float(Corner.X), CH = float(Corner.Y);
   const float CX = float(C.X), CY = float(C.Y);
   TFloatKontur K(CX, CY, W, H);

@@ -67,7 +67,7 @@ protected:
 TEST_F(MetafilePlayer, WrongKeyOrChecksumIsRefusedWithTheFormatMessage)
 {
   Wmf W;
-  W.Rec(0x041B, {499, 999, 0, 0});
+  W.Rec(0x041B, {500, 1000, 0, 0});
   const QByteArray Good = W.Bytes();
   QByteArray BadKey = Good;
   BadKey[0] = 0;
@@ -89,9 +89,10 @@ TEST_F(MetafilePlayer, WrongKeyOrChecksumIsRefusedWithTheFormatMessage)
 
 TEST_F(MetafilePlayer, FrameFillsTheBoxUprightAndTurned)
 {
-  // Frame (0, 0, 1000, 500), a rectangle over the whole of it.
+  // Frame (0, 0, 1000, 500), a rectangle over the whole of it (right and
+  // bottom edges outside, as the writing device context had them).
   Wmf W;
-  W.Rec(0x020B, {0, 0}).Rec(0x020C, {500, 1000}).Rec(0x041B, {499, 999, 0, 0});
+  W.Rec(0x020B, {0, 0}).Rec(0x020C, {500, 1000}).Rec(0x041B, {500, 1000, 0, 0});
   const auto M = LoadPtr(W.Bytes());
   struct Case
   {
@@ -118,7 +119,7 @@ TEST_F(MetafilePlayer, OnlyAnisotropicMappingUsesTheExtents)
   // map mode 1 the logical units go 1:1 into frame units.
   for (int Mode : {1, 8}) {
     Wmf W;
-    W.Rec(0x0103, {Mode}).Rec(0x020C, {5, 10}).Rec(0x041B, {499, 999, 0, 0});
+    W.Rec(0x0103, {Mode}).Rec(0x020C, {5, 10}).Rec(0x041B, {500, 1000, 0, 0});
     RecordingCanvas R;
     LoadPtr(W.Bytes())->Draw(R, 500, 400, 200, 100, 0);
     const std::vector<int> P = FirstArgs(R, "Polygon");
@@ -132,9 +133,9 @@ TEST_F(MetafilePlayer, OnlyAnisotropicMappingUsesTheExtents)
 
 TEST_F(MetafilePlayer, RoundRectCornerIsTheRadius)
 {
-  // Scale 1: frame 1000 x 500 drawn 1000 x 500. Box (100, 100)-(499, 299), corner 20 x 20.
+  // Scale 1: frame 1000 x 500 drawn 1000 x 500. Box (100, 100)-(500, 300), corner 20 x 20.
   Wmf W;
-  W.Rec(0x020C, {500, 1000}).Rec(0x061C, {20, 20, 299, 499, 100, 100});
+  W.Rec(0x020C, {500, 1000}).Rec(0x061C, {20, 20, 300, 500, 100, 100});
   RecordingCanvas R;
   LoadPtr(W.Bytes())->Draw(R, 500, 250, 1000, 500, 0);
   const std::vector<int> P = FirstArgs(R, "Polygon");
@@ -471,5 +472,22 @@ TEST_F(MetafilePlayer, EmfHeaderSizeBeyondTheDataIsRefused)
     FAIL() << "accepted";
   } catch (const Exception& E) {
     EXPECT_EQ(E.Message(), QStringLiteral("falsches EMF Format"));
+  }
+}
+
+TEST_F(MetafilePlayer, EmfStartsInTextMappingMode)
+{
+  // A window extent without a map mode changes nothing, as in a fresh
+  // device context; after SETMAPMODE 8 it scales.
+  for (int Mode : {0, 8}) {
+    Emf E;
+    if (Mode)
+      E.Rec(17, {Mode});
+    E.Rec(9, {10, 10}).Rec(11, {20, 20}).Rec(43, {0, 0, 50, 50});
+    RecordingCanvas R;
+    LoadPtr(E.Bytes())->Draw(R, 51, 51, 102, 102, 0);
+    const std::vector<int> P = FirstArgs(R, "Polygon");
+    ASSERT_EQ(P.size(), 10u);
+    EXPECT_EQ(P[2], Mode ? 100 : 50) << Mode;
   }
 }
