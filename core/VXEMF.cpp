@@ -73,6 +73,10 @@ size_t MinimumSize(uint32_t Type)
 
 bool Finite(float V) { return std::isfinite(V); }
 
+// Bitmap coordinates of a record, kept far from int overflow (no bitmap is
+// that large).
+int Px(int64_t V) { return int(std::clamp<int64_t>(V, -(int64_t(1) << 25), int64_t(1) << 25)); }
+
 } // namespace
 
 TVXEMF::TVXEMF() = default;
@@ -406,8 +410,8 @@ void TVXEMF::PlayBlt(const TRecordBytes& R, bool Stretch)
     }
     return;
   }
-  const int SX = R.S32(44), SY = R.S32(48);
-  const int SW = Stretch ? R.S32(100) : R.S32(32), SH = Stretch ? R.S32(104) : R.S32(36);
+  const int SX = Px(R.S32(44)), SY = Px(R.S32(48));
+  const int SW = Px(Stretch ? R.S32(100) : R.S32(32)), SH = Px(Stretch ? R.S32(104) : R.S32(36));
   DC->StretchBlt(TRect(P.X, P.Y, P.X + S.X, P.Y + S.Y), Img, QRect(SX, SY, SW, SH), Rop);
 }
 
@@ -419,12 +423,12 @@ void TVXEMF::PlayStretchDIBits(const TRecordBytes& R)
   const QImage Img = RecordDib(R, 48, 56, int(R.U32(64)));
   if (Img.isNull())
     return;
-  const int XDest = R.S32(24), YDest = R.S32(28), CXDest = R.S32(72), CYDest = R.S32(76);
-  const int XSrc = R.S32(32), CXSrc = R.S32(40), CYSrc = R.S32(44);
+  const int XDest = Px(R.S32(24)), YDest = Px(R.S32(28)), CXDest = Px(R.S32(72)), CYDest = Px(R.S32(76));
+  const int XSrc = Px(R.S32(32)), CXSrc = Px(R.S32(40)), CYSrc = Px(R.S32(44));
   // Source rows count from the bottom of a bottom-up bitmap.
   platform::DibLayout L;
   platform::ReadDibLayout(R.Sub(R.U32(48), R.U32(52)), L, int(R.U32(64)));
-  const int YSrc = L.Height > 0 ? Img.height() - R.S32(36) - CYSrc : R.S32(36);
+  const int YSrc = Px(L.Height > 0 ? int64_t(Img.height()) - R.S32(36) - CYSrc : R.S32(36));
   const QRect Src(XSrc, YSrc, CXSrc, CYSrc);
   const uint32_t Rop = R.U32(68);
   if (A == 0 || A == 180) {
@@ -777,11 +781,11 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     if (Img.isNull())
       break;
     const TPoint P = Point(24);
-    const int W = R.S32(40), H = R.S32(44);
+    const int W = Px(R.S32(40)), H = Px(R.S32(44));
     platform::DibLayout L;
     platform::ReadDibLayout(R.Sub(R.U32(48), R.U32(52)), L, int(R.U32(64)));
-    const int YSrc = L.Height > 0 ? Img.height() - R.S32(36) - H : R.S32(36);
-    C.StretchBlt(TRect(P.X, P.Y, P.X + W, P.Y + H), Img, QRect(R.S32(32), YSrc, W, H), platform::SRCCOPY);
+    const int YSrc = Px(L.Height > 0 ? int64_t(Img.height()) - R.S32(36) - H : R.S32(36));
+    C.StretchBlt(TRect(P.X, P.Y, P.X + W, P.Y + H), Img, QRect(Px(R.S32(32)), YSrc, W, H), platform::SRCCOPY);
     break;
   }
   case 81: PlayStretchDIBits(R); break;

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,6 +27,12 @@ int Saturate(float V)
   if (!(V == V)) // NaN
     return 0;
   return Round(std::clamp(V, float(-TCustomVXMetaFile::kMaxDevice), float(TCustomVXMetaFile::kMaxDevice)));
+}
+
+// B - A (+ Add) of 32-bit record coordinates, kept within int.
+int Span(int A, int B, int Add = 0)
+{
+  return int(std::clamp<int64_t>(int64_t(B) - A + Add, INT32_MIN, INT32_MAX));
 }
 
 // Degrees of the direction (X, Y).
@@ -174,7 +182,7 @@ void TCustomVXMetaFile::DrawEllipseRecord(platform::Canvas& DC, int Left, int To
   // The box's right and bottom edges lie outside the shape, as in the
   // device contexts that wrote the record.
   TransformPoint(int((int64_t(Left) + Right) / 2), int((int64_t(Top) + Bottom) / 2), C);
-  TransformSize(Right - Left, Bottom - Top, S);
+  TransformSize(Span(Left, Right), Span(Top, Bottom), S);
   DrawRotatedEllipse(DC, C.X, C.Y, S.X, S.Y, Angle);
 }
 
@@ -213,7 +221,7 @@ void TCustomVXMetaFile::DrawRoundRectRecord(platform::Canvas& DC, int Left, int 
   // The box's right and bottom edges lie outside the shape, as in the
   // device contexts that wrote the record.
   TransformPoint(int((int64_t(Left) + Right) / 2), int((int64_t(Top) + Bottom) / 2), C);
-  TransformSize(Right - Left, Bottom - Top, S);
+  TransformSize(Span(Left, Right), Span(Top, Bottom), S);
   const float W = float(S.X), H = float(S.Y), CW = float(Corner.X), CH = float(Corner.Y);
   const float CX = float(C.X), CY = float(C.Y);
   TFloatKontur K(CX, CY, W, H);
@@ -236,7 +244,7 @@ void TCustomVXMetaFile::DrawArcRecord(platform::Canvas& DC, ArcKind Kind, bool P
   const int BX = int((int64_t(Left) + Right + Add) / 2), BY = int((int64_t(Top) + Bottom + Add) / 2);
   TPoint C, S;
   TransformPoint(BX, BY, C);
-  TransformSize(Right - Left + Add, Bottom - Top + Add, S);
+  TransformSize(Span(Left, Right, Add), Span(Top, Bottom, Add), S);
   const float Start = Degrees(double(YStart) - BY, double(XStart) - BX);
   const float End = Degrees(double(YEnd) - BY, double(XEnd) - BX);
   const float CX = float(C.X), CY = float(C.Y), W = float(S.X), H = float(S.Y);
