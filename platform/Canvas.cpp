@@ -734,7 +734,16 @@ Region Canvas::PathToRegion()
   if (!FPathDone)
     return Region();
   FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-  const QPainterPath Device = LogicalToDevice().map(FPath);
+  QPainterPath Device = LogicalToDevice().map(FPath);
+  // Far beyond the device a region is of no use, and Qt's polygon regions
+  // fail (and leak) on very large polygons: keep to a margin around it.
+  const QSize Size = DeviceSize();
+  const QRectF Limit(-4096, -4096, Size.width() + 8192, Size.height() + 8192);
+  if (!Limit.contains(Device.boundingRect())) {
+    QPainterPath Box;
+    Box.addRect(Limit);
+    Device = Device.intersected(Box);
+  }
   QRegion R;
   if (FPolyFillMode == WINDING) {
     for (const QPolygonF& Poly : Device.toFillPolygons())
