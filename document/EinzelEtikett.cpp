@@ -499,6 +499,12 @@ void TEinzelEtikett::AfterPrintLabel(bool)
     f->AfterPrintLabel();
 }
 
+void TEinzelEtikett::MergeRecord(const TRTFMergeSource& Source)
+{
+  for (TFigure* f : FigureList)
+    f->MergeRecord(Source);
+}
+
 void TEinzelEtikett::SaveTemplateIni(TMyMemIniFile& Ini)
 {
   int n = 0;

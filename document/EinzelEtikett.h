@@ -21,6 +21,7 @@ class TEtikettFiler;
 class TFigure;
 class TFillData;
 class TMyMemIniFile;
+class TRTFMergeSource;
 class TScaleCanvas;
 
 // 0 nothing selected, 1 one figure, 2 several.
@@ -123,6 +124,8 @@ public:
   void EndPrintJob(bool IsPreview);
   void BeforePrintLabel(bool IsPreview);
   void AfterPrintLabel(bool IsPreview);
+  // Every figure takes the values of the data set's current record.
+  void MergeRecord(const TRTFMergeSource& Source);
   // The rich-text figures, for the design wizard.
   void SaveTemplateIni(TMyMemIniFile& Ini);
 

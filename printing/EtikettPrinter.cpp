@@ -10,6 +10,7 @@
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "printing/PositionPattern.h"
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
 
@@ -168,25 +169,7 @@ void TEtikettPrinter::SetPosition(int Pos)
 
 int TEtikettPrinter::NextPosition()
 {
-  const int n = std::max(1, Etikett->AnzahlX * Etikett->AnzahlY);
-  FWrapped = false;
-  int P = Position;
-  if (SheetNo != 1) {
-    if (++P > n) {
-      P = 1;
-      FWrapped = true;
-    }
-    return P;
-  }
-  // Positions marked used are skipped on the first sheet only.
-  for (;;) {
-    if (++P > n) {
-      FWrapped = true;
-      return 1;
-    }
-    if (P - 1 >= Pattern.size() || Pattern[P - 1] == QLatin1Char('1'))
-      return P;
-  }
+  return NextMaskPosition(Position, SheetNo, Etikett->AnzahlX * Etikett->AnzahlY, Pattern, FWrapped);
 }
 
 int TEtikettPrinter::CountFreePositions() const

@@ -1,0 +1,46 @@
+#include "platform/CanvasPicture.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform {
+
+PictureCanvas::PictureCanvas(int Width, int Height, int DpiX, int DpiY)
+  : PainterCanvas(static_cast<QPaintDevice*>(nullptr), DT_METAFILE, DpiX, DpiY),
+    FPicture(std::make_unique<QPicture>())
+{
+  // The page's size, not the bounds of what happens to be drawn.
+  FPicture->setBoundingRect(QRect(0, 0, std::max(1, Width), std::max(1, Height)));
+  Attach(FPicture.get());
+}
+
+PictureCanvas::~PictureCanvas() { End(); }
+
+const QPicture& PictureCanvas::Picture()
+{
+  End();
+  return *FPicture;
+}
+
+bool PictureCanvas::Save(const QString& FileName)
+{
+  End();
+  QSaveFile F(FileName);
+  if (!F.open(QIODevice::WriteOnly))
+    return false;
+  if (!FPicture->save(&F))
+    return false;
+  return F.commit();
+}
+
+bool LoadPicture(const QString& FileName, QPicture& Picture)
+{
+  QFile F(FileName);
+  if (!F.open(QIODevice::ReadOnly) || !Picture.load(&F)) {
+    Picture = QPicture();
+    return false;
+  }
+  return true;
+}
+
+} // namespace platform

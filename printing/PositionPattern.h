@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class TCustomScaler;
+class TEtikett;
+class TScaleCanvas;
+
+// The start mask of a sheet print: one character per label position, row by
+// row from the top left; '1' prints, '0' is already used on the first sheet.
+// The print dialogs show it as a small sheet in which a click toggles a
+// position.
+
+// A mask of Count free positions.
+inline QString FreePositions(int Count) { return QString(Count < 0 ? 0 : Count, QLatin1Char('1')); }
+// '0' becomes '1', anything else '0'; a position beyond the mask changes
+// nothing.
+void TogglePosition(QString& Pattern, int Position);
+// Used positions (not '1') among the sheet's Positions first characters;
+// positions beyond the mask are free.
+int UsedPositions(const QString& Pattern, int Positions);
+
+// The step of the start mask from position Position (0 before the first
+// label) on sheet SheetNo: the next position, skipping used ones on the
+// first sheet only. Wrapped tells whether the step went on to the next
+// sheet (also when every position of the first sheet is used).
+int NextMaskPosition(int Position, int SheetNo, int Positions, const QString& Pattern, bool& Wrapped);
+
+// The sheet preview on a screen canvas: the scaler made to show the whole
+// page in a box of Width x Height pixels.
+void FitPositionPreview(TCustomScaler& Scaler, const TEtikett& Sheet, int Width, int Height);
+// Draws the page in light grey, free positions as the stock looks, used
+// ones grey and crossed. Square labels stay square (only when painting).
+void PaintPositionPreview(TScaleCanvas& Canvas, TEtikett& Sheet, const QString& Pattern);
+// The position (from 1) whose label contains device point (X, Y); 0 between
+// the labels.
+int PositionPreviewHit(const TCustomScaler& Scaler, const TEtikett& Sheet, int X, int Y);

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TEinzelEtikett;
+class TEtikett;
+class TPrintChild;
+class TRegionScaleCanvas;
+namespace platform {
+class PictureCanvas;
+}
+
+// What the serial print dialog answered: which records (0 all, 1 a record
+// range, 2 a page range), how many labels of each record, and the start mask
+// of the first sheet.
+struct TSerialPrintAnswers
+{
+  int RecordMode = 0;
+  int RecordFrom = 1;
+  int RecordTo = 1;
+  int PageFrom = 1;
+  int PageTo = 1;
+  int Copies = 1;
+  QString Pattern;
+};
+
+// The records a serial run takes: from record Start (1-based) Count records.
+struct TSerialRecords
+{
+  int Start = 1;
+  int Count = 0;
+};
+
+// The records of a serial run over RecordCount records on a sheet of
+// Positions labels. A record range is clamped to the records. A page range
+// counts labels, copies included: it starts with the first record whose
+// labels begin on the first page asked for (at most the last record) and
+// takes the records whose copies fill the pages asked for, less the used
+// positions of the mask. Count is never negative.
+TSerialRecords SerialRecordRange(const TSerialPrintAnswers& A, int RecordCount, int Positions);
+
+// The sheets Labels labels fill when the first sheet's used positions are
+// skipped; a first sheet with every position used comes out empty. At least
+// one.
+int SerialPageCount(long long Labels, int Positions, const QString& Pattern);
+
+// The page files of one preview run, in a private temporary folder that is
+// removed, files and all, with the object.
+class TPreviewPageFiles
+{
+public:
+  TPreviewPageFiles();
+  ~TPreviewPageFiles();
+  TPreviewPageFiles(const TPreviewPageFiles&) = delete;
+  TPreviewPageFiles& operator=(const TPreviewPageFiles&) = delete;
+
+  // False when the folder could not be made.
+  bool IsValid() const { return FDir.isValid(); }
+  QString Folder() const { return FDir.path(); }
+  // Where the next page goes (not yet listed).
+  QString NextFileName() const;
+  void Add(const QString& FileName) { FFiles << FileName; }
+  const QStringList& Files() const { return FFiles; }
+
+private:
+  QTemporaryDir FDir;
+  QStringList FFiles;
+};
+
+// Draws what a serial run would print, one picture file per sheet on the
+// screen's scale: the design once or several times per record of the data
+// set, with the start mask, the stock look of every label and the record's
+// values merged in. Bitmaps are drawn row by row meanwhile, as on paper; the
+// data set is back on its first record afterwards.
+//
+//   TSerialPreviewGenerator G(Sheet, Design, Records, Child);
+//   G.Answers = ...;              // the serial dialog's answers
+//   G.OnStatus = ...;             // "Seite 1 von 2"
+//   G.Run(Pages);
+class TSerialPreviewGenerator
+{
+public:
+  // Nothing is owned; the sheet is copied. Child may be null.
+  TSerialPreviewGenerator(const TEtikett& Sheet, TEinzelEtikett& Design, TDataSet& Records,
+                          TPrintChild* Child);
+  ~TSerialPreviewGenerator();
+  TSerialPreviewGenerator(const TSerialPreviewGenerator&) = delete;
+  TSerialPreviewGenerator& operator=(const TSerialPreviewGenerator&) = delete;
+
+  TSerialPrintAnswers Answers;
+  // The progress text after every page.
+  std::function<void(const QString&)> OnStatus;
+  // Asked after every finished page (waiting events have run) and after
+  // every record: true ends the run, the pages so far are kept.
+  std::function<bool()> StopRequested;
+
+  // Makes the pages. A page that cannot be saved ends the run (Failed).
+  void Run(TPreviewPageFiles& Pages);
+  // Ends a running generation after the current record (the serial dialog
+  // is being closed).
+  void Stop() { FStopPreview = true; }
+  bool Generating() const { return FGenerating; }
+  bool Failed() const { return FFailed; }
+  int TotalPages() const { return FTotal; }
+
+private:
+  void StartPage();
+  void FinishPage(TPreviewPageFiles& Pages);
+  void ApplyOrigin();
+  bool Stopped() const;
+  void Status();
+
+  std::unique_ptr<TEtikett> FSheet;
+  TEinzelEtikett& FDesign;
+  TDataSet& FRecords;
+  TPrintChild* FChild;
+  std::unique_ptr<platform::PictureCanvas> FPage;
+  std::unique_ptr<TRegionScaleCanvas> FCanvas;
+  double FOriginX = 0;
+  double FOriginY = 0;
+  int FPageNo = 1;
+  int FTotal = 1;
+  bool FGenerating = false;
+  bool FStopPreview = false;
+  bool FFailed = false;
+};

@@ -1,0 +1,311 @@
+#include "printing/ui/DlgDruckauswahl.h"
+
+#include "core/DruckPositionData.h"
+#include "core/FillData.h"
+#include "core/PrinterSupport.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "core/ui/VXCtrlFocus.h"
+#include "core/ui/ZRTValidateEdit.h"
+#include "document/Etikett.h"
+#include "platform/CanvasPrinter.h"
+#include "printing/CardWords.h"
+#include "printing/PositionPattern.h"
+#include "printing/PrinterChoice.h"
+#include "printing/ui/DlgDruckPosition2.h"
+#include "printing/ui/FormBuild.h"
+#include "printing/ui/PositionPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+TDlgDruckauswahl::TDlgDruckauswahl(QWidget* Parent)
+  : TLocalizerForm(Parent), Pattern(FreePositions(1024)), Etikett(std::make_unique<TEtikett>())
+{
+  setObjectName(QStringLiteral("DlgDruckauswahl"));
+  setWindowTitle(QStringLiteral("Drucken"));
+  QFont F = font();
+  AssignStatusFont(F);
+  setFont(F);
+  setFixedSize(457, 344);
+
+  nb = Place(new QStackedWidget(this), "nb", 0, 0, 457, 298);
+  QWidget* Page[4];
+  for (QWidget*& P : Page) {
+    P = new QWidget(nb);
+    nb->addWidget(P);
+  }
+
+  // Page 0: the printer.
+  lblDrucker = PlaceText<QLabel>(Page[0], "lblDrucker", "Drucker:", 16, 16, 300, 16);
+  MakeBold(lblDrucker);
+  cbDrucker = Place(new QComboBox(Page[0]), "cbDrucker", 16, 36, 290, 24);
+  BtnDruckerEinrichten =
+    PlaceText<QPushButton>(Page[0], "BtnDruckerEinrichten", "Einrichten...", 318, 35, 120, 26);
+  lblDruckposition = PlaceText<QLabel>(Page[0], "lblDruckposition", "Druckposition:", 16, 84, 300, 16);
+  MakeBold(lblDruckposition);
+  lblDruckpositionHorz = PlaceText<QLabel>(Page[0], "lblDruckpositionHorz", "", 16, 106, 290, 16);
+  lblDruckpositionVert = PlaceText<QLabel>(Page[0], "lblDruckpositionVert", "", 16, 124, 290, 16);
+  BtnDruckpositionAendern =
+    PlaceText<QPushButton>(Page[0], "BtnDruckpositionAendern", "Ändern...", 318, 102, 120, 26);
+  cbUseScanlines =
+    PlaceText<QCheckBox>(Page[0], "cbUseScanlines", "Bitmaps zeilenweise ausgeben", 16, 176, 300, 20);
+  lblUseScanlines = PlaceText<QLabel>(Page[0], "lblUseScanlines", "(bei Druckproblemen)", 36, 196, 280, 16);
+
+  // Page 1: the designs.
+  Label1 = PlaceText<QLabel>(Page[1], "Label1", "Welche Designs sollen gedruckt werden?", 16, 16, 420, 16);
+  MakeBold(Label1);
+  Label6 = PlaceText<QLabel>(Page[1], "Label6", "Bitte markieren Sie die zu druckenden Einzeldesigns", 16, 38,
+                             420, 16);
+  lbEtikett = Place(new QListWidget(Page[1]), "lbEtikett", 16, 62, 290, 220);
+  lbEtikett->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cmdAlle = PlaceText<QPushButton>(Page[1], "cmdAlle", "alle", 318, 62, 120, 26);
+  cmdActiveEtikett = PlaceText<QPushButton>(Page[1], "cmdActiveEtikett", "aktives Design", 318, 94, 120, 26);
+  cmdActiveEtikett->hide();
+
+  // Page 2: how many.
+  Label2 = PlaceText<QLabel>(Page[2], "Label2", "Wieviele Designs sollen gedruckt werden?", 16, 16, 420, 16);
+  MakeBold(Label2);
+  rbNrLabels = PlaceText<QRadioButton>(Page[2], "rbNrLabels", "Anzahl Einzeldesigns", 16, 50, 300, 20);
+  rbNrLabels->setChecked(true);
+  edNrLabel = Place(new TZRTIntegerEdit(Page[2]), "edNrLabel", 36, 74, 60, 22);
+  edNrLabel->SetValue(1);
+  lLabel =
+    PlaceText<QLabel>(Page[2], "lLabel", "Einzeldesigns werden von jedem Typ gedruckt", 104, 77, 340, 16);
+  rbNrBoegen = PlaceText<QRadioButton>(Page[2], "rbNrBoegen", "Anzahl Bögen", 16, 112, 300, 20);
+  edNrBoegen = Place(new TZRTIntegerEdit(Page[2]), "edNrBoegen", 36, 136, 60, 22);
+  edNrBoegen->SetValue(1);
+  lBoegen = PlaceText<QLabel>(Page[2], "lBoegen", "Bögen werden mit den ausgewählten Designs gefüllt", 104,
+                              139, 340, 16);
+  cbZusammenhalten =
+    PlaceText<QCheckBox>(Page[2], "cbZusammenhalten", "Gleiche Designs zusammenhalten", 16, 184, 300, 20);
+  cbZusammenhalten->setChecked(true);
+
+  // Page 3: the positions already used.
+  Label5 =
+    PlaceText<QLabel>(Page[3], "Label5", "Welche Etiketten fehlen auf dem ersten Bogen?", 16, 12, 430, 16);
+  MakeBold(Label5);
+  Label7 = PlaceText<QLabel>(
+    Page[3], "Label7", "Bitte markieren Sie die Etiketten, die auf dem ersten Bogen fehlen", 16, 44, 224, 48);
+  Label7->setWordWrap(true);
+  Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  cmdKeinsFehlt = PlaceText<QPushButton>(Page[3], "cmdKeinsFehlt", "Kein Etikett fehlt", 16, 104, 150, 26);
+  cmdAlleFehlen = PlaceText<QPushButton>(Page[3], "cmdAlleFehlen", "Alle  fehlen", 16, 136, 150, 26);
+  Label3 = PlaceText<QLabel>(Page[3], "Label3", "Achtung: Nicht mit gestanzten Papieren verwenden", 16, 250,
+                             224, 32);
+  Label3->setWordWrap(true);
+  Label3->hide();
+  Panel1 = Place(new QWidget(Page[3]), "Panel1", 256, 36, 185, 221);
+  pbPreview = new TPositionPreview(Panel1);
+  pbPreview->setGeometry(2, 1, 181, 219);
+  pbPreview->setCursor(Qt::PointingHandCursor);
+
+  // The buttons below the pages.
+  BtnDruckvorschau = PlaceText<QPushButton>(this, "BtnDruckvorschau", "Druckvorschau", 8, 308, 100, 26);
+  BtnDruckvorschau->hide();
+  cmdZurueck = PlaceText<QPushButton>(this, "cmdZurueck", "Zurück", 196, 308, 80, 26);
+  cmdWeiter = PlaceText<QPushButton>(this, "cmdWeiter", "Weiter", 280, 308, 80, 26);
+  cmdDrucken = PlaceText<QPushButton>(this, "cmdDrucken", "Drucken", 280, 308, 80, 26);
+  cmdAbbruch = PlaceText<QPushButton>(this, "cmdAbbruch", "Abbrechen", 368, 308, 80, 26);
+  cmdWeiter->setDefault(true);
+  for (QPushButton* B : {cmdZurueck, cmdDrucken, cmdAbbruch, BtnDruckvorschau})
+    B->setAutoDefault(false);
+
+  VXCtrlFocus1 = new TVXCtrlFocus(this);
+  VXCtrlFocus1->setObjectName(QStringLiteral("VXCtrlFocus1"));
+  // Radio buttons and the scan-line box keep their own colour.
+  auto NoColour = [this](QObject*, QObject* Comp, bool& Change, QColor&) {
+    if (qobject_cast<QRadioButton*>(Comp) || Comp == cbUseScanlines)
+      Change = false;
+  };
+  VXCtrlFocus1->OnBeforeFocus = NoColour;
+  VXCtrlFocus1->OnAfterFocus = NoColour;
+
+  auto Wire = [this](QPushButton* B, void (TDlgDruckauswahl::*Handler)()) {
+    connect(B, &QPushButton::clicked, this, [this, Handler] { RunCommand([&] { (this->*Handler)(); }); });
+  };
+  Wire(cmdWeiter, &TDlgDruckauswahl::cmdWeiterClick);
+  Wire(cmdZurueck, &TDlgDruckauswahl::cmdZurueckClick);
+  Wire(cmdDrucken, &TDlgDruckauswahl::cmdDruckenClick);
+  Wire(BtnDruckerEinrichten, &TDlgDruckauswahl::BtnDruckerEinrichtenClick);
+  Wire(BtnDruckpositionAendern, &TDlgDruckauswahl::BtnDruckpositionAendernClick);
+  Wire(cmdAlle, &TDlgDruckauswahl::cmdAlleClick);
+  Wire(cmdKeinsFehlt, &TDlgDruckauswahl::cmdKeinsFehltClick);
+  Wire(cmdAlleFehlen, &TDlgDruckauswahl::cmdAlleFehlenClick);
+  connect(cmdAbbruch, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbUseScanlines, &QCheckBox::clicked, this, [this] { RunCommand([&] { cbUseScanlinesClick(); }); });
+  connect(rbNrLabels, &QRadioButton::clicked, this, [this] { RunCommand([&] { OptionClick(rbNrLabels); }); });
+  connect(rbNrBoegen, &QRadioButton::clicked, this, [this] { RunCommand([&] { OptionClick(rbNrBoegen); }); });
+  edNrLabel->installEventFilter(this);
+  edNrBoegen->installEventFilter(this);
+
+  Loaded();
+
+  // What the form does when it is made.
+  nb->setCurrentIndex(0);
+  cmdDrucken->hide();
+  cmdZurueck->setEnabled(false);
+  OptionClick(rbNrLabels);
+  FillPrinters();
+  connect(cbDrucker, &QComboBox::currentIndexChanged, this,
+          [this] { RunCommand([&] { cbDruckerChange(); }); });
+  UpdateCaption();
+  PositionData = std::make_unique<TDruckPositionData>(false);
+  UpdateOffsetLabels();
+  ReadScanlines();
+  cmdAlleFehlen->hide();
+  pbPreview->Attach(Etikett.get(), &Pattern);
+  // The business-card edition speaks of cards.
+  for (QLabel* L : {Label5, Label7})
+    L->setText(CardWords(L->text()));
+  cmdKeinsFehlt->setText(CardWords(cmdKeinsFehlt->text()));
+}
+
+TDlgDruckauswahl::~TDlgDruckauswahl() = default;
+
+void TDlgDruckauswahl::FillPrinters()
+{
+  platform::PrinterDevice& P = platform::ApplicationPrinter();
+  QStringList Names = P.InstalledPrinters();
+  std::sort(Names.begin(), Names.end(),
+            [](const QString& A, const QString& B) { return A.localeAwareCompare(B) < 0; });
+  const QSignalBlocker Block(cbDrucker);
+  cbDrucker->clear();
+  cbDrucker->addItems(Names);
+  cbDrucker->setCurrentIndex(int(Names.indexOf(P.DeviceName())));
+}
+
+void TDlgDruckauswahl::UpdateCaption() { setWindowTitle(PrintDialogCaption()); }
+
+void TDlgDruckauswahl::ReadScanlines()
+{
+  cbUseScanlines->setChecked(ReadUseScanlines());
+  UseScanlines = cbUseScanlines->isChecked();
+}
+
+void TDlgDruckauswahl::SetEtikett(const TEtikett& Sheet)
+{
+  Etikett->Assign(Sheet);
+  pbPreview->update();
+}
+
+void TDlgDruckauswahl::UpdateOffsetLabels()
+{
+  lblDruckpositionHorz->setText(PositionData->GetOffsetXText());
+  lblDruckpositionVert->setText(PositionData->GetOffsetYText());
+}
+
+void TDlgDruckauswahl::cmdWeiterClick()
+{
+  int Page = nb->currentIndex();
+  if (Page > 2)
+    return;
+  cmdZurueck->setEnabled(true);
+  ++Page;
+  // One design: nothing to choose.
+  if (Page == 1 && lbEtikett->count() == 1)
+    ++Page;
+  nb->setCurrentIndex(Page);
+  if (Page == 3) {
+    cmdWeiter->hide();
+    cmdDrucken->show();
+    cmdDrucken->setDefault(true);
+  }
+}
+
+void TDlgDruckauswahl::cmdZurueckClick()
+{
+  int Page = nb->currentIndex();
+  if (Page == 0)
+    return;
+  cmdWeiter->show();
+  cmdDrucken->hide();
+  cmdWeiter->setDefault(true);
+  --Page;
+  if (Page == 1 && lbEtikett->count() == 1)
+    --Page;
+  nb->setCurrentIndex(Page);
+  if (Page == 0)
+    cmdZurueck->setEnabled(false);
+}
+
+void TDlgDruckauswahl::cmdDruckenClick()
+{
+  WriteUseScanlines(cbUseScanlines->isChecked());
+  accept();
+}
+
+void TDlgDruckauswahl::cbDruckerChange()
+{
+  platform::PrinterDevice& P = platform::ApplicationPrinter();
+  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentText()));
+  if (Index < 0)
+    return;
+  P.SetPrinterIndex(Index);
+  GetPrinterSupport().TakeOverPaper();
+  UpdateCaption();
+  PositionData->Load();
+  UpdateOffsetLabels();
+  ReadScanlines();
+}
+
+void TDlgDruckauswahl::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowProperties(); }
+
+void TDlgDruckauswahl::BtnDruckpositionAendernClick()
+{
+  {
+    TDlgDruckPosition2 D(this);
+    D.exec();
+  }
+  PositionData->Load();
+  UpdateOffsetLabels();
+}
+
+void TDlgDruckauswahl::cbUseScanlinesClick() { UseScanlines = cbUseScanlines->isChecked(); }
+
+void TDlgDruckauswahl::cmdAlleClick() { lbEtikett->selectAll(); }
+
+void TDlgDruckauswahl::OptionClick(QObject* Sender)
+{
+  const bool Labels = Sender == rbNrLabels;
+  const bool Sheets = Sender == rbNrBoegen;
+  edNrLabel->setEnabled(Labels);
+  lLabel->setEnabled(Labels);
+  edNrBoegen->setEnabled(Sheets);
+  lBoegen->setEnabled(Sheets);
+}
+
+void TDlgDruckauswahl::cmdKeinsFehltClick()
+{
+  Pattern.fill(QLatin1Char('1'));
+  pbPreview->update();
+}
+
+void TDlgDruckauswahl::cmdAlleFehlenClick()
+{
+  Pattern.fill(QLatin1Char('0'));
+  pbPreview->update();
+}
+
+bool TDlgDruckauswahl::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // A key in a count field chooses that kind of count.
+  if (Event->type() == QEvent::KeyPress) {
+    if (Watched == edNrLabel && !rbNrLabels->isChecked()) {
+      rbNrLabels->setChecked(true);
+      OptionClick(rbNrLabels);
+    } else if (Watched == edNrBoegen && !rbNrBoegen->isChecked()) {
+      rbNrBoegen->setChecked(true);
+      OptionClick(rbNrBoegen);
+    }
+  }
+  return TLocalizerForm::eventFilter(Watched, Event);
+}

@@ -1,0 +1,116 @@
+#include "printing/ui/PreviewProgressDlg.h"
+
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "printing/SerialPreview.h"
+#include "printing/ui/FormBuild.h"
+#include "printing/ui/PrintPreviewDlg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TPreviewProgressDlg::TPreviewProgressDlg(QWidget* Parent) : TLocalizerForm(Parent)
+{
+  setObjectName(QStringLiteral("PreviewProgressDlg"));
+  setWindowTitle(QStringLiteral("Druckvorschau"));
+  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+  QFont F = font();
+  AssignStatusFont(F);
+  setFont(F);
+  setFixedSize(380, 150);
+  Label1 =
+    PlaceText<QLabel>(this, "Label1",
+                      "Die Vorschauseiten werden generiert. Dies kann je nach Umfang einige Zeit benötigen. "
+                      "Sie können aber jederzeit das Erzeugen abbrechen und nur die bisher erzeugten Seiten "
+                      "anzeigen.",
+                      12, 10, 356, 64);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblSeiten = PlaceText<QLabel>(this, "lblSeiten", "", 12, 82, 356, 18);
+  BtnSofort = PlaceText<QPushButton>(this, "BtnSofort", "Sofort anzeigen", 124, 112, 132, 26);
+  connect(BtnSofort, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnSofortClick(); }); });
+  Loaded();
+  if (const QScreen* S = QGuiApplication::primaryScreen())
+    move(S->availableGeometry().center() - rect().center());
+}
+
+TPreviewProgressDlg::~TPreviewProgressDlg() = default;
+
+bool TPreviewProgressDlg::Run(TCallback Callback)
+{
+  FCallback = std::move(Callback);
+  Stop = false;
+  FStarted = false;
+  FOk = true;
+  exec();
+  // A window that never showed (the program is ending) made nothing.
+  return FStarted && FOk;
+}
+
+void TPreviewProgressDlg::SetStatus(const QString& Text)
+{
+  lblSeiten->setText(Text);
+  lblSeiten->repaint();
+}
+
+void TPreviewProgressDlg::BtnSofortClick() { Stop = true; }
+
+void TPreviewProgressDlg::showEvent(QShowEvent* Event)
+{
+  TLocalizerForm::showEvent(Event);
+  // Once per run: showing the window again (after a switch to another
+  // program) does not start another generation.
+  if (FStarted)
+    return;
+  FStarted = true;
+  QTimer::singleShot(0, this, [this] { Generate(); });
+}
+
+void TPreviewProgressDlg::Generate()
+{
+  FRunning = true;
+  if (FCallback)
+    FOk = RunCommand([this] { FCallback(*this); });
+  FRunning = false;
+  accept();
+}
+
+void TPreviewProgressDlg::closeEvent(QCloseEvent* Event)
+{
+  // The window closes when the generator has returned.
+  if (FRunning) {
+    Stop = true;
+    Event->ignore();
+    return;
+  }
+  TLocalizerForm::closeEvent(Event);
+}
+
+void TPreviewProgressDlg::reject()
+{
+  if (FRunning) {
+    Stop = true;
+    return;
+  }
+  TLocalizerForm::reject();
+}
+
+void RunSerialPreview(QWidget* Owner, TSerialPreviewGenerator& Generator)
+{
+  TPreviewPageFiles Pages;
+  bool Ok = false;
+  {
+    TPreviewProgressDlg Progress(Owner);
+    Generator.OnStatus = [&Progress](const QString& Text) { Progress.SetStatus(Text); };
+    Generator.StopRequested = [&Progress] { return Progress.Stop; };
+    Ok = Progress.Run([&](TPreviewProgressDlg&) { Generator.Run(Pages); });
+    Generator.OnStatus = nullptr;
+    Generator.StopRequested = nullptr;
+  }
+  if (Ok)
+    ShowPrintPreview(Pages.Files());
+}

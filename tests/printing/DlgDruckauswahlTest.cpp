@@ -1,0 +1,300 @@
+// The print wizard of sheets as a user goes through it: pages, the sheet
+// preview with its clicks, the printer's scan-line setting, the caption, and
+// the answers arriving at a print job.
+#include "DialogDriver.h"
+#include "PrintFixture.h"
+
+#include "core/FillData.h"
+#include "core/ui/ZRTValidateEdit.h"
+#include "printing/ui/DlgDruckauswahl.h"
+#include "printing/ui/PositionPreview.h"
+#include "printing/ui/PrintDialogsUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <cmath>
+
+namespace {
+
+// A4 with 2 x 5 labels of 90 x 50 mm, 10 mm left, 20 mm top, gaps 10 and 5.
+void TwoByFive(TEtikett& E)
+{
+  E.AnzahlX = 2;
+  E.AnzahlY = 5;
+  E.Breite = 90;
+  E.Hoehe = 50;
+  E.RandLinks = 10;
+  E.RandOben = 20;
+  E.AbstandX = 10;
+  E.AbstandY = 5;
+  E.SeitenBreite = 210;
+  E.SeitenHoehe = 297;
+}
+
+// The point of the 181 x 219 preview that shows (X, Y) mm of an A4 page on
+// a 96-dpi screen: the page is fitted to the box's height.
+QPoint PreviewPoint(double X, double Y)
+{
+  const double PerMM = 96 / 25.4;
+  const double Zoom = std::min(218.0 / std::lround(297 * PerMM), 180.0 / std::lround(210 * PerMM));
+  return QPoint(int(std::lround(X * PerMM * Zoom)), int(std::lround(Y * PerMM * Zoom)));
+}
+
+class DruckauswahlTest : public ::testing::Test
+{
+protected:
+  DruckauswahlTest() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  ~DruckauswahlTest() override
+  {
+    UseScanlines = false;
+    FreePrinterSupport();
+  }
+  static void AddDesigns(TDlgDruckauswahl& D, int Count)
+  {
+    for (int i = 0; i < Count; ++i)
+      D.lbEtikett->addItem(QStringLiteral("Design %1").arg(i + 1));
+  }
+  // Buttons in their middle; check boxes and radio buttons on their box.
+  static void Click(QWidget* W)
+  {
+    if (qobject_cast<QCheckBox*>(W) || qobject_cast<QRadioButton*>(W))
+      QTest::mouseClick(W, Qt::LeftButton, {}, QPoint(8, W->height() / 2));
+    else
+      QTest::mouseClick(W, Qt::LeftButton);
+  }
+
+  TLocalizerEnv Env;
+  FakePrinterList Printer;
+};
+
+} // namespace
+
+TEST_F(DruckauswahlTest, OneDesignSkipsTheDesignPageBothWays)
+{
+  for (int Designs : {1, 2}) {
+    SCOPED_TRACE(Designs);
+    TDlgDruckauswahl D;
+    AddDesigns(D, Designs);
+    D.show();
+    EXPECT_EQ(D.nb->currentIndex(), 0);
+    EXPECT_FALSE(D.cmdZurueck->isEnabled());
+    EXPECT_TRUE(D.cmdDrucken->isHidden());
+    Click(D.cmdWeiter);
+    EXPECT_EQ(D.nb->currentIndex(), Designs == 1 ? 2 : 1);
+    Click(D.cmdZurueck);
+    EXPECT_EQ(D.nb->currentIndex(), 0);
+    EXPECT_FALSE(D.cmdZurueck->isEnabled());
+    while (D.nb->currentIndex() < 3)
+      Click(D.cmdWeiter);
+    EXPECT_TRUE(D.cmdWeiter->isHidden());
+    EXPECT_FALSE(D.cmdDrucken->isHidden());
+    Click(D.cmdZurueck);
+    EXPECT_EQ(D.nb->currentIndex(), 2);
+    Click(D.cmdZurueck);
+    EXPECT_EQ(D.nb->currentIndex(), Designs == 1 ? 0 : 1);
+    EXPECT_FALSE(D.cmdWeiter->isHidden());
+    EXPECT_TRUE(D.cmdDrucken->isHidden());
+  }
+}
+
+TEST_F(DruckauswahlTest, ClicksOnTheSheetToggleTheirPosition)
+{
+  TDlgDruckauswahl D;
+  TEtikett Sheet;
+  TwoByFive(Sheet);
+  D.SetEtikett(Sheet);
+  AddDesigns(D, 1);
+  D.show();
+  Click(D.cmdWeiter);
+  Click(D.cmdWeiter);
+  ASSERT_EQ(D.nb->currentIndex(), 3);
+  EXPECT_EQ(D.pbPreview->size(), QSize(181, 219));
+  EXPECT_EQ(D.Panel1->size(), QSize(185, 221));
+  const QString Free(1024, '1');
+  EXPECT_EQ(D.Pattern, Free);
+
+  // Position 5: first column, third row; its middle is at (55, 155) mm.
+  const QPoint Fifth = PreviewPoint(55, 155);
+  QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, Fifth);
+  QString Expected = Free;
+  Expected[4] = '0';
+  EXPECT_EQ(D.Pattern, Expected);
+  D.grab().save(PictureFile("dlgdruckauswahl_page3_deu"));
+  QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, Fifth);
+  EXPECT_EQ(D.Pattern, Free);
+  // Between the two columns (100 to 110 mm) and in the top margin.
+  QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, PreviewPoint(105, 155));
+  QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, PreviewPoint(55, 10));
+  EXPECT_EQ(D.Pattern, Free);
+  // Position 10, bottom right.
+  QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, PreviewPoint(155, 265));
+  EXPECT_EQ(D.Pattern.indexOf('0'), 9);
+
+  // "Kein Etikett fehlt" frees every position of the mask, not only the sheet's.
+  D.Pattern[1000] = '0';
+  Click(D.cmdKeinsFehlt);
+  EXPECT_EQ(D.Pattern, Free);
+  EXPECT_TRUE(D.cmdAlleFehlen->isHidden());
+  EXPECT_TRUE(D.BtnDruckvorschau->isHidden());
+}
+
+TEST_F(DruckauswahlTest, UsedPositionsShowGreyAndCrossed)
+{
+  TDlgDruckauswahl D;
+  TEtikett Sheet;
+  TwoByFive(Sheet);
+  D.SetEtikett(Sheet);
+  D.Pattern[0] = '0';
+  D.resize(D.size());
+  const QImage Img = D.pbPreview->grab().toImage();
+  // Position 1 spans 10..100 x 20..70 mm: grey with a cross through its
+  // middle; position 2 shows the stock's face there.
+  auto BlackNear = [&](QPoint P) {
+    int Black = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        Black += Img.pixelColor(P + QPoint(dx, dy)) == QColor(Qt::black);
+    return Black;
+  };
+  EXPECT_GT(BlackNear(PreviewPoint(55, 45)), 0);
+  EXPECT_EQ(Img.pixelColor(PreviewPoint(40, 45)), QColor(0xF3, 0xF3, 0xF3));
+  EXPECT_EQ(BlackNear(PreviewPoint(140, 45)), 0);
+  EXPECT_NE(Img.pixelColor(PreviewPoint(140, 45)), QColor(0xF3, 0xF3, 0xF3));
+  // The page around the labels is light grey too.
+  EXPECT_EQ(Img.pixelColor(PreviewPoint(105, 5)), QColor(0xF3, 0xF3, 0xF3));
+}
+
+TEST_F(DruckauswahlTest, CaptionNamesThePrinterWithTheLanguagesColon)
+{
+  {
+    TDlgDruckauswahl D;
+    EXPECT_EQ(D.windowTitle(), "Drucken: Fake Printer");
+  }
+  Env.WriteLanguage(2, "[Default]\nIDS_DLGDRUCKENCAPTION=Imprimer\n");
+  Localizer().SetLanguage(2);
+  TDlgDruckauswahl D;
+  EXPECT_EQ(D.windowTitle(), "Imprimer : Fake Printer");
+  Localizer().SetLanguage(0);
+}
+
+TEST_F(DruckauswahlTest, PrinterChangeReadsItsScanlineSettingWhichOnlyPrintStores)
+{
+  const QString Other = "Druckoption\\Other Printer";
+  GetRegIniFile().WriteBool(Other, "UseBMPScanlines", true);
+  {
+    TDlgDruckauswahl D;
+    AddDesigns(D, 1);
+    D.show();
+    EXPECT_FALSE(D.cbUseScanlines->isChecked());
+    EXPECT_EQ(D.cbDrucker->count(), 2);
+    D.cbDrucker->setCurrentIndex(D.cbDrucker->findText("Other Printer"));
+    EXPECT_EQ(Printer->Index, 1);
+    EXPECT_EQ(D.windowTitle(), "Drucken: Other Printer");
+    EXPECT_TRUE(D.cbUseScanlines->isChecked());
+    EXPECT_TRUE(UseScanlines);
+    Click(D.cbUseScanlines);
+    EXPECT_FALSE(UseScanlines);
+    D.reject();
+  }
+  EXPECT_TRUE(GetRegIniFile().ReadBool(Other, "UseBMPScanlines", false));
+  {
+    TDlgDruckauswahl D;
+    AddDesigns(D, 1);
+    D.show();
+    EXPECT_TRUE(D.cbUseScanlines->isChecked());
+    Click(D.cbUseScanlines);
+    Click(D.cmdWeiter);
+    Click(D.cmdWeiter);
+    EXPECT_TRUE(GetRegIniFile().ReadBool(Other, "UseBMPScanlines", false));
+    Click(D.cmdDrucken);
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+  }
+  EXPECT_FALSE(GetRegIniFile().ReadBool(Other, "UseBMPScanlines", true));
+  EXPECT_FALSE(GetRegIniFile().ReadBool("Druckoption\\Fake Printer", "UseBMPScanlines", false));
+}
+
+TEST_F(DruckauswahlTest, TheChosenCountKindEnablesItsField)
+{
+  TDlgDruckauswahl D;
+  AddDesigns(D, 1);
+  D.show();
+  Click(D.cmdWeiter);
+  ASSERT_EQ(D.nb->currentIndex(), 2);
+  EXPECT_TRUE(D.rbNrLabels->isChecked());
+  EXPECT_TRUE(D.edNrLabel->isEnabled());
+  EXPECT_FALSE(D.edNrBoegen->isEnabled());
+  Click(D.rbNrBoegen);
+  EXPECT_FALSE(D.edNrLabel->isEnabled());
+  EXPECT_TRUE(D.edNrBoegen->isEnabled());
+  EXPECT_TRUE(D.lBoegen->isEnabled());
+  EXPECT_FALSE(D.lLabel->isEnabled());
+  EXPECT_TRUE(D.cbZusammenhalten->isChecked());
+}
+
+namespace {
+
+class DruckauswahlJobTest : public PrintJobTest
+{
+protected:
+  DruckauswahlJobTest() { SetPrintAnswers(std::make_unique<TPrintDialogsUi>()); }
+};
+
+} // namespace
+
+TEST_F(DruckauswahlJobTest, AnswersReachTheJob)
+{
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  Child.AddDesign(&Ctx, "Vorne");
+  Child.AddDesign(&Ctx, "Hinten");
+  QStringList Seen;
+  WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
+    Seen << D.windowTitle();
+    for (int i = 0; i < D.lbEtikett->count(); ++i)
+      Seen << D.lbEtikett->item(i)->text() + (D.lbEtikett->item(i)->isSelected() ? "+" : "-");
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    D.lbEtikett->item(1)->setSelected(false);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    D.edNrLabel->SetValue(3);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    // Position 1 is used.
+    QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, PreviewPoint(55, 45));
+    QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Vorne+", "Hinten+"}));
+  EXPECT_EQ(Places(), QStringList({"1/2/0", "1/3/0", "1/4/0"}));
+  EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 1);
+  EXPECT_EQ(Printer->LogOf("EndDoc").size(), 1);
+}
+
+TEST_F(DruckauswahlJobTest, CancelPrintsNothing)
+{
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  Child.AddDesign(&Ctx, "Vorne");
+  WhenModal<TDlgDruckauswahl>([](TDlgDruckauswahl& D) { QTest::mouseClick(D.cmdAbbruch, Qt::LeftButton); });
+  Print();
+  EXPECT_TRUE(Labels.empty());
+  EXPECT_TRUE(Printer->LogOf("BeginDoc").isEmpty());
+}
+
+TEST_F(DruckauswahlTest, Pictures)
+{
+  TDlgDruckauswahl D;
+  TEtikett Sheet;
+  TwoByFive(Sheet);
+  D.SetEtikett(Sheet);
+  AddDesigns(D, 3);
+  D.lbEtikett->item(0)->setSelected(true);
+  D.Pattern[0] = D.Pattern[3] = '0';
+  D.show();
+  for (int Page = 0; Page < 4; ++Page) {
+    D.grab().save(PictureFile(QStringLiteral("dlgdruckauswahl_%1_deu").arg(Page)));
+    Click(D.cmdWeiter);
+  }
+}

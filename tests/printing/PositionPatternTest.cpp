@@ -1,0 +1,104 @@
+// The start mask and the record and page counts of a serial run, worked out
+// by hand from the sheet.
+#include "printing/PositionPattern.h"
+#include "printing/SerialPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+TEST(PositionPattern, ToggleAndCount)
+{
+  QString P = FreePositions(10);
+  TogglePosition(P, 5);
+  EXPECT_EQ(P, "1111011111");
+  TogglePosition(P, 5);
+  EXPECT_EQ(P, "1111111111");
+  // Outside the mask nothing happens.
+  TogglePosition(P, 0);
+  TogglePosition(P, 11);
+  EXPECT_EQ(P, "1111111111");
+  P = "x011";
+  TogglePosition(P, 1);
+  EXPECT_EQ(P, "0011");
+  // Only the sheet's positions count; the rest of the mask is free.
+  EXPECT_EQ(UsedPositions("0010" + QString(20, '0'), 4), 3);
+  EXPECT_EQ(UsedPositions("00", 24), 2);
+}
+
+TEST(PositionPattern, MaskStepsOverUsedPositionsOnTheFirstSheetOnly)
+{
+  // 2 x 2 sheet, positions 1 and 3 used.
+  const QString Mask = "0101";
+  QStringList Steps;
+  int P = 0, Sheet = 1;
+  for (int i = 0; i < 6; ++i) {
+    bool Wrapped = false;
+    P = NextMaskPosition(P, Sheet, 4, Mask, Wrapped);
+    if (Wrapped)
+      ++Sheet;
+    Steps << QStringLiteral("%1/%2").arg(Sheet).arg(P);
+  }
+  EXPECT_EQ(Steps, QStringList({"1/2", "1/4", "2/1", "2/2", "2/3", "2/4"}));
+  // Every position used: the first step already wraps to the next sheet.
+  bool Wrapped = false;
+  EXPECT_EQ(NextMaskPosition(0, 1, 4, "0000", Wrapped), 1);
+  EXPECT_TRUE(Wrapped);
+}
+
+TEST(SerialRun, RecordsOfEveryMode)
+{
+  struct Case
+  {
+    const char* Name;
+    int Mode, RecFrom, RecTo, PageFrom, PageTo, Copies, Records, Positions;
+    const char* Pattern;
+    int Start, Count;
+  } Cases[] = {
+    {"all", 0, 1, 1, 1, 1, 1, 25, 24, "", 1, 25},
+    {"records 3-7", 1, 3, 7, 1, 1, 1, 25, 24, "", 3, 5},
+    {"records clamped", 1, -4, 99, 1, 1, 1, 25, 24, "", 1, 25},
+    {"records reversed", 1, 9, 4, 1, 1, 1, 25, 24, "", 9, 0},
+    // Pages 2-3 of a 3 x 7 sheet, 100 records.
+    {"pages, 1 copy", 2, 1, 1, 2, 3, 1, 100, 21, "", 22, 42},
+    {"pages, 3 copies", 2, 1, 1, 2, 3, 3, 100, 21, "", 8, 14},
+    {"pages, used positions", 2, 1, 1, 2, 3, 1, 100, 21, "011", 22, 41},
+    // Pages 5-6 of 25 records on 3 x 8: the last record, as printing takes it.
+    {"pages beyond the records", 2, 1, 1, 5, 6, 1, 25, 24, "", 25, 1},
+    {"pages reversed", 2, 1, 1, 3, 1, 1, 100, 21, "", 43, 0},
+    {"pages, more used than fit", 2, 1, 1, 1, 1, 1, 10, 4, "0000", 1, 0},
+    {"no records", 2, 1, 1, 2, 3, 1, 0, 21, "", 1, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TSerialPrintAnswers A;
+    A.RecordMode = C.Mode;
+    A.RecordFrom = C.RecFrom;
+    A.RecordTo = C.RecTo;
+    A.PageFrom = C.PageFrom;
+    A.PageTo = C.PageTo;
+    A.Copies = C.Copies;
+    A.Pattern = QString::fromLatin1(C.Pattern);
+    const TSerialRecords R = SerialRecordRange(A, C.Records, C.Positions);
+    EXPECT_EQ(R.Start, C.Start);
+    EXPECT_EQ(R.Count, C.Count);
+  }
+}
+
+TEST(SerialRun, PagesCountTheUsedPositionsOfTheFirstSheet)
+{
+  const QString None = FreePositions(24);
+  QString TwoUsed = None;
+  TwoUsed[0] = TwoUsed[1] = '0';
+  const QString AllUsed(24, '0');
+  struct Case
+  {
+    long long Labels;
+    const QString* Mask;
+    int Pages;
+  } Cases[] = {{25, &None, 2},    {24, &None, 1},    {23, &TwoUsed, 2},
+               {22, &TwoUsed, 1}, {0, &None, 1},     {1, &AllUsed, 2},
+               {24, &AllUsed, 2}, {25, &AllUsed, 3}, {3000000000LL, &None, 125000000}};
+  for (const Case& C : Cases)
+    EXPECT_EQ(SerialPageCount(C.Labels, 24, *C.Mask), C.Pages) << C.Labels;
+}
