@@ -6,6 +6,7 @@
 
 #include "core/FillData.h"
 #include "core/ui/ZRTValidateEdit.h"
+#include "printing/CardWords.h"
 #include "printing/ui/DlgDruckauswahl.h"
 #include "printing/ui/PositionPreview.h"
 #include "printing/ui/PrintDialogsUi.h"
@@ -297,4 +298,17 @@ TEST_F(DruckauswahlTest, Pictures)
     D.grab().save(PictureFile(QStringLiteral("dlgdruckauswahl_%1_deu").arg(Page)));
     Click(D.cmdWeiter);
   }
+}
+
+TEST_F(DruckauswahlTest, TheEditionsWordForLabels)
+{
+  SetCardWordsHook([](const QString& Text) { return QString(Text).replace("Etiketten", "Visitenkarten"); });
+  TDlgDruckauswahl D;
+  SetCardWordsHook(nullptr);
+  EXPECT_EQ(D.Label5->text(), "Welche Visitenkarten fehlen auf dem ersten Bogen?");
+  EXPECT_EQ(D.Label7->text(), "Bitte markieren Sie die Visitenkarten, die auf dem ersten Bogen fehlen");
+  EXPECT_EQ(D.cmdKeinsFehlt->text(), "Kein Etikett fehlt");
+  EXPECT_EQ(D.Label1->text(), "Welche Designs sollen gedruckt werden?");
+  TDlgDruckauswahl Plain;
+  EXPECT_EQ(Plain.Label5->text(), "Welche Etiketten fehlen auf dem ersten Bogen?");
 }

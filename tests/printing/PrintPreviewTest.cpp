@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -438,4 +439,13 @@ TEST_F(PreviewWindowTest, PageKeysAndAnUnreadablePage)
   QTest::mouseClick(D.BtnPrevious, Qt::LeftButton);
   EXPECT_EQ(D.PageIndex, 0);
   EXPECT_EQ(D.lblSeitenzahl->text(), "1/3");
+}
+
+TEST_F(PreviewWindowTest, TakesTheMainWindowsPlace)
+{
+  QMainWindow Main;
+  Main.setGeometry(40, 50, 640, 480);
+  Main.show();
+  TPrintPreviewDlg D;
+  EXPECT_EQ(D.geometry(), Main.geometry());
 }
