@@ -141,3 +141,86 @@ const TCompositeLayout& RahmenLayout()
                    .Winding = true};
   return l;
 }
+
+const TCompositeLayout& LegendeWolkeLayout()
+{
+  // The union of the cloud's and the bubbles' regions is filled.
+  static const L l{.Parts = 4, .BoundsParts = {0, 1, 2, 3}, .PolyFill = L::UnionRegionFill};
+  return l;
+}
+
+const TCompositeLayout& Banderole1Layout()
+{
+  // The first banner's, under the winding rule; the folds' own outlines are
+  // not tested, their areas are.
+  static const L l = [] {
+    L b = BanderoleLayout();
+    b.OutlineRegions = {};
+    b.Winding = true;
+    return b;
+  }();
+  return l;
+}
+
+const TCompositeLayout& Papierrolle1Layout()
+{
+  // The first scroll's, under the winding rule, the lower curl's outline
+  // tested too.
+  static const L l = [] {
+    L b = PapierrolleLayout();
+    b.OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
+    b.Winding = true;
+    return b;
+  }();
+  return l;
+}
+
+const TCompositeLayout& BandGekrLayout()
+{
+  // Paint leaves the fold lines (5 to 8) out; the outline draws them.
+  static const L l{.Parts = 10,
+                   .GuardMin = 1,
+                   .EmptyIsNothing = true,
+                   .Paint = {{L::Fill, 9},
+                             {L::Dark, 2},
+                             {L::Dark, 4},
+                             {L::Line, 0},
+                             {L::Line, 1},
+                             {L::Line, 2},
+                             {L::Line, 3},
+                             {L::Line, 4}},
+                   .OutlineParts = {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                   .BoundsParts = {9},
+                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
+                   .OutlineRegions = {2, 4},
+                   .AreaRegions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& RundPfeilLOLayout()
+{
+  static const L l{.Parts = 4,
+                   .GuardMin = 1,
+                   .EmptyIsNothing = true,
+                   .Paint = {{L::Fill, 1}, {L::Line, 1}, {L::Dark, 0}, {L::Line, 2}, {L::Line, 3}},
+                   .OutlineParts = {1, 2},
+                   .BoundsParts = {1, 0},
+                   .OutlineLines = {{0}, {1}, {2}, {3}},
+                   .OutlineRegions = {0},
+                   .AreaRegions = {0, 1},
+                   .Winding = true};
+  return l;
+}
+
+const TCompositeLayout& RundPfeilULayout()
+{
+  // As the left and up arrows, the back painted first.
+  static const L l = [] {
+    L b = RundPfeilLOLayout();
+    b.Paint = {{L::Dark, 0}, {L::Line, 2}, {L::Line, 3}, {L::Fill, 1}, {L::Line, 1}};
+    b.OutlineParts = {2, 1};
+    return b;
+  }();
+  return l;
+}

@@ -69,3 +69,67 @@ void TPapierrolleShape::Recalc()
   k.A(L, B, L + f, B);
   k.Take(FParts[6], FAngle);
 }
+
+TPapierrolleShape1::TPapierrolleShape1() : TCompositeShape(Papierrolle1Layout())
+{
+  AddCartesianHandle(-0.25f, -0.5f, -0.25f, -0.5f, -0.5f, -0.5f);
+}
+
+void TPapierrolleShape1::Recalc()
+{
+  const long double W = FWidth, H = FHeight;
+  const long double L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
+  // As with the first scroll, a handle stored below its limit does not turn
+  // the curls inside out.
+  const long double s = static_cast<float>(
+    std::max(0.0L, std::min((static_cast<long double>(HT(0).XValue) - HT(0).XMin) * H / 2, W / 8)));
+
+  TShapeContour k(*this);
+  // 0: outline
+  k.M(L + s, T + 2 * s);
+  k.Li(R - 2 * s, T + 2 * s);
+  k.Li(R - 2 * s, T + s);
+  k.A(R - 2 * s, T + 1.5L * s, R - 1.5L * s, T + 1.5L * s);
+  k.A(R - s, T + 1.5L * s, R - s, T + s);
+  k.Li(R - s, T + 2 * s);
+  k.A(R, T + 2 * s, R, T + s);
+  k.Li(R, B - 3 * s);
+  k.A(R, B - 2 * s, R - s, B - 2 * s);
+  k.Li(L + 2 * s, B - 2 * s);
+  k.Li(L + 2 * s, B - s);
+  k.A(L + 2 * s, B, L + s, B);
+  k.A(L, B, L, B - s);
+  k.Li(L, T + 3 * s);
+  k.A(L, T + 2 * s, L + s, T + 2 * s);
+  k.Take(FParts[0], FAngle);
+  // 1: the shaded curl at the top right
+  k.M(R - s, T);
+  k.A(R - 2 * s, T, R - 2 * s, T + s);
+  k.A(R - 2 * s, T + 1.5L * s, R - 1.5L * s, T + 1.5L * s);
+  k.A(R - s, T + 1.5L * s, R - s, T + s);
+  k.Li(R - s, T + 2 * s);
+  k.A(R, T + 2 * s, R, T + s);
+  k.A(R, T, R - s, T);
+  k.Take(FParts[1], FAngle);
+  // 2: the shaded curl at the left
+  k.M(L + s, T + 4 * s);
+  k.Li(L + s, T + 3 * s);
+  k.A(L + s, T + 2.5L * s, L + 1.5L * s, T + 2.5L * s);
+  k.A(L + 2 * s, T + 2.5L * s, L + 2 * s, T + 3 * s);
+  k.A(L + 2 * s, T + 4 * s, L + s, T + 4 * s);
+  k.Take(FParts[2], FAngle);
+  // 3 to 6: lines and curl edges
+  k.M(R - 2 * s, T + 2 * s);
+  k.Li(R - s, T + 2 * s);
+  k.Take(FParts[3], FAngle);
+  k.M(L + 2 * s, T + 3 * s);
+  k.Li(L + 2 * s, B - 2 * s);
+  k.Take(FParts[4], FAngle);
+  k.M(L, T + 3 * s);
+  k.A(L, T + 4 * s, L + s, T + 4 * s);
+  k.Take(FParts[5], FAngle);
+  k.Li(R, T + s);
+  k.A(R, T, R - s, T);
+  k.A(R - 2 * s, T, R - 2 * s, T + s);
+  k.Take(FParts[6], FAngle);
+}

@@ -13,3 +13,15 @@ class TPapierrolleShape : public TCompositeShape
 private:
   void Recalc() override;
 };
+
+// The second scroll: a sheet with a curl at the top right and one at the
+// left; handle 0 sets the size of the curls. Its area counts under the
+// winding rule.
+class TPapierrolleShape1 : public TCompositeShape
+{
+  AUTOSHAPE_CLASS(TPapierrolleShape1)
+  TPapierrolleShape1();
+
+private:
+  void Recalc() override;
+};

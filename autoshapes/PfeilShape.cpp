@@ -3,7 +3,7 @@
 #include "autoshapes/AutoShapeFactory.h"
 #include "autoshapes/BanderoleShape.h"
 #include "autoshapes/PapierrolleShape.h"
-#include "autoshapes/RundPfeilRShape.h"
+#include "autoshapes/RundPfeilShapes.h"
 #include "autoshapes/ShapeContour.h"
 #include "autoshapes/ShapeRegistration.h"
 #include "core/Numerics.h"
@@ -127,24 +127,9 @@ void THerzShape::RecalcPolygon()
 
 // ---------------------------------------------------------------------------
 
-TRoundRectShape::TRoundRectShape() { AddCartesianHandle(-0.25f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f); }
-
-void TRoundRectShape::RecalcPolygon()
+TRoundRectShape::TRoundRectShape() : TCornerBoxShape(Rounded)
 {
-  TAbstractPolygonShape::RecalcPolygon();
-  const long double cx = FCenterX, W = FWidth, H = FHeight;
-  const float T = GetTop(), R = GetRight(), B = GetBottom();
-  const float rho =
-    static_cast<float>(std::min(H / 2, (static_cast<long double>(HT(0).XValue) - HT(0).XMin) * W));
-  TShapeContour k(*this);
-  k.M(cx, T);
-  k.Li(R - rho, T);
-  k.A(R, T, R, T + rho);
-  k.Li(R, B - rho);
-  k.A(R, B, R - rho, B);
-  k.Li(cx, B);
-  k.Mirror();
-  k.Take(FPoints, FAngle);
+  AddCartesianHandle(-0.25f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f);
 }
 
 // ---------------------------------------------------------------------------

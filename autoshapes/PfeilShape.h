@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoshapes/AbstractAutoShape.h"
+#include "autoshapes/CornerBoxShape.h"
 
 #include <array>
 
@@ -88,13 +89,10 @@ protected:
 };
 
 // Rounded rectangle; handle 0's distance from its minimum sets the radius.
-class TRoundRectShape : public TAbstractPolygonShape
+class TRoundRectShape : public TCornerBoxShape
 {
   AUTOSHAPE_CLASS(TRoundRectShape)
   TRoundRectShape();
-
-protected:
-  void RecalcPolygon() override;
 };
 
 // Ellipse, or a pie between the angles of its two handles when they differ

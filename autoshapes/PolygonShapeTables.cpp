@@ -29,6 +29,14 @@ const P Gewitterblitz[] = {
   {-0.038L, 0.19L}, {0.07L, 0.14L}, {-0.27L, -0.05L}, {-0.15L, -0.11L}, {-0.5L, -0.32L},
 };
 
+const P Explosion2[] = {
+  {0.18L, -0.5L},   {0.17L, -0.23L},  {0.33L, -0.35L},  {0.26L, -0.2L},   {0.5L, -0.19L},   {0.285L, -0.07L},
+  {0.34L, 0.025L},  {0.26L, 0.07L},   {0.37L, 0.22L},   {0.18L, 0.16L},   {0.19L, 0.3L},    {0.06L, 0.24L},
+  {0.04L, 0.37L},   {-0.04L, 0.3L},   {-0.095L, 0.41L}, {-0.15L, 0.34L},  {-0.27L, 0.5L},   {-0.275L, 0.345L},
+  {-0.44L, 0.32L},  {-0.35L, 0.215L}, {-0.5L, 0.095L},  {-0.32L, 0.035L}, {-0.44L, -0.12L}, {-0.25L, -0.14L},
+  {-0.29L, -0.33L}, {-0.1L, -0.21L},  {-0.05L, -0.41L}, {0.03L, -0.3L},
+};
+
 } // namespace
 
 std::span<const P> Explosion1Points() { return Explosion1; }
@@ -37,3 +45,4 @@ std::span<const P> RautePoints() { return Raute; }
 std::span<const P> RegelQuintettPoints() { return RegelQuintett; }
 std::span<const P> SternZack5Points() { return SternZack5; }
 std::span<const P> GewitterblitzPoints() { return Gewitterblitz; }
+std::span<const P> Explosion2Points() { return Explosion2; }

@@ -11,3 +11,4 @@ std::span<const TAbstractPolygonShape::TRelPoint> RautePoints();
 std::span<const TAbstractPolygonShape::TRelPoint> RegelQuintettPoints();
 std::span<const TAbstractPolygonShape::TRelPoint> SternZack5Points();
 std::span<const TAbstractPolygonShape::TRelPoint> GewitterblitzPoints();
+std::span<const TAbstractPolygonShape::TRelPoint> Explosion2Points();

@@ -144,6 +144,8 @@ TRegelQuintettShape::TRegelQuintettShape() : TFixedPointsShape(RegelQuintettPoin
 TSternZackShape5::TSternZackShape5() : TFixedPointsShape(SternZack5Points()) {}
 TGewitterblitzShape::TGewitterblitzShape() : TFixedPointsShape(GewitterblitzPoints()) {}
 
+TExplosionShape2::TExplosionShape2() : TFixedPointsShape(Explosion2Points()) { FRoundOffsets = true; }
+
 // ---------------------------------------------------------------------------
 
 TSternShape4::TSternShape4() { AddCartesianHandle(-0.1f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f); }
@@ -221,24 +223,9 @@ void TMondShape::RecalcPolygon()
 
 // ---------------------------------------------------------------------------
 
-TSchmuckrahmenShape::TSchmuckrahmenShape() { AddCartesianHandle(-0.3f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f); }
-
-void TSchmuckrahmenShape::RecalcPolygon()
+TSchmuckrahmenShape::TSchmuckrahmenShape() : TCornerBoxShape(Concave)
 {
-  TAbstractPolygonShape::RecalcPolygon();
-  const long double W = FWidth, H = FHeight;
-  const float T = GetTop(), R = GetRight(), B = GetBottom();
-  const float rho =
-    static_cast<float>(std::min(H / 2, (static_cast<long double>(HT(0).XValue) - HT(0).XMin) * W));
-  TShapeContour k(*this);
-  k.M(static_cast<float>(FCenterX), T);
-  k.Li(R - rho, T);
-  k.A(R - rho, T + rho, R, T + rho);
-  k.Li(R, B - rho);
-  k.A(R - rho, B - rho, R - rho, B);
-  k.Li(static_cast<float>(FCenterX), B);
-  k.Mirror();
-  k.Take(FPoints, FAngle);
+  AddCartesianHandle(-0.3f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f);
 }
 
 // ---------------------------------------------------------------------------
@@ -295,4 +282,11 @@ void TRechteckPfeilShape::RecalcPolygon()
   k.Li(inner, B);
   k.Li(L, B);
   k.Take(FPoints, FAngle);
+}
+
+// ---------------------------------------------------------------------------
+
+TOctettShape::TOctettShape() : TCornerBoxShape(Cut)
+{
+  AddCartesianHandle(-0.3f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f);
 }

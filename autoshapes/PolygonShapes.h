@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoshapes/CornerBoxShape.h"
 #include "autoshapes/DirectShape.h"
 
 // One-outline shapes of the catalogue: polygons, simple arrows, stars,
@@ -137,13 +138,10 @@ class TRauteShape : public TFixedPointsShape
 };
 
 // Rectangle with concave corners; handle 0 sets their radius.
-class TSchmuckrahmenShape : public TAbstractPolygonShape
+class TSchmuckrahmenShape : public TCornerBoxShape
 {
   AUTOSHAPE_CLASS(TSchmuckrahmenShape)
   TSchmuckrahmenShape();
-
-protected:
-  void RecalcPolygon() override;
 };
 
 // Block arc: a band along the box ellipse, symmetric about the vertical
@@ -220,4 +218,19 @@ class TKreuzShape : public TDirectShape
 
 protected:
   void DirectPoints(std::vector<TRelPoint>& P) override;
+};
+
+// A fixed burst of 28 points; its offsets from the centre are rounded
+// before the centre is added.
+class TExplosionShape2 : public TFixedPointsShape
+{
+  AUTOSHAPE_CLASS(TExplosionShape2)
+  TExplosionShape2();
+};
+
+// Octagon; handle 0 sets the corner cuts.
+class TOctettShape : public TCornerBoxShape
+{
+  AUTOSHAPE_CLASS(TOctettShape)
+  TOctettShape();
 };

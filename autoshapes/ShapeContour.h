@@ -36,6 +36,14 @@ public:
   {
     K.AddEllipseArc(X1, Y1, X2, Y2, A0, A1);
   }
+  // Arc of the inscribed ellipse whose end angle is first raised by whole
+  // turns until it is not below the start.
+  void ArcTurning(float X1, float Y1, float X2, float Y2, float A0, float A1)
+  {
+    K.AddArc(X1, Y1, X2, Y2, A0, A1);
+  }
+  // Cubic Bezier from the last point.
+  void Bz(float X1, float Y1, float X2, float Y2, float X3, float Y3) { K.BezierTo(X1, Y1, X2, Y2, X3, Y3); }
   void Curve(const std::function<TFloatPoint(float)>& F, float T0, float T1)
   {
     K.AddCurve(

@@ -2,10 +2,15 @@
 
 #include "autoshapes/ArrowCalloutShapes.h"
 #include "autoshapes/AutoShapeFactory.h"
+#include "autoshapes/BandGekrShapes.h"
+#include "autoshapes/BanderoleShape.h"
 #include "autoshapes/BlockArrowShapes.h"
 #include "autoshapes/CompositeShapes.h"
+#include "autoshapes/PapierrolleShape.h"
 #include "autoshapes/PolygonShapes.h"
 #include "autoshapes/RechtsGekrPfeilShape.h"
+#include "autoshapes/RundPfeilShapes.h"
+#include "autoshapes/SpeechCalloutShapes.h"
 
 void RegisterShapeClasses(TAutoShapeFactory& Factory)
 {
@@ -18,6 +23,8 @@ void RegisterFrameworkShapes(TAutoShapeFactory& Factory) { Factory.RegisterShape
 
 void RegisterQDShapes(TAutoShapeFactory& Factory)
 {
+  Factory.RegisterShape<TBandOGekrShape>();
+  Factory.RegisterShape<TBandUGekrShape>();
   Factory.RegisterShape<TTrapezShape>();
   Factory.RegisterShape<TSextettShape>();
   Factory.RegisterShape<TParalleloGrammShape>();
@@ -57,12 +64,23 @@ void RegisterQDShapes(TAutoShapeFactory& Factory)
   Factory.RegisterShape<TPfeilLShape>();
   Factory.RegisterShape<TPfeilOShape>();
   Factory.RegisterShape<TPfeilUShape>();
+  Factory.RegisterShape<TLegendeRechteckShape>();
+  Factory.RegisterShape<TLegendeRechteckAbgerundetShape>();
+  Factory.RegisterShape<TLegendeOvalShape>();
+  Factory.RegisterShape<TLegendeWolkeShape>();
   Factory.RegisterShape<TPfeilOUShape>();
   Factory.RegisterShape<TPfeilLROUShape>();
   Factory.RegisterShape<TPfeilLROShape>();
+  Factory.RegisterShape<TExplosionShape2>();
   Factory.RegisterShape<TPfeilShape180>();
   Factory.RegisterShape<TLegendePfeilLShape>();
   Factory.RegisterShape<TLegendePfeilOShape>();
   Factory.RegisterShape<TLegendePfeilUShape>();
   Factory.RegisterShape<TLegendePfeilOUShape>();
+  Factory.RegisterShape<TBanderoleShape1>();
+  Factory.RegisterShape<TPapierrolleShape1>();
+  Factory.RegisterShape<TOctettShape>();
+  Factory.RegisterShape<TRundPfeilLShape>();
+  Factory.RegisterShape<TRundPfeilOShape>();
+  Factory.RegisterShape<TRundPfeilUShape>();
 }

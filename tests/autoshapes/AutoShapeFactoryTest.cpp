@@ -91,24 +91,7 @@ const QStringList AllNames = {
   "TRundPfeilUShape",
 };
 
-// Catalogue classes still to come.
-const QStringList NotYetBuilt = {
-  "TBandOGekrShape",    "TBandUGekrShape",    "TLegendeRechteckShape", "TLegendeRechteckAbgerundetShape",
-  "TLegendeOvalShape",  "TLegendeWolkeShape", "TExplosionShape2",      "TBanderoleShape1",
-  "TPapierrolleShape1", "TOctettShape",       "TRundPfeilLShape",      "TRundPfeilOShape",
-  "TRundPfeilUShape",
-};
-
-QStringList Registered()
-{
-  QStringList names;
-  for (const QString& n : AllNames)
-    if (!NotYetBuilt.contains(n))
-      names << n;
-  return names;
-}
-
-const QStringList RegisteredNames = Registered();
+const QStringList& RegisteredNames = AllNames;
 
 } // namespace
 
@@ -209,8 +192,6 @@ TEST(AutoShapeFactory, TheFlyoutOffersEveryShapeButFour)
     EXPECT_TRUE(keys.contains(TAutoShapeFactory::Key(name))) << name.toStdString();
   // Every offered name makes its class, also the two in another letter case.
   for (const QString& name : offered) {
-    if (NotYetBuilt.contains(name, Qt::CaseInsensitive))
-      continue;
     EXPECT_EQ(AutoShapeFactory().CreateShape(name)->ClassName().toUpper(), name.toUpper());
   }
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());

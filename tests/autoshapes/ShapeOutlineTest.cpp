@@ -4,7 +4,7 @@
 #include "autoshapes/BanderoleShape.h"
 #include "autoshapes/PapierrolleShape.h"
 #include "autoshapes/PfeilShape.h"
-#include "autoshapes/RundPfeilRShape.h"
+#include "autoshapes/RundPfeilShapes.h"
 #include "core/FillData.h"
 #include "platform/CanvasRecording.h"
 

@@ -33,7 +33,7 @@ public:
   PrinterCanvas* C;
 };
 
-constexpr double CellW = 22, CellH = 16, Margin = 8;
+constexpr double CellW = 22, CellH = 14, Margin = 8;
 constexpr int Columns = 8;
 
 } // namespace
@@ -59,8 +59,8 @@ TEST(AutoFormPrint, EveryShapeOnAPdfPage)
       const int col = i % Columns, row = (i / Columns) * 2 + turned;
       f->SetCenterX(Margin + CellW * (col + 0.5));
       f->SetCenterY(Margin + CellH * (row + 0.5));
-      f->SetWidth(16);
-      f->SetHeight(10);
+      f->SetWidth(14);
+      f->SetHeight(8);
       f->SetAngle(turned ? 30 : 0);
       f->PenWidth = 0.2f;
       if (turned) {

@@ -379,3 +379,45 @@ TEST_F(AutoFormDocument, SavesLoadsAndSavesToTheSameBytes)
   }
   EXPECT_EQ(Fakes.Messages->Texts(), QStringList{"AutoShape ist nicht registriert: TKeinShape"});
 }
+
+TEST_F(AutoFormDocument, BubblesRibbonsAndCurvedArrowsSaveLoadAndSaveAlike)
+{
+  TestDocumentWindow w;
+  const char* names[] = {"TLegendeRechteckShape", "TLegendeRechteckAbgerundetShape",
+                         "TLegendeOvalShape",     "TLegendeWolkeShape",
+                         "TBanderoleShape1",      "TPapierrolleShape1",
+                         "TExplosionShape2",      "TOctettShape",
+                         "TBandOGekrShape",       "TBandUGekrShape",
+                         "TRundPfeilLShape",      "TRundPfeilOShape",
+                         "TRundPfeilUShape"};
+  int i = 0;
+  for (const char* name : names) {
+    auto f = std::make_unique<TAutoForm>(&w.Ctx);
+    f->SetShapeClass(name);
+    Place(*f, 20 + 25 * (i % 6), 20 + 30 * (i / 6), 22, 14, 30);
+    // Each handle moved a third of the way from its value to its maximum,
+    // as a drag would: coupled limits follow.
+    for (int k = 0; k < f->Shape->HotTrackData.HandleCount; ++k) {
+      THotTrackHandle h = f->Shape->HotTrackData.Handles[k];
+      h.XValue += (h.XMax - h.XValue) / 3;
+      h.YValue += (h.YMax - h.YValue) / 3;
+      f->Shape->SetHandle(k, h);
+    }
+    f->SetFillColor(RGB(200, 220, 255));
+    w.Design(0).AddFigure(std::move(f), false);
+    ++i;
+  }
+  const QByteArray first = Save(w, "First.lzq");
+  TestDocumentWindow back;
+  Load(back, "First.lzq");
+  ASSERT_EQ(back.Design(0).GetFigureCount(), 13);
+  for (int k = 0; k < 13; ++k) {
+    auto* a = dynamic_cast<TAutoForm*>(back.Design(0).GetFigure(k));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Shape->ClassName(), names[k]);
+    EXPECT_EQ(a->Shape->HotTrackData, static_cast<TAutoForm*>(w.Design(0).GetFigure(k))->Shape->HotTrackData);
+    a->Paint(); // a rebuild after loading changes nothing that is saved
+  }
+  EXPECT_TRUE(Save(back, "Second.lzq") == first);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
