@@ -113,9 +113,11 @@ void TEANUPCImpl::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   FillSymbolBox(Canvas, left, top, w, h);
   TFloatMatrix mat;
   BuildMatrix(mat);
-  const float g = ShowText ? Canvas.TextHeightMM(QStringLiteral("Xy")) / 2 : 0;
+  // A text's height is its font's, whatever the characters: "Xy" and "88"
+  // measure as the full text does.
+  const float g = ShowText ? th / 2 : 0;
   const bool lower = ShowText || fam.AddOnLowerAlways;
-  const float a = lower ? Canvas.TextHeightMM(QStringLiteral("88")) : 0;
+  const float a = ShowText ? th : lower ? Canvas.TextHeightMM(QStringLiteral("88")) : 0;
   const float y1 = top + 1, y2 = top + 1 + len;
   DrawElements(Canvas, mat, left, m, 10, mods, y1, y2, [&](int Index, float& Y1, float& Y2) {
     if (ShowText)
