@@ -35,7 +35,7 @@ struct EnterDialog
     QObject::connect(Ok, &QPushButton::clicked, &Dlg, &QDialog::accept);
     QObject::connect(Other, &QPushButton::clicked, [this] { ++OtherClicks; });
     Dlg.show();
-    QApplication::setActiveWindow(&Dlg);
+    Dlg.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Dlg));
   }
 
@@ -97,7 +97,7 @@ TEST(kEnterAsTab, OtherWindowsKeepTheirEnter)
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &other, &QDialog::accept);
   other.show();
-  QApplication::setActiveWindow(&other);
+  other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Return);

@@ -71,7 +71,7 @@ protected:
     d->Barcode().SetFieldName(Field);
     d->DataSet = Records;
     d->show();
-    QApplication::setActiveWindow(d.get());
+    d->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
     return d;
   }
