@@ -41,3 +41,17 @@ void MoveControlBy(QWidget* Control, int DX, int DY)
   if (Control)
     Control->move(Control->x() + DX, Control->y() + DY);
 }
+
+namespace {
+
+bool& TerminateFlag()
+{
+  static bool Flag = false;
+  return Flag;
+}
+
+} // namespace
+
+void RequestApplicationTerminate() { TerminateFlag() = true; }
+bool ApplicationTerminated() { return TerminateFlag(); }
+void ResetApplicationTerminated() { TerminateFlag() = false; }

@@ -14,3 +14,10 @@ void FlattenPanelWhenThemed(QFrame* Panel);
 // least 0, right and bottom edges moved in when they pass the screen.
 void CenterFormOnMain(QWidget* Form, const QWidget* MainForm);
 void MoveControlBy(QWidget* Control, int DX, int DY);
+
+// The program was asked to end before its message loop ran (no printer):
+// dialogs opened meanwhile close at once as cancelled.
+void RequestApplicationTerminate();
+bool ApplicationTerminated();
+// Back to a running program (tests).
+void ResetApplicationTerminated();

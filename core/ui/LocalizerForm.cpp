@@ -1,6 +1,7 @@
 #include "core/ui/LocalizerForm.h"
 
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -65,6 +66,15 @@ void TLocalizerForm::done(int Result)
   QDialog::done(Result);
 }
 
+int TLocalizerForm::exec()
+{
+  if (ApplicationTerminated()) {
+    setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  return QDialog::exec();
+}
+
 void InstallWidgetTextAccess(TLocalizer& L) { L.SetFormTextAccess(std::make_unique<TWidgetTextAccess>()); }
 
 // ---------------------------------------------------------------------------
@@ -114,7 +124,8 @@ QString DefaultActionTip(QString T)
     T.chop(3);
   else if (T.endsWith(QChar(0x2026)))
     T.chop(1);
-  return T;
+  // Qt trims it too: "Speichern als &Vorlage ..." has the tip "Speichern als Vorlage".
+  return T.trimmed();
 }
 
 QStringList TextLines(QObject* Obj)

@@ -61,6 +61,8 @@ public:
   bool CloseQuery();
 
   void done(int Result) override;
+  // Cancelled at once while the program ends before it ran.
+  int exec() override;
 };
 
 // Texts of Qt widgets for the localiser:

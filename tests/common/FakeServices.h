@@ -62,9 +62,17 @@ class FakeClock : public platform::ClockService
 public:
   QDateTime Time = QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0));
   qint64 Ticks = 1000;
+  // Added to the tick count after each reading: time that passes between
+  // two readings without the test stepping in.
+  qint64 AutoAdvance = 0;
 
   QDateTime Now() override { return Time; }
-  qint64 TickCount() override { return Ticks; }
+  qint64 TickCount() override
+  {
+    const qint64 t = Ticks;
+    Advance(AutoAdvance);
+    return t;
+  }
   // Moves both the wall clock and the tick count on.
   void Advance(qint64 Milliseconds)
   {
