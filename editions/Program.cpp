@@ -2,16 +2,17 @@
 
 #include "core/ColorList.h"
 #include "core/Debug.h"
+#include "core/DocumentType.h"
 #include "core/Exception.h"
 #include "core/FloatingPointGuard.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
+#include "editor/ui/ProgramStart.h"
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QMainWindow>
 
 int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
 {
@@ -25,12 +26,11 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());
 
-  QMainWindow master;
-  master.setObjectName(QStringLiteral("Master"));
-  master.setWindowTitle(Edition.FullCaption());
-  master.resize(747, 596);
-  master.show();
-  const int result = app.exec();
+  TMasterSetup setup;
+  setup.Edition = Edition;
+  setup.RegisterDocumentType = [](const QString& Ext) { RegisterDocumentType(Ext); };
+  const int result =
+    RunEditor(setup, QCoreApplication::arguments().mid(1), [] { return QApplication::exec(); });
   // The user's custom colours go back to their file.
   FreeCustomColors();
   // In "/RESWRITE" mode this writes the collected texts.

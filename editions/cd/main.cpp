@@ -1,6 +1,3 @@
 #include "editions/Program.h"
 
-int main(int argc, char** argv)
-{
-  return RunProgram(argc, argv, TEditionSettings::CDLabel());
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv, CDLabelEdition()); }

@@ -5,5 +5,5 @@ int main(int argc, char** argv)
 {
   // Only this edition attaches data sources to its documents.
   InstallLabelDataConnection();
-  return RunProgram(argc, argv, TEditionSettings::Label());
+  return RunProgram(argc, argv, LabelEdition());
 }

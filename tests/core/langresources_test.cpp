@@ -145,8 +145,16 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
   english.ReadSections(sections);
   for (const QString& section : sections) {
     english.ReadSection(section, keys);
+    // A window's own section holds texts of its components ("mnuNeu.Caption");
+    // the window's tests check that the components exist.
+    static const QRegularExpression componentText(
+      QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
+    const bool known = l.DefaultTexts().SectionExists(section);
     for (const QString& key : keys)
-      EXPECT_NE(l.DefaultTexts().ReadString(section, key, "\x01"), "\x01") << key.toStdString();
+      if (known)
+        EXPECT_NE(l.DefaultTexts().ReadString(section, key, "\x01"), "\x01") << key.toStdString();
+      else
+        EXPECT_TRUE(componentText.match(key).hasMatch()) << section.toStdString() << "/" << key.toStdString();
   }
 }
 

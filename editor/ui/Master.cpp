@@ -1,0 +1,538 @@
+#include "editor/ui/Master.h"
+
+#include "core/Debug.h"
+#include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/FillData.h"
+#include "core/Localizer.h"
+#include "core/PrinterSupport.h"
+#include "core/RegIniFile.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormPlacement.h"
+#include "core/ui/FormUtils.h"
+#include "document/EtikettFiler.h"
+#include "editor/FileInfo.h"
+#include "editor/SnapGrid.h"
+#include "editor/WindowArrange.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/Last4Files.h"
+#include "platform/CanvasPrinter.h"
+#include "platform/Services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+TMaster* Master = nullptr;
+
+namespace {
+
+const QEvent::Type DeferredEvent = QEvent::Type(TMaster::UM_DEFERRED);
+
+// "0,5" and "0.5" both read as a half, whichever locale wrote them.
+double ReadGridWidth()
+{
+  const QString text =
+    GetRegIniFile().ReadString(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), QString()).trimmed();
+  if (text.isEmpty())
+    return 1.0;
+  double v = 0;
+  if (SettingsStrToFloat(text, v) && std::isfinite(v) && v > 0)
+    return v;
+  QString t = text;
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  v = t.toDouble(&ok);
+  return ok && std::isfinite(v) && v > 0 ? v : 1.0;
+}
+
+} // namespace
+
+// --- New choosers without their dialogs ------------------------------------------
+
+bool TNewDocumentChooser::ExecuteDateiNeu(TMaster& M)
+{
+  M.NewChild();
+  M.mnuAnsichtGanzClick();
+  return true;
+}
+
+void TNewDocumentChooser::ExecuteCardChooser(TMaster& M) { M.NewChild(); }
+
+int TNewDocumentChooser::ExecuteCDTemplateChooser(TMaster&, bool, TEtikett&, bool& HasSheet)
+{
+  HasSheet = false; // the default stock
+  return mrOk;
+}
+
+bool TNewDocumentChooser::ExecuteCDDesignWizard(TMaster&, const TEtikett&) { return false; }
+
+// --- creation and end --------------------------------------------------------------
+
+TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
+  : QMainWindow(Parent), TLocalizerFormBase(this), FSetup(Setup), FChooser(Setup.Chooser)
+{
+  if (!FChooser)
+    FChooser = std::make_shared<TNewDocumentChooser>();
+  setObjectName(QStringLiteral("Master"));
+  setWindowTitle(FSetup.Edition.Caption);
+  resize(747, 596);
+  ::Master = this;
+  BuildMenus();
+  BuildToolbar();
+  BuildPanels();
+  BindCommands();
+  KeepDesignedTexts();
+  Loaded();
+  FormCreate();
+}
+
+TMaster::~TMaster()
+{
+  FormDestroy();
+  // Document windows go before the fields they read.
+  for (QMdiSubWindow* w : FMdiArea->subWindowList())
+    delete w;
+  if (::Master == this)
+    ::Master = nullptr;
+}
+
+void TMaster::FormCreate()
+{
+  GetDebug().Log(QStringLiteral("Start TMaster.FormCreate"));
+  // 1-2: random seed, status-bar font.
+  QRandomGenerator::global()->generate();
+  QFont f = font();
+  AssignStatusFont(f);
+  setFont(f);
+  // 3-4
+  Localizer().SelectStartLanguage();
+  InitHelpPanel();
+  // 5: without any printer the program shows why and ends after the start.
+  if (platform::ApplicationPrinter().InstalledPrinters().isEmpty()) {
+    platform::ShowError(GetLangText(QStringLiteral("IDS_NOPRINTER")));
+    TerminateRequested = true;
+    RequestApplicationTerminate();
+  }
+  // 6: measures the printer's borders once (cached); an unreadable cache
+  // file is reported and the start goes on.
+  if (!TerminateRequested)
+    RunCommand([] {
+      TPrinterBorders borders;
+      GetPrinterSupport().GetPrinterBorders(borders);
+    });
+  // 7: edition switches.
+  ApplyEditionSettings();
+  // 8-10
+  FirstNew = true;
+  NewDocumentCounter = 1;
+  FitToScreen();
+  LoadFormPlacement(this, QStringLiteral("MDIFrame"));
+  // 12: every activation of a document window refreshes the commands.
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { ActiveFormChange(); });
+  LoadCursors();
+  GitterWeite = ReadGridWidth();
+  SetGridStep(GitterWeite);
+  LoadViewSettings();
+  setAcceptDrops(true);
+  RecentFiles = std::make_unique<TLast4Files>(this);
+  Closing = false;
+  LastOpenFolder = GetPersonalFolder();
+  Action(QStringLiteral("mnuExport"))->setVisible(false);
+  Action(QStringLiteral("mnuExportTrenn"))->setVisible(false);
+  Action(QStringLiteral("mnuFormatFeld"))->setVisible(false);
+  Action(QStringLiteral("mnuOffscreenBMP"))
+    ->setChecked(GetRegIniFile().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"), true));
+  ToolbarFill = std::make_unique<TFillData>();
+  GetRegIniFile().WriteString(QString(), QStringLiteral("Version"), VersionValue(GetFileInfo().FileVersion));
+  QGuiApplication::setApplicationDisplayName(windowTitle());
+  if (FSetup.RegisterDocumentType)
+    FSetup.RegisterDocumentType(DocumentExtension);
+  ShowOpenMenus(false);
+  DisableUnbuiltCommands();
+  GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
+}
+
+void TMaster::ApplyEditionSettings()
+{
+  const TEditionSettings& e = FSetup.Edition;
+  Localizer().SetEnabledLanguages(e.EnabledLanguagesMask);
+  DocumentExtension = e.DocumentExtension;
+  setWindowTitle(e.FullCaption());
+  if (!e.AECOCItem)
+    Action(QStringLiteral("mnuAECOC"))->setVisible(false);
+  for (const char* n :
+       {"mnuEtikettentyp", "mnuAnleitungFlash", "mnuExport", "mnuExportTrenn", "mnuFormatFeld"})
+    Action(QString::fromLatin1(n))->setVisible(false);
+  for (const char* n : {"mnuBildEinfuegen", "mnuAnleitung"})
+    Action(QString::fromLatin1(n))->setVisible(true);
+  Menu(QStringLiteral("mnuSprache"))->menuAction()->setVisible(true);
+  Menu(QStringLiteral("mnuFelder"))->menuAction()->setVisible(false);
+  Menu(QStringLiteral("mnuDatenbank"))->menuAction()->setVisible(false);
+}
+
+// Larger than the screen: the screen less 30 pixels on that axis; centred.
+void TMaster::FitToScreen()
+{
+  const QSize screen = platform::Screen().ScreenSize();
+  int w = width(), h = height();
+  if (screen.width() < w)
+    w = screen.width() - 30;
+  if (screen.height() < h)
+    h = screen.height() - 30;
+  resize(w, h);
+  move((screen.width() - w) / 2, (screen.height() - h) / 2);
+}
+
+void TMaster::LoadViewSettings()
+{
+  TVXRegIniFile& reg = GetRegIniFile();
+  const bool grid = reg.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Gitter"), true);
+  const bool margins = reg.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("DruckerRand"), true);
+  Action(QStringLiteral("cmdGitter"))->setChecked(grid);
+  Action(QStringLiteral("mnuAnsichtGitter"))->setChecked(grid);
+  Action(QStringLiteral("cmdDruckerrand"))->setChecked(margins);
+  Action(QStringLiteral("mnuAnsichtDruckrand"))->setChecked(margins);
+}
+
+void TMaster::FormDestroy()
+{
+  Closing = true;
+  ToolbarFill.reset();
+  SaveFormPlacement(this, QStringLiteral("MDIFrame"));
+  TVXRegIniFile& reg = GetRegIniFile();
+  reg.WriteFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), GitterWeite);
+  reg.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"),
+                Action(QStringLiteral("mnuOffscreenBMP"))->isChecked());
+  reg.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("Gitter"),
+                Action(QStringLiteral("cmdGitter"))->isChecked());
+  reg.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("DruckerRand"),
+                Action(QStringLiteral("cmdDruckerrand"))->isChecked());
+  RecentFiles.reset();
+}
+
+// Closing asks every document window first; one refusal keeps everything.
+void TMaster::closeEvent(QCloseEvent* Event)
+{
+  bool ok = true;
+  RunCommand([&] {
+    for (TChild* c : Children())
+      if (!c->CloseQuery()) {
+        ok = false;
+        return;
+      }
+  });
+  if (!ok) {
+    Event->ignore();
+    return;
+  }
+  Closing = true;
+  Event->accept();
+}
+
+// --- document windows ---------------------------------------------------------------
+
+TChild* TMaster::ActiveChild() const
+{
+  QMdiSubWindow* w = FMdiArea->currentSubWindow();
+  if (!w)
+    w = FMdiArea->activeSubWindow();
+  return w ? qobject_cast<TChild*>(w->widget()) : nullptr;
+}
+
+QList<TChild*> TMaster::Children() const
+{
+  QList<TChild*> out;
+  for (QMdiSubWindow* w : FMdiArea->subWindowList())
+    if (auto* c = qobject_cast<TChild*>(w->widget()))
+      out << c;
+  return out;
+}
+
+int TMaster::ChildCount() const { return int(Children().size()); }
+
+QAction* TMaster::Action(const QString& Name) const { return findChild<QAction*>(Name); }
+
+QMenu* TMaster::Menu(const QString& Name) const { return findChild<QMenu*>(Name); }
+
+namespace {
+
+// A document window placed in the work space; it is freed when closed.
+TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
+{
+  auto* child = new TChild(M);
+  QMdiSubWindow* sub = Area->addSubWindow(child);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(M->windowIcon());
+  return child;
+}
+
+void ShowChildWindow(TMaster* M, TChild* Child)
+{
+  auto* sub = qobject_cast<QMdiSubWindow*>(Child->parentWidget());
+  if (M->ChildCount() == 1)
+    sub->showMaximized();
+  else
+    sub->show();
+}
+
+} // namespace
+
+TChild* TMaster::NewChild()
+{
+  platform::WaitCursor wait;
+  QString folder =
+    GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), GetPersonalFolder());
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  const QString name = folder + GetLangText(QStringLiteral("IDS_DATEINAME")) +
+                       QString::number(NewDocumentCounter) + QLatin1Char('.') + DocumentExtension;
+  ++NewDocumentCounter;
+  TChild* child = CreateChildWindow(this, FMdiArea);
+  ShowChildWindow(this, child);
+  child->SetFileName(name);
+  child->mnuGanzClick();
+  ActiveFormChange();
+  return child;
+}
+
+TChild* TMaster::OpenDocument(const QString& FileName)
+{
+  platform::WaitCursor wait;
+  TChild* child = CreateChildWindow(this, FMdiArea);
+  try {
+    child->ShowWorkArea(false);
+    ShowChildWindow(this, child);
+    child->PaintNow();
+    {
+      TEtikettFiler filer(*child);
+      filer.Load(FileName);
+    }
+    child->SetFileName(FileName);
+    child->FileNamed = true;
+    child->SetEtikett(child->Etikett());
+    child->SetModified(false);
+    ActiveFormChange();
+    child->ShowWorkArea(true);
+    child->mnuGanzClick();
+    ActiveFormChange();
+    return child;
+  } catch (const Exception& E) {
+    delete child->parentWidget();
+    platform::ShowMessage(E.Message());
+  } catch (const std::exception& E) {
+    delete child->parentWidget();
+    platform::ShowMessage(QString::fromLocal8Bit(E.what()));
+  }
+  ActiveFormChange();
+  return nullptr;
+}
+
+void TMaster::mnuNeuClick()
+{
+  // Ending without a printer: the choosers answer Cancel at once.
+  const bool terminating = TerminateRequested;
+  switch (FSetup.Edition.Edition) {
+  case TEdition::Label:
+    if (!terminating)
+      FChooser->ExecuteDateiNeu(*this);
+    break;
+  case TEdition::BusinessCard:
+    if (!terminating)
+      FChooser->ExecuteCardChooser(*this);
+    mnuAnsichtGanzClick();
+    break;
+  case TEdition::CDLabel: {
+    const bool showOpen = FirstNew;
+    FirstNew = false;
+    TEtikett sheet;
+    bool hasSheet = false;
+    const int result = terminating ? TNewDocumentChooser::mrCancel
+                                   : FChooser->ExecuteCDTemplateChooser(*this, showOpen, sheet, hasSheet);
+    if (result == TNewDocumentChooser::mrOk) {
+      TChild* c = NewChild();
+      if (hasSheet)
+        c->SetEtikett(sheet);
+      mnuAnsichtGanzClick();
+      if (TChild* a = ActiveChild())
+        a->mnuNeuZeichnenClick();
+    } else if (result == TNewDocumentChooser::mrOpen) {
+      mnuOeffnenClick();
+    } else if (result == TNewDocumentChooser::mrWizard) {
+      FChooser->ExecuteCDDesignWizard(*this, sheet);
+    }
+    break;
+  }
+  }
+}
+
+void TMaster::mnuOeffnenClick()
+{
+  platform::FileDialogOptions o;
+  o.MustExist = true;
+  o.Title = GetLangText(QStringLiteral("IDS_MASTERMSG1"));
+  o.DefaultExt = DocumentExtension;
+  o.Filter = GetDocumentFileFilter();
+  TVXRegIniFile& reg = GetRegIniFile();
+  o.Preview = reg.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Preview"), true);
+  try {
+    o.Folder = reg.ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), LastOpenFolder);
+  } catch (const Exception&) {
+    o.Folder = GetExeFolder();
+  }
+  if (!TerminateRequested && platform::FileDialogs().OpenFile(o)) {
+    OpenDocument(o.FileName);
+    LastOpenFolder = QFileInfo(o.FileName).absolutePath();
+    reg.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), LastOpenFolder);
+    reg.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("Preview"), o.Preview);
+  }
+  if (TChild* c = ActiveChild())
+    c->mnuNeuZeichnenClick();
+}
+
+void TMaster::OpenStartDocument(const QStringList& Arguments)
+{
+  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile())
+    OpenDocument(Arguments[0]);
+  else
+    mnuNeuClick();
+}
+
+void TMaster::mnuAnsichtGanzClick()
+{
+  if (TChild* c = ActiveChild())
+    c->mnuGanzClick();
+}
+
+void TMaster::cmdDruckerrandClick()
+{
+  Action(QStringLiteral("mnuAnsichtDruckrand"))
+    ->setChecked(Action(QStringLiteral("cmdDruckerrand"))->isChecked());
+  for (TChild* c : Children())
+    c->InvalidateWorkArea();
+}
+
+void TMaster::cmdGitterClick()
+{
+  Action(QStringLiteral("mnuAnsichtGitter"))->setChecked(Action(QStringLiteral("cmdGitter"))->isChecked());
+  for (TChild* c : Children())
+    c->InvalidateWorkArea();
+}
+
+void TMaster::ToggleAction(const QString& Name)
+{
+  if (QAction* a = Action(Name))
+    a->trigger();
+}
+
+// --- dropped files ------------------------------------------------------------------
+
+void TMaster::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (Event->mimeData()->hasUrls())
+    Event->acceptProposedAction();
+}
+
+void TMaster::dropEvent(QDropEvent* Event)
+{
+  const QList<QUrl> urls = Event->mimeData()->urls();
+  Event->acceptProposedAction();
+  RunCommand([&] { OpenDroppedFiles(urls); });
+}
+
+void TMaster::OpenDroppedFiles(const QList<QUrl>& Files)
+{
+  for (const QUrl& u : Files)
+    if (u.isLocalFile())
+      OpenDocument(u.toLocalFile());
+}
+
+// --- command refresh -----------------------------------------------------------------
+
+void TMaster::ActiveFormChange()
+{
+  if (Closing || FDeferredPending)
+    return;
+  FDeferredPending = true;
+  QCoreApplication::postEvent(this, new QEvent(DeferredEvent));
+}
+
+bool TMaster::event(QEvent* Event)
+{
+  if (Event->type() == DeferredEvent) {
+    FDeferredPending = false;
+    RunCommand([&] { DeferredRefresh(); });
+    return true;
+  }
+  return QMainWindow::event(Event);
+}
+
+void TMaster::DeferredRefresh()
+{
+  if (Closing)
+    return;
+  const bool open = ChildCount() > 0;
+  ShowOpenMenus(open);
+  for (const char* n : {"cmdZurmaHomepage", "cmdDacelHomepage"})
+    Action(QString::fromLatin1(n))->setVisible(false);
+  if (TChild* c = ActiveChild())
+    c->UpdateCommands();
+  DisableUnbuiltCommands();
+}
+
+void TMaster::ApplicationEvents1Exception(const QString& Message) { ShowCommandError(Message); }
+
+// --- windows --------------------------------------------------------------------------
+
+namespace {
+
+// The document windows that are not minimised share the work space, one
+// after another in Direction.
+void TileSubWindows(QMdiArea* Area, Qt::Orientation Direction)
+{
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : Area->subWindowList())
+    if (!w->isMinimized() && w->isVisible())
+      windows << w;
+  const std::vector<QRect> rects = TileRects(Area->viewport()->rect(), int(windows.size()), Direction);
+  for (int i = 0; i < windows.size(); ++i) {
+    windows[i]->showNormal();
+    windows[i]->setGeometry(rects[size_t(i)]);
+  }
+}
+
+// Minimised windows in a row along the bottom of the work space.
+void ArrangeIcons(QMdiArea* Area)
+{
+  QList<QMdiSubWindow*> icons;
+  for (QMdiSubWindow* w : Area->subWindowList())
+    if (w->isMinimized())
+      icons << w;
+  if (icons.isEmpty())
+    return;
+  const QSize size = icons.first()->size();
+  const std::vector<QRect> rects = IconRects(Area->viewport()->rect(), int(icons.size()), size);
+  for (int i = 0; i < icons.size(); ++i)
+    icons[i]->move(rects[size_t(i)].topLeft());
+}
+
+} // namespace
+
+void TMaster::mnuUebereinanderClick() { TileSubWindows(FMdiArea, Qt::Vertical); }
+
+void TMaster::mnuNebeneinanderClick() { TileSubWindows(FMdiArea, Qt::Horizontal); }
+
+void TMaster::mnuUeberlappendClick() { FMdiArea->cascadeSubWindows(); }
+
+void TMaster::mnuSymboleanordnenClick() { ArrangeIcons(FMdiArea); }

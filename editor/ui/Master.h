@@ -1,0 +1,218 @@
+#pragma once
+
+#include "core/ui/LocalizerForm.h"
+#include "editor/EditionSettings.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+class QUrl;
+class TChild;
+class TEtikett;
+class TFillData;
+class TLast4Files;
+class TMaster;
+
+// What the New command opens in each edition. The default makes a document
+// on the default label stock without asking.
+class TNewDocumentChooser
+{
+public:
+  virtual ~TNewDocumentChooser() = default;
+  // Label edition: the article chooser; on OK it makes the document
+  // (TMaster::NewChild), gives it the chosen stock and zooms it to the
+  // whole label. True on OK.
+  virtual bool ExecuteDateiNeu(TMaster& Master);
+  // Business-card edition: the card chooser, which makes the document
+  // itself when confirmed.
+  virtual void ExecuteCardChooser(TMaster& Master);
+  // CD-label edition: the template chooser, with its Open button when
+  // ShowOpenButton. Results: 1 a stock was chosen (Sheet holds it; false
+  // HasSheet when none is selected), 2 cancelled, 20 Open, 21 design wizard.
+  enum : int { mrOk = 1, mrCancel = 2, mrOpen = 20, mrWizard = 21 };
+  virtual int ExecuteCDTemplateChooser(TMaster& Master, bool ShowOpenButton, TEtikett& Sheet, bool& HasSheet);
+  // The CD design wizard on Sheet; on OK it makes the document. True on OK.
+  virtual bool ExecuteCDDesignWizard(TMaster& Master, const TEtikett& Sheet);
+};
+
+// What a program hands the main window besides its edition.
+struct TMasterSetup
+{
+  TEditionSettings Edition;
+  // Null: the plain chooser that makes documents on the default stock.
+  std::shared_ptr<TNewDocumentChooser> Chooser;
+  // Makes the desktop open the edition's documents with the program; tests
+  // leave it empty.
+  std::function<void(const QString& Extension)> RegisterDocumentType;
+};
+
+// The main window: a work space of document windows with the program's
+// menus and toolbar commands. Most commands go to the active document
+// window; the main window makes and opens documents, arranges the windows,
+// switches the language and keeps the recent files, manuals and links.
+class TMaster : public QMainWindow, public TLocalizerFormBase
+{
+  Q_OBJECT
+public:
+  explicit TMaster(const TMasterSetup& Setup, QWidget* Parent = nullptr);
+  ~TMaster() override;
+
+  const TEditionSettings& Edition() const { return FSetup.Edition; }
+
+  // Fields the other windows read.
+  std::unique_ptr<TFillData> ToolbarFill;
+  std::unique_ptr<TLast4Files> RecentFiles;
+  int NewDocumentCounter = 1;
+  bool FirstNew = true;
+  bool MovingOrSizing = false;
+  bool Closing = false;
+  QString LastOpenFolder;
+  bool HelpPanelVisible = false;
+  // Snap-grid width in millimetres (the toolbar's grid button).
+  double GitterWeite = 1.0;
+  // No printer: the program ends after the start instead of running.
+  bool TerminateRequested = false;
+
+  // The document windows.
+  TChild* ActiveChild() const;
+  QList<TChild*> Children() const;
+  int ChildCount() const;
+  QMdiArea* MdiArea() const { return FMdiArea; }
+  QAction* Action(const QString& Name) const;
+  QMenu* Menu(const QString& Name) const;
+
+  // A new untitled document window, maximised when it is the only one.
+  TChild* NewChild();
+  // Opens a document in a new window; null when it could not be read (the
+  // reason was shown).
+  TChild* OpenDocument(const QString& FileName);
+  void mnuNeuClick();
+  void mnuOeffnenClick();
+  void mnuAnsichtGanzClick();
+  void cmdDruckerrandClick();
+  void cmdGitterClick();
+  // Files dropped on the window, each in a window of its own.
+  void OpenDroppedFiles(const QList<QUrl>& Files);
+  // Step 5 of the start: one existing file on the command line opens it,
+  // anything else runs New.
+  void OpenStartDocument(const QStringList& Arguments);
+
+  // Every change of selection, tool, undo or clipboard ends here: one
+  // deferred refresh of the commands.
+  void ActiveFormChange();
+  // The refresh itself (the deferred event's handler).
+  void DeferredRefresh();
+
+  // The error box of a command that failed.
+  void ApplicationEvents1Exception(const QString& Message);
+
+  // Language menu: the menu itself (Sender "mnuSprache") lists the
+  // available languages; an item switches to its language.
+  void mnuSpracheClick(QObject* Sender);
+  void AfterLocalize() override;
+
+  // Window menu.
+  void mnuUebereinanderClick();
+  void mnuNebeneinanderClick();
+  void mnuUeberlappendClick();
+  void mnuSymboleanordnenClick();
+
+  // Help.
+  bool OpenPdfFile(const QString& Path);
+  void ShowHelpPanel(bool Visible);
+  void InitHelpPanel();
+  void ShowTipsPage();
+  int GetTipsPageCount() const { return 0; }
+  // A link of a help page; true when it was recognised.
+  bool HTMLViewerHotSpotClick(const QString& Link);
+  void mnuAnleitungClick();
+  void mnuHandbuchDodaraduZevuSoftwareClick();
+  void mnuEZA2Click();
+
+  // Flips a toggle command and runs its handler.
+  void ToggleAction(const QString& Name);
+
+  void LoadCursors();
+  void LoadViewSettings();
+
+  // The menu and toolbar commands with their handlers (objectName, caption,
+  // shortcut, start visibility are the window's).
+  QList<QAction*> CommandActions() const;
+
+  static constexpr int UM_DEFERRED = 1025;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+private:
+  void FormCreate();
+  void FormDestroy();
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildPanels();
+  void BindCommands();
+  void BindHelpCommands();
+  void BeforeLocalize() override;
+  void ApplyEditionSettings();
+  void FitToScreen();
+  void UpdateUndoCaption();
+  void UpdateDatabaseMenu();
+  void UpdateWindowList();
+  void ShowOpenMenus(bool Open);
+  void DisableUnbuiltCommands();
+  void SplitHints();
+  // The designed (German) texts of the window's commands and menus, put
+  // back after a translation wherever the language has no text of its own.
+  void KeepDesignedTexts();
+  void RestoreDesignedTexts();
+  void RegisterCatalogueNames();
+  void OpenCatalogue(const QString& Key);
+  void OpenWebPage(const QString& Url, bool ReportFailure);
+  // Runs Command on the active document window, when there is one.
+  void ForChild(const std::function<void(TChild&)>& Command);
+  QAction* AddAction(QMenu* Menu, const char* Name, const QString& Caption, const QKeySequence& Shortcut,
+                     bool Visible);
+
+  TMasterSetup FSetup;
+  std::shared_ptr<TNewDocumentChooser> FChooser;
+  QMdiArea* FMdiArea = nullptr;
+  QMenuBar* FMenuBar = nullptr;
+  QWidget* FToolbar = nullptr;
+  QWidget* FPalette = nullptr;
+  QStatusBar* FStatusBar = nullptr;
+  QWidget* FRight = nullptr;
+  QWidget* FColorToolbar = nullptr;
+  QWidget* FHTMLView = nullptr;
+  QWidget* FWerbung = nullptr;
+  QWidget* FHTMLHelpTitle = nullptr;
+  QActionGroup* FLanguageGroup = nullptr;
+  QAction* FWindowListSeparator = nullptr;
+  QList<QAction*> FWindowList;
+  bool FDeferredPending = false;
+  struct TDesignedText
+  {
+    QObject* Component;
+    QString Key; // "mnuNeu.Caption"
+    QString Text;
+  };
+  std::vector<TDesignedText> FDesignedTexts;
+};
+
+// The process-wide main window; null while there is none.
+extern TMaster* Master;

@@ -1,0 +1,306 @@
+// Making, opening, dropping and closing documents in the main window.
+#include "EditorEnv.h"
+
+#include "core/FileUtils.h"
+#include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
+#include "document/Linie.h"
+#include "editor/ui/Child.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+void Settle()
+{
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents();
+}
+
+QMdiSubWindow* Frame(TChild* C) { return qobject_cast<QMdiSubWindow*>(C->parentWidget()); }
+
+void CloseAll(TMaster& M)
+{
+  for (TChild* c : M.Children())
+    c->mnuSchliessenClick();
+  Settle();
+}
+
+// A document with one line, saved under Name in Folder.
+QString SaveDocument(TMaster& M, const QString& Folder, const QString& Name)
+{
+  TChild* c = M.NewChild();
+  auto line = std::make_unique<TLinie>(c);
+  c->ActiveDesign()->AddFigure(std::move(line), false);
+  const QString path = Folder + "/" + Name;
+  TEtikettFiler(*c).Save(path);
+  c->SetModified(false);
+  c->mnuSchliessenClick();
+  Settle();
+  return path;
+}
+
+// A good document whose label-stock section is announced by a wrong marker:
+// the reader stops and names the file.
+QString DamagedCopy(const QString& Good, const QString& Name)
+{
+  QFile f(Good);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray bytes = f.readAll();
+  // "DUVO_0101", the tagged version, then the tagged marker byte 3.
+  EXPECT_EQ(bytes.at(18), 3);
+  bytes[18] = 7;
+  const QString path = QFileInfo(Good).absolutePath() + "/" + Name;
+  QFile d(path);
+  EXPECT_TRUE(d.open(QIODevice::WriteOnly));
+  d.write(bytes);
+  return path;
+}
+
+class Chooser : public TNewDocumentChooser
+{
+public:
+  std::vector<int> Results;
+  std::vector<bool> OpenButtonShown;
+  int ExecuteCDTemplateChooser(TMaster&, bool ShowOpenButton, TEtikett& Sheet, bool& HasSheet) override
+  {
+    OpenButtonShown.push_back(ShowOpenButton);
+    Sheet.SetBreite(120);
+    Sheet.SetHoehe(120);
+    HasSheet = true;
+    const int r = Results.empty() ? mrCancel : Results.front();
+    if (!Results.empty())
+      Results.erase(Results.begin());
+    return r;
+  }
+};
+
+} // namespace
+
+TEST(MasterDocuments, UntitledNamesCountOnAcrossTheRun)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  m->mnuNeuClick();
+  m->mnuNeuClick();
+  ASSERT_EQ(m->ChildCount(), 2);
+  const QString docs = GetPersonalFolder();
+  QStringList names;
+  for (TChild* c : m->Children())
+    names << c->FileName;
+  EXPECT_EQ(names, QStringList({docs + "Datei1.lzq", docs + "Datei2.lzq"}));
+  EXPECT_EQ(m->Children()[0]->windowTitle(), "Datei1.lzq");
+  EXPECT_FALSE(m->Children()[0]->FileNamed);
+  // Only the first window came up maximised.
+  EXPECT_TRUE(Frame(m->Children()[0])->isMaximized() || m->Children().size() > 1);
+  EXPECT_FALSE(Frame(m->Children()[1])->isMaximized());
+  CloseAll(*m);
+  EXPECT_EQ(m->ChildCount(), 0);
+  // "SaveDir" leads the name; a missing separator is added.
+  GetRegIniFile().WriteString("Allgemein", "SaveDir", env.Settings.Root());
+  m->mnuNeuClick();
+  ASSERT_EQ(m->ChildCount(), 1);
+  EXPECT_EQ(m->ActiveChild()->FileName, env.Settings.Root() + "/Datei3.lzq");
+  EXPECT_TRUE(Frame(m->ActiveChild())->isMaximized());
+}
+
+TEST(MasterDocuments, CDNewOffersOpenOnlyTheFirstTime)
+{
+  TEditorEnv env;
+  auto chooser = std::make_shared<Chooser>();
+  chooser->Results = {TNewDocumentChooser::mrOk, TNewDocumentChooser::mrOpen, TNewDocumentChooser::mrCancel};
+  auto m = env.MakeMaster(TEdition::CDLabel, chooser);
+  env.Fakes.FileDialogs->OpenAnswers = {QString()}; // Open cancelled
+  m->mnuNeuClick();
+  m->mnuNeuClick();
+  m->mnuNeuClick();
+  EXPECT_EQ(chooser->OpenButtonShown, std::vector<bool>({true, false, false}));
+  ASSERT_EQ(m->ChildCount(), 1); // only OK made a document
+  EXPECT_EQ(m->ActiveChild()->Etikett().Breite, 120);
+  EXPECT_EQ(m->ActiveChild()->FileName, GetPersonalFolder() + "Datei1.lab");
+  // 20 ran the Open command.
+  ASSERT_EQ(env.Fakes.FileDialogs->OpenShown.size(), 1);
+  EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Title, GetLangText("IDS_MASTERMSG1"));
+  EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].DefaultExt, "lab");
+  EXPECT_TRUE(env.Fakes.FileDialogs->OpenShown[0].MustExist);
+}
+
+TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString file = SaveDocument(*m, env.Settings.Root(), "a.lzq");
+  env.Fakes.FileDialogs->OpenAnswers = {file};
+  env.Fakes.FileDialogs->PreviewAnswer = false;
+  m->mnuOeffnenClick();
+  Settle();
+  ASSERT_EQ(m->ChildCount(), 1);
+  TChild* c = m->ActiveChild();
+  EXPECT_EQ(c->FileName, file);
+  EXPECT_TRUE(c->FileNamed);
+  EXPECT_FALSE(c->Modified);
+  EXPECT_EQ(c->ActiveDesign()->FigureList.Count(), 1);
+  EXPECT_TRUE(Frame(c)->isMaximized());
+  EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Folder, GetPersonalFolder());
+  EXPECT_EQ(GetRegIniFile().ReadString("Allgemein", "SaveDir", ""), env.Settings.Root());
+  EXPECT_FALSE(GetRegIniFile().ReadBool("Allgemein", "Preview", true));
+  EXPECT_EQ(m->LastOpenFolder, env.Settings.Root());
+  // Opening does not make it a recent file; a second window is not maximised.
+  EXPECT_TRUE(m->RecentFiles->Files().isEmpty());
+  env.Fakes.FileDialogs->OpenAnswers = {file};
+  m->mnuOeffnenClick();
+  EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[1].Folder, env.Settings.Root());
+  ASSERT_EQ(m->ChildCount(), 2);
+  EXPECT_FALSE(Frame(m->ActiveChild())->isMaximized());
+}
+
+TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString good = SaveDocument(*m, env.Settings.Root(), "good.lzq");
+  const QString bad = DamagedCopy(good, "bad.lzq");
+  m->mnuNeuClick();
+  TChild* other = m->ActiveChild();
+  other->SetModified(true);
+  env.Fakes.Messages->Clear();
+  EXPECT_EQ(m->OpenDocument(bad), nullptr);
+  Settle();
+  ASSERT_EQ(m->ChildCount(), 1);
+  EXPECT_EQ(m->ActiveChild(), other);
+  EXPECT_TRUE(other->Modified);
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(env.Fakes.Messages->Shown[0].Text.startsWith(FormatLangText("IDS_CANNOTREADFILE", {bad})))
+    << env.Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_EQ(QFileInfo(bad).size(), QFileInfo(good).size()); // untouched
+}
+
+// Dropped files open in the order given; a damaged one is skipped with its
+// message.
+TEST(MasterDocuments, DroppedFilesOpenEachInItsWindow)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString a = SaveDocument(*m, env.Settings.Root(), "a.lzq");
+  const QString b = DamagedCopy(a, "b.lzq");
+  QString c = SaveDocument(*m, env.Settings.Root(), QString(600, 'c').left(200) + ".lzq");
+  env.Fakes.Messages->Clear();
+  m->OpenDroppedFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(c),
+                       QUrl("https://www.example.com/x.lzq")});
+  Settle();
+  ASSERT_EQ(m->ChildCount(), 2) << env.Fakes.Messages->Texts().join("|").toStdString();
+  EXPECT_EQ(m->Children()[0]->FileName, a);
+  EXPECT_EQ(m->Children()[1]->FileName, c);
+  EXPECT_EQ(env.Fakes.Messages->Shown.size(), 1);
+}
+
+// Closing the program asks each modified document; Cancel keeps all.
+TEST(MasterDocuments, CancelWhileClosingKeepsEverything)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  m->show();
+  m->mnuNeuClick();
+  m->mnuNeuClick();
+  for (TChild* c : m->Children())
+    c->SetModified(true);
+  env.Fakes.Messages->Answers = {platform::mbNo, platform::mbCancel};
+  EXPECT_FALSE(m->close());
+  Settle();
+  EXPECT_EQ(env.Fakes.Messages->Shown.size(), 2);
+  EXPECT_EQ(env.Fakes.Messages->Shown[1].Buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_FALSE(m->Closing);
+  ASSERT_EQ(m->ChildCount(), 2);
+  EXPECT_TRUE(m->Children()[1]->Modified);
+  // Unmodified documents close without a question.
+  for (TChild* c : m->Children())
+    c->SetModified(false);
+  env.Fakes.Messages->Clear();
+  EXPECT_TRUE(m->close());
+  EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
+  EXPECT_TRUE(m->Closing);
+}
+
+TEST(MasterDocuments, UndoItemNamesTheLastStep)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  m->mnuNeuClick();
+  QMenu* edit = m->Menu("mnuBearbeiten");
+  QAction* undo = m->Action("mnuRueckgaengig");
+  emit edit->aboutToShow();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "Rückgängig");
+  TEinzelEtikett* d = m->ActiveChild()->ActiveDesign();
+  d->AddFigure(std::make_unique<TLinie>(m->ActiveChild()), true);
+  d->SelectAll();
+  d->DeleteSelection();
+  emit edit->aboutToShow();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), "Rückgängig - " + d->GetUndoCaption());
+  undo->trigger();
+  EXPECT_EQ(d->FigureList.Count(), 1);
+}
+
+// A failing command ends in one error box; the program goes on.
+TEST(MasterDocuments, AThrowingCommandShowsOneErrorBox)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  // No manual anywhere: the Help item raises "IDS_NOPDFFILE".
+  m->Action("mnuAnleitung")->trigger();
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(env.Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  EXPECT_EQ(env.Fakes.Messages->Shown[0].Text,
+            GetLangText("IDS_ERROR") + "\r\n" + GetLangText("IDS_NOPDFFILE"));
+  m->Action("mnuNeu")->trigger();
+  EXPECT_EQ(m->ChildCount(), 1);
+}
+
+TEST(MasterDocuments, WindowCommandsArrangeTheDocuments)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  m->resize(800, 600);
+  m->show();
+  for (int i = 0; i < 3; ++i)
+    m->mnuNeuClick();
+  const QRect area = m->MdiArea()->viewport()->rect();
+  m->Action("mnuUebereinander")->trigger();
+  QList<QMdiSubWindow*> w = m->MdiArea()->subWindowList();
+  for (QMdiSubWindow* s : w) {
+    EXPECT_FALSE(s->isMaximized());
+    EXPECT_EQ(s->width(), area.width());
+  }
+  EXPECT_LT(w[0]->y(), w[1]->y());
+  m->Action("mnuNebeneinander")->trigger();
+  for (QMdiSubWindow* s : w)
+    EXPECT_EQ(s->height(), area.height());
+  EXPECT_LT(w[0]->x(), w[1]->x());
+  // The window list names every document; choosing one activates it.
+  emit m->Menu("mnuFenster")->aboutToShow();
+  QStringList listed;
+  QAction* second = nullptr;
+  for (QAction* a : m->Menu("mnuFenster")->actions())
+    if (a->text().startsWith("&2 ")) {
+      second = a;
+      listed << a->text();
+    } else if (a->text().startsWith('&') && a->objectName().isEmpty()) {
+      listed << a->text();
+    }
+  EXPECT_EQ(listed, QStringList({"&1 Datei1.lzq", "&2 Datei2.lzq", "&3 Datei3.lzq"}));
+  ASSERT_NE(second, nullptr);
+  second->trigger();
+  EXPECT_EQ(m->ActiveChild()->FileName.section('/', -1), "Datei2.lzq");
+}

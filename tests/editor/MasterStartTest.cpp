@@ -1,0 +1,200 @@
+// The main window's creation and end: placement on the screen, the
+// settings it keeps between runs, the version value, the printer check and
+// the first document of a run.
+#include "EditorEnv.h"
+
+#include "core/FileUtils.h"
+#include "document/EtikettFiler.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/ProgramStart.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+void Settle()
+{
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+TEST(MasterStart, ASmallScreenShrinksAndCentresTheWindow)
+{
+  const struct
+  {
+    QSize Screen;
+    QRect Expected;
+  } cases[] = {
+    {{640, 480}, {15, 15, 610, 450}},
+    {{1024, 768}, {138, 86, 747, 596}},
+    {{700, 1024}, {15, 214, 670, 596}},
+  };
+  for (const auto& c : cases) {
+    TEditorEnv env;
+    env.Fakes.Screen->Size = c.Screen;
+    auto m = env.MakeMaster();
+    EXPECT_EQ(QRect(m->pos(), m->size()), c.Expected) << c.Screen.width();
+  }
+}
+
+// A stored placement replaces the fitted one, kept on the screen; a window
+// closed maximised opens maximised.
+TEST(MasterStart, StoredPlacementIsRestoredWithinTheScreen)
+{
+  TEditorEnv env;
+  env.Fakes.Screen->Size = QSize(1024, 768);
+  SetProductRootKey(TestEdition(TEdition::Label).ProductRootKey);
+  TVXRegIniFile& reg = GetRegIniFile();
+  reg.WriteInteger("MDIFrame", "WindowState", 0);
+  reg.WriteInteger("MDIFrame", "Left", 900);
+  reg.WriteInteger("MDIFrame", "Top", 10);
+  reg.WriteInteger("MDIFrame", "Width", 300);
+  reg.WriteInteger("MDIFrame", "Height", 200);
+  {
+    auto m = env.MakeMaster();
+    EXPECT_EQ(QRect(m->pos(), m->size()), QRect(724, 10, 300, 200));
+    m->setWindowState(Qt::WindowMaximized);
+  }
+  EXPECT_EQ(reg.ReadInteger("MDIFrame", "WindowState", -1), 2);
+  EXPECT_EQ(reg.ReadInteger("MDIFrame", "Left", -1), 900); // not written while maximised
+  auto m = env.MakeMaster();
+  EXPECT_TRUE(m->windowState() & Qt::WindowMaximized);
+}
+
+// Grid width, grid, printer strips and background drawing survive two runs;
+// a width written under a German locale reads under an English one.
+TEST(MasterStart, ViewSettingsSurviveTheEndOfARun)
+{
+  TEditorEnv env;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    auto m = env.MakeMaster();
+    EXPECT_EQ(m->GitterWeite, 1.0);
+    EXPECT_TRUE(m->Action("cmdGitter")->isChecked());
+    EXPECT_TRUE(m->Action("mnuAnsichtGitter")->isChecked());
+    EXPECT_TRUE(m->Action("cmdDruckerrand")->isChecked());
+    EXPECT_TRUE(m->Action("mnuOffscreenBMP")->isChecked());
+    m->GitterWeite = 0.5;
+    m->NewChild(); // the view buttons work on documents
+    QCoreApplication::sendPostedEvents();
+    m->Action("cmdGitter")->trigger();
+    m->Action("cmdDruckerrand")->trigger();
+    m->Action("mnuOffscreenBMP")->trigger();
+    EXPECT_FALSE(m->Action("mnuAnsichtGitter")->isChecked()); // the item follows its button
+  }
+  EXPECT_EQ(GetRegIniFile().ReadString("Raster", "Gitterweite2", ""), "0,5");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  for (int run = 0; run < 2; ++run) {
+    auto m = env.MakeMaster();
+    EXPECT_EQ(m->GitterWeite, 0.5);
+    EXPECT_FALSE(m->Action("cmdGitter")->isChecked());
+    EXPECT_FALSE(m->Action("mnuAnsichtGitter")->isChecked());
+    EXPECT_FALSE(m->Action("cmdDruckerrand")->isChecked());
+    EXPECT_FALSE(m->Action("mnuAnsichtDruckrand")->isChecked());
+    EXPECT_FALSE(m->Action("mnuOffscreenBMP")->isChecked());
+  }
+  EXPECT_EQ(GetRegIniFile().ReadString("Raster", "Gitterweite2", ""), "0.5");
+  // Nonsense reads as the default.
+  GetRegIniFile().WriteString("Raster", "Gitterweite2", "abc");
+  EXPECT_EQ(env.MakeMaster()->GitterWeite, 1.0);
+}
+
+TEST(MasterStart, EveryStartWritesTheRunningVersion)
+{
+  TEditorEnv env;
+  SetProductRootKey(TestEdition(TEdition::Label).ProductRootKey);
+  GetRegIniFile().WriteString(QString(), "Version", "Version 1.07");
+  env.MakeMaster();
+  EXPECT_EQ(GetRegIniFile().ReadString(QString(), "Version", ""), "Version 2.04");
+  EXPECT_EQ(VersionLabel(GetFileInfo().FileVersion), "2.04.0004 Build 0115");
+  // Only the low 8 bits of each part count.
+  TProjVersion v;
+  v.SetParts(0x0102, 0x0A0B, 3, 0x1FF);
+  EXPECT_EQ(v.vv, 2);
+  EXPECT_EQ(v.rr, 0x0B);
+  EXPECT_EQ(v.pp, 0xFF);
+}
+
+TEST(MasterStart, EditionSwitchesAreApplied)
+{
+  TEditorEnv env;
+  for (TEdition e : {TEdition::Label, TEdition::BusinessCard, TEdition::CDLabel}) {
+    auto m = env.MakeMaster(e);
+    const TEditionSettings s = TestEdition(e);
+    EXPECT_EQ(m->windowTitle(), s.Caption + " SE");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), s.Caption + " SE");
+    EXPECT_EQ(DocumentExtension, s.DocumentExtension);
+    EXPECT_EQ(Localizer().EnabledLanguages(), 0xFEF7);
+  }
+}
+
+// Without a printer: one box, and the program ends instead of running.
+TEST(MasterStart, WithoutPrinterTheProgramShowsWhyAndEnds)
+{
+  TEditorEnv env;
+  FakePrinterList none({});
+  SetProductRootKey(TestEdition(TEdition::Label).ProductRootKey);
+  // Creation takes longer than the splash's time.
+  env.Fakes.Clock->AutoAdvance = 2500;
+  TMasterSetup setup;
+  setup.Edition = TestEdition(TEdition::Label);
+  int loops = 0;
+  EXPECT_EQ(RunEditor(setup, {}, [&] { return ++loops; }), 0);
+  EXPECT_EQ(loops, 0);
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(env.Fakes.Messages->Shown[0].Text, GetLangText("IDS_NOPRINTER"));
+  EXPECT_EQ(env.Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  EXPECT_TRUE(ApplicationTerminated());
+  EXPECT_EQ(none.Device->ListCalls, 1);
+}
+
+TEST(MasterStart, ThePdfPrinterIsEnoughToRun)
+{
+  TEditorEnv env;
+  FakePrinterList pdf({platform::PdfPrinterName()});
+  auto m = env.MakeMaster();
+  EXPECT_FALSE(m->TerminateRequested);
+  EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
+}
+
+// One existing file on the command line opens it; anything else is New.
+TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
+{
+  TEditorEnv env;
+  QString file;
+  {
+    auto m = env.MakeMaster();
+    TChild* c = m->NewChild();
+    file = env.Settings.Root() + "/given.lzq";
+    TEtikettFiler(*c).Save(file);
+  }
+  const struct
+  {
+    QStringList Args;
+    bool Opens;
+  } cases[] = {
+    {{file}, true},
+    {{file, file}, false},
+    {{"/RESWRITE"}, false},
+    {{env.Settings.Root() + "/missing.lzq"}, false},
+    {{env.Settings.Root()}, false}, // a folder is no file
+    {{}, false},
+  };
+  for (const auto& c : cases) {
+    auto m = env.MakeMaster();
+    m->OpenStartDocument(c.Args);
+    Settle();
+    ASSERT_EQ(m->ChildCount(), 1) << c.Args.join(' ').toStdString();
+    TChild* child = m->ActiveChild();
+    EXPECT_EQ(child->FileNamed, c.Opens);
+    EXPECT_EQ(child->FileName.endsWith("given.lzq"), c.Opens);
+  }
+}
