@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -19,6 +21,7 @@ struct FontService::Face
   int AvgCharWidth = 0;
   int MaxAdvance = 0;
   QHash<char16_t, int> Advance;       // design units per UTF-16 unit
+  int Latin[256];                     // the same for the first 256; -1 until asked
   QHash<int, QRawFont> Sized;         // by em pixels
   QHash<quint64, QPainterPath> Paths; // by em pixels and glyph
 };
@@ -39,9 +42,13 @@ uint16_t ReadU16(const QByteArray& Table, int Offset)
   return qFromBigEndian<uint16_t>(Table.constData() + Offset);
 }
 
-int ScaleRound(long double Units, int Em, int UnitsPerEm)
+// Units * Em / UnitsPerEm rounded to the nearest, halves away from zero,
+// exactly (in integers).
+int ScaleRound(long long Units, int Em, int UnitsPerEm)
 {
-  return int(std::lround(Units * Em / UnitsPerEm));
+  const long long N = Units * Em;
+  const long long D = UnitsPerEm;
+  return int(N >= 0 ? (2 * N + D) / (2 * D) : -((2 * -N + D) / (2 * D)));
 }
 
 } // namespace
@@ -75,15 +82,34 @@ QString FontService::ResolveFamily(const QString& Face) const
 
 FontService::Face& FontService::FaceOf(const FontData& F)
 {
-  const QString Family = ResolveFamily(F.Name);
-  const bool Bold = F.Style & fsBold;
-  const bool Italic = F.Style & fsItalic;
+  const int Styles = (F.Style & fsBold ? 1 : 0) | (F.Style & fsItalic ? 2 : 0);
+  if (FLastFace && FLastStyle == Styles && FLastName == F.Name)
+    return *FLastFace;
+  QHash<QString, Face*>& ByName = FacesByName[Styles];
+  Face* Found = ByName.value(F.Name);
+  if (!Found) {
+    Found = &ResolvedFace(F.Name, Styles & 1, Styles & 2);
+    // Names come from documents: a damaged one must not grow this without end.
+    if (ByName.size() >= 4096)
+      ByName.clear();
+    ByName.insert(F.Name, Found);
+  }
+  FLastName = F.Name;
+  FLastStyle = Styles;
+  FLastFace = Found;
+  return *Found;
+}
+
+FontService::Face& FontService::ResolvedFace(const QString& Name, bool Bold, bool Italic)
+{
+  const QString Family = ResolveFamily(Name);
   const QString Key = Family + QLatin1Char('|') + QChar(Bold ? 'b' : '-') + QChar(Italic ? 'i' : '-');
   auto It = Faces.find(Key);
   if (It != Faces.end())
     return **It;
 
   auto Fc = std::make_shared<Face>();
+  std::fill(std::begin(Fc->Latin), std::end(Fc->Latin), -1);
   QFont Q(Family);
   Q.setBold(Bold);
   Q.setItalic(Italic);
@@ -161,31 +187,31 @@ TextMetric FontService::Metrics(const FontData& F)
   return M;
 }
 
-std::vector<int> FontService::DesignAdvances(Face& Fc, const QString& Text)
+int FontService::DesignAdvance(Face& Fc, char16_t C)
 {
-  std::vector<int> Result(size_t(Text.size()), 0);
-  QString Missing;
-  for (int i = 0; i < Text.size(); ++i) {
-    const char16_t C = Text[i].unicode();
-    if (QChar::isLowSurrogate(C))
-      continue;
-    if (!Fc.Advance.contains(C))
-      Missing += QChar(C);
-  }
-  if (!Missing.isEmpty() && Fc.Design.isValid()) {
-    for (QChar C : Missing) {
-      if (Fc.Advance.contains(C.unicode()))
-        continue;
-      const QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(QString(C));
-      int Adv = 0;
-      if (!Glyphs.isEmpty()) {
-        const QList<QPointF> A = Fc.Design.advancesForGlyphIndexes(Glyphs, QRawFont::UseDesignMetrics);
-        if (!A.isEmpty())
-          Adv = int(std::lround(A.first().x()));
-      }
-      Fc.Advance.insert(C.unicode(), Adv);
+  if (C < 256 && Fc.Latin[C] >= 0)
+    return Fc.Latin[C];
+  auto It = Fc.Advance.constFind(C);
+  int Adv = 0;
+  if (It != Fc.Advance.constEnd()) {
+    Adv = *It;
+  } else if (Fc.Design.isValid()) {
+    const QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(QString(QChar(C)));
+    if (!Glyphs.isEmpty()) {
+      const QList<QPointF> A = Fc.Design.advancesForGlyphIndexes(Glyphs, QRawFont::UseDesignMetrics);
+      if (!A.isEmpty())
+        Adv = int(std::lround(A.first().x()));
     }
+    Fc.Advance.insert(C, Adv);
   }
+  if (C < 256)
+    Fc.Latin[C] = Adv;
+  return Adv;
+}
+
+void FontService::DesignAdvances(Face& Fc, const QString& Text, std::vector<int>& Result)
+{
+  Result.assign(size_t(Text.size()), 0);
   for (int i = 0; i < Text.size(); ++i) {
     const char16_t C = Text[i].unicode();
     if (QChar::isLowSurrogate(C))
@@ -197,26 +223,48 @@ std::vector<int> FontService::DesignAdvances(Face& Fc, const QString& Text)
       Result[size_t(i)] = A.isEmpty() ? 0 : int(std::lround(A.first().x()));
       continue;
     }
-    Result[size_t(i)] = Fc.Advance.value(C, 0);
+    Result[size_t(i)] = DesignAdvance(Fc, C);
   }
+}
+
+std::vector<int> FontService::DesignAdvances(Face& Fc, const QString& Text)
+{
+  std::vector<int> Result;
+  DesignAdvances(Fc, Text, Result);
   return Result;
+}
+
+void FontService::Advances(const FontData& F, const QString& Text, std::vector<int>& Result)
+{
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  DesignAdvances(Fc, Text, Result);
+  for (int& A : Result)
+    A = ScaleRound(A, Em, Fc.UnitsPerEm);
 }
 
 std::vector<int> FontService::Advances(const FontData& F, const QString& Text)
 {
-  Face& Fc = FaceOf(F);
-  const int Em = EmPixels(F);
-  std::vector<int> Result = DesignAdvances(Fc, Text);
-  for (int& A : Result)
-    A = ScaleRound(A, Em, Fc.UnitsPerEm);
+  std::vector<int> Result;
+  Advances(F, Text, Result);
   return Result;
 }
 
 int FontService::TextWidth(const FontData& F, const QString& Text)
 {
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
   int Sum = 0;
-  for (int A : Advances(F, Text))
-    Sum += A;
+  for (QChar Ch : Text) {
+    if (Ch.isSurrogate()) {
+      // Outside the basic plane: the general way.
+      Sum = 0;
+      for (int A : Advances(F, Text))
+        Sum += A;
+      return Sum;
+    }
+    Sum += ScaleRound(DesignAdvance(Fc, Ch.unicode()), Em, Fc.UnitsPerEm);
+  }
   return Sum;
 }
 

@@ -44,6 +44,8 @@ public:
   // One advance per UTF-16 unit of Text (the second half of a surrogate
   // pair gets 0), rounded per character, no kerning.
   std::vector<int> Advances(const FontData& F, const QString& Text);
+  // The same into Result (its memory is reused).
+  void Advances(const FontData& F, const QString& Text, std::vector<int>& Result);
   int TextWidth(const FontData& F, const QString& Text);
   // Unhinted raw font at EmPixels(F), for drawing and glyph outlines.
   QRawFont RawFont(const FontData& F);
@@ -57,9 +59,19 @@ public:
 private:
   FontService() = default;
   Face& FaceOf(const FontData& F);
+  Face& ResolvedFace(const QString& Name, bool Bold, bool Italic);
   std::vector<int> DesignAdvances(Face& Fc, const QString& Text);
+  void DesignAdvances(Face& Fc, const QString& Text, std::vector<int>& Result);
+  int DesignAdvance(Face& Fc, char16_t C);
 
   QHash<QString, std::shared_ptr<Face>> Faces;
+  // Faces by the name as asked (exactly) and the bold and italic bits, so
+  // that the family is resolved once per name. The last answer is kept
+  // aside: texts ask for the same font many times in a row.
+  QHash<QString, Face*> FacesByName[4];
+  QString FLastName;
+  int FLastStyle = -1;
+  Face* FLastFace = nullptr;
 };
 
 } // namespace platform

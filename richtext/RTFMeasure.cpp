@@ -52,11 +52,20 @@ void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
     return;
   auto& FS = platform::FontService::Instance();
   const double MM = 25.4 / PixelsPerInch;
+  // Runs of tokens share a font: its metrics are asked once per run.
+  platform::FontData Last;
+  platform::TextMetric M;
+  bool HaveMetrics = false;
+  std::vector<int> A;
   for (TRTFToken& T : FTokens) {
     if (T.Kind != tkAlignment && T.Format.FontName == QLatin1String("Default"))
       T.Format.FontName = QStringLiteral("Arial");
     const platform::FontData F = FontOf(T, PixelsPerInch);
-    const platform::TextMetric M = FS.Metrics(F);
+    if (!HaveMetrics || F.Height != Last.Height || F.Style != Last.Style || F.Name != Last.Name) {
+      M = FS.Metrics(F);
+      Last = F;
+      HaveMetrics = true;
+    }
     T.Height = float((M.Height + M.ExternalLeading) * MM);
     T.Ascent = float(M.Ascent * MM);
     T.Advances.clear();
@@ -65,7 +74,7 @@ void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
     case tkAlignment: T.Width = 0; break;
     case tkWord:
     case tkField: {
-      const std::vector<int> A = FS.Advances(F, T.Text);
+      FS.Advances(F, T.Text, A);
       T.Advances.resize(A.size());
       float Sum = 0;
       int Pixels = 0;
