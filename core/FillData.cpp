@@ -17,11 +17,15 @@ namespace {
 // 1000-pixel printer rendering at most); larger counts mean damaged data.
 constexpr int32_t MaxColorCount = 65536;
 
+// One white pixel, shared (a copy detaches only when it is written to).
 QImage EmptyBitmap()
 {
-  QImage img(1, 1, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
+  static const QImage Empty = [] {
+    QImage img(1, 1, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+  }();
+  return Empty;
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "richtext/RTFParser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -23,12 +26,109 @@ bool IsUnicodeText(char16_t C)
   return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
 }
 
+// The control words the drawer acts on, sorted for the lookup.
+enum TWord : uint8_t {
+  wOther,
+  wStar,
+  wB,
+  wBlue,
+  wCf,
+  wColortbl,
+  wDeff,
+  wF,
+  wFcharset,
+  wField,
+  wFldinst,
+  wFonttbl,
+  wFs,
+  wGreen,
+  wI,
+  wPar,
+  wPard,
+  wPlain,
+  wQc,
+  wQj,
+  wQl,
+  wQr,
+  wRed,
+  wStrike,
+  wTab,
+  wUl,
+  wUlnone,
+};
+
+constexpr struct
+{
+  std::string_view Name;
+  TWord Id;
+} Words[] = {
+  {"*", wStar},
+  {"b", wB},
+  {"blue", wBlue},
+  {"cf", wCf},
+  {"colortbl", wColortbl},
+  {"deff", wDeff},
+  {"f", wF},
+  {"fcharset", wFcharset},
+  {"field", wField},
+  {"fldinst", wFldinst},
+  {"fonttbl", wFonttbl},
+  {"fs", wFs},
+  {"green", wGreen},
+  {"i", wI},
+  {"par", wPar},
+  {"pard", wPard},
+  {"plain", wPlain},
+  {"qc", wQc},
+  {"qj", wQj},
+  {"ql", wQl},
+  {"qr", wQr},
+  {"red", wRed},
+  {"strike", wStrike},
+  {"tab", wTab},
+  {"ul", wUl},
+  {"ulnone", wUlnone},
+};
+
+constexpr bool WordsSorted()
+{
+  for (size_t i = 1; i < std::size(Words); ++i)
+    if (!(Words[i - 1].Name < Words[i].Name))
+      return false;
+  return true;
+}
+static_assert(WordsSorted());
+
+TWord WordOf(std::string_view Name)
+{
+  const auto* It = std::lower_bound(std::begin(Words), std::end(Words), Name,
+                                    [](const auto& E, std::string_view N) { return E.Name < N; });
+  return It != std::end(Words) && It->Name == Name ? It->Id : wOther;
+}
+
 [[noreturn]] void TooManyWords()
 {
   throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
 }
 
 } // namespace
+
+// The drawer as the parser's listener.
+class TRTFBasicDrawer::TParseListener : public TRTFParser::TListener
+{
+public:
+  explicit TParseListener(TRTFBasicDrawer& Drawer) : D(Drawer) {}
+  void RTFText(TRTFParser& P, const char* Text, qsizetype Size) override { D.HandleText(P, Text, Size); }
+  void RTFControl(TRTFParser& P, std::string_view Name, bool HasNumber, int Number) override
+  {
+    D.HandleControl(P, Name, HasNumber, Number);
+  }
+  void RTFGroup(TRTFParser& P) override { D.HandleGroup(P); }
+  void RTFUnicode(TRTFParser& P, char16_t C) override { D.HandleUnicode(P, C); }
+
+private:
+  TRTFBasicDrawer& D;
+};
 
 TRTFBasicDrawer::TRTFBasicDrawer() { ResetParseState(); }
 
@@ -91,10 +191,11 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   TRTFParser Parser;
   Clear();
   ResetParseState();
-  Parser.OnText = [this](TRTFParser& P, const QByteArray& T) { HandleText(P, T); };
-  Parser.OnControl = [this](TRTFParser& P, const QString& N, bool H, int V) { HandleControl(P, N, H, V); };
-  Parser.OnGroup = [this](TRTFParser& P) { HandleGroup(P); };
-  Parser.OnUnicode = [this](TRTFParser& P, char16_t C) { HandleUnicode(P, C); };
+  // Label texts are short: room for a typical one at once.
+  FTokens.reserve(16);
+  FGroupStack.reserve(8);
+  TParseListener Listener(*this);
+  Parser.Listener = &Listener;
   try {
     Parser.Parse(Rtf);
   } catch (const Exception&) {
@@ -218,11 +319,12 @@ void TRTFBasicDrawer::CommitFontName()
 {
   const QString Name = AnsiToUnicode(FTableName).trimmed();
   FTableName.clear();
-  FFonts.push_back({FTableFontNumber, InstalledFontName(Name), FTableCharset});
+  FFonts.push_back({FTableFontNumber, InstalledFontName(Name), FTableCharset, Name});
 }
 
-void TRTFBasicDrawer::HandleText(TRTFParser& P, const QByteArray& Text)
+void TRTFBasicDrawer::HandleText(TRTFParser& P, const char* Data, qsizetype Size)
 {
+  const QByteArray Text = QByteArray::fromRawData(Data, Size);
   switch (FDestination) {
   case dsField:
     if (FFieldInstruction)
@@ -249,9 +351,15 @@ void TRTFBasicDrawer::HandleText(TRTFParser& P, const QByteArray& Text)
   }
   case dsColorTable:
     if (Text == ";") {
-      FColors.push_back(
-        {QStringLiteral("%1 %2 %3").arg(FRed).arg(FGreen).arg(FBlue),
-         uint32_t(FRed & 0xFF) | (uint32_t(FGreen & 0xFF) << 8) | (uint32_t(FBlue & 0xFF) << 16)});
+      char Text[40];
+      char* End = std::to_chars(Text, Text + 12, FRed).ptr;
+      *End++ = ' ';
+      End = std::to_chars(End, End + 12, FGreen).ptr;
+      *End++ = ' ';
+      End = std::to_chars(End, End + 12, FBlue).ptr;
+      FColors.push_back({QString::fromLatin1(Text, End - Text), uint32_t(FRed & 0xFF) |
+                                                                  (uint32_t(FGreen & 0xFF) << 8) |
+                                                                  (uint32_t(FBlue & 0xFF) << 16)});
       FRed = FGreen = FBlue = 0;
     }
     break;
@@ -286,33 +394,34 @@ uint32_t TRTFBasicDrawer::ColorOf(int Index) const
   return 0;
 }
 
-void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool HasNumber, int Number)
+void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool HasNumber, int Number)
 {
   FlushPendingText();
+  const TWord N = WordOf(Name);
   if (FDestination == dsField) {
-    if (Name == QLatin1String("fldinst"))
+    if (N == wFldinst)
       FFieldInstruction = true;
     return;
   }
   if (FIgnoring)
     return;
   if (FDestination == dsFontTable) {
-    if (Name == QLatin1String("f")) {
+    if (N == wF) {
       if (!FTableName.trimmed().isEmpty())
         CommitFontName(); // the previous entry ended without ";"
       FTableName.clear();
       FTableFontNumber = Number;
       FTableEntryDepth = P.Depth;
-    } else if (Name == QLatin1String("fcharset"))
+    } else if (N == wFcharset)
       FTableCharset = Number;
     return;
   }
   if (FDestination == dsColorTable) {
-    if (Name == QLatin1String("red"))
+    if (N == wRed)
       FRed = Number;
-    else if (Name == QLatin1String("green"))
+    else if (N == wGreen)
       FGreen = Number;
-    else if (Name == QLatin1String("blue"))
+    else if (N == wBlue)
       FBlue = Number;
     return;
   }
@@ -330,58 +439,57 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, const QString& Name, bool Has
     FCurrent.Size = 10;
     FCurrent.Color = ColorOf(0);
   };
-  const QByteArray N = Name.toLatin1();
-  if (N == "i")
+  if (N == wI)
     StyleBit(2);
-  else if (N == "b")
+  else if (N == wB)
     StyleBit(1);
-  else if (N == "ul")
+  else if (N == wUl)
     StyleBit(4);
-  else if (N == "strike")
+  else if (N == wStrike)
     StyleBit(8);
-  else if (N == "ulnone")
+  else if (N == wUlnone)
     FCurrent.Style &= ~4;
-  else if (N == "f") {
+  else if (N == wF) {
     FCurrent.FontName = FontNameOf(Number);
     FCurrent.Charset = CharsetOf(Number);
-  } else if (N == "fs")
+  } else if (N == wFs)
     FCurrent.Size = std::clamp(Number / 2, 1, MaxFontSize);
-  else if (N == "cf")
+  else if (N == wCf)
     FCurrent.Color = ColorOf(Number);
-  else if (N == "plain")
+  else if (N == wPlain)
     Plain();
-  else if (N == "pard") {
+  else if (N == wPard) {
     Plain();
     AddAlignment(raLeft);
-  } else if (N == "par") {
+  } else if (N == wPar) {
     TRTFToken T;
     T.Kind = tkParagraphEnd;
     T.Format = FCurrent;
     AddToken(std::move(T));
-  } else if (N == "qc")
+  } else if (N == wQc)
     AddAlignment(raCenter);
-  else if (N == "qj")
+  else if (N == wQj)
     AddAlignment(raJustify);
-  else if (N == "ql")
+  else if (N == wQl)
     AddAlignment(raLeft);
-  else if (N == "qr")
+  else if (N == wQr)
     AddAlignment(raRight);
-  else if (N == "tab")
+  else if (N == wTab)
     AddBodyText(QStringLiteral(" "));
-  else if (N == "fonttbl") {
+  else if (N == wFonttbl) {
     FDestination = dsFontTable;
     FDestinationDepth = P.Depth;
     FTableEntryDepth = INT_MAX; // until an entry's "f" tells its depth
     FTableName.clear();
-  } else if (N == "colortbl") {
+  } else if (N == wColortbl) {
     FDestination = dsColorTable;
     FDestinationDepth = P.Depth;
-  } else if (N == "deff")
+  } else if (N == wDeff)
     FDefaultFont = Number;
-  else if (N == "*") {
+  else if (N == wStar) {
     FIgnoring = true;
     FIgnoreDepth = P.Depth;
-  } else if (N == "field") {
+  } else if (N == wField) {
     FDestination = dsField;
     FDestinationDepth = P.Depth;
   }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 class TRTFParser;
@@ -51,8 +52,9 @@ public:
   struct TFontEntry
   {
     int Number;
-    QString Name;
+    QString Name; // as drawn: "Arial" for a font that is not installed
     int Charset;
+    QString TableName; // as the font table has it
   };
   struct TColorEntry
   {
@@ -83,8 +85,9 @@ private:
   enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };
 
   void ResetParseState();
-  void HandleText(TRTFParser& P, const QByteArray& Text);
-  void HandleControl(TRTFParser& P, const QString& Name, bool HasNumber, int Number);
+  class TParseListener;
+  void HandleText(TRTFParser& P, const char* Data, qsizetype Size);
+  void HandleControl(TRTFParser& P, std::string_view Name, bool HasNumber, int Number);
   void HandleGroup(TRTFParser& P);
   void HandleUnicode(TRTFParser& P, char16_t C);
   // Text of the body or of a field instruction collects until the next

@@ -10,12 +10,13 @@
 
 namespace {
 
-// Destinations whose whole group is dropped.
+// Destinations whose whole group is dropped, sorted.
 constexpr std::array<std::string_view, 32> SkippedDestinations = {
-  "bin",     "author",  "buptim",     "comment",  "creatim",  "doccomm", "footer",  "footerf",
+  "author",  "bin",     "buptim",     "comment",  "creatim",  "doccomm", "footer",  "footerf",
   "footerl", "footerr", "footnote",   "ftncn",    "ftnsep",   "ftnspec", "header",  "headerf",
   "headerl", "headerr", "info",       "keywords", "operator", "pict",    "printim", "private1",
   "revtim",  "rxe",     "stylesheet", "subject",  "tc",       "title",   "txe",     "xe"};
+static_assert(std::is_sorted(SkippedDestinations.begin(), SkippedDestinations.end()));
 
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
@@ -33,11 +34,26 @@ int HexValue(char C)
 
 } // namespace
 
+bool TRTFParser::IsSkippedDestination(std::string_view Name)
+{
+  // Per length, the first letters of the destinations of that length: most
+  // words are ruled out without a comparison.
+  static constexpr auto FirstLetters = [] {
+    std::array<uint32_t, 11> M{};
+    for (std::string_view D : SkippedDestinations)
+      M[D.size()] |= 1u << (D[0] - 'a');
+    return M;
+  }();
+  if (Name.empty() || Name.size() >= FirstLetters.size() || Name[0] < 'a' || Name[0] > 'z' ||
+      !(FirstLetters[Name.size()] & (1u << (Name[0] - 'a'))))
+    return false;
+  return std::binary_search(SkippedDestinations.begin(), SkippedDestinations.end(), Name);
+}
+
 bool TRTFParser::IsSkippedDestination(const QString& Name)
 {
   const QByteArray N = Name.toLatin1();
-  const std::string_view V(N.constData(), size_t(N.size()));
-  return std::find(SkippedDestinations.begin(), SkippedDestinations.end(), V) != SkippedDestinations.end();
+  return IsSkippedDestination(std::string_view(N.constData(), size_t(N.size())));
 }
 
 void TRTFParser::Parse(QIODevice& Stream) { Parse(Stream.readAll()); }
@@ -81,8 +97,12 @@ void TRTFParser::Parse(const QByteArray& Text)
 
 void TRTFParser::Flush()
 {
-  if (!FPending.isEmpty() && OnText)
-    OnText(*this, FPending);
+  if (FPending.empty())
+    return;
+  if (Listener)
+    Listener->RTFText(*this, FPending.data(), qsizetype(FPending.size()));
+  else if (OnText)
+    OnText(*this, QByteArray(FPending.data(), qsizetype(FPending.size())));
   FPending.clear();
 }
 
@@ -94,7 +114,7 @@ void TRTFParser::AddChar(char C)
     --FFallbackLeft;
     return;
   }
-  FPending.append(C);
+  FPending.push_back(C);
 }
 
 void TRTFParser::OpenGroup()
@@ -106,7 +126,9 @@ void TRTFParser::OpenGroup()
   FGroups.push_back({FEscapeState, FSkipping, int8_t(FUc)});
   FEscapeState = 0;
   ++Depth;
-  if (OnGroup)
+  if (Listener)
+    Listener->RTFGroup(*this);
+  else if (OnGroup)
     OnGroup(*this);
 }
 
@@ -122,7 +144,9 @@ void TRTFParser::CloseGroup()
   FEscapeState = E.EscapeState;
   FUc = E.Uc;
   --Depth;
-  if (OnGroup)
+  if (Listener)
+    Listener->RTFGroup(*this);
+  else if (OnGroup)
     OnGroup(*this);
 }
 
@@ -133,18 +157,23 @@ bool TRTFParser::ReadControl()
     return false;
   const char C = FData[FPos++];
   if (!IsLetter(C)) {
-    Dispatch(QString(QLatin1Char(C)), false, 0);
+    const std::string_view Symbol(&FData[FPos - 1], 1);
+    Dispatch(Symbol, Symbol, false, 0);
     return true;
   }
 
-  QByteArray Name(1, C);
+  char Lower[MaxNameLength];
+  const qsizetype Start = FPos - 1;
+  int Length = 0;
+  --FPos;
   while (FPos < FSize && IsLetter(FData[FPos])) {
-    if (Name.size() < MaxNameLength)
-      Name.append(FData[FPos]);
+    if (Length < MaxNameLength)
+      Lower[Length++] = char(FData[FPos] | 0x20);
     ++FPos;
   }
   if (FPos >= FSize)
     return false; // the word runs to the end of the text: not reported
+  const std::string_view Word(FData + Start, size_t(Length));
 
   bool Negative = false;
   bool HasNumber = false;
@@ -172,60 +201,67 @@ bool TRTFParser::ReadControl()
   if (FData[FPos] == ' ')
     ++FPos;
 
-  Dispatch(QString::fromLatin1(Name), HasNumber, HasNumber ? int(Number) : 0);
+  Dispatch(Word, std::string_view(Lower, size_t(Length)), HasNumber, HasNumber ? int(Number) : 0);
   return true;
 }
 
-void TRTFParser::Dispatch(const QString& Name, bool HasNumber, int Number)
+void TRTFParser::Dispatch(std::string_view Word, std::string_view Lower, bool HasNumber, int Number)
 {
-  if (Name == QLatin1String("'")) {
-    FEscapeState = 2;
-    return;
-  }
-  static const struct
-  {
-    const char* Name;
-    char Code;
-  } Symbols[] = {
-    {"lquote", char(145)},
-    {"rquote", char(146)},
-    {"bullet", char(149)},
-    {"endash", char(150)},
-    {"emdash", char(151)},
-    {"{", '{'},
-    {"}", '}'},
-    {"\\", '\\'},
-  };
-  for (const auto& S : Symbols)
-    if (Name == QLatin1String(S.Name)) {
-      AddChar(S.Code);
+  if (Word.size() == 1) {
+    switch (Word[0]) {
+    case '\'': FEscapeState = 2; return;
+    case '{':
+    case '}':
+    case '\\': AddChar(Word[0]); return;
+    default: break;
+    }
+  } else {
+    // Named characters: these in lower case only, the double quotes in any.
+    static constexpr struct
+    {
+      std::string_view Name;
+      char Code;
+    } Symbols[] = {
+      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)},
+      {"endash", char(150)}, {"emdash", char(151)},
+    };
+    for (const auto& S : Symbols)
+      if (Word == S.Name) {
+        AddChar(S.Code);
+        return;
+      }
+    if (Lower == "ldblquote") {
+      AddChar(char(147));
       return;
     }
-  const QString Lower = Name.toLower();
-  if (Lower == QLatin1String("ldblquote")) {
-    AddChar(char(147));
-    return;
-  }
-  if (Lower == QLatin1String("rdblquote")) {
-    AddChar(char(148));
-    return;
+    if (Lower == "rdblquote") {
+      AddChar(char(148));
+      return;
+    }
   }
 
-  if (Lower == QLatin1String("u") && HasNumber && Number >= -32768 && Number <= 65535) {
+  if (Lower == "u" && HasNumber && Number >= -32768 && Number <= 65535) {
     if (FSkipping)
       return;
     Flush();
-    if (OnUnicode)
-      OnUnicode(*this, char16_t(Number < 0 ? Number + 65536 : Number));
+    const char16_t C = char16_t(Number < 0 ? Number + 65536 : Number);
+    if (Listener)
+      Listener->RTFUnicode(*this, C);
+    else if (OnUnicode)
+      OnUnicode(*this, C);
     FFallbackLeft = FUc;
     return;
   }
   Flush();
   FFallbackLeft = 0;
-  if (Lower == QLatin1String("uc") && !FSkipping)
+  if (Lower == "uc" && !FSkipping)
     FUc = std::clamp(Number, 0, MaxFallbackLength);
   if (IsSkippedDestination(Lower))
     FSkipping = true;
-  else if (!FSkipping && OnControl)
-    OnControl(*this, Lower, HasNumber, Number);
+  else if (!FSkipping) {
+    if (Listener)
+      Listener->RTFControl(*this, Lower, HasNumber, Number);
+    else if (OnControl)
+      OnControl(*this, QString::fromLatin1(Lower.data(), qsizetype(Lower.size())), HasNumber, Number);
+  }
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Turns an RTF string into events: runs of 8-bit text, Unicode characters
@@ -48,6 +50,20 @@ public:
   TGroupEvent OnGroup;
   TUnicodeEvent OnUnicode;
 
+  // The same events for a reader that parses many texts: no copies of
+  // names and text runs. Set, it takes the place of the four events above.
+  class TListener
+  {
+  public:
+    virtual ~TListener() = default;
+    virtual void RTFText(TRTFParser& Sender, const char* Text, qsizetype Size) = 0;
+    // Name in lower case.
+    virtual void RTFControl(TRTFParser& Sender, std::string_view Name, bool HasNumber, int Number) = 0;
+    virtual void RTFGroup(TRTFParser& Sender) = 0;
+    virtual void RTFUnicode(TRTFParser& Sender, char16_t Char) = 0;
+  };
+  TListener* Listener = nullptr;
+
   // 0 outside every group; +1 at each "{", -1 at each "}".
   int Depth = 0;
 
@@ -62,6 +78,7 @@ public:
 
   // The destinations whose content is dropped, in lower case.
   static bool IsSkippedDestination(const QString& Name);
+  static bool IsSkippedDestination(std::string_view Name);
 
 private:
   struct TGroupEntry
@@ -77,7 +94,8 @@ private:
   void CloseGroup();
   // Reads the control word after a backslash; false when the text ended.
   bool ReadControl();
-  void Dispatch(const QString& Name, bool HasNumber, int Number);
+  // Word as written and in lower case.
+  void Dispatch(std::string_view Word, std::string_view Lower, bool HasNumber, int Number);
 
   const char* FData = nullptr;
   qsizetype FSize = 0;
@@ -87,6 +105,6 @@ private:
   bool FSkipping = false;
   int FUc = 1;           // fallback length after a \u
   int FFallbackLeft = 0; // fallback characters still to drop
-  QByteArray FPending;
+  std::string FPending;
   std::vector<TGroupEntry> FGroups;
 };
