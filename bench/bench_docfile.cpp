@@ -1,6 +1,7 @@
 // Saving and loading a document of 10,000 figures (a quarter each of lines,
 // filled rectangles, ellipses and rich texts) in two designs; bytes per
-// second are those of the file.
+// second are those of the file. The load is timed from opening the file to
+// the loaded document (closing it is not timed).
 #include "tests/document/DocFileWindow.h"
 
 #include "core/FillData.h"
@@ -13,6 +14,8 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -29,21 +32,15 @@ void Fill(TestDocumentWindow& W)
   for (int i = 0; i < FigureCount; ++i) {
     std::unique_ptr<TFigure> F;
     switch (i % 4) {
-    case 0:
-      F = std::make_unique<TLinie>(&W.Ctx);
-      break;
+    case 0: F = std::make_unique<TLinie>(&W.Ctx); break;
     case 1: {
       auto R = std::make_unique<TRechteck>(&W.Ctx);
       R->SetFillColor(clYellow);
       F = std::move(R);
       break;
     }
-    case 2:
-      F = std::make_unique<TEllipse>(&W.Ctx);
-      break;
-    default:
-      F = Prototype.Clone();
-      break;
+    case 2: F = std::make_unique<TEllipse>(&W.Ctx); break;
+    default: F = Prototype.Clone(); break;
     }
     F->SetCenterX(5 + (i % 60));
     F->SetCenterY(5 + (i / 60) % 30);
@@ -82,10 +79,16 @@ void BM_LoadDocument(benchmark::State& State)
   }
   const qint64 Size = QFileInfo(Path).size();
   for (auto _ : State) {
-    TestDocumentWindow W;
-    TEtikettFiler F(W);
-    F.Load(Path);
-    benchmark::DoNotOptimize(W.Design(0).GetFigureCount());
+    auto W = std::make_unique<TestDocumentWindow>();
+    {
+      TEtikettFiler F(*W);
+      F.Load(Path);
+    }
+    benchmark::DoNotOptimize(W->Design(0).GetFigureCount());
+    // Closing the document is no part of loading it.
+    State.PauseTiming();
+    W.reset();
+    State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
   State.counters["file_bytes"] = double(Size);

@@ -165,6 +165,7 @@ bool TEtikettFiler::Load(const QString& FileName)
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
   FStream = &Data;
+  SetSpan(Data.buffer());
   FFileName = FileName;
   struct Restore
   {
@@ -173,7 +174,7 @@ bool TEtikettFiler::Load(const QString& FileName)
     QString N;
     ~Restore()
     {
-      F.FStream = S;
+      F.SetStream(S);
       F.FFileName = N;
     }
   } restore{*this, Previous, PreviousName};
@@ -212,9 +213,22 @@ bool TEtikettFiler::ReadBody()
   const int32_t n = ReadLongint();
   GetDebug().LogFmt(QStringLiteral("Anzahl: %d"), {n});
   // Every design takes some bytes: a count beyond them is damage.
-  if (n > 0 && qint64(n) > StreamBytesLeft(Stream()) / MinDesignBytes)
+  if (n > 0 && qint64(n) > BytesLeft() / MinDesignBytes)
     return false;
   ElementCount = 0;
+  // The loading counter is shown at most every few milliseconds (and once
+  // more at the end): formatting its caption per figure cost more than the
+  // figures.
+  qint64 Shown = -1;
+  int ShownCount = -1;
+  auto ShowCount = [&](bool Always) {
+    const qint64 Now = platform::Clock().TickCount();
+    if (ShownCount == ElementCount || (!Always && Shown >= 0 && Now - Shown < LoadingCaptionInterval))
+      return;
+    W.SetLoadingCaption(FormatLangText(QStringLiteral("IDS_LOADFILE"), {ElementCount}));
+    Shown = Now;
+    ShownCount = ElementCount;
+  };
   for (int i = 0; i < n; ++i) {
     if (i > 0)
       W.AddDesignTab();
@@ -226,20 +240,23 @@ bool TEtikettFiler::ReadBody()
     for (;;) {
       std::unique_ptr<TFigure> Figure;
       const bool More = ReadFigure(Figure);
+      // Added in bulk: the design ends up as adding each with selection,
+      // then deselecting and emptying the undo list, left it.
       if (Figure)
-        D.AddFigure(std::move(Figure), true);
+        D.AddLoadedFigure(std::move(Figure));
       if (InvalidElement) {
         InvalidElement = 0;
         return false;
       }
       ++ElementCount;
-      W.SetLoadingCaption(FormatLangText(QStringLiteral("IDS_LOADFILE"), {ElementCount}));
+      ShowCount(false);
       if (!More)
         break;
     }
     D.DeselectAll();
     D.UndoList.Clear();
   }
+  ShowCount(true);
   W.SetActiveDesign(0);
   return true;
 }

@@ -64,6 +64,12 @@ void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> Figure, bool Select)
   }
 }
 
+void TEinzelEtikett::AddLoadedFigure(std::unique_ptr<TFigure> Figure)
+{
+  FigureList.Add(Figure.release());
+  SetModified(true);
+}
+
 // --- selection -------------------------------------------------------------
 
 void TEinzelEtikett::IncKindCount(const TFigure* Figure)

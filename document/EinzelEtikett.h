@@ -66,6 +66,9 @@ public:
   TSelectionState GetSelectionState() const;
   // Takes ownership and appends on top.
   void AddFigure(std::unique_ptr<TFigure> Figure, bool Select);
+  // A figure read from a file, appended in bulk: no undo item, no selection;
+  // the design is marked modified, as adding with selection leaves it.
+  void AddLoadedFigure(std::unique_ptr<TFigure> Figure);
 
   // Selection.
   void SelectFigure(int Index);

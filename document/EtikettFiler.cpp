@@ -9,6 +9,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 TEtikettFiler::TEtikettFiler(TDocumentContext* Child, QIODevice* Stream) : FChild(Child), FStream(Stream) {}
@@ -19,7 +20,35 @@ QIODevice& TEtikettFiler::Stream() const
 {
   if (!FStream)
     throw Exception(QStringLiteral("The document filer has no stream."));
+  if (FSpan && !FStreamOut) {
+    FStream->seek(FSpanPos);
+    FStreamOut = true;
+  }
   return *FStream;
+}
+
+void TEtikettFiler::SetSpan(const QByteArray& Bytes)
+{
+  FSpan = Bytes.constData();
+  FSpanSize = Bytes.size();
+  FSpanPos = 0;
+  FStreamOut = true; // the stream's position is where reading starts
+}
+
+void TEtikettFiler::TakeStreamPosition() const
+{
+  if (FStreamOut) {
+    FSpanPos = std::clamp<qint64>(FStream->pos(), 0, FSpanSize);
+    FStreamOut = false;
+  }
+}
+
+qint64 TEtikettFiler::BytesLeft() const
+{
+  if (!FSpan)
+    return StreamBytesLeft(Stream());
+  TakeStreamPosition();
+  return FSpanSize - FSpanPos;
 }
 
 QString TEtikettFiler::DamagedMessage() const
@@ -33,6 +62,14 @@ void TEtikettFiler::Damaged() const { throw Exception(DamagedMessage()); }
 
 void TEtikettFiler::ReadRaw(void* Data, qint64 Count)
 {
+  if (FSpan) {
+    TakeStreamPosition();
+    if (Count < 0 || Count > FSpanSize - FSpanPos)
+      Damaged();
+    std::memcpy(Data, FSpan + FSpanPos, size_t(Count));
+    FSpanPos += Count;
+    return;
+  }
   QIODevice& s = Stream();
   if (Count < 0 || Count > StreamBytesLeft(s) || s.read(static_cast<char*>(Data), Count) != Count)
     Damaged();
@@ -173,7 +210,7 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
 void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)
 {
   ExpectTag(ftStream, "no Stream found");
-  if (Count < 0 || Count > StreamBytesLeft(Stream()))
+  if (Count < 0 || Count > BytesLeft())
     Damaged();
   QByteArray b(Count, Qt::Uninitialized);
   ReadRaw(b.data(), Count);
@@ -235,7 +272,7 @@ QByteArray TEtikettFiler::ReadAnsiString()
   }
   if (n <= 0)
     return QByteArray();
-  if (n > MaxStringLength || n > StreamBytesLeft(Stream()))
+  if (n > MaxStringLength || n > BytesLeft())
     Damaged();
   QByteArray b(n, Qt::Uninitialized);
   ReadRaw(b.data(), n);

@@ -59,7 +59,13 @@ public:
   TDocumentContext* Child() const { return FChild; }
   // The stream is owned by the operation that set it.
   QIODevice& Stream() const;
-  void SetStream(QIODevice* Stream) { FStream = Stream; }
+  void SetStream(QIODevice* Stream)
+  {
+    FStream = Stream;
+    FSpan = nullptr;
+  }
+  // Bytes from the read position to the end.
+  qint64 BytesLeft() const;
   // Named in the message of a damaged file; empty for clipboard data.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& FileName) { FFileName = FileName; }
@@ -122,15 +128,26 @@ public:
   TDocumentWindow& Window() const;
   // Code bytes read while loading (the loading panel's count).
   int ElementCount = 0;
+  // Milliseconds between two captions of the loading panel.
+  static constexpr qint64 LoadingCaptionInterval = 20;
   static constexpr qint64 MaxFileSize = qint64(1) << 30;
 
 private:
   void ExpectTag(uint8_t Tag, const char* Mismatch);
   void ReadRaw(void* Data, qint64 Count);
   void WriteRaw(const void* Data, qint64 Count);
+  // Reading a whole file: the values come straight from its bytes in
+  // memory; the stream is kept at the same position whenever a record asks
+  // for it (Stream()) and read from again afterwards.
+  void SetSpan(const QByteArray& Bytes);
+  void TakeStreamPosition() const;
 
   TDocumentContext* FChild;
   QIODevice* FStream;
+  const char* FSpan = nullptr;
+  qint64 FSpanSize = 0;
+  mutable qint64 FSpanPos = 0;
+  mutable bool FStreamOut = false; // the stream's position counts, not FSpanPos
   QString FFileName;
   int FNesting = 0;
   TDocumentWindow* FWindow = nullptr;

@@ -53,12 +53,14 @@ TRTFText::TRTFText(TDocumentContext* Child)
 
 TRTFText::~TRTFText() = default;
 
-void TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
+bool TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
 {
   try {
     Drawer.SetRTF(Text);
+    return true;
   } catch (const Exception&) {
     Drawer.MeasureTokens(720);
+    return false;
   }
 }
 
@@ -67,13 +69,112 @@ void TRTFText::SetRTFText(const QByteArray& Text)
   if (Text == FRTFText)
     return;
   FRTFText = Text;
+  FRewritePending = false;
   Load(*FDrawer, Text);
-  Load(*FMergeDrawer, Text);
+  // The merge drawer reads it when it is first used.
+  FMergeLoaded = false;
   Invalidate();
+}
+
+const QByteArray& TRTFText::RTFText() const
+{
+  // Logically const: the text is the rewritten one, computed on demand.
+  const_cast<TRTFText*>(this)->ApplyPendingRewrite();
+  return FRTFText;
+}
+
+TRTFDrawer& TRTFText::MergeDrawer()
+{
+  EnsureMergeDrawer();
+  return *FMergeDrawer;
+}
+
+void TRTFText::EnsureMergeDrawer()
+{
+  if (FMergeLoaded)
+    return;
+  ApplyPendingRewrite();
+  Load(*FMergeDrawer, FRTFText);
+  FMergeLoaded = true;
+}
+
+void TRTFText::RewriteNow()
+{
+  FRewritePending = false;
+  RichEdit E(&DocumentRichTextCodePages());
+  E.Clear();
+  E.LoadRTF(FRTFText);
+  E.SelectAll();
+  TextProperties.FontName = E.FontName();
+  TextProperties.FontSize = E.FontSize();
+  TextProperties.FontStyle = E.FontStyle();
+  TextProperties.FontColor = E.FontColor();
+  SetRTFText(E.SaveRTF());
+}
+
+void TRTFText::ApplyPendingRewrite()
+{
+  if (FRewritePending)
+    RewriteNow();
+}
+
+bool TRTFText::TakePropertiesFromDrawer()
+{
+  if (!RichEdit::IsOwnForm(FRTFText))
+    return false;
+  const auto& Fonts = FDrawer->FontTable();
+  if (Fonts.size() > size_t(RichEdit::MaxTableEntries) ||
+      FDrawer->ColorTable().size() > size_t(RichEdit::MaxTableEntries))
+    return false;
+  for (const auto& F : Fonts)
+    if (F.Name != F.TableName)
+      return false;
+  const TRTFToken* First = nullptr;
+  const TRTFToken* Previous = nullptr;
+  for (const TRTFToken& T : FDrawer->Tokens()) {
+    if (T.Kind == tkAlignment)
+      continue;
+    if (!First)
+      First = &T;
+    // Two runs that the control would join into one word: it keeps font,
+    // size, style and colour, not the charset.
+    if (T.Kind == tkWord && Previous && Previous->Kind == tkWord && Previous->Format.Size == T.Format.Size &&
+        Previous->Format.Style == T.Format.Style && Previous->Format.Color == T.Format.Color &&
+        Previous->Format.FontName == T.Format.FontName)
+      return false;
+    Previous = &T;
+  }
+  if (!First || (First->Kind != tkWord && First->Kind != tkBreak && First->Kind != tkField))
+    return false;
+  // Paragraph ends the drawer keeps at the end (alignment changes after
+  // them) may come out otherwise in the rewrite.
+  if (Previous->Kind == tkParagraphEnd)
+    return false;
+  // The control writes a word whose letters need two charsets in two runs.
+  std::vector<std::pair<QString, bool>> Pieces;
+  Pieces.reserve(FDrawer->Tokens().size());
+  for (const TRTFToken& T : FDrawer->Tokens())
+    if (T.Kind == tkWord || T.Kind == tkBreak)
+      Pieces.emplace_back(T.Text, false);
+    else if (T.Kind == tkField)
+      Pieces.emplace_back(T.FieldName, true);
+  if (RichEdit::SplitsPieces(Pieces, &DocumentRichTextCodePages()))
+    return false;
+  // What the control reports for the first character.
+  const TRTFFormat& F = First->Format;
+  TextProperties.FontName = F.FontName;
+  TextProperties.FontSize = F.Size;
+  TextProperties.FontStyle = (F.Style & 1 ? RichEdit::Bold : 0) | (F.Style & 2 ? RichEdit::Italic : 0) |
+                             (F.Style & 4 ? RichEdit::Underline : 0);
+  TextProperties.FontColor = F.Color;
+  return true;
 }
 
 void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
 {
+  const bool Merged = Child() && Child()->DataPrinting();
+  if (Merged)
+    EnsureMergeDrawer();
   if (Fill->Kind() != fkNone || PenStyle != psClear) {
     const int L = Canvas.XToDevice(float(CenterX - Width / 2));
     const int T = Canvas.YToDevice(float(CenterY - Height / 2));
@@ -129,7 +230,7 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
       Canvas.GetPen().Width = 1;
     }
   }
-  TRTFDrawer& D = Child() && Child()->DataPrinting() ? *FMergeDrawer : *FDrawer;
+  TRTFDrawer& D = Merged ? *FMergeDrawer : *FDrawer;
   D.Draw(Canvas, HAlign, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle), VAlign,
          DrawnRect);
 }
@@ -261,6 +362,8 @@ QByteArray TRTFText::DecodeFrameText(const QByteArray& Stored)
 
 void TRTFText::BeginEdit()
 {
+  // The edit starts from the text as the control rewrites it.
+  ApplyPendingRewrite();
   FEditControl = std::make_unique<RichEdit>(&DocumentRichTextCodePages());
   FEditControl->Clear();
   FEditControl->LoadRTF(FRTFText);
@@ -376,6 +479,7 @@ void TRTFText::SetTextWithFont(const QString& Text, const platform::Font& Font)
 
 bool TRTFText::EditText()
 {
+  ApplyPendingRewrite();
   TRTFTextDlgProperties P;
   P.Text = FRTFText;
   P.TextProperties = TextProperties;
@@ -408,7 +512,9 @@ bool TRTFText::EditText()
 
 void TRTFText::MergeRecord(const TRTFMergeSource& Source)
 {
+  ApplyPendingRewrite();
   Load(*FMergeDrawer, FDrawer->RTF());
+  FMergeLoaded = true;
   try {
     FMergeDrawer->MergeFields(Source);
   } catch (const Exception&) {
@@ -425,6 +531,7 @@ void TRTFText::SaveToFiler(TEtikettFiler& Filer)
 
 void TRTFText::WriteData(TEtikettFiler& Filer)
 {
+  ApplyPendingRewrite();
   TRechteck::WriteData(Filer);
   Filer.WriteInteger(HAlign);
   Filer.WriteInteger(VAlign);
@@ -436,10 +543,21 @@ void TRTFText::ReadData(TEtikettFiler& Filer)
   TRechteck::ReadData(Filer);
   HAlign = uint8_t(Filer.ReadInteger());
   VAlign = uint8_t(Filer.ReadInteger());
-  SetRTFText(DecodeFrameText(Filer.ReadAnsiString()));
-  // The control reports the format and rewrites the text as it saves it.
-  BeginEdit();
-  EndEdit();
+  QByteArray Text = DecodeFrameText(Filer.ReadAnsiString());
+  // The control reports the format and rewrites the text as it saves it;
+  // a text in the control's own form waits for that until it is needed.
+  // (A figure being read is on no window yet: nothing to invalidate.)
+  bool Read = true;
+  if (Text != FRTFText) {
+    FRTFText = std::move(Text);
+    Read = Load(*FDrawer, FRTFText);
+    FMergeLoaded = false;
+  }
+  if (Read && TakePropertiesFromDrawer()) {
+    FRewritePending = true;
+    return;
+  }
+  RewriteNow();
 }
 
 void TRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
@@ -465,6 +583,7 @@ void TRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
 
 void TRTFText::SaveToStream(QIODevice& Stream)
 {
+  ApplyPendingRewrite();
   TRechteck::SaveToStream(Stream);
   UndoWriteInteger(Stream, HAlign);
   UndoWriteInteger(Stream, VAlign);
@@ -497,6 +616,7 @@ void TRTFText::Assign(const TFigure& Source)
   HAlign = S.HAlign;
   VAlign = S.VAlign;
   SetRTFText(S.FRTFText);
+  FRewritePending = S.FRewritePending;
   TextProperties = S.TextProperties;
   FrameStyle = S.FrameStyle;
   CornerRadius = S.CornerRadius;

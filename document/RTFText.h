@@ -31,7 +31,7 @@ struct TRTFProperty
 // What the text dialog shows and hands back.
 struct TRTFTextDlgProperties
 {
-  QByteArray Text;  // RTF
+  QByteArray Text; // RTF
   TRTFProperty TextProperties;
   double MarginLeft = 0;
   double MarginTop = 0;
@@ -50,6 +50,12 @@ struct TRTFTextDlgProperties
 // text is kept as an RTF string and drawn by two drawers: one as stored and
 // one with the merge fields replaced by a data record. Formatting changes go
 // through a hidden editing control that rewrites the RTF.
+//
+// A text read from a file is rewritten by the control. When it keeps to the
+// control's own form the drawers show it alike before and after, so the
+// rewrite waits until the text is first needed (editing, merging, saving,
+// the undo stream, RTFText()); the format it reports is taken from the
+// drawer meanwhile. The merge drawer reads the text when it is first used.
 class TRTFText : public TRechteck, public TTextEditable, public TToolbarStyleSource
 {
 public:
@@ -89,7 +95,10 @@ public:
   // while the record prints.
   void MergeRecord(const TRTFMergeSource& Source) override;
   virtual void SetRTFText(const QByteArray& Text);
-  const QByteArray& RTFText() const { return FRTFText; }
+  // The text, rewritten by the control if a file's text waits for it.
+  const QByteArray& RTFText() const;
+  // Whether the text read from a file still waits for its rewrite.
+  bool RewritePending() const { return FRewritePending; }
 
   // Frame and text; DrawnRect receives the device rectangle of the text block.
   void DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect);
@@ -119,7 +128,7 @@ public:
   float BoxHeight() const { return float(Height - MarginTop - MarginBottom); }
 
   TRTFDrawer& Drawer() { return *FDrawer; }
-  TRTFDrawer& MergeDrawer() { return *FMergeDrawer; }
+  TRTFDrawer& MergeDrawer();
   platform::RichEdit* EditControl() { return FEditControl.get(); }
 
   // The text block as the last paint on the window reported it, mm.
@@ -135,11 +144,22 @@ public:
 
 private:
   // Gives Text to a drawer; a text the drawer cannot read whole is drawn as
-  // far as it was read.
-  static void Load(TRTFDrawer& Drawer, const QByteArray& Text);
+  // far as it was read (false then).
+  static bool Load(TRTFDrawer& Drawer, const QByteArray& Text);
+  // The edit pass without a change: the control's format and its rewrite.
+  void RewriteNow();
+  // Runs the rewrite a file's text waits for.
+  void ApplyPendingRewrite();
+  // Whether the rewrite of the text just read may wait: the drawer read it
+  // whole, it keeps to the control's form, its fonts are installed and it
+  // begins with text. TextProperties then come from the drawer.
+  bool TakePropertiesFromDrawer();
+  void EnsureMergeDrawer();
 
   std::unique_ptr<platform::RichEdit> FEditControl;
   std::unique_ptr<TRTFDrawer> FDrawer;
   std::unique_ptr<TRTFDrawer> FMergeDrawer;
   QByteArray FRTFText;
+  bool FRewritePending = false;
+  bool FMergeLoaded = true; // the merge drawer holds FRTFText (or a merge of it)
 };

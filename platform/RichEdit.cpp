@@ -11,10 +11,10 @@ namespace platform {
 namespace {
 
 // The upper half of Windows-1252 where it differs from Latin-1 (0 = unused).
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int ToCp1252(char16_t C)
 {
@@ -36,7 +36,7 @@ public:
     for (char B : Bytes) {
       const auto b = uchar(B);
       S.append(b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] ? QChar(Cp1252High[b - 0x80])
-                                                              : QChar(char16_t(b)));
+                                                             : QChar(char16_t(b)));
     }
     return S;
   }
@@ -67,7 +67,7 @@ const RichTextCodePages& Latin1CodePages()
 }
 
 RichEdit::RichEdit(const RichTextCodePages* CodePages)
-    : FCodePages(CodePages ? *CodePages : Latin1CodePages()), FCursor(&FDocument)
+  : FCodePages(CodePages ? *CodePages : Latin1CodePages()), FCursor(&FDocument)
 {
   FDocument.setUndoRedoEnabled(false);
   FInsertFormat = rtf::MakeFormat(QStringLiteral("Arial"), DefaultFontSize, 0, clBlack);
@@ -97,15 +97,17 @@ void RichEdit::LoadRTF(const QByteArray& Rtf)
   FInsertFormat.clearProperty(FieldSerialProperty);
 }
 
-QByteArray RichEdit::SaveRTF() const
+QByteArray RichEdit::SaveRTF() const { return rtf::Write(FDocument, FCodePages, FInsertFormat); }
+
+bool RichEdit::IsOwnForm(const QByteArray& Rtf) { return rtf::IsOwnForm(Rtf); }
+
+bool RichEdit::SplitsPieces(const std::vector<std::pair<QString, bool>>& Pieces,
+                            const RichTextCodePages* CodePages)
 {
-  return rtf::Write(FDocument, FCodePages, FInsertFormat);
+  return rtf::SplitsPieces(Pieces, CodePages ? *CodePages : Latin1CodePages());
 }
 
-void RichEdit::SelectAll()
-{
-  FCursor.select(QTextCursor::Document);
-}
+void RichEdit::SelectAll() { FCursor.select(QTextCursor::Document); }
 
 void RichEdit::InsertText(const QString& Text)
 {
@@ -139,10 +141,7 @@ void RichEdit::InsertField(const QString& Name)
   FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
 }
 
-QString RichEdit::PlainText() const
-{
-  return FDocument.toPlainText();
-}
+QString RichEdit::PlainText() const { return FDocument.toPlainText(); }
 
 QTextCharFormat RichEdit::CurrentFormat() const
 {

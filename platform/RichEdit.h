@@ -8,6 +8,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 // 8-bit text conversions the RTF reader and writer need. The code-page
@@ -64,6 +67,16 @@ public:
   // Replaces the text by Rtf; the cursor stands at the start.
   void LoadRTF(const QByteArray& Rtf);
   QByteArray SaveRTF() const;
+  // Whether Rtf keeps to what SaveRTF writes: one outermost group, only the
+  // control words SaveRTF uses, 7-bit text without control characters. The
+  // drawers and this control read a text of that form alike, so what a
+  // drawer shows of it does not change when it is rewritten here.
+  static bool IsOwnForm(const QByteArray& Rtf);
+  // Whether SaveRTF would change to another charset's font inside one of
+  // these pieces of text: words and blanks, or the names of fields (true),
+  // in the order of the text. The drawers then read the piece in two runs.
+  static bool SplitsPieces(const std::vector<std::pair<QString, bool>>& Pieces,
+                           const RichTextCodePages* CodePages = nullptr);
 
   void SelectAll();
   bool HasSelection() const { return FCursor.hasSelection(); }

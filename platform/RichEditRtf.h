@@ -6,6 +6,9 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+#include <utility>
+#include <vector>
+
 // The RTF reader and writer behind RichEdit.
 namespace platform::rtf {
 
@@ -20,6 +23,10 @@ QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCo
 
 QByteArray Write(const QTextDocument& Doc, const RichTextCodePages& CodePages,
                  const QTextCharFormat& EmptyFormat);
+
+// See RichEdit::IsOwnForm and RichEdit::SplitsPieces.
+bool IsOwnForm(const QByteArray& Rtf);
+bool SplitsPieces(const std::vector<std::pair<QString, bool>>& Pieces, const RichTextCodePages& CodePages);
 
 // A character format from its RTF meaning; Style uses the drawers' bits
 // (bold 1, italic 2, underline 4, strike-out 8).

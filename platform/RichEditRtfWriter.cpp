@@ -2,6 +2,10 @@
 
 #include <QTextBlock>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 // Writes the editor's text as RTF that the rich-text drawers read back with
@@ -104,7 +108,7 @@ int Writer::ColorIndex(TColor C)
   return int(FColors.size());
 }
 
-bool Writer::Holds(int Charset, QChar C) const
+bool HoldsIn(const RichTextCodePages& CodePages, int Charset, QChar C)
 {
   if (Charset == 2)
     return C == QLatin1Char(' ') || IsSymbolChar(C.unicode());
@@ -112,18 +116,22 @@ bool Writer::Holds(int Charset, QChar C) const
     return true;
   if (IsSymbolChar(C.unicode()))
     return false;
-  return FCodePages.Holds(QString(C), CodePageOfCharset(Charset));
+  return CodePages.Holds(QString(C), CodePageOfCharset(Charset));
 }
 
-int Writer::CharsetFor(QChar C) const
+int CharsetHolding(const RichTextCodePages& CodePages, QChar C)
 {
   if (IsSymbolChar(C.unicode()))
     return 2;
   for (int Cs : TextCharsets)
-    if (Holds(Cs, C))
+    if (HoldsIn(CodePages, Cs, C))
       return Cs;
   return -1;
 }
+
+bool Writer::Holds(int Charset, QChar C) const { return HoldsIn(FCodePages, Charset, C); }
+
+int Writer::CharsetFor(QChar C) const { return CharsetHolding(FCodePages, C); }
 
 void Writer::Control(const char* Word, int Number)
 {
@@ -385,7 +393,130 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
   return Out;
 }
 
+// The control words Writer writes, sorted.
+constexpr std::string_view OwnWords[] = {
+  "ansi", "b",       "blue", "cf",     "colortbl", "deff", "f",    "fcharset", "field",  "fldinst", "fldrslt",
+  "fnil", "fonttbl", "fs",   "green",  "i",        "par",  "pard", "plain",    "qc",     "qj",      "ql",
+  "qr",   "red",     "rtf",  "strike", "tab",      "u",    "uc",   "ul",       "ulnone",
+};
+
+static_assert(std::is_sorted(std::begin(OwnWords), std::end(OwnWords)));
+
+// Whether Word is one of OwnWords: the words of its first letter are
+// compared, shortest test first.
+bool IsOwnWord(std::string_view Word)
+{
+  static constexpr auto Ranges = [] {
+    std::array<std::pair<uint8_t, uint8_t>, 26> R{};
+    for (size_t i = 0; i < std::size(OwnWords); ++i) {
+      auto& E = R[size_t(OwnWords[i][0] - 'a')];
+      if (E.second == 0)
+        E.first = uint8_t(i);
+      E.second = uint8_t(i + 1);
+    }
+    return R;
+  }();
+  const char C = char(Word[0] | 0x20);
+  if (C < 'a' || C > 'z')
+    return false;
+  const auto [From, To] = Ranges[size_t(C - 'a')];
+  for (size_t i = From; i < To; ++i)
+    if (OwnWords[i].size() == Word.size() && OwnWords[i] == Word)
+      return true;
+  return false;
+}
+
+bool IsHexDigit(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+
 } // namespace
+
+bool IsOwnForm(const QByteArray& Rtf)
+{
+  if (!Rtf.startsWith("{\\rtf1"))
+    return false;
+  const char* P = Rtf.constData();
+  const qsizetype N = Rtf.size();
+  int Depth = 0;
+  qsizetype i = 0;
+  while (i < N) {
+    const char C = P[i];
+    if (C == '{') {
+      ++Depth;
+      ++i;
+    } else if (C == '}') {
+      ++i;
+      if (--Depth == 0)
+        return i == N; // nothing after the outermost group
+    } else if (C == '\\') {
+      if (i + 1 >= N)
+        return false;
+      const char D = P[i + 1];
+      if (D == '\\' || D == '{' || D == '}' || D == '*') {
+        i += 2;
+      } else if (D == '\'') {
+        // Two hex digits of a character, never a control character.
+        if (i + 3 >= N || !IsHexDigit(P[i + 2]) || !IsHexDigit(P[i + 3]) ||
+            (P[i + 2] < '2' && P[i + 2] >= '0'))
+          return false;
+        i += 4;
+      } else {
+        qsizetype j = i + 1;
+        while (j < N && ((P[j] >= 'a' && P[j] <= 'z') || (P[j] >= 'A' && P[j] <= 'Z')))
+          ++j;
+        if (j == i + 1 || !IsOwnWord(std::string_view(P + i + 1, size_t(j - i - 1))))
+          return false;
+        if (j < N && P[j] == '-')
+          ++j;
+        while (j < N && P[j] >= '0' && P[j] <= '9')
+          ++j;
+        if (j < N && P[j] == ' ')
+          ++j;
+        i = j;
+      }
+    } else if ((uchar(C) < 0x20 && C != '\r' && C != '\n') || uchar(C) >= 0x7F) {
+      return false;
+    } else {
+      ++i;
+    }
+  }
+  return false; // the outermost group never closed
+}
+
+bool SplitsPieces(const std::vector<std::pair<QString, bool>>& Pieces, const RichTextCodePages& CodePages)
+{
+  // The charset choice of Writer::WriteRun and Writer::WriteField.
+  int Charset = 0;
+  for (const auto& [Text, Field] : Pieces) {
+    if (Field) {
+      int Cs = Charset == 2 ? 0 : Charset;
+      for (QChar C : Text)
+        if (!HoldsIn(CodePages, Cs, C)) {
+          const int Other = CharsetHolding(CodePages, C);
+          if (Other >= 0 && Other != 2) {
+            Cs = Other;
+            break;
+          }
+        }
+      Charset = Cs;
+      continue;
+    }
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+      const QChar C = Text[i];
+      if (HoldsIn(CodePages, Charset, C) || C.unicode() < 0x20)
+        continue;
+      const int Other = CharsetHolding(CodePages, C);
+      if (Other < 0 && Charset != 2)
+        continue; // written as \u in the charset in force
+      const int Next = Other >= 0 ? Other : 0;
+      if (Next == Charset)
+        continue;
+      if (i > 0)
+        return true;
+      Charset = Next;
+    }
+  }
+  return false;
+}
 
 QByteArray Write(const QTextDocument& Doc, const RichTextCodePages& CodePages,
                  const QTextCharFormat& EmptyFormat)

@@ -1,8 +1,8 @@
 // libFuzzer target for the rich-text editing control: any bytes are loaded
-// and saved; the drawer reads what was saved; loading and saving that again
-// gives the same bytes (what the control writes is a fixed point of reading
-// and writing). A difference or an error of the drawer on the control's own
-// text aborts.
+// and saved; what was saved is in the control's own form and the drawer
+// reads it; loading and saving that again gives the same bytes (what the
+// control writes is a fixed point of reading and writing). A difference, a
+// text not in its own form or an error of the drawer on it aborts.
 #include "core/Exception.h"
 #include "document/RTFTextCodePages.h"
 #include "platform/RichEdit.h"
@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   platform::RichEdit Edit(&DocumentRichTextCodePages());
   Edit.LoadRTF(Input);
   const QByteArray First = Edit.SaveRTF();
+  // What the control writes is always in its own form (texts of documents
+  // saved here then wait with their rewrite when they are read).
+  if (!platform::RichEdit::IsOwnForm(First)) {
+    std::fprintf(stderr, "saved text not in the control's own form\n%s\n", First.constData());
+    std::abort();
+  }
 
   TRTFBasicDrawer D;
   try {

@@ -215,12 +215,42 @@ TEST_F(DocFile, BaseCodeSkippedAndCounted)
       RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B;
   ASSERT_TRUE(Load(W, OneDesignFile(QByteArray("\x02") + Line + QByteArray("\x02"))).isEmpty());
   EXPECT_EQ(W.Design(0).GetFigureCount(), 1);
-  // Codes 2, 4, 2 and the closing 0.
-  EXPECT_EQ(W.LoadingCaptions.size(), 4);
-  EXPECT_EQ(W.LoadingCaptions.back(), FormatLangText(QStringLiteral("IDS_LOADFILE"), {4}));
+  // Codes 2, 4, 2 and the closing 0. Within the same instant the counter
+  // shows the first element and the last.
+  EXPECT_EQ(W.LoadingCaptions, (QStringList{FormatLangText(QStringLiteral("IDS_LOADFILE"), {1}),
+                                            FormatLangText(QStringLiteral("IDS_LOADFILE"), {4})}));
   // Loaded: nothing selected, nothing to undo.
   EXPECT_EQ(W.Design(0).GetSelectedCount(), 0);
   EXPECT_TRUE(W.Design(0).UndoList.Empty());
+}
+
+// The loading counter follows the elements at most every few milliseconds.
+TEST_F(DocFile, LoadingCounterShownEveryFewMilliseconds)
+{
+  const QByteArray Line = RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B;
+  QByteArray Figures;
+  for (int i = 0; i < 9; ++i)
+    Figures += Line;
+  const struct
+  {
+    qint64 Step;
+    QList<int> Shown;
+  } Cases[] = {
+      {0, {1, 10}},
+      {TEtikettFiler::LoadingCaptionInterval, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {TEtikettFiler::LoadingCaptionInterval / 2, {1, 3, 5, 7, 9, 10}},
+  };
+  for (const auto& C : Cases) {
+    Fakes.Clock->AutoAdvance = C.Step;
+    TestDocumentWindow W;
+    ASSERT_TRUE(Load(W, OneDesignFile(Figures)).isEmpty());
+    QStringList Expected;
+    for (int n : C.Shown)
+      Expected << FormatLangText(QStringLiteral("IDS_LOADFILE"), {n});
+    EXPECT_EQ(W.LoadingCaptions, Expected) << C.Step;
+    EXPECT_EQ(W.Design(0).GetFigureCount(), 9);
+  }
+  Fakes.Clock->AutoAdvance = 0;
 }
 
 TEST_F(DocFile, DesignCountZeroKeepsTheEmptyDesign)
