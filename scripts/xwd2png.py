@@ -17,20 +17,22 @@ def main():
     bits_per_pixel = hdr[11]
     bytes_per_line = hdr[12]
     ncolors = hdr[19]
-    # Xvfb's depth 24 keeps each pixel in 32 bits.
-    if bits_per_pixel not in (24, 32) or bytes_per_line < width * 4:
-        sys.exit("only pixels of 4 bytes are handled")
+    # 24 bits: packed three-byte pixels (a root window of Xvfb); 32 bits:
+    # four-byte pixels (a single window).
+    step = bits_per_pixel // 8
+    if bits_per_pixel not in (24, 32) or bytes_per_line < width * step:
+        sys.exit("only pixels of 3 or 4 bytes are handled")
     offset = header_size + ncolors * 12
     rows = []
     for y in range(height):
-        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
+        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
         out = bytearray(b"\x00")
         for x in range(width):
-            px = line[x * 4: x * 4 + 4]
-            if byte_order == 0:  # LSB first: B G R X
+            px = line[x * step: x * step + step]
+            if byte_order == 0:  # LSB first: B G R (X)
                 b, g, r = px[0], px[1], px[2]
             else:
-                r, g, b = px[1], px[2], px[3]
+                r, g, b = px[step - 3], px[step - 2], px[step - 1]
             out += bytes((r, g, b))
         rows.append(bytes(out))
 

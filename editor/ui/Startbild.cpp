@@ -43,6 +43,10 @@ void TSplash::HideSplash(QWidget* Main, std::function<void()> Done)
   FDone = std::move(Done);
   if (FMain)
     FMain->setEnabled(false);
+  // Above the main window just shown, also where no window manager keeps it
+  // on top.
+  if (FWindow)
+    FWindow->raise();
   CheckTime();
 }
 
