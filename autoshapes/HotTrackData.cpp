@@ -1,10 +1,14 @@
 #include "autoshapes/HotTrackData.h"
 
 #include "core/Exception.h"
+#include "core/MemIniFile.h"
+#include "core/Numerics.h"
+#include "core/RegIniFile.h"
 #include "core/StreamHelp.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -88,3 +92,21 @@ void THotTrackData::WriteToStream(QIODevice& S) const
 }
 
 THotTrackData THotTrackData::ReadFromStream(QIODevice& S) { return FromBytes(StreamReadBytes(S, ByteSize)); }
+
+void WriteHotTrackDataIni(TMyMemIniFile& Ini, const QString& Section, const THotTrackData& Data)
+{
+  Ini.WriteString(Section, QStringLiteral("HotTrackDataAnzahl"), QString::number(Data.HandleCount));
+  const int n = std::clamp(int(Data.HandleCount), 0, MaxHotTrackHandles);
+  for (int i = 0; i < n; ++i) {
+    const THotTrackHandle& h = Data.Handles[i];
+    const struct
+    {
+      const char* Name;
+      float Value;
+    } keys[] = {{"XValue", h.XValue}, {"XMin", h.XMin}, {"XMax", h.XMax},
+                {"YValue", h.YValue}, {"YMin", h.YMin}, {"YMax", h.YMax}};
+    for (const auto& k : keys)
+      Ini.WriteString(Section, QStringLiteral("HotTrackData%1%2").arg(i).arg(QLatin1String(k.Name)),
+                      SettingsFloatToStr(double(Round((long double)k.Value * 100)) / 100.0));
+  }
+}

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class TMyMemIniFile;
+class QString;
+
 // The adjust handles of an auto shape. Documents store the block raw (228
 // bytes, little-endian) inside the figure record; the figure, its tracker
 // and the shape copy it whole.
@@ -52,3 +55,7 @@ struct THotTrackData
   void WriteToStream(QIODevice& S) const;
   static THotTrackData ReadFromStream(QIODevice& S);
 };
+
+// Template ini form: "HotTrackDataAnzahl" and, for each handle of the count,
+// its six values (not the kind) rounded to hundredths.
+void WriteHotTrackDataIni(TMyMemIniFile& Ini, const QString& Section, const THotTrackData& Data);

@@ -19,7 +19,9 @@ void TPolyPolygonData::AddPoint(int X, int Y)
   ++FOpenPointCount;
 }
 
-void TPolyPolygonData::AddPointF(float X, float Y) { AddPoint(Round(X), Round(Y)); }
+// Far-off points (huge envelopes read from a damaged file) are held within
+// the coordinate limit instead of wrapping round.
+void TPolyPolygonData::AddPointF(float X, float Y) { AddPoint(RoundCoord(X), RoundCoord(Y)); }
 
 void TPolyPolygonData::ClosePolygon()
 {
