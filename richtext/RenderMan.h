@@ -67,7 +67,8 @@ public:
 
   // A second registration of a name shows "Doppelter WATransform Name
   // registriert: <Name>" and keeps the first.
-  void RegisterTransform(const QString& ClassName, std::function<std::unique_ptr<TWordartTransform>()> Create);
+  void RegisterTransform(const QString& ClassName,
+                         std::function<std::unique_ptr<TWordartTransform>()> Create);
   template <class T>
   void RegisterTransform()
   {

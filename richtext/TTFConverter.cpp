@@ -283,8 +283,7 @@ void TTTFConverter::ConvertGlyph(char32_t Ch, TKonturList& Contours)
         for (size_t i = 0; i + 1 < n; ++i) {
           const TIntPoint ctl = Pt(rec.Points[i]);
           const TIntPoint next = Pt(rec.Points[i + 1]);
-          const TIntPoint end =
-            i + 2 == n ? next : TIntPoint{Div(ctl.X + next.X, 2), Div(ctl.Y + next.Y, 2)};
+          const TIntPoint end = i + 2 == n ? next : TIntPoint{Div(ctl.X + next.X, 2), Div(ctl.Y + next.Y, 2)};
           if (k->GetCount() == 0)
             k->MoveTo(OutX(a), OutY(a));
           k->QuadTo(OutX(ctl), OutY(ctl), OutX(end), OutY(end));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #define WA_CLASS(Name)                                                                                       \
-  static QString StaticClassName() { return QStringLiteral(#Name); }                                        \
+  static QString StaticClassName() { return QStringLiteral(#Name); }                                         \
   QString ClassName() const override { return StaticClassName(); }
 
 namespace {
@@ -131,8 +131,8 @@ public:
   void Transform(float& X, float& Y) override
   {
     const float a = HotTrackData.Handles[0].YValue + 0.5f;
-    Between(At({{0, a}, {0.33f, 0}, {0.67f, 0}, {1, a}}, X), At({{0, 1 - a}, {0.33f, 1}, {0.67f, 1}, {1, 1 - a}}, X),
-            X, Y);
+    Between(At({{0, a}, {0.33f, 0}, {0.67f, 0}, {1, a}}, X),
+            At({{0, 1 - a}, {0.33f, 1}, {0.67f, 1}, {1, 1 - a}}, X), X, Y);
   }
 };
 
@@ -297,7 +297,10 @@ public:
 class TWAKrumm : public TTwoGuideTransform
 {
 protected:
-  TWAKrumm(bool Up, float HX) : TTwoGuideTransform(21, 21), FUp(Up) { AddCartesianHandle(HX, HX, HX, 0.05f, -0.5f, 0.05f); }
+  TWAKrumm(bool Up, float HX) : TTwoGuideTransform(21, 21), FUp(Up)
+  {
+    AddCartesianHandle(HX, HX, HX, 0.05f, -0.5f, 0.05f);
+  }
   void Build() override
   {
     const float a = H(0).Y + 0.5f;

@@ -1,8 +1,8 @@
 // Contour lists: the stored form written out by hand, bounds, normalising,
 // and a reader that refuses damaged data without touching the list.
+#include "richtext/KonturList.h"
 #include "core/Exception.h"
 #include "core/StreamHelp.h"
-#include "richtext/KonturList.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,16 @@ TEST(KonturList, StoredFormWrittenOutByHand)
   k.LineTo(1, 0);
   const QByteArray b = Save(line);
   ASSERT_EQ(b.size(), 64);
-  EXPECT_EQ(b, Hex("01000000"                                                 // contours
-                   "02000000"                                                 // strokes
-                   "00000000" "00000000" "00000000" "00000000000000000000000000000000" // move (0, 0)
-                   "01000000" "0000803f" "00000000" "00000000000000000000000000000000")); // line to (1, 0)
+  EXPECT_EQ(b, Hex("01000000" // contours
+                   "02000000" // strokes
+                   "00000000"
+                   "00000000"
+                   "00000000"
+                   "00000000000000000000000000000000" // move (0, 0)
+                   "01000000"
+                   "0000803f"
+                   "00000000"
+                   "00000000000000000000000000000000")); // line to (1, 0)
 
   // Read back, also the empty form.
   TKonturList r;
@@ -125,10 +131,12 @@ TEST(KonturList, DamagedStreamsRaiseAndLeaveTheListAlone)
   std::vector<QByteArray> cases;
   for (int cut = 0; cut < bytes.size(); ++cut)
     cases.push_back(bytes.left(cut));
-  cases.push_back(Hex("ffffff7f"));                 // huge contour count
-  cases.push_back(Hex("ffffffff"));                 // negative
-  cases.push_back(Hex("01000000" "ffffff0f"));      // huge stroke count
-  cases.push_back(Hex("01000000" "feffffff"));      // negative stroke count
+  cases.push_back(Hex("ffffff7f")); // huge contour count
+  cases.push_back(Hex("ffffffff")); // negative
+  cases.push_back(Hex("01000000"
+                      "ffffff0f")); // huge stroke count
+  cases.push_back(Hex("01000000"
+                      "feffffff")); // negative stroke count
   QByteArray kind7 = bytes;
   kind7[8] = 7;
   cases.push_back(kind7);

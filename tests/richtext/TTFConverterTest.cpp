@@ -1,9 +1,9 @@
 // Glyph outlines against the font's own glyph headers, and the layout of
 // lines and columns against pen positions written out from the advances.
+#include "richtext/TTFConverter.h"
 #include "core/Exception.h"
 #include "platform/FontService.h"
 #include "richtext/KonturList.h"
-#include "richtext/TTFConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -238,9 +238,10 @@ TEST(TTFConverter, LinesAreAlignedOnTheLongestLine)
   TKonturList got, want;
   c.Convert(got, {"AAAA", "AI"});
   const int start = (4 * a - (a + i)) / 2;
-  Expected(want,
-           {{U'A', 0, 0}, {U'A', a, 0}, {U'A', 2 * a, 0}, {U'A', 3 * a, 0}, {U'A', start, h}, {U'I', start + a, h}},
-           4 * a, true);
+  Expected(
+    want,
+    {{U'A', 0, 0}, {U'A', a, 0}, {U'A', 2 * a, 0}, {U'A', 3 * a, 0}, {U'A', start, h}, {U'I', start + a, h}},
+    4 * a, true);
   ExpectSame(got, want);
 }
 
