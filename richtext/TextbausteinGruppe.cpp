@@ -1,0 +1,126 @@
+#include "richtext/TextbausteinGruppe.h"
+
+#include "core/Exception.h"
+#include "core/RegIniFile.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Snippet files are a few kilobytes; anything far larger is not one.
+constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+bool IsLineBreak(QChar C) { return C == QLatin1Char('\n') || C == QLatin1Char('\r'); }
+
+// Line breaks off the end, then off the start.
+QString TrimLineBreaks(const QString& Text)
+{
+  qsizetype end = Text.size();
+  while (end > 0 && IsLineBreak(Text[end - 1]))
+    --end;
+  qsizetype start = 0;
+  while (start < end && IsLineBreak(Text[start]))
+    ++start;
+  return Text.mid(start, end - start);
+}
+
+} // namespace
+
+QString TextbausteinFileName()
+{
+  return ProgramFolder() + QStringLiteral("Zurma Lumarel Darozerud Textbausteine.xml");
+}
+
+void TTextbausteinGruppe::Clear()
+{
+  Title.clear();
+  Groups.clear();
+  Snippets.clear();
+}
+
+void TTextbausteinGruppe::LoadFromFile(const QString& FileName)
+{
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
+    return;
+  LoadFromStream(f);
+}
+
+void TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
+{
+  CurrentGroup = this;
+  CurrentSnippet = nullptr;
+  QXmlStreamReader xml(&Stream);
+  // Character data arrives in pieces (around entities, for instance); one
+  // run of it is one text.
+  QString pending;
+  auto flush = [&] {
+    // White space between elements is no text.
+    if (!pending.trimmed().isEmpty())
+      TextRead(pending);
+    pending.clear();
+  };
+  try {
+    while (!xml.atEnd()) {
+      switch (xml.readNext()) {
+      case QXmlStreamReader::StartElement:
+        flush();
+        StartTag(xml.name().toString(), xml.attributes().value(QLatin1String("title")).toString());
+        break;
+      case QXmlStreamReader::EndElement:
+        flush();
+        EndTag(xml.name().toString());
+        break;
+      case QXmlStreamReader::Characters:
+        if (xml.isCDATA()) {
+          flush();
+          TextRead(xml.text().toString());
+        } else {
+          pending += xml.text();
+        }
+        break;
+      default: flush(); break;
+      }
+    }
+    flush();
+  } catch (...) {
+    CurrentGroup = nullptr;
+    CurrentSnippet = nullptr;
+    throw;
+  }
+  CurrentGroup = nullptr;
+  CurrentSnippet = nullptr;
+}
+
+void TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)
+{
+  if (Name == QLatin1String("group")) {
+    auto g = std::make_unique<TTextbausteinGruppe>(CurrentGroup);
+    g->Title = GroupTitle;
+    TTextbausteinGruppe* p = g.get();
+    CurrentGroup->Groups.push_back(std::move(g));
+    CurrentGroup = p;
+  } else if (Name == QLatin1String("baustein")) {
+    CurrentGroup->Snippets.push_back(std::make_unique<TTextbaustein>());
+    CurrentSnippet = CurrentGroup->Snippets.back().get();
+  }
+}
+
+void TTextbausteinGruppe::EndTag(const QString& Name)
+{
+  // An end tag too many leaves the root the current group.
+  if (Name == QLatin1String("group")) {
+    if (CurrentGroup->Parent)
+      CurrentGroup = CurrentGroup->Parent;
+  } else if (Name == QLatin1String("baustein")) {
+    CurrentSnippet = nullptr;
+  }
+}
+
+void TTextbausteinGruppe::TextRead(const QString& Text)
+{
+  if (!CurrentSnippet)
+    throw Exception(QStringLiteral("Kein aktueller Baustein: ") + Text);
+  CurrentSnippet->Text = TrimLineBreaks(Text);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// Text snippets: ready-made texts grouped by theme, read from an XML file
+// beside the program each time the chooser opens:
+//
+//   <group title="...">            groups nest to any depth
+//     <baustein>text</baustein>    a snippet (text or CDATA)
+//   </group>
+//
+// Snippets outside every group belong to the root.
+
+class TTextbaustein
+{
+public:
+  QString Text;
+};
+
+class TTextbausteinGruppe;
+using TTextbausteinGruppeList = std::vector<std::unique_ptr<TTextbausteinGruppe>>;
+using TTextbausteinList = std::vector<std::unique_ptr<TTextbaustein>>;
+
+class TTextbausteinGruppe
+{
+public:
+  explicit TTextbausteinGruppe(TTextbausteinGruppe* AParent = nullptr) : Parent(AParent) {}
+  TTextbausteinGruppe(const TTextbausteinGruppe&) = delete;
+  TTextbausteinGruppe& operator=(const TTextbausteinGruppe&) = delete;
+
+  // Empties the title, the groups and the snippets.
+  void Clear();
+  // Reads the snippet file into this group as the root. A missing or
+  // unreadable file adds nothing; where the XML breaks, reading stops with
+  // what was read. Text outside a snippet raises "Kein aktueller Baustein: "
+  // followed by the text.
+  void LoadFromFile(const QString& FileName);
+  void LoadFromStream(QIODevice& Stream);
+
+  // While reading (root only): where new elements go, and the snippet
+  // whose text is read.
+  TTextbausteinGruppe* CurrentGroup = nullptr;
+  TTextbaustein* CurrentSnippet = nullptr;
+  TTextbausteinGruppe* Parent;
+  TTextbausteinGruppeList Groups;
+  TTextbausteinList Snippets;
+  QString Title;
+
+private:
+  void StartTag(const QString& Name, const QString& GroupTitle);
+  void EndTag(const QString& Name);
+  void TextRead(const QString& Text);
+};
+
+// The snippet file's name in the program's folder.
+QString TextbausteinFileName();

@@ -1,0 +1,296 @@
+// Text snippets: the reader on small files, and the chooser driven as a
+// user would (tree, list, OK, double click, the hover hint).
+#include "core/Exception.h"
+#include "core/LocalizerEnv.h"
+#include "core/RegIniFile.h"
+#include "richtext/TextbausteinGruppe.h"
+#include "richtext/ui/TextbausteinDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const char* const NestedFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<textbausteine>
+  <baustein>Ganz oben</baustein>
+  <group title="Außen">
+    <baustein>Erster außen</baustein>
+    <baustein>Zweiter außen</baustein>
+    <group title="Innen">
+      <baustein><![CDATA[)"
+                               "\r\n"
+                               R"(Erste Zeile)"
+                               "\r\n"
+                               R"(Zweite Zeile)"
+                               "\r\n\r\n"
+                               R"(]]></baustein>
+      <baustein>Müller &amp; Söhne</baustein>
+    </group>
+    <group>
+    </group>
+  </group>
+</textbausteine>
+)";
+
+void Read(TTextbausteinGruppe& Root, const QByteArray& Xml)
+{
+  QBuffer b;
+  b.setData(Xml);
+  b.open(QIODevice::ReadOnly);
+  Root.LoadFromStream(b);
+}
+
+QStringList Texts(const TTextbausteinGruppe& G)
+{
+  QStringList t;
+  for (const auto& s : G.Snippets)
+    t.append(s->Text);
+  return t;
+}
+
+} // namespace
+
+TEST(Textbausteine, GroupsNestAndTextsLoseTheirOuterLineBreaks)
+{
+  TTextbausteinGruppe root;
+  Read(root, NestedFile);
+  EXPECT_EQ(Texts(root), QStringList{"Ganz oben"});
+  ASSERT_EQ(root.Groups.size(), 1u);
+  const TTextbausteinGruppe& outer = *root.Groups[0];
+  EXPECT_EQ(outer.Title, "Außen");
+  EXPECT_EQ(outer.Parent, &root);
+  EXPECT_EQ(Texts(outer), (QStringList{"Erster außen", "Zweiter außen"}));
+  ASSERT_EQ(outer.Groups.size(), 2u);
+  const TTextbausteinGruppe& inner = *outer.Groups[0];
+  EXPECT_EQ(inner.Title, "Innen");
+  // (XML reads every line end as a line feed.)
+  EXPECT_EQ(Texts(inner), (QStringList{"Erste Zeile\nZweite Zeile", "Müller & Söhne"}));
+  EXPECT_EQ(outer.Groups[1]->Title, "");
+  EXPECT_TRUE(outer.Groups[1]->Snippets.empty());
+  EXPECT_EQ(root.CurrentGroup, nullptr);
+
+  // A later text part of a snippet replaces the earlier one.
+  TTextbausteinGruppe r2;
+  Read(r2, "<group><baustein>erst<![CDATA[\n\ndann\n]]></baustein></group>");
+  EXPECT_EQ(Texts(*r2.Groups[0]), QStringList{"dann"});
+}
+
+TEST(Textbausteine, StrayTextRaisesStrayEndTagsStopTheReading)
+{
+  TTextbausteinGruppe root;
+  try {
+    Read(root, "<group title=\"a\">Lose Worte<baustein>x</baustein></group>");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Kein aktueller Baustein: Lose Worte");
+  }
+  // An end tag too many ends the reading; what came before stays.
+  TTextbausteinGruppe r2;
+  Read(r2, "<a><group title=\"g\"><baustein>x</baustein></group></group><baustein>y</baustein></a>");
+  ASSERT_EQ(r2.Groups.size(), 1u);
+  EXPECT_EQ(Texts(*r2.Groups[0]), QStringList{"x"});
+  EXPECT_TRUE(r2.Snippets.empty());
+  // Not XML at all, and no file: nothing.
+  TTextbausteinGruppe r3;
+  Read(r3, "\x00\xff garbage");
+  EXPECT_TRUE(r3.Groups.empty());
+  r3.LoadFromFile("/nonexistent/snippets.xml");
+  EXPECT_TRUE(r3.Groups.empty());
+  EXPECT_TRUE(r3.Snippets.empty());
+}
+
+TEST(Textbausteine, TheShippedFileReads)
+{
+  TTextbausteinGruppe root;
+  root.LoadFromFile(
+    QStringLiteral(QUIRA_TEST_DATA "/../../editions/data/Zurma Lumarel Darozerud Textbausteine.xml"));
+  ASSERT_GE(root.Groups.size(), 3u);
+  int snippets = 0;
+  std::function<void(const TTextbausteinGruppe&)> count = [&](const TTextbausteinGruppe& g) {
+    for (const auto& s : g.Snippets) {
+      EXPECT_FALSE(s->Text.isEmpty());
+      EXPECT_FALSE(s->Text.startsWith('\n'));
+      ++snippets;
+    }
+    for (const auto& c : g.Groups)
+      count(*c);
+  };
+  count(root);
+  EXPECT_GT(snippets, 20);
+}
+
+class TextbausteinDlgTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    QFile f(Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(NestedFile);
+    f.close();
+    SetProgramFolder(Dir.path());
+  }
+  void TearDown() override { SetProgramFolder(QString()); }
+
+  std::unique_ptr<TTextbausteinDlg> Open()
+  {
+    auto d = std::make_unique<TTextbausteinDlg>();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    return d;
+  }
+
+  static QTreeWidgetItem* Node(TTextbausteinDlg& D, const QString& Title)
+  {
+    const auto found = D.tv->findItems(Title, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+
+  // The list lays its items out on the next round of events.
+  static QRect ItemRect(TTextbausteinDlg& D, int Row)
+  {
+    D.ListBox1->doItemsLayout();
+    return D.ListBox1->visualItemRect(D.ListBox1->item(Row));
+  }
+
+  static void Click(TTextbausteinDlg& D, QTreeWidgetItem* Item)
+  {
+    const QRect r = D.tv->visualItemRect(Item);
+    QTest::mouseClick(D.tv->viewport(), Qt::LeftButton, {}, r.center());
+  }
+
+  TLocalizerEnv Env;
+  QTemporaryDir Dir;
+};
+
+TEST_F(TextbausteinDlgTest, TreeListAndOK)
+{
+  auto d = Open();
+  EXPECT_EQ(d->size(), QSize(672, 446));
+  EXPECT_EQ(d->tv->width(), 180);
+  // The root, localised, with every group below it, expanded.
+  ASSERT_EQ(d->tv->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = d->tv->topLevelItem(0);
+  EXPECT_EQ(root->text(0), "Textbausteine");
+  ASSERT_EQ(root->childCount(), 1);
+  EXPECT_TRUE(root->isExpanded());
+  EXPECT_TRUE(root->child(0)->isExpanded());
+  EXPECT_EQ(root->child(0)->childCount(), 2);
+  // Nothing chosen yet.
+  EXPECT_FALSE(d->BtnOK->isEnabled());
+  EXPECT_TRUE(d->panInfo->isVisible());
+
+  Click(*d, Node(*d, "Innen"));
+  ASSERT_EQ(d->ListBox1->count(), 2);
+  EXPECT_EQ(d->ListBox1->currentRow(), 0);
+  EXPECT_FALSE(d->panInfo->isVisible());
+  EXPECT_TRUE(d->BtnOK->isEnabled());
+  EXPECT_EQ(d->SelectedText(), "Erste Zeile\nZweite Zeile");
+
+  // A group without snippets (and without a title): the panel, and OK off.
+  d->tv->setCurrentItem(Node(*d, "Außen")->child(1));
+  EXPECT_EQ(d->ListBox1->count(), 0);
+  EXPECT_TRUE(d->panInfo->isVisible());
+  EXPECT_FALSE(d->BtnOK->isEnabled());
+  EXPECT_EQ(d->SelectedText(), "");
+
+  // The root's own snippet, picked with the mouse; the picture shows the
+  // selected row's bar.
+  Click(*d, Node(*d, "Außen"));
+  ASSERT_EQ(d->ListBox1->count(), 2);
+  const QRect second = ItemRect(*d, 1);
+  QTest::mouseClick(d->ListBox1->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(d->SelectedText(), "Zweiter außen");
+  EXPECT_TRUE(d->BtnOK->isEnabled());
+  const QImage img = d->ListBox1->viewport()->grab().toImage();
+  d->grab().save(QUIRA_TEST_OUT "/textbausteine_de.png");
+  const QRect first = ItemRect(*d, 0);
+  EXPECT_EQ(img.pixelColor(first.right() - 2, first.top() + 2), d->ListBox1->palette().color(QPalette::Base));
+  EXPECT_EQ(img.pixelColor(second.right() - 2, second.top() + 2), QColor(231, 245, 231));
+  EXPECT_EQ(img.pixelColor(second.left() + 4, second.center().y()),
+            d->ListBox1->palette().color(QPalette::Highlight));
+  EXPECT_NE(img.pixelColor(first.left() + 4, first.center().y()),
+            d->ListBox1->palette().color(QPalette::Highlight));
+}
+
+TEST_F(TextbausteinDlgTest, DoubleClickChoosesAndCancelDoesNot)
+{
+  QString text = "unchanged";
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TTextbausteinDlg*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    Click(*d, Node(*d, "Innen"));
+    const QRect r = ItemRect(*d, 1);
+    // The first click of the two, then the double click.
+    QTest::mouseClick(d->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(d->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    if (d->isVisible()) {
+      ADD_FAILURE() << "still open";
+      d->reject();
+    }
+  });
+  EXPECT_TRUE(ChooseTextbaustein(nullptr, text));
+  EXPECT_EQ(text, "Müller & Söhne");
+
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TTextbausteinDlg*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    Click(*d, Node(*d, "Innen"));
+    QTest::mouseClick(d->BtnAbbrechen, Qt::LeftButton);
+  });
+  EXPECT_FALSE(ChooseTextbaustein(nullptr, text));
+  EXPECT_EQ(text, "Müller & Söhne");
+}
+
+TEST_F(TextbausteinDlgTest, ABrokenFileStopsTheChooserBeforeItShows)
+{
+  QFile f(Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<group title=\"x\">lose</group>");
+  f.close();
+  QString text;
+  EXPECT_THROW(ChooseTextbaustein(nullptr, text), Exception);
+}
+
+TEST_F(TextbausteinDlgTest, HintFollowsTheMouse)
+{
+  auto d = Open();
+  Click(*d, Node(*d, "Innen"));
+  const QRect r = ItemRect(*d, 0);
+  const QPoint inList = d->ListBox1->viewport()->mapTo(d->ListBox1, r.center());
+  QCursor::setPos(d->ListBox1->mapToGlobal(inList));
+  d->ListBox1MouseMove(inList);
+  EXPECT_TRUE(d->HintTimer()->isActive());
+  EXPECT_EQ(d->HintTimer()->interval(), 800);
+  d->HintTimerTick();
+  ASSERT_TRUE(d->HintWindow());
+  EXPECT_EQ(d->HintWindow()->text(), "Erste Zeile\nZweite Zeile");
+  EXPECT_LE(d->HintWindow()->width(), 300);
+  EXPECT_EQ(d->HintTimer()->interval(), 100);
+  // Out of the list: gone at the next tick.
+  QCursor::setPos(d->mapToGlobal(QPoint(5, 5)));
+  d->HintTimerTick();
+  EXPECT_FALSE(d->HintWindow());
+  EXPECT_FALSE(d->HintTimer()->isActive());
+  EXPECT_EQ(d->HintTimer()->interval(), 800);
+  // The wheel hides it too.
+  QCursor::setPos(d->ListBox1->mapToGlobal(inList));
+  d->ListBox1MouseMove(inList);
+  d->HintTimerTick();
+  ASSERT_TRUE(d->HintWindow());
+  QWheelEvent wheel(QPointF(inList), QPointF(d->ListBox1->mapToGlobal(inList)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(d->ListBox1->viewport(), &wheel);
+  EXPECT_FALSE(d->HintWindow());
+}
