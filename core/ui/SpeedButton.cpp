@@ -101,9 +101,32 @@ void TSpeedButton::ReleaseOthers()
       b->setChecked(false);
 }
 
+void TSpeedButton::BindAction(QAction* Action)
+{
+  FAction = Action;
+  auto sync = [this] {
+    if (!FAction)
+      return;
+    setEnabled(FAction->isEnabled());
+    setVisible(FAction->isVisible());
+    setToolTip(FAction->toolTip());
+    setStatusTip(FAction->statusTip());
+    if (FAction->isCheckable() && FGroupIndex != 0)
+      SetDown(FAction->isChecked());
+  };
+  connect(Action, &QAction::changed, this, sync);
+  connect(Action, &QAction::toggled, this, sync);
+  connect(this, &QAbstractButton::clicked, Action, [this] {
+    if (FAction)
+      FAction->trigger();
+  });
+  sync();
+}
+
 void TSpeedButton::nextCheckState()
 {
-  if (FGroupIndex == 0)
+  // A bound button shows its action's state.
+  if (FGroupIndex == 0 || FAction)
     return;
   // A group without "all up" keeps its down button down.
   if (isChecked())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QImage>
+#include <QPointer>
 
 // A toolbar button that takes no focus: a glyph or a caption, flat (a frame
 // only under the pointer) or raised. Buttons of one parent with the same
@@ -41,6 +43,11 @@ public:
   // Under the pointer (hot) while enabled.
   bool Hot() const { return FHot; }
 
+  // Follows Action (enabled, shown, checked as Down, hints) and triggers it
+  // when clicked; the action decides whether the button stays down.
+  void BindAction(QAction* Action);
+  QAction* BoundAction() const { return FAction; }
+
   QSize sizeHint() const override;
 
 protected:
@@ -63,4 +70,5 @@ private:
   bool FHot = false;
   int FMargin = -1;
   QImage FGlyph;
+  QPointer<QAction> FAction;
 };

@@ -70,3 +70,33 @@ TEST(SpeedButton, DisabledGlyphIsEmbossed)
   EXPECT_EQ(qRed(off.pixel(10, 12)), qGreen(off.pixel(10, 12)));
   EXPECT_NE(off.pixel(10, 13), off.pixel(10, 12));
 }
+
+TEST(SpeedButton, FollowsItsAction)
+{
+  QWidget host;
+  TSpeedButton b(&host);
+  b.SetGroupIndex(6);
+  b.SetAllowAllUp(true);
+  QAction a("Gitter");
+  a.setCheckable(true);
+  a.setToolTip("Gitter anzeigen");
+  a.setStatusTip("Gitter anzeigen lang");
+  int triggered = 0;
+  QObject::connect(&a, &QAction::triggered, [&] { ++triggered; });
+  b.BindAction(&a);
+  EXPECT_EQ(b.toolTip(), "Gitter anzeigen");
+  EXPECT_EQ(b.statusTip(), "Gitter anzeigen lang");
+  b.click();
+  EXPECT_EQ(triggered, 1);
+  EXPECT_TRUE(a.isChecked());
+  EXPECT_TRUE(b.Down());
+  b.click();
+  EXPECT_FALSE(a.isChecked());
+  EXPECT_FALSE(b.Down());
+  a.setChecked(true);
+  EXPECT_TRUE(b.Down());
+  a.setEnabled(false);
+  EXPECT_FALSE(b.isEnabled());
+  a.setVisible(false);
+  EXPECT_TRUE(b.isHidden());
+}
