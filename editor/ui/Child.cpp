@@ -231,6 +231,55 @@ void TChild::RefreshCommands()
 
 void TChild::UpdateCommands() {}
 
+void TChild::SetDrawState(uint8_t State)
+{
+  if (State == DrawState)
+    return;
+  DrawState = State;
+  TEinzelEtikett* d = ActiveDesign();
+  if (!d)
+    return;
+  if (State != 0 && State != 10)
+    d->DeselectAll();
+  else
+    d->ShowTrackers(true);
+  InvalidateWorkArea();
+}
+
+// --- the main window's toolbar for the designs ---------------------------------
+
+void TChild::SelectArrowTool()
+{
+  if (FMaster)
+    FMaster->SelectArrowTool();
+}
+
+TColor TChild::PenButtonColor() { return FMaster ? FMaster->PenButtonColor() : 0; }
+
+void TChild::SetToolbarFontName(const QString& Name)
+{
+  if (FMaster)
+    FMaster->SetToolbarFontName(Name);
+}
+
+void TChild::SetToolbarFontSize(const QString& Size)
+{
+  if (FMaster)
+    FMaster->SetToolbarFontSize(Size);
+}
+
+void TChild::SetToolbarFontStyle(bool Bold, bool Italic, bool Underline)
+{
+  if (FMaster)
+    FMaster->SetToolbarFontStyle(Bold, Italic, Underline);
+}
+
+void TChild::SetToolbarAlignment(int H, int V)
+{
+  if (FMaster)
+    FMaster->SetToolbarAlignment(H, V);
+}
+
 // --- saving and closing ---------------------------------------------------------
 
 bool TChild::Save(bool AskForName)

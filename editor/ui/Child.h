@@ -45,6 +45,13 @@ public:
   bool SaveCancelled = false;
   // Current tool (0 select).
   uint8_t DrawState = 0;
+  // The auto shape the auto-shape tool draws; the main window's flyout
+  // chooses it.
+  QString AutoShapeClass = QStringLiteral("TPfeilShape");
+
+  // Changes the tool: every tool but select and zoom box puts the selection
+  // away, those two show its trackers again.
+  virtual void SetDrawState(uint8_t State);
 
   TMaster* Master() const { return FMaster; }
 
@@ -142,6 +149,12 @@ public:
 
   // TEinzelEtikettHost
   void RefreshCommands() override;
+  void SelectArrowTool() override;
+  TColor PenButtonColor() override;
+  void SetToolbarFontName(const QString& Name) override;
+  void SetToolbarFontSize(const QString& Size) override;
+  void SetToolbarFontStyle(bool Bold, bool Italic, bool Underline) override;
+  void SetToolbarAlignment(int H, int V) override;
   void InvalidateWorkArea() override;
   const TFillData* ToolbarFill() override;
   void GetLabelSize(double& Breite, double& Hoehe, bool& Quer) override;

@@ -16,6 +16,7 @@
 #include "editor/WindowArrange.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Last4Files.h"
+#include "editor/ui/VXRastenButton2.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -116,6 +118,11 @@ void TMaster::FormCreate()
   QFont f = font();
   AssignStatusFont(f);
   setFont(f);
+  // Moving or sizing the window ends when it has rested a moment.
+  FMoveSizeTimer = new QTimer(this);
+  FMoveSizeTimer->setSingleShot(true);
+  FMoveSizeTimer->setInterval(250);
+  connect(FMoveSizeTimer, &QTimer::timeout, this, [this] { RunCommand([&] { EndMoveOrSize(); }); });
   // 3-4
   Localizer().SelectStartLanguage();
   InitHelpPanel();
@@ -144,6 +151,7 @@ void TMaster::FormCreate()
   LoadCursors();
   GitterWeite = ReadGridWidth();
   SetGridStep(GitterWeite);
+  RastenBtn->SetGitterWeite(GitterWeite);
   LoadViewSettings();
   setAcceptDrops(true);
   RecentFiles = std::make_unique<TLast4Files>(this);
@@ -157,9 +165,11 @@ void TMaster::FormCreate()
   ToolbarFill = std::make_unique<TFillData>();
   GetRegIniFile().WriteString(QString(), QStringLiteral("Version"), VersionValue(GetFileInfo().FileVersion));
   QGuiApplication::setApplicationDisplayName(windowTitle());
+  LayoutToolPalette();
   if (FSetup.RegisterDocumentType)
     FSetup.RegisterDocumentType(DocumentExtension);
   ShowOpenMenus(false);
+  RefreshPalette();
   DisableUnbuiltCommands();
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
 }
@@ -475,6 +485,13 @@ bool TMaster::event(QEvent* Event)
     RunCommand([&] { DeferredRefresh(); });
     return true;
   }
+  // The long part of the hint under the pointer goes to the status bar.
+  if (Event->type() == QEvent::StatusTip) {
+    SetStatusText(static_cast<QStatusTipEvent*>(Event)->tip());
+    return true;
+  }
+  if (Event->type() == QEvent::WindowActivate)
+    RunCommand([&] { FormActivate(); });
   return QMainWindow::event(Event);
 }
 
@@ -484,6 +501,7 @@ void TMaster::DeferredRefresh()
     return;
   const bool open = ChildCount() > 0;
   ShowOpenMenus(open);
+  RefreshPalette();
   for (const char* n : {"cmdZurmaHomepage", "cmdDacelHomepage"})
     Action(QString::fromLatin1(n))->setVisible(false);
   if (TChild* c = ActiveChild())

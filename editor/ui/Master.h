@@ -3,6 +3,8 @@
 #include "core/ui/LocalizerForm.h"
 #include "editor/EditionSettings.h"
 
+#include "platform/CanvasTypes.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -18,9 +20,20 @@ class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 class QUrl;
+class TAutoFormPopupButton;
 class TChild;
+class TSpeedButton;
+class TVXColorPopupButton;
+class TVXPenWidthButton;
+class TVXRastenButton2;
+class TVXStatusBar;
+class TZRTColorToolbar;
+class TZRTTBComboBox;
+class TZRTTBFontComboBox;
+class TEinzelEtikett;
 class TEtikett;
 class TFillData;
 class TLast4Files;
@@ -154,11 +167,74 @@ public:
 
   static constexpr int UM_DEFERRED = 1025;
 
+  // --- tool palette, formatting toolbar and status bar ---
+  // A control of the palette or the toolbar by its name.
+  QWidget* Control(const QString& Name) const;
+  TSpeedButton* SpeedButton(const QString& Name) const;
+  TZRTTBFontComboBox* cbFontName = nullptr;
+  TZRTTBComboBox* cbFontSize = nullptr;
+  TVXColorPopupButton* colpopPen = nullptr;
+  TVXColorPopupButton* colpopBrush = nullptr;
+  TVXColorPopupButton* colpopFont = nullptr;
+  TVXPenWidthButton* VXPenWidthButton1 = nullptr;
+  TVXRastenButton2* RastenBtn = nullptr;
+  TAutoFormPopupButton* cmdAutoForm = nullptr;
+  TZRTColorToolbar* ZRTColorToolbar1 = nullptr;
+  TVXStatusBar* VXStatusBar1 = nullptr;
+
+  // The status bar's text: a blank and Text.
+  void SetStatusText(const QString& Text);
+  // A palette button's Tag to the active document window's tool.
+  void UpdateDrawState(QObject* Sender);
+  // The select tool: cmdPfeil down and its tool set.
+  void SelectArrowTool();
+  // The keyboard goes to the active document window again.
+  void FocusActiveChild();
+  void LayoutToolPalette();
+  void panToolbarResize();
+  // The pen colour for new figures.
+  TColor PenButtonColor() const;
+  // The toolbar shows the first selected figure's text style.
+  void SetToolbarFontName(const QString& Name);
+  void SetToolbarFontSize(const QString& Size);
+  void SetToolbarFontStyle(bool Bold, bool Italic, bool Underline);
+  void SetToolbarAlignment(int H, int V);
+
+  // Formatting handlers: each applies to the selection of the active design.
+  void cbFontNameChange();
+  void cbFontSizeClick();
+  void cbFontNameFontChange(const QString& Name);
+  void FontStyleClick(QObject* Sender);
+  void TextAlignClick();
+  void ccbStiftColorChange(TColor Color);
+  void ccbBrushColorChange(TColor Color);
+  void ccbFontColorChange(TColor Color);
+  void colpopPenMenuButtonClick(int BtnIndex);
+  void colpopBrushMenuButtonClick(int BtnIndex);
+  void colpopFontMenuButtonClick(int BtnIndex);
+  void VXPenWidthButton1PenWidthChange(double Width);
+  void ZRTColorToolbar1SelectColor(int Typ, TColor Color);
+  void GitterweiteChange(double Value);
+  void VXRastenButton1WinkelChange(double Value);
+  void cbFuellungMusterMusterChange(uint8_t Style);
+  void cmdAutoFormAutoFormSelect(const QString& ClassName);
+  void cmdAutoFormCancelSelect();
+
+  // Whether the clipboard holds something to paste (the document's
+  // clipboard answers once it exists).
+  std::function<bool()> ClipboardCanPaste = [] { return false; };
+  // The main window stopped moving: every work area repaints in full.
+  void EndMoveOrSize();
+  QTimer* MoveSizeTimer() const { return FMoveSizeTimer; }
+
 protected:
   void closeEvent(QCloseEvent* Event) override;
   bool event(QEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void FormCreate();
@@ -168,6 +244,13 @@ private:
   void BuildPanels();
   void BindCommands();
   void BindHelpCommands();
+  void BuildToolPalette(QWidget* Parent);
+  void BuildFormatToolbar();
+  void BindFormatControls();
+  void RefreshPalette();
+  void FormActivate();
+  // Runs Op on the active design of the active document window.
+  void ForDesign(const std::function<void(TEinzelEtikett&)>& Op);
   void BeforeLocalize() override;
   void ApplyEditionSettings();
   void FitToScreen();
@@ -205,6 +288,7 @@ private:
   QAction* FWindowListSeparator = nullptr;
   QList<QAction*> FWindowList;
   bool FDeferredPending = false;
+  QTimer* FMoveSizeTimer = nullptr;
   struct TDesignedText
   {
     QObject* Component;

@@ -7,11 +7,13 @@
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/ScreenCursors.h"
+#include "core/ui/ZRTColorToolbar.h"
 #include "editor/HelpLinks.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgInfo.h"
 #include "editor/ui/Master.h"
 #include "editor/ui/ProgramCursors.h"
+#include "editor/ui/VXStatusBar.h"
 #include "platform/Services.h"
 
 #include <QAction>
@@ -30,7 +32,7 @@
 
 namespace {
 
-constexpr int ColorToolbarWidth = 26;
+constexpr int ColorToolbarWidth = 16;
 constexpr int HelpPanelWidth = 400;
 
 QFrame* Panel(QWidget* Parent, const char* Name)
@@ -52,9 +54,7 @@ void TMaster::BuildPanels()
 
   auto* row = new QHBoxLayout;
   row->setSpacing(0);
-  FPalette = Panel(central, "panWerkzeug");
-  static_cast<QFrame*>(FPalette)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  FPalette->setFixedWidth(30);
+  BuildToolPalette(Panel(central, "panWerkzeug"));
   row->addWidget(FPalette);
 
   FMdiArea = new QMdiArea(central);
@@ -68,9 +68,18 @@ void TMaster::BuildPanels()
   auto* right = new QHBoxLayout(FRight);
   right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(2);
-  FColorToolbar = Panel(FRight, "ZRTColorToolbar1");
-  FColorToolbar->setFixedWidth(ColorToolbarWidth);
-  right->addWidget(FColorToolbar);
+  ZRTColorToolbar1 = new TZRTColorToolbar(FRight);
+  ZRTColorToolbar1->setObjectName(QStringLiteral("ZRTColorToolbar1"));
+  const QString hint = QStringLiteral("Linke Maustaste - Füllung\nRechte Maustaste - Umriß\n"
+                                      "Strg + linke Maustaste - Text");
+  ZRTColorToolbar1->setToolTip(hint);
+  ZRTColorToolbar1->setStatusTip(hint);
+  ZRTColorToolbar1->setFixedHeight(ZRTColorToolbar1->sizeHint().height());
+  ZRTColorToolbar1->OnSelectColor = [this](QObject*, int Typ, TColor C) {
+    ZRTColorToolbar1SelectColor(Typ, C);
+  };
+  FColorToolbar = ZRTColorToolbar1;
+  right->addWidget(FColorToolbar, 0, Qt::AlignTop);
   auto* view = Panel(FRight, "panHTMLView");
   static_cast<QFrame*>(view)->setFrameStyle(QFrame::Box | QFrame::Plain);
   auto* viewColumn = new QVBoxLayout(view);
@@ -122,8 +131,9 @@ void TMaster::BuildPanels()
   column->addWidget(FWerbung);
   setCentralWidget(central);
 
-  FStatusBar = new QStatusBar(this);
-  FStatusBar->setObjectName(QStringLiteral("VXStatusBar1"));
+  VXStatusBar1 = new TVXStatusBar(this);
+  VXStatusBar1->setObjectName(QStringLiteral("VXStatusBar1"));
+  FStatusBar = VXStatusBar1;
   setStatusBar(FStatusBar);
   auto* visi = new QPushButton(QStringLiteral("Save Visi"), FStatusBar);
   visi->setObjectName(QStringLiteral("BtnVisiVorlage"));

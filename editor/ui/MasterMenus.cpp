@@ -3,6 +3,9 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/SpeedButton.h"
+#include "core/ui/VXColorPopupButton.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/EinzelEtikett.h"
 #include "editor/ui/Child.h"
@@ -186,46 +189,38 @@ const TMenuDef TopMenus[] = {
   {"mnuSprache", "Sprache"}, {"mnuFenster", "&Fenster"},       {"mnuHilfe", "&Hilfe"},
 };
 
-// Toolbar commands: name, hint (tooltip | status text), a standard icon or
-// a short text until the toolbar has its pictures, toggle group (0 none).
+// Toolbar commands: name, hint (tooltip | status text), toggle, start
+// visibility. Their buttons are the toolbar's (MasterToolbar.cpp).
 struct TButtonDef
 {
   const char* Name;
   const char* Hint;
-  QStyle::StandardPixmap Icon;
-  const char* Text;
   bool Toggle;
   bool Visible;
 };
 
-constexpr QStyle::StandardPixmap NoIcon = QStyle::SP_CustomBase;
-
 const TButtonDef ToolbarButtons[] = {
-  {"cmdNeu", "Neu|Datei neu", QStyle::SP_FileIcon, "", false, true},
-  {"cmdOeffnen", "Öffnen|Datei öffnen", QStyle::SP_DialogOpenButton, "", false, true},
-  {"cmdSpeichern", "Speichern|Datei speichern", QStyle::SP_DialogSaveButton, "", false, true},
-  {"cmdDrucken", "Drucken|Datei drucken", NoIcon, "Druck", false, true},
-  {"cmdAusschneiden", "Ausschneiden|Ausschneiden in Zwischenablage", NoIcon, "Aus", false, true},
-  {"cmdKopieren", "Kopieren|Kopieren in Zwischenablage", NoIcon, "Kop", false, true},
-  {"cmdEinfuegen", "Einfügen|Einfügen aus Zwischenablage", NoIcon, "Einf", false, true},
-  {"cmdZoomIn", "Ansicht vergrößern", NoIcon, "+", false, true},
-  {"cmdZoomOut", "Ansicht verkleinern", NoIcon, "−", false, true},
-  {"cmdZurueck", "Rückgängig", QStyle::SP_ArrowBack, "", false, true},
-  {"cmdEinsNachHinten", "Eins nach hinten|Selektion eine Schicht nach hinten setzen", QStyle::SP_ArrowDown,
-   "", false, true},
-  {"cmdGanzNachHinten", "Ganz nach hinten|Auswahl ganz nach hinten setzen", QStyle::SP_MediaSkipBackward, "",
-   false, true},
-  {"cmdGanzNachVorn", "Ganz nach vorn|Selektion ganz nach vorn setzen", QStyle::SP_MediaSkipForward, "",
-   false, true},
-  {"cmdEinsNachVorn", "Eins nach vorn|Selektion ganz nach vorn setzen", QStyle::SP_ArrowUp, "", false, true},
-  {"cmdDruckerrand", "Druckerränder anzeigen|Nichtdruckbare Bereiche des Druckers anzeigen", NoIcon, "Rand",
-   true, true},
-  {"cmdGitter", "Gitter anzeigen", NoIcon, "#", true, true},
-  {"cmdFeldliste", "Feldliste", NoIcon, "Felder", true, false},
-  {"cmdClipRing", "Etiketten abgrenzen", NoIcon, "Ring", true, false},
-  {"cmdZurmaHomepage", "Zurma", NoIcon, "Zurma", false, false},
-  {"cmdDacelHomepage", "Dacel", NoIcon, "Dacel", false, false},
-  {"BtnHTMLHelp", "Hilfe", QStyle::SP_DialogHelpButton, "", true, false},
+  {"cmdNeu", "Neu|Datei neu", false, true},
+  {"cmdOeffnen", "Öffnen|Datei öffnen", false, true},
+  {"cmdSpeichern", "Speichern|Datei speichern", false, true},
+  {"cmdDrucken", "Drucken|Datei drucken", false, true},
+  {"cmdAusschneiden", "Ausschneiden|Ausschneiden in Zwischenablage", false, true},
+  {"cmdKopieren", "Kopieren|Kopieren in Zwischenablage", false, true},
+  {"cmdEinfuegen", "Einfügen|Einfügen aus Zwischenablage", false, true},
+  {"cmdZoomIn", "Ansicht vergrößern", false, true},
+  {"cmdZoomOut", "Ansicht verkleinern", false, true},
+  {"cmdZurueck", "Rückgängig", false, true},
+  {"cmdEinsNachHinten", "Eins nach hinten|Selektion eine Schicht nach hinten setzen", false, true},
+  {"cmdGanzNachHinten", "Ganz nach hinten|Auswahl ganz nach hinten setzen", false, true},
+  {"cmdGanzNachVorn", "Ganz nach vorn|Selektion ganz nach vorn setzen", false, true},
+  {"cmdEinsNachVorn", "Eins nach vorn|Selektion ganz nach vorn setzen", false, true},
+  {"cmdDruckerrand", "Druckerränder anzeigen|Nichtdruckbare Bereiche des Druckers anzeigen", true, true},
+  {"cmdGitter", "Gitter anzeigen", true, true},
+  {"cmdFeldliste", "Feldliste", true, false},
+  {"cmdClipRing", "Etiketten abgrenzen", true, false},
+  {"cmdZurmaHomepage", "Zurma", false, false},
+  {"cmdDacelHomepage", "Dacel", false, false},
+  {"BtnHTMLHelp", "Hilfe", true, false},
 };
 
 // Commands that need a document window; disabled without one.
@@ -312,30 +307,15 @@ void TMaster::BuildToolbar()
 {
   FToolbar = new QWidget(this);
   FToolbar->setObjectName(QStringLiteral("panToolbar"));
-  auto* row = new QHBoxLayout(FToolbar);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(1);
   for (const TButtonDef& b : ToolbarButtons) {
     const QString hint = QString::fromUtf8(b.Hint);
     QAction* a = AddAction(nullptr, b.Name, hint.section(QLatin1Char('|'), 0, 0), QKeySequence(), b.Visible);
     a->setToolTip(hint);
     a->setStatusTip(hint);
     a->setCheckable(b.Toggle);
-    if (b.Icon != NoIcon)
-      a->setIcon(style()->standardIcon(b.Icon));
-    else
-      a->setIconText(QString::fromUtf8(b.Text));
-    auto* button = new QToolButton(FToolbar);
-    button->setDefaultAction(a);
-    button->setAutoRaise(true);
-    button->setFixedSize(b.Icon != NoIcon ? QSize(25, 25)
-                                          : QSize(std::max(25, 8 * int(qstrlen(b.Text)) + 8), 25));
-    row->addWidget(button);
-    // Keeps the button's visibility with the command's.
-    connect(a, &QAction::changed, button, [a, button] { button->setVisible(a->isVisible()); });
-    button->setVisible(b.Visible);
   }
-  row->addStretch(1);
+  // The buttons at their places, with the formatting controls.
+  BuildFormatToolbar();
   // The hints are split after each translation (AfterLocalize).
 }
 
@@ -349,6 +329,13 @@ void TMaster::SplitHints()
       continue;
     a->setToolTip(tip.section(QLatin1Char('|'), 0, 0));
     a->setStatusTip(tip.section(QLatin1Char('|'), 1));
+  }
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const QString tip = w->statusTip();
+    if (!tip.contains(QLatin1Char('|')))
+      continue;
+    w->setToolTip(tip.section(QLatin1Char('|'), 0, 0));
+    w->setStatusTip(tip.section(QLatin1Char('|'), 1));
   }
 }
 
@@ -594,6 +581,17 @@ void TMaster::KeepDesignedTexts()
   for (QMenu* m : findChildren<QMenu*>())
     if (!m->objectName().isEmpty())
       FDesignedTexts.push_back({m, m->objectName() + QStringLiteral(".Caption"), m->title()});
+  // The hints of the palette's, toolbars' and colour toolbar's own controls
+  // (the command buttons follow their commands).
+  for (QWidget* panel : {FPalette, FToolbar, FColorToolbar->parentWidget()})
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+      auto* b = qobject_cast<TSpeedButton*>(w);
+      if (w->objectName().isEmpty() || w->toolTip().isEmpty() || (b && b->BoundAction()))
+        continue;
+      const QString hint =
+        w->toolTip() == w->statusTip() ? w->toolTip() : w->toolTip() + QLatin1Char('|') + w->statusTip();
+      FDesignedTexts.push_back({w, w->objectName() + QStringLiteral(".Hint"), hint});
+    }
 }
 
 // The German language file holds no window texts: a window that lives
@@ -615,6 +613,9 @@ void TMaster::RestoreDesignedTexts()
       }
     } else if (auto* m = qobject_cast<QMenu*>(d.Component)) {
       m->setTitle(d.Text);
+    } else if (auto* w = qobject_cast<QWidget*>(d.Component)) {
+      w->setToolTip(d.Text);
+      w->setStatusTip(d.Text);
     }
   }
 }
@@ -626,7 +627,20 @@ void TMaster::AfterLocalize()
   SplitHints();
   // The number fields' messages in the new language.
   LocalizeValidationMessages();
+  // The colour buttons' rows, the style buttons' letters and the font
+  // sample of the new language.
+  TColorPopupCaptions captions;
+  captions.NoColor = GetLangText(QStringLiteral("cCaptionNoColor"));
+  captions.MoreColor = GetLangText(QStringLiteral("cCaptionMoreColor"));
+  captions.Gradient = GetLangText(QStringLiteral("cCaptionGradient"));
+  captions.Texture = GetLangText(QStringLiteral("cCaptionStruktur"));
+  SetColorPopupCaptions(captions);
+  SpeedButton(QStringLiteral("cmdFett"))->SetGlyph(Localizer().GetBoldGlyph());
+  SpeedButton(QStringLiteral("cmdKursiv"))->SetGlyph(Localizer().GetItalicGlyph());
+  SpeedButton(QStringLiteral("cmdUnderline"))->SetGlyph(Localizer().GetUnderlineGlyph());
   const int language = Localizer().LanguageIndex();
+  cbFontName->PreviewText =
+    language == 0 ? QStringLiteral("Franz jagt im komplett ...") : QStringLiteral("AaBbYyZz 123");
   if (Edition().AECOCItem)
     Action(QStringLiteral("mnuAECOC"))->setVisible(language == 4);
   static const int OwnNameLanguages[] = {0, 1, 2, 4, 5, 7, 9};
