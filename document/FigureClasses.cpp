@@ -5,6 +5,7 @@
 #include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
 #include "document/Linie.h"
+#include "document/RTFTabelle.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/RotateText.h"
@@ -40,4 +41,5 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
+  RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));
 }

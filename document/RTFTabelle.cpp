@@ -1,0 +1,256 @@
+#include "document/RTFTabelle.h"
+
+#include "core/Exception.h"
+#include "core/FillData.h"
+#include "core/MathUtils.h"
+#include "core/ScaleCanvas.h"
+#include "core/Transform.h"
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/RTFTextCodePages.h"
+#include "platform/Canvas.h"
+#include "platform/RichEdit.h"
+#include "richtext/RTFTabelleData.h"
+
+#include <algorithm>
+
+using platform::RichEdit;
+
+TRTFTabelle::TRTFTabelle(TDocumentContext* Child)
+  : TRechteck(Child), FTable(std::make_unique<TRTFTabelleData>())
+{
+  Kind = fkRTFTabelle;
+}
+
+TRTFTabelle::~TRTFTabelle() = default;
+
+void TRTFTabelle::Recalc()
+{
+  TRechteck::Recalc();
+  if (!FTable)
+    return;
+  // A box without width or height would lose the columns' shares for good.
+  const float tw = FTable->GetTotalWidth();
+  if (tw > 0 && Width > 0) {
+    const float f = float(Width) / tw;
+    for (int32_t c = 0; c < FTable->GetColCount(); ++c)
+      FTable->SetColWidth(c, f * FTable->GetColWidth(c));
+  }
+  const float th = FTable->GetTotalHeight();
+  if (th > 0 && Height > 0) {
+    const float f = float(Height) / th;
+    for (int32_t r = 0; r < FTable->GetRowCount(); ++r)
+      FTable->SetRowHeight(r, f * FTable->GetRowHeight(r));
+  }
+}
+
+void TRTFTabelle::Invalidate()
+{
+  TScaleCanvas& s = GetScaler();
+  TRect r;
+  TRechteck::GetDeviceRect(s, r);
+  InvalidateDeviceRect(GrowRect(r, 2 * s.MMToPixels(PenWidth) + 2));
+}
+
+void TRTFTabelle::DrawTable(TScaleCanvas& Canvas)
+{
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(Canvas, pts, bounds);
+  ApplyPen(Canvas);
+  Fill->FillPolygon(*Canvas.Canvas, pts);
+  const bool Dotted = Child() && &Canvas == &GetScaler() && PenStyle == psClear;
+  if (Dotted) {
+    Canvas.GetPen().Style = platform::PenStyle::Dot;
+    Canvas.GetPen().Color = clSilver;
+    Canvas.GetPen().Width = 1;
+    Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  }
+  try {
+    FTable->Draw(Canvas, float(CenterX), float(CenterY), float(Width), float(Height), float(Angle));
+  } catch (...) {
+    if (Dotted)
+      Canvas.GetPen().Style = platform::PenStyle::Solid;
+    throw;
+  }
+  if (Dotted)
+    Canvas.GetPen().Style = platform::PenStyle::Solid;
+  Canvas.GetPen().Width = 1;
+}
+
+void TRTFTabelle::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(s, pts, bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  SelectClipRing();
+  DrawTable(s);
+}
+
+void TRTFTabelle::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!InPrintClipRing(Canvas))
+    return;
+  DrawTable(Canvas);
+}
+
+void TRTFTabelle::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect r;
+  TRechteck::GetDeviceRect(Canvas, r);
+  if (!RectsMeet(r, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  DrawTable(Canvas);
+}
+
+// Anywhere inside the turned box.
+bool TRTFTabelle::HitTest(const TPoint& P)
+{
+  TScaleCanvas& s = GetScaler();
+  TTransform T;
+  T.Rotate(Angle);
+  T.SetOrigin(s.XToDevice(CenterX), s.YToDevice(CenterY));
+  TPoint q;
+  T.InverseTransformPoint(P, q);
+  return q.X >= s.XToDevice(CenterX - Width / 2) && q.X < s.XToDevice(CenterX + Width / 2) &&
+         q.Y >= s.YToDevice(CenterY - Height / 2) && q.Y < s.YToDevice(CenterY + Height / 2);
+}
+
+void TRTFTabelle::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(23);
+  WriteData(Filer);
+}
+
+void TRTFTabelle::WriteData(TEtikettFiler& Filer)
+{
+  TRechteck::WriteData(Filer);
+  FTable->SaveToStream(Filer.Stream());
+}
+
+void TRTFTabelle::ReadData(TEtikettFiler& Filer)
+{
+  TRechteck::ReadData(Filer);
+  try {
+    FTable->LoadFromStream(Filer.Stream());
+  } catch (const Exception&) {
+    Filer.Damaged();
+  }
+  Recalc();
+}
+
+void TRTFTabelle::SaveToStream(QIODevice& Stream)
+{
+  TRechteck::SaveToStream(Stream);
+  FTable->SaveToStream(Stream);
+}
+
+void TRTFTabelle::LoadFromStream(QIODevice& Stream)
+{
+  TRechteck::LoadFromStream(Stream);
+  FTable->LoadFromStream(Stream);
+  Recalc();
+}
+
+std::unique_ptr<TFigure> TRTFTabelle::Clone() const
+{
+  auto f = std::make_unique<TRTFTabelle>(Child());
+  f->Assign(*this);
+  return f;
+}
+
+void TRTFTabelle::Assign(const TFigure& Source)
+{
+  const TRTFTabelle& s = CheckClass<TRTFTabelle>(Source);
+  TRechteck::Assign(Source);
+  FTable->Assign(*s.FTable);
+  Recalc();
+}
+
+void TRTFTabelle::FitToTable()
+{
+  const double tw = FTable->GetTotalWidth(), th = FTable->GetTotalHeight();
+  TTransform M;
+  M.Rotate(Angle);
+  M.SetOrigin(CenterX, CenterY);
+  const TDoublePoint C = M.TransformPoint(GetLeft() + tw / 2, GetTop() + th / 2);
+  CenterX = C.X;
+  CenterY = C.Y;
+  Width = tw;
+  Height = th;
+  TRechteck::Recalc();
+}
+
+bool TRTFTabelle::EditProperties()
+{
+  TRect before;
+  GetBoundsRect(before);
+  if (!FTable->Edit())
+    return false;
+  InvalidateDeviceRect(GrowRect(before, 10));
+  FitToTable();
+  Invalidate();
+  return true;
+}
+
+template <class F>
+void TRTFTabelle::FormatCells(F Apply)
+{
+  RichEdit E(&DocumentRichTextCodePages());
+  for (int32_t r = 0; r < FTable->GetRowCount(); ++r)
+    for (int32_t c = 0; c < FTable->GetColCount(); ++c) {
+      E.Clear();
+      E.LoadRTF(FTable->GetCellText(c, r));
+      E.SelectAll();
+      Apply(E);
+      FTable->SetCellText(c, r, E.SaveRTF());
+    }
+  FTable->UpdateDrawers();
+  Recalc();
+  Invalidate();
+}
+
+bool TRTFTabelle::SetFontName(const QString& Name)
+{
+  FormatCells([&](RichEdit& E) { E.SetFontName(Name); });
+  return true;
+}
+
+bool TRTFTabelle::SetFontSize(int Size)
+{
+  FormatCells([&](RichEdit& E) { E.SetFontSize(Size); });
+  return true;
+}
+
+bool TRTFTabelle::SetFontStyle(int Styles, int Kind)
+{
+  int Bits = 0;
+  if (Styles & 1)
+    Bits |= RichEdit::Bold;
+  if (Styles & 2)
+    Bits |= RichEdit::Italic;
+  if (Styles & 4)
+    Bits |= RichEdit::Underline;
+  FormatCells([&](RichEdit& E) {
+    switch (Kind) {
+    case 0: E.SetFontStyle(Bits); break;
+    case 1: E.SetFontStyle(Bits, RichEdit::Bold); break;
+    case 2: E.SetFontStyle(Bits, RichEdit::Italic); break;
+    case 3: E.SetFontStyle(Bits, RichEdit::Underline); break;
+    default: break;
+    }
+  });
+  return true;
+}
+
+bool TRTFTabelle::SetFontColor(TColor Color)
+{
+  if (Color == NoColor2)
+    return false;
+  FormatCells([&](RichEdit& E) { E.SetFontColor(Color); });
+  return true;
+}

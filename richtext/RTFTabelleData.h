@@ -1,0 +1,106 @@
+#pragma once
+
+#include "richtext/2dStringArray.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class TRTFDrawer;
+class TScaleCanvas;
+
+// A table of rich-text cells: one width per column and one height per row
+// in millimetres, the RTF of every cell and a drawer per cell. The table
+// figure owns one; the table dialog edits a copy.
+//
+// The drawers follow the cells after construction, loading, Assign, Edit
+// and UpdateDrawers only; whoever changes cells or structure calls
+// UpdateDrawers before the table is drawn again.
+class TRTFTabelleData
+{
+public:
+  // The dialog that edits Table in place; true on OK. The widgets library
+  // installs it; without one, editing answers Cancel.
+  using TEditHook = std::function<bool(TRTFTabelleData& Table)>;
+  static void SetEditHook(TEditHook Hook);
+  static bool HasEditHook();
+
+  // Written into every stream; reading takes any.
+  static constexpr int32_t StreamVersion = 1;
+  // More cells than this are no label table; a stream claiming them is damaged.
+  static constexpr int64_t MaxCells = 1000000;
+
+  TRTFTabelleData();
+  ~TRTFTabelleData();
+  TRTFTabelleData(const TRTFTabelleData&) = delete;
+  TRTFTabelleData& operator=(const TRTFTabelleData&) = delete;
+
+  int32_t GetColCount() const { return FCells.ColCount(); }
+  int32_t GetRowCount() const { return FCells.RowCount(); }
+  float GetColWidth(int32_t Col) const { return FColWidths.at(size_t(Col)); }
+  float GetRowHeight(int32_t Row) const { return FRowHeights.at(size_t(Row)); }
+  void SetColWidth(int32_t Col, float Value) { FColWidths.at(size_t(Col)) = Value; }
+  void SetRowHeight(int32_t Row, float Value) { FRowHeights.at(size_t(Row)) = Value; }
+  // The left edge of column Count from the table's left edge (top edge of
+  // row Count).
+  float GetColOffset(int32_t Count) const;
+  float GetRowOffset(int32_t Count) const;
+  float GetTotalWidth() const { return GetColOffset(GetColCount()); }
+  float GetTotalHeight() const { return GetRowOffset(GetRowCount()); }
+  const QByteArray& GetCellText(int32_t Col, int32_t Row) const { return FCells.GetCell(Col, Row); }
+  // The cell's drawer is not reloaded.
+  void SetCellText(int32_t Col, int32_t Row, const QByteArray& Text) { FCells.SetCell(Col, Row, Text); }
+  int32_t GetColPixels(int32_t Index) const { return FColPixels.at(size_t(Index)); }
+  void SetColPixels(int32_t Index, int32_t Value) { FColPixels.at(size_t(Index)) = Value; }
+  int32_t GetRowPixels(int32_t Index) const { return FRowPixels.at(size_t(Index)); }
+  void SetRowPixels(int32_t Index, int32_t Value) { FRowPixels.at(size_t(Index)) = Value; }
+
+  float DefaultColWidth = 20.0f;
+  float DefaultRowHeight = 5.0f;
+
+  // Added columns (rows) get the default size, new pixel entries 0.
+  void SetColCount(int32_t N);
+  void SetRowCount(int32_t N);
+  // A column inserted at the end takes the width of the one before it;
+  // elsewhere it takes the width of the column it pushes right.
+  void InsertCol(int32_t Index);
+  void InsertRow(int32_t Index);
+  // A bad index raises before anything changes.
+  void DeleteCol(int32_t Index);
+  void DeleteRow(int32_t Index);
+
+  void UpdateDrawers();
+  TRTFDrawer& Drawer(int32_t Col, int32_t Row);
+  int DrawerCount() const { return int(FDrawers.size()); }
+
+  // Cells and grid lines in the box of the given centre and size (mm),
+  // turned by Angle degrees about the centre, with the canvas's pen; no
+  // lines for a clear pen.
+  void Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, float Width, float Height, float Angle);
+
+  void SaveToStream(QIODevice& Stream) const;
+  // Damaged or truncated data raises Exception with the damaged-data text
+  // and leaves the table as it was.
+  void LoadFromStream(QIODevice& Stream);
+  void Assign(const TRTFTabelleData& Source);
+  // The table dialog on a copy; OK copies it back. True on OK.
+  bool Edit();
+
+  void Swap(TRTFTabelleData& Other) noexcept;
+
+private:
+  std::vector<float> FColWidths;
+  std::vector<float> FRowHeights;
+  std::vector<int32_t> FColPixels;
+  std::vector<int32_t> FRowPixels;
+  std::vector<std::unique_ptr<TRTFDrawer>> FDrawers;
+  T2dStringArray FCells;
+};
+
+// Every column (row) gets the mean size; the total stays.
+void EqualizeColWidths(TRTFTabelleData& Table);
+void EqualizeRowHeights(TRTFTabelleData& Table);

@@ -1,0 +1,260 @@
+#include "FakeDocumentContext.h"
+#include "RecordBytes.h"
+
+#include "common/FakeServices.h"
+#include "core/Exception.h"
+#include "core/FillData.h"
+#include "core/FloatMatrix.h"
+#include "core/StreamHelp.h"
+#include "document/EtikettFiler.h"
+#include "document/RTFTabelle.h"
+#include "platform/CanvasRecording.h"
+#include "platform/RichEdit.h"
+#include "richtext/RTFDrawer.h"
+#include "richtext/RTFTabelleData.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+QByteArray TableBytes(const TRTFTabelleData& T)
+{
+  TMemoryStream M;
+  T.SaveToStream(M);
+  return M.Bytes();
+}
+
+class RTFTabelleTest : public ::testing::Test
+{
+protected:
+  RTFTabelleTest() : Ctx(600, 400, 4)
+  {
+    Ctx.Scaler.GetBrush().Color = clWhite;
+    Ctx.Scaler.GetBrush().Style = platform::BrushStyle::Solid;
+    Ctx.Scaler.Canvas->FillRect(TRect(0, 0, 600, 400));
+  }
+  ~RTFTabelleTest() override { TRTFTabelleData::SetEditHook(nullptr); }
+
+  // A 3 x 3 table of 20 x 5 mm cells placed at its own size.
+  std::unique_ptr<TRTFTabelle> Make(double Left = 10, double Top = 10)
+  {
+    auto F = std::make_unique<TRTFTabelle>(&Ctx);
+    F->Fill->SetFillKind(fkNone);
+    F->PenWidth = 0.25f;
+    F->PenStyle = psSolid;
+    F->PenColor = 0;
+    F->SetWidth(60);
+    F->SetHeight(15);
+    F->SetCenterX(Left + 30);
+    F->SetCenterY(Top + 7.5);
+    F->Recalc();
+    return F;
+  }
+  // The unturned top-left corner turned with the figure.
+  static TDoublePoint TurnedTopLeft(const TRTFTabelle& F)
+  {
+    const double R = F.Angle * M_PI / 180, C = std::cos(R), S = std::sin(R);
+    const double DX = -F.Width / 2, DY = -F.Height / 2;
+    return {F.CenterX + DX * C - DY * S, F.CenterY + DX * S + DY * C};
+  }
+
+  QColor Pixel(int X, int Y) { return Ctx.Scaler.Bitmap->Image().pixelColor(X, Y); }
+
+  FakeServices Fakes;
+  FakeDocumentContext Ctx;
+};
+
+TEST_F(RTFTabelleTest, NewFigureAndProportionalColumns)
+{
+  TRTFTabelle T(&Ctx);
+  EXPECT_EQ(T.Kind, fkRTFTabelle);
+  EXPECT_EQ(T.Table().GetColCount(), 3);
+  auto F = Make();
+  F->SetWidth(90);
+  F->Recalc();
+  for (int c = 0; c < 3; ++c)
+    EXPECT_FLOAT_EQ(F->Table().GetColWidth(c), 30);
+  F->SetWidth(30);
+  F->SetHeight(30);
+  F->Recalc();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(F->Table().GetColWidth(i), 10);
+    EXPECT_FLOAT_EQ(F->Table().GetRowHeight(i), 10);
+  }
+}
+
+TEST_F(RTFTabelleTest, AnAddedColumnGrowsTheFigureWithItsTurnedCornerKept)
+{
+  TRTFTabelleData::SetEditHook([](TRTFTabelleData& T) {
+    T.InsertCol(T.GetColCount());
+    return true;
+  });
+  for (double Angle : {0.0, 90.0, 30.0}) {
+    auto F = Make();
+    F->SetAngle(Angle);
+    F->Recalc();
+    const TDoublePoint Before = TurnedTopLeft(*F);
+    ASSERT_TRUE(F->EditProperties());
+    EXPECT_NEAR(F->Width, 80, 1e-4) << Angle;
+    EXPECT_NEAR(F->Height, 15, 1e-4);
+    const TDoublePoint After = TurnedTopLeft(*F);
+    EXPECT_NEAR(After.X, Before.X, 1e-4) << Angle;
+    EXPECT_NEAR(After.Y, Before.Y, 1e-4) << Angle;
+    if (Angle == 0) {
+      EXPECT_NEAR(F->GetLeft(), 10, 1e-6);
+      EXPECT_NEAR(F->GetRight(), 90, 1e-4);
+    }
+  }
+  TRTFTabelleData::SetEditHook([](TRTFTabelleData&) { return false; });
+  auto F = Make();
+  EXPECT_FALSE(F->EditProperties());
+  EXPECT_DOUBLE_EQ(F->Width, 60);
+}
+
+TEST_F(RTFTabelleTest, FontCommandsReachEveryCell)
+{
+  auto F = Make();
+  F->Table().SetCellText(0, 0, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 klein \\fs40 gross}");
+  F->Table().SetCellText(2, 1, "{\\rtf1 Mitte}");
+  F->Table().UpdateDrawers();
+  ASSERT_TRUE(F->SetFontSize(14));
+  ASSERT_TRUE(F->SetFontStyle(1, 0));
+  for (auto [c, r] : {std::pair{0, 0}, std::pair{2, 1}}) {
+    int Words = 0;
+    for (const auto& T : F->Table().Drawer(c, r).Tokens())
+      if (T.Kind == tkWord) {
+        ++Words;
+        EXPECT_EQ(T.Format.Size, 14) << c << "," << r;
+        EXPECT_TRUE(T.Format.Style & 1) << "bold";
+      }
+    EXPECT_GT(Words, 0);
+  }
+  const QByteArray Before = TableBytes(F->Table());
+  EXPECT_FALSE(F->SetFontColor(NoColor2));
+  EXPECT_EQ(TableBytes(F->Table()), Before) << "colour -1 changes nothing";
+  EXPECT_TRUE(F->SetFontColor(RGB(200, 0, 0)));
+  EXPECT_TRUE(F->Table().GetCellText(2, 1).contains("\\red200"));
+}
+
+TEST_F(RTFTabelleTest, RecordWrittenByHandAndReadBack)
+{
+  auto F = Make();
+  F->Table().SetCellText(1, 0, "{\\rtf1 x}");
+  F->Table().UpdateDrawers();
+  TMemoryStream S;
+  TEtikettFiler W(&Ctx, &S);
+  F->SaveToFiler(W);
+
+  RecordBytes E;
+  E.Byte(23)
+    .Base(40, 17.5, 60, 15, 0, 0, 0)
+    .Line(false, double(0.25f), 0, 0)
+    .Longint(-100)
+    .FillNone()
+    .Margins(1, 1, 1, 1);
+  // The table: version, counts, sizes, pixels, defaults, cells.
+  E.Raw32(1).Raw32(3).Raw32(3);
+  for (int i = 0; i < 3; ++i)
+    E.Raw32(0x41A00000); // 20.0
+  for (int i = 0; i < 3; ++i)
+    E.Raw32(0x40A00000); // 5.0
+  E.Raw32(0xFFFFFFFF).Raw32(0).Raw32(0).Raw32(0xFFFFFFFF).Raw32(0).Raw32(0);
+  E.Raw32(0x41A00000).Raw32(0x40A00000);
+  E.Raw32(0).Raw32(9).Append("{\\rtf1 x}");
+  for (int i = 0; i < 7; ++i)
+    E.Raw32(0);
+  EXPECT_EQ(S.Bytes().toHex(' ').toStdString(), E.B.toHex(' ').toStdString());
+
+  // Read through the figure registry and written again: the same bytes.
+  TMemoryStream In(E.B);
+  TEtikettFiler R(&Ctx, &In);
+  std::unique_ptr<TFigure> Back;
+  ASSERT_TRUE(R.ReadFigure(Back));
+  ASSERT_TRUE(Back);
+  EXPECT_EQ(Back->ClassName(), QStringLiteral("TRTFTabelle"));
+  EXPECT_EQ(In.pos(), In.size());
+  TMemoryStream S2;
+  TEtikettFiler W2(&Ctx, &S2);
+  Back->SaveToFiler(W2);
+  EXPECT_EQ(S2.Bytes(), E.B);
+
+  // Undo stream and clone keep every byte too.
+  TMemoryStream U;
+  F->SaveToStream(U);
+  U.seek(0);
+  TRTFTabelle Undone(&Ctx);
+  Undone.LoadFromStream(U);
+  TMemoryStream S3;
+  TEtikettFiler W3(&Ctx, &S3);
+  Undone.SaveToFiler(W3);
+  EXPECT_EQ(S3.Bytes(), E.B);
+  auto C = F->Clone();
+  TMemoryStream S4;
+  TEtikettFiler W4(&Ctx, &S4);
+  C->SaveToFiler(W4);
+  EXPECT_EQ(S4.Bytes(), E.B);
+}
+
+TEST_F(RTFTabelleTest, DamagedTableInARecordStopsWithTheDamagedFileMessage)
+{
+  auto F = Make();
+  TMemoryStream S;
+  TEtikettFiler W(&Ctx, &S);
+  F->WriteData(W);
+  QByteArray B = S.Bytes();
+  // The column count sits 4 bytes into the table, 104 bytes from the end.
+  const qsizetype At = B.size() - 104 + 4;
+  B[At + 3] = char(0x80); // negative
+  TMemoryStream In(B);
+  TEtikettFiler R(&Ctx, &In);
+  TRTFTabelle Back(&Ctx);
+  try {
+    Back.ReadData(R);
+    FAIL() << "loaded";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), R.DamagedMessage());
+  }
+  EXPECT_EQ(Back.Table().GetColCount(), 3);
+}
+
+TEST_F(RTFTabelleTest, HitAnywhereInsideTheTurnedBox)
+{
+  auto F = Make(); // 10..70 x 10..25 mm, 4 px per mm
+  EXPECT_TRUE(F->HitTest(TPoint(160, 70)));
+  EXPECT_TRUE(F->HitTest(TPoint(42, 42)));
+  EXPECT_FALSE(F->HitTest(TPoint(300, 70)));
+  F->SetAngle(90);
+  F->Recalc();
+  // Turned about (40, 17.5): now 32.5..47.5 x -12.5..47.5 mm.
+  EXPECT_TRUE(F->HitTest(TPoint(160, 180)));
+  EXPECT_FALSE(F->HitTest(TPoint(60, 70)));
+}
+
+TEST_F(RTFTabelleTest, ClearPenShowsADottedGridOnScreenOnly)
+{
+  auto F = Make();
+  F->PenStyle = psClear;
+  F->Paint();
+  // The middle column edge at x = 30 mm -> 120 px, between the rows.
+  int Silver = 0;
+  for (int y = 42; y < 98; ++y)
+    Silver += Pixel(120, y) == QColor(0xC0, 0xC0, 0xC0);
+  EXPECT_GT(Silver, 10);
+  EXPECT_LT(Silver, 56) << "dotted";
+
+  platform::RecordingCanvas Rec;
+  TScaleCanvas Print(&Rec);
+  Print.Reset(sdScreen);
+  F->PaintTo(Print);
+  EXPECT_TRUE(Rec.CallsNamed("LineTo").empty());
+  F->PenStyle = psSolid;
+  Rec.Clear();
+  F->PaintTo(Print);
+  EXPECT_EQ(Rec.CallsNamed("LineTo").size(), 8u);
+}
+
+} // namespace
