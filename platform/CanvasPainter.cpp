@@ -526,10 +526,17 @@ void PainterCanvas::PaintText(const TextRun& Run)
       GR.setRawFont(Raw);
       GR.setGlyphIndexes(Glyphs);
       GR.setPositions(Positions);
-      GR.setUnderline(F.Style & fsUnderline);
-      GR.setStrikeOut(F.Style & fsStrikeOut);
       FPainter->setPen(ToQColor(F.Color));
       FPainter->drawGlyphRun(QPointF(0, 0), GR);
+      // The glyph run's own decorations land off the run once the painter
+      // is turned or translated; they are drawn as the outline path draws them.
+      const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
+      if (F.Style & fsUnderline)
+        FPainter->fillRect(QRectF(Left, Run.Baseline + std::round(Raw.underlinePosition()), Run.Width, Thick),
+                           ToQColor(F.Color));
+      if (F.Style & fsStrikeOut)
+        FPainter->fillRect(QRectF(Left, Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width, Thick),
+                           ToQColor(F.Color));
     } else {
       // Outlines filled without antialiasing: exact pixels at any angle
       // (glyph caches may smooth whatever the hints say).

@@ -5,7 +5,9 @@
 # Targets: fuzz_rtf_parser (the parser alone), fuzz_rtf_drawer (tokens,
 # measuring, merging, wrapping, drawing on a recording canvas),
 # fuzz_richedit (the editing control: load, save, the drawer reads the saved
-# text, load and save again give the same bytes). The libraries
+# text, load and save again give the same bytes), fuzz_rtf_table (the table
+# stream reader: damage leaves the table unchanged, a loaded table draws and
+# saves the bytes it loads again). The libraries
 # the drawer needs are built instrumented in build-fuzz/lib. Corpus and crash
 # files go to build-fuzz/; the seeds are the RTF files of tests/data/rtf.
 # FUZZ_MAX_LEN caps the input length (default 65536). Not part of the normal
@@ -27,9 +29,10 @@ declare -A sources=(
   [fuzz_rtf_parser]="@richtext @core @platform @resources"
   [fuzz_rtf_drawer]="@richtext @core @platform @resources"
   [fuzz_richedit]="document/RTFTextCodePages.cpp @richtext @core @platform @resources"
+  [fuzz_rtf_table]="@richtext @core @platform @resources"
 )
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_rtf_parser fuzz_rtf_drawer fuzz_richedit)
+[[ ${#targets[@]} -eq 0 ]] && targets=(fuzz_rtf_parser fuzz_rtf_drawer fuzz_richedit fuzz_rtf_table)
 
 build_libs() {
   if [[ ! -f "$out/lib/build.ninja" ]]; then
@@ -62,7 +65,11 @@ for t in "${targets[@]}"; do
   fi
   corpus="$out/corpus-$t"
   mkdir -p "$corpus"
-  cp -n "$here"/tests/data/rtf/*.rtf "$corpus"/ 2>/dev/null || true
+  if [[ $t == fuzz_rtf_table ]]; then
+    cp -n "$here"/tests/data/rtftable/*.bin "$corpus"/ 2>/dev/null || true
+  else
+    cp -n "$here"/tests/data/rtf/*.rtf "$corpus"/ 2>/dev/null || true
+  fi
   echo "Running $t for $seconds s"
   (cd "$out" && ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
      "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${FUZZ_MAX_LEN:-65536}" \
