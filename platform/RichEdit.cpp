@@ -107,6 +107,34 @@ bool RichEdit::SplitsPieces(const std::vector<std::pair<QString, bool>>& Pieces,
   return rtf::SplitsPieces(Pieces, CodePages ? *CodePages : Latin1CodePages());
 }
 
+int RichEdit::Alignment() const
+{
+  QTextCursor C(FCursor);
+  C.setPosition(FCursor.selectionStart());
+  const Qt::Alignment A = C.blockFormat().alignment();
+  if (A & Qt::AlignHCenter)
+    return 1;
+  if (A & Qt::AlignJustify)
+    return 3;
+  if (A & Qt::AlignRight)
+    return 2;
+  return 0;
+}
+
+void RichEdit::SetAlignment(int A)
+{
+  static const Qt::Alignment Map[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+  QTextBlockFormat F;
+  F.setAlignment(Map[std::clamp(A, 0, 3)]);
+  FCursor.mergeBlockFormat(F);
+}
+
+void RichEdit::SetUndoEnabled(bool On)
+{
+  FDocument.setUndoRedoEnabled(false);
+  FDocument.setUndoRedoEnabled(On);
+}
+
 void RichEdit::SelectAll() { FCursor.select(QTextCursor::Document); }
 
 void RichEdit::InsertText(const QString& Text)

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,22 @@ public:
   // Only the bits in Mask change.
   void SetFontStyle(int Styles, int Mask = Bold | Italic | Underline);
   void SetFontColor(TColor Color);
+
+  // Paragraph alignment of the selection's first paragraph: 0 left,
+  // 1 centred, 2 right, 3 justified; setting it changes every paragraph
+  // the selection touches.
+  int Alignment() const;
+  void SetAlignment(int A);
+  // An editing view shares the document: its cursor becomes the control's.
+  const QTextCursor& Cursor() const { return FCursor; }
+  void SetCursor(const QTextCursor& C) { FCursor = C; }
+  // The format typed text gets.
+  const QTextCharFormat& InsertFormat() const { return FInsertFormat; }
+  // Undo history on or off; either way the history so far is dropped.
+  void SetUndoEnabled(bool On);
+  int SelectionLength() const { return FCursor.selectionEnd() - FCursor.selectionStart(); }
+  // Characters of the text; paragraph ends count one each but the last.
+  int TextLength() const { return std::max(0, FDocument.characterCount() - 1); }
 
   QTextDocument& Document() { return FDocument; }
   const QTextDocument& Document() const { return FDocument; }

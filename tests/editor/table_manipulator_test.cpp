@@ -102,5 +102,6 @@ TEST(TableManipulator, DragLinesShowDuringTheDragOnly)
   EXPECT_FLOAT_EQ(M.Width, 70);
   EXPECT_EQ(CountColor(After, qRgb(0x80, 0x80, 0x80), QRect(0, 0, After.width(), After.height())), 0)
     << "no drag lines left";
-  EXPECT_GT(CountColor(After, qRgb(255, 255, 0), QRect(QPoint(NewBorder - 4, Spot.y() - 4), QSize(9, 9))), 10);
+  EXPECT_GT(CountColor(After, qRgb(255, 255, 0), QRect(QPoint(NewBorder - 4, Spot.y() - 4), QSize(9, 9))),
+            10);
 }
