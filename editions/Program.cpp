@@ -10,6 +10,7 @@
 #include "core/ui/LocalizerForm.h"
 #include "editor/ui/ProgramStart.h"
 #include "platform/ui/QtServices.h"
+#include "richtext/ui/RTFTableDlg.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -25,6 +26,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   platform::InstallQtServices();
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());
+  // Tables edit their cells in their own dialog.
+  InstallRTFTableDlg();
 
   TMasterSetup setup;
   setup.Edition = Edition;

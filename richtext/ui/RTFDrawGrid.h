@@ -134,7 +134,11 @@ public:
   bool EditorCursorLeaves(int Key);
   void EditorMouseDown(QMouseEvent* Event);
   // Whether the header cell is drawn selected.
-  bool CellSelected(int C, int R) const { return FSelection.Contains(C, R); }
+  // The current cell alone is focused, not selected.
+  bool CellSelected(int C, int R) const
+  {
+    return FSelection.Contains(C, R) && !(FSelection == TGridRect{FCol, FRow, FCol, FRow});
+  }
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -270,6 +270,7 @@ void TRTFTableDlg::BuildControls()
        {"5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
         "30", "32", "34", "36", "40", "44", "48", "52", "56", "60", "64", "72", "80", "88", "96"})
     cbSize->addItem(QString::fromLatin1(S));
+  cbSize->setCurrentIndex(-1);
   colpopFont = new TVXColorPopupButton(panTop);
   colpopFont->setObjectName(QStringLiteral("colpopFont"));
   colpopFont->SetColorButtonStyle(cbsFont);
@@ -556,6 +557,7 @@ void TRTFTableDlg::showEvent(QShowEvent* E)
     panBottomResize();
     ApplyTableToGrid();
     FitRowHeights();
+    FGrid->setFocus();
   });
 }
 

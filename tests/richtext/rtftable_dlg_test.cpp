@@ -1,6 +1,7 @@
 // The table dialog driven as a user would, headless: clicks on cells and
 // headers, keys in the editor, toolbar commands and the table-level undo.
 #include "common/FakeServices.h"
+#include "core/LocalizerEnv.h"
 #include "core/StreamHelp.h"
 #include "core/ui/SpeedButton.h"
 #include "richtext/RTFTabelleData.h"
@@ -11,9 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -348,3 +351,42 @@ TEST_F(RTFTableDlgTest, GridInsertColumnAtAnIndex)
 }
 
 } // namespace
+
+TEST(RTFTableDlgWords, GermanAndEnglish)
+{
+  FakeServices Fakes;
+  TLocalizerEnv Env;
+  QFile English(":/lang/101.ini");
+  ASSERT_TRUE(English.open(QIODevice::ReadOnly));
+  {
+    QFile Out(Env.LanguageFile(1));
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write(English.readAll());
+  }
+  struct Case
+  {
+    int Language;
+    const char* Caption;
+    const char* Cancel;
+    const char* Hint;
+    const char* Item;
+  } Cases[] = {{0, "Tabelle", "Abbrechen", "Zeile löschen", "Aktuelle Zeile löschen"},
+               {1, "Table", "Cancel", "Delete row", "Delete current row"}};
+  for (const Case& C : Cases) {
+    Localizer().SetLanguage(C.Language);
+    TRTFTableDlg Dlg;
+    Dlg.ShowPopups = false;
+    Dlg.resize(640, 420);
+    Dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dlg));
+    EXPECT_EQ(Dlg.windowTitle(), QString::fromUtf8(C.Caption));
+    EXPECT_EQ(Dlg.findChild<QPushButton*>(QStringLiteral("BtnAbbrechen"))->text(),
+              QString::fromUtf8(C.Cancel));
+    EXPECT_EQ(Dlg.findChild<TSpeedButton*>(QStringLiteral("BtnZeileLoeschen"))->toolTip(),
+              QString::fromUtf8(C.Hint));
+    EXPECT_EQ(Dlg.pmZeile->findChild<QAction*>(QStringLiteral("MenuItem16"))->text(),
+              QString::fromUtf8(C.Item));
+    Dlg.grab().save(QStringLiteral(QUIRA_TEST_OUT "/rtftable_dlg_%1.png").arg(C.Language));
+  }
+  Localizer().SetLanguage(0);
+}
