@@ -54,7 +54,7 @@ for t in "${targets[@]}"; do
   done
   if [[ ${#extra[@]} -gt 0 ]]; then
     build_libs
-    extra+=($(pkg-config --libs Qt6PrintSupport Qt6Widgets))
+    extra+=($(pkg-config --libs Qt6PrintSupport Qt6Widgets) -lcups)
   fi
   inputs=("${src[@]}" "$here"/richtext/*.h "$here"/core/*.h "$here"/platform/*.h)
   for e in "${extra[@]}"; do [[ -f "$e" ]] && inputs+=("$e"); done
