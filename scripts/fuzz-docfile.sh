@@ -22,7 +22,7 @@ cmake --build "$build" --target fuzz_docfile
 
 corpus="$out/corpus-fuzz_docfile"
 mkdir -p "$corpus"
-cp -n "$here"/tests/data/docfile/*.lzq "$corpus"/ 2>/dev/null || true
+cp -n "$here"/tests/data/docfile/*.lzq "$here"/tests/data/rtftable/*.lzq "$corpus"/ 2>/dev/null || true
 # The font caches of Qt and of the font service live to the end of the
 # process on purpose; their blocks are no leak of the reader.
 supp="$out/lsan-docfile.supp"

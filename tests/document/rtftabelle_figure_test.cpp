@@ -258,3 +258,85 @@ TEST_F(RTFTabelleTest, ClearPenShowsADottedGridOnScreenOnly)
 }
 
 } // namespace
+
+#include "DocFileWindow.h"
+#include "document/FigureGroup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(RTFTabelleDocument, SavedLoadedAndSavedToTheSameBytes)
+{
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  TestDocumentWindow W;
+  TDocumentContext* C = &W.Ctx;
+  auto Make = [&](double CX, double CY, double Angle) {
+    auto F = std::make_unique<TRTFTabelle>(C);
+    F->Table().SetColCount(4);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c)
+        F->Table().SetCellText(c, r,
+                               QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}%1\\f0\\fs%2 Zelle %3/%4}")
+                                 .arg(QLatin1String(c == 1   ? "\\qc"
+                                                    : c == 2 ? "\\qr"
+                                                             : ""))
+                                 .arg(16 + 2 * r)
+                                 .arg(c)
+                                 .arg(r)
+                                 .toLatin1());
+    F->Table().SetColPixels(0, 120);
+    F->Table().UpdateDrawers();
+    F->SetWidth(F->Table().GetTotalWidth());
+    F->SetHeight(F->Table().GetTotalHeight());
+    F->SetCenterX(CX);
+    F->SetCenterY(CY);
+    F->SetAngle(Angle);
+    F->Recalc();
+    return F;
+  };
+  TEinzelEtikett& D = W.Design(0);
+  D.AddFigure(Make(45, 12, 0), false);
+  auto Group = std::make_unique<TFigureGroup>(C);
+  Group->CenterX = 45;
+  Group->CenterY = 40;
+  Group->Width = 90;
+  Group->Height = 40;
+  auto Turned = Make(45, 40, 30);
+  Turned->PenStyle = psClear;
+  Group->AddChild(std::move(Turned));
+  D.AddFigure(std::move(Group), false);
+
+  const QString First = Dir.filePath(QStringLiteral("First.lzq"));
+  {
+    TEtikettFiler F(W);
+    ASSERT_TRUE(F.Save(First));
+  }
+  // Kept as a seed of the document fuzzer.
+  QFile::remove(QStringLiteral(QUIRA_TEST_OUT "/docfile_tables.lzq"));
+  QFile::copy(First, QStringLiteral(QUIRA_TEST_OUT "/docfile_tables.lzq"));
+  TestDocumentWindow Back;
+  {
+    TEtikettFiler F(Back);
+    ASSERT_TRUE(F.Load(First));
+  }
+  ASSERT_EQ(Back.Design(0).GetFigureCount(), 2);
+  auto* T = dynamic_cast<TRTFTabelle*>(Back.Design(0).GetFigure(0));
+  ASSERT_TRUE(T);
+  EXPECT_EQ(T->Table().GetColCount(), 4);
+  EXPECT_EQ(T->Table().GetColPixels(0), 120);
+  const QString Second = Dir.filePath(QStringLiteral("Second.lzq"));
+  {
+    TEtikettFiler F(Back);
+    ASSERT_TRUE(F.Save(Second));
+  }
+  QFile A(First), B(Second);
+  ASSERT_TRUE(A.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(B.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(A.readAll() == B.readAll());
+}
+
+} // namespace
