@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -337,6 +339,27 @@ TEST_F(RTFTableDlgTest, ContextMenusAndTopLeftSelectsAll)
   EXPECT_EQ(G->Selection(), (TGridRect{0, 0, 3, 3}));
   EXPECT_FALSE(G->EditorMode());
   EXPECT_EQ(Changes, 1);
+}
+
+TEST_F(RTFTableDlgTest, HeaderSelectionScrollsWhileTheMouseIsBelowTheRows)
+{
+  Open(2, 30);
+  QWidget* H = G->verticalHeader()->viewport();
+  Mouse(H, QEvent::MouseButtonPress, CellCentre(0, 1), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(G->HeaderTimer()->isActive());
+  EXPECT_EQ(G->HeaderTimer()->interval(), 60);
+  const QPoint Below(8, G->viewport()->geometry().bottom() + 5);
+  Mouse(H, QEvent::MouseMove, Below, Qt::NoButton, Qt::LeftButton);
+  const int Bottom = G->Selection().Bottom;
+  const int Scroll = G->verticalScrollBar()->value();
+  G->HeaderTimerTick();
+  G->HeaderTimerTick();
+  EXPECT_GT(G->verticalScrollBar()->value(), Scroll);
+  EXPECT_GT(G->Selection().Bottom, Bottom);
+  Mouse(H, QEvent::MouseButtonRelease, Below, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(G->HeaderTimer()->isActive());
+  EXPECT_EQ(G->Selection().Top, 1);
+  EXPECT_EQ(G->Selection().Left, 0);
 }
 
 TEST_F(RTFTableDlgTest, GridInsertColumnAtAnIndex)
