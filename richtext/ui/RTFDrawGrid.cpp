@@ -621,6 +621,20 @@ void TRTFDrawGrid::keyPressEvent(QKeyEvent* E)
 
 bool TRTFDrawGrid::focusNextPrevChild(bool) { return false; }
 
+void TRTFDrawGrid::paintEvent(QPaintEvent* E)
+{
+  QTableView::paintEvent(E);
+  if (!FSizing)
+    return;
+  QPainter P(viewport());
+  QPen Pen(Qt::black, 1, Qt::DotLine);
+  P.setPen(Pen);
+  if (FSizingRows)
+    P.drawLine(0, FSizePos, viewport()->width(), FSizePos);
+  else
+    P.drawLine(FSizePos, 0, FSizePos, viewport()->height());
+}
+
 void TRTFDrawGrid::resizeEvent(QResizeEvent* E)
 {
   QTableView::resizeEvent(E);
@@ -641,11 +655,22 @@ bool TRTFDrawGrid::HeaderPress(QObject* Watched, QMouseEvent* E)
   const int Logical = H->logicalIndexAt(Pos);
   if (Logical < 0)
     return false;
-  // Near a border the header sizes the column or row itself.
+  // Near a border the column or row is sized; a dotted line shows the new
+  // border until the release.
   const int Start = H->sectionViewportPosition(Logical);
   const int End = Start + H->sectionSize(Logical);
-  if (Pos - Start < 4 || End - Pos < 4)
-    return false;
+  if (Pos - Start < 4 || End - Pos < 4) {
+    const int Index = End - Pos < 4 ? Logical : Logical - 1;
+    if (Index < 0 || E->button() != Qt::LeftButton)
+      return true;
+    FSizing = true;
+    FSizingRows = !Horizontal;
+    FSizeIndex = Index;
+    FSizeOrigin = H->sectionViewportPosition(Index);
+    FSizePos = FSizeOrigin + H->sectionSize(Index);
+    viewport()->update();
+    return true;
+  }
   if (E->button() == Qt::LeftButton) {
     FTimer->start();
     FAnchor = Logical + 1;
@@ -744,12 +769,24 @@ bool TRTFDrawGrid::eventFilter(QObject* Watched, QEvent* Event)
       if (Handled && OnMouseDown)
         OnMouseDown(E->button(), E->modifiers(), GridPos.x(), GridPos.y());
     } else if (T == QEvent::MouseMove) {
-      if (FState != gsNormal) {
+      if (FSizing) {
+        QHeaderView* H = FSizingRows ? verticalHeader() : horizontalHeader();
+        const QPoint P = H->viewport()->mapFrom(this, GridPos);
+        FSizePos = std::max(FSizeOrigin + 1, FSizingRows ? P.y() : P.x());
+        viewport()->update();
+        Handled = true;
+      } else if (FState != gsNormal) {
         HeaderMove(GridPos);
         Handled = true;
       }
     } else if (T == QEvent::MouseButtonRelease) {
-      if (FState != gsNormal) {
+      if (FSizing) {
+        FSizing = false;
+        (FSizingRows ? verticalHeader() : horizontalHeader())
+          ->resizeSection(FSizeIndex, FSizePos - FSizeOrigin);
+        viewport()->update();
+        Handled = true;
+      } else if (FState != gsNormal) {
         FTimer->stop();
         FState = gsNormal;
         if (OnSelectionChanged)

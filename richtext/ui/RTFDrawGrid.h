@@ -96,6 +96,9 @@ public:
   void SetEditorMode(bool On);
   TInplaceEdit* Editor() const { return FEditor.get(); }
   TGridState State() const { return FState; }
+  // While a column or row border is dragged on a header: the dotted line's
+  // position in the viewport (-1 otherwise).
+  int SizingLine() const { return FSizing ? FSizePos : -1; }
 
   bool AlwaysShowEditor = true;
   bool Editing = true;
@@ -145,6 +148,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void scrollContentsBy(int DX, int DY) override;
+  void paintEvent(QPaintEvent* Event) override;
   bool focusNextPrevChild(bool Next) override;
 
 private:
@@ -171,4 +175,10 @@ private:
   TGridState FState = gsNormal;
   int FAnchor = 0;
   QPoint FLastMouse;
+  // Sizing a column (row) by its header border.
+  bool FSizing = false;
+  bool FSizingRows = false;
+  int FSizeIndex = 0;
+  int FSizeOrigin = 0;
+  int FSizePos = 0;
 };

@@ -362,6 +362,31 @@ TEST_F(RTFTableDlgTest, HeaderSelectionScrollsWhileTheMouseIsBelowTheRows)
   EXPECT_EQ(G->Selection().Left, 0);
 }
 
+TEST_F(RTFTableDlgTest, AColumnSizedByItsHeaderBorderShowsADottedLineUntilTheRelease)
+{
+  Open(3, 2);
+  QWidget* H = G->horizontalHeader()->viewport();
+  const QRect C1 = G->CellRect(1, 0);
+  const QPoint Border(C1.right(), C1.center().y());
+  Mouse(H, QEvent::MouseButtonPress, Border, Qt::LeftButton, Qt::LeftButton);
+  Mouse(H, QEvent::MouseMove, Border + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(G->ColWidths(1), 100) << "the column waits for the release";
+  const int X = G->SizingLine();
+  ASSERT_GT(X, 0);
+  QApplication::processEvents();
+  const QImage During = G->viewport()->grab().toImage();
+  During.save(QStringLiteral(QUIRA_TEST_OUT "/rtftable_grid_sizing.png"));
+  int Dark = 0;
+  for (int y = 0; y < During.height(); ++y)
+    Dark += qGray(During.pixel(X, y)) < 80;
+  EXPECT_GT(Dark, 10);
+  EXPECT_LT(Dark, During.height() - 10) << "dotted";
+  Mouse(H, QEvent::MouseButtonRelease, Border + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(G->SizingLine(), -1);
+  EXPECT_NEAR(G->ColWidths(1), 140, 1);
+  EXPECT_EQ(G->Selection(), (TGridRect{1, 1, 1, 1})) << "sizing selects nothing";
+}
+
 TEST_F(RTFTableDlgTest, GridInsertColumnAtAnIndex)
 {
   Open(3, 2);
