@@ -141,7 +141,12 @@ TInplaceEdit::TInplaceEdit(TRTFDrawGrid* Grid) : QTextEdit(Grid->viewport()), FG
   });
 }
 
-TInplaceEdit::~TInplaceEdit() = default;
+TInplaceEdit::~TInplaceEdit()
+{
+  // The view lets go of the control's document before the control goes.
+  disconnect(this, nullptr, this, nullptr);
+  setDocument(nullptr);
+}
 
 void TInplaceEdit::LoadRTF(const QByteArray& Rtf)
 {
