@@ -141,12 +141,7 @@ TInplaceEdit::TInplaceEdit(TRTFDrawGrid* Grid) : QTextEdit(Grid->viewport()), FG
   });
 }
 
-TInplaceEdit::~TInplaceEdit()
-{
-  // The view lets go of the control's document before the control goes.
-  disconnect(this, nullptr, this, nullptr);
-  setDocument(nullptr);
-}
+TInplaceEdit::~TInplaceEdit() = default;
 
 void TInplaceEdit::LoadRTF(const QByteArray& Rtf)
 {
