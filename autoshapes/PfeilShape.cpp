@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -140,12 +141,33 @@ TEllipseShape::TEllipseShape()
   AddPolarHandle(0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 360.0f);
 }
 
+namespace {
+constexpr int KeptRange = 1 << 15;
+}
+
 void TEllipseShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();
+  const float a = HT(0).YValue;
+  // Far out the float steps grow coarse, and a moved outline could round
+  // otherwise than a new one.
+  const bool Keep = std::abs(FCenterX) <= KeptRange && std::abs(FCenterY) <= KeptRange &&
+                    FWidth <= KeptRange && FHeight <= KeptRange;
+  if (Keep)
+    for (const TKept& k : FKept) {
+      const int dx = FCenterX - k.CenterX, dy = FCenterY - k.CenterY;
+      if (k.Width == FWidth && k.Height == FHeight && k.Angle == FAngle && k.A == a && k.B == HT(1).YValue &&
+          dx % 2 == 0 && dy % 2 == 0) {
+        FPoints = k.Points;
+        for (TPoint& p : FPoints) {
+          p.X += dx;
+          p.Y += dy;
+        }
+        return;
+      }
+    }
   const long double cx = FCenterX, cy = FCenterY, W = FWidth, H = FHeight;
   const float L = GetLeft(), T = GetTop(), R = GetRight(), B = GetBottom();
-  const float a = HT(0).YValue;
   float b = HT(1).YValue;
   TShapeContour k(*this);
   if (std::fabs(a - b) >= 1) {
@@ -163,6 +185,10 @@ void TEllipseShape::RecalcPolygon()
     k.Ellipse(L, T, R, B, static_cast<float>(cx), static_cast<float>(cy));
   }
   k.Take(FPoints, FAngle);
+  if (Keep) {
+    FKept[FKeptNext] = {FWidth, FHeight, FAngle, a, HT(1).YValue, FCenterX, FCenterY, FPoints};
+    FKeptNext = (FKeptNext + 1) % FKept.size();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -104,6 +104,21 @@ class TEllipseShape : public TAbstractPolygonShape
 
 protected:
   void RecalcPolygon() override;
+
+private:
+  // The outline kept for the last few sizes (a design and the canvas it is
+  // painted on, each centre parity): a figure painted label after label
+  // only moves, and its outline is moved along instead of walked again.
+  // Halves round to even, so only moves by even steps keep the rounding.
+  struct TKept
+  {
+    int Width = -1, Height = -1;
+    float Angle = 0, A = 0, B = 0;
+    int CenterX = 0, CenterY = 0;
+    TPointArray Points;
+  };
+  std::array<TKept, 8> FKept;
+  size_t FKeptNext = 0;
 };
 
 // The plain box, as the stand-in for unknown classes draws it.

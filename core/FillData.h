@@ -113,6 +113,7 @@ private:
   float FRandabstand = 0;
   uint8_t FBitmapMode = 0;
   QImage FBitmap;
+  QSize FCacheBox; // the box FBitmap was rendered for
   QByteArray FBitmapData;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -104,7 +105,7 @@ void TFillData::FillPolygon(Canvas& C, std::span<const TPoint> Points)
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
-    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
+    C.GetBrush().Style = platform::BrushStyle::Solid; // a colour means a solid brush, as on the old canvas
     C.Polygon(Points);
   } else if (FKind == fkGradient) {
     TRect b(Points[0].X, Points[0].Y, Points[0].X, Points[0].Y);
@@ -140,7 +141,7 @@ void TFillData::FillPolyPolygon(Canvas& C, std::span<const TPoint> Points, std::
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
-    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
+    C.GetBrush().Style = platform::BrushStyle::Solid; // a colour means a solid brush, as on the old canvas
     C.PolyPolygon(pts, counts);
   } else if (FKind == fkGradient) {
     FillGradient(C, Region::CreatePolyPolygonRgn(ToDevice(C, pts), counts, platform::ALTERNATE), Bounds);
@@ -152,7 +153,7 @@ void TFillData::FillRegion(Canvas& C, const Region& Rgn)
   if (FKind == fkSolid) {
     TClearPen pen(C);
     C.GetBrush().Color = FColor;
-    C.GetBrush().Style = platform::BrushStyle::Solid;  // a colour means a solid brush, as on the old canvas
+    C.GetBrush().Style = platform::BrushStyle::Solid; // a colour means a solid brush, as on the old canvas
     C.FillRgn(Rgn);
   } else if (FKind == fkGradient) {
     FillGradient(C, Rgn, ToLogical(C, Rgn.Box()));
@@ -209,10 +210,17 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
   QSize s = GradientCacheSize(FTyp, Bounds.Width(), Bounds.Height());
   // A very thin box still gets one row or column of colours.
   s = s.expandedTo(QSize(1, 1));
-  if (GradientDirty || FBitmap.size() != s) {
+  // The same figure on the next label of a sheet often rounds to a box a
+  // pixel larger or smaller: the rendering is kept while neither side of
+  // the box differs by more than a pixel or a 32nd from the box it was made
+  // for.
+  auto Near = [](int Cached, int Wanted) { return std::abs(Cached - Wanted) <= std::max(1, Cached / 32); };
+  if (GradientDirty || !Near(FCacheBox.width(), Bounds.Width()) ||
+      !Near(FCacheBox.height(), Bounds.Height())) {
     platform::ImageCanvas tmp(s.width(), s.height());
     RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 2);
-    FBitmap = tmp.Snapshot();
+    FBitmap = tmp.TakeImage();
+    FCacheBox = QSize(Bounds.Width(), Bounds.Height());
     GradientDirty = false;
   }
   C.StretchDraw(Bounds, FBitmap);

@@ -7,6 +7,7 @@
 #include <QRawFont>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -600,6 +601,13 @@ void ImageCanvas::SetSize(int Width, int Height)
   FDevice = &FImage;
   Attach(&FImage);
   FDevice = &FImage;
+}
+
+QImage ImageCanvas::TakeImage()
+{
+  Detach();
+  FDevice = nullptr;
+  return std::exchange(FImage, QImage());
 }
 
 uchar* ImageCanvas::ScanLine(int Row)

@@ -86,6 +86,9 @@ public:
   // shallow copy would share the buffer the canvas keeps painting into.
   const QImage& Image() const { return FImage; }
   QImage Snapshot() const { return FImage.copy(); }
+  // Ends painting and hands the bitmap over without a copy; the canvas is
+  // empty afterwards.
+  QImage TakeImage();
   // Row Row of the pixels (4 bytes per pixel), written in place; null
   // outside the bitmap.
   uchar* ScanLine(int Row);

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -268,6 +270,49 @@ TEST(BasicShapes, EllipseOrPie)
   for (TPoint p : PointsOf(s)) {
     EXPECT_GE(p.X, 0);
     EXPECT_GE(p.Y, 0);
+  }
+}
+
+// An ellipse painted label after label only moves: its outline is the one
+// of a new shape at each place, whatever sizes, turns and pies came between.
+TEST(BasicShapes, EllipseOutlineFollowsEveryChange)
+{
+  struct Step
+  {
+    int CX, CY, W, H;
+    float Angle, PieEnd;
+  };
+  const Step Steps[] = {
+    {100, 80, 145, 77, 0, 0},     {245, 80, 145, 77, 0, 0},      {390, 161, 145, 77, 0, 0}, // moved
+    {391, 161, 146, 77, 0, 0},    {100, 80, 145, 77, 0, 0},                                 // resized, back
+    {100, 80, 145, 77, 12.5f, 0}, {300, 5, 145, 77, 12.5f, 0},                              // turned, moved
+    {300, 5, 145, 77, 12.5f, 90}, {-40, -7, 145, 77, 12.5f, 90},                            // pie, moved
+    {-40, -7, 145, 77, 12.5f, 0}, {7, 7, 33, 29, 0, 0},          {1000, 2000, 33, 29, 0, 0},
+  };
+  std::vector<Step> All(std::begin(Steps), std::end(Steps));
+  // And a random walk over a sheet-sized area with a few sizes and turns.
+  std::mt19937 Rng(1515);
+  const Step Sizes[] = {
+    {0, 0, 145, 77, 0, 0}, {0, 0, 146, 78, 0, 0}, {0, 0, 37, 37, 30, 0}, {0, 0, 61, 20, 0, 45}};
+  for (int i = 0; i < 400; ++i) {
+    Step st = Sizes[Rng() % std::size(Sizes)];
+    st.CX = int(Rng() % 6001) - 3000;
+    st.CY = int(Rng() % 6001) - 3000;
+    All.push_back(st);
+  }
+  TEllipseShape Moving;
+  for (const Step& st : All) {
+    auto Set = [&st](TEllipseShape& S) {
+      THotTrackHandle h1 = S.HotTrackData.Handles[1];
+      h1.YValue = st.PieEnd;
+      S.SetHandle(1, h1);
+      Place(S, st.CX, st.CY, st.W, st.H, st.Angle);
+    };
+    Set(Moving);
+    TEllipseShape Fresh;
+    Set(Fresh);
+    EXPECT_EQ(PointsOf(Moving), PointsOf(Fresh))
+      << st.CX << "," << st.CY << " " << st.W << "x" << st.H << " " << st.Angle << " " << st.PieEnd;
   }
 }
 

@@ -112,6 +112,35 @@ TEST(FillPaint, ScreenCacheIsReused)
   EXPECT_EQ(f.Bitmap().size(), QSize(256, 85));
 }
 
+// The same figure on the next label of a sheet rounds to a box a pixel
+// larger or smaller: the rendering is kept while each side stays within a
+// pixel or a 32nd of the box it was made for.
+TEST(FillPaint, ScreenCacheKeptWhileTheBoxBarelyChanges)
+{
+  struct Step
+  {
+    int W, H;
+    bool Rendered;
+  };
+  const Step Steps[] = {
+    {300, 100, true}, {301, 100, false}, {299, 101, false}, {309, 97, false}, {291, 103, false},
+    {310, 100, true}, {300, 100, true},  {300, 104, true},  {20, 10, true},   {21, 9, false},
+    {19, 11, false},  {22, 10, true},    {20, 10, true},    {20, 10, false},
+  };
+  TFillData f;
+  MakeGradient(f, gtLinear);
+  platform::ImageCanvas canvas(400, 200);
+  qint64 key = 0;
+  for (const Step& s : Steps) {
+    f.FillPolygon(canvas, std::vector<TPoint>{{0, 0}, {s.W, 0}, {s.W, s.H}, {0, s.H}});
+    EXPECT_EQ(f.Bitmap().cacheKey() != key, s.Rendered) << s.W << "x" << s.H;
+    if (s.Rendered) {
+      EXPECT_EQ(f.Bitmap().size(), TFillData::GradientCacheSize(gtLinear, s.W, s.H)) << s.W << "x" << s.H;
+    }
+    key = f.Bitmap().cacheKey();
+  }
+}
+
 TEST(FillPaint, PrinterRendersAtMostAThousandPixels)
 {
   TFillData f;
