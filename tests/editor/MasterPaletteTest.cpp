@@ -523,3 +523,43 @@ TEST(MasterPictures, PaletteAndToolbarPerEditionAndLanguage)
       Pump();
     }
 }
+
+// The hints of the palette and the formatting controls in English, and in
+// German again after switching back.
+TEST(MasterToolbar, HintsFollowTheLanguage)
+{
+  TEditorEnv env;
+  auto m = MakeMaster(env, TEdition::Label, 1);
+  const struct
+  {
+    const char* Name;
+    const char* TipEn;
+    const char* StatusEn;
+    const char* TipDe;
+    const char* StatusDe;
+  } rows[] = {
+    {"cmdPfeil", "Select", "Select elements", "Auswahl", "Elemente auswählen"},
+    {"cmdRechteck", "Rectangle", "Draw rectangles and squares", "Rechteck",
+     "Rechtecke und Quadrate erzeugen"},
+    {"cmdWordart", "Text with effect", "Text with effect", "Text mit Effekt", "Text mit Effekt"},
+    {"cmdFett", "Bold", "Bold", "Fett", "Fett"},
+    {"cmdVCenter", "Centre vertically", "Centre vertically", "vertikal zentriert", "vertikal zentriert"},
+    {"colpopBrush", "Fill", "Fill", "Füllung", "Füllung"},
+    {"RastenBtn", "Grid width", "Grid width", "Rasterweite", "Rasterweite"},
+  };
+  for (const auto& r : rows) {
+    QWidget* w = m->Control(QString::fromLatin1(r.Name));
+    ASSERT_NE(w, nullptr) << r.Name;
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(r.TipEn)) << r.Name;
+    EXPECT_EQ(w->statusTip(), QString::fromUtf8(r.StatusEn)) << r.Name;
+  }
+  EXPECT_TRUE(m->ZRTColorToolbar1->toolTip().startsWith(QStringLiteral("Left mouse button - fill\n")));
+  m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
+  Pump();
+  for (const auto& r : rows) {
+    QWidget* w = m->Control(QString::fromLatin1(r.Name));
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(r.TipDe)) << r.Name;
+    EXPECT_EQ(w->statusTip(), QString::fromUtf8(r.StatusDe)) << r.Name;
+  }
+  EXPECT_TRUE(m->ZRTColorToolbar1->toolTip().startsWith(QStringLiteral("Linke Maustaste - Füllung\n")));
+}
