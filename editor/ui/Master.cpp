@@ -502,11 +502,13 @@ void TMaster::DeferredRefresh()
   const bool open = ChildCount() > 0;
   ShowOpenMenus(open);
   RefreshPalette();
-  for (const char* n : {"cmdZurmaHomepage", "cmdDacelHomepage"})
-    Action(QString::fromLatin1(n))->setVisible(false);
   if (TChild* c = ActiveChild())
     c->UpdateCommands();
   DisableUnbuiltCommands();
+  for (const char* n : {"cmdZurmaHomepage", "cmdDacelHomepage"}) {
+    Action(QString::fromLatin1(n))->setVisible(false);
+    Action(QString::fromLatin1(n))->setEnabled(false);
+  }
 }
 
 void TMaster::ApplicationEvents1Exception(const QString& Message) { ShowCommandError(Message); }

@@ -218,9 +218,9 @@ const TButtonDef ToolbarButtons[] = {
   {"cmdGitter", "Gitter anzeigen", true, true},
   {"cmdFeldliste", "Feldliste", true, false},
   {"cmdClipRing", "Etiketten abgrenzen", true, false},
-  {"cmdZurmaHomepage", "Zurma", false, false},
-  {"cmdDacelHomepage", "Dacel", false, false},
-  {"BtnHTMLHelp", "Hilfe", true, false},
+  {"cmdZurmaHomepage", "Zurma Homepage", false, false},
+  {"cmdDacelHomepage", "Dacel Homepage", false, false},
+  {"BtnHTMLHelp", "Interaktive Hilfe", true, false},
 };
 
 // Commands that need a document window; disabled without one.
