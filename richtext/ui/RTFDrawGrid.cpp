@@ -129,13 +129,13 @@ TInplaceEdit::TInplaceEdit(TRTFDrawGrid* Grid) : QTextEdit(Grid->viewport()), FG
   setDocument(&FRich.Document());
   connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat&) {
     RunCommand([&] {
-      if (OnCharacterAttrChange)
+      if (OnCharacterAttrChange && !FLoading)
         OnCharacterAttrChange();
     });
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
     RunCommand([&] {
-      if (OnParagraphAttrChange)
+      if (OnParagraphAttrChange && !FLoading)
         OnParagraphAttrChange();
     });
   });
@@ -145,18 +145,31 @@ TInplaceEdit::~TInplaceEdit() = default;
 
 void TInplaceEdit::LoadRTF(const QByteArray& Rtf)
 {
-  FRich.SetUndoEnabled(false);
-  FRich.Clear();
-  if (Rtf.isEmpty())
-    FRich.SetFontSize(10);
-  else
-    FRich.LoadRTF(Rtf);
-  FRich.SetUndoEnabled(true);
-  QTextCursor C(&FRich.Document());
-  C.movePosition(QTextCursor::End);
-  setTextCursor(C);
-  setCurrentCharFormat(FRich.InsertFormat());
-  document()->setModified(false);
+  FLoading = true;
+  try {
+    FRich.SetUndoEnabled(false);
+    FRich.Clear();
+    if (Rtf.isEmpty())
+      FRich.SetFontSize(10);
+    else
+      FRich.LoadRTF(Rtf);
+    FRich.SetUndoEnabled(true);
+    QTextCursor C(&FRich.Document());
+    C.movePosition(QTextCursor::End);
+    setTextCursor(C);
+    setCurrentCharFormat(FRich.InsertFormat());
+    document()->setModified(false);
+    FRich.SetCursor(textCursor());
+  } catch (...) {
+    FLoading = false;
+    throw;
+  }
+  FLoading = false;
+  // One report of the loaded text's format.
+  if (OnCharacterAttrChange)
+    OnCharacterAttrChange();
+  if (OnParagraphAttrChange)
+    OnParagraphAttrChange();
 }
 
 QByteArray TInplaceEdit::SaveRTF() { return FRich.SaveRTF(); }

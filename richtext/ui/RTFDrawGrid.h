@@ -56,6 +56,9 @@ protected:
 private:
   TRTFDrawGrid* FGrid;
   platform::RichEdit FRich;
+  // While a text loads the control edits the document with its own cursor:
+  // no format reports then.
+  bool FLoading = false;
 };
 
 // The editing grid of the table dialog: one fixed header column and row,
