@@ -11,9 +11,14 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 QString DocumentExtension;
 
-QString GetDocumentFileFilter() { return FormatLangText(QStringLiteral("IDS_FILEFILTER"), {DocumentExtension}); }
+QString GetDocumentFileFilter()
+{
+  return FormatLangText(QStringLiteral("IDS_FILEFILTER"), {DocumentExtension});
+}
 
 QString ToQtFileFilter(const QString& Filter)
 {
@@ -78,4 +83,12 @@ bool IsOnCDROMDrive(const QString& FileName)
     return false;
   const QByteArray type = volume.fileSystemType().toLower();
   return type == "iso9660" || type == "udf" || volume.device().startsWith("/dev/sr");
+}
+
+QString ExtractFileExt(const QString& FileName)
+{
+  const qsizetype sep =
+    std::max(FileName.lastIndexOf(QLatin1Char('/')), FileName.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+  return dot > sep ? FileName.mid(dot) : QString();
 }

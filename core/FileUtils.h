@@ -27,6 +27,10 @@ QString HelpFileName();
 // one separator Folder may already end with.
 QString JoinPath(const QString& Folder, const QString& FileName);
 
+// The extension of a file name's last part with its dot, as spelled; empty
+// without a dot.
+QString ExtractFileExt(const QString& FileName);
+
 // The process's private temporary folder, ending with '/': created on first
 // use with a random name and owner-only access, removed at exit.
 QString TempFolder();

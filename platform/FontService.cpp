@@ -1,6 +1,8 @@
 #include "platform/FontService.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -55,10 +57,27 @@ int ScaleRound(long long Units, int Em, int UnitsPerEm)
 
 FontService& FontService::Instance()
 {
-  // Never destroyed: its raw fonts must not outlive the application's
-  // font database at exit.
-  static FontService* Service = new FontService;
-  return *Service;
+  // Qt's font engines belong to the thread that made them, so every thread
+  // has its own service and caches. The main thread's is never destroyed:
+  // its raw fonts must not outlive the application's font database at
+  // exit. Worker threads free theirs when they end.
+  struct Holder
+  {
+    FontService* Service = nullptr;
+    bool Owned = false;
+    ~Holder()
+    {
+      if (Owned)
+        delete Service;
+    }
+  };
+  thread_local Holder Local;
+  if (!Local.Service) {
+    Local.Service = new FontService;
+    const QCoreApplication* app = QCoreApplication::instance();
+    Local.Owned = app && QThread::currentThread() != app->thread();
+  }
+  return *Local.Service;
 }
 
 QString FontService::ResolveFamily(const QString& Face) const

@@ -33,6 +33,7 @@ struct TextMetric
 class FontService
 {
 public:
+  // The calling thread's service.
   static FontService& Instance();
 
   // The installed family drawn for Face: the metric-compatible families

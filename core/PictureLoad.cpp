@@ -1,0 +1,164 @@
+#include "core/PictureLoad.h"
+
+#include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/LoadPNG.h"
+#include "core/Localizer.h"
+#include "core/MathUtils.h"
+#include "core/Numerics.h"
+#include "core/Resample.h"
+#include "core/VXEMF.h"
+#include "core/VXMetaFile.h"
+#include "core/VXWMF.h"
+#include "platform/CanvasPainter.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdlib>
+
+using platform::Dib;
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+
+QString LowerExtension(const QString& FileName) { return ExtractFileExt(FileName).toLower(); }
+
+[[noreturn]] void CannotRead() { throw Exception(GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))); }
+
+int32_t Le32(const uint8_t* P)
+{
+  return int32_t(uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24);
+}
+
+} // namespace
+
+void MetafileScreenSize(const TVXMetaFile& Metafile, int& Width, int& Height)
+{
+  Width = Height = 0;
+  if (const auto* wmf = dynamic_cast<const TVXWMF*>(Metafile.GetPlayer())) {
+    // The placeable header's box in units of its "inch" word.
+    const int inch = wmf->Header[14] | wmf->Header[15] << 8;
+    Width = inch > 0 ? MulDiv(wmf->GetWidth(), kScreenDpi, inch) : wmf->GetWidth();
+    Height = inch > 0 ? MulDiv(wmf->GetHeight(), kScreenDpi, inch) : wmf->GetHeight();
+  } else if (const auto* emf = dynamic_cast<const TVXEMF*>(Metafile.GetPlayer())) {
+    // The frame in hundredths of a millimetre.
+    const int64_t w = int64_t(Le32(&emf->Header[32])) - Le32(&emf->Header[24]);
+    const int64_t h = int64_t(Le32(&emf->Header[36])) - Le32(&emf->Header[28]);
+    Width = int(std::clamp<int64_t>(std::llabs(w) * kScreenDpi / 2540, 0, 1 << 20));
+    Height = int(std::clamp<int64_t>(std::llabs(h) * kScreenDpi / 2540, 0, 1 << 20));
+  }
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+}
+
+Dib LoadPictureDIB(const QString& FileName)
+{
+  if (LowerExtension(FileName) == QLatin1String(".png")) {
+    Dib dib = LoadPNGAsDIB(FileName);
+    if (!dib.IsNull())
+      FlattenAlphaDIB(dib, clWhite);
+    return dib;
+  }
+  return platform::ImportDIB(FileName);
+}
+
+void ShrinkDIBToBox(Dib& DIB, int MaxW, int MaxH)
+{
+  if (DIB.IsNull() || (DIB.Width() <= MaxW && DIB.Height() <= MaxH))
+    return;
+  int w = DIB.Width(), h = DIB.Height();
+  FitSizeIntoBox(w, h, MaxW, MaxH);
+  // A thin picture keeps at least one pixel across.
+  DIB = ResampleDIB(DIB, std::max(w, 1), std::max(h, 1), TriangleWeight, 1.0f);
+}
+
+Dib LoadMetafileThumbDIB(const QString& FileName, int MaxW, int MaxH)
+{
+  TVXMetaFile mf;
+  mf.LoadFromFile(FileName);
+  int w, h;
+  MetafileScreenSize(mf, w, h);
+  if (w == 0)
+    w = MaxW;
+  if (h == 0)
+    h = MaxH;
+  FitSizeIntoBox(w, h, MaxW, MaxH);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  QImage bmp(w, h, QImage::Format_RGB32);
+  if (bmp.isNull())
+    CannotRead();
+  bmp.fill(Qt::white);
+  {
+    platform::PainterCanvas canvas(&bmp, platform::DT_RASDISPLAY, kScreenDpi, kScreenDpi);
+    // The box (0, 0, w - 1, h - 1) with its right and bottom edges inside.
+    mf.Draw(canvas, w / 2, h / 2, w, h, 0);
+  }
+  Dib dib = platform::DIBFromBitmap(bmp);
+  ShrinkDIBToBox(dib, MaxW, MaxH);
+  return dib;
+}
+
+QSize JPEGThumbDecodeSize(QSize Full, int MaxW, int MaxH)
+{
+  if (MaxW <= 0 || MaxH <= 0)
+    return Full;
+  const float ratio = std::min(float(Full.height()) / float(MaxH), float(Full.width()) / float(MaxW));
+  const int d = ratio > 8 ? 8 : ratio > 4 ? 4 : ratio > 2 ? 2 : 1;
+  return QSize((Full.width() + d - 1) / d, (Full.height() + d - 1) / d);
+}
+
+Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH)
+{
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly))
+    CannotRead();
+  QSize full;
+  {
+    QImageReader r(&f, "jpeg");
+    full = r.size();
+  }
+  if (!full.isValid() || full.isEmpty() || MaxW <= 0 || MaxH <= 0)
+    CannotRead();
+  const QSize decode = JPEGThumbDecodeSize(full, MaxW, MaxH);
+  const QSize scaled = decode == full ? QSize() : decode;
+  f.seek(0);
+  Dib dib = platform::DIBFromBitmap(platform::ReadPicture(f, "jpeg", scaled));
+  if (dib.IsNull())
+    CannotRead();
+  ShrinkDIBToBox(dib, MaxW, MaxH);
+  return dib;
+}
+
+Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH)
+{
+  try {
+    const QString ext = LowerExtension(FileName);
+    Dib dib;
+    if (ext == QLatin1String(".wmf") || ext == QLatin1String(".emf")) {
+      dib = LoadMetafileThumbDIB(FileName, MaxW, MaxH);
+    } else if (ext == QLatin1String(".jpg")) {
+      try {
+        dib = LoadJPEGThumbDIB(FileName, MaxW, MaxH);
+      } catch (const std::exception&) {
+        dib = LoadPictureDIB(FileName);
+      }
+    } else {
+      dib = LoadPictureDIB(FileName);
+    }
+    ShrinkDIBToBox(dib, MaxW, MaxH);
+    return dib;
+  } catch (...) {
+    return Dib();
+  }
+}
+
+void SaveBitmapAsJPEG(const QImage& Bitmap, const QString& FileName)
+{
+  const Dib dib = platform::DIBFromBitmap(Bitmap);
+  if (dib.IsNull() || !platform::ExportDIB(dib, FileName, "jpg"))
+    throw Exception(QStringLiteral("Kann jpg nicht speichern"));
+}

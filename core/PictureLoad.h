@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Dib.h"
+
+#include <QImage>
+#include <QString>
+
+class TVXMetaFile;
+
+// Picture files of any supported format as DIBs, and quick thumbnails of
+// them. Each call works on its own objects, so the picture chooser calls
+// them from its loader threads as well.
+
+// A ".png" file with its transparent parts laid on white (32 bits), any
+// other file through the picture import (24 bits). Null when the file
+// cannot be read; raises nothing.
+platform::Dib LoadPictureDIB(const QString& FileName);
+// Resamples DIB into MaxW x MaxH keeping its proportions when it is larger;
+// a DIB that fits stays as it is.
+void ShrinkDIBToBox(platform::Dib& DIB, int MaxW, int MaxH);
+// A WMF or EMF file drawn on white at 24 bits, fitted into the box (small
+// pictures are enlarged to it). Raises when the file is no metafile.
+platform::Dib LoadMetafileThumbDIB(const QString& FileName, int MaxW, int MaxH);
+// A JPEG file decoded at 1/2, 1/4 or 1/8 of its size where that still
+// fills the box, then fitted into it. Raises when the file is no JPEG.
+platform::Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH);
+// The size LoadJPEGThumbDIB decodes a Full-size JPEG at for the box: the
+// largest reduction of 1/2, 1/4 or 1/8 that still fills the box in one
+// direction, rounded up as the decoder rounds.
+QSize JPEGThumbDecodeSize(QSize Full, int MaxW, int MaxH);
+// The thumbnail of any picture file; null on any failure.
+platform::Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH);
+// Writes the bitmap as a JPEG file; raises "Kann jpg nicht speichern".
+void SaveBitmapAsJPEG(const QImage& Bitmap, const QString& FileName);
+
+// The picture's size in pixels of a 96 dpi screen; 0 where the file gives
+// none.
+void MetafileScreenSize(const TVXMetaFile& Metafile, int& Width, int& Height);

@@ -1,0 +1,379 @@
+#include "platform/Dib.h"
+
+#include "platform/Canvas.h"
+#include "platform/PackedDib.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+bool SizeAllowed(int64_t W, int64_t H) { return W > 0 && H > 0 && W * H <= kMaxPicturePixels; }
+
+QVector<QRgb> GreyTable()
+{
+  QVector<QRgb> t(256);
+  for (int i = 0; i < 256; ++i)
+    t[i] = qRgb(i, i, i);
+  return t;
+}
+
+// A copy at 32 bits for Qt's painting and scaling (alpha kept for 32-bit
+// pictures, opaque otherwise).
+QImage WorkImage(const Dib& D)
+{
+  return D.Image().convertToFormat(D.BitCount() == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// Back to the depth of the source; 8-bit pictures come back with 24 bits.
+Dib SameDepth(const QImage& Image, const Dib& Source)
+{
+  return Dib::FromImage(Image, Source.BitCount() == 32 ? 32 : 24);
+}
+
+QImage Flatten(const QImage& Image)
+{
+  if (!Image.hasAlphaChannel())
+    return Image;
+  QImage out(Image.size(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  p.drawImage(0, 0, Image);
+  p.end();
+  return out;
+}
+
+} // namespace
+
+Dib Dib::FromImage(const QImage& Image, int Bits)
+{
+  if (Image.isNull() || !SizeAllowed(Image.width(), Image.height()))
+    return Dib();
+  if (Bits == 0)
+    Bits = Image.hasAlphaChannel() ? 32 : Image.format() == QImage::Format_Indexed8 ? 8 : 24;
+  switch (Bits) {
+  case 32: return Dib(Image.convertToFormat(QImage::Format_ARGB32));
+  case 24: return Dib(Image.convertToFormat(QImage::Format_BGR888));
+  case 8:
+    if (Image.format() == QImage::Format_Indexed8)
+      return Dib(Image);
+    if (Image.format() == QImage::Format_Grayscale8) {
+      QImage g = Image.convertToFormat(QImage::Format_Indexed8, GreyTable());
+      return Dib(g);
+    }
+    return Dib(Image.convertToFormat(QImage::Format_Indexed8));
+  default: return Dib();
+  }
+}
+
+int Dib::BitCount() const
+{
+  switch (FImage.format()) {
+  case QImage::Format_ARGB32: return 32;
+  case QImage::Format_BGR888: return 24;
+  case QImage::Format_Indexed8: return 8;
+  default: return 0;
+  }
+}
+
+BITMAPINFOHEADER Dib::Header() const
+{
+  BITMAPINFOHEADER h;
+  if (IsNull())
+    return h;
+  h.biWidth = Width();
+  h.biHeight = Height();
+  h.biBitCount = uint16_t(BitCount());
+  h.biSizeImage = uint32_t(RowBytes()) * uint32_t(Height());
+  h.biXPelsPerMeter = FImage.dotsPerMeterX();
+  h.biYPelsPerMeter = FImage.dotsPerMeterY();
+  if (BitCount() == 8)
+    h.biClrUsed = uint32_t(FImage.colorCount());
+  return h;
+}
+
+QByteArray Dib::ToPackedDib() const
+{
+  if (IsNull())
+    return QByteArray();
+  const BITMAPINFOHEADER h = Header();
+  QByteArray out;
+  out.reserve(40 + int(h.biClrUsed) * 4 + int(h.biSizeImage));
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      out.append(char((v >> (8 * i)) & 0xFF));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+  };
+  put32(h.biSize);
+  put32(uint32_t(h.biWidth));
+  put32(uint32_t(h.biHeight));
+  put16(h.biPlanes);
+  put16(h.biBitCount);
+  put32(h.biCompression);
+  put32(h.biSizeImage);
+  put32(uint32_t(h.biXPelsPerMeter));
+  put32(uint32_t(h.biYPelsPerMeter));
+  put32(h.biClrUsed);
+  put32(h.biClrImportant);
+  if (BitCount() == 8)
+    for (QRgb c : FImage.colorTable()) {
+      out.append(char(qBlue(c)));
+      out.append(char(qGreen(c)));
+      out.append(char(qRed(c)));
+      out.append(char(0));
+    }
+  for (int r = 0; r < Height(); ++r)
+    out.append(reinterpret_cast<const char*>(Row(r)), RowBytes());
+  return out;
+}
+
+Dib Dib::FromPackedDib(std::span<const uint8_t> Data) { return FromImage(ReadPackedDib(Data), 24); }
+
+void DIBInfo(const Dib& DIB, BITMAPINFOHEADER& Header) { Header = DIB.Header(); }
+
+Dib CreateDIB(int Width, int Height, int Bits, int)
+{
+  if (!SizeAllowed(Width, Height))
+    return Dib();
+  QImage img;
+  switch (Bits) {
+  case 32: img = QImage(Width, Height, QImage::Format_ARGB32); break;
+  case 24: img = QImage(Width, Height, QImage::Format_BGR888); break;
+  case 8:
+    img = QImage(Width, Height, QImage::Format_Indexed8);
+    if (!img.isNull())
+      img.setColorTable(GreyTable());
+    break;
+  default: return Dib();
+  }
+  if (img.isNull())
+    return Dib();
+  img.fill(0);
+  return Dib::FromImage(img, Bits);
+}
+
+Dib CopyHandle(const Dib& DIB)
+{
+  return DIB.IsNull() ? Dib() : Dib::FromImage(DIB.Image().copy(), DIB.BitCount());
+}
+
+bool ConvertDIB(Dib& DIB, int Bits, int)
+{
+  if (DIB.IsNull() || (Bits != 8 && Bits != 24 && Bits != 32))
+    return false;
+  if (DIB.BitCount() == Bits)
+    return true;
+  Dib d = Dib::FromImage(DIB.Image(), Bits);
+  if (d.IsNull())
+    return false;
+  DIB = d;
+  return true;
+}
+
+void DIBFree(Dib& DIB) { DIB.Free(); }
+
+Dib DIBFromBitmap(const QImage& Bitmap) { return Dib::FromImage(Bitmap, 24); }
+
+QImage BitmapFromDIB(const Dib& DIB, int)
+{
+  if (DIB.IsNull())
+    return QImage();
+  return DIB.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+Dib RotateDIB(const Dib& DIB, int Tenths, TColor FillColor)
+{
+  if (DIB.IsNull())
+    return Dib();
+  int t = Tenths % 3600;
+  if (t < 0)
+    t += 3600;
+  const int w = DIB.Width(), h = DIB.Height();
+  if (t % 900 == 0) {
+    // Right angles move whole pixels; nothing is resampled.
+    const int bpp = DIB.BitCount() / 8;
+    const bool swap = t == 900 || t == 2700;
+    QImage out(swap ? h : w, swap ? w : h, DIB.Image().format());
+    if (out.isNull())
+      return Dib();
+    if (DIB.BitCount() == 8)
+      out.setColorTable(DIB.Image().colorTable());
+    out.setDotsPerMeterX(swap ? DIB.Image().dotsPerMeterY() : DIB.Image().dotsPerMeterX());
+    out.setDotsPerMeterY(swap ? DIB.Image().dotsPerMeterX() : DIB.Image().dotsPerMeterY());
+    const QImage& src = DIB.Image();
+    uchar* const base = out.bits();
+    const qsizetype bpl = out.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+      const uchar* s = src.constScanLine(y);
+      for (int x = 0; x < w; ++x) {
+        // Top-down picture coordinates; counter-clockwise on the page.
+        int dx, dy;
+        switch (t) {
+        case 900: dx = y, dy = w - 1 - x; break;
+        case 1800: dx = w - 1 - x, dy = h - 1 - y; break;
+        case 2700: dx = h - 1 - y, dy = x; break;
+        default: dx = x, dy = y; break;
+        }
+        std::memcpy(base + dy * bpl + dx * bpp, s + x * bpp, size_t(bpp));
+      }
+    }
+    return Dib::FromImage(out, DIB.BitCount());
+  }
+  const double a = t / 10.0;
+  const double rad = a * std::numbers::pi / 180;
+  const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+  const int nw = std::max(1, int(std::ceil(w * c + h * s - 1e-6)));
+  const int nh = std::max(1, int(std::ceil(w * s + h * c - 1e-6)));
+  if (!SizeAllowed(nw, nh))
+    return Dib();
+  const QImage src = WorkImage(DIB);
+  QImage out(nw, nh, src.format());
+  if (out.isNull())
+    return Dib();
+  out.fill(QColor(GetRValue(FillColor), GetGValue(FillColor), GetBValue(FillColor)));
+  QPainter p(&out);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.translate(nw / 2.0, nh / 2.0);
+  p.rotate(-a);
+  p.drawImage(QPointF(-w / 2.0, -h / 2.0), src);
+  p.end();
+  return SameDepth(out, DIB);
+}
+
+Dib GrayDIB(const Dib& DIB)
+{
+  if (DIB.IsNull())
+    return Dib();
+  QImage img = DIB.Image().copy();
+  if (img.isNull())
+    return Dib();
+  if (DIB.BitCount() == 8) {
+    QVector<QRgb> table = img.colorTable();
+    for (QRgb& c : table) {
+      const int g = (qRed(c) + qGreen(c) + qBlue(c)) / 3;
+      c = qRgba(g, g, g, qAlpha(c));
+    }
+    img.setColorTable(table);
+    return Dib::FromImage(img, 8);
+  }
+  const int bpp = DIB.BitCount() / 8;
+  for (int y = 0; y < img.height(); ++y) {
+    uchar* p = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x, p += bpp) {
+      const uchar g = uchar((p[0] + p[1] + p[2]) / 3);
+      p[0] = p[1] = p[2] = g;
+    }
+  }
+  return Dib::FromImage(img, DIB.BitCount());
+}
+
+Dib StretchDIB(const Dib& DIB, int Width, int Height, int)
+{
+  if (DIB.IsNull() || !SizeAllowed(Width, Height))
+    return Dib();
+  if (Width == DIB.Width() && Height == DIB.Height())
+    return CopyHandle(DIB);
+  const QImage scaled = WorkImage(DIB).scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return SameDepth(scaled, DIB);
+}
+
+// Qt's smooth scaling averages every source pixel a target pixel covers
+// when it reduces.
+Dib ScaleToGray(const Dib& DIB, int Width, int Height, int, int) { return StretchDIB(DIB, Width, Height); }
+
+void StretchDIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, int SrcY, int SrcW,
+                   int SrcH, uint32_t Rop)
+{
+  if (DIB.IsNull() || W == 0 || H == 0 || SrcW <= 0 || SrcH <= 0)
+    return;
+  DC.StretchBlt(TRect(X, Y, X + W, Y + H), DIB.Image(), QRect(SrcX, SrcY, SrcW, SrcH), Rop);
+}
+
+void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, int SrcY, uint32_t Rop)
+{
+  StretchDIBBlt(DC, X, Y, W, H, DIB, SrcX, SrcY, W, H, Rop);
+}
+
+QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize)
+{
+  QImageReader r(&Device, Format);
+  // The largest picture we accept at 32 bits, and a little more.
+  r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
+  const QSize s = r.size();
+  if (s.isValid() && !SizeAllowed(s.width(), s.height()))
+    return QImage();
+  if (ScaledSize.isValid()) {
+    if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
+      return QImage();
+    r.setScaledSize(ScaledSize);
+  }
+  QImage img;
+  if (!r.read(&img) || img.isNull() || !SizeAllowed(img.width(), img.height()))
+    return QImage();
+  return img;
+}
+
+Dib ImportDIB(QIODevice& Device) { return Dib::FromImage(Flatten(ReadPicture(Device)), 24); }
+
+Dib ImportDIB(const QString& FileName)
+{
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly))
+    return Dib();
+  return ImportDIB(f);
+}
+
+Dib ImportDIBFromData(const QByteArray& Data)
+{
+  QBuffer b;
+  b.setData(Data);
+  if (!b.open(QIODevice::ReadOnly))
+    return Dib();
+  return ImportDIB(b);
+}
+
+bool CanExportFormat(const QByteArray& Format)
+{
+  return !Format.isEmpty() && QImageWriter::supportedImageFormats().contains(Format.toLower());
+}
+
+bool ExportDIB(const Dib& DIB, QIODevice& Device, const QByteArray& Format, int Quality)
+{
+  if (DIB.IsNull() || !CanExportFormat(Format))
+    return false;
+  QImageWriter w(&Device, Format.toLower());
+  if (Quality >= 0)
+    w.setQuality(Quality);
+  return w.write(DIB.Image());
+}
+
+bool ExportDIB(const Dib& DIB, const QString& FileName, const QByteArray& Format, int Quality)
+{
+  if (DIB.IsNull() || !CanExportFormat(Format))
+    return false;
+  QSaveFile f(FileName);
+  if (!f.open(QIODevice::WriteOnly))
+    return false;
+  if (!ExportDIB(DIB, f, Format, Quality)) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+} // namespace platform

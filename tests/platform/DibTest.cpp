@@ -1,0 +1,217 @@
+#include "platform/Dib.h"
+#include "platform/CanvasPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+// A 3 x 2 picture whose pixels all differ: value 10 * (row * 3 + col) + 10
+// in red, the column in green, the row in blue.
+QImage Numbered()
+{
+  QImage img(3, 2, QImage::Format_RGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      img.setPixel(x, y, qRgb(10 * (y * 3 + x) + 10, x, y));
+  return img;
+}
+
+int RedAt(const Dib& D, int X, int DibRow) { return D.Row(DibRow)[X * (D.BitCount() / 8) + 2]; }
+
+uint32_t Le32(const QByteArray& B, int At)
+{
+  return uint8_t(B[At]) | uint8_t(B[At + 1]) << 8 | uint8_t(B[At + 2]) << 16 |
+         uint32_t(uint8_t(B[At + 3])) << 24;
+}
+
+} // namespace
+
+// The header and the packed block follow the bitmap layout: 40 bytes, rows
+// bottom-up, each padded to 4 bytes.
+TEST(Dib, PackedLayoutIsBottomUpAndPadded)
+{
+  const Dib d = DIBFromBitmap(Numbered());
+  ASSERT_EQ(d.BitCount(), 24);
+  BITMAPINFOHEADER h;
+  DIBInfo(d, h);
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, 3);
+  EXPECT_EQ(h.biHeight, 2);
+  EXPECT_EQ(h.biBitCount, 24);
+  EXPECT_EQ(h.biSizeImage, 24u); // 9 bytes padded to 12, two rows
+  const QByteArray p = d.ToPackedDib();
+  ASSERT_EQ(p.size(), 40 + 24);
+  EXPECT_EQ(Le32(p, 0), 40u);
+  EXPECT_EQ(Le32(p, 4), 3u);
+  EXPECT_EQ(Le32(p, 8), 2u);
+  // First stored row is the picture's bottom row: pixel (0, 1) = red 40.
+  EXPECT_EQ(uint8_t(p[40 + 2]), 40);
+  EXPECT_EQ(uint8_t(p[40 + 0]), 1); // blue = row 1
+  EXPECT_EQ(uint8_t(p[52 + 2]), 10);
+  // And back through the bitmap reader.
+  const Dib back = Dib::FromPackedDib(
+    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(p.constData()), size_t(p.size())));
+  ASSERT_FALSE(back.IsNull());
+  EXPECT_EQ(back.Image().convertToFormat(QImage::Format_RGB32), Numbered());
+}
+
+TEST(Dib, CreateAndConvert)
+{
+  EXPECT_TRUE(CreateDIB(0, 5, 24).IsNull());
+  EXPECT_TRUE(CreateDIB(5, 5, 16).IsNull());
+  EXPECT_TRUE(CreateDIB(1 << 16, 1 << 16, 32).IsNull()); // beyond the pixel cap
+  Dib d = CreateDIB(5, 3, 8);
+  ASSERT_EQ(d.BitCount(), 8);
+  EXPECT_EQ(d.Header().biClrUsed, 256u);
+  EXPECT_EQ(d.Image().pixel(4, 2), qRgb(0, 0, 0));
+  ASSERT_TRUE(ConvertDIB(d, 32));
+  EXPECT_EQ(d.BitCount(), 32);
+  EXPECT_EQ(d.Row(0)[3], 255); // opaque after conversion
+  // A copy is its own picture.
+  Dib c = CopyHandle(d);
+  c.Row(0)[0] = 77;
+  EXPECT_EQ(d.Row(0)[0], 0);
+}
+
+// Right angles move pixels exactly; positive tenths turn counter-clockwise
+// on the page.
+TEST(Dib, RotateAtRightAnglesIsExact)
+{
+  const Dib d = DIBFromBitmap(Numbered());
+  const struct
+  {
+    int Tenths;
+    int W, H;
+    int TopLeftRed; // red of the turned picture's top-left pixel
+  } cases[] = {{0, 3, 2, 10},    {900, 2, 3, 30},  {-2700, 2, 3, 30},
+               {1800, 3, 2, 60}, {2700, 2, 3, 40}, {-900, 2, 3, 40}};
+  for (const auto& c : cases) {
+    const Dib r = RotateDIB(d, c.Tenths, clFuchsia);
+    ASSERT_FALSE(r.IsNull()) << c.Tenths;
+    EXPECT_EQ(r.Width(), c.W) << c.Tenths;
+    EXPECT_EQ(r.Height(), c.H) << c.Tenths;
+    EXPECT_EQ(RedAt(r, 0, r.Height() - 1), c.TopLeftRed) << c.Tenths;
+    // Every pixel is still there once.
+    QList<int> reds;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        reds << RedAt(r, x, y);
+    std::sort(reds.begin(), reds.end());
+    EXPECT_EQ(reds, QList<int>({10, 20, 30, 40, 50, 60})) << c.Tenths;
+  }
+}
+
+TEST(Dib, RotateByOtherAnglesFillsTheCorners)
+{
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  const Dib r = RotateDIB(DIBFromBitmap(img), 450, RGB(0, 255, 0));
+  ASSERT_FALSE(r.IsNull());
+  EXPECT_NEAR(r.Width(), 43, 1); // (40 + 20) / sqrt 2
+  EXPECT_NEAR(r.Height(), 43, 1);
+  EXPECT_EQ(r.Image().pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(r.Image().pixel(r.Width() / 2, r.Height() / 2), qRgb(0, 0, 0));
+}
+
+TEST(Dib, GreyKeepsDepthAndAlpha)
+{
+  QImage img(2, 1, QImage::Format_ARGB32);
+  img.setPixel(0, 0, qRgba(30, 60, 90, 128));
+  img.setPixel(1, 0, qRgba(255, 0, 0, 255));
+  const Dib g = GrayDIB(Dib::FromImage(img, 32));
+  ASSERT_EQ(g.BitCount(), 32);
+  EXPECT_EQ(g.Image().pixel(0, 0), qRgba(60, 60, 60, 128));
+  EXPECT_EQ(g.Image().pixel(1, 0), qRgba(85, 85, 85, 255));
+}
+
+// Reducing averages what each target pixel covers.
+TEST(Dib, StretchAndScaleToGraySmooth)
+{
+  QImage img(4, 4, QImage::Format_RGB32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      img.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const Dib d = DIBFromBitmap(img);
+  for (const Dib& r : {ScaleToGray(d, 1, 1), StretchDIB(d, 2, 2)}) {
+    ASSERT_FALSE(r.IsNull());
+    EXPECT_EQ(r.BitCount(), 24);
+    const int v = qRed(r.Image().pixel(0, 0));
+    EXPECT_NEAR(v, 128, 3);
+  }
+  EXPECT_EQ(StretchDIB(d, 9, 5).Width(), 9);
+  EXPECT_TRUE(StretchDIB(d, 0, 5).IsNull());
+}
+
+// The format comes from the data: a PNG named .jpg loads, a PCX (which Qt
+// does not read) and garbage give no picture; transparent parts become
+// white.
+TEST(Dib, ImportFindsTheFormatFromTheData)
+{
+  QImage img(2, 1, QImage::Format_ARGB32);
+  img.setPixel(0, 0, qRgba(0, 0, 255, 0));
+  img.setPixel(1, 0, qRgba(0, 0, 255, 255));
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("picture.jpg"));
+  ASSERT_TRUE(img.save(name, "PNG"));
+  const Dib d = ImportDIB(name);
+  ASSERT_FALSE(d.IsNull());
+  EXPECT_EQ(d.BitCount(), 24);
+  EXPECT_EQ(d.Image().pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(d.Image().pixel(1, 0), qRgb(0, 0, 255));
+
+  // A PCX header (version 5, 8 bits, RLE) with a little data.
+  QByteArray pcx(128, '\0');
+  pcx[0] = 0x0A;
+  pcx[1] = 5;
+  pcx[2] = 1;
+  pcx[3] = 8;
+  pcx += QByteArray(64, '\x11');
+  EXPECT_TRUE(ImportDIBFromData(pcx).IsNull());
+  EXPECT_TRUE(ImportDIBFromData(QByteArray("not a picture at all")).IsNull());
+  EXPECT_TRUE(ImportDIBFromData(QByteArray()).IsNull());
+}
+
+// Export writes the named format through a temporary file; formats Qt
+// cannot write give false and no file.
+TEST(Dib, ExportByFormat)
+{
+  QTemporaryDir dir;
+  const Dib d = DIBFromBitmap(Numbered());
+  for (const char* f : {"png", "bmp", "jpg", "tif"}) {
+    const QString name = dir.filePath(QStringLiteral("out.") + QLatin1String(f));
+    EXPECT_TRUE(ExportDIB(d, name, f)) << f;
+    const Dib back = ImportDIB(name);
+    ASSERT_FALSE(back.IsNull()) << f;
+    EXPECT_EQ(back.Width(), 3);
+    EXPECT_EQ(back.Height(), 2);
+  }
+  const QString pcx = dir.filePath(QStringLiteral("out.pcx"));
+  EXPECT_FALSE(ExportDIB(d, pcx, "pcx"));
+  EXPECT_FALSE(QFile::exists(pcx));
+}
+
+// The stretched blit draws the picture opaque into the rectangle.
+TEST(Dib, StretchDIBBltDrawsOpaque)
+{
+  QImage img(2, 1, QImage::Format_ARGB32);
+  img.setPixel(0, 0, qRgba(255, 0, 0, 0));
+  img.setPixel(1, 0, qRgba(0, 0, 255, 255));
+  const Dib d = Dib::FromImage(img, 32);
+  QImage target(10, 10, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  {
+    PainterCanvas c(&target, DT_RASDISPLAY, 96, 96);
+    StretchDIBBlt(c, 0, 0, 10, 4, d, 0, 0, 2, 1, SRCCOPY);
+  }
+  EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(target.pixel(9, 3), qRgb(0, 0, 255));
+  EXPECT_EQ(target.pixel(9, 4), qRgb(255, 255, 255));
+}
