@@ -1,5 +1,7 @@
 #include "document/AutoForm.h"
 #include "document/Barcode.h"
+#include "document/Bild.h"
+#include "document/Bild32.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
 #include "document/FigureGroup.h"
@@ -31,6 +33,9 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TLinie>(4, "TLinie"));
   RegisterFigureClass(Entry<TRechteck>(5, "TRechteck"));
   RegisterFigureClass(Entry<TEllipse>(6, "TEllipse"));
+  TFigureClass picture = Entry<TBild>(8, "TBild");
+  picture.Convert = ConvertLegacyPicture;
+  RegisterFigureClass(picture);
   RegisterFigureClass(Entry<TFigureGroup>(9, "TFigureGroup"));
   TFigureClass text = Entry<TText>(7, "TText");
   text.Convert = ConvertLegacyText;
@@ -39,6 +44,7 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRotateText>(10, "TRotateText"));
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
+  RegisterFigureClass(Entry<TBild32>(16, "TBild32"));
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
   RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));

@@ -1,0 +1,232 @@
+#include "document/Bild32.h"
+
+#include "core/Debug.h"
+#include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/Localizer.h"
+#include "core/MathUtils.h"
+#include "core/Numerics.h"
+#include "core/ScaleCanvas.h"
+#include "core/StreamHelp.h"
+#include "core/Transform.h"
+#include "core/VXMetaFile.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureDialogs.h"
+#include "platform/Services.h"
+
+#include <exception>
+
+TBild32::TBild32(TDocumentContext* Child)
+  : TRechteck(Child), Metafile(std::make_unique<TVXMetaFile>()), Picture(std::make_unique<TZRTRotate90DIB>())
+{
+  Kind = fkBild32;
+}
+
+TBild32::~TBild32() = default;
+
+void TBild32::CreateTracker()
+{
+  TRechteck::CreateTracker();
+  static_cast<TRectTracker&>(*FTracker).HandleFlags = thCorners | thEdges | thRotation;
+}
+
+void TBild32::UpdateTracker()
+{
+  TRechteck::UpdateTracker();
+  static_cast<TRectTracker&>(Tracker()).HandleFlags = thCorners | thEdges | thRotation;
+}
+
+int TBild32::PictureWidth() const { return IsRaster() ? Picture->GetWidth() : Metafile->GetWidth(); }
+
+int TBild32::PictureHeight() const { return IsRaster() ? Picture->GetHeight() : Metafile->GetHeight(); }
+
+bool TBild32::LoadFromFile(const QString& FileName)
+{
+  const QString ext = ExtractFileExt(FileName).toUpper();
+  const uint8_t kind = ext == QLatin1String(".WMF") || ext == QLatin1String(".EMF") ? 0 : 1;
+  bool ok = true;
+  try {
+    // Loaded apart first, so a file that cannot be read changes nothing.
+    if (kind == 1) {
+      auto p = std::make_unique<TZRTRotate90DIB>();
+      p->LoadFromFile(FileName);
+      Picture = std::move(p);
+    } else {
+      auto m = std::make_unique<TVXMetaFile>();
+      m->LoadFromFile(FileName);
+      Metafile = std::move(m);
+    }
+    PictureKind = kind;
+  } catch (const std::exception&) {
+    platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CANNOTREADPICT")), QString(),
+                                    platform::MsgType::Warning, platform::mbOK);
+    ok = false;
+  }
+  static_cast<TRectTracker&>(Tracker()).HandleFlags = thCorners | thEdges | thRotation;
+  return ok;
+}
+
+void TBild32::AdjustToPicture()
+{
+  const int pw = PictureWidth(), ph = PictureHeight();
+  if (ph == 0 || Width == 0 || Height == 0)
+    return;
+  const double aspect = double(pw) / ph;
+  if (pw / Width > ph / Height)
+    SetHeight(Width / aspect);
+  else
+    SetWidth(Height * aspect);
+}
+
+void TBild32::DrawPicture(TScaleCanvas& Canvas)
+{
+  Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  if (IsRaster())
+    Picture->Draw(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width), float(Height));
+  else
+    Metafile->Draw(*Canvas.Canvas, Canvas.XToDevice(float(CenterX)), Canvas.YToDevice(float(CenterY)),
+                   Canvas.MMToPixels(float(Width)), Canvas.MMToPixels(float(Height)), float(Angle));
+}
+
+void TBild32::Paint()
+{
+  SelectClipRing();
+  TRect bounds;
+  GetBoundsRect(bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  DrawPicture(GetScaler());
+}
+
+void TBild32::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!InPrintClipRing(Canvas))
+    return;
+  DrawPicture(Canvas);
+}
+
+void TBild32::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect r;
+  GetDeviceRect(Canvas, r);
+  if (!RectsMeet(r, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  DrawPicture(Canvas);
+}
+
+bool TBild32::HitTest(const TPoint& P)
+{
+  TScaleCanvas& s = GetScaler();
+  Transform->Reset();
+  Transform->Rotate(Angle);
+  Transform->SetOrigin(s.XToDevice(float(CenterX)), s.YToDevice(float(CenterY)));
+  TPoint q;
+  Transform->InverseTransformPoint(P, q);
+  Transform->SetOrigin(CenterX, CenterY);
+  const TRect box(s.XToDevice(float(CenterX - Width / 2)) - 1, s.YToDevice(float(CenterY - Height / 2)) - 1,
+                  s.XToDevice(float(CenterX + Width / 2)), s.YToDevice(float(CenterY + Height / 2)));
+  if (q.X < box.Left || q.X >= box.Right || q.Y < box.Top || q.Y >= box.Bottom)
+    return false;
+  if (!IsRaster())
+    return true;
+  const int w = box.Width(), h = box.Height();
+  const int x = MulDiv(q.X - box.Left, Picture->GetWidth() - 1, w - 1);
+  const int y = MulDiv(q.Y - box.Top, Picture->GetHeight() - 1, h - 1);
+  return Picture->HitTest(TPoint(x, y));
+}
+
+void TBild32::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(FileCode);
+  WriteData(Filer);
+}
+
+void TBild32::WriteData(TEtikettFiler& Filer)
+{
+  TRechteck::WriteData(Filer);
+  Filer.WriteInteger(PictureKind);
+  TMemoryStream data;
+  if (IsRaster())
+    Picture->SaveToStream(data);
+  else
+    Metafile->SaveToStream(data);
+  const qint64 n = data.size();
+  if (n > INT32_MAX)
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
+  Filer.WriteLongint(int32_t(n));
+  data.seek(0);
+  Filer.WriteStream(data, n);
+}
+
+void TBild32::ReadData(TEtikettFiler& Filer)
+{
+  TRechteck::ReadData(Filer);
+  PictureKind = uint8_t(Filer.ReadInteger());
+  GetDebug().LogFmt(QStringLiteral("Streamposition vor ReadLong: %d"), {Filer.Stream().pos()});
+  const int32_t n = Filer.ReadLongint();
+  TMemoryStream data;
+  Filer.ReadStream(data, n);
+  if (n > 0) {
+    if (IsRaster())
+      Picture->LoadFromStream(data);
+    else
+      Metafile->LoadFromStream(data, n);
+  }
+  Recalc();
+}
+
+bool TBild32::EditPosition()
+{
+  TPositionDlgValues v;
+  v.EnabledParts = 3;
+  v.CenterX = RoundDecimals(CenterX, 1);
+  v.CenterY = RoundDecimals(CenterY, 1);
+  v.Width = RoundDecimals(Width, 1);
+  v.Height = RoundDecimals(Height, 1);
+  v.Angle = RoundDecimals(Angle, 1);
+  if (!FigureDialogs().ExecutePositionDlg(v))
+    return false;
+  Invalidate();
+  CenterX = ClampFloat(-5000, v.CenterX, 5000);
+  CenterY = ClampFloat(-5000, v.CenterY, 5000);
+  SetWidth(ClampFloat(-5000, v.Width, 5000));
+  SetHeight(ClampFloat(-5000, v.Height, 5000));
+  Recalc();
+  Invalidate();
+  return true;
+}
+
+void TBild32::RotateBy(double DAngle)
+{
+  if (!IsRaster()) {
+    TFigure::RotateBy(DAngle);
+    return;
+  }
+  // Raster pictures turn by whole degrees.
+  Invalidate();
+  SetAngle(Angle + Round(NormalizeAngle(float(DAngle))));
+  Recalc();
+  Invalidate();
+}
+
+std::unique_ptr<TFigure> TBild32::Clone() const
+{
+  auto f = std::make_unique<TBild32>(Child());
+  f->Assign(*this);
+  return f;
+}
+
+void TBild32::Assign(const TFigure& Source)
+{
+  const TBild32& s = CheckClass<TBild32>(Source);
+  TRechteck::Assign(Source);
+  PictureKind = s.PictureKind;
+  if (s.IsRaster())
+    Picture->Assign(*s.Picture);
+  else
+    Metafile->Assign(*s.Metafile);
+  Recalc();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "document/Rechteck.h"
+
+#include <QString>
+
+#include <memory>
+
+class TVXMetaFile;
+class TZRTRotate90DIB;
+
+// A picture on the label: a raster picture in the rotatable picture store
+// or a vector picture (WMF, EMF) in the metafile player, stretched into the
+// figure's box and turned with it. The rectangle's pen, fill and margins
+// are kept and saved but not drawn.
+class TBild32 : public TRechteck
+{
+public:
+  explicit TBild32(TDocumentContext* Child);
+  ~TBild32() override;
+
+  QString ClassName() const override { return QStringLiteral("TBild32"); }
+
+  void UpdateTracker() override;
+  void Paint() override;
+  void PaintTo(TScaleCanvas& Canvas) override;
+  void PaintClipped(TScaleCanvas& Canvas) override;
+  bool HitTest(const TPoint& P) override;
+  void SaveToFiler(TEtikettFiler& Filer) override;
+  void WriteData(TEtikettFiler& Filer) override;
+  void ReadData(TEtikettFiler& Filer) override;
+  bool EditPosition() override;
+  void RotateBy(double DAngle) override;
+  std::unique_ptr<TFigure> Clone() const override;
+  void Assign(const TFigure& Source) override;
+
+  // Loads a picture file: ".wmf" and ".emf" (any case) as a vector picture,
+  // any other as a raster picture. An unreadable file shows the warning
+  // "IDS_CANNOTREADPICT", changes nothing and gives false.
+  bool LoadFromFile(const QString& FileName);
+  // Shrinks the box to the picture's proportions inside the former box,
+  // about the same centre.
+  void AdjustToPicture();
+  // Width and height of the picture in its pixels.
+  int PictureWidth() const;
+  int PictureHeight() const;
+  bool IsRaster() const { return PictureKind == 1; }
+
+  // 1 raster picture, any other value vector picture.
+  uint8_t PictureKind = 1;
+  std::unique_ptr<TVXMetaFile> Metafile;
+  std::unique_ptr<TZRTRotate90DIB> Picture;
+
+  static constexpr uint8_t FileCode = 16;
+
+protected:
+  void CreateTracker() override;
+
+private:
+  void DrawPicture(TScaleCanvas& Canvas);
+};
