@@ -361,25 +361,27 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
   }
   const int n = ResolutionDivisor(Canvas);
   const bool grey = !IsColorPrinting();
-  Dib copy = platform::RotateDIB(DIB, Round(Angle * -10.0L), clFuchsia);
+  const int w = DIB.Width(), h = DIB.Height();
+  // Drawn opaque: the pixels are read as 32-bit RGB in place (no copy),
+  // reduced where the box has fewer pixels at no more than 360 dpi
+  // (measured before turning), and only then turned.
+  const QImage opaque(DIB.Image().constBits(), w, h, DIB.Image().bytesPerLine(), QImage::Format_RGB32);
+  QImage work = opaque;
+  {
+    ReducedZoom zoom(Canvas, n);
+    const int pw = std::abs(Canvas.MMToPixels(Width)), ph = std::abs(Canvas.MMToPixels(Height));
+    if (pw < w || ph < h)
+      work = opaque.scaled(std::max(1, std::min(pw, w)), std::max(1, std::min(ph, h)), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+  }
+  Dib copy = Dib::FromImage(work, 24);
+  if (a != 0)
+    copy = platform::RotateDIB(copy, Round(Angle * -10.0L), clFuchsia);
   if (grey)
     copy = platform::GrayDIB(copy);
   if (copy.IsNull())
     return;
   const bool across = a == 90 || a == 270;
-  {
-    // At no more than 360 dpi: a larger picture is reduced to the pixels
-    // the box has there, in the sense the turned copy lies.
-    ReducedZoom zoom(Canvas, n);
-    const int pw = Canvas.MMToPixels(across ? Height : Width);
-    const int ph = Canvas.MMToPixels(across ? Width : Height);
-    if (pw < copy.Width() || ph < copy.Height()) {
-      const Dib smaller = platform::StretchDIB(copy, std::max(1, std::min(pw, copy.Width())),
-                                               std::max(1, std::min(ph, copy.Height())));
-      if (!smaller.IsNull())
-        copy = smaller;
-    }
-  }
   const float hw = (across ? Height : Width) / 2, hh = (across ? Width : Height) / 2;
   const TRect dest(Canvas.XToDevice(CX - hw), Canvas.YToDevice(CY - hh), Canvas.XToDevice(CX + hw),
                    Canvas.YToDevice(CY + hh));

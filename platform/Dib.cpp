@@ -54,6 +54,30 @@ QImage Flatten(const QImage& Image)
   return out;
 }
 
+// Moves the pixels of Src (Bpp bytes each) into Out turned counter-clockwise
+// on the page by Tenths (900, 1800 or 2700).
+template <int Bpp>
+void TurnRightAngle(const QImage& Src, QImage& Out, int Tenths)
+{
+  const int w = Src.width(), h = Src.height();
+  uchar* const base = Out.bits();
+  const qsizetype bpl = Out.bytesPerLine();
+  for (int y = 0; y < h; ++y) {
+    const uchar* s = Src.constScanLine(y);
+    for (int x = 0; x < w; ++x, s += Bpp) {
+      int dx, dy;
+      switch (Tenths) {
+      case 900: dx = y, dy = w - 1 - x; break;
+      case 1800: dx = w - 1 - x, dy = h - 1 - y; break;
+      default: dx = h - 1 - y, dy = x; break;
+      }
+      uchar* d = base + dy * bpl + dx * Bpp;
+      for (int k = 0; k < Bpp; ++k)
+        d[k] = s[k];
+    }
+  }
+}
+
 } // namespace
 
 Dib Dib::FromImage(const QImage& Image, int Bits)
@@ -203,9 +227,10 @@ Dib RotateDIB(const Dib& DIB, int Tenths, TColor FillColor)
   if (t < 0)
     t += 3600;
   const int w = DIB.Width(), h = DIB.Height();
+  if (t == 0)
+    return CopyHandle(DIB);
   if (t % 900 == 0) {
     // Right angles move whole pixels; nothing is resampled.
-    const int bpp = DIB.BitCount() / 8;
     const bool swap = t == 900 || t == 2700;
     QImage out(swap ? h : w, swap ? w : h, DIB.Image().format());
     if (out.isNull())
@@ -214,22 +239,10 @@ Dib RotateDIB(const Dib& DIB, int Tenths, TColor FillColor)
       out.setColorTable(DIB.Image().colorTable());
     out.setDotsPerMeterX(swap ? DIB.Image().dotsPerMeterY() : DIB.Image().dotsPerMeterX());
     out.setDotsPerMeterY(swap ? DIB.Image().dotsPerMeterX() : DIB.Image().dotsPerMeterY());
-    const QImage& src = DIB.Image();
-    uchar* const base = out.bits();
-    const qsizetype bpl = out.bytesPerLine();
-    for (int y = 0; y < h; ++y) {
-      const uchar* s = src.constScanLine(y);
-      for (int x = 0; x < w; ++x) {
-        // Top-down picture coordinates; counter-clockwise on the page.
-        int dx, dy;
-        switch (t) {
-        case 900: dx = y, dy = w - 1 - x; break;
-        case 1800: dx = w - 1 - x, dy = h - 1 - y; break;
-        case 2700: dx = h - 1 - y, dy = x; break;
-        default: dx = x, dy = y; break;
-        }
-        std::memcpy(base + dy * bpl + dx * bpp, s + x * bpp, size_t(bpp));
-      }
+    switch (DIB.BitCount()) {
+    case 32: TurnRightAngle<4>(DIB.Image(), out, t); break;
+    case 24: TurnRightAngle<3>(DIB.Image(), out, t); break;
+    default: TurnRightAngle<1>(DIB.Image(), out, t); break;
     }
     return Dib::FromImage(out, DIB.BitCount());
   }

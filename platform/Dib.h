@@ -38,7 +38,7 @@ struct BITMAPINFOHEADER
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // Largest picture made or read (pixels); a larger one is refused.
-constexpr int64_t kMaxPicturePixels = int64_t(1) << 27;
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 26;
 
 class Dib
 {

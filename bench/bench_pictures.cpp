@@ -1,0 +1,117 @@
+// A 12-megapixel photo (4000 x 3000 JPEG) as a picture figure: loading it,
+// painting it on an A4 sheet at 100 % on the window's 96 dpi bitmap (again
+// and again, as the window repaints: the file is not decoded again),
+// printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
+// thumbnail.
+#include "tests/document/FakeDocumentContext.h"
+
+#include "core/PictureLoad.h"
+#include "core/ScaleCanvas.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
+#include "platform/CanvasPainter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Smooth colours with some grain, as a photo compresses.
+const QString& PhotoFile()
+{
+  static QTemporaryDir Dir;
+  static const QString Name = [] {
+    QImage img(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < 3000; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < 4000; ++x) {
+        const int n = int(rng.bounded(24));
+        line[x] = qRgb((x / 16 + n) & 255, (y / 12 + n) & 255, ((x + y) / 28 + n) & 255);
+      }
+    }
+    const QString path = Dir.filePath(QStringLiteral("photo.jpg"));
+    img.save(path, "JPEG", 85);
+    return path;
+  }();
+  return Name;
+}
+
+std::unique_ptr<TBild32> PhotoFigure(FakeDocumentContext& Ctx, int Angle)
+{
+  auto f = std::make_unique<TBild32>(&Ctx);
+  f->SetCenterX(105);
+  f->SetCenterY(148.5);
+  f->SetWidth(180);
+  f->SetHeight(135);
+  f->LoadFromFile(PhotoFile());
+  f->SetAngle(Angle);
+  return f;
+}
+
+void BM_LoadPictureFigure(benchmark::State& State)
+{
+  FakeDocumentContext ctx;
+  PhotoFile();
+  for (auto _ : State) {
+    TBild32 f(&ctx);
+    benchmark::DoNotOptimize(f.LoadFromFile(PhotoFile()));
+  }
+}
+BENCHMARK(BM_LoadPictureFigure)->Unit(benchmark::kMillisecond);
+
+// The window's off-screen bitmap of an A4 sheet at 96 dpi and 100 %.
+void BM_ScreenPaintA4(benchmark::State& State)
+{
+  const float px = float(96 / 25.4);
+  FakeDocumentContext ctx(int(210 * px), int(297 * px), px);
+  auto f = PhotoFigure(ctx, int(State.range(0)));
+  f->Paint(); // the first paint brings the picture to 32 bits
+  for (auto _ : State)
+    f->Paint();
+}
+BENCHMARK(BM_ScreenPaintA4)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// An A4 page of a 600 dpi printer.
+void BM_Print600(benchmark::State& State)
+{
+  FakeDocumentContext ctx;
+  auto f = PhotoFigure(ctx, int(State.range(0)));
+  const double px = 600 / 25.4;
+  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 600, 600);
+  TScaleCanvas s(&dc);
+  s.SetPixelsPerMMX(float(px));
+  s.SetPixelsPerMMY(float(px));
+  f->PaintTo(s);
+  for (auto _ : State)
+    f->PaintTo(s);
+}
+BENCHMARK(BM_Print600)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_Thumbnail80(benchmark::State& State)
+{
+  PhotoFile();
+  for (auto _ : State) {
+    const platform::Dib d = LoadPictureThumbDIB(PhotoFile(), 80, 80);
+    benchmark::DoNotOptimize(d.Width());
+  }
+}
+BENCHMARK(BM_Thumbnail80)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
