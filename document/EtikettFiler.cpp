@@ -79,10 +79,12 @@ void TEtikettFiler::WriteRaw(const void* Data, qint64 Count) { StreamWriteRaw(St
 
 // The fixed text of the type is shown once; the read then stops the whole
 // operation instead of going on from the wrong byte.
-void TEtikettFiler::ExpectTag(uint8_t Tag, const char* Mismatch)
+bool TEtikettFiler::ExpectTag(uint8_t Tag, const char* Mismatch)
 {
   if (ReadTag() == Tag)
-    return;
+    return true;
+  if (Silent)
+    return false;
   platform::ShowMessage(QString::fromLatin1(Mismatch));
   Damaged();
 }
@@ -108,7 +110,8 @@ void TEtikettFiler::WriteBoolean(bool Value)
 
 bool TEtikettFiler::ReadBoolean()
 {
-  ExpectTag(ftBoolean, "No Boolean");
+  if (!ExpectTag(ftBoolean, "No Boolean"))
+    return false;
   return ReadByte() != 0;
 }
 
@@ -121,7 +124,8 @@ void TEtikettFiler::WriteInteger(int32_t Value)
 
 int32_t TEtikettFiler::ReadInteger()
 {
-  ExpectTag(ftInteger, "no Integer Found");
+  if (!ExpectTag(ftInteger, "no Integer Found"))
+    return 0;
   if (OldLayout) {
     int16_t v = 0;
     ReadRaw(&v, 2);
@@ -141,7 +145,8 @@ void TEtikettFiler::WriteLongint(int32_t Value)
 
 int32_t TEtikettFiler::ReadLongint()
 {
-  ExpectTag(ftLongint, "no Longint found");
+  if (!ExpectTag(ftLongint, "no Longint found"))
+    return 0;
   int32_t v = 0;
   ReadRaw(&v, 4);
   return qFromLittleEndian(v);
@@ -158,7 +163,8 @@ void TEtikettFiler::WriteSingle(float Value)
 
 float TEtikettFiler::ReadSingle()
 {
-  ExpectTag(ftSingle, "no Single found");
+  if (!ExpectTag(ftSingle, "no Single found"))
+    return 0;
   uint32_t bits = 0;
   ReadRaw(&bits, 4);
   bits = qFromLittleEndian(bits);
@@ -181,7 +187,8 @@ void TEtikettFiler::WriteDouble(double Value)
 // needed around the read.
 double TEtikettFiler::ReadDouble()
 {
-  ExpectTag(ftDouble, "no Double found");
+  if (!ExpectTag(ftDouble, "no Double found"))
+    return 0;
   uint64_t bits = 0;
   ReadRaw(&bits, 8);
   bits = qFromLittleEndian(bits);
@@ -209,7 +216,8 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
 
 void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)
 {
-  ExpectTag(ftStream, "no Stream found");
+  if (!ExpectTag(ftStream, "no Stream found"))
+    return;
   if (Count < 0 || Count > BytesLeft())
     Damaged();
   QByteArray b(Count, Qt::Uninitialized);
@@ -220,8 +228,12 @@ void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)
 
 bool TEtikettFiler::ReadFigure(std::unique_ptr<TFigure>& Figure)
 {
+  return ReadFigureRecord(ReadByte(), Figure);
+}
+
+bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Figure)
+{
   Figure.reset();
-  const uint8_t code = ReadByte();
   if (code == FigureCodeEnd)
     return false;
   if (code == FigureCodeBase)
@@ -229,6 +241,8 @@ bool TEtikettFiler::ReadFigure(std::unique_ptr<TFigure>& Figure)
   const TFigureClass* cls = FindFigureClass(code);
   if (!cls) {
     InvalidElement = 1;
+    if (Silent)
+      return false;
     platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_INVALIDELEMENT")), QString(),
                                     platform::MsgType::Error, platform::mbOK);
     return false;
@@ -261,7 +275,8 @@ void TEtikettFiler::WriteAnsiString(const QByteArray& Value)
 
 QByteArray TEtikettFiler::ReadAnsiString()
 {
-  ExpectTag(ftString, "no String found");
+  if (!ExpectTag(ftString, "no String found"))
+    return QByteArray();
   qint64 n;
   if (OldLayout) {
     n = ReadByte();

@@ -53,6 +53,12 @@ public:
 
   bool OldLayout = false;
   int32_t InvalidElement = 0;
+  // A reader for a quick look at a file (the open dialog's preview): a tag
+  // that does not match gives the empty value of its type (false, 0, an
+  // empty string, nothing copied) without a message and leaves the value's
+  // bytes unread; an unknown figure code ends the list without a message.
+  // Short reads and impossible lengths still raise the Exception.
+  bool Silent = false;
   // The design being written (field texts take their field from it).
   TEinzelEtikett* CurrentDesign = nullptr;
 
@@ -108,6 +114,8 @@ public:
   // unknown codes. Groups read their children through it; their nesting is
   // limited to MaxNesting.
   bool ReadFigure(std::unique_ptr<TFigure>& Figure);
+  // The same for a code byte already read.
+  bool ReadFigureRecord(uint8_t Code, std::unique_ptr<TFigure>& Figure);
   static constexpr int MaxNesting = 64;
 
   // Longest String value a reader accepts.
@@ -133,7 +141,8 @@ public:
   static constexpr qint64 MaxFileSize = qint64(1) << 30;
 
 private:
-  void ExpectTag(uint8_t Tag, const char* Mismatch);
+  // False (silent readers only) when the tag does not match.
+  bool ExpectTag(uint8_t Tag, const char* Mismatch);
   void ReadRaw(void* Data, qint64 Count);
   void WriteRaw(const void* Data, qint64 Count);
   // Reading a whole file: the values come straight from its bytes in

@@ -1,0 +1,76 @@
+// Previews of a document of 200 and of 10,000 figures (lines, filled
+// rectangles, ellipses and rich texts in turn), drawn four times larger
+// than a 170 x 200 pane as the open dialog asks, without the cache.
+#include "tests/document/DocFileWindow.h"
+
+#include "document/DocumentPreview.h"
+#include "document/Ellipse.h"
+#include "document/EtikettFiler.h"
+#include "document/Linie.h"
+#include "document/RTFText.h"
+#include "document/Rechteck.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString MakeDocument(const QTemporaryDir& Dir, int Count)
+{
+  TestDocumentWindow W;
+  W.Stock.SetBezeichnung(QStringLiteral("Bench"));
+  W.Stock.SetBreite(70);
+  W.Stock.SetHoehe(37);
+  TRTFText Prototype(&W.Ctx);
+  Prototype.TextProperties = {QStringLiteral("Arial"), 10, 1, clNavy};
+  Prototype.SetPlainText(QStringLiteral("Artikel 0815 \u2013 1 kg"));
+  for (int i = 0; i < Count; ++i) {
+    std::unique_ptr<TFigure> F;
+    switch (i % 4) {
+    case 0: F = std::make_unique<TLinie>(&W.Ctx); break;
+    case 1: {
+      auto R = std::make_unique<TRechteck>(&W.Ctx);
+      R->SetFillColor(clYellow);
+      F = std::move(R);
+      break;
+    }
+    case 2: F = std::make_unique<TEllipse>(&W.Ctx); break;
+    default: F = Prototype.Clone(); break;
+    }
+    F->SetCenterX(5 + (i % 60));
+    F->SetCenterY(5 + (i / 60) % 30);
+    F->SetWidth(10);
+    F->SetHeight(5);
+    W.Design(0).AddFigure(std::move(F), false);
+  }
+  const QString Path = Dir.filePath(QStringLiteral("Bench%1.lzq").arg(Count));
+  TEtikettFiler(W).Save(Path);
+  return Path;
+}
+
+void BM_Preview(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  const QString Path = MakeDocument(Dir, int(State.range(0)));
+  for (auto _ : State) {
+    QImage B(170 * 4, 200 * 4, QImage::Format_RGB32);
+    benchmark::DoNotOptimize(RenderDocumentPreview(B, Path));
+  }
+}
+BENCHMARK(BM_Preview)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,322 @@
+#include "document/DocumentPreview.h"
+
+#include "core/Colour.h"
+#include "core/Exception.h"
+#include "core/ScaleCanvas.h"
+#include "document/DocumentContext.h"
+#include "document/DocumentFile.h"
+#include "document/Etikett.h"
+#include "document/Figure.h"
+#include "document/FigureRegistry.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+// ------------------------------------------------------------ the cache
+
+bool TMemoryThumbCache::Get(const QString& FileName, const QDateTime& Date, QImage& Picture)
+{
+  for (const Entry& E : FEntries)
+    if (E.FileName == FileName && E.Date == Date) {
+      Picture = E.Picture;
+      return true;
+    }
+  return false;
+}
+
+void TMemoryThumbCache::Put(const QString& FileName, const QDateTime& Date, const QImage& Picture)
+{
+  std::erase_if(FEntries, [&](const Entry& E) { return E.FileName == FileName; });
+  if (FEntries.size() >= MaxEntries)
+    FEntries.erase(FEntries.begin());
+  FEntries.push_back({FileName, Date, Picture});
+}
+
+namespace {
+
+TThumbCache* GCache = nullptr;
+
+TThumbCache& MemoryCache()
+{
+  static TMemoryThumbCache Cache;
+  return Cache;
+}
+
+// What the figures of a preview ask of a document window: the preview's
+// canvas and nothing else. Clip rings are chosen by the reader, not by the
+// figures.
+class TPreviewContext : public TDocumentContext
+{
+public:
+  explicit TPreviewContext(TScaleCanvas& Canvas) : FCanvas(Canvas) {}
+  TScaleCanvas& GetScaler() override { return FCanvas; }
+  double SnapToGridX(double X) override { return X; }
+  double SnapToGridY(double Y) override { return Y; }
+  void InvalidateDeviceRect(const TRect&) override {}
+  TEinzelEtikett* ActiveDesign() override { return nullptr; }
+  void SaveUndoProperty(const QString&) override {}
+  void SetModified(bool) override {}
+  TRect PaintRect() override { return TRect(-2000000, -2000000, 2000000, 2000000); }
+  bool ClipRingVisible() override { return false; }
+  bool ClipRingOn() override { return false; }
+  const std::vector<platform::Region>& ClipRegions() override { return FNone; }
+  std::unique_ptr<TRectTracker> CreateRectTracker() override { return std::make_unique<TRectTracker>(); }
+  std::unique_ptr<TLineTracker> CreateLineTracker() override { return std::make_unique<TLineTracker>(); }
+
+private:
+  TScaleCanvas& FCanvas;
+  std::vector<platform::Region> FNone;
+};
+
+// Labels beyond this side (mm) are no label stock.
+constexpr float MaxLabelSide = 100000;
+constexpr float MinLabelSide = 0.01f;
+
+void FillWhite(TBmpScaleCanvas& C)
+{
+  platform::Canvas& D = *C.Canvas;
+  D.SelectClipRgn(nullptr);
+  D.GetBrush().Style = platform::BrushStyle::Solid;
+  D.GetBrush().Color = clWhite;
+  D.FillRect(TRect(0, 0, C.Bitmap->Width(), C.Bitmap->Height()));
+}
+
+} // namespace
+
+void SetThumbCache(TThumbCache* Cache) { GCache = Cache; }
+
+TThumbCache& GetThumbCache() { return GCache ? *GCache : MemoryCache(); }
+
+// ------------------------------------------------------------ preview objects
+
+TpvFigure::~TpvFigure() = default;
+
+std::unique_ptr<TpvFigure> TpvFigure::Create(uint8_t Code, TDocumentContext* Child)
+{
+  if (Code != FigureCodeBase && !FindFigureClass(Code))
+    return nullptr;
+  return std::unique_ptr<TpvFigure>(new TpvFigure(Code, Child));
+}
+
+void TpvFigure::ReadFromStream(TEtikettFiler& Filer)
+{
+  (void)FChild;
+  Filer.ReadFigureRecord(FCode, FFigure);
+}
+
+void TpvFigure::Draw(TScaleCanvas& Canvas)
+{
+  if (FFigure)
+    FFigure->PaintTo(Canvas);
+}
+
+// ------------------------------------------------------------ the reader
+
+TPreviewReader::TPreviewReader(TBmpScaleCanvas& Canvas, TDocumentContext* Child)
+  : Filer(Child), FCanvas(Canvas), FChild(Child)
+{
+  Filer.Silent = true;
+}
+
+TPreviewReader::~TPreviewReader() { Filer.SetStream(nullptr); }
+
+void TPreviewReader::Open(QIODevice& Stream) { Filer.SetStream(&Stream); }
+
+bool TPreviewReader::Open(const QString& FileName)
+{
+  FFile.setFileName(FileName);
+  if (!FFile.open(QIODevice::ReadOnly))
+    return false;
+  Filer.SetStream(&FFile);
+  Filer.SetFileName(FileName);
+  return true;
+}
+
+int TPreviewReader::PreviewDrawNextFigure()
+{
+  const uint8_t Code = Filer.ReadByte();
+  if (Code == FigureCodeEnd)
+    return 0;
+  std::unique_ptr<TpvFigure> F = TpvFigure::Create(Code, FChild);
+  if (!F)
+    return 0;
+  F->ReadFromStream(Filer);
+  // A figure whose centre lies in a clip region (a CD ring) is cut to it;
+  // one outside every region is drawn whole.
+  platform::Canvas& C = *FCanvas.Canvas;
+  if (TFigure* Fig = F->Figure()) {
+    const int X = FCanvas.XToDevice(float(Fig->CenterX));
+    const int Y = FCanvas.YToDevice(float(Fig->CenterY));
+    const platform::Region* Clip = nullptr;
+    for (const platform::Region& R : Regions)
+      if (FCanvas.PointInRegion(R, X, Y)) {
+        Clip = &R;
+        break;
+      }
+    C.SelectClipRgn(Clip);
+  }
+  struct Unclip
+  {
+    platform::Canvas& C;
+    ~Unclip() { C.SelectClipRgn(nullptr); }
+  } unclip{C};
+  F->Draw(FCanvas);
+  // A group child of an unknown code: what follows cannot be read in step.
+  if (Filer.InvalidElement)
+    return 0;
+  return Code;
+}
+
+bool FitPreviewBitmap(TBmpScaleCanvas& Bitmap, float W, float H, bool Landscape)
+{
+  if (!std::isfinite(W) || !std::isfinite(H) || W < MinLabelSide || H < MinLabelSide || W > MaxLabelSide ||
+      H > MaxLabelSide)
+    return false;
+  if (Landscape)
+    std::swap(W, H);
+  const int BW = Bitmap.Bitmap->Width();
+  const int BH = Bitmap.Bitmap->Height();
+  if (BW < 2 || BH < 2)
+    return false;
+  if (double(W) / BW > double(H) / BH)
+    Bitmap.SetSize(BW, std::max(2, int(std::lround(double(BW) * H / W))));
+  else
+    Bitmap.SetSize(std::max(2, int(std::lround(double(BH) * W / H))), BH);
+  Bitmap.Reset(sdScreen);
+  // The longer side spans the bitmap less one pixel.
+  if (W > H)
+    Bitmap.SetZoom((Bitmap.Bitmap->Width() - 1) / Bitmap.PixelsPerMMX / W);
+  else
+    Bitmap.SetZoom((Bitmap.Bitmap->Height() - 1) / Bitmap.PixelsPerMMY / H);
+  Bitmap.SetSize(Bitmap.XToDevice(W) + 1, Bitmap.YToDevice(H) + 1);
+  return true;
+}
+
+namespace {
+
+// Version, size and the definition of the data source, passed over.
+void SkipDataSource(TEtikettFiler& Filer)
+{
+  Filer.ReadInteger();
+  const int32_t N = Filer.ReadInteger();
+  if (N <= 0)
+    return;
+  if (Filer.ReadTag() != ftStream)
+    return;
+  if (N > Filer.BytesLeft())
+    Filer.Damaged();
+  QIODevice& S = Filer.Stream();
+  S.seek(S.pos() + N);
+}
+
+} // namespace
+
+namespace {
+
+bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream)
+{
+  TBmpScaleCanvas Canvas;
+  Canvas.SetSize(Bitmap.width(), Bitmap.height());
+  FillWhite(Canvas);
+  TPreviewContext Ctx(Canvas);
+  TPreviewReader Reader(Canvas, &Ctx);
+  TEtikettFiler& F = Reader.Filer;
+  bool Result = false;
+  auto Done = [&] {
+    Canvas.Canvas->SelectClipRgn(nullptr);
+    Bitmap = Canvas.Bitmap->Snapshot().convertToFormat(QImage::Format_RGB32);
+    return Result;
+  };
+  try {
+    if (Stream)
+      Reader.Open(*Stream);
+    else if (!Reader.Open(*FileName))
+      return Done();
+    if (!F.ReadHeader())
+      return Done();
+  } catch (const std::exception&) {
+    return Done();
+  }
+  // From here on the picture keeps whatever was drawn when reading stops.
+  Result = true;
+  try {
+    uint8_t B = F.ReadByte();
+    if (B == dsDataSource) {
+      SkipDataSource(F);
+      B = F.ReadByte();
+    }
+    if (B != dsLabelStock) {
+      Result = false;
+      return Done();
+    }
+    TEtikett Stock;
+    Stock.ReadFromFiler(F);
+    if (!FitPreviewBitmap(Canvas, Stock.Breite, Stock.Hoehe, Stock.Quer))
+      return Done();
+    FillWhite(Canvas);
+    Canvas.Canvas->GetPen().Width = 1;
+    Stock.DrawEtikett(Canvas, false);
+    F.ReadLongint();
+    if (F.ReadByte() != dsDesign) {
+      Result = false;
+      return Done();
+    }
+    F.ReadString();
+    Stock.GetClipRegions(Canvas, Reader.Regions);
+    for (int I = 0; I < TPreviewReader::MaxCodes; ++I)
+      if (Reader.PreviewDrawNextFigure() == 0)
+        break;
+    Reader.Regions.clear();
+    Canvas.Canvas->SelectClipRgn(nullptr);
+    Canvas.Canvas->GetPen().Width = 1;
+    Stock.DrawWasserzeichen(Canvas);
+  } catch (const std::exception&) {
+  }
+  return Done();
+}
+
+} // namespace
+
+bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName)
+{
+  return Render(Bitmap, &FileName, nullptr);
+}
+
+bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream) { return Render(Bitmap, nullptr, &Stream); }
+
+bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName)
+{
+  const int BW = Bitmap.width(), BH = Bitmap.height();
+  if (BW <= 0 || BH <= 0)
+    return false;
+  const QFileInfo Info(FileName);
+  if (!Info.isFile())
+    return false;
+  const QDateTime Date = Info.lastModified();
+  QImage T;
+  bool Result = true;
+  if (!GetThumbCache().Get(FileName, Date, T) || T.isNull()) {
+    T = QImage(BW * 4, BH * 4, QImage::Format_RGB32);
+    Result = RenderDocumentPreview(T, FileName);
+    if (!Result) {
+      Bitmap.fill(Qt::white);
+      return false;
+    }
+    T = T.scaled(std::max(1, T.width() / 4), std::max(1, T.height() / 4), Qt::IgnoreAspectRatio,
+                 Qt::SmoothTransformation);
+    GetThumbCache().Put(FileName, Date, T);
+  }
+  // Fitted into the bitmap's size, keeping the proportions.
+  int W, H;
+  if (double(T.width()) / BW > double(T.height()) / BH) {
+    W = BW;
+    H = std::max(1, int(std::lround(double(BW) * T.height() / T.width())));
+  } else {
+    H = BH;
+    W = std::max(1, int(std::lround(double(BH) * T.width() / T.height())));
+  }
+  Bitmap =
+    T.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  return Result;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "document/EtikettFiler.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/CanvasRegion.h"
+
+class TBmpScaleCanvas;
+class TDocumentContext;
+class TFigure;
+class TScaleCanvas;
+
+// Pictures of documents kept by file name and file date, so that an
+// unchanged document is read once. The picture chooser's thumbnail store
+// takes this place when the program has one; until then the pictures are
+// kept in memory for the session.
+class TThumbCache
+{
+public:
+  virtual ~TThumbCache() = default;
+  // False when nothing is kept for exactly this name and date.
+  virtual bool Get(const QString& FileName, const QDateTime& Date, QImage& Picture) = 0;
+  virtual void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) = 0;
+};
+
+class TMemoryThumbCache : public TThumbCache
+{
+public:
+  bool Get(const QString& FileName, const QDateTime& Date, QImage& Picture) override;
+  void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) override;
+  int Count() const { return int(FEntries.size()); }
+
+private:
+  struct Entry
+  {
+    QString FileName;
+    QDateTime Date;
+    QImage Picture;
+  };
+  std::vector<Entry> FEntries;
+  // Oldest entries go first beyond this.
+  static constexpr size_t MaxEntries = 200;
+};
+
+// The cache the previews use (not owned); null puts the program's
+// in-memory one back.
+void SetThumbCache(TThumbCache* Cache);
+TThumbCache& GetThumbCache();
+
+// One figure record of a previewed file: reads the record of its file code
+// with the figure class's own reader and draws it the way the figure paints
+// itself. Codes without a figure class give no preview object.
+class TpvFigure
+{
+public:
+  static std::unique_ptr<TpvFigure> Create(uint8_t Code, TDocumentContext* Child);
+  virtual ~TpvFigure();
+  TpvFigure(const TpvFigure&) = delete;
+  TpvFigure& operator=(const TpvFigure&) = delete;
+
+  virtual void ReadFromStream(TEtikettFiler& Filer);
+  virtual void Draw(TScaleCanvas& Canvas);
+  // The figure read; null for the base code, which has no record.
+  TFigure* Figure() const { return FFigure.get(); }
+
+protected:
+  explicit TpvFigure(uint8_t Code, TDocumentContext* Child) : FCode(Code), FChild(Child) {}
+
+private:
+  uint8_t FCode;
+  TDocumentContext* FChild;
+  std::unique_ptr<TFigure> FFigure;
+};
+
+// The reader of one preview: the file, the silent filer over it, the
+// scaled canvas and the label's clip regions. Made for one call of
+// RenderDocumentPreview and gone after it.
+class TPreviewReader
+{
+public:
+  TPreviewReader(TBmpScaleCanvas& Canvas, TDocumentContext* Child);
+  ~TPreviewReader();
+  bool Open(const QString& FileName);
+  // Reads from Stream (not owned) in place of a file.
+  void Open(QIODevice& Stream);
+  TEtikettFiler Filer;
+  // The first design's figures are drawn until a code 0, an unknown code or
+  // this many codes.
+  static constexpr int MaxCodes = 32001;
+  // Reads one code and draws its record: 0 at the end of the list or at a
+  // code without a figure class, else the code.
+  int PreviewDrawNextFigure();
+  std::vector<platform::Region> Regions;
+
+private:
+  TBmpScaleCanvas& FCanvas;
+  TDocumentContext* FChild;
+  QFile FFile;
+};
+
+// Fits the bitmap to a label of W x H mm (turned when Landscape) inside its
+// present size and sets the canvas's scale so that the label fills it.
+// False for a size that cannot be drawn (zero, negative, not finite or
+// beyond any sheet).
+bool FitPreviewBitmap(TBmpScaleCanvas& Bitmap, float W, float H, bool Landscape);
+
+// Draws one label of the document's stock with the figures of its first
+// design into Bitmap, which takes the label's proportions within its
+// present size. False when FileName is no document; reading stops silently
+// at the first damaged or unknown record, keeping what was drawn.
+bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName);
+// The same from the bytes of a stream at its start.
+bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream);
+
+// The same through the thumbnail cache: drawn four times larger and
+// reduced smoothly, then fitted into Bitmap's size. Only documents are
+// cached.
+bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName);

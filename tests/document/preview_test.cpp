@@ -1,0 +1,372 @@
+// Pictures of document files for the open dialog: documents written by the
+// program, documents patched by hand around their records, damaged and
+// foreign files, and the cache in front of the reader.
+#include "DocFileWindow.h"
+
+#include "common/FakeServices.h"
+#include "core/Colour.h"
+#include "core/ScaleCanvas.h"
+#include "core/StreamHelp.h"
+#include "document/DocumentPreview.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
+#include "document/Linie.h"
+#include "document/Rechteck.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
+#include <utime.h>
+
+namespace {
+
+// Counts what the preview asks of the cache.
+class CountingCache : public TThumbCache
+{
+public:
+  TMemoryThumbCache Inner;
+  int Gets = 0, Hits = 0, Puts = 0;
+  bool Get(const QString& N, const QDateTime& D, QImage& P) override
+  {
+    ++Gets;
+    const bool Hit = Inner.Get(N, D, P);
+    Hits += Hit ? 1 : 0;
+    return Hit;
+  }
+  void Put(const QString& N, const QDateTime& D, const QImage& P) override
+  {
+    ++Puts;
+    Inner.Put(N, D, P);
+  }
+};
+
+class Preview : public ::testing::Test
+{
+protected:
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  CountingCache Cache;
+  TestDocumentWindow W;
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    SetThumbCache(&Cache);
+    Stock(80, 40);
+  }
+  void TearDown() override
+  {
+    SetThumbCache(nullptr);
+    // No preview shows a message of its own.
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join('|').toStdString();
+  }
+
+  void Stock(float Wd, float H, bool Quer = false, const QString& Vorlage = QString())
+  {
+    TEtikett& E = W.Stock;
+    E.SetBezeichnung(QStringLiteral("Test"));
+    E.SetVorlage(Vorlage);
+    E.SetBreite(Wd);
+    E.SetHoehe(H);
+    E.SetAnzahlX(Vorlage.isEmpty() ? 2 : 1);
+    E.SetAnzahlY(Vorlage.isEmpty() ? 5 : 1);
+    E.SetQuer(Quer);
+  }
+
+  QString Path(const char* Name) { return Dir.filePath(QString::fromLatin1(Name)); }
+
+  TRechteck* Rect(int Design, double CX, double CY, double Wd, double H, TColor Fill, double Angle = 0)
+  {
+    auto R = std::make_unique<TRechteck>(&W.Ctx);
+    R->SetCenterX(CX);
+    R->SetCenterY(CY);
+    R->SetWidth(Wd);
+    R->SetHeight(H);
+    R->SetAngle(Angle);
+    R->SetFillColor(Fill);
+    R->PenColor = Fill;
+    TRechteck* P = R.get();
+    W.Design(Design).AddFigure(std::move(R), false);
+    return P;
+  }
+
+  QByteArray Bytes()
+  {
+    TMemoryStream Out;
+    TEtikettFiler F(W);
+    F.SetStream(&Out);
+    F.WriteDocument();
+    return Out.buffer();
+  }
+
+  static QByteArray Record(TFigure& Fig)
+  {
+    TMemoryStream Out;
+    TEtikettFiler F(nullptr, &Out);
+    Fig.SaveToFiler(F);
+    return Out.buffer();
+  }
+
+  QString Write(const char* Name, const QByteArray& B)
+  {
+    QFile F(Path(Name));
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(B);
+    return F.fileName();
+  }
+
+  // The picture at the reader's own scale (one label, no cache).
+  static QImage Render(const QByteArray& B, int Size = 400, bool* Result = nullptr)
+  {
+    QImage I(Size, Size, QImage::Format_RGB32);
+    TMemoryStream S(B);
+    const bool R = RenderDocumentPreview(I, S);
+    if (Result)
+      *Result = R;
+    return I;
+  }
+
+  // The pixel of a point of the label (mm), the label LabelW mm wide.
+  static QRgb At(const QImage& I, float LabelW, float X, float Y)
+  {
+    const double S = (I.width() - 1) / double(LabelW);
+    return I.pixel(int(std::lround(X * S)), int(std::lround(Y * S))) & 0xFFFFFF;
+  }
+
+  static void Save(const QImage& I, const char* Name)
+  {
+    EXPECT_TRUE(I.save(QStringLiteral(QUIRA_TEST_OUT "/") + QLatin1String(Name)));
+  }
+};
+
+constexpr QRgb Red = 0xFF0000, Blue = 0x0000FF, White = 0xFFFFFF;
+
+} // namespace
+
+TEST_F(Preview, LandscapeLabelFitsTheBitmapAndComesFromTheCacheTheSecondTime)
+{
+  Stock(100, 50, true);
+  // Turned, the label is 50 wide and 100 high.
+  Rect(0, 25, 25, 20, 20, clRed);
+  const QString File = Path("quer.lzq");
+  TEtikettFiler(W).Save(File);
+
+  QImage B(400, 400, QImage::Format_RGB32);
+  ASSERT_TRUE(DrawDocumentThumbnail(B, File));
+  EXPECT_NEAR(B.width(), 200, 2);
+  EXPECT_EQ(B.height(), 400);
+  EXPECT_EQ(B.pixel(100, 100) & 0xFFFFFF, Red);
+  EXPECT_EQ(B.pixel(100, 300) & 0xFFFFFF, White);
+  EXPECT_EQ(Cache.Puts, 1);
+  Save(B, "preview_landscape.png");
+
+  // Overwritten with rubbish under the same date, the file is not read
+  // again: the picture comes from the cache.
+  const QDateTime Date = QFileInfo(File).lastModified();
+  Write("quer.lzq", QByteArray(5000, 'x'));
+  {
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(F.setFileTime(Date, QFileDevice::FileModificationTime));
+  }
+  QImage Again(400, 400, QImage::Format_RGB32);
+  ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
+  EXPECT_EQ(Again, B);
+  EXPECT_EQ(Cache.Hits, 1);
+  EXPECT_EQ(Cache.Puts, 1);
+}
+
+TEST_F(Preview, OnlyTheFirstOfThreeDesignsIsShown)
+{
+  Rect(0, 20, 20, 10, 10, clRed);
+  W.AddDesignTab();
+  Rect(1, 60, 20, 10, 10, clBlue);
+  W.AddDesignTab();
+  Rect(2, 40, 30, 10, 10, clBlue);
+  const QImage I = Render(Bytes());
+  Save(I, "preview_three_designs.png");
+  EXPECT_EQ(At(I, 80, 20, 20), Red);
+  EXPECT_EQ(At(I, 80, 60, 20), White);
+  EXPECT_EQ(At(I, 80, 40, 30), White);
+}
+
+TEST_F(Preview, CDRingSheetClipsEachFigureToItsRing)
+{
+  // The ring sheet is one label of the sheet's size; its first ring lies
+  // about (62, 67) with an outer radius of 56.5 mm.
+  Stock(210, 297, false, QStringLiteral("KV-7316"));
+  ASSERT_GT(W.Stock.Regionen.Count(), 0);
+  // A square larger than the ring with its centre on the ring: only the
+  // ring's disc is filled, the corners of the square stay empty.
+  Rect(0, 62, 67 - 35, 140, 140, clRed);
+  // A square whose centre lies in no ring is drawn whole.
+  Rect(0, 105, 200, 10, 10, clBlue);
+  const QImage I = Render(Bytes());
+  Save(I, "preview_cd_ring.png");
+  EXPECT_EQ(At(I, 210, 62, 67 - 35), Red);
+  EXPECT_EQ(At(I, 210, 62 + 40, 67), Red);
+  EXPECT_NE(At(I, 210, 125, 32), Red); // inside the square, outside the ring
+  EXPECT_NE(At(I, 210, 1, 1), Red);
+  EXPECT_EQ(At(I, 210, 105, 200), Blue);
+}
+
+TEST_F(Preview, TurnedRectangleIsDrawnAsTheFigurePaintsItself)
+{
+  TRechteck* R = Rect(0, 40, 20, 50, 4, clRed, 30);
+  // Where the figure itself puts its far end.
+  TBmpScaleCanvas C;
+  C.SetSize(321, 161);
+  C.SetPixelsPerMMX(4);
+  C.SetPixelsPerMMY(4);
+  C.Canvas->GetBrush().Color = clWhite;
+  C.Canvas->FillRect(TRect(0, 0, 321, 161));
+  R->PaintTo(C);
+  const TFloatPoint A = RotateFloatPoint({60, 20}, {40, 20}, 30);
+  const TFloatPoint B = RotateFloatPoint({60, 20}, {40, 20}, -30);
+  const QImage Own = C.Bitmap->Snapshot();
+  const bool OwnA = (Own.pixel(C.XToDevice(A.X), C.YToDevice(A.Y)) & 0xFFFFFF) == Red;
+  const bool OwnB = (Own.pixel(C.XToDevice(B.X), C.YToDevice(B.Y)) & 0xFFFFFF) == Red;
+  ASSERT_NE(OwnA, OwnB);
+
+  const QImage I = Render(Bytes());
+  Save(I, "preview_turned_rect.png");
+  EXPECT_EQ(At(I, 80, A.X, A.Y) == Red, OwnA);
+  EXPECT_EQ(At(I, 80, B.X, B.Y) == Red, OwnB);
+}
+
+TEST_F(Preview, BaseCodeAheadOfARectangleAtTheTopAndInAGroup)
+{
+  const QByteArray Empty = Bytes().chopped(1); // without the closing code
+  TRechteck Top(&W.Ctx);
+  Top.SetCenterX(20);
+  Top.SetCenterY(20);
+  Top.SetWidth(10);
+  Top.SetHeight(10);
+  Top.SetFillColor(clRed);
+  TFigureGroup G(&W.Ctx);
+  G.CenterX = 60;
+  G.CenterY = 20;
+  G.Width = 10;
+  G.Height = 10;
+  {
+    auto C = std::make_unique<TRechteck>(&W.Ctx);
+    C->SetCenterX(60);
+    C->SetCenterY(20);
+    C->SetWidth(10);
+    C->SetHeight(10);
+    C->SetFillColor(clBlue);
+    G.AddChild(std::move(C));
+  }
+  QByteArray Group = Record(G);
+  const QByteArray Child = Record(*G.Children[0]);
+  ASSERT_TRUE(Group.endsWith(Child));
+  // The child count ahead of the child: two children, the first a bare 2.
+  const qsizetype Count = Group.size() - Child.size() - 4;
+  ASSERT_EQ(Group[Count - 1], char(ftInteger));
+  qToLittleEndian<int32_t>(2, Group.data() + Count);
+  Group.insert(Group.size() - Child.size(), char(2));
+
+  const QByteArray Doc = Empty + char(2) + Record(Top) + Group + char(0);
+  const QImage I = Render(Doc);
+  Save(I, "preview_base_code.png");
+  EXPECT_EQ(At(I, 80, 20, 20), Red);
+  EXPECT_EQ(At(I, 80, 60, 20), Blue);
+
+  // The loader reads the same bytes to the same figures.
+  const QString File = Write("basecode.lzq", Doc);
+  TestDocumentWindow Back;
+  ASSERT_TRUE(TEtikettFiler(Back).Load(File));
+  EXPECT_EQ(Back.Design(0).FigureList.Count(), 2);
+}
+
+TEST_F(Preview, CodeThirteenAfterTheCaptionEndsThePicture)
+{
+  const QByteArray Empty = Bytes().chopped(1);
+  TRechteck R(&W.Ctx);
+  R.SetCenterX(20);
+  R.SetCenterY(20);
+  R.SetWidth(10);
+  R.SetHeight(10);
+  R.SetFillColor(clRed);
+  QByteArray Thirteen;
+  Thirteen.append(char(13)).append(char(ftInteger)).append(QByteArray(4, 0));
+  bool Result = false;
+  const QImage I = Render(Empty + Thirteen + Record(R) + char(0), 400, &Result);
+  EXPECT_TRUE(Result);
+  EXPECT_EQ(At(I, 80, 20, 20), White);
+  // The label was drawn: its outline is dark.
+  EXPECT_NE(I.pixel(0, I.height() / 2) & 0xFFFFFF, White);
+  // Without the 13 the rectangle shows.
+  EXPECT_EQ(At(Render(Empty + Record(R) + char(0)), 80, 20, 20), Red);
+}
+
+TEST_F(Preview, RoundedLabelsShowRounded)
+{
+  W.Stock.Eckradius = 8;
+  W.Stock.SetVorlage(QString());
+  const QImage I = Render(Bytes());
+  Save(I, "preview_rounded.png");
+  // The corner pixel lies outside the rounded outline.
+  EXPECT_EQ(I.pixel(1, 1) & 0xFFFFFF, White);
+  EXPECT_NE(I.pixel(I.width() / 2, 0) & 0xFFFFFF, White);
+}
+
+TEST_F(Preview, ForeignFilesGiveFalseAndAreNotCached)
+{
+  const QString Text = Write("notes.lzq", "Einkaufsliste: Milch, Brot");
+  QImage B(100, 100, QImage::Format_RGB32);
+  EXPECT_FALSE(DrawDocumentThumbnail(B, Text));
+  EXPECT_FALSE(DrawDocumentThumbnail(B, Path("missing.lzq")));
+  EXPECT_FALSE(DrawDocumentThumbnail(B, Dir.path()));
+  EXPECT_EQ(Cache.Puts, 0);
+  // A header alone, and a header followed by no label stock.
+  QByteArray Doc = Bytes();
+  bool Result = true;
+  Render(Doc.left(18), 100, &Result);
+  EXPECT_TRUE(Result); // a document that ends early keeps what was drawn
+  QByteArray NoStock = Doc.left(19);
+  NoStock[18] = 7;
+  Render(NoStock, 100, &Result);
+  EXPECT_FALSE(Result);
+}
+
+TEST_F(Preview, LabelSizesThatCannotBeDrawnEndThePicture)
+{
+  for (float Size : {0.0f, -5.0f, std::nanf(""), INFINITY, 1e30f}) {
+    W.Stock.Breite = Size;
+    bool Result = false;
+    const QImage I = Render(Bytes(), 100, &Result);
+    EXPECT_TRUE(Result) << Size;
+    EXPECT_EQ(I.pixel(50, 50) & 0xFFFFFF, White) << Size;
+  }
+}
+
+// Every prefix of a document and every single damaged byte: no crash, no
+// message, no exception out of the reader.
+TEST_F(Preview, CutAndDamagedDocumentsNeverEscapeTheReader)
+{
+  Rect(0, 20, 20, 10, 10, clRed, 10);
+  W.Data.Present = true;
+  W.Data.Definition = QByteArray(40, 'd');
+  const QByteArray Doc = Bytes();
+  for (qsizetype N = 0; N < Doc.size(); ++N)
+    Render(Doc.left(N), 40);
+  for (qsizetype N = 9; N < Doc.size(); ++N) {
+    QByteArray D = Doc;
+    D[N] = char(D[N] ^ 0x5A);
+    Render(D, 40);
+  }
+  // The data-source section is passed over: the rectangle still shows.
+  EXPECT_EQ(At(Render(Doc), 80, 20, 20), Red);
+  // A data-source length beyond the file.
+  QByteArray Long = Doc;
+  ASSERT_EQ(Doc[18], char(dsDataSource));
+  qToLittleEndian<int32_t>(0x7FFFFFF0, Long.data() + 18 + 1 + 5 + 1);
+  bool Result = false;
+  Render(Long, 40, &Result);
+  EXPECT_TRUE(Result);
+}
