@@ -90,6 +90,8 @@ TThumbCache& GetThumbCache() { return GCache ? *GCache : MemoryCache(); }
 
 // ------------------------------------------------------------ preview objects
 
+TpvFigure::TpvFigure(uint8_t Code, TDocumentContext* Child) : FCode(Code), FChild(Child) {}
+
 TpvFigure::~TpvFigure() = default;
 
 std::unique_ptr<TpvFigure> TpvFigure::Create(uint8_t Code, TDocumentContext* Child)

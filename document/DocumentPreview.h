@@ -72,7 +72,7 @@ public:
   TFigure* Figure() const { return FFigure.get(); }
 
 protected:
-  explicit TpvFigure(uint8_t Code, TDocumentContext* Child) : FCode(Code), FChild(Child) {}
+  TpvFigure(uint8_t Code, TDocumentContext* Child);
 
 private:
   uint8_t FCode;
