@@ -244,6 +244,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_mtConfimation", "Frage"},
   {"Default", "IDS_VXDIB1", "Grafik konnte nicht geladen werden. Fehlercode: %d. %s"},
   {"Default", "IDS_OPVorschau", "Vorschau"},
+  {"Default", "IDS_MYCOMPUTER", "Arbeitsplatz"},
   {"Default", "IDS_DIBERROR", "Erzeugung der DIBSection fehlgeschlagen. Bitte starten Sie Ihren Rechner neu"},
   {"Default", "IDS_PRINTSUPP1", "Die Eigenschaftenseite kann nicht angezeigt werden: DeviceMode=0"},
   {"Default", "IDS_PRINTSUPP2", "Standarddrucker"},

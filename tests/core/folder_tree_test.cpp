@@ -1,0 +1,206 @@
+// The folder tree over a temporary folder tree mounted as a fake volume,
+// and the drive list over a fake volume list.
+#include "core/ui/STDrivesList.h"
+#include "core/ui/VXFolderTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class FolderTree : public ::testing::Test
+{
+protected:
+  QTemporaryDir Dir;
+  QString Vol; // the fake volume's mount point
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    Vol = Dir.path() + QStringLiteral("/vol");
+    for (const char* P : {"vol/Alpha/Beta/Gamma", "vol/Alpha/beta2", "vol/.versteckt", "vol/zeta"})
+      ASSERT_TRUE(QDir(Dir.path()).mkpath(QString::fromLatin1(P)));
+    const QString V = Vol;
+    SetVolumeSource([V] {
+      return std::vector<TVolumeInfo>{
+        {QStringLiteral("/"), QString(), QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), false},
+        {V, QStringLiteral("DATEN"), QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), true},
+        {QStringLiteral("/proc"), QString(), QStringLiteral("proc"), QStringLiteral("proc"), false},
+      };
+    });
+  }
+  void TearDown() override { SetVolumeSource({}); }
+
+  static QTreeWidgetItem* Child(QTreeWidgetItem* Node, const QString& Path)
+  {
+    for (int I = 0; I < Node->childCount(); ++I)
+      if (TVXFolderTree::NodePath(Node->child(I)) == Path)
+        return Node->child(I);
+    return nullptr;
+  }
+};
+
+} // namespace
+
+TEST_F(FolderTree, ComputerHoldsTheVolumesAndGivesNoPath)
+{
+  TVXFolderTree T;
+  T.SetActive(true);
+  ASSERT_EQ(T.topLevelItemCount(), 1);
+  EXPECT_EQ(TVXFolderTree::NodePath(T.topLevelItem(0)), QDir::homePath());
+  QTreeWidgetItem* C = T.ComputerNode();
+  ASSERT_TRUE(C);
+  // The Computer node comes first among the root's children.
+  EXPECT_EQ(T.topLevelItem(0)->child(0), C);
+  ASSERT_EQ(C->childCount(), 2); // "/" and the fake volume, not /proc
+  EXPECT_EQ(TVXFolderTree::NodePath(C->child(0)), QStringLiteral("/"));
+  EXPECT_EQ(C->child(1)->text(0), QStringLiteral("DATEN (") + Vol + QLatin1Char(')'));
+
+  QString Path = QStringLiteral("x");
+  T.setCurrentItem(C);
+  T.GetSelectedPath(Path);
+  EXPECT_EQ(Path, QString());
+  T.setCurrentItem(C->child(0));
+  T.GetSelectedPath(Path);
+  EXPECT_EQ(Path, QStringLiteral("/"));
+}
+
+TEST_F(FolderTree, SelectPathExpandsDownToTheFolder)
+{
+  TVXFolderTree T;
+  int Changes = 0;
+  T.OnChange = [&] { ++Changes; };
+  T.SetActive(true);
+  QTreeWidgetItem* N = T.SelectPath(Vol + QStringLiteral("/Alpha/Beta/Gamma/"));
+  ASSERT_TRUE(N);
+  EXPECT_EQ(T.currentItem(), N);
+  EXPECT_EQ(TVXFolderTree::NodePath(N), Vol + QStringLiteral("/Alpha/Beta/Gamma"));
+  EXPECT_TRUE(N->parent()->isExpanded());
+  EXPECT_TRUE(N->parent()->parent()->isExpanded());
+  EXPECT_GE(Changes, 1);
+  QString Path;
+  T.GetSelectedPath(Path);
+  EXPECT_EQ(Path, Vol + QStringLiteral("/Alpha/Beta/Gamma"));
+  // Hidden folders are listed.
+  QTreeWidgetItem* VolNode = Child(T.ComputerNode(), Vol);
+  ASSERT_TRUE(VolNode);
+  EXPECT_TRUE(Child(VolNode, Vol + QStringLiteral("/.versteckt")));
+
+  // Paths compare exactly: the wrongly cased folder is not taken, the walk
+  // ends at the deepest folder found.
+  QTreeWidgetItem* Wrong = T.SelectPath(Vol + QStringLiteral("/alpha/Beta"));
+  EXPECT_EQ(Wrong, VolNode);
+  EXPECT_EQ(T.SelectPath(QString()), nullptr);
+}
+
+TEST_F(FolderTree, VanishedFolderRefreshesItsVolumeAndAnswersNull)
+{
+  TVXFolderTree T;
+  T.SetActive(true);
+  const QString Gone = Vol + QStringLiteral("/Alpha/Beta/Gamma");
+  ASSERT_TRUE(T.SelectPath(Gone));
+  ASSERT_TRUE(QDir(Gone).removeRecursively());
+  EXPECT_EQ(T.SelectPath(Gone), nullptr);
+  QTreeWidgetItem* VolNode = Child(T.ComputerNode(), Vol);
+  ASSERT_TRUE(VolNode);
+  // Read anew on the next expansion.
+  EXPECT_EQ(VolNode->childCount(), 0);
+  EXPECT_FALSE(VolNode->isExpanded());
+  VolNode->setExpanded(true);
+  QTreeWidgetItem* Alpha = Child(VolNode, Vol + QStringLiteral("/Alpha"));
+  ASSERT_TRUE(Alpha);
+  Alpha->setExpanded(true);
+  QTreeWidgetItem* Beta = Child(Alpha, Vol + QStringLiteral("/Alpha/Beta"));
+  ASSERT_TRUE(Beta);
+  Beta->setExpanded(true);
+  EXPECT_EQ(Beta->childCount(), 0);
+}
+
+TEST_F(FolderTree, ActiveFillsOnceAndFalseEmpties)
+{
+  TVXFolderTree T;
+  T.SetActive(true);
+  T.SelectPath(Vol + QStringLiteral("/Alpha"));
+  QTreeWidgetItem* Root = T.topLevelItem(0);
+  T.SetActive(true);
+  EXPECT_EQ(T.topLevelItem(0), Root);
+  EXPECT_EQ(T.topLevelItemCount(), 1);
+  T.SetActive(false);
+  EXPECT_EQ(T.topLevelItemCount(), 0);
+  EXPECT_EQ(T.SelectPath(Vol), nullptr);
+  T.SetActive(true);
+  EXPECT_EQ(T.topLevelItemCount(), 1);
+  T.SetDisplayMode(dmUppercase);
+  QTreeWidgetItem* A = T.SelectPath(Vol + QStringLiteral("/Alpha/beta2"));
+  ASSERT_TRUE(A);
+  EXPECT_EQ(A->text(0), QStringLiteral("BETA2"));
+}
+
+namespace {
+
+std::vector<TVolumeInfo> FakeVolumes()
+{
+  return {
+    {QStringLiteral("/"), QString(), QStringLiteral("ext4"), QStringLiteral("/dev/nvme0n1p2"), false},
+    {QStringLiteral("/media/cd"), QStringLiteral("FOTOS_2019"), QStringLiteral("iso9660"),
+     QStringLiteral("/dev/sr0"), true},
+    {QStringLiteral("/media/dvd"), QString(), QStringLiteral("udf"), QStringLiteral("/dev/sr1"), true},
+    {QStringLiteral("/media/stick"), QStringLiteral("STICK"), QStringLiteral("vfat"),
+     QStringLiteral("/dev/sdc1"), true},
+    {QStringLiteral("/mnt/server"), QString(), QStringLiteral("nfs4"), QStringLiteral("server:/export"),
+     false},
+    {QStringLiteral("/tmp"), QString(), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), false},
+    {QStringLiteral("/sys"), QString(), QStringLiteral("sysfs"), QStringLiteral("sysfs"), false},
+  };
+}
+
+QStringList Listed(const TSTDrivesList& L)
+{
+  QStringList R;
+  for (int I = 0; I < L.count(); ++I)
+    R << L.item(I)->data(Qt::UserRole).toString();
+  return R;
+}
+
+} // namespace
+
+TEST(DrivesList, VolumesByKind)
+{
+  const std::vector<TVolumeInfo> V = FakeVolumes();
+  const TDriveType Expected[] = {dtFixed, dtCDROM, dtCDROM, dtRemovable, dtRemote, dtRamDisk};
+  for (size_t I = 0; I < std::size(Expected); ++I)
+    EXPECT_EQ(ClassifyVolume(V[I]), Expected[I]) << V[I].RootPath.toStdString();
+  EXPECT_TRUE(IsPseudoVolume(V[6]));
+  EXPECT_FALSE(IsPseudoVolume(V[5]));
+}
+
+TEST(DrivesList, OnlyTheKindsAskedForAndUnlistedDrivesChangeNothing)
+{
+  SetVolumeSource(FakeVolumes);
+  TSTDrivesList L;
+  EXPECT_EQ(Listed(L), (QStringList{"/", "/media/cd", "/media/dvd", "/media/stick", "/mnt/server", "/tmp"}));
+  EXPECT_EQ(L.Drive(), QStringLiteral("/"));
+  int Clicks = 0;
+  L.OnClick = [&] { ++Clicks; };
+  L.SetDrivesType(DriveTypeBit(dtCDROM));
+  EXPECT_EQ(Listed(L), (QStringList{"/media/cd", "/media/dvd"}));
+  EXPECT_EQ(L.Drive(), QStringLiteral("/media/cd"));
+  EXPECT_EQ(L.item(0)->text(), QStringLiteral("FOTOS_2019 (/media/cd)"));
+  L.SetDrive(QStringLiteral("/media/dvd"));
+  EXPECT_EQ(L.Drive(), QStringLiteral("/media/dvd"));
+  EXPECT_EQ(L.currentRow(), 1);
+  EXPECT_EQ(Clicks, 1);
+  L.SetDrive(QStringLiteral("C")); // the root volume is not listed
+  EXPECT_EQ(L.Drive(), QStringLiteral("/media/dvd"));
+  EXPECT_EQ(L.currentRow(), 1);
+  EXPECT_EQ(Clicks, 1);
+  // The old drive letter of the system volume.
+  L.SetDrivesType(DefaultDrivesType);
+  EXPECT_EQ(L.Drive(), QStringLiteral("/media/dvd")); // kept through the rebuild
+  L.SetDrive(QStringLiteral("C"));
+  EXPECT_EQ(L.Drive(), QStringLiteral("/"));
+  EXPECT_EQ(Clicks, 2);
+  SetVolumeSource({});
+}
