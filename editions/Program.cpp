@@ -9,6 +9,7 @@
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
 #include "editor/ui/ProgramStart.h"
+#include "editor/ui/VXOpenPictureDialog.h"
 #include "platform/ui/QtServices.h"
 #include "richtext/ui/RTFTableDlg.h"
 
@@ -24,6 +25,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
   platform::InstallQtServices();
+  platform::QtFileDialogService::SetPreviewOpenDialog(ExecuteOpenPictureDialog);
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());
   // Tables edit their cells in their own dialog.

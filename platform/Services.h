@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Small injectable services for everything that would talk to the user or
@@ -74,6 +76,9 @@ struct FileDialogOptions
   bool MustExist = false;       // open: only existing files
   bool OverwritePrompt = false; // save: asks before replacing a file
   bool Preview = true;          // in/out: the preview check box (dialogs that have one)
+  // Open dialogs with a preview pane: draws FileName into Bitmap (of the
+  // pane's size, white); false leaves the pane empty.
+  std::function<bool(QImage& Bitmap, const QString& FileName)> OnPreview;
 };
 
 // The filter's pairs as name filters of a Qt file dialog

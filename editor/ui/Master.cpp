@@ -10,6 +10,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/FormUtils.h"
+#include "document/DocumentPreview.h"
 #include "document/EtikettFiler.h"
 #include "editor/FileInfo.h"
 #include "editor/SnapGrid.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -396,6 +398,7 @@ void TMaster::mnuOeffnenClick()
   o.Filter = GetDocumentFileFilter();
   TVXRegIniFile& reg = GetRegIniFile();
   o.Preview = reg.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Preview"), true);
+  o.OnPreview = &TMaster::OpenDialogPreview;
   try {
     o.Folder = reg.ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), LastOpenFolder);
   } catch (const Exception&) {
@@ -409,6 +412,18 @@ void TMaster::mnuOeffnenClick()
   }
   if (TChild* c = ActiveChild())
     c->mnuNeuZeichnenClick();
+}
+
+bool TMaster::OpenDialogPreview(QImage& Bitmap, const QString& FileName)
+{
+  platform::WaitCursor Wait;
+  QImage Thumb(std::max(1, Bitmap.width() - 20), std::max(1, Bitmap.height() - 20), QImage::Format_RGB32);
+  if (!DrawDocumentThumbnail(Thumb, FileName))
+    return false;
+  Bitmap.fill(Qt::white);
+  QPainter P(&Bitmap);
+  P.drawImage((Bitmap.width() - Thumb.width()) / 2 - 1, (Bitmap.height() - Thumb.height()) / 2 - 1, Thumb);
+  return true;
 }
 
 void TMaster::OpenStartDocument(const QStringList& Arguments)

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QString>
 
+class QImage;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,6 +116,9 @@ public:
   TChild* OpenDocument(const QString& FileName);
   void mnuNeuClick();
   void mnuOeffnenClick();
+  // The open dialog's preview: the document's thumbnail centred on a white
+  // Bitmap; false when FileName shows nothing.
+  static bool OpenDialogPreview(QImage& Bitmap, const QString& FileName);
   void mnuAnsichtGanzClick();
   void cmdDruckerrandClick();
   void cmdGitterClick();

@@ -150,7 +150,25 @@ bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
 
 } // namespace
 
-bool QtFileDialogService::OpenFile(FileDialogOptions& O) { return RunFileDialog(O, QFileDialog::AcceptOpen); }
+namespace {
+std::function<bool(FileDialogOptions&)>& PreviewOpenDialog()
+{
+  static std::function<bool(FileDialogOptions&)> Run;
+  return Run;
+}
+} // namespace
+
+void QtFileDialogService::SetPreviewOpenDialog(std::function<bool(FileDialogOptions&)> Run)
+{
+  PreviewOpenDialog() = std::move(Run);
+}
+
+bool QtFileDialogService::OpenFile(FileDialogOptions& O)
+{
+  if (O.OnPreview && PreviewOpenDialog())
+    return PreviewOpenDialog()(O);
+  return RunFileDialog(O, QFileDialog::AcceptOpen);
+}
 
 bool QtFileDialogService::SaveFile(FileDialogOptions& O) { return RunFileDialog(O, QFileDialog::AcceptSave); }
 

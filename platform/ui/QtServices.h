@@ -36,6 +36,10 @@ class QtFileDialogService : public FileDialogService
 public:
   bool OpenFile(FileDialogOptions& Options) override;
   bool SaveFile(FileDialogOptions& Options) override;
+  // The open dialog with a preview pane for requests that carry a preview
+  // callback (the program's own, above this layer); without it they get
+  // the plain dialog.
+  static void SetPreviewOpenDialog(std::function<bool(FileDialogOptions&)> Run);
 };
 
 class QtDesktopService : public DesktopService
