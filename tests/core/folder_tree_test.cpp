@@ -83,6 +83,9 @@ TEST_F(FolderTree, SelectPathExpandsDownToTheFolder)
   QString Path;
   T.GetSelectedPath(Path);
   EXPECT_EQ(Path, Vol + QStringLiteral("/Alpha/Beta/Gamma"));
+  T.resize(320, 360);
+  T.show();
+  EXPECT_TRUE(T.grab().save(QStringLiteral(QUIRA_TEST_OUT "/folder_tree.png")));
   // Hidden folders are listed.
   QTreeWidgetItem* VolNode = Child(T.ComputerNode(), Vol);
   ASSERT_TRUE(VolNode);
@@ -188,6 +191,13 @@ TEST(DrivesList, OnlyTheKindsAskedForAndUnlistedDrivesChangeNothing)
   EXPECT_EQ(Listed(L), (QStringList{"/media/cd", "/media/dvd"}));
   EXPECT_EQ(L.Drive(), QStringLiteral("/media/cd"));
   EXPECT_EQ(L.item(0)->text(), QStringLiteral("FOTOS_2019 (/media/cd)"));
+  L.SetDrivesType(DefaultDrivesType);
+  L.resize(240, 140);
+  L.show();
+  EXPECT_TRUE(L.grab().save(QStringLiteral(QUIRA_TEST_OUT "/drives_list.png")));
+  L.SetDrivesType(DriveTypeBit(dtCDROM));
+  L.SetDrive(QStringLiteral("/media/cd"));
+  Clicks = 0;
   L.SetDrive(QStringLiteral("/media/dvd"));
   EXPECT_EQ(L.Drive(), QStringLiteral("/media/dvd"));
   EXPECT_EQ(L.currentRow(), 1);
