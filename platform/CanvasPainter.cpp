@@ -7,6 +7,7 @@
 #include <QRawFont>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -238,14 +239,18 @@ void PainterCanvas::PaintPolyline(const QPolygon& Points)
       return;
     const QPoint A = Line[Line.size() - 2];
     const QPoint B = Line.back();
-    const int Dx = B.x() - A.x();
-    const int Dy = B.y() - A.y();
+    // Far-off points (a figure thrown far off the page) differ by more
+    // than an int holds.
+    const int64_t Dx = int64_t(B.x()) - A.x();
+    const int64_t Dy = int64_t(B.y()) - A.y();
     if (std::abs(Dx) >= std::abs(Dy)) {
       const int X = B.x() - (Dx > 0 ? 1 : -1);
-      Line.back() = QPoint(X, A.y() + static_cast<int>(std::lround(double(X - A.x()) * Dy / Dx)));
+      Line.back() =
+        QPoint(X, static_cast<int>(A.y() + std::llround((double(X) - A.x()) * double(Dy) / double(Dx))));
     } else {
       const int Y = B.y() - (Dy > 0 ? 1 : -1);
-      Line.back() = QPoint(A.x() + static_cast<int>(std::lround(double(Y - A.y()) * Dx / Dy)), Y);
+      Line.back() =
+        QPoint(static_cast<int>(A.x() + std::llround((double(Y) - A.y()) * double(Dx) / double(Dy))), Y);
     }
     QPen Q = FPainter->pen();
     Q.setCapStyle(Qt::SquareCap);

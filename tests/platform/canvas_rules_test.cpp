@@ -35,6 +35,19 @@ TEST_F(CanvasRules, LinesStopShortOfTheirLastPixel)
   EXPECT_EQ(PixelAt(Img, 12, 2), clBlack); // the corner is drawn
 }
 
+// Ends further apart than an int holds (figures thrown far off the page)
+// still give the line through the bitmap (the sanitizer build also sees
+// that no difference overflows).
+TEST_F(CanvasRules, LinesBetweenFarOffPointsCrossTheBitmap)
+{
+  const TPoint P[2] = {{-1073741824, -1073741824}, {1073741824, 1073741824}};
+  C.Polyline(P);
+  QImage Img = Shot();
+  EXPECT_EQ(PixelAt(Img, 10, 10), clBlack);
+  EXPECT_EQ(PixelAt(Img, 25, 25), clBlack);
+  EXPECT_EQ(PixelAt(Img, 10, 20), clWhite);
+}
+
 TEST_F(CanvasRules, LinesLeaveOutTheirEndWhicheverWayTheyRun)
 {
   struct Case
