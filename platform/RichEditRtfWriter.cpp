@@ -220,8 +220,12 @@ void Writer::WriteEscaped(const QString& S, int Charset, const QString* Fallback
       Out += "\\tab ";
     } else if (u < 0x20) {
       // no text
-    } else if (u < 0x80) {
+    } else if (u < 0x7F) {
       Out += char(u);
+    } else if (u == 0x7F) {
+      // DEL goes escaped like the characters above it: the saved text stays
+      // plain printable ASCII.
+      Out += "\\'7f";
     } else if (Charset == 2 && IsSymbolChar(u)) {
       Out += "\\'" + QByteArray::number(u & 0xFF, 16).rightJustified(2, '0');
     } else if (Charset != 2 && Holds(Charset, C)) {
@@ -374,9 +378,9 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
       const char16_t u = C.unicode();
       if (u == '\\' || u == '{' || u == '}')
         Out += QByteArray("\\") + char(u);
-      else if (u >= 0x20 && u < 0x80)
+      else if (u >= 0x20 && u < 0x7F)
         Out += char(u);
-      else if (u >= 0x80) {
+      else if (u >= 0x7F) {
         for (char b : FCodePages.Encode(QString(C), 0))
           Out += "\\'" + QByteArray::number(uchar(b), 16).rightJustified(2, '0');
       }

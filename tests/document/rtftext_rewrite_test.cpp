@@ -261,6 +261,33 @@ TEST_F(RTFTextRewrite, OtherTextsAreRewrittenAtOnce)
   EXPECT_EQ(Ends, 1);
 }
 
+// What the control saves is in its own form, so that it waits with its
+// rewrite when the document is read again; a DEL among the text (raw or
+// escaped) is written escaped.
+TEST_F(RTFTextRewrite, WhatTheControlSavesIsInItsOwnForm)
+{
+  const QByteArray Texts[] = {
+    Fonts + "\\f0 a\x7f"
+            "b\\par c}",
+    Fonts + "\\f1 a\\'7fb}",
+    "{\\rtf1{\\fonttbl{\\f0 Ari\x7f"
+    "al;}}\\f0 x}",
+    Fonts + "\\f0 Artikel \\'96 {\\b fett}}",
+  };
+  for (const QByteArray& Rtf : Texts) {
+    SCOPED_TRACE(Rtf.constData());
+    const QByteArray Saved = RunControl(Rtf).Rtf;
+    EXPECT_TRUE(RichEdit::IsOwnForm(Saved)) << Saved.constData();
+    EXPECT_FALSE(Saved.contains('\x7f'));
+    EXPECT_EQ(RunControl(Saved).Rtf, Saved);
+  }
+  // The character itself survives.
+  RichEdit E(&DocumentRichTextCodePages());
+  E.Clear();
+  E.LoadRTF(RunControl(Texts[1]).Rtf);
+  EXPECT_TRUE(E.PlainText().contains(QChar(0x7F)));
+}
+
 // The merge drawer reads the text when it is first used.
 TEST_F(RTFTextRewrite, MergeDrawerReadsWhenFirstUsed)
 {
