@@ -5,74 +5,399 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
+#include "core/PrinterSupport.h"
 #include "core/RegIniFile.h"
+#include "core/TextLayout.h"
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "core/ui/KVLineal.h"
+#include "core/ui/MyScrollBox.h"
+#include "core/ui/SpeedButton.h"
+#include "core/ui/ZRTTabSet.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
+#include "document/Figure.h"
+#include "editor/SaveCanvas.h"
 #include "editor/SnapGrid.h"
+#include "editor/ui/DlgInputQuery.h"
 #include "editor/ui/Last4Files.h"
+#include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "platform/Services.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
-// The drawing surface: shows the window's bitmap, drawn on every paint.
-class TChildWorkArea : public QWidget
+namespace {
+
+constexpr int UM_DEFERRED = QEvent::User + 1;
+constexpr int DesignBarHeight = 21;
+constexpr int MaxCaptionLength = 30;
+
+QFrame* MakePanel(QWidget* Parent, const char* Name)
+{
+  auto* p = new QFrame(Parent);
+  p->setObjectName(QLatin1String(Name));
+  return p;
+}
+
+void SetBackground(QWidget* W, TColor C)
+{
+  QPalette pal = W->palette();
+  pal.setColor(QPalette::Window, ToQColor(C));
+  W->setPalette(pal);
+  W->setAutoFillBackground(true);
+}
+
+// A field label of the side panel: pressing it starts dragging the field.
+class TFieldLabel : public QLabel
 {
 public:
-  explicit TChildWorkArea(TChild* Child) : QWidget(Child), FChild(Child)
+  TFieldLabel(TChild* Child, int Index, QWidget* Parent) : QLabel(Parent), FChild(Child), FIndex(Index)
   {
-    setObjectName(QStringLiteral("MMWin"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(50, 50);
+    setCursor(Qt::DragMoveCursor);
   }
 
 protected:
-  void paintEvent(QPaintEvent*) override
+  void mousePressEvent(QMouseEvent* Event) override
   {
+    if (Event->button() != Qt::LeftButton)
+      return;
+    QDrag* drag = nullptr;
     RunCommand([&] {
-      FChild->PaintWorkArea();
-      QPainter p(this);
-      p.drawImage(0, 0, FChild->WorkAreaImage());
+      FChild->FieldLabelPressed(FIndex);
+      drag = new QDrag(this);
+      auto* mime = new QMimeData;
+      mime->setData(QStringLiteral("application/x-quira-field"), QByteArray::number(FIndex));
+      drag->setMimeData(mime);
+    });
+    if (drag)
+      drag->exec(Qt::CopyAction);
+  }
+
+private:
+  TChild* FChild;
+  int FIndex;
+};
+
+// A field value edit of the side panel.
+class TFieldEdit : public QLineEdit
+{
+public:
+  TFieldEdit(TChild* Child, int Index, QWidget* Parent) : QLineEdit(Parent), FChild(Child), FIndex(Index) {}
+
+protected:
+  void focusInEvent(QFocusEvent* Event) override
+  {
+    QLineEdit::focusInEvent(Event);
+    RunCommand([&] { FChild->FieldEditEnter(FIndex); });
+  }
+  void focusOutEvent(QFocusEvent* Event) override
+  {
+    QLineEdit::focusOutEvent(Event);
+    RunCommand([&] { FChild->FieldEditExit(FIndex); });
+  }
+  void keyPressEvent(QKeyEvent* Event) override
+  {
+    const int k = Event->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) {
+      QLineEdit::keyPressEvent(Event);
+      return;
+    }
+    RunCommand([&] {
+      QWidget* panel = parentWidget();
+      const auto edits = panel->findChildren<TFieldEdit*>(Qt::FindDirectChildrenOnly);
+      const int last = int(edits.size()) - 1;
+      QWidget* next = nullptr;
+      if ((k == Qt::Key_Up) && FIndex == 0)
+        next = panel->findChild<QWidget*>(QStringLiteral("FE%1").arg(last));
+      else if (k != Qt::Key_Up && FIndex == last)
+        next = panel->findChild<QWidget*>(QStringLiteral("FE0"));
+      if (next)
+        next->setFocus(Qt::TabFocusReason);
+      else
+        FChild->RefreshCommands();
     });
   }
-  void resizeEvent(QResizeEvent*) override
+
+private:
+  TChild* FChild;
+  int FIndex;
+};
+
+// The document icon: a sheet with two columns of labels.
+QIcon DocumentIcon()
+{
+  QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setPen(QColor(0x40, 0x40, 0x40));
+  p.setBrush(Qt::white);
+  p.drawRect(5, 1, 22, 29);
+  p.setPen(QColor(0x30, 0x60, 0xB0));
+  p.setBrush(QColor(0xD8, 0xE8, 0xFF));
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 2; ++c)
+      p.drawRoundedRect(8 + c * 9, 4 + r * 6 + r, 7, 5, 1, 1);
+  p.end();
+  return QIcon(QPixmap::fromImage(img));
+}
+
+} // namespace
+
+// The splitter of the field panel: dragging it sets the panel's width.
+class TChildSplitter : public QFrame
+{
+public:
+  explicit TChildSplitter(TChild* Child) : QFrame(Child), FChild(Child)
   {
-    RunCommand([&] { FChild->ResizeWorkArea(width(), height()); });
+    setObjectName(QStringLiteral("pSplitter"));
+    setCursor(Qt::SplitHCursor);
+    setFixedWidth(4);
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent*) override
+  {
+    if (FChild->panField)
+      FChild->panField->hide();
+  }
+  void mouseMoveEvent(QMouseEvent* Event) override
+  {
+    if (!(Event->buttons() & Qt::LeftButton))
+      return;
+    const int x = mapTo(FChild, Event->position().toPoint()).x();
+    int w = FChild->width() - x - 8;
+    if (w < 10)
+      w = 2;
+    w = std::min(w, FChild->width() - 40);
+    FChild->scroboField->setFixedWidth(std::max(2, w));
+  }
+  void mouseReleaseEvent(QMouseEvent*) override
+  {
+    if (FChild->panField)
+      FChild->panField->show();
   }
 
 private:
   TChild* FChild;
 };
 
-TChild::TChild(TMaster* Master, QWidget* Parent) : QWidget(Parent), TLocalizerFormBase(this), FMaster(Master)
+std::function<bool(const QString&)> TChild::ReadOnlyMediumTest;
+
+TChild::TChild(TMaster* Master, QWidget* Parent)
+  : QWidget(Parent), TLocalizerFormBase(this), FMaster(Master), FData(NewDataConnection())
 {
+  GetDebug().Log(QStringLiteral("Start FormCreate"));
   setObjectName(QStringLiteral("Child"));
   setWindowTitle(QStringLiteral("Blatt1"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  FWorkArea = new TChildWorkArea(this);
-  layout->addWidget(FWorkArea);
-  FScaler.Reset(sdScreen);
+  setWindowIcon(DocumentIcon());
+
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QFrame* panel5 = MakePanel(this, "Panel5");
+  outer->addWidget(panel5);
+  auto* row = new QHBoxLayout(panel5);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  Panel1 = MakePanel(panel5, "Panel1");
+  SetBackground(Panel1, EtikettHintergrund);
+  auto* p1 = new QVBoxLayout(Panel1);
+  p1->setContentsMargins(0, 0, 0, 0);
+  p1->setSpacing(0);
+  FLoadingLabel = new QLabel(QStringLiteral("Datei wird geladen"), Panel1);
+  FLoadingLabel->setObjectName(QStringLiteral("Panel1Caption"));
+  FLoadingLabel->setAlignment(Qt::AlignCenter);
+  FLoadingLabel->hide();
+  p1->addWidget(FLoadingLabel, 1);
+
+  FViewArea = new QWidget(Panel1);
+  auto* grid = new QGridLayout(FViewArea);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  LinHori = new TKVLineal(FViewArea);
+  LinHori->setObjectName(QStringLiteral("LinHori"));
+  LinHori->SetOrientation(LOHorizontal);
+  LinHori->setFixedHeight(20);
+  LinVert = new TKVLineal(FViewArea);
+  LinVert->setObjectName(QStringLiteral("LinVert"));
+  LinVert->SetOrientation(LOVertikal);
+  LinVert->setFixedWidth(20);
+  Panel4 = MakePanel(FViewArea, "Panel4");
+  Panel4->setFixedSize(20, 20);
+  Panel4->setFrameShape(QFrame::Panel);
+  Panel4->setFrameShadow(QFrame::Raised);
+  Panel4->installEventFilter(this);
+  MMWin = new TMMWindow(FViewArea);
+  MMWin->setObjectName(QStringLiteral("MMWin"));
+  MMWin->SetTemplateWidth(100);
+  MMWin->SetTemplateHeight(100);
+  MMWin->SetWorldWidth(1000);
+  MMWin->SetWorldHeight(1000);
+  MMWin->Color = ToQColor(EtikettHintergrund);
+  grid->addWidget(LinHori, 0, 0, 1, 2);
+  grid->addWidget(Panel4, 0, 0);
+  grid->addWidget(LinVert, 1, 0);
+  grid->addWidget(MMWin, 1, 1);
+  Panel4->raise();
+  p1->addWidget(FViewArea, 1);
+
+  Panel2 = MakePanel(Panel1, "Panel2");
+  Panel2->setFixedHeight(DesignBarHeight);
+  auto* bar = new QHBoxLayout(Panel2);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  Panel3 = MakePanel(Panel2, "Panel3");
+  cmdEtiPlus = new TSpeedButton(Panel3);
+  cmdEtiPlus->setObjectName(QStringLiteral("cmdEtiPlus"));
+  cmdEtiPlus->setText(QStringLiteral("Neu"));
+  cmdEtiPlus->SetFlat(true);
+  cmdEtiMinus = new TSpeedButton(Panel3);
+  cmdEtiMinus->setObjectName(QStringLiteral("cmdEtiMinus"));
+  cmdEtiMinus->setText(QStringLiteral("Löschen"));
+  cmdEtiMinus->SetFlat(true);
+  Shape1 = MakePanel(Panel2, "Shape1");
+  Shape1->setFixedWidth(1);
+  SetBackground(Shape1, 0x808080);
+  EtiTab = new TZRTTabSet(Panel2);
+  EtiTab->setObjectName(QStringLiteral("EtiTab"));
+  EtiTab->SetTabHeight(19);
+  bar->addWidget(Panel3);
+  bar->addWidget(Shape1);
+  bar->addWidget(EtiTab, 1);
+  p1->addWidget(Panel2);
+  row->addWidget(Panel1, 1);
+
+  pSplitter = new TChildSplitter(this);
+  pSplitter->hide();
+  row->addWidget(pSplitter);
+  scroboField = new TMyScrollBox(panel5);
+  scroboField->setObjectName(QStringLiteral("scroboField"));
+  scroboField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroboField->setFixedWidth(FieldPanelWidth);
+  scroboField->hide();
+  panField = new QWidget;
+  panField->setObjectName(QStringLiteral("panField"));
+  scroboField->setWidget(panField);
+  scroboField->OnAfterResize = [this](QObject*) { FieldPanelResize(); };
+  row->addWidget(scroboField);
+
+  mnuPopUp = new QMenu(this);
+  mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+  pmTabset = new QMenu(this);
+  pmTabset->setObjectName(QStringLiteral("pmTabset"));
+  mnuDesignUmbenennen = pmTabset->addAction(QStringLiteral("Design umbenennen"));
+  mnuDesignUmbenennen->setObjectName(QStringLiteral("mnuDesignUmbenennen"));
+  mnuTabLinks = pmTabset->addAction(QStringLiteral("Tabreiter nach links verschieben"));
+  mnuTabLinks->setObjectName(QStringLiteral("mnuTabLinks"));
+  mnuTabRechts = pmTabset->addAction(QStringLiteral("Tabreiter nach rechts verschieben"));
+  mnuTabRechts->setObjectName(QStringLiteral("mnuTabRechts"));
+  connect(mnuDesignUmbenennen, &QAction::triggered, this, [this] { RunCommand([&] { RenameDesign(); }); });
+  connect(mnuTabLinks, &QAction::triggered, this, [this] { RunCommand([&] { MoveTab(-1); }); });
+  connect(mnuTabRechts, &QAction::triggered, this, [this] { RunCommand([&] { MoveTab(1); }); });
+  connect(pmTabset, &QMenu::aboutToShow, this, [this] { RunCommand([&] { pmTabsetPopup(); }); });
+
+  connect(cmdEtiPlus, &QAbstractButton::clicked, this,
+          [this] { RunCommand([&] { cmdEtiPlusClick(cmdEtiPlus); }); });
+  connect(cmdEtiMinus, &QAbstractButton::clicked, this, [this] { RunCommand([&] { cmdEtiMinusClick(); }); });
+  EtiTab->OnClick = [this](QObject*) { EtiTabClick(); };
+  EtiTab->OnMouseDown = [this](QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    EtiTabMouseDown(Button, X, Y);
+  };
+
+  MMWin->OnPaint = [this](QObject*) { pbPaint(MMWin->GetScaler()); };
+  MMWin->OnPaintOverlay = [this](QObject*) { PaintOverlay(); };
+  MMWin->OnScroll = [this](QObject*) {
+    UpdateRulers();
+    LinHori->update();
+    LinVert->update();
+  };
+
+  // The sheet from the settings (the defaults when missing).
   FEtikett.LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"));
-  AddDesign();
-  Loaded();
+  MMWin->ZoomToTemplate();
+  GridColor =
+    TColor(GetRegIniFile().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), 0xF0F0F0));
+  ClipRing = true;
+  FileName.clear();
+  FileNamed = false;
+
+  cmdEtiPlusClick(this);
+  MMWin->SetZoom(1);
+  Modified = false;
+  SaveCancelled = false;
+  AutoShapeClass = QStringLiteral("TPfeilShape");
+  FDataPrinting = false;
   resize(500, 400);
+  Loaded();
+  mnuGanzClick();
+  QCoreApplication::postEvent(this, new QEvent(QEvent::Type(UM_DEFERRED)));
+  GetDebug().Log(QStringLiteral("Ende FormCreate"));
 }
 
 TChild::~TChild()
 {
+  FDestroying = true;
   // Designs first: their figures may still ask the window.
+  EtiTab->OnClick = nullptr;
+  FActiveDesign = nullptr;
+  while (EtiTab->Tabs().Count() > 0)
+    EtiTab->Tabs().Delete(EtiTab->Tabs().Count() - 1);
   FDesigns.clear();
+  FreeZoomBar();
+  FClipRegions.clear();
+  MMWin->OnPaint = nullptr;
+  MMWin->OnPaintOverlay = nullptr;
+  MMWin->OnScroll = nullptr;
   if (FMaster)
     FMaster->ActiveFormChange();
+}
+
+bool TChild::event(QEvent* Event)
+{
+  if (Event->type() == QEvent::Type(UM_DEFERRED)) {
+    RunCommand([&] {
+      UpdateRulers();
+      LinHori->update();
+      LinVert->update();
+    });
+    return true;
+  }
+  if (Event->type() == QEvent::WindowActivate)
+    RunCommand([&] { FormActivate(); });
+  return QWidget::event(Event);
+}
+
+void TChild::FormActivate()
+{
+  if (FMaster)
+    FMaster->ActiveFormChange();
+  UpdatePrinterMargins();
+  LinHori->update();
+  LinVert->update();
 }
 
 void TChild::SetFileName(const QString& Name)
@@ -80,60 +405,6 @@ void TChild::SetFileName(const QString& Name)
   FileName = Name;
   setWindowTitle(QFileInfo(Name).fileName());
 }
-
-void TChild::SetEtikett(const TEtikett& Source)
-{
-  if (&Source != &FEtikett)
-    FEtikett.Assign(Source);
-  PlaceLabel();
-  InvalidateWorkArea();
-  RefreshCommands();
-}
-
-void TChild::AddDesign()
-{
-  const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
-  int n = 1;
-  while (FCaptions.contains(base + QStringLiteral(" %1").arg(n)))
-    ++n;
-  FDesigns.push_back(std::make_unique<TEinzelEtikett>(this, this));
-  FCaptions << base + QStringLiteral(" %1").arg(n);
-  SetActiveDesign(int(FDesigns.size()) - 1);
-}
-
-TEinzelEtikett& TChild::Design(int Index) { return *FDesigns.at(size_t(Index)); }
-
-void TChild::SetDesignCaption(int Index, const QString& Caption)
-{
-  if (Index >= 0 && Index < FCaptions.size())
-    FCaptions[Index] = Caption;
-}
-
-void TChild::SetActiveDesign(int Index)
-{
-  if (Index < 0 || Index >= DesignCount())
-    return;
-  if (FActive >= 0 && FActive < DesignCount() && FActive != Index)
-    FDesigns[size_t(FActive)]->DeselectAll();
-  FActive = Index;
-  InvalidateWorkArea();
-  RefreshCommands();
-}
-
-void TChild::SetLoadingCaption(const QString& Caption) { GetDebug().Log(Caption); }
-
-TEinzelEtikett* TChild::ActiveDesign()
-{
-  return FActive >= 0 && FActive < DesignCount() ? FDesigns[size_t(FActive)].get() : nullptr;
-}
-
-// --- work area ---------------------------------------------------------------
-
-QWidget* TChild::WorkArea() const { return FWorkArea; }
-
-void TChild::ShowWorkArea(bool Visible) { FWorkArea->setVisible(Visible); }
-
-void TChild::PaintNow() { repaint(); }
 
 void TChild::LabelSizeMM(float& W, float& H) const
 {
@@ -143,54 +414,608 @@ void TChild::LabelSizeMM(float& W, float& H) const
     std::swap(W, H);
 }
 
-void TChild::ResizeWorkArea(int Width, int Height)
+void TChild::SetEtikett(const TEtikett& Source)
 {
-  FScaler.SetSize(qMax(1, Width), qMax(1, Height));
-  PlaceLabel();
-}
-
-// Centres the label in the work area at the current zoom.
-void TChild::PlaceLabel()
-{
+  if (&Source != &FEtikett)
+    FEtikett.Assign(Source);
   float w = 0, h = 0;
   LabelSizeMM(w, h);
-  FScaler.SetZoom(float(FZoom));
-  const int cw = FScaler.Bitmap->Width();
-  const int ch = FScaler.Bitmap->Height();
-  FScaler.SetScrollX(-Div(cw - FScaler.MMToPixelsX(w), 2));
-  FScaler.SetScrollY(-Div(ch - FScaler.MMToPixelsY(h), 2));
+  MMWin->SetTemplateWidth(w);
+  MMWin->SetTemplateHeight(h);
+  if (FMaster) {
+    if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenRueckseite")))
+      a->setVisible(FEtikett.Optionen & eoBogenRueckseite);
+    if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenGedreht")))
+      a->setVisible(FEtikett.Optionen & eoBogenGedreht);
+  }
+  LayoutDesignBar();
+  UpdatePrinterMargins();
+  InvalidateWorkArea();
+  RefreshCommands();
 }
+
+// --- design tabs -----------------------------------------------------------------
+
+int TChild::TabIndex() const { return EtiTab->TabIndex(); }
+
+int TChild::DesignCount() { return EtiTab->Tabs().Count(); }
+
+TEinzelEtikett& TChild::Design(int Index)
+{
+  if (Index < 0 || Index >= DesignCount())
+    throw Exception(GetLangText(QStringLiteral("IDS_TABINDEXERROR")));
+  return *static_cast<TEinzelEtikett*>(EtiTab->Tabs().Objects(Index));
+}
+
+QString TChild::DesignCaption(int Index)
+{
+  return Index >= 0 && Index < DesignCount() ? EtiTab->Tabs().Strings(Index) : QString();
+}
+
+void TChild::SetDesignCaption(int Index, const QString& Caption)
+{
+  if (Index >= 0 && Index < DesignCount())
+    EtiTab->Tabs().Put(Index, Caption);
+}
+
+void TChild::SetActiveDesign(int Index)
+{
+  if (Index < 0 || Index >= DesignCount())
+    return;
+  if (Index == EtiTab->TabIndex())
+    EtiTabClick();
+  else
+    EtiTab->SetTabIndex(Index);
+}
+
+void TChild::SetLoadingCaption(const QString& Caption)
+{
+  FLoadingLabel->setText(Caption);
+  FLoadingLabel->repaint();
+}
+
+void TChild::AddDesign()
+{
+  const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
+  const QStringList captions = EtiTab->Tabs().ToStringList();
+  int n = 1;
+  while (captions.contains(base + QStringLiteral(" %1").arg(n)))
+    ++n;
+  auto design = std::make_unique<TEinzelEtikett>(this, this);
+  design->OnChange = [this](TEinzelEtikett*) { DesignChange(); };
+  TEinzelEtikett* d = design.get();
+  FDesigns.push_back(std::move(design));
+  const int index = EtiTab->Tabs().Add(base + QStringLiteral(" %1").arg(n), d);
+  EtiTab->SetTabIndex(index);
+}
+
+void TChild::DesignChange()
+{
+  // The table editor of the drawing tools follows the design here.
+}
+
+void TChild::SetButtonEnabling()
+{
+  const int tabs = DesignCount();
+  if (FEtikett.MehrfachDesign)
+    cmdEtiPlus->setEnabled(true);
+  else
+    cmdEtiPlus->setEnabled(tabs < FEtikett.AnzahlX * FEtikett.AnzahlY);
+  cmdEtiMinus->setEnabled(tabs > 1);
+}
+
+void TChild::cmdEtiPlusClick(QObject* Sender)
+{
+  const int previous = EtiTab->TabIndex();
+  TEinzelEtikett* old = FActiveDesign;
+  const bool byButton = Sender == cmdEtiPlus;
+  bool copy = false;
+  if (DesignCount() > 0 && byButton && old && old->GetFigureCount() > 0)
+    copy = platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG6")), QString(),
+                                           platform::MsgType::Confirmation,
+                                           platform::mbYes | platform::mbNo) == platform::mbYes;
+  AddDesign();
+  if (DesignCount() > 1)
+    SetModified(true);
+  SetButtonEnabling();
+  if (copy && previous >= 0 && previous < DesignCount() && FActiveDesign) {
+    for (TFigure* f : old->FigureList)
+      if (std::unique_ptr<TFigure> c = f->Clone())
+        FActiveDesign->FigureList.Add(c.release());
+    InvalidateWorkArea();
+  }
+}
+
+void TChild::cmdEtiMinusClick()
+{
+  const int index = EtiTab->TabIndex();
+  if (index < 0)
+    return;
+  if (platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_CHILDMSG2"), {DesignCaption(index)}),
+                                      QString(), platform::MsgType::Confirmation,
+                                      platform::mbYes | platform::mbNo) != platform::mbYes)
+    return;
+  TEinzelEtikett* gone = &Design(index);
+  EtiTab->Tabs().Delete(index);
+  if (FActiveDesign == gone)
+    FActiveDesign = nullptr;
+  std::erase_if(FDesigns, [gone](const auto& d) { return d.get() == gone; });
+  if (EtiTab->FirstIndex() > 0)
+    EtiTab->SetFirstIndex(EtiTab->FirstIndex() - 1);
+  if (DesignCount() > 0 && !FActiveDesign)
+    EtiTabClick();
+  SetButtonEnabling();
+  if (DesignCount() > 0)
+    SetModified(true);
+}
+
+void TChild::EtiTabClick()
+{
+  const int index = EtiTab->TabIndex();
+  if (DesignCount() == 0 || index < 0) {
+    FActiveDesign = nullptr;
+  } else if (!FDestroying && !ApplicationTerminated()) {
+    TEinzelEtikett* next = &Design(index);
+    if (FActiveDesign && FActiveDesign != next)
+      FActiveDesign->DeselectAll();
+    FActiveDesign = next;
+    InvalidateWorkArea();
+    UpdateFieldPanel();
+  }
+  if (FMaster)
+    FMaster->ActiveFormChange();
+}
+
+void TChild::EtiTabMouseDown(Qt::MouseButton Button, int X, int Y)
+{
+  if (Button != Qt::RightButton)
+    return;
+  EtiTab->DoLayout();
+  const int index = EtiTab->ItemAtPos(QPoint(X, Y));
+  if (index < 0 || index >= DesignCount())
+    return;
+  if (index != EtiTab->TabIndex())
+    EtiTab->SetTabIndex(index);
+  else
+    EtiTabClick();
+  pmTabset->popup(EtiTab->mapToGlobal(QPoint(X, Y)));
+}
+
+void TChild::pmTabsetPopup()
+{
+  const int index = EtiTab->TabIndex();
+  mnuTabRechts->setEnabled(index >= 0 && index < DesignCount() - 1);
+  mnuTabLinks->setEnabled(index > 0);
+}
+
+void TChild::MoveTab(int Delta)
+{
+  const int index = EtiTab->TabIndex();
+  const int other = index + Delta;
+  if (index < 0 || other < 0 || other >= DesignCount())
+    return;
+  TTabList& tabs = EtiTab->Tabs();
+  const QString caption = tabs.Strings(index);
+  void* object = tabs.Objects(index);
+  tabs.Put(index, tabs.Strings(other));
+  tabs.SetObject(index, tabs.Objects(other));
+  tabs.Put(other, caption);
+  tabs.SetObject(other, object);
+  EtiTab->SetTabIndexDirect(other);
+  EtiTab->update();
+  EtiTabClick();
+  SetModified(true);
+}
+
+void TChild::RenameDesign()
+{
+  const int index = EtiTab->TabIndex();
+  if (index < 0)
+    return;
+  QString text = DesignCaption(index);
+  if (!ExecuteInputQueryDlg(GetLangText(QStringLiteral("IDS_CHILDMSG4")),
+                            GetLangText(QStringLiteral("IDS_CHILDMSG5")), text))
+    return;
+  SetDesignCaption(index, text.trimmed().left(MaxCaptionLength));
+  SetModified(true);
+}
+
+// --- design bar and zoom bar -------------------------------------------------------
+
+void TChild::FreeZoomBar()
+{
+  for (auto& [key, control] : ZoomButtons)
+    delete control;
+  ZoomButtons.clear();
+}
+
+void TChild::LayoutDesignBar()
+{
+  FreeZoomBar();
+  Panel2->setFixedHeight(DesignBarHeight);
+  Panel2->setVisible(true);
+  bool tabsShown = true;
+  if (FEtikett.MehrfachDesign) {
+    cmdEtiPlus->setEnabled(true);
+  } else if (FEtikett.AnzahlX * FEtikett.AnzahlY == 1) {
+    tabsShown = false;
+    Panel2->setFixedHeight(std::max(DesignBarHeight, style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+    BuildZoomBar();
+  } else {
+    cmdEtiPlus->setEnabled(DesignCount() < FEtikett.AnzahlX * FEtikett.AnzahlY);
+  }
+  EtiTab->setVisible(tabsShown);
+  Shape1->setVisible(tabsShown);
+  Panel3->setVisible(tabsShown);
+  if (FMaster)
+    FMaster->ActiveFormChange();
+}
+
+void TChild::BuildZoomBar()
+{
+  FreeZoomBar();
+  const int height = Panel2->maximumHeight();
+  auto* caption = new QLabel(GetLangText(QStringLiteral("IDS_CHILDZoom1")), Panel2);
+  caption->setObjectName(QStringLiteral("ZoomCaption"));
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setGeometry(0, 0, 100, height);
+  caption->show();
+  ZoomButtons.emplace_back(QStringLiteral("0"), caption);
+
+  auto addButton = [&](const QString& Text, int Tag, int Left) {
+    auto* b = new TSpeedButton(Panel2);
+    b->setObjectName(QStringLiteral("ZoomButton%1").arg(Tag));
+    b->SetFlat(true);
+    b->setText(Text);
+    b->SetTag(Tag);
+    const int w = b->fontMetrics().horizontalAdvance(Text) + 20;
+    b->setGeometry(Left, 2, w, height - 3);
+    connect(b, &QAbstractButton::clicked, this, [this, Tag] { RunCommand([&] { ZoomButtonClick(Tag); }); });
+    b->show();
+    ZoomButtons.emplace_back(QString::number(Tag), b);
+    return Left + w;
+  };
+  int left = addButton(GetLangText(QStringLiteral("IDS_CHILDZoom2")), 0, 100);
+  if (FEtikett.Regionen.HasZoomRegions()) {
+    int tag = 1;
+    for (int i = 0; i < FEtikett.Regionen.Count(); ++i) {
+      const TMMRgn* r = FEtikett.Regionen.GetItem(i);
+      if (r->Flags & rfZoom)
+        left = addButton(r->Name, tag++, left);
+    }
+  }
+  if (ZoomButtons.size() < 3)
+    Panel2->setVisible(false);
+}
+
+void TChild::ZoomButtonClick(int Tag)
+{
+  if (Tag == 0) {
+    mnuGanzClick();
+    return;
+  }
+  int n = 0;
+  for (int i = 0; i < FEtikett.Regionen.Count(); ++i) {
+    const TMMRgn* r = FEtikett.Regionen.GetItem(i);
+    if (!(r->Flags & rfZoom) || ++n != Tag)
+      continue;
+    MMWin->ZoomToRect(r->Left, r->Top, r->Right, r->Bottom);
+    UpdateRulers();
+    return;
+  }
+}
+
+void TChild::AfterLocalize()
+{
+  // The translated design caption must not replace the file name.
+  if (!FileName.isEmpty())
+    setWindowTitle(QFileInfo(FileName).fileName());
+  setUpdatesEnabled(false);
+  try {
+    FEtikett.UpdateRegionen();
+    LayoutDesignBar();
+    for (TSpeedButton* b : {cmdEtiPlus, cmdEtiMinus})
+      b->setFixedSize(b->fontMetrics().horizontalAdvance(b->text()) + 20, DesignBarHeight - 1);
+    cmdEtiPlus->move(0, 0);
+    cmdEtiMinus->move(cmdEtiPlus->width(), 0);
+    Panel3->setFixedWidth(cmdEtiPlus->width() + cmdEtiMinus->width());
+  } catch (...) {
+    setUpdatesEnabled(true);
+    throw;
+  }
+  setUpdatesEnabled(true);
+}
+
+// --- work area --------------------------------------------------------------------
+
+QWidget* TChild::WorkArea() const { return MMWin; }
+
+double TChild::Zoom() const { return MMWin->GetZoom(); }
 
 void TChild::SetZoom(double Value)
 {
   if (!std::isfinite(Value))
     return;
-  FZoom = std::clamp(Value, 0.2, 8.0);
-  PlaceLabel();
-  InvalidateWorkArea();
+  MMWin->ZoomCentered(Value);
+  UpdateRulers();
 }
 
-void TChild::PaintWorkArea()
+void TChild::ShowWorkArea(bool Visible)
 {
-  platform::Canvas& c = *FScaler.Canvas;
+  FViewArea->setVisible(Visible);
+  Panel2->setVisible(Visible && (ZoomButtons.empty() || ZoomButtons.size() >= 3));
+  FLoadingLabel->setVisible(!Visible);
+}
+
+void TChild::PaintNow() { repaint(); }
+
+TScaleCanvas& TChild::GetScaler() { return MMWin->GetScaler(); }
+
+void TChild::UpdateRulers()
+{
+  const TScaleCanvas& s = MMWin->GetScaler();
+  const double ppdm = s.Zoom * s.PixelsPerMMX * 100;
+  if (ppdm != LinHori->PixPerdm()) {
+    LinHori->SetPixPerdm(ppdm);
+    LinVert->SetPixPerdm(ppdm);
+  }
+  const int x0 = s.XToDevice(0) + LinVert->width();
+  const int y0 = s.YToDevice(0);
+  if (x0 != LinHori->StartNull())
+    LinHori->SetStartNull(x0);
+  if (y0 != LinVert->StartNull())
+    LinVert->SetStartNull(y0);
+}
+
+bool TChild::GridShown() const
+{
+  if (ForceGrid >= 0)
+    return ForceGrid != 0;
+  QAction* a = FMaster ? FMaster->Action(QStringLiteral("cmdGitter")) : nullptr;
+  return a && a->isChecked();
+}
+
+bool TChild::PrinterMarginsShown() const
+{
+  if (ForcePrinterMargins >= 0)
+    return ForcePrinterMargins != 0;
+  QAction* a = FMaster ? FMaster->Action(QStringLiteral("cmdDruckerrand")) : nullptr;
+  return a && a->isChecked() && a->isEnabled();
+}
+
+bool TChild::ClipRingVisible()
+{
+  QAction* a = FMaster ? FMaster->Action(QStringLiteral("mnuClipRing")) : nullptr;
+  return a ? a->isVisible() : FEtikett.Regionen.HasClipRegions();
+}
+
+// --- painting ----------------------------------------------------------------------
+
+void TChild::pbPaint(TScaleCanvas& Scaler)
+{
+  GetDebug().Log(QStringLiteral("Start pbPaint"));
+  const QRect u =
+    MMWin->Painting() ? MMWin->UpdateRect() : QRect(0, 0, MMWin->ClientWidth(), MMWin->ClientHeight());
+  FPaintRect = TRect(u.left(), u.top(), u.right() + 1, u.bottom() + 1);
+  PaintWorldRect[0] = Scaler.DeviceToX(FPaintRect.Left);
+  PaintWorldRect[1] = Scaler.DeviceToY(FPaintRect.Top);
+  PaintWorldRect[2] = Scaler.DeviceToX(FPaintRect.Right);
+  PaintWorldRect[3] = Scaler.DeviceToY(FPaintRect.Bottom);
+  try {
+    PaintBackground(Scaler);
+    platform::Canvas& c = *Scaler.Canvas;
+    if (GridShown()) {
+      PaintGrid(Scaler);
+      c.GetPen().Style = platform::PenStyle::Solid;
+      c.GetPen().Width = 1;
+      FEtikett.DrawWasserzeichen(Scaler);
+    }
+    RebuildClipRegions(Scaler);
+    if (FActiveDesign) {
+      if (FMaster && FMaster->MovingOrSizing)
+        FActiveDesign->DrawOutlines(Scaler);
+      else
+        FActiveDesign->Paint();
+    }
+    c.SelectClipRgn(nullptr);
+    c.GetPen().Style = platform::PenStyle::Solid;
+    c.GetPen().Width = 1;
+    FEtikett.DrawWasserzeichen(Scaler);
+    if (PrinterMarginsShown())
+      PaintPrinterMargins(Scaler);
+    if (FActiveDesign)
+      FActiveDesign->PaintTrackers();
+  } catch (...) {
+    FPaintRect = TRect(0, 0, MMWin->ClientWidth(), MMWin->ClientHeight());
+    PaintWorldRect[0] = PaintWorldRect[1] = -1000;
+    PaintWorldRect[2] = PaintWorldRect[3] = 1000;
+    throw;
+  }
+  FPaintRect = TRect(0, 0, MMWin->ClientWidth(), MMWin->ClientHeight());
+  PaintWorldRect[0] = PaintWorldRect[1] = -1000;
+  PaintWorldRect[2] = PaintWorldRect[3] = 1000;
+  GetDebug().Log(QStringLiteral("Ende pbPaint"));
+}
+
+void TChild::PaintBackground(TScaleCanvas& Scaler)
+{
+  platform::Canvas& c = *Scaler.Canvas;
+  const int cw = MMWin->ClientWidth(), ch = MMWin->ClientHeight();
   c.GetBrush().Style = platform::BrushStyle::Solid;
   c.GetBrush().Color = EtikettHintergrund;
-  c.FillRect(TRect(0, 0, FScaler.Bitmap->Width(), FScaler.Bitmap->Height()));
-  FEtikett.DrawEtikett(FScaler, true);
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->Paint();
+  c.FillRect(TRect(0, 0, cw, ch));
+  c.GetPen().Width = 1;
+  FEtikett.DrawEtikett(Scaler, true);
+  const QString text = FEtikett.GetBezeichnung();
+  if (text.isEmpty())
+    return;
+  platform::Font f;
+  f.SetName(QStringLiteral("Arial"));
+  f.SetPixelsPerInch(c.GetDeviceCaps(platform::LOGPIXELSY));
+  f.SetSize(8);
+  f.SetColor(0x808080);
+  f.SetStyle(0);
+  c.SetFont(f);
+  c.GetBrush().Style = platform::BrushStyle::Clear;
+  c.SetBkMode(platform::TRANSPARENT);
+  float w = 0, h = 0;
+  LabelSizeMM(w, h);
+  const int left = Scaler.XToDevice(0), right = Scaler.XToDevice(w);
+  const int bottom = Scaler.YToDevice(h);
+  const int centre = (left + right) / 2;
+  const int tw = c.TextWidth(text);
+  if (tw < cw - 20) {
+    c.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    c.TextOut(centre - tw / 2, bottom + 10, text);
+  } else {
+    const int bw = cw - 30;
+    TWrapTextBox box;
+    DrawWrappedText(c, text, TRect(centre - bw / 2, bottom + 10, centre - bw / 2 + bw, bottom + 210), 0,
+                    wtCenter | wtTop, box);
+  }
 }
 
-const QImage& TChild::WorkAreaImage() const { return FScaler.Bitmap->Image(); }
+void TChild::PaintGrid(TScaleCanvas& Scaler)
+{
+  platform::Canvas& c = *Scaler.Canvas;
+  SaveCanvasStack().Save(&c);
+  float w = 0, h = 0;
+  LabelSizeMM(w, h);
+  const int nx = int(w / 5), ny = int(h / 5);
+  c.GetPen().Color = GridColor;
+  c.GetPen().Style = platform::PenStyle::Solid;
+  c.GetPen().Width = 1;
+  if (std::optional<platform::Region> r = FEtikett.GetEtikettRegion(Scaler))
+    c.SelectClipRgn(&*r);
+  for (int k = 0; k <= nx; ++k)
+    Scaler.Line(5.0f * k, 0, 5.0f * k, h);
+  for (int k = 0; k <= ny; ++k)
+    Scaler.Line(0, 5.0f * k, w, 5.0f * k);
+  c.SelectClipRgn(nullptr);
+  c.GetPen().Color = clBlack;
+  SaveCanvasStack().Restore(&c);
+}
 
-TRect TChild::PaintRect() { return TRect(0, 0, FScaler.Bitmap->Width(), FScaler.Bitmap->Height()); }
+void TChild::RebuildClipRegions(TScaleCanvas& Scaler)
+{
+  // The canvas may still carry a figure's clip from the last paint.
+  Scaler.Canvas->SelectClipRgn(nullptr);
+  FEtikett.GetClipRegions(Scaler, FClipRegions);
+  platform::Region outside =
+    platform::Region::CreateRectRgn(-5000, -5000, MMWin->ClientWidth() + 5000, MMWin->ClientHeight() + 5000);
+  for (const platform::Region& r : FClipRegions) {
+    platform::Region rest;
+    rest.Combine(outside, r, platform::RGN_DIFF);
+    outside = rest;
+  }
+  FClipRegions.push_back(outside);
+}
+
+TPrinterMargins ComputePrinterMargins(const TEtikett& E, double StripLeft, double StripTop, double StripRight,
+                                      double StripBottom, double PageWidth, double PageHeight)
+{
+  TPrinterMargins m;
+  m.Left = StripLeft - E.RandLinks;
+  m.Top = StripTop - E.RandOben;
+  m.Right = PageWidth - StripRight - (E.AnzahlX * E.Breite + E.RandLinks + (E.AnzahlX - 1) * E.AbstandX);
+  m.Bottom = PageHeight - StripBottom - (E.AnzahlY * E.Hoehe + E.RandOben + (E.AnzahlY - 1) * E.AbstandY);
+  if (E.Quer) {
+    const TPrinterMargins p = m;
+    m.Left = -p.Bottom;
+    m.Top = p.Left;
+    m.Right = -p.Top;
+    m.Bottom = p.Right;
+  }
+  return m;
+}
+
+void TChild::UpdatePrinterMargins()
+{
+  TPrinterBorders b;
+  try {
+    GetPrinterSupport().GetPrinterBorders(b);
+  } catch (const std::exception&) {
+    // Without a printer there are no strips to show.
+    PrinterMargins = TPrinterMargins();
+    return;
+  }
+  PrinterMargins =
+    ComputePrinterMargins(FEtikett, b.LeftMM, b.TopMM, b.RightMM, b.BottomMM, b.WidthMM, b.HeightMM);
+}
+
+void TChild::PrinterSymbol(platform::Canvas& C, int X, int Y)
+{
+  C.GetPen().Color = clBlack;
+  C.GetBrush().Style = platform::BrushStyle::Solid;
+  C.GetBrush().Color = clWhite;
+  C.Rectangle(X - 3, Y - 5, X + 4, Y + 2);
+  C.MoveTo(X - 1, Y - 3);
+  C.LineTo(X + 2, Y - 3);
+  C.MoveTo(X - 1, Y - 1);
+  C.LineTo(X + 2, Y - 1);
+  C.GetBrush().Color = 0x808080;
+  C.Rectangle(X - 5, Y + 1, X + 6, Y + 6);
+  C.GetPen().Color = 0x0000FF;
+  C.MoveTo(X + 2, Y + 3);
+  C.LineTo(X + 4, Y + 3);
+}
+
+void TChild::PaintPrinterMargins(TScaleCanvas& Scaler)
+{
+  platform::Canvas& c = *Scaler.Canvas;
+  float w = 0, h = 0;
+  LabelSizeMM(w, h);
+  const TPrinterMargins& m = PrinterMargins;
+  auto line = [&](float X1, float Y1, float X2, float Y2, bool Vertical) {
+    c.GetPen().Color = 0xFFC0C0;
+    c.GetPen().Width = 1;
+    c.GetPen().Style = platform::PenStyle::Solid;
+    Scaler.Line(X1, Y1, X2, Y2);
+    const int dx1 = Scaler.XToDevice(X1), dy1 = Scaler.YToDevice(Y1);
+    const int dx2 = Scaler.XToDevice(X2), dy2 = Scaler.YToDevice(Y2);
+    if (Vertical) {
+      PrinterSymbol(c, dx1, dy1 - 10);
+      PrinterSymbol(c, dx2, dy2 + 10);
+    } else {
+      PrinterSymbol(c, dx1 - 10, dy1);
+      PrinterSymbol(c, dx2 + 10, dy2);
+    }
+  };
+  if (m.Left > 0.12)
+    line(float(m.Left), 0, float(m.Left), h, true);
+  if (m.Top > 0.12)
+    line(0, float(m.Top), w, float(m.Top), false);
+  if (m.Right < -0.12)
+    line(float(w + m.Right), 0, float(w + m.Right), h, true);
+  if (m.Bottom < -0.12)
+    line(0, float(h + m.Bottom), w, float(h + m.Bottom), false);
+}
+
+void TChild::SetDragOverlay(const TDragOverlay& Overlay)
+{
+  FOverlay = Overlay;
+  MMWin->UpdateOverlay();
+}
+
+void TChild::PaintOverlay()
+{
+  if (FOverlay.IsEmpty())
+    return;
+  platform::Canvas& c = *MMWin->GetScaler().Canvas;
+  const int rop = c.SetROP2(platform::R2_NOTXORPEN);
+  c.GetPen().Color = FOverlay.Color;
+  c.GetPen().Width = 1;
+  for (const auto& l : FOverlay.Lines)
+    c.Polyline(l);
+  c.SetROP2(rop);
+}
 
 void TChild::InvalidateDeviceRect(const TRect& R)
 {
-  FWorkArea->update(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top));
+  MMWin->viewport()->update(QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top));
 }
 
-void TChild::InvalidateWorkArea() { FWorkArea->update(); }
+void TChild::InvalidateWorkArea() { MMWin->viewport()->update(); }
 
 double TChild::SnapToGridX(double X) { return ::SnapToGridX(X); }
 
@@ -207,16 +1032,16 @@ const TFillData* TChild::ToolbarFill() { return FMaster ? FMaster->ToolbarFill.g
 
 void TChild::SaveUndoProperty(const QString& Caption)
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->SaveUndoProperty(Caption);
+  if (FActiveDesign)
+    FActiveDesign->SaveUndoProperty(Caption);
 }
 
 void TChild::SetModified(bool Value)
 {
   Modified = Value;
   if (Value) {
-    if (TEinzelEtikett* d = ActiveDesign())
-      d->SetModified(true);
+    if (FActiveDesign)
+      FActiveDesign->SetModified(true);
   } else {
     for (auto& d : FDesigns)
       d->SetModified(false);
@@ -280,21 +1105,135 @@ void TChild::SetToolbarAlignment(int H, int V)
     FMaster->SetToolbarAlignment(H, V);
 }
 
+// --- field panel ---------------------------------------------------------------------
+
+void TChild::mnuFeldlisteAnzeigenClick()
+{
+  FieldListVisible = !FieldListVisible;
+  if (FMaster) {
+    for (const char* name : {"mnuFeldlisteAnzeigen", "cmdFeldliste"})
+      if (QAction* a = FMaster->Action(QLatin1String(name))) {
+        a->setCheckable(true);
+        a->setChecked(FieldListVisible);
+      }
+  }
+  if (FieldListVisible) {
+    scroboField->setFixedWidth(std::max(2, FieldPanelWidth));
+    pSplitter->show();
+    scroboField->show();
+    UpdateFieldPanel();
+  } else {
+    FieldPanelWidth = scroboField->width();
+    pSplitter->hide();
+    scroboField->hide();
+  }
+}
+
+void TChild::UpdateFieldPanel()
+{
+  if (!panField || !scroboField->isVisible())
+    return;
+  panField->hide();
+  qDeleteAll(panField->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  int height = 0;
+  if (FActiveDesign) {
+    const TFeldListe& fields = FActiveDesign->FeldListe;
+    for (int i = 0; i < fields.Count(); ++i) {
+      const int top = height;
+      height += 40;
+      auto* label = new TFieldLabel(this, i, panField);
+      label->setObjectName(QStringLiteral("LA%1").arg(i));
+      label->setText(fields.Names.value(i));
+      label->move(5, top + 5);
+      auto* edit = new TFieldEdit(this, i, panField);
+      edit->setObjectName(QStringLiteral("FE%1").arg(i));
+      edit->setText(fields.Values.value(i));
+      edit->move(5, top + 20);
+    }
+  }
+  height += 10;
+  panField->setFixedHeight(height);
+  panField->show();
+  FieldPanelResize();
+}
+
+void TChild::FieldPanelResize()
+{
+  if (!panField)
+    return;
+  const int pw = scroboField->viewport()->width();
+  panField->setFixedWidth(std::max(1, pw));
+  int w = pw < 35 ? 25 : std::min(pw - 10, 1000);
+  if (panField->height() > scroboField->height())
+    w -= 20;
+  for (QWidget* c : panField->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    c->resize(std::max(1, w), c->sizeHint().height());
+}
+
+void TChild::FieldLabelPressed(int Index)
+{
+  if (!FActiveDesign || Index < 0 || Index >= FActiveDesign->FeldListe.Count())
+    return;
+  TFeldListe& fields = FActiveDesign->FeldListe;
+  if (auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index))) {
+    fields.SetValue(fields.Ids[Index], e->text());
+    FActiveDesign->InvalidateFieldTexts(fields.Ids[Index]);
+  }
+}
+
+void TChild::FieldEditEnter(int Index)
+{
+  if (FActiveDesign)
+    FActiveDesign->DeselectAll();
+  if (auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index)))
+    FFieldEditText = e->text();
+  QScrollBar* bar = scroboField->verticalScrollBar();
+  if (Index == 0)
+    bar->setValue(bar->minimum());
+  else if (FActiveDesign && Index == FActiveDesign->FeldListe.Count() - 1)
+    bar->setValue(bar->maximum());
+}
+
+void TChild::FieldEditExit(int Index)
+{
+  if (!FActiveDesign || Index < 0 || Index >= FActiveDesign->FeldListe.Count())
+    return;
+  auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index));
+  if (!e || e->text() == FFieldEditText)
+    return;
+  TFeldListe& fields = FActiveDesign->FeldListe;
+  fields.SetValue(fields.Ids[Index], e->text());
+  FActiveDesign->InvalidateFieldTexts(fields.Ids[Index]);
+}
+
 // --- saving and closing ---------------------------------------------------------
+
+bool TChild::IsReadOnlyMedium(const QString& Path)
+{
+  if (ReadOnlyMediumTest)
+    return ReadOnlyMediumTest(Path);
+  const QStorageInfo info(QFileInfo(Path).absolutePath());
+  if (!info.isValid())
+    return false;
+  const QByteArray fs = info.fileSystemType().toLower();
+  return info.isReadOnly() || fs == "iso9660" || fs == "udf";
+}
 
 bool TChild::Save(bool AskForName)
 {
-  if (AskForName || !FileNamed) {
+  const bool readOnly = IsReadOnlyMedium(FileName);
+  if (AskForName || !FileNamed || readOnly) {
     platform::FileDialogOptions o;
     o.Title = GetLangText(QStringLiteral("IDS_CHILDSAVE1"));
     o.DefaultExt = DocumentExtension;
     o.Filter = GetDocumentFileFilter();
     o.OverwritePrompt = true;
     const QFileInfo current(FileName);
-    o.Folder = current.absolutePath();
+    o.Folder = readOnly ? ProgramFolder() : current.absolutePath();
     o.FileName = current.fileName();
     if (!platform::FileDialogs().SaveFile(o)) {
       SaveCancelled = true;
+      RefreshCommands();
       return false;
     }
     SetFileName(o.FileName);
@@ -307,7 +1246,7 @@ bool TChild::Save(bool AskForName)
   SetModified(false);
   if (FMaster && FMaster->RecentFiles)
     FMaster->RecentFiles->AddFile(FileName);
-  // Undo steps end with a successful write.
+  // Undo steps end with a successful write only.
   for (auto& d : FDesigns)
     d->UndoList.Clear();
   RefreshCommands();
@@ -367,89 +1306,107 @@ void TChild::mnuSchliessenClick()
 
 void TChild::mnuRueckgaengigClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->Undo();
+  if (FActiveDesign)
+    FActiveDesign->Undo();
   InvalidateWorkArea();
 }
 
 void TChild::mnuElementeAusrichtenClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->ShowAlignDialog();
+  if (FActiveDesign)
+    FActiveDesign->ShowAlignDialog();
 }
 
 void TChild::mnuNeuZeichnenClick() { InvalidateWorkArea(); }
 
 void TChild::mnuEinsNachVorneClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->BringForward();
+  if (FActiveDesign)
+    FActiveDesign->BringForward();
 }
 
 void TChild::mnuNachVorneClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->BringToFront();
+  if (FActiveDesign)
+    FActiveDesign->BringToFront();
 }
 
 void TChild::mnuEinsNachHintenClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->SendBackward();
+  if (FActiveDesign)
+    FActiveDesign->SendBackward();
 }
 
 void TChild::mnuNachHintenClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->SendToBack();
+  if (FActiveDesign)
+    FActiveDesign->SendToBack();
 }
 
 void TChild::mnuGruppierenClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->GroupSelection();
+  if (FActiveDesign)
+    FActiveDesign->GroupSelection();
 }
 
 void TChild::mnuUnGroupClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->UngroupSelection();
+  if (FActiveDesign)
+    FActiveDesign->UngroupSelection();
 }
 
 void TChild::mnuFelderBearbeitenClick()
 {
-  if (TEinzelEtikett* d = ActiveDesign())
-    d->EditFelder();
+  if (FActiveDesign)
+    FActiveDesign->EditFelder();
 }
 
 // --- view --------------------------------------------------------------------------
 
+void TChild::mnuZoom050Click() { SetZoom(0.5); }
+
 void TChild::mnuZoom100Click() { SetZoom(1); }
+
+void TChild::mnuZoom200Click() { SetZoom(2); }
 
 void TChild::mnuGanzClick()
 {
-  float w = 0, h = 0;
-  LabelSizeMM(w, h);
-  const double cw = FWorkArea->width() - 20, ch = FWorkArea->height() - 20;
-  if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0)
-    return;
-  SetZoom(std::min(cw / (w * FScaler.PixelsPerMMX), ch / (h * FScaler.PixelsPerMMY)));
+  MMWin->ZoomToTemplate();
+  UpdateRulers();
 }
 
 void TChild::mnuZoomBreiteClick()
 {
-  float w = 0, h = 0;
-  LabelSizeMM(w, h);
-  if (w > 0 && FWorkArea->width() > 20)
-    SetZoom((FWorkArea->width() - 20) / (w * FScaler.PixelsPerMMX));
+  MMWin->ZoomToTemplateWidth();
+  UpdateRulers();
 }
 
 void TChild::mnuAnsichtEtikettenHoeheClick()
 {
-  float w = 0, h = 0;
-  LabelSizeMM(w, h);
-  if (h > 0 && FWorkArea->height() > 20)
-    SetZoom((FWorkArea->height() - 20) / (h * FScaler.PixelsPerMMY));
+  MMWin->ZoomToTemplateHeight();
+  UpdateRulers();
+}
+
+void TChild::mnuAnsichtZoomAlleObjekteClick()
+{
+  if (!FActiveDesign || FActiveDesign->GetFigureCount() == 0) {
+    mnuGanzClick();
+    return;
+  }
+  float l = 0, t = 0, r = 0, b = 0;
+  FActiveDesign->GetFiguresRectMM(l, t, r, b);
+  MMWin->ZoomToRect(l, t, r, b);
+  UpdateRulers();
+}
+
+void TChild::mnuAnsichtZoomAuswahlClick()
+{
+  if (!FActiveDesign || FActiveDesign->GetSelectedCount() == 0)
+    return;
+  float l = 0, t = 0, r = 0, b = 0;
+  FActiveDesign->GetSelectionRectMM(l, t, r, b);
+  MMWin->ZoomToRect(l, t, r, b);
+  UpdateRulers();
 }
 
 void TChild::mnuAnsichtDruckrandClick()

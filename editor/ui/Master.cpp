@@ -286,7 +286,7 @@ TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
   auto* child = new TChild(M);
   QMdiSubWindow* sub = Area->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->setWindowIcon(M->windowIcon());
+  sub->setWindowIcon(child->windowIcon());
   return child;
 }
 
