@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,8 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   Grab(D, QStringLiteral("OpenDBVorAuswahl_de"));
   Localizer().SetLanguage(1);
   Grab(D, QStringLiteral("OpenDBVorAuswahl_en"));
+  EXPECT_EQ(D.windowTitle(), QStringLiteral("Open Datasource"));
+  EXPECT_EQ(D.Label2->text(), QStringLiteral("MS Access database file"));
 }
 
 struct SchemaWriteCase
@@ -331,6 +334,9 @@ TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
   D.liTabellen->setCurrentRow(0);
   D.TableClicked();
   Grab(D, QStringLiteral("ChooseDataDlg_en"));
+  EXPECT_EQ(D.windowTitle(), QStringLiteral("Select data"));
+  EXPECT_EQ(D.BtnAlleAnzeigen->text(), QStringLiteral("Show all"));
+  EXPECT_EQ(D.mnuSpalteFormatieren->text(), QStringLiteral("Format column..."));
   D.BtnOKClick();
   EXPECT_EQ(D.result(), QDialog::Accepted);
 }
@@ -355,6 +361,41 @@ TEST_F(DataSourceDialogs, LinkDialogBuildsTheLinkWithoutPassword)
   Localizer().SetLanguage(1);
   D.cbTreiber->setCurrentIndex(1);
   Grab(D, QStringLiteral("DataLinkDlg_en"));
+  EXPECT_EQ(D.windowTitle(), QStringLiteral("Data link"));
+  EXPECT_EQ(D.laTreiber->text(), QStringLiteral("&Driver:"));
+  EXPECT_EQ(D.cbTreiber->itemText(1), QStringLiteral("PostgreSQL server"));
+  EXPECT_EQ(D.cbTreiber->currentIndex(), 1);
+}
+
+// Every English text of the data-source dialogs names one of the dialog's
+// components (or the dialog itself), and each dialog has its texts.
+TEST_F(DataSourceDialogs, EnglishTextsNameExistingComponents)
+{
+  TMyMemIniFile English;
+  QFile F(QStringLiteral(":/lang/101.ini"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  English.LoadFromStream(F);
+  auto Source = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
+                                     QString(), nullptr);
+  TDataSet Data;
+  TChooseDataRequest R;
+  R.Source = Source.get();
+  R.DataSet = &Data;
+  TOpenDBVorAuswahl Chooser;
+  TChooseDataDlg Choose(R);
+  TDataLinkDlg Link;
+  const std::pair<const char*, QWidget*> Forms[] = {
+    {"TOpenDBVorAuswahl", &Chooser}, {"TChooseDataDlg", &Choose}, {"TDataLinkDlg", &Link}};
+  for (const auto& [Section, Form] : Forms) {
+    QStringList Keys;
+    English.ReadSection(QString::fromLatin1(Section), Keys);
+    EXPECT_GE(Keys.size(), 6) << Section;
+    for (const QString& Key : Keys) {
+      const QString Name = Key.section(u'.', 0, 0);
+      EXPECT_TRUE(Name == Form->objectName() || Form->findChild<QObject*>(Name))
+        << Section << " " << Key.toStdString();
+    }
+  }
 }
 
 // The grid reads the snapshot: any row of a large one costs the same.
