@@ -2,6 +2,7 @@
 #include "common/FakeServices.h"
 
 #include "core/Localizer.h"
+#include "printing/FilterFelder.h"
 
 #include <QDate>
 #include <QDirIterator>
@@ -10,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <signal.h>
@@ -132,6 +135,114 @@ QString Replay(const QByteArray& Block)
   return QString();
 }
 
+// --- The filter model's SQL on every kind of source -------------------------------------
+
+// One fixture table for the record filter; id names the rows.
+const char* const CreateFilterTable[] = {
+  "CREATE TABLE filtertab (id INTEGER, name VARCHAR(20), betrag DOUBLE PRECISION, anzahl INTEGER, datum "
+  "DATE, zeit TIMESTAMP, \"Sp]a\"\"lte\" VARCHAR(20))",
+  "INSERT INTO filtertab VALUES (1, 'Müller', 12.5, 3, '2004-12-24', '2004-12-24 10:00:00', 'a')",
+  "INSERT INTO filtertab VALUES (2, 'Weiß', -100, 7, NULL, '2004-12-25 00:00:00', '50%_x')",
+  "INSERT INTO filtertab VALUES (3, 'Abel', 100, 0, '2004-03-31', '2004-12-23 23:59:59', '50a_xx')",
+  "INSERT INTO filtertab VALUES (4, 'Mayer', 95, 2, '2004-02-29', NULL, NULL)",
+  "INSERT INTO filtertab VALUES (5, 'Sa\"g', 2.5, NULL, '2004-04-30', '2004-04-30 12:00:00', 'back\\slash')",
+  "INSERT INTO filtertab VALUES (6, NULL, 0, 1, '2004-05-01', '2005-01-01 00:00:00', 'x')",
+};
+
+void FillFilterTable(QSqlDatabase& Db)
+{
+  QSqlQuery q(Db);
+  for (const char* s : CreateFilterTable)
+    ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << " " << q.lastError().text().toStdString();
+}
+
+struct FilterRowCase
+{
+  const char* Field;
+  const char* Comparison;
+  const char* Value;
+};
+
+struct FilterSqlCase
+{
+  std::vector<FilterRowCase> Rows;
+  bool All;
+  std::vector<int> Ids;
+};
+
+const std::vector<FilterSqlCase>& FilterSqlCases()
+{
+  static const std::vector<FilterSqlCase> Cases = {
+    {{{"name", "beginnt mit", "M"}}, true, {1, 4}},
+    {{{"name", "gleich", "Sa\"g"}}, true, {5}},
+    {{{"name", "enthält", "e"}}, true, {1, 2, 3, 4}},
+    {{{"name", "enthält nicht", "e"}}, true, {5}},
+    {{{"name", "ist leer", ""}}, true, {6}},
+    {{{"name", "ist nicht leer", ""}}, true, {1, 2, 3, 4, 5}},
+    {{{"name", "gleich", "x' OR '1'='1"}}, true, {}},
+    {{{"name", "gleich", "   "}}, true, {1, 2, 3, 4, 5, 6}},
+    {{{"Sp]a\"lte", "gleich", "50%_x"}}, true, {2}},
+    {{{"Sp]a\"lte", "beginnt mit", "50%_"}}, true, {2}},
+    {{{"Sp]a\"lte", "enthält", "\\"}}, true, {5}},
+    {{{"betrag", "ungefähr", "100"}}, true, {3, 4}},
+    {{{"betrag", "ungefähr", "-100"}}, true, {2}},
+    {{{"betrag", "ungefähr", "0"}}, true, {5, 6}},
+    {{{"betrag", "gleich", "2,5"}}, true, {5}},
+    {{{"anzahl", "gleich", "2,5"}}, true, {}},
+    {{{"anzahl", "größer", "2,5"}}, true, {1, 2}},
+    {{{"anzahl", "ist leer", ""}}, true, {5}},
+    {{{"datum", "genau am", "24.12.2004"}}, true, {1}},
+    {{{"datum", "ungefähr", "31.03.2004"}}, true, {3, 4, 5}},
+    {{{"datum", "nach dem", "30.04.2004"}}, true, {1, 6}},
+    {{{"zeit", "genau am", "24.12.2004"}}, true, {1}},
+    {{{"zeit", "nicht am", "24.12.2004"}}, true, {2, 3, 5, 6}},
+    {{{"zeit", "genau oder vor dem", "24.12.2004"}}, true, {1, 3, 5}},
+    {{{"zeit", "nach dem", "24.12.2004"}}, true, {2, 6}},
+    {{{"name", "beginnt mit", "A"}, {"betrag", "gleich", "2,5"}}, false, {3, 5}},
+    {{{"datum", "ist nicht leer", ""}, {"anzahl", "größer", "1"}}, true, {1, 4}},
+    {{{"datum", "ist leer", ""}, {}, {"anzahl", "größer", "5"}, {"name", "ist leer", ""}}, false, {2, 6}},
+  };
+  return Cases;
+}
+
+// Runs every case through a source's query and compares the ids.
+void RunFilterCases(TSourceConnection& C, const QString& Table)
+{
+  const QLocale Saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct Restore
+  {
+    QLocale L;
+    ~Restore()
+    {
+      QLocale::setDefault(L);
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{Saved};
+  RegisterFilterModel();
+  const QList<TDataField> Fields = C.TableFields(Table);
+  for (const FilterSqlCase& K : FilterSqlCases()) {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    for (size_t r = 0; r < K.Rows.size(); ++r) {
+      if (!K.Rows[r].Field)
+        continue;
+      Rows.SetCell(int(r), 0, QString::fromUtf8(K.Rows[r].Field));
+      Rows.SetCell(int(r), 1, QString::fromUtf8(K.Rows[r].Comparison));
+      Rows.SetCell(int(r), 2, QString::fromUtf8(K.Rows[r].Value));
+    }
+    const QString Criteria = MakeCriteriaText(K.All, Rows.GetCriteria());
+    SCOPED_TRACE(Criteria.toStdString());
+    TDataSet D;
+    C.Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
+    std::vector<int> Ids;
+    for (int i = 0; i < D.RecordCount(); ++i)
+      Ids.push_back(int(D.Cell(i, 0).toLongLong()));
+    std::sort(Ids.begin(), Ids.end());
+    EXPECT_EQ(Ids, K.Ids);
+  }
+}
+
 // --- SQLite database files ---------------------------------------------------------------
 
 class SqliteSource : public ::testing::Test
@@ -251,6 +362,44 @@ TEST_F(SqliteSource, FileSourcesFilterInMemoryAndSortByCollation)
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Özil"}));
 }
 
+TEST_F(SqliteSource, FilterModelConditionsSelectTheExpectedRows)
+{
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill2"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    FillFilterTable(Db);
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("fill2"));
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  RunFilterCases(*C, QStringLiteral("filtertab"));
+}
+
+// The same table as a text file: the filter runs in the in-memory copy.
+TEST_F(SqliteSource, FilterModelConditionsSelectTheExpectedRowsOfATextFile)
+{
+  const QString Csv = Dir.filePath(QStringLiteral("f.csv"));
+  WriteFile(Csv, QStringLiteral("id;name;betrag;anzahl;datum;zeit;\"Sp]a\"\"lte\"\n"
+                                "1;Müller;12,5;3;24.12.2004;24.12.2004 10:00;a\n"
+                                "2;Weiß;-100;7;;25.12.2004 00:00;50%_x\n"
+                                "3;Abel;100;0;31.03.2004;23.12.2004 23:59:59;50a_xx\n"
+                                "4;Mayer;95;2;29.02.2004;;\n"
+                                "5;\"Sa\"\"g\";2,5;;30.04.2004;30.04.2004 12:00;back\\slash\n"
+                                "6;;0;1;01.05.2004;01.01.2005 00:00;x\n")
+                   .toUtf8());
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")),
+            "[f.csv]\nCharacterSet=65001\nFormat=Delimited(;)\nDecimalSymbol=,\nColNameHeader=True\n");
+  auto C = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  const QList<TDataField> F = C->TableFields(QStringLiteral("f#csv"));
+  ASSERT_EQ(F.size(), 7);
+  EXPECT_EQ(F[2].DataType, TFieldType::Float);
+  EXPECT_EQ(F[3].DataType, TFieldType::Integer);
+  EXPECT_EQ(F[4].DataType, TFieldType::Date);
+  EXPECT_EQ(F[5].DataType, TFieldType::DateTime);
+  RunFilterCases(*C, QStringLiteral("f#csv"));
+}
+
 // --- PostgreSQL server started for the tests ------------------------------------------------
 
 QString PgBin(const QString& Name)
@@ -349,6 +498,7 @@ protected:
       return;
     }
     Fill(Db);
+    FillFilterTable(Db);
   }
 
   static void TearDownTestSuite()
@@ -428,6 +578,12 @@ TEST_F(PostgresSource, FilterValuesAreBoundAndOddNamesQuoted)
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel"}));
   C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("name=x' OR '1'='1"), 0}, D, nullptr);
   EXPECT_EQ(D.RecordCount(), 0);
+}
+
+TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)
+{
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  RunFilterCases(*C, QStringLiteral("filtertab"));
 }
 
 } // namespace

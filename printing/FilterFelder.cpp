@@ -1,0 +1,798 @@
+#include "printing/FilterFelder.h"
+
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/NumberEntry.h"
+#include "platform/Services.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <utility>
+
+// --- Small routines ------------------------------------------------------------
+
+uint8_t FilterKindOf(TFieldType Type)
+{
+  if (IsTextField(Type))
+    return fkText;
+  if (IsNumberField(Type))
+    return fkNumber;
+  if (IsDateField(Type))
+    return fkDate;
+  return fkNoData;
+}
+
+bool FilterTextToNumber(const QString& Text, double& Value)
+{
+  int ErrorPos = 0;
+  double V = 0;
+  if (!TextToFloat(Text, LocaleDecimalSeparator(), V, ErrorPos))
+    return false;
+  // The range of a currency value.
+  if (std::fabs(V) > 922337203685477.0)
+    return false;
+  Value = V;
+  return true;
+}
+
+QString FilterNumberText(double Value)
+{
+  if (Value == 0)
+    return QStringLiteral("0");
+  QString S = QString::number(Value, 'g', 15);
+  const qsizetype E = S.indexOf(u'e');
+  if (E < 0)
+    return S;
+  // The exponent as "E20" / "E-5".
+  const int Exponent = S.mid(E + 1).toInt();
+  return S.left(E) + u'E' + QString::number(Exponent);
+}
+
+namespace {
+
+// The order of day, month and year in the user's short date format, and
+// whether day and month are written with two digits.
+struct TDateOrder
+{
+  char Order[3] = {'d', 'M', 'y'};
+  QChar Separator = u'.';
+  bool TwoDigitDay = true;
+  bool TwoDigitMonth = true;
+};
+
+TDateOrder UserDateOrder()
+{
+  const QString F = QLocale().dateFormat(QLocale::ShortFormat);
+  TDateOrder O;
+  int n = 0;
+  bool SeparatorFound = false;
+  for (qsizetype i = 0; i < F.size(); ++i) {
+    const QChar c = F[i];
+    if (c == u'd' || c == u'M' || c == u'y') {
+      qsizetype Run = 1;
+      while (i + Run < F.size() && F[i + Run] == c)
+        ++Run;
+      if (n < 3)
+        O.Order[n++] = char(c.unicode());
+      if (c == u'd')
+        O.TwoDigitDay = Run >= 2;
+      if (c == u'M')
+        O.TwoDigitMonth = Run >= 2;
+      i += Run - 1;
+    } else if (!SeparatorFound && n > 0 && !c.isLetter() && c != u'\'') {
+      O.Separator = c;
+      SeparatorFound = true;
+    }
+  }
+  if (n != 3)
+    return TDateOrder();
+  return O;
+}
+
+// Strict positive integer of up to Digits digits.
+bool SmallNumber(const QString& S, int Digits, int& Value)
+{
+  if (S.isEmpty() || S.size() > Digits)
+    return false;
+  int V = 0;
+  for (QChar c : S) {
+    if (c < u'0' || c > u'9')
+      return false;
+    V = V * 10 + (c.unicode() - u'0');
+  }
+  Value = V;
+  return true;
+}
+
+} // namespace
+
+QChar FilterDateSeparator() { return UserDateOrder().Separator; }
+
+bool FilterTextToDate(const QString& Text, QDate& Date)
+{
+  const TDateOrder O = UserDateOrder();
+  QStringList Parts = Text.trimmed().split(O.Separator);
+  // "5.3." is day and month.
+  if (Parts.size() == 3 && Parts.last().isEmpty())
+    Parts.removeLast();
+  if (Parts.size() < 2 || Parts.size() > 3)
+    return false;
+  const int ThisYear = platform::Clock().Now().date().year();
+  int Day = 0, Month = 0, Year = ThisYear;
+  bool YearGiven = false;
+  int k = 0;
+  for (char Which : O.Order) {
+    if (Which == 'y' && Parts.size() == 2)
+      continue; // day and month alone: this year
+    if (k >= Parts.size())
+      return false;
+    const QString& P = Parts[k++];
+    switch (Which) {
+    case 'd':
+      if (!SmallNumber(P, 2, Day))
+        return false;
+      break;
+    case 'M':
+      if (!SmallNumber(P, 2, Month))
+        return false;
+      break;
+    default:
+      if (!SmallNumber(P, 4, Year))
+        return false;
+      YearGiven = P.size() <= 2;
+      break;
+    }
+  }
+  if (YearGiven) {
+    // Two digits: the year within fifty years of this one.
+    Year += ThisYear - ThisYear % 100;
+    if (Year < ThisYear - 50)
+      Year += 100;
+    else if (Year > ThisYear + 50)
+      Year -= 100;
+  }
+  if (Year < 1 || !QDate::isValid(Year, Month, Day))
+    return false;
+  Date = QDate(Year, Month, Day);
+  return true;
+}
+
+QString FilterDateText(const QDate& Date)
+{
+  if (!Date.isValid())
+    return QString();
+  const TDateOrder O = UserDateOrder();
+  QStringList Parts;
+  for (char Which : O.Order) {
+    switch (Which) {
+    case 'd':
+      Parts << (O.TwoDigitDay ? QStringLiteral("%1").arg(Date.day(), 2, 10, QLatin1Char('0'))
+                              : QString::number(Date.day()));
+      break;
+    case 'M':
+      Parts << (O.TwoDigitMonth ? QStringLiteral("%1").arg(Date.month(), 2, 10, QLatin1Char('0'))
+                                : QString::number(Date.month()));
+      break;
+    default: Parts << QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0')); break;
+    }
+  }
+  return Parts.join(O.Separator);
+}
+
+QString JetDateLiteral(const QDate& Date)
+{
+  return QStringLiteral("#%1/%2/%3#").arg(Date.month()).arg(Date.day()).arg(Date.year());
+}
+
+QString DoubleQuotes(const QString& Text)
+{
+  QString S = Text;
+  S.replace(u'"', QStringLiteral("\"\""));
+  return S;
+}
+
+QStringList SplitAt(const QString& Text, QChar Separator) { return Text.split(Separator); }
+
+QString CommaText(const QStringList& Items)
+{
+  QString Out;
+  for (qsizetype i = 0; i < Items.size(); ++i) {
+    const QString& S = Items[i];
+    bool Quote = false;
+    for (QChar c : S)
+      if (c.unicode() <= u' ' || c == u'"' || c == u',') {
+        Quote = true;
+        break;
+      }
+    if (i > 0)
+      Out += u',';
+    Out += Quote ? u'"' + DoubleQuotes(S) + u'"' : S;
+  }
+  return Out;
+}
+
+QStringList ReadCommaText(const QString& Text)
+{
+  QStringList Out;
+  const qsizetype n = Text.size();
+  auto Blank = [&](qsizetype i) { return i < n && Text[i].unicode() >= 1 && Text[i].unicode() <= u' '; };
+  qsizetype i = 0;
+  while (Blank(i))
+    ++i;
+  while (i < n) {
+    QString S;
+    if (Text[i] == u'"') {
+      ++i;
+      while (i < n) {
+        if (Text[i] == u'"') {
+          if (i + 1 < n && Text[i + 1] == u'"') {
+            S += u'"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        S += Text[i++];
+      }
+    } else {
+      const qsizetype Start = i;
+      while (i < n && Text[i].unicode() > u' ' && Text[i] != u',')
+        ++i;
+      S = Text.mid(Start, i - Start);
+    }
+    Out << S;
+    while (Blank(i))
+      ++i;
+    if (i < n && Text[i] == u',') {
+      do
+        ++i;
+      while (Blank(i));
+    }
+  }
+  return Out;
+}
+
+// --- Field list ----------------------------------------------------------------
+
+TFilterFelder::TFilterFelder() { Clear(); }
+
+void TFilterFelder::Clear()
+{
+  FItems.clear();
+  FItems.append(TItem());
+}
+
+void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
+                             bool DateTime)
+{
+  if (FItems.isEmpty())
+    FItems.append(TItem());
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, DateTime});
+}
+
+int TFilterFelder::IndexOfName(const QString& Name) const
+{
+  for (int i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Name == Name)
+      return i;
+  return -1;
+}
+
+uint8_t TFilterFelder::KindOf(const QString& Name) const
+{
+  const int i = IndexOfName(Name);
+  return i < 0 ? uint8_t(fkNoData) : FItems[i].Kind;
+}
+
+QString TFilterFelder::SQLNameOf(const QString& Name) const
+{
+  const int i = IndexOfName(Name);
+  return i < 0 ? QString() : FItems[i].SQLName;
+}
+
+void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
+{
+  Felder.Clear();
+  for (int i = 0; i < Fields.size(); ++i) {
+    const TDataField& F = Fields[i];
+    const uint8_t Kind = FilterKindOf(F.DataType);
+    if (Kind != fkNoData)
+      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType == TFieldType::DateTime);
+  }
+}
+
+// --- Comparisons ---------------------------------------------------------------
+
+namespace {
+
+QStringList Texts(std::initializer_list<const char*> Keys)
+{
+  QStringList L{QString()};
+  for (const char* K : Keys)
+    L << GetLangText(QString::fromUtf8(K));
+  return L;
+}
+
+bool Blank(const QString& Value) { return Value.trimmed().isEmpty(); }
+
+// A LIKE pattern that takes the value literally ('\' escapes).
+QString LikeLiteral(const QString& Value)
+{
+  QString S;
+  S.reserve(Value.size());
+  for (QChar c : Value) {
+    if (c == u'\\' || c == u'%' || c == u'_')
+      S += u'\\';
+    S += c;
+  }
+  return S;
+}
+
+const QString Like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+const QString NotLike = QStringLiteral(" NOT LIKE ? ESCAPE '\\'");
+
+} // namespace
+
+TCustomFilterOP::TCustomFilterOP() : FList{QString()} {}
+
+int TCustomFilterOP::IndexOf(const QString& Text) const
+{
+  if (Text.isEmpty())
+    return 0;
+  const qsizetype i = FList.indexOf(Text);
+  return i < 0 ? 0 : int(i);
+}
+
+QString TCustomFilterOP::GetCondition(const QString&, const QString&, const QString&) const
+{
+  return QString();
+}
+
+QString TCustomFilterOP::GetSqlCondition(const QString&, const QString&, const QString&, bool,
+                                         QVariantList&) const
+{
+  return QString();
+}
+
+TFilterStringOP::TFilterStringOP()
+{
+  FList = Texts({"IDS_beginntmit", "IDS_enthält", "IDS_gleich", "IDS_nichtgleich", "IDS_größer",
+                 "IDS_größergleich", "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer",
+                 "IDS_beginntnichtmit", "IDS_enthältnicht"});
+}
+
+QString TFilterStringOP::GetCondition(const QString& F, const QString& ComparisonText, const QString& V) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 9)
+    return QStringLiteral(" isNull(") + F + QStringLiteral(") ");
+  if (C == 10)
+    return QStringLiteral(" not isNull(") + F + QStringLiteral(") ");
+  if (C == 0 || Blank(V))
+    return QString();
+  const QString W = DoubleQuotes(V);
+  const QChar Q = u'"';
+  switch (C) {
+  case 1: return F + QStringLiteral(" like ") + Q + W + u'%' + Q;
+  case 2: return F + QStringLiteral(" like ") + Q + u'%' + W + u'%' + Q;
+  case 3: return F + QStringLiteral(" = ") + Q + W + Q;
+  case 4: return F + QStringLiteral(" <> ") + Q + W + Q;
+  case 5: return F + QStringLiteral(" > ") + Q + W + Q;
+  case 6: return F + QStringLiteral(" >= ") + Q + W + Q;
+  case 7: return F + QStringLiteral(" <= ") + Q + W + Q;
+  case 8: return F + QStringLiteral(" < ") + Q + W + Q;
+  case 11: return F + QStringLiteral(" not like ") + Q + W + u'%' + Q;
+  case 12: return F + QStringLiteral(" not like ") + Q + u'%' + W + u'%' + Q;
+  default: return QString();
+  }
+}
+
+QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
+                                         bool, QVariantList& Params) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 9)
+    return Col + QStringLiteral(" IS NULL");
+  if (C == 10)
+    return Col + QStringLiteral(" IS NOT NULL");
+  if (C == 0 || Blank(V))
+    return QString();
+  static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
+                                    " > ?",  " >= ?", " <= ?", " < ?"};
+  switch (C) {
+  case 1:
+  case 11: Params << LikeLiteral(V) + u'%'; return Col + (C == 1 ? Like : NotLike);
+  case 2:
+  case 12: Params << u'%' + LikeLiteral(V) + u'%'; return Col + (C == 2 ? Like : NotLike);
+  default: Params << V; return Col + QLatin1String(Ops[C]);
+  }
+}
+
+TFilterNumOP::TFilterNumOP()
+{
+  FList = Texts({"IDS_gleich", "IDS_nichtgleich", "IDS_ungefähr", "IDS_größer", "IDS_größergleich",
+                 "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
+}
+
+bool TFilterNumOP::IsValidValue(const QString& Value) const
+{
+  double V;
+  return FilterTextToNumber(Value, V);
+}
+
+bool TFilterNumOP::KeyFilter(QChar& Key) const
+{
+  if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9') || Key == LocaleDecimalSeparator())
+    return true;
+  Key = QChar(0);
+  return false;
+}
+
+QString TFilterNumOP::GetErrorText() const
+{
+  return GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"));
+}
+
+double TFilterNumOP::ToNumber(const QString& Value) const
+{
+  double V = 0;
+  if (!FilterTextToNumber(Value, V))
+    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+  // The number as the condition writes it (15 digits).
+  return QLocale::c().toDouble(FilterNumberText(V));
+}
+
+namespace {
+
+// The bounds of "ungefähr": ten per cent either side, -10 .. 10 around 0.
+std::pair<double, double> Approximately(double N)
+{
+  double Lo = N * 0.9, Hi = N * 1.1;
+  if (Lo > Hi)
+    std::swap(Lo, Hi);
+  if (Lo == 0) {
+    Lo = -10;
+    Hi = 10;
+  }
+  return {Lo, Hi};
+}
+
+} // namespace
+
+QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonText, const QString& V) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 8)
+    return QStringLiteral("isNull(") + F + u')';
+  if (C == 9)
+    return QStringLiteral("not isNull(") + F + u')';
+  if (C == 0 || Blank(V))
+    return QString();
+  const double N = ToNumber(V);
+  const QString T = FilterNumberText(N);
+  switch (C) {
+  case 1: return F + u'=' + T;
+  case 2: return F + QStringLiteral("<>") + T;
+  case 3: {
+    const auto [Lo, Hi] = Approximately(N);
+    return u'(' + F + QStringLiteral(">=") + FilterNumberText(Lo) + QStringLiteral(" and ") + F +
+           QStringLiteral("<=") + FilterNumberText(Hi) + u')';
+  }
+  case 4: return F + u'>' + T;
+  case 5: return F + QStringLiteral(">=") + T;
+  case 6: return F + QStringLiteral("<=") + T;
+  case 7: return F + u'<' + T;
+  default: return QString();
+  }
+}
+
+QString TFilterNumOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
+                                      bool, QVariantList& Params) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 8)
+    return Col + QStringLiteral(" IS NULL");
+  if (C == 9)
+    return Col + QStringLiteral(" IS NOT NULL");
+  if (C == 0 || Blank(V))
+    return QString();
+  const double N = ToNumber(V);
+  // A number, also where the column holds integers.
+  static const QString P = QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+  if (C == 3) {
+    const auto [Lo, Hi] = Approximately(N);
+    Params << QLocale::c().toDouble(FilterNumberText(Lo)) << QLocale::c().toDouble(FilterNumberText(Hi));
+    return u'(' + Col + QStringLiteral(" >= ") + P + QStringLiteral(" AND ") + Col + QStringLiteral(" <= ") +
+           P + u')';
+  }
+  static const char* const Ops[] = {nullptr, " = ", " <> ", nullptr, " > ", " >= ", " <= ", " < "};
+  Params << N;
+  return Col + QLatin1String(Ops[C]) + P;
+}
+
+TFilterDatumOP::TFilterDatumOP()
+{
+  FList = Texts({"IDS_genauam", "IDS_nichtam", "IDS_ungefähr", "IDS_nachdem", "IDS_genauodernachdem",
+                 "IDS_genauodervordem", "IDS_vordem", "IDS_istleer", "IDS_istnichtleer"});
+}
+
+bool TFilterDatumOP::IsValidValue(const QString& Value) const
+{
+  QDate D;
+  return FilterTextToDate(Value, D);
+}
+
+bool TFilterDatumOP::KeyFilter(QChar& Key) const
+{
+  if (Key.unicode() < 32 || (Key >= u'0' && Key <= u'9') || Key == FilterDateSeparator())
+    return true;
+  Key = QChar(0);
+  return false;
+}
+
+QString TFilterDatumOP::GetErrorText() const { return GetLangText(QStringLiteral("IDS_GültigesDatum")); }
+
+QDate TFilterDatumOP::ToDate(const QString& Value) const
+{
+  QDate D;
+  if (!FilterTextToDate(Value, D))
+    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+  return D;
+}
+
+QString TFilterDatumOP::GetCondition(const QString& F, const QString& ComparisonText, const QString& V) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 8)
+    return QStringLiteral("isNull(") + F + u')';
+  if (C == 9)
+    return QStringLiteral("not isNull(") + F + u')';
+  if (C == 0 || Blank(V))
+    return QString();
+  const QDate D = ToDate(V);
+  const QString L = JetDateLiteral(D);
+  switch (C) {
+  case 1: return F + QStringLiteral(" = ") + L;
+  case 2: return F + QStringLiteral(" <> ") + L;
+  case 3:
+    return u'(' + F + QStringLiteral(">=") + JetDateLiteral(D.addMonths(-1)) + QStringLiteral(" and ") + F +
+           QStringLiteral("<=") + JetDateLiteral(D.addMonths(1)) + u')';
+  case 4: return F + QStringLiteral(" > ") + L;
+  case 5: return F + QStringLiteral(" >= ") + L;
+  case 6: return F + QStringLiteral(" <= ") + L;
+  case 7: return F + QStringLiteral(" < ") + L;
+  default: return QString();
+  }
+}
+
+QString TFilterDatumOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
+                                        bool DateTime, QVariantList& Params) const
+{
+  const int C = IndexOf(ComparisonText);
+  if (C == 8)
+    return Col + QStringLiteral(" IS NULL");
+  if (C == 9)
+    return Col + QStringLiteral(" IS NOT NULL");
+  if (C == 0 || Blank(V))
+    return QString();
+  const QDate D = ToDate(V);
+  // On a column with times a day means all of it: from its midnight to the
+  // next day's.
+  const QDate Next = DateTime ? D.addDays(1) : D;
+  auto One = [&](const char* Op, const QDate& Value) {
+    Params << Value;
+    return Col + QLatin1String(Op);
+  };
+  switch (C) {
+  case 1:
+    if (!DateTime)
+      return One(" = ?", D);
+    Params << D << Next;
+    return u'(' + Col + QStringLiteral(" >= ? AND ") + Col + QStringLiteral(" < ?)");
+  case 2:
+    if (!DateTime)
+      return One(" <> ?", D);
+    Params << D << Next;
+    return u'(' + Col + QStringLiteral(" < ? OR ") + Col + QStringLiteral(" >= ?)");
+  case 3: {
+    const QDate Lo = D.addMonths(-1), Hi = D.addMonths(1);
+    Params << Lo << (DateTime ? Hi.addDays(1) : Hi);
+    return u'(' + Col + QStringLiteral(" >= ? AND ") + Col +
+           (DateTime ? QStringLiteral(" < ?)") : QStringLiteral(" <= ?)"));
+  }
+  case 4: return DateTime ? One(" >= ?", Next) : One(" > ?", D);
+  case 5: return One(" >= ?", D);
+  case 6: return DateTime ? One(" < ?", Next) : One(" <= ?", D);
+  case 7: return One(" < ?", D);
+  default: return QString();
+  }
+}
+
+std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
+{
+  switch (Kind) {
+  case fkText: return std::make_unique<TFilterStringOP>();
+  case fkNumber: return std::make_unique<TFilterNumOP>();
+  case fkDate: return std::make_unique<TFilterDatumOP>();
+  default: return std::make_unique<TFilterNoDataOP>();
+  }
+}
+
+// --- Rows ----------------------------------------------------------------------
+
+TFilterRows::TFilterRows()
+{
+  for (TRow& R : FRows)
+    R.OP = NewFilterOP(fkNoData);
+}
+
+QString TFilterRows::Cell(int Row, int Column) const
+{
+  const TRow& R = FRows[size_t(Row)];
+  return Column == 0 ? R.Field : Column == 1 ? R.Comparison : R.Value;
+}
+
+void TFilterRows::SetCell(int Row, int Column, const QString& Text)
+{
+  if (Row < 0 || Row >= RowCount || Column < 0 || Column > 2)
+    return;
+  TRow& R = FRows[size_t(Row)];
+  switch (Column) {
+  case 0: {
+    const bool Changed = R.Field != Text;
+    R.Field = Text;
+    if (Changed) {
+      R.OP = NewFilterOP(Felder.KindOf(Text));
+      if (R.OP->IndexOf(R.Comparison) == 0) {
+        R.Comparison.clear();
+        R.Value.clear();
+      } else if (!R.Value.isEmpty() && !R.OP->IsValidValue(R.Value))
+        R.Value.clear();
+    }
+    break;
+  }
+  case 1: R.Comparison = Text; break;
+  default: R.Value = Text; break;
+  }
+  if (Text.isEmpty()) {
+    if (Column < 1)
+      R.Comparison.clear();
+    if (Column < 2)
+      R.Value.clear();
+  }
+}
+
+void TFilterRows::ClearRows()
+{
+  for (TRow& R : FRows) {
+    R.Field.clear();
+    R.Comparison.clear();
+    R.Value.clear();
+    R.OP = NewFilterOP(fkNoData);
+  }
+}
+
+void TFilterRows::GetConditions(QStringList& Conditions) const
+{
+  for (const TRow& R : FRows) {
+    const QString C = R.OP->GetCondition(Felder.SQLNameOf(R.Field), R.Comparison, R.Value);
+    if (!C.trimmed().isEmpty())
+      Conditions << C;
+  }
+}
+
+void TFilterRows::GetSqlConditions(const std::function<QString(int Field)>& Column, QStringList& Conditions,
+                                   QVariantList& Params) const
+{
+  for (const TRow& R : FRows) {
+    const int i = Felder.IndexOfName(R.Field);
+    if (i <= 0 || Felder.Item(i).FieldIndex < 0)
+      continue;
+    const TFilterFelder::TItem& F = Felder.Item(i);
+    QVariantList P;
+    const QString C = R.OP->GetSqlCondition(Column(F.FieldIndex), R.Comparison, R.Value, F.DateTime, P);
+    if (!C.trimmed().isEmpty()) {
+      Conditions << C;
+      Params << P;
+    }
+  }
+}
+
+QString TFilterRows::GetCriteria() const
+{
+  QStringList Parts;
+  for (const TRow& R : FRows)
+    Parts << R.Field << R.Comparison << R.Value;
+  return Parts.join(u'|');
+}
+
+bool TFilterRows::SetCriteria(const QString& Text)
+{
+  const QStringList Parts = SplitAt(Text, u'|');
+  if (Parts.size() != 3 * RowCount)
+    return false;
+  for (int i = 0; i < RowCount; ++i) {
+    TRow& R = FRows[size_t(i)];
+    R.Field = Parts[3 * i];
+    R.Comparison = Parts[3 * i + 1];
+    R.Value = Parts[3 * i + 2];
+    if (Felder.IndexOfName(R.Field) < 0) {
+      R.Field.clear();
+      R.Comparison.clear();
+      R.Value.clear();
+    }
+    R.OP = NewFilterOP(Felder.KindOf(R.Field));
+  }
+  return true;
+}
+
+QString JoinConditions(const QStringList& Conditions, bool AllCriteria)
+{
+  return Conditions.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+}
+
+QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria)
+{
+  if (Conditions.isEmpty())
+    return QString();
+  QStringList Bracketed;
+  for (const QString& C : Conditions)
+    Bracketed << u'(' + C + u')';
+  return u'(' + Bracketed.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
+}
+
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
+{
+  return CommaText({AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria});
+}
+
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
+{
+  if (Text.isEmpty())
+    return false;
+  QStringList Items = ReadCommaText(Text);
+  while (Items.size() < 3)
+    Items << QString();
+  bool Ok = false;
+  const int First = Items[0].trimmed().toInt(&Ok);
+  if (!Ok)
+    return false;
+  AllCriteria = First != 0;
+  RowCriteria = Items[1];
+  return true;
+}
+
+// --- The filter of a data source -------------------------------------------------
+
+TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
+{
+  FillFilterFelder(Rows.Felder, Fields);
+  QString RowCriteria;
+  if (ReadCriteriaText(Criteria, AllCriteria, RowCriteria))
+    Rows.SetCriteria(RowCriteria);
+}
+
+QString TFilterModel::StoredCondition() const
+{
+  QStringList C;
+  Rows.GetConditions(C);
+  return JoinConditions(C, AllCriteria);
+}
+
+QString TFilterModel::SqlCondition(const std::function<QString(int Field)>& Column,
+                                   QVariantList& Params) const
+{
+  QStringList C;
+  Rows.GetSqlConditions(Column, C, Params);
+  return JoinSqlConditions(C, AllCriteria);
+}
+
+void RegisterFilterModel()
+{
+  SetRecordFilterFactory([](const QString& Criteria, const QList<TDataField>& Fields) {
+    return std::unique_ptr<TRecordFilter>(std::make_unique<TFilterModel>(Criteria, Fields));
+  });
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "printing/DataSet.h"
+#include "printing/RecordFilter.h"
+
+#include <QChar>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The record filter: up to eight conditions of a field, a comparison and a
+// value, joined by AND or OR. Documents store the conditions twice: as the
+// criteria text the filter dialog is filled from again, and as a WHERE text
+// in the form of the original database engine ("[Ort] like \"K%\""). Queries
+// are built from the criteria with bound parameters only.
+
+// What a field is for filtering.
+enum TFilterKind : uint8_t { fkNoData = 0, fkText = 1, fkNumber = 2, fkDate = 3 };
+
+// The kind of a data field: text, number or date; none for the rest.
+uint8_t FilterKindOf(TFieldType Type);
+
+// The fields that may be filtered. Item 0 is always the empty entry.
+class TFilterFelder
+{
+public:
+  struct TItem
+  {
+    QString Name;
+    QString SQLName;
+    uint8_t Kind = fkNoData;
+    // Where the field stands in the data set (-1 for the empty entry), and
+    // whether it holds a date with a time.
+    int FieldIndex = -1;
+    bool DateTime = false;
+  };
+
+  TFilterFelder();
+
+  void Clear();
+  // Adds a field (the empty entry first when the list was cleared).
+  void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
+                bool DateTime = false);
+  // Names compare case-sensitively; -1, 0 or empty when absent.
+  int IndexOfName(const QString& Name) const;
+  uint8_t KindOf(const QString& Name) const;
+  QString SQLNameOf(const QString& Name) const;
+
+  int Count() const { return int(FItems.size()); }
+  const TItem& Item(int Index) const { return FItems[Index]; }
+
+private:
+  QList<TItem> FItems;
+};
+
+// The comparisons of one field kind: entry 0 is the empty text.
+class TCustomFilterOP
+{
+public:
+  TCustomFilterOP();
+  virtual ~TCustomFilterOP() = default;
+  TCustomFilterOP(const TCustomFilterOP&) = delete;
+  TCustomFilterOP& operator=(const TCustomFilterOP&) = delete;
+
+  virtual int Count() const { return int(FList.size()); }
+  virtual QString GetText(int Index) const { return FList.value(Index); }
+  virtual bool IsValidValue(const QString& /*Value*/) const { return true; }
+  // False (and Key set to 0) for a key the value may not hold.
+  virtual bool KeyFilter(QChar& /*Key*/) const { return true; }
+  virtual QString GetErrorText() const { return QString(); }
+  // The condition in the stored form; empty for no comparison, a
+  // comparison not in the list or a blank value (except the emptiness
+  // tests). A value that does not convert raises Exception.
+  virtual QString GetCondition(const QString& SQLName, const QString& ComparisonText,
+                               const QString& Value) const;
+  // The same condition as SQL over Column with its values appended to
+  // Params. DateTime: the column holds times too, so a day means the whole
+  // day.
+  virtual QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
+                                  bool DateTime, QVariantList& Params) const;
+
+  virtual uint8_t Kind() const { return fkNoData; }
+  // Index of a comparison text; 0 when it is not in the list.
+  int IndexOf(const QString& Text) const;
+
+protected:
+  QStringList FList;
+};
+
+using TFilterNoDataOP = TCustomFilterOP;
+
+class TFilterStringOP : public TCustomFilterOP
+{
+public:
+  TFilterStringOP();
+  QString GetCondition(const QString& SQLName, const QString& ComparisonText,
+                       const QString& Value) const override;
+  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
+                          bool DateTime, QVariantList& Params) const override;
+  uint8_t Kind() const override { return fkText; }
+};
+
+class TFilterNumOP : public TCustomFilterOP
+{
+public:
+  TFilterNumOP();
+  bool IsValidValue(const QString& Value) const override;
+  bool KeyFilter(QChar& Key) const override;
+  QString GetErrorText() const override;
+  QString GetCondition(const QString& SQLName, const QString& ComparisonText,
+                       const QString& Value) const override;
+  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
+                          bool DateTime, QVariantList& Params) const override;
+  uint8_t Kind() const override { return fkNumber; }
+
+private:
+  double ToNumber(const QString& Value) const;
+};
+
+class TFilterDatumOP : public TCustomFilterOP
+{
+public:
+  TFilterDatumOP();
+  bool IsValidValue(const QString& Value) const override;
+  bool KeyFilter(QChar& Key) const override;
+  QString GetErrorText() const override;
+  QString GetCondition(const QString& SQLName, const QString& ComparisonText,
+                       const QString& Value) const override;
+  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
+                          bool DateTime, QVariantList& Params) const override;
+  uint8_t Kind() const override { return fkDate; }
+
+private:
+  QDate ToDate(const QString& Value) const;
+};
+
+// The comparison object of a field kind.
+std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind);
+
+// The filter's small routines.
+// A number in the user's format (decimal separator, no grouping, an
+// optional sign); false when the text is none.
+bool FilterTextToNumber(const QString& Text, double& Value);
+// A number in the general form with "." as decimal separator, up to 15
+// significant digits ("2.5", "110", "1E20").
+QString FilterNumberText(double Value);
+// A date in the user's short format (day, month and year in the locale's
+// order; two-digit years near today; day and month alone mean this year).
+bool FilterTextToDate(const QString& Text, QDate& Date);
+// A date as the user writes it, with a four-digit year.
+QString FilterDateText(const QDate& Date);
+// The separator of the user's dates.
+QChar FilterDateSeparator();
+// "#month/day/year#".
+QString JetDateLiteral(const QDate& Date);
+// Every double quote doubled.
+QString DoubleQuotes(const QString& Text);
+// The text split at every Separator (the rest after the last one is the
+// last item).
+QStringList SplitAt(const QString& Text, QChar Separator);
+// The list as comma text: items holding a blank, comma, double quote or
+// control character in double quotes, inner quotes doubled.
+QString CommaText(const QStringList& Items);
+// Comma text read back (blanks outside quotes also end an item).
+QStringList ReadCommaText(const QString& Text);
+
+// The eight rows of the filter: field name, comparison text and value,
+// with a comparison object for the field's kind. The filter dialog's grid
+// shows them; the stored criteria text is read into them.
+class TFilterRows
+{
+public:
+  static constexpr int RowCount = 8;
+
+  TFilterRows();
+
+  TFilterFelder Felder;
+
+  const QString& Field(int Row) const { return FRows[size_t(Row)].Field; }
+  const QString& Comparison(int Row) const { return FRows[size_t(Row)].Comparison; }
+  const QString& Value(int Row) const { return FRows[size_t(Row)].Value; }
+  // The text of a cell (column 0 field, 1 comparison, 2 value).
+  QString Cell(int Row, int Column) const;
+  const TCustomFilterOP& OP(int Row) const { return *FRows[size_t(Row)].OP; }
+
+  // A cell's text changes: an empty text empties the later cells of the
+  // row; a new field brings the comparisons of its kind, keeping the
+  // comparison and the value where the new kind has them.
+  void SetCell(int Row, int Column, const QString& Text);
+  // All rows empty.
+  void ClearRows();
+
+  // One condition per row that yields one, in the stored form.
+  void GetConditions(QStringList& Conditions) const;
+  // The same as SQL, each with its parameters appended to Params; Column
+  // gives the quoted column of a data-set field.
+  void GetSqlConditions(const std::function<QString(int Field)>& Column, QStringList& Conditions,
+                        QVariantList& Params) const;
+  // "field|comparison|value|" of every row, the last "|" left off.
+  QString GetCriteria() const;
+  // False (and nothing changed) unless the text has exactly 24 parts.
+  bool SetCriteria(const QString& Text);
+
+private:
+  struct TRow
+  {
+    QString Field;
+    QString Comparison;
+    QString Value;
+    std::unique_ptr<TCustomFilterOP> OP;
+  };
+  std::array<TRow, RowCount> FRows;
+};
+
+// Conditions joined by " AND " (all criteria) or " OR ".
+QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
+// The SQL form: OR groups and every condition in brackets.
+QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
+// The criteria text of the filter dialog: "1" or "0", then the rows.
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria);
+// False for an empty text or a first item that is no integer.
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria);
+
+// The filter of a stored criteria text over the fields of a data set.
+class TFilterModel : public TRecordFilter
+{
+public:
+  TFilterModel(const QString& Criteria, const QList<TDataField>& Fields);
+
+  QString StoredCondition() const override;
+  QString SqlCondition(const std::function<QString(int Field)>& Column, QVariantList& Params) const override;
+
+  bool AllCriteria = true;
+  TFilterRows Rows;
+};
+
+// Fills a field list with the fields of a data set that can be filtered.
+void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields);
+
+// Makes this the record filter of data sources (done once at start).
+void RegisterFilterModel();

@@ -1,0 +1,317 @@
+// The record filter's conditions: the stored WHERE text, character for
+// character as the original engine reads it, the criteria text, the rows'
+// change rules and the user's number and date formats.
+
+#include "core/LocalizerEnv.h"
+
+#include "core/Exception.h"
+#include "printing/FilterFelder.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+
+class FilterFelderTest : public ::testing::Test
+{
+protected:
+  FilterFelderTest() { QLocale::setDefault(German); }
+  ~FilterFelderTest() override { QLocale::setDefault(Saved); }
+
+  QLocale Saved;
+  TLocalizerEnv Env;
+};
+
+struct ConditionCase
+{
+  int Kind;
+  const char* Comparison;
+  const char* Value;
+  const char* Expected;
+};
+
+TEST_F(FilterFelderTest, StoredConditionsOfEveryComparison)
+{
+  // dq stands for the double quote the condition holds.
+  const ConditionCase Cases[] = {
+    {fkText, "beginnt mit", "A", "[F] like \"A%\""},
+    {fkText, "enthält", "b c", "[F] like \"%b c%\""},
+    {fkText, "gleich", "Sa\"g", "[F] = \"Sa\"\"g\""},
+    {fkText, "nicht gleich", " x ", "[F] <> \" x \""},
+    {fkText, "größer", "M", "[F] > \"M\""},
+    {fkText, "größer gleich", "M", "[F] >= \"M\""},
+    {fkText, "kleiner gleich", "M", "[F] <= \"M\""},
+    {fkText, "kleiner", "M", "[F] < \"M\""},
+    {fkText, "ist leer", "", " isNull([F]) "},
+    {fkText, "ist nicht leer", "egal", " not isNull([F]) "},
+    {fkText, "beginnt nicht mit", "A", "[F] not like \"A%\""},
+    {fkText, "enthält nicht", "50%", "[F] not like \"%50%%\""},
+    {fkText, "gleich", "   ", ""},
+    {fkText, "", "A", ""},
+    {fkText, "ungefähr", "A", ""},
+    {fkNumber, "gleich", "2,5", "[F]=2.5"},
+    {fkNumber, "nicht gleich", "-3", "[F]<>-3"},
+    {fkNumber, "ungefähr", "100", "([F]>=90 and [F]<=110)"},
+    {fkNumber, "ungefähr", "-100", "([F]>=-110 and [F]<=-90)"},
+    {fkNumber, "ungefähr", "0", "([F]>=-10 and [F]<=10)"},
+    {fkNumber, "ungefähr", "2,5", "([F]>=2.25 and [F]<=2.75)"},
+    {fkNumber, "größer", "1234567,125", "[F]>1234567.125"},
+    {fkNumber, "größer gleich", "0,1", "[F]>=0.1"},
+    {fkNumber, "kleiner gleich", "7", "[F]<=7"},
+    {fkNumber, "kleiner", " 7 ", "[F]<7"},
+    {fkNumber, "ist leer", "", "isNull([F])"},
+    {fkNumber, "ist nicht leer", "", "not isNull([F])"},
+    {fkNumber, "gleich", "", ""},
+    {fkDate, "genau am", "24.12.2004", "[F] = #12/24/2004#"},
+    {fkDate, "nicht am", "1.2.2003", "[F] <> #2/1/2003#"},
+    {fkDate, "ungefähr", "31.03.2004", "([F]>=#2/29/2004# and [F]<=#4/30/2004#)"},
+    {fkDate, "ungefähr", "15.01.2005", "([F]>=#12/15/2004# and [F]<=#2/15/2005#)"},
+    {fkDate, "nach dem", "24.12.2004", "[F] > #12/24/2004#"},
+    {fkDate, "genau oder nach dem", "24.12.2004", "[F] >= #12/24/2004#"},
+    {fkDate, "genau oder vor dem", "24.12.2004", "[F] <= #12/24/2004#"},
+    {fkDate, "vor dem", "24.12.04", "[F] < #12/24/2004#"},
+    {fkDate, "ist leer", "", "isNull([F])"},
+    {fkDate, "ist nicht leer", "", "not isNull([F])"},
+    {fkDate, "vor dem", " ", ""},
+  };
+  int PerKind[4] = {};
+  for (const ConditionCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Comparison) + " " + C.Value);
+    const auto OP = NewFilterOP(uint8_t(C.Kind));
+    EXPECT_EQ(OP->GetCondition("[F]", QString::fromUtf8(C.Comparison), QString::fromUtf8(C.Value)),
+              QString::fromUtf8(C.Expected));
+    PerKind[C.Kind] += OP->IndexOf(QString::fromUtf8(C.Comparison)) > 0 ? 1 : 0;
+  }
+  // Every comparison of each kind is in the table.
+  EXPECT_EQ(NewFilterOP(fkText)->Count(), 13);
+  EXPECT_EQ(NewFilterOP(fkNumber)->Count(), 10);
+  EXPECT_EQ(NewFilterOP(fkDate)->Count(), 10);
+  EXPECT_EQ(NewFilterOP(fkNoData)->Count(), 1);
+  EXPECT_GE(PerKind[fkText], 12);
+  EXPECT_GE(PerKind[fkNumber], 9);
+  EXPECT_GE(PerKind[fkDate], 9);
+}
+
+TEST_F(FilterFelderTest, ValuesThatDoNotConvertRaise)
+{
+  EXPECT_THROW(TFilterNumOP().GetCondition("[F]", "gleich", "2.5.1"), Exception);
+  EXPECT_THROW(TFilterNumOP().GetCondition("[F]", "gleich", "1.000"), Exception);
+  EXPECT_THROW(TFilterDatumOP().GetCondition("[F]", "genau am", "31.02.2004"), Exception);
+  QVariantList P;
+  EXPECT_THROW(TFilterDatumOP().GetSqlCondition("c", "genau am", "heute", false, P), Exception);
+  try {
+    TFilterNumOP().GetCondition("[F]", "gleich", "x");
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().startsWith("Bitte geben Sie eine Zahl ein")) << E.Message().toStdString();
+  }
+}
+
+TEST_F(FilterFelderTest, NumbersAndDatesFollowTheUserLocale)
+{
+  EXPECT_TRUE(TFilterNumOP().IsValidValue("2,5"));
+  EXPECT_FALSE(TFilterNumOP().IsValidValue("2.5"));
+  EXPECT_FALSE(TFilterNumOP().IsValidValue(""));
+  EXPECT_TRUE(TFilterDatumOP().IsValidValue("24.12.2004"));
+  EXPECT_FALSE(TFilterDatumOP().IsValidValue("12/24/2004"));
+  EXPECT_EQ(FilterDateText(QDate(2004, 3, 5)), "05.03.2004");
+  // Day and month alone: this year (the fake clock's 2024).
+  QDate D;
+  ASSERT_TRUE(FilterTextToDate("5.3.", D) || FilterTextToDate("5.3", D));
+  EXPECT_EQ(D, QDate(2024, 3, 5));
+  ASSERT_TRUE(FilterTextToDate("1.1.99", D));
+  EXPECT_EQ(D, QDate(1999, 1, 1));
+
+  QChar K = u',';
+  EXPECT_TRUE(TFilterNumOP().KeyFilter(K));
+  K = u'.';
+  EXPECT_FALSE(TFilterNumOP().KeyFilter(K));
+  EXPECT_EQ(K, QChar(0));
+  K = u'.';
+  EXPECT_TRUE(TFilterDatumOP().KeyFilter(K));
+  K = u'a';
+  EXPECT_FALSE(TFilterDatumOP().KeyFilter(K));
+  K = u'\b';
+  EXPECT_TRUE(TFilterDatumOP().KeyFilter(K));
+  K = u'x';
+  EXPECT_TRUE(TFilterStringOP().KeyFilter(K));
+
+  QLocale::setDefault(English);
+  EXPECT_EQ(TFilterNumOP().GetCondition("[F]", "gleich", "2.5"), "[F]=2.5");
+  EXPECT_EQ(TFilterDatumOP().GetCondition("[F]", "genau am", "12/24/2004"), "[F] = #12/24/2004#");
+  EXPECT_EQ(FilterDateText(QDate(2004, 3, 5)), "3/5/2004");
+  K = u'/';
+  EXPECT_TRUE(TFilterDatumOP().KeyFilter(K));
+  K = u'.';
+  EXPECT_TRUE(TFilterNumOP().KeyFilter(K));
+}
+
+TEST_F(FilterFelderTest, LargeAndSmallNumbersInGeneralForm)
+{
+  EXPECT_EQ(FilterNumberText(1e20), "1E20");
+  EXPECT_EQ(FilterNumberText(0.00001), "1E-5");
+  EXPECT_EQ(FilterNumberText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(FilterNumberText(-0.0), "0");
+  EXPECT_EQ(FilterNumberText(123456789012345.0), "123456789012345");
+}
+
+// The rows: field list, change rules, criteria text.
+class FilterRowsTest : public FilterFelderTest
+{
+protected:
+  FilterRowsTest()
+  {
+    R.Felder.AddField("Name", "[Name]", fkText);
+    R.Felder.AddField("Ort", "[Ort]", fkText);
+    R.Felder.AddField("Betrag", "[Betrag]", fkNumber);
+    R.Felder.AddField("Datum", "[Datum]", fkDate);
+  }
+  TFilterRows R;
+};
+
+TEST_F(FilterRowsTest, FieldListHasTheEmptyEntryFirst)
+{
+  TFilterFelder F;
+  EXPECT_EQ(F.Count(), 1);
+  F.AddField("A", "[A]", fkText);
+  EXPECT_EQ(F.IndexOfName(""), 0);
+  EXPECT_EQ(F.IndexOfName("A"), 1);
+  EXPECT_EQ(F.IndexOfName("a"), -1);
+  EXPECT_EQ(F.KindOf("A"), fkText);
+  EXPECT_EQ(F.KindOf("B"), fkNoData);
+  EXPECT_EQ(F.SQLNameOf("B"), "");
+  F.Clear();
+  F.AddField("B", "[B]", fkDate);
+  EXPECT_EQ(F.Count(), 2);
+  EXPECT_EQ(F.Item(0).Name, "");
+}
+
+TEST_F(FilterRowsTest, ChangingACellFollowsTheRules)
+{
+  R.SetCell(0, 0, "Name");
+  R.SetCell(0, 1, "ist leer");
+  R.SetCell(0, 2, "");
+  // Another kind that has "ist leer" too keeps it.
+  R.SetCell(0, 0, "Betrag");
+  EXPECT_EQ(R.Comparison(0), "ist leer");
+  EXPECT_EQ(R.OP(0).Kind(), fkNumber);
+  R.SetCell(0, 0, "Datum");
+  EXPECT_EQ(R.Comparison(0), "ist leer");
+
+  // A comparison the new kind lacks empties comparison and value.
+  R.SetCell(1, 0, "Name");
+  R.SetCell(1, 1, "beginnt mit");
+  R.SetCell(1, 2, "A");
+  R.SetCell(1, 0, "Betrag");
+  EXPECT_EQ(R.Comparison(1), "");
+  EXPECT_EQ(R.Value(1), "");
+
+  // A value the new kind refuses is emptied; one it takes stays.
+  R.SetCell(2, 0, "Name");
+  R.SetCell(2, 1, "gleich");
+  R.SetCell(2, 2, "abc");
+  R.SetCell(2, 0, "Betrag");
+  EXPECT_EQ(R.Comparison(2), "gleich");
+  EXPECT_EQ(R.Value(2), "");
+  R.SetCell(2, 2, "12,5");
+  R.SetCell(2, 0, "Ort");
+  EXPECT_EQ(R.Value(2), "12,5");
+
+  // An emptied field empties the row.
+  R.SetCell(2, 0, "");
+  EXPECT_EQ(R.Comparison(2), "");
+  EXPECT_EQ(R.Value(2), "");
+  EXPECT_EQ(R.OP(2).Kind(), fkNoData);
+  // An emptied comparison empties the value.
+  R.SetCell(3, 0, "Ort");
+  R.SetCell(3, 1, "gleich");
+  R.SetCell(3, 2, "Köln");
+  R.SetCell(3, 1, "");
+  EXPECT_EQ(R.Value(3), "");
+}
+
+TEST_F(FilterRowsTest, ConditionsAndCriteriaRoundTrip)
+{
+  R.SetCell(0, 0, "Ort");
+  R.SetCell(0, 1, "beginnt mit");
+  R.SetCell(0, 2, "K");
+  R.SetCell(2, 0, "Betrag");
+  R.SetCell(2, 1, "größer");
+  R.SetCell(2, 2, "2,5");
+  R.SetCell(3, 0, "Name");
+  R.SetCell(3, 1, "gleich");
+  R.SetCell(3, 2, "  ");
+  QStringList C;
+  R.GetConditions(C);
+  EXPECT_EQ(C, QStringList({"[Ort] like \"K%\"", "[Betrag]>2.5"}));
+  EXPECT_EQ(JoinConditions(C, true), "[Ort] like \"K%\" AND [Betrag]>2.5");
+  EXPECT_EQ(JoinConditions(C, false), "[Ort] like \"K%\" OR [Betrag]>2.5");
+  EXPECT_EQ(JoinConditions({}, false), "");
+
+  const QString Criteria = R.GetCriteria();
+  EXPECT_EQ(Criteria, "Ort|beginnt mit|K||||Betrag|größer|2,5|Name|gleich|  ||||||||||||");
+  EXPECT_EQ(Criteria.count(u'|'), 23);
+  const QString Text = MakeCriteriaText(false, Criteria);
+  EXPECT_EQ(Text, "0,\"Ort|beginnt mit|K||||Betrag|größer|2,5|Name|gleich|  ||||||||||||\"");
+  bool All = true;
+  QString Back;
+  ASSERT_TRUE(ReadCriteriaText(Text, All, Back));
+  EXPECT_FALSE(All);
+  TFilterRows R2;
+  R2.Felder = R.Felder;
+  ASSERT_TRUE(R2.SetCriteria(Back));
+  EXPECT_EQ(R2.GetCriteria(), Criteria);
+  EXPECT_EQ(R2.OP(2).Kind(), fkNumber);
+  QStringList C2;
+  R2.GetConditions(C2);
+  EXPECT_EQ(C2, C);
+}
+
+TEST_F(FilterRowsTest, CriteriaOfAnotherLengthChangeNothing)
+{
+  const QString Parts24 = QStringLiteral("Ort|gleich|Köln") + QString(21, u'|');
+  const QString Parts23 = Parts24.left(Parts24.size() - 1);
+  const QString Parts25 = Parts24 + u'|';
+  for (const QString& Bad : {Parts23, Parts25}) {
+    TFilterRows Rows;
+    Rows.Felder = R.Felder;
+    Rows.SetCell(5, 0, "Name");
+    EXPECT_FALSE(Rows.SetCriteria(Bad));
+    EXPECT_EQ(Rows.Field(5), "Name");
+    EXPECT_EQ(Rows.Field(0), "");
+  }
+  EXPECT_TRUE(R.SetCriteria(Parts24));
+  EXPECT_EQ(R.Value(0), "Köln");
+
+  // A field not in the list empties its row.
+  EXPECT_TRUE(R.SetCriteria(QStringLiteral("Fehlt|gleich|x") + QString(21, u'|')));
+  EXPECT_EQ(R.Field(0), "");
+  EXPECT_EQ(R.Comparison(0), "");
+  EXPECT_EQ(R.Value(0), "");
+
+  // Comma texts: empty, no integer first, too few items.
+  bool All = false;
+  QString Rows;
+  EXPECT_FALSE(ReadCriteriaText("", All, Rows));
+  EXPECT_FALSE(ReadCriteriaText("x,Ort", All, Rows));
+  ASSERT_TRUE(ReadCriteriaText("1", All, Rows));
+  EXPECT_TRUE(All);
+  EXPECT_EQ(Rows, "");
+}
+
+TEST_F(FilterFelderTest, CommaTextAsThePlatformWritesAndReadsIt)
+{
+  EXPECT_EQ(CommaText({"1", "a b", "c,d", "e\"f", "", "g\th", "plain"}),
+            "1,\"a b\",\"c,d\",\"e\"\"f\",,\"g\th\",plain");
+  EXPECT_EQ(ReadCommaText("1,\"a b\",\"c,d\",\"e\"\"f\",,\"g\th\",plain"),
+            QStringList({"1", "a b", "c,d", "e\"f", "", "g\th", "plain"}));
+  // Outside quotes a blank ends an item too.
+  EXPECT_EQ(ReadCommaText("  a b,c ,  d"), QStringList({"a", "b", "c", "d"}));
+  EXPECT_EQ(ReadCommaText("a,"), QStringList({"a"}));
+  EXPECT_EQ(ReadCommaText("\"open"), QStringList({"open"}));
+}
+
+} // namespace
