@@ -2,7 +2,10 @@
 
 #include "core/Localizer.h"
 #include "platform/Services.h"
+#include "printing/FilterFelder.h"
+#include "printing/ui/CatchFilterDlg.h"
 #include "printing/ui/ChooseDataDlg.h"
+#include "printing/ui/ColFormatDlg.h"
 #include "printing/ui/OpenDBVorAuswahl.h"
 
 #include <QApplication>
@@ -78,4 +81,9 @@ void InstallLabelDataConnection()
   static TQtDataSourceUi Ui;
   SetDataSourceUi(&Ui);
   SetDataConnectionFactory(&NewDataBaseConnector);
+  RegisterFilterModel();
+  ChooseDataHooks().Filter = &ExecuteCatchFilterDlg;
+  ChooseDataHooks().ColFormat = [](QWidget* Owner, int Kind, int& Format) {
+    return ExecuteColFormatDlg(Kind, Format, Owner);
+  };
 }

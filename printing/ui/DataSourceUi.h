@@ -17,5 +17,6 @@ public:
 };
 
 // The label edition's data connection: new document windows get a
-// TDataBaseConnector and its dialogs are the ones above.
+// TDataBaseConnector and its dialogs are the ones above; record filters
+// and the filter and column-format dialogs of the data choice come with it.
 void InstallLabelDataConnection();

@@ -1,0 +1,116 @@
+#include "printing/ui/CatchFilterDlg.h"
+
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "core/ui/kEnterAsTab.h"
+#include "printing/ui/Filtergrid.h"
+#include "printing/ui/FormBuild.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+
+TCatchFilterDlg::TCatchFilterDlg(QWidget* Parent) : TLocalizerForm(Parent)
+{
+  setObjectName(QStringLiteral("CatchFilterDlg"));
+  setWindowTitle(QStringLiteral("Filter"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  QFont F = font();
+  AssignStatusFont(F);
+  setFont(F);
+  setFixedSize(520, 284);
+
+  PageControl1 = Place(new QTabWidget(this), "PageControl1", 8, 8, 504, 234);
+  tsFilter = new QWidget(PageControl1);
+  tsFilter->setObjectName(QStringLiteral("tsFilter"));
+  PageControl1->addTab(tsFilter, QStringLiteral("Filtereigenschaften"));
+  rbAlleKriterien = PlaceText<QRadioButton>(tsFilter, "rbAlleKriterien", "alle Kriterien", 10, 8, 160, 20);
+  rbBeliebigeKriterien =
+    PlaceText<QRadioButton>(tsFilter, "rbBeliebigeKriterien", "beliebige Kriterien", 180, 8, 180, 20);
+  rbAlleKriterien->setChecked(true);
+  FGrid = Place(new TFiltergrid(tsFilter), "FGrid", 10, 34, 480, 160);
+  // Eight rows under the headings, no scrolling.
+  FGrid->setFixedHeight(FGrid->horizontalHeader()->sizeHint().height() + 8 * 16 + 2 * FGrid->frameWidth());
+
+  BtnLeeren = PlaceText<QPushButton>(this, "BtnLeeren", "Alle anzeigen", 8, 250, 110, 26);
+  BtnOK = PlaceText<QPushButton>(this, "BtnOK", "OK", 334, 250, 86, 26);
+  BtnAbbrechen = PlaceText<QPushButton>(this, "BtnAbbrechen", "Abbrechen", 426, 250, 86, 26);
+  BtnOK->setDefault(true);
+  BtnLeeren->setAutoDefault(false);
+  BtnAbbrechen->setAutoDefault(false);
+
+  kEnterAsTab1 = new TkEnterAsTab(this);
+  kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
+
+  connect(BtnOK, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnOKClick(); }); });
+  connect(BtnLeeren, &QPushButton::clicked, this, [this] { done(mrAll); });
+  connect(BtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+  Loaded();
+
+  // What the form does when it is made.
+  FGrid->Felder().Clear();
+  FGrid->GotoFirstRow();
+  if (const QScreen* S = QGuiApplication::primaryScreen())
+    move(S->availableGeometry().center() - rect().center());
+}
+
+void TCatchFilterDlg::AfterLocalize()
+{
+  FGrid->setHorizontalHeaderLabels({GetLangText(QStringLiteral("IDS_Feld")),
+                                    GetLangText(QStringLiteral("IDS_Vergleich")),
+                                    GetLangText(QStringLiteral("IDS_Kriterium"))});
+}
+
+void TCatchFilterDlg::reject() { done(mrCancel); }
+
+QString TCatchFilterDlg::GetWhere() const
+{
+  QStringList C;
+  FGrid->GetConditions(C);
+  return JoinConditions(C, rbAlleKriterien->isChecked());
+}
+
+QString TCatchFilterDlg::GetCriteriaText() const
+{
+  return MakeCriteriaText(rbAlleKriterien->isChecked(), FGrid->GetCriteria());
+}
+
+void TCatchFilterDlg::SetCriteriaText(const QString& Text)
+{
+  bool All = true;
+  QString Rows;
+  if (!ReadCriteriaText(Text, All, Rows))
+    return;
+  (All ? rbAlleKriterien : rbBeliebigeKriterien)->setChecked(true);
+  FGrid->SetCriteria(Rows);
+}
+
+void TCatchFilterDlg::BtnOKClick()
+{
+  // The value being typed counts; a value that does not convert keeps the
+  // dialog open with its message.
+  if (QWidget* W = focusWidget())
+    W->clearFocus();
+  (void)GetWhere();
+  done(mrOK);
+}
+
+int ExecuteCatchFilterDlg(QWidget* Owner, const QList<TDataField>& Fields, QString& Criteria, QString& Where)
+{
+  TCatchFilterDlg D(Owner);
+  FillFilterFelder(D.FGrid->Felder(), Fields);
+  D.SetCriteriaText(Criteria);
+  const int Result = D.exec();
+  if (Result == TCatchFilterDlg::mrOK) {
+    Where = D.GetWhere();
+    Criteria = D.GetCriteriaText();
+    return Result;
+  }
+  return Result == TCatchFilterDlg::mrAll ? Result : int(TCatchFilterDlg::mrCancel);
+}

@@ -1,0 +1,231 @@
+// The filter and column-format dialogs, worked as a user works them: clicks
+// into the grid, keys typed into its cells, buttons pressed.
+
+#include "DialogDriver.h"
+#include "core/LocalizerEnv.h"
+
+#include "core/ui/kEnterAsTab.h"
+#include "printing/FilterFelder.h"
+#include "printing/ui/CatchFilterDlg.h"
+#include "printing/ui/ColFormatDlg.h"
+#include "printing/ui/Filtergrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+
+class FilterDialogsTest : public ::testing::Test
+{
+protected:
+  FilterDialogsTest() { QLocale::setDefault(German); }
+  ~FilterDialogsTest() override { QLocale::setDefault(Saved); }
+
+  static QList<TDataField> Fields()
+  {
+    return {{"Name", TFieldType::String, 0},
+            {"Betrag", TFieldType::Float, 0},
+            {"Datum", TFieldType::Date, 0},
+            {"Bild", TFieldType::Other, 0}};
+  }
+
+  // Clicks a cell of the grid; returns the editor that opened.
+  template <class E>
+  static E* ClickCell(TFiltergrid& G, int Row, int Column)
+  {
+    const QRect R = G.visualRect(G.model()->index(Row, Column));
+    QTest::mouseClick(G.viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
+    QApplication::processEvents();
+    auto* Ed = qobject_cast<E*>(QApplication::focusWidget());
+    if (!Ed) {
+      // A click on the current cell opens its editor at once; on another one
+      // the second click does.
+      QTest::mouseClick(G.viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
+      QApplication::processEvents();
+      Ed = qobject_cast<E*>(QApplication::focusWidget());
+    }
+    return Ed;
+  }
+
+  // Chooses an entry of a drop-down cell by typing its first letters.
+  static void Choose(TFiltergrid& G, int Row, int Column, const QString& Text)
+  {
+    QComboBox* C = ClickCell<QComboBox>(G, Row, Column);
+    ASSERT_NE(C, nullptr) << "no list in cell " << Row << "," << Column;
+    const int i = C->findText(Text);
+    ASSERT_GE(i, 0) << Text.toStdString();
+    C->setCurrentIndex(i);
+    emit C->activated(i);
+    QApplication::processEvents();
+  }
+
+  QLocale Saved;
+  TLocalizerEnv Env;
+};
+
+TEST_F(FilterDialogsTest, DateCellsTakeTodayAndMoveByADay)
+{
+  TCatchFilterDlg D;
+  FillFilterFelder(D.FGrid->Felder(), Fields());
+  ShowActive(D);
+  Choose(*D.FGrid, 0, 0, "Datum");
+  Choose(*D.FGrid, 0, 1, "genau am");
+  QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 0, 2);
+  ASSERT_NE(E, nullptr);
+  QTest::keyClick(E, Qt::Key_H);
+  EXPECT_EQ(E->text(), "15.03.2024"); // the fake clock's day
+  QTest::keyClicks(E, "+");
+  EXPECT_EQ(E->text(), "16.03.2024");
+  QTest::keyClicks(E, "--");
+  EXPECT_EQ(E->text(), "14.03.2024");
+  QTest::keyClicks(E, "x");
+  EXPECT_EQ(E->text(), "14.03.2024");
+  EXPECT_EQ(Env.Fakes.Messages->Beeps, 1);
+  // Enter moves on like Tab and takes the value.
+  QTest::keyClick(E, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(D.FGrid->Rows.Value(0), "14.03.2024");
+  EXPECT_EQ(D.GetWhere(), "[Datum] = #3/14/2024#");
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  D.FGrid->grab().save(PictureFile("filter_grid_date"));
+}
+
+TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
+{
+  TCatchFilterDlg D;
+  FillFilterFelder(D.FGrid->Felder(), Fields());
+  ShowActive(D);
+  Choose(*D.FGrid, 1, 0, "Betrag");
+  Choose(*D.FGrid, 1, 1, "ungefähr");
+  QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 1, 2);
+  ASSERT_NE(E, nullptr);
+  QTest::keyClicks(E, "1a,2,3");
+  EXPECT_EQ(E->text(), "1,2,3");
+  EXPECT_EQ(Env.Fakes.Messages->Beeps, 1);
+  QTest::keyClick(E, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, "Bitte geben Sie eine Zahl ein");
+  EXPECT_EQ(D.FGrid->Rows.Value(1), "");
+  // The cell is edited again with the refused text.
+  auto* Again = qobject_cast<QLineEdit*>(D.FGrid->indexWidget(D.FGrid->model()->index(1, 2)));
+  ASSERT_NE(Again, nullptr);
+  EXPECT_EQ(Again->text(), "1,2,3");
+  Again->setText("100");
+  QTest::keyClick(Again, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(D.GetWhere(), "([Betrag]>=90 and [Betrag]<=110)");
+}
+
+TEST_F(FilterDialogsTest, ResultsAndTextsOfTheDialog)
+{
+  // Only text, number and date fields are offered.
+  {
+    TCatchFilterDlg D;
+    FillFilterFelder(D.FGrid->Felder(), Fields());
+    EXPECT_EQ(D.FGrid->Felder().Count(), 4);
+    EXPECT_EQ(D.FGrid->horizontalHeaderItem(2)->text(), "Kriterium");
+    EXPECT_TRUE(D.rbAlleKriterien->isChecked());
+    EXPECT_EQ(D.GetWhere(), "");
+  }
+  QString Criteria =
+    MakeCriteriaText(false, QStringLiteral("Name|beginnt mit|A|Betrag|gleich|2,5") + QString(18, u'|'));
+  QString Where = "alt";
+  struct Case
+  {
+    const char* Button;
+    int Result;
+  };
+  for (const Case& K : {Case{"BtnAbbrechen", 2}, Case{"BtnLeeren", 8}, Case{"BtnOK", 1}}) {
+    SCOPED_TRACE(K.Button);
+    const QString Before = Criteria;
+    WhenModal<TCatchFilterDlg>([&](TCatchFilterDlg& D) {
+      EXPECT_TRUE(D.rbBeliebigeKriterien->isChecked());
+      EXPECT_EQ(D.FGrid->item(0, 2)->text(), "A");
+      EXPECT_EQ(D.FGrid->item(1, 1)->text(), "gleich");
+      D.rbAlleKriterien->setChecked(true);
+      D.findChild<QPushButton*>(K.Button)->click();
+      if (K.Result == 1)
+        D.grab().save(PictureFile("filter_dialog"));
+    });
+    EXPECT_EQ(ExecuteCatchFilterDlg(nullptr, Fields(), Criteria, Where), K.Result);
+    if (K.Result != 1) {
+      EXPECT_EQ(Criteria, Before);
+      EXPECT_EQ(Where, "alt");
+      // The next round opens with "beliebige Kriterien" again.
+    }
+  }
+  EXPECT_EQ(Where, "[Name] like \"A%\" AND [Betrag]=2.5");
+  EXPECT_TRUE(Criteria.startsWith("1,"));
+}
+
+TEST_F(FilterDialogsTest, EnglishTextsOfTheDialog)
+{
+  Env.WriteLanguage(1, "[Default]\nIDS_Feld=Field\nIDS_Vergleich=Comparison\nIDS_Kriterium=Condition\n"
+                       "IDS_BeginntMit=starts with\n[TCatchFilterDlg]\nBtnOK.Caption=OK\n"
+                       "BtnLeeren.Caption=Show all\n");
+  Localizer().SetLanguage(1);
+  TCatchFilterDlg D;
+  FillFilterFelder(D.FGrid->Felder(), Fields());
+  D.SetCriteriaText(MakeCriteriaText(true, QStringLiteral("Name|starts with|A") + QString(21, u'|')));
+  EXPECT_EQ(D.FGrid->horizontalHeaderItem(1)->text(), "Comparison");
+  EXPECT_EQ(D.BtnLeeren->text(), "Show all");
+  EXPECT_EQ(D.GetWhere(), "[Name] like \"A%\"");
+  ShowActive(D);
+  D.grab().save(PictureFile("filter_dialog_en"));
+}
+
+TEST_F(FilterDialogsTest, ColumnFormatsOfAKind)
+{
+  struct Case
+  {
+    int Kind;
+    int Entries;
+    int Format;
+  };
+  for (const Case& K : {Case{3, 6, 12}, Case{2, 9, 7}}) {
+    SCOPED_TRACE(K.Kind);
+    // Cancel keeps the format.
+    int Format = K.Format;
+    WhenModal<TColFormatDlg>([&](TColFormatDlg& D) {
+      EXPECT_EQ(D.lb->count(), K.Entries);
+      EXPECT_EQ(D.lb->item(0)->text(), "Standard");
+      ASSERT_NE(D.lb->currentItem(), nullptr);
+      EXPECT_EQ(D.lb->currentItem()->data(Qt::UserRole).toInt(), K.Format);
+      D.lb->setCurrentRow(1);
+      D.BtnAbbrechen->click();
+    });
+    EXPECT_FALSE(ExecuteColFormatDlg(K.Kind, Format));
+    EXPECT_EQ(Format, K.Format);
+    // A double click means OK.
+    WhenModal<TColFormatDlg>([&](TColFormatDlg& D) {
+      ShowActive(D);
+      D.grab().save(PictureFile(QStringLiteral("colformat_%1").arg(K.Kind)));
+      const QRect R = D.lb->visualItemRect(D.lb->item(2));
+      QTest::mouseClick(D.lb->viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
+      QTest::mouseDClick(D.lb->viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
+    });
+    EXPECT_TRUE(ExecuteColFormatDlg(K.Kind, Format));
+    EXPECT_EQ(Format, K.Kind == 3 ? 10 : 2);
+  }
+  // No entry chosen: the standard format.
+  int Format = 99;
+  WhenModal<TColFormatDlg>([&](TColFormatDlg& D) {
+    EXPECT_TRUE(D.lb->selectedItems().isEmpty());
+    D.BtnOK->click();
+  });
+  EXPECT_TRUE(ExecuteColFormatDlg(2, Format));
+  EXPECT_EQ(Format, 0);
+}
+
+} // namespace
