@@ -4,6 +4,7 @@
 
 #include "core/Localizer.h"
 #include "document/EtikettFiler.h"
+#include "printing/FilterFelder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -272,6 +273,43 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
     Back.CloseDataSet();
     EXPECT_EQ(SaveBytes(&Back, QStringLiteral("closed.lzq")).size(), Doc.size() - Section(Good).size());
   }
+}
+
+// A filter chosen in the dialog: the records it keeps, the stored WHERE
+// text in the original engine's form, and the same records after the
+// document was saved and opened again.
+TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
+{
+  RegisterFilterModel();
+  struct Unregister
+  {
+    ~Unregister() { SetRecordFilterFactory(nullptr); }
+  } unregister;
+  Ui.PickCriteria =
+    MakeCriteriaText(false, QStringLiteral("Ort|beginnt mit|K|Betrag|kleiner|5") + QString(18, u'|'));
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_NE(C.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Meier", "Abel"}));
+  const QString Where = QStringLiteral("[Ort] like \"K%\" OR [Betrag]<5");
+  auto Catcher = [](const QByteArray& Definition) {
+    TRSCatcher R;
+    TMemoryStream S(Definition);
+    R.LoadFromStream(S);
+    return R;
+  };
+  EXPECT_EQ(Catcher(C.Definition()).WhereCondition, Where);
+  EXPECT_EQ(Catcher(C.Definition()).FilterCriteria, Ui.PickCriteria);
+
+  const QByteArray Doc = SaveBytes(&C);
+  EXPECT_GT(Doc.indexOf(Where.toLatin1()), 0);
+  TDataBaseConnector Back;
+  Load(Back, Doc);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join("\n").toStdString();
+  ASSERT_NE(Back.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*Back.DataSet(), 0), QStringList({"Meier", "Abel"}));
+  EXPECT_EQ(Catcher(Back.Definition()).WhereCondition, Where);
+  EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Doc);
 }
 
 TEST_F(DataConnection, BlockOfAnotherKindIsIgnoredAndKept)

@@ -88,6 +88,7 @@ public:
   QString PickTable; // empty: the stored one, else the first
   int PickSort = 0;  // 0: keep the stored sort
   QList<int> PickFormats;
+  QString PickCriteria; // empty: keep the stored criteria
   int DataCalls = 0;
   QStringList TablesSeen;
 
@@ -119,6 +120,8 @@ public:
       R.Table = TablesSeen.value(0);
     if (PickSort != 0)
       R.SortColumn = PickSort;
+    if (!PickCriteria.isEmpty())
+      R.Criteria = PickCriteria;
     R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
     const QList<int>& formats = PickFormats.isEmpty() ? R.ColFormats : PickFormats;
     for (int i = 0; i < R.DataSet->FieldCount() && i < formats.size(); ++i)
