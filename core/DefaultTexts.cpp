@@ -256,6 +256,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER3", "Es ist kein Design zum Drucken ausgewählt."},
   {"Default", "IDS_ETIKETTPRINTER4", "Der Drucker verwendet das Papierformat %s statt %s. Trotzdem drucken?"},
   {"Default", "IDS_ETIKETTPRINTER5", "Diese Bereiche konnten nicht gedruckt werden: %s"},
+  {"Default", "IDS_ETIKETTPRINTER6",
+   "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

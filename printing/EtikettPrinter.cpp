@@ -10,6 +10,7 @@
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "printing/DataSet.h"
 #include "printing/PositionPattern.h"
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
@@ -366,12 +367,10 @@ void TEtikettPrinter::TakeCopies(int& Count)
 
 void TEtikettPrinter::Print()
 {
-  if (Child->DataSetOpen()) {
-    PrintDataRecords();
-    return;
-  }
   try {
-    if (Etikett->AnzahlX * Etikett->AnzahlY == 1)
+    if (Child->DataSetOpen() && Child->DataSet())
+      PrintDataRecords();
+    else if (Etikett->AnzahlX * Etikett->AnzahlY == 1)
       PrintSingleLabels();
     else
       PrintSheets();
@@ -568,8 +567,89 @@ void TEtikettPrinter::RunFillMode()
   }
 }
 
+void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Value)
+{
+  if (FRecordNo <= 0)
+    return;
+  const QString Entry = QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Value);
+  if (!FRejected.contains(Entry))
+    FRejected << Entry;
+}
+
 void TEtikettPrinter::PrintDataRecords()
 {
-  // The serial printing loop lives with the data connection; without it a
-  // document never has an open data set.
+  TDataSet* D = Child->DataSet();
+  if (!D)
+    return;
+  if (Designs.empty()) {
+    platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
+    return;
+  }
+  const int n = std::max(1, Etikett->AnzahlX * Etikett->AnzahlY);
+  TDatasetDruckAnswers A;
+  A.Etikett = Etikett;
+  for (const TPrintDesign& P : Designs)
+    A.Designs << P.Caption;
+  A.RecordCount = D->RecordCount();
+  if (A.RecordCount == 1)
+    A.Pages &= ~TDatasetDruckAnswers::pgAnzahl;
+  if (Designs.size() < 2)
+    A.Pages &= ~TDatasetDruckAnswers::pgDesign;
+  A.Child = Child;
+  if (!TakePaper())
+    return;
+  if (!PrintAnswers().ExecuteDatasetDruckDlg(A))
+    return;
+
+  // A mask shorter than the sheet leaves the rest free.
+  Pattern = A.Serial.Pattern.left(n).leftJustified(n, QLatin1Char('1'));
+  A.Serial.Pattern = Pattern;
+  const int Index = std::clamp(A.Design, 0, int(Designs.size()) - 1);
+  const int Copies = std::clamp(A.Serial.Copies, 1, 1000);
+  A.Serial.Copies = Copies;
+  const TSerialRecords Range = SerialRecordRange(A.Serial, D->RecordCount(), n);
+  LabelCount = Range.Count;
+  // A range that holds no record prints nothing, not even an empty page.
+  if (LabelCount <= 0)
+    return;
+  if (A.Serial.RecordMode == 0)
+    D->First();
+  else
+    D->SetRecNo(Range.Start);
+  TEinzelEtikett* Design = Designs[size_t(Index)].Design;
+  Printer().SetOrientation(platform::poPortrait);
+  Printer().SetCopies(1);
+  FRejected.clear();
+  Finally Reset{[this] { FRecordNo = 0; }};
+  RunJob(Msg2(1, 1), [&] {
+    SheetNo = 1;
+    Position = 0;
+    TDBRecordValues Values;
+    // A cancelled job ends at once: no further record is merged or drawn.
+    for (int k = 0; k < LabelCount && !D->Eof() && !Cancelled(); ++k) {
+      FRecordNo = D->RecNo();
+      D->CurrentValues(Values);
+      Design->MergeRecord(Values);
+      Design->BeforePrintLabel(false);
+      for (int c = 0; c < Copies && !Cancelled(); ++c) {
+        NextLabel();
+        SetCancelText(Msg2(Position, SheetNo));
+        // Rich texts draw the record through their merge drawer.
+        Child->SetDataPrinting(true);
+        Finally Off{[this] { Child->SetDataPrinting(false); }};
+        PrintLabel(Index, false);
+        RemoveClip();
+      }
+      Design->AfterPrintLabel(false);
+      D->Next();
+    }
+  });
+  if (!FRejected.isEmpty()) {
+    QStringList L = FRejected.mid(0, 20);
+    if (FRejected.size() > 20)
+      L << QStringLiteral("...");
+    platform::ShowError(
+      FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER6"), {L.join(QStringLiteral(", "))}));
+    FRejected.clear();
+  }
 }

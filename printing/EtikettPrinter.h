@@ -134,8 +134,15 @@ public:
   void PrintCDRegions();
   void PrintCDRegionsAsBitmap();
   void RenderRegionBitmap(float Left, float Top, float Right, float Bottom);
-  // One label set per record of the document's data source.
+  // One design once or several times per record of the document's data
+  // source, asked through the serial print dialog.
   void PrintDataRecords();
+
+  // A figure could not show the value of the record being printed (a
+  // barcode whose symbology refuses it). The document window passes its
+  // figures' reports on to the job it runs; the records are listed for the
+  // user after a serial job.
+  void RecordRejected(const QString& FieldName, const QString& Value);
 
 private:
   platform::PrinterDevice& Printer() const;
@@ -171,4 +178,8 @@ private:
   QStringList FHookErrors;
   QStringList FFailedRegions;
   QString FRegionName;
+  // The record being printed (serial printing) and the records a figure
+  // could not show.
+  int FRecordNo = 0;
+  QStringList FRejected;
 };

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "printing/SerialPreview.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 #include <memory>
 #include <vector>
 
 class TEtikett;
+class TPrintChild;
 
 // The questions the label printer asks before a job, and the cancel window
 // it shows while one runs. The print dialogs implement them
@@ -61,6 +66,27 @@ struct TDruckauswahlAnswers
   bool KeepTogether = false;
 };
 
+// The serial print dialog (TDatasetDruckDlg): one design printed once or
+// several times per record.
+struct TDatasetDruckAnswers
+{
+  enum : uint8_t { pgDesign = 2, pgAnzahl = 4, pgPositionen = 8 };
+  // Shown with: the sheet (the dialog keeps a copy), the design captions
+  // (the first one selected), the number of records, and the optional pages
+  // (design, count, positions) that matter for the document. Child is the
+  // document window a preview is made of (its designs and records); null
+  // hides "Druckvorschau".
+  const TEtikett* Etikett = nullptr;
+  QStringList Designs;
+  int RecordCount = 0;
+  uint8_t Pages = pgDesign | pgAnzahl | pgPositionen;
+  TPrintChild* Child = nullptr;
+  // Answered: the design (index into Designs), which records, how many
+  // labels of each, and the start mask of the first sheet.
+  int Design = 0;
+  TSerialPrintAnswers Serial;
+};
+
 // The window that shows how far the job is; its Cancel button aborts the
 // printer's job (platform::ApplicationPrinter().Abort()).
 class TPrintCancelWindow
@@ -79,6 +105,7 @@ public:
   virtual bool ExecuteDruckDlg(TDruckDlgAnswers& /*A*/) { return false; }
   virtual bool ExecuteCILDruckDlg(TCILDruckDlgAnswers& /*A*/) { return false; }
   virtual bool ExecuteDruckauswahl(TDruckauswahlAnswers& /*A*/) { return false; }
+  virtual bool ExecuteDatasetDruckDlg(TDatasetDruckAnswers& /*A*/) { return false; }
   // A cancel window, shown; the default shows nothing.
   virtual std::unique_ptr<TPrintCancelWindow> CreateCancelWindow();
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TDataSet;
 class TEinzelEtikett;
 class TEtikett;
 
@@ -23,9 +24,12 @@ public:
   // The main window's "Etiketten abgrenzen" item is shown and checked.
   virtual bool ClipRingChecked() = 0;
 
+  // The records of the document's data connection; null without an open
+  // data set.
+  virtual TDataSet* DataSet() { return nullptr; }
   // The document's data connection holds an open data set: one label set
   // is printed per record.
-  virtual bool DataSetOpen() { return false; }
+  virtual bool DataSetOpen() { return DataSet() != nullptr; }
   // Set around every label of a record, so that rich texts draw through
   // their data-merge drawer.
   virtual void SetDataPrinting(bool /*Value*/) {}

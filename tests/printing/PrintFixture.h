@@ -17,6 +17,7 @@
 #include "document/FieldText.h"
 #include "document/Rechteck.h"
 #include "document/Text.h"
+#include "printing/DataSet.h"
 #include "printing/EtikettPrinter.h"
 #include "printing/MemMapDIBSection.h"
 #include "printing/PrintAnswers.h"
@@ -41,6 +42,12 @@ public:
   bool ClipRing = false;
   // "off" and "on" of the main window, in order.
   QStringList MainWindow;
+  // The open data set (none unless the test sets it) and how often data
+  // printing was switched on and off.
+  TDataSet* Records = nullptr;
+  int DataPrintingOn = 0;
+  int DataPrintingOff = 0;
+  bool DataPrinting = false;
 
   TEinzelEtikett* AddDesign(TDocumentContext* Ctx, const QString& Caption)
   {
@@ -71,6 +78,12 @@ public:
   int ActiveTabIndex() override { return Active; }
   bool ClipRingChecked() override { return ClipRing; }
   void EnableMainWindow(bool On) override { MainWindow << (On ? "on" : "off"); }
+  TDataSet* DataSet() override { return Records; }
+  void SetDataPrinting(bool On) override
+  {
+    ++(On ? DataPrintingOn : DataPrintingOff);
+    DataPrinting = On;
+  }
 };
 
 // The print dialogs: OK (or Cancel) with the prepared answers; what they
@@ -82,6 +95,8 @@ public:
   TDruckDlgAnswers Druck;
   TCILDruckDlgAnswers CIL;
   TDruckauswahlAnswers Auswahl;
+  TDatasetDruckAnswers Dataset;
+  std::vector<TDatasetDruckAnswers> DatasetShown;
   std::vector<TDruckDlgAnswers> DruckShown;
   std::vector<TCILDruckDlgAnswers> CILShown;
   std::vector<TDruckauswahlAnswers> AuswahlShown;
@@ -121,6 +136,15 @@ public:
       A.SheetCount = Auswahl.SheetCount;
       A.Pattern = Auswahl.Pattern;
       A.KeepTogether = Auswahl.KeepTogether;
+    }
+    return Ok;
+  }
+  bool ExecuteDatasetDruckDlg(TDatasetDruckAnswers& A) override
+  {
+    DatasetShown.push_back(A);
+    if (Ok) {
+      A.Design = Dataset.Design;
+      A.Serial = Dataset.Serial;
     }
     return Ok;
   }
