@@ -139,8 +139,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 240 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 240 + 18 + 57 + 1);
+  // 241 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 241 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -171,8 +171,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 241);
-  EXPECT_EQ(defaults.size(), 240);
+  EXPECT_EQ(defaultRows, 242);
+  EXPECT_EQ(defaults.size(), 241);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
