@@ -84,7 +84,7 @@ void TPixelWordart::SetHandle(int Index, const THotTrackHandle& Handle)
   FTransform->SetHandle(Index, Handle);
 }
 
-void TPixelWordart::DrawEnvelope(platform::Canvas& Canvas)
+void TPixelWordart::RenderEnvelope(TPolyPolygonData& Poly)
 {
   TKonturList frame;
   TKontur& k = frame.Add();
@@ -95,16 +95,21 @@ void TPixelWordart::DrawEnvelope(platform::Canvas& Canvas)
   k.LineTo(0.6f, 1);
   k.LineTo(0, 1);
   k.LineTo(0, 0);
-  TPolyPolygonData poly;
   FRenderMan.CenterX = float(FCenterX);
   FRenderMan.CenterY = float(FCenterY);
   FRenderMan.Width = float(FWidth);
   FRenderMan.Height = float(FHeight);
   FRenderMan.Angle = FAngle;
-  FRenderMan.Render(frame, poly, FTransform.get());
+  FRenderMan.Render(frame, Poly, FTransform.get());
+  Poly.GetBounds(FEnvelopeBounds);
+}
+
+void TPixelWordart::DrawEnvelope(platform::Canvas& Canvas)
+{
+  TPolyPolygonData poly;
+  RenderEnvelope(poly);
   Canvas.GetBrush().Style = platform::BrushStyle::Clear;
   poly.DrawOutline(Canvas);
-  poly.GetBounds(FEnvelopeBounds);
 }
 
 void TPixelWordart::SetAlignment(uint8_t Value)

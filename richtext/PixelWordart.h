@@ -42,6 +42,8 @@ public:
   // The unit square's frame through the envelope and box, drawn open with
   // the canvas's pen; its bounds are kept in EnvelopeBounds.
   void DrawEnvelope(platform::Canvas& Canvas);
+  // The same frame into Poly (one closed polygon), without drawing it.
+  void RenderEnvelope(TPolyPolygonData& Poly);
 
   void SetAlignment(uint8_t Value);
   void SetCenterX(int Value);

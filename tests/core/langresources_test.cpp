@@ -147,6 +147,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
     english.ReadSection(section, keys);
     // A window's own section holds texts of its components ("mnuNeu.Caption");
     // the window's tests check that the components exist.
+    // Texts a window registers itself while it is made (not a component's).
+    static const QStringList FormOwnTexts = {QStringLiteral("TTextbausteinDlg/Textbausteine")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
     const bool known = l.DefaultTexts().SectionExists(section);
@@ -154,7 +156,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       if (known)
         EXPECT_NE(l.DefaultTexts().ReadString(section, key, "\x01"), "\x01") << key.toStdString();
       else
-        EXPECT_TRUE(componentText.match(key).hasMatch()) << section.toStdString() << "/" << key.toStdString();
+        EXPECT_TRUE(componentText.match(key).hasMatch() || FormOwnTexts.contains(section + '/' + key))
+          << section.toStdString() << "/" << key.toStdString();
   }
 }
 
