@@ -12,6 +12,7 @@
 #include "document/Rechteck.h"
 #include "document/RotateText.h"
 #include "document/Text.h"
+#include "document/Wordart.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
   RegisterFigureClass(Entry<TBild32>(16, "TBild32"));
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
+  RegisterFigureClass(Entry<TWordart>(18, "TWordart"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
   RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));
 }

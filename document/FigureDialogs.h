@@ -7,6 +7,7 @@ struct TRTFTextDlgProperties;
 class TFeldListe;
 class TRecordSource;
 class TVXBarcode;
+class TPixelWordart;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -41,6 +42,9 @@ public:
   // "Barcode bearbeiten" on Barcode, with the fields of DataSet (none when
   // null) to choose from; true on OK with Barcode changed.
   virtual bool ExecuteBarcodeDlg(TVXBarcode& /*Barcode*/, TRecordSource* /*DataSet*/) { return false; }
+  // "Texteffekt anpassen" on Wordart's text, font, layout and effect; true
+  // on OK with Wordart changed.
+  virtual bool ExecuteWordartDlg(TPixelWordart& /*Wordart*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();
