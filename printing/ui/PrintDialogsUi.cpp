@@ -3,6 +3,7 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/Etikett.h"
 #include "printing/ui/CILDruckDlg.h"
+#include "printing/ui/DatasetDruckDlg.h"
 #include "printing/ui/DlgDruckauswahl.h"
 #include "printing/ui/VXDruckDlg.h"
 
@@ -60,6 +61,24 @@ bool TPrintDialogsUi::ExecuteDruckauswahl(TDruckauswahlAnswers& A)
   A.SheetCount = D.edNrBoegen->GetValue();
   A.Pattern = D.Pattern;
   A.KeepTogether = D.cbZusammenhalten->isChecked();
+  return true;
+}
+
+bool TPrintDialogsUi::ExecuteDatasetDruckDlg(TDatasetDruckAnswers& A)
+{
+  TDatasetDruckDlg D(QApplication::activeWindow());
+  D.Child = A.Child;
+  D.Pages = A.Pages;
+  if (A.Etikett)
+    D.SetEtikett(*A.Etikett);
+  D.SetRecordCount(A.RecordCount);
+  D.SetRecordMode(0);
+  D.lbDesign->addItems(A.Designs);
+  D.lbDesign->setCurrentRow(0);
+  if (D.exec() != QDialog::Accepted)
+    return false;
+  A.Design = std::max(0, D.lbDesign->currentRow());
+  A.Serial = D.Answers();
   return true;
 }
 

@@ -4,14 +4,15 @@
 
 // The program's print dialogs answer the label printer's questions:
 // TVXDruckDlg for sheets of one label, TCILDruckDlg for CD regions,
-// TDlgDruckauswahl for sheets of several labels; the cancel window is
-// TDlgDruckAbbrechen.
+// TDlgDruckauswahl for sheets of several labels, TDatasetDruckDlg for
+// serial printing; the cancel window is TDlgDruckAbbrechen.
 class TPrintDialogsUi : public TPrintAnswersUi
 {
 public:
   bool ExecuteDruckDlg(TDruckDlgAnswers& A) override;
   bool ExecuteCILDruckDlg(TCILDruckDlgAnswers& A) override;
   bool ExecuteDruckauswahl(TDruckauswahlAnswers& A) override;
+  bool ExecuteDatasetDruckDlg(TDatasetDruckAnswers& A) override;
 };
 
 // Makes them the program's (done once at start).
