@@ -2,7 +2,11 @@
 // and count, where the labels' texts landed, and the pixels of CD rings.
 #include "PdfPrintSupport.h"
 
+#include "document/RTFText.h"
 #include "platform/QtPrinter.h"
+#include "platform/RichEdit.h"
+
+#include <QMap>
 
 namespace {
 
@@ -63,4 +67,81 @@ TEST_F(PdfPrintTest, CDRingsInColourGreyAndAsPictures)
     ASSERT_FALSE(Img.isNull());
     CheckCDPixels(Img, 30, C.Colour);
   }
+}
+
+namespace {
+
+// Rich texts draw their record while the document window prints data.
+class MergeContext : public FakeDocumentContext
+{
+public:
+  explicit MergeContext(FakePrintChild& Child) : FChild(Child) {}
+  bool DataPrinting() override { return FChild.DataPrinting; }
+
+private:
+  FakePrintChild& FChild;
+};
+
+} // namespace
+
+TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
+{
+  RequirePoppler();
+  // 30 records on 3 x 8 labels of 70 x 36 mm: one rich text of two merged
+  // fields, 5 mm from the label's corner.
+  MergeContext MCtx(Child);
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&MCtx, "Adressen");
+  auto T = std::make_unique<TRTFText>(&MCtx);
+  platform::RichEdit E;
+  E.SetFontName(QStringLiteral("DejaVu Sans"));
+  E.SetFontSize(10);
+  E.InsertField(QStringLiteral("Name"));
+  E.InsertText(QStringLiteral(" "));
+  E.InsertField(QStringLiteral("Ort"));
+  T->SetRTFText(E.SaveRTF());
+  T->SetCenterX(35);
+  T->SetCenterY(12);
+  T->SetWidth(60);
+  T->SetHeight(14);
+  D->AddFigure(std::move(T), false);
+  TDataSet Records;
+  Records.Fields = {{"Name", TFieldType::String, 40}, {"Ort", TFieldType::String, 40}};
+  for (int i = 1; i <= 30; ++i) {
+    std::vector<QVariant> Row{QStringLiteral("Kunde%1").arg(i, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("Ort%1").arg(i, 2, 10, QLatin1Char('0'))};
+    Records.AppendRow(Row);
+  }
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(24, '1');
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  const PdfFacts F = ReadPdf(Pdf);
+  EXPECT_EQ(F.Pages, 2);
+  // Every value once, inside its record's label, the name left of the place.
+  QMap<QString, PdfWord> Found;
+  for (const PdfWord& W : F.Words) {
+    EXPECT_FALSE(Found.contains(W.Text)) << W.Text.toStdString();
+    Found.insert(W.Text, W);
+  }
+  EXPECT_EQ(Found.size(), 60);
+  for (int i = 1; i <= 30; ++i) {
+    const int P = (i - 1) % 24;
+    const double Left = NumberBreite * (P % 3), Top = NumberHoehe * (P / 3) + NumberRandOben;
+    for (const QString& Word : {QStringLiteral("Kunde%1"), QStringLiteral("Ort%1")}) {
+      const QString Text = Word.arg(i, 2, 10, QLatin1Char('0'));
+      SCOPED_TRACE(Text.toStdString());
+      ASSERT_TRUE(Found.contains(Text));
+      const PdfWord& W = Found[Text];
+      EXPECT_EQ(W.Page, (i - 1) / 24 + 1);
+      EXPECT_GE(W.XMinMM, Left + 4.5);
+      EXPECT_LT(W.XMinMM, Left + NumberBreite - 10);
+      EXPECT_GE(W.YMinMM, Top + 4.5);
+      EXPECT_LT(W.YMinMM, Top + 19);
+    }
+    EXPECT_LT(Found[QStringLiteral("Kunde%1").arg(i, 2, 10, QLatin1Char('0'))].XMinMM,
+              Found[QStringLiteral("Ort%1").arg(i, 2, 10, QLatin1Char('0'))].XMinMM);
+  }
+  SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_serial", 60);
 }
