@@ -2,6 +2,7 @@
 // and count, where the labels' texts landed, and the pixels of CD rings.
 #include "PdfPrintSupport.h"
 
+#include "document/FieldText.h"
 #include "document/RTFText.h"
 #include "platform/QtPrinter.h"
 #include "platform/RichEdit.h"
@@ -88,7 +89,7 @@ TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
 {
   RequirePoppler();
   // 30 records on 3 x 8 labels of 70 x 36 mm: one rich text of two merged
-  // fields, 5 mm from the label's corner.
+  // fields, 5 mm from the label's corner, and a field text.
   MergeContext MCtx(Child);
   Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
   TEinzelEtikett* D = Child.AddDesign(&MCtx, "Adressen");
@@ -105,6 +106,16 @@ TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
   T->SetWidth(60);
   T->SetHeight(14);
   D->AddFigure(std::move(T), false);
+  // And a field text of the design under it.
+  QString Id;
+  D->FeldListe.Add(QStringLiteral("Absender"), QStringLiteral("Absender"), Id);
+  auto FT = std::make_unique<TFieldText>(&MCtx);
+  FT->FieldId = Id;
+  FT->SetCenterX(35);
+  FT->SetCenterY(28);
+  FT->SetWidth(60);
+  FT->SetHeight(8);
+  D->AddFigure(std::move(FT), false);
   TDataSet Records;
   Records.Fields = {{"Name", TFieldType::String, 40}, {"Ort", TFieldType::String, 40}};
   for (int i = 1; i <= 30; ++i) {
@@ -119,13 +130,28 @@ TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
   const PdfFacts F = ReadPdf(Pdf);
   EXPECT_EQ(F.Pages, 2);
-  // Every value once, inside its record's label, the name left of the place.
+  // Every value once, inside its record's label, the name left of the place;
+  // the field text on every label below them.
   QMap<QString, PdfWord> Found;
+  std::vector<PdfWord> Fields;
   for (const PdfWord& W : F.Words) {
+    if (W.Text == "Absender") {
+      Fields.push_back(W);
+      continue;
+    }
     EXPECT_FALSE(Found.contains(W.Text)) << W.Text.toStdString();
     Found.insert(W.Text, W);
   }
   EXPECT_EQ(Found.size(), 60);
+  ASSERT_EQ(Fields.size(), 30u);
+  for (int i = 1; i <= 30; ++i) {
+    const int P = (i - 1) % 24;
+    const PdfWord& W = Fields[size_t(i - 1)];
+    EXPECT_EQ(W.Page, (i - 1) / 24 + 1);
+    EXPECT_GE(W.XMinMM, NumberBreite * (P % 3) + 4.5);
+    EXPECT_GE(W.YMinMM, NumberHoehe * (P / 3) + NumberRandOben + 23.5);
+    EXPECT_LT(W.YMinMM, NumberHoehe * (P / 3) + NumberRandOben + NumberHoehe);
+  }
   for (int i = 1; i <= 30; ++i) {
     const int P = (i - 1) % 24;
     const double Left = NumberBreite * (P % 3), Top = NumberHoehe * (P / 3) + NumberRandOben;
