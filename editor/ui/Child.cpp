@@ -19,7 +19,11 @@
 #include "document/Figure.h"
 #include "editor/SaveCanvas.h"
 #include "editor/SnapGrid.h"
+#include "editor/ui/DlgAusrichtung.h"
 #include "editor/ui/DlgInputQuery.h"
+#include "editor/ui/DlgStift.h"
+#include "editor/ui/DlgTextNeu.h"
+#include "editor/ui/ElementAusrichtenDlg.h"
 #include "editor/ui/Last4Files.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
@@ -1026,6 +1030,17 @@ void TChild::GetLabelSize(double& Breite, double& Hoehe, bool& Quer)
   Breite = FEtikett.Breite;
   Hoehe = FEtikett.Hoehe;
   Quer = FEtikett.Quer;
+}
+
+bool TChild::ExecuteTextInputDlg(QString& Text) { return ::ExecuteTextInputDlg(Text); }
+
+bool TChild::ExecutePenWidthDlg(float& Width) { return ::ExecutePenWidthDlg(Width); }
+
+bool TChild::ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) { return ::ExecuteTextAlignDlg(H, V); }
+
+bool TChild::ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count)
+{
+  return ::ExecuteAlignElementsDlg(Flags, Count);
 }
 
 const TFillData* TChild::ToolbarFill() { return FMaster ? FMaster->ToolbarFill.get() : nullptr; }

@@ -258,6 +258,10 @@ public:
   void InvalidateWorkArea() override;
   const TFillData* ToolbarFill() override;
   void GetLabelSize(double& Breite, double& Hoehe, bool& Quer) override;
+  bool ExecuteTextInputDlg(QString& Text) override;
+  bool ExecutePenWidthDlg(float& Width) override;
+  bool ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) override;
+  bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override;
 
   // Test hooks: forced states of the main window's buttons (-1 asks it).
   int ForceGrid = -1;

@@ -1,5 +1,6 @@
 #include "editor/ui/ProgramStart.h"
 
+#include "editor/ui/DlgPosition.h"
 #include "editor/ui/Startbild.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
               const std::function<int()>& MessageLoop)
 {
+  // The figures' dialogs are the editor's.
+  SetFigureDialogs(std::make_unique<TEditorFigureDialogs>());
   TSplash splash;
   splash.ShowSplash(Setup.Edition);
   QGuiApplication::setApplicationDisplayName(QString());

@@ -415,12 +415,14 @@ public:
   explicit TProbeRect(TChild* C) : TRechteck(C), FChild(C) {}
   void Paint() override
   {
+    ++Paints;
     Rect = FChild->PaintRect();
     WorldLeft = FChild->PaintWorldRect[0];
     TRechteck::Paint();
   }
   TRect Rect;
   double WorldLeft = 0;
+  int Paints = 0;
 
 private:
   TChild* FChild;
@@ -437,6 +439,33 @@ TEST_F(ChildTest, PaintRectIsTheUpdateRectOnlyDuringThePaint)
   EXPECT_EQ(C->PaintRect(), TRect(0, 0, C->MMWin->ClientWidth(), C->MMWin->ClientHeight()));
   EXPECT_EQ(C->PaintWorldRect[0], -1000);
   EXPECT_EQ(C->PaintWorldRect[3], 1000);
+}
+
+TEST_F(ChildTest, OutlinesOnlyWhileTheMainWindowMoves)
+{
+  auto f = std::make_unique<TProbeRect>(C);
+  f->SetWidth(20);
+  f->SetHeight(10);
+  f->SetCenterX(20);
+  f->SetCenterY(15);
+  TProbeRect* probe = f.get();
+  C->ActiveDesign()->AddFigure(std::move(f), false);
+  auto paint = [&] {
+    Recorder r(C);
+    C->pbPaint(r.S);
+    return r.Lines(clSilver).size();
+  };
+  EXPECT_EQ(paint(), 0u);
+  EXPECT_EQ(probe->Paints, 1);
+  M->move(M->pos() + QPoint(5, 5));
+  ASSERT_TRUE(M->MovingOrSizing);
+  EXPECT_GT(paint(), 0u);
+  EXPECT_EQ(probe->Paints, 1);
+  // Resting ends it (the timer fires).
+  M->EndMoveOrSize();
+  EXPECT_FALSE(M->MovingOrSizing);
+  EXPECT_EQ(paint(), 0u);
+  EXPECT_EQ(probe->Paints, 2);
 }
 
 TEST(SaveCanvas, NestedSavesKeepTheOutermostState)

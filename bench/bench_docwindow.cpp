@@ -1,0 +1,116 @@
+// A full repaint of a 1280 x 1024 document window work area showing a label
+// with 1,000 figures (lines, rectangles, ellipses and rich texts), at 100
+// and 200 per cent. Settings go to a private folder.
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+#include "core/RegIniFile.h"
+#include "core/ui/LocalizerForm.h"
+#include "document/EinzelEtikett.h"
+#include "document/Ellipse.h"
+#include "document/Linie.h"
+#include "document/RTFText.h"
+#include "document/Rechteck.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
+#include "editor/ui/Master.h"
+#include "platform/CanvasObjects.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TEditionSettings Label()
+{
+  TEditionSettings s;
+  s.Caption = QStringLiteral("QUIRA Label");
+  s.DocumentExtension = QStringLiteral("lzq");
+  s.ProductRootKey = QStringLiteral("Software\\QUIRA\\QUIRALabel");
+  return s;
+}
+
+template <typename F>
+std::unique_ptr<F> Place(TChild* C, double X, double Y, double W, double H)
+{
+  auto f = std::make_unique<F>(C);
+  f->SetWidth(W);
+  f->SetHeight(H);
+  f->SetCenterX(X);
+  f->SetCenterY(Y);
+  return f;
+}
+
+void BM_RepaintWorkArea(benchmark::State& State)
+{
+  TMasterSetup setup;
+  setup.Edition = Label();
+  SetProductRootKey(setup.Edition.ProductRootKey);
+  ResetLocalizer();
+  InstallWidgetTextAccess(Localizer());
+  auto master = std::make_unique<TMaster>(setup);
+  master->resize(1500, 1400);
+  master->show();
+  TChild* c = master->NewChild();
+  auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget());
+  sub->showNormal();
+  // The work area itself 1280 x 1024.
+  const QSize extra = sub->size() - c->MMWin->viewport()->size();
+  sub->resize(QSize(1280, 1024) + extra);
+  QCoreApplication::processEvents();
+  TEtikett e;
+  e.Assign(c->Etikett());
+  e.AnzahlX = e.AnzahlY = 1;
+  e.Breite = 200;
+  e.Hoehe = 150;
+  c->SetEtikett(e);
+  platform::Font font;
+  font.SetName(QStringLiteral("Arial"));
+  font.SetSize(10);
+  TEinzelEtikett* d = c->ActiveDesign();
+  for (int i = 0; i < 1000; ++i) {
+    const double x = 10 + (i * 37) % 180, y = 10 + (i * 53) % 130;
+    switch (i % 4) {
+    case 0: d->AddLoadedFigure(Place<TLinie>(c, x, y, 15, 8)); break;
+    case 1: d->AddLoadedFigure(Place<TRechteck>(c, x, y, 12, 6)); break;
+    case 2: d->AddLoadedFigure(Place<TEllipse>(c, x, y, 10, 10)); break;
+    default: {
+      auto t = Place<TRTFText>(c, x, y, 30, 8);
+      t->SetTextWithFont(QStringLiteral("Text %1").arg(i), font);
+      d->AddLoadedFigure(std::move(t));
+    }
+    }
+  }
+  c->SetZoom(double(State.range(0)) / 100);
+  QWidget* vp = c->MMWin->viewport();
+  // One paint to warm the font caches.
+  benchmark::DoNotOptimize(vp->grab().toImage().constBits());
+  for (auto _ : State) {
+    const QPixmap shot = vp->grab();
+    benchmark::DoNotOptimize(shot.cacheKey());
+  }
+  State.counters["width"] = vp->width();
+  State.counters["height"] = vp->height();
+  c->SetModified(false);
+  master.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_RepaintWorkArea)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ResetLocalizer();
+  return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/ui/LocalizerForm.h"
+#include "document/FigureDialogs.h"
+
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TkEnterAsTab;
+class TZRTFloatEdit;
+
+// "Element Position": centre, size and angle of one figure.
+class TDlgPosition : public TLocalizerForm
+{
+  Q_OBJECT
+public:
+  explicit TDlgPosition(QWidget* Parent = nullptr);
+
+  QGroupBox* gbPosition;
+  QLabel* lHori;
+  QLabel* lVert;
+  TZRTFloatEdit* edHori;
+  TZRTFloatEdit* edVert;
+  QGroupBox* gbSize;
+  QLabel* lWidth;
+  QLabel* lHeight;
+  TZRTFloatEdit* edWidth;
+  TZRTFloatEdit* edHeight;
+  QGroupBox* gbWinkel;
+  QLabel* lWinkel;
+  TZRTFloatEdit* edWinkel;
+  QPushButton* cmdOK;
+  QPushButton* cmdAbbrechen;
+  TkEnterAsTab* kEnterAsTab1;
+
+  // Bit 0 centre, bit 1 size, bit 2 size with the aspect ratio kept, bit 3
+  // angle: the parts whose bit is clear are disabled.
+  void SetEnabledParts(uint8_t Flags);
+  uint8_t EnabledParts() const { return FFlags; }
+  // Width over height as the dialog was shown (99999999999 at height 0).
+  double Ratio() const { return FRatio; }
+  // The ratio from the edits' values.
+  void TakeRatio();
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  uint8_t FFlags = 0;
+  double FRatio = 1;
+};
+
+// The editor's dialogs for the figures.
+class TEditorFigureDialogs : public TFigureDialogs
+{
+public:
+  bool ExecutePositionDlg(TPositionDlgValues& V) override;
+};
