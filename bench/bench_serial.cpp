@@ -131,9 +131,10 @@ public:
     T->SetWidth(60);
     T->SetHeight(22);
     Layout->AddFigure(std::move(T), false);
+    // A field named "Absender" whose value is printed on every label.
     QString Id;
     Layout->FeldListe.Clear();
-    Layout->FeldListe.Add(QStringLiteral("Absender: Versand Nord"), QStringLiteral("Absender"), Id);
+    Layout->FeldListe.Add(QStringLiteral("Absender"), QStringLiteral("Versand Nord"), Id);
     auto F = std::make_unique<TFieldText>(&Ctx);
     F->FieldId = Id;
     F->SetCenterX(35);
