@@ -28,6 +28,7 @@ class TZRTTabSet;
 class TSpeedButton;
 class TMyScrollBox;
 class TChildSplitter;
+class TDataBaseConnector;
 
 // The printer's unprintable strips measured on the label, millimetres from
 // its edges: left/top above 0.12 or right/bottom below -0.12 reach into the
@@ -221,6 +222,9 @@ public:
   TDocumentContext* Context() override { return this; }
   TEtikett& Etikett() override { return FEtikett; }
   TDocumentDataConnection& DataConnection() override { return *FData; }
+  // The document's data connection in the label edition; null in the
+  // editions without one.
+  TDataBaseConnector* Connector();
   int DesignCount() override;
   TEinzelEtikett& Design(int Index) override;
   QString DesignCaption(int Index) override;

@@ -173,6 +173,7 @@ void TMaster::FormCreate()
   ShowOpenMenus(false);
   RefreshPalette();
   DisableUnbuiltCommands();
+  UpdateDatabaseMenu();
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
 }
 
@@ -520,6 +521,7 @@ void TMaster::DeferredRefresh()
   if (TChild* c = ActiveChild())
     c->UpdateCommands();
   DisableUnbuiltCommands();
+  UpdateDatabaseMenu();
   for (const char* n : {"cmdZurmaHomepage", "cmdDacelHomepage"}) {
     Action(QString::fromLatin1(n))->setVisible(false);
     Action(QString::fromLatin1(n))->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "document/EinzelEtikett.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Master.h"
+#include "printing/RSCatcher.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -232,13 +233,12 @@ const char* const DocumentCommands[] = {
 };
 
 // Commands whose targets the program does not have yet: printing, data
-// sources, templates and pictures.
+// templates and pictures.
 const char* const UnbuiltCommands[] = {
-  "mnuDrucken",          "mnuDruckereinrichtung",  "mnuDruckposition", "cmdDrucken",
-  "mnuSpeichernVorlage", "mnuVorlagenVerwalten",   "mnuExport",        "mnuBildEinfuegen",
-  "mnuDatenbankOeffnen", "mnuDatenbankSchliessen", "mnuDatenFiltern",  "mnuAusschneiden",
-  "mnuKopieren",         "mnuEinfuegen",           "cmdAusschneiden",  "cmdKopieren",
-  "cmdEinfuegen",
+  "mnuDrucken",          "mnuDruckereinrichtung", "mnuDruckposition", "cmdDrucken",
+  "mnuSpeichernVorlage", "mnuVorlagenVerwalten",  "mnuExport",        "mnuBildEinfuegen",
+  "mnuAusschneiden",     "mnuKopieren",           "mnuEinfuegen",     "cmdAusschneiden",
+  "cmdKopieren",         "cmdEinfuegen",
 };
 
 } // namespace
@@ -370,6 +370,18 @@ void TMaster::BindCommands()
     return [this, Op] { ForChild([Op](TChild& c) { (c.*Op)(); }); };
   };
   auto zoom = [this](double Z) -> F { return [this, Z] { ForChild([Z](TChild& c) { c.SetZoom(Z); }); }; };
+  // The Database menu works on the active document's data connection; the
+  // figures show the new records at once.
+  auto data = [this](const std::function<void(TDataBaseConnector&)>& Op) -> F {
+    return [this, Op] {
+      ForChild([&](TChild& c) {
+        if (TDataBaseConnector* d = c.Connector())
+          Op(*d);
+        c.InvalidateWorkArea();
+        c.RefreshCommands();
+      });
+    };
+  };
   const std::map<QString, F> handlers = {
     {"mnuNeu", [this] { mnuNeuClick(); }},
     {"mnuOeffnen", [this] { mnuOeffnenClick(); }},
@@ -433,6 +445,9 @@ void TMaster::BindCommands()
     {"mnuFelderBearbeiten", child(&TChild::mnuFelderBearbeitenClick)},
     {"mnuFeldlisteAnzeigen", child(&TChild::mnuFeldlisteAnzeigenClick)},
     {"mnuFeldnamenAnzeigen", child(&TChild::mnuFeldnamenAnzeigenClick)},
+    {"mnuDatenbankOeffnen", data([](TDataBaseConnector& d) { d.OpenDataSource(); })},
+    {"mnuDatenbankSchliessen", data([](TDataBaseConnector& d) { d.CloseDataSet(); })},
+    {"mnuDatenFiltern", data([](TDataBaseConnector& d) { d.ChangeFilter(); })},
     {"mnuUebereinander", [this] { mnuUebereinanderClick(); }},
     {"mnuNebeneinander", [this] { mnuNebeneinanderClick(); }},
     {"mnuUeberlappend", [this] { mnuUeberlappendClick(); }},
@@ -493,12 +508,17 @@ void TMaster::UpdateUndoCaption()
   }
 }
 
-// The data sources are not part of the program yet: nothing to open,
-// close or filter.
+// Open while the active document has no records attached; close and
+// filter while it has. A definition kept from a source that could not be
+// reopened can be closed too (it is saved until then).
 void TMaster::UpdateDatabaseMenu()
 {
-  for (const char* n : {"mnuDatenbankOeffnen", "mnuDatenbankSchliessen", "mnuDatenFiltern"})
-    Action(QString::fromLatin1(n))->setEnabled(false);
+  TChild* c = ActiveChild();
+  const TDataBaseConnector* d = c ? c->Connector() : nullptr;
+  const bool records = d && d->DataSet();
+  Action(QStringLiteral("mnuDatenbankOeffnen"))->setEnabled(d && !records);
+  Action(QStringLiteral("mnuDatenbankSchliessen"))->setEnabled(d && d->HasOpenDataSet());
+  Action(QStringLiteral("mnuDatenFiltern"))->setEnabled(records);
 }
 
 // The document windows listed at the end of the Window menu.
