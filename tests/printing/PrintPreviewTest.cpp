@@ -300,20 +300,26 @@ TEST_F(PreviewTest, ShowNowDuringPageThreeShowsThreePagesAndCleansUp)
 TEST_F(PreviewTest, AFailureEndsTheRunAndCleansUp)
 {
   MakeRecords(30);
+  // The run's folder goes to a temp folder of this test's own.
+  QTemporaryDir Temp;
+  const QByteArray SavedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", Temp.path().toLocal8Bit());
   TSerialPreviewGenerator G(Child.Sheet, *Design, Records, &Child);
   G.Answers.Pattern = FreePositions(24);
-  QString Folder;
+  QStringList Folders;
   Mark->OnPaint = [&](const QString& Record) {
     if (Record != "26")
       return;
-    Folder = QDir(QDir::tempPath()).entryList({"quira-preview-*"}, QDir::Dirs).value(0);
+    Folders = QDir(Temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     throw Exception("Das Bild fehlt");
   };
   RunSerialPreview(nullptr, G);
+  qputenv("TMPDIR", SavedTemp);
   EXPECT_EQ(Env.Fakes.Messages->Texts().size(), 1);
   EXPECT_TRUE(Env.Fakes.Messages->Texts().value(0).contains("Das Bild fehlt"));
-  ASSERT_FALSE(Folder.isEmpty());
-  EXPECT_FALSE(QDir(QDir::tempPath()).exists(Folder));
+  // A folder of pages existed while the run lasted, and is gone.
+  EXPECT_EQ(Folders.size(), 1);
+  EXPECT_TRUE(QDir(Temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_EQ(Log.back(), "EndPreview");
   EXPECT_EQ(Child.DataPrinting, 0);
   EXPECT_EQ(Records.RecNo(), 1);
