@@ -70,11 +70,11 @@ TVXDruckDlg::TVXDruckDlg(QWidget* Parent) : TPrinterDialogBase(Parent)
   rbSeiten = PlaceText<QRadioButton>(gbDruckbereich, "rbSeiten", "Seiten", 12, 66, 72, 20);
   rbSeiten->setEnabled(false);
   rbSeiten->hide();
-  lblVon = PlaceText<QLabel>(gbDruckbereich, "lblVon", "von:", 86, 68, 30, 16);
-  edVon = Place(new TZRTIntegerEdit(gbDruckbereich), "edVon", 116, 64, 40, 22);
+  lblVon = PlaceText<QLabel>(gbDruckbereich, "lblVon", "von:", 84, 68, 32, 16);
+  edVon = Place(new TZRTIntegerEdit(gbDruckbereich), "edVon", 118, 64, 38, 22);
   edVon->SetValue(0);
   lblBis = PlaceText<QLabel>(gbDruckbereich, "lblBis", "bis:", 162, 68, 24, 16);
-  edBis = Place(new TZRTIntegerEdit(gbDruckbereich), "edBis", 184, 64, 40, 22);
+  edBis = Place(new TZRTIntegerEdit(gbDruckbereich), "edBis", 186, 64, 38, 22);
   edBis->SetValue(0);
   lblVon->setBuddy(edVon);
   lblBis->setBuddy(edBis);
