@@ -11,6 +11,7 @@
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
 #include "platform/ui/QtServices.h"
+#include "printing/ui/PrintDialogsUi.h"
 #include "richtext/ui/RTFTableDlg.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
   QApplication::setApplicationName(Edition.FullCaption());
   platform::InstallQtServices();
   platform::QtFileDialogService::SetPreviewOpenDialog(ExecuteOpenPictureDialog);
+  InstallPrintDialogs();
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());
   // Tables edit their cells in their own dialog.

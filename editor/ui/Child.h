@@ -179,9 +179,9 @@ public:
   virtual void mnuSchliessenClick();
   virtual void mnuVorlagenVerwaltenClick() {}
   virtual void mnuExportClick() {}
-  virtual void mnuDruckenClick() {}
+  virtual void mnuDruckenClick();
   virtual void mnuDruckereinrichtungClick() {}
-  virtual void mnuDruckpositionClick() {}
+  virtual void mnuDruckpositionClick();
   virtual void mnuRueckgaengigClick();
   virtual void mnuAusschneidenClick() {}
   virtual void mnuKopierenClick() {}

@@ -20,6 +20,7 @@
 #include "editor/ui/VXRastenButton2.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "printing/ui/DlgDruckPosition2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +94,11 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
   setWindowTitle(FSetup.Edition.Caption);
   resize(747, 596);
   ::Master = this;
+  // The print-position dialog shows the sheet of the active document.
+  SetActiveSheetQuery([]() -> const TEtikett* {
+    TChild* C = ::Master ? ::Master->ActiveChild() : nullptr;
+    return C ? &C->Etikett() : nullptr;
+  });
   BuildMenus();
   BuildToolbar();
   BuildPanels();

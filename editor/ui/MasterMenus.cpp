@@ -232,13 +232,12 @@ const char* const DocumentCommands[] = {
   "cmdDruckerrand",    "cmdGitter",         "cmdFeldliste",    "cmdClipRing",
 };
 
-// Commands whose targets the program does not have yet: printing, data
-// templates and pictures.
+// Commands whose targets the program does not have yet: the printer chooser,
+// templates, pictures and the clipboard.
 const char* const UnbuiltCommands[] = {
-  "mnuDrucken",          "mnuDruckereinrichtung", "mnuDruckposition", "cmdDrucken",
-  "mnuSpeichernVorlage", "mnuVorlagenVerwalten",  "mnuExport",        "mnuBildEinfuegen",
-  "mnuAusschneiden",     "mnuKopieren",           "mnuEinfuegen",     "cmdAusschneiden",
-  "cmdKopieren",         "cmdEinfuegen",
+  "mnuDruckereinrichtung", "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",
+  "mnuBildEinfuegen",      "mnuAusschneiden",     "mnuKopieren",          "mnuEinfuegen",
+  "cmdAusschneiden",       "cmdKopieren",         "cmdEinfuegen",
 };
 
 } // namespace

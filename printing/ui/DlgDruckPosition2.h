@@ -43,6 +43,8 @@ public:
   QPushButton* BtnOK;
   QPushButton* BtnAbbrechen;
 
+  // The sheet shown and test-printed (upright).
+  const TEtikett& GetEtikett() const { return *Etikett; }
   // The offset being edited, millimetres.
   double OffsetX() const;
   double OffsetY() const;

@@ -224,8 +224,10 @@ TEST(MasterActions, OpenMenusFollowTheDocumentWindows)
     for (const char* n : {"mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken"})
       EXPECT_TRUE(m->Action(QString::fromLatin1(n))->isVisible()) << n;
     EXPECT_TRUE(m->Action(QStringLiteral("cmdSpeichern"))->isEnabled());
-    // Printing is not part of the program yet.
-    EXPECT_FALSE(m->Action(QStringLiteral("mnuDrucken"))->isEnabled());
+    EXPECT_TRUE(m->Action(QStringLiteral("mnuDrucken"))->isEnabled());
+    EXPECT_TRUE(m->Action(QStringLiteral("mnuDruckposition"))->isEnabled());
+    // The printer chooser is not part of the program yet.
+    EXPECT_FALSE(m->Action(QStringLiteral("mnuDruckereinrichtung"))->isEnabled());
 
     m->ActiveChild()->mnuSchliessenClick();
     QCoreApplication::sendPostedEvents();

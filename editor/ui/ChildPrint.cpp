@@ -1,0 +1,59 @@
+// The document window's print commands.
+#include "editor/ui/Child.h"
+
+#include "document/EinzelEtikett.h"
+#include "editor/ui/Master.h"
+#include "printing/EtikettPrinter.h"
+#include "printing/PrintChild.h"
+#include "printing/ui/DlgDruckPosition2.h"
+
+namespace {
+
+// The document window as the label printer sees it.
+class TChildPrintWindow : public TPrintChild
+{
+public:
+  explicit TChildPrintWindow(TChild& Child) : FChild(Child) {}
+
+  TEtikett& GetEtikett() override { return FChild.Etikett(); }
+  int DesignCount() override { return FChild.DesignCount(); }
+  QString DesignCaption(int Index) override { return FChild.DesignCaption(Index); }
+  TEinzelEtikett* Design(int Index) override { return &FChild.Design(Index); }
+  int ActiveTabIndex() override
+  {
+    for (int i = 0; i < FChild.DesignCount(); ++i)
+      if (&FChild.Design(i) == FChild.ActiveDesign())
+        return i;
+    return -1;
+  }
+  bool ClipRingChecked() override { return FChild.ClipRingVisible() && FChild.ClipRingOn(); }
+  // Serial printing comes with the data connection of the document window.
+  void SetDataPrinting(bool Value) override { FChild.SetDataPrinting(Value); }
+  void EnableMainWindow(bool Enabled) override
+  {
+    if (FChild.Master())
+      FChild.Master()->setEnabled(Enabled);
+  }
+
+private:
+  TChild& FChild;
+};
+
+} // namespace
+
+void TChild::mnuDruckenClick()
+{
+  {
+    TChildPrintWindow Window(*this);
+    TEtikettPrinter Job(&Window);
+    Job.Print();
+  }
+  RefreshCommands();
+  InvalidateWorkArea();
+}
+
+void TChild::mnuDruckpositionClick()
+{
+  TDlgDruckPosition2 D(FMaster);
+  D.exec();
+}

@@ -1,0 +1,79 @@
+// Printing from the main window: the print command runs the label printer
+// over the active document, the print-position command shows its sheet.
+#include "EditorEnv.h"
+
+#include "core/PrinterSupport.h"
+#include "printing/PrintAnswers.h"
+#include "printing/ui/DlgDruckPosition2.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The print wizard answered with two labels of every design.
+class TwoLabels : public TPrintAnswers
+{
+public:
+  QStringList* Designs;
+  bool ExecuteDruckauswahl(TDruckauswahlAnswers& A) override
+  {
+    *Designs = A.Designs;
+    A.LabelCount = 2;
+    A.Pattern = QString(4, '1');
+    return true;
+  }
+};
+
+} // namespace
+
+TEST(ChildPrint, PrintCommandPrintsTheActiveDocument)
+{
+  TEditorEnv Env;
+  FakePrinterList Printer;
+  QStringList Designs;
+  auto Answers = std::make_unique<TwoLabels>();
+  Answers->Designs = &Designs;
+  SetPrintAnswers(std::move(Answers));
+  {
+    auto M = Env.MakeMaster();
+    M->NewChild();
+    TChild* C = M->ActiveChild();
+    ASSERT_NE(C, nullptr);
+    TEtikett Sheet;
+    Sheet.AnzahlX = 2;
+    Sheet.AnzahlY = 2;
+    Sheet.Breite = 90;
+    Sheet.Hoehe = 130;
+    Sheet.RandLinks = 10;
+    Sheet.RandOben = 10;
+    C->SetEtikett(Sheet);
+    QCoreApplication::sendPostedEvents();
+    M->Action(QStringLiteral("mnuDrucken"))->trigger();
+    EXPECT_EQ(Designs.size(), C->DesignCount());
+    EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 1);
+    EXPECT_EQ(Printer->LogOf("EndDoc").size(), 1);
+    EXPECT_TRUE(M->isEnabled());
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+
+    QString Shown;
+    QTimer::singleShot(0, [&] {
+      auto* D = qobject_cast<TDlgDruckPosition2*>(QApplication::activeModalWidget());
+      ASSERT_NE(D, nullptr);
+      Shown = QStringLiteral("%1x%2 %3")
+                .arg(D->GetEtikett().AnzahlX)
+                .arg(D->GetEtikett().AnzahlY)
+                .arg(double(D->GetEtikett().Hoehe));
+      EXPECT_EQ(D->parentWidget(), M.get());
+      D->reject();
+    });
+    M->Action(QStringLiteral("mnuDruckposition"))->trigger();
+    EXPECT_EQ(Shown, "2x2 130");
+  }
+  SetPrintAnswers(nullptr);
+  FreePrinterSupport();
+}
