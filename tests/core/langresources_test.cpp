@@ -78,14 +78,13 @@ QImage DrawGlyphSheet()
   return sheet;
 }
 
-TEST(LangResources, DISABLED_Generate)
+// The shipped English file as the UTF-8 source gives it: comments dropped,
+// blank lines empty, one blank line at the end.
+QByteArray EnglishResourceFromSource()
 {
-  TLocalizer l;
-  RegisterGlobalDefaultTexts(l);
-  WriteBytes(SourceRoot + "/resources/lang/100.ini", Utf16LEWithMark(l.DefaultTexts().Lines()));
-
   QFile src(SourceRoot + "/scripts/lang/eng.ini");
-  ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+  if (!src.open(QIODevice::ReadOnly))
+    return {};
   QStringList lines;
   for (const QString& line : QString::fromUtf8(src.readAll()).split(QLatin1Char('\n')))
     if (!line.startsWith(QLatin1Char(';')))
@@ -93,9 +92,28 @@ TEST(LangResources, DISABLED_Generate)
   while (!lines.isEmpty() && lines.last().isEmpty())
     lines.removeLast();
   lines.append(QString());
-  WriteBytes(SourceRoot + "/resources/lang/101.ini", Utf16LEWithMark(lines));
+  return Utf16LEWithMark(lines);
+}
+
+TEST(LangResources, DISABLED_Generate)
+{
+  TLocalizer l;
+  RegisterGlobalDefaultTexts(l);
+  WriteBytes(SourceRoot + "/resources/lang/100.ini", Utf16LEWithMark(l.DefaultTexts().Lines()));
+  WriteBytes(SourceRoot + "/resources/lang/101.ini", EnglishResourceFromSource());
 
   ASSERT_TRUE(DrawGlyphSheet().save(SourceRoot + "/resources/glyphs/FETTKURSIVUNT.png"));
+}
+
+// A text added to only one of the two English files would be lost at the
+// next regeneration (or never reach the program).
+TEST(LangResources, EnglishResourceIsItsSource)
+{
+  QFile shipped(SourceRoot + "/resources/lang/101.ini");
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QByteArray expected = EnglishResourceFromSource();
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_TRUE(shipped.readAll() == expected) << "add English texts to scripts/lang/eng.ini, then run scripts/lang/eng-to-101.py";
 }
 
 TEST(LangResources, GermanTextsAreTheDefaults)
