@@ -5,6 +5,7 @@
 #include "editor/ui/Master.h"
 #include "printing/EtikettPrinter.h"
 #include "printing/PrintChild.h"
+#include "printing/RSCatcher.h"
 #include "printing/ui/DlgDruckPosition2.h"
 
 namespace {
@@ -27,7 +28,12 @@ public:
     return -1;
   }
   bool ClipRingChecked() override { return FChild.ClipRingVisible() && FChild.ClipRingOn(); }
-  // Serial printing comes with the data connection of the document window.
+  // With records attached the job prints one label set per record.
+  TDataSet* DataSet() override
+  {
+    TDataBaseConnector* C = FChild.Connector();
+    return C ? C->DataSet() : nullptr;
+  }
   void SetDataPrinting(bool Value) override { FChild.SetDataPrinting(Value); }
   void EnableMainWindow(bool Enabled) override
   {

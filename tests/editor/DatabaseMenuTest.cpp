@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PrinterSupport.h"
+#include "core/ui/ZRTValidateEdit.h"
+#include "printing/PrintAnswers.h"
 #include "printing/RSCatcher.h"
 #include "printing/ui/DataSourceUi.h"
+#include "printing/ui/DatasetDruckDlg.h"
+#include "printing/ui/PrintDialogsUi.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
@@ -182,4 +188,46 @@ TEST_F(DatabaseMenu, ItemsAreDisabledWithoutADocument)
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(c->Connector(), nullptr);
   EXPECT_EQ(Enabled(*card), (Flags{false, false, false}));
+}
+
+// Printing a document with records attached asks through the serial print
+// dialog, for all of its records; without records the print wizard asks.
+TEST_F(DatabaseMenu, PrintWithRecordsOpensTheSerialPrintDialog)
+{
+  FakePrinterList Printer;
+  InstallPrintDialogs();
+  {
+    auto m = Env.MakeMaster(TEdition::Label);
+    TChild* c = m->NewChild();
+    TEtikett Sheet;
+    Sheet.AnzahlX = 2;
+    Sheet.AnzahlY = 2;
+    Sheet.Breite = 90;
+    Sheet.Hoehe = 130;
+    c->SetEtikett(Sheet);
+    QCoreApplication::sendPostedEvents();
+    auto print = [&] { m->Action(QStringLiteral("mnuDrucken"))->trigger(); };
+    EXPECT_EQ(CancelledDialog(print), QStringLiteral("DlgDruckauswahl"));
+
+    OpenMenu(*m);
+    Item(*m, "mnuDatenbankOeffnen")->trigger();
+    ASSERT_NE(c->Connector()->DataSet(), nullptr);
+    QString seen, last;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d)
+        return;
+      seen = d->objectName();
+      if (auto* s = qobject_cast<TDatasetDruckDlg*>(d))
+        last = s->edDSBis->text();
+      d->reject();
+    });
+    print();
+    EXPECT_EQ(seen, QStringLiteral("DatasetDruckDlg"));
+    EXPECT_EQ(last, QStringLiteral("3")) << "the dialog offers the document's three records";
+    EXPECT_TRUE(Printer->LogOf("BeginDoc").isEmpty()) << "cancelled: nothing printed";
+    EXPECT_TRUE(m->isEnabled());
+  }
+  SetPrintAnswers(nullptr);
+  FreePrinterSupport();
 }
