@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -408,12 +410,12 @@ TEST_F(BarcodeDlgTest, PreviewZoomAndPicture)
 // Pictures of the dialog for a look, in German and English.
 TEST_F(BarcodeDlgTest, Pictures)
 {
-  Env.WriteLanguage(1, QString::fromUtf8(QByteArray(R"([Default]
-IDS_BARCODE2=All digits
-IDS_BARCODE3=Please enter 12 digits:
-IDS_BARCODE6=Please enter up to 70 characters:
-IDS_BARCODE8=Invalid code
-)")));
+  // The English texts as the program ships them, form captions included.
+  QFile shipped(QStringLiteral(":/lang/101.ini"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QByteArray bytes = shipped.readAll();
+  Env.WriteLanguage(1, QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                          (bytes.size() - 2) / 2));
   FakeRecords rec;
   struct Shot
   {
