@@ -10,7 +10,6 @@
 #include "document/Bild32.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
-#include "document/FigureDialogs.h"
 #include "platform/PackedDib.h"
 
 #include <cmath>
@@ -129,26 +128,6 @@ void TBild::ReadData(TEtikettFiler& Filer)
   if (!TakePictureData())
     Filer.Damaged();
   Recalc();
-}
-
-bool TBild::EditPosition()
-{
-  TPositionDlgValues v;
-  v.EnabledParts = 3;
-  v.CenterX = RoundDecimals(CenterX, 1);
-  v.CenterY = RoundDecimals(CenterY, 1);
-  v.Width = RoundDecimals(Width, 1);
-  v.Height = RoundDecimals(Height, 1);
-  if (!FigureDialogs().ExecutePositionDlg(v))
-    return false;
-  Invalidate();
-  CenterX = ClampFloat(-5000, v.CenterX, 5000);
-  CenterY = ClampFloat(-5000, v.CenterY, 5000);
-  SetWidth(ClampFloat(-5000, v.Width, 5000));
-  SetHeight(ClampFloat(-5000, v.Height, 5000));
-  Recalc();
-  Invalidate();
-  return true;
 }
 
 std::unique_ptr<TFigure> TBild::Clone() const

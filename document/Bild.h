@@ -28,7 +28,6 @@ public:
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
-  bool EditPosition() override;
   void RotateBy(double) override {}
   void TrackerDragging(TTrackerRect& R, bool& Handled) override;
   std::unique_ptr<TFigure> Clone() const override;
