@@ -67,6 +67,21 @@ TWMFCanvas::TWMFCanvas(const TRect& Bounds, int UnitsPerInch) : FBounds(Bounds),
 
 TWMFCanvas::~TWMFCanvas() = default;
 
+void TWMFCanvas::SetBounds(const TRect& Bounds)
+{
+  FBounds = TRect(C16(Bounds.Left), C16(Bounds.Top), C16(Bounds.Right), C16(Bounds.Bottom));
+  // The constructor's SETWINDOWORG and SETWINDOWEXT follow the 8-byte map
+  // mode record; their words are rewritten in place.
+  auto Poke = [this](int Offset, int V) {
+    FRecords[Offset] = char(V & 0xFF);
+    FRecords[Offset + 1] = char((V >> 8) & 0xFF);
+  };
+  Poke(14, FBounds.Top);
+  Poke(16, FBounds.Left);
+  Poke(24, FBounds.Height());
+  Poke(26, FBounds.Width());
+}
+
 int TWMFCanvas::GetDeviceCaps(int Index) const
 {
   switch (Index) {

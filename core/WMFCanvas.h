@@ -21,6 +21,8 @@ public:
   ~TWMFCanvas() override;
 
   int GetDeviceCaps(int Index) const override;
+  // A new box for the picture; the window records written first follow it.
+  void SetBounds(const TRect& Bounds);
   // The whole metafile, placeable header first.
   QByteArray Bytes() const;
   void SaveToStream(QIODevice& Stream) const;

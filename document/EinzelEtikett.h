@@ -18,6 +18,7 @@ class TCustomScaler;
 class TDocumentContext;
 class TEinzelEtikettHost;
 class TEtikettFiler;
+class TExportCanvas;
 class TFigure;
 class TFillData;
 class TMyMemIniFile;
@@ -113,6 +114,8 @@ public:
   void Paint();
   void DrawOutlines(TScaleCanvas& Canvas);
   void DrawSelectionOutline(TScaleCanvas& Canvas);
+  // The figures whose Selected flag is set, bottom first.
+  void PaintSelectionToExport(TExportCanvas& Canvas);
 
   void SetModified(bool Value);
   void DoChange();
@@ -172,6 +175,11 @@ public:
 
   void DeleteSelection();
   void DuplicateSelection();
+  // Clipboard: one undo item for a cut (the delete) and for a paste that
+  // added figures; a paste that added none leaves no item.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
   void GroupSelection();
   void UngroupSelection();
 

@@ -85,7 +85,8 @@ bool TEtikettFiler::ExpectTag(uint8_t Tag, const char* Mismatch)
     return true;
   if (Silent)
     return false;
-  platform::ShowMessage(QString::fromLatin1(Mismatch));
+  if (TagMessages)
+    platform::ShowMessage(QString::fromLatin1(Mismatch));
   Damaged();
 }
 

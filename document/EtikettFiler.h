@@ -12,6 +12,13 @@ class TDocumentContext;
 class TFigure;
 class TEinzelEtikett;
 class TDocumentWindow;
+class TExportCanvas;
+class TVXMetaFile;
+class QImage;
+class QMimeData;
+namespace platform {
+class ImageCanvas;
+}
 
 // Tags ahead of every typed value of a document record.
 enum TFilerTag : uint8_t {
@@ -59,6 +66,10 @@ public:
   // bytes unread; an unknown figure code ends the list without a message.
   // Short reads and impossible lengths still raise the Exception.
   bool Silent = false;
+  // False: a tag that does not match raises the damaged-data Exception
+  // without first showing the fixed message of its type (clipboard data,
+  // whose paste shows one message).
+  bool TagMessages = true;
   // The design being written (field texts take their field from it).
   TEinzelEtikett* CurrentDesign = nullptr;
 
@@ -134,6 +145,37 @@ public:
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
   TDocumentWindow& Window() const;
+
+  // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
+  // design. Copy puts the selected figures (records in selection order, one
+  // 0 byte) under FigureMimeType and a bitmap of them on the clipboard.
+  void CopyToClipboard();
+  void CopyBitmapToClipboard(QMimeData& Mime);
+  // Figures, else a metafile, else a picture; true when something was
+  // pasted. The hourglass is shown meanwhile.
+  bool PasteFromClipboard();
+  // A block of figure records: added, on top and selected, only when the
+  // whole block reads cleanly; otherwise one message and nothing added.
+  bool PasteFigures(const QByteArray& Block);
+  bool PasteFigures();
+  bool PasteMetafile();
+  // The clipboard's picture: its image, else the first picture type offered
+  // that decodes.
+  bool PasteBitmap();
+  bool PasteBitmap(const QImage& Image);
+  // A picture of W x H device pixels scaled into 90 % of the label as it is
+  // shown; millimetres come back.
+  void FitToLabel(double& W, double& H);
+  static constexpr qint64 MaxClipboardBytes = qint64(64) << 20;
+
+  // The selected figures on their own, cropped to their box, at screen
+  // resolution (ExportCanvas.cpp). Nothing selected: the warning
+  // "IDS_NOCOPYELEMENT", nothing drawn, false back.
+  bool RenderSelectionToBitmap(platform::ImageCanvas& Bitmap);
+  std::unique_ptr<TVXMetaFile> RenderSelectionToMetafile();
+  // Writes the metafile of the selection; nothing selected: the warning,
+  // no file and false.
+  bool ExportWMF(const QString& FileName);
   // Code bytes read while loading (the loading panel's count).
   int ElementCount = 0;
   // Milliseconds between two captions of the loading panel.
@@ -150,6 +192,9 @@ private:
   // for it (Stream()) and read from again afterwards.
   void SetSpan(const QByteArray& Bytes);
   void TakeStreamPosition() const;
+  TEinzelEtikett* Design();
+  bool AddPastedPicture(std::unique_ptr<TFigure> Picture, int PixelWidth, int PixelHeight);
+  void RenderSelection(TExportCanvas& Canvas, int Extra);
 
   TDocumentContext* FChild;
   QIODevice* FStream;

@@ -10,6 +10,7 @@
 #include "core/Transform.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
+#include "document/ExportCanvas.h"
 #include "document/FigureDialogs.h"
 #include "document/UndoStream.h"
 
@@ -316,6 +317,8 @@ double TFigure::GetVisualHeight()
   GetDeviceRect(c, r);
   return double(c.DeviceToY(r.Bottom)) - double(c.DeviceToY(r.Top));
 }
+
+void TFigure::PaintToExport(TExportCanvas& Canvas) { PaintClipped(*Canvas.Canvas); }
 
 bool TFigure::ClipRingActive() const
 {

@@ -12,6 +12,7 @@
 class TCustomScaler;
 class TDocumentContext;
 class TEtikettFiler;
+class TExportCanvas;
 class TFillData;
 class TMyMemIniFile;
 class TRTFMergeSource;
@@ -170,6 +171,10 @@ public:
   virtual void DrawOutline(TScaleCanvas&) {}
   // When the figure meets the canvas's clip box, after SelectPrintClipRing.
   virtual void PaintClipped(TScaleCanvas&) {}
+  // On an export picture (clipboard bitmap, metafile export), when the
+  // figure meets its clip box; export canvases have no clip ring, so this
+  // is the clipped paint on its scaled canvas.
+  virtual void PaintToExport(TExportCanvas& Canvas);
   virtual void GetDeviceRect(TCustomScaler& Scaler, TRect& R);
 
   // Print runs.

@@ -1,0 +1,315 @@
+#include "document/Clipboard.h"
+
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/ScaleCanvas.h"
+#include "core/StreamHelp.h"
+#include "core/VXMetaFile.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
+#include "document/DocumentContext.h"
+#include "document/EinzelEtikett.h"
+#include "document/EinzelEtikettHost.h"
+#include "document/EtikettFiler.h"
+#include "platform/Dib.h"
+#include "platform/Services.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
+
+bool IsMetafileType(const QString& Type)
+{
+  return std::any_of(std::begin(MetafileMimeTypes), std::end(MetafileMimeTypes),
+                     [&](const char* T) { return Type == QLatin1String(T); });
+}
+
+// Picture types we can decode, in the order offered.
+QStringList PictureTypes(const QMimeData& Mime)
+{
+  QStringList Out;
+  const QList<QByteArray> Readable = QImageReader::supportedMimeTypes();
+  for (const QString& F : Mime.formats())
+    if (F.startsWith(QLatin1String("image/")) && !IsMetafileType(F) && Readable.contains(F.toLatin1()))
+      Out << F;
+  return Out;
+}
+
+bool OffersMetafile(const QMimeData& Mime)
+{
+  return std::any_of(std::begin(MetafileMimeTypes), std::end(MetafileMimeTypes),
+                     [&](const char* T) { return Mime.hasFormat(QLatin1String(T)); });
+}
+
+void Warning(const QString& Key)
+{
+  platform::Messages().MessageBox(GetLangText(Key), QString(), platform::MsgType::Warning, platform::mbOK);
+}
+
+void Error(const QString& Text)
+{
+  platform::Messages().MessageBox(Text, QString(), platform::MsgType::Error, platform::mbOK);
+}
+
+} // namespace
+
+bool ClipboardCanPaste()
+{
+  const QMimeData* Mime = Clipboard() ? Clipboard()->mimeData() : nullptr;
+  if (!Mime)
+    return false;
+  return Mime->hasFormat(FigureMimeType) || OffersMetafile(*Mime) || Mime->hasImage() ||
+         !PictureTypes(*Mime).isEmpty();
+}
+
+TEinzelEtikett* TEtikettFiler::Design()
+{
+  if (!CurrentDesign && FChild)
+    CurrentDesign = FChild->ActiveDesign();
+  return CurrentDesign;
+}
+
+// --- copy -------------------------------------------------------------------
+
+void TEtikettFiler::CopyToClipboard()
+{
+  TEinzelEtikett* D = Design();
+  if (!D || D->GetSelectedCount() == 0) {
+    Warning(QStringLiteral("IDS_NOCOPYELEMENT"));
+    return;
+  }
+  TMemoryStream S;
+  SetStream(&S);
+  try {
+    D->SaveSelectionToFiler(*this);
+    WriteByte(0);
+  } catch (...) {
+    SetStream(nullptr);
+    throw;
+  }
+  SetStream(nullptr);
+  auto Mime = std::make_unique<QMimeData>();
+  Mime->setData(FigureMimeType, S.buffer());
+  try {
+    CopyBitmapToClipboard(*Mime);
+  } catch (const std::exception&) {
+    // The figures alone still paste here.
+  }
+  Clipboard()->setMimeData(Mime.release());
+}
+
+void TEtikettFiler::CopyBitmapToClipboard(QMimeData& Mime)
+{
+  platform::ImageCanvas Bitmap;
+  if (RenderSelectionToBitmap(Bitmap))
+    Mime.setImageData(Bitmap.TakeImage());
+}
+
+// --- paste ------------------------------------------------------------------
+
+bool TEtikettFiler::PasteFromClipboard()
+{
+  platform::WaitCursor Wait;
+  const QMimeData* Mime = Clipboard()->mimeData();
+  if (!Mime)
+    return false;
+  if (Mime->hasFormat(FigureMimeType))
+    return PasteFigures();
+  if (OffersMetafile(*Mime))
+    return PasteMetafile();
+  if (Mime->hasImage() || !PictureTypes(*Mime).isEmpty())
+    return PasteBitmap();
+  return false;
+}
+
+bool TEtikettFiler::PasteFigures()
+{
+  const QMimeData* Mime = Clipboard()->mimeData();
+  if (!Mime || !Mime->hasFormat(FigureMimeType))
+    return false;
+  return PasteFigures(Mime->data(FigureMimeType));
+}
+
+// Any program may offer our type: the whole block is read before anything
+// is added, so damaged data adds nothing and leaves the design as it was.
+bool TEtikettFiler::PasteFigures(const QByteArray& Block)
+{
+  TEinzelEtikett* D = Design();
+  if (!D)
+    return false;
+  SetFileName(QString());
+  if (Block.size() > MaxClipboardBytes) {
+    Error(DamagedMessage());
+    return false;
+  }
+  QBuffer Buffer;
+  Buffer.setData(Block);
+  Buffer.open(QIODevice::ReadOnly);
+  SetStream(&Buffer);
+  const bool OldTagMessages = TagMessages;
+  TagMessages = false;
+  InvalidElement = 0;
+  std::vector<std::unique_ptr<TFigure>> Figures;
+  bool Ok = true;
+  try {
+    std::unique_ptr<TFigure> F;
+    while (ReadFigure(F))
+      if (F)
+        Figures.push_back(std::move(F));
+  } catch (const std::exception&) {
+    Ok = false;
+  }
+  SetStream(nullptr);
+  TagMessages = OldTagMessages;
+  if (!Ok) {
+    Figures.clear();
+    Error(DamagedMessage());
+    return false;
+  }
+  // An unknown code was reported by the reader.
+  if (InvalidElement || Figures.empty())
+    return false;
+  D->DeselectAll();
+  for (std::unique_ptr<TFigure>& F : Figures) {
+    TFigure* Raw = F.get();
+    D->AddFigure(std::move(F), false);
+    Raw->Invalidate();
+    D->SelectFigure(D->GetFigureCount() - 1);
+  }
+  D->ShowTrackers(true);
+  D->SetModified(true);
+  return true;
+}
+
+bool TEtikettFiler::PasteMetafile()
+{
+  auto Picture = std::make_unique<TBild32>(FChild);
+  Picture->PictureKind = 0;
+  try {
+    Picture->Metafile->PasteFromClipboard();
+    if (Picture->Metafile->IsEmpty())
+      throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+  } catch (const std::exception&) {
+    Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    return false;
+  }
+  const int W = Picture->Metafile->GetWidth();
+  const int H = Picture->Metafile->GetHeight();
+  return AddPastedPicture(std::move(Picture), W, H);
+}
+
+bool TEtikettFiler::PasteBitmap()
+{
+  const QMimeData* Mime = Clipboard()->mimeData();
+  if (!Mime)
+    return false;
+  QImage Image;
+  if (Mime->hasImage())
+    Image = qvariant_cast<QImage>(Mime->imageData());
+  if (Image.isNull()) {
+    const QStringList Types = PictureTypes(*Mime);
+    for (const QString& T : Types) {
+      const QByteArray Bytes = Mime->data(T);
+      if (Bytes.isEmpty() || Bytes.size() > MaxClipboardBytes)
+        continue;
+      QBuffer Buffer;
+      Buffer.setData(Bytes);
+      Buffer.open(QIODevice::ReadOnly);
+      QImageReader Reader(&Buffer);
+      Image = Reader.read();
+      if (!Image.isNull())
+        break;
+    }
+    if (Image.isNull()) {
+      if (!Types.isEmpty() || Mime->hasImage())
+        Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+      return false;
+    }
+  }
+  return PasteBitmap(Image);
+}
+
+bool TEtikettFiler::PasteBitmap(const QImage& Image)
+{
+  auto Picture = std::make_unique<TBild32>(FChild);
+  try {
+    if (Image.isNull())
+      throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    Picture->Picture->SetDIB(platform::Dib::FromImage(Image, 24));
+    Picture->PictureKind = 1;
+  } catch (const std::exception&) {
+    Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    return false;
+  }
+  return AddPastedPicture(std::move(Picture), Image.width(), Image.height());
+}
+
+// Centred on the label as shown, fitted into it, added on top and selected.
+bool TEtikettFiler::AddPastedPicture(std::unique_ptr<TFigure> Picture, int PixelWidth, int PixelHeight)
+{
+  TEinzelEtikett* D = Design();
+  if (!D)
+    return false;
+  try {
+    if (PixelWidth <= 0 || PixelHeight <= 0)
+      throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    double Breite = 0, Hoehe = 0;
+    bool Quer = false;
+    D->Host().GetLabelSize(Breite, Hoehe, Quer);
+    double W = PixelWidth, H = PixelHeight;
+    FitToLabel(W, H);
+    Picture->SetWidth(W);
+    Picture->SetHeight(H);
+    Picture->SetCenterX(Quer ? Hoehe / 2 : Breite / 2);
+    Picture->SetCenterY(Quer ? Breite / 2 : Hoehe / 2);
+    TFigure* Raw = Picture.get();
+    D->AddFigure(std::move(Picture), true);
+    Raw->Invalidate();
+    D->ShowTrackers(true);
+    D->SetModified(true);
+  } catch (const std::exception&) {
+    Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    return false;
+  }
+  return true;
+}
+
+void TEtikettFiler::FitToLabel(double& W, double& H)
+{
+  if (FChild) {
+    const TScaleCanvas& S = FChild->GetScaler();
+    const double PerMM = double(S.PixelsPerMMY) * S.Zoom;
+    if (PerMM > 0) {
+      W /= PerMM;
+      H /= PerMM;
+    }
+  }
+  TEinzelEtikett* D = Design();
+  if (!D)
+    return;
+  double Breite = 0, Hoehe = 0;
+  bool Quer = false;
+  D->Host().GetLabelSize(Breite, Hoehe, Quer);
+  if (Quer)
+    std::swap(Breite, Hoehe);
+  const double MaxW = 0.9 * Breite;
+  const double MaxH = 0.9 * Hoehe;
+  if (MaxW <= 0 || MaxH <= 0)
+    return;
+  const double F = std::max(W / MaxW, H / MaxH);
+  if (!(F > 0) || !std::isfinite(F))
+    return;
+  W /= F;
+  H /= F;
+}

@@ -1,0 +1,447 @@
+// Copy, cut and paste of figures and pictures through the clipboard, and
+// the export of the selection as a bitmap or a metafile.
+#include "RecordBytes.h"
+#include "design_fixture.h"
+
+#include "core/Localizer.h"
+#include "core/StreamHelp.h"
+#include "core/VXMetaFile.h"
+#include "document/Bild32.h"
+#include "document/Clipboard.h"
+#include "document/EtikettFiler.h"
+#include "document/ExportCanvas.h"
+#include "document/FigureGroup.h"
+#include "document/Linie.h"
+#include "document/RTFText.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+QClipboard& Clip() { return *QGuiApplication::clipboard(); }
+
+void Offer(const QString& Type, const QByteArray& Bytes)
+{
+  auto* M = new QMimeData;
+  M->setData(Type, Bytes);
+  Clip().setMimeData(M);
+}
+
+class ClipboardTest : public DesignTest
+{
+protected:
+  ClipboardTest()
+  {
+    Ctx.ActiveDesignValue = &Design;
+    Clip().clear();
+  }
+  // The design's figure records as a file holds them.
+  QByteArray Records()
+  {
+    TMemoryStream S;
+    TEtikettFiler F(&Ctx, &S);
+    Design.SaveToFiler(F);
+    return S.Bytes();
+  }
+  static QByteArray RecordOf(TFigure& Fig)
+  {
+    TMemoryStream S;
+    TEtikettFiler F(nullptr, &S);
+    Fig.SaveToFiler(F);
+    return S.Bytes();
+  }
+};
+
+TEST_F(ClipboardTest, CopyWithNothingSelectedWarnsAndKeepsTheClipboard)
+{
+  AddBoxes(2);
+  Clip().setText(QStringLiteral("vorher"));
+  Design.CopyToClipboard();
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_NOCOPYELEMENT")));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+  EXPECT_EQ(Clip().text(), QStringLiteral("vorher"));
+  EXPECT_FALSE(Clip().mimeData()->hasFormat(FigureMimeType));
+}
+
+// A, B, C selected as C, A, B: the block holds their records in that order
+// and one 0 byte; pasting puts copies on top in that order, all selected.
+TEST_F(ClipboardTest, CopiedFiguresPasteInSelectionOrderOnTop)
+{
+  AddBoxes(3);
+  Select({2, 0, 1});
+  Design.CopyToClipboard();
+  const QMimeData* M = Clip().mimeData();
+  ASSERT_TRUE(M->hasFormat(FigureMimeType));
+  QByteArray Expected =
+    RecordOf(*Design.GetFigure(2)) + RecordOf(*Design.GetFigure(0)) + RecordOf(*Design.GetFigure(1));
+  Expected.append('\0');
+  EXPECT_EQ(M->data(FigureMimeType).toHex(), Expected.toHex());
+  EXPECT_TRUE(M->hasImage());
+  EXPECT_TRUE(ClipboardCanPaste());
+  EXPECT_FALSE(Design.Modified);
+
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 6);
+  const double Centres[] = {50, 10, 30};
+  for (int i = 0; i < 3; ++i) {
+    TFigure* F = Design.GetFigure(3 + i);
+    EXPECT_EQ(Ids.count(F), 0u);
+    EXPECT_DOUBLE_EQ(F->CenterX, Centres[i]);
+    EXPECT_EQ(Design.GetSelected(i), F);
+    EXPECT_TRUE(F->Selected);
+  }
+  EXPECT_EQ(Design.GetSelectedCount(), 3);
+  EXPECT_TRUE(Design.TrackersShown);
+  EXPECT_TRUE(Design.Modified);
+  EXPECT_TRUE(Ctx.Modified);
+  ASSERT_EQ(Design.UndoList.Count(), 1);
+  EXPECT_EQ(Design.GetUndoCaption(), GetLangText(QStringLiteral("IDS_UNDOPASTE")));
+  Design.Undo();
+  EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// Between two designs the pasted records equal the copied ones.
+TEST_F(ClipboardTest, FiguresPasteIntoAnotherDesignWithEqualRecords)
+{
+  AddBoxes(2);
+  auto L = std::make_unique<TLinie>(&Ctx);
+  L->SetCenterX(40);
+  L->SetCenterY(30);
+  L->SetWidth(25);
+  L->SetHeight(0);
+  Design.AddFigure(std::move(L), false);
+  Select({0, 1, 2});
+  Design.CopyToClipboard();
+  const QByteArray Copied = Records();
+
+  TEinzelEtikett Other(&Ctx, &Host);
+  Other.PasteFromClipboard();
+  TMemoryStream S;
+  TEtikettFiler F(&Ctx, &S);
+  Other.SaveToFiler(F);
+  EXPECT_EQ(S.Bytes().toHex(), Copied.toHex());
+}
+
+// Plain texts of old files (code 7) become rich texts, on the clipboard too.
+TEST_F(ClipboardTest, OldPlainTextPastesAsRichText)
+{
+  RecordBytes R;
+  R.Byte(7).Base(40, 25, 30, 12, 0, 0, 0).Line(false, double(0.1f), 0, 0xFF0000).Longint(-100).FillNone();
+  R.Margins(1, 1, 1, 1).String("Arial").Integer(12).Longint(0).Boolean(true).Boolean(true).Boolean(false);
+  R.Boolean(false).Integer(1).Integer(1).String("Hallo").Byte(0);
+  Offer(FigureMimeType, R.B);
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  auto* T = dynamic_cast<TRTFText*>(Design.GetFigure(0));
+  ASSERT_NE(T, nullptr);
+  EXPECT_DOUBLE_EQ(T->CenterX, 40);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// A 400 x 200 pixel picture fills 90 % of a 100 x 50 mm label in its
+// limiting direction, centred on the label as shown.
+TEST_F(ClipboardTest, PastedPictureFitsTheLabel)
+{
+  struct
+  {
+    bool Quer;
+    double W, H, CX, CY;
+  } Cases[] = {{false, 90, 45, 50, 25}, {true, 45, 22.5, 25, 50}};
+  QImage Img(400, 200, QImage::Format_RGB32);
+  Img.fill(Qt::red);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Quer);
+    TEinzelEtikett D(&Ctx, &Host);
+    Ctx.ActiveDesignValue = &D;
+    Host.Quer = C.Quer;
+    auto* M = new QMimeData;
+    M->setImageData(Img);
+    Clip().setMimeData(M);
+    EXPECT_TRUE(ClipboardCanPaste());
+    D.PasteFromClipboard();
+    ASSERT_EQ(D.GetFigureCount(), 1);
+    auto* P = dynamic_cast<TBild32*>(D.GetFigure(0));
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->PictureKind, 1);
+    EXPECT_EQ(P->PictureWidth(), 400);
+    EXPECT_NEAR(P->Width, C.W, 1e-9);
+    EXPECT_NEAR(P->Height, C.H, 1e-9);
+    EXPECT_DOUBLE_EQ(P->CenterX, C.CX);
+    EXPECT_DOUBLE_EQ(P->CenterY, C.CY);
+    EXPECT_TRUE(P->Selected);
+    EXPECT_TRUE(D.Modified);
+    EXPECT_EQ(D.UndoList.Count(), 1);
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// The size on the label does not depend on the window's zoom.
+TEST_F(ClipboardTest, FitToLabelIgnoresTheZoom)
+{
+  for (float Z : {0.5f, 1.f, 3.f}) {
+    Ctx.Scaler.SetZoom(Z);
+    TEtikettFiler F(&Ctx);
+    double W = 40 * Z, H = 10 * Z; // 10 x 2.5 mm at 4 px/mm
+    F.FitToLabel(W, H);
+    EXPECT_NEAR(W, 90, 1e-4);
+    EXPECT_NEAR(H, 22.5, 1e-4);
+  }
+}
+
+TEST_F(ClipboardTest, TextAloneIsNothingToPaste)
+{
+  AddBoxes(1);
+  Clip().setText(QStringLiteral("nur Text"));
+  EXPECT_FALSE(ClipboardCanPaste());
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Design.GetFigureCount(), 1);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  EXPECT_FALSE(Design.Modified);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// An enhanced metafile from another program becomes a vector picture.
+TEST_F(ClipboardTest, MetafilePastesAsVectorPicture)
+{
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/metafile/emf/corpus/lo_line_styles.emf"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  Offer(QStringLiteral("image/x-emf"), F.readAll());
+  EXPECT_TRUE(ClipboardCanPaste());
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  auto* P = dynamic_cast<TBild32*>(Design.GetFigure(0));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->PictureKind, 0);
+  EXPECT_TRUE(P->Metafile->IsEmf());
+  EXPECT_GT(P->Width, 0);
+  EXPECT_LE(P->Width, 90 + 1e-9);
+  EXPECT_LE(P->Height, 45 + 1e-9);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+
+  // Bytes that are no metafile: the message, nothing added, no undo item.
+  Offer(QStringLiteral("image/x-emf"), QByteArray("kein Metafile"));
+  Design.UndoList.Clear();
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Design.GetFigureCount(), 1);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  EXPECT_EQ(Fakes.Messages->Texts(), QStringList{GetLangText(QStringLiteral("IDS_CANNOTPASTE"))});
+}
+
+TEST_F(ClipboardTest, CutIsCopyAndDeleteUndoneInOneStep)
+{
+  AddBoxes(3);
+  Select({1});
+  Design.CutToClipboard();
+  EXPECT_EQ(Order(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(Clip().mimeData()->hasFormat(FigureMimeType));
+  EXPECT_EQ(Design.UndoList.Count(), 1);
+  Design.Undo();
+  EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
+  Design.DeselectAll();
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Design.GetFigureCount(), 4);
+  EXPECT_DOUBLE_EQ(Design.GetFigure(3)->CenterX, 30);
+}
+
+// Damaged data never changes the design: one message, no figure, no undo
+// item, the records as they were.
+TEST_F(ClipboardTest, DamagedBlocksPasteNothing)
+{
+  AddBoxes(2);
+  Design.SetModified(false);
+  TRechteck Box(&Ctx);
+  Box.SetWidth(5);
+  Box.SetHeight(5);
+  const QByteArray Good = RecordOf(Box);
+  const QByteArray RectPart = Good.mid(1);
+
+  QByteArray WrongTag = Good;
+  WrongTag[1] = char(ftInteger);
+  RecordBytes Huge;
+  Huge.Byte(7).Base(40, 25, 30, 12, 0, 0, 0).Line(false, 0.1, 0, 0).Longint(-100).FillNone();
+  Huge.Margins(1, 1, 1, 1).Byte(ftString).Raw32(0x7FFFFFFF).Append("Arial");
+  QByteArray Nested;
+  for (int i = 0; i < 1000; ++i) {
+    Nested.append(char(9));
+    Nested += RectPart;
+    Nested += RecordBytes().Boolean(true).Boolean(false).Integer(1).B;
+  }
+  Nested += Good;
+  Nested.append('\0');
+
+  const QString Damaged = GetLangText(QStringLiteral("IDS_DAMAGEDDATA"));
+  const QString Invalid = GetLangText(QStringLiteral("IDS_INVALIDELEMENT"));
+  const struct
+  {
+    const char* Name;
+    QByteArray Block;
+    QString Message;
+  } Cases[] = {
+    {"truncated record", Good.left(Good.size() - 5), Damaged},
+    {"no end byte", Good, Damaged},
+    {"wrong tag", WrongTag + '\0', Damaged},
+    {"unknown code after a good figure", Good + char(99) + RectPart + '\0', Invalid},
+    {"claimed 2 GB string", Huge.B + '\0', Damaged},
+    {"groups nested 1000 deep", Nested, Damaged},
+    {"70 MB block", Good + QByteArray(70 << 20, '\0'), Damaged},
+  };
+  const QByteArray Before = Records();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Fakes.Messages->Clear();
+    Offer(FigureMimeType, C.Block);
+    Design.PasteFromClipboard();
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{C.Message});
+    EXPECT_EQ(Design.GetFigureCount(), 2);
+    EXPECT_EQ(Design.UndoList.Count(), 0);
+    EXPECT_FALSE(Design.Modified);
+    EXPECT_EQ(Records(), Before);
+  }
+  // The good block alone pastes.
+  Fakes.Messages->Clear();
+  Offer(FigureMimeType, Good + '\0');
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Design.GetFigureCount(), 3);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// --- export -------------------------------------------------------------------
+
+class ExportTest : public ClipboardTest
+{
+protected:
+  TRechteck* AddFilled(double CX, double CY, double W, double H, TColor Color)
+  {
+    auto R = std::make_unique<TRechteck>(&Ctx);
+    R->SetCenterX(CX);
+    R->SetCenterY(CY);
+    R->SetWidth(W);
+    R->SetHeight(H);
+    R->SetFillColor(Color);
+    R->SetPenColor(Color);
+    TRechteck* Raw = R.get();
+    Design.AddFigure(std::move(R), false);
+    return Raw;
+  }
+  // The selection's device box at screen resolution and zoom 1.
+  TRect ScreenRect()
+  {
+    platform::ImageCanvas C(1, 1);
+    TScaleCanvas S(&C);
+    S.Reset(sdScreen);
+    TRect R;
+    Design.GetSelectionDeviceRect(S, R);
+    return R;
+  }
+  static QSize PlaceableSize(const TVXMetaFile& M)
+  {
+    TMemoryStream S;
+    M.SaveToStream(S);
+    const QByteArray B = S.Bytes();
+    if (B.size() < 22 || uint8_t(B[0]) != 0xD7 || uint8_t(B[1]) != 0xCD)
+      return QSize();
+    auto W16 = [&](int O) { return int(int16_t(uint8_t(B[O]) | uint8_t(B[O + 1]) << 8)); };
+    return QSize(W16(10) - W16(6), W16(12) - W16(8));
+  }
+  static QRgb At(const QImage& I, int X, int Y) { return I.pixel(X, Y) & 0xFFFFFF; }
+};
+
+TEST_F(ExportTest, HorizontalLineSizes)
+{
+  auto L = std::make_unique<TLinie>(&Ctx);
+  L->SetCenterX(40);
+  L->SetCenterY(30);
+  L->SetWidth(30);
+  L->SetHeight(0);
+  Design.AddFigure(std::move(L), true);
+  const TRect R = ScreenRect();
+  TEtikettFiler F(&Ctx);
+  platform::ImageCanvas B;
+  ASSERT_TRUE(F.RenderSelectionToBitmap(B));
+  EXPECT_EQ(B.Width(), R.Right - R.Left + 2);
+  EXPECT_EQ(B.Height(), R.Bottom - R.Top + 2);
+  // 30 mm at 96 dpi.
+  EXPECT_NEAR(B.Width(), 30 / 25.4 * 96 + 2, 2);
+  // The line is drawn, its colour at its start.
+  bool Blue = false;
+  for (int y = 0; y < B.Height(); ++y)
+    Blue = Blue || At(B.Image(), 2, y) == 0x0000FF;
+  EXPECT_TRUE(Blue);
+
+  std::unique_ptr<TVXMetaFile> M = F.RenderSelectionToMetafile();
+  EXPECT_EQ(PlaceableSize(*M), QSize(R.Right - R.Left + 1, R.Bottom - R.Top + 1));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// Selected figures under unselected ones are drawn alone, bottom first.
+TEST_F(ExportTest, SelectedFiguresAloneInListOrder)
+{
+  AddFilled(20, 20, 20, 20, clRed);  // 0, selected
+  AddFilled(25, 25, 20, 20, clLime); // 1, selected
+  AddFilled(22, 22, 30, 30, clBlue); // 2, unselected, over both
+  Select({1, 0});
+  TEtikettFiler F(&Ctx);
+  platform::ImageCanvas B;
+  ASSERT_TRUE(F.RenderSelectionToBitmap(B));
+  const QImage& I = B.Image();
+  I.save(QStringLiteral("export-selection.png"));
+  const double PX = 96 / 25.4;
+  // Box 0 covers 10..30 mm, box 1 15..35 mm; the bitmap starts at 10 mm.
+  auto P = [&](double X, double Y) {
+    return At(I, int(std::lround((X - 10) * PX)), int(std::lround((Y - 10) * PX)));
+  };
+  EXPECT_EQ(P(12, 12), 0xFF0000u); // red alone
+  EXPECT_EQ(P(25, 25), 0x00FF00u); // lime over red
+  EXPECT_EQ(P(33, 33), 0x00FF00u);
+  EXPECT_EQ(P(33, 12), 0xFFFFFFu); // white where nothing selected draws
+  for (int y = 0; y < I.height(); ++y)
+    for (int x = 0; x < I.width(); ++x)
+      ASSERT_NE(At(I, x, y), 0x0000FFu) << x << "," << y; // no blue
+}
+
+TEST_F(ExportTest, SameSizeAtEveryZoom)
+{
+  AddFilled(20, 20, 20, 10, clRed);
+  auto L = std::make_unique<TLinie>(&Ctx);
+  L->SetCenterX(30);
+  L->SetCenterY(30);
+  L->SetWidth(10);
+  L->SetHeight(10);
+  Design.AddFigure(std::move(L), false);
+  Select({0, 1});
+  QImage First;
+  for (float Z : {1.f, 3.f, 0.25f}) {
+    SCOPED_TRACE(Z);
+    Ctx.Scaler.SetZoom(Z);
+    TEtikettFiler F(&Ctx);
+    platform::ImageCanvas B;
+    ASSERT_TRUE(F.RenderSelectionToBitmap(B));
+    if (First.isNull())
+      First = B.Snapshot();
+    EXPECT_EQ(B.Image().size(), First.size());
+    EXPECT_EQ(B.Image(), First);
+    EXPECT_EQ(PlaceableSize(*F.RenderSelectionToMetafile()), First.size() - QSize(1, 1));
+  }
+}
+
+TEST_F(ExportTest, NothingSelectedWritesNoFile)
+{
+  AddFilled(20, 20, 20, 10, clRed);
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath(QStringLiteral("export.wmf"));
+  TEtikettFiler F(&Ctx);
+  EXPECT_FALSE(F.ExportWMF(Name));
+  EXPECT_FALSE(QFile::exists(Name));
+  platform::ImageCanvas B;
+  EXPECT_FALSE(F.RenderSelectionToBitmap(B));
+  EXPECT_EQ(Fakes.Messages->Texts(), QStringList(2, GetLangText(QStringLiteral("IDS_NOCOPYELEMENT"))));
+}
+
+} // namespace
