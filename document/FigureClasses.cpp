@@ -12,6 +12,7 @@
 #include "document/Rechteck.h"
 #include "document/RotateText.h"
 #include "document/Text.h"
+#include "document/Tracktabelle.h"
 #include "document/Wordart.h"
 
 namespace {
@@ -49,5 +50,6 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TWordart>(18, "TWordart"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
+  RegisterFigureClass(Entry<TTracktabelle>(22, "TTracktabelle"));
   RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));
 }

@@ -7,6 +7,7 @@ struct TRTFTextDlgProperties;
 class TFeldListe;
 class TRecordSource;
 class TVXBarcode;
+class TVXTrackTabelleData;
 class TPixelWordart;
 class QString;
 
@@ -45,6 +46,8 @@ public:
   // "Texteffekt anpassen" on Wordart's text, font, layout and effect; true
   // on OK with Wordart changed.
   virtual bool ExecuteWordartDlg(TPixelWordart& /*Wordart*/) { return false; }
+  // "Titeltabelle" on Tracks; true on OK with Tracks changed.
+  virtual bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& /*Tracks*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();

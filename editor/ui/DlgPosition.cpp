@@ -4,7 +4,9 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
+#include "specials/ui/DlgTrackTabelle.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -161,4 +163,9 @@ bool TEditorFigureDialogs::ExecutePositionDlg(TPositionDlgValues& V)
   V.Height = d.edHeight->GetValue();
   V.Angle = d.edWinkel->GetValue();
   return true;
+}
+
+bool TEditorFigureDialogs::ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks)
+{
+  return EditTrackTabelle(Tracks, QApplication::activeWindow());
 }

@@ -58,4 +58,5 @@ class TEditorFigureDialogs : public TFigureDialogs
 {
 public:
   bool ExecutePositionDlg(TPositionDlgValues& V) override;
+  bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks) override;
 };

@@ -131,9 +131,9 @@ void TDlgTrackTabelle::AfterLocalize()
   const QFontMetrics fm(sgTracks->font());
   const int w0 = fm.horizontalAdvance(QStringLiteral(" 888 "));
   const int w2 = fm.horizontalAdvance(QStringLiteral("55:55    "));
-  const int client = sgTracks->viewport()->width() > 100
-                       ? sgTracks->viewport()->width()
-                       : 429 - 16 - 2 * sgTracks->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int client = sgTracks->viewport()->width() > 100 ? sgTracks->viewport()->width()
+                                                         : 429 - 16 - 2 * sgTracks->frameWidth() -
+                                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   sgTracks->setColumnWidth(0, w0);
   sgTracks->setColumnWidth(2, w2);
   sgTracks->setColumnWidth(1, std::max(40, client - w0 - w2 - 2));

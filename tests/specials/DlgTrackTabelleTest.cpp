@@ -1,10 +1,10 @@
 // The track-table editor driven as a user would: typing with Enter moving
 // on, the rows OK keeps, long tables, the column switches; pictures.
-#include "common/FakeServices.h"
-#include "core/LocalizerEnv.h"
-#include "core/Localizer.h"
-#include "specials/VXTrackTabelleData.h"
 #include "specials/ui/DlgTrackTabelle.h"
+#include "common/FakeServices.h"
+#include "core/Localizer.h"
+#include "core/LocalizerEnv.h"
+#include "specials/VXTrackTabelleData.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,8 @@ TEST_F(DlgTrackTabelleTest, Pictures)
   QFile shipped(QStringLiteral(":/lang/101.ini"));
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   const QByteArray bytes = shipped.readAll();
-  Env.WriteLanguage(1, QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                          (bytes.size() - 2) / 2));
+  Env.WriteLanguage(
+    1, QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2));
   TVXTrackTabelleData in;
   const char* titles[] = {"Ouvertüre", "Am Fluss", "Lange Nacht in der Stadt am Meer", "Finale"};
   const char* times[] = {"3:07", "4:12", "11:58", "2:01"};

@@ -265,7 +265,8 @@ TEST_F(TrackDraw, NarrowTableDropsNumbersAndTimes)
   const auto t = Texts();
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0].X, X(50 - w / 2 + sp));
-  EXPECT_EQ(t[0].S, MMFontHelper().FitText(Arial(10), QStringLiteral("Langer Titel ohne Ende"), float(w - sp)));
+  EXPECT_EQ(t[0].S,
+            MMFontHelper().FitText(Arial(10), QStringLiteral("Langer Titel ohne Ende"), float(w - sp)));
   EXPECT_TRUE(t[0].S.endsWith(QStringLiteral("...")));
   const auto l = Lines();
   EXPECT_EQ(l[0][0], l[1][0]);
