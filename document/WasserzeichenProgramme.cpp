@@ -570,7 +570,7 @@ Codes<1> cBalken = {"QUIRA58682"};
 Codes<1> cWappen = {"QUIRA58683"};
 Codes<1> cStern = {"QUIRA58684"};
 Codes<1> cPfeil = {"QUIRA58685"};
-Codes<10> cOval = {"Kreis",       "QUIRA58686",  "QUIRA58687",  "QUIRA58688",  "QUIRA58689",
+Codes<10> cOval = {"Kreis",       "QUIRA58404",  "QUIRA58405",  "QUIRA58688",  "QUIRA58689",
                    "KELMARO2400", "KELMARO2401", "KELMARO2402", "ZURMARUND60", "ZURMAOVAL63"};
 Codes<1> cA4Dreifach = {"QUIRA58690"};
 Codes<3> cSterne = {"QUIRA58693", "QUIRA58694", "KELMARO2500"};
