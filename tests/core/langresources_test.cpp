@@ -95,11 +95,43 @@ QByteArray EnglishResourceFromSource()
   return Utf16LEWithMark(lines);
 }
 
+// Label-stock texts that only the language files hold (no built-in
+// default): German as 100.ini writes them.
+const char* const LanguageOnlyTexts[][3] = {
+  {"TemplateQUIRA", "ID_LETTER", "Letter"},
+  {"TemplateQUIRA", "ID_CREAM", "cremefarben"},
+  {"TemplateQUIRA", "ID_SUPERSTICKY", "Extra stark haftender Kleber"},
+  {"TemplateQUIRA", "ID_SICHERHEITSETIKETT", "Sicherheitsetikett"},
+  {"TemplateQUIRA", "ID_GOLD", "gold"},
+  {"TemplateQUIRA", "ID_FARBIGSORTIERT", "farbig sortiert"},
+  {"TemplateQUIRA", "ID_INKJET", "Inkjet"},
+  {"TemplateQUIRA", "ID_LASER", "Laserdrucker"},
+  {"TemplateQUIRA", "ID_KOPIERER", "Kopierer"},
+};
+
+bool IsLanguageOnly(const QString& Section, const QString& Key)
+{
+  for (const auto& t : LanguageOnlyTexts)
+    if (Section == QLatin1String(t[0]) && Key == QLatin1String(t[1]))
+      return true;
+  return false;
+}
+
+// The German file's lines: the defaults, then the texts only it holds.
+QStringList GermanFileLines()
+{
+  TLocalizer l;
+  RegisterGlobalDefaultTexts(l);
+  for (const auto& t : LanguageOnlyTexts)
+    l.StoreDefault(QLatin1String(t[0]), QLatin1String(t[1]), QString::fromUtf8(t[2]));
+  return l.DefaultTexts().Lines();
+}
+
 TEST(LangResources, DISABLED_Generate)
 {
   TLocalizer l;
   RegisterGlobalDefaultTexts(l);
-  WriteBytes(SourceRoot + "/resources/lang/100.ini", Utf16LEWithMark(l.DefaultTexts().Lines()));
+  WriteBytes(SourceRoot + "/resources/lang/100.ini", Utf16LEWithMark(GermanFileLines()));
   WriteBytes(SourceRoot + "/resources/lang/101.ini", EnglishResourceFromSource());
 
   ASSERT_TRUE(DrawGlyphSheet().save(SourceRoot + "/resources/glyphs/FETTKURSIVUNT.png"));
@@ -113,14 +145,13 @@ TEST(LangResources, EnglishResourceIsItsSource)
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   const QByteArray expected = EnglishResourceFromSource();
   ASSERT_FALSE(expected.isEmpty());
-  EXPECT_TRUE(shipped.readAll() == expected) << "add English texts to scripts/lang/eng.ini, then run scripts/lang/eng-to-101.py";
+  EXPECT_TRUE(shipped.readAll() == expected)
+    << "add English texts to scripts/lang/eng.ini, then run scripts/lang/eng-to-101.py";
 }
 
 TEST(LangResources, GermanTextsAreTheDefaults)
 {
-  TLocalizer l;
-  RegisterGlobalDefaultTexts(l);
-  EXPECT_EQ(LoadIni(":/lang/100.ini").Lines(), l.DefaultTexts().Lines());
+  EXPECT_EQ(LoadIni(":/lang/100.ini").Lines(), GermanFileLines());
   QFile f(":/lang/100.ini");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray head = f.read(12);
@@ -171,11 +202,24 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
     const bool known = l.DefaultTexts().SectionExists(section);
     for (const QString& key : keys)
-      if (known)
+      if (IsLanguageOnly(section, key))
+        EXPECT_FALSE(english.ReadString(section, key, "").isEmpty()) << key.toStdString();
+      else if (known)
         EXPECT_NE(l.DefaultTexts().ReadString(section, key, "\x01"), "\x01") << key.toStdString();
       else
         EXPECT_TRUE(componentText.match(key).hasMatch() || FormOwnTexts.contains(section + '/' + key))
           << section.toStdString() << "/" << key.toStdString();
+  }
+}
+
+// The label-stock texts without a built-in default are in both files.
+TEST(LangResources, LanguageOnlyTextsAreInBothFiles)
+{
+  const TMyMemIniFile german = LoadIni(":/lang/100.ini");
+  const TMyMemIniFile english = LoadIni(":/lang/101.ini");
+  for (const auto& t : LanguageOnlyTexts) {
+    EXPECT_EQ(german.ReadString(t[0], t[1], ""), QString::fromUtf8(t[2])) << t[1];
+    EXPECT_FALSE(english.ReadString(t[0], t[1], "").isEmpty()) << t[1];
   }
 }
 
