@@ -17,7 +17,8 @@
 #include <QApplication>
 #include <QDebug>
 
-int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
+int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
+               std::shared_ptr<TNewDocumentChooser> Chooser)
 {
   // Settings and per-user folders belong to the edition.
   SetProductRootKey(Edition.ProductRootKey);
@@ -35,6 +36,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition)
 
   TMasterSetup setup;
   setup.Edition = Edition;
+  setup.Chooser = std::move(Chooser);
   setup.RegisterDocumentType = [](const QString& Ext) { RegisterDocumentType(Ext); };
   const int result =
     RunEditor(setup, QCoreApplication::arguments().mid(1), [] { return QApplication::exec(); });

@@ -45,6 +45,8 @@ GOALS = {
     "BM_SheetRepaint_3x8": 8,
     "BM_SheetRepaint_5x13": 8,
     "BM_RichEditLoad16000Runs": 50,
+    "BM_OpenNewDialog": 100,
+    "BM_SearchKeystroke": 2,
 }
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
