@@ -198,6 +198,19 @@ public:
   QString GetUndoCaption() const;
   void Undo();
 
+  // Context menu and CD rings. Device pixels of the work area; ScreenX,
+  // ScreenY screen pixels. Mode 0 nothing under the pointer, 1 a figure
+  // just selected by the click, 2 the click on the selection.
+  void RightClick(int X, int Y);
+  void ShowPopupMenu(int ScreenX, int ScreenY, int Mode);
+  // The ring of the sheet nearest to the point (ties to the higher number);
+  // 0 on sheets without rings.
+  int GetRingAt(int X, int Y);
+  void UpdateRingMenus();
+  // From the ring under the selection to ring Target (1..3).
+  void MoveSelectionToRing(int Target);
+  void CopySelectionToRing(int Target);
+
   // Variable fields.
   void EditFelder();
   void EditFieldText();
@@ -216,6 +229,8 @@ private:
   // trackers shown.
   void ChangeSelectionGeometry(const char* CaptionKey, const std::function<void(TFigure&)>& Change);
   void ReorderSelection(const char* CaptionKey, const std::function<void()>& Reorder);
+  // The integer centre of the selection's device bounds.
+  TPoint SelectionCenterPoint();
   void UnionMM(bool SelectedOnly, float& Left, float& Top, float& Right, float& Bottom);
 
   void UndoProperty(TVXUndoPropertyItem& Item);

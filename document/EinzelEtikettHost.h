@@ -68,6 +68,17 @@ public:
   // Replaces the menu's items: one per name, the tag being its index.
   virtual void SetFeldtypMenu(const QStringList& /*Names*/, std::function<void(int Tag)> /*OnClick*/) {}
 
+  // Context menu of the drawing surface: device pixels of the work area
+  // and screen pixels, items shown or hidden by their names, the menu shown
+  // at a screen point (returns when it closed).
+  virtual TPoint WorkAreaToScreen(TPoint P) { return P; }
+  virtual TPoint ScreenToWorkArea(TPoint P) { return P; }
+  virtual void SetPopupItemVisible(const QString& /*Name*/, bool /*Visible*/) {}
+  virtual void PopupMenuAt(int /*X*/, int /*Y*/) {}
+  // The sheet's resolved article code and whether it is shown turned.
+  virtual QString SheetArticleCode() { return QString(); }
+  virtual bool SheetShownTurned() { return false; }
+
   // The editor's dialogs; true on OK with the value changed.
   virtual bool ExecuteTextInputDlg(QString& /*Text*/) { return false; }
   virtual bool ExecutePenWidthDlg(float& /*Width*/) { return false; }

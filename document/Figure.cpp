@@ -87,7 +87,7 @@ void TFigure::SetAngle(double A)
 void TFigure::BeforeTrackerChange()
 {
   const auto* rt = dynamic_cast<const TRectTracker*>(FTracker.get());
-  const bool turning = rt && rt->Rect().Handle == RotationHandle;
+  const bool turning = rt && (rt->Tracking() ? rt->DragHandle : rt->Rect().Handle) == RotationHandle;
   if (FChild)
     FChild->SaveUndoProperty(
       GetLangText(turning ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE")));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "autoshapes/HotTrackData.h"
+#include "platform/CanvasTypes.h"
+
+#include <QtCore/qnamespace.h>
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +17,9 @@ struct TTrackerRect
   float Width = 0;
   float Height = 0;
   float Angle = 0;
-  // 0..3 corners, 4 top, 5 right, 6 bottom, 7 left edge, 8 rotation handle,
-  // 100 + k adjust handle k.
+  // The handle being dragged: 0..3 corners (top-left, top-right,
+  // bottom-right, bottom-left of the unturned frame), 4 top, 5 right,
+  // 6 bottom, 7 left edge, 8 rotation handle, 100 + k adjust handle k.
   int Handle = 0;
 };
 
@@ -39,33 +43,69 @@ enum : uint8_t {
   thRotation = 4,
 };
 
-// The selection handles of a figure. This base holds the state and the
-// events the figures wire; the work area subclasses it to draw the handles
-// and run the drags (figures made without a window keep the plain one).
+// The selection handles of a figure. This base holds the state, the events
+// the figures wire and the course of a drag; the work area subclasses it to
+// draw the handles and compute the geometry (figures made without a window
+// keep the plain one, which never hits).
+//
+// A drag starts with TrackMouse on a handle and then runs on the work
+// area's events: it feeds every pointer move, the release, key changes of
+// the modifiers and a lost capture to TrackMove, TrackRelease, TrackKeys
+// and TrackCancel. Each ends with the figure told the new geometry.
 class TCustomTracker
 {
 public:
   virtual ~TCustomTracker() = default;
 
-  // Fired when a drag starts.
+  // Fired when a drag starts, before anything moves; DragHandle is set.
   std::function<void()> OnBeginTrack;
+  // Code of the handle being dragged; -1 while no drag runs.
+  int DragHandle = -1;
+  bool Tracking() const { return DragHandle >= 0; }
 
   bool Visible() const { return FVisible; }
   // Shows (handles recomputed and invalidated) or hides when the value
   // changes.
   void SetVisible(bool Value);
-  // True when the device point hits a handle, after the drag it starts.
+  // Hit test; on a handle the drag starts and the answer is true.
   virtual bool TrackMouse(int X, int Y);
-  // Cursor id of the handle under the point (210 move, 200 rotation, 201 to
-  // 205 resize), 0 for none.
+  // Cursor id of the handle under the point: 210 adjust handles and line
+  // ends, 200 rotation, 211 to 214 resize by direction; 0 for none.
   virtual int GetHandleCursor(int X, int Y);
+  virtual void UpdateHandles() {}
   virtual void InvalidateHandles() {}
   virtual void PaintHandles() {}
+  // The outline of a running drag, painted over everything else.
+  virtual void PaintDragFeedback() {}
+
+  // A running drag: the pointer moved, the button went up, the modifiers
+  // changed (a move is replayed at the last point), the capture was lost
+  // (the drag ends at the last point and is kept).
+  void TrackMove(int X, int Y, Qt::KeyboardModifiers Shift);
+  void TrackRelease(int X, int Y, Qt::KeyboardModifiers Shift);
+  void TrackKeys(Qt::KeyboardModifiers Shift);
+  void TrackCancel();
 
 protected:
-  virtual void VisibilityChanged() { InvalidateHandles(); }
+  virtual void VisibilityChanged() { Visible() ? Show() : Hide(); }
+  virtual void Show() {}
+  virtual void Hide() { InvalidateHandles(); }
+  // Code of the handle under the point, -1 for none.
+  virtual int HitHandle(int /*X*/, int /*Y*/) { return -1; }
+  virtual Qt::KeyboardModifiers CurrentModifiers() { return {}; }
+  virtual void BeginTrack(int /*X*/, int /*Y*/, Qt::KeyboardModifiers /*Shift*/) {}
+  virtual void MoveTrack(int /*X*/, int /*Y*/, Qt::KeyboardModifiers /*Shift*/) {}
+  virtual void EndTrack(int /*X*/, int /*Y*/, Qt::KeyboardModifiers /*Shift*/) {}
+  // The work area routes its events to the tracker from here until
+  // DragFinished.
+  virtual void DragStarted() {}
+  virtual void DragFinished() {}
+
+  TPoint FLastPoint;
+  Qt::KeyboardModifiers FKeyShift;
 
 private:
+  void FinishDrag(int X, int Y, Qt::KeyboardModifiers Shift);
   bool FVisible = false;
 };
 

@@ -26,6 +26,9 @@
 #include "editor/ui/ElementAusrichtenDlg.h"
 #include "editor/ui/Last4Files.h"
 #include "editor/ui/MMWindow.h"
+#include "editor/ui/MMWindowManipulatorArea.h"
+#include "autoshapes/AbstractAutoShape.h"
+#include "richtext/ElementManipulator.h"
 #include "editor/ui/Master.h"
 #include "platform/Services.h"
 
@@ -311,6 +314,7 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
 
   mnuPopUp = new QMenu(this);
   mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+  BuildPopupMenu();
   pmTabset = new QMenu(this);
   pmTabset->setObjectName(QStringLiteral("pmTabset"));
   mnuDesignUmbenennen = pmTabset->addAction(QStringLiteral("Design umbenennen"));
@@ -334,6 +338,7 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
 
   MMWin->OnPaint = [this](QObject*) { pbPaint(MMWin->GetScaler()); };
   MMWin->OnPaintOverlay = [this](QObject*) { PaintOverlay(); };
+  WireWorkArea();
   MMWin->OnScroll = [this](QObject*) {
     UpdateRulers();
     LinHori->update();
@@ -365,6 +370,8 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
 TChild::~TChild()
 {
   FDestroying = true;
+  FTableManipulator.reset();
+  FDragTracker = nullptr;
   // Designs first: their figures may still ask the window.
   EtiTab->OnClick = nullptr;
   FActiveDesign = nullptr;
@@ -376,6 +383,13 @@ TChild::~TChild()
   MMWin->OnPaint = nullptr;
   MMWin->OnPaintOverlay = nullptr;
   MMWin->OnScroll = nullptr;
+  MMWin->OnMouseDown = nullptr;
+  MMWin->OnMouseMove = nullptr;
+  MMWin->OnMouseUp = nullptr;
+  MMWin->OnKeyDown = nullptr;
+  MMWin->OnKeyUp = nullptr;
+  MMWin->removeEventFilter(this);
+  MMWin->viewport()->removeEventFilter(this);
   if (FMaster)
     FMaster->ActiveFormChange();
 }
@@ -495,7 +509,8 @@ void TChild::AddDesign()
 
 void TChild::DesignChange()
 {
-  // The table editor of the drawing tools follows the design here.
+  if (!FDestroying && !FDragTracker)
+    UpdateTableManipulator();
 }
 
 void TChild::SetButtonEnabling()
@@ -532,6 +547,7 @@ void TChild::cmdEtiPlusClick(QObject* Sender)
 
 void TChild::cmdEtiMinusClick()
 {
+  FTableManipulator.reset();
   const int index = EtiTab->TabIndex();
   if (index < 0)
     return;
@@ -556,6 +572,7 @@ void TChild::cmdEtiMinusClick()
 void TChild::EtiTabClick()
 {
   const int index = EtiTab->TabIndex();
+  FTableManipulator.reset();
   if (DesignCount() == 0 || index < 0) {
     FActiveDesign = nullptr;
   } else if (!FDestroying && !ApplicationTerminated()) {
@@ -566,6 +583,8 @@ void TChild::EtiTabClick()
     InvalidateWorkArea();
     UpdateFieldPanel();
   }
+  if (!FDestroying)
+    UpdateTableManipulator();
   if (FMaster)
     FMaster->ActiveFormChange();
 }
@@ -1003,6 +1022,12 @@ void TChild::SetDragOverlay(const TDragOverlay& Overlay)
 
 void TChild::PaintOverlay()
 {
+  // The table editor's handles and lines, then the drag feedback.
+  if (FTableManipulator)
+    FTableManipulator->Paint();
+  PaintBand();
+  if (FDragTracker)
+    FDragTracker->PaintDragFeedback();
   if (FOverlay.IsEmpty())
     return;
   platform::Canvas& c = *MMWin->GetScaler().Canvas;
@@ -1067,23 +1092,6 @@ void TChild::RefreshCommands()
 {
   if (FMaster)
     FMaster->ActiveFormChange();
-}
-
-void TChild::UpdateCommands() {}
-
-void TChild::SetDrawState(uint8_t State)
-{
-  if (State == DrawState)
-    return;
-  DrawState = State;
-  TEinzelEtikett* d = ActiveDesign();
-  if (!d)
-    return;
-  if (State != 0 && State != 10)
-    d->DeselectAll();
-  else
-    d->ShowTrackers(true);
-  InvalidateWorkArea();
 }
 
 // --- the main window's toolbar for the designs ---------------------------------

@@ -6,6 +6,7 @@
 #include "document/DocumentFile.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Etikett.h"
+#include "editor/WorkAreaTracker.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ class TSpeedButton;
 class TMyScrollBox;
 class TChildSplitter;
 class TDataBaseConnector;
+class TAbstractAutoShape;
+class TElementManipulator;
+class TMMWindowManipulatorArea;
+class TFigure;
 
 // The printer's unprintable strips measured on the label, millimetres from
 // its edges: left/top above 0.12 or right/bottom below -0.12 reach into the
@@ -56,7 +61,8 @@ class TChild : public QWidget,
                public TLocalizerFormBase,
                public TDocumentWindow,
                public TDocumentContext,
-               public TEinzelEtikettHost
+               public TEinzelEtikettHost,
+               public TTrackerSite
 {
   Q_OBJECT
 public:
@@ -180,7 +186,7 @@ public:
   virtual void mnuVorlagenVerwaltenClick() {}
   virtual void mnuExportClick() {}
   virtual void mnuDruckenClick();
-  virtual void mnuDruckereinrichtungClick() {}
+  virtual void mnuDruckereinrichtungClick();
   virtual void mnuDruckpositionClick();
   virtual void mnuRueckgaengigClick();
   virtual void mnuAusschneidenClick() {}
@@ -204,19 +210,78 @@ public:
   virtual void mnuGanzClick();
   virtual void mnuAnsichtZoomAlleObjekteClick();
   virtual void mnuAnsichtZoomAuswahlClick();
-  virtual void mnuVerwendungshinweisClick() {}
+  virtual void mnuVerwendungshinweisClick();
   virtual void mnuAnsichtDruckrandClick();
   virtual void mnuAnsichtGitterClick();
-  virtual void mnuClipRingClick() {}
-  virtual void mnuBogenRueckseiteClick() {}
-  virtual void mnuBogenGedrehtClick() {}
-  virtual void mnuFormatFeldClick() {}
-  virtual void ChangeLabelType() {}
+  virtual void mnuClipRingClick();
+  virtual void mnuBogenRueckseiteClick();
+  virtual void mnuBogenGedrehtClick();
+  virtual void mnuFormatFeldClick();
+  virtual void ChangeLabelType();
   virtual void mnuFelderBearbeitenClick();
   virtual void mnuFeldlisteAnzeigenClick();
-  virtual void mnuFeldnamenAnzeigenClick() {}
+  virtual void mnuFeldnamenAnzeigenClick();
   // Zoom bar: 0 the whole label, n the n-th zoom region.
   void ZoomButtonClick(int Tag);
+
+  // Commands of the context menu and the ones the design carries out.
+  void mnuLoeschenClick();
+  void mnuAllesAuswaehlenClick();
+  void mnu90ClockwiseClick();
+  void mnu90CounterClockwiseClick();
+  void mnu180drehenClick();
+  void mnuAuswahlkopierenClick(int Tag);
+  void mnuAuswahlverschiebenClick(int Tag);
+  // Ring 1 top, 2 middle, 3 bottom.
+  void ZentrierenAufRing(int Ring);
+  void mnuZwZentrierenClick();
+  void mnuEigenschaftenClick();
+  void Panel4DblClick();
+  void mnuEtikettentypClick();
+  // The label-stock chooser of the label-type change: true on OK with the
+  // chosen sheet in Chosen. Without one the change does nothing.
+  static std::function<bool(const TEtikett& Current, TEtikett& Chosen)> LabelTypeChooser;
+
+  // --- tools and mouse editing of the drawing surface ---
+  // Left or right press; Double for the second press of a double click.
+  void pbMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, bool Double = false);
+  void pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+  void pbMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void sbKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+  void sbKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+  // True when the key was taken.
+  bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+  void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+  // A field label of the side panel dropped at (X, Y).
+  void pbDragDrop(int FieldIndex, int X, int Y);
+  bool pbDragOver(QObject* Source);
+  // Rebuilds the rich-text table editor for the selection.
+  void UpdateTableManipulator();
+  TElementManipulator* TableManipulator() const { return FTableManipulator.get(); }
+  // The cursor of the state when no drag runs.
+  int StateCursor(Qt::KeyboardModifiers Shift) const;
+  // A tool's figure, made and added as a release with the rubber band
+  // from From to To would; false when nothing was added.
+  bool CreateFigure(TPoint From, TPoint To);
+  // The tracker drag running now, if any.
+  TCustomTracker* DragTracker() const { return FDragTracker; }
+
+  bool Dragging = false;
+  // 0 none, 1 rubber band, 2 moving the selection, 4 a tracker took the
+  // press.
+  int SelectMode = 0;
+  TPoint PressPoint;
+  TPoint CurrentPoint;
+  TPoint RubberFrom;
+  TPoint RubberTo;
+  bool OutlineDrawn = false;
+  bool MovedBeyondThreshold = false;
+  // Device rectangle repainted after a release.
+  TRect RefreshRect;
+  // The modifiers the document window sees; tests may fix them.
+  std::function<Qt::KeyboardModifiers()> ModifierSource;
+  // Test hook: shows the context menu instead of QMenu::exec.
+  std::function<void(QMenu* Menu, const QPoint& ScreenPos)> PopupHook;
 
   // TDocumentWindow
   TDocumentContext* Context() override { return this; }
@@ -246,10 +311,23 @@ public:
   void SetDataPrinting(bool Value) { FDataPrinting = Value; }
   bool ClipRingVisible() override;
   bool ClipRingOn() override { return ClipRing; }
+  bool ShowFieldNames() override;
   const std::vector<platform::Region>& ClipRegions() override { return FClipRegions; }
   void SetDragOverlay(const TDragOverlay& Overlay) override;
-  std::unique_ptr<TRectTracker> CreateRectTracker() override { return std::make_unique<TRectTracker>(); }
-  std::unique_ptr<TLineTracker> CreateLineTracker() override { return std::make_unique<TLineTracker>(); }
+  std::unique_ptr<TRectTracker> CreateRectTracker() override;
+  std::unique_ptr<TLineTracker> CreateLineTracker() override;
+
+  // TTrackerSite
+  TScaleCanvas& TrackerScaler() override { return GetScaler(); }
+  void InvalidateTrackerRect(const TRect& R) override { InvalidateDeviceRect(R); }
+  double TrackerSnapX(double X) override { return SnapToGridX(X); }
+  double TrackerSnapY(double Y) override { return SnapToGridY(Y); }
+  int TrackerScreenWidth() override;
+  Qt::KeyboardModifiers TrackerModifiers() override;
+  int TrackerCursor() override { return FCursor; }
+  void SetTrackerCursor(int Cursor) override { SetWorkAreaCursor(Cursor); }
+  void TrackerStarted(TCustomTracker& Tracker) override;
+  void TrackerEnded(TCustomTracker& Tracker) override;
 
   // TEinzelEtikettHost
   void RefreshCommands() override;
@@ -260,12 +338,20 @@ public:
   void SetToolbarFontStyle(bool Bold, bool Italic, bool Underline) override;
   void SetToolbarAlignment(int H, int V) override;
   void InvalidateWorkArea() override;
+  void SetWorkAreaCursor(int Cursor) override;
   const TFillData* ToolbarFill() override;
   void GetLabelSize(double& Breite, double& Hoehe, bool& Quer) override;
   bool ExecuteTextInputDlg(QString& Text) override;
   bool ExecutePenWidthDlg(float& Width) override;
   bool ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) override;
   bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override;
+  void SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick) override;
+  TPoint WorkAreaToScreen(TPoint P) override;
+  TPoint ScreenToWorkArea(TPoint P) override;
+  void SetPopupItemVisible(const QString& Name, bool Visible) override;
+  void PopupMenuAt(int X, int Y) override;
+  QString SheetArticleCode() override;
+  bool SheetShownTurned() override { return FEtikett.BogenGedreht; }
 
   // Test hooks: forced states of the main window's buttons (-1 asks it).
   int ForceGrid = -1;
@@ -274,6 +360,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* Event) override;
   bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   // Writes the document; false when the user cancelled the Save as dialog.
@@ -300,4 +387,38 @@ private:
   bool FDataPrinting = false;
   bool FDestroying = false;
   QString FFieldEditText;
+
+  // Tools and mouse editing (ChildTools.cpp).
+  void BuildPopupMenu();
+  void WireWorkArea();
+  void SelectPress(Qt::KeyboardModifiers Shift, int X, int Y);
+  void SelectMove(Qt::KeyboardModifiers Shift, int X, int Y);
+  void SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y);
+  void PrepareRubberShape();
+  void BandCorners(Qt::KeyboardModifiers Shift);
+  // The rubber band, the dotted selection band or the moving outline now
+  // shown; the old and the new area are repainted.
+  void ShowBand(int Kind);
+  TRect BandBounds() const;
+  void PaintBand();
+  TPoint MoveTarget(Qt::KeyboardModifiers Shift, TPoint P) const;
+  void ZoomBoxRelease(Qt::KeyboardModifiers Shift);
+  void EndTool();
+  void ApplyToolbarStyle(TFigure& F, bool Pen, bool Fill, bool Font, bool Align);
+  void ShowBandStatus(bool On);
+
+  std::unique_ptr<TElementManipulator> FTableManipulator;
+  std::unique_ptr<TMMWindowManipulatorArea> FManipulatorArea;
+  TCustomTracker* FDragTracker = nullptr;
+  int FCursor = 0;
+  std::unique_ptr<TAbstractAutoShape> FRubberShape;
+  THotTrackData FRubberHandles;
+  // 0 none, 1 line, 2 area shape, 3 selection band, 4 moving outline.
+  int FBandKind = 0;
+  TRect FBandRect;
+  TRect FSelectionBounds;
+  TRect FSelectionInvalid;
+  TPoint FMoveTarget;
+  bool FFirstMove = true;
+  bool FLastPressDouble = false;
 };

@@ -1,5 +1,11 @@
 #include "editor/ui/DlgPosition.h"
 
+#include "document/RTFText.h"
+#include "editor/ui/DlgTextNeu.h"
+#include "platform/RichEdit.h"
+#include "richtext/ui/DlgWordart.h"
+#include "specials/ui/BarcodeDlg.h"
+
 #include "core/Numerics.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/ZRTValidateEdit.h"
@@ -169,3 +175,49 @@ bool TEditorFigureDialogs::ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks)
 {
   return EditTrackTabelle(Tracks, QApplication::activeWindow());
 }
+
+namespace {
+
+QString NewTextFontName = QStringLiteral("Arial");
+int NewTextFontSize = 12;
+
+} // namespace
+
+void SetNewTextFont(const QString& Name, int Size)
+{
+  NewTextFontName = Name.isEmpty() ? QStringLiteral("Arial") : Name;
+  NewTextFontSize = Size > 0 ? Size : 12;
+}
+
+bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P)
+{
+  platform::RichEdit edit;
+  QString text;
+  if (!P.Text.isEmpty()) {
+    edit.LoadRTF(P.Text);
+    text = edit.PlainText();
+  }
+  if (!ExecuteTextInputDlg(text))
+    return false;
+  QString name = NewTextFontName;
+  int size = NewTextFontSize;
+  if (!P.Text.isEmpty() && edit.TextLength() > 0) {
+    // An edited text keeps the font it starts with.
+    edit.SelectAll();
+    name = edit.FontName();
+    size = edit.FontSize();
+  }
+  edit.Clear();
+  edit.SetFontName(name);
+  edit.SetFontSize(size);
+  edit.InsertText(text);
+  P.Text = edit.SaveRTF();
+  return true;
+}
+
+bool TEditorFigureDialogs::ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet)
+{
+  return EditBarcode(Barcode, DataSet);
+}
+
+bool TEditorFigureDialogs::ExecuteWordartDlg(TPixelWordart& Wordart) { return EditWordart(Wordart); }

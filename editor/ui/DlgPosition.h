@@ -59,4 +59,13 @@ class TEditorFigureDialogs : public TFigureDialogs
 public:
   bool ExecutePositionDlg(TPositionDlgValues& V) override;
   bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks) override;
+  // Until rich texts have their own dialog: the text entry, its text
+  // wrapped as rich text in the font of the toolbar (SetNewTextFont).
+  bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P) override;
+  bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;
+  bool ExecuteWordartDlg(TPixelWordart& Wordart) override;
 };
+
+// The font new rich texts are written in (the toolbar's when the tool is
+// used).
+void SetNewTextFont(const QString& Name, int Size);

@@ -235,7 +235,7 @@ const char* const DocumentCommands[] = {
 // Commands whose targets the program does not have yet: the printer chooser,
 // templates, pictures and the clipboard.
 const char* const UnbuiltCommands[] = {
-  "mnuDruckereinrichtung", "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",
+  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",
   "mnuBildEinfuegen",      "mnuAusschneiden",     "mnuKopieren",          "mnuEinfuegen",
   "cmdAusschneiden",       "cmdKopieren",         "cmdEinfuegen",
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 #include <functional>
 
@@ -245,6 +246,53 @@ QCursor LoadProgramCursor(int Id)
     p.lineTo(23, 15);
     c.Stroke(p);
     return c.Make(15, 15);
+  }
+  case 200:
+  case 201:
+  case 202:
+  case 203:
+  case 204:
+  case 205: { // turning, with the snap step shown
+    TCursorPainter c;
+    QPainterPath p;
+    p.arcMoveTo(QRectF(4, 4, 16, 16), 200);
+    p.arcTo(QRectF(4, 4, 16, 16), 200, 250);
+    c.Stroke(p);
+    c.Stroke(Path({{20, 6}, {20, 13}, {14, 10}}, true), true);
+    static const char* const steps[] = {"", "15", "10", "5", "1", "0.1"};
+    if (Id > 200)
+      c.Text(QRect(14, 20, 18, 11), QString::fromLatin1(steps[Id - 200]), 9);
+    return c.Make(12, 12);
+  }
+  case 210: { // plain arrow: adjust handles, line ends
+    TCursorPainter c;
+    c.Stroke(Path({{0, 0}, {0, 16}, {4, 12}, {7, 18}, {9, 17}, {6, 11}, {11, 11}}, true), true);
+    return c.Make(0, 0);
+  }
+  case 211:
+  case 212:
+  case 213:
+  case 214: { // double arrows: vertical, top-left to bottom-right, horizontal, top-right to bottom-left
+    TCursorPainter c;
+    QPainterPath p;
+    p.moveTo(15, 3);
+    p.lineTo(15, 27);
+    c.Stroke(p);
+    c.Stroke(Path({{15, 1}, {10, 7}, {20, 7}}, true), true);
+    c.Stroke(Path({{15, 29}, {10, 23}, {20, 23}}, true), true);
+    QCursor base = c.Make(15, 15);
+    static const int turns[] = {0, -45, 90, 45};
+    QTransform t;
+    t.translate(15, 15);
+    t.rotate(turns[Id - 211]);
+    t.translate(-15, -15);
+    QPixmap turned(Size, Size);
+    turned.fill(Qt::transparent);
+    QPainter tp(&turned);
+    tp.setTransform(t);
+    tp.drawPixmap(0, 0, base.pixmap());
+    tp.end();
+    return QCursor(turned, 15, 15);
   }
   default: return QCursor(Qt::ArrowCursor);
   }

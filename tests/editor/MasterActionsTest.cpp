@@ -226,8 +226,7 @@ TEST(MasterActions, OpenMenusFollowTheDocumentWindows)
     EXPECT_TRUE(m->Action(QStringLiteral("cmdSpeichern"))->isEnabled());
     EXPECT_TRUE(m->Action(QStringLiteral("mnuDrucken"))->isEnabled());
     EXPECT_TRUE(m->Action(QStringLiteral("mnuDruckposition"))->isEnabled());
-    // The printer chooser is not part of the program yet.
-    EXPECT_FALSE(m->Action(QStringLiteral("mnuDruckereinrichtung"))->isEnabled());
+    EXPECT_TRUE(m->Action(QStringLiteral("mnuDruckereinrichtung"))->isEnabled());
 
     m->ActiveChild()->mnuSchliessenClick();
     QCoreApplication::sendPostedEvents();
