@@ -154,7 +154,13 @@ void TWorkAreaRectTracker::PaintHandles()
 {
   if (!Visible())
     return;
+  // During a drag the handles stay where it started; they move with the
+  // figure once it ends.
+  const TTrackerRect keep = FRect;
+  if (Tracking() && DragHandle < AdjustHandleBase)
+    FRect = FStart;
   UpdateHandles();
+  FRect = keep;
   platform::Canvas& c = *Scaler().Canvas;
   const int rop = c.SetROP2(platform::R2_COPYPEN);
   auto box = [&](const TPoint& P, bool On, bool Round, TColor OnFill) {

@@ -1,5 +1,6 @@
 #include "editor/ui/Child.h"
 
+#include "autoshapes/AbstractAutoShape.h"
 #include "core/Debug.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -27,10 +28,9 @@
 #include "editor/ui/Last4Files.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/MMWindowManipulatorArea.h"
-#include "autoshapes/AbstractAutoShape.h"
-#include "richtext/ElementManipulator.h"
 #include "editor/ui/Master.h"
 #include "platform/Services.h"
+#include "richtext/ElementManipulator.h"
 
 #include <QAction>
 #include <QApplication>

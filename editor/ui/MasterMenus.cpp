@@ -232,12 +232,11 @@ const char* const DocumentCommands[] = {
   "cmdDruckerrand",    "cmdGitter",         "cmdFeldliste",    "cmdClipRing",
 };
 
-// Commands whose targets the program does not have yet: the printer chooser,
+// Commands whose targets the program does not have yet:
 // templates, pictures and the clipboard.
 const char* const UnbuiltCommands[] = {
-  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",
-  "mnuBildEinfuegen",      "mnuAusschneiden",     "mnuKopieren",          "mnuEinfuegen",
-  "cmdAusschneiden",       "cmdKopieren",         "cmdEinfuegen",
+  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",       "mnuBildEinfuegen", "mnuAusschneiden",
+  "mnuKopieren",         "mnuEinfuegen",         "cmdAusschneiden", "cmdKopieren",      "cmdEinfuegen",
 };
 
 } // namespace

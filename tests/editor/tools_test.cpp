@@ -1,0 +1,414 @@
+// The drawing tools and the select tool of a document window, driven by
+// mouse and key events on its drawing surface.
+#include "EditorEnv.h"
+
+#include "core/ScaleCanvas.h"
+#include "core/ui/SpeedButton.h"
+#include "document/EinzelEtikett.h"
+#include "document/Ellipse.h"
+#include "document/Linie.h"
+#include "document/Rechteck.h"
+#include "document/Text.h"
+#include "editor/SnapGrid.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/DlgTextNeu.h"
+#include "editor/ui/MMWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+void Settle()
+{
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents();
+}
+
+// Answers the next modal dialog: the text dialog gets Text and OK, or
+// Cancel when Text is null.
+void AnswerTextDialog(const QString* Text)
+{
+  const QString text = Text ? *Text : QString();
+  const bool ok = Text != nullptr;
+  QTimer::singleShot(0, [text, ok] {
+    auto* d = qobject_cast<TDlgTextNeu*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->Memo1->setPlainText(text);
+    if (ok)
+      d->accept();
+    else
+      d->reject();
+  });
+}
+
+class ToolsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    M = Env.MakeMaster();
+    M->resize(1200, 900);
+    M->show();
+    C = M->NewChild();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(C->parentWidget())) {
+      sub->showNormal();
+      sub->resize(900, 700);
+    }
+    Settle();
+    SetGridStep(1);
+    C->SetZoom(1);
+    C->ModifierSource = [this] { return Mods; };
+    Settle();
+  }
+  void TearDown() override
+  {
+    for (TChild* c : M->Children()) {
+      c->SetModified(false);
+      c->mnuSchliessenClick();
+    }
+    Settle();
+    M.reset();
+  }
+
+  QWidget* Surface() const { return C->MMWin->viewport(); }
+  TEinzelEtikett& D() const { return *C->ActiveDesign(); }
+  TScaleCanvas& S() const { return C->GetScaler(); }
+  void Tool(int State) { C->SetDrawState(uint8_t(State)); }
+  void Press(QPoint P, Qt::KeyboardModifiers K = {}) { QTest::mousePress(Surface(), Qt::LeftButton, K, P); }
+  void MoveTo(QPoint P, Qt::KeyboardModifiers K = {})
+  {
+    QMouseEvent e(QEvent::MouseMove, P, Surface()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton, K);
+    QApplication::sendEvent(Surface(), &e);
+  }
+  void Release(QPoint P, Qt::KeyboardModifiers K = {})
+  {
+    QTest::mouseRelease(Surface(), Qt::LeftButton, K, P);
+  }
+  void DragBy(QPoint From, QPoint To, Qt::KeyboardModifiers K = {})
+  {
+    Press(From, K);
+    MoveTo((From + To) / 2, K);
+    MoveTo(To, K);
+    Release(To, K);
+  }
+  void Key(int K, Qt::KeyboardModifiers Mod = {}) { QTest::keyClick(C->MMWin, Qt::Key(K), Mod); }
+  // Millimetre box of the figure a rubber band from A to B gives.
+  void ExpectBox(const TFigure& F, TPoint A, TPoint B)
+  {
+    const double l = SnapToGridX(S().DeviceToX(std::min(A.X, B.X)));
+    const double r = SnapToGridX(S().DeviceToX(std::max(A.X, B.X)));
+    const double t = SnapToGridY(S().DeviceToY(std::min(A.Y, B.Y)));
+    const double b = SnapToGridY(S().DeviceToY(std::max(A.Y, B.Y)));
+    EXPECT_NEAR(F.CenterX, (l + r) / 2, 1e-4);
+    EXPECT_NEAR(F.CenterY, (t + b) / 2, 1e-4);
+    EXPECT_NEAR(F.Width, r - l, 1e-4);
+    EXPECT_NEAR(F.Height, b - t, 1e-4);
+  }
+  void AddRect(double CX, double CY, double W, double H)
+  {
+    auto r = std::make_unique<TRechteck>(C);
+    r->SetCenterX(CX);
+    r->SetCenterY(CY);
+    r->SetWidth(W);
+    r->SetHeight(H);
+    // Filled, so that a press anywhere inside hits it.
+    r->SetFillColor(0xFFFFFF);
+    r->SetFillStyle(0);
+    r->Recalc();
+    D().AddLoadedFigure(std::move(r));
+  }
+  QPoint DevicePoint(double X, double Y) const
+  {
+    return QPoint(S().XToDevice(float(X)), S().YToDevice(float(Y)));
+  }
+
+  TEditorEnv Env;
+  std::unique_ptr<TMaster> M;
+  TChild* C = nullptr;
+  Qt::KeyboardModifiers Mods;
+};
+
+TEST_F(ToolsTest, AClickDrawsAHundredPixelFigureAtTheSnappedPoint)
+{
+  const TPoint p = SnapDevicePoint(TPoint(203, 151), S());
+  struct Case
+  {
+    int State;
+    TPoint To;
+  } cases[] = {{2, TPoint(p.X + 100, p.Y + 100)}, {1, TPoint(p.X + 100, p.Y)}};
+  for (const Case& c : cases) {
+    Tool(c.State);
+    Press(QPoint(203, 151));
+    Release(QPoint(203, 151));
+    ASSERT_EQ(D().GetFigureCount(), 1);
+    ExpectBox(*D().GetFigure(0), p, c.To);
+    EXPECT_EQ(c.State == 1, dynamic_cast<TLinie*>(D().GetFigure(0)) != nullptr &&
+                              !dynamic_cast<TRechteck*>(D().GetFigure(0)));
+    // The new figure is the selection; the select tool is back.
+    EXPECT_EQ(D().GetSelectedCount(), 1);
+    EXPECT_EQ(C->DrawState, 0);
+    EXPECT_TRUE(M->SpeedButton(QStringLiteral("cmdPfeil"))->Down());
+    EXPECT_TRUE(C->Modified);
+    D().Undo();
+    EXPECT_EQ(D().GetFigureCount(), 0);
+  }
+}
+
+TEST_F(ToolsTest, ATenByTwoDragIsAClickForTheRectangleAndALineForTheLine)
+{
+  SetGridStep(0.1); // fine enough to keep every pixel
+  const TPoint p = SnapDevicePoint(TPoint(200, 200), S());
+  Tool(2);
+  DragBy(QPoint(200, 200), QPoint(210, 202));
+  const TPoint q = SnapDevicePoint(TPoint(210, 202), S());
+  ASSERT_EQ(q.X - p.X, 10);
+  ASSERT_EQ(q.Y - p.Y, 2);
+  ExpectBox(*D().GetFigure(0), p, TPoint(p.X + 100, p.Y + 100));
+  Tool(1);
+  DragBy(QPoint(200, 200), QPoint(210, 202));
+  ExpectBox(*D().GetFigure(1), p, q);
+}
+
+TEST_F(ToolsTest, CtrlAndShiftDrawACircleAboutThePressPoint)
+{
+  Tool(3);
+  const TPoint p = SnapDevicePoint(TPoint(200, 200), S());
+  const TPoint q = SnapDevicePoint(TPoint(230, 210), S());
+  Mods = Qt::ControlModifier | Qt::ShiftModifier;
+  Press(QPoint(200, 200), Mods);
+  MoveTo(QPoint(230, 210), Mods);
+  const int e = std::max(q.X - p.X, q.Y - p.Y);
+  EXPECT_EQ(C->RubberTo, TPoint(p.X + e, p.Y + e));
+  EXPECT_EQ(C->RubberFrom, TPoint(p.X - e, p.Y - e));
+  Release(QPoint(230, 210), Mods);
+  ASSERT_EQ(D().GetFigureCount(), 1);
+  auto* f = dynamic_cast<TEllipse*>(D().GetFigure(0));
+  ASSERT_NE(f, nullptr);
+  ExpectBox(*f, TPoint(p.X - e, p.Y - e), TPoint(p.X + e, p.Y + e));
+}
+
+TEST_F(ToolsTest, ZoomBoxClickZoomsInCtrlClickZoomsOut)
+{
+  Tool(10);
+  Press(QPoint(300, 300));
+  Release(QPoint(300, 300));
+  EXPECT_NEAR(C->Zoom(), 1 / 0.7, 1e-4);
+  EXPECT_EQ(C->DrawState, 0);
+  Tool(10);
+  const double z = C->Zoom();
+  Press(QPoint(300, 300), Qt::ControlModifier);
+  Release(QPoint(300, 300), Qt::ControlModifier);
+  EXPECT_NEAR(C->Zoom(), z * 0.7, 1e-4);
+}
+
+TEST_F(ToolsTest, TextToolAsksForTheTextAndACancelAddsNothing)
+{
+  Tool(4);
+  AnswerTextDialog(nullptr);
+  Press(QPoint(200, 200));
+  Release(QPoint(200, 200));
+  EXPECT_EQ(D().GetFigureCount(), 0);
+  EXPECT_EQ(D().UndoList.Count(), 0);
+  EXPECT_EQ(C->DrawState, 0);
+  Tool(4);
+  const QString hello = QStringLiteral("Hallo");
+  AnswerTextDialog(&hello);
+  Press(QPoint(200, 200));
+  Release(QPoint(200, 200));
+  ASSERT_EQ(D().GetFigureCount(), 1);
+  EXPECT_EQ(D().UndoList.Count(), 1);
+  auto* t = dynamic_cast<TText*>(D().GetFigure(0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Text, hello);
+}
+
+TEST_F(ToolsTest, AMoveOfThreePixelsIsNoMove)
+{
+  AddRect(50, 40, 20, 10);
+  const QPoint c = DevicePoint(50, 40);
+  DragBy(c, c + QPoint(3, -3));
+  EXPECT_EQ(D().GetSelectedCount(), 1);
+  EXPECT_EQ(D().UndoList.Count(), 0);
+  EXPECT_DOUBLE_EQ(D().GetFigure(0)->CenterX, 50);
+  DragBy(c, c + QPoint(4 * 10, 0));
+  EXPECT_EQ(D().UndoList.Count(), 1);
+  EXPECT_GT(D().GetFigure(0)->CenterX, 55);
+}
+
+TEST_F(ToolsTest, ShiftClickAndTheBandToggleTheSelection)
+{
+  AddRect(30, 30, 10, 10);
+  AddRect(80, 30, 10, 10);
+  AddRect(30, 80, 10, 10);
+  const QPoint a = DevicePoint(30, 30), b = DevicePoint(80, 30), c = DevicePoint(30, 80);
+  Press(a);
+  Release(a);
+  EXPECT_EQ(D().GetSelectedCount(), 1);
+  Press(b, Qt::ShiftModifier);
+  Release(b, Qt::ShiftModifier);
+  EXPECT_EQ(D().GetSelectedCount(), 2);
+  Press(a, Qt::ShiftModifier);
+  Release(a, Qt::ShiftModifier);
+  ASSERT_EQ(D().GetSelectedCount(), 1);
+  EXPECT_EQ(D().GetSelected(0), D().GetFigure(1));
+  // A band round the first and the third toggles both of them.
+  DragBy(DevicePoint(20, 20), DevicePoint(40, 90), Qt::ShiftModifier);
+  EXPECT_EQ(D().GetSelectedCount(), 3);
+  // A press on empty space puts the selection away and starts a band.
+  DragBy(DevicePoint(20, 20), DevicePoint(40, 40));
+  ASSERT_EQ(D().GetSelectedCount(), 1);
+  EXPECT_EQ(D().GetSelected(0), D().GetFigure(0));
+  (void)c;
+}
+
+TEST_F(ToolsTest, ArrowsMoveByTheGridCtrlTurnsShiftResizes)
+{
+  SetGridStep(2);
+  AddRect(50, 40, 20, 10);
+  D().SelectAll();
+  struct Case
+  {
+    int Key;
+    Qt::KeyboardModifiers Mod;
+    double CX, CY, W, H, A;
+  } cases[] = {
+    {Qt::Key_Right, {}, 52, 40, 20, 10, 0},
+    {Qt::Key_Up, {}, 52, 38, 20, 10, 0},
+    {Qt::Key_Right, Qt::ControlModifier, 52, 38, 20, 10, 15},
+    {Qt::Key_Left, Qt::ControlModifier, 52, 38, 20, 10, 0},
+    {Qt::Key_Right, Qt::ShiftModifier, 52, 38, 22, 10, 0},
+    {Qt::Key_Up, Qt::ShiftModifier, 52, 38, 22, 12, 0},
+  };
+  int undo = 0;
+  for (const Case& c : cases) {
+    Key(c.Key, c.Mod);
+    const TFigure& f = *D().GetFigure(0);
+    EXPECT_NEAR(f.CenterX, c.CX, 1e-6) << c.Key;
+    EXPECT_NEAR(f.CenterY, c.CY, 1e-6) << c.Key;
+    EXPECT_NEAR(f.Width, c.W, 1e-6) << c.Key;
+    EXPECT_NEAR(f.Height, c.H, 1e-6) << c.Key;
+    EXPECT_NEAR(f.Angle, c.A, 1e-6) << c.Key;
+    EXPECT_EQ(D().UndoList.Count(), ++undo);
+  }
+}
+
+TEST_F(ToolsTest, ArrowsInAFieldEditMoveTheCaretNotTheFigures)
+{
+  AddRect(50, 40, 20, 10);
+  D().SelectAll();
+  auto* edit = new QLineEdit(C);
+  edit->setText(QStringLiteral("abc"));
+  edit->show();
+  edit->setFocus();
+  edit->setCursorPosition(3);
+  QTest::keyClick(edit, Qt::Key_Left);
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  EXPECT_DOUBLE_EQ(D().GetFigure(0)->CenterX, 50);
+  EXPECT_EQ(D().UndoList.Count(), 0);
+  delete edit;
+}
+
+TEST_F(ToolsTest, DeleteDeletesOnce)
+{
+  AddRect(30, 30, 10, 10);
+  AddRect(80, 30, 10, 10);
+  D().SelectAll();
+  C->MMWin->setFocus();
+  M->ActiveFormChange();
+  Settle();
+  Key(Qt::Key_Delete);
+  Settle();
+  EXPECT_EQ(D().GetFigureCount(), 0);
+  EXPECT_EQ(D().UndoList.Count(), 1);
+}
+
+TEST_F(ToolsTest, AMovedSelectionLandsWithAnEdgeOnTheGrid)
+{
+  SetGridStep(5);
+  AddRect(31.3, 30, 10, 10); // left edge 26.3, right 36.3
+  const QPoint c = DevicePoint(31.3, 30);
+  DragBy(c, c + QPoint(37, 0));
+  const TFigure& f = *D().GetFigure(0);
+  auto onGrid = [](double V) { return std::fabs(V / 5 - std::nearbyint(V / 5)) < 0.15; };
+  EXPECT_TRUE(onGrid(f.GetLeft()) || onGrid(f.GetRight())) << f.GetLeft() << " " << f.GetRight();
+  EXPECT_DOUBLE_EQ(f.CenterY, 30);
+}
+
+TEST_F(ToolsTest, DraggingACornerHandleResizesThroughTheTracker)
+{
+  AddRect(50, 40, 20, 10);
+  D().SelectAll();
+  D().ShowTrackers(true);
+  const QPoint corner = DevicePoint(60, 45) + QPoint(7, 7);
+  Press(corner);
+  ASSERT_NE(C->DragTracker(), nullptr);
+  MoveTo(corner + QPoint(40, 20));
+  Release(corner + QPoint(40, 20));
+  EXPECT_EQ(C->DragTracker(), nullptr);
+  const TFigure& f = *D().GetFigure(0);
+  EXPECT_GT(f.Width, 25);
+  EXPECT_NEAR(f.Width / f.Height, 2, 1e-3);
+  EXPECT_NEAR(f.GetLeft(), 40, 1e-3);
+  EXPECT_NEAR(f.GetTop(), 35, 1e-3);
+  EXPECT_EQ(D().UndoList.Count(), 1);
+  EXPECT_TRUE(C->Modified);
+  EXPECT_EQ(C->SelectMode, 4);
+  EXPECT_FALSE(C->Dragging);
+}
+
+TEST_F(ToolsTest, EveryToolCursorComesFromTheScreenTable)
+{
+  struct Case
+  {
+    int State, Cursor;
+  } cases[] = {{1, 4}, {2, 5}, {3, 6}, {4, 7}, {10, 14}, {12, 7}, {14, 18}, {16, 11}, {20, 23}};
+  for (const Case& c : cases) {
+    Tool(c.State);
+    EXPECT_EQ(C->StateCursor({}), c.Cursor) << c.State;
+  }
+  EXPECT_EQ(C->StateCursor(Qt::ControlModifier), 23);
+  Tool(10);
+  EXPECT_EQ(C->StateCursor(Qt::ControlModifier), 20);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the handles and of a drag outline, written under the build
+// folder for a look.
+TEST_F(ToolsTest, HandlesAndDragOutlinePictures)
+{
+  AddRect(50, 40, 30, 15);
+  D().SelectAll();
+  D().ShowTrackers(true);
+  C->MMWin->ZoomAt(2, 50, 40);
+  Settle();
+  QImage still = C->MMWin->viewport()->grab().toImage();
+  still.save(QStringLiteral("tools_handles.png"));
+  const QPoint corner = DevicePoint(65, 47.5) + QPoint(7, 7);
+  Press(corner);
+  MoveTo(corner + QPoint(30, 15));
+  QImage drag = C->MMWin->viewport()->grab().toImage();
+  drag.save(QStringLiteral("tools_drag.png"));
+  // The outline is blue-ish where the new frame runs, outside the figure.
+  const QPoint c = DevicePoint(50, 40);
+  bool outline = false;
+  for (int x = corner.x(); x < corner.x() + 40 && !outline; ++x) {
+    const QColor px = drag.pixelColor(x, corner.y() + 15 - 7);
+    outline = px.blue() > 150 && px.red() < 200;
+  }
+  EXPECT_TRUE(outline);
+  Release(corner + QPoint(30, 15));
+  (void)c;
+}
+
+} // namespace
