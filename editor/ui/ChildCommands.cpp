@@ -47,7 +47,6 @@ QMenu* AddSub(QMenu* Menu, const char* Name, const QString& Caption)
 {
   QMenu* m = Menu->addMenu(Caption);
   m->setObjectName(QString::fromLatin1(Name));
-  m->menuAction()->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Item"));
   return m;
 }
 

@@ -212,6 +212,9 @@ bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P)
   edit.SetFontSize(size);
   edit.InsertText(text);
   P.Text = edit.SaveRTF();
+  // The toolbar shows the text's font from these.
+  P.TextProperties.FontName = name;
+  P.TextProperties.FontSize = size;
   return true;
 }
 
