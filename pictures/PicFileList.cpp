@@ -1,0 +1,206 @@
+#include "PicFileList.h"
+
+#include "ThumbManager.h"
+#include "core/KVCompoundFile.h"
+#include "core/Numerics.h"
+#include "core/PictureLoad.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+const char* const Extensions[] = {"bmp", "jpg", "jpeg", "tif", "gif", "png", "wmf", "emf"};
+}
+
+void FitIntoBox(int& W, int& H, int MaxW, int MaxH)
+{
+  if (W <= 0 || H <= 0)
+    return;
+  int w = MaxW;
+  int h = MulDiv(MaxW, H, W);
+  if (h > MaxH) {
+    w = MulDiv(MaxH, W, H);
+    h = MaxH;
+  }
+  W = w;
+  H = h;
+}
+
+platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
+{
+  const QString ext = QFileInfo(FileName).suffix().toLower();
+  if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) {
+    try {
+      return LoadMetafileThumbDIB(FileName, Size, Size);
+    } catch (...) {
+      return {};
+    }
+  }
+  QImageReader reader(FileName);
+  reader.setAutoTransform(false);
+  QSize full = reader.size();
+  QImage source;
+  if (!full.isValid()) {
+    source = reader.read();
+    full = source.size();
+  }
+  int w = full.width();
+  int h = full.height();
+  if (w <= 0 || h <= 0 || qint64(w) * h > platform::kMaxPicturePixels)
+    return {};
+  FitIntoBox(w, h, Size, Size);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (source.isNull()) {
+    // Large pictures are decoded straight at (about) the thumbnail's size.
+    if (full.width() > w || full.height() > h)
+      reader.setScaledSize(QSize(w, h));
+    source = reader.read();
+  }
+  if (source.isNull())
+    return {};
+  QImage target(w, h, QImage::Format_RGB888);
+  target.fill(Qt::white);
+  {
+    QPainter p(&target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform); // bilinear
+    p.drawImage(QRect(0, 0, w, h), source);
+  }
+  return platform::Dib::FromImage(target, 24);
+}
+
+void TPicLoadThread::run()
+{
+  for (;;) {
+    TPicEntry* entry = FList->PopPending();
+    if (!entry)
+      return;
+    if (!entry->Loaded()) {
+      FList->MakeThumbnail(entry);
+      // Queued: the worker never waits for the main thread.
+      emit FList->ThumbReady(entry->Index, FList->FGeneration);
+    }
+    if (isInterruptionRequested())
+      return;
+  }
+}
+
+TPicFileList::TPicFileList(QObject* Parent) : QObject(Parent), Decoder(&GdiPlusThumbnail)
+{
+  connect(this, &TPicFileList::ThumbReady, this, &TPicFileList::DeliverThumb, Qt::QueuedConnection);
+}
+
+TPicFileList::~TPicFileList() { StopLoading(); }
+
+void TPicFileList::ReadFolder(const QString& Folder)
+{
+  QDir dir(Folder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+  for (const char* ext : Extensions) {
+    const QString suffix = QLatin1Char('.') + QLatin1String(ext);
+    for (const QString& name : names) {
+      if (name.startsWith(QLatin1Char('.')) || !name.endsWith(suffix, Qt::CaseInsensitive))
+        continue;
+      auto e = std::make_unique<TPicEntry>();
+      e->FileName = dir.filePath(name);
+      e->FileDate = TKVCompoundFile::DateTimeToDays(QFileInfo(e->FileName).lastModified());
+      FItems.push_back(std::move(e));
+    }
+  }
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(FItems.begin(), FItems.end(), [&](const auto& A, const auto& B) {
+    return collator.compare(A->FileName, B->FileName) < 0;
+  });
+  for (size_t i = 0; i < FItems.size(); ++i)
+    FItems[i]->Index = int(i);
+}
+
+void TPicFileList::Clear()
+{
+  StopLoading();
+  FPending.clear();
+  FItems.clear();
+  ++FGeneration; // hand-backs still queued belong to the old entries
+}
+
+void TPicFileList::StartLoading()
+{
+  if (FThread)
+    StopLoading();
+  if (FItems.empty())
+    return;
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    FPending.push_back(it->get());
+  FThread = std::make_unique<TPicLoadThread>(this);
+  FThread->start();
+}
+
+void TPicFileList::StopLoading()
+{
+  if (!FThread)
+    return;
+  FThread->requestInterruption();
+  FThread->wait();
+  FThread.reset();
+}
+
+void TPicFileList::WaitUntilIdle()
+{
+  if (FThread)
+    FThread->wait();
+}
+
+void TPicFileList::Prioritize(int Index)
+{
+  if (Index < 0 || Index >= Count())
+    return;
+  QMutexLocker lock(&FLock);
+  TPicEntry* e = FItems[size_t(Index)].get();
+  if (!e->Loaded())
+    FPending.push_back(e);
+}
+
+TPicEntry* TPicFileList::PopPending()
+{
+  QMutexLocker lock(&FLock);
+  if (FPending.empty())
+    return nullptr;
+  TPicEntry* e = FPending.back();
+  FPending.pop_back();
+  return e;
+}
+
+void TPicFileList::MakeThumbnail(TPicEntry* Entry)
+{
+  if (Entry->Loaded())
+    return;
+  TThumbManager* cache = FCacheSet ? FCache : &ThumbManager();
+  platform::Dib dib;
+  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate)) {
+    Entry->DIB = std::move(dib);
+    Entry->SetLoaded();
+    return;
+  }
+  try {
+    if (Decoder)
+      dib = Decoder(Entry->FileName, PicThumbSize);
+  } catch (...) {
+    dib = platform::Dib();
+  }
+  if (dib && cache)
+    cache->StoreThumbnailDIB(Entry->FileName, dib, Entry->FileDate);
+  Entry->DIB = std::move(dib);
+  Entry->SetLoaded();
+}
+
+void TPicFileList::DeliverThumb(int Index, int Generation)
+{
+  if (Generation == FGeneration && Index >= 0 && Index < Count() && OnThumbLoaded)
+    OnThumbLoaded(this, Index);
+}

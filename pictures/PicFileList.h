@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/Dib.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TThumbManager;
+class TPicFileList;
+
+// Edge of the chooser's thumbnails in pixels.
+constexpr int PicThumbSize = 80;
+
+// Scales W x H into MaxW x MaxH keeping its proportions (small sizes grow).
+void FitIntoBox(int& W, int& H, int MaxW, int MaxH);
+// A 24-bit DIB of the picture fitted into Size x Size on white, scaled
+// bilinearly; metafiles are drawn. Null when the file cannot be read.
+platform::Dib GdiPlusThumbnail(const QString& FileName, int Size);
+
+// One picture of the folder. DIB is set by the loader thread before Loaded
+// (release); read it only after Loaded returned true (acquire).
+class TPicEntry
+{
+public:
+  platform::Dib DIB;
+  QString FileName;
+  double FileDate = 0;
+  int Index = 0;
+
+  bool Loaded() const { return FLoaded.load(std::memory_order_acquire); }
+  void SetLoaded() { FLoaded.store(true, std::memory_order_release); }
+
+private:
+  std::atomic<bool> FLoaded{false};
+};
+
+class TPicLoadThread : public QThread
+{
+public:
+  explicit TPicLoadThread(TPicFileList* List) : FList(List) {}
+
+protected:
+  void run() override;
+
+private:
+  TPicFileList* FList;
+};
+
+// The pictures of one folder and their thumbnails, made one at a time by a
+// worker thread; each finished one is handed to the main thread.
+class TPicFileList : public QObject
+{
+  Q_OBJECT
+public:
+  using TDecoder = std::function<platform::Dib(const QString& FileName, int Size)>;
+
+  explicit TPicFileList(QObject* Parent = nullptr);
+  ~TPicFileList() override;
+
+  void ReadFolder(const QString& Folder);
+  int Count() const { return int(FItems.size()); }
+  TPicEntry* Items(int Index) const { return FItems[size_t(Index)].get(); }
+  void Clear();
+  void StartLoading();
+  void StopLoading();
+  void Prioritize(int Index);
+  // Makes one thumbnail (on the worker).
+  void MakeThumbnail(TPicEntry* Entry);
+
+  // Called on the main thread once the entry at Index has been processed.
+  std::function<void(TPicFileList* Sender, int Index)> OnThumbLoaded;
+  // The decoder: GdiPlusThumbnail unless a test sets another.
+  TDecoder Decoder;
+  // The cache: ThumbManager() unless another is set; null means none.
+  void SetCache(TThumbManager* Cache)
+  {
+    FCache = Cache;
+    FCacheSet = true;
+  }
+
+  bool IsLoading() const { return FThread != nullptr; }
+  // Waits until the worker ran out of pending entries (tests, benchmarks).
+  void WaitUntilIdle();
+  // True once StopLoading asked the worker to end.
+  bool StopRequested() const { return FThread && FThread->isInterruptionRequested(); }
+
+signals:
+  void ThumbReady(int Index, int Generation);
+
+private:
+  friend class TPicLoadThread;
+  TPicEntry* PopPending();
+  void DeliverThumb(int Index, int Generation);
+
+  std::vector<std::unique_ptr<TPicEntry>> FItems;
+  std::vector<TPicEntry*> FPending; // a stack: the back is on top
+  QMutex FLock;
+  std::unique_ptr<TPicLoadThread> FThread;
+  int FGeneration = 0;
+  TThumbManager* FCache = nullptr;
+  bool FCacheSet = false;
+};

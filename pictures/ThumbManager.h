@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Dib.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QString>
+
+// Small previews of files kept in one container file, "KVTHUMB.DAT" in the
+// per-user data folder, keyed by the file's full path and valid for one file
+// date. A pure accelerator: every failure is a miss or a store that did not
+// happen. Callable from any thread; the operations take turns.
+class TThumbManager
+{
+public:
+  explicit TThumbManager(QString FileName = QString());
+
+  // JPEG entries from a bitmap (the file-open preview).
+  bool LoadThumbnail(const QString& FileName, QImage& Bitmap, double FileDate);
+  void StoreThumbnail(const QString& FileName, const QImage& Bitmap, double FileDate);
+  // Entries of a 24-bit DIB (the picture chooser's loader thread).
+  bool LoadThumbnailDIB(const QString& FileName, platform::Dib& DIB, double FileDate);
+  void StoreThumbnailDIB(const QString& FileName, const platform::Dib& DIB, double FileDate);
+
+  const QString& CacheFileName() const { return FFileName; }
+
+private:
+  bool LoadEntry(const QString& FileName, double FileDate, QImage& Image);
+  void StoreEntry(const QString& FileName, const QImage& Image, double FileDate);
+  void SetAsideDamaged();
+
+  QMutex FLock;
+  QString FFileName;
+};
+
+// The process-wide instance, made on first use.
+TThumbManager& ThumbManager();

@@ -1,0 +1,272 @@
+// The picture list of a folder and its thumbnail worker: listing, order,
+// priorities, stopping, the cache, and the decoder itself.
+#include "pictures/PicFileList.h"
+#include "common/FakeServices.h"
+#include "core/KVCompoundFile.h"
+#include "pictures/ThumbManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <thread>
+
+namespace {
+void MakePicture(const QString& Name, int W, int H, const char* Format = nullptr)
+{
+  QImage img(W, H, QImage::Format_RGB888);
+  img.fill(QColor(20, 90, 200));
+  ASSERT_TRUE(img.save(Name, Format)) << Name.toStdString();
+}
+
+void Touch(const QString& Name)
+{
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+}
+
+// A decoder that records its calls and can hold the worker inside a call.
+struct FakeDecoder
+{
+  QMutex Lock;
+  QStringList Calls;
+  QSemaphore Started, Go;
+  bool Hold = false;
+
+  TPicFileList::TDecoder Make()
+  {
+    return [this](const QString& FileName, int Size) {
+      bool hold;
+      {
+        QMutexLocker l(&Lock);
+        Calls << QFileInfo(FileName).fileName();
+        hold = Hold;
+        Hold = false;
+      }
+      if (hold) {
+        Started.release();
+        Go.acquire();
+      }
+      return platform::Dib::FromImage(QImage(Size, Size / 2, QImage::Format_RGB888), 24);
+    };
+  }
+  QStringList Seen()
+  {
+    QMutexLocker l(&Lock);
+    return Calls;
+  }
+};
+
+class PicFileListTest : public ::testing::Test
+{
+protected:
+  FakeServices Services;
+  QTemporaryDir Dir;
+  TThumbManager Cache{Dir.filePath(QStringLiteral("KVTHUMB.DAT"))};
+  QString Folder = Dir.filePath(QStringLiteral("pics"));
+  FakeDecoder Fake;
+  TPicFileList List;
+
+  void SetUp() override
+  {
+    QDir().mkpath(Folder);
+    List.SetCache(nullptr);
+    List.Decoder = Fake.Make();
+  }
+  void MakeFiles(int N)
+  {
+    for (int i = 0; i < N; ++i)
+      Touch(Folder + QStringLiteral("/p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+  }
+};
+} // namespace
+
+TEST(FitIntoBox, KeepsTheProportions)
+{
+  const struct
+  {
+    int W, H, EW, EH;
+  } cases[] = {{40, 20, 80, 40}, {800, 200, 80, 20}, {100, 400, 20, 80}, {80, 80, 80, 80}, {81, 80, 80, 79}};
+  for (const auto& c : cases) {
+    int w = c.W, h = c.H;
+    FitIntoBox(w, h, 80, 80);
+    EXPECT_EQ(QSize(w, h), QSize(c.EW, c.EH)) << c.W << "x" << c.H;
+  }
+}
+
+TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
+{
+  for (const char* n :
+       {"b.JPG", "a.png", "C.Tif", "d.jpeg", "e.txt", ".hidden.png", "f.emf", "g.gif", "h.BMP"})
+    Touch(Folder + QLatin1Char('/') + QLatin1String(n));
+  QDir().mkpath(Folder + QStringLiteral("/folder.jpg"));
+  List.ReadFolder(Folder);
+  QStringList names;
+  for (int i = 0; i < List.Count(); ++i) {
+    names << QFileInfo(List.Items(i)->FileName).fileName();
+    EXPECT_EQ(List.Items(i)->Index, i);
+  }
+  EXPECT_EQ(names, (QStringList{"a.png", "b.JPG", "C.Tif", "d.jpeg", "f.emf", "g.gif", "h.BMP"}));
+  const QDateTime mod = QFileInfo(List.Items(0)->FileName).lastModified();
+  EXPECT_EQ(List.Items(0)->FileDate, TKVCompoundFile::DateTimeToDays(mod));
+}
+
+TEST_F(PicFileListTest, EmptyFolderStartsNoWorker)
+{
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  EXPECT_FALSE(List.IsLoading());
+}
+
+TEST_F(PicFileListTest, MakesThumbnailsInOrderAndHandsThemBackOnTheMainThread)
+{
+  MakeFiles(5);
+  List.ReadFolder(Folder);
+  QList<int> delivered;
+  bool onMain = true;
+  List.OnThumbLoaded = [&](TPicFileList* Sender, int Index) {
+    EXPECT_EQ(Sender, &List);
+    onMain = onMain && QThread::currentThread() == qApp->thread();
+    delivered << Index;
+  };
+  List.StartLoading();
+  List.WaitUntilIdle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p02.png", "p03.png", "p04.png"}));
+  EXPECT_EQ(delivered, (QList<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(onMain);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(List.Items(i)->Loaded());
+    EXPECT_EQ(List.Items(i)->DIB.Width(), 80);
+  }
+}
+
+TEST_F(PicFileListTest, PrioritizedEntriesComeNextAndOnce)
+{
+  MakeFiles(6);
+  List.ReadFolder(Folder);
+  Fake.Hold = true;
+  List.StartLoading();
+  Fake.Started.acquire(); // the worker is inside p00
+  List.Prioritize(4);
+  List.Prioritize(2);
+  List.Prioritize(4);
+  Fake.Go.release();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p04.png", "p02.png", "p01.png", "p03.png", "p05.png"}));
+  List.Prioritize(1); // already loaded: nothing
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 6);
+}
+
+TEST_F(PicFileListTest, StopWaitsForTheThumbnailInProgress)
+{
+  MakeFiles(4);
+  List.ReadFolder(Folder);
+  QList<int> delivered;
+  List.OnThumbLoaded = [&](TPicFileList*, int Index) { delivered << Index; };
+  Fake.Hold = true;
+  List.StartLoading();
+  Fake.Started.acquire();
+  // Let the decoder finish only once the stop has been asked for.
+  std::thread releaser([&] {
+    while (!List.StopRequested())
+      std::this_thread::yield();
+    Fake.Go.release();
+  });
+  List.StopLoading();
+  releaser.join();
+  EXPECT_FALSE(List.IsLoading());
+  EXPECT_TRUE(List.Items(0)->Loaded());
+  EXPECT_FALSE(List.Items(1)->Loaded());
+  EXPECT_EQ(Fake.Seen(), QStringList{"p00.png"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(delivered, QList<int>{0});
+  // Hand-backs of a cleared list are dropped.
+  List.Clear();
+  EXPECT_EQ(List.Count(), 0);
+}
+
+TEST_F(PicFileListTest, CachedThumbnailsSkipTheDecoderUntilTheFileChanges)
+{
+  MakeFiles(3);
+  List.SetCache(&Cache);
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 3);
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 3);
+  EXPECT_EQ(List.Items(1)->DIB.Width(), 80);
+  // A new file date: made anew and the entry replaced.
+  QFile f(List.Items(1)->FileName);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+  f.close();
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 4);
+  EXPECT_EQ(Fake.Seen().last(), "p01.png");
+}
+
+TEST_F(PicFileListTest, FailedDecoderLeavesTheEntryLoadedWithoutPicture)
+{
+  MakeFiles(2);
+  List.Decoder = [](const QString&, int) -> platform::Dib { throw std::runtime_error("broken"); };
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_TRUE(List.Items(0)->Loaded());
+  EXPECT_TRUE(List.Items(0)->DIB.IsNull());
+}
+
+TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
+{
+  QTemporaryDir dir;
+  const struct
+  {
+    int W, H, EW, EH;
+    const char* Ext;
+  } cases[] = {{40, 20, 80, 40, "png"}, {800, 200, 80, 20, "jpg"}, {100, 400, 20, 80, "BMP"}};
+  for (const auto& c : cases) {
+    const QString name = dir.filePath(QStringLiteral("p.%1").arg(QLatin1String(c.Ext)));
+    MakePicture(name, c.W, c.H, QByteArray(c.Ext).toLower() == "jpg" ? "JPG" : nullptr);
+    const platform::Dib dib = GdiPlusThumbnail(name, 80);
+    ASSERT_FALSE(dib.IsNull()) << c.Ext;
+    EXPECT_EQ(QSize(dib.Width(), dib.Height()), QSize(c.EW, c.EH));
+    EXPECT_EQ(dib.BitCount(), 24);
+    const QColor mid = dib.Image().pixelColor(c.EW / 2, c.EH / 2);
+    EXPECT_NEAR(mid.blue(), 200, 8) << c.Ext;
+  }
+  // A transparent picture lies on white.
+  QImage clear(10, 10, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  ASSERT_TRUE(clear.save(dir.filePath(QStringLiteral("t.png"))));
+  const platform::Dib t = GdiPlusThumbnail(dir.filePath(QStringLiteral("t.png")), 80);
+  ASSERT_FALSE(t.IsNull());
+  EXPECT_EQ(t.Image().pixelColor(40, 40), QColor(Qt::white));
+  // Unreadable files give no picture.
+  Touch(dir.filePath(QStringLiteral("bad.jpg")));
+  EXPECT_TRUE(GdiPlusThumbnail(dir.filePath(QStringLiteral("bad.jpg")), 80).IsNull());
+  EXPECT_TRUE(GdiPlusThumbnail(dir.filePath(QStringLiteral("missing.png")), 80).IsNull());
+  const platform::Dib w =
+    GdiPlusThumbnail(QStringLiteral(QUIRA_TEST_DATA "/metafile/wmf/corpus/wmf2svg_fulltest.wmf"), 80);
+  ASSERT_FALSE(w.IsNull());
+  EXPECT_TRUE(w.Width() == 80 || w.Height() == 80);
+}

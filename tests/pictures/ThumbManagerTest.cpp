@@ -1,0 +1,123 @@
+// The thumbnail cache over its container file: every failure is a miss.
+#include "pictures/ThumbManager.h"
+#include "common/FakeServices.h"
+#include "core/KVCompoundFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+QImage Picture(int W, int H)
+{
+  QImage img(W, H, QImage::Format_RGB888);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.fillRect(0, 0, W / 2, H, QColor(200, 30, 30));
+  return img;
+}
+
+// JPEG at quality 75 keeps the halves' colours near.
+bool LooksLike(const QImage& A, const QImage& B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (QPoint pt : {QPoint(2, 2), QPoint(A.width() - 3, A.height() - 3)}) {
+    const QColor a = A.pixelColor(pt), b = B.pixelColor(pt);
+    if (std::abs(a.red() - b.red()) > 12 || std::abs(a.green() - b.green()) > 12 ||
+        std::abs(a.blue() - b.blue()) > 12)
+      return false;
+  }
+  return true;
+}
+
+class ThumbManagerTest : public ::testing::Test
+{
+protected:
+  FakeServices Services;
+  QTemporaryDir Dir;
+  QString Name = Dir.filePath(QStringLiteral("KVTHUMB.DAT"));
+  TThumbManager Cache{Name};
+  const QString Pic = QStringLiteral("/home/anna/Bilder/urlaub.jpg");
+};
+} // namespace
+
+TEST_F(ThumbManagerTest, HitStaleMissAndDateZero)
+{
+  const QImage img = Picture(80, 60);
+  Cache.StoreThumbnail(Pic, img, 45000.5);
+  QImage out;
+  ASSERT_TRUE(Cache.LoadThumbnail(Pic, out, 45000.5));
+  EXPECT_TRUE(LooksLike(out, img));
+  QImage stale(1, 1, QImage::Format_RGB888);
+  EXPECT_FALSE(Cache.LoadThumbnail(Pic, stale, 45001.0));
+  EXPECT_EQ(stale.size(), QSize(1, 1));
+  QImage any;
+  EXPECT_TRUE(Cache.LoadThumbnail(QStringLiteral("/HOME/anna//Bilder/URLAUB.JPG"), any, 0));
+  EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/home/anna/other.jpg"), any, 0));
+  // The entry is JPEG, quality 75: far smaller than the pixels.
+  TKVCompoundFile f(Name);
+  QByteArray data;
+  double t = 0;
+  ASSERT_TRUE(f.ReadFile(Pic, t, data));
+  EXPECT_TRUE(data.startsWith("\xFF\xD8"));
+  EXPECT_EQ(t, 45000.5);
+}
+
+TEST_F(ThumbManagerTest, DibEntriesComeBackAt24Bits)
+{
+  const platform::Dib dib = platform::Dib::FromImage(Picture(80, 40), 24);
+  Cache.StoreThumbnailDIB(Pic, dib, 7);
+  platform::Dib out;
+  ASSERT_TRUE(Cache.LoadThumbnailDIB(Pic, out, 7));
+  EXPECT_EQ(out.BitCount(), 24);
+  EXPECT_TRUE(LooksLike(out.Image().convertToFormat(QImage::Format_RGB888), dib.Image()));
+  platform::Dib kept = platform::Dib::FromImage(Picture(3, 3), 24);
+  EXPECT_FALSE(Cache.LoadThumbnailDIB(Pic, kept, 8));
+  EXPECT_EQ(kept.Width(), 3);
+}
+
+TEST_F(ThumbManagerTest, UndecodableEntryIsAMiss)
+{
+  {
+    TKVCompoundFile f(Name);
+    f.WriteFile(Pic, QByteArray("not a picture"), 3);
+  }
+  QImage out(2, 2, QImage::Format_RGB888);
+  EXPECT_FALSE(Cache.LoadThumbnail(Pic, out, 3));
+  EXPECT_EQ(out.size(), QSize(2, 2));
+  platform::Dib dib;
+  EXPECT_FALSE(Cache.LoadThumbnailDIB(Pic, dib, 3));
+  EXPECT_TRUE(dib.IsNull());
+}
+
+TEST_F(ThumbManagerTest, SecondOpenerMissesAndLosesItsStore)
+{
+  Cache.StoreThumbnail(Pic, Picture(10, 10), 1);
+  {
+    TKVCompoundFile holder(Name);
+    QImage out;
+    EXPECT_FALSE(Cache.LoadThumbnail(Pic, out, 1));
+    Cache.StoreThumbnail(QStringLiteral("/x.png"), Picture(10, 10), 1);
+  }
+  QImage out;
+  EXPECT_TRUE(Cache.LoadThumbnail(Pic, out, 1));
+  EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/x.png"), out, 1));
+  EXPECT_FALSE(QFile::exists(Name + QStringLiteral(".damaged")));
+}
+
+TEST_F(ThumbManagerTest, DamagedFileIsSetAsideAndANewOneStarted)
+{
+  {
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  QImage out;
+  EXPECT_FALSE(Cache.LoadThumbnail(Pic, out, 1));
+  EXPECT_EQ(QFile(Name + QStringLiteral(".damaged")).size(), 4096);
+  Cache.StoreThumbnail(Pic, Picture(10, 10), 1);
+  EXPECT_TRUE(Cache.LoadThumbnail(Pic, out, 1));
+}
