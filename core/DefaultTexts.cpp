@@ -266,7 +266,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_THUMBLI1",
    "In dem ausgewählten Verzeichnis sind sehr viele Grafiken (%d Stück) enthalten. Es werden nur die ersten "
    "500 geladen"},
-  {"Default", "IDS_VIEWERNOGRAPHIC", "In diesem Verzeichnis befinden sich keine Grafiken"},
+  {"Default", "IDS_VIEWERNOGRAPHIC", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
+  {"Default", "SGridIndexOutOfRange", "Gitterindex außerhalb des zulässigen Bereichs"},
+  {"Default", "SGridTooLarge", "Gitter zu groß für Operation"},
+  {"Default", "STooManyDeleted", "Zu viele Zeilen oder Spalten gelöscht"},
+  {"Default", "SFixedColTooBig", "Die Anzahl fester Spalten muß kleiner sein als die Spaltenanzahl"},
+  {"Default", "SFixedRowTooBig", "Die Anzahl fester Zeilen muß kleiner sein als die Zeilenanzahl"},
   {"Default", "IDS_VIEWERLOADING", "Grafiken werden geladen..."},
   {"Default", "IDS_VXFalscherEintrag", "Falscher Eintrag %s im Feld %s"},
   {"Default", "IDS_VXOutOfRange", "Wert muß zwischen %f und %f liegen"},
