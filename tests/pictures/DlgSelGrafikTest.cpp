@@ -1,0 +1,227 @@
+// The picture chooser as a user meets it: folder listing, grid size, dead
+// cells, the empty folder, refresh, priorities while scrolling; and a look.
+#include "pictures/ui/DlgSelGrafik.h"
+#include "../core/SettingsEnv.h"
+#include "common/FakeServices.h"
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+#include "core/ui/LocalizerForm.h"
+#include "core/ui/VXFolderTree.h"
+#include "pictures/PicFileList.h"
+#include "pictures/ui/VXDrawGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMutex>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QTest>
+
+namespace {
+void MakePicture(const QString& Name, QColor C, int W = 120, int H = 90)
+{
+  QImage img(W, H, QImage::Format_RGB888);
+  img.fill(C);
+  QPainter p(&img);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRect(W / 4, H / 4, W / 2, H / 2));
+  p.end();
+  ASSERT_TRUE(img.save(Name));
+}
+
+class ChooserTest : public ::testing::Test
+{
+protected:
+  FakeServices Services;
+  TSettingsEnv Settings;
+  QTemporaryDir Dir;
+  std::unique_ptr<TDlgSelGrafik> Dlg;
+  QMutex Lock;
+  QStringList Decoded;
+  QSemaphore Started, Go;
+  bool Hold = false;
+
+  QString Folder(const QString& Name, int Pictures)
+  {
+    const QString f = Dir.filePath(Name);
+    QDir().mkpath(f);
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200),
+                              QColor(220, 160, 0)};
+    for (int i = 0; i < Pictures; ++i)
+      MakePicture(f + QStringLiteral("/Bild %1.png").arg(i + 1), colours[i % 4], 60 + 30 * (i % 3), 90);
+    return f;
+  }
+  void Open(const QString& Path, bool FakeDecoder = true)
+  {
+    Dlg = std::make_unique<TDlgSelGrafik>();
+    Dlg->PicList->SetCache(nullptr);
+    if (FakeDecoder)
+      Dlg->PicList->Decoder = [this](const QString& Name, int Size) {
+        bool hold;
+        {
+          QMutexLocker l(&Lock);
+          Decoded << QFileInfo(Name).fileName();
+          hold = Hold;
+          Hold = false;
+        }
+        if (hold) {
+          Started.release();
+          Go.acquire();
+        }
+        return GdiPlusThumbnail(Name, Size);
+      };
+    Dlg->SetFolder(Path);
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    QApplication::processEvents(); // the deferred start lists the folder
+  }
+  void Settle()
+  {
+    Dlg->PicList->WaitUntilIdle();
+    QApplication::processEvents();
+  }
+  // Sizes the window so that the grid's client area is Width wide.
+  void GridWidth(int Width)
+  {
+    for (int i = 0; i < 3 && Dlg->Grid->viewport()->width() != Width; ++i) {
+      Dlg->resize(Dlg->width() + Width - Dlg->Grid->viewport()->width(), Dlg->height());
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(Dlg->Grid->viewport()->width(), Width);
+  }
+};
+} // namespace
+
+TEST_F(ChooserTest, SevenPicturesIn330PixelsMakeThreeByThreeWithTwoDeadCells)
+{
+  Open(Folder(QStringLiteral("sieben"), 7));
+  Dlg->ScrollBarWidth = 17;
+  GridWidth(330);
+  Dlg->UpdateGridSize();
+  TVXDrawGrid* g = Dlg->Grid;
+  EXPECT_EQ(g->ColCount(), 3);
+  EXPECT_EQ(g->RowCount(), 3);
+  ASSERT_TRUE(g->isVisible());
+  Settle();
+  // The cell after the seventh picture cannot be selected.
+  g->setFocus();
+  g->SetTopRow(2);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->CellRect(1, 2).center());
+  EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(0, 0));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->CellRect(0, 2).center());
+  EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(0, 2));
+  QString name;
+  Dlg->GetSelectedFileName(name);
+  EXPECT_TRUE(name.endsWith(QStringLiteral("/Bild 7.png")));
+  EXPECT_TRUE(Dlg->pStatus->text().endsWith(QStringLiteral("Bild 7.png")));
+  // Dead cells show the grid's colour.
+  const QImage shot = g->viewport()->grab().toImage();
+  const QRect dead = g->CellRect(2, 2);
+  EXPECT_EQ(shot.pixelColor(dead.center()).rgb(), g->Color.rgb());
+  // OK takes the picture.
+  QTest::mouseClick(Dlg->BtnOK, Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(ChooserTest, TwoPicturesMakeTwoColumnsInOneRow)
+{
+  Open(Folder(QStringLiteral("zwei"), 2));
+  GridWidth(500);
+  Dlg->UpdateGridSize();
+  EXPECT_EQ(Dlg->Grid->ColCount(), 2);
+  EXPECT_EQ(Dlg->Grid->RowCount(), 1);
+}
+
+TEST_F(ChooserTest, EmptyFolderShowsTheTextAndOkCancels)
+{
+  Open(Folder(QStringLiteral("leer"), 0));
+  EXPECT_FALSE(Dlg->Grid->isVisible());
+  EXPECT_EQ(Dlg->GridCaption()->text(),
+            QString::fromUtf8("Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"));
+  EXPECT_EQ(Dlg->pStatus->text().trimmed(), QString());
+  EXPECT_FALSE(Dlg->PicList->IsLoading());
+  QTest::mouseClick(Dlg->BtnOK, Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(ChooserTest, RefreshAndReselectingTheListedFolderDoNotRescan)
+{
+  const QString f = Folder(QStringLiteral("drei"), 3);
+  const QString other = Folder(QStringLiteral("vier"), 4);
+  Open(f);
+  Settle();
+  ASSERT_EQ(Dlg->PicList->Count(), 3);
+  const TPicEntry* first = Dlg->PicList->Items(0);
+  EXPECT_EQ(Decoded.size(), 3);
+  QTest::keyClick(Dlg.get(), Qt::Key_F5);
+  QTest::keyClick(Dlg.get(), Qt::Key_R, Qt::ControlModifier);
+  // The tree selects the listed folder again.
+  Dlg->tv->SelectPath(Dir.path());
+  Dlg->tv->SelectPath(f);
+  Dlg->FlushTreeChange();
+  Settle();
+  EXPECT_EQ(Dlg->PicList->Items(0), first);
+  EXPECT_EQ(Decoded.size(), 3);
+  // Another folder is listed after the tree's delay.
+  Dlg->tv->SelectPath(other);
+  EXPECT_EQ(Dlg->PicList->Count(), 3);
+  Dlg->FlushTreeChange();
+  EXPECT_EQ(Dlg->PicList->Count(), 4);
+}
+
+TEST_F(ChooserTest, ScrollingPrioritisesTheVisibleCells)
+{
+  const QString f = Folder(QStringLiteral("viele"), 30);
+  Hold = true;
+  Open(f);
+  Started.acquire(); // the worker holds "Bild 1.png"
+  TVXDrawGrid* g = Dlg->Grid;
+  Dlg->ScrollBarWidth = 17;
+  GridWidth(330);
+  Dlg->UpdateGridSize();
+  ASSERT_EQ(g->ColCount(), 3);
+  g->SetTopRow(6); // pictures 19 and on
+  Go.release();
+  Settle();
+  QMutexLocker l(&Lock);
+  ASSERT_GE(Decoded.size(), 4);
+  // The first visible entry comes right after the one in progress.
+  EXPECT_EQ(Decoded[0], "Bild 1.png");
+  const int first = 6 * 3;
+  EXPECT_EQ(Decoded[1], QFileInfo(Dlg->PicList->Items(first)->FileName).fileName());
+  EXPECT_EQ(Decoded[2], QFileInfo(Dlg->PicList->Items(first + 1)->FileName).fileName());
+}
+
+TEST_F(ChooserTest, LooksRightInGermanAndEnglish)
+{
+  QTemporaryDir lang;
+  QFile::copy(":/lang/100.ini", lang.filePath("100.ini"));
+  QFile::copy(":/lang/101.ini", lang.filePath("101.ini"));
+  const QString f = Folder(QStringLiteral("Urlaub"), 7);
+  for (int language : {0, 1}) {
+    auto l = std::make_unique<TLocalizer>();
+    RegisterGlobalDefaultTexts(*l);
+    l->SetLanguageFolder(lang.path());
+    ResetLocalizer(std::move(l));
+    InstallWidgetTextAccess(Localizer());
+    Localizer().SetLanguage(language);
+    Open(f, false);
+    Settle();
+    Dlg->Grid->setFocus();
+    QTest::keyClick(Dlg->Grid, Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_TRUE(
+      Dlg->grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlg_selgrafik_%1.png").arg(language ? "en" : "de")));
+    EXPECT_EQ(Dlg->BtnOK->text(), language ? QStringLiteral("Apply") : QString::fromUtf8("Übernehmen"));
+    EXPECT_EQ(Dlg->windowTitle(),
+              language ? QStringLiteral("Select picture") : QString::fromUtf8("Grafik auswählen"));
+    Dlg.reset();
+  }
+  ResetLocalizer();
+}
