@@ -188,8 +188,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 241 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 241 + 18 + 57 + 1);
+  // 246 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 246 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -236,8 +236,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 242);
-  EXPECT_EQ(defaults.size(), 241);
+  EXPECT_EQ(defaultRows, 247);
+  EXPECT_EQ(defaults.size(), 246);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
