@@ -76,6 +76,11 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
 
 void TPicLoadThread::run()
 {
+  struct Done
+  {
+    std::atomic<bool>& Flag;
+    ~Done() { Flag.store(true, std::memory_order_release); }
+  } done{FDone};
   for (;;) {
     TPicEntry* entry = FList->PopPending();
     if (!entry)
@@ -147,13 +152,16 @@ void TPicFileList::StopLoading()
     return;
   FThread->requestInterruption();
   FThread->wait();
+  FThread->Joined();
   FThread.reset();
 }
 
 void TPicFileList::WaitUntilIdle()
 {
-  if (FThread)
+  if (FThread) {
     FThread->wait();
+    FThread->Joined();
+  }
 }
 
 void TPicFileList::Prioritize(int Index)

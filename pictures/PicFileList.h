@@ -45,12 +45,15 @@ class TPicLoadThread : public QThread
 {
 public:
   explicit TPicLoadThread(TPicFileList* List) : FList(List) {}
+  // After wait(): makes the worker's last writes visible to the caller.
+  void Joined() const { (void)FDone.load(std::memory_order_acquire); }
 
 protected:
   void run() override;
 
 private:
   TPicFileList* FList;
+  std::atomic<bool> FDone{false};
 };
 
 // The pictures of one folder and their thumbnails, made one at a time by a
