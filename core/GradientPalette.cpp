@@ -1,11 +1,12 @@
 #include "core/GradientPalette.h"
+
+#include "core/UserIniFile.h"
 #include "core/Localizer.h"
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
 #include "core/StreamHelp.h"
 
-#include <QSettings>
 
 #include <algorithm>
 
@@ -227,41 +228,27 @@ void TGradientpalette::SaveToStream(QIODevice& Stream) const
   }
 }
 
-void TGradientpalette::LoadFromIni(QSettings& Ini, const QString& Section)
+void TGradientpalette::LoadFromIni(const TUserIniFile& Ini, const QString& Section)
 {
   Clear();
-  Ini.beginGroup(Section);
-  bool ok = false;
-  int n = Ini.value(QStringLiteral("PalNumColor"), -1).toInt(&ok);
-  if (!ok)
-    n = -1;
-  if (n > MaxStops) {
-    Ini.endGroup();
+  const int n = Ini.ReadInteger(Section, QStringLiteral("PalNumColor"), -1);
+  if (n > MaxStops)
     throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTINIDAMAGED"), {n}));
-  }
-  auto readInt = [&Ini](const QString& Key, int Default) {
-    bool good = false;
-    const int v = Ini.value(Key, Default).toInt(&good);
-    return good ? v : Default;
-  };
   for (int i = 0; i < n; ++i) {
-    const int color = readInt(QStringLiteral("PalColor%1").arg(i), 0xFFFFFF);
-    const int pos = readInt(QStringLiteral("PalPos%1").arg(i), 0);
+    const int color = Ini.ReadInteger(Section, QStringLiteral("PalColor%1").arg(i), 0xFFFFFF);
+    const int pos = Ini.ReadInteger(Section, QStringLiteral("PalPos%1").arg(i), 0);
     AddEntry(pos, static_cast<TColor>(color));
   }
-  Ini.endGroup();
   Normalize();
   Changed();
 }
 
-void TGradientpalette::SaveToIni(QSettings& Ini, const QString& Section) const
+void TGradientpalette::SaveToIni(TUserIniFile& Ini, const QString& Section) const
 {
-  Ini.beginGroup(Section);
-  Ini.setValue(QStringLiteral("PalNumColor"), Count());
+  Ini.WriteInteger(Section, QStringLiteral("PalNumColor"), Count());
   for (int i = 0; i < Count(); ++i) {
-    Ini.setValue(QStringLiteral("PalPos%1").arg(i), FEntries[static_cast<size_t>(i)]->Position());
-    Ini.setValue(QStringLiteral("PalColor%1").arg(i),
-                 static_cast<int32_t>(FEntries[static_cast<size_t>(i)]->Color()));
+    Ini.WriteInteger(Section, QStringLiteral("PalPos%1").arg(i), FEntries[static_cast<size_t>(i)]->Position());
+    Ini.WriteInteger(Section, QStringLiteral("PalColor%1").arg(i),
+                     static_cast<int32_t>(FEntries[static_cast<size_t>(i)]->Color()));
   }
-  Ini.endGroup();
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class QIODevice;
-class QSettings;
+class TUserIniFile;
 
 // Gradient types; the numbers are stored in fill records.
 enum TGradienttyp : uint8_t {
@@ -73,8 +73,8 @@ public:
 
   void LoadFromStream(QIODevice& Stream);
   void SaveToStream(QIODevice& Stream) const;
-  void LoadFromIni(QSettings& Ini, const QString& Section);
-  void SaveToIni(QSettings& Ini, const QString& Section) const;
+  void LoadFromIni(const TUserIniFile& Ini, const QString& Section);
+  void SaveToIni(TUserIniFile& Ini, const QString& Section) const;
 
   // The 255 colours between the stops, before they are spread over
   // ColorCount entries.

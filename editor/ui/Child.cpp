@@ -21,7 +21,8 @@
 #include "editor/SaveCanvas.h"
 #include "editor/SnapGrid.h"
 #include "editor/ui/DlgAusrichtung.h"
-#include "editor/ui/DlgInputQuery.h"
+#include "core/ui/DlgInputQuery.h"
+#include "core/ui/PropertyPageContainer.h"
 #include "editor/ui/DlgStift.h"
 #include "editor/ui/DlgTextNeu.h"
 #include "editor/ui/ElementAusrichtenDlg.h"
@@ -1060,6 +1061,10 @@ void TChild::GetLabelSize(double& Breite, double& Hoehe, bool& Quer)
 bool TChild::ExecuteTextInputDlg(QString& Text) { return ::ExecuteTextInputDlg(Text); }
 
 bool TChild::ExecutePenWidthDlg(float& Width) { return ::ExecutePenWidthDlg(Width); }
+
+bool TChild::ExecuteColorDlg(TColor& Color) { return ::ExecuteColorDlg(Color); }
+
+bool TChild::ExecuteFillDlg(TFillData& Fill, int StartPage) { return ::ExecuteFillDlg(Fill, StartPage); }
 
 bool TChild::ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) { return ::ExecuteTextAlignDlg(H, V); }
 

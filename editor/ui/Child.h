@@ -343,6 +343,8 @@ public:
   void GetLabelSize(double& Breite, double& Hoehe, bool& Quer) override;
   bool ExecuteTextInputDlg(QString& Text) override;
   bool ExecutePenWidthDlg(float& Width) override;
+  bool ExecuteColorDlg(TColor& Color) override;
+  bool ExecuteFillDlg(TFillData& Fill, int StartPage) override;
   bool ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) override;
   bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override;
   void SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick) override;

@@ -5,6 +5,7 @@
 #include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/PropertyPageContainer.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
 #include "core/ui/VXMenuSpacer.h"
@@ -674,9 +675,9 @@ void TMaster::colpopBrushMenuButtonClick(int BtnIndex)
 void TMaster::colpopPenMenuButtonClick(int BtnIndex)
 {
   if (BtnIndex == ccOther) {
-    TChild* c = ActiveChild();
     TColor color = colpopPen->Color();
-    if (c && c->ExecuteColorDlg(color)) {
+    // The pen dialog also offers "no pen" (colour 1).
+    if (ActiveChild() && ExecutePenColorDlg(color)) {
       colpopPen->SetColor(color);
       ccbStiftColorChange(color);
     }

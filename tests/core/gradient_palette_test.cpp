@@ -1,9 +1,9 @@
 // The colour table of a gradient palette and its stream and ini forms.
 #include "core/Exception.h"
 #include "core/GradientPalette.h"
+#include "core/UserIniFile.h"
 #include "core/StreamHelp.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,14 +203,15 @@ TEST(GradientPalette, DamagedStreamRaises)
 TEST(GradientPalette, IniForm)
 {
   QTemporaryDir dir;
-  QSettings ini(dir.filePath("grad.ini"), QSettings::IniFormat);
+  TUserIniFile ini(dir.filePath("grad.ini"));
   TGradientpalette p(Red, Blue);
   p.AddEntry(30, White);
   p.SaveToIni(ini, "LastGradient");
-  ini.sync();
-  EXPECT_EQ(ini.value("LastGradient/PalNumColor").toInt(), 3);
-  EXPECT_EQ(ini.value("LastGradient/PalPos1").toInt(), 30);
-  EXPECT_EQ(ini.value("LastGradient/PalColor2").toInt(), static_cast<int>(Blue));
+  ASSERT_TRUE(ini.UpdateFile());
+  ini.Reload();
+  EXPECT_EQ(ini.ReadInteger("LastGradient", "PalNumColor", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("LastGradient", "PalPos1", 0), 30);
+  EXPECT_EQ(ini.ReadInteger("LastGradient", "PalColor2", 0), static_cast<int>(Blue));
 
   TGradientpalette q;
   int calls = 0;
@@ -226,7 +227,7 @@ TEST(GradientPalette, IniForm)
   r.LoadFromIni(ini, "Nothing");
   ASSERT_EQ(r.Count(), 2);
   EXPECT_EQ(r.GetEntry(1)->Color(), Black);
-  ini.setValue("Partial/PalNumColor", 1);
+  ini.WriteInteger("Partial", "PalNumColor", 1);
   r.LoadFromIni(ini, "Partial");
   ASSERT_EQ(r.Count(), 2);
   EXPECT_EQ(r.GetEntry(0)->Color(), White); // the stop read, defaults: white at 0

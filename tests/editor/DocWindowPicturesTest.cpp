@@ -7,7 +7,7 @@
 #include "document/Rechteck.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgAusrichtung.h"
-#include "editor/ui/DlgInputQuery.h"
+#include "core/ui/DlgInputQuery.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgSelPrinter.h"
 #include "editor/ui/DlgStift.h"

@@ -7,7 +7,7 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
 #include "editor/ui/DlgAusrichtung.h"
-#include "editor/ui/DlgInputQuery.h"
+#include "core/ui/DlgInputQuery.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgSelPrinter.h"
 #include "editor/ui/DlgStift.h"

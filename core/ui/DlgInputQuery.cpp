@@ -1,4 +1,4 @@
-#include "editor/ui/DlgInputQuery.h"
+#include "core/ui/DlgInputQuery.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

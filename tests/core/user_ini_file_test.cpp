@@ -1,0 +1,101 @@
+// The ini file for user-named sections: escaping, order, damaged lines and
+// the atomic write.
+#include "core/UserIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& Path)
+{
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(UserIniFile, EscapedNamesRoundTrip)
+{
+  const QStringList names = {QStringLiteral("a/b\\c"), QStringLiteral("x]y[z"), QStringLiteral("k=v;w"),
+                             QStringLiteral("100%"), QStringLiteral("Grün äöü"), QStringLiteral("tab\there\nnl")};
+  QTemporaryDir dir;
+  const QString path = dir.filePath("u.ini");
+  {
+    TUserIniFile ini(path);
+    for (int i = 0; i < names.size(); ++i)
+      ini.WriteInteger(EscapeIniName(names[i]), QStringLiteral("N"), i);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  const QByteArray text = ReadAll(path);
+  EXPECT_TRUE(text.contains("[x%5Dy%5Bz]"));
+  EXPECT_TRUE(text.contains("[k%3Dv%3Bw]"));
+  EXPECT_TRUE(text.contains("[100%25]"));
+  EXPECT_TRUE(text.contains("[a/b\\c]"));
+  EXPECT_TRUE(text.contains(QStringLiteral("[Grün äöü]").toUtf8()));
+  EXPECT_TRUE(text.contains("[tab%09here%0Anl]"));
+
+  TUserIniFile back(path);
+  QStringList sections;
+  back.ReadSections(sections);
+  ASSERT_EQ(sections.size(), names.size());
+  for (int i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(UnescapeIniName(sections[i]), names[i]);
+    EXPECT_EQ(back.ReadInteger(EscapeIniName(names[i]), QStringLiteral("N"), -1), i);
+  }
+  // Malformed escapes stay.
+  EXPECT_EQ(UnescapeIniName(QStringLiteral("%4")), QStringLiteral("%4"));
+  EXPECT_EQ(UnescapeIniName(QStringLiteral("%zz%41")), QStringLiteral("%zzA"));
+}
+
+TEST(UserIniFile, KeysInWrittenOrderSectionsWithoutCase)
+{
+  TUserIniFile ini;
+  ini.WriteInteger(QStringLiteral("Sec"), QStringLiteral("Zeta"), 1);
+  ini.WriteInteger(QStringLiteral("SEC"), QStringLiteral("Alpha"), 2);
+  ini.WriteInteger(QStringLiteral("sec"), QStringLiteral("zeta"), 3);
+  EXPECT_EQ(ini.ToText(), QByteArray("[Sec]\nZeta=3\nAlpha=2\n\n"));
+  ini.EraseSection(QStringLiteral("SeC"));
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("Sec")));
+}
+
+TEST(UserIniFile, DamagedLinesAreSkipped)
+{
+  TUserIniFile ini;
+  ini.FromText("orphan=1\n[A\ngarbage line\n=nokey\n[B]\r\nx=5\r\n  y = 6\nbad\n[B]\nz=7\n");
+  QStringList sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections, QStringList{QStringLiteral("B")});
+  EXPECT_EQ(ini.ReadInteger("B", "x", 0), 5);
+  EXPECT_EQ(ini.ReadInteger("B", "  y ", 0), 6);
+  EXPECT_EQ(ini.ReadInteger("B", "z", 0), 7);
+  EXPECT_EQ(ini.ReadInteger("B", "orphan", -1), -1);
+  EXPECT_EQ(ini.ReadInteger("B", "missing", -999), -999);
+}
+
+TEST(UserIniFile, WritesReplaceTheFileWhole)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("u.ini");
+  {
+    TUserIniFile ini(path);
+    ini.WriteString("A", "k", "old");
+    ini.WriteString("B", "k", "other");
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  TUserIniFile ini(path);
+  ini.EraseSection("B");
+  ini.WriteString("A", "k", "new");
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadAll(path), QByteArray("[A]\nk=new\n\n"));
+  // No temporary file is left beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("u.ini")});
+
+  // A folder that does not exist: reported, nothing written.
+  TUserIniFile lost(dir.filePath("none/u.ini"));
+  lost.WriteString("A", "k", "v");
+  EXPECT_FALSE(lost.UpdateFile());
+}
+
+} // namespace
