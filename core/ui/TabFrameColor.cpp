@@ -220,11 +220,11 @@ TTabFrameColor::TTabFrameColor(QWidget* Owner) : TTabFrame(Owner)
   setObjectName(QStringLiteral("TabFrameColor"));
   setFixedSize(461, 400);
 
-  auto label = [this](const char* Name, const QString& Caption, int X, int Y) {
+  // Wide enough for the translations too.
+  auto label = [this](const char* Name, const QString& Caption, int X, int Y, int W) {
     auto* l = new QLabel(Caption, this);
     l->setObjectName(QString::fromLatin1(Name));
-    l->move(X, Y);
-    l->adjustSize();
+    l->setGeometry(X, Y, W, 16);
     return l;
   };
 
@@ -232,14 +232,14 @@ TTabFrameColor::TTabFrameColor(QWidget* Owner) : TTabFrame(Owner)
   imColor->setObjectName(QStringLiteral("imColor"));
   imColor->move(8, 8);
 
-  lblDefaultColors = label("lblDefaultColors", QStringLiteral("Standardfarben"), 232, 8);
+  lblDefaultColors = label("lblDefaultColors", QStringLiteral("Standardfarben"), 232, 8, 220);
   dgStandardFarben = new TColorDrawGrid(8, 5, this);
   dgStandardFarben->setObjectName(QStringLiteral("dgStandardFarben"));
   dgStandardFarben->move(232, 26);
   dgStandardFarben->CellColor = [](int I) { return I >= 0 && I < 40 ? int32_t(StandardColors[I]) : -1; };
   dgStandardFarben->OnSelectCell = [this](int C, int R) { SetCurrent(StandardColors[R * 8 + C]); };
 
-  lblCustomColors = label("lblCustomColors", QStringLiteral("Benutzerfarben"), 232, 114);
+  lblCustomColors = label("lblCustomColors", QStringLiteral("Benutzerfarben"), 232, 114, 220);
   dgBenutzerfarben = new TColorDrawGrid(8, 4, this);
   dgBenutzerfarben->setObjectName(QStringLiteral("dgBenutzerfarben"));
   dgBenutzerfarben->move(232, 132);
@@ -273,29 +273,29 @@ TTabFrameColor::TTabFrameColor(QWidget* Owner) : TTabFrame(Owner)
   };
   const TEditDef defs[6] = {
       {&edR, &lblR, "edR", "lblR", "Rot", 8, 232},           {&edG, &lblG, "edG", "lblG", "Grün", 8, 262},
-      {&edB, &lblB, "edB", "lblB", "Blau", 8, 292},          {&edH, &lblH, "edH", "lblH", "Farbe", 116, 232},
-      {&edS, &lblS, "edS", "lblS", "Sätt.", 116, 262}, {&edL, &lblL, "edL", "lblL", "Hell.", 116, 292},
+      {&edB, &lblB, "edB", "lblB", "Blau", 8, 292},          {&edH, &lblH, "edH", "lblH", "Farbe", 120, 232},
+      {&edS, &lblS, "edS", "lblS", "Sätt.", 120, 262}, {&edL, &lblL, "edL", "lblL", "Hell.", 120, 292},
   };
   int tag = 1;
   for (const TEditDef& d : defs) {
-    *d.Label = label(d.LabelName, QString::fromUtf8(d.Caption), d.X, d.Y + 3);
+    *d.Label = label(d.LabelName, QString::fromUtf8(d.Caption), d.X, d.Y + 3, 44);
     auto* e = new TKVSpinEdit(this);
     e->setObjectName(QString::fromLatin1(d.Name));
     e->setProperty("Tag", tag++);
     e->MinValue = 0;
     e->MaxValue = 255;
-    e->setGeometry(d.X + 42, d.Y, 52, 21);
+    e->setGeometry(d.X + 46, d.Y, 52, 21);
     e->OnChange = [this](QObject* Sender) { RunCommand([&] { edChange(Sender); }); };
     (*d.Label)->setBuddy(e);
     *d.Edit = e;
   }
 
-  lblAlt = label("lblAlt", QStringLiteral("Alt"), 232, 240);
+  lblAlt = label("lblAlt", QStringLiteral("Alt"), 232, 240, 70);
   panAlt = new QFrame(this);
   panAlt->setObjectName(QStringLiteral("panAlt"));
   panAlt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panAlt->setGeometry(232, 256, 64, 48);
-  lblNeu = label("lblNeu", QStringLiteral("Neu"), 308, 240);
+  lblNeu = label("lblNeu", QStringLiteral("Neu"), 308, 240, 70);
   panNeu = new QFrame(this);
   panNeu->setObjectName(QStringLiteral("panNeu"));
   panNeu->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -87,11 +87,11 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
   setObjectName(QStringLiteral("TabFrameGradient"));
   setFixedSize(461, 400);
 
-  auto label = [](QWidget* Parent, const char* Name, const QString& Caption, int X, int Y) {
+  // Wide enough for the translations too.
+  auto label = [](QWidget* Parent, const char* Name, const QString& Caption, int X, int Y, int W) {
     auto* l = new QLabel(Caption, Parent);
     l->setObjectName(QString::fromLatin1(Name));
-    l->move(X, Y);
-    l->adjustSize();
+    l->setGeometry(X, Y, W, 16);
     return l;
   };
   auto spin = [this](QWidget* Parent, const char* Name, int Min, int Max, int X, int Y) {
@@ -122,25 +122,25 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
   cbGradienttyp->setObjectName(QStringLiteral("cbGradienttyp"));
   cbGradienttyp->addItems({QStringLiteral("Linear"), QStringLiteral("Radial"), QStringLiteral("Konisch"),
                            QStringLiteral("Quadratisch")});
-  cbGradienttyp->setGeometry(160, 8, 140, 22);
+  cbGradienttyp->setGeometry(156, 8, 140, 22);
   connect(cbGradienttyp, &QComboBox::currentIndexChanged, this,
           [this] { RunCommand([this] { cbGradienttypChange(); }); });
 
   gbAbstand = new QGroupBox(QStringLiteral("Abstand zur Mitte"), this);
   gbAbstand->setObjectName(QStringLiteral("gbAbstand"));
-  gbAbstand->setGeometry(160, 40, 128, 84);
-  lblAbstandX = label(gbAbstand, "lblAbstandX", QStringLiteral("Horizontal"), 8, 26);
-  edAbstandX = spin(gbAbstand, "edAbstandX", -50, 50, 70, 23);
-  lblAbstandY = label(gbAbstand, "lblAbstandY", QStringLiteral("Vertikal"), 8, 54);
-  edAbstandY = spin(gbAbstand, "edAbstandY", -50, 50, 70, 51);
+  gbAbstand->setGeometry(156, 38, 297, 54);
+  lblAbstandX = label(gbAbstand, "lblAbstandX", QStringLiteral("Horizontal"), 8, 26, 78);
+  edAbstandX = spin(gbAbstand, "edAbstandX", -50, 50, 88, 23);
+  lblAbstandY = label(gbAbstand, "lblAbstandY", QStringLiteral("Vertikal"), 136, 26, 104);
+  edAbstandY = spin(gbAbstand, "edAbstandY", -50, 50, 241, 23);
 
   gbOptionen = new QGroupBox(QStringLiteral("Optionen"), this);
   gbOptionen->setObjectName(QStringLiteral("gbOptionen"));
-  gbOptionen->setGeometry(296, 40, 157, 84);
-  lblWinkel = label(gbOptionen, "lblWinkel", QStringLiteral("Winkel"), 8, 26);
-  edWinkel = spin(gbOptionen, "edWinkel", 0, 359, 100, 23);
-  lblStreifen = label(gbOptionen, "lblStreifen", QStringLiteral("Streifenanzahl"), 8, 54);
-  edStreifen = spin(gbOptionen, "edStreifen", 2, 255, 100, 51);
+  gbOptionen->setGeometry(156, 96, 297, 54);
+  lblWinkel = label(gbOptionen, "lblWinkel", QStringLiteral("Winkel"), 8, 26, 78);
+  edWinkel = spin(gbOptionen, "edWinkel", 0, 359, 88, 23);
+  lblStreifen = label(gbOptionen, "lblStreifen", QStringLiteral("Streifenanzahl"), 136, 26, 104);
+  edStreifen = spin(gbOptionen, "edStreifen", 2, 255, 241, 23);
   FUpdating = true;
   edStreifen->SetValue(255);
   FUpdating = false;

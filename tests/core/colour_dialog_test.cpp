@@ -284,25 +284,3 @@ TEST_F(ColourDialog, TypedValuesMoveMarkersAndPanel)
 
 } // namespace
 
-namespace {
-
-// Pictures of both pages for a look, in German and with the gradient page
-// showing a three-stop gradient.
-TEST_F(ColourDialog, PicturesOfBothPages)
-{
-  TPropertyPageContainer d;
-  d.SetPages(ppNoColorButton | ppColorPage | ppGradientPage);
-  d.Fill().SetColor(0x2080E0);
-  TGradientpalette pal(0x0000FF, 0xFF0000);
-  pal.AddEntry(50, 0x00FFFF);
-  d.Fill().SetPalette(pal);
-  d.PreparePages();
-  d.show();
-  QDir().mkpath(QStringLiteral("pictures"));
-  EXPECT_TRUE(d.grab().save(QStringLiteral("pictures/colour_page.png")));
-  d.SelectPage(1);
-  EXPECT_TRUE(d.grab().save(QStringLiteral("pictures/gradient_page.png")));
-  d.hide();
-}
-
-} // namespace

@@ -1,0 +1,124 @@
+// The character table: codes of the cells, closing after an insertion, the
+// font setting, the first position and the magnifier.
+#include "common/FakeServices.h"
+#include "core/RegIniFile.h"
+#include "core/ui/CharMapDlg.h"
+
+#include "SettingsEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+struct CharMap : ::testing::Test
+{
+  TSettingsEnv Env;
+  FakeServices Fakes;
+  QList<int> Codes;
+  QStringList Fonts;
+
+  void Watch(TCharMapDlg& D)
+  {
+    D.OnInsertChar = [this](QObject*, const QString& Font, int Code) {
+      Fonts << Font;
+      Codes << Code;
+    };
+  }
+};
+
+TEST_F(CharMap, CornerCellsAndAutoClose)
+{
+  TCharMapDlg d;
+  Watch(d);
+  d.cbFensterSchliessen->setChecked(false);
+  d.show();
+  d.grZeichen->SelectCell(0, 0);
+  d.BtnEinfuegen->click();
+  EXPECT_TRUE(d.isVisible());
+  d.grZeichen->SelectCell(31, 6);
+  d.cbFensterSchliessen->setChecked(true);
+  d.BtnEinfuegen->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(d.Magnifier()->isVisible());
+  EXPECT_EQ(Codes, (QList<int>{32, 255}));
+  EXPECT_EQ(Fonts.first(), d.GridFont().family());
+  EXPECT_EQ(d.GridFont().pointSize(), 10);
+  // Code to character: Windows-1252 outside symbol fonts.
+  if (!TCharMapDlg::IsSymbolFont(d.GridFont().family())) {
+    EXPECT_EQ(d.CharOf(0x80), QString(QChar(0x20AC)));
+    EXPECT_EQ(d.CharOf(0xE4), QStringLiteral("ä"));
+    EXPECT_EQ(d.CharOf(65), QStringLiteral("A"));
+  }
+}
+
+TEST_F(CharMap, MissingFontTakesTheFirstAndSettingsRoundTrip)
+{
+  ASSERT_GT(QFontDatabase::families().size(), 0);
+  {
+    TCharMapDlg d;
+    // "Wingdings" is the default and not installed here.
+    if (d.cbFonts->findText(QStringLiteral("Wingdings")) < 0) {
+      EXPECT_EQ(d.cbFonts->currentIndex(), 0);
+    }
+    ASSERT_GE(d.cbFonts->count(), 1);
+    d.cbFonts->setCurrentIndex(d.cbFonts->count() - 1);
+    EXPECT_EQ(d.GridFont().family(), d.cbFonts->currentText());
+    d.cbFensterSchliessen->setChecked(false);
+    d.move(40, 50);
+  }
+  TVXRegIniFile& ini = GetRegIniFile();
+  EXPECT_FALSE(ini.ReadBool("CharMap", "AutoClose", true));
+  EXPECT_EQ(ini.ReadInteger("CharMap", "Left", 0), 40);
+  EXPECT_EQ(ini.ReadInteger("CharMap", "Top", 0), 50);
+  TCharMapDlg again;
+  EXPECT_EQ(again.cbFonts->currentIndex(), again.cbFonts->count() - 1);
+  EXPECT_FALSE(again.cbFensterSchliessen->isChecked());
+  EXPECT_EQ(again.pos(), QPoint(40, 50));
+  ini.WriteString("CharMap", "Font", "No Such Font Anywhere");
+  TCharMapDlg third;
+  EXPECT_EQ(third.cbFonts->currentIndex(), 0);
+}
+
+TEST_F(CharMap, FirstOpeningIsCentred)
+{
+  TCharMapDlg d;
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_LE(std::abs(d.geometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(d.geometry().center().y() - screen.center().y()), 1);
+}
+
+TEST_F(CharMap, MagnifierIsClampedAndCentredOnItsCell)
+{
+  TCharMapDlg d;
+  d.show();
+  d.grZeichen->SelectCell(5, 3);
+  TCharMapHintWindow* m = d.Magnifier();
+  ASSERT_TRUE(m->isVisible());
+  EXPECT_EQ(m->Text(), d.CharOf(TCharMapDlg::CodeOf(5, 3)));
+  EXPECT_TRUE(m->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_TRUE(m->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_GE(m->width(), 32);
+  EXPECT_LE(m->width(), 64);
+  EXPECT_GE(m->height(), 36);
+  EXPECT_LE(m->height(), 72);
+  const QPoint cell = d.grZeichen->mapToGlobal(d.grZeichen->CellRect(5, 3).center());
+  EXPECT_LE(std::abs(m->geometry().center().x() - cell.x()), 1);
+  EXPECT_LE(std::abs(m->geometry().center().y() - cell.y()), 1);
+  // A wide text is cut to 64 pixels, still centred.
+  m->ShowAt(300, 200, QStringLiteral("WWWWWWWWWW"));
+  EXPECT_EQ(m->width(), 64);
+  EXPECT_EQ(m->x(), 300 - 32);
+  m->ShowAt(300, 200, QStringLiteral("."));
+  EXPECT_EQ(m->width(), 32);
+  d.HideMagnifier();
+  EXPECT_FALSE(m->isVisible());
+}
+
+} // namespace
