@@ -1,12 +1,11 @@
 #include "core/GradientPalette.h"
 
-#include "core/UserIniFile.h"
 #include "core/Localizer.h"
+#include "core/UserIniFile.h"
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
 #include "core/StreamHelp.h"
-
 
 #include <algorithm>
 
@@ -247,7 +246,8 @@ void TGradientpalette::SaveToIni(TUserIniFile& Ini, const QString& Section) cons
 {
   Ini.WriteInteger(Section, QStringLiteral("PalNumColor"), Count());
   for (int i = 0; i < Count(); ++i) {
-    Ini.WriteInteger(Section, QStringLiteral("PalPos%1").arg(i), FEntries[static_cast<size_t>(i)]->Position());
+    Ini.WriteInteger(Section, QStringLiteral("PalPos%1").arg(i),
+                     FEntries[static_cast<size_t>(i)]->Position());
     Ini.WriteInteger(Section, QStringLiteral("PalColor%1").arg(i),
                      static_cast<int32_t>(FEntries[static_cast<size_t>(i)]->Color()));
   }

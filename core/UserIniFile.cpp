@@ -171,9 +171,10 @@ QString UnescapeIniName(const QString& Name)
 {
   auto hex = [](QChar c) {
     const char16_t u = c.unicode();
-    return u >= '0' && u <= '9' ? int(u - '0') : u >= 'A' && u <= 'F' ? int(u - 'A' + 10)
-                                             : u >= 'a' && u <= 'f' ? int(u - 'a' + 10)
-                                                                    : -1;
+    return u >= '0' && u <= '9'   ? int(u - '0')
+           : u >= 'A' && u <= 'F' ? int(u - 'A' + 10)
+           : u >= 'a' && u <= 'f' ? int(u - 'a' + 10)
+                                  : -1;
   };
   QString out;
   out.reserve(Name.size());

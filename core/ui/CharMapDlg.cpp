@@ -25,8 +25,8 @@ constexpr int NoPosition = -5000;
 } // namespace
 
 TCharMapHintWindow::TCharMapHintWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::WindowTransparentForInput)
+  : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                       Qt::WindowTransparentForInput)
 {
   setObjectName(QStringLiteral("CharMapHintWindow"));
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -135,26 +135,13 @@ void TCharMapGrid::keyPressEvent(QKeyEvent* Event)
 {
   RunCommand([&] {
     switch (Event->key()) {
-    case Qt::Key_Left:
-      SelectCell(FCol - 1, FRow);
-      break;
-    case Qt::Key_Right:
-      SelectCell(FCol + 1, FRow);
-      break;
-    case Qt::Key_Up:
-      SelectCell(FCol, FRow - 1);
-      break;
-    case Qt::Key_Down:
-      SelectCell(FCol, FRow + 1);
-      break;
-    case Qt::Key_Home:
-      SelectCell(0, FRow);
-      break;
-    case Qt::Key_End:
-      SelectCell(ColCount - 1, FRow);
-      break;
-    default:
-      QWidget::keyPressEvent(Event);
+    case Qt::Key_Left: SelectCell(FCol - 1, FRow); break;
+    case Qt::Key_Right: SelectCell(FCol + 1, FRow); break;
+    case Qt::Key_Up: SelectCell(FCol, FRow - 1); break;
+    case Qt::Key_Down: SelectCell(FCol, FRow + 1); break;
+    case Qt::Key_Home: SelectCell(0, FRow); break;
+    case Qt::Key_End: SelectCell(ColCount - 1, FRow); break;
+    default: QWidget::keyPressEvent(Event);
     }
   });
 }
@@ -220,7 +207,8 @@ TCharMapDlg::TCharMapDlg(QWidget* Owner) : TLocalizerForm(Owner)
   }
   families.sort(Qt::CaseInsensitive);
   cbFonts->addItems(families);
-  connect(cbFonts, &QComboBox::currentIndexChanged, this, [this] { RunCommand([this] { cbFontsChange(); }); });
+  connect(cbFonts, &QComboBox::currentIndexChanged, this,
+          [this] { RunCommand([this] { cbFontsChange(); }); });
 
   cbFensterSchliessen = new QCheckBox(QStringLiteral("Fenster nach jedem Einfügen schließen"), this);
   cbFensterSchliessen->setObjectName(QStringLiteral("cbFensterSchliessen"));

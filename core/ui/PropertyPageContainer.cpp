@@ -8,8 +8,8 @@
 #include "core/ui/TabFrameColor.h"
 #include "core/ui/TabFrameGradient.h"
 
-#include <QFrame>
 #include <QApplication>
+#include <QFrame>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>

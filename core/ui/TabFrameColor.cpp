@@ -77,7 +77,7 @@ void DrawCircleEdge(QPainter& P, const QRect& Box, bool Raised)
 // ---------------------------------------------------------------------------
 
 TColorDrawGrid::TColorDrawGrid(int ColCount, int RowCount, QWidget* Parent)
-    : QWidget(Parent), FCols(ColCount), FRows(RowCount)
+  : QWidget(Parent), FCols(ColCount), FRows(RowCount)
 {
   setFixedSize(ColCount * CellSize, RowCount * CellSize);
   setFocusPolicy(Qt::StrongFocus);
@@ -138,18 +138,10 @@ void TColorDrawGrid::keyPressEvent(QKeyEvent* Event)
 {
   RunCommand([&] {
     switch (Event->key()) {
-    case Qt::Key_Left:
-      SelectCell(FCol - 1, FRow);
-      break;
-    case Qt::Key_Right:
-      SelectCell(FCol + 1, FRow);
-      break;
-    case Qt::Key_Up:
-      SelectCell(FCol, FRow - 1);
-      break;
-    case Qt::Key_Down:
-      SelectCell(FCol, FRow + 1);
-      break;
+    case Qt::Key_Left: SelectCell(FCol - 1, FRow); break;
+    case Qt::Key_Right: SelectCell(FCol + 1, FRow); break;
+    case Qt::Key_Up: SelectCell(FCol, FRow - 1); break;
+    case Qt::Key_Down: SelectCell(FCol, FRow + 1); break;
     default:
       if (OnKeyDown)
         OnKeyDown(Event->key());
@@ -272,9 +264,9 @@ TTabFrameColor::TTabFrameColor(QWidget* Owner) : TTabFrame(Owner)
     int Y;
   };
   const TEditDef defs[6] = {
-      {&edR, &lblR, "edR", "lblR", "Rot", 8, 232},           {&edG, &lblG, "edG", "lblG", "Grün", 8, 262},
-      {&edB, &lblB, "edB", "lblB", "Blau", 8, 292},          {&edH, &lblH, "edH", "lblH", "Farbe", 120, 232},
-      {&edS, &lblS, "edS", "lblS", "Sätt.", 120, 262}, {&edL, &lblL, "edL", "lblL", "Hell.", 120, 292},
+    {&edR, &lblR, "edR", "lblR", "Rot", 8, 232},     {&edG, &lblG, "edG", "lblG", "Grün", 8, 262},
+    {&edB, &lblB, "edB", "lblB", "Blau", 8, 292},    {&edH, &lblH, "edH", "lblH", "Farbe", 120, 232},
+    {&edS, &lblS, "edS", "lblS", "Sätt.", 120, 262}, {&edL, &lblL, "edL", "lblL", "Hell.", 120, 292},
   };
   int tag = 1;
   for (const TEditDef& d : defs) {
@@ -317,7 +309,7 @@ TTabFrameColor::TTabFrameColor(QWidget* Owner) : TTabFrame(Owner)
 void TTabFrameColor::SetPanelColor(QFrame* Panel, TColor Color)
 {
   Panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 2px inset gray; }")
-                           .arg(Panel->objectName(), ToQColor(Color).name()));
+                         .arg(Panel->objectName(), ToQColor(Color).name()));
   Panel->setProperty("Color", uint(Color));
 }
 
@@ -453,26 +445,13 @@ void TTabFrameColor::edChange(QObject* Sender)
   Timer1->stop();
   const int v = std::clamp(e->GetValue(), 0, 255);
   switch (e->property("Tag").toInt()) {
-  case 1:
-    FColor.SetRed(uint8_t(v));
-    break;
-  case 2:
-    FColor.SetGreen(uint8_t(v));
-    break;
-  case 3:
-    FColor.SetBlue(uint8_t(v));
-    break;
-  case 4:
-    FColor.SetHue(v / 255.0);
-    break;
-  case 5:
-    FColor.SetSaturation(v / 255.0);
-    break;
-  case 6:
-    FColor.SetLuminance(v / 255.0);
-    break;
-  default:
-    break;
+  case 1: FColor.SetRed(uint8_t(v)); break;
+  case 2: FColor.SetGreen(uint8_t(v)); break;
+  case 3: FColor.SetBlue(uint8_t(v)); break;
+  case 4: FColor.SetHue(v / 255.0); break;
+  case 5: FColor.SetSaturation(v / 255.0); break;
+  case 6: FColor.SetLuminance(v / 255.0); break;
+  default: break;
   }
   Timer1->start();
   // The edit being typed in keeps its text; the others follow.
@@ -500,7 +479,8 @@ void TTabFrameColor::Timer1Timer()
 
 void TTabFrameColor::BtnColorAddClick()
 {
-  const int i = CustomColors.AddColor(int32_t(GetColor()), dgBenutzerfarben->Row() * 8 + dgBenutzerfarben->Col());
+  const int i =
+    CustomColors.AddColor(int32_t(GetColor()), dgBenutzerfarben->Row() * 8 + dgBenutzerfarben->Col());
   // Moving the cell selects the colour it holds: the current one.
   dgBenutzerfarben->SelectCell(i % 8, i / 8);
   dgBenutzerfarben->update();

@@ -162,7 +162,9 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
     b->SetColorButtonStyle(cbsColor);
     b->move(X, 82);
     b->OnColorChange = [this](QObject* Sender, TColor C) { RunCommand([&] { cpColorChange(Sender, C); }); };
-    b->OnMenuButtonClick = [this](QObject* Sender, int I) { RunCommand([&] { cpMenuButtonClick(Sender, I); }); };
+    b->OnMenuButtonClick = [this](QObject* Sender, int I) {
+      RunCommand([&] { cpMenuButtonClick(Sender, I); });
+    };
     return b;
   };
   cpStart = colour("cpStart", 10);
@@ -173,7 +175,8 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
   BtnNeueFarbe->SetFlat(true);
   BtnNeueFarbe->setText(QStringLiteral("Farbe hinzufügen"));
   BtnNeueFarbe->setGeometry(280, 24, 150, 24);
-  connect(BtnNeueFarbe, &QAbstractButton::clicked, this, [this] { RunCommand([this] { BtnNeueFarbeClick(); }); });
+  connect(BtnNeueFarbe, &QAbstractButton::clicked, this,
+          [this] { RunCommand([this] { BtnNeueFarbeClick(); }); });
   BtnFarbeLoeschen = new TSpeedButton(gbFarbAuswahl);
   BtnFarbeLoeschen->setObjectName(QStringLiteral("BtnFarbeLoeschen"));
   BtnFarbeLoeschen->SetFlat(true);
@@ -432,8 +435,8 @@ void TTabFrameGradient::BtnVerlaufSpeichernClick()
 {
   QString value;
   for (;;) {
-    if (!ExecuteInputQueryDlg(GetLangText(QStringLiteral("IDS_GRADIENT1")), GetLangText(QStringLiteral("IDS_GRADIENT2")),
-                              value))
+    if (!ExecuteInputQueryDlg(GetLangText(QStringLiteral("IDS_GRADIENT1")),
+                              GetLangText(QStringLiteral("IDS_GRADIENT2")), value))
       return;
     const QString name = value.trimmed();
     if (name.isEmpty()) {

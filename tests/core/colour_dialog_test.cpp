@@ -283,4 +283,3 @@ TEST_F(ColourDialog, TypedValuesMoveMarkersAndPanel)
 }
 
 } // namespace
-

@@ -96,8 +96,9 @@ TEST_F(GradientPage, KeyOrderAndDefaults)
 
 TEST_F(GradientPage, UserNamesRoundTripAndLeaveTheLastGradient)
 {
-  const QStringList names = {QStringLiteral("a/b"),         QStringLiteral("c\\d"), QStringLiteral("[x]"),
-                             QStringLiteral("k=v"),         QStringLiteral("e;f"),  QStringLiteral("Grün ä"),
+  const QStringList names = {QStringLiteral("a/b"),          QStringLiteral("c\\d"),
+                             QStringLiteral("[x]"),          QStringLiteral("k=v"),
+                             QStringLiteral("e;f"),          QStringLiteral("Grün ä"),
                              QStringLiteral("LastGradient"), QStringLiteral("lastgradient x")};
   {
     TTabFrameGradient p(nullptr);
@@ -134,7 +135,8 @@ TEST_F(GradientPage, UserNamesRoundTripAndLeaveTheLastGradient)
   EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(QStringLiteral("LastGradient")));
   TTabFrameGradient again(nullptr);
   EXPECT_EQ(Names(again).size(), names.size() - 1);
-  EXPECT_TRUE(TUserIniFile(TTabFrameGradient::GradientFileName()).SectionExists(QStringLiteral("LastGradient")));
+  EXPECT_TRUE(
+    TUserIniFile(TTabFrameGradient::GradientFileName()).SectionExists(QStringLiteral("LastGradient")));
 }
 
 TEST_F(GradientPage, ShortPaletteIsRepaired)

@@ -1,8 +1,8 @@
 // The colour table of a gradient palette and its stream and ini forms.
 #include "core/Exception.h"
 #include "core/GradientPalette.h"
-#include "core/UserIniFile.h"
 #include "core/StreamHelp.h"
+#include "core/UserIniFile.h"
 
 #include <QTemporaryDir>
 

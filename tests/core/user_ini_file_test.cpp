@@ -18,8 +18,9 @@ QByteArray ReadAll(const QString& Path)
 
 TEST(UserIniFile, EscapedNamesRoundTrip)
 {
-  const QStringList names = {QStringLiteral("a/b\\c"), QStringLiteral("x]y[z"), QStringLiteral("k=v;w"),
-                             QStringLiteral("100%"), QStringLiteral("Grün äöü"), QStringLiteral("tab\there\nnl")};
+  const QStringList names = {QStringLiteral("a/b\\c"),   QStringLiteral("x]y[z"),
+                             QStringLiteral("k=v;w"),    QStringLiteral("100%"),
+                             QStringLiteral("Grün äöü"), QStringLiteral("tab\there\nnl")};
   QTemporaryDir dir;
   const QString path = dir.filePath("u.ini");
   {

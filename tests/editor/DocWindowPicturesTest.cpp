@@ -2,12 +2,12 @@
 // English, written under the build folder for a look.
 #include "EditorEnv.h"
 
+#include "core/ui/DlgInputQuery.h"
 #include "document/EinzelEtikett.h"
 #include "document/Ellipse.h"
 #include "document/Rechteck.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgAusrichtung.h"
-#include "core/ui/DlgInputQuery.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgSelPrinter.h"
 #include "editor/ui/DlgStift.h"

@@ -3,11 +3,11 @@
 
 #include "core/NumberEntry.h"
 #include "core/TextLayout.h"
+#include "core/ui/DlgInputQuery.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
 #include "editor/ui/DlgAusrichtung.h"
-#include "core/ui/DlgInputQuery.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgSelPrinter.h"
 #include "editor/ui/DlgStift.h"
