@@ -263,7 +263,6 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},
   {"Default", "IDS_GRADIENT4", "Der Name muß mindestens ein Zeichen lang sein"},
   {"Default", "IDS_GRADIENT5", "Soll der Verlauf %s gelöscht werden?"},
-  {"Default", "IDS_GRADIENTSAVEFAILED", "Die Farbverläufe konnten nicht in %s gespeichert werden."},
   {"Default", "IDS_THUMBLI1",
    "In dem ausgewählten Verzeichnis sind sehr viele Grafiken (%d Stück) enthalten. Es werden nur die ersten "
    "500 geladen"},

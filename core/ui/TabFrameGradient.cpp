@@ -299,7 +299,7 @@ void TTabFrameGradient::SaveGradient(const QString& Name)
   TUserIniFile ini(GradientFileName());
   WriteSection(ini, SectionOf(Name));
   if (!ini.UpdateFile())
-    throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTSAVEFAILED"), {ini.FileName()}));
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {ini.FileName()}));
   cbVerlaeufe->setCurrentIndex(AddSorted(cbVerlaeufe, Name));
 }
 
@@ -464,7 +464,7 @@ void TTabFrameGradient::BtnVerlaufLoeschenClick()
   TUserIniFile ini(GradientFileName());
   ini.EraseSection(SectionOf(name));
   if (!ini.UpdateFile())
-    throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTSAVEFAILED"), {ini.FileName()}));
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {ini.FileName()}));
 }
 
 void TTabFrameGradient::BtnVerlaufZurueckClick()
