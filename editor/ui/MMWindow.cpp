@@ -18,11 +18,17 @@
 
 namespace {
 
-// Switches painting off for its lifetime (also when a step throws).
+// Switches painting off for its lifetime (also when a step throws). It
+// restores the widget's own setting: while a parent has painting off,
+// updatesEnabled() is false here too, and setting that back would keep the
+// widget dark after the parent switches painting on again.
 class UpdatesOff
 {
 public:
-  explicit UpdatesOff(QWidget* W) : FWidget(W), FWas(W->updatesEnabled()) { W->setUpdatesEnabled(false); }
+  explicit UpdatesOff(QWidget* W) : FWidget(W), FWas(!W->testAttribute(Qt::WA_ForceUpdatesDisabled))
+  {
+    W->setUpdatesEnabled(false);
+  }
   ~UpdatesOff() { FWidget->setUpdatesEnabled(FWas); }
   UpdatesOff(const UpdatesOff&) = delete;
   UpdatesOff& operator=(const UpdatesOff&) = delete;

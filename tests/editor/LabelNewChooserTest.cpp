@@ -4,6 +4,7 @@
 #include "EditorEnv.h"
 #include "document/Etikett.h"
 #include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
 #include "newdoc/ui/QuiraSoftDateiNeu.h"
 #include "newdoc/ui/QuiraSoftDateiNeuSuche.h"
 
@@ -45,6 +46,8 @@ TEST(LabelNewChooser, TheChosenArticleBecomesTheDocumentsSheet)
   EXPECT_FLOAT_EQ(e.SeitenHoehe, 296.35f);
   EXPECT_TRUE(m->updatesEnabled());
   EXPECT_EQ(env.Fakes.Cursors->Depth, 0);
+  // the work area made while the main window did not paint paints again
+  EXPECT_TRUE(m->ActiveChild()->MMWin->viewport()->updatesEnabled());
 
   OnDialog([](TQuiraSoftDateiNeu& D) { D.BtnCancel->click(); });
   m->mnuNeuClick();
