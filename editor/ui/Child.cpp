@@ -17,6 +17,7 @@
 #include "core/ui/PropertyPageContainer.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTTabSet.h"
+#include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
@@ -30,6 +31,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/MMWindowManipulatorArea.h"
 #include "editor/ui/Master.h"
+#include "pictures/ui/DlgSelGrafik.h"
 #include "platform/Services.h"
 #include "richtext/ElementManipulator.h"
 
@@ -1346,6 +1348,31 @@ void TChild::mnuElementeAusrichtenClick()
 }
 
 void TChild::mnuNeuZeichnenClick() { InvalidateWorkArea(); }
+
+// A picture from the chooser, laid into the middle 80 % of the drawing
+// surface in its own proportions, added unselected.
+void TChild::InsertPicture()
+{
+  QString fileName;
+  if (!ExecuteSelectPictureDlg(this, fileName))
+    return;
+  InvalidateWorkArea();
+  if (!FActiveDesign)
+    return;
+  auto picture = std::make_unique<TBild32>(this);
+  {
+    platform::WaitCursor wait;
+    if (!picture->LoadFromFile(fileName))
+      return;
+  }
+  const QWidget* area = WorkArea();
+  const int w = area->width(), h = area->height();
+  picture->SetDeviceRect(Round(w * 0.1), Round(h * 0.1), Round(w * 0.9), Round(h * 0.9));
+  picture->AdjustToPicture();
+  TFigure* raw = picture.get();
+  FActiveDesign->AddFigure(std::move(picture), false);
+  raw->Invalidate();
+}
 
 void TChild::mnuEinsNachVorneClick()
 {

@@ -201,7 +201,7 @@ public:
   virtual void mnuEtikettUmbenennenClick() { RenameDesign(); }
   virtual void mnuGruppierenClick();
   virtual void mnuUnGroupClick();
-  virtual void InsertPicture() {}
+  virtual void InsertPicture();
   virtual void mnuZoom050Click();
   virtual void mnuZoom100Click();
   virtual void mnuZoom200Click();

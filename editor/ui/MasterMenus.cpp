@@ -233,10 +233,10 @@ const char* const DocumentCommands[] = {
 };
 
 // Commands whose targets the program does not have yet:
-// templates, pictures and the clipboard.
+// templates and the clipboard.
 const char* const UnbuiltCommands[] = {
-  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",       "mnuBildEinfuegen", "mnuAusschneiden",
-  "mnuKopieren",         "mnuEinfuegen",         "cmdAusschneiden", "cmdKopieren",      "cmdEinfuegen",
+  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",   "mnuAusschneiden", "mnuKopieren",
+  "mnuEinfuegen",        "cmdAusschneiden",      "cmdKopieren", "cmdEinfuegen",
 };
 
 } // namespace

@@ -24,6 +24,7 @@ constexpr int ScrollRange = 127;
 [[noreturn]] void IndexError() { GridError("SGridIndexOutOfRange"); }
 } // namespace
 
+namespace vxgrid {
 TInplaceEdit::TInplaceEdit(TVXDrawGrid* Grid) : QLineEdit(Grid->viewport()), FGrid(Grid)
 {
   setFrame(false);
@@ -88,6 +89,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* Event)
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) { FGrid->mouseDoubleClickEvent(Event); }
 
 void TInplaceEdit::wheelEvent(QWheelEvent* Event) { FGrid->wheelEvent(Event); }
+} // namespace vxgrid
 
 TVXDrawGrid::TVXDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent)
 {

@@ -47,6 +47,9 @@ enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TVXDrawGrid;
 
+// The rich-text table's grid has an editor of the same name; each lives in
+// its own namespace so that both can be linked into one program.
+namespace vxgrid {
 // The single-line editor the grid places over its current cell.
 class TInplaceEdit : public QLineEdit
 {
@@ -61,6 +64,7 @@ protected:
 private:
   TVXDrawGrid* FGrid;
 };
+} // namespace vxgrid
 
 // An owner-drawn grid of cells with fixed leading rows and columns, a
 // current cell and a selected range. Unlike common grids the wheel scrolls
@@ -70,6 +74,7 @@ class TVXDrawGrid : public QAbstractScrollArea
 {
   Q_OBJECT
 public:
+  using TInplaceEdit = vxgrid::TInplaceEdit;
   explicit TVXDrawGrid(QWidget* Parent = nullptr);
   ~TVXDrawGrid() override;
 
@@ -162,7 +167,7 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
 
 private:
-  friend class TInplaceEdit;
+  friend class vxgrid::TInplaceEdit;
   struct TAxis
   {
     int LineWidth = 0;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <semaphore>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -44,7 +45,8 @@ protected:
   std::unique_ptr<TDlgSelGrafik> Dlg;
   QMutex Lock;
   QStringList Decoded;
-  QSemaphore Started, Go;
+  // std semaphores: their hand-over is visible to the thread sanitizer.
+  std::counting_semaphore<> Started{0}, Go{0};
   bool Hold = false;
 
   QString Folder(const QString& Name, int Pictures)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <semaphore>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -40,7 +41,8 @@ struct FakeDecoder
 {
   QMutex Lock;
   QStringList Calls;
-  QSemaphore Started, Go;
+  // std semaphores: their hand-over is visible to the thread sanitizer.
+  std::counting_semaphore<> Started{0}, Go{0};
   bool Hold = false;
 
   TPicFileList::TDecoder Make()
