@@ -1,0 +1,336 @@
+#include "specials/FreeDB.h"
+
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/RegIniFile.h"
+#include "core/StringScrambler.h"
+#include "platform/HttpPost.h"
+#include "platform/SecretStore.h"
+#include "platform/Services.h"
+#include "specials/CDInfo.h"
+#include "specials/FreeDBCache.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const QString Section = QStringLiteral("freedb");
+
+// The password scrambling of older settings.
+constexpr uint16_t ScrambleKey = 0x4D2B;
+constexpr uint16_t ScrambleMult = 0x6F35;
+constexpr uint16_t ScrambleAdd = 0x2E59;
+
+bool IsCategory(const QString& S)
+{
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z]{1,64}$"));
+  return re.match(S).hasMatch();
+}
+
+bool IsDiscId(const QString& S)
+{
+  static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+  return re.match(S).hasMatch();
+}
+
+// Value of the first line "Name=..." (names without regard to case), with
+// the lines of the same name that follow it joined on.
+QString EntryValue(const QStringList& Lines, const QString& Name)
+{
+  QString value;
+  bool found = false;
+  for (const QString& line : Lines) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+      continue;
+    if (line.left(eq).compare(Name, Qt::CaseInsensitive) != 0) {
+      if (found)
+        break;
+      continue;
+    }
+    found = true;
+    value += line.mid(eq + 1);
+  }
+  return value;
+}
+
+QString PercentWords(const QString& Words)
+{
+  QStringList out;
+  for (const QString& w : Words.split(QLatin1Char('+')))
+    out << QString::fromLatin1(QUrl::toPercentEncoding(w));
+  return out.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+QString ExtractWord(const QString& S, int Skip)
+{
+  QString s = S;
+  for (int i = 0; i < Skip; ++i) {
+    const int b = s.indexOf(QLatin1Char(' '));
+    if (b < 0)
+      break;
+    s = s.mid(b + 1);
+  }
+  const int b = s.indexOf(QLatin1Char(' '));
+  return b < 0 ? QString() : s.left(b);
+}
+
+QString EncodeProxyPassword(const QString& Password)
+{
+  const QByteArray s = ScrambleText(Password.toLatin1(), ScrambleKey, ScrambleMult, ScrambleAdd);
+  return QString::fromLatin1(s.toHex());
+}
+
+QString DecodeProxyPassword(const QString& Stored)
+{
+  if (Stored.size() % 2 != 0)
+    return QString();
+  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
+  if (!hex.match(Stored).hasMatch())
+    return QString();
+  const QByteArray bytes = QByteArray::fromHex(Stored.toLatin1());
+  return QString::fromLatin1(UnscrambleText(bytes, ScrambleKey, ScrambleMult, ScrambleAdd));
+}
+
+QString TFreeDBSite::Url() const { return QStringLiteral("http://%1:%2%3").arg(Host).arg(Port).arg(Path); }
+
+bool ParseSiteLine(const QString& Line, TFreeDBSite& Site)
+{
+  const QStringList parts = Line.split(QLatin1Char(' '));
+  if (parts.size() <= 4)
+    return false;
+  if (parts[1].compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+    return false;
+  static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?$"));
+  static const QRegularExpression port(QStringLiteral("^[0-9]{1,5}$"));
+  static const QRegularExpression path(QStringLiteral("^/[A-Za-z0-9~._/-]{0,250}$"));
+  if (!host.match(parts[0]).hasMatch() || !port.match(parts[2]).hasMatch() ||
+      !path.match(parts[3]).hasMatch())
+    return false;
+  const int p = parts[2].toInt();
+  if (p < 1 || p > 65535 || parts[3].contains(QLatin1String("..")))
+    return false;
+  Site.Host = parts[0];
+  Site.Port = p;
+  Site.Path = parts[3];
+  return true;
+}
+
+QString TCDDBEntry::GetTrackTitle(int Index) const
+{
+  if (Index < 0 || Index >= TrackTitles.size())
+    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  return TrackTitles[Index];
+}
+
+void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
+{
+  Category = Reply.isEmpty() ? QString() : ExtractWord(Reply[0], 1);
+  DiscID = ID;
+  const QString d = EntryValue(Reply, QStringLiteral("DTITLE"));
+  const int slash = d.indexOf(QLatin1Char('/'));
+  if (slash < 0) {
+    Artist = d;
+    Title = d;
+  } else {
+    Artist = d.left(slash).trimmed();
+    Title = d.mid(slash + 1).trimmed();
+  }
+  TrackTitles.clear();
+  for (int n = 0; n < 100; ++n) {
+    const QString v = EntryValue(Reply, QStringLiteral("TTITLE%1").arg(n));
+    if (v.isEmpty())
+      break;
+    TrackTitles << v;
+  }
+}
+
+TCDDBConnect::TCDDBConnect()
+{
+  QString title = QGuiApplication::applicationDisplayName();
+  title.remove(QLatin1Char('&'));
+  title.remove(QLatin1Char(' '));
+  ClientName = title.isEmpty() ? QStringLiteral("Unknown") : title;
+  Server = DefaultServer();
+}
+
+QString TCDDBConnect::DefaultHost() { return QStringLiteral("gnudb.gnudb.org"); }
+
+QString TCDDBConnect::DefaultServer()
+{
+  return QStringLiteral("http://") + DefaultHost() + QStringLiteral(":80");
+}
+
+QString TCDDBConnect::DefaultSiteLine()
+{
+  return DefaultHost() + QStringLiteral(" http 80 /~cddb/cddb.cgi N000.00 W000.00 Random freedb server");
+}
+
+QString ProxyPasswordKey() { return QStringLiteral("freedb/ProxyPassword"); }
+
+void MigrateProxyPassword()
+{
+  TVXRegIniFile& ini = GetRegIniFile();
+  const QString old = ini.ReadString(Section, QStringLiteral("ProxyPWD"), QString());
+  if (old.isEmpty())
+    return;
+  const QString pwd = DecodeProxyPassword(old);
+  if (!pwd.isEmpty())
+    platform::Secrets().Write(ProxyPasswordKey(), pwd);
+  ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
+}
+
+void TCDDBConnect::LoadSettings()
+{
+  TVXRegIniFile& ini = GetRegIniFile();
+  TFreeDBSite site;
+  if (ParseSiteLine(ini.ReadString(Section, QStringLiteral("Server"), QString()), site)) {
+    Server = QStringLiteral("http://%1:%2").arg(site.Host).arg(site.Port);
+    CGIPath = site.Path;
+  }
+  if (!ini.ReadBool(Section, QStringLiteral("UseProxy"), false))
+    return;
+  ProxyServer = ini.ReadString(Section, QStringLiteral("Proxyserver"), QString());
+  bool ok = false;
+  const int port = ini.ReadString(Section, QStringLiteral("Proxyport"), QString()).trimmed().toInt(&ok);
+  ProxyPort = ok && port > 0 && port <= 65535 ? port : 80;
+  ProxyUser = ini.ReadString(Section, QStringLiteral("ProxyUser"), QString());
+  MigrateProxyPassword();
+  QString pwd;
+  ProxyPassword = platform::Secrets().Read(ProxyPasswordKey(), pwd) ? pwd : QString();
+}
+
+QByteArray TCDDBConnect::BuildRequest(const QString& Cmd) const
+{
+  // Every word escaped on its own, so that no text of a word can add a
+  // word or a form field.
+  auto word = [](const QString& S) { return QString::fromLatin1(QUrl::toPercentEncoding(S)); };
+  const QString hello = word(UserName) + QLatin1Char('+') + word(HostName) + QLatin1Char('+') +
+                        word(ClientName) + QLatin1Char('+') + word(ClientVersion);
+  const QString body = QStringLiteral("cmd=") + PercentWords(Cmd) + QStringLiteral("&hello=") + hello +
+                       QStringLiteral("&proto=4");
+  return body.toLatin1();
+}
+
+const QStringList& TCDDBConnect::SendCommand(const QString& Cmd)
+{
+  platform::WaitCursor wait;
+  Reply.clear();
+  ReplyText.clear();
+  LastStatus = 0;
+  QByteArray received;
+  struct Done
+  {
+    TCDDBConnect& C;
+    QByteArray& Received;
+    ~Done()
+    {
+      if (C.OnReceiveData)
+        C.OnReceiveData(QString::fromLatin1(Received));
+    }
+  } done{*this, received};
+
+  const QByteArray body = BuildRequest(Cmd);
+  if (OnSendData)
+    OnSendData(QString::fromLatin1(body));
+  platform::HttpPostRequest req;
+  req.Url = Server + CGIPath;
+  req.Body = body;
+  req.Proxy.Host = ProxyServer;
+  req.Proxy.Port = ProxyPort;
+  req.Proxy.User = ProxyUser;
+  req.Proxy.Password = ProxyPassword;
+  req.TimeoutMs = TimeoutMs;
+  try {
+    received = platform::HttpPost().Post(req);
+  } catch (const platform::HttpError& e) {
+    received = e.Partial;
+    throw Exception(e.Text);
+  }
+  ReplyText = QString::fromLatin1(received);
+  for (QString line : ReplyText.split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
+    if (line.size() > MaxLineLength)
+      Unexpected();
+    Reply << line;
+  }
+  // The text's last line break ends no line.
+  if (!Reply.isEmpty() && Reply.last().isEmpty() && ReplyText.endsWith(QLatin1Char('\n')))
+    Reply.removeLast();
+  bool ok = false;
+  const int code = ReplyText.left(3).toInt(&ok);
+  LastStatus =
+    ok && ReplyText.size() >= 3 && ReplyText[0].isDigit() && ReplyText[1].isDigit() && ReplyText[2].isDigit()
+      ? code
+      : 0;
+  return Reply;
+}
+
+void TCDDBConnect::Unexpected() const
+{
+  throw Exception(GetLangText(QStringLiteral("IDS_CDINFO4")) + ReplyText.left(MaxMessageReply));
+}
+
+int TCDDBConnect::ChooseMatch(const QStringList& Lines)
+{
+  QStringList matches;
+  for (int i = 1; i < Lines.size() && Lines[i] != QLatin1String("."); ++i)
+    matches << Lines[i];
+  if (matches.isEmpty() || !OnChooseMatch)
+    return -1;
+  const int k = OnChooseMatch(matches);
+  return k >= 0 && k < matches.size() ? k : -1;
+}
+
+bool TCDDBConnect::Lookup(TCDDBEntry& Entry)
+{
+  TCDInfo info;
+  const QString id = info.GetDiscID();
+  const int n = info.GetTrackCount();
+  QString cmd = QStringLiteral("cddb+query+%1+%2").arg(id).arg(n);
+  for (int t = 1; t <= n; ++t) {
+    TCDMSF p;
+    info.GetTrackStart(t, p);
+    cmd += QStringLiteral("+%1").arg(TCDInfo::MSFToFrames(p));
+  }
+  cmd += QStringLiteral("+%1").arg(info.GetDiscLength());
+  SendCommand(cmd);
+  switch (LastStatus) {
+  case 200: {
+    const QString category = ExtractWord(Reply.value(0), 1);
+    if (!IsCategory(category))
+      Unexpected();
+    return Read(category, id, id, Entry);
+  }
+  case 202: throw Exception(GetLangText(QStringLiteral("IDS_CDINFO3")));
+  case 210:
+  case 211: {
+    const int k = ChooseMatch(Reply);
+    if (k < 0)
+      return false;
+    const QString line = Reply[k + 1];
+    const QString category = ExtractWord(line, 0);
+    const QString matchId = ExtractWord(line, 1);
+    if (!IsCategory(category) || !IsDiscId(matchId))
+      Unexpected();
+    return Read(category, matchId.toLower(), id, Entry);
+  }
+  default: Unexpected();
+  }
+}
+
+bool TCDDBConnect::Read(const QString& Category, const QString& ReadId, const QString& LocalId,
+                        TCDDBEntry& Entry)
+{
+  SendCommand(QStringLiteral("cddb+read+") + Category + QLatin1Char('+') + ReadId);
+  if (LastStatus != 210)
+    return false;
+  FreeDBCache().Put(LocalId, Reply);
+  Entry.Parse(Reply, LocalId);
+  return true;
+}
