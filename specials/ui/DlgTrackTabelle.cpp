@@ -1,8 +1,12 @@
 #include "specials/ui/DlgTrackTabelle.h"
 
+#include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
+#include "platform/Services.h"
+#include "specials/CDInfo.h"
 #include "specials/VXTrackTabelleData.h"
+#include "specials/ui/DlgTrackEinlesen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,7 +232,22 @@ void TDlgTrackTabelle::BtnOKClick()
   accept();
 }
 
-void TDlgTrackTabelle::BtnAudioCDClick() {}
+void TDlgTrackTabelle::BtnAudioCDClick()
+{
+  TCDInfo info;
+  if (!(info.IsMediaPresent() && info.IsAudioCD())) {
+    platform::ShowMessage(GetLangText(QStringLiteral("IDS_CDINFO2")));
+    return;
+  }
+  TDlgTrackEinlesen dlg(this);
+  if (dlg.exec() != QDialog::Accepted)
+    return;
+  ClearRows();
+  for (int r = 0; r < dlg.sg->rowCount(); ++r) {
+    SetCell(r, 1, dlg.Cell(r, 1));
+    SetCell(r, 2, dlg.Cell(r, 2));
+  }
+}
 
 void TDlgTrackTabelle::MoveOnEnter()
 {
