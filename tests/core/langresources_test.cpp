@@ -197,7 +197,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
     // A window's own section holds texts of its components ("mnuNeu.Caption");
     // the window's tests check that the components exist.
     // Texts a window registers itself while it is made (not a component's).
-    static const QStringList FormOwnTexts = {QStringLiteral("TTextbausteinDlg/Textbausteine")};
+    static const QStringList FormOwnTexts = {QStringLiteral("TTextbausteinDlg/Textbausteine"),
+                                             QStringLiteral("TDlgTrackEinlesen/msgNoBrowser")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
     const bool known = l.DefaultTexts().SectionExists(section);

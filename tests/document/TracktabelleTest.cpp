@@ -11,9 +11,12 @@
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/UndoStream.h"
+#include "platform/CanvasRecording.h"
 #include "specials/VXTrackTabelleData.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -306,6 +309,91 @@ TEST_F(TracktabelleFigure, PropertiesDialog)
   EXPECT_FALSE(t->EditProperties());
   EXPECT_EQ(d->Shown, 2);
   SetFigureDialogs(nullptr);
+}
+
+} // namespace
+
+// A document with track tables saves, loads and saves to the same bytes;
+// the open dialog's preview reader reads and draws the same records.
+#include "DocFileWindow.h"
+#include "document/DocumentPreview.h"
+
+#include <QDir>
+
+namespace {
+
+TEST(TracktabelleDocument, SavesLoadsAndSavesToTheSameBytes)
+{
+  FakeServices fakes;
+  QTemporaryDir dir;
+  TestDocumentWindow w;
+  auto empty = std::make_unique<TTracktabelle>(&w.Ctx);
+  empty->SetCenterX(40);
+  empty->SetCenterY(30);
+  empty->SetWidth(60);
+  empty->SetHeight(20);
+  empty->SetPenStyle(psClear);
+  empty->Recalc();
+  w.Design(0).AddFigure(std::move(empty), false);
+  auto full = std::make_unique<TTracktabelle>(&w.Ctx);
+  full->SetCenterX(60);
+  full->SetCenterY(80);
+  full->SetWidth(100);
+  full->SetHeight(60);
+  full->SetAngle(30);
+  full->SetFillColor(0xccffff);
+  full->SetFontName(QStringLiteral("Times New Roman"));
+  full->SetFontStyle(platform::fsItalic);
+  for (int i = 1; i <= 14; ++i)
+    full->Tracks().AddTrack(QStringLiteral("Stück Nummer %1 – Ä").arg(i),
+                            QStringLiteral("%1:%2").arg(i).arg(i * 4 % 60, 2, 10, QLatin1Char('0')));
+  full->Tracks().SetShowDurations(false);
+  full->Recalc();
+  w.Design(0).AddFigure(std::move(full), false);
+  auto save = [&](TestDocumentWindow& W, const QString& Name) {
+    TEtikettFiler f(W);
+    EXPECT_TRUE(f.Save(dir.filePath(Name)));
+    QFile file(dir.filePath(Name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray first = save(w, QStringLiteral("a.lzq"));
+  QFile::remove(QStringLiteral(QUIRA_TEST_OUT "/tracktable.lzq"));
+  QFile::copy(dir.filePath(QStringLiteral("a.lzq")), QStringLiteral(QUIRA_TEST_OUT "/tracktable.lzq"));
+  TestDocumentWindow back;
+  {
+    TEtikettFiler f(back);
+    ASSERT_TRUE(f.Load(dir.filePath(QStringLiteral("a.lzq"))));
+  }
+  ASSERT_EQ(back.Design(0).GetFigureCount(), 2);
+  auto* t = dynamic_cast<TTracktabelle*>(back.Design(0).GetFigure(1));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Tracks().GetCount(), 14);
+  EXPECT_EQ(t->Tracks().GetTitle(13), QStringLiteral("Stück Nummer 14 – Ä"));
+  EXPECT_FALSE(t->Tracks().ShowDurations());
+  EXPECT_EQ(t->Font.Name(), QStringLiteral("Times New Roman"));
+  EXPECT_EQ(t->Font.Style(), platform::fsItalic);
+  EXPECT_EQ(save(back, QStringLiteral("b.lzq")), first);
+
+  // The preview reader: the record of code 22 read and drawn.
+  TMemoryStream rec;
+  {
+    TEtikettFiler wr(nullptr, &rec);
+    t->SaveToFiler(wr);
+  }
+  rec.seek(1);
+  TEtikettFiler rd(nullptr, &rec);
+  rd.Silent = true;
+  auto pv = TpvFigure::Create(22, nullptr);
+  ASSERT_TRUE(pv);
+  pv->ReadFromStream(rd);
+  ASSERT_TRUE(dynamic_cast<TTracktabelle*>(pv->Figure()));
+  EXPECT_EQ(static_cast<TTracktabelle*>(pv->Figure())->Tracks(), t->Tracks());
+  platform::RecordingCanvas rc;
+  TScaleCanvas c(&rc);
+  c.Reset(sdScreen);
+  pv->Draw(c);
+  EXPECT_EQ(rc.CallsNamed(QStringLiteral("TextOut")).size(), 28u);
 }
 
 } // namespace
