@@ -25,6 +25,7 @@
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/Text.h"
+#include "document/Tracktabelle.h"
 #include "document/Wordart.h"
 #include "editor/SnapGrid.h"
 #include "editor/ui/DlgPosition.h"
@@ -728,6 +729,15 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     if (!b->EditProperties())
       return false;
     f = std::move(b);
+    break;
+  }
+  case 18: {
+    auto t = std::make_unique<TTracktabelle>(this);
+    ApplyToolbarStyle(*t, true, true, true, false);
+    t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+    if (!t->EditProperties())
+      return false;
+    f = std::move(t);
     break;
   }
   case 20: {

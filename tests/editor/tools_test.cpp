@@ -230,6 +230,26 @@ TEST_F(ToolsTest, TextToolAsksForTheTextAndACancelAddsNothing)
   EXPECT_EQ(t->Text, hello);
 }
 
+TEST_F(ToolsTest, ToolsWhoseDialogIsCancelledAddNothing)
+{
+  // Without the editor's figure dialogs every dialog answers Cancel; tools
+  // without a figure yet end as well.
+  for (int state : {15, 16, 18, 20, 7, 5}) {
+    Tool(state);
+    Press(QPoint(200, 200));
+    Release(QPoint(200, 200));
+    EXPECT_EQ(D().GetFigureCount(), 0) << state;
+    EXPECT_EQ(D().UndoList.Count(), 0) << state;
+    EXPECT_EQ(C->DrawState, 0) << state;
+  }
+  // The auto-shape tool draws its shape class.
+  C->AutoShapeClass = QStringLiteral("TPfeilShape");
+  Tool(14);
+  DragBy(QPoint(200, 200), QPoint(260, 240));
+  ASSERT_EQ(D().GetFigureCount(), 1);
+  EXPECT_EQ(D().GetFigure(0)->ClassName(), QStringLiteral("TAutoForm"));
+}
+
 TEST_F(ToolsTest, AMoveOfThreePixelsIsNoMove)
 {
   AddRect(50, 40, 20, 10);
