@@ -70,12 +70,13 @@ click() {
   sleep "${3:-1}"
 }
 
+program="$(realpath "$build/editions/QUIRALabelSE")"
 (cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$display" LANG=de_DE.UTF-8 \
-  "$PWD/$build/editions/QUIRALabelSE" > "$out/program.log" 2>&1) &
+  "$program" > "$out/program.log" 2>&1) &
 prog=$!
-xdotool search --sync --name 'Datei1.lzq' > /dev/null
-sleep 3
-shot 01-start
+xdotool search --sync --name 'QUIRA Label' > /dev/null
+sleep 4
+shot 00-start
 
 click 280 385 # rectangle tool
 drag $(mm 20 20) $(mm 30 30)

@@ -321,3 +321,25 @@ TEST(MMWindow, GridPictures)
     EXPECT_NE(Img.pixel(X2, Y), qRgb(255, 255, 255)) << Zoom;
   }
 }
+
+// A work area made and zoomed while its window does not repaint (the main
+// window while a new document is made) repaints again with its window.
+TEST(MMWindow, ZoomWhileTheWindowDoesNotRepaintKeepsNoSwitchOff)
+{
+  QWidget main;
+  main.resize(400, 300);
+  main.show();
+  main.setUpdatesEnabled(false);
+  auto* win = new TMMWindow(&main);
+  win->resize(300, 200);
+  win->show();
+  win->SetZoom(2);
+  win->ZoomToTemplate();
+  EXPECT_FALSE(win->viewport()->updatesEnabled());
+  main.setUpdatesEnabled(true);
+  EXPECT_TRUE(win->viewport()->updatesEnabled());
+  // An explicit switch-off of the work area itself is kept.
+  win->viewport()->setUpdatesEnabled(false);
+  win->SetZoom(1);
+  EXPECT_FALSE(win->viewport()->updatesEnabled());
+}
