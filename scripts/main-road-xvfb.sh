@@ -52,9 +52,17 @@ shot() {
     xwd -id "$w" | python3 scripts/xwd2png.py "$out/$1-window$n.png"
   done
 }
-# Screen point of a label point in millimetres at the start's zoom
-# (label corner at (451, 346), 3.937 pixels per millimetre).
-mm() { python3 -c "print(round(451 + 3.937 * $1), round(346 + 3.937 * $2))"; }
+# Screen point of a label point in millimetres at the zoom of the new
+# document (38 x 21.2 mm label of article 58401: corner at (351, 366),
+# 15.63 pixels per millimetre).
+mm() { python3 -c "print(round(351 + 15.63 * $1), round(366 + 15.63 * $2))"; }
+# Clicks at (X, Y) inside the window whose title holds Name.
+click_in() {
+  local w x y
+  w=$(xdotool search --sync --name "$1" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  click $((X + $2)) $((Y + $3)) "${4:-1}"
+}
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
   sleep 0.3
@@ -74,26 +82,28 @@ program="$(realpath "$build/editions/QUIRALabelSE")"
 (cd "$home" && exec env -i PATH="$PATH" HOME="$home" DISPLAY="$display" LANG=de_DE.UTF-8 \
   "$program" > "$out/program.log" 2>&1) &
 prog=$!
-xdotool search --sync --name 'QUIRA Label' > /dev/null
-sleep 4
-shot 00-start
+xdotool search --sync --name 'Neue Datei anlegen' > /dev/null
+sleep 3
+shot 00-new-dialog
+click_in 'Neue Datei anlegen' 618 503 3 # OK: the first article, 58401
+shot 01-start
 
 click 280 385 # rectangle tool
-drag $(mm 20 20) $(mm 30 30)
+drag $(mm 3 3) $(mm 13 13)
 shot 02-rectangle
 click 280 360 # line tool
-drag $(mm 40 20) $(mm 60 25)
+drag $(mm 16 3) $(mm 30 8)
 shot 03-line
 click 280 466 # rich-text tool
-read -r x y < <(mm 20 50)
+read -r x y < <(mm 3 15)
 click "$x" "$y" 2
 xdotool type --delay 60 "Hallo"
 sleep 0.5
 shot 04-text-dialog
-click 681 599 # OK of the text dialog
+click_in 'Text eingeben' 222 197 # OK
 shot 05-rich-text
 
-drag $(mm 15 15) $(mm 65 35) # band round the rectangle and the line
+drag $(mm 1 1) $(mm 33 10) # band round the rectangle and the line
 shot 06-banded
 for _ in 1 2 3 4 5; do
   xdotool key Right
