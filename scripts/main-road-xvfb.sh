@@ -95,15 +95,15 @@ click 280 360 # line tool
 drag $(mm 16 3) $(mm 30 8)
 shot 03-line
 click 280 466 # rich-text tool
-read -r x y < <(mm 3 15)
-click "$x" "$y" 2
+drag $(mm 3 15) $(mm 24 20)
+sleep 1
 xdotool type --delay 60 "Hallo"
 sleep 0.5
 shot 04-text-dialog
 click_in 'Text eingeben' 222 197 # OK
 shot 05-rich-text
 
-drag $(mm 1 1) $(mm 33 10) # band round the rectangle and the line
+drag $(mm 1 1) $(mm 33 14) # band round the rectangle and the line
 shot 06-banded
 for _ in 1 2 3 4 5; do
   xdotool key Right
