@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Numerics.h"
 #include "platform/FontService.h"
+#include "richtext/GlyphPolygons.h"
 #include "richtext/KonturList.h"
 
 #include <QPainterPath>
@@ -20,21 +21,6 @@ struct TIntPoint
   bool operator==(const TIntPoint&) const = default;
 };
 
-// One record of a glyph polygon: consecutive line ends, a run of quadratic
-// control points whose on-curve points between them are implied (the last
-// point ends the run), or one cubic.
-struct TGlyphRecord
-{
-  enum { Line, QSpline, Cubic } Type = Line;
-  std::vector<QPointF> Points;
-};
-
-struct TGlyphPolygon
-{
-  QPointF Start;
-  std::vector<TGlyphRecord> Records;
-};
-
 bool Near(const QPointF& A, const QPointF& B)
 {
   // Outlines come in 1/64 steps of the em; a quarter of that is rounding.
@@ -46,6 +32,8 @@ bool Near(const QPointF& A, const QPointF& B)
 // quadratic segments as cubics (c1 = p0 + 2/3 (q - p0)); the control point
 // is taken back from them, and a cubic that is no raised quadratic stays a
 // cubic.
+} // namespace
+
 std::vector<TGlyphPolygon> GlyphPolygons(const QPainterPath& Path)
 {
   std::vector<TGlyphPolygon> polys;
@@ -98,6 +86,8 @@ std::vector<TGlyphPolygon> GlyphPolygons(const QPainterPath& Path)
   }
   return polys;
 }
+
+namespace {
 
 int32_t ToFixed(double V)
 {
