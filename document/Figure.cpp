@@ -183,10 +183,10 @@ void TFigure::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
 
 bool TFigure::EditPosition() { return EditPositionClamped(1000); }
 
-bool TFigure::EditPositionClamped(double Limit)
+bool TFigure::EditPositionClamped(double Limit, uint8_t EnabledParts)
 {
   TPositionDlgValues v;
-  v.EnabledParts = 11;
+  v.EnabledParts = EnabledParts;
   v.CenterX = RoundDecimals(CenterX, 1);
   v.CenterY = RoundDecimals(CenterY, 1);
   v.Width = RoundDecimals(Width, 1);

@@ -232,7 +232,7 @@ protected:
   // Makes FTracker for the figure's window and wires its events.
   virtual void CreateTracker() = 0;
   // The base position dialog with centre and size clamped to +-Limit.
-  bool EditPositionClamped(double Limit);
+  bool EditPositionClamped(double Limit, uint8_t EnabledParts = 11);
   // Raises the class-check error unless Source is a T.
   template <class T>
   static const T& CheckClass(const TFigure& Source);

@@ -10,6 +10,7 @@
 #include "document/RTFTabelle.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
+#include "document/RotateRTFText.h"
 #include "document/RotateText.h"
 #include "document/Text.h"
 #include "document/Tracktabelle.h"
@@ -42,10 +43,12 @@ void RegisterBuiltinFigureClasses()
   TFigureClass text = Entry<TText>(7, "TText");
   text.Convert = ConvertLegacyText;
   RegisterFigureClass(text);
-  // Kept as read until the arc-text figure takes circle texts over.
-  RegisterFigureClass(Entry<TRotateText>(10, "TRotateText"));
+  TFigureClass circleText = Entry<TRotateText>(10, "TRotateText");
+  circleText.Convert = ConvertLegacyRotateText;
+  RegisterFigureClass(circleText);
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
+  RegisterFigureClass(Entry<TRotateRTFText>(15, "TRotateRTFText"));
   RegisterFigureClass(Entry<TBild32>(16, "TBild32"));
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TWordart>(18, "TWordart"));

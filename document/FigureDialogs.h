@@ -4,6 +4,7 @@
 #include <memory>
 
 struct TRTFTextDlgProperties;
+struct TRTFRotTextDlgValues;
 class TFeldListe;
 class TRecordSource;
 class TVXBarcode;
@@ -48,6 +49,9 @@ public:
   virtual bool ExecuteWordartDlg(TPixelWordart& /*Wordart*/) { return false; }
   // "Titeltabelle" on Tracks; true on OK with Tracks changed.
   virtual bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& /*Tracks*/) { return false; }
+  // "Rundtext bearbeiten" on an arc text's RTF, kerning, reading and
+  // alignment; true on OK with V changed.
+  virtual bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& /*V*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();

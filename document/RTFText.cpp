@@ -71,6 +71,7 @@ void TRTFText::SetRTFText(const QByteArray& Text)
   FRTFText = Text;
   FRewritePending = false;
   Load(*FDrawer, Text);
+  TextLoaded(Text);
   // The merge drawer reads it when it is first used.
   FMergeLoaded = false;
   Invalidate();
@@ -551,6 +552,7 @@ void TRTFText::ReadData(TEtikettFiler& Filer)
   if (Text != FRTFText) {
     FRTFText = std::move(Text);
     Read = Load(*FDrawer, FRTFText);
+    TextLoaded(FRTFText);
     FMergeLoaded = false;
   }
   if (Read && TakePropertiesFromDrawer()) {

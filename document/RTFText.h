@@ -142,6 +142,10 @@ public:
   uint8_t VAlign = 1;
   TRTFProperty TextProperties;
 
+protected:
+  // A new text went to the drawers (figures that draw otherwise follow it).
+  virtual void TextLoaded(const QByteArray& /*Text*/) {}
+
 private:
   // Gives Text to a drawer; a text the drawer cannot read whole is drawn as
   // far as it was read (false then).

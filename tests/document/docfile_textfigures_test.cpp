@@ -9,6 +9,7 @@
 #include "document/FieldText.h"
 #include "document/FigureDialogs.h"
 #include "document/FigureRegistry.h"
+#include "document/RotateRTFText.h"
 #include "document/RotateText.h"
 #include "document/Text.h"
 
@@ -18,13 +19,20 @@
 
 namespace {
 
-RecordBytes& String(RecordBytes& R, const QByteArray& S) { return R.Byte(6).Raw32(uint32_t(S.size())).Append(S); }
+RecordBytes& String(RecordBytes& R, const QByteArray& S)
+{
+  return R.Byte(6).Raw32(uint32_t(S.size())).Append(S);
+}
 
 // The text part after the rectangle record.
 RecordBytes TextRecord(const QByteArray& Text)
 {
   RecordBytes R;
-  R.Base(40, 25, 30, 12, 0, 0, 0).Line(false, double(0.1f), 0, 0xFF0000).Longint(-100).FillNone().Margins(1, 1, 1, 1);
+  R.Base(40, 25, 30, 12, 0, 0, 0)
+    .Line(false, double(0.1f), 0, 0xFF0000)
+    .Longint(-100)
+    .FillNone()
+    .Margins(1, 1, 1, 1);
   String(R, "Arial").Integer(12).Longint(0).Boolean(true).Boolean(true).Boolean(false).Boolean(false);
   R.Integer(1).Integer(1);
   String(R, Text);
@@ -130,10 +138,10 @@ TEST(TextFigures, PlainTextHitBeforeAndAfterItsFirstPaint)
   T.Text = QStringLiteral("Mitte");
   const TPoint Middle(Ctx.Scaler.XToDevice(40), Ctx.Scaler.YToDevice(25));
   const TPoint Edge(Ctx.Scaler.XToDevice(20), Ctx.Scaler.YToDevice(25));
-  EXPECT_FALSE(T.HitTest(Middle));  // like an unfilled box
+  EXPECT_FALSE(T.HitTest(Middle)); // like an unfilled box
   EXPECT_TRUE(T.HitTest(Edge));
   T.Paint();
-  EXPECT_TRUE(T.HitTest(Middle));  // on its text
+  EXPECT_TRUE(T.HitTest(Middle)); // on its text
   EXPECT_FALSE(T.HitTest(Edge));
 }
 
@@ -237,24 +245,50 @@ TEST_F(FieldTexts, LongValueShowsARedFrameAndNoPrintWithoutAJob)
   EXPECT_EQ(Ink, 0);
 }
 
-TEST(TextFigures, CircleTextKeptAsRead)
+// A circle text of an older document arrives as an arc text: the style
+// as the reading, the kerning 0.2 less, the box made square (the height
+// is set last), the text in its font, margins left at 1 mm.
+TEST(TextFigures, CircleTextBecomesAnArcText)
 {
+  FakeServices Fakes;
   RecordBytes R = RecordBytes().Byte(10);
   R.Append(TextRecord("Rund herum").B).Integer(1).Double(1.2);
   TMemoryStream S(R.B);
   TEtikettFiler F(nullptr, &S);
   std::unique_ptr<TFigure> Fig;
   ASSERT_TRUE(F.ReadFigure(Fig));
-  auto* T = dynamic_cast<TRotateText*>(Fig.get());
+  EXPECT_EQ(S.pos(), S.size());
+  auto* T = dynamic_cast<TRotateRTFText*>(Fig.get());
   ASSERT_NE(T, nullptr);
-  EXPECT_EQ(T->Style, 1);
-  EXPECT_DOUBLE_EQ(T->Kerning, 1.2);
-  EXPECT_EQ(T->Text, QStringLiteral("Rund herum"));
+  EXPECT_EQ(T->Kind, fkRotateRTFText);
+  EXPECT_EQ(T->Inverted, 1);
+  EXPECT_DOUBLE_EQ(T->Kerning, 1.2 - 0.2);
+  EXPECT_DOUBLE_EQ(T->CenterX, 40);
+  EXPECT_DOUBLE_EQ(T->CenterY, 25);
+  EXPECT_DOUBLE_EQ(T->Width, 12);
+  EXPECT_DOUBLE_EQ(T->Height, 12);
+  for (double M : {T->MarginLeft, T->MarginTop, T->MarginRight, T->MarginBottom})
+    EXPECT_DOUBLE_EQ(M, 1.0);
+  EXPECT_EQ(T->TextProperties.FontName, QStringLiteral("Arial"));
+  EXPECT_EQ(T->TextProperties.FontSize, 12);
+  QString Drawn;
+  for (const TRTFToken& Tok : T->ArcDrawer().Tokens())
+    Drawn += Tok.Text;
+  EXPECT_EQ(Drawn, QStringLiteral("Rund herum"));
+  EXPECT_EQ(static_cast<TRectTracker&>(T->Tracker()).HandleFlags, thCorners | thRotation);
+  // Saved as an arc text; read and saved again, byte for byte the same.
   TMemoryStream Out;
   TEtikettFiler W(nullptr, &Out);
   T->SaveToFiler(W);
-  EXPECT_EQ(Out.Bytes(), R.B);
-  EXPECT_EQ(static_cast<TRectTracker&>(T->Tracker()).HandleFlags, thCorners | thRotation);
+  ASSERT_EQ(uchar(Out.Bytes()[0]), 15);
+  TMemoryStream In(Out.Bytes());
+  TEtikettFiler F2(nullptr, &In);
+  std::unique_ptr<TFigure> Again;
+  ASSERT_TRUE(F2.ReadFigure(Again));
+  TMemoryStream Out2;
+  TEtikettFiler W2(nullptr, &Out2);
+  Again->SaveToFiler(W2);
+  EXPECT_EQ(Out2.Bytes(), Out.Bytes());
 }
 
 } // namespace

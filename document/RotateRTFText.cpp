@@ -1,0 +1,248 @@
+#include "document/RotateRTFText.h"
+
+#include "core/Exception.h"
+#include "core/MathUtils.h"
+#include "core/MemIniFile.h"
+#include "core/RegIniFile.h"
+#include "core/ScaleCanvas.h"
+#include "core/Transform.h"
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureDialogs.h"
+#include "document/RotateText.h"
+#include "document/Tracker.h"
+#include "document/UndoStream.h"
+#include "platform/Canvas.h"
+
+#include <cmath>
+#include <numbers>
+
+TRotateRTFText::TRotateRTFText(TDocumentContext* Child)
+  : TRTFText(Child), FArcDrawer(std::make_unique<TRTFEllipseDrawer>())
+{
+  Kind = fkRotateRTFText;
+  Kerning = 1.0;
+  Inverted = 0;
+  HAlign = 1;
+  VAlign = 1;
+}
+
+TRotateRTFText::~TRotateRTFText() = default;
+
+void TRotateRTFText::TextLoaded(const QByteArray& Text)
+{
+  try {
+    FArcDrawer->SetRTF(Text);
+  } catch (const Exception&) {
+    // Drawn as far as it was read.
+    FArcDrawer->MeasureTokens(720);
+  }
+}
+
+void TRotateRTFText::CreateTracker()
+{
+  TRTFText::CreateTracker();
+  static_cast<TRectTracker&>(*FTracker).HandleFlags = thCorners | thRotation;
+}
+
+// Always square.
+void TRotateRTFText::SetHeight(double H)
+{
+  TRTFText::SetHeight(H);
+  TRTFText::SetWidth(Height);
+}
+
+void TRotateRTFText::SetWidth(double W)
+{
+  TRTFText::SetWidth(W);
+  TRTFText::SetHeight(Width);
+}
+
+void TRotateRTFText::SetDeviceRect(int X1, int Y1, int X2, int Y2)
+{
+  TRTFText::SetDeviceRect(X1, Y1, X2, Y2);
+  if (Width >= Height)
+    SetWidth(Height);
+  else
+    SetHeight(Width);
+}
+
+void TRotateRTFText::DrawArc(TScaleCanvas& Canvas, TTextArc& Arc)
+{
+  FArcDrawer->Draw(Canvas, Inverted != 0, float(CenterX), float(CenterY), float(Width / 2), float(Angle),
+                   float(Kerning), HAlign, Arc);
+}
+
+void TRotateRTFText::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  const TRect Box(s.XToDevice(float(CenterX - Width / 2)), s.YToDevice(float(CenterY - Height / 2)),
+                  s.XToDevice(float(CenterX + Width / 2)), s.YToDevice(float(CenterY + Height / 2)));
+  if (Child() && !RectsMeet(Box, Child()->PaintRect()))
+    return;
+  SelectClipRing();
+  // The square as a guide.
+  s.GetPen() = platform::Pen{clSilver, 1, platform::PenStyle::Dot};
+  s.GetBrush().Style = platform::BrushStyle::Clear;
+  s.FillRotatedRect(float(CenterX - Width / 2), float(CenterY - Height / 2), float(CenterX + Width / 2),
+                    float(CenterY + Height / 2), float(Angle));
+  s.GetPen().Style = platform::PenStyle::Solid;
+  DrawArc(s, DrawnArc);
+}
+
+void TRotateRTFText::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!InPrintClipRing(Canvas))
+    return;
+  TTextArc Arc;
+  DrawArc(Canvas, Arc);
+}
+
+void TRotateRTFText::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect R;
+  GetDeviceRect(Canvas, R);
+  if (!RectsMeet(R, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  TTextArc Arc;
+  DrawArc(Canvas, Arc);
+}
+
+// The box drawers hold no text of this figure: the square alone.
+void TRotateRTFText::GetDeviceRect(TCustomScaler& Scaler, TRect& R) { TRechteck::GetDeviceRect(Scaler, R); }
+
+bool TRotateRTFText::HitTest(const TPoint& P)
+{
+  TScaleCanvas& s = GetScaler();
+  Transform->Reset();
+  Transform->SetOrigin(s.XToDevice(float(CenterX)), s.YToDevice(float(CenterY)));
+  Transform->Rotate(Angle);
+  TPoint q;
+  Transform->InverseTransformPoint(P, q);
+  Transform->SetOrigin(CenterX, CenterY);
+  const TRect Box = GrowRect(
+    TRect(s.XToDevice(float(CenterX - Width / 2)), s.YToDevice(float(CenterY - Height / 2)), 0, 0), 1);
+  const int L = Box.Left, T = Box.Top;
+  const int R = s.XToDevice(float(CenterX + Width / 2)), B = s.YToDevice(float(CenterY + Height / 2));
+  if (PointNearSegment(q, TPoint(L, T), TPoint(R, T), 5) ||
+      PointNearSegment(q, TPoint(R, T), TPoint(R, B), 5) ||
+      PointNearSegment(q, TPoint(L, B), TPoint(R, B), 5) ||
+      PointNearSegment(q, TPoint(L, T), TPoint(L, B), 5))
+    return true;
+  const double DX = P.X - s.XToDevice(float(CenterX)), DY = P.Y - s.YToDevice(float(CenterY));
+  const double D = std::hypot(DX, DY);
+  if (D < DrawnArc.InnerRadius - 2 || D > DrawnArc.OuterRadius + 2)
+    return false;
+  constexpr double Tau = 2 * std::numbers::pi;
+  double A;
+  if (DX == 0)
+    A = DY >= 1 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
+  else
+    A = std::atan2(DY, DX);
+  // The start is not negative; angles below it are a turn further on.
+  for (int i = 0; i < 4 && A < DrawnArc.StartAngle; ++i)
+    A += Tau;
+  return A >= DrawnArc.StartAngle && A <= DrawnArc.EndAngle;
+}
+
+void TRotateRTFText::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(15);
+  WriteData(Filer);
+}
+
+void TRotateRTFText::WriteData(TEtikettFiler& Filer)
+{
+  TRTFText::WriteData(Filer);
+  Filer.WriteInteger(Inverted);
+  Filer.WriteDouble(Kerning);
+}
+
+void TRotateRTFText::ReadData(TEtikettFiler& Filer)
+{
+  TRTFText::ReadData(Filer);
+  Inverted = uint8_t(Filer.ReadInteger());
+  Kerning = Filer.ReadDouble();
+}
+
+void TRotateRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
+{
+  TRTFText::SaveToIni(Ini, Section);
+  Ini.WriteString(Section, QStringLiteral("RotTextStyle"), QString::number(Inverted));
+  Ini.WriteString(Section, QStringLiteral("Kerning"), SettingsFloatToStr(std::round(Kerning * 100) / 100));
+}
+
+bool TRotateRTFText::EditPosition() { return EditPositionClamped(5000, 13); }
+
+void TRotateRTFText::SaveToStream(QIODevice& Stream)
+{
+  TRTFText::SaveToStream(Stream);
+  UndoWriteInteger(Stream, Inverted);
+  UndoWriteDouble(Stream, Kerning);
+}
+
+void TRotateRTFText::LoadFromStream(QIODevice& Stream)
+{
+  TRTFText::LoadFromStream(Stream);
+  Inverted = uint8_t(UndoReadInteger(Stream));
+  Kerning = UndoReadDouble(Stream);
+}
+
+std::unique_ptr<TFigure> TRotateRTFText::Clone() const
+{
+  auto F = std::make_unique<TRotateRTFText>(Child());
+  F->Assign(*this);
+  return F;
+}
+
+void TRotateRTFText::Assign(const TFigure& Source)
+{
+  const TRotateRTFText& S = CheckClass<TRotateRTFText>(Source);
+  TRTFText::Assign(Source);
+  Inverted = S.Inverted;
+  Kerning = S.Kerning;
+}
+
+void TRotateRTFText::DrawOutline(TScaleCanvas& Canvas)
+{
+  Canvas.Ellipse(float(CenterX - Width / 2), float(CenterY - Height / 2), float(CenterX + Width / 2),
+                 float(CenterY + Height / 2));
+}
+
+bool TRotateRTFText::EditText()
+{
+  TRTFRotTextDlgValues V;
+  V.Text = RTFText();
+  V.TextProperties = TextProperties;
+  V.Kerning = float(Kerning);
+  V.Inverted = Inverted != 0;
+  V.Alignment = HAlign;
+  if (!FigureDialogs().ExecuteRTFRotTextDlg(V))
+    return false;
+  SetRTFText(V.Text);
+  TextProperties = V.TextProperties;
+  Kerning = V.Kerning;
+  Inverted = V.Inverted ? 1 : 0;
+  HAlign = V.Alignment;
+  Invalidate();
+  return true;
+}
+
+std::unique_ptr<TFigure> ConvertLegacyRotateText(std::unique_ptr<TFigure> Read, TDocumentContext* Child)
+{
+  if (!Read || Read->Kind != fkRotateText)
+    return Read;
+  const TRotateText& T = static_cast<const TRotateText&>(*Read);
+  auto R = std::make_unique<TRotateRTFText>(Child);
+  R->Inverted = T.Style;
+  R->Kerning = T.Kerning - 0.2;
+  R->SetCenterX(T.CenterX);
+  R->SetCenterY(T.CenterY);
+  R->SetWidth(T.Width);
+  R->SetHeight(T.Height);
+  R->SetAngle(T.Angle);
+  R->SetCenterX(T.CenterX);
+  R->SetTextWithFont(T.Text, T.Font);
+  return R;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "document/RTFText.h"
+#include "richtext/RTFEllipseDrawer.h"
+
+#include <memory>
+
+// What the arc-text dialog shows and hands back.
+struct TRTFRotTextDlgValues
+{
+  QByteArray Text; // RTF
+  TRTFProperty TextProperties;
+  float Kerning = 1;
+  bool Inverted = false;
+  uint8_t Alignment = 1; // 0 left, 1 centre, 2 right
+};
+
+// Rich text set along a circle about the figure's centre: over the top,
+// reading clockwise with the letter tops outward, or (Inverted) along the
+// bottom, upright. The figure is always square, its width the circle's
+// diameter; only the horizontal alignment counts, placing the text along
+// the arc. Neither frame nor fill is drawn.
+class TRotateRTFText : public TRTFText
+{
+public:
+  explicit TRotateRTFText(TDocumentContext* Child);
+  ~TRotateRTFText() override;
+
+  QString ClassName() const override { return QStringLiteral("TRotateRTFText"); }
+
+  void SetHeight(double H) override;
+  void SetWidth(double W) override;
+  void SetDeviceRect(int X1, int Y1, int X2, int Y2) override;
+  void Paint() override;
+  void PaintTo(TScaleCanvas& Canvas) override;
+  void PaintClipped(TScaleCanvas& Canvas) override;
+  bool HitTest(const TPoint& P) override;
+  void SaveToFiler(TEtikettFiler& Filer) override;
+  void WriteData(TEtikettFiler& Filer) override;
+  void ReadData(TEtikettFiler& Filer) override;
+  void SaveToIni(TMyMemIniFile& Ini, const QString& Section) override;
+  bool EditPosition() override;
+  std::unique_ptr<TFigure> Clone() const override;
+  void Assign(const TFigure& Source) override;
+  void SaveToStream(QIODevice& Stream) override;
+  void LoadFromStream(QIODevice& Stream) override;
+  void DrawOutline(TScaleCanvas& Canvas) override;
+  void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
+
+  // The arc-text dialog; true on OK.
+  bool EditText();
+  bool EditText(TEinzelEtikettHost&) override { return EditText(); }
+
+  TRTFEllipseDrawer& ArcDrawer() { return *FArcDrawer; }
+
+  // Where the last paint on the window put the text (hit test).
+  TTextArc DrawnArc;
+  uint8_t Inverted = 0;
+  double Kerning = 1.0;
+
+protected:
+  void CreateTracker() override;
+  void TextLoaded(const QByteArray& Text) override;
+
+private:
+  void DrawArc(TScaleCanvas& Canvas, TTextArc& Arc);
+
+  std::unique_ptr<TRTFEllipseDrawer> FArcDrawer;
+};
+
+// A circle text of an older document as an arc text (other figures as they
+// are).
+std::unique_ptr<TFigure> ConvertLegacyRotateText(std::unique_ptr<TFigure> Read, TDocumentContext* Child);
