@@ -6,13 +6,11 @@
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-TRotateText::TRotateText(TDocumentContext* Child) : TText(Child)
-{
-  Kind = fkRotateText;
-}
+TRotateText::TRotateText(TDocumentContext* Child) : TText(Child) { Kind = fkRotateText; }
 
 TRotateText::~TRotateText() = default;
 
@@ -32,9 +30,19 @@ void TRotateText::SetDeviceRect(int X1, int Y1, int X2, int Y2)
     SetHeight(Width);
 }
 
-// The window shows the box as a dotted guide. The text along the circle
-// needs the arc-text drawer, which older documents' circle texts are handed
-// to once it exists; until then the text is kept and written back unchanged.
+// The text goes round the circle in the square of the shorter side.
+void TRotateText::DrawCircle(TScaleCanvas& Canvas, TArcTextPlacement& Placement)
+{
+  const double Side = std::min(Width, Height);
+  const TRect Square(Canvas.XToDevice(float(CenterX - Side / 2)), Canvas.YToDevice(float(CenterY - Side / 2)),
+                     Canvas.XToDevice(float(CenterX + Side / 2)),
+                     Canvas.YToDevice(float(CenterY + Side / 2)));
+  Canvas.SetFont(Font);
+  Canvas.GetBrush().Style = platform::BrushStyle::Clear;
+  DrawTextOnCircle(*Canvas.Canvas, Square, Style, Angle, Text, Kerning, Placement);
+}
+
+// The window shows the box as a dotted guide under the text.
 void TRotateText::Paint()
 {
   TScaleCanvas& s = GetScaler();
@@ -49,29 +57,45 @@ void TRotateText::Paint()
   C.Polyline(pts);
   C.GetPen() = platform::Pen{clBlack, 1, platform::PenStyle::Solid};
   DrawText = Text;
+  DrawCircle(s, ArcBox);
 }
 
-void TRotateText::PaintTo(TScaleCanvas&) {}
+void TRotateText::PaintTo(TScaleCanvas& Canvas)
+{
+  if (!InPrintClipRing(Canvas))
+    return;
+  TArcTextPlacement P;
+  DrawCircle(Canvas, P);
+}
 
-void TRotateText::PaintClipped(TScaleCanvas&) {}
+void TRotateText::PaintClipped(TScaleCanvas& Canvas)
+{
+  TRect R;
+  GetDeviceRect(Canvas, R);
+  if (!RectsMeet(R, Canvas.ClipBox))
+    return;
+  SelectPrintClipRing(Canvas);
+  TArcTextPlacement P;
+  DrawCircle(Canvas, P);
+}
 
 bool TRotateText::HitTest(const TPoint& P)
 {
-  if (ArcBox.Outer <= 0)
+  if (ArcBox.Radius <= 0)
     return TRechteck::HitTest(P);
   TScaleCanvas& s = GetScaler();
   const double DX = P.X - s.XToDevice(float(CenterX)), DY = P.Y - s.YToDevice(float(CenterY));
   const double D = std::hypot(DX, DY);
-  if (D < ArcBox.Inner - 2 || D > ArcBox.Outer + 2)
+  if (D < ArcBox.TextRadius - 2 || D > ArcBox.Radius + 2)
     return false;
   const double Tau = 2 * std::numbers::pi;
   double Dir = std::atan2(DY, DX);
   if (Dir < 0)
     Dir += Tau;
-  double Start = Style == 1 ? ArcBox.End : ArcBox.Start;
+  double Start = Style == 1 ? ArcBox.EndAngle : ArcBox.StartAngle;
   if (Start < 0)
     Start += Tau;
-  auto Inside = [&](double A) { return A > Start && A < Start + ArcBox.Length; };
+  auto Inside = [&](double A) { return A > Start && A < Start + ArcBox.Span; };
   return Inside(Dir) || Inside(Dir + Tau);
 }
 

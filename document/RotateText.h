@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Text.h"
+#include "richtext/Rottext.h"
 
 // The older text along a circle: a plain text set on the outside (style 0)
 // or the inside (style 1) of the circle in the square of its box. Read from
@@ -28,17 +29,13 @@ public:
 
   // What the circle drawer reported at the last window paint: the text
   // band's radii in pixels, its end angles and angular length in radians.
-  struct TArcBox
-  {
-    int Inner = 0;
-    int Outer = 0;
-    double Start = 0;
-    double End = 0;
-    double Length = 0;
-  } ArcBox;
+  TArcTextPlacement ArcBox;
   uint8_t Style = 0;
   double Kerning = 1.2;
 
 protected:
   void CreateTracker() override;
+
+private:
+  void DrawCircle(TScaleCanvas& Canvas, TArcTextPlacement& Placement);
 };

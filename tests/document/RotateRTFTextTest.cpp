@@ -9,6 +9,7 @@
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/RotateRTFText.h"
+#include "document/RotateText.h"
 #include "document/Tracker.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,38 @@ TEST_F(RotateRTFTextTest, PaintSetsTheTextOnTheRingAndReportsIt)
   // The letters at the top are hit there; the centre is not.
   EXPECT_TRUE(T->HitTest(TPoint(200, 200 - (T->DrawnArc.InnerRadius + T->DrawnArc.OuterRadius) / 2)));
   EXPECT_FALSE(T->HitTest(TPoint(200, 200)));
+}
+
+// The older circle text, as the preview shows it before it is converted:
+// the square of the shorter side, text along the top or the bottom.
+TEST_F(RotateRTFTextTest, CircleTextPaintsAlongTheCircle)
+{
+  for (uint8_t Style : {0, 1}) {
+    FakeDocumentContext C(400, 400, 4);
+    C.Scaler.GetBrush() = platform::Brush{clWhite, platform::BrushStyle::Solid};
+    C.Scaler.Canvas->FillRect(TRect(0, 0, 400, 400));
+    TRotateText T(&C);
+    T.SetCenterX(50);
+    T.SetCenterY(50);
+    T.SetWidth(80);
+    T.SetHeight(60);
+    T.Recalc();
+    T.Text = QStringLiteral("Rund um die Scheibe");
+    T.Font.SetSize(20);
+    T.Style = Style;
+    T.Paint();
+    EXPECT_EQ(T.ArcBox.Radius, 120);
+    EXPECT_GT(T.ArcBox.Span, 0.5);
+    const QImage I = C.Scaler.Bitmap->Snapshot();
+    I.save(QStringLiteral(QUIRA_TEST_OUT "/circle_text_style%1.png").arg(Style));
+    int Upper = 0, Lower = 0;
+    for (int y = 0; y < I.height(); ++y)
+      for (int x = 0; x < I.width(); ++x)
+        if (qGray(I.pixel(x, y)) < 100)
+          (y < 200 ? Upper : Lower)++;
+    EXPECT_GT(Style == 0 ? Upper : Lower, 300) << int(Style);
+    EXPECT_EQ(Style == 0 ? Lower : Upper, 0) << int(Style);
+  }
 }
 
 } // namespace
