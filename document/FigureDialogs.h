@@ -10,6 +10,7 @@ class TRecordSource;
 class TVXBarcode;
 class TVXTrackTabelleData;
 class TPixelWordart;
+class TKonturList;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -52,6 +53,9 @@ public:
   // "Rundtext bearbeiten" on an arc text's RTF, kerning, reading and
   // alignment; true on OK with V changed.
   virtual bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& /*V*/) { return false; }
+  // The symbol chooser "Symbol": on OK Contours hold the chosen glyph's
+  // outline in the unit square and Aspect its width-to-height ratio.
+  virtual bool ExecuteCharSymbolDlg(TKonturList& /*Contours*/, float& /*Aspect*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();
