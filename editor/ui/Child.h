@@ -184,14 +184,14 @@ public:
   virtual void mnuSpeichernVorlageClick() {}
   virtual void mnuSchliessenClick();
   virtual void mnuVorlagenVerwaltenClick() {}
-  virtual void mnuExportClick() {}
+  virtual void mnuExportClick();
   virtual void mnuDruckenClick();
   virtual void mnuDruckereinrichtungClick();
   virtual void mnuDruckpositionClick();
   virtual void mnuRueckgaengigClick();
-  virtual void mnuAusschneidenClick() {}
-  virtual void mnuKopierenClick() {}
-  virtual void mnuEinfuegenClick() {}
+  virtual void mnuAusschneidenClick();
+  virtual void mnuKopierenClick();
+  virtual void mnuEinfuegenClick();
   virtual void mnuElementeAusrichtenClick();
   virtual void mnuNeuZeichnenClick();
   virtual void mnuEinsNachVorneClick();

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -180,6 +181,11 @@ void TMaster::FormCreate()
   RefreshPalette();
   DisableUnbuiltCommands();
   UpdateDatabaseMenu();
+  // Other programs change the clipboard while we run: the Paste button follows.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    if (ChildCount() > 0)
+      Action(QStringLiteral("cmdEinfuegen"))->setEnabled(ClipboardCanPaste && ClipboardCanPaste());
+  });
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
 }
 

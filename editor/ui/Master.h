@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/LocalizerForm.h"
+#include "document/Clipboard.h"
 #include "editor/EditionSettings.h"
 
 #include "platform/CanvasTypes.h"
@@ -225,9 +226,8 @@ public:
   void cmdAutoFormAutoFormSelect(const QString& ClassName);
   void cmdAutoFormCancelSelect();
 
-  // Whether the clipboard holds something to paste (the document's
-  // clipboard answers once it exists).
-  std::function<bool()> ClipboardCanPaste = [] { return false; };
+  // Whether the clipboard holds something to paste; tests replace it.
+  std::function<bool()> ClipboardCanPaste = [] { return ::ClipboardCanPaste(); };
   // The main window stopped moving: every work area repaints in full.
   void EndMoveOrSize();
   QTimer* MoveSizeTimer() const { return FMoveSizeTimer; }

@@ -232,11 +232,10 @@ const char* const DocumentCommands[] = {
   "cmdDruckerrand",    "cmdGitter",         "cmdFeldliste",    "cmdClipRing",
 };
 
-// Commands whose targets the program does not have yet:
-// templates and the clipboard.
+// Commands whose targets the program does not have yet: templates.
 const char* const UnbuiltCommands[] = {
-  "mnuSpeichernVorlage", "mnuVorlagenVerwalten", "mnuExport",   "mnuAusschneiden", "mnuKopieren",
-  "mnuEinfuegen",        "cmdAusschneiden",      "cmdKopieren", "cmdEinfuegen",
+  "mnuSpeichernVorlage",
+  "mnuVorlagenVerwalten",
 };
 
 } // namespace

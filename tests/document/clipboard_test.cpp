@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -429,6 +431,82 @@ TEST_F(ExportTest, SameSizeAtEveryZoom)
     EXPECT_EQ(B.Image(), First);
     EXPECT_EQ(PlaceableSize(*F.RenderSelectionToMetafile()), First.size() - QSize(1, 1));
   }
+}
+
+// export.wmf played by our own player and by libwmf's converter shows what
+// the bitmap shows.
+TEST_F(ExportTest, ExportedMetafileLooksLikeTheBitmap)
+{
+  AddFilled(20, 20, 24, 14, clRed);
+  AddFilled(30, 26, 16, 10, clLime);
+  auto L = std::make_unique<TLinie>(&Ctx);
+  L->SetCenterX(25);
+  L->SetCenterY(35);
+  L->SetWidth(30);
+  L->SetHeight(0);
+  L->SetPenWidth(0.5f);
+  Design.AddFigure(std::move(L), false);
+  Select({0, 1, 2});
+  TEtikettFiler F(&Ctx);
+  platform::ImageCanvas B;
+  ASSERT_TRUE(F.RenderSelectionToBitmap(B));
+  const QImage Bitmap = B.Snapshot();
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath(QStringLiteral("export.wmf"));
+  ASSERT_TRUE(F.ExportWMF(Name));
+
+  TVXMetaFile W;
+  W.LoadFromFile(Name);
+  ASSERT_FALSE(W.IsEmf());
+  platform::ImageCanvas Played(Bitmap.width(), Bitmap.height());
+  W.Draw(Played, Bitmap.width() / 2, Bitmap.height() / 2, Bitmap.width(), Bitmap.height(), 0);
+  const QImage P = Played.Snapshot();
+  Bitmap.save(QStringLiteral("export-bitmap.png"));
+  P.save(QStringLiteral("export-wmf-played.png"));
+  // Pixels whose colour no pixel next to them in the other picture has: a
+  // shape one pixel off along an edge is not counted.
+  auto Differing = [&](const QImage& Other, QImage* Diff, int R) {
+    auto Near = [](QColor A, QColor C) {
+      return std::abs(A.red() - C.red()) <= 96 && std::abs(A.green() - C.green()) <= 96 &&
+             std::abs(A.blue() - C.blue()) <= 96;
+    };
+    int N = 0;
+    for (int y = 0; y < Bitmap.height(); ++y)
+      for (int x = 0; x < Bitmap.width(); ++x) {
+        bool Found = false;
+        for (int dy = -R; dy <= R && !Found; ++dy)
+          for (int dx = -R; dx <= R && !Found; ++dx)
+            if (Other.valid(x + dx, y + dy))
+              Found = Near(Bitmap.pixelColor(x, y), Other.pixelColor(x + dx, y + dy));
+        N += !Found;
+        if (Diff && !Found)
+          Diff->setPixelColor(x, y, Qt::black);
+      }
+    return N;
+  };
+  QImage Diff(Bitmap.size(), QImage::Format_RGB32);
+  Diff.fill(Qt::white);
+  const int Area = Bitmap.width() * Bitmap.height();
+  EXPECT_LT(Differing(P, &Diff, 1), Area / 50);
+  Diff.save(QStringLiteral("export-wmf-diff.png"));
+
+  const QString Tool = QStandardPaths::findExecutable(QStringLiteral("wmf2gd"));
+  if (Tool.isEmpty())
+    GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
+  const QString Png = Dir.filePath(QStringLiteral("export.png"));
+  QProcess Proc;
+  Proc.start(Tool, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-o"), Png, Name});
+  ASSERT_TRUE(Proc.waitForFinished(20000));
+  ASSERT_EQ(Proc.exitCode(), 0) << Proc.readAllStandardError().toStdString();
+  QImage G(Png);
+  ASSERT_FALSE(G.isNull());
+  G = G.convertToFormat(QImage::Format_RGB32);
+  G.save(QStringLiteral("export-wmf2gd.png"));
+  // libwmf draws at 72 dots per inch: the picture's size in inches is kept.
+  EXPECT_NEAR(G.width(), Bitmap.width() * 72 / 96.0, 2);
+  EXPECT_NEAR(G.height(), Bitmap.height() * 72 / 96.0, 2);
+  // Scaled back to the bitmap's size an edge may move by two pixels.
+  EXPECT_LT(Differing(G.scaled(Bitmap.size()), nullptr, 2), Area / 50);
 }
 
 TEST_F(ExportTest, NothingSelectedWritesNoFile)
