@@ -6,6 +6,7 @@
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "core/VXMetaFile.h"
+#include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/Clipboard.h"
 #include "document/EtikettFiler.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -417,7 +419,37 @@ TEST_F(ExportTest, SameSizeAtEveryZoom)
   L->SetWidth(10);
   L->SetHeight(10);
   Design.AddFigure(std::move(L), false);
-  Select({0, 1});
+  auto T = std::make_unique<TRTFText>(&Ctx);
+  T->SetCenterX(25);
+  T->SetCenterY(45);
+  T->SetWidth(40);
+  T->SetHeight(10);
+  T->SetPlainText(QStringLiteral("Etikett"));
+  Design.AddFigure(std::move(T), false);
+  auto G = std::make_unique<TFigureGroup>(&Ctx);
+  auto Inner = std::make_unique<TRechteck>(&Ctx);
+  Inner->SetCenterX(50);
+  Inner->SetCenterY(20);
+  Inner->SetWidth(8);
+  Inner->SetHeight(8);
+  Inner->SetFillColor(clBlue);
+  // The group's box first: moving a group moves its children.
+  G->SetCenterX(50);
+  G->SetCenterY(20);
+  G->SetWidth(8);
+  G->SetHeight(8);
+  G->AddChild(std::move(Inner));
+  Design.AddFigure(std::move(G), false);
+  auto P = std::make_unique<TBild32>(&Ctx);
+  QImage Img(40, 20, QImage::Format_RGB32);
+  Img.fill(Qt::darkGreen);
+  P->Picture->SetDIB(platform::Dib::FromImage(Img, 24));
+  P->SetCenterX(50);
+  P->SetCenterY(40);
+  P->SetWidth(12);
+  P->SetHeight(6);
+  Design.AddFigure(std::move(P), false);
+  Select({0, 1, 2, 3, 4});
   QImage First;
   for (float Z : {1.f, 3.f, 0.25f}) {
     SCOPED_TRACE(Z);
@@ -431,6 +463,27 @@ TEST_F(ExportTest, SameSizeAtEveryZoom)
     EXPECT_EQ(B.Image(), First);
     EXPECT_EQ(PlaceableSize(*F.RenderSelectionToMetafile()), First.size() - QSize(1, 1));
   }
+  First.save(QStringLiteral("export-zoom.png"));
+  // Every figure drew: the group's blue box, the picture's green, the
+  // text's dark grey (smoothed) letters.
+  QSet<QRgb> Colours;
+  int Dark = 0;
+  for (int y = 0; y < First.height(); ++y)
+    for (int x = 0; x < First.width(); ++x) {
+      const QRgb C = At(First, x, y);
+      Colours.insert(C);
+      Dark +=
+        qRed(C) < 100 && qGreen(C) < 100 && qBlue(C) < 100 && C != (QColor(Qt::darkGreen).rgb() & 0xFFFFFF);
+    }
+  for (QRgb C : {0xFF0000u, 0x0000FFu, QColor(Qt::darkGreen).rgb() & 0xFFFFFFu})
+    EXPECT_TRUE(Colours.contains(C)) << std::hex << C;
+  EXPECT_GT(Dark, 20);
+  int BlueBox = 0;
+  for (int y = 0; y < First.height(); ++y)
+    for (int x = 0; x < First.width(); ++x)
+      BlueBox += At(First, x, y) == 0x0000FFu;
+  // The box is 8 mm wide, the line 1 pixel thin.
+  EXPECT_GT(BlueBox, 500);
 }
 
 // export.wmf played by our own player and by libwmf's converter shows what
