@@ -9,6 +9,9 @@
 #include "document/EtikettFiler.h"
 #include "platform/Services.h"
 
+#include <algorithm>
+#include <climits>
+
 TExportCanvas::~TExportCanvas() = default;
 
 void TExportCanvas::Init()
@@ -103,7 +106,10 @@ void TEtikettFiler::RenderSelection(TExportCanvas& Canvas, int Extra)
   TEinzelEtikett* D = Design();
   TRect R;
   D->GetSelectionDeviceRect(*Canvas.Canvas, R);
-  Canvas.SetSize(R.Right - R.Left + Extra, R.Bottom - R.Top + Extra);
+  // A figure far off the label may span more than an int; the bitmap
+  // refuses what it cannot hold, the metafile keeps 16 bits anyway.
+  auto Extent = [Extra](int A, int B) { return int(std::min<qint64>(qint64(B) - A + Extra, INT_MAX)); };
+  Canvas.SetSize(Extent(R.Left, R.Right), Extent(R.Top, R.Bottom));
   Canvas.Canvas->SetPhysOffsetX(R.Left);
   Canvas.Canvas->SetPhysOffsetY(R.Top);
   D->PaintSelectionToExport(Canvas);

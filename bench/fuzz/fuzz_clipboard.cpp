@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   S.Reset(sdScreen);
   TRect Box;
   Design.GetSelectionDeviceRect(S, Box);
-  if (qint64(Box.Right - Box.Left) * (Box.Bottom - Box.Top) < 4000000) {
+  if ((qint64(Box.Right) - Box.Left) * (qint64(Box.Bottom) - Box.Top) < 4000000) {
     platform::ImageCanvas B;
     try {
       F.RenderSelectionToBitmap(B);

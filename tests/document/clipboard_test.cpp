@@ -562,6 +562,21 @@ TEST_F(ExportTest, ExportedMetafileLooksLikeTheBitmap)
   EXPECT_LT(Differing(G.scaled(Bitmap.size()), nullptr, 2), Area / 50);
 }
 
+// A figure far larger than any bitmap still copies: the figures go without
+// the picture.
+TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
+{
+  AddFilled(0, 0, 1e9, 10, clRed);
+  Select({0});
+  Design.CopyToClipboard();
+  const QMimeData* M = Clip().mimeData();
+  EXPECT_TRUE(M->hasFormat(FigureMimeType));
+  EXPECT_FALSE(M->hasImage());
+  TEtikettFiler F(&Ctx);
+  EXPECT_NEAR(PlaceableSize(*F.RenderSelectionToMetafile()).height(), 10 / 25.4 * 96 + 1, 3);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
 TEST_F(ExportTest, NothingSelectedWritesNoFile)
 {
   AddFilled(20, 20, 20, 10, clRed);
