@@ -58,6 +58,9 @@ struct ClipboardCommands : ::testing::Test
   }
   void Trigger(const char* Name)
   {
+    // The deferred refresh of the commands, now.
+    if (TChild* C = M->ActiveChild())
+      C->UpdateCommands();
     QAction* a = M->Action(QString::fromLatin1(Name));
     ASSERT_TRUE(a->isEnabled()) << Name;
     a->trigger();

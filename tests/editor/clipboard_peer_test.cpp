@@ -117,6 +117,8 @@ struct ClipboardPeer : ::testing::Test
       D.AddFigure(std::move(P), false);
     }
     D.SelectAll();
+    C->UpdateCommands();
+    ASSERT_TRUE(M->Action(QStringLiteral("mnuKopieren"))->isEnabled());
     M->Action(QStringLiteral("mnuKopieren"))->trigger();
     QApplication::processEvents();
     Write(Dir.filePath(QStringLiteral("records-%1").arg(Round)), Records(*C));
@@ -140,6 +142,7 @@ struct ClipboardPeer : ::testing::Test
       QTest::qWait(50);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(FigureMimeType));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    C->UpdateCommands();
     EXPECT_TRUE(M->Action(QStringLiteral("cmdEinfuegen"))->isEnabled());
     M->Action(QStringLiteral("cmdEinfuegen"))->trigger();
     QApplication::processEvents();
