@@ -107,8 +107,9 @@ TEST(DIBFilterHKIG, TablesAgainstHandComputedValues)
         EXPECT_EQ(Mapped(d, in), out)
           << c.Hell << " " << c.Kontr << " " << c.Int << " " << c.Gamma << " in " << in;
       }
-      if (bits == 32)
+      if (bits == 32) {
         EXPECT_EQ(At(d, 3, 3).A, 77);
+      }
     }
   }
 }
