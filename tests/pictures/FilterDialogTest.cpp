@@ -287,3 +287,33 @@ TEST(FilterDialogs, Screenshots)
   SavePng(c, "filter_swcol");
   EXPECT_FALSE(a.grab().isNull());
 }
+
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+
+#include <QTemporaryDir>
+
+TEST(FilterDialogs, EnglishScreenshots)
+{
+  QTemporaryDir lang;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRA_TEST_DATA "/../../resources/lang/101.ini"),
+                          lang.filePath(QStringLiteral("101.ini"))));
+  auto l = std::make_unique<TLocalizer>();
+  RegisterGlobalDefaultTexts(*l);
+  l->SetLanguageFolder(lang.path());
+  ResetLocalizer(std::move(l));
+  InstallWidgetTextAccess(Localizer());
+  Localizer().SetLanguage(1);
+  {
+    TDlgFilterSWCol c;
+    EXPECT_EQ(c.windowTitle(), QStringLiteral("Picture editing"));
+    EXPECT_EQ(c.BtnSchwarzWeiss->text(), QStringLiteral("Black/White"));
+    c.SetDIB(Colourful(400, 200));
+    SavePng(c, "filter_swcol_en");
+    TDlgFilterHKIG a;
+    SavePng(a, "filter_hkig_en");
+    TDlgFilterHSL b;
+    SavePng(b, "filter_hsl_en");
+  }
+  ResetLocalizer();
+}
