@@ -6,6 +6,7 @@
 #include "document/SuchTabelle.h"
 #include "document/Undo.h"
 #include "platform/CanvasTypes.h"
+#include "platform/Dib.h"
 
 #include <QString>
 
@@ -190,7 +191,15 @@ public:
   void ShowAlignDialog();
   void AlignSelection(TAlignFlags Flags);
 
+  // Picture filters on the one selected raster picture.
+  bool IsBitmapSelected() const;
+  void FilterHKIG();
+  void FilterHSL();
+  void FilterSWCol();
+  void ApplyBitmapEffekt(const platform::Dib& DIB, TBild32& Figure);
+
   // Undo.
+  void SaveUndoBitmapEffekt(const QString& Caption);
   void SaveUndoProperty(const QString& Caption);
   void SaveUndoCreate(const QString& Caption);
   void SaveUndoSchichten(const QString& Caption);
@@ -239,6 +248,8 @@ private:
   void UndoDelete(TVXUndoDeleteItem& Item);
   void UndoSelectionToGroup(TVXUndoSelectionToGroupItem& Item);
   void UndoGroupToSelection(TVXUndoGroupToSelectionItem& Item);
+  void UndoBitmapEffekt(TVXUndoBitmapEffektItem& Item);
+  void RunPictureFilter(int Kind);
 
   TEinzelEtikettHost* FHost;
 };

@@ -2,6 +2,7 @@
 
 #include "document/Align.h"
 #include "platform/CanvasTypes.h"
+#include "platform/Dib.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,9 @@ public:
   // TrueType fonts only.
   virtual bool ExecuteFontDlg(TFontDlgValues& /*Font*/) { return false; }
   virtual bool ExecuteAlignElementsDlg(TAlignFlags& /*Flags*/, int /*Count*/) { return false; }
+  // Picture filter Kind (0 brightness/contrast, 1 hue/saturation/lightness,
+  // 2 black-and-white and tint) on DIB; on OK DIB is the filtered picture.
+  virtual bool ExecutePictureFilterDlg(int /*Kind*/, platform::Dib& /*DIB*/) { return false; }
 };
 
 // Figures that edit their own text in a dialog (plain, arc and rich text).

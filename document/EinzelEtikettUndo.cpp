@@ -61,6 +61,8 @@ void TEinzelEtikett::Undo()
     UndoSelectionToGroup(*g);
   else if (auto* u = dynamic_cast<TVXUndoGroupToSelectionItem*>(last))
     UndoGroupToSelection(*u);
+  else if (auto* b = dynamic_cast<TVXUndoBitmapEffektItem*>(last))
+    UndoBitmapEffekt(*b);
   else
     DropLastUndo();
   RefreshCommands();

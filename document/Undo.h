@@ -102,6 +102,17 @@ public:
   int32_t Index = 0;
 };
 
+class TBild32;
+
+// A picture figure's raster picture before a filter changed it.
+class TVXUndoBitmapEffektItem : public TVXUndoItem
+{
+public:
+  using TVXUndoItem::TVXUndoItem;
+  TBild32* Figure = nullptr;
+  TVXUndoStream Stream;
+};
+
 // A design's undo items, newest last. Owns them.
 class TVXUndoList
 {

@@ -31,6 +31,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/MMWindowManipulatorArea.h"
 #include "editor/ui/Master.h"
+#include "pictures/ui/DlgFilter.h"
 #include "pictures/ui/DlgSelGrafik.h"
 #include "platform/Services.h"
 #include "richtext/ElementManipulator.h"
@@ -1069,6 +1070,11 @@ bool TChild::ExecuteColorDlg(TColor& Color) { return ::ExecuteColorDlg(Color); }
 bool TChild::ExecuteFillDlg(TFillData& Fill, int StartPage) { return ::ExecuteFillDlg(Fill, StartPage); }
 
 bool TChild::ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) { return ::ExecuteTextAlignDlg(H, V); }
+
+bool TChild::ExecutePictureFilterDlg(int Kind, platform::Dib& DIB)
+{
+  return ::ExecuteFilterDlg(TPictureFilter(Kind), DIB, window());
+}
 
 bool TChild::ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count)
 {

@@ -354,6 +354,7 @@ public:
   void PopupMenuAt(int X, int Y) override;
   QString SheetArticleCode() override;
   bool SheetShownTurned() override { return FEtikett.BogenGedreht; }
+  bool ExecutePictureFilterDlg(int Kind, platform::Dib& DIB) override;
 
   // Test hooks: forced states of the main window's buttons (-1 asks it).
   int ForceGrid = -1;

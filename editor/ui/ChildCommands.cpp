@@ -81,9 +81,14 @@ void TChild::BuildPopupMenu()
   AddSub(p, "mnuFeldtyp", QStringLiteral("Feldtyp wechseln"));
   AddSeparator(p, "mnuSep");
   // The picture filters stay hidden in every edition.
-  AddItem(p, "mnuHKIG", QStringLiteral("Helligkeit, Kontrast, Intensität, Gamma..."))->setVisible(false);
-  AddItem(p, "mnuHSL", QStringLiteral("Farbton, Sättigung, Helligkeit..."))->setVisible(false);
-  AddItem(p, "mnuSWCol", QStringLiteral("Schwarz-Weiß, Kolorieren..."))->setVisible(false);
+  bind(AddItem(p, "mnuHKIG", QStringLiteral("Helligkeit, Kontrast, Intensität, Gamma...")),
+       design(&TEinzelEtikett::FilterHKIG));
+  bind(AddItem(p, "mnuHSL", QStringLiteral("Farbton, Sättigung, Helligkeit...")),
+       design(&TEinzelEtikett::FilterHSL));
+  bind(AddItem(p, "mnuSWCol", QStringLiteral("Schwarz-Weiß, Kolorieren...")),
+       design(&TEinzelEtikett::FilterSWCol));
+  for (const char* name : {"mnuHKIG", "mnuHSL", "mnuSWCol"})
+    p->findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
   AddSeparator(p, "mnuAuswahlTrenn");
   static const char* const ringCaptions[] = {"Ring oben", "Ring mitte", "Ring unten"};
   QMenu* copy = AddSub(p, "mnuAuswahlkopieren", QStringLiteral("Auswahl kopieren auf"));
