@@ -1,5 +1,7 @@
 #include "pictures/ui/FilterPic.h"
 
+#include "pictures/FitBox.h"
+
 #include "core/ui/CommandWrapper.h"
 #include "platform/CanvasPainter.h"
 
@@ -14,7 +16,7 @@ TFilterPic::TFilterPic(QWidget* Parent) : QWidget(Parent)
 QRect TFilterPic::PictureRect() const
 {
   int w = FDib.Width(), h = FDib.Height();
-  FitIntoBox(w, h, width(), height());
+  FitSizeIntoBox(w, h, width(), height());
   return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

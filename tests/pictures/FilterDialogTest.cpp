@@ -1,4 +1,5 @@
 #include "pictures/DIBFilter.h"
+#include "pictures/FitBox.h"
 #include "pictures/VXDib.h"
 #include "pictures/ui/DlgFilter.h"
 #include "pictures/ui/FilterPic.h"
@@ -44,7 +45,7 @@ void SavePng(QWidget& W, const char* Name)
 
 } // namespace
 
-TEST(FitIntoBox, EnlargesAndShrinksKeepingTheRatio)
+TEST(FitSizeIntoBox, EnlargesAndShrinksKeepingTheRatio)
 {
   struct Case
   {
@@ -54,7 +55,7 @@ TEST(FitIntoBox, EnlargesAndShrinksKeepingTheRatio)
        {Case{40, 20, 80, 80, 80, 40}, Case{800, 200, 80, 80, 80, 20}, Case{100, 400, 80, 80, 20, 80},
         Case{4000, 3000, 300, 225, 300, 225}, Case{0, 5, 80, 80, 0, 5}}) {
     int w = c.W, h = c.H;
-    FitIntoBox(w, h, c.MaxW, c.MaxH);
+    FitSizeIntoBox(w, h, c.MaxW, c.MaxH);
     EXPECT_EQ(w, c.OutW) << c.W << "x" << c.H;
     EXPECT_EQ(h, c.OutH) << c.W << "x" << c.H;
   }
@@ -67,7 +68,7 @@ TEST(VXDib, ReducesOnlyAboveTheLimitAndFiresOnChange)
   d.OnChange = [&](TVXDib*) { ++changes; };
   // 40 + 4 x 185 x 20554 = 15,210,000 bytes: kept.
   d.SetDIB(platform::CreateDIB(185, 20554, 32));
-  EXPECT_EQ(TVXDib::MemorySize(d.DIB), 15210000);
+  EXPECT_EQ(TVXDib::MemorySize(d.DIB), TVXDib::MaxDibBytes);
   EXPECT_EQ(d.Width(), 185);
   EXPECT_EQ(d.Height(), 20554);
   // The next size a DIB can have is resampled to about the limit again.
