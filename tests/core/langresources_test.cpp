@@ -198,7 +198,12 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
     // the window's tests check that the components exist.
     // Texts a window registers itself while it is made (not a component's).
     static const QStringList FormOwnTexts = {QStringLiteral("TTextbausteinDlg/Textbausteine"),
-                                             QStringLiteral("TDlgTrackEinlesen/msgNoBrowser")};
+                                             QStringLiteral("TDlgTrackEinlesen/msgNoBrowser"),
+                                             QStringLiteral("TIndexPrint/Weiter"),
+                                             QStringLiteral("TIndexPrint/OK"),
+                                             QStringLiteral("TIndexPrint/Indexprint wurde erzeugt"),
+                                             QStringLiteral("TIndexPrint/nFilesFound"),
+                                             QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
     const bool known = l.DefaultTexts().SectionExists(section);

@@ -1,0 +1,221 @@
+#include "pictures/ui/GrafikKatalog.h"
+#include "pictures/ui/DlgGrafikenDrucken.h"
+
+#include "common/FakePrinter.h"
+#include "common/FakeServices.h"
+#include "core/Exception.h"
+#include "core/SettingsEnv.h"
+#include "platform/QtPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+void Picture(const QString& Path, QColor C, int W = 60, int H = 40)
+{
+  QImage img(W, H, QImage::Format_RGB32);
+  img.fill(C);
+  ASSERT_TRUE(img.save(Path));
+}
+
+QString RunTool(const QString& Program, const QStringList& Args)
+{
+  QProcess p;
+  p.start(Program, Args);
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(GrafikKatalogGeometry, DefaultsAndWithoutFileNames)
+{
+  TGrafikDruckSettings s;
+  TGrafikPageGeometry g;
+  ASSERT_TRUE(ComputePageGeometry(s, 10, g));
+  EXPECT_DOUBLE_EQ(g.CellW, 60);
+  EXPECT_DOUBLE_EQ(g.CellH, 75);
+  EXPECT_EQ(g.Rows, 3);
+  EXPECT_DOUBLE_EQ(g.Top, 36);
+  EXPECT_EQ(g.Pages, 2); // 9 per page
+  s.FileNames = false;
+  ASSERT_TRUE(ComputePageGeometry(s, 16, g));
+  EXPECT_DOUBLE_EQ(g.CellH, 63);
+  EXPECT_EQ(g.Rows, 4);
+  EXPECT_DOUBLE_EQ(g.Top, 22.5);
+  EXPECT_EQ(g.Pages, 2);
+  // One picture per row with names and 5 cm top and bottom: no row fits.
+  s.FileNames = true;
+  s.NumCellsX = 1;
+  s.RandOben = s.RandUnten = 50;
+  EXPECT_FALSE(ComputePageGeometry(s, 3, g));
+  EXPECT_EQ(g.Rows, 0);
+}
+
+TEST(GrafikKatalogFiles, OnlyTheDeepestFolderGetsAMarker)
+{
+  QTemporaryDir d;
+  QDir(d.path()).mkpath(QStringLiteral("zwischen/tief"));
+  QDir(d.path()).mkpath(QStringLiteral("leer"));
+  Picture(d.filePath(QStringLiteral("zwischen/tief/b.png")), Qt::red);
+  Picture(d.filePath(QStringLiteral("zwischen/tief/A.png")), Qt::blue);
+  const QStringList l = CollectPrintFiles(d.path(), true);
+  EXPECT_EQ(l, (QStringList{d.path() + "/zwischen/tief/.", d.path() + "/zwischen/tief/A.png",
+                            d.path() + "/zwischen/tief/b.png"}));
+  EXPECT_TRUE(CollectPrintFiles(d.path(), false).isEmpty());
+}
+
+class GrafikKatalogPrint : public ::testing::Test
+{
+protected:
+  TSettingsEnv Env;
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QWidget Chooser;
+  TGrafikKatalog K;
+
+  void SetUp() override
+  {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Etiketten"));
+    K.Folder = Dir.path();
+    K.Chooser = &Chooser;
+  }
+  void Pictures(int N)
+  {
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta, Qt::cyan};
+    for (int i = 0; i < N; ++i)
+      Picture(Dir.filePath(QStringLiteral("bild%1.png").arg(i, 2, 10, QLatin1Char('0'))), colours[i % 6],
+              60 + 10 * i, 40);
+  }
+};
+
+TEST_F(GrafikKatalogPrint, PagesTextsAndCellsInAPdf)
+{
+  Pictures(10);
+  QFile bad(Dir.filePath(QStringLiteral("kaputt.jpg")));
+  bad.open(QIODevice::WriteOnly);
+  bad.write("no picture");
+  bad.close();
+  QDir(Dir.path()).mkpath(QStringLiteral("unter"));
+  Picture(Dir.filePath(QStringLiteral("unter/x.png")), Qt::darkGreen);
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  const QString pdf = QStringLiteral(QUIRA_TEST_OUT "/katalog.pdf");
+  QFile::remove(pdf);
+  Fakes.FileDialogs->SaveAnswers.push_back(pdf);
+  K.Settings.DrawStyle = 2;
+  K.Print();
+  platform::SetApplicationPrinter(nullptr);
+  EXPECT_TRUE(Chooser.isEnabled());
+  // 12 pictures and one folder cell, 9 per page.
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << info.toStdString();
+  const QString p1 =
+    RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+  const QString p2 =
+    RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                          QStringLiteral("2"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(p1.contains(QStringLiteral("Etiketten")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("Seite 1")));
+  EXPECT_TRUE(p2.contains(QStringLiteral("Seite 2")));
+  EXPECT_TRUE(p1.contains(QStringLiteral("bild00.png")));
+  EXPECT_TRUE(p2.contains(QStringLiteral("x.png")));
+  EXPECT_TRUE(p2.contains(QStringLiteral("unter")));
+  EXPECT_TRUE(p1.contains(QFileInfo(Dir.path()).fileName()));
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                       pdf, QStringLiteral(QUIRA_TEST_OUT "/katalog")});
+  // Cells are 60 mm wide from 20 mm, their squares 56.4 mm from 1.8 mm in,
+  // rows from 36 mm. The unreadable picture (jpg before png) leaves the
+  // first square empty, the second holds the red picture.
+  const QImage page1(QStringLiteral(QUIRA_TEST_OUT "/katalog-1.png"));
+  ASSERT_FALSE(page1.isNull());
+  const double px = page1.width() / 210.0;
+  const QColor empty = page1.pixelColor(int((21.8 + 28.2) * px), int((37.8 + 28.2) * px));
+  EXPECT_EQ(empty, QColor(Qt::white));
+  const QColor mid = page1.pixelColor(int((81.8 + 28.2) * px), int((37.8 + 28.2) * px));
+  EXPECT_GT(mid.red(), 200);
+  EXPECT_LT(mid.green(), 60);
+}
+
+TEST_F(GrafikKatalogPrint, OneJobPerPageTitledAsSaid)
+{
+  Pictures(10);
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  const QString a = QStringLiteral(QUIRA_TEST_OUT "/katalog_job1.pdf");
+  const QString b = QStringLiteral(QUIRA_TEST_OUT "/katalog_job2.pdf");
+  Fakes.FileDialogs->SaveAnswers = {a, b};
+  K.Settings.SinglePage = true;
+  K.Print();
+  platform::SetApplicationPrinter(nullptr);
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {a}).contains(QStringLiteral("EtikettenSeite 1")));
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {b}).contains(QStringLiteral("Etiketten 2")));
+  EXPECT_TRUE(
+    RunTool(QStringLiteral("pdfinfo"), {b}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1"))));
+}
+
+TEST_F(GrafikKatalogPrint, CancelOnTheFirstPicturePrintsNoPage)
+{
+  Pictures(3);
+  FakePrinterList printer;
+  K.OnProgress = [&](int I) {
+    if (I == 0)
+      K.Cancel();
+  };
+  K.Print();
+  EXPECT_TRUE(printer->LogOf(QStringLiteral("Abort")).size() == 1);
+  EXPECT_TRUE(printer->LogOf(QStringLiteral("EndDoc")).isEmpty());
+  EXPECT_TRUE(Chooser.isEnabled());
+}
+
+TEST_F(GrafikKatalogPrint, NoRowStopsBeforeAnyPage)
+{
+  Pictures(2);
+  FakePrinterList printer;
+  K.Settings.NumCellsX = 1;
+  K.Settings.RandOben = K.Settings.RandUnten = 50;
+  try {
+    K.Print();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Auf die Seite passt keine Bildzeile")));
+  }
+  EXPECT_TRUE(printer->LogOf(QStringLiteral("BeginDoc")).isEmpty());
+  EXPECT_TRUE(Chooser.isEnabled());
+}
+
+TEST_F(GrafikKatalogPrint, SettingsDialogRoundTripAndScreenshots)
+{
+  FakePrinterList printer;
+  TGrafikDruckSettings s;
+  s.ReadPrintSettings();
+  EXPECT_DOUBLE_EQ(s.RandLinks, 20);
+  TDlgGrafikenDrucken d;
+  d.Fill(s);
+  d.cbSinglePage->setChecked(true);
+  TGrafikDruckSettings t;
+  d.Take(t);
+  EXPECT_DOUBLE_EQ(t.RandLinks, 20);
+  EXPECT_DOUBLE_EQ(t.RandUnten, 10);
+  EXPECT_EQ(t.NumCellsX, 3);
+  EXPECT_TRUE(t.SinglePage);
+  t.WritePrintSettings();
+  TGrafikDruckSettings u;
+  u.ReadPrintSettings();
+  EXPECT_TRUE(u.SinglePage);
+  d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlg_grafikendrucken.png"));
+  TDlgGrafikDruckAbbrechen a;
+  a.lGrafik->setText(QStringLiteral("Drucke Grafik 3 von 12"));
+  a.lSeite->setText(QStringLiteral("Drucke Seite 1 von 2"));
+  a.grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlg_grafikdruckabbrechen.png"));
+}
