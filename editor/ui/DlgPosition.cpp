@@ -1,7 +1,7 @@
 #include "editor/ui/DlgPosition.h"
 
 #include "document/RTFText.h"
-#include "editor/ui/DlgTextNeu.h"
+#include "editor/ui/DlgRTFText.h"
 #include "platform/RichEdit.h"
 #include "richtext/ui/DlgWordart.h"
 #include "specials/ui/BarcodeDlg.h"
@@ -191,31 +191,13 @@ void SetNewTextFont(const QString& Name, int Size)
 
 bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P)
 {
-  platform::RichEdit edit;
-  QString text;
-  if (!P.Text.isEmpty()) {
-    edit.LoadRTF(P.Text);
-    text = edit.PlainText();
+  if (P.Text.isEmpty()) {
+    platform::RichEdit start;
+    start.SetFontName(NewTextFontName);
+    start.SetFontSize(NewTextFontSize);
+    P.Text = start.SaveRTF();
   }
-  if (!ExecuteTextInputDlg(text))
-    return false;
-  QString name = NewTextFontName;
-  int size = NewTextFontSize;
-  if (!P.Text.isEmpty() && edit.TextLength() > 0) {
-    // An edited text keeps the font it starts with.
-    edit.SelectAll();
-    name = edit.FontName();
-    size = edit.FontSize();
-  }
-  edit.Clear();
-  edit.SetFontName(name);
-  edit.SetFontSize(size);
-  edit.InsertText(text);
-  P.Text = edit.SaveRTF();
-  // The toolbar shows the text's font from these.
-  P.TextProperties.FontName = name;
-  P.TextProperties.FontSize = size;
-  return true;
+  return ::ExecuteRTFTextDlg(P);
 }
 
 bool TEditorFigureDialogs::ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet)

@@ -59,8 +59,7 @@ class TEditorFigureDialogs : public TFigureDialogs
 public:
   bool ExecutePositionDlg(TPositionDlgValues& V) override;
   bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks) override;
-  // Until rich texts have their own dialog: the text entry, its text
-  // wrapped as rich text in the font of the toolbar (SetNewTextFont).
+  // A new text starts in the font of the toolbar (SetNewTextFont).
   bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P) override;
   bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;
   bool ExecuteWordartDlg(TPixelWordart& Wordart) override;

@@ -7,6 +7,7 @@
 #include "core/ui/SpeedButton.h"
 #include "core/ui/TabFrameColor.h"
 #include "core/ui/TabFrameGradient.h"
+#include "editor/ui/DlgRTFText.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,36 @@ TEST(ColourDialogPictures, CharacterMapWithMagnifier)
     EXPECT_TRUE(shot.save(Out("dlg_charmap" + tag + ".png")));
     if (language == 1) {
       EXPECT_EQ(d.BtnSchliessen->text(), QStringLiteral("Close"));
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColourDialogPictures, RichTextDialog)
+{
+  for (int language : {0, 1}) {
+    const QString tag = language ? "_en" : "_de";
+    TEditorEnv env(language);
+    Localizer().SetLanguage(language);
+    TDlgRTFText d;
+    TRTFTextDlgProperties p;
+    p.Text = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset0 Times New Roman;}}"
+             "{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs28\\b Anna Beispiel\\b0\\par"
+             "\\f1\\fs24\\i Musterweg 12\\i0\\par\\cf1 12345 Musterstadt\\par}";
+    p.FrameVisible = true;
+    p.FrameStyle = 2;
+    p.CornerRadius = 2;
+    p.PenWidth = 0.25f;
+    p.MarginLeft = p.MarginTop = p.MarginRight = p.MarginBottom = 1;
+    d.SetProperties(p);
+    d.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(d.grab().save(Out("dlg_rtftext" + tag + ".png")));
+    if (language == 1) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit text"));
     }
   }
 }

@@ -1,0 +1,649 @@
+#include "editor/ui/DlgRTFText.h"
+
+#include "core/CodePage.h"
+#include "core/Localizer.h"
+#include "core/ui/CharMapDlg.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
+#include "core/ui/PropertyPageContainer.h"
+#include "core/ui/SpeedButton.h"
+#include "core/ui/VXColorPopupButton.h"
+#include "core/ui/VXMenuSpacer.h"
+#include "core/ui/VXPenWidthButton.h"
+#include "core/ui/ZRTTBComboBox.h"
+#include "core/ui/ZRTValidateEdit.h"
+#include "core/ui/kEnterAsTab.h"
+#include "document/RTFTextCodePages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+using platform::RichEdit;
+
+namespace {
+
+const char* const RtfMimeTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+QByteArray RtfOf(const QMimeData* Source)
+{
+  for (const char* t : RtfMimeTypes)
+    if (Source->hasFormat(QString::fromLatin1(t)))
+      return Source->data(QString::fromLatin1(t));
+  return {};
+}
+
+// A frame corner (top left) for the corner buttons: square, bevelled or
+// rounded.
+QImage CornerGlyph(int Style)
+{
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, Style == 2);
+  p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  QPainterPath path;
+  path.moveTo(3, 15);
+  if (Style == 0) {
+    path.lineTo(3, 3);
+  } else if (Style == 1) {
+    path.lineTo(3, 9);
+    path.lineTo(9, 3);
+  } else {
+    path.lineTo(3, 11);
+    path.quadTo(3, 3, 11, 3);
+  }
+  path.lineTo(15, 3);
+  p.drawPath(path);
+  return img;
+}
+
+} // namespace
+
+TRTFEditView::TRTFEditView(platform::RichEdit& Edit, QWidget* Parent) : QTextEdit(Parent), FEdit(Edit)
+{
+  setDocument(&Edit.Document());
+  setAcceptRichText(true);
+  setTabChangesFocus(false);
+}
+
+bool TRTFEditView::canInsertFromMimeData(const QMimeData* Source) const
+{
+  return !RtfOf(Source).isEmpty() || Source->hasText();
+}
+
+void TRTFEditView::insertFromMimeData(const QMimeData* Source)
+{
+  RunCommand([&] {
+    const QByteArray rtfText = RtfOf(Source);
+    QTextCursor c = textCursor();
+    if (rtfText.isEmpty()) {
+      // Plain text takes the format at the caret; pictures never come in.
+      if (Source->hasText())
+        c.insertText(Source->text());
+      setTextCursor(c);
+      return;
+    }
+    RichEdit pasted(&DocumentRichTextCodePages());
+    pasted.LoadRTF(rtfText);
+    if (OnBeforePaste)
+      OnBeforePaste(pasted.Document());
+    c.insertFragment(QTextDocumentFragment(&pasted.Document()));
+    setTextCursor(c);
+  });
+}
+
+QMimeData* TRTFEditView::createMimeDataFromSelection() const
+{
+  auto* m = new QMimeData;
+  const QTextDocumentFragment part = textCursor().selection();
+  RichEdit copy(&DocumentRichTextCodePages());
+  QTextCursor c(&copy.Document());
+  c.insertFragment(part);
+  m->setData(QStringLiteral("text/rtf"), copy.SaveRTF());
+  QString plain = part.toPlainText();
+  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+    .replace(QChar::LineSeparator, QLatin1Char('\n'));
+  m->setText(plain);
+  return m;
+}
+
+void TRTFEditView::keyPressEvent(QKeyEvent* Event)
+{
+  // Every line break is a paragraph end: the drawers know no other.
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+      (Event->modifiers() & Qt::ShiftModifier)) {
+    textCursor().insertBlock();
+    ensureCursorVisible();
+    return;
+  }
+  QTextEdit::keyPressEvent(Event);
+}
+
+// ---------------------------------------------------------------------------
+
+TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&DocumentRichTextCodePages())
+{
+  setObjectName(QStringLiteral("DlgRTFText"));
+  setWindowTitle(QStringLiteral("Text bearbeiten"));
+  QFont f = font();
+  AssignStatusFont(f);
+  setFont(f);
+
+  // The formatting bar.
+  cbFont = new TZRTTBFontComboBox(this);
+  cbFont->setObjectName(QStringLiteral("cbFont"));
+  cbFont->setGeometry(8, 8, 170, 22);
+  cbSize = new TZRTTBComboBox(this);
+  cbSize->setObjectName(QStringLiteral("cbSize"));
+  cbSize->setEditable(true);
+  cbSize->setGeometry(182, 8, 50, 22);
+  QStringList sizes;
+  for (int s = 2; s <= 12; ++s)
+    sizes << QString::number(s);
+  for (int s = 14; s <= 36; s += 2)
+    sizes << QString::number(s);
+  for (int s = 40; s <= 64; s += 4)
+    sizes << QString::number(s);
+  for (int s : {72, 80, 88, 96})
+    sizes << QString::number(s);
+  cbSize->addItems(sizes);
+  auto toggle = [this](const char* Name, const QString& Hint, int X) {
+    auto* b = new TSpeedButton(this);
+    b->setObjectName(QString::fromLatin1(Name));
+    b->SetFlat(true);
+    b->SetGroupIndex(X); // a group of its own
+    b->SetAllowAllUp(true);
+    b->setToolTip(Hint);
+    b->setGeometry(X, 7, 24, 24);
+    return b;
+  };
+  BtnFett = toggle("BtnFett", QStringLiteral("Fett"), 240);
+  BtnKursiv = toggle("BtnKursiv", QStringLiteral("Kursiv"), 265);
+  BtnUnderline = toggle("BtnUnderline", QStringLiteral("Unterstrichen"), 290);
+  colpopFont = new TVXColorPopupButton(this);
+  colpopFont->setObjectName(QStringLiteral("colpopFont"));
+  colpopFont->SetColorButtonStyle(cbsFont);
+  colpopFont->setToolTip(QStringLiteral("Textfarbe"));
+  colpopFont->move(320, 8);
+  VXMenuSpacer8 = new TVXMenuSpacer(this);
+  VXMenuSpacer8->setObjectName(QStringLiteral("VXMenuSpacer8"));
+  VXMenuSpacer8->setGeometry(362, 7, 8, 24);
+  Label10 = new QLabel(QStringLiteral("Zoom:"), this);
+  Label10->setObjectName(QStringLiteral("Label10"));
+  Label10->setGeometry(374, 11, 50, 16);
+  cbZoom = new TZRTTBComboBox(this);
+  cbZoom->setObjectName(QStringLiteral("cbZoom"));
+  cbZoom->addItems({"50%", "75%", "100%", "125%", "150%", "175%", "200%", "300%", "400%"});
+  cbZoom->setGeometry(426, 8, 70, 22);
+
+  rtf = new TRTFEditView(FEdit, this);
+  rtf->setObjectName(QStringLiteral("rtf"));
+  rtf->setGeometry(8, 36, 488, 220);
+  pmRTFFeld = new QMenu(this);
+  pmRTFFeld->setObjectName(QStringLiteral("pmRTFFeld"));
+  auto item = [this](const char* Name, const QString& Caption, std::function<void()> Do) {
+    QAction* a = pmRTFFeld->addAction(Caption);
+    a->setObjectName(QString::fromLatin1(Name));
+    connect(a, &QAction::triggered, this, [Do] { RunCommand(Do); });
+    return a;
+  };
+  QAction* undo = item("mnuRueckgaengig", QStringLiteral("Rückgängig"), [this] { rtf->undo(); });
+  pmRTFFeld->addSeparator();
+  item("mnuAusschneiden", QStringLiteral("Ausschneiden"), [this] { rtf->cut(); });
+  item("mnuKopieren", QStringLiteral("Kopieren"), [this] { rtf->copy(); });
+  item("mnuEinfuegen", QStringLiteral("Einfügen"), [this] { rtf->paste(); });
+  item("mnuLoeschen", QStringLiteral("Löschen"), [this] { rtf->textCursor().removeSelectedText(); });
+  pmRTFFeld->addSeparator();
+  item("mnuAllesMarkieren", QStringLiteral("Alles markieren"), [this] { rtf->selectAll(); });
+  rtf->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(rtf, &QWidget::customContextMenuRequested, this, [this, undo](const QPoint& At) {
+    undo->setEnabled(rtf->document()->isUndoAvailable());
+    pmRTFFeld->popup(rtf->viewport()->mapToGlobal(At));
+  });
+
+  // Margins.
+  GroupBox1 = new QGroupBox(QStringLiteral("Ränder im Textfeld"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(8, 264, 240, 84);
+  auto margin = [this](const char* Name, const char* LabelName, const QString& Caption, int X, int Y,
+                       QLabel*& Label) {
+    Label = new QLabel(Caption, GroupBox1);
+    Label->setObjectName(QString::fromLatin1(LabelName));
+    Label->setGeometry(X, Y + 3, 50, 16);
+    auto* e = new TZRTFloatEdit(GroupBox1);
+    e->setObjectName(QString::fromLatin1(Name));
+    e->UpperLimit = 100;
+    e->SetValue(1);
+    e->setGeometry(X + 52, Y, 56, 21);
+    return e;
+  };
+  edRandLinks = margin("edRandLinks", "lblRandLinks", QStringLiteral("links"), 8, 22, lblRandLinks);
+  edRandRechts = margin("edRandRechts", "lblRandRechts", QStringLiteral("rechts"), 124, 22, lblRandRechts);
+  edRandOben = margin("edRandOben", "lblRandOben", QStringLiteral("oben"), 8, 52, lblRandOben);
+  edRandUnten = margin("edRandUnten", "lblRandUnten", QStringLiteral("unten"), 124, 52, lblRandUnten);
+
+  // Frame.
+  cbRahmenAnzeigen = new QCheckBox(QStringLiteral("Rahmen anzeigen"), this);
+  cbRahmenAnzeigen->setObjectName(QStringLiteral("cbRahmenAnzeigen"));
+  cbRahmenAnzeigen->setGeometry(256, 262, 240, 20);
+  GroupBox2 = new QGroupBox(this);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  GroupBox2->setGeometry(256, 284, 240, 64);
+  auto corner = [this](const char* Name, int Tag, int X) {
+    auto* b = new TSpeedButton(GroupBox2);
+    b->setObjectName(QString::fromLatin1(Name));
+    b->SetGroupIndex(1);
+    b->SetTag(Tag);
+    b->setGeometry(X, 6, 24, 24);
+    b->SetGlyph(CornerGlyph(Tag - 1));
+    connect(b, &QAbstractButton::clicked, this, [this, Tag] { RunCommand([&] { sbRahmenClick(Tag); }); });
+    return b;
+  };
+  BtnEcke = corner("BtnEcke", 1, 8);
+  BtnFase = corner("BtnFase", 2, 34);
+  BtnRund = corner("BtnRund", 3, 60);
+  lblRadius = new QLabel(QStringLiteral("Radius:"), GroupBox2);
+  lblRadius->setObjectName(QStringLiteral("lblRadius"));
+  lblRadius->setGeometry(92, 10, 50, 16);
+  edRadius = new TZRTFloatEdit(GroupBox2);
+  edRadius->setObjectName(QStringLiteral("edRadius"));
+  edRadius->UpperLimit = 100;
+  edRadius->SetValue(2);
+  edRadius->setGeometry(144, 7, 56, 21);
+  lblRadiusMM = new QLabel(QStringLiteral("mm"), GroupBox2);
+  lblRadiusMM->setObjectName(QStringLiteral("lblRadiusMM"));
+  lblRadiusMM->setGeometry(204, 10, 30, 16);
+  pwStift = new TVXPenWidthButton(GroupBox2);
+  pwStift->setObjectName(QStringLiteral("pwStift"));
+  pwStift->SetPenWidth(0.1);
+  pwStift->move(8, 36);
+  cpStift = new TVXColorPopupButton(GroupBox2);
+  cpStift->setObjectName(QStringLiteral("cpStift"));
+  cpStift->SetColorButtonStyle(cbsColor);
+  cpStift->move(72, 36);
+
+  // Buttons.
+  const int by = 358;
+  BtnSonderzeichen = new QPushButton(QStringLiteral("Sonderzeichen einfügen"), this);
+  BtnSonderzeichen->setObjectName(QStringLiteral("BtnSonderzeichen"));
+  BtnSonderzeichen->setGeometry(8, by, 150, 25);
+  BtnDBFeldEinfuegen = new QPushButton(QStringLiteral("Datenbankfeld einfügen"), this);
+  BtnDBFeldEinfuegen->setObjectName(QStringLiteral("BtnDBFeldEinfuegen"));
+  BtnDBFeldEinfuegen->setGeometry(164, by, 150, 25);
+  BtnDBFeldEinfuegen->hide();
+  pmDBFelder = new QMenu(this);
+  pmDBFelder->setObjectName(QStringLiteral("pmDBFelder"));
+  BtnTextbaustein = new QPushButton(QStringLiteral("Textbausteine"), this);
+  BtnTextbaustein->setObjectName(QStringLiteral("BtnTextbaustein"));
+  BtnTextbaustein->setGeometry(8, by + 30, 150, 25);
+  BtnTextbaustein->hide();
+  BtnAudioCD = new QPushButton(QStringLiteral("Audio-CD einlesen"), this);
+  BtnAudioCD->setObjectName(QStringLiteral("BtnAudioCD"));
+  BtnAudioCD->setGeometry(164, by + 30, 150, 25);
+  BtnAudioCD->hide();
+  BtnOK = new QPushButton(QStringLiteral("OK"), this);
+  BtnOK->setObjectName(QStringLiteral("BtnOK"));
+  BtnOK->setDefault(true);
+  BtnOK->setGeometry(330, by, 80, 25);
+  BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+  BtnAbbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
+  BtnAbbrechen->setGeometry(416, by, 80, 25);
+  kEnterAsTab1 = new TkEnterAsTab(this);
+  kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
+  // Enter in the text is a new paragraph, not the next control.
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* Now) { kEnterAsTab1->SetEnterAsTab(Now != rtf); });
+  setFixedSize(504, by + 25 + 8);
+
+  // Handlers.
+  connect(rtf, &QTextEdit::currentCharFormatChanged, this,
+          [this] { RunCommand([this] { rtfCharacterAttrChange(); }); });
+  rtf->OnBeforePaste = [this](QTextDocument& D) { rtfBeforePasteEvent(D); };
+  connect(cbFont, &QComboBox::currentIndexChanged, this, [this] { RunCommand([this] { cbFontChange(); }); });
+  connect(cbSize, &QComboBox::currentTextChanged, this, [this] { RunCommand([this] { cbSizeChange(); }); });
+  connect(BtnFett, &QAbstractButton::clicked, this,
+          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Bold, BtnFett->Down()); }); });
+  connect(BtnKursiv, &QAbstractButton::clicked, this,
+          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Italic, BtnKursiv->Down()); }); });
+  connect(BtnUnderline, &QAbstractButton::clicked, this,
+          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Underline, BtnUnderline->Down()); }); });
+  colpopFont->OnColorChange = [this](QObject*, TColor C) { RunCommand([&] { colpopFontColorChange(C); }); };
+  colpopFont->OnMenuButtonClick = [this](QObject*, int) {
+    RunCommand([this] { colpopFontMenuButtonClick(); });
+  };
+  connect(cbZoom, &QComboBox::currentTextChanged, this, [this] { RunCommand([this] { cbZoomChange(); }); });
+  connect(cbRahmenAnzeigen, &QCheckBox::toggled, this,
+          [this] { RunCommand([this] { cbRahmenAnzeigenClick(); }); });
+  cpStift->OnMenuButtonClick = [this](QObject*, int) { RunCommand([this] { cpStiftMenuButtonClick(); }); };
+  connect(BtnSonderzeichen, &QPushButton::clicked, this,
+          [this] { RunCommand([this] { BtnSonderzeichenClick(); }); });
+  connect(BtnDBFeldEinfuegen, &QPushButton::clicked, this, [this] {
+    RunCommand([this] { pmDBFelder->popup(BtnDBFeldEinfuegen->mapToGlobal(QPoint(0, 0))); });
+  });
+  connect(BtnOK, &QPushButton::clicked, this, [this] { RunCommand([this] { BtnOKClick(); }); });
+  connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The text starts in Arial 12.
+  QTextCharFormat start;
+  start.setFontFamilies({QStringLiteral("Arial")});
+  start.setFontPointSize(12);
+  rtf->setCurrentCharFormat(start);
+  FEdit.SetFontName(QStringLiteral("Arial"));
+  FEdit.SetFontSize(12);
+
+  Loaded();
+  SetCornerStyle(0);
+  cbZoom->setCurrentText(QStringLiteral("100%"));
+  cbZoomChange();
+  if (Localizer().LanguageIndex() == 2)
+    Label10->setText(QStringLiteral("Zoom :"));
+  if (QWidget* main = QApplication::activeWindow())
+    CenterFormOnMain(this, main);
+  else if (QScreen* s = QGuiApplication::primaryScreen())
+    move(s->geometry().center() - rect().center());
+}
+
+TDlgRTFText::~TDlgRTFText()
+{
+  // The view shows the editor's document; it must not outlive it.
+  rtf->setDocument(new QTextDocument(rtf));
+  delete FCharMap;
+}
+
+void TDlgRTFText::AfterLocalize()
+{
+  BtnFett->SetGlyph(Localizer().GetBoldGlyph());
+  BtnKursiv->SetGlyph(Localizer().GetItalicGlyph());
+  BtnUnderline->SetGlyph(Localizer().GetUnderlineGlyph());
+  BtnTextbaustein->setText(
+    Localizer().ReadText(QStringLiteral("TTextbausteinDlg"), QStringLiteral("Textbausteine")));
+}
+
+void TDlgRTFText::SetRTF(const QByteArray& Rtf)
+{
+  FEdit.Clear();
+  FEdit.LoadRTF(Rtf);
+  QTextCursor c(&FEdit.Document());
+  c.setCharFormat(FEdit.InsertFormat());
+  rtf->setTextCursor(c);
+}
+
+QByteArray TDlgRTFText::GetRTF() { return FEdit.SaveRTF(); }
+
+void TDlgRTFText::SetProperties(const TRTFTextDlgProperties& P)
+{
+  SetRTF(P.Text);
+  FProperty = P.TextProperties;
+  SetCornerStyle(P.FrameStyle);
+  cbRahmenAnzeigen->setChecked(P.FrameVisible);
+  cpStift->SetColor(P.PenColor);
+  pwStift->SetPenWidth(P.PenWidth);
+  edRandLinks->SetValue(P.MarginLeft);
+  edRandOben->SetValue(P.MarginTop);
+  edRandRechts->SetValue(P.MarginRight);
+  edRandUnten->SetValue(P.MarginBottom);
+  edRadius->SetValue(P.CornerRadius);
+  cbRahmenAnzeigenClick();
+}
+
+void TDlgRTFText::GetProperties(TRTFTextDlgProperties& P)
+{
+  P.Text = GetRTF();
+  P.TextProperties = FProperty;
+  P.FrameVisible = cbRahmenAnzeigen->isChecked();
+  P.FrameStyle = FCornerStyle;
+  P.PenColor = cpStift->Color();
+  P.PenWidth = float(pwStift->PenWidth());
+  P.MarginLeft = edRandLinks->GetValue();
+  P.MarginTop = edRandOben->GetValue();
+  P.MarginRight = edRandRechts->GetValue();
+  P.MarginBottom = edRandUnten->GetValue();
+  P.CornerRadius = float(edRadius->GetValue());
+}
+
+void TDlgRTFText::showEvent(QShowEvent* Event)
+{
+  TLocalizerForm::showEvent(Event);
+  RunCommand([this] { PrepareShow(); });
+}
+
+void TDlgRTFText::PrepareShow()
+{
+  rtfCharacterAttrChange();
+  rtf->setFocus();
+  BtnDBFeldEinfuegen->setVisible(FDataSet != nullptr);
+  if (FDataSet)
+    BuildFieldMenu();
+}
+
+void TDlgRTFText::BuildFieldMenu()
+{
+  pmDBFelder->clear();
+  const QStringList names = FDataSet ? FDataSet->FieldNames() : QStringList();
+  for (int i = 0; i < names.size(); ++i) {
+    QAction* a = pmDBFelder->addAction(names[i]);
+    a->setData(i);
+    const QString name = names[i];
+    connect(a, &QAction::triggered, this, [this, name] { RunCommand([&] { InsertField(name); }); });
+  }
+  if (names.isEmpty())
+    BtnDBFeldEinfuegen->hide();
+}
+
+void TDlgRTFText::InsertField(const QString& Name)
+{
+  FEdit.SetCursor(rtf->textCursor());
+  FEdit.InsertField(Name);
+  rtf->setTextCursor(FEdit.Cursor());
+  rtf->setFocus();
+}
+
+void TDlgRTFText::rtfCharacterAttrChange()
+{
+  const QTextCharFormat f = rtf->currentCharFormat();
+  FUpdating = true;
+  try {
+    cbFont->SetFontName(RichEdit::FormatFontName(f));
+    const QString size = QString::number(RichEdit::FormatSize(f));
+    int i = cbSize->findText(size);
+    if (i < 0) {
+      cbSize->addItem(size);
+      cbSize->setCurrentIndex(-1);
+      cbSize->setEditText(size);
+    } else {
+      cbSize->setCurrentIndex(i);
+    }
+    colpopFont->SetColor(RichEdit::FormatColor(f));
+    const int style = RichEdit::FormatStyle(f);
+    BtnFett->SetDown(style & RichEdit::Bold);
+    BtnKursiv->SetDown(style & RichEdit::Italic);
+    BtnUnderline->SetDown(style & RichEdit::Underline);
+  } catch (...) {
+    FUpdating = false;
+    throw;
+  }
+  FUpdating = false;
+}
+
+void TDlgRTFText::rtfBeforePasteEvent(QTextDocument& Pasted)
+{
+  // Pure blue underlined text (a pasted link) becomes plain text in the
+  // default colour.
+  for (QTextBlock b = Pasted.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const QTextCharFormat f = frag.charFormat();
+      if (!f.fontUnderline() || RichEdit::FormatColor(f) != 0xFF0000)
+        continue;
+      QTextCursor c(&Pasted);
+      c.setPosition(frag.position());
+      c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+      QTextCharFormat g = f;
+      g.setFontUnderline(false);
+      g.clearForeground();
+      c.setCharFormat(g);
+    }
+}
+
+void TDlgRTFText::MergeFormat(const QTextCharFormat& Format)
+{
+  rtf->mergeCurrentCharFormat(Format);
+  FEdit.SetCursor(rtf->textCursor());
+}
+
+void TDlgRTFText::cbFontChange()
+{
+  if (FUpdating)
+    return;
+  QTextCharFormat f;
+  f.setFontFamilies({cbFont->GetFontName()});
+  MergeFormat(f);
+  rtf->setFocus();
+}
+
+void TDlgRTFText::cbSizeChange()
+{
+  if (FUpdating)
+    return;
+  bool ok = false;
+  const int size = cbSize->currentText().trimmed().toInt(&ok);
+  if (!ok || size < 1 || size > RichEdit::MaxFontSize)
+    return;
+  QTextCharFormat f;
+  f.setFontPointSize(size);
+  MergeFormat(f);
+  rtf->setFocus();
+}
+
+void TDlgRTFText::StyleButtonClick(int Bit, bool Down)
+{
+  if (FUpdating)
+    return;
+  QTextCharFormat f;
+  if (Bit == RichEdit::Bold)
+    f.setFontWeight(Down ? QFont::Bold : QFont::Normal);
+  else if (Bit == RichEdit::Italic)
+    f.setFontItalic(Down);
+  else if (Bit == RichEdit::Underline)
+    f.setFontUnderline(Down);
+  MergeFormat(f);
+}
+
+void TDlgRTFText::colpopFontColorChange(TColor Color)
+{
+  if (FUpdating)
+    return;
+  QTextCharFormat f;
+  f.setForeground(ToQColor(Color));
+  MergeFormat(f);
+}
+
+void TDlgRTFText::colpopFontMenuButtonClick()
+{
+  TColor c = colpopFont->Color();
+  if (!ExecuteColorDlg(c))
+    return;
+  colpopFont->SetColor(c);
+  colpopFontColorChange(c);
+}
+
+void TDlgRTFText::cbZoomChange()
+{
+  QString t = cbZoom->currentText();
+  t.chop(1);
+  bool ok = false;
+  int z = t.toInt(&ok);
+  if (!ok || z <= 0)
+    z = 100;
+  FZoom = z;
+}
+
+void TDlgRTFText::SetCornerStyle(uint8_t Style)
+{
+  FCornerStyle = Style > 2 ? 0 : Style;
+  TSpeedButton* buttons[3] = {BtnEcke, BtnFase, BtnRund};
+  buttons[FCornerStyle]->SetDown(true);
+  const bool radius = FCornerStyle != 0;
+  lblRadius->setEnabled(radius);
+  lblRadiusMM->setEnabled(radius);
+  edRadius->setEnabled(radius);
+  QPalette p = edRadius->palette();
+  p.setColor(QPalette::Base, radius ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+  edRadius->setPalette(p);
+}
+
+void TDlgRTFText::sbRahmenClick(int Tag) { SetCornerStyle(uint8_t(std::clamp(Tag - 1, 0, 2))); }
+
+void TDlgRTFText::cbRahmenAnzeigenClick()
+{
+  const bool on = cbRahmenAnzeigen->isChecked();
+  cpStift->setEnabled(on);
+  pwStift->setEnabled(on);
+}
+
+void TDlgRTFText::cpStiftMenuButtonClick()
+{
+  TColor c = cpStift->Color();
+  if (ExecuteColorDlg(c))
+    cpStift->SetColor(c);
+}
+
+void TDlgRTFText::BtnSonderzeichenClick()
+{
+  rtf->setFocus();
+  if (!FCharMap) {
+    FCharMap = new TCharMapDlg(this);
+    FCharMap->OnInsertChar = [this](QObject*, const QString& Font, int Code) {
+      RunCommand([&] { InsertSymbolChar(Font, Code); });
+    };
+  }
+  FCharMap->show();
+}
+
+void TDlgRTFText::InsertSymbolChar(const QString& FontName, int CharCode)
+{
+  const uint8_t code = uint8_t(CharCode & 0xFF);
+  QTextCursor c = rtf->textCursor();
+  const QTextCharFormat before = rtf->currentCharFormat();
+  QTextCharFormat symbol = before;
+  symbol.setFontFamilies({FontName});
+  const QString ch = TCharMapDlg::IsSymbolFont(FontName) ? QString(QChar(char16_t(0xF000 + code)))
+                                                         : AnsiToUnicode(QByteArray(1, char(code)), 1252);
+  c.insertText(ch, symbol);
+  rtf->setTextCursor(c);
+  // The caret keeps the font it had.
+  rtf->setCurrentCharFormat(before);
+  rtf->setFocus();
+}
+
+void TDlgRTFText::BtnOKClick()
+{
+  const QTextCharFormat f = rtf->currentCharFormat();
+  FProperty.FontName = RichEdit::FormatFontName(f);
+  FProperty.FontSize = RichEdit::FormatSize(f);
+  FProperty.FontColor = RichEdit::FormatColor(f);
+  FProperty.FontStyle = RichEdit::FormatStyle(f);
+  accept();
+}
+
+bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, const TFieldNameSource* DataSet)
+{
+  TDlgRTFText d(QApplication::activeWindow());
+  d.SetProperties(P);
+  d.SetDataSet(DataSet);
+  if (d.exec() != QDialog::Accepted)
+    return false;
+  d.GetProperties(P);
+  return true;
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/ui/LocalizerForm.h"
+#include "document/RTFText.h"
+#include "platform/RichEdit.h"
+
+#include <QStringList>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TCharMapDlg;
+class TSpeedButton;
+class TVXColorPopupButton;
+class TVXMenuSpacer;
+class TVXPenWidthButton;
+class TZRTFloatEdit;
+class TZRTTBComboBox;
+class TZRTTBFontComboBox;
+class TkEnterAsTab;
+
+// The names of the fields a text may merge; the document's data source
+// answers them when one is open.
+class TFieldNameSource
+{
+public:
+  virtual ~TFieldNameSource() = default;
+  virtual QStringList FieldNames() const = 0;
+};
+
+// The editing view of the text dialog: pastes rich text through our reader
+// (never pictures), copies our RTF with plain text, and ends a paragraph
+// with Shift+Enter too.
+class TRTFEditView : public QTextEdit
+{
+  Q_OBJECT
+public:
+  TRTFEditView(platform::RichEdit& Edit, QWidget* Parent);
+  // Runs on every pasted document before it is inserted.
+  std::function<void(QTextDocument& Pasted)> OnBeforePaste;
+
+protected:
+  bool canInsertFromMimeData(const QMimeData* Source) const override;
+  void insertFromMimeData(const QMimeData* Source) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+  platform::RichEdit& FEdit;
+};
+
+// "Text bearbeiten": the rich text of a text figure with its margins and
+// frame.
+class TDlgRTFText : public TLocalizerForm
+{
+  Q_OBJECT
+public:
+  explicit TDlgRTFText(QWidget* Parent = nullptr);
+  ~TDlgRTFText() override;
+
+  TRTFEditView* rtf;
+  TZRTTBFontComboBox* cbFont;
+  TZRTTBComboBox* cbSize;
+  TSpeedButton* BtnFett;
+  TSpeedButton* BtnKursiv;
+  TSpeedButton* BtnUnderline;
+  TVXColorPopupButton* colpopFont;
+  QLabel* Label10;
+  TZRTTBComboBox* cbZoom;
+  TVXMenuSpacer* VXMenuSpacer8;
+  QGroupBox* GroupBox1;
+  QLabel* lblRandLinks;
+  QLabel* lblRandRechts;
+  QLabel* lblRandOben;
+  QLabel* lblRandUnten;
+  TZRTFloatEdit* edRandLinks;
+  TZRTFloatEdit* edRandRechts;
+  TZRTFloatEdit* edRandOben;
+  TZRTFloatEdit* edRandUnten;
+  QCheckBox* cbRahmenAnzeigen;
+  QGroupBox* GroupBox2;
+  TSpeedButton* BtnEcke;
+  TSpeedButton* BtnFase;
+  TSpeedButton* BtnRund;
+  QLabel* lblRadius;
+  QLabel* lblRadiusMM;
+  TZRTFloatEdit* edRadius;
+  TVXPenWidthButton* pwStift;
+  TVXColorPopupButton* cpStift;
+  QPushButton* BtnSonderzeichen;
+  QPushButton* BtnDBFeldEinfuegen;
+  QMenu* pmDBFelder;
+  QPushButton* BtnTextbaustein;
+  QPushButton* BtnAudioCD;
+  QMenu* pmRTFFeld;
+  QPushButton* BtnOK;
+  QPushButton* BtnAbbrechen;
+  TkEnterAsTab* kEnterAsTab1;
+
+  void SetProperties(const TRTFTextDlgProperties& P);
+  void GetProperties(TRTFTextDlgProperties& P);
+  // Null: no data source (the field button stays hidden).
+  void SetDataSet(const TFieldNameSource* DataSet) { FDataSet = DataSet; }
+
+  void SetRTF(const QByteArray& Rtf);
+  QByteArray GetRTF();
+  platform::RichEdit& Edit() { return FEdit; }
+  uint8_t CornerStyle() const { return FCornerStyle; }
+  void SetCornerStyle(uint8_t Style);
+  TCharMapDlg* CharMap() const { return FCharMap; }
+  int Zoom() const { return FZoom; }
+
+  // What showing does: the bar follows the caret, the field button its data.
+  void PrepareShow();
+  void rtfCharacterAttrChange();
+  void rtfBeforePasteEvent(QTextDocument& Pasted);
+  void cbFontChange();
+  void cbSizeChange();
+  void StyleButtonClick(int Bit, bool Down);
+  void colpopFontColorChange(TColor Color);
+  void colpopFontMenuButtonClick();
+  void cbZoomChange();
+  void sbRahmenClick(int Tag);
+  void cbRahmenAnzeigenClick();
+  void cpStiftMenuButtonClick();
+  void BtnSonderzeichenClick();
+  void InsertSymbolChar(const QString& FontName, int CharCode);
+  void InsertField(const QString& Name);
+  void BuildFieldMenu();
+  void BtnOKClick();
+
+  void AfterLocalize() override;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  void MergeFormat(const QTextCharFormat& Format);
+
+  platform::RichEdit FEdit;
+  uint8_t FCornerStyle = 0;
+  TRTFProperty FProperty;
+  const TFieldNameSource* FDataSet = nullptr;
+  TCharMapDlg* FCharMap = nullptr;
+  bool FUpdating = false;
+  int FZoom = 100;
+};
+
+// Opens the dialog on P; true on OK with P changed.
+bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, const TFieldNameSource* DataSet = nullptr);
