@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,9 +189,20 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   cbZoom->addItems({"50%", "75%", "100%", "125%", "150%", "175%", "200%", "300%", "400%"});
   cbZoom->setGeometry(426, 8, 70, 22);
 
-  rtf = new TRTFEditView(FEdit, this);
+  // The editor sits in a scene so that zooming scales the view, never the
+  // sizes in the text.
+  FZoomView = new QGraphicsView(this);
+  FZoomView->setObjectName(QStringLiteral("ZoomView"));
+  FZoomView->setGeometry(8, 36, 488, 220);
+  FZoomView->setFrameStyle(QFrame::NoFrame);
+  FZoomView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FZoomView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FZoomView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FZoomView->setScene(new QGraphicsScene(FZoomView));
+  rtf = new TRTFEditView(FEdit, nullptr);
   rtf->setObjectName(QStringLiteral("rtf"));
-  rtf->setGeometry(8, 36, 488, 220);
+  rtf->resize(FZoomView->size());
+  FZoomView->scene()->addWidget(rtf);
   pmRTFFeld = new QMenu(this);
   pmRTFFeld->setObjectName(QStringLiteral("pmRTFFeld"));
   auto item = [this](const char* Name, const QString& Caption, std::function<void()> Do) {
@@ -566,7 +579,12 @@ void TDlgRTFText::cbZoomChange()
   int z = t.toInt(&ok);
   if (!ok || z <= 0)
     z = 100;
-  FZoom = z;
+  FZoom = std::clamp(z, 10, 1000);
+  const double f = FZoom / 100.0;
+  FZoomView->resetTransform();
+  FZoomView->scale(f, f);
+  rtf->resize(int(FZoomView->width() / f), int(FZoomView->height() / f));
+  FZoomView->scene()->setSceneRect(0, 0, rtf->width(), rtf->height());
 }
 
 void TDlgRTFText::SetCornerStyle(uint8_t Style)

@@ -144,6 +144,7 @@ private:
   void MergeFormat(const QTextCharFormat& Format);
 
   platform::RichEdit FEdit;
+  class QGraphicsView* FZoomView = nullptr;
   uint8_t FCornerStyle = 0;
   TRTFProperty FProperty;
   const TFieldNameSource* FDataSet = nullptr;

@@ -7,6 +7,7 @@
 #include "core/ui/SpeedButton.h"
 #include "core/ui/TabFrameColor.h"
 #include "core/ui/TabFrameGradient.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "editor/ui/DlgRTFText.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,8 @@ TEST(ColourDialogPictures, RichTextDialog)
     p.PenWidth = 0.25f;
     p.MarginLeft = p.MarginTop = p.MarginRight = p.MarginBottom = 1;
     d.SetProperties(p);
+    if (language == 1)
+      d.cbZoom->setCurrentText("150%");
     d.show();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(d.grab().save(Out("dlg_rtftext" + tag + ".png")));

@@ -294,8 +294,17 @@ TEST_F(RTFTextDlg, SymbolsKeepTheCaretFontAndShiftEnterEndsAParagraph)
 
 TEST_F(RTFTextDlg, ZoomFallsBackToAHundred)
 {
+  TRTFTextDlgProperties p;
+  p.Text = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0\\fs24 Gross}";
+  D.SetProperties(p);
+  const QByteArray before = D.GetRTF();
+  const int width = D.rtf->width();
   D.cbZoom->setCurrentText("200%");
   EXPECT_EQ(D.Zoom(), 200);
+  // The view is scaled: the editor is half as wide in the scene, the text
+  // keeps its sizes.
+  EXPECT_EQ(D.rtf->width(), width / 2);
+  EXPECT_EQ(D.GetRTF(), before);
   D.cbZoom->setEditable(true);
   D.cbZoom->setEditText("viel");
   D.cbZoomChange();
