@@ -34,8 +34,12 @@ public:
   virtual ~TFigureDialogs() = default;
   // True on OK, with the edited values in V.
   virtual bool ExecutePositionDlg(TPositionDlgValues& V) = 0;
-  // The rich-text dialog "Text bearbeiten"; true on OK with P changed.
-  virtual bool ExecuteRTFTextDlg(TRTFTextDlgProperties& /*P*/) { return false; }
+  // The rich-text dialog "Text bearbeiten", with the fields of DataSet (none
+  // when null) to insert; true on OK with P changed.
+  virtual bool ExecuteRTFTextDlg(TRTFTextDlgProperties& /*P*/, TRecordSource* /*DataSet*/ = nullptr)
+  {
+    return false;
+  }
   // "Feld auswählen": the list's fields with Name selected (when it is one
   // of them) and Value shown; on OK the chosen name and the edited value.
   virtual bool ExecuteFieldSelectDlg(const TFeldListe& /*List*/, QString& /*Name*/, QString& /*Value*/)

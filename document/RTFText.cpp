@@ -493,7 +493,7 @@ bool TRTFText::EditText()
   P.PenWidth = PenWidth;
   P.CornerRadius = CornerRadius;
   P.FrameVisible = PenStyle != psClear;
-  if (!FigureDialogs().ExecuteRTFTextDlg(P))
+  if (!FigureDialogs().ExecuteRTFTextDlg(P, Child() ? Child()->RecordSource() : nullptr))
     return false;
   Invalidate();
   SetRTFText(P.Text);

@@ -189,7 +189,7 @@ void SetNewTextFont(const QString& Name, int Size)
   NewTextFontSize = Size > 0 ? Size : 12;
 }
 
-bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P)
+bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet)
 {
   if (P.Text.isEmpty()) {
     platform::RichEdit start;
@@ -197,7 +197,7 @@ bool TEditorFigureDialogs::ExecuteRTFTextDlg(TRTFTextDlgProperties& P)
     start.SetFontSize(NewTextFontSize);
     P.Text = start.SaveRTF();
   }
-  return ::ExecuteRTFTextDlg(P);
+  return ::ExecuteRTFTextDlg(P, DataSet);
 }
 
 bool TEditorFigureDialogs::ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet)

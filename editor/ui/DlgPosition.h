@@ -60,7 +60,7 @@ public:
   bool ExecutePositionDlg(TPositionDlgValues& V) override;
   bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks) override;
   // A new text starts in the font of the toolbar (SetNewTextFont).
-  bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P) override;
+  bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet) override;
   bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;
   bool ExecuteWordartDlg(TPixelWordart& Wordart) override;
 };

@@ -14,6 +14,7 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
 #include "document/RTFTextCodePages.h"
+#include "specials/RecordSource.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,7 +444,10 @@ void TDlgRTFText::PrepareShow()
 void TDlgRTFText::BuildFieldMenu()
 {
   pmDBFelder->clear();
-  const QStringList names = FDataSet ? FDataSet->FieldNames() : QStringList();
+  QStringList names;
+  if (FDataSet)
+    for (const TRecordField& f : FDataSet->Fields())
+      names << f.Name;
   for (int i = 0; i < names.size(); ++i) {
     QAction* a = pmDBFelder->addAction(names[i]);
     a->setData(i);
@@ -655,7 +659,7 @@ void TDlgRTFText::BtnOKClick()
   accept();
 }
 
-bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, const TFieldNameSource* DataSet)
+bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet)
 {
   TDlgRTFText d(QApplication::activeWindow());
   d.SetProperties(P);

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TCharMapDlg;
+class TRecordSource;
 class TSpeedButton;
 class TVXColorPopupButton;
 class TVXMenuSpacer;
@@ -24,15 +25,6 @@ class TZRTFloatEdit;
 class TZRTTBComboBox;
 class TZRTTBFontComboBox;
 class TkEnterAsTab;
-
-// The names of the fields a text may merge; the document's data source
-// answers them when one is open.
-class TFieldNameSource
-{
-public:
-  virtual ~TFieldNameSource() = default;
-  virtual QStringList FieldNames() const = 0;
-};
 
 // The editing view of the text dialog: pastes rich text through our reader
 // (never pictures), copies our RTF with plain text, and ends a paragraph
@@ -106,7 +98,7 @@ public:
   void SetProperties(const TRTFTextDlgProperties& P);
   void GetProperties(TRTFTextDlgProperties& P);
   // Null: no data source (the field button stays hidden).
-  void SetDataSet(const TFieldNameSource* DataSet) { FDataSet = DataSet; }
+  void SetDataSet(TRecordSource* DataSet) { FDataSet = DataSet; }
 
   void SetRTF(const QByteArray& Rtf);
   QByteArray GetRTF();
@@ -147,11 +139,11 @@ private:
   class QGraphicsView* FZoomView = nullptr;
   uint8_t FCornerStyle = 0;
   TRTFProperty FProperty;
-  const TFieldNameSource* FDataSet = nullptr;
+  TRecordSource* FDataSet = nullptr;
   TCharMapDlg* FCharMap = nullptr;
   bool FUpdating = false;
   int FZoom = 100;
 };
 
 // Opens the dialog on P; true on OK with P changed.
-bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, const TFieldNameSource* DataSet = nullptr);
+bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet = nullptr);

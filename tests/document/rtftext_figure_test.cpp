@@ -432,7 +432,7 @@ public:
   bool Ok = true;
   TRTFTextDlgProperties Shown;
   bool ExecutePositionDlg(TPositionDlgValues&) override { return false; }
-  bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P) override
+  bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource*) override
   {
     Shown = P;
     if (!Ok)

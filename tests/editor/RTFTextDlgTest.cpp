@@ -12,6 +12,7 @@
 #include "document/RTFTextCodePages.h"
 #include "editor/ui/DlgRTFText.h"
 #include "richtext/RTFBasicDrawer.h"
+#include "specials/RecordSource.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,18 @@ std::vector<TRTFToken> Tokens(const QByteArray& Rtf)
   return d.Tokens();
 }
 
-struct Fields : TFieldNameSource
+struct Fields : TRecordSource
 {
   QStringList Names;
-  QStringList FieldNames() const override { return Names; }
+  QList<TRecordField> Fields() const override
+  {
+    QList<TRecordField> l;
+    for (const QString& n : Names)
+      l << TRecordField{n, TRecordFieldKind::Other};
+    return l;
+  }
+  void First() override {}
+  bool FieldValue(const QString&, QString&) const override { return false; }
 };
 
 struct RTFTextDlg : ::testing::Test
