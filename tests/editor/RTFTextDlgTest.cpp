@@ -46,7 +46,7 @@ std::vector<TRTFToken> Tokens(const QByteArray& Rtf)
   return d.Tokens();
 }
 
-struct Fields : TRecordSource
+struct FakeRecords : TRecordSource
 {
   QStringList Names;
   QList<TRecordField> Fields() const override
@@ -220,11 +220,11 @@ TEST_F(RTFTextDlg, FieldButtonNeedsFieldsAndInsertsTokens)
 {
   D.show();
   EXPECT_FALSE(D.BtnDBFeldEinfuegen->isVisible());
-  Fields none;
+  FakeRecords none;
   D.SetDataSet(&none);
   D.PrepareShow();
   EXPECT_FALSE(D.BtnDBFeldEinfuegen->isVisible());
-  Fields some;
+  FakeRecords some;
   some.Names = {"Name", "Ort"};
   D.SetDataSet(&some);
   D.PrepareShow();
@@ -318,6 +318,37 @@ TEST_F(RTFTextDlg, ZoomFallsBackToAHundred)
   D.cbZoom->setEditText("viel");
   D.cbZoomChange();
   EXPECT_EQ(D.Zoom(), 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RTFTextDlg, EmptyTextStartsInItsFont)
+{
+  RichEdit start(&DocumentRichTextCodePages());
+  start.SetFontName(QStringLiteral("Courier New"));
+  start.SetFontSize(20);
+  TRTFTextDlgProperties p;
+  p.Text = start.SaveRTF();
+  D.SetProperties(p);
+  D.PrepareShow();
+  EXPECT_EQ(D.cbSize->currentText(), QStringLiteral("20"));
+  Type("Neu");
+  D.BtnOKClick();
+  TRTFTextDlgProperties q;
+  D.GetProperties(q);
+  EXPECT_EQ(q.TextProperties.FontName, QStringLiteral("Courier New"));
+  EXPECT_EQ(q.TextProperties.FontSize, 20);
+  bool word = false;
+  for (const TRTFToken& t : Tokens(q.Text))
+    if (t.Kind == tkWord) {
+      word = true;
+      EXPECT_EQ(t.Text, QStringLiteral("Neu"));
+      EXPECT_EQ(t.Format.FontName, QStringLiteral("Courier New"));
+      EXPECT_EQ(t.Format.Size, 20);
+    }
+  EXPECT_TRUE(word);
 }
 
 } // namespace
