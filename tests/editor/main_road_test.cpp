@@ -13,6 +13,7 @@
 #include "editor/SnapGrid.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgPosition.h"
+#include "editor/ui/DlgRTFText.h"
 #include "editor/ui/DlgTextNeu.h"
 #include "editor/ui/MMWindow.h"
 #include "platform/RichEdit.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -89,10 +91,10 @@ TEST(MainRoad, DrawMoveZoomSaveAndOpenAgain)
   tool("cmdRTF");
   EXPECT_EQ(c->DrawState, 12);
   QTimer::singleShot(0, [] {
-    auto* d = qobject_cast<TDlgTextNeu*>(QApplication::activeModalWidget());
+    auto* d = qobject_cast<TDlgRTFText*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
-    d->Memo1->setPlainText(QStringLiteral("Grüße"));
-    d->accept();
+    d->rtf->textCursor().insertText(QStringLiteral("Grüße"));
+    d->BtnOK->click();
   });
   QTest::mouseClick(surface, Qt::LeftButton, {}, at(20, 50));
   TEinzelEtikett& d = *c->ActiveDesign();
