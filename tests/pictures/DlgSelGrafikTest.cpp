@@ -42,12 +42,15 @@ protected:
   FakeServices Services;
   TSettingsEnv Settings;
   QTemporaryDir Dir;
-  std::unique_ptr<TDlgSelGrafik> Dlg;
   QMutex Lock;
   QStringList Decoded;
   // std semaphores: their hand-over is visible to the thread sanitizer.
   std::counting_semaphore<> Started{0}, Go{0};
   bool Hold = false;
+  // Declared after everything the fake decoder touches: the dialog's worker
+  // may still be decoding when a test ends, and destroying the dialog first
+  // stops it before that state goes away.
+  std::unique_ptr<TDlgSelGrafik> Dlg;
 
   QString Folder(const QString& Name, int Pictures)
   {
