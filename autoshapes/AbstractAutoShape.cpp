@@ -1,5 +1,6 @@
 #include "autoshapes/AbstractAutoShape.h"
 
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 #include "core/FillData.h"
 #include "core/Numerics.h"
@@ -27,7 +28,7 @@ TSinCosCache& RotationCache()
   return cache;
 }
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
+using namespace autoshape_angles;
 
 } // namespace
 

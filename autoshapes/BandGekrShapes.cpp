@@ -1,6 +1,7 @@
 #include "autoshapes/BandGekrShapes.h"
 
 #include "autoshapes/CompositeLayouts.h"
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 #include "core/Numerics.h"
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
-inline long double Deg(long double Radians) { return Radians * 180.0L / PiL; }
+using namespace autoshape_angles;
 
 using TList = std::vector<TFloatPoint>;
 

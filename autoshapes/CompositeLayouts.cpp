@@ -2,103 +2,103 @@
 
 namespace {
 
-using L = TCompositeLayout;
+using CL = TCompositeLayout;
 
 } // namespace
 
 const TCompositeLayout& BanderoleLayout()
 {
-  static const L l{.Parts = 7,
-                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
-                   .OutlineParts = {0, 3, 4, 5, 6},
-                   .BoundsParts = {0},
-                   .OutlineLines = {{0}, {3}, {4}, {5}, {6}},
-                   .OutlineRegions = {1, 2},
-                   .AreaRegions = {0, 1, 2}};
+  static const CL l{.Parts = 7,
+                    .Paint = {{CL::Fill, 0}, {CL::Dark, 1}, {CL::Dark, 2}, {CL::Outline}},
+                    .OutlineParts = {0, 3, 4, 5, 6},
+                    .BoundsParts = {0},
+                    .OutlineLines = {{0}, {3}, {4}, {5}, {6}},
+                    .OutlineRegions = {1, 2},
+                    .AreaRegions = {0, 1, 2}};
   return l;
 }
 
 const TCompositeLayout& PapierrolleLayout()
 {
-  static const L l{.Parts = 7,
-                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
-                   .OutlineParts = {0, 2, 3, 4, 5, 6},
-                   .BoundsParts = {0, 1},
-                   .OutlineLines = {{0}, {2}, {3}, {4}, {5}, {6}},
-                   .OutlineRegions = {1, 2},
-                   .AreaRegions = {0, 1, 2}};
+  static const CL l{.Parts = 7,
+                    .Paint = {{CL::Fill, 0}, {CL::Dark, 1}, {CL::Dark, 2}, {CL::Outline}},
+                    .OutlineParts = {0, 2, 3, 4, 5, 6},
+                    .BoundsParts = {0, 1},
+                    .OutlineLines = {{0}, {2}, {3}, {4}, {5}, {6}},
+                    .OutlineRegions = {1, 2},
+                    .AreaRegions = {0, 1, 2}};
   return l;
 }
 
 const TCompositeLayout& RundPfeilRLayout()
 {
-  static const L l{.Parts = 4,
-                   .GuardMin = 1,
-                   .EmptyIsNothing = true,
-                   .Paint = {{L::Dark, 0}, {L::Line, 0}, {L::Fill, 1}, {L::Line, 2}, {L::Line, 3}},
-                   .OutlineParts = {0, 2},
-                   .BoundsParts = {1, 0},
-                   .OutlineLines = {{0}, {2}},
-                   .OutlineRegions = {0},
-                   .AreaRegions = {0, 1}};
+  static const CL l{.Parts = 4,
+                    .GuardMin = 1,
+                    .EmptyIsNothing = true,
+                    .Paint = {{CL::Dark, 0}, {CL::Line, 0}, {CL::Fill, 1}, {CL::Line, 2}, {CL::Line, 3}},
+                    .OutlineParts = {0, 2},
+                    .BoundsParts = {1, 0},
+                    .OutlineLines = {{0}, {2}},
+                    .OutlineRegions = {0},
+                    .AreaRegions = {0, 1}};
   return l;
 }
 
 const TCompositeLayout& SonneLayout()
 {
   // Bounds: the ray tips, computed by the shape.
-  static const L l{.Parts = 9, .PolyFill = L::PolyPolygonFill};
+  static const CL l{.Parts = 9, .PolyFill = CL::PolyPolygonFill};
   return l;
 }
 
 const TCompositeLayout& GefalteteEckeLayout()
 {
   // The sheet's outline is tested with 5 pixels whatever the caller asks.
-  static const L l{.Parts = 3,
-                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Outline}},
-                   .OutlineParts = {0, 2},
-                   .BoundsParts = {0},
-                   .OutlineLines = {{0, 5}, {2}},
-                   .OutlineRegions = {1},
-                   .AreaRegions = {0, 1}};
+  static const CL l{.Parts = 3,
+                    .Paint = {{CL::Fill, 0}, {CL::Dark, 1}, {CL::Outline}},
+                    .OutlineParts = {0, 2},
+                    .BoundsParts = {0},
+                    .OutlineLines = {{0, 5}, {2}},
+                    .OutlineRegions = {1},
+                    .AreaRegions = {0, 1}};
   return l;
 }
 
 const TCompositeLayout& PfeilZebraLayout()
 {
-  static const L l{.Parts = 3, .BoundsParts = {2, 0}, .PolyFill = L::PolyPolygonFill};
+  static const CL l{.Parts = 3, .BoundsParts = {2, 0}, .PolyFill = CL::PolyPolygonFill};
   return l;
 }
 
 const TCompositeLayout& SmileyLayout()
 {
-  static const L l{.Parts = 4,
-                   .Paint = {{L::Fill, 0}, {L::Dark, 1}, {L::Dark, 2}, {L::Outline}},
-                   .OutlineParts = {0, 1, 2, 3},
-                   .BoundsParts = {0},
-                   .OutlineLines = {{0}, {1}, {2}, {3}},
-                   .OutlineRegions = {1, 2},
-                   .AreaRegions = {0},
-                   .Winding = true};
+  static const CL l{.Parts = 4,
+                    .Paint = {{CL::Fill, 0}, {CL::Dark, 1}, {CL::Dark, 2}, {CL::Outline}},
+                    .OutlineParts = {0, 1, 2, 3},
+                    .BoundsParts = {0},
+                    .OutlineLines = {{0}, {1}, {2}, {3}},
+                    .OutlineRegions = {1, 2},
+                    .AreaRegions = {0},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& ZylinderLayout()
 {
-  static const L l{.Parts = 2,
-                   .Paint = {{L::Fill, 1}, {L::Dark, 0}, {L::Outline}},
-                   .OutlineParts = {1, 0},
-                   .BoundsParts = {1, 0},
-                   .OutlineLines = {{0}, {1}},
-                   .OutlineRegions = {0},
-                   .AreaRegions = {0, 1},
-                   .Winding = true};
+  static const CL l{.Parts = 2,
+                    .Paint = {{CL::Fill, 1}, {CL::Dark, 0}, {CL::Outline}},
+                    .OutlineParts = {1, 0},
+                    .BoundsParts = {1, 0},
+                    .OutlineLines = {{0}, {1}},
+                    .OutlineRegions = {0},
+                    .AreaRegions = {0, 1},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& RadLayout()
 {
-  static const L l{.Parts = 2, .BoundsParts = {0}, .PolyFill = L::PolyPolygonFill};
+  static const CL l{.Parts = 2, .BoundsParts = {0}, .PolyFill = CL::PolyPolygonFill};
   return l;
 }
 
@@ -106,46 +106,46 @@ const TCompositeLayout& WuerfelLayout()
 {
   // The outline drops the front face's lines once the depth fills the width
   // (the shape decides).
-  static const L l{.Parts = 4,
-                   .Paint = {{L::Fill, 0}, {L::Dark, 2}, {L::Outline}},
-                   .OutlineParts = {0, 1, 2, 3},
-                   .BoundsParts = {2, 0},
-                   .OutlineLines = {{0}, {1}, {2}, {3}},
-                   .OutlineRegions = {2},
-                   .AreaRegions = {0, 2},
-                   .Winding = true};
+  static const CL l{.Parts = 4,
+                    .Paint = {{CL::Fill, 0}, {CL::Dark, 2}, {CL::Outline}},
+                    .OutlineParts = {0, 1, 2, 3},
+                    .BoundsParts = {2, 0},
+                    .OutlineLines = {{0}, {1}, {2}, {3}},
+                    .OutlineRegions = {2},
+                    .AreaRegions = {0, 2},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& RechtsGekrPfeilLayout()
 {
-  static const L l{.Parts = 11,
-                   .Paint = {{L::Dark, 4}, {L::Fill, 9}, {L::Outline}},
-                   .OutlineParts = {4, 5, 6, 10, 8},
-                   .BoundsParts = {9, 4},
-                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}},
-                   .AreaRegions = {4, 9},
-                   .Winding = true};
+  static const CL l{.Parts = 11,
+                    .Paint = {{CL::Dark, 4}, {CL::Fill, 9}, {CL::Outline}},
+                    .OutlineParts = {4, 5, 6, 10, 8},
+                    .BoundsParts = {9, 4},
+                    .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}},
+                    .AreaRegions = {4, 9},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& RahmenLayout()
 {
-  static const L l{.Parts = 10,
-                   .Paint = {{L::Fill, 9}, {L::Light, 3}, {L::Dark, 4}, {L::Outline}},
-                   .OutlineParts = {1, 3, 2, 4, 5, 6, 7, 8},
-                   .BoundsParts = {0},
-                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
-                   .OutlineRegions = {3, 4},
-                   .AreaRegions = {0},
-                   .Winding = true};
+  static const CL l{.Parts = 10,
+                    .Paint = {{CL::Fill, 9}, {CL::Light, 3}, {CL::Dark, 4}, {CL::Outline}},
+                    .OutlineParts = {1, 3, 2, 4, 5, 6, 7, 8},
+                    .BoundsParts = {0},
+                    .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
+                    .OutlineRegions = {3, 4},
+                    .AreaRegions = {0},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& LegendeWolkeLayout()
 {
   // The union of the cloud's and the bubbles' regions is filled.
-  static const L l{.Parts = 4, .BoundsParts = {0, 1, 2, 3}, .PolyFill = L::UnionRegionFill};
+  static const CL l{.Parts = 4, .BoundsParts = {0, 1, 2, 3}, .PolyFill = CL::UnionRegionFill};
   return l;
 }
 
@@ -153,8 +153,8 @@ const TCompositeLayout& Banderole1Layout()
 {
   // The first banner's, under the winding rule; the folds' own outlines are
   // not tested, their areas are.
-  static const L l = [] {
-    L b = BanderoleLayout();
+  static const CL l = [] {
+    CL b = BanderoleLayout();
     b.OutlineRegions = {};
     b.Winding = true;
     return b;
@@ -166,8 +166,8 @@ const TCompositeLayout& Papierrolle1Layout()
 {
   // The first scroll's, under the winding rule, the lower curl's outline
   // tested too.
-  static const L l = [] {
-    L b = PapierrolleLayout();
+  static const CL l = [] {
+    CL b = PapierrolleLayout();
     b.OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
     b.Winding = true;
     return b;
@@ -178,47 +178,47 @@ const TCompositeLayout& Papierrolle1Layout()
 const TCompositeLayout& BandGekrLayout()
 {
   // Paint leaves the fold lines (5 to 8) out; the outline draws them.
-  static const L l{.Parts = 10,
-                   .GuardMin = 1,
-                   .EmptyIsNothing = true,
-                   .Paint = {{L::Fill, 9},
-                             {L::Dark, 2},
-                             {L::Dark, 4},
-                             {L::Line, 0},
-                             {L::Line, 1},
-                             {L::Line, 2},
-                             {L::Line, 3},
-                             {L::Line, 4}},
-                   .OutlineParts = {0, 1, 2, 3, 4, 5, 6, 7, 8},
-                   .BoundsParts = {9},
-                   .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
-                   .OutlineRegions = {2, 4},
-                   .AreaRegions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                   .Winding = true};
+  static const CL l{.Parts = 10,
+                    .GuardMin = 1,
+                    .EmptyIsNothing = true,
+                    .Paint = {{CL::Fill, 9},
+                              {CL::Dark, 2},
+                              {CL::Dark, 4},
+                              {CL::Line, 0},
+                              {CL::Line, 1},
+                              {CL::Line, 2},
+                              {CL::Line, 3},
+                              {CL::Line, 4}},
+                    .OutlineParts = {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                    .BoundsParts = {9},
+                    .OutlineLines = {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}},
+                    .OutlineRegions = {2, 4},
+                    .AreaRegions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& RundPfeilLOLayout()
 {
-  static const L l{.Parts = 4,
-                   .GuardMin = 1,
-                   .EmptyIsNothing = true,
-                   .Paint = {{L::Fill, 1}, {L::Line, 1}, {L::Dark, 0}, {L::Line, 2}, {L::Line, 3}},
-                   .OutlineParts = {1, 2},
-                   .BoundsParts = {1, 0},
-                   .OutlineLines = {{0}, {1}, {2}, {3}},
-                   .OutlineRegions = {0},
-                   .AreaRegions = {0, 1},
-                   .Winding = true};
+  static const CL l{.Parts = 4,
+                    .GuardMin = 1,
+                    .EmptyIsNothing = true,
+                    .Paint = {{CL::Fill, 1}, {CL::Line, 1}, {CL::Dark, 0}, {CL::Line, 2}, {CL::Line, 3}},
+                    .OutlineParts = {1, 2},
+                    .BoundsParts = {1, 0},
+                    .OutlineLines = {{0}, {1}, {2}, {3}},
+                    .OutlineRegions = {0},
+                    .AreaRegions = {0, 1},
+                    .Winding = true};
   return l;
 }
 
 const TCompositeLayout& RundPfeilULayout()
 {
   // As the left and up arrows, the back painted first.
-  static const L l = [] {
-    L b = RundPfeilLOLayout();
-    b.Paint = {{L::Dark, 0}, {L::Line, 2}, {L::Line, 3}, {L::Fill, 1}, {L::Line, 1}};
+  static const CL l = [] {
+    CL b = RundPfeilLOLayout();
+    b.Paint = {{CL::Dark, 0}, {CL::Line, 2}, {CL::Line, 3}, {CL::Fill, 1}, {CL::Line, 1}};
     b.OutlineParts = {2, 1};
     return b;
   }();

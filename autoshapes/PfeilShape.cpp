@@ -4,6 +4,7 @@
 #include "autoshapes/BanderoleShape.h"
 #include "autoshapes/PapierrolleShape.h"
 #include "autoshapes/RundPfeilShapes.h"
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 #include "autoshapes/ShapeRegistration.h"
 #include "core/Numerics.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
-inline long double Rad(long double Degrees) { return Degrees * PiL / 180.0L; }
+using namespace autoshape_angles;
 
 } // namespace
 

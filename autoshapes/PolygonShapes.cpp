@@ -2,6 +2,7 @@
 
 #include "autoshapes/PfeilShape.h"
 #include "autoshapes/PolygonShapeTables.h"
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@
 
 namespace {
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
-inline long double Rad(long double Degrees) { return Degrees * PiL / 180.0L; }
+using namespace autoshape_angles;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "autoshapes/RundPfeilShapes.h"
 
 #include "autoshapes/CompositeLayouts.h"
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 
 #include <algorithm>
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
-inline long double Deg(long double Radians) { return Radians * 180.0L / PiL; }
+using namespace autoshape_angles;
 
 // Handle values may describe a band that cannot exist (crossing beyond the
 // ellipse, no band left): keep the angles defined instead of producing NaN

@@ -1,6 +1,7 @@
 #include "autoshapes/SpeechCalloutShapes.h"
 
 #include "autoshapes/CompositeLayouts.h"
+#include "autoshapes/ShapeAngles.h"
 #include "autoshapes/ShapeContour.h"
 #include "autoshapes/SpeechCalloutTables.h"
 
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr long double PiL = 3.141592653589793238462643383279502884L;
-inline long double Rad(long double Degrees) { return Degrees * PiL / 180.0L; }
-inline long double Deg(long double Radians) { return Radians * 180.0L / PiL; }
+using namespace autoshape_angles;
 
 // The straight part of each edge of the rounded box, in clockwise order;
 // the corners are quarter ellipses between them.

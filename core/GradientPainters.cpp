@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr long double Pi = 3.1415926535897932385L;
+constexpr long double GradPi = 3.1415926535897932385L;
 
 // Puts the palette's band count and margin back when a painter is done.
 class TPaletteState
@@ -155,7 +155,7 @@ void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpal
   Palette.SetColorCount(v + 1);
   const long double d = 180.0L / v;
   auto at = [&](long double Degrees) {
-    const long double a = Degrees * Pi / 180;
+    const long double a = Degrees * GradPi / 180;
     return TPoint(c.X + Trunc(std::cos(a) * u), c.Y + Trunc(std::sin(a) * u));
   };
   for (int i = 0; i <= v; ++i) {

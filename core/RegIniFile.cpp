@@ -44,7 +44,7 @@ QString& ProgramFileNameOverride()
 // A settings file is a few kilobytes; anything far larger is not ours.
 constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
 // The registry allows 512 levels; deeper nesting means a damaged file.
-constexpr int MaxDepth = 512;
+constexpr int MaxKeyDepth = 512;
 
 QString WithSlash(QString Path)
 {
@@ -118,7 +118,7 @@ QJsonObject KeyToJson(const TKey& Key)
 
 void KeyFromJson(const QJsonObject& Object, TKey& Key, int Depth)
 {
-  if (Depth > MaxDepth)
+  if (Depth > MaxKeyDepth)
     throw Exception(QStringLiteral("nested too deeply"));
   for (const QJsonValue& v : Object.value(QStringLiteral("values")).toArray()) {
     const QJsonArray pair = v.toArray();

@@ -23,16 +23,16 @@ using platform::Dib;
 
 namespace {
 
-[[noreturn]] void CannotRead() { throw Exception(GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))); }
+[[noreturn]] void CannotReadRotated() { throw Exception(GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))); }
 
 QByteArray ReadFileBytes(const QString& FileName)
 {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly) || f.size() > TZRTRotate90DIB::kMaxFileBytes)
-    CannotRead();
+    CannotReadRotated();
   QByteArray b = f.readAll();
   if (f.error() != QFile::NoError)
-    CannotRead();
+    CannotReadRotated();
   return b;
 }
 
@@ -47,15 +47,15 @@ QByteArray ReadString(QIODevice& Stream)
 {
   int32_t n = 0;
   if (Stream.read(reinterpret_cast<char*>(&n), 4) != 4)
-    CannotRead();
+    CannotReadRotated();
   n = qFromLittleEndian(n);
   if (n <= 0)
     return QByteArray();
   if (n > TZRTRotate90DIB::kMaxExtensionLength || n > StreamBytesLeft(Stream))
-    CannotRead();
+    CannotReadRotated();
   QByteArray s = Stream.read(n);
   if (s.size() != n)
-    CannotRead();
+    CannotReadRotated();
   return s;
 }
 
@@ -138,7 +138,7 @@ void TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
   Dib dib = AnsiToUnicode(Ext).toLower() == QLatin1String(".png") ? LoadPNGAsDIBFromData(Bytes)
                                                                   : platform::ImportDIBFromData(Bytes);
   if (dib.IsNull())
-    CannotRead();
+    CannotReadRotated();
   DIB = dib;
   Extension = Ext;
   Transparent = 0;
@@ -161,7 +161,7 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
   Clear();
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
-    CannotRead();
+    CannotReadRotated();
   Decode(Stream.readAll(), ext);
 }
 

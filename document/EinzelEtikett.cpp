@@ -15,7 +15,7 @@
 namespace {
 
 // The window system's rectangle union: empty rectangles add nothing.
-TRect UnionRect(const TRect& A, const TRect& B)
+TRect UnionOfRects(const TRect& A, const TRect& B)
 {
   if (B.IsEmpty())
     return A.IsEmpty() ? TRect() : A;
@@ -339,7 +339,7 @@ void TEinzelEtikett::GetSelectionInvalidRect(TRect& R)
   for (TFigure* f : Selection) {
     TRect r;
     f->GetInvalidRect(r);
-    R = UnionRect(R, r);
+    R = UnionOfRects(R, r);
   }
 }
 
@@ -349,7 +349,7 @@ void TEinzelEtikett::GetSelectionBounds(TRect& R)
   for (TFigure* f : Selection) {
     TRect r;
     f->GetBoundsRect(r);
-    R = UnionRect(R, r);
+    R = UnionOfRects(R, r);
   }
 }
 
@@ -363,7 +363,7 @@ void TEinzelEtikett::GetSelectionDeviceRect(TCustomScaler& Scaler, TRect& R)
   for (TFigure* f : Selection) {
     TRect r;
     f->GetDeviceRect(Scaler, r);
-    R = UnionRect(R, r);
+    R = UnionOfRects(R, r);
   }
 }
 
@@ -382,7 +382,7 @@ void TEinzelEtikett::UnionMM(bool SelectedOnly, float& Left, float& Top, float& 
   for (TFigure* f : list) {
     TRect r;
     f->GetDeviceRect(scaler, r);
-    u = UnionRect(u, r);
+    u = UnionOfRects(u, r);
   }
   Left = scaler.DeviceToX(u.Left);
   Right = scaler.DeviceToX(u.Right);

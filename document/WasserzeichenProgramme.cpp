@@ -285,22 +285,22 @@ const TZeichenSchritt ZweiCD58613[] = {
   {O::PenCut}, {O::Ring, {103, 77, 114, 41}}, {O::Ring, {103, 217, 114, 41}}};
 const TZeichenSchritt ZweiCD58630[] = {
   {O::PenCut}, {O::Ring, {105, 73.5, 117, 18}}, {O::Ring, {105, 225, 117, 18}}};
-const TZeichenSchritt BelvoClassic[] = {
+const TZeichenSchritt BelvoClassicZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 72, 114, 41}}, {O::Ring, {105, 225, 114, 41}}};
-const TZeichenSchritt BelvoMaxi[] = {
+const TZeichenSchritt BelvoMaxiZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 80, 117.5, 18}}, {O::Ring, {105, 217, 117.5, 18}}};
-const TZeichenSchritt ZurmaRing[] = {
+const TZeichenSchritt ZurmaRingZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 74.5, 117, 41}}, {O::Ring, {105, 222.5, 117, 41}}};
-const TZeichenSchritt ZurmaFull[] = {
+const TZeichenSchritt ZurmaFullZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 80, 117, 41}}, {O::Ring, {105, 217, 117, 41}}};
-const TZeichenSchritt ZurmaClassic[] = {
+const TZeichenSchritt ZurmaClassicZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 80, 114, 41}}, {O::Ring, {105, 217, 114, 41}}};
-const TZeichenSchritt ZurmaDuo[] = {
+const TZeichenSchritt ZurmaDuoZeichen[] = {
   {O::PenCut}, {O::Ring, {105, 80, 117, 18}}, {O::Ring, {105, 217, 117, 18}}};
-const TZeichenSchritt QX2601[] = {
+const TZeichenSchritt QX2601Zeichen[] = {
   {O::PenCut}, {O::Ring, {105, 74.25, 117, 18}}, {O::Ring, {105, 222.75, 117, 18}}};
 // Tear lines from the side edges towards the rings.
-const TZeichenSchritt QX2601EX[] = {
+const TZeichenSchritt QX2601EXZeichen[] = {
   {O::PenCut},
   {O::Ring, {105, 74.25, 117, 18}},
   {O::Ring, {105, 222.75, 117, 18}},
@@ -311,8 +311,9 @@ const TZeichenSchritt QX2601EX[] = {
   {O::Line, {210, 228, 152.3, 189}},
   {O::PenSolid},
 };
-const TZeichenSchritt K1200[] = {{O::PenCut}, {O::Ring, {105, 76, 114, 41}}, {O::Ring, {105, 221, 114, 41}}};
-const TZeichenSchritt Q58639[] = {
+const TZeichenSchritt K1200Zeichen[] = {
+  {O::PenCut}, {O::Ring, {105, 76, 114, 41}}, {O::Ring, {105, 221, 114, 41}}};
+const TZeichenSchritt Q58639Zeichen[] = {
   {O::PenCut},
   {O::Ring, {72, 78, 114, 41}},
   {O::Ring, {72, 219, 114, 41}},
@@ -320,7 +321,7 @@ const TZeichenSchritt Q58639[] = {
   {O::Line, {140, 106, 200, 106}},
   {O::Line, {140, 191, 200, 191}},
 };
-const TZeichenSchritt KV5527[] = {
+const TZeichenSchritt KV5527Zeichen[] = {
   {O::PenCut},
   {O::Ring, {105, 78.5, 117, 18}},
   {O::Ring, {105, 218.5, 117, 18}},
@@ -341,7 +342,7 @@ const TZeichenSchritt DreiCD58634[] = {
   {O::PenCut}, {O::Ring, {62, 62, 114, 18}}, {O::Ring, {148, 142, 114, 18}}, {O::Ring, {62, 224.5, 114, 18}}};
 const TZeichenSchritt DreiQX2603[] = {
   {O::PenCut}, {O::Ring, {62, 62, 114, 18}}, {O::Ring, {148, 148.5, 114, 18}}, {O::Ring, {62, 235, 114, 18}}};
-const TZeichenSchritt Zurma3CD[] = {
+const TZeichenSchritt Zurma3CDZeichen[] = {
   {O::PenCut},
   {O::Ring, {63.5, 63.5, 117, 18}},
   {O::Ring, {146.5, 148.5, 117, 18}},
@@ -350,7 +351,7 @@ const TZeichenSchritt Zurma3CD[] = {
   {O::Rect, {5, 128, 82, 170}},
   {O::Rect, {130, 215, 205, 290}},
 };
-const TZeichenSchritt K1300[] = {
+const TZeichenSchritt K1300Zeichen[] = {
   {O::PenCut},
   {O::Ring, {63, 65, 116, 18}},
   {O::Ring, {147, 148.5, 116, 18}},
@@ -361,7 +362,7 @@ const TZeichenSchritt K1300[] = {
 };
 
 // CD and DVD inserts: booklet with a strip, inlay card with dotted spines.
-const TZeichenSchritt KV815X[] = {
+const TZeichenSchritt KV815XZeichen[] = {
   {O::PenCut},
   {O::Rect, {29.5, 24, 180.5, 273}},
   {O::Line, {29.5, 145, 180.5, 145}},
@@ -371,21 +372,21 @@ const TZeichenSchritt KV815X[] = {
   {O::Line, {36.5, 155, 36.5, 273}},
   {O::Line, {173.5, 155, 173.5, 273}},
 };
-const TZeichenSchritt Q58645[] = {
+const TZeichenSchritt Q58645Zeichen[] = {
   {O::PenCut}, {O::Rect, {59.5, 24.7, 180.5, 145.7}}, {O::Rect, {29.5, 155.7, 180.5, 273.7}},
   {O::PenDot}, {O::Line, {36.5, 155.7, 36.5, 273.7}}, {O::Line, {173.5, 155.7, 173.5, 273.7}},
 };
-const TZeichenSchritt Q58646[] = {
+const TZeichenSchritt Q58646Zeichen[] = {
   {O::PenCut}, {O::Rect, {60, 24, 181, 145}},     {O::Rect, {30, 155, 181, 273}},
   {O::PenDot}, {O::Line, {36.5, 155, 36.5, 273}}, {O::Line, {174.5, 155, 174.5, 273}},
 };
 const TZeichenSchritt Q58647[] = {
   {O::PenCut}, {O::Rect, {44.5, 23.2, 165.5, 144.2}}, {O::Rect, {44.5, 154.2, 165.5, 275.2}}};
-const TZeichenSchritt ZurmaInlay[] = {
+const TZeichenSchritt ZurmaInlayZeichen[] = {
   {O::PenCut}, {O::Rect, {44.5, 20, 165.5, 141}}, {O::Rect, {29.5, 152, 180.5, 270}},
   {O::PenDot}, {O::Line, {36.5, 152, 36.5, 270}}, {O::Line, {173.5, 152, 173.5, 270}},
 };
-const TZeichenSchritt KV6638[] = {
+const TZeichenSchritt KV6638Zeichen[] = {
   {O::PenCut}, {O::Rect, {44, 26, 166, 150}}, {O::Rect, {12, 151, 198, 276}},
   {O::PenDot}, {O::Line, {26, 151, 26, 276}}, {O::Line, {184, 151, 184, 276}},
 };
@@ -697,29 +698,29 @@ const TZeichenProgramm Programme[] = {
   {c58615, F::Umriss, {}, FarbigA5, EinCDA5},
   {c58613, F::Umriss, {}, {}, ZweiCD58613},
   {c58630, F::Umriss, {}, {}, ZweiCD58630},
-  {cBelvoClassic, F::Umriss, {}, {}, BelvoClassic},
-  {cBelvoMaxi, F::Umriss, {}, {}, BelvoMaxi},
-  {cZurmaRing, F::Umriss, {}, {}, ZurmaRing},
-  {cZurmaFull, F::Umriss, {}, {}, ZurmaFull},
-  {cZurmaClassic, F::Umriss, {}, {}, ZurmaClassic},
-  {cZurmaDuo, F::Umriss, {}, {}, ZurmaDuo},
-  {cQX2601, F::Umriss, {}, {}, QX2601},
-  {cQX2601EX, F::Umriss, {}, {}, QX2601EX},
-  {cK1200, F::Umriss, {}, {}, K1200},
-  {c58639, F::Umriss, {}, {}, Q58639},
-  {cKV5527, F::Umriss, {}, {}, KV5527},
+  {cBelvoClassic, F::Umriss, {}, {}, BelvoClassicZeichen},
+  {cBelvoMaxi, F::Umriss, {}, {}, BelvoMaxiZeichen},
+  {cZurmaRing, F::Umriss, {}, {}, ZurmaRingZeichen},
+  {cZurmaFull, F::Umriss, {}, {}, ZurmaFullZeichen},
+  {cZurmaClassic, F::Umriss, {}, {}, ZurmaClassicZeichen},
+  {cZurmaDuo, F::Umriss, {}, {}, ZurmaDuoZeichen},
+  {cQX2601, F::Umriss, {}, {}, QX2601Zeichen},
+  {cQX2601EX, F::Umriss, {}, {}, QX2601EXZeichen},
+  {cK1200, F::Umriss, {}, {}, K1200Zeichen},
+  {c58639, F::Umriss, {}, {}, Q58639Zeichen},
+  {cKV5527, F::Umriss, {}, {}, KV5527Zeichen},
   {c58612, F::Umriss, {}, {}, DreiCD58612},
   {c58634, F::Umriss, {}, {}, DreiCD58634},
   {cQX2603, F::Umriss, {}, {}, DreiQX2603},
-  {cZurma3CD, F::Umriss, {}, {}, Zurma3CD},
-  {cK1300, F::Umriss, {}, {}, K1300},
+  {cZurma3CD, F::Umriss, {}, {}, Zurma3CDZeichen},
+  {cK1300, F::Umriss, {}, {}, K1300Zeichen},
   // inserts
-  {cKV815X, F::Umriss, {}, {}, KV815X},
-  {c58645, F::Umriss, {}, {}, Q58645},
-  {c58646, F::Umriss, {}, {}, Q58646},
+  {cKV815X, F::Umriss, {}, {}, KV815XZeichen},
+  {c58645, F::Umriss, {}, {}, Q58645Zeichen},
+  {c58646, F::Umriss, {}, {}, Q58646Zeichen},
   {c58647, F::Umriss, {}, {}, Q58647},
-  {cZurmaInlay, F::Umriss, {}, {}, ZurmaInlay},
-  {cKV6638, F::Umriss, {}, {}, KV6638},
+  {cZurmaInlay, F::Umriss, {}, {}, ZurmaInlayZeichen},
+  {cKV6638, F::Umriss, {}, {}, KV6638Zeichen},
   {cKV3492, F::Umriss, {}, {}, KV3492},
   // guides, marks and transfer frames
   {cFensterKuvert, F::Umriss, {}, {}, Fenster},

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString Msg1(int Page) { return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {Page}); }
+QString CDMsg1(int Page) { return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {Page}); }
 
 bool IsClip(const TMMRgn& R) { return (R.Flags & rfClip) != 0; }
 
@@ -52,7 +52,7 @@ void TEtikettPrinter::PrintCDRegions()
     TEtikettPrinter* P;
     ~ResetOnExit() { P->Designs.front().Design->SuchTabelle->ResetCounters(); }
   } Reset{this};
-  RunJob(Msg1(1), [&] {
+  RunJob(CDMsg1(1), [&] {
     SetPosition(1);
     Total = Count;
     const TMMRgnList& Regions = Etikett->Regionen;
@@ -70,7 +70,7 @@ void TEtikettPrinter::PrintCDRegions()
           PrintRegion(G.Name, [this] { PrintDesign(0); });
         }
       }
-      SetCancelText(Msg1(i));
+      SetCancelText(CDMsg1(i));
       if (i < Count) {
         NewSheet();
         SetPosition(1);

@@ -16,12 +16,12 @@
 uint8_t FilterKindOf(TFieldType Type)
 {
   if (IsTextField(Type))
-    return fkText;
+    return TFilterKind::fkText;
   if (IsNumberField(Type))
-    return fkNumber;
+    return TFilterKind::fkNumber;
   if (IsDateField(Type))
-    return fkDate;
-  return fkNoData;
+    return TFilterKind::fkDate;
+  return TFilterKind::fkNoData;
 }
 
 bool FilterTextToNumber(const QString& Text, double& Value)
@@ -284,7 +284,7 @@ int TFilterFelder::IndexOfName(const QString& Name) const
 uint8_t TFilterFelder::KindOf(const QString& Name) const
 {
   const int i = IndexOfName(Name);
-  return i < 0 ? uint8_t(fkNoData) : FItems[i].Kind;
+  return i < 0 ? uint8_t(TFilterKind::fkNoData) : FItems[i].Kind;
 }
 
 QString TFilterFelder::SQLNameOf(const QString& Name) const
@@ -299,7 +299,7 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
   for (int i = 0; i < Fields.size(); ++i) {
     const TDataField& F = Fields[i];
     const uint8_t Kind = FilterKindOf(F.DataType);
-    if (Kind != fkNoData)
+    if (Kind != TFilterKind::fkNoData)
       Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType == TFieldType::DateTime);
   }
 }
@@ -614,9 +614,9 @@ QString TFilterDatumOP::GetSqlCondition(const QString& Col, const QString& Compa
 std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
 {
   switch (Kind) {
-  case fkText: return std::make_unique<TFilterStringOP>();
-  case fkNumber: return std::make_unique<TFilterNumOP>();
-  case fkDate: return std::make_unique<TFilterDatumOP>();
+  case TFilterKind::fkText: return std::make_unique<TFilterStringOP>();
+  case TFilterKind::fkNumber: return std::make_unique<TFilterNumOP>();
+  case TFilterKind::fkDate: return std::make_unique<TFilterDatumOP>();
   default: return std::make_unique<TFilterNoDataOP>();
   }
 }
@@ -626,7 +626,7 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
 TFilterRows::TFilterRows()
 {
   for (TRow& R : FRows)
-    R.OP = NewFilterOP(fkNoData);
+    R.OP = NewFilterOP(TFilterKind::fkNoData);
 }
 
 QString TFilterRows::Cell(int Row, int Column) const
@@ -671,7 +671,7 @@ void TFilterRows::ClearRows()
     R.Field.clear();
     R.Comparison.clear();
     R.Value.clear();
-    R.OP = NewFilterOP(fkNoData);
+    R.OP = NewFilterOP(TFilterKind::fkNoData);
   }
 }
 

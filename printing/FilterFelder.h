@@ -21,8 +21,11 @@
 // in the form of the original database engine ("[Ort] like \"K%\""). Queries
 // are built from the criteria with bound parameters only.
 
-// What a field is for filtering.
-enum TFilterKind : uint8_t { fkNoData = 0, fkText = 1, fkNumber = 2, fkDate = 3 };
+// What a field is for filtering. Scoped, as the figure kinds use the same
+// names; the values stay plain bytes.
+namespace TFilterKind {
+enum : uint8_t { fkNoData = 0, fkText = 1, fkNumber = 2, fkDate = 3 };
+}
 
 // The kind of a data field: text, number or date; none for the rest.
 uint8_t FilterKindOf(TFieldType Type);
@@ -35,7 +38,7 @@ public:
   {
     QString Name;
     QString SQLName;
-    uint8_t Kind = fkNoData;
+    uint8_t Kind = TFilterKind::fkNoData;
     // Where the field stands in the data set (-1 for the empty entry), and
     // whether it holds a date with a time.
     int FieldIndex = -1;
@@ -86,7 +89,7 @@ public:
   virtual QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
                                   bool DateTime, QVariantList& Params) const;
 
-  virtual uint8_t Kind() const { return fkNoData; }
+  virtual uint8_t Kind() const { return TFilterKind::fkNoData; }
   // Index of a comparison text; 0 when it is not in the list.
   int IndexOf(const QString& Text) const;
 
@@ -104,7 +107,7 @@ public:
                        const QString& Value) const override;
   QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
                           bool DateTime, QVariantList& Params) const override;
-  uint8_t Kind() const override { return fkText; }
+  uint8_t Kind() const override { return TFilterKind::fkText; }
 };
 
 class TFilterNumOP : public TCustomFilterOP
@@ -118,7 +121,7 @@ public:
                        const QString& Value) const override;
   QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
                           bool DateTime, QVariantList& Params) const override;
-  uint8_t Kind() const override { return fkNumber; }
+  uint8_t Kind() const override { return TFilterKind::fkNumber; }
 
 private:
   double ToNumber(const QString& Value) const;
@@ -135,7 +138,7 @@ public:
                        const QString& Value) const override;
   QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
                           bool DateTime, QVariantList& Params) const override;
-  uint8_t Kind() const override { return fkDate; }
+  uint8_t Kind() const override { return TFilterKind::fkDate; }
 
 private:
   QDate ToDate(const QString& Value) const;

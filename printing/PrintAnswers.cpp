@@ -8,7 +8,7 @@ public:
   void SetText(const QString&) override {}
 };
 
-std::unique_ptr<TPrintAnswers>& Installed()
+std::unique_ptr<TPrintAnswers>& InstalledAnswers()
 {
   static std::unique_ptr<TPrintAnswers> A;
   return A;
@@ -23,10 +23,10 @@ std::unique_ptr<TPrintCancelWindow> TPrintAnswers::CreateCancelWindow()
 
 TPrintAnswers& PrintAnswers()
 {
-  auto& A = Installed();
+  auto& A = InstalledAnswers();
   if (!A)
     A = std::make_unique<TPrintAnswers>();
   return *A;
 }
 
-void SetPrintAnswers(std::unique_ptr<TPrintAnswers> A) { Installed() = std::move(A); }
+void SetPrintAnswers(std::unique_ptr<TPrintAnswers> A) { InstalledAnswers() = std::move(A); }

@@ -20,13 +20,13 @@ TRTFTabelleData::TEditHook& EditHook()
   return Hook;
 }
 
-[[noreturn]] void Damaged() { throw Exception(GetLangText(QStringLiteral("IDS_DAMAGEDDATA"))); }
+[[noreturn]] void TableDamaged() { throw Exception(GetLangText(QStringLiteral("IDS_DAMAGEDDATA"))); }
 
 float ReadSize(QIODevice& S)
 {
   const float V = StreamReadSingle(S);
   if (!std::isfinite(V))
-    Damaged();
+    TableDamaged();
   return V;
 }
 
@@ -237,11 +237,11 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S)
     const int32_t C = StreamReadInt(S);
     const int32_t R = StreamReadInt(S);
     if (C < 0 || R < 0 || int64_t(C) * R > MaxCells)
-      Damaged();
+      TableDamaged();
     // Sizes, pixels, the two defaults and a length per cell at the least.
     const int64_t Needed = (int64_t(C) + R) * 8 + 8 + int64_t(C) * R * 4;
     if (Needed > StreamBytesLeft(S))
-      Damaged();
+      TableDamaged();
     T.SetColCount(C);
     T.SetRowCount(R);
     for (auto& w : T.FColWidths)
@@ -258,11 +258,11 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S)
       for (int32_t c = 0; c < C; ++c) {
         const int32_t n = StreamReadInt(S);
         if (n < 0 || n > StreamBytesLeft(S))
-          Damaged();
+          TableDamaged();
         T.FCells.SetCell(c, r, n > 0 ? StreamReadBytes(S, n) : QByteArray());
       }
   } catch (const Exception&) {
-    Damaged();
+    TableDamaged();
   }
   T.UpdateDrawers();
   Swap(T);

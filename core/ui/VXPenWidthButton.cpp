@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int ControlWidth = 58;
-constexpr int ControlHeight = 22;
-constexpr int MainWidth = 46;
-constexpr int ArrowWidth = 12;
+constexpr int PenControlWidth = 58;
+constexpr int PenControlHeight = 22;
+constexpr int PenMainWidth = 46;
+constexpr int PenArrowWidth = 12;
 
-void Line(platform::Canvas& C, int X1, int Y1, int X2, int Y2)
+void PenLine(platform::Canvas& C, int X1, int Y1, int X2, int Y2)
 {
   C.MoveTo(X1, Y1);
   C.LineTo(X2, Y2);
@@ -36,20 +36,20 @@ const TVXPenWidthButton::TWidthItem TVXPenWidthButton::Widths[11] = {
 
 QImage TVXPenWidthButton::PenWidthGlyph(double Width)
 {
-  const int w = MainWidth - 5, h = ControlHeight - 4;
+  const int w = PenMainWidth - 5, h = PenControlHeight - 4;
   const int mid = h / 2;
   QImage img = MakeOpaqueGlyph(w, h, [&](platform::ImageCanvas& C) {
     if (Width != 0) {
       C.GetPen() = platform::Pen{clBlack, Round(Width * 2.5), platform::PenStyle::Solid};
-      Line(C, 2, mid, w - 3, mid);
+      PenLine(C, 2, mid, w - 3, mid);
     } else {
       // No line: grey, crossed out twice.
       C.GetPen() = platform::Pen{clGray, 1, platform::PenStyle::Solid};
-      Line(C, 2, mid, w - 2, mid);
+      PenLine(C, 2, mid, w - 2, mid);
       C.GetPen() = platform::Pen{clNavy, 1, platform::PenStyle::Solid};
       for (int x : {5, 28}) {
-        Line(C, x, mid - 3, x + 7, mid + 4);
-        Line(C, x, mid + 3, x + 7, mid - 4);
+        PenLine(C, x, mid - 3, x + 7, mid + 4);
+        PenLine(C, x, mid + 3, x + 7, mid - 4);
       }
     }
     const TColor face = FromQColor(SysColor::BtnFace());
@@ -75,18 +75,18 @@ QImage TVXPenWidthButton::PenWidthGlyph(double Width)
 
 TVXPenWidthButton::TVXPenWidthButton(QWidget* Parent) : QWidget(Parent)
 {
-  setFixedSize(ControlWidth, ControlHeight);
+  setFixedSize(PenControlWidth, PenControlHeight);
   FMain = new TSpeedButton(this);
   FMain->setObjectName(QStringLiteral("MainButton"));
   FMain->SetFlat(true);
-  FMain->setGeometry(0, 0, MainWidth, ControlHeight);
+  FMain->setGeometry(0, 0, PenMainWidth, PenControlHeight);
   FArrow = new TSpeedButton(this);
   FArrow->setObjectName(QStringLiteral("ArrowButton"));
   FArrow->SetFlat(true);
-  FArrow->setGeometry(MainWidth, 0, ArrowWidth, ControlHeight);
+  FArrow->setGeometry(PenMainWidth, 0, PenArrowWidth, PenControlHeight);
   const QImage arrow = DropDownArrowGlyph();
   FArrow->SetGlyph(arrow);
-  FArrow->SetMargin((ArrowWidth - arrow.width()) / 2 - 1);
+  FArrow->SetMargin((PenArrowWidth - arrow.width()) / 2 - 1);
 
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("PenWidthMenu"));
@@ -133,9 +133,9 @@ void TVXPenWidthButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     DrawRaised(p, rect());
     p.setPen(SysColor::BtnShadow());
-    p.drawLine(MainWidth - 1, 0, MainWidth - 1, height() - 1);
+    p.drawLine(PenMainWidth - 1, 0, PenMainWidth - 1, height() - 1);
     p.setPen(SysColor::BtnHighlight());
-    p.drawLine(MainWidth, 0, MainWidth, height() - 1);
+    p.drawLine(PenMainWidth, 0, PenMainWidth, height() - 1);
   });
 }
 
@@ -155,7 +155,7 @@ void TVXPenWidthButton::leaveEvent(QEvent* Event)
 
 void TVXPenWidthButton::resizeEvent(QResizeEvent* Event)
 {
-  if (size() != QSize(ControlWidth, ControlHeight))
-    resize(ControlWidth, ControlHeight);
+  if (size() != QSize(PenControlWidth, PenControlHeight))
+    resize(PenControlWidth, PenControlHeight);
   QWidget::resizeEvent(Event);
 }

@@ -195,7 +195,7 @@ void TFiltergrid::SetCellText(int Row, int Column, const QString& Text)
 bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
 {
   const TCustomFilterOP& OP = Rows.OP(Row);
-  if (OP.Kind() == fkDate) {
+  if (OP.Kind() == TFilterKind::fkDate) {
     if (Key == u'H' || Key == u'h') {
       Editor->setText(FilterDateText(platform::Clock().Now().date()));
       return false;

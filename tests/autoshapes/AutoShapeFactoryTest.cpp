@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace autoshapes_auto_shape_factory_test_cases {
+
 namespace {
 
 // The framework's box, the basic shapes, then the catalogue, in the order
@@ -196,3 +198,4 @@ TEST(AutoShapeFactory, TheFlyoutOffersEveryShapeButFour)
   }
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace autoshapes_auto_shape_factory_test_cases

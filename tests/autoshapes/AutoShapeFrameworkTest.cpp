@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace autoshapes_auto_shape_framework_test_cases {
+
 namespace {
 
 // Counts rebuilds and returns a fixed point list.
@@ -268,3 +270,4 @@ TEST(AutoShapeFramework, InvalidateUsesTheRepaintRect)
   EXPECT_EQ(target.Rects[0], TRect(-50, -25, 51, 26));
   EXPECT_FALSE(target.Erased);
 }
+} // namespace autoshapes_auto_shape_framework_test_cases

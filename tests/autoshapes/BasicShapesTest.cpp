@@ -20,6 +20,8 @@
 #include <random>
 #include <vector>
 
+namespace autoshapes_basic_shapes_test_cases {
+
 namespace {
 
 struct HandleDecl
@@ -522,3 +524,4 @@ TEST(BasicShapes, DegenerateSizesDoNotFail)
   }
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace autoshapes_basic_shapes_test_cases

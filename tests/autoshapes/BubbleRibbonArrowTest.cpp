@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace autoshapes_bubble_ribbon_arrow_test_cases {
+
 namespace {
 
 struct HandleDecl
@@ -520,3 +522,4 @@ TEST(BubbleRibbonArrow, MovedHandlesSheet)
   }
   ASSERT_TRUE(canvas.Image().save(QStringLiteral(QUIRA_TEST_OUT "/autoshapes_moved_handles.png")));
 }
+} // namespace autoshapes_bubble_ribbon_arrow_test_cases

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace autoshapes_catalogue_shapes_test_cases {
+
 namespace {
 
 struct HandleDecl
@@ -444,3 +446,4 @@ TEST(CatalogueShapes, CurvedArrowLimitsDoNotDependOnThePlace)
   EXPECT_GT(a.HotTrackData.Handles[2].XMin, -0.5f);
   EXPECT_LT(a.HotTrackData.Handles[2].XMin, a.HotTrackData.Handles[2].XValue);
 }
+} // namespace autoshapes_catalogue_shapes_test_cases

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QMap>
 
+namespace autoshapes_contact_sheet_test_cases {
+
 namespace {
 
 constexpr int CellW = 220;
@@ -147,3 +149,4 @@ TEST(ContactSheet, EveryShapeFilledAndOutlinedInFlyoutOrder)
   PaintRow(UnofferedShapeClassNames(), "autoshapes_sheet_unoffered.png");
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace autoshapes_contact_sheet_test_cases

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace autoshapes_hot_track_data_test_cases {
+
 namespace {
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(Text); }
@@ -140,3 +142,4 @@ TEST(HotTrackData, DamagedBlocksAreRejected)
   TMemoryStream shortStream(good.left(100));
   EXPECT_THROW(THotTrackData::ReadFromStream(shortStream), Exception);
 }
+} // namespace autoshapes_hot_track_data_test_cases

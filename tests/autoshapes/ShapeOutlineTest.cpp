@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace autoshapes_shape_outline_test_cases {
+
 namespace {
 
 std::vector<int> Flat(const TPointArray& Points)
@@ -106,3 +108,4 @@ TEST(ShapeOutline, CompositeShapesOutlineTheirParts)
   EXPECT_EQ(Polylines(canvas),
             (std::vector<std::vector<int>>{Flat(arrow.Part(0)), Flat(arrow.Part(2)), Flat(arrow.Part(3))}));
 }
+} // namespace autoshapes_shape_outline_test_cases

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace autoshapes_shape_sweep_test_cases {
+
 namespace {
 
 struct Size
@@ -160,3 +162,4 @@ TEST(ShapeSweep, EveryShapeSurvivesEveryBoxHandleAndAngle)
   }
   EXPECT_GT(cases, 12000);
 }
+} // namespace autoshapes_shape_sweep_test_cases

@@ -5,6 +5,8 @@
 
 #include <iconv.h>
 
+namespace core_code_page_test_cases {
+
 namespace {
 
 struct KnownChar
@@ -154,3 +156,4 @@ TEST_F(CodePageTest, UnknownCodePageRaises)
 }
 
 } // namespace
+} // namespace core_code_page_test_cases

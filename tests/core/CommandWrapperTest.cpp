@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace core_command_wrapper_test_cases {
+
 // A failing command shows one error box with the "IDS_ERROR" text, a line
 // break and the message; a command that runs through shows nothing.
 TEST(CommandWrapper, ExceptionBecomesOneErrorBox)
@@ -34,3 +36,4 @@ TEST(CommandWrapper, ExceptionBecomesOneErrorBox)
     EXPECT_EQ(fakes.Messages->Shown[0].Text, GetLangText("IDS_ERROR") + "\r\n" + c.Message);
   }
 }
+} // namespace core_command_wrapper_test_cases

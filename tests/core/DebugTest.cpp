@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace core_debug_test_cases {
+
 namespace {
 
 QStringList ReadLines(const QString& Path)
@@ -82,3 +84,4 @@ TEST(Debug, TheProcessTraceAppendsToTheNamedFile)
 }
 
 } // namespace
+} // namespace core_debug_test_cases

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+namespace core_draw_utils_test_cases {
+
 namespace {
 
 // The frame as the calls that draw it: light top-left for raised, dark
@@ -74,3 +76,4 @@ TEST(DrawUtils, FontTextHeightGrowsWithTheSize)
 }
 
 } // namespace
+} // namespace core_draw_utils_test_cases

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+namespace core_file_utils_test_cases {
+
 namespace {
 
 TEST(FileUtils, JoinPath)
@@ -201,3 +203,4 @@ TEST(DocumentType, ExecLineQuoting)
 }
 
 } // namespace
+} // namespace core_file_utils_test_cases

@@ -5,6 +5,8 @@
 
 #include <cfenv>
 
+namespace core_floating_point_guard_test_cases {
+
 namespace {
 
 // Read at run time, so that the compiler cannot round at build time.
@@ -51,3 +53,4 @@ TEST(FloatingPointGuard, ExtendedPrecisionIsBack)
 }
 
 } // namespace
+} // namespace core_floating_point_guard_test_cases

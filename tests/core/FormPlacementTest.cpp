@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+namespace core_form_placement_test_cases {
+
 TEST(FormPlacement, StoredBoundsAreKeptOnTheScreen)
 {
   const struct
@@ -75,3 +77,4 @@ TEST(FormPlacement, MaximisedAndMinimisedWindowsKeepTheirNormalBounds)
     EXPECT_EQ(QRect(w.pos(), w.size()), QRect(200, 6, 100, 80));
   }
 }
+} // namespace core_form_placement_test_cases

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QWidget>
 
+namespace core_form_utils_test_cases {
+
 namespace {
 
 TEST(FormUtils, CenterFormOnMainStaysOnTheScreen)
@@ -53,3 +55,4 @@ TEST(FormUtils, SmallHelpers)
 }
 
 } // namespace
+} // namespace core_form_utils_test_cases

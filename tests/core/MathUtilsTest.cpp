@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace core_math_utils_test_cases {
+
 namespace {
 
 TEST(MathUtils, FitSizeIntoBox)
@@ -101,3 +103,4 @@ TEST(MathUtils, PointNearSegment)
 }
 
 } // namespace
+} // namespace core_math_utils_test_cases

@@ -9,6 +9,8 @@
 
 #include <climits>
 
+namespace core_numerics_test_cases {
+
 namespace {
 
 TEST(Numerics, RoundHalvesToEven)
@@ -231,3 +233,4 @@ TEST_F(FormatTest, RandomPatternsNeverMisbehave)
 }
 
 } // namespace
+} // namespace core_numerics_test_cases

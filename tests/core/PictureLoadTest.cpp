@@ -19,6 +19,8 @@
 #include <future>
 #include <vector>
 
+namespace core_picture_load_test_cases {
+
 using platform::Dib;
 
 namespace {
@@ -267,3 +269,4 @@ TEST(PictureHelpers, MasksAndStretchDraw)
   EXPECT_EQ(fakes.Messages->Beeps, 1);
   EXPECT_TRUE(rec.Lines().isEmpty());
 }
+} // namespace core_picture_load_test_cases

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_poly_polygon_data_test_cases {
+
 using platform::RecordingCanvas;
 
 namespace {
@@ -139,3 +141,4 @@ TEST(PolyPolygonData, PointNearEdgeTable)
   EXPECT_FALSE(PointNearEdge({0, 0}, {-2000000000, 1}, {2000000000, 2000000000}, 5));
   EXPECT_TRUE(PointNearEdge({0, 1}, {-2000000000, 1}, {2000000000, 1}, 5));
 }
+} // namespace core_poly_polygon_data_test_cases

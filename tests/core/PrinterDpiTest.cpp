@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_printer_dpi_test_cases {
+
 // 600 without a printer; an installed query answers; a query that knows no
 // printer (0, negative or absurd values) falls back to 600 per direction.
 TEST(PrinterDpi, QueryAndFallback)
@@ -25,3 +27,4 @@ TEST(PrinterDpi, QueryAndFallback)
   SetPrinterDpiQuery(nullptr);
   EXPECT_EQ(GetPrinterDpiX(), 600);
 }
+} // namespace core_printer_dpi_test_cases

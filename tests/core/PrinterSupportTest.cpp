@@ -13,6 +13,8 @@
 
 #include <QLocale>
 
+namespace core_printer_support_test_cases {
+
 using platform::PaperInfo;
 
 namespace {
@@ -271,3 +273,4 @@ TEST_F(PrinterSupportTest, OffsetTexts)
   EXPECT_EQ(D.GetOffsetXText(), "1,5 mm nach rechts");
   EXPECT_EQ(D.GetOffsetYText(), "0,25 mm nach unten");
 }
+} // namespace core_printer_support_test_cases

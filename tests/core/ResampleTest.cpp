@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace core_resample_test_cases {
+
 using platform::Dib;
 
 namespace {
@@ -184,3 +186,4 @@ TEST(Resample, FilterTable)
   EXPECT_EQ(BoxWeight(-0.5f), 0.0f);
   EXPECT_EQ(BoxWeight(0.5f), 1.0f);
 }
+} // namespace core_resample_test_cases

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace core_stream_help_test_cases {
+
 namespace {
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(Text); }
@@ -207,3 +209,4 @@ TEST(StreamHelp, SetSizeKeepsLeadingBytes)
 }
 
 } // namespace
+} // namespace core_stream_help_test_cases

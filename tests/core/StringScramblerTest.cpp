@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+namespace core_string_scrambler_test_cases {
+
 namespace {
 
 TEST(StringScrambler, KnownBytes)
@@ -46,3 +48,4 @@ TEST(StringScrambler, SharedPrefixGivesSharedPrefix)
 }
 
 } // namespace
+} // namespace core_string_scrambler_test_cases

@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+namespace core_zrtrotate90_dibtest_cases {
+
 using platform::Dib;
 
 namespace {
@@ -488,3 +490,4 @@ TEST(ZRTRotate90DIB, UnreadableFiles)
   EXPECT_TRUE(s.DIB.IsNull());
   EXPECT_EQ(s.GetWidth(), 0);
 }
+} // namespace core_zrtrotate90_dibtest_cases

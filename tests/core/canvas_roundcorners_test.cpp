@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace core_canvas_roundcorners_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -115,3 +117,4 @@ TEST(RoundCornersTest, StarClosesOnItsFirstPoint)
 }
 
 } // namespace
+} // namespace core_canvas_roundcorners_test_cases

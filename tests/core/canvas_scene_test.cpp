@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace core_canvas_scene_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -235,3 +237,4 @@ TEST_F(SceneTest, PdfPageRasterisedBack)
 }
 
 } // namespace
+} // namespace core_canvas_scene_test_cases

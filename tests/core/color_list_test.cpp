@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace core_color_list_test_cases {
+
 namespace {
 
 void WriteFile(const QString& Name, const QByteArray& Bytes)
@@ -196,3 +198,4 @@ TEST(ColorList, CustomColoursLiveInTheUserDataFolderUntilProgramEnd)
     << GetDebug().LastLine().toStdString();
   ResetCustomColors();
 }
+} // namespace core_color_list_test_cases

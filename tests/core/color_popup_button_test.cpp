@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace core_color_popup_button_test_cases {
+
 namespace {
 
 struct ColorPopupButton : ::testing::Test
@@ -348,3 +350,4 @@ TEST_F(ColorPopupButton, PicturesOfEveryStyleAndItsPalette)
     Button->CloseUp(ccNothing, 0);
   }
 }
+} // namespace core_color_popup_button_test_cases

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace core_color_toolbar_test_cases {
+
 namespace {
 
 struct Selection
@@ -245,3 +247,4 @@ TEST_F(ColorToolbar, APressOnAnotherCellWhileOpenMovesTheShades)
   Bar->ClosePopup(sctNone, TColor(-1));
   EXPECT_TRUE(Chosen.isEmpty());
 }
+} // namespace core_color_toolbar_test_cases

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_colour_test_cases {
+
 namespace {
 
 TEST(ColourTest, RgbToHsl)
@@ -85,3 +87,4 @@ TEST(RGBHSLTest, EitherSideIsTheMaster)
 }
 
 } // namespace
+} // namespace core_colour_test_cases

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace core_fill_paint_test_cases {
+
 namespace {
 
 using platform::RecordingCanvas;
@@ -316,3 +318,4 @@ TEST(FillPaint, Shades)
   EXPECT_EQ(c.CallsNamed("Pen")[0].Args[2], static_cast<int>(platform::PenStyle::Clear));
   EXPECT_EQ(c.GetPen().Style, platform::PenStyle::Solid);
 }
+} // namespace core_fill_paint_test_cases

@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+namespace core_fill_record_test_cases {
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> Values)
@@ -296,3 +298,4 @@ TEST(FillData, PrinterBitmapSize)
   for (const auto& c : cases)
     EXPECT_EQ(TFillData::PrinterBitmapSize(c.W, c.H), c.Out) << c.W << "x" << c.H;
 }
+} // namespace core_fill_record_test_cases

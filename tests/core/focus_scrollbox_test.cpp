@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace core_focus_scrollbox_test_cases {
+
 TEST(VXCtrlFocus, FocusedEditIsLightBlue)
 {
   FakeServices Fakes;
@@ -100,3 +102,4 @@ TEST(MyScrollBox, FocusAndEvents)
   QTest::keyClick(&Box, Qt::Key_Tab);
   EXPECT_TRUE(Box.hasFocus());
 }
+} // namespace core_focus_scrollbox_test_cases

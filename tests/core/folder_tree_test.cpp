@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace core_folder_tree_test_cases {
+
 namespace {
 
 class FolderTree : public ::testing::Test
@@ -214,3 +216,4 @@ TEST(DrivesList, OnlyTheKindsAskedForAndUnlistedDrivesChangeNothing)
   EXPECT_EQ(Clicks, 2);
   SetVolumeSource({});
 }
+} // namespace core_folder_tree_test_cases

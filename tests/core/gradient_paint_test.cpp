@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_gradient_paint_test_cases {
+
 namespace {
 
 constexpr TColor First = clRed;
@@ -195,3 +197,4 @@ TEST(GradientGeometry, Helpers)
   OffsetPoints(four, 10, -1);
   EXPECT_EQ(four[0], TPoint(11, 1));
 }
+} // namespace core_gradient_paint_test_cases

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_gradient_palette_test_cases {
+
 namespace {
 
 constexpr TColor Black = 0x000000;
@@ -233,3 +235,4 @@ TEST(GradientPalette, IniForm)
   EXPECT_EQ(r.GetEntry(0)->Color(), White); // the stop read, defaults: white at 0
   EXPECT_EQ(r.GetEntry(1)->Color(), Black); // the added stop, forced to 100
 }
+} // namespace core_gradient_palette_test_cases

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace core_gradient_widgets_test_cases {
+
 namespace {
 
 void Send(QWidget* W, QEvent::Type Type, QPoint At, Qt::MouseButton Button = Qt::LeftButton)
@@ -255,3 +257,4 @@ TEST(ValueTip, PlacedBesideThePoint)
   EXPECT_FALSE(tip.isVisible());
   tip.Active = true;
 }
+} // namespace core_gradient_widgets_test_cases

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace core_k_enter_as_tab_test_cases {
+
 namespace {
 
 // A dialog as users meet it: two edits, a check box, a default OK button
@@ -103,3 +105,4 @@ TEST(kEnterAsTab, OtherWindowsKeepTheirEnter)
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(other.result(), QDialog::Accepted);
 }
+} // namespace core_k_enter_as_tab_test_cases

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace core_langresources_test_cases {
+
 namespace {
 
 const QString SourceRoot = QDir::cleanPath(QStringLiteral(QUIRA_TEST_DATA "/../.."));
@@ -279,3 +281,4 @@ TEST(LangResources, GlyphSheetHasAGlyphPerLanguageAndStyle)
 }
 
 } // namespace
+} // namespace core_langresources_test_cases

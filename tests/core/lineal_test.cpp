@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+namespace core_lineal_test_cases {
+
 TEST(LinealScale, DivisionsAndLabels)
 {
   struct Case
@@ -108,3 +110,4 @@ TEST(KVLineal, Pictures)
   QCoreApplication::processEvents();
   Top.grab().save(QStringLiteral(QUIRA_TEST_OUT "/lineal.png"));
 }
+} // namespace core_lineal_test_cases

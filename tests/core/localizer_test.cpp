@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLocale>
 
+namespace core_localizer_test_cases {
+
 namespace {
 
 class LocalizerTest : public ::testing::Test
@@ -233,3 +235,4 @@ TEST(LocalizerTable, Languages)
 }
 
 } // namespace
+} // namespace core_localizer_test_cases

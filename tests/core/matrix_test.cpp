@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace core_matrix_test_cases {
+
 namespace {
 
 struct MapCase
@@ -331,3 +333,4 @@ TEST(FloatKonturTest, RotatedPointsAndTheirArraySize)
 }
 
 } // namespace
+} // namespace core_matrix_test_cases

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+namespace core_memini_test_cases {
+
 namespace {
 
 TMyMemIniFile Load(const QByteArray& Bytes)
@@ -200,3 +202,4 @@ TEST(MemIni, OddBytesDoNotBreakReading)
 }
 
 } // namespace
+} // namespace core_memini_test_cases

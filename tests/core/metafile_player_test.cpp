@@ -20,6 +20,8 @@
 #include <bit>
 #include <functional>
 
+namespace core_metafile_player_test_cases {
+
 using namespace mftest;
 using platform::RecordingCanvas;
 
@@ -491,3 +493,4 @@ TEST_F(MetafilePlayer, EmfStartsInTextMappingMode)
     EXPECT_EQ(P[2], Mode ? 100 : 50) << Mode;
   }
 }
+} // namespace core_metafile_player_test_cases

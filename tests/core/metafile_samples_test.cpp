@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_metafile_samples_test_cases {
+
 // Metafiles made by other programs (tests/data/metafile, with their
 // licences): each loads or is refused as a picture file should be, plays
 // without fault, and is compared with the rendering that came with it.
@@ -168,3 +170,4 @@ TEST(MetafileSamples, BrokenFilesAreRefusedAsPictureFiles)
     }
   }
 }
+} // namespace core_metafile_samples_test_cases

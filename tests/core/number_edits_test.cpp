@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace core_number_edits_test_cases {
+
 namespace {
 
 // Pins the default locale for the lifetime of the object.
@@ -357,3 +359,4 @@ TEST(ZRTIntegerEdit, EditInErrorPicture)
   ASSERT_FALSE(Img.isNull());
   Img.save(QStringLiteral(QUIRA_TEST_OUT "/number_edit_error.png"));
 }
+} // namespace core_number_edits_test_cases

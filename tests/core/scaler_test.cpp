@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_scaler_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -372,3 +374,4 @@ TEST(RegionScaleCanvasTest, PointInRegionGoesThroughTheMapping)
 }
 
 } // namespace
+} // namespace core_scaler_test_cases

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace core_settings_test_cases {
+
 namespace {
 
 // The stored tree, read straight from the file.
@@ -325,3 +327,4 @@ TEST_F(Settings, ReadOnlyProgramFolderKeepsItsCopy)
 }
 
 } // namespace
+} // namespace core_settings_test_cases

@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 
+namespace core_smoke_test_cases {
+
 TEST(Harness, RunsOnOffscreenPlatform)
 {
   EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
 }
+} // namespace core_smoke_test_cases

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace core_speed_button_test_cases {
+
 TEST(SpeedButton, GroupsKeepOneDown)
 {
   QWidget host;
@@ -100,3 +102,4 @@ TEST(SpeedButton, FollowsItsAction)
   a.setVisible(false);
   EXPECT_TRUE(b.isHidden());
 }
+} // namespace core_speed_button_test_cases

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace core_spin_edit_test_cases {
+
 namespace {
 
 // A window with a spin edit and a button to move the focus to.
@@ -213,3 +215,4 @@ TEST(KVSpinEdit, SpinButtonLayoutAndPicture)
   EXPECT_GE(W.Spin->height(), W.Spin->minimumHeight());
   EXPECT_EQ(W.Spin->Button()->geometry().right(), W.Spin->width() - 2);
 }
+} // namespace core_spin_edit_test_cases

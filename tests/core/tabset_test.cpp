@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+namespace core_tabset_test_cases {
+
 namespace {
 
 // Twelve owner-drawn tabs of 40 pixels: bodies at 14, 63, 112, 161, 210 ...
@@ -206,3 +208,4 @@ TEST(ZRTTabSet, Pictures)
   EXPECT_NE(Img.pixel(Sel.X + 10, 0), Shadow);
   EXPECT_EQ(Img.pixel(A->VisiblePlaces()[0].X + 10, 0), Shadow);
 }
+} // namespace core_tabset_test_cases

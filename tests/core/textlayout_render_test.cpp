@@ -9,6 +9,8 @@
 
 #include <numeric>
 
+namespace core_textlayout_render_test_cases {
+
 namespace {
 
 const QString Paragraph = QStringLiteral(
@@ -112,3 +114,4 @@ TEST(TextRender, TextBlockIsClipped)
       }
     }
 }
+} // namespace core_textlayout_render_test_cases

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace core_textlayout_wrap_test_cases {
+
 namespace {
 
 struct TOut
@@ -359,3 +361,4 @@ TEST(TextBlock, JustifiedLines)
   EXPECT_TRUE(d.Outs[1].Dx.empty());
   EXPECT_TRUE(d.Outs[1].Clipped);
 }
+} // namespace core_textlayout_wrap_test_cases

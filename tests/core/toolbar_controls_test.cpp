@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace core_toolbar_controls_test_cases {
+
 namespace {
 
 void Pump() { QApplication::processEvents(); }
@@ -363,3 +365,4 @@ TEST(FlatButton, EnterAsTabLeavesItsEnterAlone)
   EXPECT_TRUE(b->hasFocus());
   (void)edit;
 }
+} // namespace core_toolbar_controls_test_cases

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace core_wmf_canvas_test_cases {
+
 namespace {
 
 // One scene of what the program draws: frames, shapes in colour, a wide
@@ -160,3 +162,4 @@ TEST(WMFCanvas, SavedStatesComeBackWithTheirObjects)
   EXPECT_EQ(Saves, 1);
   EXPECT_EQ(Restores, 1);
 }
+} // namespace core_wmf_canvas_test_cases

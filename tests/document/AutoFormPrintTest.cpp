@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace document_auto_form_print_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -115,3 +117,4 @@ TEST(AutoFormPrint, EveryShapeOnAPdfPage)
   }
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace document_auto_form_print_test_cases

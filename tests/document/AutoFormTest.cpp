@@ -21,6 +21,8 @@
 
 #include <cstring>
 
+namespace document_auto_form_test_cases {
+
 namespace {
 
 RecordBytes& String(RecordBytes& R, const QByteArray& S)
@@ -421,3 +423,4 @@ TEST_F(AutoFormDocument, BubblesRibbonsAndCurvedArrowsSaveLoadAndSaveAlike)
   EXPECT_TRUE(Save(back, "Second.lzq") == first);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
+} // namespace document_auto_form_test_cases

@@ -22,6 +22,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+namespace document_barcode_figure_test_cases {
+
 namespace {
 
 // The rectangle part of every record below: centre (30, 20), 40 x 30 mm,
@@ -481,3 +483,4 @@ TEST_F(BarcodeFigure, DesignPropertiesCommand)
   EXPECT_EQ(Record(*b), before);
   SetFigureDialogs(nullptr);
 }
+} // namespace document_barcode_figure_test_cases

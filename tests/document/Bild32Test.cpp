@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace document_bild32_test_cases {
+
 using platform::Dib;
 
 namespace {
@@ -550,3 +552,4 @@ TEST_F(Bild32DesignTest, UndoOfAMoveKeepsThePicture)
   EXPECT_EQ(now->Picture->DIB.Image(), before);
   EXPECT_EQ(now->Picture->Transparent, 1);
 }
+} // namespace document_bild32_test_cases

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_ellipse_test_cases {
+
 namespace {
 
 TEST(Ellipse, HitInsideOnlyWhenFilled)
@@ -69,3 +71,4 @@ TEST(Ellipse, DragFollowsLive)
 }
 
 } // namespace
+} // namespace document_ellipse_test_cases

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace document_etikett_filer_test_cases {
+
 namespace {
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text).replace(' ', "")); }
@@ -215,3 +217,4 @@ TEST(EtikettFiler, DamagedClipboardDataIsNamedWithoutAFile)
 }
 
 } // namespace
+} // namespace document_etikett_filer_test_cases

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_figure_group_test_cases {
+
 namespace {
 
 std::unique_ptr<TRechteck> Box(TDocumentContext* Ctx, double CX, double CY, double W, double H, double A = 0)
@@ -333,3 +335,4 @@ TEST(FigureGroup, PositionDialogHidesTheAngleWithoutFreeRotation)
 }
 
 } // namespace
+} // namespace document_figure_group_test_cases

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace document_figure_list_test_cases {
+
 namespace {
 
 // The list never dereferences its entries, so distinct addresses will do.
@@ -81,3 +83,4 @@ TEST_F(FigureList, BadIndexesRaiseAndChangeNothing)
 }
 
 } // namespace
+} // namespace document_figure_list_test_cases

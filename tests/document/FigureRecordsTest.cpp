@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_figure_records_test_cases {
+
 namespace {
 
 struct Loaded
@@ -412,3 +414,4 @@ TEST(FigureRecords, MutatedRecordsNeverCrash)
 }
 
 } // namespace
+} // namespace document_figure_records_test_cases

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace document_figure_render_test_cases {
+
 namespace {
 
 // Figures of each kind, turned and filled, painted on a bitmap scaler at 4
@@ -224,3 +226,4 @@ TEST(FigureClipRing, FiguresOutsideThePaintRectangleAreSkipped)
 }
 
 } // namespace
+} // namespace document_figure_render_test_cases

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 
+namespace document_figure_test_cases {
+
 namespace {
 
 // The smallest figure that can be made: everything the base leaves open
@@ -362,3 +364,4 @@ TEST(Figure, AssignChecksTheClass)
 }
 
 } // namespace
+} // namespace document_figure_test_cases

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_linie_test_cases {
+
 namespace {
 
 // 4 pixels per millimetre: device = 4 * mm.
@@ -244,3 +246,4 @@ TEST(Linie, MoveByDevice)
 }
 
 } // namespace
+} // namespace document_linie_test_cases

@@ -25,6 +25,8 @@
 
 #include <cmath>
 
+namespace document_picture_render_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -233,3 +235,4 @@ TEST(PictureRender, ScreenPrinterAndPdf)
   EXPECT_EQ(images, 6);
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace document_picture_render_test_cases

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_rechteck_test_cases {
+
 namespace {
 
 TEST(Rechteck, Defaults)
@@ -272,3 +274,4 @@ TEST(Rechteck, TrackerChangeAppliesTheGeometry)
 }
 
 } // namespace
+} // namespace document_rechteck_test_cases

@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+namespace document_such_tabelle_test_cases {
+
 TEST(SuchTabelle, NewTableHoldsTheDayAndTheCounters)
 {
   FakeServices Fakes; // 15 March 2024
@@ -114,3 +116,4 @@ TEST(SuchTabelle, ScreenTextShowsTheActiveDesignsValues)
   EXPECT_EQ(T->DrawText, "7/##");
   EXPECT_EQ(T->Text, "{lfdNr}/{GesNr}");
 }
+} // namespace document_such_tabelle_test_cases

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_undo_stream_test_cases {
+
 namespace {
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text).replace(' ', "")); }
@@ -52,3 +54,4 @@ TEST(UndoStream, ShortStreamsRaise)
 }
 
 } // namespace
+} // namespace document_undo_stream_test_cases

@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+namespace document_wordart_figure_test_cases {
+
 namespace {
 
 RecordBytes& Single(RecordBytes& R, float V)
@@ -455,3 +457,4 @@ TEST_F(WordartDocument, StoredSeedReadsAndWritesBackUnchanged)
   EXPECT_NE(dynamic_cast<TWordart*>(w.Design(0).GetFigure(0)), nullptr);
   EXPECT_TRUE(Save(w, "Again.lzq") == bytes);
 }
+} // namespace document_wordart_figure_test_cases

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace document_wordart_print_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -131,3 +133,4 @@ TEST(WordartPrint, LettersOnAPdfPage)
   EXPECT_EQ(outside, 0);
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+} // namespace document_wordart_print_test_cases

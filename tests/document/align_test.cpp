@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace document_align_test_cases {
+
 namespace {
 
 // A box given by its centre and drawn size.
@@ -144,3 +146,4 @@ TEST(AlignItems, LandscapeSwapsTheLabelExtent)
 }
 
 } // namespace
+} // namespace document_align_test_cases

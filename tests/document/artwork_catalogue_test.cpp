@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSet>
 
+namespace document_artwork_catalogue_test_cases {
+
 using namespace platform;
 
 TEST(ArtworkCatalogue, EveryArticleDrawsInsideItsLabel)
@@ -72,3 +74,4 @@ TEST(ArtworkCatalogue, EveryArticleDrawsInsideItsLabel)
   }
   EXPECT_TRUE(Sheet.save(QStringLiteral(QUIRA_TEST_OUT "/artwork_catalogue.png")));
 }
+} // namespace document_artwork_catalogue_test_cases

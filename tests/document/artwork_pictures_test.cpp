@@ -13,6 +13,8 @@
 #include <array>
 #include <functional>
 
+namespace document_artwork_pictures_test_cases {
+
 // The pictures of the die-cut artwork are ours: plain drawings of frames,
 // guides and slots, written through the program's own metafile writer. This
 // test is their generator: it draws each one and checks the resource under
@@ -319,3 +321,4 @@ TEST(ArtworkPictures, PictureStocksDrawTheirPictures)
     W.DrawLines(Paper, PR);
   }
 }
+} // namespace document_artwork_pictures_test_cases

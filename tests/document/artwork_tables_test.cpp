@@ -12,6 +12,8 @@
 
 #include <map>
 
+namespace document_artwork_tables_test_cases {
+
 namespace {
 
 QSet<QString> ResolvableCodes()
@@ -170,3 +172,4 @@ TEST(ArtworkTables, OptionsRegionsAndWizardRowsUseKnownCodes)
       EXPECT_FALSE(S.Positionen.empty());
   }
 }
+} // namespace document_artwork_tables_test_cases

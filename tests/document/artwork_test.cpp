@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+namespace document_artwork_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -378,3 +380,4 @@ TEST(Artwork, LinesLeaveBlackPenAndWhiteBrushUnlessTheyEndEarly)
     }
   }
 }
+} // namespace document_artwork_test_cases

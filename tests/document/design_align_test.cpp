@@ -1,5 +1,7 @@
 #include "design_fixture.h"
 
+namespace document_design_align_test_cases {
+
 namespace {
 
 TEST_F(DesignTest, AlignsRotatedFiguresByTheirDrawnBox)
@@ -53,3 +55,4 @@ TEST_F(DesignTest, AlignDialogRunsForTheSelection)
 }
 
 } // namespace
+} // namespace document_design_align_test_cases

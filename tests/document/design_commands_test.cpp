@@ -4,6 +4,8 @@
 #include "document/FigureGroup.h"
 #include "document/Linie.h"
 
+namespace document_design_commands_test_cases {
+
 namespace {
 
 using Ints = std::vector<int>;
@@ -370,3 +372,4 @@ TEST_F(DesignTest, FontStyleSwitchesOnlyTheButtonThatChanged)
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->RTFText(), before);
 }
+} // namespace document_design_commands_test_cases

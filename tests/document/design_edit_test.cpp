@@ -2,6 +2,8 @@
 
 #include "document/Linie.h"
 
+namespace document_design_edit_test_cases {
+
 namespace {
 
 TEST_F(DesignTest, PositionEditMarksModifiedOnlyWhenSomethingChanged)
@@ -227,3 +229,4 @@ TEST_F(DesignTest, TextAndPropertiesDialogs)
 }
 
 } // namespace
+} // namespace document_design_edit_test_cases

@@ -1,5 +1,7 @@
 #include "design_fixture.h"
 
+namespace document_design_fields_test_cases {
+
 namespace {
 
 TEST_F(DesignTest, EditFelderRunsTheInstalledDialog)
@@ -72,3 +74,4 @@ TEST_F(DesignTest, FieldTextCommands)
 }
 
 } // namespace
+} // namespace document_design_fields_test_cases

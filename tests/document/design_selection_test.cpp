@@ -4,6 +4,8 @@
 #include "document/EtikettFiler.h"
 #include "document/Linie.h"
 
+namespace document_design_selection_test_cases {
+
 namespace {
 
 TEST_F(DesignTest, AddFigureSelectsAndRecordsCreation)
@@ -327,3 +329,4 @@ TEST_F(DesignTest, RecordsInDrawingOrderOrSelectionOrder)
 }
 
 } // namespace
+} // namespace document_design_selection_test_cases

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace document_docfile_messages_test_cases {
+
 namespace {
 
 const QStringList TypeMessages = {"No Boolean",      "no Integer Found", "no Longint found",
@@ -233,3 +235,4 @@ TEST(DamagedClipboardData, IsNamedInTheLanguage)
 }
 
 } // namespace
+} // namespace document_docfile_messages_test_cases

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+namespace document_docfile_pictures_test_cases {
+
 namespace {
 
 QByteArray Encode(const QImage& Img, const char* Format)
@@ -178,3 +180,4 @@ TEST_F(DocPictures, UnreadablePictureStopsTheDocument)
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), file);
 }
+} // namespace document_docfile_pictures_test_cases

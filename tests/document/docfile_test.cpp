@@ -31,6 +31,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace document_docfile_test_cases {
+
 namespace {
 
 QByteArray ReadFile(const QString& Path)
@@ -693,3 +695,4 @@ TEST_F(DocFile, RendersTheFirstDesignOnItsSheet)
 }
 
 } // namespace
+} // namespace document_docfile_test_cases

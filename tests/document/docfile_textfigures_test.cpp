@@ -17,6 +17,8 @@
 
 #include <QImage>
 
+namespace document_docfile_textfigures_test_cases {
+
 namespace {
 
 RecordBytes& String(RecordBytes& R, const QByteArray& S)
@@ -368,3 +370,4 @@ TEST_F(FieldTexts, NameLabelOnlyWhenAsked)
 }
 
 } // namespace
+} // namespace document_docfile_textfigures_test_cases

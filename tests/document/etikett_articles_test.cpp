@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_etikett_articles_test_cases {
+
 namespace {
 
 void ExpectBox(const TMMRgn& G, float L, float T, float R, float B)
@@ -123,3 +125,4 @@ TEST(EtikettArtikel, WizardPiecesOfEachArticle)
   E.SetVorlage("KV-7316");
   EXPECT_EQ(E.WizDlgDaten.Count(), 0);
 }
+} // namespace document_etikett_articles_test_cases

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace document_etikett_render_test_cases {
+
 namespace {
 
 constexpr float PxPerMM = 4;
@@ -194,3 +196,4 @@ TEST(EtikettRender, DamagedSizesDrawQuickly)
     EXPECT_FALSE(E.GetEtikettRegion(S.C).has_value());
   }
 }
+} // namespace document_etikett_render_test_cases

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <set>
 
+namespace document_etikett_test_cases {
+
 namespace {
 
 QByteArray Write(const TEtikett& E)
@@ -444,3 +446,4 @@ TEST(Etikett, SectionMarkerAndOldFileLayout)
   EXPECT_TRUE(Back.Quer);
   EXPECT_EQ(Back.Optionen, 5);
 }
+} // namespace document_etikett_test_cases

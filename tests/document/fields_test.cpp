@@ -12,6 +12,8 @@
 
 #include <deque>
 
+namespace document_fields_test_cases {
+
 namespace {
 
 const QString Felder = QStringLiteral("Felder");
@@ -202,3 +204,4 @@ TEST(DlgVideoFelder, EditsTheWorkingCopy)
 }
 
 } // namespace
+} // namespace document_fields_test_cases

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_mmrgn_test_cases {
+
 namespace {
 
 struct Box
@@ -86,3 +88,4 @@ TEST(MMRgn, PrinterWithUnequalResolutionsGetsDeviceUnits)
   L.AddRect("R", 1, 10, 10, 20, 20, 0);
   EXPECT_EQ(L.GetItem(0)->GetRgn(S).Box(), TRect(100, 50, 201, 101));
 }
+} // namespace document_mmrgn_test_cases

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <utime.h>
 
+namespace document_preview_test_cases {
+
 namespace {
 
 // Counts what the preview asks of the cache.
@@ -370,3 +372,4 @@ TEST_F(Preview, CutAndDamagedDocumentsNeverEscapeTheReader)
   Render(Long, 40, &Result);
   EXPECT_TRUE(Result);
 }
+} // namespace document_preview_test_cases

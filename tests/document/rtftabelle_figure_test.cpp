@@ -19,6 +19,13 @@
 
 #include <cmath>
 
+#include "DocFileWindow.h"
+#include "document/FigureGroup.h"
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace document_rtftabelle_figure_test_cases {
+
 namespace {
 
 QByteArray TableBytes(const TRTFTabelleData& T)
@@ -259,12 +266,6 @@ TEST_F(RTFTabelleTest, ClearPenShowsADottedGridOnScreenOnly)
 
 } // namespace
 
-#include "DocFileWindow.h"
-#include "document/FigureGroup.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 TEST(RTFTabelleDocument, SavedLoadedAndSavedToTheSameBytes)
@@ -340,3 +341,4 @@ TEST(RTFTabelleDocument, SavedLoadedAndSavedToTheSameBytes)
 }
 
 } // namespace
+} // namespace document_rtftabelle_figure_test_cases

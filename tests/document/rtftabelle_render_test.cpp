@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace document_rtftabelle_render_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -171,3 +173,4 @@ TEST(RTFTabelleRender, PdfWithAClearPenHasTextsAndNoLines)
   const QRect Turned(int(45 * Px), int(40 * Px), int(30 * Px), int(40 * Px));
   EXPECT_GT(CountDark(Img, Turned), 100);
 }
+} // namespace document_rtftabelle_render_test_cases

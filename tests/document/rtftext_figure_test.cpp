@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+namespace document_rtftext_figure_test_cases {
+
 namespace {
 
 using platform::RichEdit;
@@ -467,3 +469,4 @@ TEST_F(RTFTextTest, TextDialog)
 }
 
 } // namespace
+} // namespace document_rtftext_figure_test_cases

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <random>
 
+namespace document_rtftext_rewrite_test_cases {
+
 namespace {
 
 using platform::RichEdit;
@@ -298,3 +300,4 @@ TEST_F(RTFTextRewrite, MergeDrawerReadsWhenFirstUsed)
 }
 
 } // namespace
+} // namespace document_rtftext_rewrite_test_cases

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace document_rtftext_richedit_test_cases {
+
 using platform::RichEdit;
 
 namespace {
@@ -390,3 +392,4 @@ TEST_F(RichEditTest, DamagedTextLoadsWhatItCan)
 }
 
 } // namespace
+} // namespace document_rtftext_richedit_test_cases

@@ -9,6 +9,8 @@
 #include <random>
 #include <set>
 
+namespace document_undo_test_cases {
+
 namespace {
 
 QByteArray SavedRecords(TEinzelEtikett& D, TDocumentContext* Ctx)
@@ -211,3 +213,4 @@ TEST_F(DesignTest, RandomCommandsAreUndoneExactly)
 }
 
 } // namespace
+} // namespace document_undo_test_cases

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace document_wizard_test_cases {
+
 namespace {
 
 // A 10 pixels per millimetre bitmap, white.
@@ -132,3 +134,4 @@ TEST(WizDlgDaten, FoldersDefaultBesideTheProgram)
   EXPECT_EQ(Cover.GetTextDir(), "/srv/texte/");
   EXPECT_EQ(Inlay.GetBackgroundDir(), GetExeFolder() + "Wizzard/Inlay/JPG/");
 }
+} // namespace document_wizard_test_cases

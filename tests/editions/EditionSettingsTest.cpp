@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editions_edition_settings_test_cases {
+
 TEST(EditionSettings, EachProgramHasItsOwnTable)
 {
   const struct
@@ -42,3 +44,4 @@ TEST(EditionSettings, EachProgramHasItsOwnTable)
     EXPECT_EQ(r.S.AboutClientHeight, r.AboutHeight);
   }
 }
+} // namespace editions_edition_settings_test_cases

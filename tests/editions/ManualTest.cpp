@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace editions_manual_test_cases {
+
 namespace {
 
 const QString ProgramDir = QDir::cleanPath(QStringLiteral(QUIRA_TEST_OUT "/../../editions")) + '/';
@@ -49,3 +51,4 @@ TEST(Manual, EachProgramFindsItsManualInGermanAndEnglish)
   SetProgramFileName(QString());
   ResetLocalizer();
 }
+} // namespace editions_manual_test_cases

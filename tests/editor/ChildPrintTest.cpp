@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace editor_child_print_test_cases {
+
 namespace {
 
 // The print wizard answered with two labels of every design.
@@ -77,3 +79,4 @@ TEST(ChildPrint, PrintCommandPrintsTheActiveDocument)
   SetPrintAnswers(nullptr);
   FreePrinterSupport();
 }
+} // namespace editor_child_print_test_cases

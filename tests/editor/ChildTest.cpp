@@ -24,6 +24,8 @@
 #include <QPainter>
 #include <QTimer>
 
+namespace editor_child_test_cases {
+
 namespace {
 
 void Settle()
@@ -632,3 +634,4 @@ TEST_F(ChildSaveTest, FailingWriteFromTheCloseQueryKeepsTheWindow)
 }
 
 } // namespace
+} // namespace editor_child_test_cases

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTimer>
 
+namespace editor_database_menu_test_cases {
+
 namespace {
 
 // The user of the data-source dialogs, scripted: the chooser yields a text
@@ -231,3 +233,4 @@ TEST_F(DatabaseMenu, PrintWithRecordsOpensTheSerialPrintDialog)
   SetPrintAnswers(nullptr);
   FreePrinterSupport();
 }
+} // namespace editor_database_menu_test_cases

@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+namespace editor_doc_window_pictures_test_cases {
+
 namespace {
 
 QString Out(const QString& Name) { return QStringLiteral(QUIRA_TEST_OUT "/") + Name; }
@@ -151,3 +153,4 @@ TEST(DocWindowPictures, Dialogs)
 }
 
 } // namespace
+} // namespace editor_doc_window_pictures_test_cases

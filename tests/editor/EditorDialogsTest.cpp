@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+namespace editor_editor_dialogs_test_cases {
+
 namespace {
 
 // Runs Script on the modal dialog of type D once it is up.
@@ -353,3 +355,4 @@ TEST_F(EditorDialogsTest, PrinterChoiceTakesEffectOnOkOnly)
 }
 
 } // namespace
+} // namespace editor_editor_dialogs_test_cases

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QFile>
 
+namespace editor_help_links_test_cases {
+
 namespace {
 
 void Touch(const QString& Path)
@@ -162,3 +164,4 @@ TEST(HelpLinks, ZurmaHomePageByLanguage)
   for (int l = 0; l < 16; ++l)
     EXPECT_TRUE(IsWebAddress(ZurmaHomePage(l)));
 }
+} // namespace editor_help_links_test_cases

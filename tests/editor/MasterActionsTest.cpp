@@ -12,6 +12,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+namespace editor_master_actions_test_cases {
+
 namespace {
 
 enum TStart { Shown, Open, Hidden };
@@ -262,3 +264,4 @@ TEST(MasterActions, EnglishTextsNameExistingComponents)
     EXPECT_TRUE(keys.contains(n + ".Caption") || keys.contains(n + ".Hint")) << n.toStdString();
   }
 }
+} // namespace editor_master_actions_test_cases

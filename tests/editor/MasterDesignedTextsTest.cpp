@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace editor_master_designed_texts_test_cases {
+
 TEST(MasterDesignedTexts, SwitchingBackToGermanRestoresTheCaptions)
 {
   TEditorEnv env;
@@ -52,3 +54,4 @@ TEST(MasterDesignedTexts, CatalogueNamesHaveDefaults)
   ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1); // not installed here
   EXPECT_TRUE(env.Fakes.Messages->Texts()[0].contains(env.Settings.Bin() + "Zurma Etiketten.pdf"));
 }
+} // namespace editor_master_designed_texts_test_cases

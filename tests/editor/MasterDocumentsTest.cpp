@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace editor_master_documents_test_cases {
+
 namespace {
 
 void Settle()
@@ -304,3 +306,4 @@ TEST(MasterDocuments, WindowCommandsArrangeTheDocuments)
   second->trigger();
   EXPECT_EQ(m->ActiveChild()->FileName.section('/', -1), "Datei2.lzq");
 }
+} // namespace editor_master_documents_test_cases

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace editor_master_palette_test_cases {
+
 namespace {
 
 void Pump()
@@ -563,3 +565,4 @@ TEST(MasterToolbar, HintsFollowTheLanguage)
   }
   EXPECT_TRUE(m->ZRTColorToolbar1->toolTip().startsWith(QStringLiteral("Linke Maustaste - Füllung\n")));
 }
+} // namespace editor_master_palette_test_cases

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace editor_master_recent_language_test_cases {
+
 namespace {
 
 QStringList StoredRecent()
@@ -177,3 +179,4 @@ TEST(LanguageMenu, AecocFollowsSpanishInTheLabelEditionOnly)
     EXPECT_FALSE(m->Action("mnuAECOC")->isVisible());
   }
 }
+} // namespace editor_master_recent_language_test_cases

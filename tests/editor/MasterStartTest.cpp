@@ -16,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace editor_master_start_test_cases {
+
 namespace {
 
 void Settle()
@@ -198,3 +200,4 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     EXPECT_EQ(child->FileName.endsWith("given.lzq"), c.Opens);
   }
 }
+} // namespace editor_master_start_test_cases

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace editor_splash_about_test_cases {
+
 namespace {
 
 QString Out(const QString& Name) { return QStringLiteral(QUIRA_TEST_OUT "/") + Name; }
@@ -138,3 +140,4 @@ TEST(Pictures, EachEditionWithADocument)
     }
   }
 }
+} // namespace editor_splash_about_test_cases

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_window_arrange_test_cases {
+
 TEST(WindowArrange, TilesShareTheAreaAndTheLastTakesTheRest)
 {
   const QRect area(0, 0, 100, 50);
@@ -28,3 +30,4 @@ TEST(WindowArrange, IconsLineUpFromTheBottomLeft)
   EXPECT_EQ(r[2], QRect(0, 160, 40, 20)); // two fit in a row
   EXPECT_TRUE(IconRects(QRect(0, 0, 100, 200), 2, QSize(0, 20)).empty());
 }
+} // namespace editor_window_arrange_test_cases

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace editor_open_dialog_test_cases {
+
 namespace {
 
 bool AllWhite(const QImage& I)
@@ -183,3 +185,4 @@ TEST(OpenDialogMaster, OpenHandsTheDocumentPreviewToTheDialog)
   Text.close();
   EXPECT_FALSE(Preview(B, Text.fileName()));
 }
+} // namespace editor_open_dialog_test_cases

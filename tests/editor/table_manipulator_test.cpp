@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace editor_table_manipulator_test_cases {
+
 namespace {
 
 int CountColor(const QImage& Img, QRgb C, const QRect& R)
@@ -105,3 +107,4 @@ TEST(TableManipulator, DragLinesShowDuringTheDragOnly)
   EXPECT_GT(CountColor(After, qRgb(255, 255, 0), QRect(QPoint(NewBorder - 4, Spot.y() - 4), QSize(9, 9))),
             10);
 }
+} // namespace editor_table_manipulator_test_cases

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPainter>
 
+namespace editor_tool_palette_test_cases {
+
 TEST(ToolPalette, TagSelectsTool)
 {
   // Tag 0 .. 25 as the palette's buttons carry them; -1 selects nothing.
@@ -101,3 +103,4 @@ TEST(ToolPalette, EveryButtonHasAPicture)
   EXPECT_TRUE(ToolbarGlyph("cmdFett").isNull());
   ASSERT_TRUE(sheet.scaled(sheet.size() * 2).save(QDir(QUIRA_TEST_OUT).filePath("toolbar_glyphs.png")));
 }
+} // namespace editor_tool_palette_test_cases

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace editor_toolbar_buttons_test_cases {
+
 namespace {
 
 struct LocaleGuard
@@ -298,3 +300,4 @@ TEST(AutoFormSheet, DrawsEveryRegisteredShapeAndPlaceholdersForTheRest)
   }
   ASSERT_TRUE(pic.save(QDir(QUIRA_TEST_OUT).filePath("autoform_sheet.png")));
 }
+} // namespace editor_toolbar_buttons_test_cases

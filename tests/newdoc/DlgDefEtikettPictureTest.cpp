@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace newdoc_dlg_def_etikett_picture_test_cases {
+
 TEST(DlgDefEtikettPicture, GermanAndEnglish)
 {
   FakeServices fakes;
@@ -33,3 +35,4 @@ TEST(DlgDefEtikettPicture, GermanAndEnglish)
   }
   ResetLocalizer();
 }
+} // namespace newdoc_dlg_def_etikett_picture_test_cases

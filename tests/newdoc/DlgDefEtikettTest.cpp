@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+namespace newdoc_dlg_def_etikett_test_cases {
+
 namespace {
 
 struct Sheet
@@ -90,3 +92,4 @@ TEST(DlgDefEtikett, OkShowsEveryFailureAndStaysOpen)
 }
 
 } // namespace
+} // namespace newdoc_dlg_def_etikett_test_cases

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace platform_dib_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -215,3 +217,4 @@ TEST(Dib, StretchDIBBltDrawsOpaque)
   EXPECT_EQ(target.pixel(9, 3), qRgb(0, 0, 255));
   EXPECT_EQ(target.pixel(9, 4), qRgb(255, 255, 255));
 }
+} // namespace platform_dib_test_cases

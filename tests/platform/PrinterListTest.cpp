@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform_printer_list_test_cases {
+
 using namespace platform;
 
 // A machine without print queues still has the PDF printer; its name
@@ -29,3 +31,4 @@ TEST(PrinterList, AFakeListReplacesItForItsLifetime)
   }
   EXPECT_EQ(ApplicationPrinter().InstalledPrinters(), QStringList{PdfPrinterName()});
 }
+} // namespace platform_printer_list_test_cases

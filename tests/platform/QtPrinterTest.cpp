@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+namespace platform_qt_printer_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -108,3 +110,4 @@ TEST(QtPrinter, PdfFileAskedKeptOnlyWhenTheJobEnds)
   EXPECT_TRUE(Info.contains(QRegularExpression("Pages:\\s+2\\n"))) << Info.toStdString();
   EXPECT_TRUE(Info.contains("595 x 842 pts (A4)")) << Info.toStdString();
 }
+} // namespace platform_qt_printer_test_cases

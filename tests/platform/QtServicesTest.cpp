@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace platform_qt_services_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -162,3 +164,4 @@ TEST(QtServices, FileDialogsStartInTheFolderAndReturnTheChosenFile)
   });
   EXPECT_FALSE(dialogs.OpenFile(o));
 }
+} // namespace platform_qt_services_test_cases

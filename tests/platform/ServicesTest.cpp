@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform_services_test_cases {
+
 using namespace platform;
 
 TEST(Services, ShorthandsReachTheInstalledMessageService)
@@ -95,3 +97,4 @@ TEST(Services, FakeFileDialogsAnswerInOrderAndKeepTheOptions)
   ASSERT_EQ(fakes.FileDialogs->OpenShown.size(), 3);
   EXPECT_EQ(fakes.FileDialogs->OpenShown[0].Folder, QStringLiteral("/d/"));
 }
+} // namespace platform_services_test_cases

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform_canvas_path_figures_test_cases {
+
 using namespace platform;
 
 namespace {
@@ -42,3 +44,4 @@ TEST(CanvasPathFigures, BezierFiguresAreNotJoined)
   EXPECT_EQ(C.GetPixel(167, 120), clBlue);
   EXPECT_EQ(C.GetPixel(100, 90), clWhite);
 }
+} // namespace platform_canvas_path_figures_test_cases

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform_canvas_rules_test_cases {
+
 using namespace platform;
 using canvastest::CountColour;
 using canvastest::InkBox;
@@ -351,3 +353,4 @@ TEST(ImageCanvasTest, EmptyBitmapDrawsNothingAndResizes)
 }
 
 } // namespace
+} // namespace platform_canvas_rules_test_cases

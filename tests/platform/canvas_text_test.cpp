@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform_canvas_text_test_cases {
+
 using namespace platform;
 using canvastest::InkBox;
 
@@ -216,3 +218,4 @@ TEST(RecordingCanvasTest, LogsCallsWithIntegerArgumentsAndChangedObjects)
 }
 
 } // namespace
+} // namespace platform_canvas_text_test_cases

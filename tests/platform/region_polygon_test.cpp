@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace platform_region_polygon_test_cases {
+
 using namespace platform;
 
 TEST(RegionPolygon, PointTestAgreesWithBuiltRegions)
@@ -47,3 +49,4 @@ TEST(RegionPolygon, FarReachingPolygonsAreCutToAFrame)
   const int counts[] = {3};
   EXPECT_TRUE(Region::CreatePolyPolygonRgn(tall, counts, WINDING).PtInRegion(0, 0));
 }
+} // namespace platform_region_polygon_test_cases

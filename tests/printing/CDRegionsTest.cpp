@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace printing_cdregions_test_cases {
+
 namespace {
 
 // A bitmap of the buffer's layout whose column x has the grey level x.
@@ -213,3 +215,4 @@ TEST_F(CDTest, ARegionThatCannotPrintIsTold)
   }
   EXPECT_EQ(Printer->LogOf("EndDoc").size(), 2);
 }
+} // namespace printing_cdregions_test_cases

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+namespace printing_cups_print_test_cases {
+
 namespace {
 
 // Waits for Ready, woken by changes in Folder; false after Ms milliseconds.
@@ -236,3 +238,4 @@ TEST_F(CupsPrintTest, NumberSheetThroughACupsPdfQueue)
     EXPECT_TRUE(IsWhite(PixelAt(Img, Dpi, X, Y - 4))) << P;
   }
 }
+} // namespace printing_cups_print_test_cases

@@ -6,6 +6,10 @@
 
 #include <QLocale>
 
+#include "richtext/RTFBasicDrawer.h"
+
+namespace printing_dbvalue_formatter_test_cases {
+
 namespace {
 
 // Formats run under the user's locale; each case names the one it needs.
@@ -117,8 +121,6 @@ TEST_F(DBValueFormatterTest, RecordValuesFindFieldsWithoutCase)
 
 } // namespace
 
-#include "richtext/RTFBasicDrawer.h"
-
 namespace {
 
 TEST_F(DBValueFormatterTest, RichTextMergesFormattedValues)
@@ -140,3 +142,4 @@ TEST_F(DBValueFormatterTest, RichTextMergesFormattedValues)
 }
 
 } // namespace
+} // namespace printing_dbvalue_formatter_test_cases

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace printing_data_connection_test_cases {
+
 namespace {
 
 const QByteArray CustomersCsv = "Name,Ort,Betrag\r\n"
@@ -441,3 +443,4 @@ TEST_F(DataConnection, LinkTextKeepsNoPasswordAndRefusesOtherDrivers)
 }
 
 } // namespace
+} // namespace printing_data_connection_test_cases

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace printing_data_source_dialogs_test_cases {
+
 namespace {
 
 class DataSourceDialogs : public ::testing::Test
@@ -418,3 +420,4 @@ TEST_F(DataSourceDialogs, GridModelReadsAnyRowOfALargeSnapshot)
 }
 
 } // namespace
+} // namespace printing_data_source_dialogs_test_cases

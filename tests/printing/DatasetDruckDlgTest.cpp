@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace printing_dataset_druck_dlg_test_cases {
+
 namespace {
 
 // A black mark that shows its record and calls back when it is drawn.
@@ -396,3 +398,4 @@ TEST_F(DatasetDruckDlgTest, PicturesInGermanAndEnglish)
       EXPECT_NE(D.findChild<QObject*>(K.section('.', 0, 0)), nullptr) << K.toStdString();
   }
 }
+} // namespace printing_dataset_druck_dlg_test_cases

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace printing_dlg_druck_abbrechen_test_cases {
+
 TEST(DlgDruckAbbrechen, WordsAndLook)
 {
   TLocalizerEnv Env;
@@ -45,3 +47,4 @@ TEST(DlgDruckAbbrechen, WordsAndLook)
     W.grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlgdruckabbrechen_%1.png").arg(C.Language));
   }
 }
+} // namespace printing_dlg_druck_abbrechen_test_cases

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace printing_dlg_druck_position2_test_cases {
+
 namespace {
 
 class DruckPositionTest : public ::testing::Test
@@ -185,3 +187,4 @@ TEST_F(DruckPositionTest, TestPrintCancelledPrintsNothing)
   // A page the sheet's size was asked for.
   EXPECT_FALSE(Printer->LogOf("SetPaper").isEmpty());
 }
+} // namespace printing_dlg_druck_position2_test_cases

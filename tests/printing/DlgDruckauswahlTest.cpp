@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+namespace printing_dlg_druckauswahl_test_cases {
+
 namespace {
 
 // A4 with 2 x 5 labels of 90 x 50 mm, 10 mm left, 20 mm top, gaps 10 and 5.
@@ -312,3 +314,4 @@ TEST_F(DruckauswahlTest, TheEditionsWordForLabels)
   TDlgDruckauswahl Plain;
   EXPECT_EQ(Plain.Label5->text(), "Welche Etiketten fehlen auf dem ersten Bogen?");
 }
+} // namespace printing_dlg_druckauswahl_test_cases

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace printing_etikett_printer_test_cases {
+
 namespace {
 
 // A 3 x 8 sheet of 70 x 37 mm labels on A4 with one design.
@@ -339,3 +341,4 @@ TEST_F(SheetTest, CancelClickedStopsAtTheNextCheckPoint)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
   EXPECT_EQ(Hooks.last(), "A:End");
 }
+} // namespace printing_etikett_printer_test_cases

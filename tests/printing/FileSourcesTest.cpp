@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace printing_file_sources_test_cases {
+
 using namespace datasource;
 
 namespace {
@@ -471,3 +473,4 @@ TEST_F(FileSources, LongReadsCanBeCancelled)
 }
 
 } // namespace
+} // namespace printing_file_sources_test_cases

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace printing_filter_dialogs_test_cases {
+
 namespace {
 
 const QLocale German(QLocale::German, QLocale::Germany);
@@ -229,3 +231,4 @@ TEST_F(FilterDialogsTest, ColumnFormatsOfAKind)
 }
 
 } // namespace
+} // namespace printing_filter_dialogs_test_cases

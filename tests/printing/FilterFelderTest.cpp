@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+namespace printing_filter_felder_test_cases {
+
 namespace {
 
 const QLocale German(QLocale::German, QLocale::Germany);
@@ -38,45 +40,45 @@ TEST_F(FilterFelderTest, StoredConditionsOfEveryComparison)
 {
   // dq stands for the double quote the condition holds.
   const ConditionCase Cases[] = {
-    {fkText, "beginnt mit", "A", "[F] like \"A%\""},
-    {fkText, "enthält", "b c", "[F] like \"%b c%\""},
-    {fkText, "gleich", "Sa\"g", "[F] = \"Sa\"\"g\""},
-    {fkText, "nicht gleich", " x ", "[F] <> \" x \""},
-    {fkText, "größer", "M", "[F] > \"M\""},
-    {fkText, "größer gleich", "M", "[F] >= \"M\""},
-    {fkText, "kleiner gleich", "M", "[F] <= \"M\""},
-    {fkText, "kleiner", "M", "[F] < \"M\""},
-    {fkText, "ist leer", "", " isNull([F]) "},
-    {fkText, "ist nicht leer", "egal", " not isNull([F]) "},
-    {fkText, "beginnt nicht mit", "A", "[F] not like \"A%\""},
-    {fkText, "enthält nicht", "50%", "[F] not like \"%50%%\""},
-    {fkText, "gleich", "   ", ""},
-    {fkText, "", "A", ""},
-    {fkText, "ungefähr", "A", ""},
-    {fkNumber, "gleich", "2,5", "[F]=2.5"},
-    {fkNumber, "nicht gleich", "-3", "[F]<>-3"},
-    {fkNumber, "ungefähr", "100", "([F]>=90 and [F]<=110)"},
-    {fkNumber, "ungefähr", "-100", "([F]>=-110 and [F]<=-90)"},
-    {fkNumber, "ungefähr", "0", "([F]>=-10 and [F]<=10)"},
-    {fkNumber, "ungefähr", "2,5", "([F]>=2.25 and [F]<=2.75)"},
-    {fkNumber, "größer", "1234567,125", "[F]>1234567.125"},
-    {fkNumber, "größer gleich", "0,1", "[F]>=0.1"},
-    {fkNumber, "kleiner gleich", "7", "[F]<=7"},
-    {fkNumber, "kleiner", " 7 ", "[F]<7"},
-    {fkNumber, "ist leer", "", "isNull([F])"},
-    {fkNumber, "ist nicht leer", "", "not isNull([F])"},
-    {fkNumber, "gleich", "", ""},
-    {fkDate, "genau am", "24.12.2004", "[F] = #12/24/2004#"},
-    {fkDate, "nicht am", "1.2.2003", "[F] <> #2/1/2003#"},
-    {fkDate, "ungefähr", "31.03.2004", "([F]>=#2/29/2004# and [F]<=#4/30/2004#)"},
-    {fkDate, "ungefähr", "15.01.2005", "([F]>=#12/15/2004# and [F]<=#2/15/2005#)"},
-    {fkDate, "nach dem", "24.12.2004", "[F] > #12/24/2004#"},
-    {fkDate, "genau oder nach dem", "24.12.2004", "[F] >= #12/24/2004#"},
-    {fkDate, "genau oder vor dem", "24.12.2004", "[F] <= #12/24/2004#"},
-    {fkDate, "vor dem", "24.12.04", "[F] < #12/24/2004#"},
-    {fkDate, "ist leer", "", "isNull([F])"},
-    {fkDate, "ist nicht leer", "", "not isNull([F])"},
-    {fkDate, "vor dem", " ", ""},
+    {TFilterKind::fkText, "beginnt mit", "A", "[F] like \"A%\""},
+    {TFilterKind::fkText, "enthält", "b c", "[F] like \"%b c%\""},
+    {TFilterKind::fkText, "gleich", "Sa\"g", "[F] = \"Sa\"\"g\""},
+    {TFilterKind::fkText, "nicht gleich", " x ", "[F] <> \" x \""},
+    {TFilterKind::fkText, "größer", "M", "[F] > \"M\""},
+    {TFilterKind::fkText, "größer gleich", "M", "[F] >= \"M\""},
+    {TFilterKind::fkText, "kleiner gleich", "M", "[F] <= \"M\""},
+    {TFilterKind::fkText, "kleiner", "M", "[F] < \"M\""},
+    {TFilterKind::fkText, "ist leer", "", " isNull([F]) "},
+    {TFilterKind::fkText, "ist nicht leer", "egal", " not isNull([F]) "},
+    {TFilterKind::fkText, "beginnt nicht mit", "A", "[F] not like \"A%\""},
+    {TFilterKind::fkText, "enthält nicht", "50%", "[F] not like \"%50%%\""},
+    {TFilterKind::fkText, "gleich", "   ", ""},
+    {TFilterKind::fkText, "", "A", ""},
+    {TFilterKind::fkText, "ungefähr", "A", ""},
+    {TFilterKind::fkNumber, "gleich", "2,5", "[F]=2.5"},
+    {TFilterKind::fkNumber, "nicht gleich", "-3", "[F]<>-3"},
+    {TFilterKind::fkNumber, "ungefähr", "100", "([F]>=90 and [F]<=110)"},
+    {TFilterKind::fkNumber, "ungefähr", "-100", "([F]>=-110 and [F]<=-90)"},
+    {TFilterKind::fkNumber, "ungefähr", "0", "([F]>=-10 and [F]<=10)"},
+    {TFilterKind::fkNumber, "ungefähr", "2,5", "([F]>=2.25 and [F]<=2.75)"},
+    {TFilterKind::fkNumber, "größer", "1234567,125", "[F]>1234567.125"},
+    {TFilterKind::fkNumber, "größer gleich", "0,1", "[F]>=0.1"},
+    {TFilterKind::fkNumber, "kleiner gleich", "7", "[F]<=7"},
+    {TFilterKind::fkNumber, "kleiner", " 7 ", "[F]<7"},
+    {TFilterKind::fkNumber, "ist leer", "", "isNull([F])"},
+    {TFilterKind::fkNumber, "ist nicht leer", "", "not isNull([F])"},
+    {TFilterKind::fkNumber, "gleich", "", ""},
+    {TFilterKind::fkDate, "genau am", "24.12.2004", "[F] = #12/24/2004#"},
+    {TFilterKind::fkDate, "nicht am", "1.2.2003", "[F] <> #2/1/2003#"},
+    {TFilterKind::fkDate, "ungefähr", "31.03.2004", "([F]>=#2/29/2004# and [F]<=#4/30/2004#)"},
+    {TFilterKind::fkDate, "ungefähr", "15.01.2005", "([F]>=#12/15/2004# and [F]<=#2/15/2005#)"},
+    {TFilterKind::fkDate, "nach dem", "24.12.2004", "[F] > #12/24/2004#"},
+    {TFilterKind::fkDate, "genau oder nach dem", "24.12.2004", "[F] >= #12/24/2004#"},
+    {TFilterKind::fkDate, "genau oder vor dem", "24.12.2004", "[F] <= #12/24/2004#"},
+    {TFilterKind::fkDate, "vor dem", "24.12.04", "[F] < #12/24/2004#"},
+    {TFilterKind::fkDate, "ist leer", "", "isNull([F])"},
+    {TFilterKind::fkDate, "ist nicht leer", "", "not isNull([F])"},
+    {TFilterKind::fkDate, "vor dem", " ", ""},
   };
   int PerKind[4] = {};
   for (const ConditionCase& C : Cases) {
@@ -87,13 +89,13 @@ TEST_F(FilterFelderTest, StoredConditionsOfEveryComparison)
     PerKind[C.Kind] += OP->IndexOf(QString::fromUtf8(C.Comparison)) > 0 ? 1 : 0;
   }
   // Every comparison of each kind is in the table.
-  EXPECT_EQ(NewFilterOP(fkText)->Count(), 13);
-  EXPECT_EQ(NewFilterOP(fkNumber)->Count(), 10);
-  EXPECT_EQ(NewFilterOP(fkDate)->Count(), 10);
-  EXPECT_EQ(NewFilterOP(fkNoData)->Count(), 1);
-  EXPECT_GE(PerKind[fkText], 12);
-  EXPECT_GE(PerKind[fkNumber], 9);
-  EXPECT_GE(PerKind[fkDate], 9);
+  EXPECT_EQ(NewFilterOP(TFilterKind::fkText)->Count(), 13);
+  EXPECT_EQ(NewFilterOP(TFilterKind::fkNumber)->Count(), 10);
+  EXPECT_EQ(NewFilterOP(TFilterKind::fkDate)->Count(), 10);
+  EXPECT_EQ(NewFilterOP(TFilterKind::fkNoData)->Count(), 1);
+  EXPECT_GE(PerKind[TFilterKind::fkText], 12);
+  EXPECT_GE(PerKind[TFilterKind::fkNumber], 9);
+  EXPECT_GE(PerKind[TFilterKind::fkDate], 9);
 }
 
 TEST_F(FilterFelderTest, ValuesThatDoNotConvertRaise)
@@ -164,10 +166,10 @@ class FilterRowsTest : public FilterFelderTest
 protected:
   FilterRowsTest()
   {
-    R.Felder.AddField("Name", "[Name]", fkText);
-    R.Felder.AddField("Ort", "[Ort]", fkText);
-    R.Felder.AddField("Betrag", "[Betrag]", fkNumber);
-    R.Felder.AddField("Datum", "[Datum]", fkDate);
+    R.Felder.AddField("Name", "[Name]", TFilterKind::fkText);
+    R.Felder.AddField("Ort", "[Ort]", TFilterKind::fkText);
+    R.Felder.AddField("Betrag", "[Betrag]", TFilterKind::fkNumber);
+    R.Felder.AddField("Datum", "[Datum]", TFilterKind::fkDate);
   }
   TFilterRows R;
 };
@@ -176,15 +178,15 @@ TEST_F(FilterRowsTest, FieldListHasTheEmptyEntryFirst)
 {
   TFilterFelder F;
   EXPECT_EQ(F.Count(), 1);
-  F.AddField("A", "[A]", fkText);
+  F.AddField("A", "[A]", TFilterKind::fkText);
   EXPECT_EQ(F.IndexOfName(""), 0);
   EXPECT_EQ(F.IndexOfName("A"), 1);
   EXPECT_EQ(F.IndexOfName("a"), -1);
-  EXPECT_EQ(F.KindOf("A"), fkText);
-  EXPECT_EQ(F.KindOf("B"), fkNoData);
+  EXPECT_EQ(F.KindOf("A"), TFilterKind::fkText);
+  EXPECT_EQ(F.KindOf("B"), TFilterKind::fkNoData);
   EXPECT_EQ(F.SQLNameOf("B"), "");
   F.Clear();
-  F.AddField("B", "[B]", fkDate);
+  F.AddField("B", "[B]", TFilterKind::fkDate);
   EXPECT_EQ(F.Count(), 2);
   EXPECT_EQ(F.Item(0).Name, "");
 }
@@ -197,7 +199,7 @@ TEST_F(FilterRowsTest, ChangingACellFollowsTheRules)
   // Another kind that has "ist leer" too keeps it.
   R.SetCell(0, 0, "Betrag");
   EXPECT_EQ(R.Comparison(0), "ist leer");
-  EXPECT_EQ(R.OP(0).Kind(), fkNumber);
+  EXPECT_EQ(R.OP(0).Kind(), TFilterKind::fkNumber);
   R.SetCell(0, 0, "Datum");
   EXPECT_EQ(R.Comparison(0), "ist leer");
 
@@ -224,7 +226,7 @@ TEST_F(FilterRowsTest, ChangingACellFollowsTheRules)
   R.SetCell(2, 0, "");
   EXPECT_EQ(R.Comparison(2), "");
   EXPECT_EQ(R.Value(2), "");
-  EXPECT_EQ(R.OP(2).Kind(), fkNoData);
+  EXPECT_EQ(R.OP(2).Kind(), TFilterKind::fkNoData);
   // An emptied comparison empties the value.
   R.SetCell(3, 0, "Ort");
   R.SetCell(3, 1, "gleich");
@@ -264,7 +266,7 @@ TEST_F(FilterRowsTest, ConditionsAndCriteriaRoundTrip)
   R2.Felder = R.Felder;
   ASSERT_TRUE(R2.SetCriteria(Back));
   EXPECT_EQ(R2.GetCriteria(), Criteria);
-  EXPECT_EQ(R2.OP(2).Kind(), fkNumber);
+  EXPECT_EQ(R2.OP(2).Kind(), TFilterKind::fkNumber);
   QStringList C2;
   R2.GetConditions(C2);
   EXPECT_EQ(C2, C);
@@ -315,3 +317,4 @@ TEST_F(FilterFelderTest, CommaTextAsThePlatformWritesAndReadsIt)
 }
 
 } // namespace
+} // namespace printing_filter_felder_test_cases

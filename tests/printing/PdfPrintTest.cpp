@@ -9,6 +9,8 @@
 
 #include <QMap>
 
+namespace printing_pdf_print_test_cases {
+
 namespace {
 
 class PdfPrintTest : public PrintJobTest
@@ -171,3 +173,4 @@ TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
   }
   SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_serial", 60);
 }
+} // namespace printing_pdf_print_test_cases

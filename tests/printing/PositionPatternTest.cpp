@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace printing_position_pattern_test_cases {
+
 TEST(PositionPattern, ToggleAndCount)
 {
   QString P = FreePositions(10);
@@ -102,3 +104,4 @@ TEST(SerialRun, PagesCountTheUsedPositionsOfTheFirstSheet)
   for (const Case& C : Cases)
     EXPECT_EQ(SerialPageCount(C.Labels, 24, *C.Mask), C.Pages) << C.Labels;
 }
+} // namespace printing_position_pattern_test_cases

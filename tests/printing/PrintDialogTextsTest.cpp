@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+namespace printing_print_dialog_texts_test_cases {
+
 namespace {
 
 class PrintDialogTexts : public ::testing::Test
@@ -121,3 +123,4 @@ TEST_F(PrintDialogTexts, EveryDialogInEnglish)
     CheckSection(D);
   }
 }
+} // namespace printing_print_dialog_texts_test_cases

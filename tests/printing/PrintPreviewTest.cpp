@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace printing_print_preview_test_cases {
+
 namespace {
 
 // A black 4 x 4 mm mark at (35, 25) mm of the label that writes down the
@@ -455,3 +457,4 @@ TEST_F(PreviewWindowTest, TakesTheMainWindowsPlace)
   TPrintPreviewDlg D;
   EXPECT_EQ(D.geometry(), Main.geometry());
 }
+} // namespace printing_print_preview_test_cases

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace printing_printer_dialogs_test_cases {
+
 namespace {
 
 class PrinterDialogsTest : public ::testing::Test
@@ -215,3 +217,4 @@ TEST_F(PrinterDialogsTest, InkjetQuestionOncePerPrinterStoredOnOkOnly)
     EXPECT_EQ(D.GetDruckstil(), 1);
   }
 }
+} // namespace printing_printer_dialogs_test_cases

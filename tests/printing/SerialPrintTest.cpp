@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+namespace printing_serial_print_test_cases {
+
 namespace {
 
 // A mark that writes down the record it was given and every hook.
@@ -283,3 +285,4 @@ TEST_F(SerialPrintTest, RecordsAFigureRefusedAreListedOnce)
 }
 
 } // namespace
+} // namespace printing_serial_print_test_cases

@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace printing_sql_sources_test_cases {
+
 namespace {
 
 // A filter for the tests: "Field=Value" keeps the records whose field has
@@ -587,3 +589,4 @@ TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)
 }
 
 } // namespace
+} // namespace printing_sql_sources_test_cases

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace richtext_dlg_wordart_test_cases {
+
 namespace {
 
 class DlgWordartTest : public ::testing::Test
@@ -233,3 +235,4 @@ TEST_F(DlgWordartTest, English)
   d.grab().save(QUIRA_TEST_OUT "/dlgwordart_en.png");
   Localizer().SetLanguage(0);
 }
+} // namespace richtext_dlg_wordart_test_cases

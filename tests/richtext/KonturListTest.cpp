@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace richtext_kontur_list_test_cases {
+
 namespace {
 
 QByteArray Hex(const char* Text) { return QByteArray::fromHex(Text); }
@@ -165,3 +167,4 @@ TEST(KonturList, DamagedStreamsRaiseAndLeaveTheListAlone)
   l.LoadFromStream(s);
   EXPECT_EQ(Save(l), bytes);
 }
+} // namespace richtext_kontur_list_test_cases

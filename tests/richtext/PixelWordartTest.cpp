@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace richtext_pixel_wordart_test_cases {
+
 namespace {
 
 // A renderer with text, a box and everything rendered.
@@ -179,3 +181,4 @@ TEST(PixelWordart, EnvelopeIsTheBentFrame)
   EXPECT_EQ(c.Calls().back().Name, "Polyline");
   EXPECT_EQ(w->Polygons().GetPoints().size(), before);
 }
+} // namespace richtext_pixel_wordart_test_cases

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace richtext_rtfdraw_test_cases {
+
 namespace {
 
 // Records every text call in order (empty ones too) with where it lands,
@@ -314,3 +316,4 @@ TEST(RTFDraw, RotatedBounds)
 }
 
 } // namespace
+} // namespace richtext_rtfdraw_test_cases

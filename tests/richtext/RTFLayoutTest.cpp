@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace richtext_rtflayout_test_cases {
+
 namespace {
 
 // Tokens written as "W10" (word 10 mm wide), "B2" (break), "B0" (the empty
@@ -148,3 +150,4 @@ TEST(RTFLayout, RotatePoint)
 }
 
 } // namespace
+} // namespace richtext_rtflayout_test_cases

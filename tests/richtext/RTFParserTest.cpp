@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QStringList>
 
+namespace richtext_rtfparser_test_cases {
+
 namespace {
 
 // The events as one line: T(text) for a run (bytes above 127 as \xx),
@@ -199,3 +201,4 @@ TEST(RTFParser, SkippedDestinationList)
 }
 
 } // namespace
+} // namespace richtext_rtfparser_test_cases

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSet>
 
+namespace richtext_rtfrender_test_cases {
+
 namespace {
 
 QByteArray ReadData(const QString& Name)
@@ -203,3 +205,4 @@ TEST(RTFRender, FormatsOfRealFiles)
 }
 
 } // namespace
+} // namespace richtext_rtfrender_test_cases

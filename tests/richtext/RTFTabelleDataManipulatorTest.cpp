@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace richtext_rtftabelle_data_manipulator_test_cases {
+
 namespace {
 
 // A work area of 10 pixels per mm that logs what it was asked to repaint.
@@ -215,3 +217,4 @@ TEST(RTFTabelleDataManipulator, RubberLinesAndRepaints)
 }
 
 } // namespace
+} // namespace richtext_rtftabelle_data_manipulator_test_cases

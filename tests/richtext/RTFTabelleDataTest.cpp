@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+namespace richtext_rtftabelle_data_test_cases {
+
 namespace {
 
 // Little-endian values written out by hand.
@@ -342,3 +344,4 @@ TEST(RTFTabelleData, EditWithoutADialogCancels)
 }
 
 } // namespace
+} // namespace richtext_rtftabelle_data_test_cases

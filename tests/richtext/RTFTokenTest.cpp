@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QStringList>
 
+namespace richtext_rtftoken_test_cases {
+
 namespace {
 
 // Tokens as one line: W(text) word, B(text) break, P paragraph end,
@@ -292,3 +294,4 @@ TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)
 }
 
 } // namespace
+} // namespace richtext_rtftoken_test_cases

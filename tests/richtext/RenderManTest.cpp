@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace richtext_render_man_test_cases {
+
 namespace {
 
 // The identity, remembering the x of every point it maps.
@@ -249,3 +251,4 @@ TEST(HotTrackDataIni, HandlesAsRoundedFloats)
                                  "HotTrackData1XMax=0", "HotTrackData1YValue=0.33", "HotTrackData1YMin=0",
                                  "HotTrackData1YMax=1000000"}));
 }
+} // namespace richtext_render_man_test_cases

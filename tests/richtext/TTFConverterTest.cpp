@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace richtext_ttfconverter_test_cases {
+
 namespace {
 
 // The header of a glyph in the font's glyf table: contour count and box in
@@ -266,3 +268,4 @@ TEST(TTFConverter, VerticalTextStandsInColumnsOneLineHeightApart)
       ExpectSame(got, want);
     }
 }
+} // namespace richtext_ttfconverter_test_cases

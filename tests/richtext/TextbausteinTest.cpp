@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace richtext_textbaustein_test_cases {
+
 namespace {
 
 const char* const NestedFile = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -294,3 +296,4 @@ TEST_F(TextbausteinDlgTest, HintFollowsTheMouse)
   QApplication::sendEvent(d->ListBox1->viewport(), &wheel);
   EXPECT_FALSE(d->HintWindow());
 }
+} // namespace richtext_textbaustein_test_cases

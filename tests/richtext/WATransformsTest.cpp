@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace richtext_watransforms_test_cases {
+
 namespace {
 
 struct THandleRow
@@ -299,3 +301,4 @@ TEST(WATransforms, EdgeCases)
     }
   }
 }
+} // namespace richtext_watransforms_test_cases

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QSet>
 
+namespace richtext_wordart_pictures_test_cases {
+
 namespace {
 
 const QString SourceRoot = QDir::cleanPath(QStringLiteral(QUIRA_TEST_DATA "/../.."));
@@ -117,3 +119,4 @@ TEST(WordartPictures, ContactSheet)
     EXPECT_GT(yellow, 500) << cell;
   }
 }
+} // namespace richtext_wordart_pictures_test_cases

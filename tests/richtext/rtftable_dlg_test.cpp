@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace richtext_rtftable_dlg_test_cases {
+
 namespace {
 
 QByteArray Rtf(const char* Text)
@@ -438,3 +440,4 @@ TEST(RTFTableDlgWords, GermanAndEnglish)
   }
   Localizer().SetLanguage(0);
 }
+} // namespace richtext_rtftable_dlg_test_cases

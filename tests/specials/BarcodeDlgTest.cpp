@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace specials_barcode_dlg_test_cases {
+
 namespace {
 
 // A data source of three records.
@@ -437,3 +439,4 @@ TEST_F(BarcodeDlgTest, Pictures)
     d->grab().save(QStringLiteral(QUIRA_TEST_OUT "/") + QLatin1String(s.Name));
   }
 }
+} // namespace specials_barcode_dlg_test_cases

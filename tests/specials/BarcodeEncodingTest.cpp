@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace specials_barcode_encoding_test_cases {
+
 namespace {
 
 std::vector<int> Code128Values(uint8_t Type, const QString& Text)
@@ -411,3 +413,4 @@ TEST(BarcodeEncoding, KeyFilters)
     EXPECT_EQ(k.unicode(), c.Out) << int(c.Type) << " " << int(c.In);
   }
 }
+} // namespace specials_barcode_encoding_test_cases

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace specials_barcode_layout_test_cases {
+
 namespace {
 
 class BarcodeLayout : public ::testing::Test
@@ -396,3 +398,4 @@ TEST_F(BarcodeLayout, HugeBoxOutline)
     EXPECT_FALSE(rgn->Contains(c.XToDevice(10) + 2000, c.YToDevice(10)));
   }
 }
+} // namespace specials_barcode_layout_test_cases

@@ -16,6 +16,8 @@
 #include <climits>
 #include <iostream>
 
+namespace specials_barcode_oracle_test_cases {
+
 namespace {
 
 struct OracleCase
@@ -353,3 +355,4 @@ TEST_F(BarcodeOracle, Code25StandardAgainstZint)
     EXPECT_EQ(ours.size(), 6 + 10 * c.Encoded.size() + 5) << c.Text.toStdString();
   }
 }
+} // namespace specials_barcode_oracle_test_cases

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+namespace specials_barcode_pictures_test_cases {
+
 namespace {
 
 struct Sample
@@ -169,3 +171,4 @@ TEST(BarcodePictures, PdfLabelReadBack)
   EXPECT_TRUE(BarcodeDecoders::ZbarRaw(dir.filePath("blank.pgm"), exit).isEmpty());
   EXPECT_EQ(exit, 4);
 }
+} // namespace specials_barcode_pictures_test_cases
