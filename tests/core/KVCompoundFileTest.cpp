@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace core_kvcompound_file_test_cases {
+
 namespace {
 constexpr int BS = 2048;
 
@@ -546,3 +548,4 @@ TEST_F(KVCompoundFileTest, KilledWriterLeavesSomePrefixOfItsOperations)
     }
   }
 }
+} // namespace core_kvcompound_file_test_cases

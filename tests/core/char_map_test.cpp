@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace core_char_map_test_cases {
+
 namespace {
 
 struct CharMap : ::testing::Test
@@ -122,3 +124,4 @@ TEST_F(CharMap, MagnifierIsClampedAndCentredOnItsCell)
 }
 
 } // namespace
+} // namespace core_char_map_test_cases

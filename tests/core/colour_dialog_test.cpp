@@ -26,6 +26,8 @@
 #include <cmath>
 #include <functional>
 
+namespace core_colour_dialog_test_cases {
+
 namespace {
 
 template <typename D>
@@ -283,3 +285,4 @@ TEST_F(ColourDialog, TypedValuesMoveMarkersAndPanel)
 }
 
 } // namespace
+} // namespace core_colour_dialog_test_cases

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+namespace core_gradient_page_test_cases {
+
 namespace {
 
 struct GradientPage : ::testing::Test
@@ -249,3 +251,4 @@ TEST_F(GradientPage, TypeEnablesItsControls)
 }
 
 } // namespace
+} // namespace core_gradient_page_test_cases

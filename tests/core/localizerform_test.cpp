@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace core_localizerform_test_cases {
+
 namespace {
 
 template <class W>
@@ -363,5 +365,6 @@ TEST(LocalizerForm, DumpGoesToTheDataFolderWhenTheProgramFolderIsNotWritable)
 }
 
 } // namespace
+} // namespace core_localizerform_test_cases
 
 #include "localizerform_test.moc"

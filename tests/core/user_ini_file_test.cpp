@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace core_user_ini_file_test_cases {
+
 namespace {
 
 QByteArray ReadAll(const QString& Path)
@@ -100,3 +102,4 @@ TEST(UserIniFile, WritesReplaceTheFileWhole)
 }
 
 } // namespace
+} // namespace core_user_ini_file_test_cases

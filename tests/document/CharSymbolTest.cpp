@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QImage>
 
+namespace document_char_symbol_test_cases {
+
 namespace {
 
 // A ring: an outer square and an inner one, in the unit square.
@@ -221,3 +223,4 @@ TEST_F(CharSymbolTest, PaintFillsTheShapeAndHitsFollowTheFill)
 }
 
 } // namespace
+} // namespace document_char_symbol_test_cases

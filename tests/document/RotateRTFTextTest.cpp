@@ -21,6 +21,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace document_rotate_rtftext_test_cases {
+
 namespace {
 
 QByteArray FrameText(uint8_t Style, float Radius, const QByteArray& Rtf)
@@ -294,3 +296,4 @@ TEST_F(RotateRTFTextTest, CircleTextPaintsAlongTheCircle)
 }
 
 } // namespace
+} // namespace document_rotate_rtftext_test_cases

@@ -20,6 +20,12 @@
 
 #include <cmath>
 
+#include "DocFileWindow.h"
+#include "document/DocumentPreview.h"
+#include <QDir>
+
+namespace document_tracktabelle_test_cases {
+
 namespace {
 
 QByteArray Le32(int32_t V)
@@ -315,10 +321,6 @@ TEST_F(TracktabelleFigure, PropertiesDialog)
 
 // A document with track tables saves, loads and saves to the same bytes;
 // the open dialog's preview reader reads and draws the same records.
-#include "DocFileWindow.h"
-#include "document/DocumentPreview.h"
-
-#include <QDir>
 
 namespace {
 
@@ -397,3 +399,4 @@ TEST(TracktabelleDocument, SavesLoadsAndSavesToTheSameBytes)
 }
 
 } // namespace
+} // namespace document_tracktabelle_test_cases

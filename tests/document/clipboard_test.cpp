@@ -25,6 +25,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+namespace document_clipboard_test_cases {
+
 namespace {
 
 QClipboard& Clip() { return *QGuiApplication::clipboard(); }
@@ -591,3 +593,4 @@ TEST_F(ExportTest, NothingSelectedWritesNoFile)
 }
 
 } // namespace
+} // namespace document_clipboard_test_cases

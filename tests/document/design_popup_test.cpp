@@ -4,6 +4,8 @@
 
 #include <map>
 
+namespace document_design_popup_test_cases {
+
 namespace {
 
 class PopupHost : public FakeDesignHost
@@ -216,3 +218,4 @@ TEST_F(RingTest, RightClickSelectsByWhatLiesUnderThePointer)
 }
 
 } // namespace
+} // namespace document_design_popup_test_cases

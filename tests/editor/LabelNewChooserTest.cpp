@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace editor_label_new_chooser_test_cases {
+
 namespace {
 
 // Runs Action on the New dialog once it is open.
@@ -55,3 +57,4 @@ TEST(LabelNewChooser, TheChosenArticleBecomesTheDocumentsSheet)
 }
 
 } // namespace
+} // namespace editor_label_new_chooser_test_cases

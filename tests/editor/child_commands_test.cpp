@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+namespace editor_child_commands_test_cases {
+
 namespace {
 
 void Settle()
@@ -177,3 +179,4 @@ TEST_F(ChildCommandsTest, ALabelTypeWithTooFewLabelsIsRefused)
 }
 
 } // namespace
+} // namespace editor_child_commands_test_cases

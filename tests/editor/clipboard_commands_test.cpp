@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QTest>
 
+namespace editor_clipboard_commands_test_cases {
+
 namespace {
 
 void Pump()
@@ -148,3 +150,4 @@ TEST_F(ClipboardCommands, ExportWritesIntoTheUserDataFolder)
 }
 
 } // namespace
+} // namespace editor_clipboard_commands_test_cases

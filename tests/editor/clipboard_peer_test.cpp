@@ -24,6 +24,8 @@
 #include <QMimeData>
 #include <QTest>
 
+namespace editor_clipboard_peer_test_cases {
+
 namespace {
 
 QByteArray Records(TChild& C)
@@ -176,3 +178,4 @@ TEST_F(ClipboardPeer, FiguresAndPictureTravelBetweenPrograms)
 }
 
 } // namespace
+} // namespace editor_clipboard_peer_test_cases

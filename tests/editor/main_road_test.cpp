@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace editor_main_road_test_cases {
+
 namespace {
 
 void Settle()
@@ -185,3 +187,4 @@ TEST(MainRoad, DISABLED_PrintSavedFigures)
 }
 
 } // namespace
+} // namespace editor_main_road_test_cases

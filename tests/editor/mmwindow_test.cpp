@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace editor_mmwindow_test_cases {
+
 namespace {
 
 // A work area as the document window sets it up, 96 dpi, shown at a fixed
@@ -343,3 +345,4 @@ TEST(MMWindow, ZoomWhileTheWindowDoesNotRepaintKeepsNoSwitchOff)
   win->SetZoom(1);
   EXPECT_FALSE(win->viewport()->updatesEnabled());
 }
+} // namespace editor_mmwindow_test_cases

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace editor_tools_test_cases {
+
 namespace {
 
 void Settle()
@@ -432,3 +434,4 @@ TEST_F(ToolsTest, HandlesAndDragOutlinePictures)
 }
 
 } // namespace
+} // namespace editor_tools_test_cases

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace editor_tracker_test_cases {
+
 namespace {
 
 class FakeSite : public TTrackerSite
@@ -381,3 +383,4 @@ TEST(RotationStepTest, StepsGrowFinerWithDistance)
 }
 
 } // namespace
+} // namespace editor_tracker_test_cases

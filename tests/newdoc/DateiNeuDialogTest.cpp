@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace newdoc_datei_neu_dialog_test_cases {
+
 namespace {
 
 // Language texts in a folder of the test's own: German, English, and
@@ -308,3 +310,4 @@ TEST(ExecuteDateiNeu, AThrowingSetUpLeavesNothingBehind)
 }
 
 } // namespace
+} // namespace newdoc_datei_neu_dialog_test_cases

@@ -19,6 +19,8 @@
 
 #include <map>
 
+namespace newdoc_datei_neu_pages_test_cases {
+
 namespace {
 
 // Shipped texts of Language, the catalogues built anew.
@@ -357,3 +359,4 @@ TEST(DateiNeuSuche, ListIndexIsAppliedToTheFullList)
 }
 
 } // namespace
+} // namespace newdoc_datei_neu_pages_test_cases

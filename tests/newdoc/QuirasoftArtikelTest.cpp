@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 
+namespace newdoc_quirasoft_artikel_test_cases {
+
 namespace {
 
 struct LocaleGuard
@@ -410,3 +412,4 @@ TEST_F(Catalogues, ThumbnailIsAGreyCentredPage)
 }
 
 } // namespace
+} // namespace newdoc_quirasoft_artikel_test_cases

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace pictures_dlg_sel_grafik_test_cases {
+
 namespace {
 void MakePicture(const QString& Name, QColor C, int W = 120, int H = 90)
 {
@@ -230,3 +232,4 @@ TEST_F(ChooserTest, LooksRightInGermanAndEnglish)
   }
   ResetLocalizer();
 }
+} // namespace pictures_dlg_sel_grafik_test_cases

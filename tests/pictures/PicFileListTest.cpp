@@ -21,6 +21,8 @@
 
 #include <thread>
 
+namespace pictures_pic_file_list_test_cases {
+
 namespace {
 void MakePicture(const QString& Name, int W, int H, const char* Format = nullptr)
 {
@@ -272,3 +274,4 @@ TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
   ASSERT_FALSE(w.IsNull());
   EXPECT_TRUE(w.Width() == 80 || w.Height() == 80);
 }
+} // namespace pictures_pic_file_list_test_cases

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+namespace pictures_thumb_manager_test_cases {
+
 namespace {
 QImage Picture(int W, int H)
 {
@@ -121,3 +123,4 @@ TEST_F(ThumbManagerTest, DamagedFileIsSetAsideAndANewOneStarted)
   Cache.StoreThumbnail(Pic, Picture(10, 10), 1);
   EXPECT_TRUE(Cache.LoadThumbnail(Pic, out, 1));
 }
+} // namespace pictures_thumb_manager_test_cases

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+namespace pictures_vxdib_test_cases {
+
 namespace {
 platform::Dib Make(int W, int H, QColor C = QColor(10, 120, 240))
 {
@@ -59,3 +61,4 @@ TEST(VXDib, ShrinksByResamplingAndEnlargesByStretching)
   EXPECT_EQ(out.pixelColor(99, 29).rgb(), c.rgb());
   EXPECT_NE(out.pixelColor(99, 31).rgb(), c.rgb());
 }
+} // namespace pictures_vxdib_test_cases

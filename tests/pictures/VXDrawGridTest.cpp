@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+namespace pictures_vxdraw_grid_test_cases {
+
 namespace {
 // The chooser's set-up: no fixed cells, no lines, cells drawn by the owner.
 class GridTest : public ::testing::Test
@@ -212,3 +214,4 @@ TEST_F(GridTest, EditorTakesTextFromTheOwnerAndHandsChangesBack)
   QTest::keyClick(Grid.InplaceEditor(), Qt::Key_Return);
   EXPECT_FALSE(Grid.InplaceEditor()->isVisible());
 }
+} // namespace pictures_vxdraw_grid_test_cases

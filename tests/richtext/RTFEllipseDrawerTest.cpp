@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace richtext_rtfellipse_drawer_test_cases {
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -383,3 +385,4 @@ TEST_F(EllipseFixture, PicturesForTheEye)
 }
 
 } // namespace
+} // namespace richtext_rtfellipse_drawer_test_cases

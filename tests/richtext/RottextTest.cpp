@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace richtext_rottext_test_cases {
+
 namespace {
 
 // Characters drawn with the escapement they were drawn at.
@@ -279,3 +281,4 @@ TEST(Rottext, PdfPageKeepsTextOrOutlines)
 }
 
 } // namespace
+} // namespace richtext_rottext_test_cases

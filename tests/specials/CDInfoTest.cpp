@@ -12,6 +12,8 @@
 
 #include <random>
 
+namespace specials_cdinfo_test_cases {
+
 namespace {
 
 class CDInfoTest : public ::testing::Test
@@ -149,3 +151,4 @@ TEST_F(CDInfoTest, DriveErrors)
 }
 
 } // namespace
+} // namespace specials_cdinfo_test_cases

@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace specials_dlg_track_tabelle_test_cases {
+
 namespace {
 
 class DlgTrackTabelleTest : public ::testing::Test
@@ -135,3 +137,4 @@ TEST_F(DlgTrackTabelleTest, Pictures)
 }
 
 } // namespace
+} // namespace specials_dlg_track_tabelle_test_cases

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace specials_free_dbdialogs_test_cases {
+
 namespace {
 
 const QString Freedb = QStringLiteral("freedb");
@@ -305,3 +307,4 @@ TEST_F(FreeDBDialogs, Pictures)
 }
 
 } // namespace
+} // namespace specials_free_dbdialogs_test_cases

@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+namespace specials_free_dbtest_cases {
+
 namespace {
 
 // Twelve tracks of 3:07 (14025 frames) from 0:02:00 on.
@@ -381,3 +383,4 @@ TEST_F(FreeDBTest, Cache)
 }
 
 } // namespace
+} // namespace specials_free_dbtest_cases

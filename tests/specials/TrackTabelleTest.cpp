@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace specials_track_tabelle_test_cases {
+
 namespace {
 
 platform::Font Arial(int Points)
@@ -327,3 +329,4 @@ TEST_F(TrackDraw, TurnedThirtyDegrees)
 }
 
 } // namespace
+} // namespace specials_track_tabelle_test_cases
