@@ -8,7 +8,7 @@ public:
   bool ExecutePositionDlg(TPositionDlgValues&) override { return false; }
 };
 
-std::unique_ptr<TFigureDialogs>& Installed()
+std::unique_ptr<TFigureDialogs>& InstalledFigureDialogs()
 {
   static std::unique_ptr<TFigureDialogs> d;
   return d;
@@ -18,9 +18,9 @@ std::unique_ptr<TFigureDialogs>& Installed()
 
 TFigureDialogs& FigureDialogs()
 {
-  if (!Installed())
-    Installed() = std::make_unique<CancellingDialogs>();
-  return *Installed();
+  if (!InstalledFigureDialogs())
+    InstalledFigureDialogs() = std::make_unique<CancellingDialogs>();
+  return *InstalledFigureDialogs();
 }
 
-void SetFigureDialogs(std::unique_ptr<TFigureDialogs> Dialogs) { Installed() = std::move(Dialogs); }
+void SetFigureDialogs(std::unique_ptr<TFigureDialogs> Dialogs) { InstalledFigureDialogs() = std::move(Dialogs); }

@@ -89,7 +89,7 @@ public:
   }
 };
 
-std::unique_ptr<CdRomService>& Installed()
+std::unique_ptr<CdRomService>& InstalledCdRom()
 {
   static std::unique_ptr<CdRomService> s;
   return s;
@@ -99,12 +99,12 @@ std::unique_ptr<CdRomService>& Installed()
 
 CdRomService& CdRom()
 {
-  auto& s = Installed();
+  auto& s = InstalledCdRom();
   if (!s)
     s = std::make_unique<LinuxCdRom>();
   return *s;
 }
 
-void SetCdRom(std::unique_ptr<CdRomService> Service) { Installed() = std::move(Service); }
+void SetCdRom(std::unique_ptr<CdRomService> Service) { InstalledCdRom() = std::move(Service); }
 
 } // namespace platform

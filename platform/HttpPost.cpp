@@ -68,7 +68,7 @@ public:
   }
 };
 
-std::unique_ptr<HttpPostService>& Installed()
+std::unique_ptr<HttpPostService>& InstalledHttpPost()
 {
   static std::unique_ptr<HttpPostService> s;
   return s;
@@ -78,12 +78,12 @@ std::unique_ptr<HttpPostService>& Installed()
 
 HttpPostService& HttpPost()
 {
-  auto& s = Installed();
+  auto& s = InstalledHttpPost();
   if (!s)
     s = std::make_unique<QtHttpPost>();
   return *s;
 }
 
-void SetHttpPost(std::unique_ptr<HttpPostService> Service) { Installed() = std::move(Service); }
+void SetHttpPost(std::unique_ptr<HttpPostService> Service) { InstalledHttpPost() = std::move(Service); }
 
 } // namespace platform

@@ -97,7 +97,7 @@ private:
   MemorySecrets FMemory;
 };
 
-std::unique_ptr<SecretService>& Installed()
+std::unique_ptr<SecretService>& InstalledSecrets()
 {
   static std::unique_ptr<SecretService> s;
   return s;
@@ -107,12 +107,12 @@ std::unique_ptr<SecretService>& Installed()
 
 SecretService& Secrets()
 {
-  auto& s = Installed();
+  auto& s = InstalledSecrets();
   if (!s)
     s = std::make_unique<KeychainSecrets>();
   return *s;
 }
 
-void SetSecrets(std::unique_ptr<SecretService> Service) { Installed() = std::move(Service); }
+void SetSecrets(std::unique_ptr<SecretService> Service) { InstalledSecrets() = std::move(Service); }
 
 } // namespace platform

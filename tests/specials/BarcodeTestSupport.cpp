@@ -15,8 +15,6 @@
 #include <memory>
 #include <vector>
 
-namespace specials_barcode_test_support_cases {
-
 PrinterResolution::PrinterResolution(FakeServices& Fakes, int Dpi)
 {
   Fakes.Screen->DpiX = Dpi;
@@ -299,4 +297,3 @@ RecordedBarcode RecordBarcode(TVXBarcode& B, int Dpi, bool DoDraw, TRect* Bounds
   }
   return out;
 }
-} // namespace specials_barcode_test_support_cases
