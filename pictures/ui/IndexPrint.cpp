@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("IndexPrint");
+const QString kIndexSection = QStringLiteral("IndexPrint");
 
 struct TypeRow
 {
@@ -280,7 +280,7 @@ void TIndexPrint::Deferred()
     return;
   repaint();
   FolderTree->SetActive(true);
-  const QString last = GetRegIniFile().ReadString(kSection, QStringLiteral("LastDir"), QString());
+  const QString last = GetRegIniFile().ReadString(kIndexSection, QStringLiteral("LastDir"), QString());
   if (!last.isEmpty())
     FolderTree->SelectPath(last);
 }
@@ -510,13 +510,13 @@ bool TIndexPrint::eventFilter(QObject* Watched, QEvent* E)
 void TIndexPrint::ReadSettings()
 {
   TVXRegIniFile& ini = GetRegIniFile();
-  cbSubdirs->setChecked(ini.ReadBool(kSection, QStringLiteral("Subdirs"), false));
-  feBreite->SetValue(ini.ReadFloat(kSection, QStringLiteral("Breite"), 100));
-  feHoehe->SetValue(ini.ReadFloat(kSection, QStringLiteral("Hoehe"), 100));
-  seAnzahlZeilen->SetValue(ini.ReadInteger(kSection, QStringLiteral("Zeilen"), 10));
-  cbFuellform->setCurrentIndex(std::clamp(ini.ReadInteger(kSection, QStringLiteral("Fuellform"), 0), 0, 1));
+  cbSubdirs->setChecked(ini.ReadBool(kIndexSection, QStringLiteral("Subdirs"), false));
+  feBreite->SetValue(ini.ReadFloat(kIndexSection, QStringLiteral("Breite"), 100));
+  feHoehe->SetValue(ini.ReadFloat(kIndexSection, QStringLiteral("Hoehe"), 100));
+  seAnzahlZeilen->SetValue(ini.ReadInteger(kIndexSection, QStringLiteral("Zeilen"), 10));
+  cbFuellform->setCurrentIndex(std::clamp(ini.ReadInteger(kIndexSection, QStringLiteral("Fuellform"), 0), 0, 1));
   // Last, so the stored type wins over the reset the size fields caused.
-  cbTyp->setCurrentIndex(std::clamp(ini.ReadInteger(kSection, QStringLiteral("Typ"), 0), 0, 4));
+  cbTyp->setCurrentIndex(std::clamp(ini.ReadInteger(kIndexSection, QStringLiteral("Typ"), 0), 0, 4));
 }
 
 void TIndexPrint::WriteSettings()
@@ -524,11 +524,11 @@ void TIndexPrint::WriteSettings()
   TVXRegIniFile& ini = GetRegIniFile();
   QString path;
   FolderTree->GetSelectedPath(path);
-  ini.WriteString(kSection, QStringLiteral("LastDir"), path);
-  ini.WriteBool(kSection, QStringLiteral("Subdirs"), cbSubdirs->isChecked());
-  ini.WriteFloat(kSection, QStringLiteral("Breite"), feBreite->GetValue());
-  ini.WriteFloat(kSection, QStringLiteral("Hoehe"), feHoehe->GetValue());
-  ini.WriteInteger(kSection, QStringLiteral("Zeilen"), seAnzahlZeilen->GetValue());
-  ini.WriteInteger(kSection, QStringLiteral("Fuellform"), cbFuellform->currentIndex());
-  ini.WriteInteger(kSection, QStringLiteral("Typ"), cbTyp->currentIndex());
+  ini.WriteString(kIndexSection, QStringLiteral("LastDir"), path);
+  ini.WriteBool(kIndexSection, QStringLiteral("Subdirs"), cbSubdirs->isChecked());
+  ini.WriteFloat(kIndexSection, QStringLiteral("Breite"), feBreite->GetValue());
+  ini.WriteFloat(kIndexSection, QStringLiteral("Hoehe"), feHoehe->GetValue());
+  ini.WriteInteger(kIndexSection, QStringLiteral("Zeilen"), seAnzahlZeilen->GetValue());
+  ini.WriteInteger(kIndexSection, QStringLiteral("Fuellform"), cbFuellform->currentIndex());
+  ini.WriteInteger(kIndexSection, QStringLiteral("Typ"), cbTyp->currentIndex());
 }

@@ -24,8 +24,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace core_localizerform_test_cases {
-
 namespace {
 
 template <class W>
@@ -365,6 +363,5 @@ TEST(LocalizerForm, DumpGoesToTheDataFolderWhenTheProgramFolderIsNotWritable)
 }
 
 } // namespace
-} // namespace core_localizerform_test_cases
 
 #include "localizerform_test.moc"

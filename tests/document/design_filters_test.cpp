@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace document_design_filters_test_cases {
+
 namespace {
 
 // The editor's side with a filter dialog that turns the picture white
@@ -210,3 +212,4 @@ TEST_F(DesignFilters, SavedDocumentShowsTheFilteredPicture)
   EXPECT_EQ(loaded->PictureWidth(), 12);
   EXPECT_TRUE(AllWhite(loaded->Picture->DIB.Image()));
 }
+} // namespace document_design_filters_test_cases

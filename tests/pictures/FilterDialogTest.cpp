@@ -17,6 +17,12 @@
 
 #include <memory>
 
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+#include <QTemporaryDir>
+
+namespace pictures_filter_dialog_test_cases {
+
 using platform::Dib;
 
 namespace {
@@ -289,11 +295,6 @@ TEST(FilterDialogs, Screenshots)
   EXPECT_FALSE(a.grab().isNull());
 }
 
-#include "core/DefaultTexts.h"
-#include "core/Localizer.h"
-
-#include <QTemporaryDir>
-
 TEST(FilterDialogs, EnglishScreenshots)
 {
   QTemporaryDir lang;
@@ -318,3 +319,4 @@ TEST(FilterDialogs, EnglishScreenshots)
   }
   ResetLocalizer();
 }
+} // namespace pictures_filter_dialog_test_cases

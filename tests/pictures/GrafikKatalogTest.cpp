@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+namespace pictures_grafik_katalog_test_cases {
+
 namespace {
 
 void Picture(const QString& Path, QColor C, int W = 60, int H = 40)
@@ -219,3 +221,4 @@ TEST_F(GrafikKatalogPrint, SettingsDialogRoundTripAndScreenshots)
   a.lSeite->setText(QStringLiteral("Drucke Seite 1 von 2"));
   a.grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlg_grafikdruckabbrechen.png"));
 }
+} // namespace pictures_grafik_katalog_test_cases

@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
+
+namespace pictures_index_print_test_cases {
+
 namespace {
 
 // Pictures of distinct colours and shapes.
@@ -237,9 +242,6 @@ TEST_F(IndexPrintTest, UnreadableFilesEndWhite)
   EXPECT_EQ(c.size(), QSize(472, 354));
 }
 
-#include "core/DefaultTexts.h"
-#include "core/Localizer.h"
-
 TEST_F(IndexPrintTest, EnglishTexts)
 {
   QTemporaryDir lang;
@@ -263,3 +265,4 @@ TEST_F(IndexPrintTest, EnglishTexts)
   }
   ResetLocalizer();
 }
+} // namespace pictures_index_print_test_cases

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace pictures_picture_filter_test_cases {
+
 using platform::Dib;
 
 namespace {
@@ -332,3 +334,4 @@ TEST(HSLUtil, WrapClampAndHue)
   EXPECT_EQ(HueToByte(0.9, 0, 1), 0);
   EXPECT_EQ(HSLToRGB(1.0 / 3, 1, 0.5), RGB(0, 255, 0));
 }
+} // namespace pictures_picture_filter_test_cases
