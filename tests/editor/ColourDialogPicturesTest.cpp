@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+namespace editor_colour_dialog_pictures_test_cases {
+
 namespace {
 
 QString Out(const QString& Name) { return QStringLiteral(QUIRA_TEST_OUT "/") + Name; }
@@ -112,3 +114,4 @@ TEST(ColourDialogPictures, RichTextDialog)
 }
 
 } // namespace
+} // namespace editor_colour_dialog_pictures_test_cases

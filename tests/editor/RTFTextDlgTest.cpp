@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+namespace editor_rtftext_dlg_test_cases {
+
 using platform::RichEdit;
 
 namespace {
@@ -352,3 +354,4 @@ TEST_F(RTFTextDlg, EmptyTextStartsInItsFont)
 }
 
 } // namespace
+} // namespace editor_rtftext_dlg_test_cases
