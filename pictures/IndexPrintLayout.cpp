@@ -1,7 +1,7 @@
 #include "pictures/IndexPrintLayout.h"
 
 #include "core/Numerics.h"
-#include "pictures/FitBox.h"
+#include "pictures/PicFileList.h"
 #include "pictures/VXDib.h"
 
 #include <QCollator>
@@ -116,7 +116,7 @@ void RowSpanInEllipse(int Width, int Height, int Rows, int R, int& X, int& XEnd)
 void TCollageRenderer::Place(const QImage& Picture, int X, int Y, int RowHeight, int& W)
 {
   int w = Picture.width(), h = Picture.height();
-  FitSizeIntoBox(w, h, 10000, RowHeight);
+  FitIntoBox(w, h, 10000, RowHeight);
   W = w;
   {
     QMutexLocker lock(Lock);

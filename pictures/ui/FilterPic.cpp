@@ -1,6 +1,6 @@
 #include "pictures/ui/FilterPic.h"
 
-#include "pictures/FitBox.h"
+#include "pictures/PicFileList.h"
 
 #include "core/ui/CommandWrapper.h"
 #include "platform/CanvasPainter.h"
@@ -16,7 +16,7 @@ TFilterPic::TFilterPic(QWidget* Parent) : QWidget(Parent)
 QRect TFilterPic::PictureRect() const
 {
   int w = FDib.Width(), h = FDib.Height();
-  FitSizeIntoBox(w, h, width(), height());
+  FitIntoBox(w, h, width(), height());
   return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

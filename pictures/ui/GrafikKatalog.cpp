@@ -8,7 +8,7 @@
 #include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
 #include "core/TextLayout.h"
-#include "pictures/FitBox.h"
+#include "pictures/PicFileList.h"
 #include "pictures/ui/DlgGrafikenDrucken.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
@@ -272,7 +272,7 @@ void TGrafikKatalog::DrawPrintCell(const QString& FileName, int DrawStyle, doubl
   shadowAndFrame(true);
   if (!dib.IsNull()) {
     int w = dib.Width(), h = dib.Height();
-    FitSizeIntoBox(w, h, Trunc(l), Trunc(l));
+    FitIntoBox(w, h, Trunc(l), Trunc(l));
     platform::StretchDIBBlt(c, FCanvas->XToDevice(float(x1)) + (g - w) / 2,
                             FCanvas->YToDevice(float(y1)) + (g - h) / 2, w, h, dib, 0, 0, dib.Width(),
                             dib.Height(), platform::SRCCOPY);

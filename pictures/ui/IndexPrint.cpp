@@ -8,7 +8,7 @@
 #include "core/ui/KVSpinEdit.h"
 #include "core/ui/VXFolderTree.h"
 #include "core/ui/ZRTValidateEdit.h"
-#include "pictures/FitBox.h"
+#include "pictures/PicFileList.h"
 #include "pictures/VXDib.h"
 
 #include <QCheckBox>
@@ -498,7 +498,7 @@ bool TIndexPrint::eventFilter(QObject* Watched, QEvent* E)
       p.fillRect(pbVorschau->rect(), palette().color(QPalette::Window));
       QMutexLocker lock(&CollageLock);
       int w = Collage.width(), h = Collage.height();
-      FitSizeIntoBox(w, h, pbVorschau->width(), pbVorschau->height());
+      FitIntoBox(w, h, pbVorschau->width(), pbVorschau->height());
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(QRect((pbVorschau->width() - w) / 2, (pbVorschau->height() - h) / 2, w, h), Collage);
     });

@@ -1,5 +1,5 @@
 #include "pictures/DIBFilter.h"
-#include "pictures/FitBox.h"
+#include "pictures/PicFileList.h"
 #include "pictures/VXDib.h"
 #include "pictures/ui/DlgFilter.h"
 #include "pictures/ui/FilterPic.h"
@@ -51,7 +51,7 @@ void SavePng(QWidget& W, const char* Name)
 
 } // namespace
 
-TEST(FitSizeIntoBox, EnlargesAndShrinksKeepingTheRatio)
+TEST(FitIntoBox, EnlargesAndShrinksKeepingTheRatio)
 {
   struct Case
   {
@@ -61,7 +61,7 @@ TEST(FitSizeIntoBox, EnlargesAndShrinksKeepingTheRatio)
        {Case{40, 20, 80, 80, 80, 40}, Case{800, 200, 80, 80, 80, 20}, Case{100, 400, 80, 80, 20, 80},
         Case{4000, 3000, 300, 225, 300, 225}, Case{0, 5, 80, 80, 0, 5}}) {
     int w = c.W, h = c.H;
-    FitSizeIntoBox(w, h, c.MaxW, c.MaxH);
+    FitIntoBox(w, h, c.MaxW, c.MaxH);
     EXPECT_EQ(w, c.OutW) << c.W << "x" << c.H;
     EXPECT_EQ(h, c.OutH) << c.W << "x" << c.H;
   }
