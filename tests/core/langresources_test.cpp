@@ -205,6 +205,7 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
                                              QStringLiteral("TIndexPrint/OK"),
                                              QStringLiteral("TIndexPrint/Indexprint wurde erzeugt"),
                                              QStringLiteral("TIndexPrint/nFilesFound"),
+                                             QStringLiteral("TVXLayoutOutline/msgLimit"),
                                              QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
