@@ -13,6 +13,7 @@
 #include "richtext/RTFTabelleData.h"
 
 #include <algorithm>
+#include <cmath>
 
 using platform::RichEdit;
 
@@ -30,18 +31,24 @@ void TRTFTabelle::Recalc()
   if (!FTable)
     return;
   // A box without width or height would lose the columns' shares for good.
-  const float tw = FTable->GetTotalWidth();
-  if (tw > 0 && Width > 0) {
-    const float f = float(Width) / tw;
-    for (int32_t c = 0; c < FTable->GetColCount(); ++c)
-      FTable->SetColWidth(c, f * FTable->GetColWidth(c));
-  }
-  const float th = FTable->GetTotalHeight();
-  if (th > 0 && Height > 0) {
-    const float f = float(Height) / th;
-    for (int32_t r = 0; r < FTable->GetRowCount(); ++r)
-      FTable->SetRowHeight(r, f * FTable->GetRowHeight(r));
-  }
+  // Totals so small that the factor leaves the float range (only damaged or
+  // hand-made files hold them) share the box evenly instead, so what is
+  // saved reads back.
+  const auto Fit = [](int32_t N, float Box, float Total, auto Get, auto Set) {
+    if (!(Total > 0) || !(Box > 0) || N <= 0)
+      return;
+    const double f = double(Box) / double(Total);
+    bool Finite = std::isfinite(f);
+    for (int32_t i = 0; Finite && i < N; ++i)
+      Finite = std::isfinite(float(f * double(Get(i))));
+    for (int32_t i = 0; i < N; ++i)
+      Set(i, Finite ? float(f * double(Get(i))) : Box / float(N));
+  };
+  TRTFTabelleData& T = *FTable;
+  Fit(T.GetColCount(), float(Width), T.GetTotalWidth(), [&](int32_t c) { return T.GetColWidth(c); },
+      [&](int32_t c, float v) { T.SetColWidth(c, v); });
+  Fit(T.GetRowCount(), float(Height), T.GetTotalHeight(), [&](int32_t r) { return T.GetRowHeight(r); },
+      [&](int32_t r, float v) { T.SetRowHeight(r, v); });
 }
 
 void TRTFTabelle::Invalidate()

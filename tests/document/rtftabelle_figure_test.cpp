@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <vector>
 
 #include "DocFileWindow.h"
 #include "document/FigureGroup.h"
@@ -226,6 +227,45 @@ TEST_F(RTFTabelleTest, DamagedTableInARecordStopsWithTheDamagedFileMessage)
     EXPECT_EQ(E.Message(), R.DamagedMessage());
   }
   EXPECT_EQ(Back.Table().GetColCount(), 3);
+}
+
+// Stored sizes whose fitting to the box overflowed a float (denormal rows,
+// shares cancelling out, as damaged files hold) wrote infinities that the
+// reader then refused: every size stays finite and what is saved reads back.
+TEST_F(RTFTabelleTest, TinyStoredSizesAreSharedEvenlySoTheSavedRecordReadsBack)
+{
+  struct Case {
+    const char* Name;
+    std::vector<float> Rows;
+    std::vector<float> Expected;
+  } Cases[] = {
+      // Shares kept: the factor is taken in double, where it is finite.
+      {"zero and denormal", {0.0f, 5.9e-39f, 0.0f}, {0, 15, 0}},
+      {"denormal only", {1e-45f, 1e-45f, 1e-45f}, {5, 5, 5}},
+      // A share times the factor leaves the float range: even shares.
+      {"huge shares cancelling", {-1e30f, 1e30f, 1e-38f}, {5, 5, 5}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto F = Make();
+    for (int r = 0; r < 3; ++r)
+      F->Table().SetRowHeight(r, C.Rows[size_t(r)]);
+    F->Recalc();
+    for (int r = 0; r < 3; ++r)
+      EXPECT_FLOAT_EQ(F->Table().GetRowHeight(r), C.Expected[size_t(r)]);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_FLOAT_EQ(F->Table().GetColWidth(c), 20);
+
+    TMemoryStream S;
+    TEtikettFiler W(&Ctx, &S);
+    F->SaveToFiler(W);
+    TMemoryStream In(S.Bytes());
+    TEtikettFiler R(&Ctx, &In);
+    std::unique_ptr<TFigure> Back;
+    ASSERT_NO_THROW(ASSERT_TRUE(R.ReadFigure(Back)));
+    ASSERT_TRUE(Back);
+    EXPECT_EQ(In.pos(), In.size());
+  }
 }
 
 TEST_F(RTFTabelleTest, HitAnywhereInsideTheTurnedBox)
