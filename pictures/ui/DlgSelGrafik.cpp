@@ -1,5 +1,7 @@
 #include "DlgSelGrafik.h"
 
+#include "DlgGrafikenDrucken.h"
+#include "GrafikKatalog.h"
 #include "VXDrawGrid.h"
 #include "core/DrawUtils.h"
 #include "core/Localizer.h"
@@ -84,8 +86,6 @@ TDlgSelGrafik::TDlgSelGrafik(QWidget* Parent) : TLocalizerForm(Parent)
   BtnDrucken = new QPushButton(QStringLiteral("Galerie &drucken..."), panBottom);
   BtnDrucken->setObjectName(QStringLiteral("BtnDrucken"));
   BtnDrucken->setGeometry(0, 0, 115, 25);
-  // Printing a gallery of the folder is not part of this program yet.
-  BtnDrucken->setEnabled(false);
   pStatus = new QLabel(panBottom);
   pStatus->setObjectName(QStringLiteral("pStatus"));
   pStatus->setGeometry(123, 0, 200, 25);
@@ -101,8 +101,11 @@ TDlgSelGrafik::TDlgSelGrafik(QWidget* Parent) : TLocalizerForm(Parent)
   BtnAbbrechen->resize(85, 25);
   connect(BtnOK, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnOKClick(); }); });
   connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnDrucken, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnDruckenClick(); }); });
 
   // FormCreate
+  FKatalog = std::make_unique<TGrafikKatalog>();
+  FKatalog->Settings.ReadPrintSettings();
   CellWidth = 100;
   RowHeight = fontMetrics().height() + 110;
   PicList = new TPicFileList(this);
@@ -135,6 +138,23 @@ TDlgSelGrafik::~TDlgSelGrafik()
     SaveFormPlacement(this, QStringLiteral("DlgSelGrafik"));
   } catch (...) {
   }
+  try {
+    FKatalog->Settings.WritePrintSettings();
+  } catch (...) {
+  }
+}
+
+// The catalogue of the folder selected in the tree (and its sub-folders when
+// so set), after the settings dialog.
+void TDlgSelGrafik::BtnDruckenClick()
+{
+  if (ExecutePrintSettings(FKatalog->Settings, this) != QDialog::Accepted)
+    return;
+  QString Folder;
+  tv->GetSelectedPath(Folder);
+  FKatalog->Folder = Folder;
+  FKatalog->Chooser = this;
+  FKatalog->Print();
 }
 
 void TDlgSelGrafik::CreateGrid()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -12,6 +14,7 @@ class QTimer;
 class TPicFileList;
 class TVXDrawGrid;
 class TVXFolderTree;
+class TGrafikKatalog;
 
 // "Grafik auswählen": a folder tree, a grid of the folder's picture
 // thumbnails (made in the background) and the selected picture's name.
@@ -50,6 +53,8 @@ public:
   // Runs a pending delayed folder change of the tree at once (tests).
   void FlushTreeChange();
   QLabel* GridCaption() const { return FGridCaption; }
+  // The catalogue printing of the listed folder, with its settings.
+  TGrafikKatalog& Katalog() { return *FKatalog; }
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -66,11 +71,13 @@ private:
   void dgTopLeftChanged();
   void ThumbLoaded(int Index);
   void BtnOKClick();
+  void BtnDruckenClick();
   void panBottomResize();
   void Refresh();
 
   QLabel* FGridCaption;
   QTimer* FTreeChangeTimer;
+  std::unique_ptr<TGrafikKatalog> FKatalog;
 };
 
 // The document window's picture command: one chooser for the program's run,

@@ -8,6 +8,8 @@
 #include "core/ui/LocalizerForm.h"
 #include "core/ui/VXFolderTree.h"
 #include "pictures/PicFileList.h"
+#include "pictures/ui/GrafikKatalog.h"
+#include "platform/QtPrinter.h"
 #include "pictures/ui/VXDrawGrid.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -203,6 +207,49 @@ TEST_F(ChooserTest, ScrollingPrioritisesTheVisibleCells)
   const int first = 6 * 3;
   EXPECT_EQ(Decoded[1], QFileInfo(Dlg->PicList->Items(first)->FileName).fileName());
   EXPECT_EQ(Decoded[2], QFileInfo(Dlg->PicList->Items(first + 1)->FileName).fileName());
+}
+
+// "Galerie drucken": the settings dialog first, then the catalogue of the
+// folder the tree shows goes to the printer; the settings stay for the next
+// chooser.
+TEST_F(ChooserTest, PrintingTheGalleryPrintsTheListedFolder)
+{
+  const QString f = Folder(QStringLiteral("Galerie"), 3);
+  Open(f);
+  Settle();
+  ASSERT_TRUE(Dlg->BtnDrucken->isEnabled());
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  const QString pdf = QStringLiteral(QUIRA_TEST_OUT "/chooser_gallery.pdf");
+  QFile::remove(pdf);
+  Services.FileDialogs->SaveAnswers.push_back(pdf);
+  bool Asked = false;
+  QTimer accept;
+  QObject::connect(&accept, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != Dlg.get()) {
+      Asked = true;
+      d->accept();
+    }
+  });
+  accept.start(20);
+  QTest::mouseClick(Dlg->BtnDrucken, Qt::LeftButton);
+  accept.stop();
+  platform::SetApplicationPrinter(nullptr);
+  EXPECT_TRUE(Asked);
+  EXPECT_TRUE(Dlg->isEnabled());
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_TRUE(text.contains(QStringLiteral("Bild %1.png").arg(i))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Galerie"))) << text.toStdString();
+
+  // The settings are kept ("Lumare") when the chooser closes.
+  Dlg->Katalog().Settings.NumCellsX = 5;
+  Dlg.reset();
+  TGrafikDruckSettings Again;
+  Again.ReadPrintSettings();
+  EXPECT_EQ(Again.NumCellsX, 5);
 }
 
 TEST_F(ChooserTest, LooksRightInGermanAndEnglish)
