@@ -16,6 +16,7 @@
 #include "document/Text.h"
 #include "document/Tracktabelle.h"
 #include "document/Wordart.h"
+#include "document/Zaehlerfeld.h"
 
 namespace {
 
@@ -57,4 +58,5 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TCharSymbol>(21, "TCharSymbol"));
   RegisterFigureClass(Entry<TTracktabelle>(22, "TTracktabelle"));
   RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));
+  RegisterFigureClass(Entry<TZaehlerfeld>(25, "TZaehlerfeld"));
 }

@@ -11,6 +11,7 @@ class TVXBarcode;
 class TVXTrackTabelleData;
 class TPixelWordart;
 class TKonturList;
+struct TZaehlerfeldValues;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -60,6 +61,12 @@ public:
   // The symbol chooser "Symbol": on OK Contours hold the chosen glyph's
   // outline in the unit square and Aspect its width-to-height ratio.
   virtual bool ExecuteCharSymbolDlg(TKonturList& /*Contours*/, float& /*Aspect*/) { return false; }
+  // "Zählerfeld" on a counter's texts, start value, increment, places and
+  // keep flag; true on OK with V changed.
+  virtual bool ExecuteZaehlerfeldDlg(TZaehlerfeldValues& /*V*/) { return false; }
+  // "kreisförmigerText" on a plain arc text: text, letter spacing (0.1 to
+  // 5) and style (0 above, 1 below the circle); true on OK.
+  virtual bool ExecuteRotTextDlg(QString& /*Text*/, double& /*Kerning*/, uint8_t& /*Style*/) { return false; }
 };
 
 TFigureDialogs& FigureDialogs();

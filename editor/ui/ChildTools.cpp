@@ -27,6 +27,7 @@
 #include "document/Text.h"
 #include "document/Tracktabelle.h"
 #include "document/Wordart.h"
+#include "document/Zaehlerfeld.h"
 #include "editor/SnapGrid.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/MMWindow.h"
@@ -748,6 +749,15 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     if (!t->EditProperties())
       return false;
     f = std::move(t);
+    break;
+  }
+  case 21: {
+    auto z = std::make_unique<TZaehlerfeld>(this);
+    ApplyToolbarStyle(*z, false, false, false, true);
+    z->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+    if (!z->EditProperties())
+      return false;
+    f = std::move(z);
     break;
   }
   default:

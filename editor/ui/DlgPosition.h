@@ -63,6 +63,9 @@ public:
   bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet) override;
   bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;
   bool ExecuteWordartDlg(TPixelWordart& Wordart) override;
+  bool ExecuteZaehlerfeldDlg(TZaehlerfeldValues& V) override;
+  bool ExecuteRotTextDlg(QString& Text, double& Kerning, uint8_t& Style) override;
+  bool ExecuteFieldSelectDlg(const TFeldListe& List, QString& Name, QString& Value) override;
 };
 
 // The font new rich texts are written in (the toolbar's when the tool is

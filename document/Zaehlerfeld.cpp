@@ -1,0 +1,192 @@
+#include "document/Zaehlerfeld.h"
+
+#include "document/DocumentContext.h"
+#include "document/EtikettFiler.h"
+#include "document/FigureDialogs.h"
+#include "document/UndoStream.h"
+
+#include <algorithm>
+
+QString FormatCounterText(int32_t Value, const QString& Prefix, const QString& Postfix, int32_t Digits)
+{
+  // The magnitude of INT32_MIN does not fit an int32_t.
+  const int64_t v = Value;
+  QString Number = QString::number(v < 0 ? -v : v);
+  const int32_t Places = Digits < 0 ? 0 : std::min(Digits, MaxCounterDigits);
+  if (Number.size() < Places)
+    Number.prepend(QString(Places - Number.size(), QLatin1Char('0')));
+  if (v < 0)
+    Number.prepend(QLatin1Char('-'));
+  return Prefix + Number + Postfix;
+}
+
+int32_t AddCounterIncrement(int32_t Value, int32_t Increment)
+{
+  return int32_t(uint32_t(Value) + uint32_t(Increment));
+}
+
+TZaehlerfeld::TZaehlerfeld(TDocumentContext* Child) : TRTFText(Child)
+{
+  Kind = fkZaehlerfeld;
+  SetPlainText(QStringLiteral("Zählerfeld"));
+}
+
+TZaehlerfeld::~TZaehlerfeld() = default;
+
+void TZaehlerfeld::UpdateText() { SetPlainText(FormatCounterText(Value, Prefix, Postfix, Digits)); }
+
+void TZaehlerfeld::Recalc()
+{
+  TRTFText::Recalc();
+  if (!FHoldText)
+    UpdateText();
+}
+
+void TZaehlerfeld::SaveToFiler(TEtikettFiler& Filer)
+{
+  Filer.WriteByte(FileCode);
+  WriteData(Filer);
+}
+
+void TZaehlerfeld::WriteData(TEtikettFiler& Filer)
+{
+  TRTFText::WriteData(Filer);
+  Filer.WriteInteger(RecordVersion);
+  Filer.WriteString(Prefix);
+  Filer.WriteString(Postfix);
+  Filer.WriteInteger(Value);
+  Filer.WriteInteger(Increment);
+  Filer.WriteInteger(Digits);
+  Filer.WriteBoolean(KeepValue);
+}
+
+void TZaehlerfeld::ReadData(TEtikettFiler& Filer)
+{
+  FHoldText = true;
+  try {
+    TRTFText::ReadData(Filer);
+  } catch (...) {
+    FHoldText = false;
+    throw;
+  }
+  FHoldText = false;
+  (void)Filer.ReadInteger(); // the version; nothing depends on it yet
+  Prefix = Filer.ReadString();
+  Postfix = Filer.ReadString();
+  Value = Filer.ReadInteger();
+  Increment = Filer.ReadInteger();
+  Digits = Filer.ReadInteger();
+  KeepValue = Filer.ReadBoolean();
+  SavedValue = Value;
+  Recalc();
+}
+
+std::unique_ptr<TFigure> TZaehlerfeld::Clone() const
+{
+  auto F = std::make_unique<TZaehlerfeld>(Child());
+  F->Assign(*this);
+  return F;
+}
+
+void TZaehlerfeld::Assign(const TFigure& Source)
+{
+  const TZaehlerfeld& S = CheckClass<TZaehlerfeld>(Source);
+  FHoldText = true;
+  try {
+    TRTFText::Assign(Source);
+  } catch (...) {
+    FHoldText = false;
+    throw;
+  }
+  FHoldText = false;
+  Prefix = S.Prefix;
+  Postfix = S.Postfix;
+  Value = S.Value;
+  SavedValue = S.SavedValue;
+  Increment = S.Increment;
+  Digits = S.Digits;
+  KeepValue = S.KeepValue;
+  Recalc();
+}
+
+void TZaehlerfeld::SaveToStream(QIODevice& Stream)
+{
+  TRTFText::SaveToStream(Stream);
+  UndoWriteString(Stream, Prefix);
+  UndoWriteString(Stream, Postfix);
+  UndoWriteInteger(Stream, Value);
+  UndoWriteInteger(Stream, Increment);
+  UndoWriteInteger(Stream, Digits);
+  UndoWriteBoolean(Stream, KeepValue);
+}
+
+void TZaehlerfeld::LoadFromStream(QIODevice& Stream)
+{
+  // The restored rich text already reads as these fields make it.
+  FHoldText = true;
+  try {
+    TRTFText::LoadFromStream(Stream);
+  } catch (...) {
+    FHoldText = false;
+    throw;
+  }
+  FHoldText = false;
+  Prefix = UndoReadString(Stream);
+  Postfix = UndoReadString(Stream);
+  Value = UndoReadInteger(Stream);
+  Increment = UndoReadInteger(Stream);
+  Digits = UndoReadInteger(Stream);
+  KeepValue = UndoReadBoolean(Stream);
+}
+
+void TZaehlerfeld::StartPrintJob() { SavedValue = Value; }
+
+void TZaehlerfeld::AfterPrintLabel()
+{
+  Value = AddCounterIncrement(Value, Increment);
+  UpdateText();
+}
+
+void TZaehlerfeld::EndPrintJob(bool IsPreview)
+{
+  if (KeepValue && !IsPreview) {
+    if (Child())
+      Child()->SetModified(true);
+    return;
+  }
+  Value = SavedValue;
+  UpdateText();
+}
+
+TZaehlerfeldValues TZaehlerfeld::Values() const
+{
+  TZaehlerfeldValues V;
+  V.Prefix = Prefix;
+  V.Postfix = Postfix;
+  V.Value = Value;
+  V.Increment = Increment;
+  V.Digits = Digits;
+  V.KeepValue = KeepValue;
+  return V;
+}
+
+void TZaehlerfeld::SetValues(const TZaehlerfeldValues& V)
+{
+  Prefix = V.Prefix;
+  Postfix = V.Postfix;
+  Value = V.Value;
+  Increment = V.Increment;
+  Digits = V.Digits;
+  KeepValue = V.KeepValue;
+}
+
+bool TZaehlerfeld::EditProperties()
+{
+  TZaehlerfeldValues V = Values();
+  if (!FigureDialogs().ExecuteZaehlerfeldDlg(V))
+    return false;
+  SetValues(V);
+  UpdateText();
+  Invalidate();
+  return true;
+}
