@@ -25,6 +25,11 @@ const TLangData LangData[LanguageCount] = {
 namespace {
 
 const QString Sentinel = QStringLiteral("ZE2001 kein String");
+// A window whose dynamic property "KeepsDesignedTexts" is true lives through
+// language switches: a text the new language lacks goes back to the one it
+// was built with instead of keeping the last language's.
+const char* const KeepsDesignedTexts = "KeepsDesignedTexts";
+bool GRestoreDesigned = false;
 const QString NoDefault = QStringLiteral("kein Defaultwert definiert");
 const QString DefaultSection = QStringLiteral("Default");
 constexpr int GlyphSize = 16;
@@ -325,16 +330,20 @@ void TLocalizer::LocalizeForm(QObject* Form)
   if (!Form)
     return;
   const QString saved = FCurrentSection;
+  const bool savedRestore = GRestoreDesigned;
   FCurrentSection = FAccess->FormSection(Form);
+  GRestoreDesigned = Form->property(KeepsDesignedTexts).toBool();
   try {
     Walk(Form);
     if (!FResWriteMode)
       FAccess->AfterLocalize(Form);
   } catch (...) {
     FCurrentSection = saved;
+    GRestoreDesigned = savedRestore;
     throw;
   }
   FCurrentSection = saved;
+  GRestoreDesigned = savedRestore;
 }
 
 void TLocalizer::Walk(QObject* Obj)
@@ -360,10 +369,18 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
   for (const QString& p : FAccess->StringProperties(Obj)) {
     if (!FPropertyNames.contains(p, Qt::CaseInsensitive))
       continue;
-    // Only the language's own texts: without one the designed text stays.
+    // Only the language's own texts: without one the designed text stays
+    // (or, in a window that keeps them, comes back; an edit's text is the
+    // user's and is never put back).
+    const bool restore = GRestoreDesigned && p.compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0;
+    const QByteArray designed = "Designed" + p.toLatin1();
+    if (restore && !Obj->property(designed.constData()).isValid())
+      Obj->setProperty(designed.constData(), FAccess->ReadString(Obj, p));
     const QString t = FLanguageTexts.ReadString(FCurrentSection, name + QLatin1Char('.') + p, Sentinel);
     if (t != Sentinel)
       FAccess->WriteString(Obj, p, DecodeLangText(t));
+    else if (restore && FAccess->ReadString(Obj, p) != Obj->property(designed.constData()).toString())
+      FAccess->WriteString(Obj, p, Obj->property(designed.constData()).toString());
   }
   for (const QString& p : FAccess->ListProperties(Obj)) {
     int count = static_cast<int>(FAccess->ReadList(Obj, p).size());
