@@ -1,7 +1,9 @@
 #include "core/Localizer.h"
 
+#include "core/CodePage.h"
 #include "core/DefaultTexts.h"
 #include "core/Exception.h"
+#include "core/LanguageCodePage.h"
 #include "core/Numerics.h"
 #include "core/RegIniFile.h"
 #include "platform/Services.h"
@@ -23,6 +25,11 @@ const TLangData LangData[LanguageCount] = {
 namespace {
 
 const QString Sentinel = QStringLiteral("ZE2001 kein String");
+// A window whose dynamic property "KeepsDesignedTexts" is true lives through
+// language switches: a text the new language lacks goes back to the one it
+// was built with instead of keeping the last language's.
+const char* const KeepsDesignedTexts = "KeepsDesignedTexts";
+bool GRestoreDesigned = false;
 const QString NoDefault = QStringLiteral("kein Defaultwert definiert");
 const QString DefaultSection = QStringLiteral("Default");
 constexpr int GlyphSize = 16;
@@ -134,6 +141,22 @@ private:
   const TLocalizer& FOwner;
   QHash<QString, QString> FKeys;
 };
+
+int LanguageCodePage(int Index)
+{
+  switch (Index) {
+  case 6:  // Polish
+  case 7:  // Hungarian
+  case 8:  // Czech
+  case 11: // Croatian
+  case 12: // Serbian, written in Latin letters
+  case 13: // Romanian
+    return 1250;
+  case 14: return 1253;
+  case 15: return 1251;
+  default: return 1252;
+  }
+}
 
 int PrimaryLangIdOf(const QLocale& Locale)
 {
@@ -307,16 +330,20 @@ void TLocalizer::LocalizeForm(QObject* Form)
   if (!Form)
     return;
   const QString saved = FCurrentSection;
+  const bool savedRestore = GRestoreDesigned;
   FCurrentSection = FAccess->FormSection(Form);
+  GRestoreDesigned = Form->property(KeepsDesignedTexts).toBool();
   try {
     Walk(Form);
     if (!FResWriteMode)
       FAccess->AfterLocalize(Form);
   } catch (...) {
     FCurrentSection = saved;
+    GRestoreDesigned = savedRestore;
     throw;
   }
   FCurrentSection = saved;
+  GRestoreDesigned = savedRestore;
 }
 
 void TLocalizer::Walk(QObject* Obj)
@@ -342,10 +369,18 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
   for (const QString& p : FAccess->StringProperties(Obj)) {
     if (!FPropertyNames.contains(p, Qt::CaseInsensitive))
       continue;
-    // Only the language's own texts: without one the designed text stays.
+    // Only the language's own texts: without one the designed text stays
+    // (or, in a window that keeps them, comes back; an edit's text is the
+    // user's and is never put back).
+    const bool restore = GRestoreDesigned && p.compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0;
+    const QByteArray designed = "Designed" + p.toLatin1();
+    if (restore && !Obj->property(designed.constData()).isValid())
+      Obj->setProperty(designed.constData(), FAccess->ReadString(Obj, p));
     const QString t = FLanguageTexts.ReadString(FCurrentSection, name + QLatin1Char('.') + p, Sentinel);
     if (t != Sentinel)
       FAccess->WriteString(Obj, p, DecodeLangText(t));
+    else if (restore && FAccess->ReadString(Obj, p) != Obj->property(designed.constData()).toString())
+      FAccess->WriteString(Obj, p, Obj->property(designed.constData()).toString());
   }
   for (const QString& p : FAccess->ListProperties(Obj)) {
     int count = static_cast<int>(FAccess->ReadList(Obj, p).size());
@@ -411,6 +446,8 @@ void TLocalizer::SetLanguage(int Index)
   }
   FLanguageIndex = Index;
   FLanguageTexts.Clear();
+  // Captions typed in this language must survive the 8-bit document format.
+  SetDocumentCodePage(LanguageCodePage(Index));
   try {
     QFile f(LanguageFileName(Index));
     if (!f.open(QIODevice::ReadOnly))

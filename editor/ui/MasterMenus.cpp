@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -598,6 +599,9 @@ void TMaster::KeepDesignedTexts()
   for (QMenu* m : findChildren<QMenu*>())
     if (!m->objectName().isEmpty())
       FDesignedTexts.push_back({m, m->objectName() + QStringLiteral(".Caption"), m->title()});
+  for (QLabel* l : findChildren<QLabel*>())
+    if (!l->objectName().isEmpty() && !l->text().trimmed().isEmpty())
+      FDesignedTexts.push_back({l, l->objectName() + QStringLiteral(".Caption"), l->text()});
   // The hints of the palette's, toolbars' and colour toolbar's own controls
   // (the command buttons follow their commands).
   for (QWidget* panel : {FPalette, FToolbar, FColorToolbar->parentWidget()})
@@ -630,6 +634,8 @@ void TMaster::RestoreDesignedTexts()
       }
     } else if (auto* m = qobject_cast<QMenu*>(d.Component)) {
       m->setTitle(d.Text);
+    } else if (auto* l = qobject_cast<QLabel*>(d.Component)) {
+      l->setText(d.Text);
     } else if (auto* w = qobject_cast<QWidget*>(d.Component)) {
       w->setToolTip(d.Text);
       w->setStatusTip(d.Text);

@@ -254,8 +254,32 @@ TEST(LangResources, DefaultTableCounts)
 TEST(LangResources, OnlyShippedLanguagesAreOffered)
 {
   TLocalizer l;
+  // Italian and Czech have no texts (no edition offers them).
   for (int i = 0; i < LanguageCount; ++i)
-    EXPECT_EQ(l.IsLanguageAvailable(i), i <= 1) << i;
+    EXPECT_EQ(l.IsLanguageAvailable(i), i != 3 && i != 8) << i;
+}
+
+// The bold, italic and underline buttons show the initials of the words the
+// language's own hints use for them (Russian marks underline with the Ч its
+// word processors show).
+TEST(LangResources, GlyphLettersAreTheInitialsOfTheStyleNames)
+{
+  for (int i = 1; i < LanguageCount; ++i) {
+    QFile f(QStringLiteral(":/lang/%1.ini").arg(100 + i));
+    if (!f.open(QIODevice::ReadOnly))
+      continue;
+    TMyMemIniFile texts;
+    texts.LoadFromStream(f);
+    QString initials;
+    for (const char* key : {"cmdFett.Hint", "cmdKursiv.Hint", "cmdUnderline.Hint"})
+      initials +=
+        texts.ReadString(QStringLiteral("TMaster"), QLatin1String(key), QStringLiteral("?")).left(1);
+    // Greek capitals drop the accent the word carries.
+    initials = initials.normalized(QString::NormalizationForm_D).remove(QChar(0x0301)).toUpper();
+    if (i == 15)
+      initials[2] = QChar(0x0427);
+    EXPECT_EQ(initials, QString::fromUtf8(GlyphLetters[i])) << LangData[i].Code;
+  }
 }
 
 TEST(LangResources, GlyphSheetHasAGlyphPerLanguageAndStyle)
