@@ -206,6 +206,7 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
                                              QStringLiteral("TIndexPrint/Indexprint wurde erzeugt"),
                                              QStringLiteral("TIndexPrint/nFilesFound"),
                                              QStringLiteral("TVXLayoutOutline/msgLimit"),
+                                             QStringLiteral("TDlgDirTree/msgLesen"),
                                              QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
