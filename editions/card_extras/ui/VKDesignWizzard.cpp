@@ -73,24 +73,24 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
 {
   setObjectName(QStringLiteral("VKDesignWizzard"));
   setWindowTitle(QStringLiteral("Design-Wizzard"));
-  setFixedSize(561, 330);
+  setFixedSize(621, 330);
 
   // First page: the card sheets.
   panVorlage = new QWidget(this);
   panVorlage->setObjectName(QStringLiteral("panVorlage"));
-  panVorlage->setGeometry(0, 0, 561, 289);
+  panVorlage->setGeometry(0, 0, 621, 289);
   tbArtikel = new QTabBar(panVorlage);
   tbArtikel->setObjectName(QStringLiteral("tbArtikel"));
   tbArtikel->setDrawBase(false);
   tbArtikel->addTab(QStringLiteral("QUIRA Visitenkarten"));
   tbArtikel->addTab(QStringLiteral("Belvo Visitenkarten"));
-  tbArtikel->setGeometry(8, 8, 361, 24);
+  tbArtikel->setGeometry(8, 8, 421, 24);
   lbEtikett = new QListWidget(panVorlage);
   lbEtikett->setObjectName(QStringLiteral("lbEtikett"));
-  lbEtikett->setGeometry(8, 32, 361, 249);
+  lbEtikett->setGeometry(8, 32, 421, 249);
   rgAusrichtung = new QGroupBox(QStringLiteral("Ausrichtung"), panVorlage);
   rgAusrichtung->setObjectName(QStringLiteral("rgAusrichtung"));
-  rgAusrichtung->setGeometry(380, 4, 173, 69);
+  rgAusrichtung->setGeometry(440, 4, 173, 69);
   rbHochformat = new QRadioButton(QStringLiteral("&Hochformat"), rgAusrichtung);
   rbHochformat->setObjectName(QStringLiteral("rbHochformat"));
   rbHochformat->setGeometry(10, 20, 153, 20);
@@ -103,7 +103,7 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   rbHochformat->setChecked(true);
   GroupBox2 = new QGroupBox(QStringLiteral("Vorschau"), panVorlage);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-  GroupBox2->setGeometry(380, 78, 173, 203);
+  GroupBox2->setGeometry(440, 78, 173, 203);
   pbVorschau = new TCardPaintBox(GroupBox2, [this](QPainter& P) { pbVorschauPaint(P); });
   pbVorschau->setObjectName(QStringLiteral("pbVorschau"));
   pbVorschau->setGeometry(20, 32, 133, 158);
@@ -111,18 +111,18 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   // Second page: text layouts and backgrounds.
   panWizzard = new QWidget(this);
   panWizzard->setObjectName(QStringLiteral("panWizzard"));
-  panWizzard->setGeometry(0, 0, 561, 289);
+  panWizzard->setGeometry(0, 0, 621, 289);
   lbLayout = new QListWidget(panWizzard);
   lbLayout->setObjectName(QStringLiteral("lbLayout"));
-  lbLayout->setGeometry(8, 8, 170, 273);
+  lbLayout->setGeometry(8, 8, 200, 273);
   lbBackground = new QListWidget(panWizzard);
   lbBackground->setObjectName(QStringLiteral("lbBackground"));
-  lbBackground->setGeometry(186, 8, 170, 273);
+  lbBackground->setGeometry(216, 8, 200, 273);
   Panel3 = new QFrame(panWizzard);
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFrameShape(QFrame::Panel);
   Panel3->setFrameShadow(QFrame::Sunken);
-  Panel3->setGeometry(364, 8, 189, 273);
+  Panel3->setGeometry(424, 8, 189, 273);
   pb = new TCardPaintBox(Panel3, [](QPainter& P) { P.fillRect(P.viewport(), Qt::white); });
   pb->setObjectName(QStringLiteral("pb"));
   pb->setGeometry(Panel3->contentsRect());
@@ -130,13 +130,13 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   // Button strip.
   panButtons = new QWidget(this);
   panButtons->setObjectName(QStringLiteral("panButtons"));
-  panButtons->setGeometry(0, 289, 561, 41);
+  panButtons->setGeometry(0, 289, 621, 41);
   BtnZurueck = CardButton(panButtons, "BtnZurueck", "<< Zurück", 8, 8);
   BtnLeereKarte = CardButton(panButtons, "BtnLeereKarte", "Leere Karte", 104, 8);
   BtnMeineDaten = CardButton(panButtons, "BtnMeineDaten", "Meine Daten", 200, 8);
-  BtnOK = CardButton(panButtons, "BtnOK", "Weiter >>", 367, 8);
+  BtnOK = CardButton(panButtons, "BtnOK", "Weiter >>", 427, 8);
   BtnOK->setDefault(true);
-  BtnAbbrechen = CardButton(panButtons, "BtnAbbrechen", "Abbrechen", 463, 8);
+  BtnAbbrechen = CardButton(panButtons, "BtnAbbrechen", "Abbrechen", 523, 8);
 
   connect(tbArtikel, &QTabBar::currentChanged, this, [this] { RunCommand([&] { tbArtikelChange(); }); });
   connect(lbEtikett, &QListWidget::currentRowChanged, this,
