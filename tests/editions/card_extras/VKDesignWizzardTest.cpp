@@ -4,6 +4,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "editions/card_extras/ui/CardNewChooser.h"
+#include "editions/card_extras/ui/QUIRAMeineDaten.h"
 #include "editor/EditorEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,6 +262,24 @@ TEST_F(CardChooserTest, PreviewFitsAndCentresTheSheet)
   EXPECT_NEAR(landscape.width(), 133, 1);
   EXPECT_NEAR(landscape.height(), 94, 1);
   EXPECT_NEAR(landscape.top(), (158 - 94) / 2, 1);
+}
+
+// Pictures to look at, German and English.
+TEST_F(CardChooserTest, Pictures)
+{
+  for (int language : {0, 1}) {
+    Language(language);
+    const QString code = Localizer().GetLanguageCode();
+    TVKDesignWizzard D(nullptr, Record);
+    D.show();
+    QTest::mouseClick(D.rbQuerformat, Qt::LeftButton);
+    D.lbEtikett->setCurrentRow(2);
+    EXPECT_TRUE(D.grab().save(QStringLiteral(QUIRA_TEST_OUT "/card_chooser_%1.png").arg(code)));
+    TQUIRAMeineDaten M;
+    M.show();
+    M.edFirma->setText("Łódź Druck");
+    EXPECT_TRUE(M.grab().save(QStringLiteral(QUIRA_TEST_OUT "/card_meinedaten_%1.png").arg(code)));
+  }
 }
 
 class CardNewTest : public CardChooserTest
