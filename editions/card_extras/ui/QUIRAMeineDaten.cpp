@@ -26,10 +26,10 @@ TQUIRAMeineDaten::TQUIRAMeineDaten(QWidget* Parent) : TLocalizerForm(Parent)
   for (int i = 0; i < MeineDatenFieldCount; ++i) {
     auto* l = new QLabel(QString::fromUtf8(MeineDatenCaptions[i]), this);
     l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    l->setGeometry(12, 15 + 26 * i, 90, 17);
+    l->setGeometry(12, 15 + 26 * i, 110, 17);
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(MeineDatenFields[i].Edit));
-    e->setGeometry(104, 12 + 26 * i, 261, 21);
+    e->setGeometry(124, 12 + 26 * i, 241, 21);
     l->setBuddy(e);
     edits[size_t(i)] = e;
   }
