@@ -8,11 +8,13 @@
 #include "editions/card_extras/CardRows.h"
 #include "editions/card_extras/MeineDaten.h"
 #include "editions/card_extras/ui/QUIRAMeineDaten.h"
+#include "newdoc/WizzardGroup.h"
 #include "platform/CanvasPainter.h"
 #include "platform/Services.h"
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QListWidget>
@@ -25,6 +27,9 @@
 namespace {
 
 const int CardRowSheetRole = Qt::UserRole + 1;
+const int CardLayoutRole = Qt::UserRole + 2;
+// More layout files than this in one folder are not read.
+constexpr int MaxCardLayouts = 1000;
 
 // A plain paint box: the owner paints it.
 class TCardPaintBox : public QWidget
@@ -66,7 +71,9 @@ void SetCardPanelColor(QWidget* W, QPalette::ColorRole Role)
 } // namespace
 
 struct TVKDesignWizzard::TLayouts
-{};
+{
+  std::vector<std::unique_ptr<TWizzardGroup>> Items;
+};
 
 TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   : TLocalizerForm(Parent), FMakeDocument(std::move(MakeDocument)), FLayouts(std::make_unique<TLayouts>())
@@ -309,12 +316,38 @@ void TVKDesignWizzard::PrepareWizzard(int AOrientation)
 void TVKDesignWizzard::FillLayouts(int AOrientation)
 {
   LayoutDir = CardLayoutFolder(true);
+  const QString placeholders = LayoutDir + QStringLiteral("Namen.ini");
   LayoutDir += AOrientation == 1 ? QStringLiteral("landscape/") : QStringLiteral("portrait/");
   const QSignalBlocker block(lbLayout);
   lbLayout->clear();
+  FLayouts->Items.clear();
+  const QStringList files =
+    QDir(LayoutDir).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& file : files.mid(0, MaxCardLayouts)) {
+    auto layout = std::make_unique<TWizzardGroup>();
+    layout->LoadFromFile(LayoutDir + file);
+    layout->Name = file;
+    FLayouts->Items.push_back(std::move(layout));
+  }
+  // The user's own data replace the shipped sample texts.
+  TWizzardTemplateTexts texts(placeholders);
+  const QString own = MeineDatenFileName();
+  if (QFile::exists(own))
+    texts.LoadSection(own, QStringLiteral("MeineDaten"));
+  for (const auto& layout : FLayouts->Items) {
+    auto* item = new QListWidgetItem(layout->Name, lbLayout);
+    item->setData(CardLayoutRole, QVariant::fromValue(static_cast<void*>(layout.get())));
+    layout->ApplyTexts(texts);
+  }
   lbLayout->sortItems();
   if (lbLayout->count() > 0)
     lbLayout->setCurrentRow(0);
+}
+
+TWizzardGroup* TVKDesignWizzard::Layout(int Index) const
+{
+  const QListWidgetItem* item = lbLayout->item(Index);
+  return item ? static_cast<TWizzardGroup*>(item->data(CardLayoutRole).value<void*>()) : nullptr;
 }
 
 void TVKDesignWizzard::BtnMeineDatenClick()

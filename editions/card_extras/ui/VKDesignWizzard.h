@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class TEtikett;
+class TWizzardGroup;
 
 // "Design-Wizzard", the business-card edition's New: the user picks a card
 // sheet of the first firm (and, in English and French, of a second firm),
@@ -66,6 +67,8 @@ public:
                        int AnzahlY, float Eckradius);
   // The sheet of list row Index.
   TEtikett* RowEtikett(int Index) const;
+  // The text layout of entry Index of the second page.
+  TWizzardGroup* Layout(int Index) const;
 
   int AusrichtungIndex() const;
   void SetAusrichtungIndex(int Index);

@@ -5,6 +5,7 @@
 #include "editions/card_extras/MeineDaten.h"
 #include "editions/card_extras/ui/VKDesignWizzard.h"
 #include "editor/EditorEnv.h"
+#include "newdoc/WizzardGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -195,6 +197,60 @@ TEST_F(CardHiddenPageTest, MissingFoldersGiveEmptyListsQuietly)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
   // The values stay as they were.
   EXPECT_EQ(GetRegIniFile().ReadString("VKWizzard", "Layouts", ""), Env.Settings.Root() + "/auch/nicht");
+}
+
+const QByteArray CardTestLayout =
+  "[Template]\r\nWidth=86\r\nHeight=54\r\nFigCount=1\r\n[Fig0]\r\nClassName=TRTFText\r\n"
+  "TextCount=2\r\nText0={firma}\r\nText1={Name} {Unbekannt}\r\n";
+
+QStringList LayoutLines(const TVKDesignWizzard& D, int Index)
+{
+  const TWizzardGroup* g = D.Layout(Index);
+  if (!g || g->Elements.empty())
+    return {};
+  const auto* t = dynamic_cast<const TWizzardText*>(g->Elements.front().get());
+  return t ? t->Lines : QStringList();
+}
+
+TEST_F(CardHiddenPageTest, LayoutsTakeTheOwnDataElseThePlaceholderFile)
+{
+  for (const char* name : {"portrait/b.ini", "portrait/A.ini", "landscape/quer.ini"})
+    WriteMeineDatenText(Env.Settings.Bin() + "Layouts/" + name, CardTestLayout);
+  {
+    TVKDesignWizzard D(nullptr, None);
+    ASSERT_EQ(D.lbLayout->count(), 2);
+    EXPECT_EQ(D.lbLayout->item(0)->text(), "A.ini");
+    EXPECT_EQ(D.lbLayout->item(1)->text(), "b.ini");
+    EXPECT_EQ(D.lbLayout->currentRow(), 0);
+    EXPECT_EQ(D.Layout(0)->Name, "A.ini");
+    EXPECT_EQ(LayoutLines(D, 0), QStringList({"Beispiel GmbH", "Erika Muster {Unbekannt}"}));
+  }
+  // Own data replace the sample texts; names they lack stay as typed.
+  WriteMeineDatenText(Own(), "[MeineDaten]\r\nFirma=Eigene Firma\r\n");
+  TVKDesignWizzard D(nullptr, None);
+  EXPECT_EQ(LayoutLines(D, 1), QStringList({"Eigene Firma", "{Name} {Unbekannt}"}));
+}
+
+TEST_F(CardHiddenPageTest, NewOwnDataRefillTheLayoutsAndKeepTheSelection)
+{
+  for (const char* name : {"portrait/b.ini", "portrait/A.ini"})
+    WriteMeineDatenText(Env.Settings.Bin() + "Layouts/" + name, CardTestLayout);
+  TVKDesignWizzard D(nullptr, None);
+  D.lbLayout->setCurrentRow(1);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<TQUIRAMeineDaten*>(w); m && m->isVisible()) {
+        EXPECT_EQ(m->edFirma->text(), "Beispiel GmbH");
+        m->edFirma->setText("Neu & Co");
+        QTest::mouseClick(m->BtnOK, Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "no dialog shown";
+  });
+  D.BtnMeineDaten->click();
+  EXPECT_EQ(D.lbLayout->currentRow(), 1);
+  EXPECT_EQ(LayoutLines(D, 1), QStringList({"Neu & Co", "Erika Muster {Unbekannt}"}));
+  EXPECT_EQ(LayoutLines(D, 0).value(0), "Neu & Co");
 }
 
 } // namespace editions_quirameinedaten_cases
