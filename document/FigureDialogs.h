@@ -13,6 +13,7 @@ class TVXTreeData;
 class TPixelWordart;
 class TKonturList;
 struct TZaehlerfeldValues;
+class TVXOutlDataList;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -71,6 +72,14 @@ public:
   // "kreisförmigerText" on a plain arc text: text, letter spacing (0.1 to
   // 5) and style (0 above, 1 below the circle); true on OK.
   virtual bool ExecuteRotTextDlg(QString& /*Text*/, double& /*Kerning*/, uint8_t& /*Style*/) { return false; }
+  // The folder-tree wizard "Verzeichnisbaum" on a copy of a folder outline
+  // figure's folders and options (opening on its tree page when Folders is
+  // not empty); true on OK with them changed.
+  virtual bool ExecuteDirOutlineDlg(TVXOutlDataList& /*Folders*/, bool& /*ShowPlus*/, bool& /*ShowFolders*/,
+                                    bool& /*ShowLines*/, int32_t& /*Columns*/)
+  {
+    return false;
+  }
 };
 
 TFigureDialogs& FigureDialogs();
