@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
 #include <iostream>
@@ -56,6 +57,23 @@ namespace {
 // While windows still gain texts a key without English only shows German;
 // once the key set is frozen every collected key must be in the English file.
 constexpr bool EveryKeyRequired = false;
+
+// What the template collects but no language translates: names of fonts,
+// printers, servers, sizes and barcode types the windows list, the numbers
+// and contents of edit fields, file names, addresses and texts without a
+// letter ("...", "&1").
+bool IsTranslatable(const QString& Section, const QString& Key, const QString& Value)
+{
+  static const QRegularExpression dataList(
+    QStringLiteral("^(cbFonts|cbFont|cbSize|cbZoom|lbDrucker|cbDrucker|cbServer|cbTyp)\\.Items\\d+$"));
+  static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+  if (Section == QLatin1String("ZurmaKatalog") || Key.endsWith(QLatin1String(".Text")) ||
+      dataList.match(Key).hasMatch())
+    return false;
+  if (Value.startsWith(QLatin1String("<a href")) || Value.startsWith(QLatin1String("http")))
+    return false;
+  return letter.match(QString(Value).remove(QLatin1Char('&'))).hasMatch();
+}
 
 template <typename D>
 std::function<void()> Make()
@@ -140,6 +158,8 @@ TEST(LanguageDump, EveryCollectedKeyHasAnEnglishText)
       part->ReadSection(s, keys);
       for (const QString& k : keys) {
         ++collected;
+        if (!IsTranslatable(s, k, part->ReadString(s, k, {})))
+          continue;
         if (english.ReadString(s, k, QStringLiteral("\x01")) == QLatin1String("\x01"))
           missing << s + QLatin1Char('/') + k + QLatin1Char('=') + part->ReadString(s, k, {});
       }
