@@ -24,9 +24,9 @@ namespace core_langfiles_test_cases {
 
 namespace {
 
-// While windows still gain texts, a key without its translation only shows
-// German; once the key set is frozen every language must have every key.
-constexpr bool EveryKeyRequired = false;
+// Every language has every key: a window text added later needs its English
+// text and its translations (scripts/lang/make-lang.py lists what is missing).
+constexpr bool EveryKeyRequired = true;
 
 // The languages that ship their own texts besides German and English.
 const int Translated[] = {2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};

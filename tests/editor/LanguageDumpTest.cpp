@@ -54,9 +54,8 @@ namespace editor_language_dump_test_cases {
 
 namespace {
 
-// While windows still gain texts a key without English only shows German;
-// once the key set is frozen every collected key must be in the English file.
-constexpr bool EveryKeyRequired = false;
+// Every collected key is in the English file (and so in every translation).
+constexpr bool EveryKeyRequired = true;
 
 // What the template collects but no language translates: names of fonts,
 // printers, servers, sizes and barcode types the windows list, the numbers
