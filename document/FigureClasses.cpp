@@ -3,6 +3,7 @@
 #include "document/Bild.h"
 #include "document/Bild32.h"
 #include "document/CharSymbol.h"
+#include "document/DirOutline.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
 #include "document/FigureGroup.h"
@@ -47,6 +48,7 @@ void RegisterBuiltinFigureClasses()
   TFigureClass circleText = Entry<TRotateText>(10, "TRotateText");
   circleText.Convert = ConvertLegacyRotateText;
   RegisterFigureClass(circleText);
+  RegisterFigureClass(Entry<TDirOutline>(11, "TDirOutline"));
   RegisterFigureClass(Entry<TFieldText>(12, "TFieldText"));
   RegisterFigureClass(Entry<TRTFText>(14, "TRTFText"));
   RegisterFigureClass(Entry<TRotateRTFText>(15, "TRotateRTFText"));

@@ -11,6 +11,7 @@ class TVXBarcode;
 class TVXTrackTabelleData;
 class TPixelWordart;
 class TKonturList;
+class TVXOutlDataList;
 class QString;
 
 // What the position dialog shows and hands back (millimetres, degrees).
@@ -60,6 +61,14 @@ public:
   // The symbol chooser "Symbol": on OK Contours hold the chosen glyph's
   // outline in the unit square and Aspect its width-to-height ratio.
   virtual bool ExecuteCharSymbolDlg(TKonturList& /*Contours*/, float& /*Aspect*/) { return false; }
+  // The folder-tree wizard "Verzeichnisbaum" on a copy of a folder outline
+  // figure's folders and options (opening on its tree page when Folders is
+  // not empty); true on OK with them changed.
+  virtual bool ExecuteDirOutlineDlg(TVXOutlDataList& /*Folders*/, bool& /*ShowPlus*/, bool& /*ShowFolders*/,
+                                    bool& /*ShowLines*/, int32_t& /*Columns*/)
+  {
+    return false;
+  }
 };
 
 TFigureDialogs& FigureDialogs();
