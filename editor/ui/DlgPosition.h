@@ -63,6 +63,8 @@ public:
   bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet) override;
   bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;
   bool ExecuteWordartDlg(TPixelWordart& Wordart) override;
+  bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& V) override;
+  bool ExecuteCharSymbolDlg(TKonturList& Contours, float& Aspect) override;
 };
 
 // The font new rich texts are written in (the toolbar's when the tool is
