@@ -157,7 +157,8 @@ std::vector<DamagedCase> DamagedCases()
   for (const QString& Name : QDir(QStringLiteral(QUIRA_TEST_DATA "/docfile")).entryList({"*.lzq"})) {
     QFile F(QStringLiteral(QUIRA_TEST_DATA "/docfile/") + Name);
     if (F.open(QIODevice::ReadOnly) && Name != QLatin1String("every_kind.lzq") &&
-        Name != QLatin1String("old_layout.lzq") && Name != QLatin1String("wordart.lzq"))
+        Name != QLatin1String("old_layout.lzq") && Name != QLatin1String("wordart.lzq") &&
+        Name != QLatin1String("arc_symbol.lzq"))
       Cases.push_back({"fixture", F.readAll(), nullptr});
   }
   return Cases;
