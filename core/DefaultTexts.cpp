@@ -329,6 +329,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_Feld", "Feld"},
   {"Default", "IDS_Vergleich", "Vergleich"},
   {"Default", "IDS_Kriterium", "Kriterium"},
+  {"Default", "IDS_STYLENEWCAPTION", "Neue Vorlage"},
+  {"Default", "IDS_STYLENEWPROMPT", "Bitte geben Sie die Beschreibung der neuen Vorlage ein."},
+  {"Default", "IDS_STYLENEWPRESET", "Neu"},
+  {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
+  {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

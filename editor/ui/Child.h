@@ -181,9 +181,9 @@ public:
   // Commands the main window forwards to the active document window.
   virtual void mnuSpeichernClick();
   virtual void mnuSpeichernUnterClick();
-  virtual void mnuSpeichernVorlageClick() {}
+  virtual void mnuSpeichernVorlageClick();
   virtual void mnuSchliessenClick();
-  virtual void mnuVorlagenVerwaltenClick() {}
+  virtual void mnuVorlagenVerwaltenClick();
   virtual void mnuExportClick();
   virtual void mnuDruckenClick();
   virtual void mnuDruckereinrichtungClick();

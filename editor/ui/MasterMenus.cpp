@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -232,11 +233,8 @@ const char* const DocumentCommands[] = {
   "cmdDruckerrand",    "cmdGitter",         "cmdFeldliste",    "cmdClipRing",
 };
 
-// Commands whose targets the program does not have yet: templates.
-const char* const UnbuiltCommands[] = {
-  "mnuSpeichernVorlage",
-  "mnuVorlagenVerwalten",
-};
+// Commands whose targets the program does not have yet (none left).
+constexpr std::array<const char*, 0> UnbuiltCommands{};
 
 } // namespace
 

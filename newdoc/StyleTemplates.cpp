@@ -1,0 +1,166 @@
+#include "newdoc/StyleTemplates.h"
+
+#include "core/Exception.h"
+#include "core/MemIniFile.h"
+#include "core/RegIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+struct TStyleFolder
+{
+  bool Fixed = false;
+  QString Dir;
+  QString Catalogue;
+};
+
+TStyleFolder& StyleFolder()
+{
+  static TStyleFolder f;
+  if (!f.Fixed) {
+    const QString def = GetUserDataFolder() + QStringLiteral("Styles");
+    QString dir = GetRegIniFile().ReadString(QStringLiteral("StyleDir"), QStringLiteral("StyleDir"), def);
+    // An empty value would put the templates into the root folder.
+    if (dir.trimmed().isEmpty())
+      dir = def;
+    if (!dir.endsWith(QLatin1Char('/')))
+      dir += QLatin1Char('/');
+    f.Dir = dir;
+    f.Catalogue = dir + QStringLiteral("styles.ini");
+    f.Fixed = true;
+  }
+  return f;
+}
+
+std::function<void()>& StyleWriteHook()
+{
+  static std::function<void()> h;
+  return h;
+}
+
+const QString StyleSectionGeneral = QStringLiteral("Allgemein");
+const QString StyleSectionStyles = QStringLiteral("Styles");
+
+TMyMemIniFile LoadStyleCatalogue()
+{
+  TMyMemIniFile ini;
+  ini.LoadFromFile(GetStyleCatalogueName());
+  return ini;
+}
+
+// Through a temporary file that replaces the catalogue only when complete.
+void SaveStyleCatalogue(const TMyMemIniFile& Ini)
+{
+  const QString name = GetStyleCatalogueName();
+  QDir().mkpath(QFileInfo(name).absolutePath());
+  QSaveFile f(name);
+  f.setDirectWriteFallback(false);
+  if (!f.open(QIODevice::WriteOnly))
+    throw Exception(
+      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(name, f.errorString()));
+  Ini.SaveToStream(f);
+  if (StyleWriteHook())
+    StyleWriteHook()();
+  if (!f.commit())
+    throw Exception(
+      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(name, f.errorString()));
+}
+
+int StyleCounter(const TMyMemIniFile& Ini)
+{
+  bool ok = false;
+  const int n =
+    Ini.ReadString(StyleSectionGeneral, QStringLiteral("Max"), QStringLiteral("0")).trimmed().toInt(&ok);
+  return ok && n > 0 ? n : 0;
+}
+
+// The next free number after the counter.
+int NextStyleNumber(const TMyMemIniFile& Ini)
+{
+  int n = StyleCounter(Ini) + 1;
+  while (n < INT_MAX && QFileInfo::exists(GetStyleDir() + QStringLiteral("STIL%1.sty").arg(n)))
+    ++n;
+  return n;
+}
+
+// One line of the catalogue: no line breaks.
+QString StyleOneLine(QString S)
+{
+  S.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  S.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return S;
+}
+
+} // namespace
+
+QString GetStyleDir() { return StyleFolder().Dir; }
+
+QString GetStyleCatalogueName() { return StyleFolder().Catalogue; }
+
+void ResetStyleDir() { StyleFolder() = TStyleFolder(); }
+
+QString NewStyleFileName()
+{
+  return GetStyleDir() + QStringLiteral("STIL%1.sty").arg(NextStyleNumber(LoadStyleCatalogue()));
+}
+
+void WriteStyleEntry(const QString& FileName, const QString& Description)
+{
+  TMyMemIniFile ini = LoadStyleCatalogue();
+  ini.WriteString(StyleSectionStyles, FileName, StyleOneLine(Description));
+  SaveStyleCatalogue(ini);
+}
+
+QString SaveStyleTemplate(const QString& Description,
+                          const std::function<void(const QString&)>& WriteDocument)
+{
+  TMyMemIniFile ini = LoadStyleCatalogue();
+  const int n = NextStyleNumber(ini);
+  const QString path = GetStyleDir() + QStringLiteral("STIL%1.sty").arg(n);
+  QDir().mkpath(GetStyleDir());
+  WriteDocument(path); // raises when the document cannot be written: nothing recorded
+  ini.WriteString(StyleSectionGeneral, QStringLiteral("Max"), QString::number(n));
+  ini.WriteString(StyleSectionStyles, QFileInfo(path).fileName(), StyleOneLine(Description));
+  SaveStyleCatalogue(ini);
+  return path;
+}
+
+QList<TStyleEntry> ReadStyleEntries()
+{
+  QList<TStyleEntry> out;
+  TMyMemIniFile ini;
+  try {
+    ini = LoadStyleCatalogue();
+  } catch (const Exception&) {
+    return out; // an unreadable catalogue lists nothing
+  }
+  QStringList names;
+  ini.ReadSection(StyleSectionStyles, names);
+  for (const QString& n : names)
+    if (!n.isEmpty())
+      out.append({n, ini.ReadString(StyleSectionStyles, n, QString())});
+  return out;
+}
+
+void DeleteStyleEntry(const QString& FileName)
+{
+  const bool plain = !FileName.isEmpty() && !FileName.contains(QLatin1Char('/')) &&
+                     !FileName.contains(QLatin1Char('\\')) && !FileName.contains(QStringLiteral("..")) &&
+                     !QDir::isAbsolutePath(FileName);
+  if (plain) {
+    const QFileInfo file(GetStyleDir() + FileName);
+    const QString dir = QFileInfo(GetStyleDir()).canonicalFilePath();
+    // Only a file that really lies in the styles folder (no link out of it).
+    if (file.isFile() && !file.isSymLink() && !dir.isEmpty() && file.canonicalPath() == dir)
+      QFile::remove(file.filePath());
+  }
+  TMyMemIniFile ini = LoadStyleCatalogue();
+  ini.DeleteKey(StyleSectionStyles, FileName);
+  SaveStyleCatalogue(ini);
+}
+
+void SetStyleCatalogueWriteHook(std::function<void()> Hook) { StyleWriteHook() = std::move(Hook); }
