@@ -5,6 +5,7 @@
 #include "core/Localizer.h"
 #include "core/ui/DlgInputQuery.h"
 #include "document/DocumentFile.h"
+#include "document/EtikettFiler.h"
 #include "newdoc/StyleTemplates.h"
 #include "newdoc/ui/DlgVorlagenVerwalten.h"
 #include "platform/Services.h"
