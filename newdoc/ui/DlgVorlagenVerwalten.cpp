@@ -28,10 +28,10 @@ TDlgVorlagenVerwalten::TDlgVorlagenVerwalten(QWidget* Parent) : TLocalizerForm(P
   Label1->setBuddy(lbStyles);
   BtnUmbenennen = new QPushButton(QStringLiteral("&Umbenennen"), this);
   BtnUmbenennen->setObjectName(QStringLiteral("BtnUmbenennen"));
-  BtnUmbenennen->setGeometry(264, 26, 86, 25);
+  BtnUmbenennen->setGeometry(261, 26, 90, 25);
   BtnLoeschen = new QPushButton(QStringLiteral("&Löschen"), this);
   BtnLoeschen->setObjectName(QStringLiteral("BtnLoeschen"));
-  BtnLoeschen->setGeometry(264, 58, 86, 25);
+  BtnLoeschen->setGeometry(261, 58, 90, 25);
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setFrameShape(QFrame::HLine);
@@ -40,7 +40,7 @@ TDlgVorlagenVerwalten::TDlgVorlagenVerwalten(QWidget* Parent) : TLocalizerForm(P
   BtnOK = new QPushButton(QStringLiteral("Schließen"), this);
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->setDefault(true);
-  BtnOK->setGeometry(264, 230, 86, 25);
+  BtnOK->setGeometry(261, 230, 90, 25);
   connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnUmbenennen, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnUmbenennenClick(); }); });
   connect(BtnLoeschen, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnLoeschenClick(); }); });
