@@ -190,8 +190,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 246 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 246 + 18 + 57 + 1);
+  // 251 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 251 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -206,7 +206,13 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
                                              QStringLiteral("TIndexPrint/Indexprint wurde erzeugt"),
                                              QStringLiteral("TIndexPrint/nFilesFound"),
                                              QStringLiteral("TVXLayoutOutline/msgLimit"),
-                                             QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile")};
+                                             QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile"),
+                                             QStringLiteral("TDlgVorlagenVerwalten/RenameCaption"),
+                                             QStringLiteral("TDlgVorlagenVerwalten/RenamePrompt"),
+                                             QStringLiteral("TDlgVorlagenVerwalten/DeleteAsk1"),
+                                             QStringLiteral("TDlgVorlagenVerwalten/DeleteAsk2"),
+                                             QStringLiteral("TQUIRACDDesignWizzard/Weiter"),
+                                             QStringLiteral("TQUIRACDDesignWizzard/OK")};
     static const QRegularExpression componentText(
       QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.(Caption|Hint|Text|Title|(Items|Tabs|Lines)\\d+)$"));
     const bool known = l.DefaultTexts().SectionExists(section);
@@ -245,8 +251,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 247);
-  EXPECT_EQ(defaults.size(), 246);
+  EXPECT_EQ(defaultRows, 252);
+  EXPECT_EQ(defaults.size(), 251);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
