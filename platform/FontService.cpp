@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -53,7 +55,94 @@ int ScaleRound(long long Units, int Em, int UnitsPerEm)
   return int(N >= 0 ? (2 * N + D) / (2 * D) : -((2 * -N + D) / (2 * D)));
 }
 
+uint32_t ReadU32(const QByteArray& Table, int Offset)
+{
+  if (Offset < 0 || Offset + 4 > Table.size())
+    return 0;
+  return qFromBigEndian<uint32_t>(Table.constData() + Offset);
+}
+
+// The installed families, shared by every thread's service.
+struct InstalledFamilyList
+{
+  QMutex Lock;
+  QStringList Names;
+  bool Read = false;
+  QHash<QString, bool> Symbol; // by family, lower case
+  std::atomic<int> Generation{0};
+};
+
+InstalledFamilyList& InstalledFamilies()
+{
+  static InstalledFamilyList List;
+  return List;
+}
+
+QStringList InstalledFamilyNames()
+{
+  InstalledFamilyList& L = InstalledFamilies();
+  QMutexLocker Hold(&L.Lock);
+  if (!L.Read) {
+    L.Names = QFontDatabase::families();
+    L.Read = true;
+  }
+  return L.Names;
+}
+
+bool FontTablesSaySymbol(const QRawFont& Raw)
+{
+  const QByteArray Cmap = Raw.fontTable("cmap");
+  const int Count = ReadU16(Cmap, 2);
+  for (int i = 0; i < Count && 4 + 8 * i + 4 <= Cmap.size(); ++i)
+    if (ReadU16(Cmap, 4 + 8 * i) == 3 && ReadU16(Cmap, 4 + 8 * i + 2) == 0)
+      return true;
+  const QByteArray Os2 = Raw.fontTable("OS/2");
+  // The code-page ranges came with version 1 of the table.
+  return ReadU16(Os2, 0) >= 1 && Os2.size() >= 82 && (ReadU32(Os2, 78) & 0x80000000u) != 0;
+}
+
 } // namespace
+
+void FontService::RefreshFamilies()
+{
+  InstalledFamilyList& L = InstalledFamilies();
+  QMutexLocker Hold(&L.Lock);
+  L.Names = QFontDatabase::families();
+  L.Read = true;
+  L.Symbol.clear();
+  ++L.Generation;
+}
+
+bool FontService::IsSymbolFamily(const QString& Family)
+{
+  const QString Key = Family.trimmed().toLower();
+  if (Key.isEmpty())
+    return false;
+  InstalledFamilyList& L = InstalledFamilies();
+  {
+    QMutexLocker Hold(&L.Lock);
+    auto It = L.Symbol.constFind(Key);
+    if (It != L.Symbol.constEnd())
+      return *It;
+  }
+  bool Installed = false;
+  for (const QString& F : InstalledFamilyNames())
+    if (F.compare(Family.trimmed(), Qt::CaseInsensitive) == 0)
+      Installed = true;
+  bool Result = false;
+  if (Installed) {
+    QFont Q(Family.trimmed());
+    Q.setPixelSize(100);
+    const QRawFont Raw = QRawFont::fromFont(Q);
+    Result = Raw.isValid() && Raw.familyName().compare(Family.trimmed(), Qt::CaseInsensitive) == 0 &&
+             FontTablesSaySymbol(Raw);
+  }
+  QMutexLocker Hold(&L.Lock);
+  if (L.Symbol.size() >= 4096)
+    L.Symbol.clear();
+  L.Symbol.insert(Key, Result);
+  return Result;
+}
 
 FontService& FontService::Instance()
 {
@@ -92,7 +181,7 @@ QString FontService::ResolveFamily(const QString& Face) const
     return QStringLiteral("Liberation Mono");
   if (Key == QLatin1String("arial narrow"))
     return QStringLiteral("Liberation Sans Narrow");
-  static const QStringList Families = QFontDatabase::families();
+  const QStringList Families = InstalledFamilyNames();
   for (const QString& F : Families)
     if (F.compare(Face.trimmed(), Qt::CaseInsensitive) == 0)
       return F;
@@ -101,6 +190,16 @@ QString FontService::ResolveFamily(const QString& Face) const
 
 FontService::Face& FontService::FaceOf(const FontData& F)
 {
+  const int Generation = InstalledFamilies().Generation.load();
+  if (Generation != FGeneration) {
+    // Fonts came or went: names may resolve to other families now.
+    for (QHash<QString, Face*>& ByName : FacesByName)
+      ByName.clear();
+    Faces.clear();
+    FLastFace = nullptr;
+    FLastStyle = -1;
+    FGeneration = Generation;
+  }
   const int Styles = (F.Style & fsBold ? 1 : 0) | (F.Style & fsItalic ? 2 : 0);
   if (FLastFace && FLastStyle == Styles && FLastName == F.Name)
     return *FLastFace;

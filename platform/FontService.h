@@ -39,6 +39,13 @@ public:
   // The installed family drawn for Face: the metric-compatible families
   // stand in for the common Windows faces, unknown faces get a sans face.
   QString ResolveFamily(const QString& Face) const;
+  // Re-reads the installed families (after fonts were added or removed) and
+  // makes every thread's service drop the faces it resolved before.
+  static void RefreshFamilies();
+  // A symbol font: its character map has the Windows symbol encoding
+  // (platform 3, encoding 0), or its OS/2 table claims the symbol code page
+  // (bit 31). False for a family that is not installed.
+  static bool IsSymbolFamily(const QString& Family);
 
   int EmPixels(const FontData& F);
   TextMetric Metrics(const FontData& F);
@@ -72,6 +79,7 @@ private:
   QHash<QString, Face*> FacesByName[4];
   QString FLastName;
   int FLastStyle = -1;
+  int FGeneration = 0;
   Face* FLastFace = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "core/ui/Frame3D.h"
+#include "platform/FontService.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -264,7 +265,7 @@ TCharMapDlg::~TCharMapDlg()
 
 bool TCharMapDlg::IsSymbolFont(const QString& Family)
 {
-  return QFontDatabase::writingSystems(Family).contains(QFontDatabase::Symbol);
+  return platform::FontService::IsSymbolFamily(Family);
 }
 
 QString TCharMapDlg::CharOf(int Code) const

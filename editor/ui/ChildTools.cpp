@@ -5,6 +5,7 @@
 
 #include "autoshapes/AbstractAutoShape.h"
 #include "autoshapes/AutoShapeFactory.h"
+#include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/ScaleCanvas.h"
 #include "core/ui/CommandWrapper.h"
@@ -16,6 +17,7 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "document/AutoForm.h"
 #include "document/Barcode.h"
+#include "document/CharSymbol.h"
 #include "document/EinzelEtikett.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
@@ -24,6 +26,7 @@
 #include "document/RTFTabelle.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
+#include "document/RotateRTFText.h"
 #include "document/Text.h"
 #include "document/Tracktabelle.h"
 #include "document/Wordart.h"
@@ -705,6 +708,14 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     place();
     break;
   }
+  case 13: {
+    auto t = std::make_unique<TRotateRTFText>(this);
+    if (!t->EditText())
+      return false;
+    f = std::move(t);
+    place();
+    break;
+  }
   case 14: {
     auto a = std::make_unique<TAutoForm>(this);
     ApplyToolbarStyle(*a, true, true, false, false);
@@ -730,6 +741,20 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     if (!b->EditProperties())
       return false;
     f = std::move(b);
+    break;
+  }
+  case 17: {
+    auto s = std::make_unique<TCharSymbol>(this);
+    ApplyToolbarStyle(*s, true, true, false, false);
+    // A symbol neither filled nor outlined would be invisible.
+    if (s->Fill->Kind() == fkNone && s->PenStyle == psClear) {
+      s->SetPenStyle(psSolid);
+      s->SetPenColor(0);
+    }
+    s->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+    if (!s->SelectSymbol())
+      return false;
+    f = std::move(s);
     break;
   }
   case 18: {

@@ -1,8 +1,10 @@
 #include "editor/ui/DlgPosition.h"
 
 #include "document/RTFText.h"
+#include "editor/ui/DlgRTFRotText.h"
 #include "editor/ui/DlgRTFText.h"
 #include "platform/RichEdit.h"
+#include "richtext/ui/CharSymbolDlg.h"
 #include "richtext/ui/DlgWordart.h"
 #include "specials/ui/BarcodeDlg.h"
 
@@ -212,3 +214,10 @@ bool TEditorFigureDialogs::ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource*
 }
 
 bool TEditorFigureDialogs::ExecuteWordartDlg(TPixelWordart& Wordart) { return EditWordart(Wordart); }
+
+bool TEditorFigureDialogs::ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& V) { return ::ExecuteRTFRotTextDlg(V); }
+
+bool TEditorFigureDialogs::ExecuteCharSymbolDlg(TKonturList& Contours, float& Aspect)
+{
+  return SelectCharSymbol(Contours, Aspect);
+}

@@ -67,6 +67,8 @@ public:
   bool ExecuteZaehlerfeldDlg(TZaehlerfeldValues& V) override;
   bool ExecuteRotTextDlg(QString& Text, double& Kerning, uint8_t& Style) override;
   bool ExecuteFieldSelectDlg(const TFeldListe& List, QString& Name, QString& Value) override;
+  bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& V) override;
+  bool ExecuteCharSymbolDlg(TKonturList& Contours, float& Aspect) override;
 };
 
 // The font new rich texts are written in (the toolbar's when the tool is

@@ -158,7 +158,7 @@ std::vector<DamagedCase> DamagedCases()
     QFile F(QStringLiteral(QUIRA_TEST_DATA "/docfile/") + Name);
     if (F.open(QIODevice::ReadOnly) && Name != QLatin1String("every_kind.lzq") &&
         Name != QLatin1String("old_layout.lzq") && Name != QLatin1String("wordart.lzq") &&
-        Name != QLatin1String("counter.lzq"))
+        Name != QLatin1String("counter.lzq") && Name != QLatin1String("arc_symbol.lzq"))
       Cases.push_back({"fixture", F.readAll(), nullptr});
   }
   return Cases;
