@@ -26,7 +26,7 @@ namespace {
 
 // Every language has every key: a window text added later needs its English
 // text and its translations (scripts/lang/make-lang.py lists what is missing).
-constexpr bool EveryKeyRequired = false;
+constexpr bool EveryKeyRequired = true;
 
 // The languages that ship their own texts besides German and English.
 const int Translated[] = {2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};
