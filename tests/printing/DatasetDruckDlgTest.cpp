@@ -372,7 +372,7 @@ TEST_F(DatasetDruckDlgTest, PicturesInGermanAndEnglish)
   for (const char* Language : {"deu", "eng"}) {
     if (QLatin1String(Language) == QLatin1String("eng")) {
       Keys = UseEnglish();
-      EXPECT_EQ(Keys.size(), 22);
+      EXPECT_EQ(Keys.size(), 24);
     }
     TDatasetDruckDlg D;
     D.Child = &Child;
@@ -393,9 +393,10 @@ TEST_F(DatasetDruckDlgTest, PicturesInGermanAndEnglish)
     } else {
       EXPECT_EQ(D.Label1->text(), "Wieviele Etiketten sollen gedruckt werden?");
     }
-    // Every English key names a control of the window.
+    // Every English key names the window or a control of it.
     for (const QString& K : Keys)
-      EXPECT_NE(D.findChild<QObject*>(K.section('.', 0, 0)), nullptr) << K.toStdString();
+      EXPECT_TRUE(K.section('.', 0, 0) == D.objectName() || D.findChild<QObject*>(K.section('.', 0, 0)))
+        << K.toStdString();
   }
 }
 } // namespace printing_dataset_druck_dlg_test_cases
