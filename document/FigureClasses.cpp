@@ -3,6 +3,7 @@
 #include "document/Bild.h"
 #include "document/Bild32.h"
 #include "document/CharSymbol.h"
+#include "document/DirOutline2.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
 #include "document/FigureGroup.h"
@@ -54,6 +55,7 @@ void RegisterBuiltinFigureClasses()
   RegisterFigureClass(Entry<TAutoForm>(17, "TAutoForm"));
   RegisterFigureClass(Entry<TWordart>(18, "TWordart"));
   RegisterFigureClass(Entry<TBarcode>(19, "TBarcode"));
+  RegisterFigureClass(Entry<TDirOutline2>(20, "TDirOutline2"));
   RegisterFigureClass(Entry<TCharSymbol>(21, "TCharSymbol"));
   RegisterFigureClass(Entry<TTracktabelle>(22, "TTracktabelle"));
   RegisterFigureClass(Entry<TRTFTabelle>(23, "TRTFTabelle"));

@@ -9,6 +9,7 @@ class TFeldListe;
 class TRecordSource;
 class TVXBarcode;
 class TVXTrackTabelleData;
+class TVXTreeData;
 class TPixelWordart;
 class TKonturList;
 class QString;
@@ -54,6 +55,9 @@ public:
   virtual bool ExecuteWordartDlg(TPixelWordart& /*Wordart*/) { return false; }
   // "Titeltabelle" on Tracks; true on OK with Tracks changed.
   virtual bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& /*Tracks*/) { return false; }
+  // "Verzeichnis- und Dateistruktur" on a folder listing; true on OK with
+  // Tree changed.
+  virtual bool ExecuteDirTreeDlg(TVXTreeData& /*Tree*/) { return false; }
   // "Rundtext bearbeiten" on an arc text's RTF, kerning, reading and
   // alignment; true on OK with V changed.
   virtual bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& /*V*/) { return false; }

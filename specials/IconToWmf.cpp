@@ -27,8 +27,8 @@ QByteArray IconToMetafile(const QImage& Color, const QImage* Mask)
     const uchar* mrow = useMask ? m.constScanLine(y) : nullptr;
     for (int x = 0; x < w; ++x) {
       const int alpha = qAlpha(row[x]);
-      const bool drawn = mrow ? mrow[x] == 0 && (alpha == 0 || alpha > IconWmfAlphaDrawn)
-                              : alpha > IconWmfAlphaDrawn;
+      const bool drawn =
+        mrow ? mrow[x] == 0 && (alpha == 0 || alpha > IconWmfAlphaDrawn) : alpha > IconWmfAlphaDrawn;
       if (!drawn)
         continue;
       const TColor colour = RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));

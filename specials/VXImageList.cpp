@@ -20,12 +20,12 @@ constexpr int ImgListFileHeaderBytes = 14;
 constexpr int ImgListMinInfoBytes = 40;
 constexpr int ImgListMaxInfoBytes = 124;
 
-QString ImgListError(const QString& What)
-{
-  return QStringLiteral("Image list: %1").arg(What);
-}
+QString ImgListError(const QString& What) { return QStringLiteral("Image list: %1").arg(What); }
 
-int ImgListRows(int Count) { return std::max(1, (Count + TVXImageList::IconsPerRow - 1) / TVXImageList::IconsPerRow); }
+int ImgListRows(int Count)
+{
+  return std::max(1, (Count + TVXImageList::IconsPerRow - 1) / TVXImageList::IconsPerRow);
+}
 
 qint64 ImgListStride(qint64 Width, int Bits) { return ((Width * Bits + 31) / 32) * 4; }
 
@@ -133,8 +133,7 @@ bool ImgListPixel(const ImgListBmp& Bmp, int X, int Y, QRgb& Out)
     Out = Bmp.Palette[index] & 0x00FFFFFF;
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -176,8 +175,10 @@ void TVXImageList::SetSize(int Width, int Height)
 int TVXImageList::Add(const QImage& Picture)
 {
   QImage img = Picture.convertToFormat(QImage::Format_ARGB32);
-  if (img.isNull())
+  if (img.isNull()) {
     img = QImage(FWidth, FHeight, QImage::Format_ARGB32);
+    img.fill(0);
+  }
   if (img.width() != FWidth || img.height() != FHeight)
     img = img.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_ARGB32);

@@ -265,7 +265,8 @@ void TVXTreeData::DrawItem(TScaleCanvas& Canvas, const Layout& L, const TVXTreeI
   if (FShowIcons) {
     iconCols = 1;
     if (float(level + 2) * lh <= L.ColW && Item.ImageIndex >= 0 && Item.ImageIndex < IconPictureCount())
-      picture(*IconPictures[size_t(Item.ImageIndex)], ColX + (float(level) + 0.5f) * lh, RowY + lh / 2, 0.9f * lh);
+      picture(*IconPictures[size_t(Item.ImageIndex)], ColX + (float(level) + 0.5f) * lh, RowY + lh / 2,
+              0.9f * lh);
   }
   const float nameX = (float(iconCols + level) + 0.2f) * lh;
   const QString name = mm.FitText(font, Item.Name, L.NameW - nameX);

@@ -21,12 +21,12 @@ public:
   QString FileSize;
   QString FileDate;
   QString FileTime;
-  int32_t Level = 0;      // 0 for the root line
-  uint32_t LineMask = 0;  // bit k: no vertical branch line at depth k
+  int32_t Level = 0;     // 0 for the root line
+  uint32_t LineMask = 0; // bit k: no vertical branch line at depth k
   bool HasChildren = false;
   bool Expanded = false;
-  bool Shown = false;     // lines not shown are not printed
-  bool IsLast = false;    // last shown child: its vertical line stops halfway
+  bool Shown = false;  // lines not shown are not printed
+  bool IsLast = false; // last shown child: its vertical line stops halfway
   int32_t ImageIndex = 0;
 
   void SaveToStream(QIODevice& Stream) const;

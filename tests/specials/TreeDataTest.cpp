@@ -215,8 +215,8 @@ TEST(VXImageList, BlocksThatReadButDoNotDecodeArePassedOver)
   const std::vector<Case> cases = {
     {"other version", IlHeader(2, 2, 2, 0x102) + HandBlock().mid(28)},
     {"16-bit colour", IlHeader(2, 2, 2) + Bmp(8, 2, 16, {}, QByteArray(2 * 16, '\0')) + mask},
-    {"strip narrower than four icons", IlHeader(2, 2, 2) + Bmp(6, 2, 32, {}, QByteArray(48, '\0')) +
-                                           Bmp(6, 2, 1, pal, QByteArray(8, '\0'))},
+    {"strip narrower than four icons",
+     IlHeader(2, 2, 2) + Bmp(6, 2, 32, {}, QByteArray(48, '\0')) + Bmp(6, 2, 1, pal, QByteArray(8, '\0'))},
     {"strip lower than the icons", IlHeader(5, 2, 2) + HandBlock().mid(28)},
   };
   for (const Case& c : cases) {
@@ -232,7 +232,8 @@ TEST(TreeData, DefaultsAndSetters)
 {
   TVXTreeData d;
   EXPECT_EQ(d.ColumnCount(), 1);
-  EXPECT_TRUE(d.ShowBranchLines() && d.ShowIcons() && d.ShowPlusMinus() && d.ShowFileSize() && d.ShowFileDate());
+  EXPECT_TRUE(d.ShowBranchLines() && d.ShowIcons() && d.ShowPlusMinus() && d.ShowFileSize() &&
+              d.ShowFileDate());
   EXPECT_FALSE(d.ShowFileType() || d.ShowFileTime());
   d.SetColumnCount(0);
   EXPECT_EQ(d.ColumnCount(), 1);
@@ -432,7 +433,9 @@ TEST(TreeData, PlusAndMinusPictures)
     img.FillRect(TRect{0, 0, 90, 90});
     pic.Draw(img, 45, 45, 90, 90, 0);
     const QImage& im = img.Image();
-    auto at = [&](double StepX, double StepY) { return im.pixel(int(StepX * 10), int(StepY * 10)) & 0xFFFFFF; };
+    auto at = [&](double StepX, double StepY) {
+      return im.pixel(int(StepX * 10), int(StepY * 10)) & 0xFFFFFF;
+    };
     EXPECT_EQ(at(0.5, 0.5), 0x848282u) << name;
     EXPECT_EQ(at(8.5, 4.5), 0x848282u) << name;
     EXPECT_EQ(at(1.5, 1.5), 0xFFFFFFu) << name;
@@ -679,7 +682,8 @@ TEST_F(TreeDraw, TurnedThirtyDegrees)
   // Texts turned with the box, the angle back to 0 afterwards.
   bool turned = false;
   for (const QString& l : Rec.Lines())
-    if (l.startsWith(QStringLiteral("Font(")) && (l.contains(QStringLiteral(",300,")) || l.contains(QStringLiteral(",-300,"))))
+    if (l.startsWith(QStringLiteral("Font(")) &&
+        (l.contains(QStringLiteral(",300,")) || l.contains(QStringLiteral(",-300,"))))
       turned = true;
   EXPECT_TRUE(turned);
   EXPECT_EQ(Canvas.Canvas->GetFont().Data().Escapement, 0);
