@@ -208,7 +208,6 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DIRTREEDLG5", "Typ"},
   {"Default", "IDS_DIRTREEDLG6", "Datum"},
   {"Default", "IDS_DIRTREEDLG7", "Uhrzeit"},
-  {"Default", "IDS_DIRTREEDLG8", "%d Einträge gelesen ..."},
   {"Default", "IDS_PROPPAGEDLG1", "Ohne Stift"},
   {"Default", "IDS_PROPPAGEDLG2", "Farbe"},
   {"Default", "IDS_PROPPAGEDLG3", "Farbverlauf"},

@@ -12,6 +12,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
+#include "specials/ui/DlgDirTree.h"
 #include "specials/ui/DlgTrackTabelle.h"
 
 #include <QApplication>
@@ -176,6 +177,11 @@ bool TEditorFigureDialogs::ExecutePositionDlg(TPositionDlgValues& V)
 bool TEditorFigureDialogs::ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks)
 {
   return EditTrackTabelle(Tracks, QApplication::activeWindow());
+}
+
+bool TEditorFigureDialogs::ExecuteDirTreeDlg(TVXTreeData& Tree)
+{
+  return EditDirTree(Tree, QApplication::activeWindow());
 }
 
 namespace {

@@ -59,6 +59,7 @@ class TEditorFigureDialogs : public TFigureDialogs
 public:
   bool ExecutePositionDlg(TPositionDlgValues& V) override;
   bool ExecuteTrackTabelleDlg(TVXTrackTabelleData& Tracks) override;
+  bool ExecuteDirTreeDlg(TVXTreeData& Tree) override;
   // A new text starts in the font of the toolbar (SetNewTextFont).
   bool ExecuteRTFTextDlg(TRTFTextDlgProperties& P, TRecordSource* DataSet) override;
   bool ExecuteBarcodeDlg(TVXBarcode& Barcode, TRecordSource* DataSet) override;

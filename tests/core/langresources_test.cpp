@@ -206,6 +206,7 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
                                              QStringLiteral("TIndexPrint/Indexprint wurde erzeugt"),
                                              QStringLiteral("TIndexPrint/nFilesFound"),
                                              QStringLiteral("TVXLayoutOutline/msgLimit"),
+                                             QStringLiteral("TDlgDirTree/msgLesen"),
                                              QStringLiteral("TDlgGrafikDruckAbbrechen/KeineBildzeile"),
                                              QStringLiteral("TDlgVorlagenVerwalten/RenameCaption"),
                                              QStringLiteral("TDlgVorlagenVerwalten/RenamePrompt"),
