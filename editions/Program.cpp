@@ -8,6 +8,7 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
+#include "editor/ui/CDNewChooser.h"
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
 #include "platform/ui/QtServices.h"
@@ -33,6 +34,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   InstallWidgetTextAccess(Localizer());
   // Tables edit their cells in their own dialog.
   InstallRTFTableDlg();
+  // "Etikettentyp..." picks from the media sheets in every edition.
+  InstallEtikettentypChooser();
 
   TMasterSetup setup;
   setup.Edition = Edition;
