@@ -25,12 +25,9 @@ namespace {
 void OnChooser(std::function<void(TDlgSelEtikett&)> Action)
 {
   QTimer::singleShot(0, [Action] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<TDlgSelEtikett*>(w); d && d->isVisible()) {
-        Action(*d);
-        return;
-      }
-    ADD_FAILURE() << "no chooser shown";
+    auto* d = qobject_cast<TDlgSelEtikett*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    Action(*d);
   });
 }
 
