@@ -501,6 +501,21 @@ TEST(DlgSelEtikett, PreviewZoomAndOffsets)
   img.save(out);
 }
 
+// Pictures of the dialog to look at (under the build folder).
+TEST(DlgSelEtikett, Pictures)
+{
+  for (int language : {Deutsch, Englisch}) {
+    Env env(language);
+    GetRegIniFile().WriteInteger("SelectTemplate", "DefVorlage", 3);
+    TDlgSelEtikett d;
+    d.BtnOeffnen->show();
+    d.show();
+    const QImage img = d.grab().toImage();
+    EXPECT_EQ(img.size(), d.size());
+    img.save(QDir::currentPath() + (language == Deutsch ? "/dlgseletikett-de.png" : "/dlgseletikett-en.png"));
+  }
+}
+
 } // namespace
 
 } // namespace newdoc_dlgseletikett_test_cases
