@@ -108,19 +108,19 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget* Parent) : TLocalizerForm(Parent)
 {
   setObjectName(QStringLiteral("DlgSelEtikett"));
   setWindowTitle(QStringLiteral("Vorlagentyp wählen"));
-  setFixedSize(548, 334);
+  setFixedSize(640, 334);
 
   tabPanel = SelEtikettNamed(new QWidget(this), "tabPanel");
-  tabPanel->setGeometry(8, 8, 340, 282);
+  tabPanel->setGeometry(8, 8, 440, 282);
   tab = SelEtikettNamed(new QTabBar(tabPanel), "tab");
   tab->setDrawBase(false);
   tab->setExpanding(false);
   for (const char* t : {"CD-DVD", "Mini CD/Disc", "Video", "Diskette", "Andere", "Multimedia Belvo"})
     tab->addTab(QString::fromUtf8(t));
-  tab->setGeometry(0, 0, 340, tab->sizeHint().height());
+  tab->setGeometry(0, 0, 440, tab->sizeHint().height());
   auto* tabFrame = SelEtikettNamed(new QFrame(tabPanel), "tabFrame");
   tabFrame->setFrameShape(QFrame::StyledPanel);
-  tabFrame->setGeometry(0, tab->height() - 1, 340, 282 - tab->height() + 1);
+  tabFrame->setGeometry(0, tab->height() - 1, 440, 282 - tab->height() + 1);
   tabFrame->lower();
   lbEtikett = SelEtikettNamed(new QListWidget(tabPanel), "lbEtikett");
   lbEtikett->setItemDelegate(new TSelEtikettDelegate(this));
@@ -129,28 +129,28 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget* Parent) : TLocalizerForm(Parent)
   lbEtikett->hide();
 
   rgAusrichtung = SelEtikettNamed(new QGroupBox(QStringLiteral("Ausrichtung"), this), "rgAusrichtung");
-  rgAusrichtung->setGeometry(356, 8, 184, 70);
+  rgAusrichtung->setGeometry(456, 8, 176, 70);
   rgAusrichtungItems = new QButtonGroup(rgAusrichtung);
   const char* const items[] = {"&Hochformat", "&Querformat"};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QRadioButton(QString::fromUtf8(items[i]), rgAusrichtung);
     b->setObjectName(QStringLiteral("rgAusrichtung_%1").arg(i));
-    b->setGeometry(10, 20 + 22 * i, 164, 20);
+    b->setGeometry(10, 20 + 22 * i, 156, 20);
     rgAusrichtungItems->addButton(b, i);
   }
   rgAusrichtungItems->button(0)->setChecked(true);
 
   GroupBox1 = SelEtikettNamed(new QGroupBox(QStringLiteral("Vorschau"), this), "GroupBox1");
-  GroupBox1->setGeometry(356, 84, 184, 206);
+  GroupBox1->setGeometry(456, 84, 176, 206);
   pbVorschau = SelEtikettNamed(new TSelEtikettPaintBox(this, GroupBox1), "pbVorschau");
-  pbVorschau->setGeometry(17, 34, 150, 150);
+  pbVorschau->setGeometry(13, 34, 150, 150);
 
   // As designed; the creation swaps the open and wizard buttons.
   BtnDesignWizzard =
     SelEtikettNamed(new QPushButton(QStringLiteral("Design Wizzard"), this), "BtnDesignWizzard");
-  BtnDesignWizzard->setGeometry(124, 300, 110, 25);
+  BtnDesignWizzard->setGeometry(8, 300, 110, 25);
   BtnOeffnen = SelEtikettNamed(new QPushButton(QStringLiteral("Öffnen..."), this), "BtnOeffnen");
-  BtnOeffnen->setGeometry(8, 300, 110, 25);
+  BtnOeffnen->setGeometry(124, 300, 110, 25);
   cmdNeu = SelEtikettNamed(new QPushButton(QStringLiteral("&Neu..."), this), "cmdNeu");
   cmdNeu->setGeometry(8, 300, 75, 25);
   cmdLoeschen = SelEtikettNamed(new QPushButton(QStringLiteral("&Löschen"), this), "cmdLoeschen");
@@ -158,10 +158,10 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget* Parent) : TLocalizerForm(Parent)
   cmdAendern = SelEtikettNamed(new QPushButton(QStringLiteral("&Ändern..."), this), "cmdAendern");
   cmdAendern->setGeometry(168, 300, 75, 25);
   BtnOK = SelEtikettNamed(new QPushButton(QStringLiteral("OK"), this), "BtnOK");
-  BtnOK->setGeometry(362, 300, 85, 25);
+  BtnOK->setGeometry(454, 300, 85, 25);
   BtnOK->setDefault(true);
   BtnAbbrechen = SelEtikettNamed(new QPushButton(QStringLiteral("Abbrechen"), this), "BtnAbbrechen");
-  BtnAbbrechen->setGeometry(455, 300, 85, 25);
+  BtnAbbrechen->setGeometry(547, 300, 85, 25);
   // Open stays hidden unless the caller shows it (the first New of a run).
   BtnOeffnen->hide();
 
