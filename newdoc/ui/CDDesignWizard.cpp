@@ -1,9 +1,8 @@
 #include "newdoc/ui/CDDesignWizard.h"
 
+#include "newdoc/ui/QUIRACDDesignWizzard.h"
+
 bool RunCDDesignWizard(QWidget* Owner, const TEtikett& Sheet, const TNewCDDocument& NewDocument)
 {
-  (void)Owner;
-  (void)Sheet;
-  (void)NewDocument;
-  return false;
+  return ExecuteCDDesignWizzard(Owner, Sheet, NewDocument);
 }
