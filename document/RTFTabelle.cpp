@@ -33,9 +33,9 @@ void TRTFTabelle::Recalc()
   // A box without width or height would lose the columns' shares for good.
   // Totals so small that the factor leaves the float range (only damaged or
   // hand-made files hold them) share the box evenly instead, so what is
-  // saved reads back.
+  // saved reads back. A box beyond the float range leaves the sizes alone.
   const auto Fit = [](int32_t N, float Box, float Total, auto Get, auto Set) {
-    if (!(Total > 0) || !(Box > 0) || N <= 0)
+    if (!(Total > 0) || !(Box > 0) || !std::isfinite(Box) || N <= 0)
       return;
     const double f = double(Box) / double(Total);
     bool Finite = std::isfinite(f);

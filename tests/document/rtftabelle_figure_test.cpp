@@ -230,7 +230,7 @@ TEST_F(RTFTabelleTest, DamagedTableInARecordStopsWithTheDamagedFileMessage)
 }
 
 // Stored sizes whose fitting to the box overflowed a float (denormal rows,
-// shares cancelling out, as damaged files hold) wrote infinities that the
+// shares cancelling out, a box taller than a float holds, as damaged files hold) wrote infinities that the
 // reader then refused: every size stays finite and what is saved reads back.
 TEST_F(RTFTabelleTest, TinyStoredSizesAreSharedEvenlySoTheSavedRecordReadsBack)
 {
@@ -238,18 +238,22 @@ TEST_F(RTFTabelleTest, TinyStoredSizesAreSharedEvenlySoTheSavedRecordReadsBack)
     const char* Name;
     std::vector<float> Rows;
     std::vector<float> Expected;
+    double BoxHeight = 15;
   } Cases[] = {
       // Shares kept: the factor is taken in double, where it is finite.
       {"zero and denormal", {0.0f, 5.9e-39f, 0.0f}, {0, 15, 0}},
       {"denormal only", {1e-45f, 1e-45f, 1e-45f}, {5, 5, 5}},
       // A share times the factor leaves the float range: even shares.
       {"huge shares cancelling", {-1e30f, 1e30f, 1e-38f}, {5, 5, 5}},
+      // A box beyond the float range leaves the stored sizes alone.
+      {"box beyond float range", {4.0f, 5.0f, 6.0f}, {4, 5, 6}, 1.7e78},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     auto F = Make();
     for (int r = 0; r < 3; ++r)
       F->Table().SetRowHeight(r, C.Rows[size_t(r)]);
+    F->Height = C.BoxHeight;
     F->Recalc();
     for (int r = 0; r < 3; ++r)
       EXPECT_FLOAT_EQ(F->Table().GetRowHeight(r), C.Expected[size_t(r)]);
