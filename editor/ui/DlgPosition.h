@@ -69,6 +69,8 @@ public:
   bool ExecuteFieldSelectDlg(const TFeldListe& List, QString& Name, QString& Value) override;
   bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& V) override;
   bool ExecuteCharSymbolDlg(TKonturList& Contours, float& Aspect) override;
+  bool ExecuteDirOutlineDlg(TVXOutlDataList& Folders, bool& ShowPlus, bool& ShowFolders, bool& ShowLines,
+                            int32_t& Columns) override;
 };
 
 // The font new rich texts are written in (the toolbar's when the tool is

@@ -8,6 +8,7 @@
 #include "core/ui/PropertyPageContainer.h"
 #include "document/ui/DlgVideoFelder.h"
 #include "editor/ui/DlgAusrichtung.h"
+#include "editor/ui/DlgOutline.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgRTFText.h"
 #include "editor/ui/DlgSelPrinter.h"
@@ -87,6 +88,7 @@ const std::function<void()> Windows[] = {
   Make<TPropertyPageContainer>(),
   Make<TDlgVideoFelder>(),
   Make<TDlgAusrichtung>(),
+  Make<TDlgOutline>(),
   Make<TDlgPosition>(),
   Make<TDlgRTFText>(),
   Make<TDlgSelPrinter>(),
