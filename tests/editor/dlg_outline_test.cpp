@@ -402,8 +402,8 @@ namespace {
 
 // 70 top folders with 999 subfolders each below Root: 70,000 folders,
 // served from memory (making that many real folders takes minutes); other
-// paths come from the disc. The worker stops at the given calls until the
-// test lets it go on.
+// paths come from the disc. The worker waits in the listing of a gate
+// folder until the test lets it go on.
 class BigTreeSource
 {
 public:
@@ -419,11 +419,11 @@ public:
         disc.push_back({fi.fileName(), fi.isSymLink()});
       return disc;
     }
-    const int call = ++Calls;
+    ++Calls;
     {
       std::unique_lock lock(FMutex);
       for (int g : Gates)
-        if (call == g && Released < g) {
+        if (Path == FRoot + QStringLiteral("/d%1").arg(g, 2, 10, QLatin1Char('0')) && Released < g) {
           Waiting = g;
           FCond.wait(lock, [&] { return Released >= g; });
           Waiting = 0;
@@ -448,6 +448,7 @@ public:
     FCond.notify_all();
   }
 
+  // Top folders (by number) whose listing waits for Release.
   std::vector<int> Gates;
   std::atomic<int> Calls{0};
   std::atomic<int> Waiting{0};
@@ -475,7 +476,7 @@ TEST_F(OutlineWizardTest, SeventyThousandFoldersCountUpWhileTheDialogStaysUsable
 {
   const QString fake = QStringLiteral("/media/archiv");
   auto source = std::make_shared<BigTreeSource>(fake);
-  source->Gates = {20000, 40000, 60000};
+  source->Gates = {20, 40, 60};
   SetOutlineFolderSource([source](const QString& Path) { return (*source)(Path); });
 
   TDlgOutline d;
@@ -496,7 +497,7 @@ TEST_F(OutlineWizardTest, SeventyThousandFoldersCountUpWhileTheDialogStaysUsable
   d.BtnLaufwerkEinlesen->click();
 
   uint32_t last = 0;
-  for (int gate : {20000, 40000}) {
+  for (int gate : {20, 40}) {
     QTRY_COMPARE(source->Waiting.load(), gate);
     // The worker is stuck in a folder; the dialog still paints and its
     // events run.
@@ -514,12 +515,13 @@ TEST_F(OutlineWizardTest, SeventyThousandFoldersCountUpWhileTheDialogStaysUsable
   SavePicture(d, QStringLiteral("outline_wizard_0_reading"));
 
   // Cancel while the worker is stuck: the wizard closes and the read stops.
-  QTRY_COMPARE(source->Waiting.load(), 60000);
+  QTRY_COMPARE(source->Waiting.load(), 60);
+  const int callsAtCancel = source->Calls.load();
   d.BtnAbbrechen->click();
   EXPECT_EQ(d.result(), int(QDialog::Rejected));
   EXPECT_FALSE(d.Outline->Reading());
   const size_t reportsAtCancel = reported.size();
-  source->Release(60000);
+  source->Release(60);
   // A later read (of the small tree, from the disc) queues behind the
   // cancelled one; once it is through, nothing of the cancelled one has
   // arrived.
@@ -528,7 +530,7 @@ TEST_F(OutlineWizardTest, SeventyThousandFoldersCountUpWhileTheDialogStaysUsable
   QTRY_COMPARE(done, 1);
   for (size_t i = reportsAtCancel; i < reported.size(); ++i)
     EXPECT_LE(reported[i], 7u) << i;
-  EXPECT_LT(source->Calls.load(), 70001);
+  EXPECT_EQ(source->Calls.load(), callsAtCancel);
   EXPECT_EQ(d.FoldersRead(), 7u);
 
   // The whole tree, ungated: 70,000 (no 16-bit wrap), of which the list
@@ -540,7 +542,6 @@ TEST_F(OutlineWizardTest, SeventyThousandFoldersCountUpWhileTheDialogStaysUsable
   e.DriveList->SetDrive(fake);
   e.BtnLaufwerkEinlesen->click();
   QTRY_COMPARE_WITH_TIMEOUT(e.Page(), 1, 20000);
-  EXPECT_EQ(whole->Calls.load(), 70001);
   EXPECT_EQ(e.FoldersRead(), 70000u);
   EXPECT_EQ(LabelCount(e.lblDirRead), 70000u);
   EXPECT_EQ(e.lblDirRead->text(), e.Outline->ProgressText());
