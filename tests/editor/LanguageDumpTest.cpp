@@ -59,13 +59,13 @@ namespace {
 constexpr bool EveryKeyRequired = true;
 
 // What the template collects but no language translates: names of fonts,
-// printers, servers, sizes and barcode types the windows list, the numbers
+// printers, servers, sizes, barcode types and volumes the windows list, the numbers
 // and contents of edit fields, file names, addresses and texts without a
 // letter ("...", "&1").
 bool IsTranslatable(const QString& Section, const QString& Key, const QString& Value)
 {
-  static const QRegularExpression dataList(
-    QStringLiteral("^(cbFonts|cbFont|cbSize|cbZoom|lbDrucker|cbDrucker|cbServer|cbTyp)\\.Items\\d+$"));
+  static const QRegularExpression dataList(QStringLiteral(
+    "^(cbFonts|cbFont|cbSize|cbZoom|lbDrucker|cbDrucker|cbServer|cbTyp|DriveList)\\.Items\\d+$"));
   static const QRegularExpression letter(QStringLiteral("\\p{L}"));
   if (Section == QLatin1String("ZurmaKatalog") || Key.endsWith(QLatin1String(".Text")) ||
       dataList.match(Key).hasMatch())

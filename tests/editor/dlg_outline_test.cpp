@@ -66,6 +66,22 @@ uint32_t LabelCount(const QLabel* L)
   return m.hasMatch() ? m.captured(1).toUInt() : 0;
 }
 
+// Path, level, open, shown and tick of every line.
+QStringList LinesOf(const TVXOutlDataList& L)
+{
+  QStringList out;
+  for (int i = 0; i < L.GetCount(); ++i) {
+    const TVXOutlData& d = L.GetItem(i);
+    out << QStringLiteral("%1 %2 %3%4 %5")
+             .arg(d.Path)
+             .arg(d.Level)
+             .arg(d.Expanded)
+             .arg(d.Visible)
+             .arg(d.Selection);
+  }
+  return out;
+}
+
 // The wizard's page, its caption and the two step buttons.
 struct PageState
 {
@@ -238,7 +254,8 @@ TEST_F(OutlineWizardTest, ReadsTheChosenDriveAndStepsThroughItsPages)
   // Print -> look: Next turns into OK, the preview shows the ticked rows.
   d.BtnWeiter->click();
   EXPECT_EQ(StateOf(d), (PageState{3, "Darstellung", true, true, "OK"}));
-  EXPECT_TRUE(d.PreviewOutline->Data() == d.SelOutline->Data());
+  // (The preview marks its own last rows; the rest is the copy.)
+  EXPECT_EQ(LinesOf(d.PreviewOutline->Data()), LinesOf(d.SelOutline->Data()));
   EXPECT_EQ(d.PreviewOutline->count(), 2);
   SavePicture(d, QStringLiteral("outline_wizard_3_look"));
 
