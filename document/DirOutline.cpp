@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int DirOutlineMaxFontSize = 1638;
 // An item's fields take at least this many bytes: two empty Strings of the
 // old layout (2 each), two Integers (3 each) and six Booleans (2 each); in
 // the undo form two empty strings and two integers (4 each) and six bytes.
@@ -23,12 +22,6 @@ constexpr int DirOutlineMinItemBytes = 22;
 constexpr int DirOutlineMinUndoItemBytes = 22;
 // Levels beyond this are damaged data (the scan stops at level 8).
 constexpr int32_t DirOutlineMaxLevel = 64;
-
-int DirOutlineStyle(bool Bold, bool Italic, bool Underline, bool StrikeOut)
-{
-  return (Bold ? platform::fsBold : 0) | (Italic ? platform::fsItalic : 0) |
-         (Underline ? platform::fsUnderline : 0) | (StrikeOut ? platform::fsStrikeOut : 0);
-}
 
 std::unique_ptr<TVXMetaFile> DirOutlineIcon(const char* Name)
 {
@@ -45,8 +38,9 @@ std::unique_ptr<TVXMetaFile> DirOutlineIcon(const char* Name)
 } // namespace
 
 TDirOutline::TDirOutline(TDocumentContext* Child)
-  : TRechteck(Child), RootIcon(DirOutlineIcon("DIRLISTWURZEL")), FolderIcon(DirOutlineIcon("DIRLISTFOLDER")),
-    PlusIcon(DirOutlineIcon("DIRLISTPLUS")), FFolders(std::make_unique<TVXOutlDataList>())
+  : TFontBoxFigure(Child), RootIcon(DirOutlineIcon("DIRLISTWURZEL")),
+    FolderIcon(DirOutlineIcon("DIRLISTFOLDER")), PlusIcon(DirOutlineIcon("DIRLISTPLUS")),
+    FFolders(std::make_unique<TVXOutlDataList>())
 {
   Kind = fkDirOutline;
   Font.SetPixelsPerInch(72);
@@ -166,66 +160,7 @@ void TDirOutline::Paint()
     return;
   SelectClipRing();
   DrawListing(s);
-  platform::Pen& pen = s.GetPen();
-  pen.Style = platform::PenStyle::Dot;
-  pen.Color = clSilver;
-  pen.Width = 1;
-  s.GetBrush().Style = platform::BrushStyle::Clear;
-  s.Canvas->Polyline(pts);
-  pen.Style = platform::PenStyle::Solid;
-}
-
-void TDirOutline::PaintTo(TScaleCanvas& Canvas)
-{
-  if (InPrintClipRing(Canvas))
-    DrawListing(Canvas);
-}
-
-void TDirOutline::PaintClipped(TScaleCanvas& Canvas)
-{
-  TRect r;
-  GetDeviceRect(Canvas, r);
-  if (!RectsMeet(r, Canvas.ClipBox))
-    return;
-  SelectPrintClipRing(Canvas);
-  DrawListing(Canvas);
-}
-
-// Anywhere inside the turned box.
-bool TDirOutline::HitTest(const TPoint& P) { return HitTestBox(P, true); }
-
-bool TDirOutline::SetFontName(const QString& Name)
-{
-  Font.SetName(Name);
-  Recalc();
-  Invalidate();
-  return true;
-}
-
-bool TDirOutline::SetFontSize(int Size)
-{
-  Font.SetSize(std::clamp(Size, -DirOutlineMaxFontSize, DirOutlineMaxFontSize));
-  Recalc();
-  Invalidate();
-  return true;
-}
-
-bool TDirOutline::SetFontStyle(int Styles)
-{
-  Font.SetStyle(Styles &
-                (platform::fsBold | platform::fsItalic | platform::fsUnderline | platform::fsStrikeOut));
-  Recalc();
-  Invalidate();
-  return true;
-}
-
-bool TDirOutline::SetFontColor(TColor Color)
-{
-  if (Color != NoColor2)
-    Font.SetColor(Color);
-  Recalc();
-  Invalidate();
-  return true;
+  DrawScreenGuide(s, pts);
 }
 
 bool TDirOutline::EditProperties()
@@ -255,13 +190,7 @@ void TDirOutline::SaveToFiler(TEtikettFiler& Filer)
 void TDirOutline::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);
-  Filer.WriteString(Font.Name());
-  Filer.WriteInteger(Font.Size());
-  Filer.WriteLongint(int32_t(Font.Color()));
-  Filer.WriteBoolean(Font.Style() & platform::fsBold);
-  Filer.WriteBoolean(Font.Style() & platform::fsItalic);
-  Filer.WriteBoolean(Font.Style() & platform::fsUnderline);
-  Filer.WriteBoolean(Font.Style() & platform::fsStrikeOut);
+  WriteFontData(Filer);
   Filer.WriteBoolean(ShowPlus);
   Filer.WriteBoolean(ShowFolders);
   Filer.WriteBoolean(ShowLines);
@@ -295,14 +224,7 @@ bool DirOutlineItemSane(int32_t Level, int32_t Selection)
 void TDirOutline::ReadData(TEtikettFiler& Filer)
 {
   TRechteck::ReadData(Filer);
-  Font.SetName(Filer.ReadString());
-  Font.SetSize(std::clamp(Filer.ReadInteger(), -DirOutlineMaxFontSize, DirOutlineMaxFontSize));
-  Font.SetColor(TColor(Filer.ReadLongint()));
-  const bool b = Filer.ReadBoolean();
-  const bool i = Filer.ReadBoolean();
-  const bool u = Filer.ReadBoolean();
-  const bool s = Filer.ReadBoolean();
-  Font.SetStyle(DirOutlineStyle(b, i, u, s));
+  ReadFontData(Filer);
   ShowPlus = Filer.ReadBoolean();
   ShowFolders = Filer.ReadBoolean();
   ShowLines = Filer.ReadBoolean();
@@ -334,13 +256,7 @@ void TDirOutline::ReadData(TEtikettFiler& Filer)
 void TDirOutline::SaveToStream(QIODevice& Stream)
 {
   TRechteck::SaveToStream(Stream);
-  UndoWriteString(Stream, Font.Name());
-  UndoWriteInteger(Stream, Font.Size());
-  UndoWriteInteger(Stream, int32_t(Font.Color()));
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsBold);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsItalic);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsUnderline);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsStrikeOut);
+  SaveFontToStream(Stream);
   UndoWriteBoolean(Stream, ShowPlus);
   UndoWriteBoolean(Stream, ShowFolders);
   UndoWriteBoolean(Stream, ShowLines);
@@ -364,14 +280,7 @@ void TDirOutline::SaveToStream(QIODevice& Stream)
 void TDirOutline::LoadFromStream(QIODevice& Stream)
 {
   TRechteck::LoadFromStream(Stream);
-  Font.SetName(UndoReadString(Stream));
-  Font.SetSize(std::clamp(UndoReadInteger(Stream), -DirOutlineMaxFontSize, DirOutlineMaxFontSize));
-  Font.SetColor(TColor(UndoReadInteger(Stream)));
-  const bool b = UndoReadBoolean(Stream);
-  const bool i = UndoReadBoolean(Stream);
-  const bool u = UndoReadBoolean(Stream);
-  const bool s = UndoReadBoolean(Stream);
-  Font.SetStyle(DirOutlineStyle(b, i, u, s));
+  LoadFontFromStream(Stream);
   ShowPlus = UndoReadBoolean(Stream);
   ShowFolders = UndoReadBoolean(Stream);
   ShowLines = UndoReadBoolean(Stream);
@@ -410,10 +319,7 @@ void TDirOutline::Assign(const TFigure& Source)
 {
   const TDirOutline& s = CheckClass<TDirOutline>(Source);
   TRechteck::Assign(Source);
-  Font.SetName(s.Font.Name());
-  Font.SetSize(s.Font.Size());
-  Font.SetColor(s.Font.Color());
-  Font.SetStyle(s.Font.Style());
+  AssignFont(s);
   ShowPlus = s.ShowPlus;
   ShowFolders = s.ShowFolders;
   ShowLines = s.ShowLines;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "document/EinzelEtikettHost.h"
-#include "document/Rechteck.h"
-#include "platform/CanvasObjects.h"
+#include "document/FontBoxFigure.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@ class TVXOutlDataList;
 // plus signs and folder icons, in one or more columns inside the turned
 // box. The folders come from the folder-tree wizard; the figure keeps its
 // own copy.
-class TDirOutline : public TRechteck, public TPropertiesEditable
+class TDirOutline : public TFontBoxFigure, public TPropertiesEditable
 {
 public:
   explicit TDirOutline(TDocumentContext* Child);
@@ -22,17 +21,9 @@ public:
   QString ClassName() const override { return QStringLiteral("TDirOutline"); }
 
   void Paint() override;
-  void PaintTo(TScaleCanvas& Canvas) override;
-  void PaintClipped(TScaleCanvas& Canvas) override;
-  bool HitTest(const TPoint& P) override;
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
-  bool SetFontName(const QString& Name) override;
-  bool SetFontSize(int Size) override;
-  using TFigure::SetFontStyle;
-  bool SetFontStyle(int Styles) override;
-  bool SetFontColor(TColor Color) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
   void SaveToStream(QIODevice& Stream) override;
@@ -52,12 +43,13 @@ public:
   bool ShowFolders = true;
   bool ShowLines = true;
   int32_t Columns = 1;
-  // Sizes in points (72 per inch, so the height is exact).
-  platform::Font Font;
 
   static constexpr uint8_t FileCode = 11;
   // Column counts a record may carry; more would only draw slivers.
   static constexpr int32_t MaxColumns = 100;
+
+protected:
+  void DrawContent(TScaleCanvas& Canvas) override { DrawListing(Canvas); }
 
 private:
   std::unique_ptr<TVXOutlDataList> FFolders;

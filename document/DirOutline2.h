@@ -1,8 +1,7 @@
 #pragma once
 
 #include "document/EinzelEtikettHost.h"
-#include "document/Rechteck.h"
-#include "platform/CanvasObjects.h"
+#include "document/FontBoxFigure.h"
 
 #include <memory>
 
@@ -12,7 +11,7 @@ class TVXTreeData;
 // indented tree with icons in one to three columns, drawn with the figure's
 // pen and font and turned with the figure. Fill and margins are kept and
 // saved but not drawn. On the screen a dotted outline always shows.
-class TDirOutline2 : public TRechteck, public TPropertiesEditable
+class TDirOutline2 : public TFontBoxFigure, public TPropertiesEditable
 {
 public:
   explicit TDirOutline2(TDocumentContext* Child);
@@ -22,17 +21,9 @@ public:
 
   void Paint() override;
   void PaintToExport(TExportCanvas& Canvas) override;
-  void PaintTo(TScaleCanvas& Canvas) override;
-  void PaintClipped(TScaleCanvas& Canvas) override;
-  bool HitTest(const TPoint& P) override;
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
-  bool SetFontName(const QString& Name) override;
-  bool SetFontSize(int Size) override;
-  using TFigure::SetFontStyle;
-  bool SetFontStyle(int Styles) override;
-  bool SetFontColor(TColor Color) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
   void SaveToStream(QIODevice& Stream) override;
@@ -44,10 +35,11 @@ public:
   bool EditProperties() override;
 
   TVXTreeData& Tree() const { return *FTree; }
-  // Sizes in points.
-  platform::Font Font;
 
   static constexpr uint8_t FileCode = 20;
+
+protected:
+  void DrawContent(TScaleCanvas& Canvas) override { DrawTree(Canvas); }
 
 private:
   std::unique_ptr<TVXTreeData> FTree;

@@ -16,9 +16,7 @@
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
-#include <algorithm>
-
-TText::TText(TDocumentContext* Child) : TRechteck(Child)
+TText::TText(TDocumentContext* Child) : TFontBoxFigure(Child)
 {
   Kind = fkText;
   Font.SetName(QStringLiteral("Arial"));
@@ -116,16 +114,6 @@ void TText::PaintTo(TScaleCanvas& Canvas)
   DrawWrappedText(*Canvas.Canvas, DrawText, DeviceBox(Canvas), Angle, WrapFlags(), Box);
 }
 
-void TText::PaintClipped(TScaleCanvas& Canvas)
-{
-  TRect R;
-  GetDeviceRect(Canvas, R);
-  if (!RectsMeet(R, Canvas.ClipBox))
-    return;
-  SelectPrintClipRing(Canvas);
-  DrawTextTo(Canvas, Text);
-}
-
 // Before its first paint a text is hit like an empty box; after it, on the
 // area its text covered.
 bool TText::HitTest(const TPoint& P)
@@ -142,31 +130,10 @@ bool TText::HitTest(const TPoint& P)
   return q.X >= TextBox.Left && q.X < TextBox.Right && q.Y >= TextBox.Top && q.Y < TextBox.Bottom;
 }
 
-bool TText::SetFontName(const QString& Name)
-{
-  Font.SetName(Name);
-  Invalidate();
-  return true;
-}
-
 bool TText::SetFontSize(int Size)
 {
   Font.SetSize(Size);
-  Invalidate();
-  return true;
-}
-
-bool TText::SetFontStyle(int Style)
-{
-  Font.SetStyle(Style & (platform::fsBold | platform::fsItalic | platform::fsUnderline | platform::fsStrikeOut));
-  Invalidate();
-  return true;
-}
-
-bool TText::SetFontColor(TColor Color)
-{
-  if (Color != NoColor2)
-    Font.SetColor(Color);
+  Recalc();
   Invalidate();
   return true;
 }
@@ -188,13 +155,7 @@ void TText::SaveToFiler(TEtikettFiler& Filer)
 void TText::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);
-  Filer.WriteString(Font.Name());
-  Filer.WriteInteger(Font.Size());
-  Filer.WriteLongint(int32_t(Font.Color()));
-  Filer.WriteBoolean(Font.Style() & platform::fsBold);
-  Filer.WriteBoolean(Font.Style() & platform::fsItalic);
-  Filer.WriteBoolean(Font.Style() & platform::fsUnderline);
-  Filer.WriteBoolean(Font.Style() & platform::fsStrikeOut);
+  WriteFontData(Filer);
   Filer.WriteInteger(HAlign);
   Filer.WriteInteger(VAlign);
   Filer.WriteString(Text);
@@ -203,14 +164,7 @@ void TText::WriteData(TEtikettFiler& Filer)
 void TText::ReadData(TEtikettFiler& Filer)
 {
   TRechteck::ReadData(Filer);
-  Font.SetName(Filer.ReadString());
-  Font.SetSize(std::clamp(Filer.ReadInteger(), -1638, 1638));
-  Font.SetColor(TColor(Filer.ReadLongint()));
-  int Style = 0;
-  for (int Bit : {platform::fsBold, platform::fsItalic, platform::fsUnderline, platform::fsStrikeOut})
-    if (Filer.ReadBoolean())
-      Style |= Bit;
-  Font.SetStyle(Style);
+  ReadFontData(Filer);
   HAlign = uint8_t(Filer.ReadInteger());
   VAlign = uint8_t(Filer.ReadInteger());
   if (Filer.OldLayout) {
@@ -236,13 +190,7 @@ void TText::ReadData(TEtikettFiler& Filer)
 void TText::SaveToStream(QIODevice& Stream)
 {
   TRechteck::SaveToStream(Stream);
-  UndoWriteString(Stream, Font.Name());
-  UndoWriteInteger(Stream, Font.Size());
-  UndoWriteInteger(Stream, int32_t(Font.Color()));
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsBold);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsItalic);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsUnderline);
-  UndoWriteBoolean(Stream, Font.Style() & platform::fsStrikeOut);
+  SaveFontToStream(Stream);
   UndoWriteInteger(Stream, HAlign);
   UndoWriteInteger(Stream, VAlign);
   UndoWriteString(Stream, Text);
@@ -251,14 +199,7 @@ void TText::SaveToStream(QIODevice& Stream)
 void TText::LoadFromStream(QIODevice& Stream)
 {
   TRechteck::LoadFromStream(Stream);
-  Font.SetName(UndoReadString(Stream));
-  Font.SetSize(std::clamp(UndoReadInteger(Stream), -1638, 1638));
-  Font.SetColor(TColor(UndoReadInteger(Stream)));
-  int Style = 0;
-  for (int Bit : {platform::fsBold, platform::fsItalic, platform::fsUnderline, platform::fsStrikeOut})
-    if (UndoReadBoolean(Stream))
-      Style |= Bit;
-  Font.SetStyle(Style);
+  LoadFontFromStream(Stream);
   HAlign = uint8_t(UndoReadInteger(Stream));
   VAlign = uint8_t(UndoReadInteger(Stream));
   Text = UndoReadString(Stream);
@@ -276,10 +217,7 @@ void TText::Assign(const TFigure& Source)
 {
   const TText& S = CheckClass<TText>(Source);
   TRechteck::Assign(Source);
-  Font.SetName(S.Font.Name());
-  Font.SetSize(S.Font.Size());
-  Font.SetColor(S.Font.Color());
-  Font.SetStyle(S.Font.Style());
+  AssignFont(S);
   HAlign = S.HAlign;
   VAlign = S.VAlign;
   Text = S.Text;

@@ -2,8 +2,7 @@
 
 #include "core/TextLayout.h"
 #include "document/EinzelEtikettHost.h"
-#include "document/Rechteck.h"
-#include "platform/CanvasObjects.h"
+#include "document/FontBoxFigure.h"
 
 #include <QString>
 
@@ -12,7 +11,7 @@ class TSuchTabelle;
 // The plain text figure of older documents: one string in one font,
 // word-wrapped into its turned box. Documents read replace it by a
 // rich-text figure; the field text keeps its drawing.
-class TText : public TRechteck, public TTextEditable, public TToolbarStyleSource
+class TText : public TFontBoxFigure, public TTextEditable, public TToolbarStyleSource
 {
 public:
   explicit TText(TDocumentContext* Child);
@@ -22,16 +21,12 @@ public:
 
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
-  void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
   bool SetPenColor(TColor) override { return false; }
   bool SetPenWidth(float) override { return false; }
   bool SetPenStyle(uint8_t) override { return false; }
-  bool SetFontName(const QString& Name) override;
+  // Any size the user gives; only reading limits it.
   bool SetFontSize(int Size) override;
-  using TFigure::SetFontStyle;
-  bool SetFontStyle(int Style) override;
-  bool SetFontColor(TColor Color) override;
   bool SetAlignment(uint8_t H, uint8_t V) override;
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
@@ -50,7 +45,6 @@ public:
 
   // The window area the text covered at its last paint and whether it fitted.
   TWrapTextBox TextBox;
-  platform::Font Font;
   QString Text;
   // The text as last painted.
   QString DrawText;
@@ -64,6 +58,7 @@ protected:
   // The text into the unrotated device box of Canvas.
   void DrawTextTo(TScaleCanvas& Canvas, const QString& Value);
   TRect DeviceBox(TCustomScaler& Scaler) const;
+  void DrawContent(TScaleCanvas& Canvas) override { DrawTextTo(Canvas, Text); }
 };
 
 // A legacy text read from a file becomes a rich-text figure with the same

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "document/EinzelEtikettHost.h"
-#include "document/Rechteck.h"
-#include "platform/CanvasObjects.h"
+#include "document/FontBoxFigure.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class TVXTrackTabelleData;
 // The track list of an audio CD on the label: numbered titles with their
 // playing times, ruled with the figure's pen over its fill, turned with the
 // figure. The margins are kept and saved but not used.
-class TTracktabelle : public TRechteck, public TPropertiesEditable
+class TTracktabelle : public TFontBoxFigure, public TPropertiesEditable
 {
 public:
   explicit TTracktabelle(TDocumentContext* Child);
@@ -21,17 +20,9 @@ public:
 
   void Invalidate() override;
   void Paint() override;
-  void PaintTo(TScaleCanvas& Canvas) override;
-  void PaintClipped(TScaleCanvas& Canvas) override;
-  bool HitTest(const TPoint& P) override;
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
-  bool SetFontName(const QString& Name) override;
-  bool SetFontSize(int Size) override;
-  using TFigure::SetFontStyle;
-  bool SetFontStyle(int Styles) override;
-  bool SetFontColor(TColor Color) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
   void SaveToStream(QIODevice& Stream) override;
@@ -43,10 +34,11 @@ public:
   bool EditProperties() override;
 
   TVXTrackTabelleData& Tracks() const { return *FTracks; }
-  // Sizes in points (72 per inch, so the height is exact).
-  platform::Font Font;
 
   static constexpr uint8_t FileCode = 22;
+
+protected:
+  void DrawContent(TScaleCanvas& Canvas) override { DrawTable(Canvas); }
 
 private:
   std::unique_ptr<TVXTrackTabelleData> FTracks;
