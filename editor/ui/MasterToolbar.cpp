@@ -287,6 +287,11 @@ void TMaster::BuildFormatToolbar()
     b->SetGlyph(ToolbarGlyph(name));
     if (b->Glyph().isNull())
       b->setText(Action(name)->iconText());
+    else
+      // The language files name these buttons too; a button with a picture
+      // keeps that caption as a property instead of squeezing it beside the
+      // picture.
+      b->setProperty("Caption", QString());
     b->BindAction(Action(name));
     Place(b, *PlaceOf(name));
   }

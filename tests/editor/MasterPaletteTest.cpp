@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -556,6 +557,15 @@ TEST(MasterToolbar, HintsFollowTheLanguage)
     EXPECT_EQ(w->statusTip(), QString::fromUtf8(r.StatusEn)) << r.Name;
   }
   EXPECT_TRUE(m->ZRTColorToolbar1->toolTip().startsWith(QStringLiteral("Left mouse button - fill\n")));
+  // The language file names the picture buttons too; the 24-pixel buttons
+  // show only their pictures (the caption once sat cut off beside them).
+  for (const auto& [Name, Caption] : {std::pair{"cmdNeu", "New"}, std::pair{"cmdGitter", "Show grid"},
+                                      std::pair{"cmdEinsNachHinten", "Send backward"}}) {
+    auto* b = qobject_cast<QAbstractButton*>(m->Control(QString::fromLatin1(Name)));
+    ASSERT_NE(b, nullptr) << Name;
+    EXPECT_TRUE(b->text().isEmpty()) << Name;
+    EXPECT_EQ(b->property("Caption").toString(), QString::fromLatin1(Caption)) << Name;
+  }
   m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
   Pump();
   for (const auto& r : rows) {
