@@ -47,6 +47,7 @@ GOALS = {
     "BM_RichEditLoad16000Runs": 50,
     "BM_OpenNewDialog": 100,
     "BM_SearchKeystroke": 2,
+    "BM_OutlineScanWarm": 2000,
 }
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
