@@ -408,6 +408,7 @@ private:
   void ZoomBoxRelease(Qt::KeyboardModifiers Shift);
   void EndTool();
   void ApplyToolbarStyle(TFigure& F, bool Pen, bool Fill, bool Font, bool Align);
+  std::unique_ptr<TFigure> CreatePictureFigure(TPoint From, TPoint To);
   void ShowBandStatus(bool On);
 
   std::unique_ptr<TElementManipulator> FTableManipulator;

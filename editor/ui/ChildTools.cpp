@@ -5,8 +5,10 @@
 
 #include "autoshapes/AbstractAutoShape.h"
 #include "autoshapes/AutoShapeFactory.h"
+#include "core/FileUtils.h"
 #include "core/FillData.h"
 #include "core/Localizer.h"
+#include "core/PictureLoad.h"
 #include "core/ScaleCanvas.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/KVLineal.h"
@@ -15,9 +17,12 @@
 #include "core/ui/VXColorPopupButton.h"
 #include "core/ui/VXPenWidthButton.h"
 #include "core/ui/ZRTTBComboBox.h"
+#include "core/ui/ZRTValidateEdit.h"
 #include "document/AutoForm.h"
 #include "document/Barcode.h"
+#include "document/Bild32.h"
 #include "document/CharSymbol.h"
+#include "document/DirOutline2.h"
 #include "document/EinzelEtikett.h"
 #include "document/Ellipse.h"
 #include "document/FieldText.h"
@@ -37,16 +42,20 @@
 #include "editor/ui/MMWindowManipulatorArea.h"
 #include "editor/ui/Master.h"
 #include "editor/ui/ProgramCursors.h"
+#include "pictures/ui/DlgSelGrafik.h"
+#include "pictures/ui/IndexPrint.h"
 #include "platform/Canvas.h"
 #include "platform/Services.h"
 #include "richtext/RTFTabelleDataManipulator.h"
 #include "specials/VXBarcode.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QScreen>
 
 #include <algorithm>
@@ -86,6 +95,17 @@ int ToolCursor(int State, bool Ctrl)
     return 0;
   return table[State];
 }
+
+// Removes a temporary file when the scope ends, however it ends.
+struct ChildToolsTempFile
+{
+  QString Name;
+  ~ChildToolsTempFile()
+  {
+    if (!Name.isEmpty())
+      QFile::remove(Name);
+  }
+};
 
 void LoadTrackerCursors()
 {
@@ -785,8 +805,24 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     f = std::move(z);
     break;
   }
+  case 7:
+  case 19:
+  case 22:
+    f = CreatePictureFigure(From, To);
+    if (!f)
+      return false;
+    break;
+  case 9: {
+    auto o = std::make_unique<TDirOutline2>(this);
+    ApplyToolbarStyle(*o, true, true, true, false);
+    o->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+    if (!o->EditProperties())
+      return false;
+    f = std::move(o);
+    break;
+  }
   default:
-    // Tools whose figures this window does not make yet end without effect.
+    // States without a figure (5, 6, 8) end without effect.
     return false;
   }
   TFigure* added = f.get();
@@ -799,6 +835,51 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
   if (DrawState == 11)
     UpdateFieldPanel();
   return true;
+}
+
+// The picture tools: a file from the picture chooser (7) or the clip-art
+// chooser (19), or the collage of the picture-index wizard (22), which
+// comes in its own size in mm.
+std::unique_ptr<TFigure> TChild::CreatePictureFigure(TPoint From, TPoint To)
+{
+  auto picture = std::make_unique<TBild32>(this);
+  if (DrawState == 22) {
+    TIndexPrint wizard(FMaster ? static_cast<QWidget*>(FMaster) : static_cast<QWidget*>(this));
+    if (wizard.exec() != QDialog::Accepted)
+      return nullptr;
+    InvalidateWorkArea();
+    QImage collage;
+    {
+      QMutexLocker lock(&wizard.CollageLock);
+      collage = wizard.Collage.copy();
+    }
+    ChildToolsTempFile temp{MakeTempFileName(QStringLiteral("jpg"))};
+    SaveBitmapAsJPEG(collage, temp.Name);
+    {
+      platform::WaitCursor wait;
+      if (!picture->LoadFromFile(temp.Name))
+        return nullptr;
+    }
+    picture->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+    picture->AdjustToPicture();
+    picture->SetWidth(wizard.feBreite->GetValue());
+    picture->SetHeight(wizard.feHoehe->GetValue());
+    return picture;
+  }
+  QString fileName;
+  const bool chosen =
+    DrawState == 19 ? ExecuteSelectClipartDlg(this, fileName) : ExecuteSelectPictureDlg(this, fileName);
+  if (!chosen)
+    return nullptr;
+  InvalidateWorkArea();
+  {
+    platform::WaitCursor wait;
+    if (!picture->LoadFromFile(fileName))
+      return nullptr;
+  }
+  picture->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+  picture->AdjustToPicture();
+  return picture;
 }
 
 // --- rubber band and outlines ---------------------------------------------------------

@@ -9,12 +9,15 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/FormUtils.h"
+#include "core/ui/STDrivesList.h"
 #include "core/ui/VXFolderTree.h"
 #include "pictures/PicFileList.h"
 #include "platform/CanvasPainter.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -412,4 +415,67 @@ bool ExecuteSelectPictureDlg(QWidget* Parent, QString& FileName)
   chooser->tv->GetSelectedPath(path);
   GetRegIniFile().WriteString(QStringLiteral("Lumare"), QStringLiteral("LastDir"), path);
   return !FileName.isEmpty();
+}
+
+namespace {
+
+// The "Clipart" folder in the root of Root, found in any letter case (CD
+// file systems without long-name extensions show names in lower case).
+QString SelGrafikClipartIn(const QString& Root)
+{
+  const QDir root(Root);
+  if (!root.exists())
+    return QString();
+  if (root.exists(QStringLiteral("Clipart")) && QFileInfo(root.filePath(QStringLiteral("Clipart"))).isDir())
+    return root.filePath(QStringLiteral("Clipart"));
+  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (name.compare(QLatin1String("Clipart"), Qt::CaseInsensitive) == 0)
+      return root.filePath(name);
+  return QString();
+}
+
+} // namespace
+
+bool FindClipartFolder(QString& Folder)
+{
+  Folder = GetRegIniFile().ReadString(QStringLiteral("Clipart"), QStringLiteral("Dir"), QString());
+  if (!Folder.isEmpty() && !QFileInfo(Folder).isDir())
+    Folder.clear();
+  while (Folder.isEmpty()) {
+    for (const TVolumeInfo& v : MountedVolumes()) {
+      if (ClassifyVolume(v) != dtCDROM)
+        continue;
+      Folder = SelGrafikClipartIn(v.RootPath);
+      if (!Folder.isEmpty())
+        break;
+    }
+    if (!Folder.isEmpty())
+      break;
+    // Anything but OK (a closed box too) gives up, so the search never
+    // loops without the user.
+    if (platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_INSERTPRGCD")), QString(),
+                                        platform::MsgType::Information,
+                                        platform::mbOK | platform::mbCancel) != platform::mbOK)
+      return false;
+  }
+  return true;
+}
+
+bool ExecuteSelectClipartDlg(QWidget* Parent, QString& FileName)
+{
+  QString folder =
+    GetRegIniFile().ReadString(QStringLiteral("Clipart"), QStringLiteral("Dir"), ProgramFolder());
+  if (!FindClipartFolder(folder))
+    return false;
+  TDlgSelGrafik chooser(Parent);
+  chooser.setAttribute(Qt::WA_DeleteOnClose, false);
+  chooser.SetFolder(folder);
+  if (chooser.exec() != QDialog::Accepted)
+    return false;
+  QString name;
+  chooser.GetSelectedFileName(name);
+  if (name.isEmpty())
+    return false;
+  FileName = name;
+  return true;
 }

@@ -83,3 +83,11 @@ private:
 // The document window's picture command: one chooser for the program's run,
 // opened on the last folder ("Lumare", "LastDir"); true with FileName on OK.
 bool ExecuteSelectPictureDlg(QWidget* Parent, QString& FileName);
+
+// The clip-art folder: settings "Clipart"/"Dir" when that folder exists,
+// else a "Clipart" folder in the root of a mounted CD volume; while none is
+// found the user is asked to insert the program CD (Cancel gives false).
+bool FindClipartFolder(QString& Folder);
+// The clip-art tool's chooser: a new picture chooser on the clip-art
+// folder; true with FileName on OK.
+bool ExecuteSelectClipartDlg(QWidget* Parent, QString& FileName);

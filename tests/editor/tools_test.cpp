@@ -234,9 +234,9 @@ TEST_F(ToolsTest, TextToolAsksForTheTextAndACancelAddsNothing)
 
 TEST_F(ToolsTest, ToolsWhoseDialogIsCancelledAddNothing)
 {
-  // Without the editor's figure dialogs every dialog answers Cancel; tools
-  // without a figure yet end as well.
-  for (int state : {15, 16, 18, 20, 7, 5}) {
+  // Without the editor's figure dialogs every dialog answers Cancel; states
+  // without a figure end as well.
+  for (int state : {15, 16, 18, 20, 9, 5}) {
     Tool(state);
     Press(QPoint(200, 200));
     Release(QPoint(200, 200));
@@ -391,7 +391,8 @@ TEST_F(ToolsTest, EveryToolCursorComesFromTheScreenTable)
   struct Case
   {
     int State, Cursor;
-  } cases[] = {{1, 4}, {2, 5}, {3, 6}, {4, 7}, {10, 14}, {12, 7}, {14, 18}, {16, 11}, {20, 23}};
+  } cases[] = {{1, 4},  {2, 5},   {3, 6},   {4, 7},   {7, 10},  {9, 13}, {10, 14},
+               {12, 7}, {14, 18}, {16, 11}, {19, 10}, {20, 23}, {22, 10}};
   for (const Case& c : cases) {
     Tool(c.State);
     EXPECT_EQ(C->StateCursor({}), c.Cursor) << c.State;
