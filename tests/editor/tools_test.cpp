@@ -392,7 +392,7 @@ TEST_F(ToolsTest, EveryToolCursorComesFromTheScreenTable)
   {
     int State, Cursor;
   } cases[] = {{1, 4},  {2, 5},   {3, 6},   {4, 7},   {7, 10},  {9, 13}, {10, 14},
-               {12, 7}, {14, 18}, {16, 11}, {19, 10}, {20, 23}, {22, 10}};
+               {12, 7}, {14, 18}, {16, 11}, {19, 10}, {22, 10}, {20, 23}};
   for (const Case& c : cases) {
     Tool(c.State);
     EXPECT_EQ(C->StateCursor({}), c.Cursor) << c.State;
