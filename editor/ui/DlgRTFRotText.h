@@ -2,6 +2,7 @@
 
 #include "core/ui/LocalizerForm.h"
 #include "document/RTFText.h"
+#include "editor/ui/RTFFormatBar.h"
 #include "platform/RichEdit.h"
 
 #include <QSpinBox>
@@ -13,9 +14,6 @@ class QPushButton;
 class TCharMapDlg;
 class TRTFEditView;
 class TSpeedButton;
-class TVXColorPopupButton;
-class TZRTTBComboBox;
-class TZRTTBFontComboBox;
 class TkEnterAsTab;
 struct TRTFRotTextDlgValues;
 
@@ -30,7 +28,7 @@ public:
 // "Rundtext bearbeiten": the rich text of an arc text with its kerning and
 // one of six placements, three along the upper arc and three along the
 // lower one (read upright), each left, centred or right.
-class TDlgRTFRotText : public TLocalizerForm
+class TDlgRTFRotText : public TLocalizerForm, public TRTFFormatBar
 {
   Q_OBJECT
 public:
@@ -39,12 +37,6 @@ public:
 
   TRTFEditView* rtf;
   QMenu* pmRTFFeld;
-  TZRTTBFontComboBox* cbFont;
-  TZRTTBComboBox* cbSize;
-  TSpeedButton* BtnFett;
-  TSpeedButton* BtnKursiv;
-  TSpeedButton* BtnUnderline;
-  TVXColorPopupButton* colpopFont;
   QGroupBox* gbKerning;
   TRotTextUpDown* udKerning;
   QLabel* panKerning;
@@ -71,13 +63,6 @@ public:
   platform::RichEdit& Edit() { return FEdit; }
   TCharMapDlg* CharMap() const { return FCharMap; }
 
-  // The controls follow the format at the caret.
-  void rtfCharacterAttrChange();
-  void cbFontChange();
-  void cbSizeChange();
-  void StyleButtonClick(int Bit, bool Down);
-  void colpopFontColorChange(TColor Color);
-  void colpopFontMenuButtonClick();
   void udKerningClick();
   void BtnSonderzeichenClick();
   void CharMapInsert(const QString& FontName, int CharCode);
@@ -89,7 +74,6 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  void MergeFormat(const QTextCharFormat& Format);
   void ShowKerning();
 
   platform::RichEdit FEdit;

@@ -144,41 +144,7 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   setFont(f);
 
   // The formatting bar.
-  cbFont = new TZRTTBFontComboBox(this);
-  cbFont->setObjectName(QStringLiteral("cbFont"));
-  cbFont->setGeometry(8, 8, 170, 22);
-  cbSize = new TZRTTBComboBox(this);
-  cbSize->setObjectName(QStringLiteral("cbSize"));
-  cbSize->setEditable(true);
-  cbSize->setGeometry(182, 8, 50, 22);
-  QStringList sizes;
-  for (int s = 2; s <= 12; ++s)
-    sizes << QString::number(s);
-  for (int s = 14; s <= 36; s += 2)
-    sizes << QString::number(s);
-  for (int s = 40; s <= 64; s += 4)
-    sizes << QString::number(s);
-  for (int s : {72, 80, 88, 96})
-    sizes << QString::number(s);
-  cbSize->addItems(sizes);
-  auto toggle = [this](const char* Name, const QString& Hint, int X) {
-    auto* b = new TSpeedButton(this);
-    b->setObjectName(QString::fromLatin1(Name));
-    b->SetFlat(true);
-    b->SetGroupIndex(X); // a group of its own
-    b->SetAllowAllUp(true);
-    b->setToolTip(Hint);
-    b->setGeometry(X, 7, 24, 24);
-    return b;
-  };
-  BtnFett = toggle("BtnFett", QStringLiteral("Fett"), 240);
-  BtnKursiv = toggle("BtnKursiv", QStringLiteral("Kursiv"), 265);
-  BtnUnderline = toggle("BtnUnderline", QStringLiteral("Unterstrichen"), 290);
-  colpopFont = new TVXColorPopupButton(this);
-  colpopFont->setObjectName(QStringLiteral("colpopFont"));
-  colpopFont->SetColorButtonStyle(cbsFont);
-  colpopFont->setToolTip(QStringLiteral("Textfarbe"));
-  colpopFont->move(320, 8);
+  CreateFormatBar(this);
   VXMenuSpacer8 = new TVXMenuSpacer(this);
   VXMenuSpacer8->setObjectName(QStringLiteral("VXMenuSpacer8"));
   VXMenuSpacer8->setGeometry(362, 7, 8, 24);
@@ -321,21 +287,8 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   setFixedSize(504, by + 25 + 8);
 
   // Handlers.
-  connect(rtf, &QTextEdit::currentCharFormatChanged, this,
-          [this] { RunCommand([this] { rtfCharacterAttrChange(); }); });
+  ConnectFormatBar(this, rtf, FEdit);
   rtf->OnBeforePaste = [this](QTextDocument& D) { rtfBeforePasteEvent(D); };
-  connect(cbFont, &QComboBox::currentIndexChanged, this, [this] { RunCommand([this] { cbFontChange(); }); });
-  connect(cbSize, &QComboBox::currentTextChanged, this, [this] { RunCommand([this] { cbSizeChange(); }); });
-  connect(BtnFett, &QAbstractButton::clicked, this,
-          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Bold, BtnFett->Down()); }); });
-  connect(BtnKursiv, &QAbstractButton::clicked, this,
-          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Italic, BtnKursiv->Down()); }); });
-  connect(BtnUnderline, &QAbstractButton::clicked, this,
-          [this] { RunCommand([this] { StyleButtonClick(RichEdit::Underline, BtnUnderline->Down()); }); });
-  colpopFont->OnColorChange = [this](QObject*, TColor C) { RunCommand([&] { colpopFontColorChange(C); }); };
-  colpopFont->OnMenuButtonClick = [this](QObject*, int) {
-    RunCommand([this] { colpopFontMenuButtonClick(); });
-  };
   connect(cbZoom, &QComboBox::currentTextChanged, this, [this] { RunCommand([this] { cbZoomChange(); }); });
   connect(cbRahmenAnzeigen, &QCheckBox::toggled, this,
           [this] { RunCommand([this] { cbRahmenAnzeigenClick(); }); });
@@ -377,9 +330,7 @@ TDlgRTFText::~TDlgRTFText()
 
 void TDlgRTFText::AfterLocalize()
 {
-  BtnFett->SetGlyph(Localizer().GetBoldGlyph());
-  BtnKursiv->SetGlyph(Localizer().GetItalicGlyph());
-  BtnUnderline->SetGlyph(Localizer().GetUnderlineGlyph());
+  LocalizeFormatBar();
   BtnTextbaustein->setText(
     Localizer().ReadText(QStringLiteral("TTextbausteinDlg"), QStringLiteral("Textbausteine")));
 }
@@ -466,33 +417,6 @@ void TDlgRTFText::InsertField(const QString& Name)
   rtf->setFocus();
 }
 
-void TDlgRTFText::rtfCharacterAttrChange()
-{
-  const QTextCharFormat f = rtf->currentCharFormat();
-  FUpdating = true;
-  try {
-    cbFont->SetFontName(RichEdit::FormatFontName(f));
-    const QString size = QString::number(RichEdit::FormatSize(f));
-    int i = cbSize->findText(size);
-    if (i < 0) {
-      cbSize->addItem(size);
-      cbSize->setCurrentIndex(-1);
-      cbSize->setEditText(size);
-    } else {
-      cbSize->setCurrentIndex(i);
-    }
-    colpopFont->SetColor(RichEdit::FormatColor(f));
-    const int style = RichEdit::FormatStyle(f);
-    BtnFett->SetDown(style & RichEdit::Bold);
-    BtnKursiv->SetDown(style & RichEdit::Italic);
-    BtnUnderline->SetDown(style & RichEdit::Underline);
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
-}
-
 void TDlgRTFText::rtfBeforePasteEvent(QTextDocument& Pasted)
 {
   // Pure blue underlined text (a pasted link) becomes plain text in the
@@ -511,68 +435,6 @@ void TDlgRTFText::rtfBeforePasteEvent(QTextDocument& Pasted)
       g.clearForeground();
       c.setCharFormat(g);
     }
-}
-
-void TDlgRTFText::MergeFormat(const QTextCharFormat& Format)
-{
-  rtf->mergeCurrentCharFormat(Format);
-  FEdit.SetCursor(rtf->textCursor());
-}
-
-void TDlgRTFText::cbFontChange()
-{
-  if (FUpdating)
-    return;
-  QTextCharFormat f;
-  f.setFontFamilies({cbFont->GetFontName()});
-  MergeFormat(f);
-  rtf->setFocus();
-}
-
-void TDlgRTFText::cbSizeChange()
-{
-  if (FUpdating)
-    return;
-  bool ok = false;
-  const int size = cbSize->currentText().trimmed().toInt(&ok);
-  if (!ok || size < 1 || size > RichEdit::MaxFontSize)
-    return;
-  QTextCharFormat f;
-  f.setFontPointSize(size);
-  MergeFormat(f);
-  rtf->setFocus();
-}
-
-void TDlgRTFText::StyleButtonClick(int Bit, bool Down)
-{
-  if (FUpdating)
-    return;
-  QTextCharFormat f;
-  if (Bit == RichEdit::Bold)
-    f.setFontWeight(Down ? QFont::Bold : QFont::Normal);
-  else if (Bit == RichEdit::Italic)
-    f.setFontItalic(Down);
-  else if (Bit == RichEdit::Underline)
-    f.setFontUnderline(Down);
-  MergeFormat(f);
-}
-
-void TDlgRTFText::colpopFontColorChange(TColor Color)
-{
-  if (FUpdating)
-    return;
-  QTextCharFormat f;
-  f.setForeground(ToQColor(Color));
-  MergeFormat(f);
-}
-
-void TDlgRTFText::colpopFontMenuButtonClick()
-{
-  TColor c = colpopFont->Color();
-  if (!ExecuteColorDlg(c))
-    return;
-  colpopFont->SetColor(c);
-  colpopFontColorChange(c);
 }
 
 void TDlgRTFText::cbZoomChange()

@@ -2,6 +2,7 @@
 
 #include "core/ui/LocalizerForm.h"
 #include "document/RTFText.h"
+#include "editor/ui/RTFFormatBar.h"
 #include "platform/RichEdit.h"
 
 #include <QStringList>
@@ -23,7 +24,6 @@ class TVXMenuSpacer;
 class TVXPenWidthButton;
 class TZRTFloatEdit;
 class TZRTTBComboBox;
-class TZRTTBFontComboBox;
 class TkEnterAsTab;
 
 // The editing view of the text dialog: pastes rich text through our reader
@@ -49,7 +49,7 @@ private:
 
 // "Text bearbeiten": the rich text of a text figure with its margins and
 // frame.
-class TDlgRTFText : public TLocalizerForm
+class TDlgRTFText : public TLocalizerForm, public TRTFFormatBar
 {
   Q_OBJECT
 public:
@@ -57,12 +57,6 @@ public:
   ~TDlgRTFText() override;
 
   TRTFEditView* rtf;
-  TZRTTBFontComboBox* cbFont;
-  TZRTTBComboBox* cbSize;
-  TSpeedButton* BtnFett;
-  TSpeedButton* BtnKursiv;
-  TSpeedButton* BtnUnderline;
-  TVXColorPopupButton* colpopFont;
   QLabel* Label10;
   TZRTTBComboBox* cbZoom;
   TVXMenuSpacer* VXMenuSpacer8;
@@ -110,13 +104,7 @@ public:
 
   // What showing does: the bar follows the caret, the field button its data.
   void PrepareShow();
-  void rtfCharacterAttrChange();
   void rtfBeforePasteEvent(QTextDocument& Pasted);
-  void cbFontChange();
-  void cbSizeChange();
-  void StyleButtonClick(int Bit, bool Down);
-  void colpopFontColorChange(TColor Color);
-  void colpopFontMenuButtonClick();
   void cbZoomChange();
   void sbRahmenClick(int Tag);
   void cbRahmenAnzeigenClick();
@@ -133,15 +121,12 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  void MergeFormat(const QTextCharFormat& Format);
-
   platform::RichEdit FEdit;
   class QGraphicsView* FZoomView = nullptr;
   uint8_t FCornerStyle = 0;
   TRTFProperty FProperty;
   TRecordSource* FDataSet = nullptr;
   TCharMapDlg* FCharMap = nullptr;
-  bool FUpdating = false;
   int FZoom = 100;
 };
 

@@ -1,0 +1,172 @@
+#include "editor/ui/RTFFormatBar.h"
+
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
+#include "core/ui/PropertyPageContainer.h"
+#include "core/ui/SpeedButton.h"
+#include "core/ui/VXColorPopupButton.h"
+#include "core/ui/ZRTTBComboBox.h"
+#include "platform/RichEdit.h"
+
+#include <QTextEdit>
+
+using platform::RichEdit;
+
+void TRTFFormatBar::CreateFormatBar(QWidget* Parent)
+{
+  cbFont = new TZRTTBFontComboBox(Parent);
+  cbFont->setObjectName(QStringLiteral("cbFont"));
+  cbFont->setGeometry(8, 8, 170, 22);
+  cbSize = new TZRTTBComboBox(Parent);
+  cbSize->setObjectName(QStringLiteral("cbSize"));
+  cbSize->setEditable(true);
+  cbSize->setGeometry(182, 8, 50, 22);
+  QStringList sizes;
+  for (int s = 2; s <= 12; ++s)
+    sizes << QString::number(s);
+  for (int s = 14; s <= 36; s += 2)
+    sizes << QString::number(s);
+  for (int s = 40; s <= 64; s += 4)
+    sizes << QString::number(s);
+  for (int s : {72, 80, 88, 96})
+    sizes << QString::number(s);
+  cbSize->addItems(sizes);
+  auto toggle = [Parent](const char* Name, const QString& Hint, int X) {
+    auto* b = new TSpeedButton(Parent);
+    b->setObjectName(QString::fromLatin1(Name));
+    b->SetFlat(true);
+    b->SetGroupIndex(X); // a group of its own
+    b->SetAllowAllUp(true);
+    b->setToolTip(Hint);
+    b->setGeometry(X, 7, 24, 24);
+    return b;
+  };
+  BtnFett = toggle("BtnFett", QStringLiteral("Fett"), 240);
+  BtnKursiv = toggle("BtnKursiv", QStringLiteral("Kursiv"), 265);
+  BtnUnderline = toggle("BtnUnderline", QStringLiteral("Unterstrichen"), 290);
+  colpopFont = new TVXColorPopupButton(Parent);
+  colpopFont->setObjectName(QStringLiteral("colpopFont"));
+  colpopFont->SetColorButtonStyle(cbsFont);
+  colpopFont->setToolTip(QStringLiteral("Textfarbe"));
+  colpopFont->move(320, 8);
+}
+
+void TRTFFormatBar::ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::RichEdit& Edit)
+{
+  FFormatView = View;
+  FFormatEdit = &Edit;
+  QObject::connect(View, &QTextEdit::currentCharFormatChanged, Owner,
+                   [this] { RunCommand([this] { rtfCharacterAttrChange(); }); });
+  QObject::connect(cbFont, &QComboBox::currentIndexChanged, Owner,
+                   [this] { RunCommand([this] { cbFontChange(); }); });
+  QObject::connect(cbSize, &QComboBox::currentTextChanged, Owner,
+                   [this] { RunCommand([this] { cbSizeChange(); }); });
+  QObject::connect(BtnFett, &QAbstractButton::clicked, Owner,
+                   [this] { RunCommand([this] { StyleButtonClick(RichEdit::Bold, BtnFett->Down()); }); });
+  QObject::connect(BtnKursiv, &QAbstractButton::clicked, Owner,
+                   [this] { RunCommand([this] { StyleButtonClick(RichEdit::Italic, BtnKursiv->Down()); }); });
+  QObject::connect(BtnUnderline, &QAbstractButton::clicked, Owner, [this] {
+    RunCommand([this] { StyleButtonClick(RichEdit::Underline, BtnUnderline->Down()); });
+  });
+  colpopFont->OnColorChange = [this](QObject*, TColor C) { RunCommand([&] { colpopFontColorChange(C); }); };
+  colpopFont->OnMenuButtonClick = [this](QObject*, int) {
+    RunCommand([this] { colpopFontMenuButtonClick(); });
+  };
+}
+
+void TRTFFormatBar::LocalizeFormatBar()
+{
+  BtnFett->SetGlyph(Localizer().GetBoldGlyph());
+  BtnKursiv->SetGlyph(Localizer().GetItalicGlyph());
+  BtnUnderline->SetGlyph(Localizer().GetUnderlineGlyph());
+}
+
+void TRTFFormatBar::rtfCharacterAttrChange()
+{
+  const QTextCharFormat f = FFormatView->currentCharFormat();
+  FFormatUpdating = true;
+  try {
+    cbFont->SetFontName(RichEdit::FormatFontName(f));
+    const QString size = QString::number(RichEdit::FormatSize(f));
+    const int i = cbSize->findText(size);
+    if (i < 0) {
+      // A size off the list is added, not chosen.
+      cbSize->addItem(size);
+      cbSize->setCurrentIndex(-1);
+      cbSize->setEditText(size);
+    } else {
+      cbSize->setCurrentIndex(i);
+    }
+    colpopFont->SetColor(RichEdit::FormatColor(f));
+    const int style = RichEdit::FormatStyle(f);
+    BtnFett->SetDown(style & RichEdit::Bold);
+    BtnKursiv->SetDown(style & RichEdit::Italic);
+    BtnUnderline->SetDown(style & RichEdit::Underline);
+  } catch (...) {
+    FFormatUpdating = false;
+    throw;
+  }
+  FFormatUpdating = false;
+}
+
+void TRTFFormatBar::MergeFormat(const QTextCharFormat& Format)
+{
+  FFormatView->mergeCurrentCharFormat(Format);
+  FFormatEdit->SetCursor(FFormatView->textCursor());
+}
+
+void TRTFFormatBar::cbFontChange()
+{
+  if (FFormatUpdating)
+    return;
+  QTextCharFormat f;
+  f.setFontFamilies({cbFont->GetFontName()});
+  MergeFormat(f);
+  FFormatView->setFocus();
+}
+
+void TRTFFormatBar::cbSizeChange()
+{
+  if (FFormatUpdating)
+    return;
+  bool ok = false;
+  const int size = cbSize->currentText().trimmed().toInt(&ok);
+  if (!ok || size < 1 || size > RichEdit::MaxFontSize)
+    return;
+  QTextCharFormat f;
+  f.setFontPointSize(size);
+  MergeFormat(f);
+  FFormatView->setFocus();
+}
+
+void TRTFFormatBar::StyleButtonClick(int Bit, bool Down)
+{
+  if (FFormatUpdating)
+    return;
+  QTextCharFormat f;
+  if (Bit == RichEdit::Bold)
+    f.setFontWeight(Down ? QFont::Bold : QFont::Normal);
+  else if (Bit == RichEdit::Italic)
+    f.setFontItalic(Down);
+  else if (Bit == RichEdit::Underline)
+    f.setFontUnderline(Down);
+  MergeFormat(f);
+}
+
+void TRTFFormatBar::colpopFontColorChange(TColor Color)
+{
+  if (FFormatUpdating)
+    return;
+  QTextCharFormat f;
+  f.setForeground(ToQColor(Color));
+  MergeFormat(f);
+}
+
+void TRTFFormatBar::colpopFontMenuButtonClick()
+{
+  TColor c = colpopFont->Color();
+  if (!ExecuteColorDlg(c))
+    return;
+  colpopFont->SetColor(c);
+  colpopFontColorChange(c);
+}

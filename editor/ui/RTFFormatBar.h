@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/CanvasTypes.h"
+
+class QTextCharFormat;
+class QTextEdit;
+class QWidget;
+class TSpeedButton;
+class TVXColorPopupButton;
+class TZRTTBComboBox;
+class TZRTTBFontComboBox;
+
+namespace platform {
+class RichEdit;
+}
+
+// The formatting bar along the top of the rich-text dialogs: font, size,
+// bold, italic, underline and colour of the text at the caret. A dialog
+// derives from it next to its form, builds the bar, then wires it to its
+// editing view.
+class TRTFFormatBar
+{
+public:
+  TZRTTBFontComboBox* cbFont = nullptr;
+  TZRTTBComboBox* cbSize = nullptr;
+  TSpeedButton* BtnFett = nullptr;
+  TSpeedButton* BtnKursiv = nullptr;
+  TSpeedButton* BtnUnderline = nullptr;
+  TVXColorPopupButton* colpopFont = nullptr;
+
+  // The controls follow the format at the caret.
+  void rtfCharacterAttrChange();
+  void cbFontChange();
+  void cbSizeChange();
+  void StyleButtonClick(int Bit, bool Down);
+  void colpopFontColorChange(TColor Color);
+  void colpopFontMenuButtonClick();
+
+protected:
+  TRTFFormatBar() = default;
+  ~TRTFFormatBar() = default;
+
+  // The controls in the top row of Parent.
+  void CreateFormatBar(QWidget* Parent);
+  // Handlers between the controls and View, whose document Edit holds.
+  void ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::RichEdit& Edit);
+  // The style buttons' pictures in the current language.
+  void LocalizeFormatBar();
+
+private:
+  void MergeFormat(const QTextCharFormat& Format);
+
+  QTextEdit* FFormatView = nullptr;
+  platform::RichEdit* FFormatEdit = nullptr;
+  bool FFormatUpdating = false;
+};
