@@ -293,6 +293,26 @@ QMenu* TMaster::Menu(const QString& Name) const { return findChild<QMenu*>(Name)
 
 namespace {
 
+// The work space gives each window keys of its own (Ctrl+F4 closes it);
+// where one is also a menu key, Qt fires neither. The menu owns such keys.
+void LeaveMenuKeysToMenu(const TMaster* M, QMdiSubWindow* Sub)
+{
+  QList<QKeySequence> menuKeys;
+  for (const QAction* a : M->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    menuKeys += a->shortcuts();
+  QList<QAction*> own = Sub->actions();
+  if (QMenu* menu = Sub->systemMenu())
+    own += menu->actions();
+  for (QAction* a : own) {
+    QList<QKeySequence> keep;
+    for (const QKeySequence& k : a->shortcuts())
+      if (!menuKeys.contains(k))
+        keep += k;
+    if (keep.size() != a->shortcuts().size())
+      a->setShortcuts(keep);
+  }
+}
+
 // A document window placed in the work space; it is freed when closed.
 TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
 {
@@ -300,6 +320,7 @@ TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
   QMdiSubWindow* sub = Area->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(child->windowIcon());
+  LeaveMenuKeysToMenu(M, sub);
   return child;
 }
 
