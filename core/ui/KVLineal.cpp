@@ -18,20 +18,28 @@ TKVLineal::TKVLineal(QWidget* Parent) : QWidget(Parent)
   resize(30, 30);
 }
 
+// A new scale repaints the whole ruler, which drops the marker: it shows
+// again at the next mouse move, where the pointer is then.
 void TKVLineal::SetPixPerdm(double Value)
 {
+  if (Value != FPixPerdm)
+    FMarkerX = FMarkerY = -1;
   FPixPerdm = Value;
   update();
 }
 
 void TKVLineal::SetStartNull(int Value)
 {
+  if (Value != FStartNull)
+    FMarkerX = FMarkerY = -1;
   FStartNull = Value;
   update();
 }
 
 void TKVLineal::SetOrientation(TLinealOrientation Value)
 {
+  if (Value != FOrientation)
+    FMarkerX = FMarkerY = -1;
   FOrientation = Value;
   update();
 }
@@ -81,7 +89,6 @@ void TKVLineal::resizeEvent(QResizeEvent* Event)
   QWidget::resizeEvent(Event);
   update();
   FMarkerX = FMarkerY = -1;
-  ShowMarker();
 }
 
 void TKVLineal::mouseDoubleClickEvent(QMouseEvent*)

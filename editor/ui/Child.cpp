@@ -345,8 +345,7 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   WireWorkArea();
   MMWin->OnScroll = [this](QObject*) {
     UpdateRulers();
-    LinHori->update();
-    LinVert->update();
+    RepaintRulers();
   };
 
   // The sheet from the settings (the defaults when missing).
@@ -405,8 +404,7 @@ bool TChild::event(QEvent* Event)
   if (Event->type() == QEvent::Type(UM_DEFERRED)) {
     RunCommand([&] {
       UpdateRulers();
-      LinHori->update();
-      LinVert->update();
+      RepaintRulers();
     });
     return true;
   }
@@ -420,8 +418,7 @@ void TChild::FormActivate()
   if (FMaster)
     FMaster->ActiveFormChange();
   UpdatePrinterMargins();
-  LinHori->update();
-  LinVert->update();
+  RepaintRulers();
 }
 
 void TChild::SetFileName(const QString& Name)
@@ -788,12 +785,29 @@ void TChild::UpdateRulers()
     LinHori->SetPixPerdm(ppdm);
     LinVert->SetPixPerdm(ppdm);
   }
-  const int x0 = s.XToDevice(0) + LinVert->width();
-  const int y0 = s.YToDevice(0);
+  // The work area's pixels start inside its frame.
+  const int x0 = s.XToDevice(0) + LinVert->width() + MMWin->frameWidth();
+  const int y0 = s.YToDevice(0) + MMWin->frameWidth();
   if (x0 != LinHori->StartNull())
     LinHori->SetStartNull(x0);
   if (y0 != LinVert->StartNull())
     LinVert->SetStartNull(y0);
+}
+
+void TChild::RepaintRulers()
+{
+  // A repainted ruler shows no pointer mark until the mouse moves again.
+  LinHori->HideMarker();
+  LinVert->HideMarker();
+  LinHori->update();
+  LinVert->update();
+}
+
+void TChild::ShowRulerMarks(int X, int Y)
+{
+  const QPoint global = MMWin->viewport()->mapToGlobal(QPoint(X, Y));
+  LinHori->ShowMarkerAt(LinHori->mapFromGlobal(global));
+  LinVert->ShowMarkerAt(LinVert->mapFromGlobal(global));
 }
 
 bool TChild::GridShown() const

@@ -149,6 +149,11 @@ public:
   // Repaints now.
   void PaintNow();
   void UpdateRulers();
+  // Moves both rulers' pointer marks to a point of the work area (viewport
+  // pixels).
+  void ShowRulerMarks(int X, int Y);
+  // Repaints both rulers; the repaint drops their pointer marks.
+  void RepaintRulers();
   void UpdatePrinterMargins();
   // Called when the window becomes the active one.
   void FormActivate();

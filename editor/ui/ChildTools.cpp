@@ -205,6 +205,8 @@ void TChild::WireWorkArea()
     FLastPressDouble = false;
   };
   MMWin->OnMouseMove = [this](QObject*, Qt::MouseButtons, Qt::KeyboardModifiers Shift, int X, int Y) {
+    // The marks show the pointer itself, not the snapped point of a drag.
+    ShowRulerMarks(X, Y);
     pbMouseMove(Shift, X, Y);
   };
   MMWin->OnMouseUp = [this](QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
@@ -551,8 +553,7 @@ void TChild::ZoomBoxRelease(Qt::KeyboardModifiers Shift)
       MMWin->ZoomToDeviceRect(r.Left, r.Top, r.Right, r.Bottom);
   }
   UpdateRulers();
-  LinHori->update();
-  LinVert->update();
+  RepaintRulers();
 }
 
 void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)

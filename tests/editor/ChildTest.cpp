@@ -295,7 +295,8 @@ TEST_F(ChildTest, ZoomCommands)
     // The rulers follow.
     const TScaleCanvas& s = C->MMWin->GetScaler();
     EXPECT_DOUBLE_EQ(C->LinHori->PixPerdm(), double(s.Zoom * s.PixelsPerMMX * 100)) << c.Name;
-    EXPECT_EQ(C->LinVert->StartNull(), s.YToDevice(0)) << c.Name;
+    // The work area's pixels start inside its frame.
+    EXPECT_EQ(C->LinVert->StartNull(), s.YToDevice(0) + C->MMWin->frameWidth()) << c.Name;
   }
   auto centre = [&] {
     const TScaleCanvas& s = C->MMWin->GetScaler();
