@@ -54,6 +54,30 @@ QFrame* MakePanel(QWidget* Parent, const char* Name, const QRect& R)
   return f;
 }
 
+// A size in millimetres from 1 to Upper, 100 at first, right of its caption.
+TZRTFloatEdit* IndexPrintSizeEdit(QWidget* Parent, const char* Name, int Top, double Upper)
+{
+  auto* e = new TZRTFloatEdit(Parent);
+  e->setObjectName(QString::fromLatin1(Name));
+  e->setGeometry(120, Top, 80, 24);
+  e->LowerLimit = 1;
+  e->UpperLimit = Upper;
+  e->SetValue(100);
+  return e;
+}
+
+// Asks a worker to stop, waits for it and drops it; false when none ran.
+template <class Worker>
+bool IndexPrintStopWorker(std::unique_ptr<Worker>& Thread)
+{
+  if (!Thread)
+    return false;
+  Thread->StopFlag = true;
+  Thread->wait();
+  Thread.reset();
+  return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -110,17 +134,15 @@ void TFileListThread::run()
     o->UpdateInfo();
   });
   QStringList local;
-  CollectCollageFiles(local, FPath, FSubDirs, StopFlag, [&](int) {
-    {
-      QMutexLocker lock(&o->FFilesLock);
-      o->FFiles = local;
-    }
-    o->Post([o] { o->UpdateInfo(); });
-  });
-  {
+  auto publish = [&] {
     QMutexLocker lock(&o->FFilesLock);
     o->FFiles = local;
-  }
+  };
+  CollectCollageFiles(local, FPath, FSubDirs, StopFlag, [&](int) {
+    publish();
+    o->Post([o] { o->UpdateInfo(); });
+  });
+  publish();
   o->Post([o] {
     o->UpdateInfo();
     o->Animate1->SetActive(false);
@@ -169,19 +191,9 @@ TIndexPrint::TIndexPrint(QWidget* Parent) : TLocalizerForm(Parent)
   cbTyp->addItems({QString(), QStringLiteral("CD Ringetikett"), QStringLiteral("CD Covercard"),
                    QStringLiteral("CD Inlaycard"), QStringLiteral("Bilderstreifen")});
   MakeLabel(GroupBox1, "Label4", QStringLiteral("Breite in mm:"), QRect(12, 58, 100, 20));
-  feBreite = new TZRTFloatEdit(GroupBox1);
-  feBreite->setObjectName(QStringLiteral("feBreite"));
-  feBreite->setGeometry(120, 56, 80, 24);
-  feBreite->LowerLimit = 1;
-  feBreite->UpperLimit = 220;
-  feBreite->SetValue(100);
+  feBreite = IndexPrintSizeEdit(GroupBox1, "feBreite", 56, 220);
   MakeLabel(GroupBox1, "Label5", QStringLiteral("Höhe in mm:"), QRect(12, 88, 100, 20));
-  feHoehe = new TZRTFloatEdit(GroupBox1);
-  feHoehe->setObjectName(QStringLiteral("feHoehe"));
-  feHoehe->setGeometry(120, 86, 80, 24);
-  feHoehe->LowerLimit = 1;
-  feHoehe->UpperLimit = 310;
-  feHoehe->SetValue(100);
+  feHoehe = IndexPrintSizeEdit(GroupBox1, "feHoehe", 86, 310);
   MakeLabel(GroupBox1, "Label6", QStringLiteral("Anzahl Zeilen:"), QRect(12, 118, 100, 20));
   seAnzahlZeilen = new TKVSpinEdit(GroupBox1);
   seAnzahlZeilen->setObjectName(QStringLiteral("seAnzahlZeilen"));
@@ -369,11 +381,8 @@ void TIndexPrint::StartFileList()
 
 void TIndexPrint::StopFileList()
 {
-  if (!FFileListThread)
+  if (!IndexPrintStopWorker(FFileListThread))
     return;
-  FFileListThread->StopFlag = true;
-  FFileListThread->wait();
-  FFileListThread.reset();
   Animate1->SetActive(false);
   Animate2->SetActive(false);
 }
@@ -392,12 +401,8 @@ void TIndexPrint::StartRender()
 
 void TIndexPrint::StopRender()
 {
-  if (!FRenderThread)
-    return;
-  FRenderThread->StopFlag = true;
-  FRenderThread->wait();
-  FRenderThread.reset();
-  ++FRenderGen;
+  if (IndexPrintStopWorker(FRenderThread))
+    ++FRenderGen;
 }
 
 bool TIndexPrint::WaitForWorkers(int Milliseconds)
@@ -514,7 +519,8 @@ void TIndexPrint::ReadSettings()
   feBreite->SetValue(ini.ReadFloat(kIndexSection, QStringLiteral("Breite"), 100));
   feHoehe->SetValue(ini.ReadFloat(kIndexSection, QStringLiteral("Hoehe"), 100));
   seAnzahlZeilen->SetValue(ini.ReadInteger(kIndexSection, QStringLiteral("Zeilen"), 10));
-  cbFuellform->setCurrentIndex(std::clamp(ini.ReadInteger(kIndexSection, QStringLiteral("Fuellform"), 0), 0, 1));
+  cbFuellform->setCurrentIndex(
+    std::clamp(ini.ReadInteger(kIndexSection, QStringLiteral("Fuellform"), 0), 0, 1));
   // Last, so the stored type wins over the reset the size fields caused.
   cbTyp->setCurrentIndex(std::clamp(ini.ReadInteger(kIndexSection, QStringLiteral("Typ"), 0), 0, 4));
 }
