@@ -263,30 +263,12 @@ void TDlgRTFRotText::showEvent(QShowEvent* Event)
 
 void TDlgRTFRotText::BtnSonderzeichenClick()
 {
-  rtf->setFocus();
-  if (!FCharMap) {
-    FCharMap = new TCharMapDlg(this);
-    FCharMap->OnInsertChar = [this](QObject*, const QString& Font, int Code) {
-      RunCommand([&] { CharMapInsert(Font, Code); });
-    };
-  }
-  FCharMap->show();
+  ShowCharMap(this, FCharMap, [this](const QString& Font, int Code) { CharMapInsert(Font, Code); });
 }
 
 void TDlgRTFRotText::CharMapInsert(const QString& FontName, int CharCode)
 {
-  const uint8_t code = uint8_t(CharCode & 0xFF);
-  QTextCursor c = rtf->textCursor();
-  const QTextCharFormat before = rtf->currentCharFormat();
-  QTextCharFormat symbol = before;
-  symbol.setFontFamilies({FontName});
-  const QString ch = TCharMapDlg::IsSymbolFont(FontName) ? QString(QChar(char16_t(0xF000 + code)))
-                                                         : AnsiToUnicode(QByteArray(1, char(code)), 1252);
-  c.insertText(ch, symbol);
-  rtf->setTextCursor(c);
-  // Typing goes on in the font it had.
-  rtf->setCurrentCharFormat(before);
-  rtf->setFocus();
+  InsertCharMapChar(FontName, CharCode);
 }
 
 void TDlgRTFRotText::BtnOKClick()

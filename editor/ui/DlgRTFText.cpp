@@ -485,30 +485,12 @@ void TDlgRTFText::cpStiftMenuButtonClick()
 
 void TDlgRTFText::BtnSonderzeichenClick()
 {
-  rtf->setFocus();
-  if (!FCharMap) {
-    FCharMap = new TCharMapDlg(this);
-    FCharMap->OnInsertChar = [this](QObject*, const QString& Font, int Code) {
-      RunCommand([&] { InsertSymbolChar(Font, Code); });
-    };
-  }
-  FCharMap->show();
+  ShowCharMap(this, FCharMap, [this](const QString& Font, int Code) { InsertSymbolChar(Font, Code); });
 }
 
 void TDlgRTFText::InsertSymbolChar(const QString& FontName, int CharCode)
 {
-  const uint8_t code = uint8_t(CharCode & 0xFF);
-  QTextCursor c = rtf->textCursor();
-  const QTextCharFormat before = rtf->currentCharFormat();
-  QTextCharFormat symbol = before;
-  symbol.setFontFamilies({FontName});
-  const QString ch = TCharMapDlg::IsSymbolFont(FontName) ? QString(QChar(char16_t(0xF000 + code)))
-                                                         : AnsiToUnicode(QByteArray(1, char(code)), 1252);
-  c.insertText(ch, symbol);
-  rtf->setTextCursor(c);
-  // The caret keeps the font it had.
-  rtf->setCurrentCharFormat(before);
-  rtf->setFocus();
+  InsertCharMapChar(FontName, CharCode);
 }
 
 void TDlgRTFText::BtnOKClick()

@@ -1,6 +1,8 @@
 #include "editor/ui/RTFFormatBar.h"
 
+#include "core/CodePage.h"
 #include "core/Localizer.h"
+#include "core/ui/CharMapDlg.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/PropertyPageContainer.h"
 #include "core/ui/SpeedButton.h"
@@ -79,6 +81,34 @@ void TRTFFormatBar::LocalizeFormatBar()
   BtnFett->SetGlyph(Localizer().GetBoldGlyph());
   BtnKursiv->SetGlyph(Localizer().GetItalicGlyph());
   BtnUnderline->SetGlyph(Localizer().GetUnderlineGlyph());
+}
+
+void TRTFFormatBar::ShowCharMap(QWidget* Owner, TCharMapDlg*& Map,
+                                std::function<void(const QString&, int)> Insert)
+{
+  FFormatView->setFocus();
+  if (!Map) {
+    Map = new TCharMapDlg(Owner);
+    Map->OnInsertChar = [Insert = std::move(Insert)](QObject*, const QString& Font, int Code) {
+      RunCommand([&] { Insert(Font, Code); });
+    };
+  }
+  Map->show();
+}
+
+void TRTFFormatBar::InsertCharMapChar(const QString& FontName, int CharCode)
+{
+  const uint8_t code = uint8_t(CharCode & 0xFF);
+  QTextCursor c = FFormatView->textCursor();
+  const QTextCharFormat before = FFormatView->currentCharFormat();
+  QTextCharFormat symbol = before;
+  symbol.setFontFamilies({FontName});
+  const QString ch = TCharMapDlg::IsSymbolFont(FontName) ? QString(QChar(char16_t(0xF000 + code)))
+                                                         : AnsiToUnicode(QByteArray(1, char(code)), 1252);
+  c.insertText(ch, symbol);
+  FFormatView->setTextCursor(c);
+  FFormatView->setCurrentCharFormat(before);
+  FFormatView->setFocus();
 }
 
 void TRTFFormatBar::rtfCharacterAttrChange()

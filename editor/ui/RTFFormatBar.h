@@ -2,9 +2,14 @@
 
 #include "platform/CanvasTypes.h"
 
+#include <functional>
+
+class QString;
+
 class QTextCharFormat;
 class QTextEdit;
 class QWidget;
+class TCharMapDlg;
 class TSpeedButton;
 class TVXColorPopupButton;
 class TZRTTBComboBox;
@@ -46,6 +51,12 @@ protected:
   void ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::RichEdit& Edit);
   // The style buttons' pictures in the current language.
   void LocalizeFormatBar();
+  // The character map of Owner, made at first use into Map; a character
+  // chosen there goes to Insert.
+  void ShowCharMap(QWidget* Owner, TCharMapDlg*& Map, std::function<void(const QString&, int)> Insert);
+  // One character of the map's font at the caret; typing goes on in the
+  // font it had.
+  void InsertCharMapChar(const QString& FontName, int CharCode);
 
 private:
   void MergeFormat(const QTextCharFormat& Format);
