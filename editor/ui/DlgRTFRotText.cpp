@@ -78,27 +78,7 @@ TDlgRTFRotText::TDlgRTFRotText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(
   rtf->setObjectName(QStringLiteral("rtf"));
   rtf->setGeometry(8, 38, 354, 158);
   FEdit.SetUndoEnabled(true);
-  pmRTFFeld = new QMenu(this);
-  pmRTFFeld->setObjectName(QStringLiteral("pmRTFFeld"));
-  auto item = [this](const char* Name, const QString& Caption, std::function<void()> Do) {
-    QAction* a = pmRTFFeld->addAction(Caption);
-    a->setObjectName(QString::fromLatin1(Name));
-    connect(a, &QAction::triggered, this, [Do] { RunCommand(Do); });
-    return a;
-  };
-  QAction* undo = item("mnuRueckgaengig", QStringLiteral("Rückgängig"), [this] { rtf->undo(); });
-  pmRTFFeld->addSeparator();
-  item("mnuAusschneiden", QStringLiteral("Ausschneiden"), [this] { rtf->cut(); });
-  item("mnuKopieren", QStringLiteral("Kopieren"), [this] { rtf->copy(); });
-  item("mnuEinfuegen", QStringLiteral("Einfügen"), [this] { rtf->paste(); });
-  item("mnuLoeschen", QStringLiteral("Löschen"), [this] { rtf->textCursor().removeSelectedText(); });
-  pmRTFFeld->addSeparator();
-  item("mnuAllesMarkieren", QStringLiteral("Alles markieren"), [this] { rtf->selectAll(); });
-  rtf->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(rtf, &QWidget::customContextMenuRequested, this, [this, undo](const QPoint& At) {
-    undo->setEnabled(rtf->document()->isUndoAvailable());
-    pmRTFFeld->popup(rtf->viewport()->mapToGlobal(At));
-  });
+  pmRTFFeld = CreateEditMenu(this, rtf);
 
   // Kerning: the up-down counts tenths.
   gbKerning = new QGroupBox(QStringLiteral("Kerningfaktor"), this);

@@ -10,6 +10,7 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "platform/RichEdit.h"
 
+#include <QMenu>
 #include <QTextEdit>
 
 using platform::RichEdit;
@@ -74,6 +75,32 @@ void TRTFFormatBar::ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::
   colpopFont->OnMenuButtonClick = [this](QObject*, int) {
     RunCommand([this] { colpopFontMenuButtonClick(); });
   };
+}
+
+QMenu* TRTFFormatBar::CreateEditMenu(QWidget* Owner, QTextEdit* View)
+{
+  auto* menu = new QMenu(Owner);
+  menu->setObjectName(QStringLiteral("pmRTFFeld"));
+  auto item = [menu, Owner](const char* Name, const QString& Caption, std::function<void()> Do) {
+    QAction* a = menu->addAction(Caption);
+    a->setObjectName(QString::fromLatin1(Name));
+    QObject::connect(a, &QAction::triggered, Owner, [Do] { RunCommand(Do); });
+    return a;
+  };
+  QAction* undo = item("mnuRueckgaengig", QStringLiteral("Rückgängig"), [View] { View->undo(); });
+  menu->addSeparator();
+  item("mnuAusschneiden", QStringLiteral("Ausschneiden"), [View] { View->cut(); });
+  item("mnuKopieren", QStringLiteral("Kopieren"), [View] { View->copy(); });
+  item("mnuEinfuegen", QStringLiteral("Einfügen"), [View] { View->paste(); });
+  item("mnuLoeschen", QStringLiteral("Löschen"), [View] { View->textCursor().removeSelectedText(); });
+  menu->addSeparator();
+  item("mnuAllesMarkieren", QStringLiteral("Alles markieren"), [View] { View->selectAll(); });
+  View->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(View, &QWidget::customContextMenuRequested, Owner, [View, menu, undo](const QPoint& At) {
+    undo->setEnabled(View->document()->isUndoAvailable());
+    menu->popup(View->viewport()->mapToGlobal(At));
+  });
+  return menu;
 }
 
 void TRTFFormatBar::LocalizeFormatBar()

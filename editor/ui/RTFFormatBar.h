@@ -6,6 +6,7 @@
 
 class QString;
 
+class QMenu;
 class QTextCharFormat;
 class QTextEdit;
 class QWidget;
@@ -49,6 +50,9 @@ protected:
   void CreateFormatBar(QWidget* Parent);
   // Handlers between the controls and View, whose document Edit holds.
   void ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::RichEdit& Edit);
+  // The context menu of View (undo, cut, copy, paste, delete, select all),
+  // owned by Owner.
+  static QMenu* CreateEditMenu(QWidget* Owner, QTextEdit* View);
   // The style buttons' pictures in the current language.
   void LocalizeFormatBar();
   // The character map of Owner, made at first use into Map; a character
