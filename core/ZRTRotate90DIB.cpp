@@ -248,7 +248,8 @@ bool TZRTRotate90DIB::HitTest(TPoint P)
     RefreshInfo();
   }
   const Dib& d = DIB;
-  return d.Row(d.Height() - P.Y - 1)[4 * P.X + 3] == 255;
+  // Whatever shows is hit, a partly transparent pixel too.
+  return d.Row(d.Height() - P.Y - 1)[4 * P.X + 3] != 0;
 }
 
 // Maps DIB pixels (column, row from the bottom) to device pixels of the
@@ -324,7 +325,7 @@ void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX,
   const int w = d.Width(), h = d.Height();
   const uchar* row0 = d.Row(0);
   const qsizetype stride = -qsizetype(d.RowBytes());
-  const bool opaqueOnly = Transparent == 1;
+  const bool blend = Transparent == 1;
   const std::array<int, 9>& I = T.FixedInverse;
   for (const QRect& q : area) {
     for (int y = q.top(); y <= q.bottom(); ++y) {
@@ -338,13 +339,14 @@ void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX,
         if (px < 0 || px >= w || py < 0 || py >= h)
           continue;
         const uchar* s = row0 + py * stride + px * 4;
-        if (opaqueOnly && s[3] != 255)
-          continue;
-        // The bitmap is opaque whatever the picture's alpha says.
+        // The bitmap is opaque whatever the picture's alpha says; a partly
+        // transparent pixel is laid over what the bitmap shows.
         uchar* t = line + 4 * x;
-        t[0] = s[0];
-        t[1] = s[1];
-        t[2] = s[2];
+        const uint a = blend ? s[3] : 255;
+        if (a == 0)
+          continue;
+        for (int k = 0; k < 3; ++k)
+          t[k] = uchar((s[k] * a + t[k] * (255 - a) + 127) / 255);
         t[3] = 255;
       }
     }
@@ -390,12 +392,12 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
 }
 
 // Samples the turned picture at the reduced resolution into one image of
-// the covered area (pixels outside the picture, and with OpaqueOnly those
-// not fully opaque, stay clear) and draws it enlarged by the divisor, so
+// the covered area (pixels outside the picture stay clear; with WithAlpha
+// each keeps its alpha, so the device lays it over what is there) and draws it enlarged by the divisor, so
 // every sample becomes an n x n block of the device and a printed page gets
 // one picture.
 void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
-                                          float Height, bool OpaqueOnly)
+                                          float Height, bool WithAlpha)
 {
   const int n = ResolutionDivisor(Canvas);
   const bool grey = !IsColorPrinting();
@@ -440,12 +442,13 @@ void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float
         if (px < 0 || px >= w || py < 0 || py >= h)
           continue;
         const uchar* s = row0 + py * stride + px * 4;
-        if (OpaqueOnly && s[3] != 255)
+        const uint32_t a = WithAlpha ? s[3] : 255;
+        if (a == 0)
           continue;
         uint32_t b = s[0], g = s[1], rd = s[2];
         if (grey)
           b = g = rd = (b + g + rd) / 3;
-        out[x - r.Left] = 0xFF000000u | rd << 16 | g << 8 | b;
+        out[x - r.Left] = a << 24 | rd << 16 | g << 8 | b;
         any = true;
       }
     }

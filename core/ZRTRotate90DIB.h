@@ -67,7 +67,7 @@ public:
   // Angle degrees clockwise on the page.
   void Draw(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
   // P in picture pixels from the top-left: false outside the picture and
-  // on a pixel that is not fully opaque in a transparent picture.
+  // on a fully transparent pixel of a transparent picture.
   bool HitTest(TPoint P);
   void DetectTransparency();
 
@@ -85,7 +85,7 @@ private:
   void DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
   void DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
   void DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
-                           bool OpaqueOnly);
+                           bool WithAlpha);
 };
 
 // Writes the DIB in the format its extension names; false when that format

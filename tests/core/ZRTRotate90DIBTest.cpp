@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace core_zrtrotate90_dibtest_cases {
 
@@ -200,6 +201,55 @@ TEST(ZRTRotate90DIB, TransparentEdgesKeepTheBackground)
       EXPECT_EQ(img.pixel(40, 40), qRgb(255, 0, 0)) << angle;
     }
   }
+}
+
+// A half-transparent inside is laid over the background, on bitmaps and on
+// devices (also at 600 dpi, sampled as blocks), upright and turned, and in
+// grey on a grey printer; a click on it hits the picture.
+TEST(ZRTRotate90DIB, HalfTransparentPixelsBlendOverTheBackground)
+{
+  TZRTRotate90DIB s;
+  s.SetDIB(Dib::FromImage(Framed(20, 20, 5, qRgba(255, 0, 0, 128)), 32));
+  ASSERT_EQ(s.Transparent, 1);
+  EXPECT_TRUE(s.HitTest({10, 10}));
+  EXPECT_FALSE(s.HitTest({2, 10}));
+  // Red at 128 over blue (0, 0, 255), and its grey (85) over blue.
+  const QRgb mixed = qRgb(128, 0, 127), greyMixed = qRgb(43, 43, 170);
+  for (bool colour : {true, false})
+    for (int angle : {0, 30, 90}) {
+      SCOPED_TRACE(testing::Message() << "angle " << angle << (colour ? " colour" : " grey"));
+      FakePrinterList printer;
+      printer->ColorValue = colour;
+      std::vector<QImage> out;
+      if (colour) {
+        TBmpScaleCanvas b;
+        b.SetSize(80, 80);
+        b.Bitmap->GetBrush().Color = RGB(0, 0, 255);
+        b.Bitmap->FillRect(TRect(0, 0, 80, 80));
+        b.SetPixelsPerMMX(4);
+        b.SetPixelsPerMMY(4);
+        s.Draw(b, angle, 10, 10, 10, 10);
+        out.push_back(b.Bitmap->Snapshot());
+      }
+      for (int dpi : {102, 600}) {
+        DeviceCanvas d(80, 80, dpi);
+        d.Scaled->SetPixelsPerMMX(4);
+        d.Scaled->SetPixelsPerMMY(4);
+        s.Draw(*d.Scaled, angle, 10, 10, 10, 10);
+        out.push_back(d.Done());
+      }
+      const QRgb want = colour ? mixed : greyMixed;
+      for (const QImage& img : out) {
+        const QRgb c = img.pixel(40, 40);
+        EXPECT_NEAR(qRed(c), qRed(want), 2);
+        EXPECT_NEAR(qGreen(c), qGreen(want), 2);
+        EXPECT_NEAR(qBlue(c), qBlue(want), 2);
+        // The clear frame leaves the background.
+        EXPECT_EQ(img.pixel(40, 40 - 18), qRgb(0, 0, 255));
+        const int blended = Count(img, [&](QRgb p) { return p != qRgb(0, 0, 255); });
+        EXPECT_NEAR(blended, 20 * 20, 60);
+      }
+    }
 }
 
 // An opaque picture turned at a right angle on a device: 90 degrees turn it
