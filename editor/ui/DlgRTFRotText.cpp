@@ -237,7 +237,7 @@ void TDlgRTFRotText::showEvent(QShowEvent* Event)
   TLocalizerForm::showEvent(Event);
   RunCommand([this] {
     rtfCharacterAttrChange();
-    rtf->setFocus();
+    FocusFormatView();
   });
 }
 

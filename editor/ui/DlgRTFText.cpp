@@ -366,7 +366,7 @@ void TDlgRTFText::showEvent(QShowEvent* Event)
 void TDlgRTFText::PrepareShow()
 {
   rtfCharacterAttrChange();
-  rtf->setFocus();
+  FocusFormatView();
   BtnDBFeldEinfuegen->setVisible(FDataSet != nullptr);
   if (FDataSet)
     BuildFieldMenu();
@@ -394,7 +394,7 @@ void TDlgRTFText::InsertField(const QString& Name)
   FEdit.SetCursor(rtf->textCursor());
   FEdit.InsertField(Name);
   rtf->setTextCursor(FEdit.Cursor());
-  rtf->setFocus();
+  FocusFormatView();
 }
 
 void TDlgRTFText::rtfBeforePasteEvent(QTextDocument& Pasted)

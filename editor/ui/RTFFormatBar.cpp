@@ -10,6 +10,9 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "platform/RichEdit.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QTextEdit>
 
@@ -113,7 +116,7 @@ void TRTFFormatBar::LocalizeFormatBar()
 void TRTFFormatBar::ShowCharMap(QWidget* Owner, TCharMapDlg*& Map,
                                 std::function<void(const QString&, int)> Insert)
 {
-  FFormatView->setFocus();
+  FocusFormatView();
   if (!Map) {
     Map = new TCharMapDlg(Owner);
     Map->OnInsertChar = [Insert = std::move(Insert)](QObject*, const QString& Font, int Code) {
@@ -135,6 +138,20 @@ void TRTFFormatBar::InsertCharMapChar(const QString& FontName, int CharCode)
   c.insertText(ch, symbol);
   FFormatView->setTextCursor(c);
   FFormatView->setCurrentCharFormat(before);
+  FocusFormatView();
+}
+
+void TRTFFormatBar::FocusFormatView()
+{
+  QGraphicsProxyWidget* proxy = FFormatView->graphicsProxyWidget();
+  if (proxy && proxy->scene()) {
+    // The widget lives in the scene's own window; focusing it alone leaves
+    // the dialog's focus on its first control.
+    const QList<QGraphicsView*> views = proxy->scene()->views();
+    if (!views.isEmpty())
+      views.first()->setFocus();
+    proxy->setFocus();
+  }
   FFormatView->setFocus();
 }
 
@@ -179,7 +196,7 @@ void TRTFFormatBar::cbFontChange()
   QTextCharFormat f;
   f.setFontFamilies({cbFont->GetFontName()});
   MergeFormat(f);
-  FFormatView->setFocus();
+  FocusFormatView();
 }
 
 void TRTFFormatBar::cbSizeChange()
@@ -193,7 +210,7 @@ void TRTFFormatBar::cbSizeChange()
   QTextCharFormat f;
   f.setFontPointSize(size);
   MergeFormat(f);
-  FFormatView->setFocus();
+  FocusFormatView();
 }
 
 void TRTFFormatBar::StyleButtonClick(int Bit, bool Down)

@@ -61,6 +61,9 @@ protected:
   // One character of the map's font at the caret; typing goes on in the
   // font it had.
   void InsertCharMapChar(const QString& FontName, int CharCode);
+  // Gives the keyboard focus to the text; a view shown inside a graphics
+  // scene (for zooming) gets it through the scene's view and proxy.
+  void FocusFormatView();
 
 private:
   void MergeFormat(const QTextCharFormat& Format);
