@@ -6,8 +6,12 @@
 #include "document/Zaehlerfeld.h"
 #include "editor/ui/DlgPosition.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,8 +100,10 @@ TZaehlerfeldDlg::TZaehlerfeldDlg(QWidget* Parent) : TLocalizerForm(Parent)
   QPalette pal = meVorschau->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   meVorschau->setPalette(pal);
-  const int lineHeight = meVorschau->fontMetrics().lineSpacing();
-  meVorschau->setFixedHeight(lineHeight * 5 + 2 * int(meVorschau->document()->documentMargin()) + 4);
+  // The preview always holds exactly five lines: no scroll bar, and a
+  // height that fits them in whatever font the form ends up with.
+  meVorschau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FitPreviewHeight();
   g3->addWidget(meVorschau);
   v->addWidget(GroupBox3);
 
@@ -174,3 +181,23 @@ bool ExecuteZaehlerfeldDlg(TZaehlerfeldValues& V, QWidget* Owner)
 }
 
 bool TEditorFigureDialogs::ExecuteZaehlerfeldDlg(TZaehlerfeldValues& V) { return ::ExecuteZaehlerfeldDlg(V); }
+
+void TZaehlerfeldDlg::FitPreviewHeight()
+{
+  // A line as the memo lays it out: whole pixels, which may be taller than
+  // the font's line spacing.
+  QTextLayout layout(QStringLiteral("0"), meVorschau->font());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const qreal lines = std::ceil(std::max(line.height(), QFontMetricsF(meVorschau->font()).lineSpacing())) * 5;
+  const qreal margins = 2 * meVorschau->document()->documentMargin() + 2 * meVorschau->frameWidth();
+  meVorschau->setFixedHeight(int(std::ceil(lines + margins)) + 2);
+}
+
+void TZaehlerfeldDlg::changeEvent(QEvent* Event)
+{
+  TLocalizerForm::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange && meVorschau)
+    FitPreviewHeight();
+}

@@ -41,10 +41,16 @@ public:
   QLabel* lblAutomatisch;
   QCheckBox* cbStartwertAktualisieren;
   QGroupBox* GroupBox3;
-  QPlainTextEdit* meVorschau;
+  QPlainTextEdit* meVorschau = nullptr;
   QPushButton* BtnOK;
   QPushButton* BtnAbbrechen;
   TkEnterAsTab* kEnterAsTab1;
+
+protected:
+  void changeEvent(QEvent* Event) override;
+
+private:
+  void FitPreviewHeight();
 };
 
 // The dialog on V; true on OK with V changed.
