@@ -421,19 +421,12 @@ void TDlgDirTree::BtnZurueckClick()
   ShowPage(FPage - 1);
 }
 
-void TDlgDirTree::BtnAlleClick()
-{
-  FTicking = true;
-  std::vector<QTreeWidgetItem*> all;
-  for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-    DirTreePreOrder(Tree->topLevelItem(i), all);
-  for (QTreeWidgetItem* n : all)
-    if (n->parent())
-      n->setCheckState(colName, Qt::Checked);
-  FTicking = false;
-}
+void TDlgDirTree::BtnAlleClick() { TickAll(Qt::Checked); }
 
-void TDlgDirTree::BtnKeinerClick()
+void TDlgDirTree::BtnKeinerClick() { TickAll(Qt::Unchecked); }
+
+// Every folder below the drive gets the same tick.
+void TDlgDirTree::TickAll(Qt::CheckState State)
 {
   FTicking = true;
   std::vector<QTreeWidgetItem*> all;
@@ -441,7 +434,7 @@ void TDlgDirTree::BtnKeinerClick()
     DirTreePreOrder(Tree->topLevelItem(i), all);
   for (QTreeWidgetItem* n : all)
     if (n->parent())
-      n->setCheckState(colName, Qt::Unchecked);
+      n->setCheckState(colName, State);
   FTicking = false;
 }
 

@@ -115,6 +115,7 @@ private:
   void SetReading(QTreeWidgetItem* Node);
   void MarkLastShown(QTreeWidgetItem* Node, const QHash<QTreeWidgetItem*, int>& Index);
   void SetForced(QTreeWidgetItem* Node, bool Forced);
+  void TickAll(Qt::CheckState State);
   int AddImage(const QImage& Picture);
   void SetNodeImage(QTreeWidgetItem* Node, int Index);
   void RebuildIcons();
