@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -133,3 +134,13 @@ private:
   QTemporaryDir FLang;
   int FLanguage = 0;
 };
+
+// The document window out of its maximised state at a fixed size, so that
+// positions on its work area are the same in every test.
+inline void ShowDocumentWindowNormal(TChild* C, int Width = 900, int Height = 700)
+{
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(C->parentWidget())) {
+    sub->showNormal();
+    sub->resize(Width, Height);
+  }
+}

@@ -163,10 +163,7 @@ struct FigureWindow : RotTextDlg
     M->resize(1200, 900);
     M->show();
     C = M->NewChild();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(C->parentWidget())) {
-      sub->showNormal();
-      sub->resize(900, 700);
-    }
+    ShowDocumentWindowNormal(C);
     Settle();
     C->SetZoom(1);
     Settle();

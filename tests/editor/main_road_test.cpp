@@ -63,10 +63,7 @@ TEST(MainRoad, DrawMoveZoomSaveAndOpenAgain)
   TChild* c = m->ActiveChild();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(QFileInfo(c->FileName).fileName(), QStringLiteral("Datei1.lzq"));
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget())) {
-    sub->showNormal();
-    sub->resize(900, 700);
-  }
+  ShowDocumentWindowNormal(c);
   c->SetZoom(1);
   SetGridStep(1);
   Settle();

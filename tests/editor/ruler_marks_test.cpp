@@ -84,10 +84,7 @@ protected:
     Settle();
     C = M->ActiveChild();
     ASSERT_NE(C, nullptr);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(C->parentWidget())) {
-      sub->showNormal();
-      sub->resize(900, 700);
-    }
+    ShowDocumentWindowNormal(C);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(M.get()));
     C->SetZoom(1);
     Settle();

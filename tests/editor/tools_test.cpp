@@ -60,10 +60,7 @@ protected:
     M->resize(1200, 900);
     M->show();
     C = M->NewChild();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(C->parentWidget())) {
-      sub->showNormal();
-      sub->resize(900, 700);
-    }
+    ShowDocumentWindowNormal(C);
     Settle();
     SetGridStep(1);
     C->SetZoom(1);
