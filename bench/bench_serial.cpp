@@ -16,7 +16,7 @@
 #include "document/RTFText.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/CanvasRecording.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "printing/DataSet.h"

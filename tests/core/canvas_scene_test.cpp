@@ -3,6 +3,7 @@
 // build folder for a look.
 #include "core/ScaleCanvas.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 #include "platform/Services.h"
 
 #include <gtest/gtest.h>

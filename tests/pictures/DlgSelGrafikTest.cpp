@@ -9,7 +9,7 @@
 #include "core/ui/VXFolderTree.h"
 #include "pictures/PicFileList.h"
 #include "pictures/ui/GrafikKatalog.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "pictures/ui/VXDrawGrid.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "document/FieldText.h"
 #include "document/RTFText.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "platform/RichEdit.h"
 
 #include <QMap>

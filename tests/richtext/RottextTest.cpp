@@ -2,6 +2,7 @@
 
 #include "core/RegIniFile.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 #include "platform/CanvasRecording.h"
 
 #include <gtest/gtest.h>
