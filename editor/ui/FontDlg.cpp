@@ -3,6 +3,7 @@
 #include "core/ui/VXColorPopupButton.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +47,11 @@ TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
 
 void TFontDlg::SetValues(const TFontDlgValues& V)
 {
-  QFont f(V.Name);
+  // A name the desktop has no font of ("Arial") is shown as the font that
+  // stands in for it; unless another font is chosen, the name stays.
+  FStartName = V.Name;
+  FStartFamily = QFontInfo(QFont(V.Name)).family();
+  QFont f(FStartFamily);
   f.setPointSize(qMax(1, V.Size));
   f.setBold((V.Style & 1) != 0);
   f.setItalic((V.Style & 2) != 0);
@@ -59,7 +64,7 @@ TFontDlgValues TFontDlg::Values() const
 {
   const QFont f = fdSchrift->currentFont();
   TFontDlgValues V;
-  V.Name = f.family();
+  V.Name = f.family() == FStartFamily ? FStartName : f.family();
   V.Size = f.pointSize() > 0 ? f.pointSize() : 10;
   V.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0);
   V.Color = cpFarbe->Color();

@@ -25,6 +25,10 @@ public:
 
   void SetValues(const TFontDlgValues& V);
   TFontDlgValues Values() const;
+
+private:
+  QString FStartName;
+  QString FStartFamily;
 };
 
 // True on OK with Font taken from the dialog; Cancel leaves it.

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -26,7 +27,6 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
   auto t = std::make_unique<TText>(c);
   TText* text = t.get();
   text->Text = QStringLiteral("Grüße");
-  text->Font.SetName(QStringLiteral("Liberation Sans"));
   text->Font.SetSize(12);
   c->ActiveDesign()->AddFigure(std::move(t), true);
   // The menu follows the selection at the next refresh.
@@ -34,16 +34,35 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
   QCoreApplication::sendPostedEvents();
   ASSERT_TRUE(m->Action(QStringLiteral("mnuFormatFont"))->isEnabled());
 
-  QString caption, startName, labels;
-  int startSize = 0;
+  // "Arial" is shown as the font that stands in for it; a new size keeps
+  // the name.
+  text->Font.SetName(QStringLiteral("Arial"));
+  QString caption, shown, labels;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<TFontDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     caption = d->windowTitle();
-    startName = d->Values().Name;
-    startSize = d->Values().Size;
+    shown = d->fdSchrift->currentFont().family();
     for (QLabel* l : d->fdSchrift->findChildren<QLabel*>())
       labels += l->text() + u'|';
+    QFont f = d->fdSchrift->currentFont();
+    EXPECT_EQ(f.pointSize(), 12);
+    f.setPointSize(14);
+    d->fdSchrift->setCurrentFont(f);
+    d->cmdOK->click();
+  });
+  m->Action(QStringLiteral("mnuFormatFont"))->trigger();
+  EXPECT_EQ(caption, QStringLiteral("Schriftart"));
+  EXPECT_EQ(shown, QFontInfo(QFont(QStringLiteral("Arial"))).family());
+  EXPECT_TRUE(labels.contains(QStringLiteral("Schriftschnitt"))) << labels.toStdString();
+  EXPECT_EQ(text->Font.Name(), QStringLiteral("Arial"));
+  EXPECT_EQ(text->Font.Size(), 14);
+  EXPECT_TRUE(c->Modified);
+
+  // Another font, its style and colour.
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TFontDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
     QFont f(QStringLiteral("Liberation Serif"));
     f.setPointSize(14);
     f.setBold(true);
@@ -53,15 +72,10 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
     d->cmdOK->click();
   });
   m->Action(QStringLiteral("mnuFormatFont"))->trigger();
-  EXPECT_EQ(caption, QStringLiteral("Schriftart"));
-  EXPECT_EQ(startName, QStringLiteral("Liberation Sans"));
-  EXPECT_EQ(startSize, 12);
-  EXPECT_TRUE(labels.contains(QStringLiteral("Schriftschnitt"))) << labels.toStdString();
   EXPECT_EQ(text->Font.Name(), QStringLiteral("Liberation Serif"));
   EXPECT_EQ(text->Font.Size(), 14);
   EXPECT_EQ(text->Font.Style() & 7, 1 | 4);
   EXPECT_EQ(text->Font.Color(), TColor(0x0000FF));
-  EXPECT_TRUE(c->Modified);
 
   // Cancel changes nothing.
   QTimer::singleShot(0, [] {
