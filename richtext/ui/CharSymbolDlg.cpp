@@ -225,10 +225,7 @@ int TDlgCharSymbol::CharCode(int Col, int Row)
   return code >= 256 ? 32 : code;
 }
 
-QString TDlgCharSymbol::CharOf(int Code) const
-{
-  return CharGridText(Code & 0xFF, FGridSymbol);
-}
+QString TDlgCharSymbol::CharOf(int Code) const { return CharGridText(Code & 0xFF, FGridSymbol); }
 
 void TDlgCharSymbol::LoadPrivateFonts()
 {

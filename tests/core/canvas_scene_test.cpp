@@ -3,8 +3,8 @@
 // build folder for a look.
 #include "core/ScaleCanvas.h"
 #include "platform/CanvasPrinter.h"
-#include "platform/print/PrinterCanvas.h"
 #include "platform/Services.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

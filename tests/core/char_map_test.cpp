@@ -100,9 +100,9 @@ TEST_F(CharMap, KeysMoveTheSelectionWithinTheGrid)
     int Repeat;
     QPoint Cell;
   } Steps[] = {
-    {Qt::Key_Left, 1, {0, 0}},  {Qt::Key_Up, 1, {0, 0}},    {Qt::Key_End, 1, {31, 0}},
+    {Qt::Key_Left, 1, {0, 0}},   {Qt::Key_Up, 1, {0, 0}},     {Qt::Key_End, 1, {31, 0}},
     {Qt::Key_Right, 1, {31, 0}}, {Qt::Key_Down, 10, {31, 6}}, {Qt::Key_Home, 1, {0, 6}},
-    {Qt::Key_Up, 1, {0, 5}},    {Qt::Key_Right, 2, {2, 5}},  {Qt::Key_A, 1, {2, 5}},
+    {Qt::Key_Up, 1, {0, 5}},     {Qt::Key_Right, 2, {2, 5}},  {Qt::Key_A, 1, {2, 5}},
   };
   d.grZeichen->SelectCell(0, 0);
   for (const Step& S : Steps) {

@@ -2,8 +2,8 @@
 
 #include "core/RegIniFile.h"
 #include "platform/CanvasPrinter.h"
-#include "platform/print/PrinterCanvas.h"
 #include "platform/CanvasRecording.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 
