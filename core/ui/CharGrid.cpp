@@ -1,8 +1,10 @@
 #include "core/ui/CharGrid.h"
 
 #include "core/CodePage.h"
+#include "core/ui/CommandWrapper.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 
 QString CharGridText(int Code, bool SymbolFont)
 {
@@ -27,15 +29,17 @@ QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& A
   return Families;
 }
 
-bool CharGridKeyMove(int Key, int ColCount, int& Col, int& Row)
+void TCharGrid::keyPressEvent(QKeyEvent* Event)
 {
-  switch (Key) {
-  case Qt::Key_Left: --Col; return true;
-  case Qt::Key_Right: ++Col; return true;
-  case Qt::Key_Up: --Row; return true;
-  case Qt::Key_Down: ++Row; return true;
-  case Qt::Key_Home: Col = 0; return true;
-  case Qt::Key_End: Col = ColCount - 1; return true;
-  default: return false;
-  }
+  RunCommand([&] {
+    switch (Event->key()) {
+    case Qt::Key_Left: KeySelect(FCol - 1, FRow); break;
+    case Qt::Key_Right: KeySelect(FCol + 1, FRow); break;
+    case Qt::Key_Up: KeySelect(FCol, FRow - 1); break;
+    case Qt::Key_Down: KeySelect(FCol, FRow + 1); break;
+    case Qt::Key_Home: KeySelect(0, FRow); break;
+    case Qt::Key_End: KeySelect(FColCount - 1, FRow); break;
+    default: QWidget::keyPressEvent(Event);
+    }
+  });
 }

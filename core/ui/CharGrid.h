@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -18,7 +19,26 @@ QString CharGridText(int Code, bool SymbolFont);
 // without regard to case; Accept, when given, picks among them.
 QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept = {});
 
-// The cell the arrow, Home and End keys move the selection to in a grid of
-// ColCount columns, unchecked against the grid's bounds; false for any
-// other key.
-bool CharGridKeyMove(int Key, int ColCount, int& Col, int& Row);
+// The base of both grids: the selected cell, the character of a code, the
+// double click, and the arrow, Home and End keys that move the selection.
+// Each grid decides where a move ends (at its edges, before blank cells).
+class TCharGrid : public QWidget
+{
+public:
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  std::function<QString(int Code)> CharOf;
+  std::function<void()> OnDblClick;
+
+protected:
+  TCharGrid(QWidget* Parent, int ColCount) : QWidget(Parent), FColCount(ColCount) {}
+  // The cell a key asks for, unchecked against the grid's bounds.
+  virtual void KeySelect(int Col, int Row) = 0;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+  int FCol = 0;
+  int FRow = 0;
+
+private:
+  int FColCount;
+};

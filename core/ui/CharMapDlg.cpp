@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -62,7 +61,7 @@ void TCharMapHintWindow::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-TCharMapGrid::TCharMapGrid(QWidget* Parent) : QWidget(Parent)
+TCharMapGrid::TCharMapGrid(QWidget* Parent) : TCharGrid(Parent, ColCount)
 {
   setFixedSize(ColCount * (CellWidth + 1) + 1, RowCount * (CellHeight + 1) + 1);
   setFocusPolicy(Qt::StrongFocus);
@@ -128,17 +127,6 @@ void TCharMapGrid::mouseDoubleClickEvent(QMouseEvent*)
   RunCommand([&] {
     if (OnDblClick)
       OnDblClick();
-  });
-}
-
-void TCharMapGrid::keyPressEvent(QKeyEvent* Event)
-{
-  RunCommand([&] {
-    int c = FCol, r = FRow;
-    if (CharGridKeyMove(Event->key(), ColCount, c, r))
-      SelectCell(c, r);
-    else
-      QWidget::keyPressEvent(Event);
   });
 }
 

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,7 +28,7 @@ const QString CharSymbolSection = QStringLiteral("CharSymbolDlg");
 
 } // namespace
 
-TCharSymbolGrid::TCharSymbolGrid(QWidget* Parent) : QWidget(Parent)
+TCharSymbolGrid::TCharSymbolGrid(QWidget* Parent) : TCharGrid(Parent, ColCount)
 {
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(ColCount * CellSize, RowCount * CellSize);
@@ -116,17 +115,6 @@ void TCharSymbolGrid::mouseDoubleClickEvent(QMouseEvent* Event)
     const QPoint pos = Event->position().toPoint();
     if (pos.x() >= 0 && pos.y() >= 0 && SelectCell(pos.x() / CellSize, pos.y() / CellSize) && OnDblClick)
       OnDblClick();
-  });
-}
-
-void TCharSymbolGrid::keyPressEvent(QKeyEvent* Event)
-{
-  RunCommand([&] {
-    int c = FCol, r = FRow;
-    if (CharGridKeyMove(Event->key(), ColCount, c, r))
-      SelectCell(c, r);
-    else
-      QWidget::keyPressEvent(Event);
   });
 }
 
