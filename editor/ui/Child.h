@@ -429,5 +429,7 @@ private:
   TRect FSelectionInvalid;
   TPoint FMoveTarget;
   bool FFirstMove = true;
-  bool FLastPressDouble = false;
+  // The button of a double click whose second press is still held: its
+  // release runs the double click.
+  Qt::MouseButton FDoubleClickButton = Qt::NoButton;
 };
