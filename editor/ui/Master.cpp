@@ -502,10 +502,16 @@ bool TMaster::OpenDialogPreview(QImage& Bitmap, const QString& FileName)
 
 void TMaster::OpenStartDocument(const QStringList& Arguments)
 {
-  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile())
+  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile()) {
     OpenDocument(Arguments[0]);
-  else
-    mnuNeuClick();
+    return;
+  }
+  // A document named on the command line that is not there: the user is
+  // told, then the program starts as without one.
+  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0)
+    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
+  mnuNeuClick();
 }
 
 void TMaster::mnuAnsichtGanzClick()
