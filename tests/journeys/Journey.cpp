@@ -287,7 +287,9 @@ void ClickButton(QWidget* Parent, const QString& Name)
   QWidget* b = Find(Parent, Name);
   if (!b)
     return;
-  EXPECT_TRUE(b->isVisible() && b->isEnabled()) << Name.toStdString() << " cannot be clicked";
+  // The command refresh runs after the event that changed the state.
+  EXPECT_TRUE(WaitFor([b] { return b->isVisible() && b->isEnabled(); }, 2000))
+    << Name.toStdString() << " cannot be clicked";
   Click(b);
 }
 
