@@ -293,6 +293,17 @@ void ClickButton(QWidget* Parent, const QString& Name)
   Click(b);
 }
 
+void ClickButtonCaptioned(QWidget* Parent, const QString& Caption)
+{
+  ASSERT_NE(Parent, nullptr);
+  for (QAbstractButton* b : Parent->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == Caption) {
+      Click(b);
+      return;
+    }
+  ADD_FAILURE() << "no button " << Caption.toStdString() << " in " << Describe(Parent).toStdString();
+}
+
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
 {
   QWindow* win = QGuiApplication::focusWindow();
@@ -389,7 +400,8 @@ void ChooseInCombo(QComboBox* Combo, const QString& Text)
   ASSERT_NE(Combo, nullptr);
   const int index = Combo->findText(Text);
   ASSERT_GE(index, 0) << "no entry " << Text.toStdString() << " in " << Describe(Combo).toStdString();
-  Click(Combo);
+  // An editable box opens its list at the arrow only.
+  Click(Combo, Combo->isEditable() ? QPoint(Combo->width() - 8, Combo->height() / 2) : QPoint());
   QAbstractItemView* list = Combo->view();
   ASSERT_TRUE(WaitFor([&] { return list->isVisible(); })) << "the list did not open";
   ExpectOnScreen(list, QStringLiteral("list of ") + Combo->objectName());
@@ -486,13 +498,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
     ASSERT_NE(box, nullptr) << "no message box but " << Describe(W).toStdString();
     ExpectOnScreen(box, QStringLiteral("message"));
     Handle(box->text());
-    QAbstractButton* target = box->defaultButton();
-    if (!Button.isEmpty())
-      for (QAbstractButton* b : box->buttons())
-        if (b->text().remove(QLatin1Char('&')) == Button)
-          target = b;
-    ASSERT_NE(target, nullptr) << "no button " << Button.toStdString();
-    Click(target);
+    if (Button.isEmpty())
+      Key(Qt::Key_Return);
+    else
+      ClickButtonCaptioned(box, Button);
   });
 }
 
