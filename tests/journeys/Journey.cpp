@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,7 +292,11 @@ void ClickButton(QWidget* Parent, const QString& Name)
   // The command refresh runs after the event that changed the state.
   EXPECT_TRUE(WaitFor([b] { return b->isVisible() && b->isEnabled(); }, 2000))
     << Name.toStdString() << " cannot be clicked";
-  Click(b);
+  // Check and radio boxes take clicks on their mark and caption only.
+  if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+    Click(b, QPoint(8, b->height() / 2));
+  else
+    Click(b);
 }
 
 void ClickButtonCaptioned(QWidget* Parent, const QString& Caption)
