@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,7 +292,22 @@ void ClickButton(QWidget* Parent, const QString& Name)
   // The command refresh runs after the event that changed the state.
   EXPECT_TRUE(WaitFor([b] { return b->isVisible() && b->isEnabled(); }, 2000))
     << Name.toStdString() << " cannot be clicked";
-  Click(b);
+  // Check and radio boxes take clicks on their mark and caption only.
+  if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+    Click(b, QPoint(8, b->height() / 2));
+  else
+    Click(b);
+}
+
+void ClickButtonCaptioned(QWidget* Parent, const QString& Caption)
+{
+  ASSERT_NE(Parent, nullptr);
+  for (QAbstractButton* b : Parent->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == Caption) {
+      Click(b);
+      return;
+    }
+  ADD_FAILURE() << "no button " << Caption.toStdString() << " in " << Describe(Parent).toStdString();
 }
 
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
@@ -389,7 +406,8 @@ void ChooseInCombo(QComboBox* Combo, const QString& Text)
   ASSERT_NE(Combo, nullptr);
   const int index = Combo->findText(Text);
   ASSERT_GE(index, 0) << "no entry " << Text.toStdString() << " in " << Describe(Combo).toStdString();
-  Click(Combo);
+  // An editable box opens its list at the arrow only.
+  Click(Combo, Combo->isEditable() ? QPoint(Combo->width() - 8, Combo->height() / 2) : QPoint());
   QAbstractItemView* list = Combo->view();
   ASSERT_TRUE(WaitFor([&] { return list->isVisible(); })) << "the list did not open";
   ExpectOnScreen(list, QStringLiteral("list of ") + Combo->objectName());
@@ -486,13 +504,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
     ASSERT_NE(box, nullptr) << "no message box but " << Describe(W).toStdString();
     ExpectOnScreen(box, QStringLiteral("message"));
     Handle(box->text());
-    QAbstractButton* target = box->defaultButton();
-    if (!Button.isEmpty())
-      for (QAbstractButton* b : box->buttons())
-        if (b->text().remove(QLatin1Char('&')) == Button)
-          target = b;
-    ASSERT_NE(target, nullptr) << "no button " << Button.toStdString();
-    Click(target);
+    if (Button.isEmpty())
+      Key(Qt::Key_Return);
+    else
+      ClickButtonCaptioned(box, Button);
   });
 }
 

@@ -68,6 +68,8 @@ void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers = 
 void MoveMouse(QWidget* W, QPoint Pos);
 // The button named Name inside Parent.
 void ClickButton(QWidget* Parent, const QString& Name);
+// The button captioned Caption (without its "&") inside Parent.
+void ClickButtonCaptioned(QWidget* Parent, const QString& Caption);
 // Keys go to the window that has the keyboard focus, as a keyboard's do.
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = {});
 void Type(const QString& Text);
