@@ -184,8 +184,6 @@ TEST(Journey3CD, ArcTextPictureOnARingPrinted)
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));
 
     // The size typed into the arc text's dialog.
-    GTEST_SKIP() << "open fault: in \"Rundtext bearbeiten\" typing \"24\" in the size box sets size 2 "
-                    "and the \"4\" replaces the text (issue 51); remove this skip with the fix";
     ClickButton(c, QStringLiteral("ZoomButton0"));
     Settle();
     WithModal([&] { DoubleClick(area, At(c, rings[1].center().x(), rings[1].top() + 4)); },

@@ -142,9 +142,6 @@ TEST(Journey4Card, TenCardsOnASheet)
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));
 
     // A second line, typed with Enter into the text's dialog.
-    GTEST_SKIP()
-      << "open fault: in the card program's text dialog Enter moves the caret into the margin "
-         "field \"links\" and the rest of the text goes there (issue 51); remove this skip with the fix";
     WithModal([&] { DoubleClick(area, At(c, 10, 8)); },
               [](QWidget* dlg) {
                 EXPECT_EQ(dlg->objectName(), QStringLiteral("DlgRTFText"));
