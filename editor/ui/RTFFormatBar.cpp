@@ -15,6 +15,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
 
@@ -102,6 +103,12 @@ void TRTFFormatBar::ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::
   // (a size of two digits is typed whole).
   QObject::connect(cbFont, &QComboBox::activated, Owner, [this] { RunCommand([this] { cbFontChange(); }); });
   QObject::connect(cbSize, &QComboBox::activated, Owner, [this] { RunCommand([this] { cbSizeChange(); }); });
+  // Leaving the box takes a size typed there (one off the list too); a
+  // visit without typing changes nothing.
+  QObject::connect(cbSize->lineEdit(), &QLineEdit::editingFinished, Owner, [this] {
+    if (cbSize->lineEdit()->isModified())
+      RunCommand([this] { cbSizeChange(); });
+  });
   for (TZRTTBComboBox* box : {static_cast<TZRTTBComboBox*>(cbFont), cbSize}) {
     box->OnCloseUp = [this](QObject*) { FocusFormatView(); };
     box->installEventFilter(new TFormatBarEnterKey(box, [this, box] {
@@ -253,6 +260,7 @@ void TRTFFormatBar::cbSizeChange()
   const int size = cbSize->currentText().trimmed().toInt(&ok);
   if (!ok || size < 1 || size > RichEdit::MaxFontSize)
     return;
+  cbSize->lineEdit()->setModified(false);
   QTextCharFormat f;
   f.setFontPointSize(size);
   MergeFormat(f);

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
@@ -218,6 +220,50 @@ TEST_F(DialogFocusTest, TypedSizeAndEnterStayWhereTheyBelong)
     QTextCursor all(rtf->document());
     all.movePosition(QTextCursor::End);
     EXPECT_EQ(RichEdit::FormatSize(all.charFormat()), 20);
+    d->close();
+  }
+}
+
+// Leaving the size box takes a size typed there (also one off the list);
+// only visiting it, without typing, changes nothing in a text of mixed
+// sizes, not even when the box shows a size off the list.
+TEST_F(DialogFocusTest, LeavingTheSizeBoxTakesOnlyWhatWasTyped)
+{
+  for (const RichTextDialog& c : RichTextDialogs) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<QDialog> d = c.Make();
+    auto* bar = dynamic_cast<TRTFFormatBar*>(d.get());
+    QTextEdit* rtf = c.Text(*d);
+    ASSERT_TRUE(bar && rtf);
+    ASSERT_TRUE(ShowActive(*d));
+    QWidget* text = QApplication::focusWidget();
+    QTextCharFormat f13, f20;
+    f13.setFontPointSize(13);
+    f20.setFontPointSize(20);
+    QTextCursor w(rtf->document());
+    w.insertText(QStringLiteral("klein"), f13);
+    w.insertText(QStringLiteral("GROSS"), f20);
+    // All of it selected backwards: the caret, and so the box, at 13.
+    QTextCursor all = rtf->textCursor();
+    all.setPosition(10);
+    all.setPosition(0, QTextCursor::KeepAnchor);
+    rtf->setTextCursor(all);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->cbSize->currentText(), QStringLiteral("13"));
+    const auto sizes = [&] {
+      QTextCursor a(rtf->document()), b(rtf->document());
+      a.setPosition(1);
+      b.setPosition(9);
+      return std::make_pair(RichEdit::FormatSize(a.charFormat()), RichEdit::FormatSize(b.charFormat()));
+    };
+    bar->cbSize->setFocus(Qt::TabFocusReason);
+    text->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(sizes(), std::make_pair(13, 20));
+    bar->cbSize->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bar->cbSize, QStringLiteral("15"));
+    EXPECT_EQ(sizes(), std::make_pair(13, 20));
+    text->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(sizes(), std::make_pair(15, 15));
     d->close();
   }
 }
