@@ -241,7 +241,7 @@ void TDlgSelGrafik::SetFolder(const QString& Folder)
     // selected: the pictures listed are that folder's, as the tree shows.
     QString shown;
     tv->GetSelectedPath(shown);
-    ListFolder(shown.isEmpty() ? Path : shown);
+    ListFolder(QFileInfo(Path).isDir() || shown.isEmpty() ? Path : shown);
   } catch (...) {
     CurrentFolder = NoFolder();
     tv->SelectPath(CurrentFolder);
