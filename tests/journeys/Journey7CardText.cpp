@@ -26,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -81,11 +82,20 @@ bool Maximised(TChild* C)
   return sub && sub->isMaximized();
 }
 
+// Keys go to the focused window: waits until Window has become the
+// active one (a busy X server may take a moment), else clicks it first.
+void TakeKeys(QWidget* Window)
+{
+  if (!WaitFor([Window] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000))
+    Click(Window, QPoint(4, 4));
+}
+
 // Types Path into the open or save dialog that has the keyboard focus on
 // its file name, and takes it with Enter.
 void TakeFile(QWidget* Dialog, const QString& Path)
 {
   ExpectOnScreen(Dialog, QStringLiteral("file dialog"));
+  TakeKeys(Dialog);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(Path);
   Key(Qt::Key_Return);
@@ -147,6 +157,7 @@ TEST(Journey7CardText, KeysStayWhereTheyBelongAndDocumentsOpenOnce)
                 auto* d = qobject_cast<TDlgRTFText*>(w);
                 ASSERT_NE(d, nullptr);
                 ExpectOnScreen(d, QStringLiteral("text dialog"));
+                TakeKeys(d);
                 const QString margin = d->edRandLinks->text();
                 Type(QStringLiteral("Zeile 1\nZeile 2"));
                 EXPECT_EQ(d->rtf->toPlainText().toStdString(), "Zeile 1\nZeile 2");

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -53,10 +54,19 @@ TRotateRTFText* ArcText(TChild* C)
   return nullptr;
 }
 
+// Keys go to the focused window: waits until Window has become the
+// active one (a busy X server may take a moment), else clicks it first.
+void TakeKeys(QWidget* Window)
+{
+  if (!WaitFor([Window] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000))
+    Click(Window, QPoint(4, 4));
+}
+
 // Types Path into the file dialog's name and takes it with Enter.
 void TakeFile(QWidget* Dialog, const QString& Path)
 {
   ExpectOnScreen(Dialog, QStringLiteral("file dialog"));
+  TakeKeys(Dialog);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(Path);
   Key(Qt::Key_Return);
@@ -87,6 +97,7 @@ TEST(Journey8CDArcText, SizeTypedInTheArcTextDialog)
                 auto* d = qobject_cast<TDlgRTFRotText*>(w);
                 ASSERT_NE(d, nullptr);
                 ExpectOnScreen(d, QStringLiteral("arc text dialog"));
+                TakeKeys(d);
                 Type(QStringLiteral("Rundtext"));
                 Key(Qt::Key_A, Qt::ControlModifier); // the whole text
                 Retype(d->cbSize, QStringLiteral("20"));
