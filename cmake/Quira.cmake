@@ -24,6 +24,7 @@ endfunction()
 # <name>_print library that only the <name>_ui library links.
 #
 #   quira_subsystem(core DEPS platform QT Core Gui UI_DEPS platform_ui)
+#   quira_subsystem(platform DEPS ... PRINT_DEPS Cups::Cups)
 function(quira_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;QT;PRINT_DEPS" ${ARGN})
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS

@@ -17,20 +17,6 @@ void TDirOutline2::DrawTree(TScaleCanvas& Canvas)
   Tree().Draw(Canvas, float(CenterX), float(CenterY), float(Width), float(Height), float(Angle));
 }
 
-void TDirOutline2::Paint()
-{
-  TScaleCanvas& s = GetScaler();
-  TPoint pts[5];
-  TRect bounds;
-  GetCorners(s, pts, bounds);
-  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
-    return;
-  SelectClipRing();
-  DrawTree(s);
-  // The outline shows on the screen only, whatever pen and fill say.
-  DrawScreenGuide(s, pts);
-}
-
 void TDirOutline2::PaintToExport(TExportCanvas& Canvas)
 {
   TRect r;

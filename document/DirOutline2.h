@@ -16,7 +16,6 @@ public:
 
   QString ClassName() const override { return QStringLiteral("TDirOutline2"); }
 
-  void Paint() override;
   void PaintToExport(TExportCanvas& Canvas) override;
 
   // Pen and font, then the listing.

@@ -22,21 +22,8 @@ void TTracktabelle::DrawTable(TScaleCanvas& Canvas)
   Canvas.GetPen().Width = 1;
 }
 
-void TTracktabelle::Paint()
-{
-  TScaleCanvas& s = GetScaler();
-  TPoint pts[5];
-  TRect bounds;
-  GetCorners(s, pts, bounds);
-  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
-    return;
-  SelectClipRing();
-  DrawTable(s);
-  // Without pen and fill the table would be invisible while editing.
-  if (Fill->Kind() == fkNone && PenStyle == psClear) {
-    DrawScreenGuide(s, pts);
-  }
-}
+// Without pen and fill the table would be invisible while editing.
+bool TTracktabelle::ShowsScreenGuide() const { return Fill->Kind() == fkNone && PenStyle == psClear; }
 
 void TTracktabelle::Invalidate()
 {

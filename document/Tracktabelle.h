@@ -16,7 +16,6 @@ public:
   QString ClassName() const override { return QStringLiteral("TTracktabelle"); }
 
   void Invalidate() override;
-  void Paint() override;
 
   // Fill and table on Canvas.
   void DrawTable(TScaleCanvas& Canvas);
@@ -29,4 +28,5 @@ public:
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTable(Canvas); }
+  bool ShowsScreenGuide() const override;
 };
