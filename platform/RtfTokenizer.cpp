@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 
 namespace platform::rtf {
 
@@ -30,7 +31,59 @@ int RtfHexValue(char C)
   return -1;
 }
 
+struct WordEntry
+{
+  std::string_view Name;
+  Word Id;
+};
+
+constexpr WordEntry Words[] = {
+  {"*", wStar},
+  {"b", wB},
+  {"blue", wBlue},
+  {"cf", wCf},
+  {"colortbl", wColortbl},
+  {"deff", wDeff},
+  {"f", wF},
+  {"fcharset", wFcharset},
+  {"field", wField},
+  {"fldinst", wFldinst},
+  {"fonttbl", wFonttbl},
+  {"fs", wFs},
+  {"green", wGreen},
+  {"i", wI},
+  {"line", wLine},
+  {"par", wPar},
+  {"pard", wPard},
+  {"plain", wPlain},
+  {"qc", wQc},
+  {"qj", wQj},
+  {"ql", wQl},
+  {"qr", wQr},
+  {"red", wRed},
+  {"strike", wStrike},
+  {"tab", wTab},
+  {"ul", wUl},
+  {"ulnone", wUlnone},
+};
+
+constexpr bool WordsSorted()
+{
+  for (size_t i = 1; i < std::size(Words); ++i)
+    if (!(Words[i - 1].Name < Words[i].Name))
+      return false;
+  return true;
+}
+static_assert(WordsSorted());
+
 } // namespace
+
+Word WordOf(std::string_view Name)
+{
+  const auto* It = std::lower_bound(std::begin(Words), std::end(Words), Name,
+                                    [](const WordEntry& E, std::string_view N) { return E.Name < N; });
+  return It != std::end(Words) && It->Name == Name ? It->Id : wOther;
+}
 
 bool Tokenizer::IsSkippedDestination(std::string_view Name)
 {

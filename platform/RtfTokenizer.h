@@ -9,6 +9,49 @@
 
 namespace platform::rtf {
 
+// The control words the program's RTF readers act on.
+enum Word : uint8_t {
+  wOther,
+  wStar,
+  wB,
+  wBlue,
+  wCf,
+  wColortbl,
+  wDeff,
+  wF,
+  wFcharset,
+  wField,
+  wFldinst,
+  wFonttbl,
+  wFs,
+  wGreen,
+  wI,
+  wLine,
+  wPar,
+  wPard,
+  wPlain,
+  wQc,
+  wQj,
+  wQl,
+  wQr,
+  wRed,
+  wStrike,
+  wTab,
+  wUl,
+  wUlnone,
+};
+
+// The word of a control word's lower-case name; wOther for any other.
+Word WordOf(std::string_view Name);
+
+// Whether a \u character is text: not so the control characters other than
+// the tab, the line and paragraph separators and the characters a text
+// document keeps for its frames.
+inline bool IsUnicodeText(char16_t C)
+{
+  return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
+}
+
 // What can be wrong with an RTF text on the level of its tokens.
 enum class TokenFault : uint8_t {
   None,
