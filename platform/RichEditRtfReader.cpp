@@ -11,23 +11,10 @@
 
 // Reads RTF the way the rich-text drawers do (the same tokenizer, the same
 // control words change the format, sizes are whole points), so that what the
-// editor shows is what a figure draws. Beyond the
-// drawers it keeps \u characters, \line breaks and paragraph alignment.
+// editor shows is what a figure draws. Beyond the drawers it keeps \u
+// characters, \line breaks and paragraph alignment.
 
 namespace platform::rtf {
-
-int CodePageOfCharset(int Charset)
-{
-  switch (Charset) {
-  case 0: return 1252;
-  case 238: return 1250;
-  case 204: return 1251;
-  case 161: return 1253;
-  case 162: return 1254;
-  case 186: return 1257;
-  default: return 0;
-  }
-}
 
 QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Color)
 {
@@ -231,14 +218,8 @@ void Reader::GroupChanged()
 
 QString Reader::Decode(const QByteArray& Bytes, int Charset) const
 {
-  if (Charset == 2) {
-    QString S(Bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < Bytes.size(); ++i) {
-      const auto b = uchar(Bytes[i]);
-      S[i] = b == ' ' ? QChar(u' ') : QChar(char16_t(0xF000 + b));
-    }
-    return S;
-  }
+  if (Charset == 2)
+    return SymbolFontText(Bytes);
   return FCodePages.Decode(Bytes, CodePageOfCharset(Charset));
 }
 

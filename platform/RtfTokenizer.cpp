@@ -85,6 +85,29 @@ Word WordOf(std::string_view Name)
   return It != std::end(Words) && It->Name == Name ? It->Id : wOther;
 }
 
+int CodePageOfCharset(int Charset)
+{
+  switch (Charset) {
+  case 0: return 1252;
+  case 238: return 1250;
+  case 204: return 1251;
+  case 161: return 1253;
+  case 162: return 1254;
+  case 186: return 1257;
+  default: return 0;
+  }
+}
+
+QString SymbolFontText(const QByteArray& Bytes)
+{
+  QString S(Bytes.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Bytes.size(); ++i) {
+    const auto b = uchar(Bytes[i]);
+    S[i] = b == ' ' ? QChar(u' ') : QChar(char16_t(0xF000 + b));
+  }
+  return S;
+}
+
 bool Tokenizer::IsSkippedDestination(std::string_view Name)
 {
   // Per length, the first letters of the destinations of that length: most

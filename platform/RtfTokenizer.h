@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -51,6 +52,13 @@ inline bool IsUnicodeText(char16_t C)
 {
   return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
 }
+
+// The code page of a Windows charset number, as a font table's \fcharset
+// gives it; 0 for the document's own.
+int CodePageOfCharset(int Charset);
+// The text of a symbol font's bytes (\fcharset2): each glyph sits at U+F000
+// plus its byte, in the private range; a blank stays a blank.
+QString SymbolFontText(const QByteArray& Bytes);
 
 // What can be wrong with an RTF text on the level of its tokens.
 enum class TokenFault : uint8_t {

@@ -59,15 +59,8 @@ TRTFFormat TRTFBasicDrawer::DefaultFormat()
 
 QString TRTFBasicDrawer::DecodeText(const QByteArray& Bytes, int Charset)
 {
-  if (Charset == 2) {
-    // Symbol fonts: the glyphs sit in the private range U+F020..U+F0FF.
-    QString S(Bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < Bytes.size(); ++i) {
-      const auto b = uchar(Bytes[i]);
-      S[i] = b == ' ' ? QChar(u' ') : QChar(char16_t(0xF000 + b));
-    }
-    return S;
-  }
+  if (Charset == 2)
+    return platform::rtf::SymbolFontText(Bytes);
   return AnsiToUnicode(Bytes, CodePageOfCharset(Charset));
 }
 
