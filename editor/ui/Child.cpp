@@ -364,8 +364,6 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   AutoShapeClass = QStringLiteral("TPfeilShape");
   FDataPrinting = false;
   resize(500, 400);
-  // Lives through language switches: German gives back the designed texts.
-  setProperty("KeepsDesignedTexts", true);
   Loaded();
   mnuGanzClick();
   QCoreApplication::postEvent(this, new QEvent(QEvent::Type(UM_DEFERRED)));

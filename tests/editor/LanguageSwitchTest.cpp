@@ -236,22 +236,13 @@ TEST(LanguageSwitch, EveryLanguageReachesEveryOpenWindowAndGermanComesBack)
   }
 
   // Back in German: the designed texts, wherever a language had replaced
-  // them, in the main and the document window. (A dialog keeps what the last
-  // language set where German has no text of its own; in the program dialogs
-  // are modal, so no switch happens while one is open.)
-  int kept = 0;
+  // them, in every open window.
   for (const auto& [form, section] : Forms)
     for (const TShown& s : ShownTexts(form, section, english)) {
       if (s.Key.startsWith(QLatin1String("mnuSprache")))
         continue;
-      const QString designed = german[{s.Obj, s.Key}];
-      if (form == m.get() || form == child) {
-        EXPECT_EQ(s.Text, designed) << section.toStdString() << "/" << s.Key.toStdString();
-      } else if (s.Text != designed) {
-        ++kept;
-      }
+      EXPECT_EQ(s.Text, (german[{s.Obj, s.Key}])) << section.toStdString() << "/" << s.Key.toStdString();
     }
-  std::cout << "deu: " << kept << " dialog texts keep the last language\n";
 }
 
 // Pictures of the main window with its File menu open and of the position
