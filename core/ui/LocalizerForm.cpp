@@ -2,6 +2,7 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "core/ui/TextRoom.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -64,6 +65,13 @@ void TLocalizerForm::done(int Result)
   if (Result != Rejected && !CloseQuery())
     return;
   QDialog::done(Result);
+}
+
+void TLocalizerForm::showEvent(QShowEvent* Event)
+{
+  // Texts the window set after its translation get their room too.
+  FitControlsToTexts(this);
+  QDialog::showEvent(Event);
 }
 
 int TLocalizerForm::exec()
@@ -351,4 +359,9 @@ void TWidgetTextAccess::AfterLocalize(QObject* Form)
 {
   if (auto* f = dynamic_cast<TLocalizerFormBase*>(Form))
     f->AfterLocalize();
+  // Room for the new texts in windows laid out by hand (a main window is
+  // laid out by its docks and layouts).
+  auto* w = qobject_cast<QWidget*>(Form);
+  if (w && w->isWindow() && !qobject_cast<QMainWindow*>(w))
+    FitControlsToTexts(w);
 }

@@ -63,6 +63,9 @@ public:
   void done(int Result) override;
   // Cancelled at once while the program ends before it ran.
   int exec() override;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
 };
 
 // Texts of Qt widgets for the localiser:
