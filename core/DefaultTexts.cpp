@@ -197,6 +197,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BARCODE6", "Bitte geben Sie bis zu 70 Zeichen ein:"},
   {"Default", "IDS_BARCODE7", "Bitte geben Sie bis zu 30 Zeichen ein:"},
   {"Default", "IDS_BARCODE8", "Code ungültig"},
+  {"Default", "IDS_BARCODE12", "Noch nicht implementiert"},
   {"Default", "IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
   {"Default", "IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
   {"Default", "IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
@@ -334,6 +335,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLENEWPRESET", "Neu"},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
+  // The PDF printer as the user sees it (its device name keys its settings).
+  {"Default", "IDS_PDFPRINTER", "PDF Datei"},
+  // The business-card edition's word for cards in place of the word for
+  // labels, in each form the print dialog's texts use: "label word=card
+  // word;..." (read from the language's own texts where no fixed pair
+  // applies).
+  {"Default", "IDS_CARDWORDS", "Etiketten=Visitenkarten"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -77,4 +77,32 @@ TEST_F(CardWordsTest, OnlyTheCardEditionsPrintDialogSpeaksOfCards)
   EXPECT_EQ(English.cmdKeinsFehlt->text(), "No missing cards");
 }
 
+// Every language the card edition offers speaks of cards in the print
+// dialog's two questions; the button too, but where the fixed pairs leave its
+// singular alone (German, French, Spanish). The languages that bend their
+// word bring their own pairs (Russian: "этикеток", "этикетки").
+TEST_F(CardWordsTest, EveryOfferedLanguageSpeaksOfCards)
+{
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  for (int lang : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
+    Localizer().SetLanguage(lang);
+    ASSERT_EQ(Localizer().LanguageIndex(), lang);
+    SetCardWordsHook(nullptr);
+    TDlgDruckauswahl Label;
+    InstallCardWords();
+    TDlgDruckauswahl Card;
+    SetCardWordsHook(nullptr);
+    const char* code = LangData[lang].Code;
+    EXPECT_NE(Card.Label5->text(), Label.Label5->text()) << code;
+    EXPECT_NE(Card.Label7->text(), Label.Label7->text()) << code;
+    const bool singularStays = lang == 0 || lang == 2 || lang == 4;
+    EXPECT_EQ(Card.cmdKeinsFehlt->text() == Label.cmdKeinsFehlt->text(), singularStays) << code;
+    if (lang == 15) {
+      EXPECT_EQ(Card.Label5->text(), "Каких визиток нет на первом листе?");
+      EXPECT_EQ(Card.Label7->text(), "Отметьте визитки, которых нет на первом листе");
+      EXPECT_EQ(Card.cmdKeinsFehlt->text(), "Нет отсутствующих визиток");
+    }
+  }
+}
+
 } // namespace editions_cardwords_cases
