@@ -30,6 +30,8 @@ class TSpeedButton;
 class TMyScrollBox;
 class TChildSplitter;
 class TDataBaseConnector;
+class TDataSetRecords;
+class TEtikettPrinter;
 class TAbstractAutoShape;
 class TElementManipulator;
 class TMMWindowManipulatorArea;
@@ -118,6 +120,8 @@ public:
   QAction* mnuTabRechts = nullptr;
   // Zoom bar of single-label sheets: key (number as text) and control.
   std::vector<std::pair<QString, QWidget*>> ZoomButtons;
+  // The zoom in percent beside the bar's "Zoom:" caption (a child of it).
+  QLabel* ZoomValue = nullptr;
 
   TMaster* Master() const { return FMaster; }
 
@@ -314,6 +318,10 @@ public:
   TRect PaintRect() override { return FPaintRect; }
   bool DataPrinting() override { return FDataPrinting; }
   void SetDataPrinting(bool Value) { FDataPrinting = Value; }
+  // The records of the attached data source; null without one.
+  TRecordSource* RecordSource() override;
+  // Passed on to the print job that runs (a preview has none).
+  void RecordRejected(const QString& FieldName, const QString& Value) override;
   bool ClipRingVisible() override;
   bool ClipRingOn() override { return ClipRing; }
   bool ShowFieldNames() override;
@@ -351,6 +359,7 @@ public:
   bool ExecuteColorDlg(TColor& Color) override;
   bool ExecuteFillDlg(TFillData& Fill, int StartPage) override;
   bool ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) override;
+  bool ExecuteFontDlg(TFontDlgValues& Font) override;
   bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override;
   void SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick) override;
   TPoint WorkAreaToScreen(TPoint P) override;
@@ -376,6 +385,7 @@ private:
   void SetButtonEnabling();
   void BuildZoomBar();
   void FreeZoomBar();
+  void UpdateZoomValue();
   void LabelSizeMM(float& W, float& H) const;
   void PaintOverlay();
   void DesignChange();
@@ -393,6 +403,9 @@ private:
   QLabel* FLoadingLabel = nullptr;
   QWidget* FViewArea = nullptr;
   bool FDataPrinting = false;
+  std::unique_ptr<TDataSetRecords> FRecords;
+  // The print job of the print command while it runs.
+  TEtikettPrinter* FPrintJob = nullptr;
   bool FDestroying = false;
   QString FFieldEditText;
 
@@ -429,5 +442,7 @@ private:
   TRect FSelectionInvalid;
   TPoint FMoveTarget;
   bool FFirstMove = true;
-  bool FLastPressDouble = false;
+  // The button of a double click whose second press is still held: its
+  // release runs the double click.
+  Qt::MouseButton FDoubleClickButton = Qt::NoButton;
 };
