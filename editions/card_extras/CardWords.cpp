@@ -15,18 +15,7 @@ QString ReplaceCardWords(const QString& S)
     r.replace(QStringLiteral("etiquetas"), QStringLiteral("cartões"));
     r.replace(QStringLiteral("etiqueta"), QStringLiteral("cartão"));
     break;
-  default:
-    // The other languages bend their word: the language's own pairs
-    // "label word=card word;..." are replaced in their order.
-    for (const QString& pair : Localizer()
-                                 .LanguageTexts()
-                                 .ReadString(QStringLiteral("Default"), QStringLiteral("IDS_CARDWORDS"), QString())
-                                 .split(QLatin1Char(';'))) {
-      const int eq = static_cast<int>(pair.indexOf(QLatin1Char('=')));
-      if (eq > 0)
-        r.replace(pair.left(eq), pair.mid(eq + 1));
-    }
-    break;
+  default: break;
   }
   return r;
 }

@@ -245,6 +245,30 @@ TEST(LanguageSwitch, EveryLanguageReachesEveryOpenWindowAndGermanComesBack)
     }
 }
 
+// The designs the program named ("Design 1") are named in each language;
+// a name the user gave stays.
+TEST(LanguageSwitch, DesignsTheProgramNamedFollowTheLanguage)
+{
+  TEditorEnv env;
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  auto m = env.MakeMaster();
+  TChild* c = m->NewChild();
+  ASSERT_NE(c, nullptr);
+  c->AddDesign();
+  c->SetDesignCaption(1, QStringLiteral("Rückseite"));
+  m->Action(QStringLiteral("mnuSpracheRussisch"))->trigger();
+  EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Дизайн 1"));
+  EXPECT_EQ(c->DesignCaption(1), QStringLiteral("Rückseite"));
+  c->AddDesign();
+  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Дизайн 2"));
+  m->Action(QStringLiteral("mnuSprachePolnisch"))->trigger();
+  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Projekt 2"));
+  m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
+  EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Design 1"));
+  EXPECT_EQ(c->DesignCaption(1), QStringLiteral("Rückseite"));
+  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Design 2"));
+}
+
 // Pictures of the main window with its File menu open and of the position
 // dialog, for a reader of each script to look at.
 TEST(LanguageSwitch, PicturesOfTheFileMenuAndThePositionDialog)
