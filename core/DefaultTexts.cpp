@@ -348,11 +348,6 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
-  // The business-card edition's word for cards in place of the word for
-  // labels, in each form the print dialog's texts use: "label word=card
-  // word;..." (read from the language's own texts where no fixed pair
-  // applies).
-  {"Default", "IDS_CARDWORDS", "Etiketten=Visitenkarten"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -77,11 +77,11 @@ TEST_F(CardWordsTest, OnlyTheCardEditionsPrintDialogSpeaksOfCards)
   EXPECT_EQ(English.cmdKeinsFehlt->text(), "No missing cards");
 }
 
-// Every language the card edition offers speaks of cards in the print
-// dialog's two questions; the button too, but where the fixed pairs leave its
-// singular alone (German, French, Spanish). The languages that bend their
-// word bring their own pairs (Russian: "этикеток", "этикетки").
-TEST_F(CardWordsTest, EveryOfferedLanguageSpeaksOfCards)
+// With the shipped language files the card words are those of the table:
+// German, English, French, Spanish and Portuguese speak of cards, the other
+// languages keep their texts. A language switch while the dialog is open
+// gives it the new language's texts with that language's card words.
+TEST_F(CardWordsTest, TheShippedLanguagesAndASwitchWhileOpen)
 {
   Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
   for (int lang : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
@@ -93,16 +93,24 @@ TEST_F(CardWordsTest, EveryOfferedLanguageSpeaksOfCards)
     TDlgDruckauswahl Card;
     SetCardWordsHook(nullptr);
     const char* code = LangData[lang].Code;
-    EXPECT_NE(Card.Label5->text(), Label.Label5->text()) << code;
-    EXPECT_NE(Card.Label7->text(), Label.Label7->text()) << code;
-    const bool singularStays = lang == 0 || lang == 2 || lang == 4;
-    EXPECT_EQ(Card.cmdKeinsFehlt->text() == Label.cmdKeinsFehlt->text(), singularStays) << code;
+    const bool cards = lang <= 5;
+    EXPECT_EQ(Card.Label5->text() != Label.Label5->text(), cards) << code;
+    EXPECT_EQ(Card.Label7->text() != Label.Label7->text(), cards) << code;
     if (lang == 15) {
-      EXPECT_EQ(Card.Label5->text(), "Каких визиток нет на первом листе?");
-      EXPECT_EQ(Card.Label7->text(), "Отметьте визитки, которых нет на первом листе");
-      EXPECT_EQ(Card.cmdKeinsFehlt->text(), "Нет отсутствующих визиток");
+      EXPECT_EQ(Card.cmdKeinsFehlt->text(), Label.cmdKeinsFehlt->text());
     }
   }
+
+  Localizer().SetLanguage(0);
+  InstallCardWords();
+  TDlgDruckauswahl Card;
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(Card.Label5->text(), "Which cards are missing on the first sheet?");
+  EXPECT_EQ(Card.cmdKeinsFehlt->text(), "No missing cards");
+  Localizer().SetLanguage(0);
+  SetCardWordsHook(nullptr);
+  EXPECT_EQ(Card.Label5->text(), "Welche Visitenkarten fehlen auf dem ersten Bogen?");
+  EXPECT_EQ(Card.cmdKeinsFehlt->text(), "Kein Etikett fehlt");
 }
 
 } // namespace editions_cardwords_cases
