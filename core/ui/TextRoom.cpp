@@ -88,13 +88,26 @@ int ListRowsMissing(const QListWidget* L)
 {
   if (L->viewMode() != QListView::ListMode || L->isWrapping())
     return 0;
+  // From the rows' own sizes and the room the list can give them: the rows'
+  // places are laid out later and still show the list's width before a
+  // fitting (a list measured by them grew a little more at every fitting).
+  const int gap = 2 * L->spacing();
   int widest = 0;
+  int height = 0;
   for (int i = 0; i < L->count(); ++i) {
     const QListWidgetItem* item = L->item(i);
-    if (!item->isHidden() && !item->text().trimmed().isEmpty())
-      widest = std::max(widest, L->visualItemRect(item).width());
+    if (item->isHidden())
+      continue;
+    const QSize s = L->sizeHintForIndex(L->model()->index(i, 0));
+    height += s.height() + gap;
+    if (!item->text().trimmed().isEmpty())
+      widest = std::max(widest, s.width() + gap);
   }
-  return widest - L->viewport()->width();
+  const QSize room = L->maximumViewportSize();
+  int width = room.width();
+  if (L->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && height > room.height())
+    width -= L->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, L);
+  return widest - width;
 }
 
 // Whether W's place is its parent's business (a layout, a stack, a tab
@@ -124,6 +137,9 @@ void SetGeometryKept(QWidget* W, const QRect& R)
 {
   if (!W->property(RoomFrom).isValid())
     W->setProperty(RoomFrom, W->geometry());
+  // A control of a fixed size (a page of its own size) gets a new one.
+  if (W->minimumSize() == W->maximumSize())
+    W->setFixedSize(R.size());
   W->setGeometry(R);
   W->setProperty(RoomTo, R);
 }
@@ -161,6 +177,8 @@ void TFitter::Undo()
             w->resize(from.size());
         }
       } else if (w->geometry() == to.toRect()) {
+        if (w->minimumSize() == w->maximumSize())
+          w->setFixedSize(from.size());
         w->setGeometry(from);
       }
       w->setProperty(RoomFrom, QVariant());

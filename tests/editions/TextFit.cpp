@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -177,10 +178,23 @@ void CheckListRows(QListWidget* L, QStringList& Out)
     QListWidgetItem* item = L->item(i);
     if (item->isHidden() || item->text().trimmed().isEmpty())
       continue;
-    const int need = L->visualItemRect(item).width();
+    const int need = L->sizeHintForIndex(L->model()->index(i, 0)).width() + 2 * L->spacing();
     if (need > given)
       Report(Out, L, item->text(), need, given);
   }
+}
+
+// A control that grew with its text but not its container is cut by it.
+void CheckInsideParent(QWidget* W, QStringList& Out)
+{
+  const QWidget* p = W->parentWidget();
+  if (!p || W->isWindow() || qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+    return;
+  const QRect g = W->geometry();
+  if (g.right() >= p->width())
+    Report(Out, W, QStringLiteral("right edge in ") + Where(p), g.x() + g.width(), p->width());
+  if (g.bottom() >= p->height())
+    Report(Out, W, QStringLiteral("bottom edge in ") + Where(p), g.y() + g.height(), p->height());
 }
 
 void MeasureVisible(QWidget* Window, QWidget* Scope, QStringList& Out)
@@ -191,6 +205,9 @@ void MeasureVisible(QWidget* Window, QWidget* Scope, QStringList& Out)
   for (QWidget* w : widgets) {
     if (!w->isVisibleTo(Window))
       continue;
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+        qobject_cast<QListWidget*>(w))
+      CheckInsideParent(w, Out);
     if (auto* l = qobject_cast<QLabel*>(w))
       CheckLabel(l, Out);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
