@@ -17,17 +17,17 @@
 #include "document/Etikett.h"
 #include "document/FieldText.h"
 #include "document/RTFText.h"
-#include "platform/CanvasPrinter.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasPrinter.h"
 #include "platform/QtPrinter.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "specials/VXBarcode.h"
 #include "printing/DataSet.h"
 #include "printing/EtikettPrinter.h"
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
 #include "printing/SourceConnection.h"
+#include "specials/VXBarcode.h"
 
 #include <QApplication>
 #include <QFile>
@@ -183,7 +183,8 @@ public:
   void SetDataPrinting(bool Value) override { Ctx.Printing = Value; }
 };
 
-// Every record once, from the first position.
+// Every record once, from the first position; BENCH_SERIAL_LIMIT=n prints
+// only the first n records (to profile a short run under callgrind).
 class BenchAnswers : public TPrintAnswers
 {
 public:
@@ -191,6 +192,10 @@ public:
   {
     A.Design = 0;
     A.Serial.RecordMode = 0;
+    if (const int Limit = qEnvironmentVariableIntValue("BENCH_SERIAL_LIMIT"); Limit > 0) {
+      A.Serial.RecordMode = 1;
+      A.Serial.RecordTo = Limit;
+    }
     A.Serial.Copies = 1;
     A.Serial.Pattern = QString(24, QLatin1Char('1'));
     return true;
@@ -322,8 +327,9 @@ void Run(benchmark::State& State, bool ToPdf)
   if (ToPdf)
     State.counters["pdf_bytes/label"] = double(QFileInfo(Names->Name).size()) / Count;
   else
-    State.counters["calls/label"] = double(Dropping->Page.Calls) / (double(Count) * double(State.iterations()));
-  if (!Records.Eof())
+    State.counters["calls/label"] =
+      double(Dropping->Page.Calls) / (double(Count) * double(State.iterations()));
+  if (!Records.Eof() && !qEnvironmentVariableIsSet("BENCH_SERIAL_LIMIT"))
     State.SkipWithError("not every record was printed");
   // QUIRA_BENCH_KEEP=folder keeps the PDF there, to look at it.
   if (const QString Keep = qEnvironmentVariable("QUIRA_BENCH_KEEP"); !Keep.isEmpty() && ToPdf)
