@@ -45,11 +45,7 @@ RecordBytes& AnsiString(RecordBytes& R, const QByteArray& S)
 RecordBytes TextRecordHead()
 {
   RecordBytes R;
-  R.Base(30, 20, 40, 16, 0, 0, 0)
-    .Line(false, double(0.1f), 5, 0)
-    .Longint(-100)
-    .FillNone()
-    .Margins(1, 1, 1, 1);
+  R.Base(30, 20, 40, 16, 0, 0, 0).Line(false, double(0.1f), 5, 0).Longint(-100).FillNone().Margins(1, 1, 1, 1);
   return R;
 }
 
@@ -193,8 +189,7 @@ TEST_F(RTFTextTest, ReadingRewritesForeignRtfThroughTheControl)
   T.ReadData(R);
   EXPECT_EQ(T.FrameStyle, 0);
   EXPECT_FLOAT_EQ(T.CornerRadius, 2.0f);
-  EXPECT_EQ(T.TextProperties,
-            (TRTFProperty{QStringLiteral("Courier New"), 15, RichEdit::Italic, RGB(0, 128, 0)}));
+  EXPECT_EQ(T.TextProperties, (TRTFProperty{QStringLiteral("Courier New"), 15, RichEdit::Italic, RGB(0, 128, 0)}));
   EXPECT_FALSE(T.RTFText().contains("fswiss"));
   auto W = Words(T.Drawer());
   ASSERT_EQ(W.size(), 1u);
@@ -217,11 +212,11 @@ TEST_F(RTFTextTest, StyleSetters)
   {
     int Styles, Kind, Expected;
   } Cases[] = {
-    {0, 1, 512}, // bold off
-    {2, 2, 514}, // italic on
-    {0, 3, 2},   // underline off
-    {7, 9, 2},   // another kind changes nothing
-    {5, 0, 513}, // exactly bold and underline
+      {0, 1, 512},  // bold off
+      {2, 2, 514},  // italic on
+      {0, 3, 2},    // underline off
+      {7, 9, 2},    // another kind changes nothing
+      {5, 0, 513},  // exactly bold and underline
   };
   for (const auto& C : Cases) {
     T->SetFontStyle(C.Styles, C.Kind);
@@ -375,11 +370,11 @@ TEST_F(RTFTextTest, InvisibleFrameShowsOnTheScreenOnly)
   const TRect TopEdge(Box.Left + 4, Box.Top - 1, Box.Right - 4, Box.Top + 2);
   T->PaintTo(Ctx.Scaler);
   EXPECT_EQ(CountNonWhite(TopEdge), 0);
-  EXPECT_GT(CountNonWhite(Box), 0); // the text
+  EXPECT_GT(CountNonWhite(Box), 0);  // the text
   Ctx.Scaler.Canvas->FillRect(TRect(0, 0, 600, 400));
   T->Paint();
   EXPECT_GT(Count(TopEdge, QColor(0xD0, 0xD0, 0xD0)), 10);
-  EXPECT_EQ(T->PenStyle, psClear); // put back
+  EXPECT_EQ(T->PenStyle, psClear);  // put back
   EXPECT_EQ(T->PenColor, 0u);
   // The text block is known in mm after the paint.
   EXPECT_GT(T->TextRight, T->TextLeft);
@@ -393,12 +388,12 @@ TEST_F(RTFTextTest, RoundedCornersNeverExceedHalfTheBox)
   T->PenStyle = psSolid;
   T->PenWidth = 0;
   T->FrameStyle = TRTFText::fsRounded;
-  T->CornerRadius = 50; // far more than half of either side
+  T->CornerRadius = 50;  // far more than half of either side
   TRect R;
   T->DrawTo(Ctx.Scaler, R);
   const int L = Ctx.Scaler.XToDevice(20), Tp = Ctx.Scaler.YToDevice(25), Rt = Ctx.Scaler.XToDevice(60),
             B = Ctx.Scaler.YToDevice(35);
-  const int c = (B - Tp) / 2; // 20 pixels: the half of the smaller side
+  const int c = (B - Tp) / 2;  // 20 pixels: the half of the smaller side
   // The corner itself stays empty; the top edge runs between the two arcs;
   // the left and right ends are half circles touching the box sides at mid-height.
   EXPECT_EQ(CountNonWhite(TRect(L, Tp, L + c / 3, Tp + c / 3)), 0);
@@ -415,9 +410,7 @@ TEST_F(RTFTextTest, HitTestOfAnUnfilledTextWithAFrame)
   T->VAlign = 0;
   T->SetPlainText(QStringLiteral("Wort"));
   T->Paint();
-  auto Dev = [&](double X, double Y) {
-    return TPoint(Ctx.Scaler.XToDevice(float(X)), Ctx.Scaler.YToDevice(float(Y)));
-  };
+  auto Dev = [&](double X, double Y) { return TPoint(Ctx.Scaler.XToDevice(float(X)), Ctx.Scaler.YToDevice(float(Y))); };
   // On the text block (top left of the box, inside the margins).
   EXPECT_TRUE(T->HitTest(Dev(T->TextLeft + 1, (T->TextTop + T->TextBottom) / 2)));
   // Near the frame.
