@@ -19,6 +19,7 @@
 #include "document/RTFText.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/HeapPolicy.h"
 #include "platform/QtPrinter.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -353,6 +354,8 @@ BENCHMARK(BM_SerialToDroppingPrinter)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
