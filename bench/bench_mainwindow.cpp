@@ -6,10 +6,10 @@
 // BM_ProgramStartToIdle starts the label edition itself with a document of
 // a 3 x 8 sheet and measures, from the start of the process, the time until
 // its main window is shown and the message loop has nothing left to do,
-// plus the time from opening the document to the same (the splash's
-// waiting time lies between them and is not counted). The times come from
-// the program's developer trace. The platform is QT_QPA_PLATFORM
-// (offscreen unless set).
+// plus the time from opening the document until the loop has nothing left
+// to do and the document's sheet is painted (the splash's waiting time lies
+// between them and is not counted). The times come from the program's
+// developer trace. The platform is QT_QPA_PLATFORM (offscreen unless set).
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
@@ -102,13 +102,18 @@ QString SaveStartDocument(const QTemporaryDir& Dir)
   return Path;
 }
 
-// Milliseconds of a trace line "NNNN Text"; -1 when there is none.
-qint64 TraceStamp(const QByteArray& Trace, const QString& Text)
+// Milliseconds of the first trace line "NNNN Text" at or after From; -1
+// when there is none.
+qint64 TraceStamp(const QByteArray& Trace, const QString& Text, qint64 From = 0)
 {
   const QRegularExpression Line(QStringLiteral("^(\\d+) ") + QRegularExpression::escape(Text) + QStringLiteral("$"),
                                 QRegularExpression::MultilineOption);
-  const auto M = Line.match(QString::fromUtf8(Trace));
-  return M.hasMatch() ? M.captured(1).toLongLong() : -1;
+  for (auto It = Line.globalMatch(QString::fromUtf8(Trace)); It.hasNext();) {
+    const qint64 At = It.next().captured(1).toLongLong();
+    if (At >= From)
+      return At;
+  }
+  return -1;
 }
 
 void BM_ProgramStartToIdle(benchmark::State& State)
@@ -148,14 +153,18 @@ void BM_ProgramStartToIdle(benchmark::State& State)
         Trace = T.readAll();
       if (Shown < 0 && Trace.contains("Hauptfenster bereit"))
         Shown = Clock.nsecsElapsed();
-      if (Trace.contains("Startdokument bereit"))
+      // The document window paints its sheet once the loop asks for it.
+      const qint64 Opened = TraceStamp(Trace, QStringLiteral("Startdokument"));
+      if (Opened >= 0 && TraceStamp(Trace, QStringLiteral("Startdokument bereit")) >= 0 &&
+          TraceStamp(Trace, QStringLiteral("Ende pbPaint"), Opened) >= 0)
         break;
       QThread::usleep(200);
     }
     P.kill();
     P.waitForFinished(10000);
     const qint64 From = TraceStamp(Trace, QStringLiteral("Startdokument"));
-    const qint64 To = TraceStamp(Trace, QStringLiteral("Startdokument bereit"));
+    const qint64 To = std::max(TraceStamp(Trace, QStringLiteral("Startdokument bereit")),
+                               TraceStamp(Trace, QStringLiteral("Ende pbPaint"), std::max<qint64>(From, 0)));
     if (Shown < 0 || From < 0 || To < 0)
       return false;
     Window = double(Shown) / 1e6;
