@@ -25,7 +25,8 @@ targets=()
 for f in "$here"/bench/bench_*.cpp; do
   targets+=("$(basename "$f" .cpp)")
 done
-cmake --build "$build" --target "${targets[@]}"
+# The start-up measure runs the label edition itself.
+cmake --build "$build" --target "${targets[@]}" QUIRALabelSE
 
 export QT_QPA_PLATFORM=offscreen
 out="$(mktemp -d)"
