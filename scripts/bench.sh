@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds Release and runs every benchmark in bench/, then prints one table:
-# measure, median (wall time of 5 repetitions), goal, and counters such as the
-# peak memory of a serial run; then whether serial printing stays linear.
+# measure, median (wall time of 5 repetitions), goal, the processor time of
+# the benchmark's process for the same run (steadier than the wall time on a
+# busy machine; for the start-up measure it is the watcher's, not the
+# program's), and counters such as the peak memory of a serial run; then
+# whether serial printing stays linear.
 #   scripts/bench.sh                  all benchmarks
 #   scripts/bench.sh Sheet            only measures whose name holds "Sheet"
 # BENCH_REPETITIONS changes the number of repetitions; the serial runs (one
@@ -92,6 +95,7 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         # "/manual_time", "/real_time" and fixed iterations are no part of the name.
         name = re.sub(r"/(manual_time|real_time|iterations:\d+)", "", b["run_name"])
         ms = b["real_time"] * SCALE.get(b.get("time_unit", "ns"), 1e-6)
+        cpu = b["cpu_time"] * SCALE.get(b.get("time_unit", "ns"), 1e-6)
         goal = GOALS.get(name)
         verdict = "" if goal is None else ("ok" if ms <= goal else "MISSED")
         notes = []
@@ -100,14 +104,14 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
                 v = b[key]
                 notes.append(f"{key}={v:.1f}" + ("" if limit is None else (" ok" if v <= limit else " MISSED")))
         target = os.path.basename(path)[:-5].split("-")[0]
-        rows.append((target + ": " + name, ms, goal, verdict, " ".join(notes)))
+        rows.append((target + ": " + name, ms, goal, verdict, cpu, " ".join(notes)))
         median[name] = ms
 
 w = max([len(r[0]) for r in rows] + [7])
-print(f"{'measure':<{w}}  {'median':>12}  {'goal':>9}")
-for name, ms, goal, verdict, notes in rows:
+print(f"{'measure':<{w}}  {'median':>12}  {'goal':>9}  {'':6} {'cpu':>12}")
+for name, ms, goal, verdict, cpu, notes in rows:
     g = "-" if goal is None else f"{goal} ms"
-    print(f"{name:<{w}}  {ms:>9.3f} ms  {g:>9}  {verdict:6} {notes}".rstrip())
+    print(f"{name:<{w}}  {ms:>9.3f} ms  {g:>9}  {verdict:6} {cpu:>9.3f} ms  {notes}".rstrip())
 # Serial printing stays linear: ten times the records, at most ten times the time.
 for run in ("BM_SerialToPdf", "BM_SerialToDroppingPrinter"):
     small, large = median.get(run + "/10000"), median.get(run + "/100000")
