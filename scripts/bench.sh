@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Release and runs every benchmark in bench/, then prints one table:
 # measure, median (wall time of 5 repetitions), goal, the processor time of
-# the benchmark's process for the same run (steadier than the wall time on a
-# busy machine; for the start-up measure it is the watcher's, not the
-# program's), and counters such as the peak memory of a serial run; then
-# whether serial printing stays linear.
+# the benchmark's thread for the same run (steadier than the wall time on a
+# busy machine; it leaves out other threads, such as the thumbnail loader's,
+# holds the preparation of measures timed by hand, and for the start-up
+# measure is the watcher's, not the program's), and counters such as the
+# peak memory of a serial run; then whether serial printing stays linear.
 #   scripts/bench.sh                  all benchmarks
 #   scripts/bench.sh Sheet            only measures whose name holds "Sheet"
 # BENCH_REPETITIONS changes the number of repetitions; the serial runs (one
