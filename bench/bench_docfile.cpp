@@ -11,6 +11,7 @@
 #include "document/Linie.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
+#include "platform/HeapPolicy.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -99,6 +100,8 @@ BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);

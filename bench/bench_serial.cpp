@@ -1,6 +1,8 @@
 // Serial printing of a generated address list: a CSV of 10,000 or 100,000
-// records read into the snapshot, one label per record on a 3 x 8 A4 sheet
-// with a rich text of four merged fields and a field text, printed to PDF
+// records of six columns read into the snapshot, one label per record on a
+// 3 x 8 A4 sheet with four rich texts of merged fields (DejaVu Sans and
+// Liberation Sans), an EAN-13 barcode from a column and a field text,
+// printed to PDF
 // and, to separate our cost from the PDF engine, to a printer that keeps
 // nothing of its pages. Counters: labels/s, PDF bytes per label, peak RSS.
 // Settings and files go to a private folder.
@@ -9,13 +11,16 @@
 #include "core/PrinterSupport.h"
 #include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
+#include "document/Barcode.h"
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "document/FieldText.h"
 #include "document/RTFText.h"
+#include "platform/Canvas.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/CanvasRecording.h"
+#include "platform/HeapPolicy.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "platform/print/QtPrinter.h"
@@ -24,6 +29,7 @@
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
 #include "printing/SourceConnection.h"
+#include "specials/VXBarcode.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,6 +40,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,17 +53,17 @@ QTemporaryDir& Dir()
 
 const char* const Towns[] = {"Köln", "Bremen", "Kassel", "Ulm", "Trier", "Gera", "Hof", "Passau"};
 
-// Name;Vorname;Strasse;PLZ;Ort, Count rows.
+// Name;Vorname;Strasse;PLZ;Ort;EAN, Count rows.
 QString AddressFile(int Count)
 {
   const QString f = Dir().filePath(QStringLiteral("adressen%1.csv").arg(Count));
   if (QFile::exists(f))
     return f;
-  QByteArray b = "Name;Vorname;Strasse;PLZ;Ort\r\n";
-  b.reserve(Count * 60);
+  QByteArray b = "Name;Vorname;Strasse;PLZ;Ort;EAN\r\n";
+  b.reserve(Count * 75);
   for (int i = 0; i < Count; ++i)
     b += (QStringLiteral("Muster%1;Erika;Hauptstraße %2;%3;").arg(i).arg(i % 200 + 1).arg(10000 + i % 89999) +
-          QString::fromUtf8(Towns[i % 8]) + QStringLiteral("\r\n"))
+          QString::fromUtf8(Towns[i % 8]) + QStringLiteral(";400%1\r\n").arg(i, 9, 10, QLatin1Char('0')))
            .toUtf8();
   QFile o(f);
   o.open(QIODevice::WriteOnly);
@@ -112,35 +119,55 @@ public:
     Sheet.SeitenBreite = 210;
     Sheet.SeitenHoehe = 297;
     Layout = std::make_unique<TEinzelEtikett>(&Ctx);
-    auto T = std::make_unique<TRTFText>(&Ctx);
-    platform::RichEdit E;
-    E.SetFontName(QStringLiteral("DejaVu Sans"));
-    E.SetFontSize(10);
-    E.InsertField(QStringLiteral("Vorname"));
-    E.InsertText(QStringLiteral(" "));
-    E.InsertField(QStringLiteral("Name"));
-    E.InsertText(QStringLiteral("\n"));
-    E.InsertField(QStringLiteral("Strasse"));
-    E.InsertText(QStringLiteral("\n"));
-    E.InsertField(QStringLiteral("PLZ"));
-    E.InsertText(QStringLiteral(" "));
-    E.InsertField(QStringLiteral("Ort"));
-    T->SetRTFText(E.SaveRTF());
-    T->SetCenterX(35);
-    T->SetCenterY(16);
-    T->SetWidth(60);
-    T->SetHeight(22);
-    Layout->AddFigure(std::move(T), false);
+    // Name, street, town and customer number, each a rich text of its own.
+    struct Part
+    {
+      const char* Font;
+      int Size;
+      std::vector<const char*> Items; // "=Name" is a field, else text
+      double CY, H;
+    };
+    const Part Parts[] = {{"DejaVu Sans", 10, {"=Vorname", " ", "=Name"}, 4, 6},
+                          {"Liberation Sans", 9, {"=Strasse"}, 9.5, 5},
+                          {"Liberation Sans", 9, {"=PLZ", " ", "=Ort"}, 14.5, 5},
+                          {"DejaVu Sans", 7, {"Kd.-Nr. ", "=EAN"}, 19, 4}};
+    for (const Part& P : Parts) {
+      auto T = std::make_unique<TRTFText>(&Ctx);
+      platform::RichEdit E;
+      E.SetFontName(QString::fromLatin1(P.Font));
+      E.SetFontSize(P.Size);
+      for (const char* I : P.Items)
+        if (I[0] == '=')
+          E.InsertField(QString::fromLatin1(I + 1));
+        else
+          E.InsertText(QString::fromLatin1(I));
+      T->SetRTFText(E.SaveRTF());
+      T->SetCenterX(24);
+      T->SetCenterY(P.CY);
+      T->SetWidth(44);
+      T->SetHeight(P.H);
+      Layout->AddFigure(std::move(T), false);
+    }
+    auto B = std::make_unique<TBarcode>(&Ctx);
+    B->SetCenterX(35);
+    B->SetCenterY(28);
+    B->SetWidth(36);
+    B->SetHeight(12);
+    B->Barcode().SetBarcodeType(btEAN13);
+    B->Barcode().SetText(QStringLiteral("400638133393"));
+    B->Barcode().SetFieldName(QStringLiteral("EAN"));
+    B->Recalc();
+    Layout->AddFigure(std::move(B), false);
     // A field named "Absender" whose value is printed on every label.
     QString Id;
     Layout->FeldListe.Clear();
     Layout->FeldListe.Add(QStringLiteral("Absender"), QStringLiteral("Versand Nord"), Id);
     auto F = std::make_unique<TFieldText>(&Ctx);
     F->FieldId = Id;
-    F->SetCenterX(35);
-    F->SetCenterY(30);
-    F->SetWidth(60);
-    F->SetHeight(8);
+    F->SetCenterX(55);
+    F->SetCenterY(5);
+    F->SetWidth(26);
+    F->SetHeight(4);
     Layout->AddFigure(std::move(F), false);
   }
   BenchContext Ctx;
@@ -158,7 +185,8 @@ public:
   void SetDataPrinting(bool Value) override { Ctx.Printing = Value; }
 };
 
-// Every record once, from the first position.
+// Every record once, from the first position; BENCH_SERIAL_LIMIT=n prints
+// only the first n records (to profile a short run under callgrind).
 class BenchAnswers : public TPrintAnswers
 {
 public:
@@ -166,6 +194,10 @@ public:
   {
     A.Design = 0;
     A.Serial.RecordMode = 0;
+    if (const int Limit = qEnvironmentVariableIntValue("BENCH_SERIAL_LIMIT"); Limit > 0) {
+      A.Serial.RecordMode = 1;
+      A.Serial.RecordTo = Limit;
+    }
     A.Serial.Copies = 1;
     A.Serial.Pattern = QString(24, QLatin1Char('1'));
     return true;
@@ -184,18 +216,34 @@ public:
   }
 };
 
-// A 600-dpi A4 printer whose pages are dropped as soon as the next begins
-// (the job keeps the canvas it was given, so it is one canvas cleared).
+// A canvas that draws nothing and keeps nothing: it counts the drawing and
+// state calls, so that a run measures the program's own cost per label.
+class CountingCanvas : public platform::Canvas
+{
+public:
+  long long Calls = 0;
+  std::function<int(int)> Caps;
+  int GetDeviceCaps(int I) const override { return Caps(I); }
+
+protected:
+  void Log(const char*, std::initializer_list<int>, const QString&) override { ++Calls; }
+  void LogPoints(const char*, std::span<const TPoint>, std::span<const int>) override { ++Calls; }
+};
+
+// A 600-dpi A4 printer that keeps nothing of its pages.
 class DroppingPrinter : public platform::PrinterDevice
 {
 public:
   static constexpr int Dpi = 600;
   platform::PaperInfo A4{QStringLiteral("A4"), 2100, 2970, platform::DMPAPER_A4};
-  std::unique_ptr<platform::RecordingCanvas> Page;
+  CountingCanvas Page;
   bool Busy = false;
-  long long Calls = 0;
   int Pages = 0;
 
+  DroppingPrinter()
+  {
+    Page.Caps = [this](int I) { return GetDeviceCaps(I); };
+  }
   int GetDeviceCaps(int I) override
   {
     const int W = int(std::lround(A4.Width / 254.0 * Dpi)), H = int(std::lround(A4.Height / 254.0 * Dpi));
@@ -214,7 +262,7 @@ public:
     }
   }
   bool Printing() override { return Busy; }
-  platform::Canvas* GetCanvas() override { return Page.get(); }
+  platform::Canvas* GetCanvas() override { return &Page; }
   std::vector<platform::PaperInfo> Papers() override { return {A4}; }
   platform::PaperInfo Paper() override { return A4; }
   bool SetPaper(const platform::PaperInfo& P) override
@@ -228,32 +276,11 @@ public:
   }
   void BeginDoc() override
   {
-    if (!Page)
-      NewCanvas();
-    Page->Clear();
     Busy = true;
     Pages = 1;
   }
-  void NewPage() override
-  {
-    Calls += static_cast<long long>(Page->Calls().size());
-    Page->Clear();
-    ++Pages;
-  }
-  void EndDoc() override
-  {
-    Calls += static_cast<long long>(Page->Calls().size());
-    Busy = false;
-  }
-
-private:
-  void NewCanvas()
-  {
-    Page = std::make_unique<platform::RecordingCanvas>(
-      platform::DT_RASPRINTER, Dpi, Dpi, GetDeviceCaps(platform::HORZRES), GetDeviceCaps(platform::VERTRES));
-    for (int I : {platform::PHYSICALWIDTH, platform::PHYSICALHEIGHT, platform::HORZSIZE, platform::VERTSIZE})
-      Page->SetDeviceCap(I, GetDeviceCaps(I));
-  }
+  void NewPage() override { ++Pages; }
+  void EndDoc() override { Busy = false; }
 };
 
 double PeakRssMiB()
@@ -302,8 +329,9 @@ void Run(benchmark::State& State, bool ToPdf)
   if (ToPdf)
     State.counters["pdf_bytes/label"] = double(QFileInfo(Names->Name).size()) / Count;
   else
-    State.counters["calls/label"] = double(Dropping->Calls) / (double(Count) * double(State.iterations()));
-  if (!Records.Eof())
+    State.counters["calls/label"] =
+      double(Dropping->Page.Calls) / (double(Count) * double(State.iterations()));
+  if (!Records.Eof() && !qEnvironmentVariableIsSet("BENCH_SERIAL_LIMIT"))
     State.SkipWithError("not every record was printed");
   // QUIRA_BENCH_KEEP=folder keeps the PDF there, to look at it.
   if (const QString Keep = qEnvironmentVariable("QUIRA_BENCH_KEEP"); !Keep.isEmpty() && ToPdf)
@@ -327,6 +355,8 @@ BENCHMARK(BM_SerialToDroppingPrinter)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());

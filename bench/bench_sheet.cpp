@@ -16,6 +16,7 @@
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasRegion.h"
+#include "platform/HeapPolicy.h"
 
 #include <QGuiApplication>
 
@@ -190,6 +191,8 @@ BENCHMARK(BM_SheetRepaint_5x13)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);

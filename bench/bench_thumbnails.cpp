@@ -4,6 +4,7 @@
 // scan from the cache, each until the last thumbnail is made.
 #include "pictures/PicFileList.h"
 #include "pictures/ThumbManager.h"
+#include "platform/HeapPolicy.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,8 @@ BENCHMARK(BM_CachedScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealT
 
 int main(int argc, char** argv)
 {
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include "core/StreamHelp.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,8 +48,15 @@ void TGradientEntry::SetColor(TColor Value)
 
 TGradientpalette::TGradientpalette(TColor StartColor, TColor EndColor)
 {
-  AddEntry(0, StartColor);
-  AddEntry(100, EndColor);
+  // Two stops in their order: nothing to sort and no one to tell yet (every
+  // figure makes a palette, whether it fills with a gradient or not).
+  FEntries.reserve(2);
+  for (const auto& [Position, Color] : {std::pair{0, StartColor}, std::pair{100, EndColor}}) {
+    auto e = std::make_unique<TGradientEntry>(Position, Color);
+    e->OnChange = [this] { Changed(); };
+    FEntries.push_back(std::move(e));
+  }
+  FDirty = true;
 }
 
 TGradientpalette::~TGradientpalette() = default;

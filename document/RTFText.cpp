@@ -514,7 +514,14 @@ bool TRTFText::EditText()
 void TRTFText::MergeRecord(const TRTFMergeSource& Source)
 {
   ApplyPendingRewrite();
-  Load(*FMergeDrawer, FDrawer->RTF());
+  const QByteArray& Text = FDrawer->RTF();
+  if (FMergeTemplate && FMergeTemplate->RTF() == Text)
+    FMergeDrawer->AssignParsed(*FMergeTemplate);
+  else {
+    Load(*FMergeDrawer, Text);
+    FMergeTemplate = std::make_unique<TRTFBasicDrawer>();
+    FMergeTemplate->AssignParsed(*FMergeDrawer);
+  }
   FMergeLoaded = true;
   try {
     FMergeDrawer->MergeFields(Source);

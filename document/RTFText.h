@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TRTFBasicDrawer;
 class TRTFDrawer;
 class TRTFMergeSource;
 
@@ -166,4 +167,7 @@ private:
   QByteArray FRTFText;
   bool FRewritePending = false;
   bool FMergeLoaded = true; // the merge drawer holds FRTFText (or a merge of it)
+  // The text as read for merging: each record starts from a copy of it, so
+  // that a serial run reads the design's text once.
+  std::unique_ptr<TRTFBasicDrawer> FMergeTemplate;
 };

@@ -11,6 +11,7 @@
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
+#include "platform/HeapPolicy.h"
 #include "platform/ui/QtServices.h"
 #include "printing/ui/PrintDialogsUi.h"
 #include "richtext/ui/RTFTableDlg.h"
@@ -24,6 +25,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   // Settings and per-user folders belong to the edition.
   SetProductRootKey(Edition.ProductRootKey);
   ResetFloatingPoint();
+  platform::KeepLargeBlocksInHeap();
   GetDebug(); // the trace starts before everything else
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());

@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -81,18 +82,37 @@ void TPicLoadThread::run()
     std::atomic<bool>& Flag;
     ~Done() { Flag.store(true, std::memory_order_release); }
   } done{FDone};
+  // Thumbnails made here go to the cache in batches: one commit of the
+  // container (one sync of its journal and one of the file) per batch, not
+  // per picture. A batch is stored when it is full or old enough, and
+  // before the thread ends.
+  constexpr size_t BatchSize = 64;
+  constexpr qint64 BatchAge = 1000; // ms
+  std::vector<TThumbManager::TDIBEntry> batch;
+  QElapsedTimer age;
+  auto store = [&] {
+    if (TThumbManager* cache = FList->Cache(); cache && !batch.empty())
+      cache->StoreThumbnailsDIB(batch);
+    batch.clear();
+  };
   for (;;) {
     TPicEntry* entry = FList->PopPending();
     if (!entry)
-      return;
+      break;
     if (!entry->Loaded()) {
-      FList->MakeThumbnail(entry);
+      const bool waiting = !batch.empty();
+      FList->MakeThumbnail(entry, batch);
+      if (!waiting && !batch.empty())
+        age.start();
       // Queued: the worker never waits for the main thread.
       emit FList->ThumbReady(entry->Index, FList->FGeneration);
     }
+    if (batch.size() >= BatchSize || (!batch.empty() && age.elapsed() >= BatchAge))
+      store();
     if (isInterruptionRequested())
-      return;
+      break;
   }
+  store();
 }
 
 TPicFileList::TPicFileList(QObject* Parent) : QObject(Parent), Decoder(&GdiPlusThumbnail)
@@ -184,11 +204,21 @@ TPicEntry* TPicFileList::PopPending()
   return e;
 }
 
+TThumbManager* TPicFileList::Cache() const { return FCacheSet ? FCache : &ThumbManager(); }
+
 void TPicFileList::MakeThumbnail(TPicEntry* Entry)
+{
+  std::vector<TThumbManager::TDIBEntry> batch;
+  MakeThumbnail(Entry, batch);
+  if (TThumbManager* cache = Cache(); cache && !batch.empty())
+    cache->StoreThumbnailsDIB(batch);
+}
+
+void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TDIBEntry>& Batch)
 {
   if (Entry->Loaded())
     return;
-  TThumbManager* cache = FCacheSet ? FCache : &ThumbManager();
+  TThumbManager* cache = Cache();
   platform::Dib dib;
   if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate)) {
     Entry->DIB = std::move(dib);
@@ -202,7 +232,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry)
     dib = platform::Dib();
   }
   if (dib && cache)
-    cache->StoreThumbnailDIB(Entry->FileName, dib, Entry->FileDate);
+    Batch.push_back({Entry->FileName, dib, Entry->FileDate});
   Entry->DIB = std::move(dib);
   Entry->SetLoaded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/ThumbManager.h"
 #include "platform/Dib.h"
 
 #include <QMutex>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class TThumbManager;
 class TPicFileList;
 
 // Edge of the chooser's thumbnails in pixels.
@@ -74,7 +74,7 @@ public:
   void StartLoading();
   void StopLoading();
   void Prioritize(int Index);
-  // Makes one thumbnail (on the worker).
+  // Makes one thumbnail (on the worker) and stores it in the cache.
   void MakeThumbnail(TPicEntry* Entry);
 
   // Called on the main thread once the entry at Index has been processed.
@@ -100,6 +100,10 @@ signals:
 private:
   friend class TPicLoadThread;
   TPicEntry* PopPending();
+  // Makes one thumbnail; one that had to be decoded waits in Batch for
+  // the cache (the loader thread stores its thumbnails in batches).
+  void MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TDIBEntry>& Batch);
+  TThumbManager* Cache() const;
   void DeliverThumb(int Index, int Generation);
 
   std::vector<std::unique_ptr<TPicEntry>> FItems;

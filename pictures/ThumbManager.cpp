@@ -63,23 +63,40 @@ bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& 
   return true;
 }
 
+namespace {
+// The JPEG stream of an entry; empty when it cannot be written.
+QByteArray EncodeEntry(const QImage& Image)
+{
+  QByteArray data;
+  if (Image.isNull())
+    return data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(JPEGQuality);
+  if (!writer.write(Image.convertToFormat(QImage::Format_RGB888)))
+    data.clear();
+  return data;
+}
+} // namespace
+
 void TThumbManager::StoreEntry(const QString& FileName, const QImage& Image, double FileDate)
 {
-  if (Image.isNull())
+  QByteArray data = EncodeEntry(Image);
+  if (data.isEmpty())
     return;
-  QByteArray data;
-  {
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(JPEGQuality);
-    if (!writer.write(Image.convertToFormat(QImage::Format_RGB888)))
-      return;
-  }
+  WriteEntries({{FileName, std::move(data), FileDate}});
+}
+
+void TThumbManager::WriteEntries(const std::vector<TEncodedEntry>& Entries)
+{
+  if (Entries.empty())
+    return;
   QMutexLocker lock(&FLock);
   try {
     TKVCompoundFile f(FFileName);
-    f.WriteFile(FileName, data, FileDate);
+    for (const TEncodedEntry& e : Entries)
+      f.WriteFile(e.FileName, e.Data, e.FileDate);
     f.Close();
   } catch (const ECompoundFileDamaged&) {
     SetAsideDamaged();
@@ -113,4 +130,18 @@ void TThumbManager::StoreThumbnailDIB(const QString& FileName, const platform::D
 {
   if (DIB)
     StoreEntry(FileName, DIB.Image(), FileDate);
+}
+
+void TThumbManager::StoreThumbnailsDIB(const std::vector<TDIBEntry>& Entries)
+{
+  std::vector<TEncodedEntry> encoded;
+  encoded.reserve(Entries.size());
+  for (const TDIBEntry& e : Entries) {
+    if (!e.DIB)
+      continue;
+    QByteArray data = EncodeEntry(e.DIB.Image());
+    if (!data.isEmpty())
+      encoded.push_back({e.FileName, std::move(data), e.FileDate});
+  }
+  WriteEntries(encoded);
 }

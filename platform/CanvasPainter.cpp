@@ -4,6 +4,7 @@
 
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRawFont>
 
 #include <cmath>
@@ -76,17 +77,18 @@ int PainterCanvas::GetDeviceCaps(int Index) const
   for (const auto& [I, V] : FCaps)
     if (I == Index)
       return V;
-  const QSize Size = DeviceSize();
+  // The device's size is asked only for the measures that need it: a
+  // printer works out its page rectangle anew on every call.
   switch (Index) {
   case TECHNOLOGY: return FTechnology;
   case LOGPIXELSX: return FDpiX;
   case LOGPIXELSY: return FDpiY;
   case HORZRES:
-  case PHYSICALWIDTH: return Size.width();
+  case PHYSICALWIDTH: return DeviceSize().width();
   case VERTRES:
-  case PHYSICALHEIGHT: return Size.height();
-  case HORZSIZE: return FDpiX ? int(std::lround(Size.width() * 25.4 / FDpiX)) : 0;
-  case VERTSIZE: return FDpiY ? int(std::lround(Size.height() * 25.4 / FDpiY)) : 0;
+  case PHYSICALHEIGHT: return DeviceSize().height();
+  case HORZSIZE: return FDpiX ? int(std::lround(DeviceSize().width() * 25.4 / FDpiX)) : 0;
+  case VERTSIZE: return FDpiY ? int(std::lround(DeviceSize().height() * 25.4 / FDpiY)) : 0;
   case BITSPIXEL: return 32;
   default: return 0;
   }
@@ -200,7 +202,8 @@ void PainterCanvas::ApplyRop()
     default: break;
     }
   }
-  FPainter->setCompositionMode(Mode);
+  if (FPainter->compositionMode() != Mode)
+    FPainter->setCompositionMode(Mode);
 }
 
 void PainterCanvas::Prepare(bool Stroke, bool Fill, bool ClosedShape)
@@ -214,10 +217,18 @@ void PainterCanvas::Prepare(bool Stroke, bool Fill, bool ClosedShape)
     if (B.style() != Qt::NoBrush)
       B.setColor(C);
   }
-  FPainter->setPen(P);
-  FPainter->setBrush(B);
-  FPainter->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-  FPainter->setBackground(QBrush(ToQColor(GetBkColor())));
+  // Only what changed goes to the painter: a vector device (PDF) writes
+  // every change of its state into the page.
+  if (FPainter->pen() != P)
+    FPainter->setPen(P);
+  if (FPainter->brush() != B)
+    FPainter->setBrush(B);
+  const Qt::BGMode Mode = GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
+  if (FPainter->backgroundMode() != Mode)
+    FPainter->setBackgroundMode(Mode);
+  const QColor Back = ToQColor(GetBkColor());
+  if (FPainter->background().style() != Qt::SolidPattern || FPainter->background().color() != Back)
+    FPainter->setBackground(QBrush(Back));
   ApplyRop();
 }
 
@@ -264,11 +275,57 @@ void PainterCanvas::PaintPolyline(const QPolygon& Points)
   FPainter->drawPolyline(Points);
 }
 
+namespace {
+
+// Whether the polygon is an upright rectangle of some area (its corners in
+// either order, the first maybe repeated at the end); Box its extent.
+bool IsUprightRect(const QPolygon& P, QRect& Box)
+{
+  qsizetype N = P.size();
+  if (N == 5 && P[4] == P[0])
+    N = 4;
+  if (N != 4)
+    return false;
+  for (qsizetype i = 0; i < 4; ++i) {
+    const QPoint A = P[i], B = P[(i + 1) % 4];
+    if (A.x() != B.x() && A.y() != B.y())
+      return false;
+  }
+  // Sides alternate between level and upright, so the four corners span it.
+  const bool FirstLevel = P[0].y() == P[1].y();
+  for (qsizetype i = 0; i < 4; ++i) {
+    const QPoint A = P[i], B = P[(i + 1) % 4];
+    const bool Level = (i % 2 == 0) == FirstLevel;
+    if (Level ? A.y() != B.y() || A.x() == B.x() : A.x() != B.x() || A.y() == B.y())
+      return false;
+  }
+  const int L = std::min(P[0].x(), P[2].x()), R = std::max(P[0].x(), P[2].x());
+  const int T = std::min(P[0].y(), P[2].y()), Bo = std::max(P[0].y(), P[2].y());
+  Box = QRect(QPoint(L, T), QSize(R - L, Bo - T));
+  return true;
+}
+
+} // namespace
+
+bool PainterCanvas::VectorPage() const
+{
+  return FPainter && FPainter->paintEngine() && FPainter->paintEngine()->type() == QPaintEngine::Pdf;
+}
+
 void PainterCanvas::PaintPolygons(const std::vector<QPolygon>& Polygons, int FillMode)
 {
   if (!FPainter || GetROP2() == R2_NOP)
     return;
   const Qt::FillRule Rule = FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  QRect Box;
+  if (Polygons.size() == 1 && GetPen().Style == PenStyle::Clear && VectorPage() &&
+      IsUprightRect(Polygons.front(), Box)) {
+    // An upright box without outline (a barcode's bar) is a rectangle on
+    // paper: a vector page writes it as one, far shorter than a path.
+    Prepare(false, true, true);
+    FPainter->drawRect(Box);
+    return;
+  }
   if (Polygons.size() == 1) {
     // One call fills and outlines; the fill is the same as without a pen.
     Prepare(true, true, true);
@@ -494,20 +551,33 @@ void PainterCanvas::PaintText(const TextRun& Run)
     return;
   FontService& Fs = FontService::Instance();
   const FontData& F = GetFont().Data();
-  FPainter->save();
+  // A turned or clipped run draws in a state of its own; a plain one draws
+  // at its place, so that a vector device writes no state for it.
+  const bool OwnState = Run.Angle != 0 || Run.Clip;
+  // Where the reference point lies in the coordinates drawn in.
+  QPointF At(0, 0);
+  const QPainter::CompositionMode OldMode = FPainter->compositionMode();
+  const bool OldSmooth = FPainter->testRenderHint(QPainter::TextAntialiasing);
+  const bool OldAntialias = FPainter->testRenderHint(QPainter::Antialiasing);
+  if (OwnState)
+    FPainter->save();
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   FPainter->setRenderHint(QPainter::TextAntialiasing, TextAntialiasing());
   if (Run.Clip)
     FPainter->setClipRect(Run.Clip->ToQRect(), Qt::IntersectClip);
   if (Run.OpaqueRect)
     FPainter->fillRect(Run.OpaqueBox->ToQRect(), ToQColor(GetBkColor()));
-  FPainter->translate(Run.Origin.X, Run.Origin.Y);
-  if (Run.Angle != 0)
-    FPainter->rotate(-Run.Angle);
+  if (OwnState) {
+    FPainter->translate(Run.Origin.X, Run.Origin.Y);
+    if (Run.Angle != 0)
+      FPainter->rotate(-Run.Angle);
+  } else
+    At = QPointF(Run.Origin.X, Run.Origin.Y);
   const int Left = Run.Offsets.empty() ? 0 : Run.Offsets.front();
   if (Run.Opaque && !Run.OpaqueRect && !Run.Text.isEmpty())
-    FPainter->fillRect(QRect(Left, Run.Baseline - Run.Metrics.Ascent, Run.Width, Run.Metrics.Height),
-                       ToQColor(GetBkColor()));
+    FPainter->fillRect(
+      QRectF(At.x() + Left, At.y() + Run.Baseline - Run.Metrics.Ascent, Run.Width, Run.Metrics.Height),
+      ToQColor(GetBkColor()));
 
   QRawFont Raw = Fs.RawFont(F);
   if (Raw.isValid() && !Run.Text.isEmpty()) {
@@ -525,49 +595,64 @@ void PainterCanvas::PaintText(const TextRun& Run)
       if (!Raw.glyphIndexesForChars(Chars + i, Len, G, &N) || N < 1)
         continue;
       Glyphs << G[0];
-      Positions << QPointF(Run.Offsets[size_t(i)], Run.Baseline);
+      Positions << QPointF(Run.Offsets[size_t(i)], Run.Baseline) + At;
     }
+    const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
+    const QRectF Underline(At.x() + Left, At.y() + Run.Baseline + std::round(Raw.underlinePosition()),
+                           Run.Width, Thick);
+    const QRectF StrikeOut(At.x() + Left, At.y() + Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width,
+                           Thick);
     if (TextAntialiasing()) {
       QGlyphRun GR;
       GR.setRawFont(Raw);
       GR.setGlyphIndexes(Glyphs);
       GR.setPositions(Positions);
-      FPainter->setPen(ToQColor(F.Color));
+      const QColor Color = ToQColor(F.Color);
+      if (FPainter->pen().style() != Qt::SolidLine || FPainter->pen().color() != Color)
+        FPainter->setPen(Color);
       FPainter->drawGlyphRun(QPointF(0, 0), GR);
       // The glyph run's own decorations land off the run once the painter
       // is turned or translated; they are drawn as the outline path draws them.
-      const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
       if (F.Style & fsUnderline)
-        FPainter->fillRect(QRectF(Left, Run.Baseline + std::round(Raw.underlinePosition()), Run.Width, Thick),
-                           ToQColor(F.Color));
+        FPainter->fillRect(Underline, Color);
       if (F.Style & fsStrikeOut)
-        FPainter->fillRect(QRectF(Left, Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width, Thick),
-                           ToQColor(F.Color));
+        FPainter->fillRect(StrikeOut, Color);
     } else {
       // Outlines filled without antialiasing: exact pixels at any angle
       // (glyph caches may smooth whatever the hints say).
       QPainterPath Path;
       for (int g = 0; g < Glyphs.size(); ++g)
         Path.addPath(Fs.GlyphPath(F, Glyphs[g]).translated(Positions[g]));
-      const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
       if (F.Style & fsUnderline)
-        Path.addRect(QRectF(Left, Run.Baseline + std::round(Raw.underlinePosition()), Run.Width, Thick));
+        Path.addRect(Underline);
       if (F.Style & fsStrikeOut)
-        Path.addRect(QRectF(Left, Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width, Thick));
+        Path.addRect(StrikeOut);
       Path.setFillRule(Qt::WindingFill);
       FPainter->setRenderHint(QPainter::Antialiasing, false);
       FPainter->fillPath(Path, ToQColor(F.Color));
     }
   }
-  FPainter->restore();
+  if (OwnState)
+    FPainter->restore();
+  else {
+    if (FPainter->compositionMode() != OldMode)
+      FPainter->setCompositionMode(OldMode);
+    FPainter->setRenderHint(QPainter::TextAntialiasing, OldSmooth);
+    FPainter->setRenderHint(QPainter::Antialiasing, OldAntialias);
+  }
 }
 
 void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
 {
   if (!FPainter)
     return;
+  // The region is in device pixels; a mapping in place is set aside while
+  // it is given (an identity one needs no change, which a vector device
+  // would write out).
   const QTransform Saved = FPainter->worldTransform();
-  FPainter->setWorldTransform(QTransform());
+  const bool Mapped = !Saved.isIdentity();
+  if (Mapped)
+    FPainter->setWorldTransform(QTransform());
   if (DeviceClip) {
     // Once switched off, clipping must be switched on again before a new
     // region takes effect.
@@ -575,7 +660,8 @@ void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
     FPainter->setClipRegion(*DeviceClip);
   } else
     FPainter->setClipping(false);
-  FPainter->setWorldTransform(Saved);
+  if (Mapped)
+    FPainter->setWorldTransform(Saved);
 }
 
 void PainterCanvas::MappingChanged(const QTransform& LogicalToDevice)

@@ -61,6 +61,8 @@ private:
   QBrush MakeBrush() const;
   void Prepare(bool Stroke, bool Fill, bool ClosedShape);
   void ApplyRop();
+  // Whether the painter writes a vector page (PDF) rather than pixels.
+  bool VectorPage() const;
 
   QPainter* FPainter = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;

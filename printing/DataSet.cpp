@@ -2,6 +2,8 @@
 
 #include "core/Exception.h"
 
+#include <algorithm>
+
 bool IsTextField(TFieldType T) { return T == TFieldType::String || T == TFieldType::Memo; }
 
 bool IsNumberField(TFieldType T)
@@ -34,20 +36,46 @@ QString TDataSet::DisplayText(int Row, int Field) const
   }
 }
 
+TDataSet::TColumns& TDataSet::OwnColumns()
+{
+  if (FColumns.use_count() > 1)
+    FColumns = std::make_shared<TColumns>(*FColumns);
+  return *FColumns;
+}
+
+void TDataSet::Reserve(int Rows)
+{
+  TColumns& C = OwnColumns();
+  C.resize(std::max(C.size(), size_t(FieldCount())));
+  for (auto& Column : C)
+    Column.reserve(size_t(std::max(Rows, 0)));
+}
+
 void TDataSet::AppendRow(std::vector<QVariant>& Row)
 {
   Row.resize(size_t(FieldCount()));
-  for (auto& v : Row)
-    FCells.push_back(std::move(v));
+  TColumns& C = OwnColumns();
+  C.resize(std::max(C.size(), size_t(FieldCount())));
+  for (size_t i = 0; i < Row.size(); ++i)
+    C[i].push_back(std::move(Row[i]));
   ++FRows;
+}
+
+void TDataSet::AdoptColumns(std::vector<std::vector<QVariant>>&& Columns)
+{
+  Columns.resize(size_t(FieldCount()));
+  const size_t Rows = Columns.empty() ? 0 : Columns.front().size();
+  for (auto& Column : Columns)
+    Column.resize(Rows);
+  FColumns = std::make_shared<TColumns>(std::move(Columns));
+  FRows = int(Rows);
 }
 
 void TDataSet::Clear()
 {
   Fields.clear();
   Incomplete = false;
-  FCells.clear();
-  FCells.shrink_to_fit();
+  FColumns = std::make_shared<TColumns>();
   FRows = 0;
   FCurrent = 0;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 // What a field holds, as far as printing, filtering and formatting care.
@@ -68,23 +69,33 @@ public:
   const QVariant& Cell(int Row, int Field) const
   {
     static const QVariant Null;
-    if (Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount())
+    if (Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount() || size_t(Field) >= FColumns->size())
       return Null;
-    return FCells[size_t(Row) * size_t(FieldCount()) + size_t(Field)];
+    const std::vector<QVariant>& Column = (*FColumns)[size_t(Field)];
+    return size_t(Row) < Column.size() ? Column[size_t(Row)] : Null;
   }
   // A field formatted as its column format (Tag) asks.
   QString DisplayText(int Row, int Field) const;
 
-  // Builders: set the fields first, then append rows of FieldCount values.
-  void Reserve(int Rows) { FCells.reserve(size_t(Rows) * size_t(FieldCount())); }
+  // Builders: set the fields first, then append rows of FieldCount values
+  // or hand over all columns at once (FieldCount columns of one length).
+  void Reserve(int Rows);
   void AppendRow(std::vector<QVariant>& Row);
+  void AdoptColumns(std::vector<std::vector<QVariant>>&& Columns);
   void Clear();
 
   // The current record for rich-text merging.
   void CurrentValues(TDBRecordValues& Values) const;
 
 private:
-  std::vector<QVariant> FCells;
+  using TColumns = std::vector<std::vector<QVariant>>;
+  // The columns for a change: a copy of its own while other sets share them.
+  TColumns& OwnColumns();
+
+  // The values field by field. Copies of a set share them until one of the
+  // copies changes: a query that takes every record in the file's order
+  // hands the reader's records on without copying them.
+  std::shared_ptr<TColumns> FColumns = std::make_shared<TColumns>();
   int FRows = 0;
   int FCurrent = 0;
 };

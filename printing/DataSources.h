@@ -79,8 +79,7 @@ QString TextTableName(const QString& FileName);
 
 // Keeps what a damaged text holds: a quote that is never closed ends with
 // its line (and the data set is marked incomplete).
-void ReadText(const QByteArray& Data, const TTextOptions& Options, TDataSet& Out,
-              TReadProgress* Progress = nullptr);
+void ReadText(QByteArray Data, const TTextOptions& Options, TDataSet& Out, TReadProgress* Progress = nullptr);
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 
 // --- dBase III/IV/5 with .dbt memos ----------------------------------------

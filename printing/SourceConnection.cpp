@@ -332,19 +332,27 @@ public:
       std::iota(rows.begin(), rows.end(), 0);
     }
     SortRows(raw, rows, Q.SortColumn);
-    Out.Clear();
-    Out.Fields = raw.Fields;
-    Out.Incomplete = raw.Incomplete;
+    // Every record in the file's order: the set shares the file's records.
+    bool AsRead = rows.size() == size_t(raw.RecordCount());
+    for (size_t i = 0; AsRead && i < rows.size(); ++i)
+      AsRead = rows[i] == int(i);
+    if (AsRead)
+      Out = raw;
+    else {
+      Out.Clear();
+      Out.Fields = raw.Fields;
+      Out.Incomplete = raw.Incomplete;
+      Out.Reserve(int(rows.size()));
+      std::vector<QVariant> r;
+      for (int i : rows) {
+        r.clear();
+        for (int c = 0; c < raw.FieldCount(); ++c)
+          r.push_back(raw.Cell(i, c));
+        Out.AppendRow(r);
+      }
+    }
     for (auto& f : Out.Fields)
       f.Tag = 0;
-    Out.Reserve(int(rows.size()));
-    std::vector<QVariant> r;
-    for (int i : rows) {
-      r.clear();
-      for (int c = 0; c < raw.FieldCount(); ++c)
-        r.push_back(raw.Cell(i, c));
-      Out.AppendRow(r);
-    }
     Out.First();
   }
 

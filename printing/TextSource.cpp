@@ -497,12 +497,18 @@ public:
   std::vector<std::vector<QVariant>> Columns;
   int Rows = 0;
 
+  // Room for about as many rows as the text has lines, so that the columns
+  // do not grow (and leave their smaller copies behind) as they fill.
+  void Expect(const QString& Text) { FExpected = size_t(Text.count(u'\n')) + 1; }
+
   void AddRow(std::vector<QString>& Row)
   {
     if (Row.size() > Columns.size()) {
       Columns.resize(Row.size());
-      for (auto& c : Columns)
+      for (auto& c : Columns) {
+        c.reserve(std::max(FExpected, size_t(Rows) + 1));
         c.resize(size_t(Rows));
+      }
     }
     FCells += qint64(Columns.size());
     if (FCells > MaxCells)
@@ -515,6 +521,7 @@ public:
 
 private:
   qint64 FCells = 0;
+  size_t FExpected = 0;
 };
 
 void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)
@@ -544,8 +551,9 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Ou
       field = field.trimmed();
     if (row.size() >= size_t(MaxColumns))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
-    row.push_back(field);
-    field.clear();
+    // A copy of the value's length; the field keeps its room for the next.
+    row.push_back(field.isEmpty() ? QString() : QString(field.constData(), field.size()));
+    field.resize(0);
     quoted = false;
   };
   auto endRow = [&]() {
@@ -631,18 +639,25 @@ void SplitFixed(const QString& Text, const TTextOptions& O, TTextColumns& Out, T
 
 } // namespace
 
-void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
-  const QString text = DecodeText(Data, O.CodePage);
   TTextColumns table;
   bool damaged = false;
-  const bool fixed = O.FixedLength && !O.Columns.empty() &&
-                     std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
-  if (fixed)
-    SplitFixed(text, O, table, Progress);
-  else
-    damaged = SplitDelimited(text, O, table, Progress);
+  {
+    // The file's bytes and their text go as soon as the fields are read: a
+    // long list would otherwise hold them twice beside its records.
+    const QString text = DecodeText(Data, O.CodePage);
+    Data = QByteArray();
+    table.Expect(text);
+    const bool fixed =
+      O.FixedLength && !O.Columns.empty() &&
+      std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
+    if (fixed)
+      SplitFixed(text, O, table, Progress);
+    else
+      damaged = SplitDelimited(text, O, table, Progress);
+  }
   auto& columns = table.Columns;
   const int rows = table.Rows;
 
@@ -669,15 +684,7 @@ void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TRea
       f.DataType = InferColumn(col, O.DecimalSymbol);
     Out.Fields.append(f);
   }
-  const int records = rows - first;
-  Out.Reserve(records);
-  std::vector<QVariant> r;
-  for (int i = 0; i < records; ++i) {
-    r.clear();
-    for (auto& col : columns)
-      r.push_back(std::move(col[size_t(i)]));
-    Out.AppendRow(r);
-  }
+  Out.AdoptColumns(std::move(columns));
   Out.Incomplete = damaged;
   Out.First();
 }

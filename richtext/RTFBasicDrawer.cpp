@@ -117,6 +117,14 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   MeasureTokens(720);
 }
 
+void TRTFBasicDrawer::AssignParsed(const TRTFBasicDrawer& Source)
+{
+  FRTF = Source.FRTF;
+  FTokens = Source.FTokens;
+  FFonts = Source.FFonts;
+  FColors = Source.FColors;
+}
+
 void TRTFBasicDrawer::SetRTF(const QString& Rtf) { SetRTF(UnicodeToAnsi(Rtf)); }
 
 void TRTFBasicDrawer::AddToken(TRTFToken&& T)

@@ -44,6 +44,9 @@ public:
   // Replaces the merge fields by the values of the source's current record
   // and measures again. Nothing when the source is not open.
   void MergeFields(const TRTFMergeSource& Source);
+  // Takes over what another drawer read (its text, tokens with their
+  // measures, fonts and colours): the state SetRTF with that text leaves.
+  virtual void AssignParsed(const TRTFBasicDrawer& Source);
 
   const QByteArray& RTF() const { return FRTF; }
   std::vector<TRTFToken>& Tokens() { return FTokens; }

@@ -28,6 +28,13 @@ void TRTFDrawer::SetRTF(const QByteArray& Rtf)
   FLastWidth = -1.0;
 }
 
+void TRTFDrawer::AssignParsed(const TRTFBasicDrawer& Source)
+{
+  Clear();
+  TRTFBasicDrawer::AssignParsed(Source);
+  FLastWidth = -1.0;
+}
+
 void TRTFDrawer::Clear()
 {
   TRTFBasicDrawer::Clear();

@@ -20,6 +20,7 @@ public:
   void SetRTF(const QByteArray& Rtf) override;
   using TRTFBasicDrawer::SetRTF;
   void Clear() override;
+  void AssignParsed(const TRTFBasicDrawer& Source) override;
 
   // Wraps the tokens into lines no wider than Width (mm); a word wider than
   // Width stays whole on a line of its own. Nothing for a negative width.

@@ -2,18 +2,39 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace {
 
-QHash<int, QCursor>& Table()
+struct TScreenCursor
 {
-  static QHash<int, QCursor> T;
+  QCursor Cursor;
+  std::function<QCursor()> Make; // set until the cursor is made
+};
+
+QHash<int, TScreenCursor>& Table()
+{
+  static QHash<int, TScreenCursor> T;
   return T;
 }
 
 } // namespace
 
-void SetScreenCursor(int Index, const QCursor& Cursor) { Table().insert(Index, Cursor); }
+void SetScreenCursor(int Index, const QCursor& Cursor) { Table().insert(Index, {Cursor, nullptr}); }
 
-QCursor ScreenCursor(int Index) { return Table().value(Index, QCursor(Qt::ArrowCursor)); }
+void SetScreenCursorMaker(int Index, std::function<QCursor()> Make)
+{
+  Table().insert(Index, {QCursor(Qt::ArrowCursor), std::move(Make)});
+}
+
+QCursor ScreenCursor(int Index)
+{
+  const auto it = Table().find(Index);
+  if (it == Table().end())
+    return QCursor(Qt::ArrowCursor);
+  if (it->Make)
+    it->Cursor = std::exchange(it->Make, nullptr)();
+  return it->Cursor;
+}
 
 bool HasScreenCursor(int Index) { return Table().contains(Index); }

@@ -201,8 +201,9 @@ void TMaster::LoadCursors()
     {10, 107}, {11, 116}, {12, 109}, {13, 110}, {14, 111}, {15, 112}, {16, 113}, {17, 122},
     {18, 114}, {19, 115}, {20, 117}, {21, 118}, {22, 119}, {23, 120}, {24, 121},
   };
+  // Each is drawn when it is first shown.
   for (const auto& t : table)
-    SetScreenCursor(t.Screen, LoadProgramCursor(t.Resource));
+    SetScreenCursorMaker(t.Screen, [Resource = t.Resource] { return LoadProgramCursor(Resource); });
 }
 
 // --- manuals, catalogues and pages -------------------------------------------------------

@@ -1,11 +1,27 @@
 #include "editor/ui/ProgramStart.h"
 
+#include "core/Debug.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/Startbild.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 
 #include <memory>
+
+namespace {
+
+// Notes in the developer trace when the message loop next runs out of work
+// (the start-up benchmark reads the window's and the document's times).
+void TraceWhenIdle(const QString& Text)
+{
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+    QObject::connect(
+      d, &QAbstractEventDispatcher::aboutToBlock, d, [Text] { GetDebug().Log(Text); },
+      Qt::SingleShotConnection);
+}
+
+} // namespace
 
 int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
               const std::function<int()>& MessageLoop)
@@ -28,7 +44,12 @@ int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
     return 0;
   }
   master->show();
+  TraceWhenIdle(QStringLiteral("Hauptfenster bereit"));
   TMaster* m = master.get();
-  splash.HideSplash(m, [m, Arguments] { m->OpenStartDocument(Arguments); });
+  splash.HideSplash(m, [m, Arguments] {
+    GetDebug().Log(QStringLiteral("Startdokument"));
+    m->OpenStartDocument(Arguments);
+    TraceWhenIdle(QStringLiteral("Startdokument bereit"));
+  });
   return MessageLoop();
 }

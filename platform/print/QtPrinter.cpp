@@ -430,7 +430,15 @@ void QtPrinterDevice::EndDoc()
     QSaveFile Out(FPdfFile);
     if (!In.open(QIODevice::ReadOnly) || !Out.open(QIODevice::WriteOnly))
       throw PrinterError(QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
-    Out.write(In.readAll());
+    // In pieces: a long serial run makes a file of many megabytes.
+    QByteArray Piece;
+    while (!In.atEnd()) {
+      Piece = In.read(1 << 20);
+      if (Piece.isEmpty() || Out.write(Piece) != Piece.size()) {
+        Out.cancelWriting();
+        break;
+      }
+    }
     if (!Out.commit())
       throw PrinterError(QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
   } else {

@@ -311,6 +311,55 @@ TEST_F(RTFTextTest, MergedTextOnlyWhileARecordPrints)
   EXPECT_NE(Screen, Record);
 }
 
+// A serial run merges record after record into the same figure: each merge
+// starts from the design's text as it stands, also after the text changed,
+// and equals the merge of a figure that never merged before.
+TEST_F(RTFTextTest, EachRecordMergesIntoTheDesignTextAsItStands)
+{
+  auto Design = [](const QString& Before, const QString& Field) {
+    RichEdit E;
+    E.InsertText(Before);
+    E.InsertField(Field);
+    return E.SaveRTF();
+  };
+  auto Texts = [](TRTFBasicDrawer& D) {
+    QStringList L;
+    for (const auto& W : Words(D))
+      L << W.Text + QLatin1Char('@') + QString::number(W.Width);
+    return L.join(QLatin1Char(' '));
+  };
+  auto T = Make();
+  struct Step
+  {
+    QByteArray Text;
+    QMap<QString, QString> Values;
+    QStringList Merged; // the words merged
+  };
+  const Step Steps[] = {
+    {Design("An ", "Name"), {{"Name", "Erika Muster"}}, {"An", "Erika", "Muster"}},
+    {Design("An ", "Name"), {{"Name", "Otto"}}, {"An", "Otto"}},
+    {Design("An ", "Name"), {}, {"An", ""}},
+    {Design("Ort: ", "Ort"), {{"Name", "Otto"}, {"Ort", "Kassel"}}, {"Ort:", "Kassel"}},
+    {Design("Ort: ", "Ort"), {{"Ort", "Bad Hersfeld"}}, {"Ort:", "Bad", "Hersfeld"}},
+  };
+  for (const Step& S : Steps) {
+    T->SetRTFText(S.Text);
+    FakeRecord Rec;
+    Rec.Values = S.Values;
+    T->MergeRecord(Rec);
+    QStringList Merged;
+    for (const auto& W : Words(T->MergeDrawer()))
+      Merged << W.Text;
+    EXPECT_EQ(Merged, S.Merged);
+    auto Fresh = Make();
+    Fresh->SetRTFText(S.Text);
+    Fresh->MergeRecord(Rec);
+    EXPECT_EQ(Texts(T->MergeDrawer()), Texts(Fresh->MergeDrawer()));
+    // The design's own text keeps its field.
+    EXPECT_EQ(Words(T->Drawer()).back().Kind, tkField);
+  }
+}
+
 TEST_F(RTFTextTest, InvisibleFrameShowsOnTheScreenOnly)
 {
   auto T = Make(30, 20, 40, 16);

@@ -95,6 +95,23 @@ TEST(AboutBox, ShowsTheEditionsVersionAndLinks)
   EXPECT_EQ(env.Fakes.Messages->Shown.size(), 3);
 }
 
+// A cursor with a maker is drawn when it is first asked for, and once.
+TEST(Cursors, ACursorIsMadeWhenFirstAskedFor)
+{
+  int Made = 0;
+  SetScreenCursorMaker(900, [&Made] {
+    ++Made;
+    return QCursor(Qt::CrossCursor);
+  });
+  EXPECT_TRUE(HasScreenCursor(900));
+  EXPECT_EQ(Made, 0);
+  EXPECT_EQ(ScreenCursor(900).shape(), Qt::CrossCursor);
+  EXPECT_EQ(ScreenCursor(900).shape(), Qt::CrossCursor);
+  EXPECT_EQ(Made, 1);
+  SetScreenCursor(900, QCursor(Qt::WaitCursor));
+  EXPECT_EQ(ScreenCursor(900).shape(), Qt::WaitCursor);
+}
+
 TEST(Cursors, TheMainWindowRegistersItsCursorTable)
 {
   TEditorEnv env;

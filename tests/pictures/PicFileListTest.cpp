@@ -230,6 +230,35 @@ TEST_F(PicFileListTest, CachedThumbnailsSkipTheDecoderUntilTheFileChanges)
   EXPECT_EQ(Fake.Seen().last(), "p01.png");
 }
 
+// The first scan stores its thumbnails in batches: a small folder's
+// thumbnails in one commit of the container (one sync of its journal, one
+// of the file), not one per picture; every thumbnail is in the cache after the worker
+// ended, and a second scan decodes nothing.
+TEST_F(PicFileListTest, FirstScanCommitsItsThumbnailsInOneBatch)
+{
+  static int Commits = 0;
+  Commits = 0;
+  TKVCompoundFile::CommitStepHook = [](int Step) { Commits += Step == 1; };
+  MakeFiles(5);
+  List.SetCache(&Cache);
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  TKVCompoundFile::CommitStepHook = nullptr;
+  // The first lookup makes the folder's path in the container, the batch
+  // holds the five thumbnails.
+  EXPECT_EQ(Commits, 2);
+  for (int i = 0; i < List.Count(); ++i) {
+    platform::Dib dib;
+    EXPECT_TRUE(Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate)) << i;
+  }
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 5);
+}
+
 TEST_F(PicFileListTest, FailedDecoderLeavesTheEntryLoadedWithoutPicture)
 {
   MakeFiles(2);

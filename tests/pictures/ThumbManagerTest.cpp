@@ -81,6 +81,25 @@ TEST_F(ThumbManagerTest, DibEntriesComeBackAt24Bits)
   EXPECT_EQ(kept.Width(), 3);
 }
 
+// Several DIB entries stored together come back each with its own date; an
+// entry without a picture is left out.
+TEST_F(ThumbManagerTest, BatchOfDibEntriesComesBackEntryByEntry)
+{
+  std::vector<TThumbManager::TDIBEntry> batch;
+  for (int i = 0; i < 4; ++i)
+    batch.push_back({QStringLiteral("/bilder/b%1.jpg").arg(i),
+                     platform::Dib::FromImage(Picture(80, 40 + i), 24), double(100 + i)});
+  batch.push_back({QStringLiteral("/bilder/leer.jpg"), platform::Dib(), 7});
+  Cache.StoreThumbnailsDIB(batch);
+  for (int i = 0; i < 4; ++i) {
+    platform::Dib out;
+    ASSERT_TRUE(Cache.LoadThumbnailDIB(batch[size_t(i)].FileName, out, double(100 + i))) << i;
+    EXPECT_EQ(out.Height(), 40 + i);
+  }
+  platform::Dib none;
+  EXPECT_FALSE(Cache.LoadThumbnailDIB(QStringLiteral("/bilder/leer.jpg"), none, 0));
+}
+
 TEST_F(ThumbManagerTest, UndecodableEntryIsAMiss)
 {
   {

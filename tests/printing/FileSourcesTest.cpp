@@ -83,6 +83,37 @@ TEST_F(FileSources, TextFileWithItsSchemaSection)
   ExpectCustomers(Open(dskText, Path(QStringLiteral("kunden.txt"))));
 }
 
+// A query that takes every record in the file's order shares the records the
+// connection read (a long list is held once); a sorted one has records of its
+// own; a change of one set leaves the others as they were.
+TEST_F(FileSources, EveryRecordInFileOrderSharesTheRecordsRead)
+{
+  WriteFile(Path(QStringLiteral("orte.csv")), "Ort;PLZ\r\nUlm;89073\r\nBonn;53111\r\nAalen;73430\r\n");
+  WriteFile(Path(QStringLiteral("schema.ini")),
+            "[orte.csv]\r\nColNameHeader=true\r\nFormat=Delimited(;)\r\n");
+  auto C = OpenSourceConnection(dskText, Path(QStringLiteral("orte.csv")), QString(), nullptr);
+  const QString Table = C->Tables().value(0);
+  TDataSet A, B, Sorted;
+  C->Run(TQuerySpec{Table, QString(), 0}, A, nullptr);
+  C->Run(TQuerySpec{Table, QString(), 0}, B, nullptr);
+  C->Run(TQuerySpec{Table, QString(), 1}, Sorted, nullptr);
+  ASSERT_EQ(A.RecordCount(), 3);
+  EXPECT_EQ(&A.Cell(1, 0), &B.Cell(1, 0));
+  EXPECT_EQ(Sorted.Cell(0, 0).toString(), QStringLiteral("Aalen"));
+  EXPECT_NE(&Sorted.Cell(1, 0), &A.Cell(1, 0));
+  std::vector<QVariant> Row{QStringLiteral("Kiel"), 24103};
+  A.AppendRow(Row);
+  EXPECT_EQ(A.RecordCount(), 4);
+  EXPECT_EQ(A.Cell(3, 0).toString(), QStringLiteral("Kiel"));
+  EXPECT_EQ(B.RecordCount(), 3);
+  EXPECT_FALSE(B.Cell(3, 0).isValid());
+  EXPECT_EQ(B.Cell(1, 0).toString(), QStringLiteral("Bonn"));
+  EXPECT_EQ(B.Cell(1, 1).toLongLong(), 53111);
+  TDataSet Again;
+  C->Run(TQuerySpec{Table, QString(), 0}, Again, nullptr);
+  EXPECT_EQ(Again.RecordCount(), 3);
+}
+
 TEST_F(FileSources, Utf8TextFileReadsRight)
 {
   const QByteArray Utf8 =

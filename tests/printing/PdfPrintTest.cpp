@@ -2,12 +2,15 @@
 // and count, where the labels' texts landed, and the pixels of CD rings.
 #include "PdfPrintSupport.h"
 
+#include "document/Barcode.h"
 #include "document/FieldText.h"
 #include "document/RTFText.h"
 #include "platform/RichEdit.h"
 #include "platform/print/QtPrinter.h"
+#include "specials/VXBarcode.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace printing_pdf_print_test_cases {
 
@@ -172,5 +175,81 @@ TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
               Found[QStringLiteral("Ort%1").arg(i, 2, 10, QLatin1Char('0'))].XMinMM);
   }
   SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_serial", 60);
+}
+
+// 50 records on three sheets, each label with its name in a rich text and an
+// EAN-13 barcode from the record's column: pdftotext finds every name on its
+// page, and zbarimg reads every label's barcode on the first and the last page.
+TEST_F(PdfPrintTest, EveryRecordsNameAndBarcodeReadBack)
+{
+  RequirePoppler();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+    GTEST_SKIP() << "zbarimg is not installed";
+  MergeContext MCtx(Child);
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&MCtx, "Artikel");
+  auto T = std::make_unique<TRTFText>(&MCtx);
+  platform::RichEdit E;
+  E.SetFontName(QStringLiteral("Liberation Sans"));
+  E.SetFontSize(10);
+  E.InsertField(QStringLiteral("Name"));
+  T->SetRTFText(E.SaveRTF());
+  T->SetCenterX(35);
+  T->SetCenterY(7);
+  T->SetWidth(60);
+  T->SetHeight(8);
+  D->AddFigure(std::move(T), false);
+  auto B = std::make_unique<TBarcode>(&MCtx);
+  B->SetCenterX(35);
+  B->SetCenterY(22);
+  B->SetWidth(40);
+  B->SetHeight(16);
+  B->Barcode().SetBarcodeType(btEAN13);
+  B->Barcode().SetText(QStringLiteral("400638133393"));
+  B->Barcode().SetFieldName(QStringLiteral("EAN"));
+  B->Recalc();
+  D->AddFigure(std::move(B), false);
+  // The twelve digits of record i and the check digit a reader adds.
+  auto Digits = [](int i) { return QStringLiteral("4006%1").arg(i * 7919, 8, 10, QLatin1Char('0')); };
+  auto WithCheck = [](const QString& Twelve) {
+    int Sum = 0;
+    for (int k = 0; k < 12; ++k)
+      Sum += Twelve[k].digitValue() * (k % 2 ? 3 : 1);
+    return Twelve + QString::number((10 - Sum % 10) % 10);
+  };
+  TDataSet Records;
+  Records.Fields = {{"Name", TFieldType::String, 40}, {"EAN", TFieldType::String, 40}};
+  constexpr int Count = 50;
+  for (int i = 1; i <= Count; ++i) {
+    std::vector<QVariant> Row{QStringLiteral("Artikel%1").arg(i, 2, 10, QLatin1Char('0')), Digits(i)};
+    Records.AppendRow(Row);
+  }
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(24, '1');
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  const PdfFacts F = ReadPdf(Pdf);
+  ASSERT_EQ(F.Pages, 3);
+  QMap<QString, int> NamePages;
+  for (const PdfWord& W : F.Words)
+    if (W.Text.startsWith(QStringLiteral("Artikel")))
+      NamePages[W.Text] = W.Page;
+  for (int i = 1; i <= Count; ++i)
+    EXPECT_EQ(NamePages.value(QStringLiteral("Artikel%1").arg(i, 2, 10, QLatin1Char('0'))), (i - 1) / 24 + 1)
+      << i;
+  for (int Page : {1, 3}) {
+    SCOPED_TRACE(Page);
+    const QString Base = Dir.filePath(QStringLiteral("page%1").arg(Page));
+    RunTool("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", QString::number(Page), "-l",
+                         QString::number(Page), Pdf, Base});
+    const QStringList Read =
+      RunTool("zbarimg", {"-q", "--raw", "-Sean13.enable", Base + ".png"}).split(u'\n', Qt::SkipEmptyParts);
+    QSet<QString> Expected;
+    for (int i = (Page - 1) * 24 + 1; i <= std::min(Count, Page * 24); ++i)
+      Expected.insert(WithCheck(Digits(i)));
+    EXPECT_EQ(QSet<QString>(Read.begin(), Read.end()), Expected);
+    EXPECT_EQ(Read.size(), Expected.size());
+  }
 }
 } // namespace printing_pdf_print_test_cases

@@ -1,0 +1,133 @@
+// What the painter canvas writes into a PDF page: upright boxes without an
+// outline (a barcode's bars) as rectangles, a plain text run without a
+// graphics state of its own; poppler's rendering shows them in place.
+#include "platform/CanvasPainter.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace platform_canvas_pdf_page_test_cases {
+
+using namespace platform;
+
+namespace {
+
+constexpr int Dpi = 300;
+
+// The content streams of a PDF written by Qt, inflated and joined.
+QByteArray PageContent(const QString& File)
+{
+  QFile F(File);
+  if (!F.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray Pdf = F.readAll();
+  QByteArray Content;
+  static const QRegularExpression Stream(
+    QStringLiteral("/Length (\\d+)( 0 R)?[^>]*/Filter /FlateDecode\\s*>>\\s*stream\\n"));
+  for (auto M = Stream.globalMatch(QString::fromLatin1(Pdf)); M.hasNext();) {
+    const auto Hit = M.next();
+    // The length may be an indirect object after the stream: read up to "endstream".
+    const qsizetype Begin = Hit.capturedEnd();
+    const qsizetype End = Pdf.indexOf("endstream", Begin);
+    if (End < 0)
+      continue;
+    QByteArray Packed(4, '\0');
+    qToBigEndian<quint32>(quint32(16 << 20), Packed.data());
+    Packed += Pdf.mid(Begin, End - Begin);
+    const QByteArray Plain = qUncompress(Packed);
+    // Font programs and pictures are binary; pages are text.
+    if (Plain.contains(" Tf") || Plain.contains(" re\n") || Plain.contains(" cm\n"))
+      Content += Plain;
+  }
+  return Content;
+}
+
+int CountOperator(const QByteArray& Content, const char* Op)
+{
+  int N = 0;
+  for (const QByteArray& Line : Content.split('\n'))
+    N += Line == Op || Line.endsWith(QByteArray(" ") + Op);
+  return N;
+}
+
+QImage Render(const QString& Pdf, const QTemporaryDir& Dir)
+{
+  QProcess P;
+  P.start(QStandardPaths::findExecutable("pdftoppm"),
+          {"-r", QString::number(Dpi), "-gray", "-singlefile", "-png", Pdf, Dir.filePath("page")});
+  if (!P.waitForFinished(60000))
+    return {};
+  return QImage(Dir.filePath("page.png"));
+}
+
+} // namespace
+
+TEST(CanvasPdfPage, UprightBoxesAreRectanglesAndPlainTextHasNoStateOfItsOwn)
+{
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath("page.pdf");
+  {
+    QPdfWriter W(File);
+    W.setResolution(Dpi);
+    W.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PainterCanvas C(&W, DT_RASPRINTER, Dpi, Dpi);
+    C.GetPen().Style = PenStyle::Clear;
+    C.GetBrush().Color = clBlack;
+    C.GetBrush().Style = BrushStyle::Solid;
+    // Three bars, their corners given in different orders.
+    const std::vector<std::vector<TPoint>> Bars = {
+      {{100, 100}, {130, 100}, {130, 400}, {100, 400}},
+      {{200, 400}, {200, 100}, {260, 100}, {260, 400}, {200, 400}},
+      {{390, 400}, {300, 400}, {300, 100}, {390, 100}}};
+    for (const auto& B : Bars)
+      C.Polygon(B);
+    // A slanted box stays a path.
+    const std::vector<TPoint> Slanted{{500, 100}, {560, 120}, {540, 400}, {480, 380}};
+    C.Polygon(Slanted);
+    // Two plain runs of text.
+    C.GetFont().SetName("DejaVu Sans");
+    C.GetFont().SetHeight(-60);
+    C.TextOut(100, 500, "Erika");
+    C.TextOut(400, 500, "Muster");
+  }
+  const QByteArray Content = PageContent(File);
+  ASSERT_FALSE(Content.isEmpty());
+  EXPECT_EQ(CountOperator(Content, "re"), 3) << Content.constData();
+  EXPECT_EQ(CountOperator(Content, "f*") + CountOperator(Content, "f"), 4);
+  // The page's own matrix only: no run moves the coordinates.
+  EXPECT_EQ(CountOperator(Content, "cm"), 1) << Content.constData();
+  EXPECT_EQ(CountOperator(Content, "BT"), 2);
+
+  // What poppler draws: the bars black across, white beside them; the text
+  // inked to the right of where the runs start.
+  const QImage Page = Render(File, Dir);
+  ASSERT_FALSE(Page.isNull());
+  auto Dark = [&](int X, int Y) { return qGray(Page.pixel(X, Y)) < 128; };
+  for (int Y : {110, 250, 390}) {
+    for (int X : {105, 125, 205, 255, 305, 385})
+      EXPECT_TRUE(Dark(X, Y)) << X << "," << Y;
+    for (int X : {95, 135, 195, 265, 295, 395})
+      EXPECT_FALSE(Dark(X, Y)) << X << "," << Y;
+  }
+  EXPECT_TRUE(Dark(530, 250));
+  QRect Ink;
+  for (int Y = 480; Y < 580; ++Y)
+    for (int X = 0; X < 800; ++X)
+      if (Dark(X, Y))
+        Ink |= QRect(X, Y, 1, 1);
+  EXPECT_GE(Ink.left(), 100);
+  EXPECT_LT(Ink.left(), 110);
+  EXPECT_GT(Ink.right(), 400);
+  EXPECT_GT(Ink.top(), 500);
+  EXPECT_LT(Ink.bottom(), 560);
+}
+
+} // namespace platform_canvas_pdf_page_test_cases
