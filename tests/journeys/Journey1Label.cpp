@@ -115,18 +115,17 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
   const QString saved = HomeFolder() + QStringLiteral("/Reise.lzq");
   const QString pdf = HomeFolder() + QStringLiteral("/Reise.pdf");
 
-  RunEdition(Edition::Label, {}, [&] {
-    // The start runs New: the article dialog.
-    WithModal([] {},
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-                Click(Find(dlg, QStringLiteral("edSuchtext")));
-                Type(QStringLiteral("58409"));
-                auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-                ASSERT_NE(list, nullptr);
-                ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  // The start runs New: the article dialog.
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+    Click(Find(dlg, QStringLiteral("edSuchtext")));
+    Type(QStringLiteral("58409"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     ExpectOnScreen(m, QStringLiteral("main window"));
