@@ -97,6 +97,13 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     EXPECT_EQ(m->ChildCount(), 1);
     EXPECT_EQ(m->ActiveChild(), c);
     EXPECT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+    // The main window has the keyboard again, no click needed: Ctrl+O opens
+    // the open dialog at once.
+    WithModal([] { Key(Qt::Key_O, Qt::ControlModifier); },
+              [](QWidget* dlg) {
+                ExpectOnScreen(dlg, QStringLiteral("open dialog again"));
+                Key(Qt::Key_Escape);
+              });
 
     // A picture of 0 bytes: a message, no figure.
     WithModals(
