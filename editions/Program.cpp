@@ -12,6 +12,7 @@
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
 #include "platform/HeapPolicy.h"
+#include "platform/ui/ModalFocus.h"
 #include "platform/ui/QtServices.h"
 #include "printing/ui/PrintDialogsUi.h"
 #include "richtext/ui/RTFTableDlg.h"
@@ -30,6 +31,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
   platform::InstallQtServices();
+  // A closed dialog gives the keyboard back to the window it came from.
+  platform::InstallModalFocusReturn();
   platform::QtFileDialogService::SetPreviewOpenDialog(ExecuteOpenPictureDialog);
   InstallPrintDialogs();
   // The localiser with its defaults exists before the first window.

@@ -43,6 +43,10 @@ namespace {
 // those alone.
 int ArmedModals = 0;
 
+// How long a window may take to get the keyboard focus after it was asked
+// to (an X server under load answers late): an upper bound, not a pause.
+constexpr int kFocusTimeoutMs = 5000;
+
 QString OutFolder()
 {
   const QString dir = QStringLiteral(QUIRA_JOURNEY_OUT) + QLatin1Char('/') +
@@ -125,8 +129,22 @@ void ActivateForPress(QWidget* W)
   if (!win || QGuiApplication::focusWindow() == win)
     return;
   win->requestActivate();
-  if (!QTest::qWaitForWindowActive(win, 2000))
+  if (!QTest::qWaitForWindowActive(win, kFocusTimeoutMs))
     ADD_FAILURE() << "the window did not become active";
+}
+
+// The window that keys go to. Right after a window opened or closed, the X
+// server's word on where the keyboard focus went arrives a moment later (a
+// closed window keeps it until then): waits for a window on the screen to
+// have it.
+QWindow* KeyboardWindow()
+{
+  auto focused = [] {
+    QWindow* w = QGuiApplication::focusWindow();
+    return w && w->isVisible() && w->isExposed() ? w : nullptr;
+  };
+  WaitFor([&] { return focused() != nullptr; }, kFocusTimeoutMs);
+  return focused();
 }
 
 QPoint InWindow(QWidget* W, QPoint Pos)
@@ -151,11 +169,117 @@ int DifferentPixels(const QImage& A, const QImage& B)
   return n;
 }
 
+QWidget* CurrentModal()
+{
+  QWidget* popup = QApplication::activePopupWidget();
+  return popup ? popup : QApplication::activeModalWidget();
+}
+
+// Hands the modal windows or popups that open, one after the other, to
+// Handlers, each once it is on the screen and (a popup aside) has the
+// keyboard focus. A modal window that is open already when it is made (the
+// one whose handler makes it) is none of these.
+class ModalCatcher
+{
+public:
+  explicit ModalCatcher(std::vector<WindowHandler> Handlers) : FHandlers(std::move(Handlers))
+  {
+    FBefore = CurrentModal();
+    FPoll.setInterval(20);
+    QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
+    if (!FHandlers.empty())
+      ++ArmedModals;
+    FPoll.start();
+  }
+  ~ModalCatcher()
+  {
+    FPoll.stop();
+    if (!Done())
+      --ArmedModals;
+  }
+  bool Done() const { return FHandled == FHandlers.size(); }
+  // Waits until every handler ran; fails naming the window that did not open.
+  void Wait(int TimeoutMs)
+  {
+    if (!Done())
+      WaitFor([this] { return Done(); }, TimeoutMs);
+    FPoll.stop();
+    if (!Done()) {
+      SaveScreen(QStringLiteral("no-modal-window"));
+      ADD_FAILURE() << "modal window " << FHandled + 1 << " of " << FHandlers.size()
+                    << " did not open (active: " << Describe(QApplication::activeModalWidget()).toStdString()
+                    << ")";
+    }
+  }
+
+private:
+  void Poll()
+  {
+    QWidget* w = CurrentModal();
+    if (FBusy || Done() || !w || w == FBefore || !w->isVisible() || !w->windowHandle() ||
+        !w->windowHandle()->isExposed())
+      return;
+    // Each window is closed by its handler, so a visible one is the next.
+    FBusy = true;
+    --ArmedModals;
+    QPointer<QWidget> window(w);
+    // A dialog asks for the keyboard focus when it opens; the X server's
+    // answer comes a moment after the window is on the screen, and keys
+    // typed before it would go elsewhere. Popups take keys without it.
+    if (w->windowType() != Qt::Popup &&
+        !WaitFor([&] { return !window || QGuiApplication::focusWindow() == window->windowHandle(); },
+                 kFocusTimeoutMs))
+      ADD_FAILURE() << "the window did not get the keyboard focus: " << Describe(window).toStdString();
+    if (window)
+      FHandlers[FHandled](window);
+    if (window && window->isVisible()) {
+      ADD_FAILURE() << "the window stayed open: " << Describe(window).toStdString();
+      SaveScreen(QStringLiteral("window-left-open"));
+      CloseWindow(window);
+    }
+    ++FHandled;
+    if (!Done())
+      ++ArmedModals;
+    FBusy = false;
+  }
+
+  std::vector<WindowHandler> FHandlers;
+  QPointer<QWidget> FBefore;
+  size_t FHandled = 0;
+  bool FBusy = false;
+  QTimer FPoll;
+};
+
+// What a run watches from the moment the application object exists, before
+// the program's start opens its first window.
+struct RunWatch
+{
+  std::vector<WindowHandler> Start;
+  std::unique_ptr<Watchdog> Dog;
+  std::unique_ptr<ModalCatcher> StartWindows;
+};
+RunWatch* CurrentRun = nullptr;
+
+// Called by the application object's constructor.
+void WatchRun()
+{
+  if (!CurrentRun)
+    return;
+  CurrentRun->Dog = std::make_unique<Watchdog>();
+  CurrentRun->StartWindows = std::make_unique<ModalCatcher>(CurrentRun->Start);
+}
+
 } // namespace
 
 // --- the program ---------------------------------------------------------------------
 
 void RunEdition(Edition Which, const QStringList& Arguments, const std::function<void()>& Steps)
+{
+  RunEdition(Which, Arguments, {}, Steps);
+}
+
+void RunEdition(Edition Which, const QStringList& Arguments, const std::vector<WindowHandler>& Start,
+                const std::function<void()>& Steps)
 {
   // The program's command line; its folder is this test program's, which
   // lies beside the three programs and their data.
@@ -169,8 +293,19 @@ void RunEdition(Edition Which, const QStringList& Arguments, const std::function
   const int argc = int(args.size());
 
   QDir(OutFolder()).removeRecursively();
-  auto loop = [&Steps]() -> int {
-    Watchdog watchdog;
+  RunWatch watch;
+  watch.Start = Start;
+  CurrentRun = &watch;
+  static bool registered = false;
+  if (!registered) {
+    qAddPreRoutine(WatchRun);
+    registered = true;
+  }
+  auto loop = [&Steps, &watch]() -> int {
+    // The start's windows may have come and gone already.
+    if (watch.StartWindows)
+      watch.StartWindows->Wait(20000);
+    watch.StartWindows.reset();
     Steps();
     Settle();
     // The end: the main window closes; unsaved work is not kept.
@@ -190,6 +325,7 @@ void RunEdition(Edition Which, const QStringList& Arguments, const std::function
       m->close();
       WaitFor([] { return !MainWindow() || !MainWindow()->isVisible(); }, 5000);
     }
+    watch.Dog.reset();
     return 0;
   };
 
@@ -206,6 +342,7 @@ void RunEdition(Edition Which, const QStringList& Arguments, const std::function
     RunProgram(argc, argv.data(), CDLabelEdition(), std::make_shared<TCDNewChooser>(), loop);
     break;
   }
+  CurrentRun = nullptr;
 }
 
 // --- finding ---------------------------------------------------------------------------
@@ -312,7 +449,7 @@ void ClickButtonCaptioned(QWidget* Parent, const QString& Caption)
 
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
 {
-  QWindow* win = QGuiApplication::focusWindow();
+  QWindow* win = KeyboardWindow();
   ASSERT_NE(win, nullptr) << "no window has the keyboard focus";
   QTest::keyClick(win, Qt::Key(KeyCode), Modifiers);
 }
@@ -320,7 +457,7 @@ void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
 void Type(const QString& Text)
 {
   for (const QChar c : Text) {
-    QWindow* win = QGuiApplication::focusWindow();
+    QWindow* win = KeyboardWindow();
     ASSERT_NE(win, nullptr) << "no window has the keyboard focus";
     if (c == QLatin1Char('\n')) {
       QTest::keyClick(win, Qt::Key_Return);
@@ -442,56 +579,14 @@ bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs)
   return QTest::qWaitFor(Condition, TimeoutMs);
 }
 
-void WithModals(const std::function<void()>& Opens,
-                const std::vector<std::function<void(QWidget*)>>& Handlers, int TimeoutMs)
+void WithModals(const std::function<void()>& Opens, const std::vector<WindowHandler>& Handlers, int TimeoutMs)
 {
-  // A modal window that is open already (the dialog whose handler this
-  // runs in) is not one of these.
-  auto current = [] {
-    QWidget* popup = QApplication::activePopupWidget();
-    return popup ? popup : QApplication::activeModalWidget();
-  };
-  QPointer<QWidget> before = current();
-  size_t handled = 0;
-  bool busy = false;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* w = current();
-    if (busy || handled == Handlers.size() || !w || w == before || !w->isVisible() || !w->windowHandle() ||
-        !w->windowHandle()->isExposed())
-      return;
-    // Each window is closed by its handler, so a visible one is the next.
-    busy = true;
-    --ArmedModals;
-    QPointer<QWidget> window(w);
-    Handlers[handled](w);
-    if (window && window->isVisible()) {
-      ADD_FAILURE() << "the window stayed open: " << Describe(window).toStdString();
-      SaveScreen(QStringLiteral("window-left-open"));
-      CloseWindow(window);
-    }
-    ++handled;
-    if (handled < Handlers.size())
-      ++ArmedModals;
-    busy = false;
-  });
-  ArmedModals += Handlers.empty() ? 0 : 1;
-  poll.start();
+  ModalCatcher catcher(Handlers);
   Opens();
-  if (handled < Handlers.size())
-    WaitFor([&] { return handled == Handlers.size(); }, TimeoutMs);
-  poll.stop();
-  if (handled < Handlers.size()) {
-    --ArmedModals;
-    SaveScreen(QStringLiteral("no-modal-window"));
-    ADD_FAILURE() << "modal window " << handled + 1 << " of " << Handlers.size()
-                  << " did not open (active: " << Describe(QApplication::activeModalWidget()).toStdString()
-                  << ")";
-  }
+  catcher.Wait(TimeoutMs);
 }
 
-void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle, int TimeoutMs)
+void WithModal(const std::function<void()>& Opens, const WindowHandler& Handle, int TimeoutMs)
 {
   WithModals(Opens, {Handle}, TimeoutMs);
 }

@@ -32,10 +32,22 @@ namespace journey {
 
 enum class Edition { Label, Card, CD };
 
+// A step that gets a modal window once it is on the screen and has the
+// keyboard focus; it must close the window.
+using WindowHandler = std::function<void(QWidget*)>;
+
 // Starts Which as its program does (the same services, choosers and
-// per-edition installs), with Arguments as its command line, and runs Steps
-// inside the program's message loop. Afterwards the main window is closed;
-// a question about unsaved changes is answered "Nein".
+// per-edition installs), with Arguments as its command line. Start gets the
+// windows that the program opens by itself while it starts (a message about
+// the command line, the New dialog), one handler each in their order: the
+// program may open them before its message loop runs (when making the main
+// window took longer than the splash's time), so they are caught from the
+// start on. Steps then run inside the program's message loop. Afterwards the
+// main window is closed; a question about unsaved changes is answered
+// "Nein".
+void RunEdition(Edition Which, const QStringList& Arguments, const std::vector<WindowHandler>& Start,
+                const std::function<void()>& Steps);
+// A start that opens no window (a document named on the command line).
 void RunEdition(Edition Which, const QStringList& Arguments, const std::function<void()>& Steps);
 
 // --- finding ---------------------------------------------------------------------------
@@ -70,7 +82,9 @@ void MoveMouse(QWidget* W, QPoint Pos);
 void ClickButton(QWidget* Parent, const QString& Name);
 // The button captioned Caption (without its "&") inside Parent.
 void ClickButtonCaptioned(QWidget* Parent, const QString& Caption);
-// Keys go to the window that has the keyboard focus, as a keyboard's do.
+// Keys go to the window that has the keyboard focus, as a keyboard's do;
+// right after a window opened or closed they wait until the focus has
+// arrived at a window on the screen (fails when none gets it).
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = {});
 void Type(const QString& Text);
 // Clicks W, selects all of its text and types Text over it.
@@ -95,15 +109,15 @@ void Settle(int Turns = 3);
 // Processes events until Condition holds or TimeoutMs passes.
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
 // Runs Opens, which opens a modal window or a popup menu and blocks until
-// it closes (an exec). Handle gets that window once it is on the screen, checks it and
-// must close it; if it does not (a failed expectation), the window is
-// rejected so the journey goes on. Fails when no modal window appears.
-void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle,
-               int TimeoutMs = 10000);
+// it closes (an exec). Handle gets that window once it is on the screen and
+// (a popup aside) has the keyboard focus, checks it and must close it; if it
+// does not (a failed expectation), the window is rejected so the journey
+// goes on. Fails when no modal window appears.
+void WithModal(const std::function<void()>& Opens, const WindowHandler& Handle, int TimeoutMs = 10000);
 // Opens opens several modal windows one after the other (a dialog, then the
 // file dialog its OK leads to): each handler gets the next one.
-void WithModals(const std::function<void()>& Opens,
-                const std::vector<std::function<void(QWidget*)>>& Handlers, int TimeoutMs = 10000);
+void WithModals(const std::function<void()>& Opens, const std::vector<WindowHandler>& Handlers,
+                int TimeoutMs = 10000);
 // The message box that Opens shows: Handle gets its text; the box is then
 // closed with the button captioned Button (empty: the default button).
 void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString& Text)>& Handle,

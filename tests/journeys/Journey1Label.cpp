@@ -115,18 +115,17 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
   const QString saved = HomeFolder() + QStringLiteral("/Reise.lzq");
   const QString pdf = HomeFolder() + QStringLiteral("/Reise.pdf");
 
-  RunEdition(Edition::Label, {}, [&] {
-    // The start runs New: the article dialog.
-    WithModal([] {},
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-                Click(Find(dlg, QStringLiteral("edSuchtext")));
-                Type(QStringLiteral("58409"));
-                auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-                ASSERT_NE(list, nullptr);
-                ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  // The start runs New: the article dialog.
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+    Click(Find(dlg, QStringLiteral("edSuchtext")));
+    Type(QStringLiteral("58409"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     ExpectOnScreen(m, QStringLiteral("main window"));
@@ -247,8 +246,9 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
       EXPECT_TRUE(text->RTFText().contains("\\red255\\green0\\blue0")) << text->RTFText().constData();
     }
 
-    // Save with Ctrl+S: the save dialog asks for the name.
-    Click(area, At(c, 69, 37));
+    // Save with Ctrl+S right after the picture chooser closed, no click in
+    // between: the main window has the keyboard again (also without a
+    // window manager). The save dialog asks for the name.
     WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
               [&](QWidget* dlg) {
                 ExpectOnScreen(dlg, QStringLiteral("save dialog"));
@@ -306,6 +306,12 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
                   EnterFileName(name, pdf);
                 }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));
+
+    // Ctrl+S right after the print dialog and its file dialog closed: the
+    // document is written again under its name.
+    ASSERT_TRUE(QFile::remove(saved));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(saved); })) << "Ctrl+S after printing saved nothing";
   });
 
   // The page: the design on labels 4 and 5, nothing elsewhere.

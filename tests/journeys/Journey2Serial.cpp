@@ -157,18 +157,18 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
-  RunEdition(Edition::Label, {}, [&] {
-    WithModal([] {}, [](QWidget* dlg) {
-      ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-      auto* search = Find<QLineEdit>(dlg, QStringLiteral("edSuchtext"));
-      ASSERT_NE(search, nullptr);
-      Click(search);
-      Type(QStringLiteral("58409"));
-      auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-      ASSERT_NE(list, nullptr);
-      ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-      ClickButton(dlg, QStringLiteral("BtnOK"));
-    });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+    auto* search = Find<QLineEdit>(dlg, QStringLiteral("edSuchtext"));
+    ASSERT_NE(search, nullptr);
+    Click(search);
+    Type(QStringLiteral("58409"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* c = ActiveDocument();

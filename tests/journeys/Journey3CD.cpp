@@ -98,18 +98,17 @@ TEST(Journey3CD, ArcTextPictureOnARingPrinted)
   QList<QRectF> rings;
   TRotateRTFText* arc = nullptr;
 
-  RunEdition(Edition::CD, {}, [&] {
-    WithModal([] {},
-              [](QWidget* dlg) {
-                EXPECT_EQ(dlg->objectName(), QStringLiteral("DlgSelEtikett"));
-                ExpectOnScreen(dlg, QStringLiteral("template chooser"));
-                auto* list = Find<QListWidget>(dlg, QStringLiteral("lbEtikett"));
-                ASSERT_NE(list, nullptr);
-                // The first row: "CD-Etiketten - Ø114 mm", two rings on A4.
-                ASSERT_GT(list->count(), 0);
-                Click(list->viewport(), list->visualItemRect(list->item(0)).center());
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    EXPECT_EQ(dlg->objectName(), QStringLiteral("DlgSelEtikett"));
+    ExpectOnScreen(dlg, QStringLiteral("template chooser"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbEtikett"));
+    ASSERT_NE(list, nullptr);
+    // The first row: "CD-Etiketten - Ø114 mm", two rings on A4.
+    ASSERT_GT(list->count(), 0);
+    Click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::CD, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     ExpectOnScreen(m, QStringLiteral("main window"));

@@ -64,19 +64,18 @@ TEST(Journey4Card, TenCardsOnASheet)
                           pictures + QStringLiteral("/logo.png")));
   const QString pdf = HomeFolder() + QStringLiteral("/Karten.pdf");
 
-  RunEdition(Edition::Card, {}, [&] {
-    WithModal([] {},
-              [](QWidget* dlg) {
-                EXPECT_EQ(dlg->objectName(), QStringLiteral("VKDesignWizzard"));
-                ExpectOnScreen(dlg, QStringLiteral("card chooser"));
-                auto* list = Find<QListWidget>(dlg, QStringLiteral("lbEtikett"));
-                ASSERT_NE(list, nullptr);
-                ASSERT_GT(list->count(), 0);
-                ASSERT_TRUE(list->item(0)->text().startsWith(QStringLiteral("58631")))
-                  << list->item(0)->text().toStdString();
-                Click(list->viewport(), list->visualItemRect(list->item(0)).center());
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    EXPECT_EQ(dlg->objectName(), QStringLiteral("VKDesignWizzard"));
+    ExpectOnScreen(dlg, QStringLiteral("card chooser"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbEtikett"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 0);
+    ASSERT_TRUE(list->item(0)->text().startsWith(QStringLiteral("58631")))
+      << list->item(0)->text().toStdString();
+    Click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Card, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     ExpectOnScreen(m, QStringLiteral("main window"));

@@ -81,16 +81,15 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Sprachen.lzq");
 
-  RunEdition(Edition::Label, {}, [&] {
-    WithModal([] {},
-              [](QWidget* dlg) {
-                Click(Find(dlg, QStringLiteral("edSuchtext")));
-                Type(QStringLiteral("58409"));
-                auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-                ASSERT_NE(list, nullptr);
-                ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    Click(Find(dlg, QStringLiteral("edSuchtext")));
+    Type(QStringLiteral("58409"));
+    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* c = ActiveDocument();

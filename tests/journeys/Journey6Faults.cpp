@@ -59,18 +59,19 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   }
 
-  RunEdition(Edition::Label, {missing}, [&] {
-    // The start: the missing document is named, then New runs as usual.
-    WithModals([] {}, {[&](QWidget* box) {
-                         ExpectOnScreen(box, QStringLiteral("message about the missing document"));
-                         const QString text = box->property("text").toString();
-                         EXPECT_EQ(text, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(missing));
-                         Key(Qt::Key_Return);
-                       },
-                       [](QWidget* dlg) {
-                         ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-                         ClickButton(dlg, QStringLiteral("BtnOK"));
-                       }});
+  // The start: the missing document is named, then New runs as usual.
+  const std::vector<WindowHandler> start{
+    [&](QWidget* box) {
+      ExpectOnScreen(box, QStringLiteral("message about the missing document"));
+      const QString text = box->property("text").toString();
+      EXPECT_EQ(text, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(missing));
+      Key(Qt::Key_Return);
+    },
+    [](QWidget* dlg) {
+      ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+      ClickButton(dlg, QStringLiteral("BtnOK"));
+    }};
+  RunEdition(Edition::Label, {missing}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* c = ActiveDocument();
@@ -96,6 +97,13 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     EXPECT_EQ(m->ChildCount(), 1);
     EXPECT_EQ(m->ActiveChild(), c);
     EXPECT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+    // The main window has the keyboard again, no click needed: Ctrl+O opens
+    // the open dialog at once.
+    WithModal([] { Key(Qt::Key_O, Qt::ControlModifier); },
+              [](QWidget* dlg) {
+                ExpectOnScreen(dlg, QStringLiteral("open dialog again"));
+                Key(Qt::Key_Escape);
+              });
 
     // A picture of 0 bytes: a message, no figure.
     WithModals(

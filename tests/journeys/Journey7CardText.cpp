@@ -26,7 +26,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -82,20 +81,11 @@ bool Maximised(TChild* C)
   return sub && sub->isMaximized();
 }
 
-// Keys go to the focused window: waits until Window has become the
-// active one (a busy X server may take a moment), else clicks it first.
-void TakeKeys(QWidget* Window)
-{
-  if (!WaitFor([Window] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000))
-    Click(Window, QPoint(4, 4));
-}
-
 // Types Path into the open or save dialog that has the keyboard focus on
 // its file name, and takes it with Enter.
 void TakeFile(QWidget* Dialog, const QString& Path)
 {
   ExpectOnScreen(Dialog, QStringLiteral("file dialog"));
-  TakeKeys(Dialog);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(Path);
   Key(Qt::Key_Return);
@@ -131,17 +121,16 @@ void OpenByKeys(TChild* C, const QString& Path, QString* Message = nullptr)
 
 TEST(Journey7CardText, KeysStayWhereTheyBelongAndDocumentsOpenOnce)
 {
-  RunEdition(Edition::Card, {}, [] {
-    // The picture for later, in the home folder.
-    QImage logo(120, 60, QImage::Format_RGB32);
-    logo.fill(QColor(200, 30, 30));
-    ASSERT_TRUE(logo.save(HomeFolder() + QStringLiteral("/logo.png")));
+  // The picture for later, in the home folder.
+  QImage logo(120, 60, QImage::Format_RGB32);
+  logo.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(logo.save(HomeFolder() + QStringLiteral("/logo.png")));
 
-    WithModal([] {},
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("card chooser"));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("card chooser"));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::Card, {}, start, [] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* c = ActiveDocument();
@@ -157,7 +146,6 @@ TEST(Journey7CardText, KeysStayWhereTheyBelongAndDocumentsOpenOnce)
                 auto* d = qobject_cast<TDlgRTFText*>(w);
                 ASSERT_NE(d, nullptr);
                 ExpectOnScreen(d, QStringLiteral("text dialog"));
-                TakeKeys(d);
                 const QString margin = d->edRandLinks->text();
                 Type(QStringLiteral("Zeile 1\nZeile 2"));
                 EXPECT_EQ(d->rtf->toPlainText().toStdString(), "Zeile 1\nZeile 2");

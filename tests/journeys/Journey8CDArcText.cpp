@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -54,19 +53,10 @@ TRotateRTFText* ArcText(TChild* C)
   return nullptr;
 }
 
-// Keys go to the focused window: waits until Window has become the
-// active one (a busy X server may take a moment), else clicks it first.
-void TakeKeys(QWidget* Window)
-{
-  if (!WaitFor([Window] { return QGuiApplication::focusWindow() == Window->windowHandle(); }, 2000))
-    Click(Window, QPoint(4, 4));
-}
-
 // Types Path into the file dialog's name and takes it with Enter.
 void TakeFile(QWidget* Dialog, const QString& Path)
 {
   ExpectOnScreen(Dialog, QStringLiteral("file dialog"));
-  TakeKeys(Dialog);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(Path);
   Key(Qt::Key_Return);
@@ -76,12 +66,11 @@ void TakeFile(QWidget* Dialog, const QString& Path)
 
 TEST(Journey8CDArcText, SizeTypedInTheArcTextDialog)
 {
-  RunEdition(Edition::CD, {}, [] {
-    WithModal([] {},
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("template chooser"));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+  const std::vector<WindowHandler> start{[](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("template chooser"));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  }};
+  RunEdition(Edition::CD, {}, start, [] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* c = ActiveDocument();
@@ -97,7 +86,6 @@ TEST(Journey8CDArcText, SizeTypedInTheArcTextDialog)
                 auto* d = qobject_cast<TDlgRTFRotText*>(w);
                 ASSERT_NE(d, nullptr);
                 ExpectOnScreen(d, QStringLiteral("arc text dialog"));
-                TakeKeys(d);
                 Type(QStringLiteral("Rundtext"));
                 Key(Qt::Key_A, Qt::ControlModifier); // the whole text
                 Retype(d->cbSize, QStringLiteral("20"));
