@@ -52,6 +52,7 @@ TEST(ToolPalette, TagSelectsTool)
         b = &p;
     ASSERT_NE(b, nullptr) << t.Name;
     EXPECT_EQ(TagToDrawState(b->Tag), t.Tool) << t.Name;
+    EXPECT_EQ(int(b->Tool), t.Tool) << t.Name;
   }
 }
 
