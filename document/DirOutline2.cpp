@@ -60,12 +60,6 @@ bool TDirOutline2::EditProperties()
   return true;
 }
 
-void TDirOutline2::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TDirOutline2::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -17,11 +17,8 @@ public:
   explicit TDirOutline2(TDocumentContext* Child);
   ~TDirOutline2() override;
 
-  QString ClassName() const override { return QStringLiteral("TDirOutline2"); }
-
   void Paint() override;
   void PaintToExport(TExportCanvas& Canvas) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
@@ -35,8 +32,6 @@ public:
   bool EditProperties() override;
 
   TVXTreeData& Tree() const { return *FTree; }
-
-  static constexpr uint8_t FileCode = 20;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTree(Canvas); }

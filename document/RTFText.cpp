@@ -524,12 +524,6 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
   }
 }
 
-void TRTFText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(14);
-  WriteData(Filer);
-}
-
 void TRTFText::WriteData(TEtikettFiler& Filer)
 {
   ApplyPendingRewrite();

@@ -67,12 +67,6 @@ bool TTracktabelle::EditProperties()
   return true;
 }
 
-void TTracktabelle::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TTracktabelle::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

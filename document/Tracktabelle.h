@@ -16,11 +16,8 @@ public:
   explicit TTracktabelle(TDocumentContext* Child);
   ~TTracktabelle() override;
 
-  QString ClassName() const override { return QStringLiteral("TTracktabelle"); }
-
   void Invalidate() override;
   void Paint() override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
@@ -34,8 +31,6 @@ public:
   bool EditProperties() override;
 
   TVXTrackTabelleData& Tracks() const { return *FTracks; }
-
-  static constexpr uint8_t FileCode = 22;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTable(Canvas); }
