@@ -18,7 +18,6 @@ public:
   explicit TDirOutline(TDocumentContext* Child);
   ~TDirOutline() override;
 
-  void Paint() override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
