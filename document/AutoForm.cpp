@@ -81,12 +81,6 @@ void TAutoForm::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
   SyncShape(GetScaler());
 }
 
-void TAutoForm::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(17);
-  WriteData(Filer);
-}
-
 void TAutoForm::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -13,12 +13,9 @@ public:
   explicit TAutoForm(TDocumentContext* Child);
   ~TAutoForm() override;
 
-  QString ClassName() const override { return QStringLiteral("TAutoForm"); }
-
   void Recalc() override;
   void Invalidate() override;
   void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;

@@ -195,12 +195,6 @@ bool TBarcode::EditProperties()
   return true;
 }
 
-void TBarcode::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(19);
-  WriteData(Filer);
-}
-
 void TBarcode::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -20,15 +20,12 @@ public:
   explicit TBarcode(TDocumentContext* Child);
   ~TBarcode() override;
 
-  QString ClassName() const override { return QStringLiteral("TBarcode"); }
-
   void Recalc() override;
   void Invalidate() override;
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;

@@ -102,12 +102,6 @@ bool TBild::HitTest(const TPoint& P)
   return P.X >= box.Left - 1 && P.X < box.Right && P.Y >= box.Top - 1 && P.Y < box.Bottom;
 }
 
-void TBild::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TBild::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -19,13 +19,10 @@ public:
   explicit TBild(TDocumentContext* Child);
   ~TBild() override;
 
-  QString ClassName() const override { return QStringLiteral("TBild"); }
-
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void RotateBy(double) override {}
@@ -40,8 +37,6 @@ public:
   QByteArray PictureData;
   QImage Bitmap;
   std::unique_ptr<TVXMetaFile> Metafile;
-
-  static constexpr uint8_t FileCode = 8;
 
 protected:
   void CreateTracker() override;

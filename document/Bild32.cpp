@@ -138,12 +138,6 @@ bool TBild32::HitTest(const TPoint& P)
   return Picture->HitTest(TPoint(x, y));
 }
 
-void TBild32::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TBild32::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -19,14 +19,11 @@ public:
   explicit TBild32(TDocumentContext* Child);
   ~TBild32() override;
 
-  QString ClassName() const override { return QStringLiteral("TBild32"); }
-
   void UpdateTracker() override;
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   bool EditPosition() override;
@@ -50,8 +47,6 @@ public:
   uint8_t PictureKind = 1;
   std::unique_ptr<TVXMetaFile> Metafile;
   std::unique_ptr<TZRTRotate90DIB> Picture;
-
-  static constexpr uint8_t FileCode = 16;
 
 protected:
   void CreateTracker() override;

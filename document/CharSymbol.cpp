@@ -112,12 +112,6 @@ void TCharSymbol::TrackerDragging(TTrackerRect& R, bool& Handled)
   s.Canvas->SetROP2(platform::R2_COPYPEN);
 }
 
-void TCharSymbol::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(21);
-  WriteData(Filer);
-}
-
 void TCharSymbol::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

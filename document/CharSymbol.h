@@ -16,13 +16,10 @@ public:
   explicit TCharSymbol(TDocumentContext* Child);
   ~TCharSymbol() override;
 
-  QString ClassName() const override { return QStringLiteral("TCharSymbol"); }
-
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;

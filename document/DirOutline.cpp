@@ -168,12 +168,6 @@ bool TDirOutline::EditProperties()
   return true;
 }
 
-void TDirOutline::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TDirOutline::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

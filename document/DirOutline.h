@@ -18,9 +18,6 @@ public:
   explicit TDirOutline(TDocumentContext* Child);
   ~TDirOutline() override;
 
-  QString ClassName() const override { return QStringLiteral("TDirOutline"); }
-
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
@@ -43,7 +40,6 @@ public:
   bool ShowLines = true;
   int32_t Columns = 1;
 
-  static constexpr uint8_t FileCode = 11;
   // Column counts a record may carry; more would only draw slivers.
   static constexpr int32_t MaxColumns = 100;
 

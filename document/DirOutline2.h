@@ -14,8 +14,6 @@ public:
   explicit TDirOutline2(TDocumentContext* Child);
   ~TDirOutline2() override;
 
-  QString ClassName() const override { return QStringLiteral("TDirOutline2"); }
-
   void PaintToExport(TExportCanvas& Canvas) override;
 
   // Pen and font, then the listing.
@@ -24,8 +22,6 @@ public:
   bool EditProperties() override;
 
   TVXTreeData& Tree() const { return Data(); }
-
-  static constexpr uint8_t FileCode = 20;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTree(Canvas); }

@@ -12,12 +12,6 @@ TEllipse::TEllipse(TDocumentContext* Child)
 
 TEllipse::~TEllipse() = default;
 
-void TEllipse::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(6);
-  WriteData(Filer);
-}
-
 std::unique_ptr<TFigure> TEllipse::Clone() const
 {
   auto f = std::make_unique<TEllipse>(Child());

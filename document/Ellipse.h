@@ -12,9 +12,6 @@ public:
   explicit TEllipse(TDocumentContext* Child);
   ~TEllipse() override;
 
-  QString ClassName() const override { return QStringLiteral("TEllipse"); }
-
-  void SaveToFiler(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
 };

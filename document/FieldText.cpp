@@ -98,12 +98,6 @@ void TFieldText::PaintClipped(TScaleCanvas& Canvas)
   DrawTextTo(Canvas, Text);
 }
 
-void TFieldText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(12);
-  WriteData(Filer);
-}
-
 void TFieldText::WriteData(TEtikettFiler& Filer)
 {
   TText::WriteData(Filer);

@@ -12,12 +12,9 @@ public:
   explicit TFieldText(TDocumentContext* Child);
   ~TFieldText() override;
 
-  QString ClassName() const override { return QStringLiteral("TFieldText"); }
-
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

@@ -11,6 +11,7 @@
 #include "document/EtikettFiler.h"
 #include "document/ExportCanvas.h"
 #include "document/FigureDialogs.h"
+#include "document/FigureRegistry.h"
 #include "document/UndoStream.h"
 
 #include <algorithm>
@@ -133,9 +134,12 @@ void TFigure::PaintTracker()
     Tracker().PaintHandles();
 }
 
+QString TFigure::ClassName() const { return FigureClassName(Kind); }
+
+// The record starts with the file code registered for the kind.
 void TFigure::SaveToFiler(TEtikettFiler& Filer)
 {
-  Filer.WriteByte(2);
+  Filer.WriteByte(FigureFileCode(Kind));
   WriteData(Filer);
 }
 

@@ -84,7 +84,8 @@ public:
   TFigure(const TFigure&) = delete;
   TFigure& operator=(const TFigure&) = delete;
 
-  virtual QString ClassName() const { return QStringLiteral("TFigure"); }
+  // The name of the class registered for the figure's kind.
+  virtual QString ClassName() const;
 
   // Geometry.
   virtual void UpdateTracker() {}

@@ -223,12 +223,6 @@ bool TFigureGroup::HitTest(const TPoint& P)
   return false;
 }
 
-void TFigureGroup::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(9);
-  WriteData(Filer);
-}
-
 void TFigureGroup::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -13,8 +13,6 @@ public:
   explicit TFigureGroup(TDocumentContext* Child);
   ~TFigureGroup() override;
 
-  QString ClassName() const override { return QStringLiteral("TFigureGroup"); }
-
   void SetCenterX(double X) override;
   void SetCenterY(double Y) override;
   void SetWidth(double W) override;
@@ -31,7 +29,6 @@ public:
   void PaintClipped(TScaleCanvas& Canvas) override;
   void DrawOutline(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

@@ -36,3 +36,19 @@ void RegisterFigureClass(TFigureClass Class)
 }
 
 void UnregisterFigureClass(uint8_t Code) { Registry().erase(Code); }
+
+uint8_t FigureFileCode(int Kind)
+{
+  for (const auto& [code, cls] : Registry())
+    if (cls.Kind == Kind)
+      return code;
+  return FigureCodeBase;
+}
+
+QString FigureClassName(int Kind)
+{
+  for (const auto& [code, cls] : Registry())
+    if (cls.Kind == Kind)
+      return cls.ClassName;
+  return QStringLiteral("TFigure");
+}

@@ -207,12 +207,6 @@ void TLinie::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
     R.Bottom += 1;
 }
 
-void TLinie::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(4);
-  WriteData(Filer);
-}
-
 void TLinie::WriteData(TEtikettFiler& Filer)
 {
   TFigure::WriteData(Filer);

@@ -12,8 +12,6 @@ public:
   explicit TLinie(TDocumentContext* Child);
   ~TLinie() override;
 
-  QString ClassName() const override { return QStringLiteral("TLinie"); }
-
   void UpdateTracker() override;
   void Recalc() override;
   void GetInvalidRect(TRect& R) override;
@@ -25,7 +23,6 @@ public:
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
   void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

@@ -16,8 +16,7 @@
 // the next figure); it is emptied first. The font starts as Arial 10 pt in
 // black at 72 per inch.
 //
-// Derived names its file code (Derived::FileCode); Payload offers
-// SaveToStream, LoadFromStream (raising Exception), Clear and Assign.
+// Payload offers SaveToStream, LoadFromStream (raising Exception), Clear and Assign.
 template <class Derived, class Payload>
 class TPayloadFigure : public TFontBoxFigure, public TPropertiesEditable
 {
@@ -29,12 +28,6 @@ public:
     Font.SetName(QStringLiteral("Arial"));
     Font.SetSize(10);
     Font.SetColor(clBlack);
-  }
-
-  void SaveToFiler(TEtikettFiler& Filer) override
-  {
-    Filer.WriteByte(Derived::FileCode);
-    WriteData(Filer);
   }
 
   void WriteData(TEtikettFiler& Filer) override

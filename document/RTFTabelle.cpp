@@ -127,12 +127,6 @@ bool TRTFTabelle::HitTest(const TPoint& P)
          q.Y >= s.YToDevice(CenterY - Height / 2) && q.Y < s.YToDevice(CenterY + Height / 2);
 }
 
-void TRTFTabelle::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(23);
-  WriteData(Filer);
-}
-
 void TRTFTabelle::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

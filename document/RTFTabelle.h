@@ -16,15 +16,12 @@ public:
   explicit TRTFTabelle(TDocumentContext* Child);
   ~TRTFTabelle() override;
 
-  QString ClassName() const override { return QStringLiteral("TRTFTabelle"); }
-
   void Recalc() override;
   void Invalidate() override;
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   bool SetFontName(const QString& Name) override;

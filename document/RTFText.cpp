@@ -531,12 +531,6 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
   }
 }
 
-void TRTFText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(14);
-  WriteData(Filer);
-}
-
 void TRTFText::WriteData(TEtikettFiler& Filer)
 {
   ApplyPendingRewrite();

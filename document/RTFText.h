@@ -67,13 +67,10 @@ public:
   explicit TRTFText(TDocumentContext* Child);
   ~TRTFText() override;
 
-  QString ClassName() const override { return QStringLiteral("TRTFText"); }
-
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToIni(TMyMemIniFile& Ini, const QString& Section) override;

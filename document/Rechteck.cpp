@@ -188,12 +188,6 @@ bool TRechteck::HitTestBox(const TPoint& P, bool Filled)
 
 bool TRechteck::EditPosition() { return EditPositionClamped(5000); }
 
-void TRechteck::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(5);
-  WriteData(Filer);
-}
-
 void TRechteck::WriteData(TEtikettFiler& Filer)
 {
   TLinie::WriteData(Filer);

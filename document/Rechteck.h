@@ -14,8 +14,6 @@ public:
   explicit TRechteck(TDocumentContext* Child);
   ~TRechteck() override;
 
-  QString ClassName() const override { return QStringLiteral("TRechteck"); }
-
   void UpdateTracker() override;
   void Recalc() override;
   void SetAngle(double A) override;
@@ -29,7 +27,6 @@ public:
   void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
   bool HitTest(const TPoint& P) override;
   bool EditPosition() override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

@@ -146,12 +146,6 @@ bool TRotateRTFText::HitTest(const TPoint& P)
   return A >= DrawnArc.StartAngle && A <= DrawnArc.EndAngle;
 }
 
-void TRotateRTFText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(15);
-  WriteData(Filer);
-}
-
 void TRotateRTFText::WriteData(TEtikettFiler& Filer)
 {
   TRTFText::WriteData(Filer);

@@ -26,8 +26,6 @@ public:
   explicit TRotateRTFText(TDocumentContext* Child);
   ~TRotateRTFText() override;
 
-  QString ClassName() const override { return QStringLiteral("TRotateRTFText"); }
-
   void SetHeight(double H) override;
   void SetWidth(double W) override;
   void SetDeviceRect(int X1, int Y1, int X2, int Y2) override;
@@ -35,7 +33,6 @@ public:
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToIni(TMyMemIniFile& Ini, const QString& Section) override;

@@ -99,12 +99,6 @@ bool TRotateText::HitTest(const TPoint& P)
   return Inside(Dir) || Inside(Dir + Tau);
 }
 
-void TRotateText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(10);
-  WriteData(Filer);
-}
-
 void TRotateText::WriteData(TEtikettFiler& Filer)
 {
   TText::WriteData(Filer);

@@ -12,14 +12,11 @@ public:
   explicit TRotateText(TDocumentContext* Child);
   ~TRotateText() override;
 
-  QString ClassName() const override { return QStringLiteral("TRotateText"); }
-
   void SetDeviceRect(int X1, int Y1, int X2, int Y2) override;
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

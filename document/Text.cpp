@@ -146,12 +146,6 @@ bool TText::SetAlignment(uint8_t H, uint8_t V)
   return true;
 }
 
-void TText::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(7);
-  WriteData(Filer);
-}
-
 void TText::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

@@ -17,8 +17,6 @@ public:
   explicit TText(TDocumentContext* Child);
   ~TText() override;
 
-  QString ClassName() const override { return QStringLiteral("TText"); }
-
   void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
@@ -28,7 +26,6 @@ public:
   // Any size the user gives; only reading limits it.
   bool SetFontSize(int Size) override;
   bool SetAlignment(uint8_t H, uint8_t V) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

@@ -13,8 +13,6 @@ public:
   explicit TTracktabelle(TDocumentContext* Child);
   ~TTracktabelle() override;
 
-  QString ClassName() const override { return QStringLiteral("TTracktabelle"); }
-
   void Invalidate() override;
 
   // Fill and table on Canvas.
@@ -23,8 +21,6 @@ public:
   bool EditProperties() override;
 
   TVXTrackTabelleData& Tracks() const { return Data(); }
-
-  static constexpr uint8_t FileCode = 22;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTable(Canvas); }

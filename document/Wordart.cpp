@@ -165,12 +165,6 @@ void TWordart::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
   SyncRenderer(GetScaler());
 }
 
-void TWordart::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(18);
-  WriteData(Filer);
-}
-
 void TWordart::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);

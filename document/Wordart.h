@@ -19,8 +19,6 @@ public:
   explicit TWordart(TDocumentContext* Child);
   ~TWordart() override;
 
-  QString ClassName() const override { return QStringLiteral("TWordart"); }
-
   void UpdateTracker() override;
   void Recalc() override;
   void Invalidate() override;
@@ -28,7 +26,6 @@ public:
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToIni(TMyMemIniFile& Ini, const QString& Section) override;

@@ -42,12 +42,6 @@ void TZaehlerfeld::Recalc()
     UpdateText();
 }
 
-void TZaehlerfeld::SaveToFiler(TEtikettFiler& Filer)
-{
-  Filer.WriteByte(FileCode);
-  WriteData(Filer);
-}
-
 void TZaehlerfeld::WriteData(TEtikettFiler& Filer)
 {
   TRTFText::WriteData(Filer);

@@ -37,10 +37,7 @@ public:
   explicit TZaehlerfeld(TDocumentContext* Child);
   ~TZaehlerfeld() override;
 
-  QString ClassName() const override { return QStringLiteral("TZaehlerfeld"); }
-
   void Recalc() override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   std::unique_ptr<TFigure> Clone() const override;
@@ -60,7 +57,6 @@ public:
   TZaehlerfeldValues Values() const;
   void SetValues(const TZaehlerfeldValues& V);
 
-  static constexpr uint8_t FileCode = 25;
   static constexpr int32_t RecordVersion = 100;
 
   QString Prefix;

@@ -1,58 +1,78 @@
 #include "editor/ToolPalette.h"
 
+namespace {
+
+// Tag to tool, the whole rule; every other Tag selects nothing.
+constexpr struct
+{
+  int Tag;
+  TDrawState Tool;
+} TagTools[] = {
+  {1, TDrawState::Select},        {2, TDrawState::Linie},       {3, TDrawState::Rechteck},
+  {4, TDrawState::Ellipse},       {5, TDrawState::Text},        {6, TDrawState::Unused5},
+  {7, TDrawState::Unused6},       {8, TDrawState::Picture},     {9, TDrawState::RotateRTFText},
+  {10, TDrawState::DirOutline},   {11, TDrawState::ZoomBox},    {12, TDrawState::FieldText},
+  {14, TDrawState::RTFText},      {15, TDrawState::AutoForm},   {16, TDrawState::Wordart},
+  {17, TDrawState::Barcode},      {18, TDrawState::Picture},    {19, TDrawState::CharSymbol},
+  {20, TDrawState::Tracktabelle}, {21, TDrawState::Clipart},    {22, TDrawState::RTFTabelle},
+  {23, TDrawState::Zaehlerfeld},  {24, TDrawState::IndexPrint},
+};
+
+} // namespace
+
 int TagToDrawState(int Tag)
 {
-  switch (Tag) {
-  case 1: return 0;
-  case 2: return 1;
-  case 3: return 2;
-  case 4: return 3;
-  case 5: return 4;
-  case 6: return 5;
-  case 7: return 6;
-  case 8: return 7;
-  case 9: return 13;
-  case 10: return 9;
-  case 11: return 10;
-  case 12: return 11;
-  case 14: return 12;
-  case 15: return 14;
-  case 16: return 15;
-  case 17: return 16;
-  case 18: return 7;
-  case 19: return 17;
-  case 20: return 18;
-  case 21: return 19;
-  case 22: return 20;
-  case 23: return 21;
-  case 24: return 22;
-  default: return -1;
-  }
+  for (const auto& t : TagTools)
+    if (t.Tag == Tag)
+      return int(t.Tool);
+  return -1;
 }
 
+namespace {
+using PaletteShown = TToolShown;
+using PaletteMirror = TToolMirror;
+using PaletteTool = TDrawState;
+} // namespace
+
+// cmdPicture is never shown; while hidden it leaves the picture tool's
+// down state to cmdLumare.
 const TPaletteButton PaletteButtons[22] = {
-  {"cmdPfeil", 1, "Auswahl|Elemente auswählen", TToolShown::All},
-  {"cmdZoomRect", 11, "Zoom auf Ausschnitt  (Strg drücken -> verkleinern)", TToolShown::All},
-  {"cmdLinie", 2, "Linie|Linien erzeugen", TToolShown::All},
-  {"cmdRechteck", 3, "Rechteck|Rechtecke und Quadrate erzeugen", TToolShown::All},
-  {"cmdKreis", 4, "Ellipse|Ellipsen und Kreise erzeugen", TToolShown::All},
-  {"cmdAutoForm", 0, "dynamische Formen", TToolShown::All},
-  {"cmdRTF", 14, "Text|statisches Textfeld einfügen", TToolShown::All},
-  {"cmdRTFTabelle", 22, "Tabelle einfügen", TToolShown::None},
-  {"cmdWordart", 16, "Text mit Effekt", TToolShown::All},
-  {"cmdRotateText", 9, "Rundtext|rundes Textfeld einfügen", TToolShown::RotateTextTool},
-  {"cmdSymbol", 19, "Symbol", TToolShown::All},
-  {"cmdZaehlerfeld", 23, "Zählerfeld", TToolShown::CounterTool},
-  {"cmdLumare", 18, "Grafik", TToolShown::All},
-  {"cmdBarcode", 17, "Barcode", TToolShown::BarcodeTool},
-  {"cmdDirOutline", 10, "Verzeichnisstruktur|Verzeichnisstruktur einfügen", TToolShown::None},
-  {"cmdTrackTabelle", 20, "Titeltabelle", TToolShown::None},
-  {"cmdClipart", 21, "Clipart", TToolShown::None},
-  {"cmdClipartMensorDesigner", 21, "Profiphotos einfügen", TToolShown::None},
-  {"cmdIndexPrint", 24, "Indexprint", TToolShown::None},
-  {"cmdPicture", 8, "Graphik|Bild (*.BMP oder *.WMF) einfügen", TToolShown::None},
-  {"cmdText", 5, "Text|statisches Textfeld einfügen", TToolShown::None},
-  {"cmdFieldText", 12, "Feld|variables Textfeld einfügen", TToolShown::None},
+  {"cmdPfeil", 1, "Auswahl|Elemente auswählen", PaletteShown::All, PaletteTool::Select,
+   PaletteMirror::Always},
+  {"cmdZoomRect", 11, "Zoom auf Ausschnitt  (Strg drücken -> verkleinern)", PaletteShown::All,
+   PaletteTool::ZoomBox, PaletteMirror::Never},
+  {"cmdLinie", 2, "Linie|Linien erzeugen", PaletteShown::All, PaletteTool::Linie, PaletteMirror::Always},
+  {"cmdRechteck", 3, "Rechteck|Rechtecke und Quadrate erzeugen", PaletteShown::All, PaletteTool::Rechteck,
+   PaletteMirror::Always},
+  {"cmdKreis", 4, "Ellipse|Ellipsen und Kreise erzeugen", PaletteShown::All, PaletteTool::Ellipse,
+   PaletteMirror::Always},
+  {"cmdAutoForm", 0, "dynamische Formen", PaletteShown::All, PaletteTool::AutoForm, PaletteMirror::Always},
+  {"cmdRTF", 14, "Text|statisches Textfeld einfügen", PaletteShown::All, PaletteTool::RTFText,
+   PaletteMirror::Always},
+  {"cmdRTFTabelle", 22, "Tabelle einfügen", PaletteShown::None, PaletteTool::RTFTabelle,
+   PaletteMirror::Always},
+  {"cmdWordart", 16, "Text mit Effekt", PaletteShown::All, PaletteTool::Wordart, PaletteMirror::Always},
+  {"cmdRotateText", 9, "Rundtext|rundes Textfeld einfügen", PaletteShown::RotateTextTool,
+   PaletteTool::RotateRTFText, PaletteMirror::Always},
+  {"cmdSymbol", 19, "Symbol", PaletteShown::All, PaletteTool::CharSymbol, PaletteMirror::Never},
+  {"cmdZaehlerfeld", 23, "Zählerfeld", PaletteShown::CounterTool, PaletteTool::Zaehlerfeld,
+   PaletteMirror::Never},
+  {"cmdLumare", 18, "Grafik", PaletteShown::All, PaletteTool::Picture, PaletteMirror::Always},
+  {"cmdBarcode", 17, "Barcode", PaletteShown::BarcodeTool, PaletteTool::Barcode, PaletteMirror::Always},
+  {"cmdDirOutline", 10, "Verzeichnisstruktur|Verzeichnisstruktur einfügen", PaletteShown::None,
+   PaletteTool::DirOutline, PaletteMirror::Always},
+  {"cmdTrackTabelle", 20, "Titeltabelle", PaletteShown::None, PaletteTool::Tracktabelle,
+   PaletteMirror::Always},
+  {"cmdClipart", 21, "Clipart", PaletteShown::None, PaletteTool::Clipart, PaletteMirror::WhenShown},
+  {"cmdClipartMensorDesigner", 21, "Profiphotos einfügen", PaletteShown::None, PaletteTool::Clipart,
+   PaletteMirror::WhenShown},
+  {"cmdIndexPrint", 24, "Indexprint", PaletteShown::None, PaletteTool::IndexPrint, PaletteMirror::Always},
+  {"cmdPicture", 8, "Graphik|Bild (*.BMP oder *.WMF) einfügen", PaletteShown::None, PaletteTool::Picture,
+   PaletteMirror::WhenShown},
+  {"cmdText", 5, "Text|statisches Textfeld einfügen", PaletteShown::None, PaletteTool::Text,
+   PaletteMirror::Never},
+  {"cmdFieldText", 12, "Feld|variables Textfeld einfügen", PaletteShown::None, PaletteTool::FieldText,
+   PaletteMirror::Never},
 };
 
 const char* const PaletteStackOrder[22] = {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/DrawState.h"
+
 #include <QString>
 
 // The tool (draw state of a document window) that a palette button's Tag
@@ -9,12 +11,19 @@ int TagToDrawState(int Tag);
 // Which programs show a palette button.
 enum class TToolShown { All, None, CounterTool, BarcodeTool, RotateTextTool };
 
+// Whether a palette button mirrors the active document window's tool when
+// the main window updates: down exactly when the window has the button's
+// tool (WhenShown: and the button is shown), or left as it is.
+enum class TToolMirror { Always, WhenShown, Never };
+
 struct TPaletteButton
 {
   const char* Name;
   int Tag;          // 0: none (the auto-shape flyout)
   const char* Hint; // German; "short|long"
   TToolShown Shown;
+  TDrawState Tool; // the tool the button stands for
+  TToolMirror Mirror;
 };
 
 // Every palette button, in the palette's stacking order; the last three are

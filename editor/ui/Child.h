@@ -6,6 +6,7 @@
 #include "document/DocumentFile.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Etikett.h"
+#include "editor/DrawState.h"
 #include "editor/WorkAreaTracker.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ class TAbstractAutoShape;
 class TElementManipulator;
 class TMMWindowManipulatorArea;
 class TFigure;
+struct TTool;
 
 // The printer's unprintable strips measured on the label, millimetres from
 // its edges: left/top above 0.12 or right/bottom below -0.12 reach into the
@@ -78,8 +80,8 @@ public:
   bool Modified = false;
   // Set when the Save as dialog was cancelled; consumed by the close query.
   bool SaveCancelled = false;
-  // Current tool (0 select).
-  uint8_t DrawState = 0;
+  // Current tool.
+  TDrawState DrawState = TDrawState::Select;
   // Figures clip themselves to the clip region holding their centre.
   bool ClipRing = true;
   // Colour of the 5-mm grid.
@@ -90,7 +92,9 @@ public:
 
   // Changes the tool: every tool but select and zoom box puts the selection
   // away, those two show its trackers again.
-  virtual void SetDrawState(uint8_t State);
+  virtual void SetDrawState(TDrawState State);
+  // The row of the current tool.
+  const TTool& Tool() const;
   TPrinterMargins PrinterMargins;
   // During a paint the update rectangle in millimetres, afterwards
   // (-1000, -1000, 1000, 1000).
@@ -430,9 +434,13 @@ private:
   TPoint MoveTarget(Qt::KeyboardModifiers Shift, TPoint P) const;
   void ZoomBoxRelease(Qt::KeyboardModifiers Shift);
   void EndTool();
-  void ApplyToolbarStyle(TFigure& F, bool Pen, bool Fill, bool Font, bool Align);
-  std::unique_ptr<TFigure> CreatePictureFigure(TPoint From, TPoint To);
   void ShowBandStatus(bool On);
+  // The styles of press, drag and release (CreationModes.cpp).
+  friend class TSelectMode;
+  friend class TBandMode;
+  friend class TLineMode;
+  friend class TAreaMode;
+  friend class TZoomBoxMode;
 
   std::unique_ptr<TElementManipulator> FTableManipulator;
   std::unique_ptr<TMMWindowManipulatorArea> FManipulatorArea;

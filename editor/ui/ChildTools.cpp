@@ -5,59 +5,34 @@
 
 #include "autoshapes/AbstractAutoShape.h"
 #include "autoshapes/AutoShapeFactory.h"
-#include "core/FileUtils.h"
 #include "core/FillData.h"
 #include "core/Localizer.h"
-#include "core/PictureLoad.h"
 #include "core/ScaleCanvas.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/KVLineal.h"
 #include "core/ui/ScreenCursors.h"
 #include "core/ui/SpeedButton.h"
-#include "core/ui/VXColorPopupButton.h"
-#include "core/ui/VXPenWidthButton.h"
-#include "core/ui/ZRTTBComboBox.h"
-#include "core/ui/ZRTValidateEdit.h"
-#include "document/AutoForm.h"
-#include "document/Barcode.h"
-#include "document/Bild32.h"
-#include "document/CharSymbol.h"
-#include "document/DirOutline2.h"
 #include "document/EinzelEtikett.h"
-#include "document/Ellipse.h"
 #include "document/FieldText.h"
 #include "document/Figure.h"
-#include "document/Linie.h"
 #include "document/RTFTabelle.h"
-#include "document/RTFText.h"
-#include "document/Rechteck.h"
-#include "document/RotateRTFText.h"
-#include "document/Text.h"
-#include "document/Tracktabelle.h"
-#include "document/Wordart.h"
-#include "document/Zaehlerfeld.h"
 #include "editor/SnapGrid.h"
-#include "editor/ui/DlgPosition.h"
+#include "editor/ui/CreationModes.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/MMWindowManipulatorArea.h"
 #include "editor/ui/Master.h"
 #include "editor/ui/ProgramCursors.h"
-#include "pictures/ui/DlgSelGrafik.h"
-#include "pictures/ui/IndexPrint.h"
+#include "editor/ui/ToolTable.h"
 #include "platform/Canvas.h"
 #include "platform/Services.h"
-#include "richtext/PixelWordart.h"
 #include "richtext/RTFTabelleDataManipulator.h"
-#include "specials/VXBarcode.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QScreen>
 
 #include <algorithm>
@@ -85,29 +60,6 @@ TRect UnionOf(const TRect& A, const TRect& B)
   return TRect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
                std::max(A.Bottom, B.Bottom));
 }
-
-// The screen cursor of each tool while no drag runs.
-int ToolCursor(int State, bool Ctrl)
-{
-  static const int table[] = {0, 4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15,
-                              7, 12, 18, 19, 11, 21, 22, 10, 23, 24, 10};
-  if (State == 10 && Ctrl)
-    return 20;
-  if (State < 0 || State >= int(std::size(table)))
-    return 0;
-  return table[State];
-}
-
-// Removes a temporary file when the scope ends, however it ends.
-struct ChildToolsTempFile
-{
-  QString Name;
-  ~ChildToolsTempFile()
-  {
-    if (!Name.isEmpty())
-      QFile::remove(Name);
-  }
-};
 
 void LoadTrackerCursors()
 {
@@ -167,32 +119,27 @@ void TChild::SetWorkAreaCursor(int Cursor)
 
 // --- tool state ------------------------------------------------------------------------
 
-void TChild::SetDrawState(uint8_t State)
+void TChild::SetDrawState(TDrawState State)
 {
   if (State == DrawState)
     return;
   DrawState = State;
-  TEinzelEtikett* d = ActiveDesign();
-  if (d) {
-    if (State != 0 && State != 10)
-      d->DeselectAll();
-    else
-      d->ShowTrackers(true);
-  }
-  if (State != 0)
-    SetWorkAreaCursor(ToolCursor(State, false));
+  Tool().Mode->Enter(*this);
   InvalidateWorkArea();
 }
 
+const TTool& TChild::Tool() const { return ToolOf(DrawState); }
+
 int TChild::StateCursor(Qt::KeyboardModifiers Shift) const
 {
-  return ToolCursor(DrawState, Shift & Qt::ControlModifier);
+  const TTool& t = Tool();
+  return (Shift & Qt::ControlModifier) && t.CtrlCursor ? t.CtrlCursor : t.Cursor;
 }
 
 // The select tool again, its button down, the default cursor.
 void TChild::EndTool()
 {
-  SetDrawState(0);
+  SetDrawState(TDrawState::Select);
   if (FMaster)
     FMaster->SelectArrowTool();
   SetWorkAreaCursor(0);
@@ -295,43 +242,21 @@ void TChild::pbMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
   if (Button == Qt::RightButton) {
     if (Dragging || FDragTracker)
       return;
-    if (DrawState == 10) {
-      TScaleCanvas& s = GetScaler();
-      MMWin->ZoomAt(MMWin->GetZoom() - 0.3, s.DeviceToX(X), s.DeviceToY(Y));
-      UpdateRulers();
-      InvalidateWorkArea();
-    } else {
-      d->RightClick(X, Y);
-    }
+    Tool().Mode->RightPress(*this, X, Y);
     return;
   }
   if (Button != Qt::LeftButton)
     return;
   SelectMode = 0;
   Dragging = true;
-  if (DrawState == 0) {
-    PressPoint = CurrentPoint = TPoint(X, Y);
-    RubberFrom = PressPoint;
-    RubberTo = CurrentPoint;
-    SelectPress(Shift, X, Y);
-  } else {
-    PressPoint = DrawState == 10 ? TPoint(X, Y) : SnapDevicePoint(TPoint(X, Y), GetScaler());
-    CurrentPoint = PressPoint;
-    PrepareRubberShape();
-    RubberFrom = PressPoint;
-    RubberTo = CurrentPoint;
-  }
+  Tool().Mode->Press(*this, Shift, X, Y);
 }
 
 void TChild::PrepareRubberShape()
 {
   FRubberShape.reset();
-  QString name = QStringLiteral("TRechteckShape");
-  if (DrawState == 3)
-    name = QStringLiteral("TEllipseShape");
-  else if (DrawState == 14)
-    name = AutoShapeClass;
-  FRubberShape = AutoShapeFactory().CreateShape(name);
+  const char* rubber = Tool().Rubber;
+  FRubberShape = AutoShapeFactory().CreateShape(rubber ? QString::fromLatin1(rubber) : AutoShapeClass);
   if (FRubberShape)
     FRubberHandles = FRubberShape->HotTrackData;
 }
@@ -427,24 +352,7 @@ void TChild::pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
   if (!FActiveDesign)
     return;
   if (Dragging) {
-    if (DrawState == 1) {
-      CurrentPoint = SnapDevicePoint(TPoint(X, Y), GetScaler());
-      RubberFrom = PressPoint;
-      RubberTo = CurrentPoint;
-      ShowBand(1);
-      return;
-    }
-    if (DrawState >= 2 && DrawState <= 22) {
-      ShowBandStatus(true);
-      CurrentPoint = DrawState == 10 ? TPoint(X, Y) : SnapDevicePoint(TPoint(X, Y), GetScaler());
-      BandCorners(Shift);
-      ShowBand(2);
-      return;
-    }
-    if (DrawState == 0) {
-      SelectMove(Shift, X, Y);
-      return;
-    }
+    Tool().Mode->Drag(*this, Shift, X, Y);
     return;
   }
   int cursor = 0;
@@ -452,10 +360,7 @@ void TChild::pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
     SetWorkAreaCursor(cursor);
     return;
   }
-  if (DrawState == 0)
-    FActiveDesign->UpdateCursor(X, Y);
-  else
-    SetWorkAreaCursor(StateCursor(Shift));
+  Tool().Mode->Hover(*this, Shift, X, Y);
 }
 
 // The pointer position at which the moved selection's deciding edges lie
@@ -518,33 +423,7 @@ void TChild::pbMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int 
   if (Button == Qt::LeftButton && Dragging && FActiveDesign) {
     ShowBandStatus(false);
     Dragging = false;
-    if (DrawState == 0) {
-      SelectRelease(Shift, X, Y);
-    } else {
-      ShowBand(0);
-      const int dx = RubberTo.X - RubberFrom.X, dy = RubberTo.Y - RubberFrom.Y;
-      bool drawn;
-      if (DrawState == 1)
-        drawn = std::abs(dx) > 3 || std::abs(dy) > 3;
-      else if (DrawState == 10)
-        drawn = true;
-      else
-        drawn = std::abs(dx) > 3 && std::abs(dy) > 3;
-      if (!drawn) {
-        if (DrawState == 1)
-          RubberTo = TPoint(RubberFrom.X + 100, RubberFrom.Y);
-        else
-          RubberTo = TPoint(RubberFrom.X + 100, RubberFrom.Y + 100);
-      }
-      if (DrawState == 10) {
-        CurrentPoint = TPoint(X, Y);
-        ZoomBoxRelease(Shift);
-      } else {
-        CreateFigure(RubberFrom, RubberTo);
-      }
-      FRubberShape.reset();
-      EndTool();
-    }
+    Tool().Mode->Release(*this, Shift, X, Y);
   }
   if (FMaster)
     FMaster->ActiveFormChange();
@@ -610,239 +489,17 @@ void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)
 
 // --- creating figures -----------------------------------------------------------------
 
-void TChild::ApplyToolbarStyle(TFigure& F, bool Pen, bool Fill, bool Font, bool Align)
-{
-  if (!FMaster)
-    return;
-  if (Pen) {
-    if (FMaster->colpopPen)
-      F.SetPenColor(FMaster->colpopPen->Color());
-    if (FMaster->VXPenWidthButton1)
-      F.SetPenWidth(float(FMaster->VXPenWidthButton1->PenWidth()));
-  }
-  if (Fill && FMaster->colpopBrush) {
-    const TColor c = FMaster->colpopBrush->Color();
-    if (c == NoColor1) {
-      F.SetFillStyle(1);
-    } else {
-      F.SetFillColor(c);
-      F.SetFillStyle(0);
-    }
-  }
-  if (Font) {
-    const TZRTTBComboBox* name = FMaster->cbFontName;
-    const TZRTTBComboBox* size = FMaster->cbFontSize;
-    F.SetFontName(name && name->currentIndex() >= 0 ? name->currentText() : QStringLiteral("Arial"));
-    // Every entry of the size box counts, the first ("2") too; no entry
-    // chosen gives 12.
-    int points = 12;
-    if (size && size->currentIndex() >= 0) {
-      bool ok = false;
-      const int v = size->currentText().trimmed().toInt(&ok);
-      if (ok && v > 0)
-        points = v;
-    }
-    F.SetFontSize(points);
-    int style = 0;
-    auto down = [&](const char* N) {
-      TSpeedButton* b = FMaster->SpeedButton(QString::fromLatin1(N));
-      return b && b->Down();
-    };
-    if (down("cmdFett"))
-      style |= platform::fsBold;
-    if (down("cmdKursiv"))
-      style |= platform::fsItalic;
-    if (down("cmdUnderline"))
-      style |= platform::fsUnderline;
-    F.SetFontStyle(style);
-    if (FMaster->colpopFont)
-      F.SetFontColor(FMaster->colpopFont->Color());
-  }
-  if (Align) {
-    auto down = [&](const char* N) {
-      TSpeedButton* b = FMaster->SpeedButton(QString::fromLatin1(N));
-      return b && b->Down();
-    };
-    const bool rtf = DrawState == 12 || DrawState == 21;
-    uint8_t h = rtf ? 1 : 0, v = rtf ? 1 : 0;
-    if (down("cmdHLeft"))
-      h = 0;
-    else if (down("cmdHCenter"))
-      h = 1;
-    else if (down("cmdHRight"))
-      h = 2;
-    else if (down("cmdHFull"))
-      h = 3;
-    if (down("cmdVTop"))
-      v = 0;
-    else if (down("cmdVCenter"))
-      v = 1;
-    else if (down("cmdVBottom"))
-      v = 2;
-    F.SetAlignment(h, v);
-  }
-}
-
+// The figure of the tool for the band from From to To, added to the design
+// and selected; false when the tool makes none or its dialog was cancelled.
 bool TChild::CreateFigure(TPoint From, TPoint To)
 {
   TEinzelEtikett* d = FActiveDesign;
-  if (!d)
+  const TFigureMaker make = Tool().Make;
+  if (!d || !make)
     return false;
-  std::unique_ptr<TFigure> f;
-  auto place = [&] { f->SetDeviceRect(From.X, From.Y, To.X, To.Y); };
-  switch (DrawState) {
-  case 1:
-    f = std::make_unique<TLinie>(this);
-    ApplyToolbarStyle(*f, true, false, false, false);
-    place();
-    break;
-  case 2:
-    f = std::make_unique<TRechteck>(this);
-    ApplyToolbarStyle(*f, true, true, false, false);
-    place();
-    break;
-  case 3:
-    f = std::make_unique<TEllipse>(this);
-    ApplyToolbarStyle(*f, true, true, false, false);
-    place();
-    break;
-  case 4: {
-    auto t = std::make_unique<TText>(this);
-    ApplyToolbarStyle(*t, false, false, true, true);
-    if (!t->EditText(*this))
-      return false;
-    f = std::move(t);
-    place();
-    break;
-  }
-  case 11: {
-    auto t = std::make_unique<TFieldText>(this);
-    ApplyToolbarStyle(*t, false, false, true, true);
-    if (!t->SelectField())
-      return false;
-    f = std::move(t);
-    place();
-    break;
-  }
-  case 12: {
-    auto t = std::make_unique<TRTFText>(this);
-    ApplyToolbarStyle(*t, false, false, false, true);
-    if (FMaster)
-      SetNewTextFont(FMaster->cbFontName && FMaster->cbFontName->currentIndex() >= 0
-                       ? FMaster->cbFontName->currentText()
-                       : QStringLiteral("Arial"),
-                     FMaster->cbFontSize && FMaster->cbFontSize->currentIndex() >= 0
-                       ? FMaster->cbFontSize->currentText().trimmed().toInt()
-                       : 12);
-    if (!t->EditText())
-      return false;
-    f = std::move(t);
-    place();
-    break;
-  }
-  case 13: {
-    auto t = std::make_unique<TRotateRTFText>(this);
-    if (!t->EditText())
-      return false;
-    f = std::move(t);
-    place();
-    break;
-  }
-  case 14: {
-    auto a = std::make_unique<TAutoForm>(this);
-    ApplyToolbarStyle(*a, true, true, false, false);
-    a->SetShapeClass(AutoShapeClass);
-    f = std::move(a);
-    place();
-    break;
-  }
-  case 15: {
-    auto w = std::make_unique<TWordart>(this);
-    ApplyToolbarStyle(*w, true, true, false, false);
-    // Letters without a fill are loose outlines: with the brush at "none"
-    // the figure takes the yellow its dialog shows it in.
-    if (w->Fill->Kind() == fkNone) {
-      w->SetFillColor(WordartPreviewColor);
-      w->SetFillStyle(0);
-    }
-    w->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!w->EditProperties())
-      return false;
-    f = std::move(w);
-    break;
-  }
-  case 16: {
-    auto b = std::make_unique<TBarcode>(this);
-    b->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (Localizer().LanguageIndex() == 4)
-      b->Barcode().SetAECOC(true);
-    if (!b->EditProperties())
-      return false;
-    f = std::move(b);
-    break;
-  }
-  case 17: {
-    auto s = std::make_unique<TCharSymbol>(this);
-    ApplyToolbarStyle(*s, true, true, false, false);
-    // A symbol neither filled nor outlined would be invisible.
-    if (s->Fill->Kind() == fkNone && s->PenStyle == psClear) {
-      s->SetPenStyle(psSolid);
-      s->SetPenColor(0);
-    }
-    s->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!s->SelectSymbol())
-      return false;
-    f = std::move(s);
-    break;
-  }
-  case 18: {
-    auto t = std::make_unique<TTracktabelle>(this);
-    ApplyToolbarStyle(*t, true, true, true, false);
-    t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!t->EditProperties())
-      return false;
-    f = std::move(t);
-    break;
-  }
-  case 20: {
-    auto t = std::make_unique<TRTFTabelle>(this);
-    t->SetPenWidth(FMaster && FMaster->VXPenWidthButton1 ? float(FMaster->VXPenWidthButton1->PenWidth()) : 0);
-    t->SetPenColor(NoColor2);
-    t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!t->EditProperties())
-      return false;
-    f = std::move(t);
-    break;
-  }
-  case 21: {
-    auto z = std::make_unique<TZaehlerfeld>(this);
-    ApplyToolbarStyle(*z, false, false, false, true);
-    z->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!z->EditProperties())
-      return false;
-    f = std::move(z);
-    break;
-  }
-  case 7:
-  case 19:
-  case 22:
-    f = CreatePictureFigure(From, To);
-    if (!f)
-      return false;
-    break;
-  case 9: {
-    auto o = std::make_unique<TDirOutline2>(this);
-    ApplyToolbarStyle(*o, true, true, true, false);
-    o->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    if (!o->EditProperties())
-      return false;
-    f = std::move(o);
-    break;
-  }
-  default:
-    // States without a figure (5, 6, 8) end without effect.
+  std::unique_ptr<TFigure> f = make(*this, From, To);
+  if (!f)
     return false;
-  }
   TFigure* added = f.get();
   d->AddFigure(std::move(f), false);
   added->Invalidate();
@@ -850,54 +507,9 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
   d->DeselectAll();
   d->SelectFigure(d->GetFigureCount() - 1);
   d->ShowTrackers(true);
-  if (DrawState == 11)
+  if (added->Kind == fkFieldText)
     UpdateFieldPanel();
   return true;
-}
-
-// The picture tools: a file from the picture chooser (7) or the clip-art
-// chooser (19), or the collage of the picture-index wizard (22), which
-// comes in its own size in mm.
-std::unique_ptr<TFigure> TChild::CreatePictureFigure(TPoint From, TPoint To)
-{
-  auto picture = std::make_unique<TBild32>(this);
-  if (DrawState == 22) {
-    TIndexPrint wizard(FMaster ? static_cast<QWidget*>(FMaster) : static_cast<QWidget*>(this));
-    if (wizard.exec() != QDialog::Accepted)
-      return nullptr;
-    InvalidateWorkArea();
-    QImage collage;
-    {
-      QMutexLocker lock(&wizard.CollageLock);
-      collage = wizard.Collage.copy();
-    }
-    ChildToolsTempFile temp{MakeTempFileName(QStringLiteral("jpg"))};
-    SaveBitmapAsJPEG(collage, temp.Name);
-    {
-      platform::WaitCursor wait;
-      if (!picture->LoadFromFile(temp.Name))
-        return nullptr;
-    }
-    picture->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-    picture->AdjustToPicture();
-    picture->SetWidth(wizard.feBreite->GetValue());
-    picture->SetHeight(wizard.feHoehe->GetValue());
-    return picture;
-  }
-  QString fileName;
-  const bool chosen =
-    DrawState == 19 ? ExecuteSelectClipartDlg(this, fileName) : ExecuteSelectPictureDlg(this, fileName);
-  if (!chosen)
-    return nullptr;
-  InvalidateWorkArea();
-  {
-    platform::WaitCursor wait;
-    if (!picture->LoadFromFile(fileName))
-      return nullptr;
-  }
-  picture->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-  picture->AdjustToPicture();
-  return picture;
 }
 
 // --- rubber band and outlines ---------------------------------------------------------
@@ -910,7 +522,7 @@ TRect TChild::BandBounds() const
     TRect r = Normalized(RubberFrom, RubberTo);
     // Auto shapes may reach out of their box (callouts).
     const int m = std::max(r.Width(), r.Height()) / 2 + 3;
-    return GrowBy(r, DrawState == 14 ? m : 3);
+    return GrowBy(r, Tool().Rubber ? 3 : m);
   }
   case 3: return GrowBy(Normalized(PressPoint, CurrentPoint), 2);
   case 4: {
@@ -963,7 +575,7 @@ void TChild::PaintBand()
     c.SetROP2(platform::R2_NOTXORPEN);
     c.GetPen() = platform::Pen();
     c.GetPen().Color = clBlue;
-    if (DrawState == 10)
+    if (Tool().Mode->DottedBand())
       c.GetPen().Style = platform::PenStyle::Dot;
     c.GetBrush().Style = platform::BrushStyle::Clear;
     FRubberShape->DrawOutline(c);
@@ -1049,7 +661,7 @@ bool TChild::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
     }
     return false;
   case Qt::Key_F2:
-    SetDrawState(10);
+    SetDrawState(TDrawState::ZoomBox);
     if (FMaster)
       if (TSpeedButton* b = FMaster->SpeedButton(QStringLiteral("cmdZoomRect")))
         b->SetDown(true);
@@ -1147,7 +759,7 @@ void TChild::sbKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const Qt::KeyboardModifiers mods = WithKey(Key, Shift, true);
     if (FDragTracker)
       FDragTracker->TrackKeys(mods);
-    else if (Dragging || DrawState == 10) {
+    else if (Dragging || Tool().CtrlCursor) {
       const QPoint p = MMWin->viewport()->mapFromGlobal(QCursor::pos());
       pbMouseMove(mods, Dragging ? CurrentPoint.X : p.x(), Dragging ? CurrentPoint.Y : p.y());
     }
@@ -1173,7 +785,7 @@ void TChild::sbKeyUp(int& Key, Qt::KeyboardModifiers Shift)
   const Qt::KeyboardModifiers mods = WithKey(Key, Shift, false);
   if (FDragTracker)
     FDragTracker->TrackKeys(mods);
-  else if (Dragging || DrawState == 10) {
+  else if (Dragging || Tool().CtrlCursor) {
     const QPoint p = MMWin->viewport()->mapFromGlobal(QCursor::pos());
     pbMouseMove(mods, Dragging ? CurrentPoint.X : p.x(), Dragging ? CurrentPoint.Y : p.y());
   }
@@ -1194,10 +806,7 @@ void TChild::pbDragDrop(int FieldIndex, int X, int Y)
     return;
   auto f = std::make_unique<TFieldText>(this);
   f->SetFieldId(d->FeldListe.Ids[FieldIndex]);
-  const uint8_t state = DrawState;
-  DrawState = 11; // the font and alignment rule of the field tool
-  ApplyToolbarStyle(*f, false, false, true, true);
-  DrawState = state;
+  ApplyToolbarStyle(FMaster, *f, {.Font = true, .Align = true});
   const int l = int(std::lround(MMWin->GetZoom() * 15));
   f->SetDeviceRect(X - 4 * l, Y - l, X + 4 * l, Y + l);
   TFigure* added = f.get();

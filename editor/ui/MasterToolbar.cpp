@@ -478,33 +478,12 @@ void TMaster::RefreshPalette()
   }
   for (QWidget* w : FPalette->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     w->setEnabled(true);
-  const int state = c->DrawState;
-  auto visible = [this](const char* N) { return !Control(QString::fromLatin1(N))->isHidden(); };
-  const struct
-  {
-    const char* Name;
-    bool Down;
-  } downs[] = {
-    {"cmdPfeil", state == 0},
-    {"cmdLinie", state == 1},
-    {"cmdRechteck", state == 2},
-    {"cmdKreis", state == 3},
-    {"cmdPicture", state == 7},
-    {"cmdRTF", state == 12},
-    {"cmdAutoForm", state == 14},
-    {"cmdWordart", state == 15},
-    {"cmdLumare", state == 7},
-    {"cmdBarcode", state == 16},
-    {"cmdRotateText", state == 13},
-    {"cmdDirOutline", state == 9},
-    {"cmdTrackTabelle", state == 18},
-    {"cmdClipart", state == 19 && visible("cmdClipart")},
-    {"cmdRTFTabelle", state == 20},
-    {"cmdClipartMensorDesigner", state == 19 && visible("cmdClipartMensorDesigner")},
-    {"cmdIndexPrint", state == 22},
-  };
-  for (const auto& d : downs)
-    SpeedButton(QString::fromLatin1(d.Name))->SetDown(d.Down);
+  for (const TPaletteButton& p : PaletteButtons) {
+    if (p.Mirror == TToolMirror::Never)
+      continue;
+    TSpeedButton* b = SpeedButton(QString::fromLatin1(p.Name));
+    b->SetDown(c->DrawState == p.Tool && (p.Mirror == TToolMirror::Always || !b->isHidden()));
+  }
   // The document window's own enabling (UpdateCommands) follows; these are
   // enabled whenever a document is open.
   for (const char* n : AlwaysEnabledControls)
@@ -521,7 +500,7 @@ void TMaster::UpdateDrawState(QObject* Sender)
     return;
   const int state = TagToDrawState(b->Tag());
   if (state >= 0)
-    c->SetDrawState(uint8_t(state));
+    c->SetDrawState(TDrawState(state));
 }
 
 void TMaster::SelectArrowTool()
@@ -537,7 +516,7 @@ void TMaster::cmdAutoFormAutoFormSelect(const QString& ClassName)
   if (!c)
     return;
   c->AutoShapeClass = ClassName;
-  c->SetDrawState(14);
+  c->SetDrawState(TDrawState::AutoForm);
 }
 
 void TMaster::cmdAutoFormCancelSelect()
@@ -545,7 +524,7 @@ void TMaster::cmdAutoFormCancelSelect()
   TChild* c = ActiveChild();
   if (!c)
     return;
-  c->SetDrawState(0);
+  c->SetDrawState(TDrawState::Select);
   SpeedButton(QStringLiteral("cmdPfeil"))->SetDown(true);
 }
 

@@ -414,4 +414,54 @@ TEST(FigureRecords, MutatedRecordsNeverCrash)
 }
 
 } // namespace
+// Each kind's class, its name and the code its records start with, as
+// files carry them: a record of a kind starts with its code and that code
+// creates a figure of the kind again.
+TEST(FigureRecords, EveryKindWritesItsFileCode)
+{
+  FakeServices fakes;
+  const struct
+  {
+    TFigureKind Kind;
+    uint8_t Code;
+    const char* ClassName;
+  } kinds[] = {
+    {fkLinie, 4, "TLinie"},
+    {fkRechteck, 5, "TRechteck"},
+    {fkEllipse, 6, "TEllipse"},
+    {fkText, 7, "TText"},
+    {fkBild, 8, "TBild"},
+    {fkFigureGroup, 9, "TFigureGroup"},
+    {fkRotateText, 10, "TRotateText"},
+    {fkDirOutline, 11, "TDirOutline"},
+    {fkFieldText, 12, "TFieldText"},
+    {fkRTFText, 14, "TRTFText"},
+    {fkRotateRTFText, 15, "TRotateRTFText"},
+    {fkBild32, 16, "TBild32"},
+    {fkAutoForm, 17, "TAutoForm"},
+    {fkWordart, 18, "TWordart"},
+    {fkBarcode, 19, "TBarcode"},
+    {fkDirOutline2, 20, "TDirOutline2"},
+    {fkCharSymbol, 21, "TCharSymbol"},
+    {fkTracktabelle, 22, "TTracktabelle"},
+    {fkRTFTabelle, 23, "TRTFTabelle"},
+    {fkZaehlerfeld, 25, "TZaehlerfeld"},
+  };
+  for (const auto& k : kinds) {
+    EXPECT_EQ(FigureFileCode(k.Kind), k.Code) << k.ClassName;
+    const TFigureClass* cls = FindFigureClass(k.Code);
+    ASSERT_NE(cls, nullptr) << k.ClassName;
+    FakeDocumentContext ctx;
+    const std::unique_ptr<TFigure> f = cls->Create(&ctx);
+    EXPECT_EQ(f->Kind, k.Kind) << k.ClassName;
+    EXPECT_EQ(f->ClassName(), QLatin1String(k.ClassName));
+    const QByteArray record = Record(*f);
+    ASSERT_FALSE(record.isEmpty()) << k.ClassName;
+    EXPECT_EQ(uint8_t(record[0]), k.Code) << k.ClassName;
+  }
+  // The abstract base writes the base code.
+  EXPECT_EQ(FigureFileCode(fkFigure), FigureCodeBase);
+  EXPECT_EQ(FigureClassName(fkFigure), QLatin1String("TFigure"));
+}
+
 } // namespace document_figure_records_test_cases

@@ -327,22 +327,22 @@ struct MasterWithDocument : ::testing::Test
 TEST_F(MasterWithDocument, APaletteButtonSetsItsToolAndTheRefreshFollowsTheWindow)
 {
   Click("cmdRechteck");
-  EXPECT_EQ(C->DrawState, 2);
+  EXPECT_EQ(C->DrawState, TDrawState::Rechteck);
   EXPECT_TRUE(Btn(*M, "cmdRechteck")->Down());
   EXPECT_FALSE(Btn(*M, "cmdPfeil")->Down());
   // The rectangle finished: the window is back at the select tool.
-  C->SetDrawState(0);
+  C->SetDrawState(TDrawState::Select);
   M->ActiveFormChange();
   Pump();
   EXPECT_TRUE(Btn(*M, "cmdPfeil")->Down());
   EXPECT_FALSE(Btn(*M, "cmdRechteck")->Down());
 
   Click("cmdZoomRect");
-  EXPECT_EQ(C->DrawState, 10);
+  EXPECT_EQ(C->DrawState, TDrawState::ZoomBox);
   Click("cmdLumare");
-  EXPECT_EQ(C->DrawState, 7);
+  EXPECT_EQ(C->DrawState, TDrawState::Picture);
   Click("cmdBarcode");
-  EXPECT_EQ(C->DrawState, 16);
+  EXPECT_EQ(C->DrawState, TDrawState::Barcode);
   M->ActiveFormChange();
   Pump();
   EXPECT_TRUE(Btn(*M, "cmdBarcode")->Down());
@@ -361,7 +361,7 @@ TEST_F(MasterWithDocument, AFlyoutChoicePicksTheAutoShapeTool)
   QTest::mouseClick(f, Qt::LeftButton, {}, cell);
   Pump();
   EXPECT_FALSE(f->isVisible());
-  EXPECT_EQ(C->DrawState, 14);
+  EXPECT_EQ(C->DrawState, TDrawState::AutoForm);
   EXPECT_EQ(C->AutoShapeClass, AutoShapeClassNames()[14]);
   M->ActiveFormChange();
   Pump();
@@ -370,7 +370,7 @@ TEST_F(MasterWithDocument, AFlyoutChoicePicksTheAutoShapeTool)
 
   // Cancelled: back to the select tool.
   M->cmdAutoFormCancelSelect();
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
   EXPECT_TRUE(Btn(*M, "cmdPfeil")->Down());
 }
 

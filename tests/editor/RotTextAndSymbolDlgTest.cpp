@@ -303,13 +303,13 @@ TEST_F(RotTextDlg, PicturesInGermanAndEnglish)
 TEST_F(FigureWindow, TheArcTextToolOpensTheDialogAndAddsTheFigure)
 {
   // Cancel adds nothing.
-  C->SetDrawState(13);
+  C->SetDrawState(TDrawState::RotateRTFText);
   AnswerNext<TDlgRTFRotText>([](TDlgRTFRotText& d) { d.reject(); });
   Drag(QPoint(200, 200), QPoint(300, 260));
   EXPECT_EQ(D().GetFigureCount(), 0);
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
 
-  C->SetDrawState(13);
+  C->SetDrawState(TDrawState::RotateRTFText);
   AnswerNext<TDlgRTFRotText>([](TDlgRTFRotText& d) {
     d.rtf->textCursor().insertText("Um den Rand");
     d.SelectButton(4);
@@ -334,14 +334,14 @@ TEST_F(FigureWindow, TheSymbolToolPlacesTheChosenSymbol)
   ASSERT_TRUE(QDir().mkpath(folder));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRA_TEST_DATA "/symbolfont/TestSymbole.ttf"),
                           folder + QStringLiteral("/TestSymbole.ttf")));
-  C->SetDrawState(17);
+  C->SetDrawState(TDrawState::CharSymbol);
   AnswerNext<TDlgCharSymbol>([](TDlgCharSymbol& d) { d.reject(); });
   Drag(QPoint(200, 200), QPoint(260, 260));
   EXPECT_EQ(D().GetFigureCount(), 0);
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
 
   // A 60 x 60 box and a glyph twice as wide as high: 60 x 30.
-  C->SetDrawState(17);
+  C->SetDrawState(TDrawState::CharSymbol);
   AnswerNext<TDlgCharSymbol>([](TDlgCharSymbol& d) {
     d.cbFonts->setCurrentIndex(d.cbFonts->findText(QStringLiteral("TestSymbole")));
     ASSERT_TRUE(d.dg->SelectCell(1, 4));

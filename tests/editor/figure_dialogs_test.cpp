@@ -143,7 +143,7 @@ TEST_F(FigureDialogsTest, CounterToolMakesTheFigureThroughItsDialog)
 {
   OpenWindow();
   // Cancel: nothing is made.
-  C->SetDrawState(21);
+  C->SetDrawState(TDrawState::Zaehlerfeld);
   WhenShown<TZaehlerfeldDlg>([](TZaehlerfeldDlg& d) {
     EXPECT_EQ(d.edStartwert->text(), QStringLiteral("1"));
     EXPECT_EQ(d.edStellenzahl->text(), QStringLiteral("2"));
@@ -154,7 +154,7 @@ TEST_F(FigureDialogsTest, CounterToolMakesTheFigureThroughItsDialog)
   Click(QPoint(200, 200));
   EXPECT_EQ(D().GetFigureCount(), 0);
   // OK: the typed values.
-  C->SetDrawState(21);
+  C->SetDrawState(TDrawState::Zaehlerfeld);
   WhenShown<TZaehlerfeldDlg>([](TZaehlerfeldDlg& d) {
     TypeInto(d.edPrefix, "Nr. ");
     TypeInto(d.edStartwert, "10");
@@ -198,11 +198,11 @@ TEST_F(FigureDialogsTest, CounterToolMakesTheFigureThroughItsDialog)
 TEST_F(FigureDialogsTest, DoubleClickOpensTheFigureDialogAtOnce)
 {
   OpenWindow();
-  C->SetDrawState(21);
+  C->SetDrawState(TDrawState::Zaehlerfeld);
   WhenShown<TZaehlerfeldDlg>([](TZaehlerfeldDlg& d) { d.BtnOK->click(); });
   Click(QPoint(200, 200));
   ASSERT_EQ(D().GetFigureCount(), 1);
-  C->SetDrawState(0);
+  C->SetDrawState(TDrawState::Select);
   QPoint inside;
   for (int y = 150; y < 260 && inside.isNull(); y += 2)
     for (int x = 150; x < 300 && inside.isNull(); x += 2)
@@ -346,7 +346,7 @@ TEST_F(FigureDialogsTest, FieldToolAddsATextOfTheChosenField)
   OpenWindow();
   TFeldListe& L = D().FeldListe;
   ASSERT_GT(L.Count(), 1);
-  C->SetDrawState(11);
+  C->SetDrawState(TDrawState::FieldText);
   WhenShown<TDlgTextField>([](TDlgTextField& d) {
     d.lbFields->setCurrentRow(1);
     d.BtnOK->click();

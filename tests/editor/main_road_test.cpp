@@ -83,12 +83,12 @@ TEST(MainRoad, DrawMoveZoomSaveAndOpenAgain)
   };
 
   tool("cmdRechteck");
-  EXPECT_EQ(c->DrawState, 2);
+  EXPECT_EQ(c->DrawState, TDrawState::Rechteck);
   drag(at(20, 20), at(30, 30));
   tool("cmdLinie");
   drag(at(40, 20), at(60, 25));
   tool("cmdRTF");
-  EXPECT_EQ(c->DrawState, 12);
+  EXPECT_EQ(c->DrawState, TDrawState::RTFText);
   QTimer::singleShot(0, [] {
     auto* d = qobject_cast<TDlgRTFText*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);

@@ -118,7 +118,7 @@ protected:
   TEinzelEtikett& D() const { return *C->ActiveDesign(); }
   void DragWith(int State, QPoint From, QPoint To)
   {
-    C->SetDrawState(uint8_t(State));
+    C->SetDrawState(TDrawState(State));
     QTest::mousePress(Surface(), Qt::LeftButton, {}, From);
     QMouseEvent e(QEvent::MouseMove, To, Surface()->mapToGlobal(To), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(Surface(), &e);
@@ -144,7 +144,7 @@ protected:
     EXPECT_EQ(D().GetFigureCount(), 0) << Why;
     EXPECT_EQ(D().UndoList.Count(), 0) << Why;
     EXPECT_FALSE(C->Modified) << Why;
-    EXPECT_EQ(C->DrawState, 0) << Why;
+    EXPECT_EQ(C->DrawState, TDrawState::Select) << Why;
   }
   TBild32* OnlyPicture()
   {
@@ -176,7 +176,7 @@ TEST_F(PictureToolsTest, PictureToolAddsTheChosenPictureInItsProportions)
   EXPECT_EQ(D().GetSelectedCount(), 1);
   EXPECT_TRUE(C->Modified);
   EXPECT_EQ(D().UndoList.Count(), 1);
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
   // The chooser remembers the folder for the next run.
   EXPECT_EQ(GetRegIniFile().ReadString(QStringLiteral("Lumare"), QStringLiteral("LastDir"), QString()),
             folder);

@@ -1,6 +1,7 @@
 // The palette's Tag-to-tool rule and the pictures of the buttons.
 
 #include "editor/ToolPalette.h"
+#include "editor/ui/ToolTable.h"
 #include "editor/ui/ToolbarGlyphs.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,23 @@ TEST(ToolPalette, TagSelectsTool)
         b = &p;
     ASSERT_NE(b, nullptr) << t.Name;
     EXPECT_EQ(TagToDrawState(b->Tag), t.Tool) << t.Name;
+    EXPECT_EQ(int(b->Tool), t.Tool) << t.Name;
+  }
+}
+
+// The tool table holds each tool in its own row, and every button that
+// draws has a tool that makes a figure.
+TEST(ToolPalette, EveryToolHasItsRow)
+{
+  for (int i = 0; i < DrawStateCount; ++i) {
+    const TTool& t = ToolOf(TDrawState(i));
+    EXPECT_EQ(int(t.State), i);
+    EXPECT_NE(t.Mode, nullptr) << i;
+  }
+  EXPECT_EQ(ToolOf(TDrawState(DrawStateCount)).State, TDrawState::Select);
+  for (const TPaletteButton& p : PaletteButtons) {
+    const bool draws = p.Tool != TDrawState::Select && p.Tool != TDrawState::ZoomBox;
+    EXPECT_EQ(ToolOf(p.Tool).Make != nullptr, draws) << p.Name;
   }
 }
 

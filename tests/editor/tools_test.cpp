@@ -80,7 +80,7 @@ protected:
   QWidget* Surface() const { return C->MMWin->viewport(); }
   TEinzelEtikett& D() const { return *C->ActiveDesign(); }
   TScaleCanvas& S() const { return C->GetScaler(); }
-  void Tool(int State) { C->SetDrawState(uint8_t(State)); }
+  void Tool(int State) { C->SetDrawState(TDrawState(State)); }
   void Press(QPoint P, Qt::KeyboardModifiers K = {}) { QTest::mousePress(Surface(), Qt::LeftButton, K, P); }
   void MoveTo(QPoint P, Qt::KeyboardModifiers K = {})
   {
@@ -153,7 +153,7 @@ TEST_F(ToolsTest, AClickDrawsAHundredPixelFigureAtTheSnappedPoint)
                               !dynamic_cast<TRechteck*>(D().GetFigure(0)));
     // The new figure is the selection; the select tool is back.
     EXPECT_EQ(D().GetSelectedCount(), 1);
-    EXPECT_EQ(C->DrawState, 0);
+    EXPECT_EQ(C->DrawState, TDrawState::Select);
     EXPECT_TRUE(M->SpeedButton(QStringLiteral("cmdPfeil"))->Down());
     EXPECT_TRUE(C->Modified);
     D().Undo();
@@ -200,7 +200,7 @@ TEST_F(ToolsTest, ZoomBoxClickZoomsInCtrlClickZoomsOut)
   Press(QPoint(300, 300));
   Release(QPoint(300, 300));
   EXPECT_NEAR(C->Zoom(), 1 / 0.7, 1e-4);
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
   Tool(10);
   const double z = C->Zoom();
   Press(QPoint(300, 300), Qt::ControlModifier);
@@ -216,7 +216,7 @@ TEST_F(ToolsTest, TextToolAsksForTheTextAndACancelAddsNothing)
   Release(QPoint(200, 200));
   EXPECT_EQ(D().GetFigureCount(), 0);
   EXPECT_EQ(D().UndoList.Count(), 0);
-  EXPECT_EQ(C->DrawState, 0);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
   Tool(4);
   const QString hello = QStringLiteral("Hallo");
   AnswerTextDialog(&hello);
@@ -239,7 +239,7 @@ TEST_F(ToolsTest, ToolsWhoseDialogIsCancelledAddNothing)
     Release(QPoint(200, 200));
     EXPECT_EQ(D().GetFigureCount(), 0) << state;
     EXPECT_EQ(D().UndoList.Count(), 0) << state;
-    EXPECT_EQ(C->DrawState, 0) << state;
+    EXPECT_EQ(C->DrawState, TDrawState::Select) << state;
   }
   // The auto-shape tool draws its shape class.
   C->AutoShapeClass = QStringLiteral("TPfeilShape");

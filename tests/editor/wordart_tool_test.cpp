@@ -133,7 +133,7 @@ TEST_F(WordartToolTest, TheFigureShowsWhatThePreviewShowed)
 {
   // A new user's brush: no colour.
   M->colpopBrush->SetColor(NoColor1);
-  C->SetDrawState(15);
+  C->SetDrawState(TDrawState::Wordart);
   QImage preview;
   QSize paintBox;
   QTimer::singleShot(0, [&] {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+// The tool of a document window. The numbers are the ones the palette's
+// Tags select (TagToDrawState).
+enum class TDrawState : uint8_t {
+  Select = 0,
+  Linie = 1,
+  Rechteck = 2,
+  Ellipse = 3,
+  Text = 4,
+  Unused5 = 5, // Tag 6: no button, nothing created
+  Unused6 = 6, // Tag 7: no button, nothing created
+  Picture = 7,
+  RotateText = 8, // no button, nothing created
+  DirOutline = 9,
+  ZoomBox = 10,
+  FieldText = 11,
+  RTFText = 12,
+  RotateRTFText = 13,
+  AutoForm = 14,
+  Wordart = 15,
+  Barcode = 16,
+  CharSymbol = 17,
+  Tracktabelle = 18,
+  Clipart = 19,
+  RTFTabelle = 20,
+  Zaehlerfeld = 21,
+  IndexPrint = 22,
+};
+
+constexpr int DrawStateCount = 23;
