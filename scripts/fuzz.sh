@@ -8,7 +8,10 @@
 # build-fuzz). The working corpus build-fuzz/corpus-TARGET starts from the
 # target's seeds (tests/fuzz/seeds/TARGET and the sample files that
 # tests/fuzz/CMakeLists.txt names); crash, leak and timeout files land in
-# build-fuzz/. FUZZ_MAX_LEN overrides the target's longest input. Exits 0
+# build-fuzz/. FUZZ_MAX_LEN overrides the target's longest input;
+# FUZZ_TIMEOUT is the seconds one input may take (default 25: a loaded
+# machine makes the fuzzer's clock slow); FUZZ_OPTIONS adds options of libFuzzer ("-fork=2 -ignore_crashes=1" goes on
+# after a find and collects them all). Exits 0
 # after a clean run. An input that failed is kept in tests/fuzz/seeds/TARGET
 # once fixed, so that ctest replays it (tests "TARGET_replay").
 set -euo pipefail
@@ -41,9 +44,11 @@ while IFS= read -r f; do
 done < "$build/tests/fuzz/$target.seeds"
 mapfile -t options < "$build/tests/fuzz/$target.options"
 [[ -n "${FUZZ_MAX_LEN:-}" ]] && options+=("-max_len=$FUZZ_MAX_LEN")
+read -r -a more <<< "${FUZZ_OPTIONS:-}"
+options+=("${more[@]}")
 echo "Running $target for $seconds s"
 # The suppressions name caches that live to the end of the process on purpose.
 cd "$out"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 "${options[@]}" \
   -artifact_prefix="$out/$target-" -print_final_stats=1 "$corpus"

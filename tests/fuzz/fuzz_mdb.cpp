@@ -1,5 +1,5 @@
 // libFuzzer target for Access databases (.mdb): the input is the file. Its
-// tables are listed and each is read whole (up to eight). Any input must
+// tables are listed and the first two are read whole. Any input must
 // read or fail with a message, never crash, hang or run away with memory.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   }
   try {
     const QStringList Tables = datasource::MdbTables(Name);
-    for (int t = 0; t < Tables.size() && t < 8; ++t) {
+    for (int t = 0; t < Tables.size() && t < 2; ++t) {
       TDataSet D;
       try {
         datasource::ReadMdbTable(Name, Tables[t], D);

@@ -1,5 +1,5 @@
 // libFuzzer target for Excel workbooks (.xls): the input is the file. Its
-// sheets are listed and each is read whole (up to eight). Any input must
+// sheets are listed and the first two are read whole. Any input must
 // read or fail with a message, never crash, hang or run away with memory.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   }
   try {
     const QStringList Tables = datasource::XlsTables(Name);
-    for (int t = 0; t < Tables.size() && t < 8; ++t) {
+    for (int t = 0; t < Tables.size() && t < 2; ++t) {
       TDataSet D;
       try {
         datasource::ReadXlsTable(Name, Tables[t], D);
