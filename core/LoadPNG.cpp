@@ -84,3 +84,19 @@ void FlattenAlphaDIB(Dib& DIB, TColor Color)
       }
   }
 }
+
+void BlendAlphaDIB(Dib& DIB, TColor Color)
+{
+  if (DIB.BitCount() != 32)
+    return;
+  const uint ground[3] = {uint(GetBValue(Color)), uint(GetGValue(Color)), uint(GetRValue(Color))};
+  for (int y = 0; y < DIB.Height(); ++y) {
+    uchar* p = DIB.Row(y);
+    for (int x = 0; x < DIB.Width(); ++x, p += 4) {
+      const uint a = p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = uchar((p[k] * a + ground[k] * (255 - a) + 127) / 255);
+      p[3] = 255;
+    }
+  }
+}

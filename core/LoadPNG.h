@@ -25,3 +25,6 @@ void SaveDIBAsPNG(QIODevice& Device, const platform::Dib& DIB, bool WithAlpha);
 // Every pixel of a 32-bit DIB whose alpha is not 255 takes the blue, green
 // and red of Color and keeps its alpha; other depths stay as they are.
 void FlattenAlphaDIB(platform::Dib& DIB, TColor Color);
+// Every pixel of a 32-bit DIB laid over Color by its alpha and made opaque:
+// the picture as it looks on that ground. Other depths stay as they are.
+void BlendAlphaDIB(platform::Dib& DIB, TColor Color);

@@ -146,6 +146,11 @@ Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH)
       } catch (const std::exception&) {
         dib = LoadPictureDIB(FileName);
       }
+    } else if (ext == QLatin1String(".png")) {
+      // A thumbnail shows the picture as it looks on white paper: half
+      // transparent pixels are laid over white, not replaced by it.
+      dib = LoadPNGAsDIB(FileName);
+      BlendAlphaDIB(dib, clWhite);
     } else {
       dib = LoadPictureDIB(FileName);
     }

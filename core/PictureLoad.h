@@ -28,7 +28,8 @@ platform::Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH);
 // largest reduction of 1/2, 1/4 or 1/8 that still fills the box in one
 // direction, rounded up as the decoder rounds.
 QSize JPEGThumbDecodeSize(QSize Full, int MaxW, int MaxH);
-// The thumbnail of any picture file; null on any failure.
+// The thumbnail of any picture file, a PNG laid over white by its alpha;
+// null on any failure.
 platform::Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH);
 // Writes the bitmap as a JPEG file; raises "Kann jpg nicht speichern".
 void SaveBitmapAsJPEG(const QImage& Bitmap, const QString& FileName);

@@ -164,6 +164,8 @@ private:
   void RemoveClip();
   // Prints one CD region; a failure is noted with the region's name.
   void PrintRegion(const QString& Name, const std::function<void()>& Body);
+  // The raster pass's running number for its label N (counted from 0).
+  void SetRasterLabelNumber(int N);
   void RunFillMode();
   void ResetAllCounters();
   void ShowJobErrors();
@@ -178,6 +180,8 @@ private:
   QStringList FHookErrors;
   QStringList FFailedRegions;
   QString FRegionName;
+  // The running number the raster pass began with.
+  QString FRasterFirstNumber;
   // The record being printed (serial printing) and the records a figure
   // could not show.
   int FRecordNo = 0;

@@ -9,6 +9,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "document/MMRgn.h"
+#include "document/SuchTabelle.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 #include "printing/MemMapDIBSection.h"
@@ -101,16 +102,38 @@ void TEtikettPrinter::PrintCDRegionsAsBitmap()
   Canvas->Turned = Saved->Turned;
   Canvas->Reset(sdScreen);
   Canvas->SetZoom(float(300.0L / platform::Screen().PixelsPerInchY()));
+  // Each picture holds every clip region, but each region sent is one
+  // printed label: the figures' label hooks run once per picture, and the
+  // running number counts once per region.
+  TEinzelEtikett& Design = *Designs.front().Design;
+  CurrentDesign = &Design;
+  FindSuchValue(Design.SuchTabelle.get(), QStringLiteral("lfdNr"), FRasterFirstNumber);
   const TMMRgnList& Regions = Etikett->Regionen;
+  int Sent = 0;
   for (int r = 0; r < Regions.Count() && !Cancelled(); ++r) {
     const TMMRgn& G = *Regions.GetItem(r);
-    if (IsClip(G)) {
-      FRegionName = G.Name;
-      PrintRegion(G.Name, [&] {
-        RenderRegionBitmap(G.Left - G.Bleed, G.Top - G.Bleed, G.Right + G.Bleed, G.Bottom + G.Bleed);
-      });
-    }
+    if (!IsClip(G))
+      continue;
+    FRegionName = G.Name;
+    PrintRegion(G.Name, [&] {
+      Design.SuchTabelle->SetValue(QStringLiteral("GesNr"), QString::number(Total));
+      Design.BeforePrintLabel(false);
+      RenderRegionBitmap(G.Left - G.Bleed, G.Top - G.Bleed, G.Right + G.Bleed, G.Bottom + G.Bleed);
+      Design.AfterPrintLabel(false);
+    });
+    // The next label's number, also after a region that failed.
+    SetRasterLabelNumber(++Sent);
   }
+}
+
+// The running number of the pass's label N (counted from 0): the number the
+// pass began with, counted on N times.
+void TEtikettPrinter::SetRasterLabelNumber(int N)
+{
+  TSuchTabelle& Table = *Designs.front().Design->SuchTabelle;
+  Table.SetValue(QStringLiteral("lfdNr"), FRasterFirstNumber);
+  for (int i = 0; i < N; ++i)
+    Table.Increment(QStringLiteral("lfdNr"));
 }
 
 void TEtikettPrinter::RenderRegionBitmap(float L, float T, float R, float B)
@@ -123,7 +146,10 @@ void TEtikettPrinter::RenderRegionBitmap(float L, float T, float R, float B)
   T -= 1;
   Canvas->SetOriginX(-L);
   Canvas->SetOriginY(-T);
+  // Every clip region shows the running number of its own printed label,
+  // so a neighbour's part in this picture matches the neighbour's picture.
   const TMMRgnList& Regions = Etikett->Regionen;
+  int Label = 0;
   for (int r = 0; r < Regions.Count() && !Cancelled(); ++r) {
     const TMMRgn& G = *Regions.GetItem(r);
     if (!IsClip(G))
@@ -131,7 +157,8 @@ void TEtikettPrinter::RenderRegionBitmap(float L, float T, float R, float B)
     Canvas->ClearRegions();
     Canvas->Regions.push_back(G.GetRgn(*Canvas));
     DibCanvas.SelectClipRgn(&Canvas->Regions.back());
-    PrintRegion(G.Name, [this] { PrintDesign(0); });
+    SetRasterLabelNumber(Label++);
+    PrintRegion(G.Name, [this] { PrintLabel(0, false); });
   }
   DibCanvas.SelectClipRgn(nullptr);
   Canvas->ClearRegions();

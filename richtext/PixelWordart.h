@@ -17,6 +17,10 @@ namespace platform {
 class Canvas;
 }
 
+// The letters' colour of the WordArt dialog's preview (yellow), which a new
+// WordArt figure takes when the brush gives it no fill.
+constexpr TColor WordartPreviewColor = 0x00FFFF;
+
 // The WordArt engine of one figure: text lines, font, alignment (0 left,
 // 1 right, 2 centre), line spacing, vertical layout and an envelope effect
 // made by class name, drawn into a box in device pixels. Setters only mark

@@ -46,6 +46,7 @@
 #include "pictures/ui/IndexPrint.h"
 #include "platform/Canvas.h"
 #include "platform/Services.h"
+#include "richtext/PixelWordart.h"
 #include "richtext/RTFTabelleDataManipulator.h"
 #include "specials/VXBarcode.h"
 
@@ -748,6 +749,12 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
   case 15: {
     auto w = std::make_unique<TWordart>(this);
     ApplyToolbarStyle(*w, true, true, false, false);
+    // Letters without a fill are loose outlines: with the brush at "none"
+    // the figure takes the yellow its dialog shows it in.
+    if (w->Fill->Kind() == fkNone) {
+      w->SetFillColor(WordartPreviewColor);
+      w->SetFillStyle(0);
+    }
     w->SetDeviceRect(From.X, From.Y, To.X, To.Y);
     if (!w->EditProperties())
       return false;

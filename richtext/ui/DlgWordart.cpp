@@ -398,7 +398,7 @@ TDlgWordart::TDlgWordart(QWidget* Parent) : TLocalizerForm(Parent)
   cbFont->SetFontName(QStringLiteral("Arial"));
   FPreviewFill = std::make_unique<TFillData>();
   FPreviewFill->SetFillKind(fkSolid);
-  FPreviewFill->SetColor(0x00FFFF);
+  FPreviewFill->SetColor(WordartPreviewColor);
   box->OnPaint = [this](platform::Canvas& C) { pbWordartPaint(C); };
   box->OnResize = [this] { UpdatePreview(); };
 

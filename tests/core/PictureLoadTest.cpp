@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <future>
 #include <vector>
 
@@ -193,6 +195,41 @@ TEST(PictureLoad, Thumbnails)
   const Dib t = LoadPictureThumbDIB(Write(dir, QStringLiteral("thin.bmp"), Encode(thin, "BMP")), 100, 100);
   ASSERT_FALSE(t.IsNull());
   EXPECT_EQ(QSize(t.Width(), t.Height()), QSize(100, 1));
+}
+
+// A thumbnail shows a PNG as it looks on white paper; the general loader
+// keeps its rule that pixels not fully opaque become white.
+TEST(PictureLoad, ThumbnailsLayHalfTransparentPixelsOverWhite)
+{
+  const QString png = QStringLiteral(QUIRA_TEST_DATA "/pictures/png_rgba_alpha.png");
+  const QImage picture = QImage(png).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(picture.isNull());
+  QImage onWhite(picture.size(), QImage::Format_RGB32);
+  onWhite.fill(Qt::white);
+  {
+    QPainter p(&onWhite);
+    p.drawImage(0, 0, picture);
+  }
+  const Dib thumb = LoadPictureThumbDIB(png, 400, 400);
+  ASSERT_EQ(QSize(thumb.Width(), thumb.Height()), picture.size());
+  const QImage t = thumb.Image().convertToFormat(QImage::Format_RGB32);
+  const Dib full = LoadPictureDIB(png);
+  const QImage f = full.Image().convertToFormat(QImage::Format_RGB32);
+  int worst = 0, half = 0, notWhite = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb a = t.pixel(x, y), b = onWhite.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+      const int alpha = qAlpha(picture.pixel(x, y));
+      if (alpha > 0 && alpha < 255) {
+        ++half;
+        notWhite += f.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_GT(half, 1000);
+  EXPECT_EQ(notWhite, 0);
 }
 
 // The loaders keep no shared state: thumbnails made on several threads at

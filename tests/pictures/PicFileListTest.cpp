@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <semaphore>
 
 #include <QCoreApplication>
@@ -265,6 +266,24 @@ TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
   const platform::Dib t = GdiPlusThumbnail(dir.filePath(QStringLiteral("t.png")), 80);
   ASSERT_FALSE(t.IsNull());
   EXPECT_EQ(t.Image().pixelColor(40, 40), QColor(Qt::white));
+  // Half-transparent pixels are laid over white, as on paper.
+  const QString half = QStringLiteral(QUIRA_TEST_DATA "/pictures/png_rgba_alpha.png");
+  QImage onWhite(160, 100, QImage::Format_RGB32);
+  onWhite.fill(Qt::white);
+  {
+    QPainter p(&onWhite);
+    p.drawImage(0, 0, QImage(half));
+  }
+  const platform::Dib h = GdiPlusThumbnail(half, 160);
+  ASSERT_EQ(QSize(h.Width(), h.Height()), onWhite.size());
+  int worst = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const QRgb a = h.Image().pixel(x, y), b = onWhite.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 1);
   // Unreadable files give no picture.
   Touch(dir.filePath(QStringLiteral("bad.jpg")));
   EXPECT_TRUE(GdiPlusThumbnail(dir.filePath(QStringLiteral("bad.jpg")), 80).IsNull());

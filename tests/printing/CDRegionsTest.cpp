@@ -195,6 +195,61 @@ TEST_F(CDTest, RasterPassSendsEachRingAsAPicture)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 
+namespace {
+
+// A small square that notes the running number it is drawn with.
+class NumberFigure : public TRechteck
+{
+public:
+  NumberFigure(TDocumentContext* Ctx, TEinzelEtikett* Design, QStringList* Log, const QString& Name)
+    : TRechteck(Ctx), FDesign(Design), FLog(Log), FName(Name)
+  {
+    SetWidth(4);
+    SetHeight(4);
+  }
+  void PaintTo(TScaleCanvas& Canvas) override
+  {
+    QString N;
+    if (InPrintClipRing(Canvas) && FindSuchValue(FDesign->SuchTabelle.get(), "lfdNr", N))
+      *FLog << FName + ":" + N;
+    TRechteck::PaintTo(Canvas);
+  }
+
+private:
+  TEinzelEtikett* FDesign;
+  QStringList* FLog;
+  QString FName;
+};
+
+} // namespace
+
+TEST_F(CDTest, RasterPassCountsEachRingOnce)
+{
+  // Each picture holds both rings; each ring is one printed label, in
+  // every picture it shows up in, through both copies.
+  QStringList Numbers;
+  for (const auto& [Name, Y] : {std::pair{"R1", 75.0}, {"R2", 220.0}}) {
+    auto F = std::make_unique<NumberFigure>(&Ctx, Design, &Numbers, Name);
+    F->SetCenterX(105);
+    F->SetCenterY(Y);
+    Design->AddFigure(std::move(F), false);
+  }
+  Answers->CIL.PrintStyle = 1;
+  Answers->CIL.Copies = 2;
+  Print();
+  EXPECT_EQ(Printer->Pages, 2);
+  EXPECT_EQ(Numbers, QStringList({"R1:1", "R2:2", "R1:1", "R2:2", "R1:3", "R2:4", "R1:3", "R2:4"}));
+  // The figures' label hooks once per ring printed.
+  EXPECT_EQ(Hooks.filter("Before").size(), 4);
+  EXPECT_EQ(Hooks.filter("After").size(), 4);
+  // The total is the copy count; the number is reset after the job.
+  for (const QString& C : Counters())
+    EXPECT_TRUE(C.endsWith("/2")) << C.toStdString();
+  QString V;
+  FindSuchValue(Design->SuchTabelle.get(), "lfdNr", V);
+  EXPECT_EQ(V, "1");
+}
+
 TEST_F(CDTest, ARegionThatCannotPrintIsTold)
 {
   // A figure in the second ring fails as it is drawn.
