@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Set by the sanitizers when the program is built with them (a weak
+// reference: null otherwise).
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*Callback)(void));
+
 namespace platform {
 
 namespace {
@@ -52,9 +56,14 @@ IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
     return IsolatedEnd::Failed;
   }
   if (pid == 0) {
-    // The child: a parent that stopped listening ends it at its next write.
+    // The child: a parent that stopped listening ends it at its next write,
+    // and a fault ends it without the parent's handlers of faults (which
+    // belong to the program, or to the fuzzer when it runs this).
     ::close(fds[0]);
-    ::signal(SIGPIPE, SIG_DFL);
+    for (int sig : {SIGPIPE, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+      ::signal(sig, SIG_DFL);
+    if (__sanitizer_set_death_callback)
+      __sanitizer_set_death_callback(nullptr);
     IsolatedPipe pipe(fds[1]);
     int code = 0;
     try {
