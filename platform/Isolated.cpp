@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +34,27 @@ bool WriteAll(int Fd, const char* Data, size_t Size)
   return true;
 }
 
+// The memory the process holds (its resident set), in bytes; 0 when unknown.
+qint64 ResidentBytes(pid_t Pid)
+{
+  char name[64];
+  std::snprintf(name, sizeof name, "/proc/%d/statm", int(Pid));
+  FILE* f = std::fopen(name, "r");
+  if (!f)
+    return 0;
+  long size = 0, resident = 0;
+  const int got = std::fscanf(f, "%ld %ld", &size, &resident);
+  std::fclose(f);
+  return got == 2 ? qint64(resident) * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+qint64 NowMs()
+{
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 } // namespace
 
 // A message is its length (4 bytes, host order) and its bytes.
@@ -44,7 +67,7 @@ bool IsolatedPipe::Send(const QByteArray& Message)
 
 IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
                         const std::function<bool(const QByteArray&)>& Message,
-                        const std::function<bool()>& Waiting)
+                        const std::function<bool()>& Waiting, qint64 MemoryLimit)
 {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -79,7 +102,15 @@ IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
   QByteArray pending;
   bool cancelled = false;
   bool broken = false;
+  qint64 looked = NowMs();
   while (!cancelled) {
+    if (MemoryLimit > 0 && NowMs() - looked >= 250) {
+      looked = NowMs();
+      if (ResidentBytes(pid) > MemoryLimit) {
+        broken = cancelled = true;
+        break;
+      }
+    }
     pollfd p{fds[0], POLLIN, 0};
     const int r = ::poll(&p, 1, 250);
     if (r < 0 && errno == EINTR)

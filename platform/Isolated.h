@@ -32,11 +32,13 @@ enum class IsolatedEnd {
 
 // Runs Work in a child process and waits for it. Each message reaches
 // Message in the parent; Waiting is asked about four times a second while
-// no message comes. Either stops the child by answering false. Work must
-// not touch the program's windows, files or connections: it runs in a
-// copy of the program whose other threads are gone.
+// no message comes. Either stops the child by answering false. A child
+// that grows beyond MemoryLimit bytes of memory (0: no limit; looked at
+// four times a second) is stopped as failed. Work must not touch the
+// program's windows, files or connections: it runs in a copy of the
+// program whose other threads are gone.
 IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
                         const std::function<bool(const QByteArray&)>& Message,
-                        const std::function<bool()>& Waiting = nullptr);
+                        const std::function<bool()>& Waiting = nullptr, qint64 MemoryLimit = 0);
 
 } // namespace platform

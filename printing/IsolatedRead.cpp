@@ -11,6 +11,8 @@ namespace datasource {
 
 namespace {
 
+qint64 GChildMemory = qint64(1) << 30;
+
 // The child's messages: a kind byte, then its content.
 constexpr char kProgress = 'P'; // qint64 done, qint64 total
 constexpr char kError = 'E';    // the Exception's message
@@ -81,7 +83,7 @@ void Run(const QString& File, const std::function<void(platform::IsolatedPipe&)>
       }
       return readable = s.status() == QDataStream::Ok;
     },
-    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; });
+    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; }, GChildMemory);
   if (cancelled)
     throw EAbort();
   if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
@@ -162,5 +164,9 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
     [&](QDataStream& s) { s >> out; }, nullptr, Patience);
   return out;
 }
+
+qint64 ChildMemoryLimit() { return GChildMemory; }
+
+void SetChildMemoryLimit(qint64 Bytes) { GChildMemory = Bytes; }
 
 } // namespace datasource

@@ -15,9 +15,14 @@ namespace datasource {
 // Exceptions, its result and its progress reach the caller as if it had run
 // here; cancelling through Progress ends the child and raises EAbort.
 // Without Progress the child is given up after Patience seconds without a
-// word from it.
+// word from it; a child that grows beyond ChildMemoryLimit() is given up at
+// once.
 void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
                   TDataSet& Out, TReadProgress* Progress, int Patience = 300);
 QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List, int Patience = 300);
+
+// The memory a reader's child may take: 1 GB (tests set less).
+qint64 ChildMemoryLimit();
+void SetChildMemoryLimit(qint64 Bytes);
 
 } // namespace datasource

@@ -9,6 +9,8 @@
 #include <QList>
 
 #include <csignal>
+#include <cstring>
+#include <vector>
 #include <functional>
 
 #include <sys/resource.h>
@@ -75,6 +77,23 @@ TEST(Isolated, CancellingKillsTheChild)
               [&](const QByteArray&) { return ++Heard < 5; }),
             IsolatedEnd::Cancelled);
   EXPECT_EQ(Heard, 5);
+}
+
+// A child that keeps taking memory is stopped once it holds more than the
+// limit.
+TEST(Isolated, AChildBeyondItsMemoryLimitIsStopped)
+{
+  std::vector<char*> Blocks;
+  EXPECT_EQ(RunIsolated(
+              [&](IsolatedPipe&) {
+                for (;;) {
+                  Blocks.push_back(new char[1 << 20]);
+                  std::memset(Blocks.back(), 1, 1 << 20);
+                }
+              },
+              [](const QByteArray&) { return true; }, nullptr, qint64(64) << 20),
+            IsolatedEnd::Failed);
+  EXPECT_TRUE(Blocks.empty());
 }
 
 } // namespace platform_isolated_test_cases

@@ -5,6 +5,7 @@
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "printing/DataSources.h"
+#include "printing/IsolatedRead.h"
 
 #include <QDate>
 #include <QLocale>
@@ -464,6 +465,23 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
     }
   }
   EXPECT_GT(compared, 20);
+}
+
+// A database the fuzzer found on which the database library reads the
+// catalogue's properties without end, taking memory until none is left: its
+// child process is stopped at the limit and the file is damaged.
+TEST_F(FileSources, DatabaseThatRunsTheLibraryOutOfMemoryIsDamaged)
+{
+  const qint64 Limit = ChildMemoryLimit();
+  SetChildMemoryLimit(qint64(128) << 20);
+  try {
+    MdbTables(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/"
+                             "found-oom-library-reads-catalog-properties-without-end.mdb"));
+    ADD_FAILURE() << "read";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")))) << E.Message().toStdString();
+  }
+  SetChildMemoryLimit(Limit);
 }
 
 TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
