@@ -4,6 +4,8 @@
 #include "core/Exception.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <atomic>
 
@@ -29,12 +31,63 @@ const char16_t* UpperHalf(int CodePage)
   }
 }
 
+// The double-byte code pages of East Asian fonts, through Qt's converters
+// (ICU): their lead bytes start sequences of two.
+const char* DoubleByteName(int CodePage)
+{
+  switch (CodePage) {
+  case 932: return "windows-932";
+  case 936: return "windows-936";
+  case 949: return "windows-949";
+  case 950: return "windows-950";
+  default: return nullptr;
+  }
+}
+
 int Resolve(int CodePage)
 {
   const int cp = CodePage == 0 ? GDocumentCodePage.load() : CodePage;
-  if (cp != 28591 && !UpperHalf(cp))
+  if (cp != 28591 && !UpperHalf(cp) && !DoubleByteName(cp))
     throw Exception(QStringLiteral("Unsupported code page %1").arg(cp));
   return cp;
+}
+
+QString DoubleByteToUnicode(const QByteArray& Bytes, const char* Name)
+{
+  QStringDecoder D(Name, QStringConverter::Flag::Stateless);
+  if (!D.isValid())
+    throw Exception(QStringLiteral("Unsupported code page %1").arg(QLatin1String(Name)));
+  return D.decode(Bytes);
+}
+
+// A code point the code page cannot hold becomes '?': each one is encoded
+// and decoded again.
+QByteArray UnicodeToDoubleByte(const QString& Text, const char* Name, bool* AllHeld = nullptr)
+{
+  QStringEncoder E(Name, QStringConverter::Flag::Stateless);
+  QStringDecoder D(Name, QStringConverter::Flag::Stateless);
+  if (!E.isValid() || !D.isValid())
+    throw Exception(QStringLiteral("Unsupported code page %1").arg(QLatin1String(Name)));
+  QByteArray Out;
+  Out.reserve(Text.size() * 2);
+  if (AllHeld)
+    *AllHeld = true;
+  for (const char32_t C : Text.toUcs4()) {
+    if (C < 0x80) {
+      Out.append(char(C));
+      continue;
+    }
+    const QString One = QString::fromUcs4(&C, 1);
+    const QByteArray B = E.encode(One);
+    if (!B.isEmpty() && D.decode(B) == One) {
+      Out.append(B);
+    } else {
+      Out.append('?');
+      if (AllHeld)
+        *AllHeld = false;
+    }
+  }
+  return Out;
 }
 
 // Unicode -> byte for the upper half; built once per code page.
@@ -89,6 +142,9 @@ void SetDocumentCodePage(int CodePage)
 {
   if (CodePage == 0)
     CodePage = 1252;
+  // Documents hold single-byte text only.
+  if (DoubleByteName(CodePage))
+    throw Exception(QStringLiteral("Unsupported code page %1").arg(CodePage));
   GDocumentCodePage.store(Resolve(CodePage));
 }
 
@@ -97,6 +153,8 @@ QString AnsiToUnicode(const QByteArray& Bytes, int CodePage)
   const int cp = Resolve(CodePage);
   if (cp == 28591)
     return QString::fromLatin1(Bytes);
+  if (const char* Name = DoubleByteName(cp))
+    return DoubleByteToUnicode(Bytes, Name);
   const char16_t* upper = UpperHalf(cp);
   QString s(Bytes.size(), Qt::Uninitialized);
   QChar* out = s.data();
@@ -110,6 +168,8 @@ QString AnsiToUnicode(const QByteArray& Bytes, int CodePage)
 QByteArray UnicodeToAnsi(const QString& Text, int CodePage)
 {
   const int cp = Resolve(CodePage);
+  if (const char* Name = DoubleByteName(cp))
+    return UnicodeToDoubleByte(Text, Name);
   QByteArray out;
   out.reserve(Text.size());
   // Code points, so that a character outside the BMP gives one '?'.
@@ -123,6 +183,11 @@ QByteArray UnicodeToAnsi(const QString& Text, int CodePage)
 bool CodePageHolds(const QString& Text, int CodePage)
 {
   const int cp = Resolve(CodePage);
+  if (const char* Name = DoubleByteName(cp)) {
+    bool Held = false;
+    UnicodeToDoubleByte(Text, Name, &Held);
+    return Held;
+  }
   for (const char32_t c : Text.toUcs4())
     if (ToByte(c, cp) < 0)
       return false;
@@ -139,5 +204,16 @@ int CodePageOfCharset(int Charset)
   case 162: return 1254;
   case 186: return 1257;
   default: return 0;
+  }
+}
+
+int FontCodePageOfCharset(int Charset)
+{
+  switch (Charset) {
+  case 128: return 932;
+  case 129: return 949;
+  case 134: return 936;
+  case 136: return 950;
+  default: return CodePageOfCharset(Charset);
   }
 }

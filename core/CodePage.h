@@ -6,7 +6,8 @@
 // 8-bit text of documents, clipboard records and streams is converted to and
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
 // 1254, 1257, and 28591 (Latin-1); the DOS code pages 437 and 850 for
-// old dBase files.
+// old dBase files; the double-byte code pages 932, 936, 949 and 950 for
+// texts in East Asian fonts of metafiles (never a document's code page).
 int DocumentCodePage();
 void SetDocumentCodePage(int CodePage);
 
@@ -21,3 +22,7 @@ bool CodePageHolds(const QString& Text, int CodePage = 0);
 // 1250, Cyrillic 1251, Greek 1253, Turkish 1254, Baltic 1257); 0, the
 // document code page, for the default and every other charset.
 int CodePageOfCharset(int Charset);
+// The same, and the double-byte code pages of the East Asian charsets:
+// Shift-JIS 128 (932), Hangul 129 (949), GB2312 134 (936) and Big5 136
+// (950). For texts of other programs' fonts (metafiles).
+int FontCodePageOfCharset(int Charset);

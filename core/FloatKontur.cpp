@@ -20,6 +20,10 @@ struct SinCosCache
 };
 SinCosCache RotCache;
 
+// A point that is not finite is never flat: without the check such a curve
+// (damaged geometry) would split to full depth.
+bool KonturPointFinite(TFloatPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
 } // namespace
 
 TFloatKontur::TFloatKontur(float ACX, float ACY, float ARX, float ARY) : CX(ACX), CY(ACY), RX(ARX), RY(ARY)
@@ -80,7 +84,7 @@ void TFloatKontur::Subdivide(TFloatPoint A, float TA, TFloatPoint B, float TB)
   ++depth;
   const float TM = TA + (TB - TA) * 0.5f;
   const TFloatPoint M = BezierPoint(TM);
-  if (Flat(M, A, B) || depth > MaxDepth) {
+  if (!KonturPointFinite(M) || Flat(M, A, B) || depth > MaxDepth) {
     Append(B);
   } else {
     Subdivide(A, TA, M, TM);
@@ -133,7 +137,7 @@ void TFloatKontur::SubdivideCurve(const TCurveFunc& Func, TFloatPoint A, float T
   M.T = TA + (TB - TA) * 0.5f;
   Func(M);
   const TFloatPoint MP{M.X, M.Y};
-  if (Flat(MP, A, B) || depth > MaxDepth) {
+  if (!KonturPointFinite(MP) || Flat(MP, A, B) || depth > MaxDepth) {
     Append(B);
   } else {
     SubdivideCurve(Func, A, TA, MP, M.T);

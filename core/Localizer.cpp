@@ -111,6 +111,16 @@ public:
     add("QPlatformTheme", "Ignore", "IDS_mbIgnore");
     add("QPlatformTheme", "Yes to &All", "IDS_mbYesToAll");
     add("QPlatformTheme", "N&o to All", "IDS_mbNoToAll");
+    // The font chooser of the font dialog.
+    add("QFontDialog", "Select Font", "IDS_FD_SCHRIFTART");
+    add("QFontDialog", "&Font", "IDS_FD_SCHRIFTART");
+    add("QFontDialog", "Font st&yle", "IDS_FD_SCHRIFTSCHNITT");
+    add("QFontDialog", "&Size", "IDS_FD_GROESSE");
+    add("QFontDialog", "Effects", "IDS_FD_EFFEKTE");
+    add("QFontDialog", "Stri&keout", "IDS_FD_DURCHGESTRICHEN");
+    add("QFontDialog", "&Underline", "IDS_FD_UNTERSTRICHEN");
+    add("QFontDialog", "Sample", "IDS_FD_MUSTER");
+    add("QFontDialog", "Wr&iting System", "IDS_FD_SCHRIFTSYSTEM");
     add("MsgDlg", "Warning", "IDS_mtWarning");
     add("MsgDlg", "Error", "IDS_mtError");
     add("MsgDlg", "Information", "IDS_mtInformation");

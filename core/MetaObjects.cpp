@@ -43,7 +43,7 @@ QString DecodeText(std::span<const uint8_t> Bytes, int Charset)
     return S;
   }
   return AnsiToUnicode(QByteArray(reinterpret_cast<const char*>(Bytes.data()), qsizetype(Bytes.size())),
-                       CodePageOfCharset(Charset));
+                       FontCodePageOfCharset(Charset));
 }
 
 platform::Pen MakePen(uint32_t Style, int Width, TColor Color, bool AllowGeometric)

@@ -21,6 +21,8 @@ struct TMetaObject
   platform::Pen Pen;
   platform::Brush Brush;
   platform::FontData Font;
+  // A font's height as the record gives it, in logical units.
+  int LogicalHeight = 0;
 };
 
 // The object table: entries by index, nil entries free.

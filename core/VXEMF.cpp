@@ -227,6 +227,7 @@ void TVXEMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
   if (FBaseDepth != 0) {
     FIgnoredSaves = 0;
     FPictureSaves = 0;
+    ResetTextFont();
     const auto* D = reinterpret_cast<const uint8_t*>(Data.constData());
     qint64 Pos = 0;
     while (Pos + 8 <= DataSize) {
@@ -475,6 +476,7 @@ void TVXEMF::PlayFont(const TRecordBytes& R)
   O->K = TMetaObject::Kind::Font;
   O->Font = metafile::MakeFont(R.S32(28), R.U8(32), R.U8(33), R.U8(34), R.U8(35), Face);
   ScaleFont(O->Font, R.S32(12), R.S32(16));
+  O->LogicalHeight = R.S32(12);
   int Esc = int(std::clamp(R.S32(20), -36000, 36000)), Orient = int(std::clamp(R.S32(24), -36000, 36000));
   if (Angle != 0) {
     Esc -= Round(Angle * 10.0);
@@ -500,6 +502,7 @@ void TVXEMF::PlayText(const TRecordBytes& R, bool Wide)
   } else {
     Text = metafile::DecodeText(R.Sub(OffString, Count), C.GetFont().Charset());
   }
+  ScaleTextFont(C);
   const int SavedMode = GraphicsMode;
   GraphicsMode = R.U32(24) == 2 ? 2 : 1;
   BuildMatrices();
@@ -653,6 +656,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       break;
     }
     ++FPictureSaves;
+    SaveTextFont();
     SavedStates.push_back({WorldTransform, LogicalMatrix, LogicalSizeMatrix, FrameMatrix, FrameSizeMatrix,
                            PointMatrix, SizeMatrix});
     break;
@@ -666,6 +670,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     if (Levels > 0) {
       C.RestoreDC(-Levels);
       FPictureSaves -= Levels;
+      RestoreTextFont(Levels);
     }
     if (!SavedStates.empty()) {
       const SavedState S = SavedStates.back();
@@ -696,10 +701,16 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
   }
   case 37: { // SELECTOBJECT
     const uint32_t H = R.U32(8);
-    if (H & kStockBit)
-      C.SelectStockObject(int(H & 0x7FFFFFFF));
-    else if (TMetaObject* O = Objects.Get(H))
+    if (H & kStockBit) {
+      const int Stock = int(H & 0x7FFFFFFF);
+      C.SelectStockObject(Stock);
+      if (Stock >= 10 && Stock <= 17 && Stock != 15) // the stock fonts
+        SelectOtherFont();
+    } else if (TMetaObject* O = Objects.Get(H)) {
       metafile::SelectObject(C, *O);
+      if (O->K == TMetaObject::Kind::Font)
+        SelectTextFont(O->LogicalHeight);
+    }
     break;
   }
   case 38: { // CREATEPEN

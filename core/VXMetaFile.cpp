@@ -276,6 +276,31 @@ void TCustomVXMetaFile::ScaleFont(platform::FontData& F, int Height, int Width) 
   (void)Width; // the canvas keeps a font's own proportions
 }
 
+void TCustomVXMetaFile::ResetTextFont()
+{
+  FTextFont = {};
+  FTextFontSaves.clear();
+}
+
+void TCustomVXMetaFile::SelectTextFont(int LogicalHeight) { FTextFont = {true, LogicalHeight}; }
+
+void TCustomVXMetaFile::RestoreTextFont(int Levels)
+{
+  for (; Levels > 0 && !FTextFontSaves.empty(); --Levels) {
+    FTextFont = FTextFontSaves.back();
+    FTextFontSaves.pop_back();
+  }
+}
+
+void TCustomVXMetaFile::ScaleTextFont(platform::Canvas& C) const
+{
+  if (!FTextFont.Own)
+    return;
+  platform::FontData F;
+  ScaleFont(F, FTextFont.Height, 0);
+  C.GetFont().SetHeight(F.Height);
+}
+
 int TCustomVXMetaFile::ScalePenWidth(int Width) const
 {
   TPoint P;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Metafile pictures (WMF and EMF) played record by record into any box of a
 // canvas: stretched in x and y, turned about the box's centre, the same on
@@ -90,9 +91,31 @@ protected:
   // Height and width of a font through the mapping; Width 0 stays 0 here
   // (the font's own proportions).
   void ScaleFont(platform::FontData& F, int Height, int Width) const;
+  // The picture's own font in the canvas keeps its height in logical units
+  // here; text takes it through the mapping in force when it is drawn, as a
+  // device context does. So a font that a picture makes before it sets its
+  // window is not scaled by the mapping of that moment. Fonts that are not
+  // the picture's (the canvas's own, stock fonts) keep their height. The
+  // saves follow the picture's SaveDC and RestoreDC records.
+  void ResetTextFont();
+  void SelectTextFont(int LogicalHeight);
+  void SelectOtherFont() { FTextFont = {}; }
+  void SaveTextFont() { FTextFontSaves.push_back(FTextFont); }
+  void RestoreTextFont(int Levels);
+  // Before a text record: the selected picture font's height into the canvas.
+  void ScaleTextFont(platform::Canvas& C) const;
   int ScalePenWidth(int Width) const;
   // Whether the frame has an area (a zero frame draws nothing).
   bool FrameUsable() const { return FrameRight != FrameLeft && FrameBottom != FrameTop; }
+
+private:
+  struct TTextFont
+  {
+    bool Own = false;
+    int Height = 0;
+  };
+  TTextFont FTextFont;
+  std::vector<TTextFont> FTextFontSaves;
 };
 
 // The picture the rest of the program holds: one player, WMF or EMF,

@@ -131,6 +131,7 @@ void TVXWMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
   }
   FIgnoredSaves = 0;
   FPictureSaves = 0;
+  ResetTextFont();
   const auto* D = reinterpret_cast<const uint8_t*>(Data.constData());
   Objects.Reset(size_t(uint16_t(D[10] | D[11] << 8)) + 10);
   qint64 Pos = kMetaHeader;
@@ -199,6 +200,7 @@ void TVXWMF::PlayFont(const TRecordBytes& P)
   O->K = TMetaObject::Kind::Font;
   O->Font = metafile::MakeFont(P.S16(8), P.U8(10), P.U8(11), P.U8(12), P.U8(13), AnsiToUnicode(Face, 28591));
   ScaleFont(O->Font, P.S16(0), P.S16(2));
+  O->LogicalHeight = P.S16(0);
   int Esc = P.S16(4), Orient = P.S16(6);
   if (Angle != 0) {
     Esc -= Round(Angle * 10.0);
@@ -218,6 +220,7 @@ void TVXWMF::PlayTextOut(const TRecordBytes& P)
   const int Y = P.S16(2 + Padded), X = P.S16(4 + Padded);
   TPoint Pt;
   TransformPoint(X, Y, Pt);
+  ScaleTextFont(*DC);
   DC->TextOut(Pt.X, Pt.Y, metafile::DecodeText(P.Sub(2, Count), TextCharset()));
 }
 
@@ -233,6 +236,7 @@ void TVXWMF::PlayExtTextOut(const TRecordBytes& P, uint32_t Words)
   if (!P.Has(At, Count))
     return;
   const QString Text = metafile::DecodeText(P.Sub(At, Count), TextCharset());
+  ScaleTextFont(*DC);
   const uint64_t Needed = (Options ? 11 : 7) + (Count + 1) / 2 + Count;
   At += (Count + 1) & ~size_t(1);
   if (Words < Needed || !P.Has(At, Count * 2) || size_t(Text.size()) != Count) {
@@ -264,10 +268,12 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
   const size_t N = P.Size() / 2; // parameter words
   switch (Function) {
   case 0x001E: // SAVEDC
-    if (FIgnoredSaves > 0 || FPictureSaves >= kMaxSaveDepth || C.SaveDC() == 0)
+    if (FIgnoredSaves > 0 || FPictureSaves >= kMaxSaveDepth || C.SaveDC() == 0) {
       ++FIgnoredSaves;
-    else
+    } else {
       ++FPictureSaves;
+      SaveTextFont();
+    }
     break;
   case 0x0127: // RESTOREDC
     if (FIgnoredSaves > 0)
@@ -275,6 +281,7 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
     else if (FPictureSaves > 0) {
       C.RestoreDC(-1);
       --FPictureSaves;
+      RestoreTextFont(1);
     }
     break;
   case 0x0035: // REALIZEPALETTE
@@ -320,8 +327,11 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
     break;
   case 0x012D: // SELECTOBJECT
     if (N >= 1)
-      if (TMetaObject* O = Objects.Get(P.U16(0)))
+      if (TMetaObject* O = Objects.Get(P.U16(0))) {
         metafile::SelectObject(C, *O);
+        if (O->K == TMetaObject::Kind::Font)
+          SelectTextFont(O->LogicalHeight);
+      }
     break;
   case 0x012E: // SETTEXTALIGN
     if (N >= 1)

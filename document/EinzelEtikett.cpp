@@ -455,17 +455,16 @@ void TEinzelEtikett::SaveSelectionToFiler(TEtikettFiler& Filer)
 
 namespace {
 
-bool Cancelled(TEinzelEtikettHost& Host, TScaleCanvas& Canvas)
-{
-  return Host.PrintAborted(Canvas) || (Canvas.LabelPrinter && Canvas.LabelPrinter->Cancelled());
-}
+// A canvas of a print job stops drawing once the user cancelled the job
+// (its printer reports the job aborted).
+bool PrintCancelled(TScaleCanvas& Canvas) { return Canvas.LabelPrinter && Canvas.LabelPrinter->Cancelled(); }
 
 } // namespace
 
 void TEinzelEtikett::PrintAll(TScaleCanvas& Canvas)
 {
   for (TFigure* f : FigureList) {
-    if (Cancelled(*FHost, Canvas))
+    if (PrintCancelled(Canvas))
       break;
     f->PrintTo(Canvas);
   }
@@ -474,7 +473,7 @@ void TEinzelEtikett::PrintAll(TScaleCanvas& Canvas)
 void TEinzelEtikett::PrintSelected(TScaleCanvas& Canvas)
 {
   for (TFigure* f : FigureList) {
-    if (Cancelled(*FHost, Canvas))
+    if (PrintCancelled(Canvas))
       break;
     if (f->Selected)
       f->PrintTo(Canvas);

@@ -11,7 +11,6 @@
 #include <functional>
 
 class TFillData;
-class TScaleCanvas;
 
 // What the font dialog starts with and hands back.
 struct TFontDlgValues
@@ -40,8 +39,6 @@ public:
   // Repaints the whole drawing surface.
   virtual void InvalidateWorkArea() {}
   virtual void SetWorkAreaCursor(int /*Cursor*/) {}
-  // True when Canvas draws on the printer and the job was cancelled.
-  virtual bool PrintAborted(TScaleCanvas& /*Canvas*/) { return false; }
 
   // Toolbar values: the start of the fill and pen colour dialogs. Null: a
   // fresh fill.

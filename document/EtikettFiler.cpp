@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 TEtikettFiler::TEtikettFiler(TDocumentContext* Child, QIODevice* Stream) : FChild(Child), FStream(Stream) {}
@@ -195,6 +196,22 @@ double TEtikettFiler::ReadDouble()
   bits = qFromLittleEndian(bits);
   double v;
   std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+double TEtikettFiler::ReadGeometry()
+{
+  const double v = ReadDouble();
+  if (!std::isfinite(v) || std::fabs(v) > MaxGeometry)
+    Damaged();
+  return v;
+}
+
+float TEtikettFiler::ReadGeometrySingle()
+{
+  const float v = ReadSingle();
+  if (!std::isfinite(v) || std::fabs(v) > MaxGeometry)
+    Damaged();
   return v;
 }
 

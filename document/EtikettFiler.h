@@ -102,6 +102,13 @@ public:
   float ReadSingle();
   void WriteDouble(double Value);
   double ReadDouble();
+  // A value of a figure's geometry (a position or size in mm, an angle, a
+  // pen width, a margin, a spacing factor). One that is not finite or lies
+  // beyond MaxGeometry is damaged data and stops the read as a short one
+  // does (the quick look too): drawing it could only hang the program.
+  double ReadGeometry();
+  float ReadGeometrySingle();
+  static constexpr double MaxGeometry = 1e6;
   void WriteString(const QString& Value);
   QString ReadString();
   // A String value whose bytes are no text of the code page (records that

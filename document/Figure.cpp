@@ -148,8 +148,11 @@ void TFigure::WriteData(TEtikettFiler& Filer)
 
 void TFigure::ReadData(TEtikettFiler& Filer)
 {
-  for (double* v : {&CenterX, &CenterY, &Width, &Height, &Reserved1, &Reserved2, &Angle})
-    *v = Filer.ReadDouble();
+  for (double* v : {&CenterX, &CenterY, &Width, &Height})
+    *v = Filer.ReadGeometry();
+  Reserved1 = Filer.ReadDouble();
+  Reserved2 = Filer.ReadDouble();
+  Angle = Filer.ReadGeometry();
   Recalc();
 }
 

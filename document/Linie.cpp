@@ -226,7 +226,7 @@ void TLinie::ReadData(TEtikettFiler& Filer)
 {
   TFigure::ReadData(Filer);
   Falling = Filer.ReadBoolean();
-  PenWidth = float(Filer.ReadDouble());
+  PenWidth = float(Filer.ReadGeometry());
   PenStyle = static_cast<uint8_t>(Filer.ReadInteger());
   PenColor = static_cast<TColor>(Filer.ReadLongint());
 }

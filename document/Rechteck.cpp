@@ -214,7 +214,7 @@ void TRechteck::ReadData(TEtikettFiler& Filer)
       Filer.Damaged();
     }
     for (double* m : {&MarginLeft, &MarginTop, &MarginRight, &MarginBottom})
-      *m = Filer.ReadDouble();
+      *m = Filer.ReadGeometry();
   } else {
     // Older record: a colour and a no-fill flag, no margins.
     Fill->SetFillKind(fkSolid);

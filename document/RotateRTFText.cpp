@@ -163,7 +163,7 @@ void TRotateRTFText::ReadData(TEtikettFiler& Filer)
 {
   TRTFText::ReadData(Filer);
   Inverted = uint8_t(Filer.ReadInteger());
-  Kerning = Filer.ReadDouble();
+  Kerning = Filer.ReadGeometry();
 }
 
 void TRotateRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)

@@ -116,7 +116,7 @@ void TRotateText::ReadData(TEtikettFiler& Filer)
 {
   TText::ReadData(Filer);
   Style = uint8_t(Filer.ReadInteger());
-  Kerning = Filer.ReadDouble();
+  Kerning = Filer.ReadGeometry();
   Recalc();
 }
 

@@ -208,7 +208,7 @@ void TWordart::ReadData(TEtikettFiler& Filer)
   for (int32_t i = 0; i < n; ++i)
     lines.append(Filer.ReadString());
   const int32_t align = Filer.ReadInteger();
-  const float spacing = Filer.ReadSingle();
+  const float spacing = Filer.ReadGeometrySingle();
   platform::Font f = FRenderer->Font();
   f.SetName(Filer.ReadString());
   f.SetSize(Filer.ReadInteger());

@@ -19,7 +19,7 @@
 #include <QDebug>
 
 int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
-               std::shared_ptr<TNewDocumentChooser> Chooser)
+               std::shared_ptr<TNewDocumentChooser> Chooser, const std::function<int()>& MessageLoop)
 {
   // Settings and per-user folders belong to the edition.
   SetProductRootKey(Edition.ProductRootKey);
@@ -41,8 +41,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   setup.Edition = Edition;
   setup.Chooser = std::move(Chooser);
   setup.RegisterDocumentType = [](const QString& Ext) { RegisterDocumentType(Ext); };
-  const int result =
-    RunEditor(setup, QCoreApplication::arguments().mid(1), [] { return QApplication::exec(); });
+  const int result = RunEditor(setup, QCoreApplication::arguments().mid(1), [&MessageLoop] {
+    return MessageLoop ? MessageLoop() : QApplication::exec();
+  });
   // The user's custom colours go back to their file.
   FreeCustomColors();
   // In "/RESWRITE" mode this writes the collected texts.

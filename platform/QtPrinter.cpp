@@ -12,12 +12,36 @@
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <cmath>
 
 namespace platform {
 
 namespace {
+
+// The way the queue turns a portrait page into a landscape one, as its PPD
+// tells the filters that rotate the job's landscape pages onto the paper:
+// counter-clockwise (90) or clockwise (270).
+int QueueLandscapeAngle(const QString& Queue)
+{
+  int Angle = 90;
+  // The PPD interface is the only one that tells; it is marked as old.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  const char* File = cupsGetPPD2(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData());
+  if (!File)
+    return Angle;
+  const QByteArray Path(File);
+  if (ppd_file_t* Ppd = ppdOpenFile(Path.constData())) {
+    if (Ppd->landscape < 0)
+      Angle = 270;
+    ppdClose(Ppd);
+  }
+#pragma GCC diagnostic pop
+  QFile::remove(QFile::decodeName(Path));
+  return Angle;
+}
 
 std::function<bool(QPrinter&)>& PageSetupDialog()
 {
@@ -284,6 +308,8 @@ int QtPrinterDevice::MaxCopies()
   // each page once.
   return IsPdf() ? 1 : 9999;
 }
+
+int QtPrinterDevice::LandscapeAngle() { return IsPdf() ? 90 : QueueLandscapeAngle(DeviceName()); }
 
 void QtPrinterDevice::SetColor(bool Value)
 {

@@ -49,6 +49,7 @@ public:
   int Copies() override { return FCopies; }
   void SetCopies(int Value) override;
   int MaxCopies() override;
+  int LandscapeAngle() override;
   bool Color() override { return FColor; }
   void SetColor(bool Value) override;
   PageMetrics PortraitMetrics() override;

@@ -742,8 +742,11 @@ void Reader::Control(Word N, bool HasNumber, int Number)
   else if (N == wPard) {
     Plain();
     SetAlignment(Qt::AlignLeft);
-  } else if (N == wPar || N == wLine)
+  } else if (N == wPar)
     NewParagraph();
+  else if (N == wLine)
+    // A line break inside the paragraph, as the control's Shift+Enter makes.
+    FCursor.insertText(QString(QChar::LineSeparator), CharFormat());
   else if (N == wQc)
     SetAlignment(Qt::AlignHCenter);
   else if (N == wQj)

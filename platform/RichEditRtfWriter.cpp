@@ -255,7 +255,13 @@ void Writer::WriteRun(const QTextCharFormat& F, const QString& Text)
     // Keep the charset in force while it holds the characters; switch
     // where one does not fit.
     const QChar C = Text[i];
-    if (C == QChar::LineSeparator || C == QChar::ParagraphSeparator) {
+    if (C == QChar::LineSeparator) {
+      SetFormat(F, FCharset);
+      Control("line");
+      ++i;
+      continue;
+    }
+    if (C == QChar::ParagraphSeparator) {
       WriteParagraphEnd(F);
       ++i;
       continue;
@@ -399,9 +405,9 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
 
 // The control words Writer writes, sorted.
 constexpr std::string_view OwnWords[] = {
-  "ansi", "b",       "blue", "cf",     "colortbl", "deff", "f",    "fcharset", "field",  "fldinst", "fldrslt",
-  "fnil", "fonttbl", "fs",   "green",  "i",        "par",  "pard", "plain",    "qc",     "qj",      "ql",
-  "qr",   "red",     "rtf",  "strike", "tab",      "u",    "uc",   "ul",       "ulnone",
+  "ansi", "b",       "blue", "cf",    "colortbl", "deff", "f",   "fcharset", "field", "fldinst", "fldrslt",
+  "fnil", "fonttbl", "fs",   "green", "i",        "line", "par", "pard",     "plain", "qc",      "qj",
+  "ql",   "qr",      "red",  "rtf",   "strike",   "tab",  "u",   "uc",       "ul",    "ulnone",
 };
 
 static_assert(std::is_sorted(std::begin(OwnWords), std::end(OwnWords)));

@@ -45,6 +45,7 @@ void TDataSet::AppendRow(std::vector<QVariant>& Row)
 void TDataSet::Clear()
 {
   Fields.clear();
+  Incomplete = false;
   FCells.clear();
   FCells.shrink_to_fit();
   FRows = 0;

@@ -41,6 +41,9 @@ class TDataSet
 {
 public:
   QList<TDataField> Fields;
+  // The reader met damage (a file cut short, a quote never closed) and kept
+  // the records it could read.
+  bool Incomplete = false;
 
   int FieldCount() const { return int(Fields.size()); }
   int RecordCount() const { return FRows; }

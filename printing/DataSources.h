@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TMyMemIniFile;
 
 // Reports how far a long read is; answers false when the user cancelled.
@@ -38,6 +40,19 @@ constexpr qint64 MaxCells = 64 * 1000 * 1000;
 
 // --- Delimited text with the settings of its "schema.ini" section ---------
 
+// A column the section declares: "Col1=Preis Text", "Col2="Full Name" Char
+// Width 30".
+struct TTextColumn
+{
+  QString Name;
+  // Without a known type the column's type follows its values.
+  bool Typed = false;
+  TFieldType Type = TFieldType::String;
+  // Characters of the column: its place in a fixed-length file, the
+  // longest text of a text column; 0 none.
+  int Width = 0;
+};
+
 struct TTextOptions
 {
   bool ColNameHeader = true;
@@ -45,6 +60,10 @@ struct TTextOptions
   QChar TextDelimiter = u'"'; // null: none
   QChar DecimalSymbol = u'.';
   int CodePage = 1252; // 65001: UTF-8
+  // "Format=FixedLength": the columns stand at the widths of Columns.
+  bool FixedLength = false;
+  // Index N-1 holds the line "ColN"; an empty name where it has none.
+  std::vector<TTextColumn> Columns;
 };
 
 // The options for a file without a section: comma, header row, '"' and the
@@ -58,6 +77,8 @@ TTextOptions TextOptionsForFile(const QString& File);
 // The table name the old text driver gave a file: every '.' becomes '#'.
 QString TextTableName(const QString& FileName);
 
+// Keeps what a damaged text holds: a quote that is never closed ends with
+// its line (and the data set is marked incomplete).
 void ReadText(const QByteArray& Data, const TTextOptions& Options, TDataSet& Out,
               TReadProgress* Progress = nullptr);
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
@@ -66,7 +87,9 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = 
 
 // Code page of a dBase language-driver byte.
 int DbfCodePage(uint8_t LanguageDriver);
-// Memo is the .dbt file's content (empty when there is none).
+// Memo is the .dbt file's content (empty when there is none). A file that
+// ends before its declared records gives those it holds (the data set is
+// marked incomplete).
 void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr);
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 

@@ -144,9 +144,11 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   if (cols.empty())
     Damaged();
 
-  // Never trust the count beyond the bytes that are there.
+  // Never trust the count beyond the bytes that are there: a file cut short
+  // gives the records it holds.
   const qint64 fit = (B.size() - headerSize) / recordSize;
   const qint64 count = qMin<qint64>(declared, fit);
+  Out.Incomplete = count < qint64(declared);
   if (count * qint64(cols.size()) > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   const TMemoFile memo(Memo, version == 0x83);
@@ -155,8 +157,11 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   const QLocale C = QLocale::c();
   for (qint64 r = 0; r < count; ++r) {
     const qsizetype at = headerSize + r * recordSize;
-    if (B[at] == '\x1A')
+    if (B[at] == '\x1A') {
+      // The end mark before the declared records.
+      Out.Incomplete = true;
       break;
+    }
     if (B[at] == '*')
       continue; // deleted
     row.clear();

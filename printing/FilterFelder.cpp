@@ -318,6 +318,19 @@ QStringList Texts(std::initializer_list<const char*> Keys)
 
 bool Blank(const QString& Value) { return Value.trimmed().isEmpty(); }
 
+// "ist leer" takes an empty text and null alike in every source: a database
+// may hold '' where a file source has nothing, and the labels print both as
+// nothing. The cast lets a number or date column ask the same.
+QString EmptyValueSql(const QString& Col)
+{
+  return u'(' + Col + QStringLiteral(" IS NULL OR CAST(") + Col + QStringLiteral(" AS TEXT) = '')");
+}
+
+QString FilledValueSql(const QString& Col)
+{
+  return u'(' + Col + QStringLiteral(" IS NOT NULL AND CAST(") + Col + QStringLiteral(" AS TEXT) <> '')");
+}
+
 // A LIKE pattern that takes the value literally ('\' escapes).
 QString LikeLiteral(const QString& Value)
 {
@@ -395,9 +408,9 @@ QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& Comp
 {
   const int C = IndexOf(ComparisonText);
   if (C == 9)
-    return Col + QStringLiteral(" IS NULL");
+    return EmptyValueSql(Col);
   if (C == 10)
-    return Col + QStringLiteral(" IS NOT NULL");
+    return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
   static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
@@ -494,9 +507,9 @@ QString TFilterNumOP::GetSqlCondition(const QString& Col, const QString& Compari
 {
   const int C = IndexOf(ComparisonText);
   if (C == 8)
-    return Col + QStringLiteral(" IS NULL");
+    return EmptyValueSql(Col);
   if (C == 9)
-    return Col + QStringLiteral(" IS NOT NULL");
+    return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
   const double N = ToNumber(V);
@@ -573,9 +586,9 @@ QString TFilterDatumOP::GetSqlCondition(const QString& Col, const QString& Compa
 {
   const int C = IndexOf(ComparisonText);
   if (C == 8)
-    return Col + QStringLiteral(" IS NULL");
+    return EmptyValueSql(Col);
   if (C == 9)
-    return Col + QStringLiteral(" IS NOT NULL");
+    return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
   const QDate D = ToDate(V);

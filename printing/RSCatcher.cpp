@@ -42,7 +42,12 @@ bool TRSCatcher::Connect()
   const TPasswordAsk ask = [](const QString& Prompt, QString& Password) {
     return GUi && GUi->AskPassword(Prompt, Password);
   };
-  FSource = OpenSourceConnection(SourceKind, SourcePath, ConnectionString, ask);
+  // A damaged file keeps what it holds; the user learns that it is not all.
+  const TSourceWarning warn = [](const QString& Text) {
+    if (GUi)
+      GUi->ShowError(Text);
+  };
+  FSource = OpenSourceConnection(SourceKind, SourcePath, ConnectionString, ask, warn);
   return true;
 }
 

@@ -185,9 +185,13 @@ TFieldType TypeOfMeta(int Id)
   }
 }
 
+// Every source hands an empty text to the labels as null, also where a
+// database keeps one in a number or date column.
 QVariant Normalise(const QVariant& V, TFieldType T)
 {
   if (V.isNull() || !V.isValid())
+    return QVariant();
+  if (V.typeId() == QMetaType::QString && V.toString().isEmpty())
     return QVariant();
   switch (T) {
   case TFieldType::Integer: return V.toLongLong();
@@ -301,7 +305,8 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
 class TFileConnection : public TSourceConnection
 {
 public:
-  TFileConnection(int Kind, const QString& File) : FKind(Kind), FFile(File)
+  TFileConnection(int Kind, const QString& File, const TSourceWarning& Warn)
+    : FKind(Kind), FFile(File), FWarn(Warn)
   {
     if (!QFileInfo(File).isFile())
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
@@ -327,6 +332,7 @@ public:
     SortRows(raw, rows, Q.SortColumn);
     Out.Clear();
     Out.Fields = raw.Fields;
+    Out.Incomplete = raw.Incomplete;
     for (auto& f : Out.Fields)
       f.Tag = 0;
     Out.Reserve(int(rows.size()));
@@ -375,6 +381,9 @@ private:
       datasource::ReadDbfFile(FFile, *t, Progress);
     else
       datasource::ReadTextFile(FFile, *t, Progress);
+    if (t->Incomplete && FWarn)
+      FWarn(FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
+                           {QDir::toNativeSeparators(FFile), t->RecordCount()}));
     return *(FRaw[Table] = std::move(t));
   }
 
@@ -436,6 +445,7 @@ private:
 
   int FKind;
   QString FFile;
+  TSourceWarning FWarn;
   QStringList FTables;
   std::map<QString, std::unique_ptr<TDataSet>> FRaw;
   std::map<QString, std::unique_ptr<TSqlHandle>> FStaged;
@@ -475,7 +485,18 @@ public:
     }
     if (!db.open())
       SqlFailed(db.lastError());
-    FTables = db.tables(QSql::Tables);
+    if (FSqlite) {
+      // The driver opens any file; a file that is no database fails at the
+      // first look into it.
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        throw Exception(
+          FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
+          QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+      for (const QString& t : db.tables(QSql::Tables))
+        AddTable(t, QuoteSqlName(t));
+    } else
+      ListServerTables();
     std::sort(FTables.begin(), FTables.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
@@ -500,7 +521,11 @@ public:
       }
       return fields;
     }
-    const QSqlRecord rec = FHandle.Db().record(Table);
+    // The columns of an empty result: the same for a table in any schema.
+    QSqlQuery q(FHandle.Db());
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0")))
+      SqlFailed(q.lastError());
+    const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
       TDataField f;
       f.Name = rec.fieldName(i);
@@ -513,7 +538,7 @@ public:
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
     const QList<TDataField> fields = TableFields(Q.Table);
-    QString sql = QStringLiteral("SELECT * FROM ") + QuoteSqlName(Q.Table);
+    QString sql = QStringLiteral("SELECT * FROM ") + FQuoted.value(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
       const QString cond =
@@ -559,7 +584,7 @@ public:
 
   QString SelectText(const QString& Table) const override
   {
-    return QStringLiteral("SELECT * FROM ") + QuoteSqlName(Table);
+    return QStringLiteral("SELECT * FROM ") + FQuoted.value(Table, QuoteSqlName(Table));
   }
   QString OrderText(const QString& Column, bool Desc) const override
   {
@@ -567,6 +592,33 @@ public:
   }
 
 private:
+  void AddTable(const QString& Name, const QString& Quoted)
+  {
+    if (FQuoted.contains(Name))
+      return;
+    FTables.append(Name);
+    FQuoted.insert(Name, Quoted);
+  }
+
+  // The tables of every schema the user may read; those outside "public"
+  // are named "schema.table" and queried with both names quoted.
+  void ListServerTables()
+  {
+    QSqlQuery q(FHandle.Db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables "
+                               "WHERE table_type = 'BASE TABLE' "
+                               "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
+                               "ORDER BY table_schema <> 'public', table_schema, table_name")))
+      SqlFailed(q.lastError());
+    while (q.next()) {
+      const QString schema = q.value(0).toString();
+      const QString table = q.value(1).toString();
+      AddTable(schema == QStringLiteral("public") ? table : schema + u'.' + table,
+               QuoteSqlName(schema) + u'.' + QuoteSqlName(table));
+    }
+  }
+
   void Check(const QString& Table) const
   {
     if (!FTables.contains(Table))
@@ -598,16 +650,18 @@ private:
   TSqlHandle FHandle;
   bool FSqlite = false;
   QStringList FTables;
+  // The table names as a query names them.
+  QHash<QString, QString> FQuoted;
 };
 
 } // namespace
 
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
-                                                        const TPasswordAsk& Ask)
+                                                        const TPasswordAsk& Ask, const TSourceWarning& Warn)
 {
   if (Kind < 0 || Kind >= DataSourceKindCount)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
   if (Kind == dskOther)
     return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask);
-  return std::make_unique<TFileConnection>(Kind, File);
+  return std::make_unique<TFileConnection>(Kind, File, Warn);
 }

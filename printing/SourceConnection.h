@@ -84,8 +84,14 @@ public:
   virtual QString OrderText(const QString& Column, bool Descending) const = 0;
 };
 
+// Tells the user something that does not stop the source: a damaged file
+// of which the readable records were kept.
+using TSourceWarning = std::function<void(const QString& Text)>;
+
 // Opens a source of the kind. For file kinds only File is used; for the
 // other kind the link text and the password Ask gives. Raises Exception with
-// the cause when it cannot be opened.
+// the cause when it cannot be opened. Warn hears of a table that was read
+// in part (once per table).
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
-                                                        const TPasswordAsk& Ask);
+                                                        const TPasswordAsk& Ask,
+                                                        const TSourceWarning& Warn = nullptr);

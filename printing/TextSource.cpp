@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace datasource {
@@ -201,6 +202,130 @@ int CharacterSetCodePage(const QString& V, int Default)
   }
 }
 
+// The types a "ColN" line may name, as the text driver knows them.
+bool DeclaredType(const QString& Word, TFieldType& Type)
+{
+  static const struct
+  {
+    const char* Name;
+    TFieldType Type;
+  } Types[] = {{"Text", TFieldType::String},    {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
+               {"LongChar", TFieldType::Memo},  {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
+               {"Long", TFieldType::Integer},   {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
+               {"Double", TFieldType::Float},   {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
+               {"Date", TFieldType::Date},      {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
+  for (const auto& T : Types)
+    if (Word.compare(QLatin1String(T.Name), Qt::CaseInsensitive) == 0) {
+      Type = T.Type;
+      return true;
+    }
+  return false;
+}
+
+// "Name Type [Width n]"; a name with blanks stands in double quotes or
+// brackets.
+TTextColumn DeclaredColumn(const QString& Line)
+{
+  TTextColumn C;
+  QString rest = Line.trimmed();
+  const QChar open = rest.isEmpty() ? QChar() : rest[0];
+  if (open == u'"' || open == u'[') {
+    const qsizetype end = rest.indexOf(open == u'"' ? u'"' : u']', 1);
+    C.Name = rest.mid(1, end < 0 ? -1 : end - 1);
+    rest = end < 0 ? QString() : rest.mid(end + 1);
+  } else {
+    const qsizetype end = rest.indexOf(u' ');
+    C.Name = rest.left(end);
+    rest = end < 0 ? QString() : rest.mid(end + 1);
+  }
+  C.Name = C.Name.trimmed();
+  const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+  if (!words.isEmpty())
+    C.Typed = DeclaredType(words[0], C.Type);
+  for (qsizetype k = 0; k + 1 < words.size(); ++k)
+    if (words[k].compare(QStringLiteral("Width"), Qt::CaseInsensitive) == 0)
+      C.Width = qBound(0, words[k + 1].toInt(), 65535);
+  return C;
+}
+
+// A declared number may carry leading zeros ("007,50").
+bool DeclaredNumber(QString S, QChar DecimalSymbol, double& Value)
+{
+  const qsizetype i = (!S.isEmpty() && (S[0] == u'-' || S[0] == u'+')) ? 1 : 0;
+  while (S.size() > i + 1 && S[i] == u'0' && S[i + 1].isDigit())
+    S.remove(i, 1);
+  return IsDecimal(S, DecimalSymbol, Value);
+}
+
+bool BitValue(const QString& S, bool& Value)
+{
+  static const char* const Yes[] = {"true", "1", "-1", "yes", "ja", "wahr", "on"};
+  static const char* const No[] = {"false", "0", "no", "nein", "falsch", "off"};
+  for (const char* Y : Yes)
+    if (S.compare(QLatin1String(Y), Qt::CaseInsensitive) == 0)
+      return Value = true, true;
+  for (const char* N : No)
+    if (S.compare(QLatin1String(N), Qt::CaseInsensitive) == 0)
+      return Value = false, true;
+  return false;
+}
+
+// Converts a column to the type its line declares: a value that is not of
+// that type becomes null, as the text driver reads it.
+TFieldType ConvertDeclaredColumn(std::vector<QVariant>& Column, const TTextColumn& Decl, QChar DecimalSymbol)
+{
+  bool anyTime = false;
+  for (QVariant& v : Column) {
+    const QString s = v.toString();
+    if (s.isEmpty()) {
+      v = QVariant();
+      continue;
+    }
+    switch (Decl.Type) {
+    case TFieldType::Integer: {
+      bool ok = false;
+      const qint64 n = s.toLongLong(&ok);
+      v = ok ? QVariant(n) : QVariant();
+      break;
+    }
+    case TFieldType::Float:
+    case TFieldType::Currency: {
+      double d = 0;
+      v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
+      break;
+    }
+    case TFieldType::Date: {
+      QDate d;
+      QTime t;
+      bool hasTime = false;
+      if (ParseDateText(s, d, t, hasTime)) {
+        v = QDateTime(d, hasTime ? t : QTime(0, 0));
+        anyTime = anyTime || hasTime;
+      } else
+        v = QVariant();
+      break;
+    }
+    case TFieldType::Boolean: {
+      bool b = false;
+      v = BitValue(s, b) ? QVariant(b) : QVariant();
+      break;
+    }
+    default:
+      if (Decl.Width > 0 && s.size() > Decl.Width)
+        v = s.left(Decl.Width);
+      break;
+    }
+  }
+  if (Decl.Type != TFieldType::Date)
+    return Decl.Type;
+  if (anyTime)
+    return TFieldType::DateTime;
+  for (QVariant& v : Column)
+    if (v.isValid())
+      v = v.toDateTime().date();
+  return TFieldType::Date;
+}
+
 QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
 {
   if (Name.isEmpty())
@@ -302,6 +427,7 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   if (header != none)
     O.ColNameHeader = header.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
   const QString format = read("Format").trimmed();
+  O.FixedLength = format.compare(QStringLiteral("FixedLength"), Qt::CaseInsensitive) == 0;
   if (format.compare(QStringLiteral("TabDelimited"), Qt::CaseInsensitive) == 0)
     O.Delimiter = u'\t';
   else if (format.compare(QStringLiteral("CSVDelimited"), Qt::CaseInsensitive) == 0)
@@ -323,6 +449,20 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   const QString cs = read("CharacterSet");
   if (cs != none)
     O.CodePage = CharacterSetCodePage(cs.trimmed(), O.CodePage);
+  QStringList keys;
+  Ini.ReadSection(Section, keys);
+  O.Columns.clear();
+  for (const QString& k : keys) {
+    if (!k.startsWith(QStringLiteral("Col"), Qt::CaseInsensitive))
+      continue;
+    bool ok = false;
+    const int n = k.mid(3).toInt(&ok);
+    if (!ok || n < 1 || n > MaxColumns)
+      continue;
+    if (O.Columns.size() < size_t(n))
+      O.Columns.resize(size_t(n));
+    O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
+  }
   return O;
 }
 
@@ -348,20 +488,56 @@ QString TextTableName(const QString& FileName)
   return s;
 }
 
-void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+namespace {
+
+// The rows of a text source, column by column, as they are split.
+class TTextColumns
 {
-  Out.Clear();
-  const QString text = DecodeText(Data, O.CodePage);
+public:
+  std::vector<std::vector<QVariant>> Columns;
+  int Rows = 0;
+
+  void AddRow(std::vector<QString>& Row)
+  {
+    if (Row.size() > Columns.size()) {
+      Columns.resize(Row.size());
+      for (auto& c : Columns)
+        c.resize(size_t(Rows));
+    }
+    FCells += qint64(Columns.size());
+    if (FCells > MaxCells)
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    for (size_t c = 0; c < Columns.size(); ++c)
+      Columns[c].push_back(c < Row.size() ? QVariant(Row[c]) : QVariant(QString()));
+    ++Rows;
+    Row.clear();
+  }
+
+private:
+  qint64 FCells = 0;
+};
+
+void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)
+{
+  if (Progress && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
+    throw EAbort();
+}
+
+// Splits delimited text; true when a quote was never closed. Such a quote is
+// taken for a stray character: it is dropped and the rest of its line is
+// read as unquoted fields, so the records after it stay as they were.
+bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Out, TReadProgress* Progress)
+{
   const QChar d = O.Delimiter;
   const QChar q = O.TextDelimiter;
-  const qsizetype n = text.size();
-
-  std::vector<std::vector<QVariant>> columns;
+  const qsizetype n = Text.size();
   std::vector<QString> row;
   QString field;
-  bool quoted = false, inQuotes = false, lineHasData = false;
-  int rows = 0;
-  qint64 cells = 0;
+  bool quoted = false, inQuotes = false, lineHasData = false, damaged = false;
+  // Once a quote was found unclosed, no quoted field runs past its line:
+  // each later stray quote costs one line, not the rest of the file.
+  bool strayQuotes = false;
+  qsizetype quoteAt = -1;
 
   auto endField = [&]() {
     if (!quoted)
@@ -375,65 +551,107 @@ void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TRea
   auto endRow = [&]() {
     endField();
     // Blank lines carry no record.
-    if (!lineHasData && row.size() == 1 && row[0].isEmpty()) {
+    if (!lineHasData && row.size() == 1 && row[0].isEmpty())
       row.clear();
-      return;
-    }
-    if (row.size() > columns.size()) {
-      columns.resize(row.size());
-      for (auto& c : columns)
-        c.resize(size_t(rows));
-    }
-    cells += qint64(columns.size());
-    if (cells > MaxCells)
-      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-    for (size_t c = 0; c < columns.size(); ++c)
-      columns[c].push_back(c < row.size() ? QVariant(row[c]) : QVariant(QString()));
-    ++rows;
-    row.clear();
+    else
+      Out.AddRow(row);
     lineHasData = false;
   };
 
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
+  qsizetype i = 0;
+  while (i < n || inQuotes) {
+    if (i >= n || (inQuotes && strayQuotes && (Text[i] == u'\r' || Text[i] == u'\n'))) {
+      // The quote at quoteAt is never closed: read on from there without it.
+      damaged = strayQuotes = true;
+      i = quoteAt + 1;
+      inQuotes = quoted = false;
+      field.clear();
+      continue;
+    }
+    const QChar c = Text[i];
     if (inQuotes) {
       if (c == q) {
-        if (i + 1 < n && text[i + 1] == q) {
+        if (i + 1 < n && Text[i + 1] == q) {
           field += q;
           ++i;
         } else
           inQuotes = false;
       } else
         field += c;
+      ++i;
       continue;
     }
     if (!q.isNull() && c == q && field.trimmed().isEmpty() && !quoted) {
       field.clear();
       inQuotes = quoted = lineHasData = true;
+      quoteAt = i;
     } else if (c == d) {
       endField();
       lineHasData = true;
     } else if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+      if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
         ++i;
       endRow();
-      if (Progress && (rows & 0x3FFF) == 0 && !Progress->Step(i, n))
-        throw EAbort();
+      CheckedStep(Progress, Out.Rows, i, n);
     } else {
       field += c;
       if (!c.isSpace())
         lineHasData = true;
     }
+    ++i;
   }
   if (lineHasData || !field.isEmpty() || !row.empty())
     endRow();
+  return damaged;
+}
 
-  // Field names: the first row, or F1, F2, ...
+// Splits a fixed-length text at the widths of its declared columns.
+void SplitFixed(const QString& Text, const TTextOptions& O, TTextColumns& Out, TReadProgress* Progress)
+{
+  std::vector<QString> row;
+  qsizetype at = 0;
+  const qsizetype n = Text.size();
+  while (at < n) {
+    qsizetype end = at;
+    while (end < n && Text[end] != u'\r' && Text[end] != u'\n')
+      ++end;
+    const QStringView line = QStringView(Text).mid(at, end - at);
+    at = end + (end + 1 < n && Text[end] == u'\r' && Text[end + 1] == u'\n' ? 2 : 1);
+    if (line.trimmed().isEmpty())
+      continue;
+    qsizetype from = 0;
+    for (const TTextColumn& c : O.Columns) {
+      row.push_back(from < line.size() ? line.mid(from, c.Width).trimmed().toString() : QString());
+      from += c.Width;
+    }
+    Out.AddRow(row);
+    CheckedStep(Progress, Out.Rows, at, n);
+  }
+}
+
+} // namespace
+
+void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+{
+  Out.Clear();
+  const QString text = DecodeText(Data, O.CodePage);
+  TTextColumns table;
+  bool damaged = false;
+  const bool fixed = O.FixedLength && !O.Columns.empty() &&
+                     std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
+  if (fixed)
+    SplitFixed(text, O, table, Progress);
+  else
+    damaged = SplitDelimited(text, O, table, Progress);
+  auto& columns = table.Columns;
+  const int rows = table.Rows;
+
+  // Field names: the declared ones, else the first row, else F1, F2, ...
   QStringList names;
   int first = 0;
   for (size_t c = 0; c < columns.size(); ++c) {
-    QString name;
-    if (O.ColNameHeader && rows > 0)
+    QString name = c < O.Columns.size() ? O.Columns[c].Name : QString();
+    if (name.isEmpty() && O.ColNameHeader && rows > 0)
       name = columns[c][0].toString().trimmed();
     names.append(MakeUniqueName(name, int(c), names));
   }
@@ -445,7 +663,10 @@ void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TRea
       col.erase(col.begin());
     TDataField f;
     f.Name = names[int(c)];
-    f.DataType = InferColumn(col, O.DecimalSymbol);
+    if (c < O.Columns.size() && O.Columns[c].Typed)
+      f.DataType = ConvertDeclaredColumn(col, O.Columns[c], O.DecimalSymbol);
+    else
+      f.DataType = InferColumn(col, O.DecimalSymbol);
     Out.Fields.append(f);
   }
   const int records = rows - first;
@@ -457,6 +678,7 @@ void ReadText(const QByteArray& Data, const TTextOptions& O, TDataSet& Out, TRea
       r.push_back(std::move(col[size_t(i)]));
     Out.AppendRow(r);
   }
+  Out.Incomplete = damaged;
   Out.First();
 }
 

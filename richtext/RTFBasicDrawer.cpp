@@ -43,6 +43,7 @@ enum TWord : uint8_t {
   wFs,
   wGreen,
   wI,
+  wLine,
   wPar,
   wPard,
   wPlain,
@@ -76,6 +77,7 @@ constexpr struct
   {"fs", wFs},
   {"green", wGreen},
   {"i", wI},
+  {"line", wLine},
   {"par", wPar},
   {"pard", wPard},
   {"plain", wPlain},
@@ -461,7 +463,10 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool H
   else if (N == wPard) {
     Plain();
     AddAlignment(raLeft);
-  } else if (N == wPar) {
+  } else if (N == wPar || N == wLine) {
+    // A line break inside a paragraph ends the line as a paragraph end does
+    // (the drawers know no paragraph spacing), so the words either side of
+    // it stay apart as the editing control shows them.
     TRTFToken T;
     T.Kind = tkParagraphEnd;
     T.Format = FCurrent;

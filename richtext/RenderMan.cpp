@@ -313,7 +313,9 @@ void TRenderMan::Step(const F& PointAt, double T0, const TFloatPoint& A, double 
   if (tm == 0.5)
     tm = T0 + (T1 - T0) * 0.4;
   const TFloatPoint mid = PointAt(tm);
-  if (PointNearLine(0.7f, A, B, mid) || Depth > 16) {
+  // A point that is not finite is never near the line: without the check
+  // such a curve (damaged geometry) would split to full depth.
+  if (!std::isfinite(mid.X) || !std::isfinite(mid.Y) || PointNearLine(0.7f, A, B, mid) || Depth > 16) {
     FTarget->AddPointF(B.X, B.Y);
   } else {
     Step(PointAt, T0, A, tm, mid);

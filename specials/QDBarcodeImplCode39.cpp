@@ -188,10 +188,12 @@ void TVXBarcodeImplCode93::GetCheckDigit(const QString& AText, QString& Digit)
   Digit = QString(QChar(Code93Chars[cv])) + QChar(Code93Chars[kv]);
 }
 
+// C and K are part of the symbology: a symbol without them is read by no
+// scanner, so they are added whatever the check-digit setting says.
 QString TVXBarcodeImplCode93::GetFullText()
 {
   QString full = Text;
-  if (Valid && CheckDigit) {
+  if (Valid) {
     QString d;
     GetCheckDigit(Text, d);
     full += d;

@@ -33,6 +33,7 @@ public:
   void GetBounds(TScaleCanvas& Canvas, TRect& R) override;
   void FilterKey(QChar& Key) override;
 
+  // Text followed by C and K whenever Valid, whatever CheckDigit says.
   QString GetFullText();
   // The row of a character (the shift characters "[", "]", "{", "}" are
   // rows 43 to 46), -1 when absent.

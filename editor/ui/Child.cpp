@@ -27,6 +27,7 @@
 #include "editor/ui/DlgStift.h"
 #include "editor/ui/DlgTextNeu.h"
 #include "editor/ui/ElementAusrichtenDlg.h"
+#include "editor/ui/FontDlg.h"
 #include "editor/ui/Last4Files.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/MMWindowManipulatorArea.h"
@@ -34,6 +35,7 @@
 #include "pictures/ui/DlgFilter.h"
 #include "pictures/ui/DlgSelGrafik.h"
 #include "platform/Services.h"
+#include "printing/DataSetRecords.h"
 #include "richtext/ElementManipulator.h"
 
 #include <QAction>
@@ -1086,6 +1088,8 @@ bool TChild::ExecuteColorDlg(TColor& Color) { return ::ExecuteColorDlg(Color); }
 bool TChild::ExecuteFillDlg(TFillData& Fill, int StartPage) { return ::ExecuteFillDlg(Fill, StartPage); }
 
 bool TChild::ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) { return ::ExecuteTextAlignDlg(H, V); }
+
+bool TChild::ExecuteFontDlg(TFontDlgValues& Font) { return ::ExecuteFontDlg(Font, this); }
 
 bool TChild::ExecutePictureFilterDlg(int Kind, platform::Dib& DIB)
 {

@@ -30,6 +30,8 @@ class TSpeedButton;
 class TMyScrollBox;
 class TChildSplitter;
 class TDataBaseConnector;
+class TDataSetRecords;
+class TEtikettPrinter;
 class TAbstractAutoShape;
 class TElementManipulator;
 class TMMWindowManipulatorArea;
@@ -314,6 +316,10 @@ public:
   TRect PaintRect() override { return FPaintRect; }
   bool DataPrinting() override { return FDataPrinting; }
   void SetDataPrinting(bool Value) { FDataPrinting = Value; }
+  // The records of the attached data source; null without one.
+  TRecordSource* RecordSource() override;
+  // Passed on to the print job that runs (a preview has none).
+  void RecordRejected(const QString& FieldName, const QString& Value) override;
   bool ClipRingVisible() override;
   bool ClipRingOn() override { return ClipRing; }
   bool ShowFieldNames() override;
@@ -351,6 +357,7 @@ public:
   bool ExecuteColorDlg(TColor& Color) override;
   bool ExecuteFillDlg(TFillData& Fill, int StartPage) override;
   bool ExecuteTextAlignDlg(uint8_t& H, uint8_t& V) override;
+  bool ExecuteFontDlg(TFontDlgValues& Font) override;
   bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override;
   void SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick) override;
   TPoint WorkAreaToScreen(TPoint P) override;
@@ -393,6 +400,9 @@ private:
   QLabel* FLoadingLabel = nullptr;
   QWidget* FViewArea = nullptr;
   bool FDataPrinting = false;
+  std::unique_ptr<TDataSetRecords> FRecords;
+  // The print job of the print command while it runs.
+  TEtikettPrinter* FPrintJob = nullptr;
   bool FDestroying = false;
   QString FFieldEditText;
 

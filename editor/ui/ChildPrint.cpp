@@ -52,7 +52,15 @@ void TChild::mnuDruckenClick()
   {
     TChildPrintWindow Window(*this);
     TEtikettPrinter Job(&Window);
-    Job.Print();
+    // Barcodes that refuse a record's value report it to the job.
+    FPrintJob = &Job;
+    try {
+      Job.Print();
+    } catch (...) {
+      FPrintJob = nullptr;
+      throw;
+    }
+    FPrintJob = nullptr;
   }
   RefreshCommands();
   InvalidateWorkArea();

@@ -367,12 +367,18 @@ void TMaster::BindCommands()
   };
   auto zoom = [this](double Z) -> F { return [this, Z] { ForChild([Z](TChild& c) { c.SetZoom(Z); }); }; };
   // The Database menu works on the active document's data connection; the
-  // figures show the new records at once.
+  // figures show the new records at once. A source attached, filtered anew
+  // or closed is a change of the document (its file section follows it).
   auto data = [this](const std::function<void(TDataBaseConnector&)>& Op) -> F {
     return [this, Op] {
       ForChild([&](TChild& c) {
-        if (TDataBaseConnector* d = c.Connector())
+        if (TDataBaseConnector* d = c.Connector()) {
+          const TDataSet* records = d->DataSet();
+          const QByteArray definition = d->Definition();
           Op(*d);
+          if (d->DataSet() != records || d->Definition() != definition)
+            c.SetModified(true);
+        }
         c.InvalidateWorkArea();
         c.RefreshCommands();
       });

@@ -24,6 +24,9 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLoca
   setWindowTitle(QStringLiteral("CSV/Text"));
   setNameFilters({QStringLiteral("Text (*.txt)"), QStringLiteral("CSV (*.csv)"),
                   QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
+  // It opens on the entry that shows every kind of text source: the .csv
+  // files most users bring are there at once.
+  selectNameFilter(nameFilters().constLast());
 
   paOptionen = new QWidget(this);
   paOptionen->setObjectName(QStringLiteral("paOptionen"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace core_matrix_test_cases {
 
@@ -189,6 +190,21 @@ TEST(FloatKonturTest, StraightCubicFlattensToItsEndPoint)
   K.BezierTo(10, 10, 20, 20, 30, 30);
   ASSERT_EQ(K.Count, 2);
   EXPECT_EQ(K.Points[1], FloatPoint(30, 30));
+}
+
+// Damaged geometry: a curve with a point that is not finite ends at its
+// first split instead of splitting to the deepest level (65,536 points).
+TEST(FloatKonturTest, CurvesThroughPointsThatAreNotFiniteEndAtOnce)
+{
+  for (float Bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    TFloatKontur K(0, 0, 0, 0);
+    K.MoveTo(0, 0);
+    K.BezierTo(10, Bad, 20, 20, 30, 30);
+    EXPECT_EQ(K.Count, 2) << Bad;
+    TFloatKontur A(0, 0, 0, 0);
+    A.AddArc(0, 0, Bad, 10, 0, 90);
+    EXPECT_EQ(A.Count, 1) << Bad;
+  }
 }
 
 TEST(FloatKonturTest, QuarterCircleInCurveOrderWithinTolerance)

@@ -183,30 +183,147 @@ TEST_F(MetafilePlayer, ExtTextOutSpacingByRunningSums)
 
 TEST_F(MetafilePlayer, TextDecodesThroughTheFontsCharset)
 {
-  // CREATEFONTINDIRECT with charset 238 (Eastern European): byte 0xB9 is a-ogonek there.
-  Wmf W;
-  QByteArray Font = QByteArray::fromHex("f4ff"
-                                        "0000"
-                                        "0000"
-                                        "0000"
-                                        "9001"
-                                        "00"
-                                        "00"
-                                        "00"
-                                        "ee"
-                                        "00000000");
+  // CREATEFONTINDIRECT with the charset, then TEXTOUT of the bytes: 0xB9 is
+  // a-ogonek in Eastern European (238); the East Asian charsets take two
+  // bytes a character (Shift-JIS 128, Hangul 129, GB2312 134, Big5 136).
+  const struct
+  {
+    const char* Charset;
+    const char* Hex;
+    const char16_t* Text;
+  } Cases[] = {
+    {"ee", "b9", u"\u0105"},
+    {"80", "93fa967b", u"\u65e5\u672c"}, // Japanese
+    {"81", "c7d1b1b9", u"\ud55c\uad6d"}, // Korean
+    {"86", "d6d0b9fa", u"\u4e2d\u56fd"}, // simplified Chinese
+    {"88", "a4a4b0ea", u"\u4e2d\u570b"}, // traditional Chinese
+    {"80", "41874042", u"A\u2460B"},     // a Windows extension of Shift-JIS
+    {"00", "93fa", u"\u201c\u00fa"},     // the same bytes in Western
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Hex);
+    Wmf W;
+    QByteArray Font = QByteArray::fromHex(QByteArray("f4ff"
+                                                     "0000"
+                                                     "0000"
+                                                     "0000"
+                                                     "9001"
+                                                     "00"
+                                                     "00"
+                                                     "00") +
+                                          C.Charset + "00000000");
+    Font += "Arial";
+    Font += QByteArray(27, '\0');
+    W.Raw(0x02FB, Font).Rec(0x012D, {0});
+    QByteArray Bytes = QByteArray::fromHex(C.Hex);
+    QByteArray Text;
+    Put16(Text, uint16_t(Bytes.size()));
+    if (Bytes.size() % 2)
+      Bytes += '\0';
+    Text += Bytes;
+    Put16(Text, 10);
+    Put16(Text, 10);
+    W.Raw(0x0521, Text);
+    RecordingCanvas R;
+    LoadPtr(W.Bytes())->Draw(R, 500, 250, 1000, 500, 0);
+    const auto T = R.CallsNamed(QStringLiteral("TextOut"));
+    ASSERT_EQ(T.size(), 1u);
+    EXPECT_EQ(T[0].Text, QString::fromUtf16(C.Text));
+  }
+}
+
+// The font height of every text call, as the canvas noted it before the call.
+std::vector<std::pair<QString, int>> TextHeights(const RecordingCanvas& R)
+{
+  std::vector<std::pair<QString, int>> Out;
+  int Height = 0;
+  for (const auto& C : R.Calls())
+    if (C.Name == QLatin1String("Font"))
+      Height = C.Args.at(0);
+    else if (C.Name == QLatin1String("TextOut") || C.Name == QLatin1String("ExtTextOut"))
+      Out.emplace_back(C.Text, Height);
+  return Out;
+}
+
+// A font made before the picture sets its window is scaled by the window in
+// force when the text is drawn, not by the one of the moment it was made
+// (which made it 4096 pixels high, and its texts vanish).
+TEST_F(MetafilePlayer, FontHeightTakesTheMappingInForceWhenTextIsDrawn)
+{
+  Wmf W;                                       // frame 1000 x 500, drawn 1000 x 500
+  QByteArray Font = QByteArray::fromHex("ceff" // -50
+                                        "0000000000009001000000000000000000");
   Font += "Arial";
   Font += QByteArray(27, '\0');
   W.Raw(0x02FB, Font).Rec(0x012D, {0});
-  W.Raw(0x0521, QByteArray::fromHex("0100"
-                                    "b900"
-                                    "0a00"
-                                    "0a00"));
+  W.Rec(0x0103, {8}).Rec(0x020C, {500, 1000});
+  W.Raw(0x0521, QByteArray::fromHex("01004100"
+                                    "6400"
+                                    "6400"));
+  W.Rec(0x001E, {}).Rec(0x020C, {250, 500}); // SAVEDC, then twice the scale
+  W.Raw(0x0521, QByteArray::fromHex("01004200"
+                                    "3200"
+                                    "3200"));
+  W.Rec(0x0127, {0xFFFF}).Rec(0x020C, {500, 1000});
+  W.Raw(0x0521, QByteArray::fromHex("01004300"
+                                    "6400"
+                                    "6400"));
   RecordingCanvas R;
   LoadPtr(W.Bytes())->Draw(R, 500, 250, 1000, 500, 0);
-  const auto T = R.CallsNamed(QStringLiteral("TextOut"));
-  ASSERT_EQ(T.size(), 1u);
-  EXPECT_EQ(T[0].Text, QString(QChar(0x0105)));
+  EXPECT_EQ(TextHeights(R), (std::vector<std::pair<QString, int>>{{"A", -50}, {"B", -100}, {"C", -50}}));
+
+  // An EMF alike; a stock font keeps its own height, and RESTOREDC brings
+  // the picture's font back.
+  Emf E; // drawn 1:1
+  QByteArray EFont;
+  for (int V : {1, -20, 0, 0, 0, 400, 0, 0}) // index, height .. weight, eight bytes of flags
+    Put32(EFont, V);
+  for (QChar Ch : QStringLiteral("Arial"))
+    Put16(EFont, Ch.unicode());
+  EFont += QByteArray(64 - 10, '\0');
+  E.Raw(82, EFont).Rec(37, {1});
+  E.Rec(17, {8}).Rec(9, {50, 50}).Rec(11, {100, 100}); // twice the scale
+  auto EText = [&](char Ch) {
+    QByteArray T;
+    for (int V : {0, 0, 0, 0, 1, 0, 0, 10, 10, 1, 76, 0, 0, 0, 0, 0, 0})
+      Put32(T, V);
+    T += Ch;
+    T += QByteArray(3, '\0');
+    E.Raw(84, T);
+  };
+  EText('D');
+  E.Rec(33, {}).Rec(37, {int64_t(0x80000000u) | 13}); // SAVEDC, SYSTEM_FONT
+  EText('E');
+  E.Rec(34, {-1});
+  EText('F');
+  RecordingCanvas ER;
+  LoadPtr(E.Bytes())->Draw(ER, 51, 51, 102, 102, 0);
+  const auto EH = TextHeights(ER);
+  ASSERT_EQ(EH.size(), 3u);
+  EXPECT_EQ(EH[0], (std::pair<QString, int>{"D", -40}));
+  EXPECT_EQ(EH[1].first, QStringLiteral("E"));
+  EXPECT_NE(EH[1].second, -40);
+  EXPECT_EQ(EH[2], (std::pair<QString, int>{"F", -40}));
+
+  // A LibreOffice file of that kind (its records behind a placeable header
+  // of its window's box): its window (2600 x -1900) comes after its font of
+  // height 350; drawn at half its size the texts are 175 high (negative:
+  // the window turns y over).
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/metafile/wmf/corpus/lo_tdf88163-non-placeable.wmf"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray File = F.readAll();
+  Wmf Lo;
+  Lo.Left = 0;
+  Lo.Top = 1030 - 1900;
+  Lo.Right = 2600;
+  Lo.Bottom = 1030;
+  Lo.Objects = uint8_t(File[10]) | uint8_t(File[11]) << 8;
+  Lo.Records = File.mid(18);
+  const auto M = LoadPtr(Lo.Bytes(true, false));
+  RecordingCanvas LoR(platform::DT_RASDISPLAY, 96, 96, 1300, 950);
+  M->Draw(LoR, 650, 475, 1300, 950, 0);
+  EXPECT_EQ(TextHeights(LoR),
+            (std::vector<std::pair<QString, int>>{{"1", -175}, {"770", -175}, {"465", -175}}));
 }
 
 TEST_F(MetafilePlayer, ShortStreamsAreWmfAndEmptyPicturesDrawNothing)

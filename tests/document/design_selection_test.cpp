@@ -2,6 +2,7 @@
 
 #include "core/MemIniFile.h"
 #include "document/EtikettFiler.h"
+#include "document/LabelPrintJob.h"
 #include "document/Linie.h"
 
 namespace document_design_selection_test_cases {
@@ -281,23 +282,27 @@ TEST_F(DesignTest, TemplateIniHoldsTheRichTextFiguresOnly)
   EXPECT_EQ(ini.ReadString("Fig1", "CenterX", ""), "70");
 }
 
+// The pass asks the job of the canvas before each figure and stops once the
+// user cancelled it.
 TEST_F(DesignTest, PrintPassesStopOnAbort)
 {
-  struct AbortingHost : FakeDesignHost
+  struct AbortingJob : TLabelPrintJob
   {
     int Asked = 0;
-    bool PrintAborted(TScaleCanvas&) override { return ++Asked == 2; }
-  } host;
-  TEinzelEtikett d(&Ctx, &host);
+    TEinzelEtikett* GetCurrentDesign() override { return nullptr; }
+    bool Cancelled() override { return ++Asked == 2; }
+  } job;
+  TEinzelEtikett d(&Ctx, &Host);
   for (int i = 0; i < 4; ++i)
     d.AddFigure(std::make_unique<TRechteck>(&Ctx), false);
   TBmpScaleCanvas canvas;
   canvas.SetSize(10, 10);
+  canvas.LabelPrinter = &job;
   d.PrintAll(canvas);
-  EXPECT_EQ(host.Asked, 2);
-  host.Asked = 0;
+  EXPECT_EQ(job.Asked, 2);
+  job.Asked = 0;
   d.PrintSelected(canvas);
-  EXPECT_EQ(host.Asked, 2);
+  EXPECT_EQ(job.Asked, 2);
 }
 
 } // namespace

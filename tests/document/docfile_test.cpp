@@ -545,7 +545,7 @@ TEST_F(DocFile, OldLayoutSeedsLoadWhole)
 // Files the fuzzer found: each loads or fails with a message, quickly.
 TEST_F(DocFile, DamagedFilesFinish)
 {
-  for (const char* Name : {"zero_in_template.lzq", "far_off_text.lzq"}) {
+  for (const char* Name : {"zero_in_template.lzq", "far_off_text.lzq", "damaged_circle_text.lzq"}) {
     TestDocumentWindow W;
     Load(W, ReadFile(QStringLiteral(QUIRA_TEST_DATA "/docfile/") + QLatin1String(Name)));
   }

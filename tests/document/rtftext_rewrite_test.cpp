@@ -106,6 +106,7 @@ TEST_F(RTFTextRewrite, OwnFormWaitsAndReportsWhatTheControlReports)
     Fonts + "{\\b\\i a}\\b0 b{\\cf1 c}}",
     Fonts + "\\plain\\uc1 CO\\u8322\\'32 \\u1055?\\u1088?}",
     "{\\rtf1 ohne Schrifttabelle}",
+    Fonts + "\\f0 eins\\line zwei\\par drei}",
   };
   for (const QByteArray& Rtf : Texts) {
     SCOPED_TRACE(Rtf.constData());
@@ -130,10 +131,10 @@ TEST_F(RTFTextRewrite, RandomOwnFormTextsDrawAlikeAfterTheRewrite)
 {
   std::mt19937 Rng(20240315);
   auto Pick = [&](int N) { return int(Rng() % unsigned(N)); };
-  const char* Words[] = {"b",     "b0",   "i",   "i0",   "ul",    "ulnone", "strike", "strike0",
-                         "plain", "pard", "par", "tab",  "qc",    "qr",     "qj",     "ql",
-                         "f0",    "f1",   "f2",  "fs20", "fs31",  "fs0",    "cf0",    "cf1",
-                         "cf2",   "cf7",  "uc0", "uc2",  "deff1", "f3",     "f4",     "f5"};
+  const char* Words[] = {"b",    "b0",    "i",    "i0",  "ul",  "ulnone", "strike", "strike0", "plain",
+                         "pard", "par",   "tab",  "qc",  "qr",  "qj",     "ql",     "f0",      "f1",
+                         "f2",   "fs20",  "fs31", "fs0", "cf0", "cf1",    "cf2",    "cf7",     "uc0",
+                         "uc2",  "deff1", "f3",   "f4",  "f5",  "line"};
   const char* Runs[] = {
     "Wort",         " ",        "ab-cd", "x",    "  ", "-",          "\\'e4", "\\'96",
     "\\u8322\\'32", "\\u1055?", "\\{",   "\\\\", "9",  "\\'cf\\'f0", "\\'b7", "\\u-10179?\\u-9047?",
@@ -238,8 +239,8 @@ TEST_F(RTFTextRewrite, EditingRunsThePass)
 TEST_F(RTFTextRewrite, OtherTextsAreRewrittenAtOnce)
 {
   const QByteArray Texts[] = {
-    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 eins\\line zwei}", // \line: the control breaks the
-                                                                          // line
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 eins\\line zwei}", // \fswiss: a word the control
+                                                                          // does not write
     Fonts + "\\f0 ab\\b0 cd}",                                            // one word in two runs
     Fonts + "\\par x}",                                                   // no text first
     "{\\rtf1{\\fonttbl{\\f0 No Such Font;}}\\f0 x}",                      // a font that is not installed
@@ -255,12 +256,13 @@ TEST_F(RTFTextRewrite, OtherTextsAreRewrittenAtOnce)
     EXPECT_EQ(T->RTFText(), P.Rtf);
     EXPECT_EQ(T->TextProperties, P.Properties);
   }
-  // The line break shows at once.
+  // The line break shows at once and stays a line break.
   auto T = Read(Texts[0]);
   int Ends = 0;
   for (const TRTFToken& Tok : T->Drawer().Tokens())
     Ends += Tok.Kind == tkParagraphEnd;
   EXPECT_EQ(Ends, 1);
+  EXPECT_TRUE(T->RTFText().contains("eins\\line zwei")) << T->RTFText().constData();
 }
 
 // What the control saves is in its own form, so that it waits with its

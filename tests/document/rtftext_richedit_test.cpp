@@ -114,18 +114,14 @@ protected:
 
 // Real files from other programs: the drawer reads the same text in the same
 // formats before and after the control rewrote it, and a second pass writes
-// the same bytes. The drawers ignore \line; the control writes every line
-// break as \par, so the original is compared with \line read as \par.
+// the same bytes.
 TEST_F(RichEditTest, RewrittenRealFilesDrawTheSame)
 {
   const QStringList Files = QDir(QStringLiteral(QUIRA_TEST_DATA "/rtf")).entryList({"*.rtf"});
   ASSERT_GE(Files.size(), 8);
   for (const QString& Name : Files) {
-    QByteArray Original = ReadData("rtf/" + Name);
+    const QByteArray Original = ReadData("rtf/" + Name);
     const QByteArray Written = RoundTrip(Original);
-    Original = QString::fromLatin1(Original)
-                 .replace(QRegularExpression(QStringLiteral("\\\\line(?![a-z])")), QStringLiteral("\\par"))
-                 .toLatin1();
     std::string Expected;
     try {
       Expected = Tokens(Original);

@@ -31,6 +31,7 @@ public:
   QString File;
   int ChooserCalls = 0;
   int DataCalls = 0;
+  bool DataOk = true;
   QStringList Errors;
 
   bool ChooseSource(int& Kind, QString& F, QString& Link) override
@@ -46,7 +47,7 @@ public:
     ++DataCalls;
     R.Table = R.Source->Tables().value(0);
     R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
-    return true;
+    return DataOk;
   }
   bool AskPassword(const QString&, QString&) override { return false; }
   std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
@@ -136,6 +137,34 @@ TEST_F(DatabaseMenu, OpenAttachesRecordsThenFilterAndCloseWorkOnThem)
   Item(*m, "mnuDatenbankSchliessen")->trigger();
   EXPECT_EQ(c->Connector()->DataSet(), nullptr);
   EXPECT_EQ(Enabled(*m), (Flags{true, false, false}));
+}
+
+// Attaching, filtering anew and closing the source change the document, so
+// closing its window asks before the connection is dropped; a choice the
+// user cancelled changes nothing.
+TEST_F(DatabaseMenu, SourceChangesMarkTheDocumentModified)
+{
+  auto m = Env.MakeMaster(TEdition::Label);
+  TChild* c = m->NewChild();
+  QCoreApplication::sendPostedEvents();
+  const struct
+  {
+    const char* Item;
+    bool DataOk;
+    bool Modified;
+  } Steps[] = {{"mnuDatenbankOeffnen", false, false},
+               {"mnuDatenbankOeffnen", true, true},
+               {"mnuDatenFiltern", false, false},
+               {"mnuDatenFiltern", true, true},
+               {"mnuDatenbankSchliessen", true, true}};
+  for (const auto& S : Steps) {
+    c->SetModified(false);
+    Ui.DataOk = S.DataOk;
+    OpenMenu(*m);
+    Item(*m, S.Item)->trigger();
+    EXPECT_EQ(c->Modified, S.Modified) << S.Item << (S.DataOk ? " OK" : " cancelled");
+  }
+  c->SetModified(false);
 }
 
 // The commands reach the program's own dialogs: the source chooser, and

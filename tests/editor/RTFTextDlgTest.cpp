@@ -28,6 +28,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace editor_rtftext_dlg_test_cases {
 
@@ -351,6 +353,48 @@ TEST_F(RTFTextDlg, EmptyTextStartsInItsFont)
       EXPECT_EQ(t.Format.Size, 20);
     }
   EXPECT_TRUE(word);
+}
+
+// A letter of another program breaks lines inside a paragraph with \line:
+// they stay line breaks (no paragraph ends, no paragraph spacing) through
+// loading, typing in the paragraph and saving, and come back the same.
+TEST_F(RTFTextDlg, LineBreaksInsideAParagraphSurviveEditing)
+{
+  TRTFTextDlgProperties p;
+  p.Text = ReadData("rtf/lo_tabs_and_line_breaks.rtf");
+  ASSERT_TRUE(p.Text.contains("Erste Zeile\\line zweite Zeile"));
+  D.SetProperties(p);
+  const QChar Sep = QChar::LineSeparator;
+  const QString Lines = QStringLiteral("Erste Zeile") + Sep +
+                        "zweite Zeile nach weichem Umbruch (Umschalt+Enter)" + Sep + "dritte Zeile";
+  const QTextBlock Block = D.rtf->document()->find(QStringLiteral("dritte Zeile")).block();
+  EXPECT_EQ(Block.text(), Lines);
+  QTextCursor c(Block);
+  c.movePosition(QTextCursor::EndOfBlock);
+  D.rtf->setTextCursor(c);
+  Type(QStringLiteral(" und mehr"));
+  const int Blocks = D.rtf->document()->blockCount();
+  D.BtnOKClick();
+  TRTFTextDlgProperties q;
+  D.GetProperties(q);
+  EXPECT_TRUE(
+    q.Text.contains("Erste Zeile\\line zweite Zeile nach weichem Umbruch (Umschalt+Enter)\\line dritte "
+                    "Zeile und mehr"))
+    << q.Text.constData();
+  // Opened again, the dialog shows the same paragraphs.
+  D.SetProperties(q);
+  EXPECT_EQ(D.rtf->document()->blockCount(), Blocks);
+  EXPECT_EQ(D.rtf->document()->find(QStringLiteral("dritte Zeile")).block().text(), Lines + " und mehr");
+  // The label shows the three lines too.
+  QStringList Line{QString()};
+  for (const TRTFToken& t : Tokens(q.Text)) {
+    if (t.Kind == tkParagraphEnd)
+      Line << QString();
+    else if (t.Kind == tkWord || t.Kind == tkBreak)
+      Line.back() += t.Text;
+  }
+  EXPECT_TRUE(Line.contains(QStringLiteral("Erste Zeile"))) << Line.join('|').toStdString();
+  EXPECT_TRUE(Line.contains(QStringLiteral("dritte Zeile und mehr"))) << Line.join('|').toStdString();
 }
 
 } // namespace

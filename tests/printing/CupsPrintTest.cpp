@@ -122,9 +122,16 @@ public:
     }
     FEnv = QProcessEnvironment::systemEnvironment();
     FEnv.insert("CUPS_SERVER", Socket());
-    const QString Err = Run(Lpadmin, {"-p", Queue, "-v", "cups-pdf:/" + Queue, "-P", Ppd, "-E"}, FEnv);
-    if (!Err.isEmpty() && !Err.contains("deprecated"))
+    FLpadmin = Lpadmin;
+    const QString Err = AddQueue(Queue, Ppd);
+    if (!Err.isEmpty())
       Skip = "lpadmin failed: " + Err;
+  }
+  // Another queue of the same backend with the driver Ppd; the error, if any.
+  QString AddQueue(const QString& Name, const QString& Ppd)
+  {
+    const QString Err = Run(FLpadmin, {"-p", Name, "-v", "cups-pdf:/" + Queue, "-P", Ppd, "-E"}, FEnv);
+    return Err.contains("deprecated") ? QString() : Err;
   }
   ~PrivateCups()
   {
@@ -171,6 +178,7 @@ private:
   }
   QTemporaryDir FDir;
   QString FPdfConf;
+  QString FLpadmin;
   QProcess FCupsd;
   QProcessEnvironment FEnv;
 };
@@ -236,6 +244,38 @@ TEST_F(CupsPrintTest, NumberSheetThroughACupsPdfQueue)
     EXPECT_LT(qGray(PixelAt(Img, Dpi, X, Y)), 80) << P;
     EXPECT_TRUE(IsWhite(PixelAt(Img, Dpi, X + 4, Y))) << P;
     EXPECT_TRUE(IsWhite(PixelAt(Img, Dpi, X, Y - 4))) << P;
+  }
+}
+
+// Landscape sheets are turned onto the paper the way the queue's driver
+// says; the calibration offsets follow that turn.
+TEST_F(CupsPrintTest, LandscapeTurnFollowsTheQueuesDriver)
+{
+  PrivateCups Cups;
+  if (!Cups.Skip.isEmpty())
+    GTEST_SKIP() << Cups.Skip.toStdString();
+  QFile Source("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+  ASSERT_TRUE(Source.open(QIODevice::ReadOnly));
+  QByteArray Ppd = Source.readAll();
+  ASSERT_TRUE(Ppd.contains("*LandscapeOrientation: Plus90"));
+  Ppd.replace("*LandscapeOrientation: Plus90", "*LandscapeOrientation: Minus90");
+  QFile Turned(Cups.Path("minus90.ppd"));
+  ASSERT_TRUE(Turned.open(QIODevice::WriteOnly));
+  Turned.write(Ppd);
+  Turned.close();
+  const QString Clockwise = Cups.Queue + "-cw";
+  ASSERT_EQ(Cups.AddQueue(Clockwise, Turned.fileName()), QString());
+  qputenv("CUPS_SERVER", QFile::encodeName(Cups.Socket()));
+  auto Device = std::make_unique<platform::QtPrinterDevice>(true);
+  platform::QtPrinterDevice* D = Device.get();
+  platform::SetApplicationPrinter(std::move(Device));
+  const QStringList Names = D->InstalledPrinters();
+  const std::pair<QString, int> Cases[] = {
+    {Cups.Queue, 90}, {Clockwise, 270}, {platform::PdfPrinterName(), 90}};
+  for (const auto& [Name, Angle] : Cases) {
+    ASSERT_TRUE(Names.contains(Name)) << Name.toStdString();
+    D->SetPrinterIndex(int(Names.indexOf(Name)));
+    EXPECT_EQ(GetPrinterSupport().GetLandscapeAngle(), Angle) << Name.toStdString();
   }
 }
 } // namespace printing_cups_print_test_cases

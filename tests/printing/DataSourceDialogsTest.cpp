@@ -253,6 +253,17 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
 }
 
+// The dialog opens on the entry that lists .csv files among the other text
+// files; the entries themselves stay as they were.
+TEST_F(DataSourceDialogs, TextDialogOpensOnAnEntryThatShowsCsvFiles)
+{
+  TTextFileOpenDlg D;
+  EXPECT_EQ(D.nameFilters(), QStringList({"Text (*.txt)", "CSV (*.csv)",
+                                          "Andere Textdateien (*.txt *.csv *.tab *.asc)"}));
+  EXPECT_TRUE(D.selectedNameFilter().contains(QStringLiteral("*.csv"))) << D.selectedNameFilter().toStdString();
+  EXPECT_TRUE(D.selectedNameFilter().contains(QStringLiteral("*.txt")));
+}
+
 class ChooseDataDialog : public DataSourceDialogs
 {
 protected:

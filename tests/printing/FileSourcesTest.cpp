@@ -491,6 +491,103 @@ TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
                Exception);
 }
 
+// --- Faults of files written elsewhere ---------------------------------------------------
+
+QString Fixture(const char* Name) { return QStringLiteral(QUIRA_TEST_DATA "/datasources/") + QLatin1String(Name); }
+
+struct TypedColumnCase
+{
+  int Field;
+  const char* Name;
+  TFieldType Type;
+  QStringList Values;
+};
+
+// The "ColN" lines of the settings file give names, types and widths: a
+// price declared as text keeps its "1.10", a date declared as text stays a
+// text, a value that is not of its declared type is null.
+TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
+{
+  const TDataSet D = Open(dskText, Fixture("preise.csv"));
+  ASSERT_EQ(D.FieldCount(), 10);
+  const TypedColumnCase Cases[] = {
+    {0, "Preis", TFieldType::String, {"1.10", "0.90"}},
+    {1, "Stichtag", TFieldType::String, {"12.03.2024", "01.04.2024"}},
+    {2, "Menge", TFieldType::Integer, {"7", "<null>"}},
+    {3, "Voller Name", TFieldType::String, {"Mülle", "Abel"}},
+    {4, "Betrag", TFieldType::Currency, {"12.5", "3"}},
+    {5, "Lieferung", TFieldType::DateTime, {"2004-12-24T10:30:00.000", "2004-12-31T00:00:00.000"}},
+    {6, "Aktiv", TFieldType::Boolean, {"true", "false"}},
+    {7, "Notiz", TFieldType::Memo, {"erste Zeile", "<null>"}},
+    {8, "Faktor", TFieldType::Float, {"0.5", "1000"}},
+    {9, "PLZ", TFieldType::Integer, {"1067", "80331"}},
+  };
+  for (const TypedColumnCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(D.Fields[C.Field].Name, QString::fromUtf8(C.Name));
+    EXPECT_EQ(int(D.Fields[C.Field].DataType), int(C.Type));
+    EXPECT_EQ(ColumnTexts(D, C.Field), C.Values);
+  }
+  // A price printed as it stands in the file.
+  EXPECT_EQ(D.DisplayText(0, 0), QStringLiteral("1.10"));
+
+  // "FixedLength": the widths cut the lines.
+  const TDataSet F = Open(dskText, Fixture("fest.txt"));
+  ASSERT_EQ(F.FieldCount(), 3);
+  EXPECT_EQ(F.Fields[0].DataType, TFieldType::Integer);
+  EXPECT_EQ(ColumnTexts(F, 0), QStringList({"1", "12"}));
+  EXPECT_EQ(ColumnTexts(F, 1), QStringList({"Müller", "Weiß"}));
+  EXPECT_EQ(ColumnTexts(F, 2), QStringList({"Köln", "Bonn"}));
+  EXPECT_EQ(F.Fields[2].Name, QStringLiteral("Ort"));
+}
+
+struct DamagedCase
+{
+  const char* File;
+  int Kind;
+  QStringList Names;
+};
+
+// A file cut short or with a quote never closed keeps what it holds, and
+// the user is told that it is damaged, with the count of what was read.
+TEST_F(FileSources, DamagedFilesKeepTheirReadableRecordsAndSaySo)
+{
+  const DamagedCase Cases[] = {
+    {"kurz.dbf", dskDBase3, {"Kunde 01", "Kunde 02", "Kunde 03", "Kunde 04"}},
+    {"offen.csv", dskText, {"Abel", "Becker", "Meier", "Zorn"}},
+    {"offen-ende.csv", dskText, {"Abel", "Meier", "Zorn"}},
+  };
+  for (const DamagedCase& K : Cases) {
+    SCOPED_TRACE(K.File);
+    QStringList Warnings;
+    auto C = OpenSourceConnection(K.Kind, Fixture(K.File), QString(), nullptr,
+                                  [&](const QString& T) { Warnings << T; });
+    TDataSet D;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+    EXPECT_EQ(ColumnTexts(D, 0), K.Names);
+    EXPECT_TRUE(D.Incomplete);
+    EXPECT_EQ(Warnings, QStringList({FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
+                                                    {QDir::toNativeSeparators(Fixture(K.File)),
+                                                     K.Names.size()})}));
+    // Read once per table: a second query says nothing more.
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 1}, D, nullptr);
+    EXPECT_EQ(Warnings.size(), 1);
+  }
+  // The stray quote is left out; the record's other fields stay in place.
+  auto C = OpenSourceConnection(dskText, Fixture("offen.csv"), QString(), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Bonn", "Köln", "Ulm", "Hof"}));
+  EXPECT_EQ(ColumnTexts(D, 2), QStringList({"1", "2", "3", "4"}));
+  // A whole file says nothing.
+  QStringList Warnings;
+  auto Whole = OpenSourceConnection(dskText, Fixture("preise.csv"), QString(), nullptr,
+                                    [&](const QString& T) { Warnings << T; });
+  Whole->Run(TQuerySpec{Whole->Tables().value(0), QString(), 0}, D, nullptr);
+  EXPECT_FALSE(D.Incomplete);
+  EXPECT_TRUE(Warnings.isEmpty());
+}
+
 } // namespace
 
 namespace {

@@ -245,6 +245,92 @@ void RunFilterCases(TSourceConnection& C, const QString& Table)
   }
 }
 
+// "ist leer" and "ist nicht leer" on the table "leer" that every kind of
+// source holds: row 2 has an empty text as its name, row 3 none at all,
+// row 4 no "anzahl". Empty text and null are both empty, in every source.
+void RunEmptyCases(TSourceConnection& C, const QString& Table)
+{
+  struct Restore
+  {
+    ~Restore() { SetRecordFilterFactory(nullptr); }
+  } restore;
+  RegisterFilterModel();
+  const QList<TDataField> Fields = C.TableFields(Table);
+  const FilterSqlCase Cases[] = {
+    {{{"name", "ist leer", ""}}, true, {2, 3}},
+    {{{"name", "ist nicht leer", ""}}, true, {1, 4}},
+    {{{"anzahl", "ist leer", ""}}, true, {4}},
+    {{{"anzahl", "ist nicht leer", ""}}, true, {1, 2, 3}},
+    {{{"name", "ist leer", ""}, {"anzahl", "ist leer", ""}}, false, {2, 3, 4}},
+  };
+  for (const FilterSqlCase& K : Cases) {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    for (size_t r = 0; r < K.Rows.size(); ++r) {
+      // dBase keeps its field names in capitals.
+      const auto f = std::find_if(Fields.begin(), Fields.end(), [&](const TDataField& F) {
+        return F.Name.compare(QString::fromUtf8(K.Rows[r].Field), Qt::CaseInsensitive) == 0;
+      });
+      ASSERT_NE(f, Fields.end()) << K.Rows[r].Field;
+      Rows.SetCell(int(r), 0, f->Name);
+      Rows.SetCell(int(r), 1, QString::fromUtf8(K.Rows[r].Comparison));
+    }
+    const QString Criteria = MakeCriteriaText(K.All, Rows.GetCriteria());
+    SCOPED_TRACE(Criteria.toStdString());
+    TDataSet D;
+    C.Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
+    std::vector<int> Ids;
+    for (int i = 0; i < D.RecordCount(); ++i)
+      Ids.push_back(int(D.Cell(i, 0).toLongLong()));
+    EXPECT_EQ(Ids, K.Ids);
+  }
+  // Unfiltered, the labels get nothing for either.
+  TDataSet D;
+  C.Run(TQuerySpec{Table, QString(), 1}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 4);
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Abel", "<null>", "<null>", "Zorn"}));
+  EXPECT_EQ(ColumnTexts(D, 2), QStringList({"1", "2", "3", "<null>"}));
+}
+
+QString SourceFixture(const char* Name)
+{
+  return QStringLiteral(QUIRA_TEST_DATA "/datasources/") + QLatin1String(Name);
+}
+
+QString SqliteLink(const QString& File)
+{
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = File;
+  return L.ToString();
+}
+
+struct EmptySourceCase
+{
+  int Kind;
+  const char* File;
+  const char* Table;
+};
+
+TEST(EmptyValues, EveryKindOfSourceTakesEmptyTextAndNullAlike)
+{
+  FakeServices Fakes;
+  ResetLocalizer();
+  const EmptySourceCase Cases[] = {
+    {dskText, "leer.csv", "leer#csv"},
+    {dskDBase3, "leer.dbf", "leer"},
+    {dskExcel97, "leer.xls", "leer$"},
+    {dskOther, "leer.sqlite", "leer"},
+  };
+  for (const EmptySourceCase& K : Cases) {
+    SCOPED_TRACE(K.File);
+    const QString File = SourceFixture(K.File);
+    auto C = K.Kind == dskOther ? OpenSourceConnection(dskOther, QString(), SqliteLink(File), nullptr)
+                                : OpenSourceConnection(K.Kind, File, QString(), nullptr);
+    RunEmptyCases(*C, QString::fromLatin1(K.Table));
+  }
+}
+
 // --- SQLite database files ---------------------------------------------------------------
 
 class SqliteSource : public ::testing::Test
@@ -321,6 +407,29 @@ TEST_F(SqliteSource, MissingDatabaseFileIsNotCreated)
   L.Database = Dir.filePath(QStringLiteral("weg.sqlite"));
   EXPECT_THROW(OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr), Exception);
   EXPECT_FALSE(QFileInfo::exists(L.Database));
+}
+
+// A file that is no database is refused as a damaged file, not as a
+// database without the stored table.
+TEST_F(SqliteSource, FileThatIsNoDatabaseIsCalledDamaged)
+{
+  const QString File = SourceFixture("keine-datenbank.sqlite");
+  const QString Expected =
+    FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
+    QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"));
+  try {
+    OpenSourceConnection(dskOther, QString(), SqliteLink(File), nullptr);
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), Expected);
+  }
+  TRSCatcher C;
+  C.SourceKind = dskOther;
+  C.ConnectionString = SqliteLink(File);
+  C.Table = QStringLiteral("adressen");
+  TMemoryStream S;
+  C.SaveToStream(S);
+  EXPECT_EQ(Replay(S.buffer()), Expected);
 }
 
 TEST_F(SqliteSource, FilterValuesAreBoundAndOddNamesQuoted)
@@ -403,6 +512,20 @@ TEST_F(SqliteSource, FilterModelConditionsSelectTheExpectedRowsOfATextFile)
 }
 
 // --- PostgreSQL server started for the tests ------------------------------------------------
+
+// Tables outside the schema "public", one with names that need quoting,
+// and the table of empty values.
+const char* const CreateServerOnly[] = {
+  "CREATE SCHEMA lager",
+  "CREATE TABLE lager.artikel (nr INTEGER, bezeichnung VARCHAR(20))",
+  "INSERT INTO lager.artikel VALUES (1, 'Schraube'), (2, 'Mutter')",
+  "CREATE SCHEMA \"Ab\"\"teil.ung\"",
+  "CREATE TABLE \"Ab\"\"teil.ung\".\"Stück liste\" (nr INTEGER)",
+  "INSERT INTO \"Ab\"\"teil.ung\".\"Stück liste\" VALUES (7)",
+  "CREATE TABLE leer (id INTEGER, name VARCHAR(20), anzahl INTEGER)",
+  "INSERT INTO leer VALUES (1, 'Abel', 1), (2, '', 2), (3, NULL, 3), (4, 'Zorn', NULL)",
+};
+
 
 QString PgBin(const QString& Name)
 {
@@ -501,6 +624,12 @@ protected:
     }
     Fill(Db);
     FillFilterTable(Db);
+    QSqlQuery q(Db);
+    for (const char* Sql : CreateServerOnly)
+      if (!q.exec(QString::fromUtf8(Sql))) {
+        Reason = QStringLiteral("cannot fill: ") + q.lastError().text();
+        return;
+      }
   }
 
   static void TearDownTestSuite()
@@ -580,6 +709,32 @@ TEST_F(PostgresSource, FilterValuesAreBoundAndOddNamesQuoted)
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Abel"}));
   C->Run(TQuerySpec{QStringLiteral("kunden"), QStringLiteral("name=x' OR '1'='1"), 0}, D, nullptr);
   EXPECT_EQ(D.RecordCount(), 0);
+}
+
+// A table of another schema is offered as "schema.table" and queried with
+// both names quoted, also from a stored definition.
+TEST_F(PostgresSource, TablesOfOtherSchemasCanBeChosen)
+{
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  const QString Odd = QStringLiteral("Ab\"teil.ung.Stück liste");
+  EXPECT_TRUE(C->Tables().contains(QStringLiteral("lager.artikel")));
+  EXPECT_TRUE(C->Tables().contains(Odd));
+  EXPECT_TRUE(C->Tables().contains(QStringLiteral("kunden")));
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("lager.artikel"), QString(), -1}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Mutter", "Schraube"}));
+  EXPECT_EQ(C->SelectText(QStringLiteral("lager.artikel")), QStringLiteral("SELECT * FROM \"lager\".\"artikel\""));
+  C->Run(TQuerySpec{Odd, QString(), 0}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"7"}));
+  EXPECT_EQ(C->SelectText(Odd), QStringLiteral("SELECT * FROM \"Ab\"\"teil.ung\".\"Stück liste\""));
+  EXPECT_EQ(Replay(OtherBlock(Link, QStringLiteral("lager.artikel"))), QString());
+  EXPECT_EQ(Replay(OtherBlock(Link, Odd)), QString());
+}
+
+TEST_F(PostgresSource, EmptyTextAndNullAreBothEmpty)
+{
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  RunEmptyCases(*C, QStringLiteral("leer"));
 }
 
 TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)

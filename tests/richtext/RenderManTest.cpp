@@ -91,17 +91,30 @@ TEST(RenderMan, CurvesSplitFirstAtFourTenthsAndStopAtLevel17)
   EXPECT_EQ(huge.MaxDepthReached, 17);
   EXPECT_LE(d.GetPoints().size(), 1u + (1u << 16));
 
-  // Nothing is ever near its chord: the whole tree down to level 17.
+  // Points that are not finite (damaged geometry) are near no chord: each
+  // stroke ends at the first level instead of splitting down to level 17
+  // (65,536 points a stroke), through an envelope and through a matrix.
   TNaNEnvelope nan;
   TKonturList line;
   TKontur& m = line.Add();
   m.MoveTo(0, 0);
   m.LineTo(1, 1);
+  m.QuadTo(2, 0, 3, 1);
+  m.CubicTo(4, 0, 5, 2, 6, 1);
   TRenderMan r = Box(0, 0, 10, 10);
   r.Render(line, d, &nan);
-  EXPECT_EQ(r.MaxDepthReached, 17);
-  EXPECT_EQ(d.GetPoints().size(), 1u + (1u << 16));
+  EXPECT_EQ(r.MaxDepthReached, 1);
+  EXPECT_EQ(d.GetPoints().size(), 4u);
   EXPECT_EQ(r.Depth, 0);
+  for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    TFloatMatrix M;
+    MatrixIdentity(M);
+    MatrixScale(M, bad, bad);
+    TRenderMan q;
+    q.RenderMatrix(line, d, M);
+    EXPECT_EQ(q.MaxDepthReached, 1) << bad;
+    EXPECT_EQ(d.GetPoints().size(), 4u) << bad;
+  }
 }
 
 TEST(RenderMan, EveryContourClosesAPolygon)

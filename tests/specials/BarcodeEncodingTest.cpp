@@ -229,12 +229,14 @@ TEST(BarcodeEncoding, ElementStrings)
                                             "2"
                                             "252252522");
   // Code 93 "A" + C (10: "A") + K (2 x 10 + 10 = 30: "U"): start, A, A, U,
-  // stop and bar.
-  EXPECT_EQ(Elements(btCode93, "A"), "111141"
-                                     "211113"
-                                     "211113"
-                                     "221121"
-                                     "1111411");
+  // stop and bar; C and K also with the check-digit setting off.
+  for (bool check : {true, false})
+    EXPECT_EQ(Elements(btCode93, "A", check), "111141"
+                                              "211113"
+                                              "211113"
+                                              "221121"
+                                              "1111411")
+      << check;
   // Codabar A 1 check A: (16 - 33 mod 16) mod 16 = 15 ("+"); 7 elements
   // each and gaps.
   EXPECT_EQ(Elements(btCodabar, "1"), "2255252"

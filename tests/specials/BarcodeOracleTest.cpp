@@ -239,7 +239,8 @@ TEST_F(BarcodeOracle, Code39)
 
 // All 43 characters; C and K are checked by both readers and left out of
 // what they report. A text of 21 characters reaches both weights'
-// wrap-arounds.
+// wrap-arounds. With the check-digit setting off the symbol still carries
+// C and K, without which neither reader takes it.
 TEST_F(BarcodeOracle, Code93)
 {
   Check({{btCode93, "TEST93", "", true, "TEST93", {"TEST93"}},
@@ -247,7 +248,9 @@ TEST_F(BarcodeOracle, Code93)
          {btCode93, "ABCDEFGHIJKLM", "", true, "ABCDEFGHIJKLM", {"ABCDEFGHIJKLM"}},
          {btCode93, "nopqrstuvwxyz", "", true, "NOPQRSTUVWXYZ", {"NOPQRSTUVWXYZ"}},
          {btCode93, "-. $/+%", "", true, "-. $/+%", {"-. $/+%"}},
-         {btCode93, "FOX 1234 JUMPS OVER I", "", true, "FOX 1234 JUMPS OVER I", {"FOX 1234 JUMPS OVER I"}}},
+         {btCode93, "FOX 1234 JUMPS OVER I", "", true, "FOX 1234 JUMPS OVER I", {"FOX 1234 JUMPS OVER I"}},
+         {btCode93, "OHNE PRUEF 93", "", false, "OHNE PRUEF 93", {"OHNE PRUEF 93"}},
+         {btCode93, "42", "", false, "42", {"42"}}},
         "Code93");
 }
 

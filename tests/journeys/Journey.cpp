@@ -1,0 +1,549 @@
+#include "Journey.h"
+
+#include "editions/EditionSettings.h"
+#include "editions/Program.h"
+#include "editions/card_extras/ui/CardNewChooser.h"
+#include "editor/ui/CDNewChooser.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/LabelNewChooser.h"
+#include "editor/ui/Master.h"
+#include "printing/ui/DataSourceUi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace journey {
+
+namespace {
+
+// Modal windows that a WithModal is waiting for; the watchdog leaves
+// those alone.
+int ArmedModals = 0;
+
+QString OutFolder()
+{
+  const QString dir = QStringLiteral(QUIRA_JOURNEY_OUT) + QLatin1Char('/') +
+                      QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QString Describe(QWidget* W)
+{
+  if (!W)
+    return QStringLiteral("(none)");
+  QString s = QString::fromLatin1(W->metaObject()->className()) + QLatin1Char(' ') + W->objectName();
+  if (!W->windowTitle().isEmpty())
+    s += QStringLiteral(" \"") + W->windowTitle() + QLatin1Char('"');
+  if (auto* box = qobject_cast<QMessageBox*>(W))
+    s += QStringLiteral(": ") + box->text();
+  return s;
+}
+
+void CloseWindow(QWidget* W)
+{
+  if (auto* d = qobject_cast<QDialog*>(W))
+    d->reject();
+  else
+    W->close();
+}
+
+// A modal window that nobody expects would block the journey for good: after
+// a while it is recorded as a failure and closed.
+class Watchdog : public QObject
+{
+public:
+  Watchdog()
+  {
+    connect(&FTimer, &QTimer::timeout, this, [this] { Check(); });
+    FTimer.start(250);
+  }
+
+private:
+  void Check()
+  {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || ArmedModals > 0) {
+      FSeen = nullptr;
+      return;
+    }
+    if (w != FSeen) {
+      FSeen = w;
+      FSince.start();
+      return;
+    }
+    if (FSince.elapsed() < 15000)
+      return;
+    ADD_FAILURE() << "an unexpected modal window stayed open: " << Describe(w).toStdString();
+    SaveScreen(QStringLiteral("unexpected-window"));
+    FSeen = nullptr;
+    CloseWindow(w);
+  }
+
+  QTimer FTimer;
+  QPointer<QWidget> FSeen;
+  QElapsedTimer FSince;
+};
+
+QWindow* WindowOf(QWidget* W)
+{
+  QWidget* top = W->window();
+  return top->windowHandle();
+}
+
+// A press on a window makes it the active one (the X platform does so for
+// every window but popups and tool tips).
+void ActivateForPress(QWidget* W)
+{
+  QWidget* top = W->window();
+  if (top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+    return;
+  QWindow* win = top->windowHandle();
+  if (!win || QGuiApplication::focusWindow() == win)
+    return;
+  win->requestActivate();
+  if (!QTest::qWaitForWindowActive(win, 2000))
+    ADD_FAILURE() << "the window did not become active";
+}
+
+QPoint InWindow(QWidget* W, QPoint Pos)
+{
+  if (Pos.isNull())
+    Pos = W->rect().center();
+  return W->mapTo(W->window(), Pos);
+}
+
+// Pixels that differ by more than a little in some channel.
+int DifferentPixels(const QImage& A, const QImage& B)
+{
+  int n = 0;
+  for (int y = 0; y < A.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(A.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(B.constScanLine(y));
+    for (int x = 0; x < A.width(); ++x)
+      if (std::abs(qRed(a[x]) - qRed(b[x])) > 24 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 24 ||
+          std::abs(qBlue(a[x]) - qBlue(b[x])) > 24)
+        ++n;
+  }
+  return n;
+}
+
+} // namespace
+
+// --- the program ---------------------------------------------------------------------
+
+void RunEdition(Edition Which, const QStringList& Arguments, const std::function<void()>& Steps)
+{
+  // The program's command line; its folder is this test program's, which
+  // lies beside the three programs and their data.
+  QByteArrayList args{QByteArrayLiteral("journey")};
+  for (const QString& a : Arguments)
+    args << a.toLocal8Bit();
+  std::vector<char*> argv;
+  for (QByteArray& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = int(args.size());
+
+  QDir(OutFolder()).removeRecursively();
+  auto loop = [&Steps]() -> int {
+    Watchdog watchdog;
+    Steps();
+    Settle();
+    // The end: the main window closes; unsaved work is not kept.
+    if (TMaster* m = MainWindow()) {
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          if (QAbstractButton* no = box->button(QMessageBox::No))
+            no->click();
+          else
+            box->reject();
+        } else if (QWidget* w = QApplication::activeModalWidget()) {
+          CloseWindow(w);
+        }
+      });
+      answer.start(50);
+      m->close();
+      WaitFor([] { return !MainWindow() || !MainWindow()->isVisible(); }, 5000);
+    }
+    return 0;
+  };
+
+  switch (Which) {
+  case Edition::Label:
+    InstallLabelDataConnection();
+    RunProgram(argc, argv.data(), LabelEdition(), std::make_shared<TLabelNewChooser>(), loop);
+    break;
+  case Edition::Card:
+    InstallCardWords();
+    RunProgram(argc, argv.data(), BusinessCardEdition(), std::make_shared<TCardNewChooser>(), loop);
+    break;
+  case Edition::CD:
+    RunProgram(argc, argv.data(), CDLabelEdition(), std::make_shared<TCDNewChooser>(), loop);
+    break;
+  }
+}
+
+// --- finding ---------------------------------------------------------------------------
+
+TMaster* MainWindow()
+{
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<TMaster*>(w))
+      return m;
+  return nullptr;
+}
+
+TChild* ActiveDocument()
+{
+  TMaster* m = MainWindow();
+  TChild* c = m ? m->ActiveChild() : nullptr;
+  EXPECT_NE(c, nullptr) << "no document window is active";
+  return c;
+}
+
+QWidget* Find(QWidget* Parent, const QString& Name)
+{
+  QWidget* w = Parent ? Parent->findChild<QWidget*>(Name) : nullptr;
+  EXPECT_NE(w, nullptr) << "no control " << Name.toStdString() << " in " << Describe(Parent).toStdString();
+  return w;
+}
+
+QList<QWidget*> OpenWindows()
+{
+  QList<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !qobject_cast<TMaster*>(w))
+      out << w;
+  return out;
+}
+
+// --- input -----------------------------------------------------------------------------
+
+void Click(QWidget* W, QPoint Pos, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
+{
+  ASSERT_NE(W, nullptr);
+  ActivateForPress(W);
+  QWindow* win = WindowOf(W);
+  ASSERT_NE(win, nullptr);
+  QTest::mouseClick(win, Button, Modifiers, InWindow(W, Pos));
+}
+
+void DoubleClick(QWidget* W, QPoint Pos)
+{
+  ASSERT_NE(W, nullptr);
+  ActivateForPress(W);
+  QWindow* win = WindowOf(W);
+  ASSERT_NE(win, nullptr);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, InWindow(W, Pos));
+}
+
+void MoveMouse(QWidget* W, QPoint Pos)
+{
+  ASSERT_NE(W, nullptr);
+  QTest::mouseMove(WindowOf(W), InWindow(W, Pos));
+}
+
+void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers)
+{
+  ASSERT_NE(W, nullptr);
+  ActivateForPress(W);
+  QWindow* win = WindowOf(W);
+  ASSERT_NE(win, nullptr);
+  QTest::mouseMove(win, InWindow(W, From));
+  QTest::mousePress(win, Qt::LeftButton, Modifiers, InWindow(W, From));
+  const int steps = 6;
+  for (int i = 1; i <= steps; ++i) {
+    // QTest's move carries the buttons that are held.
+    QTest::mouseMove(win, InWindow(W, From + (To - From) * i / steps));
+  }
+  QTest::mouseRelease(win, Qt::LeftButton, Modifiers, InWindow(W, To));
+}
+
+void ClickButton(QWidget* Parent, const QString& Name)
+{
+  QWidget* b = Find(Parent, Name);
+  if (!b)
+    return;
+  EXPECT_TRUE(b->isVisible() && b->isEnabled()) << Name.toStdString() << " cannot be clicked";
+  Click(b);
+}
+
+void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
+{
+  QWindow* win = QGuiApplication::focusWindow();
+  ASSERT_NE(win, nullptr) << "no window has the keyboard focus";
+  QTest::keyClick(win, Qt::Key(KeyCode), Modifiers);
+}
+
+void Type(const QString& Text)
+{
+  for (const QChar c : Text) {
+    QWindow* win = QGuiApplication::focusWindow();
+    ASSERT_NE(win, nullptr) << "no window has the keyboard focus";
+    if (c == QLatin1Char('\n')) {
+      QTest::keyClick(win, Qt::Key_Return);
+      continue;
+    }
+    // The key of an ASCII letter or digit, else a key that only carries text.
+    int key = Qt::Key_unknown;
+    const char16_t u = c.toUpper().unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+      key = u;
+    const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Press, win, Qt::Key(key), QString(c), mods);
+    QTest::sendKeyEvent(QTest::Release, win, Qt::Key(key), QString(c), mods);
+  }
+}
+
+void Retype(QWidget* W, const QString& Text)
+{
+  Click(W);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type(Text);
+}
+
+void ChooseMenu(const QStringList& Path)
+{
+  TMaster* m = MainWindow();
+  ASSERT_NE(m, nullptr);
+  ASSERT_FALSE(Path.isEmpty());
+  auto* menu = m->findChild<QMenu*>(Path.first());
+  ASSERT_NE(menu, nullptr) << "no menu " << Path.first().toStdString();
+  QMenuBar* bar = m->menuBar();
+  const QRect title = bar->actionGeometry(menu->menuAction());
+  ASSERT_TRUE(title.isValid()) << Path.first().toStdString() << " is not on the menu bar";
+  Click(bar, title.center());
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << Path.first().toStdString() << " did not open";
+  ExpectOnScreen(menu, Path.first());
+  for (int i = 1; i < Path.size(); ++i) {
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == Path[i] || (a->menu() && a->menu()->objectName() == Path[i]))
+        item = a;
+    ASSERT_NE(item, nullptr) << "no item " << Path[i].toStdString() << " in " << Describe(menu).toStdString();
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << Path[i].toStdString() << " cannot be chosen";
+    const QRect r = menu->actionGeometry(item);
+    if (item->menu()) {
+      MoveMouse(menu, r.center());
+      Click(menu, r.center());
+      QMenu* sub = item->menu();
+      ASSERT_TRUE(WaitFor([&] { return sub->isVisible(); })) << Path[i].toStdString() << " did not open";
+      ExpectOnScreen(sub, Path[i]);
+      menu = sub;
+    } else {
+      ASSERT_EQ(i, Path.size() - 1) << Path[i].toStdString() << " is no submenu";
+      MoveMouse(menu, r.center());
+      Click(menu, r.center());
+    }
+  }
+}
+
+void ChooseFromMenu(QMenu* Menu, const QString& Item)
+{
+  ASSERT_NE(Menu, nullptr);
+  for (QAction* a : Menu->actions())
+    if (a->objectName() == Item) {
+      ASSERT_TRUE(a->isVisible() && a->isEnabled()) << Item.toStdString() << " cannot be chosen";
+      const QRect r = Menu->actionGeometry(a);
+      MoveMouse(Menu, r.center());
+      Click(Menu, r.center());
+      return;
+    }
+  ADD_FAILURE() << "no item " << Item.toStdString() << " in " << Describe(Menu).toStdString();
+}
+
+// --- waiting and modal windows ---------------------------------------------------------
+
+void Settle(int Turns)
+{
+  for (int i = 0; i < Turns; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs)
+{
+  return QTest::qWaitFor(Condition, TimeoutMs);
+}
+
+void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle, int TimeoutMs)
+{
+  QPointer<QWidget> before = QApplication::activeModalWidget();
+  bool started = false, done = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == before || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
+      return;
+    poll.stop();
+    started = true;
+    QPointer<QWidget> window(w);
+    Handle(w);
+    if (window && window->isVisible()) {
+      ADD_FAILURE() << "the window stayed open: " << Describe(window).toStdString();
+      SaveScreen(QStringLiteral("window-left-open"));
+      CloseWindow(window);
+    }
+    done = true;
+  });
+  ++ArmedModals;
+  poll.start();
+  Opens();
+  if (!done)
+    WaitFor([&] { return done; }, TimeoutMs);
+  poll.stop();
+  --ArmedModals;
+  if (!started) {
+    SaveScreen(QStringLiteral("no-modal-window"));
+    ADD_FAILURE() << "no modal window opened (active: "
+                  << Describe(QApplication::activeModalWidget()).toStdString() << ")";
+  }
+}
+
+void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString&)>& Handle,
+                 const QString& Button)
+{
+  WithModal(Opens, [&](QWidget* W) {
+    auto* box = qobject_cast<QMessageBox*>(W);
+    ASSERT_NE(box, nullptr) << "no message box but " << Describe(W).toStdString();
+    ExpectOnScreen(box, QStringLiteral("message"));
+    Handle(box->text());
+    QAbstractButton* target = box->defaultButton();
+    if (!Button.isEmpty())
+      for (QAbstractButton* b : box->buttons())
+        if (b->text().remove(QLatin1Char('&')) == Button)
+          target = b;
+    ASSERT_NE(target, nullptr) << "no button " << Button.toStdString();
+    Click(target);
+  });
+}
+
+// --- the screen ------------------------------------------------------------------------
+
+void ExpectOnScreen(QWidget* Window, const QString& What)
+{
+  ASSERT_NE(Window, nullptr) << What.toStdString();
+  QWidget* top = Window->window();
+  ASSERT_TRUE(top->isVisible()) << What.toStdString() << " is not shown";
+  QScreen* screen = top->screen();
+  ASSERT_NE(screen, nullptr);
+  QImage shown, drawn;
+  int different = 0;
+  const bool ok = WaitFor(
+    [&] {
+      const QRect r(top->mapToGlobal(QPoint(0, 0)), top->size());
+      drawn = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+      if (shown.size() != drawn.size())
+        return false;
+      different = DifferentPixels(shown, drawn);
+      // A blinking caret or a tracker's dotted line may differ.
+      return different <= std::max(40, drawn.width() * drawn.height() / 500);
+    },
+    3000);
+  if (!ok) {
+    static int n = 0;
+    const QString base = OutFolder() + QStringLiteral("/mismatch%1-").arg(++n);
+    shown.save(base + QStringLiteral("screen.png"));
+    drawn.save(base + QStringLiteral("window.png"));
+    ADD_FAILURE() << What.toStdString() << ": the screen does not show the window as drawn ("
+                  << different << " of " << drawn.width() * drawn.height() << " pixels differ; see "
+                  << base.toStdString() << "*.png)";
+  }
+}
+
+void SaveScreen(const QString& Name)
+{
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    s->grabWindow(0).save(OutFolder() + QLatin1Char('/') + Name + QStringLiteral(".png"));
+}
+
+// --- files -----------------------------------------------------------------------------
+
+QString DataFile(const QString& Name) { return QStringLiteral(QUIRA_TEST_DATA "/") + Name; }
+
+QString HomeFolder() { return QDir::homePath(); }
+
+QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode)
+{
+  QProcess p;
+  p.start(Program, Arguments);
+  const bool finished = p.waitForFinished(60000);
+  EXPECT_TRUE(finished) << Program.toStdString() << " did not finish";
+  if (ExitCode)
+    *ExitCode = p.exitCode();
+  else
+    EXPECT_EQ(p.exitCode(), 0) << Program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QImage PdfPage(const QString& Pdf, int Dpi, int Page)
+{
+  QTemporaryDir dir;
+  const QString base = dir.path() + QStringLiteral("/page");
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(Dpi),
+                                       QStringLiteral("-f"), QString::number(Page), QStringLiteral("-l"),
+                                       QString::number(Page), QStringLiteral("-singlefile"), Pdf, base});
+  QImage page(base + QStringLiteral(".png"));
+  EXPECT_FALSE(page.isNull()) << "page " << Page << " of " << Pdf.toStdString();
+  return page.convertToFormat(QImage::Format_RGB32);
+}
+
+QString PdfText(const QString& Pdf, int Page)
+{
+  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                               QString::number(Page), QStringLiteral("-l"),
+                                               QString::number(Page), Pdf, QStringLiteral("-")});
+}
+
+QStringList ReadBarcodes(const QImage& Image)
+{
+  QTemporaryDir dir;
+  const QString file = dir.path() + QStringLiteral("/codes.png");
+  Image.save(file);
+  int exit = 0;
+  const QString out =
+    RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--nodbus"), file}, &exit);
+  return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+double InkIn(const QImage& Image, const QRect& Rect)
+{
+  const QRect r = Rect.intersected(Image.rect());
+  if (r.isEmpty())
+    return 0;
+  int ink = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = Image.pixel(x, y);
+      if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200)
+        ++ink;
+    }
+  return double(ink) / (r.width() * r.height());
+}
+
+} // namespace journey

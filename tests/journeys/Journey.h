@@ -1,0 +1,122 @@
+#pragma once
+
+// What every journey uses: one edition of the program started in-process on
+// the X display that run-journey.sh provides, real input through the
+// window system's path (QTest's QWindow events: double clicks, modal
+// blocking and popups behave as with a mouse), the check that a window a
+// user should see is on the screen as drawn, and readers for what the
+// program wrote (saved files, printed PDFs). See README.md.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TChild;
+class TMaster;
+
+namespace journey {
+
+enum class Edition { Label, Card, CD };
+
+// Starts Which as its program does (the same services, choosers and
+// per-edition installs), with Arguments as its command line, and runs Steps
+// inside the program's message loop. Afterwards the main window is closed;
+// a question about unsaved changes is answered "Nein".
+void RunEdition(Edition Which, const QStringList& Arguments, const std::function<void()>& Steps);
+
+// --- finding ---------------------------------------------------------------------------
+
+TMaster* MainWindow();
+// The active document window (fails the journey when there is none).
+TChild* ActiveDocument();
+// The child of Parent named Name; fails the journey when missing.
+QWidget* Find(QWidget* Parent, const QString& Name);
+template <class T>
+T* Find(QWidget* Parent, const QString& Name)
+{
+  auto* w = qobject_cast<T*>(Find(Parent, Name));
+  EXPECT_NE(w, nullptr) << Name.toStdString() << " has another class";
+  return w;
+}
+// The visible top-level windows besides the main window (dialogs, popups).
+QList<QWidget*> OpenWindows();
+
+// --- input -----------------------------------------------------------------------------
+// Positions are in W's coordinates; a null position is W's centre. A press
+// makes its window the active one first, as the X platform does for a
+// click (popups excepted).
+
+void Click(QWidget* W, QPoint Pos = {}, Qt::MouseButton Button = Qt::LeftButton,
+           Qt::KeyboardModifiers Modifiers = {});
+void DoubleClick(QWidget* W, QPoint Pos = {});
+// Press at From, move in steps, release at To.
+void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers = {});
+void MoveMouse(QWidget* W, QPoint Pos);
+// The button named Name inside Parent.
+void ClickButton(QWidget* Parent, const QString& Name);
+// Keys go to the window that has the keyboard focus, as a keyboard's do.
+void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = {});
+void Type(const QString& Text);
+// Clicks W, selects all of its text with Ctrl+A and types Text.
+void Retype(QWidget* W, const QString& Text);
+// Opens the menu bar's menu and clicks the items along Path (object names:
+// {"mnuDatei", "mnuSpeichern"}); every menu that opens is checked on the
+// screen.
+void ChooseMenu(const QStringList& Path);
+// Clicks Item in the popup Menu that is open (context menus).
+void ChooseFromMenu(QMenu* Menu, const QString& Item);
+
+// --- waiting and modal windows ---------------------------------------------------------
+
+// A few turns of the event loop: posted events, deferred deletes, paints.
+void Settle(int Turns = 3);
+// Processes events until Condition holds or TimeoutMs passes.
+bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+// Runs Opens, which opens a modal window and blocks until it closes (an
+// exec). Handle gets that window once it is on the screen, checks it and
+// must close it; if it does not (a failed expectation), the window is
+// rejected so the journey goes on. Fails when no modal window appears.
+void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle,
+               int TimeoutMs = 10000);
+// The message box that Opens shows: Handle gets its text; the box is then
+// closed with the button captioned Button (empty: the default button).
+void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString& Text)>& Handle,
+                 const QString& Button = {});
+
+// --- the screen ------------------------------------------------------------------------
+
+// The window's area of the screen (QScreen::grabWindow(0), what a user
+// sees) must match the window's own rendering (QWidget::grab): not black,
+// not stale. Waits for the paint to reach the screen. On a mismatch both
+// pictures are written to the output folder.
+void ExpectOnScreen(QWidget* Window, const QString& What);
+// The whole screen into the output folder (for looking at by hand).
+void SaveScreen(const QString& Name);
+
+// --- files -----------------------------------------------------------------------------
+
+// A file of tests/data.
+QString DataFile(const QString& Name);
+// The home folder of this run (a fresh one per journey).
+QString HomeFolder();
+// A program's output; fails the journey when it cannot run.
+QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr);
+// Page Page (from 1) of a PDF at Dpi.
+QImage PdfPage(const QString& Pdf, int Dpi, int Page = 1);
+// The text of a PDF page (pdftotext -layout).
+QString PdfText(const QString& Pdf, int Page = 1);
+// The barcodes zbarimg reads in Image, as "TYPE:data".
+QStringList ReadBarcodes(const QImage& Image);
+// Fraction of the pixels of Image inside Rect that are darker than 200 in
+// any channel (ink).
+double InkIn(const QImage& Image, const QRect& Rect);
+
+} // namespace journey
