@@ -18,7 +18,7 @@ constexpr char kProgress = 'P'; // qint64 done, qint64 total
 constexpr char kError = 'E';    // the Exception's message
 constexpr char kResult = 'R';   // the data set or the list
 
-QByteArray Pack(char Kind, const std::function<void(QDataStream&)>& Fill)
+QByteArray PackMessage(char Kind, const std::function<void(QDataStream&)>& Fill)
 {
   QByteArray b(1, Kind);
   QDataStream s(&b, QIODevice::Append);
@@ -33,7 +33,7 @@ public:
   explicit ChildProgress(platform::IsolatedPipe& Pipe) : FPipe(Pipe) {}
   bool Step(qint64 Done, qint64 Total) override
   {
-    FPipe.Send(Pack(kProgress, [&](QDataStream& s) { s << Done << Total; }));
+    FPipe.Send(PackMessage(kProgress, [&](QDataStream& s) { s << Done << Total; }));
     return true;
   }
 
@@ -41,14 +41,14 @@ private:
   platform::IsolatedPipe& FPipe;
 };
 
-[[noreturn]] void Damaged(const QString& File)
+[[noreturn]] void FileDamaged(const QString& File)
 {
   throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
                   GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
 }
 
 // Runs Work in the child; Result gets the content of its result message.
-void Run(const QString& File, const std::function<void(platform::IsolatedPipe&)>& Work,
+void RunReader(const QString& File, const std::function<void(platform::IsolatedPipe&)>& Work,
          const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience)
 {
   QString error;
@@ -87,7 +87,7 @@ void Run(const QString& File, const std::function<void(platform::IsolatedPipe&)>
   if (cancelled)
     throw EAbort();
   if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
-    Damaged(File);
+    FileDamaged(File);
   if (!error.isEmpty())
     throw Exception(error);
 }
@@ -98,7 +98,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
                   TReadProgress* Progress, int Patience)
 {
   Out.Clear();
-  Run(
+  RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
       TDataSet d;
@@ -106,10 +106,10 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       try {
         Read(d, Progress ? &p : nullptr);
       } catch (const Exception& E) {
-        Pipe.Send(Pack(kError, [&](QDataStream& s) { s << E.Message(); }));
+        Pipe.Send(PackMessage(kError, [&](QDataStream& s) { s << E.Message(); }));
         return;
       }
-      Pipe.Send(Pack(kResult, [&](QDataStream& s) {
+      Pipe.Send(PackMessage(kResult, [&](QDataStream& s) {
         s << qint32(d.FieldCount());
         for (const TDataField& f : d.Fields)
           s << f.Name << qint32(f.DataType) << qint32(f.Tag);
@@ -149,17 +149,17 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
 QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List, int Patience)
 {
   QStringList out;
-  Run(
+  RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
       QStringList l;
       try {
         l = List();
       } catch (const Exception& E) {
-        Pipe.Send(Pack(kError, [&](QDataStream& s) { s << E.Message(); }));
+        Pipe.Send(PackMessage(kError, [&](QDataStream& s) { s << E.Message(); }));
         return;
       }
-      Pipe.Send(Pack(kResult, [&](QDataStream& s) { s << l; }));
+      Pipe.Send(PackMessage(kResult, [&](QDataStream& s) { s << l; }));
     },
     [&](QDataStream& s) { s >> out; }, nullptr, Patience);
   return out;

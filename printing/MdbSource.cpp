@@ -108,9 +108,9 @@ QVariant Value(const char* Text, int Len, TFieldType T)
 
 // The readers as they run in the child process (see IsolatedRead.h): the
 // database library crashes or runs away with memory on some damaged files.
-QStringList TablesHere(const QString& File) { return TMdb(File).Tables(); }
+QStringList MdbTablesHere(const QString& File) { return TMdb(File).Tables(); }
 
-void ReadHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TMdb db(File);
@@ -163,12 +163,12 @@ void ReadHere(const QString& File, const QString& Table, TDataSet& Out, TReadPro
 
 QStringList MdbTables(const QString& File)
 {
-  return ListIsolated(File, [&] { return TablesHere(File); });
+  return ListIsolated(File, [&] { return MdbTablesHere(File); });
 }
 
 void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
-  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadHere(File, Table, D, P); }, Out, Progress);
+  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadMdbHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

@@ -115,7 +115,7 @@ QVariant Convert(const QVariant& V, TFieldType T)
 
 // The readers as they run in the child process (see IsolatedRead.h): the
 // spreadsheet library crashes on some damaged workbooks.
-QStringList TablesHere(const QString& File)
+QStringList XlsTablesHere(const QString& File)
 {
   TXls x(File);
   QStringList tables;
@@ -125,7 +125,7 @@ QStringList TablesHere(const QString& File)
   return tables;
 }
 
-void ReadHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TXls x(File);
@@ -205,12 +205,12 @@ void ReadHere(const QString& File, const QString& Table, TDataSet& Out, TReadPro
 
 QStringList XlsTables(const QString& File)
 {
-  return ListIsolated(File, [&] { return TablesHere(File); });
+  return ListIsolated(File, [&] { return XlsTablesHere(File); });
 }
 
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
-  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadHere(File, Table, D, P); }, Out, Progress);
+  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource
