@@ -11,7 +11,7 @@ namespace datasource {
 
 namespace {
 
-qint64 GChildMemory = qint64(1) << 30;
+TChildLimits GChildLimits;
 
 // The child's messages: a kind byte, then its content.
 constexpr char kProgress = 'P'; // qint64 done, qint64 total
@@ -83,7 +83,8 @@ void RunReader(const QString& File, const std::function<void(platform::IsolatedP
       }
       return readable = s.status() == QDataStream::Ok;
     },
-    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; }, GChildMemory);
+    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; },
+    GChildLimits.Memory);
   if (cancelled)
     throw EAbort();
   if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
@@ -95,7 +96,7 @@ void RunReader(const QString& File, const std::function<void(platform::IsolatedP
 } // namespace
 
 void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read, TDataSet& Out,
-                  TReadProgress* Progress, int Patience)
+                  TReadProgress* Progress)
 {
   Out.Clear();
   RunReader(
@@ -143,10 +144,10 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       }
       Out.First();
     },
-    Progress, Patience);
+    Progress, GChildLimits.ReadSeconds);
 }
 
-QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List, int Patience)
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List)
 {
   QStringList out;
   RunReader(
@@ -161,12 +162,12 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
       }
       Pipe.Send(PackMessage(kResult, [&](QDataStream& s) { s << l; }));
     },
-    [&](QDataStream& s) { s >> out; }, nullptr, Patience);
+    [&](QDataStream& s) { s >> out; }, nullptr, GChildLimits.ListSeconds);
   return out;
 }
 
-qint64 ChildMemoryLimit() { return GChildMemory; }
+TChildLimits ChildLimits() { return GChildLimits; }
 
-void SetChildMemoryLimit(qint64 Bytes) { GChildMemory = Bytes; }
+void SetChildLimits(const TChildLimits& Limits) { GChildLimits = Limits; }
 
 } // namespace datasource

@@ -13,16 +13,22 @@ namespace datasource {
 // for readers built on libraries that may crash or loop on a damaged file:
 // the program then tells the user that File is damaged. The reader's
 // Exceptions, its result and its progress reach the caller as if it had run
-// here; cancelling through Progress ends the child and raises EAbort.
-// Without Progress the child is given up after Patience seconds without a
-// word from it; a child that grows beyond ChildMemoryLimit() is given up at
-// once.
+// here; cancelling through Progress ends the child and raises EAbort. A
+// child is given up when it exceeds the limits below.
 void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
-                  TDataSet& Out, TReadProgress* Progress, int Patience = 300);
-QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List, int Patience = 300);
+                  TDataSet& Out, TReadProgress* Progress);
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List);
 
-// The memory a reader's child may take: 1 GB (tests set less).
-qint64 ChildMemoryLimit();
-void SetChildMemoryLimit(qint64 Bytes);
+// What a reader's child may take: memory, and the time it may stay silent
+// while listing tables, or while reading without a progress display (with
+// one, the user decides). Tests and the fuzz targets set less.
+struct TChildLimits
+{
+  qint64 Memory = qint64(1) << 30;
+  int ListSeconds = 30;
+  int ReadSeconds = 300;
+};
+TChildLimits ChildLimits();
+void SetChildLimits(const TChildLimits& Limits);
 
 } // namespace datasource

@@ -467,21 +467,26 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
   EXPECT_GT(compared, 20);
 }
 
-// A database the fuzzer found on which the database library reads the
-// catalogue's properties without end, taking memory until none is left: its
-// child process is stopped at the limit and the file is damaged.
-TEST_F(FileSources, DatabaseThatRunsTheLibraryOutOfMemoryIsDamaged)
+// Databases the fuzzer found on which the database library reads the
+// catalogue's properties without end (taking memory until none is left, or
+// writing a warning for each in a loop): the child process is stopped at
+// its limit of memory or of silence, and the file is damaged.
+TEST_F(FileSources, DatabasesThatRunTheLibraryWithoutEndAreDamaged)
 {
-  const qint64 Limit = ChildMemoryLimit();
-  SetChildMemoryLimit(qint64(128) << 20);
-  try {
-    MdbTables(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/"
-                             "found-oom-library-reads-catalog-properties-without-end.mdb"));
-    ADD_FAILURE() << "read";
-  } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")))) << E.Message().toStdString();
+  const TChildLimits Limits = ChildLimits();
+  SetChildLimits({qint64(128) << 20, 1, 1});
+  for (const char* Name : {"found-oom-library-reads-catalog-properties-without-end.mdb",
+                           "found-timeout-library-warns-about-catalog-properties-without-end.mdb"}) {
+    SCOPED_TRACE(Name);
+    try {
+      MdbTables(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/") + QLatin1String(Name));
+      ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
+        << E.Message().toStdString();
+    }
   }
-  SetChildMemoryLimit(Limit);
+  SetChildLimits(Limits);
 }
 
 TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
