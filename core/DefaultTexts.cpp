@@ -11,6 +11,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "cCaptionStruktur", "Strukturfüllung..."},
   {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
   {"Default", "IDS_MASTERMSG2", "Grafik einfügen"},
+  {"Default", "IDS_STARTFILEMISSING", "Die Datei %s wurde nicht gefunden."},
   {"Default", "IDS_FILEFILTER", "%0:s-Datei (*.%0:s)|*.%0:s|alle Dateien (*.*)|*.*"},
   {"Default", "IDS_MASTEROPENFILENAME", "Dateiname"},
   {"Default", "IDS_MASTERCAPTION", "Etikettensoftware"},

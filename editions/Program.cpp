@@ -41,9 +41,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   setup.Edition = Edition;
   setup.Chooser = std::move(Chooser);
   setup.RegisterDocumentType = [](const QString& Ext) { RegisterDocumentType(Ext); };
-  const int result = RunEditor(setup, QCoreApplication::arguments().mid(1), [&MessageLoop] {
-    return MessageLoop ? MessageLoop() : QApplication::exec();
-  });
+  const int result = RunEditor(setup, QCoreApplication::arguments().mid(1),
+                               [&MessageLoop] { return MessageLoop ? MessageLoop() : QApplication::exec(); });
   // The user's custom colours go back to their file.
   FreeCustomColors();
   // In "/RESWRITE" mode this writes the collected texts.

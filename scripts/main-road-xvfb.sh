@@ -19,7 +19,7 @@ build="${BUILD_DIR:-build}"
 need=()
 command -v Xvfb > /dev/null || need+=(xvfb)
 command -v xdotool > /dev/null || need+=(xdotool)
-command -v xwd > /dev/null || need+=(x11-apps)
+command -v import > /dev/null || need+=(imagemagick)
 command -v xwininfo > /dev/null || need+=(x11-utils)
 if ((${#need[@]})); then
   apt-get install -y "${need[@]}"
@@ -42,15 +42,12 @@ trap cleanup EXIT
 sleep 2
 export DISPLAY="$display"
 
-# Screenshots: the screen, and each of the program's own windows by id
-# (menus and dialogs show black on a capture of the whole screen).
+# Screenshots of the screen as it is. Not xwd -root: Qt 6 gives each window
+# a colormap of its own that no X server installs without a window manager,
+# and xwd's per-colormap reconstruction paints dialogs, menus and tool tips
+# over the main window black although the screen shows them drawn.
 shot() {
-  xwd -root | python3 scripts/xwd2png.py "$out/$1.png"
-  local n=0
-  for w in $(xwininfo -root -children | awk '/"QUIRALabelSE"/ {print $1}'); do
-    n=$((n + 1))
-    xwd -id "$w" | python3 scripts/xwd2png.py "$out/$1-window$n.png"
-  done
+  import -window root "$out/$1.png"
 }
 # Screen point of a label point in millimetres at the zoom of the new
 # document (38 x 21.2 mm label of article 58401: corner at (351, 366),
@@ -100,7 +97,7 @@ sleep 1
 xdotool type --delay 60 "Hallo"
 sleep 0.5
 shot 04-text-dialog
-click_in 'Text eingeben' 222 197 # OK
+click_in 'Text bearbeiten' 369 370 # OK
 shot 05-rich-text
 
 drag $(mm 1 1) $(mm 33 14) # band round the rectangle and the line

@@ -2,6 +2,7 @@
 
 #include "core/ui/CommandWrapper.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -28,6 +29,29 @@ QPoint PlaceBesideOwner(const QRect& Owner, const QSize& Popup, const QSize& Scr
   if (x + Popup.width() > Screen.width())
     x = x - Owner.width() - Popup.width() - 2;
   return {x, y};
+}
+
+QAction* WindowShortcutAction(const QWidget* Window, const QKeyEvent& Key)
+{
+  if (!Window)
+    return nullptr;
+  const bool commandKey = (Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+                          (Key.key() >= Qt::Key_F1 && Key.key() <= Qt::Key_F35);
+  if (!commandKey)
+    return nullptr;
+  const QKeySequence pressed(Key.keyCombination());
+  for (QAction* a : Window->findChildren<QAction*>())
+    if (a->isEnabled() && a->isVisible() && !a->associatedObjects().isEmpty() &&
+        a->shortcuts().contains(pressed))
+      return a;
+  return nullptr;
+}
+
+void RunAfterPopup(QAction* Action)
+{
+  // Queued: the popup is gone and the window's focus is back when it runs
+  // (a command may open a modal dialog).
+  QMetaObject::invokeMethod(Action, &QAction::trigger, Qt::QueuedConnection);
 }
 
 TOwnedPopup::TOwnedPopup(QWidget* Owner) : QWidget(Owner, Qt::Popup | Qt::FramelessWindowHint), FOwner(Owner)
@@ -83,6 +107,19 @@ bool TOwnedPopup::HandledOutside(QMouseEvent* Event)
     return false;
   RunCommand([&] { OutsidePress(Event); });
   return true;
+}
+
+bool TOwnedPopup::event(QEvent* Event)
+{
+  // A key is offered as a shortcut before it is typed.
+  if (Event->type() == QEvent::ShortcutOverride && isVisible() && FOwner)
+    if (QAction* a = WindowShortcutAction(FOwner->window(), *static_cast<QKeyEvent*>(Event))) {
+      RunCommand([&] { Cancel(); });
+      RunAfterPopup(a);
+      Event->accept(); // taken here: the window's shortcut must not run it too
+      return true;
+    }
+  return QWidget::event(Event);
 }
 
 void TOwnedPopup::mousePressEvent(QMouseEvent* Event) { HandledOutside(Event); }

@@ -15,11 +15,23 @@ QPoint PlaceBelowOwner(const QRect& Owner, const QSize& Popup, const QSize& Scre
 // apart) when it would pass the right edge.
 QPoint PlaceBesideOwner(const QRect& Owner, const QSize& Popup, const QSize& Screen);
 
+class QAction;
+class QKeyEvent;
+
+// The action that Key runs as a shortcut of Window: a key with Ctrl or Alt,
+// or a function key, bound to an enabled action shown in a menu or on a
+// control. Null for any other key. While a drop-down is open the window's
+// shortcuts are asleep; a drop-down closes on such a key and runs the
+// action afterwards (RunAfterPopup), so that the menu keys work from there.
+QAction* WindowShortcutAction(const QWidget* Window, const QKeyEvent& Key);
+void RunAfterPopup(QAction* Action);
+
 // A drop-down window of an owner control. It takes all mouse and key input
 // while it is shown. A press outside it closes it (Cancel) and then reaches
 // the window under the pointer, unless the pointer is over the owner (the
 // owner would open it again). Esc, the program losing the activation and
-// closing it by other means cancel as well.
+// closing it by other means cancel as well. A menu key of the owner's
+// window cancels it and runs its command.
 class TOwnedPopup : public QWidget
 {
   Q_OBJECT
@@ -44,6 +56,7 @@ protected:
   // For presses: true when Event lay outside and was handled so.
   bool HandledOutside(QMouseEvent* Event);
 
+  bool event(QEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;

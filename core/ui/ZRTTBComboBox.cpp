@@ -2,10 +2,12 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/Frame3D.h"
+#include "core/ui/OwnedPopup.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,7 +112,39 @@ void TZRTTBComboBox::showPopup()
 {
   if (OnDropDown)
     RunCommand([&] { OnDropDown(this); });
+  // The open list has the keys; the window's own keys pass it (below).
+  view()->removeEventFilter(this);
+  view()->installEventFilter(this);
   QComboBox::showPopup();
+}
+
+bool TZRTTBComboBox::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched != view())
+    return QComboBox::eventFilter(Watched, Event);
+  // A key is offered as a shortcut before it is typed. A menu key of the
+  // window closes the list (as Escape does) and runs its command; the list
+  // keeps the keys it uses itself (F4 and Alt+Up/Down close it).
+  if (Event->type() == QEvent::ShortcutOverride && view()->isVisible()) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+      return false;
+    QAction* a = WindowShortcutAction(window(), *key);
+    if (!a)
+      return false;
+    FPassedKey = key->keyCombination();
+    hidePopup();
+    RunAfterPopup(a);
+    Event->accept(); // taken here: the window's shortcut must not run it too
+    return true;
+  }
+  // The key press that follows is not the list's.
+  if (Event->type() == QEvent::KeyPress && FPassedKey != QKeyCombination() &&
+      static_cast<QKeyEvent*>(Event)->keyCombination() == FPassedKey) {
+    FPassedKey = QKeyCombination();
+    return true;
+  }
+  return false;
 }
 
 void TZRTTBComboBox::hidePopup()

@@ -31,6 +31,8 @@ public:
   std::function<void(QObject* Sender)> OnCloseUp;
   std::function<void(QObject* Sender)> OnDropDown;
 
+  // While the list is open, a key of the box's window (a menu key such as
+  // Ctrl+S) closes the list, as Escape does, and works as anywhere else.
   void showPopup() override;
   void hidePopup() override;
 
@@ -48,6 +50,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   void SetStateBit(int Bit, bool On);
   // The height that fits the font: its line height plus 6.
@@ -56,6 +59,8 @@ protected:
 private:
   int FState = 0;
   int FItemHeight = 14;
+  // A window key that closed the list: its key press is not the list's.
+  QKeyCombination FPassedKey;
   bool FOwnerDraw = false;
 };
 
@@ -106,6 +111,8 @@ public:
   // name (the first font when it is gone).
   void FontsChanged();
 
+  // While the list is open, a key of the box's window (a menu key such as
+  // Ctrl+S) closes the list, as Escape does, and works as anywhere else.
   void showPopup() override;
   void hidePopup() override;
   void DrawItem(QPainter& P, const QRect& R, int Index, bool Selected, bool Focused) override;

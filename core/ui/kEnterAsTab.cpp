@@ -9,15 +9,18 @@
 
 TkEnterAsTab::TkEnterAsTab(QWidget* Form) : QObject(Form), FForm(Form)
 {
-  // Key presses go to the focused control first; only an application-wide
-  // filter sees them before a control that takes Enter for itself.
+  // A key that no control took travels up to the window; only an
+  // application-wide filter sees it there before the window's own handling
+  // (which would press the default button).
   qApp->installEventFilter(this);
 }
 
 bool TkEnterAsTab::MovesFocus(const QWidget* Control) const
 {
-  if (!FEnterAsTab || !Control)
+  if (!FEnterAsTab)
     return false;
+  if (!Control)
+    return true;
   if (Control->inherits("TVXFlatButton"))
     return false;
   const bool isButton = qobject_cast<const QAbstractButton*>(Control) != nullptr;
@@ -28,18 +31,16 @@ bool TkEnterAsTab::MovesFocus(const QWidget* Control) const
 
 bool TkEnterAsTab::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Event->type() != QEvent::KeyPress || !FForm || !Watched->isWidgetType())
+  // Watched is the window only once the focused control and its parents
+  // have left the key alone.
+  if (Event->type() != QEvent::KeyPress || !FForm || Watched != FForm)
     return false;
   auto* key = static_cast<QKeyEvent*>(Event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
     return false;
   if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
     return false;
-  auto* w = static_cast<QWidget*>(Watched);
-  if (w->window() != FForm)
-    return false;
-  QWidget* active = FForm->focusWidget();
-  if (!MovesFocus(active ? active : w))
+  if (!MovesFocus(FForm->focusWidget()))
     return false;
   // The window moves the focus from its focused control as for Tab.
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

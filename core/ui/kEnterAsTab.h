@@ -5,11 +5,13 @@
 
 class QWidget;
 
-// Makes Enter move to the next control of a window, as Tab does. It sees the
-// key before the focused control: Enter without Shift, Ctrl or Alt in a
-// control that is no push button (check boxes and radio buttons count as
-// controls) becomes a Tab sent to the window, and the Enter is used up. On a
-// push button Enter still presses it. The window owns the object.
+// Makes Enter move to the next control of a window, as Tab does. Enter is a
+// dialog key here: the focused control sees it first, and only when the
+// control leaves it to its window (line edits, spin boxes, combo boxes,
+// check boxes and radio buttons do) does Enter without Shift, Ctrl or Alt
+// become a Tab sent to the window instead of pressing the default button.
+// A control that takes Enter for itself keeps it: a multi-line text gets a
+// new paragraph, a push button is pressed. The window owns the object.
 class TkEnterAsTab : public QObject
 {
   Q_OBJECT
@@ -20,7 +22,8 @@ public:
   bool EnterAsTab() const { return FEnterAsTab; }
   void SetEnterAsTab(bool Value) { FEnterAsTab = Value; }
 
-  // Whether Enter in Control would move the focus.
+  // Whether an Enter that Control left to the window moves the focus (it
+  // does not on push buttons).
   bool MovesFocus(const QWidget* Control) const;
 
 protected:

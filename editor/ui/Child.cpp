@@ -345,9 +345,11 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   MMWin->OnPaint = [this](QObject*) { pbPaint(MMWin->GetScaler()); };
   MMWin->OnPaintOverlay = [this](QObject*) { PaintOverlay(); };
   WireWorkArea();
+  // Every zoom change ends in a scroll as well.
   MMWin->OnScroll = [this](QObject*) {
     UpdateRulers();
     RepaintRulers();
+    UpdateZoomValue();
   };
 
   // The sheet from the settings (the defaults when missing).
@@ -652,6 +654,7 @@ void TChild::RenameDesign()
 
 void TChild::FreeZoomBar()
 {
+  ZoomValue = nullptr; // goes with the caption
   for (auto& [key, control] : ZoomButtons)
     delete control;
   ZoomButtons.clear();
@@ -685,8 +688,21 @@ void TChild::BuildZoomBar()
   const int height = Panel2->maximumHeight();
   auto* caption = new QLabel(GetLangText(QStringLiteral("IDS_CHILDZoom1")), Panel2);
   caption->setObjectName(QStringLiteral("ZoomCaption"));
-  caption->setAlignment(Qt::AlignCenter);
-  caption->setGeometry(0, 0, 100, height);
+  // The caption is followed by the zoom in percent ("Zoom: 75%"); the panel
+  // is 100 pixels wide unless a long caption needs more.
+  constexpr int indent = 6;
+  caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  caption->setIndent(indent);
+  ZoomValue = new QLabel(caption);
+  ZoomValue->setObjectName(QStringLiteral("ZoomValue"));
+  ZoomValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int valueWidth =
+    ZoomValue->fontMetrics().horizontalAdvance(QStringLiteral("800%")); // the largest zoom
+  const int captionWidth = std::max(100, indent + caption->fontMetrics().horizontalAdvance(caption->text()) +
+                                           4 + valueWidth + indent);
+  caption->setGeometry(0, 0, captionWidth, height);
+  ZoomValue->setGeometry(captionWidth - indent - valueWidth, 0, valueWidth, height);
+  UpdateZoomValue();
   caption->show();
   ZoomButtons.emplace_back(QStringLiteral("0"), caption);
 
@@ -703,7 +719,7 @@ void TChild::BuildZoomBar()
     ZoomButtons.emplace_back(QString::number(Tag), b);
     return Left + w;
   };
-  int left = addButton(GetLangText(QStringLiteral("IDS_CHILDZoom2")), 0, 100);
+  int left = addButton(GetLangText(QStringLiteral("IDS_CHILDZoom2")), 0, captionWidth);
   if (FEtikett.Regionen.HasZoomRegions()) {
     int tag = 1;
     for (int i = 0; i < FEtikett.Regionen.Count(); ++i) {
@@ -714,6 +730,12 @@ void TChild::BuildZoomBar()
   }
   if (ZoomButtons.size() < 3)
     Panel2->setVisible(false);
+}
+
+void TChild::UpdateZoomValue()
+{
+  if (ZoomValue)
+    ZoomValue->setText(QString::number(Round(MMWin->GetZoom() * 100)) + QLatin1Char('%'));
 }
 
 void TChild::ZoomButtonClick(int Tag)

@@ -120,6 +120,8 @@ public:
   QAction* mnuTabRechts = nullptr;
   // Zoom bar of single-label sheets: key (number as text) and control.
   std::vector<std::pair<QString, QWidget*>> ZoomButtons;
+  // The zoom in percent beside the bar's "Zoom:" caption (a child of it).
+  QLabel* ZoomValue = nullptr;
 
   TMaster* Master() const { return FMaster; }
 
@@ -383,6 +385,7 @@ private:
   void SetButtonEnabling();
   void BuildZoomBar();
   void FreeZoomBar();
+  void UpdateZoomValue();
   void LabelSizeMM(float& W, float& H) const;
   void PaintOverlay();
   void DesignChange();
@@ -439,5 +442,7 @@ private:
   TRect FSelectionInvalid;
   TPoint FMoveTarget;
   bool FFirstMove = true;
-  bool FLastPressDouble = false;
+  // The button of a double click whose second press is still held: its
+  // release runs the double click.
+  Qt::MouseButton FDoubleClickButton = Qt::NoButton;
 };

@@ -56,6 +56,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QScreen>
 
@@ -202,8 +203,8 @@ void TChild::EndTool()
 void TChild::WireWorkArea()
 {
   MMWin->OnMouseDown = [this](QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
-    pbMouseDown(Button, Shift, X, Y, FLastPressDouble);
-    FLastPressDouble = false;
+    FDoubleClickButton = Qt::NoButton;
+    pbMouseDown(Button, Shift, X, Y, false);
   };
   MMWin->OnMouseMove = [this](QObject*, Qt::MouseButtons, Qt::KeyboardModifiers Shift, int X, int Y) {
     // The marks show the pointer itself, not the snapped point of a drag.
@@ -212,6 +213,13 @@ void TChild::WireWorkArea()
   };
   MMWin->OnMouseUp = [this](QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     pbMouseUp(Button, Shift, X, Y);
+    // The second press of a double click came as a press of its own and has
+    // now ended like a click; the double click edits the figure (a dialog
+    // opened at the press would have taken the release from the work area).
+    if (Button != Qt::NoButton && Button == FDoubleClickButton) {
+      FDoubleClickButton = Qt::NoButton;
+      pbMouseDown(Button, Shift, X, Y, true);
+    }
   };
   MMWin->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
     if (FormKeyDown(Key, Shift))
@@ -249,8 +257,10 @@ bool TChild::eventFilter(QObject* Watched, QEvent* Event)
     RunCommand([&] { Panel4DblClick(); });
     return true;
   }
+  // The scroll area drops double clicks; the release of the second press
+  // runs it (OnMouseUp).
   if (MMWin && Watched == MMWin->viewport() && Event->type() == QEvent::MouseButtonDblClick)
-    FLastPressDouble = true;
+    FDoubleClickButton = static_cast<QMouseEvent*>(Event)->button();
   if (MMWin && Watched == MMWin && Event->type() == QEvent::FocusOut && FDragTracker)
     RunCommand([&] {
       // Like a lost capture: the drag ends where it was.

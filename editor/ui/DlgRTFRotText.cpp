@@ -122,9 +122,6 @@ TDlgRTFRotText::TDlgRTFRotText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(
   BtnAbbrechen->setGeometry(416, 206, 80, 25);
   kEnterAsTab1 = new TkEnterAsTab(this);
   kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
-  // Enter in the text is a new paragraph, not the next control.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* Now) { kEnterAsTab1->SetEnterAsTab(Now != rtf); });
   setFixedSize(504, 239);
 
   ConnectFormatBar(this, rtf, FEdit);

@@ -261,9 +261,6 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   BtnAbbrechen->setGeometry(416, by, 80, 25);
   kEnterAsTab1 = new TkEnterAsTab(this);
   kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
-  // Enter in the text is a new paragraph, not the next control.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* Now) { kEnterAsTab1->SetEnterAsTab(Now != rtf); });
   setFixedSize(504, by + 25 + 8);
 
   // Handlers.

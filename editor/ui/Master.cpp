@@ -313,6 +313,20 @@ void LeaveMenuKeysToMenu(const TMaster* M, QMdiSubWindow* Sub)
   }
 }
 
+// The window that shows the file FileName, when one does (by the file's
+// real path; windows of documents not yet saved under a name of their own
+// show no file).
+TChild* ChildOfFile(const QList<TChild*>& Children, const QString& FileName)
+{
+  const QString wanted = QFileInfo(FileName).canonicalFilePath();
+  if (wanted.isEmpty())
+    return nullptr;
+  for (TChild* c : Children)
+    if (c->FileNamed && QFileInfo(c->FileName).canonicalFilePath() == wanted)
+      return c;
+  return nullptr;
+}
+
 // A document window placed in the work space; it is freed when closed.
 TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
 {
@@ -355,7 +369,31 @@ TChild* TMaster::NewChild()
 
 TChild* TMaster::OpenDocument(const QString& FileName)
 {
+  // A document that is open already is not read a second time: its window
+  // comes to the front as it is.
+  if (TChild* open = ChildOfFile(Children(), FileName)) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget());
+    if (sub->isMinimized())
+      sub->showNormal();
+    FMdiArea->setActiveSubWindow(sub);
+    ActiveFormChange();
+    return open;
+  }
   platform::WaitCursor wait;
+  // The others' states as they were: showing the new window may restore a
+  // maximised one, and a failed read gives them back unchanged.
+  QMdiSubWindow* wasActive = FMdiArea->activeSubWindow();
+  const QList<QMdiSubWindow*> windows = FMdiArea->subWindowList();
+  QList<Qt::WindowStates> states;
+  for (QMdiSubWindow* w : windows)
+    states << w->windowState();
+  const auto restoreOthers = [&] {
+    for (int i = 0; i < windows.size(); ++i)
+      if (windows[i]->windowState() != states[i])
+        windows[i]->setWindowState(states[i]);
+    if (wasActive)
+      FMdiArea->setActiveSubWindow(wasActive);
+  };
   TChild* child = CreateChildWindow(this, FMdiArea);
   try {
     child->ShowWorkArea(false);
@@ -376,9 +414,11 @@ TChild* TMaster::OpenDocument(const QString& FileName)
     return child;
   } catch (const Exception& E) {
     delete child->parentWidget();
+    restoreOthers();
     platform::ShowMessage(E.Message());
   } catch (const std::exception& E) {
     delete child->parentWidget();
+    restoreOthers();
     platform::ShowMessage(QString::fromLocal8Bit(E.what()));
   }
   ActiveFormChange();
@@ -462,10 +502,16 @@ bool TMaster::OpenDialogPreview(QImage& Bitmap, const QString& FileName)
 
 void TMaster::OpenStartDocument(const QStringList& Arguments)
 {
-  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile())
+  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile()) {
     OpenDocument(Arguments[0]);
-  else
-    mnuNeuClick();
+    return;
+  }
+  // A document named on the command line that is not there: the user is
+  // told, then the program starts as without one.
+  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0)
+    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
+  mnuNeuClick();
 }
 
 void TMaster::mnuAnsichtGanzClick()

@@ -10,13 +10,48 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "platform/RichEdit.h"
 
+#include <QAbstractItemView>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
 
 using platform::RichEdit;
+
+namespace {
+
+// Enter in a box of the bar is the box's own: it applies what was typed or
+// picked, so the dialog neither moves on nor closes.
+class TFormatBarEnterKey : public QObject
+{
+public:
+  TFormatBarEnterKey(QObject* Parent, std::function<void()> Apply) : QObject(Parent), FApply(std::move(Apply))
+  {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() != QEvent::KeyPress)
+      return QObject::eventFilter(Watched, Event);
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+      return false;
+    auto* box = qobject_cast<QComboBox*>(Watched);
+    if (box && box->view()->isVisible())
+      return false; // the open list takes its Enter
+    FApply();
+    return true;
+  }
+
+private:
+  std::function<void()> FApply;
+};
+
+} // namespace
 
 void TRTFFormatBar::CreateFormatBar(QWidget* Parent)
 {
@@ -63,10 +98,29 @@ void TRTFFormatBar::ConnectFormatBar(QWidget* Owner, QTextEdit* View, platform::
   FFormatEdit = &Edit;
   QObject::connect(View, &QTextEdit::currentCharFormatChanged, Owner,
                    [this] { RunCommand([this] { rtfCharacterAttrChange(); }); });
-  QObject::connect(cbFont, &QComboBox::currentIndexChanged, Owner,
-                   [this] { RunCommand([this] { cbFontChange(); }); });
-  QObject::connect(cbSize, &QComboBox::currentTextChanged, Owner,
-                   [this] { RunCommand([this] { cbSizeChange(); }); });
+  // A font or size chosen in a box applies at once; the focus goes back to
+  // the text when the list closes or on Enter, never while typing in a box
+  // (a size of two digits is typed whole).
+  QObject::connect(cbFont, &QComboBox::activated, Owner, [this] { RunCommand([this] { cbFontChange(); }); });
+  QObject::connect(cbSize, &QComboBox::activated, Owner, [this] { RunCommand([this] { cbSizeChange(); }); });
+  // Leaving the box takes a size typed there (one off the list too); a
+  // visit without typing changes nothing.
+  QObject::connect(cbSize->lineEdit(), &QLineEdit::editingFinished, Owner, [this] {
+    if (cbSize->lineEdit()->isModified())
+      RunCommand([this] { cbSizeChange(); });
+  });
+  for (TZRTTBComboBox* box : {static_cast<TZRTTBComboBox*>(cbFont), cbSize}) {
+    box->OnCloseUp = [this](QObject*) { FocusFormatView(); };
+    box->installEventFilter(new TFormatBarEnterKey(box, [this, box] {
+      RunCommand([this, box] {
+        if (box == cbSize)
+          cbSizeChange();
+        else
+          cbFontChange();
+        FocusFormatView();
+      });
+    }));
+  }
   QObject::connect(BtnFett, &QAbstractButton::clicked, Owner,
                    [this] { RunCommand([this] { StyleButtonClick(RichEdit::Bold, BtnFett->Down()); }); });
   QObject::connect(BtnKursiv, &QAbstractButton::clicked, Owner,
@@ -196,7 +250,6 @@ void TRTFFormatBar::cbFontChange()
   QTextCharFormat f;
   f.setFontFamilies({cbFont->GetFontName()});
   MergeFormat(f);
-  FocusFormatView();
 }
 
 void TRTFFormatBar::cbSizeChange()
@@ -207,10 +260,10 @@ void TRTFFormatBar::cbSizeChange()
   const int size = cbSize->currentText().trimmed().toInt(&ok);
   if (!ok || size < 1 || size > RichEdit::MaxFontSize)
     return;
+  cbSize->lineEdit()->setModified(false);
   QTextCharFormat f;
   f.setFontPointSize(size);
   MergeFormat(f);
-  FocusFormatView();
 }
 
 void TRTFFormatBar::StyleButtonClick(int Bit, bool Down)

@@ -236,7 +236,12 @@ void TDlgSelGrafik::SetFolder(const QString& Folder)
       node->setExpanded(true);
     FTreeChangeTimer->stop(); // the selection is listed here, not again by the tree
     CurrentFolder.clear();
-    ListFolder(Path);
+    // A folder that is missing (a remembered one that was removed, a
+    // documents folder never made) leaves the deepest folder above it
+    // selected: the pictures listed are that folder's, as the tree shows.
+    QString shown;
+    tv->GetSelectedPath(shown);
+    ListFolder(QFileInfo(Path).isDir() || shown.isEmpty() ? Path : shown);
   } catch (...) {
     CurrentFolder = NoFolder();
     tv->SelectPath(CurrentFolder);

@@ -92,6 +92,10 @@ protected:
     if (Event->type() == QEvent::KeyPress) {
       auto* E = qobject_cast<QLineEdit*>(Watched);
       const auto* K = static_cast<QKeyEvent*>(Event);
+      // Enter goes on to the dialog (see TFiltergrid::keyPressEvent).
+      if ((K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) &&
+          !(K->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return false;
       const QString T = K->text();
       if (E && T.size() == 1 && T[0].isPrint() &&
           !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -157,6 +161,16 @@ void TFiltergrid::mousePressEvent(QMouseEvent* Event)
     if (I.isValid() && state() != EditingState)
       edit(I);
   });
+}
+
+void TFiltergrid::keyPressEvent(QKeyEvent* Event)
+{
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() == EditingState &&
+      !(Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    Event->ignore();
+    return;
+  }
+  QTableWidget::keyPressEvent(Event);
 }
 
 void TFiltergrid::RefreshRow(int Row)

@@ -43,6 +43,9 @@ public:
 protected:
   void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  // Enter in a cell's editor is the dialog's: it moves on like Tab, and the
+  // cell takes its text as the editor loses the focus.
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   void RefreshRow(int Row);

@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace core_k_enter_as_tab_test_cases {
@@ -104,5 +109,64 @@ TEST(kEnterAsTab, OtherWindowsKeepTheirEnter)
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(other.result(), QDialog::Accepted);
+}
+
+// A control that takes Enter for itself keeps it: a multi-line text gets a
+// new paragraph, also when it sits in a graphics view (where the view holds
+// the focus). A spin box and a line edit leave Enter to the window and move
+// on.
+TEST(kEnterAsTab, MultiLineTextsKeepTheirEnter)
+{
+  for (bool inScene : {false, true}) {
+    SCOPED_TRACE(inScene ? "text in a graphics view" : "text");
+    QDialog dlg;
+    auto* l = new QVBoxLayout(&dlg);
+    auto* text = new QTextEdit;
+    auto* view = new QGraphicsView(&dlg);
+    if (inScene) {
+      view->setScene(new QGraphicsScene(view));
+      view->scene()->addWidget(text);
+      l->addWidget(view);
+    } else {
+      delete view;
+      l->addWidget(text);
+    }
+    auto* spin = new QSpinBox(&dlg);
+    auto* edit = new QLineEdit(&dlg);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    l->addWidget(spin);
+    l->addWidget(edit);
+    l->addWidget(ok);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    new TkEnterAsTab(&dlg);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    if (inScene) {
+      view->setFocus();
+      text->graphicsProxyWidget()->setFocus();
+    }
+    text->setFocus();
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("eins"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    QTest::keyClicks(typing, QStringLiteral("zwei"));
+    QTest::keyClick(typing, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(typing, QStringLiteral("drei"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("eins\nzwei\ndrei"));
+    EXPECT_EQ(QApplication::focusWidget(), typing);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+
+    // A spin box and a line edit leave Enter to the window: it moves on.
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_TRUE(dlg.isVisible());
+  }
 }
 } // namespace core_k_enter_as_tab_test_cases

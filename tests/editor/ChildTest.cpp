@@ -264,6 +264,33 @@ TEST_F(ChildTest, CdSheetZoomBarHasOneButtonPerZoomRegion)
   EXPECT_EQ(C->MMWin->GetZoom(), zoom);
 }
 
+// The bar's "Zoom:" is followed by the zoom in percent, whatever changed it.
+TEST_F(ChildTest, ZoomBarShowsTheZoomInPercent)
+{
+  TEtikett e;
+  e.Assign(C->Etikett());
+  e.AnzahlX = e.AnzahlY = 1;
+  e.Breite = 210;
+  e.Hoehe = 297;
+  e.SetVorlage("KV-5527");
+  C->SetEtikett(e);
+  ASSERT_NE(C->ZoomValue, nullptr);
+  EXPECT_TRUE(C->ZoomValue->isVisibleTo(C->Panel2));
+  C->MMWin->SetZoom(2);
+  EXPECT_EQ(C->ZoomValue->text(), "200%");
+  C->MMWin->SetZoom(0.75);
+  EXPECT_EQ(C->ZoomValue->text(), "75%");
+  C->ZoomButtonClick(1);
+  EXPECT_NE(C->ZoomValue->text(), "75%");
+  EXPECT_EQ(C->ZoomValue->text(), QString::number(qRound(C->MMWin->GetZoom() * 100)) + "%");
+  // The value stays inside the caption's panel, left of the first button.
+  const QRect value(C->ZoomValue->mapTo(C->Panel2, QPoint(0, 0)), C->ZoomValue->size());
+  EXPECT_LE(value.right(), C->ZoomButtons[1].second->x());
+  // A sheet of several labels has no zoom bar.
+  SetSheet(3, 8);
+  EXPECT_EQ(C->ZoomValue, nullptr);
+}
+
 // --- zoom commands -----------------------------------------------------------------
 
 TEST_F(ChildTest, ZoomCommands)

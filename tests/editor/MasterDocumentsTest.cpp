@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -17,7 +18,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
+
+#include <functional>
+#include <utility>
 
 namespace editor_master_documents_test_cases {
 
@@ -142,6 +147,7 @@ TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
   TEditorEnv env;
   auto m = env.MakeMaster();
   const QString file = SaveDocument(*m, env.Settings.Root(), "a.lzq");
+  const QString other = SaveDocument(*m, env.Settings.Root(), "b.lzq");
   env.Fakes.FileDialogs->OpenAnswers = {file};
   env.Fakes.FileDialogs->PreviewAnswer = false;
   m->mnuOeffnenClick();
@@ -159,7 +165,7 @@ TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
   EXPECT_EQ(m->LastOpenFolder, env.Settings.Root());
   // Opening does not make it a recent file; a second window is not maximised.
   EXPECT_TRUE(m->RecentFiles->Files().isEmpty());
-  env.Fakes.FileDialogs->OpenAnswers = {file};
+  env.Fakes.FileDialogs->OpenAnswers = {other};
   m->mnuOeffnenClick();
   EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[1].Folder, env.Settings.Root());
   ASSERT_EQ(m->ChildCount(), 2);
@@ -185,6 +191,103 @@ TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
   EXPECT_TRUE(env.Fakes.Messages->Shown[0].Text.startsWith(FormatLangText("IDS_CANNOTREADFILE", {bad})))
     << env.Fakes.Messages->Shown[0].Text.toStdString();
   EXPECT_EQ(QFileInfo(bad).size(), QFileInfo(good).size()); // untouched
+}
+
+// A document window in the work space of a shown, active main window (where
+// the work space moves the maximised state between windows).
+TChild* OpenShown(TMaster& M, const QString& File)
+{
+  TChild* c = M.OpenDocument(File);
+  Settle();
+  return c;
+}
+
+bool ShowActive(TMaster& M)
+{
+  M.resize(900, 700);
+  M.show();
+  QApplication::setActiveWindow(&M);
+  M.activateWindow();
+  return QTest::qWaitForWindowActive(&M);
+}
+
+// Opening a document that is open already, by any road (the Open command,
+// the recent files, dropping, the command line, another spelling of its
+// path), makes no second window: the open one comes to the front.
+TEST(MasterDocuments, AnOpenDocumentComesToTheFrontInsteadOfASecondWindow)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  ASSERT_TRUE(ShowActive(*m));
+  const QString a = SaveDocument(*m, env.Settings.Root(), "a.lzq");
+  const QString b = SaveDocument(*m, env.Settings.Root(), "b.lzq");
+  m->RecentFiles->AddFile(a);
+  TChild* ca = OpenShown(*m, a);
+  ASSERT_NE(ca, nullptr);
+  ca->SetModified(true); // what the window holds is not read anew
+  const QList<std::pair<const char*, std::function<void()>>> roads = {
+    {"Open",
+     [&] {
+       env.Fakes.FileDialogs->OpenAnswers = {a};
+       m->mnuOeffnenClick();
+     }},
+    {"recent files", [&] { m->Action("mnuLD1")->trigger(); }},
+    {"dropped", [&] { m->OpenDroppedFiles({QUrl::fromLocalFile(a)}); }},
+    {"command line", [&] { m->OpenStartDocument({a}); }},
+    {"other spelling", [&] { m->OpenDocument(env.Settings.Root() + "/./a.lzq"); }},
+  };
+  for (const auto& [road, open] : roads) {
+    SCOPED_TRACE(road);
+    TChild* cb = OpenShown(*m, b);
+    ASSERT_NE(cb, nullptr);
+    ASSERT_EQ(m->ActiveChild(), cb);
+    open();
+    Settle();
+    EXPECT_EQ(m->ChildCount(), 2);
+    EXPECT_EQ(m->ActiveChild(), ca);
+    EXPECT_TRUE(ca->Modified);
+  }
+  ca->SetModified(false);
+  CloseAll(*m);
+}
+
+// A document that cannot be read leaves the other windows as they were: a
+// maximised one stays maximised and in front, normal ones keep their place.
+TEST(MasterDocuments, AFailedReadLeavesTheOtherWindowsAsTheyWere)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  ASSERT_TRUE(ShowActive(*m));
+  const QString a = SaveDocument(*m, env.Settings.Root(), "a.lzq");
+  const QString b = SaveDocument(*m, env.Settings.Root(), "b.lzq");
+  const QString bad = DamagedCopy(a, "bad.lzq");
+  TChild* ca = OpenShown(*m, a);
+  TChild* cb = OpenShown(*m, b);
+  ASSERT_TRUE(ca && cb);
+  Frame(cb)->showMaximized();
+  Settle();
+  ASSERT_TRUE(Frame(cb)->isMaximized());
+  env.Fakes.Messages->Clear();
+  EXPECT_EQ(OpenShown(*m, bad), nullptr);
+  EXPECT_EQ(env.Fakes.Messages->Shown.size(), 1u);
+  EXPECT_EQ(m->ChildCount(), 2);
+  EXPECT_EQ(m->ActiveChild(), cb);
+  EXPECT_TRUE(Frame(cb)->isMaximized());
+
+  // Normal windows keep their state and place.
+  Frame(cb)->showNormal();
+  Frame(ca)->setGeometry(10, 10, 300, 200);
+  Frame(cb)->setGeometry(320, 10, 300, 200);
+  Settle();
+  EXPECT_EQ(OpenShown(*m, bad), nullptr);
+  EXPECT_FALSE(Frame(ca)->isMaximized());
+  EXPECT_FALSE(Frame(cb)->isMaximized());
+  EXPECT_EQ(Frame(ca)->geometry(), QRect(10, 10, 300, 200));
+  EXPECT_EQ(Frame(cb)->geometry(), QRect(320, 10, 300, 200));
+  EXPECT_EQ(m->ActiveChild(), cb);
+  for (TChild* c : m->Children())
+    c->SetModified(false);
+  CloseAll(*m);
 }
 
 // Dropped files open in the order given; a damaged one is skipped with its

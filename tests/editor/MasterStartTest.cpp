@@ -167,7 +167,8 @@ TEST(MasterStart, ThePdfPrinterIsEnoughToRun)
   EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
 }
 
-// One existing file on the command line opens it; anything else is New.
+// One existing file on the command line opens it; anything else is New. A
+// single name that is no file is said to be missing first.
 TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
 {
   TEditorEnv env;
@@ -178,19 +179,22 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     file = env.Settings.Root() + "/given.lzq";
     TEtikettFiler(*c).Save(file);
   }
+  const QString missing = env.Settings.Root() + "/missing.lzq";
   const struct
   {
     QStringList Args;
     bool Opens;
+    QString Message;
   } cases[] = {
-    {{file}, true},
-    {{file, file}, false},
-    {{"/RESWRITE"}, false},
-    {{env.Settings.Root() + "/missing.lzq"}, false},
-    {{env.Settings.Root()}, false}, // a folder is no file
-    {{}, false},
+    {{file}, true, {}},
+    {{file, file}, false, {}},
+    {{"/RESWRITE"}, false, {}},
+    {{missing}, false, "Die Datei " + missing + " wurde nicht gefunden."},
+    {{env.Settings.Root()}, false, "Die Datei " + env.Settings.Root() + " wurde nicht gefunden."}, // a folder
+    {{}, false, {}},
   };
   for (const auto& c : cases) {
+    env.Fakes.Messages->Shown.clear();
     auto m = env.MakeMaster();
     m->OpenStartDocument(c.Args);
     Settle();
@@ -198,6 +202,13 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     TChild* child = m->ActiveChild();
     EXPECT_EQ(child->FileNamed, c.Opens);
     EXPECT_EQ(child->FileName.endsWith("given.lzq"), c.Opens);
+    if (c.Message.isEmpty()) {
+      EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty()) << c.Args.join(' ').toStdString();
+    } else {
+      ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1) << c.Args.join(' ').toStdString();
+      EXPECT_EQ(env.Fakes.Messages->Shown[0].Text, c.Message);
+      EXPECT_EQ(env.Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+    }
   }
 }
 } // namespace editor_master_start_test_cases

@@ -24,10 +24,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -140,8 +142,10 @@ TEST_F(RTFTextDlg, UnlistedCaretSizeIsAdded)
   D.PrepareShow();
   EXPECT_GE(D.cbSize->findText("13"), 0);
   EXPECT_EQ(D.cbSize->currentText(), QStringLiteral("13"));
-  // Another size from the list formats the caret.
-  D.cbSize->setCurrentText("20");
+  // Another size typed into the box formats the caret.
+  D.cbSize->lineEdit()->selectAll();
+  QTest::keyClicks(D.cbSize, QStringLiteral("20"));
+  QTest::keyClick(D.cbSize, Qt::Key_Return);
   D.BtnOKClick();
   TRTFTextDlgProperties q;
   D.GetProperties(q);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
@@ -141,8 +142,10 @@ TEST_F(RotTextDlg, AnUnlistedSizeIsAddedUnselected)
   EXPECT_EQ(d.cbSize->itemText(d.cbSize->count() - 1), QStringLiteral("13"));
   EXPECT_EQ(d.cbSize->currentIndex(), -1);
   EXPECT_EQ(d.cbFont->GetFontName(), QStringLiteral("Arial"));
-  // Choosing a size formats the text from the caret on.
-  d.cbSize->setCurrentIndex(d.cbSize->findText("24"));
+  // A size typed into the box formats the text from the caret on.
+  d.cbSize->lineEdit()->selectAll();
+  QTest::keyClicks(d.cbSize, QStringLiteral("24"));
+  QTest::keyClick(d.cbSize, Qt::Key_Return);
   EXPECT_EQ(RichEdit::FormatSize(d.rtf->currentCharFormat()), 24);
 }
 
@@ -226,7 +229,9 @@ TEST_F(FigureWindow, OkWritesEverythingBackCancelNothing)
     d.SetKerning(2.0f);
     d.rtf->selectAll();
     QTest::mouseClick(d.BtnFett, Qt::LeftButton);
-    d.cbSize->setCurrentIndex(d.cbSize->findText("20"));
+    d.cbSize->lineEdit()->selectAll();
+    QTest::keyClicks(d.cbSize, QStringLiteral("20"));
+    QTest::keyClick(d.cbSize, Qt::Key_Return);
     QTextCursor c = d.rtf->textCursor();
     c.movePosition(QTextCursor::End);
     d.rtf->setTextCursor(c);

@@ -9,12 +9,17 @@
 #include "editor/ui/DlgRTFText.h"
 #include "editor/ui/DlgTextField.h"
 #include "editor/ui/DlgTextNeu.h"
+#include "editor/ui/RTFFormatBar.h"
 #include "editor/ui/ZaehlerfeldDlg.h"
+#include "platform/RichEdit.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
@@ -23,12 +28,16 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
 #include <memory>
 
 namespace editor_dialog_focus_test_cases {
+
+using platform::RichEdit;
 
 namespace {
 
@@ -64,6 +73,34 @@ std::unique_ptr<QWidget> MakeFieldDlg()
   d->SetFeldListe(list);
   return d;
 }
+
+// Picks Text from Box's list with the keyboard, as a user does: F4 opens
+// the list, Enter takes the marked item.
+void ChooseFromList(QComboBox* Box, const QString& Text)
+{
+  Box->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Box, Qt::Key_F4);
+  QAbstractItemView* list = Box->view();
+  ASSERT_TRUE(list->isVisible());
+  list->setCurrentIndex(Box->model()->index(Box->findText(Text), 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_FALSE(list->isVisible());
+}
+
+// The two rich-text dialogs: each with the format bar and its text.
+struct RichTextDialog
+{
+  const char* Name;
+  std::function<std::unique_ptr<QDialog>()> Make;
+  std::function<QTextEdit*(QDialog&)> Text;
+};
+
+const RichTextDialog RichTextDialogs[] = {
+  {"TDlgRTFText", [] { return std::make_unique<TDlgRTFText>(); },
+   [](QDialog& D) -> QTextEdit* { return static_cast<TDlgRTFText&>(D).rtf; }},
+  {"TDlgRTFRotText", [] { return std::make_unique<TDlgRTFRotText>(); },
+   [](QDialog& D) -> QTextEdit* { return static_cast<TDlgRTFRotText&>(D).rtf; }},
+};
 
 } // namespace
 
@@ -102,20 +139,20 @@ TEST_F(DialogFocusTest, TypingRightAwayLandsInTheRichText)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hallo "));
     EXPECT_EQ(d.rtf->toPlainText(), QStringLiteral("Hallo Welt"));
     // Choosing a size in the bar gives the text the keys back.
-    d.cbSize->setFocus();
-    d.cbSize->setCurrentIndex(d.cbSize->findText(QStringLiteral("20")));
+    ChooseFromList(d.cbSize, QStringLiteral("20"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
     EXPECT_EQ(d.rtf->toPlainText(), QStringLiteral("Hallo !Welt"));
+    EXPECT_EQ(RichEdit::FormatSize(d.rtf->currentCharFormat()), 20);
   }
   {
     TDlgRTFRotText d;
     ASSERT_TRUE(ShowActive(d));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rund"));
     EXPECT_EQ(d.rtf->toPlainText(), QStringLiteral("Rund"));
-    d.cbSize->setFocus();
-    d.cbSize->setCurrentIndex(d.cbSize->findText(QStringLiteral("20")));
+    ChooseFromList(d.cbSize, QStringLiteral("20"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
     EXPECT_EQ(d.rtf->toPlainText(), QStringLiteral("Rund!"));
+    EXPECT_EQ(RichEdit::FormatSize(d.rtf->currentCharFormat()), 20);
   }
 }
 
@@ -142,6 +179,92 @@ TEST_F(DialogFocusTest, CounterPreviewShowsItsFiveLinesWithoutAScrollBar)
     EXPECT_LE(needed, d.meVorschau->viewport()->height() + 0.5);
     QDir().mkpath(QStringLiteral(QUIRA_TEST_OUT));
     d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/counter_preview_%1.png").arg(points));
+  }
+}
+
+// A size typed into the bar's box stays there until Enter: "20" is twenty,
+// not two with a "0" typed over the text; Enter applies it, gives the text
+// the keys back and leaves the dialog open. Enter in the text is a new
+// paragraph, never a move into the next field.
+TEST_F(DialogFocusTest, TypedSizeAndEnterStayWhereTheyBelong)
+{
+  for (const RichTextDialog& c : RichTextDialogs) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<QDialog> d = c.Make();
+    auto* bar = dynamic_cast<TRTFFormatBar*>(d.get());
+    QTextEdit* rtf = c.Text(*d);
+    ASSERT_TRUE(bar && rtf);
+    ASSERT_TRUE(ShowActive(*d));
+    QWidget* text = QApplication::focusWidget();
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, QStringLiteral("Zeile 1"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("Zeile 2"));
+    EXPECT_EQ(rtf->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+      EXPECT_FALSE(e->text().contains(QLatin1String("Zeile"))) << e->objectName().toStdString();
+
+    rtf->selectAll();
+    const int before = RichEdit::FormatSize(rtf->textCursor().charFormat());
+    ASSERT_NE(before, 20);
+    bar->cbSize->setFocus(Qt::TabFocusReason); // Tab marks the box's text
+    QTest::keyClicks(bar->cbSize, QStringLiteral("20"));
+    EXPECT_EQ(QApplication::focusWidget(), bar->cbSize);
+    EXPECT_EQ(bar->cbSize->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(rtf->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
+    EXPECT_EQ(RichEdit::FormatSize(rtf->textCursor().charFormat()), before);
+    QTest::keyClick(bar->cbSize, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTextCursor all(rtf->document());
+    all.movePosition(QTextCursor::End);
+    EXPECT_EQ(RichEdit::FormatSize(all.charFormat()), 20);
+    d->close();
+  }
+}
+
+// Leaving the size box takes a size typed there (also one off the list);
+// only visiting it, without typing, changes nothing in a text of mixed
+// sizes, not even when the box shows a size off the list.
+TEST_F(DialogFocusTest, LeavingTheSizeBoxTakesOnlyWhatWasTyped)
+{
+  for (const RichTextDialog& c : RichTextDialogs) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<QDialog> d = c.Make();
+    auto* bar = dynamic_cast<TRTFFormatBar*>(d.get());
+    QTextEdit* rtf = c.Text(*d);
+    ASSERT_TRUE(bar && rtf);
+    ASSERT_TRUE(ShowActive(*d));
+    QWidget* text = QApplication::focusWidget();
+    QTextCharFormat f13, f20;
+    f13.setFontPointSize(13);
+    f20.setFontPointSize(20);
+    QTextCursor w(rtf->document());
+    w.insertText(QStringLiteral("klein"), f13);
+    w.insertText(QStringLiteral("GROSS"), f20);
+    // All of it selected backwards: the caret, and so the box, at 13.
+    QTextCursor all = rtf->textCursor();
+    all.setPosition(10);
+    all.setPosition(0, QTextCursor::KeepAnchor);
+    rtf->setTextCursor(all);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->cbSize->currentText(), QStringLiteral("13"));
+    const auto sizes = [&] {
+      QTextCursor a(rtf->document()), b(rtf->document());
+      a.setPosition(1);
+      b.setPosition(9);
+      return std::make_pair(RichEdit::FormatSize(a.charFormat()), RichEdit::FormatSize(b.charFormat()));
+    };
+    bar->cbSize->setFocus(Qt::TabFocusReason);
+    text->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(sizes(), std::make_pair(13, 20));
+    bar->cbSize->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bar->cbSize, QStringLiteral("15"));
+    EXPECT_EQ(sizes(), std::make_pair(13, 20));
+    text->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(sizes(), std::make_pair(15, 15));
+    d->close();
   }
 }
 

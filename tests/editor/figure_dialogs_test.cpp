@@ -192,6 +192,44 @@ TEST_F(FigureDialogsTest, CounterToolMakesTheFigureThroughItsDialog)
   EXPECT_EQ(D().UndoList.Count(), undo + 1);
 }
 
+// A double click as the window system delivers it (press, release, press,
+// double click, release) opens the figure's dialog right away, not at the
+// next press.
+TEST_F(FigureDialogsTest, DoubleClickOpensTheFigureDialogAtOnce)
+{
+  OpenWindow();
+  C->SetDrawState(21);
+  WhenShown<TZaehlerfeldDlg>([](TZaehlerfeldDlg& d) { d.BtnOK->click(); });
+  Click(QPoint(200, 200));
+  ASSERT_EQ(D().GetFigureCount(), 1);
+  C->SetDrawState(0);
+  QPoint inside;
+  for (int y = 150; y < 260 && inside.isNull(); y += 2)
+    for (int x = 150; x < 300 && inside.isNull(); x += 2)
+      if (D().HitTestFigure(x, y) == 0)
+        inside = QPoint(x, y);
+  ASSERT_FALSE(inside.isNull());
+  auto opened = std::make_shared<int>(0);
+  auto expectDialog = [opened] {
+    QTimer::singleShot(0, [opened] {
+      if (auto* d = qobject_cast<TZaehlerfeldDlg*>(QApplication::activeModalWidget())) {
+        ++*opened;
+        d->BtnAbbrechen->click();
+      }
+    });
+  };
+  QWidget* area = C->MMWin->viewport();
+  expectDialog();
+  QTest::mouseDClick(M->windowHandle(), Qt::LeftButton, {}, area->mapTo(M.get(), inside));
+  EXPECT_EQ(*opened, 1);
+  // The next press is a press like any other.
+  expectDialog();
+  QTest::mouseClick(M->windowHandle(), Qt::LeftButton, {}, area->mapTo(M.get(), QPoint(5, 5)));
+  Settle();
+  EXPECT_EQ(*opened, 1);
+  EXPECT_EQ(D().GetFigureCount(), 1);
+}
+
 TEST_F(FigureDialogsTest, ArcTextSpacingIsClampedAndShownInTheLocale)
 {
   TDlgRotText d;

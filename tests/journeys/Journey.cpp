@@ -10,17 +10,22 @@
 #include "printing/ui/DataSourceUi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -284,8 +289,25 @@ void ClickButton(QWidget* Parent, const QString& Name)
   QWidget* b = Find(Parent, Name);
   if (!b)
     return;
-  EXPECT_TRUE(b->isVisible() && b->isEnabled()) << Name.toStdString() << " cannot be clicked";
-  Click(b);
+  // The command refresh runs after the event that changed the state.
+  EXPECT_TRUE(WaitFor([b] { return b->isVisible() && b->isEnabled(); }, 2000))
+    << Name.toStdString() << " cannot be clicked";
+  // Check and radio boxes take clicks on their mark and caption only.
+  if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+    Click(b, QPoint(8, b->height() / 2));
+  else
+    Click(b);
+}
+
+void ClickButtonCaptioned(QWidget* Parent, const QString& Caption)
+{
+  ASSERT_NE(Parent, nullptr);
+  for (QAbstractButton* b : Parent->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == Caption) {
+      Click(b);
+      return;
+    }
+  ADD_FAILURE() << "no button " << Caption.toStdString() << " in " << Describe(Parent).toStdString();
 }
 
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers)
@@ -318,7 +340,14 @@ void Type(const QString& Text)
 void Retype(QWidget* W, const QString& Text)
 {
   Click(W);
-  Key(Qt::Key_A, Qt::ControlModifier);
+  // A one-line field: End, then Shift+Home (the number fields take Ctrl+A
+  // for a typed character); a text: Ctrl+A.
+  if (qobject_cast<QLineEdit*>(W)) {
+    Key(Qt::Key_End);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+  } else {
+    Key(Qt::Key_A, Qt::ControlModifier);
+  }
   Type(Text);
 }
 
@@ -372,6 +401,32 @@ void ChooseFromMenu(QMenu* Menu, const QString& Item)
   ADD_FAILURE() << "no item " << Item.toStdString() << " in " << Describe(Menu).toStdString();
 }
 
+void ChooseInCombo(QComboBox* Combo, const QString& Text)
+{
+  ASSERT_NE(Combo, nullptr);
+  const int index = Combo->findText(Text);
+  ASSERT_GE(index, 0) << "no entry " << Text.toStdString() << " in " << Describe(Combo).toStdString();
+  // An editable box opens its list at the arrow only.
+  Click(Combo, Combo->isEditable() ? QPoint(Combo->width() - 8, Combo->height() / 2) : QPoint());
+  QAbstractItemView* list = Combo->view();
+  ASSERT_TRUE(WaitFor([&] { return list->isVisible(); })) << "the list did not open";
+  ExpectOnScreen(list, QStringLiteral("list of ") + Combo->objectName());
+  const QModelIndex item = list->model()->index(index, Combo->modelColumn(), list->rootIndex());
+  list->scrollTo(item);
+  Settle();
+  Click(list->viewport(), list->visualRect(item).center());
+  EXPECT_TRUE(WaitFor([&] { return !list->isVisible(); }));
+  EXPECT_EQ(Combo->currentText(), Text);
+}
+
+void EnterFileName(QWidget* Dialog, const QString& Path)
+{
+  auto* name = Find<QLineEdit>(Dialog, QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  Retype(name, Path);
+  Key(Qt::Key_Return);
+}
+
 // --- waiting and modal windows ---------------------------------------------------------
 
 void Settle(int Turns)
@@ -387,39 +442,58 @@ bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs)
   return QTest::qWaitFor(Condition, TimeoutMs);
 }
 
-void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle, int TimeoutMs)
+void WithModals(const std::function<void()>& Opens,
+                const std::vector<std::function<void(QWidget*)>>& Handlers, int TimeoutMs)
 {
-  QPointer<QWidget> before = QApplication::activeModalWidget();
-  bool started = false, done = false;
+  // A modal window that is open already (the dialog whose handler this
+  // runs in) is not one of these.
+  auto current = [] {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::activeModalWidget();
+  };
+  QPointer<QWidget> before = current();
+  size_t handled = 0;
+  bool busy = false;
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == before || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
+    QWidget* w = current();
+    if (busy || handled == Handlers.size() || !w || w == before || !w->isVisible() || !w->windowHandle() ||
+        !w->windowHandle()->isExposed())
       return;
-    poll.stop();
-    started = true;
+    // Each window is closed by its handler, so a visible one is the next.
+    busy = true;
+    --ArmedModals;
     QPointer<QWidget> window(w);
-    Handle(w);
+    Handlers[handled](w);
     if (window && window->isVisible()) {
       ADD_FAILURE() << "the window stayed open: " << Describe(window).toStdString();
       SaveScreen(QStringLiteral("window-left-open"));
       CloseWindow(window);
     }
-    done = true;
+    ++handled;
+    if (handled < Handlers.size())
+      ++ArmedModals;
+    busy = false;
   });
-  ++ArmedModals;
+  ArmedModals += Handlers.empty() ? 0 : 1;
   poll.start();
   Opens();
-  if (!done)
-    WaitFor([&] { return done; }, TimeoutMs);
+  if (handled < Handlers.size())
+    WaitFor([&] { return handled == Handlers.size(); }, TimeoutMs);
   poll.stop();
-  --ArmedModals;
-  if (!started) {
+  if (handled < Handlers.size()) {
+    --ArmedModals;
     SaveScreen(QStringLiteral("no-modal-window"));
-    ADD_FAILURE() << "no modal window opened (active: "
-                  << Describe(QApplication::activeModalWidget()).toStdString() << ")";
+    ADD_FAILURE() << "modal window " << handled + 1 << " of " << Handlers.size()
+                  << " did not open (active: " << Describe(QApplication::activeModalWidget()).toStdString()
+                  << ")";
   }
+}
+
+void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle, int TimeoutMs)
+{
+  WithModals(Opens, {Handle}, TimeoutMs);
 }
 
 void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString&)>& Handle,
@@ -430,13 +504,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
     ASSERT_NE(box, nullptr) << "no message box but " << Describe(W).toStdString();
     ExpectOnScreen(box, QStringLiteral("message"));
     Handle(box->text());
-    QAbstractButton* target = box->defaultButton();
-    if (!Button.isEmpty())
-      for (QAbstractButton* b : box->buttons())
-        if (b->text().remove(QLatin1Char('&')) == Button)
-          target = b;
-    ASSERT_NE(target, nullptr) << "no button " << Button.toStdString();
-    Click(target);
+    if (Button.isEmpty())
+      Key(Qt::Key_Return);
+    else
+      ClickButtonCaptioned(box, Button);
   });
 }
 
@@ -470,9 +541,9 @@ void ExpectOnScreen(QWidget* Window, const QString& What)
     const QString base = OutFolder() + QStringLiteral("/mismatch%1-").arg(++n);
     shown.save(base + QStringLiteral("screen.png"));
     drawn.save(base + QStringLiteral("window.png"));
-    ADD_FAILURE() << What.toStdString() << ": the screen does not show the window as drawn ("
-                  << different << " of " << drawn.width() * drawn.height() << " pixels differ; see "
-                  << base.toStdString() << "*.png)";
+    ADD_FAILURE() << What.toStdString() << ": the screen does not show the window as drawn (" << different
+                  << " of " << drawn.width() * drawn.height() << " pixels differ; see " << base.toStdString()
+                  << "*.png)";
   }
 }
 
@@ -515,9 +586,9 @@ QImage PdfPage(const QString& Pdf, int Dpi, int Page)
 
 QString PdfText(const QString& Pdf, int Page)
 {
-  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                               QString::number(Page), QStringLiteral("-l"),
-                                               QString::number(Page), Pdf, QStringLiteral("-")});
+  return RunTool(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(Page),
+                  QStringLiteral("-l"), QString::number(Page), Pdf, QStringLiteral("-")});
 }
 
 QStringList ReadBarcodes(const QImage& Image)

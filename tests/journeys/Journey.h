@@ -15,12 +15,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+#include <vector>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QWidget;
 class TChild;
 class TMaster;
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& S, std::ostream* Out) { *Out << '"' << S.toStdString() << '"'; }
 
 namespace journey {
 
@@ -62,10 +68,12 @@ void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers = 
 void MoveMouse(QWidget* W, QPoint Pos);
 // The button named Name inside Parent.
 void ClickButton(QWidget* Parent, const QString& Name);
+// The button captioned Caption (without its "&") inside Parent.
+void ClickButtonCaptioned(QWidget* Parent, const QString& Caption);
 // Keys go to the window that has the keyboard focus, as a keyboard's do.
 void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = {});
 void Type(const QString& Text);
-// Clicks W, selects all of its text with Ctrl+A and types Text.
+// Clicks W, selects all of its text and types Text over it.
 void Retype(QWidget* W, const QString& Text);
 // Opens the menu bar's menu and clicks the items along Path (object names:
 // {"mnuDatei", "mnuSpeichern"}); every menu that opens is checked on the
@@ -73,6 +81,12 @@ void Retype(QWidget* W, const QString& Text);
 void ChooseMenu(const QStringList& Path);
 // Clicks Item in the popup Menu that is open (context menus).
 void ChooseFromMenu(QMenu* Menu, const QString& Item);
+// Opens Combo's list and clicks the entry Text; the list is checked on the
+// screen.
+void ChooseInCombo(QComboBox* Combo, const QString& Text);
+// In the open file dialog Dialog: types Path as the file name and presses
+// Enter.
+void EnterFileName(QWidget* Dialog, const QString& Path);
 
 // --- waiting and modal windows ---------------------------------------------------------
 
@@ -80,12 +94,16 @@ void ChooseFromMenu(QMenu* Menu, const QString& Item);
 void Settle(int Turns = 3);
 // Processes events until Condition holds or TimeoutMs passes.
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
-// Runs Opens, which opens a modal window and blocks until it closes (an
-// exec). Handle gets that window once it is on the screen, checks it and
+// Runs Opens, which opens a modal window or a popup menu and blocks until
+// it closes (an exec). Handle gets that window once it is on the screen, checks it and
 // must close it; if it does not (a failed expectation), the window is
 // rejected so the journey goes on. Fails when no modal window appears.
 void WithModal(const std::function<void()>& Opens, const std::function<void(QWidget*)>& Handle,
                int TimeoutMs = 10000);
+// Opens opens several modal windows one after the other (a dialog, then the
+// file dialog its OK leads to): each handler gets the next one.
+void WithModals(const std::function<void()>& Opens,
+                const std::vector<std::function<void(QWidget*)>>& Handlers, int TimeoutMs = 10000);
 // The message box that Opens shows: Handle gets its text; the box is then
 // closed with the button captioned Button (empty: the default button).
 void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString& Text)>& Handle,

@@ -6,7 +6,7 @@
 # Usage: run-journey.sh PROGRAM [test arguments, e.g. --gtest_filter=Journey1Label.*]
 # QUIRA_JOURNEY_KEEP=1 keeps the home folder (it is kept anyway on failure).
 set -euo pipefail
-prog="$1"
+prog="$(realpath "$1")"
 shift
 home="$(mktemp -d "${TMPDIR:-/tmp}/journey.XXXXXX")"
 xvfb=""
@@ -17,6 +17,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 # Xvfb picks a free display and writes its number to the pipe.
 mkfifo "$home/display"

@@ -9,8 +9,8 @@
 #include "core/ui/VXFolderTree.h"
 #include "pictures/PicFileList.h"
 #include "pictures/ui/GrafikKatalog.h"
-#include "platform/QtPrinter.h"
 #include "pictures/ui/VXDrawGrid.h"
+#include "platform/QtPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace pictures_dlg_sel_grafik_test_cases {
 
@@ -138,6 +138,22 @@ TEST_F(ChooserTest, SevenPicturesIn330PixelsMakeThreeByThreeWithTwoDeadCells)
   // OK takes the picture.
   QTest::mouseClick(Dlg->BtnOK, Qt::LeftButton);
   EXPECT_EQ(Dlg->result(), QDialog::Accepted);
+}
+
+// The folder to show first may be missing (the documents folder of a new
+// user, a remembered folder since removed): the tree then selects the
+// deepest folder above it, and its pictures show at once.
+TEST_F(ChooserTest, AMissingFolderShowsThePicturesOfTheFolderSelectedAboveIt)
+{
+  const QString f = Folder(QStringLiteral("oben"), 2);
+  Open(f + QStringLiteral("/Dokumente/fehlt/"));
+  Settle();
+  QString selected;
+  Dlg->tv->GetSelectedPath(selected);
+  EXPECT_EQ(selected, f);
+  EXPECT_EQ(Dlg->PicList->Count(), 2);
+  EXPECT_TRUE(Dlg->Grid->isVisible());
+  EXPECT_FALSE(Dlg->GridCaption()->isVisible());
 }
 
 TEST_F(ChooserTest, TwoPicturesMakeTwoColumnsInOneRow)

@@ -96,6 +96,8 @@ TEST_F(FilterDialogsTest, DateCellsTakeTodayAndMoveByADay)
   // Enter moves on like Tab and takes the value.
   QTest::keyClick(E, Qt::Key_Return);
   QApplication::processEvents();
+  EXPECT_FALSE(D.FGrid->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(D.isVisible());
   EXPECT_EQ(D.FGrid->Rows.Value(0), "14.03.2024");
   EXPECT_EQ(D.GetWhere(), "[Datum] = #3/14/2024#");
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());

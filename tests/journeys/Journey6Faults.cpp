@@ -1,0 +1,132 @@
+// Journey 6, label edition: what goes wrong is said, and nothing else
+// changes. A document named on the command line that is missing, a damaged
+// document opened with Ctrl+O and a picture file of 0 bytes each give a
+// message; the open document, its figures and the files on disk stay as they
+// were.
+#include "Journey.h"
+
+#include "core/ScaleCanvas.h"
+#include "document/EinzelEtikett.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
+#include "editor/ui/Master.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+
+namespace journeys_journey6_faults_cases {
+
+using namespace journey;
+
+namespace {
+
+QPoint At(TChild* C, double X, double Y)
+{
+  TScaleCanvas& s = C->GetScaler();
+  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
+}
+
+QByteArray Bytes(const QString& Path)
+{
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Journey6Faults, MessagesAndNothingElse)
+{
+  const QString missing = HomeFolder() + QStringLiteral("/Fehlt.lzq");
+  // A document file that ends in the middle of its first design.
+  const QString damaged = HomeFolder() + QStringLiteral("/Kaputt.lzq");
+  {
+    QDir samples(DataFile(QStringLiteral("docfile")));
+    const QStringList docs = samples.entryList({QStringLiteral("*.lzq")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(docs.isEmpty());
+    QByteArray bytes = Bytes(samples.filePath(docs.first()));
+    ASSERT_GT(bytes.size(), 64);
+    bytes.truncate(bytes.size() / 2);
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  const QByteArray damagedBytes = Bytes(damaged);
+  const QString pictures = HomeFolder() + QStringLiteral("/Bilder");
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  {
+    QFile empty(pictures + QStringLiteral("/leer.png"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  }
+
+  RunEdition(Edition::Label, {missing}, [&] {
+    // The start: the missing document is named, then New runs as usual.
+    WithModals([] {}, {[&](QWidget* box) {
+                         ExpectOnScreen(box, QStringLiteral("message about the missing document"));
+                         const QString text = box->property("text").toString();
+                         EXPECT_EQ(text, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(missing));
+                         Key(Qt::Key_Return);
+                       },
+                       [](QWidget* dlg) {
+                         ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+                         ClickButton(dlg, QStringLiteral("BtnOK"));
+                       }});
+    TMaster* m = MainWindow();
+    ASSERT_NE(m, nullptr);
+    TChild* c = ActiveDocument();
+    ASSERT_NE(c, nullptr);
+    QWidget* area = c->MMWin->viewport();
+    ClickButton(m, QStringLiteral("cmdRechteck"));
+    Drag(area, At(c, 3, 3), At(c, 15, 12));
+    Settle();
+    ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+
+    // A damaged document: a message; the open window stays the only one.
+    WithModals([] { Key(Qt::Key_O, Qt::ControlModifier); },
+               {[&](QWidget* dlg) {
+                  ExpectOnScreen(dlg, QStringLiteral("open dialog"));
+                  EnterFileName(dlg, damaged);
+                },
+                [&](QWidget* box) {
+                  ExpectOnScreen(box, QStringLiteral("message about the damaged document"));
+                  EXPECT_TRUE(box->property("text").toString().contains(QStringLiteral("Kaputt.lzq")));
+                  Key(Qt::Key_Return);
+                }});
+    Settle();
+    EXPECT_EQ(m->ChildCount(), 1);
+    EXPECT_EQ(m->ActiveChild(), c);
+    EXPECT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+
+    // A picture of 0 bytes: a message, no figure.
+    WithModals(
+      [&] {
+        ClickButton(m, QStringLiteral("cmdLumare"));
+        Drag(area, At(c, 20, 3), At(c, 30, 12));
+      },
+      {[&](QWidget* dlg) {
+         ExpectOnScreen(dlg, QStringLiteral("picture chooser"));
+         auto* tree = Find<QTreeWidget>(dlg, QStringLiteral("tv"));
+         ASSERT_NE(tree, nullptr);
+         const QList<QTreeWidgetItem*> items =
+           tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
+         ASSERT_EQ(items.size(), 1);
+         Click(tree->viewport(), tree->visualItemRect(items[0]).center());
+         QWidget* grid = Find(dlg, QStringLiteral("Grid"));
+         ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "the empty file is not offered";
+         Click(grid, QPoint(50, 50));
+         ClickButton(dlg, QStringLiteral("BtnOK"));
+       },
+       [&](QWidget* box) {
+         ExpectOnScreen(box, QStringLiteral("message about the empty picture"));
+         EXPECT_FALSE(box->property("text").toString().isEmpty());
+         Key(Qt::Key_Return);
+       }});
+    Settle();
+    EXPECT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+    EXPECT_EQ(m->ChildCount(), 1);
+  });
+  EXPECT_EQ(Bytes(damaged), damagedBytes);
+  EXPECT_FALSE(QFile::exists(missing));
+}
+
+} // namespace journeys_journey6_faults_cases
