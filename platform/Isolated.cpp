@@ -153,7 +153,7 @@ IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
   if (cancelled)
     return IsolatedEnd::Cancelled;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && pending.isEmpty() ? IsolatedEnd::Done
-                                                                             : IsolatedEnd::Failed;
+                                                                            : IsolatedEnd::Failed;
 }
 
 } // namespace platform

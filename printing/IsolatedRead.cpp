@@ -49,7 +49,7 @@ private:
 
 // Runs Work in the child; Result gets the content of its result message.
 void RunReader(const QString& File, const std::function<void(platform::IsolatedPipe&)>& Work,
-         const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience)
+               const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience)
 {
   QString error;
   bool got = false;
@@ -83,8 +83,7 @@ void RunReader(const QString& File, const std::function<void(platform::IsolatedP
       }
       return readable = s.status() == QDataStream::Ok;
     },
-    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; },
-    GChildLimits.Memory);
+    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; }, GChildLimits.Memory);
   if (cancelled)
     throw EAbort();
   if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
@@ -95,8 +94,8 @@ void RunReader(const QString& File, const std::function<void(platform::IsolatedP
 
 } // namespace
 
-void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read, TDataSet& Out,
-                  TReadProgress* Progress)
+void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
+                  TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   RunReader(

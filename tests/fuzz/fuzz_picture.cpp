@@ -54,8 +54,8 @@ public:
 
 void CheckCap(const platform::Dib& D)
 {
-  if (!D.IsNull() && (D.Width() <= 0 || D.Height() <= 0 ||
-                      int64_t(D.Width()) * D.Height() > platform::kMaxPicturePixels))
+  if (!D.IsNull() &&
+      (D.Width() <= 0 || D.Height() <= 0 || int64_t(D.Width()) * D.Height() > platform::kMaxPicturePixels))
     __builtin_trap();
 }
 
@@ -136,9 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   case 0: CheckCap(platform::ImportDIBFromData(Bytes)); break;
   case 1: CheckCap(LoadPictureDIB(TempFile(Bytes, Ext).Name)); break;
   case 2: CheckThumb(LoadPictureThumbDIB(TempFile(Bytes, Ext).Name, Box, Box), Box); break;
-  case 3:
-    try {
-      CheckThumb(LoadJPEGThumbDIB(TempFile(Bytes, ".jpg").Name, Box, Box), Box);
+  case 3: try { CheckThumb(LoadJPEGThumbDIB(TempFile(Bytes, ".jpg").Name, Box, Box), Box);
     } catch (const Exception&) {
     }
     break;

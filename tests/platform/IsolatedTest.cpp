@@ -10,8 +10,8 @@
 
 #include <csignal>
 #include <cstring>
-#include <vector>
 #include <functional>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,7 +43,10 @@ TEST(Isolated, MessagesArriveInOrderAndHowTheChildEndedIsReported)
     IsolatedEnd End;
     QList<QByteArray> Got;
   } Cases[] = {
-    {"ends", [&](IsolatedPipe& P) { P.Send("eins"), P.Send(Big), P.Send(""); }, IsolatedEnd::Done, {"eins", Big, ""}},
+    {"ends",
+     [&](IsolatedPipe& P) { P.Send("eins"), P.Send(Big), P.Send(""); },
+     IsolatedEnd::Done,
+     {"eins", Big, ""}},
     {"crashes", [](IsolatedPipe& P) { P.Send("vorher"), Crash(); }, IsolatedEnd::Failed, {"vorher"}},
     {"throws", [](IsolatedPipe&) { throw 1; }, IsolatedEnd::Failed, {}},
     {"exits with an error", [](IsolatedPipe&) { _exit(1); }, IsolatedEnd::Failed, {}},
@@ -61,11 +64,12 @@ TEST(Isolated, MessagesArriveInOrderAndHowTheChildEndedIsReported)
 TEST(Isolated, CancellingKillsTheChild)
 {
   int Asked = 0;
-  EXPECT_EQ(RunIsolated([](IsolatedPipe&) {
-              for (;;)
-                pause();
-            },
-                        [](const QByteArray&) { return true; }, [&] { return ++Asked < 3; }),
+  EXPECT_EQ(RunIsolated(
+              [](IsolatedPipe&) {
+                for (;;)
+                  pause();
+              },
+              [](const QByteArray&) { return true; }, [&] { return ++Asked < 3; }),
             IsolatedEnd::Cancelled);
   EXPECT_EQ(Asked, 3);
   int Heard = 0;
