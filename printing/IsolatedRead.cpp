@@ -113,7 +113,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         s << qint32(d.FieldCount());
         for (const TDataField& f : d.Fields)
           s << f.Name << qint32(f.DataType) << qint32(f.Tag);
-        s << qint32(d.RecordCount());
+        s << d.Incomplete << qint32(d.RecordCount());
         for (int r = 0; r < d.RecordCount(); ++r)
           for (int c = 0; c < d.FieldCount(); ++c)
             s << d.Cell(r, c);
@@ -132,7 +132,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         f.Tag = tag;
         Out.Fields.append(f);
       }
-      s >> rows;
+      s >> Out.Incomplete >> rows;
       if (rows < 0 || qint64(rows) * qMax(1, fields) > MaxCells)
         return s.setStatus(QDataStream::ReadCorruptData);
       std::vector<QVariant> row(static_cast<size_t>(fields));

@@ -168,7 +168,8 @@ QStringList MdbTables(const QString& File)
 
 void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
-  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadMdbHere(File, Table, D, P); }, Out, Progress);
+  ReadIsolated(
+    File, [&](TDataSet& D, TReadProgress* P) { ReadMdbHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

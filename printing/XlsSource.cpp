@@ -210,7 +210,8 @@ QStringList XlsTables(const QString& File)
 
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
-  ReadIsolated(File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
+  ReadIsolated(
+    File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

@@ -384,7 +384,8 @@ TEST_F(FileSources, WorkbooksThatCrashTheSpreadsheetLibraryAreDamaged)
       ReadXlsTable(File, QStringLiteral("Tabelle1$"), D);
       FAIL() << "read";
     } catch (const Exception& E) {
-      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")))) << E.Message().toStdString();
+      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
+        << E.Message().toStdString();
     }
   }
   const QString Good = Seeds + QStringLiteral("zahlen.xls");
