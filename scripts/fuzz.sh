@@ -23,6 +23,8 @@ fi
 target="${1:?usage: scripts/fuzz.sh TARGET [SECONDS]; scripts/fuzz.sh --list names the targets}"
 seconds="${2:-60}"
 [[ -f "$here/tests/fuzz/$target.cpp" ]] || { echo "No fuzz target $target (scripts/fuzz.sh --list)" >&2; exit 2; }
+# Paths below the checkout count relative in ccache, as in test.sh.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 out="${FUZZ_DIR:-$here/build-fuzz}"
 build="$out/san"
 mkdir -p "$out"
