@@ -34,7 +34,7 @@ fi
 
 mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
 chmod 700 "$home/run"
-rc=0
+set +e
 (
   cd "$home"
   unset LC_ALL LANGUAGE
@@ -42,7 +42,14 @@ rc=0
     XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$home/run" LANG=de_DE.UTF-8 LC_CTYPE=C.UTF-8
   exec "$prog" "$@"
-) || rc=$?
+) 2>&1 | tee "$home/test.log"
+rc=${PIPESTATUS[0]}
+set -e
+# A filter that matches no journey runs nothing and would pass: it must fail.
+if [[ $rc -eq 0 ]] && ! grep -q -E '^\[  (PASSED |SKIPPED) \] [1-9]' "$home/test.log"; then
+  echo "no journey ran" >&2
+  rc=1
+fi
 if [[ $rc -ne 0 || -n "${QUIRA_JOURNEY_KEEP:-}" ]]; then
   echo "home folder of the journey kept: $home" >&2
 else
