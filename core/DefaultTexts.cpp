@@ -198,6 +198,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BARCODE6", "Bitte geben Sie bis zu 70 Zeichen ein:"},
   {"Default", "IDS_BARCODE7", "Bitte geben Sie bis zu 30 Zeichen ein:"},
   {"Default", "IDS_BARCODE8", "Code ungültig"},
+  {"Default", "IDS_BARCODE12", "Noch nicht implementiert"},
   {"Default", "IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
   {"Default", "IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
   {"Default", "IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
@@ -345,6 +346,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLENEWPRESET", "Neu"},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
+  // The PDF printer as the user sees it (its device name keys its settings).
+  {"Default", "IDS_PDFPRINTER", "PDF Datei"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -54,6 +54,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
@@ -368,8 +369,6 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   AutoShapeClass = QStringLiteral("TPfeilShape");
   FDataPrinting = false;
   resize(500, 400);
-  // Lives through language switches: German gives back the designed texts.
-  setProperty("KeepsDesignedTexts", true);
   Loaded();
   mnuGanzClick();
   QCoreApplication::postEvent(this, new QEvent(QEvent::Type(UM_DEFERRED)));
@@ -502,6 +501,7 @@ void TChild::SetLoadingCaption(const QString& Caption)
 void TChild::AddDesign()
 {
   const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
+  RenameDesignsTo(base);
   const QStringList captions = EtiTab->Tabs().ToStringList();
   int n = 1;
   while (captions.contains(base + QStringLiteral(" %1").arg(n)))
@@ -512,6 +512,22 @@ void TChild::AddDesign()
   FDesigns.push_back(std::move(design));
   const int index = EtiTab->Tabs().Add(base + QStringLiteral(" %1").arg(n), d);
   EtiTab->SetTabIndex(index);
+}
+
+void TChild::RenameDesignsTo(const QString& Word)
+{
+  // Only names as the program gave them: a name the user chose stays.
+  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
+    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
+                                   QStringLiteral(" (\\d+)$"));
+    for (int i = 0; i < DesignCount(); ++i) {
+      const QRegularExpressionMatch m = named.match(DesignCaption(i));
+      if (m.hasMatch())
+        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
+    }
+    EtiTab->update();
+  }
+  FDesignWord = Word;
 }
 
 void TChild::DesignChange()
@@ -760,6 +776,8 @@ void TChild::AfterLocalize()
   // The translated design caption must not replace the file name.
   if (!FileName.isEmpty())
     setWindowTitle(QFileInfo(FileName).fileName());
+  // Designs the program named are named in the new language.
+  RenameDesignsTo(GetLangText(QStringLiteral("IDS_CHILDMSG1")));
   setUpdatesEnabled(false);
   try {
     FEtikett.UpdateRegionen();

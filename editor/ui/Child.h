@@ -132,6 +132,8 @@ public:
   virtual void SetEtikett(const TEtikett& Source);
   // Adds a tab with a new design and selects it.
   void AddDesign();
+  // Designs named "<old word> <n>" by the program become "<Word> <n>".
+  void RenameDesignsTo(const QString& Word);
   // Adds a design tab; Sender the button asks whether to copy the figures.
   void cmdEtiPlusClick(QObject* Sender);
   void cmdEtiMinusClick();
@@ -407,6 +409,9 @@ private:
   // The print job of the print command while it runs.
   TEtikettPrinter* FPrintJob = nullptr;
   bool FDestroying = false;
+  // The word the designs were named with ("Design" + number) in the
+  // language of their naming; a language switch names them anew.
+  QString FDesignWord;
   QString FFieldEditText;
 
   // Tools and mouse editing (ChildTools.cpp).

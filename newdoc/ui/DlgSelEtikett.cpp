@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -197,6 +198,20 @@ void TDlgSelEtikett::BeforeLocalize()
   AddDefaultKey(QStringLiteral("ID_Geschaeftskarten"));
 }
 
+void TDlgSelEtikett::PlaceList()
+{
+  const QRect frame(0, tab->height(), tabPanel->width(), tabPanel->height() - tab->height());
+  lbEtikett->setGeometry(frame.adjusted(5, 5, -5, -5));
+}
+
+bool TDlgSelEtikett::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // The panel grows and shrinks with the texts of its tabs.
+  if (Watched == tabPanel && Event->type() == QEvent::Resize && lbEtikett->isVisibleTo(this))
+    PlaceList();
+  return TLocalizerForm::eventFilter(Watched, Event);
+}
+
 void TDlgSelEtikett::FormCreate()
 {
   QFont f = font();
@@ -223,8 +238,8 @@ void TDlgSelEtikett::FormCreate()
   cmdLoeschen->hide();
 
   lbEtikett->show();
-  const QRect frame(0, tab->height(), tabPanel->width(), tabPanel->height() - tab->height());
-  lbEtikett->setGeometry(frame.adjusted(5, 5, -5, -5));
+  PlaceList();
+  tabPanel->installEventFilter(this);
 
   TVXRegIniFile& ini = GetRegIniFile();
   const int defTab = ini.ReadInteger(SelEtikettSection, QStringLiteral("DefTab"), 0);
@@ -256,15 +271,8 @@ void TDlgSelEtikett::AddSheet(int Nr, const QString& Bezeichnung, const QString&
   auto e = std::make_unique<TEtikett>();
   e->SetBezeichnung(Bezeichnung);
   e->SetVorlage(Vorlage);
-  e->SetBreite(Breite);
-  e->SetHoehe(Hoehe);
-  e->SetRandLinks(RandLinks);
-  e->SetRandOben(RandOben);
-  e->SetAbstandX(AbstandX);
-  e->SetAbstandY(AbstandY);
-  e->SetAnzahlX(AnzahlX);
-  e->SetAnzahlY(AnzahlY);
-  e->Eckradius = Eckradius;
+  e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
+  e->SetEckradius(Eckradius);
   FSheets.push_back(std::move(e));
   const QSignalBlocker block(lbEtikett);
   lbEtikett->addItem(QString::number(Nr));

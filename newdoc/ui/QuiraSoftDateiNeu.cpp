@@ -109,6 +109,19 @@ void TQuiraSoftDateiNeu::CreatePages()
     tab->setTabText(2, QStringLiteral("Etiquettes Belvo"));
 }
 
+void TQuiraSoftDateiNeu::AfterLocalize()
+{
+  // Pages are parts of this window, without captions of their own; the
+  // Belvo tab is there only with its page (made in English and French).
+  for (QWidget* page :
+       {static_cast<QWidget*>(Suche), static_cast<QWidget*>(Etiketten), static_cast<QWidget*>(BelvoSuche)})
+    if (page)
+      page->setWindowTitle(QString());
+  if (Suche && !BelvoSuche)
+    while (tab->count() > 2)
+      tab->removeTab(tab->count() - 1);
+}
+
 TQuirasoftDateiNeuForm* TQuiraSoftDateiNeu::CurrentPage() const
 {
   switch (tab->currentIndex()) {
@@ -144,23 +157,12 @@ void TQuiraSoftDateiNeu::BtnOKClick()
     return; // the dialog stays open
   page->SaveSettings();
   TEtikett& E = *Etikett;
-  E.SetBezeichnung(
-    Format(QStringLiteral("Ref. %s - %.2f x %.2f mm"), {A->Nummer, double(A->Breite), double(A->Hoehe)}));
-  E.SetVorlage(A->Vorlage);
-  E.SetBreite(A->Breite);
-  E.SetHoehe(A->Hoehe);
-  E.SetRandLinks(A->RandLinks);
-  E.SetRandOben(A->RandOben);
-  E.SetAbstandX(A->AbstandX);
-  E.SetAbstandY(A->AbstandY);
-  E.SetAnzahlX(A->AnzahlX);
-  E.SetAnzahlY(A->AnzahlY);
+  A->CopyToEtikett(
+    E, Format(QStringLiteral("Ref. %s - %.2f x %.2f mm"), {A->Nummer, double(A->Breite), double(A->Hoehe)}));
   E.SetZusatzFlag(false);
-  E.Eckradius = A->Eckradius;
+  E.SetEckradius(A->Eckradius);
   // after the article is known: its stock may refuse landscape
   E.SetQuer(A->Quer);
-  E.SetSeitenBreite(A->SeitenBreite);
-  E.SetSeitenHoehe(A->SeitenHoehe);
   accept();
 }
 

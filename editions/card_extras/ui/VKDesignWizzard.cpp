@@ -173,9 +173,29 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   BtnZurueck->hide();
   BtnOK->setText(GetFormText(QStringLiteral("BtnOK2.Caption")));
   const int language = Localizer().LanguageIndex();
-  if (language != 1 && language != 2) {
+  FSecondFirm = language == 1 || language == 2;
+  if (!FSecondFirm) {
     const QSignalBlocker block(tbArtikel);
     tbArtikel->removeTab(1);
+  }
+}
+
+void TVKDesignWizzard::AfterLocalize()
+{
+  if (!FEtikett)
+    return; // still being made
+  // The firms' tabs as made; the rows and the button in the language just
+  // set, the chosen row kept.
+  if (!FSecondFirm) {
+    const QSignalBlocker block(tbArtikel);
+    while (tbArtikel->count() > 1)
+      tbArtikel->removeTab(tbArtikel->count() - 1);
+  }
+  const int row = lbEtikett->currentRow();
+  FillRows();
+  if (row > 0 && row < lbEtikett->count()) {
+    lbEtikett->setCurrentRow(row);
+    lbEtikettClick();
   }
 }
 
@@ -198,15 +218,8 @@ TEtikett* TVKDesignWizzard::AddCardRow(const QString& Description, const QString
   auto e = std::make_unique<TEtikett>();
   e->SetBezeichnung(Description);
   e->SetVorlage(Vorlage);
-  e->SetBreite(Breite);
-  e->SetHoehe(Hoehe);
-  e->SetRandLinks(RandLinks);
-  e->SetRandOben(RandOben);
-  e->SetAbstandX(AbstandX);
-  e->SetAbstandY(AbstandY);
-  e->SetAnzahlX(AnzahlX);
-  e->SetAnzahlY(AnzahlY);
-  e->Eckradius = Eckradius;
+  e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
+  e->SetEckradius(Eckradius);
   TEtikett* sheet = e.get();
   FRows.push_back(std::move(e));
   auto* item = new QListWidgetItem(
