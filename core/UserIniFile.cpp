@@ -50,7 +50,10 @@ void TUserIniFile::FromText(const QByteArray& Text)
     body.remove(0, 3);
   const QString all = QString::fromUtf8(body);
   for (QString line : all.split(QLatin1Char('\n'))) {
-    if (line.endsWith(QLatin1Char('\r')))
+    // Every carriage return at the end belongs to the line break (files
+    // that went through two conversions end their lines in "\r\r\n");
+    // kept in a value, it would be lost on the next save.
+    while (line.endsWith(QLatin1Char('\r')))
       line.chop(1);
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
       const QString name = line.mid(1, line.size() - 2);

@@ -226,8 +226,9 @@ bool TEtikettFiler::PasteBitmap()
       QBuffer Buffer;
       Buffer.setData(Bytes);
       Buffer.open(QIODevice::ReadOnly);
-      QImageReader Reader(&Buffer);
-      Image = Reader.read();
+      // Through the picture import, which refuses pictures beyond its size
+      // limit before decoding them.
+      Image = platform::ReadPicture(Buffer);
       if (!Image.isNull())
         break;
     }

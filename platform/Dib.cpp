@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -322,8 +323,44 @@ void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, in
   StretchDIBBlt(DC, X, Y, W, H, DIB, SrcX, SrcY, W, H, Rop);
 }
 
+namespace {
+
+// Whether each chunk of a PNG fits into the data that follows its header
+// (true for anything that is no PNG, and for devices that cannot seek back).
+// The PNG library allocates and clears a chunk as long as its header says
+// before it reads it, so a damaged length would take gigabytes and seconds
+// before the short read fails the picture anyway.
+bool PngChunksFit(QIODevice& Device)
+{
+  static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
+  if (Device.isSequential() || Device.peek(8) != Signature)
+    return true;
+  const qint64 start = Device.pos();
+  const qint64 size = Device.size() - start;
+  bool fit = true;
+  for (qint64 at = 8; at + 8 <= size;) {
+    uchar head[8];
+    if (!Device.seek(start + at) || Device.read(reinterpret_cast<char*>(head), 8) != 8)
+      break;
+    const qint64 length = qFromBigEndian<quint32>(head);
+    if (length > size - at - 12) {
+      fit = false;
+      break;
+    }
+    if (std::memcmp(head + 4, "IEND", 4) == 0)
+      break;
+    at += 12 + length;
+  }
+  Device.seek(start);
+  return fit;
+}
+
+} // namespace
+
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize)
 {
+  if (!PngChunksFit(Device))
+    return QImage();
   QImageReader r(&Device, Format);
   // The largest picture we accept at 32 bits, and a little more.
   r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);

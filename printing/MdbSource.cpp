@@ -1,5 +1,6 @@
 #include "core/Localizer.h"
 #include "printing/DataSources.h"
+#include "printing/IsolatedRead.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,11 +106,11 @@ QVariant Value(const char* Text, int Len, TFieldType T)
   }
 }
 
-} // namespace
+// The readers as they run in the child process (see IsolatedRead.h): the
+// database library crashes or runs away with memory on some damaged files.
+QStringList MdbTablesHere(const QString& File) { return TMdb(File).Tables(); }
 
-QStringList MdbTables(const QString& File) { return TMdb(File).Tables(); }
-
-void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TMdb db(File);
@@ -156,6 +157,19 @@ void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       throw EAbort();
   }
   Out.First();
+}
+
+} // namespace
+
+QStringList MdbTables(const QString& File)
+{
+  return ListIsolated(File, [&] { return MdbTablesHere(File); });
+}
+
+void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+{
+  ReadIsolated(
+    File, [&](TDataSet& D, TReadProgress* P) { ReadMdbHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

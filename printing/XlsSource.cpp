@@ -1,5 +1,6 @@
 #include "core/Localizer.h"
 #include "printing/DataSources.h"
+#include "printing/IsolatedRead.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -112,9 +113,9 @@ QVariant Convert(const QVariant& V, TFieldType T)
   }
 }
 
-} // namespace
-
-QStringList XlsTables(const QString& File)
+// The readers as they run in the child process (see IsolatedRead.h): the
+// spreadsheet library crashes on some damaged workbooks.
+QStringList XlsTablesHere(const QString& File)
 {
   TXls x(File);
   QStringList tables;
@@ -124,7 +125,7 @@ QStringList XlsTables(const QString& File)
   return tables;
 }
 
-void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TXls x(File);
@@ -198,6 +199,19 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
     Out.AppendRow(data[r]);
   }
   Out.First();
+}
+
+} // namespace
+
+QStringList XlsTables(const QString& File)
+{
+  return ListIsolated(File, [&] { return XlsTablesHere(File); });
+}
+
+void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+{
+  ReadIsolated(
+    File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

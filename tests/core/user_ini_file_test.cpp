@@ -77,6 +77,20 @@ TEST(UserIniFile, DamagedLinesAreSkipped)
   EXPECT_EQ(ini.ReadInteger("B", "missing", -999), -999);
 }
 
+TEST(UserIniFile, CarriageReturnsBeforeALineBreakAreNoPartOfTheLine)
+{
+  TUserIniFile ini;
+  ini.FromText("[B]\r\r\nx=5\r\r\ny=a\rb\r\n");
+  EXPECT_EQ(ini.ReadString("B", "x", QString()), QStringLiteral("5"));
+  EXPECT_EQ(ini.ReadString("B", "y", QString()), QStringLiteral("a\rb"));
+  // What was read is what a save writes and a later read finds again.
+  const QByteArray text = ini.ToText();
+  EXPECT_EQ(text, QByteArray("[B]\nx=5\ny=a\rb\n\n"));
+  TUserIniFile back;
+  back.FromText(text);
+  EXPECT_EQ(back.ToText(), text);
+}
+
 TEST(UserIniFile, WritesReplaceTheFileWhole)
 {
   QTemporaryDir dir;

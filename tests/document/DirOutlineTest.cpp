@@ -119,10 +119,10 @@ TEST(DirOutline, HandWrittenRecordReadsAndWritesBackByteForByte)
   EXPECT_TRUE(m.Visible && m.HasSubfolders && !m.Expanded && m.IsLast && m.IsLastShown && !m.ExtraFlag);
   EXPECT_EQ(t->Folders().GetItem(1).Selection, 0);
   EXPECT_EQ(WriteOutline(*t), bytes);
-  // Seed of the fuzz target: the record after its code byte.
-  QFile seed(QStringLiteral(QUIRA_TEST_OUT "/diroutline-seed.bin"));
-  if (seed.open(QIODevice::WriteOnly))
-    seed.write(bytes.mid(1));
+  // The fuzz target's seed is this record after its code byte.
+  QFile seed(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_diroutline/record.bin"));
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(seed.readAll(), bytes.mid(1));
 
   // Clone and undo state: independent copies, the same bytes.
   auto c = t->Clone();

@@ -15,6 +15,7 @@
 #include "document/Linie.h"
 #include "document/RTFText.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -198,6 +199,47 @@ TEST_F(ClipboardTest, FitToLabelIgnoresTheZoom)
     F.FitToLabel(W, H);
     EXPECT_NEAR(W, 90, 1e-4);
     EXPECT_NEAR(H, 22.5, 1e-4);
+  }
+}
+
+// Picture bytes offered by another program go through the picture import
+// and take the pictures a picture file may hold: larger than a plain reader
+// decodes by default (6000 x 6000), but not beyond the import's limit of
+// pixels, which is refused before decoding (a 1-bit bitmap itself would
+// decode in little memory, but not the figure's 24-bit picture).
+TEST_F(ClipboardTest, PictureBytesPasteWithinTheImportLimit)
+{
+  struct
+  {
+    int W, H;
+    bool Pastes;
+  } Cases[] = {{300, 200, true}, {6000, 6000, true}, {9000, 8000, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.W);
+    TEinzelEtikett D(&Ctx, &Host);
+    Ctx.ActiveDesignValue = &D;
+    Fakes.Messages->Shown.clear();
+    QImage Img(C.W, C.H, QImage::Format_Mono);
+    Img.fill(0);
+    QByteArray Bmp;
+    QBuffer B(&Bmp);
+    B.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Img.save(&B, "bmp"));
+    Offer(QStringLiteral("image/bmp"), Bmp);
+    D.PasteFromClipboard();
+    if (C.Pastes) {
+      ASSERT_EQ(D.GetFigureCount(), 1);
+      auto* P = dynamic_cast<TBild32*>(D.GetFigure(0));
+      ASSERT_NE(P, nullptr);
+      EXPECT_EQ(P->PictureWidth(), C.W);
+      EXPECT_EQ(P->PictureHeight(), C.H);
+      EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+    } else {
+      EXPECT_EQ(D.GetFigureCount(), 0);
+      EXPECT_EQ(D.UndoList.Count(), 0);
+      ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+      EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+    }
   }
 }
 

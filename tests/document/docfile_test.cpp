@@ -519,6 +519,29 @@ TEST_F(DocFile, OldLayoutFileWrittenByHand)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// The document fuzz target's seeds of the old layout, written by hand in the
+// same way (rectangles, ellipses, lines and texts, one or two designs), load
+// whole: a seed that failed to load would only fuzz the header.
+TEST_F(DocFile, OldLayoutSeedsLoadWhole)
+{
+  const struct
+  {
+    const char* Name;
+    QList<int> Figures; // per design
+  } Cases[] = {{"old_two_designs.lzq", {5, 2}}, {"old_empty_page.lzq", {0}}, {"old_shapes.lzq", {9}}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QFile F(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_docfile/") + QLatin1String(C.Name));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    TestDocumentWindow W;
+    ASSERT_TRUE(Load(W, F.readAll(), QString::fromLatin1(C.Name)).isEmpty());
+    ASSERT_EQ(W.DesignCount(), C.Figures.size());
+    for (int i = 0; i < W.DesignCount(); ++i)
+      EXPECT_EQ(W.Design(i).GetFigureCount(), C.Figures[i]) << i;
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
 // Files the fuzzer found: each loads or fails with a message, quickly.
 TEST_F(DocFile, DamagedFilesFinish)
 {

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace platform_dib_test_cases {
 
 using namespace platform;
@@ -179,6 +181,61 @@ TEST(Dib, ImportFindsTheFormatFromTheData)
   EXPECT_TRUE(ImportDIBFromData(pcx).IsNull());
   EXPECT_TRUE(ImportDIBFromData(QByteArray("not a picture at all")).IsNull());
   EXPECT_TRUE(ImportDIBFromData(QByteArray()).IsNull());
+}
+
+// The largest this process has been, in kilobytes.
+long PeakKilobytes()
+{
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+uint32_t Crc32(const QByteArray& Bytes)
+{
+  uint32_t c = 0xFFFFFFFF;
+  for (const char b : Bytes) {
+    c ^= uchar(b);
+    for (int k = 0; k < 8; ++k)
+      c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+  }
+  return ~c;
+}
+
+// A PNG with a text chunk before its end chunk: its length field says
+// Length, its data is Text.
+QByteArray PngWithText(uint32_t Length, const QByteArray& Text)
+{
+  QImage img(16, 8, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  QByteArray png;
+  QBuffer b(&png);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  const QByteArray End = png.right(12);
+  png.chop(12);
+  for (int i = 3; i >= 0; --i)
+    png.append(char((Length >> (8 * i)) & 0xFF));
+  const QByteArray Body = QByteArray("tEXt") + Text;
+  const uint32_t Crc = Crc32(Body);
+  png.append(Body);
+  for (int i = 3; i >= 0; --i)
+    png.append(char((Crc >> (8 * i)) & 0xFF));
+  return png + End;
+}
+
+// A chunk longer than what follows it (the fuzzer's find: a text chunk of
+// 1.8 GB in a PNG of 4 KB) refuses the picture before decoding: the PNG
+// library would allocate and clear the whole length before the short read
+// failed it. A text chunk that fits loads.
+TEST(Dib, PngChunkLongerThanTheFileIsRefusedBeforeDecoding)
+{
+  const QByteArray Text("Comment\0Hallo", 13);
+  EXPECT_FALSE(ImportDIBFromData(PngWithText(uint32_t(Text.size()), Text)).IsNull());
+  const long Before = PeakKilobytes();
+  for (uint32_t Length : {1000u, 1827711269u, 0x7FFFFFFFu})
+    EXPECT_TRUE(ImportDIBFromData(PngWithText(Length, Text)).IsNull()) << Length;
+  EXPECT_LT(PeakKilobytes() - Before, 256 * 1024);
 }
 
 // Export writes the named format through a temporary file; formats Qt

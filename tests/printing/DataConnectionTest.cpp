@@ -5,6 +5,7 @@
 #include "core/Localizer.h"
 #include "document/EtikettFiler.h"
 #include "printing/FilterFelder.h"
+#include "printing/IsolatedRead.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -391,6 +392,53 @@ TEST_F(DataConnection, SourceThatCannotBeOpenedShowsTheCauseAndKeepsTheState)
   EXPECT_TRUE(Ui.Errors[0].contains(GetLangText(QStringLiteral("IDS_DQ_FEHLT"))));
   EXPECT_EQ(C.DataSet(), nullptr);
   EXPECT_TRUE(C.Definition().isEmpty());
+}
+
+// Files on which the spreadsheet or database library crashes or runs
+// without end (found by fuzzing): the reader's child process fails, the user
+// is told that the file is damaged, and no records are attached. A sound
+// file of the same kind still attaches its records.
+TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
+{
+  using namespace datasource;
+  const TChildLimits Limits = ChildLimits();
+  SetChildLimits({qint64(128) << 20, 1, 1});
+  const QString Seeds = QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/");
+  const struct
+  {
+    int Kind;
+    QString File;
+    bool Damaged;
+  } Cases[] = {
+    {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/found-crash-library-reads-past-a-stack-buffer.xls"),
+     true},
+    {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/found-crash-library-reads-unmapped-memory.xls"), true},
+    {dskAccess, Seeds + QStringLiteral("fuzz_mdb/found-oom-library-reads-catalog-properties-without-end.mdb"),
+     true},
+    {dskAccess,
+     Seeds + QStringLiteral("fuzz_mdb/found-timeout-library-warns-about-catalog-properties-without-end.mdb"),
+     true},
+    {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/kunden.xls"), false},
+    {dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), false},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.File.toStdString());
+    TDataBaseConnector C;
+    Ui.Kind = K.Kind;
+    Ui.File = K.File;
+    Ui.Errors.clear();
+    EXPECT_EQ(C.OpenDataSource(), !K.Damaged);
+    if (K.Damaged) {
+      EXPECT_EQ(Ui.Errors.size(), 1);
+      EXPECT_TRUE(Ui.Errors.value(0).contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
+        << Ui.Errors.value(0).toStdString();
+      EXPECT_EQ(C.DataSet(), nullptr);
+    } else {
+      EXPECT_TRUE(Ui.Errors.isEmpty());
+      EXPECT_TRUE(C.DataSet() && C.DataSet()->RecordCount() > 0);
+    }
+  }
+  SetChildLimits(Limits);
 }
 
 struct KindCase

@@ -5,6 +5,7 @@
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "printing/DataSources.h"
+#include "printing/IsolatedRead.h"
 
 #include <QDate>
 #include <QLocale>
@@ -396,6 +397,40 @@ wb.save(sys.argv[1])
   EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("Fehlt$"), QString(), 0}, D, nullptr), Exception);
 }
 
+// Workbooks the fuzzer found that crash the spreadsheet library (it reads
+// unmapped memory, or far past a buffer of its own) are read in a child
+// process: the child dies, the user is told the file is damaged, and the
+// next workbook reads as before.
+TEST_F(FileSources, WorkbooksThatCrashTheSpreadsheetLibraryAreDamaged)
+{
+  const QString Seeds = QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_xls/");
+  for (const char* Name : {"found-crash-library-reads-unmapped-memory.xls",
+                           "found-crash-library-reads-past-a-stack-buffer.xls"}) {
+    SCOPED_TRACE(Name);
+    const QString File = Seeds + QLatin1String(Name);
+    ASSERT_TRUE(QFile::exists(File));
+    try {
+      XlsTables(File);
+      TDataSet D;
+      ReadXlsTable(File, QStringLiteral("Tabelle1$"), D);
+      FAIL() << "read";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
+        << E.Message().toStdString();
+    }
+  }
+  const QString Good = Seeds + QStringLiteral("zahlen.xls");
+  EXPECT_EQ(XlsTables(Good), QStringList({"Zahlen$", "Gemischt$"}));
+  TDataSet D;
+  ReadXlsTable(Good, QStringLiteral("Zahlen$"), D);
+  ASSERT_EQ(D.FieldCount(), 3);
+  ASSERT_EQ(D.RecordCount(), 19);
+  EXPECT_EQ(D.Fields[1].Name, QStringLiteral("Zeile 0"));
+  EXPECT_EQ(D.Cell(18, 1).toString(), QStringLiteral("Zeile 19"));
+  EXPECT_EQ(D.Fields[2].DataType, TFieldType::Float);
+  EXPECT_DOUBLE_EQ(D.Cell(6, 2).toDouble(), 1.0);
+}
+
 TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
 {
   WriteFile(Path(QStringLiteral("kein.xls")), "Name,Ort\r\nx,y\r\n");
@@ -462,6 +497,28 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
     }
   }
   EXPECT_GT(compared, 20);
+}
+
+// Databases the fuzzer found on which the database library reads the
+// catalogue's properties without end (taking memory until none is left, or
+// writing a warning for each in a loop): the child process is stopped at
+// its limit of memory or of silence, and the file is damaged.
+TEST_F(FileSources, DatabasesThatRunTheLibraryWithoutEndAreDamaged)
+{
+  const TChildLimits Limits = ChildLimits();
+  SetChildLimits({qint64(128) << 20, 1, 1});
+  for (const char* Name : {"found-oom-library-reads-catalog-properties-without-end.mdb",
+                           "found-timeout-library-warns-about-catalog-properties-without-end.mdb"}) {
+    SCOPED_TRACE(Name);
+    try {
+      MdbTables(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/") + QLatin1String(Name));
+      ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
+        << E.Message().toStdString();
+    }
+  }
+  SetChildLimits(Limits);
 }
 
 TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
@@ -598,6 +655,28 @@ TEST_F(FileSources, LongReadsCanBeCancelled)
   EXPECT_EQ(D.RecordCount(), 20000);
   QByteArray Memo;
   EXPECT_THROW(ReadDbf(DBase4File(Memo), Memo, D, &Cancel), EAbort);
+}
+
+// A long workbook read in its child process reports its progress here, and
+// cancelling there ends the child.
+TEST_F(FileSources, LongWorkbookReadsCanBeCancelled)
+{
+  const QString Script = QStringLiteral(R"(
+import xlwt, sys
+wb = xlwt.Workbook()
+ws = wb.add_sheet('Lang')
+for r in range(20000):
+    ws.write(r, 0, r)
+wb.save(sys.argv[1])
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Path(QStringLiteral("lang.xls"))}, &Out)) << Out.toStdString();
+  CancelAtOnce Cancel;
+  TDataSet D;
+  EXPECT_THROW(ReadXlsTable(Path(QStringLiteral("lang.xls")), QStringLiteral("Lang$"), D, &Cancel), EAbort);
+  EXPECT_EQ(Cancel.Asked, 1);
+  ReadXlsTable(Path(QStringLiteral("lang.xls")), QStringLiteral("Lang$"), D);
+  EXPECT_EQ(D.RecordCount(), 19999);
 }
 
 } // namespace

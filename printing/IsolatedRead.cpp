@@ -1,0 +1,172 @@
+#include "printing/IsolatedRead.h"
+
+#include "core/Localizer.h"
+#include "platform/Isolated.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QIODevice>
+
+namespace datasource {
+
+namespace {
+
+TChildLimits GChildLimits;
+
+// The child's messages: a kind byte, then its content.
+constexpr char kProgress = 'P'; // qint64 done, qint64 total
+constexpr char kError = 'E';    // the Exception's message
+constexpr char kResult = 'R';   // the data set or the list
+
+QByteArray PackMessage(char Kind, const std::function<void(QDataStream&)>& Fill)
+{
+  QByteArray b(1, Kind);
+  QDataStream s(&b, QIODevice::Append);
+  s.setVersion(QDataStream::Qt_6_4);
+  Fill(s);
+  return b;
+}
+
+class ChildProgress : public TReadProgress
+{
+public:
+  explicit ChildProgress(platform::IsolatedPipe& Pipe) : FPipe(Pipe) {}
+  bool Step(qint64 Done, qint64 Total) override
+  {
+    FPipe.Send(PackMessage(kProgress, [&](QDataStream& s) { s << Done << Total; }));
+    return true;
+  }
+
+private:
+  platform::IsolatedPipe& FPipe;
+};
+
+[[noreturn]] void FileDamaged(const QString& File)
+{
+  throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
+                  GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+}
+
+// Runs Work in the child; Result gets the content of its result message.
+void RunReader(const QString& File, const std::function<void(platform::IsolatedPipe&)>& Work,
+               const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience)
+{
+  QString error;
+  bool got = false;
+  bool readable = true;
+  bool cancelled = false;
+  // The last progress; the user is asked again with it while the child is quiet.
+  qint64 done = 0, total = 1;
+  QElapsedTimer quiet;
+  quiet.start();
+  const auto ask = [&] { return !(cancelled = !Progress->Step(done, total)); };
+  const auto end = platform::RunIsolated(
+    Work,
+    [&](const QByteArray& M) {
+      quiet.restart();
+      if (M.isEmpty())
+        return readable = false;
+      QDataStream s(M.mid(1));
+      s.setVersion(QDataStream::Qt_6_4);
+      switch (M[0]) {
+      case kProgress:
+        s >> done >> total;
+        if (s.status() != QDataStream::Ok)
+          return readable = false;
+        return !Progress || ask();
+      case kError: s >> error; break;
+      case kResult:
+        Result(s);
+        got = true;
+        break;
+      default: return readable = false;
+      }
+      return readable = s.status() == QDataStream::Ok;
+    },
+    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; }, GChildLimits.Memory);
+  if (cancelled)
+    throw EAbort();
+  if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
+    FileDamaged(File);
+  if (!error.isEmpty())
+    throw Exception(error);
+}
+
+} // namespace
+
+void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
+                  TDataSet& Out, TReadProgress* Progress)
+{
+  Out.Clear();
+  RunReader(
+    File,
+    [&](platform::IsolatedPipe& Pipe) {
+      TDataSet d;
+      ChildProgress p(Pipe);
+      try {
+        Read(d, Progress ? &p : nullptr);
+      } catch (const Exception& E) {
+        Pipe.Send(PackMessage(kError, [&](QDataStream& s) { s << E.Message(); }));
+        return;
+      }
+      Pipe.Send(PackMessage(kResult, [&](QDataStream& s) {
+        s << qint32(d.FieldCount());
+        for (const TDataField& f : d.Fields)
+          s << f.Name << qint32(f.DataType) << qint32(f.Tag);
+        s << d.Incomplete << qint32(d.RecordCount());
+        for (int r = 0; r < d.RecordCount(); ++r)
+          for (int c = 0; c < d.FieldCount(); ++c)
+            s << d.Cell(r, c);
+      }));
+    },
+    [&](QDataStream& s) {
+      qint32 fields = 0, rows = 0;
+      s >> fields;
+      if (fields < 0 || fields > MaxColumns)
+        return s.setStatus(QDataStream::ReadCorruptData);
+      for (qint32 i = 0; i < fields; ++i) {
+        TDataField f;
+        qint32 type = 0, tag = 0;
+        s >> f.Name >> type >> tag;
+        f.DataType = TFieldType(type);
+        f.Tag = tag;
+        Out.Fields.append(f);
+      }
+      s >> Out.Incomplete >> rows;
+      if (rows < 0 || qint64(rows) * qMax(1, fields) > MaxCells)
+        return s.setStatus(QDataStream::ReadCorruptData);
+      std::vector<QVariant> row(static_cast<size_t>(fields));
+      for (qint32 r = 0; r < rows && s.status() == QDataStream::Ok; ++r) {
+        for (QVariant& v : row)
+          s >> v;
+        Out.AppendRow(row);
+      }
+      Out.First();
+    },
+    Progress, GChildLimits.ReadSeconds);
+}
+
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List)
+{
+  QStringList out;
+  RunReader(
+    File,
+    [&](platform::IsolatedPipe& Pipe) {
+      QStringList l;
+      try {
+        l = List();
+      } catch (const Exception& E) {
+        Pipe.Send(PackMessage(kError, [&](QDataStream& s) { s << E.Message(); }));
+        return;
+      }
+      Pipe.Send(PackMessage(kResult, [&](QDataStream& s) { s << l; }));
+    },
+    [&](QDataStream& s) { s >> out; }, nullptr, GChildLimits.ListSeconds);
+  return out;
+}
+
+TChildLimits ChildLimits() { return GChildLimits; }
+
+void SetChildLimits(const TChildLimits& Limits) { GChildLimits = Limits; }
+
+} // namespace datasource

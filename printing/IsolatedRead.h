@@ -1,0 +1,34 @@
+#pragma once
+
+#include "printing/DataSources.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace datasource {
+
+// Runs a file source's reader in a child process (platform::RunIsolated),
+// for readers built on libraries that may crash or loop on a damaged file:
+// the program then tells the user that File is damaged. The reader's
+// Exceptions, its result and its progress reach the caller as if it had run
+// here; cancelling through Progress ends the child and raises EAbort. A
+// child is given up when it exceeds the limits below.
+void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
+                  TDataSet& Out, TReadProgress* Progress);
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List);
+
+// What a reader's child may take: memory, and the time it may stay silent
+// while listing tables, or while reading without a progress display (with
+// one, the user decides). Tests and the fuzz targets set less.
+struct TChildLimits
+{
+  qint64 Memory = qint64(1) << 30;
+  int ListSeconds = 30;
+  int ReadSeconds = 300;
+};
+TChildLimits ChildLimits();
+void SetChildLimits(const TChildLimits& Limits);
+
+} // namespace datasource

@@ -1,0 +1,99 @@
+// Runs inputs through one fuzz target without a fuzzing engine, as the
+// fuzzer would run each once: the regression test of every seed and every
+// input that once failed.
+//
+//   fuzz_replay TARGET INPUT...
+//
+// An INPUT is a file, a folder (its files) or "@LIST" (a file naming one
+// input a line). A crash or a target's abort ends the program abnormally;
+// an input that cannot be read, or no input at all, exits with 1.
+#include "FuzzReplay.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool AddInput(const QString& Arg, QStringList& Files)
+{
+  if (Arg.startsWith(QLatin1Char('@'))) {
+    QFile List(Arg.mid(1));
+    if (!List.open(QIODevice::ReadOnly | QIODevice::Text))
+      return false;
+    while (!List.atEnd()) {
+      const QString Line = QString::fromUtf8(List.readLine()).trimmed();
+      if (!Line.isEmpty() && !AddInput(Line, Files))
+        return false;
+    }
+    return true;
+  }
+  const QFileInfo Info(Arg);
+  if (Info.isDir()) {
+    for (const QFileInfo& F : QDir(Arg).entryInfoList(QDir::Files, QDir::Name))
+      Files << F.filePath();
+    return true;
+  }
+  if (!Info.isFile())
+    return false;
+  Files << Arg;
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s TARGET INPUT...\n", argv[0]);
+    return 1;
+  }
+  const FuzzTarget* Target = FuzzTargets;
+  while (Target->Name && std::strcmp(Target->Name, argv[1]) != 0)
+    ++Target;
+  if (!Target->Name) {
+    std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
+    return 1;
+  }
+  QStringList Files;
+  for (int i = 2; i < argc; ++i)
+    if (!AddInput(QString::fromLocal8Bit(argv[i]), Files)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 1;
+    }
+  if (Files.isEmpty()) {
+    std::fprintf(stderr, "no inputs\n");
+    return 1;
+  }
+  // The target sees the program name only, as under the fuzzer.
+  // (The application objects they make live on after main.)
+  static int Argc = 1;
+  static char* Args[] = {argv[0], nullptr};
+  static char** Argv = Args;
+  if (Target->Initialize)
+    Target->Initialize(&Argc, &Argv);
+  for (const QString& Name : Files) {
+    QFile F(Name);
+    if (!F.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "cannot read %s\n", qPrintable(Name));
+      return 1;
+    }
+    const QByteArray Bytes = F.readAll();
+    std::fprintf(stderr, "%s %s\n", Target->Name, qPrintable(Name));
+    std::fflush(stderr);
+    // A copy of exactly the input's size, so that a read past its end is
+    // one past the block as under the fuzzer.
+    std::vector<uint8_t> Data(Bytes.begin(), Bytes.end());
+    Data.reserve(1);
+    Target->TestOneInput(Data.data(), Data.size());
+  }
+  std::fprintf(stderr, "%s: %lld inputs\n", Target->Name, static_cast<long long>(Files.size()));
+  return 0;
+}

@@ -1,0 +1,51 @@
+// libFuzzer target for Excel workbooks (.xls): the input is the file. Its
+// sheets are listed and the first two are read whole. Any input must
+// read or fail with a message, never crash, hang or run away with memory.
+// The reader's child process is given up sooner than in the program
+// (256 MB, 3 s of silence), so that a library running away shows as a
+// damaged file here rather than as the fuzzer's time-out.
+#include "core/Exception.h"
+#include "printing/DataSources.h"
+#include "printing/IsolatedRead.h"
+
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  datasource::SetChildLimits({qint64(256) << 20, 3, 3});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+  static const QString Name = QStringLiteral("/dev/shm/fuzz_xls_%1.xls").arg(::getpid());
+  {
+    QFile F(Name);
+    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        F.write(reinterpret_cast<const char*>(Data), qint64(Size)) != qint64(Size))
+      std::abort();
+  }
+  try {
+    const QStringList Tables = datasource::XlsTables(Name);
+    for (int t = 0; t < Tables.size() && t < 2; ++t) {
+      TDataSet D;
+      try {
+        datasource::ReadXlsTable(Name, Tables[t], D);
+      } catch (const Exception&) {
+        continue;
+      }
+      for (int r = 0; r < D.RecordCount(); ++r)
+        for (int c = 0; c < D.FieldCount(); ++c)
+          (void)D.DisplayText(r, c);
+    }
+  } catch (const Exception&) {
+  }
+  QFile::remove(Name);
+  return 0;
+}
