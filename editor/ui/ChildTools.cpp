@@ -153,8 +153,8 @@ void TChild::TrackerEnded(TCustomTracker& Tracker)
   SetModified(true);
   SelectMode = 4;
   Dragging = false;
-  if (FActiveDesign)
-    FActiveDesign->ShowTrackers(true);
+  if (ActiveDesign())
+    ActiveDesign()->ShowTrackers(true);
   RefreshCommands();
 }
 
@@ -277,7 +277,7 @@ void TChild::pbMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
   RefreshRect = TRect();
   if (Button == Qt::MiddleButton)
     return;
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return;
   if (Double && (Button == Qt::LeftButton || Button == Qt::RightButton)) {
@@ -338,7 +338,7 @@ void TChild::PrepareRubberShape()
 
 void TChild::SelectPress(Qt::KeyboardModifiers Shift, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (FTableManipulator) {
     FTableManipulator->Step = float(GetGridStep());
     if (FTableManipulator->MouseDown(Qt::LeftButton, Shift, X, Y))
@@ -424,7 +424,7 @@ void TChild::pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
     FDragTracker->TrackMove(X, Y, Shift);
     return;
   }
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
   if (Dragging) {
     if (DrawState == 1) {
@@ -453,7 +453,7 @@ void TChild::pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
     return;
   }
   if (DrawState == 0)
-    FActiveDesign->UpdateCursor(X, Y);
+    ActiveDesign()->UpdateCursor(X, Y);
   else
     SetWorkAreaCursor(StateCursor(Shift));
 }
@@ -515,7 +515,7 @@ void TChild::pbMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int 
       FDragTracker->TrackRelease(X, Y, Shift);
     return;
   }
-  if (Button == Qt::LeftButton && Dragging && FActiveDesign) {
+  if (Button == Qt::LeftButton && Dragging && ActiveDesign()) {
     ShowBandStatus(false);
     Dragging = false;
     if (DrawState == 0) {
@@ -569,7 +569,7 @@ void TChild::ZoomBoxRelease(Qt::KeyboardModifiers Shift)
 
 void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (FTableManipulator && FTableManipulator->MouseUp(Qt::LeftButton, Shift, X, Y)) {
     d->ShowTrackers(false);
     if (d->GetSelectedCount() == 1) {
@@ -685,38 +685,38 @@ void TChild::ApplyToolbarStyle(TFigure& F, bool Pen, bool Fill, bool Font, bool 
 
 bool TChild::CreateFigure(TPoint From, TPoint To)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return false;
   std::unique_ptr<TFigure> f;
   auto place = [&] { f->SetDeviceRect(From.X, From.Y, To.X, To.Y); };
   switch (DrawState) {
   case 1:
-    f = std::make_unique<TLinie>(this);
+    f = std::make_unique<TLinie>(Context());
     ApplyToolbarStyle(*f, true, false, false, false);
     place();
     break;
   case 2:
-    f = std::make_unique<TRechteck>(this);
+    f = std::make_unique<TRechteck>(Context());
     ApplyToolbarStyle(*f, true, true, false, false);
     place();
     break;
   case 3:
-    f = std::make_unique<TEllipse>(this);
+    f = std::make_unique<TEllipse>(Context());
     ApplyToolbarStyle(*f, true, true, false, false);
     place();
     break;
   case 4: {
-    auto t = std::make_unique<TText>(this);
+    auto t = std::make_unique<TText>(Context());
     ApplyToolbarStyle(*t, false, false, true, true);
-    if (!t->EditText(*this))
+    if (!t->EditText(*FSession))
       return false;
     f = std::move(t);
     place();
     break;
   }
   case 11: {
-    auto t = std::make_unique<TFieldText>(this);
+    auto t = std::make_unique<TFieldText>(Context());
     ApplyToolbarStyle(*t, false, false, true, true);
     if (!t->SelectField())
       return false;
@@ -725,7 +725,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 12: {
-    auto t = std::make_unique<TRTFText>(this);
+    auto t = std::make_unique<TRTFText>(Context());
     ApplyToolbarStyle(*t, false, false, false, true);
     if (FMaster)
       SetNewTextFont(FMaster->cbFontName && FMaster->cbFontName->currentIndex() >= 0
@@ -741,7 +741,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 13: {
-    auto t = std::make_unique<TRotateRTFText>(this);
+    auto t = std::make_unique<TRotateRTFText>(Context());
     if (!t->EditText())
       return false;
     f = std::move(t);
@@ -749,7 +749,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 14: {
-    auto a = std::make_unique<TAutoForm>(this);
+    auto a = std::make_unique<TAutoForm>(Context());
     ApplyToolbarStyle(*a, true, true, false, false);
     a->SetShapeClass(AutoShapeClass);
     f = std::move(a);
@@ -757,7 +757,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 15: {
-    auto w = std::make_unique<TWordart>(this);
+    auto w = std::make_unique<TWordart>(Context());
     ApplyToolbarStyle(*w, true, true, false, false);
     // Letters without a fill are loose outlines: with the brush at "none"
     // the figure takes the yellow its dialog shows it in.
@@ -772,7 +772,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 16: {
-    auto b = std::make_unique<TBarcode>(this);
+    auto b = std::make_unique<TBarcode>(Context());
     b->SetDeviceRect(From.X, From.Y, To.X, To.Y);
     if (Localizer().LanguageIndex() == 4)
       b->Barcode().SetAECOC(true);
@@ -782,7 +782,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 17: {
-    auto s = std::make_unique<TCharSymbol>(this);
+    auto s = std::make_unique<TCharSymbol>(Context());
     ApplyToolbarStyle(*s, true, true, false, false);
     // A symbol neither filled nor outlined would be invisible.
     if (s->Fill->Kind() == fkNone && s->PenStyle == psClear) {
@@ -796,7 +796,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 18: {
-    auto t = std::make_unique<TTracktabelle>(this);
+    auto t = std::make_unique<TTracktabelle>(Context());
     ApplyToolbarStyle(*t, true, true, true, false);
     t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
     if (!t->EditProperties())
@@ -805,7 +805,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 20: {
-    auto t = std::make_unique<TRTFTabelle>(this);
+    auto t = std::make_unique<TRTFTabelle>(Context());
     t->SetPenWidth(FMaster && FMaster->VXPenWidthButton1 ? float(FMaster->VXPenWidthButton1->PenWidth()) : 0);
     t->SetPenColor(NoColor2);
     t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
@@ -815,7 +815,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
     break;
   }
   case 21: {
-    auto z = std::make_unique<TZaehlerfeld>(this);
+    auto z = std::make_unique<TZaehlerfeld>(Context());
     ApplyToolbarStyle(*z, false, false, false, true);
     z->SetDeviceRect(From.X, From.Y, To.X, To.Y);
     if (!z->EditProperties())
@@ -831,7 +831,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
       return false;
     break;
   case 9: {
-    auto o = std::make_unique<TDirOutline2>(this);
+    auto o = std::make_unique<TDirOutline2>(Context());
     ApplyToolbarStyle(*o, true, true, true, false);
     o->SetDeviceRect(From.X, From.Y, To.X, To.Y);
     if (!o->EditProperties())
@@ -860,7 +860,7 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
 // comes in its own size in mm.
 std::unique_ptr<TFigure> TChild::CreatePictureFigure(TPoint From, TPoint To)
 {
-  auto picture = std::make_unique<TBild32>(this);
+  auto picture = std::make_unique<TBild32>(Context());
   if (DrawState == 22) {
     TIndexPrint wizard(FMaster ? static_cast<QWidget*>(FMaster) : static_cast<QWidget*>(this));
     if (wizard.exec() != QDialog::Accepted)
@@ -979,7 +979,7 @@ void TChild::PaintBand()
     break;
   }
   case 4: {
-    if (!FActiveDesign)
+    if (!ActiveDesign())
       break;
     TScaleCanvas moved(s.Canvas);
     moved.AssignScaling(s);
@@ -989,7 +989,7 @@ void TChild::PaintBand()
     c.GetPen() = platform::Pen();
     c.GetPen().Color = clBlue;
     c.GetBrush().Style = platform::BrushStyle::Clear;
-    FActiveDesign->DrawSelectionOutline(moved);
+    ActiveDesign()->DrawSelectionOutline(moved);
     break;
   }
   default: break;
@@ -1007,7 +1007,7 @@ void TChild::UpdateTableManipulator()
     FTableManipulator->Invalidate();
     FTableManipulator.reset();
   }
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d || d->GetSelectedCount() != 1)
     return;
   auto* table = dynamic_cast<TRTFTabelle*>(d->GetSelected(0));
@@ -1017,8 +1017,8 @@ void TChild::UpdateTableManipulator()
     FManipulatorArea = std::make_unique<TMMWindowManipulatorArea>(*MMWin);
   auto m = std::make_unique<TRTFTabelleDataManipulator>(table->Table(), *FManipulatorArea);
   m->OnChange = [this](TElementManipulator*) {
-    if (FActiveDesign)
-      FActiveDesign->SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPROPERTIES")));
+    if (ActiveDesign())
+      ActiveDesign()->SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPROPERTIES")));
   };
   m->CenterX = float(table->CenterX);
   m->CenterY = float(table->CenterY);
@@ -1034,7 +1034,7 @@ void TChild::UpdateTableManipulator()
 
 bool TChild::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return false;
   const bool ctrl = Shift & Qt::ControlModifier;
@@ -1104,8 +1104,8 @@ bool TChild::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 void TChild::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)
 {
-  if (Key == Qt::Key_Plus && (Shift & Qt::KeypadModifier) && FActiveDesign) {
-    FActiveDesign->DuplicateSelection();
+  if (Key == Qt::Key_Plus && (Shift & Qt::KeypadModifier) && ActiveDesign()) {
+    ActiveDesign()->DuplicateSelection();
     RefreshCommands();
   }
 }
@@ -1132,7 +1132,7 @@ bool IsModifierKey(int Key) { return Key == Qt::Key_Shift || Key == Qt::Key_Cont
 
 void TChild::sbKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return;
   if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && !Dragging) {
@@ -1189,10 +1189,10 @@ bool TChild::pbDragOver(QObject* Source)
 
 void TChild::pbDragDrop(int FieldIndex, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d || FieldIndex < 0 || FieldIndex >= d->FeldListe.Count())
     return;
-  auto f = std::make_unique<TFieldText>(this);
+  auto f = std::make_unique<TFieldText>(Context());
   f->SetFieldId(d->FeldListe.Ids[FieldIndex]);
   const uint8_t state = DrawState;
   DrawState = 11; // the font and alignment rule of the field tool
@@ -1238,8 +1238,6 @@ void TChild::PopupMenuAt(int X, int Y)
   else
     mnuPopUp->exec(QPoint(X, Y));
 }
-
-QString TChild::SheetArticleCode() { return FEtikett.GetWasserzeichenCode(); }
 
 void TChild::SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick)
 {
