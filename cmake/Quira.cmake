@@ -18,19 +18,26 @@ endfunction()
 
 # One static library per subsystem. Sources are picked up from the folder
 # (widgets under ui/ go into a separate <name>_ui library), so adding a file
-# never means editing a list.
+# never means editing a list. The engine library must not link QtWidgets,
+# not even through QtPrintSupport; the test "widget_rule" holds it. The
+# printer classes, which need QtPrintSupport, sit under print/ and form a
+# <name>_print library that only the <name>_ui library links.
 #
 #   quira_subsystem(core DEPS platform QT Core Gui UI_DEPS platform_ui)
+#   quira_subsystem(platform DEPS ... PRINT_DEPS Cups::Cups)
 function(quira_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;QT;PRINT_DEPS" ${ARGN})
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(_engine "")
   set(_ui "")
+  set(_print "")
   foreach(f IN LISTS _all)
     file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
     if(rel MATCHES "^ui/")
       list(APPEND _ui "${f}")
+    elseif(rel MATCHES "^print/")
+      list(APPEND _print "${f}")
     else()
       list(APPEND _engine "${f}")
     endif()
@@ -45,8 +52,20 @@ function(quira_subsystem name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${_qt})
   quira_track_sources(${name} ${_engine})
 
+  set_property(GLOBAL APPEND PROPERTY QUIRA_ENGINE_LIBRARIES ${name})
+
+  set(_print_lib "")
+  if(_print)
+    add_library(${name}_print STATIC ${_print})
+    target_link_libraries(${name}_print PUBLIC ${name} ${ARG_PRINT_DEPS} Qt6::PrintSupport)
+    quira_track_sources(${name}_print ${_print})
+    # Linked in whole: its sources register themselves with the engine
+    # (the default printer), which no caller names.
+    set(_print_lib "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_print>")
+  endif()
+
   add_library(${name}_ui STATIC ${_ui} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
-  target_link_libraries(${name}_ui PUBLIC ${name} ${ARG_UI_DEPS} Qt6::Widgets)
+  target_link_libraries(${name}_ui PUBLIC ${name} ${_print_lib} ${ARG_UI_DEPS} Qt6::Widgets)
   quira_track_sources(${name}_ui ${_ui})
 endfunction()
 

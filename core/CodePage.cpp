@@ -2,6 +2,7 @@
 
 #include "core/CodePageTables.h"
 #include "core/Exception.h"
+#include "platform/RtfTokenizer.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -194,18 +195,7 @@ bool CodePageHolds(const QString& Text, int CodePage)
   return true;
 }
 
-int CodePageOfCharset(int Charset)
-{
-  switch (Charset) {
-  case 0: return 1252;
-  case 238: return 1250;
-  case 204: return 1251;
-  case 161: return 1253;
-  case 162: return 1254;
-  case 186: return 1257;
-  default: return 0;
-  }
-}
+int CodePageOfCharset(int Charset) { return platform::rtf::CodePageOfCharset(Charset); }
 
 int FontCodePageOfCharset(int Charset)
 {

@@ -150,19 +150,6 @@ void TDirOutline::DrawListing(TScaleCanvas& Canvas)
   Canvas.SetFontAngle(0);
 }
 
-void TDirOutline::Paint()
-{
-  TScaleCanvas& s = GetScaler();
-  TPoint pts[5];
-  TRect bounds;
-  GetCorners(s, pts, bounds);
-  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
-    return;
-  SelectClipRing();
-  DrawListing(s);
-  DrawScreenGuide(s, pts);
-}
-
 bool TDirOutline::EditProperties()
 {
   TVXOutlDataList folders;

@@ -20,7 +20,6 @@ public:
 
   QString ClassName() const override { return QStringLiteral("TDirOutline"); }
 
-  void Paint() override;
   void SaveToFiler(TEtikettFiler& Filer) override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "document/EinzelEtikettHost.h"
-#include "document/FontBoxFigure.h"
-
-#include <memory>
+#include "document/PayloadFigure.h"
 
 class TVXTreeData;
 
@@ -11,7 +8,7 @@ class TVXTreeData;
 // indented tree with icons in one to three columns, drawn with the figure's
 // pen and font and turned with the figure. Fill and margins are kept and
 // saved but not drawn. On the screen a dotted outline always shows.
-class TDirOutline2 : public TFontBoxFigure, public TPropertiesEditable
+class TDirOutline2 : public TPayloadFigure<TDirOutline2, TVXTreeData>
 {
 public:
   explicit TDirOutline2(TDocumentContext* Child);
@@ -19,28 +16,17 @@ public:
 
   QString ClassName() const override { return QStringLiteral("TDirOutline2"); }
 
-  void Paint() override;
   void PaintToExport(TExportCanvas& Canvas) override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
-  void WriteData(TEtikettFiler& Filer) override;
-  void ReadData(TEtikettFiler& Filer) override;
-  std::unique_ptr<TFigure> Clone() const override;
-  void Assign(const TFigure& Source) override;
-  void SaveToStream(QIODevice& Stream) override;
-  void LoadFromStream(QIODevice& Stream) override;
 
   // Pen and font, then the listing.
   void DrawTree(TScaleCanvas& Canvas);
   // The folder scanning dialog on the listing; true on OK.
   bool EditProperties() override;
 
-  TVXTreeData& Tree() const { return *FTree; }
+  TVXTreeData& Tree() const { return Data(); }
 
   static constexpr uint8_t FileCode = 20;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTree(Canvas); }
-
-private:
-  std::unique_ptr<TVXTreeData> FTree;
 };

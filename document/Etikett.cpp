@@ -181,14 +181,7 @@ void TEtikett::Assign(const TEtikett& Source)
 {
   Bezeichnung = Source.Bezeichnung;
   Vorlage = Source.Vorlage;
-  Breite = Source.Breite;
-  Hoehe = Source.Hoehe;
-  RandLinks = Source.RandLinks;
-  RandOben = Source.RandOben;
-  AbstandX = Source.AbstandX;
-  AbstandY = Source.AbstandY;
-  AnzahlX = Source.AnzahlX;
-  AnzahlY = Source.AnzahlY;
+  SetLayout(Source.Layout());
   Quer = Source.Quer;
   ZusatzFlag = Source.ZusatzFlag;
   BogenRueckseite = Source.BogenRueckseite;
@@ -313,6 +306,30 @@ void TEtikett::SetBogenRueckseite(bool Value)
 
 void TEtikett::SetSeitenBreite(float Value) { SeitenBreite = Value; }
 void TEtikett::SetSeitenHoehe(float Value) { SeitenHoehe = Value; }
+
+void TEtikett::SetLayout(const SheetLayout& L)
+{
+  Breite = L.Breite;
+  Hoehe = L.Hoehe;
+  RandLinks = L.RandLinks;
+  RandOben = L.RandOben;
+  AbstandX = L.AbstandX;
+  AbstandY = L.AbstandY;
+  AnzahlX = L.AnzahlX;
+  AnzahlY = L.AnzahlY;
+  ClearMehrfachDesign();
+}
+
+SheetLayout TEtikett::Layout() const
+{
+  return {Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY};
+}
+
+void TEtikett::SetEckradius(float Value)
+{
+  Eckradius = Value;
+  ClearMehrfachDesign();
+}
 
 void TEtikett::SetOptionen(uint8_t Value)
 {
@@ -595,27 +612,28 @@ bool TEtikett::LoadFromRegistry(const QString& Section, const QString& Ident)
 
 // ---------------------------------------------------------------- drawing
 
-TRect TEtikett::GetEtikettRect(const TCustomScaler& Scaler) const
+TRect TEtikett::GetEtikettRect(const TCustomScaler& Scaler, LabelTurn Turn) const
 {
-  const float W = Quer ? Hoehe : Breite;
-  const float H = Quer ? Breite : Hoehe;
+  const bool Turned = Quer && Turn == LabelTurn::AsSheet;
+  const float W = Turned ? Hoehe : Breite;
+  const float H = Turned ? Breite : Hoehe;
   return Scaler.RectToDevice(0, 0, W, H);
 }
 
-void TEtikett::PrepareWasserzeichen()
+void TEtikett::PrepareWasserzeichen(LabelTurn Turn)
 {
   if (GetWasserzeichenCode() == QLatin1String("none"))
     Wasserzeichen.SetCustomSize(Breite, Hoehe, Eckradius);
-  Wasserzeichen.Quer = Quer ? 1 : 0;
+  Wasserzeichen.Quer = Quer && Turn == LabelTurn::AsSheet ? 1 : 0;
   Wasserzeichen.Gedreht = BogenGedreht;
   Wasserzeichen.Rueckseite = BogenRueckseite;
 }
 
-void TEtikett::DrawEtikett(TScaleCanvas& Canvas, bool Shadow)
+void TEtikett::DrawEtikett(TScaleCanvas& Canvas, bool Shadow, LabelTurn Turn)
 {
-  PrepareWasserzeichen();
+  PrepareWasserzeichen(Turn);
   platform::Canvas& C = *Canvas.Canvas;
-  TRect R = GetEtikettRect(Canvas);
+  TRect R = GetEtikettRect(Canvas, Turn);
   if (Shadow) {
     R = TRect(R.Left + 2, R.Top + 2, R.Right + 2, R.Bottom + 2);
     TRGBHSL Hsl(EtikettHintergrund);
@@ -636,7 +654,7 @@ void TEtikett::DrawEtikett(TScaleCanvas& Canvas, bool Shadow)
 
 void TEtikett::DrawWasserzeichen(TScaleCanvas& Canvas)
 {
-  PrepareWasserzeichen();
+  PrepareWasserzeichen(LabelTurn::AsSheet);
   platform::Canvas& C = *Canvas.Canvas;
   C.GetBrush().Style = platform::BrushStyle::Solid;
   C.GetBrush().Color = EtikettHintergrund;
@@ -645,13 +663,13 @@ void TEtikett::DrawWasserzeichen(TScaleCanvas& Canvas)
 
 std::optional<Region> TEtikett::GetEtikettRegion(TScaleCanvas& Canvas)
 {
-  PrepareWasserzeichen();
+  PrepareWasserzeichen(LabelTurn::AsSheet);
   return Wasserzeichen.GetRegion(GetEtikettRect(Canvas));
 }
 
-void TEtikett::DrawEtikettAt(platform::Canvas& Canvas, const TRect& Rect)
+void TEtikett::DrawEtikettAt(platform::Canvas& Canvas, const TRect& Rect, LabelTurn Turn)
 {
-  PrepareWasserzeichen();
+  PrepareWasserzeichen(Turn);
   Wasserzeichen.FillShape(Canvas, Rect);
   Wasserzeichen.DrawLines(Canvas, Rect);
 }

@@ -24,6 +24,24 @@ enum TEtikettOptionen : uint8_t {
 // The labels' face and the work area behind them.
 constexpr TColor EtikettHintergrund = 0x00EFFBFB;
 
+// The labels of a sheet: their size, the margins of the first one, the
+// gaps between them and how many there are across and down (millimetres).
+struct SheetLayout
+{
+  float Breite = 0;
+  float Hoehe = 0;
+  float RandLinks = 0;
+  float RandOben = 0;
+  float AbstandX = 0;
+  float AbstandY = 0;
+  int AnzahlX = 0;
+  int AnzahlY = 0;
+};
+
+// How a label is drawn: turned as the sheet is fed (landscape), or upright
+// whatever the sheet says, as the previews of print positions show it.
+enum class LabelTurn { AsSheet, Upright };
+
 // The label stock of a document: page, label size, margins, gaps, columns
 // and rows, orientation and corner radius, the article (description and
 // template name) with its artwork, named regions and CD-wizard pieces, and
@@ -89,6 +107,11 @@ public:
   void SetSeitenBreite(float Value);
   void SetSeitenHoehe(float Value);
   void SetOptionen(uint8_t Value);
+  // The eight label values at once, as their single setters set them.
+  void SetLayout(const SheetLayout &Layout);
+  SheetLayout Layout() const;
+  // The corner radius; like the label values it ends the multi-design state.
+  void SetEckradius(float Value);
   void ClearMehrfachDesign() { MehrfachDesign = false; }
 
   const QString &GetBezeichnung() const { return Bezeichnung; }
@@ -106,11 +129,11 @@ public:
   void ParseEckradius();
 
   // Drawing, on the scaled canvas; one label lies at the world origin.
-  TRect GetEtikettRect(const TCustomScaler &Scaler) const;
-  void DrawEtikett(TScaleCanvas &Canvas, bool Shadow);
+  TRect GetEtikettRect(const TCustomScaler &Scaler, LabelTurn Turn = LabelTurn::AsSheet) const;
+  void DrawEtikett(TScaleCanvas &Canvas, bool Shadow, LabelTurn Turn = LabelTurn::AsSheet);
   void DrawWasserzeichen(TScaleCanvas &Canvas);
   std::optional<platform::Region> GetEtikettRegion(TScaleCanvas &Canvas);
-  void DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect);
+  void DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect, LabelTurn Turn = LabelTurn::AsSheet);
   void DrawBogen(TScaleCanvas &Canvas);
   // Replaces the regions in List by one region per clip region of the sheet.
   void GetClipRegions(const TCustomScaler &Scaler,
@@ -120,5 +143,5 @@ public:
   std::vector<TRect> BogenEtikettRects(const TCustomScaler &Scaler) const;
 
 private:
-  void PrepareWasserzeichen();
+  void PrepareWasserzeichen(LabelTurn Turn);
 };

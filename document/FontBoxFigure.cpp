@@ -1,6 +1,7 @@
 #include "document/FontBoxFigure.h"
 
 #include "core/ScaleCanvas.h"
+#include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/UndoStream.h"
 
@@ -16,6 +17,20 @@ constexpr int FontBoxStyleMask =
 TFontBoxFigure::TFontBoxFigure(TDocumentContext* Child) : TRechteck(Child) {}
 
 TFontBoxFigure::~TFontBoxFigure() = default;
+
+void TFontBoxFigure::Paint()
+{
+  TScaleCanvas& s = GetScaler();
+  TPoint pts[5];
+  TRect bounds;
+  GetCorners(s, pts, bounds);
+  if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
+    return;
+  SelectClipRing();
+  DrawContent(s);
+  if (ShowsScreenGuide())
+    DrawScreenGuide(s, pts);
+}
 
 void TFontBoxFigure::PaintTo(TScaleCanvas& Canvas)
 {

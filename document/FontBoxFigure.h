@@ -14,6 +14,9 @@ public:
   explicit TFontBoxFigure(TDocumentContext* Child);
   ~TFontBoxFigure() override;
 
+  // On the screen: the content clipped to the box (nothing when the box
+  // lies outside the paint), then the dotted guide if ShowsScreenGuide.
+  void Paint() override;
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   // Anywhere inside the turned box, also where nothing is drawn.
@@ -35,6 +38,8 @@ protected:
   virtual void DrawContent(TScaleCanvas& Canvas) = 0;
   // The dotted grey box the window shows around content that may not show.
   static void DrawScreenGuide(TScaleCanvas& Canvas, const TPoint (&Points)[5]);
+  // Whether Paint shows the guide; by default always.
+  virtual bool ShowsScreenGuide() const { return true; }
 
   // Name, size, colour and the four style flags, in record and undo form.
   void WriteFontData(TEtikettFiler& Filer);

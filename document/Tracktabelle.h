@@ -1,16 +1,13 @@
 #pragma once
 
-#include "document/EinzelEtikettHost.h"
-#include "document/FontBoxFigure.h"
-
-#include <memory>
+#include "document/PayloadFigure.h"
 
 class TVXTrackTabelleData;
 
 // The track list of an audio CD on the label: numbered titles with their
 // playing times, ruled with the figure's pen over its fill, turned with the
 // figure. The margins are kept and saved but not used.
-class TTracktabelle : public TFontBoxFigure, public TPropertiesEditable
+class TTracktabelle : public TPayloadFigure<TTracktabelle, TVXTrackTabelleData>
 {
 public:
   explicit TTracktabelle(TDocumentContext* Child);
@@ -19,27 +16,17 @@ public:
   QString ClassName() const override { return QStringLiteral("TTracktabelle"); }
 
   void Invalidate() override;
-  void Paint() override;
-  void SaveToFiler(TEtikettFiler& Filer) override;
-  void WriteData(TEtikettFiler& Filer) override;
-  void ReadData(TEtikettFiler& Filer) override;
-  std::unique_ptr<TFigure> Clone() const override;
-  void Assign(const TFigure& Source) override;
-  void SaveToStream(QIODevice& Stream) override;
-  void LoadFromStream(QIODevice& Stream) override;
 
   // Fill and table on Canvas.
   void DrawTable(TScaleCanvas& Canvas);
   // The track-table dialog on the list; true on OK.
   bool EditProperties() override;
 
-  TVXTrackTabelleData& Tracks() const { return *FTracks; }
+  TVXTrackTabelleData& Tracks() const { return Data(); }
 
   static constexpr uint8_t FileCode = 22;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override { DrawTable(Canvas); }
-
-private:
-  std::unique_ptr<TVXTrackTabelleData> FTracks;
+  bool ShowsScreenGuide() const override;
 };

@@ -52,19 +52,12 @@ QString TQuirasoftArtikel::GetSizeText() const
   return Format(QStringLiteral("%.2f x %.2f"), {double(Breite), double(Hoehe)});
 }
 
-void TQuirasoftArtikel::CopyToEtikett(TEtikett& E) const
+void TQuirasoftArtikel::CopyToEtikett(TEtikett& E, const QString& Bezeichnung) const
 {
-  E.SetBreite(Breite);
-  E.SetHoehe(Hoehe);
-  E.SetRandLinks(RandLinks);
-  E.SetRandOben(RandOben);
-  E.SetAbstandX(AbstandX);
-  E.SetAbstandY(AbstandY);
-  E.SetAnzahlX(AnzahlX);
-  E.SetAnzahlY(AnzahlY);
+  E.SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
   E.SetSeitenBreite(SeitenBreite);
   E.SetSeitenHoehe(SeitenHoehe);
-  E.SetBezeichnung(Nummer);
+  E.SetBezeichnung(Bezeichnung);
   E.SetVorlage(Vorlage);
 }
 

@@ -46,9 +46,11 @@ public:
 
   // "38.00 x 21.20" with the user's decimal separator.
   QString GetSizeText() const;
-  // Geometry, description and template (no radius, no landscape): enough
-  // for the thumbnail.
-  void CopyToEtikett(TEtikett& Etikett) const;
+  // Labels, page, description and template (no radius, no landscape):
+  // enough for the thumbnail.
+  void CopyToEtikett(TEtikett& Etikett) const { CopyToEtikett(Etikett, Nummer); }
+  // The same under another description (the new document's).
+  void CopyToEtikett(TEtikett& Etikett, const QString& Bezeichnung) const;
   // Draws the sheet eight times larger and reduces it to a W x H grey
   // picture.
   void CreateThumbnail(int Width, int Height);

@@ -1,52 +1,71 @@
 #include "platform/CanvasPrinter.h"
 
-#include "platform/QtPrinter.h"
-
-#include <QPrinter>
-
 #include <cmath>
 
 namespace platform {
-
-PrinterCanvas::PrinterCanvas(QPrinter* Printer)
-  : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(),
-                  Printer->resolution()),
-    FPrinter(Printer)
-{
-  const int Dpi = Printer->resolution();
-  const QPageLayout Layout = Printer->pageLayout();
-  const QRect Full = Layout.fullRectPixels(Dpi);
-  const QRect Paint = Layout.paintRectPixels(Dpi);
-  SetDeviceCap(PHYSICALWIDTH, Full.width());
-  SetDeviceCap(PHYSICALHEIGHT, Full.height());
-  SetDeviceCap(PHYSICALOFFSETX, Paint.left() - Full.left());
-  SetDeviceCap(PHYSICALOFFSETY, Paint.top() - Full.top());
-}
-
-PrinterCanvas::~PrinterCanvas() { End(); }
-
-bool PrinterCanvas::NewPage() { return FPrinter->newPage(); }
 
 QString PdfPrinterName() { return QStringLiteral("PDF Datei"); }
 
 namespace {
 
-std::unique_ptr<PrinterDevice>& Current()
+// The fallback of a program built without the printer library: no printer
+// installed, an A4 page at 600 dots per inch without margins to measure on,
+// and no job can start.
+class NoPrinterDevice : public PrinterDevice
 {
-  static std::unique_ptr<PrinterDevice> Device;
-  return Device;
+public:
+  int GetDeviceCaps(int Index) override
+  {
+    constexpr int Dpi = 600;
+    const int W = int(std::lround(210 / 25.4 * Dpi));
+    const int H = int(std::lround(297 / 25.4 * Dpi));
+    switch (Index) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return Dpi;
+    case HORZRES:
+    case PHYSICALWIDTH: return W;
+    case VERTRES:
+    case PHYSICALHEIGHT: return H;
+    case HORZSIZE: return 210;
+    case VERTSIZE: return 297;
+    case BITSPIXEL: return 24;
+    default: return 0;
+    }
+  }
+  bool Printing() override { return false; }
+  Canvas* GetCanvas() override { return nullptr; }
+  QStringList InstalledPrinters() override { return {}; }
+  QString DeviceName() override { return QString(); }
+  void BeginDoc() override { throw PrinterError(QStringLiteral("No printer installed")); }
+};
+
+struct Installed
+{
+  std::unique_ptr<PrinterDevice> Device;
+  PrinterMaker MakeDefault;
+};
+
+Installed& Current()
+{
+  static Installed I;
+  return I;
 }
 
 } // namespace
 
 PrinterDevice& ApplicationPrinter()
 {
-  auto& D = Current();
-  if (!D)
-    D = std::make_unique<QtPrinterDevice>(false);
-  return *D;
+  Installed& I = Current();
+  if (!I.Device && I.MakeDefault)
+    I.Device = I.MakeDefault();
+  if (!I.Device)
+    I.Device = std::make_unique<NoPrinterDevice>();
+  return *I.Device;
 }
 
-void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device) { Current() = std::move(Device); }
+void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device) { Current().Device = std::move(Device); }
+
+void SetDefaultPrinterMaker(PrinterMaker Make) { Current().MakeDefault = std::move(Make); }
 
 } // namespace platform

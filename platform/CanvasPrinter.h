@@ -5,28 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-class QPrinter;
-
 namespace platform {
-
-// The canvas of a printer page or PDF file. Origin at the printable area's
-// top-left corner; the physical page and offsets are reported as device
-// capabilities. NewPage starts the next sheet.
-class PrinterCanvas : public PainterCanvas
-{
-public:
-  explicit PrinterCanvas(QPrinter* Printer);
-  ~PrinterCanvas() override;
-  bool NewPage();
-  QPrinter* Printer() const { return FPrinter; }
-
-private:
-  QPrinter* FPrinter;
-};
 
 // The name of the printer that writes PDF files. It is always installed;
 // the blank keeps it apart from every print queue's name, so it may key the
@@ -93,7 +77,7 @@ struct PageMetrics
 // errors are raised as PrinterError.
 //
 // The defaults below describe a printer without choices; the real service
-// (platform/QtPrinter.h) and the tests' fake override what they offer.
+// (platform/print/QtPrinter.h) and the tests' fake override what they offer.
 class PrinterDevice
 {
 public:
@@ -167,10 +151,14 @@ public:
 };
 
 // The printer every part of the program prints on. Until the program
-// installs the desktop's printers, the PDF printer alone
-// (platform/QtPrinter.h).
+// installs the desktop's printers, the device of the default maker: the PDF
+// printer alone, which the printer library registers
+// (platform/print/QtPrinter.h); without it, a printer that prints nothing.
 PrinterDevice& ApplicationPrinter();
 // Takes ownership; nullptr restores the default.
 void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device);
+// What ApplicationPrinter falls back on while no device is set.
+using PrinterMaker = std::function<std::unique_ptr<PrinterDevice>()>;
+void SetDefaultPrinterMaker(PrinterMaker Make);
 
 } // namespace platform

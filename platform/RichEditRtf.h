@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RichEdit.h"
+#include "platform/RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QTextCharFormat>
@@ -11,9 +12,6 @@
 
 // The RTF reader and writer behind RichEdit.
 namespace platform::rtf {
-
-// Windows charsets and their code pages (0 for the document code page).
-int CodePageOfCharset(int Charset);
 
 // Fills Doc (emptied first) from Rtf. Serial numbers the merge fields so
 // that two fields side by side stay apart. Returns the format in force at

@@ -1,35 +1,20 @@
 #include "platform/RichEditRtf.h"
+#include "platform/RtfTokenizer.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <climits>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Reads RTF the way the rich-text drawers do (the same destinations are
-// skipped, the same control words change the format, sizes are whole
-// points), so that what the editor shows is what a figure draws. Beyond the
-// drawers it keeps \u characters, \line breaks and paragraph alignment.
+// Reads RTF the way the rich-text drawers do (the same tokenizer, the same
+// control words change the format, sizes are whole points), so that what the
+// editor shows is what a figure draws. Beyond the drawers it keeps \u
+// characters, \line breaks and paragraph alignment.
 
 namespace platform::rtf {
-
-int CodePageOfCharset(int Charset)
-{
-  switch (Charset) {
-  case 0: return 1252;
-  case 238: return 1250;
-  case 204: return 1251;
-  case 161: return 1253;
-  case 162: return 1254;
-  case 186: return 1257;
-  default: return 0;
-  }
-}
 
 QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Color)
 {
@@ -46,153 +31,7 @@ QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Colo
 
 namespace {
 
-// The control words the reader acts on, and the destinations whose content
-// is skipped. Sorted by name for the lookup.
-enum Word : uint8_t {
-  wOther,
-  wSkip,
-  wStar,
-  wB,
-  wBlue,
-  wCf,
-  wColortbl,
-  wDeff,
-  wF,
-  wFcharset,
-  wField,
-  wFldinst,
-  wFonttbl,
-  wFs,
-  wGreen,
-  wI,
-  wLdblquote,
-  wLine,
-  wPar,
-  wPard,
-  wPlain,
-  wQc,
-  wQj,
-  wQl,
-  wQr,
-  wRdblquote,
-  wRed,
-  wStrike,
-  wTab,
-  wU,
-  wUc,
-  wUl,
-  wUlnone,
-};
-
-struct WordEntry
-{
-  std::string_view Name;
-  Word Id;
-};
-
-constexpr WordEntry Words[] = {
-  {"*", wStar},
-  {"author", wSkip},
-  {"b", wB},
-  {"bin", wSkip},
-  {"blue", wBlue},
-  {"buptim", wSkip},
-  {"cf", wCf},
-  {"colortbl", wColortbl},
-  {"comment", wSkip},
-  {"creatim", wSkip},
-  {"deff", wDeff},
-  {"doccomm", wSkip},
-  {"f", wF},
-  {"fcharset", wFcharset},
-  {"field", wField},
-  {"fldinst", wFldinst},
-  {"fonttbl", wFonttbl},
-  {"footer", wSkip},
-  {"footerf", wSkip},
-  {"footerl", wSkip},
-  {"footerr", wSkip},
-  {"footnote", wSkip},
-  {"fs", wFs},
-  {"ftncn", wSkip},
-  {"ftnsep", wSkip},
-  {"ftnspec", wSkip},
-  {"green", wGreen},
-  {"header", wSkip},
-  {"headerf", wSkip},
-  {"headerl", wSkip},
-  {"headerr", wSkip},
-  {"i", wI},
-  {"info", wSkip},
-  {"keywords", wSkip},
-  {"ldblquote", wLdblquote},
-  {"line", wLine},
-  {"operator", wSkip},
-  {"par", wPar},
-  {"pard", wPard},
-  {"pict", wSkip},
-  {"plain", wPlain},
-  {"printim", wSkip},
-  {"private1", wSkip},
-  {"qc", wQc},
-  {"qj", wQj},
-  {"ql", wQl},
-  {"qr", wQr},
-  {"rdblquote", wRdblquote},
-  {"red", wRed},
-  {"revtim", wSkip},
-  {"rxe", wSkip},
-  {"strike", wStrike},
-  {"stylesheet", wSkip},
-  {"subject", wSkip},
-  {"tab", wTab},
-  {"tc", wSkip},
-  {"title", wSkip},
-  {"txe", wSkip},
-  {"u", wU},
-  {"uc", wUc},
-  {"ul", wUl},
-  {"ulnone", wUlnone},
-  {"xe", wSkip},
-};
-
-constexpr bool WordsSorted()
-{
-  for (size_t i = 1; i < std::size(Words); ++i)
-    if (!(Words[i - 1].Name < Words[i].Name))
-      return false;
-  return true;
-}
-static_assert(WordsSorted());
-
-Word WordOf(std::string_view Lower)
-{
-  const auto* It = std::lower_bound(std::begin(Words), std::end(Words), Lower,
-                                    [](const WordEntry& E, std::string_view N) { return E.Name < N; });
-  return It != std::end(Words) && It->Name == Lower ? It->Id : wOther;
-}
-
-// Characters of a \u that are no text: control characters other than the
-// tab, and what QTextCursor would turn into paragraph or frame breaks. The
-// drawers drop the same.
-bool IsUnicodeText(char16_t C)
-{
-  return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
-}
-
-bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-
-int HexValue(char C)
-{
-  if (C >= '0' && C <= '9')
-    return C - '0';
-  if (C >= 'a' && C <= 'f')
-    return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F')
-    return C - 'A' + 10;
-  return -1;
-}
+static_assert(RichEdit::MaxDepth == Tokenizer::MaxDepth);
 
 struct Format
 {
@@ -207,7 +46,7 @@ struct Format
   }
 };
 
-class Reader
+class Reader final : public TokenListener
 {
 public:
   Reader(QTextDocument& Doc, const RichTextCodePages& CodePages, int& Serial)
@@ -216,14 +55,14 @@ public:
 
   QTextCharFormat Run(const QByteArray& Text);
 
+  void RtfText(const char* Text, qsizetype Size) override;
+  void RtfUnicode(char16_t C, const char* Fallback, qsizetype FallbackSize) override;
+  void RtfControl(std::string_view Name, bool HasNumber, int Number) override;
+  void RtfGroup(int Depth) override;
+  bool RtfFault(TokenFault Fault) override;
+
 private:
   enum Destination { Body, FontTable, ColorTable, Field };
-  struct Group
-  {
-    uint8_t Escape;
-    bool Skipping;
-    int Uc;
-  };
   struct FontEntry
   {
     int Number;
@@ -231,16 +70,9 @@ private:
     int Charset;
   };
 
-  bool ReadControl();
-  void Dispatch(const QByteArray& Name, bool HasNumber, int Number);
   void Control(Word N, bool HasNumber, int Number);
-  void AddByte(char C);
-  void FinishUnicode();
-  void Flush();
-  // Flush, and a field name collected so far becomes its field.
+  // A field name collected so far becomes its field.
   void EndRun();
-  void OpenGroup();
-  void CloseGroup();
   void GroupChanged();
   void HandleText(const QByteArray& Bytes);
   void InsertBody(const QString& Text);
@@ -257,22 +89,7 @@ private:
   int& FSerial;
   QTextCursor FCursor;
 
-  // Tokenizer state.
-  const char* FData = nullptr;
-  qsizetype FSize = 0;
-  qsizetype FPos = 0;
-  uint8_t FEscape = 0;
-  bool FSkipping = false;
-  int FUc = 1;
-  int FUnicodeSkip = 0;
-  QByteArray FPendingBytes;
-  // A \u character waiting for its fallback characters.
-  char16_t FUnicode = 0;
-  bool FHasUnicode = false;
-  QByteArray FFallback;
-  std::vector<Group> FGroups;
   int FDepth = 0;
-  int FFlatDepth = 0; // groups beyond MaxDepth, read as if flat
 
   // Document state.
   Format FCurrent;
@@ -306,34 +123,9 @@ QTextCharFormat Reader::Run(const QByteArray& Text)
   // every run, which made long texts quadratic.
   FCursor.beginEditBlock();
   FCursor.setBlockCharFormat(CharFormat());
-  FData = Text.constData();
-  FSize = Text.size();
-  FPos = 0;
-  while (FPos < FSize) {
-    const char B = FData[FPos++];
-    if (FEscape == 2 && B != '\n' && B != '\r' && B != '\\' && B != '{' && B != '}') {
-      if (FPos >= FSize)
-        break;
-      const int Hi = HexValue(B);
-      const int Lo = HexValue(FData[FPos++]);
-      FEscape = 0;
-      if (Hi >= 0 && Lo >= 0)
-        AddByte(char(Hi * 16 + Lo));
-      continue;
-    }
-    switch (B) {
-    case '\n':
-    case '\r': break;
-    case '\\':
-      if (!ReadControl())
-        FPos = FSize;
-      break;
-    case '{': OpenGroup(); break;
-    case '}': CloseGroup(); break;
-    default: AddByte(B);
-    }
-  }
-  FinishUnicode();
+  Tokenizer Tokens(*this);
+  Tokens.Read(Text);
+  Tokens.Flush();
   EndRun();
   FCursor.endEditBlock();
   if (FHasEnd && FDepth == 0)
@@ -341,156 +133,49 @@ QTextCharFormat Reader::Run(const QByteArray& Text)
   return CharFormat();
 }
 
-bool Reader::ReadControl()
+void Reader::RtfText(const char* Text, qsizetype Size) { HandleText(QByteArray::fromRawData(Text, Size)); }
+
+void Reader::RtfUnicode(char16_t C, const char* Fallback, qsizetype FallbackSize)
 {
-  if (FPos + 1 >= FSize)
-    return false;
-  const char C = FData[FPos++];
-  if (!IsLetter(C)) {
-    Dispatch(QByteArray(1, C), false, 0);
-    return true;
+  if (FDestination == Field) {
+    if (FFieldInstruction && IsUnicodeText(C))
+      FFieldName += QChar(C);
+    return;
   }
-  QByteArray Name(1, C);
-  while (FPos < FSize && IsLetter(FData[FPos])) {
-    if (Name.size() < 40)
-      Name.append(FData[FPos]);
-    ++FPos;
-  }
-  if (FPos >= FSize)
-    return false;
-  bool Negative = false;
-  if (FData[FPos] == '-') {
-    Negative = true;
-    if (++FPos >= FSize)
-      return false;
-  }
-  bool HasNumber = false;
-  long long Number = 0;
-  while (FPos < FSize && IsDigit(FData[FPos])) {
-    HasNumber = true;
-    if (Number <= INT_MAX)
-      Number = Number * 10 + (FData[FPos] - '0');
-    ++FPos;
-  }
-  if (FPos >= FSize)
-    return false;
-  Number = std::min<long long>(Number, INT_MAX);
-  if (Negative)
-    Number = -Number;
-  if (FData[FPos] == ' ')
-    ++FPos;
-  Dispatch(Name, HasNumber, HasNumber ? int(Number) : 0);
-  return true;
+  // In the body the fallback characters are kept for writing it again.
+  if (FDestination != Body || FIgnoring || !IsUnicodeText(C))
+    return;
+  QTextCharFormat F = CharFormat();
+  if (FallbackSize > 0)
+    F.setProperty(RichEdit::FallbackProperty, Decode(QByteArray(Fallback, FallbackSize), FCurrent.Charset));
+  FCursor.insertText(QString(QChar(C)), F);
 }
 
-void Reader::Dispatch(const QByteArray& Name, bool HasNumber, int Number)
+void Reader::RtfControl(std::string_view Name, bool HasNumber, int Number)
 {
-  if (Name.size() == 1) {
-    switch (Name[0]) {
-    case '\'': FEscape = 2; return;
-    case '{':
-    case '}':
-    case '\\': AddByte(Name[0]); return;
-    default: break;
-    }
-  } else {
-    // Only the quotes in lower case; "LQUOTE" is some other word.
-    static const struct
-    {
-      const char* Name;
-      char Code;
-    } Symbols[] = {
-      {"lquote", char(145)}, {"rquote", char(146)}, {"bullet", char(149)},
-      {"endash", char(150)}, {"emdash", char(151)},
-    };
-    for (const auto& S : Symbols)
-      if (Name == S.Name) {
-        AddByte(S.Code);
-        return;
-      }
-  }
-  char Lower[40];
-  const qsizetype n = std::min<qsizetype>(Name.size(), qsizetype(sizeof Lower));
-  for (qsizetype i = 0; i < n; ++i)
-    Lower[i] = char(std::tolower(uchar(Name[i])));
-  const Word W = WordOf(std::string_view(Lower, size_t(n)));
-  if (W == wLdblquote || W == wRdblquote) {
-    AddByte(W == wLdblquote ? char(147) : char(148));
-    return;
-  }
-  if (W == wU && HasNumber && Number >= -32768 && Number <= 65535) {
-    // A Unicode character; its fallback characters follow. In the body they
-    // are kept aside for writing it again, elsewhere dropped.
-    if (FSkipping)
-      return;
-    FinishUnicode();
-    Flush();
-    const char16_t C = char16_t(Number < 0 ? Number + 65536 : Number);
-    if (FDestination == Field) {
-      if (FFieldInstruction && IsUnicodeText(C))
-        FFieldName += QChar(C);
-    } else if (FDestination == Body && !FIgnoring) {
-      FUnicode = C;
-      FHasUnicode = true;
-      FFallback.clear();
-    }
-    FUnicodeSkip = FUc;
-    if (FUnicodeSkip == 0)
-      FinishUnicode();
-    return;
-  }
-  FinishUnicode();
   EndRun();
-  if (W == wUc) {
-    if (!FSkipping)
-      FUc = std::clamp(Number, 0, 8);
-    return;
-  }
-  if (W == wSkip)
-    FSkipping = true;
-  else if (!FSkipping && W != wOther)
+  const Word W = WordOf(Name);
+  if (W != wOther)
     Control(W, HasNumber, Number);
 }
 
-void Reader::AddByte(char C)
+void Reader::RtfGroup(int Depth)
 {
-  if (FSkipping)
-    return;
-  if (FUnicodeSkip > 0) {
-    if (FHasUnicode)
-      FFallback.append(C);
-    if (--FUnicodeSkip == 0)
-      FinishUnicode();
-    return;
-  }
-  FPendingBytes.append(C);
+  EndRun();
+  FDepth = Depth;
+  GroupChanged();
 }
 
-void Reader::FinishUnicode()
+bool Reader::RtfFault(TokenFault Fault)
 {
-  FUnicodeSkip = 0;
-  if (!FHasUnicode)
-    return;
-  FHasUnicode = false;
-  const QChar C(FUnicode);
-  if (!IsUnicodeText(C.unicode()))
-    return;
-  QTextCharFormat F = CharFormat();
-  if (!FFallback.isEmpty())
-    F.setProperty(RichEdit::FallbackProperty, Decode(FFallback, FCurrent.Charset));
-  FCursor.insertText(QString(C), F);
-}
-
-void Reader::Flush()
-{
-  if (!FPendingBytes.isEmpty())
-    HandleText(FPendingBytes);
-  FPendingBytes.clear();
+  // A group beyond the depth or a stray "}" still ends a field name.
+  if (Fault != TokenFault::BadHex)
+    EndRun();
+  return false;
 }
 
 void Reader::EndRun()
 {
-  Flush();
   if (FFieldName.isEmpty())
     return;
   const QString Name = std::move(FFieldName);
@@ -502,39 +187,6 @@ void Reader::EndRun()
   F.setProperty(RichEdit::FieldNameProperty, Name);
   F.setProperty(RichEdit::FieldSerialProperty, ++FSerial);
   FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
-}
-
-void Reader::OpenGroup()
-{
-  FinishUnicode();
-  EndRun();
-  if (FDepth >= RichEdit::MaxDepth) {
-    ++FFlatDepth;
-    return;
-  }
-  FGroups.push_back({FEscape, FSkipping, FUc});
-  FEscape = 0;
-  ++FDepth;
-  GroupChanged();
-}
-
-void Reader::CloseGroup()
-{
-  FinishUnicode();
-  EndRun();
-  if (FFlatDepth > 0) {
-    --FFlatDepth;
-    return;
-  }
-  if (FGroups.empty())
-    return; // a stray "}": nothing to close
-  const Group G = FGroups.back();
-  FGroups.pop_back();
-  FSkipping = G.Skipping;
-  FEscape = G.Escape;
-  FUc = G.Uc;
-  --FDepth;
-  GroupChanged();
 }
 
 void Reader::GroupChanged()
@@ -566,14 +218,8 @@ void Reader::GroupChanged()
 
 QString Reader::Decode(const QByteArray& Bytes, int Charset) const
 {
-  if (Charset == 2) {
-    QString S(Bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < Bytes.size(); ++i) {
-      const auto b = uchar(Bytes[i]);
-      S[i] = b == ' ' ? QChar(u' ') : QChar(char16_t(0xF000 + b));
-    }
-    return S;
-  }
+  if (Charset == 2)
+    return SymbolFontText(Bytes);
   return FCodePages.Decode(Bytes, CodePageOfCharset(Charset));
 }
 

@@ -88,10 +88,7 @@ void PaintPositionPreview(TScaleCanvas& Canvas, TEtikett& Sheet, const QString& 
       if (i - 1 < Pattern.size() && Pattern[i - 1] == QLatin1Char('1')) {
         C.GetPen().Width = 1;
         // The preview shows the labels upright.
-        const bool Quer = Sheet.Quer;
-        Sheet.Quer = false;
-        Sheet.DrawEtikettAt(C, R);
-        Sheet.Quer = Quer;
+        Sheet.DrawEtikettAt(C, R, LabelTurn::Upright);
       } else {
         C.GetPen().Color = clBlack;
         C.GetBrush().Style = platform::BrushStyle::Solid;

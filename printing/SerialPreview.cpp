@@ -198,11 +198,8 @@ void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
       FOriginY = (double(E.Hoehe) + E.AbstandY) * ((Position - 1) / Columns) + E.RandOben;
       ApplyOrigin();
       FCanvas->Canvas->GetPen().Width = 1;
-      const bool Quer = E.Quer;
-      E.Quer = false;
-      E.DrawEtikett(*FCanvas, false);
-      E.Quer = Quer;
-      if (Quer) {
+      E.DrawEtikett(*FCanvas, false, LabelTurn::Upright);
+      if (E.Quer) {
         FOriginY += E.Hoehe;
         ApplyOrigin();
       }

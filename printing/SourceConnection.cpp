@@ -1,6 +1,7 @@
 #include "printing/SourceConnection.h"
 
 #include "core/Localizer.h"
+#include "printing/SourceReader.h"
 
 #include <QAtomicInt>
 #include <QCollator>
@@ -52,16 +53,19 @@ QString QuoteSqlName(const QString& Name)
 
 QString ConnectionTemplate(int Kind)
 {
-  static const char* const Extended[] = {nullptr,    "dBASE 5.0", "dBASE IV",  "dBASE III", "Excel 8.0",
-                                         "Excel 97", "Excel 5.0", "Excel 4.0", "Excel 3.0", nullptr};
-  const QString base = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;");
-  if (Kind == dskAccess)
-    return base;
-  if (Kind >= dskDBase5 && Kind <= dskExcel3)
-    return base + QStringLiteral("Extended Properties=") + QLatin1String(Extended[Kind]) + u';';
-  if (Kind == dskText)
-    return base + QStringLiteral("Extended Properties=\"text\";");
-  return QString();
+  const TSourceKindInfo* Info = SourceKindInfo(Kind);
+  if (!Info || !Info->Reader)
+    return QString();
+  QString t = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;");
+  if (Info->ExtendedProperties)
+    t += QStringLiteral("Extended Properties=") + QLatin1String(Info->ExtendedProperties) + u';';
+  return t;
+}
+
+bool IsSingleTableKind(int Kind)
+{
+  const TSourceKindInfo* Info = SourceKindInfo(Kind);
+  return Info && Info->SingleTable;
 }
 
 QString MakeConnectionString(int Kind, const QString& File)
@@ -78,11 +82,9 @@ QString MakeConnectionString(int Kind, const QString& File)
 
 QString SingleTableName(int Kind, const QString& File)
 {
-  if (Kind == dskText)
-    return datasource::TextTableName(File);
-  if (IsDBaseKind(Kind))
-    return QFileInfo(File).completeBaseName();
-  return QString();
+  if (!IsSingleTableKind(Kind))
+    return QString();
+  return SourceKindInfo(Kind)->Reader().Tables(File).value(0);
 }
 
 // --- Links of the other sources -----------------------------------------------
@@ -305,13 +307,13 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
 class TFileConnection : public TSourceConnection
 {
 public:
-  TFileConnection(int Kind, const QString& File, const TSourceWarning& Warn)
-    : FKind(Kind), FFile(File), FWarn(Warn)
+  TFileConnection(const TSourceReader& Reader, const QString& File, const TSourceWarning& Warn)
+    : FReader(Reader), FFile(File), FWarn(Warn)
   {
     if (!QFileInfo(File).isFile())
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
                       QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
-    FTables = ListTables();
+    FTables = FReader.Tables(FFile);
   }
 
   QStringList Tables() override { return FTables; }
@@ -356,15 +358,6 @@ public:
   }
 
 private:
-  QStringList ListTables() const
-  {
-    if (FKind == dskAccess)
-      return datasource::MdbTables(FFile);
-    if (IsExcelKind(FKind))
-      return datasource::XlsTables(FFile);
-    return {SingleTableName(FKind, FFile)};
-  }
-
   const TDataSet& Raw(const QString& Table, TReadProgress* Progress)
   {
     if (!FTables.contains(Table))
@@ -373,14 +366,7 @@ private:
     if (it != FRaw.end())
       return *it->second;
     auto t = std::make_unique<TDataSet>();
-    if (FKind == dskAccess)
-      datasource::ReadMdbTable(FFile, Table, *t, Progress);
-    else if (IsExcelKind(FKind))
-      datasource::ReadXlsTable(FFile, Table, *t, Progress);
-    else if (IsDBaseKind(FKind))
-      datasource::ReadDbfFile(FFile, *t, Progress);
-    else
-      datasource::ReadTextFile(FFile, *t, Progress);
+    FReader.ReadTable(FFile, Table, *t, Progress);
     if (t->Incomplete && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
                            {QDir::toNativeSeparators(FFile), t->RecordCount()}));
@@ -443,7 +429,7 @@ private:
     return rows;
   }
 
-  int FKind;
+  const TSourceReader& FReader;
   QString FFile;
   TSourceWarning FWarn;
   QStringList FTables;
@@ -659,9 +645,10 @@ private:
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
                                                         const TPasswordAsk& Ask, const TSourceWarning& Warn)
 {
-  if (Kind < 0 || Kind >= DataSourceKindCount)
+  const TSourceKindInfo* Info = SourceKindInfo(Kind);
+  if (!Info)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
-  if (Kind == dskOther)
+  if (!Info->Reader)
     return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask);
-  return std::make_unique<TFileConnection>(Kind, File, Warn);
+  return std::make_unique<TFileConnection>(Info->Reader(), File, Warn);
 }

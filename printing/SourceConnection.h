@@ -26,10 +26,10 @@ enum TDataSourceKind : uint8_t {
 };
 constexpr int DataSourceKindCount = 11;
 
-inline bool IsDBaseKind(int Kind) { return Kind >= dskDBase5 && Kind <= dskDBase3; }
-inline bool IsExcelKind(int Kind) { return Kind >= dskExcel2000 && Kind <= dskExcel3; }
+// The kinds and their readers are listed in SourceKinds.cpp (SourceReader.h).
+
 // dBase and text sources hold one table: the file.
-inline bool IsSingleTableKind(int Kind) { return IsDBaseKind(Kind) || Kind == dskText; }
+bool IsSingleTableKind(int Kind);
 
 // The connection string stored for a file source; "%s" stands for the file
 // (Access, Excel) or its folder with a trailing separator (dBase, text).

@@ -18,96 +18,6 @@ const QString Arial = QStringLiteral("Arial");
 
 bool IsHyphen(QChar C) { return C == QLatin1Char('-') || C.unicode() == 0xF02D; }
 
-// Characters of a \u that are no text: control characters (the tab stays a
-// blank, as \tab does), line and paragraph separators and the characters a
-// text document keeps for its frames. The editing control drops the same.
-bool IsUnicodeText(char16_t C)
-{
-  return (C >= 0x20 || C == u'\t') && C != 0x2028 && C != 0x2029 && C != 0xFDD0 && C != 0xFDD1;
-}
-
-// The control words the drawer acts on, sorted for the lookup.
-enum TWord : uint8_t {
-  wOther,
-  wStar,
-  wB,
-  wBlue,
-  wCf,
-  wColortbl,
-  wDeff,
-  wF,
-  wFcharset,
-  wField,
-  wFldinst,
-  wFonttbl,
-  wFs,
-  wGreen,
-  wI,
-  wLine,
-  wPar,
-  wPard,
-  wPlain,
-  wQc,
-  wQj,
-  wQl,
-  wQr,
-  wRed,
-  wStrike,
-  wTab,
-  wUl,
-  wUlnone,
-};
-
-constexpr struct
-{
-  std::string_view Name;
-  TWord Id;
-} Words[] = {
-  {"*", wStar},
-  {"b", wB},
-  {"blue", wBlue},
-  {"cf", wCf},
-  {"colortbl", wColortbl},
-  {"deff", wDeff},
-  {"f", wF},
-  {"fcharset", wFcharset},
-  {"field", wField},
-  {"fldinst", wFldinst},
-  {"fonttbl", wFonttbl},
-  {"fs", wFs},
-  {"green", wGreen},
-  {"i", wI},
-  {"line", wLine},
-  {"par", wPar},
-  {"pard", wPard},
-  {"plain", wPlain},
-  {"qc", wQc},
-  {"qj", wQj},
-  {"ql", wQl},
-  {"qr", wQr},
-  {"red", wRed},
-  {"strike", wStrike},
-  {"tab", wTab},
-  {"ul", wUl},
-  {"ulnone", wUlnone},
-};
-
-constexpr bool WordsSorted()
-{
-  for (size_t i = 1; i < std::size(Words); ++i)
-    if (!(Words[i - 1].Name < Words[i].Name))
-      return false;
-  return true;
-}
-static_assert(WordsSorted());
-
-TWord WordOf(std::string_view Name)
-{
-  const auto* It = std::lower_bound(std::begin(Words), std::end(Words), Name,
-                                    [](const auto& E, std::string_view N) { return E.Name < N; });
-  return It != std::end(Words) && It->Name == Name ? It->Id : wOther;
-}
-
 [[noreturn]] void TooManyWords()
 {
   throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
@@ -149,15 +59,8 @@ TRTFFormat TRTFBasicDrawer::DefaultFormat()
 
 QString TRTFBasicDrawer::DecodeText(const QByteArray& Bytes, int Charset)
 {
-  if (Charset == 2) {
-    // Symbol fonts: the glyphs sit in the private range U+F020..U+F0FF.
-    QString S(Bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < Bytes.size(); ++i) {
-      const auto b = uchar(Bytes[i]);
-      S[i] = b == ' ' ? QChar(u' ') : QChar(char16_t(0xF000 + b));
-    }
-    return S;
-  }
+  if (Charset == 2)
+    return platform::rtf::SymbolFontText(Bytes);
   return AnsiToUnicode(Bytes, CodePageOfCharset(Charset));
 }
 
@@ -313,7 +216,7 @@ void TRTFBasicDrawer::HandleUnicode(TRTFParser&, char16_t C)
     return;
   if (C == u'\t')
     AddPendingText(QStringLiteral(" "));
-  else if (IsUnicodeText(C))
+  else if (platform::rtf::IsUnicodeText(C))
     AddPendingText(QString(QChar(C)));
 }
 
@@ -398,8 +301,9 @@ uint32_t TRTFBasicDrawer::ColorOf(int Index) const
 
 void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool HasNumber, int Number)
 {
+  using enum platform::rtf::Word;
   FlushPendingText();
-  const TWord N = WordOf(Name);
+  const platform::rtf::Word N = platform::rtf::WordOf(Name);
   if (FDestination == dsField) {
     if (N == wFldinst)
       FFieldInstruction = true;

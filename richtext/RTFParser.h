@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/RtfTokenizer.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // Turns an RTF string into events: runs of 8-bit text, Unicode characters
 // (\uN), control words with their optional number, and group boundaries.
+// The tokens are platform::rtf::Tokenizer's, as in the editing control.
 // Nothing of the document is interpreted beyond special characters,
 // hexadecimal escapes, Unicode characters with their fallbacks and a fixed
 // list of destinations whose content is dropped. Single use: one parser per
@@ -27,7 +28,7 @@
 // Any input ends in bounded time and memory: every byte is looked at a fixed
 // number of times, control words and numbers are capped, and nesting deeper
 // than MaxDepth raises Exception.
-class TRTFParser
+class TRTFParser : private platform::rtf::TokenListener
 {
 public:
   using TTextEvent = std::function<void(TRTFParser& Sender, const QByteArray& Text)>;
@@ -38,12 +39,12 @@ public:
 
   // Deeper nesting than this is no RTF any program writes; it is refused so
   // that listeners keeping a stack per group stay small.
-  static constexpr int MaxDepth = 1000;
+  static constexpr int MaxDepth = platform::rtf::Tokenizer::MaxDepth;
   // Letters kept of a control word (RTF itself allows 32); longer words are
   // reported cut, so they match no known word.
-  static constexpr int MaxNameLength = 40;
+  static constexpr int MaxNameLength = platform::rtf::Tokenizer::MaxNameLength;
   // Fallback characters a \uc may ask for; more is no RTF any program writes.
-  static constexpr int MaxFallbackLength = 8;
+  static constexpr int MaxFallbackLength = platform::rtf::Tokenizer::MaxFallbackLength;
 
   TTextEvent OnText;
   TControlEvent OnControl;
@@ -68,6 +69,8 @@ public:
   int Depth = 0;
 
   TRTFParser() = default;
+  TRTFParser(const TRTFParser&) = delete;
+  TRTFParser& operator=(const TRTFParser&) = delete;
 
   // Reads Stream from its position to its end and fires the events. Raises
   // Exception "StackUnderflow" at a "}" without an open group, and on a
@@ -81,30 +84,11 @@ public:
   static bool IsSkippedDestination(std::string_view Name);
 
 private:
-  struct TGroupEntry
-  {
-    uint8_t EscapeState;
-    bool Skipping;
-    int8_t Uc;
-  };
+  void RtfText(const char* Text, qsizetype Size) override;
+  void RtfUnicode(char16_t Char, const char* Fallback, qsizetype FallbackSize) override;
+  void RtfControl(std::string_view Name, bool HasNumber, int Number) override;
+  void RtfGroup(int NewDepth) override;
+  bool RtfFault(platform::rtf::TokenFault) override { return true; }
 
-  void Flush();
-  void AddChar(char C);
-  void OpenGroup();
-  void CloseGroup();
-  // Reads the control word after a backslash; false when the text ended.
-  bool ReadControl();
-  // Word as written and in lower case.
-  void Dispatch(std::string_view Word, std::string_view Lower, bool HasNumber, int Number);
-
-  const char* FData = nullptr;
-  qsizetype FSize = 0;
-  qsizetype FPos = 0;
-
-  uint8_t FEscapeState = 0;
-  bool FSkipping = false;
-  int FUc = 1;           // fallback length after a \u
-  int FFallbackLeft = 0; // fallback characters still to drop
-  std::string FPending;
-  std::vector<TGroupEntry> FGroups;
+  platform::rtf::Tokenizer FTokenizer{*this};
 };

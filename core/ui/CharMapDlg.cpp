@@ -1,7 +1,7 @@
 #include "core/ui/CharMapDlg.h"
 
-#include "core/CodePage.h"
 #include "core/RegIniFile.h"
+#include "core/ui/CharGrid.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "core/ui/Frame3D.h"
@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -63,7 +61,7 @@ void TCharMapHintWindow::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-TCharMapGrid::TCharMapGrid(QWidget* Parent) : QWidget(Parent)
+TCharMapGrid::TCharMapGrid(QWidget* Parent) : TCharGrid(Parent, ColCount)
 {
   setFixedSize(ColCount * (CellWidth + 1) + 1, RowCount * (CellHeight + 1) + 1);
   setFocusPolicy(Qt::StrongFocus);
@@ -132,21 +130,6 @@ void TCharMapGrid::mouseDoubleClickEvent(QMouseEvent*)
   });
 }
 
-void TCharMapGrid::keyPressEvent(QKeyEvent* Event)
-{
-  RunCommand([&] {
-    switch (Event->key()) {
-    case Qt::Key_Left: SelectCell(FCol - 1, FRow); break;
-    case Qt::Key_Right: SelectCell(FCol + 1, FRow); break;
-    case Qt::Key_Up: SelectCell(FCol, FRow - 1); break;
-    case Qt::Key_Down: SelectCell(FCol, FRow + 1); break;
-    case Qt::Key_Home: SelectCell(0, FRow); break;
-    case Qt::Key_End: SelectCell(ColCount - 1, FRow); break;
-    default: QWidget::keyPressEvent(Event);
-    }
-  });
-}
-
 void TCharMapGrid::focusInEvent(QFocusEvent* Event)
 {
   QWidget::focusInEvent(Event);
@@ -198,16 +181,7 @@ TCharMapDlg::TCharMapDlg(QWidget* Owner) : TLocalizerForm(Owner)
   cbFonts = new QComboBox(this);
   cbFonts->setObjectName(QStringLiteral("cbFonts"));
   cbFonts->setGeometry(8, y, 200, 22);
-  QStringList families;
-  for (const QString& family : QFontDatabase::families()) {
-    if (!QFontDatabase::isScalable(family))
-      continue;
-    if (!families.isEmpty() && families.last().compare(family, Qt::CaseInsensitive) == 0)
-      continue;
-    families << family;
-  }
-  families.sort(Qt::CaseInsensitive);
-  cbFonts->addItems(families);
+  cbFonts->addItems(CharGridFamilies());
   connect(cbFonts, &QComboBox::currentIndexChanged, this,
           [this] { RunCommand([this] { cbFontsChange(); }); });
 
@@ -268,12 +242,7 @@ bool TCharMapDlg::IsSymbolFont(const QString& Family)
   return platform::FontService::IsSymbolFamily(Family);
 }
 
-QString TCharMapDlg::CharOf(int Code) const
-{
-  if (FSymbol)
-    return QString(QChar(char16_t(0xF000 + Code)));
-  return AnsiToUnicode(QByteArray(1, char(Code)), 1252);
-}
+QString TCharMapDlg::CharOf(int Code) const { return CharGridText(Code, FSymbol); }
 
 void TCharMapDlg::cbFontsChange()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/CharGrid.h"
 #include "core/ui/LocalizerForm.h"
 
 #include <QFont>
@@ -30,7 +31,7 @@ private:
 };
 
 // The grid of the characters 32 to 255: 32 columns, 7 rows.
-class TCharMapGrid : public QWidget
+class TCharMapGrid : public TCharGrid
 {
   Q_OBJECT
 public:
@@ -40,27 +41,20 @@ public:
   static constexpr int CellWidth = 16;
   static constexpr int CellHeight = 18;
 
-  int Col() const { return FCol; }
-  int Row() const { return FRow; }
+  // Clamped to the grid.
   void SelectCell(int Col, int Row);
   // Without the grid lines around it.
   QRect CellRect(int Col, int Row) const;
-  std::function<QString(int Code)> CharOf;
   std::function<void()> OnSelectCell;
-  std::function<void()> OnDblClick;
   std::function<void(bool In)> OnFocus;
 
 protected:
+  void KeySelect(int Col, int Row) override { SelectCell(Col, Row); }
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
-
-private:
-  int FCol = 0;
-  int FRow = 0;
 };
 
 // "Zeichentabelle": the characters 32 to 255 of a font, handed with the

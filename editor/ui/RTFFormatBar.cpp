@@ -1,7 +1,7 @@
 #include "editor/ui/RTFFormatBar.h"
 
-#include "core/CodePage.h"
 #include "core/Localizer.h"
+#include "core/ui/CharGrid.h"
 #include "core/ui/CharMapDlg.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/PropertyPageContainer.h"
@@ -187,8 +187,7 @@ void TRTFFormatBar::InsertCharMapChar(const QString& FontName, int CharCode)
   const QTextCharFormat before = FFormatView->currentCharFormat();
   QTextCharFormat symbol = before;
   symbol.setFontFamilies({FontName});
-  const QString ch = TCharMapDlg::IsSymbolFont(FontName) ? QString(QChar(char16_t(0xF000 + code)))
-                                                         : AnsiToUnicode(QByteArray(1, char(code)), 1252);
+  const QString ch = CharGridText(code, TCharMapDlg::IsSymbolFont(FontName));
   c.insertText(ch, symbol);
   FFormatView->setTextCursor(c);
   FFormatView->setCurrentCharFormat(before);

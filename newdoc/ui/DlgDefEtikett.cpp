@@ -174,13 +174,15 @@ void TDlgDefEtikett::SetValues(const TEtikett& E)
 
 void TDlgDefEtikett::GetValues(TEtikett& E) const
 {
-  E.RandLinks = float(edRX->GetValue());
-  E.RandOben = float(edRY->GetValue());
-  E.AbstandX = float(edAX->GetValue());
-  E.AbstandY = float(edAY->GetValue());
-  E.Breite = float(edX->GetValue());
-  E.Hoehe = float(edY->GetValue());
-  E.AnzahlX = edNX->GetValue();
-  E.AnzahlY = edNY->GetValue();
-  E.Bezeichnung = edBezeichnung->text();
+  SheetLayout L;
+  L.Breite = float(edX->GetValue());
+  L.Hoehe = float(edY->GetValue());
+  L.RandLinks = float(edRX->GetValue());
+  L.RandOben = float(edRY->GetValue());
+  L.AbstandX = float(edAX->GetValue());
+  L.AbstandY = float(edAY->GetValue());
+  L.AnzahlX = edNX->GetValue();
+  L.AnzahlY = edNY->GetValue();
+  E.SetLayout(L);
+  E.SetBezeichnung(edBezeichnung->text());
 }

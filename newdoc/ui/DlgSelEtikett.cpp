@@ -256,15 +256,8 @@ void TDlgSelEtikett::AddSheet(int Nr, const QString& Bezeichnung, const QString&
   auto e = std::make_unique<TEtikett>();
   e->SetBezeichnung(Bezeichnung);
   e->SetVorlage(Vorlage);
-  e->SetBreite(Breite);
-  e->SetHoehe(Hoehe);
-  e->SetRandLinks(RandLinks);
-  e->SetRandOben(RandOben);
-  e->SetAbstandX(AbstandX);
-  e->SetAbstandY(AbstandY);
-  e->SetAnzahlX(AnzahlX);
-  e->SetAnzahlY(AnzahlY);
-  e->Eckradius = Eckradius;
+  e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
+  e->SetEckradius(Eckradius);
   FSheets.push_back(std::move(e));
   const QSignalBlocker block(lbEtikett);
   lbEtikett->addItem(QString::number(Nr));

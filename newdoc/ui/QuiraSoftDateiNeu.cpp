@@ -144,23 +144,12 @@ void TQuiraSoftDateiNeu::BtnOKClick()
     return; // the dialog stays open
   page->SaveSettings();
   TEtikett& E = *Etikett;
-  E.SetBezeichnung(
-    Format(QStringLiteral("Ref. %s - %.2f x %.2f mm"), {A->Nummer, double(A->Breite), double(A->Hoehe)}));
-  E.SetVorlage(A->Vorlage);
-  E.SetBreite(A->Breite);
-  E.SetHoehe(A->Hoehe);
-  E.SetRandLinks(A->RandLinks);
-  E.SetRandOben(A->RandOben);
-  E.SetAbstandX(A->AbstandX);
-  E.SetAbstandY(A->AbstandY);
-  E.SetAnzahlX(A->AnzahlX);
-  E.SetAnzahlY(A->AnzahlY);
+  A->CopyToEtikett(
+    E, Format(QStringLiteral("Ref. %s - %.2f x %.2f mm"), {A->Nummer, double(A->Breite), double(A->Hoehe)}));
   E.SetZusatzFlag(false);
-  E.Eckradius = A->Eckradius;
+  E.SetEckradius(A->Eckradius);
   // after the article is known: its stock may refuse landscape
   E.SetQuer(A->Quer);
-  E.SetSeitenBreite(A->SeitenBreite);
-  E.SetSeitenHoehe(A->SeitenHoehe);
   accept();
 }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/QtServices.h"
 
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

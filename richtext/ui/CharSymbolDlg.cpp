@@ -1,7 +1,7 @@
 #include "richtext/ui/CharSymbolDlg.h"
 
-#include "core/CodePage.h"
 #include "core/RegIniFile.h"
+#include "core/ui/CharGrid.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "core/ui/Frame3D.h"
@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,7 +28,7 @@ const QString CharSymbolSection = QStringLiteral("CharSymbolDlg");
 
 } // namespace
 
-TCharSymbolGrid::TCharSymbolGrid(QWidget* Parent) : QWidget(Parent)
+TCharSymbolGrid::TCharSymbolGrid(QWidget* Parent) : TCharGrid(Parent, ColCount)
 {
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(ColCount * CellSize, RowCount * CellSize);
@@ -116,21 +115,6 @@ void TCharSymbolGrid::mouseDoubleClickEvent(QMouseEvent* Event)
     const QPoint pos = Event->position().toPoint();
     if (pos.x() >= 0 && pos.y() >= 0 && SelectCell(pos.x() / CellSize, pos.y() / CellSize) && OnDblClick)
       OnDblClick();
-  });
-}
-
-void TCharSymbolGrid::keyPressEvent(QKeyEvent* Event)
-{
-  RunCommand([&] {
-    switch (Event->key()) {
-    case Qt::Key_Left: SelectCell(FCol - 1, FRow); break;
-    case Qt::Key_Right: SelectCell(FCol + 1, FRow); break;
-    case Qt::Key_Up: SelectCell(FCol, FRow - 1); break;
-    case Qt::Key_Down: SelectCell(FCol, FRow + 1); break;
-    case Qt::Key_Home: SelectCell(0, FRow); break;
-    case Qt::Key_End: SelectCell(ColCount - 1, FRow); break;
-    default: QWidget::keyPressEvent(Event);
-    }
   });
 }
 
@@ -229,13 +213,7 @@ int TDlgCharSymbol::CharCode(int Col, int Row)
   return code >= 256 ? 32 : code;
 }
 
-QString TDlgCharSymbol::CharOf(int Code) const
-{
-  const uint8_t code = uint8_t(Code & 0xFF);
-  if (FGridSymbol)
-    return QString(QChar(char16_t(0xF000 + code)));
-  return AnsiToUnicode(QByteArray(1, char(code)), 1252);
-}
+QString TDlgCharSymbol::CharOf(int Code) const { return CharGridText(Code & 0xFF, FGridSymbol); }
 
 void TDlgCharSymbol::LoadPrivateFonts()
 {
@@ -272,18 +250,11 @@ void TDlgCharSymbol::UnloadPrivateFonts()
 
 void TDlgCharSymbol::FillFontList()
 {
-  const bool onlySymbols = chOnlySymbols->isChecked();
   QStringList names;
-  for (const QString& family : QFontDatabase::families()) {
-    if (!QFontDatabase::isScalable(family))
-      continue;
-    if (!names.isEmpty() && names.last().compare(family, Qt::CaseInsensitive) == 0)
-      continue;
-    if (onlySymbols && !platform::FontService::IsSymbolFamily(family))
-      continue;
-    names << family;
-  }
-  names.sort(Qt::CaseInsensitive);
+  if (chOnlySymbols->isChecked())
+    names = CharGridFamilies(platform::FontService::IsSymbolFamily);
+  else
+    names = CharGridFamilies();
   const QSignalBlocker hold(cbFonts);
   cbFonts->clear();
   cbFonts->addItems(names);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/CharGrid.h"
 #include "core/ui/LocalizerForm.h"
 #include "richtext/KonturList.h"
 
@@ -17,7 +18,7 @@ class QScrollArea;
 // The chooser's grid: 8 columns by 32 rows of 60-pixel cells holding the
 // characters 32 to 255 of one font; cells past 255 stay blank and cannot
 // be chosen.
-class TCharSymbolGrid : public QWidget
+class TCharSymbolGrid : public TCharGrid
 {
   Q_OBJECT
 public:
@@ -26,27 +27,20 @@ public:
   static constexpr int RowCount = 32;
   static constexpr int CellSize = 60;
 
-  int Col() const { return FCol; }
-  int Row() const { return FRow; }
   // False (and nothing changes) for a blank cell or one outside the grid.
   bool SelectCell(int Col, int Row);
   QRect CellRect(int Col, int Row) const;
-  std::function<QString(int Code)> CharOf;
-  std::function<void()> OnDblClick;
 
 protected:
+  void KeySelect(int Col, int Row) override { SelectCell(Col, Row); }
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
 
 private:
   void DrawCell(QPainter& P, int Col, int Row);
-
-  int FCol = 0;
-  int FRow = 0;
 };
 
 // "Symbol": one character of a font (usually a symbol font) taken as a

@@ -4,6 +4,7 @@
 #include "core/ScaleCanvas.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

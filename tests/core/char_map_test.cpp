@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 namespace core_char_map_test_cases {
 
@@ -86,6 +87,29 @@ TEST_F(CharMap, MissingFontTakesTheFirstAndSettingsRoundTrip)
   ini.WriteString("CharMap", "Font", "No Such Font Anywhere");
   TCharMapDlg third;
   EXPECT_EQ(third.cbFonts->currentIndex(), 0);
+}
+
+// The arrow, Home and End keys move the selection and stop at the edges;
+// other keys leave it.
+TEST_F(CharMap, KeysMoveTheSelectionWithinTheGrid)
+{
+  TCharMapDlg d;
+  struct Step
+  {
+    Qt::Key Key;
+    int Repeat;
+    QPoint Cell;
+  } Steps[] = {
+    {Qt::Key_Left, 1, {0, 0}},   {Qt::Key_Up, 1, {0, 0}},     {Qt::Key_End, 1, {31, 0}},
+    {Qt::Key_Right, 1, {31, 0}}, {Qt::Key_Down, 10, {31, 6}}, {Qt::Key_Home, 1, {0, 6}},
+    {Qt::Key_Up, 1, {0, 5}},     {Qt::Key_Right, 2, {2, 5}},  {Qt::Key_A, 1, {2, 5}},
+  };
+  d.grZeichen->SelectCell(0, 0);
+  for (const Step& S : Steps) {
+    for (int i = 0; i < S.Repeat; ++i)
+      QTest::keyClick(d.grZeichen, S.Key);
+    EXPECT_EQ(QPoint(d.grZeichen->Col(), d.grZeichen->Row()), S.Cell) << S.Key;
+  }
 }
 
 TEST_F(CharMap, FirstOpeningIsCentred)

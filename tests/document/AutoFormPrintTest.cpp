@@ -9,6 +9,7 @@
 #include "core/ScaleCanvas.h"
 #include "document/AutoForm.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

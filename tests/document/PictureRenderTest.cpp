@@ -11,6 +11,7 @@
 #include "document/Bild32.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -264,6 +264,14 @@ TEST_F(TracktabelleFigure, FilledTablePrintsFillAndRules)
   EXPECT_EQ(img.pixel(Ctx.Scaler.XToDevice(95), Ctx.Scaler.YToDevice(40)) & 0xffffff, 0xffff00u);
   // The left rule in the pen's colour.
   EXPECT_EQ(img.pixel(Ctx.Scaler.XToDevice(20), Ctx.Scaler.YToDevice(50)) & 0xffffff, 0x0000ffu);
+  // A filled table needs no dotted guide on the screen, even without a pen.
+  t->SetPenStyle(psClear);
+  const QImage screen = Render(*t, true);
+  int silver = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      silver += (screen.pixel(x, y) & 0xffffff) == 0xc0c0c0u;
+  EXPECT_LT(silver, 20); // a few text edges at most; the guide is hundreds
 }
 
 TEST_F(TracktabelleFigure, ClickInsideTheTurnedBoxHits)

@@ -8,6 +8,7 @@
 #include "core/ScaleCanvas.h"
 #include "document/Wordart.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 #include "richtext/PixelWordart.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <limits>
+#include <memory>
 
 namespace document_etikett_render_test_cases {
 
@@ -137,6 +138,38 @@ TEST(EtikettRender, LandscapeSheet)
   EXPECT_EQ(C.At(105, 74),
             clSilver); // the band in the middle of the turned card
   EXPECT_EQ(C.At(50, 74), clWhite);
+}
+
+// The previews of print positions draw a landscape sheet's label upright:
+// as the same sheet in portrait would draw it, the sheet left landscape.
+TEST(EtikettRender, UprightLabelOfALandscapeSheet)
+{
+  auto Card = [](bool Quer) {
+    auto K = std::make_unique<TEtikett>();
+    K->SetBezeichnung("Klappkarte");
+    K->SetVorlage("1KNICKH");
+    K->SetBreite(148);
+    K->SetHoehe(210);
+    K->SetQuer(Quer);
+    return K;
+  };
+  auto Draw = [](TEtikett& K, LabelTurn Turn, bool At) {
+    auto S = std::make_unique<Sheet>(297, 297);
+    S->C.Canvas->GetBrush().Color = clWhite;
+    if (At)
+      K.DrawEtikettAt(*S->C.Canvas, TRect(10, 10, 10 + 148 * 4, 10 + 210 * 4), Turn);
+    else
+      K.DrawEtikett(S->C, false, Turn);
+    return S->C.Bitmap->Snapshot();
+  };
+  auto Landscape = Card(true);
+  auto Portrait = Card(false);
+  for (bool At : {false, true}) {
+    const QImage Upright = Draw(*Landscape, LabelTurn::Upright, At);
+    EXPECT_TRUE(Landscape->Quer);
+    EXPECT_EQ(Upright, Draw(*Portrait, LabelTurn::AsSheet, At)) << At;
+    EXPECT_NE(Upright, Draw(*Landscape, LabelTurn::AsSheet, At)) << At;
+  }
 }
 
 TEST(EtikettRender, SingleLabelWithShadow)

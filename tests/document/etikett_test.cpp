@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <set>
+#include <tuple>
 
 namespace document_etikett_test_cases {
 
@@ -298,6 +299,38 @@ TEST(Etikett, SettersFollowTheArticlesOptions)
   M.MehrfachDesign = true;
   M.SetSeitenBreite(200);
   EXPECT_TRUE(M.MehrfachDesign);
+}
+
+// The label values set at once: as the eight setters set them, the
+// multi-design state ended; the corner radius ends it too.
+TEST(Etikett, LayoutSetsTheEightLabelValuesAtOnce)
+{
+  const SheetLayout L{70, 37, 4.5f, 0.5f, 2, 1, 3, 8};
+  TEtikett One;
+  One.MehrfachDesign = true;
+  One.SetLayout(L);
+  EXPECT_FALSE(One.MehrfachDesign);
+
+  TEtikett Each;
+  Each.SetBreite(70);
+  Each.SetHoehe(37);
+  Each.SetRandLinks(4.5f);
+  Each.SetRandOben(0.5f);
+  Each.SetAbstandX(2);
+  Each.SetAbstandY(1);
+  Each.SetAnzahlX(3);
+  Each.SetAnzahlY(8);
+  EXPECT_TRUE(One.IsEqual(Each));
+  const SheetLayout Back = One.Layout();
+  EXPECT_EQ(std::tie(Back.Breite, Back.Hoehe, Back.RandLinks, Back.RandOben, Back.AbstandX, Back.AbstandY),
+            std::tie(L.Breite, L.Hoehe, L.RandLinks, L.RandOben, L.AbstandX, L.AbstandY));
+  EXPECT_EQ(Back.AnzahlX, 3);
+  EXPECT_EQ(Back.AnzahlY, 8);
+
+  One.MehrfachDesign = true;
+  One.SetEckradius(3);
+  EXPECT_EQ(One.Eckradius, 3);
+  EXPECT_FALSE(One.MehrfachDesign);
 }
 
 TEST(Etikett, SettingsTextHas14Items)

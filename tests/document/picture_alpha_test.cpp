@@ -13,6 +13,7 @@
 #include "document/Bild32.h"
 #include "document/EtikettFiler.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "core/ScaleCanvas.h"
 #include "document/RTFTabelle.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 #include "richtext/RTFTabelleData.h"
 
 #include <gtest/gtest.h>

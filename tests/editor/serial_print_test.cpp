@@ -14,7 +14,7 @@
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgRTFText.h"
 #include "editor/ui/MMWindow.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/PrintAnswers.h"
 #include "printing/RSCatcher.h"
 #include "printing/ui/DatasetDruckDlg.h"

@@ -10,6 +10,7 @@
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/MMWindow.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 #include "richtext/ui/DlgWordart.h"
 
 #include <gtest/gtest.h>

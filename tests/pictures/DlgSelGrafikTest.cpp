@@ -10,7 +10,7 @@
 #include "pictures/PicFileList.h"
 #include "pictures/ui/GrafikKatalog.h"
 #include "pictures/ui/VXDrawGrid.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include <gtest/gtest.h>
 

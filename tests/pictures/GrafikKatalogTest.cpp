@@ -5,7 +5,7 @@
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/SettingsEnv.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include <gtest/gtest.h>
 

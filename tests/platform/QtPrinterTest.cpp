@@ -1,6 +1,6 @@
 // The PDF printer of the desktop printer service: its settings, the file
 // question, and what reaches the file.
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "common/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,28 @@ TEST(QtPrinter, PdfPrinterIsAlwaysThereWithItsSettings)
   P.ResetToDefaults();
   EXPECT_EQ(P.Paper().Name, QPageSize(QPageSize::A4).name());
   EXPECT_EQ(P.Orientation(), poPortrait);
+}
+
+// Linking the printer library makes the PDF printer the default of every
+// program; without a default the program has no printer and no job starts.
+TEST(QtPrinter, ThePrinterLibraryMakesThePdfPrinterTheDefault)
+{
+  SetApplicationPrinter(nullptr);
+  EXPECT_NE(dynamic_cast<QtPrinterDevice*>(&ApplicationPrinter()), nullptr);
+
+  SetDefaultPrinterMaker(nullptr);
+  SetApplicationPrinter(nullptr);
+  PrinterDevice& None = ApplicationPrinter();
+  EXPECT_EQ(dynamic_cast<QtPrinterDevice*>(&None), nullptr);
+  EXPECT_TRUE(None.InstalledPrinters().isEmpty());
+  EXPECT_EQ(None.GetDeviceCaps(LOGPIXELSX), 600);
+  EXPECT_EQ(None.GetDeviceCaps(HORZSIZE), 210);
+  EXPECT_THROW(None.BeginDoc(), PrinterError);
+  EXPECT_EQ(None.GetCanvas(), nullptr);
+
+  SetDefaultPrinterMaker([] { return std::make_unique<QtPrinterDevice>(false); });
+  SetApplicationPrinter(nullptr);
+  EXPECT_NE(dynamic_cast<QtPrinterDevice*>(&ApplicationPrinter()), nullptr);
 }
 
 TEST(QtPrinter, PdfFileAskedKeptOnlyWhenTheJobEnds)

@@ -3,7 +3,7 @@
 // as outlines, so the marks are found by their pixels).
 #include "PdfPrintSupport.h"
 
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -401,7 +401,7 @@ struct KindCase
   const char* Table;
 };
 
-TEST_F(DataConnection, ConnectionStringsAndTablesOfTheFileKinds)
+TEST_F(DataConnection, ConnectionStringsAndTablesOfTheKinds)
 {
   const KindCase Cases[] = {
     {dskAccess, "/d/adr.mdb", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/adr.mdb;", ""},
@@ -417,6 +417,9 @@ TEST_F(DataConnection, ConnectionStringsAndTablesOfTheFileKinds)
      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.xls;Extended Properties=Excel 3.0;", ""},
     {dskText, "/d/a.b.csv", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=\"text\";",
      "a#b#csv"},
+    // Reached through a link, and a number no document may hold.
+    {dskOther, "/d/a.db", "", ""},
+    {DataSourceKindCount, "/d/a.csv", "", ""},
   };
   for (const KindCase& K : Cases) {
     EXPECT_EQ(MakeConnectionString(K.Kind, QString::fromUtf8(K.File)), QString::fromUtf8(K.Connection))

@@ -4,7 +4,7 @@
 #include "DialogDriver.h"
 #include "PdfPrintSupport.h"
 
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/PaintBox.h"
 #include "printing/ui/VXDruckDlg.h"

@@ -4,8 +4,8 @@
 
 #include "document/FieldText.h"
 #include "document/RTFText.h"
-#include "platform/QtPrinter.h"
 #include "platform/RichEdit.h"
+#include "platform/print/QtPrinter.h"
 
 #include <QMap>
 

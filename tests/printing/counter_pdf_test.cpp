@@ -3,7 +3,7 @@
 #include "PdfPrintSupport.h"
 
 #include "document/Zaehlerfeld.h"
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include <algorithm>
 

@@ -93,6 +93,30 @@ TEST_F(CharSymbolDlgTest, CellsHoldTheCodes32To255)
   EXPECT_EQ(QPoint(d.dg->Col(), d.dg->Row()), QPoint(0, 0));
 }
 
+// The arrow, Home and End keys move the selection; they stop at the edges
+// and before the blank cells past code 255.
+TEST_F(CharSymbolDlgTest, KeysMoveTheSelectionUpToTheLastCode)
+{
+  PutFonts(false);
+  TDlgCharSymbol d;
+  struct Step
+  {
+    Qt::Key Key;
+    int Repeat;
+    QPoint Cell;
+  } Steps[] = {
+    {Qt::Key_Left, 1, {0, 0}},  {Qt::Key_Up, 1, {0, 0}},     {Qt::Key_End, 1, {7, 0}},
+    {Qt::Key_Right, 1, {7, 0}}, {Qt::Key_Down, 30, {7, 27}}, {Qt::Key_Home, 1, {0, 27}},
+    {Qt::Key_Down, 1, {0, 27}}, {Qt::Key_Up, 2, {0, 25}},    {Qt::Key_A, 1, {0, 25}},
+  };
+  ASSERT_EQ(QPoint(d.dg->Col(), d.dg->Row()), QPoint(0, 0));
+  for (const Step& S : Steps) {
+    for (int i = 0; i < S.Repeat; ++i)
+      QTest::keyClick(d.dg, S.Key);
+    EXPECT_EQ(QPoint(d.dg->Col(), d.dg->Row()), S.Cell) << S.Key;
+  }
+}
+
 TEST_F(CharSymbolDlgTest, SymbolEncodedFontsAreSymbolFonts)
 {
   PutFonts(false);

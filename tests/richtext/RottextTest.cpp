@@ -3,6 +3,7 @@
 #include "core/RegIniFile.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/CanvasRecording.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

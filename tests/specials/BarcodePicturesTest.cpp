@@ -3,6 +3,7 @@
 #include "BarcodeTestSupport.h"
 
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <gtest/gtest.h>
 

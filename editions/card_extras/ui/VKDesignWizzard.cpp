@@ -198,15 +198,8 @@ TEtikett* TVKDesignWizzard::AddCardRow(const QString& Description, const QString
   auto e = std::make_unique<TEtikett>();
   e->SetBezeichnung(Description);
   e->SetVorlage(Vorlage);
-  e->SetBreite(Breite);
-  e->SetHoehe(Hoehe);
-  e->SetRandLinks(RandLinks);
-  e->SetRandOben(RandOben);
-  e->SetAbstandX(AbstandX);
-  e->SetAbstandY(AbstandY);
-  e->SetAnzahlX(AnzahlX);
-  e->SetAnzahlY(AnzahlY);
-  e->Eckradius = Eckradius;
+  e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
+  e->SetEckradius(Eckradius);
   TEtikett* sheet = e.get();
   FRows.push_back(std::move(e));
   auto* item = new QListWidgetItem(

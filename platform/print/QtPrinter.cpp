@@ -1,4 +1,4 @@
-#include "platform/QtPrinter.h"
+#include "platform/print/QtPrinter.h"
 
 #include "platform/Services.h"
 
@@ -480,5 +480,17 @@ void QtPrinterDevice::Abort()
   FCanvas->End();
   FSpool.reset();
 }
+
+namespace {
+
+// The printer library is linked in whole (platform/CMakeLists.txt), so every
+// program that has it prints on the PDF printer until it installs the
+// desktop's printers.
+[[maybe_unused]] const bool PdfPrinterIsDefault = [] {
+  SetDefaultPrinterMaker([] { return std::make_unique<QtPrinterDevice>(false); });
+  return true;
+}();
+
+} // namespace
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CanvasPrinter.h"
+#include "platform/print/PrinterCanvas.h"
 
 #include <QPageSize>
 
@@ -20,6 +21,9 @@ namespace platform {
 //
 // Every job is drawn into a PDF file first; a CUPS queue gets that file
 // when the job ends, so a cancelled job never reaches the printer.
+//
+// This library registers the PDF printer alone as ApplicationPrinter's
+// default (platform/CanvasPrinter.h).
 class QtPrinterDevice : public PrinterDevice
 {
 public:

@@ -1,0 +1,45 @@
+#include "core/ui/CharGrid.h"
+
+#include "core/CodePage.h"
+#include "core/ui/CommandWrapper.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+QString CharGridText(int Code, bool SymbolFont)
+{
+  if (SymbolFont)
+    return QString(QChar(char16_t(0xF000 + Code)));
+  return AnsiToUnicode(QByteArray(1, char(Code)), 1252);
+}
+
+QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept)
+{
+  QStringList Families;
+  for (const QString& Family : QFontDatabase::families()) {
+    if (!QFontDatabase::isScalable(Family))
+      continue;
+    if (!Families.isEmpty() && Families.last().compare(Family, Qt::CaseInsensitive) == 0)
+      continue;
+    if (Accept && !Accept(Family))
+      continue;
+    Families << Family;
+  }
+  Families.sort(Qt::CaseInsensitive);
+  return Families;
+}
+
+void TCharGrid::keyPressEvent(QKeyEvent* Event)
+{
+  RunCommand([&] {
+    switch (Event->key()) {
+    case Qt::Key_Left: KeySelect(FCol - 1, FRow); break;
+    case Qt::Key_Right: KeySelect(FCol + 1, FRow); break;
+    case Qt::Key_Up: KeySelect(FCol, FRow - 1); break;
+    case Qt::Key_Down: KeySelect(FCol, FRow + 1); break;
+    case Qt::Key_Home: KeySelect(0, FRow); break;
+    case Qt::Key_End: KeySelect(FColCount - 1, FRow); break;
+    default: QWidget::keyPressEvent(Event);
+    }
+  });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// What the character grids of the character map (core/ui/CharMapDlg.h) and
+// of the symbol chooser (richtext/ui/CharSymbolDlg.h) share. The grids
+// differ in size, blank cells and focus handling and keep those apart.
+
+// The character standing for Code (32 to 255) in a grid's font: the
+// private-use place U+F000 + Code of a symbol font, else the Windows-1252
+// character.
+QString CharGridText(int Code, bool SymbolFont);
+
+// The scalable font families, each name once whatever its case, sorted
+// without regard to case; Accept, when given, picks among them.
+QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept = {});
+
+// The base of both grids: the selected cell, the character of a code, the
+// double click, and the arrow, Home and End keys that move the selection.
+// Each grid decides where a move ends (at its edges, before blank cells).
+class TCharGrid : public QWidget
+{
+public:
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  std::function<QString(int Code)> CharOf;
+  std::function<void()> OnDblClick;
+
+protected:
+  TCharGrid(QWidget* Parent, int ColCount) : QWidget(Parent), FColCount(ColCount) {}
+  // The cell a key asks for, unchecked against the grid's bounds.
+  virtual void KeySelect(int Col, int Row) = 0;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+  int FCol = 0;
+  int FRow = 0;
+
+private:
+  int FColCount;
+};

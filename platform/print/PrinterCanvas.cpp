@@ -1,0 +1,26 @@
+#include "platform/print/PrinterCanvas.h"
+
+#include <QPrinter>
+
+namespace platform {
+
+PrinterCanvas::PrinterCanvas(QPrinter* Printer)
+  : PainterCanvas(static_cast<QPaintDevice*>(Printer), DT_RASPRINTER, Printer->resolution(),
+                  Printer->resolution()),
+    FPrinter(Printer)
+{
+  const int Dpi = Printer->resolution();
+  const QPageLayout Layout = Printer->pageLayout();
+  const QRect Full = Layout.fullRectPixels(Dpi);
+  const QRect Paint = Layout.paintRectPixels(Dpi);
+  SetDeviceCap(PHYSICALWIDTH, Full.width());
+  SetDeviceCap(PHYSICALHEIGHT, Full.height());
+  SetDeviceCap(PHYSICALOFFSETX, Paint.left() - Full.left());
+  SetDeviceCap(PHYSICALOFFSETY, Paint.top() - Full.top());
+}
+
+PrinterCanvas::~PrinterCanvas() { End(); }
+
+bool PrinterCanvas::NewPage() { return FPrinter->newPage(); }
+
+} // namespace platform

@@ -1,0 +1,3 @@
+// A program that only links one engine library, for the widget rule
+// (tests/layers/CMakeLists.txt).
+int main() { return 0; }
