@@ -3,7 +3,6 @@
 #include "core/Exception.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
-#include "core/RegIniFile.h"
 #include "core/StreamHelp.h"
 
 #include <QtEndian>
@@ -107,6 +106,6 @@ void WriteHotTrackDataIni(TMyMemIniFile& Ini, const QString& Section, const THot
                 {"YValue", h.YValue}, {"YMin", h.YMin}, {"YMax", h.YMax}};
     for (const auto& k : keys)
       Ini.WriteString(Section, QStringLiteral("HotTrackData%1%2").arg(i).arg(QLatin1String(k.Name)),
-                      SettingsFloatToStr(double(Round((long double)k.Value * 100)) / 100.0));
+                      LayoutFloatToStr(double(Round((long double)k.Value * 100)) / 100.0));
   }
 }

@@ -198,6 +198,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BARCODE6", "Bitte geben Sie bis zu 70 Zeichen ein:"},
   {"Default", "IDS_BARCODE7", "Bitte geben Sie bis zu 30 Zeichen ein:"},
   {"Default", "IDS_BARCODE8", "Code ungültig"},
+  {"Default", "IDS_BARCODE12", "Noch nicht implementiert"},
   {"Default", "IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
   {"Default", "IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
   {"Default", "IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
@@ -275,7 +276,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_THUMBLI1",
    "In dem ausgewählten Verzeichnis sind sehr viele Grafiken (%d Stück) enthalten. Es werden nur die ersten "
    "500 geladen"},
-  {"Default", "IDS_VIEWERNOGRAPHIC", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
+  {"Default", "IDS_VIEWERNOGRAPHIC",
+   "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
   {"Default", "SGridIndexOutOfRange", "Gitterindex außerhalb des zulässigen Bereichs"},
   {"Default", "SGridTooLarge", "Gitter zu groß für Operation"},
   {"Default", "STooManyDeleted", "Zu viele Zeilen oder Spalten gelöscht"},
@@ -323,7 +325,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_SPALTEN", "Die Datenquelle hat mehr als %d Spalten."},
   {"Default", "IDS_DQ_TABELLEFEHLT", "Die Tabelle %s gibt es in der Datenquelle nicht."},
   {"Default", "IDS_DQ_ARTUNBEKANNT", "Unbekannte Art der Datenquelle (%d)."},
-  {"Default", "IDS_DQ_FILTERFEHLT", "Der gespeicherte Datenfilter kann in dieser Version nicht angewendet werden."},
+  {"Default", "IDS_DQ_FILTERFEHLT",
+   "Der gespeicherte Datenfilter kann in dieser Version nicht angewendet werden."},
   {"Default", "IDS_DQ_TREIBER", "Der Datenbanktreiber %s ist nicht verfügbar."},
   {"Default", "IDS_DQ_PASSWORT", "Kennwort für %s:"},
   {"Default", "IDS_DQ_FEHLT", "Die Datei wurde nicht gefunden."},
@@ -345,6 +348,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLENEWPRESET", "Neu"},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
+  // The PDF printer as the user sees it (its device name keys its settings).
+  {"Default", "IDS_PDFPRINTER", "PDF Datei"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

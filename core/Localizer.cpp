@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QTranslator>
+#include <QVariantMap>
 
 const TLangData LangData[LanguageCount] = {
   {"deu", 0x07}, {"eng", 0x09}, {"fra", 0x0C}, {"ita", 0x10}, {"spa", 0x0A}, {"por", 0x16},
@@ -25,11 +26,13 @@ const TLangData LangData[LanguageCount] = {
 namespace {
 
 const QString Sentinel = QStringLiteral("ZE2001 kein String");
-// A window whose dynamic property "KeepsDesignedTexts" is true lives through
-// language switches: a text the new language lacks goes back to the one it
-// was built with instead of keeping the last language's.
-const char* const KeepsDesignedTexts = "KeepsDesignedTexts";
-bool GRestoreDesigned = false;
+// What a component showed before the localiser first changed it, and which
+// of its texts a language has set since: a language without a text of its
+// own (German has none for windows) puts the designed one back, so that a
+// window that lives through several switches shows what a window built in
+// that language shows.
+const char* const DesignedTextsProperty = "_quira_designed_texts";
+const char* const TranslatedTextsProperty = "_quira_translated_texts";
 const QString NoDefault = QStringLiteral("kein Defaultwert definiert");
 const QString DefaultSection = QStringLiteral("Default");
 constexpr int GlyphSize = 16;
@@ -340,20 +343,16 @@ void TLocalizer::LocalizeForm(QObject* Form)
   if (!Form)
     return;
   const QString saved = FCurrentSection;
-  const bool savedRestore = GRestoreDesigned;
   FCurrentSection = FAccess->FormSection(Form);
-  GRestoreDesigned = Form->property(KeepsDesignedTexts).toBool();
   try {
     Walk(Form);
     if (!FResWriteMode)
       FAccess->AfterLocalize(Form);
   } catch (...) {
     FCurrentSection = saved;
-    GRestoreDesigned = savedRestore;
     throw;
   }
   FCurrentSection = saved;
-  GRestoreDesigned = savedRestore;
 }
 
 void TLocalizer::Walk(QObject* Obj)
@@ -376,25 +375,42 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
   const QString name = FAccess->ComponentName(Obj);
   if (name.isEmpty())
     return;
-  for (const QString& p : FAccess->StringProperties(Obj)) {
+  const QStringList strings = FAccess->StringProperties(Obj);
+  const QStringList lists = FAccess->ListProperties(Obj);
+  if (strings.isEmpty() && lists.isEmpty())
+    return;
+  // The designed texts, taken when the localiser first meets the component.
+  QVariantMap designed = Obj->property(DesignedTextsProperty).toMap();
+  const qsizetype known = designed.size();
+  for (const QString& p : strings)
+    if (!designed.contains(p))
+      designed.insert(p, FAccess->ReadString(Obj, p));
+  for (const QString& p : lists)
+    if (!designed.contains(p))
+      designed.insert(p, FAccess->ReadList(Obj, p));
+  if (designed.size() != known)
+    Obj->setProperty(DesignedTextsProperty, designed);
+  const QStringList translatedBefore = Obj->property(TranslatedTextsProperty).toStringList();
+  QStringList translated = translatedBefore;
+
+  for (const QString& p : strings) {
     if (!FPropertyNames.contains(p, Qt::CaseInsensitive))
       continue;
-    // Only the language's own texts: without one the designed text stays
-    // (or, in a window that keeps them, comes back; an edit's text is the
-    // user's and is never put back).
-    const bool restore = GRestoreDesigned && p.compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0;
-    const QByteArray designed = "Designed" + p.toLatin1();
-    if (restore && !Obj->property(designed.constData()).isValid())
-      Obj->setProperty(designed.constData(), FAccess->ReadString(Obj, p));
+    // Only the language's own texts; without one the designed text stays or
+    // comes back.
     const QString t = FLanguageTexts.ReadString(FCurrentSection, name + QLatin1Char('.') + p, Sentinel);
-    if (t != Sentinel)
+    if (t != Sentinel) {
       FAccess->WriteString(Obj, p, DecodeLangText(t));
-    else if (restore && FAccess->ReadString(Obj, p) != Obj->property(designed.constData()).toString())
-      FAccess->WriteString(Obj, p, Obj->property(designed.constData()).toString());
+      if (!translated.contains(p))
+        translated.append(p);
+    } else if (translated.removeOne(p)) {
+      FAccess->WriteString(Obj, p, designed.value(p).toString());
+    }
   }
-  for (const QString& p : FAccess->ListProperties(Obj)) {
+  for (const QString& p : lists) {
     int count = static_cast<int>(FAccess->ReadList(Obj, p).size());
     const QString prefix = name + QLatin1Char('.') + p;
+    QSet<int> stored;
     for (int n = 0;; ++n) {
       const QString t = FLanguageTexts.ReadString(FCurrentSection, prefix + QString::number(n), Sentinel);
       if (t == Sentinel)
@@ -402,8 +418,28 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
       FAccess->WriteListItem(Obj, p, std::min(n, count), DecodeLangText(t));
       if (n >= count)
         ++count;
+      stored.insert(n);
+      const QString item = p + QString::number(n);
+      if (!translated.contains(item))
+        translated.append(item);
+    }
+    // Items an earlier language set and this one does not: the designed
+    // item again (an item a language appended stays; none is removed).
+    const QStringList items = designed.value(p).toStringList();
+    for (int i = static_cast<int>(translated.size()) - 1; i >= 0; --i) {
+      const QString& key = translated[i];
+      if (!key.startsWith(p) || key.size() == p.size() || !key.at(p.size()).isDigit())
+        continue;
+      const int n = key.mid(p.size()).toInt();
+      if (stored.contains(n))
+        continue;
+      if (n < items.size() && n < count)
+        FAccess->WriteListItem(Obj, p, n, items[n]);
+      translated.removeAt(i);
     }
   }
+  if (translated != translatedBefore)
+    Obj->setProperty(TranslatedTextsProperty, translated);
 }
 
 void TLocalizer::CollectComponent(QObject* Obj)

@@ -345,6 +345,13 @@ QString Format(const QString& Pattern, const QVariantList& Args)
   return out;
 }
 
+QString LayoutFloatToStr(double Value)
+{
+  QString t = QLocale::c().toString(Value, 'g', 15);
+  t.replace(QLatin1Char('.'), QLatin1Char(','));
+  return t;
+}
+
 double RoundDecimals(double X, int Digits)
 {
   if (!std::isfinite(X))

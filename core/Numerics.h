@@ -51,6 +51,12 @@ double RoundDecimals(double X, int Digits);
 // X rounded to hundredths through Round (halves to even: 0.125 gives 0.12).
 inline double Round2(double X) { return static_cast<double>(std::nearbyintl(X * 100.0L) / 100.0L); }
 
+// A number as text layouts and style files hold it, whatever the user's
+// locale: the shortest form of up to 15 significant digits with a decimal
+// comma and no grouping ("12,5", "-0,25", "100"), as the shipped files are
+// written and read.
+QString LayoutFloatToStr(double Value);
+
 // Formats Pattern with Args; the pattern syntax is
 //   "%" [index ":"] ["-"] [width] ["." precision] type
 // with the types d, u, x, e, f, g, n, m, s, p; "%%" is a percent sign. An

@@ -210,3 +210,9 @@ bool TPrinterSupport::TakeOverPaper()
     return SelectPaper(Saved, Saved.Width, Saved.Height);
   return SetCustomPaperSize(Saved.Width / 10.0f, Saved.Height / 10.0f);
 }
+
+QString PrinterDisplayName(const QString& DeviceName)
+{
+  return DeviceName == platform::PdfPrinterName() ? GetLangText(QStringLiteral("IDS_PDFPRINTER"))
+                                                  : DeviceName;
+}

@@ -106,5 +106,10 @@ TPrinterSupport& GetPrinterSupport();
 // call makes a new one.
 void FreePrinterSupport();
 
+// The name the user sees for a printer: the PDF printer is named in the
+// current language ("IDS_PDFPRINTER"); its device name, which keys its
+// settings, stays the same in every language.
+QString PrinterDisplayName(const QString& DeviceName);
+
 // False when the next job is set to grey.
 bool IsColorPrinting();

@@ -5,7 +5,6 @@
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
-#include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
 #include "core/Transform.h"
 #include "document/DocumentContext.h"
@@ -181,7 +180,7 @@ void TFigure::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
     {"CenterX", CenterX}, {"CenterY", CenterY}, {"Width", Width}, {"Height", Height}, {"Angle", Angle}};
   for (const auto& k : keys)
     Ini.WriteString(Section, QString::fromLatin1(k.Key),
-                    SettingsFloatToStr(double(Round(float(k.Value) * 100.0L)) / 100.0));
+                    LayoutFloatToStr(double(Round(float(k.Value) * 100.0L)) / 100.0));
 }
 
 bool TFigure::EditPosition() { return EditPositionClamped(1000); }

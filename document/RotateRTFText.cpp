@@ -3,7 +3,7 @@
 #include "core/Exception.h"
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
-#include "core/RegIniFile.h"
+#include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
 #include "core/Transform.h"
 #include "document/DocumentContext.h"
@@ -170,7 +170,7 @@ void TRotateRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
 {
   TRTFText::SaveToIni(Ini, Section);
   Ini.WriteString(Section, QStringLiteral("RotTextStyle"), QString::number(Inverted));
-  Ini.WriteString(Section, QStringLiteral("Kerning"), SettingsFloatToStr(std::round(Kerning * 100) / 100));
+  Ini.WriteString(Section, QStringLiteral("Kerning"), LayoutFloatToStr(std::round(Kerning * 100) / 100));
 }
 
 bool TRotateRTFText::EditPosition() { return EditPositionClamped(5000, 13); }

@@ -3,7 +3,7 @@
 #include "core/Exception.h"
 #include "core/FillData.h"
 #include "core/MemIniFile.h"
-#include "core/RegIniFile.h"
+#include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
@@ -245,7 +245,7 @@ void TWordart::SaveToIni(TMyMemIniFile& Ini, const QString& Section)
   for (int i = 0; i < w.Lines().size(); ++i)
     Ini.WriteString(Section, QStringLiteral("Text%1").arg(i), w.Lines()[i]);
   Ini.WriteString(Section, QStringLiteral("Alignment"), QString::number(w.Alignment()));
-  Ini.WriteString(Section, QStringLiteral("Zeilenabstand"), SettingsFloatToStr(double(w.LineSpacing())));
+  Ini.WriteString(Section, QStringLiteral("Zeilenabstand"), LayoutFloatToStr(double(w.LineSpacing())));
   Ini.WriteString(Section, QStringLiteral("Fontname"), w.Font().Name());
   Ini.WriteString(Section, QStringLiteral("Fontsize"), QString::number(w.Font().Size()));
   if (w.Font().Style() & platform::fsBold)

@@ -13,6 +13,7 @@
 #include "printing/RSCatcher.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 std::function<bool(const QString&)> TDocumentSession::ReadOnlyMediumTest;
@@ -112,6 +113,7 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
 TEinzelEtikett& TDocumentSession::AddDesign()
 {
   const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
+  RenameDesignsTo(base);
   auto taken = [&](const QString& Caption) {
     return std::any_of(FDesigns.begin(), FDesigns.end(),
                        [&](const TDesignTab& T) { return T.Caption == Caption; });
@@ -124,6 +126,21 @@ TEinzelEtikett& TDocumentSession::AddDesign()
   if (FView)
     FView->DesignListChanged();
   return added;
+}
+
+void TDocumentSession::RenameDesignsTo(const QString& Word)
+{
+  // Only names as the program gave them: a name the user chose stays.
+  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
+    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
+                                   QStringLiteral(" (\\d+)$"));
+    for (int i = 0; i < DesignCount(); ++i) {
+      const QRegularExpressionMatch m = named.match(DesignCaption(i));
+      if (m.hasMatch())
+        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
+    }
+  }
+  FDesignWord = Word;
 }
 
 void TDocumentSession::AddDesignTab()

@@ -56,5 +56,6 @@ QString PrintDialogCaption()
 {
   // French sets a blank before the colon.
   const QString Colon = Localizer().LanguageIndex() == 2 ? QStringLiteral(" : ") : QStringLiteral(": ");
-  return GetLangText(QStringLiteral("IDS_DLGDRUCKENCAPTION")) + Colon + GetPrinterSupport().GetDeviceName();
+  return GetLangText(QStringLiteral("IDS_DLGDRUCKENCAPTION")) + Colon +
+         PrinterDisplayName(GetPrinterSupport().GetDeviceName());
 }

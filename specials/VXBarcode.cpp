@@ -56,7 +56,7 @@ void TCustomVXBarcodeImpl::Encode(const QString&, std::string& Modules) { Module
 
 void TCustomVXBarcodeImpl::Draw(TScaleCanvas& Canvas)
 {
-  DrawErrorBox(Canvas, QStringLiteral("Noch nicht implementiert"));
+  DrawErrorBox(Canvas, GetLangText(QStringLiteral("IDS_BARCODE12")));
 }
 
 void TCustomVXBarcodeImpl::GetBounds(TScaleCanvas&, TRect& R) { R = TRect(0, 0, 0, 0); }

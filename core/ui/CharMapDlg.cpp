@@ -234,7 +234,10 @@ TCharMapDlg::~TCharMapDlg()
   } catch (...) {
     // Settings that cannot be written are not worth an error while closing.
   }
+  // The grid loses the focus while the dialog goes; the magnifier goes first.
+  grZeichen->OnFocus = nullptr;
   delete FMagnifier;
+  FMagnifier = nullptr;
 }
 
 bool TCharMapDlg::IsSymbolFont(const QString& Family)

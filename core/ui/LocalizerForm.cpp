@@ -2,6 +2,7 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "core/ui/TextRoom.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -64,6 +65,13 @@ void TLocalizerForm::done(int Result)
   if (Result != Rejected && !CloseQuery())
     return;
   QDialog::done(Result);
+}
+
+void TLocalizerForm::showEvent(QShowEvent* Event)
+{
+  // Texts the window set after its translation get their room too.
+  FitControlsToTexts(this);
+  QDialog::showEvent(Event);
 }
 
 int TLocalizerForm::exec()
@@ -208,13 +216,20 @@ QString TWidgetTextAccess::ReadString(QObject* Obj, const QString& Property)
     if (auto* d = qobject_cast<QDockWidget*>(Obj))
       return d->windowTitle();
   } else if (Property == Hint) {
+    // "short|long": the tip, and the status-bar text where that differs.
+    QString tip, status;
     if (auto* a = qobject_cast<QAction*>(Obj)) {
-      if (!a->statusTip().isEmpty())
-        return a->statusTip();
-      return a->toolTip() == DefaultActionTip(a->text()) ? QString() : a->toolTip();
+      tip = a->toolTip() == DefaultActionTip(a->text()) ? QString() : a->toolTip();
+      status = a->statusTip();
+    } else if (auto* w = qobject_cast<QWidget*>(Obj)) {
+      tip = w->toolTip();
+      status = w->statusTip();
     }
-    if (auto* w = qobject_cast<QWidget*>(Obj))
-      return w->toolTip();
+    if (status.isEmpty() || status == tip)
+      return tip;
+    if (status.contains(QLatin1Char('|')))
+      return status;
+    return tip + QLatin1Char('|') + status;
   } else if (Property == Text) {
     if (auto* e = qobject_cast<QLineEdit*>(Obj))
       return e->text();
@@ -248,12 +263,17 @@ void TWidgetTextAccess::WriteString(QObject* Obj, const QString& Property, const
     else if (auto* d = qobject_cast<QDockWidget*>(Obj))
       d->setWindowTitle(Value);
   } else if (Property == Hint) {
+    // The short part before a '|' is the tip, the long part after it the
+    // status-bar text.
+    const int bar = static_cast<int>(Value.indexOf(QLatin1Char('|')));
+    const QString tip = bar < 0 ? Value : Value.left(bar);
+    const QString status = bar < 0 ? Value : Value.mid(bar + 1);
     if (auto* a = qobject_cast<QAction*>(Obj)) {
-      a->setToolTip(Value);
-      a->setStatusTip(Value);
+      a->setToolTip(tip);
+      a->setStatusTip(status);
     } else if (auto* w = qobject_cast<QWidget*>(Obj)) {
-      w->setToolTip(Value);
-      w->setStatusTip(Value);
+      w->setToolTip(tip);
+      w->setStatusTip(status);
     }
   } else if (Property == Text) {
     if (auto* e = qobject_cast<QLineEdit*>(Obj))
@@ -339,4 +359,9 @@ void TWidgetTextAccess::AfterLocalize(QObject* Form)
 {
   if (auto* f = dynamic_cast<TLocalizerFormBase*>(Form))
     f->AfterLocalize();
+  // Room for the new texts in windows laid out by hand (a main window is
+  // laid out by its docks and layouts).
+  auto* w = qobject_cast<QWidget*>(Form);
+  if (w && w->isWindow() && !qobject_cast<QMainWindow*>(w))
+    FitControlsToTexts(w);
 }

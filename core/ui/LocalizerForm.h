@@ -63,12 +63,16 @@ public:
   void done(int Result) override;
   // Cancelled at once while the program ends before it ran.
   int exec() override;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
 };
 
 // Texts of Qt widgets for the localiser:
 //   Caption  -> windowTitle of a window, text of buttons, labels and actions,
 //               title of group boxes and menus, the tab text of a tab page
-//   Hint     -> toolTip and statusTip
+//   Hint     -> toolTip and statusTip ("short|long": the short part is the
+//               tip, the long part the status-bar text)
 //   Text     -> text of a line edit or an editable combo box
 //   Title    -> a dynamic "Title" property (non-visual components)
 //   Items    -> combo box and list widget entries

@@ -363,8 +363,6 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   MMWin->SetZoom(1);
   AutoShapeClass = QStringLiteral("TPfeilShape");
   resize(500, 400);
-  // Lives through language switches: German gives back the designed texts.
-  setProperty("KeepsDesignedTexts", true);
   Loaded();
   mnuGanzClick();
   QCoreApplication::postEvent(this, new QEvent(QEvent::Type(UM_DEFERRED)));
@@ -713,6 +711,8 @@ void TChild::AfterLocalize()
   // The translated design caption must not replace the file name.
   if (!FSession->FileName.isEmpty())
     setWindowTitle(QFileInfo(FSession->FileName).fileName());
+  // Designs the program named are named in the new language.
+  FSession->RenameDesignsTo(GetLangText(QStringLiteral("IDS_CHILDMSG1")));
   setUpdatesEnabled(false);
   try {
     Etikett().UpdateRegionen();

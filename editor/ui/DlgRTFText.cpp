@@ -308,6 +308,10 @@ TDlgRTFText::~TDlgRTFText()
 void TDlgRTFText::AfterLocalize()
 {
   LocalizeFormatBar();
+  // The snippet dialog's own word, with its German default also before that
+  // dialog was first made.
+  Localizer().StoreDefault(QStringLiteral("TTextbausteinDlg"), QStringLiteral("Textbausteine"),
+                           QStringLiteral("Textbausteine"));
   BtnTextbaustein->setText(
     Localizer().ReadText(QStringLiteral("TTextbausteinDlg"), QStringLiteral("Textbausteine")));
 }

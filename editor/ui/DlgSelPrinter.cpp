@@ -44,7 +44,8 @@ TDlgSelPrinter::TDlgSelPrinter(QWidget* Parent) : TLocalizerForm(Parent)
   resize(340, 240);
 
   platform::PrinterDevice& p = platform::ApplicationPrinter();
-  lbDrucker->addItems(p.InstalledPrinters());
+  for (const QString& name : p.InstalledPrinters())
+    lbDrucker->addItem(PrinterDisplayName(name));
   FOriginal = p.PrinterIndex();
   FPaper = p.Paper();
   FOrientation = p.Orientation();

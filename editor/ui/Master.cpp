@@ -104,7 +104,6 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
   BuildToolbar();
   BuildPanels();
   BindCommands();
-  KeepDesignedTexts();
   Loaded();
   FormCreate();
 }

@@ -267,8 +267,6 @@ private:
   void SplitHints();
   // The designed (German) texts of the window's commands and menus, put
   // back after a translation wherever the language has no text of its own.
-  void KeepDesignedTexts();
-  void RestoreDesignedTexts();
   void RegisterCatalogueNames();
   void OpenCatalogue(const QString& Key);
   void OpenWebPage(const QString& Url, bool ReportFailure);
@@ -294,13 +292,6 @@ private:
   QList<QAction*> FWindowList;
   bool FDeferredPending = false;
   QTimer* FMoveSizeTimer = nullptr;
-  struct TDesignedText
-  {
-    QObject* Component;
-    QString Key; // "mnuNeu.Caption"
-    QString Text;
-  };
-  std::vector<TDesignedText> FDesignedTexts;
 };
 
 // The process-wide main window; null while there is none.

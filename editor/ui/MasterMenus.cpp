@@ -590,67 +590,9 @@ void TMaster::mnuSpracheClick(QObject* Sender)
   GetRegIniFile().WriteInteger(QString(), QStringLiteral("Sprache"), tag);
 }
 
-void TMaster::KeepDesignedTexts()
-{
-  for (QAction* a : CommandActions()) {
-    const QString n = a->objectName();
-    if (n.startsWith(QLatin1String("mnuLD")) || a->isSeparator())
-      continue;
-    FDesignedTexts.push_back({a, n + QStringLiteral(".Caption"), a->text()});
-    if (n.startsWith(QLatin1String("cmd")) || n.startsWith(QLatin1String("Btn")))
-      FDesignedTexts.push_back({a, n + QStringLiteral(".Hint"), a->statusTip()});
-  }
-  for (QMenu* m : findChildren<QMenu*>())
-    if (!m->objectName().isEmpty())
-      FDesignedTexts.push_back({m, m->objectName() + QStringLiteral(".Caption"), m->title()});
-  for (QLabel* l : findChildren<QLabel*>())
-    if (!l->objectName().isEmpty() && !l->text().trimmed().isEmpty())
-      FDesignedTexts.push_back({l, l->objectName() + QStringLiteral(".Caption"), l->text()});
-  // The hints of the palette's, toolbars' and colour toolbar's own controls
-  // (the command buttons follow their commands).
-  for (QWidget* panel : {FPalette, FToolbar, FColorToolbar->parentWidget()})
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-      auto* b = qobject_cast<TSpeedButton*>(w);
-      if (w->objectName().isEmpty() || w->toolTip().isEmpty() || (b && b->BoundAction()))
-        continue;
-      const QString hint =
-        w->toolTip() == w->statusTip() ? w->toolTip() : w->toolTip() + QLatin1Char('|') + w->statusTip();
-      FDesignedTexts.push_back({w, w->objectName() + QStringLiteral(".Hint"), hint});
-    }
-}
-
-// The German language file holds no window texts: a window that lives
-// through a language switch shows its designed text where the new language
-// has none, instead of the last language's.
-void TMaster::RestoreDesignedTexts()
-{
-  static const QString Missing = QStringLiteral("\x01");
-  const TMyMemIniFile& texts = Localizer().LanguageTexts();
-  for (const TDesignedText& d : FDesignedTexts) {
-    if (texts.ReadString(FormSection(), d.Key, Missing) != Missing)
-      continue;
-    if (auto* a = qobject_cast<QAction*>(d.Component)) {
-      if (d.Key.endsWith(QLatin1String(".Hint"))) {
-        a->setToolTip(d.Text);
-        a->setStatusTip(d.Text);
-      } else {
-        a->setText(d.Text);
-      }
-    } else if (auto* m = qobject_cast<QMenu*>(d.Component)) {
-      m->setTitle(d.Text);
-    } else if (auto* l = qobject_cast<QLabel*>(d.Component)) {
-      l->setText(d.Text);
-    } else if (auto* w = qobject_cast<QWidget*>(d.Component)) {
-      w->setToolTip(d.Text);
-      w->setStatusTip(d.Text);
-    }
-  }
-}
-
 void TMaster::AfterLocalize()
 {
   TLocalizerFormBase::AfterLocalize();
-  RestoreDesignedTexts();
   SplitHints();
   // The number fields' messages in the new language.
   LocalizeValidationMessages();

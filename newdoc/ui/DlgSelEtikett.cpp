@@ -13,6 +13,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QListWidget>
@@ -197,6 +198,20 @@ void TDlgSelEtikett::BeforeLocalize()
   AddDefaultKey(QStringLiteral("ID_Geschaeftskarten"));
 }
 
+void TDlgSelEtikett::PlaceList()
+{
+  const QRect frame(0, tab->height(), tabPanel->width(), tabPanel->height() - tab->height());
+  lbEtikett->setGeometry(frame.adjusted(5, 5, -5, -5));
+}
+
+bool TDlgSelEtikett::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // The panel grows and shrinks with the texts of its tabs.
+  if (Watched == tabPanel && Event->type() == QEvent::Resize && lbEtikett->isVisibleTo(this))
+    PlaceList();
+  return TLocalizerForm::eventFilter(Watched, Event);
+}
+
 void TDlgSelEtikett::FormCreate()
 {
   QFont f = font();
@@ -223,8 +238,8 @@ void TDlgSelEtikett::FormCreate()
   cmdLoeschen->hide();
 
   lbEtikett->show();
-  const QRect frame(0, tab->height(), tabPanel->width(), tabPanel->height() - tab->height());
-  lbEtikett->setGeometry(frame.adjusted(5, 5, -5, -5));
+  PlaceList();
+  tabPanel->installEventFilter(this);
 
   TVXRegIniFile& ini = GetRegIniFile();
   const int defTab = ini.ReadInteger(SelEtikettSection, QStringLiteral("DefTab"), 0);

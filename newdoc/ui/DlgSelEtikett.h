@@ -80,8 +80,13 @@ public:
 
   void BeforeLocalize() override;
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void FormCreate();
+  // The list fills the tab frame, whatever room the tabs got.
+  void PlaceList();
   void ClearList();
   void Bestaetigen(int Result);
   std::vector<std::unique_ptr<TEtikett>> FSheets;

@@ -109,6 +109,19 @@ void TQuiraSoftDateiNeu::CreatePages()
     tab->setTabText(2, QStringLiteral("Etiquettes Belvo"));
 }
 
+void TQuiraSoftDateiNeu::AfterLocalize()
+{
+  // Pages are parts of this window, without captions of their own; the
+  // Belvo tab is there only with its page (made in English and French).
+  for (QWidget* page :
+       {static_cast<QWidget*>(Suche), static_cast<QWidget*>(Etiketten), static_cast<QWidget*>(BelvoSuche)})
+    if (page)
+      page->setWindowTitle(QString());
+  if (Suche && !BelvoSuche)
+    while (tab->count() > 2)
+      tab->removeTab(tab->count() - 1);
+}
+
 TQuirasoftDateiNeuForm* TQuiraSoftDateiNeu::CurrentPage() const
 {
   switch (tab->currentIndex()) {

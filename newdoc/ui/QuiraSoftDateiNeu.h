@@ -43,6 +43,7 @@ public:
   void BtnOKClick();
   // The page of the current tab.
   TQuirasoftDateiNeuForm* CurrentPage() const;
+  void AfterLocalize() override;
 };
 
 // The New command of the label edition: the dialog over MainForm; on OK,

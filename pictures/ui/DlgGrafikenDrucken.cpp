@@ -98,9 +98,13 @@ TDlgGrafikenDrucken::TDlgGrafikenDrucken(QWidget* Parent) : TLocalizerForm(Paren
   GroupBox3->setGeometry(286, 126, 266, 90);
   cbDrucker = Named(new QComboBox(GroupBox3), "cbDrucker");
   cbDrucker->setGeometry(10, 24, 246, 24);
+  // Sorted by the names shown; each item keeps its device name.
   QStringList printers = platform::ApplicationPrinter().InstalledPrinters();
-  printers.sort(Qt::CaseInsensitive);
-  cbDrucker->addItems(printers);
+  std::sort(printers.begin(), printers.end(), [](const QString& A, const QString& B) {
+    return PrinterDisplayName(A).compare(PrinterDisplayName(B), Qt::CaseInsensitive) < 0;
+  });
+  for (const QString& name : printers)
+    cbDrucker->addItem(PrinterDisplayName(name), name);
   BtnDruckerEinrichten =
     Named(new QPushButton(QStringLiteral("Einrichten..."), GroupBox3), "BtnDruckerEinrichten");
   BtnDruckerEinrichten->setGeometry(156, 56, 100, 25);
@@ -154,7 +158,7 @@ void TDlgGrafikenDrucken::Fill(const TGrafikDruckSettings& S)
     b->setChecked(true);
   if (auto* b = Aufloesung->button(std::clamp(S.Aufloesung, 0, 2)))
     b->setChecked(true);
-  cbDrucker->setCurrentIndex(cbDrucker->findText(platform::ApplicationPrinter().DeviceName()));
+  cbDrucker->setCurrentIndex(cbDrucker->findData(platform::ApplicationPrinter().DeviceName()));
   ApplyPrinterMargins();
 }
 
@@ -190,7 +194,7 @@ void TDlgGrafikenDrucken::ApplyPrinterMargins()
 void TDlgGrafikenDrucken::cbDruckerChange()
 {
   platform::PrinterDevice& p = platform::ApplicationPrinter();
-  const int i = p.InstalledPrinters().indexOf(cbDrucker->currentText());
+  const int i = p.InstalledPrinters().indexOf(cbDrucker->currentData().toString());
   if (i < 0)
     return;
   p.SetPrinterIndex(i);

@@ -303,6 +303,16 @@ void TDatasetDruckDlg::showEvent(QShowEvent* Event)
   }
 }
 
+void TDatasetDruckDlg::AfterLocalize()
+{
+  // The caption names the printer and the button the step, in the language
+  // just set.
+  if (FShown) {
+    setWindowTitle(PrintDialogCaption());
+    ShowPage(FCurrentPage);
+  }
+}
+
 void TDatasetDruckDlg::FormShow()
 {
   FPageList = {panDrucker};
@@ -352,12 +362,15 @@ void TDatasetDruckDlg::BtnZurueckClick()
 void TDatasetDruckDlg::FillPrinters()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
+  // Sorted by the names shown; each item keeps its device name.
   QStringList Names = P.InstalledPrinters();
-  std::sort(Names.begin(), Names.end(),
-            [](const QString& A, const QString& B) { return A.localeAwareCompare(B) < 0; });
+  std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
+    return PrinterDisplayName(A).localeAwareCompare(PrinterDisplayName(B)) < 0;
+  });
   const QSignalBlocker Block(cbDrucker);
   cbDrucker->clear();
-  cbDrucker->addItems(Names);
+  for (const QString& Name : Names)
+    cbDrucker->addItem(PrinterDisplayName(Name), Name);
   cbDrucker->setCurrentIndex(int(Names.indexOf(P.DeviceName())));
 }
 
@@ -370,7 +383,7 @@ void TDatasetDruckDlg::ReadScanlines()
 void TDatasetDruckDlg::cbDruckerChange()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
-  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentText()));
+  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentData().toString()));
   if (Index < 0)
     return;
   P.SetPrinterIndex(Index);

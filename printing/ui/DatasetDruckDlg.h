@@ -60,6 +60,7 @@ public:
   // What the dialog answers now.
   TSerialPrintAnswers Answers() const;
   void ShowPage(int Index);
+  void AfterLocalize() override;
   int CurrentPage() const { return FCurrentPage; }
   // The panels shown, in order (built when the form is first shown).
   const QList<QWidget*>& PageList() const { return FPageList; }

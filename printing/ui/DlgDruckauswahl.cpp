@@ -163,10 +163,20 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* Parent)
   ReadScanlines();
   cmdAlleFehlen->hide();
   pbPreview->Attach(Etikett.get(), &Pattern);
-  // The business-card edition speaks of cards.
+  AfterLocalize();
+}
+
+void TDlgDruckauswahl::AfterLocalize()
+{
+  // The business-card edition speaks of cards, in the texts of the language
+  // just set.
   for (QLabel* L : {Label5, Label7})
     L->setText(CardWords(L->text()));
   cmdKeinsFehlt->setText(CardWords(cmdKeinsFehlt->text()));
+  if (PositionData) {
+    UpdateCaption();
+    UpdateOffsetLabels();
+  }
 }
 
 TDlgDruckauswahl::~TDlgDruckauswahl() = default;
@@ -174,12 +184,15 @@ TDlgDruckauswahl::~TDlgDruckauswahl() = default;
 void TDlgDruckauswahl::FillPrinters()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
+  // Sorted by the names shown; each item keeps its device name.
   QStringList Names = P.InstalledPrinters();
-  std::sort(Names.begin(), Names.end(),
-            [](const QString& A, const QString& B) { return A.localeAwareCompare(B) < 0; });
+  std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
+    return PrinterDisplayName(A).localeAwareCompare(PrinterDisplayName(B)) < 0;
+  });
   const QSignalBlocker Block(cbDrucker);
   cbDrucker->clear();
-  cbDrucker->addItems(Names);
+  for (const QString& Name : Names)
+    cbDrucker->addItem(PrinterDisplayName(Name), Name);
   cbDrucker->setCurrentIndex(int(Names.indexOf(P.DeviceName())));
 }
 
@@ -246,7 +259,7 @@ void TDlgDruckauswahl::cmdDruckenClick()
 void TDlgDruckauswahl::cbDruckerChange()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
-  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentText()));
+  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentData().toString()));
   if (Index < 0)
     return;
   P.SetPrinterIndex(Index);

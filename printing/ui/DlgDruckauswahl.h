@@ -34,6 +34,7 @@ public:
   // The dialog keeps a copy of the sheet.
   void SetEtikett(const TEtikett& Sheet);
   void UpdateOffsetLabels();
+  void AfterLocalize() override;
 
   // The start mask: 1024 positions, all free at first.
   QString Pattern;

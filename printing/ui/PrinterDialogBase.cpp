@@ -78,7 +78,8 @@ void TPrinterDialogBase::FormCreate()
   {
     const QSignalBlocker Block(cbDrucker);
     cbDrucker->clear();
-    cbDrucker->addItems(P.InstalledPrinters());
+    for (const QString& Name : P.InstalledPrinters())
+      cbDrucker->addItem(PrinterDisplayName(Name), Name);
     cbDrucker->setCurrentIndex(P.PrinterIndex());
   }
   connect(cbDrucker, &QComboBox::currentIndexChanged, this,

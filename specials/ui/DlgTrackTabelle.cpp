@@ -131,10 +131,16 @@ void TDlgTrackTabelle::AfterLocalize()
                                        GetLangText(QStringLiteral("IDS_TRACKTABELLE3"))});
   for (int c = 0; c < 3; ++c)
     sgTracks->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Widths from the grid's font; the title takes the rest.
+  // Widths from the grid's font, wider where the language's heading needs
+  // it; the title takes the rest.
   const QFontMetrics fm(sgTracks->font());
-  const int w0 = fm.horizontalAdvance(QStringLiteral(" 888 "));
-  const int w2 = fm.horizontalAdvance(QStringLiteral("55:55    "));
+  const QHeaderView* h = sgTracks->horizontalHeader();
+  const auto heading = [h](int Col) {
+    return QFontMetrics(h->font()).horizontalAdvance(h->model()->headerData(Col, Qt::Horizontal).toString()) +
+           2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  };
+  const int w0 = std::max(fm.horizontalAdvance(QStringLiteral(" 888 ")), heading(0));
+  const int w2 = std::max(fm.horizontalAdvance(QStringLiteral("55:55    ")), heading(2));
   const int client = sgTracks->viewport()->width() > 100 ? sgTracks->viewport()->width()
                                                          : 429 - 16 - 2 * sgTracks->frameWidth() -
                                                              style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -61,6 +61,19 @@ TEST_F(CharMap, CornerCellsAndAutoClose)
   }
 }
 
+// Closed with its owner while open: the grid loses the focus after the
+// magnifier has gone.
+TEST_F(CharMap, GoesWhileItsGridHasTheFocus)
+{
+  auto* d = new TCharMapDlg;
+  d->show();
+  QApplication::setActiveWindow(d);
+  d->grZeichen->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(d->grZeichen->hasFocus());
+  delete d;
+}
+
 TEST_F(CharMap, MissingFontTakesTheFirstAndSettingsRoundTrip)
 {
   ASSERT_GT(QFontDatabase::families().size(), 0);

@@ -260,5 +260,31 @@ TEST(LanguageFiles, CodePageFollowsTheLanguage)
   }
 }
 
+// A question box answers "No" in the language's own word: the English
+// "No" of the track table's number column is another word in most
+// languages ("N°", "№").
+TEST(LanguageFiles, TheNoButtonSaysNo)
+{
+  const struct
+  {
+    int Lang;
+    const char* No;
+    const char* Number;
+  } Cases[] = {
+    {2, "Non", "N°"},  {4, "No", "N.º"},  {5, "Não", "N.º"},  {6, "Nie", "Nr"},
+    {7, "Nem", "Sz."}, {9, "Nee", "Nr"},  {10, "Ei", "Nro"},  {11, "Ne", "Br."},
+    {12, "Ne", "Br."}, {13, "Nu", "Nr."}, {14, "Όχι", "Αρ."}, {15, "Нет", "№"},
+  };
+  for (const auto& c : Cases) {
+    const TMyMemIniFile texts = LoadShipped(c.Lang);
+    EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_mbNo"), {}),
+              QString::fromUtf8(c.No))
+      << LangData[c.Lang].Code;
+    EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_TRACKTABELLE1"), {}),
+              QString::fromUtf8(c.Number))
+      << LangData[c.Lang].Code;
+  }
+}
+
 } // namespace
 } // namespace core_langfiles_test_cases

@@ -255,8 +255,27 @@ TEST(LocalizerForm, TranslatedSwitchedAndBack)
   EXPECT_EQ(ComboItems(dlg.cbArt), (QStringList{"Adresse", "Versand", "CD"}));
   // No item is ever removed: the appended one stays.
   EXPECT_EQ(ComboItems(dlg.cbForm), (QStringList{"rund", "eckig", "oval", "free form"}));
-  // Texts the German file lacks keep what was set last.
-  EXPECT_EQ(dlg.grpOptionen->title(), "Options");
+  // Texts the German file lacks come back as designed, lists and hints too.
+  EXPECT_EQ(dlg.grpOptionen->title(), "Optionen");
+  EXPECT_EQ(dlg.lblName->text(), "Name:");
+  EXPECT_EQ(dlg.edName->text(), "Muster");
+  EXPECT_EQ(dlg.edName->toolTip(), "Name des Etiketts");
+  EXPECT_EQ(dlg.cmdOK->toolTip(), "Werte übernehmen");
+  EXPECT_EQ(dlg.pcSeiten->tabText(0), "Allgemein");
+  EXPECT_EQ(dlg.tcAnsicht->tabText(0), "Vorne");
+  EXPECT_EQ(dlg.lbListe->item(0)->text(), "Eins");
+  EXPECT_EQ(dlg.lbListe->item(2)->text(), "Three");
+  EXPECT_EQ(dlg.actDrucken->text(), "Drucken...");
+  EXPECT_EQ(dlg.actDrucken->statusTip(), "Etiketten drucken");
+  EXPECT_EQ(dlg.mnuDatei->title(), "Datei");
+  EXPECT_EQ(dlg.dlgOeffnen->property("Title").toString(), "Datei wählen");
+  // A text that no language sets is the program's: it stays as the program
+  // set it through every switch.
+  auto* zahl = dlg.findChild<QLabel*>("lblZahl");
+  zahl->setText("0,50");
+  Localizer().SetLanguage(1);
+  Localizer().SetLanguage(0);
+  EXPECT_EQ(zahl->text(), "0,50");
   EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(QKeySequence::NativeText), "Strg+Entf");
 }
 
@@ -328,7 +347,7 @@ TEST(LocalizerForm, DumpCollectsTextsAndAccumulates)
   // The global exclusions: font sizes and separators of the main window.
   EXPECT_EQ(Keys(dump, "TMaster"), (QStringList{"Master.Caption", "mnuDatei.Caption"}));
   EXPECT_EQ(dump.ReadString("Default", "IDS_ERROR", ""), "Ein Problem ist aufgetreten:");
-  EXPECT_EQ(Keys(dump, "Default").size(), 261 + 18);
+  EXPECT_EQ(Keys(dump, "Default").size(), 263 + 18);
   EXPECT_EQ(Keys(dump, "TemplateQUIRA").size(), 44);
 
   // The second run updates the file and keeps what it did not meet.

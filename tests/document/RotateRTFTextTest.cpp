@@ -207,7 +207,7 @@ TEST_F(RotateRTFTextTest, IniKeys)
   T->SaveToIni(Ini, QStringLiteral("E1"));
   EXPECT_EQ(Ini.ReadString("E1", "ClassName", ""), QStringLiteral("TRotateRTFText"));
   EXPECT_EQ(Ini.ReadString("E1", "RotTextStyle", ""), QStringLiteral("1"));
-  EXPECT_EQ(Ini.ReadString("E1", "Kerning", ""), SettingsFloatToStr(1.24));
+  EXPECT_EQ(Ini.ReadString("E1", "Kerning", ""), QStringLiteral("1,24"));
 }
 
 TEST_F(RotateRTFTextTest, DialogsChangeTheFigureOnlyOnOk)

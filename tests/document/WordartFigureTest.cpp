@@ -288,8 +288,8 @@ TEST(Wordart, IniKeys)
   EXPECT_EQ(key("Effekt"), "TWAScherung");
   EXPECT_EQ(key("TextVertikal"), "0");
   EXPECT_EQ(key("HotTrackDataAnzahl"), "1");
-  EXPECT_EQ(key("HotTrackData0XValue"), "0.12");
-  EXPECT_EQ(key("HotTrackData0XMin"), "-0.2");
+  EXPECT_EQ(key("HotTrackData0XValue"), "0,12");
+  EXPECT_EQ(key("HotTrackData0XMin"), "-0,2");
   EXPECT_EQ(key("HotTrackData1XValue"), "-");
 }
 

@@ -236,22 +236,37 @@ TEST(LanguageSwitch, EveryLanguageReachesEveryOpenWindowAndGermanComesBack)
   }
 
   // Back in German: the designed texts, wherever a language had replaced
-  // them, in the main and the document window. (A dialog keeps what the last
-  // language set where German has no text of its own; in the program dialogs
-  // are modal, so no switch happens while one is open.)
-  int kept = 0;
+  // them, in every open window.
   for (const auto& [form, section] : Forms)
     for (const TShown& s : ShownTexts(form, section, english)) {
       if (s.Key.startsWith(QLatin1String("mnuSprache")))
         continue;
-      const QString designed = german[{s.Obj, s.Key}];
-      if (form == m.get() || form == child) {
-        EXPECT_EQ(s.Text, designed) << section.toStdString() << "/" << s.Key.toStdString();
-      } else if (s.Text != designed) {
-        ++kept;
-      }
+      EXPECT_EQ(s.Text, (german[{s.Obj, s.Key}])) << section.toStdString() << "/" << s.Key.toStdString();
     }
-  std::cout << "deu: " << kept << " dialog texts keep the last language\n";
+}
+
+// The designs the program named ("Design 1") are named in each language;
+// a name the user gave stays.
+TEST(LanguageSwitch, DesignsTheProgramNamedFollowTheLanguage)
+{
+  TEditorEnv env;
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  auto m = env.MakeMaster();
+  TChild* c = m->NewChild();
+  ASSERT_NE(c, nullptr);
+  c->Session().AddDesignTab();
+  c->Session().SetDesignCaption(1, QStringLiteral("Rückseite"));
+  m->Action(QStringLiteral("mnuSpracheRussisch"))->trigger();
+  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Дизайн 1"));
+  EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
+  c->Session().AddDesignTab();
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Дизайн 2"));
+  m->Action(QStringLiteral("mnuSprachePolnisch"))->trigger();
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Projekt 2"));
+  m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
+  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
+  EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Design 2"));
 }
 
 // Pictures of the main window with its File menu open and of the position

@@ -286,40 +286,52 @@ TEST(WizzardLayout, AddedFiguresAreScaledAndMoved)
   EXPECT_EQ(design.FigureList.Count(), 2);
 }
 
-TEST(WizzardLayout, SavedTemplateReadsBack)
+// Layouts are written with the decimal comma of the shipped files whatever
+// the desktop's locale, and read back the same.
+TEST(WizzardLayout, SavedTemplateReadsBackUnderEveryLocale)
 {
-  // Layouts are written with the decimal comma, as a German desktop does.
   const QLocale old;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  FakeDocumentContext ctx;
-  TEinzelEtikett design(&ctx);
-  ctx.ActiveDesignValue = &design;
-  TWizzardGroup g = GroupOf("[Template]\nWidth=100\nHeight=50\nFigCount=2\n"
-                            "[Fig0]\nClassName=TRTFText\nCenterX=12,5\nCenterY=20\nWidth=30,25\nHeight=10\n"
-                            "FontBold=1\nFontsize=14\nTextCount=2\nText0=Eins\nText1=Zwei\n"
-                            "[Fig1]\nClassName=TRotateRTFText\nCenterX=50\nCenterY=25\nWidth=40\nHeight=40\n"
-                            "RotTextStyle=1\nKerning=1,5\nTextCount=1\nText0=Rund\n");
-  g.AddToDocument(&ctx, 100, 50, 0, 0);
-  TMyMemIniFile out;
-  design.SaveTemplateIni(out);
-  out.WriteString("Template", "Width", "100");
-  out.WriteString("Template", "Height", "50");
-  QBuffer buf;
-  buf.open(QIODevice::WriteOnly);
-  out.SaveToStream(buf);
-  QLocale::setDefault(old);
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+    const std::string name = locale.name().toStdString();
+    QLocale::setDefault(locale);
+    FakeDocumentContext ctx;
+    TEinzelEtikett design(&ctx);
+    ctx.ActiveDesignValue = &design;
+    TWizzardGroup g =
+      GroupOf("[Template]\nWidth=100\nHeight=50\nFigCount=2\n"
+              "[Fig0]\nClassName=TRTFText\nCenterX=12,5\nCenterY=20\nWidth=30,25\nHeight=10\n"
+              "FontBold=1\nFontsize=14\nTextCount=2\nText0=Eins\nText1=Zwei\n"
+              "[Fig1]\nClassName=TRotateRTFText\nCenterX=50\nCenterY=25\nWidth=40\nHeight=40\n"
+              "Angle=12,75\nRotTextStyle=1\nKerning=1,5\nTextCount=1\nText0=Rund\n");
+    g.AddToDocument(&ctx, 100, 50, 0, 0);
+    TMyMemIniFile out;
+    design.SaveTemplateIni(out);
+    out.WriteString("Template", "Width", "100");
+    out.WriteString("Template", "Height", "50");
+    EXPECT_EQ(out.ReadString("Fig0", "CenterX", ""), "12,5") << name;
+    EXPECT_EQ(out.ReadString("Fig0", "Width", ""), "30,25") << name;
+    EXPECT_EQ(out.ReadString("Fig0", "Height", ""), "10") << name;
+    EXPECT_EQ(out.ReadString("Fig1", "Angle", ""), "12,75") << name;
+    EXPECT_EQ(out.ReadString("Fig1", "Kerning", ""), "1,5") << name;
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    out.SaveToStream(buf);
+    QLocale::setDefault(old);
 
-  const TWizzardGroup back = GroupOf(buf.data());
-  ASSERT_EQ(back.Elements.size(), 2u);
-  const auto& a = static_cast<const TWizzardText&>(*back.Elements[0]);
-  EXPECT_TRUE(a.IsRTF);
-  EXPECT_FLOAT_EQ(a.CenterX, 12.5f);
-  EXPECT_FLOAT_EQ(a.Width, 30.25f);
-  EXPECT_EQ(DrawnText(a.GetRTF()), "EinsZwei");
-  const auto& b = static_cast<const TWizzardRotateText&>(*back.Elements[1]);
-  EXPECT_EQ(b.RotTextStyle, 1);
-  EXPECT_FLOAT_EQ(b.Kerning, 1.5f);
-  EXPECT_EQ(DrawnText(b.GetRTF()), "Rund");
+    const TWizzardGroup back = GroupOf(buf.data());
+    ASSERT_EQ(back.Elements.size(), 2u) << name;
+    const auto& a = static_cast<const TWizzardText&>(*back.Elements[0]);
+    EXPECT_TRUE(a.IsRTF);
+    EXPECT_FLOAT_EQ(a.CenterX, 12.5f) << name;
+    EXPECT_FLOAT_EQ(a.Width, 30.25f) << name;
+    EXPECT_EQ(DrawnText(a.GetRTF()), "EinsZwei");
+    const auto& b = static_cast<const TWizzardRotateText&>(*back.Elements[1]);
+    EXPECT_EQ(b.RotTextStyle, 1);
+    EXPECT_FLOAT_EQ(b.Angle, 12.75f) << name;
+    EXPECT_FLOAT_EQ(b.Kerning, 1.5f) << name;
+    EXPECT_EQ(DrawnText(b.GetRTF()), "Rund");
+  }
 }
 
 TEST(WizzardLayout, PlaceholdersAreReplacedWithoutRegardToCase)

@@ -186,6 +186,32 @@ TEST_F(DruckauswahlTest, CaptionNamesThePrinterWithTheLanguagesColon)
   Localizer().SetLanguage(0);
 }
 
+// The PDF printer is named in the language; its settings stay under its
+// device name, the same in every language.
+TEST_F(DruckauswahlTest, ThePdfPrinterIsNamedInTheLanguageAndKeepsItsSettings)
+{
+  Printer->Printers = {QStringLiteral("Fake Printer"), platform::PdfPrinterName()};
+  GetRegIniFile().WriteBool("Druckoption\\PDF Datei", "UseBMPScanlines", true);
+  Env.WriteLanguage(0, "[Default]\n");
+  Env.WriteLanguage(1, "[Default]\nIDS_PDFPRINTER=PDF file\nIDS_DLGDRUCKENCAPTION=Print\n");
+  Localizer().SetLanguage(1);
+  {
+    TDlgDruckauswahl D;
+    AddDesigns(D, 1);
+    D.show();
+    EXPECT_EQ(D.cbDrucker->findText("PDF Datei"), -1);
+    const int Pdf = D.cbDrucker->findText("PDF file");
+    ASSERT_GE(Pdf, 0);
+    D.cbDrucker->setCurrentIndex(Pdf);
+    EXPECT_EQ(Printer->Index, 1);
+    EXPECT_EQ(D.windowTitle(), "Print: PDF file");
+    EXPECT_TRUE(D.cbUseScanlines->isChecked());
+  }
+  Localizer().SetLanguage(0);
+  TDlgDruckauswahl D;
+  EXPECT_EQ(D.windowTitle(), "Drucken: PDF Datei");
+}
+
 TEST_F(DruckauswahlTest, PrinterChangeReadsItsScanlineSettingWhichOnlyPrintStores)
 {
   const QString Other = "Druckoption\\Other Printer";

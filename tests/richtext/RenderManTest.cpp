@@ -258,10 +258,10 @@ TEST(HotTrackDataIni, HandlesAsRoundedFloats)
   TMyMemIniFile ini2;
   WriteHotTrackDataIni(ini2, "Fig1", d);
   ini2.ReadSectionValues("Fig1", values);
-  EXPECT_EQ(values, (QStringList{"HotTrackDataAnzahl=2", "HotTrackData0XValue=0.46", "HotTrackData0XMin=-0.5",
-                                 "HotTrackData0XMax=0.12", "HotTrackData0YValue=180", "HotTrackData0YMin=0",
-                                 "HotTrackData0YMax=360", "HotTrackData1XValue=-0.14", "HotTrackData1XMin=0",
-                                 "HotTrackData1XMax=0", "HotTrackData1YValue=0.33", "HotTrackData1YMin=0",
+  EXPECT_EQ(values, (QStringList{"HotTrackDataAnzahl=2", "HotTrackData0XValue=0,46", "HotTrackData0XMin=-0,5",
+                                 "HotTrackData0XMax=0,12", "HotTrackData0YValue=180", "HotTrackData0YMin=0",
+                                 "HotTrackData0YMax=360", "HotTrackData1XValue=-0,14", "HotTrackData1XMin=0",
+                                 "HotTrackData1XMax=0", "HotTrackData1YValue=0,33", "HotTrackData1YMin=0",
                                  "HotTrackData1YMax=1000000"}));
 }
 } // namespace richtext_render_man_test_cases

@@ -1,6 +1,7 @@
 // The layout pipeline in numbers: units in whole printer dots, symbol
 // widths, heights, text pieces, the error boxes and what is never drawn.
 #include "BarcodeTestSupport.h"
+#include "core/LocalizerEnv.h"
 
 #include "platform/CanvasRecording.h"
 #include "specials/QDBarcodeImplCode128.h"
@@ -337,6 +338,15 @@ TEST_F(BarcodeLayout, EmptyRejectedAndUnknown)
     RecordBarcode(b, 96, false, &bounds);
     EXPECT_EQ(bounds, TRect(0, 0, 0, 0));
     EXPECT_EQ(b.GetRegion(c), nullptr);
+  }
+  // The message is the language's.
+  {
+    TLocalizerEnv lang;
+    lang.WriteLanguage(1, "[Default]\nIDS_BARCODE12=Not implemented yet\n");
+    Localizer().SetLanguage(1);
+    r = RecordBarcode(b, 96, true);
+    ASSERT_EQ(r.Texts.size(), 1u);
+    EXPECT_EQ(r.Texts[0].S, "Not implemented yet");
   }
   // Only the low seven bits choose: 128 + 1 is an EAN-13.
   b.SetBarcodeType(129);

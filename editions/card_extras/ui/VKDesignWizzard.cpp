@@ -173,9 +173,29 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
   BtnZurueck->hide();
   BtnOK->setText(GetFormText(QStringLiteral("BtnOK2.Caption")));
   const int language = Localizer().LanguageIndex();
-  if (language != 1 && language != 2) {
+  FSecondFirm = language == 1 || language == 2;
+  if (!FSecondFirm) {
     const QSignalBlocker block(tbArtikel);
     tbArtikel->removeTab(1);
+  }
+}
+
+void TVKDesignWizzard::AfterLocalize()
+{
+  if (!FEtikett)
+    return; // still being made
+  // The firms' tabs as made; the rows and the button in the language just
+  // set, the chosen row kept.
+  if (!FSecondFirm) {
+    const QSignalBlocker block(tbArtikel);
+    while (tbArtikel->count() > 1)
+      tbArtikel->removeTab(tbArtikel->count() - 1);
+  }
+  const int row = lbEtikett->currentRow();
+  FillRows();
+  if (row > 0 && row < lbEtikett->count()) {
+    lbEtikett->setCurrentRow(row);
+    lbEtikettClick();
   }
 }
 

@@ -80,6 +80,8 @@ public:
   void BtnMeineDatenClick();
   void pbVorschauPaint(QPainter& P);
 
+  void AfterLocalize() override;
+
 private:
   void ShowPage0();
   void FillRows();
@@ -87,6 +89,7 @@ private:
   void FillLayouts(int AOrientation);
 
   TMakeDocument FMakeDocument;
+  bool FSecondFirm = false;
   std::unique_ptr<TEtikett> FEtikett;
   std::vector<std::unique_ptr<TEtikett>> FRows;
   struct TLayouts;

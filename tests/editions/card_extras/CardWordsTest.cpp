@@ -77,4 +77,40 @@ TEST_F(CardWordsTest, OnlyTheCardEditionsPrintDialogSpeaksOfCards)
   EXPECT_EQ(English.cmdKeinsFehlt->text(), "No missing cards");
 }
 
+// With the shipped language files the card words are those of the table:
+// German, English, French, Spanish and Portuguese speak of cards, the other
+// languages keep their texts. A language switch while the dialog is open
+// gives it the new language's texts with that language's card words.
+TEST_F(CardWordsTest, TheShippedLanguagesAndASwitchWhileOpen)
+{
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  for (int lang : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
+    Localizer().SetLanguage(lang);
+    ASSERT_EQ(Localizer().LanguageIndex(), lang);
+    SetCardWordsHook(nullptr);
+    TDlgDruckauswahl Label;
+    InstallCardWords();
+    TDlgDruckauswahl Card;
+    SetCardWordsHook(nullptr);
+    const char* code = LangData[lang].Code;
+    const bool cards = lang <= 5;
+    EXPECT_EQ(Card.Label5->text() != Label.Label5->text(), cards) << code;
+    EXPECT_EQ(Card.Label7->text() != Label.Label7->text(), cards) << code;
+    if (lang == 15) {
+      EXPECT_EQ(Card.cmdKeinsFehlt->text(), Label.cmdKeinsFehlt->text());
+    }
+  }
+
+  Localizer().SetLanguage(0);
+  InstallCardWords();
+  TDlgDruckauswahl Card;
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(Card.Label5->text(), "Which cards are missing on the first sheet?");
+  EXPECT_EQ(Card.cmdKeinsFehlt->text(), "No missing cards");
+  Localizer().SetLanguage(0);
+  SetCardWordsHook(nullptr);
+  EXPECT_EQ(Card.Label5->text(), "Welche Visitenkarten fehlen auf dem ersten Bogen?");
+  EXPECT_EQ(Card.cmdKeinsFehlt->text(), "Kein Etikett fehlt");
+}
+
 } // namespace editions_cardwords_cases

@@ -1,0 +1,362 @@
+#include "core/ui/TextRoom.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVariantList>
+
+namespace {
+
+// What a widget looked like before it was moved or grown, and what it was
+// given: undone by the next fitting while the program has not changed it.
+const char* const RoomFrom = "_quira_room_from";
+const char* const RoomTo = "_quira_room_to";
+// Header sections: [section, designed size, given size] ...
+const char* const RoomSections = "_quira_room_sections";
+
+// A guard against a control that never fits (a layout that takes the room
+// away again).
+constexpr int MaxRounds = 4;
+
+bool Vertical(const QTabBar* T)
+{
+  switch (T->shape()) {
+  case QTabBar::RoundedWest:
+  case QTabBar::RoundedEast:
+  case QTabBar::TriangularWest:
+  case QTabBar::TriangularEast: return true;
+  default: return false;
+  }
+}
+
+int ButtonMissing(const QPushButton* B)
+{
+  if (B->text().trimmed().isEmpty())
+    return 0;
+  QStyleOptionButton opt;
+  opt.initFrom(B);
+  opt.text = B->text();
+  if (B->autoDefault())
+    opt.features |= QStyleOptionButton::AutoDefaultButton;
+  if (B->isDefault())
+    opt.features |= QStyleOptionButton::DefaultButton;
+  if (B->isFlat())
+    opt.features |= QStyleOptionButton::Flat;
+  const int given = B->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, B).width();
+  int need = QFontMetrics(B->font()).size(Qt::TextShowMnemonic, B->text()).width();
+  if (!B->icon().isNull())
+    need += B->iconSize().width() + 4;
+  return need - given;
+}
+
+int GroupBoxMissing(const QGroupBox* G)
+{
+  if (G->title().trimmed().isEmpty())
+    return 0;
+  QStyleOptionGroupBox opt;
+  opt.initFrom(G);
+  opt.text = G->title();
+  opt.lineWidth = 1;
+  opt.textAlignment = Qt::Alignment(G->alignment());
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (G->isCheckable())
+    opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (G->isFlat())
+    opt.features |= QStyleOptionFrame::Flat;
+  QRect label = G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, G);
+  if (G->isCheckable())
+    label =
+      label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
+  return label.right() + 1 + std::max(label.left(), 0) - G->width();
+}
+
+int ListRowsMissing(const QListWidget* L)
+{
+  if (L->viewMode() != QListView::ListMode || L->isWrapping())
+    return 0;
+  // From the rows' own sizes and the room the list can give them: the rows'
+  // places are laid out later and still show the list's width before a
+  // fitting (a list measured by them grew a little more at every fitting).
+  const int gap = 2 * L->spacing();
+  int widest = 0;
+  int height = 0;
+  for (int i = 0; i < L->count(); ++i) {
+    const QListWidgetItem* item = L->item(i);
+    if (item->isHidden())
+      continue;
+    const QSize s = L->sizeHintForIndex(L->model()->index(i, 0));
+    height += s.height() + gap;
+    if (!item->text().trimmed().isEmpty())
+      widest = std::max(widest, s.width() + gap);
+  }
+  const QSize room = L->maximumViewportSize();
+  int width = room.width();
+  if (L->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && height > room.height())
+    width -= L->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, L);
+  return widest - width;
+}
+
+// Whether W's place is its parent's business (a layout, a stack, a tab
+// widget, a scroll area).
+bool Placed(const QWidget* W)
+{
+  const QWidget* p = W->parentWidget();
+  if (!p)
+    return false;
+  if (p->layout() && p->layout()->indexOf(const_cast<QWidget*>(W)) >= 0)
+    return true;
+  return qobject_cast<const QStackedWidget*>(p) || qobject_cast<const QTabWidget*>(p) ||
+         qobject_cast<const QAbstractScrollArea*>(p) ||
+         qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+}
+
+// Shown when the window is: nothing on the way hidden on purpose (the
+// pages of a stack count as shown).
+bool Shown(const QWidget* W, const QWidget* Form)
+{
+  for (const QWidget* w = W; w && w != Form; w = w->parentWidget())
+    if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+      return false;
+  return true;
+}
+
+void SetGeometryKept(QWidget* W, const QRect& R)
+{
+  if (!W->property(RoomFrom).isValid())
+    W->setProperty(RoomFrom, W->geometry());
+  // A control of a fixed size (a page of its own size) gets a new one.
+  if (W->minimumSize() == W->maximumSize())
+    W->setFixedSize(R.size());
+  W->setGeometry(R);
+  W->setProperty(RoomTo, R);
+}
+
+class TFitter
+{
+public:
+  explicit TFitter(QWidget* Form) : FForm(Form) {}
+
+  void Undo();
+  void Fit();
+
+private:
+  void Grow(QWidget* W, int Delta, Qt::Orientation O);
+  void InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O);
+  void GrowForm(int Delta, Qt::Orientation O);
+  void FitHeaders();
+
+  QWidget* FForm;
+};
+
+void TFitter::Undo()
+{
+  QList<QWidget*> all = FForm->findChildren<QWidget*>();
+  all.prepend(FForm);
+  for (QWidget* w : all) {
+    const QVariant to = w->property(RoomTo);
+    if (to.isValid()) {
+      const QRect from = w->property(RoomFrom).toRect();
+      if (w == FForm) {
+        if (w->size() == to.toRect().size()) {
+          if (w->minimumSize() == w->maximumSize())
+            w->setFixedSize(from.size());
+          else
+            w->resize(from.size());
+        }
+      } else if (w->geometry() == to.toRect()) {
+        if (w->minimumSize() == w->maximumSize())
+          w->setFixedSize(from.size());
+        w->setGeometry(from);
+      }
+      w->setProperty(RoomFrom, QVariant());
+      w->setProperty(RoomTo, QVariant());
+    }
+    const QVariantList sections = w->property(RoomSections).toList();
+    if (auto* h = qobject_cast<QHeaderView*>(w); h && !sections.isEmpty()) {
+      for (int i = 0; i + 2 < sections.size(); i += 3)
+        if (h->sectionSize(sections[i].toInt()) == sections[i + 2].toInt())
+          h->resizeSection(sections[i].toInt(), sections[i + 1].toInt());
+      w->setProperty(RoomSections, QVariant());
+    }
+  }
+}
+
+void TFitter::Fit()
+{
+  // Growing only moves controls or makes them larger: a control that has
+  // its room keeps it, so one pass does.
+  for (QWidget* w : FForm->findChildren<QWidget*>()) {
+    if (w->isWindow() || !Shown(w, FForm))
+      continue;
+    // A layout has placed its controls only once the window is shown.
+    if (!FForm->isVisible() && Placed(w))
+      continue;
+    QWidget* box = w;
+    // A tab widget's row of tabs grows with the tab widget.
+    if (qobject_cast<QTabBar*>(w) && qobject_cast<QTabWidget*>(w->parentWidget()))
+      box = w->parentWidget();
+    for (int round = 0; round < MaxRounds; ++round) {
+      if (const int dx = MissingWidth(w); dx > 0)
+        Grow(box, dx, Qt::Horizontal);
+      else if (const int dy = MissingHeight(w); dy > 0)
+        Grow(box, dy, Qt::Vertical);
+      else
+        break;
+    }
+  }
+  FitHeaders();
+}
+
+// W needs Delta more pixels: it, or the first container up the way that is
+// placed by hand, gets a strip of that size at its right (bottom) edge.
+void TFitter::Grow(QWidget* W, int Delta, Qt::Orientation O)
+{
+  QWidget* a = W;
+  while (a != FForm && Placed(a)) {
+    // Room inside a scroll area scrolls.
+    if (qobject_cast<QAbstractScrollArea*>(a->parentWidget()) ||
+        (a->parentWidget() && qobject_cast<QAbstractScrollArea*>(a->parentWidget()->parentWidget())))
+      return;
+    a = a->parentWidget();
+  }
+  if (a == FForm) {
+    GrowForm(Delta, O);
+    return;
+  }
+  QWidget* parent = a->parentWidget();
+  const QRect g = a->geometry();
+  InsertStrip(parent, O == Qt::Horizontal ? g.x() + g.width() : g.y() + g.height(), Delta, O);
+  Grow(parent, Delta, O);
+}
+
+// Every child at or after Edge moves by Delta; every child reaching to or
+// over it grows by Delta.
+void TFitter::InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O)
+{
+  for (QObject* o : Parent->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (!c || c->isWindow() || Placed(c))
+      continue;
+    QRect g = c->geometry();
+    const int start = O == Qt::Horizontal ? g.x() : g.y();
+    const int end = O == Qt::Horizontal ? g.x() + g.width() : g.y() + g.height();
+    if (start >= Edge)
+      g.translate(O == Qt::Horizontal ? QPoint(Delta, 0) : QPoint(0, Delta));
+    else if (end >= Edge) {
+      if (O == Qt::Horizontal)
+        g.setWidth(g.width() + Delta);
+      else
+        g.setHeight(g.height() + Delta);
+    } else
+      continue;
+    SetGeometryKept(c, g);
+  }
+}
+
+void TFitter::GrowForm(int Delta, Qt::Orientation O)
+{
+  const QSize s = FForm->size() + (O == Qt::Horizontal ? QSize(Delta, 0) : QSize(0, Delta));
+  if (!FForm->property(RoomFrom).isValid())
+    FForm->setProperty(RoomFrom, QRect(QPoint(), FForm->size()));
+  if (FForm->minimumSize() == FForm->maximumSize())
+    FForm->setFixedSize(s);
+  else
+    FForm->resize(s);
+  FForm->setProperty(RoomTo, QRect(QPoint(), s));
+}
+
+void TFitter::FitHeaders()
+{
+  for (QHeaderView* h : FForm->findChildren<QHeaderView*>()) {
+    if (h->orientation() != Qt::Horizontal || !h->model() || !Shown(h, FForm))
+      continue;
+    const QFontMetrics fm(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    QVariantList kept = h->property(RoomSections).toList();
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+        continue;
+      if (h->sectionResizeMode(i) == QHeaderView::Stretch ||
+          h->sectionResizeMode(i) == QHeaderView::ResizeToContents)
+        continue;
+      if (h->stretchLastSection() && h->visualIndex(i) == h->count() - 1)
+        continue;
+      const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+      int need = fm.horizontalAdvance(text) + 2 * margin;
+      if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+        need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+      if (text.trimmed().isEmpty() || need <= h->sectionSize(i))
+        continue;
+      kept << i << h->sectionSize(i) << need;
+      h->resizeSection(i, need);
+    }
+    if (!kept.isEmpty())
+      h->setProperty(RoomSections, kept);
+  }
+}
+
+} // namespace
+
+int MissingWidth(const QWidget* Control)
+{
+  if (auto* l = qobject_cast<const QLabel*>(Control)) {
+    if (l->text().trimmed().isEmpty() || !l->pixmap().isNull() || l->movie())
+      return 0;
+    return (l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width()) - l->width();
+  }
+  if (auto* b = qobject_cast<const QPushButton*>(Control))
+    return ButtonMissing(b);
+  if (qobject_cast<const QCheckBox*>(Control) || qobject_cast<const QRadioButton*>(Control)) {
+    auto* b = static_cast<const QAbstractButton*>(Control);
+    return b->text().trimmed().isEmpty() ? 0 : b->sizeHint().width() - b->width();
+  }
+  if (auto* t = qobject_cast<const QToolButton*>(Control)) {
+    if (t->text().trimmed().isEmpty() ||
+        (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()))
+      return 0;
+    return t->sizeHint().width() - t->width();
+  }
+  if (auto* g = qobject_cast<const QGroupBox*>(Control))
+    return GroupBoxMissing(g);
+  if (auto* t = qobject_cast<const QTabBar*>(Control))
+    return t->count() == 0 || Vertical(t) ? 0 : t->sizeHint().width() - t->width();
+  if (auto* l = qobject_cast<const QListWidget*>(Control))
+    return ListRowsMissing(l);
+  return 0;
+}
+
+int MissingHeight(const QWidget* Control)
+{
+  auto* l = qobject_cast<const QLabel*>(Control);
+  if (!l || l->text().trimmed().isEmpty() || !l->pixmap().isNull() || l->movie())
+    return 0;
+  if (l->wordWrap())
+    return l->heightForWidth(l->width()) - l->height();
+  if (l->text().contains(QLatin1Char('\n')))
+    return l->sizeHint().height() - l->height();
+  return 0;
+}
+
+void FitControlsToTexts(QWidget* Form)
+{
+  if (!Form)
+    return;
+  TFitter f(Form);
+  f.Undo();
+  f.Fit();
+}

@@ -1,0 +1,277 @@
+#include "TextFit.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+QString Shown(const QString& Text)
+{
+  QString t = Text;
+  t.replace(QLatin1String("&&"), QLatin1String("\x01"));
+  t.remove(QLatin1Char('&'));
+  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return t;
+}
+
+QString Where(const QWidget* W)
+{
+  QString name = W->objectName();
+  if (name.isEmpty())
+    name = QString::fromLatin1(W->metaObject()->className());
+  return name;
+}
+
+void Report(QStringList& Out, const QWidget* W, const QString& Text, int Needed, int Given,
+            const char* Dimension = "px")
+{
+  Out << QStringLiteral("%1 \"%2\" needs %3 %4, has %5")
+           .arg(Where(W), Text)
+           .arg(Needed)
+           .arg(QLatin1String(Dimension))
+           .arg(Given);
+}
+
+void CheckLabel(QLabel* L, QStringList& Out)
+{
+  if (L->text().trimmed().isEmpty() || !L->pixmap().isNull() || L->movie())
+    return;
+  const QString text = L->textFormat() == Qt::PlainText ? L->text() : Shown(L->text());
+  if (L->wordWrap()) {
+    const int needW = L->minimumSizeHint().width();
+    if (needW > L->width())
+      Report(Out, L, text, needW, L->width());
+    const int needH = L->heightForWidth(L->width());
+    if (needH > L->height())
+      Report(Out, L, text, needH, L->height(), "px high");
+    return;
+  }
+  const QSize need = L->sizeHint();
+  if (need.width() > L->width())
+    Report(Out, L, text, need.width(), L->width());
+  // Lines of their own: each needs its height.
+  if (text.contains(QLatin1Char('\n')) && need.height() > L->height())
+    Report(Out, L, text, need.height(), L->height(), "px high");
+}
+
+void CheckButton(QAbstractButton* B, QStringList& Out)
+{
+  if (B->text().trimmed().isEmpty())
+    return;
+  const QString text = Shown(B->text());
+  int need = 0;
+  if (auto* p = qobject_cast<QPushButton*>(B)) {
+    // The style draws the text into the button's contents and cuts it there.
+    QStyleOptionButton opt;
+    opt.initFrom(p);
+    opt.text = p->text();
+    if (p->autoDefault())
+      opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (p->isDefault())
+      opt.features |= QStyleOptionButton::DefaultButton;
+    if (p->isFlat())
+      opt.features |= QStyleOptionButton::Flat;
+    const int given = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
+    need = QFontMetrics(p->font()).size(Qt::TextShowMnemonic, p->text()).width();
+    if (!p->icon().isNull())
+      need += p->iconSize().width() + 4;
+    if (need > given)
+      Report(Out, B, text, need, given);
+    return;
+  } else if (qobject_cast<QCheckBox*>(B) || qobject_cast<QRadioButton*>(B)) {
+    need = B->sizeHint().width();
+  } else if (auto* t = qobject_cast<QToolButton*>(B)) {
+    if (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+      return;
+    need = t->sizeHint().width();
+  } else {
+    return;
+  }
+  if (need > B->width())
+    Report(Out, B, text, need, B->width());
+}
+
+void CheckGroupBox(QGroupBox* G, QStringList& Out)
+{
+  if (G->title().trimmed().isEmpty())
+    return;
+  QStyleOptionGroupBox opt;
+  opt.initFrom(G);
+  opt.text = G->title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = Qt::Alignment(G->alignment());
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (G->isCheckable())
+    opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (G->isFlat())
+    opt.features |= QStyleOptionFrame::Flat;
+  QRect label = G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, G);
+  if (G->isCheckable())
+    label =
+      label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
+  // The label's rectangle is laid out for the whole text: it must lie
+  // inside the frame.
+  const int need = label.right() + 1 + label.left();
+  if (label.left() < 0 || label.right() >= G->width())
+    Report(Out, G, Shown(G->title()), need, G->width());
+}
+
+void CheckTabBar(QTabBar* T, QStringList& Out)
+{
+  if (T->count() == 0)
+    return;
+  const bool vertical = T->shape() == QTabBar::RoundedWest || T->shape() == QTabBar::RoundedEast ||
+                        T->shape() == QTabBar::TriangularWest || T->shape() == QTabBar::TriangularEast;
+  const int need = vertical ? T->sizeHint().height() : T->sizeHint().width();
+  const int given = vertical ? T->height() : T->width();
+  if (need > given) {
+    QStringList tabs;
+    for (int i = 0; i < T->count(); ++i)
+      tabs << Shown(T->tabText(i));
+    Report(Out, T, tabs.join(QStringLiteral(" | ")), need, given);
+  }
+}
+
+void CheckHeader(QHeaderView* H, QStringList& Out)
+{
+  if (H->orientation() != Qt::Horizontal || !H->model())
+    return;
+  const QFontMetrics fm(H->font());
+  const int margin = H->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, H);
+  for (int i = 0; i < H->count(); ++i) {
+    if (H->isSectionHidden(i) || H->sectionSize(i) == 0)
+      continue;
+    const QString text = H->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty())
+      continue;
+    int need = fm.horizontalAdvance(text) + 2 * margin;
+    if (H->isSortIndicatorShown() && H->sortIndicatorSection() == i)
+      need += H->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, H) + margin;
+    if (need > H->sectionSize(i))
+      Report(Out, H, text, need, H->sectionSize(i));
+  }
+}
+
+// Rows wider than the list push a horizontal scroll bar over the last row.
+void CheckListRows(QListWidget* L, QStringList& Out)
+{
+  if (L->viewMode() != QListView::ListMode || L->isWrapping())
+    return;
+  const int given = L->viewport()->width();
+  for (int i = 0; i < L->count(); ++i) {
+    QListWidgetItem* item = L->item(i);
+    if (item->isHidden() || item->text().trimmed().isEmpty())
+      continue;
+    const int need = L->sizeHintForIndex(L->model()->index(i, 0)).width() + 2 * L->spacing();
+    if (need > given)
+      Report(Out, L, item->text(), need, given);
+  }
+}
+
+// A control that grew with its text but not its container is cut by it.
+void CheckInsideParent(QWidget* W, QStringList& Out)
+{
+  const QWidget* p = W->parentWidget();
+  if (!p || W->isWindow() || qobject_cast<const QAbstractScrollArea*>(p->parentWidget()))
+    return;
+  const QRect g = W->geometry();
+  if (g.right() >= p->width())
+    Report(Out, W, QStringLiteral("right edge in ") + Where(p), g.x() + g.width(), p->width());
+  if (g.bottom() >= p->height())
+    Report(Out, W, QStringLiteral("bottom edge in ") + Where(p), g.y() + g.height(), p->height());
+}
+
+void MeasureVisible(QWidget* Window, QWidget* Scope, QStringList& Out)
+{
+  QList<QWidget*> widgets = Scope->findChildren<QWidget*>();
+  if (Scope != Window)
+    widgets.prepend(Scope);
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(Window))
+      continue;
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+        qobject_cast<QListWidget*>(w))
+      CheckInsideParent(w, Out);
+    if (auto* l = qobject_cast<QLabel*>(w))
+      CheckLabel(l, Out);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      CheckButton(b, Out);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+      CheckGroupBox(g, Out);
+    else if (auto* t = qobject_cast<QTabBar*>(w))
+      CheckTabBar(t, Out);
+    else if (auto* h = qobject_cast<QHeaderView*>(w))
+      CheckHeader(h, Out);
+    else if (auto* lw = qobject_cast<QListWidget*>(w))
+      CheckListRows(lw, Out);
+  }
+}
+
+// The stacks of Scope that lie in no other stack of Scope.
+QList<QStackedWidget*> OuterStacks(QWidget* Scope)
+{
+  QList<QStackedWidget*> out;
+  for (QStackedWidget* s : Scope->findChildren<QStackedWidget*>()) {
+    bool nested = false;
+    for (QWidget* p = s->parentWidget(); p && p != Scope; p = p->parentWidget())
+      if (qobject_cast<QStackedWidget*>(p))
+        nested = true;
+    if (!nested)
+      out << s;
+  }
+  return out;
+}
+
+void Settle(QWidget* W)
+{
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (W->layout())
+    W->layout()->activate();
+}
+
+void Walk(QWidget* Window, QWidget* Scope, bool Measure, QStringList& Out)
+{
+  if (Measure)
+    MeasureVisible(Window, Scope, Out);
+  for (QStackedWidget* s : OuterStacks(Scope)) {
+    if (!s->isVisibleTo(Window))
+      continue;
+    const int current = s->currentIndex();
+    const QSignalBlocker block(s);
+    for (int i = 0; i < s->count(); ++i) {
+      if (i != current) {
+        s->setCurrentIndex(i);
+        Settle(s->widget(i));
+      }
+      Walk(Window, s->widget(i), i != current, Out);
+    }
+    s->setCurrentIndex(current);
+  }
+}
+
+} // namespace
+
+QStringList CutTexts(QWidget* Window)
+{
+  QStringList out;
+  Settle(Window);
+  Walk(Window, Window, true, out);
+  return out;
+}

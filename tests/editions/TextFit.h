@@ -1,0 +1,15 @@
+#pragma once
+
+// Whether the texts of a window fit their controls: labels, buttons, check
+// boxes, radio buttons, group-box titles, tabs, column headers and list rows,
+// each measured with the control's own font on every page of the window.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// "lblName \"Text\" needs 120 px, has 100" for every text that needs more
+// room than its control gives it, on every page of Window's stacked and
+// tabbed parts (the pages are turned and turned back).
+QStringList CutTexts(QWidget* Window);
