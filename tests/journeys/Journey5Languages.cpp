@@ -101,7 +101,7 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
     const std::map<QString, QString> german = OpenTexts();
     ASSERT_GT(german.size(), 400u);
     const QString fileMenu = m->Menu(QStringLiteral("mnuDatei"))->title();
-    EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Design 1"));
+    EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
 
     for (const auto& [code, item] : Languages) {
       ChooseMenu({QStringLiteral("mnuSprache"), QString::fromLatin1(item)});
@@ -109,7 +109,7 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
       ASSERT_EQ(Localizer().GetLanguageCode(), QString::fromLatin1(code));
       ExpectOnScreen(m, QStringLiteral("main window in %1").arg(QLatin1String(code)));
       // The program's own design name is the language's.
-      EXPECT_EQ(c->DesignCaption(0), GetLangText(QStringLiteral("IDS_CHILDMSG1")) + QStringLiteral(" 1"))
+      EXPECT_EQ(c->Session().DesignCaption(0), GetLangText(QStringLiteral("IDS_CHILDMSG1")) + QStringLiteral(" 1"))
         << code;
       if (QLatin1String(code) != QLatin1String("deu")) {
         EXPECT_NE(m->Menu(QStringLiteral("mnuDatei"))->title(), fileMenu) << code;
