@@ -35,7 +35,7 @@ TEditionSettings Label()
 template <typename F>
 std::unique_ptr<F> Place(TChild* C, double X, double Y, double W, double H)
 {
-  auto f = std::make_unique<F>(C);
+  auto f = std::make_unique<F>(C->Context());
   f->SetWidth(W);
   f->SetHeight(H);
   f->SetCenterX(X);

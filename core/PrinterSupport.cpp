@@ -213,5 +213,6 @@ bool TPrinterSupport::TakeOverPaper()
 
 QString PrinterDisplayName(const QString& DeviceName)
 {
-  return DeviceName == platform::PdfPrinterName() ? GetLangText(QStringLiteral("IDS_PDFPRINTER")) : DeviceName;
+  return DeviceName == platform::PdfPrinterName() ? GetLangText(QStringLiteral("IDS_PDFPRINTER"))
+                                                  : DeviceName;
 }

@@ -80,7 +80,8 @@ int GroupBoxMissing(const QGroupBox* G)
     opt.features |= QStyleOptionFrame::Flat;
   QRect label = G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, G);
   if (G->isCheckable())
-    label = label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
+    label =
+      label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
   return label.right() + 1 + std::max(label.left(), 0) - G->width();
 }
 
@@ -120,7 +121,8 @@ bool Placed(const QWidget* W)
   if (p->layout() && p->layout()->indexOf(const_cast<QWidget*>(W)) >= 0)
     return true;
   return qobject_cast<const QStackedWidget*>(p) || qobject_cast<const QTabWidget*>(p) ||
-         qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+         qobject_cast<const QAbstractScrollArea*>(p) ||
+         qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
 }
 
 // Shown when the window is: nothing on the way hidden on purpose (the
@@ -289,7 +291,8 @@ void TFitter::FitHeaders()
     for (int i = 0; i < h->count(); ++i) {
       if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
         continue;
-      if (h->sectionResizeMode(i) == QHeaderView::Stretch || h->sectionResizeMode(i) == QHeaderView::ResizeToContents)
+      if (h->sectionResizeMode(i) == QHeaderView::Stretch ||
+          h->sectionResizeMode(i) == QHeaderView::ResizeToContents)
         continue;
       if (h->stretchLastSection() && h->visualIndex(i) == h->count() - 1)
         continue;
@@ -323,7 +326,8 @@ int MissingWidth(const QWidget* Control)
     return b->text().trimmed().isEmpty() ? 0 : b->sizeHint().width() - b->width();
   }
   if (auto* t = qobject_cast<const QToolButton*>(Control)) {
-    if (t->text().trimmed().isEmpty() || (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()))
+    if (t->text().trimmed().isEmpty() ||
+        (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()))
       return 0;
     return t->sizeHint().width() - t->width();
   }

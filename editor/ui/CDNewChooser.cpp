@@ -39,7 +39,7 @@ bool TCDNewChooser::ExecuteCDDesignWizard(TMaster& M, const TEtikett& Sheet)
     c->SetEtikett(S);
     M.mnuAnsichtGanzClick();
     c->mnuNeuZeichnenClick();
-    return c;
+    return c->Context();
   });
 }
 

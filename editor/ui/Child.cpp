@@ -54,7 +54,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
@@ -219,10 +218,8 @@ private:
   TChild* FChild;
 };
 
-std::function<bool(const QString&)> TChild::ReadOnlyMediumTest;
-
 TChild::TChild(TMaster* Master, QWidget* Parent)
-  : QWidget(Parent), TLocalizerFormBase(this), FMaster(Master), FData(NewDataConnection())
+  : QWidget(Parent), TLocalizerFormBase(this), FMaster(Master), FSession(std::make_unique<TDocumentSession>())
 {
   GetDebug().Log(QStringLiteral("Start FormCreate"));
   setObjectName(QStringLiteral("Child"));
@@ -354,20 +351,17 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   };
 
   // The sheet from the settings (the defaults when missing).
-  FEtikett.LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"));
+  Etikett().LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"));
   MMWin->ZoomToTemplate();
   GridColor =
     TColor(GetRegIniFile().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), 0xF0F0F0));
-  ClipRing = true;
-  FileName.clear();
-  FileNamed = false;
 
-  cmdEtiPlusClick(this);
+  // The design bar shows the session's first design.
+  FSession->SetView(this);
+  DesignListChanged();
+  ActiveDesignChanged();
   MMWin->SetZoom(1);
-  Modified = false;
-  SaveCancelled = false;
   AutoShapeClass = QStringLiteral("TPfeilShape");
-  FDataPrinting = false;
   resize(500, 400);
   Loaded();
   mnuGanzClick();
@@ -382,10 +376,10 @@ TChild::~TChild()
   FDragTracker = nullptr;
   // Designs first: their figures may still ask the window.
   EtiTab->OnClick = nullptr;
-  FActiveDesign = nullptr;
+  FSession->SetView(nullptr);
   while (EtiTab->Tabs().Count() > 0)
     EtiTab->Tabs().Delete(EtiTab->Tabs().Count() - 1);
-  FDesigns.clear();
+  FSession->ClearDesigns();
   FreeZoomBar();
   FClipRegions.clear();
   MMWin->OnPaint = nullptr;
@@ -424,33 +418,27 @@ void TChild::FormActivate()
   RepaintRulers();
 }
 
-void TChild::SetFileName(const QString& Name)
-{
-  FileName = Name;
-  setWindowTitle(QFileInfo(Name).fileName());
-}
+void TChild::FileNameChanged() { setWindowTitle(QFileInfo(FSession->FileName).fileName()); }
 
-void TChild::LabelSizeMM(float& W, float& H) const
+void TChild::DocumentSaved()
 {
-  W = FEtikett.Breite;
-  H = FEtikett.Hoehe;
-  if (FEtikett.Quer)
-    std::swap(W, H);
+  if (FMaster && FMaster->RecentFiles)
+    FMaster->RecentFiles->AddFile(FSession->FileName);
 }
 
 void TChild::SetEtikett(const TEtikett& Source)
 {
-  if (&Source != &FEtikett)
-    FEtikett.Assign(Source);
+  if (&Source != &Etikett())
+    Etikett().Assign(Source);
   float w = 0, h = 0;
-  LabelSizeMM(w, h);
+  FSession->LabelSizeMM(w, h);
   MMWin->SetTemplateWidth(w);
   MMWin->SetTemplateHeight(h);
   if (FMaster) {
     if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenRueckseite")))
-      a->setVisible(FEtikett.Optionen & eoBogenRueckseite);
+      a->setVisible(Etikett().Optionen & eoBogenRueckseite);
     if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenGedreht")))
-      a->setVisible(FEtikett.Optionen & eoBogenGedreht);
+      a->setVisible(Etikett().Optionen & eoBogenGedreht);
   }
   LayoutDesignBar();
   UpdatePrinterMargins();
@@ -462,72 +450,56 @@ void TChild::SetEtikett(const TEtikett& Source)
 
 int TChild::TabIndex() const { return EtiTab->TabIndex(); }
 
-int TChild::DesignCount() { return EtiTab->Tabs().Count(); }
-
-TEinzelEtikett& TChild::Design(int Index)
+// The design bar follows the session's list: one tab per design.
+void TChild::DesignListChanged()
 {
-  if (Index < 0 || Index >= DesignCount())
-    throw Exception(GetLangText(QStringLiteral("IDS_TABINDEXERROR")));
-  return *static_cast<TEinzelEtikett*>(EtiTab->Tabs().Objects(Index));
+  TTabList& tabs = EtiTab->Tabs();
+  const int n = FSession->DesignCount();
+  FSyncingTabs = true;
+  while (tabs.Count() > n)
+    tabs.Delete(tabs.Count() - 1);
+  for (int i = 0; i < n; ++i) {
+    TEinzelEtikett& d = FSession->Design(i);
+    d.OnChange = [this](TEinzelEtikett*) { DesignChange(); };
+    if (i < tabs.Count()) {
+      tabs.Put(i, FSession->DesignCaption(i));
+      tabs.SetObject(i, &d);
+    } else {
+      tabs.Add(FSession->DesignCaption(i), &d);
+    }
+  }
+  // A moved design keeps its tab selected where it went.
+  if (FSession->ActiveIndex() >= 0 && FSession->ActiveIndex() != EtiTab->TabIndex()) {
+    EtiTab->SetTabIndexDirect(FSession->ActiveIndex());
+    EtiTab->update();
+  }
+  FSyncingTabs = false;
+  SetButtonEnabling();
 }
 
-QString TChild::DesignCaption(int Index)
+void TChild::ActiveDesignChanged()
 {
-  return Index >= 0 && Index < DesignCount() ? EtiTab->Tabs().Strings(Index) : QString();
-}
-
-void TChild::SetDesignCaption(int Index, const QString& Caption)
-{
-  if (Index >= 0 && Index < DesignCount())
-    EtiTab->Tabs().Put(Index, Caption);
-}
-
-void TChild::SetActiveDesign(int Index)
-{
-  if (Index < 0 || Index >= DesignCount())
-    return;
-  if (Index == EtiTab->TabIndex())
-    EtiTabClick();
-  else
-    EtiTab->SetTabIndex(Index);
+  FTableManipulator.reset();
+  const int index = FSession->ActiveIndex();
+  if (EtiTab->TabIndex() != index) {
+    FSyncingTabs = true;
+    EtiTab->SetTabIndex(index);
+    FSyncingTabs = false;
+  }
+  if (ActiveDesign()) {
+    InvalidateWorkArea();
+    UpdateFieldPanel();
+  }
+  if (!FDestroying)
+    UpdateTableManipulator();
+  if (FMaster)
+    FMaster->ActiveFormChange();
 }
 
 void TChild::SetLoadingCaption(const QString& Caption)
 {
   FLoadingLabel->setText(Caption);
   FLoadingLabel->repaint();
-}
-
-void TChild::AddDesign()
-{
-  const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
-  RenameDesignsTo(base);
-  const QStringList captions = EtiTab->Tabs().ToStringList();
-  int n = 1;
-  while (captions.contains(base + QStringLiteral(" %1").arg(n)))
-    ++n;
-  auto design = std::make_unique<TEinzelEtikett>(this, this);
-  design->OnChange = [this](TEinzelEtikett*) { DesignChange(); };
-  TEinzelEtikett* d = design.get();
-  FDesigns.push_back(std::move(design));
-  const int index = EtiTab->Tabs().Add(base + QStringLiteral(" %1").arg(n), d);
-  EtiTab->SetTabIndex(index);
-}
-
-void TChild::RenameDesignsTo(const QString& Word)
-{
-  // Only names as the program gave them: a name the user chose stays.
-  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
-    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
-                                   QStringLiteral(" (\\d+)$"));
-    for (int i = 0; i < DesignCount(); ++i) {
-      const QRegularExpressionMatch m = named.match(DesignCaption(i));
-      if (m.hasMatch())
-        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
-    }
-    EtiTab->update();
-  }
-  FDesignWord = Word;
 }
 
 void TChild::DesignChange()
@@ -539,31 +511,27 @@ void TChild::DesignChange()
 void TChild::SetButtonEnabling()
 {
   const int tabs = DesignCount();
-  if (FEtikett.MehrfachDesign)
+  if (Etikett().MehrfachDesign)
     cmdEtiPlus->setEnabled(true);
   else
-    cmdEtiPlus->setEnabled(tabs < FEtikett.AnzahlX * FEtikett.AnzahlY);
+    cmdEtiPlus->setEnabled(tabs < Etikett().AnzahlX * Etikett().AnzahlY);
   cmdEtiMinus->setEnabled(tabs > 1);
 }
 
 void TChild::cmdEtiPlusClick(QObject* Sender)
 {
-  const int previous = EtiTab->TabIndex();
-  TEinzelEtikett* old = FActiveDesign;
+  TEinzelEtikett* old = ActiveDesign();
   const bool byButton = Sender == cmdEtiPlus;
   bool copy = false;
   if (DesignCount() > 0 && byButton && old && old->GetFigureCount() > 0)
     copy = platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG6")), QString(),
                                            platform::MsgType::Confirmation,
                                            platform::mbYes | platform::mbNo) == platform::mbYes;
-  AddDesign();
-  if (DesignCount() > 1)
-    SetModified(true);
-  SetButtonEnabling();
-  if (copy && previous >= 0 && previous < DesignCount() && FActiveDesign) {
+  FSession->AddDesignTab();
+  if (copy && old && ActiveDesign()) {
     for (TFigure* f : old->FigureList)
       if (std::unique_ptr<TFigure> c = f->Clone())
-        FActiveDesign->FigureList.Add(c.release());
+        ActiveDesign()->FigureList.Add(c.release());
     InvalidateWorkArea();
   }
 }
@@ -574,42 +542,22 @@ void TChild::cmdEtiMinusClick()
   const int index = EtiTab->TabIndex();
   if (index < 0)
     return;
-  if (platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_CHILDMSG2"), {DesignCaption(index)}),
-                                      QString(), platform::MsgType::Confirmation,
-                                      platform::mbYes | platform::mbNo) != platform::mbYes)
+  if (platform::Messages().MessageBox(
+        FormatLangText(QStringLiteral("IDS_CHILDMSG2"), {FSession->DesignCaption(index)}), QString(),
+        platform::MsgType::Confirmation, platform::mbYes | platform::mbNo) != platform::mbYes)
     return;
-  TEinzelEtikett* gone = &Design(index);
-  EtiTab->Tabs().Delete(index);
-  if (FActiveDesign == gone)
-    FActiveDesign = nullptr;
-  std::erase_if(FDesigns, [gone](const auto& d) { return d.get() == gone; });
+  FSession->RemoveDesign(index);
   if (EtiTab->FirstIndex() > 0)
     EtiTab->SetFirstIndex(EtiTab->FirstIndex() - 1);
-  if (DesignCount() > 0 && !FActiveDesign)
-    EtiTabClick();
-  SetButtonEnabling();
   if (DesignCount() > 0)
     SetModified(true);
 }
 
 void TChild::EtiTabClick()
 {
-  const int index = EtiTab->TabIndex();
-  FTableManipulator.reset();
-  if (DesignCount() == 0 || index < 0) {
-    FActiveDesign = nullptr;
-  } else if (!FDestroying && !ApplicationTerminated()) {
-    TEinzelEtikett* next = &Design(index);
-    if (FActiveDesign && FActiveDesign != next)
-      FActiveDesign->DeselectAll();
-    FActiveDesign = next;
-    InvalidateWorkArea();
-    UpdateFieldPanel();
-  }
-  if (!FDestroying)
-    UpdateTableManipulator();
-  if (FMaster)
-    FMaster->ActiveFormChange();
+  if (FSyncingTabs || FDestroying || ApplicationTerminated())
+    return;
+  FSession->SetActiveDesign(EtiTab->TabIndex());
 }
 
 void TChild::EtiTabMouseDown(Qt::MouseButton Button, int X, int Y)
@@ -636,21 +584,8 @@ void TChild::pmTabsetPopup()
 
 void TChild::MoveTab(int Delta)
 {
-  const int index = EtiTab->TabIndex();
-  const int other = index + Delta;
-  if (index < 0 || other < 0 || other >= DesignCount())
-    return;
-  TTabList& tabs = EtiTab->Tabs();
-  const QString caption = tabs.Strings(index);
-  void* object = tabs.Objects(index);
-  tabs.Put(index, tabs.Strings(other));
-  tabs.SetObject(index, tabs.Objects(other));
-  tabs.Put(other, caption);
-  tabs.SetObject(other, object);
-  EtiTab->SetTabIndexDirect(other);
-  EtiTab->update();
-  EtiTabClick();
-  SetModified(true);
+  if (FSession->MoveDesign(EtiTab->TabIndex(), Delta))
+    SetModified(true);
 }
 
 void TChild::RenameDesign()
@@ -658,11 +593,11 @@ void TChild::RenameDesign()
   const int index = EtiTab->TabIndex();
   if (index < 0)
     return;
-  QString text = DesignCaption(index);
+  QString text = FSession->DesignCaption(index);
   if (!ExecuteInputQueryDlg(GetLangText(QStringLiteral("IDS_CHILDMSG4")),
                             GetLangText(QStringLiteral("IDS_CHILDMSG5")), text))
     return;
-  SetDesignCaption(index, text.trimmed().left(MaxCaptionLength));
+  FSession->SetDesignCaption(index, text.trimmed().left(MaxCaptionLength));
   SetModified(true);
 }
 
@@ -682,14 +617,14 @@ void TChild::LayoutDesignBar()
   Panel2->setFixedHeight(DesignBarHeight);
   Panel2->setVisible(true);
   bool tabsShown = true;
-  if (FEtikett.MehrfachDesign) {
+  if (Etikett().MehrfachDesign) {
     cmdEtiPlus->setEnabled(true);
-  } else if (FEtikett.AnzahlX * FEtikett.AnzahlY == 1) {
+  } else if (Etikett().AnzahlX * Etikett().AnzahlY == 1) {
     tabsShown = false;
     Panel2->setFixedHeight(std::max(DesignBarHeight, style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     BuildZoomBar();
   } else {
-    cmdEtiPlus->setEnabled(DesignCount() < FEtikett.AnzahlX * FEtikett.AnzahlY);
+    cmdEtiPlus->setEnabled(DesignCount() < Etikett().AnzahlX * Etikett().AnzahlY);
   }
   EtiTab->setVisible(tabsShown);
   Shape1->setVisible(tabsShown);
@@ -736,10 +671,10 @@ void TChild::BuildZoomBar()
     return Left + w;
   };
   int left = addButton(GetLangText(QStringLiteral("IDS_CHILDZoom2")), 0, captionWidth);
-  if (FEtikett.Regionen.HasZoomRegions()) {
+  if (Etikett().Regionen.HasZoomRegions()) {
     int tag = 1;
-    for (int i = 0; i < FEtikett.Regionen.Count(); ++i) {
-      const TMMRgn* r = FEtikett.Regionen.GetItem(i);
+    for (int i = 0; i < Etikett().Regionen.Count(); ++i) {
+      const TMMRgn* r = Etikett().Regionen.GetItem(i);
       if (r->Flags & rfZoom)
         left = addButton(r->Name, tag++, left);
     }
@@ -761,8 +696,8 @@ void TChild::ZoomButtonClick(int Tag)
     return;
   }
   int n = 0;
-  for (int i = 0; i < FEtikett.Regionen.Count(); ++i) {
-    const TMMRgn* r = FEtikett.Regionen.GetItem(i);
+  for (int i = 0; i < Etikett().Regionen.Count(); ++i) {
+    const TMMRgn* r = Etikett().Regionen.GetItem(i);
     if (!(r->Flags & rfZoom) || ++n != Tag)
       continue;
     MMWin->ZoomToRect(r->Left, r->Top, r->Right, r->Bottom);
@@ -774,13 +709,13 @@ void TChild::ZoomButtonClick(int Tag)
 void TChild::AfterLocalize()
 {
   // The translated design caption must not replace the file name.
-  if (!FileName.isEmpty())
-    setWindowTitle(QFileInfo(FileName).fileName());
+  if (!FSession->FileName.isEmpty())
+    setWindowTitle(QFileInfo(FSession->FileName).fileName());
   // Designs the program named are named in the new language.
-  RenameDesignsTo(GetLangText(QStringLiteral("IDS_CHILDMSG1")));
+  FSession->RenameDesignsTo(GetLangText(QStringLiteral("IDS_CHILDMSG1")));
   setUpdatesEnabled(false);
   try {
-    FEtikett.UpdateRegionen();
+    Etikett().UpdateRegionen();
     LayoutDesignBar();
     for (TSpeedButton* b : {cmdEtiPlus, cmdEtiMinus})
       b->setFixedSize(b->fontMetrics().horizontalAdvance(b->text()) + 20, DesignBarHeight - 1);
@@ -868,10 +803,10 @@ bool TChild::PrinterMarginsShown() const
   return a && a->isChecked() && a->isEnabled();
 }
 
-bool TChild::ClipRingVisible()
+std::optional<bool> TChild::ClipRingCommandVisible()
 {
   QAction* a = FMaster ? FMaster->Action(QStringLiteral("mnuClipRing")) : nullptr;
-  return a ? a->isVisible() : FEtikett.Regionen.HasClipRegions();
+  return a ? std::optional<bool>(a->isVisible()) : std::nullopt;
 }
 
 // --- painting ----------------------------------------------------------------------
@@ -893,23 +828,23 @@ void TChild::pbPaint(TScaleCanvas& Scaler)
       PaintGrid(Scaler);
       c.GetPen().Style = platform::PenStyle::Solid;
       c.GetPen().Width = 1;
-      FEtikett.DrawWasserzeichen(Scaler);
+      Etikett().DrawWasserzeichen(Scaler);
     }
     RebuildClipRegions(Scaler);
-    if (FActiveDesign) {
+    if (ActiveDesign()) {
       if (FMaster && FMaster->MovingOrSizing)
-        FActiveDesign->DrawOutlines(Scaler);
+        ActiveDesign()->DrawOutlines(Scaler);
       else
-        FActiveDesign->Paint();
+        ActiveDesign()->Paint();
     }
     c.SelectClipRgn(nullptr);
     c.GetPen().Style = platform::PenStyle::Solid;
     c.GetPen().Width = 1;
-    FEtikett.DrawWasserzeichen(Scaler);
+    Etikett().DrawWasserzeichen(Scaler);
     if (PrinterMarginsShown())
       PaintPrinterMargins(Scaler);
-    if (FActiveDesign)
-      FActiveDesign->PaintTrackers();
+    if (ActiveDesign())
+      ActiveDesign()->PaintTrackers();
   } catch (...) {
     FPaintRect = TRect(0, 0, MMWin->ClientWidth(), MMWin->ClientHeight());
     PaintWorldRect[0] = PaintWorldRect[1] = -1000;
@@ -930,8 +865,8 @@ void TChild::PaintBackground(TScaleCanvas& Scaler)
   c.GetBrush().Color = EtikettHintergrund;
   c.FillRect(TRect(0, 0, cw, ch));
   c.GetPen().Width = 1;
-  FEtikett.DrawEtikett(Scaler, true);
-  const QString text = FEtikett.GetBezeichnung();
+  Etikett().DrawEtikett(Scaler, true);
+  const QString text = Etikett().GetBezeichnung();
   if (text.isEmpty())
     return;
   platform::Font f;
@@ -944,7 +879,7 @@ void TChild::PaintBackground(TScaleCanvas& Scaler)
   c.GetBrush().Style = platform::BrushStyle::Clear;
   c.SetBkMode(platform::TRANSPARENT);
   float w = 0, h = 0;
-  LabelSizeMM(w, h);
+  FSession->LabelSizeMM(w, h);
   const int left = Scaler.XToDevice(0), right = Scaler.XToDevice(w);
   const int bottom = Scaler.YToDevice(h);
   const int centre = (left + right) / 2;
@@ -965,12 +900,12 @@ void TChild::PaintGrid(TScaleCanvas& Scaler)
   platform::Canvas& c = *Scaler.Canvas;
   SaveCanvasStack().Save(&c);
   float w = 0, h = 0;
-  LabelSizeMM(w, h);
+  FSession->LabelSizeMM(w, h);
   const int nx = int(w / 5), ny = int(h / 5);
   c.GetPen().Color = GridColor;
   c.GetPen().Style = platform::PenStyle::Solid;
   c.GetPen().Width = 1;
-  if (std::optional<platform::Region> r = FEtikett.GetEtikettRegion(Scaler))
+  if (std::optional<platform::Region> r = Etikett().GetEtikettRegion(Scaler))
     c.SelectClipRgn(&*r);
   for (int k = 0; k <= nx; ++k)
     Scaler.Line(5.0f * k, 0, 5.0f * k, h);
@@ -985,7 +920,7 @@ void TChild::RebuildClipRegions(TScaleCanvas& Scaler)
 {
   // The canvas may still carry a figure's clip from the last paint.
   Scaler.Canvas->SelectClipRgn(nullptr);
-  FEtikett.GetClipRegions(Scaler, FClipRegions);
+  Etikett().GetClipRegions(Scaler, FClipRegions);
   platform::Region outside =
     platform::Region::CreateRectRgn(-5000, -5000, MMWin->ClientWidth() + 5000, MMWin->ClientHeight() + 5000);
   for (const platform::Region& r : FClipRegions) {
@@ -1025,7 +960,7 @@ void TChild::UpdatePrinterMargins()
     return;
   }
   PrinterMargins =
-    ComputePrinterMargins(FEtikett, b.LeftMM, b.TopMM, b.RightMM, b.BottomMM, b.WidthMM, b.HeightMM);
+    ComputePrinterMargins(Etikett(), b.LeftMM, b.TopMM, b.RightMM, b.BottomMM, b.WidthMM, b.HeightMM);
 }
 
 void TChild::PrinterSymbol(platform::Canvas& C, int X, int Y)
@@ -1049,7 +984,7 @@ void TChild::PaintPrinterMargins(TScaleCanvas& Scaler)
 {
   platform::Canvas& c = *Scaler.Canvas;
   float w = 0, h = 0;
-  LabelSizeMM(w, h);
+  FSession->LabelSizeMM(w, h);
   const TPrinterMargins& m = PrinterMargins;
   auto line = [&](float X1, float Y1, float X2, float Y2, bool Vertical) {
     c.GetPen().Color = 0xFFC0C0;
@@ -1108,17 +1043,6 @@ void TChild::InvalidateDeviceRect(const TRect& R)
 
 void TChild::InvalidateWorkArea() { MMWin->viewport()->update(); }
 
-double TChild::SnapToGridX(double X) { return ::SnapToGridX(X); }
-
-double TChild::SnapToGridY(double Y) { return ::SnapToGridY(Y); }
-
-void TChild::GetLabelSize(double& Breite, double& Hoehe, bool& Quer)
-{
-  Breite = FEtikett.Breite;
-  Hoehe = FEtikett.Hoehe;
-  Quer = FEtikett.Quer;
-}
-
 bool TChild::ExecuteTextInputDlg(QString& Text) { return ::ExecuteTextInputDlg(Text); }
 
 bool TChild::ExecutePenWidthDlg(float& Width) { return ::ExecutePenWidthDlg(Width); }
@@ -1142,24 +1066,6 @@ bool TChild::ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count)
 }
 
 const TFillData* TChild::ToolbarFill() { return FMaster ? FMaster->ToolbarFill.get() : nullptr; }
-
-void TChild::SaveUndoProperty(const QString& Caption)
-{
-  if (FActiveDesign)
-    FActiveDesign->SaveUndoProperty(Caption);
-}
-
-void TChild::SetModified(bool Value)
-{
-  Modified = Value;
-  if (Value) {
-    if (FActiveDesign)
-      FActiveDesign->SetModified(true);
-  } else {
-    for (auto& d : FDesigns)
-      d->SetModified(false);
-  }
-}
 
 void TChild::RefreshCommands()
 {
@@ -1232,8 +1138,8 @@ void TChild::UpdateFieldPanel()
   panField->hide();
   qDeleteAll(panField->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
   int height = 0;
-  if (FActiveDesign) {
-    const TFeldListe& fields = FActiveDesign->FeldListe;
+  if (ActiveDesign()) {
+    const TFeldListe& fields = ActiveDesign()->FeldListe;
     for (int i = 0; i < fields.Count(); ++i) {
       const int top = height;
       height += 40;
@@ -1268,101 +1174,56 @@ void TChild::FieldPanelResize()
 
 void TChild::FieldLabelPressed(int Index)
 {
-  if (!FActiveDesign || Index < 0 || Index >= FActiveDesign->FeldListe.Count())
+  if (!ActiveDesign() || Index < 0 || Index >= ActiveDesign()->FeldListe.Count())
     return;
-  TFeldListe& fields = FActiveDesign->FeldListe;
+  TFeldListe& fields = ActiveDesign()->FeldListe;
   if (auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index))) {
     fields.SetValue(fields.Ids[Index], e->text());
-    FActiveDesign->InvalidateFieldTexts(fields.Ids[Index]);
+    ActiveDesign()->InvalidateFieldTexts(fields.Ids[Index]);
   }
 }
 
 void TChild::FieldEditEnter(int Index)
 {
-  if (FActiveDesign)
-    FActiveDesign->DeselectAll();
+  if (ActiveDesign())
+    ActiveDesign()->DeselectAll();
   if (auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index)))
     FFieldEditText = e->text();
   QScrollBar* bar = scroboField->verticalScrollBar();
   if (Index == 0)
     bar->setValue(bar->minimum());
-  else if (FActiveDesign && Index == FActiveDesign->FeldListe.Count() - 1)
+  else if (ActiveDesign() && Index == ActiveDesign()->FeldListe.Count() - 1)
     bar->setValue(bar->maximum());
 }
 
 void TChild::FieldEditExit(int Index)
 {
-  if (!FActiveDesign || Index < 0 || Index >= FActiveDesign->FeldListe.Count())
+  if (!ActiveDesign() || Index < 0 || Index >= ActiveDesign()->FeldListe.Count())
     return;
   auto* e = panField->findChild<QLineEdit*>(QStringLiteral("FE%1").arg(Index));
   if (!e || e->text() == FFieldEditText)
     return;
-  TFeldListe& fields = FActiveDesign->FeldListe;
+  TFeldListe& fields = ActiveDesign()->FeldListe;
   fields.SetValue(fields.Ids[Index], e->text());
-  FActiveDesign->InvalidateFieldTexts(fields.Ids[Index]);
+  ActiveDesign()->InvalidateFieldTexts(fields.Ids[Index]);
 }
 
 // --- saving and closing ---------------------------------------------------------
 
-bool TChild::IsReadOnlyMedium(const QString& Path)
-{
-  if (ReadOnlyMediumTest)
-    return ReadOnlyMediumTest(Path);
-  const QStorageInfo info(QFileInfo(Path).absolutePath());
-  if (!info.isValid())
-    return false;
-  const QByteArray fs = info.fileSystemType().toLower();
-  return info.isReadOnly() || fs == "iso9660" || fs == "udf";
-}
+void TChild::mnuSpeichernClick() { FSession->Save(false); }
 
-bool TChild::Save(bool AskForName)
-{
-  const bool readOnly = IsReadOnlyMedium(FileName);
-  if (AskForName || !FileNamed || readOnly) {
-    platform::FileDialogOptions o;
-    o.Title = GetLangText(QStringLiteral("IDS_CHILDSAVE1"));
-    o.DefaultExt = DocumentExtension;
-    o.Filter = GetDocumentFileFilter();
-    o.OverwritePrompt = true;
-    const QFileInfo current(FileName);
-    o.Folder = readOnly ? ProgramFolder() : current.absolutePath();
-    o.FileName = current.fileName();
-    if (!platform::FileDialogs().SaveFile(o)) {
-      SaveCancelled = true;
-      RefreshCommands();
-      return false;
-    }
-    SetFileName(o.FileName);
-    FileNamed = true;
-    GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"),
-                                QFileInfo(o.FileName).absolutePath());
-  }
-  TEtikettFiler filer(*this);
-  filer.Save(FileName);
-  SetModified(false);
-  if (FMaster && FMaster->RecentFiles)
-    FMaster->RecentFiles->AddFile(FileName);
-  // Undo steps end with a successful write only.
-  for (auto& d : FDesigns)
-    d->UndoList.Clear();
-  RefreshCommands();
-  return true;
-}
-
-void TChild::mnuSpeichernClick() { Save(false); }
-
-void TChild::mnuSpeichernUnterClick() { Save(true); }
+void TChild::mnuSpeichernUnterClick() { FSession->Save(true); }
 
 bool TChild::CloseQuery()
 {
-  if (!Modified)
+  if (!FSession->Modified)
     return true;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
     if (sub->mdiArea())
       sub->mdiArea()->setActiveSubWindow(sub);
   const int answer = platform::Messages().MessageBox(
-    FormatLangText(QStringLiteral("IDS_CHILDSAVE3"), {FileName}), QString(), platform::MsgType::Confirmation,
-    platform::mbYes | platform::mbNo | platform::mbCancel);
+    FormatLangText(QStringLiteral("IDS_CHILDSAVE3"), {FSession->FileName}), QString(),
+    platform::MsgType::Confirmation, platform::mbYes | platform::mbNo | platform::mbCancel);
   if (answer == platform::mbCancel)
     return false;
   if (answer == platform::mbNo) {
@@ -1371,10 +1232,10 @@ bool TChild::CloseQuery()
   }
   // Yes: a failed write shows its error and keeps the window.
   bool saved = false;
-  if (!RunCommand([&] { saved = Save(false); }))
+  if (!RunCommand([&] { saved = FSession->Save(false); }))
     return false;
   if (!saved) {
-    SaveCancelled = false;
+    FSession->SaveCancelled = false;
     return false;
   }
   return true;
@@ -1402,15 +1263,15 @@ void TChild::mnuSchliessenClick()
 
 void TChild::mnuRueckgaengigClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->Undo();
+  if (ActiveDesign())
+    ActiveDesign()->Undo();
   InvalidateWorkArea();
 }
 
 void TChild::mnuElementeAusrichtenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->ShowAlignDialog();
+  if (ActiveDesign())
+    ActiveDesign()->ShowAlignDialog();
 }
 
 void TChild::mnuNeuZeichnenClick() { InvalidateWorkArea(); }
@@ -1423,9 +1284,9 @@ void TChild::InsertPicture()
   if (!ExecuteSelectPictureDlg(this, fileName))
     return;
   InvalidateWorkArea();
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  auto picture = std::make_unique<TBild32>(this);
+  auto picture = std::make_unique<TBild32>(Context());
   {
     platform::WaitCursor wait;
     if (!picture->LoadFromFile(fileName))
@@ -1436,50 +1297,50 @@ void TChild::InsertPicture()
   picture->SetDeviceRect(Round(w * 0.1), Round(h * 0.1), Round(w * 0.9), Round(h * 0.9));
   picture->AdjustToPicture();
   TFigure* raw = picture.get();
-  FActiveDesign->AddFigure(std::move(picture), false);
+  ActiveDesign()->AddFigure(std::move(picture), false);
   raw->Invalidate();
 }
 
 void TChild::mnuEinsNachVorneClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->BringForward();
+  if (ActiveDesign())
+    ActiveDesign()->BringForward();
 }
 
 void TChild::mnuNachVorneClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->BringToFront();
+  if (ActiveDesign())
+    ActiveDesign()->BringToFront();
 }
 
 void TChild::mnuEinsNachHintenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->SendBackward();
+  if (ActiveDesign())
+    ActiveDesign()->SendBackward();
 }
 
 void TChild::mnuNachHintenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->SendToBack();
+  if (ActiveDesign())
+    ActiveDesign()->SendToBack();
 }
 
 void TChild::mnuGruppierenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->GroupSelection();
+  if (ActiveDesign())
+    ActiveDesign()->GroupSelection();
 }
 
 void TChild::mnuUnGroupClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->UngroupSelection();
+  if (ActiveDesign())
+    ActiveDesign()->UngroupSelection();
 }
 
 void TChild::mnuFelderBearbeitenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->EditFelder();
+  if (ActiveDesign())
+    ActiveDesign()->EditFelder();
 }
 
 // --- view --------------------------------------------------------------------------
@@ -1510,22 +1371,22 @@ void TChild::mnuAnsichtEtikettenHoeheClick()
 
 void TChild::mnuAnsichtZoomAlleObjekteClick()
 {
-  if (!FActiveDesign || FActiveDesign->GetFigureCount() == 0) {
+  if (!ActiveDesign() || ActiveDesign()->GetFigureCount() == 0) {
     mnuGanzClick();
     return;
   }
   float l = 0, t = 0, r = 0, b = 0;
-  FActiveDesign->GetFiguresRectMM(l, t, r, b);
+  ActiveDesign()->GetFiguresRectMM(l, t, r, b);
   MMWin->ZoomToRect(l, t, r, b);
   UpdateRulers();
 }
 
 void TChild::mnuAnsichtZoomAuswahlClick()
 {
-  if (!FActiveDesign || FActiveDesign->GetSelectedCount() == 0)
+  if (!ActiveDesign() || ActiveDesign()->GetSelectedCount() == 0)
     return;
   float l = 0, t = 0, r = 0, b = 0;
-  FActiveDesign->GetSelectionRectMM(l, t, r, b);
+  ActiveDesign()->GetSelectionRectMM(l, t, r, b);
   MMWin->ZoomToRect(l, t, r, b);
   UpdateRulers();
 }

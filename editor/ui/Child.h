@@ -2,11 +2,9 @@
 
 #include "core/ScaleCanvas.h"
 #include "core/ui/LocalizerForm.h"
-#include "document/DocumentContext.h"
-#include "document/DocumentFile.h"
-#include "document/EinzelEtikettHost.h"
 #include "document/Etikett.h"
 #include "editor/DrawState.h"
+#include "editor/DocumentSession.h"
 #include "editor/WorkAreaTracker.h"
 
 #include <QString>
@@ -31,8 +29,6 @@ class TSpeedButton;
 class TMyScrollBox;
 class TChildSplitter;
 class TDataBaseConnector;
-class TDataSetRecords;
-class TEtikettPrinter;
 class TAbstractAutoShape;
 class TElementManipulator;
 class TMMWindowManipulatorArea;
@@ -57,33 +53,35 @@ TPrinterMargins ComputePrinterMargins(const TEtikett& E, double StripLeft, doubl
                                       double StripBottom, double PageWidth, double PageHeight);
 
 // The document window: one open document in a window of the main window's
-// work space. It holds the document's label stock, its designs (one per
-// tab of the design bar), the drawing surface with its rulers, the field
-// side panel and the document's data connection, paints the active design
-// and carries out the commands the main window forwards to it.
-class TChild : public QWidget,
-               public TLocalizerFormBase,
-               public TDocumentWindow,
-               public TDocumentContext,
-               public TEinzelEtikettHost,
-               public TTrackerSite
+// work space. The document itself (label stock, designs, data connection,
+// file name, modified state) is its session's; the window shows the session
+// (a tab of the design bar per design, the drawing surface with its rulers,
+// the field side panel), paints the active design, carries out the commands
+// the main window forwards to it and answers what the session asks of a
+// widget.
+class TChild : public QWidget, public TLocalizerFormBase, public TTrackerSite, public TDocumentSessionView
 {
   Q_OBJECT
 public:
   explicit TChild(TMaster* Master, QWidget* Parent = nullptr);
   ~TChild() override;
 
-  // Full path of the document; provisional for a new document.
-  QString FileName;
-  // The path was chosen by the user (opened or saved under it).
-  bool FileNamed = false;
-  bool Modified = false;
-  // Set when the Save as dialog was cancelled; consumed by the close query.
-  bool SaveCancelled = false;
+  // The document shown.
+  TDocumentSession& Session() { return *FSession; }
+  // Shorthands for the session's.
+  TDocumentContext* Context() { return FSession.get(); }
+  TEtikett& Etikett() { return FSession->Etikett(); }
+  TEinzelEtikett* ActiveDesign() { return FSession->ActiveDesign(); }
+  int DesignCount() { return FSession->DesignCount(); }
+  TEinzelEtikett& Design(int Index) { return FSession->Design(Index); }
+  void SetActiveDesign(int Index) { FSession->SetActiveDesign(Index); }
+  void SetModified(bool Value) { FSession->SetModified(Value); }
+  // The document's data connection in the label edition; null in the
+  // editions without one.
+  TDataBaseConnector* Connector() { return FSession->Connector(); }
+
   // Current tool.
   TDrawState DrawState = TDrawState::Select;
-  // Figures clip themselves to the clip region holding their centre.
-  bool ClipRing = true;
   // Colour of the 5-mm grid.
   TColor GridColor = 0xF0F0F0;
   // The auto shape the auto-shape tool draws; the main window's flyout
@@ -130,14 +128,10 @@ public:
   TMaster* Master() const { return FMaster; }
 
   // Stores the path; the window caption becomes the bare file name.
-  void SetFileName(const QString& Name);
+  void SetFileName(const QString& Name) { FSession->SetFileName(Name); }
   // Copies the label stock into the window's own and lays the window out
   // for it.
   virtual void SetEtikett(const TEtikett& Source);
-  // Adds a tab with a new design and selects it.
-  void AddDesign();
-  // Designs named "<old word> <n>" by the program become "<Word> <n>".
-  void RenameDesignsTo(const QString& Word);
   // Adds a design tab; Sender the button asks whether to copy the figures.
   void cmdEtiPlusClick(QObject* Sender);
   void cmdEtiMinusClick();
@@ -153,6 +147,9 @@ public:
   // Work area.
   QWidget* WorkArea() const;
   double Zoom() const;
+  // The work area's scaler (the off-screen canvas while it paints
+  // off-screen).
+  TScaleCanvas& GetScaler();
   virtual void SetZoom(double Value);
   // Hidden while a file loads (the panel shows "Datei wird geladen").
   void ShowWorkArea(bool Visible);
@@ -182,10 +179,6 @@ public:
   virtual void UpdateCommands();
   // Whether the window may close: asks to save unsaved changes.
   virtual bool CloseQuery();
-  // Whether a path lies on a read-only medium or an optical file system;
-  // replaceable for tests.
-  static std::function<bool(const QString&)> ReadOnlyMediumTest;
-  static bool IsReadOnlyMedium(const QString& Path);
 
   // Field side panel.
   void UpdateFieldPanel() override;
@@ -298,49 +291,27 @@ public:
   // Test hook: shows the context menu instead of QMenu::exec.
   std::function<void(QMenu* Menu, const QPoint& ScreenPos)> PopupHook;
 
-  // TDocumentWindow
-  TDocumentContext* Context() override { return this; }
-  TEtikett& Etikett() override { return FEtikett; }
-  TDocumentDataConnection& DataConnection() override { return *FData; }
-  // The document's data connection in the label edition; null in the
-  // editions without one.
-  TDataBaseConnector* Connector();
-  int DesignCount() override;
-  TEinzelEtikett& Design(int Index) override;
-  QString DesignCaption(int Index) override;
-  void SetDesignCaption(int Index, const QString& Caption) override;
-  void AddDesignTab() override { cmdEtiPlusClick(nullptr); }
-  void SetActiveDesign(int Index) override;
-  void SetLoadingCaption(const QString& Caption) override;
-
-  // TDocumentContext
-  TScaleCanvas& GetScaler() override;
-  double SnapToGridX(double X) override;
-  double SnapToGridY(double Y) override;
+  // TDocumentSessionView: the work area and the main window.
+  TScaleCanvas* WorkAreaScaler() override { return &GetScaler(); }
   void InvalidateDeviceRect(const TRect& R) override;
-  TEinzelEtikett* ActiveDesign() override { return FActiveDesign; }
-  void SaveUndoProperty(const QString& Caption) override;
-  void SetModified(bool Value) override;
   TRect PaintRect() override { return FPaintRect; }
-  bool DataPrinting() override { return FDataPrinting; }
-  void SetDataPrinting(bool Value) { FDataPrinting = Value; }
-  // The records of the attached data source; null without one.
-  TRecordSource* RecordSource() override;
-  // Passed on to the print job that runs (a preview has none).
-  void RecordRejected(const QString& FieldName, const QString& Value) override;
-  bool ClipRingVisible() override;
-  bool ClipRingOn() override { return ClipRing; }
-  bool ShowFieldNames() override;
-  const std::vector<platform::Region>& ClipRegions() override { return FClipRegions; }
+  const std::vector<platform::Region>* ClipRegions() override { return &FClipRegions; }
   void SetDragOverlay(const TDragOverlay& Overlay) override;
   std::unique_ptr<TRectTracker> CreateRectTracker() override;
   std::unique_ptr<TLineTracker> CreateLineTracker() override;
+  bool ShowFieldNames() override;
+  std::optional<bool> ClipRingCommandVisible() override;
+  void SetLoadingCaption(const QString& Caption) override;
+  void FileNameChanged() override;
+  void DocumentSaved() override;
+  void DesignListChanged() override;
+  void ActiveDesignChanged() override;
 
   // TTrackerSite
   TScaleCanvas& TrackerScaler() override { return GetScaler(); }
   void InvalidateTrackerRect(const TRect& R) override { InvalidateDeviceRect(R); }
-  double TrackerSnapX(double X) override { return SnapToGridX(X); }
-  double TrackerSnapY(double Y) override { return SnapToGridY(Y); }
+  double TrackerSnapX(double X) override { return FSession->SnapToGridX(X); }
+  double TrackerSnapY(double Y) override { return FSession->SnapToGridY(Y); }
   int TrackerScreenWidth() override;
   Qt::KeyboardModifiers TrackerModifiers() override;
   int TrackerCursor() override { return FCursor; }
@@ -348,7 +319,7 @@ public:
   void TrackerStarted(TCustomTracker& Tracker) override;
   void TrackerEnded(TCustomTracker& Tracker) override;
 
-  // TEinzelEtikettHost
+  // TEinzelEtikettHost: what needs a widget.
   void RefreshCommands() override;
   void SelectArrowTool() override;
   TColor PenButtonColor() override;
@@ -359,7 +330,6 @@ public:
   void InvalidateWorkArea() override;
   void SetWorkAreaCursor(int Cursor) override;
   const TFillData* ToolbarFill() override;
-  void GetLabelSize(double& Breite, double& Hoehe, bool& Quer) override;
   bool ExecuteTextInputDlg(QString& Text) override;
   bool ExecutePenWidthDlg(float& Width) override;
   bool ExecuteColorDlg(TColor& Color) override;
@@ -372,8 +342,6 @@ public:
   TPoint ScreenToWorkArea(TPoint P) override;
   void SetPopupItemVisible(const QString& Name, bool Visible) override;
   void PopupMenuAt(int X, int Y) override;
-  QString SheetArticleCode() override;
-  bool SheetShownTurned() override { return FEtikett.BogenGedreht; }
   bool ExecutePictureFilterDlg(int Kind, platform::Dib& DIB) override;
 
   // Test hooks: forced states of the main window's buttons (-1 asks it).
@@ -386,36 +354,27 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  // Writes the document; false when the user cancelled the Save as dialog.
-  bool Save(bool AskForName);
   void SetButtonEnabling();
   void BuildZoomBar();
   void FreeZoomBar();
   void UpdateZoomValue();
-  void LabelSizeMM(float& W, float& H) const;
   void PaintOverlay();
+  // A design changed its selection or figures.
   void DesignChange();
   void PrinterSymbol(platform::Canvas& C, int X, int Y);
   void FieldPanelResize();
 
   TMaster* FMaster;
-  TEtikett FEtikett;
-  std::unique_ptr<TDocumentDataConnection> FData;
-  std::vector<std::unique_ptr<TEinzelEtikett>> FDesigns;
-  TEinzelEtikett* FActiveDesign = nullptr;
+  std::unique_ptr<TDocumentSession> FSession;
+  // Set while the design bar follows the session: its clicks are not the
+  // user's.
+  bool FSyncingTabs = false;
   std::vector<platform::Region> FClipRegions;
   TDragOverlay FOverlay;
   TRect FPaintRect;
   QLabel* FLoadingLabel = nullptr;
   QWidget* FViewArea = nullptr;
-  bool FDataPrinting = false;
-  std::unique_ptr<TDataSetRecords> FRecords;
-  // The print job of the print command while it runs.
-  TEtikettPrinter* FPrintJob = nullptr;
   bool FDestroying = false;
-  // The word the designs were named with ("Design" + number) in the
-  // language of their naming; a language switch names them anew.
-  QString FDesignWord;
   QString FFieldEditText;
 
   // Tools and mouse editing (ChildTools.cpp).

@@ -26,7 +26,7 @@ void TChild::mnuEinfuegenClick()
 // folder is not writable for the user); an existing file is replaced.
 void TChild::mnuExportClick()
 {
-  TEtikettFiler Filer(static_cast<TDocumentContext*>(this));
+  TEtikettFiler Filer(Context());
   Filer.ExportWMF(GetUserDataFolder() + QStringLiteral("export.wmf"));
   RefreshCommands();
 }

@@ -60,8 +60,8 @@ void TChild::BuildPopupMenu()
   };
   auto design = [this](void (TEinzelEtikett::*Op)()) {
     return [this, Op] {
-      if (FActiveDesign) {
-        (FActiveDesign->*Op)();
+      if (ActiveDesign()) {
+        (ActiveDesign()->*Op)();
         RefreshCommands();
       }
     };
@@ -134,7 +134,7 @@ void TChild::BuildPopupMenu()
 
 void TChild::UpdateCommands()
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d || !FMaster)
     return;
   TMaster& m = *FMaster;
@@ -155,7 +155,7 @@ void TChild::UpdateCommands()
   };
   const int s = d->GetSelectedCount();
   const int n = d->GetFigureCount();
-  const TEtikett& e = FEtikett;
+  const TEtikett& e = Etikett();
   for (const char* c :
        {"cmdSpeichern", "cmdDrucken",        "cmdZoomIn",   "cmdZoomOut",   "cmdGitter",  "RastenBtn",
         "colpopPen",    "VXPenWidthButton1", "colpopBrush", "cmdClipRing",  "cbFontName", "cbFontSize",
@@ -182,9 +182,9 @@ void TChild::UpdateCommands()
   set("mnuUnGroup", s == 1 && dynamic_cast<TFigureGroup*>(d->GetSelected(0)));
   const bool clipRing = e.Regionen.HasClipRegions();
   visible("mnuClipRing", clipRing);
-  checked("mnuClipRing", ClipRing);
+  checked("mnuClipRing", FSession->ClipRing);
   visible("cmdClipRing", clipRing);
-  checked("cmdClipRing", ClipRing);
+  checked("cmdClipRing", FSession->ClipRing);
   if (QMenu* db = m.Menu(QStringLiteral("mnuDatenbank")))
     db->setEnabled(!clipRing);
   m.panToolbarResize();
@@ -217,90 +217,90 @@ bool TChild::ShowFieldNames()
 
 void TChild::mnuLoeschenClick()
 {
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  FActiveDesign->DeleteSelection();
+  ActiveDesign()->DeleteSelection();
   UpdateTableManipulator();
   RefreshCommands();
 }
 
 void TChild::mnuAllesAuswaehlenClick()
 {
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  FActiveDesign->SelectAll();
+  ActiveDesign()->SelectAll();
   RefreshCommands();
 }
 
 void TChild::mnu90ClockwiseClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->RotateSelection(90);
+  if (ActiveDesign())
+    ActiveDesign()->RotateSelection(90);
   RefreshCommands();
 }
 
 void TChild::mnu90CounterClockwiseClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->RotateSelection(-90);
+  if (ActiveDesign())
+    ActiveDesign()->RotateSelection(-90);
   RefreshCommands();
 }
 
 void TChild::mnu180drehenClick()
 {
-  if (FActiveDesign)
-    FActiveDesign->RotateSelection(180);
+  if (ActiveDesign())
+    ActiveDesign()->RotateSelection(180);
   RefreshCommands();
 }
 
 void TChild::mnuAuswahlkopierenClick(int Tag)
 {
-  if (FActiveDesign)
-    FActiveDesign->CopySelectionToRing(Tag);
+  if (ActiveDesign())
+    ActiveDesign()->CopySelectionToRing(Tag);
   RefreshCommands();
 }
 
 void TChild::mnuAuswahlverschiebenClick(int Tag)
 {
-  if (FActiveDesign)
-    FActiveDesign->MoveSelectionToRing(Tag);
+  if (ActiveDesign())
+    ActiveDesign()->MoveSelectionToRing(Tag);
   RefreshCommands();
 }
 
 void TChild::ZentrierenAufRing(int Ring)
 {
-  const TRingLayout* l = FindRingLayout(SheetArticleCode(), SheetShownTurned());
-  if (!FActiveDesign || !l || !HasRing(*l, Ring))
+  const TRingLayout* l = FindRingLayout(FSession->SheetArticleCode(), FSession->SheetShownTurned());
+  if (!ActiveDesign() || !l || !HasRing(*l, Ring))
     return;
-  FActiveDesign->SetSelectionCenter(l->X[Ring - 1], l->Y[Ring - 1]);
+  ActiveDesign()->SetSelectionCenter(l->X[Ring - 1], l->Y[Ring - 1]);
   RefreshCommands();
 }
 
 void TChild::mnuZwZentrierenClick()
 {
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  double w = FEtikett.Breite, h = FEtikett.Hoehe;
-  if (FEtikett.Quer)
+  double w = Etikett().Breite, h = Etikett().Hoehe;
+  if (Etikett().Quer)
     std::swap(w, h);
-  FActiveDesign->SetSelectionCenter(w / 2, h / 2);
+  ActiveDesign()->SetSelectionCenter(w / 2, h / 2);
   RefreshCommands();
 }
 
 void TChild::mnuEigenschaftenClick()
 {
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  FActiveDesign->EditProperties();
+  ActiveDesign()->EditProperties();
   UpdateTableManipulator();
   RefreshCommands();
 }
 
 void TChild::mnuFormatFeldClick()
 {
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
-  FActiveDesign->EditFieldText();
+  ActiveDesign()->EditFieldText();
   RefreshCommands();
 }
 
@@ -309,8 +309,8 @@ void TChild::mnuFeldnamenAnzeigenClick()
   // The main window flips the item's check mark before calling.
   const bool on = ShowFieldNames();
   GetRegIniFile().WriteBool(QStringLiteral("Felder"), QStringLiteral("NamenZeigen"), on);
-  if (FActiveDesign)
-    FActiveDesign->InvalidateFieldTexts(QString());
+  if (ActiveDesign())
+    ActiveDesign()->InvalidateFieldTexts(QString());
 }
 
 // --- document and view -------------------------------------------------------------------
@@ -321,7 +321,7 @@ void TChild::mnuDruckereinrichtungClick()
   // The paper follows the sheet only once a printer was chosen.
   if (dlg.exec() != QDialog::Accepted)
     return;
-  GetPrinterSupport().SetCustomPaperSize(FEtikett.SeitenBreite, FEtikett.SeitenHoehe);
+  GetPrinterSupport().SetCustomPaperSize(Etikett().SeitenBreite, Etikett().SeitenHoehe);
   UpdatePrinterMargins();
   InvalidateWorkArea();
 }
@@ -334,31 +334,31 @@ void TChild::mnuVerwendungshinweisClick()
 
 void TChild::mnuClipRingClick()
 {
-  ClipRing = !ClipRing;
+  FSession->ClipRing = !FSession->ClipRing;
   if (FMaster) {
     if (QAction* a = FMaster->Action(QStringLiteral("mnuClipRing")))
-      a->setChecked(ClipRing);
+      a->setChecked(FSession->ClipRing);
     if (QAction* a = FMaster->Action(QStringLiteral("cmdClipRing")))
-      a->setChecked(ClipRing);
+      a->setChecked(FSession->ClipRing);
   }
   InvalidateWorkArea();
 }
 
 void TChild::mnuBogenRueckseiteClick()
 {
-  FEtikett.SetBogenRueckseite(!FEtikett.BogenRueckseite);
+  Etikett().SetBogenRueckseite(!Etikett().BogenRueckseite);
   if (FMaster)
     if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenRueckseite")))
-      a->setChecked(FEtikett.BogenRueckseite);
+      a->setChecked(Etikett().BogenRueckseite);
   InvalidateWorkArea();
 }
 
 void TChild::mnuBogenGedrehtClick()
 {
-  FEtikett.SetBogenGedreht(!FEtikett.BogenGedreht);
+  Etikett().SetBogenGedreht(!Etikett().BogenGedreht);
   if (FMaster)
     if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenGedreht")))
-      a->setChecked(FEtikett.BogenGedreht);
+      a->setChecked(Etikett().BogenGedreht);
   InvalidateWorkArea();
 }
 
@@ -381,22 +381,22 @@ void TChild::ChangeLabelType()
   if (!LabelTypeChooser)
     return;
   TEtikett chosen;
-  chosen.Assign(FEtikett);
-  if (!LabelTypeChooser(FEtikett, chosen))
+  chosen.Assign(Etikett());
+  if (!LabelTypeChooser(Etikett(), chosen))
     return;
-  if (chosen.AnzahlX * chosen.AnzahlY < DesignCount() && !FEtikett.MehrfachDesign) {
+  if (chosen.AnzahlX * chosen.AnzahlY < DesignCount() && !Etikett().MehrfachDesign) {
     platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG3")), QString(),
                                     platform::MsgType::Warning, platform::mbOK);
     return;
   }
   SetEtikett(chosen);
-  if (FActiveDesign) {
-    FActiveDesign->SetModified(true);
-    if (FActiveDesign->GetFigureCount() > 0) {
+  if (ActiveDesign()) {
+    ActiveDesign()->SetModified(true);
+    if (ActiveDesign()->GetFigureCount() > 0) {
       float l, t, r, b;
-      FActiveDesign->GetFiguresRectMM(l, t, r, b);
+      ActiveDesign()->GetFiguresRectMM(l, t, r, b);
       float w, h;
-      LabelSizeMM(w, h);
+      FSession->LabelSizeMM(w, h);
       MMWin->ZoomToRect(std::min(0.0f, l), std::min(0.0f, t), std::max(w, r), std::max(h, b));
       UpdateRulers();
     } else {

@@ -18,7 +18,7 @@ public:
 
   TEtikett& GetEtikett() override { return FChild.Etikett(); }
   int DesignCount() override { return FChild.DesignCount(); }
-  QString DesignCaption(int Index) override { return FChild.DesignCaption(Index); }
+  QString DesignCaption(int Index) override { return FChild.Session().DesignCaption(Index); }
   TEinzelEtikett* Design(int Index) override { return &FChild.Design(Index); }
   int ActiveTabIndex() override
   {
@@ -27,14 +27,17 @@ public:
         return i;
     return -1;
   }
-  bool ClipRingChecked() override { return FChild.ClipRingVisible() && FChild.ClipRingOn(); }
+  bool ClipRingChecked() override
+  {
+    return FChild.Session().ClipRingVisible() && FChild.Session().ClipRingOn();
+  }
   // With records attached the job prints one label set per record.
   TDataSet* DataSet() override
   {
     TDataBaseConnector* C = FChild.Connector();
     return C ? C->DataSet() : nullptr;
   }
-  void SetDataPrinting(bool Value) override { FChild.SetDataPrinting(Value); }
+  void SetDataPrinting(bool Value) override { FChild.Session().SetDataPrinting(Value); }
   void EnableMainWindow(bool Enabled) override
   {
     if (FChild.Master())
@@ -53,14 +56,14 @@ void TChild::mnuDruckenClick()
     TChildPrintWindow Window(*this);
     TEtikettPrinter Job(&Window);
     // Barcodes that refuse a record's value report it to the job.
-    FPrintJob = &Job;
+    FSession->SetPrintJob(&Job);
     try {
       Job.Print();
     } catch (...) {
-      FPrintJob = nullptr;
+      FSession->SetPrintJob(nullptr);
       throw;
     }
-    FPrintJob = nullptr;
+    FSession->SetPrintJob(nullptr);
   }
   RefreshCommands();
   InvalidateWorkArea();

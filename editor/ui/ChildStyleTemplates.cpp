@@ -23,7 +23,7 @@ void TChild::mnuSpeichernVorlageClick()
   }
   // The document first: a template that cannot be written gets no entry.
   SaveStyleTemplate(description, [this](const QString& Path) {
-    TEtikettFiler filer(*this);
+    TEtikettFiler filer(*FSession);
     filer.Save(Path);
   });
   platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_STYLESAVED")), QString(),

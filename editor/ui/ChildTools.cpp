@@ -105,8 +105,8 @@ void TChild::TrackerEnded(TCustomTracker& Tracker)
   SetModified(true);
   SelectMode = 4;
   Dragging = false;
-  if (FActiveDesign)
-    FActiveDesign->ShowTrackers(true);
+  if (ActiveDesign())
+    ActiveDesign()->ShowTrackers(true);
   RefreshCommands();
 }
 
@@ -224,7 +224,7 @@ void TChild::pbMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
   RefreshRect = TRect();
   if (Button == Qt::MiddleButton)
     return;
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return;
   if (Double && (Button == Qt::LeftButton || Button == Qt::RightButton)) {
@@ -263,7 +263,7 @@ void TChild::PrepareRubberShape()
 
 void TChild::SelectPress(Qt::KeyboardModifiers Shift, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (FTableManipulator) {
     FTableManipulator->Step = float(GetGridStep());
     if (FTableManipulator->MouseDown(Qt::LeftButton, Shift, X, Y))
@@ -349,7 +349,7 @@ void TChild::pbMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
     FDragTracker->TrackMove(X, Y, Shift);
     return;
   }
-  if (!FActiveDesign)
+  if (!ActiveDesign())
     return;
   if (Dragging) {
     Tool().Mode->Drag(*this, Shift, X, Y);
@@ -420,7 +420,7 @@ void TChild::pbMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int 
       FDragTracker->TrackRelease(X, Y, Shift);
     return;
   }
-  if (Button == Qt::LeftButton && Dragging && FActiveDesign) {
+  if (Button == Qt::LeftButton && Dragging && ActiveDesign()) {
     ShowBandStatus(false);
     Dragging = false;
     Tool().Mode->Release(*this, Shift, X, Y);
@@ -448,7 +448,7 @@ void TChild::ZoomBoxRelease(Qt::KeyboardModifiers Shift)
 
 void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (FTableManipulator && FTableManipulator->MouseUp(Qt::LeftButton, Shift, X, Y)) {
     d->ShowTrackers(false);
     if (d->GetSelectedCount() == 1) {
@@ -493,7 +493,7 @@ void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)
 // and selected; false when the tool makes none or its dialog was cancelled.
 bool TChild::CreateFigure(TPoint From, TPoint To)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   const TFigureMaker make = Tool().Make;
   if (!d || !make)
     return false;
@@ -591,7 +591,7 @@ void TChild::PaintBand()
     break;
   }
   case 4: {
-    if (!FActiveDesign)
+    if (!ActiveDesign())
       break;
     TScaleCanvas moved(s.Canvas);
     moved.AssignScaling(s);
@@ -601,7 +601,7 @@ void TChild::PaintBand()
     c.GetPen() = platform::Pen();
     c.GetPen().Color = clBlue;
     c.GetBrush().Style = platform::BrushStyle::Clear;
-    FActiveDesign->DrawSelectionOutline(moved);
+    ActiveDesign()->DrawSelectionOutline(moved);
     break;
   }
   default: break;
@@ -619,7 +619,7 @@ void TChild::UpdateTableManipulator()
     FTableManipulator->Invalidate();
     FTableManipulator.reset();
   }
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d || d->GetSelectedCount() != 1)
     return;
   auto* table = dynamic_cast<TRTFTabelle*>(d->GetSelected(0));
@@ -629,8 +629,8 @@ void TChild::UpdateTableManipulator()
     FManipulatorArea = std::make_unique<TMMWindowManipulatorArea>(*MMWin);
   auto m = std::make_unique<TRTFTabelleDataManipulator>(table->Table(), *FManipulatorArea);
   m->OnChange = [this](TElementManipulator*) {
-    if (FActiveDesign)
-      FActiveDesign->SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPROPERTIES")));
+    if (ActiveDesign())
+      ActiveDesign()->SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPROPERTIES")));
   };
   m->CenterX = float(table->CenterX);
   m->CenterY = float(table->CenterY);
@@ -646,7 +646,7 @@ void TChild::UpdateTableManipulator()
 
 bool TChild::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return false;
   const bool ctrl = Shift & Qt::ControlModifier;
@@ -716,8 +716,8 @@ bool TChild::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 void TChild::FormKeyUp(int Key, Qt::KeyboardModifiers Shift)
 {
-  if (Key == Qt::Key_Plus && (Shift & Qt::KeypadModifier) && FActiveDesign) {
-    FActiveDesign->DuplicateSelection();
+  if (Key == Qt::Key_Plus && (Shift & Qt::KeypadModifier) && ActiveDesign()) {
+    ActiveDesign()->DuplicateSelection();
     RefreshCommands();
   }
 }
@@ -744,7 +744,7 @@ bool IsModifierKey(int Key) { return Key == Qt::Key_Shift || Key == Qt::Key_Cont
 
 void TChild::sbKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d)
     return;
   if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && !Dragging) {
@@ -801,10 +801,10 @@ bool TChild::pbDragOver(QObject* Source)
 
 void TChild::pbDragDrop(int FieldIndex, int X, int Y)
 {
-  TEinzelEtikett* d = FActiveDesign;
+  TEinzelEtikett* d = ActiveDesign();
   if (!d || FieldIndex < 0 || FieldIndex >= d->FeldListe.Count())
     return;
-  auto f = std::make_unique<TFieldText>(this);
+  auto f = std::make_unique<TFieldText>(Context());
   f->SetFieldId(d->FeldListe.Ids[FieldIndex]);
   ApplyToolbarStyle(FMaster, *f, {.Font = true, .Align = true});
   const int l = int(std::lround(MMWin->GetZoom() * 15));
@@ -847,8 +847,6 @@ void TChild::PopupMenuAt(int X, int Y)
   else
     mnuPopUp->exec(QPoint(X, Y));
 }
-
-QString TChild::SheetArticleCode() { return FEtikett.GetWasserzeichenCode(); }
 
 void TChild::SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick)
 {

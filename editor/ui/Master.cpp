@@ -321,7 +321,7 @@ TChild* ChildOfFile(const QList<TChild*>& Children, const QString& FileName)
   if (wanted.isEmpty())
     return nullptr;
   for (TChild* c : Children)
-    if (c->FileNamed && QFileInfo(c->FileName).canonicalFilePath() == wanted)
+    if (c->Session().FileNamed && QFileInfo(c->Session().FileName).canonicalFilePath() == wanted)
       return c;
   return nullptr;
 }
@@ -399,11 +399,11 @@ TChild* TMaster::OpenDocument(const QString& FileName)
     ShowChildWindow(this, child);
     child->PaintNow();
     {
-      TEtikettFiler filer(*child);
+      TEtikettFiler filer(child->Session());
       filer.Load(FileName);
     }
     child->SetFileName(FileName);
-    child->FileNamed = true;
+    child->Session().FileNamed = true;
     child->SetEtikett(child->Etikett());
     child->SetModified(false);
     ActiveFormChange();

@@ -164,7 +164,7 @@ std::unique_ptr<TFigure> MakeText(TChild& C, TPoint From, TPoint To)
 {
   auto t = std::make_unique<TText>(C.Context());
   ApplyToolbarStyle(C.Master(), *t, FontAndAlignment);
-  if (!t->EditText(C))
+  if (!t->EditText(C.Session()))
     return nullptr;
   t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
   return t;

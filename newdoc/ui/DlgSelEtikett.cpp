@@ -13,9 +13,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>

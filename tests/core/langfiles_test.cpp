@@ -271,13 +271,14 @@ TEST(LanguageFiles, TheNoButtonSaysNo)
     const char* No;
     const char* Number;
   } Cases[] = {
-    {2, "Non", "N°"},  {4, "No", "N.º"},  {5, "Não", "N.º"},  {6, "Nie", "Nr"},     {7, "Nem", "Sz."},
-    {9, "Nee", "Nr"},  {10, "Ei", "Nro"}, {11, "Ne", "Br."},  {12, "Ne", "Br."},    {13, "Nu", "Nr."},
-    {14, "Όχι", "Αρ."}, {15, "Нет", "№"},
+    {2, "Non", "N°"},  {4, "No", "N.º"},  {5, "Não", "N.º"},  {6, "Nie", "Nr"},
+    {7, "Nem", "Sz."}, {9, "Nee", "Nr"},  {10, "Ei", "Nro"},  {11, "Ne", "Br."},
+    {12, "Ne", "Br."}, {13, "Nu", "Nr."}, {14, "Όχι", "Αρ."}, {15, "Нет", "№"},
   };
   for (const auto& c : Cases) {
     const TMyMemIniFile texts = LoadShipped(c.Lang);
-    EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_mbNo"), {}), QString::fromUtf8(c.No))
+    EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_mbNo"), {}),
+              QString::fromUtf8(c.No))
       << LangData[c.Lang].Code;
     EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_TRACKTABELLE1"), {}),
               QString::fromUtf8(c.Number))

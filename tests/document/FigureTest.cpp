@@ -344,10 +344,10 @@ TEST(Figure, TemplateKeysRoundToTwoDecimals)
   r.SetAngle(12.346);
   TMyMemIniFile ini;
   r.SaveToIni(ini, QStringLiteral("Element1"));
-  EXPECT_EQ(ini.Lines(),
-            (QStringList{QStringLiteral("[Element1]"), QStringLiteral("ClassName=TRechteck"),
-                         QStringLiteral("CenterX=10"), QStringLiteral("CenterY=-3,5"), QStringLiteral("Width=0"),
-                         QStringLiteral("Height=7,12"), QStringLiteral("Angle=12,35"), QString()}));
+  EXPECT_EQ(ini.Lines(), (QStringList{QStringLiteral("[Element1]"), QStringLiteral("ClassName=TRechteck"),
+                                      QStringLiteral("CenterX=10"), QStringLiteral("CenterY=-3,5"),
+                                      QStringLiteral("Width=0"), QStringLiteral("Height=7,12"),
+                                      QStringLiteral("Angle=12,35"), QString()}));
 }
 
 TEST(Figure, AssignChecksTheClass)

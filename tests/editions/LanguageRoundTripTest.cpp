@@ -76,7 +76,8 @@ QStringList Differences(const TTexts& German, const TTexts& Now)
     if (it == Now.end())
       out << key + QStringLiteral(": gone");
     else if (it->second != text)
-      out << key + QStringLiteral(": \"") + it->second + QStringLiteral("\" for \"") + text + QLatin1Char('"');
+      out << key + QStringLiteral(": \"") + it->second + QStringLiteral("\" for \"") + text +
+               QLatin1Char('"');
   }
   for (const auto& [key, text] : Now)
     if (!German.count(key))
@@ -120,8 +121,7 @@ QAction* MenuItem(TMaster& M, int Language)
 }
 
 class LanguageRoundTrip : public ::testing::TestWithParam<TEdition>
-{
-};
+{};
 
 } // namespace
 

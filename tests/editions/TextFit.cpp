@@ -124,7 +124,8 @@ void CheckGroupBox(QGroupBox* G, QStringList& Out)
     opt.features |= QStyleOptionFrame::Flat;
   QRect label = G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, G);
   if (G->isCheckable())
-    label = label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
+    label =
+      label.united(G->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, G));
   // The label's rectangle is laid out for the whole text: it must lie
   // inside the frame.
   const int need = label.right() + 1 + label.left();

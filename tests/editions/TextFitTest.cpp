@@ -1,8 +1,8 @@
 // Every form and dialog of every program, opened in each language the
 // programs offer: no caption, label, button, check box, radio button, tab,
 // column header or list row needs more room than its control gives it.
-#include "FormCatalogue.h"
 #include "TextFit.h"
+#include "FormCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ TEST(TextFit, EveryTextFitsItsControlInEveryLanguage)
     for (const auto& [lang, item] : OfferedLanguages()) {
       m->Action(QString::fromLatin1(item))->trigger();
       QCoreApplication::processEvents();
-      const QString where = QStringLiteral("%1 %2 ").arg(QLatin1String(EditionName(e)),
-                                                          QLatin1String(LangData[lang].Code));
+      const QString where =
+        QStringLiteral("%1 %2 ").arg(QLatin1String(EditionName(e)), QLatin1String(LangData[lang].Code));
       for (const QString& c : CutTexts(m.get()))
         cut << where + QStringLiteral("TMaster: ") + c;
       for (const TFormEntry* f : FormsToCheck(e)) {

@@ -48,7 +48,7 @@ protected:
   }
   void TearDown() override
   {
-    TChild::ReadOnlyMediumTest = nullptr;
+    TDocumentSession::ReadOnlyMediumTest = nullptr;
     for (TChild* c : M->Children()) {
       c->SetModified(false);
       c->mnuSchliessenClick();
@@ -74,13 +74,13 @@ protected:
   {
     QStringList out;
     for (int i = 0; i < C->DesignCount(); ++i)
-      out << C->DesignCaption(i);
+      out << C->Session().DesignCaption(i);
     return out;
   }
 
   void AddRect(double L, double T, double R, double B, bool Select = false)
   {
-    auto f = std::make_unique<TRechteck>(C);
+    auto f = std::make_unique<TRechteck>(C->Context());
     f->SetWidth(R - L);
     f->SetHeight(B - T);
     f->SetCenterX((L + R) / 2);
@@ -98,12 +98,12 @@ protected:
 TEST_F(ChildTest, TabsAreNumberedWithTheSmallestFreeNumber)
 {
   EXPECT_EQ(Captions(), QStringList{"Design 1"});
-  EXPECT_FALSE(C->Modified);
+  EXPECT_FALSE(C->Session().Modified);
   EXPECT_EQ(C->ActiveDesign(), &C->Design(0));
 
   C->cmdEtiPlusClick(C->cmdEtiPlus);
   EXPECT_EQ(Captions(), (QStringList{"Design 1", "Design 2"}));
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   EXPECT_EQ(C->ActiveDesign(), &C->Design(1));
   // No figures: nothing is asked.
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
@@ -168,7 +168,7 @@ TEST_F(ChildTest, CopyingFiguresToANewDesignOnYes)
   C->cmdEtiPlusClick(C->cmdEtiPlus);
   EXPECT_EQ(C->ActiveDesign()->GetFigureCount(), 0);
   // The reader adds tabs without asking.
-  C->AddDesignTab();
+  C->Session().AddDesignTab();
   EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 2);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ChildTest, MovingTabsExchangesNeighboursAndStopsAtTheEnds)
   C->SetModified(false);
   C->MoveTab(1); // the last tab: nothing
   EXPECT_EQ(Captions(), (QStringList{"Design 1", "Design 2", "Design 3"}));
-  EXPECT_FALSE(C->Modified);
+  EXPECT_FALSE(C->Session().Modified);
   C->pmTabsetPopup();
   EXPECT_FALSE(C->mnuTabRechts->isEnabled());
   EXPECT_TRUE(C->mnuTabLinks->isEnabled());
@@ -190,7 +190,7 @@ TEST_F(ChildTest, MovingTabsExchangesNeighboursAndStopsAtTheEnds)
   EXPECT_EQ(C->TabIndex(), 1);
   EXPECT_EQ(C->ActiveDesign(), third);
   EXPECT_EQ(&C->Design(1), third);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   C->MoveTab(-1);
   C->MoveTab(-1); // the first tab: nothing
   EXPECT_EQ(Captions(), (QStringList{"Design 3", "Design 1", "Design 2"}));
@@ -211,9 +211,9 @@ TEST_F(ChildTest, RenamingKeepsThirtyTrimmedCharacters)
     qobject_cast<QDialog*>(d)->accept();
   });
   C->RenameDesign();
-  EXPECT_EQ(C->DesignCaption(0), "xxxxx xxxxxxxxxxxxxxxxxxxxxxxx");
-  EXPECT_EQ(C->DesignCaption(0).size(), 30);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_EQ(C->Session().DesignCaption(0), "xxxxx xxxxxxxxxxxxxxxxxxxxxxxx");
+  EXPECT_EQ(C->Session().DesignCaption(0).size(), 30);
+  EXPECT_TRUE(C->Session().Modified);
 }
 
 // --- design bar and zoom bar ------------------------------------------------------
@@ -439,7 +439,7 @@ TEST_F(ChildTest, PrinterMarginsOfALandscapeSingleLabel)
 class TProbeRect : public TRechteck
 {
 public:
-  explicit TProbeRect(TChild* C) : TRechteck(C), FChild(C) {}
+  explicit TProbeRect(TChild* C) : TRechteck(C->Context()), FChild(C) {}
   void Paint() override
   {
     ++Paints;
@@ -556,7 +556,7 @@ protected:
     C->ActiveDesign()->SaveUndoProperty("Stift");
     Undos = C->ActiveDesign()->UndoList.Count();
     ASSERT_GE(Undos, 1);
-    ASSERT_TRUE(C->Modified);
+    ASSERT_TRUE(C->Session().Modified);
     Env.Fakes.Messages->Clear();
   }
   platform::FileDialogService* Dialogs() { return Env.Fakes.FileDialogs; }
@@ -572,12 +572,12 @@ TEST_F(ChildSaveTest, CancelledSaveAsWritesNothingAndKeepsUndo)
   const auto& o = Env.Fakes.FileDialogs->SaveShown[0];
   EXPECT_EQ(o.Title, "Datei speichern");
   EXPECT_TRUE(o.OverwritePrompt);
-  EXPECT_EQ(o.FileName, QFileInfo(C->FileName).fileName());
-  EXPECT_FALSE(QFile::exists(C->FileName));
-  EXPECT_TRUE(C->Modified);
-  EXPECT_TRUE(C->SaveCancelled);
+  EXPECT_EQ(o.FileName, QFileInfo(C->Session().FileName).fileName());
+  EXPECT_FALSE(QFile::exists(C->Session().FileName));
+  EXPECT_TRUE(C->Session().Modified);
+  EXPECT_TRUE(C->Session().SaveCancelled);
   EXPECT_EQ(C->ActiveDesign()->UndoList.Count(), Undos);
-  EXPECT_FALSE(C->FileNamed);
+  EXPECT_FALSE(C->Session().FileNamed);
 }
 
 TEST_F(ChildSaveTest, SaveAsWritesAndRemembersTheFolder)
@@ -586,9 +586,9 @@ TEST_F(ChildSaveTest, SaveAsWritesAndRemembersTheFolder)
   Env.Fakes.FileDialogs->SaveAnswers.push_back(path);
   C->mnuSpeichernUnterClick();
   EXPECT_TRUE(QFile::exists(path));
-  EXPECT_EQ(C->FileName, path);
-  EXPECT_TRUE(C->FileNamed);
-  EXPECT_FALSE(C->Modified);
+  EXPECT_EQ(C->Session().FileName, path);
+  EXPECT_TRUE(C->Session().FileNamed);
+  EXPECT_FALSE(C->Session().Modified);
   EXPECT_EQ(C->ActiveDesign()->UndoList.Count(), 0);
   EXPECT_EQ(C->windowTitle(), "Adressen.lzq");
   EXPECT_EQ(GetRegIniFile().ReadString("Allgemein", "SaveDir", ""), Dir());
@@ -597,15 +597,15 @@ TEST_F(ChildSaveTest, SaveAsWritesAndRemembersTheFolder)
   AddRect(1, 1, 2, 2);
   C->mnuSpeichernClick();
   EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
-  EXPECT_FALSE(C->Modified);
+  EXPECT_FALSE(C->Session().Modified);
 }
 
 TEST_F(ChildSaveTest, ReadOnlyMediumAlwaysAsksForAPath)
 {
   C->SetFileName(Dir() + "/cd.lzq");
-  C->FileNamed = true;
+  C->Session().FileNamed = true;
   QStringList asked;
-  TChild::ReadOnlyMediumTest = [&](const QString& P) {
+  TDocumentSession::ReadOnlyMediumTest = [&](const QString& P) {
     asked << P;
     return true;
   };
@@ -623,8 +623,8 @@ TEST_F(ChildSaveTest, CloseQueryAnswers)
   EXPECT_FALSE(C->CloseQuery());
   EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
   EXPECT_TRUE(Env.Fakes.Messages->Shown[0].Text.startsWith("Die Datei "));
-  EXPECT_FALSE(C->SaveCancelled);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_FALSE(C->Session().SaveCancelled);
+  EXPECT_TRUE(C->Session().Modified);
   // Cancel: stays, nothing asked further.
   Env.Fakes.Messages->Answers = {platform::mbCancel};
   EXPECT_FALSE(C->CloseQuery());
@@ -632,8 +632,8 @@ TEST_F(ChildSaveTest, CloseQueryAnswers)
   // No: closes unwritten.
   Env.Fakes.Messages->Answers = {platform::mbNo};
   EXPECT_TRUE(C->CloseQuery());
-  EXPECT_FALSE(C->Modified);
-  EXPECT_FALSE(QFile::exists(C->FileName));
+  EXPECT_FALSE(C->Session().Modified);
+  EXPECT_FALSE(QFile::exists(C->Session().FileName));
   // Unchanged: nothing asked.
   Env.Fakes.Messages->Clear();
   EXPECT_TRUE(C->CloseQuery());
@@ -643,12 +643,12 @@ TEST_F(ChildSaveTest, CloseQueryAnswers)
 TEST_F(ChildSaveTest, FailingWriteFromTheCloseQueryKeepsTheWindow)
 {
   C->SetFileName(Dir() + "/missing/folder/x.lzq");
-  C->FileNamed = true;
+  C->Session().FileNamed = true;
   Env.Fakes.Messages->Answers = {platform::mbYes};
   EXPECT_FALSE(C->CloseQuery());
   ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 2);
   EXPECT_EQ(Env.Fakes.Messages->Shown[1].Type, platform::MsgType::Error);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   EXPECT_EQ(C->ActiveDesign()->UndoList.Count(), Undos);
   // Closing through the frame: the window stays open.
   Env.Fakes.Messages->Answers = {platform::mbYes};

@@ -162,7 +162,7 @@ TEST_F(DatabaseMenu, SourceChangesMarkTheDocumentModified)
     Ui.DataOk = S.DataOk;
     OpenMenu(*m);
     Item(*m, S.Item)->trigger();
-    EXPECT_EQ(c->Modified, S.Modified) << S.Item << (S.DataOk ? " OK" : " cancelled");
+    EXPECT_EQ(c->Session().Modified, S.Modified) << S.Item << (S.DataOk ? " OK" : " cancelled");
   }
   c->SetModified(false);
 }

@@ -55,13 +55,13 @@ TEST(DocWindowPictures, Windows)
     e.Hoehe = 37;
     e.Bezeichnung = "Adressetiketten 70 x 37";
     c->SetEtikett(e);
-    auto r = std::make_unique<TRechteck>(c);
+    auto r = std::make_unique<TRechteck>(c->Context());
     r->SetWidth(30);
     r->SetHeight(12);
     r->SetCenterX(20);
     r->SetCenterY(12);
     c->ActiveDesign()->AddFigure(std::move(r), false);
-    auto el = std::make_unique<TEllipse>(c);
+    auto el = std::make_unique<TEllipse>(c->Context());
     el->SetWidth(15);
     el->SetHeight(15);
     el->SetCenterX(55);

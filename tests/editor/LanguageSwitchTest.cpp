@@ -254,19 +254,19 @@ TEST(LanguageSwitch, DesignsTheProgramNamedFollowTheLanguage)
   auto m = env.MakeMaster();
   TChild* c = m->NewChild();
   ASSERT_NE(c, nullptr);
-  c->AddDesign();
-  c->SetDesignCaption(1, QStringLiteral("Rückseite"));
+  c->Session().AddDesignTab();
+  c->Session().SetDesignCaption(1, QStringLiteral("Rückseite"));
   m->Action(QStringLiteral("mnuSpracheRussisch"))->trigger();
-  EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Дизайн 1"));
-  EXPECT_EQ(c->DesignCaption(1), QStringLiteral("Rückseite"));
-  c->AddDesign();
-  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Дизайн 2"));
+  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Дизайн 1"));
+  EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
+  c->Session().AddDesignTab();
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Дизайн 2"));
   m->Action(QStringLiteral("mnuSprachePolnisch"))->trigger();
-  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Projekt 2"));
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Projekt 2"));
   m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
-  EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Design 1"));
-  EXPECT_EQ(c->DesignCaption(1), QStringLiteral("Rückseite"));
-  EXPECT_EQ(c->DesignCaption(2), QStringLiteral("Design 2"));
+  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
+  EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Design 2"));
 }
 
 // Pictures of the main window with its File menu open and of the position

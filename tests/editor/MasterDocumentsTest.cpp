@@ -47,10 +47,10 @@ void CloseAll(TMaster& M)
 QString SaveDocument(TMaster& M, const QString& Folder, const QString& Name)
 {
   TChild* c = M.NewChild();
-  auto line = std::make_unique<TLinie>(c);
+  auto line = std::make_unique<TLinie>(c->Context());
   c->ActiveDesign()->AddFigure(std::move(line), false);
   const QString path = Folder + "/" + Name;
-  TEtikettFiler(*c).Save(path);
+  TEtikettFiler(c->Session()).Save(path);
   c->SetModified(false);
   c->mnuSchliessenClick();
   Settle();
@@ -104,10 +104,10 @@ TEST(MasterDocuments, UntitledNamesCountOnAcrossTheRun)
   const QString docs = GetPersonalFolder();
   QStringList names;
   for (TChild* c : m->Children())
-    names << c->FileName;
+    names << c->Session().FileName;
   EXPECT_EQ(names, QStringList({docs + "Datei1.lzq", docs + "Datei2.lzq"}));
   EXPECT_EQ(m->Children()[0]->windowTitle(), "Datei1.lzq");
-  EXPECT_FALSE(m->Children()[0]->FileNamed);
+  EXPECT_FALSE(m->Children()[0]->Session().FileNamed);
   // Only the first window came up maximised.
   EXPECT_TRUE(Frame(m->Children()[0])->isMaximized() || m->Children().size() > 1);
   EXPECT_FALSE(Frame(m->Children()[1])->isMaximized());
@@ -117,7 +117,7 @@ TEST(MasterDocuments, UntitledNamesCountOnAcrossTheRun)
   GetRegIniFile().WriteString("Allgemein", "SaveDir", env.Settings.Root());
   m->mnuNeuClick();
   ASSERT_EQ(m->ChildCount(), 1);
-  EXPECT_EQ(m->ActiveChild()->FileName, env.Settings.Root() + "/Datei3.lzq");
+  EXPECT_EQ(m->ActiveChild()->Session().FileName, env.Settings.Root() + "/Datei3.lzq");
   EXPECT_TRUE(Frame(m->ActiveChild())->isMaximized());
 }
 
@@ -134,7 +134,7 @@ TEST(MasterDocuments, CDNewOffersOpenOnlyTheFirstTime)
   EXPECT_EQ(chooser->OpenButtonShown, std::vector<bool>({true, false, false}));
   ASSERT_EQ(m->ChildCount(), 1); // only OK made a document
   EXPECT_EQ(m->ActiveChild()->Etikett().Breite, 120);
-  EXPECT_EQ(m->ActiveChild()->FileName, GetPersonalFolder() + "Datei1.lab");
+  EXPECT_EQ(m->ActiveChild()->Session().FileName, GetPersonalFolder() + "Datei1.lab");
   // 20 ran the Open command.
   ASSERT_EQ(env.Fakes.FileDialogs->OpenShown.size(), 1);
   EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Title, GetLangText("IDS_MASTERMSG1"));
@@ -154,9 +154,9 @@ TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
   Settle();
   ASSERT_EQ(m->ChildCount(), 1);
   TChild* c = m->ActiveChild();
-  EXPECT_EQ(c->FileName, file);
-  EXPECT_TRUE(c->FileNamed);
-  EXPECT_FALSE(c->Modified);
+  EXPECT_EQ(c->Session().FileName, file);
+  EXPECT_TRUE(c->Session().FileNamed);
+  EXPECT_FALSE(c->Session().Modified);
   EXPECT_EQ(c->ActiveDesign()->FigureList.Count(), 1);
   EXPECT_TRUE(Frame(c)->isMaximized());
   EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Folder, GetPersonalFolder());
@@ -186,7 +186,7 @@ TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
   Settle();
   ASSERT_EQ(m->ChildCount(), 1);
   EXPECT_EQ(m->ActiveChild(), other);
-  EXPECT_TRUE(other->Modified);
+  EXPECT_TRUE(other->Session().Modified);
   ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1);
   EXPECT_TRUE(env.Fakes.Messages->Shown[0].Text.startsWith(FormatLangText("IDS_CANNOTREADFILE", {bad})))
     << env.Fakes.Messages->Shown[0].Text.toStdString();
@@ -245,7 +245,7 @@ TEST(MasterDocuments, AnOpenDocumentComesToTheFrontInsteadOfASecondWindow)
     Settle();
     EXPECT_EQ(m->ChildCount(), 2);
     EXPECT_EQ(m->ActiveChild(), ca);
-    EXPECT_TRUE(ca->Modified);
+    EXPECT_TRUE(ca->Session().Modified);
   }
   ca->SetModified(false);
   CloseAll(*m);
@@ -304,8 +304,8 @@ TEST(MasterDocuments, DroppedFilesOpenEachInItsWindow)
                        QUrl("https://www.example.com/x.lzq")});
   Settle();
   ASSERT_EQ(m->ChildCount(), 2) << env.Fakes.Messages->Texts().join("|").toStdString();
-  EXPECT_EQ(m->Children()[0]->FileName, a);
-  EXPECT_EQ(m->Children()[1]->FileName, c);
+  EXPECT_EQ(m->Children()[0]->Session().FileName, a);
+  EXPECT_EQ(m->Children()[1]->Session().FileName, c);
   EXPECT_EQ(env.Fakes.Messages->Shown.size(), 1);
 }
 
@@ -327,7 +327,7 @@ TEST(MasterDocuments, CancelWhileClosingKeepsEverything)
   EXPECT_TRUE(m->isVisible());
   EXPECT_FALSE(m->Closing);
   ASSERT_EQ(m->ChildCount(), 2);
-  EXPECT_TRUE(m->Children()[1]->Modified);
+  EXPECT_TRUE(m->Children()[1]->Session().Modified);
   // Unmodified documents close without a question.
   for (TChild* c : m->Children())
     c->SetModified(false);
@@ -348,7 +348,7 @@ TEST(MasterDocuments, UndoItemNamesTheLastStep)
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_EQ(undo->text(), "Rückgängig");
   TEinzelEtikett* d = m->ActiveChild()->ActiveDesign();
-  d->AddFigure(std::make_unique<TLinie>(m->ActiveChild()), true);
+  d->AddFigure(std::make_unique<TLinie>(m->ActiveChild()->Context()), true);
   d->SelectAll();
   d->DeleteSelection();
   emit edit->aboutToShow();
@@ -407,6 +407,6 @@ TEST(MasterDocuments, WindowCommandsArrangeTheDocuments)
   EXPECT_EQ(listed, QStringList({"&1 Datei1.lzq", "&2 Datei2.lzq", "&3 Datei3.lzq"}));
   ASSERT_NE(second, nullptr);
   second->trigger();
-  EXPECT_EQ(m->ActiveChild()->FileName.section('/', -1), "Datei2.lzq");
+  EXPECT_EQ(m->ActiveChild()->Session().FileName.section('/', -1), "Datei2.lzq");
 }
 } // namespace editor_master_documents_test_cases

@@ -298,7 +298,7 @@ struct MasterWithDocument : ::testing::Test
   TEinzelEtikett& Design() { return *C->ActiveDesign(); }
   TRTFText* AddText(int Style)
   {
-    auto text = std::make_unique<TRTFText>(C);
+    auto text = std::make_unique<TRTFText>(C->Context());
     text->SetCenterX(30);
     text->SetCenterY(20);
     text->SetWidth(40);
@@ -311,7 +311,7 @@ struct MasterWithDocument : ::testing::Test
   }
   TRechteck* AddBox()
   {
-    auto box = std::make_unique<TRechteck>(C);
+    auto box = std::make_unique<TRechteck>(C->Context());
     box->SetCenterX(50);
     box->SetCenterY(30);
     box->SetWidth(20);

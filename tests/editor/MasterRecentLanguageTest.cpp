@@ -82,7 +82,7 @@ TEST(RecentFiles, ChoosingAnEntryOpensItOrSaysItIsGone)
   const QString amp = env.Settings.Root() + "/Müller & Söhne.lzq";
   {
     TChild* c = m->NewChild();
-    TEtikettFiler(*c).Save(amp);
+    TEtikettFiler(c->Session()).Save(amp);
     c->mnuSchliessenClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -93,7 +93,7 @@ TEST(RecentFiles, ChoosingAnEntryOpensItOrSaysItIsGone)
   EXPECT_EQ(first->text(), "&1 " + env.Settings.Root() + "/Müller && Söhne.lzq");
   first->trigger();
   ASSERT_EQ(m->ChildCount(), 1);
-  EXPECT_EQ(m->ActiveChild()->FileName, amp);
+  EXPECT_EQ(m->ActiveChild()->Session().FileName, amp);
   EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
 
   m->Action("mnuLD2")->trigger();
@@ -116,7 +116,7 @@ TEST(RecentFiles, SavingAddsTheDocument)
   EXPECT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(m->RecentFiles->Files(), QStringList({path}));
   EXPECT_EQ(m->ActiveChild()->windowTitle(), "saved.lzq");
-  EXPECT_FALSE(m->ActiveChild()->Modified);
+  EXPECT_FALSE(m->ActiveChild()->Session().Modified);
 }
 
 TEST(LanguageMenu, OffersTheEnabledLanguagesOnly)

@@ -177,7 +177,7 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     auto m = env.MakeMaster();
     TChild* c = m->NewChild();
     file = env.Settings.Root() + "/given.lzq";
-    TEtikettFiler(*c).Save(file);
+    TEtikettFiler(c->Session()).Save(file);
   }
   const QString missing = env.Settings.Root() + "/missing.lzq";
   const struct
@@ -200,8 +200,8 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     Settle();
     ASSERT_EQ(m->ChildCount(), 1) << c.Args.join(' ').toStdString();
     TChild* child = m->ActiveChild();
-    EXPECT_EQ(child->FileNamed, c.Opens);
-    EXPECT_EQ(child->FileName.endsWith("given.lzq"), c.Opens);
+    EXPECT_EQ(child->Session().FileNamed, c.Opens);
+    EXPECT_EQ(child->Session().FileName.endsWith("given.lzq"), c.Opens);
     if (c.Message.isEmpty()) {
       EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty()) << c.Args.join(' ').toStdString();
     } else {

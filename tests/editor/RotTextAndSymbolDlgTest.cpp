@@ -199,7 +199,7 @@ struct FigureWindow : RotTextDlg
 
 TEST_F(FigureWindow, OkWritesEverythingBackCancelNothing)
 {
-  TRotateRTFText fig(C);
+  TRotateRTFText fig(C->Context());
   fig.SetRTFText(ArcRtf);
   fig.Kerning = 1.5;
   fig.Inverted = 0;

@@ -48,7 +48,7 @@ protected:
   TEinzelEtikett& D() const { return *C->ActiveDesign(); }
   void AddRect(double CX, double CY)
   {
-    auto r = std::make_unique<TRechteck>(C);
+    auto r = std::make_unique<TRechteck>(C->Context());
     r->SetCenterX(CX);
     r->SetCenterY(CY);
     r->SetWidth(10);
@@ -158,8 +158,8 @@ TEST_F(ChildCommandsTest, ALabelTypeWithTooFewLabelsIsRefused)
   e.AnzahlY = 1;
   e.MehrfachDesign = false;
   C->SetEtikett(e);
-  C->AddDesign();
-  C->AddDesign();
+  C->Session().AddDesignTab();
+  C->Session().AddDesignTab();
   ASSERT_EQ(C->DesignCount(), 3);
   TChild::LabelTypeChooser = [](const TEtikett&, TEtikett& Chosen) {
     Chosen.AnzahlX = 2;

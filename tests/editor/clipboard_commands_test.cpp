@@ -32,7 +32,7 @@ void Pump()
 QByteArray Records(TChild& C)
 {
   TMemoryStream S;
-  TEtikettFiler F(static_cast<TDocumentContext*>(&C), &S);
+  TEtikettFiler F(C.Context(), &S);
   C.ActiveDesign()->SaveToFiler(F);
   return S.Bytes();
 }
@@ -70,7 +70,7 @@ struct ClipboardCommands : ::testing::Test
   }
   static TRechteck* AddBox(TChild& C, double X, TColor Color)
   {
-    auto box = std::make_unique<TRechteck>(&C);
+    auto box = std::make_unique<TRechteck>(C.Context());
     box->SetCenterX(X);
     box->SetCenterY(20);
     box->SetWidth(20);
@@ -100,7 +100,7 @@ TEST_F(ClipboardCommands, CopyInOneWindowPastesInTheOther)
   Trigger("cmdEinfuegen");
   EXPECT_EQ(Records(*B), Copied);
   EXPECT_EQ(B->ActiveDesign()->GetSelectedCount(), 2);
-  EXPECT_TRUE(B->Modified);
+  EXPECT_TRUE(B->Session().Modified);
 
   // Cut takes the selection away; Undo brings it back.
   Trigger("mnuAusschneiden");

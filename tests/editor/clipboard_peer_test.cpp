@@ -31,7 +31,7 @@ namespace {
 QByteArray Records(TChild& C)
 {
   TMemoryStream S;
-  TEtikettFiler F(static_cast<TDocumentContext*>(&C), &S);
+  TEtikettFiler F(C.Context(), &S);
   C.ActiveDesign()->SaveToFiler(F);
   return S.Bytes();
 }
@@ -89,14 +89,14 @@ struct ClipboardPeer : ::testing::Test
     QApplication::processEvents();
     TEinzelEtikett& D = *C->ActiveDesign();
     if (Round == 1) {
-      auto Box = std::make_unique<TRechteck>(C);
+      auto Box = std::make_unique<TRechteck>(C->Context());
       Box->SetCenterX(30);
       Box->SetCenterY(20);
       Box->SetWidth(40);
       Box->SetHeight(20);
       Box->SetFillColor(clRed);
       D.AddFigure(std::move(Box), false);
-      auto Text = std::make_unique<TRTFText>(C);
+      auto Text = std::make_unique<TRTFText>(C->Context());
       Text->SetCenterX(45);
       Text->SetCenterY(40);
       Text->SetWidth(50);
@@ -104,7 +104,7 @@ struct ClipboardPeer : ::testing::Test
       Text->SetPlainText(QStringLiteral("Hallo Etikett"));
       D.AddFigure(std::move(Text), false);
     } else {
-      auto P = std::make_unique<TBild32>(C);
+      auto P = std::make_unique<TBild32>(C->Context());
       QImage Img(90, 60, QImage::Format_RGB32);
       Img.fill(Qt::darkGreen);
       for (int y = 10; y < 50; ++y)

@@ -105,10 +105,10 @@ TEST_P(CloseShortcut, AsksOnceForAChangedDocument)
   PressCtrlF4();
   ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
-            FormatLangText(QStringLiteral("IDS_CHILDSAVE3"), {c->FileName}));
+            FormatLangText(QStringLiteral("IDS_CHILDSAVE3"), {c->Session().FileName}));
   EXPECT_EQ(Env.Fakes.Messages->Shown[0].Buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
   EXPECT_EQ(M->ChildCount(), 1);
-  EXPECT_TRUE(c->Modified);
+  EXPECT_TRUE(c->Session().Modified);
   // No: the window closes without saving.
   Env.Fakes.Messages->Clear();
   Env.Fakes.Messages->Answers = {platform::mbNo};
@@ -126,10 +126,10 @@ TEST_P(CloseShortcut, ClosesOnlyTheActiveOfTwoDocuments)
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(M->ActiveChild(), second);
-  const QString keep = first->FileName;
+  const QString keep = first->Session().FileName;
   PressCtrlF4();
   ASSERT_EQ(M->ChildCount(), 1);
-  EXPECT_EQ(M->ActiveChild()->FileName, keep);
+  EXPECT_EQ(M->ActiveChild()->Session().FileName, keep);
   EXPECT_EQ(watch.Count, 0);
 }
 

@@ -335,7 +335,7 @@ TEST_F(OutlineWizardTest, CheckBoxesSwitchThePreviewAtOnce)
 TEST_F(OutlineWizardTest, FigureTakesTheWizardsResultAsOneUndoStep)
 {
   OpenWindow();
-  auto f = std::make_unique<TDirOutline>(C);
+  auto f = std::make_unique<TDirOutline>(C->Context());
   f->SetWidth(60);
   f->SetHeight(40);
   f->SetCenterX(40);
@@ -391,7 +391,7 @@ TEST_F(OutlineWizardTest, FigureTakesTheWizardsResultAsOneUndoStep)
   EXPECT_TRUE(fig->ShowPlus);
   EXPECT_EQ(fig->Columns, 3);
   EXPECT_EQ(D().UndoList.Count(), undo + 1);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   // Kept under the build folder for a look with the real program.
   QDir().mkpath(QStringLiteral(QUIRA_TEST_OUT));
   const QString doc = QStringLiteral(QUIRA_TEST_OUT "/folder_outline.lzq");

@@ -169,7 +169,7 @@ TEST_F(FigureDialogsTest, CounterToolMakesTheFigureThroughItsDialog)
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(z->Values(), (TZaehlerfeldValues{"Nr. ", "", 10, 5, 0, false}));
   EXPECT_EQ(Shown(*z), QStringLiteral("Nr. 10"));
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
 
   // The edit-properties command: Cancel leaves it, OK writes back.
   const int undo = D().UndoList.Count();
@@ -296,7 +296,7 @@ TEST_F(FigureDialogsTest, FieldDialogPreselectsEditsAndUpdatesEveryTextOfTheFiel
   L.Add("Ort", "Bonn", idB);
   TFieldText* texts[3];
   for (int i = 0; i < 3; ++i) {
-    auto t = std::make_unique<TFieldText>(C);
+    auto t = std::make_unique<TFieldText>(C->Context());
     t->SetFieldId(i < 2 ? idB : idA);
     texts[i] = t.get();
     D().AddLoadedFigure(std::move(t));

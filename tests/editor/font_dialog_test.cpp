@@ -24,7 +24,7 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
   auto m = env.MakeMaster(TEdition::Label);
   TChild* c = m->NewChild();
   QCoreApplication::sendPostedEvents();
-  auto t = std::make_unique<TText>(c);
+  auto t = std::make_unique<TText>(c->Context());
   TText* text = t.get();
   text->Text = QStringLiteral("Grüße");
   text->Font.SetSize(12);
@@ -57,7 +57,7 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
   EXPECT_TRUE(labels.contains(QStringLiteral("Schriftschnitt"))) << labels.toStdString();
   EXPECT_EQ(text->Font.Name(), QStringLiteral("Arial"));
   EXPECT_EQ(text->Font.Size(), 14);
-  EXPECT_TRUE(c->Modified);
+  EXPECT_TRUE(c->Session().Modified);
 
   // Another font, its style and colour.
   QTimer::singleShot(0, [&] {

@@ -62,7 +62,7 @@ TEST(MainRoad, DrawMoveZoomSaveAndOpenAgain)
   Settle();
   TChild* c = m->ActiveChild();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(QFileInfo(c->FileName).fileName(), QStringLiteral("Datei1.lzq"));
+  EXPECT_EQ(QFileInfo(c->Session().FileName).fileName(), QStringLiteral("Datei1.lzq"));
   ShowDocumentWindowNormal(c);
   c->SetZoom(1);
   SetGridStep(1);

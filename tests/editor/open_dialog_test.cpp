@@ -151,7 +151,7 @@ TEST(OpenDialogMaster, OpenHandsTheDocumentPreviewToTheDialog)
   TEditorEnv env;
   auto m = env.MakeMaster();
   TChild* c = m->NewChild();
-  auto R = std::make_unique<TRechteck>(c);
+  auto R = std::make_unique<TRechteck>(c->Context());
   R->SetCenterX(20);
   R->SetCenterY(10);
   R->SetWidth(30);
@@ -159,7 +159,7 @@ TEST(OpenDialogMaster, OpenHandsTheDocumentPreviewToTheDialog)
   R->SetFillColor(clRed);
   c->ActiveDesign()->AddFigure(std::move(R), false);
   const QString File = env.Settings.Root() + QStringLiteral("/vorschau.lzq");
-  TEtikettFiler(*c).Save(File);
+  TEtikettFiler(c->Session()).Save(File);
 
   env.Fakes.FileDialogs->OpenAnswers = {QString()};
   m->mnuOeffnenClick();

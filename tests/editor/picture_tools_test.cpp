@@ -143,7 +143,7 @@ protected:
   {
     EXPECT_EQ(D().GetFigureCount(), 0) << Why;
     EXPECT_EQ(D().UndoList.Count(), 0) << Why;
-    EXPECT_FALSE(C->Modified) << Why;
+    EXPECT_FALSE(C->Session().Modified) << Why;
     EXPECT_EQ(C->DrawState, TDrawState::Select) << Why;
   }
   TBild32* OnlyPicture()
@@ -174,7 +174,7 @@ TEST_F(PictureToolsTest, PictureToolAddsTheChosenPictureInItsProportions)
   EXPECT_NEAR(p->Height, SnapToGridY(s.DeviceToY(300)) - SnapToGridY(s.DeviceToY(200)), 1e-3);
   EXPECT_TRUE(D().IsSelected(p));
   EXPECT_EQ(D().GetSelectedCount(), 1);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   EXPECT_EQ(D().UndoList.Count(), 1);
   EXPECT_EQ(C->DrawState, TDrawState::Select);
   // The chooser remembers the folder for the next run.
@@ -232,7 +232,7 @@ TEST_F(PictureToolsTest, FolderListingToolTakesTheToolbarFontAndCancelAddsNothin
   EXPECT_GT(o->Height, 0);
   EXPECT_TRUE(D().IsSelected(o));
   EXPECT_EQ(D().UndoList.Count(), 1);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
 }
 
 TEST_F(PictureToolsTest, ClipartToolOpensTheStoredClipartFolder)

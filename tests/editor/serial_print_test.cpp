@@ -149,7 +149,7 @@ TEST(SerialPrint, FieldsChosenInTheDialogsPrintEveryRecordOnItsLabel)
     ASSERT_TRUE(source.Errors.isEmpty()) << source.Errors.join('\n').toStdString();
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 5);
-    EXPECT_TRUE(c->Modified) << "an attached source is a change of the document";
+    EXPECT_TRUE(c->Session().Modified) << "an attached source is a change of the document";
 
     QWidget* surface = c->MMWin->viewport();
     auto at = [&](double X, double Y) {

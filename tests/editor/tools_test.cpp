@@ -113,7 +113,7 @@ protected:
   }
   void AddRect(double CX, double CY, double W, double H)
   {
-    auto r = std::make_unique<TRechteck>(C);
+    auto r = std::make_unique<TRechteck>(C->Context());
     r->SetCenterX(CX);
     r->SetCenterY(CY);
     r->SetWidth(W);
@@ -155,7 +155,7 @@ TEST_F(ToolsTest, AClickDrawsAHundredPixelFigureAtTheSnappedPoint)
     EXPECT_EQ(D().GetSelectedCount(), 1);
     EXPECT_EQ(C->DrawState, TDrawState::Select);
     EXPECT_TRUE(M->SpeedButton(QStringLiteral("cmdPfeil"))->Down());
-    EXPECT_TRUE(C->Modified);
+    EXPECT_TRUE(C->Session().Modified);
     D().Undo();
     EXPECT_EQ(D().GetFigureCount(), 0);
   }
@@ -378,7 +378,7 @@ TEST_F(ToolsTest, DraggingACornerHandleResizesThroughTheTracker)
   EXPECT_NEAR(f.GetLeft(), 40, 1e-3);
   EXPECT_NEAR(f.GetTop(), 35, 1e-3);
   EXPECT_EQ(D().UndoList.Count(), 1);
-  EXPECT_TRUE(C->Modified);
+  EXPECT_TRUE(C->Session().Modified);
   EXPECT_EQ(C->SelectMode, 4);
   EXPECT_FALSE(C->Dragging);
 }

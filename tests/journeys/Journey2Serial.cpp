@@ -214,7 +214,7 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 30);
     EXPECT_EQ(c->Connector()->DataSet()->Fields.value(1).Name, QStringLiteral("Vorname"));
-    EXPECT_TRUE(c->Modified) << "the attached source is a change of the document";
+    EXPECT_TRUE(c->Session().Modified) << "the attached source is a change of the document";
 
     QWidget* area = c->MMWin->viewport();
     // A rich text with the surname, chosen from the dialog's field menu.

@@ -27,8 +27,8 @@ namespace {
 const char* const Languages[][2] = {
   {"eng", "mnuSpracheEnglisch"},     {"fra", "mnuSpracheFranzoesisch"}, {"spa", "mnuSpracheSpanisch"},
   {"por", "mnuSprachePortugisisch"}, {"pol", "mnuSprachePolnisch"},     {"ung", "mnuSpracheUngarisch"},
-  {"ned", "mnuSpracheHollaendisch"}, {"fin", "mnuSpracheFinnisch"},    {"cro", "mnuSpracheKroatisch"},
-  {"ser", "mnuSpracheSerbisch"},     {"rum", "mnuSpracheRumaenisch"},  {"gre", "mnuSpracheGriechisch"},
+  {"ned", "mnuSpracheHollaendisch"}, {"fin", "mnuSpracheFinnisch"},     {"cro", "mnuSpracheKroatisch"},
+  {"ser", "mnuSpracheSerbisch"},     {"rum", "mnuSpracheRumaenisch"},   {"gre", "mnuSpracheGriechisch"},
   {"rus", "mnuSpracheRussisch"},     {"deu", "mnuSpracheDeutsch"},
 };
 
@@ -51,11 +51,12 @@ std::map<QString, QString> TextsOf(QWidget* Window)
     }
     if (inner)
       continue;
-    const QString key = QString::fromLatin1(Window->metaObject()->className()) + QLatin1Char('/') +
-                        path.join(QLatin1Char('/'));
+    const QString key =
+      QString::fromLatin1(Window->metaObject()->className()) + QLatin1Char('/') + path.join(QLatin1Char('/'));
     if (auto* h = qobject_cast<QHeaderView*>(o); h && h->model())
       for (int i = 0; i < h->count(); ++i)
-        out[key + QStringLiteral(".Heading%1").arg(i)] = h->model()->headerData(i, h->orientation()).toString();
+        out[key + QStringLiteral(".Heading%1").arg(i)] =
+          h->model()->headerData(i, h->orientation()).toString();
     if (access.ComponentName(o).isEmpty())
       continue;
     for (const QString& p : access.StringProperties(o))
@@ -99,7 +100,7 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
     const std::map<QString, QString> german = OpenTexts();
     ASSERT_GT(german.size(), 400u);
     const QString fileMenu = m->Menu(QStringLiteral("mnuDatei"))->title();
-    EXPECT_EQ(c->DesignCaption(0), QStringLiteral("Design 1"));
+    EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
 
     for (const auto& [code, item] : Languages) {
       ChooseMenu({QStringLiteral("mnuSprache"), QString::fromLatin1(item)});
@@ -107,7 +108,8 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
       ASSERT_EQ(Localizer().GetLanguageCode(), QString::fromLatin1(code));
       ExpectOnScreen(m, QStringLiteral("main window in %1").arg(QLatin1String(code)));
       // The program's own design name is the language's.
-      EXPECT_EQ(c->DesignCaption(0), GetLangText(QStringLiteral("IDS_CHILDMSG1")) + QStringLiteral(" 1")) << code;
+      EXPECT_EQ(c->Session().DesignCaption(0), GetLangText(QStringLiteral("IDS_CHILDMSG1")) + QStringLiteral(" 1"))
+        << code;
       if (QLatin1String(code) != QLatin1String("deu")) {
         EXPECT_NE(m->Menu(QStringLiteral("mnuDatei"))->title(), fileMenu) << code;
       }

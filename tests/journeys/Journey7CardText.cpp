@@ -196,7 +196,7 @@ TEST(Journey7CardText, KeysStayWhereTheyBelongAndDocumentsOpenOnce)
     Settle();
     EXPECT_FALSE(size->view()->isVisible());
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_EQ(c->FileName, file);
+    EXPECT_EQ(c->Session().FileName, file);
 
     // A damaged copy gives its message and leaves the window maximised;
     // opening the open card again brings its window to the front.

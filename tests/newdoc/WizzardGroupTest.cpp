@@ -298,11 +298,12 @@ TEST(WizzardLayout, SavedTemplateReadsBackUnderEveryLocale)
     FakeDocumentContext ctx;
     TEinzelEtikett design(&ctx);
     ctx.ActiveDesignValue = &design;
-    TWizzardGroup g = GroupOf("[Template]\nWidth=100\nHeight=50\nFigCount=2\n"
-                              "[Fig0]\nClassName=TRTFText\nCenterX=12,5\nCenterY=20\nWidth=30,25\nHeight=10\n"
-                              "FontBold=1\nFontsize=14\nTextCount=2\nText0=Eins\nText1=Zwei\n"
-                              "[Fig1]\nClassName=TRotateRTFText\nCenterX=50\nCenterY=25\nWidth=40\nHeight=40\n"
-                              "Angle=12,75\nRotTextStyle=1\nKerning=1,5\nTextCount=1\nText0=Rund\n");
+    TWizzardGroup g =
+      GroupOf("[Template]\nWidth=100\nHeight=50\nFigCount=2\n"
+              "[Fig0]\nClassName=TRTFText\nCenterX=12,5\nCenterY=20\nWidth=30,25\nHeight=10\n"
+              "FontBold=1\nFontsize=14\nTextCount=2\nText0=Eins\nText1=Zwei\n"
+              "[Fig1]\nClassName=TRotateRTFText\nCenterX=50\nCenterY=25\nWidth=40\nHeight=40\n"
+              "Angle=12,75\nRotTextStyle=1\nKerning=1,5\nTextCount=1\nText0=Rund\n");
     g.AddToDocument(&ctx, 100, 50, 0, 0);
     TMyMemIniFile out;
     design.SaveTemplateIni(out);

@@ -1,0 +1,441 @@
+#include "editor/DocumentSession.h"
+
+#include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/Localizer.h"
+#include "core/RegIniFile.h"
+#include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
+#include "editor/SnapGrid.h"
+#include "platform/Services.h"
+#include "printing/DataSetRecords.h"
+#include "printing/EtikettPrinter.h"
+#include "printing/RSCatcher.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+std::function<bool(const QString&)> TDocumentSession::ReadOnlyMediumTest;
+
+TDocumentSession::TDocumentSession() : FData(NewDataConnection()) { AddDesignTab(); }
+
+TDocumentSession::~TDocumentSession()
+{
+  FView = nullptr;
+  ClearDesigns();
+}
+
+void TDocumentSession::SetFileName(const QString& Name)
+{
+  FileName = Name;
+  if (FView)
+    FView->FileNameChanged();
+}
+
+void TDocumentSession::LabelSizeMM(float& W, float& H) const
+{
+  W = FEtikett.Breite;
+  H = FEtikett.Hoehe;
+  if (FEtikett.Quer)
+    std::swap(W, H);
+}
+
+// --- saving ------------------------------------------------------------------------
+
+bool TDocumentSession::IsReadOnlyMedium(const QString& Path)
+{
+  if (ReadOnlyMediumTest)
+    return ReadOnlyMediumTest(Path);
+  const QStorageInfo info(QFileInfo(Path).absolutePath());
+  if (!info.isValid())
+    return false;
+  const QByteArray fs = info.fileSystemType().toLower();
+  return info.isReadOnly() || fs == "iso9660" || fs == "udf";
+}
+
+bool TDocumentSession::Save(bool AskForName)
+{
+  const bool readOnly = IsReadOnlyMedium(FileName);
+  if (AskForName || !FileNamed || readOnly) {
+    platform::FileDialogOptions o;
+    o.Title = GetLangText(QStringLiteral("IDS_CHILDSAVE1"));
+    o.DefaultExt = DocumentExtension;
+    o.Filter = GetDocumentFileFilter();
+    o.OverwritePrompt = true;
+    const QFileInfo current(FileName);
+    o.Folder = readOnly ? ProgramFolder() : current.absolutePath();
+    o.FileName = current.fileName();
+    if (!platform::FileDialogs().SaveFile(o)) {
+      SaveCancelled = true;
+      RefreshCommands();
+      return false;
+    }
+    SetFileName(o.FileName);
+    FileNamed = true;
+    GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"),
+                                QFileInfo(o.FileName).absolutePath());
+  }
+  TEtikettFiler filer(*this);
+  filer.Save(FileName);
+  SetModified(false);
+  if (FView)
+    FView->DocumentSaved();
+  for (auto& d : FDesigns)
+    d.Design->UndoList.Clear();
+  RefreshCommands();
+  return true;
+}
+
+// --- designs -------------------------------------------------------------------------
+
+TEinzelEtikett& TDocumentSession::Design(int Index)
+{
+  if (Index < 0 || Index >= DesignCount())
+    throw Exception(GetLangText(QStringLiteral("IDS_TABINDEXERROR")));
+  return *FDesigns[size_t(Index)].Design;
+}
+
+QString TDocumentSession::DesignCaption(int Index)
+{
+  return Index >= 0 && Index < DesignCount() ? FDesigns[size_t(Index)].Caption : QString();
+}
+
+void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
+{
+  if (Index < 0 || Index >= DesignCount())
+    return;
+  FDesigns[size_t(Index)].Caption = Caption;
+  if (FView)
+    FView->DesignListChanged();
+}
+
+TEinzelEtikett& TDocumentSession::AddDesign()
+{
+  const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
+  RenameDesignsTo(base);
+  auto taken = [&](const QString& Caption) {
+    return std::any_of(FDesigns.begin(), FDesigns.end(),
+                       [&](const TDesignTab& T) { return T.Caption == Caption; });
+  };
+  int n = 1;
+  while (taken(base + QStringLiteral(" %1").arg(n)))
+    ++n;
+  FDesigns.push_back({base + QStringLiteral(" %1").arg(n), std::make_unique<TEinzelEtikett>(this, this)});
+  TEinzelEtikett& added = *FDesigns.back().Design;
+  if (FView)
+    FView->DesignListChanged();
+  return added;
+}
+
+void TDocumentSession::RenameDesignsTo(const QString& Word)
+{
+  // Only names as the program gave them: a name the user chose stays.
+  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
+    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
+                                   QStringLiteral(" (\\d+)$"));
+    for (int i = 0; i < DesignCount(); ++i) {
+      const QRegularExpressionMatch m = named.match(DesignCaption(i));
+      if (m.hasMatch())
+        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
+    }
+  }
+  FDesignWord = Word;
+}
+
+void TDocumentSession::AddDesignTab()
+{
+  AddDesign();
+  SetActiveDesign(DesignCount() - 1);
+  if (DesignCount() > 1)
+    SetModified(true);
+}
+
+void TDocumentSession::RemoveDesign(int Index)
+{
+  if (Index < 0 || Index >= DesignCount())
+    return;
+  const bool wasActive = Index == FActiveIndex;
+  // The design goes after the view dropped its tab.
+  std::unique_ptr<TEinzelEtikett> gone = std::move(FDesigns[size_t(Index)].Design);
+  FDesigns.erase(FDesigns.begin() + Index);
+  if (wasActive) {
+    FActiveDesign = nullptr;
+    FActiveIndex = -1;
+  } else if (FActiveIndex > Index) {
+    --FActiveIndex;
+  }
+  if (FView)
+    FView->DesignListChanged();
+  gone.reset();
+  if (wasActive && DesignCount() > 0)
+    SetActiveDesign(std::min(Index, DesignCount() - 1));
+}
+
+bool TDocumentSession::MoveDesign(int Index, int Delta)
+{
+  const int other = Index + Delta;
+  if (Index < 0 || Index >= DesignCount() || other < 0 || other >= DesignCount())
+    return false;
+  std::swap(FDesigns[size_t(Index)], FDesigns[size_t(other)]);
+  FActiveIndex = other;
+  FActiveDesign = FDesigns[size_t(other)].Design.get();
+  if (FView)
+    FView->DesignListChanged();
+  SetActiveDesign(other);
+  return true;
+}
+
+void TDocumentSession::ClearDesigns()
+{
+  FActiveDesign = nullptr;
+  FActiveIndex = -1;
+  while (!FDesigns.empty())
+    FDesigns.pop_back();
+}
+
+void TDocumentSession::SetActiveDesign(int Index)
+{
+  if (Index < 0 || Index >= DesignCount())
+    return;
+  TEinzelEtikett* next = FDesigns[size_t(Index)].Design.get();
+  if (FActiveDesign && FActiveDesign != next)
+    FActiveDesign->DeselectAll();
+  FActiveDesign = next;
+  FActiveIndex = Index;
+  if (FView)
+    FView->ActiveDesignChanged();
+}
+
+void TDocumentSession::SetLoadingCaption(const QString& Caption)
+{
+  if (FView)
+    FView->SetLoadingCaption(Caption);
+}
+
+// --- data connection ------------------------------------------------------------------
+
+TDataBaseConnector* TDocumentSession::Connector() { return dynamic_cast<TDataBaseConnector*>(FData.get()); }
+
+TRecordSource* TDocumentSession::RecordSource()
+{
+  TDataBaseConnector* C = Connector();
+  TDataSet* D = C ? C->DataSet() : nullptr;
+  if (!D)
+    return nullptr;
+  if (!FRecords)
+    FRecords = std::make_unique<TDataSetRecords>();
+  FRecords->Attach(D);
+  return FRecords.get();
+}
+
+void TDocumentSession::RecordRejected(const QString& FieldName, const QString& Value)
+{
+  if (FPrintJob)
+    FPrintJob->RecordRejected(FieldName, Value);
+}
+
+// --- document context -------------------------------------------------------------------
+
+TScaleCanvas& TDocumentSession::GetScaler()
+{
+  if (FView)
+    if (TScaleCanvas* s = FView->WorkAreaScaler())
+      return *s;
+  if (!FHeadlessScaler) {
+    FHeadlessScaler = std::make_unique<TBmpScaleCanvas>();
+    FHeadlessScaler->SetSize(600, 400);
+    FHeadlessScaler->SetPixelsPerMMX(4);
+    FHeadlessScaler->SetPixelsPerMMY(4);
+  }
+  return *FHeadlessScaler;
+}
+
+double TDocumentSession::SnapToGridX(double X) { return ::SnapToGridX(X); }
+
+double TDocumentSession::SnapToGridY(double Y) { return ::SnapToGridY(Y); }
+
+void TDocumentSession::InvalidateDeviceRect(const TRect& R)
+{
+  if (FView)
+    FView->InvalidateDeviceRect(R);
+}
+
+void TDocumentSession::SaveUndoProperty(const QString& Caption)
+{
+  if (FActiveDesign)
+    FActiveDesign->SaveUndoProperty(Caption);
+}
+
+void TDocumentSession::SetModified(bool Value)
+{
+  Modified = Value;
+  if (Value) {
+    if (FActiveDesign)
+      FActiveDesign->SetModified(true);
+  } else {
+    for (auto& d : FDesigns)
+      d.Design->SetModified(false);
+  }
+}
+
+TRect TDocumentSession::PaintRect()
+{
+  return FView ? FView->PaintRect() : TDocumentSessionView().PaintRect();
+}
+
+bool TDocumentSession::ShowFieldNames() { return FView && FView->ShowFieldNames(); }
+
+bool TDocumentSession::ClipRingVisible()
+{
+  if (FView)
+    if (std::optional<bool> shown = FView->ClipRingCommandVisible())
+      return *shown;
+  return FEtikett.Regionen.HasClipRegions();
+}
+
+const std::vector<platform::Region>& TDocumentSession::ClipRegions()
+{
+  if (FView)
+    if (const std::vector<platform::Region>* r = FView->ClipRegions())
+      return *r;
+  return FNoClipRegions;
+}
+
+void TDocumentSession::SetDragOverlay(const TDragOverlay& Overlay)
+{
+  if (FView)
+    FView->SetDragOverlay(Overlay);
+}
+
+std::unique_ptr<TRectTracker> TDocumentSession::CreateRectTracker()
+{
+  return FView ? FView->CreateRectTracker() : std::make_unique<TRectTracker>();
+}
+
+std::unique_ptr<TLineTracker> TDocumentSession::CreateLineTracker()
+{
+  return FView ? FView->CreateLineTracker() : std::make_unique<TLineTracker>();
+}
+
+// --- design host ---------------------------------------------------------------------------
+
+void TDocumentSession::GetLabelSize(double& Breite, double& Hoehe, bool& Quer)
+{
+  Breite = FEtikett.Breite;
+  Hoehe = FEtikett.Hoehe;
+  Quer = FEtikett.Quer;
+}
+
+QString TDocumentSession::SheetArticleCode() { return FEtikett.GetWasserzeichenCode(); }
+
+void TDocumentSession::RefreshCommands()
+{
+  if (FView)
+    FView->RefreshCommands();
+}
+
+void TDocumentSession::SelectArrowTool()
+{
+  if (FView)
+    FView->SelectArrowTool();
+}
+
+void TDocumentSession::InvalidateWorkArea()
+{
+  if (FView)
+    FView->InvalidateWorkArea();
+}
+
+void TDocumentSession::SetWorkAreaCursor(int Cursor)
+{
+  if (FView)
+    FView->SetWorkAreaCursor(Cursor);
+}
+
+const TFillData* TDocumentSession::ToolbarFill() { return FView ? FView->ToolbarFill() : nullptr; }
+
+TColor TDocumentSession::PenButtonColor() { return FView ? FView->PenButtonColor() : 0; }
+
+void TDocumentSession::SetToolbarFontName(const QString& Name)
+{
+  if (FView)
+    FView->SetToolbarFontName(Name);
+}
+
+void TDocumentSession::SetToolbarFontSize(const QString& Size)
+{
+  if (FView)
+    FView->SetToolbarFontSize(Size);
+}
+
+void TDocumentSession::SetToolbarFontStyle(bool Bold, bool Italic, bool Underline)
+{
+  if (FView)
+    FView->SetToolbarFontStyle(Bold, Italic, Underline);
+}
+
+void TDocumentSession::SetToolbarAlignment(int H, int V)
+{
+  if (FView)
+    FView->SetToolbarAlignment(H, V);
+}
+
+void TDocumentSession::UpdateFieldPanel()
+{
+  if (FView)
+    FView->UpdateFieldPanel();
+}
+
+void TDocumentSession::SetFeldtypMenu(const QStringList& Names, std::function<void(int Tag)> OnClick)
+{
+  if (FView)
+    FView->SetFeldtypMenu(Names, std::move(OnClick));
+}
+
+TPoint TDocumentSession::WorkAreaToScreen(TPoint P) { return FView ? FView->WorkAreaToScreen(P) : P; }
+
+TPoint TDocumentSession::ScreenToWorkArea(TPoint P) { return FView ? FView->ScreenToWorkArea(P) : P; }
+
+void TDocumentSession::SetPopupItemVisible(const QString& Name, bool Visible)
+{
+  if (FView)
+    FView->SetPopupItemVisible(Name, Visible);
+}
+
+void TDocumentSession::PopupMenuAt(int X, int Y)
+{
+  if (FView)
+    FView->PopupMenuAt(X, Y);
+}
+
+bool TDocumentSession::ExecuteTextInputDlg(QString& Text)
+{
+  return FView && FView->ExecuteTextInputDlg(Text);
+}
+
+bool TDocumentSession::ExecutePenWidthDlg(float& Width) { return FView && FView->ExecutePenWidthDlg(Width); }
+
+bool TDocumentSession::ExecuteColorDlg(TColor& Color) { return FView && FView->ExecuteColorDlg(Color); }
+
+bool TDocumentSession::ExecuteFillDlg(TFillData& Fill, int StartPage)
+{
+  return FView && FView->ExecuteFillDlg(Fill, StartPage);
+}
+
+bool TDocumentSession::ExecuteTextAlignDlg(uint8_t& H, uint8_t& V)
+{
+  return FView && FView->ExecuteTextAlignDlg(H, V);
+}
+
+bool TDocumentSession::ExecuteFontDlg(TFontDlgValues& Font) { return FView && FView->ExecuteFontDlg(Font); }
+
+bool TDocumentSession::ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count)
+{
+  return FView && FView->ExecuteAlignElementsDlg(Flags, Count);
+}
+
+bool TDocumentSession::ExecutePictureFilterDlg(int Kind, platform::Dib& DIB)
+{
+  return FView && FView->ExecutePictureFilterDlg(Kind, DIB);
+}

@@ -1,0 +1,191 @@
+// The document session without any widget: its designs, saving and loading
+// through it, a CSV data source attached to it, and what it asks of a view.
+#include "EditorEnv.h"
+
+#include <gtest/gtest.h>
+
+#include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
+#include "document/Rechteck.h"
+#include "editor/DocumentSession.h"
+#include "printing/RSCatcher.h"
+#include "printing/SourceConnection.h"
+#include "specials/RecordSource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace document_session_test {
+namespace {
+
+// The data-source dialogs, scripted: the chooser yields a text file, the
+// data choice takes its first table.
+class CsvSourceUi : public TDataSourceUi
+{
+public:
+  QString File;
+  bool ChooseSource(int& Kind, QString& F, QString& Link) override
+  {
+    Kind = dskText;
+    F = File;
+    Link.clear();
+    return true;
+  }
+  bool ChooseData(TChooseDataRequest& R) override
+  {
+    R.Table = R.Source->Tables().value(0);
+    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
+    return true;
+  }
+  bool AskPassword(const QString&, QString&) override { return false; }
+  std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
+  void ShowError(const QString&) override {}
+  void ShowMessage(const QString&) override {}
+};
+
+// A window as the session sees it: it logs the notices and answers the
+// colour dialog.
+class LoggingView : public TDocumentSessionView
+{
+public:
+  QStringList Log;
+  TColor Answer = 0x123456;
+  void FileNameChanged() override { Log << QStringLiteral("file"); }
+  void DesignListChanged() override { Log << QStringLiteral("list"); }
+  void ActiveDesignChanged() override { Log << QStringLiteral("active"); }
+  void DocumentSaved() override { Log << QStringLiteral("saved"); }
+  bool ExecuteColorDlg(TColor& Color) override
+  {
+    Color = Answer;
+    return true;
+  }
+};
+
+class DocumentSession : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    Ui.File = Dir.filePath(QStringLiteral("adressen.csv"));
+    QFile f(Ui.File);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,Ort\r\nAbel,Bonn\r\nMeier,Köln\r\nZorn,Ulm\r\n");
+    f.close();
+    // What the label edition installs at start.
+    SetDataConnectionFactory(&NewDataBaseConnector);
+    SetDataSourceUi(&Ui);
+  }
+  void TearDown() override
+  {
+    SetDataSourceUi(nullptr);
+    SetDataConnectionFactory(nullptr);
+  }
+
+  QStringList Captions(TDocumentSession& S)
+  {
+    QStringList c;
+    for (int i = 0; i < S.DesignCount(); ++i)
+      c << S.DesignCaption(i);
+    return c;
+  }
+
+  TEditorEnv Env;
+  QTemporaryDir Dir;
+  CsvSourceUi Ui;
+};
+
+} // namespace
+
+TEST_F(DocumentSession, KeepsItsDesignsAndTheActiveOneWithoutAWindow)
+{
+  TDocumentSession S;
+  ASSERT_EQ(S.DesignCount(), 1) << "a new document has one design";
+  EXPECT_EQ(S.ActiveDesign(), &S.Design(0));
+  EXPECT_FALSE(S.Modified);
+
+  S.AddDesignTab();
+  S.AddDesignTab();
+  EXPECT_EQ(Captions(S), QStringList({"Design 1", "Design 2", "Design 3"}));
+  EXPECT_EQ(S.ActiveIndex(), 2);
+  EXPECT_TRUE(S.Modified);
+
+  TEinzelEtikett* second = &S.Design(1);
+  S.SetActiveDesign(1);
+  ASSERT_TRUE(S.MoveDesign(1, -1));
+  EXPECT_EQ(Captions(S), QStringList({"Design 2", "Design 1", "Design 3"}));
+  EXPECT_EQ(S.ActiveDesign(), second) << "a moved design stays active";
+  EXPECT_FALSE(S.MoveDesign(0, -1));
+
+  S.RemoveDesign(0);
+  EXPECT_EQ(Captions(S), QStringList({"Design 1", "Design 3"}));
+  EXPECT_EQ(S.ActiveDesign(), &S.Design(0)) << "the design now in its place";
+  // The first free number comes back.
+  S.AddDesignTab();
+  EXPECT_EQ(S.DesignCaption(2), QStringLiteral("Design 2"));
+}
+
+TEST_F(DocumentSession, SavesAndLoadsADocumentWithItsRecordsWithoutAWindow)
+{
+  const QString path = Dir.filePath(QStringLiteral("serie.lzq"));
+  {
+    TDocumentSession S;
+    auto box = std::make_unique<TRechteck>(S.Context());
+    box->SetDeviceRect(10, 10, 90, 50);
+    S.ActiveDesign()->AddFigure(std::move(box), false);
+    S.AddDesignTab();
+    S.SetDesignCaption(1, QStringLiteral("Rückseite"));
+    ASSERT_NE(S.Connector(), nullptr);
+    ASSERT_TRUE(S.Connector()->OpenDataSource());
+    S.FileName = path;
+    S.FileNamed = true;
+    ASSERT_TRUE(S.Save(false)) << "a named document is written without asking";
+    EXPECT_FALSE(S.Modified);
+    EXPECT_TRUE(S.Design(0).UndoList.Count() == 0);
+  }
+
+  TDocumentSession Back;
+  EXPECT_EQ(Back.RecordSource(), nullptr) << "no records before the load";
+  TEtikettFiler filer(Back);
+  filer.Load(path);
+  EXPECT_EQ(Captions(Back), QStringList({"Design 1", "Rückseite"}));
+  EXPECT_EQ(Back.Design(0).GetFigureCount(), 1);
+  EXPECT_EQ(Back.Design(1).GetFigureCount(), 0);
+  EXPECT_EQ(Back.ActiveIndex(), 0);
+
+  // What the field choice of the dialogs asks.
+  TRecordSource* records = Back.RecordSource();
+  ASSERT_NE(records, nullptr);
+  QStringList names;
+  for (const TRecordField& f : records->Fields())
+    names << f.Name;
+  EXPECT_EQ(names, QStringList({"Name", "Ort"}));
+  records->First();
+  QString value;
+  ASSERT_TRUE(records->FieldValue(QStringLiteral("Ort"), value));
+  EXPECT_EQ(value, QStringLiteral("Bonn"));
+}
+
+TEST_F(DocumentSession, AsksItsViewForWhatNeedsAWidget)
+{
+  TDocumentSession S;
+  TColor c = 0;
+  EXPECT_FALSE(S.ExecuteColorDlg(c)) << "without a view every dialog is cancelled";
+  TRect r{1, 2, 3, 4};
+  EXPECT_NO_THROW(S.InvalidateDeviceRect(r));
+  EXPECT_GT(S.GetScaler().XToDevice(10), S.GetScaler().XToDevice(0)) << "a scaler of its own";
+
+  LoggingView view;
+  S.SetView(&view);
+  ASSERT_TRUE(S.ExecuteColorDlg(c));
+  EXPECT_EQ(c, view.Answer);
+
+  S.AddDesignTab();
+  S.SetFileName(Dir.filePath(QStringLiteral("a.lzq")));
+  S.FileNamed = true;
+  ASSERT_TRUE(S.Save(false));
+  EXPECT_EQ(view.Log, QStringList({"list", "active", "file", "saved"}));
+  S.SetView(nullptr);
+}
+
+} // namespace document_session_test
