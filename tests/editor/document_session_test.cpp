@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace document_session_test {
+namespace editor_document_session_test_cases {
 namespace {
 
 // The data-source dialogs, scripted: the chooser yields a text file, the
@@ -188,4 +188,4 @@ TEST_F(DocumentSession, AsksItsViewForWhatNeedsAWidget)
   S.SetView(nullptr);
 }
 
-} // namespace document_session_test
+} // namespace editor_document_session_test_cases

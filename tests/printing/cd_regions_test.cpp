@@ -1,0 +1,273 @@
+// CD regions: the raster buffer, its band output to the page, and the CD
+// path of the label printer on the fake printer.
+#include "PrintFixture.h"
+
+#include "platform/CanvasPainter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace printing_cd_regions_test_cases {
+
+namespace {
+
+// A bitmap of the buffer's layout whose column x has the grey level x.
+QImage Ramp(int W, int H)
+{
+  QImage I(W, H, QImage::Format_BGR888);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      I.setPixel(x, y, qRgb(x, x, x));
+  return I;
+}
+
+} // namespace
+
+TEST(RasterOutput, GreyLevelsOfTheBand)
+{
+  QImage Dib(4, 1, QImage::Format_BGR888);
+  Dib.setPixel(0, 0, qRgb(255, 0, 0));
+  Dib.setPixel(1, 0, qRgb(0, 0, 255));
+  Dib.setPixel(2, 0, qRgb(0, 255, 0));
+  Dib.setPixel(3, 0, qRgb(255, 255, 255));
+  const QImage G = GreyOf(Dib, TRect(0, 0, 4, 1));
+  ASSERT_EQ(G.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(G.constScanLine(0)[0], 76);
+  EXPECT_EQ(G.constScanLine(0)[1], 28);
+  EXPECT_EQ(G.constScanLine(0)[2], 150);
+  EXPECT_EQ(G.constScanLine(0)[3], 255);
+}
+
+TEST(RasterOutput, DestinationOffThePageLosesItsShareOfTheSource)
+{
+  FakeServices Fakes;
+  for (bool Grey : {false, true}) {
+    SCOPED_TRACE(Grey);
+    platform::ImageCanvas Page(200, 50);
+    const QImage Dib = Ramp(100, 10);
+    // Ten pixels off on the left, drawn 1:1.
+    EXPECT_EQ(StretchDIBToPrinter(Page, TRect(-10, 5, 90, 15), TRect(0, 0, 100, 10), Dib, Grey), 10);
+    const QImage Out = Page.Snapshot();
+    EXPECT_EQ(qRed(Out.pixel(0, 5)), 10);
+    EXPECT_EQ(qRed(Out.pixel(50, 9)), 60);
+    EXPECT_EQ(qRed(Out.pixel(89, 14)), 99);
+    EXPECT_EQ(Out.pixel(90, 10), qRgb(255, 255, 255));
+    // Off on the right and at the bottom: the far side of the source goes.
+    EXPECT_EQ(StretchDIBToPrinter(Page, TRect(150, 45, 250, 55), TRect(0, 0, 100, 10), Dib, Grey), 5);
+    EXPECT_EQ(qRed(Page.Snapshot().pixel(199, 49)), 49);
+    // Wholly off: nothing.
+    EXPECT_EQ(StretchDIBToPrinter(Page, TRect(201, 0, 300, 10), TRect(0, 0, 100, 10), Dib, Grey), 0);
+    EXPECT_EQ(StretchDIBToPrinter(Page, TRect(-100, 0, -1, 10), TRect(0, 0, 100, 10), Dib, Grey), 0);
+  }
+}
+
+TEST(RasterOutput, BufferLivesInAPrivateMappedFile)
+{
+  FakeServices Fakes;
+  TMemMapDIBSection& D = GetMemMapDIB();
+  const QString Name = D.FileName();
+  EXPECT_TRUE(QFileInfo(Name).fileName().startsWith("kvdib"));
+  EXPECT_EQ(QFileInfo(Name).size(), 12000000);
+  EXPECT_EQ(D.Image().size(), QSize(2000, 2000));
+  D.Canvas().GetBrush().Color = clRed;
+  D.Canvas().FillRect(TRect(10, 10, 20, 20));
+  EXPECT_EQ(D.Image().pixel(15, 15), qRgb(255, 0, 0));
+  D.Clear();
+  EXPECT_EQ(D.Image().pixel(15, 15), qRgb(255, 255, 255));
+  if (qEnvironmentVariableIsSet("QUIRA_PRINT_RASTER_NAME")) {
+    std::printf("RASTER=%s\n", qPrintable(Name));
+    std::fflush(stdout);
+    return;
+  }
+  // Another process of the program has a file of its own.
+  QProcess P;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert("QUIRA_PRINT_RASTER_NAME", "1");
+  Env.insert("QT_QPA_PLATFORM", "offscreen");
+  P.setProcessEnvironment(Env);
+  P.start(QCoreApplication::applicationFilePath(),
+          {"--gtest_filter=RasterOutput.BufferLivesInAPrivateMappedFile"});
+  ASSERT_TRUE(P.waitForFinished(30000));
+  const QString Out = QString::fromUtf8(P.readAllStandardOutput());
+  const QRegularExpressionMatch M = QRegularExpression("RASTER=(\\S+)").match(Out);
+  ASSERT_TRUE(M.hasMatch()) << Out.toStdString();
+  EXPECT_NE(M.captured(1), Name);
+  EXPECT_NE(QFileInfo(M.captured(1)).path(), QFileInfo(Name).path());
+  EXPECT_TRUE(QFileInfo::exists(Name));
+  FreeMemMapDIB();
+  EXPECT_FALSE(QFileInfo::exists(Name));
+}
+
+namespace {
+
+// A one-label A4 sheet with two CD rings and a square that is no clip
+// region; a red box in the first ring, a blue one in the second.
+class CDTest : public PrintJobTest
+{
+protected:
+  CDTest()
+  {
+    Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+    Child.Sheet.Regionen.AddEllipseAt("Ring 1", rfClip | rfZoom, 105, 75, 120, 120, 1);
+    Child.Sheet.Regionen.AddRect("Etikett", rfZoom, 0, 0, 210, 297, 0);
+    Child.Sheet.Regionen.AddEllipseAt("Ring 2", rfClip | rfZoom, 105, 220, 120, 120, 1);
+    Child.ClipRing = true;
+    Ctx.RingVisible = true;
+    Ctx.RingOn = true;
+    Design = Child.AddDesign(&Ctx, "CD");
+    AddBox(105, 75, clRed);
+    AddBox(105, 220, clBlue);
+    Design->AddFigure(std::make_unique<HookFigure>(&Ctx, &Hooks, "H"), false);
+    static_cast<TFigure*>(Design->GetFigure(2))->SetCenterX(105);
+    static_cast<TFigure*>(Design->GetFigure(2))->SetCenterY(75);
+  }
+  void AddBox(double X, double Y, TColor C)
+  {
+    auto R = std::make_unique<TRechteck>(&Ctx);
+    R->SetCenterX(X);
+    R->SetCenterY(Y);
+    R->SetWidth(140);
+    R->SetHeight(140);
+    R->SetFillColor(C);
+    Design->AddFigure(std::move(R), false);
+  }
+  TEinzelEtikett* Design;
+  QStringList Hooks;
+};
+
+} // namespace
+
+TEST_F(CDTest, DirectRegionByRegion)
+{
+  Answers->CIL.Copies = 2;
+  Print();
+  ASSERT_EQ(Answers->CILShown.size(), 1u);
+  EXPECT_TRUE(Answers->DruckShown.empty());
+  // Every ring prints the whole design once; the running number counts
+  // per ring, through both copies.
+  EXPECT_EQ(Counters(), QStringList({"1/2", "2/2", "3/2", "4/2"}));
+  EXPECT_EQ(Printer->Pages, 2);
+  // Each ring's clip before its design; the box of the other ring stays
+  // out (its centre is not in the ring).
+  const QStringList Page = Printer->PageLines(1);
+  const QStringList Clips = Page.filter(QRegularExpression("^SelectClipRgn\\(\\d"));
+  ASSERT_GE(Clips.size(), 3);
+  const int Px = qRound(600 / 25.4 * (45 - 1)), Py = qRound(600 / 25.4 * (15 - 1));
+  EXPECT_TRUE(Clips[1].startsWith(QStringLiteral("SelectClipRgn(%1,%2,").arg(Px).arg(Py)))
+    << Clips[1].toStdString();
+  EXPECT_EQ(Page.filter("Brush(255,").size() + Page.filter("Brush(16711680,").size(), 2);
+  EXPECT_EQ(Hooks.filter("Paint").size(), 2);
+  QString V;
+  FindSuchValue(Design->SuchTabelle.get(), "lfdNr", V);
+  EXPECT_EQ(V, "1");
+
+  // Without "Etiketten abgrenzen" the plain one-label path runs.
+  Child.ClipRing = false;
+  Print();
+  EXPECT_EQ(Answers->DruckShown.size(), 1u);
+}
+
+TEST_F(CDTest, RasterPassSendsEachRingAsAPicture)
+{
+  Answers->CIL.PrintStyle = 1;
+  // One ring beyond 169.33 mm: only what the raster holds is sent.
+  Child.Sheet.Regionen.AddRect("Breit", rfClip, 10, 150, 195, 160, 0);
+  Print();
+  const std::vector<platform::CanvasCall> Draws = Printer->Page->CallsNamed("StretchDraw");
+  ASSERT_EQ(Draws.size(), 3u);
+  // Ring 1: 120 mm + 2 x bleed + 2 x 1 mm border at 300 dpi, twice that
+  // on the 600-dpi page.
+  const std::vector<int>& A = Draws[0].Args;
+  EXPECT_NEAR(A[4], 124 / 25.4 * 300, 1);
+  EXPECT_NEAR(A[2] - A[0], 124 / 25.4 * 600, 2);
+  EXPECT_NEAR(A[0], 600 / 25.4 * (45 - 2), 1);
+  // The wide region: the raster's 2000 pixels, and the page gets as much.
+  const std::vector<int>& W = Draws[2].Args;
+  EXPECT_EQ(W[4], 2000);
+  EXPECT_NEAR(W[2] - W[0], 4000, 2);
+  // Every clip region is drawn into every picture: the design three times
+  // per region sent.
+  EXPECT_EQ(Hooks.filter("Paint").size(), 3);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+}
+
+namespace {
+
+// A small square that notes the running number it is drawn with.
+class NumberFigure : public TRechteck
+{
+public:
+  NumberFigure(TDocumentContext* Ctx, TEinzelEtikett* Design, QStringList* Log, const QString& Name)
+    : TRechteck(Ctx), FDesign(Design), FLog(Log), FName(Name)
+  {
+    SetWidth(4);
+    SetHeight(4);
+  }
+  void PaintTo(TScaleCanvas& Canvas) override
+  {
+    QString N;
+    if (InPrintClipRing(Canvas) && FindSuchValue(FDesign->SuchTabelle.get(), "lfdNr", N))
+      *FLog << FName + ":" + N;
+    TRechteck::PaintTo(Canvas);
+  }
+
+private:
+  TEinzelEtikett* FDesign;
+  QStringList* FLog;
+  QString FName;
+};
+
+} // namespace
+
+TEST_F(CDTest, RasterPassCountsEachRingOnce)
+{
+  // Each picture holds both rings; each ring is one printed label, in
+  // every picture it shows up in, through both copies.
+  QStringList Numbers;
+  for (const auto& [Name, Y] : {std::pair{"R1", 75.0}, {"R2", 220.0}}) {
+    auto F = std::make_unique<NumberFigure>(&Ctx, Design, &Numbers, Name);
+    F->SetCenterX(105);
+    F->SetCenterY(Y);
+    Design->AddFigure(std::move(F), false);
+  }
+  Answers->CIL.PrintStyle = 1;
+  Answers->CIL.Copies = 2;
+  Print();
+  EXPECT_EQ(Printer->Pages, 2);
+  EXPECT_EQ(Numbers, QStringList({"R1:1", "R2:2", "R1:1", "R2:2", "R1:3", "R2:4", "R1:3", "R2:4"}));
+  // The figures' label hooks once per ring printed.
+  EXPECT_EQ(Hooks.filter("Before").size(), 4);
+  EXPECT_EQ(Hooks.filter("After").size(), 4);
+  // The total is the copy count; the number is reset after the job.
+  for (const QString& C : Counters())
+    EXPECT_TRUE(C.endsWith("/2")) << C.toStdString();
+  QString V;
+  FindSuchValue(Design->SuchTabelle.get(), "lfdNr", V);
+  EXPECT_EQ(V, "1");
+}
+
+TEST_F(CDTest, ARegionThatCannotPrintIsTold)
+{
+  // A figure in the second ring fails as it is drawn.
+  auto* H = static_cast<HookFigure*>(Design->GetFigure(2));
+  H->SetCenterY(220);
+  H->ThrowIn = "Paint";
+  for (int Style : {0, 1}) {
+    SCOPED_TRACE(Style);
+    Env.Fakes.Messages->Clear();
+    Labels.clear();
+    Answers->CIL.PrintStyle = Style;
+    Print();
+    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+              "Diese Bereiche konnten nicht gedruckt werden: Ring 2: Der Zähler H ist kaputt");
+    // The first ring still came out.
+    EXPECT_GE(Labels.size(), 1u);
+  }
+  EXPECT_EQ(Printer->LogOf("EndDoc").size(), 2);
+}
+} // namespace printing_cd_regions_test_cases

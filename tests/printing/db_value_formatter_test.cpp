@@ -1,0 +1,145 @@
+#include "printing/DBValueFormatter.h"
+
+#include "core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "richtext/RTFBasicDrawer.h"
+
+namespace printing_db_value_formatter_test_cases {
+
+namespace {
+
+// Formats run under the user's locale; each case names the one it needs.
+class DBValueFormatterTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { QLocale::setDefault(Saved); }
+  QLocale Saved;
+};
+
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+
+struct FormatCase
+{
+  QLocale Locale;
+  QVariant Value;
+  int Tag;
+  const char* Expected;
+};
+
+TEST_F(DBValueFormatterTest, FormatsByTag)
+{
+  const FormatCase Cases[] = {
+    // Numbers: rounding, decimals and grouping with the user's separators.
+    {German, 1234.56, 7, "1.234,56"},
+    {English, 1234.56, 7, "1,234.56"},
+    {German, 1234.56, 1, "1235"},
+    {German, 1234.56, 2, "1234,6"},
+    {German, 1234.56, 4, "1234,560"},
+    {German, 1234567.891, 8, "1.234.567,891"},
+    {English, 1234567.4, 5, "1,234,567"},
+    {German, -1234.5, 5, "-1.235"}, // halves away from zero
+    {German, 0.125, 3, "0,13"},
+    {German, -0.4, 1, "0"},                             // never "-0"
+    {German, 1234, 3, "1234,00"},                       // integer fields take number formats too
+    {German, QStringLiteral("1.234,56"), 3, "1234,56"}, // text read under the user's locale
+    {English, QStringLiteral(" 17.5 "), 2, "17.5"},
+    {German, QVariant(), 3, "0,00"}, // an empty number field reads as 0
+    // The standard format: the field's text as the data set gives it.
+    {German, 1234.56, 0, "1234,56"},
+    {English, 1234.56, 0, "1234.56"},
+    {German, QStringLiteral("  xxx  "), 0, "  xxx  "},
+    {German, QVariant(), 0, ""},
+    // A tag outside the table shows the plain text.
+    {German, QStringLiteral(" a "), 14, " a "},
+    {German, QStringLiteral(" a "), -1, " a "},
+    // Texts: blanks and control characters trimmed.
+    {German, QStringLiteral("  xxx  "), 9, "xxx"},
+    {German, QStringLiteral("  xxx  "), 10, "xxx  "},
+    {German, QStringLiteral("  xxx  "), 11, "  xxx"},
+    {German, QStringLiteral("  xxx  "), 12, "xxx "},
+    {German, QStringLiteral("  xxx  "), 13, " xxx"},
+    {German, QStringLiteral("\t\r\nxxx\x01"), 9, "xxx"},
+    {German, QStringLiteral("  "), 12, ""}, // an empty field gets no blank
+    {German, QStringLiteral(""), 13, ""},
+    {German, QStringLiteral("a b"), 12, "a b "},
+  };
+  for (const auto& C : Cases) {
+    QLocale::setDefault(C.Locale);
+    SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag}).toStdString(), C.Expected);
+  }
+}
+
+TEST_F(DBValueFormatterTest, NumberFormatOnTextRaises)
+{
+  QLocale::setDefault(German);
+  try {
+    GetDBValueFormatter().FormatField({QStringLiteral("abc"), 3});
+    FAIL() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains("abc"));
+  }
+}
+
+TEST_F(DBValueFormatterTest, ListsTheFormatsOfAKind)
+{
+  QList<QPair<QString, int>> L;
+  GetDBValueFormatter().FillList(L, TDBValueFormatter::fkText);
+  ASSERT_EQ(L.size(), 6);
+  EXPECT_EQ(L[0], qMakePair(QStringLiteral("Standard"), 0));
+  EXPECT_EQ(L[1].first, QStringLiteral("Trim: \"  xxx  \" -> \"xxx\""));
+  EXPECT_EQ(L[5], qMakePair(QStringLiteral("RTrimSpace: \"xxx  \" -> \" xxx\""), 13));
+
+  GetDBValueFormatter().FillList(L, TDBValueFormatter::fkNumber);
+  ASSERT_EQ(L.size(), 9); // the list is emptied first
+  const char* Names[] = {"Standard", "1000",    "1000,0",   "1000,00",  "1000,000",
+                         "1.000",    "1.000,0", "1.000,00", "1.000,000"};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(L[i].first.toStdString(), Names[i]);
+    EXPECT_EQ(L[i].second, i);
+  }
+}
+
+TEST_F(DBValueFormatterTest, RecordValuesFindFieldsWithoutCase)
+{
+  QLocale::setDefault(German);
+  TDBRecordValues R;
+  R.Fields = {{QStringLiteral("Preis"), {2.5, 7}}, {QStringLiteral("Name"), {QStringLiteral(" Anna "), 9}}};
+  QString T;
+  EXPECT_TRUE(R.FieldText(QStringLiteral("PREIS"), T));
+  EXPECT_EQ(T, QStringLiteral("2,50"));
+  EXPECT_TRUE(R.FieldText(QStringLiteral("name"), T));
+  EXPECT_EQ(T, QStringLiteral("Anna"));
+  EXPECT_FALSE(R.FieldText(QStringLiteral("Ort"), T));
+  EXPECT_FALSE(R.IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DBValueFormatterTest, RichTextMergesFormattedValues)
+{
+  QLocale::setDefault(German);
+  TRTFBasicDrawer D;
+  D.SetRTF(QByteArray("{\\rtf1\\plain Preis: {\\b\\field{\\*\\fldinst Preis}} EUR, "
+                      "{\\field{\\*\\fldinst Name}}}"));
+  TDBRecordValues R;
+  R.Open = true;
+  R.Fields = {{QStringLiteral("preis"), {1234.5, 7}},
+              {QStringLiteral("NAME"), {QStringLiteral("  Anna  "), 12}}};
+  D.MergeFields(R);
+  QStringList Texts;
+  for (const auto& T : D.Tokens())
+    Texts << T.Text;
+  EXPECT_EQ(Texts.join('|'), QStringLiteral("Preis:| |1.234,50| |EUR,| |Anna| "));
+  EXPECT_EQ(D.Tokens()[2].Format.Style, 1); // in the field's format
+}
+
+} // namespace
+} // namespace printing_db_value_formatter_test_cases
