@@ -6,6 +6,7 @@
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
+#include "document/FigureRegistry.h"
 #include "document/LabelPrintJob.h"
 #include "platform/CanvasPainter.h"
 #include "platform/Services.h"
@@ -72,21 +73,22 @@ void TEinzelEtikett::AddLoadedFigure(std::unique_ptr<TFigure> Figure)
 
 // --- selection -------------------------------------------------------------
 
+// Kind 0, the abstract base, has no counter.
 void TEinzelEtikett::IncKindCount(const TFigure* Figure)
 {
-  if (Figure->Kind >= 1 && Figure->Kind <= 20)
+  if (Figure->Kind != fkFigure)
     ++SelectedKindCount[Figure->Kind];
 }
 
 void TEinzelEtikett::DecKindCount(const TFigure* Figure)
 {
-  if (Figure->Kind >= 1 && Figure->Kind <= 20)
+  if (Figure->Kind != fkFigure)
     --SelectedKindCount[Figure->Kind];
 }
 
 int TEinzelEtikett::KindCount(int Kind) const
 {
-  return Kind >= 1 && Kind <= 20 ? SelectedKindCount[size_t(Kind)] : 0;
+  return Kind > fkFigure && size_t(Kind) < SelectedKindCount.size() ? SelectedKindCount[size_t(Kind)] : 0;
 }
 
 void TEinzelEtikett::RefreshCommands() { FHost->RefreshCommands(); }
@@ -206,63 +208,29 @@ void TEinzelEtikett::SelectPrevious()
 
 // --- predicates --------------------------------------------------------------
 
-namespace {
-
-template <size_t N>
-bool AnyOf(const TEinzelEtikett& E, const TFigureKind (&Kinds)[N])
+// Whether a selected figure's kind offers the command: what each kind offers
+// is registered with its class (FigureClasses.cpp).
+bool TEinzelEtikett::SelectionOffers(unsigned Offer) const
 {
-  for (TFigureKind k : Kinds)
-    if (E.KindCount(k) > 0)
+  for (size_t k = fkFigure + 1; k < SelectedKindCount.size(); ++k)
+    if (SelectedKindCount[k] > 0 && (FigureOffers(int(k)) & Offer))
       return true;
   return false;
 }
 
-} // namespace
+bool TEinzelEtikett::CanSetPen() const { return SelectionOffers(foPen); }
 
-bool TEinzelEtikett::CanSetPen() const
-{
-  static const TFigureKind kinds[] = {fkLinie,      fkRechteck,     fkEllipse,    fkDirOutline,
-                                      fkRTFText,    fkAutoForm,     fkWordart,    fkDirOutline2,
-                                      fkCharSymbol, fkTracktabelle, fkRTFTabelle, fkZaehlerfeld};
-  return AnyOf(*this, kinds);
-}
+bool TEinzelEtikett::CanFill() const { return SelectionOffers(foFill); }
 
-bool TEinzelEtikett::CanFill() const
-{
-  static const TFigureKind kinds[] = {fkRechteck,   fkEllipse,      fkRTFText,    fkAutoForm,   fkWordart,
-                                      fkCharSymbol, fkTracktabelle, fkRTFTabelle, fkZaehlerfeld};
-  return AnyOf(*this, kinds);
-}
+bool TEinzelEtikett::CanSetFont() const { return SelectionOffers(foFont); }
 
-bool TEinzelEtikett::CanSetFont() const
-{
-  static const TFigureKind kinds[] = {fkText,        fkRotateText,    fkFieldText,
-                                      fkRTFText,     fkRotateRTFText, fkDirOutline,
-                                      fkDirOutline2, fkTracktabelle,  fkZaehlerfeld};
-  return AnyOf(*this, kinds);
-}
+bool TEinzelEtikett::CanEditText() const { return SelectionOffers(foEditText); }
 
-bool TEinzelEtikett::CanEditText() const
-{
-  static const TFigureKind kinds[] = {fkText, fkRotateText, fkRTFText, fkRotateRTFText};
-  return AnyOf(*this, kinds);
-}
-
-bool TEinzelEtikett::CanAlignText() const
-{
-  static const TFigureKind kinds[] = {fkText, fkFieldText, fkRTFText, fkZaehlerfeld};
-  return AnyOf(*this, kinds);
-}
+bool TEinzelEtikett::CanAlignText() const { return SelectionOffers(foAlignText); }
 
 bool TEinzelEtikett::CanEditProperties() const
 {
-  if (Selection.Count() == 1) {
-    static const TFigureKind kinds[] = {fkWordart,     fkBarcode,      fkDirOutline,
-                                        fkDirOutline2, fkTracktabelle, fkRTFTabelle};
-    if (AnyOf(*this, kinds))
-      return true;
-  }
-  return KindCount(fkZaehlerfeld) > 0;
+  return (Selection.Count() == 1 && SelectionOffers(foProperties)) || SelectionOffers(foPropertiesAmongOthers);
 }
 
 // --- hit tests ---------------------------------------------------------------

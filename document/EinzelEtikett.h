@@ -2,6 +2,7 @@
 
 #include "document/Align.h"
 #include "document/FeldListe.h"
+#include "document/Figure.h"
 #include "document/FigureList.h"
 #include "document/SuchTabelle.h"
 #include "document/Undo.h"
@@ -51,8 +52,8 @@ public:
   // Oldest first; references into FigureList.
   TFigureList Selection;
   TVXUndoList UndoList;
-  // Indexed by figure kind 1..20 (0 unused).
-  std::array<int32_t, 21> SelectedKindCount{};
+  // Selected figures by kind, over the whole kind range (kind 0 unused).
+  std::array<int32_t, FigureKindRange> SelectedKindCount{};
   TFeldListe FeldListe;
   // Print-time placeholders; the day is the design's creation (or loading).
   std::unique_ptr<TSuchTabelle> SuchTabelle;
@@ -231,6 +232,8 @@ public:
 private:
   void IncKindCount(const TFigure* Figure);
   void DecKindCount(const TFigure* Figure);
+  // Whether a selected figure's kind offers a command (TFigureOffer).
+  bool SelectionOffers(unsigned Offer) const;
   void RefreshCommands();
   // The common shape of the style setters.
   void ApplyStyle(const char* CaptionKey, bool Refresh, const std::function<bool(TFigure&)>& Apply);

@@ -6,8 +6,11 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 class TCustomScaler;
 class TDocumentContext;
@@ -43,6 +46,9 @@ enum TFigureKind : uint8_t {
   fkRTFTabelle = 19,
   fkZaehlerfeld = 20,
 };
+// Every value the kind byte can take: later kinds join the registry
+// (FigureClasses.cpp) with numbers of their own.
+constexpr size_t FigureKindRange = size_t(std::numeric_limits<std::underlying_type_t<TFigureKind>>::max()) + 1;
 
 // Pen styles as stored in figure records.
 enum TPenStyle : uint8_t {

@@ -20,51 +20,38 @@
 #include "document/Wordart.h"
 #include "document/Zaehlerfeld.h"
 
-namespace {
-
-using TFigureConvert = decltype(TFigureClass::Convert);
-
-template <class T>
-TFigureClass Entry(TFigureKind Kind, uint8_t Code, const char* ClassName, TFigureConvert Convert = nullptr)
-{
-  TFigureClass c;
-  c.Code = Code;
-  c.Kind = Kind;
-  c.Create = [](TDocumentContext* Child) -> std::unique_ptr<TFigure> { return std::make_unique<T>(Child); };
-  c.ClassName = QString::fromLatin1(ClassName);
-  c.Convert = std::move(Convert);
-  return c;
-}
-
-} // namespace
-
-// One line per figure kind: the kind, the code its records carry in files
-// (files rely on it: never change one) and its class. A figure writes the
-// code of its kind (TFigure::SaveToFiler); a record's code creates its
+// One line per figure kind: its class, its kind, the code its records carry
+// in files (files rely on it: never change one), its class name and what the
+// design offers for a selection holding it (TFigureOffer). A figure writes
+// the code of its kind (TFigure::SaveToFiler); a record's code creates its
 // class (TEtikettFiler::ReadFigure). Older classes are replaced by their
-// newer form once read.
+// newer form once read (the last argument).
 void RegisterBuiltinFigureClasses()
 {
+  constexpr unsigned PenFill = foPen | foFill;
+  constexpr unsigned PlainText = foFont | foEditText | foAlignText;
   // clang-format off
-  RegisterFigureClass(Entry<TLinie>(        fkLinie,         4,  "TLinie"));
-  RegisterFigureClass(Entry<TRechteck>(     fkRechteck,      5,  "TRechteck"));
-  RegisterFigureClass(Entry<TEllipse>(      fkEllipse,       6,  "TEllipse"));
-  RegisterFigureClass(Entry<TText>(         fkText,          7,  "TText", ConvertLegacyText));
-  RegisterFigureClass(Entry<TBild>(         fkBild,          8,  "TBild", ConvertLegacyPicture));
-  RegisterFigureClass(Entry<TFigureGroup>(  fkFigureGroup,   9,  "TFigureGroup"));
-  RegisterFigureClass(Entry<TRotateText>(   fkRotateText,    10, "TRotateText", ConvertLegacyRotateText));
-  RegisterFigureClass(Entry<TDirOutline>(   fkDirOutline,    11, "TDirOutline"));
-  RegisterFigureClass(Entry<TFieldText>(    fkFieldText,     12, "TFieldText"));
-  RegisterFigureClass(Entry<TRTFText>(      fkRTFText,       14, "TRTFText"));
-  RegisterFigureClass(Entry<TRotateRTFText>(fkRotateRTFText, 15, "TRotateRTFText"));
-  RegisterFigureClass(Entry<TBild32>(       fkBild32,        16, "TBild32"));
-  RegisterFigureClass(Entry<TAutoForm>(     fkAutoForm,      17, "TAutoForm"));
-  RegisterFigureClass(Entry<TWordart>(      fkWordart,       18, "TWordart"));
-  RegisterFigureClass(Entry<TBarcode>(      fkBarcode,       19, "TBarcode"));
-  RegisterFigureClass(Entry<TDirOutline2>(  fkDirOutline2,   20, "TDirOutline2"));
-  RegisterFigureClass(Entry<TCharSymbol>(   fkCharSymbol,    21, "TCharSymbol"));
-  RegisterFigureClass(Entry<TTracktabelle>( fkTracktabelle,  22, "TTracktabelle"));
-  RegisterFigureClass(Entry<TRTFTabelle>(   fkRTFTabelle,    23, "TRTFTabelle"));
-  RegisterFigureClass(Entry<TZaehlerfeld>(  fkZaehlerfeld,   25, "TZaehlerfeld"));
+  RegisterFigureClass<TLinie>(        fkLinie,         4,  "TLinie",         foPen);
+  RegisterFigureClass<TRechteck>(     fkRechteck,      5,  "TRechteck",      PenFill);
+  RegisterFigureClass<TEllipse>(      fkEllipse,       6,  "TEllipse",       PenFill);
+  RegisterFigureClass<TText>(         fkText,          7,  "TText",          PlainText, ConvertLegacyText);
+  RegisterFigureClass<TBild>(         fkBild,          8,  "TBild",          0, ConvertLegacyPicture);
+  RegisterFigureClass<TFigureGroup>(  fkFigureGroup,   9,  "TFigureGroup",   0);
+  RegisterFigureClass<TRotateText>(   fkRotateText,    10, "TRotateText",    foFont | foEditText,
+                                                                             ConvertLegacyRotateText);
+  RegisterFigureClass<TDirOutline>(   fkDirOutline,    11, "TDirOutline",    foPen | foFont | foProperties);
+  RegisterFigureClass<TFieldText>(    fkFieldText,     12, "TFieldText",     foFont | foAlignText);
+  RegisterFigureClass<TRTFText>(      fkRTFText,       14, "TRTFText",       PenFill | PlainText);
+  RegisterFigureClass<TRotateRTFText>(fkRotateRTFText, 15, "TRotateRTFText", foFont | foEditText);
+  RegisterFigureClass<TBild32>(       fkBild32,        16, "TBild32",        0);
+  RegisterFigureClass<TAutoForm>(     fkAutoForm,      17, "TAutoForm",      PenFill);
+  RegisterFigureClass<TWordart>(      fkWordart,       18, "TWordart",       PenFill | foProperties);
+  RegisterFigureClass<TBarcode>(      fkBarcode,       19, "TBarcode",       foProperties);
+  RegisterFigureClass<TDirOutline2>(  fkDirOutline2,   20, "TDirOutline2",   foPen | foFont | foProperties);
+  RegisterFigureClass<TCharSymbol>(   fkCharSymbol,    21, "TCharSymbol",    PenFill);
+  RegisterFigureClass<TTracktabelle>( fkTracktabelle,  22, "TTracktabelle",  PenFill | foFont | foProperties);
+  RegisterFigureClass<TRTFTabelle>(   fkRTFTabelle,    23, "TRTFTabelle",    PenFill | foProperties);
+  RegisterFigureClass<TZaehlerfeld>(  fkZaehlerfeld,   25, "TZaehlerfeld",   PenFill | foFont | foAlignText
+                                                                             | foPropertiesAmongOthers);
   // clang-format on
 }

@@ -52,3 +52,11 @@ QString FigureClassName(int Kind)
       return cls.ClassName;
   return QStringLiteral("TFigure");
 }
+
+unsigned FigureOffers(int Kind)
+{
+  for (const auto& [code, cls] : Registry())
+    if (cls.Kind == Kind)
+      return cls.Offers;
+  return 0;
+}

@@ -46,8 +46,8 @@ TEST_F(DesignTest, KindCountersFollowTheSelection)
   Design.ToggleFigure(0);
   EXPECT_EQ(Design.SelectedKindCount[fkLinie], 0);
   Design.DeselectAll();
-  for (int k = 1; k <= 20; ++k)
-    EXPECT_EQ(Design.SelectedKindCount[size_t(k)], 0) << k;
+  for (size_t k = 0; k < FigureKindRange; ++k)
+    EXPECT_EQ(Design.SelectedKindCount[k], 0) << k;
 }
 
 TEST_F(DesignTest, PredicatesByKind)

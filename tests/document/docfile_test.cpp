@@ -1,6 +1,7 @@
 // Whole documents: the file layout byte by byte, loading with its failure
 // messages, legacy records, and saving that never loses the previous file.
 #include "DocFileWindow.h"
+#include "ProbeFigure.h"
 #include "RecordBytes.h"
 
 #include "common/FakeServices.h"
@@ -199,7 +200,9 @@ TEST_F(DocFile, MalformedBodies)
 TEST_F(DocFile, InvalidFigureCodes)
 {
   const QString CannotRead = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path("Kunde.lzq")});
-  for (uint8_t Code : {1, 3, 13, 24, 26, 255}) {
+  // The section markers, the code no class ever had, and the code above
+  // every registered one.
+  for (uint8_t Code : {uint8_t(1), uint8_t(3), uint8_t(13), uint8_t(24), UnregisteredFigureCode()}) {
     Fakes.Messages->Clear();
     TestDocumentWindow W;
     EXPECT_EQ(Load(W, OneDesignFile(QByteArray(1, char(Code)))), CannotRead) << int(Code);

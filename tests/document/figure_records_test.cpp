@@ -1,4 +1,5 @@
 #include "FakeDocumentContext.h"
+#include "ProbeFigure.h"
 #include "RecordBytes.h"
 
 #include "common/FakeServices.h"
@@ -77,6 +78,9 @@ QByteArray GroupHeader(int32_t Children)
 TEST(FigureRecords, CodesCreateTheirClasses)
 {
   FakeServices fakes;
+  // 1, 3 and 24 mark the sections of a file and 13 belongs to no class; the
+  // code above every registered one stays free whatever kinds join.
+  const uint8_t unregistered = UnregisteredFigureCode();
   const struct
   {
     uint8_t Code;
@@ -87,7 +91,7 @@ TEST(FigureRecords, CodesCreateTheirClasses)
     {0, false, -1, false},        {2, true, -1, false},        {4, true, fkLinie, false},
     {5, true, fkRechteck, false}, {6, true, fkEllipse, false}, {9, true, fkFigureGroup, false},
     {1, false, -1, true},         {3, false, -1, true},        {13, false, -1, true},
-    {24, false, -1, true},        {26, false, -1, true},       {255, false, -1, true},
+    {24, false, -1, true},        {unregistered, false, -1, true},
   };
   for (const auto& c : cases) {
     fakes.Messages->Clear();

@@ -1,3 +1,4 @@
+#include "ProbeFigure.h"
 #include "design_fixture.h"
 
 #include "document/Ellipse.h"
@@ -24,12 +25,12 @@ QByteArray SavedRecords(TEinzelEtikett& D, TDocumentContext* Ctx)
 // Counters, membership and uniqueness of the selection.
 void CheckInvariants(const TEinzelEtikett& D)
 {
-  std::array<int32_t, 21> counts{};
+  decltype(D.SelectedKindCount) counts{};
   std::set<const TFigure*> seen;
   for (TFigure* f : D.Selection) {
     EXPECT_TRUE(seen.insert(f).second) << "selected twice";
     EXPECT_GE(D.FigureList.IndexOf(f), 0) << "selected but not in the design";
-    if (f->Kind >= 1 && f->Kind <= 20)
+    if (f->Kind != fkFigure)
       ++counts[f->Kind];
   }
   EXPECT_EQ(counts, D.SelectedKindCount);
@@ -99,10 +100,12 @@ TEST_F(DesignTest, RandomCommandsAreUndoneExactly)
 
   auto makeFigure = [&]() -> std::unique_ptr<TFigure> {
     std::unique_ptr<TFigure> f;
-    switch (uniform(0, 2)) {
+    switch (uniform(0, 3)) {
     case 0: f = std::make_unique<TLinie>(&Ctx); break;
     case 1: f = std::make_unique<TRechteck>(&Ctx); break;
-    default: f = std::make_unique<TEllipse>(&Ctx); break;
+    case 2: f = std::make_unique<TEllipse>(&Ctx); break;
+    // A kind only the test build registers, numbered above every other.
+    default: f = std::make_unique<TProbeFigure>(&Ctx); break;
     }
     f->SetCenterX(real(10, 140));
     f->SetCenterY(real(10, 90));
@@ -147,7 +150,7 @@ TEST_F(DesignTest, RandomCommandsAreUndoneExactly)
     selectRandom();
     const int before = Design.UndoList.Count();
     const int beepsBefore = Fakes.Messages->Beeps;
-    const int command = uniform(0, 17);
+    const int command = uniform(0, 18);
     script << QString::number(command);
     switch (command) {
     case 0: Design.AddFigure(makeFigure(), uniform(0, 1) == 1); break;
@@ -188,6 +191,7 @@ TEST_F(DesignTest, RandomCommandsAreUndoneExactly)
       Design.SetFillData(fill);
       break;
     }
+    case 18: Design.SetFontSize(uniform(6, 40)); break;
     }
     SCOPED_TRACE(script.join(' ').toStdString());
     CheckInvariants(Design);
