@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The tool of a document window. The numbers are the ones the palette's
-// Tags select (TagToDrawState).
+// Tags select (TagToDrawState); each has its row in the tool table
+// (editor/ui/ToolTable.cpp), in this order.
 enum class TDrawState : uint8_t {
   Select = 0,
   Linie = 1,
@@ -28,6 +29,8 @@ enum class TDrawState : uint8_t {
   RTFTabelle = 20,
   Zaehlerfeld = 21,
   IndexPrint = 22,
+  // A new tool takes the next number above this line.
+  End
 };
 
-constexpr int DrawStateCount = 23;
+constexpr int DrawStateCount = int(TDrawState::End);

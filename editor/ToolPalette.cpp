@@ -2,12 +2,7 @@
 
 namespace {
 
-// Tag to tool, the whole rule; every other Tag selects nothing.
-constexpr struct
-{
-  int Tag;
-  TDrawState Tool;
-} TagTools[] = {
+constexpr TPaletteTag TagTools[] = {
   {1, TDrawState::Select},        {2, TDrawState::Linie},       {3, TDrawState::Rechteck},
   {4, TDrawState::Ellipse},       {5, TDrawState::Text},        {6, TDrawState::Unused5},
   {7, TDrawState::Unused6},       {8, TDrawState::Picture},     {9, TDrawState::RotateRTFText},
@@ -19,6 +14,8 @@ constexpr struct
 };
 
 } // namespace
+
+const std::span<const TPaletteTag> PaletteTags{TagTools};
 
 int TagToDrawState(int Tag)
 {
@@ -32,11 +29,10 @@ namespace {
 using PaletteShown = TToolShown;
 using PaletteMirror = TToolMirror;
 using PaletteTool = TDrawState;
-} // namespace
 
 // cmdPicture is never shown; while hidden it leaves the picture tool's
 // down state to cmdLumare.
-const TPaletteButton PaletteButtons[22] = {
+constexpr TPaletteButton PaletteButtonRows[] = {
   {"cmdPfeil", 1, "Auswahl|Elemente auswählen", PaletteShown::All, PaletteTool::Select,
    PaletteMirror::Always},
   {"cmdZoomRect", 11, "Zoom auf Ausschnitt  (Strg drücken -> verkleinern)", PaletteShown::All,
@@ -75,7 +71,7 @@ const TPaletteButton PaletteButtons[22] = {
    PaletteMirror::Never},
 };
 
-const char* const PaletteStackOrder[22] = {
+constexpr const char* PaletteStackRows[] = {
   "cmdPfeil",        "cmdZoomRect",    "msVert1",
   "cmdLinie",        "cmdRechteck",    "cmdKreis",
   "cmdAutoForm",     "msVert2",        "cmdRTF",
@@ -85,3 +81,8 @@ const char* const PaletteStackOrder[22] = {
   "cmdTrackTabelle", "cmdClipart",     "cmdClipartMensorDesigner",
   "cmdIndexPrint",
 };
+
+} // namespace
+
+const std::span<const TPaletteButton> PaletteButtons{PaletteButtonRows};
+const std::span<const char* const> PaletteStackOrder{PaletteStackRows};

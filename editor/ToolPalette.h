@@ -4,9 +4,19 @@
 
 #include <QString>
 
+#include <span>
+
 // The tool (draw state of a document window) that a palette button's Tag
 // selects; -1 for a Tag that selects nothing.
 int TagToDrawState(int Tag);
+
+struct TPaletteTag
+{
+  int Tag;
+  TDrawState Tool;
+};
+// The whole Tag-to-tool rule; every other Tag selects nothing.
+extern const std::span<const TPaletteTag> PaletteTags;
 
 // Which programs show a palette button.
 enum class TToolShown { All, None, CounterTool, BarcodeTool, RotateTextTool };
@@ -28,6 +38,7 @@ struct TPaletteButton
 
 // Every palette button, in the palette's stacking order; the last three are
 // not stacked.
-extern const TPaletteButton PaletteButtons[22];
-// The stacking order of the palette with its three dividers.
-extern const char* const PaletteStackOrder[22];
+extern const std::span<const TPaletteButton> PaletteButtons;
+// The stacking order of the palette with its three dividers: each shown
+// control takes the next place from the top.
+extern const std::span<const char* const> PaletteStackOrder;

@@ -361,7 +361,7 @@ constexpr const char* ChosenAutoShape = nullptr;
 using ToolState = TDrawState;
 
 // clang-format off
-const TTool Tools[DrawStateCount] = {
+constexpr TTool Tools[] = {
   // state                     mode              cursor  with Ctrl  rubber band      figure
   {ToolState::Select,           &SelectCreation,  0,      0,         RectBand,        nullptr},
   {ToolState::Linie,            &LineCreation,    4,      0,         RectBand,        MakeLinie},
@@ -388,6 +388,16 @@ const TTool Tools[DrawStateCount] = {
   {ToolState::IndexPrint,       &AreaCreation,    10,     0,         RectBand,        MakeIndexPrint},
 };
 // clang-format on
+
+constexpr bool ToolsInOrder()
+{
+  for (size_t i = 0; i < std::size(Tools); ++i)
+    if (size_t(Tools[i].State) != i)
+      return false;
+  return true;
+}
+
+static_assert(std::size(Tools) == DrawStateCount && ToolsInOrder(), "one row per TDrawState, in its order");
 
 } // namespace
 

@@ -9,15 +9,26 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace editor_tool_palette_test_cases {
 
 TEST(ToolPalette, TagSelectsTool)
 {
-  // Tag 0 .. 25 as the palette's buttons carry them; -1 selects nothing.
-  const int expected[26] = {-1, 0,  1,  2,  3,  4, 5,  6,  7,  13, 9,  10, 11,
-                            -1, 12, 14, 15, 16, 7, 17, 18, 19, 20, 21, 22, -1};
-  for (int tag = 0; tag < 26; ++tag)
+  // Tag 0 .. 24 as the palette's buttons carry them; -1 selects nothing.
+  const int expected[25] = {-1, 0,  1,  2,  3,  4, 5,  6,  7,  13, 9,  10, 11,
+                            -1, 12, 14, 15, 16, 7, 17, 18, 19, 20, 21, 22};
+  for (int tag = 0; tag < 25; ++tag)
     EXPECT_EQ(TagToDrawState(tag), expected[tag]) << tag;
+  // Every Tag of the rule selects its tool, and none above the highest one
+  // selects anything, whatever tools join later.
+  int highest = 0;
+  for (const TPaletteTag& t : PaletteTags) {
+    EXPECT_EQ(TagToDrawState(t.Tag), int(t.Tool)) << t.Tag;
+    highest = std::max(highest, t.Tag);
+  }
+  EXPECT_GE(highest, 24);
+  EXPECT_EQ(TagToDrawState(highest + 1), -1);
   EXPECT_EQ(TagToDrawState(-1), -1);
   EXPECT_EQ(TagToDrawState(1000), -1);
   // Every button's Tag selects its own tool.
@@ -71,6 +82,25 @@ TEST(ToolPalette, EveryToolHasItsRow)
     const bool draws = p.Tool != TDrawState::Select && p.Tool != TDrawState::ZoomBox;
     EXPECT_EQ(ToolOf(p.Tool).Make != nullptr, draws) << p.Name;
   }
+}
+
+// A button that some program shows has its place in the stacking order, and
+// every place names a button or a divider.
+TEST(ToolPalette, EveryShownButtonHasItsPlace)
+{
+  QStringList places;
+  for (const char* n : PaletteStackOrder)
+    places << QLatin1String(n);
+  QStringList buttons;
+  for (const TPaletteButton& p : PaletteButtons) {
+    buttons << QLatin1String(p.Name);
+    if (p.Shown != TToolShown::None) {
+      EXPECT_TRUE(places.contains(QLatin1String(p.Name))) << p.Name;
+    }
+  }
+  for (const QString& n : places)
+    EXPECT_TRUE(buttons.contains(n) || n.startsWith(QLatin1String("msVert"))) << n.toStdString();
+  EXPECT_EQ(places.removeDuplicates(), 0);
 }
 
 TEST(ToolPalette, EveryButtonHasAPicture)
