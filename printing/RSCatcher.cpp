@@ -3,6 +3,7 @@
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "document/EtikettFiler.h"
+#include "printing/SourceReader.h"
 
 namespace {
 TDataSourceUi* GUi = nullptr;
@@ -29,13 +30,14 @@ bool TRSCatcher::Connect()
     SourcePath = file;
     ConnectionString = link;
   }
-  if (SourceKind < 0 || SourceKind >= DataSourceKindCount)
+  const TSourceKindInfo* info = SourceKindInfo(SourceKind);
+  if (!info)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {SourceKind}));
   if (IsSingleTableKind(SourceKind))
     Table = SingleTableName(SourceKind, SourcePath);
   // A file source opens the file it names, whatever the stored connection
   // string says.
-  if (SourceKind != dskOther)
+  if (info->Reader)
     ConnectionString = MakeConnectionString(SourceKind, SourcePath);
   else
     SourcePath.clear();

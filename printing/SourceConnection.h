@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
-// The kinds of data source a document can name.
+// The kinds of data source a document can name. The numbers are stored in
+// documents and never change; each has its entry in the kind table
+// (SourceKinds.cpp), in this order.
 enum TDataSourceKind : uint8_t {
   dskAccess = 0,
   dskDBase5 = 1,
@@ -23,8 +25,10 @@ enum TDataSourceKind : uint8_t {
   dskExcel3 = 8,
   dskText = 9,
   dskOther = 10,
+  // A new kind takes the next number above this line.
+  dskEnd
 };
-constexpr int DataSourceKindCount = 11;
+constexpr int DataSourceKindCount = dskEnd;
 
 // The kinds and their readers are listed in SourceKinds.cpp (SourceReader.h).
 

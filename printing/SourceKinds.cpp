@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <iterator>
+#include <map>
 
 // The data-source kinds a document can name, one entry per stored number,
 // and the readers of the file formats behind them.
@@ -62,7 +63,7 @@ const TSourceReader& SourceReaderOf()
   return R;
 }
 
-// Indexed by the stored number.
+// Indexed by the stored number: one row per TDataSourceKind, in its order.
 constexpr TSourceKindInfo SourceKinds[] = {
   {dskAccess, nullptr, false, SourceReaderOf<TAccessReader>},
   {dskDBase5, "dBASE 5.0", true, SourceReaderOf<TDBaseReader>},
@@ -85,13 +86,41 @@ constexpr bool SourceKindsInOrder()
   return true;
 }
 
+// Kinds registered beside the table.
+std::map<int, TSourceKindInfo>& AddedSourceKinds()
+{
+  static std::map<int, TSourceKindInfo> added;
+  return added;
+}
+
 } // namespace
 
-static_assert(std::size(SourceKinds) == DataSourceKindCount && SourceKindsInOrder());
+static_assert(std::size(SourceKinds) == DataSourceKindCount && SourceKindsInOrder(),
+              "one row per TDataSourceKind, in its order");
 
 const TSourceKindInfo* SourceKindInfo(int Kind)
 {
-  if (Kind < 0 || Kind >= int(std::size(SourceKinds)))
-    return nullptr;
-  return &SourceKinds[Kind];
+  if (Kind >= 0 && Kind < int(std::size(SourceKinds)))
+    return &SourceKinds[Kind];
+  const auto& added = AddedSourceKinds();
+  const auto it = added.find(Kind);
+  return it == added.end() ? nullptr : &it->second;
+}
+
+void RegisterSourceKind(const TSourceKindInfo& Info)
+{
+  if (Info.Kind >= int(std::size(SourceKinds)))
+    AddedSourceKinds()[Info.Kind] = Info;
+}
+
+void UnregisterSourceKind(int Kind) { AddedSourceKinds().erase(Kind); }
+
+QList<int> SourceKindNumbers()
+{
+  QList<int> out;
+  for (const TSourceKindInfo& k : SourceKinds)
+    out << k.Kind;
+  for (const auto& [kind, info] : AddedSourceKinds())
+    out << kind;
+  return out;
 }

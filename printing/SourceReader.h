@@ -3,6 +3,7 @@
 #include "printing/DataSet.h"
 #include "printing/DataSources.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,3 +39,10 @@ struct TSourceKindInfo
 
 // The entry of a stored kind, null for a number no entry has.
 const TSourceKindInfo* SourceKindInfo(int Kind);
+// Adds an entry beside the kind table for a number above every one of the
+// table (the test build has a kind of its own), or replaces an added one;
+// the table's own numbers keep their entries.
+void RegisterSourceKind(const TSourceKindInfo& Info);
+void UnregisterSourceKind(int Kind);
+// Every number with an entry, in ascending order.
+QList<int> SourceKindNumbers();

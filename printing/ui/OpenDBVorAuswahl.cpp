@@ -13,10 +13,51 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const AccessFilter = "Microsoft Access (*.mdb)|*.mdb";
-const char* const DBaseFilter = "dBASE 5 (*.dbf)|*.dbf|dBASE IV (*.dbf)|*.dbf|dBASE III (*.dbf)|*.dbf";
-const char* const ExcelFilter = "Excel 2000 (*.xls)|*.xls|Excel 97 (*.xls)|*.xls|Excel 5 (*.xls)|*.xls|"
-                                "Excel 4 (*.xls)|*.xls|Excel 3 (*.xls)|*.xls|";
+
+// How a button of the chooser asks for its source.
+enum class TSourceAsk { File, TextFile, Link };
+
+// One row per button of the chooser, top down: the button and the label
+// beside it, and what it asks for. A file dialog offers Filter ("Text|
+// pattern|..."); its n-th entry (0-based) yields the kind FirstKind + n, up
+// to Kinds entries.
+struct TSourceButton
+{
+  int Tag;
+  const char* Button;
+  const char* Caption;
+  const char* Label;
+  const char* Text; // German; the language files translate it
+  TSourceAsk Ask;
+  int FirstKind;
+  int Kinds;
+  const char* Title; // of the file dialog
+  const char* Filter;
+};
+
+// clang-format off
+constexpr TSourceButton SourceButtons[] = {
+  {0, "BtnMSAccess", "&1", "Label2", "MS Access Datenbankdatei", TSourceAsk::File, dskAccess, 1,
+   "Microsoft Access", "Microsoft Access (*.mdb)|*.mdb"},
+  {1, "BtnDBase", "&2", "Label3", "dBase Datenbankdatei", TSourceAsk::File, dskDBase5, 3,
+   "dBASE", "dBASE 5 (*.dbf)|*.dbf|dBASE IV (*.dbf)|*.dbf|dBASE III (*.dbf)|*.dbf"},
+  {2, "BtnMSExcel", "&3", "Label4", "MS Excel Datei", TSourceAsk::File, dskExcel2000, 5,
+   "Microsoft EXCEL", "Excel 2000 (*.xls)|*.xls|Excel 97 (*.xls)|*.xls|Excel 5 (*.xls)|*.xls|"
+                      "Excel 4 (*.xls)|*.xls|Excel 3 (*.xls)|*.xls|"},
+  {3, "BtnText", "&4", "Label5", "Textdatei", TSourceAsk::TextFile, dskText, 1, nullptr, nullptr},
+  {5, "BtnAndereQuelle", "&5", "Label6", "andere Datenquelle", TSourceAsk::Link, dskOther, 1, nullptr,
+   nullptr},
+};
+// clang-format on
+
+const TSourceButton* SourceButtonOf(int Tag)
+{
+  for (const TSourceButton& b : SourceButtons)
+    if (b.Tag == Tag)
+      return &b;
+  return nullptr;
+}
+
 } // namespace
 
 TOpenDBVorAuswahl::TOpenDBVorAuswahl(QWidget* Parent) : TLocalizerForm(Parent)
@@ -34,27 +75,34 @@ TOpenDBVorAuswahl::TOpenDBVorAuswahl(QWidget* Parent) : TLocalizerForm(Parent)
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
-  auto row = [&](QPushButton*& B, const char* Name, const char* Caption, QLabel*& L, const char* LName,
-                 const char* Text, int Tag) {
-    B = new QPushButton(QString::fromUtf8(Caption), this);
-    B->setObjectName(QString::fromLatin1(Name));
-    B->setAutoDefault(false);
-    B->setFixedWidth(40);
-    B->setProperty("Tag", Tag);
-    L = new QLabel(QString::fromUtf8(Text), this);
-    L->setObjectName(QString::fromLatin1(LName));
-    L->setBuddy(B);
+  for (const TSourceButton& s : SourceButtons) {
+    auto* b = new QPushButton(QString::fromUtf8(s.Caption), this);
+    b->setObjectName(QString::fromLatin1(s.Button));
+    b->setAutoDefault(false);
+    b->setFixedWidth(40);
+    b->setProperty("Tag", s.Tag);
+    auto* l = new QLabel(QString::fromUtf8(s.Text), this);
+    l->setObjectName(QString::fromLatin1(s.Label));
+    l->setBuddy(b);
     const int r = grid->rowCount();
-    grid->addWidget(B, r, 0);
-    grid->addWidget(L, r, 1);
-    connect(B, &QPushButton::clicked, this, [this, Tag] { RunCommand([&] { ButtonClick(Tag); }); });
-  };
-  row(BtnMSAccess, "BtnMSAccess", "&1", Label2, "Label2", "MS Access Datenbankdatei", 0);
-  row(BtnDBase, "BtnDBase", "&2", Label3, "Label3", "dBase Datenbankdatei", 1);
-  row(BtnMSExcel, "BtnMSExcel", "&3", Label4, "Label4", "MS Excel Datei", 2);
-  row(BtnText, "BtnText", "&4", Label5, "Label5", "Textdatei", 3);
-  row(BtnAndereQuelle, "BtnAndereQuelle", "&5", Label6, "Label6", "andere Datenquelle", 5);
+    grid->addWidget(b, r, 0);
+    grid->addWidget(l, r, 1);
+    const int tag = s.Tag;
+    connect(b, &QPushButton::clicked, this, [this, tag] { RunCommand([&] { ButtonClick(tag); }); });
+  }
   grid->setColumnStretch(1, 1);
+  auto button = [this](const char* Name) { return findChild<QPushButton*>(QString::fromLatin1(Name)); };
+  auto label = [this](const char* Name) { return findChild<QLabel*>(QString::fromLatin1(Name)); };
+  BtnMSAccess = button("BtnMSAccess");
+  BtnDBase = button("BtnDBase");
+  BtnMSExcel = button("BtnMSExcel");
+  BtnText = button("BtnText");
+  BtnAndereQuelle = button("BtnAndereQuelle");
+  Label2 = label("Label2");
+  Label3 = label("Label3");
+  Label4 = label("Label4");
+  Label5 = label("Label5");
+  Label6 = label("Label6");
 
   cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
   cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
@@ -77,13 +125,10 @@ TOpenDBVorAuswahl::TOpenDBVorAuswahl(QWidget* Parent) : TLocalizerForm(Parent)
 
 int TOpenDBVorAuswahl::KindOf(int Tag, int FilterIndex)
 {
-  switch (Tag) {
-  case 0: return dskAccess;
-  case 1: return dskDBase5 + qBound(0, FilterIndex, 2);
-  case 2: return dskExcel2000 + qBound(0, FilterIndex, 4);
-  case 3: return dskText;
-  default: return dskOther;
-  }
+  const TSourceButton* b = SourceButtonOf(Tag);
+  if (!b)
+    return dskOther;
+  return b->FirstKind + qBound(0, FilterIndex, b->Kinds - 1);
 }
 
 QStringList TOpenDBVorAuswahl::QtFilters(const QString& Filter)
@@ -135,23 +180,22 @@ bool TOpenDBVorAuswahl::AskLink(QString& Link)
 
 void TOpenDBVorAuswahl::ButtonClick(int Tag)
 {
+  const TSourceButton* b = SourceButtonOf(Tag);
+  if (!b)
+    return;
   QString file;
   int index = 0;
   bool ok = false;
-  switch (Tag) {
-  case 0:
-    ok = AskFile(QStringLiteral("Microsoft Access"), QString::fromLatin1(AccessFilter), file, index);
+  switch (b->Ask) {
+  case TSourceAsk::File:
+    ok = AskFile(QString::fromUtf8(b->Title), QString::fromUtf8(b->Filter), file, index);
     break;
-  case 1: ok = AskFile(QStringLiteral("dBASE"), QString::fromLatin1(DBaseFilter), file, index); break;
-  case 2:
-    ok = AskFile(QStringLiteral("Microsoft EXCEL"), QString::fromLatin1(ExcelFilter), file, index);
-    break;
-  case 3: ok = AskTextFile(file); break;
-  default: {
+  case TSourceAsk::TextFile: ok = AskTextFile(file); break;
+  case TSourceAsk::Link: {
     QString link;
     if (!AskLink(link))
       return;
-    SourceKind = dskOther;
+    SourceKind = KindOf(Tag, 0);
     FileName.clear();
     ConnectionString = link;
     accept();

@@ -1,4 +1,5 @@
 #include "DataSourceSupport.h"
+#include "ProbeSource.h"
 #include "common/FakeServices.h"
 #include "document/DocFileWindow.h"
 
@@ -244,7 +245,7 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
   fromGood(Criteria);
   Criteria.FilterCriteria = QStringLiteral("0,Ort,1,Köln");
   fromGood(BadKind);
-  BadKind.SourceKind = 11;
+  BadKind.SourceKind = UnknownSourceKind();
   fromGood(Missing);
   Missing.SourcePath = Dir.filePath(QStringLiteral("verschoben.csv"));
 
@@ -256,7 +257,8 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
   };
   const Case Cases[] = {
     {"missing file", Block(Missing), GetLangText(QStringLiteral("IDS_DQ_FEHLT"))},
-    {"kind 11", Block(BadKind), FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {11})},
+    {"unknown kind", Block(BadKind),
+     FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {UnknownSourceKind()})},
     {"criteria", Block(Criteria), GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT"))},
     {"cut block", Good.left(Good.size() - 9), GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))},
   };
@@ -465,9 +467,9 @@ TEST_F(DataConnection, ConnectionStringsAndTablesOfTheKinds)
      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/a.xls;Extended Properties=Excel 3.0;", ""},
     {dskText, "/d/a.b.csv", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/;Extended Properties=\"text\";",
      "a#b#csv"},
-    // Reached through a link, and a number no document may hold.
+    // Reached through a link, and a number no kind has.
     {dskOther, "/d/a.db", "", ""},
-    {DataSourceKindCount, "/d/a.csv", "", ""},
+    {UnknownSourceKind(), "/d/a.csv", "", ""},
   };
   for (const KindCase& K : Cases) {
     EXPECT_EQ(MakeConnectionString(K.Kind, QString::fromUtf8(K.File)), QString::fromUtf8(K.Connection))

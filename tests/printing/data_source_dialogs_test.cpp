@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 
 namespace printing_data_source_dialogs_test_cases {
@@ -145,6 +146,22 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   Grab(D, QStringLiteral("OpenDBVorAuswahl_en"));
   EXPECT_EQ(D.windowTitle(), QStringLiteral("Open Datasource"));
   EXPECT_EQ(D.Label2->text(), QStringLiteral("MS Access database file"));
+}
+
+// Every kind of the kind table is offered by a button of the chooser (and
+// the filter entry of its file dialog).
+TEST_F(DataSourceDialogs, ChooserOffersEveryKind)
+{
+  TOpenDBVorAuswahl D;
+  QSet<int> offered;
+  for (const QPushButton* b : D.findChildren<QPushButton*>()) {
+    if (!b->property("Tag").isValid())
+      continue;
+    for (int index = 0; index < 8; ++index)
+      offered.insert(TOpenDBVorAuswahl::KindOf(b->property("Tag").toInt(), index));
+  }
+  for (int kind = 0; kind < DataSourceKindCount; ++kind)
+    EXPECT_TRUE(offered.contains(kind)) << kind;
 }
 
 struct SchemaWriteCase
