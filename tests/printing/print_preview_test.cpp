@@ -236,8 +236,9 @@ TEST_F(PreviewTest, FirstSheetAllUsedOneUsedNoneUsed)
     EXPECT_EQ(Status, C.Status);
     ASSERT_EQ(Pages.Files().size(), C.Second.isEmpty() ? 1 : 2);
     EXPECT_EQ(MarkedPositions(Pages.Files()[0]), C.First);
-    if (!C.Second.isEmpty())
+    if (!C.Second.isEmpty()) {
       EXPECT_EQ(MarkedPositions(Pages.Files()[1]), C.Second);
+    }
   }
 }
 
