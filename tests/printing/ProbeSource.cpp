@@ -12,7 +12,10 @@ namespace {
 class TProbeReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString& File) const override { return {QFileInfo(File).completeBaseName()}; }
+  QStringList Tables(const QString& File, TReadProgress*) const override
+  {
+    return {QFileInfo(File).completeBaseName()};
+  }
   void ReadTable(const QString& File, const QString&, TDataSet& Out, TReadProgress*) const override
   {
     QFile f(File);
