@@ -230,7 +230,8 @@ bool TEinzelEtikett::CanAlignText() const { return SelectionOffers(foAlignText);
 
 bool TEinzelEtikett::CanEditProperties() const
 {
-  return (Selection.Count() == 1 && SelectionOffers(foProperties)) || SelectionOffers(foPropertiesAmongOthers);
+  return (Selection.Count() == 1 && SelectionOffers(foProperties)) ||
+         SelectionOffers(foPropertiesAmongOthers);
 }
 
 // --- hit tests ---------------------------------------------------------------

@@ -49,7 +49,8 @@ enum TFigureKind : uint8_t {
 };
 // Every value the kind byte can take: later kinds join the registry
 // (FigureClasses.cpp) with numbers of their own.
-constexpr size_t FigureKindRange = size_t(std::numeric_limits<std::underlying_type_t<TFigureKind>>::max()) + 1;
+constexpr size_t FigureKindRange =
+  size_t(std::numeric_limits<std::underlying_type_t<TFigureKind>>::max()) + 1;
 
 // Pen styles as stored in figure records.
 enum TPenStyle : uint8_t {

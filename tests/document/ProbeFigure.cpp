@@ -9,7 +9,8 @@ namespace {
 
 // The test build's registration line.
 const bool ProbeFigureRegistered =
-  (RegisterFigureClass<TProbeFigure>(ProbeFigureKind, ProbeFigureCode, "TProbeFigure", foPen | foFill | foFont),
+  (RegisterFigureClass<TProbeFigure>(ProbeFigureKind, ProbeFigureCode, "TProbeFigure",
+                                     foPen | foFill | foFont),
    true);
 
 } // namespace
