@@ -4,8 +4,8 @@
 // picture chooser opens centred on the main window; the menu keys pass the
 // open grid and pen-width drop-downs; Ctrl+A selects the copies of the print
 // wizard; the PDF file dialog has a title and proposes the document's name;
-// the data-source dialogs start in the documents folder, and the only table
-// of an SQLite file is shown at once.
+// the data-source file dialogs start in the documents folder, and the only
+// table of an SQLite file is shown at once.
 #include "Journey.h"
 
 #include "core/ScaleCanvas.h"
@@ -24,8 +24,10 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -33,9 +35,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
 
 namespace journeys_journey9_window_details_cases {
 
@@ -68,6 +76,42 @@ double TextWidthMM(const QString& Text, int Points)
   return w / 10 * 25.4 / 72;
 }
 
+// The modal windows that Opens shows one after the other, each to its
+// handler in order; each handler must close its window. Unlike WithModals
+// it never takes the menu that Opens clicks through for a window.
+void InTurn(const std::function<void()>& Opens, const std::vector<std::function<void(QWidget*)>>& Handles)
+{
+  size_t next = 0;
+  bool busy = false;
+  QList<QPointer<QWidget>> handled;
+  QPointer<QWidget> before = QApplication::activeModalWidget();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (busy || next >= Handles.size())
+      return;
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == before || handled.contains(w) || !w->isVisible() || !w->windowHandle() ||
+        !w->windowHandle()->isExposed())
+      return;
+    busy = true;
+    handled << w;
+    QPointer<QWidget> window(w);
+    Handles[next++](w);
+    if (window && window->isVisible()) {
+      ADD_FAILURE() << "a window stayed open: " << window->objectName().toStdString();
+      if (auto* d = qobject_cast<QDialog*>(window.data()))
+        d->reject();
+    }
+    busy = false;
+  });
+  poll.start();
+  Opens();
+  WaitFor([&] { return next >= Handles.size(); }, 10000);
+  poll.stop();
+  EXPECT_EQ(next, Handles.size()) << "fewer windows came up than expected";
+}
+
 } // namespace
 
 TEST(Journey9WindowDetails, WhatANewUserMeetsFirst)
@@ -97,6 +141,28 @@ TEST(Journey9WindowDetails, WhatANewUserMeetsFirst)
     ASSERT_NE(c, nullptr);
     QWidget* area = c->MMWin->viewport();
     TEinzelEtikett* design = c->ActiveDesign();
+    auto* database = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
+    ASSERT_TRUE(WaitFor([&] { return database && database->menuAction()->isVisible(); }));
+
+    // The first file dialog of the run, Database > open > text file, starts
+    // in the documents folder, not where the program runs.
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
+      },
+      {[&](QWidget* chooser) {
+        ExpectOnScreen(chooser, QStringLiteral("source chooser"));
+        WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
+                  [&](QWidget* files) {
+                    ExpectOnScreen(files, QStringLiteral("text file dialog"));
+                    auto* dialog = qobject_cast<QFileDialog*>(files);
+                    ASSERT_NE(dialog, nullptr);
+                    EXPECT_EQ(QDir(dialog->directory()), QDir(docs));
+                    Key(Qt::Key_Escape);
+                  });
+        ClickButton(chooser, QStringLiteral("cmdAbbrechen"));
+      }});
+    EXPECT_TRUE(!c->Connector() || !c->Connector()->DataSet());
 
     // A rich text placed by a click (no drag) shows the words typed whole,
     // more than the 100 pixels of a click hold.
@@ -234,26 +300,14 @@ TEST(Journey9WindowDetails, WhatANewUserMeetsFirst)
                 }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));
 
-    // Database > open: the file dialogs start in the documents folder, not
-    // where the program runs; an SQLite file's only table shows at once.
-    ASSERT_TRUE(WaitFor([&] {
-      auto* menu = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
-      return menu && menu->menuAction()->isVisible();
-    }));
-    WithModals(
+    // Database > open, another source: an SQLite file's only table shows at
+    // once.
+    InTurn(
       [] {
         ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
       },
       {[&](QWidget* chooser) {
          ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-         WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
-                   [&](QWidget* files) {
-                     ExpectOnScreen(files, QStringLiteral("text file dialog"));
-                     auto* dialog = qobject_cast<QFileDialog*>(files);
-                     ASSERT_NE(dialog, nullptr);
-                     EXPECT_EQ(QDir(dialog->directory()), QDir(docs));
-                     Key(Qt::Key_Escape);
-                   });
          WithModal([&] { ClickButton(chooser, QStringLiteral("BtnAndereQuelle")); },
                    [&](QWidget* link) {
                      ExpectOnScreen(link, QStringLiteral("link dialog"));
