@@ -1,4 +1,4 @@
-// Journey 9, label edition: the small things a new user meets first. A rich
+// Journey 10, label edition: the small things a new user meets first. A rich
 // text placed by a click shows what was typed; the WordArt dialog takes the
 // keys at once; the symbol chooser lists the desktop's symbol fonts; the
 // picture chooser opens centred on the main window; the menu keys pass the
@@ -45,7 +45,7 @@
 #include <functional>
 #include <vector>
 
-namespace journeys_journey9_window_details_cases {
+namespace journeys_journey10_window_details_cases {
 
 using namespace journey;
 
@@ -114,7 +114,7 @@ void InTurn(const std::function<void()>& Opens, const std::vector<std::function<
 
 } // namespace
 
-TEST(Journey9WindowDetails, WhatANewUserMeetsFirst)
+TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
 {
   // The desktop has a documents folder here; the program runs in the home
   // folder, so a dialog that starts there is told apart.
@@ -343,4 +343,4 @@ TEST(Journey9WindowDetails, WhatANewUserMeetsFirst)
   EXPECT_EQ(PdfText(pdf).count(QString::fromUtf8("Grüße")), 3) << PdfText(pdf).toStdString();
 }
 
-} // namespace journeys_journey9_window_details_cases
+} // namespace journeys_journey10_window_details_cases
