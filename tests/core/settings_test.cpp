@@ -333,7 +333,12 @@ TEST_F(Settings, ReadOnlyProgramFolderKeepsItsCopy)
 // desktop's settings give it), else the home folder.
 TEST_F(Settings, PersonalFolderIsAFolderThatIsThere)
 {
-  const QByteArray oldHome = qgetenv("HOME");
+  // HOME back as it was, also when a step fails.
+  struct HomeScope
+  {
+    QByteArray Old = qgetenv("HOME");
+    ~HomeScope() { qputenv("HOME", Old); }
+  } homeScope;
   QTemporaryDir home;
   qputenv("HOME", QFile::encodeName(home.path()));
   const QString h = home.path() + "/";
@@ -352,14 +357,14 @@ TEST_F(Settings, PersonalFolderIsAFolderThatIsThere)
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.What);
-    if (st.MakeFolder)
+    if (st.MakeFolder) {
       ASSERT_TRUE(QDir(home.path()).mkpath(st.MakeFolder));
+    }
     if (st.DesktopNames)
       WriteFile(Env.Config() + "/user-dirs.dirs",
                 QByteArray("XDG_DOCUMENTS_DIR=\"") + st.DesktopNames + "\"\n");
     EXPECT_EQ(GetPersonalFolder(), st.Expected);
   }
-  qputenv("HOME", oldHome);
 }
 
 } // namespace
