@@ -172,7 +172,7 @@ void TMaster::FormCreate()
     ->setChecked(GetRegIniFile().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"), true));
   ToolbarFill = std::make_unique<TFillData>();
   GetRegIniFile().WriteString(QString(), QStringLiteral("Version"), VersionValue(GetFileInfo().FileVersion));
-  QGuiApplication::setApplicationDisplayName(windowTitle());
+  platform::SetApplicationTitle(windowTitle());
   LayoutToolPalette();
   if (FSetup.RegisterDocumentType)
     FSetup.RegisterDocumentType(DocumentExtension);

@@ -15,7 +15,6 @@
 #include "printing/ui/VXDruckDlg.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -205,7 +204,7 @@ void TDlgDruckPosition2::BtnTestdruckClick()
   }
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   P.SetOrientation(platform::poPortrait);
-  P.SetTitle(QGuiApplication::applicationDisplayName());
+  P.SetTitle(platform::ApplicationTitle());
   P.BeginDoc();
   // No PDF file named: nothing to print.
   if (P.Aborted())
