@@ -17,6 +17,7 @@
 #include "editor/WindowArrange.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Last4Files.h"
+#include "editor/ui/MdiSystemMenu.h"
 #include "editor/ui/VXRastenButton2.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
@@ -333,6 +334,7 @@ TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
   QMdiSubWindow* sub = Area->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(child->windowIcon());
+  KeepSystemMenuTranslated(sub);
   LeaveMenuKeysToMenu(M, sub);
   return child;
 }
