@@ -1,8 +1,9 @@
 // Journey 2, label edition, serial printing: a text file of 30 addresses
 // with umlauts attached through the Database menu, its fields inserted into
 // a rich text and into an EAN-13 barcode through their dialogs, the records
-// printed to a PDF file: each name on its own label (pdftotext), each EAN
-// read back (zbarimg).
+// printed to a PDF file with every position of the first sheet marked used
+// ("Alle fehlen"): each name on its own label from position 1 of the first
+// page on (pdftotext), each EAN read back (zbarimg).
 #include "Journey.h"
 
 #include "core/ScaleCanvas.h"
@@ -275,10 +276,22 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
                 ChooseInCombo(printers, platform::PdfPrinterName());
               auto* next = Find<QPushButton>(dlg, QStringLiteral("BtnWeiter"));
               ASSERT_NE(next, nullptr);
+              // On the positions page every position of the first sheet is
+              // marked used: that sheet counts as a fresh one, so the labels
+              // still start at position 1 of the first page.
+              bool allUsed = false;
               for (int i = 0; i < 5 && dlg->isVisible(); ++i) {
+                auto* all = Find<QPushButton>(dlg, QStringLiteral("BtnAlleFehlen"));
+                if (!allUsed && all && all->isVisible()) {
+                  Click(all);
+                  Settle();
+                  SaveScreen(QStringLiteral("all_used"));
+                  allUsed = true;
+                }
                 Click(next);
                 Settle();
               }
+              EXPECT_TRUE(allUsed) << "the positions page was shown";
             },
             [&](QWidget* save) {
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
