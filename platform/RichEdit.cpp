@@ -71,7 +71,6 @@ const RichTextCodePages& Latin1CodePages()
 RichEdit::RichEdit(const RichTextCodePages* CodePages)
   : FCodePages(CodePages ? *CodePages : Latin1CodePages()), FCursor(&FDocument)
 {
-  ShowFields(FDocument);
   FDocument.setUndoRedoEnabled(false);
   FInsertFormat = rtf::MakeFormat(QStringLiteral("Arial"), DefaultFontSize, 0, clBlack);
 }

@@ -152,8 +152,9 @@ public:
   static QTextCharFormat FieldFormat(const QTextCharFormat& Look, const QString& Name);
   // F without what makes a field: the format of text typed next to one.
   static QTextCharFormat TextFormat(const QTextCharFormat& F);
-  // Lets Doc's layout show its fields (each control does this for its own
-  // document).
+  // Lets Doc's layout show its fields: what shows a control's document
+  // calls it once. (A hidden control has no layout: laying its text out
+  // at every load would triple the time a load takes.)
   static void ShowFields(QTextDocument& Doc);
 
   // Character formats and their RTF meaning.

@@ -76,6 +76,7 @@ QImage CornerGlyph(int Style)
 TRTFEditView::TRTFEditView(platform::RichEdit& Edit, QWidget* Parent) : QTextEdit(Parent), FEdit(Edit)
 {
   setDocument(&Edit.Document());
+  RichEdit::ShowFields(Edit.Document());
   setAcceptRichText(true);
   setTabChangesFocus(false);
 }
