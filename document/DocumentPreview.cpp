@@ -2,12 +2,14 @@
 
 #include "core/Colour.h"
 #include "core/Exception.h"
+#include "core/KVCompoundFile.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/DocumentFile.h"
 #include "document/Etikett.h"
 #include "document/Figure.h"
 #include "document/FigureRegistry.h"
+#include "pictures/ThumbManager.h"
 
 #include <QFileInfo>
 
@@ -15,31 +17,30 @@
 
 // ------------------------------------------------------------ the cache
 
-bool TMemoryThumbCache::Get(const QString& FileName, const QDateTime& Date, QImage& Picture)
+TThumbManager& TThumbFileCache::Manager() const { return FManager ? *FManager : ThumbManager(); }
+
+bool TThumbFileCache::Get(const QString& FileName, const QDateTime& Date, QImage& Picture)
 {
-  for (const Entry& E : FEntries)
-    if (E.FileName == FileName && E.Date == Date) {
-      Picture = E.Picture;
-      return true;
-    }
-  return false;
+  // A date of 0 would accept any entry: without a file date there is no
+  // version to look up.
+  if (!Date.isValid())
+    return false;
+  return Manager().LoadThumbnail(FileName, Picture, TKVCompoundFile::DateTimeToDays(Date));
 }
 
-void TMemoryThumbCache::Put(const QString& FileName, const QDateTime& Date, const QImage& Picture)
+void TThumbFileCache::Put(const QString& FileName, const QDateTime& Date, const QImage& Picture)
 {
-  std::erase_if(FEntries, [&](const Entry& E) { return E.FileName == FileName; });
-  if (FEntries.size() >= MaxEntries)
-    FEntries.erase(FEntries.begin());
-  FEntries.push_back({FileName, Date, Picture});
+  if (Date.isValid())
+    Manager().StoreThumbnail(FileName, Picture, TKVCompoundFile::DateTimeToDays(Date));
 }
 
 namespace {
 
 TThumbCache* GCache = nullptr;
 
-TThumbCache& MemoryCache()
+TThumbCache& ProgramThumbCache()
 {
-  static TMemoryThumbCache Cache;
+  static TThumbFileCache Cache;
   return Cache;
 }
 
@@ -86,7 +87,7 @@ void FillWhite(TBmpScaleCanvas& C)
 
 void SetThumbCache(TThumbCache* Cache) { GCache = Cache; }
 
-TThumbCache& GetThumbCache() { return GCache ? *GCache : MemoryCache(); }
+TThumbCache& GetThumbCache() { return GCache ? *GCache : ProgramThumbCache(); }
 
 // ------------------------------------------------------------ preview objects
 

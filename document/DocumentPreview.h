@@ -17,11 +17,10 @@ class TBmpScaleCanvas;
 class TDocumentContext;
 class TFigure;
 class TScaleCanvas;
+class TThumbManager;
 
 // Pictures of documents kept by file name and file date, so that an
-// unchanged document is read once. The picture chooser's thumbnail store
-// takes this place when the program has one; until then the pictures are
-// kept in memory for the session.
+// unchanged document is read once.
 class TThumbCache
 {
 public:
@@ -31,27 +30,24 @@ public:
   virtual void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) = 0;
 };
 
-class TMemoryThumbCache : public TThumbCache
+// The thumbnail store of the per-user data folder ("KVTHUMB.DAT"): a
+// picture stays from one run to the next until its file changes. Every
+// failure of the store is a miss or a picture not kept.
+class TThumbFileCache : public TThumbCache
 {
 public:
+  // Manager: the store to use (not owned); null is the program's.
+  explicit TThumbFileCache(TThumbManager* Manager = nullptr) : FManager(Manager) {}
   bool Get(const QString& FileName, const QDateTime& Date, QImage& Picture) override;
   void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) override;
-  int Count() const { return int(FEntries.size()); }
 
 private:
-  struct Entry
-  {
-    QString FileName;
-    QDateTime Date;
-    QImage Picture;
-  };
-  std::vector<Entry> FEntries;
-  // Oldest entries go first beyond this.
-  static constexpr size_t MaxEntries = 200;
+  TThumbManager& Manager() const;
+  TThumbManager* FManager;
 };
 
 // The cache the previews use (not owned); null puts the program's
-// in-memory one back.
+// thumbnail store back.
 void SetThumbCache(TThumbCache* Cache);
 TThumbCache& GetThumbCache();
 

@@ -8,6 +8,7 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
+#include "document/ui/DlgVideoFelder.h"
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
@@ -39,6 +40,8 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   InstallWidgetTextAccess(Localizer());
   // Tables edit their cells in their own dialog.
   InstallRTFTableDlg();
+  // "Felder bearbeiten" edits a design's field list.
+  InstallFeldListeDialog();
   // "Etikettentyp..." picks from the media sheets in every edition.
   InstallEtikettentypChooser();
 

@@ -1,12 +1,13 @@
 #include "document/ui/DlgVideoFelder.h"
 
+#include "core/ui/DlgInputQuery.h"
 #include "core/ui/FormUtils.h"
 #include "platform/Services.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +27,8 @@ TDlgVideoFelder::TDlgVideoFelder(QWidget* Parent) : TLocalizerForm(Parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   lbFelder = new QListWidget(this);
   lbFelder->setObjectName(QStringLiteral("lbFelder"));
+  // Room for the twelve names a store starts with.
+  lbFelder->setMinimumHeight(12 * (lbFelder->fontMetrics().height() + 2) + 2 * lbFelder->frameWidth());
   Label1->setBuddy(lbFelder);
 
   auto button = [this](QPushButton*& B, const char* Name, const char* Text) {
@@ -113,11 +116,7 @@ void TDlgVideoFelder::FillList(int Selected)
 
 bool TDlgVideoFelder::InputQuery(const QString& Caption, const QString& Prompt, QString& Value)
 {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, Caption, Prompt, QLineEdit::Normal, Value, &ok);
-  if (ok)
-    Value = text;
-  return ok;
+  return ExecuteInputQueryDlg(Caption, Prompt, Value);
 }
 
 void TDlgVideoFelder::BtnSchliessenClick() { accept(); }
@@ -176,8 +175,10 @@ void TDlgVideoFelder::BtnDownClick() { MoveSelected(1); }
 
 void ExecuteFeldListeDialog(TFeldListe& List)
 {
-  TDlgVideoFelder dlg;
+  TDlgVideoFelder dlg(QApplication::activeWindow());
   dlg.SetFeldListe(List);
   dlg.exec();
   List.Assign(dlg.FeldListe);
 }
+
+void InstallFeldListeDialog() { SetFeldListeEditor(ExecuteFeldListeDialog); }

@@ -54,3 +54,5 @@ private:
 
 // Runs the dialog modally on List and takes its working copy back.
 void ExecuteFeldListeDialog(TFeldListe& List);
+// Makes the dialog the editor of every field list (TFeldListe::Edit).
+void InstallFeldListeDialog();

@@ -1339,8 +1339,12 @@ void TChild::mnuUnGroupClick()
 
 void TChild::mnuFelderBearbeitenClick()
 {
-  if (ActiveDesign())
-    ActiveDesign()->EditFelder();
+  if (!ActiveDesign())
+    return;
+  if (scroboField->isVisible())
+    scroboField->setFocus();
+  ActiveDesign()->EditFelder();
+  UpdateFieldPanel();
 }
 
 // --- view --------------------------------------------------------------------------

@@ -202,7 +202,12 @@ void TMaster::ApplyEditionSettings()
   for (const char* n : {"mnuBildEinfuegen", "mnuAnleitung"})
     Action(QString::fromLatin1(n))->setVisible(true);
   Menu(QStringLiteral("mnuSprache"))->menuAction()->setVisible(true);
-  Menu(QStringLiteral("mnuFelder"))->menuAction()->setVisible(false);
+  // The Fields menu is not shown, yet its keys work (Ctrl+B edits the
+  // fields): its items belong to the window as well, which Qt asks about
+  // shortcuts when their menu is hidden.
+  QMenu* fields = Menu(QStringLiteral("mnuFelder"));
+  fields->menuAction()->setVisible(false);
+  addActions(fields->actions());
   Menu(QStringLiteral("mnuDatenbank"))->menuAction()->setVisible(false);
 }
 

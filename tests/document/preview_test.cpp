@@ -12,10 +12,12 @@
 #include "document/FigureGroup.h"
 #include "document/Linie.h"
 #include "document/Rechteck.h"
+#include "pictures/ThumbManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -26,23 +28,26 @@ namespace document_preview_test_cases {
 
 namespace {
 
-// Counts what the preview asks of the cache.
+// Keeps the pictures in memory and counts what the preview asks of it.
 class CountingCache : public TThumbCache
 {
 public:
-  TMemoryThumbCache Inner;
+  QHash<QString, std::pair<QDateTime, QImage>> Kept;
   int Gets = 0, Hits = 0, Puts = 0;
   bool Get(const QString& N, const QDateTime& D, QImage& P) override
   {
     ++Gets;
-    const bool Hit = Inner.Get(N, D, P);
-    Hits += Hit ? 1 : 0;
-    return Hit;
+    const auto It = Kept.constFind(N);
+    if (It == Kept.constEnd() || It->first != D)
+      return false;
+    P = It->second;
+    ++Hits;
+    return true;
   }
   void Put(const QString& N, const QDateTime& D, const QImage& P) override
   {
     ++Puts;
-    Inner.Put(N, D, P);
+    Kept.insert(N, {D, P});
   }
 };
 
@@ -180,6 +185,76 @@ TEST_F(Preview, LandscapeLabelFitsTheBitmapAndComesFromTheCacheTheSecondTime)
   EXPECT_EQ(Again, B);
   EXPECT_EQ(Cache.Hits, 1);
   EXPECT_EQ(Cache.Puts, 1);
+}
+
+// The program's store keeps a preview from one run to the next (a new
+// store object over the same file stands for the next run) for as long as
+// the file keeps its date; a damaged store is only a miss.
+TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
+{
+  TRechteck* R = Rect(0, 20, 20, 30, 20, clRed);
+  const QString File = Path("store.lzq");
+  TEtikettFiler(W).Save(File);
+  const QString Store = Path("KVTHUMB.DAT");
+  // The rectangle in blue: what the file holds from the second run on.
+  R->SetFillColor(clBlue);
+  R->PenColor = clBlue;
+  const QByteArray BlueDoc = Bytes();
+
+  auto Draw = [&](QImage& B) {
+    TThumbManager M(Store);
+    TThumbFileCache C(&M);
+    SetThumbCache(&C);
+    B = QImage(200, 200, QImage::Format_RGB32);
+    const bool R = DrawDocumentThumbnail(B, File);
+    SetThumbCache(&Cache);
+    return R;
+  };
+  // The label is 80 x 40 mm: 200 x 100 pixels, 2.5 pixels a millimetre.
+  auto Colour = [](const QImage& B) {
+    const QColor C = B.pixelColor(50, 50);
+    return C.red() > 200 && C.green() < 80 && C.blue() < 80   ? Red
+           : C.blue() > 200 && C.red() < 80 && C.green() < 80 ? Blue
+                                                              : White;
+  };
+  auto SetDate = [&](const QDateTime& D) {
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(F.setFileTime(D, QFileDevice::FileModificationTime));
+  };
+
+  QImage B;
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Red);
+  ASSERT_GE(QFileInfo(Store).size(), 6144);
+  const QDateTime Date = QFileInfo(File).lastModified();
+
+  // Rewritten under the same date: the next run shows what the store kept.
+  Write("store.lzq", BlueDoc);
+  SetDate(Date);
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Red) << "the picture was drawn again instead of coming from the store";
+
+  // A new date: drawn again and kept under that date.
+  SetDate(Date.addSecs(60));
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Blue);
+  Write("store.lzq", QByteArray(5000, 'x'));
+  SetDate(Date.addSecs(60));
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Blue);
+
+  // A damaged store: a miss, the document is drawn all the same.
+  Write("store.lzq", BlueDoc);
+  SetDate(Date.addSecs(120));
+  {
+    QFile F(Store);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QByteArray(6144, 'x'));
+  }
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Blue);
+  EXPECT_EQ(Cache.Gets, 0);
 }
 
 TEST_F(Preview, OnlyTheFirstOfThreeDesignsIsShown)
