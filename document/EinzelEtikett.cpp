@@ -504,6 +504,24 @@ void TEinzelEtikett::AfterPrintLabel(bool)
     f->AfterPrintLabel();
 }
 
+std::vector<QByteArray> TEinzelEtikett::LabelState() const
+{
+  std::vector<QByteArray> State;
+  State.reserve(size_t(FigureList.Count()));
+  for (const TFigure* f : FigureList)
+    State.push_back(f->LabelState());
+  return State;
+}
+
+void TEinzelEtikett::SetLabelState(const std::vector<QByteArray>& State)
+{
+  if (State.size() != size_t(FigureList.Count()))
+    return;
+  size_t i = 0;
+  for (TFigure* f : FigureList)
+    f->SetLabelState(State[i++]);
+}
+
 void TEinzelEtikett::MergeRecord(const TRTFMergeSource& Source)
 {
   for (TFigure* f : FigureList)

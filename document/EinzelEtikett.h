@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCustomScaler;
 class TDocumentContext;
@@ -131,6 +132,10 @@ public:
   void EndPrintJob(bool IsPreview);
   void BeforePrintLabel(bool IsPreview);
   void AfterPrintLabel(bool IsPreview);
+  // The label state of every figure (TFigure::LabelState) and back; a state
+  // taken from another list of figures changes nothing.
+  std::vector<QByteArray> LabelState() const;
+  void SetLabelState(const std::vector<QByteArray>& State);
   // Every figure takes the values of the data set's current record.
   void MergeRecord(const TRTFMergeSource& Source);
   // The rich-text figures, for the design wizard.

@@ -3,6 +3,7 @@
 #include "document/Tracker.h"
 #include "platform/CanvasTypes.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -183,6 +184,11 @@ public:
   virtual void EndPrintJob(bool /*IsPreview*/) {}
   virtual void BeforePrintLabel() {}
   virtual void AfterPrintLabel() {}
+  // What changes from one printed label to the next (a counter's number),
+  // so that a job can draw a neighbouring label of the run again as it was;
+  // empty for figures that look alike on every label.
+  virtual QByteArray LabelState() const { return {}; }
+  virtual void SetLabelState(const QByteArray& /*State*/) {}
   // Serial printing: takes the current record of the document's data set.
   virtual void MergeRecord(const TRTFMergeSource& /*Source*/) {}
 

@@ -6,6 +6,7 @@
 #include "document/UndoStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 QString FormatCounterText(int32_t Value, const QString& Prefix, const QString& Postfix, int32_t Digits)
 {
@@ -138,6 +139,23 @@ void TZaehlerfeld::StartPrintJob() { SavedValue = Value; }
 void TZaehlerfeld::AfterPrintLabel()
 {
   Value = AddCounterIncrement(Value, Increment);
+  UpdateText();
+}
+
+QByteArray TZaehlerfeld::LabelState() const
+{
+  return QByteArray(reinterpret_cast<const char*>(&Value), sizeof Value);
+}
+
+void TZaehlerfeld::SetLabelState(const QByteArray& State)
+{
+  if (State.size() != sizeof Value)
+    return;
+  int32_t V = 0;
+  std::memcpy(&V, State.constData(), sizeof V);
+  if (V == Value)
+    return;
+  Value = V;
   UpdateText();
 }
 

@@ -48,6 +48,9 @@ public:
   void EndPrintJob(bool IsPreview) override;
   void BeforePrintLabel() override {}
   void AfterPrintLabel() override;
+  // The number.
+  QByteArray LabelState() const override;
+  void SetLabelState(const QByteArray& State) override;
 
   // The counter text set as the figure's plain text.
   void UpdateText();

@@ -325,11 +325,13 @@ void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, in
 
 namespace {
 
-// Whether each chunk of a PNG fits into the data that follows its header
-// (true for anything that is no PNG, and for devices that cannot seek back).
-// The PNG library allocates and clears a chunk as long as its header says
-// before it reads it, so a damaged length would take gigabytes and seconds
-// before the short read fails the picture anyway.
+// Whether the data of each chunk of a PNG fits into the bytes that follow its
+// header (true for anything that is no PNG, and for devices that cannot seek
+// back). The PNG library allocates and clears a chunk as long as its header
+// says before it reads it, so a damaged length would take gigabytes and
+// seconds before the short read fails the picture anyway. A missing checksum
+// at the very end (files cut after the end chunk's header) is left to the
+// image reader, which shows such files.
 bool PngChunksFit(QIODevice& Device)
 {
   static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
@@ -343,7 +345,7 @@ bool PngChunksFit(QIODevice& Device)
     if (!Device.seek(start + at) || Device.read(reinterpret_cast<char*>(head), 8) != 8)
       break;
     const qint64 length = qFromBigEndian<quint32>(head);
-    if (length > size - at - 12) {
+    if (length > size - at - 8) {
       fit = false;
       break;
     }

@@ -94,13 +94,14 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = n
 
 // --- Excel workbooks (.xls): each sheet is a table "Name$" ------------------
 
-QStringList XlsTables(const QString& File);
+// Progress shows that the listing is alive and lets the user cancel it.
+QStringList XlsTables(const QString& File, TReadProgress* Progress = nullptr);
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out,
                   TReadProgress* Progress = nullptr);
 
 // --- Access databases (.mdb) ------------------------------------------------
 
-QStringList MdbTables(const QString& File);
+QStringList MdbTables(const QString& File, TReadProgress* Progress = nullptr);
 void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
                   TReadProgress* Progress = nullptr);
 

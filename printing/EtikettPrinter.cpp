@@ -175,8 +175,9 @@ int TEtikettPrinter::NextPosition()
 
 int TEtikettPrinter::CountFreePositions() const
 {
+  // A first sheet with every position used counts as a fresh sheet.
   const int n = Etikett->AnzahlX * Etikett->AnzahlY;
-  return int(Pattern.left(n).count(QLatin1Char('1')));
+  return std::max(0, n) - UsedPositions(Pattern, n);
 }
 
 void TEtikettPrinter::ResetPens()

@@ -4,6 +4,7 @@
 #include "document/LabelPrintJob.h"
 #include "platform/CanvasTypes.h"
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 
 class TEinzelEtikett;
 class TEtikett;
+class TMMRgn;
 class TPrintCancelWindow;
 class TPrintChild;
 namespace platform {
@@ -182,6 +184,15 @@ private:
   QString FRegionName;
   // The running number the raster pass began with.
   QString FRasterFirstNumber;
+  // The labels of a raster pass: each clip region with its figures' label
+  // state (Ready: its label hooks ran).
+  struct TRasterLabel
+  {
+    const TMMRgn* Region = nullptr;
+    std::vector<QByteArray> State;
+    bool Ready = false;
+  };
+  std::vector<TRasterLabel> FRasterLabels;
   // The record being printed (serial printing) and the records a figure
   // could not show.
   int FRecordNo = 0;

@@ -103,27 +103,49 @@ void TEtikettPrinter::PrintCDRegionsAsBitmap()
   Canvas->Reset(sdScreen);
   Canvas->SetZoom(float(300.0L / platform::Screen().PixelsPerInchY()));
   // Each picture holds every clip region, but each region sent is one
-  // printed label: the figures' label hooks run once per picture, and the
-  // running number counts once per region.
+  // printed label: the figures' label hooks run once per region, the
+  // running number counts once per region, and every region is drawn, in
+  // each picture it shows up in, as its own label (its running number, the
+  // numbers of its counters). A neighbour's part in a picture then matches
+  // the neighbour's own picture where the two overlap.
   TEinzelEtikett& Design = *Designs.front().Design;
   CurrentDesign = &Design;
   FindSuchValue(Design.SuchTabelle.get(), QStringLiteral("lfdNr"), FRasterFirstNumber);
   const TMMRgnList& Regions = Etikett->Regionen;
-  int Sent = 0;
+  FRasterLabels.clear();
   for (int r = 0; r < Regions.Count() && !Cancelled(); ++r) {
     const TMMRgn& G = *Regions.GetItem(r);
     if (!IsClip(G))
       continue;
-    FRegionName = G.Name;
+    TRasterLabel L{&G, {}};
+    SetRasterLabelNumber(int(FRasterLabels.size()));
     PrintRegion(G.Name, [&] {
       Design.SuchTabelle->SetValue(QStringLiteral("GesNr"), QString::number(Total));
       Design.BeforePrintLabel(false);
-      RenderRegionBitmap(G.Left - G.Bleed, G.Top - G.Bleed, G.Right + G.Bleed, G.Bottom + G.Bleed);
+      L.State = Design.LabelState();
+      L.Ready = true;
       Design.AfterPrintLabel(false);
     });
-    // The next label's number, also after a region that failed.
-    SetRasterLabelNumber(++Sent);
+    FRasterLabels.push_back(std::move(L));
   }
+  const std::vector<QByteArray> Reached = Design.LabelState();
+  const int Sent = int(FRasterLabels.size());
+  // A region whose label hooks failed has been told and is not sent.
+  for (const TRasterLabel& L : FRasterLabels) {
+    if (Cancelled())
+      break;
+    if (!L.Ready)
+      continue;
+    const TMMRgn& G = *L.Region;
+    FRegionName = G.Name;
+    PrintRegion(G.Name, [&] {
+      RenderRegionBitmap(G.Left - G.Bleed, G.Top - G.Bleed, G.Right + G.Bleed, G.Bottom + G.Bleed);
+    });
+  }
+  // The figures and the running number go on from the pass's last label.
+  Design.SetLabelState(Reached);
+  SetRasterLabelNumber(Sent);
+  FRasterLabels.clear();
 }
 
 // The running number of the pass's label N (counted from 0): the number the
@@ -146,18 +168,17 @@ void TEtikettPrinter::RenderRegionBitmap(float L, float T, float R, float B)
   T -= 1;
   Canvas->SetOriginX(-L);
   Canvas->SetOriginY(-T);
-  // Every clip region shows the running number of its own printed label,
-  // so a neighbour's part in this picture matches the neighbour's picture.
-  const TMMRgnList& Regions = Etikett->Regionen;
-  int Label = 0;
-  for (int r = 0; r < Regions.Count() && !Cancelled(); ++r) {
-    const TMMRgn& G = *Regions.GetItem(r);
-    if (!IsClip(G))
-      continue;
+  // Every clip region is drawn as its own printed label (PrintCDRegionsAsBitmap).
+  TEinzelEtikett& Design = *Designs.front().Design;
+  for (size_t Label = 0; Label < FRasterLabels.size() && !Cancelled(); ++Label) {
+    const TRasterLabel& L = FRasterLabels[Label];
+    const TMMRgn& G = *L.Region;
     Canvas->ClearRegions();
     Canvas->Regions.push_back(G.GetRgn(*Canvas));
     DibCanvas.SelectClipRgn(&Canvas->Regions.back());
-    SetRasterLabelNumber(Label++);
+    SetRasterLabelNumber(int(Label));
+    if (L.Ready)
+      Design.SetLabelState(L.State);
     PrintRegion(G.Name, [this] { PrintLabel(0, false); });
   }
   DibCanvas.SelectClipRgn(nullptr);

@@ -48,15 +48,18 @@ private:
 }
 
 // Runs Work in the child; Result gets the content of its result message.
+// Patience: the seconds the child may stay silent; 0 leaves that to the
+// user of the progress display (without one there is no limit).
 void RunReader(const QString& File, const std::function<void(platform::IsolatedPipe&)>& Work,
-               const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience)
+               const std::function<void(QDataStream&)>& Result, TReadProgress* Progress, int Patience,
+               qint64 Total)
 {
   QString error;
   bool got = false;
   bool readable = true;
   bool cancelled = false;
   // The last progress; the user is asked again with it while the child is quiet.
-  qint64 done = 0, total = 1;
+  qint64 done = 0, total = Total;
   QElapsedTimer quiet;
   quiet.start();
   const auto ask = [&] { return !(cancelled = !Progress->Step(done, total)); };
@@ -83,7 +86,8 @@ void RunReader(const QString& File, const std::function<void(platform::IsolatedP
       }
       return readable = s.status() == QDataStream::Ok;
     },
-    [&] { return Progress ? ask() : quiet.elapsed() < qint64(Patience) * 1000; }, GChildLimits.Memory);
+    [&] { return (!Progress || ask()) && (Patience <= 0 || quiet.elapsed() < qint64(Patience) * 1000); },
+    GChildLimits.Memory);
   if (cancelled)
     throw EAbort();
   if (end != platform::IsolatedEnd::Done || !readable || (error.isEmpty() && !got))
@@ -143,10 +147,11 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       }
       Out.First();
     },
-    Progress, GChildLimits.ReadSeconds);
+    Progress, Progress ? 0 : GChildLimits.ReadSeconds, 1);
 }
 
-QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List)
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List,
+                         TReadProgress* Progress)
 {
   QStringList out;
   RunReader(
@@ -161,7 +166,9 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
       }
       Pipe.Send(PackMessage(kResult, [&](QDataStream& s) { s << l; }));
     },
-    [&](QDataStream& s) { s >> out; }, nullptr, GChildLimits.ListSeconds);
+    // A listing that takes longer than this is a runaway library, watched
+    // or not; the display counts without a total.
+    [&](QDataStream& s) { s >> out; }, Progress, GChildLimits.ListSeconds, 0);
   return out;
 }
 

@@ -17,11 +17,16 @@ namespace datasource {
 // child is given up when it exceeds the limits below.
 void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TReadProgress*)>& Read,
                   TDataSet& Out, TReadProgress* Progress);
-QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List);
+// The listing reports no progress of its own: Progress hears (0, 0) about
+// four times a second while the child works, so a display shows that the
+// program is alive and offers to cancel.
+QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List,
+                         TReadProgress* Progress = nullptr);
 
 // What a reader's child may take: memory, and the time it may stay silent
-// while listing tables, or while reading without a progress display (with
-// one, the user decides). Tests and the fuzz targets set less.
+// while listing tables (with a progress display too), or while reading
+// without a progress display (with one, the user decides). Tests and the
+// fuzz targets set less.
 struct TChildLimits
 {
   qint64 Memory = qint64(1) << 30;

@@ -161,9 +161,10 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
 
 } // namespace
 
-QStringList MdbTables(const QString& File)
+QStringList MdbTables(const QString& File, TReadProgress* Progress)
 {
-  return ListIsolated(File, [&] { return MdbTablesHere(File); });
+  return ListIsolated(
+    File, [&] { return MdbTablesHere(File); }, Progress);
 }
 
 void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)

@@ -13,8 +13,18 @@ void TogglePosition(QString& Pattern, int Position)
   C = C == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
 }
 
+bool EveryPositionUsed(const QString& Pattern, int Positions)
+{
+  // Positions beyond the mask are free.
+  if (Positions <= 0 || Pattern.size() < Positions)
+    return false;
+  return !Pattern.left(Positions).contains(QLatin1Char('1'));
+}
+
 int UsedPositions(const QString& Pattern, int Positions)
 {
+  if (EveryPositionUsed(Pattern, Positions))
+    return 0;
   const QString Sheet = Pattern.left(std::max(0, Positions));
   return int(Sheet.size() - Sheet.count(QLatin1Char('1')));
 }
@@ -24,7 +34,7 @@ int NextMaskPosition(int Position, int SheetNo, int Positions, const QString& Pa
   const int n = std::max(1, Positions);
   Wrapped = false;
   int P = Position;
-  if (SheetNo != 1) {
+  if (SheetNo != 1 || EveryPositionUsed(Pattern, n)) {
     if (++P > n) {
       P = 1;
       Wrapped = true;

@@ -16,14 +16,20 @@ inline QString FreePositions(int Count) { return QString(Count < 0 ? 0 : Count, 
 // '0' becomes '1', anything else '0'; a position beyond the mask changes
 // nothing.
 void TogglePosition(QString& Pattern, int Position);
+// Whether the mask leaves no position of the sheet's Positions free. Such a
+// mask counts as none: the first sheet is a fresh one, printing starts at
+// its position 1 and no page is left empty.
+bool EveryPositionUsed(const QString& Pattern, int Positions);
 // Used positions (not '1') among the sheet's Positions first characters;
-// positions beyond the mask are free.
+// positions beyond the mask are free. 0 when every position is used (the
+// mask counts as none).
 int UsedPositions(const QString& Pattern, int Positions);
 
 // The step of the start mask from position Position (0 before the first
 // label) on sheet SheetNo: the next position, skipping used ones on the
 // first sheet only. Wrapped tells whether the step went on to the next
-// sheet (also when every position of the first sheet is used).
+// sheet. A mask with every position used is no mask: the steps go 1, 2, ...
+// from the first sheet on.
 int NextMaskPosition(int Position, int SheetNo, int Positions, const QString& Pattern, bool& Wrapped);
 
 // The sheet preview on a screen canvas: the scaler made to show the whole

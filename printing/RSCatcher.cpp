@@ -47,7 +47,13 @@ bool TRSCatcher::Connect()
     if (GUi)
       GUi->ShowError(Text);
   };
-  FSource = OpenSourceConnection(SourceKind, SourcePath, ConnectionString, ask, warn);
+  // Listing the tables of a workbook or database file runs in a child
+  // process that a damaged file can keep busy: the progress display shows it
+  // and lets the user end it. Sources without a listing need none.
+  std::unique_ptr<TReadProgress> progress;
+  if (SourceKind != dskOther && !IsSingleTableKind(SourceKind))
+    progress = NewProgress();
+  FSource = OpenSourceConnection(SourceKind, SourcePath, ConnectionString, ask, warn, progress.get());
   return true;
 }
 

@@ -46,7 +46,7 @@ struct TSerialRecords
 TSerialRecords SerialRecordRange(const TSerialPrintAnswers& A, int RecordCount, int Positions);
 
 // The sheets Labels labels fill when the first sheet's used positions are
-// skipped; a first sheet with every position used comes out empty. At least
+// skipped (a first sheet with every position used is a fresh one). At least
 // one.
 int SerialPageCount(long long Labels, int Positions, const QString& Pattern);
 

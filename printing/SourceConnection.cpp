@@ -84,7 +84,7 @@ QString SingleTableName(int Kind, const QString& File)
 {
   if (!IsSingleTableKind(Kind))
     return QString();
-  return SourceKindInfo(Kind)->Reader().Tables(File).value(0);
+  return SourceKindInfo(Kind)->Reader().Tables(File, nullptr).value(0);
 }
 
 // --- Links of the other sources -----------------------------------------------
@@ -307,13 +307,14 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
 class TFileConnection : public TSourceConnection
 {
 public:
-  TFileConnection(const TSourceReader& Reader, const QString& File, const TSourceWarning& Warn)
+  TFileConnection(const TSourceReader& Reader, const QString& File, const TSourceWarning& Warn,
+                  TReadProgress* Progress)
     : FReader(Reader), FFile(File), FWarn(Warn)
   {
     if (!QFileInfo(File).isFile())
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
                       QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
-    FTables = FReader.Tables(FFile);
+    FTables = FReader.Tables(FFile, Progress);
   }
 
   QStringList Tables() override { return FTables; }
@@ -651,12 +652,13 @@ private:
 } // namespace
 
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
-                                                        const TPasswordAsk& Ask, const TSourceWarning& Warn)
+                                                        const TPasswordAsk& Ask, const TSourceWarning& Warn,
+                                                        TReadProgress* Progress)
 {
   const TSourceKindInfo* Info = SourceKindInfo(Kind);
   if (!Info)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
   if (!Info->Reader)
     return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask);
-  return std::make_unique<TFileConnection>(Info->Reader(), File, Warn);
+  return std::make_unique<TFileConnection>(Info->Reader(), File, Warn, Progress);
 }

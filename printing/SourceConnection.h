@@ -90,8 +90,10 @@ using TSourceWarning = std::function<void(const QString& Text)>;
 
 // Opens a source of the kind. For file kinds only File is used; for the
 // other kind the link text and the password Ask gives. Raises Exception with
-// the cause when it cannot be opened. Warn hears of a table that was read
-// in part (once per table).
+// the cause when it cannot be opened (EAbort when the user cancelled the
+// listing of a file's tables through Progress, which may be null). Warn
+// hears of a table that was read in part (once per table).
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
                                                         const TPasswordAsk& Ask,
-                                                        const TSourceWarning& Warn = nullptr);
+                                                        const TSourceWarning& Warn = nullptr,
+                                                        TReadProgress* Progress = nullptr);

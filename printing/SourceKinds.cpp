@@ -13,7 +13,10 @@ namespace {
 class TAccessReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString& File) const override { return datasource::MdbTables(File); }
+  QStringList Tables(const QString& File, TReadProgress* Progress) const override
+  {
+    return datasource::MdbTables(File, Progress);
+  }
   void ReadTable(const QString& File, const QString& Table, TDataSet& Out,
                  TReadProgress* Progress) const override
   {
@@ -25,7 +28,10 @@ public:
 class TExcelReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString& File) const override { return datasource::XlsTables(File); }
+  QStringList Tables(const QString& File, TReadProgress* Progress) const override
+  {
+    return datasource::XlsTables(File, Progress);
+  }
   void ReadTable(const QString& File, const QString& Table, TDataSet& Out,
                  TReadProgress* Progress) const override
   {
@@ -37,7 +43,10 @@ public:
 class TDBaseReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString& File) const override { return {QFileInfo(File).completeBaseName()}; }
+  QStringList Tables(const QString& File, TReadProgress*) const override
+  {
+    return {QFileInfo(File).completeBaseName()};
+  }
   void ReadTable(const QString& File, const QString&, TDataSet& Out, TReadProgress* Progress) const override
   {
     datasource::ReadDbfFile(File, Out, Progress);
@@ -48,7 +57,10 @@ public:
 class TTextReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString& File) const override { return {datasource::TextTableName(File)}; }
+  QStringList Tables(const QString& File, TReadProgress*) const override
+  {
+    return {datasource::TextTableName(File)};
+  }
   void ReadTable(const QString& File, const QString&, TDataSet& Out, TReadProgress* Progress) const override
   {
     datasource::ReadTextFile(File, Out, Progress);

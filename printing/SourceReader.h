@@ -15,8 +15,9 @@ class TSourceReader
 public:
   virtual ~TSourceReader() = default;
   // The tables of File. A reader of single-table files names the one table
-  // without opening the file.
-  virtual QStringList Tables(const QString& File) const = 0;
+  // without opening the file. Progress (may be null) shows a listing that
+  // takes a while and lets the user cancel it (EAbort).
+  virtual QStringList Tables(const QString& File, TReadProgress* Progress) const = 0;
   virtual void ReadTable(const QString& File, const QString& Table, TDataSet& Out,
                          TReadProgress* Progress) const = 0;
 };

@@ -203,9 +203,10 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
 
 } // namespace
 
-QStringList XlsTables(const QString& File)
+QStringList XlsTables(const QString& File, TReadProgress* Progress)
 {
-  return ListIsolated(File, [&] { return XlsTablesHere(File); });
+  return ListIsolated(
+    File, [&] { return XlsTablesHere(File); }, Progress);
 }
 
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)

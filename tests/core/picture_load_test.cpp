@@ -232,6 +232,30 @@ TEST(PictureLoad, ThumbnailsLayHalfTransparentPixelsOverWhite)
   EXPECT_EQ(notWhite, 0);
 }
 
+// Files cut after the end chunk's header (the chunk's four checksum bytes
+// missing, as some programs write them) load like the whole file, as
+// pictures and as thumbnails: the pre-check refuses only chunks whose data
+// the file cannot hold.
+TEST(PictureLoad, PngWhoseEndChunkLacksItsChecksumLoads)
+{
+  QTemporaryDir dir;
+  for (const char* Name :
+       {"png_rgba_alpha.png", "png_palette_8bit.png", "png_gray_interlaced.png", "png_16bit_rgb.png"}) {
+    SCOPED_TRACE(Name);
+    QFile f(QStringLiteral(QUIRA_TEST_DATA "/pictures/") + QLatin1String(Name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    ASSERT_EQ(whole.right(12).mid(4, 4), QByteArray("IEND"));
+    const Dib expected = LoadPictureDIB(f.fileName());
+    ASSERT_FALSE(expected.IsNull());
+    const QString cut = Write(dir, QStringLiteral("cut_") + QLatin1String(Name), whole.chopped(4));
+    const Dib d = LoadPictureDIB(cut);
+    ASSERT_FALSE(d.IsNull());
+    EXPECT_EQ(d.Image(), expected.Image());
+    EXPECT_FALSE(LoadPictureThumbDIB(cut, 64, 64).IsNull());
+  }
+}
+
 // The loaders keep no shared state: thumbnails made on several threads at
 // once are those made one by one.
 TEST(PictureLoad, ThumbnailsOnThreads)

@@ -10,6 +10,7 @@
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/FigureRegistry.h"
+#include "document/Rechteck.h"
 #include "document/Zaehlerfeld.h"
 #include "platform/CanvasRecording.h"
 #include "richtext/RTFDrawer.h"
@@ -248,6 +249,38 @@ TEST_F(ZaehlerfeldTest, PrintHooksNumberTheLabelsAndKeepOrRestoreTheStart)
     EXPECT_EQ(Shown(*Z), QString::number(C.After));
     EXPECT_EQ(Ctx.Modified, C.Modified);
   }
+}
+
+// A label's state taken in a run draws that label again later: the number
+// and its text come back, the rest of the design keeps no state, and a
+// state of another list of figures changes nothing.
+TEST_F(ZaehlerfeldTest, LabelStateBringsBackTheNumberOfALabel)
+{
+  TEinzelEtikett D(&Ctx, nullptr);
+  auto z = std::make_unique<TZaehlerfeld>(&Ctx);
+  z->Value = 10;
+  z->Increment = 5;
+  z->Digits = 3;
+  z->Recalc();
+  TZaehlerfeld* Z = z.get();
+  D.AddFigure(std::move(z), false);
+  D.AddFigure(std::make_unique<TRechteck>(&Ctx), false);
+  D.StartPrintJob(false);
+  D.BeforePrintLabel(false);
+  const std::vector<QByteArray> First = D.LabelState();
+  ASSERT_EQ(First.size(), 2u);
+  EXPECT_TRUE(First[1].isEmpty());
+  D.AfterPrintLabel(false);
+  D.AfterPrintLabel(false);
+  EXPECT_EQ(Shown(*Z), "020");
+  D.SetLabelState(First);
+  EXPECT_EQ(Z->Value, 10);
+  EXPECT_EQ(Shown(*Z), "010");
+  D.AfterPrintLabel(false);
+  D.SetLabelState({First[0]});
+  D.SetLabelState({});
+  EXPECT_EQ(Z->Value, 15);
+  D.EndPrintJob(false);
 }
 
 TEST_F(ZaehlerfeldTest, HandWrittenRecordReadsAndWritesBackByteForByte)

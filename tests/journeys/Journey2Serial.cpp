@@ -2,11 +2,12 @@
 // with umlauts attached through the Database menu; a letter's salutation
 // and the address typed into a rich text around fields chosen from the
 // dialog's field menu (text before, between and after the fields, a comma,
-// lines that hold only fields); an EAN-13 barcode taking a field; the same
-// addresses attached again as a Windows-1252 file, the note about fields
-// closed with Enter and Ctrl+P pressed right after it; the records printed
-// to a PDF file: each label's exact lines (pdftotext), each EAN read back
-// (zbarimg).
+// lines that hold only fields); an EAN-13 barcode taking a field; the
+// source closed and the same addresses attached as a Windows-1252 file, the
+// note about fields closed with Enter and Ctrl+P pressed right after it;
+// the records printed to a PDF file with every position of the first sheet
+// marked used ("Alle fehlen"): each label's exact lines from position 1 of
+// the first page on (pdftotext), each EAN read back (zbarimg).
 #include "Journey.h"
 
 #include "core/ScaleCanvas.h"
@@ -303,10 +304,22 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
                 ChooseInCombo(printers, platform::PdfPrinterName());
               auto* next = Find<QPushButton>(dlg, QStringLiteral("BtnWeiter"));
               ASSERT_NE(next, nullptr);
+              // On the positions page every position of the first sheet is
+              // marked used: that sheet counts as a fresh one, so the labels
+              // still start at position 1 of the first page.
+              bool allUsed = false;
               for (int i = 0; i < 5 && dlg->isVisible(); ++i) {
+                auto* all = Find<QPushButton>(dlg, QStringLiteral("BtnAlleFehlen"));
+                if (!allUsed && all && all->isVisible()) {
+                  Click(all);
+                  Settle();
+                  SaveScreen(QStringLiteral("all_used"));
+                  allUsed = true;
+                }
                 Click(next);
                 Settle();
               }
+              EXPECT_TRUE(allUsed) << "the positions page was shown";
             },
             [&](QWidget* save) {
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));

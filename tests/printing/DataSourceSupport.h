@@ -136,7 +136,15 @@ public:
     return PasswordOk;
   }
 
-  std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
+  // The progress display of long reads; none unless the test makes one.
+  std::function<std::unique_ptr<TReadProgress>()> MakeProgress;
+  int ProgressCalls = 0;
+
+  std::unique_ptr<TReadProgress> Progress() override
+  {
+    ++ProgressCalls;
+    return MakeProgress ? MakeProgress() : nullptr;
+  }
   void ShowError(const QString& Text) override { Errors << Text; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
 };

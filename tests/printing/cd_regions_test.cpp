@@ -2,6 +2,7 @@
 // path of the label printer on the fake printer.
 #include "PrintFixture.h"
 
+#include "document/Zaehlerfeld.h"
 #include "platform/CanvasPainter.h"
 
 #include <QCoreApplication>
@@ -248,6 +249,79 @@ TEST_F(CDTest, RasterPassCountsEachRingOnce)
   QString V;
   FindSuchValue(Design->SuchTabelle.get(), "lfdNr", V);
   EXPECT_EQ(V, "1");
+}
+
+namespace {
+
+// A small square that notes the counter's number it is drawn beside.
+class CounterSpy : public TRechteck
+{
+public:
+  CounterSpy(TDocumentContext* Ctx, TZaehlerfeld* Counter, QStringList* Log, const QString& Name)
+    : TRechteck(Ctx), FCounter(Counter), FLog(Log), FName(Name)
+  {
+    SetWidth(2);
+    SetHeight(2);
+  }
+  void PaintTo(TScaleCanvas& Canvas) override
+  {
+    if (InPrintClipRing(Canvas))
+      *FLog << FName + ":" + QString::number(FCounter->Value);
+    TRechteck::PaintTo(Canvas);
+  }
+
+private:
+  TZaehlerfeld* FCounter;
+  QStringList* FLog;
+  QString FName;
+};
+
+} // namespace
+
+// Two rings whose pictures overlap: the second ring's picture holds a corner
+// of the first ring. Every ring shows its own counter number in every
+// picture, through both copies; the counter goes on from the last ring.
+TEST_F(PrintJobTest, RasterPassDrawsEveryRingsCounterWithItsOwnNumber)
+{
+  Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+  Child.Sheet.Regionen.AddEllipseAt("Ring 1", rfClip | rfZoom, 60, 60, 100, 100, 1);
+  Child.Sheet.Regionen.AddEllipseAt("Ring 2", rfClip | rfZoom, 135, 135, 100, 100, 1);
+  Child.ClipRing = true;
+  Ctx.RingVisible = true;
+  Ctx.RingOn = true;
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "CD");
+  auto Z = std::make_unique<TZaehlerfeld>(&Ctx);
+  Z->SetCenterX(90);
+  Z->SetCenterY(90);
+  Z->SetWidth(10);
+  Z->SetHeight(8);
+  Z->Value = 1;
+  Z->Increment = 7;
+  Z->KeepValue = false;
+  Z->Recalc();
+  TZaehlerfeld* Counter = Z.get();
+  Design->AddFigure(std::move(Z), false);
+  QStringList Seen;
+  // In the first ring's corner that the second ring's picture covers, and in
+  // the second ring.
+  for (const auto& [Name, At] : {std::pair{"R1", 90.0}, {"R2", 135.0}}) {
+    auto S = std::make_unique<CounterSpy>(&Ctx, Counter, &Seen, Name);
+    S->SetCenterX(At);
+    S->SetCenterY(At);
+    Design->AddFigure(std::move(S), false);
+  }
+  Answers->CIL.PrintStyle = 1;
+  Answers->CIL.Copies = 2;
+  int Reached = 0;
+  Printer->OnNewPage = [&] { Reached = Counter->Value; };
+  Print();
+  EXPECT_EQ(Printer->Pages, 2);
+  EXPECT_EQ(Printer->Page->CallsNamed("StretchDraw").size(), 4u);
+  EXPECT_EQ(Seen, QStringList({"R1:1", "R2:8", "R1:1", "R2:8", "R1:15", "R2:22", "R1:15", "R2:22"}));
+  // After the first copy's two rings the counter stood at the third label.
+  EXPECT_EQ(Reached, 15);
+  // Without the keep flag the job ends where it began.
+  EXPECT_EQ(Counter->Value, 1);
 }
 
 TEST_F(CDTest, ARegionThatCannotPrintIsTold)

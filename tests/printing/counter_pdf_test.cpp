@@ -68,4 +68,66 @@ TEST_F(CounterPdfTest, ThreeLabelsRead10And15And20)
   SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_counter", 40);
 }
 
+// A counter in the corner of the first CD ring that the second ring's
+// picture covers, both rings printed as pictures: the page shows the first
+// ring's number there, not the second's. The printed pixels at the
+// counter's place are compared with the first ring printed alone, once
+// starting with the first ring's number and once with the second's.
+TEST_F(CounterPdfTest, OverlappingRingPicturesShowEachRingsOwnNumber)
+{
+  RequirePoppler();
+  Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+  Child.ClipRing = true;
+  Ctx.RingVisible = true;
+  Ctx.RingOn = true;
+  TEinzelEtikett* D = Child.AddDesign(&Ctx, "CD");
+  auto Z = std::make_unique<TZaehlerfeld>(&Ctx);
+  Z->SetFontSize(20);
+  Z->SetCenterX(90);
+  Z->SetCenterY(90);
+  Z->SetWidth(10);
+  Z->SetHeight(9);
+  Z->Increment = 7;
+  Z->Digits = 0;
+  Z->KeepValue = false;
+  TZaehlerfeld* Counter = Z.get();
+  D->AddFigure(std::move(Z), false);
+  Answers->CIL.PrintStyle = 1;
+  Env.Fakes.FileDialogs->SaveAnswers.clear();
+  constexpr int Dpi = 150;
+  // The dark pixels within 6 mm of the counter's centre on the printed page.
+  auto Ink = [&](bool SecondRing, int Start, const QString& Name) {
+    Child.Sheet.Regionen.Clear();
+    Child.Sheet.Regionen.AddEllipseAt("Ring 1", rfClip | rfZoom, 60, 60, 100, 100, 1);
+    if (SecondRing)
+      Child.Sheet.Regionen.AddEllipseAt("Ring 2", rfClip | rfZoom, 135, 135, 100, 100, 1);
+    Counter->Value = Start;
+    Counter->Recalc();
+    const QString File = Dir.filePath(Name + ".pdf");
+    Env.Fakes.FileDialogs->SaveAnswers.push_back(File);
+    Print();
+    const QImage Img = SaveRaster(File, QStringLiteral(QUIRA_TEST_OUT "/pdf_ring_counter_") + Name, Dpi);
+    const int From = int(84 * Dpi / 25.4), Size = int(12 * Dpi / 25.4);
+    std::vector<bool> Dark;
+    for (int Y = From; Y < From + Size; ++Y)
+      for (int X = From; X < From + Size; ++X)
+        Dark.push_back(qGray(Img.pixel(X, Y)) < 128);
+    return Dark;
+  };
+  // Pixels dark in one picture and light in the other.
+  auto Differ = [](const std::vector<bool>& A, const std::vector<bool>& B) {
+    int N = 0;
+    for (size_t i = 0; i < A.size() && i < B.size(); ++i)
+      N += A[i] != B[i];
+    return N;
+  };
+  const std::vector<bool> Overlapping = Ink(true, 1, "overlapping");
+  // The first ring alone.
+  const std::vector<bool> One = Ink(false, 1, "one");
+  const std::vector<bool> Eight = Ink(false, 8, "eight");
+  const int ToOne = Differ(Overlapping, One), ToEight = Differ(Overlapping, Eight);
+  ASSERT_GT(Differ(One, Eight), 100);
+  EXPECT_LT(ToOne * 3, ToEight) << ToOne << " " << ToEight;
+}
+
 } // namespace printing_counter_pdf_test_cases

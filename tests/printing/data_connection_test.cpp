@@ -6,9 +6,14 @@
 #include "document/EtikettFiler.h"
 #include "printing/FilterFelder.h"
 #include "printing/IsolatedRead.h"
+#include "printing/ui/DataSourceUi.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace printing_data_connection_test_cases {
 
@@ -439,6 +444,51 @@ TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
     }
   }
   SetChildLimits(Limits);
+}
+
+// Listing the tables of a database on which the library runs without end
+// (found by fuzzing): the program's progress window shows while the child
+// process works, and its cancel button ends the child at once; a cancel is
+// no error, and nothing is attached. Files without tables to list open
+// without a progress window.
+TEST_F(DataConnection, ARunawayTableListingShowsTheProgressWindowAndItsCancelEndsIt)
+{
+  TQtDataSourceUi Qt;
+  Ui.MakeProgress = [&] { return Qt.Progress(); };
+  Ui.Kind = dskAccess;
+  Ui.File =
+    QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/"
+                                   "found-timeout-library-warns-about-catalog-properties-without-end.mdb");
+  QString Shown;
+  QTimer Watch;
+  QObject::connect(&Watch, &QTimer::timeout, [&] {
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+      auto* P = qobject_cast<QProgressDialog*>(W);
+      if (!P || !P->isVisible())
+        continue;
+      Shown = P->labelText();
+      if (auto* Cancel = P->findChild<QPushButton*>())
+        Cancel->click();
+    }
+  });
+  Watch.start(50);
+  TDataBaseConnector C;
+  EXPECT_FALSE(C.OpenDataSource());
+  Watch.stop();
+  EXPECT_EQ(Shown, GetLangText(QStringLiteral("IDS_DQ_LESEN")));
+  EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join('\n').toStdString();
+  EXPECT_EQ(C.DataSet(), nullptr);
+  EXPECT_EQ(Ui.DataCalls, 0);
+
+  // A text file has no tables to list: only the reading of its records
+  // asks for the display.
+  Ui.MakeProgress = nullptr;
+  Ui.ProgressCalls = 0;
+  Ui.Kind = dskText;
+  Ui.File = Csv;
+  TDataBaseConnector T;
+  EXPECT_TRUE(T.OpenDataSource());
+  EXPECT_EQ(Ui.ProgressCalls, 0);
 }
 
 struct KindCase

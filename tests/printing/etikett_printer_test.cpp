@@ -46,17 +46,73 @@ TEST_F(SheetTest, StartMaskAppliesToTheFirstSheetOnly)
   EXPECT_EQ(Child.MainWindow, QStringList({"off", "on"}));
 }
 
-TEST_F(SheetTest, AFirstSheetAllUsedComesOutEmpty)
+// The start mask in every way of filling sheets and in serial printing: a
+// first sheet with every position used is a fresh sheet (printing starts at
+// its position 1, no page is left empty); one used position is skipped;
+// without used positions the sheet fills from 1.
+TEST_F(PrintJobTest, FirstSheetAllUsedOneUsedNoneUsed)
 {
-  Answers->Auswahl.LabelCount = 2;
-  Answers->Auswahl.Pattern = QString(24, '0');
-  Print();
-  EXPECT_EQ(Places(), QStringList({"2/1/0", "2/2/0"}));
-  EXPECT_EQ(Printer->Pages, 2);
-  // Nothing but the clip on the first page.
-  for (const QString& L : Printer->PageLines(1))
-    EXPECT_TRUE(L.startsWith("SelectClipRgn")) << L.toStdString();
-  EXPECT_EQ(Printer->PageLines(2).filter("Polyline").size(), 2);
+  // One design on a 2 x 2 sheet; five records for serial printing.
+  Child.SetSheet(2, 2, 90, 130, 10, 10, 10, 10);
+  QStringList Hooks;
+  Child.AddDesign(&Ctx, "Design 1")->AddFigure(std::make_unique<HookFigure>(&Ctx, &Hooks, "A"), false);
+  TDataSet Records;
+  Records.Fields = {{"Nr", TFieldType::Integer, 0}};
+  for (int i = 1; i <= 5; ++i) {
+    std::vector<QVariant> Row{qint64(i)};
+    Records.AppendRow(Row);
+  }
+  enum Way { SheetsTogether, Sheets, LabelsTogether, Labels5, Serial };
+  struct Case
+  {
+    Way How;
+    const char* Mask;
+    QStringList Places;
+  } Cases[] = {
+    // One sheet asked for.
+    {SheetsTogether, "0000", {"1/1/0", "1/2/0", "1/3/0", "1/4/0"}},
+    {SheetsTogether, "0111", {"1/2/0", "1/3/0", "1/4/0"}},
+    {SheetsTogether, "1111", {"1/1/0", "1/2/0", "1/3/0", "1/4/0"}},
+    {Sheets, "0000", {"1/1/0", "1/2/0", "1/3/0", "1/4/0"}},
+    {Sheets, "0111", {"1/2/0", "1/3/0", "1/4/0"}},
+    {Sheets, "1111", {"1/1/0", "1/2/0", "1/3/0", "1/4/0"}},
+    // Five labels, five records.
+    {LabelsTogether, "0000", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+    {LabelsTogether, "0111", {"1/2/0", "1/3/0", "1/4/0", "2/1/0", "2/2/0"}},
+    {LabelsTogether, "1111", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+    {Labels5, "0000", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+    {Labels5, "0111", {"1/2/0", "1/3/0", "1/4/0", "2/1/0", "2/2/0"}},
+    {Labels5, "1111", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+    {Serial, "0000", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+    {Serial, "0111", {"1/2/0", "1/3/0", "1/4/0", "2/1/0", "2/2/0"}},
+    {Serial, "1111", {"1/1/0", "1/2/0", "1/3/0", "1/4/0", "2/1/0"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("way %1, mask %2").arg(int(C.How)).arg(C.Mask).toStdString());
+    Labels.clear();
+    Printer->Log.clear();
+    Child.Records = C.How == Serial ? &Records : nullptr;
+    Records.First();
+    Answers->Auswahl.CountIsSheets = C.How == SheetsTogether || C.How == Sheets;
+    Answers->Auswahl.KeepTogether = C.How == SheetsTogether || C.How == LabelsTogether;
+    Answers->Auswahl.SheetCount = 1;
+    Answers->Auswahl.LabelCount = 5;
+    Answers->Auswahl.Pattern = C.Mask;
+    Answers->Dataset.Serial = TSerialPrintAnswers{};
+    Answers->Dataset.Serial.Pattern = C.Mask;
+    Print();
+    EXPECT_EQ(Places(), C.Places);
+    // A page is turned only for a label of the second sheet.
+    const int Sheets = C.Places.last().startsWith("2/") ? 2 : 1;
+    EXPECT_EQ(Printer->Pages, Sheets);
+    EXPECT_EQ(Printer->LogOf("NewPage").size(), Sheets - 1);
+    EXPECT_EQ(Printer->LogOf("EndDoc").size(), 1);
+    // The first page carries the labels of the first sheet.
+    EXPECT_EQ(Printer->PageLines(1).filter("Polyline").size(),
+              C.Places.filter(QRegularExpression("^1/")).size())
+      << Printer->PageLines(1).join('\n').toStdString();
+  }
+  Child.Records = nullptr;
 }
 
 TEST_F(PrintJobTest, FillModes)

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QThread>
 #include <QTime>
 
 namespace printing_isolated_read_test_cases {
@@ -22,10 +23,14 @@ class Recorder : public TReadProgress
 {
 public:
   QList<qint64> Done;
-  bool Step(qint64 D, qint64) override
+  QList<qint64> Totals;
+  // Answers "cancel" at this step (from 1); 0 never.
+  int CancelAt = 0;
+  bool Step(qint64 D, qint64 T) override
   {
     Done.append(D);
-    return true;
+    Totals.append(T);
+    return CancelAt == 0 || Done.size() < CancelAt;
   }
 };
 
@@ -79,6 +84,47 @@ TEST(IsolatedRead, TheReadersDataSetErrorAndProgressComeBack)
                            return QStringList{"Kunden$", "Leer$"};
                          }),
             QStringList({"Kunden$", "Leer$"}));
+}
+
+// A listing whose child never answers: its progress display is asked while
+// the child works (without a total, the listing tells none), and cancelling
+// there ends the child and raises EAbort. Unwatched, the child is given up
+// at the listing's limit and the file counts as damaged.
+TEST(IsolatedRead, ARunawayListingIsShownAndEndsOnCancel)
+{
+  const auto Runaway = []() -> QStringList {
+    for (;;)
+      QThread::msleep(10);
+  };
+  Recorder Progress;
+  Progress.CancelAt = 3;
+  EXPECT_THROW(ListIsolated(QStringLiteral("k.xls"), Runaway, &Progress), EAbort);
+  EXPECT_EQ(Progress.Done.size(), 3);
+  EXPECT_EQ(Progress.Totals, QList<qint64>({0, 0, 0}));
+
+  const TChildLimits Limits = ChildLimits();
+  SetChildLimits({Limits.Memory, 1, 1});
+  try {
+    ListIsolated(QStringLiteral("k.xls"), Runaway);
+    ADD_FAILURE() << "listed";
+  } catch (const EAbort&) {
+    ADD_FAILURE() << "no one cancelled";
+  } catch (const Exception& E) {
+    EXPECT_FALSE(E.Message().isEmpty());
+  }
+  // Watched, the limit still holds: a display nobody answers does not keep
+  // a runaway child alive for ever.
+  Recorder Patient;
+  try {
+    ListIsolated(QStringLiteral("k.xls"), Runaway, &Patient);
+    ADD_FAILURE() << "listed";
+  } catch (const EAbort&) {
+    ADD_FAILURE() << "no one cancelled";
+  } catch (const Exception& E) {
+    EXPECT_FALSE(E.Message().isEmpty());
+  }
+  EXPECT_FALSE(Patient.Done.isEmpty());
+  SetChildLimits(Limits);
 }
 
 } // namespace printing_isolated_read_test_cases

@@ -42,10 +42,29 @@ TEST(PositionPattern, MaskStepsOverUsedPositionsOnTheFirstSheetOnly)
     Steps << QStringLiteral("%1/%2").arg(Sheet).arg(P);
   }
   EXPECT_EQ(Steps, QStringList({"1/2", "1/4", "2/1", "2/2", "2/3", "2/4"}));
-  // Every position used: the first step already wraps to the next sheet.
+  // Every position used: no mask at all. The first sheet is a fresh one,
+  // filled from position 1 without a wrap before its first label.
+  Steps.clear();
+  P = 0;
+  Sheet = 1;
+  for (int i = 0; i < 6; ++i) {
+    bool Wrapped = false;
+    P = NextMaskPosition(P, Sheet, 4, "0000", Wrapped);
+    if (Wrapped)
+      ++Sheet;
+    Steps << QStringLiteral("%1/%2").arg(Sheet).arg(P);
+  }
+  EXPECT_EQ(Steps, QStringList({"1/1", "1/2", "1/3", "1/4", "2/1", "2/2"}));
+  // A mask shorter than the sheet leaves the rest free: not every position
+  // is used.
   bool Wrapped = false;
-  EXPECT_EQ(NextMaskPosition(0, 1, 4, "0000", Wrapped), 1);
-  EXPECT_TRUE(Wrapped);
+  EXPECT_EQ(NextMaskPosition(0, 1, 4, "000", Wrapped), 4);
+  EXPECT_FALSE(Wrapped);
+  EXPECT_TRUE(EveryPositionUsed("0000", 4));
+  EXPECT_TRUE(EveryPositionUsed("0000" + QString(20, '1'), 4));
+  EXPECT_FALSE(EveryPositionUsed("000", 4));
+  EXPECT_FALSE(EveryPositionUsed("0010", 4));
+  EXPECT_EQ(UsedPositions("0000", 4), 0);
 }
 
 TEST(SerialRun, RecordsOfEveryMode)
@@ -68,7 +87,8 @@ TEST(SerialRun, RecordsOfEveryMode)
     // Pages 5-6 of 25 records on 3 x 8: the last record, as printing takes it.
     {"pages beyond the records", 2, 1, 1, 5, 6, 1, 25, 24, "", 25, 1},
     {"pages reversed", 2, 1, 1, 3, 1, 1, 100, 21, "", 43, 0},
-    {"pages, more used than fit", 2, 1, 1, 1, 1, 1, 10, 4, "0000", 1, 0},
+    {"pages, every position used", 2, 1, 1, 1, 1, 1, 10, 4, "0000", 1, 4},
+    {"pages, all but one used", 2, 1, 1, 1, 1, 1, 10, 4, "0001", 1, 1},
     {"no records", 2, 1, 1, 2, 3, 1, 0, 21, "", 1, 0},
   };
   for (const Case& C : Cases) {
@@ -89,6 +109,7 @@ TEST(SerialRun, RecordsOfEveryMode)
 
 TEST(SerialRun, PagesCountTheUsedPositionsOfTheFirstSheet)
 {
+  // A first sheet with every position used is a fresh sheet.
   const QString None = FreePositions(24);
   QString TwoUsed = None;
   TwoUsed[0] = TwoUsed[1] = '0';
@@ -99,8 +120,8 @@ TEST(SerialRun, PagesCountTheUsedPositionsOfTheFirstSheet)
     const QString* Mask;
     int Pages;
   } Cases[] = {{25, &None, 2},    {24, &None, 1},    {23, &TwoUsed, 2},
-               {22, &TwoUsed, 1}, {0, &None, 1},     {1, &AllUsed, 2},
-               {24, &AllUsed, 2}, {25, &AllUsed, 3}, {3000000000LL, &None, 125000000}};
+               {22, &TwoUsed, 1}, {0, &None, 1},     {1, &AllUsed, 1},
+               {24, &AllUsed, 1}, {25, &AllUsed, 2}, {3000000000LL, &None, 125000000}};
   for (const Case& C : Cases)
     EXPECT_EQ(SerialPageCount(C.Labels, 24, *C.Mask), C.Pages) << C.Labels;
 }

@@ -205,17 +205,41 @@ TEST_F(PreviewTest, UsedPositionsOfTheFirstSheetCountForThePages)
   EXPECT_EQ(MarkedPositions(Pages.Files()[1]), QList<int>({1}));
 }
 
-TEST_F(PreviewTest, EveryPositionUsedLeavesTheFirstPageEmpty)
+// The page count and the pages of the preview with a first sheet whose
+// positions are all used (a fresh sheet: no empty page), one used, none used.
+TEST_F(PreviewTest, FirstSheetAllUsedOneUsedNoneUsed)
 {
-  MakeRecords(2);
-  TPreviewPageFiles Pages;
-  TSerialPrintAnswers A;
-  A.Pattern = QString(24, '0');
-  Generate(A, Pages);
-  EXPECT_EQ(Status, QStringList({"Seite 1 von 2", "Seite 2 von 2"}));
-  ASSERT_EQ(Pages.Files().size(), 2);
-  EXPECT_TRUE(MarkedPositions(Pages.Files()[0]).isEmpty());
-  EXPECT_EQ(MarkedPositions(Pages.Files()[1]), QList<int>({1, 2}));
+  QString OneUsed = FreePositions(24);
+  OneUsed[0] = '0';
+  struct Case
+  {
+    QString Mask;
+    int Records;
+    QStringList Status;
+    QList<int> First, Second;
+  } Cases[] = {
+    {QString(24, '0'), 2, {"Seite 1 von 1"}, {1, 2}, {}},
+    {QString(24, '0'), 25, {"Seite 1 von 2", "Seite 2 von 2"}, Range(1, 24), {1}},
+    {OneUsed, 2, {"Seite 1 von 1"}, {2, 3}, {}},
+    {OneUsed, 24, {"Seite 1 von 2", "Seite 2 von 2"}, Range(2, 24), {1}},
+    {FreePositions(24), 2, {"Seite 1 von 1"}, {1, 2}, {}},
+    {FreePositions(24), 24, {"Seite 1 von 1"}, Range(1, 24), {}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("%1, %2 records").arg(C.Mask).arg(C.Records).toStdString());
+    Status.clear();
+    MakeRecords(C.Records);
+    TPreviewPageFiles Pages;
+    TSerialPrintAnswers A;
+    A.Pattern = C.Mask;
+    Generate(A, Pages);
+    EXPECT_EQ(Status, C.Status);
+    ASSERT_EQ(Pages.Files().size(), C.Second.isEmpty() ? 1 : 2);
+    EXPECT_EQ(MarkedPositions(Pages.Files()[0]), C.First);
+    if (!C.Second.isEmpty()) {
+      EXPECT_EQ(MarkedPositions(Pages.Files()[1]), C.Second);
+    }
+  }
 }
 
 TEST_F(PreviewTest, RangesAndCopies)
