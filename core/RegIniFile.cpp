@@ -469,7 +469,7 @@ QString GetUserDataFolder()
 QString GetPersonalFolder()
 {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty())
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
     folder = QDir::homePath();
   return WithSlash(folder);
 }

@@ -75,7 +75,9 @@ bool SettingsStrToFloat(const QString& Text, double& Value);
 // (".../QUIRA/QUIRALabel/"), created when missing; the program folder when
 // it cannot be created.
 QString GetUserDataFolder();
-// The user's documents folder.
+// The user's documents folder, with a trailing slash; the home folder when
+// the desktop's documents folder does not exist (a new account, a desktop
+// without such folders).
 QString GetPersonalFolder();
 // GetUserDataFolder() + FileName. A copy that older versions kept beside the
 // program is moved there first (copied, and removed from the program folder

@@ -142,6 +142,10 @@ public:
   // user declined to name the PDF file): check Aborted afterwards.
   virtual QString Title() { return QString(); }
   virtual void SetTitle(const QString& /*Value*/) {}
+  // The file dialog the PDF printer shows when the next job begins: its
+  // title, and the document whose name it proposes with ".pdf" (empty: the
+  // job's title). The next BeginDoc uses them once.
+  virtual void SetPdfDialog(const QString& /*Title*/, const QString& /*DocumentPath*/) {}
   virtual void BeginDoc() {}
   virtual void NewPage() {}
   virtual void EndDoc() {}

@@ -144,6 +144,14 @@ bool FontService::IsSymbolFamily(const QString& Family)
   return Result;
 }
 
+bool FontService::IsSymbolWritingSystem(const QString& Family)
+{
+  if (IsSymbolFamily(Family))
+    return true;
+  const QString Name = Family.trimmed();
+  return !Name.isEmpty() && QFontDatabase::writingSystems(Name).contains(QFontDatabase::Symbol);
+}
+
 FontService& FontService::Instance()
 {
   // Qt's font engines belong to the thread that made them, so every thread

@@ -46,6 +46,12 @@ public:
   // (platform 3, encoding 0), or its OS/2 table claims the symbol code page
   // (bit 31). False for a family that is not installed.
   static bool IsSymbolFamily(const QString& Family);
+  // Any symbol font: IsSymbolFamily, or one that the font database counts
+  // under the Symbol writing system because its characters are reached
+  // through an encoding of its own (the Type 1 and CFF symbol fonts, such
+  // as Standard Symbols PS and D050000L). The codes 32 to 255 of such a
+  // font are its own characters at U+0020 ... U+00FF.
+  static bool IsSymbolWritingSystem(const QString& Family);
 
   int EmPixels(const FontData& F);
   TextMetric Metrics(const FontData& F);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,9 @@ public:
   virtual QSize ScreenSize() = 0;   // pixels of the primary screen
   virtual int PixelsPerInchX() = 0; // logical resolution
   virtual int PixelsPerInchY() = 0;
+  // Where the screens lie on the desktop; the primary screen alone unless
+  // told otherwise.
+  virtual QList<QRect> ScreenRects() { return {QRect(QPoint(0, 0), ScreenSize())}; }
 };
 
 // What a file dialog shows and hands back. Filter is a list of pairs

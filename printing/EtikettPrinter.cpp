@@ -288,6 +288,7 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   SetCancelText(FirstText);
   Child->EnableMainWindow(false);
   Printer().SetTitle(QGuiApplication::applicationDisplayName());
+  Printer().SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), Child->DocumentFileName());
   bool Begun = false;
   try {
     Printer().BeginDoc();

@@ -35,4 +35,7 @@ public:
   virtual void SetDataPrinting(bool /*Value*/) {}
   // The main window is switched off while a job runs.
   virtual void EnableMainWindow(bool /*Enabled*/) {}
+  // The document's file (also the name proposed for a new document); a PDF
+  // of it is proposed under its name.
+  virtual QString DocumentFileName() { return QString(); }
 };

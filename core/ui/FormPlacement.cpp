@@ -3,6 +3,7 @@
 #include "core/RegIniFile.h"
 #include "platform/Services.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -38,6 +39,14 @@ QRect FitPlacementToScreen(const QRect& Bounds, const QSize& Screen)
   return QRect(l, t, w, h);
 }
 
+bool PlacementOnAScreen(const QRect& Bounds, const QList<QRect>& Screens)
+{
+  for (const QRect& S : Screens)
+    if (S.intersects(Bounds))
+      return true;
+  return false;
+}
+
 void SaveFormPlacement(QWidget* Form, const QString& Section)
 {
   TVXRegIniFile& Reg = GetRegIniFile();
@@ -68,11 +77,23 @@ void LoadFormPlacement(QWidget* Form, const QString& Section)
   default: return; // an unknown state: leave the window as it is
   }
   Form->setWindowState(Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  QStringList Stored;
+  Reg.ReadSection(Section, Stored);
+  const auto Has = [&Stored](const char* Name) {
+    return Stored.contains(QLatin1String(Name), Qt::CaseInsensitive);
+  };
   const QRect stored(Reg.ReadInteger(Section, QStringLiteral("Left"), Form->x()),
                      Reg.ReadInteger(Section, QStringLiteral("Top"), Form->y()),
                      Reg.ReadInteger(Section, QStringLiteral("Width"), Form->width()),
                      Reg.ReadInteger(Section, QStringLiteral("Height"), Form->height()));
+  // Without a stored position (a first run), or with one on no screen of
+  // this desktop (a screen since removed), the window keeps the place it
+  // gets anyway: a dialog centred on its owner, the main window centred on
+  // the screen.
+  const bool Place =
+    (Has("Left") || Has("Top")) && PlacementOnAScreen(stored, platform::Screen().ScreenRects());
   const QRect r = FitPlacementToScreen(stored, platform::Screen().ScreenSize());
-  Form->move(r.topLeft());
+  if (Place)
+    Form->move(r.topLeft());
   Form->resize(r.size());
 }

@@ -15,9 +15,10 @@ QChar TypedChar(const QKeyEvent* Event)
   case Qt::Key_Delete: return QChar();
   default: break;
   }
+  // Ctrl with Alt is AltGr on some keyboards, which types characters.
   const Qt::KeyboardModifiers M = Event->modifiers();
-  if ((M & Qt::ControlModifier) && !(M & Qt::AltModifier) && Key >= Qt::Key_A && Key <= Qt::Key_Z)
-    return QChar(char16_t(Key - Qt::Key_A + 1));
+  if ((M & Qt::ControlModifier) && !(M & Qt::AltModifier))
+    return QChar();
   const QString Text = Event->text();
   return Text.isEmpty() ? QChar() : Text[0];
 }

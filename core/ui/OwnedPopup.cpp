@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 QPoint PlaceBelowOwner(const QRect& Owner, const QSize& Popup, const QSize& Screen)
@@ -53,6 +54,44 @@ void RunAfterPopup(QAction* Action)
   // (a command may open a modal dialog).
   QMetaObject::invokeMethod(Action, &QAction::trigger, Qt::QueuedConnection);
 }
+
+namespace {
+
+// Watches the keys of an open drop-down menu for the menu keys of its
+// owner's window.
+class TMenuKeyPass : public QObject
+{
+public:
+  TMenuKeyPass(QMenu* Menu, QWidget* Owner) : QObject(Menu), FMenu(Menu), FOwner(Owner) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Watched != FMenu || !FOwner || !FMenu->isVisible())
+      return false;
+    const QEvent::Type t = Event->type();
+    if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress)
+      return false;
+    QAction* a = WindowShortcutAction(FOwner->window(), *static_cast<QKeyEvent*>(Event));
+    if (!a)
+      return false;
+    Event->accept();
+    // The override only claims the key, so that it comes as a key press.
+    if (t == QEvent::KeyPress) {
+      FMenu->hide();
+      RunAfterPopup(a);
+    }
+    return true;
+  }
+
+private:
+  QMenu* FMenu;
+  QPointer<QWidget> FOwner;
+};
+
+} // namespace
+
+void PassMenuKeysOn(QMenu* Menu, QWidget* Owner) { Menu->installEventFilter(new TMenuKeyPass(Menu, Owner)); }
 
 TOwnedPopup::TOwnedPopup(QWidget* Owner) : QWidget(Owner, Qt::Popup | Qt::FramelessWindowHint), FOwner(Owner)
 {

@@ -26,6 +26,12 @@ class QKeyEvent;
 QAction* WindowShortcutAction(const QWidget* Window, const QKeyEvent& Key);
 void RunAfterPopup(QAction* Action);
 
+class QMenu;
+// The same for a drop-down menu of Owner (the grid and pen-width buttons):
+// a menu key of Owner's window closes the menu with nothing chosen and runs
+// its command; every other key stays with the menu.
+void PassMenuKeysOn(QMenu* Menu, QWidget* Owner);
+
 // A drop-down window of an owner control. It takes all mouse and key input
 // while it is shown. A press outside it closes it (Cancel) and then reaches
 // the window under the pointer, unless the pointer is over the owner (the

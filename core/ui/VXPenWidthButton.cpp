@@ -5,6 +5,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/Frame3D.h"
 #include "core/ui/GlyphCanvas.h"
+#include "core/ui/OwnedPopup.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
 #include "platform/CanvasPainter.h"
@@ -90,6 +91,7 @@ TVXPenWidthButton::TVXPenWidthButton(QWidget* Parent) : QWidget(Parent)
 
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("PenWidthMenu"));
+  PassMenuKeysOn(FMenu, this);
   for (const TWidthItem& item : Widths) {
     QAction* a = FMenu->addAction(QString::fromUtf8(item.Text));
     a->setData(item.Id);

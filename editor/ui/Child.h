@@ -3,8 +3,8 @@
 #include "core/ScaleCanvas.h"
 #include "core/ui/LocalizerForm.h"
 #include "document/Etikett.h"
-#include "editor/DrawState.h"
 #include "editor/DocumentSession.h"
+#include "editor/DrawState.h"
 #include "editor/WorkAreaTracker.h"
 
 #include <QString>
@@ -282,6 +282,8 @@ public:
   TPoint CurrentPoint;
   TPoint RubberFrom;
   TPoint RubberTo;
+  // The band of the last release was a click (no drag), made 100 pixels.
+  bool BandClicked = false;
   bool OutlineDrawn = false;
   bool MovedBeyondThreshold = false;
   // Device rectangle repainted after a release.

@@ -43,6 +43,7 @@ public:
     if (FChild.Master())
       FChild.Master()->setEnabled(Enabled);
   }
+  QString DocumentFileName() override { return FChild.Session().FileName; }
 
 private:
   TChild& FChild;

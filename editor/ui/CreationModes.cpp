@@ -96,7 +96,8 @@ void TLineMode::Drag(TChild& C, Qt::KeyboardModifiers, int X, int Y) const
 void TLineMode::Finish(TChild& C, Qt::KeyboardModifiers, int, int) const
 {
   const int dx = C.RubberTo.X - C.RubberFrom.X, dy = C.RubberTo.Y - C.RubberFrom.Y;
-  if (std::abs(dx) <= 3 && std::abs(dy) <= 3)
+  C.BandClicked = std::abs(dx) <= 3 && std::abs(dy) <= 3;
+  if (C.BandClicked)
     C.RubberTo = TPoint(C.RubberFrom.X + 100, C.RubberFrom.Y);
   C.CreateFigure(C.RubberFrom, C.RubberTo);
 }
@@ -112,7 +113,8 @@ void TAreaMode::Drag(TChild& C, Qt::KeyboardModifiers Shift, int X, int Y) const
 void TAreaMode::Finish(TChild& C, Qt::KeyboardModifiers, int, int) const
 {
   const int dx = C.RubberTo.X - C.RubberFrom.X, dy = C.RubberTo.Y - C.RubberFrom.Y;
-  if (std::abs(dx) <= 3 || std::abs(dy) <= 3)
+  C.BandClicked = std::abs(dx) <= 3 || std::abs(dy) <= 3;
+  if (C.BandClicked)
     C.RubberTo = TPoint(C.RubberFrom.X + 100, C.RubberFrom.Y + 100);
   C.CreateFigure(C.RubberFrom, C.RubberTo);
 }

@@ -358,6 +358,9 @@ TChild* TMaster::NewChild()
   platform::WaitCursor wait;
   QString folder =
     GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), GetPersonalFolder());
+  // A folder since removed is proposed no more.
+  if (!QFileInfo(folder).isDir())
+    folder = GetPersonalFolder();
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
   const QString name = folder + GetLangText(QStringLiteral("IDS_DATEINAME")) +

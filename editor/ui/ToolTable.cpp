@@ -35,11 +35,14 @@
 #include "pictures/ui/IndexPrint.h"
 #include "platform/Services.h"
 #include "richtext/PixelWordart.h"
+#include "richtext/RTFDrawer.h"
 #include "specials/VXBarcode.h"
 
 #include <QFile>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 // --- the toolbar's style ---------------------------------------------------------------
@@ -180,6 +183,35 @@ std::unique_ptr<TFigure> MakeFieldText(TChild& C, TPoint From, TPoint To)
   return t;
 }
 
+// Widens and heightens the text's box, its top-left corner kept, so that
+// every line of its text fits unwrapped; the new edges lie on whole
+// millimetres. A box that is large enough stays as it is.
+void GrowToText(TRTFText& T)
+{
+  TRTFDrawer& Drawer = T.Drawer();
+  // Wide enough that only paragraph ends make new lines.
+  Drawer.Layout(1e6f);
+  double TextWidth = 0;
+  for (const TRTFLine& L : Drawer.Lines())
+    TextWidth = std::max(TextWidth, double(L.Width));
+  const double TextHeight = Drawer.TotalHeight();
+  if (TextWidth <= 0 || TextHeight <= 0)
+    return;
+  // Half a millimetre for the rounding of the widths on the screen.
+  const double Slack = 0.5;
+  const double Left = T.CenterX - T.Width / 2, Top = T.CenterY - T.Height / 2;
+  const double Width = std::ceil(Left + TextWidth + T.MarginLeft + T.MarginRight + Slack) - Left;
+  const double Height = std::ceil(Top + TextHeight + T.MarginTop + T.MarginBottom + Slack) - Top;
+  if (Width > T.Width) {
+    T.SetWidth(Width);
+    T.SetCenterX(Left + Width / 2);
+  }
+  if (Height > T.Height) {
+    T.SetHeight(Height);
+    T.SetCenterY(Top + Height / 2);
+  }
+}
+
 std::unique_ptr<TFigure> MakeRTFText(TChild& C, TPoint From, TPoint To)
 {
   auto t = std::make_unique<TRTFText>(C.Context());
@@ -193,6 +225,10 @@ std::unique_ptr<TFigure> MakeRTFText(TChild& C, TPoint From, TPoint To)
   if (!t->EditText())
     return nullptr;
   t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+  // A click gives a box of 100 pixels, which at a high zoom holds a few
+  // letters: a text placed by a click grows until its lines show whole.
+  if (C.BandClicked)
+    GrowToText(*t);
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Numerics.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/GlyphCanvas.h"
+#include "core/ui/OwnedPopup.h"
 #include "platform/CanvasPainter.h"
 
 #include <QMenu>
@@ -15,6 +16,7 @@ TVXRastenButton2::TVXRastenButton2(QWidget* Parent) : TSpeedButton(Parent)
 {
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("RastenMenu"));
+  PassMenuKeysOn(FMenu, this);
   connect(this, &QAbstractButton::clicked, this,
           [this] { RunCommand([&] { BuildMenu()->popup(mapToGlobal(QPoint(0, height()))); }); });
   UpdateGlyph();

@@ -340,6 +340,7 @@ void TGrafikKatalog::Print()
   progress.lSeite->setText(GetLangText(QStringLiteral("IDS_DLGSELGRAFIK30")));
   if (printer.Printing())
     printer.EndDoc();
+  printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
   printer.BeginDoc();
   if (printer.Aborted())
     return;
@@ -387,6 +388,7 @@ void TGrafikKatalog::Print()
           platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_DLGSELGRAFIK32")), AppTitle(),
                                           platform::MsgType::Information, platform::mbYes);
         printer.SetTitle(AppTitle() + QStringLiteral(" %1").arg(page));
+        printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
         printer.BeginDoc();
         if (printer.Aborted())
           return;

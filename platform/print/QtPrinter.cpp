@@ -15,6 +15,7 @@
 #include <cups/ppd.h>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -363,6 +364,12 @@ std::unique_ptr<QPrinter> QtPrinterDevice::MakeJobPrinter(const QString& FileNam
   return P;
 }
 
+void QtPrinterDevice::SetPdfDialog(const QString& Title, const QString& DocumentPath)
+{
+  FPdfDialogTitle = Title;
+  FPdfDocument = DocumentPath;
+}
+
 void QtPrinterDevice::BeginDoc()
 {
   if (FPrinting)
@@ -373,14 +380,23 @@ void QtPrinterDevice::BeginDoc()
   FAborted = false;
   FJobPdf = IsPdf();
   FJobQueue = DeviceName();
+  // What the program said of this job's file dialog holds for this job only.
+  const QString DialogTitle = std::exchange(FPdfDialogTitle, QString());
+  const QString Document = std::exchange(FPdfDocument, QString());
   if (FJobPdf) {
+    // The folder of the last PDF; else the documents folder, or home where
+    // there is none.
     QString Folder = FPdfFolder;
-    if (Folder.isEmpty())
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
       Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString Suggested = FTitle.isEmpty() ? QStringLiteral("Etiketten") : FTitle;
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+      Folder = QDir::homePath();
+    QString Suggested = QFileInfo(Document).completeBaseName();
+    if (Suggested.isEmpty())
+      Suggested = FTitle.isEmpty() ? QStringLiteral("Etiketten") : FTitle;
     Suggested.replace(QLatin1Char('/'), QLatin1Char('_'));
     FileDialogOptions O;
-    O.Title = FTitle;
+    O.Title = DialogTitle.isEmpty() ? FTitle : DialogTitle;
     O.Folder = Folder;
     O.FileName = Suggested + QStringLiteral(".pdf");
     O.Filter = QStringLiteral("PDF (*.pdf)|*.pdf");

@@ -61,6 +61,7 @@ public:
 
   QString Title() override { return FTitle; }
   void SetTitle(const QString& Value) override { FTitle = Value; }
+  void SetPdfDialog(const QString& Title, const QString& DocumentPath) override;
   void BeginDoc() override;
   void NewPage() override;
   void EndDoc() override;
@@ -109,6 +110,8 @@ private:
   QString FJobFile;
   QString FPdfFile;
   QString FPdfFolder;
+  QString FPdfDialogTitle;
+  QString FPdfDocument;
   bool FJobPdf = false;
   QString FJobQueue;
   bool FPrinting = false;

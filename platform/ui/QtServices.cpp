@@ -112,6 +112,16 @@ QSize QtScreenService::ScreenSize()
   return s ? s->size() : QSize(1920, 1080);
 }
 
+QList<QRect> QtScreenService::ScreenRects()
+{
+  QList<QRect> Rects;
+  for (const QScreen* s : QGuiApplication::screens())
+    Rects << s->geometry();
+  if (Rects.isEmpty())
+    Rects << QRect(QPoint(0, 0), ScreenSize());
+  return Rects;
+}
+
 int QtScreenService::PixelsPerInchX()
 {
   const QScreen* s = QGuiApplication::primaryScreen();

@@ -28,6 +28,7 @@ public:
   QSize ScreenSize() override;
   int PixelsPerInchX() override;
   int PixelsPerInchY() override;
+  QList<QRect> ScreenRects() override;
 };
 
 // Plain file dialogs of Qt's own (the same on every desktop).

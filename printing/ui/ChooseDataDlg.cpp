@@ -163,7 +163,8 @@ void TChooseDataDlg::Activate()
     liTabellen->addItem(t);
     FFormats[t] = {};
   }
-  if (R.Table.isEmpty() && !R.SingleTable) {
+  // A source of one table shows that table at once, as a text file does.
+  if (R.Table.isEmpty() && !R.SingleTable && tables.size() != 1) {
     laInfotext->clear();
     return;
   }

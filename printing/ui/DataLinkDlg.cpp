@@ -2,6 +2,7 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "printing/ui/OpenDBVorAuswahl.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -138,6 +139,6 @@ void TDataLinkDlg::BtnOKClick()
 
 QString TDataLinkDlg::AskDatabaseFile()
 {
-  return QFileDialog::getOpenFileName(this, windowTitle(), QString(),
+  return QFileDialog::getOpenFileName(this, windowTitle(), TOpenDBVorAuswahl::StartFolder(),
                                       QStringLiteral("SQLite (*.sqlite *.sqlite3 *.db);;* (*)"));
 }

@@ -1,6 +1,7 @@
 #include "printing/ui/DlgDruckPosition2.h"
 
 #include "core/DruckPositionData.h"
+#include "core/Localizer.h"
 #include "core/PrinterSupport.h"
 #include "core/ScaleCanvas.h"
 #include "core/ui/CommandWrapper.h"
@@ -206,6 +207,7 @@ void TDlgDruckPosition2::BtnTestdruckClick()
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   P.SetOrientation(platform::poPortrait);
   P.SetTitle(QGuiApplication::applicationDisplayName());
+  P.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
   P.BeginDoc();
   // No PDF file named: nothing to print.
   if (P.Aborted())

@@ -1,5 +1,6 @@
 #include "printing/ui/OpenDBVorAuswahl.h"
 
+#include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "printing/SourceConnection.h"
@@ -7,6 +8,7 @@
 #include "printing/ui/TextFileOpenDlg.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +19,21 @@ const char* const AccessFilter = "Microsoft Access (*.mdb)|*.mdb";
 const char* const DBaseFilter = "dBASE 5 (*.dbf)|*.dbf|dBASE IV (*.dbf)|*.dbf|dBASE III (*.dbf)|*.dbf";
 const char* const ExcelFilter = "Excel 2000 (*.xls)|*.xls|Excel 97 (*.xls)|*.xls|Excel 5 (*.xls)|*.xls|"
                                 "Excel 4 (*.xls)|*.xls|Excel 3 (*.xls)|*.xls|";
+
+QString& LastSourceFolder()
+{
+  static QString Folder;
+  return Folder;
+}
 } // namespace
+
+QString TOpenDBVorAuswahl::StartFolder()
+{
+  const QString& Last = LastSourceFolder();
+  if (!Last.isEmpty() && QFileInfo(Last).isDir())
+    return Last;
+  return GetPersonalFolder();
+}
 
 TOpenDBVorAuswahl::TOpenDBVorAuswahl(QWidget* Parent) : TLocalizerForm(Parent)
 {
@@ -105,7 +121,7 @@ QStringList TOpenDBVorAuswahl::QtFilters(const QString& Filter)
 bool TOpenDBVorAuswahl::AskFile(const QString& Title, const QString& Filter, QString& File, int& FilterIndex)
 {
   const QStringList filters = QtFilters(Filter);
-  QFileDialog d(this, Title);
+  QFileDialog d(this, Title, StartFolder());
   d.setFileMode(QFileDialog::ExistingFile);
   d.setNameFilters(filters);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
@@ -118,6 +134,7 @@ bool TOpenDBVorAuswahl::AskFile(const QString& Title, const QString& Filter, QSt
 bool TOpenDBVorAuswahl::AskTextFile(QString& File)
 {
   TTextFileOpenDlg d(this);
+  d.setDirectory(StartFolder());
   if (!d.Execute())
     return false;
   File = d.FileName();
@@ -162,6 +179,7 @@ void TOpenDBVorAuswahl::ButtonClick(int Tag)
   if (!ok || file.isEmpty())
     return;
   FileName = file;
+  LastSourceFolder() = QFileInfo(file).absolutePath();
   SourceKind = KindOf(Tag, index);
   ConnectionString = MakeConnectionString(SourceKind, file);
   accept();

@@ -39,6 +39,10 @@ public:
 
   void ButtonClick(int Tag);
 
+  // Where the file dialogs start: the folder of the last source chosen in
+  // this run, else the user's documents folder.
+  static QString StartFolder();
+
 protected:
   // The file dialogs; false when cancelled. Tests answer here.
   virtual bool AskFile(const QString& Title, const QString& Filter, QString& File, int& FilterIndex);

@@ -213,7 +213,21 @@ int TDlgCharSymbol::CharCode(int Col, int Row)
   return code >= 256 ? 32 : code;
 }
 
-QString TDlgCharSymbol::CharOf(int Code) const { return CharGridText(Code & 0xFF, FGridSymbol); }
+QString TDlgCharSymbol::CharOf(int Code) const
+{
+  // A symbol font of its own encoding maps the codes themselves.
+  if (FGridOwnEncoding)
+    return QString(QChar(char16_t(Code & 0xFF)));
+  return CharGridText(Code & 0xFF, FGridSymbol);
+}
+
+void TDlgCharSymbol::SetGridFamily(const QString& Family)
+{
+  FGridFont = QFont(Family);
+  FGridSymbol = platform::FontService::IsSymbolFamily(Family);
+  FGridOwnEncoding = !FGridSymbol && platform::FontService::IsSymbolWritingSystem(Family);
+  dg->setFont(FGridFont);
+}
 
 void TDlgCharSymbol::LoadPrivateFonts()
 {
@@ -252,7 +266,7 @@ void TDlgCharSymbol::FillFontList()
 {
   QStringList names;
   if (chOnlySymbols->isChecked())
-    names = CharGridFamilies(platform::FontService::IsSymbolFamily);
+    names = CharGridFamilies(platform::FontService::IsSymbolWritingSystem);
   else
     names = CharGridFamilies();
   const QSignalBlocker hold(cbFonts);
@@ -260,17 +274,13 @@ void TDlgCharSymbol::FillFontList()
   cbFonts->addItems(names);
   if (cbFonts->count() > 0) {
     cbFonts->setCurrentIndex(0);
-    FGridFont = QFont(cbFonts->itemText(0));
-    FGridSymbol = platform::FontService::IsSymbolFamily(FGridFont.family());
-    dg->setFont(FGridFont);
+    SetGridFamily(cbFonts->itemText(0));
   }
 }
 
 void TDlgCharSymbol::cbFontsChange()
 {
-  FGridFont = QFont(cbFonts->currentText());
-  FGridSymbol = platform::FontService::IsSymbolFamily(cbFonts->currentText());
-  dg->setFont(FGridFont);
+  SetGridFamily(cbFonts->currentText());
   dg->SelectCell(0, 0);
   dgScroll->verticalScrollBar()->setValue(0);
   dg->update();

@@ -68,7 +68,8 @@ public:
   // The code of a cell: c + 8 r + 32; 256 and above count as 32.
   static int CharCode(int Col, int Row);
   // The character standing for Code in the grid's font: the private-use
-  // place U+F000 + Code of a symbol font, else the Windows-1252 character.
+  // place U+F000 + Code of a symbol-encoded TrueType font, Code itself in
+  // a symbol font of its own encoding, else the Windows-1252 character.
   QString CharOf(int Code) const;
   QFont GridFont() const { return FGridFont; }
 
@@ -80,8 +81,12 @@ public:
   void BtnOKClick();
 
 private:
+  // The grid's font and how its codes are reached.
+  void SetGridFamily(const QString& Family);
+
   QFont FGridFont;
   bool FGridSymbol = false;
+  bool FGridOwnEncoding = false;
   QList<int> FFontIds;
 };
 

@@ -415,6 +415,8 @@ TDlgWordart::TDlgWordart(QWidget* Parent) : TLocalizerForm(Parent)
   connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   Loaded();
+  // The text is marked for typing over: the memo has the keys.
+  meText->setFocus();
 }
 
 TDlgWordart::~TDlgWordart() = default;

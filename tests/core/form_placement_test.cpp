@@ -32,6 +32,54 @@ TEST(FormPlacement, StoredBoundsAreKeptOnTheScreen)
       << c.Stored.left() << "," << c.Stored.top();
 }
 
+// A window is moved only to a stored place that lies on a screen: without
+// one (a first run) or with one on no screen (a screen since removed) it
+// keeps the place the window system gives it (a dialog centred on its
+// owner). The stored size is taken either way.
+TEST(FormPlacement, OnlyAStoredPlaceOnAScreenMovesTheWindow)
+{
+  TSettingsEnv env;
+  FakeServices fakes;
+  fakes.Screen->Size = QSize(1024, 768);
+  TVXRegIniFile& reg = GetRegIniFile();
+  const struct
+  {
+    const char* What;
+    bool Stored;
+    QRect Bounds;
+    bool Moved;
+    QRect Expected;
+  } cases[] = {
+    {"nothing stored", false, {}, false, {0, 0, 300, 200}},
+    {"right of the screen", true, {3000, 10, 250, 150}, false, {0, 0, 250, 150}},
+    {"above the screen", true, {10, -900, 250, 150}, false, {0, 0, 250, 150}},
+    {"half off the screen", true, {900, 10, 250, 150}, true, {774, 10, 250, 150}},
+    {"on the screen", true, {40, 50, 250, 150}, true, {40, 50, 250, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    reg.EraseSection("P");
+    if (c.Stored) {
+      reg.WriteInteger("P", "WindowState", 0);
+      reg.WriteInteger("P", "Left", c.Bounds.left());
+      reg.WriteInteger("P", "Top", c.Bounds.top());
+      reg.WriteInteger("P", "Width", c.Bounds.width());
+      reg.WriteInteger("P", "Height", c.Bounds.height());
+    }
+    QWidget w;
+    w.resize(300, 200);
+    LoadFormPlacement(&w, "P");
+    EXPECT_EQ(w.testAttribute(Qt::WA_Moved), c.Moved);
+    EXPECT_EQ(QRect(w.pos(), w.size()), c.Expected);
+  }
+  // A second screen right of the first holds a place too.
+  const QList<QRect> two{{0, 0, 1024, 768}, {1024, 0, 1280, 1024}};
+  EXPECT_TRUE(PlacementOnAScreen({1500, 100, 300, 200}, two));
+  EXPECT_TRUE(PlacementOnAScreen({-299, 100, 300, 200}, two));
+  EXPECT_FALSE(PlacementOnAScreen({-300, 100, 300, 200}, two));
+  EXPECT_FALSE(PlacementOnAScreen({1500, 1024, 300, 200}, two));
+}
+
 TEST(FormPlacement, MaximisedAndMinimisedWindowsKeepTheirNormalBounds)
 {
   TSettingsEnv env;

@@ -181,12 +181,6 @@ TEST(ZRTIntegerEdit, TypedCharacters)
   EXPECT_EQ(D.A->text(), "57-");
   QTest::keyClick(D.A, Qt::Key_Backspace);
   EXPECT_EQ(D.A->text(), "57");
-  // The clipboard keys are control characters outside the set.
-  QApplication::clipboard()->setText("99");
-  QTest::keyClick(D.A, Qt::Key_V, Qt::ControlModifier);
-  D.A->selectAll();
-  QTest::keyClick(D.A, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(D.A->text(), "57");
   EXPECT_TRUE(D.Fakes.Messages->Shown.isEmpty());
 
   // The character handler may put a valid key in place of a wrong one.
@@ -203,6 +197,54 @@ TEST(ZRTIntegerEdit, TypedCharacters)
   QTest::keyClicks(D.A, "q");
   EXPECT_EQ(D.A->text(), "570");
   EXPECT_EQ(D.Fakes.Messages->Texts(), QStringList{Box("Falscher Buchstabe q in der Eingabe!")});
+}
+
+// The edit keys work in a number field as in any text field, also where a
+// typed character would be refused: a user who selects the "1" of a copies
+// field with Ctrl+A and types 3 gets 3, not 13.
+TEST(ZRTIntegerEdit, EditKeysWorkAsInAnyTextField)
+{
+  LocaleScope Locale(QLocale::German);
+  struct Step
+  {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;      // the field's text afterwards
+    const char* Clipboard; // the clipboard's text afterwards
+  };
+  const Step Steps[] = {
+    {Qt::Key_A, Qt::ControlModifier, "1", "x"},  // all selected ...
+    {Qt::Key_3, Qt::NoModifier, "3", "x"},       // ... and replaced by the key typed
+    {Qt::Key_A, Qt::ControlModifier, "3", "x"},  //
+    {Qt::Key_C, Qt::ControlModifier, "3", "3"},  // copied
+    {Qt::Key_End, Qt::NoModifier, "3", "3"},     //
+    {Qt::Key_V, Qt::ControlModifier, "33", "3"}, // pasted
+    {Qt::Key_Z, Qt::ControlModifier, "3", "3"},  // the paste undone
+    {Qt::Key_A, Qt::ControlModifier, "3", "3"},  //
+    {Qt::Key_X, Qt::ControlModifier, "", "3"},   // cut
+    {Qt::Key_Z, Qt::ControlModifier, "3", "3"},  // the cut undone
+  };
+  Dialog D;
+  auto* F = new TZRTFloatEdit(&D.Form);
+  F->Validate = D.A->Validate;
+  F->InvalidAction = D.A->InvalidAction;
+  D.Form.layout()->addWidget(F);
+  F->show();
+  for (QLineEdit* E : std::initializer_list<QLineEdit*>{D.A, F}) {
+    SCOPED_TRACE(E == D.A ? "integer field" : "float field");
+    E->setFocus();
+    E->setText("1");
+    E->end(false);
+    QApplication::clipboard()->setText("x");
+    for (const Step& S : Steps) {
+      QTest::keyClick(E, S.Key, S.Modifiers);
+      EXPECT_EQ(E->text(), S.Text) << QKeySequence(S.Key | S.Modifiers).toString().toStdString();
+      EXPECT_EQ(QApplication::clipboard()->text(), S.Clipboard)
+        << QKeySequence(S.Key | S.Modifiers).toString().toStdString();
+    }
+  }
+  // Nothing of this is a wrong entry.
+  EXPECT_TRUE(D.Fakes.Messages->Shown.isEmpty());
 }
 
 TEST(ZRTFloatEdit, DecimalSeparatorOfTheLocale)

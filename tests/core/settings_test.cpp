@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -324,6 +326,45 @@ TEST_F(Settings, ReadOnlyProgramFolderKeepsItsCopy)
   QFile::setPermissions(Env.Bin(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(ReadFile(Env.Bin() + "Gradient.ini"), "old");
+}
+
+// The documents folder proposed for new documents is one that is there: the
+// desktop's documents folder when it exists (also under the name the
+// desktop's settings give it), else the home folder.
+TEST_F(Settings, PersonalFolderIsAFolderThatIsThere)
+{
+  // HOME back as it was, also when a step fails.
+  struct HomeScope
+  {
+    QByteArray Old = qgetenv("HOME");
+    ~HomeScope() { qputenv("HOME", Old); }
+  } homeScope;
+  QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  const QString h = home.path() + "/";
+  struct Step
+  {
+    const char* What;
+    const char* MakeFolder;   // made before the step (relative to home)
+    const char* DesktopNames; // XDG_DOCUMENTS_DIR in user-dirs.dirs, or none
+    QString Expected;
+  };
+  const Step steps[] = {
+    {"no documents folder", nullptr, nullptr, h},
+    {"the documents folder", "Documents", nullptr, h + "Documents/"},
+    {"a name of the desktop's, missing", nullptr, "$HOME/Dokumente", h},
+    {"a name of the desktop's", "Dokumente", "$HOME/Dokumente", h + "Dokumente/"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.What);
+    if (st.MakeFolder) {
+      ASSERT_TRUE(QDir(home.path()).mkpath(st.MakeFolder));
+    }
+    if (st.DesktopNames)
+      WriteFile(Env.Config() + "/user-dirs.dirs",
+                QByteArray("XDG_DOCUMENTS_DIR=\"") + st.DesktopNames + "\"\n");
+    EXPECT_EQ(GetPersonalFolder(), st.Expected);
+  }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -119,6 +120,11 @@ TEST(MasterDocuments, UntitledNamesCountOnAcrossTheRun)
   ASSERT_EQ(m->ChildCount(), 1);
   EXPECT_EQ(m->ActiveChild()->Session().FileName, env.Settings.Root() + "/Datei3.lzq");
   EXPECT_TRUE(Frame(m->ActiveChild())->isMaximized());
+  // A "SaveDir" that is gone leads to the documents folder again.
+  GetRegIniFile().WriteString("Allgemein", "SaveDir", env.Settings.Root() + "/weg");
+  m->mnuNeuClick();
+  EXPECT_EQ(m->ActiveChild()->Session().FileName, GetPersonalFolder() + "Datei4.lzq");
+  EXPECT_TRUE(QFileInfo(GetPersonalFolder()).isDir());
 }
 
 TEST(MasterDocuments, CDNewOffersOpenOnlyTheFirstTime)

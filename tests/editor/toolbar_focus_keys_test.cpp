@@ -1,17 +1,20 @@
 // The main window's menu keys work wherever the keyboard focus is on the
 // format toolbar: in the font and size boxes, also with their lists open,
-// and in the colour drop-downs.
+// and in the colour, pen-width and grid drop-downs.
 #include "EditorEnv.h"
 
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
+#include "core/ui/VXPenWidthButton.h"
 #include "editor/ui/Child.h"
+#include "editor/ui/VXRastenButton2.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +86,38 @@ TEST(ToolbarFocusKeys, MenuKeysWorkFromTheToolbarBoxes)
     EXPECT_FALSE(button->IsOpen());
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(button->Color(), before);
+  }
+  // So do the drop-down menus of the pen-width and grid buttons, with
+  // nothing chosen.
+  {
+    auto* pen = m->findChild<TVXPenWidthButton*>(QStringLiteral("VXPenWidthButton1"));
+    auto* grid = m->findChild<TVXRastenButton2*>(QStringLiteral("RastenBtn"));
+    ASSERT_TRUE(pen && grid);
+    const double penBefore = pen->PenWidth();
+    const double gridBefore = grid->GitterWeite();
+    const struct
+    {
+      const char* Name;
+      QWidget* Button;
+      QMenu* Menu;
+    } dropDowns[] = {{"pen width", pen->ArrowButton(), pen->Menu()},
+                     {"grid width", grid, grid->findChild<QMenu*>(QStringLiteral("RastenMenu"))}};
+    for (const auto& d : dropDowns) {
+      SCOPED_TRACE(d.Name);
+      ASSERT_NE(d.Menu, nullptr);
+      QTest::mouseClick(d.Button, Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Menu));
+      // A key that is no menu key stays with the menu.
+      QTest::keyClick(d.Menu, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_TRUE(d.Menu->isVisible());
+      QSignalSpy spy(save, &QAction::triggered);
+      QTest::keyClick(d.Menu, Qt::Key_S, Qt::ControlModifier);
+      Settle();
+      EXPECT_EQ(spy.count(), 1);
+      EXPECT_FALSE(d.Menu->isVisible());
+    }
+    EXPECT_EQ(pen->PenWidth(), penBefore);
+    EXPECT_EQ(grid->GitterWeite(), gridBefore);
   }
   // Keys that are no menu key stay with an open drop-down.
   auto* size = m->findChild<QComboBox*>(QStringLiteral("cbFontSize"));

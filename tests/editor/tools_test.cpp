@@ -6,11 +6,15 @@
 #include "core/ui/SpeedButton.h"
 #include "document/EinzelEtikett.h"
 #include "document/Ellipse.h"
+#include "document/FigureDialogs.h"
 #include "document/Linie.h"
+#include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/Text.h"
 #include "editor/SnapGrid.h"
 #include "editor/ui/Child.h"
+#include "editor/ui/DlgPosition.h"
+#include "editor/ui/DlgRTFText.h"
 #include "editor/ui/DlgTextNeu.h"
 #include "editor/ui/MMWindow.h"
 
@@ -19,7 +23,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -158,6 +165,79 @@ TEST_F(ToolsTest, AClickDrawsAHundredPixelFigureAtTheSnappedPoint)
     EXPECT_TRUE(C->Session().Modified);
     D().Undo();
     EXPECT_EQ(D().GetFigureCount(), 0);
+  }
+}
+
+// A rich text placed by a click gets a box of 100 pixels, which at a high
+// zoom would show "Gr" of "Grüße": it grows from the click point until every
+// line of the text shows whole. A box drawn by a drag keeps its size.
+TEST_F(ToolsTest, ARichTextPlacedByAClickShowsItsLinesWhole)
+{
+  const QStringList Lines{QStringLiteral("Grüße"), QStringLiteral("aus der Hauptstraße 12")};
+  // The width of a line of Liberation Sans (Arial's stand-in) in mm.
+  const auto LineWidth = [](const QString& Text, int Points) {
+    QFont F(QStringLiteral("Liberation Sans"));
+    F.setPixelSize(Points * 10);
+    const QRawFont Raw = QRawFont::fromFont(F);
+    double W = 0;
+    for (const QPointF& A : Raw.advancesForGlyphIndexes(Raw.glyphIndexesForString(Text)))
+      W += A.x();
+    return W / 10 * 25.4 / 72;
+  };
+  // The program's own figure dialogs, for the rich-text dialog.
+  struct Dialogs
+  {
+    Dialogs() { SetFigureDialogs(std::make_unique<TEditorFigureDialogs>()); }
+    ~Dialogs() { SetFigureDialogs(nullptr); }
+  } dialogs;
+  C->SetZoom(8);
+  Settle();
+  for (const bool Click : {true, false}) {
+    SCOPED_TRACE(Click ? "click" : "drag");
+    Tool(int(TDrawState::RTFText));
+    // The dialog comes up inside the release.
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<TDlgRTFText*>(QApplication::activeModalWidget());
+      if (!d || answered)
+        return;
+      answered = true;
+      d->rtf->textCursor().insertText(Lines.join(QLatin1Char('\n')));
+      d->BtnOK->click();
+    });
+    answer.start(10);
+    const QPoint From(120, 90);
+    if (Click) {
+      Press(From);
+      Release(From);
+    } else {
+      DragBy(From, From + QPoint(60, 40));
+    }
+    answer.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(D().GetFigureCount(), 1);
+    auto* T = dynamic_cast<TRTFText*>(D().GetFigure(0));
+    ASSERT_NE(T, nullptr);
+    const TPoint P = SnapDevicePoint(TPoint(From.x(), From.y()), S());
+    EXPECT_NEAR(T->CenterX - T->Width / 2, SnapToGridX(S().DeviceToX(P.X)), 1e-4);
+    EXPECT_NEAR(T->CenterY - T->Height / 2, SnapToGridY(S().DeviceToY(P.Y)), 1e-4);
+    const int Points = T->TextProperties.FontSize;
+    ASSERT_GT(Points, 0);
+    if (Click) {
+      EXPECT_GE(T->BoxWidth(), LineWidth(Lines[1], Points)) << T->Width;
+      EXPECT_GT(T->BoxWidth(), LineWidth(Lines[0], Points));
+      // Two lines of at least the font's size each.
+      EXPECT_GE(T->BoxHeight(), 2 * Points * 25.4 / 72) << T->Height;
+      // More than the 100 pixels of a click, and no wider than needed.
+      EXPECT_GT(S().MMToPixels(float(T->Width)), 100);
+      EXPECT_LT(T->BoxWidth(), LineWidth(Lines[1], Points) + 2);
+    } else {
+      ExpectBox(*T, SnapDevicePoint(TPoint(From.x(), From.y()), S()),
+                SnapDevicePoint(TPoint(From.x() + 60, From.y() + 40), S()));
+    }
+    D().Undo();
+    ASSERT_EQ(D().GetFigureCount(), 0);
   }
 }
 

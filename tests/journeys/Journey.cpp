@@ -477,14 +477,8 @@ void Type(const QString& Text)
 void Retype(QWidget* W, const QString& Text)
 {
   Click(W);
-  // A one-line field: End, then Shift+Home (the number fields take Ctrl+A
-  // for a typed character); a text: Ctrl+A.
-  if (qobject_cast<QLineEdit*>(W)) {
-    Key(Qt::Key_End);
-    Key(Qt::Key_Home, Qt::ShiftModifier);
-  } else {
-    Key(Qt::Key_A, Qt::ControlModifier);
-  }
+  // Ctrl+A, as in any field (the number fields included).
+  Key(Qt::Key_A, Qt::ControlModifier);
   Type(Text);
 }
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,10 @@ TEST(Journey3CD, ArcTextPictureOnARingPrinted)
     ExpectOnScreen(m, QStringLiteral("main window"));
     TChild* c = ActiveDocument();
     ASSERT_NE(c, nullptr);
+    // The name a new document is given lies in a folder that is there (this
+    // home has no documents folder).
+    EXPECT_TRUE(QFileInfo(QFileInfo(c->Session().FileName).absolutePath()).isDir())
+      << c->Session().FileName.toStdString();
     rings = Rings(c);
     ASSERT_EQ(rings.size(), 2);
     QWidget* area = c->MMWin->viewport();

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -81,6 +82,10 @@ TEST(Journey4Card, TenCardsOnASheet)
     ExpectOnScreen(m, QStringLiteral("main window"));
     TChild* c = ActiveDocument();
     ASSERT_NE(c, nullptr);
+    // The name a new document is given lies in a folder that is there (this
+    // home has no documents folder).
+    EXPECT_TRUE(QFileInfo(QFileInfo(c->Session().FileName).absolutePath()).isDir())
+      << c->Session().FileName.toStdString();
     QWidget* area = c->MMWin->viewport();
 
     WithModal(
@@ -136,6 +141,11 @@ TEST(Journey4Card, TenCardsOnASheet)
                 },
                 [&](QWidget* name) {
                   ExpectOnScreen(name, QStringLiteral("PDF file dialog"));
+                  // Titled, and the document's name proposed.
+                  EXPECT_EQ(name->windowTitle(), QStringLiteral("PDF Datei"));
+                  auto* edit = Find<QLineEdit>(name, QStringLiteral("fileNameEdit"));
+                  ASSERT_NE(edit, nullptr);
+                  EXPECT_EQ(edit->text(), QStringLiteral("Datei1.pdf"));
                   EnterFileName(name, pdf);
                 }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));

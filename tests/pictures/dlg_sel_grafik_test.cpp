@@ -1,13 +1,14 @@
 // The picture chooser as a user meets it: folder listing, grid size, dead
 // cells, the empty folder, refresh, priorities while scrolling; and a look.
-#include "pictures/ui/DlgSelGrafik.h"
 #include "../core/SettingsEnv.h"
 #include "common/FakeServices.h"
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
+#include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
 #include "core/ui/VXFolderTree.h"
 #include "pictures/PicFileList.h"
+#include "pictures/ui/DlgSelGrafik.h"
 #include "pictures/ui/GrafikKatalog.h"
 #include "pictures/ui/VXDrawGrid.h"
 #include "platform/print/QtPrinter.h"
@@ -266,6 +267,55 @@ TEST_F(ChooserTest, PrintingTheGalleryPrintsTheListedFolder)
   TGrafikDruckSettings Again;
   Again.ReadPrintSettings();
   EXPECT_EQ(Again.NumCellsX, 5);
+}
+
+// Where the chooser opens: on a first run (nothing stored) and with a
+// stored place on no screen it is centred on its owner, as the program's
+// other dialogs are; a stored place on the screen is taken.
+TEST_F(ChooserTest, OpensCentredOnItsOwnerUnlessAPlaceOnTheScreenIsStored)
+{
+  QWidget owner;
+  owner.setGeometry(60, 40, 700, 520);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QString Section = QStringLiteral("DlgSelGrafik");
+  const struct
+  {
+    const char* What;
+    QRect Stored; // null: nothing stored
+    bool Centred;
+    QSize Size;
+  } Cases[] = {
+    {"first run", QRect(), true, QSize(620, 440)},
+    {"stored off every screen", QRect(5000, 4000, 500, 400), true, QSize(500, 400)},
+    {"stored left of every screen", QRect(-900, 10, 500, 400), true, QSize(500, 400)},
+    {"stored on the screen", QRect(10, 20, 500, 400), false, QSize(500, 400)},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TVXRegIniFile& Reg = GetRegIniFile();
+    Reg.EraseSection(Section);
+    if (!C.Stored.isNull()) {
+      Reg.WriteInteger(Section, QStringLiteral("WindowState"), 0);
+      Reg.WriteInteger(Section, QStringLiteral("Left"), C.Stored.left());
+      Reg.WriteInteger(Section, QStringLiteral("Top"), C.Stored.top());
+      Reg.WriteInteger(Section, QStringLiteral("Width"), C.Stored.width());
+      Reg.WriteInteger(Section, QStringLiteral("Height"), C.Stored.height());
+    }
+    auto d = std::make_unique<TDlgSelGrafik>(&owner);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    EXPECT_EQ(d->size(), C.Size);
+    if (C.Centred) {
+      const QPoint Offset = d->frameGeometry().center() - owner.frameGeometry().center();
+      EXPECT_LE(Offset.manhattanLength(), 2) << d->frameGeometry().x() << "," << d->frameGeometry().y();
+    } else {
+      EXPECT_EQ(d->pos(), C.Stored.topLeft());
+    }
+    d.reset();
+    // The place it had is what the next run finds.
+    EXPECT_EQ(Reg.ReadInteger(Section, QStringLiteral("Width"), -1), C.Size.width());
+  }
 }
 
 TEST_F(ChooserTest, LooksRightInGermanAndEnglish)

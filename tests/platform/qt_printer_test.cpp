@@ -1,11 +1,13 @@
 // The PDF printer of the desktop printer service: its settings, the file
 // question, and what reaches the file.
-#include "platform/print/QtPrinter.h"
 #include "common/FakeServices.h"
+#include "platform/print/QtPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -96,6 +98,10 @@ TEST(QtPrinter, PdfFileAskedKeptOnlyWhenTheJobEnds)
   ASSERT_EQ(Fakes.FileDialogs->SaveShown.size(), 1);
   EXPECT_EQ(Fakes.FileDialogs->SaveShown[0].FileName, "Etiketten.pdf");
   EXPECT_EQ(Fakes.FileDialogs->SaveShown[0].DefaultExt, "pdf");
+  EXPECT_EQ(Fakes.FileDialogs->SaveShown[0].Title, "Etiketten");
+  // A folder that is there, also for a user without a documents folder.
+  EXPECT_TRUE(QFileInfo(Fakes.FileDialogs->SaveShown[0].Folder).isDir())
+    << Fakes.FileDialogs->SaveShown[0].Folder.toStdString();
 
   // An existing file survives a cancelled job.
   const QString Name = Dir.filePath("out.pdf");
@@ -126,6 +132,26 @@ TEST(QtPrinter, PdfFileAskedKeptOnlyWhenTheJobEnds)
   P.EndDoc();
   EXPECT_FALSE(P.Aborted());
   EXPECT_EQ(P.PdfFileName(), Dir.filePath("zwei.pdf"));
+
+  // A document's job: the dialog has the title given and proposes the
+  // document's name with ".pdf" in the folder of the last PDF ...
+  Fakes.FileDialogs->SaveShown.clear();
+  P.SetPdfDialog("PDF Datei", "/anderswo/Reise 1.lzq");
+  P.BeginDoc();
+  EXPECT_TRUE(P.Aborted());
+  // ... for that job only.
+  P.BeginDoc();
+  ASSERT_EQ(Fakes.FileDialogs->SaveShown.size(), 2);
+  const struct
+  {
+    const char* Title;
+    const char* FileName;
+  } Asked[] = {{"PDF Datei", "Reise 1.pdf"}, {"Etiketten", "Etiketten.pdf"}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Fakes.FileDialogs->SaveShown[i].Title, Asked[i].Title) << i;
+    EXPECT_EQ(Fakes.FileDialogs->SaveShown[i].FileName, Asked[i].FileName) << i;
+    EXPECT_EQ(QDir(Fakes.FileDialogs->SaveShown[i].Folder), QDir(Dir.path())) << i;
+  }
   if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
     GTEST_SKIP() << "pdfinfo is not installed";
   const QString Info = PdfInfo(Dir.filePath("zwei.pdf"));

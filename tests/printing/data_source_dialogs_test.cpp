@@ -3,6 +3,7 @@
 
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "printing/SourceConnection.h"
 #include "printing/ui/ChooseDataDlg.h"
 #include "printing/ui/DataLinkDlg.h"
 #include "printing/ui/DataSetModel.h"
@@ -15,12 +16,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 
 namespace printing_data_source_dialogs_test_cases {
 
@@ -63,6 +68,29 @@ protected:
   FakeServices Fakes;
   QTemporaryDir Dir;
   QLocale Saved;
+};
+
+// An environment variable set for the object's lifetime.
+class EnvScope
+{
+public:
+  EnvScope(const char* Name, const QString& Value)
+    : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
+  {
+    qputenv(Name, QFile::encodeName(Value));
+  }
+  ~EnvScope()
+  {
+    if (FHad)
+      qputenv(FName, FOld);
+    else
+      qunsetenv(FName);
+  }
+
+private:
+  const char* FName;
+  bool FHad;
+  QByteArray FOld;
 };
 
 // The chooser with the file dialogs answered by the test.
@@ -157,6 +185,48 @@ struct SchemaWriteCase
   const char* Decimal;
   QStringList Expected;
 };
+
+// The chooser's file dialogs start where the user's files are: in the
+// folder of the source chosen last, else in the documents folder; never
+// where the program happens to run.
+TEST_F(DataSourceDialogs, FileDialogsStartWhereTheUsersFilesAre)
+{
+  const EnvScope Home("HOME", Dir.path());
+  const EnvScope Config("XDG_CONFIG_HOME", Path(QStringLiteral("config")));
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("Documents")));
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("quellen")));
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("weg")));
+  // The folder each real file dialog starts in, by the chooser's button.
+  const auto StartOf = [](int Button) {
+    TOpenDBVorAuswahl Chooser;
+    QString Folder;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d)
+        return;
+      Folder = QDir(d->directory()).absolutePath();
+      d->reject();
+    });
+    Chooser.ButtonClick(Button);
+    return Folder;
+  };
+  const auto Choose = [](const QString& File) {
+    ScriptedChooser S;
+    S.File = File;
+    S.ButtonClick(3);
+    EXPECT_EQ(S.result(), QDialog::Accepted);
+  };
+  // A source whose folder is gone since: the documents folder.
+  Choose(Path(QStringLiteral("weg/alt.csv")));
+  ASSERT_TRUE(QDir(Path(QStringLiteral("weg"))).removeRecursively());
+  const QString Documents = QDir(Path(QStringLiteral("Documents"))).absolutePath();
+  for (int Button : {0, 3})
+    EXPECT_EQ(StartOf(Button), Documents) << Button;
+  // Then the folder of the last source.
+  Choose(Path(QStringLiteral("quellen/kunden.csv")));
+  for (int Button : {0, 1, 2, 3})
+    EXPECT_EQ(StartOf(Button), QDir(Path(QStringLiteral("quellen"))).absolutePath()) << Button;
+}
 
 TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
 {
@@ -258,9 +328,10 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
 TEST_F(DataSourceDialogs, TextDialogOpensOnAnEntryThatShowsCsvFiles)
 {
   TTextFileOpenDlg D;
-  EXPECT_EQ(D.nameFilters(), QStringList({"Text (*.txt)", "CSV (*.csv)",
-                                          "Andere Textdateien (*.txt *.csv *.tab *.asc)"}));
-  EXPECT_TRUE(D.selectedNameFilter().contains(QStringLiteral("*.csv"))) << D.selectedNameFilter().toStdString();
+  EXPECT_EQ(D.nameFilters(),
+            QStringList({"Text (*.txt)", "CSV (*.csv)", "Andere Textdateien (*.txt *.csv *.tab *.asc)"}));
+  EXPECT_TRUE(D.selectedNameFilter().contains(QStringLiteral("*.csv")))
+    << D.selectedNameFilter().toStdString();
   EXPECT_TRUE(D.selectedNameFilter().contains(QStringLiteral("*.txt")));
 }
 
@@ -352,6 +423,47 @@ TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
   EXPECT_EQ(D.mnuSpalteFormatieren->text(), QStringLiteral("Format column..."));
   D.BtnOKClick();
   EXPECT_EQ(D.result(), QDialog::Accepted);
+}
+
+// Every source of one table shows its records at once, not only text and
+// dBase files: here an SQLite file reached through "andere Datenquelle".
+TEST_F(ChooseDataDialog, TheOnlyTableOfADatabaseIsShownAtOnce)
+{
+  const QString File = Path(QStringLiteral("adressen.sqlite"));
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("onetable"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery Q(Db);
+    ASSERT_TRUE(Q.exec(QStringLiteral("CREATE TABLE adressen (name VARCHAR(20), ort VARCHAR(20))")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("INSERT INTO adressen VALUES ('Meier', 'Köln'), ('Abel', 'Bonn')")));
+    Q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("onetable"));
+  TSqlLink Link;
+  Link.Driver = QStringLiteral("QSQLITE");
+  Link.Database = File;
+  auto Source = OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr);
+  TDataSet Data;
+  TChooseDataRequest R;
+  R.Source = Source.get();
+  R.DataSet = &Data;
+  TChooseDataDlg D(R);
+  D.show();
+  QApplication::processEvents();
+  ASSERT_EQ(D.liTabellen->count(), 1);
+  ASSERT_NE(D.liTabellen->currentItem(), nullptr);
+  EXPECT_EQ(D.liTabellen->currentItem()->text(), QStringLiteral("adressen"));
+  EXPECT_TRUE(D.liTabellen->currentItem()->isSelected());
+  EXPECT_TRUE(D.IsOpen());
+  EXPECT_EQ(R.Table, QStringLiteral("adressen"));
+  ASSERT_EQ(D.Model->rowCount(), 2);
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Meier", "Abel"}));
+  Grab(D, QStringLiteral("ChooseDataDlg_onetable_de"));
+  D.BtnOKClick();
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
 TEST_F(DataSourceDialogs, LinkDialogBuildsTheLinkWithoutPassword)

@@ -8,6 +8,7 @@
 #include "core/LocalizerEnv.h"
 #include "core/RegIniFile.h"
 #include "platform/FontService.h"
+#include "richtext/TTFConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -140,8 +142,9 @@ TEST_F(CharSymbolDlgTest, TheFilterListsSymbolFontsOrAll)
   EXPECT_TRUE(d.chOnlySymbols->isChecked());
   EXPECT_TRUE(Listed(*d.cbFonts, TestFamily));
   EXPECT_FALSE(Listed(*d.cbFonts, QStringLiteral("Liberation Sans")));
+  // Symbol fonts of either kind: symbol-encoded, or of their own encoding.
   for (int i = 0; i < d.cbFonts->count(); ++i)
-    EXPECT_TRUE(platform::FontService::IsSymbolFamily(d.cbFonts->itemText(i)))
+    EXPECT_TRUE(platform::FontService::IsSymbolWritingSystem(d.cbFonts->itemText(i)))
       << d.cbFonts->itemText(i).toStdString();
   d.chOnlySymbols->click();
   EXPECT_TRUE(Listed(*d.cbFonts, QStringLiteral("Liberation Sans")));
@@ -154,6 +157,74 @@ TEST_F(CharSymbolDlgTest, TheFilterListsSymbolFontsOrAll)
   // Sorted without regard to case.
   for (int i = 1; i < d.cbFonts->count(); ++i)
     EXPECT_LE(d.cbFonts->itemText(i - 1).compare(d.cbFonts->itemText(i), Qt::CaseInsensitive), 0);
+}
+
+// The symbol fonts of the desktop are listed with the filter on: Type 1
+// and CFF fonts of an encoding of their own (fonts-urw-base35: the Symbol
+// font "Standard Symbols PS" and the dingbats "D050000L"). Their codes are
+// their own characters: code 0x61 of the Symbol font is its alpha, the
+// glyph the Type 1 font also gives for U+03B1.
+TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGiveTheirGlyphs)
+{
+  PutFonts(false);
+  QStringList Urw;
+  for (const QString& F : QFontDatabase::families())
+    if (F.startsWith(QStringLiteral("Standard Symbols PS")) || F.startsWith(QStringLiteral("D050000L")))
+      Urw << F;
+  if (Urw.isEmpty())
+    GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  {
+    TDlgCharSymbol d;
+    ASSERT_TRUE(d.chOnlySymbols->isChecked());
+    for (const QString& F : Urw)
+      EXPECT_TRUE(Listed(*d.cbFonts, F)) << F.toStdString();
+    EXPECT_FALSE(Listed(*d.cbFonts, QStringLiteral("Liberation Sans")));
+    EXPECT_FALSE(Listed(*d.cbFonts, QStringLiteral("DejaVu Sans")));
+  }
+  // The outline of a character as the converter makes it, in the unit square.
+  const auto Outline = [](const QString& Family, char32_t Ch, TKonturList& K) {
+    TTTFConverter Converter;
+    platform::Font Font;
+    Font.SetName(Family);
+    Font.SetSize(288);
+    Converter.SetFont(Font);
+    Converter.ConvertChar(K, Ch);
+    K.Normalize();
+  };
+
+  int Compared = 0;
+  for (const QString& F : Urw) {
+    SCOPED_TRACE(F.toStdString());
+    TDlgCharSymbol d;
+    Choose(d, F, 0x61);
+    // The grid shows a glyph of the font for every code it has.
+    QFont Shown = d.GridFont();
+    Shown.setPixelSize(40);
+    const QRawFont Raw = QRawFont::fromFont(Shown);
+    EXPECT_TRUE(Raw.supportsCharacter(d.CharOf(0x61).at(0)));
+    // Not the stand-in of a missing glyph.
+    EXPECT_NE(d.Contours.GetCount(), 3);
+    ASSERT_GT(d.Contours.GetCount(), 0);
+    if (!F.startsWith(QStringLiteral("Standard Symbols PS")) || !Raw.supportsCharacter(QChar(0x3B1)))
+      continue;
+    TKonturList Alpha;
+    Outline(F, U'\u03B1', Alpha);
+    ASSERT_EQ(d.Contours.GetCount(), Alpha.GetCount());
+    for (int i = 0; i < Alpha.GetCount(); ++i) {
+      ASSERT_EQ(d.Contours.GetKontur(i).GetCount(), Alpha.GetKontur(i).GetCount()) << i;
+      for (int j = 0; j < Alpha.GetKontur(i).GetCount(); ++j) {
+        EXPECT_FLOAT_EQ(d.Contours.GetKontur(i).GetStroke(j).X1, Alpha.GetKontur(i).GetStroke(j).X1);
+        EXPECT_FLOAT_EQ(d.Contours.GetKontur(i).GetStroke(j).Y1, Alpha.GetKontur(i).GetStroke(j).Y1);
+      }
+    }
+    // And no Latin "a".
+    TKonturList Latin;
+    Outline(QStringLiteral("Liberation Sans"), U'a', Latin);
+    EXPECT_FALSE(Latin.GetCount() == Alpha.GetCount() &&
+                 Latin.GetKontur(0).GetCount() == Alpha.GetKontur(0).GetCount());
+    ++Compared;
+  }
+  EXPECT_GT(Compared, 0) << "no Type 1 Symbol font with Unicode names to compare with";
 }
 
 TEST_F(CharSymbolDlgTest, AWideGlyphGivesItsRatioAndAUnitSquareOutline)

@@ -1,12 +1,12 @@
 // The WordArt dialog as a new user meets it: typing, style and alignment
 // buttons, the effect grid, OK and Cancel through EditWordart; the preview
 // box, the grid's cells, and the dialog in both languages.
-#include "richtext/ui/DlgWordart.h"
 #include "core/LocalizerEnv.h"
 #include "core/ui/KVSpinEdit.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTTBComboBox.h"
 #include "richtext/PixelWordart.h"
+#include "richtext/ui/DlgWordart.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,23 @@ TEST_F(DlgWordartTest, TwoLinesBoldCentredWithAnEffect)
   EXPECT_EQ(w.Effect(), "TWAZylinderVonUnten");
   EXPECT_FLOAT_EQ(w.LineSpacing(), 1.0f);
   EXPECT_FALSE(w.Vertical());
+}
+
+// The dialog opens with the memo's text marked and the keys in the memo:
+// typing replaces the text, whatever the WordArt said before.
+TEST_F(DlgWordartTest, TypingAtOnceReplacesTheText)
+{
+  TPixelWordart w;
+  w.SetLines({"Alt", "Zwei"});
+  const bool ok = Edit(w, [](TDlgWordart& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(QApplication::focusWidget(), d.meText);
+    QTest::keyClicks(QApplication::focusWidget(), "Neu");
+    EXPECT_EQ(d.Preview().Lines(), QStringList{"Neu"});
+    QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+  });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(w.Lines(), QStringList{"Neu"});
 }
 
 TEST_F(DlgWordartTest, SpacingVerticalAndRightAlignmentComeBack)
