@@ -147,6 +147,26 @@ struct FieldEditing : ::testing::Test
     QTest::mouseClick(D.rtf->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(left.left() + (right.left() - left.left()) / 4, left.center().y()));
   }
+  // A mouse drag from inside the field at Position (Quarter quarters into
+  // it) to the paragraph's start (To 0) or end (To -1).
+  void DragFromField(int Position, int Quarter, int To)
+  {
+    QTextCursor c(D.rtf->document());
+    c.setPosition(Position);
+    const QRect left = D.rtf->cursorRect(c);
+    c.setPosition(Position + 1);
+    const QRect right = D.rtf->cursorRect(c);
+    ASSERT_GT(right.left() - left.left(), 8) << "the field is drawn as wide as its name";
+    c.movePosition(To == 0 ? QTextCursor::StartOfBlock : QTextCursor::EndOfBlock);
+    const QRect target = D.rtf->cursorRect(c);
+    QWidget* v = D.rtf->viewport();
+    const QPoint from(left.left() + (right.left() - left.left()) * Quarter / 4, left.center().y());
+    const QPoint to(To == 0 ? target.left() : target.right() + 2, target.center().y());
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTest::mouseMove(v, from + (to - from) * i / 4);
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
+  }
 };
 
 struct Case
@@ -396,6 +416,172 @@ TEST_F(FieldEditing, EachStepKeepsFieldsWholeAndTheTextBesideThem)
     EXPECT_EQ(InEditor(back.Document()), c.Text);
     EXPECT_EQ(back.SaveRTF(), saved);
   }
+}
+
+// Each editing step at each place a field can have in a paragraph: at its
+// start, in its middle, at its end, and the first and the second of two
+// fields side by side (where a step at the field's edge meets the other
+// field). The caret is put by keys, a partial selection by a mouse drag
+// that starts inside the field.
+TEST_F(FieldEditing, EachStepAtEachPlaceOfAField)
+{
+  struct Place
+  {
+    const char* What;
+    std::function<void(FieldEditing&)> Write;
+    int Field; // the field's position in the paragraph
+  };
+  const Place places[] = {
+    {"at the start",
+     [](FieldEditing& t) {
+       t.Field("Vorname");
+       t.Type(" Test");
+     },
+     0},
+    {"in the middle",
+     [](FieldEditing& t) {
+       t.Type("Hallo ");
+       t.Field("Vorname");
+       t.Type(" Test");
+     },
+     6},
+    {"at the end",
+     [](FieldEditing& t) {
+       t.Type("Hallo ");
+       t.Field("Vorname");
+     },
+     6},
+    {"the first of two side by side",
+     [](FieldEditing& t) {
+       t.Field("Vorname");
+       t.Field("Name");
+     },
+     0},
+    {"the second of two side by side",
+     [](FieldEditing& t) {
+       t.Field("Vorname");
+       t.Field("Name");
+     },
+     1},
+  };
+  struct Step
+  {
+    const char* What;
+    std::function<void(FieldEditing&, int)> Do; // given the field's position
+    QString Text[std::size(places)];            // by place, fields as [Name]
+  };
+  auto at = [](FieldEditing& t, int Position) {
+    t.Key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < Position; ++i)
+      t.Key(Qt::Key_Right);
+  };
+  const Step steps[] = {
+    {"typing right after it",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Type("x");
+     },
+     {"[Vorname]x Test", "Hallo [Vorname]x Test", "Hallo [Vorname]x", "[Vorname]x[Name]", "[Vorname][Name]x"}},
+    {"typing right before it",
+     [&](FieldEditing& t, int f) {
+       at(t, f);
+       t.Type("x");
+     },
+     {"x[Vorname] Test", "Hallo x[Vorname] Test", "Hallo x[Vorname]", "x[Vorname][Name]", "[Vorname]x[Name]"}},
+    {"Backspace at its end",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Key(Qt::Key_Backspace);
+     },
+     {" Test", "Hallo  Test", "Hallo ", "[Name]", "[Vorname]"}},
+    {"Delete at its start",
+     [&](FieldEditing& t, int f) {
+       at(t, f);
+       t.Key(Qt::Key_Delete);
+     },
+     {" Test", "Hallo  Test", "Hallo ", "[Name]", "[Vorname]"}},
+    {"a selection dragged from inside it to the paragraph's start, typed over",
+     [&](FieldEditing& t, int f) {
+       t.DragFromField(f, 3, 0);
+       t.Type("Q");
+     },
+     {"Q Test", "Q Test", "Q", "Q[Name]", "Q"}},
+    {"a selection dragged from inside it to the paragraph's end, typed over",
+     [&](FieldEditing& t, int f) {
+       t.DragFromField(f, 1, -1);
+       t.Type("Q");
+     },
+     {"Q", "Hallo Q", "Hallo Q", "Q", "[Vorname]Q"}},
+    {"Backspace at its end, then undo",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Key(Qt::Key_Backspace);
+       t.Key(Qt::Key_Z, Qt::ControlModifier);
+     },
+     {"[Vorname] Test", "Hallo [Vorname] Test", "Hallo [Vorname]", "[Vorname][Name]", "[Vorname][Name]"}},
+    {"Backspace at its end, undo, redo",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Key(Qt::Key_Backspace);
+       t.Key(Qt::Key_Z, Qt::ControlModifier);
+       t.Key(Qt::Key_Y, Qt::ControlModifier);
+     },
+     {" Test", "Hallo  Test", "Hallo ", "[Name]", "[Vorname]"}},
+    {"copied with the character after it, pasted at the end",
+     [&](FieldEditing& t, int f) {
+       at(t, f);
+       t.Key(Qt::Key_Right, Qt::ShiftModifier);
+       t.Key(Qt::Key_Right, Qt::ShiftModifier);
+       t.Key(Qt::Key_C, Qt::ControlModifier);
+       t.Key(Qt::Key_End, Qt::ControlModifier);
+       t.Key(Qt::Key_V, Qt::ControlModifier);
+     },
+     {"[Vorname] Test[Vorname] ", "Hallo [Vorname] Test[Vorname] ", "Hallo [Vorname][Vorname]",
+      "[Vorname][Name][Vorname][Name]", "[Vorname][Name][Name]"}},
+    {"made bold with the character before it, then typing after it",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Key(Qt::Key_Left, Qt::ShiftModifier);
+       t.Key(Qt::Key_Left, Qt::ShiftModifier);
+       t.D.BtnFett->click();
+       at(t, f + 1);
+       t.Type("x");
+     },
+     {"[Vorname]x Test", "Hallo [Vorname]x Test", "Hallo [Vorname]x", "[Vorname]x[Name]", "[Vorname][Name]x"}},
+    {"Enter right after it, then typing",
+     [&](FieldEditing& t, int f) {
+       at(t, f + 1);
+       t.Key(Qt::Key_Return);
+       t.Type("y");
+     },
+     {"[Vorname]\ny Test", "Hallo [Vorname]\ny Test", "Hallo [Vorname]\ny", "[Vorname]\ny[Name]",
+      "[Vorname][Name]\ny"}},
+  };
+
+  const Record record;
+  for (const Step& s : steps)
+    for (size_t p = 0; p < std::size(places); ++p) {
+      SCOPED_TRACE(std::string(s.What) + ", the field " + places[p].What);
+      Start();
+      places[p].Write(*this);
+      s.Do(*this, places[p].Field);
+      const QString& text = s.Text[p];
+      EXPECT_EQ(InEditor(*D.rtf->document()), text);
+      EXPECT_EQ(StrayFieldFormats(*D.rtf->document()), QStringList());
+      // The label shows the text with each field's value in its place.
+      QString merged = text;
+      for (const auto& [name, value] : record.Values)
+        merged.replace(QLatin1Char('[') + name + QLatin1Char(']'), value);
+      const QByteArray saved = D.GetRTF();
+      TRTFBasicDrawer drawer;
+      drawer.SetRTF(saved);
+      EXPECT_EQ(Drawn(drawer.Tokens()), text) << saved.constData();
+      drawer.MergeFields(record);
+      EXPECT_EQ(Drawn(drawer.Tokens()), merged) << saved.constData();
+      RichEdit back(&DocumentRichTextCodePages());
+      back.LoadRTF(saved);
+      EXPECT_EQ(InEditor(back.Document()), text);
+    }
 }
 
 // The formats the bar gives a field stay its own, and typing after it goes
