@@ -138,6 +138,24 @@ void InsertField(QWidget* Dialog, const QString& Name)
   ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
 }
 
+// Input through the X server, as from a real keyboard and mouse: it goes
+// where the server sends it, so a keyboard the program left on no window
+// of its own shows (keys and clicks of the journey's own helpers go to a
+// window of the program straight away).
+void XKeys(const QString& Keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), Keys}); }
+void XClick(QWidget* W)
+{
+  ASSERT_NE(W, nullptr);
+  const QPoint p = W->mapToGlobal(W->rect().center());
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                      QStringLiteral("click"), QStringLiteral("1")});
+}
+// The window the server sends the keys to.
+WId XKeyboardWindow()
+{
+  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
+}
+
 // Database > open with the text file File: the source chooser, the text
 // file dialog, the data choice; the note that fields can now be inserted
 // is closed with Enter.
@@ -155,7 +173,9 @@ void AttachTextFile(const QString& File)
                         ASSERT_NE(delimiter, nullptr);
                         EXPECT_EQ(delimiter->currentText(), QStringLiteral(";"));
                         Retype(name, File);
-                        Key(Qt::Key_Return);
+                        XKeys(QStringLiteral("Return"));
+                        EXPECT_TRUE(WaitFor([&] { return !files->isVisible(); }))
+                          << "Enter did not close the text file dialog";
                       });
           },
           [](QWidget* choice) {
@@ -164,11 +184,13 @@ void AttachTextFile(const QString& File)
             ASSERT_NE(grid, nullptr);
             ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 30; }))
               << "the grid shows the 30 addresses";
-            ClickButton(choice, QStringLiteral("BtnOK"));
+            XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
+            EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
           },
           [](QWidget* note) {
             ExpectOnScreen(note, QStringLiteral("fields note"));
-            Key(Qt::Key_Return);
+            XKeys(QStringLiteral("Return"));
+            EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
           }});
 }
 
@@ -295,7 +317,12 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     AttachTextFile(ansi);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     EXPECT_EQ(c->Connector()->SourceName(), ansi);
-    InTurn([] { Key(Qt::Key_P, Qt::ControlModifier); },
+    // Pressed on the keyboard through the X server, as a user does: keys
+    // only reach the program when the server has the keyboard on one of its
+    // windows.
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }))
+      << "after the note the keyboard is on window " << XKeyboardWindow() << ", not on the main window";
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
            {[](QWidget* dlg) {
               ExpectOnScreen(dlg, QStringLiteral("serial print dialog"));
               auto* printers = Find<QComboBox>(dlg, QStringLiteral("cbDrucker"));
