@@ -389,9 +389,20 @@ TEST_F(FieldEditing, EachStepKeepsFieldsWholeAndTheTextBesideThem)
     {"a special character right after a field is text",
      [](F& t) {
        t.Field("Name");
+       t.Key(Qt::Key_Left);
+       t.Key(Qt::Key_Right);
        t.D.InsertSymbolChar(QStringLiteral("DejaVu Sans"), '!');
      },
      "[Name]!", "Schäfer!"},
+    {"an object character in another program's text is left out",
+     [](F& t) {
+       auto* m = new QMimeData;
+       m->setText(QStringLiteral("a") + QChar::ObjectReplacementCharacter + QStringLiteral("b "));
+       QApplication::clipboard()->setMimeData(m);
+       t.Key(Qt::Key_V, Qt::ControlModifier);
+       t.Field("Ort");
+     },
+     "ab [Ort]", "ab Köln"},
   };
 
   for (const Case& c : cases) {
