@@ -335,11 +335,12 @@ TEST_F(ChooserTest, AKeptChooserFollowsEveryLanguageSwitch)
     const char* Empty;
     const char* Computer;
   } Steps[] = {
-    {14, "Επιλογή εικόνας",
-     "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο", "Υπολογιστής"},
+    {14, "Επιλογή εικόνας", "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο",
+     "Υπολογιστής"},
     {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
      "Arbeitsplatz"},
-    {1, "Select picture", "No pictures (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) in the current folder", "Computer"},
+    {1, "Select picture", "No pictures (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) in the current folder",
+     "Computer"},
     {15, "Выбор рисунка", "В текущей папке нет рисунков (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF)", "Компьютер"},
     {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
      "Arbeitsplatz"},
