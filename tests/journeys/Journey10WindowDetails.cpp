@@ -1,12 +1,12 @@
 // Journey 10, label edition: the small things a new user meets first. A rich
 // text placed by a click shows what was typed; the WordArt dialog takes the
-// keys at once; the symbol chooser lists the desktop's symbol fonts; the
-// picture chooser opens centred on the main window, and its texts follow
-// the language switches made while it is kept; the menu keys pass the open
-// grid and pen-width drop-downs; Ctrl+A selects the copies of the print
-// wizard; the PDF file dialog has a title and proposes the document's name;
-// the data-source file dialogs start in the documents folder, and the only
-// table of an SQLite file is shown at once.
+// keys at once; the symbol chooser lists the desktop's symbol fonts by
+// their names; the picture chooser opens centred on the main window, and
+// its texts follow the language switches made while it is kept; the menu
+// keys pass the open grid and pen-width drop-downs; Ctrl+A selects the
+// copies of the print wizard; the PDF file dialog has a title and proposes
+// the document's name; the data-source file dialogs start in the documents
+// folder, and the only table of an SQLite file is shown at once.
 #include "Journey.h"
 
 #include "core/Localizer.h"
@@ -220,9 +220,14 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
                   listed << fonts->itemText(i);
                 EXPECT_TRUE(listed.filter(QStringLiteral("Standard Symbols PS")).size() > 0)
                   << listed.join(QStringLiteral(", ")).toStdString();
-                for (const QString& f : listed)
+                // By the names a user knows, without Qt's foundries.
+                EXPECT_TRUE(listed.contains(QStringLiteral("Standard Symbols PS")))
+                  << listed.join(QStringLiteral(", ")).toStdString();
+                for (const QString& f : listed) {
                   EXPECT_TRUE(platform::FontService::IsSymbolWritingSystem(f)) << f.toStdString();
-                ChooseInCombo(fonts, listed.filter(QStringLiteral("Standard Symbols PS")).value(0));
+                  EXPECT_FALSE(f.contains(QLatin1Char('['))) << f.toStdString();
+                }
+                ChooseInCombo(fonts, QStringLiteral("Standard Symbols PS"));
                 ClickButton(dlg, QStringLiteral("BtnOK"));
               });
     ASSERT_EQ(design->GetFigureCount(), 3);
