@@ -1,9 +1,10 @@
 #include "core/DocumentType.h"
 
+#include "platform/Services.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -64,7 +65,7 @@ QString DesktopValue(QString Text)
 
 QString Title()
 {
-  const QString t = QGuiApplication::applicationDisplayName();
+  const QString t = platform::ApplicationTitle();
   return t.isEmpty() ? QStringLiteral("QUIRA") : t;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/LanguageCodePage.h"
 #include "core/Numerics.h"
+#include "core/QtTranslations.h"
 #include "core/RegIniFile.h"
 #include "platform/Services.h"
 
@@ -124,6 +125,13 @@ public:
     add("QFontDialog", "&Underline", "IDS_FD_UNTERSTRICHEN");
     add("QFontDialog", "Sample", "IDS_FD_MUSTER");
     add("QFontDialog", "Wr&iting System", "IDS_FD_SCHRIFTSYSTEM");
+    // A font's style words stay as the font files spell them: Qt's font
+    // chooser looks a font's style up by the words Qt gives it among the
+    // files' names ("Fett" is no style of any font). The chooser shows
+    // them translated (QtText).
+    for (const char* w : {"Normal", "Bold", "Demi Bold", "Extra Bold", "Black", "Demi", "Light",
+                          "Extra Light", "Thin", "Medium", "Extra", "Italic", "Oblique"})
+      FKept.insert(QString::fromLatin1(w));
     add("MsgDlg", "Warning", "IDS_mtWarning");
     add("MsgDlg", "Error", "IDS_mtError");
     add("MsgDlg", "Information", "IDS_mtInformation");
@@ -137,6 +145,17 @@ public:
   {
     if (!Context || !Source)
       return {};
+    if (qstrcmp(Context, "QFontDatabase") == 0 && FKept.contains(QString::fromLatin1(Source)))
+      return QString::fromLatin1(Source);
+    // The file dialogs' kinds of entries ("Folder", "Drive"): older
+    // translations have them under the file dialog's name.
+    if (qstrcmp(Context, "QAbstractFileIconProvider") == 0) {
+      QString t = FOwner.QtText(Context, Source);
+      if (t.isEmpty())
+        t = FOwner.QtText("QFileDialog", Source);
+      if (!t.isEmpty())
+        return t;
+    }
     const QString key =
       FKeys.value(QString::fromLatin1(Context) + QLatin1Char('\x04') + QString::fromLatin1(Source));
     if (key.isEmpty())
@@ -153,6 +172,7 @@ public:
 private:
   const TLocalizer& FOwner;
   QHash<QString, QString> FKeys;
+  QSet<QString> FKept;
 };
 
 int LanguageCodePage(int Index)
@@ -544,6 +564,11 @@ void TLocalizer::SetEnabledLanguages(quint16 Mask)
     SelectStartLanguage();
 }
 
+QString TLocalizer::QtText(const char* Context, const char* Source) const
+{
+  return FQtTranslations ? FQtTranslations->Translate(Context, Source) : QString();
+}
+
 QString TLocalizer::GetLanguageCode() const { return QString::fromLatin1(LangData[FLanguageIndex].Code); }
 
 QString TLocalizer::GetManualFileName(int Index) const
@@ -568,8 +593,13 @@ void TLocalizer::ApplyClassLibraryTexts()
     return;
   if (!FClassLibraryTexts)
     FClassLibraryTexts = std::make_unique<TClassLibraryTexts>(*this);
-  // Installing again tells every widget that the texts changed.
+  if (!FQtTranslations)
+    FQtTranslations = std::make_unique<TQtTranslations>();
+  // Qt's own texts of the language first: the translator installed last is
+  // asked first, so the program's texts win where both have one. Installing
+  // again tells every widget that the texts changed.
   QCoreApplication::removeTranslator(FClassLibraryTexts.get());
+  FQtTranslations->Install(FLanguageIndex);
   QCoreApplication::installTranslator(FClassLibraryTexts.get());
 }
 

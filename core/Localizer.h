@@ -23,6 +23,8 @@
 // defaults instead and writes them out at the end: the template from which
 // language texts are made.
 
+class TQtTranslations;
+
 // One row of the language table; language n's texts are the resource 100 + n.
 struct TLangData
 {
@@ -106,6 +108,11 @@ public:
   QString GetLanguageCode() const;
   QString GetManualFileName(int Index) const;
 
+  // Qt's own translation of Source in the current language, also of the
+  // texts the program keeps Qt from translating (a font's style words);
+  // empty when the language has none.
+  QString QtText(const char* Context, const char* Source) const;
+
   QImage GetBoldGlyph() const { return FBoldGlyph; }
   QImage GetItalicGlyph() const { return FItalicGlyph; }
   QImage GetUnderlineGlyph() const { return FUnderlineGlyph; }
@@ -154,6 +161,7 @@ private:
   bool FHasWidgetAccess = false;
   class TClassLibraryTexts;
   std::unique_ptr<TClassLibraryTexts> FClassLibraryTexts;
+  std::unique_ptr<TQtTranslations> FQtTranslations;
 };
 
 // The process-wide localiser, created on first use with the built-in
@@ -180,7 +188,9 @@ QString EncodeLangText(const QString& Text);
 QString DecodeLangText(const QString& Text);
 
 // The class library's own texts (key names in shortcuts, message box buttons)
-// are answered from section "Default" through Qt's translation hook. Message
+// are answered from section "Default" through Qt's translation hook, ahead of
+// Qt's own translations of the language (TQtTranslations), which the
+// localiser installs with every language. Message
 // box captions of the platform layer are asked for in the context "MsgDlg"
 // with the source texts "Warning", "Error", "Information", "Confirmation";
 // the button "All" there as well.

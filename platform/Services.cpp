@@ -139,4 +139,16 @@ bool Confirm(const QString& Text)
 }
 void MessageBeep() { Messages().Beep(); }
 
+namespace {
+QString& ApplicationTitleText()
+{
+  static QString Title;
+  return Title;
+}
+} // namespace
+
+QString ApplicationTitle() { return ApplicationTitleText(); }
+
+void SetApplicationTitle(const QString& Title) { ApplicationTitleText() = Title; }
+
 } // namespace platform

@@ -141,4 +141,11 @@ void ShowError(const QString& Text);   // error, OK
 bool Confirm(const QString& Text);     // Yes/No, true on Yes
 void MessageBeep();
 
+// The application's title (the edition's caption): it names print jobs,
+// messages of the program and the document type. Kept apart from Qt's
+// display name, which the window system would append to every window's
+// title ("QUIRA Label SE - [Datei1.lzq] — QUIRA Label SE").
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& Title);
+
 } // namespace platform

@@ -15,7 +15,6 @@
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
 
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <climits>
@@ -287,7 +286,7 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   FCancelWindow = PrintAnswers().CreateCancelWindow();
   SetCancelText(FirstText);
   Child->EnableMainWindow(false);
-  Printer().SetTitle(QGuiApplication::applicationDisplayName());
+  Printer().SetTitle(platform::ApplicationTitle());
   Printer().SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), Child->DocumentFileName());
   bool Begun = false;
   try {

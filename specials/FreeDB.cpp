@@ -10,7 +10,6 @@
 #include "specials/CDInfo.h"
 #include "specials/FreeDBCache.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -151,7 +150,7 @@ void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
 
 TCDDBConnect::TCDDBConnect()
 {
-  QString title = QGuiApplication::applicationDisplayName();
+  QString title = platform::ApplicationTitle();
   title.remove(QLatin1Char('&'));
   title.remove(QLatin1Char(' '));
   ClientName = title.isEmpty() ? QStringLiteral("Unknown") : title;

@@ -8,17 +8,30 @@
 
 namespace {
 
-// The glyph as the desktop shows disabled buttons: its shape embossed in
-// the highlight and shadow colours.
+// The glyph as the desktop shows disabled buttons: its dark lines embossed
+// in the highlight and shadow colours. Light areas (a white page, a pale
+// fill) are left out, as they are on Windows, so that a glyph with a filled
+// box does not turn into a solid block; a glyph that is light all over keeps
+// its whole shape.
 void DrawDisabledGlyph(QPainter& P, const QPoint& At, const QImage& Glyph)
 {
-  QImage mask = Glyph.convertToFormat(QImage::Format_ARGB32);
-  QImage shape(mask.size(), QImage::Format_ARGB32);
-  shape.fill(Qt::transparent);
-  for (int y = 0; y < mask.height(); ++y)
-    for (int x = 0; x < mask.width(); ++x)
-      if (qAlpha(mask.pixel(x, y)) > 127)
-        shape.setPixel(x, y, 0xFF000000);
+  const QImage src = Glyph.convertToFormat(QImage::Format_ARGB32);
+  QImage shape(src.size(), QImage::Format_ARGB32);
+  auto makeShape = [&](bool DarkOnly) {
+    bool any = false;
+    shape.fill(Qt::transparent);
+    for (int y = 0; y < src.height(); ++y)
+      for (int x = 0; x < src.width(); ++x) {
+        const QRgb c = src.pixel(x, y);
+        if (qAlpha(c) > 127 && (!DarkOnly || qGray(c) < 0xC0)) {
+          shape.setPixel(x, y, 0xFF000000);
+          any = true;
+        }
+      }
+    return any;
+  };
+  if (!makeShape(true))
+    makeShape(false);
   auto tinted = [&](const QColor& C) {
     QImage out = shape;
     QPainter p(&out);

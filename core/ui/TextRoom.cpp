@@ -2,14 +2,18 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -61,7 +65,59 @@ int ButtonMissing(const QPushButton* B)
   int need = QFontMetrics(B->font()).size(Qt::TextShowMnemonic, B->text()).width();
   if (!B->icon().isNull())
     need += B->iconSize().width() + 4;
+  // The style's margin keeps the text off the frame.
+  need += B->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, B);
   return need - given;
+}
+
+// The room between a label's text and the field or button beside it that
+// the label lacks: half the style's spacing of a label and its field, at
+// least 2 pixels. Growing the label at its right edge moves a field on its
+// right away and a right-aligned text away from a field on its left.
+int LabelNeighbourMissing(const QLabel* L)
+{
+  const QWidget* parent = L->parentWidget();
+  if (!parent || L->wordWrap())
+    return 0;
+  int spacing = L->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, L);
+  if (spacing < 0)
+    spacing =
+      L->style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal, nullptr, L);
+  const int gap = std::max(2, spacing / 2);
+  QString text = L->text();
+  if (L->textFormat() != Qt::PlainText)
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  int w = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    w = std::max(w, L->fontMetrics().horizontalAdvance(line));
+  const QRect c = L->contentsRect();
+  const int indent = std::max(L->indent(), 0);
+  const Qt::Alignment a = QStyle::visualAlignment(L->layoutDirection(), L->alignment());
+  int x = c.left() + indent;
+  if (a & Qt::AlignRight)
+    x = c.right() + 1 - indent - w;
+  else if (a & Qt::AlignHCenter)
+    x = c.left() + (c.width() - w) / 2;
+  const QRect t(L->x() + x, L->y(), w, L->height());
+  int missing = 0;
+  for (QObject* o : parent->children()) {
+    auto* s = qobject_cast<QWidget*>(o);
+    if (!s || s == L || s->isHidden() || s->isWindow())
+      continue;
+    if (!(qobject_cast<QLineEdit*>(s) || qobject_cast<QAbstractSpinBox*>(s) || qobject_cast<QComboBox*>(s) ||
+          qobject_cast<QAbstractButton*>(s) || qobject_cast<QAbstractScrollArea*>(s)))
+      continue;
+    const QRect g = s->geometry();
+    const int overlap = std::min(g.bottom(), t.bottom()) - std::max(g.top(), t.top());
+    if (overlap < std::min(g.height(), t.height()) / 2)
+      continue;
+    // Only what lies beside the label moves or gains room when it grows.
+    if (g.left() > L->geometry().right())
+      missing = std::max(missing, gap - (g.left() - (t.right() + 1)));
+    else if (g.right() < L->x() && (a & Qt::AlignRight))
+      missing = std::max(missing, gap - (t.left() - (g.right() + 1)));
+  }
+  return missing;
 }
 
 int GroupBoxMissing(const QGroupBox* G)
@@ -317,7 +373,8 @@ int MissingWidth(const QWidget* Control)
   if (auto* l = qobject_cast<const QLabel*>(Control)) {
     if (l->text().trimmed().isEmpty() || !l->pixmap().isNull() || l->movie())
       return 0;
-    return (l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width()) - l->width();
+    return std::max((l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width()) - l->width(),
+                    LabelNeighbourMissing(l));
   }
   if (auto* b = qobject_cast<const QPushButton*>(Control))
     return ButtonMissing(b);

@@ -1,13 +1,129 @@
 #include "editor/ui/FontDlg.h"
 
+#include "core/Localizer.h"
 #include "core/ui/VXColorPopupButton.h"
 
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// The font files name their styles in English; the chooser lists them by
+// these names and finds the font by them, so only what is drawn changes.
+class TFontStyleDelegate : public QStyledItemDelegate
+{
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& Value, const QLocale&) const override
+  {
+    return TranslatedFontStyle(Value.toString());
+  }
+};
+
+// Qt's font chooser: its style list (the buddy of the second label that
+// names a list: family, style) and the read-only field above it (the
+// second: family, style).
+QListView* FontStyleList(QFontDialog* Dialog)
+{
+  int lists = 0;
+  for (QLabel* l : Dialog->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (auto* v = qobject_cast<QListView*>(l->buddy()); v && ++lists == 2)
+      return v;
+  return nullptr;
+}
+
+QLineEdit* FontStyleEdit(QFontDialog* Dialog)
+{
+  int edits = 0;
+  for (QLineEdit* e : Dialog->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (e->isReadOnly() && ++edits == 2)
+      return e;
+  return nullptr;
+}
+
+void TranslateFontStyles(QFontDialog* Dialog)
+{
+  QListView* list = FontStyleList(Dialog);
+  QLineEdit* edit = FontStyleEdit(Dialog);
+  if (!list || !edit)
+    return;
+  list->setItemDelegate(new TFontStyleDelegate(list));
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& Text) {
+    const QString shown = TranslatedFontStyle(Text);
+    if (shown != Text) {
+      const QSignalBlocker block(edit);
+      edit->setText(shown);
+    }
+  });
+}
+
+} // namespace
+
+QString TranslatedFontStyle(const QString& Style)
+{
+  // Spellings of the font files for the words Qt has translations of.
+  static const struct
+  {
+    const char* Font;
+    const char* Qt;
+  } Spellings[] = {
+    {"Regular", "Normal"},
+    {"Roman", "Normal"},
+    {"Book", "Normal"},
+    {"ExtraLight", "Extra Light"},
+    {"UltraLight", "Extra Light"},
+    {"Ultra Light", "Extra Light"},
+    {"SemiBold", "Demi Bold"},
+    {"Semibold", "Demi Bold"},
+    {"DemiBold", "Demi Bold"},
+    {"Semi Bold", "Demi Bold"},
+    {"ExtraBold", "Extra Bold"},
+    {"UltraBold", "Extra Bold"},
+    {"Ultra Bold", "Extra Bold"},
+    {"Heavy", "Black"},
+  };
+  static const char* const Phrases[] = {"Extra Light", "Demi Bold", "Extra Bold"};
+  QStringList words = Style.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList out;
+  for (int i = 0; i < words.size(); ++i) {
+    QString original = words[i];
+    QString word = words[i];
+    // Two words that are one style ("Semi Bold", "Extra Light").
+    if (i + 1 < words.size()) {
+      const QString two = words[i] + QLatin1Char(' ') + words[i + 1];
+      bool joined = false;
+      for (const auto& s : Spellings)
+        if (two.compare(QLatin1String(s.Font), Qt::CaseInsensitive) == 0) {
+          word = QLatin1String(s.Qt);
+          joined = true;
+        }
+      for (const char* p : Phrases)
+        if (two.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) {
+          word = QLatin1String(p);
+          joined = true;
+        }
+      if (joined) {
+        original = two;
+        ++i;
+      }
+    }
+    for (const auto& s : Spellings)
+      if (word.compare(QLatin1String(s.Font), Qt::CaseInsensitive) == 0)
+        word = QLatin1String(s.Qt);
+    // Without a word of the language's own (English) the font's spelling.
+    const QString shown = Localizer().QtText("QFontDatabase", word.toUtf8().constData());
+    out << (shown.isEmpty() ? original : shown);
+  }
+  return out.join(QLatin1Char(' '));
+}
 
 TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
 {
@@ -21,6 +137,7 @@ TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
   // Shown inside this window, not as a window of its own.
   fdSchrift->setWindowFlags(Qt::Widget);
   fdSchrift->setSizeGripEnabled(false);
+  TranslateFontStyles(fdSchrift);
   laFarbe = new QLabel(QStringLiteral("Farbe"), this);
   laFarbe->setObjectName(QStringLiteral("laFarbe"));
   cpFarbe = new TVXColorPopupButton(this);

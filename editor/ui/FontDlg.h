@@ -31,5 +31,10 @@ private:
   QString FStartFamily;
 };
 
+// A font's style name ("Bold Italic", "Book", "ExtraLight") in the words of
+// the current language, as the font chooser shows it; words it has none for
+// stay as the font names them.
+QString TranslatedFontStyle(const QString& Style);
+
 // True on OK with Font taken from the dialog; Cancel leaves it.
 bool ExecuteFontDlg(TFontDlgValues& Font, QWidget* Parent = nullptr);

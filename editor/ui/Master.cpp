@@ -17,6 +17,7 @@
 #include "editor/WindowArrange.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Last4Files.h"
+#include "editor/ui/MdiSystemMenu.h"
 #include "editor/ui/VXRastenButton2.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
@@ -172,7 +173,7 @@ void TMaster::FormCreate()
     ->setChecked(GetRegIniFile().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"), true));
   ToolbarFill = std::make_unique<TFillData>();
   GetRegIniFile().WriteString(QString(), QStringLiteral("Version"), VersionValue(GetFileInfo().FileVersion));
-  QGuiApplication::setApplicationDisplayName(windowTitle());
+  platform::SetApplicationTitle(windowTitle());
   LayoutToolPalette();
   if (FSetup.RegisterDocumentType)
     FSetup.RegisterDocumentType(DocumentExtension);
@@ -338,6 +339,7 @@ TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
   QMdiSubWindow* sub = Area->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(child->windowIcon());
+  KeepSystemMenuTranslated(sub);
   LeaveMenuKeysToMenu(M, sub);
   return child;
 }

@@ -3,9 +3,9 @@
 #include "core/Debug.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/Startbild.h"
+#include "platform/Services.h"
 
 #include <QAbstractEventDispatcher>
-#include <QGuiApplication>
 
 #include <memory>
 
@@ -30,7 +30,7 @@ int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
   SetFigureDialogs(std::make_unique<TEditorFigureDialogs>());
   TSplash splash;
   splash.ShowSplash(Setup.Edition);
-  QGuiApplication::setApplicationDisplayName(QString());
+  platform::SetApplicationTitle(QString());
   std::unique_ptr<TMaster> master;
   try {
     master = std::make_unique<TMaster>(Setup);

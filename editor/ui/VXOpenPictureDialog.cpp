@@ -3,6 +3,7 @@
 #include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
 #include "platform/Services.h"
+#include "platform/ui/QtServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -200,6 +201,7 @@ bool ExecuteOpenPictureDialog(platform::FileDialogOptions& O)
     if (O.OnPreview)
       OK = O.OnPreview(Bitmap, FileName);
   };
+  platform::FitFileDialogSidebar(&Dialog);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return false;
   O.FileName = Dialog.selectedFiles().constFirst();

@@ -13,6 +13,7 @@ public:
   explicit TVXStatusBar(QWidget* Parent = nullptr);
 
   QString SimpleText() const;
+  // The text on one line: line breaks become " / ".
   void SetSimpleText(const QString& Text);
 
 private:

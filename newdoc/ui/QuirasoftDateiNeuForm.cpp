@@ -174,7 +174,8 @@ void TQuirasoftDateiNeuForm::BuildArtikelList(const QRect& Frame, const char* Fr
   lbArtikel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lbArtikel->setSelectionMode(QAbstractItemView::SingleSelection);
   lbArtikel->setItemDelegate(new TArtikelDelegate(this));
-  lbArtikel->setMouseTracking(true);
+  // The feature hint follows the mouse over the rows.
+  lbArtikel->viewport()->setMouseTracking(true);
   lbArtikel->viewport()->installEventFilter(this);
   connect(lbArtikel, &QListWidget::currentRowChanged, this,
           [this] { RunCommand([&] { lbArtikelClick(); }); });
@@ -386,11 +387,14 @@ bool TQuirasoftDateiNeuForm::eventFilter(QObject* Watched, QEvent* Event)
       const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
       RunCommand([&] { lbArtikelMouseMove(p.x(), p.y()); });
     } else if (Event->type() == QEvent::ToolTip) {
-      // The feature hint belongs to the feature column only.
-      if (static_cast<QHelpEvent*>(Event)->pos().x() < ColText) {
+      // The feature hint belongs to the feature column only; there the
+      // list's own tool tip (its rows have none) would hide it again.
+      const auto* help = static_cast<QHelpEvent*>(Event);
+      if (help->pos().x() < ColText || lbArtikel->toolTip().isEmpty())
         QToolTip::hideText();
-        return true;
-      }
+      else
+        QToolTip::showText(help->globalPos(), lbArtikel->toolTip(), lbArtikel->viewport());
+      return true;
     }
   }
   return TLocalizerForm::eventFilter(Watched, Event);

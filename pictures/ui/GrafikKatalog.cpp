@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -42,7 +41,7 @@ bool IsMarker(const QString& S) { return S.endsWith(QLatin1Char('.')); }
 
 QString AppTitle()
 {
-  const QString t = QGuiApplication::applicationDisplayName();
+  const QString t = platform::ApplicationTitle();
   return t.isEmpty() ? QCoreApplication::applicationName() : t;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -152,6 +153,7 @@ bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
     dialog.setDefaultSuffix(O.DefaultExt);
   if (!O.FileName.isEmpty())
     dialog.selectFile(O.FileName);
+  FitFileDialogSidebar(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   O.FileName = dialog.selectedFiles().constFirst();
@@ -194,6 +196,16 @@ bool QtDesktopService::OpenUrl(const QString& Url)
 }
 
 void SetMessageTexts(MessageTexts T) { Texts() = std::move(T); }
+
+void FitFileDialogSidebar(QFileDialog* Dialog)
+{
+  auto* places = Dialog ? Dialog->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
+  if (!places || !places->model())
+    return;
+  const int rows = places->sizeHintForColumn(0);
+  if (rows > 0)
+    places->setMinimumWidth(rows + 2 * places->frameWidth() + 2 * places->spacing());
+}
 
 void InstallQtServices()
 {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 // The services as the user sees them: Qt message boxes, the desktop's beep,
 // the override cursor and the primary screen.
 namespace platform {
@@ -60,6 +62,10 @@ struct MessageTexts
   std::function<QString(MsgButton)> ButtonText;
 };
 void SetMessageTexts(MessageTexts Texts);
+
+// Gives the places list of one of Qt's file dialogs the width its entries
+// need ("Computer" is a long word in some languages).
+void FitFileDialogSidebar(QFileDialog* Dialog);
 
 // Installs the Qt services (with the printers of the desktop and Qt's page
 // set-up dialog); the programs call it once after creating the application

@@ -65,7 +65,7 @@ bool TQtDataSourceUi::ChooseData(TChooseDataRequest& Request)
 bool TQtDataSourceUi::AskPassword(const QString& Prompt, QString& Password)
 {
   bool ok = false;
-  Password = QInputDialog::getText(Owner(), QApplication::applicationDisplayName(), Prompt,
+  Password = QInputDialog::getText(Owner(), platform::ApplicationTitle(), Prompt,
                                    QLineEdit::Password, QString(), &ok);
   return ok;
 }

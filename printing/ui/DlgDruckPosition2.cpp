@@ -16,7 +16,6 @@
 #include "printing/ui/VXDruckDlg.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -206,7 +205,7 @@ void TDlgDruckPosition2::BtnTestdruckClick()
   }
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   P.SetOrientation(platform::poPortrait);
-  P.SetTitle(QGuiApplication::applicationDisplayName());
+  P.SetTitle(platform::ApplicationTitle());
   P.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
   P.BeginDoc();
   // No PDF file named: nothing to print.

@@ -4,6 +4,7 @@
 #include "core/MemIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/ui/QtServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLoca
   // It opens on the entry that shows every kind of text source: the .csv
   // files most users bring are there at once.
   selectNameFilter(nameFilters().constLast());
+  platform::FitFileDialogSidebar(this);
 
   paOptionen = new QWidget(this);
   paOptionen->setObjectName(QStringLiteral("paOptionen"));

@@ -108,14 +108,14 @@ protected:
     FOldData = qgetenv("XDG_DATA_HOME");
     qputenv("HOME", FHome.path().toUtf8());
     qputenv("XDG_DATA_HOME", (FHome.path() + QStringLiteral("/data")).toUtf8());
-    FOldName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("QUIRA Label SE"));
+    FOldName = platform::ApplicationTitle();
+    platform::SetApplicationTitle(QStringLiteral("QUIRA Label SE"));
     SetDocumentTypeNotifier([this](const QString& Folder) { Notified << Folder; });
   }
   void TearDown() override
   {
     SetDocumentTypeNotifier({});
-    QGuiApplication::setApplicationDisplayName(FOldName);
+    platform::SetApplicationTitle(FOldName);
     qputenv("HOME", FOldHome);
     if (FOldData.isNull())
       qunsetenv("XDG_DATA_HOME");
@@ -160,7 +160,7 @@ TEST_F(DocumentTypeTest, WritesMimeTypeAndDesktopEntryOnce)
   EXPECT_EQ(Notified.size(), 1);
 
   // A changed title is a change again.
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("QUIRA <Test> & Co"));
+  platform::SetApplicationTitle(QStringLiteral("QUIRA <Test> & Co"));
   EXPECT_TRUE(RegisterDocumentType(QStringLiteral("LZQ")));
   EXPECT_EQ(Notified.size(), 2);
   EXPECT_TRUE(Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))

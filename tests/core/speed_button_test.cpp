@@ -1,5 +1,6 @@
 // Groups of speed buttons: one down at a time, all up only where allowed.
 
+#include "core/ui/Frame3D.h"
 #include "core/ui/SpeedButton.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,44 @@ TEST(SpeedButton, DisabledGlyphIsEmbossed)
   EXPECT_NE(off.pixel(10, 12) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(qRed(off.pixel(10, 12)), qGreen(off.pixel(10, 12)));
   EXPECT_NE(off.pixel(10, 13), off.pixel(10, 12));
+}
+
+// A glyph of a white page in a dark frame (the text, counter and picture
+// tools): disabled, the frame is embossed and the page shows the button's
+// face, not a grey block. A glyph that is light all over keeps its shape.
+TEST(SpeedButton, DisabledGlyphLeavesLightAreasOut)
+{
+  QWidget host;
+  host.resize(40, 40);
+  TSpeedButton b(&host);
+  b.setGeometry(0, 0, 24, 24);
+  b.setEnabled(false);
+  const struct
+  {
+    QColor Frame, Inside;
+    bool InsideShown;
+  } cases[] = {
+    {QColor(128, 128, 128), Qt::white, false},
+    {QColor(64, 64, 64), QColor(200, 225, 250), false},
+    {QColor(Qt::white), QColor(Qt::white), true},
+  };
+  for (const auto& c : cases) {
+    QImage g(16, 16, QImage::Format_ARGB32);
+    g.fill(Qt::transparent);
+    for (int y = 1; y < 15; ++y)
+      for (int x = 0; x < 16; ++x)
+        g.setPixelColor(x, y, y == 1 || y == 14 || x == 0 || x == 15 ? c.Frame : c.Inside);
+    b.SetGlyph(g);
+    const QImage off = b.grab().toImage();
+    // The glyph stands at (4, 4): its frame's top row at y = 5, the inside
+    // from (5, 6) to (18, 17).
+    EXPECT_EQ(off.pixel(10, 5), SysColor::BtnShadow().rgb()) << c.Inside.name().toStdString();
+    const QRgb inside = off.pixel(10, 11);
+    if (c.InsideShown)
+      EXPECT_EQ(inside, SysColor::BtnShadow().rgb());
+    else
+      EXPECT_EQ(inside, SysColor::BtnFace().rgb()) << c.Inside.name().toStdString();
+  }
 }
 
 TEST(SpeedButton, FollowsItsAction)

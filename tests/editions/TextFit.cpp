@@ -1,13 +1,18 @@
 #include "TextFit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -70,6 +76,64 @@ void CheckLabel(QLabel* L, QStringList& Out)
     Report(Out, L, text, need.height(), L->height(), "px high");
 }
 
+// The room a label's text takes inside the label, by its alignment.
+QRect LabelTextRect(QLabel* L)
+{
+  const QRect c = L->contentsRect();
+  const QString text = L->textFormat() == Qt::PlainText ? L->text() : Shown(L->text());
+  int w = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    w = std::max(w, L->fontMetrics().horizontalAdvance(line));
+  const int indent = L->indent() > 0 ? L->indent() : 0;
+  const Qt::Alignment a = QStyle::visualAlignment(L->layoutDirection(), L->alignment());
+  int x = c.left() + indent;
+  if (a & Qt::AlignRight)
+    x = c.right() + 1 - indent - w;
+  else if (a & Qt::AlignHCenter)
+    x = c.left() + (c.width() - w) / 2;
+  return QRect(L->x() + x, L->y(), w, L->height());
+}
+
+// A label's text must keep the style's spacing from the field or button
+// beside it: a text that runs up to a field's frame reads as touching it.
+void CheckLabelNeighbours(QLabel* L, QStringList& Out)
+{
+  if (L->text().trimmed().isEmpty() || !L->pixmap().isNull() || L->movie() || L->wordWrap() ||
+      !L->parentWidget())
+    return;
+  int spacing = L->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, L);
+  if (spacing < 0)
+    spacing =
+      L->style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal, nullptr, L);
+  const int gap = std::max(2, spacing / 2);
+  const QRect text = LabelTextRect(L);
+  for (QWidget* s : L->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (s == L || !s->isVisible() || s->isWindow())
+      continue;
+    if (!(qobject_cast<QLineEdit*>(s) || qobject_cast<QAbstractSpinBox*>(s) || qobject_cast<QComboBox*>(s) ||
+          qobject_cast<QAbstractButton*>(s) || qobject_cast<QAbstractScrollArea*>(s)))
+      continue;
+    const QRect g = s->geometry();
+    // Beside the text: on the same line.
+    const int overlap = std::min(g.bottom(), text.bottom()) - std::max(g.top(), text.top());
+    if (overlap < std::min(g.height(), text.height()) / 2)
+      continue;
+    int room = -1;
+    if (g.left() >= text.center().x())
+      room = g.left() - (text.right() + 1);
+    else if (g.right() < text.center().x())
+      room = text.left() - (g.right() + 1);
+    if (room >= 0 && room < gap)
+      Out << QStringLiteral("%1 \"%2\" is %3 px from %4, needs %5")
+               .arg(Where(L), Shown(L->text()))
+               .arg(room)
+               .arg(Where(s))
+               .arg(gap);
+    else if (room < 0 && g.intersects(text))
+      Out << QStringLiteral("%1 \"%2\" runs under %3").arg(Where(L), Shown(L->text()), Where(s));
+  }
+}
+
 void CheckButton(QAbstractButton* B, QStringList& Out)
 {
   if (B->text().trimmed().isEmpty())
@@ -91,6 +155,9 @@ void CheckButton(QAbstractButton* B, QStringList& Out)
     need = QFontMetrics(p->font()).size(Qt::TextShowMnemonic, p->text()).width();
     if (!p->icon().isNull())
       need += p->iconSize().width() + 4;
+    // A text that fills the contents to the frame touches it: the style
+    // keeps its button margin around the text.
+    need += p->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, p);
     if (need > given)
       Report(Out, B, text, need, given);
     return;
@@ -185,6 +252,47 @@ void CheckListRows(QListWidget* L, QStringList& Out)
   }
 }
 
+// Cells of tables, trees and lists: each text with the style's margins (the
+// delegate's size) within its cell.
+void CheckItemView(QAbstractItemView* V, QStringList& Out)
+{
+  if (qobject_cast<QListWidget*>(V) || !V->model() || qobject_cast<QHeaderView*>(V))
+    return;
+  // A file dialog's folder lists the user's files in columns the user sizes.
+  const QAbstractItemModel* source = V->model();
+  while (auto* p = qobject_cast<const QAbstractProxyModel*>(source))
+    source = p->sourceModel();
+  if (qobject_cast<const QFileSystemModel*>(source))
+    return;
+  if (auto* l = qobject_cast<QListView*>(V); l && (l->viewMode() != QListView::ListMode || l->isWrapping()))
+    return;
+  QAbstractItemModel* m = V->model();
+  const QModelIndex root = V->rootIndex();
+  const int rows = std::min(m->rowCount(root), 200);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < m->columnCount(root); ++c) {
+      const QModelIndex i = m->index(r, c, root);
+      const QString text = i.data(Qt::DisplayRole).toString();
+      const QRect cell = V->visualRect(i);
+      if (text.trimmed().isEmpty() || cell.width() <= 0)
+        continue;
+      QStyleOptionViewItem opt;
+      opt.initFrom(V);
+      opt.font = V->font();
+      opt.fontMetrics = V->fontMetrics();
+      opt.rect = cell;
+      opt.widget = V;
+      const int px = V->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, V);
+      opt.decorationSize = V->iconSize().isValid() ? V->iconSize() : QSize(px, px);
+      opt.features |= QStyleOptionViewItem::HasDisplay;
+      const int need = V->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+      // The list of a one-column view may scroll sideways: the viewport.
+      const int given = qobject_cast<QListView*>(V) ? V->viewport()->width() : cell.width();
+      if (need > given)
+        Report(Out, V, text, need, given);
+    }
+}
+
 // A control that grew with its text but not its container is cut by it.
 void CheckInsideParent(QWidget* W, QStringList& Out)
 {
@@ -209,9 +317,10 @@ void MeasureVisible(QWidget* Window, QWidget* Scope, QStringList& Out)
     if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
         qobject_cast<QListWidget*>(w))
       CheckInsideParent(w, Out);
-    if (auto* l = qobject_cast<QLabel*>(w))
+    if (auto* l = qobject_cast<QLabel*>(w)) {
       CheckLabel(l, Out);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      CheckLabelNeighbours(l, Out);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w))
       CheckButton(b, Out);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
       CheckGroupBox(g, Out);
@@ -221,6 +330,8 @@ void MeasureVisible(QWidget* Window, QWidget* Scope, QStringList& Out)
       CheckHeader(h, Out);
     else if (auto* lw = qobject_cast<QListWidget*>(w))
       CheckListRows(lw, Out);
+    if (auto* v = qobject_cast<QAbstractItemView*>(w))
+      CheckItemView(v, Out);
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 // Whether the texts of a window fit their controls: labels, buttons, check
-// boxes, radio buttons, group-box titles, tabs, column headers and list rows,
-// each measured with the control's own font on every page of the window.
+// boxes, radio buttons, group-box titles, tabs, column headers, list rows and
+// the cells of tables and trees, each measured with the control's own font
+// on every page of the window. A text fits only with the style's margins
+// around it: a button's text keeps the button margin from its frame, a
+// label's text keeps the layout spacing (half of it, at least 2 px) from
+// the field or button beside it.
 
 #include <QString>
 #include <QStringList>

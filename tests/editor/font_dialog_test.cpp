@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace editor_font_dialog_test_cases {
@@ -87,6 +91,77 @@ TEST(FontDialog, FormatFontCommandSetsTheChosenFontOnTheSelectedText)
   c->SetModified(false);
   c->mnuSchliessenClick();
   QCoreApplication::sendPostedEvents();
+}
+
+// The font files name their styles in English; the chooser shows them in the
+// program's language ("Any" of the writing systems too) and still finds the
+// font by them.
+TEST(FontDialog, StylesInTheProgramsLanguage)
+{
+  TEditorEnv env;
+  Localizer().SetLanguage(0);
+  const struct
+  {
+    const char* Style;
+    const char* Shown;
+  } cases[] = {
+    {"Bold Italic", "Fett Kursiv"},
+    {"Regular", "Normal"},
+    {"Book", "Normal"},
+    {"ExtraLight", "Sehr dünn"},
+    {"Semi Bold", "Halbfett"},
+    {"Bold Oblique", "Fett Schräggestellt"},
+    {"Condensed Bold", "Condensed Fett"},
+    {"Medium Italic", "Mittel Kursiv"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TranslatedFontStyle(QString::fromUtf8(c.Style)), QString::fromUtf8(c.Shown)) << c.Style;
+
+  TFontDlg d;
+  TFontDlgValues v;
+  v.Name = QStringLiteral("Liberation Sans");
+  v.Size = 12;
+  d.SetValues(v);
+  d.show();
+  QCoreApplication::processEvents();
+  // The style list: the list of the second label that names one (family,
+  // style, size); the field above it: the second read-only one.
+  QListView* styles = nullptr;
+  int n = 0;
+  for (QLabel* l : d.fdSchrift->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (auto* v = qobject_cast<QListView*>(l->buddy()); v && ++n == 2)
+      styles = v;
+  ASSERT_NE(styles, nullptr);
+  QLineEdit* styleEdit = nullptr;
+  n = 0;
+  for (QLineEdit* e : d.fdSchrift->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (e->isReadOnly() && ++n == 2)
+      styleEdit = e;
+  ASSERT_NE(styleEdit, nullptr);
+  QStringList shown;
+  int boldItalic = -1;
+  for (int r = 0; r < styles->model()->rowCount(); ++r) {
+    const QModelIndex i = styles->model()->index(r, 0);
+    shown
+      << static_cast<QStyledItemDelegate*>(styles->itemDelegateForIndex(i))->displayText(i.data(), QLocale());
+    if (i.data().toString() == QLatin1String("Bold Italic"))
+      boldItalic = r;
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("Fett Kursiv"))) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Bold Italic")));
+  ASSERT_GE(boldItalic, 0);
+  styles->setCurrentIndex(styles->model()->index(boldItalic, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(styleEdit->text(), QStringLiteral("Fett Kursiv"));
+  EXPECT_EQ(d.Values().Style & 3, 3);
+  auto* writing = d.fdSchrift->findChild<QComboBox*>();
+  ASSERT_NE(writing, nullptr);
+  EXPECT_EQ(writing->itemText(0), QStringLiteral("Alle"));
+
+  // English keeps the fonts' own names.
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(TranslatedFontStyle(QStringLiteral("Bold Italic")), QStringLiteral("Bold Italic"));
+  EXPECT_EQ(TranslatedFontStyle(QStringLiteral("Book")), QStringLiteral("Book"));
 }
 
 } // namespace editor_font_dialog_test_cases

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -482,6 +483,22 @@ TEST_F(MasterWithDocument, HintsGoToTheStatusBarAndPasteFollowsTheClipboardOnAct
     QCoreApplication::sendEvent(M.get(), &activate);
     EXPECT_EQ(M->Action(QStringLiteral("cmdEinfuegen"))->isEnabled(), canPaste);
   }
+}
+
+// The colour bar's hint has three lines; the status bar has room for one.
+TEST_F(MasterWithDocument, HintOfSeveralLinesShowsWholeInTheStatusBar)
+{
+  const QString hint = M->ZRTColorToolbar1->statusTip();
+  const QStringList lines = hint.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3);
+  QStatusTipEvent tip(hint);
+  QCoreApplication::sendEvent(M.get(), &tip);
+  auto* label = M->VXStatusBar1->findChild<QLabel*>(QStringLiteral("SimpleText"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral(" ") + lines.join(QStringLiteral(" / ")));
+  const QRect need = label->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, label->text());
+  EXPECT_LE(need.height(), label->contentsRect().height());
+  EXPECT_LE(need.width(), label->contentsRect().width());
 }
 
 TEST_F(MasterWithDocument, MovingDrawsOutlinesUntilTheWindowRests)

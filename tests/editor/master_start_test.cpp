@@ -132,7 +132,7 @@ TEST(MasterStart, EditionSwitchesAreApplied)
     auto m = env.MakeMaster(e);
     const TEditionSettings s = TestEdition(e);
     EXPECT_EQ(m->windowTitle(), s.Caption + " SE");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), s.Caption + " SE");
+    EXPECT_EQ(platform::ApplicationTitle(), s.Caption + " SE");
     EXPECT_EQ(DocumentExtension, s.DocumentExtension);
     EXPECT_EQ(Localizer().EnabledLanguages(), 0xFEF7);
   }

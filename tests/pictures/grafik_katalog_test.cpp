@@ -89,7 +89,7 @@ protected:
 
   void SetUp() override
   {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Etiketten"));
+    platform::SetApplicationTitle(QStringLiteral("Etiketten"));
     K.Folder = Dir.path();
     K.Chooser = &Chooser;
   }

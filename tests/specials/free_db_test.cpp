@@ -105,10 +105,10 @@ TEST_F(FreeDBTest, RequestBodyAndContentType)
 
 TEST_F(FreeDBTest, ClientNameFromTheTitle)
 {
-  const QString old = QGuiApplication::applicationDisplayName();
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("A & B Label"));
+  const QString old = platform::ApplicationTitle();
+  platform::SetApplicationTitle(QStringLiteral("A & B Label"));
   TCDDBConnect c;
-  QGuiApplication::setApplicationDisplayName(old);
+  platform::SetApplicationTitle(old);
   EXPECT_EQ(c.ClientName, QStringLiteral("ABLabel"));
   const QByteArray body = c.BuildRequest(QStringLiteral("sites"));
   const QByteArray hello = body.split('&')[1];
