@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QtEndian>
 
@@ -89,6 +91,32 @@ QStringList InstalledFamilyNames()
   return L.Names;
 }
 
+// The installed family (Qt's name, foundry included where Qt adds one)
+// that Face names, without regard to case; empty when none does.
+QString InstalledFamilyOf(const QString& Face)
+{
+  const QString Name = Face.trimmed();
+  if (Name.isEmpty())
+    return {};
+  const QStringList Families = InstalledFamilyNames();
+  QStringList Foundries;
+  for (const QString& F : Families) {
+    if (F.compare(Name, Qt::CaseInsensitive) == 0)
+      return F;
+    if (FontService::FamilyWithoutFoundry(F).compare(Name, Qt::CaseInsensitive) == 0)
+      Foundries << F;
+  }
+  if (Foundries.isEmpty())
+    return {};
+  // The one Qt draws for the bare name, so that what a window shows in that
+  // font and what is measured and drawn here is the same font.
+  const QString Drawn = QFontInfo(QFont(Name)).family();
+  for (const QString& F : Foundries)
+    if (F.compare(Drawn, Qt::CaseInsensitive) == 0)
+      return F;
+  return Foundries.first();
+}
+
 bool FontTablesSaySymbol(const QRawFont& Raw)
 {
   const QByteArray Cmap = Raw.fontTable("cmap");
@@ -125,16 +153,13 @@ bool FontService::IsSymbolFamily(const QString& Family)
     if (It != L.Symbol.constEnd())
       return *It;
   }
-  bool Installed = false;
-  for (const QString& F : InstalledFamilyNames())
-    if (F.compare(Family.trimmed(), Qt::CaseInsensitive) == 0)
-      Installed = true;
+  const QString Installed = InstalledFamilyOf(Family);
   bool Result = false;
-  if (Installed) {
-    QFont Q(Family.trimmed());
+  if (!Installed.isEmpty()) {
+    QFont Q(Installed);
     Q.setPixelSize(100);
     const QRawFont Raw = QRawFont::fromFont(Q);
-    Result = Raw.isValid() && Raw.familyName().compare(Family.trimmed(), Qt::CaseInsensitive) == 0 &&
+    Result = Raw.isValid() && Raw.familyName().compare(Installed, Qt::CaseInsensitive) == 0 &&
              FontTablesSaySymbol(Raw);
   }
   QMutexLocker Hold(&L.Lock);
@@ -148,8 +173,45 @@ bool FontService::IsSymbolWritingSystem(const QString& Family)
 {
   if (IsSymbolFamily(Family))
     return true;
-  const QString Name = Family.trimmed();
+  const QString Name = InstalledFamilyOf(Family);
   return !Name.isEmpty() && QFontDatabase::writingSystems(Name).contains(QFontDatabase::Symbol);
+}
+
+QString FontService::FamilyWithoutFoundry(const QString& Family)
+{
+  if (!Family.endsWith(QLatin1Char(']')))
+    return Family;
+  const qsizetype Open = Family.lastIndexOf(QLatin1String(" ["));
+  return Open > 0 ? Family.left(Open) : Family;
+}
+
+QStringList FontService::UserFamilyNames(const QStringList& QtFamilies)
+{
+  // The makers of each family: foundries alike but for case and blanks are
+  // one maker, "UKWN" (a font that names none) and none at all no maker.
+  QHash<QString, QSet<QString>> Makers;
+  for (const QString& F : QtFamilies) {
+    const QString Base = FamilyWithoutFoundry(F);
+    QSet<QString>& M = Makers[Base.toLower()];
+    if (Base.size() == F.size())
+      continue;
+    QString Foundry = F.mid(Base.size() + 2);
+    Foundry.chop(1);
+    Foundry = Foundry.simplified().remove(QLatin1Char(' ')).toLower();
+    if (!Foundry.isEmpty() && Foundry != QLatin1String("ukwn"))
+      M.insert(Foundry);
+  }
+  QStringList Out;
+  QSet<QString> Listed;
+  for (const QString& F : QtFamilies) {
+    const QString Base = FamilyWithoutFoundry(F);
+    const QString Name = Makers.value(Base.toLower()).size() > 1 ? F : Base;
+    if (Listed.contains(Name.toLower()))
+      continue;
+    Listed.insert(Name.toLower());
+    Out << Name;
+  }
+  return Out;
 }
 
 FontService& FontService::Instance()
@@ -189,11 +251,8 @@ QString FontService::ResolveFamily(const QString& Face) const
     return QStringLiteral("Liberation Mono");
   if (Key == QLatin1String("arial narrow"))
     return QStringLiteral("Liberation Sans Narrow");
-  const QStringList Families = InstalledFamilyNames();
-  for (const QString& F : Families)
-    if (F.compare(Face.trimmed(), Qt::CaseInsensitive) == 0)
-      return F;
-  return QStringLiteral("Liberation Sans");
+  const QString Installed = InstalledFamilyOf(Face);
+  return Installed.isEmpty() ? QStringLiteral("Liberation Sans") : Installed;
 }
 
 FontService::Face& FontService::FaceOf(const FontData& F)

@@ -38,7 +38,20 @@ public:
 
   // The installed family drawn for Face: the metric-compatible families
   // stand in for the common Windows faces, unknown faces get a sans face.
+  // A family name without its foundry gives the foundry's family that Qt
+  // draws for that name ("D050000L" -> "D050000L [urw]").
   QString ResolveFamily(const QString& Face) const;
+  // The family name a user knows: Qt's font database names a family that
+  // several foundries make once per foundry, with the foundry in brackets
+  // ("D050000L [URW ]"); this is the name without it ("D050000L").
+  static QString FamilyWithoutFoundry(const QString& Family);
+  // The names to offer for Qt's family names, in their order: a family
+  // once by its own name, unless it comes from really different makers
+  // ("Helvetica [Adobe]", "Helvetica [Linotype]"), whose names then keep
+  // their foundries so that each stays a choice. Foundries spelled alike
+  // but for letter case and blanks, and the unknown foundry "UKWN", name
+  // no other maker. ResolveFamily finds the family of every name offered.
+  static QStringList UserFamilyNames(const QStringList& QtFamilies);
   // Re-reads the installed families (after fonts were added or removed) and
   // makes every thread's service drop the faces it resolved before.
   static void RefreshFamilies();

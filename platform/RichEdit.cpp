@@ -1,7 +1,9 @@
 #include "platform/RichEdit.h"
 
+#include "platform/RichEditFields.h"
 #include "platform/RichEditRtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -84,17 +86,15 @@ void RichEdit::Clear()
 
 void RichEdit::LoadRTF(const QByteArray& Rtf)
 {
-  const QTextCharFormat End = rtf::Read(Rtf, FDocument, FCodePages, FFieldSerial);
+  const QTextCharFormat End = rtf::Read(Rtf, FDocument, FCodePages);
   FCursor = QTextCursor(&FDocument);
   if (FDocument.characterCount() > 1) {
     QTextCursor C(&FDocument);
     C.setPosition(1);
-    FInsertFormat = C.charFormat();
+    FInsertFormat = TextFormat(C.charFormat());
   } else {
-    FInsertFormat = End;
+    FInsertFormat = TextFormat(End);
   }
-  FInsertFormat.clearProperty(FieldNameProperty);
-  FInsertFormat.clearProperty(FieldSerialProperty);
 }
 
 QByteArray RichEdit::SaveRTF() const { return rtf::Write(FDocument, FCodePages, FInsertFormat); }
@@ -145,6 +145,13 @@ void RichEdit::InsertText(const QString& Text)
   qsizetype Start = 0;
   const qsizetype n = Text.size();
   for (qsizetype i = 0; i <= n; ++i) {
+    if (i < n && Text[i] == QChar::ObjectReplacementCharacter) {
+      // Only a field is an object character; one in text shows nothing.
+      if (i > Start)
+        FCursor.insertText(Text.mid(Start, i - Start), FInsertFormat);
+      Start = i + 1;
+      continue;
+    }
     if (i < n && Text[i] != QLatin1Char('\r') && Text[i] != QLatin1Char('\n'))
       continue;
     if (i > Start)
@@ -159,17 +166,79 @@ void RichEdit::InsertText(const QString& Text)
   FCursor.endEditBlock();
 }
 
-void RichEdit::InsertField(const QString& Name)
+void RichEdit::InsertField(const QString& Name) { InsertField(FCursor, Name, FInsertFormat); }
+
+void RichEdit::InsertField(QTextCursor& C, const QString& Name, const QTextCharFormat& Look)
 {
-  if (FCursor.hasSelection())
-    FCursor.removeSelectedText();
-  QTextCharFormat F = FInsertFormat;
-  F.setProperty(FieldNameProperty, Name);
-  F.setProperty(FieldSerialProperty, ++FFieldSerial);
-  FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
+  C.beginEditBlock();
+  if (C.hasSelection())
+    C.removeSelectedText();
+  C.insertText(QString(QChar::ObjectReplacementCharacter), FieldFormat(Look, Name));
+  C.endEditBlock();
+  // What is typed next is text in the field's look.
+  C.setCharFormat(TextFormat(Look));
 }
 
-QString RichEdit::PlainText() const { return FDocument.toPlainText(); }
+bool RichEdit::IsFieldFormat(const QTextCharFormat& F)
+{
+  return F.objectType() == FieldObjectType && F.hasProperty(FieldNameProperty);
+}
+
+QString RichEdit::FieldName(const QTextCharFormat& F) { return F.property(FieldNameProperty).toString(); }
+
+QTextCharFormat RichEdit::FieldFormat(const QTextCharFormat& Look, const QString& Name)
+{
+  QTextCharFormat F = TextFormat(Look);
+  F.setObjectType(FieldObjectType);
+  F.setProperty(FieldNameProperty, Name);
+  return F;
+}
+
+QTextCharFormat RichEdit::TextFormat(const QTextCharFormat& F)
+{
+  QTextCharFormat T = F;
+  T.clearProperty(QTextFormat::ObjectType);
+  T.clearProperty(QTextFormat::ObjectIndex);
+  T.clearProperty(FieldNameProperty);
+  return T;
+}
+
+void RichEdit::ShowFields(QTextDocument& Doc)
+{
+  QAbstractTextDocumentLayout* Layout = Doc.documentLayout();
+  if (!Layout->handlerForObject(FieldObjectType))
+    Layout->registerHandler(FieldObjectType, new RichEditFieldPainter(Layout));
+}
+
+QString RichEdit::PlainText() const { return PlainTextOf(FDocument); }
+
+QString RichEdit::PlainTextOf(const QTextDocument& Doc)
+{
+  QString Out;
+  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next()) {
+    if (B != Doc.begin())
+      Out += QLatin1Char('\n');
+    for (auto It = B.begin(); !It.atEnd(); ++It) {
+      const QTextFragment Frag = It.fragment();
+      if (!Frag.isValid())
+        continue;
+      const bool Field = IsFieldFormat(Frag.charFormat());
+      const QString Shown = Field ? FieldDisplay(FieldName(Frag.charFormat())) : QString();
+      // As QTextDocument::toPlainText gives the text around.
+      for (QChar C : Frag.text()) {
+        if (C == QChar::ObjectReplacementCharacter)
+          Out += Shown;
+        else if (C == QChar::LineSeparator)
+          Out += QLatin1Char('\n');
+        else if (C == QChar::Nbsp)
+          Out += QLatin1Char(' ');
+        else
+          Out += C;
+      }
+    }
+  }
+  return Out;
+}
 
 QTextCharFormat RichEdit::CurrentFormat() const
 {

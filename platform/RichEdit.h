@@ -41,6 +41,15 @@ const RichTextCodePages& Latin1CodePages();
 // 7-bit range through the charset of a code page that holds them (\'xx),
 // the rest as \uN with "?" as the fallback the drawers show.
 //
+// A merge field is one character of the text: an object character
+// (U+FFFC) whose format carries the field's name and that shows as "<Name>".
+// So the editing views treat it as one unit, as a word processor does its
+// merge fields: the caret never stands inside it, Backspace and Delete take
+// it whole, a selection holds all of it or nothing, a format change keeps it
+// one field, and undo, copy and paste bring it back as the same field. Text
+// typed next to it never becomes part of it: only the object character is
+// the field, everything else is written as text.
+//
 // Any input loads: unknown or damaged parts are skipped, nesting is capped.
 class RichEdit
 {
@@ -84,10 +93,15 @@ public:
   // Replaces the selection (or inserts at the cursor) with Text in the
   // insertion format. CR LF, CR and LF each end a paragraph.
   void InsertText(const QString& Text);
-  // A merge field shown as "<Name>".
+  // A merge field shown as "<Name>", in the insertion format; it replaces
+  // the selection.
   void InsertField(const QString& Name);
-  // The text without formatting; paragraphs end in "\n".
+  // The same at C in the look of Look (of which only the character format
+  // counts).
+  static void InsertField(QTextCursor& C, const QString& Name, const QTextCharFormat& Look);
+  // The text without formatting, fields as "<Name>"; paragraphs end in "\n".
   QString PlainText() const;
+  static QString PlainTextOf(const QTextDocument& Doc);
 
   // The format of the first selected character, or the insertion format
   // when nothing is selected.
@@ -122,11 +136,26 @@ public:
   QTextDocument& Document() { return FDocument; }
   const QTextDocument& Document() const { return FDocument; }
 
-  // Character format properties of the document.
+  // Character format properties of the document: the object type of a
+  // field's character and the field's name.
+  static constexpr int FieldObjectType = QTextFormat::UserObject + 1;
   static constexpr int FieldNameProperty = QTextFormat::UserProperty + 1;
-  static constexpr int FieldSerialProperty = QTextFormat::UserProperty + 2;
   // What a program that cannot show a \u character shows instead, as read.
   static constexpr int FallbackProperty = QTextFormat::UserProperty + 3;
+
+  // Whether F is the format of a field's character (U+FFFC), and its name.
+  static bool IsFieldFormat(const QTextCharFormat& F);
+  static QString FieldName(const QTextCharFormat& F);
+  // How a field shows in the editor and in the drawers before merging.
+  static QString FieldDisplay(const QString& Name) { return QLatin1Char('<') + Name + QLatin1Char('>'); }
+  // The format of a field named Name in the look of Look.
+  static QTextCharFormat FieldFormat(const QTextCharFormat& Look, const QString& Name);
+  // F without what makes a field: the format of text typed next to one.
+  static QTextCharFormat TextFormat(const QTextCharFormat& F);
+  // Lets Doc's layout show its fields: what shows a control's document
+  // calls it once. (A hidden control has no layout: laying its text out
+  // at every load would triple the time a load takes.)
+  static void ShowFields(QTextDocument& Doc);
 
   // Character formats and their RTF meaning.
   static QString FormatFontName(const QTextCharFormat& F);
@@ -142,7 +171,6 @@ private:
   QTextDocument FDocument;
   QTextCursor FCursor;
   QTextCharFormat FInsertFormat;
-  int FFieldSerial = 0;
 };
 
 } // namespace platform

@@ -13,11 +13,10 @@
 // The RTF reader and writer behind RichEdit.
 namespace platform::rtf {
 
-// Fills Doc (emptied first) from Rtf. Serial numbers the merge fields so
-// that two fields side by side stay apart. Returns the format in force at
-// the end of the text (the insertion format of an empty text).
-QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCodePages& CodePages,
-                     int& Serial);
+// Fills Doc (emptied first) from Rtf, each merge field as its object
+// character. Returns the format in force at the end of the text (the
+// insertion format of an empty text).
+QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCodePages& CodePages);
 
 QByteArray Write(const QTextDocument& Doc, const RichTextCodePages& CodePages,
                  const QTextCharFormat& EmptyFormat);

@@ -49,8 +49,8 @@ struct Format
 class Reader final : public TokenListener
 {
 public:
-  Reader(QTextDocument& Doc, const RichTextCodePages& CodePages, int& Serial)
-    : FDoc(Doc), FCodePages(CodePages), FSerial(Serial), FCursor(&Doc)
+  Reader(QTextDocument& Doc, const RichTextCodePages& CodePages)
+    : FDoc(Doc), FCodePages(CodePages), FCursor(&Doc)
   {}
 
   QTextCharFormat Run(const QByteArray& Text);
@@ -86,7 +86,6 @@ private:
 
   QTextDocument& FDoc;
   const RichTextCodePages& FCodePages;
-  int& FSerial;
   QTextCursor FCursor;
 
   int FDepth = 0;
@@ -145,6 +144,12 @@ void Reader::RtfUnicode(char16_t C, const char* Fallback, qsizetype FallbackSize
   // In the body the fallback characters are kept for writing it again.
   if (FDestination != Body || FIgnoring || !IsUnicodeText(C))
     return;
+  if (C == QChar::ObjectReplacementCharacter) {
+    // The editor's object character is a field's alone; the drawers show
+    // what the text gives instead.
+    InsertBody(Decode(QByteArray(Fallback, FallbackSize), FCurrent.Charset));
+    return;
+  }
   QTextCharFormat F = CharFormat();
   if (FallbackSize > 0)
     F.setProperty(RichEdit::FallbackProperty, Decode(QByteArray(Fallback, FallbackSize), FCurrent.Charset));
@@ -183,10 +188,7 @@ void Reader::EndRun()
   if (FDestination != Field || !FFieldInstruction)
     return;
   FFieldInstruction = false;
-  QTextCharFormat F = CharFormat();
-  F.setProperty(RichEdit::FieldNameProperty, Name);
-  F.setProperty(RichEdit::FieldSerialProperty, ++FSerial);
-  FCursor.insertText(QLatin1Char('<') + Name + QLatin1Char('>'), F);
+  FCursor.insertText(QString(QChar::ObjectReplacementCharacter), RichEdit::FieldFormat(CharFormat(), Name));
 }
 
 void Reader::GroupChanged()
@@ -424,10 +426,9 @@ void Reader::Control(Word N, bool HasNumber, int Number)
 
 } // namespace
 
-QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCodePages& CodePages,
-                     int& Serial)
+QTextCharFormat Read(const QByteArray& Rtf, QTextDocument& Doc, const RichTextCodePages& CodePages)
 {
-  Reader R(Doc, CodePages, Serial);
+  Reader R(Doc, CodePages);
   return R.Run(Rtf);
 }
 

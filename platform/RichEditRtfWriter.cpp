@@ -59,6 +59,7 @@ private:
   // would end the name.
   void WriteEscaped(const QString& S, int Charset, const QString* Fallback, bool InField = false);
   void WriteField(const QTextCharFormat& F, const QString& Name);
+  void WriteFragment(const QTextCharFormat& F, const QString& Text);
   void WriteParagraphEnd(const QTextCharFormat& F);
   static int Style(const QTextCharFormat& F);
   static QByteArray AlignmentWord(Qt::Alignment A);
@@ -310,6 +311,26 @@ void Writer::WriteField(const QTextCharFormat& F, const QString& Name)
   FAfterWord = false;
 }
 
+void Writer::WriteFragment(const QTextCharFormat& F, const QString& Text)
+{
+  // Each object character of a field's format is that field; every other
+  // character is text, also one that carries a field's name in its format
+  // (nothing typed next to a field is lost in it). An object character
+  // without a field shows nothing and has nothing to write.
+  const bool Field = RichEdit::IsFieldFormat(F);
+  const QTextCharFormat Plain = Field ? RichEdit::TextFormat(F) : F;
+  qsizetype Start = 0;
+  for (qsizetype i = 0; i <= Text.size(); ++i) {
+    if (i < Text.size() && Text[i] != QChar::ObjectReplacementCharacter)
+      continue;
+    if (i > Start)
+      WriteRun(Plain, Text.mid(Start, i - Start));
+    if (i < Text.size() && Field)
+      WriteField(F, RichEdit::FieldName(F));
+    Start = i + 1;
+  }
+}
+
 void Writer::WriteParagraphEnd(const QTextCharFormat& F)
 {
   SetFormat(F, FCharset);
@@ -362,13 +383,8 @@ QByteArray Writer::Run(const QTextCharFormat& EmptyFormat)
     }
     for (auto It = B.begin(); !It.atEnd(); ++It) {
       const QTextFragment Frag = It.fragment();
-      if (!Frag.isValid())
-        continue;
-      const QTextCharFormat F = Frag.charFormat();
-      if (F.hasProperty(RichEdit::FieldNameProperty))
-        WriteField(F, F.property(RichEdit::FieldNameProperty).toString());
-      else
-        WriteRun(F, Frag.text());
+      if (Frag.isValid())
+        WriteFragment(Frag.charFormat(), Frag.text());
     }
     const QTextBlock Next = B.next();
     if (Next.isValid())

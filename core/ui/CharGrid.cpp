@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/ui/CommandWrapper.h"
+#include "platform/FontService.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -15,16 +16,15 @@ QString CharGridText(int Code, bool SymbolFont)
 
 QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept)
 {
+  QStringList Scalable;
+  for (const QString& Family : QFontDatabase::families())
+    if (QFontDatabase::isScalable(Family))
+      Scalable << Family;
+  // By the names a user knows them by ("D050000L", not "D050000L [URW ]").
   QStringList Families;
-  for (const QString& Family : QFontDatabase::families()) {
-    if (!QFontDatabase::isScalable(Family))
-      continue;
-    if (!Families.isEmpty() && Families.last().compare(Family, Qt::CaseInsensitive) == 0)
-      continue;
-    if (Accept && !Accept(Family))
-      continue;
-    Families << Family;
-  }
+  for (const QString& Family : platform::FontService::UserFamilyNames(Scalable))
+    if (!Accept || Accept(Family))
+      Families << Family;
   Families.sort(Qt::CaseInsensitive);
   return Families;
 }

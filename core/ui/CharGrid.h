@@ -15,8 +15,10 @@
 // character.
 QString CharGridText(int Code, bool SymbolFont);
 
-// The scalable font families, each name once whatever its case, sorted
-// without regard to case; Accept, when given, picks among them.
+// The scalable font families by the names a user knows them by (without
+// the foundries Qt adds, FontService::UserFamilyNames), each name once
+// whatever its case, sorted without regard to case; Accept, when given,
+// picks among them.
 QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept = {});
 
 // The base of both grids: the selected cell, the character of a code, the

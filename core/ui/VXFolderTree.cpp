@@ -38,6 +38,8 @@ bool Below(const QString& Path, const QString& Base)
   return Path == Base || Path.startsWith(Base + QLatin1Char('/'));
 }
 
+QString FolderTreeComputerName() { return GetLangText(QStringLiteral("IDS_MYCOMPUTER")); }
+
 } // namespace
 
 TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
@@ -121,7 +123,7 @@ void TVXFolderTree::Fill()
   setUpdatesEnabled(false);
   const QString Home = QDir::homePath();
   FRoot = AddNode(nullptr, Home, QDir::home().dirName(), nkDesktop);
-  FComputer = AddNode(FRoot, QString(), GetLangText(QStringLiteral("IDS_MYCOMPUTER")), nkComputer);
+  FComputer = AddNode(FRoot, QString(), FolderTreeComputerName(), nkComputer);
   FComputer->setData(0, RoleRead, true);
   QFileIconProvider Icons;
   QStringList Seen;
@@ -153,6 +155,14 @@ void TVXFolderTree::SetActive(bool Value)
     clear();
     FRoot = FComputer = nullptr;
   }
+}
+
+void TVXFolderTree::LocalizeNodes()
+{
+  if (!FComputer)
+    return;
+  FComputer->setData(0, RoleName, FolderTreeComputerName());
+  FComputer->setText(0, Shown(FolderTreeComputerName()));
 }
 
 void TVXFolderTree::ApplyDisplayMode(QTreeWidgetItem* Node)

@@ -48,6 +48,10 @@ public:
   // folder that vanished from disk (its volume is then read anew).
   QTreeWidgetItem* SelectPath(const QString& Path);
 
+  // Names the Computer node in the current language again; the window that
+  // holds the tree calls it after each translation (a language switch).
+  void LocalizeNodes();
+
   static uint8_t Kind(const QTreeWidgetItem* Node);
   static QString NodePath(const QTreeWidgetItem* Node);
   QTreeWidgetItem* ComputerNode() const { return FComputer; }

@@ -76,6 +76,7 @@ QImage CornerGlyph(int Style)
 TRTFEditView::TRTFEditView(platform::RichEdit& Edit, QWidget* Parent) : QTextEdit(Parent), FEdit(Edit)
 {
   setDocument(&Edit.Document());
+  RichEdit::ShowFields(Edit.Document());
   setAcceptRichText(true);
   setTabChangesFocus(false);
 }
@@ -91,9 +92,13 @@ void TRTFEditView::insertFromMimeData(const QMimeData* Source)
     const QByteArray rtfText = RtfOf(Source);
     QTextCursor c = textCursor();
     if (rtfText.isEmpty()) {
-      // Plain text takes the format at the caret; pictures never come in.
-      if (Source->hasText())
-        c.insertText(Source->text());
+      // Plain text takes the format at the caret and stays text, also where
+      // it reads like a field; pictures never come in.
+      if (Source->hasText()) {
+        QString text = Source->text();
+        text.remove(QChar::ObjectReplacementCharacter);
+        c.insertText(text, RichEdit::TextFormat(c.charFormat()));
+      }
       setTextCursor(c);
       return;
     }
@@ -113,24 +118,83 @@ QMimeData* TRTFEditView::createMimeDataFromSelection() const
   RichEdit copy(&DocumentRichTextCodePages());
   QTextCursor c(&copy.Document());
   c.insertFragment(part);
+  // Our RTF keeps the fields fields; other programs get them as "<Name>".
   m->setData(QStringLiteral("text/rtf"), copy.SaveRTF());
-  QString plain = part.toPlainText();
-  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
-    .replace(QChar::LineSeparator, QLatin1Char('\n'));
-  m->setText(plain);
+  m->setText(copy.PlainText());
   return m;
+}
+
+void TRTFEditView::InsertField(const QString& Name)
+{
+  // In the look of the caret; typing goes on in it, as text.
+  QTextCursor c = textCursor();
+  const QTextCharFormat look = RichEdit::TextFormat(currentCharFormat());
+  RichEdit::InsertField(c, Name, look);
+  setTextCursor(c);
+  setCurrentCharFormat(look);
+  FEdit.SetCursor(c);
+}
+
+bool TRTFEditView::TypesText(const QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+    return true;
+  const QString t = Event->text();
+  return !t.isEmpty() && (t.front().isPrint() || t.front() == QLatin1Char('\t')) &&
+         !(Event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+void TRTFEditView::TypeAsText(const std::function<void()>& Type)
+{
+  // Right after a field (or before one at a paragraph's start) the caret
+  // takes the field's format; what is typed there is text in its look. Over
+  // a selection the text gets the look the control would give it, without
+  // the field; selection and typing are one step to undo.
+  QTextCursor c = textCursor();
+  const QTextCharFormat f = c.charFormat();
+  if (!f.hasProperty(QTextFormat::ObjectType) && !f.hasProperty(RichEdit::FieldNameProperty)) {
+    Type();
+    return;
+  }
+  c.beginEditBlock();
+  if (c.hasSelection()) {
+    c.removeSelectedText();
+    setTextCursor(c);
+  }
+  setCurrentCharFormat(RichEdit::TextFormat(f));
+  Type();
+  c.endEditBlock();
 }
 
 void TRTFEditView::keyPressEvent(QKeyEvent* Event)
 {
-  // Every line break is a paragraph end: the drawers know no other.
-  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
-      (Event->modifiers() & Qt::ShiftModifier)) {
-    textCursor().insertBlock();
-    ensureCursorVisible();
+  if (!TypesText(Event)) {
+    QTextEdit::keyPressEvent(Event);
     return;
   }
-  QTextEdit::keyPressEvent(Event);
+  TypeAsText([&] {
+    // Every line break is a paragraph end: the drawers know no other. The
+    // control's own Enter on an empty paragraph would only drop its
+    // alignment and font instead of ending it.
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        !(Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+      QTextCursor c = textCursor();
+      c.insertBlock(c.blockFormat(), c.charFormat());
+      setTextCursor(c);
+      ensureCursorVisible();
+      Event->accept();
+      return;
+    }
+    QTextEdit::keyPressEvent(Event);
+  });
+}
+
+void TRTFEditView::inputMethodEvent(QInputMethodEvent* Event)
+{
+  if (Event->commitString().isEmpty())
+    QTextEdit::inputMethodEvent(Event);
+  else
+    TypeAsText([&] { QTextEdit::inputMethodEvent(Event); });
 }
 
 // ---------------------------------------------------------------------------
@@ -323,6 +387,8 @@ void TDlgRTFText::SetRTF(const QByteArray& Rtf)
   QTextCursor c(&FEdit.Document());
   c.setCharFormat(FEdit.InsertFormat());
   rtf->setTextCursor(c);
+  // Undo goes back to the text as loaded, no further.
+  FEdit.SetUndoEnabled(true);
 }
 
 QByteArray TDlgRTFText::GetRTF() { return FEdit.SaveRTF(); }
@@ -392,9 +458,7 @@ void TDlgRTFText::BuildFieldMenu()
 
 void TDlgRTFText::InsertField(const QString& Name)
 {
-  FEdit.SetCursor(rtf->textCursor());
-  FEdit.InsertField(Name);
-  rtf->setTextCursor(FEdit.Cursor());
+  rtf->InsertField(Name);
   FocusFormatView();
 }
 

@@ -28,7 +28,8 @@ class TkEnterAsTab;
 
 // The editing view of the text dialog: pastes rich text through our reader
 // (never pictures), copies our RTF with plain text, and ends a paragraph
-// with Shift+Enter too.
+// with Shift+Enter too. Merge fields are units of the text (see
+// platform::RichEdit); what is typed next to one is text.
 class TRTFEditView : public QTextEdit
 {
   Q_OBJECT
@@ -36,14 +37,20 @@ public:
   TRTFEditView(platform::RichEdit& Edit, QWidget* Parent);
   // Runs on every pasted document before it is inserted.
   std::function<void(QTextDocument& Pasted)> OnBeforePaste;
+  // A merge field at the caret, replacing the selection.
+  void InsertField(const QString& Name);
 
 protected:
   bool canInsertFromMimeData(const QMimeData* Source) const override;
   void insertFromMimeData(const QMimeData* Source) override;
   QMimeData* createMimeDataFromSelection() const override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
 
 private:
+  static bool TypesText(const QKeyEvent* Event);
+  void TypeAsText(const std::function<void()>& Type);
+
   platform::RichEdit& FEdit;
 };
 

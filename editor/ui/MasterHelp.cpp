@@ -335,6 +335,6 @@ void TMaster::BindHelpCommands()
     Q_ASSERT(a);
     if (!a)
       continue;
-    connect(a, &QAction::triggered, this, [handler] { RunCommand(handler); });
+    connect(a, &QAction::triggered, this, [handler = handler] { RunCommand(handler); });
   }
 }

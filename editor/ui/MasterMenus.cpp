@@ -478,7 +478,7 @@ void TMaster::BindCommands()
     Q_ASSERT(a);
     if (!a)
       continue;
-    connect(a, &QAction::triggered, this, [handler] { RunCommand(handler); });
+    connect(a, &QAction::triggered, this, [handler = handler] { RunCommand(handler); });
   }
   BindHelpCommands();
   for (QAction* a : FLanguageGroup->actions())

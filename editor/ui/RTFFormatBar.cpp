@@ -184,7 +184,8 @@ void TRTFFormatBar::InsertCharMapChar(const QString& FontName, int CharCode)
 {
   const uint8_t code = uint8_t(CharCode & 0xFF);
   QTextCursor c = FFormatView->textCursor();
-  const QTextCharFormat before = FFormatView->currentCharFormat();
+  // Next to a field the caret has the field's format: the character is text.
+  const QTextCharFormat before = RichEdit::TextFormat(FFormatView->currentCharFormat());
   QTextCharFormat symbol = before;
   symbol.setFontFamilies({FontName});
   const QString ch = CharGridText(code, TCharMapDlg::IsSymbolFont(FontName));

@@ -133,6 +133,15 @@ TDlgSelGrafik::TDlgSelGrafik(QWidget* Parent) : TLocalizerForm(Parent)
   Loaded();
 }
 
+void TDlgSelGrafik::AfterLocalize()
+{
+  // The chooser is kept for the whole run: its texts made in code follow a
+  // language switch. The grid's caption only shows while no folder is being
+  // read, so it is the empty folder's text.
+  FGridCaption->setText(GetLangText(QStringLiteral("IDS_VIEWERNOGRAPHIC")));
+  tv->LocalizeNodes();
+}
+
 TDlgSelGrafik::~TDlgSelGrafik()
 {
   delete PicList; // stops its worker first

@@ -57,6 +57,7 @@ public:
   TGrafikKatalog& Katalog() { return *FKatalog; }
 
 protected:
+  void AfterLocalize() override;
   void showEvent(QShowEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 

@@ -60,8 +60,11 @@ private:
     if (!owner || owner == Modal || !owner->isVisible() || owner->isMinimized())
       return;
     // Only while the program has the keyboard (in the closing window or a
-    // popup of it, such as a completer's list).
-    if (!QGuiApplication::focusWindow())
+    // popup of it, such as a completer's list), or while the keyboard is on
+    // its way to the closing window: a dialog of its own closed a moment
+    // ago and took this one with it (a chooser whose file dialog's OK ends
+    // it), and the window this one came from is waiting for it.
+    if (!QGuiApplication::focusWindow() && (!FHandedTo || FHandedTo != Modal))
       return;
     // A popup open now belongs to the closing window (everything else was
     // blocked), such as the completer's list of a file name, which can

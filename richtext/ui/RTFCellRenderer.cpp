@@ -6,7 +6,11 @@
 
 #include <cmath>
 
-TRTFCellRenderer::TRTFCellRenderer() { FEdit.Document().setDocumentMargin(Margin); }
+TRTFCellRenderer::TRTFCellRenderer()
+{
+  FEdit.Document().setDocumentMargin(Margin);
+  platform::RichEdit::ShowFields(FEdit.Document());
+}
 
 void TRTFCellRenderer::Load(const QByteArray& Rtf)
 {

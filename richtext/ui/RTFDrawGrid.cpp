@@ -127,6 +127,7 @@ TInplaceEdit::TInplaceEdit(TRTFDrawGrid* Grid) : QTextEdit(Grid->viewport()), FG
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setCursor(Qt::IBeamCursor);
   setDocument(&FRich.Document());
+  platform::RichEdit::ShowFields(FRich.Document());
   connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat&) {
     RunCommand([&] {
       if (OnCharacterAttrChange && !FLoading)

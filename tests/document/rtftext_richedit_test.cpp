@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace document_rtftext_richedit_test_cases {
 
@@ -385,6 +387,47 @@ TEST_F(RichEditTest, DamagedTextLoadsWhatItCan)
   }
   Edit.LoadRTF(QByteArray(5000, '{') + "deep" + QByteArray(100, '}'));
   EXPECT_EQ(Edit.PlainText(), QStringLiteral("deep"));
+}
+
+// Only a field's own character is the field: text carrying a field's name
+// in its format is written as text, nothing of it is lost, and two fields
+// side by side stay two.
+TEST_F(RichEditTest, FieldsAreTheirCharacterAndNothingElse)
+{
+  const QTextCharFormat Look = Edit.InsertFormat();
+  QTextCursor C(&Edit.Document());
+  RichEdit::InsertField(C, QStringLiteral("Vorname"), Look);
+  // Typed next to the field with its name still in the format.
+  QTextCharFormat Named = Look;
+  Named.setProperty(RichEdit::FieldNameProperty, QStringLiteral("Vorname"));
+  C.insertText(QStringLiteral(" Test "), Named);
+  RichEdit::InsertField(C, QStringLiteral("Name"), Look);
+  RichEdit::InsertField(C, QStringLiteral("Name"), Look);
+  // An object character that is no field shows nothing and is no text.
+  C.insertText(QString(QChar::ObjectReplacementCharacter), Look);
+  C.insertText(QStringLiteral(","), Look);
+  EXPECT_EQ(Edit.PlainText(), QStringLiteral("<Vorname> Test <Name><Name>,"));
+  const QByteArray Rtf = Edit.SaveRTF();
+  const std::string F = "[Arial 8 s0 #000000]";
+  EXPECT_EQ(Tokens(Rtf), "F(Vorname)" + F + " B( )" + F + " W(Test)" + F + " B( )" + F + " F(Name)" + F +
+                           " F(Name)" + F + " W(,)" + F)
+    << Rtf.constData();
+  RichEdit Back(&DocumentRichTextCodePages());
+  Back.LoadRTF(Rtf);
+  EXPECT_EQ(Back.SaveRTF(), Rtf);
+
+  // Read back, each field is one character of the text.
+  int Fields = 0;
+  for (QTextBlock B = Back.Document().begin(); B.isValid(); B = B.next())
+    for (auto It = B.begin(); !It.atEnd(); ++It)
+      if (RichEdit::IsFieldFormat(It.fragment().charFormat()))
+        Fields += int(It.fragment().text().count(QChar::ObjectReplacementCharacter));
+  EXPECT_EQ(Fields, 3);
+  EXPECT_EQ(Back.TextLength(), 10);
+
+  // An object character in a text read is the text's fallback, as drawn.
+  Edit.LoadRTF("{\\rtf1\\uc1 a\\u-4?b}");
+  EXPECT_EQ(Edit.PlainText(), QStringLiteral("a?b"));
 }
 
 } // namespace

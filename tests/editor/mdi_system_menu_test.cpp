@@ -61,8 +61,9 @@ TEST(MdiSystemMenu, FollowsTheLanguageWithKeysOfItsOwn)
     const QStringList items = Items(sub);
     ASSERT_EQ(items.size(), 7) << items.join(" | ").toStdString();
     EXPECT_EQ(items.first(), QString::fromUtf8(s.Restore));
-    if (s.Close)
+    if (s.Close) {
       EXPECT_EQ(items.last(), QString::fromUtf8(s.Close));
+    }
     // German gives "Minimieren" and "Schließen" the same key: one moves.
     const QString keys = AccessKeys(items);
     EXPECT_EQ(keys.size(), 7) << items.join(" | ").toStdString();

@@ -1,15 +1,18 @@
 // Journey 10, label edition: the small things a new user meets first. A rich
 // text placed by a click shows what was typed; the WordArt dialog takes the
-// keys at once; the symbol chooser lists the desktop's symbol fonts; the
-// picture chooser opens centred on the main window; the menu keys pass the
-// open grid and pen-width drop-downs; Ctrl+A selects the copies of the print
-// wizard; the PDF file dialog has a title and proposes the document's name;
-// the data-source file dialogs start in the documents folder, and the only
-// table of an SQLite file is shown at once.
+// keys at once; the symbol chooser lists the desktop's symbol fonts by
+// their names; the picture chooser opens centred on the main window, and
+// its texts follow the language switches made while it is kept; the menu
+// keys pass the open grid and pen-width drop-downs; Ctrl+A selects the
+// copies of the print wizard; the PDF file dialog has a title and proposes
+// the document's name; the data-source file dialogs start in the documents
+// folder, and the only table of an SQLite file is shown at once.
 #include "Journey.h"
 
+#include "core/Localizer.h"
 #include "core/ScaleCanvas.h"
 #include "core/ui/SpeedButton.h"
+#include "core/ui/VXFolderTree.h"
 #include "core/ui/VXPenWidthButton.h"
 #include "document/CharSymbol.h"
 #include "document/EinzelEtikett.h"
@@ -18,6 +21,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "editor/ui/VXRastenButton2.h"
+#include "pictures/ui/DlgSelGrafik.h"
 #include "platform/FontService.h"
 #include "printing/DataSet.h"
 #include "printing/RSCatcher.h"
@@ -31,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -40,6 +45,7 @@
 #include <QRawFont>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <QWindow>
 
 #include <functional>
@@ -214,9 +220,14 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
                   listed << fonts->itemText(i);
                 EXPECT_TRUE(listed.filter(QStringLiteral("Standard Symbols PS")).size() > 0)
                   << listed.join(QStringLiteral(", ")).toStdString();
-                for (const QString& f : listed)
+                // By the names a user knows, without Qt's foundries.
+                EXPECT_TRUE(listed.contains(QStringLiteral("Standard Symbols PS")))
+                  << listed.join(QStringLiteral(", ")).toStdString();
+                for (const QString& f : listed) {
                   EXPECT_TRUE(platform::FontService::IsSymbolWritingSystem(f)) << f.toStdString();
-                ChooseInCombo(fonts, listed.filter(QStringLiteral("Standard Symbols PS")).value(0));
+                  EXPECT_FALSE(f.contains(QLatin1Char('['))) << f.toStdString();
+                }
+                ChooseInCombo(fonts, QStringLiteral("Standard Symbols PS"));
                 ClickButton(dlg, QStringLiteral("BtnOK"));
               });
     ASSERT_EQ(design->GetFigureCount(), 3);
@@ -233,6 +244,44 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
                 EXPECT_LE(std::abs(offset.y()), 50) << dlg->frameGeometry().topLeft().y();
                 ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
               });
+    ASSERT_EQ(design->GetFigureCount(), 3);
+
+    // The chooser is kept for the run: a language switch while it waits
+    // for its next use reaches the texts it made itself (the documents
+    // folder holds no pictures).
+    const struct
+    {
+      const char* Item;
+      const char* Code;
+      const char* Empty;
+      const char* Computer;
+    } switches[] = {
+      {"mnuSpracheGriechisch", "gre",
+       "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο", "Υπολογιστής"},
+      {"mnuSpracheRussisch", "rus", "В текущей папке нет рисунков (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF)",
+       "Компьютер"},
+      {"mnuSpracheDeutsch", "deu",
+       "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis", "Arbeitsplatz"},
+    };
+    for (const auto& s : switches) {
+      SCOPED_TRACE(s.Code);
+      ChooseMenu({QStringLiteral("mnuSprache"), QString::fromLatin1(s.Item)});
+      Settle();
+      ASSERT_EQ(Localizer().GetLanguageCode(), QLatin1String(s.Code));
+      WithModal([&] { DrawWith(m, c, "cmdLumare", QRectF(QPointF(47, 20), QPointF(60, 30))); },
+                [&](QWidget* dlg) {
+                  auto* chooser = qobject_cast<TDlgSelGrafik*>(dlg);
+                  ASSERT_NE(chooser, nullptr);
+                  const QString where = QStringLiteral("picture chooser in %1").arg(QLatin1String(s.Code));
+                  ExpectOnScreen(dlg, where);
+                  EXPECT_TRUE(chooser->GridCaption()->isVisible());
+                  EXPECT_EQ(chooser->GridCaption()->text(), QString::fromUtf8(s.Empty));
+                  ASSERT_NE(chooser->tv->ComputerNode(), nullptr);
+                  EXPECT_EQ(chooser->tv->ComputerNode()->text(0), QString::fromUtf8(s.Computer));
+                  SaveScreen(where);
+                  ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
+                });
+    }
     ASSERT_EQ(design->GetFigureCount(), 3);
 
     // Ctrl+S with the grid or the pen-width list open: the list closes, the

@@ -1,9 +1,13 @@
 // Journey 2, label edition, serial printing: a text file of 30 addresses
-// with umlauts attached through the Database menu, its fields inserted into
-// a rich text and into an EAN-13 barcode through their dialogs, the records
-// printed to a PDF file with every position of the first sheet marked used
-// ("Alle fehlen"): each name on its own label from position 1 of the first
-// page on (pdftotext), each EAN read back (zbarimg).
+// with umlauts attached through the Database menu; a letter's salutation
+// and the address typed into a rich text around fields chosen from the
+// dialog's field menu (text before, between and after the fields, a comma,
+// lines that hold only fields); an EAN-13 barcode taking a field; the
+// source closed and the same addresses attached as a Windows-1252 file, the
+// note about fields closed with Enter and Ctrl+P pressed right after it;
+// the records printed to a PDF file with every position of the first sheet
+// marked used ("Alle fehlen"): each label's exact lines from position 1 of
+// the first page on (pdftotext), each EAN read back (zbarimg).
 #include "Journey.h"
 
 #include "core/ScaleCanvas.h"
@@ -31,7 +35,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
@@ -87,22 +90,6 @@ void InTurn(const std::function<void()>& Opens, const std::vector<std::function<
   EXPECT_EQ(next, Handles.size()) << "fewer windows came up than expected";
 }
 
-// Picks Text from the list of a combo box, as with the mouse.
-void ChooseInCombo(QComboBox* Box, const QString& Text)
-{
-  ASSERT_NE(Box, nullptr);
-  const int i = Box->findText(Text);
-  ASSERT_GE(i, 0) << Text.toStdString() << " is not offered";
-  Click(Box);
-  QAbstractItemView* view = Box->view();
-  ASSERT_TRUE(WaitFor([&] { return view->isVisible(); })) << "the list did not open";
-  ExpectOnScreen(view, QStringLiteral("combo list"));
-  const QRect r = view->visualRect(Box->model()->index(i, Box->modelColumn()));
-  Click(view->viewport(), r.center());
-  ASSERT_TRUE(WaitFor([&] { return !view->isVisible(); }));
-  EXPECT_EQ(Box->currentText(), Text);
-}
-
 // Clicks the item captioned Text of the popup Menu.
 void ChooseMenuText(QMenu* Menu, const QString& Text)
 {
@@ -119,20 +106,93 @@ void ChooseMenuText(QMenu* Menu, const QString& Text)
   ADD_FAILURE() << "no item " << Text.toStdString();
 }
 
-// An EAN-13 whose check digit is computed as the standard says.
-QString Ean13(int N)
+// One address of the data file, by its column names.
+using Address = std::map<QString, QString>;
+
+// The addresses as another program reads the file (Python's csv module
+// wrote it): ";" between fields, the first line the column names.
+std::vector<Address> ReadAddresses(const QString& File)
 {
-  QString s = QStringLiteral("40012345%1").arg(N, 4, 10, QLatin1Char('0'));
-  int sum = 0;
-  for (int i = 0; i < 12; ++i)
-    sum += (s[i].unicode() - '0') * (i % 2 ? 3 : 1);
-  return s + QChar(u'0' + (10 - sum % 10) % 10);
+  QFile f(File);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << File.toStdString();
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  std::vector<Address> out;
+  const QStringList names = lines.value(0).split(QLatin1Char(';'));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList values = lines[i].split(QLatin1Char(';'));
+    Address a;
+    for (qsizetype k = 0; k < names.size(); ++k)
+      a[names[k]] = values.value(k);
+    out.push_back(a);
+  }
+  return out;
 }
 
-const char* const Surnames[30] = {
-  "Müller",  "Schäfer",   "Köhler",   "Jäger",  "Böhm",   "Krüger",  "Wöhler", "Günther", "Hähnel",  "Fröhlich",
-  "Löffler", "Mößner",    "Bär",      "Dörr",   "Führer", "Gößwein", "Hübner", "Jünger",  "Kühn",    "Lämmle",
-  "Nöth",    "Öztürk",    "Pölzl",    "Rößler", "Süß",    "Tönnies", "Übel",   "Völker",  "Wächter", "Zöllner"};
+// Inserts the field Name through the rich-text dialog's field menu.
+void InsertField(QWidget* Dialog, const QString& Name)
+{
+  auto* insert = Find<QPushButton>(Dialog, QStringLiteral("BtnDBFeldEinfuegen"));
+  ASSERT_NE(insert, nullptr);
+  Click(insert);
+  ChooseMenuText(Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder")), Name);
+  ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
+}
+
+// Input through the X server, as from a real keyboard and mouse: it goes
+// where the server sends it, so a keyboard the program left on no window
+// of its own shows (keys and clicks of the journey's own helpers go to a
+// window of the program straight away).
+void XKeys(const QString& Keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), Keys}); }
+void XClick(QWidget* W)
+{
+  ASSERT_NE(W, nullptr);
+  const QPoint p = W->mapToGlobal(W->rect().center());
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                      QStringLiteral("click"), QStringLiteral("1")});
+}
+// The window the server sends the keys to.
+WId XKeyboardWindow()
+{
+  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
+}
+
+// Database > open with the text file File: the source chooser, the text
+// file dialog, the data choice; the note that fields can now be inserted
+// is closed with Enter.
+void AttachTextFile(const QString& File)
+{
+  InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")}); },
+         {[&](QWidget* chooser) {
+            ExpectOnScreen(chooser, QStringLiteral("source chooser"));
+            WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
+                      [&](QWidget* files) {
+                        ExpectOnScreen(files, QStringLiteral("text file dialog"));
+                        auto* name = Find<QLineEdit>(files, QStringLiteral("fileNameEdit"));
+                        ASSERT_NE(name, nullptr);
+                        auto* delimiter = Find<QComboBox>(files, QStringLiteral("cbFeldtrenner"));
+                        ASSERT_NE(delimiter, nullptr);
+                        EXPECT_EQ(delimiter->currentText(), QStringLiteral(";"));
+                        Retype(name, File);
+                        XKeys(QStringLiteral("Return"));
+                        EXPECT_TRUE(WaitFor([&] { return !files->isVisible(); }))
+                          << "Enter did not close the text file dialog";
+                      });
+          },
+          [](QWidget* choice) {
+            ExpectOnScreen(choice, QStringLiteral("data choice"));
+            auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 30; }))
+              << "the grid shows the 30 addresses";
+            XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
+            EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
+          },
+          [](QWidget* note) {
+            ExpectOnScreen(note, QStringLiteral("fields note"));
+            XKeys(QStringLiteral("Return"));
+            EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
+          }});
+}
 
 struct Label
 {
@@ -144,17 +204,14 @@ struct Label
 
 TEST(Journey2Serial, CsvFieldsSerialPrint)
 {
-  // The addresses, UTF-8 with ';' as a spreadsheet writes them.
-  const QString csv = QDir(HomeFolder()).filePath(QStringLiteral("adressen.csv"));
-  {
-    QString text = QStringLiteral("Name;Vorname;Straße;PLZ;Ort;EAN\r\n");
-    for (int i = 0; i < 30; ++i)
-      text += QString::fromUtf8(Surnames[i]) + QStringLiteral(";Jörg;Hauptstraße %1;50667;Köln;").arg(i + 1) +
-              Ean13(i) + QStringLiteral("\r\n");
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-  }
+  // The addresses in both encodings, beside each other in the home folder
+  // (the text file dialog writes its schema.ini there).
+  const QString utf8 = QDir(HomeFolder()).filePath(QStringLiteral("adressen.csv"));
+  const QString ansi = QDir(HomeFolder()).filePath(QStringLiteral("adressen-1252.csv"));
+  ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("datasources/adressen.csv")), utf8));
+  ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("datasources/adressen-1252.csv")), ansi));
+  const std::vector<Address> addresses = ReadAddresses(utf8);
+  ASSERT_EQ(addresses.size(), 30u);
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
@@ -175,42 +232,13 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     TChild* c = ActiveDocument();
     ASSERT_NE(c, nullptr);
 
-    // Database > open: the source chooser, the text file with its options,
-    // the data choice, the note that fields can now be inserted. The menu
-    // comes with the document window.
+    // Database > open: the UTF-8 file. The menu comes with the document
+    // window.
     ASSERT_TRUE(WaitFor([&] {
       auto* menu = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
       return menu && menu->menuAction()->isVisible();
     }));
-    InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")}); },
-           {[&](QWidget* chooser) {
-              ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-              WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
-                        [&](QWidget* files) {
-                          ExpectOnScreen(files, QStringLiteral("text file dialog"));
-                          auto* name = Find<QLineEdit>(files, QStringLiteral("fileNameEdit"));
-                          ASSERT_NE(name, nullptr);
-                          auto* delimiter = Find<QComboBox>(files, QStringLiteral("cbFeldtrenner"));
-                          ASSERT_NE(delimiter, nullptr);
-                          EXPECT_EQ(delimiter->currentText(), QStringLiteral(";"));
-                          Retype(name, csv);
-                          Key(Qt::Key_Return);
-                        });
-            },
-            [](QWidget* choice) {
-              ExpectOnScreen(choice, QStringLiteral("data choice"));
-              auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
-              ASSERT_NE(grid, nullptr);
-              ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 30; }))
-                << "the grid shows the 30 addresses";
-              ClickButton(choice, QStringLiteral("BtnOK"));
-            },
-            [](QWidget* note) {
-              ExpectOnScreen(note, QStringLiteral("fields note"));
-              auto* ok = note->findChild<QPushButton*>();
-              ASSERT_NE(ok, nullptr);
-              Click(ok);
-            }});
+    AttachTextFile(utf8);
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 30);
@@ -218,16 +246,31 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     EXPECT_TRUE(c->Session().Modified) << "the attached source is a change of the document";
 
     QWidget* area = c->MMWin->viewport();
-    // A rich text with the surname, chosen from the dialog's field menu.
+    // A rich text: a salutation and the address, typed around fields chosen
+    // from the dialog's field menu, in 9 points.
     ClickButton(m, QStringLiteral("cmdRTF"));
-    WithModal([&] { Drag(area, At(c, 4, 3), At(c, 66, 11)); },
+    WithModal([&] { Drag(area, At(c, 2, 2), At(c, 68, 17)); },
               [](QWidget* dlg) {
                 ExpectOnScreen(dlg, QStringLiteral("rich-text dialog"));
                 auto* insert = Find<QPushButton>(dlg, QStringLiteral("BtnDBFeldEinfuegen"));
                 ASSERT_NE(insert, nullptr);
                 ASSERT_TRUE(insert->isVisible()) << "the dialog offers the source's fields";
-                Click(insert);
-                ChooseMenuText(dlg->findChild<QMenu*>(QStringLiteral("pmDBFelder")), QStringLiteral("Name"));
+                ChooseInCombo(Find<QComboBox>(dlg, QStringLiteral("cbSize")), QStringLiteral("9"));
+                Type(QStringLiteral("Guten Tag "));
+                InsertField(dlg, QStringLiteral("Anrede"));
+                Type(QStringLiteral(" "));
+                InsertField(dlg, QStringLiteral("Vorname"));
+                Type(QStringLiteral(" "));
+                InsertField(dlg, QStringLiteral("Name"));
+                Type(QStringLiteral(","));
+                Key(Qt::Key_Return);
+                InsertField(dlg, QStringLiteral("Straße"));
+                Key(Qt::Key_Return);
+                InsertField(dlg, QStringLiteral("PLZ"));
+                Type(QStringLiteral(" "));
+                InsertField(dlg, QStringLiteral("Ort"));
+                ExpectOnScreen(dlg, QStringLiteral("rich-text dialog with fields"));
+                SaveScreen(QStringLiteral("text with fields"));
                 ClickButton(dlg, QStringLiteral("BtnOK"));
               });
     Settle();
@@ -236,7 +279,7 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
 
     // An EAN-13 taking the field "EAN".
     ClickButton(m, QStringLiteral("cmdBarcode"));
-    WithModal([&] { Drag(area, At(c, 20, 12), At(c, 62, 34)); },
+    WithModal([&] { Drag(area, At(c, 20, 19), At(c, 62, 36)); },
               [](QWidget* dlg) {
                 ExpectOnScreen(dlg, QStringLiteral("barcode dialog"));
                 auto* type = Find<QComboBox>(dlg, QStringLiteral("cbTyp"));
@@ -265,9 +308,21 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
       labels.push_back({k / perSheet + 1, QRectF(x, y, e.Breite, e.Hoehe)});
     }
 
-    // File > print: the serial print dialog on the PDF printer, then its
+    // The same addresses as a Windows-1252 file take the place of the
+    // first (closed, then the other opened); right after the note, with no
+    // click, Ctrl+P: the serial print dialog on the PDF printer, then its
     // file name.
-    InTurn([] { ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuDrucken")}); },
+    ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankSchliessen")});
+    ASSERT_EQ(c->Connector()->DataSet(), nullptr);
+    AttachTextFile(ansi);
+    ASSERT_NE(c->Connector()->DataSet(), nullptr);
+    EXPECT_EQ(c->Connector()->SourceName(), ansi);
+    // Pressed on the keyboard through the X server, as a user does: keys
+    // only reach the program when the server has the keyboard on one of its
+    // windows.
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }))
+      << "after the note the keyboard is on window " << XKeyboardWindow() << ", not on the main window";
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
            {[](QWidget* dlg) {
               ExpectOnScreen(dlg, QStringLiteral("serial print dialog"));
               auto* printers = Find<QComboBox>(dlg, QStringLiteral("cbDrucker"));
@@ -304,36 +359,34 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     Settle();
   });
 
-  // Each record's surname on its own label.
+  // Each label's text, read from its text box alone: the typed text with
+  // the record's values in place of the fields, line for line.
   ASSERT_TRUE(QFile::exists(pdf));
-  const QString words = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  static const QRegularExpression tag(QStringLiteral(
-    "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-  std::map<QString, std::pair<int, QPointF>> where;
-  int page = 0;
-  for (auto it = tag.globalMatch(words); it.hasNext();) {
-    const auto w = it.next();
-    if (w.captured(0).startsWith(QStringLiteral("<page"))) {
-      ++page;
-      continue;
-    }
-    where[w.captured(3)] = {page, QPointF(w.captured(1).toDouble() * 25.4 / 72, w.captured(2).toDouble() * 25.4 / 72)};
-  }
   ASSERT_EQ(labels.size(), 30u);
+  const double pt = 72 / 25.4;
   for (int k = 0; k < 30; ++k) {
-    const QString name = QString::fromUtf8(Surnames[k]);
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_TRUE(where.count(name)) << "not printed";
-    EXPECT_EQ(where[name].first, labels[k].Page);
-    EXPECT_TRUE(labels[k].Mm.contains(where[name].second))
-      << where[name].second.x() << ", " << where[name].second.y() << " mm";
+    const Address& a = addresses[size_t(k)];
+    const QString want = QStringLiteral("Guten Tag %1 %2 %3,\n%4\n%5 %6")
+                           .arg(a.at("Anrede"), a.at("Vorname"), a.at("Name"), a.at("Straße"), a.at("PLZ"),
+                                a.at("Ort"));
+    SCOPED_TRACE(want.toStdString());
+    const QRectF box = labels[size_t(k)].Mm.adjusted(1, 1, -1, -labels[size_t(k)].Mm.height() + 18);
+    QString got = RunTool(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-f"), QString::number(labels[size_t(k)].Page), QStringLiteral("-l"),
+                           QString::number(labels[size_t(k)].Page), QStringLiteral("-x"),
+                           QString::number(int(box.left() * pt)), QStringLiteral("-y"),
+                           QString::number(int(box.top() * pt)), QStringLiteral("-W"),
+                           QString::number(int(box.width() * pt)), QStringLiteral("-H"),
+                           QString::number(int(box.height() * pt)), pdf, QStringLiteral("-")});
+    got.remove(QLatin1Char('\f'));
+    EXPECT_EQ(got.trimmed(), want);
   }
   // Each record's EAN on the page of its label.
   for (int p = 1; p <= labels.back().Page; ++p) {
     std::set<QString> want, got;
     for (int k = 0; k < 30; ++k)
-      if (labels[k].Page == p)
-        want.insert(QStringLiteral("EAN-13:") + Ean13(k));
+      if (labels[size_t(k)].Page == p)
+        want.insert(QStringLiteral("EAN-13:") + addresses[size_t(k)].at("EAN"));
     for (const QString& code : ReadBarcodes(PdfPage(pdf, 300, p)))
       got.insert(code);
     EXPECT_EQ(got, want) << "page " << p;

@@ -318,6 +318,52 @@ TEST_F(ChooserTest, OpensCentredOnItsOwnerUnlessAPlaceOnTheScreenIsStored)
   }
 }
 
+// The chooser is made once and kept for the program's run: a language
+// switch while it is hidden between two uses reaches the texts it made
+// itself, the empty folder's text and the tree's Computer node, as well as
+// its designed captions.
+TEST_F(ChooserTest, AKeptChooserFollowsEveryLanguageSwitch)
+{
+  ResetLocalizer();
+  Localizer().SetLanguage(0);
+  Open(Folder(QStringLiteral("leer"), 0));
+  Dlg->hide();
+  const struct
+  {
+    int Language;
+    const char* Title;
+    const char* Empty;
+    const char* Computer;
+  } Steps[] = {
+    {14, "Επιλογή εικόνας", "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο",
+     "Υπολογιστής"},
+    {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
+     "Arbeitsplatz"},
+    {1, "Select picture", "No pictures (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) in the current folder",
+     "Computer"},
+    {15, "Выбор рисунка", "В текущей папке нет рисунков (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF)", "Компьютер"},
+    {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
+     "Arbeitsplatz"},
+  };
+  for (const auto& s : Steps) {
+    SCOPED_TRACE(s.Language);
+    Localizer().SetLanguage(s.Language);
+    ASSERT_EQ(Localizer().LanguageIndex(), s.Language);
+    Dlg->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Dlg->windowTitle(), QString::fromUtf8(s.Title));
+    EXPECT_TRUE(Dlg->GridCaption()->isVisible());
+    EXPECT_EQ(Dlg->GridCaption()->text(), QString::fromUtf8(s.Empty));
+    ASSERT_NE(Dlg->tv->ComputerNode(), nullptr);
+    EXPECT_EQ(Dlg->tv->ComputerNode()->text(0), QString::fromUtf8(s.Computer));
+    EXPECT_TRUE(Dlg->grab().save(
+      QStringLiteral(QUIRA_TEST_OUT "/dlg_selgrafik_switched_%1.png").arg(Localizer().GetLanguageCode())));
+    Dlg->hide();
+  }
+  Dlg.reset();
+  ResetLocalizer();
+}
+
 TEST_F(ChooserTest, LooksRightInGermanAndEnglish)
 {
   QTemporaryDir lang;

@@ -92,4 +92,25 @@ TEST(ModalFocus, ADialogRightAfterAnotherHandsBackToTheFirstOnesWindow)
   EXPECT_TRUE(HasKeyboard(f.Main));
 }
 
+// A chain as the data source's dialogs make it: a chooser whose file
+// dialog's OK closes the chooser too, before the keyboard is back from the
+// file dialog; then a dialog and a message with no parent, opened while
+// no window of the program has the keyboard. The last one's close gives it
+// back to the window the chain started from.
+TEST(ModalFocus, AChainOfDialogsEndsWhereItStarted)
+{
+  Fixture f;
+  QDialog chooser(&f.Main);
+  ExecWhile(chooser, [&] {
+    QDialog file(&chooser);
+    ExecWhile(file);
+    chooser.accept();
+  });
+  QDialog choice;
+  ExecWhile(choice);
+  QDialog note;
+  ExecWhile(note);
+  EXPECT_TRUE(HasKeyboard(f.Main));
+}
+
 } // namespace platform_modal_focus_test_cases

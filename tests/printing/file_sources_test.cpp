@@ -578,6 +578,37 @@ TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
   EXPECT_EQ(F.Fields[2].Name, QStringLiteral("Ort"));
 }
 
+// The addresses of the serial letter, UTF-8 and Windows-1252 (written by
+// Python's csv module), with the settings the text file dialog writes for
+// them (the character set it finds in the file): the same 30 records,
+// umlauts, accents and the postcodes' leading zeros as the file has them.
+TEST_F(FileSources, AddressesInBothEncodingsReadAlike)
+{
+  QByteArray Schema;
+  for (const char* Name : {"adressen.csv", "adressen-1252.csv"}) {
+    ASSERT_TRUE(QFile::copy(Fixture(Name), Path(QLatin1String(Name))));
+    Schema += QByteArray("[") + Name + "]\r\nColNameHeader=true\r\nCharacterSet=" +
+              DetectCharacterSet(ReadFile(Fixture(Name))).toLatin1() +
+              "\r\nDecimalSymbol=,\r\nFormat=Delimited(;)\r\nTextdelimiter=\r\n";
+  }
+  WriteFile(Path(QStringLiteral("schema.ini")), Schema);
+  EXPECT_TRUE(Schema.contains("[adressen.csv]\r\nColNameHeader=true\r\nCharacterSet=65001")) << Schema.constData();
+  const QStringList Lines =
+    QString::fromUtf8(ReadFile(Fixture("adressen.csv"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 31);
+  for (const char* Name : {"adressen.csv", "adressen-1252.csv"}) {
+    SCOPED_TRACE(Name);
+    const TDataSet D = Open(dskText, Path(QLatin1String(Name)));
+    ASSERT_EQ(D.FieldCount(), 7);
+    ASSERT_EQ(D.RecordCount(), 30);
+    for (int f = 0; f < 7; ++f)
+      EXPECT_EQ(D.Fields[f].Name, Lines[0].section(QLatin1Char(';'), f, f));
+    for (int r = 0; r < 30; ++r)
+      for (int f = 0; f < 7; ++f)
+        EXPECT_EQ(D.DisplayText(r, f), Lines[r + 1].section(QLatin1Char(';'), f, f)) << r << " " << f;
+  }
+}
+
 struct DamagedCase
 {
   const char* File;

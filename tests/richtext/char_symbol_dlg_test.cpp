@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScrollArea>
@@ -161,15 +163,19 @@ TEST_F(CharSymbolDlgTest, TheFilterListsSymbolFontsOrAll)
 
 // The symbol fonts of the desktop are listed with the filter on: Type 1
 // and CFF fonts of an encoding of their own (fonts-urw-base35: the Symbol
-// font "Standard Symbols PS" and the dingbats "D050000L"). Their codes are
-// their own characters: code 0x61 of the Symbol font is its alpha, the
-// glyph the Type 1 font also gives for U+03B1.
+// font "Standard Symbols PS" and the dingbats "D050000L"). Qt names each of
+// them once per foundry of its font files ("D050000L [urw]" for the Type 1
+// file, "D050000L [URW ]" for the OpenType one): the list names the family
+// once, as the user knows it, and the name chosen is shown and converted
+// in the one file Qt draws for it. Their codes are their own characters:
+// code 0x61 of the Symbol font is its alpha, the glyph the Type 1 file
+// also gives for U+03B1.
 TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGiveTheirGlyphs)
 {
   PutFonts(false);
   QStringList Urw;
-  for (const QString& F : QFontDatabase::families())
-    if (F.startsWith(QStringLiteral("Standard Symbols PS")) || F.startsWith(QStringLiteral("D050000L")))
+  for (const QString& F : {QStringLiteral("Standard Symbols PS"), QStringLiteral("D050000L")})
+    if (QFontDatabase::hasFamily(F))
       Urw << F;
   if (Urw.isEmpty())
     GTEST_SKIP() << "fonts-urw-base35 is not installed";
@@ -178,6 +184,8 @@ TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGive
     ASSERT_TRUE(d.chOnlySymbols->isChecked());
     for (const QString& F : Urw)
       EXPECT_TRUE(Listed(*d.cbFonts, F)) << F.toStdString();
+    for (int i = 0; i < d.cbFonts->count(); ++i)
+      EXPECT_FALSE(d.cbFonts->itemText(i).contains(QLatin1Char('['))) << d.cbFonts->itemText(i).toStdString();
     EXPECT_FALSE(Listed(*d.cbFonts, QStringLiteral("Liberation Sans")));
     EXPECT_FALSE(Listed(*d.cbFonts, QStringLiteral("DejaVu Sans")));
   }
@@ -197,6 +205,12 @@ TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGive
     SCOPED_TRACE(F.toStdString());
     TDlgCharSymbol d;
     Choose(d, F, 0x61);
+    // The grid and the outline take the same font file: the foundry's
+    // family Qt draws the name in (a name that no family has would be
+    // converted in the sans face).
+    const QString Drawn = QFontInfo(d.GridFont()).family();
+    EXPECT_TRUE(Drawn.startsWith(F)) << Drawn.toStdString();
+    EXPECT_EQ(platform::FontService::Instance().ResolveFamily(F), Drawn);
     // The grid shows a glyph of the font for every code it has.
     QFont Shown = d.GridFont();
     Shown.setPixelSize(40);
@@ -205,7 +219,20 @@ TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGive
     // Not the stand-in of a missing glyph.
     EXPECT_NE(d.Contours.GetCount(), 3);
     ASSERT_GT(d.Contours.GetCount(), 0);
-    if (!F.startsWith(QStringLiteral("Standard Symbols PS")) || !Raw.supportsCharacter(QChar(0x3B1)))
+    // What the grid shows in the cell is what OK converts: the glyph of the
+    // grid's own font, by its contours and proportions.
+    const QPainterPath Glyph = Raw.pathForGlyph(Raw.glyphIndexesForString(d.CharOf(0x61)).value(0));
+    int Subpaths = 0;
+    for (int i = 0; i < Glyph.elementCount(); ++i)
+      Subpaths += Glyph.elementAt(i).isMoveTo() ? 1 : 0;
+    EXPECT_EQ(d.Contours.GetCount(), Subpaths);
+    const QRectF Box = Glyph.boundingRect();
+    ASSERT_GT(Box.height(), 0);
+    EXPECT_NEAR(d.Aspect, Box.width() / Box.height(), 0.01);
+    ++Compared;
+    // The Symbol font's code 0x61 is its alpha: the glyph of U+03B1 where
+    // the file drawn also maps Unicode (the Type 1 one).
+    if (F != QLatin1String("Standard Symbols PS") || !Raw.supportsCharacter(QChar(0x3B1)))
       continue;
     TKonturList Alpha;
     Outline(F, U'\u03B1', Alpha);
@@ -222,9 +249,8 @@ TEST_F(CharSymbolDlgTest, InstalledSymbolFontsOfTheirOwnEncodingAreListedAndGive
     Outline(QStringLiteral("Liberation Sans"), U'a', Latin);
     EXPECT_FALSE(Latin.GetCount() == Alpha.GetCount() &&
                  Latin.GetKontur(0).GetCount() == Alpha.GetKontur(0).GetCount());
-    ++Compared;
   }
-  EXPECT_GT(Compared, 0) << "no Type 1 Symbol font with Unicode names to compare with";
+  EXPECT_GT(Compared, 0);
 }
 
 TEST_F(CharSymbolDlgTest, AWideGlyphGivesItsRatioAndAUnitSquareOutline)
