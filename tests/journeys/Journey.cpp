@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -585,6 +586,39 @@ void WithModal(const std::function<void()>& Opens, const WindowHandler& Handle, 
   WithModals(Opens, {Handle}, TimeoutMs);
 }
 
+void InTurn(const std::function<void()>& Opens, const std::vector<WindowHandler>& Handles)
+{
+  size_t next = 0;
+  bool busy = false;
+  QList<QPointer<QWidget>> handled;
+  QPointer<QWidget> before = QApplication::activeModalWidget();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (busy || next >= Handles.size())
+      return;
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == before || handled.contains(w) || !w->isVisible() || !w->windowHandle() ||
+        !w->windowHandle()->isExposed())
+      return;
+    busy = true;
+    handled << w;
+    QPointer<QWidget> window(w);
+    Handles[next++](w);
+    if (window && window->isVisible()) {
+      ADD_FAILURE() << "a window stayed open: " << window->objectName().toStdString();
+      if (auto* d = qobject_cast<QDialog*>(window.data()))
+        d->reject();
+    }
+    busy = false;
+  });
+  poll.start();
+  Opens();
+  WaitFor([&] { return next >= Handles.size(); }, 10000);
+  poll.stop();
+  EXPECT_EQ(next, Handles.size()) << "fewer windows came up than expected";
+}
+
 void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString&)>& Handle,
                  const QString& Button)
 {
@@ -704,6 +738,19 @@ double InkIn(const QImage& Image, const QRect& Rect)
         ++ink;
     }
   return double(ink) / (r.width() * r.height());
+}
+
+void ChooseArticleInNew(QWidget* Dialog, const QString& Ref)
+{
+  ExpectOnScreen(Dialog, QStringLiteral("New dialog"));
+  auto* search = Find<QLineEdit>(Dialog, QStringLiteral("edSuchtext"));
+  ASSERT_NE(search, nullptr);
+  Click(search);
+  Type(Ref);
+  auto* list = Find<QListWidget>(Dialog, QStringLiteral("lbArtikel"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+  ClickButton(Dialog, QStringLiteral("BtnOK"));
 }
 
 } // namespace journey

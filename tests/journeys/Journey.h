@@ -118,10 +118,19 @@ void WithModal(const std::function<void()>& Opens, const WindowHandler& Handle, 
 // file dialog its OK leads to): each handler gets the next one.
 void WithModals(const std::function<void()>& Opens, const std::vector<WindowHandler>& Handlers,
                 int TimeoutMs = 10000);
+// The modal windows that Opens shows one after the other (a command that
+// asks several things in turn), each to its handler in order; each handler
+// must close its window. Unlike WithModals it never takes the menu that
+// Opens clicks through for a window.
+void InTurn(const std::function<void()>& Opens, const std::vector<WindowHandler>& Handles);
 // The message box that Opens shows: Handle gets its text; the box is then
 // closed with the button captioned Button (empty: the default button).
 void WithMessage(const std::function<void()>& Opens, const std::function<void(const QString& Text)>& Handle,
                  const QString& Button = {});
+
+// In the label edition's New dialog: searches for the article Ref, waits
+// until it is the only one listed and confirms it.
+void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
 
 // --- the screen ------------------------------------------------------------------------
 

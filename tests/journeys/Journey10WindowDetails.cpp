@@ -82,42 +82,6 @@ double TextWidthMM(const QString& Text, int Points)
   return w / 10 * 25.4 / 72;
 }
 
-// The modal windows that Opens shows one after the other, each to its
-// handler in order; each handler must close its window. Unlike WithModals
-// it never takes the menu that Opens clicks through for a window.
-void InTurn(const std::function<void()>& Opens, const std::vector<std::function<void(QWidget*)>>& Handles)
-{
-  size_t next = 0;
-  bool busy = false;
-  QList<QPointer<QWidget>> handled;
-  QPointer<QWidget> before = QApplication::activeModalWidget();
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (busy || next >= Handles.size())
-      return;
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == before || handled.contains(w) || !w->isVisible() || !w->windowHandle() ||
-        !w->windowHandle()->isExposed())
-      return;
-    busy = true;
-    handled << w;
-    QPointer<QWidget> window(w);
-    Handles[next++](w);
-    if (window && window->isVisible()) {
-      ADD_FAILURE() << "a window stayed open: " << window->objectName().toStdString();
-      if (auto* d = qobject_cast<QDialog*>(window.data()))
-        d->reject();
-    }
-    busy = false;
-  });
-  poll.start();
-  Opens();
-  WaitFor([&] { return next >= Handles.size(); }, 10000);
-  poll.stop();
-  EXPECT_EQ(next, Handles.size()) << "fewer windows came up than expected";
-}
-
 } // namespace
 
 TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
@@ -131,15 +95,7 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
   QFile::setPermissions(sqlite, QFile::ReadOwner | QFile::WriteOwner);
   const QString pdf = docs + QStringLiteral("/Datei1.pdf");
 
-  const std::vector<WindowHandler> start{[](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    Click(Find(dlg, QStringLiteral("edSuchtext")));
-    Type(QStringLiteral("58409"));
-    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  }};
+  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);

@@ -116,15 +116,7 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
   const QString pdf = HomeFolder() + QStringLiteral("/Reise.pdf");
 
   // The start runs New: the article dialog.
-  const std::vector<WindowHandler> start{[](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    Click(Find(dlg, QStringLiteral("edSuchtext")));
-    Type(QStringLiteral("58409"));
-    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  }};
+  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);

@@ -54,42 +54,6 @@ QPoint At(TChild* C, double X, double Y)
   return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
 }
 
-// The modal windows that Opens shows one after the other (a command that
-// asks several things in turn), each to its handler in order. Each handler
-// must close its window.
-void InTurn(const std::function<void()>& Opens, const std::vector<std::function<void(QWidget*)>>& Handles)
-{
-  size_t next = 0;
-  bool busy = false;
-  QList<QPointer<QWidget>> handled;
-  QPointer<QWidget> before = QApplication::activeModalWidget();
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (busy || next >= Handles.size())
-      return;
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == before || handled.contains(w) || !w->isVisible() || !w->windowHandle() ||
-        !w->windowHandle()->isExposed())
-      return;
-    busy = true;
-    handled << w;
-    QPointer<QWidget> window(w);
-    Handles[next++](w);
-    if (window && window->isVisible()) {
-      ADD_FAILURE() << "a window stayed open: " << window->objectName().toStdString();
-      if (auto* d = qobject_cast<QDialog*>(window.data()))
-        d->reject();
-    }
-    busy = false;
-  });
-  poll.start();
-  Opens();
-  WaitFor([&] { return next >= Handles.size(); }, 10000);
-  poll.stop();
-  EXPECT_EQ(next, Handles.size()) << "fewer windows came up than expected";
-}
-
 // Clicks the item captioned Text of the popup Menu.
 void ChooseMenuText(QMenu* Menu, const QString& Text)
 {
@@ -215,17 +179,7 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
-  const std::vector<WindowHandler> start{[](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    auto* search = Find<QLineEdit>(dlg, QStringLiteral("edSuchtext"));
-    ASSERT_NE(search, nullptr);
-    Click(search);
-    Type(QStringLiteral("58409"));
-    auto* list = Find<QListWidget>(dlg, QStringLiteral("lbArtikel"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  }};
+  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
