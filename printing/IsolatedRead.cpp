@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace datasource {
 
 namespace {
@@ -40,6 +43,18 @@ public:
 private:
   platform::IsolatedPipe& FPipe;
 };
+
+// In the child: the readers' libraries write their complaints about a file
+// to stderr (mdbtools a line for every cell it cannot convert, hundreds of
+// thousands for one table); the user gets the read's own message instead.
+void QuietChildOutput()
+{
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+}
 
 [[noreturn]] void FileDamaged(const QString& File)
 {
@@ -105,6 +120,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
   RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
+      QuietChildOutput();
       TDataSet d;
       ChildProgress p(Pipe);
       try {
@@ -157,6 +173,7 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
   RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
+      QuietChildOutput();
       QStringList l;
       try {
         l = List();

@@ -10,15 +10,17 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace editor_tool_palette_test_cases {
 
 TEST(ToolPalette, TagSelectsTool)
 {
-  // Tag 0 .. 24 as the palette's buttons carry them; -1 selects nothing.
-  const int expected[25] = {-1, 0,  1,  2,  3,  4, 5,  6,  7,  13, 9,  10, 11,
-                            -1, 12, 14, 15, 16, 7, 17, 18, 19, 20, 21, 22};
-  for (int tag = 0; tag < 25; ++tag)
+  // Tag 0, 1, ... as the palette's buttons carry them; -1 selects nothing.
+  const int expected[] = {-1, 0,  1,  2,  3,  4, 5,  6,  7,  13, 9,  10, 11,
+                          -1, 12, 14, 15, 16, 7, 17, 18, 19, 20, 21, 22};
+  const int known = int(std::size(expected));
+  for (int tag = 0; tag < known; ++tag)
     EXPECT_EQ(TagToDrawState(tag), expected[tag]) << tag;
   // Every Tag of the rule selects its tool, and none above the highest one
   // selects anything, whatever tools join later.
@@ -27,7 +29,8 @@ TEST(ToolPalette, TagSelectsTool)
     EXPECT_EQ(TagToDrawState(t.Tag), int(t.Tool)) << t.Tag;
     highest = std::max(highest, t.Tag);
   }
-  EXPECT_GE(highest, 24);
+  // A new Tag gets its tool written into expected above.
+  EXPECT_EQ(highest, known - 1) << "Tag " << highest << " has no entry in expected";
   EXPECT_EQ(TagToDrawState(highest + 1), -1);
   EXPECT_EQ(TagToDrawState(-1), -1);
   EXPECT_EQ(TagToDrawState(1000), -1);

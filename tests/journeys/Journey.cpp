@@ -1,10 +1,12 @@
 #include "Journey.h"
 
+#include "core/ScaleCanvas.h"
 #include "editions/EditionSettings.h"
 #include "editions/Program.h"
 #include "editions/card_extras/ui/CardNewChooser.h"
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
 #include "editor/ui/LabelNewChooser.h"
 #include "editor/ui/Master.h"
 #include "printing/ui/DataSourceUi.h"
@@ -557,6 +559,21 @@ void EnterFileName(QWidget* Dialog, const QString& Path)
   ASSERT_NE(name, nullptr);
   Retype(name, Path);
   Key(Qt::Key_Return);
+}
+
+// --- the document window ----------------------------------------------------------------
+
+QPoint At(TChild* C, double X, double Y)
+{
+  TScaleCanvas& s = C->GetScaler();
+  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
+}
+
+void DrawWith(TMaster* M, TChild* C, const char* Tool, QRectF MM)
+{
+  ClickButton(M, QString::fromLatin1(Tool));
+  Drag(C->MMWin->viewport(), At(C, MM.left(), MM.top()), At(C, MM.right(), MM.bottom()));
+  Settle();
 }
 
 // --- waiting and modal windows ---------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -131,6 +132,14 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // In the label edition's New dialog: searches for the article Ref, waits
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
+
+// --- the document window ----------------------------------------------------------------
+
+// The work area's pixel of the label point (X, Y) in millimetres.
+QPoint At(TChild* C, double X, double Y);
+// Picks the palette's tool Tool and drags its frame MM (millimetres) on the
+// label.
+void DrawWith(TMaster* M, TChild* C, const char* Tool, QRectF MM);
 
 // --- the screen ------------------------------------------------------------------------
 

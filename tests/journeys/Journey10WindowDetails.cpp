@@ -57,19 +57,6 @@ using namespace journey;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
-void DrawWith(TMaster* M, TChild* C, const char* Tool, QRectF MM)
-{
-  ClickButton(M, QString::fromLatin1(Tool));
-  Drag(C->MMWin->viewport(), At(C, MM.left(), MM.top()), At(C, MM.right(), MM.bottom()));
-  Settle();
-}
-
 // The width of Text in Liberation Sans (Arial's stand-in) at Points, in mm.
 double TextWidthMM(const QString& Text, int Points)
 {

@@ -35,12 +35,6 @@ using namespace journey;
 namespace {
 
 // The work area's pixel of the point (X, Y) in millimetres on the label.
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 struct Figure
 {
   QString Class;
@@ -53,14 +47,6 @@ std::vector<Figure> Figures(TChild* C)
   for (TFigure* f : C->ActiveDesign()->FigureList)
     out.push_back({f->ClassName(), f->CenterX, f->CenterY, f->Width, f->Height});
   return out;
-}
-
-// Picks a tool of the palette and drags its frame on the label.
-void DrawWith(TMaster* M, TChild* C, const char* Tool, QRectF MM)
-{
-  ClickButton(M, QString::fromLatin1(Tool));
-  Drag(C->MMWin->viewport(), At(C, MM.left(), MM.top()), At(C, MM.right(), MM.bottom()));
-  Settle();
 }
 
 // The colour cell of Popup that chooses Color.

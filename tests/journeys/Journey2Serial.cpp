@@ -48,12 +48,6 @@ using namespace journey;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 // Clicks the item captioned Text of the popup Menu.
 void ChooseMenuText(QMenu* Menu, const QString& Text)
 {

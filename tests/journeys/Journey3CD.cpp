@@ -29,12 +29,6 @@ using namespace journey;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 // The sheet's zoom regions (the rings) in millimetres.
 QList<QRectF> Rings(TChild* C)
 {

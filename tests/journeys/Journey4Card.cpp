@@ -28,12 +28,6 @@ using namespace journey;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 // Card Position (from 1, row by row) of 58631: 16.5 mm from the left,
 // 7.96 mm from the top, 5 mm between the columns, 1.5 mm between the rows.
 QRectF CardRect(int Position)

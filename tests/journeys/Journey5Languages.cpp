@@ -41,6 +41,23 @@ using namespace journey;
 
 namespace {
 
+// Counts the tool-tip events (Qt's tip time after the mouse stopped) that
+// reach a widget, before its own filters handle them.
+class ToolTipEvents : public QObject
+{
+public:
+  explicit ToolTipEvents(QObject* Target) { Target->installEventFilter(this); }
+  int Seen = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::ToolTip)
+      ++Seen;
+    return false;
+  }
+};
+
 // The Language menu's items in their order, German last.
 const char* const Languages[][2] = {
   {"eng", "mnuSpracheEnglisch"},     {"fra", "mnuSpracheFranzoesisch"}, {"spa", "mnuSpracheSpanisch"},
@@ -250,12 +267,15 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
     const QRect row = all->visualItemRect(all->item(longest));
     // The column from x = 380 to the row's end cannot show it.
     EXPECT_GT(all->fontMetrics().horizontalAdvance(feature), row.right() - 380 - 6) << feature.toStdString();
+    ToolTipEvents tips(all->viewport());
     MoveMouse(all->viewport(), QPoint(row.left() + 420, row.center().y() - 2));
     MoveMouse(all->viewport(), QPoint(row.left() + 424, row.center().y()));
     EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == feature; }))
       << QToolTip::text().toStdString();
-    // It stays when Qt's own tip time has come.
-    QTest::qWait(1200);
+    // It stays when Qt's own tip time has come: the list's tool-tip event
+    // has reached the list and been handled.
+    EXPECT_TRUE(WaitFor([&] { return tips.Seen > 0; }));
+    Settle();
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), feature);
     SaveScreen(QStringLiteral("feature-hint"));

@@ -21,12 +21,6 @@ using namespace journey;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 QByteArray Bytes(const QString& Path)
 {
   QFile f(Path);

@@ -43,12 +43,6 @@ using platform::RichEdit;
 namespace {
 
 // The work area's pixel of the point (X, Y) in millimetres on the sheet.
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 // The plain text of stored rich text and the size of its last character.
 std::pair<std::string, int> Stored(const QByteArray& Rtf)
 {

@@ -29,12 +29,6 @@ using platform::RichEdit;
 
 namespace {
 
-QPoint At(TChild* C, double X, double Y)
-{
-  TScaleCanvas& s = C->GetScaler();
-  return QPoint(s.XToDevice(float(X)), s.YToDevice(float(Y)));
-}
-
 // The plain text of stored rich text and the size of its last character.
 std::pair<std::string, int> Stored(const QByteArray& Rtf)
 {

@@ -11,10 +11,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace printing_data_connection_test_cases {
 
@@ -428,6 +434,16 @@ TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
     {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/kunden.xls"), false},
     {dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), false},
   };
+  // The libraries' complaints stay in the child: nothing reaches the
+  // program's stderr while the files are read.
+  QTemporaryDir Out;
+  const QString Captured = Out.filePath(QStringLiteral("stderr.txt"));
+  std::fflush(stderr);
+  const int Saved = ::dup(STDERR_FILENO);
+  const int Capture = ::open(QFile::encodeName(Captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(Capture, 0);
+  ::dup2(Capture, STDERR_FILENO);
+  ::close(Capture);
   for (const auto& K : Cases) {
     SCOPED_TRACE(K.File.toStdString());
     TDataBaseConnector C;
@@ -445,6 +461,13 @@ TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
       EXPECT_TRUE(C.DataSet() && C.DataSet()->RecordCount() > 0);
     }
   }
+  std::fflush(stderr);
+  ::dup2(Saved, STDERR_FILENO);
+  ::close(Saved);
+  QFile Written(Captured);
+  ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+  const QByteArray Text = Written.readAll();
+  EXPECT_FALSE(Text.contains("mdb") || Text.contains("freexl")) << Text.left(2000).toStdString();
   SetChildLimits(Limits);
 }
 
