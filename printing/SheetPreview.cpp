@@ -222,8 +222,13 @@ void TSheetPreviewGenerator::Run(TPreviewPageFiles& Pages)
       UseScanlines = Scanlines;
       G->FCanvas.reset();
       G->FPage.reset();
+      // A failing end hook must not end the program on the way out; the
+      // pages are made by then.
       for (size_t i = 0; i < Started; ++i)
-        G->FDesigns[i]->EndPrintJob(true);
+        try {
+          G->FDesigns[i]->EndPrintJob(true);
+        } catch (...) {
+        }
       G->FGenerating = false;
     }
   } Guard{this, UseScanlines};
