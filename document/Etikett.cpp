@@ -652,13 +652,13 @@ void TEtikett::DrawEtikett(TScaleCanvas& Canvas, bool Shadow, LabelTurn Turn)
   Wasserzeichen.DrawLines(C, R);
 }
 
-void TEtikett::DrawWasserzeichen(TScaleCanvas& Canvas)
+void TEtikett::DrawWasserzeichen(TScaleCanvas& Canvas, LabelTurn Turn)
 {
-  PrepareWasserzeichen(LabelTurn::AsSheet);
+  PrepareWasserzeichen(Turn);
   platform::Canvas& C = *Canvas.Canvas;
   C.GetBrush().Style = platform::BrushStyle::Solid;
   C.GetBrush().Color = EtikettHintergrund;
-  Wasserzeichen.DrawLines(C, GetEtikettRect(Canvas));
+  Wasserzeichen.DrawLines(C, GetEtikettRect(Canvas, Turn));
 }
 
 std::optional<Region> TEtikett::GetEtikettRegion(TScaleCanvas& Canvas)

@@ -131,7 +131,7 @@ public:
   // Drawing, on the scaled canvas; one label lies at the world origin.
   TRect GetEtikettRect(const TCustomScaler &Scaler, LabelTurn Turn = LabelTurn::AsSheet) const;
   void DrawEtikett(TScaleCanvas &Canvas, bool Shadow, LabelTurn Turn = LabelTurn::AsSheet);
-  void DrawWasserzeichen(TScaleCanvas &Canvas);
+  void DrawWasserzeichen(TScaleCanvas &Canvas, LabelTurn Turn = LabelTurn::AsSheet);
   std::optional<platform::Region> GetEtikettRegion(TScaleCanvas &Canvas);
   void DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect, LabelTurn Turn = LabelTurn::AsSheet);
   void DrawBogen(TScaleCanvas &Canvas);

@@ -448,8 +448,10 @@ bool TEtikettPrinter::RunSelectionDialog()
 {
   TDruckauswahlAnswers A;
   A.Etikett = Etikett;
-  for (const TPrintDesign& D : Designs)
+  for (const TPrintDesign& D : Designs) {
     A.Designs << D.Caption;
+    A.DesignObjects.push_back(D.Design);
+  }
   A.Selected.assign(Designs.size(), true);
   if (!PrintAnswers().ExecuteDruckauswahl(A))
     return false;

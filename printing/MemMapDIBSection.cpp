@@ -152,3 +152,25 @@ int StretchColor(platform::Canvas& Printer, const TRect& Dest, const TRect& Src,
   Printer.StretchDraw(Dest, R == Dib.rect() ? Dib : Dib.copy(R));
   return R.height();
 }
+
+int StretchDIBBanded(platform::Canvas& Printer, const TRect& Dest, const TRect& Src, const QImage& Dib,
+                     bool Grey)
+{
+  const QRect R = Within(Src, Dib);
+  const int DH = Dest.Height();
+  if (R.isEmpty() || Dest.Width() == 0 || DH == 0)
+    return 0;
+  const int H = R.height();
+  for (int Top = 0; Top < H; Top += BandRows) {
+    const int Rows = std::min(BandRows, H - Top);
+    const QRect Strip(R.left(), R.top() + Top, R.width(), Rows);
+    const QImage Band =
+      Grey ? GreyOf(Dib, TRect::FromQRect(Strip)) : Dib.copy(Strip).convertToFormat(QImage::Format_BGR888);
+    // Each strip's share of the destination, so that rounding leaves no
+    // seam between strips.
+    const TRect To(Dest.Left, Dest.Top + MulDiv(Top, DH, H), Dest.Right,
+                   Dest.Top + MulDiv(Top + Rows, DH, H));
+    Printer.StretchDraw(To, Band);
+  }
+  return H;
+}

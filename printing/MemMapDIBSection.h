@@ -59,5 +59,13 @@ void FreeMemMapDIB();
 int StretchDIBToPrinter(platform::Canvas& Printer, TRect Dest, TRect Src, const QImage& Dib, bool Grey);
 int StretchGrayscale(platform::Canvas& Printer, const TRect& Dest, const TRect& Src, const QImage& Dib);
 int StretchColor(platform::Canvas& Printer, const TRect& Dest, const TRect& Src, const QImage& Dib);
+// The writer for printers that take a page in bands: the rows of Src go
+// out in strips of BandRows rows, each as a picture of its own (24 bits, or
+// one grey level per pixel when Grey) stretched onto its share of Dest, the
+// strips meeting without gap or overlap. Src is cut to the bitmap as above.
+// Result: the rows sent.
+constexpr int BandRows = 200;
+int StretchDIBBanded(platform::Canvas& Printer, const TRect& Dest, const TRect& Src, const QImage& Dib,
+                     bool Grey);
 // The grey picture of Src: round(0.3 R + 0.59 G + 0.11 B) per pixel.
 QImage GreyOf(const QImage& Dib, const TRect& Src);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TEinzelEtikett;
 class TEtikett;
 class TPrintChild;
 
@@ -55,6 +56,8 @@ struct TDruckauswahlAnswers
   // captions in tab order, all of them selected.
   const TEtikett* Etikett = nullptr;
   QStringList Designs;
+  // The designs of those captions, for the dialog's preview (not owned).
+  std::vector<TEinzelEtikett*> DesignObjects;
   // Answered: which designs print (one entry per caption), the count as
   // labels per design or as sheets, the start mask of the first sheet (one
   // character per position, '1' free, '0' used) and keep-together.

@@ -2,6 +2,7 @@
 
 #include "core/DruckPositionData.h"
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "core/PrinterSupport.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
@@ -9,12 +10,15 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/Etikett.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/Services.h"
 #include "printing/CardWords.h"
 #include "printing/PositionPattern.h"
 #include "printing/PrinterChoice.h"
+#include "printing/SheetPreview.h"
 #include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PositionPreview.h"
+#include "printing/ui/PreviewProgressDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +144,7 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* Parent)
   Wire(cmdAlle, &TDlgDruckauswahl::cmdAlleClick);
   Wire(cmdKeinsFehlt, &TDlgDruckauswahl::cmdKeinsFehltClick);
   Wire(cmdAlleFehlen, &TDlgDruckauswahl::cmdAlleFehlenClick);
+  Wire(BtnDruckvorschau, &TDlgDruckauswahl::BtnDruckvorschauClick);
   connect(cmdAbbruch, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbUseScanlines, &QCheckBox::clicked, this, [this] { RunCommand([&] { cbUseScanlinesClick(); }); });
   connect(rbNrLabels, &QRadioButton::clicked, this, [this] { RunCommand([&] { OptionClick(rbNrLabels); }); });
@@ -306,6 +311,47 @@ void TDlgDruckauswahl::cmdAlleFehlenClick()
 {
   Pattern.fill(QLatin1Char('0'));
   pbPreview->update();
+}
+
+void TDlgDruckauswahl::SetItemDesign(int Index, TEinzelEtikett* Design)
+{
+  if (QListWidgetItem* Item = lbEtikett->item(Index))
+    Item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(Design)));
+}
+
+TEinzelEtikett* TDlgDruckauswahl::ItemDesign(int Index) const
+{
+  const QListWidgetItem* Item = lbEtikett->item(Index);
+  return Item ? static_cast<TEinzelEtikett*>(Item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void TDlgDruckauswahl::BtnDruckvorschauClick()
+{
+  if (FPreviewing)
+    return;
+  std::vector<TEinzelEtikett*> Chosen;
+  for (int i = 0; i < lbEtikett->count(); ++i)
+    if (lbEtikett->item(i)->isSelected() && ItemDesign(i))
+      Chosen.push_back(ItemDesign(i));
+  // As on paper: the labels are shared out among the designs.
+  if (Chosen.empty()) {
+    platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
+    return;
+  }
+  TSheetPreviewGenerator G(*Etikett, std::move(Chosen));
+  G.Answers.CountIsSheets = rbNrBoegen->isChecked();
+  G.Answers.LabelCount = edNrLabel->GetValue();
+  G.Answers.SheetCount = edNrBoegen->GetValue();
+  G.Answers.KeepTogether = cbZusammenhalten->isChecked();
+  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  G.Answers.Pattern = Pattern.left(n).leftJustified(n, QLatin1Char('1'));
+  FPreviewing = true;
+  struct Done
+  {
+    bool& Flag;
+    ~Done() { Flag = false; }
+  } Guard{FPreviewing};
+  RunSheetPreview(this, G);
 }
 
 bool TDlgDruckauswahl::eventFilter(QObject* Watched, QEvent* Event)

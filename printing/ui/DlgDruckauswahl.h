@@ -15,6 +15,7 @@ class QRadioButton;
 class QStackedWidget;
 class QWidget;
 class TDruckPositionData;
+class TEinzelEtikett;
 class TEtikett;
 class TPositionPreview;
 class TVXCtrlFocus;
@@ -35,6 +36,9 @@ public:
   void SetEtikett(const TEtikett& Sheet);
   void UpdateOffsetLabels();
   void AfterLocalize() override;
+  // The design of item Index of lbEtikett (what its preview draws).
+  void SetItemDesign(int Index, TEinzelEtikett* Design);
+  TEinzelEtikett* ItemDesign(int Index) const;
 
   // The start mask: 1024 positions, all free at first.
   QString Pattern;
@@ -91,6 +95,7 @@ public:
   void OptionClick(QObject* Sender);
   void cmdKeinsFehltClick();
   void cmdAlleFehlenClick();
+  void BtnDruckvorschauClick();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -102,4 +107,5 @@ private:
 
   std::unique_ptr<TDruckPositionData> PositionData;
   std::unique_ptr<TEtikett> Etikett;
+  bool FPreviewing = false;
 };

@@ -3,6 +3,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "printing/SerialPreview.h"
+#include "printing/SheetPreview.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PrintPreviewDlg.h"
 
@@ -99,7 +100,12 @@ void TPreviewProgressDlg::reject()
   TLocalizerForm::reject();
 }
 
-void RunSerialPreview(QWidget* Owner, TSerialPreviewGenerator& Generator)
+namespace {
+
+// Pages made under the progress window, shown, and removed with their
+// folder, also after an error.
+template <class TGenerator>
+void RunPreviewOf(QWidget* Owner, TGenerator& Generator)
 {
   TPreviewPageFiles Pages;
   bool Ok = false;
@@ -114,3 +120,9 @@ void RunSerialPreview(QWidget* Owner, TSerialPreviewGenerator& Generator)
   if (Ok)
     ShowPrintPreview(Pages.Files());
 }
+
+} // namespace
+
+void RunSerialPreview(QWidget* Owner, TSerialPreviewGenerator& Generator) { RunPreviewOf(Owner, Generator); }
+
+void RunSheetPreview(QWidget* Owner, TSheetPreviewGenerator& Generator) { RunPreviewOf(Owner, Generator); }

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class TSerialPreviewGenerator;
+class TSheetPreviewGenerator;
 
 // "Druckvorschau" while the preview pages are made: it runs the generator
 // once it is shown and closes when the generator returns. "Sofort anzeigen"
@@ -53,3 +54,5 @@ private:
 // under the progress window, shown in the preview window and removed
 // afterwards, also after an error.
 void RunSerialPreview(QWidget* Owner, TSerialPreviewGenerator& Generator);
+// The same for a print of sheets of several labels.
+void RunSheetPreview(QWidget* Owner, TSheetPreviewGenerator& Generator);

@@ -49,6 +49,8 @@ bool TPrintDialogsUi::ExecuteDruckauswahl(TDruckauswahlAnswers& A)
     D.SetEtikett(*A.Etikett);
   for (int i = 0; i < A.Designs.size(); ++i) {
     D.lbEtikett->addItem(A.Designs[i]);
+    if (size_t(i) < A.DesignObjects.size())
+      D.SetItemDesign(i, A.DesignObjects[size_t(i)]);
     D.lbEtikett->item(i)->setSelected(size_t(i) >= A.Selected.size() || A.Selected[size_t(i)]);
   }
   if (D.exec() != QDialog::Accepted)

@@ -66,6 +66,79 @@ TEST(RasterOutput, DestinationOffThePageLosesItsShareOfTheSource)
   }
 }
 
+namespace {
+
+// A page that keeps every picture it is sent, with where it went.
+class BandedPage : public platform::ImageCanvas
+{
+public:
+  using platform::ImageCanvas::ImageCanvas;
+  struct Sent
+  {
+    QRect Dest;
+    QImage Image;
+  };
+  std::vector<Sent> Strips;
+
+protected:
+  void PaintImage(const QRect& Dest, const QImage& Image) override
+  {
+    Strips.push_back({Dest, Image});
+    platform::ImageCanvas::PaintImage(Dest, Image);
+  }
+};
+
+} // namespace
+
+// The writer for banding printers: strips of 200 rows, each its own
+// picture of the strip's width, meeting without a seam; the pixels arrive
+// as they are (or as their grey levels).
+TEST(RasterOutput, BandedWriterSendsStripsOf200Rows)
+{
+  FakeServices Fakes;
+  // Every pixel tells its column and row.
+  QImage Dib(40, 500, QImage::Format_BGR888);
+  for (int y = 0; y < Dib.height(); ++y)
+    for (int x = 0; x < Dib.width(); ++x)
+      Dib.setPixel(x, y, qRgb(x * 5, y % 256, y / 256 * 100 + x));
+  const TRect Src(3, 20, 33, 470);
+  struct Case
+  {
+    bool Grey;
+    int Scale;
+    std::vector<QRect> Strips;
+  } Cases[] = {
+    {false, 1, {QRect(5, 7, 30, 200), QRect(5, 207, 30, 200), QRect(5, 407, 30, 50)}},
+    {true, 1, {QRect(5, 7, 30, 200), QRect(5, 207, 30, 200), QRect(5, 407, 30, 50)}},
+    {false, 2, {QRect(5, 7, 60, 400), QRect(5, 407, 60, 400), QRect(5, 807, 60, 100)}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("grey %1, scale %2").arg(C.Grey).arg(C.Scale).toStdString());
+    BandedPage Page(80, 1000);
+    const TRect Dest(5, 7, 5 + 30 * C.Scale, 7 + 450 * C.Scale);
+    EXPECT_EQ(StretchDIBBanded(Page, Dest, Src, Dib, C.Grey), 450);
+    ASSERT_EQ(Page.Strips.size(), C.Strips.size());
+    for (size_t i = 0; i < C.Strips.size(); ++i) {
+      EXPECT_EQ(Page.Strips[i].Dest, C.Strips[i]) << i;
+      EXPECT_EQ(Page.Strips[i].Image.size(), QSize(30, C.Strips[i].height() / C.Scale)) << i;
+      EXPECT_EQ(Page.Strips[i].Image.format(), C.Grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    }
+    if (C.Scale != 1)
+      continue;
+    // Drawn 1:1, every pixel of the source is on the page where it belongs.
+    const QImage Out = Page.Snapshot();
+    const QImage Grey = GreyOf(Dib, Src);
+    int Wrong = 0;
+    for (int y = 0; y < 450; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const QRgb Want = C.Grey ? Grey.pixel(x, y) : Dib.pixel(3 + x, 20 + y);
+        Wrong += Out.pixel(5 + x, 7 + y) != Want;
+      }
+    EXPECT_EQ(Wrong, 0);
+    EXPECT_EQ(Out.pixel(5, 457), qRgb(255, 255, 255));
+  }
+}
+
 TEST(RasterOutput, BufferLivesInAPrivateMappedFile)
 {
   FakeServices Fakes;
