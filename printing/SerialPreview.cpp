@@ -152,8 +152,12 @@ void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
       UseScanlines = Scanlines;
       G->FCanvas.reset();
       G->FPage.reset();
+      // A failing end hook must not end the program on the way out.
       if (Started)
-        G->FDesign.EndPrintJob(true);
+        try {
+          G->FDesign.EndPrintJob(true);
+        } catch (...) {
+        }
       G->FRecords.First();
       G->FGenerating = false;
     }
