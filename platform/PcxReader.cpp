@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kHeaderSize = 128;
-constexpr int kEndPaletteSize = 769; // the marker 12 and 256 RGB triples
+constexpr int kPcxHeaderSize = 128;
+constexpr int kPcxEndPaletteSize = 769; // the marker 12 and 256 RGB triples
 
 uint16_t PcxU16(const uint8_t* P) { return uint16_t(P[0] | P[1] << 8); }
 
@@ -53,7 +53,7 @@ bool LooksLikePcx(const QByteArray& Head)
 
 QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
 {
-  if (Data.size() <= kHeaderSize || !LooksLikePcx(Data))
+  if (Data.size() <= kPcxHeaderSize || !LooksLikePcx(Data))
     return QImage();
   const auto* H = reinterpret_cast<const uint8_t*>(Data.constData());
   const int Bits = H[3];
@@ -83,18 +83,18 @@ QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
   const auto* DataEnd = H + Data.size();
   // 256 colours come after the picture, behind the marker 12.
   bool EndPalette = false;
-  if (K == Kind::Indexed && Bits == 8 && Data.size() >= kHeaderSize + kEndPaletteSize &&
-      H[Data.size() - kEndPaletteSize] == 12) {
+  if (K == Kind::Indexed && Bits == 8 && Data.size() >= kPcxHeaderSize + kPcxEndPaletteSize &&
+      H[Data.size() - kPcxEndPaletteSize] == 12) {
     EndPalette = true;
-    DataEnd -= kEndPaletteSize;
+    DataEnd -= kPcxEndPaletteSize;
   }
   // One coded byte gives at most 63 bytes: a header that promises more than
   // the file can hold is refused before anything is allocated.
   const int64_t Total = LineBytes * Planes * H2;
-  if (Total > int64_t(DataEnd - H - kHeaderSize) * 63)
+  if (Total > int64_t(DataEnd - H - kPcxHeaderSize) * 63)
     return QImage();
   std::vector<uint8_t> Raw(size_t(Total), 0);
-  if (!PcxDecode(H + kHeaderSize, DataEnd, Raw))
+  if (!PcxDecode(H + kPcxHeaderSize, DataEnd, Raw))
     return QImage();
 
   const size_t Stride = size_t(LineBytes) * size_t(Planes);

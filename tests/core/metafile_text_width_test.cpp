@@ -8,6 +8,10 @@
 #include "platform/CanvasRecording.h"
 
 #include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +192,39 @@ TEST_F(MetafileTextWidth, RecordedWidthGoesThroughTheMapping)
     ASSERT_EQ(Args.size(), 4u);
     EXPECT_NEAR(Args[3], C.Expected == -2 ? 2 * Own : C.Expected, 1);
   }
+}
+
+// On paper alike: the picture in its own proportions, twice as wide and
+// half as wide on a PDF page, read back through poppler.
+TEST_F(MetafileTextWidth, InkFollowsTheBoxWidthOnPaper)
+{
+  const QString Pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (Pdftoppm.isEmpty())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath(QStringLiteral("page.pdf"));
+  const int Widths[] = {500, 1000, 250};
+  {
+    QPdfWriter W(File);
+    W.setResolution(150);
+    W.setPageMargins(QMarginsF(0, 0, 0, 0));
+    platform::PainterCanvas C(&W, platform::DT_RASPRINTER, 150, 150);
+    auto M = TextWidthPicture(WmfWithText(0));
+    for (int i = 0; i < 3; ++i)
+      M->Draw(C, 10 + Widths[i] / 2, 10 + 300 * i + 125, Widths[i], 250, 0);
+  }
+  QProcess P;
+  P.start(Pdftoppm, {"-r", "150", "-gray", "-singlefile", "-png", File, Dir.filePath(QStringLiteral("page"))});
+  ASSERT_TRUE(P.waitForFinished(60000));
+  const QImage Page(Dir.filePath(QStringLiteral("page.png")));
+  ASSERT_FALSE(Page.isNull());
+  QSize Ink[3];
+  for (int i = 0; i < 3; ++i)
+    Ink[i] = InkSize(Page.copy(0, 300 * i, std::min(Page.width(), kSheetW), 300));
+  ASSERT_GT(Ink[0].width(), 20);
+  EXPECT_NEAR(Ink[1].width(), 2 * Ink[0].width(), 5);
+  EXPECT_NEAR(Ink[2].width(), Ink[0].width() / 2.0, 4);
+  EXPECT_NEAR(Ink[1].height(), Ink[0].height(), 2);
 }
 
 // The program's own WMF writer keeps the width: the stretched picture

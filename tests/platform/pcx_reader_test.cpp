@@ -21,14 +21,14 @@ QByteArray PcxFileBytes(const QString& Name)
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-QImage Rgb32(const QImage& Img) { return Img.convertToFormat(QImage::Format_RGB32); }
+QImage PcxRgb32(const QImage& Img) { return Img.convertToFormat(QImage::Format_RGB32); }
 
 // Pixels that differ between two pictures of one size (-1: sizes differ).
 int PcxDifferentPixels(const QImage& A, const QImage& B)
 {
   if (A.size() != B.size())
     return -1;
-  const QImage X = Rgb32(A), Y = Rgb32(B);
+  const QImage X = PcxRgb32(A), Y = PcxRgb32(B);
   int N = 0;
   for (int y = 0; y < X.height(); ++y)
     for (int x = 0; x < X.width(); ++x)
@@ -81,7 +81,7 @@ struct HandPcx
   }
 };
 
-QByteArray EndPalette(const std::vector<QRgb>& Colours)
+QByteArray PcxEndPalette(const std::vector<QRgb>& Colours)
 {
   QByteArray P(1, char(12));
   for (int i = 0; i < 256; ++i) {
@@ -118,7 +118,7 @@ TEST(PcxReader, FilesOfAnotherWriterGiveTheSourcePixels)
     const QString Base = QString::fromLatin1(C.Name);
     QImage Source(QStringLiteral(QUIRA_TEST_DATA "/pictures/pcx/") + Base + QStringLiteral(".png"));
     ASSERT_EQ(Source.size(), QSize(C.Width, C.Height));
-    Source = Rgb32(Source);
+    Source = PcxRgb32(Source);
     if (C.Negative)
       Source.invertPixels();
     const QByteArray File = PcxFileBytes(Base + QStringLiteral(".pcx"));
@@ -220,7 +220,7 @@ TEST(PcxReader, HandWrittenKindsAndPalettes)
     F.Width = 4;
     F.Height = 2;
     F.LineBytes = 4;
-    F.Tail = EndPalette({qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9)});
+    F.Tail = PcxEndPalette({qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9)});
     // Six times index 2, then 1 and 1: one run across the line end.
     const QByteArray Runs = F.Bytes().left(128) + QByteArray::fromHex("c6020101") + F.Tail;
     const QRgb P0 = qRgb(1, 2, 3), P1 = qRgb(4, 5, 6), P2 = qRgb(7, 8, 9);
