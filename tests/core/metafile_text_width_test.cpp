@@ -214,7 +214,8 @@ TEST_F(MetafileTextWidth, InkFollowsTheBoxWidthOnPaper)
       M->Draw(C, 10 + Widths[i] / 2, 10 + 300 * i + 125, Widths[i], 250, 0);
   }
   QProcess P;
-  P.start(Pdftoppm, {"-r", "150", "-gray", "-singlefile", "-png", File, Dir.filePath(QStringLiteral("page"))});
+  P.start(Pdftoppm,
+          {"-r", "150", "-gray", "-singlefile", "-png", File, Dir.filePath(QStringLiteral("page"))});
   ASSERT_TRUE(P.waitForFinished(60000));
   const QImage Page(Dir.filePath(QStringLiteral("page.png")));
   ASSERT_FALSE(Page.isNull());

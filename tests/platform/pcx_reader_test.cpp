@@ -42,8 +42,8 @@ int PcxDifferentPixels(const QImage& A, const QImage& B)
 struct HandPcx
 {
   int Bits = 8, Planes = 1, Width = 1, Height = 1, LineBytes = 1;
-  int PaletteInfo = 1; // 2: grey
-  std::vector<QRgb> HeaderPalette;             // up to 16
+  int PaletteInfo = 1;                          // 2: grey
+  std::vector<QRgb> HeaderPalette;              // up to 16
   std::vector<std::vector<uint8_t>> PlaneLines; // Height * Planes lines of LineBytes
   QByteArray Tail;                              // after the picture (an end palette)
 
@@ -126,7 +126,8 @@ TEST(PcxReader, FilesOfAnotherWriterGiveTheSourcePixels)
     EXPECT_TRUE(LooksLikePcx(File));
     const QImage Read = ReadPcx(File, kMaxPicturePixels);
     EXPECT_EQ(PcxDifferentPixels(Read, Source), 0);
-    const Dib Imported = ImportDIB(QStringLiteral(QUIRA_TEST_DATA "/pictures/pcx/") + Base + QStringLiteral(".pcx"));
+    const Dib Imported =
+      ImportDIB(QStringLiteral(QUIRA_TEST_DATA "/pictures/pcx/") + Base + QStringLiteral(".pcx"));
     ASSERT_FALSE(Imported.IsNull());
     EXPECT_EQ(Imported.BitCount(), 24);
     EXPECT_EQ(PcxDifferentPixels(Imported.Image(), Source), 0);
@@ -139,8 +140,9 @@ TEST(PcxReader, FilesOfAnotherWriterGiveTheSourcePixels)
 TEST(PcxReader, HandWrittenKindsAndPalettes)
 {
   const std::vector<QRgb> Sixteen = {
-    qRgb(0, 0, 0),     qRgb(200, 0, 0),   qRgb(0, 200, 0),   qRgb(0, 0, 200),   qRgb(200, 200, 0), qRgb(0, 200, 200),
-    qRgb(200, 0, 200), qRgb(90, 90, 90),  qRgb(250, 128, 0), qRgb(128, 0, 250), qRgb(10, 20, 30),  qRgb(40, 50, 60),
+    qRgb(0, 0, 0),     qRgb(200, 0, 0),   qRgb(0, 200, 0),   qRgb(0, 0, 200),
+    qRgb(200, 200, 0), qRgb(0, 200, 200), qRgb(200, 0, 200), qRgb(90, 90, 90),
+    qRgb(250, 128, 0), qRgb(128, 0, 250), qRgb(10, 20, 30),  qRgb(40, 50, 60),
     qRgb(70, 80, 90),  qRgb(100, 110, 1), qRgb(1, 130, 140), qRgb(255, 255, 255)};
   struct Case
   {
@@ -165,8 +167,8 @@ TEST(PcxReader, HandWrittenKindsAndPalettes)
     F.HeaderPalette = {qRgb(250, 240, 10), qRgb(20, 30, 200)};
     F.PlaneLines = {{0xB0, 0x40}, {0x4F, 0xC0}};
     const QRgb A = F.HeaderPalette[0], B = F.HeaderPalette[1];
-    Cases.push_back({"1 bit, coloured", F,
-                     Picture(10, 2, {B, A, B, B, A, A, A, A, A, B, A, B, A, A, B, B, B, B, B, B})});
+    Cases.push_back(
+      {"1 bit, coloured", F, Picture(10, 2, {B, A, B, B, A, A, A, A, A, B, A, B, A, A, B, B, B, B, B, B})});
   }
   {
     // 3 x 1, 2 bits: indices 3, 0, 2.
@@ -189,8 +191,8 @@ TEST(PcxReader, HandWrittenKindsAndPalettes)
     F.PlaneLines = {{0x01, 0x23, 0x40, 0x00}, {0xFE, 0xDC, 0xB0, 0x00}};
     Cases.push_back({"4 bits packed", F,
                      Picture(5, 2,
-                             {Sixteen[0], Sixteen[1], Sixteen[2], Sixteen[3], Sixteen[4], Sixteen[15], Sixteen[14],
-                              Sixteen[13], Sixteen[12], Sixteen[11]})});
+                             {Sixteen[0], Sixteen[1], Sixteen[2], Sixteen[3], Sixteen[4], Sixteen[15],
+                              Sixteen[14], Sixteen[13], Sixteen[12], Sixteen[11]})});
   }
   {
     // 4 x 1 in four planes of 1 bit: indices 1, 2, 12, 15 (plane 0 is the
@@ -212,7 +214,8 @@ TEST(PcxReader, HandWrittenKindsAndPalettes)
     F.Width = 3;
     F.LineBytes = 4;
     F.PlaneLines = {{0, 0x80, 0xFF, 0}};
-    Cases.push_back({"8 bits grey", F, Picture(3, 1, {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(255, 255, 255)})});
+    Cases.push_back(
+      {"8 bits grey", F, Picture(3, 1, {qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(255, 255, 255)})});
   }
   {
     // 8 bits with an end palette; 4 x 2 coded as one run over both lines.
@@ -224,8 +227,9 @@ TEST(PcxReader, HandWrittenKindsAndPalettes)
     // Six times index 2, then 1 and 1: one run across the line end.
     const QByteArray Runs = F.Bytes().left(128) + QByteArray::fromHex("c6020101") + F.Tail;
     const QRgb P0 = qRgb(1, 2, 3), P1 = qRgb(4, 5, 6), P2 = qRgb(7, 8, 9);
-    EXPECT_EQ(PcxDifferentPixels(ReadPcx(Runs, kMaxPicturePixels), Picture(4, 2, {P2, P2, P2, P2, P2, P2, P1, P1})),
-              0);
+    EXPECT_EQ(
+      PcxDifferentPixels(ReadPcx(Runs, kMaxPicturePixels), Picture(4, 2, {P2, P2, P2, P2, P2, P2, P1, P1})),
+      0);
     F.PlaneLines = {{2, 0, 1, 2}, {1, 1, 0, 2}};
     Cases.push_back({"8 bits, end palette", F, Picture(4, 2, {P2, P0, P1, P2, P1, P1, P0, P2})});
   }
