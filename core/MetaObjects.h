@@ -21,8 +21,9 @@ struct TMetaObject
   platform::Pen Pen;
   platform::Brush Brush;
   platform::FontData Font;
-  // A font's height as the record gives it, in logical units.
+  // A font's height and width as the record gives them, in logical units.
   int LogicalHeight = 0;
+  int LogicalWidth = 0;
 };
 
 // The object table: entries by index, nil entries free.

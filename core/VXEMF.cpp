@@ -477,6 +477,7 @@ void TVXEMF::PlayFont(const TRecordBytes& R)
   O->Font = metafile::MakeFont(R.S32(28), R.U8(32), R.U8(33), R.U8(34), R.U8(35), Face);
   ScaleFont(O->Font, R.S32(12), R.S32(16));
   O->LogicalHeight = R.S32(12);
+  O->LogicalWidth = R.S32(16);
   int Esc = int(std::clamp(R.S32(20), -36000, 36000)), Orient = int(std::clamp(R.S32(24), -36000, 36000));
   if (Angle != 0) {
     Esc -= Round(Angle * 10.0);
@@ -709,7 +710,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     } else if (TMetaObject* O = Objects.Get(H)) {
       metafile::SelectObject(C, *O);
       if (O->K == TMetaObject::Kind::Font)
-        SelectTextFont(O->LogicalHeight);
+        SelectTextFont(O->LogicalHeight, O->LogicalWidth);
     }
     break;
   }

@@ -7,6 +7,7 @@
 #include "core/StreamHelp.h"
 #include "core/VXEMF.h"
 #include "core/VXWMF.h"
+#include "platform/FontService.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -273,7 +274,27 @@ void TCustomVXMetaFile::ScaleFont(platform::FontData& F, int Height, int Width) 
   F.Height = std::clamp(P.Y, -kMaxFontHeight, kMaxFontHeight);
   if (F.Height == 0 && Height != 0)
     F.Height = Height < 0 ? -1 : 1;
-  (void)Width; // the canvas keeps a font's own proportions
+
+  platform::FontService& Fs = platform::FontService::Instance();
+  F.Width = 0;
+  const int Natural = Fs.Metrics(F).AveCharWidth;
+  double W = 0;
+  if (Width != 0) {
+    TransformSize(Width, 0, P);
+    W = std::abs(double(P.X));
+  } else if (Height != 0 && SizeMatrix[4] != 0) {
+    // The recorded font's average width through the mapping: the scaled
+    // font's own, times the stretch in x against the one in y. Unrounded,
+    // so an evenly scaled picture keeps its letters exactly.
+    W = Natural * std::abs(double(SizeMatrix[0]) / double(SizeMatrix[4]));
+  } else {
+    platform::FontData Recorded = F;
+    Recorded.Height = std::clamp(Height, -kMaxFontHeight, kMaxFontHeight);
+    TransformSize(Fs.Metrics(Recorded).AveCharWidth, 0, P);
+    W = std::abs(double(P.X));
+  }
+  const int Rounded = W == W ? Round(std::clamp(W, 0.0, double(kMaxFontWidth))) : 0;
+  F.Width = Rounded == Natural ? 0 : Rounded;
 }
 
 void TCustomVXMetaFile::ResetTextFont()
@@ -282,7 +303,10 @@ void TCustomVXMetaFile::ResetTextFont()
   FTextFontSaves.clear();
 }
 
-void TCustomVXMetaFile::SelectTextFont(int LogicalHeight) { FTextFont = {true, LogicalHeight}; }
+void TCustomVXMetaFile::SelectTextFont(int LogicalHeight, int LogicalWidth)
+{
+  FTextFont = {true, LogicalHeight, LogicalWidth};
+}
 
 void TCustomVXMetaFile::RestoreTextFont(int Levels)
 {
@@ -296,9 +320,9 @@ void TCustomVXMetaFile::ScaleTextFont(platform::Canvas& C) const
 {
   if (!FTextFont.Own)
     return;
-  platform::FontData F;
-  ScaleFont(F, FTextFont.Height, 0);
-  C.GetFont().SetHeight(F.Height);
+  platform::FontData F = C.GetFont().Data();
+  ScaleFont(F, FTextFont.Height, FTextFont.Width);
+  C.GetFont().SetData(F);
 }
 
 int TCustomVXMetaFile::ScalePenWidth(int Width) const

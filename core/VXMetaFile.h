@@ -75,6 +75,7 @@ public:
   static constexpr int kMaxDevice = 1 << 22;
   static constexpr int kMaxPenWidth = 4096;
   static constexpr int kMaxFontHeight = 4096;
+  static constexpr int kMaxFontWidth = 4096;
   // Picture-level SaveDC records beyond this depth are ignored with their restores.
   static constexpr int kMaxSaveDepth = 256;
 
@@ -88,8 +89,10 @@ protected:
   // PlusOne: the EMF form of centre and size (the box's last pixel included).
   void DrawArcRecord(platform::Canvas& DC, ArcKind Kind, bool PlusOne, int Left, int Top, int Right,
                      int Bottom, int XStart, int YStart, int XEnd, int YEnd);
-  // Height and width of a font through the mapping; Width 0 stays 0 here
-  // (the font's own proportions).
+  // Height and width of a font through the mapping. A width of 0 is the
+  // font's own average width at the record's height, so a picture stretched
+  // more in x than in y widens its letters. A result equal to the scaled
+  // font's own average width is stored as 0 (its own proportions).
   void ScaleFont(platform::FontData& F, int Height, int Width) const;
   // The picture's own font in the canvas keeps its height in logical units
   // here; text takes it through the mapping in force when it is drawn, as a
@@ -98,11 +101,12 @@ protected:
   // the picture's (the canvas's own, stock fonts) keep their height. The
   // saves follow the picture's SaveDC and RestoreDC records.
   void ResetTextFont();
-  void SelectTextFont(int LogicalHeight);
+  void SelectTextFont(int LogicalHeight, int LogicalWidth);
   void SelectOtherFont() { FTextFont = {}; }
   void SaveTextFont() { FTextFontSaves.push_back(FTextFont); }
   void RestoreTextFont(int Levels);
-  // Before a text record: the selected picture font's height into the canvas.
+  // Before a text record: the selected picture font's height and width into
+  // the canvas.
   void ScaleTextFont(platform::Canvas& C) const;
   int ScalePenWidth(int Width) const;
   // Whether the frame has an area (a zero frame draws nothing).
@@ -113,6 +117,7 @@ private:
   {
     bool Own = false;
     int Height = 0;
+    int Width = 0;
   };
   TTextFont FTextFont;
   std::vector<TTextFont> FTextFontSaves;

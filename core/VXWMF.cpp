@@ -201,6 +201,7 @@ void TVXWMF::PlayFont(const TRecordBytes& P)
   O->Font = metafile::MakeFont(P.S16(8), P.U8(10), P.U8(11), P.U8(12), P.U8(13), AnsiToUnicode(Face, 28591));
   ScaleFont(O->Font, P.S16(0), P.S16(2));
   O->LogicalHeight = P.S16(0);
+  O->LogicalWidth = P.S16(2);
   int Esc = P.S16(4), Orient = P.S16(6);
   if (Angle != 0) {
     Esc -= Round(Angle * 10.0);
@@ -330,7 +331,7 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
       if (TMetaObject* O = Objects.Get(P.U16(0))) {
         metafile::SelectObject(C, *O);
         if (O->K == TMetaObject::Kind::Font)
-          SelectTextFont(O->LogicalHeight);
+          SelectTextFont(O->LogicalHeight, O->LogicalWidth);
       }
     break;
   case 0x012E: // SETTEXTALIGN

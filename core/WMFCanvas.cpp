@@ -224,12 +224,13 @@ void TWMFCanvas::Prepare(bool Pen, bool Brush, bool Font)
   if (Font) {
     const platform::FontData& F = GetFont().Data();
     if (FW.Font < 0 || F.Name != FW.F.Name || F.Height != FW.F.Height || F.Style != FW.F.Style ||
-        F.Escapement != FW.F.Escapement || F.Orientation != FW.F.Orientation || F.Charset != FW.F.Charset) {
+        F.Escapement != FW.F.Escapement || F.Orientation != FW.F.Orientation || F.Charset != FW.F.Charset ||
+        F.Width != FW.F.Width) {
       const int Old = FW.Font;
       const int Slot = NewSlot();
       QByteArray P;
       Put16(P, C16(F.Height));
-      Put16(P, 0);
+      Put16(P, C16(F.Width));
       Put16(P, C16(F.Escapement));
       Put16(P, C16(F.Orientation));
       Put16(P, (F.Style & platform::fsBold) ? 700 : 400);

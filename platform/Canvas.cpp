@@ -619,9 +619,11 @@ void Canvas::TextToPath(const TextRun& Run)
   QRawFont Raw = FontService::Instance().RawFont(FFont.Data());
   if (!Raw.isValid())
     return;
+  const double Sx = FontService::Instance().HorizontalScale(FFont.Data());
   QTransform T;
   T.translate(Run.Origin.X, Run.Origin.Y);
   T.rotate(-Run.Angle);
+  T.scale(Sx, 1.0);
   for (int i = 0; i < Run.Text.size(); ++i) {
     if (Run.Text[i].isLowSurrogate())
       continue;
@@ -630,7 +632,7 @@ void Canvas::TextToPath(const TextRun& Run)
     if (G.isEmpty())
       continue;
     QPainterPath Glyph = Raw.pathForGlyph(G.first());
-    Glyph.translate(Run.Offsets[size_t(i)], Run.Baseline);
+    Glyph.translate(Run.Offsets[size_t(i)] / Sx, Run.Baseline);
     FPath.addPath(T.map(Glyph));
   }
 }

@@ -54,6 +54,9 @@ struct FontData
   int Escapement = 0; // tenths of a degree, counter-clockwise
   int Orientation = 0;
   int Charset = 1;
+  // Average character width in pixels: the glyphs are stretched or
+  // squeezed along the text to it. 0: the face's own proportions.
+  int Width = 0;
   friend bool operator==(const FontData&, const FontData&) = default;
 };
 
@@ -78,6 +81,7 @@ public:
   int Escapement() const { return D.Escapement; }
   int Orientation() const { return D.Orientation; }
   int Charset() const { return D.Charset; }
+  int Width() const { return D.Width; }
   // Points: -Height * 72 / PixelsPerInch.
   int Size() const;
 
@@ -89,6 +93,7 @@ public:
   void SetEscapement(int V) { Set(D.Escapement, V); }
   void SetOrientation(int V) { Set(D.Orientation, V); }
   void SetCharset(int V) { Set(D.Charset, V); }
+  void SetWidth(int V) { Set(D.Width, V); }
   // Height := -Points * PixelsPerInch / 72.
   void SetSize(int Points);
 

@@ -551,9 +551,12 @@ void PainterCanvas::PaintText(const TextRun& Run)
     return;
   FontService& Fs = FontService::Instance();
   const FontData& F = GetFont().Data();
-  // A turned or clipped run draws in a state of its own; a plain one draws
-  // at its place, so that a vector device writes no state for it.
-  const bool OwnState = Run.Angle != 0 || Run.Clip;
+  // A stretched font draws its glyphs scaled along the text; x below is
+  // in the glyphs' own units then.
+  const double Sx = Fs.HorizontalScale(F);
+  // A turned, stretched or clipped run draws in a state of its own; a plain
+  // one draws at its place, so that a vector device writes no state for it.
+  const bool OwnState = Run.Angle != 0 || Run.Clip || Sx != 1.0;
   // Where the reference point lies in the coordinates drawn in.
   QPointF At(0, 0);
   const QPainter::CompositionMode OldMode = FPainter->compositionMode();
@@ -578,6 +581,8 @@ void PainterCanvas::PaintText(const TextRun& Run)
     FPainter->fillRect(
       QRectF(At.x() + Left, At.y() + Run.Baseline - Run.Metrics.Ascent, Run.Width, Run.Metrics.Height),
       ToQColor(GetBkColor()));
+  if (Sx != 1.0)
+    FPainter->scale(Sx, 1.0);
 
   QRawFont Raw = Fs.RawFont(F);
   if (Raw.isValid() && !Run.Text.isEmpty()) {
@@ -595,13 +600,13 @@ void PainterCanvas::PaintText(const TextRun& Run)
       if (!Raw.glyphIndexesForChars(Chars + i, Len, G, &N) || N < 1)
         continue;
       Glyphs << G[0];
-      Positions << QPointF(Run.Offsets[size_t(i)], Run.Baseline) + At;
+      Positions << QPointF(Run.Offsets[size_t(i)] / Sx, Run.Baseline) + At;
     }
     const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));
-    const QRectF Underline(At.x() + Left, At.y() + Run.Baseline + std::round(Raw.underlinePosition()),
-                           Run.Width, Thick);
-    const QRectF StrikeOut(At.x() + Left, At.y() + Run.Baseline - std::round(Raw.xHeight() / 2), Run.Width,
-                           Thick);
+    const QRectF Underline(At.x() + Left / Sx, At.y() + Run.Baseline + std::round(Raw.underlinePosition()),
+                           Run.Width / Sx, Thick);
+    const QRectF StrikeOut(At.x() + Left / Sx, At.y() + Run.Baseline - std::round(Raw.xHeight() / 2),
+                           Run.Width / Sx, Thick);
     if (TextAntialiasing()) {
       QGlyphRun GR;
       GR.setRawFont(Raw);

@@ -110,7 +110,11 @@ void RecordingCanvas::BeforeDraw()
   }
   const FontData& F = GetFont().Data();
   if (!FFontLogged || !(F == FLoggedFont)) {
-    Notes.push_back({QStringLiteral("Font"), {F.Height, F.Escapement, F.Style}, F.Name});
+    // A width only where one is set, so the notes of unstretched fonts stay as they were.
+    CanvasCall Call{QStringLiteral("Font"), {F.Height, F.Escapement, F.Style}, F.Name};
+    if (F.Width)
+      Call.Args.push_back(F.Width);
+    Notes.push_back(std::move(Call));
     FLoggedFont = F;
     FFontLogged = true;
   }

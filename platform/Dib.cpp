@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/PackedDib.h"
+#include "platform/PcxReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,6 +22,10 @@ namespace platform {
 namespace {
 
 bool SizeAllowed(int64_t W, int64_t H) { return W > 0 && H > 0 && W * H <= kMaxPicturePixels; }
+
+// The largest PCX file read: the largest picture at 24 bits, every byte
+// coded as a run of one (two bytes), and a little more.
+constexpr qint64 kMaxPcxFileBytes = kMaxPicturePixels * 3 * 2 + (1 << 20);
 
 QVector<QRgb> GreyTable()
 {
@@ -361,6 +366,18 @@ bool PngChunksFit(QIODevice& Device)
 
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize)
 {
+  if ((Format.isEmpty() || Format.toLower() == "pcx") && LooksLikePcx(Device.peek(4))) {
+    // Qt reads no PCX: our own reader, over the whole file.
+    if (Device.size() - Device.pos() > kMaxPcxFileBytes)
+      return QImage();
+    QImage img = ReadPcx(Device.readAll(), kMaxPicturePixels);
+    if (!img.isNull() && ScaledSize.isValid()) {
+      if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
+        return QImage();
+      img = img.scaled(ScaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return img;
+  }
   if (!PngChunksFit(Device))
     return QImage();
   QImageReader r(&Device, Format);

@@ -101,12 +101,12 @@ void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, in
 
 // Picture files. The format is found from the data, never from a name.
 // Pictures with transparent parts are laid on white; the result has 24
-// bits. Null when the data is no picture Qt reads (PCX among them).
+// bits. Null when the data is no picture Qt or our PCX reader reads.
 Dib ImportDIB(const QString& FileName);
 Dib ImportDIB(QIODevice& Device);
 Dib ImportDIBFromData(const QByteArray& Data);
-// The picture as Qt reads it (any format), without conversion; null on
-// failure. Size checks as for ImportDIB.
+// The picture as Qt (or, for PCX, our own reader) reads it, without
+// conversion; null on failure. Size checks as for ImportDIB.
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format = QByteArray(), QSize ScaledSize = QSize());
 // Writes the DIB in Format ("png", "jpg", "bmp", "tif" ...) through a
 // temporary file that replaces FileName when everything was written.

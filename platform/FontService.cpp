@@ -50,7 +50,7 @@ uint16_t ReadU16(const QByteArray& Table, int Offset)
 
 // Units * Em / UnitsPerEm rounded to the nearest, halves away from zero,
 // exactly (in integers).
-int ScaleRound(long long Units, int Em, int UnitsPerEm)
+int ScaleRound(long long Units, long long Em, long long UnitsPerEm)
 {
   const long long N = Units * Em;
   const long long D = UnitsPerEm;
@@ -355,6 +355,27 @@ int FontService::EmPixels(const FontData& F)
   return std::max(1, int(std::lround(double(F.Height) * Fc.UnitsPerEm / Cell)));
 }
 
+FontService::AcrossScale FontService::Across(const Face& Fc, const FontData& F, int Em) const
+{
+  if (F.Width <= 0 || Fc.AvgCharWidth <= 0)
+    return {Em, Fc.UnitsPerEm};
+  // At most 256 times wider or narrower than the face's own.
+  const long long Natural = (long long)Fc.AvgCharWidth * Em;
+  const long long Lo = std::max<long long>(1, Natural / (256LL * Fc.UnitsPerEm));
+  const long long Hi = std::max<long long>(Lo, Natural * 256 / Fc.UnitsPerEm);
+  return {std::clamp<long long>(F.Width, Lo, Hi), Fc.AvgCharWidth};
+}
+
+double FontService::HorizontalScale(const FontData& F)
+{
+  if (F.Width <= 0)
+    return 1.0;
+  Face& Fc = FaceOf(F);
+  const int Em = EmPixels(F);
+  const AcrossScale A = Across(Fc, F, Em);
+  return double(A.Num) * Fc.UnitsPerEm / (double(A.Den) * Em);
+}
+
 TextMetric FontService::Metrics(const FontData& F)
 {
   Face& Fc = FaceOf(F);
@@ -367,8 +388,9 @@ TextMetric FontService::Metrics(const FontData& F)
   M.InternalLeading = std::max(0, M.Height - Em);
   const int Gap = Fc.HheaLineGap - ((Fc.WinAscent + Fc.WinDescent) - (Fc.HheaAscender - Fc.HheaDescender));
   M.ExternalLeading = std::max(0, ScaleRound(Gap, Em, Fc.UnitsPerEm));
-  M.AveCharWidth = ScaleRound(Fc.AvgCharWidth, Em, Fc.UnitsPerEm);
-  M.MaxCharWidth = ScaleRound(Fc.MaxAdvance, Em, Fc.UnitsPerEm);
+  const AcrossScale A = Across(Fc, F, Em);
+  M.AveCharWidth = ScaleRound(Fc.AvgCharWidth, A.Num, A.Den);
+  M.MaxCharWidth = ScaleRound(Fc.MaxAdvance, A.Num, A.Den);
   return M;
 }
 
@@ -422,10 +444,10 @@ std::vector<int> FontService::DesignAdvances(Face& Fc, const QString& Text)
 void FontService::Advances(const FontData& F, const QString& Text, std::vector<int>& Result)
 {
   Face& Fc = FaceOf(F);
-  const int Em = EmPixels(F);
+  const AcrossScale S = Across(Fc, F, EmPixels(F));
   DesignAdvances(Fc, Text, Result);
   for (int& A : Result)
-    A = ScaleRound(A, Em, Fc.UnitsPerEm);
+    A = ScaleRound(A, S.Num, S.Den);
 }
 
 std::vector<int> FontService::Advances(const FontData& F, const QString& Text)
@@ -438,7 +460,7 @@ std::vector<int> FontService::Advances(const FontData& F, const QString& Text)
 int FontService::TextWidth(const FontData& F, const QString& Text)
 {
   Face& Fc = FaceOf(F);
-  const int Em = EmPixels(F);
+  const AcrossScale S = Across(Fc, F, EmPixels(F));
   int Sum = 0;
   for (QChar Ch : Text) {
     if (Ch.isSurrogate()) {
@@ -448,7 +470,7 @@ int FontService::TextWidth(const FontData& F, const QString& Text)
         Sum += A;
       return Sum;
     }
-    Sum += ScaleRound(DesignAdvance(Fc, Ch.unicode()), Em, Fc.UnitsPerEm);
+    Sum += ScaleRound(DesignAdvance(Fc, Ch.unicode()), S.Num, S.Den);
   }
   return Sum;
 }
@@ -495,6 +517,8 @@ QFont FontService::QtFont(const FontData& F)
   Q.setStrikeOut(F.Style & fsStrikeOut);
   Q.setKerning(false);
   Q.setHintingPreference(QFont::PreferNoHinting);
+  if (F.Width > 0)
+    Q.setStretch(std::clamp(int(std::lround(HorizontalScale(F) * 100)), 1, 4000));
   return Q;
 }
 

@@ -67,6 +67,9 @@ public:
   static bool IsSymbolWritingSystem(const QString& Family);
 
   int EmPixels(const FontData& F);
+  // How much wider than the face's own the glyphs are drawn (F.Width
+  // against the face's average width at its em size; 1 without a width).
+  double HorizontalScale(const FontData& F);
   TextMetric Metrics(const FontData& F);
   // One advance per UTF-16 unit of Text (the second half of a surrogate
   // pair gets 0), rounded per character, no kerning.
@@ -90,6 +93,13 @@ private:
   std::vector<int> DesignAdvances(Face& Fc, const QString& Text);
   void DesignAdvances(Face& Fc, const QString& Text, std::vector<int>& Result);
   int DesignAdvance(Face& Fc, char16_t C);
+  // Design units to pixels along the text: Num / Den.
+  struct AcrossScale
+  {
+    long long Num;
+    long long Den;
+  };
+  AcrossScale Across(const Face& Fc, const FontData& F, int Em) const;
 
   QHash<QString, std::shared_ptr<Face>> Faces;
   // Faces by the name as asked (exactly) and the bold and italic bits, so

@@ -247,6 +247,33 @@ TEST_F(Bild32Test, UnreadableFileChangesNothing)
   }
 }
 
+// A PCX file loads through our own reader at its size; the same file cut
+// short or with a header that lies gets the warning and changes nothing.
+TEST_F(Bild32Test, PcxFilesLoadAndDamagedOnesWarn)
+{
+  QFile In(QStringLiteral(QUIRA_TEST_DATA "/pictures/pcx/pcx_8bit_palette.pcx"));
+  ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+  const QByteArray Good = In.readAll();
+  auto f = Figure();
+  ASSERT_TRUE(f->LoadFromFile(Write(Dir, QStringLiteral("good.pcx"), Good)));
+  EXPECT_EQ(f->PictureKind, 1);
+  EXPECT_EQ(f->PictureWidth(), 29);
+  EXPECT_EQ(f->PictureHeight(), 17);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  QByteArray Lying = Good;
+  Lying[10] = char(0xFF); // 256 more lines than the file holds
+  const QString Names[] = {Write(Dir, QStringLiteral("cut.pcx"), Good.left(Good.size() / 2)),
+                           Write(Dir, QStringLiteral("lying.pcx"), Lying)};
+  for (const QString& N : Names) {
+    Fakes.Messages->Clear();
+    EXPECT_FALSE(f->LoadFromFile(N)) << N.toStdString();
+    ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+    EXPECT_EQ(Fakes.Messages->Shown[0].Text, CannotRead);
+    EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+    EXPECT_EQ(f->PictureWidth(), 29);
+  }
+}
+
 // Raster pictures turn by whole degrees, vector pictures as asked.
 TEST_F(Bild32Test, RotateBy)
 {

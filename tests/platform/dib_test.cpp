@@ -154,9 +154,9 @@ TEST(Dib, StretchAndScaleToGraySmooth)
   EXPECT_TRUE(StretchDIB(d, 0, 5).IsNull());
 }
 
-// The format comes from the data: a PNG named .jpg loads, a PCX (which Qt
-// does not read) and garbage give no picture; transparent parts become
-// white.
+// The format comes from the data: a PNG named .jpg loads, a damaged PCX
+// (its header names no planes) and garbage give no picture; transparent
+// parts become white.
 TEST(Dib, ImportFindsTheFormatFromTheData)
 {
   QImage img(2, 1, QImage::Format_ARGB32);
@@ -171,7 +171,7 @@ TEST(Dib, ImportFindsTheFormatFromTheData)
   EXPECT_EQ(d.Image().pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_EQ(d.Image().pixel(1, 0), qRgb(0, 0, 255));
 
-  // A PCX header (version 5, 8 bits, RLE) with a little data.
+  // A PCX header (version 5, 8 bits, RLE, no planes) with a little data.
   QByteArray pcx(128, '\0');
   pcx[0] = 0x0A;
   pcx[1] = 5;
