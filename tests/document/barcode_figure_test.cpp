@@ -523,8 +523,9 @@ TEST_F(BarcodeFigure, FieldFedBarcodeShowsItsFieldOnScreenOnly)
     // (or the error box of a refused one), no sample nothing.
     const QImage paper = render(*b, false);
     EXPECT_FALSE(edge(paper, 120, 20, false) && edge(paper, 40, 80, true) && edge(paper, 200, 80, true));
-    if (QString::fromUtf8(k.Own).isEmpty())
+    if (QString::fromUtf8(k.Own).isEmpty()) {
       EXPECT_EQ(darkIn(paper, 0, 0, 800, 600), 0);
+    }
 
     // Printing records: the record's value as the symbol, no value nothing.
     Ctx.DataPrintingValue = true;

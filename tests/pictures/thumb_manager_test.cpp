@@ -166,10 +166,12 @@ TEST_F(ThumbManagerTest, LookupsWriteNothingAndAReadOnlyStoreIsRead)
   ASSERT_TRUE(QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                             QFileDevice::ReadOther));
   const bool root = ::geteuid() == 0;
-  if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), Name}) != 0)
+  if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), Name}) != 0) {
     GTEST_SKIP() << "running as root without chattr: a read-only store cannot be made";
-  if (!root)
+  }
+  if (!root) {
     ASSERT_FALSE(QFile(Name).open(QIODevice::ReadWrite));
+  }
   QImage hit;
   const bool found = Cache.LoadThumbnail(Pic, hit, 1);
   platform::Dib hitDib;
