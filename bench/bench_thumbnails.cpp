@@ -1,7 +1,9 @@
 // The picture chooser's thumbnails for a folder of 1,000 generated pictures
 // (800 x 600 JPEG photos and PNG drawings): the first scan on an empty
 // thumbnail cache (every picture decoded, fitted and stored) and the second
-// scan from the cache, each until the last thumbnail is made.
+// scan from the cache, each until the last thumbnail is made. Also the
+// lookups of 300 documents whose previews the store does not hold yet, as
+// the open dialog makes them before it draws each one.
 #include "pictures/PicFileList.h"
 #include "pictures/ThumbManager.h"
 #include "platform/HeapPolicy.h"
@@ -82,6 +84,27 @@ void BM_CachedScan(benchmark::State& State)
   State.counters["decoded"] = decoded;
 }
 BENCHMARK(BM_CachedScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_FirstPreviewMisses300(benchmark::State& State)
+{
+  QTemporaryDir cacheDir;
+  TThumbManager cache(cacheDir.filePath(QStringLiteral("KVTHUMB.DAT")));
+  QImage kept(170, 200, QImage::Format_RGB32);
+  kept.fill(Qt::white);
+  for (int i = 0; i < 50; ++i)
+    cache.StoreThumbnail(QStringLiteral("/home/anna/Etiketten/alt%1.lzq").arg(i), kept, 46000);
+  int round = 0;
+  for (auto _ : State) {
+    ++round;
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+      QImage b;
+      hits += cache.LoadThumbnail(
+        QStringLiteral("/home/anna/Kunden/%1/Runde%2/Etikett%3.lzq").arg(i % 30).arg(round).arg(i), b, 46000);
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+}
+BENCHMARK(BM_FirstPreviewMisses300)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

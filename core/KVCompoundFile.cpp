@@ -92,25 +92,32 @@ void SyncFolderOf(const QString& FileName)
 }
 
 // Folders sort before subfiles; within a kind by the case-folded name, in the
-// fixed order of its UTF-16 units, whatever the user's locale.
-int CompareEntry(const TaaCFDirEntry& E, quint8 Kind, const QString& Key)
+// fixed order of its UTF-16 units, whatever the user's locale, and names that
+// fold alike by their bytes. File names here differ by case ("Etikett.lzq"
+// and "etikett.lzq" are two files), so only the exact name matches; a folder
+// written when names were folded keeps its order, as its names are unique
+// under folding.
+int CompareEntry(const TaaCFDirEntry& E, quint8 Kind, const QString& Key, const QByteArray& Name)
 {
   if (E.Kind != Kind)
     return E.Kind < Kind ? -1 : 1;
-  return E.Key.compare(Key);
+  if (const int c = E.Key.compare(Key))
+    return c;
+  return E.Name < Name ? -1 : Name < E.Name ? 1 : 0;
 }
 
 QString KeyOf(const QByteArray& Name) { return QString::fromUtf8(Name).toCaseFolded(); }
 
 // Binary search trusting the stored order; Index is also the insertion place.
-bool Lookup(const TCFFolder* Folder, quint8 Kind, const QString& Key, int& Index)
+bool Lookup(const TCFFolder* Folder, quint8 Kind, const QByteArray& Name, int& Index)
 {
+  const QString Key = KeyOf(Name);
   int lo = 0;
   int hi = int(Folder->Entries.size()) - 1;
   bool found = false;
   while (hi >= lo) {
     const int mid = (lo + hi) / 2;
-    const int c = CompareEntry(Folder->Entries[size_t(mid)], Kind, Key);
+    const int c = CompareEntry(Folder->Entries[size_t(mid)], Kind, Key, Name);
     if (c < 0)
       lo = mid + 1;
     else {
@@ -187,8 +194,9 @@ TKVCompoundFile::~TKVCompoundFile()
 
 void TKVCompoundFile::OpenFile(TOpenMode Mode)
 {
+  FReadOnly = Mode == TOpenMode::ReadOnly;
   const QByteArray name = QFile::encodeName(FFileName);
-  int flags = O_RDWR | O_CLOEXEC;
+  int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   if (Mode == TOpenMode::Create)
     flags |= O_CREAT;
   FFd = ::open(name.constData(), flags, 0644);
@@ -196,8 +204,8 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
     throw Exception(
       QStringLiteral("Cannot open file \"%1\". %2")
         .arg(QDir::toNativeSeparators(FFileName), QString::fromLocal8Bit(std::strerror(errno))));
-  // Exclusive: a second open of the same file fails while this one lives.
-  if (::flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+  // A writer has the file to itself; readers share it with each other only.
+  if (::flock(FFd, (FReadOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     ::close(FFd);
     FFd = -1;
     throw Exception(
@@ -209,23 +217,30 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
     ::unlink(QFile::encodeName(JournalName(FFileName)).constData());
     if (::ftruncate(FFd, 0) != 0)
       Fail("Stream write error");
-  } else
+  } else if (!FReadOnly)
     ReplayJournal();
   struct stat st
   {};
   if (::fstat(FFd, &st) != 0)
     Fail("Stream read error");
   FDiskLength = st.st_size;
+  if (FReadOnly && FDiskLength > 0) {
+    // The blocks a stopped writer committed stand in for the file's own.
+    std::vector<std::pair<int, QByteArray>> blocks;
+    if (ReadCompleteJournal(blocks))
+      for (auto& [block, data] : blocks) {
+        FDiskLength = std::max(FDiskLength, qint64(block + 1) * BlockSize);
+        FDirty[block] = std::move(data);
+      }
+  }
 }
 
-// A complete journal is the commit of a writer that was stopped while it
-// wrote the blocks in place: finish its work. A torn one never committed.
-void TKVCompoundFile::ReplayJournal()
+bool TKVCompoundFile::ReadCompleteJournal(std::vector<std::pair<int, QByteArray>>& Blocks) const
 {
   const QByteArray name = QFile::encodeName(JournalName(FFileName));
   const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return;
+    return false;
   struct stat st
   {};
   QByteArray data;
@@ -245,24 +260,30 @@ void TKVCompoundFile::ReplayJournal()
         const quint32 block = qFromLittleEndian<quint32>(rec);
         if (block >= quint32(MaxBlocks))
           complete = false;
-      }
-      if (complete) {
-        for (quint32 i = 0; i < count; ++i) {
-          const char* rec = data.constData() + 12 + qint64(i) * JournalRecord;
-          const quint32 block = qFromLittleEndian<quint32>(rec);
-          if (!WriteAll(FFd, rec + 4, BlockSize, qint64(block) * BlockSize)) {
-            ::close(fd);
-            Fail("Stream write error");
-          }
-        }
-        if (::fdatasync(FFd) != 0) {
-          ::close(fd);
-          Fail("Stream write error");
-        }
+        else
+          Blocks.emplace_back(int(block), QByteArray(rec + 4, BlockSize));
       }
     }
   }
   ::close(fd);
+  if (!complete)
+    Blocks.clear();
+  return complete;
+}
+
+// A complete journal is the commit of a writer that was stopped while it
+// wrote the blocks in place: finish its work. A torn one never committed.
+void TKVCompoundFile::ReplayJournal()
+{
+  const QByteArray name = QFile::encodeName(JournalName(FFileName));
+  std::vector<std::pair<int, QByteArray>> blocks;
+  if (ReadCompleteJournal(blocks)) {
+    for (const auto& [block, data] : blocks)
+      if (!WriteAll(FFd, data.constData(), BlockSize, qint64(block) * BlockSize))
+        Fail("Stream write error");
+    if (::fdatasync(FFd) != 0)
+      Fail("Stream write error");
+  }
   ::unlink(name.constData());
 }
 
@@ -529,7 +550,7 @@ TCFFolder* TKVCompoundFile::AddFolder(TCFFolder* Parent, const QByteArray& Name)
     CheckName(Name);
     const QString key = KeyOf(Name);
     int index = 0;
-    if (Lookup(Parent, 1, key, index)) {
+    if (Lookup(Parent, 1, Name, index)) {
       for (const auto& f : FOpenFolders)
         if (f->Parent == Parent && f->Name == Name) {
           ++Parent->RefCount;
@@ -574,7 +595,7 @@ TaaCFDirEntry TKVCompoundFile::UpdateSubfile(TCFFolder* Folder, const QByteArray
     CheckName(Name);
     const QString key = KeyOf(Name);
     int index = 0;
-    if (!Lookup(Folder, 2, key, index)) {
+    if (!Lookup(Folder, 2, Name, index)) {
       TaaCFDirEntry e;
       e.Name = Name;
       e.Kind = 2;
@@ -628,14 +649,34 @@ TCFFolder* TKVCompoundFile::OpenPath(const QString& Path, QByteArray& Last)
   return folder;
 }
 
+// The folders of Path as far as they exist: a lookup adds nothing.
+TCFFolder* TKVCompoundFile::FindPath(const QString& Path, QByteArray& Last)
+{
+  const QStringList parts = SplitPath(Path);
+  TCFFolder* folder = GetRoot();
+  for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+    const QByteArray name = parts[i].toUtf8();
+    CheckName(name);
+    int index = 0;
+    if (!Lookup(folder, 1, name, index))
+      return nullptr;
+    folder = AddFolder(folder, name);
+  }
+  Last = parts.last().toUtf8();
+  CheckName(Last);
+  return folder;
+}
+
 void TKVCompoundFile::WriteFile(const QString& Path, const QByteArray& Data, double Time)
 {
   try {
+    if (FReadOnly)
+      Fail("TKVCompoundFile: opened for reading only");
     QByteArray name;
     TCFFolder* folder = OpenPath(Path, name);
     UpdateSubfile(folder, name, Data);
     int index = 0;
-    if (Lookup(folder, 2, KeyOf(name), index))
+    if (Lookup(folder, 2, name, index))
       folder->Entries[size_t(index)].Time = Time;
   } catch (...) {
     FFailed = true;
@@ -647,9 +688,9 @@ bool TKVCompoundFile::ReadFile(const QString& Path, double& Time, QByteArray& Da
 {
   try {
     QByteArray name;
-    TCFFolder* folder = OpenPath(Path, name);
+    TCFFolder* folder = FindPath(Path, name);
     int index = 0;
-    if (!Lookup(folder, 2, KeyOf(name), index))
+    if (!folder || !Lookup(folder, 2, name, index))
       return false;
     const TaaCFDirEntry& e = folder->Entries[size_t(index)];
     Data = ReadChain(e.FirstBlock, e.Size);
@@ -669,7 +710,7 @@ void TKVCompoundFile::SaveFolder(TCFFolder* Folder)
     return;
   TCFFolder* parent = Folder->Parent;
   int index = 0;
-  if (!parent || !Lookup(parent, 1, KeyOf(Folder->Name), index))
+  if (!parent || !Lookup(parent, 1, Folder->Name, index))
     Damaged();
   TaaCFDirEntry& e = parent->Entries[size_t(index)];
   if (Folder->Entries.empty()) {
@@ -790,7 +831,7 @@ void TKVCompoundFile::Close()
     return;
   FClosed = true;
   try {
-    if (!FFailed) {
+    if (!FFailed && !FReadOnly) {
       WriteBack();
       Commit();
     }

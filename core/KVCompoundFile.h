@@ -56,7 +56,10 @@ public:
 class TKVCompoundFile
 {
 public:
-  enum class TOpenMode { Create, OpenReadWrite };
+  // ReadOnly: for lookups; the file is only read (a read-only file or
+  // folder serves) and nothing is ever written, not even a journal left by
+  // a stopped writer, whose blocks are read in its stead. WriteFile fails.
+  enum class TOpenMode { Create, OpenReadWrite, ReadOnly };
 
   static constexpr int BlockSize = 2048;
   static constexpr int MaxBlocks = 65534;
@@ -74,6 +77,7 @@ public:
   TKVCompoundFile& operator=(const TKVCompoundFile&) = delete;
 
   void WriteFile(const QString& Path, const QByteArray& Data, double Time);
+  // Looks Path up without creating any of its folders.
   bool ReadFile(const QString& Path, double& Time, QByteArray& Data);
 
   TCFFolder* AddFolder(TCFFolder* Parent, const QByteArray& Name);
@@ -95,6 +99,9 @@ public:
 private:
   void OpenFile(TOpenMode Mode);
   void ReplayJournal();
+  // The blocks of a complete journal beside the file; false when there is
+  // none or it is torn.
+  bool ReadCompleteJournal(std::vector<std::pair<int, QByteArray>>& Blocks) const;
   void FormatNew();
   void LoadTable();
   QByteArray ReadBlock(int Block);
@@ -116,6 +123,7 @@ private:
   void ReleaseFile();
   QStringList SplitPath(const QString& Path) const;
   TCFFolder* OpenPath(const QString& Path, QByteArray& Last);
+  TCFFolder* FindPath(const QString& Path, QByteArray& Last);
   double Now() const;
 
   QString FFileName;
@@ -130,4 +138,5 @@ private:
   std::map<int, QByteArray> FDirty; // blocks waiting for the commit
   bool FFailed = false;
   bool FClosed = false;
+  bool FReadOnly = false;
 };

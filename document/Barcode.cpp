@@ -85,11 +85,13 @@ void TBarcode::Invalidate()
   InvalidateDeviceRect(GrowRect(r, 15));
 }
 
+// The screen shows a field-fed barcode as its box with "<Field>"; paper
+// gets the record's value (PaintTo).
 void TBarcode::Paint()
 {
   Recalc();
   SelectClipRing();
-  FBarcode->Draw(GetScaler());
+  FBarcode->DrawOnScreen(GetScaler());
 }
 
 void TBarcode::PaintClipped(TScaleCanvas& Canvas)

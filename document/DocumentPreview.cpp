@@ -2,7 +2,6 @@
 
 #include "core/Colour.h"
 #include "core/Exception.h"
-#include "core/KVCompoundFile.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/DocumentFile.h"
@@ -25,13 +24,13 @@ bool TThumbFileCache::Get(const QString& FileName, const QDateTime& Date, QImage
   // version to look up.
   if (!Date.isValid())
     return false;
-  return Manager().LoadThumbnail(FileName, Picture, TKVCompoundFile::DateTimeToDays(Date));
+  return Manager().LoadThumbnail(FileName, Picture, TThumbManager::FileDate(Date));
 }
 
 void TThumbFileCache::Put(const QString& FileName, const QDateTime& Date, const QImage& Picture)
 {
   if (Date.isValid())
-    Manager().StoreThumbnail(FileName, Picture, TKVCompoundFile::DateTimeToDays(Date));
+    Manager().StoreThumbnail(FileName, Picture, TThumbManager::FileDate(Date));
 }
 
 namespace {

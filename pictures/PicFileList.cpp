@@ -1,7 +1,6 @@
 #include "PicFileList.h"
 
 #include "ThumbManager.h"
-#include "core/KVCompoundFile.h"
 #include "core/Numerics.h"
 #include "core/PictureLoad.h"
 
@@ -133,7 +132,7 @@ void TPicFileList::ReadFolder(const QString& Folder)
         continue;
       auto e = std::make_unique<TPicEntry>();
       e->FileName = dir.filePath(name);
-      e->FileDate = TKVCompoundFile::DateTimeToDays(QFileInfo(e->FileName).lastModified());
+      e->FileDate = TThumbManager::FileDate(QFileInfo(e->FileName).lastModified());
       FItems.push_back(std::move(e));
     }
   }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -34,13 +35,22 @@ void TThumbManager::SetAsideDamaged()
     QFile::remove(FFileName);
 }
 
+double TThumbManager::FileDate(const QDateTime& Modified)
+{
+  return TKVCompoundFile::DateTimeToDays(Modified.toUTC());
+}
+
+// A lookup only reads: a miss writes nothing (no store is made, no folder
+// added, nothing synced), and a store the user may only read still serves.
 bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& Image)
 {
   QMutexLocker lock(&FLock);
   QByteArray data;
   double stored = 0;
+  if (!QFileInfo::exists(FFileName))
+    return false;
   try {
-    TKVCompoundFile f(FFileName);
+    TKVCompoundFile f(FFileName, TKVCompoundFile::TOpenMode::ReadOnly);
     const bool found = f.ReadFile(FileName, stored, data);
     f.Close();
     if (!found)

@@ -2,6 +2,7 @@
 
 #include "platform/Dib.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -9,13 +10,19 @@
 #include <vector>
 
 // Small previews of files kept in one container file, "KVTHUMB.DAT" in the
-// per-user data folder, keyed by the file's full path and valid for one file
-// date. A pure accelerator: every failure is a miss or a store that did not
-// happen. Callable from any thread; the operations take turns.
+// per-user data folder, keyed by the file's exact full path and valid for one
+// file date. A pure accelerator: every failure is a miss or a store that did
+// not happen. Lookups only read the file; only stores write it. Callable from
+// any thread; the operations take turns.
 class TThumbManager
 {
 public:
   explicit TThumbManager(QString FileName = QString());
+
+  // The date an entry is kept under for a file's modification time: in UTC,
+  // so that it does not move with the clock (the hour that repeats when the
+  // clocks go back is two different dates).
+  static double FileDate(const QDateTime& Modified);
 
   // JPEG entries from a bitmap (the file-open preview).
   bool LoadThumbnail(const QString& FileName, QImage& Bitmap, double FileDate);

@@ -142,6 +142,44 @@ void TCustomVXBarcodeImpl::DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg
   EndText(Canvas);
 }
 
+void TCustomVXBarcodeImpl::DrawFieldBox(TScaleCanvas& Canvas, const QString& Caption)
+{
+  Canvas.GetBrush().Color = clWhite;
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+  Canvas.GetPen().Color = clBlack;
+  Canvas.GetPen().Style = platform::PenStyle::Solid;
+  Canvas.GetPen().Width = 1;
+  TFloatMatrix m;
+  BuildMatrix(m);
+  const float xs[4] = {GetLeft(), GetRight(), GetRight(), GetLeft()};
+  const float ys[4] = {GetTop(), GetTop(), GetBottom(), GetBottom()};
+  TPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    MatrixTransformPoint(m, xs[i], ys[i], x, y);
+    p[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
+  }
+  Canvas.Canvas->Polygon(p);
+  // The name a third of the box high at most (and 4 to 36 points), smaller
+  // until it fits the box's width.
+  platform::Font& f = Canvas.GetFont();
+  platform::FontData d = f.Data();
+  d.Name = QStringLiteral("Arial");
+  d.Style = 0;
+  int size = std::clamp(int(Height / 3 * 72 / 25.4f), 4, 36);
+  d.Height = -int(std::lround(double(size) * d.PixelsPerInch / 72.0));
+  f.SetData(d);
+  while (size > 4 && (Canvas.TextWidthMM(Caption) > Width * 0.9f || Canvas.TextHeightMM(Caption) > Height)) {
+    --size;
+    f.SetSize(size);
+  }
+  const float w = Canvas.TextWidthMM(Caption);
+  const float h = Canvas.TextHeightMM(Caption);
+  BeginText(Canvas);
+  TextPiece(Canvas, m, CenterX - w / 2, CenterY - h / 2, Caption);
+  EndText(Canvas);
+}
+
 void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas)
 {
   DrawErrorBox(Canvas, GetLangText("IDS_BARCODE8"));
@@ -325,6 +363,24 @@ void TVXBarcode::Draw(TScaleCanvas& Canvas)
 {
   Canvas.GetFont().SetColor(clBlack);
   FImpl->Draw(Canvas);
+}
+
+QString TVXBarcode::FieldCaption() const
+{
+  if (FFieldName.trimmed().isEmpty())
+    return QString();
+  return QLatin1Char('<') + FFieldName + QLatin1Char('>');
+}
+
+void TVXBarcode::DrawOnScreen(TScaleCanvas& Canvas)
+{
+  const QString caption = FieldCaption();
+  if (caption.isEmpty()) {
+    Draw(Canvas);
+    return;
+  }
+  Canvas.GetFont().SetColor(clBlack);
+  FImpl->DrawFieldBox(Canvas, caption);
 }
 
 void TVXBarcode::GetBounds(TScaleCanvas& Canvas, TRect& R) { FImpl->GetBounds(Canvas, R); }

@@ -89,6 +89,9 @@ public:
 
   void SetAECOC(bool Value) { AECOC = Value; }
   void SetFieldName(const QString& Value) { FieldName = Value; }
+  // The box with Caption in its middle, turned with the barcode: how the
+  // design shows a barcode whose text comes from a record field.
+  void DrawFieldBox(TScaleCanvas& Canvas, const QString& Caption);
 
 protected:
   // Translate by minus the centre, rotate by Angle, translate back.
@@ -188,6 +191,13 @@ public:
 
   // Black text, then the symbology draws.
   void Draw(TScaleCanvas& Canvas);
+  // What the screen shows: a barcode fed from a record field has no text of
+  // its own to show, so it shows its box with "<Field>", as rich text shows
+  // a field; any other barcode draws as on paper. Paper never gets the box.
+  void DrawOnScreen(TScaleCanvas& Canvas);
+  // The caption of a barcode fed from a field ("<Field>"); empty for one
+  // with its own text.
+  QString FieldCaption() const;
   void GetBounds(TScaleCanvas& Canvas, TRect& R);
   // Lays out on Canvas and hands out the outline, which stays owned here;
   // null for a type without a symbology.

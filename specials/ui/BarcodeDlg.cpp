@@ -395,7 +395,7 @@ void TBarcodeDlg::pbPreviewPaint(platform::Canvas& Canvas)
   else
     c.SetZoom(0.8f);
   c.FontChanged();
-  FBarcode->Draw(c);
+  FBarcode->DrawOnScreen(c);
   c.Canvas = FScratch.get();
   c.FontChanged();
 }

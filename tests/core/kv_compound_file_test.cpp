@@ -252,36 +252,72 @@ TEST_F(KVCompoundFileTest, ShrinkKeepsTheFirstBlockAndFreedBlocksAreReusedLowest
   EXPECT_EQ(data, Bytes(100, 3));
 }
 
-TEST_F(KVCompoundFileTest, PathsIgnoreColonsDoubledBackslashesAndCase)
+TEST_F(KVCompoundFileTest, PathsIgnoreColonsAndDoubledBackslashesButKeepCase)
 {
   Write(QStringLiteral("C:\\Pictures\\a.jpg"), Bytes(10, 1), 45000.25);
   QByteArray data;
   double time = 0;
-  ASSERT_TRUE(Read(QStringLiteral("C\\\\Pictures\\A.JPG"), data, &time));
+  ASSERT_TRUE(Read(QStringLiteral("C\\\\Pictures\\a.jpg"), data, &time));
   EXPECT_EQ(data, Bytes(10, 1));
   EXPECT_EQ(time, 45000.25);
-  // Linux paths: every slash is a separator; the first folder has an empty name.
-  Write(QStringLiteral("/home/Anna/Bild.png"), Bytes(20, 2));
-  ASSERT_TRUE(Read(QStringLiteral("\\home\\anna\\BILD.PNG"), data));
-  EXPECT_EQ(data, Bytes(20, 2));
-  // Names outside Latin-1 keep their bytes and fold their case.
+  // Another letter case is another name, in a folder as in the file name.
+  EXPECT_FALSE(Read(QStringLiteral("C:\\Pictures\\A.JPG"), data));
+  EXPECT_FALSE(Read(QStringLiteral("c:\\pictures\\a.jpg"), data));
+  // Linux paths: every slash is a separator; the first folder has an empty
+  // name. Names that differ only in case are entries of their own.
+  const QString paths[] = {QStringLiteral("/home/anna/Bild.png"), QStringLiteral("/home/Anna/Bild.png"),
+                           QStringLiteral("/home/Anna/bild.png"), QStringLiteral("/home/Anna/BILD.PNG")};
+  for (int i = 0; i < 4; ++i)
+    Write(paths[i], Bytes(20 + i, 2 + i));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(Read(paths[i], data)) << i;
+    EXPECT_EQ(data, Bytes(20 + i, 2 + i)) << i;
+  }
+  EXPECT_FALSE(Read(QStringLiteral("\\home\\anna\\bild.png"), data));
+  // Names outside Latin-1 keep their bytes and their case.
   Write(QStringLiteral("/x/Ärger Σ.jpg"), Bytes(30, 3));
-  ASSERT_TRUE(Read(QStringLiteral("/x/äRGER σ.JPG"), data));
+  ASSERT_TRUE(Read(QStringLiteral("/x/Ärger Σ.jpg"), data));
   EXPECT_EQ(data, Bytes(30, 3));
-  // Folders first, then subfiles, each by folded name.
-  const auto root = RootOf(File());
+  EXPECT_FALSE(Read(QStringLiteral("/x/äRGER σ.JPG"), data));
+  // Folders first, then subfiles, each by folded name, names that fold
+  // alike by their bytes.
+  const QByteArray b = File();
+  const auto root = RootOf(b);
   ASSERT_EQ(root.size(), 2u);
   EXPECT_EQ(root[0].Name, "");
   EXPECT_EQ(root[1].Name, "C");
+  const auto top = ParseDir(Block(b, root[0].First).left(root[0].Size));
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].Name, "home");
+  const auto home = ParseDir(Block(b, top[0].First).left(top[0].Size));
+  ASSERT_EQ(home.size(), 2u);
+  EXPECT_EQ(home[0].Name, "Anna");
+  EXPECT_EQ(home[1].Name, "anna");
+  const auto anna = ParseDir(Block(b, home[0].First).left(home[0].Size));
+  ASSERT_EQ(anna.size(), 3u);
+  EXPECT_EQ(anna[0].Name, "BILD.PNG");
+  EXPECT_EQ(anna[1].Name, "Bild.png");
+  EXPECT_EQ(anna[2].Name, "bild.png");
+  if (HavePython()) {
+    const QJsonObject r = Check(Name);
+    EXPECT_TRUE(r.value(QStringLiteral("ok")).toBool())
+      << r.value(QStringLiteral("error")).toString().toStdString();
+  }
 }
 
-TEST_F(KVCompoundFileTest, ReadLeavesEmptyFoldersAndFoldersGetTheCurrentTime)
+// A lookup adds no folder and changes no byte; folders made by a write get
+// the current time.
+TEST_F(KVCompoundFileTest, ReadOfAMissingPathWritesNothing)
 {
   {
     TKVCompoundFile f(Name);
   }
+  const QByteArray empty = File();
   QByteArray data;
   EXPECT_FALSE(Read(QStringLiteral("C:\\Pictures\\a.jpg"), data));
+  EXPECT_EQ(File(), empty);
+  EXPECT_TRUE(RootOf(File()).empty());
+  Write(QStringLiteral("C:\\Bilder\\b.jpg"), Bytes(10, 1));
   const QByteArray b = File();
   const auto root = RootOf(b);
   ASSERT_EQ(root.size(), 1u);
@@ -289,14 +325,86 @@ TEST_F(KVCompoundFileTest, ReadLeavesEmptyFoldersAndFoldersGetTheCurrentTime)
   EXPECT_EQ(root[0].Kind, 1);
   EXPECT_EQ(root[0].Time, TKVCompoundFile::DateTimeToDays(Services.Clock->Time));
   EXPECT_EQ(TKVCompoundFile::DateTimeToDays(QDateTime(QDate(2024, 3, 15), QTime(18, 0))), 45366.75);
-  const auto c = ParseDir(Block(b, root[0].First).left(root[0].Size));
-  ASSERT_EQ(c.size(), 1u);
-  EXPECT_EQ(c[0].Name, "Pictures");
-  EXPECT_EQ(c[0].First, 0);
-  EXPECT_EQ(c[0].Size, 0);
-  // A second read changes no byte.
-  EXPECT_FALSE(Read(QStringLiteral("C:\\Pictures\\a.jpg"), data));
-  EXPECT_EQ(File(), b);
+  // Missing at every depth: in the root, below an existing folder, the file
+  // alone; in each mode that reads.
+  for (const char* path : {"D:\\Pictures\\a.jpg", "C:\\Pictures\\a.jpg", "C:\\Bilder\\x\\a.jpg",
+                           "C:\\Bilder\\a.jpg"}) {
+    EXPECT_FALSE(Read(QString::fromUtf8(path), data)) << path;
+    EXPECT_EQ(File(), b) << path;
+    TKVCompoundFile f(Name, TKVCompoundFile::TOpenMode::ReadOnly);
+    double t = 0;
+    EXPECT_FALSE(f.ReadFile(QString::fromUtf8(path), t, data)) << path;
+    f.Close();
+    EXPECT_EQ(File(), b) << path;
+    EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Name))) << path;
+  }
+}
+
+// Opened for reading only: nothing is written, not even the journal of a
+// stopped writer, which is read in place of the blocks it would change;
+// readers share the file, a writer waits for none of them.
+TEST_F(KVCompoundFileTest, ReadOnlyOpenNeverWrites)
+{
+  using Mode = TKVCompoundFile::TOpenMode;
+  EXPECT_THROW(TKVCompoundFile f(Name, Mode::ReadOnly), Exception);
+  EXPECT_FALSE(QFile::exists(Name));
+
+  Write(QStringLiteral("/p/a.jpg"), Bytes(5000, 1), 1);
+  {
+    TKVCompoundFile r1(Name, Mode::ReadOnly);
+    TKVCompoundFile r2(Name, Mode::ReadOnly);
+    EXPECT_THROW(TKVCompoundFile w(Name), Exception);
+    QByteArray data;
+    double t = 0;
+    ASSERT_TRUE(r2.ReadFile(QStringLiteral("/p/a.jpg"), t, data));
+    EXPECT_EQ(data, Bytes(5000, 1));
+    const QByteArray before = File();
+    EXPECT_THROW(r1.WriteFile(QStringLiteral("/p/b.jpg"), Bytes(10, 2), 1), Exception);
+    r1.Close();
+    EXPECT_EQ(File(), before);
+  }
+
+  // A writer stopped once its journal was complete (before its first block
+  // went in place).
+  struct Stop
+  {};
+  static int countdown = 0;
+  TKVCompoundFile::CommitStepHook = [](int Step) {
+    if (Step == 4 && --countdown == 0)
+      throw Stop{};
+  };
+  countdown = 1;
+  try {
+    TKVCompoundFile f(Name);
+    f.WriteFile(QStringLiteral("/p/a.jpg"), Bytes(2100, 2), 2);
+    f.WriteFile(QStringLiteral("/q/c.jpg"), Bytes(9000, 3), 2);
+    f.Close();
+    ADD_FAILURE() << "the writer was not stopped";
+  } catch (const Stop&) {
+  }
+  TKVCompoundFile::CommitStepHook = nullptr;
+  const QByteArray file = File();
+  const QByteArray journal = ReadAllBytes(TKVCompoundFile::JournalName(Name));
+  ASSERT_FALSE(journal.isEmpty());
+  {
+    TKVCompoundFile r(Name, Mode::ReadOnly);
+    QByteArray a, c;
+    double t = 0;
+    ASSERT_TRUE(r.ReadFile(QStringLiteral("/p/a.jpg"), t, a));
+    EXPECT_EQ(a, Bytes(2100, 2));
+    ASSERT_TRUE(r.ReadFile(QStringLiteral("/q/c.jpg"), t, c));
+    EXPECT_EQ(c, Bytes(9000, 3));
+  }
+  EXPECT_EQ(File(), file);
+  EXPECT_EQ(ReadAllBytes(TKVCompoundFile::JournalName(Name)), journal);
+  // The next writer finishes the work.
+  {
+    TKVCompoundFile w(Name);
+  }
+  EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Name)));
+  QByteArray a;
+  ASSERT_TRUE(Read(QStringLiteral("/p/a.jpg"), a));
+  EXPECT_EQ(a, Bytes(2100, 2));
 }
 
 TEST_F(KVCompoundFileTest, FullTableGrowsBySecondTableBlock)

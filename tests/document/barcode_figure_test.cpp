@@ -458,6 +458,105 @@ TEST_F(BarcodeFigure, SerialPrintOfRecords)
   EXPECT_EQ(b->Barcode().Text(), "400638133393");
 }
 
+// A barcode fed from a record field shows its box with "<Field>" on the
+// screen, as rich text shows a field, whether or not it holds a sample of
+// the field's value; paper never gets the box: a record's value prints as
+// the symbol, no value prints nothing.
+TEST_F(BarcodeFigure, FieldFedBarcodeShowsItsFieldOnScreenOnly)
+{
+  // Centre (30, 20), 40 x 30 mm at 4 pixels a millimetre: the box spans
+  // x 40 to 200 and y 20 to 140.
+  auto render = [&](TBarcode& B, bool Screen) {
+    Ctx.Scaler.Bitmap->GetBrush() = platform::Brush{clWhite, platform::BrushStyle::Solid};
+    Ctx.Scaler.Bitmap->FillRect(TRect(0, 0, 800, 600));
+    if (Screen)
+      B.Paint();
+    else
+      B.PaintTo(Ctx.Scaler);
+    return Ctx.Scaler.Bitmap->Snapshot();
+  };
+  auto dark = [](const QImage& I, int X, int Y) { return qGray(I.pixel(X, Y)) < 128; };
+  // Dark pixels in a rectangle of the image.
+  auto darkIn = [&](const QImage& I, int X1, int Y1, int X2, int Y2) {
+    int n = 0;
+    for (int y = Y1; y < Y2; ++y)
+      for (int x = X1; x < X2; ++x)
+        n += dark(I, x, y);
+    return n;
+  };
+  // A black edge pixel within one pixel of where it should be (the error
+  // box of a refused text is red).
+  auto edge = [&](const QImage& I, int X, int Y, bool Vertical) {
+    for (int d = -1; d <= 1; ++d) {
+      const QColor c = I.pixelColor(Vertical ? X + d : X, Vertical ? Y : Y + d);
+      if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+        return true;
+    }
+    return false;
+  };
+  struct Case
+  {
+    const char* Own; // the sample the dialog took from the first record
+    uint8_t Type;
+  };
+  const Case cases[] = {{"", btEAN13}, {"400638133393", btEAN13}, {"M\u00fcller", btEAN13}, {"", btCode128}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Own);
+    auto b = Make(k.Type, QString::fromUtf8(k.Own));
+    b->Barcode().SetFieldName("Artikelnummer");
+    Ctx.DataPrintingValue = false;
+    const QImage screen = render(*b, true);
+    if (&k == &cases[0])
+      screen.save(QStringLiteral(QUIRA_TEST_OUT "/barcode_field_screen.png"));
+    EXPECT_TRUE(edge(screen, 120, 20, false));
+    EXPECT_TRUE(edge(screen, 120, 140, false));
+    EXPECT_TRUE(edge(screen, 40, 80, true));
+    EXPECT_TRUE(edge(screen, 200, 80, true));
+    // The name in the middle, the rest of the box white.
+    EXPECT_GT(darkIn(screen, 50, 60, 190, 100), 40);
+    EXPECT_EQ(darkIn(screen, 45, 25, 195, 55), 0);
+    EXPECT_EQ(darkIn(screen, 45, 105, 195, 135), 0);
+    // Nothing outside the box.
+    EXPECT_EQ(darkIn(screen, 0, 0, 800, 18) + darkIn(screen, 202, 0, 800, 600), 0);
+
+    // Printing without a record: the box never; the sample as the symbol
+    // (or the error box of a refused one), no sample nothing.
+    const QImage paper = render(*b, false);
+    EXPECT_FALSE(edge(paper, 120, 20, false) && edge(paper, 40, 80, true) && edge(paper, 200, 80, true));
+    if (QString::fromUtf8(k.Own).isEmpty()) {
+      EXPECT_EQ(darkIn(paper, 0, 0, 800, 600), 0);
+    }
+
+    // Printing records: the record's value as the symbol, no value nothing.
+    Ctx.DataPrintingValue = true;
+    FakeRecord rec;
+    rec.Values["Artikelnummer"] = k.Type == btEAN13 ? "590123412345" : "Lot 0815";
+    b->MergeRecord(rec);
+    const QImage merged = render(*b, false);
+    EXPECT_GT(darkIn(merged, 0, 0, 800, 600), 500);
+    EXPECT_FALSE(edge(merged, 120, 20, false) && edge(merged, 40, 80, true) && edge(merged, 200, 80, true));
+    b->MergeRecord(FakeRecord());
+    EXPECT_EQ(darkIn(render(*b, false), 0, 0, 800, 600), 0);
+    Ctx.DataPrintingValue = false;
+  }
+  // What the box says.
+  auto b = Make(btEAN13, "");
+  b->Barcode().SetFieldName("Artikelnummer");
+  platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 300, 300, 3000, 3000);
+  TScaleCanvas c(&rc);
+  c.Reset(sdScreen);
+  b->Barcode().DrawOnScreen(c);
+  const auto texts = rc.CallsNamed("TextOut");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text, "<Artikelnummer>");
+  // Without a field the screen draws as paper does.
+  b->Barcode().SetFieldName(QString());
+  b->Barcode().SetText("400638133393");
+  rc.Clear();
+  b->Barcode().DrawOnScreen(c);
+  EXPECT_EQ(rc.CallsNamed("TextOut").size(), 3u);
+}
+
 // Through the design's properties command: OK leaves one undo item that
 // brings the old barcode back; Cancel leaves the undo list as it was.
 TEST_F(BarcodeFigure, DesignPropertiesCommand)

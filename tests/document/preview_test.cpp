@@ -5,6 +5,7 @@
 
 #include "common/FakeServices.h"
 #include "core/Colour.h"
+#include "core/KVCompoundFile.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "document/DocumentPreview.h"
@@ -22,6 +23,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <ctime>
 #include <utime.h>
 
 namespace document_preview_test_cases {
@@ -255,6 +257,90 @@ TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Blue);
   EXPECT_EQ(Cache.Gets, 0);
+}
+
+// The store keys a picture by the file's exact path and its date in UTC:
+// two files whose names differ only by case, and one file saved in both runs
+// of the hour that repeats when the clocks go back, are each drawn as they
+// are. A lookup that misses leaves the store as it was.
+TEST_F(Preview, TheStoreTellsLookAlikeNamesAndTheRepeatedHourApart)
+{
+  TRechteck* R = Rect(0, 20, 20, 30, 20, clRed);
+  const QByteArray RedDoc = Bytes();
+  R->SetFillColor(clBlue);
+  R->PenColor = clBlue;
+  const QByteArray BlueDoc = Bytes();
+  const QString Store = Path("KVTHUMB.DAT");
+
+  auto Colour = [&](const QString& File) {
+    TThumbManager M(Store);
+    TThumbFileCache C(&M);
+    SetThumbCache(&C);
+    QImage B(200, 200, QImage::Format_RGB32);
+    const bool Drawn = DrawDocumentThumbnail(B, File);
+    SetThumbCache(&Cache);
+    EXPECT_TRUE(Drawn) << File.toStdString();
+    const QColor P = B.pixelColor(50, 50);
+    return P.red() > 200 && P.green() < 80 && P.blue() < 80   ? Red
+           : P.blue() > 200 && P.red() < 80 && P.green() < 80 ? Blue
+                                                              : White;
+  };
+  auto SetDate = [](const QString& File, const QDateTime& D) {
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(F.setFileTime(D, QFileDevice::FileModificationTime));
+  };
+  auto StoreBytes = [&] {
+    QFile F(Store);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+  };
+
+  // Unpacked or copied with their dates: the same date to the second.
+  const QDateTime Summer(QDate(2026, 6, 1), QTime(10, 0), Qt::UTC);
+  const QString Upper = Write("Etikett.lzq", RedDoc);
+  const QString Lower = Write("etikett.lzq", BlueDoc);
+  SetDate(Upper, Summer);
+  SetDate(Lower, Summer);
+  EXPECT_EQ(Colour(Upper), Red);
+  EXPECT_EQ(Colour(Lower), Blue) << "the other file's picture was shown";
+  EXPECT_EQ(Colour(Upper), Red);
+
+  // Nothing is kept for a file that was never shown: the lookup changes no
+  // byte of the store and leaves no journal.
+  {
+    const QByteArray Before = StoreBytes();
+    TThumbManager M(Store);
+    TThumbFileCache C(&M);
+    QImage P;
+    EXPECT_FALSE(C.Get(Path("neu/unbekannt.lzq"), Summer, P));
+    EXPECT_FALSE(C.Get(Path("ETIKETT.lzq"), Summer, P));
+    EXPECT_EQ(StoreBytes(), Before);
+    EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Store)));
+  }
+
+  // The night the clocks go back in Berlin: 00:30 and 01:30 UTC both read
+  // 02:30 on the wall clock.
+  const QByteArray OldTZ = qgetenv("TZ");
+  const bool HadTZ = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  const QString Night = Write("nacht.lzq", RedDoc);
+  SetDate(Night, QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC));
+  const QTime FirstWallClock = QFileInfo(Night).lastModified().time();
+  const auto First = Colour(Night);
+  Write("nacht.lzq", BlueDoc);
+  SetDate(Night, QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC));
+  const QTime SecondWallClock = QFileInfo(Night).lastModified().time();
+  const auto Second = Colour(Night);
+  if (HadTZ)
+    qputenv("TZ", OldTZ);
+  else
+    qunsetenv("TZ");
+  ::tzset();
+  EXPECT_EQ(FirstWallClock, QTime(2, 30));
+  EXPECT_EQ(SecondWallClock, QTime(2, 30));
+  EXPECT_EQ(First, Red);
+  EXPECT_EQ(Second, Blue) << "the picture of the earlier save was shown";
 }
 
 TEST_F(Preview, OnlyTheFirstOfThreeDesignsIsShown)

@@ -1,7 +1,8 @@
 // Journey 9, label edition, started twice: the open dialog's preview of a
 // document is kept in "KVTHUMB.DAT" in the per-user data folder, so the
-// second run (a process of its own) shows what the first one stored; a new
-// file date draws it again and a damaged store is only a miss. Ctrl+B
+// second run (a process of its own) shows what the first one stored; a name
+// that differs only in case is another file, a new file date draws it
+// again and a damaged store is only a miss. Ctrl+B
 // edits the design's field list in "Felder bearbeiten", although the Fields
 // menu is not shown.
 #include "Journey.h"
@@ -12,6 +13,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "editor/ui/VXOpenPictureDialog.h"
+#include "pictures/ThumbManager.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -153,6 +155,7 @@ QStringList Items(QListWidget* L)
 } // namespace
 
 QString Document() { return HomeFolder() + QStringLiteral("/Vorschau.lzq"); }
+QString LookAlike() { return HomeFolder() + QStringLiteral("/vorschau.lzq"); }
 
 TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
 {
@@ -215,7 +218,7 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
     double stored = 0;
     QByteArray jpeg;
     ASSERT_TRUE(store.ReadFile(doc, stored, jpeg)) << "the preview was not stored";
-    EXPECT_EQ(stored, TKVCompoundFile::DateTimeToDays(QFileInfo(doc).lastModified()));
+    EXPECT_EQ(stored, TThumbManager::FileDate(QFileInfo(doc).lastModified()));
     QBuffer b(&jpeg);
     EXPECT_FALSE(QImageReader(&b, "jpeg").read().isNull());
     // A marker in its place: only a preview taken from the store shows it.
@@ -228,6 +231,13 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
     store.WriteFile(doc, markerJpeg, stored);
     store.Close();
   }
+
+  // A copy whose name differs only in case, with the same date (as an
+  // unpacked or `cp -p` copy has): a file of its own to the store.
+  const QString lookAlike = LookAlike();
+  QFile::remove(lookAlike);
+  ASSERT_TRUE(QFile::copy(doc, lookAlike));
+  SetFileDate(lookAlike, QFileInfo(doc).lastModified());
 
   // The second run is a program of its own (this test program again, on
   // the same display and with the same home).
@@ -247,7 +257,8 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
 }
 
 // Run by the test above as the program's second run: the preview comes from
-// the store; a new date draws it again, a damaged store is a miss.
+// the store, for the exact name only; a new date draws it again, a damaged
+// store is a miss.
 TEST(Journey9PreviewStore, DISABLED_SecondRun)
 {
   const QString doc = Document();
@@ -262,6 +273,14 @@ TEST(Journey9PreviewStore, DISABLED_SecondRun)
                 ExpectPane(dlg, Seen::Marker, "open dialog, preview from the store");
                 SaveScreen(QStringLiteral("preview_from_store"));
 
+                // The look-alike name is drawn, not shown the other's picture,
+                // and the other keeps its own.
+                SelectFile(dlg, LookAlike());
+                ExpectPane(dlg, Seen::Drawing, "open dialog, preview of the look-alike name");
+                SaveScreen(QStringLiteral("preview_look_alike"));
+                SelectFile(dlg, doc);
+                ExpectPane(dlg, Seen::Marker, "open dialog, the first name again");
+
                 SetFileDate(doc, date.addSecs(60));
                 PreviewAgain(dlg);
                 ExpectPane(dlg, Seen::Drawing, "open dialog, preview of the file with a new date");
@@ -270,7 +289,7 @@ TEST(Journey9PreviewStore, DISABLED_SecondRun)
                   double stored = 0;
                   QByteArray jpeg;
                   EXPECT_TRUE(store.ReadFile(doc, stored, jpeg));
-                  EXPECT_EQ(stored, TKVCompoundFile::DateTimeToDays(date.addSecs(60)));
+                  EXPECT_EQ(stored, TThumbManager::FileDate(date.addSecs(60)));
                 }
 
                 {

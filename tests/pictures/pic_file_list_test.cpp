@@ -123,7 +123,7 @@ TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
   }
   EXPECT_EQ(names, (QStringList{"a.png", "b.JPG", "C.Tif", "d.jpeg", "f.emf", "g.gif", "h.BMP"}));
   const QDateTime mod = QFileInfo(List.Items(0)->FileName).lastModified();
-  EXPECT_EQ(List.Items(0)->FileDate, TKVCompoundFile::DateTimeToDays(mod));
+  EXPECT_EQ(List.Items(0)->FileDate, TThumbManager::FileDate(mod));
 }
 
 TEST_F(PicFileListTest, EmptyFolderStartsNoWorker)
@@ -245,9 +245,9 @@ TEST_F(PicFileListTest, FirstScanCommitsItsThumbnailsInOneBatch)
   List.StartLoading();
   List.WaitUntilIdle();
   TKVCompoundFile::CommitStepHook = nullptr;
-  // The first lookup makes the folder's path in the container, the batch
-  // holds the five thumbnails.
-  EXPECT_EQ(Commits, 2);
+  // The lookups that missed wrote nothing; the batch holds the five
+  // thumbnails.
+  EXPECT_EQ(Commits, 1);
   for (int i = 0; i < List.Count(); ++i) {
     platform::Dib dib;
     EXPECT_TRUE(Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate)) << i;

@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace pictures_thumb_manager_test_cases {
 
@@ -57,7 +60,10 @@ TEST_F(ThumbManagerTest, HitStaleMissAndDateZero)
   EXPECT_FALSE(Cache.LoadThumbnail(Pic, stale, 45001.0));
   EXPECT_EQ(stale.size(), QSize(1, 1));
   QImage any;
-  EXPECT_TRUE(Cache.LoadThumbnail(QStringLiteral("/HOME/anna//Bilder/URLAUB.JPG"), any, 0));
+  EXPECT_TRUE(Cache.LoadThumbnail(QStringLiteral("/home/anna//Bilder/urlaub.jpg"), any, 0));
+  // Names that differ by case are other files.
+  EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/home/anna/Bilder/Urlaub.jpg"), any, 0));
+  EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/HOME/anna/Bilder/urlaub.jpg"), any, 0));
   EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/home/anna/other.jpg"), any, 0));
   // The entry is JPEG, quality 75: far smaller than the pixels.
   TKVCompoundFile f(Name);
@@ -127,6 +133,58 @@ TEST_F(ThumbManagerTest, SecondOpenerMissesAndLosesItsStore)
   EXPECT_TRUE(Cache.LoadThumbnail(Pic, out, 1));
   EXPECT_FALSE(Cache.LoadThumbnail(QStringLiteral("/x.png"), out, 1));
   EXPECT_FALSE(QFile::exists(Name + QStringLiteral(".damaged")));
+}
+
+// Lookups only read: a miss makes no store and changes no byte of one, and
+// a store the user may not write is still read.
+TEST_F(ThumbManagerTest, LookupsWriteNothingAndAReadOnlyStoreIsRead)
+{
+  QImage out;
+  EXPECT_FALSE(Cache.LoadThumbnail(Pic, out, 1));
+  platform::Dib dib;
+  EXPECT_FALSE(Cache.LoadThumbnailDIB(Pic, dib, 1));
+  EXPECT_FALSE(QFile::exists(Name));
+
+  Cache.StoreThumbnail(Pic, Picture(40, 20), 1);
+  const auto bytes = [&] {
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray before = bytes();
+  ASSERT_FALSE(before.isEmpty());
+  for (const char* miss : {"/home/anna/Bilder/neu.jpg", "/home/berta/Urlaub/2026/a.jpg", "/srv/x.jpg"}) {
+    EXPECT_FALSE(Cache.LoadThumbnail(QString::fromUtf8(miss), out, 1)) << miss;
+    EXPECT_FALSE(Cache.LoadThumbnailDIB(QString::fromUtf8(miss), dib, 1)) << miss;
+    EXPECT_EQ(bytes(), before) << miss;
+    EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Name))) << miss;
+  }
+  EXPECT_FALSE(Cache.LoadThumbnail(Pic, out, 2));
+  EXPECT_EQ(bytes(), before);
+
+  // Read-only: permissions for a user, an immutable file for root (whom
+  // permissions do not stop).
+  ASSERT_TRUE(QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+  const bool root = ::geteuid() == 0;
+  if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), Name}) != 0) {
+    GTEST_SKIP() << "running as root without chattr: a read-only store cannot be made";
+  }
+  if (!root) {
+    ASSERT_FALSE(QFile(Name).open(QIODevice::ReadWrite));
+  }
+  QImage hit;
+  const bool found = Cache.LoadThumbnail(Pic, hit, 1);
+  platform::Dib hitDib;
+  const bool foundDib = Cache.LoadThumbnailDIB(Pic, hitDib, 1);
+  Cache.StoreThumbnail(QStringLiteral("/x.png"), Picture(10, 10), 1);
+  const bool storedAnyway = Cache.LoadThumbnail(QStringLiteral("/x.png"), out, 1);
+  if (root)
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), Name});
+  EXPECT_TRUE(found);
+  EXPECT_EQ(hit.size(), QSize(40, 20));
+  EXPECT_TRUE(foundDib);
+  EXPECT_FALSE(storedAnyway);
+  EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(ThumbManagerTest, DamagedFileIsSetAsideAndANewOneStarted)

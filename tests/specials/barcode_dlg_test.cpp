@@ -409,6 +409,88 @@ TEST_F(BarcodeDlgTest, PreviewZoomAndPicture)
   EXPECT_FALSE(IsDark(img.pixel(2, 2)));
 }
 
+// With a field chosen the preview shows the box with "<Field>", also when
+// the current record holds no value for it; the blank entry brings the
+// typed symbol back.
+TEST_F(BarcodeDlgTest, PreviewShowsTheChosenField)
+{
+  // The records with a text field that is empty in every record.
+  class RecordsWithNote : public FakeRecords
+  {
+  public:
+    QList<TRecordField> Fields() const override
+    {
+      return FakeRecords::Fields() << TRecordField{"Notiz", TRecordFieldKind::String};
+    }
+    bool FieldValue(const QString& Name, QString& Value) const override
+    {
+      if (Name != "Notiz")
+        return FakeRecords::FieldValue(Name, Value);
+      Value.clear();
+      return true;
+    }
+  } rec;
+  auto d = Open(btEAN13, "", true, &rec);
+  auto darkRow = [&](const QImage& I, int Y) {
+    int n = 0;
+    for (int x = 0; x < I.width(); ++x)
+      n += IsDark(I.pixel(x, Y));
+    return n;
+  };
+  auto darkAll = [&](const QImage& I) {
+    int n = 0;
+    for (int y = 0; y < I.height(); ++y)
+      n += darkRow(I, y);
+    return n;
+  };
+  EXPECT_EQ(darkAll(d->pbPreview->grab().toImage()), 0);
+  d->cbDatenbankfelder->setFocus();
+  for (int i = 0; i < 5; ++i)
+    QTest::keyClick(d->cbDatenbankfelder, Qt::Key_Down);
+  ASSERT_EQ(d->cbDatenbankfelder->currentText(), "Notiz");
+  EXPECT_EQ(d->edText->text(), QString());
+  QImage img = d->pbPreview->grab().toImage();
+  img.save(QStringLiteral(QUIRA_TEST_OUT "/barcode_dlg_field_preview.png"));
+  // EAN 13 at zoom 0.5: the 70 x 20 mm box is about 132 x 38 pixels about
+  // the middle; its top and bottom edges cross the middle column, the name
+  // lies between them.
+  const int cx = img.width() / 2, cy = img.height() / 2;
+  int edges = 0;
+  for (int y = 0; y < img.height(); ++y)
+    edges += IsDark(img.pixel(cx - 50, y));
+  EXPECT_GE(edges, 2);
+  EXPECT_LE(edges, 6);
+  EXPECT_GT(darkRow(img, cy) + darkRow(img, cy - 2) + darkRow(img, cy + 2), 10);
+  EXPECT_FALSE(IsDark(img.pixel(2, 2)));
+
+  // A field with a value: still the box (the value is only the first
+  // record's).
+  QTest::keyClick(d->cbDatenbankfelder, Qt::Key_Up);
+  QTest::keyClick(d->cbDatenbankfelder, Qt::Key_Up);
+  ASSERT_EQ(d->cbDatenbankfelder->currentText(), "EAN");
+  EXPECT_EQ(d->edText->text(), "871125300120");
+  const QImage ean = d->pbPreview->grab().toImage();
+  edges = 0;
+  for (int y = 0; y < ean.height(); ++y)
+    edges += IsDark(ean.pixel(cx - 50, y));
+  EXPECT_LE(edges, 6);
+
+  // The blank entry: the text is the barcode's own again.
+  QTest::keyClick(d->cbDatenbankfelder, Qt::Key_Home);
+  ASSERT_TRUE(d->edText->isEnabled());
+  TypeInto(d->edText, "400638133393");
+  const QImage own = d->pbPreview->grab().toImage();
+  // Bars: columns dark over most of the symbol's height.
+  int bars = 0;
+  for (int x = cx - 40; x <= cx + 40; ++x) {
+    int n = 0;
+    for (int y = 0; y < own.height(); ++y)
+      n += IsDark(own.pixel(x, y));
+    bars += n > 20;
+  }
+  EXPECT_GT(bars, 10);
+}
+
 // Pictures of the dialog for a look, in German and English.
 TEST_F(BarcodeDlgTest, Pictures)
 {
