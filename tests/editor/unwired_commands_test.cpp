@@ -184,6 +184,7 @@ TEST_F(UnwiredMaster, GridColourDialogKeepsTheChoice)
     EXPECT_EQ(QColorDialog::customColor(0), QColor(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(QColorDialog::customColor(1), QColor(0x56, 0x34, 0x12));
     EXPECT_EQ(d.currentColor(), QColor(0x56, 0x34, 0x12));
+    d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/grid_colour_dialog.png"));
     d.setCurrentColor(QColor(10, 20, 30));
     d.accept();
   });
@@ -331,6 +332,7 @@ TEST_F(UnwiredTextDialog, AudioCdListGoesToTheCaret)
     QTest::mouseClick(t.BtnOK, Qt::LeftButton);
   });
   d.BtnAudioCDClick();
+  d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/rtf_dialog_audio_cd.png"));
   EXPECT_EQ(d.rtf->toPlainText(),
             QStringLiteral("Hallo Die Brise\nSommer am Meer\n\n1 Eins 3:07\n2 Zwei 2:05\nWelt"));
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
