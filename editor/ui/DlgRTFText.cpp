@@ -148,8 +148,9 @@ void TRTFEditView::InsertText(const QString& Text)
   const QTextCharFormat look = RichEdit::TextFormat(currentCharFormat());
   c.beginEditBlock();
   c.removeSelectedText();
-  const QStringList paragraphs =
-    QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]")));
+  const QStringList paragraphs = QString(Text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
+                                   .split(QRegularExpression(QStringLiteral("[\r\n]")));
   for (qsizetype i = 0; i < paragraphs.size(); ++i) {
     if (i > 0)
       c.insertBlock(c.blockFormat(), look);
@@ -343,7 +344,8 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   BtnAudioCD->setObjectName(QStringLiteral("BtnAudioCD"));
   BtnAudioCD->setGeometry(164, by + 30, 150, 25);
   // Offered with the track-table tool only.
-  const TSpeedButton* trackTool = ::Master ? ::Master->SpeedButton(QStringLiteral("cmdTrackTabelle")) : nullptr;
+  const TSpeedButton* trackTool =
+    ::Master ? ::Master->SpeedButton(QStringLiteral("cmdTrackTabelle")) : nullptr;
   BtnAudioCD->setVisible(trackTool && !trackTool->isHidden());
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
   BtnOK->setObjectName(QStringLiteral("BtnOK"));

@@ -17,8 +17,8 @@
 #include "pictures/ui/DlgSelGrafik.h"
 #include "platform/CdRom.h"
 #include "richtext/ui/TextbausteinDlg.h"
-#include "specials/FreeDBCache.h"
 #include "specials/CDInfo.h"
+#include "specials/FreeDBCache.h"
 #include "specials/ui/DlgTrackEinlesen.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +152,8 @@ TEST_F(UnwiredMaster, OrderFormNoticeAndWindowItems)
   ASSERT_FALSE(Env.Fakes.Messages->Shown.isEmpty());
   EXPECT_EQ(Env.Fakes.Messages->Shown.last().Text, QStringLiteral("Bestellschein laden"));
 
-  const char* const items[] = {"mnuUebereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleanordnen"};
+  const char* const items[] = {"mnuUebereinander", "mnuNebeneinander", "mnuUeberlappend",
+                               "mnuSymboleanordnen"};
   auto enabled = [&](bool Expected) {
     for (const char* n : items)
       EXPECT_EQ(M->Action(QString::fromLatin1(n))->isEnabled(), Expected) << n;
@@ -248,10 +249,7 @@ class UnwiredCdRom : public platform::CdRomService
 {
 public:
   explicit UnwiredCdRom(bool Disc) : FDisc(Disc) {}
-  QStringList Drives() override
-  {
-    return FDisc ? QStringList{QStringLiteral("/dev/sr0")} : QStringList{};
-  }
+  QStringList Drives() override { return FDisc ? QStringList{QStringLiteral("/dev/sr0")} : QStringList{}; }
   std::unique_ptr<platform::CdDevice> Open(const QString&) override
   {
     return std::make_unique<UnwiredCdDevice>();
@@ -320,9 +318,9 @@ TEST_F(UnwiredTextDialog, AudioCdListGoesToTheCaret)
   {
     TCDInfo info;
     const QString id = info.GetDiscID();
-    FreeDBCache().Put(id, {QStringLiteral("210 rock %1 follows").arg(id),
-                           QStringLiteral("DTITLE=Die Brise / Sommer am Meer"), QStringLiteral("TTITLE0=Eins"),
-                           QStringLiteral("TTITLE1=Zwei"), QStringLiteral(".")});
+    FreeDBCache().Put(
+      id, {QStringLiteral("210 rock %1 follows").arg(id), QStringLiteral("DTITLE=Die Brise / Sommer am Meer"),
+           QStringLiteral("TTITLE0=Eins"), QStringLiteral("TTITLE1=Zwei"), QStringLiteral(".")});
   }
   TDlgRTFText d;
   Start(d);

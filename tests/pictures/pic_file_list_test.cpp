@@ -111,9 +111,8 @@ TEST(FitIntoBox, KeepsTheProportions)
 
 TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
 {
-  for (const char* n :
-       {"b.JPG", "a.png", "C.Tif", "d.jpeg", "e.txt", ".hidden.png", "f.emf", "g.gif", "h.BMP", "i.TIFF",
-        "j.tiffx", "k.ti"})
+  for (const char* n : {"b.JPG", "a.png", "C.Tif", "d.jpeg", "e.txt", ".hidden.png", "f.emf", "g.gif",
+                        "h.BMP", "i.TIFF", "j.tiffx", "k.ti"})
     Touch(Folder + QLatin1Char('/') + QLatin1String(n));
   QDir().mkpath(Folder + QStringLiteral("/folder.jpg"));
   List.ReadFolder(Folder);
