@@ -215,6 +215,9 @@ TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
   ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Neu")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Child(AlphaNode, Alpha + QStringLiteral("/Neu")) != nullptr; }));
   EXPECT_EQ(T.currentItem(), Beta);
+  T.resize(320, 360);
+  T.show();
+  EXPECT_TRUE(T.grab().save(QStringLiteral(QUIRA_TEST_OUT "/folder_tree_followed.png")));
 
   AlphaNode->setExpanded(false);
   EXPECT_FALSE(T.WatchedFolders().contains(Alpha));
