@@ -9,6 +9,14 @@ const QString PictureFileMasks[8] = {
   QStringLiteral("*.pcx"), QStringLiteral("*.emf"), QStringLiteral("*.gif"), QStringLiteral("*.png"),
 };
 
+bool PictureNameMatches(const QString& Name, const QString& Ext)
+{
+  if (Name.endsWith(QLatin1Char('.') + Ext, Qt::CaseInsensitive))
+    return true;
+  return Ext.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 &&
+         Name.endsWith(QLatin1String(".tiff"), Qt::CaseInsensitive);
+}
+
 void StretchDrawBitmap(platform::Canvas& Canvas, const QImage& Bitmap, int Left, int Top, int Right,
                        int Bottom)
 {

@@ -11,29 +11,26 @@
 
 namespace {
 
-struct TStyleFolder
+// "StyleDir"/"StyleDir" as it is now, ending with '/'.
+QString ReadStyleDir()
 {
-  bool Fixed = false;
-  QString Dir;
-  QString Catalogue;
-};
+  const QString def = GetUserDataFolder() + QStringLiteral("Styles");
+  QString dir = GetRegIniFile().ReadString(QStringLiteral("StyleDir"), QStringLiteral("StyleDir"), def);
+  // An empty value would put the templates into the root folder.
+  if (dir.trimmed().isEmpty())
+    dir = def;
+  if (!dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  return dir;
+}
 
-TStyleFolder& StyleFolder()
+// The catalogue stays where the styles folder was when it was first needed.
+QString& StyleCatalogue()
 {
-  static TStyleFolder f;
-  if (!f.Fixed) {
-    const QString def = GetUserDataFolder() + QStringLiteral("Styles");
-    QString dir = GetRegIniFile().ReadString(QStringLiteral("StyleDir"), QStringLiteral("StyleDir"), def);
-    // An empty value would put the templates into the root folder.
-    if (dir.trimmed().isEmpty())
-      dir = def;
-    if (!dir.endsWith(QLatin1Char('/')))
-      dir += QLatin1Char('/');
-    f.Dir = dir;
-    f.Catalogue = dir + QStringLiteral("styles.ini");
-    f.Fixed = true;
-  }
-  return f;
+  static QString name;
+  if (name.isEmpty())
+    name = ReadStyleDir() + QStringLiteral("styles.ini");
+  return name;
 }
 
 std::function<void()>& StyleWriteHook()
@@ -97,11 +94,11 @@ QString StyleOneLine(QString S)
 
 } // namespace
 
-QString GetStyleDir() { return StyleFolder().Dir; }
+QString GetStyleDir() { return ReadStyleDir(); }
 
-QString GetStyleCatalogueName() { return StyleFolder().Catalogue; }
+QString GetStyleCatalogueName() { return StyleCatalogue(); }
 
-void ResetStyleDir() { StyleFolder() = TStyleFolder(); }
+void ResetStyleDir() { StyleCatalogue().clear(); }
 
 QString NewStyleFileName()
 {

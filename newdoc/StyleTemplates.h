@@ -10,14 +10,15 @@
 // number of the last template file made; "Styles": file name = description).
 //
 // The folder ("StyleDir" in section "StyleDir", default the per-user data
-// folder + "Styles") and the catalogue beside it are fixed together on first
-// use and kept for the run, so that files and catalogue never drift apart.
+// folder + "Styles") is read anew at every use: a changed setting moves
+// where new templates go and where deleting looks. The catalogue's path is
+// fixed on first use and kept for the run.
 
 // The styles folder, ending with '/'.
 QString GetStyleDir();
 // The catalogue's full path.
 QString GetStyleCatalogueName();
-// Forgets the fixed folder (tests; the next call reads "StyleDir" again).
+// Forgets the catalogue's path (tests; the next use fixes it again).
 void ResetStyleDir();
 
 // Path of the file the next template gets: "STIL" + (Max + 1) + ".sty" in

@@ -2,6 +2,7 @@
 
 #include "ThumbManager.h"
 #include "core/Numerics.h"
+#include "core/PictureHelpers.h"
 #include "core/PictureLoad.h"
 
 #include <QCollator>
@@ -126,9 +127,9 @@ void TPicFileList::ReadFolder(const QString& Folder)
   QDir dir(Folder);
   const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
   for (const char* ext : Extensions) {
-    const QString suffix = QLatin1Char('.') + QLatin1String(ext);
+    const QString suffix = QLatin1String(ext);
     for (const QString& name : names) {
-      if (name.startsWith(QLatin1Char('.')) || !name.endsWith(suffix, Qt::CaseInsensitive))
+      if (name.startsWith(QLatin1Char('.')) || !PictureNameMatches(name, suffix))
         continue;
       auto e = std::make_unique<TPicEntry>();
       e->FileName = dir.filePath(name);

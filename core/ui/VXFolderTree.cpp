@@ -9,7 +9,12 @@
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +43,15 @@ bool Below(const QString& Path, const QString& Base)
   return Path == Base || Path.startsWith(Base + QLatin1Char('/'));
 }
 
+// The folder Path lies in ("/" for a folder of the root).
+QString FolderTreeParentOf(const QString& Path)
+{
+  const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0)
+    return QString();
+  return slash == 0 ? QStringLiteral("/") : Path.left(slash);
+}
+
 QString FolderTreeComputerName() { return GetLangText(QStringLiteral("IDS_MYCOMPUTER")); }
 
 } // namespace
@@ -48,12 +62,30 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
   setColumnCount(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  FWatcher = new QFileSystemWatcher(this);
+  // A burst of changes (a folder copied in) is read once.
+  FChangeTimer = new QTimer(this);
+  FChangeTimer->setSingleShot(true);
+  FChangeTimer->setInterval(100);
+  connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& Path) {
+    FChangedFolders.insert(Path);
+    FChangeTimer->start();
+  });
+  connect(FChangeTimer, &QTimer::timeout, this, [this] {
+    RunCommand([&] {
+      const QSet<QString> changed = std::exchange(FChangedFolders, {});
+      for (const QString& p : changed)
+        ShellChangeNotify(scUpdateDir, p);
+    });
+  });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Node) {
     RunCommand([&] {
       if (!Enumerate(Node))
         Node->setExpanded(false);
+      SyncWatches();
     });
   });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this] { RunCommand([&] { SyncWatches(); }); });
   connect(this, &QTreeWidget::currentItemChanged, this, [this] {
     RunCommand([&] {
       if (OnChange)
@@ -142,6 +174,7 @@ void TVXFolderTree::Fill()
   FRoot->setExpanded(true);
   FComputer->setExpanded(true);
   setUpdatesEnabled(true);
+  SyncWatches();
 }
 
 void TVXFolderTree::SetActive(bool Value)
@@ -155,6 +188,7 @@ void TVXFolderTree::SetActive(bool Value)
     clear();
     FRoot = FComputer = nullptr;
   }
+  SyncWatches();
 }
 
 void TVXFolderTree::LocalizeNodes()
@@ -219,6 +253,154 @@ void TVXFolderTree::RefreshNode(QTreeWidgetItem* Node)
     Enumerate(Node);
   Node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   setUpdatesEnabled(true);
+  SyncWatches();
+}
+
+QList<QTreeWidgetItem*> TVXFolderTree::FindNodes(const QString& Path) const
+{
+  // The same folder may be shown twice: below the home folder and below its
+  // volume.
+  QList<QTreeWidgetItem*> starts;
+  if (FRoot)
+    starts << FRoot;
+  if (FComputer)
+    for (int i = 0; i < FComputer->childCount(); ++i)
+      starts << FComputer->child(i);
+  QList<QTreeWidgetItem*> out;
+  for (QTreeWidgetItem* node : starts) {
+    if (!Below(Path, NodePath(node)))
+      continue;
+    while (node && NodePath(node) != Path) {
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < node->childCount() && !next; ++i) {
+        QTreeWidgetItem* c = node->child(i);
+        if (c != FComputer && Below(Path, NodePath(c)))
+          next = c;
+      }
+      node = next;
+    }
+    if (node && !out.contains(node))
+      out << node;
+  }
+  return out;
+}
+
+void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
+{
+  const QString path = NodePath(Node);
+  if (path.isEmpty())
+    return;
+  if (!Node->data(0, RoleRead).toBool()) {
+    // Not read yet: only whether it has folders to show.
+    Node->setChildIndicatorPolicy(HasSubfolders(path) ? QTreeWidgetItem::ShowIndicator
+                                                      : QTreeWidgetItem::DontShowIndicator);
+    return;
+  }
+  const QStringList names = QDir(path).entryList(FolderFilter, QDir::Name | QDir::IgnoreCase);
+  setUpdatesEnabled(false);
+  // Gone: removed, the selection moving up to this folder when it was inside.
+  for (int i = Node->childCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem* c = Node->child(i);
+    if (c == FComputer || names.contains(c->data(0, RoleName).toString()))
+      continue;
+    for (QTreeWidgetItem* p = currentItem(); p; p = p->parent())
+      if (p == c) {
+        setCurrentItem(Node);
+        break;
+      }
+    delete Node->takeChild(i);
+  }
+  // New: in their places by name, after the Computer node.
+  for (const QString& name : names) {
+    int at = 0;
+    bool known = false;
+    for (int i = 0; i < Node->childCount(); ++i) {
+      QTreeWidgetItem* c = Node->child(i);
+      if (c == FComputer) {
+        at = i + 1;
+        continue;
+      }
+      const QString other = c->data(0, RoleName).toString();
+      if (other == name) {
+        known = true;
+        break;
+      }
+      if (QString::compare(other, name, Qt::CaseInsensitive) < 0)
+        at = i + 1;
+    }
+    if (known)
+      continue;
+    QTreeWidgetItem* c = AddNode(Node, ChildPath(path, name), name, nkItem);
+    Node->insertChild(at, Node->takeChild(Node->childCount() - 1));
+    c->setChildIndicatorPolicy(HasSubfolders(NodePath(c)) ? QTreeWidgetItem::ShowIndicator
+                                                          : QTreeWidgetItem::DontShowIndicator);
+  }
+  Node->setChildIndicatorPolicy(Node->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
+                                                       : QTreeWidgetItem::DontShowIndicator);
+  setUpdatesEnabled(true);
+  SyncWatches();
+}
+
+void TVXFolderTree::ShellChangeNotify(TShellChange Kind, const QString& Path, const QString& NewPath)
+{
+  if (!FActive || Path.isEmpty())
+    return;
+  auto reRead = [this](const QString& Folder) {
+    for (QTreeWidgetItem* n : FindNodes(Folder))
+      ReReadFolder(n);
+  };
+  switch (Kind) {
+  case scMkDir:
+  case scRmDir: reRead(FolderTreeParentOf(Path)); break;
+  case scRenameFolder:
+    reRead(FolderTreeParentOf(Path));
+    if (!NewPath.isEmpty() && FolderTreeParentOf(NewPath) != FolderTreeParentOf(Path))
+      reRead(FolderTreeParentOf(NewPath));
+    break;
+  case scUpdateDir:
+    // A watched folder that itself went away: its parent shows that.
+    reRead(QFileInfo(Path).isDir() ? Path : FolderTreeParentOf(Path));
+    break;
+  case scMediaInserted:
+  case scMediaRemoved:
+    if (QTreeWidgetItem* volume = StartNode(Path))
+      if (volume != FRoot)
+        RefreshNode(volume);
+    break;
+  }
+}
+
+QStringList TVXFolderTree::WatchedFolders() const { return FWatcher->directories(); }
+
+void TVXFolderTree::SyncWatches()
+{
+  QSet<QString> wanted;
+  std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* Node) {
+    if (!Node->isExpanded())
+      return;
+    const QString p = NodePath(Node);
+    if (!p.isEmpty() && Node->data(0, RoleRead).toBool())
+      wanted.insert(p);
+    for (int i = 0; i < Node->childCount(); ++i)
+      collect(Node->child(i));
+  };
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    collect(topLevelItem(i));
+  const QStringList now = FWatcher->directories();
+  QStringList drop;
+  for (const QString& p : now)
+    if (!wanted.contains(p))
+      drop << p;
+  if (!drop.isEmpty())
+    FWatcher->removePaths(drop);
+  QStringList add;
+  for (const QString& p : wanted)
+    if (!now.contains(p) && QFileInfo(p).isDir())
+      add << p;
+  // Folders that cannot be watched (no rights, too many watches) are simply
+  // not followed.
+  if (!add.isEmpty())
+    FWatcher->addPaths(add);
 }
 
 QTreeWidgetItem* TVXFolderTree::SelectPath(const QString& Value)

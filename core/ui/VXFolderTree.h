@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QTreeWidget>
 
@@ -7,6 +8,18 @@
 #include <functional>
 
 enum TDisplayMode { dmAsis, dmUppercase, dmLowercase };
+class QFileSystemWatcher;
+class QTimer;
+
+// What the desktop reports about the folders on disk.
+enum TShellChange {
+  scMkDir,         // Path was made
+  scRmDir,         // Path was removed
+  scRenameFolder,  // Path became NewPath
+  scUpdateDir,     // the folders in Path changed
+  scMediaInserted, // a medium came into the drive of Path
+  scMediaRemoved,  // and went
+};
 enum TFolderOption : unsigned { foNetworkNeighborhood = 1, foRecycleBin = 2, foVirtualFirst = 4 };
 using SFolderOption = unsigned;
 
@@ -14,6 +27,10 @@ using SFolderOption = unsigned;
 // "Computer" below it with the root volume and the mounted volumes, and the
 // folders (hidden ones too) read when a node is first expanded. Paths use
 // "/" and are compared exactly.
+//
+// The folders shown expanded are watched on disk: a folder made, removed or
+// renamed there (in a file manager, say) shows in the tree at once, as it
+// does in the desktop's own trees.
 class TVXFolderTree : public QTreeWidget
 {
 public:
@@ -52,6 +69,14 @@ public:
   // holds the tree calls it after each translation (a language switch).
   void LocalizeNodes();
 
+  // The desktop's change notices: a folder made, removed or renamed reads
+  // its parent's node again, a changed folder its own (the nodes that stay
+  // keep their expansion and selection); a medium inserted or removed reads
+  // its volume's node again. Folders the tree has not read are left alone.
+  void ShellChangeNotify(TShellChange Kind, const QString& Path, const QString& NewPath = QString());
+  // The folders being watched (the expanded ones).
+  QStringList WatchedFolders() const;
+
   static uint8_t Kind(const QTreeWidgetItem* Node);
   static QString NodePath(const QTreeWidgetItem* Node);
   QTreeWidgetItem* ComputerNode() const { return FComputer; }
@@ -71,10 +96,20 @@ private:
   QTreeWidgetItem* StartNode(const QString& Path) const;
   void RefreshNode(QTreeWidgetItem* Node);
   QString Shown(const QString& Name) const;
+  // The nodes of Path among the nodes read so far.
+  QList<QTreeWidgetItem*> FindNodes(const QString& Path) const;
+  // Reads the folders of a node that was read before anew: vanished ones go,
+  // new ones come in their sorted places, the others stay as they are.
+  void ReReadFolder(QTreeWidgetItem* Node);
+  // Watches exactly the folders of the expanded nodes.
+  void SyncWatches();
 
   bool FActive = false;
   SFolderOption FOptions = 0;
   TDisplayMode FDisplayMode = dmAsis;
   QTreeWidgetItem* FRoot = nullptr;
   QTreeWidgetItem* FComputer = nullptr;
+  QFileSystemWatcher* FWatcher = nullptr;
+  QTimer* FChangeTimer = nullptr;
+  QSet<QString> FChangedFolders;
 };

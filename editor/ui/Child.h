@@ -245,6 +245,8 @@ public:
   void mnuZwZentrierenClick();
   void mnuEigenschaftenClick();
   void Panel4DblClick();
+  // The snap grid's colour (its menu item is never shown).
+  void mnuGitterfarbeClick();
   void mnuEtikettentypClick();
   // The label-stock chooser of the label-type change: true on OK with the
   // chosen sheet in Chosen. Without one the change does nothing.

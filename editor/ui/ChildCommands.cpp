@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QMenu>
 
 #include <algorithm>
@@ -127,7 +128,9 @@ void TChild::BuildPopupMenu()
   bind(AddItem(zoom, "mnuZoom100", QStringLiteral("100%")), [this] { mnuZoom100Click(); });
   bind(AddItem(zoom, "mnuZoom200", QStringLiteral("200%")), [this] { mnuZoom200Click(); });
   // Never shown in any edition.
-  AddItem(p, "mnuGitterfarbe", QStringLiteral("Gitterfarbe..."))->setVisible(false);
+  QAction* gridColour = AddItem(p, "mnuGitterfarbe", QStringLiteral("Gitterfarbe..."));
+  gridColour->setVisible(false);
+  bind(gridColour, [this] { mnuGitterfarbeClick(); });
 }
 
 // --- enabling --------------------------------------------------------------------------
@@ -360,6 +363,21 @@ void TChild::mnuBogenGedrehtClick()
     if (QAction* a = FMaster->Action(QStringLiteral("mnuBogenGedreht")))
       a->setChecked(Etikett().BogenGedreht);
   InvalidateWorkArea();
+}
+
+void TChild::mnuGitterfarbeClick()
+{
+  QColorDialog dialog(ToQColor(GridColor), this);
+  dialog.setObjectName(QStringLiteral("GitterfarbeDialog"));
+  // Ours, so that it looks the same everywhere and shows the custom colours.
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  QColorDialog::setCustomColor(0, ToQColor(0xF0F0F0));
+  QColorDialog::setCustomColor(1, ToQColor(GridColor));
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  GridColor = FromQColor(dialog.currentColor());
+  InvalidateWorkArea();
+  GetRegIniFile().WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), int(GridColor));
 }
 
 void TChild::Panel4DblClick()

@@ -14,7 +14,12 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
 #include "document/RTFTextCodePages.h"
+#include "editor/ui/Master.h"
+#include "platform/Services.h"
+#include "richtext/ui/TextbausteinDlg.h"
+#include "specials/CDInfo.h"
 #include "specials/RecordSource.h"
+#include "specials/ui/DlgTrackEinlesen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +33,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -130,6 +137,27 @@ void TRTFEditView::InsertField(const QString& Name)
   QTextCursor c = textCursor();
   const QTextCharFormat look = RichEdit::TextFormat(currentCharFormat());
   RichEdit::InsertField(c, Name, look);
+  setTextCursor(c);
+  setCurrentCharFormat(look);
+  FEdit.SetCursor(c);
+}
+
+void TRTFEditView::InsertText(const QString& Text)
+{
+  QTextCursor c = textCursor();
+  const QTextCharFormat look = RichEdit::TextFormat(currentCharFormat());
+  c.beginEditBlock();
+  c.removeSelectedText();
+  const QStringList paragraphs = QString(Text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
+                                   .split(QRegularExpression(QStringLiteral("[\r\n]")));
+  for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0)
+      c.insertBlock(c.blockFormat(), look);
+    if (!paragraphs[i].isEmpty())
+      c.insertText(paragraphs[i], look);
+  }
+  c.endEditBlock();
   setTextCursor(c);
   setCurrentCharFormat(look);
   FEdit.SetCursor(c);
@@ -315,7 +343,10 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   BtnAudioCD = new QPushButton(QStringLiteral("Audio-CD einlesen"), this);
   BtnAudioCD->setObjectName(QStringLiteral("BtnAudioCD"));
   BtnAudioCD->setGeometry(164, by + 30, 150, 25);
-  BtnAudioCD->hide();
+  // Offered with the track-table tool only.
+  const TSpeedButton* trackTool =
+    ::Master ? ::Master->SpeedButton(QStringLiteral("cmdTrackTabelle")) : nullptr;
+  BtnAudioCD->setVisible(trackTool && !trackTool->isHidden());
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->setDefault(true);
@@ -339,6 +370,9 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   connect(BtnDBFeldEinfuegen, &QPushButton::clicked, this, [this] {
     RunCommand([this] { pmDBFelder->popup(BtnDBFeldEinfuegen->mapToGlobal(QPoint(0, 0))); });
   });
+  connect(BtnTextbaustein, &QPushButton::clicked, this,
+          [this] { RunCommand([this] { BtnTextbausteinClick(); }); });
+  connect(BtnAudioCD, &QPushButton::clicked, this, [this] { RunCommand([this] { BtnAudioCDClick(); }); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { RunCommand([this] { BtnOKClick(); }); });
   connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -459,6 +493,34 @@ void TDlgRTFText::BuildFieldMenu()
 void TDlgRTFText::InsertField(const QString& Name)
 {
   rtf->InsertField(Name);
+  FocusFormatView();
+}
+
+void TDlgRTFText::BtnAudioCDClick()
+{
+  TCDInfo info;
+  if (!(info.IsMediaPresent() && info.IsAudioCD())) {
+    platform::ShowMessage(GetLangText(QStringLiteral("IDS_RTFDLGMSG1")));
+    return;
+  }
+  TDlgTrackEinlesen tracks(this);
+  if (tracks.exec() != QDialog::Accepted)
+    return;
+  QString text = tracks.DiscArtist + QLatin1Char('\r') + tracks.DiscTitle + QStringLiteral("\r\r");
+  for (int r = 0; r < tracks.sg->rowCount(); ++r)
+    text += tracks.Cell(r, 0) + QLatin1Char(' ') + tracks.Cell(r, 1) + QLatin1Char(' ') + tracks.Cell(r, 2) +
+            QLatin1Char('\r');
+  rtf->InsertText(text);
+  FocusFormatView();
+}
+
+void TDlgRTFText::BtnTextbausteinClick()
+{
+  QString text;
+  QWidget* owner = ::Master ? static_cast<QWidget*>(::Master) : static_cast<QWidget*>(this);
+  if (!ChooseTextbaustein(owner, text))
+    return;
+  rtf->InsertText(text);
   FocusFormatView();
 }
 

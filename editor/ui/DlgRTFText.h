@@ -39,6 +39,9 @@ public:
   std::function<void(QTextDocument& Pasted)> OnBeforePaste;
   // A merge field at the caret, replacing the selection.
   void InsertField(const QString& Name);
+  // Text at the caret in the caret's look, replacing the selection; CR LF,
+  // CR and LF each end a paragraph.
+  void InsertText(const QString& Text);
 
 protected:
   bool canInsertFromMimeData(const QMimeData* Source) const override;
@@ -120,6 +123,10 @@ public:
   void InsertSymbolChar(const QString& FontName, int CharCode);
   void InsertField(const QString& Name);
   void BuildFieldMenu();
+  // The audio CD's artist, title and track list at the caret.
+  void BtnAudioCDClick();
+  // A text snippet from the chooser at the caret.
+  void BtnTextbausteinClick();
   void BtnOKClick();
 
   void AfterLocalize() override;

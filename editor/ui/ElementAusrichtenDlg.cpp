@@ -160,6 +160,27 @@ void TElementAusrichtenDlg::ShowPanel()
   panVerteilen->setEnabled(distribute);
 }
 
+void TElementAusrichtenDlg::OneDownAmong(TSpeedButton* Sender, std::initializer_list<TSpeedButton*> Buttons)
+{
+  if (!Sender || !Sender->Down())
+    return;
+  for (TSpeedButton* b : Buttons)
+    if (b != Sender)
+      b->SetDown(false);
+}
+
+void TElementAusrichtenDlg::BtnHorizontalClick(TSpeedButton* Sender)
+{
+  OneDownAmong(Sender, {BtnAusrichtenLinks, BtnAusrichtenMitte, BtnAusrichtenRechts, BtnVerteilenLinks,
+                        BtnVerteilenMitte, BtnVerteilenRechts, BtnVerteilenAbstand});
+}
+
+void TElementAusrichtenDlg::BtnVerticalClick(TSpeedButton* Sender)
+{
+  OneDownAmong(Sender, {BtnAusrichtenOben, BtnAusrichtenVMitte, BtnAusrichtenUnten, BtnVerteilenOben,
+                        BtnVerteilenVMitte, BtnVerteilenUnten, BtnVerteilenVAbstand});
+}
+
 TAlignFlags TElementAusrichtenDlg::GetFlags() const
 {
   TAlignFlags f = 0;

@@ -51,6 +51,13 @@ public:
   TAlignFlags GetFlags() const;
   // The panel of the selected tab is the visible and enabled one.
   void ShowPanel();
+  // The seven horizontal (vertical) buttons of both tabs as one group: the
+  // button Sender down puts the other six up. Bound to no button.
+  void BtnHorizontalClick(TSpeedButton* Sender);
+  void BtnVerticalClick(TSpeedButton* Sender);
+
+private:
+  void OneDownAmong(TSpeedButton* Sender, std::initializer_list<TSpeedButton*> Buttons);
 };
 
 // Reads "Ausrichten"/"Verteilen"; true on OK with at least one alignment or

@@ -144,6 +144,9 @@ public:
   void AfterLocalize() override;
 
   // Window menu.
+  // The four arrangement items are enabled exactly while a document window
+  // is open (bound to no menu).
+  void mnuFensterClick();
   void mnuUebereinanderClick();
   void mnuNebeneinanderClick();
   void mnuUeberlappendClick();
@@ -192,6 +195,14 @@ public:
   void SetStatusText(const QString& Text);
   // A palette button's Tag to the active document window's tool.
   void UpdateDrawState(QObject* Sender);
+  // A picture from the chooser in the middle of the label, 90 % of its size
+  // in the picture's proportions, added selected (bound to no control).
+  void cmdLumareClick();
+  // The order-form notice (bound to no control).
+  void mnuVordruckeClick();
+  // A press on the palette's background: with Shift the window takes
+  // 800 x 600 pixels.
+  void panWerkzeugMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
   // The select tool: cmdPfeil down and its tool set.
   void SelectArrowTool();
   // The keyboard goes to the active document window again.

@@ -523,6 +523,13 @@ void TMaster::UpdateDatabaseMenu()
   Action(QStringLiteral("mnuDatenFiltern"))->setEnabled(records);
 }
 
+void TMaster::mnuFensterClick()
+{
+  const bool open = ChildCount() > 0;
+  for (const char* n : {"mnuUebereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleanordnen"})
+    Action(QString::fromLatin1(n))->setEnabled(open);
+}
+
 // The document windows listed at the end of the Window menu.
 void TMaster::UpdateWindowList()
 {

@@ -12,7 +12,9 @@
 #include "core/ui/VXPenWidthButton.h"
 #include "core/ui/ZRTColorToolbar.h"
 #include "core/ui/ZRTTBComboBox.h"
+#include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
+#include "document/Etikett.h"
 #include "editor/SnapGrid.h"
 #include "editor/ToolPalette.h"
 #include "editor/ui/AutoFormPopupButton.h"
@@ -21,6 +23,8 @@
 #include "editor/ui/ToolbarGlyphs.h"
 #include "editor/ui/VXRastenButton2.h"
 #include "editor/ui/VXStatusBar.h"
+#include "pictures/ui/DlgSelGrafik.h"
+#include "platform/Services.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -213,6 +218,8 @@ void TMaster::BuildToolPalette(QWidget* Parent)
 {
   FPalette = Parent;
   FPalette->setFixedWidth(PaletteWidth);
+  // Presses on the buttons stay with them; the background's come here.
+  FPalette->installEventFilter(this);
   Bevel(FPalette, nullptr)->setGeometry(0, 0, PaletteWidth, 2);
   const TEditionSettings& e = Edition();
   for (const TPaletteButton& p : PaletteButtons) {
@@ -393,6 +400,10 @@ bool TMaster::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched == FToolbar && Event->type() == QEvent::Resize)
     RunCommand([&] { panToolbarResize(); });
+  if (Watched == FPalette && Event->type() == QEvent::MouseButtonPress) {
+    const auto* m = static_cast<QMouseEvent*>(Event);
+    RunCommand([&] { panWerkzeugMouseDown(m->button(), m->modifiers()); });
+  }
   return QMainWindow::eventFilter(Watched, Event);
 }
 
@@ -502,6 +513,61 @@ void TMaster::UpdateDrawState(QObject* Sender)
   if (state >= 0)
     c->SetDrawState(TDrawState(state));
 }
+
+void TMaster::panWerkzeugMouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift)
+{
+  if (!(Shift & Qt::ShiftModifier))
+    return;
+  // A maximised window would keep its size.
+  showNormal();
+  resize(800, 600);
+}
+
+void TMaster::cmdLumareClick()
+{
+  TChild* c = ActiveChild();
+  if (!c)
+    return;
+  // Whatever happens, the chooser has covered the work area.
+  struct RepaintAtEnd
+  {
+    TMaster* M;
+    ~RepaintAtEnd()
+    {
+      if (TChild* a = M->ActiveChild())
+        a->InvalidateWorkArea();
+    }
+  } repaint{this};
+  QString fileName;
+  if (!ExecuteSelectPictureDlg(this, fileName))
+    return;
+  SelectArrowTool();
+  TEinzelEtikett* d = c->ActiveDesign();
+  if (!d)
+    return;
+  auto picture = std::make_unique<TBild32>(c->Context());
+  {
+    platform::WaitCursor wait;
+    if (!picture->LoadFromFile(fileName))
+      return;
+  }
+  d->ShowTrackers(false);
+  double w = c->Etikett().Breite, h = c->Etikett().Hoehe;
+  if (c->Etikett().Quer)
+    std::swap(w, h);
+  picture->SetCenterX(w / 2);
+  picture->SetCenterY(h / 2);
+  picture->SetWidth(w * 0.9);
+  picture->SetHeight(h * 0.9);
+  picture->AdjustToPicture();
+  d->AddFigure(std::move(picture), true);
+  d->ShowTrackers(true);
+  c->SetModified(true);
+  d->SetModified(true);
+  c->RefreshCommands();
+}
+
+void TMaster::mnuVordruckeClick() { platform::ShowMessage(QStringLiteral("Bestellschein laden")); }
 
 void TMaster::SelectArrowTool()
 {

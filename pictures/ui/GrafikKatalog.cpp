@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
+#include "core/PictureHelpers.h"
 #include "core/PictureLoad.h"
 #include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
@@ -100,12 +101,11 @@ void CollectFolderFiles(QStringList& List, const QString& Folder, bool SubDirs)
 {
   static const char* const patterns[] = {"bmp", "wmf", "tif", "jpg", "pcx", "emf", "gif", "png"};
   const QDir dir(Folder);
+  const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const char* p : patterns) {
     QStringList names;
-    for (const QString& n : dir.entryList({QStringLiteral("*.") + QLatin1String(p)},
-                                          QDir::Files | QDir::Hidden | QDir::System)) {
-      if (n.startsWith(QLatin1Char('.')) ||
-          !n.endsWith(QLatin1Char('.') + QLatin1String(p), Qt::CaseInsensitive))
+    for (const QString& n : files) {
+      if (n.startsWith(QLatin1Char('.')) || !PictureNameMatches(n, QLatin1String(p)))
         continue;
       names.append(JoinPath(Folder, n));
     }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace core_folder_tree_test_cases {
 
@@ -141,6 +142,87 @@ TEST_F(FolderTree, ActiveFillsOnceAndFalseEmpties)
   QTreeWidgetItem* A = T.SelectPath(Vol + QStringLiteral("/Alpha/beta2"));
   ASSERT_TRUE(A);
   EXPECT_EQ(A->text(0), QStringLiteral("BETA2"));
+}
+
+// The desktop's change notices: the changed folder's node is read anew;
+// the nodes that stay keep their expansion and the selection.
+TEST_F(FolderTree, ChangeNoticesReReadTheChangedFolder)
+{
+  TVXFolderTree T;
+  T.SetActive(true);
+  const QString Alpha = Vol + QStringLiteral("/Alpha");
+  QTreeWidgetItem* Beta = T.SelectPath(Alpha + QStringLiteral("/Beta"));
+  ASSERT_TRUE(Beta);
+  Beta->setExpanded(true);
+  QTreeWidgetItem* AlphaNode = Beta->parent();
+  auto names = [](QTreeWidgetItem* Node) {
+    QStringList R;
+    for (int I = 0; I < Node->childCount(); ++I)
+      R << Node->child(I)->text(0);
+    return R;
+  };
+  ASSERT_EQ(names(AlphaNode), (QStringList{"Beta", "beta2"}));
+
+  // Made: in its sorted place; Beta stays expanded and selected.
+  ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Anfang")));
+  T.ShellChangeNotify(scMkDir, Alpha + QStringLiteral("/Anfang"));
+  EXPECT_EQ(names(AlphaNode), (QStringList{"Anfang", "Beta", "beta2"}));
+  EXPECT_EQ(T.currentItem(), Beta);
+  EXPECT_TRUE(Beta->isExpanded());
+  EXPECT_EQ(Beta->childCount(), 1);
+
+  // Renamed: the old name goes, the new one comes.
+  ASSERT_TRUE(QDir(Alpha).rename(QStringLiteral("beta2"), QStringLiteral("Zweite")));
+  T.ShellChangeNotify(scRenameFolder, Alpha + QStringLiteral("/beta2"), Alpha + QStringLiteral("/Zweite"));
+  EXPECT_EQ(names(AlphaNode), (QStringList{"Anfang", "Beta", "Zweite"}));
+
+  // Removed with the selection inside: the selection moves up to the parent.
+  ASSERT_TRUE(QDir(Alpha + QStringLiteral("/Beta")).removeRecursively());
+  T.ShellChangeNotify(scRmDir, Alpha + QStringLiteral("/Beta"));
+  EXPECT_EQ(names(AlphaNode), (QStringList{"Anfang", "Zweite"}));
+  EXPECT_EQ(T.currentItem(), AlphaNode);
+
+  // A folder not read yet only learns that it has folders now.
+  QTreeWidgetItem* Zeta = Child(AlphaNode->parent(), Vol + QStringLiteral("/zeta"));
+  ASSERT_TRUE(Zeta);
+  EXPECT_EQ(Zeta->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+  ASSERT_TRUE(QDir(Vol).mkpath(QStringLiteral("zeta/innen")));
+  T.ShellChangeNotify(scMkDir, Vol + QStringLiteral("/zeta/innen"));
+  EXPECT_EQ(Zeta->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  EXPECT_EQ(Zeta->childCount(), 0);
+
+  // A medium taken out: its volume is read anew on the next expansion.
+  QTreeWidgetItem* VolNode = AlphaNode->parent();
+  T.ShellChangeNotify(scMediaRemoved, Vol);
+  EXPECT_EQ(VolNode->childCount(), 0);
+  EXPECT_FALSE(VolNode->isExpanded());
+}
+
+// The expanded folders are watched; a folder made on disk shows without a
+// notice from anyone else, and a collapsed folder is no longer watched.
+TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
+{
+  TVXFolderTree T;
+  T.SetActive(true);
+  const QString Alpha = Vol + QStringLiteral("/Alpha");
+  QTreeWidgetItem* Beta = T.SelectPath(Alpha + QStringLiteral("/Beta"));
+  ASSERT_TRUE(Beta);
+  QTreeWidgetItem* AlphaNode = Beta->parent();
+  EXPECT_TRUE(T.WatchedFolders().contains(Alpha));
+  EXPECT_TRUE(T.WatchedFolders().contains(Vol));
+  EXPECT_FALSE(T.WatchedFolders().contains(Alpha + QStringLiteral("/Beta")));
+
+  ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Neu")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Child(AlphaNode, Alpha + QStringLiteral("/Neu")) != nullptr; }));
+  EXPECT_EQ(T.currentItem(), Beta);
+  T.resize(320, 360);
+  T.show();
+  EXPECT_TRUE(T.grab().save(QStringLiteral(QUIRA_TEST_OUT "/folder_tree_followed.png")));
+
+  AlphaNode->setExpanded(false);
+  EXPECT_FALSE(T.WatchedFolders().contains(Alpha));
+  T.SetActive(false);
+  EXPECT_TRUE(T.WatchedFolders().isEmpty());
 }
 
 namespace {

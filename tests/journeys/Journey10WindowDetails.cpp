@@ -6,7 +6,8 @@
 // keys pass the open grid and pen-width drop-downs; Ctrl+A selects the
 // copies of the print wizard; the PDF file dialog has a title and proposes
 // the document's name; the data-source file dialogs start in the documents
-// folder, and the only table of an SQLite file is shown at once.
+// folder, and the only table of an SQLite file is shown at once; a Shift+click
+// on the tool palette's free space makes the main window 800 x 600.
 #include "Journey.h"
 
 #include "core/Localizer.h"
@@ -328,6 +329,21 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     EXPECT_EQ(c->Connector()->DataSet()->RecordCount(), 4);
+
+    // A click with Shift on the tool palette's free space below its buttons
+    // gives the main window 800 x 600 pixels; a plain click leaves it.
+    QWidget* palette = Find(m, QStringLiteral("panWerkzeug"));
+    ASSERT_NE(palette, nullptr);
+    const QPoint free(palette->width() / 2, palette->height() - 10);
+    ASSERT_EQ(palette->childAt(free), nullptr);
+    const QSize before = m->size();
+    ASSERT_NE(before, QSize(800, 600));
+    Click(palette, free);
+    Settle();
+    EXPECT_EQ(m->size(), before);
+    Click(palette, free, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([&] { return m->size() == QSize(800, 600); })) << m->width() << "x" << m->height();
+    SaveScreen(QStringLiteral("main window after shift click on the palette"));
   });
 
   // Three of the text on the sheet.

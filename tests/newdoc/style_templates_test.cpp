@@ -81,16 +81,21 @@ void WhenShown(std::function<void(D&)> Script)
 
 } // namespace
 
-TEST_F(StyleTest, FolderIsFixedForTheRunWithOneSeparator)
+TEST_F(StyleTest, FolderIsReadAtEveryUseWithOneSeparatorAndTheCatalogueStays)
 {
   EXPECT_EQ(GetStyleDir(), Dir());
   EXPECT_EQ(GetStyleCatalogueName(), Dir() + "styles.ini");
-  GetRegIniFile().WriteString("StyleDir", "StyleDir", Env.Root() + "/elsewhere/");
-  EXPECT_EQ(GetStyleDir(), Dir()); // folder and catalogue stay together
-  ResetStyleDir();
+  // A changed setting takes effect at once for the files; the catalogue
+  // stays where it was first found.
+  GetRegIniFile().WriteString("StyleDir", "StyleDir", Env.Root() + "/elsewhere");
   EXPECT_EQ(GetStyleDir(), Env.Root() + "/elsewhere/");
+  EXPECT_EQ(GetStyleCatalogueName(), Dir() + "styles.ini");
+  const QString path = SaveStyleTemplate("Anderswo", Doc("doc"));
+  EXPECT_EQ(path, Env.Root() + "/elsewhere/STIL1.sty");
+  EXPECT_EQ(ReadAll(path), QByteArray("doc"));
+  EXPECT_EQ(Catalogue("Styles", "STIL1.sty"), "Anderswo");
+  EXPECT_FALSE(QFile::exists(Env.Root() + "/elsewhere/styles.ini"));
   GetRegIniFile().WriteString("StyleDir", "StyleDir", "");
-  ResetStyleDir();
   EXPECT_EQ(GetStyleDir(), GetUserDataFolder() + "Styles/");
 }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -76,6 +77,22 @@ TEST(GrafikKatalogFiles, OnlyTheDeepestFolderGetsAMarker)
   EXPECT_EQ(l, (QStringList{d.path() + "/zwischen/tief/.", d.path() + "/zwischen/tief/A.png",
                             d.path() + "/zwischen/tief/b.png"}));
   EXPECT_TRUE(CollectPrintFiles(d.path(), false).isEmpty());
+}
+
+// In the masks' order (bmp, wmf, tif, jpg, ...); "*.tif" also finds ".tiff".
+TEST(GrafikKatalogFiles, TifMaskFindsTiff)
+{
+  QTemporaryDir d;
+  for (const char* n : {"c.jpg", "b.TIFF", "a.tif", "x.tiffany", "e.bmp"}) {
+    QFile f(d.filePath(QString::fromLatin1(n)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QStringList l;
+  CollectFolderFiles(l, d.path(), false);
+  QStringList names;
+  for (const QString& p : l)
+    names << QFileInfo(p).fileName();
+  EXPECT_EQ(names, (QStringList{"e.bmp", "a.tif", "b.TIFF", "c.jpg"}));
 }
 
 class GrafikKatalogPrint : public ::testing::Test

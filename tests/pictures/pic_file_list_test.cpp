@@ -111,8 +111,8 @@ TEST(FitIntoBox, KeepsTheProportions)
 
 TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
 {
-  for (const char* n :
-       {"b.JPG", "a.png", "C.Tif", "d.jpeg", "e.txt", ".hidden.png", "f.emf", "g.gif", "h.BMP"})
+  for (const char* n : {"b.JPG", "a.png", "C.Tif", "d.jpeg", "e.txt", ".hidden.png", "f.emf", "g.gif",
+                        "h.BMP", "i.TIFF", "j.tiffx", "k.ti"})
     Touch(Folder + QLatin1Char('/') + QLatin1String(n));
   QDir().mkpath(Folder + QStringLiteral("/folder.jpg"));
   List.ReadFolder(Folder);
@@ -121,7 +121,8 @@ TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
     names << QFileInfo(List.Items(i)->FileName).fileName();
     EXPECT_EQ(List.Items(i)->Index, i);
   }
-  EXPECT_EQ(names, (QStringList{"a.png", "b.JPG", "C.Tif", "d.jpeg", "f.emf", "g.gif", "h.BMP"}));
+  // "*.tif" takes the four-letter ".tiff" too.
+  EXPECT_EQ(names, (QStringList{"a.png", "b.JPG", "C.Tif", "d.jpeg", "f.emf", "g.gif", "h.BMP", "i.TIFF"}));
   const QDateTime mod = QFileInfo(List.Items(0)->FileName).lastModified();
   EXPECT_EQ(List.Items(0)->FileDate, TThumbManager::FileDate(mod));
 }
