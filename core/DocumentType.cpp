@@ -100,7 +100,8 @@ QString MimeComments()
     if (!f.open(QIODevice::ReadOnly))
       continue;
     texts.LoadFromStream(f);
-    const QString name = DocumentName(texts.ReadString(QStringLiteral("Default"), DocumentNameKey, QString()));
+    const QString name =
+      DocumentName(texts.ReadString(QStringLiteral("Default"), DocumentNameKey, QString()));
     if (name.trimmed().isEmpty())
       continue;
     if (i == 1)

@@ -371,8 +371,9 @@ void TFitter::FitHeaders()
       opt.fontMetrics = fm;
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
         opt.sortIndicator = QStyleOptionHeader::SortDown;
-      const int need = std::max(fm.horizontalAdvance(text) + 2 * margin,
-                                h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width());
+      const int need =
+        std::max(fm.horizontalAdvance(text) + 2 * margin,
+                 h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width());
       if (text.trimmed().isEmpty() || need <= h->sectionSize(i))
         continue;
       kept << i << h->sectionSize(i) << need;

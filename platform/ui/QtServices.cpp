@@ -5,28 +5,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
-#include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrinter>
-#include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -270,16 +269,13 @@ QStringList ColumnSamples(const QFileDialog* Dialog, int Column)
       for (auto it = pattern.globalMatch(f); it.hasNext();) {
         const QString ext = it.next().captured(1);
         const QString own = FileTypeName(ext);
-        out << (own.isEmpty() ? db.mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension).comment()
-                              : own);
+        out << (own.isEmpty()
+                  ? db.mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension).comment()
+                  : own);
       }
   }
   return out;
 }
-
-} // namespace
-
-namespace {
 
 // How much wider Dialog must be for its columns (fitted here) and its path.
 int FileDialogColumnsMissing(QFileDialog* Dialog)
@@ -316,8 +312,9 @@ int FileDialogColumnsMissing(QFileDialog* Dialog)
         item.fontMetrics = cells;
         item.text = sample;
         item.features = QStyleOptionViewItem::HasDisplay;
-        need = std::max({need, cells.horizontalAdvance(sample) + cellMargin,
-                         tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), tree).width()});
+        need =
+          std::max({need, cells.horizontalAdvance(sample) + cellMargin,
+                    tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), tree).width()});
       }
     // A stretched last column takes what is left: it needs only its room.
     if (i == last && h->stretchLastSection()) {
@@ -336,9 +333,11 @@ int FileDialogColumnsMissing(QFileDialog* Dialog)
     QStyleOptionComboBox opt;
     opt.initFrom(look);
     opt.editable = look->isEditable();
-    const QRect field = look->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, look);
-    const int need = look->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(Dialog->directory().absolutePath())) +
-                     look->iconSize().width() + 8;
+    const QRect field =
+      look->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, look);
+    const int need =
+      look->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(Dialog->directory().absolutePath())) +
+      look->iconSize().width() + 8;
     more = std::max(more, need - field.width());
   }
   return std::max(more, 0);

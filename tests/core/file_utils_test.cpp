@@ -34,7 +34,8 @@ TEST(FileUtils, JoinPath)
     {"rel/dir", "sub/b", "rel/dir/sub/b"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)), QString::fromUtf8(c.Expected));
+    EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)),
+              QString::fromUtf8(c.Expected));
 }
 
 TEST(FileUtils, DocumentFileFilter)
@@ -54,7 +55,8 @@ TEST(FileUtils, DocumentFileFilter)
 TEST(FileUtils, ProgramFolderAndHelpFile)
 {
   EXPECT_TRUE(GetExeFolder().endsWith(QLatin1Char('/')));
-  EXPECT_EQ(QDir(GetExeFolder()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+  EXPECT_EQ(QDir(GetExeFolder()).canonicalPath(),
+            QDir(QCoreApplication::applicationDirPath()).canonicalPath());
   EXPECT_EQ(HelpFileName(), GetExeFolder() + QStringLiteral("veltolab.hlp"));
 }
 
@@ -170,8 +172,9 @@ TEST_F(DocumentTypeTest, WritesMimeTypeAndDesktopEntryOnce)
   platform::SetApplicationTitle(QStringLiteral("QUIRA <Test> & Co"));
   EXPECT_TRUE(RegisterDocumentType(QStringLiteral("LZQ")));
   EXPECT_EQ(Notified.size(), 2);
-  EXPECT_TRUE(Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))
-                .contains(QStringLiteral("<comment xml:lang=\"de\">QUIRA &lt;Test&gt; &amp; Co Datei</comment>")));
+  EXPECT_TRUE(
+    Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))
+      .contains(QStringLiteral("<comment xml:lang=\"de\">QUIRA &lt;Test&gt; &amp; Co Datei</comment>")));
 }
 
 // The desktop names the document type in the user's language: one comment
@@ -195,20 +198,13 @@ TEST_F(DocumentTypeTest, NamesTheTypeInEveryLanguage)
   ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
   EXPECT_EQ(untagged, 1);
   const std::map<QString, QString> expected = {
-    {"", "QUIRA Label SE file"},
-    {"de", "QUIRA Label SE Datei"},
-    {"en", "QUIRA Label SE file"},
-    {"fr", "Fichier QUIRA Label SE"},
-    {"es", "Archivo de QUIRA Label SE"},
-    {"pt", "Ficheiro QUIRA Label SE"},
-    {"pl", "Plik QUIRA Label SE"},
-    {"hu", "QUIRA Label SE fájl"},
-    {"nl", "QUIRA Label SE-bestand"},
-    {"fi", "QUIRA Label SE -tiedosto"},
-    {"hr", "Datoteka QUIRA Label SE"},
-    {"sr", "Datoteka QUIRA Label SE"},
-    {"ro", "Fișier QUIRA Label SE"},
-    {"el", "Αρχείο QUIRA Label SE"},
+    {"", "QUIRA Label SE file"},         {"de", "QUIRA Label SE Datei"},
+    {"en", "QUIRA Label SE file"},       {"fr", "Fichier QUIRA Label SE"},
+    {"es", "Archivo de QUIRA Label SE"}, {"pt", "Ficheiro QUIRA Label SE"},
+    {"pl", "Plik QUIRA Label SE"},       {"hu", "QUIRA Label SE fájl"},
+    {"nl", "QUIRA Label SE-bestand"},    {"fi", "QUIRA Label SE -tiedosto"},
+    {"hr", "Datoteka QUIRA Label SE"},   {"sr", "Datoteka QUIRA Label SE"},
+    {"ro", "Fișier QUIRA Label SE"},     {"el", "Αρχείο QUIRA Label SE"},
     {"ru", "Файл QUIRA Label SE"},
   };
   EXPECT_EQ(comments, expected);

@@ -37,13 +37,15 @@ TEST(OpenDialogRoom, ColumnsPathAndPaneFitInEveryLanguage)
   const QString oldTitle = platform::ApplicationTitle();
   platform::SetApplicationTitle(QStringLiteral("QUIRA Business Card Software SE"));
   platform::SetFileTypeNamer([](const QString& Suffix) {
-    return Suffix == QLatin1String("lzq") ? QStringLiteral("QUIRA Business Card Software SE Datei") : QString();
+    return Suffix == QLatin1String("lzq") ? QStringLiteral("QUIRA Business Card Software SE Datei")
+                                          : QString();
   });
 
   // A folder with a long path, a document of 419.5 KiB (the list shows it
   // alone) and a picture.
   QTemporaryDir root;
-  const QString folder = root.filePath(QStringLiteral("Kundendaten Etiketten/Versand Dezember/Adressen 2026"));
+  const QString folder =
+    root.filePath(QStringLiteral("Kundendaten Etiketten/Versand Dezember/Adressen 2026"));
   ASSERT_TRUE(QDir().mkpath(folder));
   for (const auto& [name, size] : {std::pair{"Rundschreiben.lzq", 429568}, std::pair{"Logo.png", 2048}}) {
     QFile f(folder + QLatin1Char('/') + QLatin1String(name));
@@ -73,12 +75,14 @@ TEST(OpenDialogRoom, ColumnsPathAndPaneFitInEveryLanguage)
       opt.section = i;
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
         opt.sortIndicator = QStyleOptionHeader::SortDown;
-      EXPECT_LE(h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width(), h->sectionSize(i))
+      EXPECT_LE(h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width(),
+                h->sectionSize(i))
         << where << "header " << opt.text.toStdString();
       // The rows shown, as the list's own delegate measures them (the name
       // column is the user's to widen).
       if (i > 0)
-        EXPECT_LE(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(i), tree->columnWidth(i)) << where << "column " << opt.text.toStdString();
+        EXPECT_LE(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(i), tree->columnWidth(i))
+          << where << "column " << opt.text.toStdString();
     }
     // Every column within the list: none pushed out of sight.
     EXPECT_LE(h->length(), tree->viewport()->width()) << where << "columns";
@@ -87,8 +91,10 @@ TEST(OpenDialogRoom, ColumnsPathAndPaneFitInEveryLanguage)
     ASSERT_NE(look, nullptr);
     QStyleOptionComboBox opt;
     opt.initFrom(look);
-    const QRect field = look->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, look);
-    EXPECT_LE(look->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(folder)) + look->iconSize().width() + 4,
+    const QRect field =
+      look->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, look);
+    EXPECT_LE(look->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(folder)) +
+                look->iconSize().width() + 4,
               field.width())
       << where << "path";
 

@@ -1,8 +1,8 @@
 // Every form and dialog of every program, opened in each language the
 // programs offer: no caption, label, button, check box, radio button, tab,
 // column header or list row needs more room than its control gives it.
-#include "TextFit.h"
 #include "FormCatalogue.h"
+#include "TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +73,22 @@ TEST(TextFit, ReportsEveryWidenedText)
   auto* first = place(new QWidget(&form), "pageFirst", {0, 0, 400, 200});
   auto* second = place(new QWidget(&form), "pageSecond", {0, 0, 400, 200});
   second->hide();
-  auto* caption = static_cast<QLabel*>(place(new QLabel(QStringLiteral("Name:"), first), "lblName", {8, 8, 120, 20}));
+  auto* caption =
+    static_cast<QLabel*>(place(new QLabel(QStringLiteral("Name:"), first), "lblName", {8, 8, 120, 20}));
   place(new QLineEdit(first), "edName", {132, 8, 120, 22});
-  auto* check = static_cast<QCheckBox*>(place(new QCheckBox(QStringLiteral("Keep"), first), "cbKeep", {8, 40, 120, 20}));
-  auto* pageButton =
-    static_cast<QPushButton*>(place(new QPushButton(QStringLiteral("None"), second), "btnNone", {8, 8, 150, 26}));
-  auto* laterButton =
-    static_cast<QPushButton*>(place(new QPushButton(QStringLiteral("Field"), &form), "btnField", {8, 260, 150, 26}));
+  auto* check =
+    static_cast<QCheckBox*>(place(new QCheckBox(QStringLiteral("Keep"), first), "cbKeep", {8, 40, 120, 20}));
+  auto* pageButton = static_cast<QPushButton*>(
+    place(new QPushButton(QStringLiteral("None"), second), "btnNone", {8, 8, 150, 26}));
+  auto* laterButton = static_cast<QPushButton*>(
+    place(new QPushButton(QStringLiteral("Field"), &form), "btnField", {8, 260, 150, 26}));
   laterButton->hide();
   auto* tabs = static_cast<QTabWidget*>(place(new QTabWidget(first), "tabs", {8, 70, 380, 120}));
   tabs->addTab(new QWidget, QStringLiteral("One"));
   auto* page2 = new QWidget;
   tabs->addTab(page2, QStringLiteral("Two"));
-  auto* tabLabel = static_cast<QLabel*>(place(new QLabel(QStringLiteral("Size"), page2), "lblSize", {4, 4, 80, 20}));
+  auto* tabLabel =
+    static_cast<QLabel*>(place(new QLabel(QStringLiteral("Size"), page2), "lblSize", {4, 4, 80, 20}));
   auto* table = static_cast<QTableWidget*>(place(new QTableWidget(2, 2, page2), "grid", {100, 4, 260, 80}));
   table->setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B")});
   table->horizontalHeader()->setStretchLastSection(false);

@@ -27,8 +27,10 @@ int ProgressPixelsOff(QWidget* Window, QImage& Shown, QImage& Drawn)
 {
   const QRect r(Window->mapToGlobal(QPoint(0, 0)), Window->size());
   Drawn = Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  Shown = Window->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(
-    QImage::Format_RGB32);
+  Shown = Window->screen()
+            ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
   if (Shown.size() != Drawn.size())
     return Drawn.width() * Drawn.height();
   int n = 0;
@@ -47,7 +49,8 @@ int ProgressPixelsOff(QWidget* Window, QImage& Shown, QImage& Drawn)
 
 TEST(Journey11ProgressWindow, TheProgressWindowIsWholeOverThePrintDialog)
 {
-  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
+  const std::vector<WindowHandler> start{
+    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
