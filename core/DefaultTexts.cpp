@@ -350,6 +350,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
+  {"Default", "IDS_DOKUMENTTYP", "%s Datei"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -1,5 +1,9 @@
 #include "core/DocumentType.h"
 
+#include "core/Localizer.h"
+#include "core/MemIniFile.h"
+#include "core/Numerics.h"
+#include "platform/FileTypeNames.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -69,7 +73,54 @@ QString Title()
   return t.isEmpty() ? QStringLiteral("QUIRA") : t;
 }
 
+// The language tags of the shared MIME database, by language index.
+const char* const MimeLanguages[LanguageCount] = {"de", "en", "fr", "it", "es", "pt", "pl", "hu",
+                                                  "cs", "nl", "fi", "hr", "sr", "ro", "el", "ru"};
+
+const QString DocumentNameKey = QStringLiteral("IDS_DOKUMENTTYP");
+
+QString DocumentName(const QString& Pattern)
+{
+  try {
+    return Format(DecodeLangText(Pattern), {Title()});
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The document type's name in each language the program has texts for:
+// the English one for every other language first, then one per language.
+QString MimeComments()
+{
+  QString english;
+  QString tagged;
+  for (int i = 0; i < LanguageCount; ++i) {
+    TMyMemIniFile texts;
+    QFile f(Localizer().LanguageFileName(i));
+    if (!f.open(QIODevice::ReadOnly))
+      continue;
+    texts.LoadFromStream(f);
+    const QString name =
+      DocumentName(texts.ReadString(QStringLiteral("Default"), DocumentNameKey, QString()));
+    if (name.trimmed().isEmpty())
+      continue;
+    if (i == 1)
+      english = name;
+    tagged += QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n")
+                .arg(QLatin1String(MimeLanguages[i]), name.toHtmlEscaped());
+  }
+  if (english.isEmpty())
+    english = DocumentTypeName();
+  return QStringLiteral("    <comment>%1</comment>\n").arg(english.toHtmlEscaped()) + tagged;
+}
+
 } // namespace
+
+QString DocumentTypeName()
+{
+  const QString name = DocumentName(GetLangText(DocumentNameKey));
+  return name.isEmpty() ? Title() : name;
+}
 
 QString DocumentMimeType(const QString& Ext)
 {
@@ -99,6 +150,11 @@ bool RegisterDocumentType(const QString& Ext)
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
   if (!plain.match(Ext).hasMatch())
     return false;
+  // The program's own file dialogs follow the language chosen in it, which
+  // need not be the desktop's.
+  platform::SetFileTypeNamer([Ext](const QString& Suffix) {
+    return Suffix.compare(Ext, Qt::CaseInsensitive) == 0 ? DocumentTypeName() : QString();
+  });
   const QString program = QCoreApplication::applicationFilePath();
   if (program.isEmpty() || program.contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\r')))
     return false;
@@ -116,11 +172,11 @@ bool RegisterDocumentType(const QString& Ext)
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                    "  <mime-type type=\"%1\">\n"
-                   "    <comment>%2</comment>\n"
+                   "%2"
                    "    <glob pattern=\"*.%3\"/>\n"
                    "  </mime-type>\n"
                    "</mime-info>\n")
-      .arg(mime, (Title() + QStringLiteral(" Datei")).toHtmlEscaped(), ext);
+      .arg(mime, MimeComments(), ext);
   const QString desktop = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"

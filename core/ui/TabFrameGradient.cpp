@@ -131,7 +131,7 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
   gbAbstand->setGeometry(156, 38, 297, 54);
   lblAbstandX = label(gbAbstand, "lblAbstandX", QStringLiteral("Horizontal"), 8, 26, 78);
   edAbstandX = spin(gbAbstand, "edAbstandX", -50, 50, 88, 23);
-  lblAbstandY = label(gbAbstand, "lblAbstandY", QStringLiteral("Vertikal"), 136, 26, 104);
+  lblAbstandY = label(gbAbstand, "lblAbstandY", QStringLiteral("Vertikal"), 144, 26, 95);
   edAbstandY = spin(gbAbstand, "edAbstandY", -50, 50, 241, 23);
 
   gbOptionen = new QGroupBox(QStringLiteral("Optionen"), this);
@@ -139,7 +139,7 @@ TTabFrameGradient::TTabFrameGradient(QWidget* Owner) : TTabFrame(Owner)
   gbOptionen->setGeometry(156, 96, 297, 54);
   lblWinkel = label(gbOptionen, "lblWinkel", QStringLiteral("Winkel"), 8, 26, 78);
   edWinkel = spin(gbOptionen, "edWinkel", 0, 359, 88, 23);
-  lblStreifen = label(gbOptionen, "lblStreifen", QStringLiteral("Streifenanzahl"), 136, 26, 104);
+  lblStreifen = label(gbOptionen, "lblStreifen", QStringLiteral("Streifenanzahl"), 144, 26, 95);
   edStreifen = spin(gbOptionen, "edStreifen", 2, 255, 241, 23);
   FUpdating = true;
   edStreifen->SetValue(255);

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -181,13 +182,21 @@ bool Placed(const QWidget* W)
          qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
 }
 
-// Shown when the window is: nothing on the way hidden on purpose (the
-// pages of a stack count as shown).
+// Shown when the window is, or at times: the pages of a stack, and what is
+// placed by hand and hidden until the window needs it (a wizard's pages, a
+// button for an open data source) get their room before the window shows,
+// so that it keeps one size. What a layout holds hidden is left out.
 bool Shown(const QWidget* W, const QWidget* Form)
 {
-  for (const QWidget* w = W; w && w != Form; w = w->parentWidget())
-    if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+  for (const QWidget* w = W; w && w != Form; w = w->parentWidget()) {
+    if (!w->isHidden())
+      continue;
+    const QWidget* p = w->parentWidget();
+    if (qobject_cast<const QStackedWidget*>(p))
+      continue;
+    if (!p || (p->layout() && p->layout()->indexOf(const_cast<QWidget*>(w)) >= 0))
       return false;
+  }
   return true;
 }
 
@@ -353,9 +362,18 @@ void TFitter::FitHeaders()
       if (h->stretchLastSection() && h->visualIndex(i) == h->count() - 1)
         continue;
       const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-      int need = fm.horizontalAdvance(text) + 2 * margin;
+      // The section as the style lays it out: margins, text, sort mark.
+      QStyleOptionHeader opt;
+      opt.initFrom(h);
+      opt.section = i;
+      opt.text = text;
+      opt.orientation = Qt::Horizontal;
+      opt.fontMetrics = fm;
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
-        need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+      const int need =
+        std::max(fm.horizontalAdvance(text) + 2 * margin,
+                 h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width());
       if (text.trimmed().isEmpty() || need <= h->sectionSize(i))
         continue;
       kept << i << h->sectionSize(i) << need;

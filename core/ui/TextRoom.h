@@ -11,7 +11,9 @@ class QWidget;
 // (or, for a wrapped label, below it), so every control right of (below)
 // that edge moves along, every control reaching over it grows with it, and
 // the containers up to the window grow too. Controls that a layout places
-// are left to their layout. The designed positions are the minimum: each
+// are left to their layout. Controls placed by hand and hidden for now (a
+// wizard's later pages, a button shown when a data source is open) get
+// their room too, so the window has one size whatever it shows. The designed positions are the minimum: each
 // call first undoes what the previous one did (where the program has not
 // moved the control since), so a window that lives through several language
 // switches has the room its current texts need.

@@ -39,6 +39,7 @@ TVXOpenPictureDialog::TVXOpenPictureDialog(QWidget* Parent) : QFileDialog(Parent
 {
   setOption(QFileDialog::DontUseNativeDialog);
   setSizeGripEnabled(false);
+  platform::UseProgramFileTypeNames(this);
   FLastFile = NoFile;
 
   FPanel1 = new QFrame(this);
@@ -113,6 +114,9 @@ bool TVXOpenPictureDialog::GetPreview() const { return FCheckBox->isChecked(); }
 void TVXOpenPictureDialog::showEvent(QShowEvent* Event)
 {
   FCheckBox->setText(GetLangText(QStringLiteral("IDS_OPVorschau")));
+  // Room for the list's columns and the path beside the preview pane, in
+  // the dialog's language (the dialog is placed after this).
+  platform::FitFileDialogColumns(this);
   QFileDialog::showEvent(Event);
   FBitmap = QImage(FCliPanel->contentsRect().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FBitmap.fill(Qt::white);

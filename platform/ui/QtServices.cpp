@@ -1,20 +1,34 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/FileTypeNames.h"
 #include "platform/print/QtPrinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -154,6 +168,7 @@ bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
   if (!O.FileName.isEmpty())
     dialog.selectFile(O.FileName);
   FitFileDialogSidebar(&dialog);
+  UseProgramFileTypeNames(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   O.FileName = dialog.selectedFiles().constFirst();
@@ -205,6 +220,141 @@ void FitFileDialogSidebar(QFileDialog* Dialog)
   const int rows = places->sizeHintForColumn(0);
   if (rows > 0)
     places->setMinimumWidth(rows + 2 * places->frameWidth() + 2 * places->spacing());
+}
+
+namespace {
+
+class TProgramTypeNames : public QFileIconProvider
+{
+public:
+  QString type(const QFileInfo& Info) const override
+  {
+    if (Info.isFile())
+      if (const QString name = FileTypeName(Info.suffix()); !name.isEmpty())
+        return name;
+    return QFileIconProvider::type(Info);
+  }
+};
+
+} // namespace
+
+void UseProgramFileTypeNames(QFileDialog* Dialog)
+{
+  // One for every dialog: a dialog does not own its provider.
+  static TProgramTypeNames Names;
+  if (Dialog)
+    Dialog->setIconProvider(&Names);
+}
+
+namespace {
+
+// What the columns after the name show: a size, a type, a date, as the
+// file list writes them (it follows the system's locale, the rest of the
+// program the chosen language's).
+QStringList ColumnSamples(const QFileDialog* Dialog, int Column)
+{
+  QStringList out;
+  const QDateTime date(QDate(2028, 12, 28), QTime(23, 58, 58));
+  for (const QLocale& l : {QLocale(), QLocale::system()}) {
+    if (Column == 1)
+      out << l.formattedDataSize(1023 * 1024 + 1003) << l.formattedDataSize(888 * 1024 * 1024);
+    else if (Column == 3)
+      out << l.toString(date, QLocale::ShortFormat);
+  }
+  if (Column == 2) {
+    // The types of the files the filters offer.
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QMimeDatabase db;
+    for (const QString& f : Dialog->nameFilters())
+      for (auto it = pattern.globalMatch(f); it.hasNext();) {
+        const QString ext = it.next().captured(1);
+        const QString own = FileTypeName(ext);
+        out << (own.isEmpty()
+                  ? db.mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension).comment()
+                  : own);
+      }
+  }
+  return out;
+}
+
+// How much wider Dialog must be for its columns (fitted here) and its path.
+int FileDialogColumnsMissing(QFileDialog* Dialog)
+{
+  auto* tree = Dialog ? Dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+  if (!tree || !tree->model())
+    return 0;
+  QHeaderView* h = tree->header();
+  const QFontMetrics cells(tree->font());
+  const int cellMargin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+  int last = -1;
+  for (int v = h->count() - 1; v >= 0 && last < 0; --v)
+    if (!h->isSectionHidden(h->logicalIndex(v)))
+      last = h->logicalIndex(v);
+  int columns = 0;
+  for (int i = 0; i < h->count(); ++i) {
+    if (h->isSectionHidden(i))
+      continue;
+    // The header's own measure of its text (margins, sort mark).
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.section = i;
+    opt.text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    opt.orientation = Qt::Horizontal;
+    if (h->isSortIndicatorShown())
+      opt.sortIndicator = QStyleOptionHeader::SortDown;
+    int need = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+    if (i > 0)
+      for (const QString& sample : ColumnSamples(Dialog, i)) {
+        // As the list's delegate measures an entry.
+        QStyleOptionViewItem item;
+        item.initFrom(tree);
+        item.font = tree->font();
+        item.fontMetrics = cells;
+        item.text = sample;
+        item.features = QStyleOptionViewItem::HasDisplay;
+        need =
+          std::max({need, cells.horizontalAdvance(sample) + cellMargin,
+                    tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), tree).width()});
+      }
+    // A stretched last column takes what is left: it needs only its room.
+    if (i == last && h->stretchLastSection()) {
+      columns += std::max(need, h->minimumSectionSize());
+      continue;
+    }
+    if (need > h->sectionSize(i))
+      h->resizeSection(i, need);
+    columns += h->sectionSize(i);
+  }
+  const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+  int more = columns + bar + 2 * tree->frameWidth() - tree->width();
+
+  // The folder above the list, whole.
+  if (auto* look = Dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(look);
+    opt.editable = look->isEditable();
+    const QRect field =
+      look->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, look);
+    const int need =
+      look->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(Dialog->directory().absolutePath())) +
+      look->iconSize().width() + 8;
+    more = std::max(more, need - field.width());
+  }
+  return std::max(more, 0);
+}
+
+} // namespace
+
+void FitFileDialogColumns(QFileDialog* Dialog)
+{
+  const int more = FileDialogColumnsMissing(Dialog);
+  if (more <= 0)
+    return;
+  int w = Dialog->width() + more;
+  if (const QScreen* s = Dialog->screen())
+    w = std::min(w, s->availableGeometry().width() - (Dialog->frameGeometry().width() - Dialog->width()));
+  if (w > Dialog->width())
+    Dialog->resize(w, Dialog->height());
 }
 
 void InstallQtServices()

@@ -67,6 +67,17 @@ void SetMessageTexts(MessageTexts Texts);
 // need ("Computer" is a long word in some languages).
 void FitFileDialogSidebar(QFileDialog* Dialog);
 
+// Gives the columns of one of Qt's file dialogs' detail list the room their
+// headers and typical entries need in the dialog's language (a size, the
+// types of the files its filters offer, a date) and widens the dialog for
+// them and for the folder's path above the list, within the screen. Call it
+// when the dialog is laid out, before it is placed (in its show event).
+void FitFileDialogColumns(QFileDialog* Dialog);
+
+// Lets one of Qt's file dialogs name the file types the program names
+// itself (FileTypeName) in its Type column.
+void UseProgramFileTypeNames(QFileDialog* Dialog);
+
 // Installs the Qt services (with the printers of the desktop and Qt's page
 // set-up dialog); the programs call it once after creating the application
 // object.

@@ -10,9 +10,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <qdrawutil.h>
 
 TPreviewProgressDlg::TPreviewProgressDlg(QWidget* Parent) : TLocalizerForm(Parent)
 {
@@ -55,7 +57,9 @@ bool TPreviewProgressDlg::Run(TCallback Callback)
 void TPreviewProgressDlg::SetStatus(const QString& Text)
 {
   lblSeiten->setText(Text);
-  lblSeiten->repaint();
+  // The whole window: a part painted alone leaves the rest to what lay
+  // under it while the pages are made.
+  repaint();
 }
 
 void TPreviewProgressDlg::BtnSofortClick() { Stop = true; }
@@ -68,7 +72,32 @@ void TPreviewProgressDlg::showEvent(QShowEvent* Event)
   if (FStarted)
     return;
   FStarted = true;
-  QTimer::singleShot(0, this, [this] { Generate(); });
+  // The generation holds the event loop: it starts once the whole window
+  // has been painted on the screen, else the screen keeps what lay under
+  // the window until the first page is done (on a slow display never).
+  FPaintPending = true;
+  QTimer::singleShot(StartAnywayMs, this, [this] { StartGeneration(); });
+}
+
+void TPreviewProgressDlg::paintEvent(QPaintEvent* Event)
+{
+  TLocalizerForm::paintEvent(Event);
+  // A frame of its own: over the print dialog, in the same colour, a window
+  // without the desktop's frame would read as part of the page under it.
+  QPainter p(this);
+  qDrawWinPanel(&p, rect(), palette(), false);
+  p.end();
+  // Queued: the painted window reaches the screen when this paint returns.
+  if (FPaintPending)
+    QTimer::singleShot(0, this, [this] { StartGeneration(); });
+}
+
+void TPreviewProgressDlg::StartGeneration()
+{
+  if (!FPaintPending)
+    return;
+  FPaintPending = false;
+  Generate();
 }
 
 void TPreviewProgressDlg::Generate()

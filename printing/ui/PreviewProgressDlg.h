@@ -38,14 +38,20 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void reject() override;
 
 private:
+  void StartGeneration();
   void Generate();
+
+  // A window that is never painted (no screen shows it) starts after this.
+  static constexpr int StartAnywayMs = 2000;
 
   TCallback FCallback;
   bool FStarted = false;
+  bool FPaintPending = false;
   bool FRunning = false;
   bool FOk = true;
 };

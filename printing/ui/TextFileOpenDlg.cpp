@@ -184,6 +184,13 @@ datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
   return c;
 }
 
+void TTextFileOpenDlg::showEvent(QShowEvent* Event)
+{
+  // Room for the list's columns and the path in the dialog's language.
+  platform::FitFileDialogColumns(this);
+  QFileDialog::showEvent(Event);
+}
+
 void TTextFileOpenDlg::accept()
 {
   RunCommand([&] {

@@ -51,6 +51,9 @@ public:
 public slots:
   void accept() override;
 
+protected:
+  void showEvent(QShowEvent* Event) override;
+
 private:
   QString FFileName;
   bool FIgnoreFirstChange = true;

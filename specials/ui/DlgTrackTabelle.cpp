@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -136,8 +137,15 @@ void TDlgTrackTabelle::AfterLocalize()
   const QFontMetrics fm(sgTracks->font());
   const QHeaderView* h = sgTracks->horizontalHeader();
   const auto heading = [h](int Col) {
-    return QFontMetrics(h->font()).horizontalAdvance(h->model()->headerData(Col, Qt::Horizontal).toString()) +
-           2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    // As the style lays the section out.
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.section = Col;
+    opt.text = h->model()->headerData(Col, Qt::Horizontal).toString();
+    opt.orientation = Qt::Horizontal;
+    return std::max(QFontMetrics(h->font()).horizontalAdvance(opt.text) +
+                      2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h),
+                    h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width());
   };
   const int w0 = std::max(fm.horizontalAdvance(QStringLiteral(" 888 ")), heading(0));
   const int w2 = std::max(fm.horizontalAdvance(QStringLiteral("55:55    ")), heading(2));

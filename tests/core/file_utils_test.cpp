@@ -1,7 +1,10 @@
 #include "common/FakeServices.h"
+#include "core/DefaultTexts.h"
 #include "core/DocumentType.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
+#include "core/Localizer.h"
+#include "platform/FileTypeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
 
 namespace core_file_utils_test_cases {
 
@@ -28,7 +34,8 @@ TEST(FileUtils, JoinPath)
     {"rel/dir", "sub/b", "rel/dir/sub/b"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)), QString::fromUtf8(c.Expected));
+    EXPECT_EQ(JoinPath(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Name)),
+              QString::fromUtf8(c.Expected));
 }
 
 TEST(FileUtils, DocumentFileFilter)
@@ -48,7 +55,8 @@ TEST(FileUtils, DocumentFileFilter)
 TEST(FileUtils, ProgramFolderAndHelpFile)
 {
   EXPECT_TRUE(GetExeFolder().endsWith(QLatin1Char('/')));
-  EXPECT_EQ(QDir(GetExeFolder()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+  EXPECT_EQ(QDir(GetExeFolder()).canonicalPath(),
+            QDir(QCoreApplication::applicationDirPath()).canonicalPath());
   EXPECT_EQ(HelpFileName(), GetExeFolder() + QStringLiteral("veltolab.hlp"));
 }
 
@@ -115,6 +123,7 @@ protected:
   void TearDown() override
   {
     SetDocumentTypeNotifier({});
+    platform::SetFileTypeNamer({});
     platform::SetApplicationTitle(FOldName);
     qputenv("HOME", FOldHome);
     if (FOldData.isNull())
@@ -146,7 +155,7 @@ TEST_F(DocumentTypeTest, WritesMimeTypeAndDesktopEntryOnce)
   const QString xml = Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")));
   EXPECT_TRUE(xml.contains(QStringLiteral("<mime-type type=\"application/x-quira-lzq\">")));
   EXPECT_TRUE(xml.contains(QStringLiteral("<glob pattern=\"*.lzq\"/>")));
-  EXPECT_TRUE(xml.contains(QStringLiteral("<comment>QUIRA Label SE Datei</comment>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<comment>QUIRA Label SE file</comment>")));
 
   const QString entry = Read(Data(QStringLiteral("applications/quira-lzq.desktop")));
   EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
@@ -163,8 +172,59 @@ TEST_F(DocumentTypeTest, WritesMimeTypeAndDesktopEntryOnce)
   platform::SetApplicationTitle(QStringLiteral("QUIRA <Test> & Co"));
   EXPECT_TRUE(RegisterDocumentType(QStringLiteral("LZQ")));
   EXPECT_EQ(Notified.size(), 2);
-  EXPECT_TRUE(Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))
-                .contains(QStringLiteral("<comment>QUIRA &lt;Test&gt; &amp; Co Datei</comment>")));
+  EXPECT_TRUE(
+    Read(Data(QStringLiteral("mime/packages/quira-lzq.xml")))
+      .contains(QStringLiteral("<comment xml:lang=\"de\">QUIRA &lt;Test&gt; &amp; Co Datei</comment>")));
+}
+
+// The desktop names the document type in the user's language: one comment
+// per language of the program, read back as the MIME database reads it.
+TEST_F(DocumentTypeTest, NamesTheTypeInEveryLanguage)
+{
+  ASSERT_TRUE(RegisterDocumentType(QStringLiteral("lzq")));
+  QFile f(Data(QStringLiteral("mime/packages/quira-lzq.xml")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  std::map<QString, QString> comments; // by xml:lang, "" for the untagged one
+  int untagged = 0;
+  QXmlStreamReader r(&f);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && r.name() == QLatin1String("comment")) {
+      const QString lang = r.attributes().value(QLatin1String("xml:lang")).toString();
+      untagged += lang.isEmpty();
+      comments[lang] = r.readElementText();
+    }
+  }
+  ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+  EXPECT_EQ(untagged, 1);
+  const std::map<QString, QString> expected = {
+    {"", "QUIRA Label SE file"},         {"de", "QUIRA Label SE Datei"},
+    {"en", "QUIRA Label SE file"},       {"fr", "Fichier QUIRA Label SE"},
+    {"es", "Archivo de QUIRA Label SE"}, {"pt", "Ficheiro QUIRA Label SE"},
+    {"pl", "Plik QUIRA Label SE"},       {"hu", "QUIRA Label SE fájl"},
+    {"nl", "QUIRA Label SE-bestand"},    {"fi", "QUIRA Label SE -tiedosto"},
+    {"hr", "Datoteka QUIRA Label SE"},   {"sr", "Datoteka QUIRA Label SE"},
+    {"ro", "Fișier QUIRA Label SE"},     {"el", "Αρχείο QUIRA Label SE"},
+    {"ru", "Файл QUIRA Label SE"},
+  };
+  EXPECT_EQ(comments, expected);
+}
+
+// The program's own file dialogs follow the language chosen in the program.
+TEST_F(DocumentTypeTest, FileDialogsNameTheTypeInTheProgramsLanguage)
+{
+  auto shipped = std::make_unique<TLocalizer>(false);
+  RegisterGlobalDefaultTexts(*shipped);
+  ResetLocalizer(std::move(shipped));
+  EXPECT_TRUE(platform::FileTypeName(QStringLiteral("lzq")).isEmpty()) << "before the registration";
+  RegisterDocumentType(QStringLiteral("lzq"));
+  EXPECT_EQ(platform::FileTypeName(QStringLiteral("LZQ")), QStringLiteral("QUIRA Label SE Datei"));
+  EXPECT_TRUE(platform::FileTypeName(QStringLiteral("png")).isEmpty());
+  Localizer().SetLanguage(14);
+  EXPECT_EQ(platform::FileTypeName(QStringLiteral("lzq")), QStringLiteral("Αρχείο QUIRA Label SE"));
+  Localizer().SetLanguage(13);
+  EXPECT_EQ(platform::FileTypeName(QStringLiteral("lzq")), QStringLiteral("Fișier QUIRA Label SE"));
+  ResetLocalizer();
 }
 
 TEST_F(DocumentTypeTest, UnsafeExtensionsAreRefused)

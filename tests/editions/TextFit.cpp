@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QToolButton>
@@ -94,19 +95,19 @@ QRect LabelTextRect(QLabel* L)
   return QRect(L->x() + x, L->y(), w, L->height());
 }
 
-// A label's text must keep the style's spacing from the field or button
-// beside it: a text that runs up to a field's frame reads as touching it.
+// Air a label's text keeps from the field or button beside it: a text that
+// runs up to a frame reads as touching it, one that runs under it is cut.
+constexpr int TextFitLabelAir = 2;
+
+// The label's text as drawn must lie clear of the fields and buttons beside
+// it (a sibling on the same line).
 void CheckLabelNeighbours(QLabel* L, QStringList& Out)
 {
   if (L->text().trimmed().isEmpty() || !L->pixmap().isNull() || L->movie() || L->wordWrap() ||
       !L->parentWidget())
     return;
-  int spacing = L->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, L);
-  if (spacing < 0)
-    spacing =
-      L->style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal, nullptr, L);
-  const int gap = std::max(2, spacing / 2);
-  const QRect text = LabelTextRect(L);
+  // The label cuts what is wider than itself (CheckLabel tells).
+  const QRect text = LabelTextRect(L).intersected(L->geometry());
   for (QWidget* s : L->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (s == L || !s->isVisible() || s->isWindow())
       continue;
@@ -118,20 +119,28 @@ void CheckLabelNeighbours(QLabel* L, QStringList& Out)
     const int overlap = std::min(g.bottom(), text.bottom()) - std::max(g.top(), text.top());
     if (overlap < std::min(g.height(), text.height()) / 2)
       continue;
-    int room = -1;
-    if (g.left() >= text.center().x())
-      room = g.left() - (text.right() + 1);
-    else if (g.right() < text.center().x())
-      room = text.left() - (g.right() + 1);
-    if (room >= 0 && room < gap)
+    if (g.intersects(text)) {
+      Out << QStringLiteral("%1 \"%2\" runs under %3").arg(Where(L), Shown(L->text()), Where(s));
+      continue;
+    }
+    const int room = g.left() > text.right() ? g.left() - (text.right() + 1) : text.left() - (g.right() + 1);
+    if (room < TextFitLabelAir)
       Out << QStringLiteral("%1 \"%2\" is %3 px from %4, needs %5")
                .arg(Where(L), Shown(L->text()))
                .arg(room)
                .arg(Where(s))
-               .arg(gap);
-    else if (room < 0 && g.intersects(text))
-      Out << QStringLiteral("%1 \"%2\" runs under %3").arg(Where(L), Shown(L->text()), Where(s));
+               .arg(TextFitLabelAir);
   }
+}
+
+// The width of a button's text as drawn (the mnemonic's "&" takes no room)
+// plus its icon.
+int ButtonTextWidth(const QAbstractButton* B)
+{
+  int need = QFontMetrics(B->font()).size(Qt::TextShowMnemonic, B->text()).width();
+  if (!B->icon().isNull())
+    need += B->iconSize().width() + 4;
+  return need;
 }
 
 void CheckButton(QAbstractButton* B, QStringList& Out)
@@ -140,6 +149,7 @@ void CheckButton(QAbstractButton* B, QStringList& Out)
     return;
   const QString text = Shown(B->text());
   int need = 0;
+  int given = 0;
   if (auto* p = qobject_cast<QPushButton*>(B)) {
     // The style draws the text into the button's contents and cuts it there.
     QStyleOptionButton opt;
@@ -151,27 +161,30 @@ void CheckButton(QAbstractButton* B, QStringList& Out)
       opt.features |= QStyleOptionButton::DefaultButton;
     if (p->isFlat())
       opt.features |= QStyleOptionButton::Flat;
-    const int given = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
-    need = QFontMetrics(p->font()).size(Qt::TextShowMnemonic, p->text()).width();
-    if (!p->icon().isNull())
-      need += p->iconSize().width() + 4;
-    // A text that fills the contents to the frame touches it: the style
-    // keeps its button margin around the text.
-    need += p->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, p);
-    if (need > given)
-      Report(Out, B, text, need, given);
-    return;
+    given = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width();
+    need = ButtonTextWidth(p);
   } else if (qobject_cast<QCheckBox*>(B) || qobject_cast<QRadioButton*>(B)) {
-    need = B->sizeHint().width();
+    // Beside the indicator, in the contents rectangle.
+    QStyleOptionButton opt;
+    opt.initFrom(B);
+    opt.text = B->text();
+    opt.iconSize = B->iconSize();
+    opt.icon = B->icon();
+    const bool check = qobject_cast<QCheckBox*>(B);
+    given = B->style()
+              ->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, B)
+              .width();
+    need = ButtonTextWidth(B);
   } else if (auto* t = qobject_cast<QToolButton*>(B)) {
     if (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
       return;
     need = t->sizeHint().width();
+    given = t->width();
   } else {
     return;
   }
-  if (need > B->width())
-    Report(Out, B, text, need, B->width());
+  if (need > given)
+    Report(Out, B, text, need, given);
 }
 
 void CheckGroupBox(QGroupBox* G, QStringList& Out)
@@ -220,17 +233,22 @@ void CheckHeader(QHeaderView* H, QStringList& Out)
 {
   if (H->orientation() != Qt::Horizontal || !H->model())
     return;
-  const QFontMetrics fm(H->font());
-  const int margin = H->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, H);
   for (int i = 0; i < H->count(); ++i) {
     if (H->isSectionHidden(i) || H->sectionSize(i) == 0)
       continue;
     const QString text = H->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     if (text.trimmed().isEmpty())
       continue;
-    int need = fm.horizontalAdvance(text) + 2 * margin;
+    // The section as the style lays it out: margins, text, sort mark.
+    QStyleOptionHeader opt;
+    opt.initFrom(H);
+    opt.section = i;
+    opt.text = text;
+    opt.orientation = Qt::Horizontal;
+    opt.fontMetrics = QFontMetrics(H->font());
     if (H->isSortIndicatorShown() && H->sortIndicatorSection() == i)
-      need += H->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, H) + margin;
+      opt.sortIndicator = QStyleOptionHeader::SortDown;
+    const int need = H->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), H).width();
     if (need > H->sectionSize(i))
       Report(Out, H, text, need, H->sectionSize(i));
   }
@@ -357,6 +375,35 @@ void Settle(QWidget* W)
     W->layout()->activate();
 }
 
+// Parts of Scope that the window shows only at times, placed by hand: a
+// wizard's pages, a button shown once a data source is open. Only the
+// outermost of them, none on a page of a stack (the stack's turn), none of
+// Qt's own insides (scroll bars, the arrows of a tab row).
+QList<QWidget*> HiddenParts(QWidget* Scope)
+{
+  QList<QWidget*> out;
+  for (QWidget* w : Scope->findChildren<QWidget*>()) {
+    if (!w->isHidden() || w->isWindow())
+      continue;
+    bool part = true;
+    for (QWidget* a = w; a && a != Scope && part; a = a->parentWidget()) {
+      QWidget* p = a->parentWidget();
+      if ((a != w && a->isHidden()) || qobject_cast<QStackedWidget*>(p) ||
+          qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QTabBar*>(p) ||
+          qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QLineEdit*>(p) || qobject_cast<QHeaderView*>(p))
+        part = false;
+    }
+    QWidget* p = w->parentWidget();
+    // A part lying outside its parent is put in its place when the window
+    // shows it (or never shown): where it will be is the window's business.
+    if (!part || !p->rect().contains(w->geometry()) || (p->layout() && p->layout()->indexOf(w) >= 0) ||
+        (p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget())))
+      continue;
+    out << w;
+  }
+  return out;
+}
+
 void Walk(QWidget* Window, QWidget* Scope, bool Measure, QStringList& Out)
 {
   if (Measure)
@@ -374,6 +421,14 @@ void Walk(QWidget* Window, QWidget* Scope, bool Measure, QStringList& Out)
       Walk(Window, s->widget(i), i != current, Out);
     }
     s->setCurrentIndex(current);
+  }
+  // Each hidden part shown in turn, at the place and size the window gives
+  // it.
+  for (QWidget* part : HiddenParts(Scope)) {
+    part->show();
+    Settle(part);
+    Walk(Window, part, true, Out);
+    part->hide();
   }
 }
 

@@ -3,10 +3,11 @@
 // Whether the texts of a window fit their controls: labels, buttons, check
 // boxes, radio buttons, group-box titles, tabs, column headers, list rows and
 // the cells of tables and trees, each measured with the control's own font
-// on every page of the window. A text fits only with the style's margins
-// around it: a button's text keeps the button margin from its frame, a
-// label's text keeps the layout spacing (half of it, at least 2 px) from
-// the field or button beside it.
+// against the room the style draws it in, on every part of the window a
+// user can get to see: every page of its stacks and notebooks, and every
+// part placed by hand that it hides at times (a wizard's pages, a button
+// shown once a data source is open). A label's text must also stay clear
+// of the field or button beside it (2 px of air).
 
 #include <QString>
 #include <QStringList>
@@ -15,5 +16,6 @@ class QWidget;
 
 // "lblName \"Text\" needs 120 px, has 100" for every text that needs more
 // room than its control gives it, on every page of Window's stacked and
-// tabbed parts (the pages are turned and turned back).
+// tabbed parts and every hidden part (the pages are turned and turned back,
+// the hidden parts shown and hidden again).
 QStringList CutTexts(QWidget* Window);
