@@ -144,7 +144,8 @@ void TRTFBasicDrawer::AddAlignment(uint8_t Alignment)
   AddToken(std::move(T));
 }
 
-template <class TSink> bool TRTFBasicDrawer::ScanTokens(const QString& Text, TSink&& Sink) const
+template <class TSink>
+bool TRTFBasicDrawer::ScanTokens(const QString& Text, TSink&& Sink) const
 {
   const QString Blank = QStringLiteral(" ");
   const qsizetype n = Text.size();
@@ -517,7 +518,8 @@ QStringList TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
   std::vector<TValue*> ByNeed;
   for (TValue& V : Values)
     ByNeed.push_back(&V);
-  std::stable_sort(ByNeed.begin(), ByNeed.end(), [](const TValue* A, const TValue* B) { return A->Need < B->Need; });
+  std::stable_sort(ByNeed.begin(), ByNeed.end(),
+                   [](const TValue* A, const TValue* B) { return A->Need < B->Need; });
   size_t Left = Room;
   for (size_t k = 0; k < ByNeed.size(); ++k) {
     const size_t Share = Left / (ByNeed.size() - k);

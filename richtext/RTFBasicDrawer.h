@@ -93,7 +93,8 @@ protected:
   void Tokenize(const QString& Text, const TRTFFormat& Format, std::vector<TRTFToken>& Out) const;
   // The tokens of a run one by one (kind and text) to Sink, which returns
   // false to stop; "\n" gives a paragraph end. False when Sink stopped.
-  template <class TSink> bool ScanTokens(const QString& Text, TSink&& Sink) const;
+  template <class TSink>
+  bool ScanTokens(const QString& Text, TSink&& Sink) const;
 
 private:
   enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };

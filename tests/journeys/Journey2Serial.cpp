@@ -366,8 +366,9 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
               auto* message = qobject_cast<QMessageBox*>(box);
               ASSERT_NE(message, nullptr) << "no message about the missing fields";
               ExpectOnScreen(message, QStringLiteral("missing fields message"));
-              EXPECT_EQ(message->text(), QStringLiteral("Die Datenquelle hat diese Felder des Designs nicht: Name, "
-                                                        "EAN. Sie bleiben auf den Etiketten leer. Trotzdem drucken?"));
+              EXPECT_EQ(message->text(), QStringLiteral("Die Datenquelle hat diese Felder des Designs nicht: "
+                                                        "Name, EAN. Sie bleiben auf den Etiketten leer. "
+                                                        "Trotzdem drucken?"));
               SaveScreen(QStringLiteral("missing_fields"));
               ClickButtonCaptioned(message, QStringLiteral("Nein"));
             }});
@@ -383,12 +384,14 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
     WithMessage([] { XKeys(QStringLiteral("ctrl+p")); },
                 [](const QString& Text) {
-                  EXPECT_EQ(Text, QStringLiteral("Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."));
+                  EXPECT_EQ(Text, QStringLiteral("Die Datenquelle enthält keinen Datensatz. "
+                                                 "Es gibt nichts zu drucken."));
                   SaveScreen(QStringLiteral("nothing_to_print"));
                 });
     Settle();
   });
-  EXPECT_EQ(QDir(HomeFolder()).entryList({QStringLiteral("*.pdf")}), QStringList{QStringLiteral("serie.pdf")})
+  EXPECT_EQ(QDir(HomeFolder()).entryList({QStringLiteral("*.pdf")}),
+            QStringList{QStringLiteral("serie.pdf")})
     << "nothing printed from the renamed or the empty file";
 
   // Each label's text, read from its text box alone: the typed text with

@@ -66,8 +66,8 @@ QByteArray Repeated(const char* Piece, int Times)
 }
 
 const QStringList MeierLines{"Guten Tag Herr Hans Meier,", "Hauptstr. 1", "50667 Köln"};
-const QString CutListing = QStringLiteral(
-  "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+const QString CutListing = QStringLiteral("Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden "
+                                          "(Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
 
 std::vector<ValuesCase> ValuesCases()
 {
@@ -101,7 +101,12 @@ std::vector<ValuesCase> ValuesCases()
      MeierLines + QStringList{"Zeile1", "Zeile2"},
      {},
      {}},
-    {"nul_byte", ValuesFile(Meier + QByteArray("Ab\0cd", 5) + ";4006381333931"), 1, MeierLines + QStringList{"Abcd"}, {}, {}},
+    {"nul_byte",
+     ValuesFile(Meier + QByteArray("Ab\0cd", 5) + ";4006381333931"),
+     1,
+     MeierLines + QStringList{"Abcd"},
+     {},
+     {}},
     {"combining_marks",
      ValuesFile("Herr;Rene\xCC\x81;Mu\xCC\x88ller;Hauptstr. 1;50667;Ko\xCC\x88ln;Cafe\xCC\x81;4006381333931"),
      1,
@@ -195,10 +200,10 @@ protected:
   {
     const double pt = 72 / 25.4;
     const double X = 5 + ValuesLabelW * (Index % 2), Y = 8 + ValuesLabelH * (Index / 2) + ValuesTextTop;
-    QString Text = RunTool("pdftotext", {"-f", "1", "-l", "1", "-x", QString::number(int(X * pt)), "-y",
-                                         QString::number(int(Y * pt)), "-W",
-                                         QString::number(int(ValuesLabelW * pt)), "-H",
-                                         QString::number(int(ValuesTextH * pt)), Pdf, "-"});
+    QString Text =
+      RunTool("pdftotext", {"-f", "1", "-l", "1", "-x", QString::number(int(X * pt)), "-y",
+                            QString::number(int(Y * pt)), "-W", QString::number(int(ValuesLabelW * pt)), "-H",
+                            QString::number(int(ValuesTextH * pt)), Pdf, "-"});
     Text.remove(QLatin1Char('\f'));
     QStringList Lines;
     for (QString L : Text.split(QLatin1Char('\n'))) {
@@ -245,7 +250,8 @@ TEST_F(SerialValuesPdfTest, EveryRecordPrintsItsValuesWhatEverTheyHold)
     }
     // The record after it is untouched.
     const QStringList Second = LabelLines(Pdf, 1);
-    const QString SecondName = C.Name == QLatin1String("missing_column") ? QStringLiteral(" ") : QStringLiteral(" Schmidt");
+    const QString SecondName =
+      C.Name == QLatin1String("missing_column") ? QStringLiteral(" ") : QStringLiteral(" Schmidt");
     EXPECT_EQ(Second.value(0), QStringLiteral("Guten Tag Frau Anna%1,").arg(SecondName));
     EXPECT_EQ(Second.mid(1, 2), QStringList({"Ringstr. 5", "10115 Berlin"}));
     Labels.clear();

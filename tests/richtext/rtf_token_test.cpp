@@ -294,7 +294,6 @@ TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)
   EXPECT_EQ(Describe(Closed.Tokens()), Describe(Design.Tokens()));
 }
 
-
 // Record values as they are drawn: line breaks end a paragraph, other
 // control characters go, accents are composed with their letters.
 TEST(RTFTokens, MergedValuesBreakLinesAndComposeAccents)
@@ -309,9 +308,14 @@ TEST(RTFTokens, MergedValuesBreakLinesAndComposeAccents)
     {"CR and LF alone", QStringLiteral("A\rB\nC"), "W(a) B( ) W(A) P W(B) P W(C) B( ) W(z)"},
     {"line separators", QStringLiteral("A\u2028B\u2029C"), "W(a) B( ) W(A) P W(B) P W(C) B( ) W(z)"},
     {"blank line", QStringLiteral("A\r\n\r\nB"), "W(a) B( ) W(A) P P W(B) B( ) W(z)"},
-    {"NUL and other controls", QString::fromUtf16(u"A\0B\x01\x1b\x7f\x85" "C", 8), "W(a) B( ) W(ABC) B( ) W(z)"},
+    {"NUL and other controls",
+     QString::fromUtf16(u"A\0B\x01\x1b\x7f\x85"
+                        "C",
+                        8),
+     "W(a) B( ) W(ABC) B( ) W(z)"},
     {"tab", QStringLiteral("A\tB"), "W(a) B( ) W(A) B( ) W(B) B( ) W(z)"},
-    {"combining marks", QStringLiteral("Mu\u0308ller Cafe\u0301"), "W(a) B( ) W(Müller) B( ) W(Café) B( ) W(z)"},
+    {"combining marks", QStringLiteral("Mu\u0308ller Cafe\u0301"),
+     "W(a) B( ) W(Müller) B( ) W(Café) B( ) W(z)"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -339,8 +343,8 @@ TEST(RTFTokens, LongValuesAreCutAndShortOnesStayWhole)
   const struct
   {
     const char* Name;
-    int LongFields;  // fields "L" in the text
-    QString Long;    // their value
+    int LongFields; // fields "L" in the text
+    QString Long;   // their value
     bool Cut;
   } Cases[] = {
     {"one value of 30,000 hyphens", 1, QString(30000, QLatin1Char('-')), true},
