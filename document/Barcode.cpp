@@ -129,11 +129,18 @@ void TBarcode::MergeRecord(const TRTFMergeSource& Source)
     return;
   try {
     QString v;
+    // Accents kept as combining marks are composed, as for rich text.
     if (Source.FieldValue(FBarcode->FieldName(), v))
-      MergedText = v;
+      MergedText = v.normalized(QString::NormalizationForm_C);
   } catch (...) {
     MergedText.clear();
   }
+}
+
+void TBarcode::RecordFields(QStringList& Names) const
+{
+  if (!FBarcode->FieldName().isEmpty())
+    Names << FBarcode->FieldName();
 }
 
 // Anywhere in the box hits, as for a filled rectangle (without giving the

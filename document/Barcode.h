@@ -34,6 +34,7 @@ public:
   void LoadFromStream(QIODevice& Stream) override;
   void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
   void MergeRecord(const TRTFMergeSource& Source) override;
+  void RecordFields(QStringList& Names) const override;
   void TrackerDragging(TTrackerRect& R, bool& Handled) override;
 
   // The barcode dialog; after OK the figure takes the symbol's size.

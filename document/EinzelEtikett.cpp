@@ -497,6 +497,17 @@ void TEinzelEtikett::MergeRecord(const TRTFMergeSource& Source)
     f->MergeRecord(Source);
 }
 
+QStringList TEinzelEtikett::RecordFields() const
+{
+  QStringList Names, Unique;
+  for (const TFigure* f : FigureList)
+    f->RecordFields(Names);
+  for (const QString& N : Names)
+    if (!Unique.contains(N, Qt::CaseInsensitive))
+      Unique << N;
+  return Unique;
+}
+
 void TEinzelEtikett::SaveTemplateIni(TMyMemIniFile& Ini)
 {
   int n = 0;

@@ -139,6 +139,8 @@ public:
   void SetLabelState(const std::vector<QByteArray>& State);
   // Every figure takes the values of the data set's current record.
   void MergeRecord(const TRTFMergeSource& Source);
+  // The record fields its figures merge, each once, in the figures' order.
+  QStringList RecordFields() const;
   // The rich-text figures, for the design wizard.
   void SaveTemplateIni(TMyMemIniFile& Ini);
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -198,6 +199,8 @@ public:
   virtual void SetLabelState(const QByteArray& /*State*/) {}
   // Serial printing: takes the current record of the document's data set.
   virtual void MergeRecord(const TRTFMergeSource& /*Source*/) {}
+  // Adds the names of the record fields the figure merges.
+  virtual void RecordFields(QStringList& /*Names*/) const {}
 
   // Paints through PaintTo; on a turned sheet the figure is turned with it
   // for the time of the call.

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/RichEdit.h"
 #include "richtext/RTFDrawer.h"
+#include "richtext/RTFMergeSource.h"
 
 #include <QtEndian>
 
@@ -523,12 +524,21 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
     FMergeTemplate->AssignParsed(*FMergeDrawer);
   }
   FMergeLoaded = true;
-  try {
-    FMergeDrawer->MergeFields(Source);
-  } catch (const Exception&) {
-    // Values too long to merge whole: the copy keeps what was merged.
-    FMergeDrawer->MeasureTokens(720);
-  }
+  // Values too long to merge whole are cut; the print lists the record.
+  const QStringList Cut = FMergeDrawer->MergeFields(Source);
+  if (Child())
+    for (const QString& Name : Cut) {
+      QString Value;
+      Source.FieldText(Name, Value);
+      Child()->RecordRejected(Name, Value);
+    }
+}
+
+void TRTFText::RecordFields(QStringList& Names) const
+{
+  for (const TRTFToken& T : FDrawer->Tokens())
+    if (T.Kind == tkField)
+      Names << T.FieldName;
 }
 
 void TRTFText::WriteData(TEtikettFiler& Filer)

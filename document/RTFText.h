@@ -92,6 +92,7 @@ public:
   // The record of a data set that serial printing merges into the copy drawn
   // while the record prints.
   void MergeRecord(const TRTFMergeSource& Source) override;
+  void RecordFields(QStringList& Names) const override;
   virtual void SetRTFText(const QByteArray& Text);
   // The text, rewritten by the control if a file's text waits for it.
   const QByteArray& RTFText() const;

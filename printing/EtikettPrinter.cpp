@@ -574,7 +574,10 @@ void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Va
 {
   if (FRecordNo <= 0)
     return;
-  const QString Entry = QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Value);
+  // A value of thousands of characters would not fit in the message.
+  constexpr int Shown = 40;
+  const QString Text = Value.size() > Shown ? Value.left(Shown) + QStringLiteral("...") : Value;
+  const QString Entry = QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Text);
   if (!FRejected.contains(Entry))
     FRejected << Entry;
 }
@@ -586,6 +589,10 @@ void TEtikettPrinter::PrintDataRecords()
     return;
   if (Designs.empty()) {
     platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
+    return;
+  }
+  if (D->RecordCount() <= 0) {
+    platform::ShowMessage(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER8")));
     return;
   }
   const int n = std::max(1, Etikett->AnzahlX * Etikett->AnzahlY);
@@ -620,6 +627,21 @@ void TEtikettPrinter::PrintDataRecords()
   else
     D->SetRecNo(Range.Start);
   TEinzelEtikett* Design = Designs[size_t(Index)].Design;
+  {
+    // Fields of the design the source lacks print empty: the user may stop
+    // before the whole run comes out that way.
+    TDBRecordValues Values;
+    D->CurrentValues(Values);
+    QStringList Missing;
+    QString Unused;
+    for (const QString& Name : Design->RecordFields())
+      if (!Values.FieldText(Name, Unused))
+        Missing << Name;
+    if (!Missing.isEmpty() &&
+        !platform::Confirm(
+          FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER7"), {Missing.join(QStringLiteral(", "))})))
+      return;
+  }
   Printer().SetOrientation(platform::poPortrait);
   Printer().SetCopies(1);
   FRejected.clear();

@@ -144,10 +144,56 @@ void TRTFBasicDrawer::AddAlignment(uint8_t Alignment)
   AddToken(std::move(T));
 }
 
+template <class TSink>
+bool TRTFBasicDrawer::ScanTokens(const QString& Text, TSink&& Sink) const
+{
+  const QString Blank = QStringLiteral(" ");
+  const qsizetype n = Text.size();
+  if (FPerCharacter) {
+    for (qsizetype i = 0; i < n; ++i) {
+      const QChar C = Text[i];
+      const bool Ok = C == QLatin1Char(' ')    ? Sink(tkBreak, Blank)
+                      : C == QLatin1Char('\n') ? Sink(tkParagraphEnd, QString())
+                                               : Sink(tkWord, QString(C));
+      if (!Ok)
+        return false;
+    }
+    return true;
+  }
+  qsizetype i = 0;
+  while (i < n) {
+    if (Text[i] == QLatin1Char(' ')) {
+      if (!Sink(tkBreak, Blank))
+        return false;
+      ++i;
+      continue;
+    }
+    if (Text[i] == QLatin1Char('\n')) {
+      if (!Sink(tkParagraphEnd, QString()))
+        return false;
+      ++i;
+      continue;
+    }
+    // A word, split after every hyphen with an empty break between.
+    qsizetype Start = i;
+    while (i < n && Text[i] != QLatin1Char(' ') && Text[i] != QLatin1Char('\n')) {
+      if (IsHyphen(Text[i])) {
+        if (!Sink(tkWord, Text.mid(Start, i + 1 - Start)) || !Sink(tkBreak, QString()))
+          return false;
+        Start = i + 1;
+      }
+      ++i;
+    }
+    if (i > Start && !Sink(tkWord, Text.mid(Start, i - Start)))
+      return false;
+  }
+  return true;
+}
+
 void TRTFBasicDrawer::Tokenize(const QString& Text, const TRTFFormat& Format,
                                std::vector<TRTFToken>& Out) const
 {
-  auto Add = [&](uint8_t Kind, const QString& S) {
+  ScanTokens(Text, [&](uint8_t Kind, const QString& S) {
     if (Out.size() >= size_t(MaxTokens))
       TooManyWords();
     TRTFToken T;
@@ -155,34 +201,34 @@ void TRTFBasicDrawer::Tokenize(const QString& Text, const TRTFFormat& Format,
     T.Text = S;
     T.Format = Format;
     Out.push_back(std::move(T));
-  };
-  const QString Blank = QStringLiteral(" ");
-  if (FPerCharacter) {
-    for (QChar C : Text)
-      Add(C == QLatin1Char(' ') ? tkBreak : tkWord, C == QLatin1Char(' ') ? Blank : QString(C));
-    return;
-  }
-  qsizetype i = 0;
-  const qsizetype n = Text.size();
-  while (i < n) {
-    if (Text[i] == QLatin1Char(' ')) {
-      Add(tkBreak, Blank);
-      ++i;
+    return true;
+  });
+}
+
+QString TRTFBasicDrawer::DrawableValue(const QString& Value)
+{
+  // Letters are placed one by one: an accent kept as a combining mark would
+  // stand beside its letter instead of on it.
+  const QString Composed = Value.normalized(QString::NormalizationForm_C);
+  QString Out;
+  Out.reserve(Composed.size());
+  const qsizetype n = Composed.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t C = Composed[i].unicode();
+    if (C == u'\r') {
+      if (i + 1 < n && Composed[i + 1] == QLatin1Char('\n'))
+        ++i;
+      Out += QLatin1Char('\n');
+    } else if (C == u'\n' || C == 0x2028 || C == 0x2029)
+      Out += QLatin1Char('\n');
+    else if (C == u'\t')
+      Out += QLatin1Char(' ');
+    else if (C < 0x20 || (C >= 0x7F && C < 0xA0))
       continue;
-    }
-    // A word, split after every hyphen with an empty break between.
-    qsizetype Start = i;
-    while (i < n && Text[i] != QLatin1Char(' ')) {
-      if (IsHyphen(Text[i])) {
-        Add(tkWord, Text.mid(Start, i + 1 - Start));
-        Add(tkBreak, QString());
-        Start = i + 1;
-      }
-      ++i;
-    }
-    if (i > Start)
-      Add(tkWord, Text.mid(Start, i - Start));
+    else
+      Out += QChar(C);
   }
+  return Out;
 }
 
 void TRTFBasicDrawer::AddBodyText(const QString& Text)
@@ -435,26 +481,81 @@ void TRTFBasicDrawer::HandleGroup(TRTFParser& P)
   FLastDepth = D;
 }
 
-void TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
+QStringList TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
 {
+  QStringList Cut;
   if (!Source.IsOpen())
-    return;
-  for (size_t i = FTokens.size(); i-- > 0;) {
-    if (FTokens[i].Kind != tkField)
-      continue;
+    return Cut;
+  // Each found field's value and how many tokens it makes (counted no
+  // further than could ever fit).
+  struct TValue
+  {
+    size_t Index;
+    QString Text;
+    size_t Need = 0;
+    size_t Allowed = 0;
+  };
+  std::vector<TValue> Values;
+  size_t Fixed = 0;
+  for (size_t i = 0; i < FTokens.size(); ++i) {
     QString Value;
-    if (!Source.FieldText(FTokens[i].FieldName, Value)) {
-      FTokens[i].Text.clear();
+    if (FTokens[i].Kind != tkField || !Source.FieldText(FTokens[i].FieldName, Value)) {
+      if (FTokens[i].Kind == tkField)
+        FTokens[i].Text.clear(); // a field the record lacks draws nothing
+      ++Fixed;
       continue;
     }
-    const TRTFFormat Format = FTokens[i].Format;
-    std::vector<TRTFToken> New;
-    Tokenize(Value, Format, New);
-    if (FTokens.size() - 1 + New.size() > size_t(MaxTokens))
-      TooManyWords();
-    FTokens.erase(FTokens.begin() + std::ptrdiff_t(i));
-    FTokens.insert(FTokens.begin() + std::ptrdiff_t(i), std::make_move_iterator(New.begin()),
-                   std::make_move_iterator(New.end()));
+    Values.push_back({i, DrawableValue(Value)});
   }
+  if (Values.empty()) {
+    MeasureTokens(720);
+    return Cut;
+  }
+  const size_t Room = size_t(MaxTokens) > Fixed ? size_t(MaxTokens) - Fixed : 0;
+  for (TValue& V : Values)
+    ScanTokens(V.Text, [&](uint8_t, const QString&) { return ++V.Need <= Room; });
+  // Shared out so that short values stay whole and only the longest are cut.
+  std::vector<TValue*> ByNeed;
+  for (TValue& V : Values)
+    ByNeed.push_back(&V);
+  std::stable_sort(ByNeed.begin(), ByNeed.end(),
+                   [](const TValue* A, const TValue* B) { return A->Need < B->Need; });
+  size_t Left = Room;
+  for (size_t k = 0; k < ByNeed.size(); ++k) {
+    const size_t Share = Left / (ByNeed.size() - k);
+    ByNeed[k]->Allowed = std::min(ByNeed[k]->Need, Share);
+    Left -= ByNeed[k]->Allowed;
+  }
+
+  std::vector<TRTFToken> Merged;
+  Merged.reserve(Fixed + Room - Left);
+  size_t Next = 0;
+  for (size_t i = 0; i < FTokens.size(); ++i) {
+    if (Next == Values.size() || Values[Next].Index != i) {
+      Merged.push_back(std::move(FTokens[i]));
+      continue;
+    }
+    const TValue& V = Values[Next++];
+    const TRTFFormat Format = FTokens[i].Format;
+    size_t Taken = 0;
+    const bool Whole = ScanTokens(V.Text, [&](uint8_t Kind, const QString& S) {
+      if (Taken == V.Allowed)
+        return false;
+      ++Taken;
+      TRTFToken T;
+      T.Kind = Kind;
+      T.Text = S;
+      T.Format = Format;
+      Merged.push_back(std::move(T));
+      return true;
+    });
+    if (!Whole && !Cut.contains(FTokens[i].FieldName))
+      Cut << FTokens[i].FieldName;
+  }
+  FTokens = std::move(Merged);
+  // As for the text itself: a value's closing line break adds no empty line.
+  while (!FTokens.empty() && FTokens.back().Kind == tkParagraphEnd)
+    FTokens.pop_back();
   MeasureTokens(720);
+  return Cut;
 }

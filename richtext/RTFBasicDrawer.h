@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 #include <vector>
@@ -42,8 +43,15 @@ public:
   virtual void Clear();
   virtual void MeasureTokens(int PixelsPerInch);
   // Replaces the merge fields by the values of the source's current record
-  // and measures again. Nothing when the source is not open.
-  void MergeFields(const TRTFMergeSource& Source);
+  // and measures again. Nothing when the source is not open. Every field is
+  // merged; when the values together would pass MaxTokens, the longest are
+  // cut so that the shorter ones stay whole. Returns the names of the fields
+  // whose value was cut.
+  QStringList MergeFields(const TRTFMergeSource& Source);
+  // A record's value as it is drawn: accents composed with their letters,
+  // each line break (CR LF, CR, LF, U+2028, U+2029) one "\n", a tab a blank,
+  // other control characters dropped.
+  static QString DrawableValue(const QString& Value);
   // Takes over what another drawer read (its text, tokens with their
   // measures, fonts and colours): the state SetRTF with that text leaves.
   virtual void AssignParsed(const TRTFBasicDrawer& Source);
@@ -83,6 +91,10 @@ protected:
 
   // Appends the tokens of a body run in Format.
   void Tokenize(const QString& Text, const TRTFFormat& Format, std::vector<TRTFToken>& Out) const;
+  // The tokens of a run one by one (kind and text) to Sink, which returns
+  // false to stop; "\n" gives a paragraph end. False when Sink stopped.
+  template <class TSink>
+  bool ScanTokens(const QString& Text, TSink&& Sink) const;
 
 private:
   enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };

@@ -7,7 +7,9 @@
 // note about fields closed with Enter and Ctrl+P pressed right after it;
 // the records printed to a PDF file with every position of the first sheet
 // marked used ("Alle fehlen"): each label's exact lines from position 1 of
-// the first page on (pdftotext), each EAN read back (zbarimg).
+// the first page on (pdftotext), each EAN read back (zbarimg). Then a file
+// with two columns renamed: the print names the fields it lacks and "Nein"
+// stops it; and an empty file: the print says there is nothing to print.
 #include "Journey.h"
 
 #include "core/ScaleCanvas.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -117,7 +120,7 @@ WId XKeyboardWindow()
 // Database > open with the text file File: the source chooser, the text
 // file dialog, the data choice; the note that fields can now be inserted
 // is closed with Enter.
-void AttachTextFile(const QString& File)
+void AttachTextFile(const QString& File, int Rows = 30)
 {
   InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")}); },
          {[&](QWidget* chooser) {
@@ -136,12 +139,12 @@ void AttachTextFile(const QString& File)
                           << "Enter did not close the text file dialog";
                       });
           },
-          [](QWidget* choice) {
+          [Rows](QWidget* choice) {
             ExpectOnScreen(choice, QStringLiteral("data choice"));
             auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
             ASSERT_NE(grid, nullptr);
-            ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 30; }))
-              << "the grid shows the 30 addresses";
+            ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == Rows; }))
+              << "the grid shows the " << Rows << " addresses";
             XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
             EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
           },
@@ -150,6 +153,23 @@ void AttachTextFile(const QString& File)
             XKeys(QStringLiteral("Return"));
             EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
           }});
+}
+
+// Ctrl+P on the keyboard, the serial print dialog clicked through on the
+// PDF printer to its last page's "Drucken".
+void ClickThroughSerialDialog(QWidget* Dialog)
+{
+  ExpectOnScreen(Dialog, QStringLiteral("serial print dialog"));
+  auto* printers = Find<QComboBox>(Dialog, QStringLiteral("cbDrucker"));
+  ASSERT_NE(printers, nullptr);
+  if (printers->currentText() != platform::PdfPrinterName())
+    ChooseInCombo(printers, platform::PdfPrinterName());
+  auto* next = Find<QPushButton>(Dialog, QStringLiteral("BtnWeiter"));
+  ASSERT_NE(next, nullptr);
+  for (int i = 0; i < 5 && Dialog->isVisible(); ++i) {
+    Click(next);
+    Settle();
+  }
 }
 
 struct Label
@@ -170,6 +190,27 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("datasources/adressen-1252.csv")), ansi));
   const std::vector<Address> addresses = ReadAddresses(utf8);
   ASSERT_EQ(addresses.size(), 30u);
+  // The same addresses with "Name" and "EAN" renamed, and an empty file.
+  const QString renamed = QDir(HomeFolder()).filePath(QStringLiteral("export-neu.csv"));
+  const QString empty = QDir(HomeFolder()).filePath(QStringLiteral("leer.csv"));
+  {
+    QFile in(utf8);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray data = in.readAll();
+    const qsizetype eol = data.indexOf("\r\n");
+    QList<QByteArray> names = data.left(eol).split(';');
+    for (QByteArray& n : names)
+      if (n == "Name")
+        n = "Nachname";
+      else if (n == "EAN")
+        n = "Artikelnummer";
+    data = names.join(';') + data.mid(eol);
+    QFile out(renamed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(data);
+    QFile none(empty);
+    ASSERT_TRUE(none.open(QIODevice::WriteOnly));
+  }
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
@@ -305,7 +346,47 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
             }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
     Settle();
+
+    // The addresses exported again with two columns renamed: before
+    // anything prints, one message names the design's fields the file
+    // lacks (the text's and the barcode's); "Nein" prints nothing.
+    ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankSchliessen")});
+    AttachTextFile(renamed);
+    ASSERT_NE(c->Connector()->DataSet(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
+           {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
+            [](QWidget* box) {
+              auto* message = qobject_cast<QMessageBox*>(box);
+              ASSERT_NE(message, nullptr) << "no message about the missing fields";
+              ExpectOnScreen(message, QStringLiteral("missing fields message"));
+              EXPECT_EQ(message->text(), QStringLiteral("Die Datenquelle hat diese Felder des Designs nicht: "
+                                                        "Name, EAN. Sie bleiben auf den Etiketten leer. "
+                                                        "Trotzdem drucken?"));
+              SaveScreen(QStringLiteral("missing_fields"));
+              ClickButtonCaptioned(message, QStringLiteral("Nein"));
+            }});
+    Settle();
+    EXPECT_TRUE(m->isEnabled());
+
+    // An empty file (0 bytes): the data choice shows no record, and Ctrl+P
+    // says that there is nothing to print instead of offering a print.
+    ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankSchliessen")});
+    AttachTextFile(empty, 0);
+    ASSERT_NE(c->Connector()->DataSet(), nullptr);
+    EXPECT_EQ(c->Connector()->DataSet()->RecordCount(), 0);
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    WithMessage([] { XKeys(QStringLiteral("ctrl+p")); },
+                [](const QString& Text) {
+                  EXPECT_EQ(Text, QStringLiteral("Die Datenquelle enthält keinen Datensatz. "
+                                                 "Es gibt nichts zu drucken."));
+                  SaveScreen(QStringLiteral("nothing_to_print"));
+                });
+    Settle();
   });
+  EXPECT_EQ(QDir(HomeFolder()).entryList({QStringLiteral("*.pdf")}),
+            QStringList{QStringLiteral("serie.pdf")})
+    << "nothing printed from the renamed or the empty file";
 
   // Each label's text, read from its text box alone: the typed text with
   // the record's values in place of the fields, line for line.

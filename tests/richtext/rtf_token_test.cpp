@@ -294,5 +294,100 @@ TEST(RTFTokens, MergeReplacesFieldsInTheirFormat)
   EXPECT_EQ(Describe(Closed.Tokens()), Describe(Design.Tokens()));
 }
 
+// Record values as they are drawn: line breaks end a paragraph, other
+// control characters go, accents are composed with their letters.
+TEST(RTFTokens, MergedValuesBreakLinesAndComposeAccents)
+{
+  const struct
+  {
+    const char* Name;
+    QString Value;
+    const char* Tokens;
+  } Cases[] = {
+    {"CR LF", QStringLiteral("Zeile1\r\nZeile2"), "W(a) B( ) W(Zeile1) P W(Zeile2) B( ) W(z)"},
+    {"CR and LF alone", QStringLiteral("A\rB\nC"), "W(a) B( ) W(A) P W(B) P W(C) B( ) W(z)"},
+    {"line separators", QStringLiteral("A\u2028B\u2029C"), "W(a) B( ) W(A) P W(B) P W(C) B( ) W(z)"},
+    {"blank line", QStringLiteral("A\r\n\r\nB"), "W(a) B( ) W(A) P P W(B) B( ) W(z)"},
+    {"NUL and other controls",
+     QString::fromUtf16(u"A\0B\x01\x1b\x7f\x85"
+                        "C",
+                        8),
+     "W(a) B( ) W(ABC) B( ) W(z)"},
+    {"tab", QStringLiteral("A\tB"), "W(a) B( ) W(A) B( ) W(B) B( ) W(z)"},
+    {"combining marks", QStringLiteral("Mu\u0308ller Cafe\u0301"),
+     "W(a) B( ) W(Müller) B( ) W(Café) B( ) W(z)"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TRTFBasicDrawer D;
+    D.SetRTF(QByteArray("{\\rtf1\\plain a {\\field{\\*\\fldinst V}} z}"));
+    MapSource S;
+    S.Values[QStringLiteral("V")] = C.Value;
+    EXPECT_TRUE(D.MergeFields(S).isEmpty());
+    EXPECT_EQ(Describe(D.Tokens(), false).toStdString(), C.Tokens);
+  }
+  // A line break closing the text adds no empty line.
+  TRTFBasicDrawer D;
+  D.SetRTF(QByteArray("{\\rtf1\\plain a {\\field{\\*\\fldinst V}}}"));
+  MapSource S;
+  S.Values[QStringLiteral("V")] = QStringLiteral("B\r\n");
+  D.MergeFields(S);
+  EXPECT_EQ(Describe(D.Tokens(), false).toStdString(), "W(a) B( ) W(B)");
+}
+
+// Values too long to merge whole: every field is merged, the short ones
+// whole, the long ones cut to share what is left; the cut fields are named.
+TEST(RTFTokens, LongValuesAreCutAndShortOnesStayWhole)
+{
+  const int Max = TRTFBasicDrawer::MaxTokens;
+  const struct
+  {
+    const char* Name;
+    int LongFields; // fields "L" in the text
+    QString Long;   // their value
+    bool Cut;
+  } Cases[] = {
+    {"one value of 30,000 hyphens", 1, QString(30000, QLatin1Char('-')), true},
+    {"one value of 60,000 characters", 1, QStringLiteral("x ").repeated(30000), true},
+    {"10,000 characters in 294 fields", 294, QStringLiteral("x-").repeated(5000), true},
+    {"just within the limit", 1, QStringLiteral("x ").repeated(12000), false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QByteArray Rtf = "{\\rtf1\\plain {\\field{\\*\\fldinst Anrede}} {\\field{\\*\\fldinst Name}},\\par ";
+    for (int i = 0; i < C.LongFields; ++i)
+      Rtf += "{\\field{\\*\\fldinst L}} ";
+    Rtf += "{\\field{\\*\\fldinst Ort}}}";
+    TRTFBasicDrawer D;
+    D.SetRTF(Rtf);
+    MapSource S;
+    S.Values[QStringLiteral("Anrede")] = QStringLiteral("Frau");
+    S.Values[QStringLiteral("Name")] = QStringLiteral("Anna-Lena Schmidt");
+    S.Values[QStringLiteral("Ort")] = QStringLiteral("Köln");
+    S.Values[QStringLiteral("L")] = C.Long;
+    const QStringList Cut = D.MergeFields(S);
+    EXPECT_EQ(Cut, C.Cut ? QStringList{QStringLiteral("L")} : QStringList());
+    const std::vector<TRTFToken>& T = D.Tokens();
+    ASSERT_LE(T.size(), size_t(Max));
+    if (C.Cut)
+      EXPECT_GT(T.size(), size_t(Max) - 10) << "the room is used";
+    // No field is left; the short values are whole, in their places.
+    QString Text;
+    for (const TRTFToken& K : T) {
+      EXPECT_NE(K.Kind, tkField);
+      Text += K.Kind == tkParagraphEnd ? QStringLiteral("|") : K.Text;
+    }
+    EXPECT_TRUE(Text.startsWith(QStringLiteral("Frau Anna-Lena Schmidt,|"))) << Text.left(60).toStdString();
+    EXPECT_TRUE(Text.endsWith(QStringLiteral(" Köln"))) << Text.right(60).toStdString();
+    // Each long field shows its value's beginning.
+    const qsizetype Shown = Text.size() - QStringLiteral("Frau Anna-Lena Schmidt,| Köln").size();
+    if (!C.Cut)
+      EXPECT_EQ(Shown, C.Long.size());
+    else
+      EXPECT_GT(Shown, 0);
+    EXPECT_EQ(Text.mid(24, 6), C.Long.left(6));
+  }
+}
+
 } // namespace
 } // namespace richtext_rtf_token_test_cases

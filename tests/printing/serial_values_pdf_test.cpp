@@ -1,0 +1,291 @@
+// Serial printing of text files whose values or columns do not suit the
+// design: a column the design asks for is missing, the file is empty, a
+// value is far longer than a label holds, a quoted value breaks its line or
+// holds a NUL byte, accents come as combining marks. The records go through
+// the text-file source and the serial print to a PDF; each label's text is
+// read back by pdftotext from the rich text's box alone.
+#include "DataSourceSupport.h"
+#include "PdfPrintSupport.h"
+
+#include "document/Barcode.h"
+#include "document/RTFText.h"
+#include "platform/RichEdit.h"
+#include "platform/print/QtPrinter.h"
+#include "printing/DataSources.h"
+#include "printing/SourceConnection.h"
+#include "specials/VXBarcode.h"
+
+namespace printing_serial_values_pdf_test_cases {
+
+namespace {
+
+// Data printing as the document window sets it; refused and cut values
+// passed on to the job.
+class ValuesContext : public FakeDocumentContext
+{
+public:
+  FakePrintChild* Child = nullptr;
+  TEtikettPrinter* Job = nullptr;
+  bool DataPrinting() override { return Child && Child->DataPrinting; }
+  void RecordRejected(const QString& Field, const QString& Value) override
+  {
+    if (Job)
+      Job->RecordRejected(Field, Value);
+  }
+};
+
+// Labels of 100 x 70 mm, two across and four down; the rich text fills the
+// upper 50 mm of each, an EAN-13 from the column "EAN" lies below it.
+constexpr float ValuesLabelW = 100, ValuesLabelH = 70;
+constexpr float ValuesTextTop = 2, ValuesTextH = 48;
+
+const char* const ValuesHeader = "Anrede;Vorname;Name;Strasse;PLZ;Ort;Bemerkung;EAN";
+const char* const ValuesSecondRow = "Frau;Anna;Schmidt;Ringstr. 5;10115;Berlin;ok;4012345678901";
+
+struct ValuesCase
+{
+  const char* Name;
+  QByteArray Csv;      // the whole file
+  int NoteRepeats;     // how often the text holds the field "Bemerkung"
+  QStringList First;   // the first record's label, line by line
+  QString FirstLineOf; // the first record's next line begins so (long values)
+  QStringList Messages;
+};
+
+QByteArray ValuesFile(const QByteArray& FirstRow, const char* Header = ValuesHeader)
+{
+  return QByteArray(Header) + "\r\n" + FirstRow + "\r\n" + ValuesSecondRow + "\r\n";
+}
+
+QByteArray Repeated(const char* Piece, int Times)
+{
+  QByteArray B;
+  for (int i = 0; i < Times; ++i)
+    B += Piece;
+  return B;
+}
+
+const QStringList MeierLines{"Guten Tag Herr Hans Meier,", "Hauptstr. 1", "50667 Köln"};
+const QString CutListing = QStringLiteral("Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden "
+                                          "(Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+
+std::vector<ValuesCase> ValuesCases()
+{
+  const QByteArray Meier = "Herr;Hans;Meier;Hauptstr. 1;50667;Köln;";
+  return {
+    {"missing_column",
+     ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;ok;4006381333931",
+                "Anrede;Vorname;Nachname;Strasse;PLZ;Ort;Bemerkung;Artikel"),
+     1,
+     {"Guten Tag Herr Hans ,", "Hauptstr. 1", "50667 Köln", "ok"},
+     {},
+     {"Die Datenquelle hat diese Felder des Designs nicht: Name, EAN. Sie bleiben auf den Etiketten leer. "
+      "Trotzdem drucken?",
+      "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): 1 (EAN=), 2 "
+      "(EAN=)"}},
+    {"ten_thousand_characters",
+     ValuesFile(Meier + Repeated("x-", 5000) + ";4006381333931"),
+     294,
+     MeierLines,
+     QStringLiteral("x-x-x-x-"),
+     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+    {"sixty_thousand_characters",
+     ValuesFile(Meier + Repeated("x-", 30000) + ";4006381333931"),
+     1,
+     MeierLines,
+     QStringLiteral("x-x-x-x-"),
+     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+    {"line_break_in_quotes",
+     ValuesFile(Meier + "\"Zeile1\r\nZeile2\";4006381333931"),
+     1,
+     MeierLines + QStringList{"Zeile1", "Zeile2"},
+     {},
+     {}},
+    {"nul_byte",
+     ValuesFile(Meier + QByteArray("Ab\0cd", 5) + ";4006381333931"),
+     1,
+     MeierLines + QStringList{"Abcd"},
+     {},
+     {}},
+    {"combining_marks",
+     ValuesFile("Herr;Rene\xCC\x81;Mu\xCC\x88ller;Hauptstr. 1;50667;Ko\xCC\x88ln;Cafe\xCC\x81;4006381333931"),
+     1,
+     {"Guten Tag Herr René Müller,", "Hauptstr. 1", "50667 Köln", "Café"},
+     {},
+     {}},
+  };
+}
+
+class SerialValuesPdfTest : public PrintJobTest
+{
+protected:
+  SerialValuesPdfTest()
+  {
+    platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+    VCtx.Child = &Child;
+    Child.SetSheet(2, 4, ValuesLabelW, ValuesLabelH, 5, 8, 0, 0);
+  }
+  ~SerialValuesPdfTest() override { platform::SetApplicationPrinter(nullptr); }
+
+  // "Guten Tag <Anrede> <Vorname> <Name>," / "<Strasse>" / "<PLZ> <Ort>" /
+  // "<Bemerkung>" (NoteRepeats times, a blank between) and the barcode.
+  void MakeDesign(int NoteRepeats)
+  {
+    TEinzelEtikett* D = Child.AddDesign(&VCtx, "Brief");
+    auto T = std::make_unique<TRTFText>(&VCtx);
+    platform::RichEdit E;
+    E.SetFontName(QStringLiteral("DejaVu Sans"));
+    E.SetFontSize(10);
+    E.InsertText(QStringLiteral("Guten Tag "));
+    E.InsertField(QStringLiteral("Anrede"));
+    E.InsertText(QStringLiteral(" "));
+    E.InsertField(QStringLiteral("Vorname"));
+    E.InsertText(QStringLiteral(" "));
+    E.InsertField(QStringLiteral("Name"));
+    E.InsertText(QStringLiteral(",\r\n"));
+    E.InsertField(QStringLiteral("Strasse"));
+    E.InsertText(QStringLiteral("\r\n"));
+    E.InsertField(QStringLiteral("PLZ"));
+    E.InsertText(QStringLiteral(" "));
+    E.InsertField(QStringLiteral("Ort"));
+    E.InsertText(QStringLiteral("\r\n"));
+    for (int i = 0; i < NoteRepeats; ++i) {
+      if (i > 0)
+        E.InsertText(QStringLiteral(" "));
+      E.InsertField(QStringLiteral("Bemerkung"));
+    }
+    T->SetRTFText(E.SaveRTF());
+    T->SetCenterX(ValuesLabelW / 2);
+    T->SetCenterY(ValuesTextTop + ValuesTextH / 2);
+    T->SetWidth(ValuesLabelW - 4);
+    T->SetHeight(ValuesTextH);
+    D->AddFigure(std::move(T), false);
+    auto B = std::make_unique<TBarcode>(&VCtx);
+    B->Barcode().SetBarcodeType(btEAN13);
+    B->Barcode().SetText(QStringLiteral("400638133393"));
+    B->Barcode().SetFieldName(QStringLiteral("EAN"));
+    B->SetCenterX(ValuesLabelW / 2);
+    B->SetCenterY(60);
+    B->SetWidth(40);
+    B->SetHeight(16);
+    D->AddFigure(std::move(B), false);
+  }
+
+  // The file read as the text-file source reads it (UTF-8, ";", the first
+  // line the column names).
+  void Attach(const QByteArray& Csv)
+  {
+    WriteFile(Dir.filePath("werte.csv"), Csv);
+    // The EAN column read as text (a column entry also names the column).
+    const QByteArray Ean = Csv.startsWith(ValuesHeader) ? "Col8=EAN Text\r\n" : "";
+    WriteFile(Dir.filePath("schema.ini"),
+              "[werte.csv]\r\nColNameHeader=true\r\nCharacterSet=65001\r\nFormat=Delimited(;)\r\n" + Ean);
+    auto C = OpenSourceConnection(dskText, Dir.filePath("werte.csv"), QString(), nullptr);
+    ASSERT_NE(C, nullptr);
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Records, nullptr);
+    Child.Records = &Records;
+  }
+
+  void PrintTo(const QString& Pdf)
+  {
+    Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+    Answers->Dataset.Serial.Pattern = QString(8, '1');
+    Print([this](TEtikettPrinter& Job) { VCtx.Job = &Job; });
+    VCtx.Job = nullptr;
+  }
+
+  // The lines of the rich text of label Index (from 0) on the first page,
+  // blanks within a line collapsed.
+  QStringList LabelLines(const QString& Pdf, int Index) const
+  {
+    const double pt = 72 / 25.4;
+    const double X = 5 + ValuesLabelW * (Index % 2), Y = 8 + ValuesLabelH * (Index / 2) + ValuesTextTop;
+    QString Text =
+      RunTool("pdftotext", {"-f", "1", "-l", "1", "-x", QString::number(int(X * pt)), "-y",
+                            QString::number(int(Y * pt)), "-W", QString::number(int(ValuesLabelW * pt)), "-H",
+                            QString::number(int(ValuesTextH * pt)), Pdf, "-"});
+    Text.remove(QLatin1Char('\f'));
+    QStringList Lines;
+    for (QString L : Text.split(QLatin1Char('\n'))) {
+      L = L.simplified();
+      if (!L.isEmpty())
+        Lines << L;
+    }
+    return Lines;
+  }
+
+  ValuesContext VCtx;
+  TDataSet Records;
+  QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(SerialValuesPdfTest, EveryRecordPrintsItsValuesWhatEverTheyHold)
+{
+  RequirePoppler();
+  for (const ValuesCase& C : ValuesCases()) {
+    SCOPED_TRACE(C.Name);
+    Child.Designs.clear();
+    Child.Captions.clear();
+    MakeDesign(C.NoteRepeats);
+    Records = TDataSet();
+    Attach(C.Csv);
+    ASSERT_EQ(Records.RecordCount(), 2);
+    Env.Fakes.Messages->Shown.clear();
+    const QString Pdf = Dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(C.Name)));
+    PrintTo(Pdf);
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Messages);
+
+    const QStringList First = LabelLines(Pdf, 0);
+    for (const QString& Line : First)
+      EXPECT_FALSE(Line.contains(QLatin1Char('<'))) << "a field name on paper: " << Line.toStdString();
+    if (C.FirstLineOf.isEmpty())
+      EXPECT_EQ(First, C.First);
+    else {
+      ASSERT_GT(First.size(), C.First.size());
+      EXPECT_EQ(First.mid(0, C.First.size()), C.First);
+      EXPECT_TRUE(First[C.First.size()].startsWith(C.FirstLineOf)) << First[C.First.size()].toStdString();
+    }
+    // The record after it is untouched.
+    const QStringList Second = LabelLines(Pdf, 1);
+    const QString SecondName =
+      C.Name == QLatin1String("missing_column") ? QStringLiteral(" ") : QStringLiteral(" Schmidt");
+    EXPECT_EQ(Second.value(0), QStringLiteral("Guten Tag Frau Anna%1,").arg(SecondName));
+    EXPECT_EQ(Second.mid(1, 2), QStringList({"Ringstr. 5", "10115 Berlin"}));
+    Labels.clear();
+  }
+}
+
+TEST_F(SerialValuesPdfTest, MissingColumnsAskBeforeTheRunAndNoStopsIt)
+{
+  MakeDesign(1);
+  Attach(ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;ok;4006381333931",
+                    "Anrede;Vorname;Nachname;Strasse;PLZ;Ort;Bemerkung;Artikel"));
+  Env.Fakes.Messages->Answers.push_back(platform::mbNo);
+  const QString Pdf = Dir.filePath(QStringLiteral("nein.pdf"));
+  PrintTo(Pdf);
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Confirmation);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown[0].Text.contains(QStringLiteral(": Name, EAN.")));
+  EXPECT_FALSE(QFile::exists(Pdf));
+  EXPECT_TRUE(Labels.empty());
+  EXPECT_EQ(Answers->DatasetShown.size(), 1u) << "asked after the print dialog, for the design chosen there";
+}
+
+TEST_F(SerialValuesPdfTest, AnEmptyFileSaysThereIsNothingToPrint)
+{
+  MakeDesign(1);
+  Attach(QByteArray());
+  ASSERT_EQ(Records.RecordCount(), 0);
+  const QString Pdf = Dir.filePath(QStringLiteral("leer.pdf"));
+  PrintTo(Pdf);
+  EXPECT_EQ(Env.Fakes.Messages->Texts(),
+            QStringList({"Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."}));
+  EXPECT_TRUE(Answers->DatasetShown.empty()) << "no print dialog for no record";
+  EXPECT_FALSE(QFile::exists(Pdf));
+  EXPECT_TRUE(Labels.empty());
+}
+
+} // namespace printing_serial_values_pdf_test_cases
