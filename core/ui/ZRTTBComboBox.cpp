@@ -344,7 +344,6 @@ void EnumScreenFonts(QStringList& List)
 TZRTTBFontComboBox::TZRTTBFontComboBox(QWidget* Parent) : TZRTTBComboBox(Parent)
 {
   SetOwnerDraw(true);
-  FPreview = new TZRTTBFontWindow(this);
   EnumScreenFonts(FFontList);
   std::sort(FFontList.begin(), FFontList.end(), LessNoCase);
   // Names equal but for case appear once.
@@ -361,6 +360,13 @@ TZRTTBFontComboBox::TZRTTBFontComboBox(QWidget* Parent) : TZRTTBComboBox(Parent)
 }
 
 TZRTTBFontComboBox::~TZRTTBFontComboBox() = default;
+
+TZRTTBFontWindow* TZRTTBFontComboBox::PreviewWindow() const
+{
+  if (!FPreview)
+    FPreview = new TZRTTBFontWindow(const_cast<TZRTTBFontComboBox*>(this));
+  return FPreview;
+}
 
 void TZRTTBFontComboBox::SetItemsFromList(const QString& Previous)
 {
@@ -400,13 +406,14 @@ void TZRTTBFontComboBox::SetFontName(const QString& Name)
 void TZRTTBFontComboBox::showPopup()
 {
   TZRTTBComboBox::showPopup();
-  FPreview->move(mapToGlobal(QPoint(width() - 1, height())));
-  FPreview->show();
+  PreviewWindow()->move(mapToGlobal(QPoint(width() - 1, height())));
+  PreviewWindow()->show();
 }
 
 void TZRTTBFontComboBox::hidePopup()
 {
-  FPreview->hide();
+  if (FPreview)
+    FPreview->hide();
   TZRTTBComboBox::hidePopup();
 }
 
@@ -418,7 +425,7 @@ void TZRTTBFontComboBox::DrawItem(QPainter& P, const QRect& R, int Index, bool S
     return;
   const QString name = itemText(Index);
   if (Selected && view()->isVisible())
-    FPreview->SetText(name + QStringLiteral(" - ") + PreviewText, name);
+    PreviewWindow()->SetText(name + QStringLiteral(" - ") + PreviewText, name);
   P.setFont(font());
   P.setPen(Selected ? SysColor::HighlightText() : enabled ? SysColor::WindowText() : SysColor::BtnShadow());
   P.drawText(R.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);

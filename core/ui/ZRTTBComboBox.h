@@ -105,7 +105,9 @@ public:
   // change event.
   void SetFontName(const QString& Name);
   const QStringList& FontList() const { return FFontList; }
-  TZRTTBFontWindow* PreviewWindow() const { return FPreview; }
+  // The preview beside the open list; made when first needed, since it
+  // loads a large font.
+  TZRTTBFontWindow* PreviewWindow() const;
 
   // The installed fonts changed: list them again and keep the selection by
   // name (the first font when it is gone).
@@ -121,5 +123,5 @@ private:
   void SetItemsFromList(const QString& Previous);
 
   QStringList FFontList;
-  TZRTTBFontWindow* FPreview = nullptr;
+  mutable TZRTTBFontWindow* FPreview = nullptr;
 };
