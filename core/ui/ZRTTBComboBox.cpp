@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,12 @@ TZRTTBComboBox::TZRTTBComboBox(QWidget* Parent) : QComboBox(Parent)
 void TZRTTBComboBox::SetItemHeight(int Value)
 {
   FItemHeight = Value;
-  view()->doItemsLayout();
+  // Laying out a closed list measures every item (the font box lists all
+  // fonts): that waits until the list opens.
+  if (view()->isVisible())
+    view()->doItemsLayout();
+  else
+    FLayoutPending = true;
 }
 
 void TZRTTBComboBox::SetOwnerDraw(bool Value)
@@ -115,6 +121,8 @@ void TZRTTBComboBox::showPopup()
   // The open list has the keys; the window's own keys pass it (below).
   view()->removeEventFilter(this);
   view()->installEventFilter(this);
+  if (std::exchange(FLayoutPending, false))
+    view()->doItemsLayout();
   QComboBox::showPopup();
 }
 

@@ -62,6 +62,8 @@ private:
   // A window key that closed the list: its key press is not the list's.
   QKeyCombination FPassedKey;
   bool FOwnerDraw = false;
+  // The closed list is laid out again when it next opens.
+  bool FLayoutPending = false;
 };
 
 // The floating sample of the highlighted font while the font list is open.

@@ -48,7 +48,9 @@ TEST(PrinterList, TheProgramsPrintersAreMadeWhenFirstUsed)
   });
   EXPECT_TRUE(ApplicationHasPrinter());
   EXPECT_EQ(Made, 0);
-  EXPECT_EQ(ApplicationPrinter().InstalledPrinters(), Device->Printers);
+  const QStringList Listed = ApplicationPrinter().InstalledPrinters();
+  ASSERT_NE(Device, nullptr);
+  EXPECT_EQ(Listed, Device->Printers);
   ApplicationPrinter().SetCopies(3);
   EXPECT_EQ(Made, 1);
   EXPECT_EQ(ApplicationPrinter().Copies(), 3);
