@@ -24,7 +24,7 @@ endfunction()
 # <name>_print library that only the <name>_ui library links.
 #
 #   quira_subsystem(core DEPS platform QT Core Gui UI_DEPS platform_ui)
-#   quira_subsystem(platform DEPS ... PRINT_DEPS Cups::Cups)
+#   quira_subsystem(platform DEPS ... PRINT_DEPS SomeLibrary::SomeLibrary)
 function(quira_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;QT;PRINT_DEPS" ${ARGN})
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS
@@ -34,7 +34,9 @@ function(quira_subsystem name)
   set(_print "")
   foreach(f IN LISTS _all)
     file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
-    if(rel MATCHES "^ui/")
+    if(rel MATCHES "^modules/")
+      # Loadable modules of their own (quira_module).
+    elseif(rel MATCHES "^ui/")
       list(APPEND _ui "${f}")
     elseif(rel MATCHES "^print/")
       list(APPEND _print "${f}")
@@ -67,6 +69,20 @@ function(quira_subsystem name)
   add_library(${name}_ui STATIC ${_ui} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_link_libraries(${name}_ui PUBLIC ${name} ${_print_lib} ${ARG_UI_DEPS} Qt6::Widgets)
   quira_track_sources(${name}_ui ${_ui})
+endfunction()
+
+# A module the program loads when a feature is first used, so that the
+# feature's libraries stay out of the start (platform/Modules.h): built into
+# <build>/modules, before the subsystem that loads it.
+#
+#   quira_module(quira_http SUBSYSTEM platform SOURCE modules/HttpModule.cpp LIBS Qt6::Network)
+function(quira_module name)
+  cmake_parse_arguments(ARG "" "SUBSYSTEM;SOURCE" "LIBS" ${ARGN})
+  add_library(${name} MODULE "${ARG_SOURCE}")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE Qt6::Core ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/modules")
+  add_dependencies(${ARG_SUBSYSTEM} ${name})
 endfunction()
 
 # One GoogleTest executable per subsystem; its ctest entry carries the

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QLocale>
 #include <QTranslator>
 #include <QVariantMap>
@@ -54,8 +55,13 @@ const TKeyNameDefault KeyNameDefaults[] = {
 
 const QImage& GlyphSheet()
 {
-  static const QImage Sheet =
-    QImage(QStringLiteral(":/glyphs/FETTKURSIVUNT.png")).convertToFormat(QImage::Format_ARGB32);
+  static const QImage Sheet = [] {
+    // Read as the PNG it is: a reader left to guess asks every image plugin
+    // first, which loads them all (and their libraries) during start-up.
+    QImageReader Reader(QStringLiteral(":/glyphs/FETTKURSIVUNT.png"), "png");
+    Reader.setAutoDetectImageFormat(false);
+    return Reader.read().convertToFormat(QImage::Format_ARGB32);
+  }();
   return Sheet;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/CanvasPrinter.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -43,6 +44,7 @@ public:
 struct Installed
 {
   std::unique_ptr<PrinterDevice> Device;
+  PrinterMaker MakeInstalled;
   PrinterMaker MakeDefault;
 };
 
@@ -57,6 +59,8 @@ Installed& Current()
 PrinterDevice& ApplicationPrinter()
 {
   Installed& I = Current();
+  if (!I.Device && I.MakeInstalled)
+    I.Device = std::exchange(I.MakeInstalled, nullptr)();
   if (!I.Device && I.MakeDefault)
     I.Device = I.MakeDefault();
   if (!I.Device)
@@ -64,7 +68,25 @@ PrinterDevice& ApplicationPrinter()
   return *I.Device;
 }
 
-void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device) { Current().Device = std::move(Device); }
+void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device)
+{
+  Current().MakeInstalled = nullptr;
+  Current().Device = std::move(Device);
+}
+
+void SetApplicationPrinterMaker(PrinterMaker Make)
+{
+  Current().Device.reset();
+  Current().MakeInstalled = std::move(Make);
+}
+
+bool ApplicationHasPrinter()
+{
+  const Installed& I = Current();
+  if (!I.Device && I.MakeInstalled)
+    return true;
+  return !ApplicationPrinter().InstalledPrinters().isEmpty();
+}
 
 void SetDefaultPrinterMaker(PrinterMaker Make) { Current().MakeDefault = std::move(Make); }
 

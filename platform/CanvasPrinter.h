@@ -164,5 +164,14 @@ void SetApplicationPrinter(std::unique_ptr<PrinterDevice> Device);
 // What ApplicationPrinter falls back on while no device is set.
 using PrinterMaker = std::function<std::unique_ptr<PrinterDevice>()>;
 void SetDefaultPrinterMaker(PrinterMaker Make);
+// The program's device, made by Make when first used: asking the print
+// system for its queues (and loading its libraries) waits until something
+// prints, previews or measures, instead of delaying the first window. The
+// device Make makes lists the PDF printer, so the program knows it has a
+// printer without making it. SetApplicationPrinter drops the maker.
+void SetApplicationPrinterMaker(PrinterMaker Make);
+// Whether ApplicationPrinter lists any printer; a device the maker above
+// has still to make counts as one.
+bool ApplicationHasPrinter();
 
 } // namespace platform

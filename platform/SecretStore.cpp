@@ -1,10 +1,10 @@
 #include "platform/SecretStore.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QHash>
+#include "platform/Modules.h"
+#include "platform/SharedLibrary.h"
 
-#include <qt6keychain/keychain.h>
+#include <QCoreApplication>
+#include <QHash>
 
 namespace platform {
 
@@ -23,8 +23,9 @@ void MemorySecrets::Erase(const QString& Key) { FValues.remove(Key); }
 
 namespace {
 
-// The desktop store through QtKeychain, waited for in a local loop. Once
-// the store fails, memory takes over for the rest of the run.
+// The desktop store through the keychain module, loaded when a secret is
+// first asked for. Once the store fails (or the module is missing), memory
+// takes over for the rest of the run.
 class KeychainSecrets : public SecretService
 {
 public:
@@ -32,25 +33,20 @@ public:
   {
     if (FMemoryOnly)
       return FMemory.Read(Key, Value);
-    QKeychain::ReadPasswordJob job(Service());
-    job.setAutoDelete(false);
-    job.setKey(Key);
-    if (!Run(job))
-      return FMemory.Read(Key, Value);
-    if (job.error() == QKeychain::EntryNotFound)
-      return false;
-    Value = job.textData();
-    return true;
+    QString Stored;
+    switch (Run(KeychainJob::Read, Key, Stored)) {
+    case KeychainResult::Done: Value = Stored; return true;
+    case KeychainResult::NotFound: return false;
+    case KeychainResult::Failed: break;
+    }
+    return FMemory.Read(Key, Value);
   }
 
   void Write(const QString& Key, const QString& Value) override
   {
     if (!FMemoryOnly) {
-      QKeychain::WritePasswordJob job(Service());
-      job.setAutoDelete(false);
-      job.setKey(Key);
-      job.setTextData(Value);
-      if (Run(job))
+      QString Stored = Value;
+      if (Run(KeychainJob::Write, Key, Stored) != KeychainResult::Failed)
         return;
     }
     FMemory.Write(Key, Value);
@@ -61,10 +57,8 @@ public:
     FMemory.Erase(Key);
     if (FMemoryOnly)
       return;
-    QKeychain::DeletePasswordJob job(Service());
-    job.setAutoDelete(false);
-    job.setKey(Key);
-    Run(job);
+    QString Unused;
+    Run(KeychainJob::Erase, Key, Unused);
   }
 
 private:
@@ -74,23 +68,21 @@ private:
     return n.isEmpty() ? QStringLiteral("QUIRA") : n;
   }
 
-  // False (and memory from now on) when the store cannot be used.
-  bool Run(QKeychain::Job& Job)
+  // Failed (and memory from now on) when the store cannot be used.
+  KeychainResult Run(KeychainJob Job, const QString& Key, QString& Value)
   {
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&Job, &QKeychain::Job::finished, &loop, [&] {
-      done = true;
-      loop.quit();
-    });
-    Job.start();
-    if (!done)
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QKeychain::Error e = Job.error();
-    if (e == QKeychain::NoError || e == QKeychain::EntryNotFound)
-      return true;
-    FMemoryOnly = true;
-    return false;
+    static SharedLibrary Module(ModuleFiles("quira_keychain"));
+    KeychainFunction Function = nullptr;
+    try {
+      Module.Resolve(Function, KeychainSymbol);
+    } catch (const SharedLibraryError&) {
+      FMemoryOnly = true;
+      return KeychainResult::Failed;
+    }
+    const KeychainResult R = Function(Job, Service(), Key, Value);
+    if (R == KeychainResult::Failed)
+      FMemoryOnly = true;
+    return R;
   }
 
   bool FMemoryOnly = false;

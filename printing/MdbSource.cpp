@@ -1,6 +1,7 @@
 #include "core/Localizer.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
+#include "platform/SharedLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,6 +15,56 @@ namespace datasource {
 
 namespace {
 
+// The Access reader, loaded with the first database.
+struct TMdbFunctions
+{
+  decltype(&mdb_open) open;
+  decltype(&mdb_close) close;
+  decltype(&mdb_set_date_fmt) set_date_fmt;
+  decltype(&mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers;
+  decltype(&mdb_read_catalog) read_catalog;
+  decltype(&mdb_is_system_table) is_system_table;
+  decltype(&mdb_read_table_by_name) read_table_by_name;
+  decltype(&mdb_free_tabledef) free_tabledef;
+  decltype(&mdb_read_columns) read_columns;
+  decltype(&mdb_bind_column) bind_column;
+  decltype(&mdb_rewind_table) rewind_table;
+  decltype(&mdb_fetch_row) fetch_row;
+};
+
+// Opened before the reader's child process starts, which inherits it; a
+// missing library is the file's error.
+const TMdbFunctions& MdbLib(const QString& File = QString())
+{
+  static platform::SharedLibrary Library{"libmdb.so.3"};
+  static const TMdbFunctions* Loaded = nullptr;
+  if (!Loaded) {
+    try {
+      static const TMdbFunctions Functions = [] {
+        TMdbFunctions F;
+    Library.Resolve(F.open, "mdb_open");
+    Library.Resolve(F.close, "mdb_close");
+    Library.Resolve(F.set_date_fmt, "mdb_set_date_fmt");
+    Library.Resolve(F.set_boolean_fmt_numbers, "mdb_set_boolean_fmt_numbers");
+    Library.Resolve(F.read_catalog, "mdb_read_catalog");
+    Library.Resolve(F.is_system_table, "mdb_is_system_table");
+    Library.Resolve(F.read_table_by_name, "mdb_read_table_by_name");
+    Library.Resolve(F.free_tabledef, "mdb_free_tabledef");
+    Library.Resolve(F.read_columns, "mdb_read_columns");
+    Library.Resolve(F.bind_column, "mdb_bind_column");
+    Library.Resolve(F.rewind_table, "mdb_rewind_table");
+    Library.Resolve(F.fetch_row, "mdb_fetch_row");
+        return F;
+      }();
+      Loaded = &Functions;
+    } catch (const platform::SharedLibraryError& E) {
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
+                      E.Text);
+    }
+  }
+  return *Loaded;
+}
+
 class TMdb
 {
 public:
@@ -26,15 +77,15 @@ public:
     if (f.size() > MaxFileBytes)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
     f.close();
-    FHandle = mdb_open(QFile::encodeName(File).constData(), MDB_NOFLAGS);
+    FHandle = MdbLib().open(QFile::encodeName(File).constData(), MDB_NOFLAGS);
     if (!FHandle)
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
                       QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
     // Values in a form we parse back without regard to the user's locale.
-    mdb_set_date_fmt(FHandle, "%Y-%m-%d %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(FHandle);
-    if (!mdb_read_catalog(FHandle, MDB_TABLE)) {
-      mdb_close(FHandle);
+    MdbLib().set_date_fmt(FHandle, "%Y-%m-%d %H:%M:%S");
+    MdbLib().set_boolean_fmt_numbers(FHandle);
+    if (!MdbLib().read_catalog(FHandle, MDB_TABLE)) {
+      MdbLib().close(FHandle);
       FHandle = nullptr;
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
                       QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
@@ -43,7 +94,7 @@ public:
   ~TMdb()
   {
     if (FHandle)
-      mdb_close(FHandle);
+      MdbLib().close(FHandle);
   }
   TMdb(const TMdb&) = delete;
   TMdb& operator=(const TMdb&) = delete;
@@ -53,7 +104,7 @@ public:
     QStringList names;
     for (unsigned i = 0; i < FHandle->num_catalog; ++i) {
       auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(FHandle->catalog, i));
-      if (e->object_type == MDB_TABLE && !mdb_is_system_table(e))
+      if (e->object_type == MDB_TABLE && !MdbLib().is_system_table(e))
         names.append(QString::fromUtf8(e->object_name));
     }
     return names;
@@ -117,11 +168,11 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   if (!db.Tables().contains(Table))
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
   QByteArray name = Table.toUtf8();
-  MdbTableDef* table = mdb_read_table_by_name(db.FHandle, name.data(), MDB_TABLE);
+  MdbTableDef* table = MdbLib().read_table_by_name(db.FHandle, name.data(), MDB_TABLE);
   if (!table)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
-  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, mdb_free_tabledef);
-  if (!mdb_read_columns(table))
+  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, MdbLib().free_tabledef);
+  if (!MdbLib().read_columns(table))
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   const unsigned n = table->num_cols;
   if (n > unsigned(MaxColumns))
@@ -134,17 +185,17 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   for (unsigned i = 0; i < n; ++i) {
     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
     buffers[i] = QByteArray(int(db.FHandle->bind_size) + 1, '\0');
-    mdb_bind_column(table, int(i + 1), buffers[i].data(), &lengths[i]);
+    MdbLib().bind_column(table, int(i + 1), buffers[i].data(), &lengths[i]);
     types[i] = ColumnType(col->col_type);
     TDataField f;
     f.Name = QString::fromUtf8(col->name);
     f.DataType = types[i];
     Out.Fields.append(f);
   }
-  mdb_rewind_table(table);
+  MdbLib().rewind_table(table);
   std::vector<QVariant> row;
   qint64 r = 0;
-  while (mdb_fetch_row(table)) {
+  while (MdbLib().fetch_row(table)) {
     row.clear();
     for (unsigned i = 0; i < n; ++i) {
       const int len = qBound(0, lengths[i], int(db.FHandle->bind_size));
@@ -163,12 +214,14 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
 
 QStringList MdbTables(const QString& File, TReadProgress* Progress)
 {
+  MdbLib(File); // here, not in the child
   return ListIsolated(
     File, [&] { return MdbTablesHere(File); }, Progress);
 }
 
 void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
+  MdbLib(File); // here, not in the child
   ReadIsolated(
     File, [&](TDataSet& D, TReadProgress* P) { ReadMdbHere(File, Table, D, P); }, Out, Progress);
 }

@@ -1,6 +1,7 @@
 #include "core/Localizer.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
+#include "platform/SharedLibrary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +13,46 @@ namespace datasource {
 
 namespace {
 
+// The Excel reader, loaded with the first workbook.
+struct TXlsFunctions
+{
+  decltype(&freexl_open) open;
+  decltype(&freexl_close) close;
+  decltype(&freexl_get_info) get_info;
+  decltype(&freexl_get_worksheet_name) get_worksheet_name;
+  decltype(&freexl_select_active_worksheet) select_active_worksheet;
+  decltype(&freexl_worksheet_dimensions) worksheet_dimensions;
+  decltype(&freexl_get_cell_value) get_cell_value;
+};
+
+// Opened before the reader's child process starts, which inherits it; a
+// missing library is the file's error.
+const TXlsFunctions& XlsLib(const QString& File = QString())
+{
+  static platform::SharedLibrary Library{"libfreexl.so.1"};
+  static const TXlsFunctions* Loaded = nullptr;
+  if (!Loaded) {
+    try {
+      static const TXlsFunctions Functions = [] {
+        TXlsFunctions F;
+    Library.Resolve(F.open, "freexl_open");
+    Library.Resolve(F.close, "freexl_close");
+    Library.Resolve(F.get_info, "freexl_get_info");
+    Library.Resolve(F.get_worksheet_name, "freexl_get_worksheet_name");
+    Library.Resolve(F.select_active_worksheet, "freexl_select_active_worksheet");
+    Library.Resolve(F.worksheet_dimensions, "freexl_worksheet_dimensions");
+    Library.Resolve(F.get_cell_value, "freexl_get_cell_value");
+        return F;
+      }();
+      Loaded = &Functions;
+    } catch (const platform::SharedLibraryError& E) {
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
+                      E.Text);
+    }
+  }
+  return *Loaded;
+}
+
 class TXls
 {
 public:
@@ -20,7 +61,7 @@ public:
     QFile f(File);
     if (f.size() > MaxFileBytes)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-    const int rc = freexl_open(QFile::encodeName(File).constData(), &FHandle);
+    const int rc = XlsLib().open(QFile::encodeName(File).constData(), &FHandle);
     if (rc != FREEXL_OK)
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
                       QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
@@ -28,7 +69,7 @@ public:
   ~TXls()
   {
     if (FHandle)
-      freexl_close(FHandle);
+      XlsLib().close(FHandle);
   }
   TXls(const TXls&) = delete;
   TXls& operator=(const TXls&) = delete;
@@ -37,11 +78,11 @@ public:
   {
     QStringList names;
     unsigned int count = 0;
-    if (freexl_get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+    if (XlsLib().get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
       return names;
     for (unsigned int i = 0; i < count && i < 0xFFFF; ++i) {
       const char* name = nullptr;
-      if (freexl_get_worksheet_name(FHandle, (unsigned short)i, &name) == FREEXL_OK && name)
+      if (XlsLib().get_worksheet_name(FHandle, (unsigned short)i, &name) == FREEXL_OK && name)
         names.append(QString::fromUtf8(name));
       else
         names.append(QString());
@@ -134,11 +175,11 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   const int index = int(sheets.indexOf(sheet));
   if (index < 0)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
-  if (freexl_select_active_worksheet(x.FHandle, (unsigned short)index) != FREEXL_OK)
+  if (XlsLib().select_active_worksheet(x.FHandle, (unsigned short)index) != FREEXL_OK)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   unsigned int rows = 0;
   unsigned short cols = 0;
-  if (freexl_worksheet_dimensions(x.FHandle, &rows, &cols) != FREEXL_OK)
+  if (XlsLib().worksheet_dimensions(x.FHandle, &rows, &cols) != FREEXL_OK)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   if (rows == 0 || cols == 0) {
     Out.First();
@@ -154,7 +195,7 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   for (unsigned short c = 0; c < cols; ++c) {
     FreeXL_CellValue v;
     QString name;
-    if (freexl_get_cell_value(x.FHandle, 0, c, &v) == FREEXL_OK) {
+    if (XlsLib().get_cell_value(x.FHandle, 0, c, &v) == FREEXL_OK) {
       TFieldType t;
       name = TDBValueFormatter::FieldText(CellValue(v, t)).trimmed();
     }
@@ -171,7 +212,7 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   for (unsigned int r = 1; r < rows; ++r) {
     for (unsigned short c = 0; c < cols; ++c) {
       FreeXL_CellValue v;
-      if (freexl_get_cell_value(x.FHandle, r, c, &v) != FREEXL_OK)
+      if (XlsLib().get_cell_value(x.FHandle, r, c, &v) != FREEXL_OK)
         continue;
       TFieldType t;
       data[r - 1][c] = CellValue(v, t);
@@ -205,12 +246,14 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
 
 QStringList XlsTables(const QString& File, TReadProgress* Progress)
 {
+  XlsLib(File); // here, not in the child
   return ListIsolated(
     File, [&] { return XlsTablesHere(File); }, Progress);
 }
 
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
+  XlsLib(File); // here, not in the child
   ReadIsolated(
     File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
 }

@@ -29,8 +29,9 @@ targets=()
 for f in "$here"/bench/bench_*.cpp; do
   targets+=("$(basename "$f" .cpp)")
 done
-# The start-up measure runs the label edition itself.
-cmake --build "$build" --target "${targets[@]}" QUIRALabelSE
+# The start-up measures run the label edition itself, and the bare Qt
+# window it is compared with.
+cmake --build "$build" --target "${targets[@]}" QUIRALabelSE bare_main_window
 
 export QT_QPA_PLATFORM=offscreen
 out="$(mktemp -d)"
@@ -52,6 +53,9 @@ for t in "${targets[@]}"; do
         fi
       done
     done
+  elif [[ "$t" == bench_startup ]]; then
+    # Its one run starts both programs many times and takes the medians.
+    run "$t" "$t" "$filter" 1
   else
     run "$t" "$t" "$filter" "$reps"
   fi
@@ -79,9 +83,10 @@ GOALS = {
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # Counters shown beside the time, with their goals where there is one.
-NOTES = {"peak_rss_MiB": 100, "pdf_bytes/label": None, "window_ms": None, "document_ms": None}
+NOTES = {"peak_rss_MiB": 100, "pdf_bytes/label": None, "window_ms": None, "document_ms": None,
+         "ratio": 1.5, "cpu_ratio": None}
 
-rows, median = [], {}
+rows, median, ratios = [], {}, {}
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     try:
         data = json.load(open(path))
@@ -107,12 +112,23 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         target = os.path.basename(path)[:-5].split("-")[0]
         rows.append((target + ": " + name, ms, goal, verdict, cpu, " ".join(notes)))
         median[name] = ms
+        if "ratio" in b:
+            ratios[name] = dict(b, ms=ms)
 
 w = max([len(r[0]) for r in rows] + [7])
 print(f"{'measure':<{w}}  {'median':>12}  {'goal':>9}  {'':6} {'cpu':>12}")
 for name, ms, goal, verdict, cpu, notes in rows:
     g = "-" if goal is None else f"{goal} ms"
     print(f"{name:<{w}}  {ms:>9.3f} ms  {g:>9}  {verdict:6} {cpu:>9.3f} ms  {notes}".rstrip())
+# The start-up against a bare Qt main window started in the same run.
+b = ratios.get("BM_StartupAgainstBareWindow")
+if b:
+    where = "Xvfb" if b.get("xvfb") else "offscreen"
+    r = b.get("ratio", 0)
+    print(f"Start-up ({where}): label edition {b['ms']:.0f} ms ({b.get('program_cpu_ms', 0):.0f} ms CPU, "
+          f"{b.get('libraries', 0):.0f} libraries), bare Qt window {b.get('bare_ms', 0):.0f} ms "
+          f"({b.get('bare_cpu_ms', 0):.0f} ms CPU, {b.get('bare_libraries', 0):.0f} libraries): "
+          f"{r:.2f} times (goal 1.5)  {'ok' if r <= 1.5 else 'MISSED'}; CPU {b.get('cpu_ratio', 0):.2f} times")
 # Serial printing stays linear: ten times the records, at most ten times the time.
 for run in ("BM_SerialToPdf", "BM_SerialToDroppingPrinter"):
     small, large = median.get(run + "/10000"), median.get(run + "/100000")

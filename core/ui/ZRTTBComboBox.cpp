@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,12 @@ TZRTTBComboBox::TZRTTBComboBox(QWidget* Parent) : QComboBox(Parent)
 void TZRTTBComboBox::SetItemHeight(int Value)
 {
   FItemHeight = Value;
-  view()->doItemsLayout();
+  // Laying out a closed list measures every item (the font box lists all
+  // fonts): that waits until the list opens.
+  if (view()->isVisible())
+    view()->doItemsLayout();
+  else
+    FLayoutPending = true;
 }
 
 void TZRTTBComboBox::SetOwnerDraw(bool Value)
@@ -115,6 +121,8 @@ void TZRTTBComboBox::showPopup()
   // The open list has the keys; the window's own keys pass it (below).
   view()->removeEventFilter(this);
   view()->installEventFilter(this);
+  if (std::exchange(FLayoutPending, false))
+    view()->doItemsLayout();
   QComboBox::showPopup();
 }
 
@@ -344,7 +352,6 @@ void EnumScreenFonts(QStringList& List)
 TZRTTBFontComboBox::TZRTTBFontComboBox(QWidget* Parent) : TZRTTBComboBox(Parent)
 {
   SetOwnerDraw(true);
-  FPreview = new TZRTTBFontWindow(this);
   EnumScreenFonts(FFontList);
   std::sort(FFontList.begin(), FFontList.end(), LessNoCase);
   // Names equal but for case appear once.
@@ -361,6 +368,13 @@ TZRTTBFontComboBox::TZRTTBFontComboBox(QWidget* Parent) : TZRTTBComboBox(Parent)
 }
 
 TZRTTBFontComboBox::~TZRTTBFontComboBox() = default;
+
+TZRTTBFontWindow* TZRTTBFontComboBox::PreviewWindow() const
+{
+  if (!FPreview)
+    FPreview = new TZRTTBFontWindow(const_cast<TZRTTBFontComboBox*>(this));
+  return FPreview;
+}
 
 void TZRTTBFontComboBox::SetItemsFromList(const QString& Previous)
 {
@@ -400,13 +414,14 @@ void TZRTTBFontComboBox::SetFontName(const QString& Name)
 void TZRTTBFontComboBox::showPopup()
 {
   TZRTTBComboBox::showPopup();
-  FPreview->move(mapToGlobal(QPoint(width() - 1, height())));
-  FPreview->show();
+  PreviewWindow()->move(mapToGlobal(QPoint(width() - 1, height())));
+  PreviewWindow()->show();
 }
 
 void TZRTTBFontComboBox::hidePopup()
 {
-  FPreview->hide();
+  if (FPreview)
+    FPreview->hide();
   TZRTTBComboBox::hidePopup();
 }
 
@@ -418,7 +433,7 @@ void TZRTTBFontComboBox::DrawItem(QPainter& P, const QRect& R, int Index, bool S
     return;
   const QString name = itemText(Index);
   if (Selected && view()->isVisible())
-    FPreview->SetText(name + QStringLiteral(" - ") + PreviewText, name);
+    PreviewWindow()->SetText(name + QStringLiteral(" - ") + PreviewText, name);
   P.setFont(font());
   P.setPen(Selected ? SysColor::HighlightText() : enabled ? SysColor::WindowText() : SysColor::BtnShadow());
   P.drawText(R.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);

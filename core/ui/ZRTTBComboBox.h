@@ -62,6 +62,8 @@ private:
   // A window key that closed the list: its key press is not the list's.
   QKeyCombination FPassedKey;
   bool FOwnerDraw = false;
+  // The closed list is laid out again when it next opens.
+  bool FLayoutPending = false;
 };
 
 // The floating sample of the highlighted font while the font list is open.
@@ -105,7 +107,9 @@ public:
   // change event.
   void SetFontName(const QString& Name);
   const QStringList& FontList() const { return FFontList; }
-  TZRTTBFontWindow* PreviewWindow() const { return FPreview; }
+  // The preview beside the open list; made when first needed, since it
+  // loads a large font.
+  TZRTTBFontWindow* PreviewWindow() const;
 
   // The installed fonts changed: list them again and keep the selection by
   // name (the first font when it is gone).
@@ -121,5 +125,5 @@ private:
   void SetItemsFromList(const QString& Previous);
 
   QStringList FFontList;
-  TZRTTBFontWindow* FPreview = nullptr;
+  mutable TZRTTBFontWindow* FPreview = nullptr;
 };

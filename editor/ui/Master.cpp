@@ -136,18 +136,14 @@ void TMaster::FormCreate()
   Localizer().SelectStartLanguage();
   InitHelpPanel();
   // 5: without any printer the program shows why and ends after the start.
-  if (platform::ApplicationPrinter().InstalledPrinters().isEmpty()) {
+  // The desktop's printer list always holds the PDF printer, and is made
+  // only when first used.
+  if (!platform::ApplicationHasPrinter()) {
     platform::ShowError(GetLangText(QStringLiteral("IDS_NOPRINTER")));
     TerminateRequested = true;
     RequestApplicationTerminate();
   }
-  // 6: measures the printer's borders once (cached); an unreadable cache
-  // file is reported and the start goes on.
-  if (!TerminateRequested)
-    RunCommand([] {
-      TPrinterBorders borders;
-      GetPrinterSupport().GetPrinterBorders(borders);
-    });
+  // 6, the printer's borders: AskPrinterBorders, when the splash goes.
   // 7: edition switches.
   ApplyEditionSettings();
   // 8-10
@@ -521,6 +517,15 @@ void TMaster::OpenStartDocument(const QStringList& Arguments)
     platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
                                     QString(), platform::MsgType::Warning, platform::mbOK);
   mnuNeuClick();
+}
+
+void TMaster::AskPrinterBorders()
+{
+  // An unreadable cache file is reported and the start goes on.
+  RunCommand([] {
+    TPrinterBorders borders;
+    GetPrinterSupport().GetPrinterBorders(borders);
+  });
 }
 
 void TMaster::mnuAnsichtGanzClick()

@@ -128,6 +128,11 @@ public:
   // Step 5 of the start: one existing file on the command line opens it,
   // anything else runs New.
   void OpenStartDocument(const QStringList& Arguments);
+  // Measures the printer's borders once (cached in the user's data folder);
+  // an unreadable cache file is reported. The start runs it when the splash
+  // goes, before the start document that needs the printer anyway: asking
+  // the print system for its queues does not hold up the first window.
+  void AskPrinterBorders();
 
   // Every change of selection, tool, undo or clipboard ends here: one
   // deferred refresh of the commands.

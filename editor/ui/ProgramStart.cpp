@@ -48,6 +48,7 @@ int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
   TMaster* m = master.get();
   splash.HideSplash(m, [m, Arguments] {
     GetDebug().Log(QStringLiteral("Startdokument"));
+    m->AskPrinterBorders();
     m->OpenStartDocument(Arguments);
     TraceWhenIdle(QStringLiteral("Startdokument bereit"));
   });

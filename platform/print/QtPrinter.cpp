@@ -1,6 +1,7 @@
 #include "platform/print/QtPrinter.h"
 
 #include "platform/Services.h"
+#include "platform/SharedLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,25 +22,64 @@ namespace platform {
 
 namespace {
 
+// CUPS and its TLS, Kerberos and Avahi libraries are loaded with the first
+// queue the program talks to, not at start.
+struct CupsFunctions
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  decltype(&cupsSetServer) SetServer;
+  decltype(&cupsGetPPD2) GetPPD2;
+  decltype(&ppdOpenFile) OpenPpd;
+  decltype(&ppdClose) ClosePpd;
+#pragma GCC diagnostic pop
+  decltype(&cupsAddOption) AddOption;
+  decltype(&cupsFreeOptions) FreeOptions;
+  decltype(&cupsPrintFile) PrintFile;
+  decltype(&cupsLastErrorString) LastErrorString;
+};
+
+// SharedLibraryError when the library is missing.
+const CupsFunctions& Cups()
+{
+  static SharedLibrary Library{"libcups.so.2"};
+  static const CupsFunctions Functions = [] {
+    CupsFunctions F;
+    Library.Resolve(F.SetServer, "cupsSetServer");
+    Library.Resolve(F.GetPPD2, "cupsGetPPD2");
+    Library.Resolve(F.OpenPpd, "ppdOpenFile");
+    Library.Resolve(F.ClosePpd, "ppdClose");
+    Library.Resolve(F.AddOption, "cupsAddOption");
+    Library.Resolve(F.FreeOptions, "cupsFreeOptions");
+    Library.Resolve(F.PrintFile, "cupsPrintFile");
+    Library.Resolve(F.LastErrorString, "cupsLastErrorString");
+    return F;
+  }();
+  return Functions;
+}
+
 // The way the queue turns a portrait page into a landscape one, as its PPD
 // tells the filters that rotate the job's landscape pages onto the paper:
 // counter-clockwise (90) or clockwise (270).
 int QueueLandscapeAngle(const QString& Queue)
 {
   int Angle = 90;
+  const CupsFunctions* C = nullptr;
+  try {
+    C = &Cups();
+  } catch (const SharedLibraryError&) {
+    return Angle; // without CUPS no queue turns pages
+  }
   // The PPD interface is the only one that tells; it is marked as old.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  const char* File = cupsGetPPD2(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData());
+  const char* File = C->GetPPD2(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData());
   if (!File)
     return Angle;
   const QByteArray Path(File);
-  if (ppd_file_t* Ppd = ppdOpenFile(Path.constData())) {
+  if (ppd_file_t* Ppd = C->OpenPpd(Path.constData())) {
     if (Ppd->landscape < 0)
       Angle = 270;
-    ppdClose(Ppd);
+    C->ClosePpd(Ppd);
   }
-#pragma GCC diagnostic pop
   QFile::remove(QFile::decodeName(Path));
   return Angle;
 }
@@ -99,8 +139,12 @@ int CapsOf(QPrinter& Printer, int Index)
 QtPrinterDevice::QtPrinterDevice(bool WithCups)
 {
   if (WithCups) {
-    // Read CUPS_SERVER again: the queues of the server named now.
-    cupsSetServer(nullptr);
+    // Read CUPS_SERVER again: the queues of the server named now. Without
+    // the library Qt finds no queue either, and the PDF printer remains.
+    try {
+      Cups().SetServer(nullptr);
+    } catch (const SharedLibraryError&) {
+    }
     const QString Default = QPrinterInfo::defaultPrinterName();
     for (const QString& Name : QPrinterInfo::availablePrinterNames()) {
       if (Name == Default)
@@ -474,23 +518,29 @@ void QtPrinterDevice::SubmitToCups()
   if (Media.isEmpty())
     Media = QStringLiteral("Custom.%1x%2mm").arg(MM.width(), 0, 'f', 2).arg(MM.height(), 0, 'f', 2);
 
+  const CupsFunctions* C = nullptr;
+  try {
+    C = &Cups();
+  } catch (const SharedLibraryError& E) {
+    throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, E.Text));
+  }
   cups_option_t* Options = nullptr;
   int Count = 0;
   const QByteArray MediaBytes = Media.toUtf8();
-  Count = cupsAddOption("media", MediaBytes.constData(), Count, &Options);
-  Count = cupsAddOption("print-scaling", "none", Count, &Options);
+  Count = C->AddOption("media", MediaBytes.constData(), Count, &Options);
+  Count = C->AddOption("print-scaling", "none", Count, &Options);
   const QByteArray CopiesBytes = QByteArray::number(FCopies);
   if (FCopies > 1)
-    Count = cupsAddOption("copies", CopiesBytes.constData(), Count, &Options);
+    Count = C->AddOption("copies", CopiesBytes.constData(), Count, &Options);
   if (!FColor)
-    Count = cupsAddOption("print-color-mode", "monochrome", Count, &Options);
+    Count = C->AddOption("print-color-mode", "monochrome", Count, &Options);
   const QByteArray Queue = FJobQueue.toUtf8();
   const QByteArray File = QFile::encodeName(FJobFile);
   const QByteArray Title = (FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle).toUtf8();
-  const int Job = cupsPrintFile(Queue.constData(), File.constData(), Title.constData(), Count, Options);
-  cupsFreeOptions(Count, Options);
+  const int Job = C->PrintFile(Queue.constData(), File.constData(), Title.constData(), Count, Options);
+  C->FreeOptions(Count, Options);
   if (Job <= 0)
-    throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, QString::fromUtf8(cupsLastErrorString())));
+    throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, QString::fromUtf8(C->LastErrorString())));
 }
 
 void QtPrinterDevice::Abort()

@@ -368,7 +368,8 @@ void InstallQtServices()
     QPageSetupDialog Dialog(&Printer, QApplication::activeWindow());
     return Dialog.exec() == QDialog::Accepted;
   });
-  SetApplicationPrinter(std::make_unique<QtPrinterDevice>(true));
+  // The desktop's printers are asked for when first needed.
+  SetApplicationPrinterMaker([] { return std::make_unique<QtPrinterDevice>(true); });
 }
 
 } // namespace platform

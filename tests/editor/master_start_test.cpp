@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -165,6 +166,41 @@ TEST(MasterStart, ThePdfPrinterIsEnoughToRun)
   auto m = env.MakeMaster();
   EXPECT_FALSE(m->TerminateRequested);
   EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
+}
+
+// The desktop's printers are not asked for while the window is made: their
+// borders are measured and cached when the splash goes, before the start
+// document.
+TEST(MasterStart, ThePrintersAreAskedForWhenTheSplashGoes)
+{
+  TEditorEnv env;
+  int made = 0;
+  platform::SetApplicationPrinterMaker([&] {
+    ++made;
+    return std::make_unique<FakePrinterDevice>();
+  });
+  const QString cache = GetUserDataFile("PrinterBorders.ini");
+  {
+    auto m = env.MakeMaster();
+    EXPECT_FALSE(m->TerminateRequested);
+    EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty());
+    EXPECT_EQ(made, 0);
+  }
+  EXPECT_FALSE(QFileInfo::exists(cache));
+  env.Fakes.Clock->AutoAdvance = 2500;
+  TMasterSetup setup;
+  setup.Edition = TestEdition(TEdition::Label);
+  int madeWhenRunning = -1;
+  bool cachedWhenRunning = false;
+  RunEditor(setup, {}, [&] {
+    madeWhenRunning = made;
+    cachedWhenRunning = QFileInfo::exists(cache);
+    return 0;
+  });
+  Settle();
+  EXPECT_EQ(madeWhenRunning, 1);
+  EXPECT_TRUE(cachedWhenRunning);
+  platform::SetApplicationPrinter(nullptr);
 }
 
 // One existing file on the command line opens it; anything else is New. A

@@ -1,0 +1,50 @@
+#include "platform/SharedLibrary.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+namespace platform {
+
+SharedLibrary::SharedLibrary(std::initializer_list<const char*> Names) : FNames(Names.begin(), Names.end()) {}
+
+SharedLibrary::SharedLibrary(const QStringList& Files)
+{
+  for (const QString& F : Files)
+    FNames.push_back(QFile::encodeName(F).toStdString());
+}
+
+void SharedLibrary::Open()
+{
+  if (FTried)
+    return;
+  FTried = true;
+  QStringList Errors;
+  for (const std::string& Name : FNames) {
+    // Never closed: callers keep the functions they resolved.
+    FHandle = dlopen(Name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (FHandle) {
+      FOpened = Name;
+      return;
+    }
+    if (const char* E = dlerror())
+      Errors << QString::fromLocal8Bit(E);
+  }
+  FError = Errors.join(QStringLiteral("; "));
+}
+
+void* SharedLibrary::Address(const char* Symbol)
+{
+  std::lock_guard Guard(FLock);
+  Open();
+  if (!FHandle)
+    throw SharedLibraryError(QStringLiteral("The library %1 could not be loaded: %2")
+                               .arg(QString::fromStdString(FNames.front()), FError));
+  if (void* F = dlsym(FHandle, Symbol))
+    return F;
+  throw SharedLibraryError(QStringLiteral("The library %1 has no function %2")
+                             .arg(QString::fromStdString(FOpened), QString::fromLatin1(Symbol)));
+}
+
+} // namespace platform
