@@ -5,6 +5,7 @@
 #include "platform/RtfTokenizer.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -147,6 +148,64 @@ void SetDocumentCodePage(int CodePage)
   if (DoubleByteName(CodePage))
     throw Exception(QStringLiteral("Unsupported code page %1").arg(CodePage));
   GDocumentCodePage.store(Resolve(CodePage));
+}
+
+int LocaleCodePage(const QLocale& Locale)
+{
+  switch (Locale.language()) {
+  case QLocale::Polish:
+  case QLocale::Hungarian:
+  case QLocale::Czech:
+  case QLocale::Slovak:
+  case QLocale::Slovenian:
+  case QLocale::Croatian:
+  case QLocale::Romanian:
+  case QLocale::Albanian:
+    return 1250;
+  // Written in either alphabet.
+  case QLocale::Serbian:
+  case QLocale::Bosnian:
+    return Locale.script() == QLocale::CyrillicScript ? 1251 : 1250;
+  case QLocale::Azerbaijani:
+  case QLocale::Uzbek:
+    return Locale.script() == QLocale::CyrillicScript ? 1251 : 1254;
+  case QLocale::Russian:
+  case QLocale::Ukrainian:
+  case QLocale::Belarusian:
+  case QLocale::Bulgarian:
+  case QLocale::Macedonian:
+  case QLocale::Kazakh:
+  case QLocale::Kyrgyz:
+  case QLocale::Tatar:
+  case QLocale::Mongolian:
+    return 1251;
+  case QLocale::Greek: return 1253;
+  case QLocale::Turkish: return 1254;
+  case QLocale::Estonian:
+  case QLocale::Latvian:
+  case QLocale::Lithuanian:
+    return 1257;
+  default: return 1252;
+  }
+}
+
+int SystemCodePage()
+{
+  // The first of them that is set names the locale, as for QLocale::system().
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const QString name = qEnvironmentVariable(variable);
+    if (name.isEmpty())
+      continue;
+    // language_TERRITORY.encoding@modifier
+    const QString modifier = name.section(QLatin1Char('@'), 1);
+    const QLocale locale(name.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0));
+    if (modifier == QLatin1String("latin"))
+      return LocaleCodePage(QLocale(locale.language(), QLocale::LatinScript, locale.territory()));
+    if (modifier == QLatin1String("cyrillic"))
+      return LocaleCodePage(QLocale(locale.language(), QLocale::CyrillicScript, locale.territory()));
+    return LocaleCodePage(locale);
+  }
+  return 1252;
 }
 
 QString AnsiToUnicode(const QByteArray& Bytes, int CodePage)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QLocale;
+
 // 8-bit text of documents, clipboard records and streams is converted to and
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
 // 1254, 1257, and 28591 (Latin-1); the DOS code pages 437 and 850 for
@@ -10,6 +12,18 @@
 // texts in East Asian fonts of metafiles (never a document's code page).
 int DocumentCodePage();
 void SetDocumentCodePage(int CodePage);
+
+// The system's 8-bit code page for a locale, as the document format knows
+// it: Central European 1250, Cyrillic 1251, Greek 1253, Turkish 1254,
+// Baltic 1257, everything else (and the C locale) 1252. The program takes
+// the document code page from the system's locale once at start; the
+// Language menu never changes it, so a switch never changes the letters
+// of a saved document.
+int LocaleCodePage(const QLocale& Locale);
+// The code page of the system's locale (the first of LC_ALL, LC_MESSAGES
+// and LANG that is set, as for QLocale::system()); a locale written
+// "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
+int SystemCodePage();
 
 // CodePage 0 means the document code page.
 QString AnsiToUnicode(const QByteArray& Bytes, int CodePage = 0);

@@ -1,9 +1,7 @@
 #include "core/Localizer.h"
 
-#include "core/CodePage.h"
 #include "core/DefaultTexts.h"
 #include "core/Exception.h"
-#include "core/LanguageCodePage.h"
 #include "core/Numerics.h"
 #include "core/QtTranslations.h"
 #include "core/RegIniFile.h"
@@ -180,22 +178,6 @@ private:
   QHash<QString, QString> FKeys;
   QSet<QString> FKept;
 };
-
-int LanguageCodePage(int Index)
-{
-  switch (Index) {
-  case 6:  // Polish
-  case 7:  // Hungarian
-  case 8:  // Czech
-  case 11: // Croatian
-  case 12: // Serbian, written in Latin letters
-  case 13: // Romanian
-    return 1250;
-  case 14: return 1253;
-  case 15: return 1251;
-  default: return 1252;
-  }
-}
 
 int PrimaryLangIdOf(const QLocale& Locale)
 {
@@ -518,8 +500,6 @@ void TLocalizer::SetLanguage(int Index)
   }
   FLanguageIndex = Index;
   FLanguageTexts.Clear();
-  // Captions typed in this language must survive the 8-bit document format.
-  SetDocumentCodePage(LanguageCodePage(Index));
   try {
     QFile f(LanguageFileName(Index));
     if (!f.open(QIODevice::ReadOnly))

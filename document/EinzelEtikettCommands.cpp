@@ -255,14 +255,20 @@ void TEinzelEtikett::EditFont()
     return;
   }
   SaveUndoProperty(Text("IDS_UNDOFONTNAME"));
+  // The dialog starts at the first figure's font, so that OK without a
+  // change changes nothing.
   TFontDlgValues font;
-  if (auto* source = dynamic_cast<TToolbarStyleSource*>(Selection[0])) {
-    TToolbarTextStyle style;
-    source->GetToolbarStyle(style);
-    if (!style.FontName.isEmpty())
-      font.Name = style.FontName;
-    if (style.FontSize.trimmed().toInt() > 0)
-      font.Size = style.FontSize.trimmed().toInt();
+  QString name;
+  int size = 0;
+  int style = 0;
+  TColor color = 0;
+  if (Selection[0]->GetFont(name, size, style, color)) {
+    if (!name.isEmpty())
+      font.Name = name;
+    if (size > 0)
+      font.Size = size;
+    font.Style = style;
+    font.Color = color;
   }
   if (!FHost->ExecuteFontDlg(font)) {
     DropLastUndo();

@@ -17,7 +17,7 @@ struct TFontDlgValues
 {
   QString Name = QStringLiteral("Arial");
   int Size = 10;
-  // 1 bold, 2 italic, 4 underline.
+  // 1 bold, 2 italic, 4 underline; 8 strike-out, which the dialog keeps.
   int Style = 0;
   TColor Color = 0;
 };

@@ -162,6 +162,12 @@ public:
   virtual bool SetFillData(const TFillData&) { return false; }
   virtual bool SetFontColor(TColor) { return false; }
   virtual bool SetAlignment(uint8_t, uint8_t) { return false; }
+  // The font a text starts with, as the style setters take it (Style: 1
+  // bold, 2 italic, 4 underline, 8 strike-out); false without a font.
+  virtual bool GetFont(QString& /*Name*/, int& /*Size*/, int& /*Style*/, TColor& /*Color*/) const
+  {
+    return false;
+  }
 
   virtual void MoveBy(double DX, double DY);
   virtual void RotateBy(double DAngle);

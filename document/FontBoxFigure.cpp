@@ -83,6 +83,15 @@ bool TFontBoxFigure::SetFontColor(TColor Color)
   return true;
 }
 
+bool TFontBoxFigure::GetFont(QString& Name, int& Size, int& Style, TColor& Color) const
+{
+  Name = Font.Name();
+  Size = Font.Size();
+  Style = Font.Style() & FontBoxStyleMask;
+  Color = Font.Color();
+  return true;
+}
+
 void TFontBoxFigure::DrawScreenGuide(TScaleCanvas& Canvas, const TPoint (&Points)[5])
 {
   platform::Pen& pen = Canvas.GetPen();

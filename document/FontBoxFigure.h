@@ -26,6 +26,7 @@ public:
   using TFigure::SetFontStyle;
   bool SetFontStyle(int Styles) override;
   bool SetFontColor(TColor Color) override;
+  bool GetFont(QString& Name, int& Size, int& Style, TColor& Color) const override;
 
   // Sizes in points; the figures that print exact heights take 72 per inch.
   platform::Font Font;

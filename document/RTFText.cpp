@@ -436,6 +436,16 @@ bool TRTFText::SetFontColor(TColor Color)
   return true;
 }
 
+bool TRTFText::GetFont(QString& Name, int& Size, int& Style, TColor& Color) const
+{
+  Name = TextProperties.FontName;
+  Size = TextProperties.FontSize;
+  Style = (TextProperties.FontStyle & RichEdit::Bold ? 1 : 0) | (TextProperties.FontStyle & RichEdit::Italic ? 2 : 0) |
+          (TextProperties.FontStyle & RichEdit::Underline ? 4 : 0);
+  Color = TextProperties.FontColor;
+  return true;
+}
+
 bool TRTFText::SetAlignment(uint8_t H, uint8_t V)
 {
   HAlign = H;

@@ -79,6 +79,7 @@ public:
   // Bit 0 bold, bit 1 italic, bit 2 underline; the whole text gets exactly these.
   bool SetFontStyle(int Styles) override { return SetFontStyle(Styles, 0); }
   bool SetFontColor(TColor Color) override;
+  bool GetFont(QString& Name, int& Size, int& Style, TColor& Color) const override;
   bool SetAlignment(uint8_t H, uint8_t V) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;

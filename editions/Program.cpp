@@ -1,5 +1,6 @@
 #include "editions/Program.h"
 
+#include "core/CodePage.h"
 #include "core/ColorList.h"
 #include "core/Debug.h"
 #include "core/DocumentType.h"
@@ -31,6 +32,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   GetDebug(); // the trace starts before everything else
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
+  // Documents keep their letters in the system's code page whatever the
+  // Language menu shows.
+  SetDocumentCodePage(SystemCodePage());
   platform::InstallQtServices();
   // A closed dialog gives the keyboard back to the window it came from.
   platform::InstallModalFocusReturn();

@@ -4,10 +4,12 @@
 #include "core/Numerics.h"
 #include "core/PictureHelpers.h"
 #include "core/PictureLoad.h"
+#include "platform/Dib.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -45,9 +47,15 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
   QImageReader reader(FileName);
   reader.setAutoTransform(false);
   QSize full = reader.size();
+  // Decoded as every picture is (a PNG cut short after its image data
+  // shows, damaged chunk lengths are refused at once).
+  const auto decode = [&FileName](QSize Scaled) {
+    QFile f(FileName);
+    return f.open(QIODevice::ReadOnly) ? platform::ReadPicture(f, QByteArray(), Scaled) : QImage();
+  };
   QImage source;
   if (!full.isValid()) {
-    source = reader.read();
+    source = decode(QSize());
     full = source.size();
   }
   int w = full.width();
@@ -57,12 +65,9 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
   FitIntoBox(w, h, Size, Size);
   w = std::max(w, 1);
   h = std::max(h, 1);
-  if (source.isNull()) {
+  if (source.isNull())
     // Large pictures are decoded straight at (about) the thumbnail's size.
-    if (full.width() > w || full.height() > h)
-      reader.setScaledSize(QSize(w, h));
-    source = reader.read();
-  }
+    source = decode(full.width() > w || full.height() > h ? QSize(w, h) : QSize());
   if (source.isNull())
     return {};
   QImage target(w, h, QImage::Format_RGB888);

@@ -330,36 +330,44 @@ void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, in
 
 namespace {
 
-// Whether the data of each chunk of a PNG fits into the bytes that follow its
-// header (true for anything that is no PNG, and for devices that cannot seek
-// back). The PNG library allocates and clears a chunk as long as its header
-// says before it reads it, so a damaged length would take gigabytes and
-// seconds before the short read fails the picture anyway. A missing checksum
-// at the very end (files cut after the end chunk's header) is left to the
-// image reader, which shows such files.
-bool PngChunksFit(QIODevice& Device)
+// A PNG cut short (its end chunk lost, or more): the bytes of its whole
+// chunks with an end chunk after them, so that the image reader shows it when
+// its image data is all there and refuses it when not. Empty for anything
+// that is no PNG, for a PNG that reaches its end chunk, and for devices that
+// cannot seek back. A chunk whose header claims more than the file holds is
+// cut off too: the PNG library allocates and clears a chunk as long as its
+// header says before it reads it, so a damaged length would take gigabytes
+// and seconds before the short read failed the picture anyway.
+QByteArray MendedCutPng(QIODevice& Device)
 {
   static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
   if (Device.isSequential() || Device.peek(8) != Signature)
-    return true;
+    return {};
   const qint64 start = Device.pos();
   const qint64 size = Device.size() - start;
-  bool fit = true;
-  for (qint64 at = 8; at + 8 <= size;) {
+  qint64 at = 8;
+  bool ended = false;
+  while (at + 8 <= size) {
     uchar head[8];
     if (!Device.seek(start + at) || Device.read(reinterpret_cast<char*>(head), 8) != 8)
       break;
     const qint64 length = qFromBigEndian<quint32>(head);
-    if (length > size - at - 8) {
-      fit = false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) {
+      // Its missing checksum is the image reader's to forgive.
+      ended = true;
       break;
     }
-    if (std::memcmp(head + 4, "IEND", 4) == 0)
+    if (length > size - at - 12)
       break;
     at += 12 + length;
   }
+  QByteArray mended;
+  if (!ended && Device.seek(start)) {
+    mended = Device.read(at);
+    mended.append(QByteArray::fromHex("0000000049454e44ae426082"));
+  }
   Device.seek(start);
-  return fit;
+  return mended;
 }
 
 } // namespace
@@ -378,9 +386,11 @@ QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize
     }
     return img;
   }
-  if (!PngChunksFit(Device))
+  QBuffer mended;
+  mended.setData(MendedCutPng(Device));
+  if (!mended.data().isEmpty() && !mended.open(QIODevice::ReadOnly))
     return QImage();
-  QImageReader r(&Device, Format);
+  QImageReader r(mended.isOpen() ? static_cast<QIODevice*>(&mended) : &Device, Format);
   // The largest picture we accept at 32 bits, and a little more.
   r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
   const QSize s = r.size();

@@ -191,6 +191,10 @@ QTextCharFormat RichEdit::FieldFormat(const QTextCharFormat& Look, const QString
   QTextCharFormat F = TextFormat(Look);
   F.setObjectType(FieldObjectType);
   F.setProperty(FieldNameProperty, Name);
+  // The layout keeps the object within the line, its bottom on the line's
+  // bottom (an object of the normal alignment stands on the baseline with
+  // all its height above it, which a line of text does not have).
+  F.setVerticalAlignment(QTextCharFormat::AlignBottom);
   return F;
 }
 
@@ -200,6 +204,7 @@ QTextCharFormat RichEdit::TextFormat(const QTextCharFormat& F)
   T.clearProperty(QTextFormat::ObjectType);
   T.clearProperty(QTextFormat::ObjectIndex);
   T.clearProperty(FieldNameProperty);
+  T.clearProperty(QTextFormat::TextVerticalAlignment);
   return T;
 }
 

@@ -3,8 +3,10 @@
 #include "core/Localizer.h"
 #include "core/ui/VXColorPopupButton.h"
 
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +127,24 @@ QString TranslatedFontStyle(const QString& Style)
   return out.join(QLatin1Char(' '));
 }
 
+QString FontStyleFor(const QString& Family, bool Bold, bool Italic)
+{
+  const int wanted = Bold ? QFont::Bold : QFont::Normal;
+  QString best;
+  int bestDistance = 0;
+  for (const QString& style : QFontDatabase::styles(Family)) {
+    if (QFontDatabase::italic(Family, style) != Italic)
+      continue;
+    const int distance = qAbs(QFontDatabase::weight(Family, style) - wanted);
+    if (best.isEmpty() || distance < bestDistance ||
+        (distance == bestDistance && style.size() < best.size())) {
+      best = style;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
 {
   setObjectName(QStringLiteral("FontDlg"));
@@ -159,7 +179,37 @@ TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
   v->addLayout(row);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  // The embedded chooser is a dialog of its own: its keys (Escape, Enter,
+  // Enter in its lists) would close only it and leave this window empty.
+  // They answer for the whole window.
+  fdSchrift->installEventFilter(this);
+  connect(fdSchrift, &QDialog::finished, this, [this](int Result) {
+    if (!isVisible())
+      return;
+    if (Result == QDialog::Accepted)
+      accept();
+    else
+      reject();
+  });
   Loaded();
+}
+
+bool TFontDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == fdSchrift && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->matches(QKeySequence::Cancel)) {
+      cmdAbbrechen->click();
+      return true;
+    }
+    const bool plain = key->modifiers() == Qt::NoModifier ||
+                       (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter);
+    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      cmdOK->click();
+      return true;
+    }
+  }
+  return TLocalizerForm::eventFilter(Watched, Event);
 }
 
 void TFontDlg::SetValues(const TFontDlgValues& V)
@@ -168,11 +218,19 @@ void TFontDlg::SetValues(const TFontDlgValues& V)
   // stands in for it; unless another font is chosen, the name stays.
   FStartName = V.Name;
   FStartFamily = QFontInfo(QFont(V.Name)).family();
+  FKeptStyle = V.Style & ~7;
   QFont f(FStartFamily);
   f.setPointSize(qMax(1, V.Size));
   f.setBold((V.Style & 1) != 0);
   f.setItalic((V.Style & 2) != 0);
   f.setUnderline((V.Style & 4) != 0);
+  // The chooser finds the style by the font's own name for it; the name Qt
+  // makes of weight and slant is in the program's language or names a style
+  // the font lacks ("Normal" for "Book"), and the list's first style is
+  // taken instead.
+  const QString style = FontStyleFor(FStartFamily, f.bold(), f.italic());
+  if (!style.isEmpty())
+    f.setStyleName(style);
   fdSchrift->setCurrentFont(f);
   cpFarbe->SetColor(V.Color);
 }
@@ -183,7 +241,7 @@ TFontDlgValues TFontDlg::Values() const
   TFontDlgValues V;
   V.Name = f.family() == FStartFamily ? FStartName : f.family();
   V.Size = f.pointSize() > 0 ? f.pointSize() : 10;
-  V.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0);
+  V.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | FKeptStyle;
   V.Color = cpFarbe->Color();
   return V;
 }

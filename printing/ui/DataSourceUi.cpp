@@ -9,25 +9,31 @@
 #include "printing/ui/OpenDBVorAuswahl.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QProgressDialog>
+
+#include <limits>
 
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
 
-// Shown only when a read takes longer than a moment.
+// Shown only when a read takes longer than a moment, and only by the read
+// itself: Qt's own timer would bring it up later too, over a message about
+// the read (a damaged file) that then lost the keyboard to it.
 class TProgressDialog : public TReadProgress
 {
 public:
   TProgressDialog()
-    : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
-              1000, Owner())
+      : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
+                1000, Owner())
   {
     FDialog.setWindowModality(Qt::WindowModal);
-    FDialog.setMinimumDuration(700);
+    FDialog.setMinimumDuration(std::numeric_limits<int>::max());
     FDialog.setAutoClose(false);
     FDialog.setAutoReset(false);
+    FStarted.start();
   }
   bool Step(qint64 Done, qint64 Total) override
   {
@@ -35,12 +41,16 @@ public:
       FDialog.setValue(int(qBound(qint64(0), Done * 1000 / Total, qint64(999))));
     else
       FDialog.setRange(0, 0);
+    if (!FDialog.isVisible() && FStarted.elapsed() >= ShowAfterMs)
+      FDialog.show();
     QCoreApplication::processEvents();
     return !FDialog.wasCanceled();
   }
 
 private:
+  static constexpr qint64 ShowAfterMs = 700;
   QProgressDialog FDialog;
+  QElapsedTimer FStarted;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <iconv.h>
 
 namespace core_code_page_test_cases {
@@ -146,6 +148,64 @@ TEST_F(CodePageTest, DocumentCodePageIsTheDefault)
   EXPECT_EQ(DocumentCodePage(), 1251);
   EXPECT_EQ(AnsiToUnicode("\xC0"), QString(QChar(0x0410)));
   EXPECT_EQ(UnicodeToAnsi(QStringLiteral(u"\u0410")), QByteArray("\xC0"));
+}
+
+// The system's code page as the system's locale names it, whatever the
+// country; no locale at all is the Western code page.
+TEST_F(CodePageTest, LocaleGivesTheSystemCodePage)
+{
+  const struct
+  {
+    const char* Locale;
+    int CodePage;
+  } cases[] = {
+    {"de_DE", 1252}, {"de_AT", 1252}, {"en_US", 1252},     {"fr_FR", 1252},      {"es_ES", 1252},
+    {"nl_NL", 1252}, {"fi_FI", 1252}, {"pl_PL", 1250},     {"hu_HU", 1250},      {"cs_CZ", 1250},
+    {"hr_HR", 1250}, {"ro_RO", 1250}, {"sr_Latn_RS", 1250}, {"sr_Cyrl_RS", 1251}, {"ru_RU", 1251},
+    {"uk_UA", 1251}, {"bg_BG", 1251}, {"el_GR", 1253},     {"el_CY", 1253},      {"tr_TR", 1254},
+    {"lt_LT", 1257}, {"ja_JP", 1252}, {"C", 1252},         {"POSIX", 1252},      {"", 1252},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LocaleCodePage(QLocale(QLatin1String(c.Locale))), c.CodePage) << c.Locale;
+}
+
+// The program's start reads the locale from the environment as Qt does.
+TEST_F(CodePageTest, SystemCodePageFollowsTheEnvironmentsLocale)
+{
+  const char* const Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  QByteArray saved[3];
+  for (int i = 0; i < 3; ++i)
+    saved[i] = qgetenv(Variables[i]);
+  const struct
+  {
+    const char* Values[3]; // LC_ALL, LC_MESSAGES, LANG
+    int CodePage;
+  } cases[] = {
+    {{"", "", "de_DE.UTF-8"}, 1252},
+    {{"", "", "ru_RU.UTF-8"}, 1251},
+    {{"", "", "pl_PL"}, 1250},
+    {{"", "el_GR.UTF-8", "de_DE.UTF-8"}, 1253},
+    {{"ru_RU.UTF-8", "el_GR.UTF-8", "de_DE.UTF-8"}, 1251},
+    {{"", "", "sr_RS.UTF-8"}, 1251},
+    {{"", "", "sr_RS.UTF-8@latin"}, 1250},
+    {{"", "", "sr_RS@latin"}, 1250},
+    {{"", "", "C.UTF-8"}, 1252},
+    {{"", "", "POSIX"}, 1252},
+    {{"", "", ""}, 1252},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i)
+      if (*c.Values[i])
+        qputenv(Variables[i], c.Values[i]);
+      else
+        qunsetenv(Variables[i]);
+    EXPECT_EQ(SystemCodePage(), c.CodePage) << c.Values[0] << " " << c.Values[1] << " " << c.Values[2];
+  }
+  for (int i = 0; i < 3; ++i)
+    if (saved[i].isNull())
+      qunsetenv(Variables[i]);
+    else
+      qputenv(Variables[i], saved[i]);
 }
 
 TEST_F(CodePageTest, UnknownCodePageRaises)

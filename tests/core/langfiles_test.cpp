@@ -6,7 +6,6 @@
 
 #include "core/CodePage.h"
 #include "core/DefaultTexts.h"
-#include "core/LanguageCodePage.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/RegIniFile.h"
@@ -222,6 +221,8 @@ TEST_P(ShippedStartLanguage, IsChosenAndSpeaksItsLanguage)
   }());
   if (c.Sprache != -99)
     GetRegIniFile().WriteInteger(QString(), QStringLiteral("Sprache"), c.Sprache);
+  // The code page is the system's, taken at start: the language leaves it.
+  SetDocumentCodePage(1257);
   const QLocale before;
   QLocale::setDefault(QLocale(QString::fromLatin1(c.Locale)));
   Localizer().SetEnabledLanguages(0xFEF7);
@@ -229,7 +230,7 @@ TEST_P(ShippedStartLanguage, IsChosenAndSpeaksItsLanguage)
   QLocale::setDefault(before);
   EXPECT_EQ(Localizer().LanguageIndex(), c.Expected);
   EXPECT_EQ(GetLangText(QStringLiteral("IDS_mbCancel")), QString::fromUtf8(c.Cancel));
-  EXPECT_EQ(DocumentCodePage(), LanguageCodePage(c.Expected));
+  EXPECT_EQ(DocumentCodePage(), 1257);
   ResetLocalizer();
   SetDocumentCodePage(1252);
 }
@@ -244,19 +245,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedStartLanguage,
                                            TStartCase{"SavedPolish", 6, "de_DE", 6, "Anuluj"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(LanguageFiles, CodePageFollowsTheLanguage)
+// The system locale of each menu language: the code page a user of that
+// language has at start.
+const char* const SystemLocales[LanguageCount] = {"de_DE", "en_GB", "fr_FR", "it_IT", "es_ES", "pt_PT",
+                                                  "pl_PL", "hu_HU", "cs_CZ", "nl_NL", "fi_FI", "hr_HR",
+                                                  "sr_Latn_RS", "ro_RO", "el_GR", "ru_RU"};
+
+TEST(LanguageFiles, SystemCodePageOfEachLanguageHoldsItsTexts)
 {
   const int Expected[LanguageCount] = {1252, 1252, 1252, 1252, 1252, 1252, 1250, 1250,
                                        1250, 1252, 1252, 1250, 1250, 1250, 1253, 1251};
   for (int i = 0; i < LanguageCount; ++i)
-    EXPECT_EQ(LanguageCodePage(i), Expected[i]) << i;
-  // Each language's own texts fit its code page (else a caption typed in
-  // the language would be lost in a document).
+    EXPECT_EQ(LocaleCodePage(QLocale(QLatin1String(SystemLocales[i]))), Expected[i]) << i;
+  // Each language's own texts fit its system's code page (else a caption
+  // typed in the language would be lost in a document).
   for (int lang : Translated) {
     const TMyMemIniFile texts = LoadShipped(lang);
     const QString label = texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_CHILDZoom6"), {});
     const QString design = texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_CHILDMSG1"), {});
-    EXPECT_TRUE(CodePageHolds(label + design, LanguageCodePage(lang))) << LangData[lang].Code;
+    EXPECT_TRUE(CodePageHolds(label + design, Expected[lang])) << LangData[lang].Code;
   }
 }
 

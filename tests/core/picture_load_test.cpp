@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <algorithm>
 #include <future>
@@ -232,11 +233,11 @@ TEST(PictureLoad, ThumbnailsLayHalfTransparentPixelsOverWhite)
   EXPECT_EQ(notWhite, 0);
 }
 
-// Files cut after the end chunk's header (the chunk's four checksum bytes
-// missing, as some programs write them) load like the whole file, as
-// pictures and as thumbnails: the pre-check refuses only chunks whose data
-// the file cannot hold.
-TEST(PictureLoad, PngWhoseEndChunkLacksItsChecksumLoads)
+// Files cut short at the end load like the whole file, as pictures and as
+// thumbnails, as long as all their image data is there: the end chunk's
+// checksum missing (as some programs write them), part of the end chunk or
+// all of it. A cut into the image data refuses the picture.
+TEST(PictureLoad, PngCutShortLoadsWhenItsImageDataIsComplete)
 {
   QTemporaryDir dir;
   for (const char* Name :
@@ -246,13 +247,33 @@ TEST(PictureLoad, PngWhoseEndChunkLacksItsChecksumLoads)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray whole = f.readAll();
     ASSERT_EQ(whole.right(12).mid(4, 4), QByteArray("IEND"));
-    const Dib expected = LoadPictureDIB(f.fileName());
-    ASSERT_FALSE(expected.IsNull());
-    const QString cut = Write(dir, QStringLiteral("cut_") + QLatin1String(Name), whole.chopped(4));
-    const Dib d = LoadPictureDIB(cut);
-    ASSERT_FALSE(d.IsNull());
-    EXPECT_EQ(d.Image(), expected.Image());
-    EXPECT_FALSE(LoadPictureThumbDIB(cut, 64, 64).IsNull());
+    // Where the image data ends: chunks after it (text, the end chunk) may
+    // go, one byte of it may not.
+    qsizetype at = 8, dataEnd = -1;
+    while (at + 8 <= whole.size() && whole.mid(at + 4, 4) != "IEND") {
+      const qsizetype next = at + 12 + qFromBigEndian<quint32>(whole.constData() + at);
+      if (whole.mid(at + 4, 4) == "IDAT")
+        dataEnd = next;
+      at = next;
+    }
+    ASSERT_GT(dataEnd, 0);
+    const int trailer = int(whole.size() - dataEnd);
+    const QImage expected = QImage::fromData(whole, "PNG");
+    ASSERT_FALSE(expected.isNull());
+    for (const int cut : {4, 7, 8, 11, 12, trailer - 3, trailer}) {
+      SCOPED_TRACE(cut);
+      const QString path =
+        Write(dir, QStringLiteral("cut%1_").arg(cut) + QLatin1String(Name), whole.chopped(cut));
+      const Dib d = LoadPictureDIB(path);
+      ASSERT_FALSE(d.IsNull());
+      EXPECT_EQ(d.Image(), LoadPictureDIB(f.fileName()).Image());
+      EXPECT_EQ(QSize(d.Width(), d.Height()), expected.size());
+      EXPECT_FALSE(LoadPictureThumbDIB(path, 64, 64).IsNull());
+    }
+    // One byte of image data short, and its chunk's checksum.
+    const QString path = Write(dir, QStringLiteral("short_") + QLatin1String(Name), whole.chopped(trailer + 5));
+    EXPECT_TRUE(LoadPictureDIB(path).IsNull());
+    EXPECT_TRUE(LoadPictureThumbDIB(path, 64, 64).IsNull());
   }
 }
 

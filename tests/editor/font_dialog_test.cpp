@@ -4,6 +4,7 @@
 
 #include "core/ui/VXColorPopupButton.h"
 #include "document/EinzelEtikett.h"
+#include "document/RTFText.h"
 #include "document/Text.h"
 #include "editor/ui/FontDlg.h"
 
@@ -18,6 +19,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QTimer>
 
 namespace editor_font_dialog_test_cases {
@@ -162,6 +164,155 @@ TEST(FontDialog, StylesInTheProgramsLanguage)
   Localizer().SetLanguage(1);
   EXPECT_EQ(TranslatedFontStyle(QStringLiteral("Bold Italic")), QStringLiteral("Bold Italic"));
   EXPECT_EQ(TranslatedFontStyle(QStringLiteral("Book")), QStringLiteral("Book"));
+}
+
+// What a figure's font is, as the font command reads and sets it.
+struct TFontSeen
+{
+  QString Name;
+  int Size = 0;
+  int Style = 0;
+  TColor Color = 0;
+  bool operator==(const TFontSeen&) const = default;
+};
+
+TFontSeen FontOfFigure(const TFigure& F)
+{
+  TFontSeen s;
+  F.GetFont(s.Name, s.Size, s.Style, s.Color);
+  return s;
+}
+
+struct TStartCase
+{
+  const char* Name;
+  bool Rich;
+  const char* Family;
+  int Size;
+  int Style;
+  TColor Color;
+};
+
+// The dialog starts at the first selected figure's font, style and colour:
+// OK without a change changes nothing, the text's stored form included.
+TEST(FontDialog, StartsAtTheFiguresFontSoThatOKChangesNothing)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster(TEdition::Label);
+  TChild* c = m->NewChild();
+  QCoreApplication::sendPostedEvents();
+  const TStartCase cases[] = {
+    {"PlainBoldBrown", false, "Arial", 18, 1, 0x2A5A8B},
+    {"PlainItalicUnderlined", false, "Liberation Serif", 11, 2 | 4, 0x008000},
+    {"PlainStruckOut", false, "DejaVu Sans", 9, 8, 0x0000FF},
+    {"RichBoldBlue", true, "DejaVu Serif", 14, 1, 0xFF0000},
+    {"RichRegular", true, "DejaVu Serif", 12, 0, 0x000000},
+    {"RichBoldItalic", true, "Liberation Sans", 20, 1 | 2, 0x808000},
+  };
+  for (const TStartCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TFigure* figure = nullptr;
+    if (k.Rich) {
+      auto t = std::make_unique<TRTFText>(c->Context());
+      t->SetCenterX(30);
+      t->SetCenterY(20);
+      t->SetWidth(60);
+      t->SetHeight(16);
+      t->SetPlainText(QStringLiteral("Best of Sommer"));
+      t->SetFontName(QLatin1String(k.Family));
+      t->SetFontSize(k.Size);
+      t->SetFontStyle(k.Style, 0);
+      t->SetFontColor(k.Color);
+      figure = t.get();
+      c->ActiveDesign()->AddFigure(std::move(t), true);
+    } else {
+      auto t = std::make_unique<TText>(c->Context());
+      t->Text = QStringLiteral("Best of Sommer");
+      t->SetFontName(QLatin1String(k.Family));
+      t->SetFontSize(k.Size);
+      t->SetFontStyle(k.Style);
+      t->SetFontColor(k.Color);
+      figure = t.get();
+      c->ActiveDesign()->AddFigure(std::move(t), true);
+    }
+    const TFontSeen before = FontOfFigure(*figure);
+    ASSERT_EQ(before, (TFontSeen{QLatin1String(k.Family), k.Size, k.Style, k.Color}));
+    const QString rtfBefore = k.Rich ? static_cast<TRTFText*>(figure)->RTFText() : QString();
+    c->RefreshCommands();
+    QCoreApplication::sendPostedEvents();
+    bool bold = false, italic = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TFontDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      bold = d->fdSchrift->currentFont().bold();
+      italic = d->fdSchrift->currentFont().italic();
+      d->cmdOK->click();
+    });
+    m->Action(QStringLiteral("mnuFormatFont"))->trigger();
+    EXPECT_EQ(bold, (k.Style & 1) != 0);
+    EXPECT_EQ(italic, (k.Style & 2) != 0);
+    EXPECT_EQ(FontOfFigure(*figure), before);
+    if (k.Rich)
+      EXPECT_EQ(static_cast<TRTFText*>(figure)->RTFText(), rtfBefore);
+    c->ActiveDesign()->SelectAll();
+    c->ActiveDesign()->DeleteSelection();
+  }
+  c->SetModified(false);
+  c->mnuSchliessenClick();
+  QCoreApplication::sendPostedEvents();
+}
+
+// The chooser inside the window answers Escape as Cancel and Enter as OK,
+// wherever the keyboard is in it: the window closes, never only the chooser.
+TEST(FontDialog, EscapeCancelsAndEnterConfirmsTheWholeWindow)
+{
+  TEditorEnv env;
+  const struct
+  {
+    const char* Name;
+    int Key;
+    int Part; // 0 the family list, 1 the style list, 2 the size field
+    bool Accepted;
+  } cases[] = {
+    {"EscapeInFamilies", Qt::Key_Escape, 0, false}, {"EscapeInSize", Qt::Key_Escape, 2, false},
+    {"EnterInFamilies", Qt::Key_Return, 0, true},   {"EnterInStyles", Qt::Key_Return, 1, true},
+    {"EnterInSize", Qt::Key_Enter, 2, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TFontDlg d;
+    TFontDlgValues v;
+    v.Name = QStringLiteral("Liberation Sans");
+    v.Size = 12;
+    v.Style = 1;
+    v.Color = 0x0000FF;
+    d.SetValues(v);
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* target = nullptr;
+      if (k.Part == 2) {
+        for (QLineEdit* e : d.fdSchrift->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+          if (!e->isReadOnly())
+            target = e;
+      } else {
+        int lists = 0;
+        for (QLabel* l : d.fdSchrift->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+          if (auto* view = qobject_cast<QListView*>(l->buddy()); view && lists++ == k.Part)
+            target = view;
+      }
+      ASSERT_NE(target, nullptr);
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key(k.Key), k.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      closed = !d.isVisible();
+      // Without the window closing the loop would not end.
+      if (!closed)
+        d.reject();
+    });
+    const int result = d.exec();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, k.Accepted ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(d.Values().Style & 7, 1);
+  }
 }
 
 } // namespace editor_font_dialog_test_cases

@@ -21,7 +21,13 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QImage>
+#include <QPainter>
+#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -636,6 +642,73 @@ TEST_F(FieldEditing, EnterOnAnEmptyParagraphKeepsItsLook)
   EXPECT_EQ(x.Text, QStringLiteral("x"));
   EXPECT_EQ(x.Format.FontName, QStringLiteral("Times New Roman"));
   EXPECT_EQ(x.Format.Size, 14);
+}
+
+// The lowest row with ink in columns [X0, X1) of the rows [Top, Bottom) of
+// Image, or -1: where letters without descenders stand.
+int FieldLineInkBottom(const QImage& Image, int X0, int X1, int Top, int Bottom)
+{
+  for (int y = std::min(Bottom, Image.height()) - 1; y >= std::max(Top, 0); --y)
+    for (int x = std::max(X0, 0); x < std::min(X1, Image.width()); ++x)
+      if (qGray(Image.pixel(x, y)) < 128)
+        return y;
+  return -1;
+}
+
+// A line that holds only a field is as high as a line of text in the same
+// font, and a field stands on the text's baseline: descenders keep clear of
+// the next line, and a field beside text moves nothing.
+TEST_F(FieldEditing, ALineOfOnlyAFieldIsAsHighAsALineOfText)
+{
+  Start();
+  for (const int Points : {10, 24, 40}) {
+    SCOPED_TRACE(Points);
+    // Fields whose names have no descenders, as "Ta" of the text has none.
+    D.SetRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 DejaVu Sans;}}\\f0\\fs%1 Tag\\par "
+                            "{\\field{\\*\\fldinst Name}}\\par Tag {\\field{\\*\\fldinst Ort}}\\par Tag}")
+               .arg(Points * 2)
+               .toLatin1());
+    QTextDocument* doc = D.rtf->document();
+    ASSERT_EQ(doc->blockCount(), 4);
+    const QSizeF size = doc->documentLayout()->documentSize(); // lays the text out
+    const QTextBlock text = doc->firstBlock();
+    const QTextBlock field = text.next();
+    const QTextBlock both = field.next();
+    ASSERT_EQ(field.text(), QString(QChar::ObjectReplacementCharacter));
+    const QTextLine t = text.layout()->lineAt(0);
+    const QTextLine f = field.layout()->lineAt(0);
+    const QTextLine b = both.layout()->lineAt(0);
+    // The font's own full height, measured apart from the editor.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(Points);
+    const QFontMetricsF m(font, D.rtf->viewport());
+    EXPECT_NEAR(t.height(), m.ascent() + m.descent(), 1.0);
+    EXPECT_NEAR(f.height(), t.height(), 0.5);
+    EXPECT_NEAR(b.height(), t.height(), 0.5);
+    const auto top = [&](const QTextBlock& B) { return doc->documentLayout()->blockBoundingRect(B).top(); };
+    EXPECT_NEAR(top(both) - top(field), top(field) - top(text), 0.5);
+
+    // Drawn: each line's letters stand as far below its top.
+    QImage image(size.toSize() + QSize(4, 4), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      doc->drawContents(&p);
+    }
+    const auto standing = [&](const QTextBlock& B, int From, int To) {
+      const QTextLine L = B.layout()->lineAt(0);
+      const qreal y = top(B) + L.y();
+      const int x0 = int(B.layout()->position().x() + L.cursorToX(From));
+      const int x1 = int(B.layout()->position().x() + L.cursorToX(To));
+      const int ink = FieldLineInkBottom(image, x0, x1, int(y), int(y + L.height()));
+      return ink < 0 ? -1000 : ink - int(std::lround(y));
+    };
+    const int onText = standing(text, 0, 2);       // "Ta"
+    EXPECT_GT(onText, 0);
+    EXPECT_NEAR(standing(field, 0, 1), onText, 1); // "<Name>"
+    EXPECT_NEAR(standing(both, 0, 2), onText, 1);  // "Ta" beside a field
+    EXPECT_NEAR(standing(both, 4, 5), onText, 1);  // "<Ort>"
+  }
 }
 
 // Plain text copied out of the editor shows each field as "<Name>".

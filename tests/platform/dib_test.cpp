@@ -202,9 +202,10 @@ uint32_t Crc32(const QByteArray& Bytes)
   return ~c;
 }
 
-// A PNG with a text chunk before its end chunk: its length field says
-// Length, its data is Text.
-QByteArray PngWithText(uint32_t Length, const QByteArray& Text)
+// A PNG with a text chunk before its end chunk, or before its image data
+// (right after the header chunk): its length field says Length, its data is
+// Text.
+QByteArray PngWithText(uint32_t Length, const QByteArray& Text, bool BeforeImageData = false)
 {
   QImage img(16, 8, QImage::Format_RGB32);
   img.fill(Qt::blue);
@@ -212,29 +213,38 @@ QByteArray PngWithText(uint32_t Length, const QByteArray& Text)
   QBuffer b(&png);
   b.open(QIODevice::WriteOnly);
   img.save(&b, "PNG");
-  const QByteArray End = png.right(12);
-  png.chop(12);
+  // Signature (8) and header chunk (12 + 13).
+  const qsizetype At = BeforeImageData ? 33 : png.size() - 12;
+  QByteArray Chunk;
   for (int i = 3; i >= 0; --i)
-    png.append(char((Length >> (8 * i)) & 0xFF));
+    Chunk.append(char((Length >> (8 * i)) & 0xFF));
   const QByteArray Body = QByteArray("tEXt") + Text;
   const uint32_t Crc = Crc32(Body);
-  png.append(Body);
+  Chunk.append(Body);
   for (int i = 3; i >= 0; --i)
-    png.append(char((Crc >> (8 * i)) & 0xFF));
-  return png + End;
+    Chunk.append(char((Crc >> (8 * i)) & 0xFF));
+  return png.left(At) + Chunk + png.mid(At);
 }
 
 // A chunk longer than what follows it (the fuzzer's find: a text chunk of
-// 1.8 GB in a PNG of 4 KB) refuses the picture before decoding: the PNG
-// library would allocate and clear the whole length before the short read
-// failed it. A text chunk that fits loads.
-TEST(Dib, PngChunkLongerThanTheFileIsRefusedBeforeDecoding)
+// 1.8 GB in a PNG of 4 KB) is never handed to the PNG library, which would
+// allocate and clear the whole length before the short read failed it: the
+// picture is read up to that chunk. After the image data it shows as the
+// sound file does; before it, the picture is refused. A text chunk that fits
+// loads.
+TEST(Dib, PngChunkLongerThanTheFileIsNeverDecoded)
 {
   const QByteArray Text("Comment\0Hallo", 13);
-  EXPECT_FALSE(ImportDIBFromData(PngWithText(uint32_t(Text.size()), Text)).IsNull());
+  const Dib Sound = ImportDIBFromData(PngWithText(uint32_t(Text.size()), Text));
+  ASSERT_FALSE(Sound.IsNull());
+  EXPECT_FALSE(ImportDIBFromData(PngWithText(uint32_t(Text.size()), Text, true)).IsNull());
   const long Before = PeakKilobytes();
-  for (uint32_t Length : {1000u, 1827711269u, 0x7FFFFFFFu})
-    EXPECT_TRUE(ImportDIBFromData(PngWithText(Length, Text)).IsNull()) << Length;
+  for (uint32_t Length : {1000u, 1827711269u, 0x7FFFFFFFu}) {
+    const Dib After = ImportDIBFromData(PngWithText(Length, Text));
+    ASSERT_FALSE(After.IsNull()) << Length;
+    EXPECT_EQ(After.Image(), Sound.Image()) << Length;
+    EXPECT_TRUE(ImportDIBFromData(PngWithText(Length, Text, true)).IsNull()) << Length;
+  }
   EXPECT_LT(PeakKilobytes() - Before, 256 * 1024);
 }
 

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -514,6 +515,32 @@ TEST_F(DataConnection, ARunawayTableListingShowsTheProgressWindowAndItsCancelEnd
   TDataBaseConnector T;
   EXPECT_TRUE(T.OpenDataSource());
   EXPECT_EQ(Ui.ProgressCalls, 0);
+}
+
+// The progress display comes up only while a read goes on longer than a
+// moment, never afterwards on its own: a message about the read (a damaged
+// file) is open then and keeps the keyboard, so that Enter closes it.
+TEST_F(DataConnection, ProgressWindowShowsOnlyWhileTheReadGoesOn)
+{
+  TQtDataSourceUi Qt;
+  const auto shown = [] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(W) && W->isVisible())
+        return true;
+    return false;
+  };
+  auto P = Qt.Progress();
+  ASSERT_NE(P, nullptr);
+  EXPECT_TRUE(P->Step(0, 100));
+  EXPECT_TRUE(P->Step(40, 100));
+  // The read is over; the user reads the message about it.
+  QTest::qWait(1200);
+  EXPECT_FALSE(shown());
+  // A read that is still going on after a moment shows it.
+  EXPECT_TRUE(P->Step(60, 100));
+  EXPECT_TRUE(shown());
+  P.reset();
+  EXPECT_FALSE(shown());
 }
 
 struct KindCase
