@@ -20,10 +20,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVariantList>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,55 @@ bool Shown(const QWidget* W, const QWidget* Form)
   return true;
 }
 
+// How far from the far edge a control still counts as sitting at it, and
+// how far apart two controls of one row or bar stand at most.
+constexpr int FarEdgeRoom = 24;
+constexpr int RowGapMost = 12;
+
+int StripLow(const QRect& R, Qt::Orientation O) { return O == Qt::Horizontal ? R.x() : R.y(); }
+int StripHigh(const QRect& R, Qt::Orientation O)
+{
+  return O == Qt::Horizontal ? R.x() + R.width() : R.y() + R.height();
+}
+int StripLength(const QRect& R, Qt::Orientation O) { return O == Qt::Horizontal ? R.width() : R.height(); }
+// The room a widget has. A page of a stack that was never shown still has
+// its first size; it gets the stack's (inside a notebook: the frame's).
+int StripExtent(const QWidget* W, Qt::Orientation O)
+{
+  QSize s = W->size();
+  if (auto* stack = qobject_cast<const QStackedWidget*>(W->parentWidget())) {
+    s = stack->contentsRect().size();
+    if (auto* tabs = qobject_cast<const QTabWidget*>(stack->parentWidget())) {
+      QStyleOptionTabWidgetFrame opt;
+      opt.initFrom(tabs);
+      opt.rect = tabs->rect();
+      opt.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+      opt.shape = tabs->tabBar()->shape();
+      opt.tabBarSize = tabs->tabBar()->sizeHint();
+      s = tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, tabs).size();
+    }
+  }
+  return O == Qt::Horizontal ? s.width() : s.height();
+}
+
+// Whether A and B share a row (a column when growing downwards).
+bool SameRow(const QRect& A, const QRect& B, Qt::Orientation O)
+{
+  const Qt::Orientation across = O == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+  return std::min(StripHigh(A, across), StripHigh(B, across)) >
+         std::max(StripLow(A, across), StripLow(B, across));
+}
+
+// A widget whose children are placed by hand and may move with it; the
+// parts of other controls are their own business.
+bool MovesItsParts(const QWidget* W)
+{
+  const QMetaObject* m = W->metaObject();
+  return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
+         qobject_cast<const QGroupBox*>(W) || qobject_cast<const QStackedWidget*>(W) ||
+         qobject_cast<const QTabWidget*>(W);
+}
+
 void SetGeometryKept(QWidget* W, const QRect& R)
 {
   if (!W->property(RoomFrom).isValid())
@@ -220,8 +272,9 @@ public:
   void Fit();
 
 private:
-  void Grow(QWidget* W, int Delta, Qt::Orientation O);
-  void InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O);
+  void Grow(QWidget* W, int Delta, Qt::Orientation O, const QWidget* Settled = nullptr);
+  void InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O, const QWidget* Settled,
+                   const QWidget* Grower);
   void GrowForm(int Delta, Qt::Orientation O);
   void FitHeaders();
 
@@ -289,7 +342,8 @@ void TFitter::Fit()
 
 // W needs Delta more pixels: it, or the first container up the way that is
 // placed by hand, gets a strip of that size at its right (bottom) edge.
-void TFitter::Grow(QWidget* W, int Delta, Qt::Orientation O)
+// Settled is the part of W whose room is already made.
+void TFitter::Grow(QWidget* W, int Delta, Qt::Orientation O, const QWidget* Settled)
 {
   QWidget* a = W;
   while (a != FForm && Placed(a)) {
@@ -300,37 +354,150 @@ void TFitter::Grow(QWidget* W, int Delta, Qt::Orientation O)
     a = a->parentWidget();
   }
   if (a == FForm) {
+    if (Settled != FForm)
+      InsertStrip(FForm, StripExtent(FForm, O), Delta, O, Settled, nullptr);
     GrowForm(Delta, O);
     return;
   }
   QWidget* parent = a->parentWidget();
-  const QRect g = a->geometry();
-  InsertStrip(parent, O == Qt::Horizontal ? g.x() + g.width() : g.y() + g.height(), Delta, O);
-  Grow(parent, Delta, O);
+  InsertStrip(parent, StripHigh(a->geometry(), O), Delta, O, Settled, a);
+  Grow(parent, Delta, O, parent);
 }
 
-// Every child at or after Edge moves by Delta; every child reaching to or
-// over it grows by Delta.
-void TFitter::InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O)
+// Parent grows by Delta, a strip of that size put in at Edge: every child at
+// or after Edge moves, every child reaching to or over it grows (and so do
+// its own parts). Of the rest, a group of controls that sat at the far edge
+// (a dialog's buttons, a field with its button) stays there: it moves along,
+// or its widest field grows when the group spans the row, so that the row
+// gets no hole. Settled (or the part of it inside a child) already has its
+// room.
+void TFitter::InsertStrip(QWidget* Parent, int Edge, int Delta, Qt::Orientation O, const QWidget* Settled,
+                          const QWidget* Grower)
 {
+  const int extent = StripExtent(Parent, O);
+  const QPoint step = O == Qt::Horizontal ? QPoint(Delta, 0) : QPoint(0, Delta);
+  QList<QWidget*> own;
   for (QObject* o : Parent->children()) {
     auto* c = qobject_cast<QWidget*>(o);
-    if (!c || c->isWindow() || Placed(c))
+    if (!c || c->isWindow())
       continue;
-    QRect g = c->geometry();
-    const int start = O == Qt::Horizontal ? g.x() : g.y();
-    const int end = O == Qt::Horizontal ? g.x() + g.width() : g.y() + g.height();
-    if (start >= Edge)
-      g.translate(O == Qt::Horizontal ? QPoint(Delta, 0) : QPoint(0, Delta));
-    else if (end >= Edge) {
-      if (O == Qt::Horizontal)
-        g.setWidth(g.width() + Delta);
-      else
-        g.setHeight(g.height() + Delta);
-    } else
+    if (Placed(c)) {
+      // The pages of a stack or of a notebook grow with it.
+      if (c != Settled && (qobject_cast<QStackedWidget*>(Parent) ||
+                           (qobject_cast<QTabWidget*>(Parent) && qobject_cast<QStackedWidget*>(c))))
+        InsertStrip(c, StripExtent(c, O), Delta, O, Settled, nullptr);
       continue;
-    SetGeometryKept(c, g);
+    }
+    own << c;
   }
+  QList<QPair<QWidget*, QRect>> given;
+  QList<QWidget*> rest;
+  // A child that grows gets its room at its far edge, its parts first while
+  // it has its old size.
+  auto grow = [&](QWidget* C) {
+    QRect g = C->geometry();
+    if (O == Qt::Horizontal)
+      g.setWidth(g.width() + Delta);
+    else
+      g.setHeight(g.height() + Delta);
+    if (C != Settled && MovesItsParts(C))
+      InsertStrip(C, StripExtent(C, O), Delta, O, Settled, nullptr);
+    given.append({C, g});
+  };
+  // A bar of buttons, or a field with its button, that the strip would cut
+  // (a hole between two of them, or a button grown wide) stays whole; the
+  // row of the control that needs the room is cut where it needs it.
+  QList<QWidget*> whole;
+  for (QWidget* c : own) {
+    if (whole.contains(c))
+      continue;
+    QList<QWidget*> row{c};
+    for (int i = 0; i < row.size(); ++i)
+      for (QWidget* d : own) {
+        const QRect m = row[i]->geometry();
+        const QRect g = d->geometry();
+        if (!row.contains(d) && SameRow(g, m, O) &&
+            std::max(StripLow(g, O) - StripHigh(m, O), StripLow(m, O) - StripHigh(g, O)) <= RowGapMost)
+          row << d;
+      }
+    if (row.size() < 2 || row.contains(Grower))
+      continue;
+    bool cut = false;
+    for (const QWidget* m : row) {
+      const QRect g = m->geometry();
+      const bool button = qobject_cast<const QAbstractButton*>(m);
+      if (button && StripLow(g, O) < Edge && StripHigh(g, O) >= Edge)
+        cut = true;
+      for (const QWidget* n : row) {
+        const QRect h = n->geometry();
+        if ((button || qobject_cast<const QAbstractButton*>(n)) && SameRow(g, h, O) &&
+            StripHigh(g, O) < Edge && StripLow(h, O) >= Edge &&
+            StripLow(h, O) - StripHigh(g, O) <= RowGapMost)
+          cut = true;
+      }
+    }
+    if (cut)
+      whole << row;
+  }
+  for (QWidget* c : own) {
+    const QRect g = c->geometry();
+    if (whole.contains(c))
+      rest << c;
+    else if (StripLow(g, O) >= Edge)
+      given.append({c, g.translated(step)});
+    else if (StripHigh(g, O) >= Edge)
+      grow(c);
+    else
+      rest << c;
+  }
+  // Controls left of the strip that end near the far edge with nothing
+  // beside them there, and the controls in a row with them.
+  QList<QWidget*> taken;
+  for (QWidget* seed : rest) {
+    if (taken.contains(seed) || extent - StripHigh(seed->geometry(), O) > FarEdgeRoom)
+      continue;
+    const bool blocked = std::any_of(own.begin(), own.end(), [&](const QWidget* s) {
+      return s != seed && SameRow(s->geometry(), seed->geometry(), O) &&
+             StripLow(s->geometry(), O) >= StripHigh(seed->geometry(), O);
+    });
+    if (blocked)
+      continue;
+    QList<QWidget*> group{seed};
+    for (int i = 0; i < group.size(); ++i)
+      for (QWidget* d : rest) {
+        const QRect m = group[i]->geometry();
+        const int gap = StripLow(m, O) - StripHigh(d->geometry(), O);
+        if (!group.contains(d) && !taken.contains(d) && gap >= 0 && gap <= RowGapMost &&
+            SameRow(d->geometry(), m, O))
+          group << d;
+      }
+    taken << group;
+    int low = extent;
+    for (const QWidget* m : group)
+      low = std::min(low, StripLow(m->geometry(), O));
+    if (low > extent / 3) {
+      // A group on the far side (the buttons of a dialog) moves along.
+      for (QWidget* m : group)
+        given.append({m, m->geometry().translated(step)});
+      continue;
+    }
+    // A row across the window: its widest field grows, what is after it
+    // moves. Buttons keep their size.
+    QWidget* wide = nullptr;
+    for (QWidget* m : group)
+      if (!qobject_cast<QAbstractButton*>(m) && StripLength(m->geometry(), O) >= extent / 4 &&
+          (!wide || StripLength(m->geometry(), O) > StripLength(wide->geometry(), O)))
+        wide = m;
+    if (!wide)
+      continue;
+    const int after = StripHigh(wide->geometry(), O);
+    grow(wide);
+    for (QWidget* m : group)
+      if (m != wide && StripLow(m->geometry(), O) >= after)
+        given.append({m, m->geometry().translated(step)});
+  }
+  for (const auto& [w, g] : given)
+    SetGeometryKept(w, g);
 }
 
 void TFitter::GrowForm(int Delta, Qt::Orientation O)

@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QString Shown(const QString& Text)
@@ -440,4 +442,56 @@ QStringList CutTexts(QWidget* Window)
   Settle(Window);
   Walk(Window, Window, true, out);
   return out;
+}
+
+QStringList RowsAtRightEdge(QWidget* Window)
+{
+  if (Window->layout())
+    return {};
+  QList<QWidget*> own;
+  for (QObject* o : Window->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+      own << w;
+  // Controls of one row 12 px apart at most (or overlapping), chained.
+  auto rowAfter = [](const QRect& A, const QRect& B) {
+    return std::min(A.bottom(), B.bottom()) >= std::max(A.top(), B.top()) &&
+           B.left() - (A.right() + 1) <= 12 && B.left() >= A.left();
+  };
+  QStringList rows;
+  for (QWidget* last : own) {
+    const int margin = Window->width() - (last->geometry().right() + 1);
+    if (margin < 0 || margin > 24)
+      continue;
+    const bool more = std::any_of(own.begin(), own.end(), [&](const QWidget* s) {
+      return s != last && rowAfter(last->geometry(), s->geometry()) &&
+             s->geometry().right() > last->geometry().right();
+    });
+    if (more)
+      continue;
+    // Leftwards from the last control, nearest first.
+    QList<QWidget*> row{last};
+    for (;;) {
+      QWidget* next = nullptr;
+      for (QWidget* s : own)
+        if (!row.contains(s) && rowAfter(s->geometry(), row.last()->geometry()) &&
+            s->geometry().right() < row.last()->geometry().right() &&
+            (!next || s->geometry().right() > next->geometry().right()))
+          next = s;
+      if (!next)
+        break;
+      row << next;
+    }
+    QString text;
+    for (int i = row.size() - 1; i >= 0; --i) {
+      text += Where(row[i]);
+      // A button without a text (a tool's picture) has no reason to grow.
+      if (auto* b = qobject_cast<const QAbstractButton*>(row[i]); b && b->text().isEmpty())
+        text += QStringLiteral("[%1]").arg(b->width());
+      if (i > 0)
+        text += QStringLiteral(" %1 ").arg(row[i - 1]->geometry().left() - (row[i]->geometry().right() + 1));
+    }
+    rows << text + QStringLiteral(" | %1").arg(margin);
+  }
+  rows.sort();
+  return rows;
 }

@@ -19,3 +19,11 @@ class QWidget;
 // tabbed parts and every hidden part (the pages are turned and turned back,
 // the hidden parts shown and hidden again).
 QStringList CutTexts(QWidget* Window);
+
+// The rows of controls that end at the right edge of Window (24 px or
+// less from it), each as its controls from the left with the gaps between
+// them and the room left at the edge: "BtnOK 6 BtnAbbrechen | 8", with the
+// width of a button that shows no text ("BtnFett[24]"). A row is
+// chained from controls at most 12 px apart. Empty for a window with a
+// layout.
+QStringList RowsAtRightEdge(QWidget* Window);

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <map>
 
 namespace editions_text_fit_test_cases {
 
@@ -37,6 +38,10 @@ TEST(TextFit, EveryTextFitsItsControlInEveryLanguage)
 {
   TFormWorld world;
   QStringList cut;
+  // The rows at each window's right edge (its buttons, a bar above a
+  // field) by window and language: a window grown for a language keeps
+  // them at the edge, spaced as in German.
+  std::map<QString, std::map<QString, QStringList>> edgeRows;
   for (TEdition e : {TEdition::Label, TEdition::BusinessCard, TEdition::CDLabel}) {
     auto m = world.MakeMaster(e);
     for (const auto& [lang, item] : OfferedLanguages()) {
@@ -50,12 +55,29 @@ TEST(TextFit, EveryTextFitsItsControlInEveryLanguage)
         std::unique_ptr<QWidget> w(f->Make(*m));
         w->show();
         QCoreApplication::processEvents();
+        edgeRows[QLatin1String(EditionName(e)) + QLatin1Char(' ') + QLatin1String(f->Name)]
+                [QLatin1String(LangData[lang].Code)] = RowsAtRightEdge(w.get());
         for (const QString& c : CutTexts(w.get()))
           cut << where + QLatin1String(f->Name) + QStringLiteral(": ") + c;
       }
     }
   }
   EXPECT_TRUE(cut.isEmpty()) << cut.size() << " texts cut:\n" << cut.join(QLatin1Char('\n')).toStdString();
+
+  const QString german = QLatin1String(LangData[0].Code);
+  QStringList moved;
+  for (const auto& [form, byLanguage] : edgeRows) {
+    const auto g = byLanguage.find(german);
+    if (g == byLanguage.end())
+      continue;
+    for (const auto& [lang, rows] : byLanguage)
+      for (const QString& row : g->second)
+        if (!rows.contains(row))
+          moved << QStringLiteral("%1 %2: \"%3\" is \"%4\"")
+                     .arg(form, lang, row, rows.join(QStringLiteral("\", \"")));
+  }
+  EXPECT_TRUE(moved.isEmpty()) << moved.size() << " rows at a right edge moved or opened:\n"
+                               << moved.join(QLatin1Char('\n')).toStdString();
 }
 
 // The test sees what a user sees: a text widened by hand is reported on
