@@ -80,9 +80,10 @@ TEST(OpenDialogRoom, ColumnsPathAndPaneFitInEveryLanguage)
         << where << "header " << opt.text.toStdString();
       // The rows shown, as the list's own delegate measures them (the name
       // column is the user's to widen).
-      if (i > 0)
+      if (i > 0) {
         EXPECT_LE(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(i), tree->columnWidth(i))
           << where << "column " << opt.text.toStdString();
+      }
     }
     // Every column within the list: none pushed out of sight.
     EXPECT_LE(h->length(), tree->viewport()->width()) << where << "columns";

@@ -252,8 +252,9 @@ TEST(FontDialog, StartsAtTheFiguresFontSoThatOKChangesNothing)
     EXPECT_EQ(bold, (k.Style & 1) != 0);
     EXPECT_EQ(italic, (k.Style & 2) != 0);
     EXPECT_EQ(FontOfFigure(*figure), before);
-    if (k.Rich)
+    if (k.Rich) {
       EXPECT_EQ(static_cast<TRTFText*>(figure)->RTFText(), rtfBefore);
+    }
     c->ActiveDesign()->SelectAll();
     c->ActiveDesign()->DeleteSelection();
   }

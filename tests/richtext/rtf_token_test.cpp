@@ -369,8 +369,9 @@ TEST(RTFTokens, LongValuesAreCutAndShortOnesStayWhole)
     EXPECT_EQ(Cut, C.Cut ? QStringList{QStringLiteral("L")} : QStringList());
     const std::vector<TRTFToken>& T = D.Tokens();
     ASSERT_LE(T.size(), size_t(Max));
-    if (C.Cut)
+    if (C.Cut) {
       EXPECT_GT(T.size(), size_t(Max) - 10) << "the room is used";
+    }
     // No field is left; the short values are whole, in their places.
     QString Text;
     for (const TRTFToken& K : T) {
