@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
 
 #include <QString>
@@ -35,5 +38,25 @@ struct TChildLimits
 };
 TChildLimits ChildLimits();
 void SetChildLimits(const TChildLimits& Limits);
+
+// The functions of a reader's library, resolved by Resolve when the first
+// file of its kind is read (before the reader's child process starts, which
+// inherits them). A missing library or function is File's error; the next
+// file tries again.
+template <class TFunctions, class TResolve>
+const TFunctions& ReaderLibrary(const QString& File, TResolve&& Resolve)
+{
+  static const TFunctions* Loaded = nullptr;
+  if (!Loaded) {
+    try {
+      static const TFunctions Functions = Resolve();
+      Loaded = &Functions;
+    } catch (const platform::SharedLibraryError& E) {
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + E.Text);
+    }
+  }
+  return *Loaded;
+}
 
 } // namespace datasource

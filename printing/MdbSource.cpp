@@ -1,7 +1,7 @@
 #include "core/Localizer.h"
+#include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
-#include "platform/SharedLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,16 +32,11 @@ struct TMdbFunctions
   decltype(&mdb_fetch_row) fetch_row;
 };
 
-// Opened before the reader's child process starts, which inherits it; a
-// missing library is the file's error.
 const TMdbFunctions& MdbLib(const QString& File = QString())
 {
   static platform::SharedLibrary Library{"libmdb.so.3"};
-  static const TMdbFunctions* Loaded = nullptr;
-  if (!Loaded) {
-    try {
-      static const TMdbFunctions Functions = [] {
-        TMdbFunctions F;
+  return ReaderLibrary<TMdbFunctions>(File, [] {
+    TMdbFunctions F;
     Library.Resolve(F.open, "mdb_open");
     Library.Resolve(F.close, "mdb_close");
     Library.Resolve(F.set_date_fmt, "mdb_set_date_fmt");
@@ -54,15 +49,8 @@ const TMdbFunctions& MdbLib(const QString& File = QString())
     Library.Resolve(F.bind_column, "mdb_bind_column");
     Library.Resolve(F.rewind_table, "mdb_rewind_table");
     Library.Resolve(F.fetch_row, "mdb_fetch_row");
-        return F;
-      }();
-      Loaded = &Functions;
-    } catch (const platform::SharedLibraryError& E) {
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
-                      E.Text);
-    }
-  }
-  return *Loaded;
+    return F;
+  });
 }
 
 class TMdb

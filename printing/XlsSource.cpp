@@ -1,7 +1,7 @@
 #include "core/Localizer.h"
+#include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
-#include "platform/SharedLibrary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,16 +25,11 @@ struct TXlsFunctions
   decltype(&freexl_get_cell_value) get_cell_value;
 };
 
-// Opened before the reader's child process starts, which inherits it; a
-// missing library is the file's error.
 const TXlsFunctions& XlsLib(const QString& File = QString())
 {
   static platform::SharedLibrary Library{"libfreexl.so.1"};
-  static const TXlsFunctions* Loaded = nullptr;
-  if (!Loaded) {
-    try {
-      static const TXlsFunctions Functions = [] {
-        TXlsFunctions F;
+  return ReaderLibrary<TXlsFunctions>(File, [] {
+    TXlsFunctions F;
     Library.Resolve(F.open, "freexl_open");
     Library.Resolve(F.close, "freexl_close");
     Library.Resolve(F.get_info, "freexl_get_info");
@@ -42,15 +37,8 @@ const TXlsFunctions& XlsLib(const QString& File = QString())
     Library.Resolve(F.select_active_worksheet, "freexl_select_active_worksheet");
     Library.Resolve(F.worksheet_dimensions, "freexl_worksheet_dimensions");
     Library.Resolve(F.get_cell_value, "freexl_get_cell_value");
-        return F;
-      }();
-      Loaded = &Functions;
-    } catch (const platform::SharedLibraryError& E) {
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
-                      E.Text);
-    }
-  }
-  return *Loaded;
+    return F;
+  });
 }
 
 class TXls
