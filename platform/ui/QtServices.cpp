@@ -242,8 +242,15 @@ void UseProgramFileTypeNames(QFileDialog* Dialog)
 {
   // One for every dialog: a dialog does not own its provider.
   static TProgramTypeNames Names;
-  if (Dialog)
-    Dialog->setIconProvider(&Names);
+  if (!Dialog)
+    return;
+  // The names of the filters' types in the language chosen now, for the
+  // model's own thread (see FileTypeName).
+  static const QRegularExpression suffix(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  for (const QString& f : Dialog->nameFilters())
+    for (auto it = suffix.globalMatch(f); it.hasNext();)
+      FileTypeName(it.next().captured(1));
+  Dialog->setIconProvider(&Names);
 }
 
 namespace {

@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <map>
+#include <memory>
 
 namespace core_file_utils_test_cases {
 
@@ -224,6 +226,24 @@ TEST_F(DocumentTypeTest, FileDialogsNameTheTypeInTheProgramsLanguage)
   EXPECT_EQ(platform::FileTypeName(QStringLiteral("lzq")), QStringLiteral("Αρχείο QUIRA Label SE"));
   Localizer().SetLanguage(13);
   EXPECT_EQ(platform::FileTypeName(QStringLiteral("lzq")), QStringLiteral("Fișier QUIRA Label SE"));
+  // A file dialog's model asks on a thread of its own: it gets the name the
+  // GUI thread last got, and the language texts are not read there.
+  int asked = 0;
+  platform::SetFileTypeNamer([&asked](const QString&) {
+    ++asked;
+    return QStringLiteral("Fișier QUIRA Label SE");
+  });
+  EXPECT_EQ(platform::FileTypeName(QStringLiteral("lzq")), QStringLiteral("Fișier QUIRA Label SE"));
+  QString onThread, unknownOnThread;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    onThread = platform::FileTypeName(QStringLiteral("LZQ"));
+    unknownOnThread = platform::FileTypeName(QStringLiteral("qvb"));
+  }));
+  worker->start();
+  ASSERT_TRUE(worker->wait(10000));
+  EXPECT_EQ(onThread, QStringLiteral("Fișier QUIRA Label SE"));
+  EXPECT_TRUE(unknownOnThread.isEmpty());
+  EXPECT_EQ(asked, 1);
   ResetLocalizer();
 }
 
