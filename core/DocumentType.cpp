@@ -95,13 +95,11 @@ QString MimeComments()
   QString english;
   QString tagged;
   for (int i = 0; i < LanguageCount; ++i) {
-    TMyMemIniFile texts;
     QFile f(Localizer().LanguageFileName(i));
     if (!f.open(QIODevice::ReadOnly))
       continue;
-    texts.LoadFromStream(f);
-    const QString name =
-      DocumentName(texts.ReadString(QStringLiteral("Default"), DocumentNameKey, QString()));
+    // Only the one text: parsing every language file whole slowed the start.
+    const QString name = DocumentName(ReadIniValue(f, QStringLiteral("Default"), DocumentNameKey, QString()));
     if (name.trimmed().isEmpty())
       continue;
     if (i == 1)

@@ -20,7 +20,9 @@ QString IniLineName(const QString& Line)
   return eq < 0 ? QString() : Line.left(eq);
 }
 
-QStringList ReadIniTextLines(QIODevice& Stream)
+namespace {
+// The whole text of an ini stream, decoded (see ReadIniTextLines).
+QString ReadIniText(QIODevice& Stream)
 {
   const qint64 left = Stream.size() - Stream.pos();
   if (!Stream.isSequential() && left > MaxIniSize)
@@ -42,22 +44,63 @@ QStringList ReadIniTextLines(QIODevice& Stream)
   } else {
     text = AnsiToUnicode(bytes);
   }
+  return text;
+}
 
-  QStringList lines;
-  int start = 0;
-  const int n = text.size();
-  for (int i = 0; i < n; ++i) {
-    const QChar c = text[i];
+// Calls Visit with each line of Text (split at CR LF, CR or LF) until it
+// returns false.
+template <typename TVisit> void ForEachIniLine(QStringView Text, TVisit Visit)
+{
+  qsizetype start = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text[i];
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      lines.append(text.mid(start, i - start));
-      if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+      if (!Visit(Text.mid(start, i - start)))
+        return;
+      if (c == QLatin1Char('\r') && i + 1 < n && Text[i + 1] == QLatin1Char('\n'))
         ++i;
       start = i + 1;
     }
   }
   if (start < n)
-    lines.append(text.mid(start));
+    Visit(Text.mid(start));
+}
+} // namespace
+
+QStringList ReadIniTextLines(QIODevice& Stream)
+{
+  QStringList lines;
+  ForEachIniLine(ReadIniText(Stream), [&lines](QStringView Line) {
+    lines.append(Line.toString());
+    return true;
+  });
   return lines;
+}
+
+QString ReadIniValue(QIODevice& Stream, const QString& Section, const QString& Name, const QString& Default)
+{
+  // The rules of LoadFromStream and ReadString: sections of the same name
+  // are one, so the first matching line in the text is the one found.
+  const QString text = ReadIniText(Stream);
+  const qsizetype len = Name.size();
+  bool inSection = false;
+  QString value = Default;
+  ForEachIniLine(text, [&](QStringView Line) {
+    if (Line.isEmpty() || Line.startsWith(QLatin1Char(';')))
+      return true;
+    if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']')) && Line.size() >= 2) {
+      inSection = Line.mid(1, Line.size() - 2).compare(Section, Qt::CaseInsensitive) == 0;
+      return true;
+    }
+    if (inSection && Line.size() > len && Line[len] == QLatin1Char('=') &&
+        Line.left(len).compare(Name, Qt::CaseInsensitive) == 0 && !Line.left(len).contains(QLatin1Char('='))) {
+      value = Line.mid(len + 1).toString();
+      return false;
+    }
+    return true;
+  });
+  return value;
 }
 
 const TMyMemIniFile::TSection* TMyMemIniFile::Find(const QString& Section) const

@@ -67,3 +67,7 @@ QString IniLineName(const QString& Line);
 // code page; split at CR LF, CR or LF. Raises Exception for a stream larger
 // than any ini text we read.
 QStringList ReadIniTextLines(QIODevice& Stream);
+// One value of an ini text, as LoadFromStream and ReadString would find it,
+// without keeping the rest; Default when the section or name is missing.
+// Raises Exception as ReadIniTextLines does.
+QString ReadIniValue(QIODevice& Stream, const QString& Section, const QString& Name, const QString& Default);

@@ -201,5 +201,40 @@ TEST(MemIni, OddBytesDoNotBreakReading)
   }
 }
 
+TEST(MemIni, OneValueIsFoundAsTheWholeStoreFindsIt)
+{
+  const struct
+  {
+    QByteArray Text;
+    const char* Section;
+    const char* Name;
+    const char* Expected;
+  } cases[] = {
+    {"[A]\r\nx=1\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\n", "A", "k", "3"},
+    {"[A]\r\nx=1\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\n", "b", "K", "2"},
+    {"[Default]\nIDS_X=first\nids_x=second\n", "default", "ids_x", "first"},
+    {"[S]\nk=a=b\n", "S", "k", "a=b"},
+    {"[S]\nk=x=1\n", "S", "k=x", "-"},
+    {"k=0\n[S]\nk=1", "S", "k", "1"},
+    {"k=0\n[S]\nk=1", "T", "k", "-"},
+    {"[S]\n;k=5\nk =6\n", "S", "k", "-"},
+    {"[S]\r[S]x\rk=7\r", "S", "k", "7"},
+    {"[S]\nk=\n", "S", "k", ""},
+    {"[S]\nkey=1\n", "S", "k", "-"},
+    {Utf16LE(QStringLiteral("[S]\rk=\u03b1\u03b2\r\n")), "S", "k", "\u03b1\u03b2"},
+  };
+  for (const auto& c : cases) {
+    QByteArray copy = c.Text;
+    QBuffer b(&copy);
+    b.open(QIODevice::ReadOnly);
+    const QString value =
+      ReadIniValue(b, QString::fromLatin1(c.Section), QString::fromLatin1(c.Name), QStringLiteral("-"));
+    EXPECT_EQ(value, QString::fromUtf8(c.Expected)) << c.Text.constData() << " " << c.Name;
+    EXPECT_EQ(value, Load(c.Text).ReadString(QString::fromLatin1(c.Section), QString::fromLatin1(c.Name),
+                                             QStringLiteral("-")))
+      << c.Text.constData();
+  }
+}
+
 } // namespace
 } // namespace core_memini_test_cases
