@@ -65,34 +65,21 @@ QString TPreviewPageFiles::NextFileName() const
   return FDir.filePath(QStringLiteral("page%1.pic").arg(FFiles.size() + 1, 4, 10, QLatin1Char('0')));
 }
 
-TSerialPreviewGenerator::TSerialPreviewGenerator(const TEtikett& Sheet, TEinzelEtikett& Design,
-                                                 TDataSet& Records, TPrintChild* Child)
-  : FSheet(std::make_unique<TEtikett>()), FDesign(Design), FRecords(Records), FChild(Child)
+TPreviewPageMaker::TPreviewPageMaker(const TEtikett& Sheet) : FSheet(std::make_unique<TEtikett>())
 {
   FSheet->Assign(Sheet);
 }
 
-TSerialPreviewGenerator::~TSerialPreviewGenerator() = default;
+TPreviewPageMaker::~TPreviewPageMaker() = default;
 
-bool TSerialPreviewGenerator::Stopped() const
-{
-  return FFailed || FStopPreview || (StopRequested && StopRequested());
-}
-
-void TSerialPreviewGenerator::Status()
-{
-  if (OnStatus)
-    OnStatus(FormatLangText(QStringLiteral("IDS_SEITEXVONX"), {FPageNo, FTotal}));
-}
-
-void TSerialPreviewGenerator::ApplyOrigin()
+void TPreviewPageMaker::ApplyOrigin()
 {
   FCanvas->Reset(sdScreen);
   FCanvas->SetOriginX(float(FOriginX));
   FCanvas->SetOriginY(float(FOriginY));
 }
 
-void TSerialPreviewGenerator::StartPage()
+void TPreviewPageMaker::StartPage(bool FrameWhole)
 {
   FOriginX = 0;
   FOriginY = 0;
@@ -110,11 +97,14 @@ void TSerialPreviewGenerator::StartPage()
   C.GetBrush().Color = clWhite;
   C.GetPen().Style = platform::PenStyle::Solid;
   C.GetPen().Color = clBlack;
-  FCanvas->Rectangle(0, 0, FSheet->SeitenBreite, FSheet->SeitenHoehe);
+  if (FrameWhole)
+    C.Rectangle(0, 0, W, H); // its last row and column included
+  else
+    FCanvas->Rectangle(0, 0, FSheet->SeitenBreite, FSheet->SeitenHoehe);
   FSheet->GetClipRegions(*FCanvas, FCanvas->Regions);
 }
 
-void TSerialPreviewGenerator::FinishPage(TPreviewPageFiles& Pages)
+void TPreviewPageMaker::FinishPage(TPreviewPageFiles& Pages)
 {
   FCanvas.reset();
   if (!FPage)
@@ -125,6 +115,24 @@ void TSerialPreviewGenerator::FinishPage(TPreviewPageFiles& Pages)
   else
     FFailed = true;
   FPage.reset();
+}
+
+TSerialPreviewGenerator::TSerialPreviewGenerator(const TEtikett& Sheet, TEinzelEtikett& Design,
+                                                 TDataSet& Records, TPrintChild* Child)
+  : TPreviewPageMaker(Sheet), FDesign(Design), FRecords(Records), FChild(Child)
+{}
+
+TSerialPreviewGenerator::~TSerialPreviewGenerator() = default;
+
+bool TSerialPreviewGenerator::Stopped() const
+{
+  return FFailed || FStopPreview || (StopRequested && StopRequested());
+}
+
+void TSerialPreviewGenerator::Status()
+{
+  if (OnStatus)
+    OnStatus(FormatLangText(QStringLiteral("IDS_SEITEXVONX"), {FPageNo, FTotal}));
 }
 
 void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
@@ -170,7 +178,7 @@ void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
     FRecords.SetRecNo(Range.Start);
   FDesign.StartPrintJob(true);
   Guard.Started = true;
-  StartPage();
+  StartPage(false);
   Status();
   FGenerating = true;
 
@@ -196,7 +204,7 @@ void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
         }
         ++FPageNo;
         Status();
-        StartPage();
+        StartPage(false);
       }
       FOriginX = (double(E.Breite) + E.AbstandX) * ((Position - 1) % Columns) + E.RandLinks;
       FOriginY = (double(E.Hoehe) + E.AbstandY) * ((Position - 1) / Columns) + E.RandOben;

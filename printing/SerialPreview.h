@@ -73,6 +73,38 @@ private:
   QStringList FFiles;
 };
 
+// What the preview generators share: their copy of the sheet, the page
+// picture being drawn on the screen's scale, its canvas with the current
+// origin, and the saving of finished pages.
+class TPreviewPageMaker
+{
+public:
+  TPreviewPageMaker(const TPreviewPageMaker&) = delete;
+  TPreviewPageMaker& operator=(const TPreviewPageMaker&) = delete;
+
+  bool Failed() const { return FFailed; }
+
+protected:
+  // The sheet is copied.
+  explicit TPreviewPageMaker(const TEtikett& Sheet);
+  ~TPreviewPageMaker();
+
+  // A new white page of the sheet's size, the origin at its corner, with a
+  // black frame round the whole picture (FrameWhole) or round the sheet.
+  void StartPage(bool FrameWhole);
+  // Saves the page into Pages; a page that cannot be saved sets Failed.
+  void FinishPage(TPreviewPageFiles& Pages);
+  // Puts FOriginX, FOriginY (millimetres) into the canvas.
+  void ApplyOrigin();
+
+  std::unique_ptr<TEtikett> FSheet;
+  std::unique_ptr<platform::PictureCanvas> FPage;
+  std::unique_ptr<TRegionScaleCanvas> FCanvas;
+  double FOriginX = 0;
+  double FOriginY = 0;
+  bool FFailed = false;
+};
+
 // Draws what a serial run would print, one picture file per sheet on the
 // screen's scale: the design once or several times per record of the data
 // set, with the start mask, the stock look of every label and the record's
@@ -83,15 +115,13 @@ private:
 //   G.Answers = ...;              // the serial dialog's answers
 //   G.OnStatus = ...;             // "Seite 1 von 2"
 //   G.Run(Pages);
-class TSerialPreviewGenerator
+class TSerialPreviewGenerator : public TPreviewPageMaker
 {
 public:
   // Nothing is owned; the sheet is copied. Child may be null.
   TSerialPreviewGenerator(const TEtikett& Sheet, TEinzelEtikett& Design, TDataSet& Records,
                           TPrintChild* Child);
   ~TSerialPreviewGenerator();
-  TSerialPreviewGenerator(const TSerialPreviewGenerator&) = delete;
-  TSerialPreviewGenerator& operator=(const TSerialPreviewGenerator&) = delete;
 
   TSerialPrintAnswers Answers;
   // The progress text after every page.
@@ -106,27 +136,17 @@ public:
   // is being closed).
   void Stop() { FStopPreview = true; }
   bool Generating() const { return FGenerating; }
-  bool Failed() const { return FFailed; }
   int TotalPages() const { return FTotal; }
 
 private:
-  void StartPage();
-  void FinishPage(TPreviewPageFiles& Pages);
-  void ApplyOrigin();
   bool Stopped() const;
   void Status();
 
-  std::unique_ptr<TEtikett> FSheet;
   TEinzelEtikett& FDesign;
   TDataSet& FRecords;
   TPrintChild* FChild;
-  std::unique_ptr<platform::PictureCanvas> FPage;
-  std::unique_ptr<TRegionScaleCanvas> FCanvas;
-  double FOriginX = 0;
-  double FOriginY = 0;
   int FPageNo = 1;
   int FTotal = 1;
   bool FGenerating = false;
   bool FStopPreview = false;
-  bool FFailed = false;
 };

@@ -15,9 +15,8 @@
 #include <climits>
 
 TSheetPreviewGenerator::TSheetPreviewGenerator(const TEtikett& Sheet, std::vector<TEinzelEtikett*> Designs)
-  : FSheet(std::make_unique<TEtikett>()), FDesigns(std::move(Designs))
+  : TPreviewPageMaker(Sheet), FDesigns(std::move(Designs))
 {
-  FSheet->Assign(Sheet);
   std::erase(FDesigns, nullptr);
 }
 
@@ -29,49 +28,6 @@ void TSheetPreviewGenerator::Status()
 {
   if (OnStatus)
     OnStatus(QString::number(FPageNo));
-}
-
-void TSheetPreviewGenerator::ApplyOrigin()
-{
-  FCanvas->Reset(sdScreen);
-  FCanvas->SetOriginX(float(FOriginX));
-  FCanvas->SetOriginY(float(FOriginY));
-}
-
-void TSheetPreviewGenerator::StartPage()
-{
-  FOriginX = 0;
-  FOriginY = 0;
-  TCustomScaler Screen;
-  Screen.Reset(sdScreen);
-  const int W = Screen.XToDevice(FSheet->SeitenBreite);
-  const int H = Screen.YToDevice(FSheet->SeitenHoehe);
-  FPage = std::make_unique<platform::PictureCanvas>(W + 1, H + 1, platform::Screen().PixelsPerInchX(),
-                                                    platform::Screen().PixelsPerInchY());
-  FCanvas = std::make_unique<TRegionScaleCanvas>(FPage.get());
-  FCanvas->Turned = FSheet->Quer;
-  ApplyOrigin();
-  platform::Canvas& C = *FCanvas->Canvas;
-  C.GetBrush().Style = platform::BrushStyle::Solid;
-  C.GetBrush().Color = clWhite;
-  C.GetPen().Style = platform::PenStyle::Solid;
-  C.GetPen().Color = clBlack;
-  // The frame takes the whole picture, its last row and column included.
-  C.Rectangle(0, 0, W + 1, H + 1);
-  FSheet->GetClipRegions(*FCanvas, FCanvas->Regions);
-}
-
-void TSheetPreviewGenerator::FinishPage(TPreviewPageFiles& Pages)
-{
-  FCanvas.reset();
-  if (!FPage)
-    return;
-  const QString Name = Pages.NextFileName();
-  if (Pages.IsValid() && FPage->Save(Name))
-    Pages.Add(Name);
-  else
-    FFailed = true;
-  FPage.reset();
 }
 
 bool TSheetPreviewGenerator::NextLabel(TPreviewPageFiles& Pages, int LastSheet)
@@ -91,7 +47,7 @@ bool TSheetPreviewGenerator::NextLabel(TPreviewPageFiles& Pages, int LastSheet)
     return false;
   ++FPageNo;
   Status();
-  StartPage();
+  StartPage(true);
   return true;
 }
 
@@ -238,7 +194,7 @@ void TSheetPreviewGenerator::Run(TPreviewPageFiles& Pages)
     Design->StartPrintJob(true);
     ++Guard.Started;
   }
-  StartPage();
+  StartPage(true);
   Status();
   FGenerating = true;
   RunFillMode(Pages);

@@ -38,14 +38,12 @@ struct TSheetPrintAnswers
 //   G.Answers = ...;              // the wizard's answers
 //   G.OnStatus = ...;             // the page number
 //   G.Run(Pages);
-class TSheetPreviewGenerator
+class TSheetPreviewGenerator : public TPreviewPageMaker
 {
 public:
   // Nothing is owned; the sheet is copied.
   TSheetPreviewGenerator(const TEtikett& Sheet, std::vector<TEinzelEtikett*> Designs);
   ~TSheetPreviewGenerator();
-  TSheetPreviewGenerator(const TSheetPreviewGenerator&) = delete;
-  TSheetPreviewGenerator& operator=(const TSheetPreviewGenerator&) = delete;
 
   TSheetPrintAnswers Answers;
   // The progress text after every page: the page number.
@@ -57,12 +55,8 @@ public:
   // Makes the pages. A page that cannot be saved ends the run (Failed).
   void Run(TPreviewPageFiles& Pages);
   bool Generating() const { return FGenerating; }
-  bool Failed() const { return FFailed; }
 
 private:
-  void StartPage();
-  void FinishPage(TPreviewPageFiles& Pages);
-  void ApplyOrigin();
   bool Stopped() const;
   void Status();
   // The next position of the start mask; on to a new page when it wraps,
@@ -71,15 +65,9 @@ private:
   void DrawLabel(int Index);
   void RunFillMode(TPreviewPageFiles& Pages);
 
-  std::unique_ptr<TEtikett> FSheet;
   std::vector<TEinzelEtikett*> FDesigns;
-  std::unique_ptr<platform::PictureCanvas> FPage;
-  std::unique_ptr<TRegionScaleCanvas> FCanvas;
-  double FOriginX = 0;
-  double FOriginY = 0;
   int FPageNo = 1;
   int FSheetNo = 1;
   int FPosition = 0;
   bool FGenerating = false;
-  bool FFailed = false;
 };
