@@ -108,6 +108,18 @@ void TCustomVXBarcodeImpl::SetOutline(TScaleCanvas& Canvas, TRect& R, float X1, 
   }
 }
 
+void TCustomVXBarcodeImpl::BoxCorners(TScaleCanvas& Canvas, TFloatMatrix& M, TPoint (&P)[4])
+{
+  BuildMatrix(M);
+  const float xs[4] = {GetLeft(), GetRight(), GetRight(), GetLeft()};
+  const float ys[4] = {GetTop(), GetTop(), GetBottom(), GetBottom()};
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    MatrixTransformPoint(M, xs[i], ys[i], x, y);
+    P[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
+  }
+}
+
 void TCustomVXBarcodeImpl::DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg)
 {
   Canvas.GetBrush().Color = clWhite;
@@ -120,15 +132,8 @@ void TCustomVXBarcodeImpl::DrawErrorBox(TScaleCanvas& Canvas, const QString& Msg
   f.SetStyle(0);
   f.SetSize(10);
   TFloatMatrix m;
-  BuildMatrix(m);
-  const float xs[4] = {GetLeft(), GetRight(), GetRight(), GetLeft()};
-  const float ys[4] = {GetTop(), GetTop(), GetBottom(), GetBottom()};
   TPoint p[4];
-  for (int i = 0; i < 4; ++i) {
-    float x, y;
-    MatrixTransformPoint(m, xs[i], ys[i], x, y);
-    p[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
-  }
+  BoxCorners(Canvas, m, p);
   platform::Canvas& c = *Canvas.Canvas;
   c.Polygon(p);
   c.MoveTo(p[0].X, p[0].Y);
@@ -150,15 +155,8 @@ void TCustomVXBarcodeImpl::DrawFieldBox(TScaleCanvas& Canvas, const QString& Cap
   Canvas.GetPen().Style = platform::PenStyle::Solid;
   Canvas.GetPen().Width = 1;
   TFloatMatrix m;
-  BuildMatrix(m);
-  const float xs[4] = {GetLeft(), GetRight(), GetRight(), GetLeft()};
-  const float ys[4] = {GetTop(), GetTop(), GetBottom(), GetBottom()};
   TPoint p[4];
-  for (int i = 0; i < 4; ++i) {
-    float x, y;
-    MatrixTransformPoint(m, xs[i], ys[i], x, y);
-    p[i] = TPoint(Canvas.XToDevice(x), Canvas.YToDevice(y));
-  }
+  BoxCorners(Canvas, m, p);
   Canvas.Canvas->Polygon(p);
   // The name a third of the box high at most (and 4 to 36 points), smaller
   // until it fits the box's width.

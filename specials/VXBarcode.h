@@ -96,6 +96,8 @@ public:
 protected:
   // Translate by minus the centre, rotate by Angle, translate back.
   void BuildMatrix(TFloatMatrix& M) const;
+  // The box's matrix and its corners on the device, turned with the barcode.
+  void BoxCorners(TScaleCanvas& Canvas, TFloatMatrix& M, TPoint (&P)[4]);
   // The box (X1, Y1)-(X2, Y2) turned by M, filled with the current brush.
   void FillBar(TScaleCanvas& Canvas, const TFloatMatrix& M, float X1, float Y1, float X2, float Y2);
   // The box turned by Angle about its centre becomes the outline; R its
