@@ -398,9 +398,19 @@ void TDatasetDruckDlg::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowPro
 
 void TDatasetDruckDlg::BtnDruckpositionAendernClick()
 {
+  const QString Before = platform::ApplicationPrinter().DeviceName();
   {
     TDlgDruckPosition2 D(this);
     D.exec();
+  }
+  // The test print may have chosen another printer; the job prints on it,
+  // so the dialog shows it with its own settings.
+  if (platform::ApplicationPrinter().DeviceName() != Before) {
+    FillPrinters();
+    setWindowTitle(PrintDialogCaption());
+    ReadScanlines();
+  } else {
+    UseScanlines = cbUseScanlines->isChecked();
   }
   PositionData->Load();
   UpdateOffsetLabels();
