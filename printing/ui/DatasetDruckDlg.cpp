@@ -30,7 +30,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <climits>
 
 int SerialLastPage(int Records, int Copies, int Positions, const QString& Pattern)
 {
