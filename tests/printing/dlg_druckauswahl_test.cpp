@@ -376,6 +376,35 @@ TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   EXPECT_TRUE(UseScanlines);
 }
 
+TEST_F(DruckauswahlJobTest, ATestPrintOnTheSamePrinterKeepsTheWizardsScanlineChoice)
+{
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  Child.AddDesign(&Ctx, "Vorne");
+  WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
+    QTest::mouseClick(D.cbUseScanlines, Qt::LeftButton, {}, QPoint(8, D.cbUseScanlines->height() / 2));
+    ASSERT_TRUE(D.cbUseScanlines->isChecked());
+    // The test print's dialog shows the stored setting of the same printer.
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
+        EXPECT_FALSE(T.cbUseScanlines->isChecked());
+        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
+      });
+      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
+    EXPECT_TRUE(D.cbUseScanlines->isChecked());
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);
+  });
+  QList<bool> Rows;
+  OnLabel = [&](const TPrintedLabel&) { Rows << UseScanlines; };
+  Print();
+  EXPECT_EQ(Rows, QList<bool>({true}));
+  EXPECT_EQ(Printer->Index, 0);
+}
+
 TEST_F(DruckauswahlJobTest, CancelPrintsNothing)
 {
   Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
