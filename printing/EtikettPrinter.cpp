@@ -296,7 +296,10 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
       Begun = true;
       AttachPrinterCanvas();
       StartPrintJob();
+      // The print dialogs may have moved the print position since the job
+      // was made.
       ReadResolution();
+      ReadPrintOffsets();
       ReadPhysicalOffsets();
       ApplyOrigin();
       Body();

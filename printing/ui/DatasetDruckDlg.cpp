@@ -30,13 +30,11 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <climits>
 
-int SerialLastPage(int Records, int Copies, int Positions)
+int SerialLastPage(int Records, int Copies, int Positions, const QString& Pattern)
 {
   const long long Labels = (long long)std::max(0, Records) * std::max(1, Copies);
-  const long long n = std::max(1, Positions);
-  return int(std::clamp<long long>((Labels + n - 1) / n, 1, INT_MAX));
+  return SerialPageCount(Labels, Positions, Pattern);
 }
 
 namespace {
@@ -179,6 +177,7 @@ TDatasetDruckDlg::TDatasetDruckDlg(QWidget* Parent)
     connect(E, &QLineEdit::textEdited, this, [this] { rbDatensaetzeVonBis->setChecked(true); });
   for (TZRTIntegerEdit* E : {edSeiteVon, edSeiteBis})
     connect(E, &QLineEdit::textEdited, this, [this] { rbSeiteVonBis->setChecked(true); });
+  connect(edSeiteBis, &QLineEdit::textEdited, this, [this] { FPageToTyped = true; });
   connect(edAnzahl, &QLineEdit::textEdited, this, [this] { RunCommand([&] { UpdatePageTo(); }); });
 
   Loaded();
@@ -191,6 +190,8 @@ TDatasetDruckDlg::TDatasetDruckDlg(QWidget* Parent)
   SetRecordFrom(1);
   SetRecordTo(1);
   pbPreview->Attach(Etikett.get(), &Pattern);
+  // Used positions on the first sheet push the run's last page on.
+  pbPreview->OnPatternChanged = [this] { UpdatePageTo(); };
   FitPreview();
   // The business-card edition speaks of cards.
   for (QLabel* L : {Label1, Label3, Label4, Label5, Label7})
@@ -277,8 +278,18 @@ void TDatasetDruckDlg::SetRecordCount(int Count)
 
 void TDatasetDruckDlg::UpdatePageTo()
 {
-  SetPageTo(
-    SerialLastPage(FRecordCount, std::clamp(GetCopies(), 1, 1000), Etikett->AnzahlX * Etikett->AnzahlY));
+  const int Last = SerialLastPage(FRecordCount, std::clamp(GetCopies(), 1, 1000),
+                                  Etikett->AnzahlX * Etikett->AnzahlY, Pattern);
+  if (!FPageToTyped) {
+    SetPageTo(Last);
+    return;
+  }
+  // A page end the user typed stays; only a page the run no longer has
+  // becomes its last one.
+  edSeiteBis->UpperLimit = Last;
+  edSeiteVon->UpperLimit = Last;
+  if (GetPageTo() > Last)
+    edSeiteBis->SetValue(Last);
 }
 
 TSerialPrintAnswers TDatasetDruckDlg::Answers() const
@@ -398,9 +409,19 @@ void TDatasetDruckDlg::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowPro
 
 void TDatasetDruckDlg::BtnDruckpositionAendernClick()
 {
+  const QString Before = platform::ApplicationPrinter().DeviceName();
   {
     TDlgDruckPosition2 D(this);
     D.exec();
+  }
+  // The test print may have chosen another printer; the job prints on it,
+  // so the dialog shows it with its own settings.
+  if (platform::ApplicationPrinter().DeviceName() != Before) {
+    FillPrinters();
+    setWindowTitle(PrintDialogCaption());
+    ReadScanlines();
+  } else {
+    UseScanlines = cbUseScanlines->isChecked();
   }
   PositionData->Load();
   UpdateOffsetLabels();
@@ -412,12 +433,14 @@ void TDatasetDruckDlg::BtnKeinsFehltClick()
 {
   Pattern = FreePositions(Etikett->AnzahlX * Etikett->AnzahlY);
   pbPreview->update();
+  UpdatePageTo();
 }
 
 void TDatasetDruckDlg::BtnAlleFehlenClick()
 {
   Pattern = QString(std::max(0, Etikett->AnzahlX * Etikett->AnzahlY), QLatin1Char('0'));
   pbPreview->update();
+  UpdatePageTo();
 }
 
 void TDatasetDruckDlg::BtnDruckvorschauClick()

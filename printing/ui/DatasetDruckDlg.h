@@ -55,7 +55,8 @@ public:
   void SetPageFrom(int Value);
   void SetPageTo(int Value);
   // The records of the run: the record range 1 .. Count, the pages they
-  // fill; the last page follows the copies.
+  // fill; the last page follows the copies and the used positions of the
+  // first sheet (a page end the user typed keeps its value).
   void SetRecordCount(int Count);
   // What the dialog answers now.
   TSerialPrintAnswers Answers() const;
@@ -141,10 +142,13 @@ private:
   QList<QWidget*> FPageList;
   int FCurrentPage = -1;
   int FRecordCount = 0;
+  // The user typed the page end: the run's last page no longer sets it.
+  bool FPageToTyped = false;
   bool FShown = false;
   TSerialPreviewGenerator* FGenerator = nullptr;
 };
 
 // The last page of a serial run: Records records of Copies labels each on
-// sheets of Positions labels, at least 1.
-int SerialLastPage(int Records, int Copies, int Positions);
+// sheets of Positions labels, the first sheet's used positions of Pattern
+// skipped; at least 1.
+int SerialLastPage(int Records, int Copies, int Positions, const QString& Pattern = QString());

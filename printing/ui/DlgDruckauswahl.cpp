@@ -279,9 +279,19 @@ void TDlgDruckauswahl::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowPro
 
 void TDlgDruckauswahl::BtnDruckpositionAendernClick()
 {
+  const QString Before = platform::ApplicationPrinter().DeviceName();
   {
     TDlgDruckPosition2 D(this);
     D.exec();
+  }
+  // The test print may have chosen another printer; the job prints on it,
+  // so the dialog shows it with its own settings.
+  if (platform::ApplicationPrinter().DeviceName() != Before) {
+    FillPrinters();
+    UpdateCaption();
+    ReadScanlines();
+  } else {
+    UseScanlines = cbUseScanlines->isChecked();
   }
   PositionData->Load();
   UpdateOffsetLabels();

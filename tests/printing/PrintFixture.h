@@ -25,7 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QLocale>
+#include <QRect>
+
+#include <algorithm>
+#include <climits>
 
 #include <functional>
 #include <memory>
@@ -199,6 +204,30 @@ private:
   QStringList* FLog;
   QString FName;
 };
+
+// The bounds, in printer pixels, of every polygon page N of the fake
+// printer's last job was sent (a filled rectangle figure prints as one).
+inline QList<QRect> PrintedPolygons(const FakePrinterDevice& P, int N = 1)
+{
+  QList<QRect> Out;
+  for (const QString& L : P.PageLines(N)) {
+    if (L.section('(', 0, 0) != QLatin1String("Polygon"))
+      continue;
+    QList<int> A;
+    for (const QString& V : L.section('(', 1).chopped(1).split(',', Qt::SkipEmptyParts))
+      A << V.toInt();
+    int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
+    for (int i = 0; i + 1 < A.size(); i += 2) {
+      X0 = std::min(X0, A[i]);
+      X1 = std::max(X1, A[i]);
+      Y0 = std::min(Y0, A[i + 1]);
+      Y1 = std::max(Y1, A[i + 1]);
+    }
+    if (X0 <= X1)
+      Out << QRect(QPoint(X0, Y0), QPoint(X1, Y1));
+  }
+  return Out;
+}
 
 class PrintJobTest : public ::testing::Test
 {

@@ -1,19 +1,25 @@
 // The serial print wizard as a user goes through it: the pages a document
 // needs, the button's word on the last page, typing into a range choosing
-// it, the last page following the copies, closing refused while preview
-// pages are made, the answers arriving at the job, German and English.
+// it, the last page following the copies and the used positions (a typed
+// page end staying), closing refused while preview pages are made, the
+// answers arriving at the job, the print position and printer the position
+// dialog leaves behind, German and English.
 #include "DialogDriver.h"
 #include "PrintFixture.h"
 
+#include "core/FillData.h"
+#include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "printing/DataSet.h"
 #include "printing/PositionPattern.h"
 #include "printing/SerialPreview.h"
 #include "printing/ui/DatasetDruckDlg.h"
+#include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/PositionPreview.h"
 #include "printing/ui/PreviewProgressDlg.h"
 #include "printing/ui/PrintDialogsUi.h"
 #include "printing/ui/PrintPreviewDlg.h"
+#include "printing/ui/VXDruckDlg.h"
 #include "richtext/RTFMergeSource.h"
 
 #include <QCheckBox>
@@ -62,7 +68,11 @@ protected:
       Printed << QStringLiteral("%1@%2/%3").arg(Mark ? Mark->Record : QString()).arg(L.Sheet).arg(L.Position);
     };
   }
-  ~DatasetDruckDlgTest() override { Localizer().SetLanguage(0); }
+  ~DatasetDruckDlgTest() override
+  {
+    Localizer().SetLanguage(0);
+    UseScanlines = false;
+  }
 
   void MakeRecords(int Count)
   {
@@ -121,6 +131,26 @@ protected:
            D.CurrentPage() + 1 < D.PageList().size())
       Click(D.BtnWeiter);
     ASSERT_EQ(D.PageList().value(D.CurrentPage())->objectName(), Panel);
+  }
+  // A click in the middle of a position of the sheet preview.
+  static void ClickPosition(TDatasetDruckDlg& D, int Position)
+  {
+    QPoint Sum;
+    int Count = 0;
+    for (int y = 0; y < D.pbPreview->height(); ++y)
+      for (int x = 0; x < D.pbPreview->width(); ++x)
+        if (D.pbPreview->PositionAt(QPoint(x, y)) == Position) {
+          Sum += QPoint(x, y);
+          ++Count;
+        }
+    ASSERT_GT(Count, 0);
+    QTest::mouseClick(D.pbPreview, Qt::LeftButton, {}, Sum / Count);
+  }
+  static void Type(TZRTIntegerEdit* E, const char* Text)
+  {
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, Text);
   }
   static void Click(QWidget* W)
   {
@@ -264,6 +294,163 @@ TEST_F(DatasetDruckDlgTest, TheLastPageFollowsRecordsAndCopies)
   }
   EXPECT_EQ(SerialLastPage(48, 1, 24), 2);
   EXPECT_EQ(SerialLastPage(INT_MAX, 1000, 1), INT_MAX);
+}
+
+TEST_F(DatasetDruckDlgTest, ATypedPageEndStaysWhenTheCopiesChange)
+{
+  // 200 records on 3 x 8: pages 2 to 3, then 2 labels of each record.
+  Child.SetSheet(3, 8, 70, 36, 0, 4.5f, 0, 0);
+  AddMarkedDesign("Adressen");
+  MakeRecords(200);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    GoTo(D, "panAnzahl");
+    Type(D.edSeiteVon, "2");
+    Type(D.edSeiteBis, "3");
+    Type(D.edAnzahl, "2");
+    Seen << QString::number(D.GetPageTo()) << QString::number(D.edSeiteBis->UpperLimit);
+    Click(D.BtnWeiter);
+    Click(D.BtnWeiter);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"3", "17"}));
+  // Page 2 begins with record 13 when each record gives two labels; two
+  // sheets of 24 labels.
+  ASSERT_EQ(Printed.size(), 48);
+  EXPECT_EQ(Printed.first(), "13@1/1");
+  EXPECT_EQ(Printed.last(), "36@2/24");
+  EXPECT_EQ(Printer->Pages, 2);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+
+  // Fewer copies: a typed page end beyond the run's last page becomes it;
+  // untyped it follows the copies.
+  struct Case
+  {
+    const char* Name;
+    std::vector<std::pair<const char*, const char*>> Steps;
+    int PageTo, Limit;
+  } Cases[] = {
+    {"typed, then fewer copies", {{"edAnzahl", "2"}, {"edSeiteBis", "15"}, {"edAnzahl", "1"}}, 9, 9},
+    {"typed within, then fewer copies", {{"edAnzahl", "2"}, {"edSeiteBis", "4"}, {"edAnzahl", "1"}}, 4, 9},
+    {"not typed", {{"edAnzahl", "3"}, {"edSeiteVon", "2"}}, 25, 25},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDatasetDruckDlg D;
+    SetUp(D, Child.Sheet, 200, 1);
+    ShowActive(D);
+    GoTo(D, "panAnzahl");
+    for (const auto& [Edit, Text] : C.Steps)
+      Type(D.findChild<TZRTIntegerEdit*>(Edit), Text);
+    EXPECT_EQ(D.GetPageTo(), C.PageTo);
+    EXPECT_EQ(D.edSeiteBis->UpperLimit, C.Limit);
+  }
+}
+
+TEST_F(DatasetDruckDlgTest, UsedPositionsPushTheLastPageOn)
+{
+  // 48 records on 3 x 8 with the first two positions used need three
+  // sheets; every page of them is reachable by the page range.
+  Child.SetSheet(3, 8, 70, 36, 0, 4.5f, 0, 0);
+  AddMarkedDesign("Adressen");
+  MakeRecords(48);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    auto Limits = [&] {
+      Seen << QStringLiteral("%1/%2").arg(D.GetPageTo()).arg(D.edSeiteBis->UpperLimit);
+    };
+    Limits();
+    GoTo(D, "panEtikettenauswahl");
+    ClickPosition(D, 1);
+    Limits();
+    ClickPosition(D, 2);
+    Limits();
+    // Every position used counts as a fresh sheet.
+    Click(D.BtnAlleFehlen);
+    Limits();
+    Click(D.BtnKeinsFehlt);
+    Limits();
+    ClickPosition(D, 1);
+    ClickPosition(D, 2);
+    Click(D.BtnZurueck);
+    Click(D.rbSeiteVonBis);
+    Type(D.edSeiteBis, "3");
+    Limits();
+    GoTo(D, "panEtikettenauswahl");
+    Click(D.BtnWeiter);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"2/2", "3/3", "3/3", "2/2", "2/2", "3/3"}));
+  ASSERT_EQ(Printed.size(), 48);
+  EXPECT_EQ(Printed.first(), "1@1/3");
+  EXPECT_EQ(Printed.last(), "48@3/2");
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_EQ(SerialLastPage(48, 1, 24, "00" + QString(22, '1')), 3);
+  EXPECT_EQ(SerialLastPage(46, 1, 24, "00" + QString(22, '1')), 2);
+  EXPECT_EQ(SerialLastPage(48, 1, 24, QString(24, '0')), 2);
+}
+
+TEST_F(DatasetDruckDlgTest, APositionChangedOnThePrinterPageMovesThisPrint)
+{
+  // One label of 100 x 50 mm; the record's mark is a 4 mm square at
+  // (18, 8) mm.
+  Child.SetSheet(1, 1, 100, 50, 0, 0, 0, 0, 100, 50);
+  AddMarkedDesign("Adressen");
+  MakeRecords(1);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(P.sbRight, Qt::LeftButton);
+      for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(P.sbDown, Qt::LeftButton);
+      QTest::mouseClick(P.BtnOK, Qt::LeftButton);
+    });
+    Click(D.BtnDruckpositionAendern);
+    Seen << D.lblDruckpositionHorz->text() << D.lblDruckpositionVert->text();
+    Click(D.BtnWeiter);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"2,5 mm nach rechts", "1 mm nach unten"}));
+  const QList<QRect> Shapes = PrintedPolygons(*Printer.Device);
+  ASSERT_EQ(Shapes.size(), 1) << Printer->PageLines(1).join('\n').toStdString();
+  const double MM = 25.4 / Printer->DpiX;
+  EXPECT_NEAR(Shapes[0].left() * MM, 20.5, 0.1);
+  EXPECT_NEAR(Shapes[0].top() * MM, 9, 0.1);
+}
+
+TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
+{
+  Child.SetSheet(1, 1, 100, 50, 0, 0, 0, 0, 100, 50);
+  AddMarkedDesign("Adressen");
+  MakeRecords(1);
+  GetRegIniFile().WriteBool("Druckoption\\Other Printer", "UseBMPScanlines", true);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    auto Shown = [&] {
+      Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+    };
+    Shown();
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
+        T.cbDrucker->setCurrentIndex(T.cbDrucker->findText("Other Printer"));
+        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
+      });
+      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
+    });
+    Click(D.BtnDruckpositionAendern);
+    Shown();
+    Click(D.BtnWeiter);
+  });
+  int JobPrinter = -1;
+  OnLabel = [&](const TPrintedLabel&) { JobPrinter = Printer->Index; };
+  Print();
+  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Other Printer",
+                               "Other Printer", "rows"}));
+  EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 2);
+  EXPECT_EQ(JobPrinter, 1);
+  EXPECT_TRUE(UseScanlines);
 }
 
 TEST_F(DatasetDruckDlgTest, ClosingWhilePreviewPagesAreMadeIsRefusedAndStopsThem)

@@ -1,15 +1,19 @@
 // The print wizard of sheets as a user goes through it: pages, the sheet
-// preview with its clicks, the printer's scan-line setting, the caption, and
-// the answers arriving at a print job.
+// preview with its clicks, the printer's scan-line setting, the caption, the
+// answers arriving at a print job, and the print position and printer the
+// position dialog leaves behind.
 #include "DialogDriver.h"
 #include "PrintFixture.h"
 
 #include "core/FillData.h"
+#include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "printing/CardWords.h"
+#include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/DlgDruckauswahl.h"
 #include "printing/ui/PositionPreview.h"
 #include "printing/ui/PrintDialogsUi.h"
+#include "printing/ui/VXDruckDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +276,7 @@ class DruckauswahlJobTest : public PrintJobTest
 {
 protected:
   DruckauswahlJobTest() { SetPrintAnswers(std::make_unique<TPrintDialogsUi>()); }
+  ~DruckauswahlJobTest() override { UseScanlines = false; }
 };
 
 } // namespace
@@ -300,6 +305,104 @@ TEST_F(DruckauswahlJobTest, AnswersReachTheJob)
   EXPECT_EQ(Places(), QStringList({"1/2/0", "1/3/0", "1/4/0"}));
   EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 1);
   EXPECT_EQ(Printer->LogOf("EndDoc").size(), 1);
+}
+
+TEST_F(DruckauswahlJobTest, APositionChangedInTheWizardMovesThisPrint)
+{
+  // 2 x 2 labels from (10, 20) mm; a black 4 mm square 3 mm into the label.
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  auto Square = std::make_unique<TRechteck>(&Ctx);
+  Square->SetCenterX(5);
+  Square->SetCenterY(5);
+  Square->SetWidth(4);
+  Square->SetHeight(4);
+  Square->SetFillColor(clBlack);
+  Child.AddDesign(&Ctx, "Vorne")->AddFigure(std::move(Square), false);
+  QStringList Seen;
+  WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(P.sbRight, Qt::LeftButton);
+      for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(P.sbDown, Qt::LeftButton);
+      QTest::mouseClick(P.BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
+    Seen << D.lblDruckpositionHorz->text() << D.lblDruckpositionVert->text();
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"2,5 mm nach rechts", "1 mm nach unten"}));
+  // The square at (13, 23) mm of the page, 2.5 mm right and 1 mm down.
+  const QList<QRect> Shapes = PrintedPolygons(*Printer.Device);
+  ASSERT_EQ(Shapes.size(), 1) << Printer->PageLines(1).join('\n').toStdString();
+  const double MM = 25.4 / Printer->DpiX;
+  EXPECT_NEAR(Shapes[0].left() * MM, 15.5, 0.1);
+  EXPECT_NEAR(Shapes[0].top() * MM, 24, 0.1);
+}
+
+TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
+{
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  Child.AddDesign(&Ctx, "Vorne");
+  GetRegIniFile().WriteBool("Druckoption\\Other Printer", "UseBMPScanlines", true);
+  QStringList Seen;
+  WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
+    Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
+        T.cbDrucker->setCurrentIndex(T.cbDrucker->findText("Other Printer"));
+        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
+      });
+      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
+    Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);
+  });
+  int JobPrinter = -1;
+  OnLabel = [&](const TPrintedLabel&) { JobPrinter = Printer->Index; };
+  Print();
+  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Other Printer",
+                               "Other Printer", "rows"}));
+  // The test print and the job.
+  EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 2);
+  EXPECT_EQ(JobPrinter, 1);
+  EXPECT_TRUE(UseScanlines);
+}
+
+TEST_F(DruckauswahlJobTest, ATestPrintOnTheSamePrinterKeepsTheWizardsScanlineChoice)
+{
+  Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
+  Child.AddDesign(&Ctx, "Vorne");
+  WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
+    QTest::mouseClick(D.cbUseScanlines, Qt::LeftButton, {}, QPoint(8, D.cbUseScanlines->height() / 2));
+    ASSERT_TRUE(D.cbUseScanlines->isChecked());
+    // The test print's dialog shows the stored setting of the same printer.
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
+      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
+        EXPECT_FALSE(T.cbUseScanlines->isChecked());
+        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
+      });
+      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
+    EXPECT_TRUE(D.cbUseScanlines->isChecked());
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
+    QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);
+  });
+  QList<bool> Rows;
+  OnLabel = [&](const TPrintedLabel&) { Rows << UseScanlines; };
+  Print();
+  EXPECT_EQ(Rows, QList<bool>({true}));
+  EXPECT_EQ(Printer->Index, 0);
 }
 
 TEST_F(DruckauswahlJobTest, CancelPrintsNothing)
