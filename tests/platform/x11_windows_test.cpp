@@ -80,6 +80,10 @@ xcb_window_t MakeWindow(xcb_connection_t* C, xcb_window_t Parent, const char* Ti
   return W;
 }
 
+// Waits until the server has done everything C asked for, so that another
+// client sees it.
+void Sync(xcb_connection_t* C) { std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr)); }
+
 } // namespace
 
 TEST_F(X11Display, FindsTopLevelWindowsByTheirTitle)
@@ -92,14 +96,14 @@ TEST_F(X11Display, FindsTopLevelWindowsByTheirTitle)
   MakeWindow(C, Root, "Torvik VorevEde (old)");
   const xcb_window_t Frame = MakeWindow(C, Root, nullptr);
   MakeWindow(C, Frame, "Nachbar");
-  xcb_flush(C);
+  Sync(C);
   EXPECT_FALSE(Finder.Find(QStringLiteral("Torvik VorevEde"))); // the title must match whole
   const xcb_window_t Inner = MakeWindow(C, Frame, "Torvik VorevEde");
-  xcb_flush(C);
+  Sync(C);
   EXPECT_TRUE(Finder.Find(QStringLiteral("Torvik VorevEde"))); // inside the frame
   xcb_destroy_window(C, Inner);
   MakeWindow(C, Root, "Torvik VorevEde");
-  xcb_flush(C);
+  Sync(C);
   EXPECT_TRUE(Finder.Find(QStringLiteral("Torvik VorevEde"))); // top level
   xcb_disconnect(C);
 }
