@@ -282,7 +282,11 @@ TEST_F(PrinterSupportTest, DriverCallsLeaveTheFloatingPointModeReset)
 {
   Printer->Printers = {"Laser"};
   Printer->PropertiesOk = true;
-  Printer->DriverCode = [] { std::fesetround(FE_UPWARD); };
+  int DriverRuns = 0;
+  Printer->DriverCode = [&] {
+    ++DriverRuns;
+    std::fesetround(FE_UPWARD);
+  };
   const std::pair<const char*, std::function<void()>> Calls[] = {
     {"properties", [] { GetPrinterSupport().ShowProperties(); }},
     {"custom paper", [] { GetPrinterSupport().SetCustomPaperSize(100, 50); }},
@@ -290,7 +294,9 @@ TEST_F(PrinterSupportTest, DriverCallsLeaveTheFloatingPointModeReset)
   };
   for (const auto& [Name, Call] : Calls) {
     ResetFloatingPoint();
+    const int Before = DriverRuns;
     Call();
+    EXPECT_GT(DriverRuns, Before) << Name; // the driver did change the mode
     EXPECT_TRUE(FloatingPointIsReset()) << Name;
   }
   Printer->DriverCode = {};
