@@ -867,27 +867,48 @@ void TVXDrawGrid::paintEvent(QPaintEvent*)
   });
 }
 
-void TVXDrawGrid::PaintDragFeedback(QPainter& Painter)
+bool TVXDrawGrid::DragFeedbackLine(bool& Horz, int& Pos, int& Width) const
 {
   const bool sizing = FState == TGridState::ColSizing || FState == TGridState::RowSizing;
   const bool moving = FState == TGridState::ColMoving || FState == TGridState::RowMoving;
   if (!sizing && !moving)
-    return;
-  const bool horz = FState == TGridState::ColSizing || FState == TGridState::ColMoving;
-  int pos = FSizingPos;
+    return false;
+  Horz = FState == TGridState::ColSizing || FState == TGridState::ColMoving;
+  Width = moving ? 5 : 1;
+  Pos = FSizingPos;
   if (moving) {
-    const QRect r = horz ? CellRect(FMovePos, 0) : CellRect(0, FMovePos);
+    const QRect r = Horz ? CellRect(FMovePos, 0) : CellRect(0, FMovePos);
     if (r.isEmpty())
-      return;
-    if (horz)
-      pos = FMovePos > FMoveIndex ? r.right() + 1 : r.left();
+      return false;
+    if (Horz)
+      Pos = FMovePos > FMoveIndex ? r.right() + 1 : r.left();
     else
-      pos = FMovePos > FMoveIndex ? r.bottom() + 1 : r.top();
+      Pos = FMovePos > FMoveIndex ? r.bottom() + 1 : r.top();
   }
+  return true;
+}
+
+void TVXDrawGrid::UpdateDragFeedback()
+{
+  bool horz = false;
+  int pos = 0, width = 0;
+  if (!DragFeedbackLine(horz, pos, width))
+    return;
+  // Only the strip under the line is painted again, not every cell.
+  const QRect client = viewport()->rect();
+  const int from = pos - width / 2 - 1, size = width + 2;
+  viewport()->update(horz ? QRect(from, 0, size, client.height()) : QRect(0, from, client.width(), size));
+}
+
+void TVXDrawGrid::PaintDragFeedback(QPainter& Painter)
+{
+  bool horz = false;
+  int pos = 0, width = 0;
+  if (!DragFeedbackLine(horz, pos, width))
+    return;
   Painter.save();
   Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  QPen pen(QColor(255, 255, 255), moving ? 5 : 1, Qt::DotLine, Qt::FlatCap);
-  Painter.setPen(pen);
+  Painter.setPen(QPen(QColor(255, 255, 255), width, Qt::DotLine, Qt::FlatCap));
   const QRect client = viewport()->rect();
   if (horz)
     Painter.drawLine(pos, 0, pos, client.height());
@@ -1111,7 +1132,7 @@ void TVXDrawGrid::mousePressEvent(QMouseEvent* Event)
       FSizingIndex = index;
       FSizingOfs = start;
       FSizingPos = horz ? p.x() : p.y();
-      viewport()->update();
+      UpdateDragFeedback();
       return;
     }
     const QPoint cell = MouseCoord(p.x(), p.y());
@@ -1124,7 +1145,7 @@ void TVXDrawGrid::mousePressEvent(QMouseEvent* Event)
       FMoveIndex = FMovePos = rowMove ? cell.y() : cell.x();
       FMousePos = p;
       FMoveTimer->start();
-      viewport()->update();
+      UpdateDragFeedback();
       return;
     }
     if (cell.x() < FFixedCols || cell.y() < FFixedRows)
@@ -1155,8 +1176,9 @@ void TVXDrawGrid::mouseMoveEvent(QMouseEvent* Event)
   RunCommand([&] {
     const QPoint p = Event->position().toPoint();
     if (FState == TGridState::ColSizing || FState == TGridState::RowSizing) {
+      UpdateDragFeedback();
       FSizingPos = FState == TGridState::ColSizing ? p.x() : p.y();
-      viewport()->update();
+      UpdateDragFeedback();
       return;
     }
     if (FState == TGridState::RowMoving || FState == TGridState::ColMoving) {
@@ -1189,11 +1211,10 @@ void TVXDrawGrid::mouseReleaseEvent(QMouseEvent* Event)
     const QPoint p = Event->position().toPoint();
     if (FState == TGridState::RowMoving || FState == TGridState::ColMoving)
       TrackMovePos(p);
+    UpdateDragFeedback(); // the line or the mark goes
     const TGridState state = FState;
     FState = TGridState::Normal;
     FMoveTimer->stop();
-    if (state != TGridState::Normal && state != TGridState::Selecting)
-      viewport()->update(); // the line or the mark goes
     if (state == TGridState::ColSizing || state == TGridState::RowSizing) {
       const int size = (state == TGridState::ColSizing ? p.x() : p.y()) - FSizingOfs;
       if (size > 1)
@@ -1270,8 +1291,9 @@ void TVXDrawGrid::TrackMovePos(const QPoint& P)
   const int index = horz ? cell.x() : cell.y();
   const int fixed = horz ? FFixedCols : FFixedRows;
   if (index >= fixed && index != FMovePos) {
+    UpdateDragFeedback();
     FMovePos = index;
-    viewport()->update();
+    UpdateDragFeedback();
   }
 }
 

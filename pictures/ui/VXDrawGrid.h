@@ -224,6 +224,10 @@ private:
   // The sizing line or the drop mark over the cells, inverting what lies
   // below (so that it shows on any colour).
   void PaintDragFeedback(QPainter& Painter);
+  // Where that line lies: across (Horz: a vertical line at x = Pos) or
+  // down the grid, Width pixels wide; false when nothing is dragged.
+  bool DragFeedbackLine(bool& Horz, int& Pos, int& Width) const;
+  void UpdateDragFeedback();
   // Ends sizing, moving or selecting without a result.
   void CancelDrag();
   void TrackMovePos(const QPoint& P);
