@@ -29,8 +29,12 @@ bool InternetEnsureConnected(void* /*ParentWnd*/)
   if (!platform::Confirm(GetLangText(QStringLiteral("IDS_DYNINET1"))))
     return false;
   QString Active;
-  if (platform::BringNetworkUp(Active))
+  if (platform::BringNetworkUp(Active)) {
+    // NetworkManager reported the connection up; the desktop's network
+    // information may learn of it only a moment later.
     DialedConnection() = Active;
+    return true;
+  }
   return InternetIsConnected();
 }
 
