@@ -2,9 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
+#include "core/RegIniFile.h"
+#include "core/TraceViewer.h"
+#include "platform/X11Windows.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QProcess>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +16,41 @@
 namespace {
 
 std::unique_ptr<TDebug> GDebug;
+std::function<bool(const QString&)> GTraceWindowFinder;
+bool GTraceViewerFound = false;
+
+// Nothing is looked for unless a viewer is configured: the start of the
+// program opens no display connection for the trace.
+bool LookForTraceViewer()
+{
+  QString Program;
+  {
+    // The viewer's key lies beside the edition's, not below it.
+    const QString Edition = ProductRootKey();
+    SetProductRootKey(QLatin1String(kTraceViewerKey));
+    try {
+      Program = GetRegIniFile().ReadString(QString(), QStringLiteral("Pfad"), QString());
+    } catch (const Exception&) {
+      Program.clear();
+    }
+    SetProductRootKey(Edition);
+  }
+  if (Program.trimmed().isEmpty())
+    return false;
+  platform::X11WindowFinder Display;
+  const std::function<bool(const QString&)> Find =
+    GTraceWindowFinder ? GTraceWindowFinder
+                       : [&Display](const QString& Title) { return Display.Find(Title); };
+  const QString Title = QLatin1String(kTraceViewerTitle);
+  if (Find(Title))
+    return true;
+  if (!QProcess::startDetached(Program, {}))
+    return false;
+  for (int Try = 0; Try < kTraceViewerTries; ++Try)
+    if (Find(Title))
+      return true;
+  return false;
+}
 
 qint64 SteadyMilliseconds()
 {
@@ -62,9 +101,17 @@ void TDebug::LogFmt(const QString& Fmt, const QVariantList& Args)
   Log(text);
 }
 
+void SetTraceWindowFinder(std::function<bool(const QString& Title)> Finder)
+{
+  GTraceWindowFinder = std::move(Finder);
+}
+
+bool TraceViewerFound() { return GTraceViewerFound; }
+
 TDebug& GetDebug()
 {
   if (!GDebug) {
+    GTraceViewerFound = LookForTraceViewer();
     GDebug = std::make_unique<TDebug>(SteadyMilliseconds, qEnvironmentVariable(kTraceFileVariable));
     GDebug->Log(QStringLiteral("**** BEGINN ****\t") + StampNow() + QStringLiteral(" **** "));
   }

@@ -255,6 +255,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_VXDIB1", "Grafik konnte nicht geladen werden. Fehlercode: %d. %s"},
   {"Default", "IDS_OPVorschau", "Vorschau"},
   {"Default", "IDS_MYCOMPUTER", "Arbeitsplatz"},
+  {"Default", "IDS_RECYCLEBIN", "Papierkorb"},
+  {"Default", "IDS_NETWORK", "Netzwerk"},
   {"Default", "IDS_DIBERROR", "Erzeugung der DIBSection fehlgeschlagen. Bitte starten Sie Ihren Rechner neu"},
   {"Default", "IDS_PRINTSUPP1", "Die Eigenschaftenseite kann nicht angezeigt werden: DeviceMode=0"},
   {"Default", "IDS_PRINTSUPP2", "Standarddrucker"},
@@ -269,7 +271,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER6",
    "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): %s"},
   {"Default", "IDS_ETIKETTPRINTER7",
-   "Die Datenquelle hat diese Felder des Designs nicht: %s. Sie bleiben auf den Etiketten leer. Trotzdem drucken?"},
+   "Die Datenquelle hat diese Felder des Designs nicht: %s. Sie bleiben auf den Etiketten leer. Trotzdem "
+   "drucken?"},
   {"Default", "IDS_ETIKETTPRINTER8", "Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},

@@ -1,6 +1,7 @@
 #include "core/PrinterSupport.h"
 
 #include "core/Exception.h"
+#include "core/FloatingPointGuard.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
@@ -84,6 +85,8 @@ bool TPrinterSupport::ShowProperties()
 {
   if (GetDeviceName().isEmpty())
     throw Exception(GetLangText(QStringLiteral("IDS_PRINTSUPP1")));
+  // The driver's dialog runs inside our process.
+  FloatingPointGuard Guard;
   return ApplicationPrinter().ShowProperties();
 }
 
@@ -163,6 +166,8 @@ bool TPrinterSupport::SelectPaper(const TPaperInfo& P, int W, int H)
 
 bool TPrinterSupport::SetCustomPaperSize(float Width, float Height)
 {
+  // The driver is asked to change the paper.
+  FloatingPointGuard Guard;
   return SetCustomPaperSizeOnce(Width, Height, true);
 }
 
@@ -195,6 +200,7 @@ bool TPrinterSupport::SetCustomPaperSizeOnce(float Width, float Height, bool May
 
 bool TPrinterSupport::TakeOverPaper()
 {
+  FloatingPointGuard Guard;
   platform::PrinterDevice& D = ApplicationPrinter();
   TPaperInfo Saved = D.Paper();
   int Orientation = D.Orientation();

@@ -9,6 +9,7 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
+#include "core/ui/WindowFloatingPoint.h"
 #include "document/ui/DlgVideoFelder.h"
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/ProgramStart.h"
@@ -32,6 +33,7 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   GetDebug(); // the trace starts before everything else
   QApplication app(argc, argv);
   QApplication::setApplicationName(Edition.FullCaption());
+  InstallWindowFloatingPointReset();
   // Documents keep their letters in the system's code page whatever the
   // Language menu shows.
   SetDocumentCodePage(SystemCodePage());

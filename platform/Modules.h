@@ -32,4 +32,13 @@ using KeychainFunction = KeychainResult (*)(KeychainJob Job, const QString& Serv
                                             QString& Value);
 inline constexpr const char* KeychainSymbol = "QuiraKeychainJob";
 
+// quira_netlink: the network connection (platform/NetLink.h). BusAddress
+// empty means the system bus. The state is 0 unknown, 1 online, 2 offline.
+using NetStateFunction = int (*)(const QString& BusAddress, bool UseNetworkInformation);
+inline constexpr const char* NetStateSymbol = "QuiraNetState";
+using NetConnectFunction = bool (*)(const QString& BusAddress, int TimeoutMs, QString& ActiveConnection);
+inline constexpr const char* NetConnectSymbol = "QuiraNetConnect";
+using NetHangUpFunction = bool (*)(const QString& BusAddress, const QString& ActiveConnection);
+inline constexpr const char* NetHangUpSymbol = "QuiraNetHangUp";
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "printing/MemMapDIBSection.h"
 
+#include "core/Debug.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
@@ -170,6 +171,13 @@ int StretchDIBBanded(platform::Canvas& Printer, const TRect& Dest, const TRect& 
     // seam between strips.
     const TRect To(Dest.Left, Dest.Top + MulDiv(Top, DH, H), Dest.Right,
                    Dest.Top + MulDiv(Top + Rows, DH, H));
+    // A strip without a picture (no memory for it) or without room on the
+    // page is not drawn; the trace says so and the page goes on.
+    if (Band.isNull() || To.Height() == 0) {
+      GetDebug().Log(Grey ? QStringLiteral("StretchGrayscale: Fehler bei StretchDIBits")
+                          : QStringLiteral("StretchColor: Fehler bei StretchDIBits"));
+      continue;
+    }
     Printer.StretchDraw(To, Band);
   }
   return H;

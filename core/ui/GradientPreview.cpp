@@ -1,13 +1,17 @@
 #include "core/ui/GradientPreview.h"
 
 #include "core/GradientPainters.h"
+#include "core/ui/ScreenCursors.h"
 #include "platform/CanvasPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,11 +28,36 @@ bool Store(T& Field, T Value)
 
 } // namespace
 
+QCursor GradientPreviewCursor()
+{
+  // Drawn as the program's other cursors: black strokes over a white halo,
+  // so that it shows on every colour of the gradient.
+  QPixmap Pixmap(32, 32);
+  Pixmap.fill(Qt::transparent);
+  QPainterPath Path;
+  for (const auto& [X1, Y1, X2, Y2] : {std::array{15, 1, 15, 9}, std::array{15, 21, 15, 29},
+                                       std::array{1, 15, 9, 15}, std::array{21, 15, 29, 15}}) {
+    Path.moveTo(X1, Y1);
+    Path.lineTo(X2, Y2);
+  }
+  Path.addEllipse(QRectF(11, 11, 8, 8));
+  QPainter P(&Pixmap);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  P.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  P.drawPath(Path);
+  P.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  P.drawPath(Path);
+  P.end();
+  return QCursor(Pixmap, 15, 15);
+}
+
 TGradientPreview::TGradientPreview(QWidget* Parent) : QWidget(Parent)
 {
   // Painted whole from a buffer every time.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setCursor(Qt::CrossCursor);
+  if (!HasScreenCursor(GradientPreviewCursorIndex))
+    SetScreenCursor(GradientPreviewCursorIndex, GradientPreviewCursor());
+  setCursor(ScreenCursor(GradientPreviewCursorIndex));
 }
 
 void TGradientPreview::SetAbstandX(double Value)

@@ -2,7 +2,13 @@
 
 #include "core/GradientPalette.h"
 
+#include <QCursor>
 #include <QWidget>
+
+// The preview's cursor, number -28 of the program's screen cursors: a
+// crosshair round a small ring, its hot spot in the middle.
+QCursor GradientPreviewCursor();
+constexpr int GradientPreviewCursorIndex = -28;
 
 // Shows a gradient as the fill will paint it. Dragging with the left button
 // sets the angle (linear) or the centre (other types).

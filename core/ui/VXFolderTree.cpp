@@ -10,8 +10,14 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <utility>
@@ -54,6 +60,26 @@ QString FolderTreeParentOf(const QString& Path)
 
 QString FolderTreeComputerName() { return GetLangText(QStringLiteral("IDS_MYCOMPUTER")); }
 
+// The nodes the options add, with their option and the desktop's name.
+struct TFolderTreeVirtual
+{
+  uint8_t Kind;
+  TFolderOption Option;
+  const char* Text;
+};
+constexpr TFolderTreeVirtual FolderTreeVirtuals[] = {
+  {TVXFolderTree::nkRecycleBin, foRecycleBin, "IDS_RECYCLEBIN"},
+  {TVXFolderTree::nkNetwork, foNetworkNeighborhood, "IDS_NETWORK"},
+};
+
+QString FolderTreeVirtualName(uint8_t Kind)
+{
+  for (const TFolderTreeVirtual& V : FolderTreeVirtuals)
+    if (V.Kind == Kind)
+      return GetLangText(QString::fromLatin1(V.Text));
+  return QString();
+}
+
 } // namespace
 
 TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
@@ -92,9 +118,39 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
         OnChange();
     });
   });
+#ifndef QT_NO_SESSIONMANAGER
+  if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(App, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
+      RunCommand([&] {
+        if (!EndSessionQuery() && Manager.allowsInteraction())
+          Manager.cancel();
+      });
+    });
+#endif
+  // The kernel marks the mount table as changed (an exceptional condition
+  // on the open file) whenever something is mounted or unmounted.
+  FMountsFd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  if (FMountsFd >= 0) {
+    FMountNotifier = new QSocketNotifier(FMountsFd, QSocketNotifier::Exception, this);
+    connect(FMountNotifier, &QSocketNotifier::activated, this,
+            [this] { RunCommand([&] { MountsChanged(); }); });
+  }
 }
 
-TVXFolderTree::~TVXFolderTree() = default;
+TVXFolderTree::~TVXFolderTree()
+{
+  delete FMountNotifier;
+  if (FMountsFd >= 0)
+    ::close(FMountsFd);
+}
+
+bool TVXFolderTree::EndSessionQuery()
+{
+  bool CanEnd = true;
+  if (OnEndSessionQuery)
+    OnEndSessionQuery(CanEnd);
+  return CanEnd;
+}
 
 uint8_t TVXFolderTree::Kind(const QTreeWidgetItem* Node) { return uint8_t(Node->data(0, RoleKind).toUInt()); }
 
@@ -118,8 +174,12 @@ QTreeWidgetItem* TVXFolderTree::AddNode(QTreeWidgetItem* Parent, const QString& 
   Node->setData(0, RoleName, Name);
   Node->setText(0, Shown(Name));
   QFileIconProvider Icons;
-  Node->setIcon(0, NodeKind == nkComputer ? Icons.icon(QFileIconProvider::Computer)
-                                          : Icons.icon(QFileIconProvider::Folder));
+  switch (NodeKind) {
+  case nkComputer: Node->setIcon(0, Icons.icon(QFileIconProvider::Computer)); break;
+  case nkRecycleBin: Node->setIcon(0, Icons.icon(QFileIconProvider::Trashcan)); break;
+  case nkNetwork: Node->setIcon(0, Icons.icon(QFileIconProvider::Network)); break;
+  default: Node->setIcon(0, Icons.icon(QFileIconProvider::Folder)); break;
+  }
   return Node;
 }
 
@@ -157,7 +217,19 @@ void TVXFolderTree::Fill()
   FRoot = AddNode(nullptr, Home, QDir::home().dirName(), nkDesktop);
   FComputer = AddNode(FRoot, QString(), FolderTreeComputerName(), nkComputer);
   FComputer->setData(0, RoleRead, true);
-  QFileIconProvider Icons;
+  for (const auto& [RootPath, Name] : ShownVolumes())
+    AddVolumeNode(RootPath, Name, FComputer->childCount());
+  Enumerate(FRoot);
+  FRoot->setExpanded(true);
+  FComputer->setExpanded(true);
+  ApplyFolderOptions();
+  setUpdatesEnabled(true);
+  SyncWatches();
+}
+
+QList<QPair<QString, QString>> TVXFolderTree::ShownVolumes()
+{
+  QList<QPair<QString, QString>> Out;
   QStringList Seen;
   for (const TVolumeInfo& V : MountedVolumes()) {
     if (IsPseudoVolume(V) || Seen.contains(V.RootPath))
@@ -166,15 +238,100 @@ void TVXFolderTree::Fill()
     const QString Name = V.Name.isEmpty() || V.RootPath == QLatin1String("/")
                            ? V.RootPath
                            : V.Name + QStringLiteral(" (") + V.RootPath + QLatin1Char(')');
-    QTreeWidgetItem* Drive = AddNode(FComputer, V.RootPath, Name, nkItem);
-    Drive->setIcon(0, Icons.icon(QFileIconProvider::Drive));
-    Drive->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    Out.append({V.RootPath, Name});
   }
-  Enumerate(FRoot);
-  FRoot->setExpanded(true);
-  FComputer->setExpanded(true);
+  return Out;
+}
+
+QTreeWidgetItem* TVXFolderTree::AddVolumeNode(const QString& RootPath, const QString& Name, int At)
+{
+  QTreeWidgetItem* Drive = AddNode(FComputer, RootPath, Name, nkItem);
+  if (At < FComputer->childCount() - 1)
+    FComputer->insertChild(At, FComputer->takeChild(FComputer->childCount() - 1));
+  QFileIconProvider Icons;
+  Drive->setIcon(0, Icons.icon(QFileIconProvider::Drive));
+  Drive->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  return Drive;
+}
+
+void TVXFolderTree::MountsChanged()
+{
+  if (!FActive || !FComputer)
+    return;
+  const QList<QPair<QString, QString>> Volumes = ShownVolumes();
+  auto Listed = [&](const QString& Path) {
+    for (const auto& V : Volumes)
+      if (V.first == Path)
+        return true;
+    return false;
+  };
+  setUpdatesEnabled(false);
+  for (int I = FComputer->childCount() - 1; I >= 0; --I) {
+    QTreeWidgetItem* Drive = FComputer->child(I);
+    if (Listed(NodePath(Drive)))
+      continue;
+    for (QTreeWidgetItem* P = currentItem(); P; P = P->parent())
+      if (P == Drive) {
+        setCurrentItem(FComputer);
+        break;
+      }
+    delete FComputer->takeChild(I);
+  }
+  for (int K = 0; K < Volumes.size(); ++K) {
+    const auto& [RootPath, Name] = Volumes[K];
+    QTreeWidgetItem* Drive = nullptr;
+    for (int I = 0; I < FComputer->childCount() && !Drive; ++I)
+      if (NodePath(FComputer->child(I)) == RootPath)
+        Drive = FComputer->child(I);
+    if (!Drive) {
+      AddVolumeNode(RootPath, Name, K);
+    } else if (Drive->data(0, RoleName).toString() != Name) {
+      // Another medium in the same place.
+      Drive->setData(0, RoleName, Name);
+      Drive->setText(0, Shown(Name));
+      RefreshNode(Drive);
+    }
+  }
   setUpdatesEnabled(true);
   SyncWatches();
+}
+
+QTreeWidgetItem* TVXFolderTree::VirtualNode(uint8_t NodeKind) const
+{
+  if (!FRoot)
+    return nullptr;
+  for (int I = 0; I < FRoot->childCount(); ++I)
+    if (Kind(FRoot->child(I)) == NodeKind)
+      return FRoot->child(I);
+  return nullptr;
+}
+
+void TVXFolderTree::SetFolderOptions(SFolderOption Value)
+{
+  FOptions = Value;
+  if (FActive)
+    ApplyFolderOptions();
+}
+
+void TVXFolderTree::ApplyFolderOptions()
+{
+  if (!FRoot)
+    return;
+  for (const TFolderTreeVirtual& V : FolderTreeVirtuals) {
+    QTreeWidgetItem* Node = VirtualNode(V.Kind);
+    if ((FOptions & V.Option) && !Node) {
+      // Shown, not browsed: no folder path and nothing to expand.
+      Node = AddNode(FRoot, QString(), FolderTreeVirtualName(V.Kind), V.Kind);
+      Node->setData(0, RoleRead, true);
+      Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+      if (FOptions & foVirtualFirst)
+        FRoot->insertChild(0, FRoot->takeChild(FRoot->childCount() - 1));
+    } else if (!(FOptions & V.Option) && Node) {
+      if (currentItem() == Node)
+        setCurrentItem(FRoot);
+      delete Node;
+    }
+  }
 }
 
 void TVXFolderTree::SetActive(bool Value)
@@ -197,6 +354,11 @@ void TVXFolderTree::LocalizeNodes()
     return;
   FComputer->setData(0, RoleName, FolderTreeComputerName());
   FComputer->setText(0, Shown(FolderTreeComputerName()));
+  for (const TFolderTreeVirtual& V : FolderTreeVirtuals)
+    if (QTreeWidgetItem* Node = VirtualNode(V.Kind)) {
+      Node->setData(0, RoleName, FolderTreeVirtualName(V.Kind));
+      Node->setText(0, Shown(FolderTreeVirtualName(V.Kind)));
+    }
 }
 
 void TVXFolderTree::ApplyDisplayMode(QTreeWidgetItem* Node)
@@ -244,7 +406,7 @@ void TVXFolderTree::RefreshNode(QTreeWidgetItem* Node)
 {
   setUpdatesEnabled(false);
   for (int I = Node->childCount() - 1; I >= 0; --I)
-    if (Node->child(I) != FComputer)
+    if (Kind(Node->child(I)) == nkItem)
       delete Node->takeChild(I);
   Node->setData(0, RoleRead, false);
   if (Node != FRoot)
@@ -274,7 +436,7 @@ QList<QTreeWidgetItem*> TVXFolderTree::FindNodes(const QString& Path) const
       QTreeWidgetItem* next = nullptr;
       for (int i = 0; i < node->childCount() && !next; ++i) {
         QTreeWidgetItem* c = node->child(i);
-        if (c != FComputer && Below(Path, NodePath(c)))
+        if (Kind(c) == nkItem && Below(Path, NodePath(c)))
           next = c;
       }
       node = next;
@@ -301,7 +463,7 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
   // Gone: removed, the selection moving up to this folder when it was inside.
   for (int i = Node->childCount() - 1; i >= 0; --i) {
     QTreeWidgetItem* c = Node->child(i);
-    if (c == FComputer || names.contains(c->data(0, RoleName).toString()))
+    if (Kind(c) != nkItem || names.contains(c->data(0, RoleName).toString()))
       continue;
     for (QTreeWidgetItem* p = currentItem(); p; p = p->parent())
       if (p == c) {
@@ -310,16 +472,20 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
       }
     delete Node->takeChild(i);
   }
-  // New: in their places by name, after the Computer node.
+  // New: in their places by name, after the Computer node and the
+  // options' nodes put first, before those put last.
   for (const QString& name : names) {
     int at = 0;
     bool known = false;
+    bool folderSeen = false;
     for (int i = 0; i < Node->childCount(); ++i) {
       QTreeWidgetItem* c = Node->child(i);
-      if (c == FComputer) {
-        at = i + 1;
+      if (Kind(c) != nkItem) {
+        if (!folderSeen)
+          at = i + 1;
         continue;
       }
+      folderSeen = true;
       const QString other = c->data(0, RoleName).toString();
       if (other == name) {
         known = true;
@@ -363,6 +529,7 @@ void TVXFolderTree::ShellChangeNotify(TShellChange Kind, const QString& Path, co
     break;
   case scMediaInserted:
   case scMediaRemoved:
+    MountsChanged();
     if (QTreeWidgetItem* volume = StartNode(Path))
       if (volume != FRoot)
         RefreshNode(volume);

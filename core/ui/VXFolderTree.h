@@ -9,6 +9,7 @@
 
 enum TDisplayMode { dmAsis, dmUppercase, dmLowercase };
 class QFileSystemWatcher;
+class QSocketNotifier;
 class QTimer;
 
 // What the desktop reports about the folders on disk.
@@ -26,11 +27,14 @@ using SFolderOption = unsigned;
 // The folders of the computer as a tree: the home folder at the root,
 // "Computer" below it with the root volume and the mounted volumes, and the
 // folders (hidden ones too) read when a node is first expanded. Paths use
-// "/" and are compared exactly.
+// "/" and are compared exactly. The options add the desktop's trash
+// (trash:///) and network (network:///) under the root as nodes without a
+// folder path.
 //
 // The folders shown expanded are watched on disk: a folder made, removed or
 // renamed there (in a file manager, say) shows in the tree at once, as it
-// does in the desktop's own trees.
+// does in the desktop's own trees. The mount table is followed too: a
+// medium mounted or unmounted adds or removes its volume's node.
 class TVXFolderTree : public QTreeWidget
 {
 public:
@@ -51,9 +55,10 @@ public:
   // True fills the tree once; False empties it.
   void SetActive(bool Value);
   SFolderOption FolderOptions() const { return FOptions; }
-  // Kept for the callers; there is no network neighbourhood or recycle bin
-  // among local folders.
-  void SetFolderOptions(SFolderOption Value) { FOptions = Value; }
+  // foRecycleBin and foNetworkNeighborhood add their node under the root
+  // when missing and remove it when left out; foVirtualFirst puts a node
+  // added then first among the root's children instead of last.
+  void SetFolderOptions(SFolderOption Value);
   TDisplayMode DisplayMode() const { return FDisplayMode; }
   void SetDisplayMode(TDisplayMode Value);
 
@@ -77,9 +82,25 @@ public:
   // The folders being watched (the expanded ones).
   QStringList WatchedFolders() const;
 
+  // Reads the mounted volumes again: a new one gets its node under
+  // Computer, a vanished one loses it (the selection moving up to Computer
+  // when it was inside), one whose label changed is read anew. Called when
+  // the system's mount table changes.
+  void MountsChanged();
+  // Whether the mount table is being followed.
+  bool FollowsMounts() const { return FMountNotifier != nullptr; }
+
+  // Asked when the desktop session is about to end; CanEndSession comes
+  // preset to true, false keeps the session going.
+  std::function<void(bool& CanEndSession)> OnEndSessionQuery;
+  // What the session's end gets answered: OnEndSessionQuery's verdict.
+  bool EndSessionQuery();
+
   static uint8_t Kind(const QTreeWidgetItem* Node);
   static QString NodePath(const QTreeWidgetItem* Node);
   QTreeWidgetItem* ComputerNode() const { return FComputer; }
+  // The node of a kind among the root's children (nkRecycleBin, nkNetwork).
+  QTreeWidgetItem* VirtualNode(uint8_t NodeKind) const;
 
   std::function<void()> OnChange;
 
@@ -103,6 +124,10 @@ private:
   void ReReadFolder(QTreeWidgetItem* Node);
   // Watches exactly the folders of the expanded nodes.
   void SyncWatches();
+  void ApplyFolderOptions();
+  // The volumes shown under Computer, in their order, with their texts.
+  static QList<QPair<QString, QString>> ShownVolumes();
+  QTreeWidgetItem* AddVolumeNode(const QString& RootPath, const QString& Name, int At);
 
   bool FActive = false;
   SFolderOption FOptions = 0;
@@ -112,4 +137,6 @@ private:
   QFileSystemWatcher* FWatcher = nullptr;
   QTimer* FChangeTimer = nullptr;
   QSet<QString> FChangedFolders;
+  QSocketNotifier* FMountNotifier = nullptr;
+  int FMountsFd = -1;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -86,6 +87,18 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* Event)
   QLineEdit::keyPressEvent(Event);
 }
 
+void TInplaceEdit::mousePressEvent(QMouseEvent* Event)
+{
+  const ulong opened = FGrid->FEditorClickTime;
+  const bool second = Event->button() == Qt::LeftButton && FGrid->FEditorClickValid &&
+                      Event->timestamp() >= opened &&
+                      Event->timestamp() - opened < ulong(QApplication::doubleClickInterval());
+  FGrid->FEditorClickValid = false;
+  QLineEdit::mousePressEvent(Event);
+  if (second)
+    FGrid->mouseDoubleClickEvent(Event);
+}
+
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) { FGrid->mouseDoubleClickEvent(Event); }
 
 void TInplaceEdit::wheelEvent(QWheelEvent* Event) { FGrid->wheelEvent(Event); }
@@ -97,6 +110,9 @@ TVXDrawGrid::TVXDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent)
   Color = palette().color(QPalette::Base);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
+  FMoveTimer = new QTimer(this);
+  FMoveTimer->setInterval(60);
+  connect(FMoveTimer, &QTimer::timeout, this, [this] { RunCommand([&] { MoveTimerTick(); }); });
   for (bool horz : {true, false}) {
     QScrollBar* sb = horz ? horizontalScrollBar() : verticalScrollBar();
     sb->setRange(0, 0);
@@ -847,7 +863,58 @@ void TVXDrawGrid::paintEvent(QPaintEvent*)
       p.fillRect(QRect(right, 0, h.Extent - right, v.Extent), Color);
     if (bottom < v.Extent)
       p.fillRect(QRect(0, bottom, right, v.Extent - bottom), Color);
+    PaintDragFeedback(p);
   });
+}
+
+bool TVXDrawGrid::DragFeedbackLine(bool& Horz, int& Pos, int& Width) const
+{
+  const bool sizing = FState == TGridState::ColSizing || FState == TGridState::RowSizing;
+  const bool moving = FState == TGridState::ColMoving || FState == TGridState::RowMoving;
+  if (!sizing && !moving)
+    return false;
+  Horz = FState == TGridState::ColSizing || FState == TGridState::ColMoving;
+  Width = moving ? 5 : 1;
+  Pos = FSizingPos;
+  if (moving) {
+    const QRect r = Horz ? CellRect(FMovePos, 0) : CellRect(0, FMovePos);
+    if (r.isEmpty())
+      return false;
+    if (Horz)
+      Pos = FMovePos > FMoveIndex ? r.right() + 1 : r.left();
+    else
+      Pos = FMovePos > FMoveIndex ? r.bottom() + 1 : r.top();
+  }
+  return true;
+}
+
+void TVXDrawGrid::UpdateDragFeedback()
+{
+  bool horz = false;
+  int pos = 0, width = 0;
+  if (!DragFeedbackLine(horz, pos, width))
+    return;
+  // Only the strip under the line is painted again, not every cell.
+  const QRect client = viewport()->rect();
+  const int from = pos - width / 2 - 1, size = width + 2;
+  viewport()->update(horz ? QRect(from, 0, size, client.height()) : QRect(0, from, client.width(), size));
+}
+
+void TVXDrawGrid::PaintDragFeedback(QPainter& Painter)
+{
+  bool horz = false;
+  int pos = 0, width = 0;
+  if (!DragFeedbackLine(horz, pos, width))
+    return;
+  Painter.save();
+  Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  Painter.setPen(QPen(QColor(255, 255, 255), width, Qt::DotLine, Qt::FlatCap));
+  const QRect client = viewport()->rect();
+  if (horz)
+    Painter.drawLine(pos, 0, pos, client.height());
+  else
+    Painter.drawLine(0, pos, client.width(), pos);
+  Painter.restore();
 }
 
 void TVXDrawGrid::resizeEvent(QResizeEvent* Event)
@@ -1065,19 +1132,20 @@ void TVXDrawGrid::mousePressEvent(QMouseEvent* Event)
       FSizingIndex = index;
       FSizingOfs = start;
       FSizingPos = horz ? p.x() : p.y();
+      UpdateDragFeedback();
       return;
     }
     const QPoint cell = MouseCoord(p.x(), p.y());
     if (cell.x() < 0)
       return;
-    if ((FOptions & goRowMoving) && cell.x() < FFixedCols && cell.y() >= FFixedRows) {
-      FState = TGridState::RowMoving;
-      FMoveIndex = cell.y();
-      return;
-    }
-    if ((FOptions & goColMoving) && cell.y() < FFixedRows && cell.x() >= FFixedCols) {
-      FState = TGridState::ColMoving;
-      FMoveIndex = cell.x();
+    const bool rowMove = (FOptions & goRowMoving) && cell.x() < FFixedCols && cell.y() >= FFixedRows;
+    const bool colMove = (FOptions & goColMoving) && cell.y() < FFixedRows && cell.x() >= FFixedCols;
+    if (rowMove || colMove) {
+      FState = rowMove ? TGridState::RowMoving : TGridState::ColMoving;
+      FMoveIndex = FMovePos = rowMove ? cell.y() : cell.x();
+      FMousePos = p;
+      FMoveTimer->start();
+      UpdateDragFeedback();
       return;
     }
     if (cell.x() < FFixedCols || cell.y() < FFixedRows)
@@ -1087,6 +1155,8 @@ void TVXDrawGrid::mousePressEvent(QMouseEvent* Event)
         SetEditorMode(true);
       else
         FocusCell(cell.x(), cell.y(), true);
+      FEditorClickTime = Event->timestamp();
+      FEditorClickValid = FEditor && FEditor->isVisible();
       if (OnClick)
         OnClick(this);
       return;
@@ -1106,7 +1176,13 @@ void TVXDrawGrid::mouseMoveEvent(QMouseEvent* Event)
   RunCommand([&] {
     const QPoint p = Event->position().toPoint();
     if (FState == TGridState::ColSizing || FState == TGridState::RowSizing) {
+      UpdateDragFeedback();
       FSizingPos = FState == TGridState::ColSizing ? p.x() : p.y();
+      UpdateDragFeedback();
+      return;
+    }
+    if (FState == TGridState::RowMoving || FState == TGridState::ColMoving) {
+      TrackMovePos(p);
       return;
     }
     if (FState != TGridState::Selecting)
@@ -1133,8 +1209,12 @@ void TVXDrawGrid::mouseReleaseEvent(QMouseEvent* Event)
 {
   RunCommand([&] {
     const QPoint p = Event->position().toPoint();
+    if (FState == TGridState::RowMoving || FState == TGridState::ColMoving)
+      TrackMovePos(p);
+    UpdateDragFeedback(); // the line or the mark goes
     const TGridState state = FState;
     FState = TGridState::Normal;
+    FMoveTimer->stop();
     if (state == TGridState::ColSizing || state == TGridState::RowSizing) {
       const int size = (state == TGridState::ColSizing ? p.x() : p.y()) - FSizingOfs;
       if (size > 1)
@@ -1142,11 +1222,8 @@ void TVXDrawGrid::mouseReleaseEvent(QMouseEvent* Event)
       return;
     }
     if (state == TGridState::RowMoving || state == TGridState::ColMoving) {
-      const QPoint cell = MouseCoord(p.x(), p.y());
-      if (state == TGridState::RowMoving && cell.y() >= FFixedRows)
-        MoveRow(FMoveIndex, cell.y());
-      else if (state == TGridState::ColMoving && cell.x() >= FFixedCols)
-        MoveColumn(FMoveIndex, cell.x());
+      if (FMovePos != FMoveIndex)
+        state == TGridState::RowMoving ? MoveRow(FMoveIndex, FMovePos) : MoveColumn(FMoveIndex, FMovePos);
       return;
     }
     if (state == TGridState::Selecting && OnClick)
@@ -1190,7 +1267,49 @@ void TVXDrawGrid::focusInEvent(QFocusEvent* Event)
 void TVXDrawGrid::focusOutEvent(QFocusEvent* Event)
 {
   QAbstractScrollArea::focusOutEvent(Event);
-  if (FState != TGridState::Normal)
-    FState = TGridState::Normal;
+  CancelDrag();
+  viewport()->update();
+}
+
+void TVXDrawGrid::CancelDrag()
+{
+  FState = TGridState::Normal;
+  FMoveTimer->stop();
+}
+
+void TVXDrawGrid::TrackMovePos(const QPoint& P)
+{
+  FMousePos = P;
+  const bool horz = FState == TGridState::ColMoving;
+  const TAxis h = CalcAxis(true), v = CalcAxis(false);
+  // The drop place stays within the scrolling cells shown.
+  const int x =
+    std::clamp(P.x(), h.FixedBoundary, std::max(h.FixedBoundary, std::min(h.GridBoundary, h.Extent) - 1));
+  const int y =
+    std::clamp(P.y(), v.FixedBoundary, std::max(v.FixedBoundary, std::min(v.GridBoundary, v.Extent) - 1));
+  const QPoint cell = MouseCoord(horz ? x : 0, horz ? 0 : y); // the drag started on a fixed cell there
+  const int index = horz ? cell.x() : cell.y();
+  const int fixed = horz ? FFixedCols : FFixedRows;
+  if (index >= fixed && index != FMovePos) {
+    UpdateDragFeedback();
+    FMovePos = index;
+    UpdateDragFeedback();
+  }
+}
+
+void TVXDrawGrid::MoveTimerTick()
+{
+  if (FState != TGridState::RowMoving && FState != TGridState::ColMoving)
+    return;
+  const bool horz = FState == TGridState::ColMoving;
+  const TAxis a = CalcAxis(horz);
+  const int n = horz ? FMousePos.x() : FMousePos.y();
+  if (n < a.FixedBoundary)
+    ScrollAxis(horz, QAbstractSlider::SliderSingleStepSub);
+  else if (n >= std::min(a.GridBoundary, a.Extent))
+    ScrollAxis(horz, QAbstractSlider::SliderSingleStepAdd);
+  else
+    return;
+  TrackMovePos(FMousePos);
   viewport()->update();
 }

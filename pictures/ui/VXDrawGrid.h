@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRect>
 
+class QTimer;
+
 #include <functional>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
+  // A click within the double-click time of the grid's click that opened
+  // the editor is the second click of a double click.
+  void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
 
@@ -134,6 +139,16 @@ public:
   void InvalidateCell(int ACol, int ARow);
   // The canvas of the cell being drawn (valid inside OnDrawCell).
   platform::Canvas* Canvas() const { return FCanvas; }
+  // While a row or column is dragged to a new place: every 60 ms the view
+  // moves by one cell towards the mouse when it is beyond the scrolling
+  // area, and the drop place goes along.
+  const QTimer* MoveTimer() const { return FMoveTimer; }
+  void MoveTimerTick();
+  // The drop place of the row or column being moved; -1 otherwise.
+  int MovePos() const
+  {
+    return FState == TGridState::RowMoving || FState == TGridState::ColMoving ? FMovePos : -1;
+  }
 
   std::function<void(TVXDrawGrid* Sender, int ACol, int ARow, const QRect& Rect, TVXGridDrawState State)>
     OnDrawCell;
@@ -206,6 +221,16 @@ private:
   void PaintRegion(QPainter& Painter, const TAxis& H, const TAxis& V, int Col0, int Col1, int Row0, int Row1,
                    bool FixedRegion, int X0, int Y0);
   void OnScrollAction(bool Horz, int Action);
+  // The sizing line or the drop mark over the cells, inverting what lies
+  // below (so that it shows on any colour).
+  void PaintDragFeedback(QPainter& Painter);
+  // Where that line lies: across (Horz: a vertical line at x = Pos) or
+  // down the grid, Width pixels wide; false when nothing is dragged.
+  bool DragFeedbackLine(bool& Horz, int& Pos, int& Width) const;
+  void UpdateDragFeedback();
+  // Ends sizing, moving or selecting without a result.
+  void CancelDrag();
+  void TrackMovePos(const QPoint& P);
 
   int FColCount = 5;
   int FRowCount = 5;
@@ -227,6 +252,12 @@ private:
   int FSizingPos = 0;
   int FSizingOfs = 0;
   int FMoveIndex = -1;
+  int FMovePos = -1;
+  QPoint FMousePos;
+  QTimer* FMoveTimer = nullptr;
+  // The time of the click that opened the editor, for a double click.
+  ulong FEditorClickTime = 0;
+  bool FEditorClickValid = false;
   bool FEditorMode = false;
   TInplaceEdit* FEditor = nullptr;
   QPoint FEditCell{-1, -1};

@@ -61,6 +61,8 @@ std::vector<PaperInfo> FakePrinterDevice::Papers()
 
 bool FakePrinterDevice::SetPaper(const PaperInfo& P)
 {
+  if (DriverCode)
+    DriverCode();
   if (Refused.contains(P.Name))
     return false;
   bool Known = false;

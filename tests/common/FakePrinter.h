@@ -58,6 +58,9 @@ public:
   bool ColorValue = true;
   QString TitleValue;
   bool PropertiesOk = false;
+  // Runs inside the properties dialog and every paper change, as a
+  // driver's code would.
+  std::function<void()> DriverCode;
 
   // The job: NewPage number FailAtPage (1 = the first NewPage) raises a
   // printer error; BeginDoc raises one when FailBeginDoc is set.
@@ -116,7 +119,12 @@ public:
   bool Color() override { return ColorValue; }
   void SetColor(bool V) override { ColorValue = V; }
   platform::PageMetrics PortraitMetrics() override;
-  bool ShowProperties() override { return PropertiesOk; }
+  bool ShowProperties() override
+  {
+    if (DriverCode)
+      DriverCode();
+    return PropertiesOk;
+  }
 
   QString Title() override { return TitleValue; }
   void SetTitle(const QString& V) override { TitleValue = V; }

@@ -1,10 +1,14 @@
+#include "SettingsEnv.h"
 #include "core/Debug.h"
+#include "core/RegIniFile.h"
+#include "core/TraceViewer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace core_debug_test_cases {
 
@@ -81,6 +85,63 @@ TEST(Debug, TheProcessTraceAppendsToTheNamedFile)
   EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" x-x")));
   EXPECT_TRUE(lines[5].contains(QStringLiteral(" **** ENDE ****\t")));
   EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" Debug.Destroy")));
+}
+
+// The viewer named in the settings is started when its window is not
+// open, and its window is looked for again up to 10000 times.
+TEST(Debug, TraceViewerIsStartedWhenItsWindowIsMissing)
+{
+  TSettingsEnv Env;
+  const QString Marker = Env.Bin() + QStringLiteral("/started.txt");
+  const QString Viewer = Env.Bin() + QStringLiteral("/viewer.sh");
+  {
+    QFile f(Viewer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho \"started $#\" >> \"" + QFile::encodeName(Marker) + "\"\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(Viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  auto SetViewer = [](const QString& Path) {
+    SetProductRootKey(QLatin1String(kTraceViewerKey));
+    GetRegIniFile().WriteString(QString(), QStringLiteral("Pfad"), Path);
+    SetProductRootKey(QString());
+  };
+  struct Case
+  {
+    bool Configured;
+    int FoundAt; // the try that finds the window, 0 for never
+    int Searches;
+    bool Found;
+  } Cases[] = {
+    {false, 1, 0, false},                    // no viewer: nothing looked for
+    {true, 1, 1, true},                      // already open: not started
+    {true, 3, 3, true},                      // started, its window on the second try after
+    {true, 0, 1 + kTraceViewerTries, false}, // started, never shows its window
+  };
+  int Starts = 0;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Searches);
+    SetViewer(C.Configured ? Viewer : QString());
+    int Searches = 0;
+    SetTraceWindowFinder([&](const QString& Title) {
+      EXPECT_EQ(Title, QStringLiteral("Torvik VorevEde"));
+      return ++Searches == C.FoundAt;
+    });
+    FreeDebug();
+    GetDebug();
+    EXPECT_EQ(Searches, C.Searches);
+    EXPECT_EQ(TraceViewerFound(), C.Found);
+    Starts += C.Configured && C.FoundAt != 1;
+  }
+  FreeDebug();
+  SetTraceWindowFinder({});
+  SetViewer(QString());
+  // The script ran once per start, without arguments.
+  QStringList Lines;
+  for (int Wait = 0; Wait < 200 && Lines.size() < Starts; ++Wait) {
+    QThread::msleep(50);
+    Lines = ReadLines(Marker);
+  }
+  EXPECT_EQ(Lines, QStringList(Starts, QStringLiteral("started 0")));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "core/FloatingPointGuard.h"
 #include "core/Numerics.h"
+#include "core/ui/WindowFloatingPoint.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <cfenv>
 
@@ -50,6 +53,21 @@ TEST(FloatingPointGuard, ExtendedPrecisionIsBack)
   // With the 24-bit mantissa the tiny part would be lost.
   EXPECT_NE(sum - one, 0.0L);
   EXPECT_TRUE(FloatingPointIsReset());
+}
+
+// Code run while a native window is made (here: before it, standing in for
+// the platform's) leaves the mode changed until the reset is installed.
+TEST(FloatingPointGuard, WindowCreationResetsTheMode)
+{
+  for (bool Installed : {false, true}) {
+    if (Installed)
+      InstallWindowFloatingPointReset();
+    ForeignCall(FE_UPWARD);
+    QWidget W;
+    (void)W.winId(); // makes the native window
+    EXPECT_EQ(FloatingPointIsReset(), Installed);
+    ResetFloatingPoint();
+  }
 }
 
 } // namespace

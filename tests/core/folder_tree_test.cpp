@@ -1,5 +1,6 @@
 // The folder tree over a temporary folder tree mounted as a fake volume,
 // and the drive list over a fake volume list.
+#include "core/Localizer.h"
 #include "core/ui/STDrivesList.h"
 #include "core/ui/VXFolderTree.h"
 
@@ -196,6 +197,150 @@ TEST_F(FolderTree, ChangeNoticesReReadTheChangedFolder)
   T.ShellChangeNotify(scMediaRemoved, Vol);
   EXPECT_EQ(VolNode->childCount(), 0);
   EXPECT_FALSE(VolNode->isExpanded());
+}
+
+// The options' nodes under the root: added when asked for, last or (with
+// foVirtualFirst) first, without a folder path, and gone when left out.
+TEST_F(FolderTree, OptionsAddTheTrashAndTheNetwork)
+{
+  const QString Trash = GetLangText(QStringLiteral("IDS_RECYCLEBIN"));
+  const QString Net = GetLangText(QStringLiteral("IDS_NETWORK"));
+  ASSERT_FALSE(Trash.isEmpty());
+  ASSERT_FALSE(Net.isEmpty());
+  struct Case
+  {
+    SFolderOption Options;
+    QStringList First; // the root's first children
+    QStringList Last;  // and its last ones
+  } Cases[] = {
+    {0, {"C"}, {}},
+    {foRecycleBin, {"C"}, {"T"}},
+    {foNetworkNeighborhood, {"C"}, {"N"}},
+    {foRecycleBin | foNetworkNeighborhood, {"C"}, {"T", "N"}},
+    {foRecycleBin | foNetworkNeighborhood | foVirtualFirst, {"N", "T", "C"}, {}},
+    {foVirtualFirst, {"C"}, {}},
+  };
+  // One letter per node: C Computer, T trash, N network, F a folder.
+  auto Letter = [&](QTreeWidgetItem* Node) {
+    switch (TVXFolderTree::Kind(Node)) {
+    case TVXFolderTree::nkComputer: return QStringLiteral("C");
+    case TVXFolderTree::nkRecycleBin:
+      return Node->text(0) == Trash ? QStringLiteral("T") : QStringLiteral("?");
+    case TVXFolderTree::nkNetwork: return Node->text(0) == Net ? QStringLiteral("N") : QStringLiteral("?");
+    default: return QStringLiteral("F");
+    }
+  };
+  auto Virtuals = [&](QTreeWidgetItem* Root) {
+    int N = 0;
+    for (int I = 0; I < Root->childCount(); ++I)
+      N += TVXFolderTree::Kind(Root->child(I)) == TVXFolderTree::nkRecycleBin ||
+           TVXFolderTree::Kind(Root->child(I)) == TVXFolderTree::nkNetwork;
+    return N;
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Options);
+    for (bool Later : {false, true}) {
+      TVXFolderTree T;
+      if (!Later)
+        T.SetFolderOptions(C.Options);
+      T.SetActive(true);
+      if (Later)
+        T.SetFolderOptions(C.Options); // applied while active
+      QTreeWidgetItem* Root = T.topLevelItem(0);
+      QStringList First, Last;
+      for (int I = 0; I < C.First.size(); ++I)
+        First << Letter(Root->child(I));
+      for (qsizetype I = Root->childCount() - C.Last.size(); I < Root->childCount(); ++I)
+        Last << Letter(Root->child(int(I)));
+      EXPECT_EQ(First, C.First) << Later;
+      EXPECT_EQ(Last, C.Last) << Later;
+      EXPECT_EQ(Virtuals(Root), int(C.First.size() + C.Last.size()) - 1);
+      for (uint8_t K : {TVXFolderTree::nkRecycleBin, TVXFolderTree::nkNetwork}) {
+        QTreeWidgetItem* V = T.VirtualNode(K);
+        if (!V)
+          continue;
+        // Shown, not browsed.
+        QString Path = QStringLiteral("x");
+        T.setCurrentItem(V);
+        T.GetSelectedPath(Path);
+        EXPECT_EQ(Path, QString());
+        EXPECT_EQ(V->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+      }
+      // Left out while active: gone again, the selection back on the root.
+      T.SetFolderOptions(0);
+      EXPECT_EQ(Virtuals(Root), 0);
+      if (C.First.size() + C.Last.size() > 1) {
+        EXPECT_EQ(T.currentItem(), Root);
+      }
+    }
+  }
+}
+
+// Media mounted and unmounted: the volume's node comes and goes in the
+// order of the mount table, a relabelled volume is read anew.
+TEST_F(FolderTree, MountChangesAddAndRemoveVolumes)
+{
+  std::vector<TVolumeInfo> Mounted = {
+    {QStringLiteral("/"), QString(), QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), false},
+    {Vol, QStringLiteral("DATEN"), QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), true},
+  };
+  SetVolumeSource([&Mounted] { return Mounted; });
+  TVXFolderTree T;
+  EXPECT_TRUE(T.FollowsMounts());
+  T.SetActive(true);
+  auto Volumes = [&] {
+    QStringList R;
+    for (int I = 0; I < T.ComputerNode()->childCount(); ++I)
+      R << T.ComputerNode()->child(I)->text(0);
+    return R;
+  };
+  const QString Daten = QStringLiteral("DATEN (") + Vol + QLatin1Char(')');
+  ASSERT_EQ(Volumes(), (QStringList{"/", Daten}));
+
+  // A medium comes in between the two.
+  const QString Cd = Dir.path() + QStringLiteral("/cd");
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("cd/Musik")));
+  Mounted.insert(Mounted.begin() + 1,
+                 {Cd, QStringLiteral("FOTOS"), QStringLiteral("iso9660"), QStringLiteral("/dev/sr0"), true});
+  T.MountsChanged();
+  const QString Fotos = QStringLiteral("FOTOS (") + Cd + QLatin1Char(')');
+  EXPECT_EQ(Volumes(), (QStringList{"/", Fotos, Daten}));
+  QTreeWidgetItem* Musik = T.SelectPath(Cd + QStringLiteral("/Musik"));
+  ASSERT_TRUE(Musik);
+
+  // Another disc in the same drive: read anew under its new label.
+  Mounted[1].Name = QStringLiteral("URLAUB");
+  T.MountsChanged();
+  const QString Urlaub = QStringLiteral("URLAUB (") + Cd + QLatin1Char(')');
+  EXPECT_EQ(Volumes(), (QStringList{"/", Urlaub, Daten}));
+  EXPECT_EQ(T.ComputerNode()->child(1)->childCount(), 0);
+  Musik = T.SelectPath(Cd + QStringLiteral("/Musik"));
+  ASSERT_TRUE(Musik);
+
+  // Taken out with the selection inside: the selection moves to Computer.
+  Mounted.erase(Mounted.begin() + 1);
+  T.MountsChanged();
+  EXPECT_EQ(Volumes(), (QStringList{"/", Daten}));
+  EXPECT_EQ(T.currentItem(), T.ComputerNode());
+  // The desktop's notice of a medium does the same.
+  Mounted.push_back(
+    {Cd, QStringLiteral("FOTOS"), QStringLiteral("iso9660"), QStringLiteral("/dev/sr0"), true});
+  T.ShellChangeNotify(scMediaInserted, Cd);
+  EXPECT_EQ(Volumes(), (QStringList{"/", Daten, Fotos}));
+  SetVolumeSource({});
+}
+
+TEST_F(FolderTree, EndOfSessionAsksTheHandler)
+{
+  TVXFolderTree T;
+  EXPECT_TRUE(T.EndSessionQuery());
+  bool Preset = false;
+  T.OnEndSessionQuery = [&](bool& CanEnd) {
+    Preset = CanEnd;
+    CanEnd = false;
+  };
+  EXPECT_FALSE(T.EndSessionQuery());
+  EXPECT_TRUE(Preset);
 }
 
 // The expanded folders are watched; a folder made on disk shows without a

@@ -3,6 +3,7 @@
 #include "common/FakeServices.h"
 #include "core/ui/GradientPreview.h"
 #include "core/ui/GradientStopEditor.h"
+#include "core/ui/ScreenCursors.h"
 #include "core/ui/ValueTip.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,34 @@ TEST(GradientPreview, CentreLiesUnderTheMouse)
   EXPECT_EQ(p.Palette().GetEntry(0)->Color(), clRed);
   const QImage img = p.grab().toImage();
   EXPECT_EQ(img.size(), QSize(200, 100));
+}
+
+// The preview's own cursor: a crosshair round a ring, black over a white
+// halo, registered as the program's cursor -28.
+TEST(GradientPreview, OwnCursor)
+{
+  TGradientPreview p;
+  ASSERT_TRUE(HasScreenCursor(-28));
+  EXPECT_EQ(p.cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(p.cursor().hotSpot(), QPoint(15, 15));
+  const QImage img = p.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(img.size(), QSize(32, 32));
+  const QRgb black = qRgba(0, 0, 0, 255), white = qRgba(255, 255, 255, 255);
+  struct Pixel
+  {
+    int X, Y;
+    QRgb Want;
+  } Pixels[] = {
+    {15, 3, black},  {14, 3, white},  {16, 3, white},  {13, 3, 0},     // upper arm
+    {15, 27, black}, {3, 15, black},  {27, 15, black}, {3, 14, white}, // the other arms
+    {15, 11, black}, {19, 15, black}, {15, 15, 0},     {15, 13, 0},    // the ring, empty inside
+    {0, 0, 0},       {31, 31, 0},     {5, 5, 0},       {25, 6, 0},     // nothing else
+  };
+  for (const Pixel& P : Pixels) {
+    const QRgb got = img.pixel(P.X, P.Y);
+    EXPECT_EQ(qAlpha(P.Want) ? got : QRgb(qAlpha(got)), P.Want) << P.X << "," << P.Y;
+  }
+  EXPECT_EQ(ScreenCursor(-28).hotSpot(), QPoint(15, 15));
 }
 
 TEST(ValueTip, PlacedBesideThePoint)

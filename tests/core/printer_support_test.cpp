@@ -5,6 +5,7 @@
 
 #include "core/DruckPositionData.h"
 #include "core/Exception.h"
+#include "core/FloatingPointGuard.h"
 #include "core/MemIniFile.h"
 #include "core/PrinterSupport.h"
 #include "core/RegIniFile.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
+#include <cfenv>
 
 namespace core_printer_support_test_cases {
 
@@ -272,5 +275,31 @@ TEST_F(PrinterSupportTest, OffsetTexts)
   D.OffsetY = 0.25;
   EXPECT_EQ(D.GetOffsetXText(), "1,5 mm nach rechts");
   EXPECT_EQ(D.GetOffsetYText(), "0,25 mm nach unten");
+}
+// A driver that leaves another rounding mode behind in its dialog or
+// while it changes the paper: the mode is ours again afterwards.
+TEST_F(PrinterSupportTest, DriverCallsLeaveTheFloatingPointModeReset)
+{
+  Printer->Printers = {"Laser"};
+  Printer->PropertiesOk = true;
+  int DriverRuns = 0;
+  Printer->DriverCode = [&] {
+    ++DriverRuns;
+    std::fesetround(FE_UPWARD);
+  };
+  const std::pair<const char*, std::function<void()>> Calls[] = {
+    {"properties", [] { GetPrinterSupport().ShowProperties(); }},
+    {"custom paper", [] { GetPrinterSupport().SetCustomPaperSize(100, 50); }},
+    {"paper taken over", [] { GetPrinterSupport().TakeOverPaper(); }},
+  };
+  for (const auto& [Name, Call] : Calls) {
+    ResetFloatingPoint();
+    const int Before = DriverRuns;
+    Call();
+    EXPECT_GT(DriverRuns, Before) << Name; // the driver did change the mode
+    EXPECT_TRUE(FloatingPointIsReset()) << Name;
+  }
+  Printer->DriverCode = {};
+  ResetFloatingPoint();
 }
 } // namespace core_printer_support_test_cases

@@ -2,6 +2,7 @@
 // path of the label printer on the fake printer.
 #include "PrintFixture.h"
 
+#include "core/Debug.h"
 #include "document/Zaehlerfeld.h"
 #include "platform/CanvasPainter.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -89,6 +91,38 @@ protected:
 };
 
 } // namespace
+
+// A strip that gets no room on the page (500 rows squeezed into one pixel)
+// is not drawn; each such strip leaves its trace line, colour or grey.
+TEST(RasterOutput, BandedWriterTracesStripsItCannotDraw)
+{
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Trace = Dir.filePath(QStringLiteral("trace.txt"));
+  FreeDebug();
+  qputenv(kTraceFileVariable, Trace.toUtf8());
+  QImage Dib(40, 450, QImage::Format_BGR888);
+  Dib.fill(qRgb(10, 20, 30));
+  for (bool Grey : {false, true}) {
+    BandedPage Page(80, 100);
+    // Strips at rows 0, 200 and 400 of 450 land on 0..0, 0..1 and 1..1.
+    EXPECT_EQ(StretchDIBBanded(Page, TRect(5, 7, 35, 8), TRect(0, 0, 40, 450), Dib, Grey), 450);
+    EXPECT_EQ(Page.Strips.size(), 1u) << Grey;
+  }
+  FreeDebug();
+  qunsetenv(kTraceFileVariable);
+  QFile F(Trace);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  QStringList Failed;
+  for (const QByteArray& Line : F.readAll().split('\n'))
+    if (Line.contains("Fehler"))
+      Failed << QString::fromUtf8(Line.mid(Line.indexOf(' ') + 1));
+  EXPECT_EQ(Failed,
+            (QStringList{"StretchColor: Fehler bei StretchDIBits", "StretchColor: Fehler bei StretchDIBits",
+                         "StretchGrayscale: Fehler bei StretchDIBits",
+                         "StretchGrayscale: Fehler bei StretchDIBits"}));
+}
 
 // The writer for banding printers: strips of 200 rows, each its own
 // picture of the strip's width, meeting without a seam; the pixels arrive

@@ -7,6 +7,7 @@
 #include "common/FakeServices.h"
 #include "core/LocalizerEnv.h"
 #include "core/RegIniFile.h"
+#include "platform/NetLink.h"
 #include "platform/SecretStore.h"
 #include "specials/CDInfo.h"
 #include "specials/FreeDB.h"
@@ -53,8 +54,15 @@ protected:
     Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = FakeCdRom::MakeToc(std::vector<int>(12, 14030));
     FreeDBCache().FileName = Dir.filePath(QStringLiteral("FreeDBCache.dat"));
     GetRegIniFile().WriteString(Freedb, QStringLiteral("Server"), Server.Site());
+    // The machine's own connection plays no part: with nothing to tell its
+    // state, it counts as there and nothing is asked before a lookup.
+    platform::SetNetworkBus(QStringLiteral("unix:path=") + Dir.filePath(QStringLiteral("no-bus")), false);
   }
-  void TearDown() override { platform::SetSecrets(nullptr); }
+  void TearDown() override
+  {
+    platform::SetNetworkBus(QString(), true);
+    platform::SetSecrets(nullptr);
+  }
 
   static QString Id()
   {
