@@ -233,6 +233,7 @@ void TVXEMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
     FPictureSaves = 0;
     ResetTextFont();
     ResetColours();
+    FPaletteGrowth = 0;
     const auto* D = reinterpret_cast<const uint8_t*>(Data.constData());
     qint64 Pos = 0;
     while (Pos + 8 <= DataSize) {
@@ -798,6 +799,12 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     const uint32_t Count = R.U32(12);
     if (!O || O->K != TMetaObject::Kind::Palette || Count > metafile::kMaxPaletteEntries)
       break;
+    // Growth is not bounded by the record's size: a budget per playing keeps
+    // many palettes grown to their largest from taking the memory.
+    const size_t Growth = Count > O->Palette->size() ? Count - O->Palette->size() : 0;
+    if (Growth > kMaxPaletteGrowth - FPaletteGrowth)
+      break;
+    FPaletteGrowth += Growth;
     O->Palette->resize(Count, 0);
     PaletteChanged(C, O->Palette.get());
     break;

@@ -270,6 +270,33 @@ TEST_F(MetafilePalette, EmfPaletteEntriesChangeAndResizeTheSelectedPalette)
     EXPECT_EQ(At(I, 8 + 16 * i, 30), Want[i]) << "column " << i;
 }
 
+TEST_F(MetafilePalette, EmfPaletteGrowthIsBoundedPerPlaying)
+{
+  // Sixteen palettes grown to the largest size use up the budget; the
+  // seventeenth keeps its one entry, so index 5 falls back to entry 0 there
+  // and is a new black entry of the sixteenth.
+  Emf E;
+  E.Handles = 20;
+  for (int H = 1; H <= 17; ++H)
+    E.Raw(49, EmfPalette(H, 1, Entries({A0})));
+  for (int H = 1; H <= 17; ++H)
+    E.Rec(51, {H, 65535});
+  E.Rec(39, {18, 0, PaletteIndex(5), 0}).Rec(37, {18});
+  E.Rec(48, {16}).Rec(43, {10, 10, 40, 90});
+  E.Rec(48, {17}).Rec(43, {60, 10, 90, 90});
+  const QByteArray Bytes = E.Bytes();
+  TVXMetaFile M;
+  TMemoryStream S(Bytes);
+  M.LoadFromStream(S, Bytes.size());
+  for (int Round = 0; Round < 2; ++Round) { // the budget is per playing
+    platform::ImageCanvas C(102, 102);
+    M.Draw(C, 51, 51, 102, 102, 0);
+    const QImage I = C.Snapshot();
+    EXPECT_EQ(At(I, 25, 50), clBlack) << Round;
+    EXPECT_EQ(At(I, 75, 50), A0) << Round;
+  }
+}
+
 TEST_F(MetafilePalette, IndicesBeyondThePaletteAndPaletteRgb)
 {
   struct Case
