@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -30,6 +31,37 @@ bool TObjectTable::Put(size_t Index, std::unique_ptr<TMetaObject> Object)
     return false;
   FEntries[Index] = std::move(Object);
   return true;
+}
+
+TPalette ReadPaletteEntries(const TRecordBytes& P, size_t At, size_t Count)
+{
+  if (At > P.Size())
+    return {};
+  Count = std::min({Count, (P.Size() - At) / 4, kMaxPaletteEntries});
+  TPalette Entries(Count);
+  for (size_t i = 0; i < Count; ++i)
+    Entries[i] = P.U32(At + 4 * i);
+  return Entries;
+}
+
+const TPalette& DefaultPalette()
+{
+  static const TPalette Colors = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+                                  0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+                                  0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  return Colors;
+}
+
+TColor ResolveColor(uint32_t Ref, const TPalette* Palette)
+{
+  if (IsPaletteIndex(Ref)) {
+    const TPalette& P = Palette ? *Palette : DefaultPalette();
+    if (P.empty())
+      return clBlack;
+    const size_t Index = Ref & 0xFFFF;
+    return (Index < P.size() ? P[Index] : P[0]) & 0xFFFFFF;
+  }
+  return Ref & 0xFFFFFF;
 }
 
 float TRecordBytes::F32(size_t At) const { return std::bit_cast<float>(U32(At)); }

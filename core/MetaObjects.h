@@ -14,6 +14,12 @@
 // text and colour forms of the records.
 namespace metafile {
 
+// A logical palette: its entries as colours (0x00BBGGRR), the entry's flags
+// in the top byte.
+using TPalette = std::vector<uint32_t>;
+// Entries and the size a palette may take (its entry count is 16 bits).
+constexpr size_t kMaxPaletteEntries = 65535;
+
 struct TMetaObject
 {
   enum class Kind { Empty, Pen, Brush, Font, Region, Palette };
@@ -24,6 +30,11 @@ struct TMetaObject
   // A font's height and width as the record gives them, in logical units.
   int LogicalHeight = 0;
   int LogicalWidth = 0;
+  // A pen's or brush's colour as the record gives it: a palette index is
+  // looked up when the object is drawn with.
+  uint32_t ColorRef = 0;
+  // Shared with a selection that outlives the table entry.
+  std::shared_ptr<TPalette> Palette;
 };
 
 // The object table: entries by index, nil entries free.
@@ -79,6 +90,19 @@ platform::Brush MakeBrush(uint32_t Style, TColor Color, uint32_t Hatch);
 // Logical-font fields of a record into a canvas font (height scaled by the caller).
 platform::FontData MakeFont(int Weight, uint8_t Italic, uint8_t Underline, uint8_t StrikeOut, uint8_t Charset,
                             const QString& FaceName);
+
+// Count palette entries of 4 bytes (red, green, blue, flags) from At, no
+// more than the record holds.
+TPalette ReadPaletteEntries(const TRecordBytes& P, size_t At, size_t Count);
+// The palette a device context starts with: the 20 static colours.
+const TPalette& DefaultPalette();
+// Whether a colour reference is an index into the selected palette.
+inline bool IsPaletteIndex(uint32_t Ref) { return (Ref >> 24) == 0x01; }
+// The colour a reference stands for: a palette index (0x01 in the top byte)
+// through Palette (the default palette when null), an index beyond it
+// taking entry 0 (black when empty); the RGB of a palette-relative colour
+// (0x02); else the low 24 bits.
+TColor ResolveColor(uint32_t Ref, const TPalette* Palette);
 
 // Selects Object into the canvas; the text colour stays.
 void SelectObject(platform::Canvas& C, const TMetaObject& Object);

@@ -44,6 +44,10 @@ size_t MinimumSize(uint32_t Type)
   case 45:
   case 46:
   case 47: return 40;
+  case 48: return 12;
+  case 49: return 16;
+  case 50: return 20;
+  case 51: return 16;
   case 53: return 24;
   case 71: return 32;
   case 72: return 40;
@@ -228,6 +232,8 @@ void TVXEMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
     FIgnoredSaves = 0;
     FPictureSaves = 0;
     ResetTextFont();
+    ResetColours();
+    FPaletteGrowth = 0;
     const auto* D = reinterpret_cast<const uint8_t*>(Data.constData());
     qint64 Pos = 0;
     while (Pos + 8 <= DataSize) {
@@ -349,7 +355,7 @@ void TVXEMF::PlayRegion(uint32_t Type, const TRecordBytes& R)
     if (!B || B->K != TMetaObject::Kind::Brush || !Rgn)
       return;
     const platform::Brush Saved = C.GetBrush();
-    C.SetBrush(B->Brush);
+    C.SetBrush(BrushOf(*B));
     C.FillRgn(*Rgn);
     C.SetBrush(Saved);
     break;
@@ -361,7 +367,7 @@ void TVXEMF::PlayRegion(uint32_t Type, const TRecordBytes& R)
       return;
     TPoint S;
     TransformSize(R.S32(32), R.S32(36), S);
-    C.FrameRgn(*Rgn, B->Brush, S.X, S.Y);
+    C.FrameRgn(*Rgn, BrushOf(*B), S.X, S.Y);
     break;
   }
   case 73:
@@ -402,7 +408,7 @@ void TVXEMF::PlayBlt(const TRecordBytes& R, bool Stretch)
     if (Stretch && R.U32(88) == 0) {
       // No bitmap: the destination takes the record's background colour.
       platform::Brush B;
-      B.Color = R.U32(76) & 0xFFFFFF;
+      B.Color = ColorOf(R.U32(76));
       const platform::Brush Saved = DC->GetBrush();
       DC->SetBrush(B);
       DC->FillRect(TRect(std::min(P.X, P.X + S.X), std::min(P.Y, P.Y + S.Y), std::max(P.X, P.X + S.X),
@@ -550,8 +556,9 @@ void TVXEMF::PlayExtCreatePen(const TRecordBytes& R)
   const bool Geometric = (Style & 0x000F0000) == 0x00010000;
   auto O = std::make_unique<TMetaObject>();
   O->K = TMetaObject::Kind::Pen;
-  O->Pen = metafile::MakePen(Style, ScalePenWidth(int(std::min<uint32_t>(R.U32(32), INT32_MAX))), R.U32(40),
-                             Geometric);
+  O->ColorRef = R.U32(40);
+  O->Pen = metafile::MakePen(Style, ScalePenWidth(int(std::min<uint32_t>(R.U32(32), INT32_MAX))),
+                             ColorOf(O->ColorRef), Geometric);
   if (R.U32(36) == 1) // hollow brush: nothing is stroked
     O->Pen.Style = platform::PenStyle::Clear;
   const size_t Entries = R.U32(48);
@@ -599,7 +606,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     TPoint E;
     TransformSize(1, 1, E);
     const int S = std::max(1, (E.X + E.Y) / 2);
-    const TColor Color = R.U32(16) & 0xFFFFFF;
+    const TColor Color = ColorOf(R.U32(16));
     if (S < 2) {
       C.SetPixel(P.X, P.Y, Color);
     } else {
@@ -618,8 +625,8 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
   case 20: C.SetROP2(R.S32(8)); break;
   case 21: C.SetStretchBltMode(R.S32(8)); break;
   case 22: C.SetTextAlign(R.S32(8)); break;
-  case 24: C.GetFont().SetColor(R.U32(8) & 0xFFFFFF); break;
-  case 25: C.SetBkColor(R.U32(8) & 0xFFFFFF); break;
+  case 24: SetTextColorRef(C, R.U32(8)); break;
+  case 25: SetBkColorRef(C, R.U32(8)); break;
   case 26: { // OFFSETCLIPRGN: an offset moves by the picture's scale only
     TPoint S;
     TransformSize(R.S32(8), R.S32(12), S);
@@ -631,6 +638,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     C.MoveTo(P.X, P.Y);
     break;
   }
+  case 28: C.SetMetaRgn(); break;
   case 29:
   case 30:
     if (Unturned()) {
@@ -658,6 +666,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
     }
     ++FPictureSaves;
     SaveTextFont();
+    SaveColours();
     SavedStates.push_back({WorldTransform, LogicalMatrix, LogicalSizeMatrix, FrameMatrix, FrameSizeMatrix,
                            PointMatrix, SizeMatrix});
     break;
@@ -672,6 +681,7 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       C.RestoreDC(-Levels);
       FPictureSaves -= Levels;
       RestoreTextFont(Levels);
+      RestoreColours(Levels);
     }
     if (!SavedStates.empty()) {
       const SavedState S = SavedStates.back();
@@ -707,10 +717,12 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       C.SelectStockObject(Stock);
       if (Stock >= 10 && Stock <= 17 && Stock != 15) // the stock fonts
         SelectOtherFont();
+      else if ((Stock >= 6 && Stock <= 8) || Stock == platform::DC_PEN)
+        OtherPen();
+      else if (Stock <= 5 || Stock == platform::DC_BRUSH)
+        OtherBrush();
     } else if (TMetaObject* O = Objects.Get(H)) {
-      metafile::SelectObject(C, *O);
-      if (O->K == TMetaObject::Kind::Font)
-        SelectTextFont(O->LogicalHeight, O->LogicalWidth);
+      SelectMetaObject(C, *O);
     }
     break;
   }
@@ -720,7 +732,8 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       break;
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Pen;
-    O->Pen = metafile::MakePen(R.U32(12), ScalePenWidth(R.S32(16)), R.U32(24), false);
+    O->ColorRef = R.U32(24);
+    O->Pen = metafile::MakePen(R.U32(12), ScalePenWidth(R.S32(16)), ColorOf(O->ColorRef), false);
     PutObject(Index, std::move(O));
     break;
   }
@@ -730,7 +743,8 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       break;
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Brush;
-    O->Brush = metafile::MakeBrush(R.U32(12), R.U32(16), R.U32(20));
+    O->ColorRef = R.U32(16);
+    O->Brush = metafile::MakeBrush(R.U32(12), ColorOf(O->ColorRef), R.U32(20));
     PutObject(Index, std::move(O));
     break;
   }
@@ -748,18 +762,57 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
                   true, R.S32(8), R.S32(12), R.S32(16), R.S32(20), R.S32(24), R.S32(28), R.S32(32),
                   R.S32(36));
     break;
-  case 49: { // CREATEPALETTE
+  case 48: { // SELECTPALETTE
+    const uint32_t H = R.U32(8);
+    if (H == (kStockBit | platform::DEFAULT_PALETTE))
+      SelectPalette(C, nullptr);
+    else if (TMetaObject* O = Objects.Get(H); O && O->K == TMetaObject::Kind::Palette)
+      SelectPalette(C, O->Palette);
+    break;
+  }
+  case 49: { // CREATEPALETTE: the handle, then version, entry count and the entries
     const uint32_t Index = R.U32(8);
     if (Index >= Objects.Size())
       break;
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Palette;
+    O->Palette = std::make_shared<metafile::TPalette>(metafile::ReadPaletteEntries(R, 16, R.U16(14)));
     PutObject(Index, std::move(O));
     break;
   }
+  case 50: { // SETPALETTEENTRIES: within the palette's size, as many as the record holds
+    TMetaObject* O = Objects.Get(R.U32(8));
+    if (!O || O->K != TMetaObject::Kind::Palette)
+      break;
+    metafile::TPalette& Pal = *O->Palette;
+    const size_t Start = R.U32(12);
+    if (Start >= Pal.size())
+      break;
+    const metafile::TPalette Entries =
+      metafile::ReadPaletteEntries(R, 20, std::min<size_t>(R.U32(16), Pal.size() - Start));
+    std::copy(Entries.begin(), Entries.end(), Pal.begin() + std::ptrdiff_t(Start));
+    PaletteChanged(C, &Pal);
+    break;
+  }
+  case 51: { // RESIZEPALETTE: new entries are black
+    TMetaObject* O = Objects.Get(R.U32(8));
+    const uint32_t Count = R.U32(12);
+    if (!O || O->K != TMetaObject::Kind::Palette || Count > metafile::kMaxPaletteEntries)
+      break;
+    // Growth is not bounded by the record's size: a budget per playing keeps
+    // many palettes grown to their largest from taking the memory.
+    const size_t Growth = Count > O->Palette->size() ? Count - O->Palette->size() : 0;
+    if (Growth > kMaxPaletteGrowth - FPaletteGrowth)
+      break;
+    FPaletteGrowth += Growth;
+    O->Palette->resize(Count, 0);
+    PaletteChanged(C, O->Palette.get());
+    break;
+  }
+  case 52: break; // REALIZEPALETTE: palette indices take the selected palette's colours as they are
   case 53: {
     const TPoint P = Point(8);
-    C.FloodFill(P.X, P.Y, R.U32(16) & 0xFFFFFF,
+    C.FloodFill(P.X, P.Y, ColorOf(R.U32(16)),
                 int(R.U32(20)) == 1 ? platform::FLOODFILLSURFACE : platform::FLOODFILLBORDER);
     break;
   }

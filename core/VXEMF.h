@@ -32,6 +32,8 @@ public:
 
   static constexpr uint32_t kSignature = 0x464D4520;
   static constexpr size_t kMaxRegionRects = 10000;
+  // Palette entries that RESIZEPALETTE records may add in one playing.
+  static constexpr size_t kMaxPaletteGrowth = size_t(1) << 20;
 
   metafile::TObjectTable Objects;
   platform::Canvas* DC = nullptr;
@@ -69,4 +71,5 @@ private:
   int FBaseDepth = 0;
   int FIgnoredSaves = 0;
   int FPictureSaves = 0;
+  size_t FPaletteGrowth = 0;
 };

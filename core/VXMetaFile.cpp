@@ -325,6 +325,93 @@ void TCustomVXMetaFile::ScaleTextFont(platform::Canvas& C) const
   C.GetFont().SetData(F);
 }
 
+void TCustomVXMetaFile::ResetColours()
+{
+  FColours = {};
+  FColourSaves.clear();
+}
+
+TColor TCustomVXMetaFile::ColorOf(uint32_t Ref) const
+{
+  return metafile::ResolveColor(Ref, FColours.Palette.get());
+}
+
+void TCustomVXMetaFile::Recolour(platform::Canvas& C) const
+{
+  using metafile::IsPaletteIndex;
+  if (IsPaletteIndex(FColours.Pen))
+    C.GetPen().Color = ColorOf(FColours.Pen);
+  if (IsPaletteIndex(FColours.Brush))
+    C.GetBrush().Color = ColorOf(FColours.Brush);
+  if (IsPaletteIndex(FColours.Text))
+    C.GetFont().SetColor(ColorOf(FColours.Text));
+  if (IsPaletteIndex(FColours.Bk))
+    C.SetBkColor(ColorOf(FColours.Bk));
+}
+
+void TCustomVXMetaFile::SelectPalette(platform::Canvas& C, std::shared_ptr<const metafile::TPalette> Palette)
+{
+  FColours.Palette = std::move(Palette);
+  Recolour(C);
+}
+
+void TCustomVXMetaFile::PaletteChanged(platform::Canvas& C, const metafile::TPalette* Palette)
+{
+  if (Palette && Palette == FColours.Palette.get())
+    Recolour(C);
+}
+
+void TCustomVXMetaFile::SelectMetaObject(platform::Canvas& C, const metafile::TMetaObject& Object)
+{
+  using Kind = metafile::TMetaObject::Kind;
+  switch (Object.K) {
+  case Kind::Pen: {
+    platform::Pen P = Object.Pen;
+    P.Color = ColorOf(Object.ColorRef);
+    C.SetPen(P);
+    FColours.Pen = Object.ColorRef;
+    break;
+  }
+  case Kind::Brush:
+    C.SetBrush(BrushOf(Object));
+    FColours.Brush = Object.ColorRef;
+    break;
+  case Kind::Font:
+    metafile::SelectObject(C, Object);
+    SelectTextFont(Object.LogicalHeight, Object.LogicalWidth);
+    break;
+  default: break; // palettes are selected by their own records
+  }
+}
+
+platform::Brush TCustomVXMetaFile::BrushOf(const metafile::TMetaObject& Object) const
+{
+  platform::Brush B = Object.Brush;
+  if (B.Style != platform::BrushStyle::Pattern)
+    B.Color = ColorOf(Object.ColorRef);
+  return B;
+}
+
+void TCustomVXMetaFile::SetTextColorRef(platform::Canvas& C, uint32_t Ref)
+{
+  C.GetFont().SetColor(ColorOf(Ref));
+  FColours.Text = Ref;
+}
+
+void TCustomVXMetaFile::SetBkColorRef(platform::Canvas& C, uint32_t Ref)
+{
+  C.SetBkColor(ColorOf(Ref));
+  FColours.Bk = Ref;
+}
+
+void TCustomVXMetaFile::RestoreColours(int Levels)
+{
+  for (; Levels > 0 && !FColourSaves.empty(); --Levels) {
+    FColours = FColourSaves.back();
+    FColourSaves.pop_back();
+  }
+}
+
 int TCustomVXMetaFile::ScalePenWidth(int Width) const
 {
   TPoint P;

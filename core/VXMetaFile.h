@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FloatMatrix.h"
+#include "core/MetaObjects.h"
 #include "platform/Canvas.h"
 
 #include <QByteArray>
@@ -109,6 +110,30 @@ protected:
   // the canvas.
   void ScaleTextFont(platform::Canvas& C) const;
   int ScalePenWidth(int Width) const;
+  // Palette colours. A colour given as a palette index takes its entry in
+  // the palette the picture has selected when it is drawn with, as on a
+  // device context: selecting another palette, or changing the entries of
+  // the selected one, recolours the selected pen and brush and the text and
+  // background colours that came from palette indices. Without a palette
+  // of the picture's own the default palette is in force. The saves follow
+  // the picture's SaveDC and RestoreDC records.
+  void ResetColours();
+  TColor ColorOf(uint32_t Ref) const;
+  void SelectPalette(platform::Canvas& C, std::shared_ptr<const metafile::TPalette> Palette);
+  // After the entries of Palette changed: recolours when it is the selected one.
+  void PaletteChanged(platform::Canvas& C, const metafile::TPalette* Palette);
+  // Selects a table object, its colour through the palette; a font becomes
+  // the picture's text font.
+  void SelectMetaObject(platform::Canvas& C, const metafile::TMetaObject& Object);
+  // A brush of the table with its colour through the palette.
+  platform::Brush BrushOf(const metafile::TMetaObject& Object) const;
+  void SetTextColorRef(platform::Canvas& C, uint32_t Ref);
+  void SetBkColorRef(platform::Canvas& C, uint32_t Ref);
+  // A pen or brush not of the table (stock objects) is selected.
+  void OtherPen() { FColours.Pen = 0; }
+  void OtherBrush() { FColours.Brush = 0; }
+  void SaveColours() { FColourSaves.push_back(FColours); }
+  void RestoreColours(int Levels);
   // Whether the frame has an area (a zero frame draws nothing).
   bool FrameUsable() const { return FrameRight != FrameLeft && FrameBottom != FrameTop; }
 
@@ -121,6 +146,17 @@ private:
   };
   TTextFont FTextFont;
   std::vector<TTextFont> FTextFontSaves;
+
+  // The selected palette (null: the default one) and the colour references
+  // of the selected pen and brush and of the text and background colours.
+  struct TColours
+  {
+    std::shared_ptr<const metafile::TPalette> Palette;
+    uint32_t Pen = 0, Brush = 0, Text = 0, Bk = 0;
+  };
+  void Recolour(platform::Canvas& C) const;
+  TColours FColours;
+  std::vector<TColours> FColourSaves;
 };
 
 // The picture the rest of the program holds: one player, WMF or EMF,

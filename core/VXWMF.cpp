@@ -132,6 +132,7 @@ void TVXWMF::Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Heigh
   FIgnoredSaves = 0;
   FPictureSaves = 0;
   ResetTextFont();
+  ResetColours();
   const auto* D = reinterpret_cast<const uint8_t*>(Data.constData());
   Objects.Reset(size_t(uint16_t(D[10] | D[11] << 8)) + 10);
   qint64 Pos = kMetaHeader;
@@ -274,6 +275,7 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
     } else {
       ++FPictureSaves;
       SaveTextFont();
+      SaveColours();
     }
     break;
   case 0x0127: // RESTOREDC
@@ -283,22 +285,29 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
       C.RestoreDC(-1);
       --FPictureSaves;
       RestoreTextFont(1);
+      RestoreColours(1);
     }
     break;
-  case 0x0035: // REALIZEPALETTE
-  case 0x0234: // SELECTPALETTE
+  case 0x0035: // REALIZEPALETTE: palette indices take the selected palette's colours as they are
   case 0x0231: // SETMAPPERFLAGS
     break;
-  case 0x00F7: { // CREATEPALETTE
+  case 0x0234: // SELECTPALETTE
+    if (N >= 1)
+      if (TMetaObject* O = Objects.Get(P.U16(0)); O && O->K == TMetaObject::Kind::Palette)
+        SelectPalette(C, O->Palette);
+    break;
+  case 0x00F7: { // CREATEPALETTE: version, entry count, the entries
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Palette;
+    O->Palette = std::make_shared<metafile::TPalette>(metafile::ReadPaletteEntries(P, 4, P.U16(2)));
     AddObject(std::move(O));
     break;
   }
   case 0x00F8: { // CREATEBRUSH
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Brush;
-    O->Brush = metafile::MakeBrush(0, P.U32(0), 0);
+    O->ColorRef = P.U32(0);
+    O->Brush = metafile::MakeBrush(0, ColorOf(O->ColorRef), 0);
     AddObject(std::move(O));
     break;
   }
@@ -328,11 +337,8 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
     break;
   case 0x012D: // SELECTOBJECT
     if (N >= 1)
-      if (TMetaObject* O = Objects.Get(P.U16(0))) {
-        metafile::SelectObject(C, *O);
-        if (O->K == TMetaObject::Kind::Font)
-          SelectTextFont(O->LogicalHeight, O->LogicalWidth);
-      }
+      if (TMetaObject* O = Objects.Get(P.U16(0)))
+        SelectMetaObject(C, *O);
     break;
   case 0x012E: // SETTEXTALIGN
     if (N >= 1)
@@ -357,11 +363,11 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
     break;
   case 0x0201: // SETBKCOLOR
     if (N >= 2)
-      C.SetBkColor(P.U32(0) & 0xFFFFFF);
+      SetBkColorRef(C, P.U32(0));
     break;
   case 0x0209: // SETTEXTCOLOR
     if (N >= 2)
-      C.GetFont().SetColor(P.U32(0) & 0xFFFFFF);
+      SetTextColorRef(C, P.U32(0));
     break;
   case 0x020A: // SETTEXTJUSTIFICATION
     if (N >= 2)
@@ -405,7 +411,8 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
       break;
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Pen;
-    O->Pen = metafile::MakePen(P.U16(0), ScalePenWidth(P.S16(2)), P.U32(6), false);
+    O->ColorRef = P.U32(6);
+    O->Pen = metafile::MakePen(P.U16(0), ScalePenWidth(P.S16(2)), ColorOf(O->ColorRef), false);
     AddObject(std::move(O));
     break;
   }
@@ -417,7 +424,8 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
       break;
     auto O = std::make_unique<TMetaObject>();
     O->K = TMetaObject::Kind::Brush;
-    O->Brush = metafile::MakeBrush(P.U16(0), P.U32(2), P.U16(6));
+    O->ColorRef = P.U32(2);
+    O->Brush = metafile::MakeBrush(P.U16(0), ColorOf(O->ColorRef), P.U16(6));
     AddObject(std::move(O));
     break;
   }
@@ -456,7 +464,7 @@ void TVXWMF::PlayRecord(uint16_t Function, const TRecordBytes& P, uint32_t Words
   case 0x0419: // FLOODFILL
     if (N >= 4) {
       const TPoint Pt = Point(6, 4);
-      C.FloodFill(Pt.X, Pt.Y, P.U32(0) & 0xFFFFFF, platform::FLOODFILLBORDER);
+      C.FloodFill(Pt.X, Pt.Y, ColorOf(P.U32(0)), platform::FLOODFILLBORDER);
     }
     break;
   case 0x041B: // RECTANGLE

@@ -375,9 +375,10 @@ int Canvas::SaveDC()
   Log("SaveDC", {});
   if (int(FSaved.size()) >= kMaxSaveDepth)
     return 0;
-  FSaved.push_back({FPen,    FBrush,   FFont.Data(), FPenPos,       FTextAlign, FBreakExtra,     FBreakCount,
-                    FBkMode, FBkColor, FRop2,        FPolyFillMode, FCharExtra, FStretchBltMode, FMiterLimit,
-                    FClip,   FMapMode, FWindowExt,   FViewportExt,  FWindowOrg, FViewportOrg});
+  FSaved.push_back(
+    {FPen,    FBrush,    FFont.Data(), FPenPos,       FTextAlign,   FBreakExtra,     FBreakCount,
+     FBkMode, FBkColor,  FRop2,        FPolyFillMode, FCharExtra,   FStretchBltMode, FMiterLimit,
+     FClip,   FMetaClip, FMapMode,     FWindowExt,    FViewportExt, FWindowOrg,      FViewportOrg});
   return int(FSaved.size());
 }
 
@@ -410,6 +411,7 @@ bool Canvas::RestoreDC(int Level)
   FWindowOrg = S.WindowOrg;
   FViewportOrg = S.ViewportOrg;
   UpdateMapping();
+  FMetaClip = std::move(S.Meta);
   SetClip(std::move(S.Clip));
   return true;
 }
@@ -803,7 +805,11 @@ bool Canvas::SelectClipPath(int Mode)
 void Canvas::SetClip(std::optional<QRegion> Clip)
 {
   FClip = std::move(Clip);
-  ClipChanged(FClip ? &*FClip : nullptr);
+  if (FMetaClip && FClip)
+    FVisibleClip = *FMetaClip & *FClip;
+  else
+    FVisibleClip = FMetaClip ? FMetaClip : FClip;
+  ClipChanged(FVisibleClip ? &*FVisibleClip : nullptr);
 }
 
 int Canvas::SelectClipRgn(const Region* R)
@@ -869,12 +875,12 @@ int Canvas::ExcludeClipRect(int Left, int Top, int Right, int Bottom)
 
 int Canvas::GetClipBox(TRect& R)
 {
-  QRect Device = FClip ? FClip->boundingRect() : QRect(QPoint(0, 0), DeviceSize());
+  QRect Device = FVisibleClip ? FVisibleClip->boundingRect() : QRect(QPoint(0, 0), DeviceSize());
   const QRect Logical = LogicalToDevice().inverted().mapRect(Device);
   R = TRect::FromQRect(Logical);
-  if (!FClip)
+  if (!FVisibleClip)
     return SIMPLEREGION;
-  return Region(*FClip).Kind();
+  return Region(*FVisibleClip).Kind();
 }
 
 int Canvas::OffsetClipRgn(int DX, int DY)
@@ -886,6 +892,14 @@ int Canvas::OffsetClipRgn(int DX, int DY)
   const QPointF D = T.map(QPointF(DX, DY)) - T.map(QPointF(0, 0));
   SetClip(FClip->translated(int(std::lround(D.x())), int(std::lround(D.y()))));
   return Region(*FClip).Kind();
+}
+
+int Canvas::SetMetaRgn()
+{
+  Log("SetMetaRgn", {});
+  FMetaClip = FVisibleClip;
+  SetClip(std::nullopt);
+  return FMetaClip ? Region(*FMetaClip).Kind() : SIMPLEREGION;
 }
 
 bool Canvas::GetClipRgn(Region& R) const

@@ -221,8 +221,12 @@ public:
   // The clip's bounds in logical units (the whole device without a clip).
   int GetClipBox(TRect& R);
   int OffsetClipRgn(int DX, int DY);
-  // False when there is no clip region.
+  // False when there is no clip region (the meta region is not part of it).
   bool GetClipRgn(Region& R) const;
+  // The clip so far becomes the meta region and the clip region is reset:
+  // what is drawn stays inside the meta region whatever clip comes later.
+  // The meta region is saved and restored with the rest of the state.
+  int SetMetaRgn();
 
   // Mapping of logical units to device pixels.
   int SetMapMode(int Mode);
@@ -292,7 +296,8 @@ protected:
   virtual QSize DeviceSize() const;
 
   QTransform LogicalToDevice() const;
-  const std::optional<QRegion>& DeviceClip() const { return FClip; }
+  // The clip in force: the meta region and the clip region together.
+  const std::optional<QRegion>& DeviceClip() const { return FVisibleClip; }
 
 private:
   void AddPolylineToPath(const QPolygon& Points, bool Continue);
@@ -312,7 +317,7 @@ private:
     TColor BkColor;
     int Rop2, PolyFillMode, CharExtra, StretchBltMode;
     float MiterLimit;
-    std::optional<QRegion> Clip;
+    std::optional<QRegion> Clip, Meta;
     int MapMode;
     TSize WindowExt, ViewportExt;
     TPoint WindowOrg, ViewportOrg;
@@ -337,6 +342,8 @@ private:
   bool FPathDone = false;
   QPainterPath FPath;
   std::optional<QRegion> FClip;
+  std::optional<QRegion> FMetaClip;
+  std::optional<QRegion> FVisibleClip;
   int FMapMode = MM_TEXT;
   TSize FWindowExt{1, 1};
   TSize FViewportExt{1, 1};

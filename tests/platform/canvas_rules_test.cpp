@@ -235,6 +235,37 @@ TEST_F(CanvasRules, ClipRegionsCombineInDevicePixels)
   EXPECT_EQ(InkBox(Img), QRect(0, 0, 21, 21));
 }
 
+TEST_F(CanvasRules, MetaRegionBoundsLaterClipsUntilRestored)
+{
+  // The left half becomes the meta region; the clip itself is reset.
+  C.GetBrush().Color = clBlack;
+  C.SaveDC();
+  C.IntersectClipRect(0, 0, 20, 30);
+  C.SetMetaRgn();
+  Region Clip;
+  EXPECT_FALSE(C.GetClipRgn(Clip));
+  TRect Box;
+  C.GetClipBox(Box);
+  EXPECT_EQ(Box, TRect(0, 0, 20, 30));
+  Region Right = Region::CreateRectRgn(10, 0, 40, 30);
+  C.SelectClipRgn(&Right);
+  C.FillRect(TRect(0, 0, 40, 30));
+  EXPECT_EQ(InkBox(Shot()), QRect(10, 0, 10, 30));
+  // A clip moved stays inside the meta region, which does not move.
+  C.SetSize(40, 30);
+  C.OffsetClipRgn(-10, 0);
+  C.FillRect(TRect(0, 0, 40, 30));
+  EXPECT_EQ(InkBox(Shot()), QRect(0, 0, 20, 30));
+  C.SetSize(40, 30);
+  C.SelectClipRgn(nullptr);
+  C.FillRect(TRect(0, 0, 40, 30));
+  EXPECT_EQ(InkBox(Shot()), QRect(0, 0, 20, 30));
+  C.RestoreDC(-1);
+  C.SetSize(40, 30);
+  C.FillRect(TRect(0, 0, 40, 30));
+  EXPECT_EQ(InkBox(Shot()), QRect(0, 0, 40, 30));
+}
+
 TEST_F(CanvasRules, PolygonRegionsFollowTheFillMode)
 {
   const TPoint Star[5] = {{20, 1}, {31, 28}, {3, 11}, {37, 11}, {9, 28}};
