@@ -146,9 +146,12 @@ public:
     if (Xvfb.isEmpty())
       return;
     // -displayfd: the server picks a free display and names it on stdout.
+    // -noreset: a server resets (and compiles its keymap again) when its last
+    // client leaves, so every start here would wait for that; a user's
+    // session keeps its server up.
     FServer.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!FServer.waitForStarted(5000))
       return;
     QElapsedTimer Wait;
