@@ -2,7 +2,8 @@
 // shown, main window created and shown; the splash's two seconds of waiting
 // are not counted) against a bare Qt Widgets main window with a menu
 // (bare_main_window), both started in the same run and taken in turns, on
-// an Xvfb of their own when there is one, else offscreen.
+// an Xvfb of their own when there is one (kept up between the starts, as a
+// user's session keeps its server), else offscreen.
 //
 // One start runs from the exec until the process has used no processor
 // time for 400 ms after its main window is ready (the program's trace
