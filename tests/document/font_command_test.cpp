@@ -142,7 +142,7 @@ TEST_F(DesignTest, FontDialogAppliesOnlyWhatTheUserSet)
     Design.AddFigure(std::move(rich), false);
     ASSERT_EQ(RunsOf(*r), (std::vector<TRun>{rot, blau}));
     Design.UndoList.Clear();
-    Ctx.Modified = false;
+    Design.Modified = false;
     Design.DeselectAll();
     Design.SelectFigure(0);
     Design.EditFont();
@@ -153,7 +153,7 @@ TEST_F(DesignTest, FontDialogAppliesOnlyWhatTheUserSet)
     EXPECT_EQ(Host.FontShown[0].Mixed & fpUnderline, 0);
     // A plain OK leaves no undo item and no change behind.
     EXPECT_EQ(Design.UndoList.Count(), c.User ? 1 : 0);
-    EXPECT_EQ(Ctx.Modified, c.User != nullptr);
+    EXPECT_EQ(Design.Modified, c.User != nullptr);
 
     // Two plain texts of different fonts.
     Design.DeselectAll();
