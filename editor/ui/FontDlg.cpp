@@ -362,6 +362,9 @@ TFontDlgValues TFontDlg::Values() const
   V.Name = f.family() == FStartFamily ? FStartName : f.family();
   V.Size = f.pointSize() > 0 ? f.pointSize() : 10;
   V.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | FKeptStyle;
+  // A blank underline box counts as checked to the chooser's sample.
+  if (FUnderline && FUnderline->checkState() == Qt::PartiallyChecked)
+    V.Style = (V.Style & ~4) | (FStart.Style & 4);
   V.Color = cpFarbe->Color();
   const int style = V.Style ^ FStart.Style;
   V.Changed = FTouched | (f.family() != FStart.Name ? fpName : 0) | (V.Size != FStart.Size ? fpSize : 0) |
