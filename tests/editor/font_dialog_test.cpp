@@ -397,12 +397,15 @@ TEST(FontDialog, BlankPartsCountOnlyWhenChosen)
     }
     const TFontDlgValues out = d.Values();
     EXPECT_EQ(out.Changed, k.Changed);
-    if (k.Changed & fpSize)
+    if (k.Changed & fpSize) {
       EXPECT_EQ(out.Size, k.Action == 2 ? 14 : 20);
-    if (k.Changed & fpName)
+    }
+    if (k.Changed & fpName) {
       EXPECT_EQ(out.Name, QStringLiteral("Liberation Serif"));
-    if (k.Changed & fpUnderline)
+    }
+    if (k.Changed & fpUnderline) {
       EXPECT_EQ(out.Style & 4, 4);
+    }
   }
 }
 
