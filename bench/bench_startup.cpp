@@ -2,7 +2,8 @@
 // shown, main window created and shown; the splash's two seconds of waiting
 // are not counted) against a bare Qt Widgets main window with a menu
 // (bare_main_window), both started in the same run and taken in turns, on
-// an Xvfb of their own when there is one, else offscreen.
+// an Xvfb of their own when there is one (kept up between the starts, as a
+// user's session keeps its server), else offscreen.
 //
 // One start runs from the exec until the process has used no processor
 // time for 400 ms after its main window is ready (the program's trace
@@ -146,9 +147,12 @@ public:
     if (Xvfb.isEmpty())
       return;
     // -displayfd: the server picks a free display and names it on stdout.
+    // -noreset: a server resets (and compiles its keymap again) when its last
+    // client leaves, so every start here would wait for that; a user's
+    // session keeps its server up.
     FServer.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!FServer.waitForStarted(5000))
       return;
     QElapsedTimer Wait;

@@ -7,7 +7,9 @@
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
+#include "document/FigureRegistry.h"
 #include "document/Linie.h"
+#include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "platform/Services.h"
 
@@ -255,31 +257,85 @@ void TEinzelEtikett::EditFont()
     return;
   }
   SaveUndoProperty(Text("IDS_UNDOFONTNAME"));
-  // The dialog starts at the first figure's font, so that OK without a
-  // change changes nothing.
+  // The dialog starts at the first figure's font; what the selected texts
+  // (or the runs of one rich text) do not share is shown blank, and only
+  // what the user sets is applied, so every figure and run keeps the rest.
   TFontDlgValues font;
-  QString name;
-  int size = 0;
-  int style = 0;
-  TColor color = 0;
-  if (Selection[0]->GetFont(name, size, style, color)) {
-    if (!name.isEmpty())
-      font.Name = name;
-    if (size > 0)
-      font.Size = size;
-    font.Style = style;
-    font.Color = color;
+  bool first = true;
+  for (TFigure* f : Selection) {
+    QString name;
+    int size = 0;
+    int style = 0;
+    TColor color = 0;
+    int mixed = 0;
+    if (!f->GetFont(name, size, style, color)) {
+      // A text that cannot tell its font shares none of it.
+      if (!(FigureOffers(f->Kind) & foFont))
+        continue;
+      mixed = fpAll;
+    } else {
+      // A rich text's runs may differ among themselves.
+      if (auto* rich = dynamic_cast<const TRTFText*>(f))
+        mixed = rich->MixedFontParts();
+    }
+    if (first) {
+      first = false;
+      if (!name.isEmpty())
+        font.Name = name;
+      else
+        mixed |= fpName;
+      if (size > 0)
+        font.Size = size;
+      else
+        mixed |= fpSize;
+      font.Style = style;
+      font.Color = color;
+    } else {
+      if (name != font.Name)
+        mixed |= fpName;
+      if (size != font.Size)
+        mixed |= fpSize;
+      const int differ = style ^ font.Style;
+      mixed |= (differ & 1 ? fpBold : 0) | (differ & 2 ? fpItalic : 0) | (differ & 4 ? fpUnderline : 0);
+      if (color != font.Color)
+        mixed |= fpColor;
+    }
+    font.Mixed |= mixed;
   }
-  if (!FHost->ExecuteFontDlg(font)) {
+  font.Changed = 0;
+  if (!FHost->ExecuteFontDlg(font) || font.Changed == 0) {
     DropLastUndo();
     return;
   }
+  // Style bits with the style setter's switch for each.
+  static const struct
+  {
+    int Part;
+    int Bit;
+    int Kind;
+  } FontStyleSwitches[] = {{fpBold, 1, 1}, {fpItalic, 2, 2}, {fpUnderline, 4, 3}};
   for (TFigure* f : Selection) {
+    QString name;
+    int size = 0;
+    int style = 0;
+    TColor color = 0;
+    if (!f->GetFont(name, size, style, color)) {
+      if (!(FigureOffers(f->Kind) & foFont))
+        continue;
+      style = font.Style;
+    }
     SetModified(true);
-    f->SetFontName(font.Name);
-    f->SetFontStyle(font.Style, 0);
-    f->SetFontSize(font.Size);
-    f->SetFontColor(font.Color);
+    if (font.Changed & fpName)
+      f->SetFontName(font.Name);
+    if (font.Changed & fpSize)
+      f->SetFontSize(font.Size);
+    for (const auto& s : FontStyleSwitches)
+      if (font.Changed & s.Part) {
+        style = (style & ~s.Bit) | (font.Style & s.Bit);
+        f->SetFontStyle(style, s.Kind);
+      }
+    if (font.Changed & fpColor)
+      f->SetFontColor(font.Color);
   }
   RefreshCommands();
 }

@@ -12,6 +12,17 @@
 
 class TFillData;
 
+// The parts of a font, as bits.
+enum TFontPart : int {
+  fpName = 1,
+  fpSize = 2,
+  fpBold = 4,
+  fpItalic = 8,
+  fpUnderline = 16,
+  fpColor = 32,
+  fpAll = 63
+};
+
 // What the font dialog starts with and hands back.
 struct TFontDlgValues
 {
@@ -20,6 +31,11 @@ struct TFontDlgValues
   // 1 bold, 2 italic, 4 underline; 8 strike-out, which the dialog keeps.
   int Style = 0;
   TColor Color = 0;
+  // In: the parts the selected texts do not share; the dialog shows them
+  // blank.
+  int Mixed = 0;
+  // Out: the parts the user set; only these are applied.
+  int Changed = 0;
 };
 
 // What a design needs of the main window and its document window beyond the

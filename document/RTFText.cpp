@@ -19,6 +19,7 @@
 #include "richtext/RTFDrawer.h"
 #include "richtext/RTFMergeSource.h"
 
+#include <QTextBlock>
 #include <QtEndian>
 
 #include <algorithm>
@@ -444,6 +445,39 @@ bool TRTFText::GetFont(QString& Name, int& Size, int& Style, TColor& Color) cons
           (TextProperties.FontStyle & RichEdit::Underline ? 4 : 0);
   Color = TextProperties.FontColor;
   return true;
+}
+
+int TRTFText::MixedFontParts() const
+{
+  RichEdit E(&DocumentRichTextCodePages());
+  E.LoadRTF(RTFText());
+  int mixed = 0;
+  bool first = true;
+  QString name;
+  int size = 0;
+  int style = 0;
+  TColor color = 0;
+  for (QTextBlock b = E.Document().begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.isValid() || f.length() == 0)
+        continue;
+      const QTextCharFormat F = f.charFormat();
+      if (first) {
+        first = false;
+        name = RichEdit::FormatFontName(F);
+        size = RichEdit::FormatSize(F);
+        style = RichEdit::FormatStyle(F);
+        color = RichEdit::FormatColor(F);
+        continue;
+      }
+      const int differ = RichEdit::FormatStyle(F) ^ style;
+      mixed |= (RichEdit::FormatFontName(F) != name ? fpName : 0) |
+               (RichEdit::FormatSize(F) != size ? fpSize : 0) | (differ & RichEdit::Bold ? fpBold : 0) |
+               (differ & RichEdit::Italic ? fpItalic : 0) | (differ & RichEdit::Underline ? fpUnderline : 0) |
+               (RichEdit::FormatColor(F) != color ? fpColor : 0);
+    }
+  return mixed;
 }
 
 bool TRTFText::SetAlignment(uint8_t H, uint8_t V)

@@ -80,6 +80,9 @@ public:
   bool SetFontStyle(int Styles) override { return SetFontStyle(Styles, 0); }
   bool SetFontColor(TColor Color) override;
   bool GetFont(QString& Name, int& Size, int& Style, TColor& Color) const override;
+  // The parts of the font (TFontPart bits) that differ among the runs of
+  // the text.
+  int MixedFontParts() const;
   bool SetAlignment(uint8_t H, uint8_t V) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;

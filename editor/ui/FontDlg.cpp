@@ -3,11 +3,13 @@
 #include "core/Localizer.h"
 #include "core/ui/VXColorPopupButton.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -183,6 +185,7 @@ TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
   // Enter in its lists) would close only it and leave this window empty.
   // They answer for the whole window.
   fdSchrift->installEventFilter(this);
+  WatchChooser();
   connect(fdSchrift, &QDialog::finished, this, [this](int Result) {
     if (!isVisible())
       return;
@@ -194,8 +197,120 @@ TFontDlg::TFontDlg(QWidget* Parent) : TLocalizerForm(Parent)
   Loaded();
 }
 
+void TFontDlg::WatchChooser()
+{
+  // Qt's chooser names none of its parts: the lists and fields are found
+  // by their labels (family, style, size) and their order.
+  QList<QListView*> named;
+  for (QLabel* l : fdSchrift->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* v = qobject_cast<QListView*>(l->buddy()))
+      named << v;
+    else if (auto* e = qobject_cast<QLineEdit*>(l->buddy()); e && !e->isReadOnly())
+      FSizeEdit = e;
+  }
+  FFamilyList = named.value(0);
+  FStyleList = named.value(1);
+  for (QListView* v : fdSchrift->findChildren<QListView*>(Qt::FindDirectChildrenOnly))
+    if (!named.contains(v))
+      FSizeList = v;
+  int edits = 0;
+  for (QLineEdit* e : fdSchrift->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    if (!e->isReadOnly()) {
+      FSizeEdit = e;
+      continue;
+    }
+    (++edits == 1 ? FFamilyEdit : FStyleEdit) = e;
+  }
+  const QString underline = QCoreApplication::translate("QFontDialog", "&Underline");
+  const QList<QCheckBox*> boxes = fdSchrift->findChildren<QCheckBox*>();
+  for (QCheckBox* b : boxes)
+    if (b->text() == underline)
+      FUnderline = b;
+  if (!FUnderline && boxes.size() == 2)
+    FUnderline = boxes[1];
+
+  // A click on a row, or a key in a list, is the user's choice of that part.
+  // A blank part's field shows the row even when it was current already.
+  const struct
+  {
+    QListView* List;
+    QLineEdit* Edit;
+    int Parts;
+  } lists[] = {{FFamilyList, FFamilyEdit, fpName},
+               {FStyleList, FStyleEdit, fpBold | fpItalic},
+               {FSizeList, FSizeEdit, fpSize}};
+  for (const auto& l : lists) {
+    if (!l.List)
+      continue;
+    l.List->installEventFilter(this);
+    connect(l.List, &QAbstractItemView::pressed, this, [this, l](const QModelIndex& Index) {
+      FTouched |= l.Parts;
+      if (l.Edit && l.Edit->text().isEmpty())
+        l.Edit->setText(Index.data().toString());
+    });
+  }
+  if (FSizeEdit)
+    connect(FSizeEdit, &QLineEdit::textEdited, this, [this] { FTouched |= fpSize; });
+  if (FUnderline)
+    connect(FUnderline, &QCheckBox::clicked, this, [this] {
+      FTouched |= fpUnderline;
+      // Blank until chosen; then on or off only.
+      FUnderline->setTristate(false);
+    });
+  cpFarbe->OnColorChange = [this](QObject*, TColor) { FTouched |= fpColor; };
+}
+
+void TFontDlg::ShowBlank(int Parts)
+{
+  // The chooser keeps the first text's value behind a blank field; only a
+  // choice of the user's counts.
+  const auto blank = [](QLineEdit* Edit, QListView* List) {
+    if (Edit) {
+      const QSignalBlocker block(Edit);
+      Edit->clear();
+    }
+    if (List && List->selectionModel())
+      List->selectionModel()->clearSelection();
+  };
+  if (Parts & fpName)
+    blank(FFamilyEdit, FFamilyList);
+  if (Parts & (fpBold | fpItalic))
+    blank(FStyleEdit, FStyleList);
+  if (Parts & fpSize)
+    blank(FSizeEdit, FSizeList);
+  if ((Parts & fpUnderline) && FUnderline) {
+    const QSignalBlocker block(FUnderline);
+    FUnderline->setTristate(true);
+    FUnderline->setCheckState(Qt::PartiallyChecked);
+  }
+  if (Parts & fpColor)
+    cpFarbe->SetColor(1);
+}
+
 bool TFontDlg::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::KeyPress) {
+    // Moving in a list, or typing ahead in it, chooses its part; Enter and
+    // Escape do not.
+    const int parts = Watched == FFamilyList  ? fpName
+                      : Watched == FStyleList ? fpBold | fpItalic
+                      : Watched == FSizeList  ? fpSize
+                                              : 0;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: FTouched |= parts; break;
+    default:
+      if (typed)
+        FTouched |= parts;
+      break;
+    }
+  }
   if (Watched == fdSchrift && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->matches(QKeySequence::Cancel)) {
@@ -233,6 +348,11 @@ void TFontDlg::SetValues(const TFontDlgValues& V)
     f.setStyleName(style);
   fdSchrift->setCurrentFont(f);
   cpFarbe->SetColor(V.Color);
+  FStart = V;
+  FStart.Name = FStartFamily;
+  FStart.Size = qMax(1, V.Size);
+  FTouched = 0;
+  ShowBlank(V.Mixed);
 }
 
 TFontDlgValues TFontDlg::Values() const
@@ -242,7 +362,15 @@ TFontDlgValues TFontDlg::Values() const
   V.Name = f.family() == FStartFamily ? FStartName : f.family();
   V.Size = f.pointSize() > 0 ? f.pointSize() : 10;
   V.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | FKeptStyle;
+  // A blank underline box counts as checked to the chooser's sample.
+  if (FUnderline && FUnderline->checkState() == Qt::PartiallyChecked)
+    V.Style = (V.Style & ~4) | (FStart.Style & 4);
   V.Color = cpFarbe->Color();
+  const int style = V.Style ^ FStart.Style;
+  V.Changed = FTouched | (f.family() != FStart.Name ? fpName : 0) | (V.Size != FStart.Size ? fpSize : 0) |
+              (style & 1 ? fpBold : 0) | (style & 2 ? fpItalic : 0) | (style & 4 ? fpUnderline : 0) |
+              // A blank colour shows as none.
+              (V.Color != FStart.Color && !((FStart.Mixed & fpColor) && V.Color == 1) ? fpColor : 0);
   return V;
 }
 

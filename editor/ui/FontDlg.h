@@ -3,8 +3,11 @@
 #include "core/ui/LocalizerForm.h"
 #include "document/EinzelEtikettHost.h"
 
+class QCheckBox;
 class QFontDialog;
 class QLabel;
+class QLineEdit;
+class QListView;
 class QPushButton;
 class TVXColorPopupButton;
 
@@ -23,17 +26,34 @@ public:
   QPushButton* cmdOK;
   QPushButton* cmdAbbrechen;
 
+  // The parts in V.Mixed are shown blank.
   void SetValues(const TFontDlgValues& V);
+  // Changed holds the parts the user set: those chosen in the chooser (even
+  // at the value a blank part had) and those that differ from the start.
   TFontDlgValues Values() const;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  void WatchChooser();
+  void ShowBlank(int Parts);
+
   QString FStartName;
   QString FStartFamily;
   // Style bits the chooser does not set (strike-out): kept as they came.
   int FKeptStyle = 0;
+  TFontDlgValues FStart;
+  // The parts the user chose something in.
+  int FTouched = 0;
+  // The chooser's parts: lists take clicks and keys, the size field typing.
+  QListView* FFamilyList = nullptr;
+  QListView* FStyleList = nullptr;
+  QListView* FSizeList = nullptr;
+  QLineEdit* FFamilyEdit = nullptr;
+  QLineEdit* FStyleEdit = nullptr;
+  QLineEdit* FSizeEdit = nullptr;
+  QCheckBox* FUnderline = nullptr;
 };
 
 // The style of Family that a text of that weight and slant is shown in: of

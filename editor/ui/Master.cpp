@@ -105,7 +105,9 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
   BuildToolbar();
   BuildPanels();
   BindCommands();
-  Loaded();
+  // The texts are put in when the start language has been read
+  // (FormCreate): a pass before that would be done again at once.
+  BeforeLocalize();
   FormCreate();
 }
 
@@ -132,8 +134,16 @@ void TMaster::FormCreate()
   FMoveSizeTimer->setSingleShot(true);
   FMoveSizeTimer->setInterval(250);
   connect(FMoveSizeTimer, &QTimer::timeout, this, [this] { RunCommand([&] { EndMoveOrSize(); }); });
-  // 3-4
+  // 3-4. Reading the start language translates every window, this one
+  // included; it has a pass of its own only when no language was read.
+  // AfterLocalize marks each translation of the window.
+  const auto translated = [this] { return property("quiraTranslated").toBool(); };
   Localizer().SelectStartLanguage();
+  if (!translated()) {
+    Localizer().LocalizeForm(this);
+    if (!translated())
+      AfterLocalize();
+  }
   InitHelpPanel();
   // 5: without any printer the program shows why and ends after the start.
   // The desktop's printer list always holds the PDF printer, and is made

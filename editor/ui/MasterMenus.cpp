@@ -599,6 +599,8 @@ void TMaster::mnuSpracheClick(QObject* Sender)
 
 void TMaster::AfterLocalize()
 {
+  // FormCreate asks whether the start language reached the window.
+  setProperty("quiraTranslated", true);
   TLocalizerFormBase::AfterLocalize();
   SplitHints();
   // The number fields' messages in the new language.

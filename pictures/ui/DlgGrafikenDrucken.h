@@ -68,6 +68,8 @@ public:
   QPushButton* BtnAbbrechen = nullptr;
   bool Cancelled = false;
   void BtnAbbrechenClick() { Cancelled = true; }
+  // Escape cancels the job; the window stays until the job has ended.
+  void reject() override { BtnAbbrechenClick(); }
 
 protected:
   void BeforeLocalize() override;

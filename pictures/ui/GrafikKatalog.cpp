@@ -299,7 +299,12 @@ void TGrafikKatalog::DrawPrintCell(const QString& FileName, int DrawStyle, doubl
 void TGrafikKatalog::Print()
 {
   platform::PrinterDevice& printer = platform::ApplicationPrinter();
-  TDlgGrafikDruckAbbrechen progress(Chooser ? Chooser->window() : nullptr);
+  // The chooser is disabled while the job runs, and a window of its would be
+  // too: the progress window belongs to the chooser's owner, and is modal
+  // over the (modal) chooser, so that its Abbrechen and Escape reach it.
+  QWidget* owner = Chooser && Chooser->parentWidget() ? Chooser->parentWidget()->window() : nullptr;
+  TDlgGrafikDruckAbbrechen progress(owner);
+  progress.setWindowModality(Qt::ApplicationModal);
   FProgress = &progress;
   FCancelled = false;
   if (Chooser)

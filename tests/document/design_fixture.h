@@ -44,6 +44,9 @@ public:
   TColor Color = 0x00FF00;
   uint8_t HAlign = 1, VAlign = 2;
   TFontDlgValues Font;
+  // When set, the font dialog's user: what it sets it marks in Changed.
+  std::function<void(TFontDlgValues&)> EditFont;
+  std::vector<TFontDlgValues> FontShown;
   TAlignFlags AlignFlags = afLeft | afRelLabel;
   std::function<void(TFillData&)> EditFill;
   // What the dialogs were opened with.
@@ -103,9 +106,23 @@ public:
   }
   bool ExecuteFontDlg(TFontDlgValues& F) override
   {
-    if (DialogOk)
-      F = Font;
-    return DialogOk;
+    FontShown.push_back(F);
+    if (!DialogOk)
+      return false;
+    if (EditFont) {
+      EditFont(F);
+      return true;
+    }
+    // Font as a whole: its parts that differ from what was shown count as set.
+    const TFontDlgValues shown = F;
+    F = Font;
+    if (F.Changed == 0) {
+      const int style = shown.Style ^ F.Style;
+      F.Changed = (shown.Name != F.Name ? fpName : 0) | (shown.Size != F.Size ? fpSize : 0) |
+                  (style & 1 ? fpBold : 0) | (style & 2 ? fpItalic : 0) | (style & 4 ? fpUnderline : 0) |
+                  (shown.Color != F.Color ? fpColor : 0);
+    }
+    return true;
   }
   bool ExecuteAlignElementsDlg(TAlignFlags& Flags, int Count) override
   {

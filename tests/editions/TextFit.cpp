@@ -10,10 +10,12 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,7 +23,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QToolButton>
@@ -231,29 +232,91 @@ void CheckTabBar(QTabBar* T, QStringList& Out)
   }
 }
 
+// Paints a header section as the header itself does (its protected
+// painter, reached through a class of ours).
+struct TextFitHeaderPainter : QHeaderView
+{
+  using QHeaderView::paintSection;
+};
+
+// Columns of Image (from Left, Width wide) that hold ink of the pure red
+// text colour: first and last, or -1 and -2 without any.
+std::pair<int, int> TextFitRedInk(const QImage& Image, int Left, int Width)
+{
+  int first = -1;
+  int last = -2;
+  for (int x = std::max(0, Left); x < std::min(Image.width(), Left + Width); ++x)
+    for (int y = 0; y < Image.height(); ++y) {
+      const QColor c = Image.pixelColor(x, y);
+      if (c.red() - std::max(c.green(), c.blue()) > 60) {
+        if (first < 0)
+          first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
+// Air a header's text keeps from the section's dividers.
+constexpr int TextFitHeaderAir = 2;
+
+// Each column header as it is drawn: the section painted into an image in a
+// text colour of its own, its ink against the ink of the whole text drawn
+// plainly in the header's font. A cut (elided) text shows less ink; a text
+// that runs up to a divider leaves it no air.
 void CheckHeader(QHeaderView* H, QStringList& Out)
 {
   if (H->orientation() != Qt::Horizontal || !H->model())
     return;
+  const QPalette kept = H->palette();
+  QPalette red = kept;
+  red.setColor(QPalette::ButtonText, Qt::red);
+  red.setColor(QPalette::Text, Qt::red);
+  red.setColor(QPalette::WindowText, Qt::red);
+  H->setPalette(red);
+  const int height = std::max(H->height(), H->sizeHint().height());
   for (int i = 0; i < H->count(); ++i) {
     if (H->isSectionHidden(i) || H->sectionSize(i) == 0)
       continue;
     const QString text = H->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     if (text.trimmed().isEmpty())
       continue;
-    // The section as the style lays it out: margins, text, sort mark.
-    QStyleOptionHeader opt;
-    opt.initFrom(H);
-    opt.section = i;
-    opt.text = text;
-    opt.orientation = Qt::Horizontal;
-    opt.fontMetrics = QFontMetrics(H->font());
-    if (H->isSortIndicatorShown() && H->sortIndicatorSection() == i)
-      opt.sortIndicator = QStyleOptionHeader::SortDown;
-    const int need = H->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), H).width();
-    if (need > H->sectionSize(i))
-      Report(Out, H, text, need, H->sectionSize(i));
+    const int size = H->sectionSize(i);
+    // The section with room on both sides, so that nothing beside it counts.
+    QImage drawn(size + 2 * 8, height, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter p(&drawn);
+      p.setFont(H->font());
+      void (QHeaderView::*paint)(QPainter*, const QRect&, int) const = &TextFitHeaderPainter::paintSection;
+      (H->*paint)(&p, QRect(8, 0, size, height), i);
+    }
+    const auto [left, right] = TextFitRedInk(drawn, 8, size);
+    // The whole text, plainly.
+    const QFontMetrics fm(H->font());
+    QImage whole(fm.horizontalAdvance(text) + 2 * fm.height(), fm.height() + 4, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+      QPainter p(&whole);
+      p.setFont(H->font());
+      p.setPen(Qt::red);
+      p.drawText(QPoint(fm.height(), 2 + fm.ascent()), text);
+    }
+    const auto [wholeLeft, wholeRight] = TextFitRedInk(whole, 0, whole.width());
+    const int ink = wholeRight - wholeLeft + 1;
+    const int shown = right - left + 1;
+    const bool cut = shown < ink - 1;
+    const bool touching = left < 8 + TextFitHeaderAir || right > 8 + size - 1 - TextFitHeaderAir;
+    if (cut || touching) {
+      const int airLeft = left - 8;
+      const int airRight = 8 + size - 1 - right;
+      const int need = size + std::max(0, ink - shown) + std::max(0, TextFitHeaderAir - airLeft) +
+                       std::max(0, TextFitHeaderAir - airRight);
+      Report(Out, H, text, need, size);
+    }
   }
+  H->setPalette(kept);
 }
 
 // Rows wider than the list push a horizontal scroll bar over the last row.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -313,6 +314,98 @@ TEST(FontDialog, EscapeCancelsAndEnterConfirmsTheWholeWindow)
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, k.Accepted ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(d.Values().Style & 7, 1);
+  }
+}
+
+// Parts the selected texts do not share are shown blank; OK without a choice
+// sets none of them, a choice in one part sets that part only, even at the
+// value the blank part had behind it.
+TEST(FontDialog, BlankPartsCountOnlyWhenChosen)
+{
+  TEditorEnv env;
+  const struct
+  {
+    const char* Name;
+    int Mixed;
+    // 0 nothing, 1 type a size, 2 type the size the first text has, 3 the
+    // first text's family clicked in the list, 4 underline clicked
+    int Action;
+    int Changed;
+  } cases[] = {
+    {"AllBlankPlainOK", fpAll, 0, 0},
+    {"AllBlankSizeTyped", fpAll, 1, fpSize},
+    {"BlankSizeTypedAsBefore", fpSize | fpColor, 2, fpSize},
+    {"BlankFamilyChosenAsBefore", fpName, 3, fpName},
+    {"BlankUnderlineClicked", fpUnderline, 4, fpUnderline},
+    {"SharedPlainOK", 0, 0, 0},
+    {"SharedSizeTyped", 0, 1, fpSize},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TFontDlg d;
+    TFontDlgValues v;
+    v.Name = QStringLiteral("Liberation Serif");
+    v.Size = 14;
+    v.Style = 1;
+    v.Color = 0x0000FF;
+    v.Mixed = k.Mixed;
+    d.SetValues(v);
+    d.show();
+    QCoreApplication::processEvents();
+    QLineEdit* size = nullptr;
+    QList<QLineEdit*> shown;
+    for (QLineEdit* e : d.fdSchrift->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+      (e->isReadOnly() ? shown.append(e) : void(size = e));
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(size->text().isEmpty(), (k.Mixed & fpSize) != 0);
+    EXPECT_EQ(shown[0]->text().isEmpty(), (k.Mixed & fpName) != 0);
+    EXPECT_EQ(shown[1]->text().isEmpty(), (k.Mixed & (fpBold | fpItalic)) != 0);
+    QCheckBox* underline = nullptr;
+    for (QCheckBox* b : d.fdSchrift->findChildren<QCheckBox*>())
+      if (b->text() == QCoreApplication::translate("QFontDialog", "&Underline"))
+        underline = b;
+    ASSERT_NE(underline, nullptr);
+    EXPECT_EQ(underline->checkState() == Qt::PartiallyChecked, (k.Mixed & fpUnderline) != 0);
+    switch (k.Action) {
+    case 1:
+      size->setFocus();
+      size->selectAll();
+      QTest::keyClicks(size, QStringLiteral("20"));
+      break;
+    case 2:
+      size->setFocus();
+      size->selectAll();
+      QTest::keyClicks(size, QStringLiteral("14"));
+      break;
+    case 3: {
+      QListView* families = nullptr;
+      for (QLabel* l : d.fdSchrift->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (auto* view = qobject_cast<QListView*>(l->buddy()); view && !families)
+          families = view;
+      ASSERT_NE(families, nullptr);
+      const QModelIndexList rows =
+        families->model()->match(families->model()->index(0, 0), Qt::DisplayRole,
+                                 QStringLiteral("Liberation Serif"), 1, Qt::MatchExactly);
+      ASSERT_EQ(rows.size(), 1);
+      families->scrollTo(rows[0]);
+      QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(rows[0]).center());
+      break;
+    }
+    case 4: QTest::mouseClick(underline, Qt::LeftButton, {}, QPoint(8, underline->height() / 2)); break;
+    default: break;
+    }
+    const TFontDlgValues out = d.Values();
+    EXPECT_EQ(out.Changed, k.Changed);
+    if (k.Changed & fpSize) {
+      EXPECT_EQ(out.Size, k.Action == 2 ? 14 : 20);
+    }
+    if (k.Changed & fpName) {
+      EXPECT_EQ(out.Name, QStringLiteral("Liberation Serif"));
+    }
+    if (k.Changed & fpUnderline) {
+      EXPECT_EQ(out.Style & 4, 4);
+    }
   }
 }
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +19,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace pictures_grafik_katalog_test_cases {
 
@@ -195,6 +200,60 @@ TEST_F(GrafikKatalogPrint, CancelOnTheFirstPicturePrintsNoPage)
   EXPECT_TRUE(printer->LogOf(QStringLiteral("Abort")).size() == 1);
   EXPECT_TRUE(printer->LogOf(QStringLiteral("EndDoc")).isEmpty());
   EXPECT_TRUE(Chooser.isEnabled());
+}
+
+// The chooser is modal over the main window and disabled while the job runs:
+// the progress window still takes a click on Abbrechen and Escape, sent as
+// the window system sends them, and the job stops at the next picture.
+TEST_F(GrafikKatalogPrint, AbbrechenAndEscapeStopTheJobAtTheNextPicture)
+{
+  Pictures(20); // 9 to a page: 3 pages
+  const struct
+  {
+    const char* Name;
+    bool Escape;
+  } cases[] = {{"Click", false}, {"Escape", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FakePrinterList printer;
+    QWidget main;
+    main.resize(600, 400);
+    QDialog chooser(&main);
+    chooser.setWindowModality(Qt::ApplicationModal);
+    main.show();
+    chooser.show();
+    K.Chooser = &chooser;
+    bool live = false;
+    int drawnAfter = -1;
+    K.OnProgress = [&](int I) {
+      if (I == 10)
+        drawnAfter = printer->Pages;
+      if (I != 4)
+        return;
+      TDlgGrafikDruckAbbrechen* progress = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TDlgGrafikDruckAbbrechen*>(w); p && p->isVisible())
+          progress = p;
+      ASSERT_NE(progress, nullptr);
+      live = progress->BtnAbbrechen->isEnabled() && progress->lGrafik->isEnabled();
+      QWindow* window = progress->windowHandle();
+      ASSERT_NE(window, nullptr);
+      if (c.Escape) {
+        QTest::keyClick(window, Qt::Key_Escape);
+      } else {
+        const QPoint at = progress->BtnAbbrechen->mapTo(progress, progress->BtnAbbrechen->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+      }
+    };
+    K.Print();
+    EXPECT_TRUE(live);
+    EXPECT_EQ(printer->LogOf(QStringLiteral("Abort")).size(), 1);
+    EXPECT_TRUE(printer->LogOf(QStringLiteral("EndDoc")).isEmpty());
+    EXPECT_TRUE(printer->LogOf(QStringLiteral("NewPage")).isEmpty());
+    EXPECT_EQ(drawnAfter, -1);
+    EXPECT_TRUE(chooser.isEnabled());
+  }
+  K.Chooser = &Chooser;
 }
 
 TEST_F(GrafikKatalogPrint, NoRowStopsBeforeAnyPage)
