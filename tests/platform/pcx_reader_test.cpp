@@ -314,8 +314,8 @@ TEST(PcxReader, LyingHeadersAllocateNothing)
     QByteArray Bytes;
   } Lies[] = {
     // 4096 lines of 16384 bytes for one pixel each: 64 MiB, and the runs of
-    // 1 MiB coded bytes would give 66 MiB.
-    {"line of 16384 bytes for one pixel", Lie(1, 4096, 16384, 1 << 19)},
+    // 1.08 MB coded bytes would give 68 MB at 63 a byte.
+    {"line of 16384 bytes for one pixel", Lie(1, 4096, 16384, 540000)},
     // 64 x 50000 pixels (3.2 MB) from 65536 coded bytes (4.1 MB at 63 a
     // byte, 2.1 MB at 63 for two).
     {"runs short of the lines", Lie(64, 50000, 64, 1 << 15)},
