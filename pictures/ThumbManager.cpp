@@ -2,11 +2,11 @@
 
 #include "core/KVCompoundFile.h"
 #include "core/RegIniFile.h"
-#include "platform/Dib.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
@@ -65,8 +65,8 @@ bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& 
     return false;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  // Checked as every picture is: the cache file comes from outside too.
-  QImage image = platform::ReadPicture(buffer, "jpeg");
+  QImageReader reader(&buffer, "jpeg");
+  QImage image = reader.read();
   if (image.isNull())
     return false;
   Image = std::move(image);
