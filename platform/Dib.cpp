@@ -496,8 +496,9 @@ bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Form
   if (Kind == "gif") // one 12-bit code gives at most 4096 pixels
     return Pixels <= Bytes * 2731 + 65536;
   // Fax-coded TIFF lines and WebP's codes of no bits hold any number of
-  // blank pixels in a few bytes: only the pixel cap holds them.
-  if (Kind == "tif" || Kind == "tiff" || Kind == "webp")
+  // blank pixels in a few bytes, and a drawing any size: only the pixel cap
+  // holds them.
+  if (Kind == "tif" || Kind == "tiff" || Kind == "webp" || Kind == "svg" || Kind == "svgz")
     return true;
   return Pixels <= (Bytes << 17);
 }
