@@ -448,7 +448,7 @@ TEST_F(SqliteSource, ValuesBeyondTheLimitAreRefusedWithTheirRecord)
     QSqlQuery q(Db);
     for (const char* Sql :
          {"CREATE TABLE werte (n INTEGER, text TEXT GENERATED ALWAYS AS (hex(zeroblob(n / 2))) VIRTUAL)",
-          "INSERT INTO werte (n) VALUES (3), (16000000), (300000000), (4)"})
+          "INSERT INTO werte (n) VALUES (3), (2000000), (300000000), (4)"})
       ASSERT_TRUE(q.exec(QString::fromLatin1(Sql))) << Sql;
     Db.close();
   }
