@@ -340,6 +340,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_LESEN", "Datensätze werden gelesen..."},
   {"Default", "IDS_DQ_UNVOLLSTAENDIG",
    "Die Datei %s ist beschädigt oder unvollständig. Es wurden %d Datensätze gelesen."},
+  {"Default", "IDS_DQ_WERTZULANG", "Datensatz %d enthält einen Wert, der länger als %d MB ist."},
   {"Default", "IDS_ERSTEZEILEFELDNAMEN", "erste Zeile als Feldnamen verwenden?"},
   {"Default", "IDS_Feldtrennzeichen", "Feldtrennzeichen"},
   {"Default", "IDS_Texttrennzeichen", "Texttrennzeichen"},

@@ -370,6 +370,139 @@ QByteArray MendedCutPng(QIODevice& Device)
   return mended;
 }
 
+// Enough of a picture's start for its header (a JPEG's frame header may
+// come after long metadata).
+constexpr qint64 kPictureHeadBytes = 256 * 1024;
+
+uint32_t PicLe32(const QByteArray& B, qsizetype At)
+{
+  return At + 4 <= B.size() ? qFromLittleEndian<quint32>(B.constData() + At) : 0;
+}
+
+uint32_t PicBe32(const QByteArray& B, qsizetype At)
+{
+  return At + 4 <= B.size() ? qFromBigEndian<quint32>(B.constData() + At) : 0;
+}
+
+// Whether a BMP of this header can hold its pixels in Bytes: uncompressed
+// lines must all be there (the last one may lack its padding); run-length
+// coded ones are held to the packed-DIB reader's bound.
+bool BmpFits(const QByteArray& Head, qint64 Bytes, QSize Size)
+{
+  const uint32_t HeaderSize = PicLe32(Head, 14);
+  if (HeaderSize < 12 || Head.size() < 30)
+    return true; // the image reader refuses it
+  const int Bits = HeaderSize == 12 ? qFromLittleEndian<quint16>(Head.constData() + 24)
+                                    : qFromLittleEndian<quint16>(Head.constData() + 28);
+  const uint32_t Compression = HeaderSize == 12 ? 0 : PicLe32(Head, 30);
+  const qint64 W = Size.width(), H = Size.height();
+  const qint64 Left = Bytes - 14 - qint64(HeaderSize);
+  if (Compression == 0 || Compression == 3 || Compression == 6) {
+    const qint64 Stride = (W * Bits + 31) / 32 * 4;
+    return Stride * (H - 1) + (W * Bits + 7) / 8 <= Left;
+  }
+  return W * H <= Left * 1024 + 65536;
+}
+
+// Whether a JPEG of this header can hold its pixels in Bytes: every 8 x 8
+// block of a component takes at least one bit in a Huffman-coded scan, and
+// a component sampled less than the others covers more pixels a block.
+// Arithmetic coding needs less than a bit: it is allowed 64 blocks a bit.
+// -1 when Head ends before the frame header.
+int JpegFits(const QByteArray& Head, qint64 Bytes)
+{
+  qsizetype At = 2;
+  while (At + 4 <= Head.size()) {
+    if (uchar(Head[At]) != 0xFF)
+      return -1; // no marker where one belongs: the decoder refuses it
+    const uchar Marker = uchar(Head[At + 1]);
+    if (Marker == 0xFF) {
+      ++At; // fill byte
+      continue;
+    }
+    const int Length = qFromBigEndian<quint16>(Head.constData() + At + 2);
+    const bool Frame = Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
+    if (!Frame) {
+      if (Marker == 0xDA || Marker == 0xD9)
+        return -1;
+      At += 2 + Length;
+      continue;
+    }
+    const qsizetype F = At + 4;
+    if (F + 6 > Head.size())
+      return -1;
+    const qint64 H = qFromBigEndian<quint16>(Head.constData() + F + 1);
+    const qint64 W = qFromBigEndian<quint16>(Head.constData() + F + 3);
+    const int N = uchar(Head[F + 5]);
+    if (N < 1 || F + 6 + 3 * N > Head.size())
+      return -1;
+    int HMax = 1, VMax = 1;
+    for (int i = 0; i < N; ++i) {
+      const uchar S = uchar(Head[F + 6 + 3 * i + 1]);
+      HMax = std::max(HMax, S >> 4);
+      VMax = std::max(VMax, S & 15);
+    }
+    qint64 FewestBlocks = -1;
+    for (int i = 0; i < N; ++i) {
+      const uchar S = uchar(Head[F + 6 + 3 * i + 1]);
+      const qint64 Hi = std::max(1, S >> 4), Vi = std::max(1, S & 15);
+      // The component's samples, in blocks of 8 x 8.
+      const qint64 Blocks = ((W * Hi + HMax - 1) / HMax + 7) / 8 * (((H * Vi + VMax - 1) / VMax + 7) / 8);
+      if (FewestBlocks < 0 || Blocks < FewestBlocks)
+        FewestBlocks = Blocks;
+    }
+    const bool Arithmetic = Marker >= 0xC9;
+    return FewestBlocks <= Bytes * 8 * (Arithmetic ? 64 : 1) ? 1 : 0;
+  }
+  return -1;
+}
+
+// Whether a PNG of this header can hold its pixels in Bytes: its lines (a
+// filter byte and the packed samples each) come out of at most 1032 times
+// as many deflated bytes.
+bool PngFits(const QByteArray& Head, qint64 Bytes)
+{
+  if (Head.size() < 26 || Head.mid(12, 4) != "IHDR")
+    return true;
+  const qint64 W = PicBe32(Head, 16), H = PicBe32(Head, 20);
+  const int Depth = uchar(Head[24]);
+  static const int Channels[] = {1, 0, 3, 1, 2, 0, 4};
+  const int Type = uchar(Head[25]);
+  const int Samples = Type < 7 ? Channels[Type] : 0;
+  if (Samples == 0)
+    return true;
+  return H * (1 + (W * Depth * Samples + 7) / 8) <= Bytes * 1032;
+}
+
+// Whether Bytes of a picture file of Format can hold a picture of Size: a
+// header may claim far more pixels than its data can give, and the image
+// reader would allocate the whole picture before it found the data short.
+// Each kind is held to the most pixels its coding gets out of a byte; kinds
+// without a rule of their own to a generous 2^17 pixels a byte.
+// Head is the file's start (up to kPictureHeadBytes), Bytes its size.
+bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Format, QSize Size)
+{
+  const qint64 Pixels = qint64(Size.width()) * Size.height();
+  const QByteArray Kind = Format.toLower();
+  if (Kind == "bmp" || Kind == "dib")
+    return BmpFits(Head, Bytes, Size);
+  if (Kind == "jpeg" || Kind == "jpg") {
+    const int Fits = JpegFits(Head, Bytes);
+    if (Fits >= 0)
+      return Fits == 1;
+  }
+  if (Kind == "png")
+    return PngFits(Head, Bytes);
+  if (Kind == "gif") // one 12-bit code gives at most 4096 pixels
+    return Pixels <= Bytes * 2731 + 65536;
+  // Fax-coded TIFF lines and WebP's codes of no bits hold any number of
+  // blank pixels in a few bytes, and a drawing any size: only the pixel cap
+  // holds them.
+  if (Kind == "tif" || Kind == "tiff" || Kind == "webp" || Kind == "svg" || Kind == "svgz")
+    return true;
+  return Pixels <= (Bytes << 17);
+}
+
 } // namespace
 
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize)
@@ -390,11 +523,18 @@ QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize
   mended.setData(MendedCutPng(Device));
   if (!mended.data().isEmpty() && !mended.open(QIODevice::ReadOnly))
     return QImage();
-  QImageReader r(mended.isOpen() ? static_cast<QIODevice*>(&mended) : &Device, Format);
+  QIODevice& Read = mended.isOpen() ? static_cast<QIODevice&>(mended) : Device;
+  // Taken before the reader moves on in the data.
+  const bool Seekable = !Read.isSequential();
+  const qint64 Bytes = Seekable ? Read.size() - Read.pos() : 0;
+  const QByteArray Head = Seekable ? Read.peek(kPictureHeadBytes) : QByteArray();
+  QImageReader r(&Read, Format);
   // The largest picture we accept at 32 bits, and a little more.
   r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
   const QSize s = r.size();
   if (s.isValid() && !SizeAllowed(s.width(), s.height()))
+    return QImage();
+  if (s.isValid() && Seekable && !HeaderFitsData(Head, Bytes, r.format(), s))
     return QImage();
   if (ScaledSize.isValid()) {
     if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))

@@ -75,9 +75,10 @@ QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
     K = Kind::Rgb;
   else
     return QImage();
-  // A line must hold the picture's width in every plane.
+  // A line must hold the picture's width in every plane; writers pad it to
+  // an even count and no further, so a longer line is a lying header.
   const int64_t Needed = (int64_t(W) * Bits + 7) / 8;
-  if (LineBytes < Needed)
+  if (LineBytes < Needed || LineBytes > (Needed + 1) / 2 * 2)
     return QImage();
 
   const auto* DataEnd = H + Data.size();
@@ -88,10 +89,12 @@ QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
     EndPalette = true;
     DataEnd -= kPcxEndPaletteSize;
   }
-  // One coded byte gives at most 63 bytes: a header that promises more than
-  // the file can hold is refused before anything is allocated.
+  // Two coded bytes give at most 63 bytes, and the lines of the largest
+  // picture allowed at most 4 bytes a pixel and their padding: a header
+  // that promises more than either is refused before anything is allocated.
   const int64_t Total = LineBytes * Planes * H2;
-  if (Total > int64_t(DataEnd - H - kPcxHeaderSize) * 63)
+  const int64_t Coded = int64_t(DataEnd - H - kPcxHeaderSize);
+  if (Total > (Coded * 63 + 1) / 2 || Total > MaxPixels * Planes + int64_t(H2) * Planes * 2)
     return QImage();
   std::vector<uint8_t> Raw(size_t(Total), 0);
   if (!PcxDecode(H + kPcxHeaderSize, DataEnd, Raw))

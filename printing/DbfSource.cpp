@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <map>
+
 namespace datasource {
 
 namespace {
@@ -122,6 +124,10 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     // Character fields longer than 255 keep the high byte in the decimals.
     if (c.Type == 'C')
       c.Length = uint8_t(B[at + 16]) | (uint8_t(B[at + 17]) << 8), c.Decimals = 0;
+    // A field holds at least one byte: fields of none would make cells out
+    // of nothing, any number of them for each byte of the records.
+    if (c.Length < 1)
+      Damaged();
     offset += c.Length;
     if (offset > recordSize)
       Damaged();
@@ -152,6 +158,12 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   if (count * qint64(cols.size()) > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   const TMemoFile memo(Memo, version == 0x83);
+  // Records that share a memo share its text. Memos of their own lie apart
+  // in the memo file, so together they are no longer than it is: blocks
+  // whose texts overlap (no end mark, lengths past the next block) would
+  // otherwise copy the file again for each record.
+  std::map<qint64, QString> memoTexts;
+  qint64 memoBytes = 0;
   Out.Reserve(int(count));
   std::vector<QVariant> row;
   const QLocale C = QLocale::c();
@@ -211,11 +223,18 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
           block = U32(raw, 0);
         else
           block = t.toLongLong();
-        QByteArray m = memo.Read(block);
-        while (!m.isEmpty() && (m.endsWith('\0') || m.endsWith('\x1A')))
-          m.chop(1);
-        if (!m.isEmpty())
-          v = AnsiToUnicode(m, cp);
+        auto known = memoTexts.find(block);
+        if (known == memoTexts.end()) {
+          QByteArray m = memo.Read(block);
+          memoBytes += m.size();
+          if (memoBytes > Memo.size())
+            Damaged();
+          while (!m.isEmpty() && (m.endsWith('\0') || m.endsWith('\x1A')))
+            m.chop(1);
+          known = memoTexts.emplace(block, m.isEmpty() ? QString() : AnsiToUnicode(m, cp)).first;
+        }
+        if (!known->second.isEmpty())
+          v = known->second;
         break;
       }
       default: break;

@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include <dlfcn.h>
+#include <sqlite3.h>
+
 // --- Filter registry ---------------------------------------------------------
 
 namespace {
@@ -296,6 +299,31 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
   }
 }
 
+// The longest value one field of an SQLite source may bring. The library
+// would allow a gigabyte, and a computed column makes one out of a few
+// bytes of the file.
+constexpr int kMaxSqliteValueMB = 16;
+
+// Holds every value of the SQLite connection Db to kMaxSqliteValueMB. The
+// driver's handle belongs to the SQLite library the driver was built with:
+// it is called only when that library is the one the process has loaded.
+void LimitSqliteValues(QSqlDatabase& Db)
+{
+  const QVariant H = Db.driver()->handle();
+  if (!H.isValid() || qstrcmp(H.typeName(), "sqlite3*") != 0)
+    return;
+  sqlite3* Handle = *static_cast<sqlite3* const*>(H.constData());
+  void* Library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (!Library)
+    return;
+  using TLimit = int(sqlite3*, int, int);
+  if (auto* Limit = reinterpret_cast<TLimit*>(dlsym(Library, "sqlite3_limit")); Limit && Handle)
+    Limit(Handle, SQLITE_LIMIT_LENGTH, kMaxSqliteValueMB << 20);
+  dlclose(Library);
+}
+
+bool SqliteTooBig(const QSqlError& E) { return E.nativeErrorCode() == QString::number(SQLITE_TOOBIG); }
+
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
   const QString t = E.text().trimmed();
@@ -480,6 +508,8 @@ public:
     }
     if (!db.open())
       SqlFailed(db.lastError());
+    if (FSqlite)
+      LimitSqliteValues(db);
     if (FSqlite) {
       // The driver opens any file; a file that is no database fails at the
       // first look into it.
@@ -573,6 +603,13 @@ public:
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
       if (Progress && (n & 0x3FFF) == 0 && !Progress->Step(n, -1))
         throw EAbort();
+    }
+    // A row that fails ends the rows as their end would: the records read
+    // so far are not the source.
+    if (q.lastError().isValid()) {
+      if (FSqlite && SqliteTooBig(q.lastError()))
+        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {n + 1, kMaxSqliteValueMB}));
+      SqlFailed(q.lastError());
     }
     Out.First();
   }

@@ -498,20 +498,29 @@ public:
   int Rows = 0;
 
   // Room for about as many rows as the text has lines, so that the columns
-  // do not grow (and leave their smaller copies behind) as they fill.
-  void Expect(const QString& Text) { FExpected = size_t(Text.count(u'\n')) + 1; }
+  // do not grow (and leave their smaller copies behind) as they fill. The
+  // cells are held to what the text can fill: a line of a few characters
+  // under a header of many columns fills a whole row of empty cells, so a
+  // row is allowed four cells a character, and a little more for small
+  // files.
+  void Expect(const QString& Text)
+  {
+    FExpected = size_t(Text.count(u'\n')) + 1;
+    FBudget = std::min<qint64>(MaxCells, qint64(Text.size()) * 4 + 65536);
+  }
 
   void AddRow(std::vector<QString>& Row)
   {
     if (Row.size() > Columns.size()) {
       Columns.resize(Row.size());
+      const size_t Room = size_t(FBudget / qint64(Columns.size()));
       for (auto& c : Columns) {
-        c.reserve(std::max(FExpected, size_t(Rows) + 1));
+        c.reserve(std::max(std::min(FExpected, Room), size_t(Rows) + 1));
         c.resize(size_t(Rows));
       }
     }
     FCells += qint64(Columns.size());
-    if (FCells > MaxCells)
+    if (FCells > FBudget)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
     for (size_t c = 0; c < Columns.size(); ++c)
       Columns[c].push_back(c < Row.size() ? QVariant(Row[c]) : QVariant(QString()));
@@ -522,6 +531,7 @@ public:
 private:
   qint64 FCells = 0;
   size_t FExpected = 0;
+  qint64 FBudget = MaxCells;
 };
 
 void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)

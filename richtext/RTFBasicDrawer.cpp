@@ -96,9 +96,10 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   TRTFParser Parser;
   Clear();
   ResetParseState();
-  // Label texts are short: room for a typical one at once.
-  FTokens.reserve(16);
-  FGroupStack.reserve(8);
+  // Label texts are short: room for a typical one at once, but never more
+  // than the text can fill (a table keeps a drawer for each of its cells).
+  FTokens.reserve(size_t(std::min<qsizetype>(16, Rtf.size())));
+  FGroupStack.reserve(size_t(std::min<qsizetype>(8, Rtf.count('{'))));
   TParseListener Listener(*this);
   Parser.Listener = &Listener;
   try {

@@ -136,25 +136,37 @@ void TRTFTabelleData::DeleteRow(int32_t Index)
 
 void TRTFTabelleData::UpdateDrawers()
 {
+  // An empty cell has no drawer until one is asked for: a drawer costs far
+  // more than the four bytes an empty cell takes in a stream.
   const size_t N = size_t(GetColCount()) * size_t(GetRowCount());
-  while (FDrawers.size() < N)
-    FDrawers.push_back(std::make_unique<TRTFDrawer>());
   FDrawers.resize(N);
   for (int32_t r = 0; r < GetRowCount(); ++r)
     for (int32_t c = 0; c < GetColCount(); ++c) {
-      TRTFDrawer& D = *FDrawers[size_t(c) + size_t(GetColCount()) * size_t(r)];
+      auto& D = FDrawers[size_t(c) + size_t(GetColCount()) * size_t(r)];
+      const QByteArray& Text = GetCellText(c, r);
+      if (Text.isEmpty()) {
+        D.reset();
+        continue;
+      }
+      if (!D)
+        D = std::make_unique<TRTFDrawer>();
       try {
-        D.SetRTF(GetCellText(c, r));
+        D->SetRTF(Text);
       } catch (const Exception&) {
         // A text the drawer refuses shows as an empty cell.
-        D.Clear();
+        D->Clear();
       }
     }
 }
 
 TRTFDrawer& TRTFTabelleData::Drawer(int32_t Col, int32_t Row)
 {
-  return *FDrawers.at(size_t(Col) + size_t(GetColCount()) * size_t(Row));
+  auto& D = FDrawers.at(size_t(Col) + size_t(GetColCount()) * size_t(Row));
+  if (!D) {
+    D = std::make_unique<TRTFDrawer>();
+    D->SetRTF(QByteArray());
+  }
+  return *D;
 }
 
 void TRTFTabelleData::Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, float Width, float Height,
@@ -176,8 +188,9 @@ void TRTFTabelleData::Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, f
         const float w = FColWidths[size_t(c)];
         const TDoublePoint P = M.TransformPoint(x + w / 2, y + h / 2);
         TRect Drawn;
-        FDrawers[size_t(c) + size_t(Cols) * size_t(r)]->DrawInCell(Canvas, Drawn, float(P.X), float(P.Y),
-                                                                   w - 1, h - 1, Angle);
+        // An empty cell (no drawer) draws nothing.
+        if (const auto& D = FDrawers[size_t(c) + size_t(Cols) * size_t(r)])
+          D->DrawInCell(Canvas, Drawn, float(P.X), float(P.Y), w - 1, h - 1, Angle);
         x += w;
       }
       y += h;

@@ -2,11 +2,16 @@
 // fuzzer would run each once: the regression test of every seed and every
 // input that once failed.
 //
-//   fuzz_replay TARGET INPUT...
+//   fuzz_replay [--address-space-mb=N] TARGET INPUT...
 //
 // An INPUT is a file, a folder (its files) or "@LIST" (a file naming one
 // input a line). A crash or a target's abort ends the program abnormally;
 // an input that cannot be read, or no input at all, exits with 1.
+//
+// With --address-space-mb the program may map no more than N MiB, and an
+// allocation that fails aborts it (as the fuzzer's memory limit would): a
+// reader that allocates far beyond what its small input can hold fails
+// there, instead of passing because its picture or buffer came out null.
 #include "FuzzReplay.h"
 
 #include <QByteArray>
@@ -17,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -51,19 +57,30 @@ bool AddInput(const QString& Arg, QStringList& Files)
 
 int main(int argc, char** argv)
 {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TARGET INPUT...\n", argv[0]);
+  int First = 1;
+  static const char LimitFlag[] = "--address-space-mb=";
+  if (argc > 1 && std::strncmp(argv[1], LimitFlag, sizeof LimitFlag - 1) == 0) {
+    const long Megabytes = std::strtol(argv[1] + sizeof LimitFlag - 1, nullptr, 10);
+    if (Megabytes <= 0) {
+      std::fprintf(stderr, "bad %s\n", argv[1]);
+      return 1;
+    }
+    LimitAddressSpace(Megabytes);
+    ++First;
+  }
+  if (argc < First + 2) {
+    std::fprintf(stderr, "usage: %s [%sN] TARGET INPUT...\n", argv[0], LimitFlag);
     return 1;
   }
   const FuzzTarget* Target = FuzzTargets;
-  while (Target->Name && std::strcmp(Target->Name, argv[1]) != 0)
+  while (Target->Name && std::strcmp(Target->Name, argv[First]) != 0)
     ++Target;
   if (!Target->Name) {
-    std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
+    std::fprintf(stderr, "no fuzz target %s\n", argv[First]);
     return 1;
   }
   QStringList Files;
-  for (int i = 2; i < argc; ++i)
+  for (int i = First + 1; i < argc; ++i)
     if (!AddInput(QString::fromLocal8Bit(argv[i]), Files)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;

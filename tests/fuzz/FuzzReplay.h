@@ -14,3 +14,8 @@ struct FuzzTarget
 
 // Every target, ended by a row of nulls (made by CMake).
 extern const FuzzTarget FuzzTargets[];
+
+// Limits the program's address space to Megabytes MiB, and makes every
+// allocation that fails from then on abort the program (nothing under a
+// sanitizer, whose shadow memory alone maps terabytes).
+void LimitAddressSpace(long Megabytes);

@@ -3,8 +3,11 @@
 #include "common/FakeServices.h"
 #include "core/KVCompoundFile.h"
 
+#include "common/PeakMemory.h"
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -118,6 +121,34 @@ TEST_F(ThumbManagerTest, UndecodableEntryIsAMiss)
   platform::Dib dib;
   EXPECT_FALSE(Cache.LoadThumbnailDIB(Pic, dib, 3));
   EXPECT_TRUE(dib.IsNull());
+}
+
+// An entry whose JPEG header claims 8192 x 8191 pixels in 200 bytes is a
+// miss, and nothing is allocated for it (measured in a child process).
+TEST_F(ThumbManagerTest, EntryClaimingMorePixelsThanItHoldsIsAMiss)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QImage Grey(16, 16, QImage::Format_Grayscale8);
+  Grey.fill(100);
+  QByteArray Jpeg;
+  QBuffer B(&Jpeg);
+  B.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(Grey.save(&B, "JPEG", 90));
+  const qsizetype Frame = Jpeg.indexOf("\xff\xc0");
+  ASSERT_GT(Frame, 0);
+  Jpeg.replace(Frame + 5, 4, QByteArray("\x1f\xff\x20\x00", 4)); // 8191 high, 8192 wide
+  {
+    TKVCompoundFile f(Name);
+    f.WriteFile(Pic, Jpeg, 3);
+  }
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  QImage Out;
+                  platform::Dib D;
+                  return !Cache.LoadThumbnail(Pic, Out, 3) && !Cache.LoadThumbnailDIB(Pic, D, 3);
+                },
+                8 * 1024),
+              testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ThumbManagerTest, SecondOpenerMissesAndLosesItsStore)

@@ -1,6 +1,8 @@
 #include "platform/Dib.h"
 #include "platform/CanvasPainter.h"
 
+#include "common/PeakMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -246,6 +248,113 @@ TEST(Dib, PngChunkLongerThanTheFileIsNeverDecoded)
     EXPECT_TRUE(ImportDIBFromData(PngWithText(Length, Text, true)).IsNull()) << Length;
   }
   EXPECT_LT(PeakKilobytes() - Before, 256 * 1024);
+}
+
+// A JPEG of Picture whose frame header then claims Width x Height.
+QByteArray JpegClaiming(const QImage& Picture, int Width, int Height)
+{
+  QByteArray Jpeg;
+  QBuffer B(&Jpeg);
+  B.open(QIODevice::WriteOnly);
+  Picture.save(&B, "JPEG", 90);
+  for (qsizetype At = 2; At + 9 < Jpeg.size();) {
+    const uchar Marker = uchar(Jpeg[At + 1]);
+    if (Marker == 0xC0) {
+      Jpeg[At + 5] = char(Height >> 8);
+      Jpeg[At + 6] = char(Height & 0xFF);
+      Jpeg[At + 7] = char(Width >> 8);
+      Jpeg[At + 8] = char(Width & 0xFF);
+      return Jpeg;
+    }
+    At += 2 + (uchar(Jpeg[At + 2]) << 8 | uchar(Jpeg[At + 3]));
+  }
+  return {};
+}
+
+// A BMP of 24 bits whose header claims Width x Height, with Pixels bytes.
+QByteArray BmpClaiming(int Width, int Height, int Pixels)
+{
+  QByteArray B("BM");
+  auto Put = [&B](uint32_t V, int Bytes) {
+    for (int i = 0; i < Bytes; ++i)
+      B.append(char(V >> (8 * i) & 0xFF));
+  };
+  Put(uint32_t(54 + Pixels), 4);
+  Put(0, 4);
+  Put(54, 4);
+  for (uint32_t V : {40u, uint32_t(Width), uint32_t(Height)})
+    Put(V, 4);
+  Put(1, 2);
+  Put(24, 2);
+  for (int i = 0; i < 6; ++i)
+    Put(0, 4);
+  return B + QByteArray(Pixels, '\x80');
+}
+
+// A header that claims far more pixels than its file can hold is refused
+// before the picture is allocated (the image reader would allocate it
+// whole and fill in what the data lacks): a BMP of 70 bytes and JPEGs of a
+// few hundred that claim 8192 x 8191 pixels. The allocation is measured in
+// a child process.
+TEST(Dib, HeadersClaimingMoreThanTheFileHoldsAreRefused)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QImage Grey(16, 16, QImage::Format_Grayscale8);
+  Grey.fill(128);
+  QImage Colour(16, 16, QImage::Format_RGB32);
+  Colour.fill(qRgb(200, 60, 30));
+  const struct
+  {
+    const char* What;
+    QByteArray Bytes;
+  } Lies[] = {
+    {"BMP", BmpClaiming(8192, 8191, 16)},
+    {"grey JPEG", JpegClaiming(Grey, 8192, 8191)},
+    {"colour JPEG", JpegClaiming(Colour, 8192, 8191)},
+  };
+  for (const auto& L : Lies) {
+    SCOPED_TRACE(L.What);
+    ASSERT_LT(L.Bytes.size(), 1000);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    QBuffer B;
+                    B.setData(L.Bytes);
+                    B.open(QIODevice::ReadOnly);
+                    return ImportDIBFromData(L.Bytes).IsNull() && ReadPicture(B).isNull();
+                  },
+                  8 * 1024),
+                testing::ExitedWithCode(0), "");
+  }
+  // The same files with the sizes they hold read; a BMP short of only its
+  // last line's padding too.
+  EXPECT_EQ(ImportDIBFromData(JpegClaiming(Grey, 16, 16)).Width(), 16);
+  EXPECT_EQ(ImportDIBFromData(JpegClaiming(Colour, 16, 16)).Width(), 16);
+  EXPECT_EQ(ImportDIBFromData(BmpClaiming(3, 2, 12 + 9)).Width(), 3);
+  EXPECT_TRUE(ImportDIBFromData(BmpClaiming(3, 2, 12 + 8)).IsNull());
+}
+
+// Honest large pictures still read: 60 megapixels as a JPEG (read at a
+// smaller size, as thumbnails are) and as a BMP of 8 bits.
+TEST(Dib, SixtyMegapixelPicturesRead)
+{
+  constexpr int W = 10000, H = 6000;
+  QByteArray Jpeg, Bmp;
+  {
+    QImage Big(W, H, QImage::Format_Grayscale8);
+    for (int y = 0; y < H; ++y)
+      std::memset(Big.scanLine(y), (y / 8) & 0xFF, size_t(W));
+    QBuffer J(&Jpeg);
+    J.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Big.save(&J, "JPEG", 75));
+    QBuffer M(&Bmp);
+    M.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Big.convertToFormat(QImage::Format_Indexed8).save(&M, "BMP"));
+  }
+  for (QByteArray* File : {&Jpeg, &Bmp}) {
+    QBuffer B(File);
+    B.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ReadPicture(B, QByteArray(), QSize(W / 10, H / 10)).size(), QSize(W / 10, H / 10));
+  }
 }
 
 // Export writes the named format through a temporary file; formats Qt

@@ -1,6 +1,8 @@
 #include "platform/Dib.h"
 #include "platform/PcxReader.h"
 
+#include "common/PeakMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -286,6 +288,50 @@ TEST(PcxReader, DamagedAndLyingFilesGiveNoPicture)
   EXPECT_TRUE(ReadPcx(Palette8.left(Palette8.size() - 300), kMaxPicturePixels).isNull());
   // A picture beyond the pixel cap, whole and well coded, is refused too.
   EXPECT_TRUE(ReadPcx(Good, 33 * 21 - 1).isNull());
+}
+
+// Headers whose lines the data cannot fill are refused before the lines
+// are allocated: lines longer than the width needs (padded to an even
+// count), and more bytes than the runs can give (63 for every two coded
+// bytes). The allocation is measured in a child process.
+TEST(PcxReader, LyingHeadersAllocateNothing)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto Lie = [](int Width, int Height, int LineBytes, int Pairs) {
+    HandPcx F;
+    F.Width = Width;
+    F.Height = Height;
+    F.LineBytes = LineBytes;
+    F.PaletteInfo = 2;
+    QByteArray B = F.Bytes().left(128);
+    for (int i = 0; i < Pairs; ++i)
+      B.append("\xff\x00", 2); // 63 zeros
+    return B;
+  };
+  const struct
+  {
+    const char* What;
+    QByteArray Bytes;
+  } Lies[] = {
+    // 4096 lines of 16384 bytes for one pixel each: 64 MiB, and the runs of
+    // 1.08 MB coded bytes would give 68 MB at 63 a byte.
+    {"line of 16384 bytes for one pixel", Lie(1, 4096, 16384, 540000)},
+    // 64 x 50000 pixels (3.2 MB) from 65536 coded bytes (4.1 MB at 63 a
+    // byte, 2.1 MB at 63 for two).
+    {"runs short of the lines", Lie(64, 50000, 64, 1 << 15)},
+  };
+  for (const auto& L : Lies) {
+    SCOPED_TRACE(L.What);
+    EXPECT_EXIT(peak_memory::ExitWithPeak([&] { return ReadPcx(L.Bytes, kMaxPicturePixels).isNull(); }, 1024),
+                testing::ExitedWithCode(0), "");
+  }
+  // Where the runs just give the lines, and lines padded to an even count,
+  // the picture reads: 126 pixels from two runs of 63 in four bytes.
+  QByteArray Exact = Lie(126, 1, 126, 2);
+  EXPECT_EQ(ReadPcx(Exact, kMaxPicturePixels).size(), QSize(126, 1));
+  EXPECT_TRUE(ReadPcx(Exact.left(Exact.size() - 1), kMaxPicturePixels).isNull());
+  EXPECT_EQ(ReadPcx(Lie(125, 1, 126, 2), kMaxPicturePixels).size(), QSize(125, 1));
+  EXPECT_TRUE(ReadPcx(Lie(125, 1, 128, 3), kMaxPicturePixels).isNull());
 }
 
 } // namespace platform_pcx_reader_test_cases

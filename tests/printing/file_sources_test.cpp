@@ -1,5 +1,6 @@
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 
 #include "core/CodePage.h"
 #include "core/Localizer.h"
@@ -11,6 +12,8 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace printing_file_sources_test_cases {
 
@@ -356,6 +359,117 @@ TEST_F(FileSources, DamagedDBaseFilesRaise)
   EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Grüße an Ida", "<null>"}));
   ReadDbf(Good, Memo.left(60), D);
   EXPECT_EQ(ColumnTexts(D, 1), QStringList({"<null>", "<null>"}));
+}
+
+// A dBase III file of Records records of the given fields (name, type,
+// length) whose every record is Record.
+QByteArray DBase3File(const std::vector<std::pair<char, int>>& Fields, int RecordSize, int Records,
+                      const std::function<QByteArray(int)>& Record)
+{
+  HandBytes H;
+  H.Byte(0x83).Byte(124).Byte(1).Byte(1).Int(Records);
+  const int Header = 32 + 32 * int(Fields.size()) + 1;
+  H.Byte(uint8_t(Header & 0xFF)).Byte(uint8_t(Header >> 8));
+  H.Byte(uint8_t(RecordSize & 0xFF)).Byte(uint8_t(RecordSize >> 8));
+  H.B.resize(32, '\0');
+  int n = 0;
+  for (const auto& [Type, Length] : Fields) {
+    QByteArray Name = "F" + QByteArray::number(n++);
+    Name.resize(11, '\0');
+    H.Raw(Name).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Length)).Byte(0);
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D);
+  for (int r = 0; r < Records; ++r)
+    H.Raw(Record(r));
+  return H.B;
+}
+
+// Readers of outside input allocate after what their input holds, not
+// after the counts and sizes it claims: each lying input is refused, or
+// read, with a small peak (measured in a child process). The same kinds of
+// input, honest, still read.
+TEST_F(FileSources, LyingInputsTakeLittleMemory)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A dBase III memo file of one memo without its end mark: 40 KB of text.
+  QByteArray Memo(512, '\0');
+  Memo[0] = 2;
+  Memo += QByteArray(40 * 1024, 'A');
+  auto Block = [](int B) { return " " + QByteArray::number(B).rightJustified(10, ' '); };
+  const QByteArray SameBlock = DBase3File({{'M', 10}}, 11, 5000, [&](int) { return Block(1); });
+  const QByteArray OverlappingBlocks = DBase3File({{'M', 10}}, 11, 80, [&](int r) { return Block(1 + r); });
+  // 255 fields of no bytes in records of one.
+  const QByteArray EmptyFields =
+    DBase3File(std::vector<std::pair<char, int>>(255, {'C', 0}), 1, 20000, [](int) { return " "; });
+  // A header of 255 columns, then lines of one letter.
+  QByteArray ShortLines;
+  for (int c = 0; c < 255; ++c)
+    ShortLines += (c ? "," : "") + QByteArray("c") + QByteArray::number(c);
+  ShortLines += '\n' + QByteArray("x\n").repeated(100000);
+
+  auto Refused = [](const std::function<void(TDataSet&)>& Read) {
+    TDataSet D;
+    try {
+      Read(D);
+    } catch (const Exception& E) {
+      return !E.Message().isEmpty();
+    }
+    return false;
+  };
+  const struct
+  {
+    const char* What;
+    long BudgetKb;
+    std::function<bool()> ReadsAsItShould;
+  } Cases[] = {
+    {"every record's memo at one block without an end mark", 16 * 1024,
+     [&] {
+       TDataSet D;
+       ReadDbf(SameBlock, Memo, D);
+       return D.RecordCount() == 5000 && D.Cell(4999, 0).toString() == QString(40 * 1024, u'A');
+     }},
+    {"memos running into each other", 16 * 1024,
+     [&] { return Refused([&](TDataSet& D) { ReadDbf(OverlappingBlocks, Memo, D); }); }},
+    {"fields of no bytes", 16 * 1024,
+     [&] { return Refused([&](TDataSet& D) { ReadDbf(EmptyFields, QByteArray(), D); }); }},
+    // Four empty cells a character are allowed (32 bytes each): 200 KB of
+    // lines may fill 26 MB.
+    {"255 columns over lines of one letter", 40 * 1024,
+     [&] { return Refused([&](TDataSet& D) { ReadText(ShortLines, TTextOptions(), D); }); }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(C.ReadsAsItShould, C.BudgetKb), testing::ExitedWithCode(0), "");
+  }
+
+  // Honest: memos of their own, a few short lines under a wide header, and
+  // a million rows within the cell cap.
+  {
+    QByteArray Memos(512, '\0');
+    for (int r = 0; r < 3; ++r)
+      Memos += (QByteArray("Notiz ") + QByteArray::number(r) + "\x1A\x1A").leftJustified(512, '\0');
+    TDataSet D;
+    ReadDbf(DBase3File({{'M', 10}}, 11, 3, [&](int r) { return Block(1 + r); }), Memos, D);
+    EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Notiz 0", "Notiz 1", "Notiz 2"}));
+  }
+  {
+    TDataSet D;
+    ReadText("a,b,c,d,e,f,g,h\n" + QByteArray("x\n").repeated(1000), TTextOptions(), D);
+    EXPECT_EQ(D.RecordCount(), 1000);
+    EXPECT_EQ(D.FieldCount(), 8);
+  }
+  {
+    QByteArray Million;
+    Million.reserve(8 << 20);
+    Million += "Nummer,Wert\n";
+    for (int r = 0; r < 1000000; ++r)
+      Million += QByteArray::number(r) + ",x\n";
+    TDataSet D;
+    ReadText(Million, TTextOptions(), D);
+    EXPECT_EQ(D.RecordCount(), 1000000);
+    EXPECT_EQ(D.Cell(999999, 0).toLongLong(), 999999);
+  }
 }
 
 TEST_F(FileSources, LanguageDriverBytes)

@@ -1,5 +1,6 @@
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 
 #include "core/Localizer.h"
 #include "printing/FilterFelder.h"
@@ -430,6 +431,43 @@ TEST_F(SqliteSource, FileThatIsNoDatabaseIsCalledDamaged)
   TMemoryStream S;
   C.SaveToStream(S);
   EXPECT_EQ(Replay(S.buffer()), Expected);
+}
+
+// A computed column can make a value of any length out of a few bytes of
+// the file; the source refuses a value beyond 16 MB as soon as the library
+// would make it, names the record, and reads no further: 300 MB in the
+// third record, measured in a child process. A record whose value ends the
+// rows never passes for the end of the table.
+TEST_F(SqliteSource, ValuesBeyondTheLimitAreRefusedWithTheirRecord)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("long"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* Sql :
+         {"CREATE TABLE werte (n INTEGER, text TEXT GENERATED ALWAYS AS (hex(zeroblob(n / 2))) VIRTUAL)",
+          "INSERT INTO werte (n) VALUES (3), (2000000), (300000000), (4)"})
+      ASSERT_TRUE(q.exec(QString::fromLatin1(Sql))) << Sql;
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("long"));
+  const QString Expected = FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {3, 16});
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+                  TDataSet D;
+                  try {
+                    C->Run(TQuerySpec{QStringLiteral("werte"), QString(), 0}, D, nullptr);
+                  } catch (const Exception& E) {
+                    std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+                    return E.Message() == Expected;
+                  }
+                  return false;
+                },
+                160 * 1024),
+              testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SqliteSource, FilterValuesAreBoundAndOddNamesQuoted)

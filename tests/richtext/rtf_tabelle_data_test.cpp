@@ -1,5 +1,6 @@
 #include "richtext/RTFTabelleData.h"
 
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
@@ -165,6 +166,58 @@ TEST(RTFTabelleData, DamagedStreamsRaiseAndLeaveTheTable)
         Case{"2 GB string", HugeString.B}, Case{"negative string", NegString.B},
         Case{"NaN width", NaNWidth.B}, Case{"infinite default", InfDefault.B}})
     ExpectDamaged(C.Data, C.What);
+}
+
+// A table of Cols x Rows cells, each holding Text.
+QByteArray TableOf(int32_t Cols, int32_t Rows, const QByteArray& Text)
+{
+  Bytes B;
+  B.I(1).I(Cols).I(Rows);
+  for (int32_t i = 0; i < Cols; ++i)
+    B.F(20);
+  for (int32_t i = 0; i < Rows; ++i)
+    B.F(5);
+  for (int32_t i = 0; i < Cols + Rows; ++i)
+    B.I(0);
+  B.F(20).F(5);
+  for (int64_t i = 0; i < int64_t(Cols) * Rows; ++i)
+    B.S(Text);
+  return B.B;
+}
+
+// What a table takes stays near what its stream holds: an empty cell (four
+// bytes) has no drawer until one is asked for, and a short text's drawer
+// keeps no room for tokens it does not have. 200,000 empty cells (800 KB)
+// and 20,000 cells of one letter (100 KB) are measured in a child process.
+TEST(RTFTabelleData, CellsTakeMemoryAfterTheirStream)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct
+  {
+    const char* What;
+    QByteArray Stream;
+    int Cells;
+    long BudgetKb;
+  } Cases[] = {
+    {"empty cells", TableOf(1000, 200, QByteArray()), 200000, 16 * 1024},
+    {"one letter each", TableOf(200, 100, QByteArrayLiteral("x")), 20000, 24 * 1024},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    TRTFTabelleData T;
+                    Load(T, C.Stream);
+                    return T.GetColCount() * T.GetRowCount() == C.Cells;
+                  },
+                  C.BudgetKb),
+                testing::ExitedWithCode(0), "");
+  }
+  // An empty cell's drawer, asked for, is there and empty.
+  TRTFTabelleData T;
+  Load(T, TableOf(2, 1, QByteArray()));
+  EXPECT_EQ(T.DrawerCount(), 2);
+  EXPECT_TRUE(T.Drawer(1, 0).Tokens().empty());
 }
 
 TEST(RTFTabelleData, InsertAndDelete)

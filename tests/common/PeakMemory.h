@@ -1,0 +1,70 @@
+#pragma once
+
+// How much memory a piece of code takes at its peak, measured in a child
+// process of a death test (EXPECT_EXIT): the resident set's high-water mark
+// is set back to the present size, the address space is limited, Body runs,
+// and the child exits 0 when Body returned true and grew the resident set
+// by no more than BudgetKb. It prints the growth either way; an allocation
+// the limit refused exits 2.
+//
+//   GTEST_FLAG_SET(death_test_style, "threadsafe");
+//   EXPECT_EXIT(ExitWithPeak([&] { return Read(Lie).isNull(); }, 16 << 10),
+//               testing::ExitedWithCode(0), "");
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace peak_memory {
+
+// A "Key: N kB" line of /proc/self/status; -1 when missing.
+inline long StatusKb(const char* Key)
+{
+  FILE* F = std::fopen("/proc/self/status", "r");
+  if (!F)
+    return -1;
+  char Line[256];
+  long Value = -1;
+  const size_t N = std::strlen(Key);
+  while (std::fgets(Line, sizeof Line, F))
+    if (std::strncmp(Line, Key, N) == 0 && Line[N] == ':') {
+      Value = std::strtol(Line + N + 1, nullptr, 10);
+      break;
+    }
+  std::fclose(F);
+  return Value;
+}
+
+template <class F>
+[[noreturn]] void ExitWithPeak(F&& Body, long BudgetKb, long LimitMb = 1024)
+{
+  // "5" sets the high-water mark back to the resident size.
+  const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
+  if (Refs >= 0) {
+    (void)!::write(Refs, "5", 1);
+    ::close(Refs);
+  }
+  const long StartKb = StatusKb("VmRSS");
+  const rlim_t Room = (rlim_t(StatusKb("VmSize")) << 10) + (rlim_t(LimitMb) << 20);
+  const rlimit Limit{Room, Room};
+  ::setrlimit(RLIMIT_AS, &Limit);
+  int Code = 0;
+  try {
+    Code = Body() ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    Code = 2;
+  }
+  const long GrowthKb = StatusKb("VmHWM") - StartKb;
+  std::fprintf(stderr, "peak growth %ld kB (budget %ld kB)\n", GrowthKb, BudgetKb);
+  std::fflush(stderr);
+  if (Code == 0 && GrowthKb > BudgetKb)
+    Code = 1;
+  std::_Exit(Code);
+}
+
+} // namespace peak_memory
