@@ -135,24 +135,8 @@ void TEtikettPrinter::SetPosition(int Pos)
 
   // Neighbouring clips meet in the middle of the gap; the outer edges take
   // half the margin.
-  float L = -E.AbstandX / 2, T = -E.AbstandY / 2;
-  float R = E.Breite + E.AbstandX / 2, B = E.Hoehe + E.AbstandY / 2;
-  if (E.AnzahlX == 1) {
-    L = -E.RandLinks / 2;
-    R = E.Breite + E.RandLinks / 2;
-  }
-  if (E.AnzahlY == 1) {
-    T = -E.RandOben / 2;
-    B = E.Hoehe + E.RandOben / 2;
-  }
-  if (c == 0)
-    L = -E.RandLinks / 2;
-  if (c == E.AnzahlX - 1)
-    R = E.Breite + E.RandLinks / 2;
-  if (r == 0)
-    T = -E.RandOben / 2;
-  if (r == E.AnzahlY - 1)
-    B = E.Hoehe + E.RandOben / 2;
+  const TLabelClip K = LabelClip(E, c, r, 0.5f);
+  const float L = K.Left, T = K.Top, R = K.Right, B = K.Bottom;
   TPoint P[2] = {{Canvas->XToDevice(L), Canvas->YToDevice(T)}, {Canvas->XToDevice(R), Canvas->YToDevice(B)}};
   if (ResolutionX != ResolutionY)
     Canvas->Canvas->LPtoDP(P);
