@@ -234,11 +234,13 @@ void TEtikettPrinter::StartPrintJob()
   }
 }
 
-void TEtikettPrinter::EndPrintJob()
+void TEtikettPrinter::EndPrintJob(bool Delivered)
 {
   for (const TPrintDesign& D : Designs) {
     try {
-      D.Design->EndPrintJob(false);
+      // A job thrown away ends like a preview: its counters go back to
+      // where it began and the document is not marked changed.
+      D.Design->EndPrintJob(!Delivered);
     } catch (const std::exception& E) {
       NoteHookError("EndPrintJob", MessageOf(E));
     }
@@ -297,18 +299,22 @@ void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
   std::exception_ptr Pending;
   if (Begun) {
     SetCancelText(Msg3());
-    EndPrintJob();
     RemoveClip();
+    // The figures hear how the job ended only once the printer has it.
+    bool Delivered = false;
     try {
       // A job that failed half-way is thrown away rather than half printed.
       if (Failed)
         Printer().Abort();
-      else if (!Printer().Aborted())
+      else if (!Printer().Aborted()) {
         Printer().EndDoc();
+        Delivered = true;
+      }
     } catch (...) {
       if (!Failed)
         Pending = std::current_exception();
     }
+    EndPrintJob(Delivered);
   }
   Child->EnableMainWindow(true);
   FCancelWindow.reset();

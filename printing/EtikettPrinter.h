@@ -125,7 +125,8 @@ public:
   void NewSheet();
   void ApplyOrigin();
   void StartPrintJob();
-  void EndPrintJob();
+  // Delivered: the printer took the job (else it was cancelled or failed).
+  void EndPrintJob(bool Delivered);
   bool RunSelectionDialog();
   int CountFreePositions() const;
   void ResetPens();
