@@ -271,6 +271,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER7",
    "Die Datenquelle hat diese Felder des Designs nicht: %s. Sie bleiben auf den Etiketten leer. Trotzdem drucken?"},
   {"Default", "IDS_ETIKETTPRINTER8", "Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."},
+  {"Default", "IDS_ETIKETTPRINTER9",
+   "Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt gedruckt (Datensatz, Feld und Wert): %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

@@ -560,16 +560,45 @@ void TEtikettPrinter::RunFillMode()
   }
 }
 
-void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Value)
+QString TEtikettPrinter::RecordEntry(const QString& FieldName, const QString& Value) const
 {
-  if (FRecordNo <= 0)
-    return;
   // A value of thousands of characters would not fit in the message.
   constexpr int Shown = 40;
   const QString Text = Value.size() > Shown ? Value.left(Shown) + QStringLiteral("...") : Value;
-  const QString Entry = QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Text);
+  return QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Text);
+}
+
+void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Value)
+{
+  if (FRecordNo <= 0 || FAccepted.contains(FieldName, Qt::CaseInsensitive))
+    return;
+  const QString Entry = RecordEntry(FieldName, Value);
   if (!FRejected.contains(Entry))
     FRejected << Entry;
+}
+
+void TEtikettPrinter::RecordCut(const QString& FieldName, const QString& Value)
+{
+  if (FRecordNo <= 0)
+    return;
+  const QString Entry = RecordEntry(FieldName, Value);
+  if (!FCut.contains(Entry))
+    FCut << Entry;
+}
+
+void TEtikettPrinter::ShowRecords(const QString& Key, bool Error, QStringList& Records)
+{
+  if (Records.isEmpty())
+    return;
+  QStringList L = Records.mid(0, 20);
+  if (Records.size() > 20)
+    L << QStringLiteral("...");
+  const QString Text = FormatLangText(Key, {L.join(QStringLiteral(", "))});
+  Records.clear();
+  if (Error)
+    platform::ShowError(Text);
+  else
+    platform::ShowMessage(Text);
 }
 
 void TEtikettPrinter::PrintDataRecords()
@@ -617,6 +646,7 @@ void TEtikettPrinter::PrintDataRecords()
   else
     D->SetRecNo(Range.Start);
   TEinzelEtikett* Design = Designs[size_t(Index)].Design;
+  FAccepted.clear();
   {
     // Fields of the design the source lacks print empty: the user may stop
     // before the whole run comes out that way.
@@ -631,10 +661,12 @@ void TEtikettPrinter::PrintDataRecords()
         !platform::Confirm(
           FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER7"), {Missing.join(QStringLiteral(", "))})))
       return;
+    FAccepted = Missing;
   }
   Printer().SetOrientation(platform::poPortrait);
   Printer().SetCopies(1);
   FRejected.clear();
+  FCut.clear();
   Finally Reset{[this] { FRecordNo = 0; }};
   RunJob(Msg2(1, 1), [&] {
     SheetNo = 1;
@@ -659,12 +691,6 @@ void TEtikettPrinter::PrintDataRecords()
       D->Next();
     }
   });
-  if (!FRejected.isEmpty()) {
-    QStringList L = FRejected.mid(0, 20);
-    if (FRejected.size() > 20)
-      L << QStringLiteral("...");
-    platform::ShowError(
-      FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER6"), {L.join(QStringLiteral(", "))}));
-    FRejected.clear();
-  }
+  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
+  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
 }
