@@ -172,6 +172,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_UNDOPASTE", "Einfügen"},
   {"Default", "IDS_MNURUECKGAENGIG", "Rückgängig"},
   {"Default", "IDS_CANNOTREADFILE", "Die Datei %s konnte nicht geladen werden."},
+  {"Default", "IDS_BIBLIOTHEK1", "Die Bibliothek %s konnte nicht geladen werden: %s"},
+  {"Default", "IDS_BIBLIOTHEK2", "Der Bibliothek %s fehlt die Funktion %s."},
   {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
   {"Default", "IDS_INVALIDFILE", "Die Datei hat nicht das richtige Format."},
   {"Default", "IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
@@ -274,6 +276,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Datenquelle hat diese Felder des Designs nicht: %s. Sie bleiben auf den Etiketten leer. Trotzdem "
    "drucken?"},
   {"Default", "IDS_ETIKETTPRINTER8", "Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."},
+  {"Default", "IDS_ETIKETTPRINTER9",
+   "Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt gedruckt (Datensatz, Feld und Wert): %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

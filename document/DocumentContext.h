@@ -64,6 +64,13 @@ public:
     (void)FieldName;
     (void)Value;
   }
+  // A data-record label printed with a value cut short: it was too long to
+  // merge whole. The serial print lists them apart from the refused ones.
+  virtual void RecordCut(const QString& FieldName, const QString& Value)
+  {
+    (void)FieldName;
+    (void)Value;
+  }
   // The main window's "show field names" item is checked.
   virtual bool ShowFieldNames() { return false; }
   // Whether the sheet has clip regions (the clip-ring command is offered)

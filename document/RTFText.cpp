@@ -574,7 +574,7 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
     for (const QString& Name : Cut) {
       QString Value;
       Source.FieldText(Name, Value);
-      Child()->RecordRejected(Name, Value);
+      Child()->RecordCut(Name, Value);
     }
 }
 

@@ -235,6 +235,12 @@ void TDocumentSession::RecordRejected(const QString& FieldName, const QString& V
     FPrintJob->RecordRejected(FieldName, Value);
 }
 
+void TDocumentSession::RecordCut(const QString& FieldName, const QString& Value)
+{
+  if (FPrintJob)
+    FPrintJob->RecordCut(FieldName, Value);
+}
+
 // --- document context -------------------------------------------------------------------
 
 TScaleCanvas& TDocumentSession::GetScaler()

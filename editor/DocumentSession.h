@@ -139,6 +139,7 @@ public:
   bool DataPrinting() override { return FDataPrinting; }
   TRecordSource* RecordSource() override;
   void RecordRejected(const QString& FieldName, const QString& Value) override;
+  void RecordCut(const QString& FieldName, const QString& Value) override;
   bool ShowFieldNames() override;
   bool ClipRingVisible() override;
   bool ClipRingOn() override { return ClipRing; }

@@ -38,13 +38,17 @@ void* SharedLibrary::Address(const char* Symbol)
 {
   std::lock_guard Guard(FLock);
   Open();
-  if (!FHandle)
-    throw SharedLibraryError(QStringLiteral("The library %1 could not be loaded: %2")
-                               .arg(QString::fromStdString(FNames.front()), FError));
+  if (!FHandle) {
+    const QString Name = QString::fromStdString(FNames.front());
+    throw SharedLibraryError(QStringLiteral("The library %1 could not be loaded: %2").arg(Name, FError), Name,
+                             QString(), FError);
+  }
   if (void* F = dlsym(FHandle, Symbol))
     return F;
-  throw SharedLibraryError(QStringLiteral("The library %1 has no function %2")
-                             .arg(QString::fromStdString(FOpened), QString::fromLatin1(Symbol)));
+  const QString Name = QString::fromStdString(FOpened);
+  const QString Function = QString::fromLatin1(Symbol);
+  throw SharedLibraryError(QStringLiteral("The library %1 has no function %2").arg(Name, Function), Name,
+                           Function, QString());
 }
 
 } // namespace platform

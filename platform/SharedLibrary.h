@@ -19,7 +19,22 @@ class SharedLibraryError : public std::runtime_error
 {
 public:
   explicit SharedLibraryError(const QString& Text) : std::runtime_error(Text.toStdString()), Text(Text) {}
+  SharedLibraryError(const QString& Text, const QString& Library, const QString& Function,
+                     const QString& Reason)
+    : SharedLibraryError(Text)
+  {
+    this->Library = Library;
+    this->Function = Function;
+    this->Reason = Reason;
+  }
+  // The developer's text (English).
   QString Text;
+  // The parts for a message in the user's language: the library, the
+  // function it lacks (empty when it could not be loaded at all) and the
+  // system's reason for that.
+  QString Library;
+  QString Function;
+  QString Reason;
 };
 
 class SharedLibrary

@@ -135,24 +135,8 @@ void TEtikettPrinter::SetPosition(int Pos)
 
   // Neighbouring clips meet in the middle of the gap; the outer edges take
   // half the margin.
-  float L = -E.AbstandX / 2, T = -E.AbstandY / 2;
-  float R = E.Breite + E.AbstandX / 2, B = E.Hoehe + E.AbstandY / 2;
-  if (E.AnzahlX == 1) {
-    L = -E.RandLinks / 2;
-    R = E.Breite + E.RandLinks / 2;
-  }
-  if (E.AnzahlY == 1) {
-    T = -E.RandOben / 2;
-    B = E.Hoehe + E.RandOben / 2;
-  }
-  if (c == 0)
-    L = -E.RandLinks / 2;
-  if (c == E.AnzahlX - 1)
-    R = E.Breite + E.RandLinks / 2;
-  if (r == 0)
-    T = -E.RandOben / 2;
-  if (r == E.AnzahlY - 1)
-    B = E.Hoehe + E.RandOben / 2;
+  const TLabelClip K = LabelClip(E, c, r, 0.5f);
+  const float L = K.Left, T = K.Top, R = K.Right, B = K.Bottom;
   TPoint P[2] = {{Canvas->XToDevice(L), Canvas->YToDevice(T)}, {Canvas->XToDevice(R), Canvas->YToDevice(B)}};
   if (ResolutionX != ResolutionY)
     Canvas->Canvas->LPtoDP(P);
@@ -250,11 +234,13 @@ void TEtikettPrinter::StartPrintJob()
   }
 }
 
-void TEtikettPrinter::EndPrintJob()
+void TEtikettPrinter::EndPrintJob(bool Delivered)
 {
   for (const TPrintDesign& D : Designs) {
     try {
-      D.Design->EndPrintJob(false);
+      // A job thrown away ends like a preview: its counters go back to
+      // where it began and the document is not marked changed.
+      D.Design->EndPrintJob(!Delivered);
     } catch (const std::exception& E) {
       NoteHookError("EndPrintJob", MessageOf(E));
     }
@@ -316,18 +302,22 @@ void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
   std::exception_ptr Pending;
   if (Begun) {
     SetCancelText(Msg3());
-    EndPrintJob();
     RemoveClip();
+    // The figures hear how the job ended only once the printer has it.
+    bool Delivered = false;
     try {
       // A job that failed half-way is thrown away rather than half printed.
       if (Failed)
         Printer().Abort();
-      else if (!Printer().Aborted())
+      else if (!Printer().Aborted()) {
         Printer().EndDoc();
+        Delivered = true;
+      }
     } catch (...) {
       if (!Failed)
         Pending = std::current_exception();
     }
+    EndPrintJob(Delivered);
   }
   Child->EnableMainWindow(true);
   FCancelWindow.reset();
@@ -573,16 +563,45 @@ void TEtikettPrinter::RunFillMode()
   }
 }
 
-void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Value)
+QString TEtikettPrinter::RecordEntry(const QString& FieldName, const QString& Value) const
 {
-  if (FRecordNo <= 0)
-    return;
   // A value of thousands of characters would not fit in the message.
   constexpr int Shown = 40;
   const QString Text = Value.size() > Shown ? Value.left(Shown) + QStringLiteral("...") : Value;
-  const QString Entry = QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Text);
+  return QStringLiteral("%1 (%2=%3)").arg(FRecordNo).arg(FieldName, Text);
+}
+
+void TEtikettPrinter::RecordRejected(const QString& FieldName, const QString& Value)
+{
+  if (FRecordNo <= 0 || FAccepted.contains(FieldName, Qt::CaseInsensitive))
+    return;
+  const QString Entry = RecordEntry(FieldName, Value);
   if (!FRejected.contains(Entry))
     FRejected << Entry;
+}
+
+void TEtikettPrinter::RecordCut(const QString& FieldName, const QString& Value)
+{
+  if (FRecordNo <= 0)
+    return;
+  const QString Entry = RecordEntry(FieldName, Value);
+  if (!FCut.contains(Entry))
+    FCut << Entry;
+}
+
+void TEtikettPrinter::ShowRecords(const QString& Key, bool Error, QStringList& Records)
+{
+  if (Records.isEmpty())
+    return;
+  QStringList L = Records.mid(0, 20);
+  if (Records.size() > 20)
+    L << QStringLiteral("...");
+  const QString Text = FormatLangText(Key, {L.join(QStringLiteral(", "))});
+  Records.clear();
+  if (Error)
+    platform::ShowError(Text);
+  else
+    platform::ShowMessage(Text);
 }
 
 void TEtikettPrinter::PrintDataRecords()
@@ -630,6 +649,7 @@ void TEtikettPrinter::PrintDataRecords()
   else
     D->SetRecNo(Range.Start);
   TEinzelEtikett* Design = Designs[size_t(Index)].Design;
+  FAccepted.clear();
   {
     // Fields of the design the source lacks print empty: the user may stop
     // before the whole run comes out that way.
@@ -644,10 +664,12 @@ void TEtikettPrinter::PrintDataRecords()
         !platform::Confirm(
           FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER7"), {Missing.join(QStringLiteral(", "))})))
       return;
+    FAccepted = Missing;
   }
   Printer().SetOrientation(platform::poPortrait);
   Printer().SetCopies(1);
   FRejected.clear();
+  FCut.clear();
   Finally Reset{[this] { FRecordNo = 0; }};
   RunJob(Msg2(1, 1), [&] {
     SheetNo = 1;
@@ -672,12 +694,6 @@ void TEtikettPrinter::PrintDataRecords()
       D->Next();
     }
   });
-  if (!FRejected.isEmpty()) {
-    QStringList L = FRejected.mid(0, 20);
-    if (FRejected.size() > 20)
-      L << QStringLiteral("...");
-    platform::ShowError(
-      FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER6"), {L.join(QStringLiteral(", "))}));
-    FRejected.clear();
-  }
+  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
+  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
 }

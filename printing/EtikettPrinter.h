@@ -125,7 +125,8 @@ public:
   void NewSheet();
   void ApplyOrigin();
   void StartPrintJob();
-  void EndPrintJob();
+  // Delivered: the printer took the job (else it was cancelled or failed).
+  void EndPrintJob(bool Delivered);
   bool RunSelectionDialog();
   int CountFreePositions() const;
   void ResetPens();
@@ -144,7 +145,10 @@ public:
   // barcode whose symbology refuses it). The document window passes its
   // figures' reports on to the job it runs; the records are listed for the
   // user after a serial job.
+  // Fields the user was told the source lacks are not listed again.
   void RecordRejected(const QString& FieldName, const QString& Value);
+  // A value too long to merge whole was printed cut short.
+  void RecordCut(const QString& FieldName, const QString& Value);
 
 private:
   platform::PrinterDevice& Printer() const;
@@ -197,4 +201,11 @@ private:
   // could not show.
   int FRecordNo = 0;
   QStringList FRejected;
+  QStringList FCut;
+  // Fields the source lacks that the user chose to print empty.
+  QStringList FAccepted;
+  // "record (field=value)" of the record being printed.
+  QString RecordEntry(const QString& FieldName, const QString& Value) const;
+  // The records of one list, at most 20 of them.
+  static void ShowRecords(const QString& Key, bool Error, QStringList& Records);
 };

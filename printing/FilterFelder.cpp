@@ -403,16 +403,18 @@ QString TFilterStringOP::GetCondition(const QString& F, const QString& Compariso
   }
 }
 
-QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
-                                         bool, QVariantList& Params) const
+QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& ComparisonText,
+                                         const QString& ValueText, bool, QVariantList& Params) const
 {
   const int C = IndexOf(ComparisonText);
   if (C == 9)
     return EmptyValueSql(Col);
   if (C == 10)
     return FilledValueSql(Col);
-  if (C == 0 || Blank(V))
+  if (C == 0 || Blank(ValueText))
     return QString();
+  // Compared with the composed texts of the records.
+  const QString V = ValueText.normalized(QString::NormalizationForm_C);
   static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
                                     " > ?",  " >= ?", " <= ?", " < ?"};
   switch (C) {

@@ -52,8 +52,11 @@ const TFunctions& ReaderLibrary(const QString& File, TResolve&& Resolve)
       static const TFunctions Functions = Resolve();
       Loaded = &Functions;
     } catch (const platform::SharedLibraryError& E) {
+      const QString Why = E.Function.isEmpty()
+                            ? FormatLangText(QStringLiteral("IDS_BIBLIOTHEK1"), {E.Library, E.Reason})
+                            : FormatLangText(QStringLiteral("IDS_BIBLIOTHEK2"), {E.Library, E.Function});
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                      QStringLiteral("\r\n\r\n") + E.Text);
+                      QStringLiteral("\r\n\r\n") + Why);
     }
   }
   return *Loaded;

@@ -128,3 +128,29 @@ int PositionPreviewHit(const TCustomScaler& Scaler, const TEtikett& Sheet, int X
     }
   return 0;
 }
+
+TLabelClip LabelClip(const TEtikett& E, int Column, int Row, float GapShare)
+{
+  TLabelClip C;
+  C.Left = -E.AbstandX * GapShare;
+  C.Top = -E.AbstandY * GapShare;
+  C.Right = E.Breite + E.AbstandX * GapShare;
+  C.Bottom = E.Hoehe + E.AbstandY * GapShare;
+  if (E.AnzahlX == 1) {
+    C.Left = -E.RandLinks / 2;
+    C.Right = E.Breite + E.RandLinks / 2;
+  }
+  if (E.AnzahlY == 1) {
+    C.Top = -E.RandOben / 2;
+    C.Bottom = E.Hoehe + E.RandOben / 2;
+  }
+  if (Column == 0)
+    C.Left = -E.RandLinks / 2;
+  if (Column == E.AnzahlX - 1)
+    C.Right = E.Breite + E.RandLinks / 2;
+  if (Row == 0)
+    C.Top = -E.RandOben / 2;
+  if (Row == E.AnzahlY - 1)
+    C.Bottom = E.Hoehe + E.RandOben / 2;
+  return C;
+}

@@ -32,6 +32,21 @@ int UsedPositions(const QString& Pattern, int Positions);
 // from the first sheet on.
 int NextMaskPosition(int Position, int SheetNo, int Positions, const QString& Pattern, bool& Wrapped);
 
+// The clip rectangle of the label at Column and Row (from 0), millimetres
+// from the label's top-left corner, for the printer and the sheet preview
+// alike. Towards a neighbouring label it reaches GapShare of the gap (the
+// printer half, so that neighbouring clips meet in the middle; the preview
+// all of it); at the sheet's outer edges half the margin, the left margin
+// serving the right edge too and the top margin the bottom edge.
+struct TLabelClip
+{
+  float Left = 0;
+  float Top = 0;
+  float Right = 0;
+  float Bottom = 0;
+};
+TLabelClip LabelClip(const TEtikett& Sheet, int Column, int Row, float GapShare);
+
 // The sheet preview on a screen canvas: the scaler made to show the whole
 // page in a box of Width x Height pixels.
 void FitPositionPreview(TCustomScaler& Scaler, const TEtikett& Sheet, int Width, int Height);

@@ -66,26 +66,10 @@ void TSheetPreviewGenerator::DrawLabel(int Index)
 
   // The figures may reach into the gaps up to the neighbours' edges, and
   // half the margin at the sheet's edges.
-  float L = -E.AbstandX, T = -E.AbstandY;
-  float R = E.Breite + E.AbstandX, B = E.Hoehe + E.AbstandY;
-  if (E.AnzahlX == 1) {
-    L = -E.RandLinks / 2;
-    R = E.Breite + E.RandLinks / 2;
-  }
-  if (E.AnzahlY == 1) {
-    T = -E.RandOben / 2;
-    B = E.Hoehe + E.RandOben / 2;
-  }
-  if (c == 0)
-    L = -E.RandLinks / 2;
-  if (c == E.AnzahlX - 1)
-    R = E.Breite + E.RandLinks / 2;
-  if (r == 0)
-    T = -E.RandOben / 2;
-  if (r == E.AnzahlY - 1)
-    B = E.Hoehe + E.RandOben / 2;
-  const platform::Region Clip = platform::Region::CreateRectRgn(FCanvas->XToDevice(L), FCanvas->YToDevice(T),
-                                                                FCanvas->XToDevice(R), FCanvas->YToDevice(B));
+  const TLabelClip K = LabelClip(E, c, r, 1);
+  const platform::Region Clip =
+    platform::Region::CreateRectRgn(FCanvas->XToDevice(K.Left), FCanvas->YToDevice(K.Top),
+                                    FCanvas->XToDevice(K.Right), FCanvas->YToDevice(K.Bottom));
   C.SelectClipRgn(&Clip);
   const double LabelY = FOriginY;
   if (E.Quer) {

@@ -295,7 +295,12 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
   case TFieldType::Date: return V.toDate().toString(Qt::ISODate);
   case TFieldType::Time: return V.toTime().toString(Qt::ISODate);
   case TFieldType::DateTime: return V.toDateTime().toString(Qt::ISODate);
-  default: return V;
+  default:
+    // Filters compare the composed text the grid and the labels show: an
+    // accent kept as a combining mark would never equal the typed letter.
+    if (V.typeId() == QMetaType::QString)
+      return V.toString().normalized(QString::NormalizationForm_C);
+    return V;
   }
 }
 

@@ -368,6 +368,27 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
             }});
     Settle();
     EXPECT_TRUE(m->isEnabled());
+    // "Ja" prints them empty, and no message lists those fields afterwards.
+    const QString blanks = QDir(HomeFolder()).filePath(QStringLiteral("serie-leer.pdf"));
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
+           {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
+            [](QWidget* box) {
+              auto* message = qobject_cast<QMessageBox*>(box);
+              ASSERT_NE(message, nullptr) << "no message about the missing fields";
+              ClickButtonCaptioned(message, QStringLiteral("Ja"));
+            },
+            [&](QWidget* save) {
+              ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
+              auto* name = Find<QLineEdit>(save, QStringLiteral("fileNameEdit"));
+              ASSERT_NE(name, nullptr);
+              Retype(name, blanks);
+              Key(Qt::Key_Return);
+            }});
+    ASSERT_TRUE(WaitFor(
+      [&] { return QFile::exists(blanks) && QFileInfo(blanks).size() > 0 && m->isEnabled(); }, 60000));
+    // A message box after the run would be an unexpected window.
+    Settle();
 
     // An empty file (0 bytes): the data choice shows no record, and Ctrl+P
     // says that there is nothing to print instead of offering a print.
@@ -385,8 +406,8 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
     Settle();
   });
   EXPECT_EQ(QDir(HomeFolder()).entryList({QStringLiteral("*.pdf")}),
-            QStringList{QStringLiteral("serie.pdf")})
-    << "nothing printed from the renamed or the empty file";
+            QStringList({QStringLiteral("serie-leer.pdf"), QStringLiteral("serie.pdf")}))
+    << "nothing printed from the renamed file after \"Nein\", nor from the empty file";
 
   // Each label's text, read from its text box alone: the typed text with
   // the record's values in place of the fields, line for line.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -533,8 +534,18 @@ TEST_F(DataConnection, ProgressWindowShowsOnlyWhileTheReadGoesOn)
   ASSERT_NE(P, nullptr);
   EXPECT_TRUE(P->Step(0, 100));
   EXPECT_TRUE(P->Step(40, 100));
-  // The read is over; the user reads the message about it.
-  QTest::qWait(1200);
+  // The read is over; the user reads the message about it. Wait until the
+  // moment the window would be due (700 ms) has passed, with room for the
+  // slack of a coarse timer: Qt runs timers in the order they fall due, so
+  // once this one has fired, any timer the window started for itself has run
+  // too, however late the machine gets to it.
+  QTimer Due;
+  Due.setSingleShot(true);
+  Due.setTimerType(Qt::PreciseTimer);
+  QSignalSpy Fired(&Due, &QTimer::timeout);
+  Due.start(800);
+  ASSERT_TRUE(Fired.wait(600000));
+  QCoreApplication::processEvents();
   EXPECT_FALSE(shown());
   // A read that is still going on after a moment shows it.
   EXPECT_TRUE(P->Step(60, 100));

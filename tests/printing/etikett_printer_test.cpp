@@ -314,7 +314,8 @@ TEST_F(SheetTest, PrinterErrorEndsTheJobWithItsCause)
   EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
   EXPECT_TRUE(Env.Fakes.Messages->Shown[0].Text.contains("Paper jam"));
   EXPECT_EQ(Child.MainWindow, QStringList({"off", "on"}));
-  EXPECT_EQ(Hooks.last(), "A:End");
+  // Nothing reached the printer: the figures end the job as after a preview.
+  EXPECT_EQ(Hooks.last(), "A:EndPreview");
   QString V;
   FindSuchValue(Design->SuchTabelle.get(), "lfdNr", V);
   EXPECT_EQ(V, "1");
@@ -395,6 +396,6 @@ TEST_F(SheetTest, CancelClickedStopsAtTheNextCheckPoint)
   EXPECT_EQ(Labels.size(), 2u);
   EXPECT_EQ(Printer->Log, QStringList({"SetPaper A4", "BeginDoc", "Abort"}));
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
-  EXPECT_EQ(Hooks.last(), "A:End");
+  EXPECT_EQ(Hooks.last(), "A:EndPreview");
 }
 } // namespace printing_etikett_printer_test_cases

@@ -4,6 +4,8 @@
 #include "printing/IsolatedRead.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
+#include "platform/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,56 @@ TEST(IsolatedRead, ARunawayListingIsShownAndEndsOnCancel)
   }
   EXPECT_FALSE(Patient.Done.isEmpty());
   SetChildLimits(Limits);
+}
+
+// A reader's library that cannot be opened, or that lacks a function, is
+// told in the user's language on both lines of the message.
+TEST(IsolatedRead, AReaderLibraryThatFailsIsToldInTheUsersLanguage)
+{
+  ResetLocalizer();
+  Localizer().SetLanguage(2);
+  struct TNoLibrary
+  {
+    void (*F)();
+  };
+  struct TNoFunction
+  {
+    void (*F)();
+  };
+  const auto Message = [](auto Load) {
+    try {
+      Load();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return QString();
+  };
+  const QString NoLibrary = Message([] {
+    ReaderLibrary<TNoLibrary>(QStringLiteral("Liste.xls"), [] {
+      static platform::SharedLibrary L{"libquira-no-such-library.so.9"};
+      TNoLibrary F;
+      L.Resolve(F.F, "quira_open");
+      return F;
+    });
+  });
+  const QString NoFunction = Message([] {
+    ReaderLibrary<TNoFunction>(QStringLiteral("Liste.mdb"), [] {
+      static platform::SharedLibrary L{"libm.so.6"};
+      TNoFunction F;
+      L.Resolve(F.F, "quira_no_such_function");
+      return F;
+    });
+  });
+  Localizer().SetLanguage(0);
+  EXPECT_TRUE(NoLibrary.startsWith(QStringLiteral("Le fichier Liste.xls n'a pas pu être chargé.\r\n\r\n"
+                                                  "La bibliothèque libquira-no-such-library.so.9 n'a pas pu "
+                                                  "être chargée : ")))
+    << NoLibrary.toStdString();
+  EXPECT_EQ(NoFunction, QStringLiteral("Le fichier Liste.mdb n'a pas pu être chargé.\r\n\r\n"
+                                       "La bibliothèque libm.so.6 ne contient pas la fonction "
+                                       "quira_no_such_function."));
+  for (const QString& M : {NoLibrary, NoFunction})
+    EXPECT_FALSE(M.contains(QStringLiteral("The library"))) << M.toStdString();
 }
 
 } // namespace printing_isolated_read_test_cases

@@ -1,5 +1,6 @@
 // The start mask and the record and page counts of a serial run, worked out
 // by hand from the sheet.
+#include "document/Etikett.h"
 #include "printing/PositionPattern.h"
 #include "printing/SerialPreview.h"
 
@@ -125,4 +126,45 @@ TEST(SerialRun, PagesCountTheUsedPositionsOfTheFirstSheet)
   for (const Case& C : Cases)
     EXPECT_EQ(SerialPageCount(C.Labels, 24, *C.Mask), C.Pages) << C.Labels;
 }
+// The clip of one label: towards a neighbour the printer takes half the gap
+// and the preview all of it; the sheet's outer edges take half the margin
+// (left margin for the right edge, top margin for the bottom) in both.
+TEST(LabelClip, GapsAndOuterEdges)
+{
+  TEtikett E;
+  E.Breite = 60;
+  E.Hoehe = 30;
+  E.RandLinks = 8;
+  E.RandOben = 12;
+  E.AbstandX = 4;
+  E.AbstandY = 2;
+  const struct
+  {
+    int Columns, Rows, Column, Row;
+    float GapShare;
+    float Left, Top, Right, Bottom;
+  } Cases[] = {
+    // 3 x 3, the middle label: gaps on every side.
+    {3, 3, 1, 1, 0.5f, -2, -1, 62, 31},
+    {3, 3, 1, 1, 1, -4, -2, 64, 32},
+    // Top-left and bottom-right corners.
+    {3, 3, 0, 0, 0.5f, -4, -6, 62, 31},
+    {3, 3, 2, 2, 1, -4, -2, 64, 36},
+    // One column, one row: both edges outer.
+    {1, 3, 0, 1, 0.5f, -4, -1, 64, 31},
+    {3, 1, 1, 0, 1, -4, -6, 64, 36},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Columns << "x" << C.Rows << " at " << C.Column << "," << C.Row
+                                    << " share " << C.GapShare);
+    E.AnzahlX = C.Columns;
+    E.AnzahlY = C.Rows;
+    const TLabelClip K = LabelClip(E, C.Column, C.Row, C.GapShare);
+    EXPECT_FLOAT_EQ(K.Left, C.Left);
+    EXPECT_FLOAT_EQ(K.Top, C.Top);
+    EXPECT_FLOAT_EQ(K.Right, C.Right);
+    EXPECT_FLOAT_EQ(K.Bottom, C.Bottom);
+  }
+}
+
 } // namespace printing_position_pattern_test_cases

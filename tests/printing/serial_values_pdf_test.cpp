@@ -32,6 +32,11 @@ public:
     if (Job)
       Job->RecordRejected(Field, Value);
   }
+  void RecordCut(const QString& Field, const QString& Value) override
+  {
+    if (Job)
+      Job->RecordCut(Field, Value);
+  }
 };
 
 // Labels of 100 x 70 mm, two across and four down; the rich text fills the
@@ -49,7 +54,7 @@ struct ValuesCase
   int NoteRepeats;     // how often the text holds the field "Bemerkung"
   QStringList First;   // the first record's label, line by line
   QString FirstLineOf; // the first record's next line begins so (long values)
-  QStringList Messages;
+  QStringList Messages; // "Q: " question, "I: " information, "E: " error
 };
 
 QByteArray ValuesFile(const QByteArray& FirstRow, const char* Header = ValuesHeader)
@@ -66,8 +71,11 @@ QByteArray Repeated(const char* Piece, int Times)
 }
 
 const QStringList MeierLines{"Guten Tag Herr Hans Meier,", "Hauptstr. 1", "50667 Köln"};
-const QString CutListing = QStringLiteral("Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden "
-                                          "(Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+const QString CutListing = QStringLiteral("I: Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt "
+                                          "gedruckt (Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+const QString MissingQuestion =
+  QStringLiteral("Q: Die Datenquelle hat diese Felder des Designs nicht: Name, EAN. "
+                 "Sie bleiben auf den Etiketten leer. Trotzdem drucken?");
 
 std::vector<ValuesCase> ValuesCases()
 {
@@ -79,10 +87,22 @@ std::vector<ValuesCase> ValuesCases()
      1,
      {"Guten Tag Herr Hans ,", "Hauptstr. 1", "50667 Köln", "ok"},
      {},
-     {"Die Datenquelle hat diese Felder des Designs nicht: Name, EAN. Sie bleiben auf den Etiketten leer. "
-      "Trotzdem drucken?",
-      "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): 1 (EAN=), 2 "
-      "(EAN=)"}},
+     // The fields the user let print empty are not listed again afterwards.
+     {MissingQuestion}},
+    {"missing_column_and_long_value",
+     ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;" + Repeated("x-", 30000) + ";4006381333931",
+                "Anrede;Vorname;Nachname;Strasse;PLZ;Ort;Bemerkung;Artikel"),
+     1,
+     {"Guten Tag Herr Hans ,", "Hauptstr. 1", "50667 Köln"},
+     QStringLiteral("x-x-x-x-"),
+     {MissingQuestion, CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+    {"refused_value",
+     ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;ok;59012341234X"),
+     1,
+     MeierLines + QStringList{"ok"},
+     {},
+     {"E: Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): "
+      "1 (EAN=59012341234X)"}},
     {"ten_thousand_characters",
      ValuesFile(Meier + Repeated("x-", 5000) + ";4006381333931"),
      294,
@@ -236,7 +256,13 @@ TEST_F(SerialValuesPdfTest, EveryRecordPrintsItsValuesWhatEverTheyHold)
     const QString Pdf = Dir.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(C.Name)));
     PrintTo(Pdf);
     ASSERT_TRUE(QFile::exists(Pdf));
-    EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Messages);
+    QStringList Shown;
+    for (const ShownMessage& M : Env.Fakes.Messages->Shown)
+      Shown << QLatin1String(M.Type == platform::MsgType::Confirmation ? "Q: "
+                             : M.Type == platform::MsgType::Error      ? "E: "
+                                                                       : "I: ") +
+                 M.Text;
+    EXPECT_EQ(Shown, C.Messages);
 
     const QStringList First = LabelLines(Pdf, 0);
     for (const QString& Line : First)
@@ -250,8 +276,9 @@ TEST_F(SerialValuesPdfTest, EveryRecordPrintsItsValuesWhatEverTheyHold)
     }
     // The record after it is untouched.
     const QStringList Second = LabelLines(Pdf, 1);
-    const QString SecondName =
-      C.Name == QLatin1String("missing_column") ? QStringLiteral(" ") : QStringLiteral(" Schmidt");
+    const QString SecondName = QLatin1String(C.Name).startsWith(QLatin1String("missing_column"))
+                                 ? QStringLiteral(" ")
+                                 : QStringLiteral(" Schmidt");
     EXPECT_EQ(Second.value(0), QStringLiteral("Guten Tag Frau Anna%1,").arg(SecondName));
     EXPECT_EQ(Second.mid(1, 2), QStringList({"Ringstr. 5", "10115 Berlin"}));
     Labels.clear();

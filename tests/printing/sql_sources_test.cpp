@@ -332,6 +332,57 @@ TEST(EmptyValues, EveryKindOfSourceTakesEmptyTextAndNullAlike)
   }
 }
 
+// A text file that writes its accents as combining marks (decomposed) next
+// to one that writes them composed: the filters compare the composed text
+// the grid and the labels show, whichever way the value was typed.
+TEST(ComposedText, FiltersOfAFileSourceFindDecomposedAccents)
+{
+  FakeServices Fakes;
+  ResetLocalizer();
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath(QStringLiteral("namen.csv"));
+  {
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("\xEF\xBB\xBFid,Nachname\r\n"
+            "1,Mu\xCC\x88ller\r\n"
+            "2,M\xC3\xBCller\r\n"
+            "3,Muller\r\n"
+            "4,Jose\xCC\x81 M\xC3\xBC\r\n");
+  }
+  struct Restore
+  {
+    ~Restore() { SetRecordFilterFactory(nullptr); }
+  } restore;
+  RegisterFilterModel();
+  auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+  const QString Table = QStringLiteral("namen#csv");
+  const QList<TDataField> Fields = C->TableFields(Table);
+  const FilterSqlCase Cases[] = {
+    {{{"Nachname", "gleich", "M\xC3\xBCller"}}, true, {1, 2}},
+    {{{"Nachname", "gleich", "Mu\xCC\x88ller"}}, true, {1, 2}},
+    {{{"Nachname", "nicht gleich", "M\xC3\xBCller"}}, true, {3, 4}},
+    {{{"Nachname", "beginnt mit", "M\xC3\xBC"}}, true, {1, 2}},
+    {{{"Nachname", "enthält", "\xC3\xA9 M\xC3\xBC"}}, true, {4}},
+    {{{"Nachname", "gleich", "Muller"}}, true, {3}},
+  };
+  for (const FilterSqlCase& K : Cases) {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    Rows.SetCell(0, 0, QString::fromUtf8(K.Rows[0].Field));
+    Rows.SetCell(0, 1, QString::fromUtf8(K.Rows[0].Comparison));
+    Rows.SetCell(0, 2, QString::fromUtf8(K.Rows[0].Value));
+    const QString Criteria = MakeCriteriaText(K.All, Rows.GetCriteria());
+    SCOPED_TRACE(Criteria.toStdString());
+    TDataSet D;
+    C->Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
+    std::vector<int> Ids;
+    for (int i = 0; i < D.RecordCount(); ++i)
+      Ids.push_back(int(D.Cell(i, 0).toLongLong()));
+    EXPECT_EQ(Ids, K.Ids);
+  }
+}
+
 // --- SQLite database files ---------------------------------------------------------------
 
 class SqliteSource : public ::testing::Test
