@@ -191,8 +191,9 @@ int LocaleCodePage(const QLocale& Locale)
 
 int SystemCodePage()
 {
-  // The first of them that is set names the locale, as for QLocale::system().
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  // The character type's category: the messages' language may differ (a
+  // Polish system with English messages still writes Polish letters).
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const QString name = qEnvironmentVariable(variable);
     if (name.isEmpty())
       continue;

@@ -20,9 +20,9 @@ void SetDocumentCodePage(int CodePage);
 // Language menu never changes it, so a switch never changes the letters
 // of a saved document.
 int LocaleCodePage(const QLocale& Locale);
-// The code page of the system's locale (the first of LC_ALL, LC_MESSAGES
-// and LANG that is set, as for QLocale::system()); a locale written
-// "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
+// The code page of the system's character type (the first of LC_ALL,
+// LC_CTYPE and LANG that is set; never the messages' locale); a locale
+// written "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
 int SystemCodePage();
 
 // CodePage 0 means the document code page.
