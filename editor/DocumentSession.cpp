@@ -13,7 +13,6 @@
 #include "printing/RSCatcher.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 std::function<bool(const QString&)> TDocumentSession::ReadOnlyMediumTest;
@@ -112,8 +111,8 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
 
 TEinzelEtikett& TDocumentSession::AddDesign()
 {
+  // A design's name is given once, in the language of the moment.
   const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
-  RenameDesignsTo(base);
   auto taken = [&](const QString& Caption) {
     return std::any_of(FDesigns.begin(), FDesigns.end(),
                        [&](const TDesignTab& T) { return T.Caption == Caption; });
@@ -126,21 +125,6 @@ TEinzelEtikett& TDocumentSession::AddDesign()
   if (FView)
     FView->DesignListChanged();
   return added;
-}
-
-void TDocumentSession::RenameDesignsTo(const QString& Word)
-{
-  // Only names as the program gave them: a name the user chose stays.
-  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
-    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
-                                   QStringLiteral(" (\\d+)$"));
-    for (int i = 0; i < DesignCount(); ++i) {
-      const QRegularExpressionMatch m = named.match(DesignCaption(i));
-      if (m.hasMatch())
-        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
-    }
-  }
-  FDesignWord = Word;
 }
 
 void TDocumentSession::AddDesignTab()

@@ -101,8 +101,6 @@ public:
   // Swaps a design with its neighbour Delta tabs away and keeps it active.
   // False when there is no such neighbour.
   bool MoveDesign(int Index, int Delta);
-  // Designs named "<old word> <n>" by the program become "<Word> <n>".
-  void RenameDesignsTo(const QString& Word);
   // Drops every design without telling the view (the window closes).
   void ClearDesigns();
 
@@ -196,7 +194,4 @@ private:
   std::vector<TDesignTab> FDesigns;
   TEinzelEtikett* FActiveDesign = nullptr;
   int FActiveIndex = -1;
-  // The word the designs were named with ("Design" + number) in the
-  // language of their naming; a language switch names them anew.
-  QString FDesignWord;
 };
