@@ -1,5 +1,6 @@
 #include "editor/DocumentSession.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
@@ -53,8 +54,51 @@ bool TDocumentSession::IsReadOnlyMedium(const QString& Path)
   return info.isReadOnly() || fs == "iso9660" || fs == "udf";
 }
 
+QStringList TDocumentSession::LostTexts()
+{
+  TEtikettFiler filer(*this);
+  return filer.LostTexts();
+}
+
+bool TDocumentSession::AcceptLostTexts()
+{
+  const QStringList lost = LostTexts();
+  if (lost.isEmpty())
+    return true;
+  // Each text as it is now and as the file will give it back; a long one
+  // keeps its start and its end (a path's file name).
+  constexpr int MaxShown = 12;
+  constexpr int Half = 40;
+  const auto cut = [](const QString& Text) {
+    QString t = Text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.size() > 2 * Half ? t.left(Half) + QChar(0x2026) + t.right(Half - 1) : t;
+  };
+  QString list = QStringLiteral("\r\n");
+  for (int i = 0; i < lost.size() && i < MaxShown; ++i) {
+    const QString read = AnsiToUnicode(UnicodeToAnsi(lost[i]));
+    list += QStringLiteral("\r\n\"%1\" \u2192 \"%2\"").arg(cut(lost[i]), cut(read));
+  }
+  if (lost.size() > MaxShown)
+    list += QStringLiteral("\r\n\u2026");
+  list += QStringLiteral("\r\n\r\n");
+  // The list stands in lines of its own: no blank of the text before the
+  // question.
+  const QString text = FormatLangText(QStringLiteral("IDS_CHILDSAVE5"), {list})
+                         .replace(QStringLiteral("\r\n\r\n "), QStringLiteral("\r\n\r\n"));
+  const int answer = platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning,
+                                                     platform::mbYes | platform::mbNo);
+  return answer == platform::mbYes;
+}
+
 bool TDocumentSession::Save(bool AskForName)
 {
+  // Asked before the path: No leaves everything as it was.
+  if (!AcceptLostTexts()) {
+    SaveCancelled = true;
+    RefreshCommands();
+    return false;
+  }
   const bool readOnly = IsReadOnlyMedium(FileName);
   if (AskForName || !FileNamed || readOnly) {
     platform::FileDialogOptions o;

@@ -7,6 +7,7 @@
 #include "document/Etikett.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,14 @@ public:
   // Writes the document, asking for a path first when AskForName, when it
   // has none of the user's or when it lies on a read-only medium; false when
   // the user cancelled the Save as dialog. The undo steps end with the write.
+  // Texts that the document code page cannot hold are named first, each
+  // as the file will give it back; No cancels the save as the Save as
+  // dialog's Cancel does.
   bool Save(bool AskForName);
+  // The document's texts that the code page cannot hold.
+  QStringList LostTexts();
+  // Names them and asks whether to write anyway; true when there are none.
+  bool AcceptLostTexts();
   // Whether a path lies on a read-only medium or an optical file system;
   // replaceable for tests.
   static std::function<bool(const QString&)> ReadOnlyMediumTest;

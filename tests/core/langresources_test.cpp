@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 266 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 266 + 18 + 57 + 1);
+  // 267 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 267 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 267);
-  EXPECT_EQ(defaults.size(), 266);
+  EXPECT_EQ(defaultRows, 268);
+  EXPECT_EQ(defaults.size(), 267);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
