@@ -15,6 +15,9 @@ namespace {
 
 std::atomic<int> GDocumentCodePage{1252};
 
+thread_local bool GFullTextRecords = false;
+thread_local TLostTexts* GLostTexts = nullptr;
+
 constexpr char16_t kUnassigned = 0xFFFD;
 
 // Latin-1 is the identity and needs no table.
@@ -191,8 +194,9 @@ int LocaleCodePage(const QLocale& Locale)
 
 int SystemCodePage()
 {
-  // The first of them that is set names the locale, as for QLocale::system().
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  // The character type's category: the messages' language may differ (a
+  // Polish system with English messages still writes Polish letters).
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const QString name = qEnvironmentVariable(variable);
     if (name.isEmpty())
       continue;
@@ -252,6 +256,33 @@ bool CodePageHolds(const QString& Text, int CodePage)
     if (ToByte(c, cp) < 0)
       return false;
   return true;
+}
+
+QByteArray RecordTextToBytes(const QString& Text)
+{
+  if (GFullTextRecords)
+    return Text.toUtf8();
+  TLostTexts::Note(Text);
+  return UnicodeToAnsi(Text);
+}
+
+QString RecordBytesToText(const QByteArray& Bytes)
+{
+  return GFullTextRecords ? QString::fromUtf8(Bytes) : AnsiToUnicode(Bytes);
+}
+
+TFullTextRecords::TFullTextRecords() : FPrevious(GFullTextRecords) { GFullTextRecords = true; }
+
+TFullTextRecords::~TFullTextRecords() { GFullTextRecords = FPrevious; }
+
+TLostTexts::TLostTexts() : FPrevious(GLostTexts) { GLostTexts = this; }
+
+TLostTexts::~TLostTexts() { GLostTexts = FPrevious; }
+
+void TLostTexts::Note(const QString& Text)
+{
+  if (GLostTexts && !CodePageHolds(Text) && !GLostTexts->FTexts.contains(Text))
+    GLostTexts->FTexts.append(Text);
 }
 
 int CodePageOfCharset(int Charset) { return platform::rtf::CodePageOfCharset(Charset); }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QLocale;
 
@@ -20,9 +21,9 @@ void SetDocumentCodePage(int CodePage);
 // Language menu never changes it, so a switch never changes the letters
 // of a saved document.
 int LocaleCodePage(const QLocale& Locale);
-// The code page of the system's locale (the first of LC_ALL, LC_MESSAGES
-// and LANG that is set, as for QLocale::system()); a locale written
-// "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
+// The code page of the system's character type (the first of LC_ALL,
+// LC_CTYPE and LANG that is set; never the messages' locale); a locale
+// written "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
 int SystemCodePage();
 
 // CodePage 0 means the document code page.
@@ -31,6 +32,47 @@ QString AnsiToUnicode(const QByteArray& Bytes, int CodePage = 0);
 QByteArray UnicodeToAnsi(const QString& Text, int CodePage = 0);
 // Whether the code page can hold every character of Text.
 bool CodePageHolds(const QString& Text, int CodePage = 0);
+
+// The texts of the program's 8-bit records (document, clipboard, undo
+// steps, payload streams) pass through these two: bytes of the document
+// code page, or UTF-8 while a TFullTextRecords lives on this thread.
+QByteArray RecordTextToBytes(const QString& Text);
+QString RecordBytesToText(const QByteArray& Bytes);
+
+// While alive, the records written and read on this thread keep every
+// letter (UTF-8): for records that never leave this program (undo steps,
+// copies in memory, the clipboard's companion block). Nests.
+class TFullTextRecords
+{
+public:
+  TFullTextRecords();
+  ~TFullTextRecords();
+  TFullTextRecords(const TFullTextRecords&) = delete;
+  TFullTextRecords& operator=(const TFullTextRecords&) = delete;
+
+private:
+  bool FPrevious;
+};
+
+// While alive, collects the texts written on this thread in the document
+// code page that it cannot hold, each once in the order met; the
+// innermost collector gets them.
+class TLostTexts
+{
+public:
+  TLostTexts();
+  ~TLostTexts();
+  TLostTexts(const TLostTexts&) = delete;
+  TLostTexts& operator=(const TLostTexts&) = delete;
+  const QStringList& Texts() const { return FTexts; }
+  // A text that was made 8-bit elsewhere (a block of bytes kept from
+  // earlier): noted as RecordTextToBytes would.
+  static void Note(const QString& Text);
+
+private:
+  QStringList FTexts;
+  TLostTexts* FPrevious;
+};
 
 // The code page of a font's character set (ANSI 1252, Eastern European
 // 1250, Cyrillic 1251, Greek 1253, Turkish 1254, Baltic 1257); 0, the

@@ -39,6 +39,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_CHILDSAVE2", "Datei speichern unter"},
   {"Default", "IDS_CHILDSAVE3", "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
   {"Default", "IDS_CHILDSAVE4", "Datei wird gespeichert - %d Elemente"},
+  {"Default", "IDS_CHILDSAVE5",
+   "Diese Texte enthalten Zeichen, die der Zeichensatz des Systems nicht kennt; "
+   "die gespeicherte Datei gibt sie so wieder: %s Trotzdem speichern?"},
   {"Default", "IDS_CHILDMSG4", "Design umbenennen"},
   {"Default", "IDS_CHILDMSG5", "Bitte geben Sie einen neuen Namen für das Design ein:"},
   {"Default", "IDS_CHILDMSG6", "Sollen die aktuellen Elemente auf das neue Design kopiert werden?"},

@@ -109,14 +109,14 @@ void StreamReadAnsiString(QIODevice& S, QByteArray& Text)
 
 void StreamWriteString(QIODevice& S, const QString& Text)
 {
-  StreamWriteAnsiString(S, UnicodeToAnsi(Text));
+  StreamWriteAnsiString(S, RecordTextToBytes(Text));
 }
 
 void StreamReadString(QIODevice& S, QString& Text)
 {
   QByteArray b;
   StreamReadAnsiString(S, b);
-  Text = AnsiToUnicode(b);
+  Text = RecordBytesToText(b);
 }
 
 void StreamWriteSubStream(QIODevice& S, TMemoryStream& Source)

@@ -37,7 +37,7 @@ void StreamWriteSingle(QIODevice& S, float Value);
 float StreamReadSingle(QIODevice& S);
 
 // 8-bit strings: a 4-byte length, then the characters in the document code
-// page (CodePage.h).
+// page, or in UTF-8 while a TFullTextRecords lives (CodePage.h).
 void StreamWriteString(QIODevice& S, const QString& Text);
 void StreamReadString(QIODevice& S, QString& Text);
 // The same form with the bytes as they stand.

@@ -1,5 +1,6 @@
 #include "document/Clipboard.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/ScaleCanvas.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -89,18 +91,25 @@ void TEtikettFiler::CopyToClipboard()
     Warning(QStringLiteral("IDS_NOCOPYELEMENT"));
     return;
   }
-  TMemoryStream S;
-  SetStream(&S);
-  try {
-    D->SaveSelectionToFiler(*this);
-    WriteByte(0);
-  } catch (...) {
+  const auto Records = [&](bool FullText) {
+    std::optional<TFullTextRecords> Scope;
+    if (FullText)
+      Scope.emplace();
+    TMemoryStream S;
+    SetStream(&S);
+    try {
+      D->SaveSelectionToFiler(*this);
+      WriteByte(0);
+    } catch (...) {
+      SetStream(nullptr);
+      throw;
+    }
     SetStream(nullptr);
-    throw;
-  }
-  SetStream(nullptr);
+    return S.buffer();
+  };
   auto Mime = std::make_unique<QMimeData>();
-  Mime->setData(FigureMimeType, S.buffer());
+  Mime->setData(FigureMimeType, Records(false));
+  Mime->setData(FigureFullTextMimeType, Records(true));
   try {
     CopyBitmapToClipboard(*Mime);
   } catch (const std::exception&) {
@@ -138,19 +147,30 @@ bool TEtikettFiler::PasteFigures()
   const QMimeData* Mime = Clipboard()->mimeData();
   if (!Mime || !Mime->hasFormat(FigureMimeType))
     return false;
+  // Our own copy keeps every letter; another program's records are read
+  // in the document code page.
+  if (Mime->hasFormat(FigureFullTextMimeType)) {
+    const TFullTextRecords FullText;
+    if (PasteFigures(Mime->data(FigureFullTextMimeType), false))
+      return true;
+    // An unknown figure was reported already; the other block has it too.
+    if (InvalidElement)
+      return false;
+  }
   return PasteFigures(Mime->data(FigureMimeType));
 }
 
 // Any program may offer our type: the whole block is read before anything
 // is added, so damaged data adds nothing and leaves the design as it was.
-bool TEtikettFiler::PasteFigures(const QByteArray& Block)
+bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
 {
   TEinzelEtikett* D = Design();
   if (!D)
     return false;
   SetFileName(QString());
   if (Block.size() > MaxClipboardBytes) {
-    Error(DamagedMessage());
+    if (Report)
+      Error(DamagedMessage());
     return false;
   }
   QBuffer Buffer;
@@ -174,7 +194,8 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block)
   TagMessages = OldTagMessages;
   if (!Ok) {
     Figures.clear();
-    Error(DamagedMessage());
+    if (Report)
+      Error(DamagedMessage());
     return false;
   }
   // An unknown code was reported by the reader.

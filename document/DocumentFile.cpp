@@ -1,5 +1,6 @@
 #include "document/DocumentFile.h"
 
+#include "core/CodePage.h"
 #include "core/Debug.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
@@ -114,6 +115,23 @@ void TEtikettFiler::WriteDocument()
     WriteByte(0);
   }
   CurrentDesign = nullptr;
+}
+
+QStringList TEtikettFiler::LostTexts()
+{
+  const TLostTexts Lost;
+  TMemoryStream S;
+  QIODevice* Previous = FStream;
+  FStream = &S;
+  try {
+    WriteDocument();
+  } catch (...) {
+    FStream = Previous;
+    CurrentDesign = nullptr;
+    throw;
+  }
+  FStream = Previous;
+  return Lost.Texts();
 }
 
 // Written into a temporary file beside the target that replaces it only when

@@ -215,9 +215,9 @@ float TEtikettFiler::ReadGeometrySingle()
   return v;
 }
 
-void TEtikettFiler::WriteString(const QString& Value) { WriteAnsiString(UnicodeToAnsi(Value)); }
+void TEtikettFiler::WriteString(const QString& Value) { WriteAnsiString(RecordTextToBytes(Value)); }
 
-QString TEtikettFiler::ReadString() { return AnsiToUnicode(ReadAnsiString()); }
+QString TEtikettFiler::ReadString() { return RecordBytesToText(ReadAnsiString()); }
 
 void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
 {

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -151,19 +152,25 @@ public:
   bool ReadBody();
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
+  // The texts of the window's document that the code page cannot hold,
+  // each once in the order of the file (the document is written into
+  // memory to find them).
+  QStringList LostTexts();
   TDocumentWindow& Window() const;
 
   // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
   // design. Copy puts the selected figures (records in selection order, one
-  // 0 byte) under FigureMimeType and a bitmap of them on the clipboard.
+  // 0 byte) under FigureMimeType, the same records with full texts under
+  // FigureFullTextMimeType and a bitmap of them on the clipboard.
   void CopyToClipboard();
   void CopyBitmapToClipboard(QMimeData& Mime);
   // Figures, else a metafile, else a picture; true when something was
   // pasted. The hourglass is shown meanwhile.
   bool PasteFromClipboard();
   // A block of figure records: added, on top and selected, only when the
-  // whole block reads cleanly; otherwise one message and nothing added.
-  bool PasteFigures(const QByteArray& Block);
+  // whole block reads cleanly; otherwise one message (when Report) and
+  // nothing added.
+  bool PasteFigures(const QByteArray& Block, bool Report = true);
   bool PasteFigures();
   bool PasteMetafile();
   // The clipboard's picture: its image, else the first picture type offered

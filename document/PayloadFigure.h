@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/EtikettFiler.h"
@@ -50,10 +51,12 @@ public:
     Recalc();
   }
 
+  // The undo state keeps every letter of the payload's texts.
   void SaveToStream(QIODevice& Stream) override
   {
     TRechteck::SaveToStream(Stream);
     SaveFontToStream(Stream);
+    const TFullTextRecords FullText;
     FPayload->SaveToStream(Stream);
   }
 
@@ -61,7 +64,10 @@ public:
   {
     TRechteck::LoadFromStream(Stream);
     LoadFontFromStream(Stream);
-    FPayload->LoadFromStream(Stream);
+    {
+      const TFullTextRecords FullText;
+      FPayload->LoadFromStream(Stream);
+    }
     Recalc();
   }
 

@@ -35,12 +35,13 @@ void UndoWriteFloat(QIODevice& S, double Value) { UndoWriteDouble(S, Value); }
 
 double UndoReadFloat(QIODevice& S) { return UndoReadDouble(S); }
 
-void UndoWriteString(QIODevice& S, const QString& Value) { StreamWriteString(S, Value); }
+// Undo steps never leave the program: they keep every letter.
+void UndoWriteString(QIODevice& S, const QString& Value) { StreamWriteAnsiString(S, Value.toUtf8()); }
 
 QString UndoReadString(QIODevice& S)
 {
   const int32_t n = StreamReadInt(S);
   if (n <= 0)
     return QString();
-  return AnsiToUnicode(StreamReadBytes(S, n));
+  return QString::fromUtf8(StreamReadBytes(S, n));
 }

@@ -26,7 +26,7 @@ double UndoReadDouble(QIODevice& S);
 // The same 8 bytes as a Double; kept apart for the records that use it.
 void UndoWriteFloat(QIODevice& S, double Value);
 double UndoReadFloat(QIODevice& S);
-// A signed 32-bit length, then the 8-bit characters; a length of 0 or less
-// is the empty string with no bytes after it.
+// A signed 32-bit length, then the characters in UTF-8 (every letter is
+// kept); a length of 0 or less is the empty string with no bytes after it.
 void UndoWriteString(QIODevice& S, const QString& Value);
 QString UndoReadString(QIODevice& S);

@@ -1,5 +1,6 @@
 #include "editor/DocumentSession.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
@@ -13,7 +14,6 @@
 #include "printing/RSCatcher.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 std::function<bool(const QString&)> TDocumentSession::ReadOnlyMediumTest;
@@ -54,8 +54,51 @@ bool TDocumentSession::IsReadOnlyMedium(const QString& Path)
   return info.isReadOnly() || fs == "iso9660" || fs == "udf";
 }
 
+QStringList TDocumentSession::LostTexts()
+{
+  TEtikettFiler filer(*this);
+  return filer.LostTexts();
+}
+
+bool TDocumentSession::AcceptLostTexts()
+{
+  const QStringList lost = LostTexts();
+  if (lost.isEmpty())
+    return true;
+  // Each text as it is now and as the file will give it back; a long one
+  // keeps its start and its end (a path's file name).
+  constexpr int MaxShown = 12;
+  constexpr int Half = 40;
+  const auto cut = [](const QString& Text) {
+    QString t = Text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.size() > 2 * Half ? t.left(Half) + QChar(0x2026) + t.right(Half - 1) : t;
+  };
+  QString list = QStringLiteral("\r\n");
+  for (int i = 0; i < lost.size() && i < MaxShown; ++i) {
+    const QString read = AnsiToUnicode(UnicodeToAnsi(lost[i]));
+    list += QStringLiteral("\r\n\"%1\" \u2192 \"%2\"").arg(cut(lost[i]), cut(read));
+  }
+  if (lost.size() > MaxShown)
+    list += QStringLiteral("\r\n\u2026");
+  list += QStringLiteral("\r\n\r\n");
+  // The list stands in lines of its own: no blank of the text before the
+  // question.
+  const QString text = FormatLangText(QStringLiteral("IDS_CHILDSAVE5"), {list})
+                         .replace(QStringLiteral("\r\n\r\n "), QStringLiteral("\r\n\r\n"));
+  const int answer = platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning,
+                                                     platform::mbYes | platform::mbNo);
+  return answer == platform::mbYes;
+}
+
 bool TDocumentSession::Save(bool AskForName)
 {
+  // Asked before the path: No leaves everything as it was.
+  if (!AcceptLostTexts()) {
+    SaveCancelled = true;
+    RefreshCommands();
+    return false;
+  }
   const bool readOnly = IsReadOnlyMedium(FileName);
   if (AskForName || !FileNamed || readOnly) {
     platform::FileDialogOptions o;
@@ -112,8 +155,8 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
 
 TEinzelEtikett& TDocumentSession::AddDesign()
 {
+  // A design's name is given once, in the language of the moment.
   const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
-  RenameDesignsTo(base);
   auto taken = [&](const QString& Caption) {
     return std::any_of(FDesigns.begin(), FDesigns.end(),
                        [&](const TDesignTab& T) { return T.Caption == Caption; });
@@ -126,21 +169,6 @@ TEinzelEtikett& TDocumentSession::AddDesign()
   if (FView)
     FView->DesignListChanged();
   return added;
-}
-
-void TDocumentSession::RenameDesignsTo(const QString& Word)
-{
-  // Only names as the program gave them: a name the user chose stays.
-  if (!FDesignWord.isEmpty() && FDesignWord != Word) {
-    const QRegularExpression named(QLatin1Char('^') + QRegularExpression::escape(FDesignWord) +
-                                   QStringLiteral(" (\\d+)$"));
-    for (int i = 0; i < DesignCount(); ++i) {
-      const QRegularExpressionMatch m = named.match(DesignCaption(i));
-      if (m.hasMatch())
-        SetDesignCaption(i, Word + QLatin1Char(' ') + m.captured(1));
-    }
-  }
-  FDesignWord = Word;
 }
 
 void TDocumentSession::AddDesignTab()

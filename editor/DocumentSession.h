@@ -7,6 +7,7 @@
 #include "document/Etikett.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,14 @@ public:
   // Writes the document, asking for a path first when AskForName, when it
   // has none of the user's or when it lies on a read-only medium; false when
   // the user cancelled the Save as dialog. The undo steps end with the write.
+  // Texts that the document code page cannot hold are named first, each
+  // as the file will give it back; No cancels the save as the Save as
+  // dialog's Cancel does.
   bool Save(bool AskForName);
+  // The document's texts that the code page cannot hold.
+  QStringList LostTexts();
+  // Names them and asks whether to write anyway; true when there are none.
+  bool AcceptLostTexts();
   // Whether a path lies on a read-only medium or an optical file system;
   // replaceable for tests.
   static std::function<bool(const QString&)> ReadOnlyMediumTest;
@@ -101,8 +109,6 @@ public:
   // Swaps a design with its neighbour Delta tabs away and keeps it active.
   // False when there is no such neighbour.
   bool MoveDesign(int Index, int Delta);
-  // Designs named "<old word> <n>" by the program become "<Word> <n>".
-  void RenameDesignsTo(const QString& Word);
   // Drops every design without telling the view (the window closes).
   void ClearDesigns();
 
@@ -197,7 +203,4 @@ private:
   std::vector<TDesignTab> FDesigns;
   TEinzelEtikett* FActiveDesign = nullptr;
   int FActiveIndex = -1;
-  // The word the designs were named with ("Design" + number) in the
-  // language of their naming; a language switch names them anew.
-  QString FDesignWord;
 };

@@ -1,5 +1,6 @@
 #include "printing/RSCatcher.h"
 
+#include "core/CodePage.h"
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "document/EtikettFiler.h"
@@ -178,8 +179,19 @@ void TDataBaseConnector::Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set
 {
   FSourceName = Catcher.SourcePath;
   TMemoryStream S;
-  Catcher.SaveToStream(S);
+  {
+    const TLostTexts Lost;
+    Catcher.SaveToStream(S);
+    FLostTexts = Lost.Texts();
+  }
   FDefinition = S.buffer();
+  // The program goes on with every letter of the paths and names.
+  TMemoryStream Full;
+  {
+    const TFullTextRecords FullText;
+    Catcher.SaveToStream(Full);
+  }
+  FFullDefinition = Full.buffer();
   FDataSet = std::move(Set);
   FDataSet->First();
   FKeptDefinition = false;
@@ -213,10 +225,7 @@ bool TDataBaseConnector::ChangeFilter()
   auto set = std::make_unique<TDataSet>();
   bool connected = false;
   try {
-    if (!FDefinition.isEmpty()) {
-      TMemoryStream S(FDefinition);
-      C.LoadFromStream(S);
-    }
+    LoadDefinition(C);
     connected = C.Connect();
     // Cancel keeps the records the document had.
     if (connected && C.Choose(*set, true))
@@ -241,8 +250,7 @@ void TDataBaseConnector::Reconnect()
   if (FDefinition.isEmpty())
     return;
   TRSCatcher C;
-  TMemoryStream S(FDefinition);
-  C.LoadFromStream(S);
+  LoadDefinition(C);
   // A block of another kind carries nothing to open.
   if (C.ConnectionString.isEmpty() && C.SourcePath.isEmpty())
     return;
@@ -259,6 +267,18 @@ void TDataBaseConnector::Reconnect()
   Take(C, std::move(set));
 }
 
+void TDataBaseConnector::LoadDefinition(TRSCatcher& Catcher) const
+{
+  if (!FFullDefinition.isEmpty()) {
+    const TFullTextRecords FullText;
+    TMemoryStream S(FFullDefinition);
+    Catcher.LoadFromStream(S);
+  } else if (!FDefinition.isEmpty()) {
+    TMemoryStream S(FDefinition);
+    Catcher.LoadFromStream(S);
+  }
+}
+
 bool TDataBaseConnector::HasOpenDataSet() const
 {
   return FDataSet != nullptr || (FKeptDefinition && !FDefinition.isEmpty());
@@ -272,6 +292,10 @@ void TDataBaseConnector::SaveToFiler(TEtikettFiler& Filer)
 
 void TDataBaseConnector::WriteData(TEtikettFiler& Filer)
 {
+  // The definition's bytes were made when the source was chosen: its
+  // texts that they lost are named before the document is written.
+  for (const QString& Text : FLostTexts)
+    TLostTexts::Note(Text);
   Filer.WriteInteger(100);
   Filer.WriteInteger(int32_t(FDefinition.size()));
   if (!FDefinition.isEmpty()) {
@@ -288,6 +312,8 @@ void TDataBaseConnector::LoadFromFiler(TEtikettFiler& Filer)
     TMemoryStream S;
     Filer.ReadStream(S, n);
     FDefinition = S.buffer();
+    FFullDefinition.clear();
+    FLostTexts.clear();
     FDataSet.reset();
     // Saved again as read unless it opens.
     FKeptDefinition = true;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -117,8 +118,16 @@ public:
 
 private:
   void Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set);
+  // The definition with every letter when the source was chosen here, else
+  // as it was read.
+  void LoadDefinition(TRSCatcher& Catcher) const;
 
+  // The document's bytes of the definition (texts in the code page).
   QByteArray FDefinition;
+  // The same with the texts in full, and the texts that the code page lost;
+  // empty for a definition read from a document.
+  QByteArray FFullDefinition;
+  QStringList FLostTexts;
   std::unique_ptr<TDataSet> FDataSet;
   QString FSourceName;
   // A definition read from a document whose source could not be opened: it

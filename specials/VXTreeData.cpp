@@ -1,5 +1,6 @@
 #include "specials/VXTreeData.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/FloatMatrix.h"
 #include "core/ScaleCanvas.h"
@@ -133,6 +134,8 @@ void TVXTreeData::Assign(const TVXTreeData& Source)
 {
   if (&Source == this)
     return;
+  // A copy in memory keeps every letter.
+  const TFullTextRecords FullText;
   TMemoryStream m;
   Source.SaveToStream(m);
   m.seek(0);

@@ -711,8 +711,6 @@ void TChild::AfterLocalize()
   // The translated design caption must not replace the file name.
   if (!FSession->FileName.isEmpty())
     setWindowTitle(QFileInfo(FSession->FileName).fileName());
-  // Designs the program named are named in the new language.
-  FSession->RenameDesignsTo(GetLangText(QStringLiteral("IDS_CHILDMSG1")));
   setUpdatesEnabled(false);
   try {
     Etikett().UpdateRegionen();

@@ -21,6 +21,8 @@ void TChild::mnuSpeichernVorlageClick()
                                     platform::MsgType::Error, platform::mbOK);
     return;
   }
+  if (!FSession->AcceptLostTexts())
+    return;
   // The document first: a template that cannot be written gets no entry.
   SaveStyleTemplate(description, [this](const QString& Path) {
     TEtikettFiler filer(*FSession);

@@ -169,39 +169,48 @@ TEST_F(CodePageTest, LocaleGivesTheSystemCodePage)
     EXPECT_EQ(LocaleCodePage(QLocale(QLatin1String(c.Locale))), c.CodePage) << c.Locale;
 }
 
-// The program's start reads the locale from the environment as Qt does.
-TEST_F(CodePageTest, SystemCodePageFollowsTheEnvironmentsLocale)
+// The program's start takes the code page from the character type's
+// locale: the messages' language (LC_MESSAGES) names none.
+TEST_F(CodePageTest, SystemCodePageFollowsTheCharacterTypesLocale)
 {
-  const char* const Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  QByteArray saved[3];
-  for (int i = 0; i < 3; ++i)
+  const char* const Variables[] = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG"};
+  QByteArray saved[4];
+  for (int i = 0; i < 4; ++i)
     saved[i] = qgetenv(Variables[i]);
   const struct
   {
-    const char* Values[3]; // LC_ALL, LC_MESSAGES, LANG
+    const char* Values[4]; // LC_ALL, LC_CTYPE, LC_MESSAGES, LANG
     int CodePage;
   } cases[] = {
-    {{"", "", "de_DE.UTF-8"}, 1252},
-    {{"", "", "ru_RU.UTF-8"}, 1251},
-    {{"", "", "pl_PL"}, 1250},
-    {{"", "el_GR.UTF-8", "de_DE.UTF-8"}, 1253},
-    {{"ru_RU.UTF-8", "el_GR.UTF-8", "de_DE.UTF-8"}, 1251},
-    {{"", "", "sr_RS.UTF-8"}, 1251},
-    {{"", "", "sr_RS.UTF-8@latin"}, 1250},
-    {{"", "", "sr_RS@latin"}, 1250},
-    {{"", "", "C.UTF-8"}, 1252},
-    {{"", "", "POSIX"}, 1252},
-    {{"", "", ""}, 1252},
+    {{"", "", "", "de_DE.UTF-8"}, 1252},
+    {{"", "", "", "ru_RU.UTF-8"}, 1251},
+    {{"", "", "", "pl_PL"}, 1250},
+    // Polish letters with English messages.
+    {{"", "", "en_US.UTF-8", "pl_PL.UTF-8"}, 1250},
+    {{"", "", "el_GR.UTF-8", "de_DE.UTF-8"}, 1252},
+    {{"", "", "de_DE.UTF-8", "ru_RU.UTF-8"}, 1251},
+    {{"", "pl_PL.UTF-8", "en_US.UTF-8", "en_US.UTF-8"}, 1250},
+    {{"", "el_GR.UTF-8", "ru_RU.UTF-8", ""}, 1253},
+    {{"", "ru_RU.UTF-8", "", "de_DE.UTF-8"}, 1251},
+    {{"ru_RU.UTF-8", "el_GR.UTF-8", "pl_PL.UTF-8", "de_DE.UTF-8"}, 1251},
+    {{"", "", "", "sr_RS.UTF-8"}, 1251},
+    {{"", "", "", "sr_RS.UTF-8@latin"}, 1250},
+    {{"", "sr_RS@latin", "", "ru_RU.UTF-8"}, 1250},
+    {{"", "", "", "C.UTF-8"}, 1252},
+    {{"", "", "", "POSIX"}, 1252},
+    {{"", "", "ru_RU.UTF-8", ""}, 1252},
+    {{"", "", "", ""}, 1252},
   };
   for (const auto& c : cases) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
       if (*c.Values[i])
         qputenv(Variables[i], c.Values[i]);
       else
         qunsetenv(Variables[i]);
-    EXPECT_EQ(SystemCodePage(), c.CodePage) << c.Values[0] << " " << c.Values[1] << " " << c.Values[2];
+    EXPECT_EQ(SystemCodePage(), c.CodePage)
+      << c.Values[0] << " " << c.Values[1] << " " << c.Values[2] << " " << c.Values[3];
   }
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     if (saved[i].isNull())
       qunsetenv(Variables[i]);
     else

@@ -5,6 +5,7 @@
 #include "FakeDocumentContext.h"
 #include "RecordBytes.h"
 #include "common/FakeServices.h"
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/FillData.h"
 #include "core/StreamHelp.h"
@@ -212,15 +213,22 @@ TEST_F(TracktabelleFigure, UndoRoundTrip)
   EXPECT_EQ(u->Font, t->Font);
   EXPECT_EQ(UndoState(*u).toHex(), before.toHex());
 
-  // The undo state ends in the font and the track list, untagged.
+  // The undo state ends in the font and the track list, untagged, with
+  // every letter of the titles.
   TMemoryStream tail;
   UndoWriteString(tail, QStringLiteral("Times New Roman"));
   UndoWriteInteger(tail, 14);
   UndoWriteInteger(tail, 0x123456);
   for (bool b : {true, false, true, false})
     UndoWriteBoolean(tail, b);
-  t->Tracks().SaveToStream(tail);
+  {
+    const TFullTextRecords FullText;
+    t->Tracks().SaveToStream(tail);
+  }
   EXPECT_TRUE(before.endsWith(tail.Bytes()));
+  EXPECT_TRUE(before.contains(QByteArray("\x05\x00\x00\x00\xC3\x9C"
+                                         "ber",
+                                         9)));
 }
 
 TEST_F(TracktabelleFigure, StyleSetters)

@@ -18,8 +18,10 @@ TEST(UndoStream, WritesUntaggedValues)
   UndoWriteFloat(s, -1.5);
   UndoWriteString(s, QString());
   UndoWriteString(s, QStringLiteral("\u00e4b"));
+  // Undo steps keep every letter: UTF-8, whatever the code page.
+  UndoWriteString(s, QStringLiteral("\u0421\u0447"));
   EXPECT_EQ(s.Bytes().toHex(' '), Hex("01 FE FF FF FF 00 00 00 00 00 00 00 40 00 00 00 00 00 00 F8 BF"
-                                      " 00 00 00 00 02 00 00 00 E4 62")
+                                      " 00 00 00 00 03 00 00 00 C3 A4 62 04 00 00 00 D0 A1 D1 87")
                                     .toHex(' '));
   s.seek(0);
   EXPECT_TRUE(UndoReadBoolean(s));
@@ -28,6 +30,7 @@ TEST(UndoStream, WritesUntaggedValues)
   EXPECT_EQ(UndoReadFloat(s), -1.5);
   EXPECT_EQ(UndoReadString(s), QString());
   EXPECT_EQ(UndoReadString(s), QStringLiteral("\u00e4b"));
+  EXPECT_EQ(UndoReadString(s), QStringLiteral("\u0421\u0447"));
   EXPECT_EQ(s.pos(), s.size());
 }
 

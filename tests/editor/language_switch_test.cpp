@@ -245,9 +245,9 @@ TEST(LanguageSwitch, EveryLanguageReachesEveryOpenWindowAndGermanComesBack)
     }
 }
 
-// The designs the program named ("Design 1") are named in each language;
-// a name the user gave stays.
-TEST(LanguageSwitch, DesignsTheProgramNamedFollowTheLanguage)
+// A design is named once, in the language of the moment: a switch renames
+// no design and marks nothing modified.
+TEST(LanguageSwitch, DesignNamesAreGivenOnceAndNoSwitchRenamesThem)
 {
   TEditorEnv env;
   Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
@@ -256,17 +256,23 @@ TEST(LanguageSwitch, DesignsTheProgramNamedFollowTheLanguage)
   ASSERT_NE(c, nullptr);
   c->Session().AddDesignTab();
   c->Session().SetDesignCaption(1, QStringLiteral("Rückseite"));
+  c->SetModified(false);
   m->Action(QStringLiteral("mnuSpracheRussisch"))->trigger();
-  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Дизайн 1"));
+  EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
   EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
+  EXPECT_FALSE(c->Session().Modified);
   c->Session().AddDesignTab();
-  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Дизайн 2"));
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Дизайн 1"));
   m->Action(QStringLiteral("mnuSprachePolnisch"))->trigger();
-  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Projekt 2"));
+  c->Session().AddDesignTab();
+  EXPECT_EQ(c->Session().DesignCaption(3), QStringLiteral("Projekt 1"));
   m->Action(QStringLiteral("mnuSpracheDeutsch"))->trigger();
   EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
   EXPECT_EQ(c->Session().DesignCaption(1), QStringLiteral("Rückseite"));
-  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Design 2"));
+  EXPECT_EQ(c->Session().DesignCaption(2), QStringLiteral("Дизайн 1"));
+  EXPECT_EQ(c->Session().DesignCaption(3), QStringLiteral("Projekt 1"));
+  c->Session().AddDesignTab();
+  EXPECT_EQ(c->Session().DesignCaption(4), QStringLiteral("Design 2"));
 }
 
 // Pictures of the main window with its File menu open and of the position

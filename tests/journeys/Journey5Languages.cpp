@@ -3,7 +3,9 @@
 // the screen; in each language the save dialog and its file-name field's
 // context menu, Qt's own windows, show no English text where the language
 // has its own; back in German every text of every open window is its German
-// text again, and the document saved then names its design in German.
+// text again. No switch renames the design: the document saved after a last
+// switch to Russian (under the German system's code page) names its design
+// "Design 1", as it was named.
 #include "Journey.h"
 
 #include "core/Localizer.h"
@@ -330,10 +332,8 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
       Settle();
       ASSERT_EQ(Localizer().GetLanguageCode(), QString::fromLatin1(code));
       ExpectOnScreen(m, QStringLiteral("main window in %1").arg(QLatin1String(code)));
-      // The program's own design name is the language's.
-      EXPECT_EQ(c->Session().DesignCaption(0),
-                GetLangText(QStringLiteral("IDS_CHILDMSG1")) + QStringLiteral(" 1"))
-        << code;
+      // The design keeps the name it was given.
+      EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1")) << code;
       if (QLatin1String(code) != QLatin1String("deu")) {
         EXPECT_NE(m->Menu(QStringLiteral("mnuDatei"))->title(), fileMenu) << code;
       }
@@ -387,6 +387,11 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     SaveScreen(QStringLiteral("german-again"));
 
+    // Saved in Russian: nothing to warn about, the name is the document's.
+    ChooseMenu({QStringLiteral("mnuSprache"), QStringLiteral("mnuSpracheRussisch")});
+    Settle();
+    ASSERT_EQ(Localizer().GetLanguageCode(), QStringLiteral("rus"));
+    EXPECT_EQ(c->Session().DesignCaption(0), QStringLiteral("Design 1"));
     WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
               [&](QWidget* dlg) {
                 ExpectOnScreen(dlg, QStringLiteral("save dialog"));
@@ -394,11 +399,16 @@ TEST(Journey5Languages, EveryLanguageAndBackToGerman)
               });
   });
 
-  // The saved document names its design in German.
+  // The saved document names its design as it was named: a String value
+  // of 8 bytes.
   QFile f(saved);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
-  EXPECT_TRUE(bytes.contains("Design 1"));
+  const QByteArray name("\x06\x08\x00\x00\x00"
+                        "Design 1",
+                        13);
+  EXPECT_TRUE(bytes.contains(name)) << bytes.toHex().constData();
+  EXPECT_FALSE(bytes.contains("??????"));
 }
 
 } // namespace journeys_journey5_languages_cases
