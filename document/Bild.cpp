@@ -10,6 +10,7 @@
 #include "document/Bild32.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
+#include "platform/Canvas.h"
 #include "platform/PackedDib.h"
 
 #include <cmath>
@@ -57,10 +58,15 @@ bool TBild::TakePictureData()
   return true;
 }
 
+TRect TBild::DeviceBox(TScaleCanvas& Canvas) const
+{
+  return Canvas.RectToDevice(float(CenterX - Width / 2), float(CenterY - Height / 2),
+                             float(CenterX + Width / 2), float(CenterY + Height / 2));
+}
+
 void TBild::DrawPicture(TScaleCanvas& Canvas)
 {
-  const TRect box = Canvas.RectToDevice(float(CenterX - Width / 2), float(CenterY - Height / 2),
-                                        float(CenterX + Width / 2), float(CenterY + Height / 2));
+  const TRect box = DeviceBox(Canvas);
   if (PictureKind == 1 && !Bitmap.isNull())
     StretchDrawBitmap(*Canvas.Canvas, Bitmap, box.Left, box.Top, box.Right, box.Bottom);
   else if (PictureKind == 0)
@@ -75,7 +81,22 @@ void TBild::Paint()
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
   SelectClipRing();
-  DrawPicture(GetScaler());
+  TScaleCanvas& s = GetScaler();
+  if (PictureKind == 1 && Bitmap.isNull()) {
+    // No bitmap to copy: the window shows where the picture would be.
+    const TRect box = DeviceBox(s);
+    platform::Canvas& C = *s.Canvas;
+    C.GetPen() = platform::Pen{clBlack, 1, platform::PenStyle::Solid};
+    C.GetBrush().Style = platform::BrushStyle::Clear;
+    C.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+    C.MoveTo(box.Left, box.Top);
+    C.LineTo(box.Right - 1, box.Bottom - 1);
+    C.MoveTo(box.Left, box.Bottom - 1);
+    C.LineTo(box.Right - 1, box.Top);
+    C.GetBrush().Style = platform::BrushStyle::Solid;
+    return;
+  }
+  DrawPicture(s);
 }
 
 void TBild::PaintTo(TScaleCanvas& Canvas)
@@ -96,11 +117,11 @@ void TBild::PaintClipped(TScaleCanvas& Canvas)
 
 bool TBild::HitTest(const TPoint& P)
 {
-  TScaleCanvas& s = GetScaler();
-  const TRect box = s.RectToDevice(float(CenterX - Width / 2), float(CenterY - Height / 2),
-                                   float(CenterX + Width / 2), float(CenterY + Height / 2));
+  const TRect box = DeviceBox(GetScaler());
   return P.X >= box.Left - 1 && P.X < box.Right && P.Y >= box.Top - 1 && P.Y < box.Bottom;
 }
+
+bool TBild::EditPosition() { return EditPositionClamped(5000, 3); }
 
 void TBild::WriteData(TEtikettFiler& Filer)
 {

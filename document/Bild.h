@@ -23,6 +23,8 @@ public:
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
+  // Centre and size only: the picture is never turned.
+  bool EditPosition() override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void RotateBy(double) override {}
@@ -42,6 +44,7 @@ protected:
   void CreateTracker() override;
 
 private:
+  TRect DeviceBox(TScaleCanvas& Canvas) const;
   void DrawPicture(TScaleCanvas& Canvas);
   bool TakePictureData();
 };

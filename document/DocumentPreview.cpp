@@ -212,6 +212,25 @@ void SkipDataSource(TEtikettFiler& Filer)
   S.seek(S.pos() + N);
 }
 
+// A byte 13 after a design's caption starts a list of string triples that
+// the preview does not need; any other byte belongs to the figures.
+constexpr uint8_t DesignStringTriples = 13;
+
+void SkipDesignStringTriples(TEtikettFiler& Filer)
+{
+  QIODevice& S = Filer.Stream();
+  if (Filer.ReadByte() != DesignStringTriples) {
+    S.seek(S.pos() - 1);
+    return;
+  }
+  const int32_t N = Filer.ReadInteger();
+  // Three strings of at least two bytes each (tag and length).
+  if (N > 0 && qint64(N) * 6 > Filer.BytesLeft())
+    Filer.Damaged();
+  for (qint64 I = 0; I < qint64(N) * 3; ++I)
+    Filer.ReadString();
+}
+
 } // namespace
 
 namespace {
@@ -265,6 +284,7 @@ bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream)
       return Done();
     }
     F.ReadString();
+    SkipDesignStringTriples(F);
     Stock.GetClipRegions(Canvas, Reader.Regions);
     for (int I = 0; I < TPreviewReader::MaxCodes; ++I)
       if (Reader.PreviewDrawNextFigure() == 0)
@@ -297,14 +317,11 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName)
     return false;
   const QDateTime Date = Info.lastModified();
   QImage T;
-  bool Result = true;
   if (!GetThumbCache().Get(FileName, Date, T) || T.isNull()) {
     T = QImage(BW * 4, BH * 4, QImage::Format_RGB32);
-    Result = RenderDocumentPreview(T, FileName);
-    if (!Result) {
-      Bitmap.fill(Qt::white);
-      return false;
-    }
+    // A file that is no document keeps the empty picture, and so is read
+    // only once while it stays as it is.
+    RenderDocumentPreview(T, FileName);
     T = T.scaled(std::max(1, T.width() / 4), std::max(1, T.height() / 4), Qt::IgnoreAspectRatio,
                  Qt::SmoothTransformation);
     GetThumbCache().Put(FileName, Date, T);
@@ -320,5 +337,5 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName)
   }
   Bitmap =
     T.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-  return Result;
+  return true;
 }

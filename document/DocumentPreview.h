@@ -117,6 +117,7 @@ bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName);
 bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream);
 
 // The same through the thumbnail cache: drawn four times larger and
-// reduced smoothly, then fitted into Bitmap's size. Only documents are
-// cached.
+// reduced smoothly, then fitted into Bitmap's size. A file that is no
+// document gives (and caches) the empty white picture; false only when
+// FileName is no file or Bitmap has no size.
 bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName);

@@ -206,7 +206,9 @@ bool TFigure::EditPositionClamped(double Limit, uint8_t EnabledParts)
   SetCenterY(ClampFloat(-Limit, v.CenterY, Limit));
   SetWidth(ClampFloat(-Limit, v.Width, Limit));
   SetHeight(ClampFloat(-Limit, v.Height, Limit));
-  SetAngle(NormalizeAngle(float(v.Angle)));
+  // A dialog without its angle part leaves the angle alone.
+  if (EnabledParts & 8)
+    SetAngle(NormalizeAngle(float(v.Angle)));
   Recalc();
   Invalidate();
   Select();

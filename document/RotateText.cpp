@@ -3,6 +3,7 @@
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
+#include "document/FigureDialogs.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
@@ -98,6 +99,22 @@ bool TRotateText::HitTest(const TPoint& P)
   auto Inside = [&](double A) { return A > Start && A < Start + ArcBox.Span; };
   return Inside(Dir) || Inside(Dir + Tau);
 }
+
+bool TRotateText::EditText(TEinzelEtikettHost&)
+{
+  QString T = Text;
+  double K = Kerning;
+  uint8_t S = Style;
+  if (!FigureDialogs().ExecuteRotTextDlg(T, K, S))
+    return false;
+  Text = T;
+  Kerning = K;
+  Style = S;
+  Invalidate();
+  return true;
+}
+
+bool TRotateText::EditPosition() { return EditPositionClamped(5000, 13); }
 
 void TRotateText::WriteData(TEtikettFiler& Filer)
 {

@@ -17,6 +17,10 @@ public:
   void PaintTo(TScaleCanvas& Canvas) override;
   void PaintClipped(TScaleCanvas& Canvas) override;
   bool HitTest(const TPoint& P) override;
+  // Its own dialog: text, letter spacing and the side of the circle.
+  bool EditText(TEinzelEtikettHost& Host) override;
+  // Centre, size with the box kept square, and angle.
+  bool EditPosition() override;
   void WriteData(TEtikettFiler& Filer) override;
   void ReadData(TEtikettFiler& Filer) override;
   void SaveToStream(QIODevice& Stream) override;

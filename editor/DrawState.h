@@ -14,7 +14,7 @@ enum class TDrawState : uint8_t {
   Unused5 = 5, // Tag 6: no button, nothing created
   Unused6 = 6, // Tag 7: no button, nothing created
   Picture = 7,
-  RotateText = 8, // no button, nothing created
+  RotateText = 8, // no button
   DirOutline = 9,
   ZoomBox = 10,
   FieldText = 11,

@@ -36,6 +36,11 @@ public:
   virtual bool MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { return false; }
   virtual bool MouseMove(Qt::KeyboardModifiers, int, int) { return false; }
   virtual bool MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { return false; }
+  // Three further operations that every manipulator answers with 0; none
+  // overrides them and the work area does not call them.
+  virtual int Reserved1() { return 0; }
+  virtual int Reserved2() { return 0; }
+  virtual int Reserved3() { return 0; }
   virtual void Paint() {}
   virtual void Invalidate() {}
   virtual void GetBounds(TRect& Rect) { Rect = TRect(0, 0, 0, 0); }

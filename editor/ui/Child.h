@@ -192,6 +192,9 @@ public:
   virtual void mnuSpeichernVorlageClick();
   virtual void mnuSchliessenClick();
   virtual void mnuVorlagenVerwaltenClick();
+  // The label's size and orientation and the active design's rich texts as
+  // a layout file of the design wizard.
+  void SaveTemplateIni(const QString& FileName);
   virtual void mnuExportClick();
   virtual void mnuDruckenClick();
   virtual void mnuDruckereinrichtungClick();

@@ -167,7 +167,12 @@ public:
   bool HTMLViewerHotSpotClick(const QString& Link);
   void mnuAnleitungClick();
   void mnuHandbuchDodaraduZevuSoftwareClick();
+  // Starts the order program beside this one; a box only when it cannot
+  // be started (bound to no control).
   void mnuEZA2Click();
+  // The status bar's hidden "Save Visi": the active document window's
+  // design wizard layout file, to a file the user names.
+  void BtnVisiVorlageClick();
 
   // Flips a toggle command and runs its handler.
   void ToggleAction(const QString& Name);

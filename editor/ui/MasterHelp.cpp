@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -138,6 +139,7 @@ void TMaster::BuildPanels()
   auto* visi = new QPushButton(QStringLiteral("Save Visi"), FStatusBar);
   visi->setObjectName(QStringLiteral("BtnVisiVorlage"));
   visi->setVisible(false);
+  connect(visi, &QPushButton::clicked, this, [this] { RunCommand([&] { BtnVisiVorlageClick(); }); });
   auto* copy = new QPushButton(FStatusBar);
   copy->setObjectName(QStringLiteral("BtnZurmaDodaraduZevuVorlagenKopieren"));
   copy->setVisible(false);
@@ -235,11 +237,28 @@ void TMaster::mnuHandbuchDodaraduZevuSoftwareClick()
     platform::ShowError(GetLangText(QStringLiteral("IDS_NOACROBAT")));
 }
 
-// The order assistant was a program of its own beside this one; nothing is
-// started from the program folder.
+// The order assistant is a program of its own beside this one, started
+// directly (no shell) and left running.
 void TMaster::mnuEZA2Click()
 {
-  platform::ShowMessage(QStringLiteral("Bestellassistent konnte nicht ausgeführt werden"));
+  const QString program = ProgramFolder() + QStringLiteral("bestell.exe");
+  if (!QFileInfo(program).isFile() || !QProcess::startDetached(program, QStringList(), ProgramFolder()))
+    platform::ShowMessage(QStringLiteral("Bestellassistent konnte nicht ausgeführt werden"));
+}
+
+void TMaster::BtnVisiVorlageClick()
+{
+  // Without a document window there is nothing to write.
+  TChild* child = ActiveChild();
+  if (!child)
+    return;
+  platform::FileDialogOptions o;
+  o.DefaultExt = QStringLiteral("ini");
+  o.Filter = QStringLiteral("*.ini|*.ini|*.*|*.*");
+  o.OverwritePrompt = true;
+  if (!platform::FileDialogs().SaveFile(o))
+    return;
+  child->SaveTemplateIni(o.FileName);
 }
 
 void TMaster::OpenCatalogue(const QString& Key)

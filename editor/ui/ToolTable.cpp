@@ -23,6 +23,7 @@
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/RotateRTFText.h"
+#include "document/RotateText.h"
 #include "document/Text.h"
 #include "document/Tracktabelle.h"
 #include "document/Wordart.h"
@@ -122,6 +123,7 @@ namespace {
 constexpr TToolbarStyle PenOnly{.Pen = true};
 constexpr TToolbarStyle PenAndFill{.Pen = true, .Fill = true};
 constexpr TToolbarStyle PenFillAndFont{.Pen = true, .Fill = true, .Font = true};
+constexpr TToolbarStyle FontOnly{.Font = true};
 constexpr TToolbarStyle FontAndAlignment{.Font = true, .Align = true};
 constexpr TToolbarStyle CentredAlignment{.Align = true, .Centred = true};
 
@@ -167,6 +169,16 @@ std::unique_ptr<TFigure> MakeText(TChild& C, TPoint From, TPoint To)
 {
   auto t = std::make_unique<TText>(C.Context());
   ApplyToolbarStyle(C.Master(), *t, FontAndAlignment);
+  if (!t->EditText(C.Session()))
+    return nullptr;
+  t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
+  return t;
+}
+
+std::unique_ptr<TFigure> MakeRotateText(TChild& C, TPoint From, TPoint To)
+{
+  auto t = std::make_unique<TRotateText>(C.Context());
+  ApplyToolbarStyle(C.Master(), *t, FontOnly);
   if (!t->EditText(C.Session()))
     return nullptr;
   t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
@@ -407,7 +419,7 @@ constexpr TTool Tools[] = {
   {ToolState::Unused5,          &AreaCreation,    8,      0,         RectBand,        nullptr},
   {ToolState::Unused6,          &AreaCreation,    9,      0,         RectBand,        nullptr},
   {ToolState::Picture,          &AreaCreation,    10,     0,         RectBand,        MakePicture},
-  {ToolState::RotateText,       &AreaCreation,    12,     0,         RectBand,        nullptr},
+  {ToolState::RotateText,       &AreaCreation,    12,     0,         RectBand,        MakeRotateText},
   {ToolState::DirOutline,       &AreaCreation,    13,     0,         RectBand,        MakeDirOutline},
   {ToolState::ZoomBox,          &ZoomBoxCreation, 14,     20,        RectBand,        nullptr},
   {ToolState::FieldText,        &AreaCreation,    15,     0,         RectBand,        MakeFieldText},

@@ -496,6 +496,66 @@ TEST_F(Bild32Test, EditPositionKeepsTheAngle)
   EXPECT_DOUBLE_EQ(f->CenterX, 5000);
 }
 
+// The older picture figure on the window: a bitmap fills its box; without a
+// bitmap to copy, the box shows as a rectangle with both diagonals. Its
+// position dialog offers centre and size only and keeps the angle.
+TEST_F(Bild32Test, LegacyPictureDrawsACrossedBoxWithoutItsBitmap)
+{
+  TBild B(&Ctx);
+  B.SetCenterX(25);
+  B.SetCenterY(20);
+  B.SetWidth(30);
+  B.SetHeight(20);
+  B.Recalc();
+  // 4 pixels a millimetre: the box spans x 40 to 160 and y 40 to 120.
+  auto paint = [&] {
+    Ctx.Scaler.Bitmap->GetBrush() = platform::Brush{clWhite, platform::BrushStyle::Solid};
+    Ctx.Scaler.Bitmap->FillRect(TRect(0, 0, 600, 400));
+    B.Paint();
+    return Ctx.Scaler.Bitmap->Snapshot();
+  };
+  // Dark anywhere within one pixel of (X, Y).
+  auto dark = [](const QImage& I, int X, int Y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (qGray(I.pixel(X + dx, Y + dy)) < 64)
+          return true;
+    return false;
+  };
+  const QImage crossed = paint();
+  crossed.save(QStringLiteral(QUIRA_TEST_OUT "/legacy_picture_crossed.png"));
+  const struct
+  {
+    int X, Y;
+    bool Dark;
+  } spots[] = {
+    {100, 40, true}, {100, 119, true}, {40, 80, true},   {159, 80, true}, // the four sides
+    {100, 80, true}, {70, 60, true},   {70, 99, true},   {130, 60, true}, // the diagonals
+    {70, 80, false}, {100, 55, false}, {130, 80, false}, {100, 105, false}, {30, 80, false}, {170, 80, false},
+  };
+  for (const auto& s : spots)
+    EXPECT_EQ(dark(crossed, s.X, s.Y), s.Dark) << s.X << "," << s.Y;
+
+  B.Bitmap = Solid(2, 2, qRgb(255, 0, 0));
+  const QImage drawn = paint();
+  EXPECT_EQ(drawn.pixel(100, 80) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(drawn.pixel(100, 41) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(drawn.pixel(30, 80) & 0xFFFFFF, 0xFFFFFFu);
+
+  PositionDialogGuard dialog;
+  dialog.Dialog.UseResult = true;
+  dialog.Dialog.Result = {0, 7000, -20, 30, 9000, 45};
+  B.SetAngle(90);
+  EXPECT_TRUE(B.EditPosition());
+  ASSERT_EQ(dialog.Dialog.Shown.size(), 1u);
+  EXPECT_EQ(dialog.Dialog.Shown[0].EnabledParts, 3);
+  EXPECT_DOUBLE_EQ(B.CenterX, 5000);
+  EXPECT_DOUBLE_EQ(B.CenterY, -20);
+  EXPECT_DOUBLE_EQ(B.Width, 30);
+  EXPECT_DOUBLE_EQ(B.Height, 5000);
+  EXPECT_DOUBLE_EQ(B.Angle, 90);
+}
+
 // Every sample picture loads at its size; colour formats show the colours
 // of the plain 24-bit bitmap.
 TEST_F(Bild32Test, SamplePicturesLoad)

@@ -446,7 +446,10 @@ TEST_F(Preview, BaseCodeAheadOfARectangleAtTheTopAndInAGroup)
   EXPECT_EQ(Back.Design(0).FigureList.Count(), 2);
 }
 
-TEST_F(Preview, CodeThirteenAfterTheCaptionEndsThePicture)
+// After the first design's caption a byte 13 brings a count and that many
+// groups of three strings, which the picture passes over; the figures after
+// them are drawn. A count beyond the file ends the picture quietly.
+TEST_F(Preview, ByteThirteenAfterTheCaptionSkipsItsStringTriples)
 {
   const QByteArray Empty = Bytes().chopped(1);
   TRechteck R(&W.Ctx);
@@ -455,16 +458,45 @@ TEST_F(Preview, CodeThirteenAfterTheCaptionEndsThePicture)
   R.SetWidth(10);
   R.SetHeight(10);
   R.SetFillColor(clRed);
-  QByteArray Thirteen;
-  Thirteen.append(char(13)).append(char(ftInteger)).append(QByteArray(4, 0));
-  bool Result = false;
-  const QImage I = Render(Empty + Thirteen + Record(R) + char(0), 400, &Result);
-  EXPECT_TRUE(Result);
-  EXPECT_EQ(At(I, 80, 20, 20), White);
-  // The label was drawn: its outline is dark.
-  EXPECT_NE(I.pixel(0, I.height() / 2) & 0xFFFFFF, White);
-  // Without the 13 the rectangle shows.
-  EXPECT_EQ(At(Render(Empty + Record(R) + char(0)), 80, 20, 20), Red);
+  auto Integer = [](int32_t V) {
+    QByteArray B(1, char(ftInteger));
+    B.append(char(V & 0xFF))
+      .append(char((V >> 8) & 0xFF))
+      .append(char((V >> 16) & 0xFF))
+      .append(char(V >> 24));
+    return B;
+  };
+  auto String = [](const QByteArray& Text) {
+    const int32_t N = int32_t(Text.size());
+    QByteArray B(1, char(ftString));
+    B.append(char(N & 0xFF))
+      .append(char((N >> 8) & 0xFF))
+      .append(char((N >> 16) & 0xFF))
+      .append(char(N >> 24));
+    return B + Text;
+  };
+  const QByteArray Triples = QByteArray(1, char(13)) + Integer(2) + String("100001") + String("Titel1") +
+                             String("Hallo") + String("100002") + String("Ort") + String("");
+  const struct
+  {
+    const char* Name;
+    QByteArray Between;
+    QRgb Shown;
+  } cases[] = {
+    {"none", QByteArray(), Red},
+    {"empty list", QByteArray(1, char(13)) + Integer(0), Red},
+    {"two triples", Triples, Red},
+    {"count beyond the file", QByteArray(1, char(13)) + Integer(1000000), White},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    bool Result = false;
+    const QImage I = Render(Empty + c.Between + Record(R) + char(0), 400, &Result);
+    EXPECT_TRUE(Result);
+    EXPECT_EQ(At(I, 80, 20, 20), c.Shown);
+    // The label was drawn: its outline is dark.
+    EXPECT_NE(I.pixel(0, I.height() / 2) & 0xFFFFFF, White);
+  }
 }
 
 TEST_F(Preview, RoundedLabelsShowRounded)
@@ -478,14 +510,29 @@ TEST_F(Preview, RoundedLabelsShowRounded)
   EXPECT_NE(I.pixel(I.width() / 2, 0) & 0xFFFFFF, White);
 }
 
-TEST_F(Preview, ForeignFilesGiveFalseAndAreNotCached)
+// A file that is no document shows the empty picture, which is kept so that
+// the file is not read again while it is unchanged; names that are no file
+// give false and nothing is kept.
+TEST_F(Preview, ForeignFilesCacheTheEmptyPicture)
 {
   const QString Text = Write("notes.lzq", "Einkaufsliste: Milch, Brot");
   QImage B(100, 100, QImage::Format_RGB32);
-  EXPECT_FALSE(DrawDocumentThumbnail(B, Text));
+  B.fill(Qt::black);
   EXPECT_FALSE(DrawDocumentThumbnail(B, Path("missing.lzq")));
   EXPECT_FALSE(DrawDocumentThumbnail(B, Dir.path()));
   EXPECT_EQ(Cache.Puts, 0);
+  EXPECT_TRUE(DrawDocumentThumbnail(B, Text));
+  EXPECT_EQ(Cache.Puts, 1);
+  EXPECT_EQ(B.size(), QSize(100, 100));
+  for (const QPoint P : {QPoint(0, 0), QPoint(50, 50), QPoint(99, 99)})
+    EXPECT_EQ(B.pixel(P) & 0xFFFFFF, White);
+  ASSERT_TRUE(Cache.Kept.contains(Text));
+  EXPECT_EQ(Cache.Kept[Text].second.size(), QSize(100, 100));
+  // The second look comes from the cache.
+  QImage Again(100, 100, QImage::Format_RGB32);
+  EXPECT_TRUE(DrawDocumentThumbnail(Again, Text));
+  EXPECT_EQ(Cache.Hits, 1);
+  EXPECT_EQ(Cache.Puts, 1);
   // A header alone, and a header followed by no label stock.
   QByteArray Doc = Bytes();
   bool Result = true;

@@ -240,6 +240,37 @@ TEST_F(RotateRTFTextTest, DialogsChangeTheFigureOnlyOnOk)
   EXPECT_DOUBLE_EQ(T->Angle, 10);
 }
 
+// The older circle text's position dialog: centre, size with the ratio kept
+// and angle; values clamped to 5000 mm, the angle normalised; Cancel keeps
+// everything.
+TEST_F(RotateRTFTextTest, CircleTextPositionDialogKeepsTheRatio)
+{
+  PositionDialogGuard Dialog;
+  TRotateText T(&Ctx);
+  T.SetCenterX(50);
+  T.SetCenterY(40);
+  T.SetWidth(30);
+  T.SetHeight(30);
+  T.SetAngle(10);
+  T.Recalc();
+  Dialog.Dialog.Ok = false;
+  EXPECT_FALSE(T.EditPosition());
+  ASSERT_EQ(Dialog.Dialog.Shown.size(), 1u);
+  EXPECT_EQ(Dialog.Dialog.Shown[0].EnabledParts, 13);
+  EXPECT_DOUBLE_EQ(Dialog.Dialog.Shown[0].CenterX, 50);
+  EXPECT_DOUBLE_EQ(Dialog.Dialog.Shown[0].Width, 30);
+  EXPECT_DOUBLE_EQ(T.CenterX, 50);
+  Dialog.Dialog.Ok = true;
+  Dialog.Dialog.UseResult = true;
+  Dialog.Dialog.Result = {0, -7000, 25, 6000, 6000, 370};
+  ASSERT_TRUE(T.EditPosition());
+  EXPECT_DOUBLE_EQ(T.CenterX, -5000);
+  EXPECT_DOUBLE_EQ(T.CenterY, 25);
+  EXPECT_DOUBLE_EQ(T.Width, 5000);
+  EXPECT_DOUBLE_EQ(T.Height, 5000);
+  EXPECT_DOUBLE_EQ(T.Angle, 10);
+}
+
 TEST_F(RotateRTFTextTest, PaintSetsTheTextOnTheRingAndReportsIt)
 {
   auto T = Make();

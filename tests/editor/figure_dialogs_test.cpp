@@ -2,9 +2,13 @@
 // clicked, through the figures and the document window's tools.
 #include "EditorEnv.h"
 
+#include "core/ui/SpeedButton.h"
+#include "core/ui/VXColorPopupButton.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/EinzelEtikett.h"
 #include "document/FieldText.h"
+#include "document/RotateText.h"
 #include "document/Zaehlerfeld.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgRotText.h"
@@ -284,6 +288,108 @@ TEST_F(FigureDialogsTest, ArcTextDialogThroughTheFigureDialogs)
   EXPECT_EQ(text, QString(255, 'x'));
   EXPECT_NEAR(kerning, 2.6, 1e-12);
   EXPECT_EQ(style, 0);
+}
+
+// The circle-text tool (no button reaches it): a release opens the figure's
+// own dialog; OK adds the text in the toolbar's font, Cancel adds nothing.
+TEST_F(FigureDialogsTest, CircleTextToolTakesTheToolbarFontAndTheDialogsAnswers)
+{
+  OpenWindow();
+  const int name = M->cbFontName->count() > 1 ? 1 : 0;
+  ASSERT_GE(M->cbFontName->count(), 1);
+  M->cbFontName->setCurrentIndex(name);
+  M->cbFontSize->setCurrentIndex(M->cbFontSize->findText(QStringLiteral("20")));
+  ASSERT_GE(M->cbFontSize->currentIndex(), 0);
+  M->SpeedButton(QStringLiteral("cmdFett"))->SetDown(false);
+  M->SpeedButton(QStringLiteral("cmdKursiv"))->SetDown(true);
+  M->SpeedButton(QStringLiteral("cmdUnderline"))->SetDown(true);
+  M->colpopFont->SetColor(0x0000FF);
+  QWidget* area = C->MMWin->viewport();
+  auto drag = [&] {
+    C->SetDrawState(TDrawState::RotateText);
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(330, 260), area->mapToGlobal(QPoint(330, 260)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(330, 260));
+    Settle();
+  };
+
+  WhenShown<TDlgRotText>([](TDlgRotText& d) { d.BtnAbbrechen->click(); });
+  drag();
+  EXPECT_EQ(D().GetFigureCount(), 0);
+  EXPECT_EQ(D().UndoList.Count(), 0);
+
+  WhenShown<TDlgRotText>([](TDlgRotText& d) {
+    // A new circle text starts at its own spacing, above the circle.
+    EXPECT_EQ(d.edText->text(), QString());
+    EXPECT_EQ(d.panKerning->text(), QStringLiteral("1.2"));
+    EXPECT_TRUE(d.findChild<QRadioButton*>("rgStyle_0")->isChecked());
+    TypeInto(d.edText, QStringLiteral("Rund herum"));
+    d.Spin1Up->click();
+    QTest::mouseClick(d.findChild<QRadioButton*>("rgStyle_1"), Qt::LeftButton, {}, QPoint(5, 5));
+    d.BtnOK->click();
+  });
+  drag();
+  ASSERT_EQ(D().GetFigureCount(), 1);
+  auto* t = dynamic_cast<TRotateText*>(D().GetFigure(0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Text, QStringLiteral("Rund herum"));
+  EXPECT_NEAR(t->Kerning, 1.3, 1e-12);
+  EXPECT_EQ(t->Style, 1);
+  EXPECT_EQ(t->Font.Name(), M->cbFontName->itemText(name));
+  EXPECT_EQ(t->Font.Size(), 20);
+  EXPECT_EQ(t->Font.Style(), int(platform::fsItalic | platform::fsUnderline));
+  EXPECT_EQ(t->Font.Color(), TColor(0x0000FF));
+  // Its box is the square of the band's shorter side.
+  EXPECT_GT(t->Width, 0);
+  EXPECT_DOUBLE_EQ(t->Width, t->Height);
+  EXPECT_EQ(D().UndoList.Count(), 1);
+  EXPECT_EQ(C->DrawState, TDrawState::Select);
+}
+
+// Editing a circle text opens its own dialog with its text, spacing and side,
+// and takes them back on OK only.
+TEST_F(FigureDialogsTest, CircleTextEditsThroughItsOwnDialog)
+{
+  OpenWindow();
+  auto f = std::make_unique<TRotateText>(C->Context());
+  f->SetCenterX(40);
+  f->SetCenterY(40);
+  f->SetWidth(30);
+  f->SetHeight(30);
+  f->Text = QStringLiteral("Alt");
+  f->Kerning = 2.5;
+  f->Style = 1;
+  f->Recalc();
+  TRotateText* t = f.get();
+  D().AddFigure(std::move(f), true);
+  ASSERT_TRUE(D().CanEditText());
+
+  WhenShown<TDlgRotText>([](TDlgRotText& d) {
+    EXPECT_EQ(d.edText->text(), QStringLiteral("Alt"));
+    EXPECT_EQ(d.panKerning->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(d.findChild<QRadioButton*>("rgStyle_1")->isChecked());
+    TypeInto(d.edText, QStringLiteral("Verworfen"));
+    d.BtnAbbrechen->click();
+  });
+  const int undo = D().UndoList.Count();
+  D().EditText();
+  EXPECT_EQ(t->Text, QStringLiteral("Alt"));
+  EXPECT_DOUBLE_EQ(t->Kerning, 2.5);
+  EXPECT_EQ(D().UndoList.Count(), undo);
+
+  WhenShown<TDlgRotText>([](TDlgRotText& d) {
+    TypeInto(d.edText, QStringLiteral("Neu"));
+    d.Spin1Down->click();
+    QTest::mouseClick(d.findChild<QRadioButton*>("rgStyle_0"), Qt::LeftButton, {}, QPoint(5, 5));
+    d.BtnOK->click();
+  });
+  D().EditText();
+  EXPECT_EQ(t->Text, QStringLiteral("Neu"));
+  EXPECT_NEAR(t->Kerning, 2.4, 1e-12);
+  EXPECT_EQ(t->Style, 0);
+  EXPECT_EQ(D().UndoList.Count(), undo + 1);
 }
 
 TEST_F(FigureDialogsTest, FieldDialogPreselectsEditsAndUpdatesEveryTextOfTheField)

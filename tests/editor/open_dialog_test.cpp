@@ -183,6 +183,9 @@ TEST(OpenDialogMaster, OpenHandsTheDocumentPreviewToTheDialog)
   ASSERT_TRUE(Text.open(QIODevice::WriteOnly));
   Text.write("kein Dokument");
   Text.close();
-  EXPECT_FALSE(Preview(B, Text.fileName()));
+  // A file that is no document shows the empty picture.
+  B.fill(Qt::black);
+  EXPECT_TRUE(Preview(B, Text.fileName()));
+  EXPECT_EQ(B.pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu);
 }
 } // namespace editor_open_dialog_test_cases

@@ -1,5 +1,6 @@
 // Commands that no edition shows or binds, run once each: the main window's
-// picture command, order-form notice and Window-menu enabling, the document
+// picture command, order-form notice, order assistant, design layout file
+// button and Window-menu enabling, the document
 // window's grid colour, the alignment dialog's cross-tab button groups and
 // the text dialog's snippet and audio-CD buttons.
 #include "EditorEnv.h"
@@ -10,6 +11,8 @@
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
+#include "document/Linie.h"
+#include "document/RTFText.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgRTFText.h"
 #include "editor/ui/ElementAusrichtenDlg.h"
@@ -28,6 +31,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -168,6 +172,100 @@ TEST_F(UnwiredMaster, OrderFormNoticeAndWindowItems)
   SettleUnwired();
   M->mnuFensterClick();
   enabled(false);
+}
+
+// The order assistant is the program "bestell.exe" beside this one: it is
+// started, and only when it cannot be started does the box appear.
+TEST_F(UnwiredMaster, OrderAssistantStartsTheProgramBesideThisOne)
+{
+  const QString program = Env.Settings.Bin() + QStringLiteral("bestell.exe");
+  const QString marker = Env.Settings.Bin() + QStringLiteral("gestartet");
+  const QString box = QStringLiteral("Bestellassistent konnte nicht ausgeführt werden");
+  auto write = [&](QFileDevice::Permissions Permissions) {
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/gestartet\"\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(Permissions));
+  };
+  write(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  M->mnuEZA2Click();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000)) << "not started";
+
+  // A file that cannot be run, and no file at all.
+  write(QFile::ReadOwner | QFile::WriteOwner);
+  M->mnuEZA2Click();
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Env.Fakes.Messages->Shown.last().Text, box);
+  ASSERT_TRUE(QFile::remove(program));
+  M->mnuEZA2Click();
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 2);
+  EXPECT_EQ(Env.Fakes.Messages->Shown.last().Text, box);
+}
+
+// The status bar's hidden "Save Visi": the file the user names gets the
+// label's size and orientation with a decimal comma whatever the locale, then
+// the active design's rich texts only. Without a document window nothing is
+// asked.
+TEST_F(UnwiredMaster, SaveVisiWritesTheDesignWizardLayout)
+{
+  auto* button = M->findChild<QPushButton*>(QStringLiteral("BtnVisiVorlage"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  EXPECT_TRUE(Env.Fakes.FileDialogs->SaveShown.isEmpty());
+
+  TChild* c = M->NewChild();
+  SettleUnwired();
+  c->Etikett().SetBreite(62.1f);
+  c->Etikett().SetHoehe(29);
+  c->Etikett().Quer = true;
+  auto line = std::make_unique<TLinie>(c->Context());
+  c->ActiveDesign()->AddFigure(std::move(line), false);
+  auto text = std::make_unique<TRTFText>(c->Context());
+  text->SetCenterX(20);
+  text->SetCenterY(10);
+  text->SetWidth(30);
+  text->SetHeight(12.5);
+  text->SetPlainText(QStringLiteral("Muster"));
+  c->ActiveDesign()->AddFigure(std::move(text), false);
+
+  const QString file = Dir.filePath(QStringLiteral("layout.ini"));
+  {
+    // A longer earlier layout leaves nothing behind.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Fig5]\r\nClassName=TRTFText\r\n");
+  }
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  Env.Fakes.FileDialogs->SaveAnswers = {file};
+  button->click();
+  ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+  const platform::FileDialogOptions& o = Env.Fakes.FileDialogs->SaveShown[0];
+  EXPECT_EQ(o.DefaultExt, QStringLiteral("ini"));
+  EXPECT_EQ(o.Filter, QStringLiteral("*.ini|*.ini|*.*|*.*"));
+  EXPECT_TRUE(o.OverwritePrompt);
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
+
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  ASSERT_GE(lines.size(), 8);
+  const char* const head[] = {"[Template]\r", "Width=62,1\r", "Height=29\r", "Landscape=1\r",
+                              "FigCount=1\r", "\r",           "[Fig0]\r",    "ClassName=TRTFText\r"};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(lines[i], QByteArray(head[i])) << i;
+  EXPECT_TRUE(lines.contains("CenterX=20\r"));
+  EXPECT_TRUE(lines.contains("Height=12,5\r"));
+  EXPECT_FALSE(lines.contains("[Fig1]\r"));
+  EXPECT_FALSE(lines.contains("[Fig5]\r"));
+
+  // Cancel writes nothing.
+  ASSERT_TRUE(QFile::remove(file));
+  button->click();
+  EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 2);
+  EXPECT_FALSE(QFile::exists(file));
+  QLocale::setDefault(QLocale::c());
 }
 
 // The grid colour through its (hidden) context-menu item: the dialog offers
