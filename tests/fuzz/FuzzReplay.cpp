@@ -107,9 +107,12 @@ int main(int argc, char** argv)
     std::fflush(stderr);
     // A copy of exactly the input's size, so that a read past its end is
     // one past the block as under the fuzzer.
-    std::vector<uint8_t> Data(Bytes.begin(), Bytes.end());
-    Data.reserve(1);
-    Target->TestOneInput(Data.data(), Data.size());
+    // (An empty input still gets a block, so that the pointer is valid.)
+    const size_t Size = static_cast<size_t>(Bytes.size());
+    std::vector<uint8_t> Data(Size > 0 ? Size : 1);
+    if (Size > 0)
+      std::memcpy(Data.data(), Bytes.constData(), Size);
+    Target->TestOneInput(Data.data(), Size);
   }
   std::fprintf(stderr, "%s: %lld inputs\n", Target->Name, static_cast<long long>(Files.size()));
   return 0;
