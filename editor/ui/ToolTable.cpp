@@ -328,7 +328,12 @@ std::unique_ptr<TFigure> MakeRTFTabelle(TChild& C, TPoint From, TPoint To)
 
 std::unique_ptr<TFigure> MakeZaehlerfeld(TChild& C, TPoint From, TPoint To)
 {
-  return MakeWithDialog<TZaehlerfeld>(C, From, To, CentredAlignment);
+  std::unique_ptr<TFigure> f = MakeWithDialog<TZaehlerfeld>(C, From, To, CentredAlignment);
+  // A counter is a rich text: placed by a click, it grows until its prefix,
+  // number and postfix show whole instead of "Nu" of "Nummer 01".
+  if (f && C.BandClicked)
+    GrowToText(static_cast<TZaehlerfeld&>(*f));
+  return f;
 }
 
 // A picture loaded under the wait cursor, placed on the band in the

@@ -11,12 +11,15 @@
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/Text.h"
+#include "document/Zaehlerfeld.h"
 #include "editor/SnapGrid.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgRTFText.h"
 #include "editor/ui/DlgTextNeu.h"
 #include "editor/ui/MMWindow.h"
+#include "editor/ui/ZaehlerfeldDlg.h"
+#include "richtext/RTFDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,61 @@ TEST_F(ToolsTest, ARichTextPlacedByAClickShowsItsLinesWhole)
       EXPECT_LT(T->BoxWidth(), LineWidth(Lines[1], Points) + 2);
     } else {
       ExpectBox(*T, SnapDevicePoint(TPoint(From.x(), From.y()), S()),
+                SnapDevicePoint(TPoint(From.x() + 60, From.y() + 40), S()));
+    }
+    D().Undo();
+    ASSERT_EQ(D().GetFigureCount(), 0);
+  }
+}
+
+// A counter placed by a click grows the same way: its prefix, number and
+// postfix show whole ("Nummer 01", not "Nu"); a dragged box keeps its size.
+TEST_F(ToolsTest, ACounterPlacedByAClickShowsItsTextWhole)
+{
+  struct Dialogs
+  {
+    Dialogs() { SetFigureDialogs(std::make_unique<TEditorFigureDialogs>()); }
+    ~Dialogs() { SetFigureDialogs(nullptr); }
+  } dialogs;
+  C->SetZoom(8);
+  Settle();
+  for (const bool Click : {true, false}) {
+    SCOPED_TRACE(Click ? "click" : "drag");
+    Tool(int(TDrawState::Zaehlerfeld));
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<TZaehlerfeldDlg*>(QApplication::activeModalWidget());
+      if (!d || answered)
+        return;
+      answered = true;
+      d->findChild<QLineEdit*>(QStringLiteral("edPrefix"))->setText(QStringLiteral("Nummer "));
+      d->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    answer.start(10);
+    const QPoint From(120, 90);
+    if (Click) {
+      Press(From);
+      Release(From);
+    } else {
+      DragBy(From, From + QPoint(60, 40));
+    }
+    answer.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(D().GetFigureCount(), 1);
+    auto* Z = dynamic_cast<TZaehlerfeld*>(D().GetFigure(0));
+    ASSERT_NE(Z, nullptr);
+    // The text's own width, laid out without wrapping.
+    Z->Drawer().Layout(1e6f);
+    double TextWidth = 0;
+    for (const TRTFLine& L : Z->Drawer().Lines())
+      TextWidth = std::max(TextWidth, double(L.Width));
+    ASSERT_GT(TextWidth, 0);
+    if (Click) {
+      EXPECT_GE(Z->BoxWidth(), TextWidth) << Z->Width;
+      EXPECT_GT(S().MMToPixels(float(Z->Width)), 100);
+    } else {
+      ExpectBox(*Z, SnapDevicePoint(TPoint(From.x(), From.y()), S()),
                 SnapDevicePoint(TPoint(From.x() + 60, From.y() + 40), S()));
     }
     D().Undo();
