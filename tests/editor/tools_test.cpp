@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace editor_tools_test_cases {
 
@@ -134,6 +135,29 @@ protected:
     r->Recalc();
     D().AddLoadedFigure(std::move(r));
   }
+  // Places a figure of the current tool by a click or a drag from From; the
+  // tool's dialog comes up inside the release and Answer fills it in.
+  template <class Dlg>
+  bool PlaceAnswering(bool Click, QPoint From, const std::function<void(Dlg*)>& Answer)
+  {
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+      if (!d || answered)
+        return;
+      answered = true;
+      Answer(d);
+    });
+    answer.start(10);
+    if (Click) {
+      Press(From);
+      Release(From);
+    } else {
+      DragBy(From, From + QPoint(60, 40));
+    }
+    return answered;
+  }
   QPoint DevicePoint(double X, double Y) const
   {
     return QPoint(S().XToDevice(float(X)), S().YToDevice(float(Y)));
@@ -198,27 +222,11 @@ TEST_F(ToolsTest, ARichTextPlacedByAClickShowsItsLinesWhole)
   for (const bool Click : {true, false}) {
     SCOPED_TRACE(Click ? "click" : "drag");
     Tool(int(TDrawState::RTFText));
-    // The dialog comes up inside the release.
-    QTimer answer;
-    bool answered = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<TDlgRTFText*>(QApplication::activeModalWidget());
-      if (!d || answered)
-        return;
-      answered = true;
+    const QPoint From(120, 90);
+    ASSERT_TRUE(PlaceAnswering<TDlgRTFText>(Click, From, [&](TDlgRTFText* d) {
       d->rtf->textCursor().insertText(Lines.join(QLatin1Char('\n')));
       d->BtnOK->click();
-    });
-    answer.start(10);
-    const QPoint From(120, 90);
-    if (Click) {
-      Press(From);
-      Release(From);
-    } else {
-      DragBy(From, From + QPoint(60, 40));
-    }
-    answer.stop();
-    ASSERT_TRUE(answered);
+    }));
     ASSERT_EQ(D().GetFigureCount(), 1);
     auto* T = dynamic_cast<TRTFText*>(D().GetFigure(0));
     ASSERT_NE(T, nullptr);
@@ -258,26 +266,11 @@ TEST_F(ToolsTest, ACounterPlacedByAClickShowsItsTextWhole)
   for (const bool Click : {true, false}) {
     SCOPED_TRACE(Click ? "click" : "drag");
     Tool(int(TDrawState::Zaehlerfeld));
-    QTimer answer;
-    bool answered = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<TZaehlerfeldDlg*>(QApplication::activeModalWidget());
-      if (!d || answered)
-        return;
-      answered = true;
+    const QPoint From(120, 90);
+    ASSERT_TRUE(PlaceAnswering<TZaehlerfeldDlg>(Click, From, [](TZaehlerfeldDlg* d) {
       d->findChild<QLineEdit*>(QStringLiteral("edPrefix"))->setText(QStringLiteral("Nummer "));
       d->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
-    });
-    answer.start(10);
-    const QPoint From(120, 90);
-    if (Click) {
-      Press(From);
-      Release(From);
-    } else {
-      DragBy(From, From + QPoint(60, 40));
-    }
-    answer.stop();
-    ASSERT_TRUE(answered);
+    }));
     ASSERT_EQ(D().GetFigureCount(), 1);
     auto* Z = dynamic_cast<TZaehlerfeld*>(D().GetFigure(0));
     ASSERT_NE(Z, nullptr);
