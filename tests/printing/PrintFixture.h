@@ -229,6 +229,16 @@ inline QList<QRect> PrintedPolygons(const FakePrinterDevice& P, int N = 1)
   return Out;
 }
 
+// The one shape of page 1 of the last job starts at (LeftMM, TopMM) on the page.
+inline void ExpectOnePrintedShapeAt(const FakePrinterList& Printer, double LeftMM, double TopMM)
+{
+  const QList<QRect> Shapes = PrintedPolygons(*Printer.Device);
+  ASSERT_EQ(Shapes.size(), 1) << Printer->PageLines(1).join('\n').toStdString();
+  const double MM = 25.4 / Printer->DpiX;
+  EXPECT_NEAR(Shapes[0].left() * MM, LeftMM, 0.1);
+  EXPECT_NEAR(Shapes[0].top() * MM, TopMM, 0.1);
+}
+
 class PrintJobTest : public ::testing::Test
 {
 protected:

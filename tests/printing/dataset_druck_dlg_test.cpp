@@ -5,6 +5,7 @@
 // answers arriving at the job, the print position and printer the position
 // dialog leaves behind, German and English.
 #include "DialogDriver.h"
+#include "PositionDialogDriver.h"
 #include "PrintFixture.h"
 
 #include "core/FillData.h"
@@ -412,11 +413,7 @@ TEST_F(DatasetDruckDlgTest, APositionChangedOnThePrinterPageMovesThisPrint)
   });
   Print();
   EXPECT_EQ(Seen, QStringList({"2,5 mm nach rechts", "1 mm nach unten"}));
-  const QList<QRect> Shapes = PrintedPolygons(*Printer.Device);
-  ASSERT_EQ(Shapes.size(), 1) << Printer->PageLines(1).join('\n').toStdString();
-  const double MM = 25.4 / Printer->DpiX;
-  EXPECT_NEAR(Shapes[0].left() * MM, 20.5, 0.1);
-  EXPECT_NEAR(Shapes[0].top() * MM, 9, 0.1);
+  ExpectOnePrintedShapeAt(Printer, 20.5, 9);
 }
 
 TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
@@ -432,11 +429,7 @@ TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
     };
     Shown();
     WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
-      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
-        T.cbDrucker->setCurrentIndex(T.cbDrucker->findText("Other Printer"));
-        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
-      });
-      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      TestPrintOnThePrinter(P, "Other Printer");
       QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
     });
     Click(D.BtnDruckpositionAendern);

@@ -3,6 +3,7 @@
 // answers arriving at a print job, and the print position and printer the
 // position dialog leaves behind.
 #include "DialogDriver.h"
+#include "PositionDialogDriver.h"
 #include "PrintFixture.h"
 
 #include "core/FillData.h"
@@ -336,11 +337,7 @@ TEST_F(DruckauswahlJobTest, APositionChangedInTheWizardMovesThisPrint)
   Print();
   EXPECT_EQ(Seen, QStringList({"2,5 mm nach rechts", "1 mm nach unten"}));
   // The square at (13, 23) mm of the page, 2.5 mm right and 1 mm down.
-  const QList<QRect> Shapes = PrintedPolygons(*Printer.Device);
-  ASSERT_EQ(Shapes.size(), 1) << Printer->PageLines(1).join('\n').toStdString();
-  const double MM = 25.4 / Printer->DpiX;
-  EXPECT_NEAR(Shapes[0].left() * MM, 15.5, 0.1);
-  EXPECT_NEAR(Shapes[0].top() * MM, 24, 0.1);
+  ExpectOnePrintedShapeAt(Printer, 15.5, 24);
 }
 
 TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
@@ -352,11 +349,7 @@ TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
     Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
     WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
-      WhenModal<TVXDruckDlg>([](TVXDruckDlg& T) {
-        T.cbDrucker->setCurrentIndex(T.cbDrucker->findText("Other Printer"));
-        QTest::mouseClick(T.BtnOK, Qt::LeftButton);
-      });
-      QTest::mouseClick(P.BtnTestdruck, Qt::LeftButton);
+      TestPrintOnThePrinter(P, "Other Printer");
       QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
     });
     QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
