@@ -1,6 +1,7 @@
 // Documents keep their texts in the system's code page: a language switch
 // writes nothing into a document, and a save that would lose letters says
 // which texts and how they will read before anything is written.
+#include "CsvSourceUi.h"
 #include "EditorEnv.h"
 
 #include <gtest/gtest.h>
@@ -40,30 +41,6 @@ QByteArray StringValue(const QByteArray& Bytes)
     b.append(char((n >> (8 * i)) & 0xFF));
   return b + Bytes;
 }
-
-// The data-source dialogs, scripted: a text file, its first table.
-class CsvSourceUi : public TDataSourceUi
-{
-public:
-  QString File;
-  bool ChooseSource(int& Kind, QString& F, QString& Link) override
-  {
-    Kind = dskText;
-    F = File;
-    Link.clear();
-    return true;
-  }
-  bool ChooseData(TChooseDataRequest& R) override
-  {
-    R.Table = R.Source->Tables().value(0);
-    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
-    return true;
-  }
-  bool AskPassword(const QString&, QString&) override { return false; }
-  std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
-  void ShowError(const QString&) override {}
-  void ShowMessage(const QString&) override {}
-};
 
 class CodePageSave : public ::testing::Test
 {

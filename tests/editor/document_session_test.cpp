@@ -1,5 +1,6 @@
 // The document session without any widget: its designs, saving and loading
 // through it, a CSV data source attached to it, and what it asks of a view.
+#include "CsvSourceUi.h"
 #include "EditorEnv.h"
 
 #include <gtest/gtest.h>
@@ -17,31 +18,6 @@
 
 namespace editor_document_session_test_cases {
 namespace {
-
-// The data-source dialogs, scripted: the chooser yields a text file, the
-// data choice takes its first table.
-class CsvSourceUi : public TDataSourceUi
-{
-public:
-  QString File;
-  bool ChooseSource(int& Kind, QString& F, QString& Link) override
-  {
-    Kind = dskText;
-    F = File;
-    Link.clear();
-    return true;
-  }
-  bool ChooseData(TChooseDataRequest& R) override
-  {
-    R.Table = R.Source->Tables().value(0);
-    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
-    return true;
-  }
-  bool AskPassword(const QString&, QString&) override { return false; }
-  std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
-  void ShowError(const QString&) override {}
-  void ShowMessage(const QString&) override {}
-};
 
 // A window as the session sees it: it logs the notices and answers the
 // colour dialog.

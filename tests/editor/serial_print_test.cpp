@@ -2,6 +2,7 @@
 // attached through the Database menu, its fields inserted into a rich text
 // and a barcode through their dialogs, the records printed to a PDF whose
 // text and barcodes are read back by poppler and zbar.
+#include "CsvSourceUi.h"
 #include "EditorEnv.h"
 
 #include "core/PrinterSupport.h"
@@ -55,32 +56,6 @@ QString Tool(const QString& Program, const QStringList& Args)
   return QString::fromUtf8(P.readAllStandardOutput());
 }
 
-// The user of the source chooser and the data choice: the text file and
-// its one table.
-class AddressSource : public TDataSourceUi
-{
-public:
-  QString File;
-  QStringList Errors;
-  bool ChooseSource(int& Kind, QString& F, QString& Link) override
-  {
-    Kind = dskText;
-    F = File;
-    Link.clear();
-    return true;
-  }
-  bool ChooseData(TChooseDataRequest& R) override
-  {
-    R.Table = R.Source->Tables().value(0);
-    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, nullptr);
-    return true;
-  }
-  bool AskPassword(const QString&, QString&) override { return false; }
-  std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
-  void ShowError(const QString& Text) override { Errors << Text; }
-  void ShowMessage(const QString&) override {}
-};
-
 struct Address
 {
   const char* Name;
@@ -104,7 +79,7 @@ TEST(SerialPrint, FieldsChosenInTheDialogsPrintEveryRecordOnItsLabel)
       GTEST_SKIP() << T << " is not installed";
   TEditorEnv env;
   QTemporaryDir dir;
-  AddressSource source;
+  CsvSourceUi source;
   source.File = dir.filePath(QStringLiteral("adressen.csv"));
   {
     QByteArray csv = "Name;Ort;EAN\r\n";
