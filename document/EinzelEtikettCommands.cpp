@@ -267,17 +267,14 @@ void TEinzelEtikett::EditFont()
     int size = 0;
     int style = 0;
     TColor color = 0;
+    // A figure that cannot tell its font (WordArt, a table) still takes
+    // what the user sets, but has no say in what the dialog shows.
+    if (!f->GetFont(name, size, style, color))
+      continue;
     int mixed = 0;
-    if (!f->GetFont(name, size, style, color)) {
-      // A text that cannot tell its font shares none of it.
-      if (!(FigureOffers(f->Kind) & foFont))
-        continue;
-      mixed = fpAll;
-    } else {
-      // A rich text's runs may differ among themselves.
-      if (auto* rich = dynamic_cast<const TRTFText*>(f))
-        mixed = rich->MixedFontParts();
-    }
+    // A rich text's runs may differ among themselves.
+    if (auto* rich = dynamic_cast<const TRTFText*>(f))
+      mixed = rich->MixedFontParts();
     if (first) {
       first = false;
       if (!name.isEmpty())
@@ -319,11 +316,8 @@ void TEinzelEtikett::EditFont()
     int size = 0;
     int style = 0;
     TColor color = 0;
-    if (!f->GetFont(name, size, style, color)) {
-      if (!(FigureOffers(f->Kind) & foFont))
-        continue;
+    if (!f->GetFont(name, size, style, color))
       style = font.Style;
-    }
     SetModified(true);
     if (font.Changed & fpName)
       f->SetFontName(font.Name);

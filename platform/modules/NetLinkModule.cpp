@@ -22,7 +22,7 @@ const QString NmPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString NmInterface = QStringLiteral("org.freedesktop.NetworkManager");
 const QString NmDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
 const QString NmActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
-constexpr uint NmStateConnectedGlobal = 70;
+constexpr uint NmStateConnectedLocal = 50;
 constexpr uint NmDeviceDisconnected = 30;
 constexpr uint NmActiveActivated = 2;
 constexpr uint NmActiveDeactivated = 4;
@@ -91,10 +91,13 @@ int StateHere(const QString& Address, bool UseNetworkInformation)
     const QNetworkInformation* Info = QNetworkInformation::instance();
     if (Info && Info->supports(QNetworkInformation::Feature::Reachability)) {
       switch (Info->reachability()) {
-      case QNetworkInformation::Reachability::Online: return 1;
-      case QNetworkInformation::Reachability::Disconnected:
+      // A network that reaches only its site (an office behind a proxy, a
+      // portal) is a connection: offering to dial would find nothing to
+      // bring up and stop the lookup that may well go through.
+      case QNetworkInformation::Reachability::Online:
       case QNetworkInformation::Reachability::Local:
-      case QNetworkInformation::Reachability::Site: return 2;
+      case QNetworkInformation::Reachability::Site: return 1;
+      case QNetworkInformation::Reachability::Disconnected: return 2;
       default: break;
       }
     }
@@ -103,7 +106,7 @@ int StateHere(const QString& Address, bool UseNetworkInformation)
   uint State = 0;
   if (!Bus.isConnected() || !NmUInt(Bus, NmPath, NmInterface, QStringLiteral("State"), State) || State == 0)
     return 0;
-  return State == NmStateConnectedGlobal ? 1 : 2;
+  return State >= NmStateConnectedLocal ? 1 : 2;
 }
 
 bool ConnectHere(const QString& Address, int TimeoutMs, QString& ActiveConnection)

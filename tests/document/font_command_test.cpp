@@ -4,7 +4,9 @@
 
 #include "document/RTFText.h"
 #include "document/Text.h"
+#include "document/Wordart.h"
 #include "platform/RichEdit.h"
+#include "richtext/PixelWordart.h"
 
 #include <QTextBlock>
 
@@ -187,6 +189,42 @@ TEST_F(DesignTest, FontDialogAppliesOnlyWhatTheUserSet)
     EXPECT_EQ(Host.FontShown[1].Mixed, int(fpAll));
     EXPECT_EQ(Design.UndoList.Count(), c.User ? 1 : 0);
   }
+}
+
+
+// A WordArt cannot tell its font, so it has no say in what the dialog
+// shows, but it takes what the user sets as the text beside it does.
+TEST_F(DesignTest, FontDialogSetsWhatTheUserChoseOnFiguresThatCannotTellTheirFont)
+{
+  const QString serif = QStringLiteral("Liberation Serif");
+  auto text = std::make_unique<TText>(&Ctx);
+  text->Text = QStringLiteral("eins");
+  text->SetCenterX(20);
+  text->SetCenterY(20);
+  text->SetFontName(QStringLiteral("Arial"));
+  TText* t = text.get();
+  Design.AddFigure(std::move(text), false);
+  auto art = std::make_unique<TWordart>(&Ctx);
+  art->SetCenterX(60);
+  art->SetCenterY(20);
+  art->SetWidth(40);
+  art->SetHeight(15);
+  TWordart* w = art.get();
+  Design.AddFigure(std::move(art), false);
+  ASSERT_EQ(w->Renderer().Font().Name(), QStringLiteral("Arial"));
+  Host.EditFont = [&](TFontDlgValues& F) {
+    F.Name = serif;
+    F.Changed = fpName;
+  };
+  Design.DeselectAll();
+  Design.SelectFigure(0);
+  Design.SelectFigure(1);
+  Design.EditFont();
+  EXPECT_EQ(FontOf(*t, QStringLiteral("eins")).Name, serif);
+  EXPECT_EQ(w->Renderer().Font().Name(), serif);
+  // The dialog showed the text's font.
+  ASSERT_FALSE(Host.FontShown.empty());
+  EXPECT_EQ(Host.FontShown.back().Name, QStringLiteral("Arial"));
 }
 
 } // namespace document_font_command_test_cases
