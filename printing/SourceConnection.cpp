@@ -309,20 +309,34 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
 // bytes of the file.
 constexpr int kMaxSqliteValueMB = 16;
 
+// The characters all values of one read may bring together (two bytes
+// each in memory): a small file's view can repeat a computed value of just
+// under the limit over any number of rows.
+constexpr qint64 kMaxSourceTextChars = qint64(256) << 20;
+
 // Holds every value of the SQLite connection Db to kMaxSqliteValueMB. The
 // driver's handle belongs to the SQLite library the driver was built with:
-// it is called only when that library is the one the process has loaded.
+// it is called only when the library the process has loaded is that one
+// (the same source id as the connection answers), never on a copy built
+// into the driver.
 void LimitSqliteValues(QSqlDatabase& Db)
 {
   const QVariant H = Db.driver()->handle();
   if (!H.isValid() || qstrcmp(H.typeName(), "sqlite3*") != 0)
     return;
   sqlite3* Handle = *static_cast<sqlite3* const*>(H.constData());
+  if (!Handle)
+    return;
   void* Library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
   if (!Library)
     return;
   using TLimit = int(sqlite3*, int, int);
-  if (auto* Limit = reinterpret_cast<TLimit*>(dlsym(Library, "sqlite3_limit")); Limit && Handle)
+  using TSourceId = const char*();
+  auto* Limit = reinterpret_cast<TLimit*>(dlsym(Library, "sqlite3_limit"));
+  auto* SourceId = reinterpret_cast<TSourceId*>(dlsym(Library, "sqlite3_sourceid"));
+  QSqlQuery q(Db);
+  if (Limit && SourceId && q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() &&
+      q.value(0).toString() == QString::fromLatin1(SourceId()))
     Limit(Handle, SQLITE_LIMIT_LENGTH, kMaxSqliteValueMB << 20);
   dlclose(Library);
 }
@@ -513,9 +527,8 @@ public:
     }
     if (!db.open())
       SqlFailed(db.lastError());
-    if (FSqlite)
-      LimitSqliteValues(db);
     if (FSqlite) {
+      LimitSqliteValues(db);
       // The driver opens any file; a file that is no database fails at the
       // first look into it.
       QSqlQuery q(db);
@@ -577,7 +590,8 @@ public:
         sql += QStringLiteral(" WHERE ") + cond;
     }
     const int sort = qAbs(Q.SortColumn) - 1;
-    if (Q.SortColumn != 0 && sort < fields.size())
+    const bool sorted = Q.SortColumn != 0 && sort < fields.size();
+    if (sorted)
       sql += QStringLiteral(" ORDER BY ") + QuoteSqlName(fields[sort].Name) +
              (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
     QSqlQuery q(FHandle.Db());
@@ -586,8 +600,16 @@ public:
       SqlFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
-    if (!q.exec())
+    if (!q.exec()) {
+      // The driver fetches the first row inside exec (and a sorted read
+      // every row): a value over the limit fails here already.
+      if (FSqlite && SqliteTooBig(q.lastError())) {
+        if (sorted)
+          throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, kMaxSqliteValueMB}));
+      }
       SqlFailed(q.lastError());
+    }
     Out.Clear();
     Out.Fields = fields;
     const QSqlRecord rec = q.record();
@@ -599,10 +621,19 @@ public:
     }
     std::vector<QVariant> r;
     qint64 n = 0;
+    qint64 chars = 0;
     while (q.next()) {
       r.clear();
-      for (int c = 0; c < Out.FieldCount(); ++c)
+      for (int c = 0; c < Out.FieldCount(); ++c) {
         r.push_back(Normalise(q.value(c), Out.Fields[c].DataType));
+        const QVariant& v = r.back();
+        if (v.typeId() == QMetaType::QString)
+          chars += v.toString().size();
+        else if (v.typeId() == QMetaType::QByteArray)
+          chars += v.toByteArray().size() / 2;
+      }
+      if (chars > kMaxSourceTextChars)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
       Out.AppendRow(r);
       if (++n * qMax(1, Out.FieldCount()) > datasource::MaxCells)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));

@@ -519,6 +519,23 @@ TEST_F(SqliteSource, ValuesBeyondTheLimitAreRefusedWithTheirRecord)
                 },
                 160 * 1024),
               testing::ExitedWithCode(0), "");
+  // Sorted with the long value first, the driver meets it while it starts
+  // the read: refused as too large in the user's words, not the driver's.
+  const QString TooLarge = GetLangText(QStringLiteral("IDS_DQ_ZUGROSS"));
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+                  TDataSet D;
+                  try {
+                    C->Run(TQuerySpec{QStringLiteral("werte"), QString(), -1}, D, nullptr);
+                  } catch (const Exception& E) {
+                    std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
+                    return E.Message() == TooLarge;
+                  }
+                  return false;
+                },
+                160 * 1024),
+              testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SqliteSource, FilterValuesAreBoundAndOddNamesQuoted)
