@@ -420,8 +420,6 @@ void TDatasetDruckDlg::BtnDruckpositionAendernClick()
     FillPrinters();
     setWindowTitle(PrintDialogCaption());
     ReadScanlines();
-  } else {
-    UseScanlines = cbUseScanlines->isChecked();
   }
   PositionData->Load();
   UpdateOffsetLabels();

@@ -1,6 +1,7 @@
 #include "printing/ui/DlgDruckPosition2.h"
 
 #include "core/DruckPositionData.h"
+#include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/PrinterSupport.h"
 #include "core/ScaleCanvas.h"
@@ -198,6 +199,13 @@ void TDlgDruckPosition2::BtnTestdruckClick()
 {
   GetPrinterSupport().SetCustomPaperSize(Etikett->SeitenBreite, Etikett->SeitenHoehe);
   // Our own printer choice: the desktop's print dialog knows no PDF printer.
+  // It sets the scan-line choice for itself; the print dialog behind keeps
+  // the one it shows.
+  struct TKeepScanlines
+  {
+    bool Value = UseScanlines;
+    ~TKeepScanlines() { UseScanlines = Value; }
+  } KeepScanlines;
   {
     TVXDruckDlg D(this);
     if (D.exec() != QDialog::Accepted)

@@ -290,8 +290,6 @@ void TDlgDruckauswahl::BtnDruckpositionAendernClick()
     FillPrinters();
     UpdateCaption();
     ReadScanlines();
-  } else {
-    UseScanlines = cbUseScanlines->isChecked();
   }
   PositionData->Load();
   UpdateOffsetLabels();
