@@ -25,15 +25,19 @@ bool LookForTraceViewer()
 {
   QString Program;
   {
-    // The viewer's key lies beside the edition's, not below it.
-    const QString Edition = ProductRootKey();
+    // The viewer's key lies beside the edition's, not below it; the
+    // edition's key comes back whatever the read throws.
+    struct TEditionKey
+    {
+      const QString Key = ProductRootKey();
+      ~TEditionKey() { SetProductRootKey(Key); }
+    } Edition;
     SetProductRootKey(QLatin1String(kTraceViewerKey));
     try {
       Program = GetRegIniFile().ReadString(QString(), QStringLiteral("Pfad"), QString());
     } catch (const Exception&) {
       Program.clear();
     }
-    SetProductRootKey(Edition);
   }
   if (Program.trimmed().isEmpty())
     return false;

@@ -205,8 +205,6 @@ void TFontDlg::WatchChooser()
   for (QLabel* l : fdSchrift->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     if (auto* v = qobject_cast<QListView*>(l->buddy()))
       named << v;
-    else if (auto* e = qobject_cast<QLineEdit*>(l->buddy()); e && !e->isReadOnly())
-      FSizeEdit = e;
   }
   FFamilyList = named.value(0);
   FStyleList = named.value(1);

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int MaxGridEntries = 134217725;
@@ -95,11 +96,19 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* Event)
                       Event->timestamp() - opened < ulong(QApplication::doubleClickInterval());
   FGrid->FEditorClickValid = false;
   QLineEdit::mousePressEvent(Event);
+  FCountedDoubleClick = second;
   if (second)
     FGrid->mouseDoubleClickEvent(Event);
 }
 
-void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) { FGrid->mouseDoubleClickEvent(Event); }
+void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+  // The window system may report the same second click as a double click
+  // too: it counts once.
+  if (std::exchange(FCountedDoubleClick, false))
+    return;
+  FGrid->mouseDoubleClickEvent(Event);
+}
 
 void TInplaceEdit::wheelEvent(QWheelEvent* Event) { FGrid->wheelEvent(Event); }
 } // namespace vxgrid

@@ -68,6 +68,8 @@ protected:
 
 private:
   TVXDrawGrid* FGrid;
+  // The press just passed on as a double click.
+  bool FCountedDoubleClick = false;
 };
 } // namespace vxgrid
 

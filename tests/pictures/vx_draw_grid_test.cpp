@@ -386,6 +386,10 @@ TEST_F(DragGridTest, SecondClickIntoTheNewEditorIsADoubleClick)
     ASSERT_TRUE(Grid.InplaceEditor() && Grid.InplaceEditor()->isVisible());
     TVXDrawGrid::TInplaceEdit* edit = Grid.InplaceEditor();
     Send(QEvent::MouseButtonPress, QPoint(5, 5), time + C.Later, edit);
+    // Where the window system saw the double click too, it reports it
+    // after the press: still one.
+    if (C.Doubles)
+      Send(QEvent::MouseButtonDblClick, QPoint(5, 5), time + C.Later, edit);
     Send(QEvent::MouseButtonRelease, QPoint(5, 5), time + C.Later + 1, edit);
     EXPECT_EQ(doubles, C.Doubles);
     // Only the first click into the editor counts.
