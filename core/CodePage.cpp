@@ -281,8 +281,10 @@ TLostTexts::~TLostTexts() { GLostTexts = FPrevious; }
 
 void TLostTexts::Note(const QString& Text)
 {
-  if (GLostTexts && !CodePageHolds(Text) && !GLostTexts->FTexts.contains(Text))
+  if (GLostTexts && !CodePageHolds(Text) && !GLostTexts->FSeen.contains(Text)) {
+    GLostTexts->FSeen.insert(Text);
     GLostTexts->FTexts.append(Text);
+  }
 }
 
 int CodePageOfCharset(int Charset) { return platform::rtf::CodePageOfCharset(Charset); }

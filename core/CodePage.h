@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,8 @@ public:
 
 private:
   QStringList FTexts;
+  // The same texts, for a quick look-up in a long file listing.
+  QSet<QString> FSeen;
   TLostTexts* FPrevious;
 };
 

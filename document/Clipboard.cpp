@@ -108,8 +108,14 @@ void TEtikettFiler::CopyToClipboard()
     return S.buffer();
   };
   auto Mime = std::make_unique<QMimeData>();
-  Mime->setData(FigureMimeType, Records(false));
-  Mime->setData(FigureFullTextMimeType, Records(true));
+  {
+    // The records with every letter go beside only when the document's
+    // form loses some: otherwise both read back the same.
+    const TLostTexts Lost;
+    Mime->setData(FigureMimeType, Records(false));
+    if (!Lost.Texts().isEmpty())
+      Mime->setData(FigureFullTextMimeType, Records(true));
+  }
   try {
     CopyBitmapToClipboard(*Mime);
   } catch (const std::exception&) {

@@ -94,6 +94,23 @@ TEST_F(FullTextRecords, CopyAndPasteWithinTheProgramKeepEveryLetter)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// Figures whose texts the code page holds travel as the document records
+// alone: a second copy would read back the same.
+TEST_F(FullTextRecords, TextsTheCodePageHoldsNeedNoSecondCopy)
+{
+  Counter->SetValues({QStringLiteral("Nr. "), QStringLiteral(" Stück"), 7, 1, 2, false});
+  Select({0});
+  Design.CopyToClipboard();
+  const QMimeData* M = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(M->hasFormat(FigureMimeType));
+  EXPECT_FALSE(M->hasFormat(FigureFullTextMimeType));
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 3);
+  auto* Z = dynamic_cast<TZaehlerfeld*>(Design.GetFigure(2));
+  ASSERT_NE(Z, nullptr);
+  EXPECT_EQ(Z->Values().Postfix, QStringLiteral(" Stück"));
+}
+
 // Another program offers the document records alone: they read in the
 // code page, as a file does.
 TEST_F(FullTextRecords, RecordsAloneReadInTheCodePage)
