@@ -119,6 +119,8 @@ void TEtikettFiler::WriteDocument()
 
 QStringList TEtikettFiler::LostTexts()
 {
+  // The whole document is written once into memory: long for many pictures.
+  platform::WaitCursor Wait;
   const TLostTexts Lost;
   TMemoryStream S;
   QIODevice* Previous = FStream;

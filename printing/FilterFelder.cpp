@@ -413,7 +413,8 @@ QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& Comp
     return FilledValueSql(Col);
   if (C == 0 || Blank(ValueText))
     return QString();
-  // Compared with the composed texts of the records.
+  // Composed: the records of file sources are composed when read (a
+  // database or server compares with its own stored texts as they are).
   const QString V = ValueText.normalized(QString::NormalizationForm_C);
   static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
                                     " > ?",  " >= ?", " <= ?", " < ?"};

@@ -63,7 +63,8 @@ int StretchColor(platform::Canvas& Printer, const TRect& Dest, const TRect& Src,
 // out in strips of BandRows rows, each as a picture of its own (24 bits, or
 // one grey level per pixel when Grey) stretched onto its share of Dest, the
 // strips meeting without gap or overlap. Src is cut to the bitmap as above.
-// A strip that cannot be drawn is traced and left out. Result: the rows sent.
+// A strip that cannot be drawn is traced and left out. Result: the rows of
+// Src within the bitmap, drawn or left out.
 constexpr int BandRows = 200;
 int StretchDIBBanded(platform::Canvas& Printer, const TRect& Dest, const TRect& Src, const QImage& Dib,
                      bool Grey);

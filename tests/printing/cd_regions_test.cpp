@@ -92,7 +92,7 @@ protected:
 
 } // namespace
 
-// A strip that gets no room on the page (500 rows squeezed into one pixel)
+// A strip that gets no room on the page (450 rows squeezed into one pixel)
 // is not drawn; each such strip leaves its trace line, colour or grey.
 TEST(RasterOutput, BandedWriterTracesStripsItCannotDraw)
 {

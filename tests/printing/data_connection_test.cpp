@@ -544,7 +544,7 @@ TEST_F(DataConnection, ProgressWindowShowsOnlyWhileTheReadGoesOn)
   Due.setTimerType(Qt::PreciseTimer);
   QSignalSpy Fired(&Due, &QTimer::timeout);
   Due.start(800);
-  ASSERT_TRUE(Fired.wait(600000));
+  ASSERT_TRUE(Fired.wait(60000));
   QCoreApplication::processEvents();
   EXPECT_FALSE(shown());
   // A read that is still going on after a moment shows it.
