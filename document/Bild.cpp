@@ -86,6 +86,8 @@ void TBild::Paint()
     // No bitmap to copy: the window shows where the picture would be.
     const TRect box = DeviceBox(s);
     platform::Canvas& C = *s.Canvas;
+    const platform::Pen Pen = C.GetPen();
+    const platform::BrushStyle Brush = C.GetBrush().Style;
     C.GetPen() = platform::Pen{clBlack, 1, platform::PenStyle::Solid};
     C.GetBrush().Style = platform::BrushStyle::Clear;
     C.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
@@ -93,7 +95,8 @@ void TBild::Paint()
     C.LineTo(box.Right - 1, box.Bottom - 1);
     C.MoveTo(box.Left, box.Bottom - 1);
     C.LineTo(box.Right - 1, box.Top);
-    C.GetBrush().Style = platform::BrushStyle::Solid;
+    C.GetPen() = Pen;
+    C.GetBrush().Style = Brush;
     return;
   }
   DrawPicture(s);

@@ -165,24 +165,26 @@ std::unique_ptr<TFigure> MakeEllipse(TChild& C, TPoint From, TPoint To)
   return MakePlain<TEllipse>(C, From, To, PenAndFill);
 }
 
-std::unique_ptr<TFigure> MakeText(TChild& C, TPoint From, TPoint To)
+// A plain or circle text: the toolbar's style, then its text dialog.
+template <class F>
+std::unique_ptr<TFigure> MakeEditedText(TChild& C, TPoint From, TPoint To, const TToolbarStyle& Style)
 {
-  auto t = std::make_unique<TText>(C.Context());
-  ApplyToolbarStyle(C.Master(), *t, FontAndAlignment);
+  auto t = std::make_unique<F>(C.Context());
+  ApplyToolbarStyle(C.Master(), *t, Style);
   if (!t->EditText(C.Session()))
     return nullptr;
   t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
   return t;
 }
 
+std::unique_ptr<TFigure> MakeText(TChild& C, TPoint From, TPoint To)
+{
+  return MakeEditedText<TText>(C, From, To, FontAndAlignment);
+}
+
 std::unique_ptr<TFigure> MakeRotateText(TChild& C, TPoint From, TPoint To)
 {
-  auto t = std::make_unique<TRotateText>(C.Context());
-  ApplyToolbarStyle(C.Master(), *t, FontOnly);
-  if (!t->EditText(C.Session()))
-    return nullptr;
-  t->SetDeviceRect(From.X, From.Y, To.X, To.Y);
-  return t;
+  return MakeEditedText<TRotateText>(C, From, To, FontOnly);
 }
 
 std::unique_ptr<TFigure> MakeFieldText(TChild& C, TPoint From, TPoint To)
