@@ -44,11 +44,16 @@ template <class F>
 [[noreturn]] void ExitWithPeak(F&& Body, long BudgetKb, long LimitMb = 1024)
 {
   // "5" sets the high-water mark back to the resident size.
+  // Where it cannot (an old kernel, a closed /proc) the mark would still
+  // hold the parent's peak: then the address-space limit alone judges.
+  bool Reset = false;
   const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
   if (Refs >= 0) {
-    (void)!::write(Refs, "5", 1);
+    Reset = ::write(Refs, "5", 1) == 1;
     ::close(Refs);
   }
+  if (!Reset)
+    std::fprintf(stderr, "the peak cannot be reset here: only the address-space limit counts\n");
   const long StartKb = StatusKb("VmRSS");
   const rlim_t Room = (rlim_t(StatusKb("VmSize")) << 10) + (rlim_t(LimitMb) << 20);
   const rlimit Limit{Room, Room};
@@ -62,7 +67,7 @@ template <class F>
   const long GrowthKb = StatusKb("VmHWM") - StartKb;
   std::fprintf(stderr, "peak growth %ld kB (budget %ld kB)\n", GrowthKb, BudgetKb);
   std::fflush(stderr);
-  if (Code == 0 && GrowthKb > BudgetKb)
+  if (Code == 0 && Reset && GrowthKb > BudgetKb)
     Code = 1;
   std::_Exit(Code);
 }
