@@ -136,12 +136,10 @@ void TMaster::FormCreate()
   connect(FMoveSizeTimer, &QTimer::timeout, this, [this] { RunCommand([&] { EndMoveOrSize(); }); });
   // 3-4. Reading the start language translates every window, this one
   // included; it has a pass of its own only when no language was read.
-  // AfterLocalize marks each translation of the window.
-  const auto translated = [this] { return property("quiraTranslated").toBool(); };
   Localizer().SelectStartLanguage();
-  if (!translated()) {
+  if (!FLocalized) {
     Localizer().LocalizeForm(this);
-    if (!translated())
+    if (!FLocalized)
       AfterLocalize();
   }
   InitHelpPanel();

@@ -313,6 +313,8 @@ private:
   QList<QAction*> FWindowList;
   bool FDeferredPending = false;
   QTimer* FMoveSizeTimer = nullptr;
+  // Set by every translation of the window (AfterLocalize).
+  bool FLocalized = false;
 };
 
 // The process-wide main window; null while there is none.

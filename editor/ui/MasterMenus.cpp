@@ -600,7 +600,7 @@ void TMaster::mnuSpracheClick(QObject* Sender)
 void TMaster::AfterLocalize()
 {
   // FormCreate asks whether the start language reached the window.
-  setProperty("quiraTranslated", true);
+  FLocalized = true;
   TLocalizerFormBase::AfterLocalize();
   SplitHints();
   // The number fields' messages in the new language.
