@@ -34,6 +34,7 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLoca
   // files most users bring are there at once.
   selectNameFilter(nameFilters().constLast());
   platform::FitFileDialogSidebar(this);
+  platform::UseProgramFileTypeNames(this);
 
   paOptionen = new QWidget(this);
   paOptionen->setObjectName(QStringLiteral("paOptionen"));
