@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace special_files {
@@ -42,6 +44,15 @@ inline bool MakeSpecial(TSpecial Kind, const QString& Path)
   case TSpecial::Folder: return QDir().mkpath(Path);
   }
   return false;
+}
+
+// For a case's body in its child: Good, with What printed when it is not
+// (the parent shows what the child printed).
+inline bool Report(bool Good, const QString& What)
+{
+  if (!Good)
+    std::fprintf(stderr, "%s\n", qPrintable(What));
+  return Good;
 }
 
 } // namespace special_files

@@ -22,23 +22,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace core_special_files_test_cases {
 
 using limited_child::ExitLimited;
 using special_files::MakeSpecial;
+using special_files::Report;
 using special_files::SpecialCases;
 
 namespace {
-
-bool Report(bool Good, const QString& What)
-{
-  if (!Good)
-    std::fprintf(stderr, "%s\n", qPrintable(What));
-  return Good;
-}
 
 // Read raises; with Message, exactly that text.
 bool Raises(const std::function<void()>& Read, const QString& Message = QString())

@@ -18,23 +18,16 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <functional>
 
 namespace document_special_files_test_cases {
 
 using limited_child::ExitLimited;
 using special_files::MakeSpecial;
+using special_files::Report;
 using special_files::SpecialCases;
 
 namespace {
-
-bool Report(bool Good, const QString& What)
-{
-  if (!Good)
-    std::fprintf(stderr, "%s\n", qPrintable(What));
-  return Good;
-}
 
 // Loading Name as a document raises the message that it is no file.
 bool DocumentRefused(const QString& Name)

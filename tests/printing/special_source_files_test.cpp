@@ -14,7 +14,6 @@
 #include "printing/DataSources.h"
 #include "printing/SourceConnection.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace printing_special_source_files_test_cases {
@@ -45,20 +44,15 @@ QByteArray DBaseWithMemo()
   return H.B;
 }
 
-// Reading File raises the message that Special is no file.
+// Read raises the message that Special is no file.
 bool Refused(const std::function<void()>& Read, const QString& Special)
 {
   try {
     Read();
   } catch (const Exception& E) {
-    if (E.Message() == NotAFileMessage(Special) ||
-        E.Message() == NotAFileMessage(QDir::toNativeSeparators(Special)))
-      return true;
-    std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
-    return false;
+    return special_files::Report(E.Message() == NotAFileMessage(Special), E.Message());
   }
-  std::fprintf(stderr, "read\n");
-  return false;
+  return special_files::Report(false, "read");
 }
 
 } // namespace
