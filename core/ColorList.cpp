@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "core/RegIniFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -165,10 +166,10 @@ int TColorList::UsedCount() const
 void TColorList::LoadFromFile(const QString& FileName)
 {
   Clear();
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName);
+  if (!f)
     return;
-  const QByteArray data = f.read(MaxColorFileBytes);
+  const QByteArray data = f->read(std::min(MaxColorFileBytes, f->size()));
   int slot = 0;
   for (const QByteArray& line : data.split('\n')) {
     if (slot >= Count())

@@ -12,6 +12,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
   {"Default", "IDS_MASTERMSG2", "Grafik einfügen"},
   {"Default", "IDS_STARTFILEMISSING", "Die Datei %s wurde nicht gefunden."},
+  {"Default", "IDS_NOTAFILE",
+   "%s ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen."},
   {"Default", "IDS_FILEFILTER", "%0:s-Datei (*.%0:s)|*.%0:s|alle Dateien (*.*)|*.*"},
   {"Default", "IDS_MASTEROPENFILENAME", "Dateiname"},
   {"Default", "IDS_MASTERCAPTION", "Etikettensoftware"},

@@ -4,6 +4,7 @@
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
 #include "platform/FileTypeNames.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -41,10 +42,10 @@ std::function<void(const QString&)>& Notifier()
 // Raises nothing: a failure counts as "not written".
 bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Failed)
 {
-  QFile current(Path);
-  if (current.open(QIODevice::ReadOnly) && current.size() == Contents.size() && current.readAll() == Contents)
+  QByteArray current;
+  if (platform::ReadRegularFile(Path, Contents.size(), current) == platform::ReadResult::Done &&
+      current == Contents)
     return false;
-  current.close();
   if (!QDir().mkpath(QFileInfo(Path).absolutePath())) {
     Failed = true;
     return false;
@@ -95,11 +96,12 @@ QString MimeComments()
   QString english;
   QString tagged;
   for (int i = 0; i < LanguageCount; ++i) {
-    QFile f(Localizer().LanguageFileName(i));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(Localizer().LanguageFileName(i));
+    if (!f)
       continue;
     // Only the one text: parsing every language file whole slowed the start.
-    const QString name = DocumentName(ReadIniValue(f, QStringLiteral("Default"), DocumentNameKey, QString()));
+    const QString name =
+      DocumentName(ReadIniValue(*f, QStringLiteral("Default"), DocumentNameKey, QString()));
     if (name.trimmed().isEmpty())
       continue;
     if (i == 1)

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -91,4 +92,45 @@ QString ExtractFileExt(const QString& FileName)
     std::max(FileName.lastIndexOf(QLatin1Char('/')), FileName.lastIndexOf(QLatin1Char('\\')));
   const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
   return dot > sep ? FileName.mid(dot) : QString();
+}
+
+QString NotAFileMessage(const QString& Name)
+{
+  return FormatLangText(QStringLiteral("IDS_NOTAFILE"), {Name});
+}
+
+namespace {
+
+[[noreturn]] void CannotRead(const QString& Name, bool NotAFile, const QString& Why)
+{
+  if (NotAFile)
+    throw Exception(NotAFileMessage(Name));
+  QString text = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Name});
+  if (!Why.isEmpty())
+    text += QStringLiteral("\r\n\r\n") + Why;
+  throw Exception(text);
+}
+
+} // namespace
+
+std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name)
+{
+  platform::FileState state = platform::FileState::Regular;
+  QString why;
+  std::unique_ptr<QIODevice> file = platform::OpenRegularFile(Name, &state, &why);
+  if (!file)
+    CannotRead(Name, state == platform::FileState::NotAFile, why);
+  return file;
+}
+
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge)
+{
+  QByteArray data;
+  QString why;
+  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why)) {
+  case platform::ReadResult::Done: return data;
+  case platform::ReadResult::TooLarge: throw Exception(TooLarge);
+  case platform::ReadResult::NotAFile: CannotRead(Name, true, why);
+  default: CannotRead(Name, false, why);
+  }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <memory>
 
 // Where the program's own, per-user and temporary files lie, and the
 // document extension of the running edition.
@@ -42,3 +46,15 @@ QString MakeTempFileName(const QString& Ext);
 
 // Whether FileName lies on a CD or DVD file system.
 bool IsOnCDROMDrive(const QString& FileName);
+
+// "IDS_NOTAFILE": Name is a folder, a device or a pipe, not a file to read.
+QString NotAFileMessage(const QString& Name);
+
+// A named file for a reader that tells the user why it cannot read it: an
+// Exception with NotAFileMessage for what is no regular file, with
+// "IDS_CANNOTREADFILE" and the system's words for a missing or unreadable
+// one. See platform/RegularFile.h for what is read.
+std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name);
+// Its bytes; a file beyond MaxBytes raises TooLarge (a message of the
+// reader's own), else the message above.
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge);

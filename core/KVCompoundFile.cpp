@@ -66,6 +66,19 @@ bool WriteAll(int Fd, const char* Data, qint64 Size, qint64 Offset)
   return true;
 }
 
+// Whether Fd is a regular file's; it is set back to blocking.
+bool IsRegularFd(int Fd)
+{
+  struct stat st
+  {};
+  if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  const int flags = ::fcntl(Fd, F_GETFL);
+  if (flags != -1)
+    ::fcntl(Fd, F_SETFL, flags & ~O_NONBLOCK);
+  return true;
+}
+
 bool ReadAll(int Fd, char* Data, qint64 Size, qint64 Offset)
 {
   while (Size > 0) {
@@ -196,7 +209,9 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
 {
   FReadOnly = Mode == TOpenMode::ReadOnly;
   const QByteArray name = QFile::encodeName(FFileName);
-  int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  // Not waiting on a pipe put in the file's place; only a regular file is
+  // used.
+  int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (Mode == TOpenMode::Create)
     flags |= O_CREAT;
   FFd = ::open(name.constData(), flags, 0644);
@@ -204,6 +219,12 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
     throw Exception(
       QStringLiteral("Cannot open file \"%1\". %2")
         .arg(QDir::toNativeSeparators(FFileName), QString::fromLocal8Bit(std::strerror(errno))));
+  if (!IsRegularFd(FFd)) {
+    ::close(FFd);
+    FFd = -1;
+    throw Exception(QStringLiteral("Cannot open file \"%1\". It is not a regular file")
+                      .arg(QDir::toNativeSeparators(FFileName)));
+  }
   // A writer has the file to itself; readers share it with each other only.
   if (::flock(FFd, (FReadOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     ::close(FFd);
@@ -238,9 +259,13 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
 bool TKVCompoundFile::ReadCompleteJournal(std::vector<std::pair<int, QByteArray>>& Blocks) const
 {
   const QByteArray name = QFile::encodeName(JournalName(FFileName));
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return false;
+  if (!IsRegularFd(fd)) {
+    ::close(fd);
+    return false;
+  }
   struct stat st
   {};
   QByteArray data;
@@ -794,9 +819,14 @@ void TKVCompoundFile::Commit()
   journal.append(JournalTrailer, 8);
 
   const QByteArray jname = QFile::encodeName(JournalName(FFileName));
-  const int jfd = ::open(jname.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int jfd =
+    ::open(jname.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (jfd < 0)
     Fail("Stream write error");
+  if (!IsRegularFd(jfd)) {
+    ::close(jfd);
+    Fail("Stream write error");
+  }
   const qint64 half = journal.size() / 2;
   Step(1);
   bool ok = WriteAll(jfd, journal.constData(), half, -1);

@@ -1,6 +1,7 @@
 #include "core/LoadPNG.h"
 
 #include "core/Exception.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -35,10 +36,8 @@ Dib FromDevice(QIODevice& Device)
 
 Dib LoadPNGAsDIB(const QString& FileName)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    return Dib();
-  return FromDevice(f);
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName);
+  return f ? FromDevice(*f) : Dib();
 }
 
 Dib LoadPNGAsDIBFromData(const QByteArray& Data)

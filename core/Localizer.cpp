@@ -5,6 +5,7 @@
 #include "core/Numerics.h"
 #include "core/QtTranslations.h"
 #include "core/RegIniFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QBuffer>
@@ -501,10 +502,11 @@ void TLocalizer::SetLanguage(int Index)
   FLanguageIndex = Index;
   FLanguageTexts.Clear();
   try {
-    QFile f(LanguageFileName(Index));
-    if (!f.open(QIODevice::ReadOnly))
-      throw Exception(f.errorString());
-    FLanguageTexts.LoadFromStream(f);
+    QString why;
+    const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(LanguageFileName(Index), nullptr, &why);
+    if (!f)
+      throw Exception(why);
+    FLanguageTexts.LoadFromStream(*f);
   } catch (const Exception&) {
     // The defaults stand in for the missing texts.
     FLanguageTexts.Clear();

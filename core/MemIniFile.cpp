@@ -2,6 +2,8 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -229,15 +231,18 @@ void TMyMemIniFile::LoadFromStream(QIODevice& Stream)
 
 void TMyMemIniFile::LoadFromFile(const QString& FileName)
 {
-  QFile f(FileName);
-  if (!f.exists()) {
+  platform::FileState state = platform::FileState::Regular;
+  QString why;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName, &state, &why);
+  if (state == platform::FileState::Missing) {
     Clear();
     return;
   }
-  if (!f.open(QIODevice::ReadOnly))
-    throw Exception(
-      QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(FileName, f.errorString()));
-  LoadFromStream(f);
+  if (state == platform::FileState::NotAFile)
+    throw Exception(NotAFileMessage(FileName));
+  if (!f)
+    throw Exception(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(FileName, why));
+  LoadFromStream(*f);
 }
 
 QStringList TMyMemIniFile::Lines() const

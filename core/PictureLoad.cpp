@@ -11,6 +11,7 @@
 #include "core/VXMetaFile.h"
 #include "core/VXWMF.h"
 #include "platform/CanvasPainter.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -113,9 +114,10 @@ QSize JPEGThumbDecodeSize(QSize Full, int MaxW, int MaxH)
 
 Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
+  const std::unique_ptr<QIODevice> file = platform::OpenRegularFile(FileName);
+  if (!file)
     CannotRead();
+  QIODevice& f = *file;
   QSize full;
   {
     QImageReader r(&f, "jpeg");

@@ -1,6 +1,7 @@
 #include "core/RegIniFile.h"
 
 #include "core/Exception.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,13 +192,16 @@ struct TVXRegIniFile::TImpl
     if (!now.Exists)
       return;
     try {
-      QFile f(FileName);
-      if (!f.open(QIODevice::ReadOnly))
-        throw Exception(f.errorString());
-      if (f.size() > MaxFileSize)
-        throw Exception(QStringLiteral("file too large"));
+      QByteArray bytes;
+      QString why;
+      switch (platform::ReadRegularFile(FileName, MaxFileSize, bytes, &why)) {
+      case platform::ReadResult::Done: break;
+      case platform::ReadResult::TooLarge: throw Exception(QStringLiteral("file too large"));
+      case platform::ReadResult::NotAFile: throw Exception(QStringLiteral("not a regular file"));
+      default: throw Exception(why);
+      }
       QJsonParseError err;
-      const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+      const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
       if (err.error != QJsonParseError::NoError || !doc.isObject())
         throw Exception(err.errorString());
       KeyFromJson(doc.object(), Root, 0);

@@ -1,7 +1,16 @@
 #include "core/UserIniFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QSaveFile>
+
+namespace {
+
+// Far beyond what a user types into it.
+constexpr qint64 MaxUserIniBytes = qint64(16) << 20;
+
+} // namespace
 
 TUserIniFile::TUserIniFile(const QString& FileName) : FFileName(FileName) { Reload(); }
 
@@ -10,10 +19,9 @@ void TUserIniFile::Reload()
   FSections.clear();
   if (FFileName.isEmpty())
     return;
-  QFile f(FFileName);
-  if (!f.open(QIODevice::ReadOnly))
-    return;
-  FromText(f.readAll());
+  QByteArray text;
+  if (platform::ReadRegularFile(FFileName, MaxUserIniBytes, text) == platform::ReadResult::Done)
+    FromText(text);
 }
 
 bool TUserIniFile::UpdateFile()

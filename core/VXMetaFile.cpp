@@ -1,6 +1,7 @@
 #include "core/VXMetaFile.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/FloatKontur.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
@@ -56,10 +57,8 @@ QString TCustomVXMetaFile::FormatError() const { return GetLangText(QStringLiter
 
 void TCustomVXMetaFile::LoadFromFile(const QString& FileName)
 {
-  QFile F(FileName);
-  if (!F.open(QIODevice::ReadOnly))
-    throw Exception(F.errorString() + QStringLiteral(": ") + FileName);
-  LoadFromStream(F, F.size());
+  const std::unique_ptr<QIODevice> F = OpenFileForReading(FileName);
+  LoadFromStream(*F, F->size());
   if (!RecordChainWhole()) {
     const QString Message = FormatError();
     Clear();

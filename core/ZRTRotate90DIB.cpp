@@ -10,6 +10,7 @@
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "core/Transform.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,11 +28,8 @@ namespace {
 
 QByteArray ReadFileBytes(const QString& FileName)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > TZRTRotate90DIB::kMaxFileBytes)
-    CannotReadRotated();
-  QByteArray b = f.readAll();
-  if (f.error() != QFile::NoError)
+  QByteArray b;
+  if (platform::ReadRegularFile(FileName, TZRTRotate90DIB::kMaxFileBytes, b) != platform::ReadResult::Done)
     CannotReadRotated();
   return b;
 }

@@ -14,6 +14,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <exception>
@@ -44,6 +45,11 @@ int TBild32::PictureHeight() const { return IsRaster() ? Picture->GetHeight() : 
 
 bool TBild32::LoadFromFile(const QString& FileName)
 {
+  if (platform::CheckFile(FileName) == platform::FileState::NotAFile) {
+    platform::Messages().MessageBox(NotAFileMessage(FileName), QString(), platform::MsgType::Warning,
+                                    platform::mbOK);
+    return false;
+  }
   const QString ext = ExtractFileExt(FileName).toUpper();
   const uint8_t kind = ext == QLatin1String(".WMF") || ext == QLatin1String(".EMF") ? 0 : 1;
   bool ok = true;

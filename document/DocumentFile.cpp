@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/Debug.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "document/EinzelEtikett.h"
@@ -173,15 +174,9 @@ bool TEtikettFiler::Save(const QString& FileName)
 
 bool TEtikettFiler::Load(const QString& FileName)
 {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly))
-    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}) +
-                    QStringLiteral("\r\n\r\n") + File.errorString());
-  if (File.size() > MaxFileSize)
-    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
   // Read whole: the records are many small values.
-  TMemoryStream Data(File.readAll());
-  File.close();
+  TMemoryStream Data(ReadFileForReading(FileName, MaxFileSize,
+                                        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName})));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
   FStream = &Data;

@@ -9,6 +9,7 @@
 #include "document/Figure.h"
 #include "document/FigureRegistry.h"
 #include "pictures/ThumbManager.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -127,10 +128,10 @@ void TPreviewReader::Open(QIODevice& Stream) { Filer.SetStream(&Stream); }
 
 bool TPreviewReader::Open(const QString& FileName)
 {
-  FFile.setFileName(FileName);
-  if (!FFile.open(QIODevice::ReadOnly))
+  FFile = platform::OpenRegularFile(FileName);
+  if (!FFile)
     return false;
-  Filer.SetStream(&FFile);
+  Filer.SetStream(FFile.get());
   Filer.SetFileName(FileName);
   return true;
 }

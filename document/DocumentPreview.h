@@ -3,7 +3,7 @@
 #include "document/EtikettFiler.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -99,7 +99,7 @@ public:
 private:
   TBmpScaleCanvas& FCanvas;
   TDocumentContext* FChild;
-  QFile FFile;
+  std::unique_ptr<QIODevice> FFile;
 };
 
 // Fits the bitmap to a label of W x H mm (turned when Landscape) inside its

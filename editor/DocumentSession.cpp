@@ -100,7 +100,9 @@ bool TDocumentSession::Save(bool AskForName)
     return false;
   }
   const bool readOnly = IsReadOnlyMedium(FileName);
-  if (AskForName || !FileNamed || readOnly) {
+  QString target = FileName;
+  const bool asked = AskForName || !FileNamed || readOnly;
+  if (asked) {
     platform::FileDialogOptions o;
     o.Title = GetLangText(QStringLiteral("IDS_CHILDSAVE1"));
     o.DefaultExt = DocumentExtension;
@@ -114,13 +116,18 @@ bool TDocumentSession::Save(bool AskForName)
       RefreshCommands();
       return false;
     }
-    SetFileName(o.FileName);
+    target = o.FileName;
+  }
+  // The new name and folder are taken only once the file is written: a
+  // failed write leaves the window and the settings as they were.
+  TEtikettFiler filer(*this);
+  filer.Save(target);
+  if (asked) {
+    SetFileName(target);
     FileNamed = true;
     GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"),
-                                QFileInfo(o.FileName).absolutePath());
+                                QFileInfo(target).absolutePath());
   }
-  TEtikettFiler filer(*this);
-  filer.Save(FileName);
   SetModified(false);
   if (FView)
     FView->DocumentSaved();

@@ -53,9 +53,9 @@ void TFileInfo::ReadFileInfo(const QString& Name)
   GetVersionString(QStringLiteral("OriginalFilename"), OriginalFilename);
   GetVersionString(QStringLiteral("ProductName"), ProductName);
   GetVersionString(QStringLiteral("ProductVersion"), ProductVersionText);
-  QFile f(Name);
-  if (f.open(QIODevice::ReadOnly))
-    FileDate = QFileInfo(f).lastModified();
+  const QFileInfo file(Name);
+  if (file.isFile())
+    FileDate = file.lastModified();
 }
 
 bool TFileInfo::GetVersionString(const QString& Key, QString& Value)

@@ -122,7 +122,13 @@ QString SaveStyleTemplate(const QString& Description,
   WriteDocument(path); // raises when the document cannot be written: nothing recorded
   ini.WriteString(StyleSectionGeneral, QStringLiteral("Max"), QString::number(n));
   ini.WriteString(StyleSectionStyles, QFileInfo(path).fileName(), StyleOneLine(Description));
-  SaveStyleCatalogue(ini);
+  try {
+    SaveStyleCatalogue(ini);
+  } catch (...) {
+    // A template without its entry would only take up a number.
+    QFile::remove(path);
+    throw;
+  }
   return path;
 }
 

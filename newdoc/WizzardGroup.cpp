@@ -10,6 +10,7 @@
 #include "document/RTFText.h"
 #include "document/RTFTextCodePages.h"
 #include "document/RotateRTFText.h"
+#include "platform/RegularFile.h"
 #include "platform/RichEdit.h"
 #include "richtext/RTFDrawer.h"
 #include "richtext/RTFEllipseDrawer.h"
@@ -36,13 +37,7 @@ QString WizzardSectionName(const QString& Line)
 // Reads a file of at most MaxFileSize bytes; false for anything else.
 bool WizzardReadCapped(const QString& FileName, qint64 MaxSize, QByteArray& Bytes)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    return false;
-  if (!f.isSequential() && f.size() > MaxSize)
-    return false;
-  Bytes = f.read(MaxSize + 1);
-  return Bytes.size() <= MaxSize;
+  return platform::ReadRegularFile(FileName, MaxSize, Bytes) == platform::ReadResult::Done;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/PictureHelpers.h"
 #include "core/PictureLoad.h"
 #include "platform/Dib.h"
+#include "platform/RegularFile.h"
 
 #include <QCollator>
 #include <QDir>
@@ -44,14 +45,20 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
       return {};
     }
   }
-  QImageReader reader(FileName);
-  reader.setAutoTransform(false);
-  QSize full = reader.size();
+  // A pipe or device named like a picture would stop the thread for good.
+  const std::unique_ptr<QIODevice> file = platform::OpenRegularFile(FileName);
+  if (!file)
+    return {};
+  QSize full;
+  {
+    QImageReader reader(file.get(), ext.toLatin1());
+    reader.setAutoTransform(false);
+    full = reader.size();
+  }
   // Decoded as every picture is (a PNG cut short after its image data
   // shows, damaged chunk lengths are refused at once).
-  const auto decode = [&FileName](QSize Scaled) {
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? platform::ReadPicture(f, QByteArray(), Scaled) : QImage();
+  const auto decode = [&file](QSize Scaled) {
+    return file->seek(0) ? platform::ReadPicture(*file, QByteArray(), Scaled) : QImage();
   };
   QImage source;
   if (!full.isValid()) {

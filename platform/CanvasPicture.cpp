@@ -1,5 +1,7 @@
 #include "platform/CanvasPicture.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,8 +37,8 @@ bool PictureCanvas::Save(const QString& FileName)
 
 bool LoadPicture(const QString& FileName, QPicture& Picture)
 {
-  QFile F(FileName);
-  if (!F.open(QIODevice::ReadOnly) || !Picture.load(&F)) {
+  const std::unique_ptr<QIODevice> F = OpenRegularFile(FileName);
+  if (!F || !Picture.load(F.get())) {
     Picture = QPicture();
     return false;
   }

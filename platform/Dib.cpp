@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/PackedDib.h"
 #include "platform/PcxReader.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -551,10 +552,8 @@ Dib ImportDIB(QIODevice& Device) { return Dib::FromImage(Flatten(ReadPicture(Dev
 
 Dib ImportDIB(const QString& FileName)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    return Dib();
-  return ImportDIB(f);
+  const std::unique_ptr<QIODevice> f = OpenRegularFile(FileName);
+  return f ? ImportDIB(*f) : Dib();
 }
 
 Dib ImportDIBFromData(const QByteArray& Data)

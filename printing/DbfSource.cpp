@@ -1,5 +1,7 @@
 #include "core/CodePage.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "platform/RegularFile.h"
 #include "printing/DataSources.h"
 
 #include <QDate>
@@ -250,21 +252,19 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
 
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
 {
-  QFile f(File);
-  if (!f.open(QIODevice::ReadOnly))
-    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                    QStringLiteral("\r\n\r\n") + f.errorString());
-  if (f.size() > MaxFileBytes)
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  const QByteArray data = f.readAll();
+  const QByteArray data =
+    ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   QByteArray memo;
   const QFileInfo fi(File);
-  // The memo file sits beside it, named alike with .dbt (any case).
+  // The memo file sits beside it, named alike with .dbt (any case). One
+  // that is too large or cannot be read leaves the memos empty; a folder,
+  // device or pipe of that name is refused.
   const QDir dir = fi.absoluteDir();
-  for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral(".dbt")}, QDir::Files)) {
-    QFile m(dir.filePath(name));
-    if (m.size() <= MaxFileBytes && m.open(QIODevice::ReadOnly))
-      memo = m.readAll();
+  const QDir::Filters any = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+  for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral(".dbt")}, any)) {
+    const QString path = dir.filePath(name);
+    if (platform::ReadRegularFile(path, MaxFileBytes, memo) == platform::ReadResult::NotAFile)
+      throw Exception(NotAFileMessage(path));
     break;
   }
   ReadDbf(data, memo, Out, Progress);

@@ -1,3 +1,4 @@
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
@@ -58,13 +59,8 @@ class TMdb
 public:
   explicit TMdb(const QString& File)
   {
-    QFile f(File);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                      QStringLiteral("\r\n\r\n") + f.errorString());
-    if (f.size() > MaxFileBytes)
+    if (OpenFileForReading(File)->size() > MaxFileBytes)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-    f.close();
     FHandle = MdbLib().open(QFile::encodeName(File).constData(), MDB_NOFLAGS);
     if (!FHandle)
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +

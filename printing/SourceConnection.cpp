@@ -1,6 +1,8 @@
 #include "printing/SourceConnection.h"
 
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "platform/RegularFile.h"
 #include "printing/SourceReader.h"
 
 #include <QAtomicInt>
@@ -343,6 +345,18 @@ void LimitSqliteValues(QSqlDatabase& Db)
 
 bool SqliteTooBig(const QSqlError& E) { return E.nativeErrorCode() == QString::number(SQLITE_TOOBIG); }
 
+// A source's file: missing, or a folder, device or pipe that would be read
+// without end, is named before any reader opens it.
+void RequireSourceFile(const QString& File)
+{
+  const platform::FileState state = platform::CheckFile(File);
+  if (state == platform::FileState::NotAFile)
+    throw Exception(NotAFileMessage(QDir::toNativeSeparators(File)));
+  if (state != platform::FileState::Regular)
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
+                    QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+}
+
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
   const QString t = E.text().trimmed();
@@ -358,9 +372,7 @@ public:
                   TReadProgress* Progress)
     : FReader(Reader), FFile(File), FWarn(Warn)
   {
-    if (!QFileInfo(File).isFile())
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
-                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+    RequireSourceFile(File);
     FTables = FReader.Tables(FFile, Progress);
   }
 
@@ -507,10 +519,7 @@ public:
     FSqlite = L.Driver == QStringLiteral("QSQLITE");
     if (FSqlite) {
       // The driver would make a new, empty file for a missing one.
-      if (!QFileInfo(L.Database).isFile())
-        throw Exception(
-          FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
-          QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+      RequireSourceFile(L.Database);
       db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     } else {
       db.setHostName(L.Host);

@@ -1,6 +1,8 @@
 #include "core/CodePage.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "platform/RegularFile.h"
 #include "printing/DataSources.h"
 
 #include <QDate>
@@ -474,10 +476,13 @@ TTextOptions TextOptionsForFile(const QString& File)
   if (!QFileInfo::exists(ini))
     return O;
   TMyMemIniFile Ini;
-  QFile f(ini);
-  if (!f.open(QIODevice::ReadOnly))
+  platform::FileState state = platform::FileState::Regular;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(ini, &state);
+  if (state == platform::FileState::NotAFile)
+    throw Exception(NotAFileMessage(ini));
+  if (!f)
     return O;
-  Ini.LoadFromStream(f);
+  Ini.LoadFromStream(*f);
   return TextOptionsFromIni(Ini, fi.fileName(), O);
 }
 
@@ -701,13 +706,9 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
 
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
 {
-  QFile f(File);
-  if (!f.open(QIODevice::ReadOnly))
-    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                    QStringLiteral("\r\n\r\n") + f.errorString());
-  if (f.size() > MaxFileBytes)
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  ReadText(f.readAll(), TextOptionsForFile(File), Out, Progress);
+  const QByteArray text =
+    ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  ReadText(text, TextOptionsForFile(File), Out, Progress);
 }
 
 } // namespace datasource
@@ -759,14 +760,7 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
   const QString section = fi.fileName();
   TMyMemIniFile ini;
-  {
-    QFile in(path);
-    if (in.exists()) {
-      if (!in.open(QIODevice::ReadOnly))
-        throw Exception(in.errorString());
-      ini.LoadFromStream(in);
-    }
-  }
+  ini.LoadFromFile(path);
   const QStringList own = {QStringLiteral("ColNameHeader"), QStringLiteral("CharacterSet"),
                            QStringLiteral("DecimalSymbol"), QStringLiteral("Format"),
                            QStringLiteral("Textdelimiter")};

@@ -1,4 +1,6 @@
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "platform/RegularFile.h"
 #include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
@@ -46,6 +48,8 @@ class TXls
 public:
   explicit TXls(const QString& File)
   {
+    if (platform::CheckFile(File) == platform::FileState::NotAFile)
+      throw Exception(NotAFileMessage(File));
     QFile f(File);
     if (f.size() > MaxFileBytes)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/RegIniFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -41,10 +42,10 @@ void TTextbausteinGruppe::Clear()
 
 void TTextbausteinGruppe::LoadFromFile(const QString& FileName)
 {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName);
+  if (!f || f->size() > MaxFileSize)
     return;
-  LoadFromStream(f);
+  LoadFromStream(*f);
 }
 
 void TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)

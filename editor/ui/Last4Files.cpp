@@ -1,9 +1,11 @@
 #include "editor/ui/Last4Files.h"
 
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "editor/ui/Master.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QAction>
@@ -97,9 +99,12 @@ void TLast4Files::AddFile(const QString& FileName)
 void TLast4Files::MenuItemClick(QAction* Item)
 {
   const QString name = Item->data().toString();
-  if (QFileInfo(name).isFile())
+  const platform::FileState state = platform::CheckFile(name);
+  if (state == platform::FileState::Regular)
     FMaster->OpenDocument(name);
   else
-    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_LAST4DAT1"), {name}), QString(),
-                                    platform::MsgType::Warning, platform::mbOK);
+    platform::Messages().MessageBox(state == platform::FileState::NotAFile
+                                      ? NotAFileMessage(name)
+                                      : FormatLangText(QStringLiteral("IDS_LAST4DAT1"), {name}),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
 }

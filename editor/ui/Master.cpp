@@ -20,6 +20,7 @@
 #include "editor/ui/MdiSystemMenu.h"
 #include "editor/ui/VXRastenButton2.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 #include "printing/ui/DlgDruckPosition2.h"
 
@@ -519,11 +520,15 @@ void TMaster::OpenStartDocument(const QStringList& Arguments)
     OpenDocument(Arguments[0]);
     return;
   }
-  // A document named on the command line that is not there: the user is
-  // told, then the program starts as without one.
+  // A document named on the command line that is not there, or is a
+  // folder, device or pipe: the user is told, then the program starts as
+  // without one.
   if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0)
-    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
-                                    QString(), platform::MsgType::Warning, platform::mbOK);
+    platform::Messages().MessageBox(
+      platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
+        ? NotAFileMessage(Arguments[0])
+        : FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
+      QString(), platform::MsgType::Warning, platform::mbOK);
   mnuNeuClick();
 }
 

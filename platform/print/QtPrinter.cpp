@@ -454,7 +454,6 @@ void QtPrinterDevice::BeginDoc()
     if (QFileInfo(Name).suffix().isEmpty())
       Name += QStringLiteral(".pdf");
     FPdfFile = Name;
-    FPdfFolder = QFileInfo(Name).absolutePath();
   }
   // The pages go to a private file first: the user's PDF is replaced, and a
   // queue gets its job, only when the job ends well.
@@ -501,6 +500,8 @@ void QtPrinterDevice::EndDoc()
     }
     if (!Out.commit())
       throw PrinterError(QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
+    // The next PDF is proposed beside this one only once this one is there.
+    FPdfFolder = QFileInfo(FPdfFile).absolutePath();
   } else {
     SubmitToCups();
   }

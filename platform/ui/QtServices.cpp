@@ -224,16 +224,43 @@ void FitFileDialogSidebar(QFileDialog* Dialog)
 
 namespace {
 
+// Types and icons from the file's name alone. Qt's own provider reads a
+// file's start to tell its type, which blocks for good on a file such as
+// /proc/kmsg and costs a read per file on a slow mount.
 class TProgramTypeNames : public QFileIconProvider
 {
 public:
+  TProgramTypeNames() { setOptions(DontUseCustomDirectoryIcons); }
+
+  QIcon icon(IconType Type) const override { return QFileIconProvider::icon(Type); }
+
+  QIcon icon(const QFileInfo& Info) const override
+  {
+    if (Info.isRoot())
+      return icon(Drive);
+    if (Info.isDir())
+      return icon(Folder);
+    if (!Info.isFile())
+      return icon(File);
+    const QMimeType type = FDatabase.mimeTypeForFile(Info.fileName(), QMimeDatabase::MatchExtension);
+    QIcon plain = icon(File);
+    if (type.isDefault())
+      return plain;
+    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plain));
+  }
+
   QString type(const QFileInfo& Info) const override
   {
-    if (Info.isFile())
-      if (const QString name = FileTypeName(Info.suffix()); !name.isEmpty())
-        return name;
-    return QFileIconProvider::type(Info);
+    if (!Info.isFile())
+      return QFileIconProvider::type(Info); // a folder, a drive, a link or a device: from its kind
+    if (const QString name = FileTypeName(Info.suffix()); !name.isEmpty())
+      return name;
+    const QMimeType type = FDatabase.mimeTypeForFile(Info.fileName(), QMimeDatabase::MatchExtension);
+    return type.comment().isEmpty() ? type.name() : type.comment();
   }
+
+private:
+  QMimeDatabase FDatabase;
 };
 
 } // namespace

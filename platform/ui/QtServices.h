@@ -75,7 +75,8 @@ void FitFileDialogSidebar(QFileDialog* Dialog);
 void FitFileDialogColumns(QFileDialog* Dialog);
 
 // Lets one of Qt's file dialogs name the file types the program names
-// itself (FileTypeName) in its Type column.
+// itself (FileTypeName) in its Type column, and every other type and icon
+// from the file's name alone: listing a folder reads no file.
 void UseProgramFileTypeNames(QFileDialog* Dialog);
 
 // Installs the Qt services (with the printers of the desktop and Qt's page

@@ -2,6 +2,7 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/ui/QtServices.h"
 #include "printing/ui/OpenDBVorAuswahl.h"
 
 #include <QComboBox>
@@ -139,6 +140,12 @@ void TDataLinkDlg::BtnOKClick()
 
 QString TDataLinkDlg::AskDatabaseFile()
 {
-  return QFileDialog::getOpenFileName(this, windowTitle(), TOpenDBVorAuswahl::StartFolder(),
-                                      QStringLiteral("SQLite (*.sqlite *.sqlite3 *.db);;* (*)"));
+  QFileDialog d(this, windowTitle(), TOpenDBVorAuswahl::StartFolder(),
+                QStringLiteral("SQLite (*.sqlite *.sqlite3 *.db);;* (*)"));
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setFileMode(QFileDialog::ExistingFile);
+  platform::UseProgramFileTypeNames(&d);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    return QString();
+  return d.selectedFiles().constFirst();
 }

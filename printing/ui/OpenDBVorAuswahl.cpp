@@ -3,6 +3,7 @@
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/ui/QtServices.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataLinkDlg.h"
 #include "printing/ui/TextFileOpenDlg.h"
@@ -167,8 +168,10 @@ bool TOpenDBVorAuswahl::AskFile(const QString& Title, const QString& Filter, QSt
 {
   const QStringList filters = QtFilters(Filter);
   QFileDialog d(this, Title, StartFolder());
+  d.setOption(QFileDialog::DontUseNativeDialog);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setNameFilters(filters);
+  platform::UseProgramFileTypeNames(&d);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return false;
   File = d.selectedFiles().first();

@@ -1,9 +1,12 @@
 #include "printing/ui/TextFileOpenDlg.h"
 
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/RegularFile.h"
+#include "platform/Services.h"
 #include "platform/ui/QtServices.h"
 
 #include <QCheckBox>
@@ -15,6 +18,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLocalizerFormBase(this)
 {
@@ -29,6 +34,7 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLoca
   // files most users bring are there at once.
   selectNameFilter(nameFilters().constLast());
   platform::FitFileDialogSidebar(this);
+  platform::UseProgramFileTypeNames(this);
 
   paOptionen = new QWidget(this);
   paOptionen->setObjectName(QStringLiteral("paOptionen"));
@@ -140,11 +146,13 @@ void TTextFileOpenDlg::ReadSchema(const QString& File)
 {
   const QFileInfo fi(File);
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
+  // Only a guess for the fields: what is no file is passed over here and
+  // named when the source is read.
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
+  if (!f)
     return;
   TMyMemIniFile ini;
-  ini.LoadFromStream(f);
+  ini.LoadFromStream(*f);
   const QString section = fi.fileName();
   if (!ini.SectionExists(section))
     return;
@@ -167,13 +175,12 @@ datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
 {
   datasource::TSchemaChoice c;
   c.ColNameHeader = cbErsteZeile->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-  QFile f(File);
   QByteArray head;
-  if (f.open(QIODevice::ReadOnly)) {
+  if (const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File)) {
     // The first 16 MiB tell; a character cut at their end is no error.
     constexpr qint64 Look = qint64(16) << 20;
-    head = f.read(Look);
-    if (f.size() > Look)
+    head = f->read(std::min(Look, f->size()));
+    if (f->size() > Look)
       while (!head.isEmpty() && uchar(head.back()) >= 0x80)
         head.chop(1);
   }
@@ -196,6 +203,13 @@ void TTextFileOpenDlg::accept()
   RunCommand([&] {
     const QStringList files = selectedFiles();
     const QString file = files.value(0);
+    // A pipe or device typed in is named, and the dialog stays.
+    if (!file.isEmpty() && platform::CheckFile(file) == platform::FileState::NotAFile &&
+        !QFileInfo(file).isDir()) {
+      platform::Messages().MessageBox(NotAFileMessage(file), QString(), platform::MsgType::Warning,
+                                      platform::mbOK);
+      return;
+    }
     // Folders are opened by the dialog itself; no file keeps it open.
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
       QFileDialog::accept();

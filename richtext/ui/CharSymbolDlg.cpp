@@ -6,6 +6,7 @@
 #include "core/ui/FormUtils.h"
 #include "core/ui/Frame3D.h"
 #include "platform/FontService.h"
+#include "platform/RegularFile.h"
 #include "richtext/TTFConverter.h"
 
 #include <QApplication>
@@ -239,7 +240,9 @@ void TDlgCharSymbol::LoadPrivateFonts()
   const QFileInfoList files =
     dir.entryInfoList({QStringLiteral("*.ttf")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& file : files) {
-    if (file.fileName().startsWith(QLatin1Char('.')))
+    // The font engine reads the file itself: a pipe would stop it for good.
+    if (file.fileName().startsWith(QLatin1Char('.')) ||
+        platform::CheckFile(file.absoluteFilePath()) != platform::FileState::Regular)
       continue;
     PrivateFonts << file.absoluteFilePath();
   }

@@ -600,6 +600,47 @@ TEST_F(ChildSaveTest, SaveAsWritesAndRemembersTheFolder)
   EXPECT_FALSE(C->Session().Modified);
 }
 
+// Targets that no user can write, root included: the error is shown, and
+// the window keeps its name and path and the settings their folder.
+TEST_F(ChildSaveTest, FailedSaveAsChangesNothing)
+{
+  {
+    QFile plain(Dir() + "/Datei.txt");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  const QString before = C->Session().FileName;
+  const QString title = C->windowTitle();
+  GetRegIniFile().WriteString("Allgemein", "SaveDir", Dir());
+  for (const QString& target : {QString("/proc/test.lzq"), Dir() + "/Datei.txt/Adressen.lzq"}) {
+    SCOPED_TRACE(target.toStdString());
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.FileDialogs->SaveAnswers.push_back(target);
+    M->Action("mnuSpeichernUnter")->trigger();
+    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+    EXPECT_TRUE(Env.Fakes.Messages->Shown[0].Text.contains(target))
+      << Env.Fakes.Messages->Shown[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(GetRegIniFile().ReadString("Allgemein", "SaveDir", ""), Dir());
+    EXPECT_EQ(C->Session().FileName, before);
+    EXPECT_EQ(C->windowTitle(), title);
+    EXPECT_FALSE(C->Session().FileNamed);
+    EXPECT_TRUE(C->Session().Modified);
+    EXPECT_EQ(C->ActiveDesign()->UndoList.Count(), Undos);
+    EXPECT_TRUE(M->RecentFiles->Files().isEmpty());
+  }
+  // Saved under a name, a failed Save as keeps that name.
+  const QString named = Dir() + "/Adressen.lzq";
+  Env.Fakes.FileDialogs->SaveAnswers.push_back(named);
+  C->mnuSpeichernUnterClick();
+  AddRect(1, 1, 2, 2);
+  Env.Fakes.FileDialogs->SaveAnswers.push_back("/proc/test.lzq");
+  M->Action("mnuSpeichernUnter")->trigger();
+  EXPECT_EQ(C->Session().FileName, named);
+  EXPECT_EQ(C->windowTitle(), "Adressen.lzq");
+  EXPECT_TRUE(C->Session().FileNamed);
+  EXPECT_EQ(M->RecentFiles->Files(), QStringList{named});
+}
+
 TEST_F(ChildSaveTest, ReadOnlyMediumAlwaysAsksForAPath)
 {
   C->SetFileName(Dir() + "/cd.lzq");

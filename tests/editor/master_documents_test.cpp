@@ -1,5 +1,7 @@
 // Making, opening, dropping and closing documents in the main window.
 #include "EditorEnv.h"
+#include "common/LimitedChild.h"
+#include "common/SpecialFiles.h"
 
 #include "core/FileUtils.h"
 #include "document/EinzelEtikett.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -255,6 +258,47 @@ TEST(MasterDocuments, AnOpenDocumentComesToTheFrontInsteadOfASecondWindow)
   }
   ca->SetModified(false);
   CloseAll(*m);
+}
+
+// A name that is no regular file, opened by any road, is named so and
+// opens no window; nothing waits on a pipe or reads /dev/zero without end
+// (each kind in a child with limits, see LimitedChild.h).
+TEST(MasterDocuments, ANameThatIsNoFileIsSaidSoOnEveryRoad)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& kind : special_files::SpecialCases) {
+    SCOPED_TRACE(kind.Name);
+    TEditorEnv env;
+    const QString name = env.Settings.Root() + "/Kunde.lzq";
+    ASSERT_TRUE(special_files::MakeSpecial(kind.Kind, name));
+    EXPECT_EXIT(limited_child::ExitLimited([&] {
+                  auto m = env.MakeMaster();
+                  m->RecentFiles->AddFile(name);
+                  const QList<std::pair<const char*, std::function<void()>>> roads = {
+                    {"Open",
+                     [&] {
+                       env.Fakes.FileDialogs->OpenAnswers = {name};
+                       m->mnuOeffnenClick();
+                     }},
+                    {"recent files", [&] { m->Action("mnuLD1")->trigger(); }},
+                    {"dropped", [&] { m->OpenDroppedFiles({QUrl::fromLocalFile(name)}); }},
+                  };
+                  bool ok = true;
+                  for (const auto& [road, open] : roads) {
+                    env.Fakes.Messages->Clear();
+                    open();
+                    Settle();
+                    const QStringList texts = env.Fakes.Messages->Texts();
+                    if (m->ChildCount() != 0 || texts != QStringList{NotAFileMessage(name)}) {
+                      std::fprintf(stderr, "%s: %d windows, %s\n", road, m->ChildCount(),
+                                   qPrintable(texts.join('|')));
+                      ok = false;
+                    }
+                  }
+                  return ok;
+                }),
+                testing::ExitedWithCode(0), "");
+  }
 }
 
 // A document that cannot be read leaves the other windows as they were: a

@@ -2,6 +2,7 @@
 // settings it keeps between runs, the version value, the printer check and
 // the first document of a run.
 #include "EditorEnv.h"
+#include "common/SpecialFiles.h"
 
 #include "core/FileUtils.h"
 #include "document/EtikettFiler.h"
@@ -18,6 +19,9 @@
 #include <QMdiSubWindow>
 
 namespace editor_master_start_test_cases {
+
+using special_files::MakeSpecial;
+using special_files::TSpecial;
 
 namespace {
 
@@ -204,7 +208,8 @@ TEST(MasterStart, ThePrintersAreAskedForWhenTheSplashGoes)
 }
 
 // One existing file on the command line opens it; anything else is New. A
-// single name that is no file is said to be missing first.
+// single name that is no file is said to be missing first, or to be no
+// file when it is a folder, a pipe or a device.
 TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
 {
   TEditorEnv env;
@@ -216,6 +221,15 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     TEtikettFiler(c->Session()).Save(file);
   }
   const QString missing = env.Settings.Root() + "/missing.lzq";
+  // Names that are there but no document.
+  const QString folder = env.Settings.Root() + "/Ordner.lzq";
+  const QString pipe = env.Settings.Root() + "/Pipe.lzq";
+  const QString zero = env.Settings.Root() + "/Null.lzq";
+  ASSERT_TRUE(MakeSpecial(TSpecial::Folder, folder));
+  ASSERT_TRUE(MakeSpecial(TSpecial::Pipe, pipe));
+  ASSERT_TRUE(MakeSpecial(TSpecial::ZeroLink, zero));
+  const QString notAFile =
+    " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen.";
   const struct
   {
     QStringList Args;
@@ -226,7 +240,9 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     {{file, file}, false, {}},
     {{"/RESWRITE"}, false, {}},
     {{missing}, false, "Die Datei " + missing + " wurde nicht gefunden."},
-    {{env.Settings.Root()}, false, "Die Datei " + env.Settings.Root() + " wurde nicht gefunden."}, // a folder
+    {{folder}, false, folder + notAFile},
+    {{pipe}, false, pipe + notAFile},
+    {{zero}, false, zero + notAFile},
     {{}, false, {}},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,11 @@
 // Journey 6, label edition: what goes wrong is said, and nothing else
 // changes. A document named on the command line that is missing, a damaged
-// document opened with Ctrl+O and a picture file of 0 bytes each give a
-// message; the open document, its figures and the files on disk stay as they
-// were.
+// document opened with Ctrl+O, a Save as that cannot write and a picture
+// file of 0 bytes each give a message; the open document, its name, its
+// figures, the settings and the files on disk stay as they were.
 #include "Journey.h"
 
+#include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
 #include "document/EinzelEtikett.h"
 #include "editor/ui/Child.h"
@@ -98,6 +99,34 @@ TEST(Journey6Faults, MessagesAndNothingElse)
                 ExpectOnScreen(dlg, QStringLiteral("open dialog again"));
                 Key(Qt::Key_Escape);
               });
+
+    // Save as under a name that cannot be written (its folder is a file):
+    // the message, and nothing else changes: the window's name and path,
+    // the folder stored for the next dialogs.
+    const QString title = c->windowTitle();
+    const QString path = c->Session().FileName;
+    const QString saveDir =
+      GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), {});
+    const QString unwritable = damaged + QStringLiteral("/Etiketten.lzq");
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSpeichernUnter")});
+      },
+      {[&](QWidget* dlg) {
+         ExpectOnScreen(dlg, QStringLiteral("save dialog"));
+         EnterFileName(dlg, unwritable);
+       },
+       [&](QWidget* box) {
+         ExpectOnScreen(box, QStringLiteral("message about the failed save"));
+         EXPECT_TRUE(box->property("text").toString().contains(unwritable));
+         Key(Qt::Key_Return);
+       }});
+    Settle();
+    EXPECT_EQ(c->windowTitle(), title);
+    EXPECT_EQ(c->Session().FileName, path);
+    EXPECT_TRUE(c->Session().Modified);
+    EXPECT_EQ(GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), {}),
+              saveDir);
 
     // A picture of 0 bytes: a message, no figure.
     WithModals(

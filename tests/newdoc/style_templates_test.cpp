@@ -170,6 +170,12 @@ TEST_F(StyleTest, FailedSaveRecordsNothing)
                Exception);
   EXPECT_EQ(ReadAll(GetStyleCatalogueName()), before);
   EXPECT_FALSE(QFile::exists(Dir() + "STIL3.sty"));
+  // The template was written, the catalogue could not be: the template goes
+  // again, no file without an entry stays behind.
+  SetStyleCatalogueWriteHook([] { throw Exception("Platte voll"); });
+  EXPECT_THROW(SaveStyleTemplate("Halb", [](const QString& Path) { Write(Path, "Vorlage"); }), Exception);
+  EXPECT_EQ(ReadAll(GetStyleCatalogueName()), before);
+  EXPECT_FALSE(QFile::exists(Dir() + "STIL3.sty"));
 }
 
 TEST_F(StyleTest, KilledCatalogueSaveLeavesTheOldFile)

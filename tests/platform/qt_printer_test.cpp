@@ -158,4 +158,26 @@ TEST(QtPrinter, PdfFileAskedKeptOnlyWhenTheJobEnds)
   EXPECT_TRUE(Info.contains(QRegularExpression("Pages:\\s+2\\n"))) << Info.toStdString();
   EXPECT_TRUE(Info.contains("595 x 842 pts (A4)")) << Info.toStdString();
 }
+
+// A PDF that could not be written does not move the next question into its
+// folder.
+TEST(QtPrinter, FailedPdfKeepsTheFolderOfTheLastOne)
+{
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QtPrinterDevice P(false);
+  auto print = [&](const QString& Name) {
+    Fakes.FileDialogs->SaveAnswers.push_back(Name);
+    P.BeginDoc();
+    P.GetCanvas()->FillRect({0, 0, 100, 100});
+    P.EndDoc();
+  };
+  print(Dir.filePath("gut.pdf"));
+  EXPECT_THROW(print("/proc/etiketten.pdf"), PrinterError);
+  EXPECT_FALSE(QFileInfo::exists("/proc/etiketten.pdf"));
+  Fakes.FileDialogs->SaveShown.clear();
+  P.BeginDoc();
+  ASSERT_EQ(Fakes.FileDialogs->SaveShown.size(), 1);
+  EXPECT_EQ(QDir(Fakes.FileDialogs->SaveShown[0].Folder), QDir(Dir.path()));
+}
 } // namespace platform_qt_printer_test_cases

@@ -1,16 +1,30 @@
 #include "platform/ui/QtServices.h"
 
+#include "common/SpecialFiles.h"
+#include "platform/FileTypeNames.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHash>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <climits>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace platform_qt_services_test_cases {
 
@@ -163,5 +177,113 @@ TEST(QtServices, FileDialogsStartInTheFolderAndReturnTheChosenFile)
       static_cast<QDialog*>(d)->reject();
   });
   EXPECT_FALSE(dialogs.OpenFile(o));
+}
+
+namespace {
+
+// The names of the entries of a folder opened (or read) since the watch
+// began; folders themselves are left out.
+class OpenWatch
+{
+public:
+  explicit OpenWatch(const QString& Folder)
+    : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+      FWatch(inotify_add_watch(FFd, QFile::encodeName(Folder).constData(), IN_OPEN | IN_ACCESS))
+  {}
+  ~OpenWatch() { ::close(FFd); }
+  bool Valid() const { return FFd >= 0 && FWatch >= 0; }
+  QStringList Opened()
+  {
+    QStringList names;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(FFd, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (!(e->mask & IN_ISDIR) && e->len > 0 && !names.contains(QFile::decodeName(e->name)))
+          names << QFile::decodeName(e->name);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+    return names;
+  }
+
+private:
+  int FFd;
+  int FWatch;
+};
+
+} // namespace
+
+// A file dialog lists a folder by the names in it alone: a document of ours
+// holding a picture's bytes is named as our document, a file without an
+// extension is not named after its content, and no file is opened for its
+// type or icon (one that blocks on reading, as /proc/kmsg does, would stop
+// the dialog for good).
+TEST(QtServices, FileDialogsNameTypesByTheFileNameAlone)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QByteArray png;
+  {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer b(&png);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&b, "PNG"));
+  }
+  for (const char* name : {"Etiketten.lzq", "ohne", "notiz.txt"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+  }
+  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::Pipe, dir.filePath("pipe.png")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Ordner"));
+  platform::SetFileTypeNamer([](const QString& Suffix) {
+    return Suffix.compare("lzq", Qt::CaseInsensitive) == 0 ? QStringLiteral("QUIRA Etikett") : QString();
+  });
+  OpenWatch watch(dir.path());
+  ASSERT_TRUE(watch.Valid());
+
+  QFileDialog d(nullptr, QString(), dir.path());
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setNameFilters({"Etiketten (*.lzq)", "alle Dateien (*)"});
+  d.selectNameFilter("alle Dateien (*)");
+  UseProgramFileTypeNames(&d);
+  auto* model = d.findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+  d.show();
+  // The files and the folder (the pipe is listed or not, as Qt decides).
+  const QModelIndex root = model->index(dir.path());
+  for (int i = 0; i < 100 && model->rowCount(root) < 4; ++i)
+    loaded.wait(100);
+  ASSERT_GE(model->rowCount(root), 4);
+  QHash<QString, QString> types;
+  for (int r = 0; r < model->rowCount(root); ++r) {
+    const QModelIndex name = model->index(r, 0, root);
+    // The type and the icon as the list shows them.
+    const QString type = model->index(r, 2, root).data().toString();
+    const QIcon icon = name.data(Qt::DecorationRole).value<QIcon>();
+    icon.pixmap(16, 16);
+    types[name.data().toString()] = type;
+  }
+  // And asked of the provider itself.
+  for (const QFileInfo& info :
+       QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    d.iconProvider()->type(info);
+    d.iconProvider()->icon(info).pixmap(16, 16);
+  }
+  d.hide();
+  const QMimeDatabase db;
+  const auto type = [&](const char* Name) { return types.value(Name).toStdString(); };
+  EXPECT_EQ(type("Etiketten.lzq"), "QUIRA Etikett");
+  EXPECT_EQ(type("notiz.txt"), db.mimeTypeForName("text/plain").comment().toStdString());
+  EXPECT_NE(type("ohne"), db.mimeTypeForName("image/png").comment().toStdString());
+  EXPECT_EQ(type("ohne"), db.mimeTypeForFile("ohne", QMimeDatabase::MatchExtension).comment().toStdString());
+  EXPECT_EQ(watch.Opened().join(", ").toStdString(), "");
+  platform::SetFileTypeNamer({});
 }
 } // namespace platform_qt_services_test_cases

@@ -1,5 +1,6 @@
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
+#include "common/SpecialFiles.h"
 
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
@@ -338,6 +339,34 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   Localizer().SetLanguage(1);
   Grab(D, QStringLiteral("TextFileOpenDlg_en"));
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
+}
+
+// A name typed in that is a pipe or a device is named so, and the dialog
+// stays open without writing anything; a folder is opened as before.
+TEST_F(DataSourceDialogs, TextDialogNamesATypedPipeOrDevice)
+{
+  const QString pipe = Path(QStringLiteral("liste.csv"));
+  const QString zero = Path(QStringLiteral("null.csv"));
+  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::Pipe, pipe));
+  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::ZeroLink, zero));
+  const QString notAFile =
+    " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen.";
+  for (const QString& name : {pipe, zero}) {
+    SCOPED_TRACE(name.toStdString());
+    Fakes.Messages->Clear();
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.show();
+    auto* edit = D.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QFileInfo(name).fileName());
+    D.accept();
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{name + notAFile});
+    EXPECT_TRUE(D.isVisible());
+    EXPECT_NE(D.result(), QDialog::Accepted);
+    EXPECT_TRUE(D.FileName().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("schema.ini"))));
+  }
 }
 
 // The dialog opens on the entry that lists .csv files among the other text

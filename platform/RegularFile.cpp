@@ -1,0 +1,183 @@
+#include "platform/RegularFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+FileState StateOfError(int Error)
+{
+  return Error == ENOENT || Error == ENOTDIR || Error == ELOOP || Error == ENAMETOOLONG
+           ? FileState::Missing
+           : FileState::Unreadable;
+}
+
+QString ErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+
+// The program's own resources (":/...") are in memory: read as they are.
+bool IsResource(const QString& Name) { return Name.startsWith(QLatin1Char(':')); }
+
+std::unique_ptr<QFile> OpenResource(const QString& Name, FileState& State, QString& Error)
+{
+  auto File = std::make_unique<QFile>(Name);
+  if (!QFileInfo(Name).isFile() || !File->open(QIODevice::ReadOnly)) {
+    State = QFileInfo::exists(Name) ? FileState::NotAFile : FileState::Missing;
+    Error = File->errorString();
+    return nullptr;
+  }
+  State = FileState::Regular;
+  return File;
+}
+
+// An open descriptor of a regular file and its size, or -1.
+int OpenDescriptor(const QString& Name, FileState& State, QString& Error, qint64& Size)
+{
+  const QByteArray Native = QFile::encodeName(Name);
+  struct stat St;
+  // Looked at before it is opened: a device is not even opened.
+  if (Name.isEmpty() || ::stat(Native.constData(), &St) != 0) {
+    const int E = Name.isEmpty() ? ENOENT : errno;
+    State = StateOfError(E);
+    Error = ErrorText(E);
+    return -1;
+  }
+  if (!S_ISREG(St.st_mode)) {
+    State = FileState::NotAFile;
+    return -1;
+  }
+  // Without waiting: the name may have become a pipe since.
+  const int Fd = ::open(Native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Fd < 0) {
+    const int E = errno;
+    State = StateOfError(E);
+    Error = ErrorText(E);
+    return -1;
+  }
+  if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    ::close(Fd);
+    State = FileState::NotAFile;
+    return -1;
+  }
+  const int Flags = ::fcntl(Fd, F_GETFL);
+  if (Flags != -1)
+    ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+  State = FileState::Regular;
+  Size = qint64(St.st_size);
+  return Fd;
+}
+
+} // namespace
+
+FileState CheckFile(const QString& Name)
+{
+  if (IsResource(Name)) {
+    const QFileInfo Info(Name);
+    return Info.isFile() ? FileState::Regular : Info.exists() ? FileState::NotAFile : FileState::Missing;
+  }
+  struct stat St;
+  if (Name.isEmpty() || ::stat(QFile::encodeName(Name).constData(), &St) != 0)
+    return Name.isEmpty() ? FileState::Missing : StateOfError(errno);
+  return S_ISREG(St.st_mode) ? FileState::Regular : FileState::NotAFile;
+}
+
+std::unique_ptr<QIODevice> OpenRegularFile(const QString& Name, FileState* State, QString* Error)
+{
+  FileState S = FileState::Regular;
+  QString E;
+  if (IsResource(Name)) {
+    std::unique_ptr<QFile> File = OpenResource(Name, S, E);
+    if (State)
+      *State = S;
+    if (Error)
+      *Error = E;
+    return File;
+  }
+  qint64 Size = 0;
+  const int Fd = OpenDescriptor(Name, S, E, Size);
+  if (State)
+    *State = S;
+  if (Error)
+    *Error = E;
+  if (Fd < 0)
+    return nullptr;
+  if (Size == 0) {
+    // Nothing to read, and nothing is read.
+    ::close(Fd);
+    auto Empty = std::make_unique<QBuffer>();
+    Empty->open(QIODevice::ReadOnly);
+    return Empty;
+  }
+  auto File = std::make_unique<QFile>(Name);
+  if (!File->open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(Fd);
+    if (State)
+      *State = FileState::Unreadable;
+    if (Error)
+      *Error = File->errorString();
+    return nullptr;
+  }
+  return File;
+}
+
+ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error)
+{
+  Data.clear();
+  FileState S = FileState::Regular;
+  QString E;
+  if (IsResource(Name)) {
+    const std::unique_ptr<QFile> File = OpenResource(Name, S, E);
+    if (Error)
+      *Error = E;
+    if (!File)
+      return S == FileState::Missing ? ReadResult::Missing : ReadResult::NotAFile;
+    if (File->size() > MaxBytes)
+      return ReadResult::TooLarge;
+    Data = File->read(File->size());
+    return ReadResult::Done;
+  }
+  qint64 Size = 0;
+  const int Fd = OpenDescriptor(Name, S, E, Size);
+  if (Error)
+    *Error = E;
+  if (Fd < 0)
+    return S == FileState::Missing    ? ReadResult::Missing
+           : S == FileState::NotAFile ? ReadResult::NotAFile
+                                      : ReadResult::Unreadable;
+  struct Closer
+  {
+    int Fd;
+    ~Closer() { ::close(Fd); }
+  } Close{Fd};
+  if (Size > MaxBytes)
+    return ReadResult::TooLarge;
+  Data.resize(qsizetype(Size));
+  qint64 Done = 0;
+  while (Done < Size) {
+    const ssize_t N = ::read(Fd, Data.data() + Done, size_t(Size - Done));
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N < 0) {
+      const int Err = errno;
+      Data.clear();
+      if (Error)
+        *Error = ErrorText(Err);
+      return ReadResult::Unreadable;
+    }
+    if (N == 0)
+      break; // shorter than it said: what is there
+    Done += N;
+  }
+  Data.truncate(qsizetype(Done));
+  return ReadResult::Done;
+}
+
+} // namespace platform
