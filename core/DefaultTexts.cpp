@@ -55,6 +55,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_CHILDZoom6", "Etikett"},
   {"Default", "IDS_LOADGRAPHIC", "Grafik wird geladen..."},
   {"Default", "IDS_CANNOTREADPICT", "Die Grafik konnte nicht gelesen werden."},
+  {"Default", "IDS_PICTURETOOLARGE",
+   "Das Bild wird nicht eingefügt: Zusammen mit den anderen Bildern des Dokuments brauchte es mehr als %d MB "
+   "Speicher."},
+  {"Default", "IDS_PICTURESWITHHELD",
+   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen brauchten sie mehr als %d MB Speicher. Die nicht "
+   "angezeigten Bilder bleiben im Dokument und werden mit ihm gespeichert."},
   {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element ausgewählt."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
