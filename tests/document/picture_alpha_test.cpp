@@ -249,4 +249,54 @@ TEST(PictureAlpha, DocumentRoundTrip)
   EXPECT_GT(AlphaCheck(after, 4, 90, ground, 2, "loaded"), 1000);
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
+
+// A PNG transparent everywhere to the same degree counts as opaque: a red
+// at half alpha prints as full red, in a PDF read back with pdftoppm.
+TEST(PictureAlpha, EvenlyHalfTransparentPngPrintsOpaque)
+{
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  FakeServices fakes;
+  FakeDocumentContext ctx;
+  QTemporaryDir dir;
+  QImage half(40, 25, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 0, 0, 128));
+  const QString png = dir.filePath(QStringLiteral("half.png"));
+  ASSERT_TRUE(half.save(png, "PNG"));
+  const QString pdf = dir.filePath(QStringLiteral("half.pdf"));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QSizeF(kPageMM, kPageMM), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    PrinterCanvas page(&printer);
+    SetApplicationPrinter(std::make_unique<AlphaPageDevice>(&page));
+    TScaleCanvas s(&page);
+    s.Reset(sdPrinter);
+    TBild32 f(&ctx);
+    f.SetCenterX(kCX);
+    f.SetCenterY(kCY);
+    f.SetWidth(kW);
+    f.SetHeight(kH);
+    ASSERT_TRUE(f.LoadFromFile(png));
+    EXPECT_EQ(f.Picture->Transparent, 0);
+    f.PaintTo(s);
+    SetApplicationPrinter(nullptr);
+  }
+  const QString base = dir.filePath(QStringLiteral("half"));
+  QProcess p;
+  p.start(pdftoppm, {"-r", "150", "-png", "-singlefile", pdf, base});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QImage img(base + ".png");
+  const double px = 150 / 25.4;
+  const QRgb mid = img.pixel(int(kCX * px), int(kCY * px));
+  EXPECT_GE(qRed(mid), 250); // not the pink of red laid at half over white
+  EXPECT_LE(qGreen(mid), 5);
+  EXPECT_LE(qBlue(mid), 5);
+  EXPECT_EQ(img.pixel(int((kCX + kW / 2 + 2) * px), int(kCY * px)), qRgb(255, 255, 255));
+}
 } // namespace document_picture_alpha_test_cases
