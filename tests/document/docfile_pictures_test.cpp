@@ -309,6 +309,16 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   Store(W, 0).Clear();
   EXPECT_TRUE(inserted.LoadFromFile(fax));
   EXPECT_EQ(W.Ctx.PictureBudget()->Used(), 2 * page);
+
+  // Pasted beyond it: added undecoded, told once.
+  Fakes.Messages->Shown.clear();
+  TEtikettFiler paste(W);
+  ASSERT_TRUE(paste.PasteFigures(FaxFigures(2) + QByteArray(1, '\0')));
+  ASSERT_EQ(W.Design(0).GetFigureCount(), 6);
+  EXPECT_TRUE(Store(W, 4).Withheld());
+  EXPECT_TRUE(Store(W, 5).Withheld());
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
 }
 
 } // namespace document_docfile_pictures_test_cases
