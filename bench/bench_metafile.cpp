@@ -38,7 +38,11 @@ void BM_WmfManyBrushes(benchmark::State& State)
   State.SetComplexityN(State.range(0));
   State.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_WmfManyBrushes)->Arg(30000)->Arg(300000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WmfManyBrushes)
+  ->Arg(30000)
+  ->Arg(300000)
+  ->Complexity(benchmark::oN)
+  ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -59,7 +59,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Das Bild wird nicht eingefügt: Zusammen mit den anderen Bildern des Dokuments brauchte es mehr als %d MB "
    "Speicher."},
   {"Default", "IDS_PICTURESWITHHELD",
-   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen brauchten sie mehr als %d MB Speicher. Die nicht "
+   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen brauchten sie mehr als %d MB Speicher. Die "
+   "nicht "
    "angezeigten Bilder bleiben im Dokument und werden mit ihm gespeichert."},
   {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element ausgewählt."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},

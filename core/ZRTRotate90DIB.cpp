@@ -29,7 +29,10 @@ namespace {
 
 [[noreturn]] void CannotReadRotated() { throw Exception(GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))); }
 
-qint64 HeldBytes(const Dib& D) { return D.IsNull() ? 0 : platform::DibBytes(D.Width(), D.Height(), D.BitCount()); }
+qint64 HeldBytes(const Dib& D)
+{
+  return D.IsNull() ? 0 : platform::DibBytes(D.Width(), D.Height(), D.BitCount());
+}
 
 QByteArray ReadFileBytes(const QString& FileName)
 {

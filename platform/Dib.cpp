@@ -99,7 +99,8 @@ Dib Dib::FromImage(const QImage& Image, int Bits)
     if (Image.format() == QImage::Format_Indexed8)
       return Dib(Image);
     if (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16)
-      return Dib(Image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Indexed8, GreyTable()));
+      return Dib(Image.convertToFormat(QImage::Format_Grayscale8)
+                   .convertToFormat(QImage::Format_Indexed8, GreyTable()));
     return Dib(Image.convertToFormat(QImage::Format_Indexed8));
   case 1: return Dib(Image.convertToFormat(QImage::Format_Mono));
   default: return Dib();

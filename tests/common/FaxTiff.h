@@ -53,9 +53,9 @@ inline QByteArray BlankFaxTiff(uint32_t Width, uint32_t Height)
   };
   const uint32_t count = 9, stripAt = 8 + 2 + count * 12 + 4;
   const Entry entries[count] = {
-    {256, 4, Width},        {257, 4, Height}, {258, 3, 1},      {259, 3, 4}, // T.6
-    {262, 3, 0},                                                             // 0 is white
-    {273, 4, stripAt},      {277, 3, 1},      {278, 4, Height}, {279, 4, uint32_t(strip.size())},
+    {256, 4, Width},   {257, 4, Height}, {258, 3, 1},      {259, 3, 4}, // T.6
+    {262, 3, 0},                                                        // 0 is white
+    {273, 4, stripAt}, {277, 3, 1},      {278, 4, Height}, {279, 4, uint32_t(strip.size())},
   };
   QByteArray b("II*\0", 4);
   Le32(b, 8);

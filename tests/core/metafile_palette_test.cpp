@@ -393,14 +393,15 @@ TEST_F(MetafilePalette, CreatedObjectsTakeTheLowestFreeSlot)
   brush(RGB(255, 0, 255)); // 3
   brush(RGB(0, 255, 255)); // 4
   for (int i = 5; i < 11; ++i)
-    brush(RGB(0, 0, 0)); // 5 to 10
+    brush(RGB(0, 0, 0));  // 5 to 10
   brush(RGB(10, 20, 30)); // 11
   W.Rec(0x012D, {0});
   const int Slots[] = {1, 3, 4, 2, 11};
   for (int i = 0; i < 5; ++i)
     W.Rec(0x012D, {Slots[i]}).Rec(0x041B, {100, 20 * i + 21, 0, 20 * i});
   const QImage I = Play(W.Bytes(), 100);
-  const TColor Want[] = {RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255), RGB(0, 255, 0), RGB(10, 20, 30)};
+  const TColor Want[] = {RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255), RGB(0, 255, 0),
+                         RGB(10, 20, 30)};
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(At(I, 20 * i + 10, 50), Want[i]) << "column " << i;
 }

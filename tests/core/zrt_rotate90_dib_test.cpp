@@ -567,7 +567,8 @@ TEST(ZRTRotate90DIB, FaxStaysOneBitAndDrawsItsPixels)
     d.Scaled->SetPixelsPerMMY(4);
     s.Draw(*d.Scaled, angle, 30, 30, 40, 25);
     const QImage want = fax.transformed(QTransform().rotate(angle));
-    const QImage got = d.Done().copy(QRect(QPoint(120 - want.width() / 2, 120 - want.height() / 2), want.size()));
+    const QImage got =
+      d.Done().copy(QRect(QPoint(120 - want.width() / 2, 120 - want.height() / 2), want.size()));
     EXPECT_EQ(got, want);
   }
   TBmpScaleCanvas c;

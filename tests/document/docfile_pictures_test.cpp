@@ -132,11 +132,11 @@ TEST_F(DocPictures, PicturesRoundTrip)
       clear.setPixel(x, y, qRgba(0, 0, 255, 255));
   mftest::Wmf wmf;
   wmf.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {500, 1000, 0, 0});
-  const QByteArray figures = PictureRecord(16, 20, 1, StreamForm(".jpg", Encode(photo, "JPEG"))) +
-                             PictureRecord(16, 55, 1, StreamForm(".png", Encode(clear, "PNG"))) +
-                             PictureRecord(16, 90, 0, wmf.Bytes()) +
-                             PictureRecord(8, 125, 1, BmpFile(photo)) + PictureRecord(8, 160, 0, wmf.Bytes()) +
-                             PictureRecord(8, 195, 2, QByteArray("ignored"));
+  const QByteArray figures =
+    PictureRecord(16, 20, 1, StreamForm(".jpg", Encode(photo, "JPEG"))) +
+    PictureRecord(16, 55, 1, StreamForm(".png", Encode(clear, "PNG"))) +
+    PictureRecord(16, 90, 0, wmf.Bytes()) + PictureRecord(8, 125, 1, BmpFile(photo)) +
+    PictureRecord(8, 160, 0, wmf.Bytes()) + PictureRecord(8, 195, 2, QByteArray("ignored"));
   TestDocumentWindow W;
   ASSERT_EQ(Load(W, OneDesignFile(figures)), QString());
   ASSERT_EQ(W.Design(0).GetFigureCount(), 6);
@@ -145,7 +145,8 @@ TEST_F(DocPictures, PicturesRoundTrip)
     uint8_t Kind;
     int W, H;
     uint8_t Transparent;
-  } want[] = {{1, 24, 16, 0}, {1, 12, 12, 1}, {0, 1000, 500, 0}, {1, 24, 16, 0}, {0, 1000, 500, 0}, {0, 1, 1, 0}};
+  } want[] = {{1, 24, 16, 0}, {1, 12, 12, 1},    {0, 1000, 500, 0},
+              {1, 24, 16, 0}, {0, 1000, 500, 0}, {0, 1, 1, 0}};
   for (int i = 0; i < 6; ++i) {
     auto* b = dynamic_cast<TBild32*>(W.Design(0).GetFigure(i));
     ASSERT_TRUE(b) << i;
@@ -175,10 +176,12 @@ TEST_F(DocPictures, PicturesRoundTrip)
 // then the can't-load message; the file stays as it was.
 TEST_F(DocPictures, UnreadablePictureStopsTheDocument)
 {
-  const QByteArray file = OneDesignFile(PictureRecord(16, 20, 1, StreamForm(".pcx", QByteArray(300, '\x0A'))));
+  const QByteArray file =
+    OneDesignFile(PictureRecord(16, 20, 1, StreamForm(".pcx", QByteArray(300, '\x0A'))));
   TestDocumentWindow W;
   const QString message = Load(W, file);
-  EXPECT_TRUE(message.endsWith(QStringLiteral("Bilder.lzq konnte nicht geladen werden."))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral("Bilder.lzq konnte nicht geladen werden.")))
+    << message.toStdString();
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Die Grafik konnte nicht gelesen werden."));
   QFile f(Dir.filePath(QStringLiteral("Bilder.lzq")));

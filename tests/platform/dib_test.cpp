@@ -474,7 +474,7 @@ TEST(Dib, OwnDepthOfImportedPictures)
     const char* File;
     int Bits;
   } Cases[] = {
-    {"tiff_1bit_g4.tif", 1},    {"bmp_1bit_mono.bmp", 1},     {"png_palette_8bit.png", 8},
+    {"tiff_1bit_g4.tif", 1},    {"bmp_1bit_mono.bmp", 1},      {"png_palette_8bit.png", 8},
     {"jpeg_grayscale.jpg", 8},  {"jpeg_baseline_420.jpg", 24}, {"tiff_rgb_lzw.tif", 24},
     {"png_rgba_alpha.png", 24}, // laid on white
   };
