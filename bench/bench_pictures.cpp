@@ -2,7 +2,9 @@
 // painting it on an A4 sheet at 100 % on the window's 96 dpi bitmap (again
 // and again, as the window repaints: the file is not decoded again),
 // printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
-// thumbnail.
+// thumbnail. A fax page of 8000 x 8000 pixels (1,125 bytes) read from a
+// document's stream form and painted on the window.
+#include "tests/common/FaxTiff.h"
 #include "tests/document/FakeDocumentContext.h"
 
 #include "core/PictureLoad.h"
@@ -10,6 +12,8 @@
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "platform/CanvasPainter.h"
+
+#include <QBuffer>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -93,6 +97,38 @@ void BM_Print600(benchmark::State& State)
     f->PaintTo(s);
 }
 BENCHMARK(BM_Print600)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// A fax page as a document holds it: read (decoded at 1 bit), then painted
+// on the window at 96 dpi, A4 wide, as the window repaints.
+void BM_FaxPageFigure(benchmark::State& State)
+{
+  QByteArray form(4, '\0');
+  form[0] = 4;
+  form += ".tif" + faxtiff::BlankFaxTiff(8000, 8000);
+  const float px = float(96 / 25.4);
+  QImage screen(int(210 * px), int(297 * px), QImage::Format_RGB32);
+  platform::PainterCanvas dc(&screen, platform::DT_RASDISPLAY, 96, 96);
+  TScaleCanvas s(&dc);
+  s.SetPixelsPerMMX(px);
+  s.SetPixelsPerMMY(px);
+  FakeDocumentContext ctx;
+  const bool paint = State.range(0) == 1;
+  TZRTRotate90DIB store;
+  QBuffer b(&form);
+  b.open(QIODevice::ReadOnly);
+  store.LoadFromStream(b);
+  for (auto _ : State) {
+    if (paint) {
+      store.Draw(s, 0, 105, 148.5f, 200, 200);
+    } else {
+      b.seek(0);
+      store.LoadFromStream(b);
+    }
+  }
+  State.counters["width"] = store.GetWidth();
+  State.counters["bits"] = store.DIB.BitCount();
+}
+BENCHMARK(BM_FaxPageFigure)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Thumbnail80(benchmark::State& State)
 {

@@ -57,6 +57,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_CHILDZoom6", "Etikett"},
   {"Default", "IDS_LOADGRAPHIC", "Grafik wird geladen..."},
   {"Default", "IDS_CANNOTREADPICT", "Die Grafik konnte nicht gelesen werden."},
+  {"Default", "IDS_PICTURETOOLARGE",
+   "Das Bild wird nicht eingefügt: Zusammen mit den anderen Bildern des Dokuments bräuchte es mehr als %d MB "
+   "Speicher."},
+  {"Default", "IDS_PICTURESWITHHELD",
+   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen bräuchten sie mehr als %d MB Speicher. Die "
+   "nicht "
+   "angezeigten Bilder bleiben im Dokument und werden mit ihm gespeichert."},
   {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element ausgewählt."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},

@@ -8,21 +8,53 @@
 
 namespace metafile {
 
-void TObjectTable::Reset(size_t Count)
+void TObjectTable::MarkFree(size_t Index, bool Free)
+{
+  const size_t Word = Index / 64;
+  const uint64_t Bit = uint64_t(1) << (Index % 64);
+  FFree[Word] = Free ? FFree[Word] | Bit : FFree[Word] & ~Bit;
+  const uint64_t Summary = uint64_t(1) << (Word % 64);
+  uint64_t& S = FFreeWords[Word / 64];
+  S = FFree[Word] ? S | Summary : S & ~Summary;
+}
+
+size_t TObjectTable::FirstFree() const
+{
+  for (size_t i = 0; i < std::size(FFreeWords); ++i)
+    if (FFreeWords[i]) {
+      const size_t Word = i * 64 + size_t(std::countr_zero(FFreeWords[i]));
+      return Word * 64 + size_t(std::countr_zero(FFree[Word]));
+    }
+  return FEntries.size();
+}
+
+void TObjectTable::Clear()
 {
   FEntries.clear();
+  std::fill(FFree.begin(), FFree.end(), 0);
+  std::fill(std::begin(FFreeWords), std::end(FFreeWords), 0);
+}
+
+void TObjectTable::Reset(size_t Count)
+{
+  Clear();
   FEntries.resize(std::min(Count, MaxEntries));
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    MarkFree(i, true);
 }
 
 void TObjectTable::Add(std::unique_ptr<TMetaObject> Object)
 {
-  for (auto& E : FEntries)
-    if (!E) {
-      E = std::move(Object);
-      return;
-    }
-  if (FEntries.size() < MaxEntries)
+  const size_t Index = FirstFree();
+  if (Index < FEntries.size()) {
+    FEntries[Index] = std::move(Object);
+    MarkFree(Index, !FEntries[Index]);
+    return;
+  }
+  if (FEntries.size() < MaxEntries) {
     FEntries.push_back(std::move(Object));
+    MarkFree(FEntries.size() - 1, !FEntries.back());
+  }
 }
 
 bool TObjectTable::Put(size_t Index, std::unique_ptr<TMetaObject> Object)
@@ -30,7 +62,16 @@ bool TObjectTable::Put(size_t Index, std::unique_ptr<TMetaObject> Object)
   if (Index >= FEntries.size())
     return false;
   FEntries[Index] = std::move(Object);
+  MarkFree(Index, !FEntries[Index]);
   return true;
+}
+
+void TObjectTable::Delete(size_t Index)
+{
+  if (Index < FEntries.size()) {
+    FEntries[Index].reset();
+    MarkFree(Index, true);
+  }
 }
 
 TPalette ReadPaletteEntries(const TRecordBytes& P, size_t At, size_t Count)

@@ -41,24 +41,32 @@ struct TMetaObject
 class TObjectTable
 {
 public:
+  static constexpr size_t MaxEntries = 65536;
+
   // Count entries, all free (at most MaxEntries).
   void Reset(size_t Count);
-  void Clear() { FEntries.clear(); }
+  void Clear();
   size_t Size() const { return FEntries.size(); }
   // Into the first free entry, else appended (not beyond MaxEntries).
   void Add(std::unique_ptr<TMetaObject> Object);
   // Into entry Index (no check of what was there); false beyond the table.
   bool Put(size_t Index, std::unique_ptr<TMetaObject> Object);
   TMetaObject* Get(size_t Index) const { return Index < FEntries.size() ? FEntries[Index].get() : nullptr; }
-  void Delete(size_t Index)
-  {
-    if (Index < FEntries.size())
-      FEntries[Index].reset();
-  }
-  static constexpr size_t MaxEntries = 65536;
+  void Delete(size_t Index);
 
 private:
+  // A picture may create an object per record and never delete one: the
+  // first free entry is found in a few words of bits, not by a walk over
+  // the table. One bit per entry (set: free), and one bit per word of them
+  // (set: that word has a free entry).
+  static constexpr size_t kFreeWords = MaxEntries / 64;
+  void MarkFree(size_t Index, bool Free);
+  // The lowest free entry; Size() when none is.
+  size_t FirstFree() const;
+
   std::vector<std::unique_ptr<TMetaObject>> FEntries;
+  std::vector<uint64_t> FFree = std::vector<uint64_t>(kFreeWords);
+  uint64_t FFreeWords[kFreeWords / 64] = {};
 };
 
 // Parameters of one record: reads past the end give 0.

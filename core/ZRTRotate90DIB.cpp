@@ -1,11 +1,13 @@
 #include "core/ZRTRotate90DIB.h"
 
 #include "core/CodePage.h"
+#include "core/DibSampling.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/LoadPNG.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
+#include "core/PictureBudget.h"
 #include "core/PrinterSupport.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
@@ -14,10 +16,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTransform>
 #include <QtEndian>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 using platform::Dib;
@@ -25,6 +29,11 @@ using platform::Dib;
 namespace {
 
 [[noreturn]] void CannotReadRotated() { throw Exception(GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))); }
+
+qint64 HeldBytes(const Dib& D)
+{
+  return D.IsNull() ? 0 : platform::DibBytes(D.Width(), D.Height(), D.BitCount());
+}
 
 QByteArray ReadFileBytes(const QString& FileName)
 {
@@ -107,6 +116,7 @@ TZRTRotate90DIB::~TZRTRotate90DIB() { Clear(); }
 
 void TZRTRotate90DIB::Clear()
 {
+  Release();
   DIB.Free();
   FileBytes.clear();
   HasFile = false;
@@ -119,39 +129,87 @@ void TZRTRotate90DIB::RefreshInfo()
     Info = DIB.Header();
 }
 
+void TZRTRotate90DIB::SetBudget(std::shared_ptr<TPictureBudget> Budget)
+{
+  Release();
+  FBudget = std::move(Budget);
+  Charge();
+}
+
+void TZRTRotate90DIB::Charge()
+{
+  Release();
+  FCharged = HeldBytes(DIB);
+  if (FBudget)
+    FBudget->Take(FCharged);
+}
+
+void TZRTRotate90DIB::Release()
+{
+  if (FBudget)
+    FBudget->Give(FCharged);
+  FCharged = 0;
+}
+
 void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
 {
   if (&Source == this)
     return;
   Clear();
+  if (Source.Withheld()) {
+    // Nothing decoded to copy: the file goes along, or the copy is lost.
+    FileBytes = Source.FileBytes;
+    HasFile = true;
+    Extension = Source.Extension;
+    return;
+  }
   if (Source.DIB.IsNull())
     return;
-  DIB = platform::CopyHandle(Source.DIB);
+  // Counted again although shared: whichever copy is changed first gets
+  // pixels of its own.
+  DIB = Source.DIB;
   Transparent = Source.Transparent;
   RefreshInfo();
+  Charge();
 }
 
-void TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
+bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
 {
-  Dib dib = AnsiToUnicode(Ext).toLower() == QLatin1String(".png") ? LoadPNGAsDIBFromData(Bytes)
-                                                                  : platform::ImportDIBFromData(Bytes);
-  if (dib.IsNull())
-    CannotReadRotated();
-  DIB = dib;
+  const bool png = AnsiToUnicode(Ext).toLower() == QLatin1String(".png");
+  QSize size;
+  int bits = 0;
+  // Refused from the header, before anything is decoded.
+  const bool fits = !FBudget || !platform::ReadPictureHeader(Bytes, size, bits) ||
+                    FBudget->Admits(platform::DibBytes(size.width(), size.height(), png ? 32 : bits));
+  Dib dib;
+  if (fits) {
+    dib = png ? LoadPNGAsDIBFromData(Bytes) : platform::ImportDIBFromData(Bytes, 0);
+    if (dib.IsNull())
+      CannotReadRotated();
+  }
   Extension = Ext;
-  Transparent = 0;
-  if (AnsiToUnicode(Ext).toLower() == QLatin1String(".png"))
-    DetectTransparency();
-  RefreshInfo();
   FileBytes = Bytes;
   HasFile = true;
+  if (!fits || (FBudget && !FBudget->Admits(HeldBytes(dib))))
+    return false;
+  DIB = std::move(dib);
+  Transparent = 0;
+  if (png)
+    DetectTransparency();
+  RefreshInfo();
+  Charge();
+  return true;
 }
 
 void TZRTRotate90DIB::LoadFromFile(const QString& FileName)
 {
   Clear();
   const QByteArray bytes = ReadFileBytes(FileName);
-  Decode(bytes, UnicodeToAnsi(ExtractFileExt(FileName)));
+  if (!Decode(bytes, UnicodeToAnsi(ExtractFileExt(FileName)))) {
+    Clear();
+    throw TPictureBudgetExceeded(
+      FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
+  }
 }
 
 void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
@@ -160,26 +218,27 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
     CannotReadRotated();
-  Decode(Stream.readAll(), ext);
+  if (!Decode(Stream.readAll(), ext))
+    FBudget->NoteRefusal();
 }
 
 void TZRTRotate90DIB::SaveToStream(QIODevice& Stream)
 {
-  if (DIB.IsNull())
-    return;
   if (HasFile) {
     WriteString(Stream, Extension);
     if (Stream.write(FileBytes) != FileBytes.size())
       throw Exception(Stream.errorString());
     return;
   }
-  // No file: the picture as PNG, which takes 32 bits.
-  if (DIB.BitCount() != 32) {
-    platform::ConvertDIB(DIB, 32);
-    RefreshInfo();
-  }
+  if (DIB.IsNull())
+    return;
+  // No file: the picture as PNG, in its own depth (a fax need not pass
+  // through 32 bits).
   WriteString(Stream, QByteArrayLiteral(".png"));
-  SaveDIBAsPNG(Stream, DIB, Transparent != 0);
+  if (DIB.BitCount() == 32)
+    SaveDIBAsPNG(Stream, DIB, Transparent != 0);
+  else if (!platform::ExportDIB(DIB, Stream, "png"))
+    throw Exception(Stream.errorString());
 }
 
 int TZRTRotate90DIB::GetWidth() const { return DIB.IsNull() ? 0 : Info.biWidth; }
@@ -192,6 +251,7 @@ void TZRTRotate90DIB::SetDIB(Dib NewDIB)
   DIB = std::move(NewDIB);
   RefreshInfo();
   DetectTransparency();
+  Charge();
 }
 
 void TZRTRotate90DIB::SetDIBAndFile(Dib NewDIB, const QString& FileName)
@@ -215,12 +275,9 @@ void TZRTRotate90DIB::DetectTransparency()
 {
   RefreshInfo();
   Transparent = 0;
-  if (DIB.IsNull())
+  // Fewer bits carry no alpha: opaque, and kept in their depth.
+  if (DIB.IsNull() || DIB.BitCount() < 32)
     return;
-  if (DIB.BitCount() < 32) {
-    platform::ConvertDIB(DIB, 32);
-    RefreshInfo();
-  }
   const Dib& d = DIB;
   const uchar first = d.Row(0)[3];
   for (int r = 0; r < d.Height(); ++r) {
@@ -239,12 +296,8 @@ bool TZRTRotate90DIB::HitTest(TPoint P)
     return true;
   if (P.X < 0 || P.Y < 0 || P.X >= DIB.Width() || P.Y >= DIB.Height())
     return false;
-  if (Transparent != 1)
+  if (Transparent != 1 || DIB.BitCount() != 32)
     return true;
-  if (DIB.BitCount() != 32) {
-    platform::ConvertDIB(DIB, 32);
-    RefreshInfo();
-  }
   const Dib& d = DIB;
   // Whatever shows is hit, a partly transparent pixel too.
   return d.Row(d.Height() - P.Y - 1)[4 * P.X + 3] != 0;
@@ -291,10 +344,6 @@ void TZRTRotate90DIB::Draw(TScaleCanvas& Canvas, int Angle, float CX, float CY, 
   if (DIB.IsNull() || Width == 0 || Height == 0)
     return;
   RefreshInfo();
-  if (DIB.BitCount() < 32) {
-    platform::ConvertDIB(DIB, 32);
-    RefreshInfo();
-  }
   if (auto* bmp = dynamic_cast<TBmpScaleCanvas*>(&Canvas))
     DrawOnBitmap(*bmp, Angle, CX, CY, Width, Height);
   else if (Transparent == 0)
@@ -319,10 +368,8 @@ void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX,
   if (area.isEmpty())
     return;
 
-  const Dib& d = DIB;
+  const TDibPixels d(DIB);
   const int w = d.Width(), h = d.Height();
-  const uchar* row0 = d.Row(0);
-  const qsizetype stride = -qsizetype(d.RowBytes());
   const bool blend = Transparent == 1;
   const std::array<int, 9>& I = T.FixedInverse;
   for (const QRect& q : area) {
@@ -336,21 +383,26 @@ void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX,
         const int64_t px = sx >> 12, py = sy >> 12;
         if (px < 0 || px >= w || py < 0 || py >= h)
           continue;
-        const uchar* s = row0 + py * stride + px * 4;
+        const uint32_t p = d.At(px, py);
         // The bitmap is opaque whatever the picture's alpha says; a partly
         // transparent pixel is laid over what the bitmap shows.
         uchar* t = line + 4 * x;
-        const uint a = blend ? s[3] : 255;
+        const uint a = blend ? p >> 24 : 255;
         if (a == 0)
           continue;
         for (int k = 0; k < 3; ++k)
-          t[k] = uchar((s[k] * a + t[k] * (255 - a) + 127) / 255);
+          t[k] = uchar((((p >> (8 * k)) & 0xFF) * a + t[k] * (255 - a) + 127) / 255);
         t[3] = 255;
       }
     }
   }
 }
 
+// The picture reduced to the box (at no more than 360 dpi, never enlarged)
+// and turned by a right angle, then stretched by the device into the box.
+// Only the part of the box that the canvas shows is reduced and turned, in
+// bands, straight from the picture's own depth: a page-sized fax drawn on a
+// screen costs the screen's pixels, not the fax's.
 void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
                                    float Height)
 {
@@ -362,31 +414,65 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
   const int n = ResolutionDivisor(Canvas);
   const bool grey = !IsColorPrinting();
   const int w = DIB.Width(), h = DIB.Height();
-  // Drawn opaque: the pixels are read as 32-bit RGB in place (no copy),
-  // reduced where the box has fewer pixels at no more than 360 dpi
-  // (measured before turning), and only then turned.
-  const QImage opaque(DIB.Image().constBits(), w, h, DIB.Image().bytesPerLine(), QImage::Format_RGB32);
-  QImage work = opaque;
+  int tw, th; // the reduced picture, measured before turning
   {
     ReducedZoom zoom(Canvas, n);
-    const int pw = std::abs(Canvas.MMToPixels(Width)), ph = std::abs(Canvas.MMToPixels(Height));
-    if (pw < w || ph < h)
-      work = opaque.scaled(std::max(1, std::min(pw, w)), std::max(1, std::min(ph, h)), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+    tw = std::clamp(std::abs(Canvas.MMToPixels(Width)), 1, w);
+    th = std::clamp(std::abs(Canvas.MMToPixels(Height)), 1, h);
   }
-  Dib copy = Dib::FromImage(work, 24);
-  if (a != 0)
-    copy = platform::RotateDIB(copy, Round(Angle * -10.0L), clFuchsia);
-  if (grey)
-    copy = platform::GrayDIB(copy);
-  if (copy.IsNull())
-    return;
   const bool across = a == 90 || a == 270;
   const float hw = (across ? Height : Width) / 2, hh = (across ? Width : Height) / 2;
   const TRect dest(Canvas.XToDevice(CX - hw), Canvas.YToDevice(CY - hh), Canvas.XToDevice(CX + hw),
                    Canvas.YToDevice(CY + hh));
-  platform::StretchDIBBlt(*Canvas.Canvas, dest.Left, dest.Top, dest.Width(), dest.Height(), copy, 0, 0,
-                          copy.Width(), copy.Height(), platform::SRCCOPY);
+  if (dest.Width() == 0 || dest.Height() == 0)
+    return;
+  const int TW = across ? th : tw, TH = across ? tw : th; // turned
+  TRect shown;
+  Canvas.Canvas->GetClipBox(shown);
+  // The turned picture's columns [I0, I1) that cover device pixels
+  // [VL, VR) of a box from DL to DR (either way round), a column spare.
+  auto span = [](int DL, int DR, int VL, int VR, int T, int& I0, int& I1) {
+    double p = double(VL - DL) * T / (DR - DL), q = double(VR - DL) * T / (DR - DL);
+    if (p > q)
+      std::swap(p, q);
+    I0 = Trunc(std::clamp(std::floor(p) - 1, 0.0, double(T)));
+    I1 = Trunc(std::clamp(std::ceil(q) + 1, 0.0, double(T)));
+  };
+  int ix0, ix1, iy0, iy1;
+  span(dest.Left, dest.Right, shown.Left, shown.Right, TW, ix0, ix1);
+  span(dest.Top, dest.Bottom, shown.Top, shown.Bottom, TH, iy0, iy1);
+  if (ix0 >= ix1 || iy0 >= iy1)
+    return;
+  const TDibPixels pixels(DIB);
+  const int bandRows = int(std::clamp<int64_t>(kBandPixels / (ix1 - ix0), 1, iy1 - iy0));
+  for (int by0 = iy0; by0 < iy1; by0 += bandRows) {
+    // A row more than the band, so that rounding leaves no gap between bands.
+    const int by1 = std::min(by0 + bandRows + 1, iy1);
+    // The band's pixels of the reduced picture before turning.
+    QRect unturned;
+    switch (a) {
+    case 0: unturned = QRect(QPoint(ix0, by0), QPoint(ix1 - 1, by1 - 1)); break;
+    case 90: unturned = QRect(QPoint(by0, th - ix1), QPoint(by1 - 1, th - ix0 - 1)); break;
+    case 180: unturned = QRect(QPoint(tw - ix1, th - by1), QPoint(tw - ix0 - 1, th - by0 - 1)); break;
+    default: unturned = QRect(QPoint(tw - by1, ix0), QPoint(tw - by0 - 1, ix1 - 1)); break;
+    }
+    QImage band = ReduceDibPart(pixels, tw, th, unturned);
+    if (band.isNull())
+      return;
+    if (a != 0)
+      band = band.transformed(QTransform().rotate(a));
+    if (grey)
+      for (int y = 0; y < band.height(); ++y) {
+        auto* p = reinterpret_cast<uint32_t*>(band.scanLine(y));
+        for (int x = 0; x < band.width(); ++x) {
+          const uint32_t g = (((p[x] >> 16) & 0xFF) + ((p[x] >> 8) & 0xFF) + (p[x] & 0xFF)) / 3;
+          p[x] = 0xFF000000u | g << 16 | g << 8 | g;
+        }
+      }
+    // Placed as the whole turned picture would be: the band's own pixels
+    // stand at (ix0, by0) of it.
+    Canvas.Canvas->StretchBlt(dest, band, QRect(-ix0, -by0, TW, TH), platform::SRCCOPY);
+  }
 }
 
 // Samples the turned picture at the reduced resolution into one image of
@@ -418,10 +504,8 @@ void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float
   if (r.IsEmpty())
     return;
 
-  const Dib& d = DIB;
+  const TDibPixels d(DIB);
   const int w = d.Width(), h = d.Height();
-  const uchar* row0 = d.Row(0);
-  const qsizetype stride = -qsizetype(d.RowBytes());
   const std::array<int, 9>& I = T.FixedInverse;
   const int bandRows = int(std::clamp<int64_t>(kBandPixels / r.Width(), 1, r.Height()));
   for (int top = r.Top; top < r.Bottom; top += bandRows) {
@@ -439,11 +523,11 @@ void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float
         const int64_t px = sx >> 12, py = sy >> 12;
         if (px < 0 || px >= w || py < 0 || py >= h)
           continue;
-        const uchar* s = row0 + py * stride + px * 4;
-        const uint32_t a = WithAlpha ? s[3] : 255;
+        const uint32_t s = d.At(px, py);
+        const uint32_t a = WithAlpha ? s >> 24 : 255;
         if (a == 0)
           continue;
-        uint32_t b = s[0], g = s[1], rd = s[2];
+        uint32_t b = s & 0xFF, g = (s >> 8) & 0xFF, rd = (s >> 16) & 0xFF;
         if (grey)
           b = g = rd = (b + g + rd) / 3;
         out[x - r.Left] = a << 24 | rd << 16 | g << 8 | b;

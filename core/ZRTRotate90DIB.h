@@ -6,13 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class QIODevice;
 class TBmpScaleCanvas;
+class TPictureBudget;
 class TScaleCanvas;
 class TTransformation;
 
-// The raster picture of a picture figure: a 32-bit DIB (once drawn), a
-// flag whether its alpha channel makes parts of it transparent, and the
+// The raster picture of a picture figure: a DIB in the picture's own depth
+// (a fax stays 1 bit, a PNG has 32), a flag whether its alpha channel makes
+// parts of it transparent, and the
 // picture file's own bytes, which the document stores rather than a
 // re-encoding. The bytes stay in memory; the file's extension is kept as
 // it was spelled and written back unchanged, but never used in a path, and
@@ -20,8 +24,13 @@ class TTransformation;
 //
 // Draws into a box of a scaled canvas (centre, width and height in mm,
 // turned by any whole angle): straight into the scanlines of a bitmap
-// canvas; on screens and printers by turning and stretching at right
-// angles, else sample by sample at no more than 360 dpi.
+// canvas; on screens and printers by reducing and turning at right angles,
+// else sample by sample, at no more than 360 dpi and only what the canvas
+// shows.
+//
+// With a budget, the decoded pictures of one document are bounded
+// together: a picture file that would pass it is kept as bytes, undecoded
+// (Withheld), saved as it came and drawn as nothing.
 class TZRTRotate90DIB
 {
 public:
@@ -44,13 +53,16 @@ public:
 
   // Frees the picture and the file bytes; Transparent and Info stay.
   void Clear();
-  // A copy of Source's picture without its file.
+  // A copy of Source's picture without its file (the pixels are shared
+  // until one side changes them). A withheld picture's file is copied.
   void Assign(const TZRTRotate90DIB& Source);
   // Raises Exception "IDS_CANNOTREADPICT" when the file cannot be read as
-  // a picture; the store is empty then.
+  // a picture, "IDS_PICTURETOOLARGE" when the budget has no room for it;
+  // the store is empty then.
   void LoadFromFile(const QString& FileName);
   // The stream form: a 4-byte length and the extension, then the picture
-  // file's bytes to the end of the stream.
+  // file's bytes to the end of the stream. A picture beyond the budget is
+  // withheld and noted in the budget's refusals.
   void LoadFromStream(QIODevice& Stream);
   void SaveToStream(QIODevice& Stream);
   int GetWidth() const;
@@ -71,14 +83,25 @@ public:
   bool HitTest(TPoint P);
   void DetectTransparency();
 
+  // The document's budget this store counts its picture against; none
+  // leaves only the pixel cap.
+  void SetBudget(std::shared_ptr<TPictureBudget> Budget);
+  const std::shared_ptr<TPictureBudget>& Budget() const { return FBudget; }
+  // The picture file is held undecoded: the budget had no room for it.
+  bool Withheld() const { return DIB.IsNull() && HasFile; }
+
   // The longest extension a stream may carry, and the largest picture file.
   static constexpr int kMaxExtensionLength = 65536;
   static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
 private:
   void RefreshInfo();
-  // Decodes Bytes as the picture file named with Ext into the (empty) store.
-  void Decode(const QByteArray& Bytes, const QByteArray& Ext);
+  // Decodes Bytes as the picture file named with Ext into the (empty)
+  // store; false when the budget withheld it.
+  bool Decode(const QByteArray& Bytes, const QByteArray& Ext);
+  // The held DIB's bytes are counted against the budget, and given back.
+  void Charge();
+  void Release();
   void BuildTransformation(TTransformation& T, TScaleCanvas& Canvas, int Angle, float CX, float CY,
                            float Width, float Height) const;
   TRect TransformedBounds(TTransformation& T) const;
@@ -86,6 +109,9 @@ private:
   void DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
   void DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
                            bool WithAlpha);
+
+  std::shared_ptr<TPictureBudget> FBudget;
+  qint64 FCharged = 0;
 };
 
 // Writes the DIB in the format its extension names; false when that format

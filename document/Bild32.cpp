@@ -6,6 +6,7 @@
 #include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/Numerics.h"
+#include "core/PictureBudget.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "core/Transform.h"
@@ -23,6 +24,8 @@ TBild32::TBild32(TDocumentContext* Child)
   : TRechteck(Child), Metafile(std::make_unique<TVXMetaFile>()), Picture(std::make_unique<TZRTRotate90DIB>())
 {
   Kind = fkBild32;
+  if (Child)
+    Picture->SetBudget(Child->PictureBudget());
 }
 
 TBild32::~TBild32() = default;
@@ -57,6 +60,7 @@ bool TBild32::LoadFromFile(const QString& FileName)
     // Loaded apart first, so a file that cannot be read changes nothing.
     if (kind == 1) {
       auto p = std::make_unique<TZRTRotate90DIB>();
+      p->SetBudget(Picture->Budget());
       p->LoadFromFile(FileName);
       Picture = std::move(p);
     } else {
@@ -65,6 +69,9 @@ bool TBild32::LoadFromFile(const QString& FileName)
       Metafile = std::move(m);
     }
     PictureKind = kind;
+  } catch (const TPictureBudgetExceeded& E) {
+    platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Warning, platform::mbOK);
+    ok = false;
   } catch (const std::exception&) {
     platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CANNOTREADPICT")), QString(),
                                     platform::MsgType::Warning, platform::mbOK);

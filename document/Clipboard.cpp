@@ -198,6 +198,7 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
   }
   SetStream(nullptr);
   TagMessages = OldTagMessages;
+  ReportWithheldPictures(Ok && Report && !InvalidElement && !Figures.empty());
   if (!Ok) {
     Figures.clear();
     if (Report)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PictureBudget.h"
 #include "document/Tracker.h"
 #include "platform/CanvasRegion.h"
 #include "platform/CanvasTypes.h"
@@ -89,4 +90,11 @@ public:
   // Trackers on the work area.
   virtual std::unique_ptr<TRectTracker> CreateRectTracker() = 0;
   virtual std::unique_ptr<TLineTracker> CreateLineTracker() = 0;
+
+  // What the document's raster pictures may hold decoded together; each
+  // picture figure counts its picture against it.
+  const std::shared_ptr<TPictureBudget>& PictureBudget() const { return FPictureBudget; }
+
+private:
+  std::shared_ptr<TPictureBudget> FPictureBudget = std::make_shared<TPictureBudget>();
 };

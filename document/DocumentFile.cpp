@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
+#include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "document/EtikettFiler.h"
@@ -203,9 +204,21 @@ bool TEtikettFiler::Load(const QString& FileName)
     if (E.Message() != DamagedMessage())
       platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
   }
+  ReportWithheldPictures(Read);
   if (!Read)
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
   return true;
+}
+
+void TEtikettFiler::ReportWithheldPictures(bool Report)
+{
+  if (!FChild)
+    return;
+  TPictureBudget& Budget = *FChild->PictureBudget();
+  if (Budget.TakeRefusals() > 0 && Report && !Silent)
+    platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {int(Budget.Limit() >> 20)}), QString(),
+      platform::MsgType::Warning, platform::mbOK);
 }
 
 bool TEtikettFiler::ReadBody()

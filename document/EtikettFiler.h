@@ -150,6 +150,9 @@ public:
   bool ReadHeader();
   // False when the body is malformed.
   bool ReadBody();
+  // Tells the user once when pictures just read were left undecoded for the
+  // document's budget (they stay in the document).
+  void ReportWithheldPictures(bool Report);
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
   // The texts of the window's document that the code page cannot hold,

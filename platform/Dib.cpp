@@ -99,11 +99,11 @@ Dib Dib::FromImage(const QImage& Image, int Bits)
   case 8:
     if (Image.format() == QImage::Format_Indexed8)
       return Dib(Image);
-    if (Image.format() == QImage::Format_Grayscale8) {
-      QImage g = Image.convertToFormat(QImage::Format_Indexed8, GreyTable());
-      return Dib(g);
-    }
+    if (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16)
+      return Dib(Image.convertToFormat(QImage::Format_Grayscale8)
+                   .convertToFormat(QImage::Format_Indexed8, GreyTable()));
     return Dib(Image.convertToFormat(QImage::Format_Indexed8));
+  case 1: return Dib(Image.convertToFormat(QImage::Format_Mono));
   default: return Dib();
   }
 }
@@ -114,6 +114,7 @@ int Dib::BitCount() const
   case QImage::Format_ARGB32: return 32;
   case QImage::Format_BGR888: return 24;
   case QImage::Format_Indexed8: return 8;
+  case QImage::Format_Mono: return 1;
   default: return 0;
   }
 }
@@ -129,7 +130,7 @@ BITMAPINFOHEADER Dib::Header() const
   h.biSizeImage = uint32_t(RowBytes()) * uint32_t(Height());
   h.biXPelsPerMeter = FImage.dotsPerMeterX();
   h.biYPelsPerMeter = FImage.dotsPerMeterY();
-  if (BitCount() == 8)
+  if (BitCount() <= 8)
     h.biClrUsed = uint32_t(FImage.colorCount());
   return h;
 }
@@ -160,7 +161,7 @@ QByteArray Dib::ToPackedDib() const
   put32(uint32_t(h.biYPelsPerMeter));
   put32(h.biClrUsed);
   put32(h.biClrImportant);
-  if (BitCount() == 8)
+  if (BitCount() <= 8)
     for (QRgb c : FImage.colorTable()) {
       out.append(char(qBlue(c)));
       out.append(char(qGreen(c)));
@@ -230,6 +231,8 @@ Dib RotateDIB(const Dib& DIB, int Tenths, TColor FillColor)
 {
   if (DIB.IsNull())
     return Dib();
+  if (DIB.BitCount() == 1) // pixels move a byte at a time
+    return RotateDIB(Dib::FromImage(DIB.Image(), 8), Tenths, FillColor);
   int t = Tenths % 3600;
   if (t < 0)
     t += 3600;
@@ -282,14 +285,14 @@ Dib GrayDIB(const Dib& DIB)
   QImage img = DIB.Image().copy();
   if (img.isNull())
     return Dib();
-  if (DIB.BitCount() == 8) {
+  if (DIB.BitCount() <= 8) {
     QVector<QRgb> table = img.colorTable();
     for (QRgb& c : table) {
       const int g = (qRed(c) + qGreen(c) + qBlue(c)) / 3;
       c = qRgba(g, g, g, qAlpha(c));
     }
     img.setColorTable(table);
-    return Dib::FromImage(img, 8);
+    return Dib::FromImage(img, DIB.BitCount());
   }
   const int bpp = DIB.BitCount() / 8;
   for (int y = 0; y < img.height(); ++y) {
@@ -387,17 +390,18 @@ uint32_t PicBe32(const QByteArray& B, qsizetype At)
 
 // Whether a BMP of this header can hold its pixels in Bytes: uncompressed
 // lines must all be there (the last one may lack its padding); run-length
-// coded ones are held to the packed-DIB reader's bound.
-bool BmpFits(const QByteArray& Head, qint64 Bytes, QSize Size)
+// coded ones are held to the packed-DIB reader's bound. A file starts with
+// its 14-byte file header (FileHeader 14); a bare DIB with its info header
+// (FileHeader 0).
+bool BmpFits(const QByteArray& Head, qint64 Bytes, QSize Size, int FileHeader)
 {
-  const uint32_t HeaderSize = PicLe32(Head, 14);
-  if (HeaderSize < 12 || Head.size() < 30)
+  const uint32_t HeaderSize = PicLe32(Head, FileHeader);
+  if (HeaderSize < 12 || Head.size() < FileHeader + 16)
     return true; // the image reader refuses it
-  const int Bits = HeaderSize == 12 ? qFromLittleEndian<quint16>(Head.constData() + 24)
-                                    : qFromLittleEndian<quint16>(Head.constData() + 28);
-  const uint32_t Compression = HeaderSize == 12 ? 0 : PicLe32(Head, 30);
+  const int Bits = qFromLittleEndian<quint16>(Head.constData() + FileHeader + (HeaderSize == 12 ? 10 : 14));
+  const uint32_t Compression = HeaderSize == 12 ? 0 : PicLe32(Head, FileHeader + 16);
   const qint64 W = Size.width(), H = Size.height();
-  const qint64 Left = Bytes - 14 - qint64(HeaderSize);
+  const qint64 Left = Bytes - FileHeader - qint64(HeaderSize);
   if (Compression == 0 || Compression == 3 || Compression == 6) {
     const qint64 Stride = (W * Bits + 31) / 32 * 4;
     return Stride * (H - 1) + (W * Bits + 7) / 8 <= Left;
@@ -408,7 +412,10 @@ bool BmpFits(const QByteArray& Head, qint64 Bytes, QSize Size)
 // Whether a JPEG of this header can hold its pixels in Bytes: every 8 x 8
 // block of a component takes at least one bit in a Huffman-coded scan, and
 // a component sampled less than the others covers more pixels a block.
-// Arithmetic coding needs less than a bit: it is allowed 64 blocks a bit.
+// Arithmetic coding learns that blank blocks are likely and then codes
+// thousands of them in a bit (a white 8000 x 8000 page takes 142 bytes):
+// no count of bytes bounds it, so only the pixel cap and the document's
+// budget hold it, as they hold fax-coded TIFF.
 // -1 when Head ends before the frame header.
 int JpegFits(const QByteArray& Head, qint64 Bytes)
 {
@@ -429,6 +436,8 @@ int JpegFits(const QByteArray& Head, qint64 Bytes)
       At += 2 + Length;
       continue;
     }
+    if (Marker >= 0xC9)
+      return 1; // arithmetic coding
     const qsizetype F = At + 4;
     if (F + 6 > Head.size())
       return -1;
@@ -452,8 +461,7 @@ int JpegFits(const QByteArray& Head, qint64 Bytes)
       if (FewestBlocks < 0 || Blocks < FewestBlocks)
         FewestBlocks = Blocks;
     }
-    const bool Arithmetic = Marker >= 0xC9;
-    return FewestBlocks <= Bytes * 8 * (Arithmetic ? 64 : 1) ? 1 : 0;
+    return FewestBlocks <= Bytes * 8 ? 1 : 0;
   }
   return -1;
 }
@@ -486,7 +494,7 @@ bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Form
   const qint64 Pixels = qint64(Size.width()) * Size.height();
   const QByteArray Kind = Format.toLower();
   if (Kind == "bmp" || Kind == "dib")
-    return BmpFits(Head, Bytes, Size);
+    return BmpFits(Head, Bytes, Size, Kind == "dib" ? 0 : 14);
   if (Kind == "jpeg" || Kind == "jpg") {
     const int Fits = JpegFits(Head, Bytes);
     if (Fits >= 0)
@@ -498,7 +506,7 @@ bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Form
     return Pixels <= Bytes * 2731 + 65536;
   // Fax-coded TIFF lines and WebP's codes of no bits hold any number of
   // blank pixels in a few bytes, and a drawing any size: only the pixel cap
-  // holds them.
+  // and the document's budget of decoded pictures hold them.
   if (Kind == "tif" || Kind == "tiff" || Kind == "webp" || Kind == "svg" || Kind == "svgz")
     return true;
   return Pixels <= (Bytes << 17);
@@ -548,21 +556,79 @@ QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize
   return img;
 }
 
-Dib ImportDIB(QIODevice& Device) { return Dib::FromImage(Flatten(ReadPicture(Device)), 24); }
+namespace {
 
-Dib ImportDIB(const QString& FileName)
+// The depth a picture read in Format keeps as a DIB of its own depth.
+int OwnDepth(QImage::Format Format)
 {
-  const std::unique_ptr<QIODevice> f = OpenRegularFile(FileName);
-  return f ? ImportDIB(*f) : Dib();
+  switch (Format) {
+  case QImage::Format_Mono:
+  case QImage::Format_MonoLSB: return 1;
+  case QImage::Format_Indexed8:
+  case QImage::Format_Grayscale8:
+  case QImage::Format_Grayscale16: return 8;
+  default: return 24;
+  }
 }
 
-Dib ImportDIBFromData(const QByteArray& Data)
+} // namespace
+
+Dib ImportDIB(QIODevice& Device, int Bits)
+{
+  QImage img = Flatten(ReadPicture(Device));
+  if (img.isNull())
+    return Dib();
+  return Dib::FromImage(img, Bits == 0 ? OwnDepth(img.format()) : Bits);
+}
+
+Dib ImportDIB(const QString& FileName, int Bits)
+{
+  const std::unique_ptr<QIODevice> f = OpenRegularFile(FileName);
+  return f ? ImportDIB(*f, Bits) : Dib();
+}
+
+Dib ImportDIBFromData(const QByteArray& Data, int Bits)
 {
   QBuffer b;
   b.setData(Data);
   if (!b.open(QIODevice::ReadOnly))
     return Dib();
-  return ImportDIB(b);
+  return ImportDIB(b, Bits);
+}
+
+bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits)
+{
+  if (LooksLikePcx(Data.left(4))) {
+    if (Data.size() < 68)
+      return false;
+    const auto* H = reinterpret_cast<const uchar*>(Data.constData());
+    const int W = qFromLittleEndian<quint16>(H + 8) - qFromLittleEndian<quint16>(H + 4) + 1;
+    const int Ht = qFromLittleEndian<quint16>(H + 10) - qFromLittleEndian<quint16>(H + 6) + 1;
+    if (W <= 0 || Ht <= 0)
+      return false;
+    Size = QSize(W, Ht);
+    Bits = H[65] == 3 ? 24 : 8; // three planes of 8 bits, else indexed
+    return true;
+  }
+  QBuffer b;
+  b.setData(Data);
+  if (!b.open(QIODevice::ReadOnly))
+    return false;
+  QImageReader r(&b);
+  Size = r.size();
+  if (!Size.isValid())
+    return false;
+  const QImage::Format f = r.imageFormat();
+  Bits = f == QImage::Format_Invalid ? 24 : OwnDepth(f);
+  return true;
+}
+
+qint64 DibBytes(int64_t Width, int64_t Height, int Bits)
+{
+  if (Width <= 0 || Height <= 0)
+    return 0;
+  const qint64 Stride = (Width * Bits + 31) / 32 * 4;
+  return 40 + (Bits <= 8 ? qint64(4) << Bits : 0) + Stride * Height;
 }
 
 bool CanExportFormat(const QByteArray& Format)

@@ -12,9 +12,10 @@
 class QIODevice;
 
 // Raster pictures as the drawing code holds them: device-independent
-// bitmaps of 8, 24 or 32 bits per pixel with their 40-byte header, rows
+// bitmaps of 1, 8, 24 or 32 bits per pixel with their 40-byte header, rows
 // counted from the bottom. 32 bits are blue, green, red, alpha in memory;
-// 24 bits blue, green, red; every row is padded to 4 bytes. The operations
+// 24 bits blue, green, red; 1 bit the leftmost pixel in a byte's top bit;
+// every row is padded to 4 bytes. The operations
 // below take and return values: a returned DIB is new, its holder owns it,
 // and no operation keeps state, so they run on any thread.
 namespace platform {
@@ -45,8 +46,8 @@ class Dib
 public:
   // No picture.
   Dib() = default;
-  // Image at Bits (8, 24 or 32); Bits 0 keeps an alpha channel (32 bits),
-  // a colour table (8 bits) or else takes 24 bits.
+  // Image at Bits (1, 8, 24 or 32); Bits 0 keeps an alpha channel (32
+  // bits), a colour table (8 bits) or else takes 24 bits.
   static Dib FromImage(const QImage& Image, int Bits = 0);
 
   bool IsNull() const { return FImage.isNull(); }
@@ -100,11 +101,19 @@ void StretchDIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int S
 void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, int SrcY, uint32_t Rop);
 
 // Picture files. The format is found from the data, never from a name.
-// Pictures with transparent parts are laid on white; the result has 24
-// bits. Null when the data is no picture Qt or our PCX reader reads.
-Dib ImportDIB(const QString& FileName);
-Dib ImportDIB(QIODevice& Device);
-Dib ImportDIBFromData(const QByteArray& Data);
+// Pictures with transparent parts are laid on white; the result has Bits
+// (8, 24 or 32), or with Bits 0 the picture's own depth: 1 bit for two
+// colours, 8 for a colour table or grey tones, else 24. Null when the data
+// is no picture Qt or our PCX reader reads.
+Dib ImportDIB(const QString& FileName, int Bits = 24);
+Dib ImportDIB(QIODevice& Device, int Bits = 24);
+Dib ImportDIBFromData(const QByteArray& Data, int Bits = 24);
+// The size and own depth (as ImportDIB with Bits 0 gives it) of the picture
+// in Data, from its header alone; false when the header names no picture
+// we read. A header that does not tell the depth gives 24 bits.
+bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits);
+// The bytes a DIB of the size and depth takes: header, colour table, rows.
+qint64 DibBytes(int64_t Width, int64_t Height, int Bits);
 // The picture as Qt (or, for PCX, our own reader) reads it, without
 // conversion; null on failure. Size checks as for ImportDIB.
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format = QByteArray(), QSize ScaledSize = QSize());

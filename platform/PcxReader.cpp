@@ -89,12 +89,13 @@ QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
     EndPalette = true;
     DataEnd -= kPcxEndPaletteSize;
   }
-  // Two coded bytes give at most 63 bytes, and the lines of the largest
-  // picture allowed at most 4 bytes a pixel and their padding: a header
-  // that promises more than either is refused before anything is allocated.
+  // Two coded bytes give at most 63 bytes: a header that promises more is
+  // refused before anything is allocated. The lines need no bound of their
+  // own: the line check above leaves at most a byte a pixel and one of
+  // padding in every plane, so they stay within the pixel cap.
   const int64_t Total = LineBytes * Planes * H2;
   const int64_t Coded = int64_t(DataEnd - H - kPcxHeaderSize);
-  if (Total > (Coded * 63 + 1) / 2 || Total > MaxPixels * Planes + int64_t(H2) * Planes * 2)
+  if (Total > (Coded * 63 + 1) / 2)
     return QImage();
   std::vector<uint8_t> Raw(size_t(Total), 0);
   if (!PcxDecode(H + kPcxHeaderSize, DataEnd, Raw))

@@ -372,3 +372,38 @@ TEST_F(MetafilePalette, EmfMetaRegionBoundsTheClipsThatFollow)
 }
 
 } // namespace core_metafile_palette_test_cases
+
+namespace core_metafile_palette_test_cases {
+
+// A created object takes the lowest free slot of the table, else it is
+// appended: deleting slots 3 and 1 lets the next two brushes take 1 and 3,
+// and brushes past the ten slots a header without objects gets go on at
+// 10 and 11.
+TEST_F(MetafilePalette, CreatedObjectsTakeTheLowestFreeSlot)
+{
+  Wmf W = Wmf100();
+  W.Objects = 0;
+  auto brush = [&](TColor C) { W.Rec(0x02FC, {0, Lo(C), Hi(C), 0}); };
+  W.Rec(0x02FA, {5, 0, 0, 0, 0}); // clear pen, slot 0
+  brush(RGB(255, 0, 0));          // 1
+  brush(RGB(0, 255, 0));          // 2
+  brush(RGB(0, 0, 255));          // 3
+  W.Rec(0x01F0, {3}).Rec(0x01F0, {1});
+  brush(RGB(255, 255, 0)); // 1
+  brush(RGB(255, 0, 255)); // 3
+  brush(RGB(0, 255, 255)); // 4
+  for (int i = 5; i < 11; ++i)
+    brush(RGB(0, 0, 0));  // 5 to 10
+  brush(RGB(10, 20, 30)); // 11
+  W.Rec(0x012D, {0});
+  const int Slots[] = {1, 3, 4, 2, 11};
+  for (int i = 0; i < 5; ++i)
+    W.Rec(0x012D, {Slots[i]}).Rec(0x041B, {100, 20 * i + 21, 0, 20 * i});
+  const QImage I = Play(W.Bytes(), 100);
+  const TColor Want[] = {RGB(255, 255, 0), RGB(255, 0, 255), RGB(0, 255, 255), RGB(0, 255, 0),
+                         RGB(10, 20, 30)};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(At(I, 20 * i + 10, 50), Want[i]) << "column " << i;
+}
+
+} // namespace core_metafile_palette_test_cases

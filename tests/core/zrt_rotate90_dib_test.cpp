@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTransform>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -540,4 +542,69 @@ TEST(ZRTRotate90DIB, UnreadableFiles)
   EXPECT_TRUE(s.DIB.IsNull());
   EXPECT_EQ(s.GetWidth(), 0);
 }
+} // namespace core_zrt_rotate90_dib_test_cases
+
+namespace core_zrt_rotate90_dib_test_cases {
+
+// A fax page (a Group-4 TIFF) stays 1 bit in the store, also after it was
+// drawn and saved; drawn at its size it shows its own pixels, upright and
+// at right angles, on devices and on bitmaps; drawn at half its size each
+// device pixel is the mean of the four it covers.
+TEST(ZRTRotate90DIB, FaxStaysOneBitAndDrawsItsPixels)
+{
+  FakePrinterList printer;
+  const QString file = QStringLiteral(QUIRA_TEST_DATA "/pictures/tiff_1bit_g4.tif");
+  const QImage fax = QImage(file).convertToFormat(QImage::Format_RGB32); // 160 x 100, the oracle
+  ASSERT_EQ(fax.size(), QSize(160, 100));
+  TZRTRotate90DIB s;
+  s.LoadFromFile(file);
+  ASSERT_EQ(s.DIB.BitCount(), 1);
+  for (int angle : {0, 90, 180, 270}) {
+    SCOPED_TRACE(angle);
+    // 40 x 25 mm at 4 px/mm about (30, 30) mm: 160 x 100 device pixels.
+    DeviceCanvas d(240, 240, 102, qRgb(0, 0, 255));
+    d.Scaled->SetPixelsPerMMX(4);
+    d.Scaled->SetPixelsPerMMY(4);
+    s.Draw(*d.Scaled, angle, 30, 30, 40, 25);
+    const QImage want = fax.transformed(QTransform().rotate(angle));
+    const QImage got =
+      d.Done().copy(QRect(QPoint(120 - want.width() / 2, 120 - want.height() / 2), want.size()));
+    EXPECT_EQ(got, want);
+  }
+  TBmpScaleCanvas c;
+  c.SetSize(240, 240);
+  c.SetPixelsPerMMX(4);
+  c.SetPixelsPerMMY(4);
+  s.Draw(c, 0, 30, 30, 40, 25);
+  // The bitmap's sampling rounds its halves down: a column further right.
+  EXPECT_EQ(c.Bitmap->Snapshot().copy(41, 70, 160, 100).convertToFormat(QImage::Format_RGB32), fax);
+
+  DeviceCanvas half(240, 240, 102, qRgb(0, 0, 255));
+  half.Scaled->SetPixelsPerMMX(2);
+  half.Scaled->SetPixelsPerMMY(2);
+  s.Draw(*half.Scaled, 0, 60, 60, 40, 25); // 80 x 50 about (120, 120)
+  const QImage got = half.Done();
+  int worst = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 80; ++x) {
+      int sum = 0;
+      for (int k = 0; k < 4; ++k)
+        sum += qGreen(fax.pixel(2 * x + k % 2, 2 * y + k / 2));
+      const QRgb p = got.pixel(80 + x, 95 + y);
+      worst = std::max(worst, std::abs(qGreen(p) - (sum + 2) / 4));
+      EXPECT_TRUE(qRed(p) == qGreen(p) && qBlue(p) == qGreen(p)) << x << "," << y;
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_EQ(s.DIB.BitCount(), 1);
+
+  // No file: written as a PNG of one bit.
+  TZRTRotate90DIB copy;
+  copy.Assign(s);
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  copy.SaveToStream(out);
+  EXPECT_EQ(int(out.data()[8 + 24]), 1); // bit depth of the PNG header
+  EXPECT_EQ(QImage::fromData(out.data().mid(8), "PNG").convertToFormat(QImage::Format_RGB32), fax);
+}
+
 } // namespace core_zrt_rotate90_dib_test_cases

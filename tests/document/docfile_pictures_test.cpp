@@ -4,13 +4,18 @@
 #include "RecordBytes.h"
 
 #include "common/FakeServices.h"
+#include "common/FaxTiff.h"
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/MetafileBuilders.h"
+#include "core/PictureBudget.h"
+#include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/EtikettFiler.h"
+#include "platform/CanvasPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +132,11 @@ TEST_F(DocPictures, PicturesRoundTrip)
       clear.setPixel(x, y, qRgba(0, 0, 255, 255));
   mftest::Wmf wmf;
   wmf.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {500, 1000, 0, 0});
-  const QByteArray figures = PictureRecord(16, 20, 1, StreamForm(".jpg", Encode(photo, "JPEG"))) +
-                             PictureRecord(16, 55, 1, StreamForm(".png", Encode(clear, "PNG"))) +
-                             PictureRecord(16, 90, 0, wmf.Bytes()) +
-                             PictureRecord(8, 125, 1, BmpFile(photo)) + PictureRecord(8, 160, 0, wmf.Bytes()) +
-                             PictureRecord(8, 195, 2, QByteArray("ignored"));
+  const QByteArray figures =
+    PictureRecord(16, 20, 1, StreamForm(".jpg", Encode(photo, "JPEG"))) +
+    PictureRecord(16, 55, 1, StreamForm(".png", Encode(clear, "PNG"))) +
+    PictureRecord(16, 90, 0, wmf.Bytes()) + PictureRecord(8, 125, 1, BmpFile(photo)) +
+    PictureRecord(8, 160, 0, wmf.Bytes()) + PictureRecord(8, 195, 2, QByteArray("ignored"));
   TestDocumentWindow W;
   ASSERT_EQ(Load(W, OneDesignFile(figures)), QString());
   ASSERT_EQ(W.Design(0).GetFigureCount(), 6);
@@ -140,7 +145,8 @@ TEST_F(DocPictures, PicturesRoundTrip)
     uint8_t Kind;
     int W, H;
     uint8_t Transparent;
-  } want[] = {{1, 24, 16, 0}, {1, 12, 12, 1}, {0, 1000, 500, 0}, {1, 24, 16, 0}, {0, 1000, 500, 0}, {0, 1, 1, 0}};
+  } want[] = {{1, 24, 16, 0}, {1, 12, 12, 1},    {0, 1000, 500, 0},
+              {1, 24, 16, 0}, {0, 1000, 500, 0}, {0, 1, 1, 0}};
   for (int i = 0; i < 6; ++i) {
     auto* b = dynamic_cast<TBild32*>(W.Design(0).GetFigure(i));
     ASSERT_TRUE(b) << i;
@@ -170,14 +176,152 @@ TEST_F(DocPictures, PicturesRoundTrip)
 // then the can't-load message; the file stays as it was.
 TEST_F(DocPictures, UnreadablePictureStopsTheDocument)
 {
-  const QByteArray file = OneDesignFile(PictureRecord(16, 20, 1, StreamForm(".pcx", QByteArray(300, '\x0A'))));
+  const QByteArray file =
+    OneDesignFile(PictureRecord(16, 20, 1, StreamForm(".pcx", QByteArray(300, '\x0A'))));
   TestDocumentWindow W;
   const QString message = Load(W, file);
-  EXPECT_TRUE(message.endsWith(QStringLiteral("Bilder.lzq konnte nicht geladen werden."))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral("Bilder.lzq konnte nicht geladen werden.")))
+    << message.toStdString();
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Die Grafik konnte nicht gelesen werden."));
   QFile f(Dir.filePath(QStringLiteral("Bilder.lzq")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), file);
 }
+
+namespace {
+
+const QByteArray& FaxPage()
+{
+  static const QByteArray Page = faxtiff::BlankFaxTiff(8000, 8000);
+  return Page;
+}
+
+// Count fax pages of 8000 x 8000 pixels in a row, 1,125 bytes each.
+QByteArray FaxFigures(int Count)
+{
+  QByteArray figures;
+  for (int i = 0; i < Count; ++i)
+    figures += PictureRecord(16, 20 + 10 * i, 1, StreamForm(".tif", FaxPage()));
+  return figures;
+}
+
+TZRTRotate90DIB& Store(TestDocumentWindow& W, int Index)
+{
+  return *static_cast<TBild32*>(W.Design(0).GetFigure(Index))->Picture;
+}
+
+} // namespace
+
+// Ten fax pages of 8000 x 8000 pixels (a document of 12 KB) open and draw
+// on a screen and a 300-dpi page within 300 MB: each stays 1 bit in memory
+// and drawing reads only what it shows. Measured in a child process under
+// an address-space limit of 1 GB.
+TEST_F(DocPictures, TenFaxPagesOpenWithinTheMemoryBound)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray file = OneDesignFile(FaxFigures(10));
+  ASSERT_LT(file.size(), 13 * 1024);
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TestDocumentWindow W(800, 1100, 4);
+                  if (!Load(W, file).isEmpty() || W.Design(0).GetFigureCount() != 10)
+                    return false;
+                  QImage screen(800, 1100, QImage::Format_RGB32), page(2480, 3508, QImage::Format_RGB32);
+                  platform::PainterCanvas screenDc(&screen, platform::DT_RASDISPLAY, 96, 96);
+                  platform::PainterCanvas pageDc(&page, platform::DT_RASPRINTER, 300, 300);
+                  TScaleCanvas onScreen(&screenDc), onPage(&pageDc);
+                  onPage.SetPixelsPerMMX(float(300 / 25.4));
+                  onPage.SetPixelsPerMMY(float(300 / 25.4));
+                  for (int i = 0; i < 10; ++i) {
+                    TFigure* f = W.Design(0).GetFigure(i);
+                    if (Store(W, i).DIB.BitCount() != 1 || Store(W, i).GetWidth() != 8000)
+                      return false;
+                    f->Paint();
+                    f->PaintTo(onScreen);
+                    f->PaintTo(onPage);
+                  }
+                  return Fakes.Messages->Shown.isEmpty();
+                },
+                300 * 1024),
+              testing::ExitedWithCode(0), "");
+}
+
+// An A4 page scanned at 600 dpi reads, in colour and as a fax page.
+TEST_F(DocPictures, HonestA4ScanReads)
+{
+  QImage scan(4960, 7016, QImage::Format_RGB32);
+  for (int y = 0; y < scan.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(scan.scanLine(y));
+    for (int x = 0; x < scan.width(); ++x)
+      line[x] = qRgb(255 - x / 40, 250, 255 - y / 60);
+  }
+  const QByteArray figures = PictureRecord(16, 20, 1, StreamForm(".jpg", Encode(scan, "JPEG"))) +
+                             PictureRecord(16, 60, 1, StreamForm(".tif", faxtiff::BlankFaxTiff(4960, 7016)));
+  TestDocumentWindow W;
+  ASSERT_EQ(Load(W, OneDesignFile(figures)), QString());
+  for (int i : {0, 1}) {
+    EXPECT_EQ(Store(W, i).GetWidth(), 4960) << i;
+    EXPECT_EQ(Store(W, i).GetHeight(), 7016) << i;
+  }
+  EXPECT_EQ(Store(W, 0).DIB.BitCount(), 24);
+  EXPECT_EQ(Store(W, 1).DIB.BitCount(), 1);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// Pictures beyond the document's budget stay in it undecoded: the rest of
+// the document opens, the user is told once, and saving keeps every
+// picture's bytes. A picture file inserted beyond it is refused with its
+// own message.
+TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
+{
+  const qint64 page = platform::DibBytes(8000, 8000, 1);
+  TestDocumentWindow W;
+  *W.Ctx.PictureBudget() = TPictureBudget(qint64(20) << 20); // two pages and a half
+  ASSERT_EQ(Load(W, OneDesignFile(FaxFigures(4))), QString());
+  ASSERT_EQ(W.Design(0).GetFigureCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Store(W, i).Withheld(), i >= 2) << i;
+    EXPECT_EQ(Store(W, i).FileBytes, FaxPage()) << i;
+  }
+  EXPECT_EQ(W.Ctx.PictureBudget()->Used(), 2 * page);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
+  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(QStringLiteral("20 MB")));
+
+  // Drawn as nothing, saved as it came: a document with room reads all four.
+  W.Design(0).GetFigure(3)->Paint();
+  const QByteArray saved = Save(W);
+  EXPECT_EQ(saved.count(FaxPage()), 4);
+  TestDocumentWindow Back;
+  ASSERT_EQ(Load(Back, saved), QString());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Store(Back, i).GetWidth(), 8000) << i;
+
+  const QString fax = Dir.filePath(QStringLiteral("fax.tif"));
+  QFile f(fax);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(FaxPage());
+  f.close();
+  Fakes.Messages->Shown.clear();
+  TBild32 inserted(&W.Ctx);
+  EXPECT_FALSE(inserted.LoadFromFile(fax));
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {20}));
+  // A picture freed gives its room back.
+  Store(W, 0).Clear();
+  EXPECT_TRUE(inserted.LoadFromFile(fax));
+  EXPECT_EQ(W.Ctx.PictureBudget()->Used(), 2 * page);
+
+  // Pasted beyond it: added undecoded, told once.
+  Fakes.Messages->Shown.clear();
+  TEtikettFiler paste(W);
+  ASSERT_TRUE(paste.PasteFigures(FaxFigures(2) + QByteArray(1, '\0')));
+  ASSERT_EQ(W.Design(0).GetFigureCount(), 6);
+  EXPECT_TRUE(Store(W, 4).Withheld());
+  EXPECT_TRUE(Store(W, 5).Withheld());
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
+}
+
 } // namespace document_docfile_pictures_test_cases

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 namespace document_picture_alpha_test_cases {
 
@@ -174,6 +175,33 @@ TEST(PictureAlpha, WindowBitmapAndPrinter)
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
 }
 
+// Paint on a 600 dpi PDF page of kPageMM mm, read back at 150 dpi.
+QImage PrintedToPdfAndRead(const QString& Pdftoppm, const QString& Base,
+                           const std::function<void(TScaleCanvas&)>& Paint)
+{
+  const QString pdf = Base + QStringLiteral(".pdf");
+  QFile::remove(pdf);
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QSizeF(kPageMM, kPageMM), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    PrinterCanvas page(&printer);
+    SetApplicationPrinter(std::make_unique<AlphaPageDevice>(&page));
+    TScaleCanvas s(&page);
+    s.Reset(sdPrinter);
+    Paint(s);
+    SetApplicationPrinter(nullptr);
+  }
+  QProcess p;
+  p.start(Pdftoppm, {"-r", "150", "-png", "-singlefile", pdf, Base});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QImage(Base + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
 TEST(PictureAlpha, PrintedToPdf)
 {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
@@ -182,29 +210,9 @@ TEST(PictureAlpha, PrintedToPdf)
   FakeServices fakes;
   FakeDocumentContext ctx;
   for (int angle : {0, 90}) {
-    const QString pdf = QStringLiteral(QUIRA_TEST_OUT "/picture_alpha_%1.pdf").arg(angle);
-    QFile::remove(pdf);
-    {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf);
-      printer.setResolution(600);
-      printer.setPageSize(QPageSize(QSizeF(kPageMM, kPageMM), QPageSize::Millimeter));
-      printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-      PrinterCanvas page(&printer);
-      SetApplicationPrinter(std::make_unique<AlphaPageDevice>(&page));
-      TScaleCanvas s(&page);
-      s.Reset(sdPrinter);
-      auto f = AlphaFigure(&ctx, angle);
-      f->PaintTo(s);
-      SetApplicationPrinter(nullptr);
-    }
-    const QString base = QStringLiteral(QUIRA_TEST_OUT "/picture_alpha_print_%1").arg(angle);
-    QProcess p;
-    p.start(pdftoppm, {"-r", "150", "-png", "-singlefile", pdf, base});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QImage img = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+    const QImage img =
+      PrintedToPdfAndRead(pdftoppm, QStringLiteral(QUIRA_TEST_OUT "/picture_alpha_print_%1").arg(angle),
+                          [&](TScaleCanvas& S) { AlphaFigure(&ctx, angle)->PaintTo(S); });
     ASSERT_FALSE(img.isNull());
     // The page is white under the picture.
     EXPECT_GT(AlphaCheck(img, 150 / 25.4, angle, qRgb(255, 255, 255), 8, "pdf"), 1000);
@@ -248,5 +256,36 @@ TEST(PictureAlpha, DocumentRoundTrip)
   EXPECT_EQ(after, before);
   EXPECT_GT(AlphaCheck(after, 4, 90, ground, 2, "loaded"), 1000);
   EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
+}
+
+// A PNG transparent everywhere to the same degree counts as opaque: a red
+// at half alpha prints as full red, in a PDF read back with pdftoppm.
+TEST(PictureAlpha, EvenlyHalfTransparentPngPrintsOpaque)
+{
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  FakeServices fakes;
+  FakeDocumentContext ctx;
+  QTemporaryDir dir;
+  QImage half(40, 25, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 0, 0, 128));
+  const QString png = dir.filePath(QStringLiteral("half.png"));
+  ASSERT_TRUE(half.save(png, "PNG"));
+  TBild32 f(&ctx);
+  f.SetCenterX(kCX);
+  f.SetCenterY(kCY);
+  f.SetWidth(kW);
+  f.SetHeight(kH);
+  ASSERT_TRUE(f.LoadFromFile(png));
+  EXPECT_EQ(f.Picture->Transparent, 0);
+  const QImage img = PrintedToPdfAndRead(pdftoppm, dir.filePath(QStringLiteral("half")),
+                                         [&](TScaleCanvas& S) { f.PaintTo(S); });
+  const double px = 150 / 25.4;
+  const QRgb mid = img.pixel(int(kCX * px), int(kCY * px));
+  EXPECT_GE(qRed(mid), 250); // not the pink of red laid at half over white
+  EXPECT_LE(qGreen(mid), 5);
+  EXPECT_LE(qBlue(mid), 5);
+  EXPECT_EQ(img.pixel(int((kCX + kW / 2 + 2) * px), int(kCY * px)), qRgb(255, 255, 255));
 }
 } // namespace document_picture_alpha_test_cases

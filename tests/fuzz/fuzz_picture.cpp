@@ -1,7 +1,9 @@
 // libFuzzer target for picture files read the program's own way. The first
 // byte chooses the path, the second the file name's extension and the
 // thumbnail box; the rest is the file:
-//   0 the picture import from memory (platform::ImportDIBFromData),
+//   0 the picture import from memory (platform::ImportDIBFromData) at 24
+//     bits, in the picture's own depth with its header read first, or as a
+//     bare DIB (second byte modulo 3),
 //   1 LoadPictureDIB, 2 LoadPictureThumbDIB, 3 LoadJPEGThumbDIB,
 //   4 the rotatable picture store's stream form (extension, then the file),
 //     drawn turned and saved and read again,
@@ -56,6 +58,25 @@ void CheckCap(const platform::Dib& D)
 {
   if (!D.IsNull() &&
       (D.Width() <= 0 || D.Height() <= 0 || int64_t(D.Width()) * D.Height() > platform::kMaxPicturePixels))
+    __builtin_trap();
+}
+
+void ImportFromMemory(const QByteArray& Bytes, int Mode)
+{
+  if (Mode == 2) {
+    QBuffer In;
+    In.setData(Bytes);
+    In.open(QIODevice::ReadOnly);
+    CheckCap(platform::Dib::FromImage(platform::ReadPicture(In, "dib")));
+    return;
+  }
+  QSize Size;
+  int Bits = 0;
+  const bool Header = platform::ReadPictureHeader(Bytes, Size, Bits);
+  const platform::Dib D = platform::ImportDIBFromData(Bytes, Mode == 1 ? 0 : 24);
+  CheckCap(D);
+  // A picture that reads has the size its header gave.
+  if (!D.IsNull() && Header && Size != QSize(D.Width(), D.Height()))
     __builtin_trap();
 }
 
@@ -133,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   const int Angle = Data[0] / 6 * 15;
   const QByteArray Bytes(reinterpret_cast<const char*>(Data + 2), qsizetype(Size - 2));
   switch (Path) {
-  case 0: CheckCap(platform::ImportDIBFromData(Bytes)); break;
+  case 0: ImportFromMemory(Bytes, Data[1] % 3); break;
   case 1: CheckCap(LoadPictureDIB(TempFile(Bytes, Ext).Name)); break;
   case 2: CheckThumb(LoadPictureThumbDIB(TempFile(Bytes, Ext).Name, Box, Box), Box); break;
   case 3: try { CheckThumb(LoadJPEGThumbDIB(TempFile(Bytes, ".jpg").Name, Box, Box), Box);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -393,4 +394,108 @@ TEST(Dib, StretchDIBBltDrawsOpaque)
   EXPECT_EQ(target.pixel(9, 3), qRgb(0, 0, 255));
   EXPECT_EQ(target.pixel(9, 4), qRgb(255, 255, 255));
 }
+} // namespace platform_dib_test_cases
+
+namespace platform_dib_test_cases {
+
+namespace {
+
+// A bare DIB (no file header) of W x H at 24 bits with Pixels bytes of
+// pixels, its resolution fields set as scanners and editors write them.
+QByteArray BareDibClaiming(int Width, int Height, int Pixels)
+{
+  QByteArray B;
+  auto Put = [&B](uint32_t V, int Bytes) {
+    for (int i = 0; i < Bytes; ++i)
+      B.append(char(V >> (8 * i) & 0xFF));
+  };
+  for (uint32_t V : {40u, uint32_t(Width), uint32_t(Height)})
+    Put(V, 4);
+  Put(1, 2);
+  Put(24, 2);
+  Put(0, 4);    // uncompressed
+  Put(0, 4);    // image size
+  Put(2835, 4); // 72 dpi
+  Put(2835, 4);
+  Put(0, 4);
+  Put(0, 4);
+  return B + QByteArray(Pixels, '\x80');
+}
+
+QImage ReadAs(const QByteArray& Bytes, const QByteArray& Format)
+{
+  QBuffer B;
+  B.setData(Bytes);
+  B.open(QIODevice::ReadOnly);
+  return ReadPicture(B, Format);
+}
+
+} // namespace
+
+// A bare DIB's header starts at its first byte: an honest one reads, one
+// that claims 8192 x 8191 pixels in 70 bytes is refused before the picture
+// is allocated.
+TEST(Dib, BareDibsAreMeasuredFromTheirInfoHeader)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // 3 x 2 at 24 bits: two lines of 9 bytes padded to 12.
+  const QImage Honest = ReadAs(BareDibClaiming(3, 2, 24), "dib");
+  ASSERT_EQ(Honest.size(), QSize(3, 2));
+  EXPECT_EQ(Honest.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+  EXPECT_TRUE(ReadAs(BareDibClaiming(3, 2, 12 + 8), "dib").isNull());
+  const QByteArray Lie = BareDibClaiming(8192, 8191, 30);
+  EXPECT_EXIT(peak_memory::ExitWithPeak([&] { return ReadAs(Lie, "dib").isNull(); }, 8 * 1024),
+              testing::ExitedWithCode(0), "");
+}
+
+// Arithmetic coding codes a white page of 8000 x 8000 pixels in 142 bytes
+// (libjpeg-turbo decodes it): such an honest file reads, held to the pixel
+// cap alone.
+TEST(Dib, ArithmeticJpegOfABlankPageReads)
+{
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/jpeg_arithmetic_8000_white.jpg"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = F.readAll();
+  ASSERT_LT(Bytes.size(), 400);
+  ASSERT_EQ(uchar(Bytes[Bytes.indexOf("\xFF\xC9")]), 0xFF); // the arithmetic frame
+  const Dib D = ImportDIBFromData(Bytes, 0);
+  ASSERT_EQ(QSize(D.Width(), D.Height()), QSize(8000, 8000));
+  EXPECT_EQ(D.BitCount(), 8);
+  EXPECT_EQ(D.Image().pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_LT(qGray(D.Image().pixel(4000, 4000)), 200); // the grey dot
+}
+
+// Pictures keep their own depth when asked: a fax page stays 1 bit (its
+// header tells so before it is decoded), grey tones 8, photos 24.
+TEST(Dib, OwnDepthOfImportedPictures)
+{
+  const struct
+  {
+    const char* File;
+    int Bits;
+  } Cases[] = {
+    {"tiff_1bit_g4.tif", 1},    {"bmp_1bit_mono.bmp", 1},      {"png_palette_8bit.png", 8},
+    {"jpeg_grayscale.jpg", 8},  {"jpeg_baseline_420.jpg", 24}, {"tiff_rgb_lzw.tif", 24},
+    {"png_rgba_alpha.png", 24}, // laid on white
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File);
+    QFile F(QStringLiteral(QUIRA_TEST_DATA "/pictures/") + QLatin1String(C.File));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = F.readAll();
+    const Dib Own = ImportDIBFromData(Bytes, 0);
+    EXPECT_EQ(Own.BitCount(), C.Bits);
+    QSize Size;
+    int Bits = 0;
+    ASSERT_TRUE(ReadPictureHeader(Bytes, Size, Bits));
+    EXPECT_EQ(Size, QSize(Own.Width(), Own.Height()));
+    EXPECT_EQ(Bits, C.Bits);
+    EXPECT_EQ(DibBytes(Own.Width(), Own.Height(), Own.BitCount()),
+              Own.ToPackedDib().size() + (C.Bits <= 8 ? 4 * ((1 << C.Bits) - Own.Image().colorCount()) : 0));
+    // The same pixels as the 24-bit import.
+    EXPECT_EQ(Own.Image().convertToFormat(QImage::Format_RGB32),
+              ImportDIBFromData(Bytes).Image().convertToFormat(QImage::Format_RGB32));
+  }
+}
+
 } // namespace platform_dib_test_cases

@@ -1,0 +1,101 @@
+#include "core/DibSampling.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+TDibPixels::TDibPixels(const platform::Dib& DIB)
+  : FWidth(DIB.Width()), FHeight(DIB.Height()), FBits(DIB.BitCount())
+{
+  if (DIB.IsNull())
+    return;
+  FRow0 = DIB.Row(0);
+  FStride = -int64_t(DIB.RowBytes());
+  if (FBits <= 8) {
+    const QList<QRgb> t = DIB.Image().colorTable();
+    for (int i = 0; i < int(t.size()) && i < 256; ++i)
+      FTable[size_t(i)] = t[i] | 0xFF000000u;
+    for (size_t i = size_t(t.size()); i < FTable.size(); ++i)
+      FTable[i] = 0xFF000000u;
+  }
+}
+
+namespace {
+
+// Set bits of a most-significant-first bit row in [A, B).
+int CountRowBits(const uchar* Row, int64_t A, int64_t B)
+{
+  int n = 0;
+  while (A < B && (A & 7)) {
+    n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
+    ++A;
+  }
+  for (; A + 8 <= B; A += 8)
+    n += std::popcount(unsigned(Row[A >> 3]));
+  for (; A < B; ++A)
+    n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
+  return n;
+}
+
+} // namespace
+
+QImage ReduceDibPart(const TDibPixels& Pixels, int TW, int TH, const QRect& Part)
+{
+  const int64_t W = Pixels.Width(), H = Pixels.Height();
+  if (W <= 0 || H <= 0 || TW <= 0 || TH <= 0 || TW > W || TH > H || Part.isEmpty())
+    return QImage();
+  QImage out(Part.size(), QImage::Format_RGB32);
+  if (out.isNull())
+    return out;
+  const int cols = Part.width();
+  std::vector<int64_t> x0(size_t(cols) + 1);
+  for (int i = 0; i <= cols; ++i)
+    x0[size_t(i)] = int64_t(Part.left() + i) * W / TW;
+  // Per column: blue, green, red sums, or the set bits of a 1-bit picture.
+  std::vector<uint64_t> sums(size_t(cols) * 3);
+  const int bits = Pixels.Bits();
+  const uint32_t c0 = Pixels.Table()[0], c1 = Pixels.Table()[1];
+  for (int v = Part.top(); v <= Part.bottom(); ++v) {
+    const int64_t y0 = int64_t(v) * H / TH, y1 = int64_t(v + 1) * H / TH;
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int64_t y = y0; y < y1; ++y) {
+      const uchar* line = Pixels.Line(int(y));
+      for (int i = 0; i < cols; ++i) {
+        const int64_t a = x0[size_t(i)], b = x0[size_t(i) + 1];
+        uint64_t* s = &sums[size_t(i) * 3];
+        if (bits == 1) {
+          s[0] += uint64_t(CountRowBits(line, a, b));
+          continue;
+        }
+        for (int64_t x = a; x < b; ++x) {
+          uint32_t p;
+          switch (bits) {
+          case 32: p = reinterpret_cast<const uint32_t*>(line)[x]; break;
+          case 24: p = uint32_t(line[3 * x + 2]) << 16 | uint32_t(line[3 * x + 1]) << 8 | line[3 * x]; break;
+          default: p = Pixels.Table()[line[x]]; break;
+          }
+          s[0] += p & 0xFF;
+          s[1] += (p >> 8) & 0xFF;
+          s[2] += (p >> 16) & 0xFF;
+        }
+      }
+    }
+    auto* o = reinterpret_cast<uint32_t*>(out.scanLine(v - Part.top()));
+    for (int i = 0; i < cols; ++i) {
+      const uint64_t n = uint64_t(x0[size_t(i) + 1] - x0[size_t(i)]) * uint64_t(y1 - y0);
+      const uint64_t* s = &sums[size_t(i) * 3];
+      uint64_t b, g, r;
+      if (bits == 1) {
+        const uint64_t ones = s[0], zeros = n - ones;
+        b = (c0 & 0xFF) * zeros + (c1 & 0xFF) * ones;
+        g = ((c0 >> 8) & 0xFF) * zeros + ((c1 >> 8) & 0xFF) * ones;
+        r = ((c0 >> 16) & 0xFF) * zeros + ((c1 >> 16) & 0xFF) * ones;
+      } else {
+        b = s[0], g = s[1], r = s[2];
+      }
+      o[i] = 0xFF000000u | uint32_t((r + n / 2) / n) << 16 | uint32_t((g + n / 2) / n) << 8 |
+             uint32_t((b + n / 2) / n);
+    }
+  }
+  return out;
+}
