@@ -3,23 +3,36 @@
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "editor/ui/Child.h"
+#include "platform/Services.h"
 
 void TChild::mnuAusschneidenClick()
 {
-  if (TEinzelEtikett* D = ActiveDesign())
-    D->CutToClipboard();
+  TEinzelEtikett* D = ActiveDesign();
+  if (!D || D->GetSelectedCount() == 0) {
+    platform::MessageBeep();
+    return;
+  }
+  D->CutToClipboard();
+  RefreshCommands();
 }
 
 void TChild::mnuKopierenClick()
 {
-  if (TEinzelEtikett* D = ActiveDesign())
-    D->CopyToClipboard();
+  TEinzelEtikett* D = ActiveDesign();
+  if (!D || D->GetSelectedCount() == 0) {
+    platform::MessageBeep();
+    return;
+  }
+  D->CopyToClipboard();
+  // Paste takes what was copied.
+  RefreshCommands();
 }
 
 void TChild::mnuEinfuegenClick()
 {
   if (TEinzelEtikett* D = ActiveDesign())
     D->PasteFromClipboard();
+  RefreshCommands();
 }
 
 // The selection as a metafile in the user's data folder (the program

@@ -185,11 +185,9 @@ void TMaster::FormCreate()
   RefreshPalette();
   DisableUnbuiltCommands();
   UpdateDatabaseMenu();
-  // Other programs change the clipboard while we run: the Paste button follows.
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    if (ChildCount() > 0)
-      Action(QStringLiteral("cmdEinfuegen"))->setEnabled(ClipboardCanPaste && ClipboardCanPaste());
-  });
+  // The clipboard changes by our copies and by other programs: Paste
+  // follows at once (its shortcut works only while the item is enabled).
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteCommands(); });
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
 }
 
