@@ -10,6 +10,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/FormUtils.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "document/DocumentPreview.h"
 #include "document/EtikettFiler.h"
 #include "editor/FileInfo.h"
@@ -113,6 +114,11 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
 
 TMaster::~TMaster()
 {
+  // The boxes close their lists when the window hides them on its way out,
+  // after this object is gone.
+  for (TZRTTBComboBox* box : {static_cast<TZRTTBComboBox*>(cbFontName), cbFontSize})
+    if (box)
+      box->OnCloseUp = nullptr;
   FormDestroy();
   // Document windows go before the fields they read.
   for (QMdiSubWindow* w : FMdiArea->subWindowList())
