@@ -5,27 +5,36 @@
 #include "editor/ui/Child.h"
 #include "platform/Services.h"
 
+namespace {
+
+// The design whose selection cut and copy take; null, after a beep, when
+// nothing is selected.
+TEinzelEtikett* ClipboardSelectionDesign(TChild& C)
+{
+  TEinzelEtikett* D = C.ActiveDesign();
+  if (D && D->GetSelectedCount() > 0)
+    return D;
+  platform::MessageBeep();
+  return nullptr;
+}
+
+} // namespace
+
 void TChild::mnuAusschneidenClick()
 {
-  TEinzelEtikett* D = ActiveDesign();
-  if (!D || D->GetSelectedCount() == 0) {
-    platform::MessageBeep();
-    return;
+  if (TEinzelEtikett* D = ClipboardSelectionDesign(*this)) {
+    D->CutToClipboard();
+    RefreshCommands();
   }
-  D->CutToClipboard();
-  RefreshCommands();
 }
 
 void TChild::mnuKopierenClick()
 {
-  TEinzelEtikett* D = ActiveDesign();
-  if (!D || D->GetSelectedCount() == 0) {
-    platform::MessageBeep();
-    return;
+  if (TEinzelEtikett* D = ClipboardSelectionDesign(*this)) {
+    D->CopyToClipboard();
+    // Paste takes what was copied.
+    RefreshCommands();
   }
-  D->CopyToClipboard();
-  // Paste takes what was copied.
-  RefreshCommands();
 }
 
 void TChild::mnuEinfuegenClick()

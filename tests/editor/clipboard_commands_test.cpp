@@ -109,6 +109,21 @@ TEST_F(ClipboardCommands, CopyInOneWindowPastesInTheOther)
   EXPECT_EQ(B->ActiveDesign()->GetFigureCount(), 2);
 }
 
+// Cut and copy without a selection beep and leave the clipboard alone.
+TEST_F(ClipboardCommands, CutAndCopyWithoutASelectionBeep)
+{
+  TChild* A = M->NewChild();
+  Pump();
+  AddBox(*A, 25, clRed);
+  A->ActiveDesign()->DeselectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Text"));
+  A->mnuKopierenClick();
+  A->mnuAusschneidenClick();
+  EXPECT_EQ(Env.Fakes.Messages->Beeps, 2);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Text"));
+  EXPECT_EQ(A->ActiveDesign()->GetFigureCount(), 1);
+}
+
 // Text on the clipboard disables the Paste button and the Edit menu's
 // Paste item (and so its Ctrl+V); a picture enables both and pastes as a
 // picture figure.
