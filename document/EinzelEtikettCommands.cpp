@@ -594,6 +594,9 @@ void TEinzelEtikett::UngroupSelection()
     SelectFigure(i + 1 + k);
   }
   FigureList.Delete(i);
+  // The children may draw where the group drew nothing (a group whose
+  // centre lies between two clip regions is clipped away).
+  group->Invalidate();
   SetModified(true);
   ShowTrackers(true);
   DoChange();

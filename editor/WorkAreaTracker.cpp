@@ -52,6 +52,16 @@ void Diamond(platform::Canvas& C, const TPoint& P, TColor Fill)
   C.Polygon(pts);
 }
 
+TPoint TrackerDevicePoint(const TScaleCanvas& Scaler, TFloatPoint P)
+{
+  return TPoint(Scaler.XToDevice(P.X), Scaler.YToDevice(P.Y));
+}
+
+TFloatPoint TrackerWorldPoint(const TScaleCanvas& Scaler, int X, int Y)
+{
+  return TFloatPoint{Scaler.DeviceToX(X), Scaler.DeviceToY(Y)};
+}
+
 float Clamp(float V, float Lo, float Hi) { return V < Lo ? Lo : (V > Hi ? Hi : V); }
 
 bool SameGeometry(const TTrackerRect& A, const TTrackerRect& B)
@@ -366,13 +376,13 @@ void TWorkAreaRectTracker::BeginTrack(int X, int Y, Qt::KeyboardModifiers)
     GrabOffset = TPoint(X - h.X, Y - h.Y);
   }
   FStart = FRect;
-  FPress = FCurrent = TPoint(X, Y);
+  FPress = TrackerWorldPoint(Scaler(), X, Y);
+  FCurrent = TPoint(X, Y);
   if (code >= AdjustHandleBase) {
     if (OnAdjustHandleDrag)
       OnAdjustHandleDrag(code - AdjustHandleBase, AdjustHandles.Handles[code - AdjustHandleBase]);
     return;
   }
-  FPressInFrame = Turn(FPress, DeviceCenter(FStart), -FStart.Angle);
   FOutlineShown = false;
   ShowOutline(FRect, code == RotationHandle);
 }
@@ -425,8 +435,9 @@ void TWorkAreaRectTracker::MoveTrack(int X, int Y, Qt::KeyboardModifiers Shift)
   TTrackerRect g = FStart;
   if (code >= 0 && code < 8) {
     const TPoint cur = Turn(FCurrent, c0, -FStart.Angle);
-    const double dx = s.PixelsToMM(cur.X - FPressInFrame.X);
-    const double dy = s.PixelsToMM(cur.Y - FPressInFrame.Y);
+    const TPoint press = Turn(TrackerDevicePoint(s, FPress), c0, -FStart.Angle);
+    const double dx = s.PixelsToMM(cur.X - press.X);
+    const double dy = s.PixelsToMM(cur.Y - press.Y);
     static const int sx[] = {-1, 1, 1, -1, 0, 1, 0, -1};
     static const int sy[] = {-1, -1, 1, 1, -1, 0, 1, 0};
     const double k = shift ? 2 : 1;
@@ -461,7 +472,8 @@ void TWorkAreaRectTracker::MoveTrack(int X, int Y, Qt::KeyboardModifiers Shift)
     ang = step * std::nearbyint(ang / step);
     g.Angle = float(ang);
     if (shift && FStart.Width >= 0.05f) {
-      const double k = std::hypot(double(FPress.X - c0.X), double(FPress.Y - c0.Y));
+      const TPoint press = TrackerDevicePoint(s, FPress);
+      const double k = std::hypot(double(press.X - c0.X), double(press.Y - c0.Y));
       const double l = std::hypot(double(dx), double(dy));
       const double w = FStart.Width + 2 * s.PixelsToMMF(float(l - k));
       g.Width = float(std::abs(w));
@@ -594,7 +606,7 @@ void TWorkAreaLineTracker::PaintDragFeedback()
 void TWorkAreaLineTracker::BeginTrack(int X, int Y, Qt::KeyboardModifiers)
 {
   FStart = FLine;
-  FPress = TPoint(X, Y);
+  FPress = TrackerWorldPoint(FSite.TrackerScaler(), X, Y);
   FOutlineShown = false;
   ShowOutline(FLine);
 }
@@ -603,7 +615,8 @@ void TWorkAreaLineTracker::MoveTrack(int X, int Y, Qt::KeyboardModifiers)
 {
   const TScaleCanvas& s = FSite.TrackerScaler();
   FLine = FStart;
-  const float dx = s.PixelsToMM(X - FPress.X), dy = s.PixelsToMM(Y - FPress.Y);
+  const TPoint press = TrackerDevicePoint(s, FPress);
+  const float dx = s.PixelsToMM(X - press.X), dy = s.PixelsToMM(Y - press.Y);
   float& x = DragHandle == 0 ? FLine.X1 : FLine.X2;
   float& y = DragHandle == 0 ? FLine.Y1 : FLine.Y2;
   x = float(FSite.TrackerSnapX(x + dx));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FloatTypes.h"
 #include "document/Tracker.h"
 
 #include <array>
@@ -93,9 +94,9 @@ private:
   TTrackerSite& FSite;
   std::array<TPoint, 28> FPts{};
   TTrackerRect FStart;
-  TPoint FPress;
+  // The press in millimetres: the view may move during the drag.
+  TFloatPoint FPress;
   TPoint FCurrent;
-  TPoint FPressInFrame;
   int FSavedCursor = 0;
   bool FOutlineShown = false;
   bool FRotationLineShown = false;
@@ -136,7 +137,8 @@ private:
   TTrackerSite& FSite;
   std::array<TPoint, 2> FEnds{};
   TTrackerLine FStart;
-  TPoint FPress;
+  // The press in millimetres: the view may move during the drag.
+  TFloatPoint FPress;
   int FSavedCursor = 0;
   bool FOutlineShown = false;
   TTrackerLine FOutline;

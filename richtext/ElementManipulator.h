@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TCustomScaler;
 class TScaleCanvas;
 
 // What a manipulator needs of the work area it edits on: the scaler that
@@ -45,6 +46,9 @@ public:
   virtual void Invalidate() {}
   virtual void GetBounds(TRect& Rect) { Rect = TRect(0, 0, 0, 0); }
   virtual bool GetCursor(int, int, int&) { return false; }
+  // The work area's view moved during a drag: device points kept since
+  // the press, taken in the mapping Before, follow it.
+  virtual void ViewMoved(const TCustomScaler& /*Before*/) {}
 
   // Both matrices from the centre and the angle.
   void UpdateTransform();

@@ -101,6 +101,23 @@ bool TRTFTabelleDataManipulator::MouseDown(Qt::MouseButton Button, Qt::KeyboardM
   return true;
 }
 
+void TRTFTabelleDataManipulator::ViewMoved(const TCustomScaler& Before)
+{
+  if (DragIndex < 0)
+    return;
+  // The drag's points lie in the unturned frame, in device pixels of its
+  // millimetres: the same mapping carries them.
+  const TCustomScaler& S = FWindow.ManipulatorScaler();
+  auto X = [&](int V) { return S.XToDevice(Before.DeviceToX(V)); };
+  auto Y = [&](int V) { return S.YToDevice(Before.DeviceToY(V)); };
+  LastPoint = TPoint(X(LastPoint.X), Y(LastPoint.Y));
+  DragPos = TPoint(X(DragPos.X), Y(DragPos.Y));
+  if (DragRows)
+    DragOriginY = Y(DragOriginY);
+  else
+    DragOriginX = X(DragOriginX);
+}
+
 bool TRTFTabelleDataManipulator::MouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
   if (DragIndex < 0)

@@ -26,6 +26,7 @@ public:
   void Invalidate() override;
   void GetBounds(TRect& Rect) override;
   bool GetCursor(int X, int Y, int& Cursor) override;
+  void ViewMoved(const TCustomScaler& Before) override;
 
   bool Dragging() const { return DragIndex >= 0; }
 

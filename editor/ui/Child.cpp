@@ -269,6 +269,8 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   MMWin->SetWorldWidth(1000);
   MMWin->SetWorldHeight(1000);
   MMWin->Color = ToQColor(EtikettHintergrund);
+  // The view holds still while a drag reaches the window's edge.
+  MMWin->AutoScroll = false;
   grid->addWidget(LinHori, 0, 0, 1, 2);
   grid->addWidget(Panel4, 0, 0);
   grid->addWidget(LinVert, 1, 0);
@@ -345,6 +347,7 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   WireWorkArea();
   // Every zoom change ends in a scroll as well.
   MMWin->OnScroll = [this](QObject*) {
+    FollowView();
     UpdateRulers();
     RepaintRulers();
     UpdateZoomValue();

@@ -401,6 +401,10 @@ private:
   void ZoomBoxRelease(Qt::KeyboardModifiers Shift);
   void EndTool();
   void ShowBandStatus(bool On);
+  // The view moved (OnScroll): a running drag's device points follow it.
+  void FollowView();
+  // The pointer held still while the view moved under it: a move there.
+  void ReplayPointer();
   // The styles of press, drag and release (CreationModes.cpp).
   friend class TSelectMode;
   friend class TBandMode;
@@ -424,4 +428,8 @@ private:
   // The button of a double click whose second press is still held: its
   // release runs the double click.
   Qt::MouseButton FDoubleClickButton = Qt::NoButton;
+  // The mapping the drag's device points were taken in.
+  TScaler FDragView;
+  // A move at the pointer is due since the view moved during the drag.
+  bool FPointerReplayPending = false;
 };

@@ -249,6 +249,8 @@ void TChild::pbMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
     return;
   SelectMode = 0;
   Dragging = true;
+  FDragView.AssignScaling(MMWin->GetScaler());
+  FPointerReplayPending = false;
   Tool().Mode->Press(*this, Shift, X, Y);
 }
 
@@ -415,6 +417,12 @@ void TChild::SelectMove(Qt::KeyboardModifiers Shift, int X, int Y)
 
 void TChild::pbMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
+  if (FPointerReplayPending && Button == Qt::LeftButton) {
+    // The view moved since the last move: the drag first catches up with
+    // the pointer, so that it ends under it.
+    FPointerReplayPending = false;
+    pbMouseMove(Shift, X, Y);
+  }
   if (FDragTracker) {
     if (Button == Qt::LeftButton)
       FDragTracker->TrackRelease(X, Y, Shift);
@@ -485,6 +493,56 @@ void TChild::SelectRelease(Qt::KeyboardModifiers Shift, int X, int Y)
   } else {
     d->ShowTrackers(true);
   }
+}
+
+// --- the view moving under a drag ----------------------------------------------------
+
+// A zoom or a scroll while the button is held (Ctrl+wheel, a zoom key, a
+// resize that fits the label again): the drag's points, kept in device
+// pixels, follow the content, and once the view has settled a move at the
+// pointer, which stayed where it was, takes the drag there.
+void TChild::FollowView()
+{
+  const TCustomScaler& now = MMWin->GetScaler();
+  if (Dragging || FDragTracker) {
+    const TCustomScaler& was = FDragView;
+    auto point = [&](TPoint& P) {
+      P = TPoint(now.XToDevice(was.DeviceToX(P.X)), now.YToDevice(was.DeviceToY(P.Y)));
+    };
+    auto rect = [&](TRect& R) {
+      if (R.IsEmpty())
+        return;
+      TPoint a(R.Left, R.Top), b(R.Right, R.Bottom);
+      point(a);
+      point(b);
+      R = TRect(a.X, a.Y, b.X, b.Y);
+    };
+    for (TPoint* p : {&PressPoint, &CurrentPoint, &RubberFrom, &RubberTo})
+      point(*p);
+    for (TRect* r : {&FSelectionBounds, &FSelectionInvalid, &FBandRect, &RefreshRect})
+      rect(*r);
+    if (FTableManipulator)
+      FTableManipulator->ViewMoved(was);
+    // Outlines shown before are stale wherever the scroll carried them.
+    InvalidateWorkArea();
+    if (!FPointerReplayPending) {
+      FPointerReplayPending = true;
+      QMetaObject::invokeMethod(
+        this, [this] { RunCommand([&] { ReplayPointer(); }); }, Qt::QueuedConnection);
+    }
+  }
+  FDragView.AssignScaling(now);
+}
+
+void TChild::ReplayPointer()
+{
+  if (!FPointerReplayPending)
+    return;
+  FPointerReplayPending = false;
+  if (!Dragging && !FDragTracker)
+    return;
+  const QPoint p = MMWin->LastMousePos();
+  pbMouseMove(TrackerModifiers(), p.x(), p.y());
 }
 
 // --- creating figures -----------------------------------------------------------------

@@ -110,6 +110,8 @@ public:
   int ClientWidth() const;
   int ClientHeight() const;
   QTimer* AutoScrollTimerObject() const { return FAutoScrollTimer; }
+  // Where the last press or move left the pointer (client pixels).
+  QPoint LastMousePos() const { return FLastMouse; }
   // One tick of the auto-scroll timer (public so that tests can fire it).
   void AutoScrollTimer();
 

@@ -10,6 +10,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/FormUtils.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "document/DocumentPreview.h"
 #include "document/EtikettFiler.h"
 #include "editor/FileInfo.h"
@@ -114,6 +115,11 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
 
 TMaster::~TMaster()
 {
+  // The boxes close their lists when the window hides them on its way out,
+  // after this object is gone.
+  for (TZRTTBComboBox* box : {static_cast<TZRTTBComboBox*>(cbFontName), cbFontSize})
+    if (box)
+      box->OnCloseUp = nullptr;
   FormDestroy();
   // Document windows go before the fields they read.
   for (QMdiSubWindow* w : FMdiArea->subWindowList())
@@ -186,11 +192,9 @@ void TMaster::FormCreate()
   RefreshPalette();
   DisableUnbuiltCommands();
   UpdateDatabaseMenu();
-  // Other programs change the clipboard while we run: the Paste button follows.
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    if (ChildCount() > 0)
-      Action(QStringLiteral("cmdEinfuegen"))->setEnabled(ClipboardCanPaste && ClipboardCanPaste());
-  });
+  // The clipboard changes by our copies and by other programs: Paste
+  // follows at once (its shortcut works only while the item is enabled).
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteCommands(); });
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
 }
 

@@ -275,6 +275,8 @@ private:
   void BindFormatControls();
   void RefreshPalette();
   void FormActivate();
+  // The Paste button and the Edit menu's Paste item follow the clipboard.
+  void UpdatePasteCommands();
   // Runs Op on the active design of the active document window.
   void ForDesign(const std::function<void(TEinzelEtikett&)>& Op);
   void BeforeLocalize() override;

@@ -462,10 +462,15 @@ void TMaster::EndMoveOrSize()
     c->InvalidateWorkArea();
 }
 
-void TMaster::FormActivate()
+void TMaster::FormActivate() { UpdatePasteCommands(); }
+
+void TMaster::UpdatePasteCommands()
 {
-  if (ChildCount() > 0)
-    Action(QStringLiteral("cmdEinfuegen"))->setEnabled(ClipboardCanPaste && ClipboardCanPaste());
+  if (ChildCount() == 0)
+    return;
+  const bool canPaste = ClipboardCanPaste && ClipboardCanPaste();
+  for (const char* name : {"cmdEinfuegen", "mnuEinfuegen"})
+    Action(QString::fromLatin1(name))->setEnabled(canPaste);
 }
 
 // --- refresh ----------------------------------------------------------------------------------

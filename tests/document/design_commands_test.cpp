@@ -4,6 +4,8 @@
 #include "document/FigureGroup.h"
 #include "document/Linie.h"
 
+#include <algorithm>
+
 namespace document_design_commands_test_cases {
 
 namespace {
@@ -325,6 +327,29 @@ TEST_F(DesignTest, UngroupPutsTheChildrenInTheGroupsPlace)
   Select({0});
   Design.UngroupSelection();
   EXPECT_EQ(Design.UndoList.Count(), 0);
+}
+
+// A group whose centre lies between two clip regions (the rings of a CD
+// sheet) is clipped away; its children, each in a region of its own, show
+// once ungrouped only where the window repaints.
+TEST_F(DesignTest, UngroupRepaintsWhereTheChildrenAre)
+{
+  AddBoxes(4);
+  Select({0, 3});
+  Design.GroupSelection();
+  auto* group = dynamic_cast<TFigureGroup*>(Design.GetFigure(2));
+  ASSERT_NE(group, nullptr);
+  std::vector<TFigure*> children{group->Children[0], group->Children[1]};
+  Select({2});
+  Ctx.Invalidated.clear();
+  Design.UngroupSelection();
+  for (TFigure* child : children) {
+    const TRect b = Bounds(child);
+    const bool repainted = std::any_of(Ctx.Invalidated.begin(), Ctx.Invalidated.end(), [&](const TRect& R) {
+      return R.Left <= b.Left && R.Top <= b.Top && R.Right >= b.Right && R.Bottom >= b.Bottom;
+    });
+    EXPECT_TRUE(repainted) << Ids[child];
+  }
 }
 
 TEST_F(DesignTest, GroupingNeedsTwoFigures)

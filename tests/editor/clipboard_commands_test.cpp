@@ -109,20 +109,37 @@ TEST_F(ClipboardCommands, CopyInOneWindowPastesInTheOther)
   EXPECT_EQ(B->ActiveDesign()->GetFigureCount(), 2);
 }
 
-// Text on the clipboard disables the Paste button; a picture enables it
-// and pastes as a picture figure.
+// Cut and copy without a selection beep and leave the clipboard alone.
+TEST_F(ClipboardCommands, CutAndCopyWithoutASelectionBeep)
+{
+  TChild* A = M->NewChild();
+  Pump();
+  AddBox(*A, 25, clRed);
+  A->ActiveDesign()->DeselectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Text"));
+  A->mnuKopierenClick();
+  A->mnuAusschneidenClick();
+  EXPECT_EQ(Env.Fakes.Messages->Beeps, 2);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Text"));
+  EXPECT_EQ(A->ActiveDesign()->GetFigureCount(), 1);
+}
+
+// Text on the clipboard disables the Paste button and the Edit menu's
+// Paste item (and so its Ctrl+V); a picture enables both and pastes as a
+// picture figure.
 TEST_F(ClipboardCommands, PasteButtonFollowsTheClipboard)
 {
   TChild* A = M->NewChild();
   Pump();
   QGuiApplication::clipboard()->setText(QStringLiteral("Text"));
   Pump();
-  EXPECT_FALSE(M->Action(QStringLiteral("cmdEinfuegen"))->isEnabled());
+  for (const char* paste : {"cmdEinfuegen", "mnuEinfuegen"})
+    EXPECT_FALSE(M->Action(QString::fromLatin1(paste))->isEnabled()) << paste;
   QImage Img(120, 60, QImage::Format_RGB32);
   Img.fill(Qt::blue);
   QGuiApplication::clipboard()->setImage(Img);
-  Pump();
-  ASSERT_TRUE(M->Action(QStringLiteral("cmdEinfuegen"))->isEnabled());
+  for (const char* paste : {"cmdEinfuegen", "mnuEinfuegen"})
+    ASSERT_TRUE(M->Action(QString::fromLatin1(paste))->isEnabled()) << paste;
   Trigger("mnuEinfuegen");
   ASSERT_EQ(A->ActiveDesign()->GetFigureCount(), 1);
   auto* P = dynamic_cast<TBild32*>(A->ActiveDesign()->GetFigure(0));

@@ -6,6 +6,7 @@
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
 #include "core/ui/VXPenWidthButton.h"
+#include "core/ui/ZRTTBComboBox.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/VXRastenButton2.h"
 
@@ -125,6 +126,41 @@ TEST(ToolbarFocusKeys, MenuKeysWorkFromTheToolbarBoxes)
   QTest::keyClick(size->view(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(size->view()->isVisible());
   size->hidePopup();
+}
+
+// Deleting the shown main window hides its boxes on the way out, which
+// closes their lists: their close-up must not reach the window then (it
+// is no main window any more by that time).
+TEST(ToolbarFocusKeys, TheBoxesCloseUpReachesNoWindowBeingDestroyed)
+{
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "with a list open" : "lists closed");
+    TEditorEnv env;
+    auto m = env.MakeMaster(TEdition::Label);
+    m->resize(1000, 800);
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+    m->mnuNeuClick();
+    Settle();
+    QWidget* window = m.get();
+    int reachedGone = 0;
+    for (const char* name : {"cbFontName", "cbFontSize"}) {
+      auto* box = m->findChild<TZRTTBComboBox*>(QString::fromLatin1(name));
+      ASSERT_NE(box, nullptr);
+      // The window's hook, run only while the window is still one.
+      box->OnCloseUp = [window, &reachedGone, hook = box->OnCloseUp](QObject* Sender) {
+        if (!dynamic_cast<TMaster*>(window)) {
+          ++reachedGone;
+          return;
+        }
+        hook(Sender);
+      };
+    }
+    if (open)
+      m->findChild<TZRTTBComboBox*>(QStringLiteral("cbFontSize"))->showPopup();
+    m.reset();
+    EXPECT_EQ(reachedGone, 0);
+  }
 }
 
 } // namespace editor_toolbar_focus_keys_test_cases

@@ -8,6 +8,7 @@
 #include "document/Ellipse.h"
 #include "document/FigureDialogs.h"
 #include "document/Linie.h"
+#include "document/RTFTabelle.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "document/Text.h"
@@ -20,6 +21,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/ZaehlerfeldDlg.h"
 #include "richtext/RTFDrawer.h"
+#include "richtext/RTFTabelleData.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -512,6 +515,121 @@ TEST_F(ToolsTest, DraggingACornerHandleResizesThroughTheTracker)
   EXPECT_TRUE(C->Session().Modified);
   EXPECT_EQ(C->SelectMode, 4);
   EXPECT_FALSE(C->Dragging);
+}
+
+// The document window does not scroll by itself while a drag reaches its
+// edge: the pointer held there moves nothing.
+TEST_F(ToolsTest, ADragHeldAtTheEdgeDoesNotScroll)
+{
+  Tool(2);
+  const int h = C->MMWin->horizontalScrollBar()->value();
+  const int v = C->MMWin->verticalScrollBar()->value();
+  Press(QPoint(200, 200));
+  MoveTo(QPoint(Surface()->width() + 10, Surface()->height() + 10));
+  EXPECT_FALSE(C->MMWin->AutoScrollTimerObject()->isActive());
+  C->MMWin->AutoScrollTimer();
+  EXPECT_EQ(C->MMWin->horizontalScrollBar()->value(), h);
+  EXPECT_EQ(C->MMWin->verticalScrollBar()->value(), v);
+  Release(QPoint(Surface()->width() + 10, Surface()->height() + 10));
+}
+
+// A zoom or a scroll while the button is held (Ctrl+wheel, Ctrl+".", the
+// scroll of a window that scrolls at its edge) does not throw the drag off:
+// it starts where it was pressed and ends under the pointer, in millimetres.
+TEST_F(ToolsTest, ADragEndsUnderThePointerWhenTheViewMovesMeanwhile)
+{
+  SetGridStep(0.1);
+  enum Drag { Draw, Move, Resize, Column };
+  enum View { Wheel, ZoomKey, EdgeScroll };
+  for (Drag drag : {Draw, Move, Resize, Column})
+    for (View view : {Wheel, ZoomKey, EdgeScroll})
+      for (bool settle : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "drag " << drag << ", view " << view << ", settled " << settle);
+        D().SelectAll();
+        D().DeleteSelection();
+        C->MMWin->AutoScroll = view == EdgeScroll;
+        // Off the centre of the view, where a zoom shifts what lies under
+        // the pointer.
+        C->MMWin->ZoomAt(2, 35, 30);
+        Settle();
+        QPoint a, b;
+        if (drag == Draw) {
+          Tool(2);
+          a = DevicePoint(40, 30);
+          b = a + QPoint(80, 60);
+        } else if (drag == Column) {
+          // A table 60 x 15 mm from (20, 32.5): the first column's border
+          // on its top edge.
+          Tool(0);
+          auto t = std::make_unique<TRTFTabelle>(C->Context());
+          t->SetCenterX(50);
+          t->SetCenterY(40);
+          t->SetWidth(60);
+          t->SetHeight(15);
+          D().AddLoadedFigure(std::move(t));
+          D().SelectAll();
+          C->UpdateTableManipulator();
+          a = DevicePoint(40, 32.5);
+          b = a + QPoint(60, 0);
+        } else {
+          Tool(0);
+          AddRect(50, 40, 20, 10);
+          if (drag == Resize) {
+            D().SelectAll();
+            D().ShowTrackers(true);
+          }
+          // The centre, or the right edge's handle 7 pixels out.
+          a = drag == Move ? DevicePoint(50, 40) : DevicePoint(60, 40) + QPoint(7, 0);
+          b = a + QPoint(60, 0);
+        }
+        if (view == EdgeScroll)
+          b.setX(Surface()->width() - 5);
+        TScaler before;
+        before.AssignScaling(S());
+        Press(a);
+        MoveTo((a + b) / 2);
+        MoveTo(b);
+        if (view == Wheel) {
+          QWheelEvent e(b, Surface()->mapToGlobal(b), QPoint(), QPoint(0, -120), Qt::LeftButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+          QApplication::sendEvent(Surface(), &e);
+        } else if (view == ZoomKey) {
+          Key(Qt::Key_Period, Qt::ControlModifier);
+        } else {
+          C->MMWin->AutoScrollTimer();
+        }
+        ASSERT_TRUE(S().Zoom != before.Zoom || S().ScrollX != before.ScrollX) << "the view did not move";
+        if (settle)
+          Settle();
+        Release(b);
+        // The pointer's millimetres when pressed and when released.
+        const double ax = before.DeviceToX(a.x()), ay = before.DeviceToY(a.y());
+        const double bx = S().DeviceToX(b.x()), by = S().DeviceToY(b.y());
+        ASSERT_EQ(D().GetFigureCount(), 1);
+        const TFigure& f = *D().GetFigure(0);
+        const double tolerance = 0.15;
+        if (drag == Draw) {
+          EXPECT_NEAR(f.GetLeft(), ax, tolerance);
+          EXPECT_NEAR(f.GetTop(), ay, tolerance);
+          EXPECT_NEAR(f.GetRight(), bx, tolerance);
+          EXPECT_NEAR(f.GetBottom(), by, tolerance);
+        } else if (drag == Move) {
+          EXPECT_NEAR(f.CenterX, 50 + bx - ax, tolerance);
+          EXPECT_NEAR(f.CenterY, 40 + by - ay, tolerance);
+          EXPECT_NEAR(f.Width, 20, 1e-4);
+        } else if (drag == Column) {
+          const auto* t = dynamic_cast<const TRTFTabelle*>(&f);
+          ASSERT_NE(t, nullptr);
+          EXPECT_NEAR(t->Table().GetColWidth(0), bx - 20, 0.2);
+          EXPECT_NEAR(f.GetLeft(), 20, 1e-3);
+        } else {
+          EXPECT_NEAR(f.GetLeft(), 40, 1e-4);
+          EXPECT_NEAR(f.GetRight(), 60 + bx - ax, tolerance);
+          EXPECT_NEAR(f.Height, 10, 1e-4);
+        }
+        EXPECT_FALSE(C->Dragging);
+        EXPECT_EQ(C->DragTracker(), nullptr);
+      }
 }
 
 TEST_F(ToolsTest, EveryToolCursorComesFromTheScreenTable)

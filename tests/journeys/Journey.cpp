@@ -408,7 +408,7 @@ void MoveMouse(QWidget* W, QPoint Pos)
   QTest::mouseMove(WindowOf(W), InWindow(W, Pos));
 }
 
-void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers)
+void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers, int HoldMs)
 {
   ASSERT_NE(W, nullptr);
   ActivateForPress(W);
@@ -421,6 +421,8 @@ void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers)
     // QTest's move carries the buttons that are held.
     QTest::mouseMove(win, InWindow(W, From + (To - From) * i / steps));
   }
+  if (HoldMs > 0)
+    QTest::qWait(HoldMs);
   QTest::mouseRelease(win, Qt::LeftButton, Modifiers, InWindow(W, To));
 }
 

@@ -76,8 +76,9 @@ QList<QWidget*> OpenWindows();
 void Click(QWidget* W, QPoint Pos = {}, Qt::MouseButton Button = Qt::LeftButton,
            Qt::KeyboardModifiers Modifiers = {});
 void DoubleClick(QWidget* W, QPoint Pos = {});
-// Press at From, move in steps, release at To.
-void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers = {});
+// Press at From, move in steps, release at To; with HoldMs the button is
+// kept down at To that long first (the program runs meanwhile).
+void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Modifiers = {}, int HoldMs = 0);
 void MoveMouse(QWidget* W, QPoint Pos);
 // The button named Name inside Parent.
 void ClickButton(QWidget* Parent, const QString& Name);
