@@ -54,7 +54,7 @@ QWidget* Panel(QWidget* Parent, const char* Name)
 TZRTIntegerEdit* NumberEdit(QWidget* Parent, const char* Name, int X, int Y)
 {
   auto* E = Place(new TZRTIntegerEdit(Parent), Name, X, Y, 60, 22);
-  E->InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaOutOfRangeException};
+  SetFormChecks(*E);
   E->LowerLimit = 1;
   E->SetValue(1);
   return E;
