@@ -12,6 +12,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/LabelPrintJob.h"
 #include "document/RTFTextCodePages.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
@@ -236,6 +237,9 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
   TRTFDrawer& D = Merged ? *FMergeDrawer : *FDrawer;
   D.Draw(Canvas, HAlign, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle), VAlign,
          DrawnRect);
+  // On paper a cut text is not seen until the labels are out.
+  if (Canvas.LabelPrinter && !D.CutText().isEmpty())
+    Canvas.LabelPrinter->TextCut(D.CutText());
 }
 
 void TRTFText::Paint()

@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 273 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 273 + 18 + 57 + 1);
+  // 275 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 275 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 274);
-  EXPECT_EQ(defaults.size(), 273);
+  EXPECT_EQ(defaultRows, 276);
+  EXPECT_EQ(defaults.size(), 275);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
