@@ -290,6 +290,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER8", "Die Datenquelle enthält keinen Datensatz. Es gibt nichts zu drucken."},
   {"Default", "IDS_ETIKETTPRINTER9",
    "Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt gedruckt (Datensatz, Feld und Wert): %s"},
+  {"Default", "IDS_ETIKETTPRINTER10",
+   "Bei diesen Datensätzen (Anzahl: %d) passte ein Text nicht in sein Feld; was nicht hineinpasste, fehlt "
+   "auf dem Etikett (Datensatz und fehlender Text): %s"},
+  {"Default", "IDS_ETIKETTPRINTER11",
+   "Auf diesen Etiketten (Anzahl: %d) passte ein Text nicht in sein Feld; was nicht hineinpasste, fehlt "
+   "(Seite/Position und fehlender Text): %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

@@ -263,13 +263,10 @@ void TEinzelEtikett::EditFont()
   TFontDlgValues font;
   bool first = true;
   for (TFigure* f : Selection) {
-    QString name;
-    int size = 0;
-    int style = 0;
-    TColor color = 0;
+    TFontParts parts;
     // A figure that cannot tell its font (WordArt, a table) still takes
     // what the user sets, but has no say in what the dialog shows.
-    if (!f->GetFont(name, size, style, color))
+    if (!f->GetFont(parts.Name, parts.Size, parts.Style, parts.Color))
       continue;
     int mixed = 0;
     // A rich text's runs may differ among themselves.
@@ -277,25 +274,18 @@ void TEinzelEtikett::EditFont()
       mixed = rich->MixedFontParts();
     if (first) {
       first = false;
-      if (!name.isEmpty())
-        font.Name = name;
+      if (!parts.Name.isEmpty())
+        font.Name = parts.Name;
       else
         mixed |= fpName;
-      if (size > 0)
-        font.Size = size;
+      if (parts.Size > 0)
+        font.Size = parts.Size;
       else
         mixed |= fpSize;
-      font.Style = style;
-      font.Color = color;
+      font.Style = parts.Style;
+      font.Color = parts.Color;
     } else {
-      if (name != font.Name)
-        mixed |= fpName;
-      if (size != font.Size)
-        mixed |= fpSize;
-      const int differ = style ^ font.Style;
-      mixed |= (differ & 1 ? fpBold : 0) | (differ & 2 ? fpItalic : 0) | (differ & 4 ? fpUnderline : 0);
-      if (color != font.Color)
-        mixed |= fpColor;
+      mixed |= DifferingFontParts(parts, {font.Name, font.Size, font.Style, font.Color});
     }
     font.Mixed |= mixed;
   }

@@ -23,6 +23,24 @@ enum TFontPart : int {
   fpAll = 63
 };
 
+// A font as the font command compares it (style: 1 bold, 2 italic, 4
+// underline).
+struct TFontParts
+{
+  QString Name;
+  int Size = 0;
+  int Style = 0;
+  TColor Color = 0;
+};
+
+// The TFontPart bits in which A and B differ.
+inline int DifferingFontParts(const TFontParts& A, const TFontParts& B)
+{
+  const int Style = A.Style ^ B.Style;
+  return (A.Name != B.Name ? fpName : 0) | (A.Size != B.Size ? fpSize : 0) | (Style & 1 ? fpBold : 0) |
+         (Style & 2 ? fpItalic : 0) | (Style & 4 ? fpUnderline : 0) | (A.Color != B.Color ? fpColor : 0);
+}
+
 // What the font dialog starts with and hands back.
 struct TFontDlgValues
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TEinzelEtikett;
 
 // The print job a scaled canvas belongs to (TScaleCanvas::LabelPrinter; set
@@ -14,4 +16,7 @@ public:
   virtual TEinzelEtikett* GetCurrentDesign() = 0;
   // The user cancelled the job: designs stop drawing their figures.
   virtual bool Cancelled() = 0;
+  // A text of the label being printed outgrew its box: Lost did not come
+  // out. The job tells the user which labels lack text.
+  virtual void TextCut(const QString& Lost) { (void)Lost; }
 };

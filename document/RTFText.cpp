@@ -12,6 +12,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/LabelPrintJob.h"
 #include "document/RTFTextCodePages.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
@@ -236,6 +237,9 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
   TRTFDrawer& D = Merged ? *FMergeDrawer : *FDrawer;
   D.Draw(Canvas, HAlign, BoxCenterX(), BoxCenterY(), BoxWidth(), BoxHeight(), float(Angle), VAlign,
          DrawnRect);
+  // On paper a cut text is not seen until the labels are out.
+  if (Canvas.LabelPrinter && !D.CutText().isEmpty())
+    Canvas.LabelPrinter->TextCut(D.CutText());
 }
 
 void TRTFText::Paint()
@@ -453,29 +457,24 @@ int TRTFText::MixedFontParts() const
   E.LoadRTF(RTFText());
   int mixed = 0;
   bool first = true;
-  QString name;
-  int size = 0;
-  int style = 0;
-  TColor color = 0;
+  TFontParts firstParts;
   for (QTextBlock b = E.Document().begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       if (!f.isValid() || f.length() == 0)
         continue;
       const QTextCharFormat F = f.charFormat();
+      const int style = RichEdit::FormatStyle(F);
+      const TFontParts parts{RichEdit::FormatFontName(F), RichEdit::FormatSize(F),
+                             (style & RichEdit::Bold ? 1 : 0) | (style & RichEdit::Italic ? 2 : 0) |
+                               (style & RichEdit::Underline ? 4 : 0),
+                             RichEdit::FormatColor(F)};
       if (first) {
         first = false;
-        name = RichEdit::FormatFontName(F);
-        size = RichEdit::FormatSize(F);
-        style = RichEdit::FormatStyle(F);
-        color = RichEdit::FormatColor(F);
+        firstParts = parts;
         continue;
       }
-      const int differ = RichEdit::FormatStyle(F) ^ style;
-      mixed |= (RichEdit::FormatFontName(F) != name ? fpName : 0) |
-               (RichEdit::FormatSize(F) != size ? fpSize : 0) | (differ & RichEdit::Bold ? fpBold : 0) |
-               (differ & RichEdit::Italic ? fpItalic : 0) | (differ & RichEdit::Underline ? fpUnderline : 0) |
-               (RichEdit::FormatColor(F) != color ? fpColor : 0);
+      mixed |= DifferingFontParts(parts, firstParts);
     }
   return mixed;
 }

@@ -213,6 +213,7 @@ void TEtikettPrinter::NewSheet()
   RemoveClip();
   SetCancelText(Msg3());
   Printer().NewPage();
+  ++FPageNo;
   RemoveClip();
 }
 
@@ -269,6 +270,9 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
 {
   FHookErrors.clear();
   FFailedRegions.clear();
+  FCutLabels.Clear();
+  FCutRecords.Clear();
+  FPageNo = 1;
   FCancelWindow = PrintAnswers().CreateCancelWindow();
   SetCancelText(FirstText);
   Child->EnableMainWindow(false);
@@ -336,6 +340,7 @@ void TEtikettPrinter::ShowJobErrors()
       FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER5"), {FFailedRegions.join(QStringLiteral(", "))}));
   FHookErrors.clear();
   FFailedRegions.clear();
+  ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER11"), FCutLabels);
 }
 
 bool TEtikettPrinter::TakePaper()
@@ -589,6 +594,56 @@ void TEtikettPrinter::RecordCut(const QString& FieldName, const QString& Value)
     FCut << Entry;
 }
 
+void TEtikettPrinter::TextCut(const QString& Lost)
+{
+  // Nothing is printed on a cancelled job: nothing is missing either.
+  if (Cancelled())
+    return;
+  constexpr int Shown = 40;
+  const QString Text = Lost.size() > Shown ? Lost.left(Shown) + QStringLiteral("...") : Lost;
+  if (FRecordNo > 0) {
+    FCutRecords.Add(QString::number(FRecordNo), Text);
+    return;
+  }
+  const QString Place = FPrintingRegion.isEmpty() ? QString::number(Position) : FPrintingRegion;
+  FCutLabels.Add(QStringLiteral("%1/%2").arg(FPageNo).arg(Place), Text);
+}
+
+void TEtikettPrinter::TCutTexts::Add(const QString& Place, const QString& Lost)
+{
+  if (Place != Last) {
+    // A label drawn again later (a CD region in its neighbour's picture)
+    // is not counted twice.
+    if (Seen.contains(Place))
+      return;
+    Seen.insert(Place);
+    Last = Place;
+    LastTexts.clear();
+    ++Count;
+  } else if (LastTexts.contains(Lost)) {
+    return;
+  }
+  // The texts of one label (or record) stand together.
+  LastTexts << Lost;
+  const QString Entry = QStringLiteral("%1 (%2)").arg(Place, LastTexts.join(QStringLiteral("; ")));
+  if (LastTexts.size() > 1 && Count <= 20)
+    Shown.last() = Entry;
+  else if (Count <= 20)
+    Shown << Entry;
+}
+
+void TEtikettPrinter::ShowCutTexts(const QString& Key, TCutTexts& Cut)
+{
+  if (Cut.Count == 0)
+    return;
+  QStringList L = Cut.Shown;
+  if (Cut.Count > L.size())
+    L << QStringLiteral("...");
+  const QString Text = FormatLangText(Key, {Cut.Count, L.join(QStringLiteral(", "))});
+  Cut.Clear();
+  platform::ShowMessage(Text);
+}
+
 void TEtikettPrinter::ShowRecords(const QString& Key, bool Error, QStringList& Records)
 {
   if (Records.isEmpty())
@@ -696,4 +751,5 @@ void TEtikettPrinter::PrintDataRecords()
   });
   ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
   ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
+  ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -149,6 +150,10 @@ public:
   void RecordRejected(const QString& FieldName, const QString& Value);
   // A value too long to merge whole was printed cut short.
   void RecordCut(const QString& FieldName, const QString& Value);
+  // TLabelPrintJob: a text outgrew its box on the label being printed. The
+  // labels are listed for the user after the job (serial printing: the
+  // records).
+  void TextCut(const QString& Lost) override;
 
 private:
   platform::PrinterDevice& Printer() const;
@@ -175,6 +180,20 @@ private:
   void RunFillMode();
   void ResetAllCounters();
   void ShowJobErrors();
+  // The labels (or records) whose text outgrew its box, each once with the
+  // texts it lacks; the first 20 are kept for the message.
+  struct TCutTexts
+  {
+    int Count = 0;
+    QStringList Shown;
+    QString Last;
+    QStringList LastTexts;
+    QSet<QString> Seen;
+    void Add(const QString& Place, const QString& Lost);
+    void Clear() { *this = TCutTexts(); }
+  };
+  // Key formatted with their count and the first of them.
+  static void ShowCutTexts(const QString& Key, TCutTexts& Cut);
   void NoteHookError(const char* Where, const QString& Message);
 
   std::unique_ptr<platform::ImageCanvas> FIdleCanvas;
@@ -202,6 +221,13 @@ private:
   int FRecordNo = 0;
   QStringList FRejected;
   QStringList FCut;
+  // Labels whose text outgrew its box, "page/position (lost text)", and
+  // the records of a serial job, "record (lost text)".
+  TCutTexts FCutLabels;
+  TCutTexts FCutRecords;
+  // The page being printed, from 1, and the CD region being drawn.
+  int FPageNo = 1;
+  QString FPrintingRegion;
   // Fields the source lacks that the user chose to print empty.
   QStringList FAccepted;
   // "record (field=value)" of the record being printed.

@@ -208,6 +208,13 @@ void TEtikettPrinter::PrintRegion(const QString& Name, const std::function<void(
 {
   // The printer's own failures end the job; a region that cannot be drawn
   // is told after the job, and the other regions still print.
+  struct RegionOnExit
+  {
+    QString& Current;
+    QString Outer;
+    ~RegionOnExit() { Current = Outer; }
+  } Back{FPrintingRegion, FPrintingRegion};
+  FPrintingRegion = Name;
   try {
     Body();
   } catch (const platform::PrinterError&) {

@@ -203,6 +203,31 @@ QString TRTFDrawer::ClipText(TScaleCanvas& Canvas, const QString& Text, int X, i
   return Text.left(N);
 }
 
+void TRTFDrawer::NoteCut(const QString& Piece)
+{
+  const QString P = Piece.simplified();
+  if (P.isEmpty())
+    return;
+  if (!FCutText.isEmpty())
+    FCutText += QLatin1Char(' ');
+  FCutText += P;
+}
+
+void TRTFDrawer::NoteCutLines(size_t First)
+{
+  const auto& T = Tokens();
+  QString Lost;
+  for (size_t li = First; li < FLines.size(); ++li) {
+    for (int k = FLines[li].First; k <= FLines[li].Last; ++k) {
+      const TRTFToken& Tk = T[size_t(k)];
+      if (IsText(Tk) || Tk.Kind == tkBreak)
+        Lost += Tk.Text;
+    }
+    Lost += QLatin1Char(' ');
+  }
+  NoteCut(Lost);
+}
+
 void TRTFDrawer::DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
                            bool PerCharacter)
 {
@@ -250,11 +275,14 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
   const int Right = Canvas.XToDevice(CenterX + Width / 2);
   const int ClipFrom = Canvas.XToDevice(CenterX + Width / 2 + 0.1f);
   auto& T = Tokens();
+  FCutText.clear();
   float LineTop = Top;
   for (size_t li = 0; li < FLines.size(); ++li) {
     const TRTFLine& L = FLines[li];
-    if (li > 0 && !(LineTop + L.Height <= BoxBottom + 0.05f))
+    if (li > 0 && !(LineTop + L.Height <= BoxBottom + 0.05f)) {
+      NoteCutLines(li);
       break;
+    }
     float X = CenterX - Width / 2;
     if (HAlign == raCenter)
       X = CenterX - L.Width / 2;
@@ -275,8 +303,11 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
       QString Text = Tk.Text;
       const int DX = Canvas.XToDevice(X);
       // A word alone on its line is cut at the box's right edge.
-      if (Words < 2 && IsText(Tk) && DX + Canvas.Canvas->TextWidth(Text) + 2 >= ClipFrom)
+      if (Words < 2 && IsText(Tk) && DX + Canvas.Canvas->TextWidth(Text) + 2 >= ClipFrom) {
         Text = ClipText(Canvas, Text, DX, Right);
+        if (Text.size() < Tk.Text.size())
+          NoteCut(Tk.Text.mid(Text.size()));
+      }
       const int DY = Canvas.YToDevice(LineTop) + L.DeviceAscent - Tk.DeviceAscent;
       TPoint P(DX, DY);
       if (Angle != 0)

@@ -42,6 +42,11 @@ public:
   // (X, Y) turned by Angle degrees about (CenterX, CenterY), device pixels.
   static void RotatePoint(int X, int Y, int CenterX, int CenterY, float Angle, TPoint& P);
 
+  // What the last Draw left out: the lines below the box and the ends of
+  // words cut at its right edge, each piece once, blank-separated; empty
+  // when the whole text showed.
+  const QString& CutText() const { return FCutText; }
+
   const std::vector<TRTFLine>& Lines() const { return FLines; }
   float TotalHeight() const { return FTotalHeight; }
   double LastLayoutWidth() const { return FLastWidth; }
@@ -58,8 +63,12 @@ private:
                         bool PerCharacter);
   // Cuts Text from its end while X + its device width passes Right.
   static QString ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right);
+  // Notes the text of lines First.. as left out.
+  void NoteCutLines(size_t First);
+  void NoteCut(const QString& Piece);
 
   std::vector<TRTFLine> FLines;
   double FLastWidth = -1.0;
   float FTotalHeight = 0;
+  QString FCutText;
 };

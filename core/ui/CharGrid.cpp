@@ -11,7 +11,9 @@ QString CharGridText(int Code, bool SymbolFont)
 {
   if (SymbolFont)
     return QString(QChar(char16_t(0xF000 + Code)));
-  return AnsiToUnicode(QByteArray(1, char(Code)), 1252);
+  // The system's code page, as the documents hold their letters: a Polish
+  // system finds its ł there, a Russian one its д.
+  return AnsiToUnicode(QByteArray(1, char(Code)));
 }
 
 QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept)

@@ -11,8 +11,8 @@
 // differ in size, blank cells and focus handling and keep those apart.
 
 // The character standing for Code (32 to 255) in a grid's font: the
-// private-use place U+F000 + Code of a symbol font, else the Windows-1252
-// character.
+// private-use place U+F000 + Code of a symbol font, else the character of
+// the system's code page (the documents' code page, core/CodePage.h).
 QString CharGridText(int Code, bool SymbolFont);
 
 // The scalable font families by the names a user knows them by (without

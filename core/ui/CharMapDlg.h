@@ -78,8 +78,8 @@ public:
   QFont GridFont() const { return FGridFont; }
   // The code of a cell.
   static int CodeOf(int Col, int Row) { return Row * 32 + Col + 32; }
-  // The character code Code stands for in the grid's font: Windows-1252,
-  // or the private-use place U+F000 + Code of a symbol font.
+  // The character code Code stands for in the grid's font: the system's
+  // code page, or the private-use place U+F000 + Code of a symbol font.
   QString CharOf(int Code) const;
   static bool IsSymbolFont(const QString& Family);
 

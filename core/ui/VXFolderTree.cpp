@@ -266,17 +266,7 @@ void TVXFolderTree::MountsChanged()
     return false;
   };
   setUpdatesEnabled(false);
-  for (int I = FComputer->childCount() - 1; I >= 0; --I) {
-    QTreeWidgetItem* Drive = FComputer->child(I);
-    if (Listed(NodePath(Drive)))
-      continue;
-    for (QTreeWidgetItem* P = currentItem(); P; P = P->parent())
-      if (P == Drive) {
-        setCurrentItem(FComputer);
-        break;
-      }
-    delete FComputer->takeChild(I);
-  }
+  RemoveChildren(FComputer, [&](QTreeWidgetItem* Drive) { return Listed(NodePath(Drive)); });
   for (int K = 0; K < Volumes.size(); ++K) {
     const auto& [RootPath, Name] = Volumes[K];
     QTreeWidgetItem* Drive = nullptr;
@@ -447,6 +437,21 @@ QList<QTreeWidgetItem*> TVXFolderTree::FindNodes(const QString& Path) const
   return out;
 }
 
+void TVXFolderTree::RemoveChildren(QTreeWidgetItem* Node, const std::function<bool(QTreeWidgetItem*)>& Keep)
+{
+  for (int i = Node->childCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem* c = Node->child(i);
+    if (Keep(c))
+      continue;
+    for (QTreeWidgetItem* p = currentItem(); p; p = p->parent())
+      if (p == c) {
+        setCurrentItem(Node);
+        break;
+      }
+    delete Node->takeChild(i);
+  }
+}
+
 void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
 {
   const QString path = NodePath(Node);
@@ -461,17 +466,9 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
   const QStringList names = QDir(path).entryList(FolderFilter, QDir::Name | QDir::IgnoreCase);
   setUpdatesEnabled(false);
   // Gone: removed, the selection moving up to this folder when it was inside.
-  for (int i = Node->childCount() - 1; i >= 0; --i) {
-    QTreeWidgetItem* c = Node->child(i);
-    if (Kind(c) != nkItem || names.contains(c->data(0, RoleName).toString()))
-      continue;
-    for (QTreeWidgetItem* p = currentItem(); p; p = p->parent())
-      if (p == c) {
-        setCurrentItem(Node);
-        break;
-      }
-    delete Node->takeChild(i);
-  }
+  RemoveChildren(Node, [&](QTreeWidgetItem* c) {
+    return Kind(c) != nkItem || names.contains(c->data(0, RoleName).toString());
+  });
   // New: in their places by name, after the Computer node and the
   // options' nodes put first, before those put last.
   for (const QString& name : names) {

@@ -122,6 +122,9 @@ private:
   // Reads the folders of a node that was read before anew: vanished ones go,
   // new ones come in their sorted places, the others stay as they are.
   void ReReadFolder(QTreeWidgetItem* Node);
+  // Removes the children of Node that Keep refuses; a selection inside one
+  // of them moves up to Node.
+  void RemoveChildren(QTreeWidgetItem* Node, const std::function<bool(QTreeWidgetItem*)>& Keep);
   // Watches exactly the folders of the expanded nodes.
   void SyncWatches();
   void ApplyFolderOptions();

@@ -10,6 +10,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 TValidationMessages& Messages()
@@ -41,6 +44,28 @@ void LocalizeValidationMessages()
   SetValidationMessages({GetLangText(QStringLiteral("IDS_VXFalscherEintrag")),
                          GetLangText(QStringLiteral("IDS_VXOutOfRange")),
                          GetLangText(QStringLiteral("IDS_VXFalscherBuchstabe"))});
+}
+
+namespace {
+
+// A limit in the range message: two decimals, more where two would show
+// another number (0.001 is no "0,00").
+QString RangeLimitPattern(double Limit)
+{
+  for (int Places = 2; Places < 6; ++Places)
+    if (std::abs(RoundDecimals(Limit, Places) - Limit) <= 1e-9 * std::max(1.0, std::abs(Limit)))
+      return QStringLiteral("%.%1f").arg(Places);
+  return QStringLiteral("%.6f");
+}
+
+} // namespace
+
+void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose)
+{
+  Edit.InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaOutOfRangeException};
+  Edit.Validate = {veOnExit, veOnKeyPress};
+  if (OnClose)
+    Edit.Validate.Include(veOnOwnerCloseQuery);
 }
 
 // --- TZRTValidateEdit
@@ -80,7 +105,9 @@ void TZRTValidateEdit::HookOwnerForm()
 
 void TZRTValidateEdit::OwnerCloseQuery(QObject* Sender, bool& CanClose)
 {
-  if (CanClose && Validate.Contains(veOnOwnerCloseQuery)) {
+  // A field the user cannot reach (switched off, or on a page of the
+  // dialog not shown) cannot be put right: it does not hold the dialog.
+  if (CanClose && Validate.Contains(veOnOwnerCloseQuery) && isEnabled()) {
     QChar Key;
     CanClose = ValidateInput(Key);
   }
@@ -315,5 +342,16 @@ void TZRTFloatEdit::Normalize() { SetValue(GetValue()); }
 
 void TZRTFloatEdit::GetRangeMessage(QString& S)
 {
-  S = FormatOr(ValidationMessages().OutOfRange, {LowerLimit, UpperLimit});
+  // Each "%f" in turn takes the places its limit needs.
+  QString Pattern = ValidationMessages().OutOfRange;
+  const QString Places[2] = {RangeLimitPattern(LowerLimit), RangeLimitPattern(UpperLimit)};
+  qsizetype At = 0;
+  for (const QString& P : Places) {
+    At = Pattern.indexOf(QStringLiteral("%f"), At);
+    if (At < 0)
+      break;
+    Pattern.replace(At, 2, P);
+    At += P.size();
+  }
+  S = FormatOr(Pattern, {LowerLimit, UpperLimit});
 }

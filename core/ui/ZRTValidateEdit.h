@@ -129,6 +129,12 @@ private:
   QPointer<TLocalizerForm> FOwnerForm;
 };
 
+// The setting of the program's dialogs: a character that is no part of a
+// number is swallowed; a number outside the field's range gets the range
+// message and the focus back, when the field is left and, with OnClose,
+// when its dialog is about to close with OK.
+void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose = true);
+
 // An edit for an integer with an optional range (active when
 // LowerLimit < UpperLimit).
 class TZRTIntegerEdit : public TZRTValidateEdit

@@ -35,8 +35,7 @@ TZRTFloatEdit* FloatEdit(QWidget* Parent, const char* Name, double Lower, double
   e->LowerLimit = Lower;
   e->UpperLimit = Upper;
   e->setMaxLength(10);
-  e->Validate = {veOnExit, veOnKeyPress, veOnOwnerCloseQuery};
-  e->SetOnOwnerCloseQuery([](QObject*, bool&) {});
+  SetFormChecks(*e);
   e->setFixedWidth(80);
   return e;
 }

@@ -276,6 +276,7 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
     auto* e = new TZRTFloatEdit(GroupBox1);
     e->setObjectName(QString::fromLatin1(Name));
     e->UpperLimit = 100;
+    SetFormChecks(*e);
     e->SetValue(1);
     e->setGeometry(X + 52, Y, 56, 21);
     return e;
@@ -311,6 +312,7 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
   edRadius = new TZRTFloatEdit(GroupBox2);
   edRadius->setObjectName(QStringLiteral("edRadius"));
   edRadius->UpperLimit = 100;
+  SetFormChecks(*edRadius);
   edRadius->SetValue(2);
   edRadius->setGeometry(144, 7, 56, 21);
   lblRadiusMM = new QLabel(QStringLiteral("mm"), GroupBox2);

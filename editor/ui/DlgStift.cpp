@@ -50,6 +50,7 @@ TDlgStift::TDlgStift(QWidget* Parent) : TLocalizerForm(Parent)
   feDicke->setObjectName(QStringLiteral("feDicke"));
   feDicke->LowerLimit = 0.001;
   feDicke->UpperLimit = 10;
+  SetFormChecks(*feDicke);
   feDicke->SetValue(0.25);
   lMM = new QLabel(QStringLiteral("mm"), this);
   lMM->setObjectName(QStringLiteral("lMM"));

@@ -65,6 +65,7 @@ TZRTFloatEdit* MmEdit(QWidget* Parent, const char* Name, const char* Hint, int X
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;
   e->UpperLimit = 297;
+  SetFormChecks(*e);
   e->SetValue(0);
   e->setGeometry(X, Y, 50, 21);
   return e;
@@ -77,6 +78,7 @@ TZRTIntegerEdit* CountEdit(QWidget* Parent, const char* Name, const char* Hint, 
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;
   e->UpperLimit = 100;
+  SetFormChecks(*e);
   e->SetValue(1);
   e->setGeometry(X, Y, 40, 21);
   return e;

@@ -50,6 +50,7 @@ TZRTFloatEdit* MarginEdit(QWidget* Parent, const char* Name, int X, int Y)
   e->setGeometry(X, Y, 60, 24);
   e->LowerLimit = 0;
   e->UpperLimit = 5;
+  SetFormChecks(*e);
   return e;
 }
 

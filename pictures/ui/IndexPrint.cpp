@@ -62,6 +62,7 @@ TZRTFloatEdit* IndexPrintSizeEdit(QWidget* Parent, const char* Name, int Top, do
   e->setGeometry(120, Top, 80, 24);
   e->LowerLimit = 1;
   e->UpperLimit = Upper;
+  SetFormChecks(*e);
   e->SetValue(100);
   return e;
 }

@@ -1,6 +1,5 @@
 #include "printing/ui/DatasetDruckDlg.h"
 
-#include "core/DruckPositionData.h"
 #include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/PrinterSupport.h"
@@ -14,10 +13,10 @@
 #include "printing/PositionPattern.h"
 #include "printing/PrintChild.h"
 #include "printing/PrinterChoice.h"
-#include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PositionPreview.h"
 #include "printing/ui/PreviewProgressDlg.h"
+#include "printing/ui/PrinterPage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,7 +53,7 @@ QWidget* Panel(QWidget* Parent, const char* Name)
 TZRTIntegerEdit* NumberEdit(QWidget* Parent, const char* Name, int X, int Y)
 {
   auto* E = Place(new TZRTIntegerEdit(Parent), Name, X, Y, 60, 22);
-  E->InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaOutOfRangeException};
+  SetFormChecks(*E);
   E->LowerLimit = 1;
   E->SetValue(1);
   return E;
@@ -184,7 +183,8 @@ TDatasetDruckDlg::TDatasetDruckDlg(QWidget* Parent)
 
   // What the form does when it is made.
   Pattern = FreePositions(Etikett->AnzahlX * Etikett->AnzahlY);
-  PositionData = std::make_unique<TDruckPositionData>(false);
+  FPrinterPage = std::make_unique<TPrinterPage>(*this, *cbDrucker, *cbUseScanlines, *lblDruckpositionHorz,
+                                                *lblDruckpositionVert);
   UpdateOffsetLabels();
   SetRecordMode(0);
   SetRecordFrom(1);
@@ -215,11 +215,7 @@ void TDatasetDruckDlg::SetEtikett(const TEtikett& Sheet)
 
 void TDatasetDruckDlg::FitPreview() { pbPreview->update(); }
 
-void TDatasetDruckDlg::UpdateOffsetLabels()
-{
-  lblDruckpositionHorz->setText(PositionData->GetOffsetXText());
-  lblDruckpositionVert->setText(PositionData->GetOffsetYText());
-}
+void TDatasetDruckDlg::UpdateOffsetLabels() { FPrinterPage->UpdateOffsetLabels(); }
 
 int TDatasetDruckDlg::GetRecordMode() const
 {
@@ -334,9 +330,8 @@ void TDatasetDruckDlg::FormShow()
   if (Pages & pgPositionen)
     FPageList << panEtikettenauswahl;
   ShowPage(0);
-  FillPrinters();
-  setWindowTitle(PrintDialogCaption());
-  ReadScanlines();
+  FPrinterPage->FillPrinters();
+  FPrinterPage->ShowPrinter();
   BtnDruckvorschau->setVisible(Child != nullptr && Child->DataSet() != nullptr);
 }
 
@@ -370,60 +365,11 @@ void TDatasetDruckDlg::BtnZurueckClick()
     ShowPage(FCurrentPage - 1);
 }
 
-void TDatasetDruckDlg::FillPrinters()
-{
-  platform::PrinterDevice& P = platform::ApplicationPrinter();
-  // Sorted by the names shown; each item keeps its device name.
-  QStringList Names = P.InstalledPrinters();
-  std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
-    return PrinterDisplayName(A).localeAwareCompare(PrinterDisplayName(B)) < 0;
-  });
-  const QSignalBlocker Block(cbDrucker);
-  cbDrucker->clear();
-  for (const QString& Name : Names)
-    cbDrucker->addItem(PrinterDisplayName(Name), Name);
-  cbDrucker->setCurrentIndex(int(Names.indexOf(P.DeviceName())));
-}
-
-void TDatasetDruckDlg::ReadScanlines()
-{
-  cbUseScanlines->setChecked(ReadUseScanlines());
-  UseScanlines = cbUseScanlines->isChecked();
-}
-
-void TDatasetDruckDlg::cbDruckerChange()
-{
-  platform::PrinterDevice& P = platform::ApplicationPrinter();
-  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentData().toString()));
-  if (Index < 0)
-    return;
-  P.SetPrinterIndex(Index);
-  GetPrinterSupport().TakeOverPaper();
-  setWindowTitle(PrintDialogCaption());
-  PositionData->Load();
-  UpdateOffsetLabels();
-  ReadScanlines();
-}
+void TDatasetDruckDlg::cbDruckerChange() { FPrinterPage->PrinterChosen(); }
 
 void TDatasetDruckDlg::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowProperties(); }
 
-void TDatasetDruckDlg::BtnDruckpositionAendernClick()
-{
-  const QString Before = platform::ApplicationPrinter().DeviceName();
-  {
-    TDlgDruckPosition2 D(this);
-    D.exec();
-  }
-  // The test print may have chosen another printer; the job prints on it,
-  // so the dialog shows it with its own settings.
-  if (platform::ApplicationPrinter().DeviceName() != Before) {
-    FillPrinters();
-    setWindowTitle(PrintDialogCaption());
-    ReadScanlines();
-  }
-  PositionData->Load();
-  UpdateOffsetLabels();
-}
+void TDatasetDruckDlg::BtnDruckpositionAendernClick() { FPrinterPage->ChangePosition(); }
 
 void TDatasetDruckDlg::cbUseScanlinesClick() { UseScanlines = cbUseScanlines->isChecked(); }
 

@@ -16,9 +16,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-class TDruckPositionData;
 class TEtikett;
 class TPositionPreview;
+class TPrinterPage;
 class TPrintChild;
 class TVXCtrlFocus;
 class TZRTIntegerEdit;
@@ -133,11 +133,9 @@ protected:
 
 private:
   void FormShow();
-  void FillPrinters();
-  void ReadScanlines();
   void UpdatePageTo();
 
-  std::unique_ptr<TDruckPositionData> PositionData;
+  std::unique_ptr<TPrinterPage> FPrinterPage;
   std::unique_ptr<TEtikett> Etikett;
   QList<QWidget*> FPageList;
   int FCurrentPage = -1;

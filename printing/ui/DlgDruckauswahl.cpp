@@ -1,6 +1,5 @@
 #include "printing/ui/DlgDruckauswahl.h"
 
-#include "core/DruckPositionData.h"
 #include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/PrinterSupport.h"
@@ -15,10 +14,10 @@
 #include "printing/PositionPattern.h"
 #include "printing/PrinterChoice.h"
 #include "printing/SheetPreview.h"
-#include "printing/ui/DlgDruckPosition2.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PositionPreview.h"
 #include "printing/ui/PreviewProgressDlg.h"
+#include "printing/ui/PrinterPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,13 +158,12 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* Parent)
   cmdDrucken->hide();
   cmdZurueck->setEnabled(false);
   OptionClick(rbNrLabels);
-  FillPrinters();
+  FPrinterPage = std::make_unique<TPrinterPage>(*this, *cbDrucker, *cbUseScanlines, *lblDruckpositionHorz,
+                                                *lblDruckpositionVert);
+  FPrinterPage->FillPrinters();
   connect(cbDrucker, &QComboBox::currentIndexChanged, this,
           [this] { RunCommand([&] { cbDruckerChange(); }); });
-  UpdateCaption();
-  PositionData = std::make_unique<TDruckPositionData>(false);
-  UpdateOffsetLabels();
-  ReadScanlines();
+  FPrinterPage->ShowPrinter();
   cmdAlleFehlen->hide();
   pbPreview->Attach(Etikett.get(), &Pattern);
   AfterLocalize();
@@ -178,36 +176,13 @@ void TDlgDruckauswahl::AfterLocalize()
   for (QLabel* L : {Label5, Label7})
     L->setText(CardWords(L->text()));
   cmdKeinsFehlt->setText(CardWords(cmdKeinsFehlt->text()));
-  if (PositionData) {
-    UpdateCaption();
+  if (FPrinterPage) {
+    setWindowTitle(PrintDialogCaption());
     UpdateOffsetLabels();
   }
 }
 
 TDlgDruckauswahl::~TDlgDruckauswahl() = default;
-
-void TDlgDruckauswahl::FillPrinters()
-{
-  platform::PrinterDevice& P = platform::ApplicationPrinter();
-  // Sorted by the names shown; each item keeps its device name.
-  QStringList Names = P.InstalledPrinters();
-  std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
-    return PrinterDisplayName(A).localeAwareCompare(PrinterDisplayName(B)) < 0;
-  });
-  const QSignalBlocker Block(cbDrucker);
-  cbDrucker->clear();
-  for (const QString& Name : Names)
-    cbDrucker->addItem(PrinterDisplayName(Name), Name);
-  cbDrucker->setCurrentIndex(int(Names.indexOf(P.DeviceName())));
-}
-
-void TDlgDruckauswahl::UpdateCaption() { setWindowTitle(PrintDialogCaption()); }
-
-void TDlgDruckauswahl::ReadScanlines()
-{
-  cbUseScanlines->setChecked(ReadUseScanlines());
-  UseScanlines = cbUseScanlines->isChecked();
-}
 
 void TDlgDruckauswahl::SetEtikett(const TEtikett& Sheet)
 {
@@ -215,11 +190,7 @@ void TDlgDruckauswahl::SetEtikett(const TEtikett& Sheet)
   pbPreview->update();
 }
 
-void TDlgDruckauswahl::UpdateOffsetLabels()
-{
-  lblDruckpositionHorz->setText(PositionData->GetOffsetXText());
-  lblDruckpositionVert->setText(PositionData->GetOffsetYText());
-}
+void TDlgDruckauswahl::UpdateOffsetLabels() { FPrinterPage->UpdateOffsetLabels(); }
 
 void TDlgDruckauswahl::cmdWeiterClick()
 {
@@ -261,39 +232,11 @@ void TDlgDruckauswahl::cmdDruckenClick()
   accept();
 }
 
-void TDlgDruckauswahl::cbDruckerChange()
-{
-  platform::PrinterDevice& P = platform::ApplicationPrinter();
-  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentData().toString()));
-  if (Index < 0)
-    return;
-  P.SetPrinterIndex(Index);
-  GetPrinterSupport().TakeOverPaper();
-  UpdateCaption();
-  PositionData->Load();
-  UpdateOffsetLabels();
-  ReadScanlines();
-}
+void TDlgDruckauswahl::cbDruckerChange() { FPrinterPage->PrinterChosen(); }
 
 void TDlgDruckauswahl::BtnDruckerEinrichtenClick() { GetPrinterSupport().ShowProperties(); }
 
-void TDlgDruckauswahl::BtnDruckpositionAendernClick()
-{
-  const QString Before = platform::ApplicationPrinter().DeviceName();
-  {
-    TDlgDruckPosition2 D(this);
-    D.exec();
-  }
-  // The test print may have chosen another printer; the job prints on it,
-  // so the dialog shows it with its own settings.
-  if (platform::ApplicationPrinter().DeviceName() != Before) {
-    FillPrinters();
-    UpdateCaption();
-    ReadScanlines();
-  }
-  PositionData->Load();
-  UpdateOffsetLabels();
-}
+void TDlgDruckauswahl::BtnDruckpositionAendernClick() { FPrinterPage->ChangePosition(); }
 
 void TDlgDruckauswahl::cbUseScanlinesClick() { UseScanlines = cbUseScanlines->isChecked(); }
 

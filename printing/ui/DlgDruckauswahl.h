@@ -14,10 +14,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QWidget;
-class TDruckPositionData;
 class TEinzelEtikett;
 class TEtikett;
 class TPositionPreview;
+class TPrinterPage;
 class TVXCtrlFocus;
 class TZRTIntegerEdit;
 
@@ -101,11 +101,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  void FillPrinters();
-  void UpdateCaption();
-  void ReadScanlines();
-
-  std::unique_ptr<TDruckPositionData> PositionData;
+  std::unique_ptr<TPrinterPage> FPrinterPage;
   std::unique_ptr<TEtikett> Etikett;
   bool FPreviewing = false;
 };

@@ -3,6 +3,7 @@
 // fields and symbols.
 #include "EditorEnv.h"
 
+#include "core/CodePage.h"
 #include "core/ui/CharMapDlg.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -402,4 +404,55 @@ TEST_F(RTFTextDlg, LineBreaksInsideAParagraphSurviveEditing)
 }
 
 } // namespace
+// The character table shows and inserts the letters of the system's code
+// page, the one the program takes at start for its documents.
+TEST_F(RTFTextDlg, TheCharacterTableHoldsTheLettersOfTheSystemsCodePage)
+{
+  const struct
+  {
+    const char* Locale;
+    int Code;
+    const char* Letter;
+  } Cases[] = {
+    {"pl_PL.UTF-8", 0xB3, "ł"}, {"ru_RU.UTF-8", 0xE4, "д"}, {"el_GR.UTF-8", 0xEB, "λ"},
+    {"cs_CZ.UTF-8", 0x9A, "š"}, {"de_DE.UTF-8", 0xE4, "ä"}, {"C", 0x80, "€"},
+  };
+  const QByteArray Before = qgetenv("LC_ALL");
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Locale);
+    qputenv("LC_ALL", C.Locale);
+    SetDocumentCodePage(SystemCodePage());
+    TDlgRTFText Dlg;
+    TRTFTextDlgProperties p;
+    p.Text = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0\\fs24 A}";
+    Dlg.SetProperties(p);
+    QTextCursor c = Dlg.rtf->textCursor();
+    c.movePosition(QTextCursor::End);
+    Dlg.rtf->setTextCursor(c);
+    Dlg.BtnSonderzeichenClick();
+    TCharMapDlg* Map = Dlg.CharMap();
+    ASSERT_NE(Map, nullptr);
+    const int Font = Map->cbFonts->findText(QStringLiteral("DejaVu Sans"));
+    ASSERT_GE(Font, 0);
+    Map->cbFonts->setCurrentIndex(Font);
+    Map->grZeichen->SelectCell((C.Code - 32) % 32, (C.Code - 32) / 32);
+    EXPECT_EQ(Map->CharOf(C.Code), QString::fromUtf8(C.Letter));
+    EXPECT_EQ(Map->Magnifier()->Text(), QString::fromUtf8(C.Letter));
+    Map->BtnEinfuegen->click();
+    EXPECT_EQ(Dlg.rtf->toPlainText(), QStringLiteral("A") + QString::fromUtf8(C.Letter));
+    // The letter stays through the text the figure keeps.
+    QStringList Words;
+    for (const TRTFToken& t : Tokens(Dlg.GetRTF()))
+      if (t.Kind == tkWord)
+        Words << t.Text;
+    EXPECT_EQ(Words.join(QString()), QStringLiteral("A") + QString::fromUtf8(C.Letter));
+    Map->hide();
+  }
+  if (Before.isNull())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", Before);
+  SetDocumentCodePage(1252);
+}
+
 } // namespace editor_rtf_text_dlg_test_cases

@@ -2,18 +2,28 @@
 // changes. A document named on the command line that is missing, a damaged
 // document opened with Ctrl+O, a Save as that cannot write and a picture
 // file of 0 bytes each give a message; the open document, its name, its
-// figures, the settings and the files on disk stay as they were.
+// figures, the settings and the files on disk stay as they were. A pen width
+// out of its range is answered by the range message and the dialog stays; a
+// counter placed by a click whose numbers outgrow its box on paper names the
+// labels that lack them after the print.
 #include "Journey.h"
 
 #include "core/RegIniFile.h"
 #include "core/ScaleCanvas.h"
 #include "document/EinzelEtikett.h"
+#include "document/Etikett.h"
+#include "document/Linie.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace journeys_journey6_faults_cases {
@@ -155,6 +165,97 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     Settle();
     EXPECT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
     EXPECT_EQ(m->ChildCount(), 1);
+
+    // The rectangle's pen width: 20 mm is refused with the range, the
+    // dialog stays with the field focused; 2 mm is taken.
+    const auto PenWidthDialog = [](QWidget* dlg) {
+      ExpectOnScreen(dlg, QStringLiteral("pen width dialog"));
+      auto* width = Find<QLineEdit>(dlg, QStringLiteral("feDicke"));
+      ASSERT_NE(width, nullptr);
+      WithMessage(
+        [&] {
+          Retype(width, QStringLiteral("20"));
+          Key(Qt::Key_Return);
+        },
+        [](const QString& Text) {
+          EXPECT_TRUE(Text.endsWith(QStringLiteral("Wert muß zwischen 0,001 und 10,00 liegen")))
+            << Text.toStdString();
+        });
+      ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == width; }));
+      EXPECT_TRUE(dlg->isVisible());
+      Retype(width, QStringLiteral("2"));
+      Key(Qt::Key_Return);
+    };
+    WithModal([&] { Click(area, At(c, 15, 7), Qt::RightButton); },
+              [&](QWidget* menu) {
+                ExpectOnScreen(menu, QStringLiteral("context menu of the rectangle"));
+                WithModal(
+                  [&] { ChooseFromMenu(qobject_cast<QMenu*>(menu), QStringLiteral("mnuStiftdicke")); },
+                  PenWidthDialog);
+              });
+    Settle();
+    ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
+    auto* rectangle = dynamic_cast<TLinie*>(c->ActiveDesign()->GetFigure(0));
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_FLOAT_EQ(rectangle->PenWidth, 2.0f);
+
+    // A counter placed by a click where the view is zoomed in: its box
+    // holds one line, "Nr. 01". Printed on 120 labels, the numbers from 100
+    // on wrap below the box; after the run the user is told which labels
+    // lack them.
+    for (int i = 0; i < 6; ++i)
+      ClickButton(m, QStringLiteral("cmdZoomIn"));
+    Settle();
+    const QPoint centre = At(c, c->Etikett().Breite / 2, c->Etikett().Hoehe / 2);
+    ASSERT_TRUE(area->rect().contains(centre));
+    WithModal(
+      [&] {
+        ClickButton(m, QStringLiteral("cmdZaehlerfeld"));
+        Click(area, centre);
+      },
+      [](QWidget* dlg) {
+        ExpectOnScreen(dlg, QStringLiteral("counter dialog"));
+        Retype(Find(dlg, QStringLiteral("edPrefix")), QStringLiteral("Nr. "));
+        ClickButton(dlg, QStringLiteral("BtnOK"));
+      });
+    Settle();
+    ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 2);
+    const QString pdf = HomeFolder() + QStringLiteral("/Zaehler.pdf");
+    const int perSheet = c->Etikett().AnzahlX * c->Etikett().AnzahlY;
+    ASSERT_GT(perSheet, 1);
+    QString told;
+    WithModals([] { Key(Qt::Key_P, Qt::ControlModifier); },
+               {[&](QWidget* dlg) {
+                  ExpectOnScreen(dlg, QStringLiteral("print dialog"));
+                  ChooseInCombo(Find<QComboBox>(dlg, QStringLiteral("cbDrucker")),
+                                QStringLiteral("PDF Datei"));
+                  ClickButton(dlg, QStringLiteral("cmdWeiter"));
+                  Retype(Find(dlg, QStringLiteral("edNrLabel")), QStringLiteral("120"));
+                  ClickButton(dlg, QStringLiteral("cmdWeiter"));
+                  ClickButton(dlg, QStringLiteral("cmdDrucken"));
+                },
+                [&](QWidget* name) { EnterFileName(name, pdf); },
+                [&](QWidget* box) {
+                  ExpectOnScreen(box, QStringLiteral("message about the cut numbers"));
+                  told = box->property("text").toString();
+                  Key(Qt::Key_Return);
+                }},
+               60000);
+    const auto Place = [&](int Label) {
+      return QStringLiteral("%1/%2 (%3)")
+        .arg((Label - 1) / perSheet + 1)
+        .arg((Label - 1) % perSheet + 1)
+        .arg(Label);
+    };
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Auf diesen Etiketten (Anzahl: 21) passte ein Text nicht")))
+      << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("): ") + Place(100) + QStringLiteral(", ") + Place(101)))
+      << told.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString printed = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_EQ(printed.count(QStringLiteral("Nr.")), 120);
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("\\b99\\b"))));
+    EXPECT_FALSE(printed.contains(QRegularExpression(QStringLiteral("\\b1[0-2][0-9]\\b"))));
   });
   EXPECT_EQ(Bytes(damaged), damagedBytes);
   EXPECT_FALSE(QFile::exists(missing));

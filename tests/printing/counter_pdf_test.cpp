@@ -4,8 +4,11 @@
 
 #include "document/Zaehlerfeld.h"
 #include "platform/print/QtPrinter.h"
+#include "richtext/RTFDrawer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace printing_counter_pdf_test_cases {
 
@@ -66,6 +69,64 @@ TEST_F(CounterPdfTest, ThreeLabelsRead10And15And20)
   EXPECT_EQ(Counter->Value, 25);
   EXPECT_TRUE(Ctx.Modified);
   SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_counter", 40);
+}
+
+// A counter whose box a click made for "Nr. 01", printed on 1,000 labels of
+// a 3 x 8 sheet: from label 100 on its number wraps below the box and does
+// not come out. Paper shows what the box holds, and the user is told which
+// labels lack their number, once, after the run.
+TEST_F(CounterPdfTest, AThousandLabelsOfACounterSizedForTwoDigitsTellWhichLackTheirNumber)
+{
+  RequirePoppler();
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&Ctx, "Zähler");
+  auto Z = std::make_unique<TZaehlerfeld>(&Ctx);
+  Z->SetFontSize(12);
+  Z->Prefix = QStringLiteral("Nr. ");
+  Z->Recalc();
+  // The box a click at (10, 10) gives: the unwrapped text and the margins,
+  // half a millimetre more, its edges on whole millimetres.
+  Z->Drawer().Layout(1e6f);
+  const double TextWidth = Z->Drawer().Lines().at(0).Width, TextHeight = Z->Drawer().TotalHeight();
+  const double W = std::ceil(10 + TextWidth + Z->MarginLeft + Z->MarginRight + 0.5) - 10;
+  const double H = std::ceil(10 + TextHeight + Z->MarginTop + Z->MarginBottom + 0.5) - 10;
+  Z->SetWidth(W);
+  Z->SetHeight(H);
+  Z->SetCenterX(10 + W / 2);
+  Z->SetCenterY(10 + H / 2);
+  Z->KeepValue = false;
+  D->AddFigure(std::move(Z), false);
+  Answers->Auswahl.LabelCount = 1000;
+  Answers->Auswahl.Pattern = QString(24, '1');
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  const PdfFacts F = ReadPdf(Pdf);
+  EXPECT_EQ(F.Pages, 42);
+  int Prefixes = 0;
+  std::multiset<int> Numbers;
+  for (const PdfWord& Word : F.Words) {
+    bool Ok = false;
+    const int N = Word.Text.toInt(&Ok);
+    if (Ok)
+      Numbers.insert(N);
+    else if (Word.Text == QLatin1String("Nr."))
+      ++Prefixes;
+  }
+  EXPECT_EQ(Prefixes, 1000);
+  // 01 .. 99, each on its own label; nothing of 100 and more.
+  std::multiset<int> Whole;
+  for (int N = 1; N <= 99; ++N)
+    Whole.insert(N);
+  EXPECT_EQ(Numbers, Whole);
+  // Label 100 is position 4 of sheet 5.
+  QStringList Listed;
+  for (int N = 100; N < 120; ++N)
+    Listed << QStringLiteral("%1/%2 (%3)").arg(5 + (N - 97) / 24).arg((N - 97) % 24 + 1).arg(N);
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList({QStringLiteral("Auf diesen Etiketten (Anzahl: 901) passte ein Text nicht in sein Feld; "
+                                "was nicht hineinpasste, fehlt (Seite/Position und fehlender Text): ") +
+                 Listed.join(QStringLiteral(", ")) + QStringLiteral(", ...")}));
 }
 
 // A counter in the corner of the first CD ring that the second ring's

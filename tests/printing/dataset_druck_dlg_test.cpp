@@ -400,13 +400,7 @@ TEST_F(DatasetDruckDlgTest, APositionChangedOnThePrinterPageMovesThisPrint)
   MakeRecords(1);
   QStringList Seen;
   WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
-    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
-      for (int i = 0; i < 5; ++i)
-        QTest::mouseClick(P.sbRight, Qt::LeftButton);
-      for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(P.sbDown, Qt::LeftButton);
-      QTest::mouseClick(P.BtnOK, Qt::LeftButton);
-    });
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) { MoveThePositionAndConfirm(P, 5, 2); });
     Click(D.BtnDruckpositionAendern);
     Seen << D.lblDruckpositionHorz->text() << D.lblDruckpositionVert->text();
     Click(D.BtnWeiter);

@@ -321,13 +321,7 @@ TEST_F(DruckauswahlJobTest, APositionChangedInTheWizardMovesThisPrint)
   Child.AddDesign(&Ctx, "Vorne")->AddFigure(std::move(Square), false);
   QStringList Seen;
   WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
-    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
-      for (int i = 0; i < 5; ++i)
-        QTest::mouseClick(P.sbRight, Qt::LeftButton);
-      for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(P.sbDown, Qt::LeftButton);
-      QTest::mouseClick(P.BtnOK, Qt::LeftButton);
-    });
+    WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) { MoveThePositionAndConfirm(P, 5, 2); });
     QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
     Seen << D.lblDruckpositionHorz->text() << D.lblDruckpositionVert->text();
     QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);

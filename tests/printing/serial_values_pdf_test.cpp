@@ -13,6 +13,7 @@
 #include "platform/print/QtPrinter.h"
 #include "printing/DataSources.h"
 #include "printing/SourceConnection.h"
+#include "richtext/RTFDrawer.h"
 #include "specials/VXBarcode.h"
 
 namespace printing_serial_values_pdf_test_cases {
@@ -73,6 +74,11 @@ QByteArray Repeated(const char* Piece, int Times)
 const QStringList MeierLines{"Guten Tag Herr Hans Meier,", "Hauptstr. 1", "50667 Köln"};
 const QString CutListing = QStringLiteral("I: Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt "
                                           "gedruckt (Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+// Long values also outgrow the rich text's box: the records lack the rest.
+const QString BoxListing =
+  QStringLiteral("I: Bei diesen Datensätzen (Anzahl: %1) passte ein Text nicht in sein "
+                 "Feld; was nicht hineinpasste, fehlt auf dem Etikett (Datensatz und "
+                 "fehlender Text): %2");
 const QString MissingQuestion =
   QStringLiteral("Q: Die Datenquelle hat diese Felder des Designs nicht: Name, EAN. "
                  "Sie bleiben auf den Etiketten leer. Trotzdem drucken?");
@@ -95,7 +101,8 @@ std::vector<ValuesCase> ValuesCases()
      1,
      {"Guten Tag Herr Hans ,", "Hauptstr. 1", "50667 Köln"},
      QStringLiteral("x-x-x-x-"),
-     {MissingQuestion, CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+     {MissingQuestion, CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
+      BoxListing.arg(1).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
     {"refused_value",
      ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;ok;59012341234X"),
      1,
@@ -108,13 +115,16 @@ std::vector<ValuesCase> ValuesCases()
      294,
      MeierLines,
      QStringLiteral("x-x-x-x-"),
-     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
+      BoxListing.arg(2).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...), 2 (" +
+                            QString::fromLatin1(Repeated("ok ", 14)).left(40) + "...)")}},
     {"sixty_thousand_characters",
      ValuesFile(Meier + Repeated("x-", 30000) + ";4006381333931"),
      1,
      MeierLines,
      QStringLiteral("x-x-x-x-"),
-     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20)))}},
+     {CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
+      BoxListing.arg(1).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
     {"line_break_in_quotes",
      ValuesFile(Meier + "\"Zeile1\r\nZeile2\";4006381333931"),
      1,
@@ -283,6 +293,46 @@ TEST_F(SerialValuesPdfTest, EveryRecordPrintsItsValuesWhatEverTheyHold)
     EXPECT_EQ(Second.mid(1, 2), QStringList({"Ringstr. 5", "10115 Berlin"}));
     Labels.clear();
   }
+}
+
+// An address box made for its placeholders "<Strasse>" and "<PLZ> <Ort>":
+// a street that wraps pushes the town below the box. The label shows what
+// the box holds, and the user is told the record and what it lacks.
+TEST_F(SerialValuesPdfTest, AStreetThatWrapsNamesTheRecordWhoseTownIsMissing)
+{
+  RequirePoppler();
+  TEinzelEtikett* D = Child.AddDesign(&VCtx, "Adresse");
+  auto T = std::make_unique<TRTFText>(&VCtx);
+  platform::RichEdit E;
+  E.SetFontName(QStringLiteral("DejaVu Sans"));
+  E.SetFontSize(10);
+  E.InsertField(QStringLiteral("Strasse"));
+  E.InsertText(QStringLiteral("\r\n"));
+  E.InsertField(QStringLiteral("PLZ"));
+  E.InsertText(QStringLiteral(" "));
+  E.InsertField(QStringLiteral("Ort"));
+  T->SetRTFText(E.SaveRTF());
+  T->HAlign = 0;
+  T->VAlign = 0;
+  // Two lines high, 40 mm wide, at the top of the label.
+  T->Drawer().Layout(1e6f);
+  const float H = T->Drawer().TotalHeight() + float(T->MarginTop + T->MarginBottom) + 0.5f;
+  T->SetCenterX(2 + 20);
+  T->SetCenterY(ValuesTextTop + H / 2);
+  T->SetWidth(40);
+  T->SetHeight(H);
+  D->AddFigure(std::move(T), false);
+  Attach(ValuesFile("Herr;Hans;Meier;Lindenallee 12 Hinterhaus;50667;Köln;ok;4006381333931"));
+  ASSERT_EQ(Records.RecordCount(), 2);
+  const QString Pdf = Dir.filePath(QStringLiteral("strasse.pdf"));
+  PrintTo(Pdf);
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(LabelLines(Pdf, 0), QStringList({"Lindenallee 12", "Hinterhaus"}));
+  EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"Ringstr. 5", "10115 Berlin"}));
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList({"Bei diesen Datensätzen (Anzahl: 1) passte ein Text nicht in sein Feld; was nicht "
+                 "hineinpasste, fehlt auf dem Etikett (Datensatz und fehlender Text): 1 (50667 Köln)"}));
 }
 
 TEST_F(SerialValuesPdfTest, MissingColumnsAskBeforeTheRunAndNoStopsIt)

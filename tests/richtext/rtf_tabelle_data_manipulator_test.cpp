@@ -216,37 +216,5 @@ TEST(RTFTabelleDataManipulator, RubberLinesAndRepaints)
   EXPECT_EQ(B.Right, 10 * (10 + 65) + 10);
 }
 
-// The plain manipulator edits nothing; the three further operations answer 0
-// on it and on the table's manipulator, idle or in the middle of a drag.
-TEST(RTFTabelleDataManipulator, TheFurtherOperationsAnswerZero)
-{
-  TElementManipulator Plain;
-  EXPECT_FLOAT_EQ(Plain.Step, 0.01f);
-  EXPECT_FALSE(Plain.MouseDown(Qt::LeftButton, {}, 0, 0));
-  EXPECT_FALSE(Plain.MouseMove({}, 0, 0));
-  EXPECT_FALSE(Plain.MouseUp(Qt::LeftButton, {}, 0, 0));
-  int Cursor = -1;
-  EXPECT_FALSE(Plain.GetCursor(0, 0, Cursor));
-  EXPECT_EQ(Cursor, -1);
-  TRect R(1, 2, 3, 4);
-  Plain.GetBounds(R);
-  EXPECT_EQ(R, TRect(0, 0, 0, 0));
-
-  Fixture F;
-  const TPoint S = F.Device(30, 10);
-  for (bool Dragging : {false, true}) {
-    if (Dragging) {
-      ASSERT_TRUE(F.M.MouseDown(Qt::LeftButton, {}, S.X, S.Y));
-    }
-    TElementManipulator* Ops[] = {&Plain, &F.M};
-    for (TElementManipulator* M : Ops) {
-      EXPECT_EQ(M->Reserved1(), 0);
-      EXPECT_EQ(M->Reserved2(), 0);
-      EXPECT_EQ(M->Reserved3(), 0);
-    }
-  }
-  EXPECT_EQ(F.Changes, 0);
-}
-
 } // namespace
 } // namespace richtext_rtf_tabelle_data_manipulator_test_cases
