@@ -393,8 +393,9 @@ public:
       Out.Reserve(int(rows.size()));
       std::vector<QVariant> r;
       for (int i : rows) {
+        // The cells the record holds; its fields after them stay null.
         r.clear();
-        for (int c = 0; c < raw.FieldCount(); ++c)
+        for (int c = 0; c < raw.CellCount(i); ++c)
           r.push_back(raw.Cell(i, c));
         Out.AppendRow(r);
       }
