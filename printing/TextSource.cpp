@@ -175,6 +175,8 @@ QString DecodeText(const QByteArray& Data, int CodePage)
     return QString::fromUtf8(Data.constData() + 3, Data.size() - 3);
   if (CodePage == 65001)
     return QString::fromUtf8(Data);
+  if (CodePage == 0)
+    CodePage = SystemCodePage();
   try {
     return AnsiToUnicode(Data, CodePage);
   } catch (const Exception&) {
@@ -185,7 +187,7 @@ QString DecodeText(const QByteArray& Data, int CodePage)
 int CharacterSetCodePage(const QString& V, int Default)
 {
   if (V.compare(QStringLiteral("ANSI"), Qt::CaseInsensitive) == 0)
-    return 1252;
+    return 0;
   if (V.compare(QStringLiteral("OEM"), Qt::CaseInsensitive) == 0)
     return 850;
   bool ok = false;

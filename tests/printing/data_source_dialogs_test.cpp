@@ -71,29 +71,6 @@ protected:
   QLocale Saved;
 };
 
-// An environment variable set for the object's lifetime.
-class EnvScope
-{
-public:
-  EnvScope(const char* Name, const QString& Value)
-    : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
-  {
-    qputenv(Name, QFile::encodeName(Value));
-  }
-  ~EnvScope()
-  {
-    if (FHad)
-      qputenv(FName, FOld);
-    else
-      qunsetenv(FName);
-  }
-
-private:
-  const char* FName;
-  bool FHad;
-  QByteArray FOld;
-};
-
 // The chooser with the file dialogs answered by the test.
 class ScriptedChooser : public TOpenDBVorAuswahl
 {

@@ -148,17 +148,19 @@ TEST_F(FileSources, SchemaSectionsAsOptions)
 {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const SchemaCase Cases[] = {
-    {nullptr, true, u',', u'"', u',', 1252},
-    {"ColNameHeader=False", false, u',', u'"', u',', 1252},
-    {"ColNameHeader=true\r\nFormat=TabDelimited", true, u'\t', u'"', u',', 1252},
-    {"Format=CSVDelimited\r\nDecimalSymbol=.", true, u',', u'"', u'.', 1252},
-    {"Format=Delimited(;)\r\nTextdelimiter=", true, u';', 0, u',', 1252},
-    {"Format=Delimited()", true, u' ', u'"', u',', 1252},
-    {"format=delimited(|)\r\nTextDelimiter='", true, u'|', u'\'', u',', 1252},
+    // Code page 0 is the system's.
+    {nullptr, true, u',', u'"', u',', 0},
+    {"ColNameHeader=False", false, u',', u'"', u',', 0},
+    {"ColNameHeader=true\r\nFormat=TabDelimited", true, u'\t', u'"', u',', 0},
+    {"Format=CSVDelimited\r\nDecimalSymbol=.", true, u',', u'"', u'.', 0},
+    {"Format=Delimited(;)\r\nTextdelimiter=", true, u';', 0, u',', 0},
+    {"Format=Delimited()", true, u' ', u'"', u',', 0},
+    {"format=delimited(|)\r\nTextDelimiter='", true, u'|', u'\'', u',', 0},
     {"TextDelimiter=none\r\nCharacterSet=OEM", true, u',', 0, u',', 850},
     {"CharacterSet=65001", true, u',', u'"', u',', 65001},
     {"CharacterSet=1250", true, u',', u'"', u',', 1250},
-    {"CharacterSet=Klingonisch", true, u',', u'"', u',', 1252},
+    {"CharacterSet=ansi", true, u',', u'"', u',', 0},
+    {"CharacterSet=Klingonisch", true, u',', u'"', u',', 0},
   };
   for (const SchemaCase& K : Cases) {
     SCOPED_TRACE(K.Section ? K.Section : "(none)");
@@ -224,6 +226,53 @@ TEST_F(FileSources, QuotedFieldsSpanLinesAndBlankLinesCarryNoRecord)
   ReadText("a,a,,x\n1,2,3,4\n", O, D);
   EXPECT_EQ(D.Fields[1].Name, QStringLiteral("a1"));
   EXPECT_EQ(D.Fields[2].Name, QStringLiteral("F3"));
+}
+
+struct SystemCodePageCase
+{
+  const char* Lang;
+  int CodePage;
+  const char* Text; // a header and one record
+};
+
+// A file without a section, or one whose section says "ANSI", is read in
+// the system's code page (the first of LC_ALL, LC_CTYPE and LANG that is
+// set), the one documents are saved in; UTF-8 is still UTF-8.
+TEST_F(FileSources, AnsiTextIsReadInTheSystemsCodePage)
+{
+  const SystemCodePageCase Cases[] = {
+    {"ru_RU.UTF-8", 1251, "Фамилия,Город\r\nИванов,Москва\r\n"},
+    {"pl_PL.UTF-8", 1250, "Nazwisko,Miasto\r\nŻółć,Łódź\r\n"},
+    {"el_GR.UTF-8", 1253, "Επώνυμο,Πόλη\r\nΠαπαδόπουλος,Αθήνα\r\n"},
+    {"de_DE.UTF-8", 1252, "Name,Ort\r\nMüller,Köln\r\n"},
+    {"C", 1252, "Name,Ort\r\nMüller,Köln\r\n"},
+  };
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString());
+  const QString File = Path(QStringLiteral("a.csv")), Schema = Path(QStringLiteral("schema.ini"));
+  const auto Read = [&] {
+    const TDataSet D = Open(dskText, File);
+    return QStringList{D.Fields.value(0).Name + u',' + D.Fields.value(1).Name,
+                       ColumnTexts(D, 0).value(0) + u',' + ColumnTexts(D, 1).value(0)};
+  };
+  for (const SystemCodePageCase& K : Cases) {
+    SCOPED_TRACE(K.Lang);
+    const EnvScope Lang("LANG", QString::fromLatin1(K.Lang));
+    const QString Text = QString::fromUtf8(K.Text);
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    WriteFile(File, UnicodeToAnsi(Text, K.CodePage));
+    QFile::remove(Schema);
+    EXPECT_EQ(Read(), Lines) << "without schema.ini";
+    WriteFile(Schema, "[a.csv]\r\nCharacterSet=ANSI\r\n");
+    EXPECT_EQ(Read(), Lines) << "ANSI";
+    // The same text as UTF-8: named so in the section, or with a byte-order
+    // mark.
+    WriteFile(File, Text.toUtf8());
+    WriteFile(Schema, "[a.csv]\r\nCharacterSet=65001\r\n");
+    EXPECT_EQ(Read(), Lines) << "65001";
+    WriteFile(File, "\xEF\xBB\xBF" + Text.toUtf8());
+    QFile::remove(Schema);
+    EXPECT_EQ(Read(), Lines) << "byte-order mark";
+  }
 }
 
 TEST_F(FileSources, TooManyColumnsAreRefused)
