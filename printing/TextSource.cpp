@@ -550,9 +550,10 @@ private:
   qint64 FCells = 0;
 };
 
+// Every 16,384 records (a header line is none).
 void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)
 {
-  if (Progress && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
+  if (Progress && Rows > 0 && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
     throw EAbort();
 }
 

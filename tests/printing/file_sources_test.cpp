@@ -915,6 +915,11 @@ TEST_F(FileSources, LongReadsCanBeCancelled)
   // Without a cancel the same text reads whole.
   ReadText(Text, TTextOptions(), D);
   EXPECT_EQ(D.RecordCount(), 20000);
+  // A short list (its header line included) is read before the display is
+  // asked at all.
+  CancelAtOnce Unasked;
+  EXPECT_NO_THROW(ReadText("Nr\n1\n2\n", TTextOptions(), D, &Unasked));
+  EXPECT_EQ(Unasked.Asked, 0);
   QByteArray Memo;
   EXPECT_THROW(ReadDbf(DBase4File(Memo), Memo, D, &Cancel), EAbort);
 }
