@@ -343,19 +343,25 @@ protected:
     WriteFile(Csv, QStringLiteral("Name,Ort,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n").toUtf8());
     WriteFile(Path(QStringLiteral("schema.ini")), "[kunden.csv]\nCharacterSet=65001\nDecimalSymbol=.\n");
   }
+  // What the catcher hands the dialog: the open source and the records.
+  void Request(std::unique_ptr<TSourceConnection> S)
+  {
+    Source = std::move(S);
+    R.Source = Source.get();
+    R.DataSet = &Data;
+  }
   QString Csv;
+  std::unique_ptr<TSourceConnection> Source;
+  TDataSet Data;
+  TChooseDataRequest R;
 };
 
 TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
 {
-  auto Source = OpenSourceConnection(dskText, Csv, QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
   R.SingleTable = true;
   R.Table = QStringLiteral("kunden#csv");
   R.ColFormats = {0, 0, 3};
-  R.DataSet = &Data;
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -384,12 +390,8 @@ TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
 
 TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
 {
-  auto Source = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
-                                     QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
-  R.DataSet = &Data;
+  Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
+                               nullptr));
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -442,11 +444,7 @@ TEST_F(ChooseDataDialog, TheOnlyTableOfADatabaseIsShownAtOnce)
   TSqlLink Link;
   Link.Driver = QStringLiteral("QSQLITE");
   Link.Database = File;
-  auto Source = OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
-  R.DataSet = &Data;
+  Request(OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr));
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -469,12 +467,8 @@ TEST_F(ChooseDataDialog, TheOnlyTableOfADatabaseIsShownAtOnce)
 // and a click on the table shown shows it anew, without its filter.
 TEST_F(ChooseDataDialog, TheTableMovedToWithTheKeysIsShownAndTaken)
 {
-  auto Source = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
-                                     QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
-  R.DataSet = &Data;
+  Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
+                               nullptr));
   TChooseDataDlg D(R);
   ShowActive(D);
   ASSERT_EQ(D.liTabellen->count(), 4);
@@ -521,15 +515,11 @@ TEST_F(ChooseDataDialog, TheFilterButtonSaysActiveOnlyWhileACondition)
       SetRecordFilterFactory(nullptr);
     }
   } restore{Hooks};
-  auto Source = OpenSourceConnection(dskText, Csv, QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
   R.SingleTable = true;
   R.Table = QStringLiteral("kunden#csv");
   R.Criteria = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|A") + QString(21, u'|'));
   R.Where = QStringLiteral("[Name] like \"A%\"");
-  R.DataSet = &Data;
   TChooseDataDlg D(R);
   ShowActive(D);
   EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter (aktiv)"));
