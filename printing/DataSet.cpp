@@ -36,46 +36,51 @@ QString TDataSet::DisplayText(int Row, int Field) const
   }
 }
 
-TDataSet::TColumns& TDataSet::OwnColumns()
+void TRecordStore::Append(std::vector<QVariant>& Row)
 {
-  if (FColumns.use_count() > 1)
-    FColumns = std::make_shared<TColumns>(*FColumns);
-  return *FColumns;
+  size_t Width = Row.size();
+  while (Width > 0 && !Row[Width - 1].isValid())
+    --Width;
+  for (size_t i = 0; i < Width; ++i) {
+    if (FBlocks.empty() || FBlocks.back().size() == size_t(BlockMask + 1)) {
+      FBlocks.emplace_back();
+      // The first block grows with a small set; the later ones are made whole.
+      if (FBlocks.size() > 1)
+        FBlocks.back().reserve(size_t(BlockMask + 1));
+    }
+    FBlocks.back().push_back(std::move(Row[i]));
+    Row[i] = QVariant();
+  }
+  FStarts.push_back(FStarts.back() + qint64(Width));
 }
 
-void TDataSet::Reserve(int Rows)
+TRecordStore& TDataSet::OwnRecords()
 {
-  TColumns& C = OwnColumns();
-  C.resize(std::max(C.size(), size_t(FieldCount())));
-  for (auto& Column : C)
-    Column.reserve(size_t(std::max(Rows, 0)));
+  if (FRecords.use_count() > 1)
+    FRecords = std::make_shared<TRecordStore>(*FRecords);
+  return *FRecords;
 }
+
+void TDataSet::Reserve(int Rows) { OwnRecords().Reserve(Rows); }
 
 void TDataSet::AppendRow(std::vector<QVariant>& Row)
 {
   Row.resize(size_t(FieldCount()));
-  TColumns& C = OwnColumns();
-  C.resize(std::max(C.size(), size_t(FieldCount())));
-  for (size_t i = 0; i < Row.size(); ++i)
-    C[i].push_back(std::move(Row[i]));
+  OwnRecords().Append(Row);
   ++FRows;
 }
 
-void TDataSet::AdoptColumns(std::vector<std::vector<QVariant>>&& Columns)
+void TDataSet::AdoptRecords(TRecordStore&& Records)
 {
-  Columns.resize(size_t(FieldCount()));
-  const size_t Rows = Columns.empty() ? 0 : Columns.front().size();
-  for (auto& Column : Columns)
-    Column.resize(Rows);
-  FColumns = std::make_shared<TColumns>(std::move(Columns));
-  FRows = int(Rows);
+  FRecords = std::make_shared<TRecordStore>(std::move(Records));
+  FRows = FRecords->Rows();
 }
 
 void TDataSet::Clear()
 {
   Fields.clear();
   Incomplete = false;
-  FColumns = std::make_shared<TColumns>();
+  FRecords = std::make_shared<TRecordStore>();
   FRows = 0;
   FCurrent = 0;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,43 @@ struct TDataField
   TFieldType DataType = TFieldType::String;
   // The column format (TDBValueFormatter id) the user chose for the field.
   int Tag = 0;
+};
+
+// The values of a record set row by row. A row holds its cells up to its
+// last non-null one and the fields after it read as null, so rows that
+// leave out their trailing fields (as some exporters write text files)
+// cost the cells they hold, not a cell for every field. The cells lie in
+// blocks of a fixed size: a long read never moves, nor holds twice, what
+// it has read so far.
+class TRecordStore
+{
+public:
+  int Rows() const { return int(FStarts.size()) - 1; }
+  qint64 Cells() const { return FStarts.back(); }
+  // The cells the row holds.
+  int Width(int Row) const { return int(FStarts[size_t(Row) + 1] - FStarts[size_t(Row)]); }
+  // The cell of a field in a row; null when the row does not hold it.
+  const QVariant* Find(int Row, int Field) const
+  {
+    if (Field >= Width(Row))
+      return nullptr;
+    const qint64 i = FStarts[size_t(Row)] + Field;
+    return &FBlocks[size_t(i >> BlockBits)][size_t(i & BlockMask)];
+  }
+  QVariant* Find(int Row, int Field)
+  {
+    return const_cast<QVariant*>(static_cast<const TRecordStore*>(this)->Find(Row, Field));
+  }
+  // Moves the row's cells in, up to its last non-null one; Row keeps its
+  // size (its cells are left null).
+  void Append(std::vector<QVariant>& Row);
+  void Reserve(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0)) + 1); }
+
+private:
+  static constexpr int BlockBits = 12;
+  static constexpr qint64 BlockMask = (qint64(1) << BlockBits) - 1;
+  std::vector<std::vector<QVariant>> FBlocks;
+  std::vector<qint64> FStarts{0};
 };
 
 // A detached record set: the rows of one query, read once and kept in
@@ -69,33 +107,38 @@ public:
   const QVariant& Cell(int Row, int Field) const
   {
     static const QVariant Null;
-    if (Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount() || size_t(Field) >= FColumns->size())
+    if (Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount())
       return Null;
-    const std::vector<QVariant>& Column = (*FColumns)[size_t(Field)];
-    return size_t(Row) < Column.size() ? Column[size_t(Row)] : Null;
+    const QVariant* V = FRecords->Find(Row, Field);
+    return V ? *V : Null;
+  }
+  // The fields the 0-based row holds values for; the later ones are null.
+  int CellCount(int Row) const
+  {
+    return Row < 0 || Row >= FRows ? 0 : std::min(FRecords->Width(Row), FieldCount());
   }
   // A field formatted as its column format (Tag) asks.
   QString DisplayText(int Row, int Field) const;
 
-  // Builders: set the fields first, then append rows of FieldCount values
-  // or hand over all columns at once (FieldCount columns of one length).
+  // Builders: set the fields first, then append rows of up to FieldCount
+  // values (missing ones are null) or hand over all records at once.
   void Reserve(int Rows);
   void AppendRow(std::vector<QVariant>& Row);
-  void AdoptColumns(std::vector<std::vector<QVariant>>&& Columns);
+  void AdoptRecords(TRecordStore&& Records);
   void Clear();
 
   // The current record for rich-text merging.
   void CurrentValues(TDBRecordValues& Values) const;
 
 private:
-  using TColumns = std::vector<std::vector<QVariant>>;
-  // The columns for a change: a copy of its own while other sets share them.
-  TColumns& OwnColumns();
+  // The records for a change: a copy of their own while other sets share
+  // them.
+  TRecordStore& OwnRecords();
 
-  // The values field by field. Copies of a set share them until one of the
-  // copies changes: a query that takes every record in the file's order
-  // hands the reader's records on without copying them.
-  std::shared_ptr<TColumns> FColumns = std::make_shared<TColumns>();
+  // Copies of a set share the records until one of the copies changes: a
+  // query that takes every record in the file's order hands the reader's
+  // records on without copying them.
+  std::shared_ptr<TRecordStore> FRecords = std::make_shared<TRecordStore>();
   int FRows = 0;
   int FCurrent = 0;
 };

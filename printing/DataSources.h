@@ -59,15 +59,17 @@ struct TTextOptions
   QChar Delimiter = u',';
   QChar TextDelimiter = u'"'; // null: none
   QChar DecimalSymbol = u'.';
-  int CodePage = 1252; // 65001: UTF-8
+  // 0: the system's code page, the one documents are saved in ("ANSI");
+  // 65001: UTF-8. A byte-order mark means UTF-8 whatever this says.
+  int CodePage = 0;
   // "Format=FixedLength": the columns stand at the widths of Columns.
   bool FixedLength = false;
   // Index N-1 holds the line "ColN"; an empty name where it has none.
   std::vector<TTextColumn> Columns;
 };
 
-// The options for a file without a section: comma, header row, '"' and the
-// user's decimal separator.
+// The options for a file without a section: comma, header row, '"', the
+// system's code page and the user's decimal separator.
 TTextOptions DefaultTextOptions();
 // The options of the section named like the file (name with extension),
 // starting from Defaults.

@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "platform/RegularFile.h"
 #include "printing/SourceReader.h"
+#include "printing/SqliteLibrary.h"
 
 #include <QAtomicInt>
 #include <QCollator>
@@ -20,8 +21,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 // --- Filter registry ---------------------------------------------------------
@@ -216,6 +217,15 @@ QVariant Normalise(const QVariant& V, TFieldType T)
   }
 }
 
+// Texts of file sources are sorted and compared as the user's language
+// orders them, without regard to case.
+QCollator UserCollator()
+{
+  QCollator C{QLocale()};
+  C.setCaseSensitivity(Qt::CaseInsensitive);
+  return C;
+}
+
 // Null first, then by value; texts under the user's collation.
 void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
 {
@@ -224,8 +234,7 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     return;
   const bool desc = SortColumn < 0;
   const TFieldType t = Raw.Fields[field].DataType;
-  QCollator coll{QLocale()};
-  coll.setCaseSensitivity(Qt::CaseInsensitive);
+  const QCollator coll = UserCollator();
   if (IsTextField(t)) {
     // One sort key per row: comparing keys is far cheaper than collating.
     std::vector<QCollatorSortKey> keys;
@@ -311,37 +320,7 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
 // bytes of the file.
 constexpr int kMaxSqliteValueMB = 16;
 
-// The characters all values of one read may bring together (two bytes
-// each in memory): a small file's view can repeat a computed value of just
-// under the limit over any number of rows.
-constexpr qint64 kMaxSourceTextChars = qint64(256) << 20;
-
-// Holds every value of the SQLite connection Db to kMaxSqliteValueMB. The
-// driver's handle belongs to the SQLite library the driver was built with:
-// it is called only when the library the process has loaded is that one
-// (the same source id as the connection answers), never on a copy built
-// into the driver.
-void LimitSqliteValues(QSqlDatabase& Db)
-{
-  const QVariant H = Db.driver()->handle();
-  if (!H.isValid() || qstrcmp(H.typeName(), "sqlite3*") != 0)
-    return;
-  sqlite3* Handle = *static_cast<sqlite3* const*>(H.constData());
-  if (!Handle)
-    return;
-  void* Library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-  if (!Library)
-    return;
-  using TLimit = int(sqlite3*, int, int);
-  using TSourceId = const char*();
-  auto* Limit = reinterpret_cast<TLimit*>(dlsym(Library, "sqlite3_limit"));
-  auto* SourceId = reinterpret_cast<TSourceId*>(dlsym(Library, "sqlite3_sourceid"));
-  QSqlQuery q(Db);
-  if (Limit && SourceId && q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() &&
-      q.value(0).toString() == QString::fromLatin1(SourceId()))
-    Limit(Handle, SQLITE_LIMIT_LENGTH, kMaxSqliteValueMB << 20);
-  dlclose(Library);
-}
+qint64 GMaxSourceTextChars = qint64(256) << 20;
 
 bool SqliteTooBig(const QSqlError& E) { return E.nativeErrorCode() == QString::number(SQLITE_TOOBIG); }
 
@@ -405,8 +384,9 @@ public:
       Out.Reserve(int(rows.size()));
       std::vector<QVariant> r;
       for (int i : rows) {
+        // The cells the record holds; its fields after them stay null.
         r.clear();
-        for (int c = 0; c < raw.FieldCount(); ++c)
+        for (int c = 0; c < raw.CellCount(i); ++c)
           r.push_back(raw.Cell(i, c));
         Out.AppendRow(r);
       }
@@ -441,68 +421,94 @@ private:
     return *(FRaw[Table] = std::move(t));
   }
 
-  // The rows the filter keeps, in file order: the table is copied once into
-  // an in-memory database under neutral column names c0, c1, ...
+  // The rows the filter keeps, in file order. The fields the conditions
+  // name are copied once into an in-memory database under neutral column
+  // names c0, c1, ... (the field's index); its texts compare as the user's
+  // language orders them, without regard to case.
   std::vector<int> Filtered(const QString& Table, const TDataSet& Raw, const TRecordFilter& Filter)
   {
-    auto& h = FStaged[Table];
-    if (!h) {
-      h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
-      QSqlDatabase& db = h->Db();
-      db.setDatabaseName(QStringLiteral(":memory:"));
-      if (!db.open())
-        SqlFailed(db.lastError());
-      QStringList cols, marks;
-      for (int c = 0; c < Raw.FieldCount(); ++c) {
-        cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(Raw.Fields[c].DataType)));
-        marks.append(QStringLiteral("?"));
-      }
-      QSqlQuery q(db);
-      if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
-        SqlFailed(q.lastError());
-      db.transaction();
-      if (!q.prepare(QStringLiteral("INSERT INTO t (rowid,") +
-                     [&] {
-                       QStringList n;
-                       for (int c = 0; c < Raw.FieldCount(); ++c)
-                         n.append(QStringLiteral("c%1").arg(c));
-                       return n.join(u',');
-                     }() +
-                     QStringLiteral(") VALUES (?,") + marks.join(u',') + u')'))
-        SqlFailed(q.lastError());
-      for (int r = 0; r < Raw.RecordCount(); ++r) {
-        q.bindValue(0, r);
-        for (int c = 0; c < Raw.FieldCount(); ++c)
-          q.bindValue(c + 1, StagingValue(Raw.Cell(r, c), Raw.Fields[c].DataType));
-        if (!q.exec())
-          SqlFailed(q.lastError());
-      }
-      db.commit();
-    }
+    std::set<int> used;
     QVariantList params;
-    const QString cond = Filter.SqlCondition([](int f) { return QStringLiteral("c%1").arg(f); }, params);
-    QSqlQuery q(h->Db());
+    const QString cond = Filter.SqlCondition(
+      [&](int f) {
+        used.insert(f);
+        return QStringLiteral("c%1").arg(f);
+      },
+      params);
+    std::vector<int> rows;
+    if (cond.isEmpty()) {
+      rows.resize(size_t(Raw.RecordCount()));
+      std::iota(rows.begin(), rows.end(), 0);
+      return rows;
+    }
+    TStaged& staged = FStaged[Table];
+    if (!staged.Handle || staged.Fields != used) {
+      staged.Handle.reset();
+      staged.Handle = Stage(Raw, used);
+      staged.Fields = used;
+    }
+    QSqlQuery q(staged.Handle->Db());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT rowid FROM t") +
-                   (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
-                   QStringLiteral(" ORDER BY rowid")))
+    if (!q.prepare(QStringLiteral("SELECT rowid FROM t WHERE ") + cond + QStringLiteral(" ORDER BY rowid")))
       SqlFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec())
       SqlFailed(q.lastError());
-    std::vector<int> rows;
     while (q.next())
       rows.push_back(q.value(0).toInt());
     return rows;
   }
+
+  static std::unique_ptr<TSqlHandle> Stage(const TDataSet& Raw, const std::set<int>& Fields)
+  {
+    auto h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
+    QSqlDatabase& db = h->Db();
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open())
+      SqlFailed(db.lastError());
+    if (!sqlitelib::AddUserTextRules(db, UserCollator()))
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+    QStringList cols, names, marks;
+    for (int c : Fields) {
+      const TFieldType t = Raw.Fields.value(c).DataType;
+      cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(t)) +
+                  (IsTextField(t) ? QStringLiteral(" COLLATE ") + QLatin1String(sqlitelib::UserTextCollation)
+                                  : QString()));
+      names.append(QStringLiteral("c%1").arg(c));
+      marks.append(QStringLiteral("?"));
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
+      SqlFailed(q.lastError());
+    db.transaction();
+    if (!q.prepare(QStringLiteral("INSERT INTO t (rowid,") + names.join(u',') +
+                   QStringLiteral(") VALUES (?,") + marks.join(u',') + u')'))
+      SqlFailed(q.lastError());
+    for (int r = 0; r < Raw.RecordCount(); ++r) {
+      q.bindValue(0, r);
+      int k = 1;
+      for (int c : Fields)
+        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Raw.Fields.value(c).DataType));
+      if (!q.exec())
+        SqlFailed(q.lastError());
+    }
+    db.commit();
+    return h;
+  }
+
+  struct TStaged
+  {
+    std::unique_ptr<TSqlHandle> Handle;
+    std::set<int> Fields;
+  };
 
   const TSourceReader& FReader;
   QString FFile;
   TSourceWarning FWarn;
   QStringList FTables;
   std::map<QString, std::unique_ptr<TDataSet>> FRaw;
-  std::map<QString, std::unique_ptr<TSqlHandle>> FStaged;
+  std::map<QString, TStaged> FStaged;
 };
 
 // --- Database servers and database files ----------------------------------------
@@ -537,7 +543,7 @@ public:
     if (!db.open())
       SqlFailed(db.lastError());
     if (FSqlite) {
-      LimitSqliteValues(db);
+      sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
       // The driver opens any file; a file that is no database fails at the
       // first look into it.
       QSqlQuery q(db);
@@ -641,7 +647,7 @@ public:
         else if (v.typeId() == QMetaType::QByteArray)
           chars += v.toByteArray().size() / 2;
       }
-      if (chars > kMaxSourceTextChars)
+      if (chars > GMaxSourceTextChars)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
       Out.AppendRow(r);
       if (++n * qMax(1, Out.FieldCount()) > datasource::MaxCells)
@@ -732,6 +738,10 @@ private:
 };
 
 } // namespace
+
+qint64 MaxSourceTextChars() { return GMaxSourceTextChars; }
+
+void SetMaxSourceTextChars(qint64 Chars) { GMaxSourceTextChars = Chars; }
 
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
                                                         const TPasswordAsk& Ask, const TSourceWarning& Warn,

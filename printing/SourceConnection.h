@@ -101,3 +101,9 @@ std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString&
                                                         const TPasswordAsk& Ask,
                                                         const TSourceWarning& Warn = nullptr,
                                                         TReadProgress* Progress = nullptr);
+
+// The characters of text one read of a database may bring in all (two
+// bytes each in memory): a small file's view can repeat a computed value of
+// just under the value limit over any number of rows. Tests set less.
+qint64 MaxSourceTextChars();
+void SetMaxSourceTextChars(qint64 Chars);

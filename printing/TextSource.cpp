@@ -177,6 +177,8 @@ QString DecodeText(const QByteArray& Data, int CodePage)
     return QString::fromUtf8(Data.constData() + 3, Data.size() - 3);
   if (CodePage == 65001)
     return QString::fromUtf8(Data);
+  if (CodePage == 0)
+    CodePage = SystemCodePage();
   try {
     return AnsiToUnicode(Data, CodePage);
   } catch (const Exception&) {
@@ -187,7 +189,7 @@ QString DecodeText(const QByteArray& Data, int CodePage)
 int CharacterSetCodePage(const QString& V, int Default)
 {
   if (V.compare(QStringLiteral("ANSI"), Qt::CaseInsensitive) == 0)
-    return 1252;
+    return 0;
   if (V.compare(QStringLiteral("OEM"), Qt::CaseInsensitive) == 0)
     return 850;
   bool ok = false;
@@ -274,14 +276,15 @@ bool BitValue(const QString& S, bool& Value)
 
 // Converts a column to the type its line declares: a value that is not of
 // that type becomes null, as the text driver reads it.
-TFieldType ConvertDeclaredColumn(std::vector<QVariant>& Column, const TTextColumn& Decl, QChar DecimalSymbol)
+template <class TEach>
+TFieldType ConvertDeclaredCells(TEach&& Each, const TTextColumn& Decl, QChar DecimalSymbol)
 {
   bool anyTime = false;
-  for (QVariant& v : Column) {
+  Each([&](QVariant& v) {
     const QString s = v.toString();
     if (s.isEmpty()) {
       v = QVariant();
-      continue;
+      return true;
     }
     switch (Decl.Type) {
     case TFieldType::Integer: {
@@ -317,36 +320,29 @@ TFieldType ConvertDeclaredColumn(std::vector<QVariant>& Column, const TTextColum
         v = s.left(Decl.Width);
       break;
     }
-  }
+    return true;
+  });
   if (Decl.Type != TFieldType::Date)
     return Decl.Type;
   if (anyTime)
     return TFieldType::DateTime;
-  for (QVariant& v : Column)
+  Each([](QVariant& v) {
     if (v.isValid())
       v = v.toDateTime().date();
+    return true;
+  });
   return TFieldType::Date;
 }
 
-QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
-{
-  if (Name.isEmpty())
-    Name = QStringLiteral("F%1").arg(Index + 1);
-  QString N = Name;
-  for (int k = 1; Taken.contains(N, Qt::CaseInsensitive); ++k)
-    N = Name + QString::number(k);
-  return N;
-}
-
-} // namespace
-
-TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
+// Decides a column's type from its texts (see InferColumn).
+template <class TEach>
+TFieldType InferCells(TEach&& Each, QChar DecimalSymbol)
 {
   bool allInt = true, allNum = true, allDate = true, allDateTime = true, any = false;
-  for (const QVariant& v : Column) {
+  Each([&](QVariant& v) {
     const QString s = v.toString();
     if (s.isEmpty())
-      continue;
+      return true;
     any = true;
     qint64 i;
     double d;
@@ -361,9 +357,8 @@ TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
       if (allDateTime && !ParseDateTime(s, dtt))
         allDateTime = false;
     }
-    if (!allInt && !allNum && !allDate && !allDateTime)
-      break;
-  }
+    return allInt || allNum || allDate || allDateTime;
+  });
   TFieldType T = TFieldType::String;
   if (any) {
     if (allInt)
@@ -375,11 +370,11 @@ TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
     else if (allDateTime)
       T = TFieldType::DateTime;
   }
-  for (QVariant& v : Column) {
+  Each([&](QVariant& v) {
     const QString s = v.toString();
     if (s.isEmpty()) {
       v = QVariant();
-      continue;
+      return true;
     }
     switch (T) {
     case TFieldType::Integer: v = s.toLongLong(); break;
@@ -407,8 +402,32 @@ TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
     }
     default: break;
     }
-  }
+    return true;
+  });
   return T;
+}
+
+QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
+{
+  if (Name.isEmpty())
+    Name = QStringLiteral("F%1").arg(Index + 1);
+  QString N = Name;
+  for (int k = 1; Taken.contains(N, Qt::CaseInsensitive); ++k)
+    N = Name + QString::number(k);
+  return N;
+}
+
+} // namespace
+
+TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
+{
+  return InferCells(
+    [&](auto&& F) {
+      for (QVariant& v : Column)
+        if (!F(v))
+          break;
+    },
+    DecimalSymbol);
 }
 
 TTextOptions DefaultTextOptions()
@@ -495,65 +514,63 @@ QString TextTableName(const QString& FileName)
 
 namespace {
 
-// The rows of a text source, column by column, as they are split.
-class TTextColumns
+// The rows of a text source as they are split. Each row keeps the cells
+// it holds, its empty fields at the end left off: a header of many columns
+// over lines that name only the first few costs what the lines hold.
+class TTextRows
 {
 public:
-  std::vector<std::vector<QVariant>> Columns;
-  int Rows = 0;
+  TRecordStore Records;
+  // The first line, when it names the fields.
+  std::vector<QVariant> Header;
+  bool TakeHeader = false;
+  // The most fields a line had.
+  size_t Columns = 0;
 
-  // Room for about as many rows as the text has lines, so that the columns
-  // do not grow (and leave their smaller copies behind) as they fill. The
-  // cells are held to what the text can fill: a line of a few characters
-  // under a header of many columns fills a whole row of empty cells, so a
-  // row is allowed four cells a character, and a little more for small
-  // files.
+  int Rows() const { return Records.Rows(); }
+
+  // Room for as many rows as the text has lines.
   void Expect(const QString& Text)
   {
-    FExpected = size_t(Text.count(u'\n')) + 1;
-    FBudget = std::min<qint64>(MaxCells, qint64(Text.size()) * 4 + 65536);
+    Records.Reserve(int(std::min<qint64>(qint64(Text.count(u'\n')) + 1, MaxCells)));
   }
 
-  void AddRow(std::vector<QString>& Row)
+  void AddRow(std::vector<QVariant>& Row)
   {
-    if (Row.size() > Columns.size()) {
-      Columns.resize(Row.size());
-      const size_t Room = size_t(FBudget / qint64(Columns.size()));
-      for (auto& c : Columns) {
-        c.reserve(std::max(std::min(FExpected, Room), size_t(Rows) + 1));
-        c.resize(size_t(Rows));
-      }
+    Columns = std::max(Columns, Row.size());
+    if (TakeHeader) {
+      Header = std::move(Row);
+      TakeHeader = false;
+    } else {
+      Records.Append(Row);
+      // A row counts at least one cell: lines of bare separators too.
+      FCells += std::max(1, Records.Width(Records.Rows() - 1));
+      if (FCells > MaxCells)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
     }
-    FCells += qint64(Columns.size());
-    if (FCells > FBudget)
-      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-    for (size_t c = 0; c < Columns.size(); ++c)
-      Columns[c].push_back(c < Row.size() ? QVariant(Row[c]) : QVariant(QString()));
-    ++Rows;
     Row.clear();
   }
 
 private:
   qint64 FCells = 0;
-  size_t FExpected = 0;
-  qint64 FBudget = MaxCells;
 };
 
+// Every 16,384 records (a header line is none).
 void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)
 {
-  if (Progress && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
+  if (Progress && Rows > 0 && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
     throw EAbort();
 }
 
 // Splits delimited text; true when a quote was never closed. Such a quote is
 // taken for a stray character: it is dropped and the rest of its line is
 // read as unquoted fields, so the records after it stay as they were.
-bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Out, TReadProgress* Progress)
+bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
   const QChar d = O.Delimiter;
   const QChar q = O.TextDelimiter;
   const qsizetype n = Text.size();
-  std::vector<QString> row;
+  std::vector<QVariant> row;
   QString field;
   bool quoted = false, inQuotes = false, lineHasData = false, damaged = false;
   // Once a quote was found unclosed, no quoted field runs past its line:
@@ -567,14 +584,15 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Ou
     if (row.size() >= size_t(MaxColumns))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
     // A copy of the value's length; the field keeps its room for the next.
-    row.push_back(field.isEmpty() ? QString() : QString(field.constData(), field.size()));
+    // An empty field is null, as every empty value of a source is.
+    row.push_back(field.isEmpty() ? QVariant() : QVariant(QString(field.constData(), field.size())));
     field.resize(0);
     quoted = false;
   };
   auto endRow = [&]() {
     endField();
     // Blank lines carry no record.
-    if (!lineHasData && row.size() == 1 && row[0].isEmpty())
+    if (!lineHasData && row.size() == 1 && !row[0].isValid())
       row.clear();
     else
       Out.AddRow(row);
@@ -615,7 +633,7 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Ou
       if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
         ++i;
       endRow();
-      CheckedStep(Progress, Out.Rows, i, n);
+      CheckedStep(Progress, Out.Rows(), i, n);
     } else {
       field += c;
       if (!c.isSpace())
@@ -629,9 +647,9 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextColumns& Ou
 }
 
 // Splits a fixed-length text at the widths of its declared columns.
-void SplitFixed(const QString& Text, const TTextOptions& O, TTextColumns& Out, TReadProgress* Progress)
+void SplitFixed(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
-  std::vector<QString> row;
+  std::vector<QVariant> row;
   qsizetype at = 0;
   const qsizetype n = Text.size();
   while (at < n) {
@@ -644,11 +662,12 @@ void SplitFixed(const QString& Text, const TTextOptions& O, TTextColumns& Out, T
       continue;
     qsizetype from = 0;
     for (const TTextColumn& c : O.Columns) {
-      row.push_back(from < line.size() ? line.mid(from, c.Width).trimmed().toString() : QString());
+      const QStringView v = from < line.size() ? line.mid(from, c.Width).trimmed() : QStringView();
+      row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
       from += c.Width;
     }
     Out.AddRow(row);
-    CheckedStep(Progress, Out.Rows, at, n);
+    CheckedStep(Progress, Out.Rows(), at, n);
   }
 }
 
@@ -657,7 +676,8 @@ void SplitFixed(const QString& Text, const TTextOptions& O, TTextColumns& Out, T
 void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
-  TTextColumns table;
+  TTextRows table;
+  table.TakeHeader = O.ColNameHeader;
   bool damaged = false;
   {
     // The file's bytes and their text go as soon as the fields are read: a
@@ -673,33 +693,33 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
     else
       damaged = SplitDelimited(text, O, table, Progress);
   }
-  auto& columns = table.Columns;
-  const int rows = table.Rows;
+  TRecordStore& records = table.Records;
+  const int rows = table.Rows();
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
   QStringList names;
-  int first = 0;
-  for (size_t c = 0; c < columns.size(); ++c) {
+  for (size_t c = 0; c < table.Columns; ++c) {
     QString name = c < O.Columns.size() ? O.Columns[c].Name : QString();
-    if (name.isEmpty() && O.ColNameHeader && rows > 0)
-      name = columns[c][0].toString().trimmed();
+    if (name.isEmpty() && c < table.Header.size())
+      name = table.Header[c].toString().trimmed();
     names.append(MakeUniqueName(name, int(c), names));
   }
-  if (O.ColNameHeader && rows > 0)
-    first = 1;
-  for (size_t c = 0; c < columns.size(); ++c) {
-    auto& col = columns[c];
-    if (first)
-      col.erase(col.begin());
+  for (size_t c = 0; c < table.Columns; ++c) {
+    // The cells of the column; a row without one reads as empty.
+    const auto each = [&](auto&& F) {
+      for (int r = 0; r < rows; ++r)
+        if (QVariant* v = records.Find(r, int(c)); v && !F(*v))
+          break;
+    };
     TDataField f;
     f.Name = names[int(c)];
     if (c < O.Columns.size() && O.Columns[c].Typed)
-      f.DataType = ConvertDeclaredColumn(col, O.Columns[c], O.DecimalSymbol);
+      f.DataType = ConvertDeclaredCells(each, O.Columns[c], O.DecimalSymbol);
     else
-      f.DataType = InferColumn(col, O.DecimalSymbol);
+      f.DataType = InferCells(each, O.DecimalSymbol);
     Out.Fields.append(f);
   }
-  Out.AdoptColumns(std::move(columns));
+  Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
   Out.First();
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -126,7 +127,16 @@ TChooseDataDlg::TChooseDataDlg(TChooseDataRequest& Request, QWidget* Parent)
   // Filters need the filter dialog; without it there is nothing to offer.
   BtnFilter->setEnabled(bool(ChooseDataHooks().Filter));
 
-  connect(liTabellen, &QListWidget::itemClicked, this, [this] { RunCommand([&] { TableClicked(); }); });
+  // A table is shown as soon as it is selected, by the mouse or the arrow
+  // keys; a click on the table shown shows it anew when a filter or a sort
+  // order would go.
+  connect(liTabellen, &QListWidget::itemSelectionChanged, this,
+          [this] { RunCommand([&] { TableClicked(); }); });
+  connect(liTabellen, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+    if (FOpen && Item->text() == R.Table && R.Criteria.isEmpty() && R.Where.isEmpty() && R.SortColumn == 0)
+      return;
+    RunCommand([&] { TableClicked(); });
+  });
   connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int c) { RunCommand([&] { HeadingClicked(c); }); });
   connect(grid, &QWidget::customContextMenuRequested, this,
@@ -157,6 +167,8 @@ void TChooseDataDlg::Activate()
   platform::WaitCursor wait;
   if (R.SingleTable)
     laInfotext->setText(GetLangText(QStringLiteral("IDS_DATENABFRAGE")));
+  // Filling the list chooses no table: the stored one is shown below.
+  const QSignalBlocker quiet(liTabellen);
   liTabellen->clear();
   const QStringList tables = R.SingleTable ? QStringList{R.Table} : R.Source->Tables();
   for (const QString& t : tables) {
@@ -200,8 +212,9 @@ void TChooseDataDlg::RunQuery()
   if (R.DataSet->RecordCount() > 0)
     grid->setCurrentIndex(Model->index(0, 0));
   laInfotext->clear();
+  // Active while there is a condition: criteria of empty rows filter nothing.
   BtnFilter->setText(
-    GetLangText(R.Criteria.isEmpty() ? QStringLiteral("IDS_FILTER") : QStringLiteral("IDS_FILTERACTIVE")));
+    GetLangText(R.Where.isEmpty() ? QStringLiteral("IDS_FILTER") : QStringLiteral("IDS_FILTERACTIVE")));
   ShowSortMark();
 }
 
@@ -230,7 +243,7 @@ void TChooseDataDlg::ShowSortMark()
 void TChooseDataDlg::TableClicked()
 {
   QListWidgetItem* item = liTabellen->currentItem();
-  if (liTabellen->count() == 0 || !item)
+  if (liTabellen->count() == 0 || !item || !item->isSelected())
     return;
   R.Table = item->text();
   R.Where.clear();

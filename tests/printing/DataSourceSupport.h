@@ -56,6 +56,29 @@ inline QByteArray ReadFile(const QString& Path)
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// An environment variable set for the object's lifetime.
+class EnvScope
+{
+public:
+  EnvScope(const char* Name, const QString& Value)
+    : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
+  {
+    qputenv(Name, QFile::encodeName(Value));
+  }
+  ~EnvScope()
+  {
+    if (FHad)
+      qputenv(FName, FOld);
+    else
+      qunsetenv(FName);
+  }
+
+private:
+  const char* FName;
+  bool FHad;
+  QByteArray FOld;
+};
+
 // Runs a python3 script (the fixture writers of other programs); its
 // output, or the error text when it failed.
 inline bool RunPython(const QString& Script, const QStringList& Args, QString* Output = nullptr)

@@ -2,9 +2,12 @@
 #include "common/FakeServices.h"
 #include "common/SpecialFiles.h"
 
+#include "DialogDriver.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "printing/FilterFelder.h"
 #include "printing/SourceConnection.h"
+#include "printing/ui/CatchFilterDlg.h"
 #include "printing/ui/ChooseDataDlg.h"
 #include "printing/ui/DataLinkDlg.h"
 #include "printing/ui/DataSetModel.h"
@@ -27,6 +30,7 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 
 namespace printing_data_source_dialogs_test_cases {
@@ -70,29 +74,6 @@ protected:
   FakeServices Fakes;
   QTemporaryDir Dir;
   QLocale Saved;
-};
-
-// An environment variable set for the object's lifetime.
-class EnvScope
-{
-public:
-  EnvScope(const char* Name, const QString& Value)
-    : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
-  {
-    qputenv(Name, QFile::encodeName(Value));
-  }
-  ~EnvScope()
-  {
-    if (FHad)
-      qputenv(FName, FOld);
-    else
-      qunsetenv(FName);
-  }
-
-private:
-  const char* FName;
-  bool FHad;
-  QByteArray FOld;
 };
 
 // The chooser with the file dialogs answered by the test.
@@ -391,19 +372,25 @@ protected:
     WriteFile(Csv, QStringLiteral("Name,Ort,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n").toUtf8());
     WriteFile(Path(QStringLiteral("schema.ini")), "[kunden.csv]\nCharacterSet=65001\nDecimalSymbol=.\n");
   }
+  // What the catcher hands the dialog: the open source and the records.
+  void Request(std::unique_ptr<TSourceConnection> S)
+  {
+    Source = std::move(S);
+    R.Source = Source.get();
+    R.DataSet = &Data;
+  }
   QString Csv;
+  std::unique_ptr<TSourceConnection> Source;
+  TDataSet Data;
+  TChooseDataRequest R;
 };
 
 TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
 {
-  auto Source = OpenSourceConnection(dskText, Csv, QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
   R.SingleTable = true;
   R.Table = QStringLiteral("kunden#csv");
   R.ColFormats = {0, 0, 3};
-  R.DataSet = &Data;
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -432,12 +419,8 @@ TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
 
 TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
 {
-  auto Source = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
-                                     QString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
-  R.DataSet = &Data;
+  Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
+                               nullptr));
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -490,11 +473,7 @@ TEST_F(ChooseDataDialog, TheOnlyTableOfADatabaseIsShownAtOnce)
   TSqlLink Link;
   Link.Driver = QStringLiteral("QSQLITE");
   Link.Database = File;
-  auto Source = OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr);
-  TDataSet Data;
-  TChooseDataRequest R;
-  R.Source = Source.get();
-  R.DataSet = &Data;
+  Request(OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr));
   TChooseDataDlg D(R);
   D.show();
   QApplication::processEvents();
@@ -509,6 +488,88 @@ TEST_F(ChooseDataDialog, TheOnlyTableOfADatabaseIsShownAtOnce)
   Grab(D, QStringLiteral("ChooseDataDlg_onetable_de"));
   D.BtnOKClick();
   EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// The table list follows the keys: the arrow keys show the table they
+// move to, so OK takes the table highlighted; a click shows a table too,
+// and a click on the table shown shows it anew, without its filter.
+TEST_F(ChooseDataDialog, TheTableMovedToWithTheKeysIsShownAndTaken)
+{
+  Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
+                               nullptr));
+  TChooseDataDlg D(R);
+  ShowActive(D);
+  ASSERT_EQ(D.liTabellen->count(), 4);
+  const auto ClickTable = [&](int Row) {
+    QTest::mouseClick(D.liTabellen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      D.liTabellen->visualItemRect(D.liTabellen->item(Row)).center());
+  };
+  ClickTable(0);
+  EXPECT_EQ(R.Table, QStringLiteral("Table1"));
+  EXPECT_EQ(Data.Fields.value(0).Name, QStringLiteral("A"));
+  QTest::keyClick(D.liTabellen, Qt::Key_Down);
+  EXPECT_EQ(R.Table, QStringLiteral("Table2"));
+  EXPECT_EQ(Data.Fields.value(0).Name, QStringLiteral("column1"));
+  EXPECT_EQ(D.Model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("column1"));
+  QTest::keyClick(D.liTabellen, Qt::Key_Down);
+  EXPECT_EQ(R.Table, QStringLiteral("Table3"));
+  EXPECT_EQ(Data.Fields.value(0).Name, QStringLiteral("a"));
+  QTest::keyClick(D.liTabellen, Qt::Key_Up);
+  EXPECT_EQ(R.Table, QStringLiteral("Table2"));
+  R.Criteria = QStringLiteral("stored");
+  ClickTable(1);
+  EXPECT_EQ(R.Table, QStringLiteral("Table2"));
+  EXPECT_TRUE(R.Criteria.isEmpty());
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_EQ(R.Table, QStringLiteral("Table2"));
+  EXPECT_EQ(Data.Fields.value(0).Name, QStringLiteral("column1"));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// "Filter (aktiv)" stands while a condition filters the records: not after
+// OK in the filter dialog with no row filled, nor after "Alle anzeigen".
+TEST_F(ChooseDataDialog, TheFilterButtonSaysActiveOnlyWhileACondition)
+{
+  RegisterFilterModel();
+  const TChooseDataHooks Hooks = ChooseDataHooks();
+  ChooseDataHooks().Filter = &ExecuteCatchFilterDlg;
+  struct Restore
+  {
+    TChooseDataHooks H;
+    ~Restore()
+    {
+      ChooseDataHooks() = H;
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{Hooks};
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
+  R.SingleTable = true;
+  R.Table = QStringLiteral("kunden#csv");
+  R.Criteria = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|A") + QString(21, u'|'));
+  R.Where = QStringLiteral("[Name] like \"A%\"");
+  TChooseDataDlg D(R);
+  ShowActive(D);
+  EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter (aktiv)"));
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Abel"}));
+  const auto Filter = [&](const char* Button, const QString& Criteria) {
+    WhenModal<TCatchFilterDlg>([=](TCatchFilterDlg& F) {
+      F.SetCriteriaText(Criteria);
+      QTest::mouseClick(F.findChild<QPushButton*>(QLatin1String(Button)), Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnFilter, Qt::LeftButton);
+  };
+  Filter("BtnOK", MakeCriteriaText(true, QString(23, u'|')));
+  EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter"));
+  EXPECT_TRUE(R.Where.isEmpty());
+  EXPECT_EQ(Data.RecordCount(), 3);
+  Filter("BtnOK", MakeCriteriaText(true, QStringLiteral("Ort|gleich|köln") + QString(21, u'|')));
+  EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter (aktiv)"));
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Meier"}));
+  Filter("BtnLeeren", QString());
+  EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter"));
+  EXPECT_EQ(Data.RecordCount(), 3);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 

@@ -148,17 +148,19 @@ TEST_F(FileSources, SchemaSectionsAsOptions)
 {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const SchemaCase Cases[] = {
-    {nullptr, true, u',', u'"', u',', 1252},
-    {"ColNameHeader=False", false, u',', u'"', u',', 1252},
-    {"ColNameHeader=true\r\nFormat=TabDelimited", true, u'\t', u'"', u',', 1252},
-    {"Format=CSVDelimited\r\nDecimalSymbol=.", true, u',', u'"', u'.', 1252},
-    {"Format=Delimited(;)\r\nTextdelimiter=", true, u';', 0, u',', 1252},
-    {"Format=Delimited()", true, u' ', u'"', u',', 1252},
-    {"format=delimited(|)\r\nTextDelimiter='", true, u'|', u'\'', u',', 1252},
+    // Code page 0 is the system's.
+    {nullptr, true, u',', u'"', u',', 0},
+    {"ColNameHeader=False", false, u',', u'"', u',', 0},
+    {"ColNameHeader=true\r\nFormat=TabDelimited", true, u'\t', u'"', u',', 0},
+    {"Format=CSVDelimited\r\nDecimalSymbol=.", true, u',', u'"', u'.', 0},
+    {"Format=Delimited(;)\r\nTextdelimiter=", true, u';', 0, u',', 0},
+    {"Format=Delimited()", true, u' ', u'"', u',', 0},
+    {"format=delimited(|)\r\nTextDelimiter='", true, u'|', u'\'', u',', 0},
     {"TextDelimiter=none\r\nCharacterSet=OEM", true, u',', 0, u',', 850},
     {"CharacterSet=65001", true, u',', u'"', u',', 65001},
     {"CharacterSet=1250", true, u',', u'"', u',', 1250},
-    {"CharacterSet=Klingonisch", true, u',', u'"', u',', 1252},
+    {"CharacterSet=ansi", true, u',', u'"', u',', 0},
+    {"CharacterSet=Klingonisch", true, u',', u'"', u',', 0},
   };
   for (const SchemaCase& K : Cases) {
     SCOPED_TRACE(K.Section ? K.Section : "(none)");
@@ -224,6 +226,53 @@ TEST_F(FileSources, QuotedFieldsSpanLinesAndBlankLinesCarryNoRecord)
   ReadText("a,a,,x\n1,2,3,4\n", O, D);
   EXPECT_EQ(D.Fields[1].Name, QStringLiteral("a1"));
   EXPECT_EQ(D.Fields[2].Name, QStringLiteral("F3"));
+}
+
+struct SystemCodePageCase
+{
+  const char* Lang;
+  int CodePage;
+  const char* Text; // a header and one record
+};
+
+// A file without a section, or one whose section says "ANSI", is read in
+// the system's code page (the first of LC_ALL, LC_CTYPE and LANG that is
+// set), the one documents are saved in; UTF-8 is still UTF-8.
+TEST_F(FileSources, AnsiTextIsReadInTheSystemsCodePage)
+{
+  const SystemCodePageCase Cases[] = {
+    {"ru_RU.UTF-8", 1251, "Фамилия,Город\r\nИванов,Москва\r\n"},
+    {"pl_PL.UTF-8", 1250, "Nazwisko,Miasto\r\nŻółć,Łódź\r\n"},
+    {"el_GR.UTF-8", 1253, "Επώνυμο,Πόλη\r\nΠαπαδόπουλος,Αθήνα\r\n"},
+    {"de_DE.UTF-8", 1252, "Name,Ort\r\nMüller,Köln\r\n"},
+    {"C", 1252, "Name,Ort\r\nMüller,Köln\r\n"},
+  };
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString());
+  const QString File = Path(QStringLiteral("a.csv")), Schema = Path(QStringLiteral("schema.ini"));
+  const auto Read = [&] {
+    const TDataSet D = Open(dskText, File);
+    return QStringList{D.Fields.value(0).Name + u',' + D.Fields.value(1).Name,
+                       ColumnTexts(D, 0).value(0) + u',' + ColumnTexts(D, 1).value(0)};
+  };
+  for (const SystemCodePageCase& K : Cases) {
+    SCOPED_TRACE(K.Lang);
+    const EnvScope Lang("LANG", QString::fromLatin1(K.Lang));
+    const QString Text = QString::fromUtf8(K.Text);
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    WriteFile(File, UnicodeToAnsi(Text, K.CodePage));
+    QFile::remove(Schema);
+    EXPECT_EQ(Read(), Lines) << "without schema.ini";
+    WriteFile(Schema, "[a.csv]\r\nCharacterSet=ANSI\r\n");
+    EXPECT_EQ(Read(), Lines) << "ANSI";
+    // The same text as UTF-8: named so in the section, or with a byte-order
+    // mark.
+    WriteFile(File, Text.toUtf8());
+    WriteFile(Schema, "[a.csv]\r\nCharacterSet=65001\r\n");
+    EXPECT_EQ(Read(), Lines) << "65001";
+    WriteFile(File, "\xEF\xBB\xBF" + Text.toUtf8());
+    QFile::remove(Schema);
+    EXPECT_EQ(Read(), Lines) << "byte-order mark";
+  }
 }
 
 TEST_F(FileSources, TooManyColumnsAreRefused)
@@ -402,11 +451,21 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
   // 255 fields of no bytes in records of one.
   const QByteArray EmptyFields =
     DBase3File(std::vector<std::pair<char, int>>(255, {'C', 0}), 1, 20000, [](int) { return " "; });
-  // A header of 255 columns, then lines of one letter.
-  QByteArray ShortLines;
+  // A header of 255 columns, then lines of one letter; the same lines
+  // before one of 255 fields.
+  QByteArray WideHeader;
   for (int c = 0; c < 255; ++c)
-    ShortLines += (c ? "," : "") + QByteArray("c") + QByteArray::number(c);
-  ShortLines += '\n' + QByteArray("x\n").repeated(100000);
+    WideHeader += (c ? "," : "") + QByteArray("c") + QByteArray::number(c);
+  const QByteArray ShortLines = WideHeader + '\n' + QByteArray("x\n").repeated(200000);
+  const QByteArray WideLast = QByteArray("x\n").repeated(200000) + WideHeader + '\n';
+  WriteFile(Path(QStringLiteral("kurz.csv")), ShortLines);
+  TTextOptions NoHeader;
+  NoHeader.ColNameHeader = false;
+  // Each short line holds its one cell; the others read as empty.
+  const auto ShortRowsRead = [](const TDataSet& D, int Records) {
+    return D.RecordCount() == Records && D.FieldCount() == 255 && D.Cell(0, 0).toString() == "x" &&
+           D.Cell(199999, 0).toString() == "x" && !D.Cell(0, 1).isValid() && !D.Cell(199999, 254).isValid();
+  };
 
   auto Refused = [](const std::function<void(TDataSet&)>& Read) {
     TDataSet D;
@@ -433,10 +492,28 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
      [&] { return Refused([&](TDataSet& D) { ReadDbf(OverlappingBlocks, Memo, D); }); }},
     {"fields of no bytes", 16 * 1024,
      [&] { return Refused([&](TDataSet& D) { ReadDbf(EmptyFields, QByteArray(), D); }); }},
-    // Four empty cells a character are allowed (32 bytes each): 200 KB of
-    // lines may fill 26 MB.
-    {"255 columns over lines of one letter", 40 * 1024,
-     [&] { return Refused([&](TDataSet& D) { ReadText(ShortLines, TTextOptions(), D); }); }},
+    // A short line costs its own cells (some 70 bytes for the letter), not
+    // a cell for every column (255 x 32 bytes).
+    {"255 columns over lines of one letter", 32 * 1024,
+     [&] {
+       TDataSet D;
+       ReadText(ShortLines, TTextOptions(), D);
+       return ShortRowsRead(D, 200000);
+     }},
+    // Sorted, the records are copied: a copy costs what the rows hold too.
+    {"255 columns over lines of one letter, sorted", 48 * 1024,
+     [&] {
+       auto C = OpenSourceConnection(dskText, Path(QStringLiteral("kurz.csv")), QString(), nullptr);
+       TDataSet D;
+       C->Run(TQuerySpec{C->Tables().value(0), QString(), -1}, D, nullptr);
+       return ShortRowsRead(D, 200000);
+     }},
+    {"lines of one letter before one of 255 fields", 32 * 1024,
+     [&] {
+       TDataSet D;
+       ReadText(WideLast, NoHeader, D);
+       return ShortRowsRead(D, 200001) && D.Cell(200000, 254).toString() == "c254";
+     }},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -458,6 +535,46 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
     ReadText("a,b,c,d,e,f,g,h\n" + QByteArray("x\n").repeated(1000), TTextOptions(), D);
     EXPECT_EQ(D.RecordCount(), 1000);
     EXPECT_EQ(D.FieldCount(), 8);
+  }
+  // Files as exporters write them, a few characters a line under a wide
+  // header: an address list of 30 KB (40 fields, lines that leave out their
+  // empty fields at the end) and 150 KB of one number a line under 30
+  // fields.
+  {
+    QByteArray Header = "Name";
+    for (int c = 1; c < 40; ++c)
+      Header += ";Feld" + QByteArray::number(c);
+    QByteArray List = Header + "\r\n";
+    for (int r = 0; r < 5000; ++r)
+      List += QByteArray::number(r % 1000).rightJustified(3, '0') + (r % 2 ? ";K\n" : "\n");
+    ASSERT_LT(List.size(), 31 * 1024);
+    TTextOptions O;
+    O.Delimiter = u';';
+    TDataSet D;
+    ReadText(List, O, D);
+    ASSERT_EQ(D.RecordCount(), 5000);
+    ASSERT_EQ(D.FieldCount(), 40);
+    EXPECT_EQ(D.Fields[39].Name, QStringLiteral("Feld39"));
+    EXPECT_EQ(D.Cell(4999, 0).toString(), QStringLiteral("999"));
+    EXPECT_EQ(D.Cell(4999, 1).toString(), QStringLiteral("K"));
+    EXPECT_FALSE(D.Cell(4998, 1).isValid());
+    EXPECT_FALSE(D.Cell(4999, 39).isValid());
+  }
+  {
+    QByteArray Numbers = "N1";
+    for (int c = 2; c <= 30; ++c)
+      Numbers += ",N" + QByteArray::number(c);
+    Numbers += '\n';
+    for (int r = 0; r < 30000; ++r)
+      Numbers += QByteArray::number(1000 + r % 9000) + '\n';
+    ASSERT_LT(Numbers.size(), 151 * 1024);
+    TDataSet D;
+    ReadText(Numbers, TTextOptions(), D);
+    ASSERT_EQ(D.RecordCount(), 30000);
+    ASSERT_EQ(D.FieldCount(), 30);
+    EXPECT_EQ(D.Fields[0].DataType, TFieldType::Integer);
+    EXPECT_EQ(D.Cell(29999, 0).toLongLong(), 1000 + 29999 % 9000);
+    EXPECT_FALSE(D.Cell(29999, 29).isValid());
   }
   {
     QByteArray Million;
@@ -798,6 +915,11 @@ TEST_F(FileSources, LongReadsCanBeCancelled)
   // Without a cancel the same text reads whole.
   ReadText(Text, TTextOptions(), D);
   EXPECT_EQ(D.RecordCount(), 20000);
+  // A short list (its header line included) is read before the display is
+  // asked at all.
+  CancelAtOnce Unasked;
+  EXPECT_NO_THROW(ReadText("Nr\n1\n2\n", TTextOptions(), D, &Unasked));
+  EXPECT_EQ(Unasked.Asked, 0);
   QByteArray Memo;
   EXPECT_THROW(ReadDbf(DBase4File(Memo), Memo, D, &Cancel), EAbort);
 }

@@ -209,7 +209,8 @@ const std::vector<FilterSqlCase>& FilterSqlCases()
 }
 
 // Runs every case through a source's query and compares the ids.
-void RunFilterCases(TSourceConnection& C, const QString& Table)
+void RunFilterCases(TSourceConnection& C, const QString& Table,
+                    const std::vector<FilterSqlCase>& Cases = FilterSqlCases())
 {
   const QLocale Saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -224,7 +225,7 @@ void RunFilterCases(TSourceConnection& C, const QString& Table)
   } restore{Saved};
   RegisterFilterModel();
   const QList<TDataField> Fields = C.TableFields(Table);
-  for (const FilterSqlCase& K : FilterSqlCases()) {
+  for (const FilterSqlCase& K : Cases) {
     TFilterRows Rows;
     FillFilterFelder(Rows.Felder, Fields);
     for (size_t r = 0; r < K.Rows.size(); ++r) {
@@ -615,6 +616,89 @@ TEST_F(SqliteSource, FilterModelConditionsSelectTheExpectedRowsOfATextFile)
   EXPECT_EQ(F[4].DataType, TFieldType::Date);
   EXPECT_EQ(F[5].DataType, TFieldType::DateTime);
   RunFilterCases(*C, QStringLiteral("f#csv"));
+}
+
+// Text in the filters of file sources compares as the user's language
+// orders it and without regard to case, for every letter: equality, order,
+// "beginnt mit" and "enthält". A database keeps its own rules.
+TEST_F(SqliteSource, FileSourcesFilterTextsAsTheUsersLanguage)
+{
+  const QString Csv = Dir.filePath(QStringLiteral("n.csv"));
+  WriteFile(Csv, QStringLiteral("id;name\n1;Schmidt\n2;schmidt\n3;Äpfel\n4;Zürich\n").toUtf8());
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")), "[n.csv]\nCharacterSet=65001\nFormat=Delimited(;)\n");
+  const std::vector<FilterSqlCase> Cases = {
+    {{{"name", "gleich", "schmidt"}}, true, {1, 2}},
+    {{{"name", "gleich", "SCHMIDT"}}, true, {1, 2}},
+    {{{"name", "gleich", "äPFEL"}}, true, {3}},
+    {{{"name", "nicht gleich", "Schmidt"}}, true, {3, 4}},
+    {{{"name", "kleiner", "B"}}, true, {3}},
+    {{{"name", "kleiner gleich", "schmidt"}}, true, {1, 2, 3}},
+    {{{"name", "größer", "S"}}, true, {1, 2, 4}},
+    {{{"name", "größer gleich", "zürich"}}, true, {4}},
+    {{{"name", "kleiner", "ZÜRICH"}}, true, {1, 2, 3}},
+    {{{"name", "beginnt mit", "ä"}}, true, {3}},
+    {{{"name", "beginnt mit", "SCH"}}, true, {1, 2}},
+    {{{"name", "enthält", "ÜR"}}, true, {4}},
+    {{{"name", "enthält", "MiD"}}, true, {1, 2}},
+    {{{"name", "beginnt nicht mit", "s"}}, true, {3, 4}},
+    {{{"name", "enthält nicht", "Ä"}}, true, {1, 2, 4}},
+  };
+  auto C = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  RunFilterCases(*C, QStringLiteral("n#csv"), Cases);
+
+  // The same records in an SQLite database compare as the database does.
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("namen"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE namen (id INTEGER, name VARCHAR(20))")));
+    ASSERT_TRUE(q.exec(QStringLiteral(
+      "INSERT INTO namen VALUES (1, 'Schmidt'), (2, 'schmidt'), (3, 'Äpfel'), (4, 'Zürich')")));
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("namen"));
+  auto Server = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  RunFilterCases(*Server, QStringLiteral("namen"),
+                 {{{{"name", "gleich", "schmidt"}}, true, {2}}, {{{"name", "kleiner", "B"}}, true, {}}});
+}
+
+// All values of one read together are held to a number of characters:
+// here lowered to show that the read stops there with the user's message.
+TEST_F(SqliteSource, TheTextOfOneReadIsLimited)
+{
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("viel"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE viel (n INTEGER, text TEXT)")));
+    for (int i = 0; i < 30; ++i)
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO viel VALUES (%1, hex(zeroblob(500)))").arg(i)));
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("viel"));
+  const qint64 Limit = MaxSourceTextChars();
+  struct Restore
+  {
+    qint64 L;
+    ~Restore() { SetMaxSourceTextChars(L); }
+  } restore{Limit};
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  TDataSet D;
+  // 30 values of 1,000 characters.
+  SetMaxSourceTextChars(30000);
+  C->Run(TQuerySpec{QStringLiteral("viel"), QString(), 0}, D, nullptr);
+  EXPECT_EQ(D.RecordCount(), 30);
+  SetMaxSourceTextChars(29999);
+  try {
+    C->Run(TQuerySpec{QStringLiteral("viel"), QString(), 0}, D, nullptr);
+    ADD_FAILURE() << "read";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  }
 }
 
 // --- PostgreSQL server started for the tests ------------------------------------------------
