@@ -150,6 +150,8 @@ public:
   bool ReadHeader();
   // False when the body is malformed.
   bool ReadBody();
+  // The n designs after the design count.
+  bool ReadDesigns(int32_t n);
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
   // The texts of the window's document that the code page cannot hold,
