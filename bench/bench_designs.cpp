@@ -78,8 +78,9 @@ void BM_OpenDesigns(benchmark::State& State)
     State.ResumeTiming();
   }
   State.counters["designs"] = Count;
-  State.counters["us_per_design"] = benchmark::Counter(
-    double(Count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per design, shown with its unit ("15.6us").
+  State.counters["per_design"] = benchmark::Counter(
+    double(Count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Master.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
