@@ -1,7 +1,9 @@
 // Opening a document of many empty designs in the label edition's main
-// window, as File > Open does: 1,000 against 9,000 designs. The time per
-// design should stay the same (loading linear in the designs). The window
-// is closed after each open, untimed.
+// window, as File > Open does: 1,000 against 9,000 designs, named as the
+// program names new designs ("Design 1", "Design 2", ...) or without
+// captions (63 KB for 9,000). The time per design should stay the same
+// (loading linear in the designs). The window is closed after each open,
+// untimed.
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/StreamHelp.h"
@@ -30,9 +32,8 @@ TEditionSettings LabelEdition()
   return s;
 }
 
-// A 3 x 8 sheet and Count designs without figures, named as the program
-// names new designs ("Design 1", "Design 2", ...).
-void WriteDesigns(const QString& Path, int Count)
+// A 3 x 8 sheet and Count designs without figures, named or not.
+void WriteDesigns(const QString& Path, int Count, bool Named)
 {
   TMemoryStream S;
   TEtikettFiler F(nullptr, &S);
@@ -43,7 +44,7 @@ void WriteDesigns(const QString& Path, int Count)
   F.WriteLongint(Count);
   for (int I = 0; I < Count; ++I) {
     F.WriteByte(dsDesign);
-    F.WriteString(QStringLiteral("Design %1").arg(I + 1));
+    F.WriteString(Named ? QStringLiteral("Design %1").arg(I + 1) : QString());
     F.WriteByte(0);
   }
   QFile Out(Path);
@@ -54,9 +55,10 @@ void WriteDesigns(const QString& Path, int Count)
 void BM_OpenDesigns(benchmark::State& State)
 {
   const int Count = int(State.range(0));
+  const bool Named = State.range(1) != 0;
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("Designs.lzq"));
-  WriteDesigns(Path, Count);
+  WriteDesigns(Path, Count, Named);
   TMasterSetup Setup;
   Setup.Edition = LabelEdition();
   SetProductRootKey(Setup.Edition.ProductRootKey);
@@ -77,14 +79,20 @@ void BM_OpenDesigns(benchmark::State& State)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     State.ResumeTiming();
   }
-  State.counters["designs"] = Count;
   // Seconds per design, shown with its unit ("15.6us").
   State.counters["per_design"] = benchmark::Counter(
     double(Count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Master.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_OpenDesigns)->Arg(1000)->Arg(9000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDesigns)
+  ->ArgNames({"designs", "named"})
+  ->Args({1000, 1})
+  ->Args({9000, 1})
+  ->Args({1000, 0})
+  ->Args({9000, 0})
+  ->Unit(benchmark::kMillisecond)
+  ->UseRealTime();
 
 } // namespace
 
