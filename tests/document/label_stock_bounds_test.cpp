@@ -42,6 +42,21 @@ struct Stock
   bool Old = false; // the old layout: 2-byte Integers, 1-byte lengths, no page
 };
 
+// The default stock with Change made to it.
+template <class F>
+Stock With(F Change)
+{
+  Stock S;
+  Change(S);
+  return S;
+}
+
+struct Sheet
+{
+  const char* What;
+  Stock S;
+};
+
 // A document of the stock and one empty design, byte by byte.
 QByteArray Document(const Stock& S)
 {
@@ -143,16 +158,7 @@ protected:
 TEST_F(LabelStockBounds, SheetsNoPrinterTakesAreDamage)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto With = [](auto Change) {
-    Stock S;
-    Change(S);
-    return S;
-  };
-  const struct
-  {
-    const char* What;
-    Stock S;
-  } Lies[] = {
+  const Sheet Lies[] = {
     {"40,000 x 40,000 labels", With([](Stock& S) { S.AnzahlX = S.AnzahlY = 40000; })},
     {"65,536 x 65,536 labels, whose product wraps to 0",
      With([](Stock& S) { S.AnzahlX = S.AnzahlY = 65536; })},
@@ -190,16 +196,7 @@ TEST_F(LabelStockBounds, SheetsNoPrinterTakesAreDamage)
 // The edges of what a sheet may be load as they are.
 TEST_F(LabelStockBounds, HonestExtremesLoad)
 {
-  auto With = [](auto Change) {
-    Stock S;
-    Change(S);
-    return S;
-  };
-  const struct
-  {
-    const char* What;
-    Stock S;
-  } Sheets[] = {
+  const Sheet Sheets[] = {
     {"3 x 8 on A4", Stock()},
     {"1,024 labels, 32 x 32", With([](Stock& S) { S.AnzahlX = S.AnzahlY = 32, S.Breite = 6, S.Hoehe = 9; })},
     {"1,024 labels in one row", With([](Stock& S) { S.AnzahlX = 1024, S.AnzahlY = 1, S.Breite = 0.2f; })},
