@@ -17,6 +17,8 @@ namespace {
 // 1000-pixel printer rendering at most); larger counts mean damaged data.
 constexpr int32_t MaxColorCount = 65536;
 
+float FiniteOrZero(float Value) { return std::isfinite(Value) ? Value : 0.0f; }
+
 // One white pixel, shared (a copy detaches only when it is written to).
 QImage EmptyBitmap()
 {
@@ -155,10 +157,12 @@ void TFillData::LoadFromStream(QIODevice& Stream)
   case fkGradient:
     FTyp = static_cast<TGradienttyp>(StreamReadInt(Stream) & 0xFF);
     FPalette.LoadFromStream(Stream);
-    FAbstandX = StreamReadSingle(Stream);
-    FAbstandY = StreamReadSingle(Stream);
-    FWinkel = StreamReadSingle(Stream);
-    FRandabstand = StreamReadSingle(Stream);
+    // Kept as written, but a value that is no number reads as a new fill's
+    // 0: the painters turn these into pixels.
+    FAbstandX = FiniteOrZero(StreamReadSingle(Stream));
+    FAbstandY = FiniteOrZero(StreamReadSingle(Stream));
+    FWinkel = FiniteOrZero(StreamReadSingle(Stream));
+    FRandabstand = FiniteOrZero(StreamReadSingle(Stream));
     if (version > 100) {
       const int32_t n = StreamReadInt(Stream);
       if (n < 0 || n > MaxColorCount)

@@ -243,6 +243,23 @@ bool TEtikettFiler::ReadBody()
   // Every design takes some bytes: a count beyond them is damage.
   if (n > 0 && qint64(n) > BytesLeft() / MinDesignBytes)
     return false;
+  W.BeginLoadingDesigns();
+  bool Read = false;
+  try {
+    Read = ReadDesigns(n);
+    if (Read)
+      W.SetActiveDesign(0);
+  } catch (...) {
+    W.EndLoadingDesigns();
+    throw;
+  }
+  W.EndLoadingDesigns();
+  return Read;
+}
+
+bool TEtikettFiler::ReadDesigns(int32_t n)
+{
+  TDocumentWindow& W = Window();
   ElementCount = 0;
   // The loading counter is shown at most every few milliseconds (and once
   // more at the end): formatting its caption per figure cost more than the
@@ -285,6 +302,5 @@ bool TEtikettFiler::ReadBody()
     D.UndoList.Clear();
   }
   ShowCount(true);
-  W.SetActiveDesign(0);
   return true;
 }

@@ -70,4 +70,10 @@ public:
   virtual void SetActiveDesign(int Index) = 0;
   // The loading panel's caption, shown at once.
   virtual void SetLoadingCaption(const QString& Caption) = 0;
+  // Around reading the designs of a file: the window may show the designs
+  // added, named and made current in between once, at the end, instead of
+  // after each of them (a document may hold thousands). The end comes also
+  // when reading fails.
+  virtual void BeginLoadingDesigns() {}
+  virtual void EndLoadingDesigns() {}
 };

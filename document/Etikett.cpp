@@ -11,7 +11,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using platform::Region;
@@ -199,6 +201,22 @@ bool TEtikett::IsEqual(const TEtikett& Other) const
          RandOben == Other.RandOben && AbstandX == Other.AbstandX && AbstandY == Other.AbstandY &&
          AnzahlX == Other.AnzahlX && AnzahlY == Other.AnzahlY && SeitenBreite == Other.SeitenBreite &&
          SeitenHoehe == Other.SeitenHoehe && Bezeichnung == Other.Bezeichnung && Vorlage == Other.Vorlage;
+}
+
+bool TEtikett::IsPossibleSheet() const
+{
+  auto Side = [](float V) { return std::isfinite(V) && V > 0 && V <= MaxLength; };
+  auto Length = [](float V) { return std::isfinite(V) && std::fabs(V) <= MaxLength; };
+  return AnzahlX >= 1 && AnzahlY >= 1 && int64_t(AnzahlX) * AnzahlY <= MaxPositions && Side(Breite) &&
+         Side(Hoehe) && Side(SeitenBreite) && Side(SeitenHoehe) && Length(RandLinks) && Length(RandOben) &&
+         Length(AbstandX) && Length(AbstandY) && Length(Eckradius);
+}
+
+int TEtikett::Positions() const
+{
+  if (AnzahlX <= 0 || AnzahlY <= 0)
+    return 0;
+  return int(std::min<int64_t>(int64_t(AnzahlX) * AnzahlY, MaxPositions));
 }
 
 void TEtikett::SetDefaults()
@@ -551,6 +569,8 @@ void TEtikett::ReadFromFiler(TEtikettFiler& Filer)
     SeitenBreite = Filer.ReadSingle();
     SeitenHoehe = Filer.ReadSingle();
   }
+  if (!IsPossibleSheet())
+    Filer.Damaged();
   VorlageChanged();
 }
 
@@ -593,6 +613,7 @@ bool TEtikett::SetRegistryText(const QString& Text)
       SetBezeichnung(Items[12]);
       SetVorlage(Items[13]);
       VorlageChanged();
+      Ok = IsPossibleSheet();
     }
   }
   if (!Ok)
@@ -681,8 +702,8 @@ std::vector<TRect> TEtikett::BogenEtikettRects(const TCustomScaler& Scaler) cons
   auto Step = [](float P, float Size, float Gap) {
     return static_cast<float>(static_cast<long double>(P) + (static_cast<long double>(Size) + Gap));
   };
-  // A damaged file may claim any count; no real sheet comes near the cap.
-  constexpr size_t MaxLabels = 10000;
+  // Never more labels than a sheet holds, however the counts were set.
+  const size_t MaxLabels = size_t(Positions());
   std::vector<TRect> Rects;
   float RowPos = RandOben;
   for (int Row = 0; Row < AnzahlY && Rects.size() < MaxLabels; ++Row) {

@@ -80,6 +80,19 @@ public:
   void Assign(const TEtikett &Source);
   bool IsEqual(const TEtikett &Other) const;
 
+  // What a sheet that a printer takes can hold: columns and rows at least 1
+  // and at most MaxPositions labels in all (the start mask's length); label
+  // and page sides above 0 and margins, gaps and the corner radius finite,
+  // each within MaxLength mm. A stock beyond them is damaged wherever it
+  // comes from: every window, wizard and print loop would draw or count by
+  // it.
+  static constexpr int MaxPositions = 1024;
+  static constexpr float MaxLength = 5000;
+  bool IsPossibleSheet() const;
+  // Columns times rows without overflow: 0 for a sheet without labels,
+  // never above MaxPositions.
+  int Positions() const;
+
   void SaveToFiler(TEtikettFiler &Filer) const;
   void WriteData(TEtikettFiler &Filer) const;
   void ReadFromFiler(TEtikettFiler &Filer);

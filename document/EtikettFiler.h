@@ -153,6 +153,8 @@ public:
   // Tells the user once when pictures just read were left undecoded for the
   // document's budget (they stay in the document).
   void ReportWithheldPictures(bool Report);
+  // The n designs after the design count.
+  bool ReadDesigns(int32_t n);
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
   // The texts of the window's document that the code page cannot hold,

@@ -14,6 +14,7 @@
 #include "printing/RSCatcher.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 std::function<bool(const QString&)> TDocumentSession::ReadOnlyMediumTest;
@@ -156,24 +157,27 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
   if (Index < 0 || Index >= DesignCount())
     return;
   FDesigns[size_t(Index)].Caption = Caption;
-  if (FView)
+  if (FView && !FLoadingDesigns)
     FView->DesignListChanged();
 }
 
 TEinzelEtikett& TDocumentSession::AddDesign()
 {
-  // A design's name is given once, in the language of the moment.
-  const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
-  auto taken = [&](const QString& Caption) {
-    return std::any_of(FDesigns.begin(), FDesigns.end(),
-                       [&](const TDesignTab& T) { return T.Caption == Caption; });
-  };
-  int n = 1;
-  while (taken(base + QStringLiteral(" %1").arg(n)))
-    ++n;
-  FDesigns.push_back({base + QStringLiteral(" %1").arg(n), std::make_unique<TEinzelEtikett>(this, this)});
+  QString caption;
+  if (!FLoadingDesigns) {
+    // A design's name is given once, in the language of the moment.
+    const QString base = GetLangText(QStringLiteral("IDS_CHILDMSG1"));
+    QSet<QString> taken;
+    for (const TDesignTab& t : FDesigns)
+      taken.insert(t.Caption);
+    int n = 1;
+    while (taken.contains(base + QStringLiteral(" %1").arg(n)))
+      ++n;
+    caption = base + QStringLiteral(" %1").arg(n);
+  }
+  FDesigns.push_back({caption, std::make_unique<TEinzelEtikett>(this, this)});
   TEinzelEtikett& added = *FDesigns.back().Design;
-  if (FView)
+  if (FView && !FLoadingDesigns)
     FView->DesignListChanged();
   return added;
 }
@@ -238,8 +242,19 @@ void TDocumentSession::SetActiveDesign(int Index)
     FActiveDesign->DeselectAll();
   FActiveDesign = next;
   FActiveIndex = Index;
-  if (FView)
+  if (FView && !FLoadingDesigns)
     FView->ActiveDesignChanged();
+}
+
+void TDocumentSession::EndLoadingDesigns()
+{
+  if (!FLoadingDesigns)
+    return;
+  FLoadingDesigns = false;
+  if (FView) {
+    FView->DesignListChanged();
+    FView->ActiveDesignChanged();
+  }
 }
 
 void TDocumentSession::SetLoadingCaption(const QString& Caption)

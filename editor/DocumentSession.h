@@ -132,6 +132,10 @@ public:
   void AddDesignTab() override;
   void SetActiveDesign(int Index) override;
   void SetLoadingCaption(const QString& Caption) override;
+  // While a file's designs are read the view hears of them once, at the
+  // end; added designs get no caption of their own (the file names them).
+  void BeginLoadingDesigns() override { FLoadingDesigns = true; }
+  void EndLoadingDesigns() override;
 
   // TDocumentContext
   TScaleCanvas& GetScaler() override;
@@ -203,4 +207,5 @@ private:
   std::vector<TDesignTab> FDesigns;
   TEinzelEtikett* FActiveDesign = nullptr;
   int FActiveIndex = -1;
+  bool FLoadingDesigns = false;
 };

@@ -67,7 +67,7 @@ TEtikettPrinter::TEtikettPrinter(TPrintChild* AChild)
   LabelCount = 0;
   SelectedOnly = false;
   Total = 0;
-  Pattern = QString(std::max(0, Etikett->AnzahlX * Etikett->AnzahlY), QLatin1Char('1'));
+  Pattern = QString(Etikett->Positions(), QLatin1Char('1'));
 }
 
 TEtikettPrinter::~TEtikettPrinter()
@@ -153,13 +153,13 @@ void TEtikettPrinter::SetPosition(int Pos)
 
 int TEtikettPrinter::NextPosition()
 {
-  return NextMaskPosition(Position, SheetNo, Etikett->AnzahlX * Etikett->AnzahlY, Pattern, FWrapped);
+  return NextMaskPosition(Position, SheetNo, Etikett->Positions(), Pattern, FWrapped);
 }
 
 int TEtikettPrinter::CountFreePositions() const
 {
   // A first sheet with every position used counts as a fresh sheet.
-  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  const int n = Etikett->Positions();
   return std::max(0, n) - UsedPositions(Pattern, n);
 }
 
@@ -369,7 +369,7 @@ void TEtikettPrinter::Print()
   try {
     if (Child->DataSetOpen() && Child->DataSet())
       PrintDataRecords();
-    else if (Etikett->AnzahlX * Etikett->AnzahlY == 1)
+    else if (Etikett->Positions() == 1)
       PrintSingleLabels();
     else
       PrintSheets();
@@ -462,7 +462,7 @@ bool TEtikettPrinter::RunSelectionDialog()
   else
     LabelCount = A.LabelCount;
   // A mask shorter than the sheet leaves the rest free.
-  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  const int n = Etikett->Positions();
   Pattern = A.Pattern.left(n).leftJustified(n, QLatin1Char('1'));
   KeepTogether = A.KeepTogether;
   return true;
@@ -514,7 +514,7 @@ void TEtikettPrinter::PrintSheets()
 void TEtikettPrinter::RunFillMode()
 {
   const int D = int(Designs.size());
-  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  const int n = Etikett->Positions();
   SheetNo = 1;
   Position = 0;
   if (CountIsSheets && KeepTogether) {
@@ -672,7 +672,7 @@ void TEtikettPrinter::PrintDataRecords()
     platform::ShowMessage(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER8")));
     return;
   }
-  const int n = std::max(1, Etikett->AnzahlX * Etikett->AnzahlY);
+  const int n = std::max(1, Etikett->Positions());
   TDatasetDruckAnswers A;
   A.Etikett = Etikett;
   for (const TPrintDesign& P : Designs)

@@ -87,9 +87,10 @@ void PaintPositionPreview(TScaleCanvas& Canvas, TEtikett& Sheet, const QString& 
   Canvas.Rectangle(0, 0, Sheet.SeitenBreite, Sheet.SeitenHoehe);
 
   const bool Square = Sheet.Breite == Sheet.Hoehe && Canvas.ScaleX == Canvas.ScaleY;
+  const int n = Sheet.Positions();
   int i = 1;
-  for (int r = 0; r < Sheet.AnzahlY; ++r)
-    for (int c = 0; c < Sheet.AnzahlX; ++c, ++i) {
+  for (int r = 0; r < Sheet.AnzahlY && i <= n; ++r)
+    for (int c = 0; c < Sheet.AnzahlX && i <= n; ++c, ++i) {
       TRect R = LabelRect(Canvas, Sheet, c, r);
       if (Square) {
         R.Right = R.Left + Canvas.MMToPixels(Sheet.Breite);
@@ -117,9 +118,10 @@ void PaintPositionPreview(TScaleCanvas& Canvas, TEtikett& Sheet, const QString& 
 
 int PositionPreviewHit(const TCustomScaler& Scaler, const TEtikett& Sheet, int X, int Y)
 {
+  const int n = Sheet.Positions();
   int i = 1;
-  for (int r = 0; r < Sheet.AnzahlY; ++r)
-    for (int c = 0; c < Sheet.AnzahlX; ++c, ++i) {
+  for (int r = 0; r < Sheet.AnzahlY && i <= n; ++r)
+    for (int c = 0; c < Sheet.AnzahlX && i <= n; ++c, ++i) {
       const TRect R = LabelRect(Scaler, Sheet, c, r);
       // Right and bottom edges belong to the next pixel row, as in a
       // window's rectangle.

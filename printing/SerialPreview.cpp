@@ -138,7 +138,7 @@ void TSerialPreviewGenerator::Status()
 void TSerialPreviewGenerator::Run(TPreviewPageFiles& Pages)
 {
   TEtikett& E = *FSheet;
-  const int n = std::max(1, E.AnzahlX * E.AnzahlY);
+  const int n = std::max(1, E.Positions());
   const int Columns = std::max(1, E.AnzahlX);
   const int Copies = std::max(1, Answers.Copies);
   const TSerialRecords Range = SerialRecordRange(Answers, FRecords.RecordCount(), n);

@@ -33,8 +33,7 @@ void TSheetPreviewGenerator::Status()
 bool TSheetPreviewGenerator::NextLabel(TPreviewPageFiles& Pages, int LastSheet)
 {
   bool Wrapped = false;
-  FPosition =
-    NextMaskPosition(FPosition, FSheetNo, FSheet->AnzahlX * FSheet->AnzahlY, Answers.Pattern, Wrapped);
+  FPosition = NextMaskPosition(FPosition, FSheetNo, FSheet->Positions(), Answers.Pattern, Wrapped);
   if (!Wrapped)
     return true;
   ++FSheetNo;
@@ -94,7 +93,7 @@ void TSheetPreviewGenerator::DrawLabel(int Index)
 void TSheetPreviewGenerator::RunFillMode(TPreviewPageFiles& Pages)
 {
   const int D = int(FDesigns.size());
-  const int n = FSheet->AnzahlX * FSheet->AnzahlY;
+  const int n = FSheet->Positions();
   FSheetNo = 1;
   FPosition = 0;
   const TSheetPrintAnswers& A = Answers;

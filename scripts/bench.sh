@@ -135,4 +135,13 @@ for run in ("BM_SerialToPdf", "BM_SerialToDroppingPrinter"):
     if small and large:
         ratio = large / small
         print(f"{run}: 100,000 records take {ratio:.1f} times 10,000 (goal 10)  {'ok' if ratio <= 10 else 'MISSED'}")
+# Opening a document stays linear in its designs: nine times the designs,
+# at most nine times the time.
+for named in ("1", "0"):
+    small = median.get(f"BM_OpenDesigns/designs:1000/named:{named}")
+    large = median.get(f"BM_OpenDesigns/designs:9000/named:{named}")
+    if small and large:
+        ratio = large / small
+        kind = "named" if named == "1" else "unnamed"
+        print(f"BM_OpenDesigns ({kind}): 9,000 designs take {ratio:.1f} times 1,000 (goal 9)  {'ok' if ratio <= 9 else 'MISSED'}")
 EOF

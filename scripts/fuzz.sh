@@ -2,6 +2,7 @@
 # Builds one fuzz target with clang's libFuzzer and the address and
 # undefined-behaviour sanitizers, and runs it for the given number of seconds.
 #   scripts/fuzz.sh TARGET [SECONDS]   (default 60 s)
+#   scripts/fuzz.sh --replay TARGET... (each seed once, no fuzzing)
 #   scripts/fuzz.sh --list             (the targets)
 # TARGET is a source tests/fuzz/fuzz_*.cpp without its extension. Every
 # target is built in the one folder build-fuzz/san (FUZZ_DIR replaces
@@ -20,9 +21,18 @@ if [[ "${1:-}" == --list ]]; then
   for f in "$here"/tests/fuzz/fuzz_*.cpp; do basename "$f" .cpp; done
   exit 0
 fi
+replay=0
+if [[ "${1:-}" == --replay ]]; then
+  replay=1
+  shift
+fi
 target="${1:?usage: scripts/fuzz.sh TARGET [SECONDS]; scripts/fuzz.sh --list names the targets}"
 seconds="${2:-60}"
-[[ -f "$here/tests/fuzz/$target.cpp" ]] || { echo "No fuzz target $target (scripts/fuzz.sh --list)" >&2; exit 2; }
+targets=("$target")
+[[ $replay == 1 ]] && targets=("$@")
+for t in "${targets[@]}"; do
+  [[ -f "$here/tests/fuzz/$t.cpp" ]] || { echo "No fuzz target $t (scripts/fuzz.sh --list)" >&2; exit 2; }
+done
 # Paths below the checkout count relative in ccache, as in test.sh.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 out="${FUZZ_DIR:-$here/build-fuzz}"
@@ -35,7 +45,12 @@ if [[ ! -f "$build/build.ninja" ]]; then
     -DQUIRA_FUZZ=ON -DQUIRA_UNITY_BUILD="${QUIRA_UNITY_BUILD:-OFF}" \
     -DCMAKE_CXX_FLAGS="$san -fsanitize=fuzzer-no-link" -DCMAKE_EXE_LINKER_FLAGS="$san"
 fi
-cmake --build "$build" --target "$target"
+cmake --build "$build" --target "${targets[@]}"
+if [[ $replay == 1 ]]; then
+  # The seeds of each target once, under the sanitizers.
+  pattern="$(printf '^%s_replay$|' "${targets[@]}")"
+  exec ctest --test-dir "$build" -R "${pattern%|}" --output-on-failure
+fi
 
 corpus="$out/corpus-$target"
 mkdir -p "$corpus"

@@ -211,7 +211,11 @@ TZRTTabSet::TZRTTabSet(QWidget* Parent) : QWidget(Parent), FTabs(this)
 
 TZRTTabSet::~TZRTTabSet() = default;
 
-void TZRTTabSet::TabsChanged() { update(); }
+void TZRTTabSet::TabsChanged()
+{
+  FTextWidthsValid = false;
+  update();
+}
 
 void TZRTTabSet::FireClick()
 {
@@ -289,6 +293,7 @@ void TZRTTabSet::changeEvent(QEvent* Event)
 {
   QWidget::changeEvent(Event);
   if (Event->type() == QEvent::FontChange || Event->type() == QEvent::PaletteChange) {
+    FTextWidthsValid = false;
     BuildEdges();
     update();
   }
@@ -336,15 +341,18 @@ void TZRTTabSet::BuildEdges()
 
 std::vector<int> TZRTTabSet::TabWidths()
 {
-  std::vector<int> W;
-  W.reserve(FTabs.Count());
-  const QFontMetrics FM = fontMetrics();
-  for (int I = 0; I < FTabs.Count(); ++I) {
-    int Width = FM.horizontalAdvance(QStringLiteral("  ") + FTabs.Strings(I));
-    if (FStyle == tsOwnerDraw && OnMeasureTab)
-      OnMeasureTab(this, I, Width);
-    W.push_back(Width);
+  if (!FTextWidthsValid || int(FTextWidths.size()) != FTabs.Count()) {
+    FTextWidths.clear();
+    FTextWidths.reserve(FTabs.Count());
+    const QFontMetrics FM = fontMetrics();
+    for (int I = 0; I < FTabs.Count(); ++I)
+      FTextWidths.push_back(FM.horizontalAdvance(QStringLiteral("  ") + FTabs.Strings(I)));
+    FTextWidthsValid = true;
   }
+  std::vector<int> W = FTextWidths;
+  if (FStyle == tsOwnerDraw && OnMeasureTab)
+    for (int I = 0; I < FTabs.Count(); ++I)
+      OnMeasureTab(this, I, W[size_t(I)]);
   return W;
 }
 

@@ -149,6 +149,8 @@ protected:
   void changeEvent(QEvent* Event) override;
 
 private:
+  // Each tab's width; the captions' text widths are measured once after
+  // every change of the tabs or the font (a document may have thousands).
   std::vector<int> TabWidths();
   int RightLimit() const { return width() - EndMargin; }
   int ScrolledLimit() const;
@@ -166,4 +168,6 @@ private:
   QImage FEdges[4];
   TScroller* FScroller;
   bool FReveal = false;
+  std::vector<int> FTextWidths;
+  bool FTextWidthsValid = false;
 };

@@ -517,7 +517,7 @@ void TChild::SetButtonEnabling()
   if (Etikett().MehrfachDesign)
     cmdEtiPlus->setEnabled(true);
   else
-    cmdEtiPlus->setEnabled(tabs < Etikett().AnzahlX * Etikett().AnzahlY);
+    cmdEtiPlus->setEnabled(tabs < Etikett().Positions());
   cmdEtiMinus->setEnabled(tabs > 1);
 }
 
@@ -622,12 +622,12 @@ void TChild::LayoutDesignBar()
   bool tabsShown = true;
   if (Etikett().MehrfachDesign) {
     cmdEtiPlus->setEnabled(true);
-  } else if (Etikett().AnzahlX * Etikett().AnzahlY == 1) {
+  } else if (Etikett().Positions() == 1) {
     tabsShown = false;
     Panel2->setFixedHeight(std::max(DesignBarHeight, style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     BuildZoomBar();
   } else {
-    cmdEtiPlus->setEnabled(DesignCount() < Etikett().AnzahlX * Etikett().AnzahlY);
+    cmdEtiPlus->setEnabled(DesignCount() < Etikett().Positions());
   }
   EtiTab->setVisible(tabsShown);
   Shape1->setVisible(tabsShown);
@@ -902,7 +902,7 @@ void TChild::PaintGrid(TScaleCanvas& Scaler)
   SaveCanvasStack().Save(&c);
   float w = 0, h = 0;
   FSession->LabelSizeMM(w, h);
-  const int nx = int(w / 5), ny = int(h / 5);
+  const int nx = Trunc(w / 5), ny = Trunc(h / 5);
   c.GetPen().Color = GridColor;
   c.GetPen().Style = platform::PenStyle::Solid;
   c.GetPen().Width = 1;
@@ -938,8 +938,10 @@ TPrinterMargins ComputePrinterMargins(const TEtikett& E, double StripLeft, doubl
   TPrinterMargins m;
   m.Left = StripLeft - E.RandLinks;
   m.Top = StripTop - E.RandOben;
-  m.Right = PageWidth - StripRight - (E.AnzahlX * E.Breite + E.RandLinks + (E.AnzahlX - 1) * E.AbstandX);
-  m.Bottom = PageHeight - StripBottom - (E.AnzahlY * E.Hoehe + E.RandOben + (E.AnzahlY - 1) * E.AbstandY);
+  // In double: the counts times the sizes must not wrap round.
+  const double Columns = E.AnzahlX, Rows = E.AnzahlY;
+  m.Right = PageWidth - StripRight - (Columns * E.Breite + E.RandLinks + (Columns - 1) * E.AbstandX);
+  m.Bottom = PageHeight - StripBottom - (Rows * E.Hoehe + E.RandOben + (Rows - 1) * E.AbstandY);
   if (E.Quer) {
     const TPrinterMargins p = m;
     m.Left = -p.Bottom;

@@ -178,7 +178,7 @@ void TChild::UpdateCommands()
   set("mnuKopieren", s > 0);
   set("mnuEinfuegen", canPaste);
   set("mnuAllesAuswaehlen", n > 0);
-  const bool rename = e.AnzahlX * e.AnzahlY > 1 || e.MehrfachDesign;
+  const bool rename = e.Positions() > 1 || e.MehrfachDesign;
   visible("mnuEtikettUmbenennen", rename);
   set("mnuEtikettUmbenennen", rename);
   set("mnuGruppieren", s > 1);
@@ -204,7 +204,7 @@ void TChild::UpdateCommands()
   set("mnuFormatAusrichtung", d->KindCount(fkText) + d->KindCount(fkFieldText) + d->KindCount(fkRTFText) > 0);
   set("mnuFormatFeld", s == 1 && dynamic_cast<TFieldText*>(d->GetSelected(0)));
   set("mnuFormatEigenschaften", d->CanEditProperties());
-  const bool single = e.AnzahlX * e.AnzahlY == 1;
+  const bool single = e.Positions() == 1;
   set("cmdDruckerrand", single);
   set("mnuAnsichtDruckrand", single);
   d->UpdateToolbar();
@@ -402,7 +402,7 @@ void TChild::ChangeLabelType()
   chosen.Assign(Etikett());
   if (!LabelTypeChooser(Etikett(), chosen))
     return;
-  if (chosen.AnzahlX * chosen.AnzahlY < DesignCount() && !Etikett().MehrfachDesign) {
+  if (chosen.Positions() < DesignCount() && !Etikett().MehrfachDesign) {
     platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG3")), QString(),
                                     platform::MsgType::Warning, platform::mbOK);
     return;

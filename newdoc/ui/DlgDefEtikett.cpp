@@ -58,9 +58,18 @@ protected:
   }
 };
 
+// A value out of its range gets the range message when it is left and when
+// OK is pressed, and the dialog stays: no stock beyond a sheet comes of it.
+void CheckRangeOnClose(TZRTValidateEdit* Edit)
+{
+  Edit->Validate.Include(veOnOwnerCloseQuery);
+  Edit->InvalidAction.Include(vaOutOfRangeException);
+}
+
 TZRTFloatEdit* MmEdit(QWidget* Parent, const char* Name, const char* Hint, int X, int Y)
 {
   auto* e = new TZRTFloatEdit(Parent);
+  CheckRangeOnClose(e);
   e->setObjectName(QLatin1String(Name));
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;
@@ -74,6 +83,7 @@ TZRTFloatEdit* MmEdit(QWidget* Parent, const char* Name, const char* Hint, int X
 TZRTIntegerEdit* CountEdit(QWidget* Parent, const char* Name, const char* Hint, int X, int Y)
 {
   auto* e = new TZRTIntegerEdit(Parent);
+  CheckRangeOnClose(e);
   e->setObjectName(QLatin1String(Name));
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;

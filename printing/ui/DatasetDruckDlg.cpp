@@ -182,7 +182,7 @@ TDatasetDruckDlg::TDatasetDruckDlg(QWidget* Parent)
   Loaded();
 
   // What the form does when it is made.
-  Pattern = FreePositions(Etikett->AnzahlX * Etikett->AnzahlY);
+  Pattern = FreePositions(Etikett->Positions());
   FPrinterPage = std::make_unique<TPrinterPage>(*this, *cbDrucker, *cbUseScanlines, *lblDruckpositionHorz,
                                                 *lblDruckpositionVert);
   UpdateOffsetLabels();
@@ -207,8 +207,8 @@ void TDatasetDruckDlg::SetEtikett(const TEtikett& Sheet)
 {
   Etikett->Assign(Sheet);
   FitPreview();
-  Pattern = FreePositions(Etikett->AnzahlX * Etikett->AnzahlY);
-  if (Etikett->AnzahlX * Etikett->AnzahlY == 1)
+  Pattern = FreePositions(Etikett->Positions());
+  if (Etikett->Positions() == 1)
     Pages &= uint8_t(~pgPositionen);
   UpdatePageTo();
 }
@@ -274,8 +274,8 @@ void TDatasetDruckDlg::SetRecordCount(int Count)
 
 void TDatasetDruckDlg::UpdatePageTo()
 {
-  const int Last = SerialLastPage(FRecordCount, std::clamp(GetCopies(), 1, 1000),
-                                  Etikett->AnzahlX * Etikett->AnzahlY, Pattern);
+  const int Last =
+    SerialLastPage(FRecordCount, std::clamp(GetCopies(), 1, 1000), Etikett->Positions(), Pattern);
   if (!FPageToTyped) {
     SetPageTo(Last);
     return;
@@ -375,14 +375,14 @@ void TDatasetDruckDlg::cbUseScanlinesClick() { UseScanlines = cbUseScanlines->is
 
 void TDatasetDruckDlg::BtnKeinsFehltClick()
 {
-  Pattern = FreePositions(Etikett->AnzahlX * Etikett->AnzahlY);
+  Pattern = FreePositions(Etikett->Positions());
   pbPreview->update();
   UpdatePageTo();
 }
 
 void TDatasetDruckDlg::BtnAlleFehlenClick()
 {
-  Pattern = QString(std::max(0, Etikett->AnzahlX * Etikett->AnzahlY), QLatin1Char('0'));
+  Pattern = QString(Etikett->Positions(), QLatin1Char('0'));
   pbPreview->update();
   UpdatePageTo();
 }

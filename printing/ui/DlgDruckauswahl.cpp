@@ -294,7 +294,7 @@ void TDlgDruckauswahl::BtnDruckvorschauClick()
   G.Answers.LabelCount = edNrLabel->GetValue();
   G.Answers.SheetCount = edNrBoegen->GetValue();
   G.Answers.KeepTogether = cbZusammenhalten->isChecked();
-  const int n = Etikett->AnzahlX * Etikett->AnzahlY;
+  const int n = Etikett->Positions();
   G.Answers.Pattern = Pattern.left(n).leftJustified(n, QLatin1Char('1'));
   FPreviewing = true;
   struct Done

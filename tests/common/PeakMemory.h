@@ -72,4 +72,28 @@ template <class F>
   std::_Exit(Code);
 }
 
+// Body in the child of a death test, under a limit of LimitMb MiB of
+// address space beyond what the child maps already and of Seconds of time
+// (the alarm ends the child): exits 0 when Body returned true, 1 when it
+// returned false, 2 when an allocation failed.
+//
+//   EXPECT_EXIT(ExitWithinLimits([&] { return Refused(Lie); }, 1024, 60),
+//               testing::ExitedWithCode(0), "");
+template <class F>
+[[noreturn]] void ExitWithinLimits(F&& Body, long LimitMb, unsigned Seconds)
+{
+  const rlim_t Room = (rlim_t(StatusKb("VmSize")) << 10) + (rlim_t(LimitMb) << 20);
+  const rlimit Limit{Room, Room};
+  ::setrlimit(RLIMIT_AS, &Limit);
+  ::alarm(Seconds);
+  int Code = 0;
+  try {
+    Code = Body() ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    Code = 2;
+  }
+  std::fflush(stderr);
+  std::_Exit(Code);
+}
+
 } // namespace peak_memory

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -185,6 +188,35 @@ TEST(FillRecord, DamagedRecordsRaise)
   TMemoryStream s(rec);
   s.seek(0);
   EXPECT_THROW(f.LoadFromStream(s), Exception);
+}
+
+// The gradient's offsets, angle and margin reach the painters' pixel
+// arithmetic: one that is no number reads as 0, as a new fill has it, and
+// the others stay as written. Finite values, even beyond what the painters
+// use, stay too, so records write back as they were read.
+TEST(FillRecord, GradientValuesThatAreNoNumberReadAsZero)
+{
+  const float NaN = std::numeric_limits<float>::quiet_NaN();
+  const float Inf = std::numeric_limits<float>::infinity();
+  const float Written[] = {0.25f, -0.5f, 90.0f, 0.125f};
+  for (int At = 0; At < 4; ++At)
+    for (float Bad : {NaN, Inf, -Inf, -NaN, 1e30f}) {
+      SCOPED_TRACE(testing::Message() << "value " << At << " is " << Bad);
+      QByteArray rec = GradientRecord101;
+      std::memcpy(rec.data() + 32 + 4 * At, &Bad, 4);
+      TFillData f;
+      TMemoryStream s(rec);
+      s.seek(0);
+      f.LoadFromStream(s);
+      EXPECT_EQ(s.pos(), 52);
+      float Expected[4];
+      std::copy(std::begin(Written), std::end(Written), Expected);
+      Expected[At] = std::isfinite(Bad) ? Bad : 0.0f;
+      EXPECT_EQ(f.AbstandX(), Expected[0]);
+      EXPECT_EQ(f.AbstandY(), Expected[1]);
+      EXPECT_EQ(f.Winkel(), Expected[2]);
+      EXPECT_EQ(f.Randabstand(), Expected[3]);
+    }
 }
 
 TEST(FillRecord, DamagedBytesNeverCrash)

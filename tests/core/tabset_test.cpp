@@ -78,6 +78,43 @@ TEST(ZRTTabSet, SelectingRevealsTheTab)
   EXPECT_EQ(T.Bar.Scroller()->Max(), 8);
 }
 
+// A standard tab is as wide as two blanks and its caption in the bar's
+// font, also after captions and the font changed (the widths are kept
+// between layouts).
+TEST(ZRTTabSet, StandardWidthsFollowCaptionsAndFont)
+{
+  TLocalizerEnv Env;
+  TZRTTabSet Bar;
+  Bar.resize(3000, 25);
+  Bar.Tabs().Add("A");
+  Bar.Tabs().Add("B");
+  auto Widths = [&] {
+    Bar.DoLayout();
+    std::vector<int> W;
+    for (const TTabPlace& P : Bar.VisiblePlaces())
+      W.push_back(P.Width);
+    return W;
+  };
+  auto Expected = [&](const QStringList& Captions) {
+    std::vector<int> W;
+    for (const QString& C : Captions)
+      W.push_back(Bar.fontMetrics().horizontalAdvance("  " + C));
+    return W;
+  };
+  EXPECT_EQ(Widths(), Expected({"A", "B"}));
+  Bar.Tabs().Put(1, "Rückseite mit langem Namen");
+  EXPECT_EQ(Widths(), Expected({"A", "Rückseite mit langem Namen"}));
+  Bar.Tabs().Insert(0, "Vorn");
+  Bar.Tabs().Delete(1);
+  EXPECT_EQ(Widths(), Expected({"Vorn", "Rückseite mit langem Namen"}));
+  QFont F = Bar.font();
+  F.setPointSize(F.pointSize() * 2);
+  Bar.setFont(F);
+  EXPECT_EQ(Widths(), Expected({"Vorn", "Rückseite mit langem Namen"}));
+  Bar.SetTabs({"X", "YY", "ZZZ"});
+  EXPECT_EQ(Widths(), Expected({"X", "YY", "ZZZ"}));
+}
+
 TEST(ZRTTabSet, TabListKeepsTheSelection)
 {
   TabBar T(4);

@@ -30,7 +30,14 @@ public:
       B.append(char((bits >> (8 * i)) & 0xFF));
     return *this;
   }
+  RecordBytes& RawSingle(float V)
+  {
+    uint32_t bits;
+    std::memcpy(&bits, &V, 4);
+    return Raw32(bits);
+  }
   RecordBytes& Boolean(bool V) { return Byte(0).Byte(V ? 1 : 0); }
+  RecordBytes& Single(float V) { return Byte(4).RawSingle(V); }
   RecordBytes& Integer(int32_t V) { return Byte(2).Raw32(uint32_t(V)); }
   RecordBytes& OldInteger(int16_t V)
   {
@@ -40,6 +47,8 @@ public:
   RecordBytes& Double(double V) { return Byte(5).RawDouble(V); }
   // 8-bit text with its 4-byte length.
   RecordBytes& String(const QByteArray& S) { return Byte(6).Raw32(uint32_t(S.size())).Append(S); }
+  // The old layout's text: one length byte.
+  RecordBytes& OldString(const QByteArray& S) { return Byte(6).Byte(uint8_t(S.size())).Append(S); }
   // The base record: centre, size, two reserved values, angle.
   RecordBytes& Base(double CX, double CY, double W, double H, double R1, double R2, double A)
   {

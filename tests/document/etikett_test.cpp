@@ -435,10 +435,11 @@ TEST(Etikett, LabelPositionsPortraitAndLandscape)
   EXPECT_EQ(R[2].Left, 1392); // 7.21 + 2 * 66
   EXPECT_EQ(R[2].Right, 2027);
 
-  // A damaged count does not run away.
+  // Counts set beyond a sheet do not run away: at most the positions of
+  // the start mask.
   G.SetAnzahlX(1000000);
   G.SetAnzahlY(1000000);
-  EXPECT_EQ(G.BogenEtikettRects(S).size(), 10000u);
+  EXPECT_EQ(G.BogenEtikettRects(S).size(), 1024u);
 }
 
 TEST(Etikett, SectionMarkerAndOldFileLayout)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Exception.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Rechteck.h"
@@ -162,6 +163,58 @@ TEST_F(DocumentSession, AsksItsViewForWhatNeedsAWidget)
   ASSERT_TRUE(S.Save(false));
   EXPECT_EQ(view.Log, QStringList({"list", "active", "file", "saved"}));
   S.SetView(nullptr);
+}
+
+// A file of many designs reaches the view as one list and one active
+// design, at the end of loading, also when reading stops half way: a
+// window that laid its tabs out again for each design took minutes for
+// 9,000 of them.
+TEST_F(DocumentSession, LoadingTellsTheViewOfTheDesignsOnce)
+{
+  const QString path = Dir.filePath(QStringLiteral("viele.lzq"));
+  {
+    TDocumentSession S;
+    for (int i = 1; i < 300; ++i)
+      S.AddDesignTab();
+    S.SetDesignCaption(299, QStringLiteral("Letztes"));
+    S.FileName = path;
+    S.FileNamed = true;
+    ASSERT_TRUE(S.Save(false));
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray whole = f.readAll();
+  f.close();
+  const struct
+  {
+    const char* What;
+    QByteArray Bytes;
+    int Designs;
+  } cases[] = {
+    {"whole", whole, 300},
+    // Cut inside the caption of the last design: 299 read, the window is dropped.
+    {"cut short", whole.left(whole.indexOf("Letztes") + 3), 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString file = Dir.filePath(QStringLiteral("lesen.lzq"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.Bytes);
+    out.close();
+    TDocumentSession S;
+    LoggingView view;
+    S.SetView(&view);
+    TEtikettFiler filer(S);
+    try {
+      filer.Load(file);
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(view.Log, QStringList({"list", "active"}));
+    EXPECT_EQ(S.DesignCount(), c.Designs);
+    EXPECT_EQ(S.DesignCaption(1), QStringLiteral("Design 2"));
+    S.SetView(nullptr);
+  }
 }
 
 } // namespace editor_document_session_test_cases

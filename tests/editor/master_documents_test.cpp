@@ -1,6 +1,7 @@
 // Making, opening, dropping and closing documents in the main window.
 #include "EditorEnv.h"
 #include "common/LimitedChild.h"
+#include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 
 #include "core/FileUtils.h"
@@ -200,6 +201,62 @@ TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
   EXPECT_TRUE(env.Fakes.Messages->Shown[0].Text.startsWith(FormatLangText("IDS_CANNOTREADFILE", {bad})))
     << env.Fakes.Messages->Shown[0].Text.toStdString();
   EXPECT_EQ(QFileInfo(bad).size(), QFileInfo(good).size()); // untouched
+}
+
+// A document whose sheet no printer takes is damaged: opening it shows the
+// damaged-file message and leaves no window (each in a child process under
+// limits: a window of such a sheet froze the program or took gigabytes).
+TEST(MasterDocuments, AnImpossibleSheetIsDamage)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto Tagged = [](char Tag, auto Value) {
+    return char(Tag) + QByteArray(reinterpret_cast<const char*>(&Value), 4);
+  };
+  // The new window's sheet is one A4 label: its counts (1, 1, not turned)
+  // and its label's width and height (the page's follow later).
+  const QByteArray Counts = Tagged(2, 1) + Tagged(2, 1) + Tagged(2, 0);
+  const QByteArray Size = Tagged(4, 210.0f) + Tagged(4, 297.0f);
+  const struct
+  {
+    const char* What;
+    QByteArray From, To;
+  } Lies[] = {
+    {"40,000 x 40,000 labels", Counts, Tagged(2, 40000) + Tagged(2, 40000) + Tagged(2, 0)},
+    {"65,536 x 65,536 labels", Counts, Tagged(2, 65536) + Tagged(2, 65536) + Tagged(2, 0)},
+    {"a label 500 km square", Size, Tagged(4, 5e8f) + Tagged(4, 5e8f)},
+  };
+  for (const auto& L : Lies) {
+    SCOPED_TRACE(L.What);
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    TEditorEnv env;
+                    auto m = env.MakeMaster();
+                    const QString good = SaveDocument(*m, env.Settings.Root(), "good.lzq");
+                    QFile f(good);
+                    if (!f.open(QIODevice::ReadOnly))
+                      return false;
+                    QByteArray bytes = f.readAll();
+                    const qsizetype at = bytes.indexOf(L.From);
+                    if (at < 0)
+                      return false;
+                    bytes.replace(at, L.From.size(), L.To);
+                    const QString bad = env.Settings.Root() + "/bad.lzq";
+                    QFile d(bad);
+                    if (!d.open(QIODevice::WriteOnly) || d.write(bytes) != bytes.size())
+                      return false;
+                    d.close();
+                    env.Fakes.Messages->Clear();
+                    TChild* c = m->OpenDocument(bad);
+                    Settle();
+                    const QStringList shown = env.Fakes.Messages->Texts();
+                    std::fprintf(stderr, "window %s, messages: %s\n", c ? "opened" : "none",
+                                 qPrintable(shown.join(" | ")));
+                    return !c && m->ChildCount() == 0 &&
+                           shown == QStringList{FormatLangText("IDS_CANNOTREADFILE", {bad})};
+                  },
+                  2048, 120),
+                testing::ExitedWithCode(0), "");
+  }
 }
 
 // A document window in the work space of a shown, active main window (where

@@ -91,5 +91,40 @@ TEST(DlgDefEtikett, OkShowsEveryFailureAndStaysOpen)
   ResetLocalizer();
 }
 
+// A value beyond its field's range gets the field's range message when OK
+// is pressed, and the dialog stays: the checks of the whole sheet let these
+// through (a gap times no further column, a negative margin), and so the
+// dialog made stocks no sheet holds.
+TEST(DlgDefEtikett, OutOfRangeValuesGetTheRangeMessage)
+{
+  FakeServices fakes;
+  const struct
+  {
+    const char* Name;
+    Sheet S;
+    const char* Field; // the first field out of its range
+  } cases[] = {
+    {"a vertical gap of 1e30 in one row", {1, 1, 50, 20, 0, 0, 0, 1e30}, "edAY"},
+    {"a gap of -1e30 between two columns", {2, 1, 50, 20, 0, 0, -1e30, 0}, "edAX"},
+    {"a left margin of -100", {1, 1, 50, 20, -100, 0, 0, 0}, "edRX"},
+    {"a label 5000 mm high under a top margin of -4800", {1, 1, 50, 5000, 0, -4800, 0, 0}, "edRY"},
+    {"101 columns", {101, 1, 2, 20, 0, 0, 0, 0}, "edNX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDlgDefEtikett d;
+    d.show();
+    Fill(d, c.S);
+    fakes.Messages->Clear();
+    d.cmdOKClick();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.isVisible());
+    QString range;
+    d.findChild<TZRTValidateEdit*>(c.Field)->GetRangeMessage(range);
+    ASSERT_EQ(fakes.Messages->Texts().size(), 1);
+    EXPECT_TRUE(fakes.Messages->Texts()[0].endsWith(range)) << fakes.Messages->Texts()[0].toStdString();
+  }
+}
+
 } // namespace
 } // namespace newdoc_dlg_def_etikett_test_cases
