@@ -73,14 +73,16 @@ template <class F>
 }
 
 // Body in the child of a death test, under a limit of LimitMb MiB of
-// address space beyond what the child maps already and of Seconds of time
-// (the alarm ends the child): exits 0 when Body returned true, 1 when it
-// returned false, 2 when an allocation failed.
+// address space beyond what the child maps already and of Seconds of time:
+// a reader that grows on /dev/zero meets the limit, one that waits on a pipe
+// the alarm, and the case fails instead of taking the test program along.
+// Exits 0 when Body returned true, 1 when false, 2 when an allocation was
+// refused, 3 on another exception; the alarm ends it by its signal.
 //
 //   EXPECT_EXIT(ExitWithinLimits([&] { return Refused(Lie); }, 1024, 60),
 //               testing::ExitedWithCode(0), "");
 template <class F>
-[[noreturn]] void ExitWithinLimits(F&& Body, long LimitMb, unsigned Seconds)
+[[noreturn]] void ExitWithinLimits(F&& Body, long LimitMb = 256, unsigned Seconds = 20)
 {
   const rlim_t Room = (rlim_t(StatusKb("VmSize")) << 10) + (rlim_t(LimitMb) << 20);
   const rlimit Limit{Room, Room};
@@ -91,7 +93,10 @@ template <class F>
     Code = Body() ? 0 : 1;
   } catch (const std::bad_alloc&) {
     Code = 2;
+  } catch (...) {
+    Code = 3;
   }
+  std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(Code);
 }

@@ -2,10 +2,10 @@
 // texts, the block container of the caches) and pictures, when the name is
 // a link to /dev/zero, a pipe or a folder: each reader gives up at once,
 // with the message that it is no file where it has one. Each case runs in
-// a child under a memory and a time limit (LimitedChild.h).
+// a child under a memory and a time limit (PeakMemory.h).
 #include "LocalizerEnv.h"
 
-#include "common/LimitedChild.h"
+#include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 #include "core/ColorList.h"
 #include "core/Exception.h"
@@ -26,7 +26,7 @@
 
 namespace core_special_files_test_cases {
 
-using limited_child::ExitLimited;
+using peak_memory::ExitWithinLimits;
 using special_files::MakeSpecial;
 using special_files::Report;
 using special_files::SpecialCases;
@@ -105,7 +105,7 @@ TEST(SpecialFiles, OwnFilesAndPicturesThatAreNoFileAreLeftUnread)
       ASSERT_TRUE(QDir().mkpath(folder));
       const QString name = folder + '/' + R.Name;
       ASSERT_TRUE(MakeSpecial(S.Kind, name));
-      EXPECT_EXIT(ExitLimited([&] { return R.Refused(name); }), testing::ExitedWithCode(0), "");
+      EXPECT_EXIT(ExitWithinLimits([&] { return R.Refused(name); }), testing::ExitedWithCode(0), "");
     }
 }
 

@@ -1,11 +1,11 @@
 // Documents, their previews and picture figures named by something that is
 // no regular file (a link to /dev/zero, a pipe, a folder): refused with the
 // message that says so, never read without end nor waited on. Each case
-// runs in a child under a memory and a time limit (LimitedChild.h).
+// runs in a child under a memory and a time limit (PeakMemory.h).
 #include "DocFileWindow.h"
 
 #include "common/FakeServices.h"
-#include "common/LimitedChild.h"
+#include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -22,7 +22,7 @@
 
 namespace document_special_files_test_cases {
 
-using limited_child::ExitLimited;
+using peak_memory::ExitWithinLimits;
 using special_files::MakeSpecial;
 using special_files::Report;
 using special_files::SpecialCases;
@@ -82,7 +82,7 @@ TEST(SpecialFiles, DocumentsPreviewsAndPicturesRefuseWhatIsNoFile)
         Dir.filePath(QStringLiteral("%1-%2").arg(R.Reader).arg(int(S.Kind))) + '/' + R.Name;
       ASSERT_TRUE(QDir().mkpath(QFileInfo(Name).absolutePath()));
       ASSERT_TRUE(MakeSpecial(S.Kind, Name));
-      EXPECT_EXIT(ExitLimited([&] { return R.Refused(Name); }), testing::ExitedWithCode(0), "");
+      EXPECT_EXIT(ExitWithinLimits([&] { return R.Refused(Name); }), testing::ExitedWithCode(0), "");
     }
 }
 

@@ -1,6 +1,5 @@
 // Making, opening, dropping and closing documents in the main window.
 #include "EditorEnv.h"
-#include "common/LimitedChild.h"
 #include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 
@@ -319,7 +318,7 @@ TEST(MasterDocuments, AnOpenDocumentComesToTheFrontInsteadOfASecondWindow)
 
 // A name that is no regular file, opened by any road, is named so and
 // opens no window; nothing waits on a pipe or reads /dev/zero without end
-// (each kind in a child with limits, see LimitedChild.h).
+// (each kind in a child with limits, see PeakMemory.h).
 TEST(MasterDocuments, ANameThatIsNoFileIsSaidSoOnEveryRoad)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -328,7 +327,7 @@ TEST(MasterDocuments, ANameThatIsNoFileIsSaidSoOnEveryRoad)
     TEditorEnv env;
     const QString name = env.Settings.Root() + "/Kunde.lzq";
     ASSERT_TRUE(special_files::MakeSpecial(kind.Kind, name));
-    EXPECT_EXIT(limited_child::ExitLimited([&] {
+    EXPECT_EXIT(peak_memory::ExitWithinLimits([&] {
                   auto m = env.MakeMaster();
                   m->RecentFiles->AddFile(name);
                   const QList<std::pair<const char*, std::function<void()>>> roads = {

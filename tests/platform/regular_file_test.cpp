@@ -1,7 +1,7 @@
 // Named files are read only when regular, and no further than they say
 // they reach: each case in a child under a memory and a time limit, so a
 // reader that would grow on /dev/zero or wait on a pipe fails the case.
-#include "common/LimitedChild.h"
+#include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 #include "platform/RegularFile.h"
 
@@ -15,7 +15,7 @@
 namespace platform_regular_file_test_cases {
 
 using namespace platform;
-using limited_child::ExitLimited;
+using peak_memory::ExitWithinLimits;
 using special_files::MakeSpecial;
 using special_files::SpecialCases;
 
@@ -94,14 +94,14 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNoFurtherThanTheySay)
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    EXPECT_EXIT(ExitLimited([&] { return ReadsAs(C.Path, C.MaxBytes, C.E); }), testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(ExitWithinLimits([&] { return ReadsAs(C.Path, C.MaxBytes, C.E); }),
+                testing::ExitedWithCode(0), "");
   }
   for (const auto& S : SpecialCases) {
     SCOPED_TRACE(S.Name);
     const QString path = dir.filePath(QStringLiteral("special%1").arg(int(S.Kind)));
     ASSERT_TRUE(MakeSpecial(S.Kind, path));
-    EXPECT_EXIT(ExitLimited([&] {
+    EXPECT_EXIT(ExitWithinLimits([&] {
                   return ReadsAs(path, 1 << 20, {FileState::NotAFile, ReadResult::NotAFile, ""});
                 }),
                 testing::ExitedWithCode(0), "");

@@ -5,7 +5,7 @@
 // or wait for a writer fails the case instead of the test program.
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
-#include "common/LimitedChild.h"
+#include "common/PeakMemory.h"
 #include "common/SpecialFiles.h"
 
 #include "core/Exception.h"
@@ -19,7 +19,7 @@
 namespace printing_special_source_files_test_cases {
 
 using namespace datasource;
-using limited_child::ExitLimited;
+using peak_memory::ExitWithinLimits;
 using special_files::MakeSpecial;
 using special_files::SpecialCases;
 
@@ -107,7 +107,7 @@ TEST(SpecialSourceFiles, SourcesAndTheirCompanionsThatAreNoFileAreRefused)
       S.Prepare(folder);
       const QString special = folder + '/' + S.Special;
       ASSERT_TRUE(MakeSpecial(K.Kind, special));
-      EXPECT_EXIT(ExitLimited([&] { return Refused([&] { S.Read(folder); }, special); }),
+      EXPECT_EXIT(ExitWithinLimits([&] { return Refused([&] { S.Read(folder); }, special); }),
                   testing::ExitedWithCode(0), "");
     }
 }
