@@ -7,8 +7,12 @@
 #include "core/ui/KeyChar.h"
 #include "core/ui/LocalizerForm.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -228,11 +232,23 @@ void TZRTValidateEdit::focusOutEvent(QFocusEvent* Event)
   // Another window coming up (a message box, a menu) is no leaving of the
   // field; checking then would show the same failure again and again.
   if (Validate.Contains(veOnExit) && Event->reason() != Qt::ActiveWindowFocusReason &&
-      Event->reason() != Qt::PopupFocusReason)
-    RunCommand([&] {
+      Event->reason() != Qt::PopupFocusReason) {
+    const bool Valid = RunCommand([&] {
       QChar Key;
       ValidateInput(Key);
     });
+    // A click that took the focus (on OK, say) showed the message between
+    // its press and its release: the release went to the message, and the
+    // press reaches its button only now. Let that button up again.
+    if (!Valid && Event->reason() == Qt::MouseFocusReason)
+      QTimer::singleShot(0, window(), [Form = QPointer<QWidget>(window())] {
+        if (!Form || QGuiApplication::mouseButtons() != Qt::NoButton)
+          return;
+        for (QAbstractButton* B : Form->findChildren<QAbstractButton*>())
+          if (B->isDown())
+            B->setDown(false);
+      });
+  }
 }
 
 void TZRTValidateEdit::keyPressEvent(QKeyEvent* Event)

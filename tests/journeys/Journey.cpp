@@ -714,6 +714,21 @@ QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitC
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+void XKeys(const QString& Keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), Keys}); }
+
+void XClick(QWidget* W)
+{
+  ASSERT_NE(W, nullptr);
+  const QPoint p = W->mapToGlobal(W->rect().center());
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                      QStringLiteral("click"), QStringLiteral("1")});
+}
+
+WId XKeyboardWindow()
+{
+  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
+}
+
 QImage PdfPage(const QString& Pdf, int Dpi, int Page)
 {
   QTemporaryDir dir;

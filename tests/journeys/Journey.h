@@ -91,6 +91,15 @@ void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = {});
 void Type(const QString& Text);
 // Clicks W, selects all of its text and types Text over it.
 void Retype(QWidget* W, const QString& Text);
+// Input through the X server, as from a real keyboard and mouse (xdotool):
+// it goes where the server sends it, so a keyboard the program left on no
+// window of its own shows, and a click's press and release reach the
+// program together, as a quick click does (the helpers above go to a
+// window of the program straight away, one event after the other).
+void XKeys(const QString& Keys);
+void XClick(QWidget* W);
+// The window the server sends the keys to.
+WId XKeyboardWindow();
 // Opens the menu bar's menu and clicks the items along Path (object names:
 // {"mnuDatei", "mnuSpeichern"}); every menu that opens is checked on the
 // screen.

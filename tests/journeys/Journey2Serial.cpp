@@ -99,24 +99,6 @@ void InsertField(QWidget* Dialog, const QString& Name)
   ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
 }
 
-// Input through the X server, as from a real keyboard and mouse: it goes
-// where the server sends it, so a keyboard the program left on no window
-// of its own shows (keys and clicks of the journey's own helpers go to a
-// window of the program straight away).
-void XKeys(const QString& Keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), Keys}); }
-void XClick(QWidget* W)
-{
-  ASSERT_NE(W, nullptr);
-  const QPoint p = W->mapToGlobal(W->rect().center());
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                      QStringLiteral("click"), QStringLiteral("1")});
-}
-// The window the server sends the keys to.
-WId XKeyboardWindow()
-{
-  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
-}
-
 // Database > open with the text file File: the source chooser, the text
 // file dialog, the data choice; the note that fields can now be inserted
 // is closed with Enter.

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -183,6 +184,19 @@ TEST(Journey6Faults, MessagesAndNothingElse)
         });
       ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == width; }));
       EXPECT_TRUE(dlg->isVisible());
+      // The same by a click on OK: the message comes up between the press
+      // and the release, and the button is up again afterwards.
+      auto* ok = Find<QPushButton>(dlg, QStringLiteral("cmdOK"));
+      ASSERT_NE(ok, nullptr);
+      WithMessage([&] { XClick(ok); },
+                  [](const QString& Text) {
+                    EXPECT_TRUE(Text.endsWith(QStringLiteral("Wert muß zwischen 0,001 und 10,00 liegen")))
+                      << Text.toStdString();
+                  });
+      ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == width; }));
+      Settle();
+      EXPECT_TRUE(dlg->isVisible());
+      EXPECT_FALSE(ok->isDown()) << "OK stays drawn pressed";
       Retype(width, QStringLiteral("2"));
       Key(Qt::Key_Return);
     };
