@@ -1,7 +1,7 @@
 // Making, opening, dropping and closing documents in the main window.
 #include "EditorEnv.h"
 #include "common/PeakMemory.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 
 #include "core/FileUtils.h"
 #include "document/EinzelEtikett.h"
@@ -322,11 +322,11 @@ TEST(MasterDocuments, AnOpenDocumentComesToTheFrontInsteadOfASecondWindow)
 TEST(MasterDocuments, ANameThatIsNoFileIsSaidSoOnEveryRoad)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const auto& kind : special_files::SpecialCases) {
+  for (const auto& kind : not_a_file::NotAFileCases) {
     SCOPED_TRACE(kind.Name);
     TEditorEnv env;
     const QString name = env.Settings.Root() + "/Kunde.lzq";
-    ASSERT_TRUE(special_files::MakeSpecial(kind.Kind, name));
+    ASSERT_TRUE(not_a_file::MakeNotAFile(kind.Kind, name));
     EXPECT_EXIT(peak_memory::ExitWithinLimits([&] {
                   auto m = env.MakeMaster();
                   m->RecentFiles->AddFile(name);

@@ -2,7 +2,7 @@
 // settings it keeps between runs, the version value, the printer check and
 // the first document of a run.
 #include "EditorEnv.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 
 #include "core/FileUtils.h"
 #include "document/EtikettFiler.h"
@@ -20,8 +20,8 @@
 
 namespace editor_master_start_test_cases {
 
-using special_files::MakeSpecial;
-using special_files::TSpecial;
+using not_a_file::MakeNotAFile;
+using not_a_file::TNotAFile;
 
 namespace {
 
@@ -225,9 +225,9 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
   const QString folder = env.Settings.Root() + "/Ordner.lzq";
   const QString pipe = env.Settings.Root() + "/Pipe.lzq";
   const QString zero = env.Settings.Root() + "/Null.lzq";
-  ASSERT_TRUE(MakeSpecial(TSpecial::Folder, folder));
-  ASSERT_TRUE(MakeSpecial(TSpecial::Pipe, pipe));
-  ASSERT_TRUE(MakeSpecial(TSpecial::ZeroLink, zero));
+  ASSERT_TRUE(MakeNotAFile(TNotAFile::Folder, folder));
+  ASSERT_TRUE(MakeNotAFile(TNotAFile::Pipe, pipe));
+  ASSERT_TRUE(MakeNotAFile(TNotAFile::ZeroLink, zero));
   const QString notAFile =
     " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen.";
   const struct

@@ -1,6 +1,6 @@
 #include "platform/ui/QtServices.h"
 
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 #include "platform/FileTypeNames.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +239,7 @@ TEST(QtServices, FileDialogsNameTypesByTheFileNameAlone)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(png);
   }
-  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::Pipe, dir.filePath("pipe.png")));
+  ASSERT_TRUE(not_a_file::MakeNotAFile(not_a_file::TNotAFile::Pipe, dir.filePath("pipe.png")));
   ASSERT_TRUE(QDir(dir.path()).mkdir("Ordner"));
   platform::SetFileTypeNamer([](const QString& Suffix) {
     return Suffix.compare("lzq", Qt::CaseInsensitive) == 0 ? QStringLiteral("QUIRA Etikett") : QString();

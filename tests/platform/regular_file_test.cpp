@@ -2,7 +2,7 @@
 // they reach: each case in a child under a memory and a time limit, so a
 // reader that would grow on /dev/zero or wait on a pipe fails the case.
 #include "common/PeakMemory.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 #include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace platform_regular_file_test_cases {
 
 using namespace platform;
 using peak_memory::ExitWithinLimits;
-using special_files::MakeSpecial;
-using special_files::SpecialCases;
+using not_a_file::MakeNotAFile;
+using not_a_file::NotAFileCases;
 
 namespace {
 
@@ -97,10 +97,10 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNoFurtherThanTheySay)
     EXPECT_EXIT(ExitWithinLimits([&] { return ReadsAs(C.Path, C.MaxBytes, C.E); }),
                 testing::ExitedWithCode(0), "");
   }
-  for (const auto& S : SpecialCases) {
+  for (const auto& S : NotAFileCases) {
     SCOPED_TRACE(S.Name);
-    const QString path = dir.filePath(QStringLiteral("special%1").arg(int(S.Kind)));
-    ASSERT_TRUE(MakeSpecial(S.Kind, path));
+    const QString path = dir.filePath(QStringLiteral("nofile%1").arg(int(S.Kind)));
+    ASSERT_TRUE(MakeNotAFile(S.Kind, path));
     EXPECT_EXIT(ExitWithinLimits([&] {
                   return ReadsAs(path, 1 << 20, {FileState::NotAFile, ReadResult::NotAFile, ""});
                 }),

@@ -1,6 +1,6 @@
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 
 #include "DialogDriver.h"
 #include "core/Localizer.h"
@@ -328,8 +328,8 @@ TEST_F(DataSourceDialogs, TextDialogNamesATypedPipeOrDevice)
 {
   const QString pipe = Path(QStringLiteral("liste.csv"));
   const QString zero = Path(QStringLiteral("null.csv"));
-  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::Pipe, pipe));
-  ASSERT_TRUE(special_files::MakeSpecial(special_files::TSpecial::ZeroLink, zero));
+  ASSERT_TRUE(not_a_file::MakeNotAFile(not_a_file::TNotAFile::Pipe, pipe));
+  ASSERT_TRUE(not_a_file::MakeNotAFile(not_a_file::TNotAFile::ZeroLink, zero));
   const QString notAFile =
     " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen.";
   for (const QString& name : {pipe, zero}) {

@@ -6,7 +6,7 @@
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -16,12 +16,12 @@
 
 #include <functional>
 
-namespace printing_special_source_files_test_cases {
+namespace printing_not_a_file_source_test_cases {
 
 using namespace datasource;
 using peak_memory::ExitWithinLimits;
-using special_files::MakeSpecial;
-using special_files::SpecialCases;
+using not_a_file::MakeNotAFile;
+using not_a_file::NotAFileCases;
 
 namespace {
 
@@ -44,31 +44,31 @@ QByteArray DBaseWithMemo()
   return H.B;
 }
 
-// Read raises the message that Special is no file.
-bool Refused(const std::function<void()>& Read, const QString& Special)
+// Read raises the message that NoFile is no file.
+bool Refused(const std::function<void()>& Read, const QString& NoFile)
 {
   try {
     Read();
   } catch (const Exception& E) {
-    return special_files::Report(E.Message() == NotAFileMessage(Special), E.Message());
+    return not_a_file::Report(E.Message() == NotAFileMessage(NoFile), E.Message());
   }
-  return special_files::Report(false, "read");
+  return not_a_file::Report(false, "read");
 }
 
 } // namespace
 
-TEST(SpecialSourceFiles, SourcesAndTheirCompanionsThatAreNoFileAreRefused)
+TEST(NotAFileSources, SourcesAndTheirCompanionsThatAreNoFileAreRefused)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ResetLocalizer();
   FakeServices Fakes;
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  // Where the special goes (the file read, or its companion), and the read.
+  // Where the name that is no file goes (the file read, or its companion), and the read.
   const struct
   {
     const char* Name;
-    const char* Special;
+    const char* NoFile;
     std::function<void(const QString& Folder)> Prepare;
     std::function<void(const QString& Folder)> Read;
   } Sources[] = {
@@ -100,16 +100,16 @@ TEST(SpecialSourceFiles, SourcesAndTheirCompanionsThatAreNoFileAreRefused)
   };
   int n = 0;
   for (const auto& S : Sources)
-    for (const auto& K : SpecialCases) {
+    for (const auto& K : NotAFileCases) {
       SCOPED_TRACE(std::string(S.Name) + " as " + K.Name);
       const QString folder = Dir.filePath(QString::number(++n));
       ASSERT_TRUE(QDir().mkpath(folder));
       S.Prepare(folder);
-      const QString special = folder + '/' + S.Special;
-      ASSERT_TRUE(MakeSpecial(K.Kind, special));
-      EXPECT_EXIT(ExitWithinLimits([&] { return Refused([&] { S.Read(folder); }, special); }),
+      const QString noFile = folder + '/' + S.NoFile;
+      ASSERT_TRUE(MakeNotAFile(K.Kind, noFile));
+      EXPECT_EXIT(ExitWithinLimits([&] { return Refused([&] { S.Read(folder); }, noFile); }),
                   testing::ExitedWithCode(0), "");
     }
 }
 
-} // namespace printing_special_source_files_test_cases
+} // namespace printing_not_a_file_source_test_cases

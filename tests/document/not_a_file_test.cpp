@@ -6,7 +6,7 @@
 
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "document/Bild32.h"
@@ -20,12 +20,12 @@
 
 #include <functional>
 
-namespace document_special_files_test_cases {
+namespace document_not_a_file_test_cases {
 
 using peak_memory::ExitWithinLimits;
-using special_files::MakeSpecial;
-using special_files::Report;
-using special_files::SpecialCases;
+using not_a_file::MakeNotAFile;
+using not_a_file::Report;
+using not_a_file::NotAFileCases;
 
 namespace {
 
@@ -54,7 +54,7 @@ bool PictureRefused(const QString& Name)
 
 } // namespace
 
-TEST(SpecialFiles, DocumentsPreviewsAndPicturesRefuseWhatIsNoFile)
+TEST(NotAFile, DocumentsPreviewsAndPicturesRefuseWhatIsNoFile)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ResetLocalizer();
@@ -76,14 +76,14 @@ TEST(SpecialFiles, DocumentsPreviewsAndPicturesRefuseWhatIsNoFile)
     {"metafile picture", "Bild.wmf", PictureRefused},
   };
   for (const auto& R : Readers)
-    for (const auto& S : SpecialCases) {
+    for (const auto& S : NotAFileCases) {
       SCOPED_TRACE(std::string(R.Reader) + ", " + S.Name);
       const QString Name =
         Dir.filePath(QStringLiteral("%1-%2").arg(R.Reader).arg(int(S.Kind))) + '/' + R.Name;
       ASSERT_TRUE(QDir().mkpath(QFileInfo(Name).absolutePath()));
-      ASSERT_TRUE(MakeSpecial(S.Kind, Name));
+      ASSERT_TRUE(MakeNotAFile(S.Kind, Name));
       EXPECT_EXIT(ExitWithinLimits([&] { return R.Refused(Name); }), testing::ExitedWithCode(0), "");
     }
 }
 
-} // namespace document_special_files_test_cases
+} // namespace document_not_a_file_test_cases

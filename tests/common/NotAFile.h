@@ -13,35 +13,35 @@
 
 #include <sys/stat.h>
 
-namespace special_files {
+namespace not_a_file {
 
-enum class TSpecial { ZeroLink, Pipe, PipeLink, Folder };
+enum class TNotAFile { ZeroLink, Pipe, PipeLink, Folder };
 
-struct TSpecialCase
+struct TNotAFileCase
 {
   const char* Name;
-  TSpecial Kind;
+  TNotAFile Kind;
 };
 
-inline constexpr TSpecialCase SpecialCases[] = {
-  {"a link to /dev/zero", TSpecial::ZeroLink},
-  {"a pipe", TSpecial::Pipe},
-  {"a link to a pipe", TSpecial::PipeLink},
-  {"a folder", TSpecial::Folder},
+inline constexpr TNotAFileCase NotAFileCases[] = {
+  {"a link to /dev/zero", TNotAFile::ZeroLink},
+  {"a pipe", TNotAFile::Pipe},
+  {"a link to a pipe", TNotAFile::PipeLink},
+  {"a folder", TNotAFile::Folder},
 };
 
 // Makes Path such a name (its folder must exist); false when it cannot.
-inline bool MakeSpecial(TSpecial Kind, const QString& Path)
+inline bool MakeNotAFile(TNotAFile Kind, const QString& Path)
 {
   QFile::remove(Path);
   switch (Kind) {
-  case TSpecial::ZeroLink: return QFile::link(QStringLiteral("/dev/zero"), Path);
-  case TSpecial::Pipe: return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
-  case TSpecial::PipeLink: {
+  case TNotAFile::ZeroLink: return QFile::link(QStringLiteral("/dev/zero"), Path);
+  case TNotAFile::Pipe: return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
+  case TNotAFile::PipeLink: {
     const QString pipe = Path + QStringLiteral(".fifo");
     return ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 && QFile::link(pipe, Path);
   }
-  case TSpecial::Folder: return QDir().mkpath(Path);
+  case TNotAFile::Folder: return QDir().mkpath(Path);
   }
   return false;
 }
@@ -55,4 +55,4 @@ inline bool Report(bool Good, const QString& What)
   return Good;
 }
 
-} // namespace special_files
+} // namespace not_a_file

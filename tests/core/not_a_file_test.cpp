@@ -6,7 +6,7 @@
 #include "LocalizerEnv.h"
 
 #include "common/PeakMemory.h"
-#include "common/SpecialFiles.h"
+#include "common/NotAFile.h"
 #include "core/ColorList.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -24,12 +24,12 @@
 
 #include <functional>
 
-namespace core_special_files_test_cases {
+namespace core_not_a_file_test_cases {
 
 using peak_memory::ExitWithinLimits;
-using special_files::MakeSpecial;
-using special_files::Report;
-using special_files::SpecialCases;
+using not_a_file::MakeNotAFile;
+using not_a_file::Report;
+using not_a_file::NotAFileCases;
 
 namespace {
 
@@ -46,7 +46,7 @@ bool Raises(const std::function<void()>& Read, const QString& Message = QString(
 
 } // namespace
 
-TEST(SpecialFiles, OwnFilesAndPicturesThatAreNoFileAreLeftUnread)
+TEST(NotAFile, OwnFilesAndPicturesThatAreNoFileAreLeftUnread)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TLocalizerEnv Env;
@@ -99,14 +99,14 @@ TEST(SpecialFiles, OwnFilesAndPicturesThatAreNoFileAreLeftUnread)
   };
   int n = 0;
   for (const auto& R : Readers)
-    for (const auto& S : SpecialCases) {
+    for (const auto& S : NotAFileCases) {
       SCOPED_TRACE(std::string(R.Reader) + " as " + S.Name);
       const QString folder = Env.Settings.Root() + QStringLiteral("/s%1").arg(++n);
       ASSERT_TRUE(QDir().mkpath(folder));
       const QString name = folder + '/' + R.Name;
-      ASSERT_TRUE(MakeSpecial(S.Kind, name));
+      ASSERT_TRUE(MakeNotAFile(S.Kind, name));
       EXPECT_EXIT(ExitWithinLimits([&] { return R.Refused(name); }), testing::ExitedWithCode(0), "");
     }
 }
 
-} // namespace core_special_files_test_cases
+} // namespace core_not_a_file_test_cases
