@@ -1,5 +1,7 @@
 // An 80-character text along a circle on a screen bitmap: turned fonts
 // against filled glyph outlines (the drawer's two ways of drawing).
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 #include "platform/CanvasPainter.h"
 #include "richtext/RTFEllipseDrawer.h"
@@ -36,9 +38,7 @@ BENCHMARK(BM_ArcTextOutlines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

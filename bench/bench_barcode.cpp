@@ -1,6 +1,8 @@
 // Speed of one barcode: an EAN-13 with its text line encoded, laid out and
 // drawn into a 300 dpi bitmap in the process, the way a label prints one
 // symbol; also a turned one and a Code 128, and the layout alone.
+#include "BenchMain.h"
+
 #include "core/PrinterDpi.h"
 #include "core/ScaleCanvas.h"
 #include "specials/VXBarcode.h"
@@ -81,9 +83,7 @@ BENCHMARK(BM_EAN13Bounds)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 // Drawing speed of the off-screen scaled canvas: an A4 page at 100 % zoom
 // on a 96 dpi screen, 10,000 turned rectangles and 1,000 text runs.
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -68,11 +70,7 @@ BENCHMARK(BM_TextRuns)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Data sources: 100,000 records read per kind of source, a filter of three
 // conditions with a sort, and random rows through the grid's model.
 //   build/bench/bench_datasrc [--benchmark_filter=...]
+#include "BenchMain.h"
+
 #include "core/CodePage.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
@@ -395,8 +397,5 @@ BENCHMARK(BM_GridRandomRows)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // captions (63 KB for 9,000). The time per design should stay the same
 // (loading linear in the designs). The window is closed after each open,
 // untimed.
+#include "BenchMain.h"
+
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/StreamHelp.h"
@@ -98,14 +100,10 @@ BENCHMARK(BM_OpenDesigns)
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir Home;
-  qputenv("XDG_CONFIG_HOME", (Home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (Home.path() + QStringLiteral("/data")).toUtf8());
+  bench::UseOffscreen();
+  const bench::TPrivateHome Home;
   QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   ResetLocalizer();
-  return 0;
+  return Result;
 }

@@ -2,6 +2,8 @@
 // three columns on a 300 dpi page and on a recording canvas, saved and read
 // back; the scanning dialog's BuildTreeData and FillTreeFromData over a
 // tree of 10,000 folders with 100,000 files.
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "platform/CanvasPainter.h"
@@ -144,10 +146,7 @@ BENCHMARK(BM_FillTreeFromData100k)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

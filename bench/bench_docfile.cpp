@@ -2,6 +2,8 @@
 // filled rectangles, ellipses and rich texts) in two designs; bytes per
 // second are those of the file. The load is timed from opening the file to
 // the loaded document (closing it is not timed).
+#include "BenchMain.h"
+
 #include "tests/document/DocFileWindow.h"
 
 #include "core/FillData.h"
@@ -102,10 +104,7 @@ int main(int argc, char** argv)
 {
   // The heap as the program sets it.
   platform::KeepLargeBlocksInHeap();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

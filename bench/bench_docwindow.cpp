@@ -1,6 +1,8 @@
 // A full repaint of a 1280 x 1024 document window work area showing a label
 // with 1,000 figures (lines, rectangles, ellipses and rich texts), at 100
 // and 200 per cent. Settings go to a private folder.
+#include "BenchMain.h"
+
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
@@ -103,14 +105,10 @@ BENCHMARK(BM_RepaintWorkArea)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::UseOffscreen();
+  const bench::TPrivateHome Home;
   QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   ResetLocalizer();
-  return 0;
+  return Result;
 }

@@ -5,6 +5,8 @@
 // worker thread and builds its listing; 16,000 lines of that listing are
 // drawn. The first measure is the first scan of the process (the tree may
 // still be in the system's caches from an earlier run or from its making).
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 #include "document/DirOutline.h"
 #include "platform/CanvasPainter.h"
@@ -276,11 +278,9 @@ BENCHMARK(BM_OutlineFigureDraw16000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   BenchFoldersDialog.reset();
-  return 0;
+  return Result;
 }

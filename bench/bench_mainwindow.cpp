@@ -10,6 +10,8 @@
 // to do and the document's sheet is painted (the splash's waiting time lies
 // between them and is not counted). The times come from the program's
 // developer trace. The platform is QT_QPA_PLATFORM (offscreen unless set).
+#include "BenchMain.h"
+
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
@@ -203,14 +205,10 @@ int main(int argc, char** argv)
 {
   // The heap as the program sets it.
   platform::KeepLargeBlocksInHeap();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::UseOffscreen();
+  const bench::TPrivateHome Home;
   QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   ResetLocalizer();
-  return 0;
+  return Result;
 }

@@ -2,6 +2,8 @@
 // drawn as the work area repaints a picture figure: the time per record
 // stays the same from 30,000 to 300,000 records (each create finds the
 // first free slot of the object table without a walk over it).
+#include "BenchMain.h"
+
 #include "tests/core/MetafileBuilders.h"
 
 #include "core/StreamHelp.h"
@@ -48,10 +50,7 @@ BENCHMARK(BM_WmfManyBrushes)
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 // The label edition's New dialog: opening it (both catalogues, the size list,
 // the search page's list and the first thumbnail) and one search keystroke.
+#include "BenchMain.h"
+
 #include "core/Localizer.h"
 #include "newdoc/QuirasoftArtikel.h"
 #include "newdoc/ui/QuiraSoftDateiNeu.h"
@@ -43,15 +45,11 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::UseOffscreen();
+  const bench::TPrivateHome Home;
   QApplication App(argc, argv);
   Localizer().SetLanguage(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   ResetLocalizer();
-  return 0;
+  return Result;
 }

@@ -4,6 +4,8 @@
 // printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
 // thumbnail. A fax page of 8000 x 8000 pixels (1,125 bytes) read from a
 // document's stream form and painted on the window.
+#include "BenchMain.h"
+
 #include "tests/common/FaxTiff.h"
 #include "tests/document/FakeDocumentContext.h"
 
@@ -144,10 +146,7 @@ BENCHMARK(BM_Thumbnail80)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

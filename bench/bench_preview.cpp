@@ -1,6 +1,8 @@
 // Previews of a document of 200 and of 10,000 figures (lines, filled
 // rectangles, ellipses and rich texts in turn), drawn four times larger
 // than a 170 x 200 pane as the open dialog asks, without the cache.
+#include "BenchMain.h"
+
 #include "tests/document/DocFileWindow.h"
 
 #include "document/DocumentPreview.h"
@@ -67,10 +69,7 @@ BENCHMARK(BM_Preview)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 // The rich-text editing control: loading and saving a text of 16,000 format
 // runs in one paragraph (every run its own style and colour).
+#include "BenchMain.h"
+
 #include "platform/RichEdit.h"
 
 #include <benchmark/benchmark.h>
@@ -49,10 +51,7 @@ BENCHMARK(BM_RichEditSave16000Runs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 // Rich text: parsing, building and measuring the tokens, wrapping and
 // drawing 1,000 different texts of about 200 characters each.
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
@@ -214,13 +216,7 @@ BENCHMARK(BM_ParseLayoutDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

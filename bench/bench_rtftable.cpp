@@ -1,6 +1,8 @@
 // Rich-text tables: loading a 10 x 20 table of short rich texts from its
 // stream (every cell parsed and measured) and redrawing it on a window-sized
 // bitmap at 100 %. A redraw should stay within a frame (16 ms).
+#include "BenchMain.h"
+
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "platform/CanvasPainter.h"
@@ -74,13 +76,7 @@ BENCHMARK(BM_RedrawTable<30>)->Name("BM_RedrawTableTurned")->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -6,6 +6,8 @@
 // and, to separate our cost from the PDF engine, to a printer that keeps
 // nothing of its pages. Counters: labels/s, PDF bytes per label, peak RSS.
 // Settings and files go to a private folder.
+#include "BenchMain.h"
+
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
 #include "core/PrinterSupport.h"
@@ -357,16 +359,12 @@ int main(int argc, char** argv)
 {
   // The heap as the program sets it.
   platform::KeepLargeBlocksInHeap();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  bench::UseOffscreen();
+  const bench::TPrivateHome Home;
   QApplication App(argc, argv);
   ResetLocalizer();
   RegisterGlobalDefaultTexts(Localizer());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int Result = bench::RunBenchmarks(argc, argv);
   ResetLocalizer();
-  return 0;
+  return Result;
 }

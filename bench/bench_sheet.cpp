@@ -5,6 +5,8 @@
 // gradient, an ellipse and a group of two figures; the sheet is an A4 image
 // at 96 dpi. "First" paints a design that was never painted, "Repaint" the
 // same design again.
+#include "BenchMain.h"
+
 #include "tests/document/FakeDocumentContext.h"
 
 #include "core/FillData.h"
@@ -193,10 +195,7 @@ int main(int argc, char** argv)
 {
   // The heap as the program sets it.
   platform::KeepLargeBlocksInHeap();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -15,6 +15,8 @@
 // starts once unmeasured (font and settings caches), then
 // QUIRA_STARTUP_RUNS times (default 15); the medians are reported, the
 // program's wall time as the measure's time, and the ratios as counters.
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -266,8 +268,5 @@ BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
   QCoreApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

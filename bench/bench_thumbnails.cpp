@@ -4,6 +4,8 @@
 // scan from the cache, each until the last thumbnail is made. Also the
 // lookups of 300 documents whose previews the store does not hold yet, as
 // the open dialog makes them before it draws each one.
+#include "BenchMain.h"
+
 #include "pictures/PicFileList.h"
 #include "pictures/ThumbManager.h"
 #include "platform/HeapPolicy.h"
@@ -111,9 +113,7 @@ int main(int argc, char** argv)
 {
   // The heap as the program sets it.
   platform::KeepLargeBlocksInHeap();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

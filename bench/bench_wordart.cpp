@@ -2,6 +2,8 @@
 // in a box of 80 x 30 mm on the screen (96 dpi) and on a 600 dpi printer.
 // Converting the glyphs is the expensive part; a new box, angle or handle
 // only renders again (the goal on the screen: 2 ms or less).
+#include "BenchMain.h"
+
 #include "richtext/PixelWordart.h"
 
 #include <benchmark/benchmark.h>
@@ -58,9 +60,7 @@ BENCHMARK_CAPTURE(BM_Rerender, print600, 600)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOffscreen();
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }
