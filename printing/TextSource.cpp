@@ -213,11 +213,12 @@ bool DeclaredType(const QString& Word, TFieldType& Type)
   {
     const char* Name;
     TFieldType Type;
-  } Types[] = {{"Text", TFieldType::String},    {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
-               {"LongChar", TFieldType::Memo},  {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
-               {"Long", TFieldType::Integer},   {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
-               {"Double", TFieldType::Float},   {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
-               {"Date", TFieldType::Date},      {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
+  } Types[] = {
+    {"Text", TFieldType::String},   {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
+    {"LongChar", TFieldType::Memo}, {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
+    {"Long", TFieldType::Integer},  {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
+    {"Double", TFieldType::Float},  {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
+    {"Date", TFieldType::Date},     {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
   for (const auto& T : Types)
     if (Word.compare(QLatin1String(T.Name), Qt::CaseInsensitive) == 0) {
       Type = T.Type;
@@ -274,137 +275,132 @@ bool BitValue(const QString& S, bool& Value)
   return false;
 }
 
-// Converts a column to the type its line declares: a value that is not of
-// that type becomes null, as the text driver reads it.
-template <class TEach>
-TFieldType ConvertDeclaredCells(TEach&& Each, const TTextColumn& Decl, QChar DecimalSymbol)
+// Converts a value to the type its column's line declares: a value that is
+// not of that type becomes null, as the text driver reads it. A date
+// becomes a date and time here; AnyTime tells whether one had a time.
+void ConvertDeclared(QVariant& v, const TTextColumn& Decl, QChar DecimalSymbol, bool& AnyTime)
 {
-  bool anyTime = false;
-  Each([&](QVariant& v) {
-    const QString s = v.toString();
-    if (s.isEmpty()) {
+  const QString s = v.toString();
+  if (s.isEmpty()) {
+    v = QVariant();
+    return;
+  }
+  switch (Decl.Type) {
+  case TFieldType::Integer: {
+    bool ok = false;
+    const qint64 n = s.toLongLong(&ok);
+    v = ok ? QVariant(n) : QVariant();
+    break;
+  }
+  case TFieldType::Float:
+  case TFieldType::Currency: {
+    double d = 0;
+    v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
+    break;
+  }
+  case TFieldType::Date: {
+    QDate d;
+    QTime t;
+    bool hasTime = false;
+    if (ParseDateText(s, d, t, hasTime)) {
+      v = QDateTime(d, hasTime ? t : QTime(0, 0));
+      AnyTime = AnyTime || hasTime;
+    } else
       v = QVariant();
-      return true;
-    }
-    switch (Decl.Type) {
-    case TFieldType::Integer: {
-      bool ok = false;
-      const qint64 n = s.toLongLong(&ok);
-      v = ok ? QVariant(n) : QVariant();
-      break;
-    }
-    case TFieldType::Float:
-    case TFieldType::Currency: {
-      double d = 0;
-      v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
-      break;
-    }
-    case TFieldType::Date: {
-      QDate d;
-      QTime t;
-      bool hasTime = false;
-      if (ParseDateText(s, d, t, hasTime)) {
-        v = QDateTime(d, hasTime ? t : QTime(0, 0));
-        anyTime = anyTime || hasTime;
-      } else
-        v = QVariant();
-      break;
-    }
-    case TFieldType::Boolean: {
-      bool b = false;
-      v = BitValue(s, b) ? QVariant(b) : QVariant();
-      break;
-    }
-    default:
-      if (Decl.Width > 0 && s.size() > Decl.Width)
-        v = s.left(Decl.Width);
-      break;
-    }
-    return true;
-  });
-  if (Decl.Type != TFieldType::Date)
-    return Decl.Type;
-  if (anyTime)
-    return TFieldType::DateTime;
-  Each([](QVariant& v) {
-    if (v.isValid())
-      v = v.toDateTime().date();
-    return true;
-  });
-  return TFieldType::Date;
+    break;
+  }
+  case TFieldType::Boolean: {
+    bool b = false;
+    v = BitValue(s, b) ? QVariant(b) : QVariant();
+    break;
+  }
+  default:
+    if (Decl.Width > 0 && s.size() > Decl.Width)
+      v = s.left(Decl.Width);
+    break;
+  }
 }
 
-// Decides a column's type from its texts (see InferColumn).
-template <class TEach>
-TFieldType InferCells(TEach&& Each, QChar DecimalSymbol)
+// The type of a column whose texts decide it: a number or a date only when
+// every text that is there converts.
+class TInferredType
 {
-  bool allInt = true, allNum = true, allDate = true, allDateTime = true, any = false;
-  Each([&](QVariant& v) {
+public:
+  // Whether a later text can still change the type.
+  bool Open() const { return FInt || FNum || FDate || FDateTime; }
+  void See(const QVariant& v, QChar DecimalSymbol)
+  {
     const QString s = v.toString();
     if (s.isEmpty())
-      return true;
-    any = true;
+      return;
+    FAny = true;
     qint64 i;
     double d;
     QDate dt;
     QDateTime dtt;
-    if (allInt && !IsInteger(s, i))
-      allInt = false;
-    if (allNum && !allInt && !IsDecimal(s, DecimalSymbol, d))
-      allNum = false;
-    if ((allDate || allDateTime) && !ParseDate(s, dt)) {
-      allDate = false;
-      if (allDateTime && !ParseDateTime(s, dtt))
-        allDateTime = false;
+    if (FInt && !IsInteger(s, i))
+      FInt = false;
+    if (FNum && !FInt && !IsDecimal(s, DecimalSymbol, d))
+      FNum = false;
+    if ((FDate || FDateTime) && !ParseDate(s, dt)) {
+      FDate = false;
+      if (FDateTime && !ParseDateTime(s, dtt))
+        FDateTime = false;
     }
-    return allInt || allNum || allDate || allDateTime;
-  });
-  TFieldType T = TFieldType::String;
-  if (any) {
-    if (allInt)
-      T = TFieldType::Integer;
-    else if (allNum)
-      T = TFieldType::Float;
-    else if (allDate)
-      T = TFieldType::Date;
-    else if (allDateTime)
-      T = TFieldType::DateTime;
   }
-  Each([&](QVariant& v) {
-    const QString s = v.toString();
-    if (s.isEmpty()) {
-      v = QVariant();
-      return true;
-    }
-    switch (T) {
-    case TFieldType::Integer: v = s.toLongLong(); break;
-    case TFieldType::Float: {
-      double d = 0;
-      IsDecimal(s, DecimalSymbol, d);
-      v = d;
-      break;
-    }
-    case TFieldType::Date: {
-      QDate d;
-      ParseDate(s, d);
-      v = d;
-      break;
-    }
-    case TFieldType::DateTime: {
-      QDate d;
-      QDateTime dt;
-      if (ParseDate(s, d))
-        dt = QDateTime(d, QTime(0, 0));
-      else
-        ParseDateTime(s, dt);
-      v = dt;
-      break;
-    }
-    default: break;
-    }
-    return true;
-  });
-  return T;
+  TFieldType Type() const
+  {
+    if (!FAny)
+      return TFieldType::String;
+    if (FInt)
+      return TFieldType::Integer;
+    if (FNum)
+      return TFieldType::Float;
+    if (FDate)
+      return TFieldType::Date;
+    if (FDateTime)
+      return TFieldType::DateTime;
+    return TFieldType::String;
+  }
+
+private:
+  bool FInt = true, FNum = true, FDate = true, FDateTime = true, FAny = false;
+};
+
+// Converts a text to the type found for its column; an empty text is null.
+void ConvertInferred(QVariant& v, TFieldType T, QChar DecimalSymbol)
+{
+  const QString s = v.toString();
+  if (s.isEmpty()) {
+    v = QVariant();
+    return;
+  }
+  switch (T) {
+  case TFieldType::Integer: v = s.toLongLong(); break;
+  case TFieldType::Float: {
+    double d = 0;
+    IsDecimal(s, DecimalSymbol, d);
+    v = d;
+    break;
+  }
+  case TFieldType::Date: {
+    QDate d;
+    ParseDate(s, d);
+    v = d;
+    break;
+  }
+  case TFieldType::DateTime: {
+    QDate d;
+    QDateTime dt;
+    if (ParseDate(s, d))
+      dt = QDateTime(d, QTime(0, 0));
+    else
+      ParseDateTime(s, dt);
+    v = dt;
+    break;
+  }
+  default: break;
+  }
 }
 
 QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
@@ -421,13 +417,16 @@ QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
 
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
 {
-  return InferCells(
-    [&](auto&& F) {
-      for (QVariant& v : Column)
-        if (!F(v))
-          break;
-    },
-    DecimalSymbol);
+  TInferredType T;
+  for (const QVariant& v : Column) {
+    if (!T.Open())
+      break;
+    T.See(v, DecimalSymbol);
+  }
+  const TFieldType Type = T.Type();
+  for (QVariant& v : Column)
+    ConvertInferred(v, Type, DecimalSymbol);
+  return Type;
 }
 
 TTextOptions DefaultTextOptions()
@@ -524,16 +523,11 @@ public:
   // The first line, when it names the fields.
   std::vector<QVariant> Header;
   bool TakeHeader = false;
-  // The most fields a line had.
+  // The most fields a line had; a fixed-length text has its declared
+  // columns.
   size_t Columns = 0;
 
   int Rows() const { return Records.Rows(); }
-
-  // Room for as many rows as the text has lines.
-  void Expect(const QString& Text)
-  {
-    Records.Reserve(int(std::min<qint64>(qint64(Text.count(u'\n')) + 1, MaxCells)));
-  }
 
   void AddRow(std::vector<QVariant>& Row)
   {
@@ -649,6 +643,7 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
 // Splits a fixed-length text at the widths of its declared columns.
 void SplitFixed(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
+  Out.Columns = O.Columns.size();
   std::vector<QVariant> row;
   qsizetype at = 0;
   const qsizetype n = Text.size();
@@ -660,11 +655,13 @@ void SplitFixed(const QString& Text, const TTextOptions& O, TTextRows& Out, TRea
     at = end + (end + 1 < n && Text[end] == u'\r' && Text[end + 1] == u'\n' ? 2 : 1);
     if (line.trimmed().isEmpty())
       continue;
+    // The columns past the line's end are empty: a short line under many
+    // columns costs the cells it holds.
     qsizetype from = 0;
-    for (const TTextColumn& c : O.Columns) {
-      const QStringView v = from < line.size() ? line.mid(from, c.Width).trimmed() : QStringView();
+    for (size_t c = 0; c < O.Columns.size() && from < line.size(); ++c) {
+      const QStringView v = line.mid(from, O.Columns[c].Width).trimmed();
       row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
-      from += c.Width;
+      from += O.Columns[c].Width;
     }
     Out.AddRow(row);
     CheckedStep(Progress, Out.Rows(), at, n);
@@ -684,7 +681,6 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
     // long list would otherwise hold them twice beside its records.
     const QString text = DecodeText(Data, O.CodePage);
     Data = QByteArray();
-    table.Expect(text);
     const bool fixed =
       O.FixedLength && !O.Columns.empty() &&
       std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
@@ -694,7 +690,6 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
       damaged = SplitDelimited(text, O, table, Progress);
   }
   TRecordStore& records = table.Records;
-  const int rows = table.Rows();
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
   QStringList names;
@@ -704,21 +699,46 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
       name = table.Header[c].toString().trimmed();
     names.append(MakeUniqueName(name, int(c), names));
   }
+  // The types, in two walks over the cells the rows hold (a row without a
+  // column's cell reads as empty): the first converts the declared columns
+  // and finds the types of the others, the second converts those, and
+  // declared dates without any time to plain dates.
+  const auto declared = [&](size_t c) { return c < O.Columns.size() && O.Columns[c].Typed; };
+  std::vector<TInferredType> inferred(table.Columns);
+  std::vector<char> anyTime(table.Columns, 0);
+  records.ForEachCell([&](int Field, QVariant& v) {
+    const size_t c = size_t(Field);
+    if (declared(c)) {
+      bool t = false;
+      ConvertDeclared(v, O.Columns[c], O.DecimalSymbol, t);
+      anyTime[c] = anyTime[c] || t;
+    } else if (inferred[c].Open())
+      inferred[c].See(v, O.DecimalSymbol);
+  });
+  std::vector<TFieldType> types(table.Columns);
+  bool convert = false;
   for (size_t c = 0; c < table.Columns; ++c) {
-    // The cells of the column; a row without one reads as empty.
-    const auto each = [&](auto&& F) {
-      for (int r = 0; r < rows; ++r)
-        if (QVariant* v = records.Find(r, int(c)); v && !F(*v))
-          break;
-    };
+    if (!declared(c))
+      types[c] = inferred[c].Type();
+    else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
+      types[c] = TFieldType::DateTime;
+    else
+      types[c] = O.Columns[c].Type;
+    convert = convert || (!declared(c) && types[c] != TFieldType::String) ||
+              (declared(c) && types[c] == TFieldType::Date);
     TDataField f;
     f.Name = names[int(c)];
-    if (c < O.Columns.size() && O.Columns[c].Typed)
-      f.DataType = ConvertDeclaredCells(each, O.Columns[c], O.DecimalSymbol);
-    else
-      f.DataType = InferCells(each, O.DecimalSymbol);
+    f.DataType = types[c];
     Out.Fields.append(f);
   }
+  if (convert)
+    records.ForEachCell([&](int Field, QVariant& v) {
+      const size_t c = size_t(Field);
+      if (!declared(c))
+        ConvertInferred(v, types[c], O.DecimalSymbol);
+      else if (types[c] == TFieldType::Date && v.isValid())
+        v = v.toDateTime().date();
+    });
   Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
   Out.First();

@@ -589,6 +589,36 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
   }
 }
 
+// Room for the rows is taken as records come, not for every line the text
+// has: 8 MB of lines that carry no record, or one value that runs over
+// them, need the text and its value, not eight bytes a line (64 MB) more.
+TEST_F(FileSources, RoomFollowsTheRecordsRead)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray Lines(8 << 20, '\n');
+  const struct
+  {
+    const char* What;
+    QByteArray Text;
+    long LimitMb;
+    int Records;
+  } Cases[] = {
+    {"blank lines", "Nr\n" + Lines + "1\n", 40, 1},
+    {"a quoted value over the lines", "Notiz\n\"" + Lines + "\"\n", 100, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    TDataSet D;
+                    ReadText(C.Text, TTextOptions(), D);
+                    return D.RecordCount() == C.Records;
+                  },
+                  C.LimitMb << 10, C.LimitMb),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
 TEST_F(FileSources, LanguageDriverBytes)
 {
   const std::pair<uint8_t, int> Cases[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x57, 1252},
