@@ -2,13 +2,17 @@
 // letters) read under a header or settings of 1 column against 255. A line
 // holds one cell either way, so the reads should take about the same time
 // (reading linear in the cells present, not in lines x columns):
-// scripts/bench.sh prints the ratio of 255 columns to one.
+// scripts/bench.sh prints the ratio of 255 columns to one. The same for a
+// sorted query, which copies the records read.
 //   build/bench/bench_textsource [--benchmark_filter=...]
 #include "BenchMain.h"
 
 #include "printing/DataSources.h"
+#include "printing/SourceConnection.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -98,10 +102,36 @@ void BM_TextFixedDates(benchmark::State& S)
   Read(S, Body("24.12.2004"), DeclaredDates(Columns, true), TFieldType::Date);
 }
 
+// The letters sorted by the user: the records are copied in their new
+// order, each with the cells it holds.
+void BM_TextSorted(benchmark::State& S)
+{
+  const int Columns = int(S.range(0));
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath(QStringLiteral("zeilen.csv"));
+  QFile F(File);
+  if (!F.open(QIODevice::WriteOnly) || F.write(Header(Columns) + Body("x")) < 0) {
+    S.SkipWithError("cannot write the file");
+    return;
+  }
+  F.close();
+  auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr); // the file is read before timing
+  for (auto _ : S) {
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), -1}, D, nullptr);
+    if (D.RecordCount() != Lines || D.FieldCount() != Columns) {
+      S.SkipWithError("read wrong");
+      return;
+    }
+  }
+}
+
 BENCHMARK(BM_TextLetters)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextNumbers)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDeclaredDates)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFixedDates)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSorted)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
