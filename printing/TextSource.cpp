@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace datasource {
@@ -171,20 +172,33 @@ bool ParseDateTime(const QString& S, QDateTime& D)
   return true;
 }
 
-QString DecodeText(const QByteArray& Data, int CodePage)
+// Decodes the pieces of one text alike: a byte-order mark at its start
+// means UTF-8, else the code page it names (0: the system's).
+class TTextDecoder
 {
-  if (Data.startsWith("\xEF\xBB\xBF"))
-    return QString::fromUtf8(Data.constData() + 3, Data.size() - 3);
-  if (CodePage == 65001)
-    return QString::fromUtf8(Data);
-  if (CodePage == 0)
-    CodePage = SystemCodePage();
-  try {
-    return AnsiToUnicode(Data, CodePage);
-  } catch (const Exception&) {
-    return AnsiToUnicode(Data, 1252);
+public:
+  explicit TTextDecoder(int CodePage) : FCodePage(CodePage == 0 ? SystemCodePage() : CodePage) {}
+  QString Decode(QByteArray Piece)
+  {
+    if (FFirst && Piece.startsWith("\xEF\xBB\xBF")) {
+      FCodePage = 65001;
+      Piece.remove(0, 3);
+    }
+    FFirst = false;
+    if (FCodePage == 65001)
+      return QString::fromUtf8(Piece);
+    try {
+      return AnsiToUnicode(Piece, FCodePage);
+    } catch (const Exception&) {
+      FCodePage = 1252;
+      return AnsiToUnicode(Piece, FCodePage);
+    }
   }
-}
+
+private:
+  int FCodePage;
+  bool FFirst = true;
+};
 
 int CharacterSetCodePage(const QString& V, int Default)
 {
@@ -513,6 +527,82 @@ QString TextTableName(const QString& FileName)
 
 namespace {
 
+// Bytes read at a time.
+constexpr qsizetype PieceBytes = 256 << 10;
+
+// The text of a source, decoded a piece at a time as the splitters come to
+// it. Only the text from the first character still needed on is held: a
+// long file costs its records and a piece, not its whole text beside them.
+// A piece ends after a line feed byte, which no code page uses inside a
+// character.
+class TTextPieces
+{
+public:
+  // Bytes gives the next bytes of the text, none at its end; Total is how
+  // many there are.
+  TTextPieces(std::function<QByteArray()> Bytes, qint64 Total, int CodePage)
+    : FBytes(std::move(Bytes)), FTotal(Total), FDecoder(CodePage)
+  {}
+  // Whether the text reaches position I (counted from its start).
+  bool Has(qsizetype I)
+  {
+    while (I >= FBase + FText.size())
+      if (!More())
+        return false;
+    return true;
+  }
+  // The character at I, after Has(I); no earlier than the last Keep.
+  QChar At(qsizetype I) const { return FText[I - FBase]; }
+  // N characters from I, after Has(I + N - 1); valid until the next Has.
+  QStringView Mid(qsizetype I, qsizetype N) const { return QStringView(FText).mid(I - FBase, N); }
+  // Nothing before I is asked for again.
+  void Keep(qsizetype I) { FKeep = std::max(FKeep, I); }
+  // Bytes decoded so far, of all there are.
+  qint64 Done() const { return FDone; }
+  qint64 Total() const { return FTotal; }
+
+private:
+  bool More()
+  {
+    for (;;) {
+      qsizetype end = FPending.lastIndexOf('\n');
+      while (end < 0 && !FAtEnd) {
+        const QByteArray b = FBytes();
+        if (b.isEmpty())
+          FAtEnd = true;
+        else {
+          FPending += b;
+          end = FPending.lastIndexOf('\n');
+        }
+      }
+      if (FPending.isEmpty())
+        return false;
+      const qsizetype n = end < 0 ? FPending.size() : end + 1;
+      const QString t = FDecoder.Decode(QByteArray::fromRawData(FPending.constData(), n));
+      FPending.remove(0, n);
+      FDone += n;
+      if (t.isEmpty())
+        continue;
+      const qsizetype drop = std::min(FKeep - FBase, FText.size());
+      FText.remove(0, drop);
+      FBase += drop;
+      FText += t;
+      return true;
+    }
+  }
+
+  std::function<QByteArray()> FBytes;
+  qint64 FTotal;
+  TTextDecoder FDecoder;
+  QByteArray FPending;
+  bool FAtEnd = false;
+  qint64 FDone = 0;
+  // The text held, from position FBase on.
+  QString FText;
+  qsizetype FBase = 0;
+  qsizetype FKeep = 0;
+};
+
 // The rows of a text source as they are split. Each row keeps the cells
 // it holds, its empty fields at the end left off: a header of many columns
 // over lines that name only the first few costs what the lines hold.
@@ -559,11 +649,10 @@ void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype To
 // Splits delimited text; true when a quote was never closed. Such a quote is
 // taken for a stray character: it is dropped and the rest of its line is
 // read as unquoted fields, so the records after it stay as they were.
-bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
+bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
   const QChar d = O.Delimiter;
   const QChar q = O.TextDelimiter;
-  const qsizetype n = Text.size();
   std::vector<QVariant> row;
   QString field;
   bool quoted = false, inQuotes = false, lineHasData = false, damaged = false;
@@ -594,8 +683,11 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
   };
 
   qsizetype i = 0;
-  while (i < n || inQuotes) {
-    if (i >= n || (inQuotes && strayQuotes && (Text[i] == u'\r' || Text[i] == u'\n'))) {
+  for (;;) {
+    const bool more = Text.Has(i);
+    if (!more && !inQuotes)
+      break;
+    if (!more || (inQuotes && strayQuotes && (Text.At(i) == u'\r' || Text.At(i) == u'\n'))) {
       // The quote at quoteAt is never closed: read on from there without it.
       damaged = strayQuotes = true;
       i = quoteAt + 1;
@@ -603,10 +695,10 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
       field.clear();
       continue;
     }
-    const QChar c = Text[i];
+    const QChar c = Text.At(i);
     if (inQuotes) {
       if (c == q) {
-        if (i + 1 < n && Text[i + 1] == q) {
+        if (Text.Has(i + 1) && Text.At(i + 1) == q) {
           field += q;
           ++i;
         } else
@@ -624,10 +716,12 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
       endField();
       lineHasData = true;
     } else if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
+      if (c == u'\r' && Text.Has(i + 1) && Text.At(i + 1) == u'\n')
         ++i;
       endRow();
-      CheckedStep(Progress, Out.Rows(), i, n);
+      // The line is read: a stray quote later on goes back no further.
+      Text.Keep(i + 1);
+      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     } else {
       field += c;
       if (!c.isSpace())
@@ -641,54 +735,52 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
 }
 
 // Splits a fixed-length text at the widths of its declared columns.
-void SplitFixed(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
+void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
   Out.Columns = O.Columns.size();
   std::vector<QVariant> row;
   qsizetype at = 0;
-  const qsizetype n = Text.size();
-  while (at < n) {
+  while (Text.Has(at)) {
     qsizetype end = at;
-    while (end < n && Text[end] != u'\r' && Text[end] != u'\n')
+    while (Text.Has(end) && Text.At(end) != u'\r' && Text.At(end) != u'\n')
       ++end;
-    const QStringView line = QStringView(Text).mid(at, end - at);
-    at = end + (end + 1 < n && Text[end] == u'\r' && Text[end + 1] == u'\n' ? 2 : 1);
-    if (line.trimmed().isEmpty())
-      continue;
-    // The columns past the line's end are empty: a short line under many
-    // columns costs the cells it holds.
-    qsizetype from = 0;
-    for (size_t c = 0; c < O.Columns.size() && from < line.size(); ++c) {
-      const QStringView v = line.mid(from, O.Columns[c].Width).trimmed();
-      row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
-      from += O.Columns[c].Width;
+    const qsizetype next =
+      end + (Text.Has(end + 1) && Text.At(end) == u'\r' && Text.At(end + 1) == u'\n' ? 2 : 1);
+    const QStringView line = Text.Mid(at, end - at);
+    at = next;
+    if (!line.trimmed().isEmpty()) {
+      // The columns past the line's end are empty: a short line under many
+      // columns costs the cells it holds.
+      qsizetype from = 0;
+      for (size_t c = 0; c < O.Columns.size() && from < line.size(); ++c) {
+        const QStringView v = line.mid(from, O.Columns[c].Width).trimmed();
+        row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
+        from += O.Columns[c].Width;
+      }
+      Out.AddRow(row);
+      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     }
-    Out.AddRow(row);
-    CheckedStep(Progress, Out.Rows(), at, n);
+    Text.Keep(at);
   }
 }
 
 } // namespace
 
-void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+namespace {
+
+void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TTextRows table;
   table.TakeHeader = O.ColNameHeader;
   bool damaged = false;
-  {
-    // The file's bytes and their text go as soon as the fields are read: a
-    // long list would otherwise hold them twice beside its records.
-    const QString text = DecodeText(Data, O.CodePage);
-    Data = QByteArray();
-    const bool fixed =
-      O.FixedLength && !O.Columns.empty() &&
-      std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
-    if (fixed)
-      SplitFixed(text, O, table, Progress);
-    else
-      damaged = SplitDelimited(text, O, table, Progress);
-  }
+  const bool fixed =
+    O.FixedLength && !O.Columns.empty() &&
+    std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
+  if (fixed)
+    SplitFixed(Text, O, table, Progress);
+  else
+    damaged = SplitDelimited(Text, O, table, Progress);
   TRecordStore& records = table.Records;
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
@@ -744,11 +836,45 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
   Out.First();
 }
 
+} // namespace
+
+void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+{
+  qsizetype at = 0;
+  TTextPieces text(
+    [&] {
+      const QByteArray b = Data.mid(at, PieceBytes);
+      at += b.size();
+      return b;
+    },
+    Data.size(), O.CodePage);
+  ReadPieces(text, O, Out, Progress);
+}
+
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
 {
-  const QByteArray text =
-    ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  ReadText(text, TextOptionsForFile(File), Out, Progress);
+  // Read a piece at a time, never more than the file said it held when it
+  // was opened: the file's bytes and text are not held whole beside the
+  // records.
+  const std::unique_ptr<QIODevice> f = OpenFileForReading(File);
+  const qint64 size = f->size();
+  if (size > MaxFileBytes)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  const TTextOptions O = TextOptionsForFile(File);
+  qint64 done = 0;
+  TTextPieces text(
+    [&] {
+      QByteArray b(qsizetype(std::min<qint64>(PieceBytes, size - done)), Qt::Uninitialized);
+      const qint64 n = b.isEmpty() ? 0 : f->read(b.data(), b.size());
+      if (n < 0)
+        throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                        QStringLiteral("\r\n\r\n") + f->errorString());
+      b.truncate(qsizetype(n));
+      done += n;
+      return b;
+    },
+    size, O.CodePage);
+  ReadPieces(text, O, Out, Progress);
 }
 
 } // namespace datasource
