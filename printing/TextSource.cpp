@@ -571,14 +571,17 @@ private:
         if (b.isEmpty())
           FAtEnd = true;
         else {
+          // Only the new bytes are searched: a long line is not searched
+          // again for every piece it takes.
+          const qsizetype at = b.lastIndexOf('\n');
+          end = at < 0 ? -1 : FPending.size() + at;
           FPending += b;
-          end = FPending.lastIndexOf('\n');
         }
       }
       if (FPending.isEmpty())
         return false;
       const qsizetype n = end < 0 ? FPending.size() : end + 1;
-      const QString t = FDecoder.Decode(QByteArray::fromRawData(FPending.constData(), n));
+      QString t = FDecoder.Decode(QByteArray::fromRawData(FPending.constData(), n));
       FPending.remove(0, n);
       FDone += n;
       if (t.isEmpty())
@@ -586,7 +589,10 @@ private:
       const qsizetype drop = std::min(FKeep - FBase, FText.size());
       FText.remove(0, drop);
       FBase += drop;
-      FText += t;
+      if (FText.isEmpty())
+        FText = std::move(t);
+      else
+        FText += t;
       return true;
     }
   }
