@@ -36,22 +36,31 @@ QString TDataSet::DisplayText(int Row, int Field) const
   }
 }
 
+template <class T>
+void TRecordStore::MakeRoom(std::vector<std::vector<T>>& Blocks)
+{
+  if (!Blocks.empty() && Blocks.back().size() < size_t(BlockMask + 1))
+    return;
+  Blocks.emplace_back();
+  // The first block grows with a small set; the later ones are made whole.
+  if (Blocks.size() > 1)
+    Blocks.back().reserve(size_t(BlockMask + 1));
+}
+
 void TRecordStore::Append(std::vector<QVariant>& Row)
 {
   size_t Width = Row.size();
   while (Width > 0 && !Row[Width - 1].isValid())
     --Width;
   for (size_t i = 0; i < Width; ++i) {
-    if (FBlocks.empty() || FBlocks.back().size() == size_t(BlockMask + 1)) {
-      FBlocks.emplace_back();
-      // The first block grows with a small set; the later ones are made whole.
-      if (FBlocks.size() > 1)
-        FBlocks.back().reserve(size_t(BlockMask + 1));
-    }
+    MakeRoom(FBlocks);
     FBlocks.back().push_back(std::move(Row[i]));
     Row[i] = QVariant();
   }
-  FStarts.push_back(FStarts.back() + qint64(Width));
+  const qint64 End = Cells() + qint64(Width);
+  MakeRoom(FStarts);
+  FStarts.back().push_back(End);
+  ++FRows;
 }
 
 TRecordStore& TDataSet::OwnRecords()
@@ -65,7 +74,10 @@ void TDataSet::Reserve(int Rows) { OwnRecords().Reserve(Rows); }
 
 void TDataSet::AppendRow(std::vector<QVariant>& Row)
 {
-  Row.resize(size_t(FieldCount()));
+  // Only values past the fields are cut: filling a short row up to a wide
+  // set's fields would cost every row a cell per field.
+  if (Row.size() > size_t(FieldCount()))
+    Row.resize(size_t(FieldCount()));
   OwnRecords().Append(Row);
   ++FRows;
 }

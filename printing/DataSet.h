@@ -39,38 +39,56 @@ struct TDataField
 // The values of a record set row by row. A row holds its cells up to its
 // last non-null one and the fields after it read as null, so rows that
 // leave out their trailing fields (as some exporters write text files)
-// cost the cells they hold, not a cell for every field. The cells lie in
-// blocks of a fixed size: a long read never moves, nor holds twice, what
-// it has read so far.
+// cost the cells they hold, not a cell for every field. The cells and the
+// rows' starts lie in blocks of a fixed size, taken as the rows come: a
+// long read never moves, nor holds twice, what it has read so far, and
+// holds no room for rows that never come.
 class TRecordStore
 {
 public:
-  int Rows() const { return int(FStarts.size()) - 1; }
-  qint64 Cells() const { return FStarts.back(); }
+  int Rows() const { return int(FRows); }
+  qint64 Cells() const { return Start(FRows); }
   // The cells the row holds.
-  int Width(int Row) const { return int(FStarts[size_t(Row) + 1] - FStarts[size_t(Row)]); }
+  int Width(int Row) const { return int(Start(Row + 1) - Start(Row)); }
   // The cell of a field in a row; null when the row does not hold it.
   const QVariant* Find(int Row, int Field) const
   {
-    if (Field >= Width(Row))
+    const qint64 At = Start(Row);
+    if (Field >= Start(Row + 1) - At)
       return nullptr;
-    const qint64 i = FStarts[size_t(Row)] + Field;
+    const qint64 i = At + Field;
     return &FBlocks[size_t(i >> BlockBits)][size_t(i & BlockMask)];
   }
   QVariant* Find(int Row, int Field)
   {
     return const_cast<QVariant*>(static_cast<const TRecordStore*>(this)->Find(Row, Field));
   }
+  // Every cell the rows hold, row by row: Each(Field, Cell).
+  template <class TEach>
+  void ForEachCell(TEach&& Each)
+  {
+    qint64 i = 0;
+    for (qint64 Row = 0; Row < FRows; ++Row)
+      for (const qint64 End = Start(Row + 1); i < End; ++i)
+        Each(int(i - Start(Row)), FBlocks[size_t(i >> BlockBits)][size_t(i & BlockMask)]);
+  }
   // Moves the row's cells in, up to its last non-null one; Row keeps its
   // size (its cells are left null).
   void Append(std::vector<QVariant>& Row);
-  void Reserve(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0)) + 1); }
+  // Room in the index of the blocks for as many rows.
+  void Reserve(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1); }
 
 private:
   static constexpr int BlockBits = 12;
   static constexpr qint64 BlockMask = (qint64(1) << BlockBits) - 1;
+  // Where the row's cells begin; Start(Rows()) is the end of the last.
+  qint64 Start(qint64 Row) const { return FStarts[size_t(Row >> BlockBits)][size_t(Row & BlockMask)]; }
+  // A free place at the end of a list of blocks.
+  template <class T>
+  static void MakeRoom(std::vector<std::vector<T>>& Blocks);
   std::vector<std::vector<QVariant>> FBlocks;
-  std::vector<qint64> FStarts{0};
+  std::vector<std::vector<qint64>> FStarts{{0}};
+  qint64 FRows = 0;
 };
 
 // A detached record set: the rows of one query, read once and kept in

@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace datasource {
@@ -171,20 +172,33 @@ bool ParseDateTime(const QString& S, QDateTime& D)
   return true;
 }
 
-QString DecodeText(const QByteArray& Data, int CodePage)
+// Decodes the pieces of one text alike: a byte-order mark at its start
+// means UTF-8, else the code page it names (0: the system's).
+class TTextDecoder
 {
-  if (Data.startsWith("\xEF\xBB\xBF"))
-    return QString::fromUtf8(Data.constData() + 3, Data.size() - 3);
-  if (CodePage == 65001)
-    return QString::fromUtf8(Data);
-  if (CodePage == 0)
-    CodePage = SystemCodePage();
-  try {
-    return AnsiToUnicode(Data, CodePage);
-  } catch (const Exception&) {
-    return AnsiToUnicode(Data, 1252);
+public:
+  explicit TTextDecoder(int CodePage) : FCodePage(CodePage == 0 ? SystemCodePage() : CodePage) {}
+  QString Decode(QByteArray Piece)
+  {
+    if (FFirst && Piece.startsWith("\xEF\xBB\xBF")) {
+      FCodePage = 65001;
+      Piece.remove(0, 3);
+    }
+    FFirst = false;
+    if (FCodePage == 65001)
+      return QString::fromUtf8(Piece);
+    try {
+      return AnsiToUnicode(Piece, FCodePage);
+    } catch (const Exception&) {
+      FCodePage = 1252;
+      return AnsiToUnicode(Piece, FCodePage);
+    }
   }
-}
+
+private:
+  int FCodePage;
+  bool FFirst = true;
+};
 
 int CharacterSetCodePage(const QString& V, int Default)
 {
@@ -213,11 +227,12 @@ bool DeclaredType(const QString& Word, TFieldType& Type)
   {
     const char* Name;
     TFieldType Type;
-  } Types[] = {{"Text", TFieldType::String},    {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
-               {"LongChar", TFieldType::Memo},  {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
-               {"Long", TFieldType::Integer},   {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
-               {"Double", TFieldType::Float},   {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
-               {"Date", TFieldType::Date},      {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
+  } Types[] = {
+    {"Text", TFieldType::String},   {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
+    {"LongChar", TFieldType::Memo}, {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
+    {"Long", TFieldType::Integer},  {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
+    {"Double", TFieldType::Float},  {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
+    {"Date", TFieldType::Date},     {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
   for (const auto& T : Types)
     if (Word.compare(QLatin1String(T.Name), Qt::CaseInsensitive) == 0) {
       Type = T.Type;
@@ -274,137 +289,132 @@ bool BitValue(const QString& S, bool& Value)
   return false;
 }
 
-// Converts a column to the type its line declares: a value that is not of
-// that type becomes null, as the text driver reads it.
-template <class TEach>
-TFieldType ConvertDeclaredCells(TEach&& Each, const TTextColumn& Decl, QChar DecimalSymbol)
+// Converts a value to the type its column's line declares: a value that is
+// not of that type becomes null, as the text driver reads it. A date
+// becomes a date and time here; AnyTime tells whether one had a time.
+void ConvertDeclared(QVariant& v, const TTextColumn& Decl, QChar DecimalSymbol, bool& AnyTime)
 {
-  bool anyTime = false;
-  Each([&](QVariant& v) {
-    const QString s = v.toString();
-    if (s.isEmpty()) {
+  const QString s = v.toString();
+  if (s.isEmpty()) {
+    v = QVariant();
+    return;
+  }
+  switch (Decl.Type) {
+  case TFieldType::Integer: {
+    bool ok = false;
+    const qint64 n = s.toLongLong(&ok);
+    v = ok ? QVariant(n) : QVariant();
+    break;
+  }
+  case TFieldType::Float:
+  case TFieldType::Currency: {
+    double d = 0;
+    v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
+    break;
+  }
+  case TFieldType::Date: {
+    QDate d;
+    QTime t;
+    bool hasTime = false;
+    if (ParseDateText(s, d, t, hasTime)) {
+      v = QDateTime(d, hasTime ? t : QTime(0, 0));
+      AnyTime = AnyTime || hasTime;
+    } else
       v = QVariant();
-      return true;
-    }
-    switch (Decl.Type) {
-    case TFieldType::Integer: {
-      bool ok = false;
-      const qint64 n = s.toLongLong(&ok);
-      v = ok ? QVariant(n) : QVariant();
-      break;
-    }
-    case TFieldType::Float:
-    case TFieldType::Currency: {
-      double d = 0;
-      v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
-      break;
-    }
-    case TFieldType::Date: {
-      QDate d;
-      QTime t;
-      bool hasTime = false;
-      if (ParseDateText(s, d, t, hasTime)) {
-        v = QDateTime(d, hasTime ? t : QTime(0, 0));
-        anyTime = anyTime || hasTime;
-      } else
-        v = QVariant();
-      break;
-    }
-    case TFieldType::Boolean: {
-      bool b = false;
-      v = BitValue(s, b) ? QVariant(b) : QVariant();
-      break;
-    }
-    default:
-      if (Decl.Width > 0 && s.size() > Decl.Width)
-        v = s.left(Decl.Width);
-      break;
-    }
-    return true;
-  });
-  if (Decl.Type != TFieldType::Date)
-    return Decl.Type;
-  if (anyTime)
-    return TFieldType::DateTime;
-  Each([](QVariant& v) {
-    if (v.isValid())
-      v = v.toDateTime().date();
-    return true;
-  });
-  return TFieldType::Date;
+    break;
+  }
+  case TFieldType::Boolean: {
+    bool b = false;
+    v = BitValue(s, b) ? QVariant(b) : QVariant();
+    break;
+  }
+  default:
+    if (Decl.Width > 0 && s.size() > Decl.Width)
+      v = s.left(Decl.Width);
+    break;
+  }
 }
 
-// Decides a column's type from its texts (see InferColumn).
-template <class TEach>
-TFieldType InferCells(TEach&& Each, QChar DecimalSymbol)
+// The type of a column whose texts decide it: a number or a date only when
+// every text that is there converts.
+class TInferredType
 {
-  bool allInt = true, allNum = true, allDate = true, allDateTime = true, any = false;
-  Each([&](QVariant& v) {
+public:
+  // Whether a later text can still change the type.
+  bool Open() const { return FInt || FNum || FDate || FDateTime; }
+  void See(const QVariant& v, QChar DecimalSymbol)
+  {
     const QString s = v.toString();
     if (s.isEmpty())
-      return true;
-    any = true;
+      return;
+    FAny = true;
     qint64 i;
     double d;
     QDate dt;
     QDateTime dtt;
-    if (allInt && !IsInteger(s, i))
-      allInt = false;
-    if (allNum && !allInt && !IsDecimal(s, DecimalSymbol, d))
-      allNum = false;
-    if ((allDate || allDateTime) && !ParseDate(s, dt)) {
-      allDate = false;
-      if (allDateTime && !ParseDateTime(s, dtt))
-        allDateTime = false;
+    if (FInt && !IsInteger(s, i))
+      FInt = false;
+    if (FNum && !FInt && !IsDecimal(s, DecimalSymbol, d))
+      FNum = false;
+    if ((FDate || FDateTime) && !ParseDate(s, dt)) {
+      FDate = false;
+      if (FDateTime && !ParseDateTime(s, dtt))
+        FDateTime = false;
     }
-    return allInt || allNum || allDate || allDateTime;
-  });
-  TFieldType T = TFieldType::String;
-  if (any) {
-    if (allInt)
-      T = TFieldType::Integer;
-    else if (allNum)
-      T = TFieldType::Float;
-    else if (allDate)
-      T = TFieldType::Date;
-    else if (allDateTime)
-      T = TFieldType::DateTime;
   }
-  Each([&](QVariant& v) {
-    const QString s = v.toString();
-    if (s.isEmpty()) {
-      v = QVariant();
-      return true;
-    }
-    switch (T) {
-    case TFieldType::Integer: v = s.toLongLong(); break;
-    case TFieldType::Float: {
-      double d = 0;
-      IsDecimal(s, DecimalSymbol, d);
-      v = d;
-      break;
-    }
-    case TFieldType::Date: {
-      QDate d;
-      ParseDate(s, d);
-      v = d;
-      break;
-    }
-    case TFieldType::DateTime: {
-      QDate d;
-      QDateTime dt;
-      if (ParseDate(s, d))
-        dt = QDateTime(d, QTime(0, 0));
-      else
-        ParseDateTime(s, dt);
-      v = dt;
-      break;
-    }
-    default: break;
-    }
-    return true;
-  });
-  return T;
+  TFieldType Type() const
+  {
+    if (!FAny)
+      return TFieldType::String;
+    if (FInt)
+      return TFieldType::Integer;
+    if (FNum)
+      return TFieldType::Float;
+    if (FDate)
+      return TFieldType::Date;
+    if (FDateTime)
+      return TFieldType::DateTime;
+    return TFieldType::String;
+  }
+
+private:
+  bool FInt = true, FNum = true, FDate = true, FDateTime = true, FAny = false;
+};
+
+// Converts a text to the type found for its column; an empty text is null.
+void ConvertInferred(QVariant& v, TFieldType T, QChar DecimalSymbol)
+{
+  const QString s = v.toString();
+  if (s.isEmpty()) {
+    v = QVariant();
+    return;
+  }
+  switch (T) {
+  case TFieldType::Integer: v = s.toLongLong(); break;
+  case TFieldType::Float: {
+    double d = 0;
+    IsDecimal(s, DecimalSymbol, d);
+    v = d;
+    break;
+  }
+  case TFieldType::Date: {
+    QDate d;
+    ParseDate(s, d);
+    v = d;
+    break;
+  }
+  case TFieldType::DateTime: {
+    QDate d;
+    QDateTime dt;
+    if (ParseDate(s, d))
+      dt = QDateTime(d, QTime(0, 0));
+    else
+      ParseDateTime(s, dt);
+    v = dt;
+    break;
+  }
+  default: break;
+  }
 }
 
 QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
@@ -421,13 +431,16 @@ QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
 
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
 {
-  return InferCells(
-    [&](auto&& F) {
-      for (QVariant& v : Column)
-        if (!F(v))
-          break;
-    },
-    DecimalSymbol);
+  TInferredType T;
+  for (const QVariant& v : Column) {
+    if (!T.Open())
+      break;
+    T.See(v, DecimalSymbol);
+  }
+  const TFieldType Type = T.Type();
+  for (QVariant& v : Column)
+    ConvertInferred(v, Type, DecimalSymbol);
+  return Type;
 }
 
 TTextOptions DefaultTextOptions()
@@ -514,6 +527,88 @@ QString TextTableName(const QString& FileName)
 
 namespace {
 
+// Bytes read at a time.
+constexpr qsizetype PieceBytes = 256 << 10;
+
+// The text of a source, decoded a piece at a time as the splitters come to
+// it. Only the text from the first character still needed on is held: a
+// long file costs its records and a piece, not its whole text beside them.
+// A piece ends after a line feed byte, which no code page uses inside a
+// character.
+class TTextPieces
+{
+public:
+  // Bytes gives the next bytes of the text, none at its end; Total is how
+  // many there are.
+  TTextPieces(std::function<QByteArray()> Bytes, qint64 Total, int CodePage)
+    : FBytes(std::move(Bytes)), FTotal(Total), FDecoder(CodePage)
+  {}
+  // Whether the text reaches position I (counted from its start).
+  bool Has(qsizetype I)
+  {
+    while (I >= FBase + FText.size())
+      if (!More())
+        return false;
+    return true;
+  }
+  // The character at I, after Has(I); no earlier than the last Keep.
+  QChar At(qsizetype I) const { return FText[I - FBase]; }
+  // N characters from I, after Has(I + N - 1); valid until the next Has.
+  QStringView Mid(qsizetype I, qsizetype N) const { return QStringView(FText).mid(I - FBase, N); }
+  // Nothing before I is asked for again.
+  void Keep(qsizetype I) { FKeep = std::max(FKeep, I); }
+  // Bytes decoded so far, of all there are.
+  qint64 Done() const { return FDone; }
+  qint64 Total() const { return FTotal; }
+
+private:
+  bool More()
+  {
+    for (;;) {
+      qsizetype end = FPending.lastIndexOf('\n');
+      while (end < 0 && !FAtEnd) {
+        const QByteArray b = FBytes();
+        if (b.isEmpty())
+          FAtEnd = true;
+        else {
+          // Only the new bytes are searched: a long line is not searched
+          // again for every piece it takes.
+          const qsizetype at = b.lastIndexOf('\n');
+          end = at < 0 ? -1 : FPending.size() + at;
+          FPending += b;
+        }
+      }
+      if (FPending.isEmpty())
+        return false;
+      const qsizetype n = end < 0 ? FPending.size() : end + 1;
+      QString t = FDecoder.Decode(QByteArray::fromRawData(FPending.constData(), n));
+      FPending.remove(0, n);
+      FDone += n;
+      if (t.isEmpty())
+        continue;
+      const qsizetype drop = std::min(FKeep - FBase, FText.size());
+      FText.remove(0, drop);
+      FBase += drop;
+      if (FText.isEmpty())
+        FText = std::move(t);
+      else
+        FText += t;
+      return true;
+    }
+  }
+
+  std::function<QByteArray()> FBytes;
+  qint64 FTotal;
+  TTextDecoder FDecoder;
+  QByteArray FPending;
+  bool FAtEnd = false;
+  qint64 FDone = 0;
+  // The text held, from position FBase on.
+  QString FText;
+  qsizetype FBase = 0;
+  qsizetype FKeep = 0;
+};
+
 // The rows of a text source as they are split. Each row keeps the cells
 // it holds, its empty fields at the end left off: a header of many columns
 // over lines that name only the first few costs what the lines hold.
@@ -524,16 +619,11 @@ public:
   // The first line, when it names the fields.
   std::vector<QVariant> Header;
   bool TakeHeader = false;
-  // The most fields a line had.
+  // The most fields a line had; a fixed-length text has its declared
+  // columns.
   size_t Columns = 0;
 
   int Rows() const { return Records.Rows(); }
-
-  // Room for as many rows as the text has lines.
-  void Expect(const QString& Text)
-  {
-    Records.Reserve(int(std::min<qint64>(qint64(Text.count(u'\n')) + 1, MaxCells)));
-  }
 
   void AddRow(std::vector<QVariant>& Row)
   {
@@ -565,11 +655,10 @@ void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype To
 // Splits delimited text; true when a quote was never closed. Such a quote is
 // taken for a stray character: it is dropped and the rest of its line is
 // read as unquoted fields, so the records after it stay as they were.
-bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
+bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
   const QChar d = O.Delimiter;
   const QChar q = O.TextDelimiter;
-  const qsizetype n = Text.size();
   std::vector<QVariant> row;
   QString field;
   bool quoted = false, inQuotes = false, lineHasData = false, damaged = false;
@@ -600,8 +689,11 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
   };
 
   qsizetype i = 0;
-  while (i < n || inQuotes) {
-    if (i >= n || (inQuotes && strayQuotes && (Text[i] == u'\r' || Text[i] == u'\n'))) {
+  for (;;) {
+    const bool more = Text.Has(i);
+    if (!more && !inQuotes)
+      break;
+    if (!more || (inQuotes && strayQuotes && (Text.At(i) == u'\r' || Text.At(i) == u'\n'))) {
       // The quote at quoteAt is never closed: read on from there without it.
       damaged = strayQuotes = true;
       i = quoteAt + 1;
@@ -609,10 +701,10 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
       field.clear();
       continue;
     }
-    const QChar c = Text[i];
+    const QChar c = Text.At(i);
     if (inQuotes) {
       if (c == q) {
-        if (i + 1 < n && Text[i + 1] == q) {
+        if (Text.Has(i + 1) && Text.At(i + 1) == q) {
           field += q;
           ++i;
         } else
@@ -630,10 +722,12 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
       endField();
       lineHasData = true;
     } else if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
+      if (c == u'\r' && Text.Has(i + 1) && Text.At(i + 1) == u'\n')
         ++i;
       endRow();
-      CheckedStep(Progress, Out.Rows(), i, n);
+      // The line is read: a stray quote later on goes back no further.
+      Text.Keep(i + 1);
+      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     } else {
       field += c;
       if (!c.isSpace())
@@ -647,54 +741,53 @@ bool SplitDelimited(const QString& Text, const TTextOptions& O, TTextRows& Out, 
 }
 
 // Splits a fixed-length text at the widths of its declared columns.
-void SplitFixed(const QString& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
+void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
+  Out.Columns = O.Columns.size();
   std::vector<QVariant> row;
   qsizetype at = 0;
-  const qsizetype n = Text.size();
-  while (at < n) {
+  while (Text.Has(at)) {
     qsizetype end = at;
-    while (end < n && Text[end] != u'\r' && Text[end] != u'\n')
+    while (Text.Has(end) && Text.At(end) != u'\r' && Text.At(end) != u'\n')
       ++end;
-    const QStringView line = QStringView(Text).mid(at, end - at);
-    at = end + (end + 1 < n && Text[end] == u'\r' && Text[end + 1] == u'\n' ? 2 : 1);
-    if (line.trimmed().isEmpty())
-      continue;
-    qsizetype from = 0;
-    for (const TTextColumn& c : O.Columns) {
-      const QStringView v = from < line.size() ? line.mid(from, c.Width).trimmed() : QStringView();
-      row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
-      from += c.Width;
+    const qsizetype next =
+      end + (Text.Has(end + 1) && Text.At(end) == u'\r' && Text.At(end + 1) == u'\n' ? 2 : 1);
+    const QStringView line = Text.Mid(at, end - at);
+    at = next;
+    if (!line.trimmed().isEmpty()) {
+      // The columns past the line's end are empty: a short line under many
+      // columns costs the cells it holds.
+      qsizetype from = 0;
+      for (size_t c = 0; c < O.Columns.size() && from < line.size(); ++c) {
+        const QStringView v = line.mid(from, O.Columns[c].Width).trimmed();
+        row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
+        from += O.Columns[c].Width;
+      }
+      Out.AddRow(row);
+      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     }
-    Out.AddRow(row);
-    CheckedStep(Progress, Out.Rows(), at, n);
+    Text.Keep(at);
   }
 }
 
 } // namespace
 
-void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+namespace {
+
+void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
   TTextRows table;
   table.TakeHeader = O.ColNameHeader;
   bool damaged = false;
-  {
-    // The file's bytes and their text go as soon as the fields are read: a
-    // long list would otherwise hold them twice beside its records.
-    const QString text = DecodeText(Data, O.CodePage);
-    Data = QByteArray();
-    table.Expect(text);
-    const bool fixed =
-      O.FixedLength && !O.Columns.empty() &&
-      std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
-    if (fixed)
-      SplitFixed(text, O, table, Progress);
-    else
-      damaged = SplitDelimited(text, O, table, Progress);
-  }
+  const bool fixed =
+    O.FixedLength && !O.Columns.empty() &&
+    std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
+  if (fixed)
+    SplitFixed(Text, O, table, Progress);
+  else
+    damaged = SplitDelimited(Text, O, table, Progress);
   TRecordStore& records = table.Records;
-  const int rows = table.Rows();
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
   QStringList names;
@@ -704,31 +797,90 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
       name = table.Header[c].toString().trimmed();
     names.append(MakeUniqueName(name, int(c), names));
   }
+  // The types, in two walks over the cells the rows hold (a row without a
+  // column's cell reads as empty): the first converts the declared columns
+  // and finds the types of the others, the second converts those, and
+  // declared dates without any time to plain dates.
+  const auto declared = [&](size_t c) { return c < O.Columns.size() && O.Columns[c].Typed; };
+  std::vector<TInferredType> inferred(table.Columns);
+  std::vector<char> anyTime(table.Columns, 0);
+  records.ForEachCell([&](int Field, QVariant& v) {
+    const size_t c = size_t(Field);
+    if (declared(c)) {
+      bool t = false;
+      ConvertDeclared(v, O.Columns[c], O.DecimalSymbol, t);
+      anyTime[c] = anyTime[c] || t;
+    } else if (inferred[c].Open())
+      inferred[c].See(v, O.DecimalSymbol);
+  });
+  std::vector<TFieldType> types(table.Columns);
+  bool convert = false;
   for (size_t c = 0; c < table.Columns; ++c) {
-    // The cells of the column; a row without one reads as empty.
-    const auto each = [&](auto&& F) {
-      for (int r = 0; r < rows; ++r)
-        if (QVariant* v = records.Find(r, int(c)); v && !F(*v))
-          break;
-    };
+    if (!declared(c))
+      types[c] = inferred[c].Type();
+    else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
+      types[c] = TFieldType::DateTime;
+    else
+      types[c] = O.Columns[c].Type;
+    convert = convert || (!declared(c) && types[c] != TFieldType::String) ||
+              (declared(c) && types[c] == TFieldType::Date);
     TDataField f;
     f.Name = names[int(c)];
-    if (c < O.Columns.size() && O.Columns[c].Typed)
-      f.DataType = ConvertDeclaredCells(each, O.Columns[c], O.DecimalSymbol);
-    else
-      f.DataType = InferCells(each, O.DecimalSymbol);
+    f.DataType = types[c];
     Out.Fields.append(f);
   }
+  if (convert)
+    records.ForEachCell([&](int Field, QVariant& v) {
+      const size_t c = size_t(Field);
+      if (!declared(c))
+        ConvertInferred(v, types[c], O.DecimalSymbol);
+      else if (types[c] == TFieldType::Date && v.isValid())
+        v = v.toDateTime().date();
+    });
   Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
   Out.First();
 }
 
+} // namespace
+
+void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+{
+  qsizetype at = 0;
+  TTextPieces text(
+    [&] {
+      const QByteArray b = Data.mid(at, PieceBytes);
+      at += b.size();
+      return b;
+    },
+    Data.size(), O.CodePage);
+  ReadPieces(text, O, Out, Progress);
+}
+
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
 {
-  const QByteArray text =
-    ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  ReadText(text, TextOptionsForFile(File), Out, Progress);
+  // Read a piece at a time, never more than the file said it held when it
+  // was opened: the file's bytes and text are not held whole beside the
+  // records.
+  const std::unique_ptr<QIODevice> f = OpenFileForReading(File);
+  const qint64 size = f->size();
+  if (size > MaxFileBytes)
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  const TTextOptions O = TextOptionsForFile(File);
+  qint64 done = 0;
+  TTextPieces text(
+    [&] {
+      QByteArray b(qsizetype(std::min<qint64>(PieceBytes, size - done)), Qt::Uninitialized);
+      const qint64 n = b.isEmpty() ? 0 : f->read(b.data(), b.size());
+      if (n < 0)
+        throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                        QStringLiteral("\r\n\r\n") + f->errorString());
+      b.truncate(qsizetype(n));
+      done += n;
+      return b;
+    },
+    size, O.CodePage);
+  ReadPieces(text, O, Out, Progress);
 }
 
 } // namespace datasource

@@ -144,4 +144,11 @@ for named in ("1", "0"):
         ratio = large / small
         kind = "named" if named == "1" else "unnamed"
         print(f"BM_OpenDesigns ({kind}): 9,000 designs take {ratio:.1f} times 1,000 (goal 9)  {'ok' if ratio <= 9 else 'MISSED'}")
+# A text source reads in time linear in the cells its lines hold: lines of
+# one value under 255 columns take about as long as under one.
+for run in ("BM_TextLetters", "BM_TextNumbers", "BM_TextDeclaredDates", "BM_TextFixedDates", "BM_TextSorted"):
+    one, wide = median.get(run + "/columns:1"), median.get(run + "/columns:255")
+    if one and wide:
+        ratio = wide / one
+        print(f"{run}: 255 columns take {ratio:.1f} times one (goal 1.5)  {'ok' if ratio <= 1.5 else 'MISSED'}")
 EOF

@@ -589,6 +589,139 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
   }
 }
 
+// Room for the rows is taken as records come, not for every line the text
+// has: 8 MB of lines that carry no record, or one value that runs over
+// them, need the text and its value, not eight bytes a line (64 MB) more.
+TEST_F(FileSources, RoomFollowsTheRecordsRead)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray Lines(8 << 20, '\n');
+  const struct
+  {
+    const char* What;
+    QByteArray Text;
+    long LimitMb;
+    int Records;
+  } Cases[] = {
+    {"blank lines", "Nr\n" + Lines + "1\n", 40, 1},
+    {"a quoted value over the lines", "Notiz\n\"" + Lines + "\"\n", 100, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    TDataSet D;
+                    ReadText(C.Text, TTextOptions(), D);
+                    return D.RecordCount() == C.Records;
+                  },
+                  C.LimitMb << 10, C.LimitMb),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
+struct LongTextCase
+{
+  const char* What;
+  const char* CharacterSet; // of the file's section
+  int CodePage;             // the file is written in
+  bool Mark;                // UTF-8 with a byte-order mark
+  QStringList Towns;
+};
+
+// A file of 4 MB reads as the lines it was written from, whatever falls
+// across the places where it is read in pieces: characters of several
+// bytes, quoted values with line breaks and doubled quotes, a CR LF, and a
+// quote that is never closed 1.2 MB before the end (its line is read again
+// without it, and the file is damaged).
+TEST_F(FileSources, LongTextsReadAsTheirLines)
+{
+  const LongTextCase Cases[] = {
+    {"UTF-8", "65001", 65001, false, {"Köln", "Łódź", "𝄞 Musik", "€ Preis", "Hof"}},
+    {"UTF-8 with its mark, section says ANSI", "ANSI", 65001, true, {"Zürich", "ÆØÅ", "Hof"}},
+    {"Windows-1252", "1252", 1252, false, {"Köln", "€ Preis", "Café", "Hof"}},
+  };
+  constexpr int Lines = 60000, Stray = Lines - 20000;
+  for (const LongTextCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    QString Text = QStringLiteral("Name;Notiz;Ort;Nr\r\n");
+    std::vector<QStringList> Expected;
+    for (int r = 0; r < Lines; ++r) {
+      const bool Quotes = r < Stray;
+      QStringList V = {QStringLiteral("Müller %1").arg(r), QStringLiteral("Notiz %1").arg(r),
+                       C.Towns[r % C.Towns.size()], QString::number(r)};
+      QString Name = V[0], Note = V[1] + QString(r % 97, u' ');
+      if (Quotes && r % 7 == 0) {
+        V[0] += QStringLiteral(" \"Nord\"");
+        Name = u'"' + V[0].replace(u'"', QStringLiteral("\"\"")) + u'"';
+        V[0].replace(QStringLiteral("\"\""), QStringLiteral("\""));
+      }
+      if (Quotes && r % 5 == 0) {
+        V[1] = QStringLiteral("Zeile 1\r\nZeile 2; %1").arg(r);
+        Note = u'"' + V[1] + u'"';
+      }
+      if (r == Stray)
+        Name = u'"' + Name;
+      Text += Name + u';' + Note + u';' + V[2] + u';' + V[3] +
+              (r == Lines - 1 ? QString()
+               : r % 11       ? QStringLiteral("\r\n")
+                              : QStringLiteral("\n"));
+      Expected.push_back(V);
+    }
+    const QByteArray Bytes =
+      C.CodePage == 65001 ? (C.Mark ? "\xEF\xBB\xBF" : "") + Text.toUtf8() : UnicodeToAnsi(Text, C.CodePage);
+    ASSERT_GT(Bytes.size(), 4 << 20);
+    WriteFile(Path(QStringLiteral("lang.csv")), Bytes);
+    WriteFile(Path(QStringLiteral("schema.ini")),
+              QByteArray("[lang.csv]\r\nColNameHeader=true\r\nCharacterSet=") + C.CharacterSet +
+                "\r\nFormat=Delimited(;)\r\n");
+    const TDataSet D = Open(dskText, Path(QStringLiteral("lang.csv")));
+    EXPECT_TRUE(D.Incomplete);
+    ASSERT_EQ(D.FieldCount(), 4);
+    EXPECT_EQ(D.Fields[3].DataType, TFieldType::Integer);
+    ASSERT_EQ(D.RecordCount(), Lines);
+    int Wrong = 0;
+    for (int r = 0; r < Lines && Wrong < 5; ++r)
+      for (int f = 0; f < 4; ++f)
+        if (D.Cell(r, f).toString() != Expected[size_t(r)][f]) {
+          ADD_FAILURE() << "line " << r << " field " << f << ": " << D.Cell(r, f).toString().toStdString()
+                        << " instead of " << Expected[size_t(r)][f].toStdString();
+          ++Wrong;
+        }
+  }
+}
+
+// A file is read a piece at a time: the bytes of 16 MB of text whose lines
+// are mostly padding, and their text (32 MB), are not held beside the few
+// cells they give, delimited or in columns of a fixed width.
+TEST_F(FileSources, TextFilesAreNotHeldWholeBesideTheirRecords)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int Lines = 40000;
+  QByteArray Delimited = "Name;Ort\r\n", Fixed;
+  for (int r = 0; r < Lines; ++r) {
+    const QByteArray Name = "Kunde " + QByteArray::number(r);
+    Delimited += Name + QByteArray(400, ' ') + ";Hof\r\n";
+    Fixed += Name.leftJustified(300) + QByteArray("Hof").leftJustified(106) + "\r\n";
+  }
+  WriteFile(Path(QStringLiteral("breit.csv")), Delimited);
+  WriteFile(Path(QStringLiteral("breit.txt")), Fixed);
+  WriteFile(Path(QStringLiteral("schema.ini")), "[breit.csv]\r\nColNameHeader=true\r\nFormat=Delimited(;)\r\n"
+                                                "[breit.txt]\r\nColNameHeader=false\r\nFormat=FixedLength\r\n"
+                                                "Col1=Name Text Width 300\r\nCol2=Ort Text Width 106\r\n");
+  for (const char* Name : {"breit.csv", "breit.txt"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_GT(QFileInfo(Path(QLatin1String(Name))).size(), 16000000);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    const TDataSet D = Open(dskText, Path(QLatin1String(Name)));
+                    return D.RecordCount() == Lines && D.Cell(Lines - 1, 0).toString() == "Kunde 39999" &&
+                           D.Cell(Lines - 1, 1).toString() == "Hof";
+                  },
+                  12 * 1024),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
 TEST_F(FileSources, LanguageDriverBytes)
 {
   const std::pair<uint8_t, int> Cases[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x57, 1252},
@@ -761,7 +894,10 @@ TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
 
 // --- Faults of files written elsewhere ---------------------------------------------------
 
-QString Fixture(const char* Name) { return QStringLiteral(QUIRA_TEST_DATA "/datasources/") + QLatin1String(Name); }
+QString Fixture(const char* Name)
+{
+  return QStringLiteral(QUIRA_TEST_DATA "/datasources/") + QLatin1String(Name);
+}
 
 struct TypedColumnCase
 {
@@ -823,7 +959,8 @@ TEST_F(FileSources, AddressesInBothEncodingsReadAlike)
               "\r\nDecimalSymbol=,\r\nFormat=Delimited(;)\r\nTextdelimiter=\r\n";
   }
   WriteFile(Path(QStringLiteral("schema.ini")), Schema);
-  EXPECT_TRUE(Schema.contains("[adressen.csv]\r\nColNameHeader=true\r\nCharacterSet=65001")) << Schema.constData();
+  EXPECT_TRUE(Schema.contains("[adressen.csv]\r\nColNameHeader=true\r\nCharacterSet=65001"))
+    << Schema.constData();
   const QStringList Lines =
     QString::fromUtf8(ReadFile(Fixture("adressen.csv"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(Lines.size(), 31);
@@ -865,9 +1002,9 @@ TEST_F(FileSources, DamagedFilesKeepTheirReadableRecordsAndSaySo)
     C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
     EXPECT_EQ(ColumnTexts(D, 0), K.Names);
     EXPECT_TRUE(D.Incomplete);
-    EXPECT_EQ(Warnings, QStringList({FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
-                                                    {QDir::toNativeSeparators(Fixture(K.File)),
-                                                     K.Names.size()})}));
+    EXPECT_EQ(Warnings,
+              QStringList({FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
+                                          {QDir::toNativeSeparators(Fixture(K.File)), K.Names.size()})}));
     // Read once per table: a second query says nothing more.
     C->Run(TQuerySpec{C->Tables().value(0), QString(), 1}, D, nullptr);
     EXPECT_EQ(Warnings.size(), 1);
