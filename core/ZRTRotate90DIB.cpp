@@ -249,6 +249,9 @@ void TZRTRotate90DIB::RefreshInfo()
 
 void TZRTRotate90DIB::SetBudget(std::shared_ptr<TPictureBudget> Budget)
 {
+  // A charge shared with copies stays shared.
+  if (Budget == FBudget)
+    return;
   Release();
   FBudget = std::move(Budget);
   Charge();
