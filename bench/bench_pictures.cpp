@@ -2,13 +2,15 @@
 // painting it on an A4 sheet at 100 % on the window's 96 dpi bitmap (again
 // and again, as the window repaints: the file is not decoded again),
 // printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
-// thumbnail. A fax page of 8000 x 8000 pixels (1,125 bytes) read from a
-// document's stream form and painted on the window.
+// thumbnail; printed when the document's budget withheld it. A fax page of
+// 8000 x 8000 pixels (1,125 bytes) read from a document's stream form and
+// painted on the window.
 #include "BenchMain.h"
 
 #include "tests/common/FaxTiff.h"
 #include "tests/document/FakeDocumentContext.h"
 
+#include "core/PictureBudget.h"
 #include "core/PictureLoad.h"
 #include "core/ScaleCanvas.h"
 #include "core/ZRTRotate90DIB.h"
@@ -16,6 +18,7 @@
 #include "platform/CanvasPainter.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -99,6 +102,46 @@ void BM_Print600(benchmark::State& State)
     f->PaintTo(s);
 }
 BENCHMARK(BM_Print600)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The photo on an A4 page of a 300 dpi printer, 180 x 135 mm or a label's
+// 60 x 45 mm, held decoded or withheld by the document's budget (decoded
+// for each drawing, at the size drawn).
+void BM_PrintWithheld(benchmark::State& State)
+{
+  FakeDocumentContext ctx;
+  QFile file(PhotoFile());
+  file.open(QIODevice::ReadOnly);
+  QByteArray form(4, '\0');
+  form[0] = 4;
+  form += ".jpg" + file.readAll();
+  if (State.range(0) == 1)
+    *ctx.PictureBudget() = TPictureBudget(1);
+  TBild32 f(&ctx);
+  QBuffer b(&form);
+  b.open(QIODevice::ReadOnly);
+  f.Picture->LoadFromStream(b);
+  f.SetCenterX(105);
+  f.SetCenterY(148.5);
+  f.SetWidth(double(State.range(1)));
+  f.SetHeight(double(State.range(1)) * 0.75);
+  const double px = 300 / 25.4;
+  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 300, 300);
+  TScaleCanvas s(&dc);
+  s.SetPixelsPerMMX(float(px));
+  s.SetPixelsPerMMY(float(px));
+  for (auto _ : State)
+    f.PaintTo(s);
+  State.counters["withheld"] = f.Picture->Withheld() ? 1 : 0;
+}
+BENCHMARK(BM_PrintWithheld)
+  ->ArgNames({"withheld", "mm"})
+  ->Args({0, 180})
+  ->Args({1, 180})
+  ->Args({0, 60})
+  ->Args({1, 60})
+  ->Unit(benchmark::kMillisecond);
 
 // A fax page as a document holds it: read (decoded at 1 bit), then painted
 // on the window at 96 dpi, A4 wide, as the window repaints.

@@ -11,9 +11,9 @@ using platform::Dib;
 
 namespace {
 
-Dib FromDevice(QIODevice& Device)
+Dib FromDevice(QIODevice& Device, QSize ScaledSize = QSize())
 {
-  const QImage img = platform::ReadPicture(Device);
+  const QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize);
   if (img.isNull())
     return Dib();
   Dib dib = Dib::FromImage(img, 32);
@@ -40,13 +40,13 @@ Dib LoadPNGAsDIB(const QString& FileName)
   return f ? FromDevice(*f) : Dib();
 }
 
-Dib LoadPNGAsDIBFromData(const QByteArray& Data)
+Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize)
 {
   QBuffer b;
   b.setData(Data);
   if (!b.open(QIODevice::ReadOnly))
     return Dib();
-  return FromDevice(b);
+  return FromDevice(b, ScaledSize);
 }
 
 void SaveDIBAsPNG(QIODevice& Device, const Dib& DIB, bool WithAlpha)

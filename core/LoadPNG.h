@@ -12,9 +12,10 @@ class QIODevice;
 
 // The picture (PNG or any other format Qt reads, found from the data) as a
 // 32-bit DIB with its alpha; fully transparent pixels are white with alpha
-// 0. Null when the data is no readable picture.
+// 0. Null when the data is no readable picture. A valid ScaledSize reads
+// the picture at that size.
 platform::Dib LoadPNGAsDIB(const QString& FileName);
-platform::Dib LoadPNGAsDIBFromData(const QByteArray& Data);
+platform::Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize = QSize());
 
 // Writes a 32-bit DIB as a PNG file, with its alpha channel or opaque.
 // Raises Exception when the DIB has another depth or the file cannot be

@@ -16,6 +16,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 #include <QtEndian>
 
@@ -33,6 +35,122 @@ namespace {
 qint64 HeldBytes(const Dib& D)
 {
   return D.IsNull() ? 0 : platform::DibBytes(D.Width(), D.Height(), D.BitCount());
+}
+
+// Whether a 32-bit DIB's alpha values differ, so that parts of it are
+// transparent.
+bool AlphaVaries(const Dib& D)
+{
+  if (D.IsNull() || D.BitCount() != 32)
+    return false;
+  const uchar first = D.Row(0)[3];
+  for (int r = 0; r < D.Height(); ++r) {
+    const uchar* p = D.Row(r);
+    for (int x = 0; x < D.Width(); ++x)
+      if (p[4 * x + 3] != first)
+        return true;
+  }
+  return false;
+}
+
+// Whether a PNG file's header and the chunks before its pixels give it an
+// alpha channel (a colour type with alpha, or a transparent colour).
+bool PngHasAlpha(const QByteArray& Bytes)
+{
+  if (Bytes.size() < 33)
+    return false;
+  const uchar type = uchar(Bytes[25]);
+  if (type == 4 || type == 6)
+    return true;
+  qsizetype at = 8;
+  while (at + 8 <= Bytes.size()) {
+    const quint32 length = qFromBigEndian<quint32>(Bytes.constData() + at);
+    const QByteArray kind = Bytes.mid(at + 4, 4);
+    if (kind == "tRNS")
+      return true;
+    if (kind == "IDAT" || kind == "IEND" || length > quint32(Bytes.size()))
+      return false;
+    at += 12 + qsizetype(length);
+  }
+  return false;
+}
+
+// Whether the picture file named with Ext is read with its alpha channel:
+// a PNG keeps it when it has one (any other picture named .png too, as it
+// always did); every other picture is laid on white in its own depth.
+bool KeepsAlpha(const QByteArray& Bytes, const QByteArray& Ext)
+{
+  if (AnsiToUnicode(Ext).toLower() != QLatin1String(".png"))
+    return false;
+  return !Bytes.startsWith("\x89PNG\r\n\x1a\n") || PngHasAlpha(Bytes);
+}
+
+// The bytes the picture file will hold decoded, from its header. A picture
+// of a format that tells no size ahead is taken at the largest size a file
+// may decode to, so that nothing is decoded only to be refused; data that
+// no format reads, or whose format tells sizes but not this one's, counts
+// nothing: decoding it fails.
+qint64 HeldBytesAhead(const QByteArray& Bytes, bool Alpha)
+{
+  QSize size;
+  int bits = 0;
+  if (platform::ReadPictureHeader(Bytes, size, bits))
+    return platform::DibBytes(size.width(), size.height(), Alpha ? 32 : bits);
+  QBuffer b;
+  b.setData(Bytes);
+  if (!b.open(QIODevice::ReadOnly))
+    return 0;
+  QImageReader r(&b);
+  if (!r.canRead() || r.supportsOption(QImageIOHandler::Size))
+    return 0;
+  return platform::DibBytes(1, platform::kMaxPicturePixels, 32);
+}
+
+// Whether the picture's format reads it at a smaller size itself.
+bool ReadsScaled(const QByteArray& Bytes)
+{
+  QBuffer b;
+  b.setData(Bytes);
+  if (!b.open(QIODevice::ReadOnly))
+    return false;
+  QImageReader r(&b);
+  return r.supportsOption(QImageIOHandler::ScaledSize);
+}
+
+// A picture read with a scaled size, laid on white and held at 24 bits.
+Dib OpaqueScaled(const QByteArray& Bytes, QSize ScaledSize)
+{
+  QBuffer b;
+  b.setData(Bytes);
+  if (!b.open(QIODevice::ReadOnly))
+    return Dib();
+  QImage img = platform::ReadPicture(b, QByteArray(), ScaledSize);
+  if (img.hasAlphaChannel()) {
+    QImage ground(img.size(), QImage::Format_RGB32);
+    ground.fill(Qt::white);
+    QPainter p(&ground);
+    p.drawImage(0, 0, img);
+    p.end();
+    img = ground;
+  }
+  return Dib::FromImage(img, 24);
+}
+
+// The picture file decoded as a store holds it, at ScaledSize when that is
+// valid: with Alpha at 32 bits while its alpha makes parts of it
+// transparent (Transparent 1), else without an alpha channel in its own
+// depth. Null when it cannot be read.
+Dib DecodeHeld(const QByteArray& Bytes, bool Alpha, QSize ScaledSize, uint8_t& Transparent)
+{
+  Transparent = 0;
+  if (!Alpha)
+    return ScaledSize.isValid() ? OpaqueScaled(Bytes, ScaledSize) : platform::ImportDIBFromData(Bytes, 0);
+  Dib d = LoadPNGAsDIBFromData(Bytes, ScaledSize);
+  if (AlphaVaries(d))
+    Transparent = 1;
+  else if (!d.IsNull())
+    d = Dib::FromImage(d.Image(), 24); // opaque: the colours as they are
+  return d;
 }
 
 QByteArray ReadFileBytes(const QString& FileName)
@@ -131,6 +249,9 @@ void TZRTRotate90DIB::RefreshInfo()
 
 void TZRTRotate90DIB::SetBudget(std::shared_ptr<TPictureBudget> Budget)
 {
+  // A charge shared with copies stays shared.
+  if (Budget == FBudget)
+    return;
   Release();
   FBudget = std::move(Budget);
   Charge();
@@ -139,16 +260,22 @@ void TZRTRotate90DIB::SetBudget(std::shared_ptr<TPictureBudget> Budget)
 void TZRTRotate90DIB::Charge()
 {
   Release();
-  FCharged = HeldBytes(DIB);
-  if (FBudget)
-    FBudget->Take(FCharged);
+  if (FBudget && !DIB.IsNull())
+    FCharge = std::make_shared<TPictureCharge>(FBudget, HeldBytes(DIB));
 }
 
-void TZRTRotate90DIB::Release()
+void TZRTRotate90DIB::Release() { FCharge.reset(); }
+
+void TZRTRotate90DIB::Exchange(TZRTRotate90DIB& Other)
 {
-  if (FBudget)
-    FBudget->Give(FCharged);
-  FCharged = 0;
+  std::swap(Transparent, Other.Transparent);
+  std::swap(Info, Other.Info);
+  std::swap(DIB, Other.DIB);
+  FileBytes.swap(Other.FileBytes);
+  std::swap(HasFile, Other.HasFile);
+  Extension.swap(Other.Extension);
+  FCharge.swap(Other.FCharge);
+  std::swap(FUnreadable, Other.FUnreadable);
 }
 
 void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
@@ -165,25 +292,26 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
   }
   if (Source.DIB.IsNull())
     return;
-  // Counted again although shared: whichever copy is changed first gets
-  // pixels of its own.
+  // Shared until one side changes them, which then gets pixels (and a
+  // charge) of its own.
   DIB = Source.DIB;
   Transparent = Source.Transparent;
   RefreshInfo();
-  Charge();
+  if (Source.FCharge && Source.FCharge->Budget() == FBudget)
+    FCharge = Source.FCharge;
+  else
+    Charge();
 }
 
 bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
 {
-  const bool png = AnsiToUnicode(Ext).toLower() == QLatin1String(".png");
-  QSize size;
-  int bits = 0;
+  const bool alpha = KeepsAlpha(Bytes, Ext);
   // Refused from the header, before anything is decoded.
-  const bool fits = !FBudget || !platform::ReadPictureHeader(Bytes, size, bits) ||
-                    FBudget->Admits(platform::DibBytes(size.width(), size.height(), png ? 32 : bits));
+  const bool fits = !FBudget || FBudget->Admits(HeldBytesAhead(Bytes, alpha));
   Dib dib;
+  uint8_t transparent = 0;
   if (fits) {
-    dib = png ? LoadPNGAsDIBFromData(Bytes) : platform::ImportDIBFromData(Bytes, 0);
+    dib = DecodeHeld(Bytes, alpha, QSize(), transparent);
     if (dib.IsNull())
       CannotReadRotated();
   }
@@ -193,9 +321,7 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
   if (!fits || (FBudget && !FBudget->Admits(HeldBytes(dib))))
     return false;
   DIB = std::move(dib);
-  Transparent = 0;
-  if (png)
-    DetectTransparency();
+  Transparent = transparent;
   RefreshInfo();
   Charge();
   return true;
@@ -210,6 +336,91 @@ void TZRTRotate90DIB::LoadFromFile(const QString& FileName)
     throw TPictureBudgetExceeded(
       FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
   }
+}
+
+void TZRTRotate90DIB::ReplaceFromFile(const QString& FileName)
+{
+  TZRTRotate90DIB next;
+  next.SetBudget(FBudget);
+  // The room goes back first, unless a copy shares the pixels; a failure
+  // takes it again.
+  std::weak_ptr<TPictureCharge> held = FCharge;
+  Release();
+  try {
+    next.LoadFromFile(FileName);
+  } catch (...) {
+    FCharge = held.lock();
+    if (!FCharge)
+      Charge();
+    throw;
+  }
+  Exchange(next);
+}
+
+bool TZRTRotate90DIB::Readmit()
+{
+  if (!Withheld() || FUnreadable)
+    return false;
+  TZRTRotate90DIB next;
+  next.SetBudget(FBudget);
+  try {
+    if (!next.Decode(FileBytes, Extension))
+      return false;
+  } catch (const Exception&) {
+    FUnreadable = true;
+    return false;
+  }
+  Exchange(next);
+  return true;
+}
+
+bool TZRTRotate90DIB::PutAway()
+{
+  if (!HasFile || DIB.IsNull())
+    return false;
+  Release();
+  DIB.Free();
+  return true;
+}
+
+void TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
+                                    float Height)
+{
+  if (!Withheld()) {
+    Draw(Canvas, Angle, CX, CY, Width, Height);
+    return;
+  }
+  if (Width == 0 || Height == 0 || FUnreadable)
+    return;
+  // Nothing is decoded for a picture the canvas does not show.
+  const float reach = std::hypot(Width, Height) / 2;
+  TRect shown;
+  Canvas.Canvas->GetClipBox(shown);
+  const int x0 = Canvas.XToDevice(CX - reach), x1 = Canvas.XToDevice(CX + reach);
+  const int y0 = Canvas.YToDevice(CY - reach), y1 = Canvas.YToDevice(CY + reach);
+  const TRect box(std::min(x0, x1) - 1, std::min(y0, y1) - 1, std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+  if (Intersect(shown, box).IsEmpty())
+    return;
+  // The drawing reduces the picture to the box's pixels (at no more than
+  // 360 dpi on a device): a format that reads smaller is read at that size.
+  QSize drawn;
+  {
+    ReducedZoom zoom(Canvas, dynamic_cast<TBmpScaleCanvas*>(&Canvas) ? 1 : ResolutionDivisor(Canvas));
+    drawn = QSize(std::abs(Canvas.MMToPixels(Width)) + 1, std::abs(Canvas.MMToPixels(Height)) + 1);
+  }
+  QSize scaled, size;
+  int bits = 0;
+  if (platform::ReadPictureHeader(FileBytes, size, bits) && ReadsScaled(FileBytes) &&
+      (drawn.width() < size.width() || drawn.height() < size.height()))
+    scaled = drawn.boundedTo(size);
+  TZRTRotate90DIB once;
+  once.DIB = DecodeHeld(FileBytes, KeepsAlpha(FileBytes, Extension), scaled, once.Transparent);
+  if (once.DIB.IsNull()) {
+    FUnreadable = true;
+    return;
+  }
+  once.RefreshInfo();
+  once.Draw(Canvas, Angle, CX, CY, Width, Height);
 }
 
 void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
@@ -274,20 +485,8 @@ void TZRTRotate90DIB::SetDIBAndData(Dib NewDIB, const QByteArray& Bytes, const Q
 void TZRTRotate90DIB::DetectTransparency()
 {
   RefreshInfo();
-  Transparent = 0;
   // Fewer bits carry no alpha: opaque, and kept in their depth.
-  if (DIB.IsNull() || DIB.BitCount() < 32)
-    return;
-  const Dib& d = DIB;
-  const uchar first = d.Row(0)[3];
-  for (int r = 0; r < d.Height(); ++r) {
-    const uchar* p = d.Row(r);
-    for (int x = 0; x < d.Width(); ++x)
-      if (p[4 * x + 3] != first) {
-        Transparent = 1;
-        return;
-      }
-  }
+  Transparent = AlphaVaries(DIB) ? 1 : 0;
 }
 
 bool TZRTRotate90DIB::HitTest(TPoint P)

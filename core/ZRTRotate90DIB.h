@@ -11,12 +11,13 @@
 class QIODevice;
 class TBmpScaleCanvas;
 class TPictureBudget;
+class TPictureCharge;
 class TScaleCanvas;
 class TTransformation;
 
 // The raster picture of a picture figure: a DIB in the picture's own depth
-// (a fax stays 1 bit, a PNG has 32), a flag whether its alpha channel makes
-// parts of it transparent, and the
+// (a fax stays 1 bit, a photo 24; only a PNG whose alpha makes parts of it
+// transparent has 32), a flag whether it does, and the
 // picture file's own bytes, which the document stores rather than a
 // re-encoding. The bytes stay in memory; the file's extension is kept as
 // it was spelled and written back unchanged, but never used in a path, and
@@ -30,7 +31,10 @@ class TTransformation;
 //
 // With a budget, the decoded pictures of one document are bounded
 // together: a picture file that would pass it is kept as bytes, undecoded
-// (Withheld), saved as it came and drawn as nothing.
+// (Withheld), saved as it came, drawn as nothing on the screen until the
+// budget has room for it again (Readmit), and decoded for each drawing on
+// paper and in previews (DrawForOutput). Copies that share pixels share
+// their charge.
 class TZRTRotate90DIB
 {
 public:
@@ -54,12 +58,17 @@ public:
   // Frees the picture and the file bytes; Transparent and Info stay.
   void Clear();
   // A copy of Source's picture without its file (the pixels are shared
-  // until one side changes them). A withheld picture's file is copied.
+  // until one side changes them, and counted once in a budget they share).
+  // A withheld picture's file is copied.
   void Assign(const TZRTRotate90DIB& Source);
   // Raises Exception "IDS_CANNOTREADPICT" when the file cannot be read as
   // a picture, "IDS_PICTURETOOLARGE" when the budget has no room for it;
   // the store is empty then.
   void LoadFromFile(const QString& FileName);
+  // LoadFromFile in place of the picture held: its room counts as free
+  // while the new one is read, and on any failure (raised as there) the
+  // store keeps the picture it had.
+  void ReplaceFromFile(const QString& FileName);
   // The stream form: a 4-byte length and the extension, then the picture
   // file's bytes to the end of the stream. A picture beyond the budget is
   // withheld and noted in the budget's refusals.
@@ -89,6 +98,16 @@ public:
   const std::shared_ptr<TPictureBudget>& Budget() const { return FBudget; }
   // The picture file is held undecoded: the budget had no room for it.
   bool Withheld() const { return DIB.IsNull() && HasFile; }
+  // A withheld picture is decoded and held when the budget has room for it
+  // now; true when it was.
+  bool Readmit();
+  // The decoded pixels of a picture with a file are let go (with their
+  // room, unless a copy shares them): it is withheld until Readmit. True
+  // when pixels went.
+  bool PutAway();
+  // As Draw; a withheld picture is decoded for this drawing alone, at the
+  // size it is drawn where its format reads smaller, and freed after.
+  void DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
 
   // The longest extension a stream may carry, and the largest picture file.
   static constexpr int kMaxExtensionLength = 65536;
@@ -110,8 +129,13 @@ private:
   void DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
                            bool WithAlpha);
 
+  // Swaps pictures, files and charges with Other (of the same budget).
+  void Exchange(TZRTRotate90DIB& Other);
+
   std::shared_ptr<TPictureBudget> FBudget;
-  qint64 FCharged = 0;
+  std::shared_ptr<TPictureCharge> FCharge;
+  // A withheld picture's file was found unreadable: not tried again.
+  bool FUnreadable = false;
 };
 
 // Writes the DIB in the format its extension names; false when that format

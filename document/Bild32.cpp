@@ -15,6 +15,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/FigureGroup.h"
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
 
@@ -59,10 +60,7 @@ bool TBild32::LoadFromFile(const QString& FileName)
   try {
     // Loaded apart first, so a file that cannot be read changes nothing.
     if (kind == 1) {
-      auto p = std::make_unique<TZRTRotate90DIB>();
-      p->SetBudget(Picture->Budget());
-      p->LoadFromFile(FileName);
-      Picture = std::move(p);
+      Picture->ReplaceFromFile(FileName);
     } else {
       auto m = std::make_unique<TVXMetaFile>();
       m->LoadFromFile(FileName);
@@ -93,10 +91,12 @@ void TBild32::AdjustToPicture()
     SetWidth(Height * aspect);
 }
 
-void TBild32::DrawPicture(TScaleCanvas& Canvas)
+void TBild32::DrawPicture(TScaleCanvas& Canvas, bool Output)
 {
   Canvas.GetBrush().Style = platform::BrushStyle::Clear;
-  if (IsRaster())
+  if (IsRaster() && Output)
+    Picture->DrawForOutput(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width), float(Height));
+  else if (IsRaster())
     Picture->Draw(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width), float(Height));
   else
     Metafile->Draw(*Canvas.Canvas, Canvas.XToDevice(float(CenterX)), Canvas.YToDevice(float(CenterY)),
@@ -110,14 +110,17 @@ void TBild32::Paint()
   GetBoundsRect(bounds);
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
-  DrawPicture(GetScaler());
+  // A picture withheld for the budget shows once there is room for it.
+  if (IsRaster() && Picture->Withheld())
+    Picture->Readmit();
+  DrawPicture(GetScaler(), false);
 }
 
 void TBild32::PaintTo(TScaleCanvas& Canvas)
 {
   if (!InPrintClipRing(Canvas))
     return;
-  DrawPicture(Canvas);
+  DrawPicture(Canvas, true);
 }
 
 void TBild32::PaintClipped(TScaleCanvas& Canvas)
@@ -127,7 +130,7 @@ void TBild32::PaintClipped(TScaleCanvas& Canvas)
   if (!RectsMeet(r, Canvas.ClipBox))
     return;
   SelectPrintClipRing(Canvas);
-  DrawPicture(Canvas);
+  DrawPicture(Canvas, true);
 }
 
 bool TBild32::HitTest(const TPoint& P)
@@ -217,6 +220,17 @@ void TBild32::RotateBy(double DAngle)
   SetAngle(Angle + Round(NormalizeAngle(float(DAngle))));
   Recalc();
   Invalidate();
+}
+
+bool TBild32::PutAwayPictures(TFigure& Figure)
+{
+  if (auto* b = dynamic_cast<TBild32*>(&Figure))
+    return b->IsRaster() && b->Picture->PutAway();
+  bool any = false;
+  if (auto* g = dynamic_cast<TFigureGroup*>(&Figure))
+    for (TFigure* c : g->Children)
+      any = PutAwayPictures(*c) || any;
+  return any;
 }
 
 std::unique_ptr<TFigure> TBild32::Clone() const

@@ -42,6 +42,11 @@ public:
   int PictureWidth() const;
   int PictureHeight() const;
   bool IsRaster() const { return PictureKind == 1; }
+  // The raster pictures of a figure taken out of its design (a picture
+  // figure, or the pictures in a group) let their decoded pixels go, and
+  // with them their room in the document's budget: they decode again when
+  // shown. True when any did.
+  static bool PutAwayPictures(TFigure& Figure);
 
   // 1 raster picture, any other value vector picture.
   uint8_t PictureKind = 1;
@@ -52,5 +57,7 @@ protected:
   void CreateTracker() override;
 
 private:
-  void DrawPicture(TScaleCanvas& Canvas);
+  // Output: on paper or in a preview, where a withheld picture is decoded
+  // for the drawing.
+  void DrawPicture(TScaleCanvas& Canvas, bool Output);
 };

@@ -3,6 +3,7 @@
 
 #include "core/FillData.h"
 #include "core/Localizer.h"
+#include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
@@ -474,6 +475,7 @@ void TEinzelEtikett::DeleteSelection()
   UndoList.Add(std::move(owned));
   SetModified(true);
   ShowTrackers(false);
+  bool roomFreed = false;
   for (TFigure* f : Selection) {
     const int i = FigureList.IndexOf(f);
     if (i < 0)
@@ -483,9 +485,14 @@ void TEinzelEtikett::DeleteSelection()
     d.Figure = f;
     d.Index = i;
     FigureList.Delete(i);
+    // Kept for undo, but its pictures' room is free for the pictures that
+    // had none: the whole design shows them at its next paint.
+    roomFreed = TBild32::PutAwayPictures(*f) || roomFreed;
   }
   Selection.Clear();
   SelectedKindCount.fill(0);
+  if (roomFreed)
+    FHost->InvalidateWorkArea();
   RefreshCommands();
   DoChange();
 }

@@ -272,10 +272,10 @@ TEST_F(DocPictures, HonestA4ScanReads)
 // Pictures beyond the document's budget stay in it undecoded: the rest of
 // the document opens, the user is told once, and saving keeps every
 // picture's bytes. A picture file inserted beyond it is refused with its
-// own message.
+// own message, until a picture is freed: then it fits, and the next does
+// not.
 TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
 {
-  const qint64 page = platform::DibBytes(8000, 8000, 1);
   TestDocumentWindow W;
   *W.Ctx.PictureBudget() = TPictureBudget(qint64(20) << 20); // two pages and a half
   ASSERT_EQ(Load(W, OneDesignFile(FaxFigures(4))), QString());
@@ -284,13 +284,14 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
     EXPECT_EQ(Store(W, i).Withheld(), i >= 2) << i;
     EXPECT_EQ(Store(W, i).FileBytes, FaxPage()) << i;
   }
-  EXPECT_EQ(W.Ctx.PictureBudget()->Used(), 2 * page);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
   EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(QStringLiteral("20 MB")));
 
-  // Drawn as nothing, saved as it came: a document with room reads all four.
+  // Still without room when drawn on the screen; saved as it came: a
+  // document with room reads all four.
   W.Design(0).GetFigure(3)->Paint();
+  EXPECT_TRUE(Store(W, 3).Withheld());
   const QByteArray saved = Save(W);
   EXPECT_EQ(saved.count(FaxPage()), 4);
   TestDocumentWindow Back;
@@ -308,10 +309,12 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   EXPECT_FALSE(inserted.LoadFromFile(fax));
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {20}));
-  // A picture freed gives its room back.
   Store(W, 0).Clear();
   EXPECT_TRUE(inserted.LoadFromFile(fax));
-  EXPECT_EQ(W.Ctx.PictureBudget()->Used(), 2 * page);
+  EXPECT_EQ(inserted.PictureWidth(), 8000);
+  TBild32 another(&W.Ctx);
+  EXPECT_FALSE(another.LoadFromFile(fax));
+  EXPECT_EQ(Fakes.Messages->Shown.size(), 2);
 
   // Pasted beyond it: added undecoded, told once.
   Fakes.Messages->Shown.clear();

@@ -1,0 +1,184 @@
+// A document whose pictures did not all fit its budget of decoded pictures
+// prints every picture: on paper (a sheet print and a serial print to the
+// PDF printer, read back with pdftoppm) and in both previews, each label
+// shows each picture's colour. The pictures withheld stay withheld.
+#include "PdfPrintSupport.h"
+
+#include "core/PictureBudget.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
+#include "platform/CanvasPicture.h"
+#include "platform/print/QtPrinter.h"
+#include "printing/SerialPreview.h"
+#include "printing/SheetPreview.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPicture>
+#include <QtEndian>
+
+namespace printing_withheld_pictures_print_test_cases {
+
+namespace {
+
+// Labels of 90 x 60 mm, two across and two down, from (10, 20) mm with gaps
+// of 5 mm; on each three pictures of 25 x 20 mm side by side, about
+// (CX, 30) mm of the label.
+constexpr double LabelW = 90, LabelH = 60, SheetLeft = 10, SheetTop = 20, Gap = 5, ShotY = 30;
+
+struct Shot
+{
+  const char* Format;
+  const char* Ext;
+  QRgb Colour;
+  double CX;
+};
+const Shot Shots[] = {{"JPEG", ".jpg", qRgb(220, 30, 30), 17},
+                      {"PNG", ".png", qRgb(30, 170, 30), 45},
+                      {"TIFF", ".tif", qRgb(30, 30, 220), 73}};
+
+QByteArray ShotFile(const Shot& S)
+{
+  QImage img(600, 400, QImage::Format_RGB32);
+  img.fill(S.Colour);
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(img.save(&buf, S.Format));
+  return b;
+}
+
+class WithheldPicturesTest : public PrintJobTest
+{
+protected:
+  WithheldPicturesTest()
+  {
+    platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+    Child.SetSheet(2, 2, float(LabelW), float(LabelH), float(SheetLeft), float(SheetTop), float(Gap),
+                   float(Gap));
+    // 600 x 400 pixels at 24 bits take 720,040 bytes: room for one.
+    *Ctx.PictureBudget() = TPictureBudget(1'000'000);
+    Design = Child.AddDesign(&Ctx, "Bilder");
+    for (const Shot& S : Shots) {
+      // As a document read gives it: the picture file in its stream form.
+      auto f = std::make_unique<TBild32>(&Ctx);
+      f->SetCenterX(S.CX);
+      f->SetCenterY(ShotY);
+      f->SetWidth(25);
+      f->SetHeight(20);
+      QByteArray stream(4, '\0');
+      qToLittleEndian(int32_t(qstrlen(S.Ext)), stream.data());
+      stream += QByteArray(S.Ext) + ShotFile(S);
+      QBuffer b(&stream);
+      b.open(QIODevice::ReadOnly);
+      f->Picture->LoadFromStream(b);
+      Pictures.push_back(f.get());
+      Design->AddFigure(std::move(f), false);
+    }
+    Records.Fields = {{"Nr", TFieldType::Integer, 0}};
+    for (int i = 1; i <= 4; ++i) {
+      std::vector<QVariant> Row{qint64(i)};
+      Records.AppendRow(Row);
+    }
+  }
+  ~WithheldPicturesTest() override { platform::SetApplicationPrinter(nullptr); }
+
+  // "label/format" of every picture whose colour the page lacks.
+  static QStringList Missing(const QImage& Page, double PxPerMM)
+  {
+    QStringList Out;
+    for (int Label = 0; Label < 4; ++Label)
+      for (const Shot& S : Shots) {
+        const double X = SheetLeft + (LabelW + Gap) * (Label % 2) + S.CX;
+        const double Y = SheetTop + (LabelH + Gap) * (Label / 2) + ShotY;
+        const QRgb C = Page.pixel(int(X * PxPerMM), int(Y * PxPerMM));
+        if (std::abs(qRed(C) - qRed(S.Colour)) > 16 || std::abs(qGreen(C) - qGreen(S.Colour)) > 16 ||
+            std::abs(qBlue(C) - qBlue(S.Colour)) > 16)
+          Out << QStringLiteral("%1/%2").arg(Label + 1).arg(QLatin1String(S.Format));
+      }
+    return Out;
+  }
+  static QImage Rendered(const QString& PageFile)
+  {
+    QPicture Pic;
+    EXPECT_TRUE(platform::LoadPicture(PageFile, Pic));
+    QImage Img(Pic.boundingRect().size(), QImage::Format_RGB32);
+    Img.fill(Qt::white);
+    QPainter P(&Img);
+    P.drawPicture(0, 0, Pic);
+    return Img;
+  }
+  QStringList Withheld() const
+  {
+    QStringList Out;
+    for (size_t i = 0; i < Pictures.size(); ++i)
+      if (Pictures[i]->Picture->Withheld())
+        Out << QLatin1String(Shots[i].Format);
+    return Out;
+  }
+
+  TEinzelEtikett* Design;
+  std::vector<TBild32*> Pictures;
+  TDataSet Records;
+  QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(WithheldPicturesTest, EveryPictureIsOnPaperAndInThePreviews)
+{
+  RequirePoppler();
+  ASSERT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
+  EXPECT_EQ(Ctx.PictureBudget()->TakeRefusals(), 2);
+  constexpr int Dpi = 60;
+  {
+    SCOPED_TRACE("sheet print");
+    const QString Pdf = Dir.filePath(QStringLiteral("bogen.pdf"));
+    Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+    Answers->Auswahl.LabelCount = 4;
+    Answers->Auswahl.Pattern = QStringLiteral("1111");
+    Print();
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(Missing(SaveRaster(Pdf, QUIRA_TEST_OUT "/withheld_sheet", Dpi), Dpi / 25.4), QStringList());
+  }
+  {
+    SCOPED_TRACE("serial print");
+    const QString Pdf = Dir.filePath(QStringLiteral("serie.pdf"));
+    Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+    Child.Records = &Records;
+    Answers->Dataset.Serial.Pattern = QStringLiteral("1111");
+    Print();
+    Child.Records = nullptr;
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(Labels.size(), 8u);
+    EXPECT_EQ(Missing(SaveRaster(Pdf, QUIRA_TEST_OUT "/withheld_serial", Dpi), Dpi / 25.4), QStringList());
+  }
+  {
+    SCOPED_TRACE("sheet preview");
+    TPreviewPageFiles Pages;
+    TSheetPreviewGenerator G(Child.Sheet, {Design});
+    G.Answers.LabelCount = 4;
+    G.Answers.Pattern = QStringLiteral("1111");
+    G.Run(Pages);
+    ASSERT_FALSE(G.Failed());
+    ASSERT_EQ(Pages.Files().size(), 1);
+    EXPECT_EQ(Missing(Rendered(Pages.Files()[0]), 96 / 25.4), QStringList());
+  }
+  {
+    SCOPED_TRACE("serial preview");
+    Records.First();
+    TPreviewPageFiles Pages;
+    TSerialPreviewGenerator G(Child.Sheet, *Design, Records, &Child);
+    G.Answers.Pattern = QStringLiteral("1111");
+    G.Run(Pages);
+    ASSERT_FALSE(G.Failed());
+    ASSERT_EQ(Pages.Files().size(), 1);
+    EXPECT_EQ(Missing(Rendered(Pages.Files()[0]), 96 / 25.4), QStringList());
+  }
+  // Printing holds nothing more and refuses nothing.
+  EXPECT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
+  EXPECT_EQ(Ctx.PictureBudget()->TakeRefusals(), 0);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+}
+
+} // namespace printing_withheld_pictures_print_test_cases
