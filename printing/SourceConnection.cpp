@@ -567,11 +567,15 @@ public:
     QList<TDataField> fields;
     if (FSqlite) {
       // The driver calls most declared types text; SQLite's own affinity
-      // rules read them better.
+      // rules read them better. Every column a SELECT * brings, computed
+      // ones included (hidden 2 and 3); only the hidden columns of a virtual
+      // table (1) stay out.
       QSqlQuery q(FHandle.Db());
-      if (!q.exec(QStringLiteral("PRAGMA table_info(") + QuoteSqlName(Table) + u')'))
+      if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
         SqlFailed(q.lastError());
       while (q.next()) {
+        if (q.value(6).toInt() == 1)
+          continue;
         TDataField f;
         f.Name = q.value(1).toString();
         f.DataType = SqliteType(q.value(2).toString().toUpper());
@@ -596,7 +600,14 @@ public:
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
     const QList<TDataField> fields = TableFields(Q.Table);
-    QString sql = QStringLiteral("SELECT * FROM ") + FQuoted.value(Q.Table);
+    // A database file's values are read by the names of its fields, so
+    // that each value lands under its own field whatever the table holds.
+    QStringList columns;
+    for (const TDataField& f : fields)
+      columns.append(QuoteSqlName(f.Name));
+    QString sql = QStringLiteral("SELECT ") +
+                  (FSqlite && !columns.isEmpty() ? columns.join(QStringLiteral(", ")) : QStringLiteral("*")) +
+                  QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
       const QString cond =

@@ -701,6 +701,88 @@ TEST_F(SqliteSource, TheTextOfOneReadIsLimited)
   }
 }
 
+// Computed columns, virtual or stored, at the start, in the middle and at
+// the end of a table: each is a field of its own with its own values, and
+// every other value stays under its field, also sorted by a computed one.
+TEST_F(SqliteSource, ComputedColumnsShowTheirOwnValues)
+{
+  struct ComputedCase
+  {
+    const char* Create;
+    QStringList Names;
+    QStringList Rows; // each row's values joined by '|'
+    int Sort;
+    QStringList Sorted;
+  };
+  const ComputedCase Cases[] = {
+    {"CREATE TABLE vorn (g INTEGER AS (a * 1000), a INTEGER, b TEXT)",
+     {"g", "a", "b"},
+     {"1000|1|one", "2000|2|two"},
+     -1,
+     {"2000|2|two", "1000|1|one"}},
+    {"CREATE TABLE mitte (a INTEGER, g TEXT AS ('S' || a) STORED, b TEXT)",
+     {"a", "g", "b"},
+     {"1|S1|one", "2|S2|two"},
+     -2,
+     {"2|S2|two", "1|S1|one"}},
+    {"CREATE TABLE hinten (a INTEGER, b TEXT, g TEXT GENERATED ALWAYS AS (upper(b)) VIRTUAL)",
+     {"a", "b", "g"},
+     {"1|one|ONE", "2|two|TWO"},
+     3,
+     {"1|one|ONE", "2|two|TWO"}},
+    {"CREATE TABLE alle (v INTEGER AS (-a), a INTEGER, s TEXT AS (b || '!') STORED, b TEXT, "
+     "w TEXT AS (a || b))",
+     {"v", "a", "s", "b", "w"},
+     {"-1|1|one!|one|1one", "-2|2|two!|two|2two"},
+     1,
+     {"-2|2|two!|two|2two", "-1|1|one!|one|1one"}},
+  };
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("computed"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const ComputedCase& K : Cases) {
+      ASSERT_TRUE(q.exec(QString::fromLatin1(K.Create))) << K.Create << q.lastError().text().toStdString();
+      const QString Table = QString::fromLatin1(K.Create).section(u' ', 2, 2);
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (a, b) VALUES (1, 'one'), (2, 'two')").arg(Table)));
+    }
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("computed"));
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  const auto Rows = [](const TDataSet& D) {
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r) {
+      QStringList Values;
+      for (int c = 0; c < D.FieldCount(); ++c)
+        Values << D.Cell(r, c).toString();
+      Out << Values.join(u'|');
+    }
+    return Out;
+  };
+  for (const ComputedCase& K : Cases) {
+    SCOPED_TRACE(K.Create);
+    const QString Table = QString::fromLatin1(K.Create).section(u' ', 2, 2);
+    QStringList Names;
+    for (const TDataField& F : C->TableFields(Table))
+      Names << F.Name;
+    EXPECT_EQ(Names, K.Names);
+    TDataSet D;
+    C->Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
+    QStringList Shown;
+    for (const TDataField& F : D.Fields)
+      Shown << F.Name;
+    EXPECT_EQ(Shown, K.Names);
+    EXPECT_EQ(Rows(D), K.Rows);
+    C->Run(TQuerySpec{Table, QString(), K.Sort}, D, nullptr);
+    EXPECT_EQ(Rows(D), K.Sorted);
+  }
+  // A computed number is a number.
+  EXPECT_EQ(C->TableFields(QStringLiteral("vorn")).value(0).DataType, TFieldType::Integer);
+}
+
 // --- PostgreSQL server started for the tests ------------------------------------------------
 
 // Tables outside the schema "public", one with names that need quoting,
