@@ -467,11 +467,14 @@ private:
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
       SqlFailed(db.lastError());
-    if (!sqlitelib::AddUserTextRules(db, UserCollator()))
-      throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+    // Texts compare only under the user's rules; numbers and dates (ISO
+    // texts) need none and are filtered without them.
+    const bool userText = sqlitelib::AddUserTextRules(db, UserCollator());
     QStringList cols, names, marks;
     for (int c : Fields) {
       const TFieldType t = Raw.Fields.value(c).DataType;
+      if (IsTextField(t) && !userText)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
       cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(t)) +
                   (IsTextField(t) ? QStringLiteral(" COLLATE ") + QLatin1String(sqlitelib::UserTextCollation)
                                   : QString()));

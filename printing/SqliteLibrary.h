@@ -4,10 +4,10 @@ class QCollator;
 class QSqlDatabase;
 
 // What the data sources ask of the SQLite library behind the driver's
-// connections beyond SQL. The library's functions are called on a
-// connection's handle only when the library the process has loaded is the
-// driver's own (the connection answers the same source id), never on a
-// copy built into the driver; each answers false when it cannot be done.
+// connections beyond SQL. The functions called on a connection's handle are
+// those of the library the driver itself uses (a copy in its own module or
+// the library it links), never another one loaded in the process; each
+// answers false when there is none to reach.
 namespace sqlitelib {
 
 // Holds every value of Db to MaxBytes.

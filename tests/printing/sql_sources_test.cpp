@@ -1,10 +1,13 @@
 #include "DataSourceSupport.h"
+#include "SqliteCopyDriver.h"
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
 
 #include "core/Localizer.h"
 #include "printing/FilterFelder.h"
+#include "printing/SqliteLibrary.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -783,6 +786,94 @@ TEST_F(SqliteSource, ComputedColumnsShowTheirOwnValues)
   EXPECT_EQ(C->TableFields(QStringLiteral("vorn")).value(0).DataType, TFieldType::Integer);
 }
 
+// --- The SQLite library behind the driver -----------------------------------------------
+
+// A driver that keeps a copy of the library of its own, of the same
+// version: the program calls no function of the library it reaches on that
+// driver's handles (nothing is limited, no rules added),
+// while its own driver's connections get them.
+TEST(SqliteLibrary, ADriversOwnCopyIsLeftAlone)
+{
+  QString Why;
+  if (!SqliteCopyDriver::Available(&Why))
+    GTEST_SKIP() << Why.toStdString();
+  {
+    QSqlDatabase Own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("own"));
+    Own.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(Own.open());
+    auto* Driver = new SqliteCopyDriver;
+    QSqlDatabase Copy = QSqlDatabase::addDatabase(Driver, QStringLiteral("copy"));
+    Copy.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(Copy.open());
+    const auto SourceId = [](QSqlDatabase& Db) {
+      QSqlQuery q(Db);
+      return q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() ? q.value(0).toString()
+                                                                             : QString();
+    };
+    ASSERT_FALSE(SourceId(Own).isEmpty());
+    ASSERT_EQ(SourceId(Own), SourceId(Copy)) << "the same version";
+    const int Unlimited = Driver->LengthLimit();
+
+    EXPECT_TRUE(sqlitelib::LimitValueLength(Own, 1000));
+    QSqlQuery q(Own);
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT length(zeroblob(2000))"))) << "limited";
+    EXPECT_TRUE(sqlitelib::AddUserTextRules(Own, QCollator()));
+
+    EXPECT_FALSE(sqlitelib::LimitValueLength(Copy, 1000));
+    EXPECT_EQ(Driver->LengthLimit(), Unlimited);
+    EXPECT_FALSE(sqlitelib::AddUserTextRules(Copy, QCollator()));
+    QSqlQuery c(Copy);
+    EXPECT_TRUE(c.exec(QStringLiteral("SELECT length(zeroblob(2000))")) && c.next() &&
+                c.value(0).toInt() == 2000);
+    q.clear();
+    c.clear();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+  QSqlDatabase::removeDatabase(QStringLiteral("own"));
+}
+
+// When the library cannot be reached, a file source's filters that compare
+// no texts still run (numbers, dates); only those on texts, which need the
+// user's rules, are refused.
+TEST(SqliteLibrary, FiltersOfNumbersAndDatesNeedNoRulesOfTheLibrary)
+{
+  QString Why;
+  if (!SqliteCopyDriver::Available(&Why))
+    GTEST_SKIP() << Why.toStdString();
+  FakeServices Fakes;
+  ResetLocalizer();
+  QTemporaryDir Dir;
+  const QString Csv = Dir.filePath(QStringLiteral("f.csv"));
+  WriteFile(
+    Csv,
+    QStringLiteral("id;name;anzahl;datum\n1;Müller;3;24.12.2004\n2;Weiß;7;\n3;Abel;0;31.03.2004\n").toUtf8());
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")),
+            "[f.csv]\nCharacterSet=65001\nFormat=Delimited(;)\nColNameHeader=True\n");
+  const SqliteCopyDriverAs Staging(QStringLiteral("QSQLITE"));
+  auto C = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  RunFilterCases(*C, QStringLiteral("f#csv"),
+                 {{{{"anzahl", "größer", "2"}}, true, {1, 2}},
+                  {{{"datum", "nach dem", "01.01.2004"}}, true, {1, 3}},
+                  {{{"anzahl", "kleiner", "5"}, {"datum", "ist leer", ""}}, false, {1, 2, 3}}});
+  RegisterFilterModel();
+  struct Restore
+  {
+    ~Restore() { SetRecordFilterFactory(nullptr); }
+  } restore;
+  TFilterRows Rows;
+  FillFilterFelder(Rows.Felder, C->TableFields(QStringLiteral("f#csv")));
+  Rows.SetCell(0, 0, QStringLiteral("name"));
+  Rows.SetCell(0, 1, QStringLiteral("gleich"));
+  Rows.SetCell(0, 2, QStringLiteral("abel"));
+  TDataSet D;
+  try {
+    C->Run(TQuerySpec{QStringLiteral("f#csv"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+    ADD_FAILURE() << "a text compared without the user's rules";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+  }
+}
+
 // --- PostgreSQL server started for the tests ------------------------------------------------
 
 // Tables outside the schema "public", one with names that need quoting,
@@ -797,7 +888,6 @@ const char* const CreateServerOnly[] = {
   "CREATE TABLE leer (id INTEGER, name VARCHAR(20), anzahl INTEGER)",
   "INSERT INTO leer VALUES (1, 'Abel', 1), (2, '', 2), (3, NULL, 3), (4, 'Zorn', NULL)",
 };
-
 
 QString PgBin(const QString& Name)
 {
@@ -995,7 +1085,8 @@ TEST_F(PostgresSource, TablesOfOtherSchemasCanBeChosen)
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("lager.artikel"), QString(), -1}, D, nullptr);
   EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Mutter", "Schraube"}));
-  EXPECT_EQ(C->SelectText(QStringLiteral("lager.artikel")), QStringLiteral("SELECT * FROM \"lager\".\"artikel\""));
+  EXPECT_EQ(C->SelectText(QStringLiteral("lager.artikel")),
+            QStringLiteral("SELECT * FROM \"lager\".\"artikel\""));
   C->Run(TQuerySpec{Odd, QString(), 0}, D, nullptr);
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"7"}));
   EXPECT_EQ(C->SelectText(Odd), QStringLiteral("SELECT * FROM \"Ab\"\"teil.ung\".\"Stück liste\""));
