@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include <sqlite3.h>
@@ -336,6 +338,33 @@ void RequireSourceFile(const QString& File)
                     QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
 }
 
+// Asks a read's progress display at once and then every few hundredths of
+// a second: often enough to keep its window alive and its Cancel quick,
+// seldom enough to cost the read nothing.
+class TProgressPace
+{
+public:
+  explicit TProgressPace(TReadProgress* Progress) : FProgress(Progress) {}
+  // False once the user cancelled.
+  bool GoOn(qint64 Done)
+  {
+    if (!FProgress || FCancelled)
+      return !FCancelled;
+    if (FAsked.isValid() && FAsked.elapsed() < IntervalMs)
+      return true;
+    FAsked.start();
+    FCancelled = !FProgress->Step(Done, -1);
+    return !FCancelled;
+  }
+  bool Cancelled() const { return FCancelled; }
+
+private:
+  static constexpr qint64 IntervalMs = 40;
+  TReadProgress* FProgress;
+  QElapsedTimer FAsked;
+  bool FCancelled = false;
+};
+
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
   const QString t = E.text().trimmed();
@@ -623,6 +652,14 @@ public:
     if (sorted)
       sql += QStringLiteral(" ORDER BY ") + QuoteSqlName(fields[sort].Name) +
              (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
+    // The user sees the read and may end it from its start: a database
+    // file is asked while it works on the query (a sorted read runs inside
+    // exec), every source between the rows.
+    qint64 n = 0;
+    TProgressPace pace(Progress);
+    std::optional<sqlitelib::TQueryProgress> working;
+    if (FSqlite && Progress)
+      working.emplace(FHandle.Db(), [&] { return pace.GoOn(n); });
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -630,6 +667,8 @@ public:
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec()) {
+      if (pace.Cancelled())
+        throw EAbort();
       // The driver fetches the first row inside exec (and a sorted read
       // every row): a value over the limit fails here already.
       if (FSqlite && SqliteTooBig(q.lastError())) {
@@ -649,9 +688,8 @@ public:
         Out.Fields[i].DataType = t;
     }
     std::vector<QVariant> r;
-    qint64 n = 0;
     qint64 chars = 0;
-    while (q.next()) {
+    while (pace.GoOn(n) && q.next()) {
       r.clear();
       for (int c = 0; c < Out.FieldCount(); ++c) {
         r.push_back(Normalise(q.value(c), Out.Fields[c].DataType));
@@ -666,9 +704,9 @@ public:
       Out.AppendRow(r);
       if (++n * qMax(1, Out.FieldCount()) > datasource::MaxCells)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-      if (Progress && (n & 0x3FFF) == 0 && !Progress->Step(n, -1))
-        throw EAbort();
     }
+    if (pace.Cancelled())
+      throw EAbort();
     // A row that fails ends the rows as their end would: the records read
     // so far are not the source.
     if (q.lastError().isValid()) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ struct TApi
   void (*ResultInt)(sqlite3_context*, int);
   void (*ResultNull)(sqlite3_context*);
   void (*ResultError)(sqlite3_context*, const char*, int);
+  void (*ProgressHandler)(sqlite3*, int, int (*)(void*), void*);
 };
 
 namespace {
@@ -80,6 +82,7 @@ const TApi* ApiOf(const QSqlDriver& Driver)
   Get(Found.ResultInt, "sqlite3_result_int");
   Get(Found.ResultNull, "sqlite3_result_null");
   Get(Found.ResultError, "sqlite3_result_error");
+  Get(Found.ProgressHandler, "sqlite3_progress_handler");
   if (All && !Library) {
     // The module stays open: the functions are kept.
     GApi = Found;
@@ -199,6 +202,15 @@ void Like(sqlite3_context* Context, int Argc, sqlite3_value** Argv)
   }
 }
 
+int AskProgress(void* GoOn)
+{
+  try {
+    return (*static_cast<const std::function<bool()>*>(GoOn))() ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
 } // namespace
 
 bool LimitValueLength(QSqlDatabase& Db, int MaxBytes)
@@ -226,6 +238,24 @@ bool AddUserTextRules(QSqlDatabase& Db, const QCollator& Collator)
                          nullptr, nullptr) != SQLITE_OK)
       return false;
   return true;
+}
+
+TQueryProgress::TQueryProgress(QSqlDatabase& Db, std::function<bool()> GoOn) : FGoOn(std::move(GoOn))
+{
+  const auto [Handle, A] = HandleOf(Db);
+  if (!Handle || !FGoOn)
+    return;
+  // A few microseconds of the library's work between two calls.
+  constexpr int Instructions = 100;
+  A->ProgressHandler(Handle, Instructions, AskProgress, &FGoOn);
+  FHandle = Handle;
+  FApi = A;
+}
+
+TQueryProgress::~TQueryProgress()
+{
+  if (FHandle)
+    FApi->ProgressHandler(FHandle, 0, nullptr, nullptr);
 }
 
 } // namespace sqlitelib

@@ -786,11 +786,93 @@ TEST_F(SqliteSource, ComputedColumnsShowTheirOwnValues)
   EXPECT_EQ(C->TableFields(QStringLiteral("vorn")).value(0).DataType, TFieldType::Integer);
 }
 
+// The progress display of the tests: answers Go, and notes what it was told
+// at its first call.
+class ScriptedProgress : public TReadProgress
+{
+public:
+  explicit ScriptedProgress(bool Go) : FGo(Go) {}
+  bool Step(qint64 Done, qint64) override
+  {
+    if (Calls++ == 0)
+      FirstDone = Done;
+    return FGo;
+  }
+  int Calls = 0;
+  qint64 FirstDone = -1;
+
+private:
+  bool FGo;
+};
+
+// A read is shown and can be ended from its first moments: the display is
+// asked before any row (not after 16,384 of them), and while the database
+// works on a sorted query before its first row, here one that computes a
+// value of 8 MB for each of 10,000 rows to sort them (minutes of work). In a
+// child under a time limit.
+TEST_F(SqliteSource, TheUserEndsAReadFromItsFirstMoments)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("slow"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* Sql :
+         {"CREATE TABLE viele (n INTEGER)",
+          "INSERT INTO viele WITH RECURSIVE z(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM z WHERE x < 20000) "
+          "SELECT x FROM z",
+          "CREATE TABLE teuer (n INTEGER)",
+          "INSERT INTO teuer (n) WITH RECURSIVE z(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM z WHERE x < "
+          "10000) "
+          "SELECT 4000000 + x FROM z",
+          // Added afterwards, so that filling the table computes nothing.
+          "ALTER TABLE teuer ADD COLUMN laenge INTEGER AS (length(hex(zeroblob(n))))"})
+      ASSERT_TRUE(q.exec(QString::fromLatin1(Sql))) << Sql;
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("slow"));
+  struct EndCase
+  {
+    const char* Table;
+    int Sort;
+  };
+  for (const EndCase& K : {EndCase{"viele", 0}, EndCase{"viele", -1}, EndCase{"teuer", 2}}) {
+    SCOPED_TRACE(std::string(K.Table) + " sorted by " + std::to_string(K.Sort));
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+                    ScriptedProgress Cancel(false);
+                    TDataSet D;
+                    try {
+                      C->Run(TQuerySpec{QString::fromLatin1(K.Table), QString(), K.Sort}, D, &Cancel);
+                    } catch (const EAbort&) {
+                      std::fprintf(stderr, "first asked after %lld rows\n", Cancel.FirstDone);
+                      return Cancel.Calls == 1 && Cancel.FirstDone == 0;
+                    }
+                    std::fprintf(stderr, "read %d rows, asked %d times\n", D.RecordCount(), Cancel.Calls);
+                    return false;
+                  },
+                  256, 20),
+                testing::ExitedWithCode(0), "");
+  }
+  // A display that lets it go on sees the read start and gets every row.
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  ScriptedProgress Go(true);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("viele"), QString(), -1}, D, &Go);
+  EXPECT_EQ(D.RecordCount(), 20000);
+  EXPECT_EQ(D.Cell(0, 0).toLongLong(), 20000);
+  EXPECT_GE(Go.Calls, 1);
+  EXPECT_EQ(Go.FirstDone, 0);
+}
+
 // --- The SQLite library behind the driver -----------------------------------------------
 
 // A driver that keeps a copy of the library of its own, of the same
 // version: the program calls no function of the library it reaches on that
-// driver's handles (nothing is limited, no rules added),
+// driver's handles (nothing is limited, no rules added, no progress asked),
 // while its own driver's connections get them.
 TEST(SqliteLibrary, ADriversOwnCopyIsLeftAlone)
 {
@@ -818,10 +900,18 @@ TEST(SqliteLibrary, ADriversOwnCopyIsLeftAlone)
     QSqlQuery q(Own);
     EXPECT_FALSE(q.exec(QStringLiteral("SELECT length(zeroblob(2000))"))) << "limited";
     EXPECT_TRUE(sqlitelib::AddUserTextRules(Own, QCollator()));
+    {
+      const sqlitelib::TQueryProgress P(Own, [] { return true; });
+      EXPECT_TRUE(P.Active());
+    }
 
     EXPECT_FALSE(sqlitelib::LimitValueLength(Copy, 1000));
     EXPECT_EQ(Driver->LengthLimit(), Unlimited);
     EXPECT_FALSE(sqlitelib::AddUserTextRules(Copy, QCollator()));
+    {
+      const sqlitelib::TQueryProgress P(Copy, [] { return false; });
+      EXPECT_FALSE(P.Active());
+    }
     QSqlQuery c(Copy);
     EXPECT_TRUE(c.exec(QStringLiteral("SELECT length(zeroblob(2000))")) && c.next() &&
                 c.value(0).toInt() == 2000);
