@@ -37,14 +37,40 @@ struct TDbfColumn
   int Decimals;
 };
 
+uint32_t BigU32(const QByteArray& B, qsizetype At)
+{
+  return (uint32_t(uint8_t(B[At])) << 24) | (uint32_t(uint8_t(B[At + 1])) << 16) |
+         (uint32_t(uint8_t(B[At + 2])) << 8) | uint32_t(uint8_t(B[At + 3]));
+}
+
+// How a table keeps its memos: dBase III and IV in a .dbt file, FoxPro in
+// an .fpt file of its own layout.
+enum class TMemoKind { DBase3, DBase4, FoxPro };
+
+TMemoKind MemoKindOf(uint8_t Version)
+{
+  switch (Version) {
+  case 0x83: return TMemoKind::DBase3;
+  case 0x30: // Visual FoxPro
+  case 0x31:
+  case 0x32:
+  case 0xF5: return TMemoKind::FoxPro; // FoxPro 2
+  default: return TMemoKind::DBase4;
+  }
+}
+
 class TMemoFile
 {
 public:
-  TMemoFile(const QByteArray& Data, bool DBase3) : FData(Data), FDBase3(DBase3)
+  TMemoFile(const QByteArray& Data, TMemoKind Kind) : FData(Data), FKind(Kind)
   {
-    if (Data.size() >= 22 && !DBase3) {
+    if (Kind == TMemoKind::DBase4 && Data.size() >= 22) {
       const int bs = U16(Data, 20);
       FBlockSize = bs >= 32 ? bs : 512;
+    } else if (Kind == TMemoKind::FoxPro && Data.size() >= 8) {
+      // Big-endian, like the blocks' own header.
+      const int bs = (uint8_t(Data[6]) << 8) | uint8_t(Data[7]);
+      FBlockSize = bs > 0 ? bs : 64;
     }
   }
 
@@ -56,7 +82,15 @@ public:
     const qint64 at = Block * FBlockSize;
     if (at >= FData.size())
       return QByteArray();
-    if (!FDBase3 && at + 8 <= FData.size() && uint8_t(FData[at]) == 0xFF && uint8_t(FData[at + 1]) == 0xFF) {
+    if (FKind == TMemoKind::FoxPro) {
+      // The kind of block (1 text), its length, the text.
+      if (at + 8 > FData.size() || BigU32(FData, at) != 1)
+        return QByteArray();
+      const qint64 len = BigU32(FData, at + 4);
+      return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
+    }
+    if (FKind == TMemoKind::DBase4 && at + 8 <= FData.size() && uint8_t(FData[at]) == 0xFF &&
+        uint8_t(FData[at + 1]) == 0xFF) {
       // dBase IV: FF FF 08 00, the length including these 8 bytes, the text.
       const qint64 len = qint64(U32(FData, at + 4)) - 8;
       if (len <= 0)
@@ -74,7 +108,7 @@ public:
 
 private:
   const QByteArray& FData;
-  bool FDBase3;
+  TMemoKind FKind;
   qint64 FBlockSize = 512;
 };
 
@@ -159,7 +193,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   Out.Incomplete = count < qint64(declared);
   if (count * qint64(cols.size()) > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  const TMemoFile memo(Memo, version == 0x83);
+  const TMemoFile memo(Memo, MemoKindOf(version));
   // Records that share a memo share its text. Memos of their own lie apart
   // in the memo file, so together they are no longer than it is: blocks
   // whose texts overlap (no end mark, lengths past the next block) would
@@ -256,12 +290,14 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
     ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   QByteArray memo;
   const QFileInfo fi(File);
-  // The memo file sits beside it, named alike with .dbt (any case). One
-  // that is too large or cannot be read leaves the memos empty; a folder,
-  // device or pipe of that name is refused.
+  // The memo file sits beside it, named alike with .dbt, or .fpt for a
+  // FoxPro table (any case). One that is too large or cannot be read leaves
+  // the memos empty; a folder, device or pipe of that name is refused.
+  const bool foxPro = !data.isEmpty() && MemoKindOf(uint8_t(data[0])) == TMemoKind::FoxPro;
+  const QString memoName = fi.completeBaseName() + (foxPro ? QStringLiteral(".fpt") : QStringLiteral(".dbt"));
   const QDir dir = fi.absoluteDir();
   const QDir::Filters any = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
-  for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral(".dbt")}, any)) {
+  for (const QString& name : dir.entryList({memoName}, any)) {
     const QString path = dir.filePath(name);
     if (platform::ReadRegularFile(path, MaxFileBytes, memo) == platform::ReadResult::NotAFile)
       throw Exception(NotAFileMessage(path));

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QCollator>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include <sqlite3.h>
@@ -336,6 +338,33 @@ void RequireSourceFile(const QString& File)
                     QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
 }
 
+// Asks a read's progress display at once and then every few hundredths of
+// a second: often enough to keep its window alive and its Cancel quick,
+// seldom enough to cost the read nothing.
+class TProgressPace
+{
+public:
+  explicit TProgressPace(TReadProgress* Progress) : FProgress(Progress) {}
+  // False once the user cancelled.
+  bool GoOn(qint64 Done)
+  {
+    if (!FProgress || FCancelled)
+      return !FCancelled;
+    if (FAsked.isValid() && FAsked.elapsed() < IntervalMs)
+      return true;
+    FAsked.start();
+    FCancelled = !FProgress->Step(Done, -1);
+    return !FCancelled;
+  }
+  bool Cancelled() const { return FCancelled; }
+
+private:
+  static constexpr qint64 IntervalMs = 40;
+  TReadProgress* FProgress;
+  QElapsedTimer FAsked;
+  bool FCancelled = false;
+};
+
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
   const QString t = E.text().trimmed();
@@ -467,11 +496,14 @@ private:
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
       SqlFailed(db.lastError());
-    if (!sqlitelib::AddUserTextRules(db, UserCollator()))
-      throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+    // Texts compare only under the user's rules; numbers and dates (ISO
+    // texts) need none and are filtered without them.
+    const bool userText = sqlitelib::AddUserTextRules(db, UserCollator());
     QStringList cols, names, marks;
     for (int c : Fields) {
       const TFieldType t = Raw.Fields.value(c).DataType;
+      if (IsTextField(t) && !userText)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
       cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(t)) +
                   (IsTextField(t) ? QStringLiteral(" COLLATE ") + QLatin1String(sqlitelib::UserTextCollation)
                                   : QString()));
@@ -567,11 +599,15 @@ public:
     QList<TDataField> fields;
     if (FSqlite) {
       // The driver calls most declared types text; SQLite's own affinity
-      // rules read them better.
+      // rules read them better. Every column a SELECT * brings, computed
+      // ones included (hidden 2 and 3); only the hidden columns of a virtual
+      // table (1) stay out.
       QSqlQuery q(FHandle.Db());
-      if (!q.exec(QStringLiteral("PRAGMA table_info(") + QuoteSqlName(Table) + u')'))
+      if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
         SqlFailed(q.lastError());
       while (q.next()) {
+        if (q.value(6).toInt() == 1)
+          continue;
         TDataField f;
         f.Name = q.value(1).toString();
         f.DataType = SqliteType(q.value(2).toString().toUpper());
@@ -596,7 +632,14 @@ public:
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
     const QList<TDataField> fields = TableFields(Q.Table);
-    QString sql = QStringLiteral("SELECT * FROM ") + FQuoted.value(Q.Table);
+    // A database file's values are read by the names of its fields, so
+    // that each value lands under its own field whatever the table holds.
+    QStringList columns;
+    for (const TDataField& f : fields)
+      columns.append(QuoteSqlName(f.Name));
+    QString sql = QStringLiteral("SELECT ") +
+                  (FSqlite && !columns.isEmpty() ? columns.join(QStringLiteral(", ")) : QStringLiteral("*")) +
+                  QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
       const QString cond =
@@ -609,6 +652,14 @@ public:
     if (sorted)
       sql += QStringLiteral(" ORDER BY ") + QuoteSqlName(fields[sort].Name) +
              (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
+    // The user sees the read and may end it from its start: a database
+    // file is asked while it works on the query (a sorted read runs inside
+    // exec), every source between the rows.
+    qint64 n = 0;
+    TProgressPace pace(Progress);
+    std::optional<sqlitelib::TQueryProgress> working;
+    if (FSqlite && Progress)
+      working.emplace(FHandle.Db(), [&] { return pace.GoOn(n); });
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -616,6 +667,8 @@ public:
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec()) {
+      if (pace.Cancelled())
+        throw EAbort();
       // The driver fetches the first row inside exec (and a sorted read
       // every row): a value over the limit fails here already.
       if (FSqlite && SqliteTooBig(q.lastError())) {
@@ -635,9 +688,8 @@ public:
         Out.Fields[i].DataType = t;
     }
     std::vector<QVariant> r;
-    qint64 n = 0;
     qint64 chars = 0;
-    while (q.next()) {
+    while (pace.GoOn(n) && q.next()) {
       r.clear();
       for (int c = 0; c < Out.FieldCount(); ++c) {
         r.push_back(Normalise(q.value(c), Out.Fields[c].DataType));
@@ -652,9 +704,9 @@ public:
       Out.AppendRow(r);
       if (++n * qMax(1, Out.FieldCount()) > datasource::MaxCells)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-      if (Progress && (n & 0x3FFF) == 0 && !Progress->Step(n, -1))
-        throw EAbort();
     }
+    if (pace.Cancelled())
+      throw EAbort();
     // A row that fails ends the rows as their end would: the records read
     // so far are not the source.
     if (q.lastError().isValid()) {

@@ -7,14 +7,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace sqlitelib {
-
-namespace {
 
 struct TApi
 {
@@ -32,52 +33,87 @@ struct TApi
   void (*ResultInt)(sqlite3_context*, int);
   void (*ResultNull)(sqlite3_context*);
   void (*ResultError)(sqlite3_context*, const char*, int);
+  void (*ProgressHandler)(sqlite3*, int, int (*)(void*), void*);
 };
 
-// The functions of the loaded library; null when it is not loaded or lacks
-// one. The library stays open: the functions are kept.
-const TApi* Api()
+namespace {
+
+// The functions of the library the driver's code calls: looked up from the
+// driver's own module, which either holds a copy of the library or links
+// the one it uses. Another module's library (a copy the driver keeps to
+// itself, or one of another version loaded beside it) is never called on
+// the driver's handles. The first library found is the process's one for
+// good (the LIKE of user texts calls it back); a driver that uses another
+// gets none. Null when there is none to reach.
+TApi GApi;
+
+const TApi* ApiOf(const QSqlDriver& Driver)
 {
-  static const TApi* Loaded = []() -> const TApi* {
-    void* Library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (!Library)
-      return nullptr;
-    static TApi A;
-    bool All = true;
-    auto Get = [&](auto& F, const char* Name) {
-      F = reinterpret_cast<std::remove_reference_t<decltype(F)>>(dlsym(Library, Name));
-      All = All && F;
-    };
-    Get(A.SourceId, "sqlite3_sourceid");
-    Get(A.Limit, "sqlite3_limit");
-    Get(A.CreateCollation, "sqlite3_create_collation_v2");
-    Get(A.CreateFunction, "sqlite3_create_function_v2");
-    Get(A.ValueType, "sqlite3_value_type");
-    Get(A.ValueText16, "sqlite3_value_text16");
-    Get(A.ValueBytes16, "sqlite3_value_bytes16");
-    Get(A.ResultInt, "sqlite3_result_int");
-    Get(A.ResultNull, "sqlite3_result_null");
-    Get(A.ResultError, "sqlite3_result_error");
-    return All ? &A : nullptr;
-  }();
-  return Loaded;
+  static std::mutex Lock;
+  static const void* Library = nullptr; // where GApi's functions are
+  const std::lock_guard<std::mutex> Guard(Lock);
+  Dl_info Info{};
+  if (!dladdr(Driver.metaObject(), &Info) || !Info.dli_fname)
+    return nullptr;
+  void* Module = dlopen(Info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  if (!Module)
+    return nullptr;
+  TApi Found{};
+  const void* Base = nullptr;
+  bool All = true;
+  auto Get = [&](auto& F, const char* Name) {
+    void* P = dlsym(Module, Name);
+    Dl_info Where{};
+    // Every function from one and the same library.
+    if (!P || !dladdr(P, &Where) || (Base && Where.dli_fbase != Base)) {
+      All = false;
+      return;
+    }
+    Base = Where.dli_fbase;
+    F = reinterpret_cast<std::remove_reference_t<decltype(F)>>(P);
+  };
+  Get(Found.SourceId, "sqlite3_sourceid");
+  Get(Found.Limit, "sqlite3_limit");
+  Get(Found.CreateCollation, "sqlite3_create_collation_v2");
+  Get(Found.CreateFunction, "sqlite3_create_function_v2");
+  Get(Found.ValueType, "sqlite3_value_type");
+  Get(Found.ValueText16, "sqlite3_value_text16");
+  Get(Found.ValueBytes16, "sqlite3_value_bytes16");
+  Get(Found.ResultInt, "sqlite3_result_int");
+  Get(Found.ResultNull, "sqlite3_result_null");
+  Get(Found.ResultError, "sqlite3_result_error");
+  Get(Found.ProgressHandler, "sqlite3_progress_handler");
+  if (All && !Library) {
+    // The module stays open: the functions are kept.
+    GApi = Found;
+    Library = Base;
+    return &GApi;
+  }
+  dlclose(Module);
+  return All && Base == Library ? &GApi : nullptr;
 }
 
-// Db's handle when the loaded library is the one its driver uses.
-sqlite3* HandleOf(QSqlDatabase& Db)
+// Db's handle with the functions of the library it belongs to.
+std::pair<sqlite3*, const TApi*> HandleOf(QSqlDatabase& Db)
 {
-  const QVariant H = Db.driver()->handle();
+  const QSqlDriver* Driver = Db.driver();
+  if (!Driver)
+    return {};
+  const QVariant H = Driver->handle();
   if (!H.isValid() || qstrcmp(H.typeName(), "sqlite3*") != 0)
-    return nullptr;
+    return {};
   sqlite3* Handle = *static_cast<sqlite3* const*>(H.constData());
-  const TApi* A = Api();
+  const TApi* A = ApiOf(*Driver);
   if (!Handle || !A)
-    return nullptr;
+    return {};
+  // The driver's code answers with the library found for it: a module that
+  // links one library but is bound to another of another version is told
+  // apart here.
   QSqlQuery q(Db);
   if (!q.exec(QStringLiteral("SELECT sqlite_source_id()")) || !q.next() ||
       q.value(0).toString() != QString::fromLatin1(A->SourceId()))
-    return nullptr;
-  return Handle;
+    return {};
+  return {Handle, A};
 }
 
 int CompareUserText(void* Collator, int N1, const void* S1, int N2, const void* S2)
@@ -141,9 +177,10 @@ bool LikeMatches(const QString& Pattern, const QString& Value, QChar Escape)
   return p == P.size();
 }
 
+// Registered only on handles of the library of GApi.
 void Like(sqlite3_context* Context, int Argc, sqlite3_value** Argv)
 {
-  const TApi& A = *Api();
+  const TApi& A = GApi;
   for (int i = 0; i < Argc; ++i)
     if (A.ValueType(Argv[i]) == SQLITE_NULL) {
       A.ResultNull(Context);
@@ -165,23 +202,32 @@ void Like(sqlite3_context* Context, int Argc, sqlite3_value** Argv)
   }
 }
 
+int AskProgress(void* GoOn)
+{
+  try {
+    return (*static_cast<const std::function<bool()>*>(GoOn))() ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
 } // namespace
 
 bool LimitValueLength(QSqlDatabase& Db, int MaxBytes)
 {
-  sqlite3* Handle = HandleOf(Db);
+  const auto [Handle, A] = HandleOf(Db);
   if (!Handle)
     return false;
-  Api()->Limit(Handle, SQLITE_LIMIT_LENGTH, MaxBytes);
+  A->Limit(Handle, SQLITE_LIMIT_LENGTH, MaxBytes);
   return true;
 }
 
 bool AddUserTextRules(QSqlDatabase& Db, const QCollator& Collator)
 {
-  sqlite3* Handle = HandleOf(Db);
+  const auto [Handle, Found] = HandleOf(Db);
   if (!Handle)
     return false;
-  const TApi& A = *Api();
+  const TApi& A = *Found;
   // The library frees the copy with the connection (and when the call fails).
   if (A.CreateCollation(Handle, UserTextCollation, SQLITE_UTF16, new QCollator(Collator), CompareUserText,
                         FreeCollator) != SQLITE_OK)
@@ -192,6 +238,24 @@ bool AddUserTextRules(QSqlDatabase& Db, const QCollator& Collator)
                          nullptr, nullptr) != SQLITE_OK)
       return false;
   return true;
+}
+
+TQueryProgress::TQueryProgress(QSqlDatabase& Db, std::function<bool()> GoOn) : FGoOn(std::move(GoOn))
+{
+  const auto [Handle, A] = HandleOf(Db);
+  if (!Handle || !FGoOn)
+    return;
+  // A few microseconds of the library's work between two calls.
+  constexpr int Instructions = 100;
+  A->ProgressHandler(Handle, Instructions, AskProgress, &FGoOn);
+  FHandle = Handle;
+  FApi = A;
+}
+
+TQueryProgress::~TQueryProgress()
+{
+  if (FHandle)
+    FApi->ProgressHandler(FHandle, 0, nullptr, nullptr);
 }
 
 } // namespace sqlitelib

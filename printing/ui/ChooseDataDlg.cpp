@@ -4,6 +4,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "platform/Services.h"
+#include "printing/DataSources.h"
 #include "printing/ui/DataSetModel.h"
 
 #include <QAction>
@@ -152,42 +153,80 @@ TChooseDataDlg::TChooseDataDlg(TChooseDataRequest& Request, QWidget* Parent)
   Loaded();
 }
 
+int TChooseDataDlg::exec()
+{
+  // The table shown first is read before the window opens: a source of one
+  // table that cannot be read (or whose read the user ended) opens none.
+  if (!FActivated && !Activate()) {
+    setResult(Rejected);
+    return Rejected;
+  }
+  return TLocalizerForm::exec();
+}
+
 void TChooseDataDlg::showEvent(QShowEvent* Event)
 {
   TLocalizerForm::showEvent(Event);
   if (!FActivated)
-    RunCommand([&] { Activate(); });
+    Activate();
 }
 
-void TChooseDataDlg::Activate()
+bool TChooseDataDlg::Activate()
 {
   FActivated = true;
   if (!R.Source || !R.DataSet)
-    return;
+    return true;
   platform::WaitCursor wait;
   if (R.SingleTable)
     laInfotext->setText(GetLangText(QStringLiteral("IDS_DATENABFRAGE")));
-  // Filling the list chooses no table: the stored one is shown below.
-  const QSignalBlocker quiet(liTabellen);
-  liTabellen->clear();
-  const QStringList tables = R.SingleTable ? QStringList{R.Table} : R.Source->Tables();
-  for (const QString& t : tables) {
-    liTabellen->addItem(t);
-    FFormats[t] = {};
-  }
-  // A source of one table shows that table at once, as a text file does.
-  if (R.Table.isEmpty() && !R.SingleTable && tables.size() != 1) {
+  QStringList tables;
+  if (!RunCommand([&] { tables = R.SingleTable ? QStringList{R.Table} : R.Source->Tables(); })) {
     laInfotext->clear();
-    return;
+    return false;
   }
-  QList<QListWidgetItem*> hit = liTabellen->findItems(R.Table, Qt::MatchExactly);
-  QListWidgetItem* item = hit.isEmpty() ? liTabellen->item(0) : hit.first();
-  if (!item)
-    return;
-  liTabellen->setCurrentItem(item);
+  // Filling the list chooses no table: the one to show is chosen below.
+  QListWidgetItem* item = nullptr;
+  {
+    const QSignalBlocker quiet(liTabellen);
+    liTabellen->clear();
+    for (const QString& t : tables) {
+      liTabellen->addItem(t);
+      FFormats[t] = {};
+    }
+    // The stored table, else the first: every source opens on a table, as a
+    // text file does.
+    const QList<QListWidgetItem*> hit = liTabellen->findItems(R.Table, Qt::MatchExactly);
+    item = hit.isEmpty() ? liTabellen->item(0) : hit.first();
+    if (item)
+      liTabellen->setCurrentItem(item);
+  }
+  if (!item) {
+    laInfotext->clear();
+    return true;
+  }
   R.Table = item->text();
   FFormats[R.Table] = R.ColFormats;
-  RunQuery();
+  // Another table of the list may still be chosen.
+  return ShowTable() || !R.SingleTable;
+}
+
+bool TChooseDataDlg::ShowTable()
+{
+  bool cancelled = false;
+  const bool read = RunCommand([&] {
+    try {
+      RunQuery();
+    } catch (const EAbort&) {
+      cancelled = true;
+    }
+  });
+  if (read && !cancelled)
+    return true;
+  // The table the user was told about (or left) is not the one chosen.
+  const QSignalBlocker quiet(liTabellen);
+  liTabellen->setCurrentRow(-1);
+  liTabellen->clearSelection();
+  return false;
 }
 
 void TChooseDataDlg::RunQuery()
@@ -249,7 +288,7 @@ void TChooseDataDlg::TableClicked()
   R.Where.clear();
   R.Criteria.clear();
   R.SortColumn = 0;
-  RunQuery();
+  ShowTable();
 }
 
 void TChooseDataDlg::HeadingClicked(int Column)

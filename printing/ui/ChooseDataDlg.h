@@ -65,8 +65,11 @@ public:
   QAction* mnuSpalteFormatieren;
   TDataSetModel* Model;
 
-  // Lists the tables and shows the stored query (done once when shown).
-  void Activate();
+  // Lists the tables and shows the stored table, else the first one (done
+  // once, before the window opens or when it is shown). False when the
+  // table of a one-table source could not be shown (the user was told).
+  bool Activate();
+  int exec() override;
   void TableClicked();
   void HeadingClicked(int Column);
   void BtnFilterClick();
@@ -81,6 +84,9 @@ protected:
 
 private:
   void RunQuery();
+  // Runs the query of the chosen table; one that cannot be read is told and
+  // left unchosen. False then, or when the user ended the read.
+  bool ShowTable();
   void ApplyFormats();
   void ShowSortMark();
   void GridMenu(const QPoint& Pos);

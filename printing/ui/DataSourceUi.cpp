@@ -43,7 +43,11 @@ public:
       FDialog.setRange(0, 0);
     if (!FDialog.isVisible() && FStarted.elapsed() >= ShowAfterMs)
       FDialog.show();
-    QCoreApplication::processEvents();
+    // The user's clicks and keys wait for the read until this window is up
+    // and keeps them from the window below: a click that chose a table
+    // would else choose it again in the middle of its own read.
+    QCoreApplication::processEvents(FDialog.isVisible() ? QEventLoop::AllEvents
+                                                        : QEventLoop::ExcludeUserInputEvents);
     return !FDialog.wasCanceled();
   }
 

@@ -3,6 +3,7 @@
 #include "common/NotAFile.h"
 
 #include "DialogDriver.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "printing/FilterFelder.h"
@@ -32,6 +33,9 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace printing_data_source_dialogs_test_cases {
 
@@ -417,7 +421,7 @@ TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
-TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
+TEST_F(ChooseDataDialog, TablesAreShownAsTheyAreChosen)
 {
   Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
                                nullptr));
@@ -425,22 +429,12 @@ TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
   D.show();
   QApplication::processEvents();
   EXPECT_EQ(D.liTabellen->count(), 4);
-  EXPECT_FALSE(D.IsOpen());
-  D.BtnOKClick();
-  EXPECT_NE(D.result(), QDialog::Accepted);
-  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
-  EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
-  EXPECT_TRUE(D.isVisible());
-  Grab(D, QStringLiteral("ChooseDataDlg_empty_de"));
-
-  D.liTabellen->setCurrentRow(0);
-  D.TableClicked();
   EXPECT_TRUE(D.IsOpen());
   EXPECT_EQ(R.Table, QStringLiteral("Table1"));
   Grab(D, QStringLiteral("ChooseDataDlg_de"));
   D.liTabellen->setCurrentRow(2); // Table3 has no records
   D.TableClicked();
+  EXPECT_EQ(R.Table, QStringLiteral("Table3"));
   EXPECT_EQ(Data.RecordCount(), 0);
   Grab(D, QStringLiteral("ChooseDataDlg_norecord_de"));
   Localizer().SetLanguage(1);
@@ -450,6 +444,169 @@ TEST_F(ChooseDataDialog, OkWithoutATableIsRefused)
   EXPECT_EQ(D.windowTitle(), QStringLiteral("Select data"));
   EXPECT_EQ(D.BtnAlleAnzeigen->text(), QStringLiteral("Show all"));
   EXPECT_EQ(D.mnuSpalteFormatieren->text(), QStringLiteral("Format column..."));
+  D.BtnOKClick();
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_EQ(R.Table, QStringLiteral("Table1"));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// Every source opens on a table, the stored one or else the first of the
+// list, and its filter button says the same: a text file, a database file
+// of two tables, an Access database.
+TEST_F(ChooseDataDialog, EverySourceOpensOnItsFirstTable)
+{
+  const QString File = Path(QStringLiteral("zwei.sqlite"));
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("twotables"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery Q(Db);
+    ASSERT_TRUE(Q.exec(QStringLiteral("CREATE TABLE orte (ort VARCHAR(20))")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("INSERT INTO orte VALUES ('Köln')")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("CREATE TABLE Kunden (name VARCHAR(20))")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("INSERT INTO Kunden VALUES ('Meier'), ('Abel')")));
+    Q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("twotables"));
+  TSqlLink Link;
+  Link.Driver = QStringLiteral("QSQLITE");
+  Link.Database = File;
+  const struct
+  {
+    const char* Name;
+    std::function<std::unique_ptr<TSourceConnection>()> Open;
+    bool Single;
+    const char* Stored;
+    const char* Shown;
+    int Records;
+  } Cases[] = {
+    {"text file", [&] { return OpenSourceConnection(dskText, Csv, QString(), nullptr); }, true, "kunden#csv",
+     "kunden#csv", 3},
+    {"database file", [&] { return OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr); },
+     false, "", "Kunden", 2},
+    {"database file, stored table",
+     [&] { return OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr); }, false, "orte",
+     "orte", 1},
+    {"Access database",
+     [] {
+       return OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
+                                   QString(), nullptr);
+     },
+     false, "", "Table1", -1},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    TDataSet Records;
+    TChooseDataRequest Q;
+    const auto S = K.Open();
+    Q.Source = S.get();
+    Q.DataSet = &Records;
+    Q.SingleTable = K.Single;
+    Q.Table = QString::fromUtf8(K.Stored);
+    TChooseDataDlg D(Q);
+    ShowActive(D);
+    ASSERT_NE(D.liTabellen->currentItem(), nullptr);
+    EXPECT_EQ(D.liTabellen->currentItem()->text(), QString::fromUtf8(K.Shown));
+    EXPECT_TRUE(D.liTabellen->currentItem()->isSelected());
+    EXPECT_TRUE(D.IsOpen());
+    EXPECT_EQ(Q.Table, QString::fromUtf8(K.Shown));
+    if (K.Records >= 0) {
+      EXPECT_EQ(D.Model->rowCount(), K.Records);
+    }
+    EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter"));
+    if (!K.Single && !*K.Stored)
+      Grab(D, QStringLiteral("ChooseDataDlg_first_table_de"));
+    D.BtnOKClick();
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// A table that cannot be read is told and never shown as chosen: the one
+// table of a FoxPro file whose memo file is a link to /dev/zero opens no
+// window at all; in a database file whose first table fails, the user is
+// told, no table is chosen (OK asks for one) and another can be.
+TEST_F(ChooseDataDialog, ATableThatCannotBeReadIsNotShownAsChosen)
+{
+  // FoxPro 2, one record whose memo is in block 1 of the .fpt.
+  HandBytes H;
+  H.Byte(0xF5).Byte(124).Byte(1).Byte(1).Int(1);
+  H.Byte(32 + 2 * 32 + 1).Byte(0).Byte(1 + 10 + 10).Byte(0);
+  H.B.resize(32, '\0');
+  for (const auto& [Name, Type] : {std::pair{"NAME", 'C'}, std::pair{"NOTIZ", 'M'}}) {
+    QByteArray N(Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(Type)).Int(0).Byte(10).Byte(0);
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D).Raw(" Ida       0000000001").Byte(0x1A);
+  WriteFile(Path(QStringLiteral("adr.dbf")), H.B);
+  ASSERT_TRUE(not_a_file::MakeNotAFile(not_a_file::TNotAFile::ZeroLink, Path(QStringLiteral("adr.fpt"))));
+  Request(OpenSourceConnection(dskDBase5, Path(QStringLiteral("adr.dbf")), QString(), nullptr));
+  R.SingleTable = true;
+  R.Table = QStringLiteral("adr");
+  {
+    TChooseDataDlg D(R);
+    bool Opened = false;
+    QTimer::singleShot(0, &D, [&] {
+      Opened = D.isVisible();
+      D.reject();
+    });
+    EXPECT_EQ(D.exec(), QDialog::Rejected);
+    EXPECT_FALSE(Opened);
+    EXPECT_FALSE(D.IsOpen());
+  }
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(NotAFileMessage(Path(QStringLiteral("adr.fpt")))))
+    << Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  Fakes.Messages->Shown.clear();
+
+  // The first table's computed value is beyond what a value may be.
+  const QString File = Path(QStringLiteral("teils.sqlite"));
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("partly"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery Q(Db);
+    ASSERT_TRUE(Q.exec(QStringLiteral("CREATE TABLE a_kaputt (n INTEGER, t TEXT AS (hex(zeroblob(n))))")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("INSERT INTO a_kaputt (n) VALUES (9000000)")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("CREATE TABLE b_gut (name VARCHAR(20))")));
+    ASSERT_TRUE(Q.exec(QStringLiteral("INSERT INTO b_gut VALUES ('Meier')")));
+    Q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("partly"));
+  TSqlLink Link;
+  Link.Driver = QStringLiteral("QSQLITE");
+  Link.Database = File;
+  Request(OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr));
+  R.SingleTable = false;
+  R.Table.clear();
+  TChooseDataDlg D(R);
+  ShowActive(D);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(
+    Fakes.Messages->Shown[0].Text.contains(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, 16})))
+    << Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_EQ(D.liTabellen->count(), 2);
+  EXPECT_TRUE(D.liTabellen->selectedItems().isEmpty());
+  EXPECT_FALSE(D.IsOpen());
+  EXPECT_EQ(D.Model->rowCount(), 0);
+  Grab(D, QStringLiteral("ChooseDataDlg_empty_de"));
+  Fakes.Messages->Shown.clear();
+  D.BtnOKClick();
+  EXPECT_NE(D.result(), QDialog::Accepted);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  EXPECT_TRUE(D.isVisible());
+  QTest::mouseClick(D.liTabellen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    D.liTabellen->visualItemRect(D.liTabellen->item(1)).center());
+  EXPECT_TRUE(D.IsOpen());
+  EXPECT_EQ(R.Table, QStringLiteral("b_gut"));
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Meier"}));
   D.BtnOKClick();
   EXPECT_EQ(D.result(), QDialog::Accepted);
 }

@@ -315,6 +315,36 @@ t.close()
   EXPECT_EQ(D.Cell(0, 6).toString(), QStringLiteral("lange Notiz über Öl"));
 }
 
+// FoxPro tables keep their memos in an .fpt file of their own layout:
+// tables written by another program, FoxPro 2 and Visual FoxPro, each with
+// a memo, an empty one and one longer than a block.
+TEST_F(FileSources, FoxProMemosWrittenByAnotherProgram)
+{
+  const QString Script = QStringLiteral(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'name C(10); notiz M', dbf_type=sys.argv[2], codepage='cp1252')
+t.open(dbf.READ_WRITE)
+t.append(('Ida', 'Grüße an Ida'))
+t.append(('Otto', ''))
+t.append(('Eva', 'Zeile ' * 99 + 'Ende'))
+t.close()
+)");
+  for (const char* Kind : {"fp", "vfp"}) {
+    SCOPED_TRACE(Kind);
+    const QString File = Path(QStringLiteral("fox_%1.dbf").arg(QLatin1String(Kind)));
+    QString Out;
+    ASSERT_TRUE(RunPython(Script, {File, QLatin1String(Kind)}, &Out)) << Out.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Path(QStringLiteral("fox_%1.fpt").arg(QLatin1String(Kind)))));
+    const TDataSet D = Open(dskDBase5, File);
+    ASSERT_EQ(D.FieldCount(), 2);
+    EXPECT_EQ(D.Fields[1].DataType, TFieldType::Memo);
+    EXPECT_EQ(ColumnTexts(D, 0), QStringList({"Ida", "Otto", "Eva"}));
+    EXPECT_EQ(ColumnTexts(D, 1),
+              QStringList(
+                {"Grüße an Ida", "<null>", QStringLiteral("Zeile ").repeated(99) + QStringLiteral("Ende")}));
+  }
+}
+
 // A dBase IV file with a memo and a deleted record, byte by byte.
 QByteArray DBase4File(QByteArray& Memo)
 {

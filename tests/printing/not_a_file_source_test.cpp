@@ -1,12 +1,12 @@
-// Data sources and the files beside them (a dBase memo file, a text
+// Data sources and the files beside them (a dBase or FoxPro memo file, a text
 // source's schema.ini) that are no regular file: a link to /dev/zero, a
 // pipe, a folder. Each is refused with the message that says so, in a child
 // under a memory and a time limit, so a reader that would read without end
 // or wait for a writer fails the case instead of the test program.
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
-#include "common/PeakMemory.h"
 #include "common/NotAFile.h"
+#include "common/PeakMemory.h"
 
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -19,9 +19,9 @@
 namespace printing_not_a_file_source_test_cases {
 
 using namespace datasource;
-using peak_memory::ExitWithinLimits;
 using not_a_file::MakeNotAFile;
 using not_a_file::NotAFileCases;
+using peak_memory::ExitWithinLimits;
 
 namespace {
 
@@ -42,6 +42,14 @@ QByteArray DBaseWithMemo()
   field("NOTIZ", 'M');
   H.Byte(0x0D).Raw(" Ida       0000000001").Byte(0x1A);
   return H.B;
+}
+
+// The same table as FoxPro 2 writes it: its memos are in an .fpt file.
+QByteArray FoxProWithMemo()
+{
+  QByteArray B = DBaseWithMemo();
+  B[0] = char(0xF5);
+  return B;
 }
 
 // Read raises the message that NoFile is no file.
@@ -73,6 +81,11 @@ TEST(NotAFileSources, SourcesAndTheirCompanionsThatAreNoFileAreRefused)
     std::function<void(const QString& Folder)> Read;
   } Sources[] = {
     {"dBase memo file", "adr.dbt", [](const QString& F) { WriteFile(F + "/adr.dbf", DBaseWithMemo()); },
+     [](const QString& F) {
+       TDataSet D;
+       ReadDbfFile(F + "/adr.dbf", D);
+     }},
+    {"FoxPro memo file", "adr.fpt", [](const QString& F) { WriteFile(F + "/adr.dbf", FoxProWithMemo()); },
      [](const QString& F) {
        TDataSet D;
        ReadDbfFile(F + "/adr.dbf", D);

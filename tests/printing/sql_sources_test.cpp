@@ -1,10 +1,13 @@
 #include "DataSourceSupport.h"
+#include "SqliteCopyDriver.h"
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
 
 #include "core/Localizer.h"
 #include "printing/FilterFelder.h"
+#include "printing/SqliteLibrary.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -701,6 +704,266 @@ TEST_F(SqliteSource, TheTextOfOneReadIsLimited)
   }
 }
 
+// Computed columns, virtual or stored, at the start, in the middle and at
+// the end of a table: each is a field of its own with its own values, and
+// every other value stays under its field, also sorted by a computed one.
+TEST_F(SqliteSource, ComputedColumnsShowTheirOwnValues)
+{
+  struct ComputedCase
+  {
+    const char* Create;
+    QStringList Names;
+    QStringList Rows; // each row's values joined by '|'
+    int Sort;
+    QStringList Sorted;
+  };
+  const ComputedCase Cases[] = {
+    {"CREATE TABLE vorn (g INTEGER AS (a * 1000), a INTEGER, b TEXT)",
+     {"g", "a", "b"},
+     {"1000|1|one", "2000|2|two"},
+     -1,
+     {"2000|2|two", "1000|1|one"}},
+    {"CREATE TABLE mitte (a INTEGER, g TEXT AS ('S' || a) STORED, b TEXT)",
+     {"a", "g", "b"},
+     {"1|S1|one", "2|S2|two"},
+     -2,
+     {"2|S2|two", "1|S1|one"}},
+    {"CREATE TABLE hinten (a INTEGER, b TEXT, g TEXT GENERATED ALWAYS AS (upper(b)) VIRTUAL)",
+     {"a", "b", "g"},
+     {"1|one|ONE", "2|two|TWO"},
+     3,
+     {"1|one|ONE", "2|two|TWO"}},
+    {"CREATE TABLE alle (v INTEGER AS (-a), a INTEGER, s TEXT AS (b || '!') STORED, b TEXT, "
+     "w TEXT AS (a || b))",
+     {"v", "a", "s", "b", "w"},
+     {"-1|1|one!|one|1one", "-2|2|two!|two|2two"},
+     1,
+     {"-2|2|two!|two|2two", "-1|1|one!|one|1one"}},
+  };
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("computed"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const ComputedCase& K : Cases) {
+      ASSERT_TRUE(q.exec(QString::fromLatin1(K.Create))) << K.Create << q.lastError().text().toStdString();
+      const QString Table = QString::fromLatin1(K.Create).section(u' ', 2, 2);
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (a, b) VALUES (1, 'one'), (2, 'two')").arg(Table)));
+    }
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("computed"));
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  const auto Rows = [](const TDataSet& D) {
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r) {
+      QStringList Values;
+      for (int c = 0; c < D.FieldCount(); ++c)
+        Values << D.Cell(r, c).toString();
+      Out << Values.join(u'|');
+    }
+    return Out;
+  };
+  for (const ComputedCase& K : Cases) {
+    SCOPED_TRACE(K.Create);
+    const QString Table = QString::fromLatin1(K.Create).section(u' ', 2, 2);
+    QStringList Names;
+    for (const TDataField& F : C->TableFields(Table))
+      Names << F.Name;
+    EXPECT_EQ(Names, K.Names);
+    TDataSet D;
+    C->Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
+    QStringList Shown;
+    for (const TDataField& F : D.Fields)
+      Shown << F.Name;
+    EXPECT_EQ(Shown, K.Names);
+    EXPECT_EQ(Rows(D), K.Rows);
+    C->Run(TQuerySpec{Table, QString(), K.Sort}, D, nullptr);
+    EXPECT_EQ(Rows(D), K.Sorted);
+  }
+  // A computed number is a number.
+  EXPECT_EQ(C->TableFields(QStringLiteral("vorn")).value(0).DataType, TFieldType::Integer);
+}
+
+// The progress display of the tests: answers Go, and notes what it was told
+// at its first call.
+class ScriptedProgress : public TReadProgress
+{
+public:
+  explicit ScriptedProgress(bool Go) : FGo(Go) {}
+  bool Step(qint64 Done, qint64) override
+  {
+    if (Calls++ == 0)
+      FirstDone = Done;
+    return FGo;
+  }
+  int Calls = 0;
+  qint64 FirstDone = -1;
+
+private:
+  bool FGo;
+};
+
+// A read is shown and can be ended from its first moments: the display is
+// asked before any row (not after 16,384 of them), and while the database
+// works on a sorted query before its first row, here one that computes a
+// value of 8 MB for each of 10,000 rows to sort them (minutes of work). In a
+// child under a time limit.
+TEST_F(SqliteSource, TheUserEndsAReadFromItsFirstMoments)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("slow"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* Sql :
+         {"CREATE TABLE viele (n INTEGER)",
+          "INSERT INTO viele WITH RECURSIVE z(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM z WHERE x < 20000) "
+          "SELECT x FROM z",
+          "CREATE TABLE teuer (n INTEGER)",
+          "INSERT INTO teuer (n) WITH RECURSIVE z(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM z WHERE x < "
+          "10000) "
+          "SELECT 4000000 + x FROM z",
+          // Added afterwards, so that filling the table computes nothing.
+          "ALTER TABLE teuer ADD COLUMN laenge INTEGER AS (length(hex(zeroblob(n))))"})
+      ASSERT_TRUE(q.exec(QString::fromLatin1(Sql))) << Sql;
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("slow"));
+  struct EndCase
+  {
+    const char* Table;
+    int Sort;
+  };
+  for (const EndCase& K : {EndCase{"viele", 0}, EndCase{"viele", -1}, EndCase{"teuer", 2}}) {
+    SCOPED_TRACE(std::string(K.Table) + " sorted by " + std::to_string(K.Sort));
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+                    ScriptedProgress Cancel(false);
+                    TDataSet D;
+                    try {
+                      C->Run(TQuerySpec{QString::fromLatin1(K.Table), QString(), K.Sort}, D, &Cancel);
+                    } catch (const EAbort&) {
+                      std::fprintf(stderr, "first asked after %lld rows\n", Cancel.FirstDone);
+                      return Cancel.Calls == 1 && Cancel.FirstDone == 0;
+                    }
+                    std::fprintf(stderr, "read %d rows, asked %d times\n", D.RecordCount(), Cancel.Calls);
+                    return false;
+                  },
+                  256, 20),
+                testing::ExitedWithCode(0), "");
+  }
+  // A display that lets it go on sees the read start and gets every row.
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr);
+  ScriptedProgress Go(true);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("viele"), QString(), -1}, D, &Go);
+  EXPECT_EQ(D.RecordCount(), 20000);
+  EXPECT_EQ(D.Cell(0, 0).toLongLong(), 20000);
+  EXPECT_GE(Go.Calls, 1);
+  EXPECT_EQ(Go.FirstDone, 0);
+}
+
+// --- The SQLite library behind the driver -----------------------------------------------
+
+// A driver that keeps a copy of the library of its own, of the same
+// version: the program calls no function of the library it reaches on that
+// driver's handles (nothing is limited, no rules added, no progress asked),
+// while its own driver's connections get them.
+TEST(SqliteLibrary, ADriversOwnCopyIsLeftAlone)
+{
+  QString Why;
+  if (!SqliteCopyDriver::Available(&Why))
+    GTEST_SKIP() << Why.toStdString();
+  {
+    QSqlDatabase Own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("own"));
+    Own.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(Own.open());
+    auto* Driver = new SqliteCopyDriver;
+    QSqlDatabase Copy = QSqlDatabase::addDatabase(Driver, QStringLiteral("copy"));
+    Copy.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(Copy.open());
+    const auto SourceId = [](QSqlDatabase& Db) {
+      QSqlQuery q(Db);
+      return q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() ? q.value(0).toString()
+                                                                             : QString();
+    };
+    ASSERT_FALSE(SourceId(Own).isEmpty());
+    ASSERT_EQ(SourceId(Own), SourceId(Copy)) << "the same version";
+    const int Unlimited = Driver->LengthLimit();
+
+    EXPECT_TRUE(sqlitelib::LimitValueLength(Own, 1000));
+    QSqlQuery q(Own);
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT length(zeroblob(2000))"))) << "limited";
+    EXPECT_TRUE(sqlitelib::AddUserTextRules(Own, QCollator()));
+    {
+      const sqlitelib::TQueryProgress P(Own, [] { return true; });
+      EXPECT_TRUE(P.Active());
+    }
+
+    EXPECT_FALSE(sqlitelib::LimitValueLength(Copy, 1000));
+    EXPECT_EQ(Driver->LengthLimit(), Unlimited);
+    EXPECT_FALSE(sqlitelib::AddUserTextRules(Copy, QCollator()));
+    {
+      const sqlitelib::TQueryProgress P(Copy, [] { return false; });
+      EXPECT_FALSE(P.Active());
+    }
+    QSqlQuery c(Copy);
+    EXPECT_TRUE(c.exec(QStringLiteral("SELECT length(zeroblob(2000))")) && c.next() &&
+                c.value(0).toInt() == 2000);
+    q.clear();
+    c.clear();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+  QSqlDatabase::removeDatabase(QStringLiteral("own"));
+}
+
+// When the library cannot be reached, a file source's filters that compare
+// no texts still run (numbers, dates); only those on texts, which need the
+// user's rules, are refused.
+TEST(SqliteLibrary, FiltersOfNumbersAndDatesNeedNoRulesOfTheLibrary)
+{
+  QString Why;
+  if (!SqliteCopyDriver::Available(&Why))
+    GTEST_SKIP() << Why.toStdString();
+  FakeServices Fakes;
+  ResetLocalizer();
+  QTemporaryDir Dir;
+  const QString Csv = Dir.filePath(QStringLiteral("f.csv"));
+  WriteFile(
+    Csv,
+    QStringLiteral("id;name;anzahl;datum\n1;Müller;3;24.12.2004\n2;Weiß;7;\n3;Abel;0;31.03.2004\n").toUtf8());
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")),
+            "[f.csv]\nCharacterSet=65001\nFormat=Delimited(;)\nColNameHeader=True\n");
+  const SqliteCopyDriverAs Staging(QStringLiteral("QSQLITE"));
+  auto C = OpenSourceConnection(dskText, Csv, QString(), nullptr);
+  RunFilterCases(*C, QStringLiteral("f#csv"),
+                 {{{{"anzahl", "größer", "2"}}, true, {1, 2}},
+                  {{{"datum", "nach dem", "01.01.2004"}}, true, {1, 3}},
+                  {{{"anzahl", "kleiner", "5"}, {"datum", "ist leer", ""}}, false, {1, 2, 3}}});
+  RegisterFilterModel();
+  struct Restore
+  {
+    ~Restore() { SetRecordFilterFactory(nullptr); }
+  } restore;
+  TFilterRows Rows;
+  FillFilterFelder(Rows.Felder, C->TableFields(QStringLiteral("f#csv")));
+  Rows.SetCell(0, 0, QStringLiteral("name"));
+  Rows.SetCell(0, 1, QStringLiteral("gleich"));
+  Rows.SetCell(0, 2, QStringLiteral("abel"));
+  TDataSet D;
+  try {
+    C->Run(TQuerySpec{QStringLiteral("f#csv"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+    ADD_FAILURE() << "a text compared without the user's rules";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+  }
+}
+
 // --- PostgreSQL server started for the tests ------------------------------------------------
 
 // Tables outside the schema "public", one with names that need quoting,
@@ -715,7 +978,6 @@ const char* const CreateServerOnly[] = {
   "CREATE TABLE leer (id INTEGER, name VARCHAR(20), anzahl INTEGER)",
   "INSERT INTO leer VALUES (1, 'Abel', 1), (2, '', 2), (3, NULL, 3), (4, 'Zorn', NULL)",
 };
-
 
 QString PgBin(const QString& Name)
 {
@@ -913,7 +1175,8 @@ TEST_F(PostgresSource, TablesOfOtherSchemasCanBeChosen)
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("lager.artikel"), QString(), -1}, D, nullptr);
   EXPECT_EQ(ColumnTexts(D, 1), QStringList({"Mutter", "Schraube"}));
-  EXPECT_EQ(C->SelectText(QStringLiteral("lager.artikel")), QStringLiteral("SELECT * FROM \"lager\".\"artikel\""));
+  EXPECT_EQ(C->SelectText(QStringLiteral("lager.artikel")),
+            QStringLiteral("SELECT * FROM \"lager\".\"artikel\""));
   C->Run(TQuerySpec{Odd, QString(), 0}, D, nullptr);
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"7"}));
   EXPECT_EQ(C->SelectText(Odd), QStringLiteral("SELECT * FROM \"Ab\"\"teil.ung\".\"Stück liste\""));
