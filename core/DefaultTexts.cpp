@@ -44,6 +44,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_CHILDSAVE5",
    "Diese Texte enthalten Zeichen, die der Zeichensatz des Systems nicht kennt; "
    "die gespeicherte Datei gibt sie so wieder: %s Trotzdem speichern?"},
+  {"Default", "IDS_CHILDSAVE6",
+   "Die Datei %s ist in einem anderen Fenster geöffnet. Speichern Sie unter einem anderen Namen, oder "
+   "schließen Sie zuerst das andere Fenster."},
   {"Default", "IDS_CHILDMSG4", "Design umbenennen"},
   {"Default", "IDS_CHILDMSG5", "Bitte geben Sie einen neuen Namen für das Design ein:"},
   {"Default", "IDS_CHILDMSG6", "Sollen die aktuellen Elemente auf das neue Design kopiert werden?"},

@@ -4,6 +4,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
+#include "document/FigureGroup.h"
 
 namespace {
 
@@ -107,14 +108,15 @@ void TEinzelEtikett::FeldtypMenuClick(int Tag)
   SetModified(true);
 }
 
+// Field texts in groups show the field as well.
 void TEinzelEtikett::InvalidateFieldTexts(const QString& Id)
 {
-  for (TFigure* f : FigureList) {
-    auto* field = dynamic_cast<TFieldTextFigure*>(f);
-    if (f->Kind != fkFieldText || !field)
-      continue;
+  ForEachFigure(FigureList, [&](TFigure& f) {
+    auto* field = dynamic_cast<TFieldTextFigure*>(&f);
+    if (f.Kind != fkFieldText || !field)
+      return;
     if (Id.isEmpty() || Id == field->GetFieldId())
-      f->Invalidate();
+      f.Invalidate();
     SetModified(true);
-  }
+  });
 }

@@ -11,10 +11,7 @@
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
-TFieldText::TFieldText(TDocumentContext* Child) : TText(Child)
-{
-  Kind = fkFieldText;
-}
+TFieldText::TFieldText(TDocumentContext* Child) : TText(Child) { Kind = fkFieldText; }
 
 TFieldText::~TFieldText() = default;
 
@@ -139,13 +136,16 @@ void TFieldText::SaveToStream(QIODevice& Stream)
   UndoWriteString(Stream, FieldValue());
 }
 
+// An undo step binds the field again (a field deleted since comes back); a
+// figure put back after printing keeps the field it has.
 void TFieldText::LoadFromStream(QIODevice& Stream)
 {
   TText::LoadFromStream(Stream);
   FieldId = UndoReadString(Stream);
   const QString Name = UndoReadString(Stream);
   const QString Value = UndoReadString(Stream);
-  Bind(Name, Value);
+  if (!TPlainRestore::Active())
+    Bind(Name, Value);
 }
 
 std::unique_ptr<TFigure> TFieldText::Clone() const

@@ -20,6 +20,16 @@
 
 bool ClipRingSuppressed = false;
 
+namespace {
+thread_local bool GPlainRestore = false;
+} // namespace
+
+TPlainRestore::TPlainRestore() : FPrevious(GPlainRestore) { GPlainRestore = true; }
+
+TPlainRestore::~TPlainRestore() { GPlainRestore = FPrevious; }
+
+bool TPlainRestore::Active() { return GPlainRestore; }
+
 bool RectsMeet(const TRect& A, const TRect& B)
 {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
@@ -279,6 +289,7 @@ void TFigure::PrintTo(TScaleCanvas& Canvas)
         F->SetCenterY(Y);
         F->SetAngle(F->Angle + 90);
         S->seek(0);
+        const TPlainRestore Plain;
         F->LoadFromStream(*S);
       } catch (...) {
         // Our own snapshot: nothing to report while another error unwinds.

@@ -78,6 +78,23 @@ constexpr TColor NoColor2 = 0xFFFFFFFF;
 // constructor.
 extern bool ClipRingSuppressed;
 
+// While alive, LoadFromStream on this thread puts figures back as they were
+// and does nothing more: a field text keeps its field and adds none to a
+// field list. Printing turns figures and back, and printing changes nothing
+// in a document. Nests.
+class TPlainRestore
+{
+public:
+  TPlainRestore();
+  ~TPlainRestore();
+  TPlainRestore(const TPlainRestore&) = delete;
+  TPlainRestore& operator=(const TPlainRestore&) = delete;
+  static bool Active();
+
+private:
+  bool FPrevious;
+};
+
 // The cursor shown over a figure.
 constexpr int crFigure = 17;
 

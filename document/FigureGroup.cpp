@@ -10,6 +10,8 @@
 #include "document/FigureDialogs.h"
 #include "platform/Canvas.h"
 
+#include <QtEndian>
+
 namespace {
 
 // Sets ClipRingSuppressed for a scope, also when painting raises. The
@@ -355,4 +357,90 @@ bool TFigureGroup::EditPosition()
   Invalidate();
   Select();
   return true;
+}
+
+void TFigureGroup::StartPrintJob()
+{
+  for (TFigure* c : Children)
+    c->StartPrintJob();
+}
+
+void TFigureGroup::EndPrintJob(bool IsPreview)
+{
+  for (TFigure* c : Children)
+    c->EndPrintJob(IsPreview);
+}
+
+void TFigureGroup::BeforePrintLabel()
+{
+  for (TFigure* c : Children)
+    c->BeforePrintLabel();
+}
+
+void TFigureGroup::AfterPrintLabel()
+{
+  for (TFigure* c : Children)
+    c->AfterPrintLabel();
+}
+
+// Each child's state behind its length (4 bytes, little-endian); empty
+// when no child changes from label to label, as for a plain figure.
+QByteArray TFigureGroup::LabelState() const
+{
+  QByteArray State;
+  bool Any = false;
+  for (const TFigure* c : Children) {
+    const QByteArray S = c->LabelState();
+    Any = Any || !S.isEmpty();
+    char Size[4];
+    qToLittleEndian<quint32>(quint32(S.size()), Size);
+    State.append(Size, 4);
+    State.append(S);
+  }
+  return Any ? State : QByteArray();
+}
+
+// A state of other children changes nothing.
+void TFigureGroup::SetLabelState(const QByteArray& State)
+{
+  if (State.isEmpty())
+    return;
+  std::vector<QByteArray> Parts;
+  qsizetype At = 0;
+  while (At < State.size()) {
+    if (State.size() - At < 4)
+      return;
+    const quint32 Size = qFromLittleEndian<quint32>(State.constData() + At);
+    At += 4;
+    if (Size > quint64(State.size() - At))
+      return;
+    Parts.push_back(State.mid(At, qsizetype(Size)));
+    At += qsizetype(Size);
+  }
+  if (Parts.size() != size_t(Children.Count()))
+    return;
+  size_t i = 0;
+  for (TFigure* c : Children)
+    c->SetLabelState(Parts[i++]);
+}
+
+void TFigureGroup::MergeRecord(const TRTFMergeSource& Source)
+{
+  for (TFigure* c : Children)
+    c->MergeRecord(Source);
+}
+
+void TFigureGroup::RecordFields(QStringList& Names) const
+{
+  for (const TFigure* c : Children)
+    c->RecordFields(Names);
+}
+
+void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>& Visit)
+{
+  for (TFigure* f : List) {
+    Visit(*f);
+    if (auto* g = dynamic_cast<TFigureGroup*>(f))
+      ForEachFigure(g->Children, Visit);
+  }
 }

@@ -4,6 +4,8 @@
 #include "document/Rechteck.h"
 #include "document/UndoStream.h"
 
+#include <functional>
+
 // Several figures held as one. Moving, sizing and turning the group moves,
 // scales and turns its children, which always keep their absolute geometry
 // in millimetres. The group owns its children.
@@ -42,6 +44,16 @@ public:
   bool SetFillStyle(uint8_t Style) override;
   bool SetFillData(const TFillData& Fill) override;
   bool EditPosition() override;
+  // Print runs and records reach every child, so that a figure prints the
+  // same inside a group as alone.
+  void StartPrintJob() override;
+  void EndPrintJob(bool IsPreview) override;
+  void BeforePrintLabel() override;
+  void AfterPrintLabel() override;
+  QByteArray LabelState() const override;
+  void SetLabelState(const QByteArray& State) override;
+  void MergeRecord(const TRTFMergeSource& Source) override;
+  void RecordFields(QStringList& Names) const override;
 
   // Takes ownership of Figure and appends it on top.
   void AddChild(std::unique_ptr<TFigure> Figure);
@@ -64,3 +76,7 @@ private:
   template <class F>
   bool ForChildren(F&& Call);
 };
+
+// Every figure of List in drawing order, the children of groups (nested
+// ones included) each after its group.
+void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>& Visit);

@@ -112,12 +112,22 @@ bool TDocumentSession::Save(bool AskForName)
     const QFileInfo current(FileName);
     o.Folder = readOnly ? ProgramFolder() : current.absolutePath();
     o.FileName = current.fileName();
+    o.RefuseFile = [this](const QString& Path) { return OpenElsewhereText(Path); };
     if (!platform::FileDialogs().SaveFile(o)) {
       SaveCancelled = true;
       RefreshCommands();
       return false;
     }
     target = o.FileName;
+    // The file belongs to the window that shows it: written from here, two
+    // windows would carry one name, and the later save would silently
+    // replace the other's work.
+    if (const QString refused = OpenElsewhereText(target); !refused.isEmpty()) {
+      platform::Messages().MessageBox(refused, o.Title, platform::MsgType::Warning, platform::mbOK);
+      SaveCancelled = true;
+      RefreshCommands();
+      return false;
+    }
   }
   // The new name and folder are taken only once the file is written: a
   // failed write leaves the window and the settings as they were.
@@ -136,6 +146,13 @@ bool TDocumentSession::Save(bool AskForName)
     d.Design->UndoList.Clear();
   RefreshCommands();
   return true;
+}
+
+QString TDocumentSession::OpenElsewhereText(const QString& Path)
+{
+  if (!FView || !FView->FileOpenElsewhere(Path))
+    return QString();
+  return FormatLangText(QStringLiteral("IDS_CHILDSAVE6"), {QFileInfo(Path).fileName()});
 }
 
 // --- designs -------------------------------------------------------------------------

@@ -39,6 +39,8 @@ public:
   virtual std::optional<bool> ClipRingCommandVisible() { return std::nullopt; }
   // The loading panel's caption, shown at once.
   virtual void SetLoadingCaption(const QString& /*Caption*/) {}
+  // Whether another document window of the program shows the file Path.
+  virtual bool FileOpenElsewhere(const QString& /*Path*/) { return false; }
 
   // Notices.
   virtual void FileNameChanged() {}
@@ -85,7 +87,8 @@ public:
   // the user cancelled the Save as dialog. The undo steps end with the write.
   // Texts that the document code page cannot hold are named first, each
   // as the file will give it back; No cancels the save as the Save as
-  // dialog's Cancel does.
+  // dialog's Cancel does. A file another window shows is not written (the
+  // user is told; the Save as dialog stays open for another name).
   bool Save(bool AskForName);
   // The document's texts that the code page cannot hold.
   QStringList LostTexts();
@@ -188,6 +191,10 @@ public:
   bool ExecutePictureFilterDlg(int Kind, platform::Dib& DIB) override;
 
 private:
+  // Why Path may not be written from here (another window shows it); empty
+  // when it may.
+  QString OpenElsewhereText(const QString& Path);
+
   struct TDesignTab
   {
     QString Caption;

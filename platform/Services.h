@@ -80,7 +80,11 @@ struct FileDialogOptions
   QString DefaultExt;           // without the point; added to a name typed without one
   bool MustExist = false;       // open: only existing files
   bool OverwritePrompt = false; // save: asks before replacing a file
-  bool Preview = true;          // in/out: the preview check box (dialogs that have one)
+  // Save: a file chosen that may not be written; the text returned says why
+  // (shown as a warning, before the overwrite question, and the dialog stays
+  // open for another name). An empty text takes the file.
+  std::function<QString(const QString& FileName)> RefuseFile;
+  bool Preview = true; // in/out: the preview check box (dialogs that have one)
   // Open dialogs with a preview pane: draws FileName into Bitmap (of the
   // pane's size, white); false leaves the pane empty.
   std::function<bool(QImage& Bitmap, const QString& FileName)> OnPreview;

@@ -429,6 +429,12 @@ void TChild::DocumentSaved()
     FMaster->RecentFiles->AddFile(FSession->FileName);
 }
 
+bool TChild::FileOpenElsewhere(const QString& Path)
+{
+  const TChild* open = FMaster ? FMaster->ChildOfFile(Path) : nullptr;
+  return open && open != this;
+}
+
 void TChild::SetEtikett(const TEtikett& Source)
 {
   if (&Source != &Etikett())

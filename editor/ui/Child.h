@@ -311,6 +311,7 @@ public:
   void SetLoadingCaption(const QString& Caption) override;
   void FileNameChanged() override;
   void DocumentSaved() override;
+  bool FileOpenElsewhere(const QString& Path) override;
   void DesignListChanged() override;
   void ActiveDesignChanged() override;
 

@@ -327,20 +327,6 @@ void LeaveMenuKeysToMenu(const TMaster* M, QMdiSubWindow* Sub)
   }
 }
 
-// The window that shows the file FileName, when one does (by the file's
-// real path; windows of documents not yet saved under a name of their own
-// show no file).
-TChild* ChildOfFile(const QList<TChild*>& Children, const QString& FileName)
-{
-  const QString wanted = QFileInfo(FileName).canonicalFilePath();
-  if (wanted.isEmpty())
-    return nullptr;
-  for (TChild* c : Children)
-    if (c->Session().FileNamed && QFileInfo(c->Session().FileName).canonicalFilePath() == wanted)
-      return c;
-  return nullptr;
-}
-
 // A document window placed in the work space; it is freed when closed.
 TChild* CreateChildWindow(TMaster* M, QMdiArea* Area)
 {
@@ -363,6 +349,17 @@ void ShowChildWindow(TMaster* M, TChild* Child)
 }
 
 } // namespace
+
+TChild* TMaster::ChildOfFile(const QString& FileName) const
+{
+  const QString wanted = QFileInfo(FileName).canonicalFilePath();
+  if (wanted.isEmpty())
+    return nullptr;
+  for (TChild* c : Children())
+    if (c->Session().FileNamed && QFileInfo(c->Session().FileName).canonicalFilePath() == wanted)
+      return c;
+  return nullptr;
+}
 
 TChild* TMaster::NewChild()
 {
@@ -389,7 +386,7 @@ TChild* TMaster::OpenDocument(const QString& FileName)
 {
   // A document that is open already is not read a second time: its window
   // comes to the front as it is.
-  if (TChild* open = ChildOfFile(Children(), FileName)) {
+  if (TChild* open = ChildOfFile(FileName)) {
     auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget());
     if (sub->isMinimized())
       sub->showNormal();

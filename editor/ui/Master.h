@@ -115,6 +115,10 @@ public:
   // Opens a document in a new window; null when it could not be read (the
   // reason was shown).
   TChild* OpenDocument(const QString& FileName);
+  // The window that shows the file FileName, when one does (by the file's
+  // real path; windows of documents not yet saved under a name of their own
+  // show no file).
+  TChild* ChildOfFile(const QString& FileName) const;
   void mnuNeuClick();
   void mnuOeffnenClick();
   // The open dialog's preview: the document's thumbnail centred on a white

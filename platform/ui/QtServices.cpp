@@ -151,9 +151,37 @@ int QtScreenService::PixelsPerInchY()
 
 namespace {
 
+// A file dialog that asks RefuseFile before it takes the chosen file (and
+// before its own question about replacing it).
+class CheckedFileDialog : public QFileDialog
+{
+public:
+  CheckedFileDialog(QWidget* Parent, const QString& Title, const QString& Folder,
+                    const std::function<QString(const QString&)>& Refuse)
+    : QFileDialog(Parent, Title, Folder), FRefuse(Refuse)
+  {}
+
+  void accept() override
+  {
+    const QStringList Files = selectedFiles();
+    if (FRefuse && !Files.isEmpty() && !QFileInfo(Files.constFirst()).isDir()) {
+      const QString Why = FRefuse(Files.constFirst());
+      if (!Why.isEmpty()) {
+        Messages().MessageBox(Why, windowTitle(), MsgType::Warning, mbOK);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+private:
+  std::function<QString(const QString&)> FRefuse;
+};
+
 bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
 {
-  QFileDialog dialog(QApplication::activeWindow(), O.Title, O.Folder);
+  CheckedFileDialog dialog(QApplication::activeWindow(), O.Title, O.Folder,
+                           Mode == QFileDialog::AcceptSave ? O.RefuseFile : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(Mode);
   if (Mode == QFileDialog::AcceptOpen)

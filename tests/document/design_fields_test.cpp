@@ -73,5 +73,28 @@ TEST_F(DesignTest, FieldTextCommands)
   EXPECT_FALSE(Ctx.Invalidated.empty());
 }
 
+// A field text grouped with a box, and that group grouped once more, shows
+// its field's new value as one alone does.
+TEST_F(DesignTest, FieldTextsInGroupsShowTheirFieldsChange)
+{
+  auto f = std::make_unique<FieldBox>(&Ctx);
+  f->Id = "100005";
+  Design.AddFigure(std::move(f), true);
+  AddBoxes(1);
+  Design.SelectAll();
+  Design.GroupSelection();
+  AddBoxes(1);
+  Design.SelectAll();
+  Design.GroupSelection();
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  Design.Modified = false;
+  Ctx.Invalidated.clear();
+  Design.InvalidateFieldTexts("100001");
+  EXPECT_TRUE(Design.Modified);
+  EXPECT_TRUE(Ctx.Invalidated.empty());
+  Design.InvalidateFieldTexts("100005");
+  EXPECT_FALSE(Ctx.Invalidated.empty());
+}
+
 } // namespace
 } // namespace document_design_fields_test_cases

@@ -1,5 +1,6 @@
 #include "platform/ui/QtServices.h"
 
+#include "common/FakeServices.h"
 #include "common/NotAFile.h"
 #include "platform/FileTypeNames.h"
 
@@ -177,6 +178,61 @@ TEST(QtServices, FileDialogsStartInTheFolderAndReturnTheChosenFile)
       static_cast<QDialog*>(d)->reject();
   });
   EXPECT_FALSE(dialogs.OpenFile(o));
+}
+
+// A file the program may not write is refused in the save dialog itself,
+// before the question about replacing it: the reason is shown and the
+// dialog stays open for another name.
+TEST(QtServices, SaveDialogRefusesAFileBeforeAskingToReplaceIt)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile f(dir.filePath(QStringLiteral("offen.lzq")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QtFileDialogService dialogs;
+  QStringList refusals;
+  FakeServices fakes;
+  FileDialogOptions o;
+  o.Title = QStringLiteral("Datei speichern");
+  o.Folder = dir.path();
+  o.Filter = QStringLiteral("lzq-Datei (*.lzq)|*.lzq");
+  o.DefaultExt = QStringLiteral("lzq");
+  o.OverwritePrompt = true;
+  o.RefuseFile = [&](const QString& File) {
+    refusals << File;
+    return QFileInfo(File).fileName() == QLatin1String("offen.lzq") ? QStringLiteral("Schon offen.")
+                                                                    : QString();
+  };
+  // Qt's own question about replacing a file would block: note and reject it.
+  QStringList questions;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      questions << box->text();
+      box->reject();
+    }
+  });
+  guard.start(20);
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->selectFile(QStringLiteral("offen"));
+    QMetaObject::invokeMethod(d, "accept");
+    stayedOpen = d->isVisible();
+    d->selectFile(QStringLiteral("anders"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ASSERT_TRUE(dialogs.SaveFile(o));
+  EXPECT_EQ(o.FileName, dir.filePath(QStringLiteral("anders.lzq")));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(refusals, QStringList({dir.filePath(QStringLiteral("offen.lzq")),
+                                   dir.filePath(QStringLiteral("anders.lzq"))}));
+  ASSERT_EQ(fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(fakes.Messages->Shown[0].Text, QStringLiteral("Schon offen."));
+  EXPECT_EQ(fakes.Messages->Shown[0].Type, MsgType::Warning);
+  EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 
 #include "core/Debug.h"
+#include "document/FigureGroup.h"
 #include "document/Zaehlerfeld.h"
 #include "platform/CanvasPainter.h"
 
@@ -383,11 +384,34 @@ private:
   QString FName;
 };
 
+// The counter as it is, or held with a small frame in a group (Depth 1) or
+// in a group inside a group (Depth 2).
+std::unique_ptr<TFigure> InGroups(TDocumentContext* Ctx, std::unique_ptr<TFigure> F, int Depth)
+{
+  for (int d = 0; d < Depth; ++d) {
+    auto G = std::make_unique<TFigureGroup>(Ctx);
+    G->SetCenterX(F->CenterX);
+    G->SetCenterY(F->CenterY);
+    G->SetWidth(F->Width + 2);
+    G->SetHeight(F->Height + 2);
+    auto Frame = std::make_unique<TRechteck>(Ctx);
+    Frame->SetCenterX(F->CenterX);
+    Frame->SetCenterY(F->CenterY);
+    Frame->SetWidth(F->Width + 2);
+    Frame->SetHeight(F->Height + 2);
+    G->AddChild(std::move(F));
+    G->AddChild(std::move(Frame));
+    F = std::move(G);
+  }
+  return F;
+}
+
 } // namespace
 
 // Two rings whose pictures overlap: the second ring's picture holds a corner
 // of the first ring. Every ring shows its own counter number in every
-// picture, through both copies; the counter goes on from the last ring.
+// picture, through both copies; the counter goes on from the last ring. The
+// same for a counter grouped with a frame, once or twice.
 TEST_F(PrintJobTest, RasterPassDrawsEveryRingsCounterWithItsOwnNumber)
 {
   Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
@@ -396,39 +420,44 @@ TEST_F(PrintJobTest, RasterPassDrawsEveryRingsCounterWithItsOwnNumber)
   Child.ClipRing = true;
   Ctx.RingVisible = true;
   Ctx.RingOn = true;
-  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "CD");
-  auto Z = std::make_unique<TZaehlerfeld>(&Ctx);
-  Z->SetCenterX(90);
-  Z->SetCenterY(90);
-  Z->SetWidth(10);
-  Z->SetHeight(8);
-  Z->Value = 1;
-  Z->Increment = 7;
-  Z->KeepValue = false;
-  Z->Recalc();
-  TZaehlerfeld* Counter = Z.get();
-  Design->AddFigure(std::move(Z), false);
-  QStringList Seen;
-  // In the first ring's corner that the second ring's picture covers, and in
-  // the second ring.
-  for (const auto& [Name, At] : {std::pair{"R1", 90.0}, {"R2", 135.0}}) {
-    auto S = std::make_unique<CounterSpy>(&Ctx, Counter, &Seen, Name);
-    S->SetCenterX(At);
-    S->SetCenterY(At);
-    Design->AddFigure(std::move(S), false);
+  for (int Depth : {0, 1, 2}) {
+    SCOPED_TRACE(Depth);
+    Child.Designs.clear();
+    Child.Captions.clear();
+    TEinzelEtikett* Design = Child.AddDesign(&Ctx, "CD");
+    auto Z = std::make_unique<TZaehlerfeld>(&Ctx);
+    Z->SetCenterX(90);
+    Z->SetCenterY(90);
+    Z->SetWidth(10);
+    Z->SetHeight(8);
+    Z->Value = 1;
+    Z->Increment = 7;
+    Z->KeepValue = false;
+    Z->Recalc();
+    TZaehlerfeld* Counter = Z.get();
+    Design->AddFigure(InGroups(&Ctx, std::move(Z), Depth), false);
+    QStringList Seen;
+    // In the first ring's corner that the second ring's picture covers, and
+    // in the second ring.
+    for (const auto& [Name, At] : {std::pair{"R1", 90.0}, {"R2", 135.0}}) {
+      auto S = std::make_unique<CounterSpy>(&Ctx, Counter, &Seen, Name);
+      S->SetCenterX(At);
+      S->SetCenterY(At);
+      Design->AddFigure(std::move(S), false);
+    }
+    Answers->CIL.PrintStyle = 1;
+    Answers->CIL.Copies = 2;
+    int Reached = 0;
+    Printer->OnNewPage = [&] { Reached = Counter->Value; };
+    Print();
+    EXPECT_EQ(Printer->Pages, 2);
+    EXPECT_EQ(Printer->Page->CallsNamed("StretchDraw").size(), 4u);
+    EXPECT_EQ(Seen, QStringList({"R1:1", "R2:8", "R1:1", "R2:8", "R1:15", "R2:22", "R1:15", "R2:22"}));
+    // After the first copy's two rings the counter stood at the third label.
+    EXPECT_EQ(Reached, 15);
+    // Without the keep flag the job ends where it began.
+    EXPECT_EQ(Counter->Value, 1);
   }
-  Answers->CIL.PrintStyle = 1;
-  Answers->CIL.Copies = 2;
-  int Reached = 0;
-  Printer->OnNewPage = [&] { Reached = Counter->Value; };
-  Print();
-  EXPECT_EQ(Printer->Pages, 2);
-  EXPECT_EQ(Printer->Page->CallsNamed("StretchDraw").size(), 4u);
-  EXPECT_EQ(Seen, QStringList({"R1:1", "R2:8", "R1:1", "R2:8", "R1:15", "R2:22", "R1:15", "R2:22"}));
-  // After the first copy's two rings the counter stood at the third label.
-  EXPECT_EQ(Reached, 15);
-  // Without the keep flag the job ends where it began.
-  EXPECT_EQ(Counter->Value, 1);
 }
 
 TEST_F(CDTest, ARegionThatCannotPrintIsTold)

@@ -252,4 +252,96 @@ TEST_F(PdfPrintTest, EveryRecordsNameAndBarcodeReadBack)
     EXPECT_EQ(Read.size(), Expected.size());
   }
 }
+
+// An address block grouped with its frame, as users make it: a rich text
+// "Kunde: «Name» in «Ort»" and an EAN-13 from the column "EAN" grouped with
+// a rectangle, that group grouped with a second frame. Five records: each
+// label reads its own record in pdftotext and its own code in zbarimg.
+TEST_F(PdfPrintTest, AGroupedAddressBlockPrintsEachRecord)
+{
+  RequirePoppler();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+    GTEST_SKIP() << "zbarimg is not installed";
+  MergeContext MCtx(Child);
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&MCtx, "Kunden");
+  MCtx.ActiveDesignValue = D;
+  auto T = std::make_unique<TRTFText>(&MCtx);
+  platform::RichEdit E;
+  E.SetFontName(QStringLiteral("Liberation Sans"));
+  E.SetFontSize(10);
+  E.InsertText(QStringLiteral("Kunde: "));
+  E.InsertField(QStringLiteral("Name"));
+  E.InsertText(QStringLiteral(" in "));
+  E.InsertField(QStringLiteral("Ort"));
+  T->SetRTFText(E.SaveRTF());
+  T->SetCenterX(35);
+  T->SetCenterY(7);
+  T->SetWidth(60);
+  T->SetHeight(8);
+  D->AddFigure(std::move(T), false);
+  auto B = std::make_unique<TBarcode>(&MCtx);
+  B->SetCenterX(35);
+  B->SetCenterY(22);
+  B->SetWidth(40);
+  B->SetHeight(16);
+  B->Barcode().SetBarcodeType(btEAN13);
+  B->Barcode().SetText(QStringLiteral("400638133393"));
+  B->Barcode().SetFieldName(QStringLiteral("EAN"));
+  B->Recalc();
+  D->AddFigure(std::move(B), false);
+  for (double Inset : {2.0, 1.0}) {
+    auto R = std::make_unique<TRechteck>(&MCtx);
+    R->SetCenterX(NumberBreite / 2);
+    R->SetCenterY(NumberHoehe / 2);
+    R->SetWidth(NumberBreite - 2 * Inset);
+    R->SetHeight(NumberHoehe - 2 * Inset);
+    R->SetPenColor(clBlack);
+    D->AddFigure(std::move(R), false);
+    D->SelectAll();
+    D->GroupSelection();
+  }
+  ASSERT_EQ(D->GetFigureCount(), 1);
+  D->DeselectAll();
+
+  const QStringList Eans{"4006381333931", "4012345678901", "5901234123457", "9780201379624", "4000417025005"};
+  TDataSet Records;
+  Records.Fields = {
+    {"Name", TFieldType::String, 40}, {"Ort", TFieldType::String, 40}, {"EAN", TFieldType::String, 40}};
+  for (int i = 0; i < 5; ++i) {
+    std::vector<QVariant> Row{QStringLiteral("Name%1").arg(i + 1), QStringLiteral("Ort%1").arg(i + 1),
+                              Eans[i].left(12)};
+    Records.AppendRow(Row);
+  }
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(24, '1');
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+
+  // The words of the rich text's band of each label, left to right.
+  const PdfFacts F = ReadPdf(Pdf);
+  ASSERT_EQ(F.Pages, 1);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i + 1);
+    const double X0 = NumberBreite * (i % 3), Y0 = NumberRandOben + NumberHoehe * (i / 3);
+    std::vector<PdfWord> Band;
+    for (const PdfWord& W : F.Words)
+      if (W.XMinMM >= X0 && W.XMinMM < X0 + NumberBreite && W.YMinMM >= Y0 + 2 && W.YMinMM < Y0 + 12)
+        Band.push_back(W);
+    std::sort(Band.begin(), Band.end(),
+              [](const PdfWord& A, const PdfWord& B) { return A.XMinMM < B.XMinMM; });
+    QStringList Read;
+    for (const PdfWord& W : Band)
+      Read << W.Text;
+    EXPECT_EQ(Read.join(' '), QStringLiteral("Kunde: Name%1 in Ort%1").arg(i + 1));
+  }
+  const QString Base = Dir.filePath(QStringLiteral("gruppe"));
+  RunTool("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", Pdf, Base});
+  const QStringList Codes =
+    RunTool("zbarimg", {"-q", "--raw", "-Sean13.enable", Base + ".png"}).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(QSet<QString>(Codes.begin(), Codes.end()), QSet<QString>(Eans.begin(), Eans.end()));
+  EXPECT_EQ(Codes.size(), 5);
+}
+
 } // namespace printing_pdf_print_test_cases

@@ -1,0 +1,141 @@
+// Journey 13, label edition: a counter grouped with its frame counts on
+// paper as one alone does, and Save as onto the file another window shows
+// is refused. A frame drawn and a counter placed by a click are selected
+// with Ctrl+A and grouped with Ctrl+G; the document is saved and five
+// labels printed to the PDF printer read Nr01 to Nr05. A second window's
+// Save as onto that document's file says that it is open in another window
+// and stays open; the file on disk and both windows keep what they had.
+#include "Journey.h"
+
+#include "document/EinzelEtikett.h"
+#include "document/FigureGroup.h"
+#include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
+#include "editor/ui/Master.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace journeys_journey13_group_and_open_file_cases {
+
+using namespace journey;
+
+namespace {
+
+QByteArray Bytes(const QString& Path)
+{
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Journey13GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
+{
+  const QString saved = HomeFolder() + QStringLiteral("/Gruppe.lzq");
+  const QString pdf = HomeFolder() + QStringLiteral("/Gruppe.pdf");
+  const auto NewDialog = [](QWidget* dlg) {
+    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
+    ClickButton(dlg, QStringLiteral("BtnOK"));
+  };
+  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
+    TMaster* m = MainWindow();
+    ASSERT_NE(m, nullptr);
+    TChild* c = ActiveDocument();
+    ASSERT_NE(c, nullptr);
+    QWidget* area = c->MMWin->viewport();
+    const double w = c->Etikett().Breite, h = c->Etikett().Hoehe;
+
+    // A frame around the label and a counter by a click in its middle.
+    DrawWith(m, c, "cmdRechteck", QRectF(1, 1, w - 2, h - 2));
+    WithModal(
+      [&] {
+        ClickButton(m, QStringLiteral("cmdZaehlerfeld"));
+        Click(area, At(c, w / 2, h / 2));
+      },
+      [](QWidget* dlg) {
+        ExpectOnScreen(dlg, QStringLiteral("counter dialog"));
+        Retype(Find(dlg, QStringLiteral("edPrefix")), QStringLiteral("Nr"));
+        ClickButton(dlg, QStringLiteral("BtnOK"));
+      });
+    Settle();
+    TEinzelEtikett* d = c->ActiveDesign();
+    ASSERT_EQ(d->GetFigureCount(), 2);
+    ClickButton(m, QStringLiteral("cmdPfeil"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_G, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(d->GetFigureCount(), 1);
+    ASSERT_NE(dynamic_cast<TFigureGroup*>(d->GetFigure(0)), nullptr) << "Ctrl+G made no group";
+
+    // Saved under a name of the user's.
+    WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
+              [&](QWidget* dlg) {
+                ExpectOnScreen(dlg, QStringLiteral("save dialog"));
+                EnterFileName(dlg, saved);
+              });
+    Settle();
+    ASSERT_EQ(c->Session().FileName, saved);
+    const QByteArray onDisk = Bytes(saved);
+    ASSERT_FALSE(onDisk.isEmpty());
+
+    // Five labels to the PDF printer.
+    WithModals([] { Key(Qt::Key_P, Qt::ControlModifier); },
+               {[&](QWidget* dlg) {
+                  ExpectOnScreen(dlg, QStringLiteral("print dialog"));
+                  ChooseInCombo(Find<QComboBox>(dlg, QStringLiteral("cbDrucker")),
+                                QStringLiteral("PDF Datei"));
+                  ClickButton(dlg, QStringLiteral("cmdWeiter"));
+                  Retype(Find(dlg, QStringLiteral("edNrLabel")), QStringLiteral("5"));
+                  ClickButton(dlg, QStringLiteral("cmdWeiter"));
+                  ClickButton(dlg, QStringLiteral("cmdDrucken"));
+                },
+                [&](QWidget* name) { EnterFileName(name, pdf); }},
+               60000);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QStringList numbers;
+    for (auto it = QRegularExpression(QStringLiteral("Nr\\d+"))
+                     .globalMatch(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+         it.hasNext();)
+      numbers << it.next().captured();
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"Nr01", "Nr02", "Nr03", "Nr04", "Nr05"}));
+
+    // A second window: Save as onto the first one's file.
+    WithModal([] { Key(Qt::Key_N, Qt::ControlModifier); }, NewDialog);
+    Settle();
+    ASSERT_EQ(m->ChildCount(), 2);
+    TChild* second = ActiveDocument();
+    ASSERT_NE(second, c);
+    const QString title = second->windowTitle();
+    const QString name = second->Session().FileName;
+    QString told;
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSpeichernUnter")});
+      },
+      {[&](QWidget* dlg) {
+        ExpectOnScreen(dlg, QStringLiteral("save as dialog"));
+        // The name typed offers the file in a list; Return takes it.
+        Retype(Find(dlg, QStringLiteral("fileNameEdit")), saved);
+        WithMessage([] { Key(Qt::Key_Return); }, [&](const QString& Text) { told = Text; });
+        EXPECT_TRUE(dlg->isVisible()) << "the dialog stays for another name";
+        ExpectOnScreen(dlg, QStringLiteral("save as dialog after the message"));
+        Key(Qt::Key_Escape);
+      }});
+    Settle();
+    EXPECT_EQ(told,
+              QStringLiteral("Die Datei Gruppe.lzq ist in einem anderen Fenster geöffnet. Speichern Sie "
+                             "unter einem anderen Namen, oder schließen Sie zuerst das andere Fenster."));
+    EXPECT_EQ(Bytes(saved), onDisk);
+    EXPECT_EQ(second->windowTitle(), title);
+    EXPECT_EQ(second->Session().FileName, name);
+    EXPECT_EQ(c->Session().FileName, saved);
+    EXPECT_EQ(m->ChildCount(), 2);
+  });
+}
+
+} // namespace journeys_journey13_group_and_open_file_cases
