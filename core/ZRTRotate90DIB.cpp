@@ -212,6 +212,18 @@ void TZRTRotate90DIB::LoadFromFile(const QString& FileName)
   }
 }
 
+void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ext)
+{
+  Clear();
+  if (Bytes.size() > kMaxFileBytes)
+    CannotReadRotated();
+  if (!Decode(Bytes, Ext)) {
+    Clear();
+    throw TPictureBudgetExceeded(
+      FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
+  }
+}
+
 void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
 {
   Clear();

@@ -60,6 +60,9 @@ public:
   // a picture, "IDS_PICTURETOOLARGE" when the budget has no room for it;
   // the store is empty then.
   void LoadFromFile(const QString& FileName);
+  // The same for the bytes of a picture file named with Ext (its dot
+  // included), as another program offers them on the clipboard.
+  void LoadFromData(const QByteArray& Bytes, const QByteArray& Ext);
   // The stream form: a 4-byte length and the extension, then the picture
   // file's bytes to the end of the stream. A picture beyond the budget is
   // withheld and noted in the budget's refusals.
