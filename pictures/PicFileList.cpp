@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -156,6 +157,26 @@ void TPicFileList::ReadFolder(const QString& Folder)
   });
   for (size_t i = 0; i < FItems.size(); ++i)
     FItems[i]->Index = int(i);
+}
+
+void TPicFileList::Relist(const QString& Folder)
+{
+  StopLoading();
+  std::vector<std::unique_ptr<TPicEntry>> old = std::move(FItems);
+  Clear();
+  ReadFolder(Folder);
+  QHash<QString, TPicEntry*> made;
+  for (const auto& e : old)
+    if (e->Loaded())
+      made.insert(e->FileName, e.get());
+  for (const auto& e : FItems) {
+    const auto it = made.constFind(e->FileName);
+    if (it == made.constEnd() || (*it)->FileDate != e->FileDate)
+      continue;
+    e->DIB = std::move((*it)->DIB);
+    e->SetLoaded();
+  }
+  StartLoading();
 }
 
 void TPicFileList::Clear()
