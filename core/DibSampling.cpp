@@ -1,7 +1,7 @@
 #include "core/DibSampling.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <vector>
 
 TDibPixels::TDibPixels(const platform::Dib& DIB)
@@ -22,6 +22,16 @@ TDibPixels::TDibPixels(const platform::Dib& DIB)
 
 namespace {
 
+// Set bits of 64 bits, in a few instructions on any processor (without a
+// population-count instruction std::popcount becomes a library call).
+int CountBits64(uint64_t V)
+{
+  V = V - ((V >> 1) & 0x5555555555555555u);
+  V = (V & 0x3333333333333333u) + ((V >> 2) & 0x3333333333333333u);
+  V = (V + (V >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((V * 0x0101010101010101u) >> 56);
+}
+
 // Set bits of a most-significant-first bit row in [A, B).
 int CountRowBits(const uchar* Row, int64_t A, int64_t B)
 {
@@ -30,8 +40,13 @@ int CountRowBits(const uchar* Row, int64_t A, int64_t B)
     n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
     ++A;
   }
+  for (; A + 64 <= B; A += 64) {
+    uint64_t Word;
+    std::memcpy(&Word, Row + (A >> 3), 8);
+    n += CountBits64(Word);
+  }
   for (; A + 8 <= B; A += 8)
-    n += std::popcount(unsigned(Row[A >> 3]));
+    n += CountBits64(Row[A >> 3]);
   for (; A < B; ++A)
     n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
   return n;
