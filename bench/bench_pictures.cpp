@@ -4,7 +4,8 @@
 // printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
 // thumbnail; printed when the document's budget withheld it. A fax page of
 // 8000 x 8000 pixels (1,125 bytes) read from a document's stream form and
-// painted on the window.
+// painted on the window, and thumbnails of fax pages of 8000 x 8000 and
+// 65535 x 1024 pixels.
 #include "BenchMain.h"
 
 #include "tests/common/FaxTiff.h"
@@ -184,6 +185,25 @@ void BM_Thumbnail80(benchmark::State& State)
   }
 }
 BENCHMARK(BM_Thumbnail80)->Unit(benchmark::kMillisecond);
+
+// The 80 x 80 thumbnail of a blank fax page of a kilobyte: made from its
+// own bits (width 8000 x 8000, or 65535 x 1024).
+void BM_FaxThumbnail80(benchmark::State& State)
+{
+  QTemporaryDir dir;
+  const int w = int(State.range(0)), h = w == 8000 ? 8000 : 1024;
+  const QString name = dir.filePath(QStringLiteral("fax.tif"));
+  {
+    QFile f(name);
+    f.open(QIODevice::WriteOnly);
+    f.write(faxtiff::BlankFaxTiff(uint32_t(w), uint32_t(h)));
+  }
+  for (auto _ : State) {
+    const platform::Dib d = LoadPictureThumbDIB(name, 80, 80);
+    benchmark::DoNotOptimize(d.Width());
+  }
+}
+BENCHMARK(BM_FaxThumbnail80)->ArgName("width")->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,16 @@
 // Previews of a document of 200 and of 10,000 figures (lines, filled
-// rectangles, ellipses and rich texts in turn), drawn four times larger
-// than a 170 x 200 pane as the open dialog asks, without the cache.
+// rectangles, ellipses and rich texts in turn), and of one and of 64 blank
+// fax pages of 8000 x 8000 pixels, drawn four times larger than a 170 x 200
+// pane as the open dialog asks, without the cache and without its time
+// limit.
 #include "BenchMain.h"
 
+#include "tests/common/FaxTiff.h"
 #include "tests/document/DocFileWindow.h"
 
+#include "core/PictureBudget.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
 #include "document/DocumentPreview.h"
 #include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
@@ -12,6 +18,7 @@
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -64,6 +71,44 @@ void BM_Preview(benchmark::State& State)
   }
 }
 BENCHMARK(BM_Preview)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Count fax pages of 8000 x 8000 pixels, kept as their files' bytes.
+QString MakeFaxDocument(const QTemporaryDir& Dir, int Count)
+{
+  TestDocumentWindow W;
+  W.Stock.SetBezeichnung(QStringLiteral("Bench"));
+  W.Stock.SetBreite(70);
+  W.Stock.SetHoehe(37);
+  const TPictureCharge Spent(W.Ctx.PictureBudget(), W.Ctx.PictureBudget()->Limit());
+  QByteArray Form(4, '\0');
+  Form[0] = 4;
+  Form += ".tif" + faxtiff::BlankFaxTiff(8000, 8000);
+  for (int i = 0; i < Count; ++i) {
+    auto F = std::make_unique<TBild32>(&W.Ctx);
+    QBuffer In(&Form);
+    In.open(QIODevice::ReadOnly);
+    F->Picture->LoadFromStream(In);
+    F->SetCenterX(5 + (i % 8) * 8);
+    F->SetCenterY(4 + (i / 8) * 4);
+    F->SetWidth(7);
+    F->SetHeight(7);
+    W.Design(0).AddFigure(std::move(F), false);
+  }
+  const QString Path = Dir.filePath(QStringLiteral("Fax%1.lzq").arg(Count));
+  TEtikettFiler(W).Save(Path);
+  return Path;
+}
+
+void BM_PreviewOfFaxPages(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  const QString Path = MakeFaxDocument(Dir, int(State.range(0)));
+  for (auto _ : State) {
+    QImage B(170 * 4, 200 * 4, QImage::Format_RGB32);
+    benchmark::DoNotOptimize(RenderDocumentPreview(B, Path));
+  }
+}
+BENCHMARK(BM_PreviewOfFaxPages)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "core/DibSampling.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <vector>
 
 TDibPixels::TDibPixels(const platform::Dib& DIB)
@@ -22,6 +22,16 @@ TDibPixels::TDibPixels(const platform::Dib& DIB)
 
 namespace {
 
+// Set bits of 64 bits, in a few instructions on any processor (without a
+// population-count instruction std::popcount becomes a library call).
+int CountBits64(uint64_t V)
+{
+  V = V - ((V >> 1) & 0x5555555555555555u);
+  V = (V & 0x3333333333333333u) + ((V >> 2) & 0x3333333333333333u);
+  V = (V + (V >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((V * 0x0101010101010101u) >> 56);
+}
+
 // Set bits of a most-significant-first bit row in [A, B).
 int CountRowBits(const uchar* Row, int64_t A, int64_t B)
 {
@@ -30,8 +40,13 @@ int CountRowBits(const uchar* Row, int64_t A, int64_t B)
     n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
     ++A;
   }
+  for (; A + 64 <= B; A += 64) {
+    uint64_t Word;
+    std::memcpy(&Word, Row + (A >> 3), 8);
+    n += CountBits64(Word);
+  }
   for (; A + 8 <= B; A += 8)
-    n += std::popcount(unsigned(Row[A >> 3]));
+    n += CountBits64(Row[A >> 3]);
   for (; A < B; ++A)
     n += (Row[A >> 3] >> (7 - (A & 7))) & 1;
   return n;
@@ -95,6 +110,78 @@ QImage ReduceDibPart(const TDibPixels& Pixels, int TW, int TH, const QRect& Part
       }
       o[i] = 0xFF000000u | uint32_t((r + n / 2) / n) << 16 | uint32_t((g + n / 2) / n) << 8 |
              uint32_t((b + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Rows of a picture converted to 32 bits at once while it is reduced.
+constexpr int64_t kReduceBandBytes = int64_t(4) << 20;
+
+} // namespace
+
+QImage ReduceImage(const QImage& Picture, int TW, int TH)
+{
+  const int64_t W = Picture.width(), H = Picture.height();
+  if (Picture.isNull() || TW <= 0 || TH <= 0 || TW > W || TH > H)
+    return QImage();
+  const bool alpha = Picture.hasAlphaChannel();
+  const QImage::Format format = Picture.format();
+  if (!alpha && (format == QImage::Format_Mono || format == QImage::Format_MonoLSB)) {
+    // Counted in its own bits.
+    const platform::Dib D = platform::Dib::FromImage(Picture, 1);
+    return D.IsNull() ? QImage() : ReduceDibPart(TDibPixels(D), TW, TH, QRect(0, 0, TW, TH));
+  }
+  QImage out(TW, TH, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (out.isNull())
+    return out;
+  std::vector<int64_t> x0(size_t(TW) + 1);
+  for (int i = 0; i <= TW; ++i)
+    x0[size_t(i)] = int64_t(i) * W / TW;
+  // Per column: blue, green and red, each times its alpha, and the alpha.
+  std::vector<uint64_t> sums(size_t(TW) * 4);
+  const int64_t bandRows = std::clamp<int64_t>(kReduceBandBytes / (W * 4), 1, H);
+  QImage band;
+  int64_t bandTop = 0, bandEnd = 0;
+  for (int v = 0; v < TH; ++v) {
+    const int64_t y0 = int64_t(v) * H / TH, y1 = int64_t(v + 1) * H / TH;
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int64_t y = y0; y < y1; ++y) {
+      if (y >= bandEnd) {
+        bandTop = y;
+        bandEnd = std::min(H, y + bandRows);
+        band = Picture.copy(0, int(bandTop), int(W), int(bandEnd - bandTop))
+                 .convertToFormat(QImage::Format_ARGB32);
+        if (band.isNull())
+          return QImage();
+      }
+      const auto* line = reinterpret_cast<const uint32_t*>(band.constScanLine(int(y - bandTop)));
+      for (int i = 0; i < TW; ++i) {
+        uint64_t* s = &sums[size_t(i) * 4];
+        for (int64_t x = x0[size_t(i)]; x < x0[size_t(i) + 1]; ++x) {
+          const uint32_t p = line[x], a = p >> 24;
+          s[0] += (p & 0xFF) * a;
+          s[1] += ((p >> 8) & 0xFF) * a;
+          s[2] += ((p >> 16) & 0xFF) * a;
+          s[3] += a;
+        }
+      }
+    }
+    auto* o = reinterpret_cast<uint32_t*>(out.scanLine(v));
+    for (int i = 0; i < TW; ++i) {
+      const uint64_t n = uint64_t(x0[size_t(i) + 1] - x0[size_t(i)]) * uint64_t(y1 - y0);
+      const uint64_t* s = &sums[size_t(i) * 4];
+      const uint64_t a = s[3];
+      if (a == 0) {
+        o[i] = 0;
+        continue;
+      }
+      const uint32_t b = uint32_t((s[0] + a / 2) / a), g = uint32_t((s[1] + a / 2) / a),
+                     r = uint32_t((s[2] + a / 2) / a);
+      const uint32_t mean = alpha ? uint32_t((a + n / 2) / n) : 255;
+      o[i] = mean << 24 | r << 16 | g << 8 | b;
     }
   }
   return out;

@@ -48,3 +48,12 @@ private:
 // large picture costs the part that shows; a 1-bit picture is counted a
 // byte at a time.
 QImage ReduceDibPart(const TDibPixels& Pixels, int TW, int TH, const QRect& Part);
+
+// The whole picture reduced to TW x TH pixels (no more than its own size)
+// by the mean of the pixels each target pixel covers, from any format the
+// picture reader gives: a 1-bit picture is counted a byte at a time, others
+// are converted a band of rows at a time, so a fax page or a grey scan is
+// never copied whole at 32 bits. A picture with an alpha channel comes back
+// as ARGB32, its colours weighted by their alpha; any other as RGB32. Null
+// for a size it cannot give.
+QImage ReduceImage(const QImage& Picture, int TW, int TH);

@@ -1,5 +1,6 @@
 #include "core/PictureLoad.h"
 
+#include "core/DibSampling.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/LoadPNG.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,7 +65,7 @@ Dib LoadPictureDIB(const QString& FileName)
       FlattenAlphaDIB(dib, clWhite);
     return dib;
   }
-  return platform::ImportDIB(FileName);
+  return platform::ImportDIB(FileName, 0);
 }
 
 void ShrinkDIBToBox(Dib& DIB, int MaxW, int MaxH)
@@ -73,7 +75,59 @@ void ShrinkDIBToBox(Dib& DIB, int MaxW, int MaxH)
   int w = DIB.Width(), h = DIB.Height();
   FitSizeIntoBox(w, h, MaxW, MaxH);
   // A thin picture keeps at least one pixel across.
-  DIB = ResampleDIB(DIB, std::max(w, 1), std::max(h, 1), TriangleWeight, 1.0f);
+  w = std::clamp(w, 1, DIB.Width());
+  h = std::clamp(h, 1, DIB.Height());
+  if (DIB.BitCount() < 24) {
+    // Not expanded to 24 bits first: a fax page would take 24 times its
+    // own memory.
+    DIB = Dib::FromImage(ReduceDibPart(TDibPixels(DIB), w, h, QRect(0, 0, w, h)), 24);
+    return;
+  }
+  DIB = ResampleDIB(DIB, w, h, TriangleWeight, 1.0f);
+}
+
+QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect)
+{
+  if (MaxW <= 0 || MaxH <= 0)
+    return QImage();
+  const qint64 start = Device.pos();
+  QByteArray format;
+  QSize full;
+  {
+    QImageReader r(&Device);
+    format = r.format();
+    full = r.size();
+  }
+  if (!Device.seek(start))
+    return QImage();
+  // The size shown: fitted into the box, or each side on its own.
+  const auto shown = [&](QSize Size) {
+    int w = std::min(Size.width(), MaxW), h = std::min(Size.height(), MaxH);
+    if (KeepAspect && (Size.width() > MaxW || Size.height() > MaxH)) {
+      w = Size.width();
+      h = Size.height();
+      FitSizeIntoBox(w, h, MaxW, MaxH);
+    }
+    return QSize(std::clamp(w, 1, Size.width()), std::clamp(h, 1, Size.height()));
+  };
+  QImage img;
+  if (format == "jpeg" && full.isValid() && !full.isEmpty()) {
+    const QSize target = shown(full);
+    const QSize decode = JPEGThumbDecodeSize(full, target.width(), target.height());
+    img = platform::ReadPicture(Device, format, decode == full ? QSize() : decode);
+  } else {
+    img = platform::ReadPicture(Device);
+  }
+  if (img.isNull() || (img.width() <= MaxW && img.height() <= MaxH))
+    return img;
+  const QSize target = shown(img.size());
+  return ReduceImage(img, target.width(), target.height());
+}
+
+QImage LoadPictureForBox(const QString& FileName, int MaxW, int MaxH)
+{
+  const std::unique_ptr<QIODevice> file = platform::OpenRegularFile(FileName);
+  return file ? ReadPictureForBox(*file, MaxW, MaxH) : QImage();
 }
 
 Dib LoadMetafileThumbDIB(const QString& FileName, int MaxW, int MaxH)
@@ -139,25 +193,23 @@ Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH)
 {
   try {
     const QString ext = LowerExtension(FileName);
-    Dib dib;
-    if (ext == QLatin1String(".wmf") || ext == QLatin1String(".emf")) {
-      dib = LoadMetafileThumbDIB(FileName, MaxW, MaxH);
-    } else if (ext == QLatin1String(".jpg")) {
-      try {
-        dib = LoadJPEGThumbDIB(FileName, MaxW, MaxH);
-      } catch (const std::exception&) {
-        dib = LoadPictureDIB(FileName);
-      }
-    } else if (ext == QLatin1String(".png")) {
-      // A thumbnail shows the picture as it looks on white paper: half
-      // transparent pixels are laid over white, not replaced by it.
-      dib = LoadPNGAsDIB(FileName);
-      BlendAlphaDIB(dib, clWhite);
-    } else {
-      dib = LoadPictureDIB(FileName);
+    if (ext == QLatin1String(".wmf") || ext == QLatin1String(".emf"))
+      return LoadMetafileThumbDIB(FileName, MaxW, MaxH);
+    // Decoded for the box, whatever the file claims.
+    const QImage img = LoadPictureForBox(FileName, MaxW, MaxH);
+    if (img.isNull())
+      return Dib();
+    // A thumbnail shows the picture as it looks on white paper: half
+    // transparent pixels are laid over white, not replaced by it.
+    QImage onWhite(img.size(), QImage::Format_RGB32);
+    if (onWhite.isNull())
+      return Dib();
+    onWhite.fill(Qt::white);
+    {
+      QPainter p(&onWhite);
+      p.drawImage(0, 0, img);
     }
-    ShrinkDIBToBox(dib, MaxW, MaxH);
-    return dib;
+    return Dib::FromImage(onWhite, 24);
   } catch (...) {
     return Dib();
   }

@@ -423,6 +423,18 @@ void TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
   once.Draw(Canvas, Angle, CX, CY, Width, Height);
 }
 
+void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ext)
+{
+  Clear();
+  if (Bytes.size() > kMaxFileBytes)
+    CannotReadRotated();
+  if (!Decode(Bytes, Ext)) {
+    Clear();
+    throw TPictureBudgetExceeded(
+      FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
+  }
+}
+
 void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
 {
   Clear();

@@ -69,6 +69,9 @@ public:
   // while the new one is read, and on any failure (raised as there) the
   // store keeps the picture it had.
   void ReplaceFromFile(const QString& FileName);
+  // The same for the bytes of a picture file named with Ext (its dot
+  // included), as another program offers them on the clipboard.
+  void LoadFromData(const QByteArray& Bytes, const QByteArray& Ext);
   // The stream form: a 4-byte length and the extension, then the picture
   // file's bytes to the end of the stream. A picture beyond the budget is
   // withheld and noted in the budget's refusals.

@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "core/PictureBudget.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
 #include "core/VXMetaFile.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QMimeDatabase>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +54,25 @@ bool OffersMetafile(const QMimeData& Mime)
 {
   return std::any_of(std::begin(MetafileMimeTypes), std::end(MetafileMimeTypes),
                      [&](const char* T) { return Mime.hasFormat(QLatin1String(T)); });
+}
+
+// The extension a pasted picture is kept under: its format as the bytes
+// show it (a fax offered as "image/png" is a TIFF, and is read as one),
+// else the offered type's.
+QByteArray PastedPictureExtension(const QByteArray& Bytes, const QString& Type)
+{
+  QBuffer Buffer;
+  Buffer.setData(Bytes);
+  QByteArray Format;
+  if (Buffer.open(QIODevice::ReadOnly))
+    Format = QImageReader::imageFormat(&Buffer).toLower();
+  if (Format.isEmpty())
+    Format = QMimeDatabase().mimeTypeForName(Type).preferredSuffix().toLatin1();
+  if (Format == "jpeg")
+    return QByteArrayLiteral(".jpg");
+  if (Format == "tiff")
+    return QByteArrayLiteral(".tif");
+  return '.' + Format;
 }
 
 void Warning(const QString& Key)
@@ -242,31 +263,33 @@ bool TEtikettFiler::PasteBitmap()
   const QMimeData* Mime = Clipboard()->mimeData();
   if (!Mime)
     return false;
-  QImage Image;
-  if (Mime->hasImage())
-    Image = qvariant_cast<QImage>(Mime->imageData());
-  if (Image.isNull()) {
-    const QStringList Types = PictureTypes(*Mime);
-    for (const QString& T : Types) {
-      const QByteArray Bytes = Mime->data(T);
-      if (Bytes.isEmpty() || Bytes.size() > MaxClipboardBytes)
-        continue;
-      QBuffer Buffer;
-      Buffer.setData(Bytes);
-      Buffer.open(QIODevice::ReadOnly);
-      // Through the picture import, which refuses pictures beyond its size
-      // limit before decoding them.
-      Image = platform::ReadPicture(Buffer);
-      if (!Image.isNull())
-        break;
-    }
-    if (Image.isNull()) {
-      if (!Types.isEmpty() || Mime->hasImage())
-        Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+  const QStringList Types = PictureTypes(*Mime);
+  // A picture of this program's own, already in memory.
+  if (Types.isEmpty())
+    return Mime->hasImage() && PasteBitmap(qvariant_cast<QImage>(Mime->imageData()));
+  // Another program's bytes are read as a picture file is, never through
+  // the clipboard's own conversion to an image: the size their header
+  // claims is checked first, the picture keeps its depth and counts
+  // against the document's budget.
+  for (const QString& T : Types) {
+    const QByteArray Bytes = Mime->data(T);
+    if (Bytes.isEmpty() || Bytes.size() > MaxClipboardBytes)
+      continue;
+    auto Picture = std::make_unique<TBild32>(FChild);
+    try {
+      Picture->Picture->LoadFromData(Bytes, PastedPictureExtension(Bytes, T));
+    } catch (const TPictureBudgetExceeded& E) {
+      platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Warning, platform::mbOK);
       return false;
+    } catch (const std::exception&) {
+      continue;
     }
+    Picture->PictureKind = 1;
+    const int W = Picture->PictureWidth(), H = Picture->PictureHeight();
+    return AddPastedPicture(std::move(Picture), W, H);
   }
-  return PasteBitmap(Image);
+  Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+  return false;
 }
 
 bool TEtikettFiler::PasteBitmap(const QImage& Image)

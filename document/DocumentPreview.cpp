@@ -1,19 +1,28 @@
 #include "document/DocumentPreview.h"
 
+#include "core/CodePage.h"
 #include "core/Colour.h"
 #include "core/Exception.h"
+#include "core/PictureLoad.h"
 #include "core/ScaleCanvas.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
 #include "document/DocumentContext.h"
 #include "document/DocumentFile.h"
 #include "document/Etikett.h"
 #include "document/Figure.h"
+#include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
 #include "pictures/ThumbManager.h"
 #include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 // ------------------------------------------------------------ the cache
 
@@ -46,11 +55,16 @@ TThumbCache& ProgramThumbCache()
 
 // What the figures of a preview ask of a document window: the preview's
 // canvas and nothing else. Clip rings are chosen by the reader, not by the
-// figures.
+// figures. Its picture budget is spent from the start, so the picture
+// figures read keep their files undecoded: the reader decodes each at the
+// size it is drawn.
 class TPreviewContext : public TDocumentContext
 {
 public:
-  explicit TPreviewContext(TScaleCanvas& Canvas) : FCanvas(Canvas) {}
+  explicit TPreviewContext(TScaleCanvas& Canvas)
+    : FCanvas(Canvas), FSpent(PictureBudget(), PictureBudget()->Limit())
+  {
+  }
   TScaleCanvas& GetScaler() override { return FCanvas; }
   double SnapToGridX(double X) override { return X; }
   double SnapToGridY(double Y) override { return Y; }
@@ -67,6 +81,7 @@ public:
 
 private:
   TScaleCanvas& FCanvas;
+  TPictureCharge FSpent;
   std::vector<platform::Region> FNone;
 };
 
@@ -81,6 +96,52 @@ void FillWhite(TBmpScaleCanvas& C)
   D.GetBrush().Style = platform::BrushStyle::Solid;
   D.GetBrush().Color = clWhite;
   D.FillRect(TRect(0, 0, C.Bitmap->Width(), C.Bitmap->Height()));
+}
+
+// A picture decoded for the preview as the picture store holds it: a PNG
+// keeps its alpha, any other picture is laid on white.
+platform::Dib PreviewDib(const QImage& Picture, const QByteArray& Extension)
+{
+  if (Picture.isNull())
+    return platform::Dib();
+  if (Picture.hasAlphaChannel() && AnsiToUnicode(Extension).toLower() == QLatin1String(".png"))
+    return platform::Dib::FromImage(Picture, 32);
+  if (!Picture.hasAlphaChannel())
+    return platform::Dib::FromImage(Picture, 24);
+  QImage OnWhite(Picture.size(), QImage::Format_RGB32);
+  if (OnWhite.isNull())
+    return platform::Dib();
+  OnWhite.fill(Qt::white);
+  QPainter P(&OnWhite);
+  P.drawImage(0, 0, Picture);
+  P.end();
+  return platform::Dib::FromImage(OnWhite, 24);
+}
+
+// The raster pictures of a figure (and of the figures of a group) decoded
+// for the boxes the canvas draws them in, no side beyond MaxSide pixels, in
+// place of their undecoded stores. Past the deadline, or when a picture
+// cannot be read, the store is left empty: nothing is drawn for it.
+void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, const QDeadlineTimer& Deadline)
+{
+  if (auto* Group = dynamic_cast<TFigureGroup*>(&Figure)) {
+    for (TFigure* Child : Group->Children)
+      DecodePicturesAsDrawn(*Child, Canvas, MaxSide, Deadline);
+    return;
+  }
+  auto* Picture = dynamic_cast<TBild32*>(&Figure);
+  if (!Picture || !Picture->IsRaster() || !Picture->Picture->Withheld())
+    return;
+  auto Drawn = std::make_unique<TZRTRotate90DIB>();
+  if (!Deadline.hasExpired()) {
+    const int W = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Width))), 1, MaxSide);
+    const int H = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Height))), 1, MaxSide);
+    QBuffer In;
+    In.setData(Picture->Picture->FileBytes);
+    if (In.open(QIODevice::ReadOnly))
+      Drawn->SetDIB(PreviewDib(ReadPictureForBox(In, W, H, false), Picture->Picture->Extension));
+  }
+  Picture->Picture = std::move(Drawn);
 }
 
 } // namespace
@@ -158,6 +219,8 @@ int TPreviewReader::PreviewDrawNextFigure()
         break;
       }
     C.SelectClipRgn(Clip);
+    const int MaxSide = 2 * std::max(FCanvas.Bitmap->Width(), FCanvas.Bitmap->Height());
+    DecodePicturesAsDrawn(*Fig, FCanvas, std::max(MaxSide, 1), Deadline);
   }
   struct Unclip
   {
@@ -236,13 +299,16 @@ void SkipDesignStringTriples(TEtikettFiler& Filer)
 
 namespace {
 
-bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream)
+bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream, QDeadlineTimer Deadline, bool* GaveUp)
 {
+  if (GaveUp)
+    *GaveUp = false;
   TBmpScaleCanvas Canvas;
   Canvas.SetSize(Bitmap.width(), Bitmap.height());
   FillWhite(Canvas);
   TPreviewContext Ctx(Canvas);
   TPreviewReader Reader(Canvas, &Ctx);
+  Reader.Deadline = Deadline;
   TEtikettFiler& F = Reader.Filer;
   bool Result = false;
   auto Done = [&] {
@@ -287,9 +353,18 @@ bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream)
     F.ReadString();
     SkipDesignStringTriples(F);
     Stock.GetClipRegions(Canvas, Reader.Regions);
-    for (int I = 0; I < TPreviewReader::MaxCodes; ++I)
+    for (int I = 0; I < TPreviewReader::MaxCodes; ++I) {
+      // A document that takes long to draw is not shown, rather than
+      // keeping the window that asks for it waiting.
+      if (Deadline.hasExpired()) {
+        Result = false;
+        if (GaveUp)
+          *GaveUp = true;
+        return Done();
+      }
       if (Reader.PreviewDrawNextFigure() == 0)
         break;
+    }
     Reader.Regions.clear();
     Canvas.Canvas->SelectClipRgn(nullptr);
     Canvas.Canvas->GetPen().Width = 1;
@@ -301,14 +376,17 @@ bool Render(QImage& Bitmap, const QString* FileName, QIODevice* Stream)
 
 } // namespace
 
-bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName)
+bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName, QDeadlineTimer Deadline, bool* GaveUp)
 {
-  return Render(Bitmap, &FileName, nullptr);
+  return Render(Bitmap, &FileName, nullptr, Deadline, GaveUp);
 }
 
-bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream) { return Render(Bitmap, nullptr, &Stream); }
+bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream, QDeadlineTimer Deadline, bool* GaveUp)
+{
+  return Render(Bitmap, nullptr, &Stream, Deadline, GaveUp);
+}
 
-bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName)
+bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimit)
 {
   const int BW = Bitmap.width(), BH = Bitmap.height();
   if (BW <= 0 || BH <= 0)
@@ -321,8 +399,12 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName)
   if (!GetThumbCache().Get(FileName, Date, T) || T.isNull()) {
     T = QImage(BW * 4, BH * 4, QImage::Format_RGB32);
     // A file that is no document keeps the empty picture, and so is read
-    // only once while it stays as it is.
-    RenderDocumentPreview(T, FileName);
+    // only once while it stays as it is; one that took too long is not
+    // kept, so that a later look may show it.
+    bool GaveUp = false;
+    RenderDocumentPreview(T, FileName, QDeadlineTimer(TimeLimit), &GaveUp);
+    if (GaveUp)
+      return false;
     T = T.scaled(std::max(1, T.width() / 4), std::max(1, T.height() / 4), Qt::IgnoreAspectRatio,
                  Qt::SmoothTransformation);
     GetThumbCache().Put(FileName, Date, T);

@@ -3,6 +3,7 @@
 #include "document/EtikettFiler.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QImage>
 #include <QString>
@@ -92,9 +93,12 @@ public:
   // this many codes.
   static constexpr int MaxCodes = 32001;
   // Reads one code and draws its record: 0 at the end of the list or at a
-  // code without a figure class, else the code.
+  // code without a figure class, else the code. The record's raster
+  // pictures are decoded at the size they are drawn, and past Deadline not
+  // at all.
   int PreviewDrawNextFigure();
   std::vector<platform::Region> Regions;
+  QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 
 private:
   TBmpScaleCanvas& FCanvas;
@@ -108,16 +112,27 @@ private:
 // beyond any sheet).
 bool FitPreviewBitmap(TBmpScaleCanvas& Bitmap, float W, float H, bool Landscape);
 
+// How long the open dialog's preview of one file may take (ms) before it
+// gives up: the window waits for it.
+constexpr int PreviewTimeLimit = 800;
+
 // Draws one label of the document's stock with the figures of its first
 // design into Bitmap, which takes the label's proportions within its
 // present size. False when FileName is no document; reading stops silently
-// at the first damaged or unknown record, keeping what was drawn.
-bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName);
+// at the first damaged or unknown record, keeping what was drawn. Pictures
+// are decoded at the size they are drawn. Past Deadline no further figure
+// is drawn: the preview gives up, false with GaveUp set.
+bool RenderDocumentPreview(QImage& Bitmap, const QString& FileName,
+                           QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                           bool* GaveUp = nullptr);
 // The same from the bytes of a stream at its start.
-bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream);
+bool RenderDocumentPreview(QImage& Bitmap, QIODevice& Stream,
+                           QDeadlineTimer Deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                           bool* GaveUp = nullptr);
 
 // The same through the thumbnail cache: drawn four times larger and
 // reduced smoothly, then fitted into Bitmap's size. A file that is no
-// document gives (and caches) the empty white picture; false only when
-// FileName is no file or Bitmap has no size.
-bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName);
+// document gives (and caches) the empty white picture; false when FileName
+// is no file, Bitmap has no size, or drawing took longer than TimeLimit ms
+// (nothing is cached then).
+bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimit = PreviewTimeLimit);

@@ -178,8 +178,9 @@ public:
   bool PasteFigures(const QByteArray& Block, bool Report = true);
   bool PasteFigures();
   bool PasteMetafile();
-  // The clipboard's picture: its image, else the first picture type offered
-  // that decodes.
+  // The clipboard's picture: the first picture type offered whose bytes read
+  // as a picture file (within the document's picture budget), else an image
+  // of this program's own.
   bool PasteBitmap();
   bool PasteBitmap(const QImage& Image);
   // A picture of W x H device pixels scaled into 90 % of the label as it is

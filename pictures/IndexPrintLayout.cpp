@@ -117,6 +117,8 @@ void TCollageRenderer::Place(const QImage& Picture, int X, int Y, int RowHeight,
 {
   int w = Picture.width(), h = Picture.height();
   FitIntoBox(w, h, 10000, RowHeight);
+  // A picture too thin to show still takes a pixel, so that the row ends.
+  w = std::max(w, 1);
   W = w;
   {
     QMutexLocker lock(Lock);
@@ -158,6 +160,16 @@ void TCollageRenderer::Fill()
   int y = RowTop(h, Rows, r);
   bool loadedInPass = false;
   while (!Stopped()) {
+    if (RowTop(h, Rows, r + 1) <= y) {
+      // A row of no height (more rows than pixels) holds no picture.
+      ++r;
+      if (RowTop(h, Rows, r) >= h)
+        return;
+      y = RowTop(h, Rows, r);
+      if (Circle)
+        RowSpanInEllipse(wc, h, Rows, r, x, xEnd);
+      continue;
+    }
     const QImage pic = Load ? Load(Files[i]) : QImage();
     if (!pic.isNull()) {
       loadedInPass = true;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -56,13 +57,14 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
     full = reader.size();
   }
   // Decoded as every picture is (a PNG cut short after its image data
-  // shows, damaged chunk lengths are refused at once).
-  const auto decode = [&file](QSize Scaled) {
-    return file->seek(0) ? platform::ReadPicture(*file, QByteArray(), Scaled) : QImage();
+  // shows, damaged chunk lengths are refused at once), for the box it is
+  // shown in: a large picture costs the thumbnail, not its own pixels.
+  const auto decode = [&file](int W, int H, bool KeepAspect) {
+    return file->seek(0) ? ReadPictureForBox(*file, W, H, KeepAspect) : QImage();
   };
   QImage source;
   if (!full.isValid()) {
-    source = decode(QSize());
+    source = decode(Size, Size, true);
     full = source.size();
   }
   int w = full.width();
@@ -73,8 +75,7 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (source.isNull())
-    // Large pictures are decoded straight at (about) the thumbnail's size.
-    source = decode(full.width() > w || full.height() > h ? QSize(w, h) : QSize());
+    source = decode(w, h, false);
   if (source.isNull())
     return {};
   QImage target(w, h, QImage::Format_RGB888);
@@ -156,6 +157,26 @@ void TPicFileList::ReadFolder(const QString& Folder)
   });
   for (size_t i = 0; i < FItems.size(); ++i)
     FItems[i]->Index = int(i);
+}
+
+void TPicFileList::Relist(const QString& Folder)
+{
+  StopLoading();
+  std::vector<std::unique_ptr<TPicEntry>> old = std::move(FItems);
+  Clear();
+  ReadFolder(Folder);
+  QHash<QString, TPicEntry*> made;
+  for (const auto& e : old)
+    if (e->Loaded())
+      made.insert(e->FileName, e.get());
+  for (const auto& e : FItems) {
+    const auto it = made.constFind(e->FileName);
+    if (it == made.constEnd() || (*it)->FileDate != e->FileDate)
+      continue;
+    e->DIB = std::move((*it)->DIB);
+    e->SetLoaded();
+  }
+  StartLoading();
 }
 
 void TPicFileList::Clear()

@@ -68,6 +68,10 @@ public:
   ~TPicFileList() override;
 
   void ReadFolder(const QString& Folder);
+  // Lists Folder anew in place of the entries held and starts loading: a
+  // picture that keeps its name and file date keeps its thumbnail, a new or
+  // changed one is made again.
+  void Relist(const QString& Folder);
   int Count() const { return int(FItems.size()); }
   TPicEntry* Items(int Index) const { return FItems[size_t(Index)].get(); }
   void Clear();

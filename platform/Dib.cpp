@@ -99,9 +99,15 @@ Dib Dib::FromImage(const QImage& Image, int Bits)
   case 8:
     if (Image.format() == QImage::Format_Indexed8)
       return Dib(Image);
-    if (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16)
-      return Dib(Image.convertToFormat(QImage::Format_Grayscale8)
-                   .convertToFormat(QImage::Format_Indexed8, GreyTable()));
+    if (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16) {
+      // The grey bytes are the indexes of a grey table: taken over as they
+      // are (Qt's own conversion to 8 bits goes through 32 bits a pixel).
+      QImage grey = Image.convertToFormat(QImage::Format_Grayscale8);
+      if (grey.isNull() || !grey.reinterpretAsFormat(QImage::Format_Indexed8))
+        return Dib();
+      grey.setColorTable(GreyTable());
+      return Dib(grey);
+    }
     return Dib(Image.convertToFormat(QImage::Format_Indexed8));
   case 1: return Dib(Image.convertToFormat(QImage::Format_Mono));
   default: return Dib();

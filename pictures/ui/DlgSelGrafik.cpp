@@ -210,8 +210,10 @@ void TDlgSelGrafik::showEvent(QShowEvent* Event)
 
 void TDlgSelGrafik::Deferred()
 {
-  if (tv->Active())
+  if (tv->Active()) {
+    RelistFolder();
     return;
+  }
   repaint();
   tv->SetActive(true);
   SetFolder(CurrentFolder);
@@ -303,6 +305,29 @@ void TDlgSelGrafik::ListFolder(const QString& Path)
   FGridCaption->setVisible(!any); // the panel's caption shows while the grid is hidden
   if (any)
     Grid->viewport()->update();
+}
+
+void TDlgSelGrafik::RelistFolder()
+{
+  // A kept chooser shown again: pictures saved into the folder since, or
+  // removed or changed, show as they are now. The picture that was
+  // selected stays selected.
+  if (CurrentFolder.isEmpty())
+    return;
+  QString selected;
+  GetSelectedFileName(selected);
+  PicList->Relist(CurrentFolder);
+  UpdateGridSize();
+  int index = 0;
+  for (int i = 0; i < PicList->Count(); ++i)
+    if (PicList->Items(i)->FileName == selected)
+      index = i;
+  // Through the first row, whose cells all hold a picture.
+  const int cols = std::max(1, Grid->ColCount());
+  Grid->SetRow(0);
+  Grid->SetCol(index % cols);
+  Grid->SetRow(index / cols);
+  ListFolder(CurrentFolder);
 }
 
 void TDlgSelGrafik::UpdateGridSize()

@@ -66,6 +66,7 @@ private:
   void Deferred();
   void tvFolderChange();
   void ListFolder(const QString& Path);
+  void RelistFolder();
   void ShowStatus(const QString& Text);
   void dgDrawCell(int ACol, int ARow, const QRect& Rect, unsigned State);
   void dgSelectCell(int ACol, int ARow, bool& CanSelect);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -475,9 +476,12 @@ void TIndexPrint::Render(const std::atomic<bool>& Stop)
   r.Rows = FRenderRows;
   r.Circle = FRenderCircle;
   r.Stop = &Stop;
-  r.Load = [](const QString& File) {
+  // Each picture is decoded for the height of a row (rows differ by a pixel
+  // at most), not at the size its file claims.
+  const int rowHeight = FRenderRows > 0 ? (h + FRenderRows - 1) / FRenderRows + 1 : h;
+  r.Load = [rowHeight](const QString& File) {
     try {
-      return LoadPictureDIB(File).Image();
+      return LoadPictureForBox(File, 10000, std::max(rowHeight, 1));
     } catch (...) {
       return QImage();
     }

@@ -1,9 +1,11 @@
-#include "core/PictureLoad.h"
 #include "MetafileBuilders.h"
 #include "common/FakeServices.h"
+#include "common/FaxTiff.h"
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
 #include "core/LoadPNG.h"
 #include "core/PictureHelpers.h"
+#include "core/PictureLoad.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
 
@@ -306,6 +308,49 @@ TEST(PictureLoad, ThumbnailsOnThreads)
     const std::vector<QImage> out = r.get();
     for (size_t i = 0; i < out.size(); ++i)
       EXPECT_EQ(out[i], expected[i % files.size()]) << files[int(i % files.size())].toStdString();
+  }
+}
+
+// Pictures of a few hundred bytes that claim 64 million pixels: a blank fax
+// page, a fax 65535 pixels wide and an arithmetic-coded JPEG of a white
+// page. Their thumbnails (picture catalogue, collage) are made from a
+// decoding for the box or from the picture's own bits, never from 24 bits
+// of each pixel, and the general loader keeps a fax at 1 bit. Measured in
+// a child under an address-space limit.
+TEST(PictureLoad, PicturesThatClaimManyPixelsThumbnailInLittleMemory)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir dir;
+  QFile jpeg(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/jpeg_arithmetic_8000_white.jpg"));
+  ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+  const struct
+  {
+    QString File;
+    QSize Thumb, Full;
+    int Bits;
+  } cases[] = {
+    {Write(dir, QStringLiteral("fax.tif"), faxtiff::BlankFaxTiff(8000, 8000)), {80, 80}, {8000, 8000}, 1},
+    {Write(dir, QStringLiteral("wide.tif"), faxtiff::BlankFaxTiff(65535, 1024)), {80, 1}, {65535, 1024}, 1},
+    {Write(dir, QStringLiteral("page.jpg"), jpeg.readAll()), {80, 80}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    const Dib thumb = LoadPictureThumbDIB(c.File, 80, 80);
+                    if (QSize(thumb.Width(), thumb.Height()) != c.Thumb || thumb.BitCount() != 24 ||
+                        thumb.Image().pixel(0, 0) != qRgb(255, 255, 255))
+                      return false;
+                    const QImage forRow = LoadPictureForBox(c.File, 10000, 60);
+                    if (forRow.height() > 60 || forRow.width() > 10000 || forRow.isNull())
+                      return false;
+                    if (c.Bits == 0)
+                      return true;
+                    const Dib full = LoadPictureDIB(c.File);
+                    return QSize(full.Width(), full.Height()) == c.Full && full.BitCount() == c.Bits;
+                  },
+                  32 * 1024),
+                testing::ExitedWithCode(0), "");
   }
 }
 

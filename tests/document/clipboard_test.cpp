@@ -3,7 +3,10 @@
 #include "RecordBytes.h"
 #include "design_fixture.h"
 
+#include "common/FaxTiff.h"
+#include "common/PeakMemory.h"
 #include "core/Localizer.h"
+#include "core/PictureBudget.h"
 #include "core/StreamHelp.h"
 #include "core/VXMetaFile.h"
 #include "core/ZRTRotate90DIB.h"
@@ -241,6 +244,114 @@ TEST_F(ClipboardTest, PictureBytesPasteWithinTheImportLimit)
       EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
     }
   }
+}
+
+namespace {
+
+// Another program's picture as the X11 clipboard offers it: the bytes of
+// its type, and Qt's image made from them whenever the image is asked for.
+class ForeignPicture : public QMimeData
+{
+public:
+  ForeignPicture(const QString& Type, const QByteArray& Bytes) : FType(Type), FBytes(Bytes) {}
+  QStringList formats() const override { return {FType, QStringLiteral("application/x-qt-image")}; }
+  bool hasFormat(const QString& Type) const override { return formats().contains(Type); }
+
+protected:
+  QVariant retrieveData(const QString& Type, QMetaType) const override
+  {
+    if (Type == FType)
+      return FBytes;
+    if (Type == QLatin1String("application/x-qt-image"))
+      return QImage::fromData(FBytes);
+    return QVariant();
+  }
+
+private:
+  QString FType;
+  QByteArray FBytes;
+};
+
+QByteArray ArithmeticJpeg()
+{
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/jpeg_arithmetic_8000_white.jpg"));
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Pictures of a few hundred bytes that claim 64 million pixels, pasted from
+// another program: read from their bytes as a picture file is, in their own
+// depth (a fax offered as "image/png" is a TIFF and stays 1 bit), never
+// through the clipboard's own decoding and a 24-bit copy; the figure keeps
+// the bytes. Measured in a child under an address-space limit.
+TEST_F(ClipboardTest, ForeignPicturesPasteInTheirOwnDepth)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray Fax = faxtiff::BlankFaxTiff(8000, 8000);
+  const QByteArray Jpeg = ArithmeticJpeg();
+  ASSERT_FALSE(Jpeg.isEmpty());
+  const struct
+  {
+    const char* Type;
+    QByteArray Bytes;
+    int Bits;
+    const char* Ext;
+    long BudgetKb;
+  } Cases[] = {
+    {"image/png", Fax, 1, ".tif", 48 * 1024},
+    // Its grey bytes and one copy of them.
+    {"image/jpeg", Jpeg, 8, ".jpg", 160 * 1024},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Type);
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    Clip().setMimeData(new ForeignPicture(QString::fromLatin1(C.Type), C.Bytes));
+                    Design.PasteFromClipboard();
+                    auto* P =
+                      Design.GetFigureCount() == 1 ? dynamic_cast<TBild32*>(Design.GetFigure(0)) : nullptr;
+                    return P && P->PictureWidth() == 8000 && P->Picture->DIB.BitCount() == C.Bits &&
+                           P->Picture->HasFile && P->Picture->FileBytes == C.Bytes &&
+                           P->Picture->Extension == C.Ext && Fakes.Messages->Shown.isEmpty();
+                  },
+                  C.BudgetKb),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
+// A pasted picture counts against the document's picture budget as an
+// inserted picture file does: beyond it the user is told and nothing is
+// pasted; within it the picture keeps its file's bytes.
+TEST_F(ClipboardTest, PastedPicturesCountAgainstTheDocumentsBudget)
+{
+  QImage Img(200, 100, QImage::Format_RGB32);
+  Img.fill(Qt::red);
+  QByteArray Png;
+  QBuffer B(&Png);
+  B.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(Img.save(&B, "png"));
+  TPictureBudget& Budget = *Ctx.PictureBudget();
+  const qint64 Room = 1000;
+  auto Spent = std::make_unique<TPictureCharge>(Ctx.PictureBudget(), Budget.Limit() - Room);
+  Clip().setMimeData(new ForeignPicture(QStringLiteral("image/png"), Png));
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Design.GetFigureCount(), 0);
+  EXPECT_EQ(Design.UndoList.Count(), 0);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text,
+            FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(Budget.Limit() >> 20)}));
+  Spent.reset();
+  Fakes.Messages->Shown.clear();
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  auto* P = dynamic_cast<TBild32*>(Design.GetFigure(0));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->PictureWidth(), 200);
+  EXPECT_EQ(P->Picture->FileBytes, Png);
+  EXPECT_EQ(P->Picture->Extension, QByteArray(".png"));
+  EXPECT_GT(Budget.Used(), 0);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
 TEST_F(ClipboardTest, TextAloneIsNothingToPaste)

@@ -203,6 +203,46 @@ TEST_F(ChooserTest, RefreshAndReselectingTheListedFolderDoNotRescan)
   EXPECT_EQ(Dlg->PicList->Count(), 4);
 }
 
+// A kept chooser shown again lists its folder as it is now: a picture
+// saved there since appears, one changed since gets a new thumbnail, the
+// others keep theirs without being decoded again, and the selected picture
+// stays selected.
+TEST_F(ChooserTest, AKeptChooserShownAgainListsItsFolderAsItIsNow)
+{
+  const QString f = Folder(QStringLiteral("drei"), 3);
+  Open(f);
+  Settle();
+  ASSERT_EQ(Dlg->PicList->Count(), 3);
+  Dlg->Grid->SetCol(1);
+  Dlg->hide();
+  MakePicture(f + QStringLiteral("/Bild 0.png"), Qt::black);
+  {
+    QFile changed(f + QStringLiteral("/Bild 3.png"));
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+      changed.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+  }
+  {
+    QMutexLocker l(&Lock);
+    Decoded.clear();
+  }
+  Dlg->show();
+  QApplication::processEvents();
+  Settle();
+  ASSERT_EQ(Dlg->PicList->Count(), 4);
+  EXPECT_TRUE(Dlg->PicList->Items(0)->FileName.endsWith(QStringLiteral("/Bild 0.png")));
+  {
+    QMutexLocker l(&Lock);
+    EXPECT_EQ(Decoded, QStringList({QStringLiteral("Bild 0.png"), QStringLiteral("Bild 3.png")}));
+  }
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(Dlg->PicList->Items(i)->DIB.IsNull()) << i;
+  QString name;
+  Dlg->GetSelectedFileName(name);
+  EXPECT_TRUE(name.endsWith(QStringLiteral("/Bild 2.png"))) << name.toStdString();
+  EXPECT_TRUE(Dlg->Grid->isVisible());
+}
+
 TEST_F(ChooserTest, ScrollingPrioritisesTheVisibleCells)
 {
   const QString f = Folder(QStringLiteral("viele"), 30);

@@ -2,6 +2,7 @@
 #include "pictures/IndexPrintLayout.h"
 
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "core/RegIniFile.h"
 #include "core/SettingsEnv.h"
 #include "core/ui/KVSpinEdit.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -112,6 +114,52 @@ TEST(CollageLayout, RowSpanInEllipse)
   EXPECT_EQ(CollageSide(210), 2480);
   EXPECT_EQ(CollageSide(15), 177);
   EXPECT_EQ(CollageSide(100), 1181);
+}
+
+// Rows of no height (more rows than the collage has pixels) and pictures
+// too thin to reach a pixel at their row's height end their rows: the
+// collage is finished, never filled for ever. In a child under a time
+// limit.
+TEST(CollageLayout, RowsOfNoHeightAndThinPicturesEnd)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct
+  {
+    const char* Name;
+    double Breite, Hoehe;
+    int Rows;
+    QSize Picture;
+    bool Circle;
+  } Cases[] = {
+    {"20 x 1 mm in 30 rows", 20, 1, 30, {40, 30}, false},
+    {"20 x 1 mm in 30 rows, round", 20, 1, 30, {40, 30}, true},
+    {"a picture 1000 times as high as wide", 20, 30, 30, {1, 1000}, false},
+    {"a picture 1000 times as high as wide, round", 20, 30, 30, {1, 1000}, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    QImage Collage(CollageSide(C.Breite), CollageSide(C.Hoehe), QImage::Format_RGB888);
+                    Collage.fill(Qt::white);
+                    QImage Picture(C.Picture, QImage::Format_RGB32);
+                    Picture.fill(Qt::blue);
+                    QMutex Lock;
+                    TCollageRandom Random;
+                    TCollageRenderer R;
+                    R.Collage = &Collage;
+                    R.Lock = &Lock;
+                    R.Files = {QStringLiteral("a.png"), QStringLiteral("b.png")};
+                    R.Random = &Random;
+                    R.Rows = C.Rows;
+                    R.Circle = C.Circle;
+                    R.Load = [&](const QString&) { return Picture; };
+                    R.Fill();
+                    return R.Drawn > 0;
+                  },
+                  256, 20),
+                testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(CollageLayout, CollectsTheExtensionsInOrderAndSubfolders)

@@ -2,6 +2,8 @@
 // priorities, stopping, the cache, and the decoder itself.
 #include "pictures/PicFileList.h"
 #include "common/FakeServices.h"
+#include "common/FaxTiff.h"
+#include "common/PeakMemory.h"
 #include "core/KVCompoundFile.h"
 #include "pictures/ThumbManager.h"
 
@@ -322,5 +324,43 @@ TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
     GdiPlusThumbnail(QStringLiteral(QUIRA_TEST_DATA "/metafile/wmf/corpus/wmf2svg_fulltest.wmf"), 80);
   ASSERT_FALSE(w.IsNull());
   EXPECT_TRUE(w.Width() == 80 || w.Height() == 80);
+}
+
+// The chooser's thumbnails of pictures of a few hundred bytes that claim 64
+// million pixels (a blank fax page, a fax 65535 pixels wide, an
+// arithmetic-coded JPEG of a white page) cost the thumbnail, not 32 bits of
+// each pixel. Measured in a child under an address-space limit.
+TEST(GdiPlusThumbnail, PicturesThatClaimManyPixelsCostTheirThumbnail)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir dir;
+  const auto write = [&](const char* Name, const QByteArray& Bytes) {
+    QFile f(dir.filePath(QString::fromLatin1(Name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+    return f.fileName();
+  };
+  QFile jpeg(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/jpeg_arithmetic_8000_white.jpg"));
+  ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+  const struct
+  {
+    QString File;
+    QSize Thumb;
+  } cases[] = {
+    {write("fax.tif", faxtiff::BlankFaxTiff(8000, 8000)), {80, 80}},
+    {write("wide.tif", faxtiff::BlankFaxTiff(65535, 1024)), {80, 1}},
+    {write("page.jpg", jpeg.readAll()), {80, 80}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    EXPECT_EXIT(peak_memory::ExitWithPeak(
+                  [&] {
+                    const platform::Dib t = GdiPlusThumbnail(c.File, 80);
+                    return QSize(t.Width(), t.Height()) == c.Thumb && t.BitCount() == 24 &&
+                           t.Image().pixel(0, 0) == qRgb(255, 255, 255);
+                  },
+                  32 * 1024),
+                testing::ExitedWithCode(0), "");
+  }
 }
 } // namespace pictures_pic_file_list_test_cases

@@ -465,6 +465,36 @@ TEST(Dib, ArithmeticJpegOfABlankPageReads)
   EXPECT_LT(qGray(D.Image().pixel(4000, 4000)), 200); // the grey dot
 }
 
+// A grey picture is taken to 8 bits a pixel as it is: the arithmetic JPEG
+// of a white page (64 million grey pixels) costs its grey bytes and one copy
+// of them, never 32 bits a pixel. Measured in a child under an
+// address-space limit.
+TEST(Dib, GreyPicturesTakeEightBitsWithoutAWiderCopy)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/jpeg_arithmetic_8000_white.jpg"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = F.readAll();
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  const Dib D = ImportDIBFromData(Bytes, 0);
+                  return D.BitCount() == 8 && D.Width() == 8000 &&
+                         D.Image().pixel(7999, 7999) == qRgb(255, 255, 255);
+                },
+                160 * 1024),
+              testing::ExitedWithCode(0), "");
+  // The grey tones stay what they were.
+  QImage Grey(3, 1, QImage::Format_Grayscale8);
+  Grey.scanLine(0)[0] = 0;
+  Grey.scanLine(0)[1] = 128;
+  Grey.scanLine(0)[2] = 255;
+  const Dib D = Dib::FromImage(Grey, 8);
+  ASSERT_EQ(D.BitCount(), 8);
+  EXPECT_EQ(D.Image().pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(D.Image().pixel(1, 0), qRgb(128, 128, 128));
+  EXPECT_EQ(D.Image().pixel(2, 0), qRgb(255, 255, 255));
+}
+
 // Pictures keep their own depth when asked: a fax page stays 1 bit (its
 // header tells so before it is decoded), grey tones 8, photos 24.
 TEST(Dib, OwnDepthOfImportedPictures)
