@@ -112,7 +112,10 @@ void TEtikettFiler::WriteDocument()
     TEinzelEtikett& D = W.Design(i);
     CurrentDesign = &D;
     WriteByte(dsDesign);
-    WriteString(W.DesignCaption(i));
+    if (W.DesignCaptionFromProgram(i))
+      WriteOwnString(W.DesignCaption(i));
+    else
+      WriteString(W.DesignCaption(i));
     D.SaveToFiler(*this);
     WriteByte(0);
   }

@@ -217,6 +217,8 @@ float TEtikettFiler::ReadGeometrySingle()
 
 void TEtikettFiler::WriteString(const QString& Value) { WriteAnsiString(RecordTextToBytes(Value)); }
 
+void TEtikettFiler::WriteOwnString(const QString& Value) { WriteAnsiString(OwnRecordTextToBytes(Value)); }
+
 QString TEtikettFiler::ReadString() { return RecordBytesToText(ReadAnsiString()); }
 
 void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)

@@ -111,6 +111,9 @@ public:
   float ReadGeometrySingle();
   static constexpr double MaxGeometry = 1e6;
   void WriteString(const QString& Value);
+  // A text the program gave by itself (a stock name of a catalogue, a
+  // default name): in the closest form the code page has, not asked about.
+  void WriteOwnString(const QString& Value);
   QString ReadString();
   // A String value whose bytes are no text of the code page (records that
   // carry binary values in a String).
