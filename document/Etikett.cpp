@@ -581,8 +581,12 @@ void TEtikett::ReadFromFiler(TEtikettFiler& Filer)
     SeitenBreite = Filer.ReadSingle();
     SeitenHoehe = Filer.ReadSingle();
   }
-  if (!IsPossibleSheet())
-    Filer.Damaged();
+  // The damage is named: the sheet's counts and sizes as the file has them.
+  if (!IsPossibleSheet()) {
+    const auto mm = [](float V) { return QString::number(double(V), 'g', 6); };
+    Filer.Damaged(FormatLangText(QStringLiteral("IDS_DAMAGEDSTOCK"), {AnzahlX, AnzahlY, mm(Breite), mm(Hoehe),
+                                                                      mm(SeitenBreite), mm(SeitenHoehe)}));
+  }
   VorlageChanged();
 }
 

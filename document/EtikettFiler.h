@@ -129,6 +129,8 @@ public:
   // their failures into it).
   QString DamagedMessage() const;
   [[noreturn]] void Damaged() const;
+  // The same message with what is damaged below it.
+  [[noreturn]] void Damaged(const QString& Reason) const;
 
   // One code byte and, for a figure code, the figure's record. False for
   // the end of a list (code 0) and for an unknown code (InvalidElement is
