@@ -583,7 +583,7 @@ void TEtikett::ReadFromFiler(TEtikettFiler& Filer)
   }
   // The damage is named: the sheet's counts and sizes as the file has them.
   if (!IsPossibleSheet()) {
-    const auto mm = [](float V) { return QString::number(double(V), 'g', 6); };
+    const auto mm = [](float V) { return QLocale::system().toString(double(V), 'g', 6); };
     Filer.Damaged(FormatLangText(QStringLiteral("IDS_DAMAGEDSTOCK"), {AnzahlX, AnzahlY, mm(Breite), mm(Hoehe),
                                                                       mm(SeitenBreite), mm(SeitenHoehe)}));
   }
