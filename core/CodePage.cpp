@@ -2,6 +2,7 @@
 
 #include "core/CodePageTables.h"
 #include "core/Exception.h"
+#include "core/LatinForms.h"
 #include "platform/RtfTokenizer.h"
 
 #include <QHash>
@@ -163,15 +164,12 @@ int LocaleCodePage(const QLocale& Locale)
   case QLocale::Slovenian:
   case QLocale::Croatian:
   case QLocale::Romanian:
-  case QLocale::Albanian:
-    return 1250;
+  case QLocale::Albanian: return 1250;
   // Written in either alphabet.
   case QLocale::Serbian:
-  case QLocale::Bosnian:
-    return Locale.script() == QLocale::CyrillicScript ? 1251 : 1250;
+  case QLocale::Bosnian: return Locale.script() == QLocale::CyrillicScript ? 1251 : 1250;
   case QLocale::Azerbaijani:
-  case QLocale::Uzbek:
-    return Locale.script() == QLocale::CyrillicScript ? 1251 : 1254;
+  case QLocale::Uzbek: return Locale.script() == QLocale::CyrillicScript ? 1251 : 1254;
   case QLocale::Russian:
   case QLocale::Ukrainian:
   case QLocale::Belarusian:
@@ -180,14 +178,12 @@ int LocaleCodePage(const QLocale& Locale)
   case QLocale::Kazakh:
   case QLocale::Kyrgyz:
   case QLocale::Tatar:
-  case QLocale::Mongolian:
-    return 1251;
+  case QLocale::Mongolian: return 1251;
   case QLocale::Greek: return 1253;
   case QLocale::Turkish: return 1254;
   case QLocale::Estonian:
   case QLocale::Latvian:
-  case QLocale::Lithuanian:
-    return 1257;
+  case QLocale::Lithuanian: return 1257;
   default: return 1252;
   }
 }
@@ -258,12 +254,92 @@ bool CodePageHolds(const QString& Text, int CodePage)
   return true;
 }
 
+namespace {
+
+bool HeldBy(char32_t Code, int CodePage)
+{
+  if (const char* Name = DoubleByteName(CodePage)) {
+    bool Held = false;
+    UnicodeToDoubleByte(QString::fromUcs4(&Code, 1), Name, &Held);
+    return Held;
+  }
+  return ToByte(Code, CodePage) >= 0;
+}
+
+bool IsCombiningMark(char32_t Code)
+{
+  const QChar::Category c = QChar::category(Code);
+  return c == QChar::Mark_NonSpacing || c == QChar::Mark_SpacingCombining || c == QChar::Mark_Enclosing;
+}
+
+// The letter's Latin spelling, else its base letter without its marks;
+// null when neither is there.
+QString SpellingOf(char32_t Code, int CodePage)
+{
+  if (const char* Latin = LatinFormOf(Code))
+    return QString::fromLatin1(Latin);
+  const QList<uint> Parts = QString::fromUcs4(&Code, 1).normalized(QString::NormalizationForm_D).toUcs4();
+  if (Parts.size() > 1 && Parts[0] != Code) {
+    const char32_t Base = Parts[0];
+    if (HeldBy(Base, CodePage))
+      return QString::fromUcs4(&Base, 1);
+    if (const char* Latin = LatinFormOf(Base))
+      return QString::fromLatin1(Latin);
+  }
+  return QString();
+}
+
+bool IsUpperLetter(char32_t Code) { return QChar::isUpper(Code); }
+
+} // namespace
+
+QString ClosestText(const QString& Text, int CodePage)
+{
+  const int cp = Resolve(CodePage);
+  const QList<uint> Codes = Text.toUcs4();
+  QString Out;
+  Out.reserve(Text.size());
+  for (qsizetype i = 0; i < Codes.size(); ++i) {
+    const char32_t C = Codes[i];
+    if (HeldBy(C, cp)) {
+      Out += QString::fromUcs4(&C, 1);
+      continue;
+    }
+    // The marks of a letter go with it.
+    if (IsCombiningMark(C))
+      continue;
+    QString Spelled = SpellingOf(C, cp);
+    if (Spelled.isNull()) {
+      Out += QLatin1Char('?');
+      continue;
+    }
+    // A capital spelled with two letters stays all capitals in a word of
+    // capitals: "ΘΕΜΑ" -> "THEMA", "Θέμα" -> "Thema".
+    if (Spelled.size() > 1 && IsUpperLetter(C) &&
+        ((i + 1 < Codes.size() && IsUpperLetter(Codes[i + 1])) ||
+         (i > 0 && IsUpperLetter(Codes[i - 1]) && !(i + 1 < Codes.size() && QChar::isLower(Codes[i + 1])))))
+      Spelled = Spelled.toUpper();
+    Out += Spelled;
+  }
+  return Out;
+}
+
 QByteArray RecordTextToBytes(const QString& Text)
 {
   if (GFullTextRecords)
     return Text.toUtf8();
   TLostTexts::Note(Text);
   return UnicodeToAnsi(Text);
+}
+
+QByteArray OwnRecordTextToBytes(const QString& Text)
+{
+  if (GFullTextRecords)
+    return Text.toUtf8();
+  if (CodePageHolds(Text))
+    return UnicodeToAnsi(Text);
+  TLostTexts::NoteReshaped();
+  return UnicodeToAnsi(ClosestText(Text));
 }
 
 QString RecordBytesToText(const QByteArray& Bytes)
@@ -278,6 +354,12 @@ TFullTextRecords::~TFullTextRecords() { GFullTextRecords = FPrevious; }
 TLostTexts::TLostTexts() : FPrevious(GLostTexts) { GLostTexts = this; }
 
 TLostTexts::~TLostTexts() { GLostTexts = FPrevious; }
+
+void TLostTexts::NoteReshaped()
+{
+  if (GLostTexts)
+    GLostTexts->FReshaped = true;
+}
 
 void TLostTexts::Note(const QString& Text)
 {

@@ -34,11 +34,23 @@ QByteArray UnicodeToAnsi(const QString& Text, int CodePage = 0);
 // Whether the code page can hold every character of Text.
 bool CodePageHolds(const QString& Text, int CodePage = 0);
 
+// The closest form of Text that the code page holds, as the system's own
+// conversion gives it: a letter the code page lacks loses its marks
+// (Ő -> O) or takes its Latin spelling (Ø -> O, ß -> ss, Σχέδιο -> Schedio,
+// Этикетки -> Etiketki), a sign its plain form (– -> -, „ -> "); '?' where
+// nothing is close. A text the code page holds comes back as it is.
+QString ClosestText(const QString& Text, int CodePage = 0);
+
 // The texts of the program's 8-bit records (document, clipboard, undo
 // steps, payload streams) pass through these two: bytes of the document
 // code page, or UTF-8 while a TFullTextRecords lives on this thread.
 QByteArray RecordTextToBytes(const QString& Text);
 QString RecordBytesToText(const QByteArray& Bytes);
+// A text the program wrote by itself (a catalogue's stock name, a default
+// name it gave, the columns of a folder listing): in its closest form,
+// never noted as lost; the user did not write it. Once the user changes
+// such a text it is the user's and goes through RecordTextToBytes.
+QByteArray OwnRecordTextToBytes(const QString& Text);
 
 // While alive, the records written and read on this thread keep every
 // letter (UTF-8): for records that never leave this program (undo steps,
@@ -66,14 +78,19 @@ public:
   TLostTexts(const TLostTexts&) = delete;
   TLostTexts& operator=(const TLostTexts&) = delete;
   const QStringList& Texts() const { return FTexts; }
+  // Whether a text of the program's was written in a closer form
+  // (OwnRecordTextToBytes): the records lost letters nobody is asked about.
+  bool Reshaped() const { return FReshaped; }
   // A text that was made 8-bit elsewhere (a block of bytes kept from
   // earlier): noted as RecordTextToBytes would.
   static void Note(const QString& Text);
+  static void NoteReshaped();
 
 private:
   QStringList FTexts;
   // The same texts, for a quick look-up in a long file listing.
   QSet<QString> FSeen;
+  bool FReshaped = false;
   TLostTexts* FPrevious;
 };
 

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
 QString DocumentExtension;
 
 QString GetDocumentFileFilter()
@@ -97,6 +101,53 @@ QString ExtractFileExt(const QString& FileName)
 QString NotAFileMessage(const QString& Name)
 {
   return FormatLangText(QStringLiteral("IDS_NOTAFILE"), {Name});
+}
+
+QString CannotWriteReason(const QString& FileName)
+{
+  const QFileInfo info(FileName);
+  if (info.isDir())
+    return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),
+                          {QDir::toNativeSeparators(info.absoluteFilePath())});
+  const QString folder = info.absolutePath();
+  // The nearest part of the path that is there.
+  QString there = folder;
+  while (!QFileInfo::exists(there)) {
+    const QString up = QFileInfo(there).absolutePath();
+    if (up == there)
+      break;
+    there = up;
+  }
+  if (!QFileInfo(there).isDir())
+    return FormatLangText(QStringLiteral("IDS_SAVENOTAFOLDER"), {QDir::toNativeSeparators(there)});
+  if (there != folder)
+    return FormatLangText(QStringLiteral("IDS_SAVENOFOLDER"), {QDir::toNativeSeparators(folder)});
+  // What a save does first: a new file in the folder. The system's answer
+  // tells why it is refused; a file that can be made goes again at once.
+  QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.~quira-XXXXXX"));
+  const int fd = mkstemp(probe.data());
+  const int error = errno;
+  const QString shown = QDir::toNativeSeparators(folder);
+  if (fd >= 0) {
+    close(fd);
+    unlink(probe.constData());
+    const QStorageInfo medium(folder);
+    if (medium.isValid() && medium.bytesAvailable() < 1024 * 1024)
+      return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
+    return FormatLangText(QStringLiteral("IDS_SAVEWRITEERROR"), {shown});
+  }
+  switch (error) {
+  case EROFS: return FormatLangText(QStringLiteral("IDS_SAVEREADONLY"), {shown});
+  case ENOSPC:
+  case EDQUOT: return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
+  default: return FormatLangText(QStringLiteral("IDS_SAVENOWRITE"), {shown});
+  }
+}
+
+QString CannotSaveMessage(const QString& FileName)
+{
+  return FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) + QStringLiteral("\r\n\r\n") +
+         CannotWriteReason(FileName);
 }
 
 namespace {

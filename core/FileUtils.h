@@ -50,6 +50,15 @@ bool IsOnCDROMDrive(const QString& FileName);
 // "IDS_NOTAFILE": Name is a folder, a device or a pipe, not a file to read.
 QString NotAFileMessage(const QString& Name);
 
+// Why FileName could not be written, in the user's language, found by
+// looking at its folder rather than from the system's words: the folder is
+// missing, a part of the path is no folder, the name is a folder, the
+// folder takes no new file (its permissions, or a folder of the system such
+// as /proc), its medium is write-protected or full; else writing failed.
+QString CannotWriteReason(const QString& FileName);
+// "IDS_CANNOTSAVEFILE" and the reason below it.
+QString CannotSaveMessage(const QString& FileName);
+
 // A named file for a reader that tells the user why it cannot read it: an
 // Exception with NotAFileMessage for what is no regular file, with
 // "IDS_CANNOTREADFILE" and the system's words for a missing or unreadable

@@ -351,6 +351,10 @@ void TLocalizer::LocalizeForm(QObject* Form)
 {
   if (!Form)
     return;
+  // Every designed text of the window is taken before any text changes: a
+  // control may copy another's text (a toolbar button its command's hint).
+  if (!FResWriteMode)
+    TakeDesignedTexts(Form);
   const QString saved = FCurrentSection;
   FCurrentSection = FAccess->FormSection(Form);
   try {
@@ -379,6 +383,27 @@ void TLocalizer::Walk(QObject* Obj)
   }
 }
 
+void TLocalizer::TakeDesignedTexts(QObject* Obj)
+{
+  const QString name = FAccess->ComponentName(Obj);
+  if (!name.isEmpty()) {
+    const QStringList strings = FAccess->StringProperties(Obj);
+    const QStringList lists = FAccess->ListProperties(Obj);
+    QVariantMap designed = Obj->property(DesignedTextsProperty).toMap();
+    const qsizetype known = designed.size();
+    for (const QString& p : strings)
+      if (!designed.contains(p))
+        designed.insert(p, FAccess->SaveString(Obj, p));
+    for (const QString& p : lists)
+      if (!designed.contains(p))
+        designed.insert(p, FAccess->ReadList(Obj, p));
+    if (designed.size() != known)
+      Obj->setProperty(DesignedTextsProperty, designed);
+  }
+  for (QObject* c : FAccess->OwnedComponents(Obj))
+    TakeDesignedTexts(c);
+}
+
 void TLocalizer::LocalizeComponent(QObject* Obj)
 {
   const QString name = FAccess->ComponentName(Obj);
@@ -388,17 +413,7 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
   const QStringList lists = FAccess->ListProperties(Obj);
   if (strings.isEmpty() && lists.isEmpty())
     return;
-  // The designed texts, taken when the localiser first meets the component.
-  QVariantMap designed = Obj->property(DesignedTextsProperty).toMap();
-  const qsizetype known = designed.size();
-  for (const QString& p : strings)
-    if (!designed.contains(p))
-      designed.insert(p, FAccess->ReadString(Obj, p));
-  for (const QString& p : lists)
-    if (!designed.contains(p))
-      designed.insert(p, FAccess->ReadList(Obj, p));
-  if (designed.size() != known)
-    Obj->setProperty(DesignedTextsProperty, designed);
+  const QVariantMap designed = Obj->property(DesignedTextsProperty).toMap();
   const QStringList translatedBefore = Obj->property(TranslatedTextsProperty).toStringList();
   QStringList translated = translatedBefore;
 
@@ -413,7 +428,7 @@ void TLocalizer::LocalizeComponent(QObject* Obj)
       if (!translated.contains(p))
         translated.append(p);
     } else if (translated.removeOne(p)) {
-      FAccess->WriteString(Obj, p, designed.value(p).toString());
+      FAccess->RestoreString(Obj, p, designed.value(p));
     }
   }
   for (const QString& p : lists) {
@@ -515,7 +530,12 @@ void TLocalizer::SetLanguage(int Index)
   }
   CutGlyphs(Index);
   ApplyClassLibraryTexts();
-  for (QObject* form : FAccess->ApplicationForms())
+  // The designed texts of every window first: one window's controls may
+  // copy another's texts.
+  const QList<QObject*> forms = FAccess->ApplicationForms();
+  for (QObject* form : forms)
+    TakeDesignedTexts(form);
+  for (QObject* form : forms)
     LocalizeForm(form);
 }
 

@@ -62,6 +62,14 @@ public:
   virtual QStringList StringProperties(QObject* Obj);
   virtual QString ReadString(QObject* Obj, const QString& Property);
   virtual void WriteString(QObject* Obj, const QString& Property, const QString& Value);
+  // The property as it is, and putting that back exactly: a text that the
+  // window was built with comes back as it was, where ReadString joins
+  // parts (a hint's tip and status text).
+  virtual QVariant SaveString(QObject* Obj, const QString& Property) { return ReadString(Obj, Property); }
+  virtual void RestoreString(QObject* Obj, const QString& Property, const QVariant& Saved)
+  {
+    WriteString(Obj, Property, Saved.toString());
+  }
   // Text-list properties of Obj among Items, Tabs, Lines.
   virtual QStringList ListProperties(QObject* Obj);
   virtual QStringList ReadList(QObject* Obj, const QString& Property);
@@ -141,6 +149,9 @@ public:
 
 private:
   void LocalizeComponent(QObject* Obj);
+  // Remembers the texts a component and those below it were built with,
+  // once.
+  void TakeDesignedTexts(QObject* Obj);
   void CollectComponent(QObject* Obj);
   void Walk(QObject* Obj);
   void CutGlyphs(int Index);

@@ -51,7 +51,8 @@ QString ReadIniText(QIODevice& Stream)
 
 // Calls Visit with each line of Text (split at CR LF, CR or LF) until it
 // returns false.
-template <typename TVisit> void ForEachIniLine(QStringView Text, TVisit Visit)
+template <typename TVisit>
+void ForEachIniLine(QStringView Text, TVisit Visit)
 {
   qsizetype start = 0;
   const qsizetype n = Text.size();
@@ -96,7 +97,8 @@ QString ReadIniValue(QIODevice& Stream, const QString& Section, const QString& N
       return true;
     }
     if (inSection && Line.size() > len && Line[len] == QLatin1Char('=') &&
-        Line.left(len).compare(Name, Qt::CaseInsensitive) == 0 && !Line.left(len).contains(QLatin1Char('='))) {
+        Line.left(len).compare(Name, Qt::CaseInsensitive) == 0 &&
+        !Line.left(len).contains(QLatin1Char('='))) {
       value = Line.mid(len + 1).toString();
       return false;
     }
@@ -281,12 +283,10 @@ void TMyMemIniFile::SaveToFile(const QString& FileName) const
 {
   QSaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
-    throw Exception(
-      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    throw Exception(CannotSaveMessage(FileName));
   SaveToStream(f);
   if (!f.commit())
-    throw Exception(
-      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    throw Exception(CannotSaveMessage(FileName));
 }
 
 void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniTextLines(Stream)); }

@@ -15,10 +15,7 @@ void TMemoryStream::SetSize(qint64 Size)
   seek(qMin(pos, Size));
 }
 
-qint64 StreamBytesLeft(const QIODevice& S)
-{
-  return qMax<qint64>(0, S.size() - S.pos());
-}
+qint64 StreamBytesLeft(const QIODevice& S) { return qMax<qint64>(0, S.size() - S.pos()); }
 
 void StreamWriteRaw(QIODevice& S, const void* Data, qint64 Count)
 {
@@ -110,6 +107,11 @@ void StreamReadAnsiString(QIODevice& S, QByteArray& Text)
 void StreamWriteString(QIODevice& S, const QString& Text)
 {
   StreamWriteAnsiString(S, RecordTextToBytes(Text));
+}
+
+void StreamWriteOwnString(QIODevice& S, const QString& Text)
+{
+  StreamWriteAnsiString(S, OwnRecordTextToBytes(Text));
 }
 
 void StreamReadString(QIODevice& S, QString& Text)

@@ -39,6 +39,8 @@ float StreamReadSingle(QIODevice& S);
 // 8-bit strings: a 4-byte length, then the characters in the document code
 // page, or in UTF-8 while a TFullTextRecords lives (CodePage.h).
 void StreamWriteString(QIODevice& S, const QString& Text);
+// A text the program wrote by itself, in its closest form (CodePage.h).
+void StreamWriteOwnString(QIODevice& S, const QString& Text);
 void StreamReadString(QIODevice& S, QString& Text);
 // The same form with the bytes as they stand.
 void StreamWriteAnsiString(QIODevice& S, const QByteArray& Text);

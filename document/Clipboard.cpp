@@ -134,7 +134,7 @@ void TEtikettFiler::CopyToClipboard()
     // form loses some: otherwise both read back the same.
     const TLostTexts Lost;
     Mime->setData(FigureMimeType, Records(false));
-    if (!Lost.Texts().isEmpty())
+    if (!Lost.Texts().isEmpty() || Lost.Reshaped())
       Mime->setData(FigureFullTextMimeType, Records(true));
   }
   try {

@@ -112,7 +112,10 @@ void TEtikettFiler::WriteDocument()
     TEinzelEtikett& D = W.Design(i);
     CurrentDesign = &D;
     WriteByte(dsDesign);
-    WriteString(W.DesignCaption(i));
+    if (W.DesignCaptionFromProgram(i))
+      WriteOwnString(W.DesignCaption(i));
+    else
+      WriteString(W.DesignCaption(i));
     D.SaveToFiler(*this);
     WriteByte(0);
   }
@@ -154,13 +157,16 @@ bool TEtikettFiler::Save(const QString& FileName)
   File.setDirectWriteFallback(false);
   QIODevice* Previous = FStream;
   try {
+    // The reason in the user's language, from a look at the folder: the
+    // system's words may be in another language or say "not found" of a
+    // folder that is there.
     if (!File.open(QIODevice::WriteOnly))
-      throw Exception(File.errorString());
+      throw Exception(CannotWriteReason(FileName));
     FStream = &File;
     WriteDocument();
     FStream = Previous;
     if (!File.commit())
-      throw Exception(File.errorString());
+      throw Exception(CannotWriteReason(FileName));
   } catch (const Exception& E) {
     FStream = Previous;
     CurrentDesign = nullptr;
@@ -196,17 +202,22 @@ bool TEtikettFiler::Load(const QString& FileName)
   } restore{*this, Previous, PreviousName};
   ReadHeader();
   // Whatever stops the body, the user's last word is that the file could
-  // not be loaded; a cause of its own is shown before it.
+  // not be loaded, with what is damaged when the reader named it; a cause
+  // of its own is shown before it.
   bool Read = false;
+  QString Damage;
   try {
     Read = ReadBody();
   } catch (const Exception& E) {
-    if (E.Message() != DamagedMessage())
+    if (E.Message().startsWith(DamagedMessage()))
+      Damage = E.Message();
+    else
       platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
   }
   ReportWithheldPictures(Read);
   if (!Read)
-    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
+    throw Exception(Damage.isEmpty() ? FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName})
+                                     : Damage);
   return true;
 }
 

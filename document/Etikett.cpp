@@ -182,6 +182,7 @@ TEtikett::~TEtikett() = default;
 void TEtikett::Assign(const TEtikett& Source)
 {
   Bezeichnung = Source.Bezeichnung;
+  BezeichnungVomProgramm = Source.BezeichnungVomProgramm;
   Vorlage = Source.Vorlage;
   SetLayout(Source.Layout());
   Quer = Source.Quer;
@@ -223,7 +224,7 @@ void TEtikett::SetDefaults()
 {
   SetZusatzFlag(false);
   SetQuer(false);
-  SetBezeichnung(QStringLiteral("Standard"));
+  SetProgrammBezeichnung(QStringLiteral("Standard"));
   SetVorlage(QStringLiteral("DIN A4 Seite"));
   SetSeitenBreite(210);
   SetSeitenHoehe(297);
@@ -244,8 +245,15 @@ void TEtikett::SetDefaults()
 void TEtikett::SetBezeichnung(const QString& Value)
 {
   Bezeichnung = Value;
+  BezeichnungVomProgramm = false;
   VorlageChanged();
   ClearMehrfachDesign();
+}
+
+void TEtikett::SetProgrammBezeichnung(const QString& Value)
+{
+  SetBezeichnung(Value);
+  BezeichnungVomProgramm = true;
 }
 
 void TEtikett::SetVorlage(const QString& Value)
@@ -497,8 +505,12 @@ void TEtikett::SaveToFiler(TEtikettFiler& Filer) const
 void TEtikett::WriteData(TEtikettFiler& Filer) const
 {
   Filer.WriteString(QLatin1String(VersionTag));
-  Filer.WriteString(Bezeichnung);
-  Filer.WriteString(Vorlage + GetEckradiusSuffix());
+  if (BezeichnungVomProgramm)
+    Filer.WriteOwnString(Bezeichnung);
+  else
+    Filer.WriteString(Bezeichnung);
+  // The stock's code and corner radius are made by the program.
+  Filer.WriteOwnString(Vorlage + GetEckradiusSuffix());
   Filer.WriteSingle(Breite);
   Filer.WriteSingle(Hoehe);
   Filer.WriteSingle(RandLinks);
@@ -569,8 +581,12 @@ void TEtikett::ReadFromFiler(TEtikettFiler& Filer)
     SeitenBreite = Filer.ReadSingle();
     SeitenHoehe = Filer.ReadSingle();
   }
-  if (!IsPossibleSheet())
-    Filer.Damaged();
+  // The damage is named: the sheet's counts and sizes as the file has them.
+  if (!IsPossibleSheet()) {
+    const auto mm = [](float V) { return QLocale::system().toString(double(V), 'g', 6); };
+    Filer.Damaged(FormatLangText(QStringLiteral("IDS_DAMAGEDSTOCK"), {AnzahlX, AnzahlY, mm(Breite), mm(Hoehe),
+                                                                      mm(SeitenBreite), mm(SeitenHoehe)}));
+  }
   VorlageChanged();
 }
 

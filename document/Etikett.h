@@ -46,15 +46,20 @@ enum class LabelTurn { AsSheet, Upright };
 // and rows, orientation and corner radius, the article (description and
 // template name) with its artwork, named regions and CD-wizard pieces, and
 // how the sheet and one label are drawn. Lengths in millimetres.
-class TEtikett {
+class TEtikett
+{
 public:
   TEtikett();
   ~TEtikett();
-  TEtikett(const TEtikett &) = delete;
-  TEtikett &operator=(const TEtikett &) = delete;
+  TEtikett(const TEtikett&) = delete;
+  TEtikett& operator=(const TEtikett&) = delete;
 
   // Fields; change them through the setters, which keep the article's rules.
   QString Bezeichnung;
+  // The description is the program's, taken from a catalogue: it is saved
+  // in the closest form the code page has, without asking the user. One
+  // set by the user, or read from a file, is the user's.
+  bool BezeichnungVomProgramm = false;
   QString Vorlage;
   float Breite = 0;
   float Hoehe = 0;
@@ -77,8 +82,8 @@ public:
   bool MehrfachDesign = false;
   TWizDlgDaten WizDlgDaten;
 
-  void Assign(const TEtikett &Source);
-  bool IsEqual(const TEtikett &Other) const;
+  void Assign(const TEtikett& Source);
+  bool IsEqual(const TEtikett& Other) const;
 
   // What a sheet that a printer takes can hold: columns and rows at least 1
   // and at most MaxPositions labels in all (the start mask's length); label
@@ -93,18 +98,20 @@ public:
   // never above MaxPositions.
   int Positions() const;
 
-  void SaveToFiler(TEtikettFiler &Filer) const;
-  void WriteData(TEtikettFiler &Filer) const;
-  void ReadFromFiler(TEtikettFiler &Filer);
-  void SaveToRegistry(const QString &Section, const QString &Ident) const;
-  bool LoadFromRegistry(const QString &Section, const QString &Ident);
+  void SaveToFiler(TEtikettFiler& Filer) const;
+  void WriteData(TEtikettFiler& Filer) const;
+  void ReadFromFiler(TEtikettFiler& Filer);
+  void SaveToRegistry(const QString& Section, const QString& Ident) const;
+  bool LoadFromRegistry(const QString& Section, const QString& Ident);
   // The settings text of the geometry (14 comma-separated items).
   QString GetRegistryText() const;
-  bool SetRegistryText(const QString &Text);
+  bool SetRegistryText(const QString& Text);
 
   void SetDefaults();
-  void SetBezeichnung(const QString &Value);
-  void SetVorlage(const QString &Value);
+  void SetBezeichnung(const QString& Value);
+  // A description of the program's own (a catalogue's stock name).
+  void SetProgrammBezeichnung(const QString& Value);
+  void SetVorlage(const QString& Value);
   void SetBreite(float Value);
   void SetHoehe(float Value);
   void SetRandLinks(float Value);
@@ -121,14 +128,14 @@ public:
   void SetSeitenHoehe(float Value);
   void SetOptionen(uint8_t Value);
   // The eight label values at once, as their single setters set them.
-  void SetLayout(const SheetLayout &Layout);
+  void SetLayout(const SheetLayout& Layout);
   SheetLayout Layout() const;
   // The corner radius; like the label values it ends the multi-design state.
   void SetEckradius(float Value);
   void ClearMehrfachDesign() { MehrfachDesign = false; }
 
-  const QString &GetBezeichnung() const { return Bezeichnung; }
-  const QString &GetWasserzeichenCode() const { return Wasserzeichen.Artikel; }
+  const QString& GetBezeichnung() const { return Bezeichnung; }
+  const QString& GetWasserzeichenCode() const { return Wasserzeichen.Artikel; }
 
   // Re-resolves the article: artwork, regions, wizard pieces and options.
   void VorlageChanged();
@@ -142,18 +149,17 @@ public:
   void ParseEckradius();
 
   // Drawing, on the scaled canvas; one label lies at the world origin.
-  TRect GetEtikettRect(const TCustomScaler &Scaler, LabelTurn Turn = LabelTurn::AsSheet) const;
-  void DrawEtikett(TScaleCanvas &Canvas, bool Shadow, LabelTurn Turn = LabelTurn::AsSheet);
-  void DrawWasserzeichen(TScaleCanvas &Canvas, LabelTurn Turn = LabelTurn::AsSheet);
-  std::optional<platform::Region> GetEtikettRegion(TScaleCanvas &Canvas);
-  void DrawEtikettAt(platform::Canvas &Canvas, const TRect &Rect, LabelTurn Turn = LabelTurn::AsSheet);
-  void DrawBogen(TScaleCanvas &Canvas);
+  TRect GetEtikettRect(const TCustomScaler& Scaler, LabelTurn Turn = LabelTurn::AsSheet) const;
+  void DrawEtikett(TScaleCanvas& Canvas, bool Shadow, LabelTurn Turn = LabelTurn::AsSheet);
+  void DrawWasserzeichen(TScaleCanvas& Canvas, LabelTurn Turn = LabelTurn::AsSheet);
+  std::optional<platform::Region> GetEtikettRegion(TScaleCanvas& Canvas);
+  void DrawEtikettAt(platform::Canvas& Canvas, const TRect& Rect, LabelTurn Turn = LabelTurn::AsSheet);
+  void DrawBogen(TScaleCanvas& Canvas);
   // Replaces the regions in List by one region per clip region of the sheet.
-  void GetClipRegions(const TCustomScaler &Scaler,
-                      std::vector<platform::Region> &List) const;
+  void GetClipRegions(const TCustomScaler& Scaler, std::vector<platform::Region>& List) const;
 
   // The device rectangles of every label of the sheet, row by row.
-  std::vector<TRect> BogenEtikettRects(const TCustomScaler &Scaler) const;
+  std::vector<TRect> BogenEtikettRects(const TCustomScaler& Scaler) const;
 
 private:
   void PrepareWasserzeichen(LabelTurn Turn);

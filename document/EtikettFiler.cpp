@@ -61,6 +61,11 @@ QString TEtikettFiler::DamagedMessage() const
 
 void TEtikettFiler::Damaged() const { throw Exception(DamagedMessage()); }
 
+void TEtikettFiler::Damaged(const QString& Reason) const
+{
+  throw Exception(DamagedMessage() + QStringLiteral("\r\n\r\n") + Reason);
+}
+
 void TEtikettFiler::ReadRaw(void* Data, qint64 Count)
 {
   if (FSpan) {
@@ -216,6 +221,8 @@ float TEtikettFiler::ReadGeometrySingle()
 }
 
 void TEtikettFiler::WriteString(const QString& Value) { WriteAnsiString(RecordTextToBytes(Value)); }
+
+void TEtikettFiler::WriteOwnString(const QString& Value) { WriteAnsiString(OwnRecordTextToBytes(Value)); }
 
 QString TEtikettFiler::ReadString() { return RecordBytesToText(ReadAnsiString()); }
 

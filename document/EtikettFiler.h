@@ -111,6 +111,9 @@ public:
   float ReadGeometrySingle();
   static constexpr double MaxGeometry = 1e6;
   void WriteString(const QString& Value);
+  // A text the program gave by itself (a stock name of a catalogue, a
+  // default name): in the closest form the code page has, not asked about.
+  void WriteOwnString(const QString& Value);
   QString ReadString();
   // A String value whose bytes are no text of the code page (records that
   // carry binary values in a String).
@@ -126,6 +129,8 @@ public:
   // their failures into it).
   QString DamagedMessage() const;
   [[noreturn]] void Damaged() const;
+  // The same message with what is damaged below it.
+  [[noreturn]] void Damaged(const QString& Reason) const;
 
   // One code byte and, for a figure code, the figure's record. False for
   // the end of a list (code 0) and for an unknown code (InvalidElement is

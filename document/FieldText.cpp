@@ -100,7 +100,12 @@ void TFieldText::WriteData(TEtikettFiler& Filer)
   TText::WriteData(Filer);
   const TFeldListe* L = Filer.CurrentDesign ? &Filer.CurrentDesign->FeldListe : Fields();
   Filer.WriteString(FieldId);
-  Filer.WriteString(L ? L->GetName(FieldId) : QString());
+  // The field names a new list starts with are the program's.
+  const QString Name = L ? L->GetName(FieldId) : QString();
+  if (Name == NotFoundText || DefaultFieldNames().contains(Name))
+    Filer.WriteOwnString(Name);
+  else
+    Filer.WriteString(Name);
   Filer.WriteString(L ? L->GetValue(FieldId) : QString());
 }
 

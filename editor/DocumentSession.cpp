@@ -169,11 +169,20 @@ QString TDocumentSession::DesignCaption(int Index)
   return Index >= 0 && Index < DesignCount() ? FDesigns[size_t(Index)].Caption : QString();
 }
 
+bool TDocumentSession::DesignCaptionFromProgram(int Index)
+{
+  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].CaptionFromProgram;
+}
+
 void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
 {
   if (Index < 0 || Index >= DesignCount())
     return;
-  FDesigns[size_t(Index)].Caption = Caption;
+  TDesignTab& tab = FDesigns[size_t(Index)];
+  if (tab.Caption != Caption) {
+    tab.Caption = Caption;
+    tab.CaptionFromProgram = false;
+  }
   if (FView && !FLoadingDesigns)
     FView->DesignListChanged();
 }
@@ -192,7 +201,7 @@ TEinzelEtikett& TDocumentSession::AddDesign()
       ++n;
     caption = base + QStringLiteral(" %1").arg(n);
   }
-  FDesigns.push_back({caption, std::make_unique<TEinzelEtikett>(this, this)});
+  FDesigns.push_back({caption, std::make_unique<TEinzelEtikett>(this, this), !FLoadingDesigns});
   TEinzelEtikett& added = *FDesigns.back().Design;
   if (FView && !FLoadingDesigns)
     FView->DesignListChanged();

@@ -129,7 +129,9 @@ public:
   int DesignCount() override { return int(FDesigns.size()); }
   TEinzelEtikett& Design(int Index) override;
   QString DesignCaption(int Index) override;
+  // A name that differs from the design's is the user's from then on.
   void SetDesignCaption(int Index, const QString& Caption) override;
+  bool DesignCaptionFromProgram(int Index) override;
   // Adds a design, makes it active and marks the document modified when it
   // is not the first.
   void AddDesignTab() override;
@@ -199,6 +201,8 @@ private:
   {
     QString Caption;
     std::unique_ptr<TEinzelEtikett> Design;
+    // The caption is the name the program gave the design.
+    bool CaptionFromProgram = false;
   };
 
   TDocumentSessionView* FView = nullptr;

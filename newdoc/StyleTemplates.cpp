@@ -1,6 +1,7 @@
 #include "newdoc/StyleTemplates.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/MemIniFile.h"
 #include "core/RegIniFile.h"
 
@@ -57,14 +58,12 @@ void SaveStyleCatalogue(const TMyMemIniFile& Ini)
   QSaveFile f(name);
   f.setDirectWriteFallback(false);
   if (!f.open(QIODevice::WriteOnly))
-    throw Exception(
-      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(name, f.errorString()));
+    throw Exception(CannotSaveMessage(name));
   Ini.SaveToStream(f);
   if (StyleWriteHook())
     StyleWriteHook()();
   if (!f.commit())
-    throw Exception(
-      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(name, f.errorString()));
+    throw Exception(CannotSaveMessage(name));
 }
 
 int StyleCounter(const TMyMemIniFile& Ini)

@@ -29,10 +29,11 @@ struct TVXTreeData::Layout
 void TVXTreeItem::SaveToStream(QIODevice& Stream) const
 {
   StreamWriteString(Stream, Name);
-  StreamWriteString(Stream, FileType);
-  StreamWriteString(Stream, FileSize);
-  StreamWriteString(Stream, FileDate);
-  StreamWriteString(Stream, FileTime);
+  // The kind, size and time of an entry are the program's words.
+  StreamWriteOwnString(Stream, FileType);
+  StreamWriteOwnString(Stream, FileSize);
+  StreamWriteOwnString(Stream, FileDate);
+  StreamWriteOwnString(Stream, FileTime);
   StreamWriteInt(Stream, Level);
   StreamWriteDWord(Stream, LineMask);
   StreamWriteInt(Stream, ImageIndex);

@@ -42,6 +42,13 @@ void MoveControlBy(QWidget* Control, int DX, int DY)
     Control->move(Control->x() + DX, Control->y() + DY);
 }
 
+void SetHint(QWidget* W, const QString& Hint)
+{
+  const int bar = int(Hint.indexOf(QLatin1Char('|')));
+  W->setToolTip(bar < 0 ? Hint : Hint.left(bar));
+  W->setStatusTip(bar < 0 ? Hint : Hint.mid(bar + 1));
+}
+
 namespace {
 
 bool& TerminateFlag()

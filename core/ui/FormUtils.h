@@ -2,6 +2,7 @@
 
 class QFont;
 class QFrame;
+class QString;
 class QWidget;
 
 // Window helpers shared by the program's forms.
@@ -14,6 +15,9 @@ void FlattenPanelWhenThemed(QFrame* Panel);
 // least 0, right and bottom edges moved in when they pass the screen.
 void CenterFormOnMain(QWidget* Form, const QWidget* MainForm);
 void MoveControlBy(QWidget* Control, int DX, int DY);
+// A hint "short|long": the short part is the tooltip, the long one (or the
+// whole hint when there is none) the status text.
+void SetHint(QWidget* W, const QString& Hint);
 
 // The program was asked to end before its message loop ran (no printer):
 // dialogs opened meanwhile close at once as cancelled.

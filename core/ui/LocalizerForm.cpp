@@ -283,6 +283,38 @@ void TWidgetTextAccess::WriteString(QObject* Obj, const QString& Property, const
   }
 }
 
+// A hint as its tip and status text: a control built with a tip only has no
+// status text, and an action without a tip of its own takes its caption's.
+QVariant TWidgetTextAccess::SaveString(QObject* Obj, const QString& Property)
+{
+  if (Property != Hint || Obj->property(Hint.toLatin1().constData()).isValid())
+    return TFormTextAccess::SaveString(Obj, Property);
+  if (auto* a = qobject_cast<QAction*>(Obj))
+    return QStringList{a->toolTip() == DefaultActionTip(a->text()) ? QString() : a->toolTip(),
+                       a->statusTip()};
+  if (auto* w = qobject_cast<QWidget*>(Obj))
+    return QStringList{w->toolTip(), w->statusTip()};
+  return TFormTextAccess::SaveString(Obj, Property);
+}
+
+void TWidgetTextAccess::RestoreString(QObject* Obj, const QString& Property, const QVariant& Saved)
+{
+  if (Saved.typeId() != QMetaType::QStringList) {
+    TFormTextAccess::RestoreString(Obj, Property, Saved);
+    return;
+  }
+  const QStringList parts = Saved.toStringList();
+  if (parts.size() != 2)
+    return;
+  if (auto* a = qobject_cast<QAction*>(Obj)) {
+    a->setToolTip(parts[0]);
+    a->setStatusTip(parts[1]);
+  } else if (auto* w = qobject_cast<QWidget*>(Obj)) {
+    w->setToolTip(parts[0]);
+    w->setStatusTip(parts[1]);
+  }
+}
+
 QStringList TWidgetTextAccess::ListProperties(QObject* Obj)
 {
   QStringList out;

@@ -87,6 +87,8 @@ public:
   QStringList StringProperties(QObject* Obj) override;
   QString ReadString(QObject* Obj, const QString& Property) override;
   void WriteString(QObject* Obj, const QString& Property, const QString& Value) override;
+  QVariant SaveString(QObject* Obj, const QString& Property) override;
+  void RestoreString(QObject* Obj, const QString& Property, const QVariant& Saved) override;
   QStringList ListProperties(QObject* Obj) override;
   QStringList ReadList(QObject* Obj, const QString& Property) override;
   void WriteListItem(QObject* Obj, const QString& Property, int Index, const QString& Value) override;

@@ -5,6 +5,7 @@
 #include "core/FillData.h"
 #include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
 #include "core/ui/PropertyPageContainer.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
@@ -165,15 +166,6 @@ QStringList FontSizeItems()
     out << QString::number(s);
   out << QStringLiteral("72") << QStringLiteral("80") << QStringLiteral("88") << QStringLiteral("96");
   return out;
-}
-
-// "short|long": the short part is the tooltip, the long one (or the whole
-// hint when there is none) the status text.
-void SetHint(QWidget* W, const QString& Hint)
-{
-  const int bar = int(Hint.indexOf(QLatin1Char('|')));
-  W->setToolTip(bar < 0 ? Hint : Hint.left(bar));
-  W->setStatusTip(bar < 0 ? Hint : Hint.mid(bar + 1));
 }
 
 void Place(QWidget* W, const TPlace& P) { W->setGeometry(P.X, P.Y, P.W, P.H); }

@@ -71,6 +71,14 @@ public:
         }
         SeparateAccessKeys(menu);
       }
+    // Qt joins the main window's title and the document's ("%1 - [%2]")
+    // when the window is maximised, in the language of that moment: the
+    // document's title set again joins them anew.
+    if (Watched == FWindow && Event->type() == QEvent::LanguageChange && FWindow->isMaximized()) {
+      const QString title = FWindow->windowTitle();
+      FWindow->setWindowTitle(QString());
+      FWindow->setWindowTitle(title);
+    }
     return QObject::eventFilter(Watched, Event);
   }
 

@@ -196,5 +196,7 @@ void TDlgDefEtikett::GetValues(TEtikett& E) const
   L.AnzahlX = edNX->GetValue();
   L.AnzahlY = edNY->GetValue();
   E.SetLayout(L);
-  E.SetBezeichnung(edBezeichnung->text());
+  // A name left as it was keeps its origin: only an edited one is the user's.
+  if (edBezeichnung->text() != E.Bezeichnung)
+    E.SetBezeichnung(edBezeichnung->text());
 }

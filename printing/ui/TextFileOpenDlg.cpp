@@ -28,8 +28,9 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLoca
   setOption(QFileDialog::ReadOnly, true);
   setFileMode(QFileDialog::ExistingFile);
   setWindowTitle(QStringLiteral("CSV/Text"));
-  setNameFilters({QStringLiteral("Text (*.txt)"), QStringLiteral("CSV (*.csv)"),
-                  QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
+  setNameFilters(
+    {QStringLiteral("Text (*.txt)"), QStringLiteral("CSV (*.csv)"),
+     GetLangText(QStringLiteral("IDS_OTHERTEXTFILES")) + QStringLiteral(" (*.txt *.csv *.tab *.asc)")});
   // It opens on the entry that shows every kind of text source: the .csv
   // files most users bring are there at once.
   selectNameFilter(nameFilters().constLast());

@@ -4,6 +4,7 @@
 #include "core/RegIniFile.h"
 #include "core/StreamHelp.h"
 #include "core/ui/CommandWrapper.h"
+#include "core/ui/FormUtils.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
 #include "core/ui/VXMenuSpacer.h"
@@ -137,7 +138,7 @@ TSpeedButton* MakeButton(QWidget* Parent, const char* Name, const QString& Hint,
   B->setObjectName(QString::fromLatin1(Name));
   B->SetFlat(true);
   B->SetGlyph(Image);
-  B->setToolTip(Hint);
+  SetHint(B, Hint);
   B->setFixedSize(23, 22);
   B->setFocusPolicy(Qt::NoFocus);
   return B;

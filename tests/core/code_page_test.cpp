@@ -41,8 +41,7 @@ const KnownChar kKnown[] = {
   {437, 0xE1, 0x00DF},  // sharp s (DOS)
   {850, 0x99, 0x00D6},  // O umlaut (DOS Latin-1)
   {850, 0xD5, 0x0131},  // dotless i
-  {28591, 0x80, 0x0080},
-  {28591, 0xE9, 0x00E9},
+  {28591, 0x80, 0x0080}, {28591, 0xE9, 0x00E9},
 };
 
 const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591, 437, 850};
@@ -128,16 +127,57 @@ TEST_F(CodePageTest, UnmappableCharactersBecomeQuestionMarks)
     QString Text;
     QByteArray Bytes;
   } cases[] = {
-    {1252, QStringLiteral(u"a\u0410b"), "a?b"},                // Cyrillic in Western
-    {1251, QStringLiteral(u"\u00E4\u0411"), "?\xC1"},           // umlaut in Cyrillic
-    {1252, QStringLiteral(u"x\U0001F600y"), "x?y"},             // one '?' per character
-    {28591, QStringLiteral(u"\u20AC"), "?"},                    // Latin-1 has no euro
+    {1252, QStringLiteral(u"a\u0410b"), "a?b"},       // Cyrillic in Western
+    {1251, QStringLiteral(u"\u00E4\u0411"), "?\xC1"}, // umlaut in Cyrillic
+    {1252, QStringLiteral(u"x\U0001F600y"), "x?y"},   // one '?' per character
+    {28591, QStringLiteral(u"\u20AC"), "?"},          // Latin-1 has no euro
     {1253, QStringLiteral(u"\u03A9\u0416"), "\xD9?"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UnicodeToAnsi(c.Text, c.CodePage), c.Bytes) << c.CodePage;
     EXPECT_FALSE(CodePageHolds(c.Text, c.CodePage)) << c.CodePage;
   }
+}
+
+// The closest form of a text a code page lacks letters of, spelled out by
+// hand: marks dropped, other scripts in their Latin spelling, capitals kept
+// in a word of capitals, and what the code page holds left as it is.
+TEST_F(CodePageTest, TheClosestFormOfATextTheCodePageLacks)
+{
+  const struct
+  {
+    int CodePage;
+    const char16_t* Text;
+    const char16_t* Closest;
+  } cases[] = {
+    {1251, u"Этикетки для CD - Ø114 mm", u"Этикетки для CD - O114 mm"},
+    {1250, u"Этикетки для CD - Ø114 mm", u"Etiketki dlya CD - O114 mm"},
+    {1252, u"Этикетки для CD - Ø114 mm", u"Etiketki dlya CD - Ø114 mm"},
+    {1253, u"Этикетки для CD - Ø114 mm", u"Etiketki dlya CD - O114 mm"},
+    {1251, u"Σχέδιο 1", u"Schedio 1"},
+    {1252, u"Σχέδιο 1", u"Schedio 1"},
+    {1253, u"Σχέδιο 1", u"Σχέδιο 1"},
+    {1250, u"ΘΕΜΑ Θέμα ΨΥΧΗ", u"THEMA Thema PSYCHI"},
+    {1252, u"Щи, Щука, ЩИ, Ёлка, Ї", u"Shchi, Shchuka, SHCHI, Yolka, Yi"},
+    {1250, u"Ђорђе Јовановић", u"Djordje Jovanovic"},
+    {1251, u"Kassettenlänge, Grußkarten", u"Kassettenlange, Grusskarten"},
+    {1253, u"Straße, Café, Œuvre, Æble, Łódź", u"Strasse, Cafe, OEuvre, AEble, Lodz"},
+    {1252, u"Őrség, Łódź, Ħal", u"Orség, Lódz, Hal"},
+    {1251, u"1\u202F234 KB \u2212 5 \u00D7 2", u"1 234 KB - 5 x 2"},
+    {1252, u"e\u0301 \u2300 12", u"e O 12"},
+    {1252, u"漢字", u"??"},
+    {1252, u"Öl, € 5 – „gut“", u"Öl, € 5 – „gut“"},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.Text);
+    SCOPED_TRACE(testing::Message() << c.CodePage << " " << text.toStdString());
+    const QString closest = ClosestText(text, c.CodePage);
+    EXPECT_EQ(closest, QString::fromUtf16(c.Closest));
+    EXPECT_TRUE(CodePageHolds(closest, c.CodePage));
+  }
+  // The document's code page by default.
+  SetDocumentCodePage(1251);
+  EXPECT_EQ(ClosestText(QStringLiteral("Σχέδιο 1")), QStringLiteral("Schedio 1"));
 }
 
 TEST_F(CodePageTest, DocumentCodePageIsTheDefault)
@@ -159,11 +199,11 @@ TEST_F(CodePageTest, LocaleGivesTheSystemCodePage)
     const char* Locale;
     int CodePage;
   } cases[] = {
-    {"de_DE", 1252}, {"de_AT", 1252}, {"en_US", 1252},     {"fr_FR", 1252},      {"es_ES", 1252},
-    {"nl_NL", 1252}, {"fi_FI", 1252}, {"pl_PL", 1250},     {"hu_HU", 1250},      {"cs_CZ", 1250},
+    {"de_DE", 1252}, {"de_AT", 1252}, {"en_US", 1252},      {"fr_FR", 1252},      {"es_ES", 1252},
+    {"nl_NL", 1252}, {"fi_FI", 1252}, {"pl_PL", 1250},      {"hu_HU", 1250},      {"cs_CZ", 1250},
     {"hr_HR", 1250}, {"ro_RO", 1250}, {"sr_Latn_RS", 1250}, {"sr_Cyrl_RS", 1251}, {"ru_RU", 1251},
-    {"uk_UA", 1251}, {"bg_BG", 1251}, {"el_GR", 1253},     {"el_CY", 1253},      {"tr_TR", 1254},
-    {"lt_LT", 1257}, {"ja_JP", 1252}, {"C", 1252},         {"POSIX", 1252},      {"", 1252},
+    {"uk_UA", 1251}, {"bg_BG", 1251}, {"el_GR", 1253},      {"el_CY", 1253},      {"tr_TR", 1254},
+    {"lt_LT", 1257}, {"ja_JP", 1252}, {"C", 1252},          {"POSIX", 1252},      {"", 1252},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LocaleCodePage(QLocale(QLatin1String(c.Locale))), c.CodePage) << c.Locale;

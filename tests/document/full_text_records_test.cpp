@@ -8,6 +8,7 @@
 #include "document/Barcode.h"
 #include "document/Clipboard.h"
 #include "document/EtikettFiler.h"
+#include "document/FieldText.h"
 #include "document/Zaehlerfeld.h"
 #include "specials/VXBarcode.h"
 
@@ -109,6 +110,33 @@ TEST_F(FullTextRecords, TextsTheCodePageHoldsNeedNoSecondCopy)
   auto* Z = dynamic_cast<TZaehlerfeld*>(Design.GetFigure(2));
   ASSERT_NE(Z, nullptr);
   EXPECT_EQ(Z->Values().Postfix, QStringLiteral(" Stück"));
+}
+
+// A name of the program's that the records hold in a closer form (the
+// default field "Kassettenlänge" on a Cyrillic system) travels with every
+// letter too: the pasted field text is bound to that field, not to a new
+// "Kassettenlange".
+TEST_F(FullTextRecords, AProgramsNameInItsCloserFormTravelsWithEveryLetter)
+{
+  SetDocumentCodePage(1251);
+  const int Length = int(Design.FeldListe.Names.indexOf(QStringLiteral("Kassettenlänge")));
+  ASSERT_GE(Length, 0);
+  auto F = std::make_unique<TFieldText>(&Ctx);
+  F->FieldId = Design.FeldListe.Ids[Length];
+  F->SetDeviceRect(10, 100, 200, 140);
+  Design.AddFigure(std::move(F), false);
+  const int Fields = Design.FeldListe.Count();
+  Select({2});
+  Design.CopyToClipboard();
+  const QMimeData* M = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(M->data(FigureMimeType).contains("Kassettenlange"));
+  ASSERT_TRUE(M->hasFormat(FigureFullTextMimeType));
+  Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 4);
+  auto* Pasted = dynamic_cast<TFieldText*>(Design.GetFigure(3));
+  ASSERT_NE(Pasted, nullptr);
+  EXPECT_EQ(Pasted->FieldId, Design.FeldListe.Ids[Length]);
+  EXPECT_EQ(Design.FeldListe.Count(), Fields);
 }
 
 // Another program offers the document records alone: they read in the

@@ -144,7 +144,10 @@ bool Refused(const Stock& S)
                Taken     ? "taken"
                : Default ? "refused"
                          : "refused, not the default");
-  return Message == FormatLangText("IDS_CANNOTREADFILE", {"PATH"}) && Blank && !Taken && Default;
+  // The damaged-file message, and below it what is damaged: the sheet.
+  const QString Damage = FormatLangText("IDS_CANNOTREADFILE", {"PATH"}) + "\r\n\r\n" +
+                         GetLangText("IDS_DAMAGEDSTOCK").section(QLatin1Char('%'), 0, 0);
+  return Message.startsWith(Damage) && Blank && !Taken && Default;
 }
 
 class LabelStockBounds : public ::testing::Test

@@ -57,7 +57,11 @@
 #include "specials/ui/DlgTrackEinlesen.h"
 #include "specials/ui/DlgTrackTabelle.h"
 
+#include "core/ui/LocalizerForm.h"
+
+#include <QAction>
 #include <QDir>
+#include <QHeaderView>
 
 namespace {
 
@@ -210,4 +214,77 @@ std::unique_ptr<TMaster> TFormWorld::MakeMaster(TEdition E)
   m->NewChild();
   QCoreApplication::processEvents();
   return m;
+}
+
+namespace {
+
+QString PathOf(QObject* Obj, QObject* Form)
+{
+  QStringList parts;
+  for (QObject* o = Obj; o && o != Form; o = o->parent())
+    if (!o->objectName().isEmpty())
+      parts.prepend(o->objectName());
+  return QString::fromLatin1(Form->metaObject()->className()) + QLatin1Char('/') +
+         parts.join(QLatin1Char('/'));
+}
+
+void CollectTexts(QWidget* Form, TWindowTexts& Out)
+{
+  TWidgetTextAccess access;
+  QList<QObject*> all = Form->findChildren<QObject*>();
+  all.prepend(Form);
+  for (QObject* o : all) {
+    bool inner = false;
+    for (QObject* p = o; p && p != Form; p = p->parent())
+      if (p->isWidgetType() && access.IsForm(p))
+        inner = true;
+    if (inner)
+      continue;
+    const QString path = PathOf(o, Form);
+    if (auto* h = qobject_cast<QHeaderView*>(o); h && h->model())
+      for (int i = 0; i < h->count(); ++i)
+        Out[path + QStringLiteral(".Heading%1").arg(i)] =
+          h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+    if (access.ComponentName(o).isEmpty())
+      continue;
+    // What the mouse shows: the tip, and the status bar's text.
+    if (auto* w = qobject_cast<QWidget*>(o)) {
+      Out[path + QStringLiteral(".toolTip")] = w->toolTip();
+      Out[path + QStringLiteral(".statusTip")] = w->statusTip();
+    } else if (auto* a = qobject_cast<QAction*>(o)) {
+      Out[path + QStringLiteral(".toolTip")] = a->toolTip();
+      Out[path + QStringLiteral(".statusTip")] = a->statusTip();
+    }
+    for (const QString& p : access.StringProperties(o))
+      Out[path + QLatin1Char('.') + p] = access.ReadString(o, p);
+    for (const QString& p : access.ListProperties(o))
+      Out[path + QLatin1Char('.') + p] = access.ReadList(o, p).join(QLatin1Char('\n'));
+  }
+}
+
+} // namespace
+
+TWindowTexts TextsOf(const std::vector<QWidget*>& Windows)
+{
+  TWindowTexts out;
+  for (QWidget* w : Windows)
+    CollectTexts(w, out);
+  return out;
+}
+
+QStringList TextDifferences(const TWindowTexts& Expected, const TWindowTexts& Now)
+{
+  QStringList out;
+  for (const auto& [key, text] : Expected) {
+    const auto it = Now.find(key);
+    if (it == Now.end())
+      out << key + QStringLiteral(": gone");
+    else if (it->second != text)
+      out << key + QStringLiteral(": \"") + it->second + QStringLiteral("\" for \"") + text +
+               QLatin1Char('"');
+  }
+  for (const auto& [key, text] : Now)
+    if (!Expected.count(key))
+      out << key + QStringLiteral(": new \"") + text + QLatin1Char('"');
+  return out;
 }

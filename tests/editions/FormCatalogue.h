@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,3 +66,14 @@ struct TOfferedLanguage
   const char* MenuItem;
 };
 const std::vector<TOfferedLanguage>& OfferedLanguages();
+
+// "Form/lblName.Caption" -> text, for every named component of every
+// window, every column heading, and the tip and status text of every
+// control and command as Qt holds them.
+using TWindowTexts = std::map<QString, QString>;
+// The texts of the windows; a window inside one of them that is a window of
+// its own is left to its own turn.
+TWindowTexts TextsOf(const std::vector<QWidget*>& Windows);
+// Each text of Expected that Now lacks or shows otherwise, and each text
+// only Now has, one line each.
+QStringList TextDifferences(const TWindowTexts& Expected, const TWindowTexts& Now);

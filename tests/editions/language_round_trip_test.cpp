@@ -4,86 +4,16 @@
 // ordered pair of languages once.
 #include "FormCatalogue.h"
 
-#include "core/ui/LocalizerForm.h"
-
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 
 #include <map>
 
 namespace editions_language_round_trip_test_cases {
 
 namespace {
-
-// "Form/lblName.Caption" -> text, for every named component of every window
-// and every column heading.
-using TTexts = std::map<QString, QString>;
-
-QString PathOf(QObject* Obj, QObject* Form)
-{
-  QStringList parts;
-  for (QObject* o = Obj; o && o != Form; o = o->parent())
-    if (!o->objectName().isEmpty())
-      parts.prepend(o->objectName());
-  return QString::fromLatin1(Form->metaObject()->className()) + QLatin1Char('/') +
-         parts.join(QLatin1Char('/'));
-}
-
-void Collect(QWidget* Form, TTexts& Out)
-{
-  TWidgetTextAccess access;
-  QList<QObject*> all = Form->findChildren<QObject*>();
-  all.prepend(Form);
-  for (QObject* o : all) {
-    // A window inside this one has its own turn.
-    bool inner = false;
-    for (QObject* p = o; p && p != Form; p = p->parent())
-      if (p->isWidgetType() && static_cast<QWidget*>(p)->isWindow())
-        inner = true;
-    if (inner)
-      continue;
-    const QString path = PathOf(o, Form);
-    if (auto* h = qobject_cast<QHeaderView*>(o); h && h->model())
-      for (int i = 0; i < h->count(); ++i)
-        Out[path + QStringLiteral(".Heading%1").arg(i)] =
-          h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
-    if (access.ComponentName(o).isEmpty())
-      continue;
-    for (const QString& p : access.StringProperties(o))
-      Out[path + QLatin1Char('.') + p] = access.ReadString(o, p);
-    for (const QString& p : access.ListProperties(o))
-      Out[path + QLatin1Char('.') + p] = access.ReadList(o, p).join(QLatin1Char('\n'));
-  }
-}
-
-TTexts TextsOf(const std::vector<QWidget*>& Windows)
-{
-  TTexts out;
-  for (QWidget* w : Windows)
-    Collect(w, out);
-  return out;
-}
-
-QStringList Differences(const TTexts& German, const TTexts& Now)
-{
-  QStringList out;
-  for (const auto& [key, text] : German) {
-    const auto it = Now.find(key);
-    if (it == Now.end())
-      out << key + QStringLiteral(": gone");
-    else if (it->second != text)
-      out << key + QStringLiteral(": \"") + it->second + QStringLiteral("\" for \"") + text +
-               QLatin1Char('"');
-  }
-  for (const auto& [key, text] : Now)
-    if (!German.count(key))
-      out << key + QStringLiteral(": new \"") + text + QLatin1Char('"');
-  return out;
-}
 
 // The offered languages in an order that makes every ordered pair of them
 // follow each other once, from German back to German.
@@ -137,7 +67,7 @@ TEST_P(LanguageRoundTrip, EveryTextIsGermanAgainAfterEveryPairOfLanguages)
     windows.push_back(forms.back().get());
   }
   QCoreApplication::processEvents();
-  const TTexts german = TextsOf(windows);
+  const TWindowTexts german = TextsOf(windows);
   ASSERT_GT(german.size(), 500u);
 
   const std::vector<int> order = EveryPairOnce();
@@ -152,7 +82,7 @@ TEST_P(LanguageRoundTrip, EveryTextIsGermanAgainAfterEveryPairOfLanguages)
       continue;
     QCoreApplication::processEvents();
     ++returns;
-    const QStringList diff = Differences(german, TextsOf(windows));
+    const QStringList diff = TextDifferences(german, TextsOf(windows));
     EXPECT_TRUE(diff.isEmpty()) << "back from " << LangData[order[i - 1]].Code << ", " << diff.size()
                                 << " texts differ:\n"
                                 << diff.join(QLatin1Char('\n')).toStdString();

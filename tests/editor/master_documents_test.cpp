@@ -1,7 +1,7 @@
 // Making, opening, dropping and closing documents in the main window.
 #include "EditorEnv.h"
-#include "common/PeakMemory.h"
 #include "common/NotAFile.h"
+#include "common/PeakMemory.h"
 
 #include "core/FileUtils.h"
 #include "document/EinzelEtikett.h"
@@ -203,7 +203,7 @@ TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
 }
 
 // A document whose sheet no printer takes is damaged: opening it shows the
-// damaged-file message and leaves no window (each in a child process under
+// damaged-file message with what is damaged and leaves no window (each in a child process under
 // limits: a window of such a sheet froze the program or took gigabytes).
 TEST(MasterDocuments, AnImpossibleSheetIsDamage)
 {
@@ -250,8 +250,9 @@ TEST(MasterDocuments, AnImpossibleSheetIsDamage)
                     const QStringList shown = env.Fakes.Messages->Texts();
                     std::fprintf(stderr, "window %s, messages: %s\n", c ? "opened" : "none",
                                  qPrintable(shown.join(" | ")));
-                    return !c && m->ChildCount() == 0 &&
-                           shown == QStringList{FormatLangText("IDS_CANNOTREADFILE", {bad})};
+                    const QString damage = FormatLangText("IDS_CANNOTREADFILE", {bad}) + "\r\n\r\n" +
+                                           GetLangText("IDS_DAMAGEDSTOCK").section(QLatin1Char('%'), 0, 0);
+                    return !c && m->ChildCount() == 0 && shown.size() == 1 && shown[0].startsWith(damage);
                   },
                   2048, 120),
                 testing::ExitedWithCode(0), "");
