@@ -226,6 +226,52 @@ TEST_F(RTFTextDlg, PastedBlueUnderlinedTextLosesColourAndUnderline)
   EXPECT_TRUE(copied->text().contains("Link"));
 }
 
+// Word processors write a blank and a hyphen that do not break as \\~ and
+// \\_ (an optional hyphen as \\-, which shows only where a line breaks):
+// pasted or loaded, they stay in the text, in the dialog, in what it hands
+// back and on the label.
+TEST_F(RTFTextDlg, NonBreakingBlanksAndHyphensStayInTheText)
+{
+  const QChar Nbsp(0x00A0), Nbhy(0x2011);
+  auto* m = new QMimeData;
+  m->setData("text/rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0\\fs24 "
+                         "Zeilenumbruch\\~NBSP 12\\~\\'80 Binde\\_strich Trenn\\-strich\\par}");
+  QApplication::clipboard()->setMimeData(m);
+  D.rtf->paste();
+  const QString Line = QStringLiteral("Zeilenumbruch") + Nbsp + "NBSP 12" + Nbsp +
+                       QStringLiteral(u"€ Binde") + Nbhy + "strich Trennstrich";
+  EXPECT_EQ(D.rtf->document()->begin().text(), Line);
+  D.BtnOKClick();
+  TRTFTextDlgProperties q;
+  D.GetProperties(q);
+  // The blank is the code page's; the hyphen, which no code page has, a
+  // Unicode character with a hyphen for readers without Unicode.
+  EXPECT_TRUE(q.Text.contains("Zeilenumbruch\\'a0NBSP")) << q.Text.constData();
+  EXPECT_TRUE(q.Text.contains("Binde\\u8209-strich")) << q.Text.constData();
+  QStringList Words;
+  for (const TRTFToken& t : Tokens(q.Text))
+    if (t.Kind == tkWord)
+      Words << t.Text;
+  EXPECT_EQ(Words, QStringList({QStringLiteral("Zeilenumbruch") + Nbsp + "NBSP",
+                                QStringLiteral("12") + Nbsp + QStringLiteral(u"€"),
+                                QStringLiteral("Binde") + Nbhy + "strich", "Trennstrich"}));
+  // Opened again, the dialog shows the same text.
+  D.SetProperties(q);
+  EXPECT_EQ(D.rtf->document()->begin().text(), Line);
+
+  // A letter of another program, as that program's own extract has it
+  // (which keeps the optional hyphens as soft hyphens).
+  TRTFTextDlgProperties p;
+  p.Text = ReadData("rtf/lo_tabs_and_line_breaks.rtf");
+  D.SetProperties(p);
+  QString Extract = QString::fromUtf8(ReadData("rtf/lo_tabs_and_line_breaks.txt"));
+  const QString Sentence = Extract.section(QLatin1Char('\n'), 8, 8).remove(QChar(0x00AD));
+  ASSERT_TRUE(Sentence.contains(QStringLiteral("10") + Nbsp + "kg")) << Sentence.toStdString();
+  ASSERT_TRUE(Sentence.contains(QStringLiteral("Binde") + Nbhy + "strich")) << Sentence.toStdString();
+  EXPECT_TRUE(D.rtf->document()->toRawText().contains(Sentence))
+    << D.rtf->document()->toRawText().toStdString();
+}
+
 TEST_F(RTFTextDlg, FieldButtonNeedsFieldsAndInsertsTokens)
 {
   D.show();
