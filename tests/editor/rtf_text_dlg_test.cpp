@@ -4,6 +4,7 @@
 #include "EditorEnv.h"
 
 #include "core/CodePage.h"
+#include "core/ScaleCanvas.h"
 #include "core/ui/CharMapDlg.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
@@ -12,7 +13,9 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/RTFTextCodePages.h"
 #include "editor/ui/DlgRTFText.h"
+#include "platform/CanvasPainter.h"
 #include "richtext/RTFBasicDrawer.h"
+#include "richtext/RTFDrawer.h"
 #include "specials/RecordSource.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -270,6 +274,78 @@ TEST_F(RTFTextDlg, NonBreakingBlanksAndHyphensStayInTheText)
   ASSERT_TRUE(Sentence.contains(QStringLiteral("Binde") + Nbhy + "strich")) << Sentence.toStdString();
   EXPECT_TRUE(D.rtf->document()->toRawText().contains(Sentence))
     << D.rtf->document()->toRawText().toStdString();
+}
+
+// The left and right ink columns of Img.
+std::pair<int, int> InkColumns(const QImage& Img)
+{
+  int Left = Img.width(), Right = -1;
+  for (int y = 0; y < Img.height(); ++y)
+    for (int x = 0; x < Img.width(); ++x)
+      if (qGray(Img.pixel(x, y)) < 128) {
+        Left = std::min(Left, x);
+        Right = std::max(Right, x);
+      }
+  return {Left, Right};
+}
+
+// A text in a font the system lacks: the dialog shows it in the face the
+// label draws instead, so it takes the same room in both (and breaks its
+// lines alike), and the font box names the font the text asks for.
+TEST_F(RTFTextDlg, AFontTheSystemLacksShowsAsOnTheLabel)
+{
+  const QByteArray Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 NichtVorhandeneSchrift;}}\\f0\\fs56 "
+                         "Handgep\\'e4ckwaage Wolkenkratzer}";
+  TRTFTextDlgProperties p;
+  p.Text = Rtf;
+  D.SetProperties(p);
+  D.PrepareShow();
+  EXPECT_EQ(D.cbFont->GetFontName(), QString());
+  EXPECT_EQ(D.cbFont->placeholderText(), QStringLiteral("NichtVorhandeneSchrift"));
+  // The box shows the name, not the blank of a box that names no font.
+  auto Ink = [](const QImage& Img) {
+    int N = 0;
+    for (int y = 0; y < Img.height(); ++y)
+      for (int x = 0; x < Img.width(); ++x)
+        N += qGray(Img.pixel(x, y)) < 100 ? 1 : 0;
+    return N;
+  };
+  const int Named = Ink(D.cbFont->grab().toImage());
+  D.cbFont->SetFontName(QString());
+  const int Blank = Ink(D.cbFont->grab().toImage());
+  D.cbFont->SetFontName(QStringLiteral("NichtVorhandeneSchrift"));
+  EXPECT_GT(Named, Blank + 100) << Named << " " << Blank;
+
+  // The dialog's text, unwrapped, on a 96 dpi picture.
+  std::unique_ptr<QTextDocument> Shown(D.rtf->document()->clone());
+  Shown->setDocumentMargin(0);
+  Shown->setTextWidth(4000);
+  QImage Dialog(1000, 60, QImage::Format_RGB32);
+  Dialog.fill(Qt::white);
+  {
+    QPainter P(&Dialog);
+    Shown->drawContents(&P);
+  }
+  // The label's, at the same resolution.
+  platform::ImageCanvas Canvas(1000, 60);
+  TScaleCanvas SC(&Canvas);
+  SC.Reset(sdScreen);
+  SC.SetZoom(1);
+  ASSERT_EQ(Canvas.GetDeviceCaps(platform::LOGPIXELSX), 96);
+  TRTFDrawer Label;
+  Label.SetRTF(Rtf);
+  TRect R;
+  Label.Draw(SC, 0, 100, 8, 200, 16, 0, 0, R);
+  const auto [DL, DR] = InkColumns(Dialog);
+  const auto [LL, LR] = InkColumns(Canvas.Snapshot());
+  ASSERT_GT(DR - DL, 300);
+  EXPECT_NEAR(DR - DL, LR - LL, (LR - LL) / 100.0 + 2)
+    << "dialog " << DR - DL << " px, label " << LR - LL << " px";
+
+  // The box of a font the system has shows it as its choice again.
+  D.cbFont->SetFontName(QStringLiteral("Arial"));
+  EXPECT_EQ(D.cbFont->GetFontName(), QStringLiteral("Arial"));
+  EXPECT_EQ(D.cbFont->placeholderText(), QString());
 }
 
 TEST_F(RTFTextDlg, FieldButtonNeedsFieldsAndInsertsTokens)
