@@ -191,6 +191,8 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
     c = std::max(c, 0LL);
     TFloatKontur K(float(Canvas.XToDevice(float(CenterX))), float(Canvas.YToDevice(float(CenterY))),
                    float((double(R) - L) / 2), float((double(B) - T) / 2));
+    if (Canvas.IsScreen())
+      K.Flatness = TFloatKontur::ScreenFlatness;
     const float l = float(L), t = float(T), r = float(R), b = float(B), cf = float(c);
     switch (FrameStyle) {
     case fsPlain:
