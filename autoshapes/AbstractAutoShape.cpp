@@ -84,6 +84,8 @@ void TAbstractAutoShape::SetHeight(int Value) { Store(FHeight, Value); }
 
 void TAbstractAutoShape::SetAngle(float Value) { Store(FAngle, Value); }
 
+void TAbstractAutoShape::SetFlatness(float Value) { Store(FFlatness, Value); }
+
 void TAbstractAutoShape::SetHotTrackData(const THotTrackData& Data)
 {
   HotTrackData = Data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoshapes/HotTrackData.h"
+#include "core/FloatKontur.h"
 #include "platform/CanvasTypes.h"
 
 #include <QString>
@@ -68,6 +69,9 @@ public:
   void SetWidth(int Value);
   void SetHeight(int Value);
   void SetAngle(float Value);
+  // How closely curves are followed, device pixels (see TFloatKontur):
+  // the owner sets it for the canvas the shape is drawn on.
+  void SetFlatness(float Value);
   void SetHotTrackData(const THotTrackData& Data);
 
   int CenterX() const { return FCenterX; }
@@ -75,6 +79,7 @@ public:
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   float Angle() const { return FAngle; }
+  float Flatness() const { return FFlatness; }
   bool Dirty() const { return FDirty; }
 
   float GetLeft() const;
@@ -125,6 +130,7 @@ protected:
   int FCenterX = 0;
   int FHeight = 0;
   float FAngle = 0;
+  float FFlatness = TFloatKontur::PrintFlatness;
   bool FDirty = false;
 };
 

@@ -157,7 +157,7 @@ void TEllipseShape::RecalcPolygon()
     for (const TKept& k : FKept) {
       const int dx = FCenterX - k.CenterX, dy = FCenterY - k.CenterY;
       if (k.Width == FWidth && k.Height == FHeight && k.Angle == FAngle && k.A == a && k.B == HT(1).YValue &&
-          dx % 2 == 0 && dy % 2 == 0) {
+          k.Flatness == FFlatness && dx % 2 == 0 && dy % 2 == 0) {
         FPoints = k.Points;
         for (TPoint& p : FPoints) {
           p.X += dx;
@@ -186,7 +186,7 @@ void TEllipseShape::RecalcPolygon()
   }
   k.Take(FPoints, FAngle);
   if (Keep) {
-    FKept[FKeptNext] = {FWidth, FHeight, FAngle, a, HT(1).YValue, FCenterX, FCenterY, FPoints};
+    FKept[FKeptNext] = {FWidth, FHeight, FAngle, a, HT(1).YValue, FFlatness, FCenterX, FCenterY, FPoints};
     FKeptNext = (FKeptNext + 1) % FKept.size();
   }
 }

@@ -109,11 +109,11 @@ private:
   // The outline kept for the last few sizes (a design and the canvas it is
   // painted on, each centre parity): a figure painted label after label
   // only moves, and its outline is moved along instead of walked again.
-  // Halves round to even, so only moves by even steps keep the rounding.
+  // Only moves by even steps are taken: the points round alike there.
   struct TKept
   {
     int Width = -1, Height = -1;
-    float Angle = 0, A = 0, B = 0;
+    float Angle = 0, A = 0, B = 0, Flatness = 0;
     int CenterX = 0, CenterY = 0;
     TPointArray Points;
   };

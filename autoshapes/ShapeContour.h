@@ -15,7 +15,9 @@ public:
   explicit TShapeContour(const TAbstractAutoShape& Shape)
     : K(static_cast<float>(Shape.CenterX()), static_cast<float>(Shape.CenterY()),
         static_cast<float>(Shape.Width()), static_cast<float>(Shape.Height()))
-  {}
+  {
+    K.Flatness = Shape.Flatness();
+  }
 
   void M(float X, float Y) { K.MoveTo(X, Y); }
   void M(const TFloatPoint& P) { K.MoveTo(P.X, P.Y); }

@@ -20,6 +20,19 @@ struct SinCosCache
 };
 SinCosCache RotCache;
 
+// Nearest integer, a half toward Centre. A thousandth of a pixel counts as
+// a half too: the two ends of a closed outline, computed apart, round
+// alike.
+int RoundTowards(long double V, long double Centre)
+{
+  if (!std::isfinite(V))
+    return RoundCoord(V);
+  const long double F = std::floor(V);
+  if (std::fabs(V - F - 0.5L) <= 0.001L)
+    return RoundCoord(V < Centre ? F + 1 : F);
+  return RoundCoord(V);
+}
+
 // A point that is not finite is never flat: without the check such a curve
 // (damaged geometry) would split to full depth.
 bool KonturPointFinite(TFloatPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
@@ -56,15 +69,15 @@ void TFloatKontur::AddPolarPoint(TFloatPoint& P, float Factor, float Angle)
   Append(P);
 }
 
-bool TFloatKontur::Flat(TFloatPoint M, TFloatPoint A, TFloatPoint B)
+bool TFloatKontur::Flat(TFloatPoint M, TFloatPoint A, TFloatPoint B) const
 {
   const float DX = B.X - A.X, DY = B.Y - A.Y;
   if (std::fabs(DX) < 0.0001f && std::fabs(DY) < 0.0001f)
-    return std::fabs(A.X - M.X) <= 0.7f && std::fabs(A.Y - M.Y) <= 0.7f;
+    return std::fabs(A.X - M.X) <= Flatness && std::fabs(A.Y - M.Y) <= Flatness;
   const float MX = M.X - A.X, MY = M.Y - A.Y;
   const float U = (MX * DX + MY * DY) / (DX * DX + DY * DY);
   const float EX = MX - U * DX, EY = MY - U * DY;
-  return EX * EX + EY * EY <= 0.49f;
+  return EX * EX + EY * EY <= Flatness * Flatness;
 }
 
 TFloatPoint TFloatKontur::BezierPoint(float T) const
@@ -207,6 +220,6 @@ void TFloatKontur::GetRotatedPoints(std::span<TPoint> Out, float Angle)
   for (int i = 0; i < Count; ++i) {
     const long double DX = (long double)Points[size_t(i)].X - CX;
     const long double DY = (long double)Points[size_t(i)].Y - CY;
-    Out[size_t(i)] = {RoundCoord(CX + C * DX - S * DY), RoundCoord(CY + S * DX + C * DY)};
+    Out[size_t(i)] = {RoundTowards(CX + C * DX - S * DY, CX), RoundTowards(CY + S * DX + C * DY, CY)};
   }
 }

@@ -9,7 +9,7 @@
 
 // A growable list of Single points that builds outlines from lines, cubic
 // Beziers, quarter-ellipse corners and elliptic arcs by adaptive
-// flattening (midpoints within 0.7 units of their chord, at most 16
+// flattening (midpoints within Flatness units of their chord, at most 16
 // halvings), and hands them out turned and rounded. Callers read Count and
 // Points directly; Points.size() is the capacity, always above Count.
 
@@ -28,10 +28,18 @@ class TFloatKontur
 public:
   TFloatKontur(float CX, float CY, float RX, float RY);
 
+  // How far (device pixels) a midpoint may lie off its chord. On paper 0.7
+  // of a printer's pixel is not seen. On a screen every pixel is: an
+  // outline whose points are that far apart shows as a polygon, so there
+  // they follow the curve to a fiftieth of a pixel.
+  static constexpr float PrintFlatness = 0.7f;
+  static constexpr float ScreenFlatness = 0.02f;
+
   int Count = 0;
   float CX, CY;
   float RX, RY;
   std::vector<TFloatPoint> Points;
+  float Flatness = PrintFlatness;
 
   void MoveTo(float X, float Y);
   void LineTo(float X, float Y);
@@ -46,7 +54,10 @@ public:
   void AddCurve(const TCurveFunc& Func, float T0, float T1);
   void AddArc(float X1, float Y1, float X2, float Y2, float StartAngle, float EndAngle);
   void AddEllipseArc(float X1, float Y1, float X2, float Y2, float StartAngle, float EndAngle);
-  // Every point turned by Angle about (CX, CY) and rounded; Points must
+  // Every point turned by Angle about (CX, CY) and rounded, halves toward
+  // the centre: the two ends of a symmetric outline that lie on pixel
+  // boundaries both round inward, as the points beside them do (halves to
+  // even put one of them a pixel out, a spike on the screen). Points must
   // hold exactly Count entries.
   void GetRotatedPoints(std::span<TPoint> Out, float Angle);
   // Flattens the Bezier of up to 13 control points from Control[0].
@@ -57,7 +68,7 @@ private:
   TFloatPoint BezierPoint(float T) const;
   void Subdivide(TFloatPoint A, float TA, TFloatPoint B, float TB);
   void SubdivideCurve(const TCurveFunc& Func, TFloatPoint A, float TA, TFloatPoint B, float TB);
-  static bool Flat(TFloatPoint M, TFloatPoint A, TFloatPoint B);
+  bool Flat(TFloatPoint M, TFloatPoint A, TFloatPoint B) const;
 
   int depth = 0;
   float ArcCX = 0, ArcCY = 0, ArcRX = 0, ArcRY = 0;

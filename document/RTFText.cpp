@@ -191,6 +191,8 @@ void TRTFText::DrawTo(TScaleCanvas& Canvas, TRect& DrawnRect)
     c = std::max(c, 0LL);
     TFloatKontur K(float(Canvas.XToDevice(float(CenterX))), float(Canvas.YToDevice(float(CenterY))),
                    float((double(R) - L) / 2), float((double(B) - T) / 2));
+    if (Canvas.IsScreen())
+      K.Flatness = TFloatKontur::ScreenFlatness;
     const float l = float(L), t = float(T), r = float(R), b = float(B), cf = float(c);
     switch (FrameStyle) {
     case fsPlain:
@@ -445,7 +447,8 @@ bool TRTFText::GetFont(QString& Name, int& Size, int& Style, TColor& Color) cons
 {
   Name = TextProperties.FontName;
   Size = TextProperties.FontSize;
-  Style = (TextProperties.FontStyle & RichEdit::Bold ? 1 : 0) | (TextProperties.FontStyle & RichEdit::Italic ? 2 : 0) |
+  Style = (TextProperties.FontStyle & RichEdit::Bold ? 1 : 0) |
+          (TextProperties.FontStyle & RichEdit::Italic ? 2 : 0) |
           (TextProperties.FontStyle & RichEdit::Underline ? 4 : 0);
   Color = TextProperties.FontColor;
   return true;
@@ -655,7 +658,25 @@ void TRTFText::LoadFromStream(QIODevice& Stream)
   VAlign = uint8_t(UndoReadInteger(Stream));
   const int32_t n = UndoReadInteger(Stream);
   const QByteArray S = n > 0 ? StreamReadBytes(Stream, n) : QByteArray();
-  SetRTFText(DecodeFrameText(S));
+  const QByteArray Text = DecodeFrameText(S);
+  if (Text == FRTFText)
+    return;
+  SetRTFText(Text);
+  // The format reported for the text (what the toolbar shows of it) is the
+  // one of the text brought back, not the one of the text it replaces.
+  if (!TakePropertiesFromDrawer())
+    TakePropertiesFromControl();
+}
+
+void TRTFText::TakePropertiesFromControl()
+{
+  RichEdit E(&DocumentRichTextCodePages());
+  E.LoadRTF(FRTFText);
+  E.SelectAll();
+  TextProperties.FontName = E.FontName();
+  TextProperties.FontSize = E.FontSize();
+  TextProperties.FontStyle = E.FontStyle();
+  TextProperties.FontColor = E.FontColor();
 }
 
 std::unique_ptr<TFigure> TRTFText::Clone() const

@@ -161,6 +161,8 @@ private:
   // whole, it keeps to the control's form, its fonts are installed and it
   // begins with text. TextProperties then come from the drawer.
   bool TakePropertiesFromDrawer();
+  // TextProperties as the control reports them for the whole text.
+  void TakePropertiesFromControl();
   void EnsureMergeDrawer();
 
   std::unique_ptr<platform::RichEdit> FEditControl;

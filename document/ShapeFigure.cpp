@@ -16,6 +16,9 @@ TShapeFigure::~TShapeFigure() = default;
 
 void TShapeFigure::SyncShape(TCustomScaler& Scaler)
 {
+  // Curves follow a screen's pixels closely; paper takes the coarser steps.
+  if (const auto* Canvas = dynamic_cast<const TScaleCanvas*>(&Scaler))
+    Shape->SetFlatness(Canvas->IsScreen() ? TFloatKontur::ScreenFlatness : TFloatKontur::PrintFlatness);
   Shape->SetCenterX(Scaler.XToDevice(CenterX));
   Shape->SetCenterY(Scaler.YToDevice(CenterY));
   Shape->SetWidth(Scaler.MMToPixelsX(Width));

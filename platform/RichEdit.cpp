@@ -1,5 +1,6 @@
 #include "platform/RichEdit.h"
 
+#include "platform/FontService.h"
 #include "platform/RichEditFields.h"
 #include "platform/RichEditRtf.h"
 
@@ -254,6 +255,14 @@ QTextCharFormat RichEdit::CurrentFormat() const
   return C.charFormat();
 }
 
+QStringList RichEdit::FontFamilies(const QString& Name)
+{
+  const QString Drawn = FontService::Instance().ResolveFamily(Name);
+  if (Drawn.compare(Name, Qt::CaseInsensitive) == 0)
+    return {Name};
+  return {Name, Drawn};
+}
+
 QString RichEdit::FormatFontName(const QTextCharFormat& F)
 {
   const QStringList Families = F.fontFamilies().toStringList();
@@ -302,7 +311,7 @@ void RichEdit::Apply(const QTextCharFormat& Change)
 void RichEdit::SetFontName(const QString& Name)
 {
   QTextCharFormat C;
-  C.setFontFamilies(QStringList{Name});
+  C.setFontFamilies(FontFamilies(Name));
   Apply(C);
 }
 

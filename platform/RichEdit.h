@@ -157,6 +157,11 @@ public:
   // at every load would triple the time a load takes.)
   static void ShowFields(QTextDocument& Doc);
 
+  // The font families of a format in font Name: Name (what the text asks
+  // for and keeps), then the face the drawers put in its place, so that a
+  // font the system lacks shows in the editor as on the label.
+  static QStringList FontFamilies(const QString& Name);
+
   // Character formats and their RTF meaning.
   static QString FormatFontName(const QTextCharFormat& F);
   static int FormatSize(const QTextCharFormat& F);

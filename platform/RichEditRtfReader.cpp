@@ -19,7 +19,7 @@ namespace platform::rtf {
 QTextCharFormat MakeFormat(const QString& Font, int Size, int Style, TColor Color)
 {
   QTextCharFormat F;
-  F.setFontFamilies(QStringList{Font});
+  F.setFontFamilies(RichEdit::FontFamilies(Font));
   F.setFontPointSize(std::clamp(Size, 1, RichEdit::MaxFontSize));
   F.setFontWeight(Style & 1 ? QFont::Bold : QFont::Normal);
   F.setFontItalic(Style & 2);

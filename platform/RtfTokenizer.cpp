@@ -194,6 +194,20 @@ void Tokenizer::AddByte(char C)
   FPending.push_back(C);
 }
 
+void Tokenizer::AddSpecial(char16_t C, char Fallback)
+{
+  if (FSkipping)
+    return;
+  // Inside the fallback of a \u it is one of its characters.
+  if (FFallbackLeft > 0) {
+    AddByte(Fallback);
+    return;
+  }
+  FinishUnicode();
+  Flush();
+  FListener.RtfUnicode(C, &Fallback, 1);
+}
+
 void Tokenizer::FinishUnicode()
 {
   FFallbackLeft = 0;
@@ -302,6 +316,10 @@ void Tokenizer::Dispatch(std::string_view Word, std::string_view Lower, bool Has
     case '{':
     case '}':
     case '\\': AddByte(Word[0]); return;
+    // Word processors write what the user typed as these: a blank and a
+    // hyphen that do not break, whatever the font in force.
+    case '~': AddSpecial(NonBreakingSpace, char(0xA0)); return;
+    case '_': AddSpecial(NonBreakingHyphen, '-'); return;
     default: break;
     }
   } else {

@@ -45,6 +45,10 @@ enum Word : uint8_t {
 // The word of a control word's lower-case name; wOther for any other.
 Word WordOf(std::string_view Name);
 
+// What \~ and \_ stand for.
+constexpr char16_t NonBreakingSpace = 0x00A0;
+constexpr char16_t NonBreakingHyphen = 0x2011;
+
 // Whether a \u character is text: not so the control characters other than
 // the tab, the line and paragraph separators and the characters a text
 // document keeps for its frames.
@@ -80,10 +84,11 @@ public:
   virtual void RtfText(const char* Text, qsizetype Size) = 0;
   // A \uN character (N signed 16-bit, as RTF writes it) as one UTF-16 unit,
   // once its fallback characters are read or cut short; Fallback holds
-  // them as bytes.
+  // them as bytes. \~ and \_ come the same way, as NonBreakingSpace with
+  // the fallback 0xA0 and NonBreakingHyphen with "-".
   virtual void RtfUnicode(char16_t Char, const char* Fallback, qsizetype FallbackSize) = 0;
   // Any other control word, in lower case, with its number (0 without one);
-  // a control symbol such as \* or \~ as its one character. Neither the
+  // a control symbol such as \* or \- as its one character. Neither the
   // skipped destinations nor anything inside them arrive.
   virtual void RtfControl(std::string_view Name, bool HasNumber, int Number) = 0;
   // After a group opened or closed; Depth is the new nesting depth.
@@ -152,6 +157,8 @@ private:
   // Word as written and in lower case.
   void Dispatch(std::string_view Word, std::string_view Lower, bool HasNumber, int Number);
   void AddByte(char C);
+  // A character that a control symbol stands for.
+  void AddSpecial(char16_t C, char Fallback);
   void FinishUnicode();
   // False when the listener stops at the fault.
   bool OpenGroup();

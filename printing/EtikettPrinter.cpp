@@ -15,7 +15,6 @@
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
 
-
 #include <algorithm>
 #include <climits>
 
@@ -272,6 +271,7 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   FFailedRegions.clear();
   FCutLabels.Clear();
   FCutRecords.Clear();
+  FDelivered = false;
   FPageNo = 1;
   FCancelWindow = PrintAnswers().CreateCancelWindow();
   SetCancelText(FirstText);
@@ -304,11 +304,11 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
 void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
 {
   std::exception_ptr Pending;
+  bool Delivered = false;
   if (Begun) {
     SetCancelText(Msg3());
     RemoveClip();
     // The figures hear how the job ended only once the printer has it.
-    bool Delivered = false;
     try {
       // A job that failed half-way is thrown away rather than half printed.
       if (Failed)
@@ -325,6 +325,7 @@ void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
   }
   Child->EnableMainWindow(true);
   FCancelWindow.reset();
+  FDelivered = Delivered;
   ShowJobErrors();
   if (Pending)
     std::rethrow_exception(Pending);
@@ -340,7 +341,10 @@ void TEtikettPrinter::ShowJobErrors()
       FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER5"), {FFailedRegions.join(QStringLiteral(", "))}));
   FHookErrors.clear();
   FFailedRegions.clear();
-  ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER11"), FCutLabels);
+  // Nothing of a job thrown away is on paper, cut or whole.
+  if (FDelivered)
+    ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER11"), FCutLabels);
+  FCutLabels.Clear();
 }
 
 bool TEtikettPrinter::TakePaper()
@@ -715,9 +719,8 @@ void TEtikettPrinter::PrintDataRecords()
     for (const QString& Name : Design->RecordFields())
       if (!Values.FieldText(Name, Unused))
         Missing << Name;
-    if (!Missing.isEmpty() &&
-        !platform::Confirm(
-          FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER7"), {Missing.join(QStringLiteral(", "))})))
+    if (!Missing.isEmpty() && !platform::Confirm(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER7"),
+                                                                {Missing.join(QStringLiteral(", "))})))
       return;
     FAccepted = Missing;
   }
@@ -750,6 +753,11 @@ void TEtikettPrinter::PrintDataRecords()
     }
   });
   ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
-  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
-  ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
+  // What was cut short is told only of a job that came out.
+  if (FDelivered) {
+    ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
+    ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
+  }
+  FCut.clear();
+  FCutRecords.Clear();
 }

@@ -225,6 +225,8 @@ private:
   // the records of a serial job, "record (lost text)".
   TCutTexts FCutLabels;
   TCutTexts FCutRecords;
+  // The last job reached the printer whole.
+  bool FDelivered = false;
   // The page being printed, from 1, and the CD region being drawn.
   int FPageNo = 1;
   QString FPrintingRegion;

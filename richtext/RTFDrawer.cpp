@@ -203,29 +203,65 @@ QString TRTFDrawer::ClipText(TScaleCanvas& Canvas, const QString& Text, int X, i
   return Text.left(N);
 }
 
-void TRTFDrawer::NoteCut(const QString& Piece)
+qsizetype TRTFDrawer::KeptCharacters(const TRTFToken& T, double Offset, double Width)
 {
-  const QString P = Piece.simplified();
-  if (P.isEmpty())
+  // The characters stand where their measured advances put them (see
+  // DrawToken), on every device alike: a word that fits the box in
+  // millimetres keeps all its letters, whatever a device's own rounded
+  // widths add up to. A micrometre covers the rounding of the sums.
+  constexpr double Slack = 0.001;
+  const QString& Text = T.Text;
+  if (T.Advances.size() != size_t(Text.size()))
+    return Text.size(); // not measured: nothing to go by
+  qsizetype N = Text.size();
+  while (N > 0 && Offset + double(T.Advances[size_t(N - 1)]) > Width + Slack) {
+    --N;
+    if (N > 0 && Text[N].isLowSurrogate() && Text[N - 1].isHighSurrogate())
+      --N;
+  }
+  return N;
+}
+
+void TRTFDrawer::NoteCut(const QString& Piece, int FirstToken, int LastToken)
+{
+  if (Piece.trimmed().isEmpty())
     return;
-  if (!FCutText.isEmpty())
-    FCutText += QLatin1Char(' ');
-  FCutText += P;
+  if (!FCutText.isEmpty()) {
+    // Between two pieces stands what the text has between them: a blank
+    // where it breaks (or where text that was drawn lies between), nothing
+    // where a line ended inside a word (a word in two fonts is two runs,
+    // which wrap like two words).
+    QString Between;
+    for (int k = std::max(FCutLastToken + 1, 0); k < FirstToken; ++k) {
+      const TRTFToken& Tk = Tokens()[size_t(k)];
+      if (Tk.Kind == tkBreak)
+        Between += Tk.Text;
+      else if (Tk.Kind == tkParagraphEnd || IsText(Tk))
+        Between += QLatin1Char(' ');
+    }
+    FCutText += Between;
+  }
+  FCutText += Piece;
+  FCutLastToken = LastToken;
 }
 
 void TRTFDrawer::NoteCutLines(size_t First)
 {
+  if (First >= FLines.size())
+    return;
+  // The tokens from the first line left out to the end of the last, those
+  // between the lines included.
   const auto& T = Tokens();
+  const int From = FLines[First].First, To = FLines.back().Last;
   QString Lost;
-  for (size_t li = First; li < FLines.size(); ++li) {
-    for (int k = FLines[li].First; k <= FLines[li].Last; ++k) {
-      const TRTFToken& Tk = T[size_t(k)];
-      if (IsText(Tk) || Tk.Kind == tkBreak)
-        Lost += Tk.Text;
-    }
-    Lost += QLatin1Char(' ');
+  for (int k = From; k <= To; ++k) {
+    const TRTFToken& Tk = T[size_t(k)];
+    if (IsText(Tk) || Tk.Kind == tkBreak)
+      Lost += Tk.Text;
+    else if (Tk.Kind == tkParagraphEnd)
+      Lost += QLatin1Char(' ');
   }
-  NoteCut(Lost);
+  NoteCut(Lost, From, To);
 }
 
 void TRTFDrawer::DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
@@ -272,10 +308,9 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
 
   const int CX = Canvas.XToDevice(CenterX);
   const int CY = Canvas.YToDevice(CenterY);
-  const int Right = Canvas.XToDevice(CenterX + Width / 2);
-  const int ClipFrom = Canvas.XToDevice(CenterX + Width / 2 + 0.1f);
   auto& T = Tokens();
   FCutText.clear();
+  FCutLastToken = -1;
   float LineTop = Top;
   for (size_t li = 0; li < FLines.size(); ++li) {
     const TRTFLine& L = FLines[li];
@@ -303,10 +338,11 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
       QString Text = Tk.Text;
       const int DX = Canvas.XToDevice(X);
       // A word alone on its line is cut at the box's right edge.
-      if (Words < 2 && IsText(Tk) && DX + Canvas.Canvas->TextWidth(Text) + 2 >= ClipFrom) {
-        Text = ClipText(Canvas, Text, DX, Right);
+      if (Words < 2 && IsText(Tk)) {
+        const double Offset = double(X) - (double(CenterX) - double(Width) / 2);
+        Text.truncate(KeptCharacters(Tk, Offset, Width));
         if (Text.size() < Tk.Text.size())
-          NoteCut(Tk.Text.mid(Text.size()));
+          NoteCut(Tk.Text.mid(Text.size()), k, k);
       }
       const int DY = Canvas.YToDevice(LineTop) + L.DeviceAscent - Tk.DeviceAscent;
       TPoint P(DX, DY);
@@ -319,6 +355,7 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
     }
     LineTop += L.Height;
   }
+  FCutText = FCutText.simplified();
   Canvas.GetFont().SetCharset(1);
 }
 

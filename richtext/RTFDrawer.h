@@ -43,8 +43,8 @@ public:
   static void RotatePoint(int X, int Y, int CenterX, int CenterY, float Angle, TPoint& P);
 
   // What the last Draw left out: the lines below the box and the ends of
-  // words cut at its right edge, each piece once, blank-separated; empty
-  // when the whole text showed.
+  // words cut at its right edge, as the text has them (blanks where it has
+  // blanks); empty when the whole text showed.
   const QString& CutText() const { return FCutText; }
 
   const std::vector<TRTFLine>& Lines() const { return FLines; }
@@ -63,12 +63,17 @@ private:
                         bool PerCharacter);
   // Cuts Text from its end while X + its device width passes Right.
   static QString ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right);
+  // How many characters of T end within Width (mm) when T starts Offset mm
+  // into the box, by its measured advances.
+  static qsizetype KeptCharacters(const TRTFToken& T, double Offset, double Width);
   // Notes the text of lines First.. as left out.
   void NoteCutLines(size_t First);
-  void NoteCut(const QString& Piece);
+  // Notes Piece, the text of tokens FirstToken..LastToken, as left out.
+  void NoteCut(const QString& Piece, int FirstToken, int LastToken);
 
   std::vector<TRTFLine> FLines;
   double FLastWidth = -1.0;
   float FTotalHeight = 0;
   QString FCutText;
+  int FCutLastToken = -1; // the last token noted in FCutText
 };

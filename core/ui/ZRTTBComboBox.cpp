@@ -389,10 +389,14 @@ void TZRTTBFontComboBox::SetItemsFromList(const QString& Previous)
 void TZRTTBFontComboBox::FontsChanged()
 {
   const QString previous = GetFontName();
+  const QString missing = placeholderText();
   FFontList.clear();
   EnumScreenFonts(FFontList);
   std::sort(FFontList.begin(), FFontList.end(), LessNoCase);
   SetItemsFromList(previous);
+  // The font the text asks for, installed now or still missing.
+  if (previous.isEmpty() && !missing.isEmpty())
+    SetFontName(missing);
 }
 
 void TZRTTBFontComboBox::GetFontName(QString& Name) const { Name = GetFontName(); }
@@ -408,7 +412,11 @@ void TZRTTBFontComboBox::SetFontName(const QString& Name)
   QStringList items;
   for (int i = 0; i < count(); ++i)
     items << itemText(i);
-  setCurrentIndex(IndexOfNoCase(items, Name));
+  const int i = IndexOfNoCase(items, Name);
+  // A font the system lacks is no choice of the list, but the box still
+  // says which font the text asks for.
+  setPlaceholderText(i < 0 ? Name : QString());
+  setCurrentIndex(i);
 }
 
 void TZRTTBFontComboBox::showPopup()
@@ -429,10 +437,10 @@ void TZRTTBFontComboBox::DrawItem(QPainter& P, const QRect& R, int Index, bool S
 {
   const bool enabled = isEnabled();
   P.fillRect(R, Selected ? SysColor::Highlight() : enabled ? SysColor::Window() : SysColor::BtnFace());
-  if (Index < 0 || Index >= count())
+  if (Index >= count() || (Index < 0 && placeholderText().isEmpty()))
     return;
-  const QString name = itemText(Index);
-  if (Selected && view()->isVisible())
+  const QString name = Index < 0 ? placeholderText() : itemText(Index);
+  if (Index >= 0 && Selected && view()->isVisible())
     PreviewWindow()->SetText(name + QStringLiteral(" - ") + PreviewText, name);
   P.setFont(font());
   P.setPen(Selected ? SysColor::HighlightText() : enabled ? SysColor::WindowText() : SysColor::BtnShadow());

@@ -103,8 +103,8 @@ public:
   // The selected font's name; empty when none is selected.
   void GetFontName(QString& Name) const;
   QString GetFontName() const;
-  // Selects Name (ignoring case) or nothing when it is not listed; fires no
-  // change event.
+  // Selects Name (ignoring case) or nothing when it is not listed (the box
+  // then shows Name as its placeholder text); fires no change event.
   void SetFontName(const QString& Name);
   const QStringList& FontList() const { return FFontList; }
   // The preview beside the open list; made when first needed, since it

@@ -33,6 +33,7 @@ QImage RenderSheet()
     const int y = (i / TAutoFormPopupForm::Columns) * TAutoFormPopupForm::CellHeight;
     if (registered.contains(names[i], Qt::CaseInsensitive)) {
       auto shape = AutoShapeFactory().CreateShape(names[i]);
+      shape->SetFlatness(TFloatKontur::ScreenFlatness);
       shape->SetCenterX(x + TAutoFormPopupForm::CellWidth / 2);
       shape->SetCenterY(y + TAutoFormPopupForm::CellHeight / 2);
       shape->SetWidth(TAutoFormPopupForm::CellWidth - 7);

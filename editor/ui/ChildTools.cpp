@@ -259,8 +259,10 @@ void TChild::PrepareRubberShape()
   FRubberShape.reset();
   const char* rubber = Tool().Rubber;
   FRubberShape = AutoShapeFactory().CreateShape(rubber ? QString::fromLatin1(rubber) : AutoShapeClass);
-  if (FRubberShape)
+  if (FRubberShape) {
+    FRubberShape->SetFlatness(TFloatKontur::ScreenFlatness);
     FRubberHandles = FRubberShape->HotTrackData;
+  }
 }
 
 void TChild::SelectPress(Qt::KeyboardModifiers Shift, int X, int Y)

@@ -380,7 +380,7 @@ TDlgRTFText::TDlgRTFText(QWidget* Parent) : TLocalizerForm(Parent), FEdit(&Docum
 
   // The text starts in Arial 12.
   QTextCharFormat start;
-  start.setFontFamilies({QStringLiteral("Arial")});
+  start.setFontFamilies(RichEdit::FontFamilies(QStringLiteral("Arial")));
   start.setFontPointSize(12);
   rtf->setCurrentCharFormat(start);
   FEdit.SetFontName(QStringLiteral("Arial"));

@@ -187,7 +187,7 @@ void TRTFFormatBar::InsertCharMapChar(const QString& FontName, int CharCode)
   // Next to a field the caret has the field's format: the character is text.
   const QTextCharFormat before = RichEdit::TextFormat(FFormatView->currentCharFormat());
   QTextCharFormat symbol = before;
-  symbol.setFontFamilies({FontName});
+  symbol.setFontFamilies(RichEdit::FontFamilies(FontName));
   const QString ch = CharGridText(code, TCharMapDlg::IsSymbolFont(FontName));
   c.insertText(ch, symbol);
   FFormatView->setTextCursor(c);
@@ -248,7 +248,7 @@ void TRTFFormatBar::cbFontChange()
   if (FFormatUpdating)
     return;
   QTextCharFormat f;
-  f.setFontFamilies({cbFont->GetFontName()});
+  f.setFontFamilies(RichEdit::FontFamilies(cbFont->GetFontName()));
   MergeFormat(f);
 }
 

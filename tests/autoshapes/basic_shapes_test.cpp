@@ -158,13 +158,13 @@ TEST(BasicShapes, ContourPointLists)
     TPointArray Expected;
   };
   Case cases[] = {
-    // halves of the odd size to the even neighbour: -5.5 -> -6, 5.5 -> 6, 2.5 -> 2
-    {"rectangle", std::make_unique<TRechteckShape>(), 11, 5, {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
+    // halves of the odd size toward the centre: -5.5 -> -5, 5.5 -> 5, 2.5 -> 2
+    {"rectangle", std::make_unique<TRechteckShape>(), 11, 5, {{-5, -2}, {5, -2}, {5, 2}, {-5, 2}, {-5, -2}}},
     {"fallback box",
      std::make_unique<TDefaultShape>(),
      11,
      5,
-     {{-6, -2}, {6, -2}, {6, 2}, {-6, 2}, {-6, -2}}},
+     {{-5, -2}, {5, -2}, {5, 2}, {-5, 2}, {-5, -2}}},
     // spikes on the ellipse, inner points at |h0.x| = 0.25 (17.68 -> 18)
     {"star of 4",
      std::make_unique<TSternShape>(),
@@ -429,11 +429,11 @@ TEST(BasicShapes, CurlingArrowHead)
 {
   TRundPfeilRShape s;
   Place(s, 0, 0, 200, 100);
-  // m = 10, o = 25: the tip at (R, T + H - m - o / 2) = (100, 27.5 -> 28)
+  // m = 10, o = 25: the tip at (R, T + H - m - o / 2) = (100, 27.5 -> 27, toward the centre)
   TRect r;
   s.GetBounds(r);
-  EXPECT_TRUE(Contains(s.Part(1), TPoint(100, 28)));
-  EXPECT_TRUE(Contains(s.Part(2), TPoint(100, 28)));
+  EXPECT_TRUE(Contains(s.Part(1), TPoint(100, 27)));
+  EXPECT_TRUE(Contains(s.Part(2), TPoint(100, 27)));
   EXPECT_EQ(s.Part(0).front(), TPoint(100, -50));
   EXPECT_EQ(s.Part(0).back(), TPoint(100, -50));
   // The lowest point is the head's lower corner: y + o + m with y on E1 at

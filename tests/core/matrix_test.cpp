@@ -343,9 +343,17 @@ TEST(FloatKonturTest, RotatedPointsAndTheirArraySize)
   std::vector<TPoint> Out(3);
   K.GetRotatedPoints(Out, 90);
   EXPECT_EQ(Out[0], TPoint(10, 20));
+  // Halves round toward the centre (10, 10), on either side of it, so that
+  // a symmetric outline stays symmetric.
   K.GetRotatedPoints(Out, 0);
-  EXPECT_EQ(Out[1], TPoint(10, 10)); // 10.5 to even
-  EXPECT_EQ(Out[2], TPoint(12, 10)); // 11.5 to even
+  EXPECT_EQ(Out[1], TPoint(10, 10)); // 10.5
+  EXPECT_EQ(Out[2], TPoint(11, 10)); // 11.5
+  TFloatKontur M(10, 10, 0, 0);
+  for (float X : {8.5f, 9.5f, 11.5f, 12.5f, 12.4999f, 12.6f})
+    M.LineTo(X, 20.5f - X);
+  std::vector<TPoint> Q(6);
+  M.GetRotatedPoints(Q, 0);
+  EXPECT_EQ(Q, std::vector<TPoint>({{9, 12}, {10, 11}, {11, 9}, {12, 8}, {12, 8}, {13, 8}}));
 }
 
 } // namespace

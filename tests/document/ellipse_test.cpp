@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cmath>
+
 namespace document_ellipse_test_cases {
 
 namespace {
@@ -68,6 +72,65 @@ TEST(Ellipse, DragFollowsLive)
   EXPECT_EQ(e.CenterX, 30);
   EXPECT_EQ(e.Width, 16);
   EXPECT_EQ(ctx.Scaler.Canvas->GetROP2(), platform::R2_COPYPEN);
+}
+
+// An ellipse at 100 % zoom on a 96 dpi screen is drawn as the pixels along
+// its curve: none of them more than 0.9 px off it (a polygon of few corners
+// leaves its sides, a spike its neighbours, further from the curve), and
+// none of the curve more than a pixel from ink.
+TEST(Ellipse, OnTheScreenItIsTheCurve)
+{
+  const struct
+  {
+    double CX, CY, W, H;
+  } Cases[] = {{20, 15, 13, 9}, {20.3, 15.2, 13, 9}, {25, 20, 8, 5}, {25, 20, 21, 13.5}, {25, 20, 30, 30}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.W << " x " << C.H << " mm at " << C.CX << ", " << C.CY);
+    FakeDocumentContext ctx(240, 180, 96 / 25.4f);
+    ASSERT_TRUE(ctx.Scaler.IsScreen());
+    ctx.Scaler.Canvas->GetBrush().Color = clWhite;
+    ctx.Scaler.Canvas->FillRect(TRect(0, 0, 240, 180));
+    TEllipse e(&ctx);
+    e.SetCenterX(C.CX);
+    e.SetCenterY(C.CY);
+    e.SetWidth(C.W);
+    e.SetHeight(C.H);
+    e.Paint();
+    const QImage Img = ctx.Scaler.Bitmap->Snapshot();
+    // The ellipse in the device box the figure stands for, through the
+    // pixels' centres.
+    const double X0 = ctx.Scaler.XToDevice(float(C.CX)), Y0 = ctx.Scaler.YToDevice(float(C.CY));
+    const double A = ctx.Scaler.MMToPixelsX(float(C.W)) / 2.0, B = ctx.Scaler.MMToPixelsY(float(C.H)) / 2.0;
+    auto Off = [&](double X, double Y) {
+      const double DX = X - X0, DY = Y - Y0;
+      const double F = DX * DX / (A * A) + DY * DY / (B * B) - 1;
+      return std::abs(F) / std::hypot(2 * DX / (A * A), 2 * DY / (B * B));
+    };
+    auto Ink = [&](int X, int Y) {
+      return X >= 0 && Y >= 0 && X < Img.width() && Y < Img.height() && qGray(Img.pixel(X, Y)) < 128;
+    };
+    int Pixels = 0, Far = 0;
+    double Worst = 0;
+    for (int Y = 0; Y < Img.height(); ++Y)
+      for (int X = 0; X < Img.width(); ++X)
+        if (Ink(X, Y)) {
+          ++Pixels;
+          Worst = std::max(Worst, Off(X, Y));
+          Far += Off(X, Y) > 0.9 ? 1 : 0;
+        }
+    int Gaps = 0;
+    for (int K = 0; K < 720; ++K) {
+      const double T = K * M_PI / 360, PX = X0 + A * std::cos(T), PY = Y0 + B * std::sin(T);
+      bool Near = false;
+      for (int Y = int(std::floor(PY)) - 1; Y <= int(std::ceil(PY)) + 1; ++Y)
+        for (int X = int(std::floor(PX)) - 1; X <= int(std::ceil(PX)) + 1; ++X)
+          Near = Near || (Ink(X, Y) && std::hypot(X - PX, Y - PY) <= 1.0);
+      Gaps += Near ? 0 : 1;
+    }
+    EXPECT_GT(Pixels, 2 * (A + B));
+    EXPECT_EQ(Far, 0) << "worst " << Worst << " px off the curve";
+    EXPECT_EQ(Gaps, 0);
+  }
 }
 
 } // namespace

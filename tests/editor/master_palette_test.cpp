@@ -16,6 +16,7 @@
 #include "editor/ui/AutoFormPopupButton.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/VXStatusBar.h"
+#include "platform/RichEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace editor_master_palette_test_cases {
@@ -416,6 +418,44 @@ TEST_F(MasterWithDocument, FontSizeThatIsNoNumberAppliesEight)
     M->cbFontSizeClick();
     EXPECT_EQ(t->TextProperties.FontSize, c.Size) << c.Shown;
   }
+}
+
+// A text of four sizes set to 14 pt with the toolbar, then undone: the
+// text has its four sizes again and the toolbar shows the size it starts
+// with, as when it was first selected, not the 14 that was undone.
+TEST_F(MasterWithDocument, UndoShowsTheSizeTheTextHasAgain)
+{
+  TRTFText* t = AddText(0);
+  t->SetRTFText(
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0\\fs36 Gro\\'df \\fs24 mittel \\fs16 klein "
+    "\\fs8 winzig}");
+  t->TextProperties.FontSize = 18;
+  auto Sizes = [&] {
+    QList<int> L;
+    platform::RichEdit E;
+    E.LoadRTF(t->RTFText());
+    for (QTextBlock B = E.Document().begin(); B.isValid(); B = B.next())
+      for (auto It = B.begin(); !It.atEnd(); ++It)
+        L << platform::RichEdit::FormatSize(It.fragment().charFormat());
+    return L;
+  };
+  ASSERT_EQ(Sizes(), QList<int>({18, 12, 8, 4}));
+  Design().DeselectAll();
+  Design().SelectFigure(Design().FigureList.IndexOf(t));
+  C->RefreshCommands();
+  Pump();
+  EXPECT_EQ(M->cbFontSize->currentText(), QStringLiteral("18"));
+
+  M->cbFontSize->setCurrentIndex(M->cbFontSize->findText(QStringLiteral("14")));
+  emit M->cbFontSize->activated(M->cbFontSize->currentIndex());
+  Pump();
+  EXPECT_EQ(Sizes(), QList<int>({14}));
+  EXPECT_EQ(M->cbFontSize->currentText(), QStringLiteral("14"));
+
+  M->Action(QStringLiteral("mnuRueckgaengig"))->trigger();
+  Pump();
+  EXPECT_EQ(Sizes(), QList<int>({18, 12, 8, 4}));
+  EXPECT_EQ(M->cbFontSize->currentText(), QStringLiteral("18"));
 }
 
 TEST_F(MasterWithDocument, AlignmentButtonsGiveBothDirections)

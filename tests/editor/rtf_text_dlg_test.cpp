@@ -4,6 +4,7 @@
 #include "EditorEnv.h"
 
 #include "core/CodePage.h"
+#include "core/ScaleCanvas.h"
 #include "core/ui/CharMapDlg.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/VXColorPopupButton.h"
@@ -12,7 +13,9 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/RTFTextCodePages.h"
 #include "editor/ui/DlgRTFText.h"
+#include "platform/CanvasPainter.h"
 #include "richtext/RTFBasicDrawer.h"
+#include "richtext/RTFDrawer.h"
 #include "specials/RecordSource.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -224,6 +228,124 @@ TEST_F(RTFTextDlg, PastedBlueUnderlinedTextLosesColourAndUnderline)
   ASSERT_NE(copied, nullptr);
   EXPECT_TRUE(copied->data("text/rtf").startsWith("{\\rtf1"));
   EXPECT_TRUE(copied->text().contains("Link"));
+}
+
+// Word processors write a blank and a hyphen that do not break as \\~ and
+// \\_ (an optional hyphen as \\-, which shows only where a line breaks):
+// pasted or loaded, they stay in the text, in the dialog, in what it hands
+// back and on the label.
+TEST_F(RTFTextDlg, NonBreakingBlanksAndHyphensStayInTheText)
+{
+  const QChar Nbsp(0x00A0), Nbhy(0x2011);
+  auto* m = new QMimeData;
+  m->setData("text/rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0\\fs24 "
+                         "Zeilenumbruch\\~NBSP 12\\~\\'80 Binde\\_strich Trenn\\-strich\\par}");
+  QApplication::clipboard()->setMimeData(m);
+  D.rtf->paste();
+  const QString Line = QStringLiteral("Zeilenumbruch") + Nbsp + "NBSP 12" + Nbsp +
+                       QStringLiteral(u"€ Binde") + Nbhy + "strich Trennstrich";
+  EXPECT_EQ(D.rtf->document()->begin().text(), Line);
+  D.BtnOKClick();
+  TRTFTextDlgProperties q;
+  D.GetProperties(q);
+  // The blank is the code page's; the hyphen, which no code page has, a
+  // Unicode character with a hyphen for readers without Unicode.
+  EXPECT_TRUE(q.Text.contains("Zeilenumbruch\\'a0NBSP")) << q.Text.constData();
+  EXPECT_TRUE(q.Text.contains("Binde\\u8209-strich")) << q.Text.constData();
+  QStringList Words;
+  for (const TRTFToken& t : Tokens(q.Text))
+    if (t.Kind == tkWord)
+      Words << t.Text;
+  EXPECT_EQ(Words, QStringList({QStringLiteral("Zeilenumbruch") + Nbsp + "NBSP",
+                                QStringLiteral("12") + Nbsp + QStringLiteral(u"€"),
+                                QStringLiteral("Binde") + Nbhy + "strich", "Trennstrich"}));
+  // Opened again, the dialog shows the same text.
+  D.SetProperties(q);
+  EXPECT_EQ(D.rtf->document()->begin().text(), Line);
+
+  // A letter of another program, as that program's own extract has it
+  // (which keeps the optional hyphens as soft hyphens).
+  TRTFTextDlgProperties p;
+  p.Text = ReadData("rtf/lo_tabs_and_line_breaks.rtf");
+  D.SetProperties(p);
+  QString Extract = QString::fromUtf8(ReadData("rtf/lo_tabs_and_line_breaks.txt"));
+  const QString Sentence = Extract.section(QLatin1Char('\n'), 8, 8).remove(QChar(0x00AD));
+  ASSERT_TRUE(Sentence.contains(QStringLiteral("10") + Nbsp + "kg")) << Sentence.toStdString();
+  ASSERT_TRUE(Sentence.contains(QStringLiteral("Binde") + Nbhy + "strich")) << Sentence.toStdString();
+  EXPECT_TRUE(D.rtf->document()->toRawText().contains(Sentence))
+    << D.rtf->document()->toRawText().toStdString();
+}
+
+// The left and right ink columns of Img.
+std::pair<int, int> InkColumns(const QImage& Img)
+{
+  int Left = Img.width(), Right = -1;
+  for (int y = 0; y < Img.height(); ++y)
+    for (int x = 0; x < Img.width(); ++x)
+      if (qGray(Img.pixel(x, y)) < 128) {
+        Left = std::min(Left, x);
+        Right = std::max(Right, x);
+      }
+  return {Left, Right};
+}
+
+// A text in a font the system lacks: the dialog shows it in the face the
+// label draws instead, so it takes the same room in both (and breaks its
+// lines alike), and the font box names the font the text asks for.
+TEST_F(RTFTextDlg, AFontTheSystemLacksShowsAsOnTheLabel)
+{
+  const QByteArray Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 NichtVorhandeneSchrift;}}\\f0\\fs56 "
+                         "Handgep\\'e4ckwaage Wolkenkratzer}";
+  TRTFTextDlgProperties p;
+  p.Text = Rtf;
+  D.SetProperties(p);
+  D.PrepareShow();
+  EXPECT_EQ(D.cbFont->GetFontName(), QString());
+  EXPECT_EQ(D.cbFont->placeholderText(), QStringLiteral("NichtVorhandeneSchrift"));
+  // The box shows the name, not the blank of a box that names no font.
+  auto Ink = [](const QImage& Img) {
+    int N = 0;
+    for (int y = 0; y < Img.height(); ++y)
+      for (int x = 0; x < Img.width(); ++x)
+        N += qGray(Img.pixel(x, y)) < 100 ? 1 : 0;
+    return N;
+  };
+  const int Named = Ink(D.cbFont->grab().toImage());
+  D.cbFont->SetFontName(QString());
+  const int Blank = Ink(D.cbFont->grab().toImage());
+  D.cbFont->SetFontName(QStringLiteral("NichtVorhandeneSchrift"));
+  EXPECT_GT(Named, Blank + 100) << Named << " " << Blank;
+
+  // The dialog's text, unwrapped, on a 96 dpi picture.
+  std::unique_ptr<QTextDocument> Shown(D.rtf->document()->clone());
+  Shown->setDocumentMargin(0);
+  Shown->setTextWidth(4000);
+  QImage Dialog(1000, 60, QImage::Format_RGB32);
+  Dialog.fill(Qt::white);
+  {
+    QPainter P(&Dialog);
+    Shown->drawContents(&P);
+  }
+  // The label's, at the same resolution.
+  platform::ImageCanvas Canvas(1000, 60);
+  TScaleCanvas SC(&Canvas);
+  SC.Reset(sdScreen);
+  SC.SetZoom(1);
+  ASSERT_EQ(Canvas.GetDeviceCaps(platform::LOGPIXELSX), 96);
+  TRTFDrawer Label;
+  Label.SetRTF(Rtf);
+  TRect R;
+  Label.Draw(SC, 0, 100, 8, 200, 16, 0, 0, R);
+  const auto [DL, DR] = InkColumns(Dialog);
+  const auto [LL, LR] = InkColumns(Canvas.Snapshot());
+  ASSERT_GT(DR - DL, 300);
+  EXPECT_NEAR(DR - DL, LR - LL, (LR - LL) / 100.0 + 2)
+    << "dialog " << DR - DL << " px, label " << LR - LL << " px";
+
+  // The box of a font the system has shows it as its choice again.
+  D.cbFont->SetFontName(QStringLiteral("Arial"));
+  EXPECT_EQ(D.cbFont->GetFontName(), QStringLiteral("Arial"));
+  EXPECT_EQ(D.cbFont->placeholderText(), QString());
 }
 
 TEST_F(RTFTextDlg, FieldButtonNeedsFieldsAndInsertsTokens)

@@ -78,6 +78,13 @@ TEST(RtfTokenizer, EventsFallbacksAndFaults)
     // Stopping: the text read before the fault stays unsent, a pending \u is sent.
     {"stop hex", "\\u65\\'zz", true, TokenFault::BadHex, "F1 U(41|)"},
     {"stop close", "a}b", true, TokenFault::StrayClose, "T(a) F3"},
+    // A blank and a hyphen that do not break are characters with their
+    // 8-bit fallback; the optional hyphen stays a control symbol.
+    {"non-breaking", "a\\~b\\_c\\-d", false, TokenFault::None,
+     "T(a) U(a0|\\a0) T(b) U(2011|-) T(c) C(-) T(d)"},
+    // As the fallback of a \\u they are one of its characters.
+    {"in a fallback", "\\u8209\\_x\\u160\\~y", false, TokenFault::None, "U(2011|-) T(x) U(a0|\\a0) T(y)"},
+    {"skipped too", "{\\info a\\~b\\_c}d", false, TokenFault::None, "G1 G0 T(d)"},
   };
   for (const TokenCase& C : Cases) {
     Recorder R;

@@ -219,8 +219,8 @@ TEST(RTFDraw, ALoneWordIsCutAtTheRightEdge)
 
 TEST(RTFDraw, OnlyALoneWordIsCut)
 {
-  // Words whose device text is wider than measured: alone on a line the
-  // word is cut, two words on a line are drawn whole.
+  // Words whose characters reach further than the words' widths: alone on
+  // a line the word is cut, two words on a line are drawn whole.
   for (int Words : {1, 2}) {
     DrawFixture F;
     TRTFDrawer D;
@@ -230,13 +230,51 @@ TEST(RTFDraw, OnlyALoneWordIsCut)
     T.resize(size_t(Words));
     for (auto& Tk : T) {
       Tk.Width = 5;
-      Tk.Advances.assign(size_t(Tk.Text.size()), 0.2f);
+      for (size_t k = 0; k < Tk.Advances.size(); ++k)
+        Tk.Advances[k] = 0.7f * float(k + 1);
     }
     D.Layout(12);
     TRect R;
     D.Draw(F.SC, raLeft, 50, 50, 12, 20, 0, 0, R);
     ASSERT_EQ(F.Canvas.Runs.size(), size_t(Words));
     EXPECT_EQ(F.Canvas.Runs[0].Text.size() < 21, Words == 1) << Words;
+  }
+}
+
+// What a box leaves out is quoted as the text has it: blanks where the
+// text breaks, none where a line ended inside a word (between the runs of
+// a word in two fonts, after a hyphen).
+TEST(RTFDraw, WhatIsLeftOutIsQuotedAsTheTextHasIt)
+{
+  const QByteArray Fonts =
+    "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset238 Arial;}}\\plain\\f0\\fs20 ";
+  const struct
+  {
+    const char* Name;
+    QByteArray Text;
+    const char* FirstLine; // the box is as wide as this and one line high
+    QString Lost;
+  } Cases[] = {
+    {"two fonts", "Herr Brz\\f1 \\'eaczyszczykiewicz\\f0  aus}", "Herr Brz",
+     QStringLiteral(u"Brzęczyszczykiewicz aus")},
+    {"hyphens", "Bio-Vollmilch-Schokolade}", "Bio-", "Vollmilch-Schokolade"},
+    {"paragraphs", "eins\\par zwei drei\\par vier}", "eins", "zwei drei vier"},
+    // The end of a word cut at the edge joins the rest of the word below.
+    {"cut word", "Donaudampf\\f1 \\'easchiff\\f0  fahrt}", "Donau", QStringLiteral(u"dampfęschiff fahrt")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TRTFDrawer First;
+    First.SetRTF(Fonts + C.FirstLine + "}");
+    First.Layout(1000);
+    ASSERT_EQ(First.Lines().size(), 1u);
+    TRTFDrawer D;
+    D.SetRTF(Fonts + C.Text);
+    const float W = First.Lines()[0].Width + 0.1f, H = First.Lines()[0].Height + 0.01f;
+    DrawFixture F;
+    TRect R;
+    D.Draw(F.SC, raLeft, 50, 50, W, H, 0, 0, R);
+    EXPECT_EQ(D.CutText(), C.Lost);
   }
 }
 

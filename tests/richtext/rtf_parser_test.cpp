@@ -87,7 +87,11 @@ const EventCase EventCases[] = {
   {"HexEscapeAcrossLineBreak", "{a\\'\r\ne4b}", "G1 T(a\\e4b) G0"},
   // A brace between the escape and its digits is handled; the escape still waits.
   {"HexEscapeWaitsOverBraces", "{a\\'{}e4}", "G1 T(a) G2 G1 T(\\e4) G0"},
-  {"ControlSymbolsReported", "{a\\~b\\-c\\*}", "G1 T(a) C(~) T(b) C(-) T(c) C(*) G0"},
+  {"ControlSymbolsReported", "{a\\-c\\*}", "G1 T(a) C(-) T(c) C(*) G0"},
+  // What the user typed as a blank and a hyphen that do not break comes as
+  // those characters, with the fallback that stands for them in 8 bits.
+  {"NonBreakingSpaceAndHyphen", "{a\\~b\\_c}", "G1 T(a) U(a0) T(b) U(2011) T(c) G0"},
+  {"NonBreakingHyphenAsAFallback", "{\\u8209\\_c}", "G1 U(2011) T(c) G0"},
   {"TwoOpenOneClose", "{{a}", "G1 G2 T(a) G1"},
   {"UnflushedTextAtEndNotReported", "{a}bc", "G1 T(a) G0"},
   {"BackslashAtEndDropped", "{a}b\\", "G1 T(a) G0"},

@@ -113,7 +113,9 @@ TEST(RTFRender, FilesFromOtherProgramsParseAndDraw)
     {"lo_colours.rtf", {"rot, grün, blau, gelb"}},
     {"lo_merge_fields.rtf", {"Serienbrief / mail merge\n", "Sehr geehrte(r) <"}},
     {"lo_embedded_pictures.rtf", {"Bilder im Text / pictures in text\n", "und Text danach."}},
-    {"lo_tabs_and_line_breaks.rtf", {"Erste Zeile"}},
+    // Non-breaking blanks and hyphens (\\~, \\_) kept, optional hyphens (\\-) not shown.
+    {"lo_tabs_and_line_breaks.rtf",
+     {"Erste Zeile", "10\u00a0kg, 5\u00a0€", "Donaudampfschifffahrt", "Binde\u2011strich"}},
     {"lo_fdo68076.rtf", {"Объект – у"}},
     {"striprtf_ansicpg1250.rtf", {"Proszę o zapoznanie się z poniższą klauzulą informacyjną."}, true},
     {"rtfjs_paragraph-properties.rtf", {"This is the third paragraph.\n"}},

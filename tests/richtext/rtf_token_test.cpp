@@ -98,7 +98,11 @@ const TokenCase TokenCases[] = {
    "W(a) W(b) W(c)", false},
   {"FieldShowsItsName", "{\\rtf1 Dear {\\field{\\*\\fldinst Name}{\\fldrslt Smith}}!}",
    "W(Dear) B( ) F(Name) W(!)", false},
-  {"UnknownWordsIgnored", "{\\rtf1 a\\lang1031 b\\li720\\sa85 c\\~d}", "W(a) W(b) W(c) W(d)", false},
+  {"UnknownWordsIgnored", "{\\rtf1 a\\lang1031 b\\li720\\sa85 c\\-d}", "W(a) W(b) W(c) W(d)", false},
+  // A blank and a hyphen that do not break keep their word together.
+  {"NonBreakingCharactersInTheirWord", "{\\rtf1 Zeilenumbruch\\~NBSP 12\\~\\'80 Binde\\_strich Bio-Milch}",
+   "W(Zeilenumbruch\u00a0NBSP) B( ) W(12\u00a0\u20ac) B( ) W(Binde\u2011strich) B( ) W(Bio-) B() W(Milch)",
+   false},
   {"LineBreakEndsTheLine", "{\\rtf1 a\\line b\\line\\line}", "W(a) P W(b)", false},
   {"PlainTakesTheDefaultFont", Header + "\\deff1\\f3\\b\\fs40\\cf1 a\\plain b}",
    "W(a)[Courier New 20 s1 #0000ff c238] W(b)[Times New Roman 10 s0 #000000 c204]", true},

@@ -1,0 +1,218 @@
+// The note of texts that outgrew their box on paper: printed to PDF files
+// at the resolutions of a screen, a label printer and an office printer, and
+// read back with poppler.
+#include "PdfPrintSupport.h"
+
+#include "document/RTFText.h"
+#include "platform/print/PrinterCanvas.h"
+#include "richtext/RTFDrawer.h"
+
+#include <QPrinter>
+
+namespace printing_cut_text_note_test_cases {
+
+namespace {
+
+// The test printer of the label printer, drawing each job into a PDF file at
+// its resolution (DpiX) instead of recording it.
+class PdfAtResolution : public FakePrinterDevice
+{
+public:
+  explicit PdfAtResolution(QString File) : FFile(std::move(File)) {}
+
+  platform::Canvas* GetCanvas() override { return FCanvas.get(); }
+  void BeginDoc() override
+  {
+    FakePrinterDevice::BeginDoc();
+    QFile::remove(FFile);
+    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FPrinter->setOutputFormat(QPrinter::PdfFormat);
+    FPrinter->setResolution(DpiX);
+    FPrinter->setFullPage(true);
+    FPrinter->setPageSize(QPageSize(QPageSize::A4));
+    FPrinter->setOutputFileName(FFile);
+    FCanvas = std::make_unique<platform::PrinterCanvas>(FPrinter.get());
+  }
+  void NewPage() override
+  {
+    FakePrinterDevice::NewPage();
+    FCanvas->NewPage();
+  }
+  void EndDoc() override
+  {
+    FakePrinterDevice::EndDoc();
+    FCanvas.reset();
+    FPrinter.reset();
+  }
+  void Abort() override
+  {
+    FakePrinterDevice::Abort();
+    FCanvas.reset();
+    FPrinter.reset();
+    QFile::remove(FFile);
+  }
+
+private:
+  QString FFile;
+  std::unique_ptr<QPrinter> FPrinter;
+  std::unique_ptr<platform::PrinterCanvas> FCanvas;
+};
+
+class CutTextNote : public PrintJobTest
+{
+protected:
+  CutTextNote()
+  {
+    auto P = std::make_unique<PdfAtResolution>(Pdf);
+    Device = P.get();
+    platform::SetApplicationPrinter(std::move(P));
+    Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+    NewDesign();
+    Answers->Auswahl.Pattern = QString(24, '1');
+  }
+  void NewDesign()
+  {
+    Child.Designs.clear();
+    Child.Captions.clear();
+    Design = Child.AddDesign(&Ctx, "Text");
+  }
+  // The next job at Dpi, nothing said yet.
+  void NewJob(int Dpi)
+  {
+    NewDesign();
+    Env.Fakes.Messages->Shown.clear();
+    Device->DpiX = Device->DpiY = Dpi;
+  }
+  ~CutTextNote() override { platform::SetApplicationPrinter(nullptr); }
+
+  // A rich text without margins in a box Width mm wide (0: the width of
+  // its widest word) and Lines lines high, its top left at (5, 5) mm.
+  TRTFText* AddText(const QByteArray& Rtf, double Width = 0, int Lines = 1)
+  {
+    TRTFDrawer D;
+    D.SetRTF(Rtf);
+    float Widest = 0, Height = 0;
+    for (const TRTFToken& T : D.Tokens()) {
+      if (T.Kind == tkWord)
+        Widest = std::max(Widest, T.Width);
+      Height = std::max(Height, T.Height);
+    }
+    auto F = std::make_unique<TRTFText>(&Ctx);
+    F->SetRTFText(Rtf);
+    F->MarginLeft = F->MarginTop = F->MarginRight = F->MarginBottom = 0;
+    F->HAlign = 0;
+    F->VAlign = 0;
+    const double W = Width > 0 ? Width : Widest;
+    const double H = double(Height) * Lines + 0.01;
+    F->SetWidth(W);
+    F->SetHeight(H);
+    F->SetCenterX(5 + W / 2);
+    F->SetCenterY(5 + H / 2);
+    TRTFText* Text = F.get();
+    Design->AddFigure(std::move(F), false);
+    return Text;
+  }
+
+  QStringList PrintedWords()
+  {
+    QStringList Words;
+    for (const PdfWord& W : ReadPdf(Pdf).Words)
+      Words << W.Text;
+    return Words;
+  }
+
+  QTemporaryDir Dir;
+  QString Pdf = Dir.filePath("cut.pdf");
+  PdfAtResolution* Device = nullptr;
+  TEinzelEtikett* Design = nullptr;
+};
+
+// The width of the first word of Rtf, mm.
+float WordWidth(const QByteArray& Rtf)
+{
+  TRTFDrawer D;
+  D.SetRTF(Rtf);
+  for (const TRTFToken& T : D.Tokens())
+    if (T.Kind == tkWord)
+      return T.Width;
+  return 0;
+}
+
+const QByteArray Header = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                          "{\\f1\\fnil\\fcharset238 Arial;}}\\pard\\plain\\f0\\fs24 ";
+
+const QString CutNote =
+  QStringLiteral("Auf diesen Etiketten (Anzahl: %1) passte ein Text nicht in sein Feld; "
+                 "was nicht hineinpasste, fehlt (Seite/Position und fehlender Text): %2");
+
+} // namespace
+
+// A word exactly as wide as its box comes out whole on paper at every
+// resolution, without a note; one that is wider is cut at the box's edge
+// and the note names the label and what it lacks.
+TEST_F(CutTextNote, AWordThatFitsItsBoxInMillimetresPrintsWholeAtEveryResolution)
+{
+  RequirePoppler();
+  for (int Dpi : {96, 203, 300}) {
+    SCOPED_TRACE(Dpi);
+    NewJob(Dpi);
+    AddText(Header + "Hallo}");
+    AddText(Header + "\\i Wolf}")->SetCenterY(15);
+    AddText(Header + "Klammer}")->SetCenterY(25);
+    Answers->Auswahl.LabelCount = 1;
+    Print();
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(PrintedWords(), QStringList({"Hallo", "Wolf", "Klammer"}));
+    EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty())
+      << Env.Fakes.Messages->Texts().join('\n').toStdString();
+  }
+}
+
+TEST_F(CutTextNote, AWordWiderThanItsBoxIsCutAndNoted)
+{
+  RequirePoppler();
+  for (int Dpi : {96, 203, 300}) {
+    SCOPED_TRACE(Dpi);
+    NewJob(Dpi);
+    // "Klammer" in the room of "Klam".
+    AddText(Header + "Klammer}", WordWidth(Header + "Klam}") + 0.2);
+    Answers->Auswahl.LabelCount = 2;
+    Print();
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(PrintedWords(), QStringList({"Klam", "Klam"}));
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({CutNote.arg(2).arg("1/1 (mer), 1/2 (mer)")}));
+  }
+}
+
+// A job that fails half-way is thrown away: nothing of it is on paper, so
+// nothing is said to be missing there, only why the job failed.
+TEST_F(CutTextNote, AFailedJobNamesNoLabel)
+{
+  AddText(Header + "Klammer}", WordWidth(Header + "Klam}") + 0.2);
+  Answers->Auswahl.LabelCount = 30;
+  Device->FailAtPage = 1;
+  Print();
+  EXPECT_EQ(Device->LogOf("Abort"), QStringList({"Abort"}));
+  EXPECT_FALSE(QFile::exists(Pdf));
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown[0].Text.contains("Paper jam"));
+}
+
+// A word in two fonts (its letters need two code pages) wraps between its
+// runs like two words; the note quotes it as the text has it, in one piece.
+TEST_F(CutTextNote, AWordInTwoFontsIsQuotedWhole)
+{
+  // Room for "Herr Brz" on a line, and for one line.
+  TRTFDrawer D;
+  D.SetRTF(Header + "Herr Brz}");
+  D.Layout(1e6f);
+  AddText(Header + "Herr Brz\\f1 \\'eaczyszczykiewicz\\f0  aus \\f1 \\'a3\\'f3d\\'9f}",
+          D.Lines().at(0).Width + 0.2);
+  Answers->Auswahl.LabelCount = 1;
+  Print();
+  EXPECT_EQ(Env.Fakes.Messages->Texts(),
+            QStringList({CutNote.arg(1).arg(QStringLiteral("1/1 (Brzęczyszczykiewicz aus Łódź)"))}));
+}
+
+} // namespace printing_cut_text_note_test_cases
