@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 278 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 278 + 18 + 57 + 1);
+  // 279 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 279 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 279);
-  EXPECT_EQ(defaults.size(), 278);
+  EXPECT_EQ(defaultRows, 280);
+  EXPECT_EQ(defaults.size(), 279);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
