@@ -1,9 +1,9 @@
 // Opening a document of many empty designs in the label edition's main
-// window, as File > Open does: 1,000 against 9,000 designs, named as the
+// window, as File > Open does: 100 against 1,024 designs (a design for
+// each label of a 32 x 32 sheet, the most a document holds), named as the
 // program names new designs ("Design 1", "Design 2", ...) or without
-// captions (63 KB for 9,000). The time per design should stay the same
-// (loading linear in the designs). The window is closed after each open,
-// untimed.
+// captions. The time per design should stay the same (loading linear in
+// the designs). The window is closed after each open, untimed.
 #include "BenchMain.h"
 
 #include "core/Localizer.h"
@@ -34,14 +34,14 @@ TEditionSettings LabelEdition()
   return s;
 }
 
-// A 3 x 8 sheet and Count designs without figures, named or not.
+// A 32 x 32 sheet and Count designs without figures, named or not.
 void WriteDesigns(const QString& Path, int Count, bool Named)
 {
   TMemoryStream S;
   TEtikettFiler F(nullptr, &S);
   F.WriteHeader();
   TEtikett Stock;
-  Stock.SetLayout({70, 37, 0, 0, 0, 0, 3, 8});
+  Stock.SetLayout({6, 9, 0, 0, 0, 0, 32, 32});
   Stock.SaveToFiler(F);
   F.WriteLongint(Count);
   for (int I = 0; I < Count; ++I) {
@@ -89,10 +89,10 @@ void BM_OpenDesigns(benchmark::State& State)
 }
 BENCHMARK(BM_OpenDesigns)
   ->ArgNames({"designs", "named"})
-  ->Args({1000, 1})
-  ->Args({9000, 1})
-  ->Args({1000, 0})
-  ->Args({9000, 0})
+  ->Args({100, 1})
+  ->Args({1024, 1})
+  ->Args({100, 0})
+  ->Args({1024, 0})
   ->Unit(benchmark::kMillisecond)
   ->UseRealTime();
 

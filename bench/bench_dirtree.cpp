@@ -1,13 +1,16 @@
 // Folder listings: a listing of 16,000 lines drawn into a turned A4 box in
 // three columns on a 300 dpi page and on a recording canvas, saved and read
 // back; the scanning dialog's BuildTreeData and FillTreeFromData over a
-// tree of 10,000 folders with 100,000 files.
+// tree of 10,000 folders with 100,000 files; the folder outline figure
+// with one folder whose name is 16,000 letters long, cut to its column.
 #include "BenchMain.h"
 
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
+#include "document/DirOutline.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
+#include "specials/VXOutlDataList.h"
 #include "specials/VXTreeData.h"
 
 #include <benchmark/benchmark.h>
@@ -115,6 +118,31 @@ void BM_SaveAndLoad16000(benchmark::State& State)
   }
 }
 BENCHMARK(BM_SaveAndLoad16000)->Unit(benchmark::kMillisecond);
+
+// One folder of 16,000 letters in an 80 mm column: what a paint of the
+// listing costs for its cut (a few measures, not one per letter).
+void BM_OutlineLongFolderName(benchmark::State& State)
+{
+  TDirOutline Fig(nullptr);
+  Fig.CenterX = 60;
+  Fig.CenterY = 40;
+  Fig.Width = 80;
+  Fig.Height = 60;
+  auto Folder = std::make_unique<TVXOutlData>();
+  Folder->Path =
+    QStringLiteral("/media/cd/") + QString(QStringLiteral("Ordner ")).repeated(16000 / 7 + 1).left(16000);
+  Folder->Visible = true;
+  Folder->IsLast = Folder->IsLastShown = true;
+  Fig.Folders().Add(std::move(Folder));
+  for (auto _ : State) {
+    platform::RecordingCanvas Rec;
+    TScaleCanvas S(&Rec);
+    S.Reset(sdScreen);
+    Fig.DrawListing(S);
+    benchmark::DoNotOptimize(Rec.Calls().size());
+  }
+}
+BENCHMARK(BM_OutlineLongFolderName)->Unit(benchmark::kMillisecond);
 
 #ifdef BENCH_DIRTREE_DIALOG
 // 10,000 folders of ten files in the dialog's tree, made into a listing.

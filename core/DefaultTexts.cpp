@@ -251,6 +251,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_TRACKTABELLE1", "Nr"},
   {"Default", "IDS_TRACKTABELLE2", "Titel/Interpret"},
   {"Default", "IDS_TRACKTABELLE3", "Dauer"},
+  {"Default", "IDS_TEXTBAUSTEINEUNVOLLSTAENDIG",
+   "Die Datei %s konnte nicht ganz gelesen werden (Fehler in Zeile %d). Es werden nur die Textbausteine "
+   "vor dieser Stelle angezeigt."},
   {"Default", "IDS_DYNINETERROR",
    "Für eine Internetverbindung ist der Internet Explorer 4 oder höher erforderlich."},
   {"Default", "IDS_DYNINET1",

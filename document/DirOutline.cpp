@@ -35,6 +35,36 @@ std::unique_ptr<TVXMetaFile> DirOutlineIcon(const char* Name)
   return m;
 }
 
+// How many letters of Name fit Room (mm): the longest start that fits.
+// Widths grow with the letters, so the cut is found by doubling, then
+// halving: a name of millions of letters costs a few measures of about
+// the part that shows, an ordinary name one.
+qsizetype DirOutlineFittingLength(TScaleCanvas& Canvas, const QString& Name, double Room)
+{
+  auto fits = [&](qsizetype Length) { return Canvas.TextWidthMM(Name.left(Length)) <= Room; };
+  qsizetype fitting = 0;  // a length known to fit
+  qsizetype tooLong = -1; // a length known not to, -1 while none is
+  qsizetype probe = std::min<qsizetype>(Name.size(), 256);
+  while (tooLong < 0) {
+    if (!fits(probe)) {
+      tooLong = probe;
+    } else {
+      fitting = probe;
+      if (probe == Name.size())
+        return probe;
+      probe = std::min(Name.size(), probe * 2);
+    }
+  }
+  while (tooLong - fitting > 1) {
+    const qsizetype middle = fitting + (tooLong - fitting) / 2;
+    (fits(middle) ? fitting : tooLong) = middle;
+  }
+  // Never half of a letter outside the basic plane.
+  if (fitting > 0 && Name[fitting - 1].isHighSurrogate())
+    --fitting;
+  return fitting;
+}
+
 } // namespace
 
 TDirOutline::TDirOutline(TDocumentContext* Child)
@@ -134,16 +164,13 @@ void TDirOutline::DrawListing(TScaleCanvas& Canvas)
         icon(*FolderIcon, x0 + (level + 1.5) * rh, y0 + rh / 2, 0.8 * rh, 0.8 * rh);
       k = level + 2;
     }
-    QString name = OutlineFolderName(d.Path);
+    const QString name = OutlineFolderName(d.Path);
     const double x = x0 + (k + 0.1) * rh;
     const double y = y0 + rh / 2 - textHalf;
-    while (!name.isEmpty()) {
-      if (Canvas.TextWidthMM(name) <= x0 + cw - x) {
-        const auto p = device(x, y);
-        Canvas.TextOut(p.first, p.second, name);
-        break;
-      }
-      name.chop(1);
+    const qsizetype shown = DirOutlineFittingLength(Canvas, name, x0 + cw - x);
+    if (shown > 0) {
+      const auto p = device(x, y);
+      Canvas.TextOut(p.first, p.second, name.left(shown));
     }
     ++r;
   }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -251,8 +252,12 @@ bool TEtikettFiler::ReadBody()
   W.Etikett().ReadFromFiler(*this);
   const int32_t n = ReadLongint();
   GetDebug().LogFmt(QStringLiteral("Anzahl: %d"), {n});
-  // Every design takes some bytes: a count beyond them is damage.
-  if (n > 0 && qint64(n) > BytesLeft() / MinDesignBytes)
+  // Every design takes some bytes: a count beyond them is damage. So are
+  // more designs than the sheet has labels: the program makes no more (its
+  // new-design command stops there, a sheet with fewer labels is refused
+  // while there are more designs), and each costs its tab, field list and
+  // placeholders before any figure is read.
+  if (n > 0 && (qint64(n) > BytesLeft() / MinDesignBytes || n > std::max(1, W.Etikett().Positions())))
     return false;
   W.BeginLoadingDesigns();
   bool Read = false;

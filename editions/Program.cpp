@@ -15,6 +15,7 @@
 #include "editor/ui/ProgramStart.h"
 #include "editor/ui/VXOpenPictureDialog.h"
 #include "platform/HeapPolicy.h"
+#include "platform/X11Clipboard.h"
 #include "platform/ui/ModalFocus.h"
 #include "platform/ui/QtServices.h"
 #include "printing/ui/PrintDialogsUi.h"
@@ -40,6 +41,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   platform::InstallQtServices();
   // A closed dialog gives the keyboard back to the window it came from.
   platform::InstallModalFocusReturn();
+  // Another program asking for a form of our clipboard that it does not
+  // hold is told so at once.
+  platform::InstallClipboardRefusals();
   platform::QtFileDialogService::SetPreviewOpenDialog(ExecuteOpenPictureDialog);
   InstallPrintDialogs();
   // The localiser with its defaults exists before the first window.

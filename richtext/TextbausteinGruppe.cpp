@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 // Snippet files are a few kilobytes; anything far larger is not one.
@@ -40,16 +42,19 @@ void TTextbausteinGruppe::Clear()
   Snippets.clear();
 }
 
-void TTextbausteinGruppe::LoadFromFile(const QString& FileName)
+int TTextbausteinGruppe::LoadFromFile(const QString& FileName)
 {
   const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName);
   if (!f || f->size() > MaxFileSize)
-    return;
-  LoadFromStream(*f);
+    return 0;
+  return LoadFromStream(*f);
 }
 
-void TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
+int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
 {
+  // An empty file holds no snippets; it is no broken one.
+  if (Stream.atEnd())
+    return 0;
   CurrentGroup = this;
   CurrentSnippet = nullptr;
   QXmlStreamReader xml(&Stream);
@@ -92,6 +97,7 @@ void TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
   }
   CurrentGroup = nullptr;
   CurrentSnippet = nullptr;
+  return xml.hasError() ? int(std::max<qint64>(1, xml.lineNumber())) : 0;
 }
 
 void TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)

@@ -36,11 +36,12 @@ public:
   // Empties the title, the groups and the snippets.
   void Clear();
   // Reads the snippet file into this group as the root. A missing or
-  // unreadable file adds nothing; where the XML breaks, reading stops with
-  // what was read. Text outside a snippet raises "Kein aktueller Baustein: "
-  // followed by the text.
-  void LoadFromFile(const QString& FileName);
-  void LoadFromStream(QIODevice& Stream);
+  // unreadable file adds nothing; where the XML breaks (an end tag too many,
+  // a file cut short), reading stops with what was read, and the line of
+  // that place comes back (0 when the file was read whole). Text outside a
+  // snippet raises "Kein aktueller Baustein: " followed by the text.
+  int LoadFromFile(const QString& FileName);
+  int LoadFromStream(QIODevice& Stream);
 
   // While reading (root only): where new elements go, and the snippet
   // whose text is read.

@@ -12,8 +12,14 @@ QString CharGridText(int Code, bool SymbolFont)
   if (SymbolFont)
     return QString(QChar(char16_t(0xF000 + Code)));
   // The system's code page, as the documents hold their letters: a Polish
-  // system finds its ł there, a Russian one its д.
-  return AnsiToUnicode(QByteArray(1, char(Code)));
+  // system finds its ł there, a Russian one its д. A code the code page
+  // leaves unassigned (Greek 0xAA) or gives a control character has no
+  // character to show or insert.
+  const QString Text = AnsiToUnicode(QByteArray(1, char(Code)));
+  if (Text.size() != 1 || Text[0] == QChar::ReplacementCharacter ||
+      Text[0].category() == QChar::Other_Control)
+    return QString();
+  return Text;
 }
 
 QStringList CharGridFamilies(const std::function<bool(const QString& Family)>& Accept)

@@ -12,7 +12,8 @@
 
 // The character standing for Code (32 to 255) in a grid's font: the
 // private-use place U+F000 + Code of a symbol font, else the character of
-// the system's code page (the documents' code page, core/CodePage.h).
+// the system's code page (the documents' code page, core/CodePage.h);
+// empty where that code page has no character for Code.
 QString CharGridText(int Code, bool SymbolFont);
 
 // The scalable font families by the names a user knows them by (without

@@ -46,6 +46,24 @@ void TCharMapHintWindow::ShowAt(int X, int Y, const QString& Text)
   update();
 }
 
+bool TCharMapHintWindow::event(QEvent* Event)
+{
+  switch (Event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+    if (Beneath) {
+      const auto* M = static_cast<QMouseEvent*>(Event);
+      QMouseEvent Passed(M->type(), Beneath->mapFromGlobal(M->globalPosition()), M->globalPosition(),
+                         M->button(), M->buttons(), M->modifiers());
+      QCoreApplication::sendEvent(Beneath, &Passed);
+    }
+    return true;
+  default: return QWidget::event(Event);
+  }
+}
+
 void TCharMapHintWindow::paintEvent(QPaintEvent*)
 {
   RunCommand([&] {
@@ -167,7 +185,7 @@ TCharMapDlg::TCharMapDlg(QWidget* Owner) : TLocalizerForm(Owner)
   grZeichen->setObjectName(QStringLiteral("grZeichen"));
   grZeichen->move(8, 8);
   grZeichen->CharOf = [this](int Code) { return CharOf(Code); };
-  grZeichen->OnSelectCell = [this] { ShowMagnifier(grZeichen->Col(), grZeichen->Row()); };
+  grZeichen->OnSelectCell = [this] { CellChanged(); };
   grZeichen->OnDblClick = [this] { InsertChar(); };
   grZeichen->OnFocus = [this](bool In) {
     if (In)
@@ -202,6 +220,7 @@ TCharMapDlg::TCharMapDlg(QWidget* Owner) : TLocalizerForm(Owner)
   setFixedSize(gw + 16, y + 30 + 20 + 8);
 
   FMagnifier = new TCharMapHintWindow;
+  FMagnifier->Beneath = grZeichen;
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
     RunCommand([&] {
       if (State == Qt::ApplicationActive && isVisible() && grZeichen->hasFocus())
@@ -256,12 +275,29 @@ void TCharMapDlg::cbFontsChange()
   FSymbol = IsSymbolFont(FGridFont.family());
   grZeichen->setFont(FGridFont);
   grZeichen->update();
+  BtnEinfuegen->setEnabled(CurrentHasChar());
   if (FMagnifier && FMagnifier->isVisible())
     ShowMagnifier(grZeichen->Col(), grZeichen->Row());
 }
 
+bool TCharMapDlg::CurrentHasChar() const
+{
+  return !CharOf(CodeOf(grZeichen->Col(), grZeichen->Row())).isEmpty();
+}
+
+void TCharMapDlg::CellChanged()
+{
+  BtnEinfuegen->setEnabled(CurrentHasChar());
+  ShowMagnifier(grZeichen->Col(), grZeichen->Row());
+}
+
 void TCharMapDlg::ShowMagnifier(int Col, int Row)
 {
+  // An empty cell has nothing to magnify.
+  if (CharOf(CodeOf(Col, Row)).isEmpty()) {
+    HideMagnifier();
+    return;
+  }
   QFont big = FGridFont;
   big.setPointSize(18);
   FMagnifier->setFont(big);
@@ -273,6 +309,8 @@ void TCharMapDlg::HideMagnifier() { FMagnifier->hide(); }
 
 void TCharMapDlg::InsertChar()
 {
+  if (!CurrentHasChar())
+    return;
   if (OnInsertChar)
     OnInsertChar(this, FGridFont.family(), CodeOf(grZeichen->Col(), grZeichen->Row()));
   if (cbFensterSchliessen->isChecked())

@@ -4,6 +4,7 @@
 #include "core/ui/LocalizerForm.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +14,10 @@ class QComboBox;
 class QPushButton;
 
 // The magnifier of the character table: a frame with one large character,
-// never activated and transparent to the mouse.
+// never activated and transparent to the mouse. It covers half of the
+// cells around its own; where the window system hands it a click all the
+// same, the click goes on to the widget beneath (Beneath), at the same
+// place of the screen.
 class TCharMapHintWindow : public QWidget
 {
   Q_OBJECT
@@ -22,8 +26,10 @@ public:
   QString Text() const { return FText; }
   // Centred on (X, Y) in screen coordinates; 32..64 wide, 36..72 high.
   void ShowAt(int X, int Y, const QString& Text);
+  QPointer<QWidget> Beneath;
 
 protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 
 private:
@@ -84,6 +90,7 @@ public:
   static bool IsSymbolFont(const QString& Family);
 
   void cbFontsChange();
+  // Nothing for a cell without a character.
   void InsertChar();
   void ShowMagnifier(int Col, int Row);
   void HideMagnifier();
@@ -96,6 +103,9 @@ protected:
 private:
   void LoadPosition();
   void SavePosition();
+  // Whether the current cell holds a character; "Einfügen" follows it.
+  bool CurrentHasChar() const;
+  void CellChanged();
 
   TCharMapHintWindow* FMagnifier;
   QFont FGridFont;

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QShowEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -94,6 +96,9 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
   FChangeTimer->setSingleShot(true);
   FChangeTimer->setInterval(100);
   connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& Path) {
+    // A notice still on its way when the tree went off the screen.
+    if (!isVisible())
+      return;
     FChangedFolders.insert(Path);
     FChangeTimer->start();
   });
@@ -191,6 +196,7 @@ bool TVXFolderTree::Enumerate(QTreeWidgetItem* Node)
   const QString Path = NodePath(Node);
   bool Added = false;
   if (!Path.isEmpty()) {
+    NoteRead(Path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore
     {
@@ -463,17 +469,25 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
                                                       : QTreeWidgetItem::DontShowIndicator);
     return;
   }
+  NoteRead(path);
   const QStringList names = QDir(path).entryList(FolderFilter, QDir::Name | QDir::IgnoreCase);
   setUpdatesEnabled(false);
   // Gone: removed, the selection moving up to this folder when it was inside.
+  // (Looked up in sets: a folder of thousands is read again in one pass.)
+  const QSet<QString> onDisk(names.cbegin(), names.cend());
   RemoveChildren(Node, [&](QTreeWidgetItem* c) {
-    return Kind(c) != nkItem || names.contains(c->data(0, RoleName).toString());
+    return Kind(c) != nkItem || onDisk.contains(c->data(0, RoleName).toString());
   });
+  QSet<QString> shown;
+  for (int i = 0; i < Node->childCount(); ++i)
+    if (Kind(Node->child(i)) == nkItem)
+      shown.insert(Node->child(i)->data(0, RoleName).toString());
   // New: in their places by name, after the Computer node and the
   // options' nodes put first, before those put last.
   for (const QString& name : names) {
+    if (shown.contains(name))
+      continue;
     int at = 0;
-    bool known = false;
     bool folderSeen = false;
     for (int i = 0; i < Node->childCount(); ++i) {
       QTreeWidgetItem* c = Node->child(i);
@@ -483,16 +497,9 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
         continue;
       }
       folderSeen = true;
-      const QString other = c->data(0, RoleName).toString();
-      if (other == name) {
-        known = true;
-        break;
-      }
-      if (QString::compare(other, name, Qt::CaseInsensitive) < 0)
+      if (QString::compare(c->data(0, RoleName).toString(), name, Qt::CaseInsensitive) < 0)
         at = i + 1;
     }
-    if (known)
-      continue;
     QTreeWidgetItem* c = AddNode(Node, ChildPath(path, name), name, nkItem);
     Node->insertChild(at, Node->takeChild(Node->childCount() - 1));
     c->setChildIndicatorPolicy(HasSubfolders(NodePath(c)) ? QTreeWidgetItem::ShowIndicator
@@ -536,20 +543,70 @@ void TVXFolderTree::ShellChangeNotify(TShellChange Kind, const QString& Path, co
 
 QStringList TVXFolderTree::WatchedFolders() const { return FWatcher->directories(); }
 
-void TVXFolderTree::SyncWatches()
+QStringList TVXFolderTree::ExpandedReadFolders() const
 {
-  QSet<QString> wanted;
+  QStringList Out;
   std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* Node) {
     if (!Node->isExpanded())
       return;
     const QString p = NodePath(Node);
     if (!p.isEmpty() && Node->data(0, RoleRead).toBool())
-      wanted.insert(p);
+      Out << p;
     for (int i = 0; i < Node->childCount(); ++i)
       collect(Node->child(i));
   };
   for (int i = 0; i < topLevelItemCount(); ++i)
     collect(topLevelItem(i));
+  return Out;
+}
+
+void TVXFolderTree::NoteRead(const QString& Path)
+{
+  FReadAt.insert(Path, QFileInfo(Path).lastModified().toMSecsSinceEpoch());
+}
+
+void TVXFolderTree::showEvent(QShowEvent* Event)
+{
+  QTreeWidget::showEvent(Event);
+  if (Event->spontaneous())
+    return;
+  RunCommand([&] {
+    if (FMountNotifier && !FMountNotifier->isEnabled()) {
+      FMountNotifier->setEnabled(true);
+      MountsChanged();
+    }
+    // The folders that changed while the tree was off the screen, read
+    // now: a folder whose time of change moved (a later read of a parent
+    // may drop a child's node: each is looked up afresh).
+    if (FActive)
+      for (const QString& Path : ExpandedReadFolders())
+        if (QFileInfo(Path).lastModified().toMSecsSinceEpoch() != FReadAt.value(Path))
+          for (QTreeWidgetItem* Node : FindNodes(Path))
+            ReReadFolder(Node);
+    SyncWatches();
+  });
+}
+
+void TVXFolderTree::hideEvent(QHideEvent* Event)
+{
+  QTreeWidget::hideEvent(Event);
+  if (Event->spontaneous())
+    return;
+  // Off the screen (the picture chooser between its uses) the tree follows
+  // nothing: a busy folder would keep the program reading it.
+  FChangeTimer->stop();
+  FChangedFolders.clear();
+  if (FMountNotifier)
+    FMountNotifier->setEnabled(false);
+  RunCommand([&] { SyncWatches(); });
+}
+
+void TVXFolderTree::SyncWatches()
+{
+  QSet<QString> wanted;
+  if (isVisible())
+    for (const QString& p : ExpandedReadFolders())
+      wanted.insert(p);
   const QStringList now = FWatcher->directories();
   QStringList drop;
   for (const QString& p : now)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QTreeWidget>
@@ -34,7 +35,9 @@ using SFolderOption = unsigned;
 // The folders shown expanded are watched on disk: a folder made, removed or
 // renamed there (in a file manager, say) shows in the tree at once, as it
 // does in the desktop's own trees. The mount table is followed too: a
-// medium mounted or unmounted adds or removes its volume's node.
+// medium mounted or unmounted adds or removes its volume's node. A tree off
+// the screen follows nothing; shown again, it reads the folders that
+// changed meanwhile.
 class TVXFolderTree : public QTreeWidget
 {
 public:
@@ -79,7 +82,7 @@ public:
   // keep their expansion and selection); a medium inserted or removed reads
   // its volume's node again. Folders the tree has not read are left alone.
   void ShellChangeNotify(TShellChange Kind, const QString& Path, const QString& NewPath = QString());
-  // The folders being watched (the expanded ones).
+  // The folders being watched (the expanded ones, while the tree shows).
   QStringList WatchedFolders() const;
 
   // Reads the mounted volumes again: a new one gets its node under
@@ -106,6 +109,8 @@ public:
 
 protected:
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
 private:
   QTreeWidgetItem* AddNode(QTreeWidgetItem* Parent, const QString& Path, const QString& Name, uint8_t Kind);
@@ -125,8 +130,12 @@ private:
   // Removes the children of Node that Keep refuses; a selection inside one
   // of them moves up to Node.
   void RemoveChildren(QTreeWidgetItem* Node, const std::function<bool(QTreeWidgetItem*)>& Keep);
-  // Watches exactly the folders of the expanded nodes.
+  // Watches exactly the folders of the expanded nodes, none while hidden.
   void SyncWatches();
+  // The paths of the expanded nodes that were read, parents first.
+  QStringList ExpandedReadFolders() const;
+  // The folder's time of change when its node was last read.
+  void NoteRead(const QString& Path);
   void ApplyFolderOptions();
   // The volumes shown under Computer, in their order, with their texts.
   static QList<QPair<QString, QString>> ShownVolumes();
@@ -140,6 +149,7 @@ private:
   QFileSystemWatcher* FWatcher = nullptr;
   QTimer* FChangeTimer = nullptr;
   QSet<QString> FChangedFolders;
+  QHash<QString, qint64> FReadAt; // ms since the epoch
   QSocketNotifier* FMountNotifier = nullptr;
   int FMountsFd = -1;
 };

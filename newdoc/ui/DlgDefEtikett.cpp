@@ -58,18 +58,12 @@ protected:
   }
 };
 
-// A value out of its range gets the range message when it is left and when
-// OK is pressed, and the dialog stays: no stock beyond a sheet comes of it.
-void CheckRangeOnClose(TZRTValidateEdit* Edit)
-{
-  Edit->Validate.Include(veOnOwnerCloseQuery);
-  Edit->InvalidAction.Include(vaOutOfRangeException);
-}
-
+// The fields check as the program's other number fields do: a value out of
+// its range gets the range message when it is left and on OK, and the dialog
+// stays, so no stock beyond a sheet comes of it.
 TZRTFloatEdit* MmEdit(QWidget* Parent, const char* Name, const char* Hint, int X, int Y)
 {
   auto* e = new TZRTFloatEdit(Parent);
-  CheckRangeOnClose(e);
   e->setObjectName(QLatin1String(Name));
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;
@@ -83,7 +77,6 @@ TZRTFloatEdit* MmEdit(QWidget* Parent, const char* Name, const char* Hint, int X
 TZRTIntegerEdit* CountEdit(QWidget* Parent, const char* Name, const char* Hint, int X, int Y)
 {
   auto* e = new TZRTIntegerEdit(Parent);
-  CheckRangeOnClose(e);
   e->setObjectName(QLatin1String(Name));
   e->setToolTip(QString::fromUtf8(Hint));
   e->LowerLimit = 0;

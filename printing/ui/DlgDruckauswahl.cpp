@@ -91,6 +91,14 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* Parent)
   cbZusammenhalten =
     PlaceText<QCheckBox>(Page[2], "cbZusammenhalten", "Gleiche Designs zusammenhalten", 16, 184, 300, 20);
   cbZusammenhalten->setChecked(true);
+  // As many as the copies of the other print dialogs. The fields are
+  // checked when left and before the next page: the job starts from a page
+  // without them, so closing the wizard does not check them again.
+  for (TZRTIntegerEdit* E : {edNrLabel, edNrBoegen}) {
+    SetFormChecks(*E, false);
+    E->LowerLimit = 1;
+    E->UpperLimit = 1000;
+  }
 
   // Page 3: the positions already used.
   Label5 =
@@ -197,6 +205,13 @@ void TDlgDruckauswahl::cmdWeiterClick()
   int Page = nb->currentIndex();
   if (Page > 2)
     return;
+  // A count out of its range keeps the page, with the range message.
+  if (Page == 2)
+    for (TZRTIntegerEdit* E : {edNrLabel, edNrBoegen}) {
+      QChar Whole;
+      if (E->isEnabled() && !E->ValidateInput(Whole))
+        return;
+    }
   cmdZurueck->setEnabled(true);
   ++Page;
   // One design: nothing to choose.

@@ -1,10 +1,13 @@
 #include "richtext/ui/TextbausteinDlg.h"
 
+#include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -162,10 +165,19 @@ void TTextbausteinDlg::FormShow()
   FLoaded = true;
   tv->clear();
   FRoot.Clear();
-  FRoot.LoadFromFile(TextbausteinFileName());
+  const QString FileName = TextbausteinFileName();
+  const int BrokenAt = FRoot.LoadFromFile(FileName);
   FRoot.Title = GetFormText(QStringLiteral("Textbausteine"));
   AddGroup(nullptr, FRoot);
   tv->expandAll();
+  // The snippets before the fault are offered; the user learns that the
+  // rest of the file is missing, and where, once the chooser shows.
+  if (BrokenAt > 0)
+    QTimer::singleShot(0, this, [FileName, BrokenAt] {
+      platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_TEXTBAUSTEINEUNVOLLSTAENDIG"),
+                                                     {QDir::toNativeSeparators(FileName), BrokenAt}),
+                                      QString(), platform::MsgType::Warning, platform::mbOK);
+    });
 }
 
 void TTextbausteinDlg::AddGroup(QTreeWidgetItem* Parent, TTextbausteinGruppe& Group)

@@ -1,6 +1,7 @@
 // The character table: codes of the cells, closing after an insertion, the
 // font setting, the first position and the magnifier.
 #include "common/FakeServices.h"
+#include "core/CodePage.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CharMapDlg.h"
 
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -158,6 +160,103 @@ TEST_F(CharMap, MagnifierIsClampedAndCentredOnItsCell)
   EXPECT_EQ(m->width(), 32);
   d.HideMagnifier();
   EXPECT_FALSE(m->isVisible());
+}
+
+// A window system that hands the magnifier a click meant for the grid
+// (the magnifier covers half of each neighbouring cell): the click picks
+// the cell under the pointer, never the magnified one.
+TEST_F(CharMap, AClickOnTheMagnifierPicksTheCellBeneath)
+{
+  TCharMapDlg d;
+  Watch(d);
+  d.cbFensterSchliessen->setChecked(false);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  TCharMapGrid* g = d.grZeichen;
+  TCharMapHintWindow* m = d.Magnifier();
+  g->SelectCell(1, 1);
+  ASSERT_TRUE(m->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+  // The lower part of the cell above, then the left part of the cell to the
+  // right of the one magnified then.
+  const struct
+  {
+    int Col, Row;
+    QPoint Offset;
+  } Clicks[] = {{1, 0, {0, 7}}, {2, 0, {-6, 0}}};
+  for (const auto& C : Clicks) {
+    const QPoint at = g->mapToGlobal(g->CellRect(C.Col, C.Row).center() + C.Offset);
+    ASSERT_TRUE(m->geometry().contains(at)) << "not under the magnifier";
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->mapFromGlobal(at));
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C.Col, C.Row));
+  }
+  // A double click on the upper part of the cell below inserts that
+  // cell's character ("B"): its first click moves the magnifier there.
+  const QPoint below = g->mapToGlobal(g->CellRect(2, 1).center() + QPoint(0, -7));
+  ASSERT_TRUE(m->geometry().contains(below));
+  QTest::mouseClick(m, Qt::LeftButton, {}, m->mapFromGlobal(below));
+  ASSERT_TRUE(m->geometry().contains(below));
+  QTest::mouseDClick(m, Qt::LeftButton, {}, m->mapFromGlobal(below));
+  EXPECT_EQ(Codes, QList<int>{66});
+}
+
+// Codes the system's code page leaves without a character (Greek: 0xAA,
+// 0xD2, 0xFF) show an empty cell, no magnifier, and insert nothing; the
+// letters around them are inserted as ever.
+TEST_F(CharMap, CodesWithoutACharacterAreEmptyCells)
+{
+  struct Restore
+  {
+    ~Restore() { SetDocumentCodePage(1252); }
+  } restore;
+  SetDocumentCodePage(1253);
+  TCharMapDlg d;
+  Watch(d);
+  d.cbFensterSchliessen->setChecked(false);
+  const int dejaVu = d.cbFonts->findText(QStringLiteral("DejaVu Sans"));
+  ASSERT_GE(dejaVu, 0) << "the test needs DejaVu Sans";
+  d.cbFonts->setCurrentIndex(dejaVu);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  TCharMapGrid* g = d.grZeichen;
+  auto cellOf = [](int Code) { return QPoint((Code - 32) % 32, (Code - 32) / 32); };
+  // Ink of a cell that is not selected (the selection is elsewhere).
+  auto ink = [&](int Code) {
+    const QImage img = g->grab().toImage();
+    const QPoint c = cellOf(Code);
+    const QRect r = g->CellRect(c.x(), c.y());
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        dark += qGray(img.pixel(x, y)) < 160;
+    return dark;
+  };
+  g->SelectCell(0, 0);
+  for (int code : {0xAA, 0xD2, 0xFF}) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(d.CharOf(code).isEmpty());
+    EXPECT_EQ(ink(code), 0) << "the cell shows something";
+  }
+  EXPECT_GT(ink(0xE1), 0) << "alpha is missing";
+  struct Pick
+  {
+    int Code;
+    bool Inserts;
+  } Picks[] = {{0xAA, false}, {0xE1, true}, {0xD2, false}, {0xC4, true}, {0xFF, false}};
+  for (const Pick& P : Picks) {
+    SCOPED_TRACE(P.Code);
+    const QPoint c = cellOf(P.Code);
+    Codes.clear();
+    QTest::mouseClick(g, Qt::LeftButton, {}, g->CellRect(c.x(), c.y()).center());
+    ASSERT_EQ(QPoint(g->Col(), g->Row()), c);
+    EXPECT_EQ(d.BtnEinfuegen->isEnabled(), P.Inserts);
+    EXPECT_EQ(d.Magnifier()->isVisible(), P.Inserts);
+    d.BtnEinfuegen->click();
+    QTest::mouseDClick(g, Qt::LeftButton, {}, g->CellRect(c.x(), c.y()).center());
+    const QList<int> Expected = P.Inserts ? QList<int>{P.Code, P.Code} : QList<int>{};
+    EXPECT_EQ(Codes, Expected);
+  }
+  EXPECT_EQ(d.CharOf(0xE1), QStringLiteral("α"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 namespace core_folder_tree_test_cases {
 
@@ -348,6 +349,8 @@ TEST_F(FolderTree, EndOfSessionAsksTheHandler)
 TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
 {
   TVXFolderTree T;
+  T.resize(320, 360);
+  T.show();
   T.SetActive(true);
   const QString Alpha = Vol + QStringLiteral("/Alpha");
   QTreeWidgetItem* Beta = T.SelectPath(Alpha + QStringLiteral("/Beta"));
@@ -360,14 +363,45 @@ TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
   ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Neu")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Child(AlphaNode, Alpha + QStringLiteral("/Neu")) != nullptr; }));
   EXPECT_EQ(T.currentItem(), Beta);
-  T.resize(320, 360);
-  T.show();
   EXPECT_TRUE(T.grab().save(QStringLiteral(QUIRA_TEST_OUT "/folder_tree_followed.png")));
 
   AlphaNode->setExpanded(false);
   EXPECT_FALSE(T.WatchedFolders().contains(Alpha));
   T.SetActive(false);
   EXPECT_TRUE(T.WatchedFolders().isEmpty());
+}
+
+// A tree off the screen (the picture chooser between its uses) follows no
+// folder: a busy one (a temporary folder, say) kept the program reading it
+// while nobody looked. Shown again, it shows what changed meanwhile.
+TEST_F(FolderTree, ATreeOffTheScreenFollowsNothingAndCatchesUpWhenShown)
+{
+  QWidget Window;
+  auto* T = new TVXFolderTree(&Window);
+  T->resize(320, 360);
+  T->SetActive(true);
+  const QString Alpha = Vol + QStringLiteral("/Alpha");
+  QTreeWidgetItem* Beta = T->SelectPath(Alpha + QStringLiteral("/Beta"));
+  ASSERT_TRUE(Beta);
+  QTreeWidgetItem* AlphaNode = Beta->parent();
+  EXPECT_TRUE(T->WatchedFolders().isEmpty()) << "never shown";
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  EXPECT_TRUE(T->WatchedFolders().contains(Alpha));
+
+  Window.hide();
+  EXPECT_TRUE(T->WatchedFolders().isEmpty());
+  ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Neu")));
+  ASSERT_TRUE(QDir(Vol).rmdir(QStringLiteral("zeta")));
+  QTest::qWait(400);
+  EXPECT_EQ(Child(AlphaNode, Alpha + QStringLiteral("/Neu")), nullptr) << "read while hidden";
+
+  Window.show();
+  EXPECT_NE(Child(AlphaNode, Alpha + QStringLiteral("/Neu")), nullptr);
+  EXPECT_EQ(Child(AlphaNode->parent(), Vol + QStringLiteral("/zeta")), nullptr);
+  EXPECT_EQ(T->currentItem(), Beta);
+  EXPECT_TRUE(T->WatchedFolders().contains(Alpha));
+  EXPECT_TRUE(T->WatchedFolders().contains(Vol));
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 namespace core_tabset_test_cases {
@@ -78,41 +80,111 @@ TEST(ZRTTabSet, SelectingRevealsTheTab)
   EXPECT_EQ(T.Bar.Scroller()->Max(), 8);
 }
 
-// A standard tab is as wide as two blanks and its caption in the bar's
-// font, also after captions and the font changed (the widths are kept
-// between layouts).
-TEST(ZRTTabSet, StandardWidthsFollowCaptionsAndFont)
+// What a standard tab shows of its caption: the columns of the caption's
+// ink inside the tab (left and right end, -1 when none), read off the
+// painted bar.
+struct TabInk
+{
+  int Left = -1, Right = -1, Width = 0;
+  int TabX = 0, TabWidth = 0;
+};
+
+std::vector<TabInk> PaintedTabs(TZRTTabSet& Bar)
+{
+  Bar.DoLayout();
+  const QImage Img = Bar.grab().toImage();
+  const int Text = qGray(Bar.palette().color(QPalette::ButtonText).rgb());
+  std::vector<TabInk> Out;
+  for (const TTabPlace& P : Bar.VisiblePlaces()) {
+    TabInk I;
+    I.TabX = P.X;
+    I.TabWidth = P.Width;
+    // Below the tab's top line and above its bottom lines.
+    for (int X = P.X; X < P.X + P.Width; ++X)
+      for (int Y = 2; Y < Img.height() - 3; ++Y)
+        if (std::abs(qGray(Img.pixel(X, Y)) - Text) < 100) {
+          if (I.Left < 0)
+            I.Left = X;
+          I.Right = X;
+          break;
+        }
+    I.Width = I.Left < 0 ? 0 : I.Right - I.Left + 1;
+    Out.push_back(I);
+  }
+  return Out;
+}
+
+// The ink width of Caption drawn alone in Font: what a tab must show whole.
+int CaptionInk(const QString& Caption, const QFont& Font)
+{
+  QImage Img(2000, 80, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+  {
+    QPainter P(&Img);
+    P.setFont(Font);
+    P.setPen(Qt::black);
+    P.drawText(QRect(10, 0, 1980, 80), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Caption);
+  }
+  int Left = -1, Right = -1;
+  for (int X = 0; X < Img.width(); ++X)
+    for (int Y = 0; Y < Img.height(); ++Y)
+      if (qGray(Img.pixel(X, Y)) < 155) {
+        if (Left < 0)
+          Left = X;
+        Right = X;
+        break;
+      }
+  return Left < 0 ? 0 : Right - Left + 1;
+}
+
+// Standard tabs fit their captions: each caption shows whole inside its
+// tab with room on both sides, a longer caption or a bigger font makes its
+// tab wider, and a tab keeps its width while others come and go.
+TEST(ZRTTabSet, StandardTabsFitTheirCaptions)
 {
   TLocalizerEnv Env;
   TZRTTabSet Bar;
   Bar.resize(3000, 25);
+  const QString Long = QStringLiteral("Rückseite mit langem Namen");
+  auto ExpectWhole = [&](const QStringList& Captions) {
+    const std::vector<TabInk> Tabs = PaintedTabs(Bar);
+    ASSERT_EQ(Tabs.size(), size_t(Captions.size()));
+    for (size_t I = 0; I < Tabs.size(); ++I) {
+      SCOPED_TRACE(Captions[qsizetype(I)].toStdString());
+      const TabInk& T = Tabs[I];
+      EXPECT_GT(T.Left, T.TabX) << "the caption touches the tab's left edge";
+      EXPECT_LT(T.Right, T.TabX + T.TabWidth - 1) << "the caption touches the tab's right edge";
+      EXPECT_GE(T.Width, CaptionInk(Captions[qsizetype(I)], Bar.font()) - 1) << "the caption is cut";
+    }
+  };
   Bar.Tabs().Add("A");
   Bar.Tabs().Add("B");
-  auto Widths = [&] {
-    Bar.DoLayout();
-    std::vector<int> W;
-    for (const TTabPlace& P : Bar.VisiblePlaces())
-      W.push_back(P.Width);
-    return W;
-  };
-  auto Expected = [&](const QStringList& Captions) {
-    std::vector<int> W;
-    for (const QString& C : Captions)
-      W.push_back(Bar.fontMetrics().horizontalAdvance("  " + C));
-    return W;
-  };
-  EXPECT_EQ(Widths(), Expected({"A", "B"}));
-  Bar.Tabs().Put(1, "Rückseite mit langem Namen");
-  EXPECT_EQ(Widths(), Expected({"A", "Rückseite mit langem Namen"}));
+  ExpectWhole({"A", "B"});
+  const int NarrowB = PaintedTabs(Bar)[1].TabWidth;
+  const int WidthA = PaintedTabs(Bar)[0].TabWidth;
+
+  Bar.Tabs().Put(1, Long);
+  ExpectWhole({"A", Long});
+  const int WideB = PaintedTabs(Bar)[1].TabWidth;
+  EXPECT_GT(WideB, NarrowB + 50);
+  EXPECT_EQ(PaintedTabs(Bar)[0].TabWidth, WidthA) << "a caption changed elsewhere";
+
   Bar.Tabs().Insert(0, "Vorn");
   Bar.Tabs().Delete(1);
-  EXPECT_EQ(Widths(), Expected({"Vorn", "Rückseite mit langem Namen"}));
+  ExpectWhole({"Vorn", Long});
+  EXPECT_EQ(PaintedTabs(Bar)[1].TabWidth, WideB) << "the long caption's tab changed with the others";
+
   QFont F = Bar.font();
   F.setPointSize(F.pointSize() * 2);
   Bar.setFont(F);
-  EXPECT_EQ(Widths(), Expected({"Vorn", "Rückseite mit langem Namen"}));
+  ExpectWhole({"Vorn", Long});
+  EXPECT_GT(PaintedTabs(Bar)[1].TabWidth, WideB + 50) << "the tab did not grow with the font";
+
   Bar.SetTabs({"X", "YY", "ZZZ"});
-  EXPECT_EQ(Widths(), Expected({"X", "YY", "ZZZ"}));
+  ExpectWhole({"X", "YY", "ZZZ"});
+  const std::vector<TabInk> Three = PaintedTabs(Bar);
+  EXPECT_LT(Three[0].TabWidth, Three[1].TabWidth);
+  EXPECT_LT(Three[1].TabWidth, Three[2].TabWidth);
 }
 
 TEST(ZRTTabSet, TabListKeepsTheSelection)

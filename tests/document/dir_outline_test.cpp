@@ -1,13 +1,14 @@
 // The folder outline figure: its record written by hand, byte-exact round
 // trips of record and undo state, damaged records, and the listing's
 // columns, gaps, low boxes, root icon and turning.
-#include "document/DirOutline.h"
 #include "FakeDocumentContext.h"
 #include "RecordBytes.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
 #include "core/ScaleCanvas.h"
 #include "core/VXMetaFile.h"
+#include "document/DirOutline.h"
 #include "document/DocumentPreview.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
@@ -301,6 +302,74 @@ TEST(DirOutline, RendersToABitmap)
     for (int x = 0; x < img.width(); ++x)
       dark += qGray(img.pixel(x, y)) < 128;
   EXPECT_GT(dark, 200);
+}
+
+// A name too long for its column is cut to the longest start that fits
+// (Arial, as the program draws its listings; the lengths are what the
+// listing showed when it cut one letter at a time).
+TEST(DirOutline, LongNamesAreCutToTheLongestStartThatFits)
+{
+  FakeServices fakes;
+  const QString Long300 = QString(QStringLiteral("Sicherung ")).repeated(30);
+  const struct
+  {
+    QString Name;
+    double Width; // of the box, mm
+    int Shown;    // letters
+  } Cases[] = {
+    {"Bilder", 80, 6},
+    {"Bilder", 20, 4},
+    {"Urlaubsfotos 2023 Sommer Italien", 80, 32},
+    {"Urlaubsfotos 2023 Sommer Italien", 40, 14},
+    {"Urlaubsfotos 2023 Sommer Italien", 20, 4},
+    {"Übersicht äöü ß – Größen", 40, 14},
+    {"WWWWWWWWWWWWWWWWWWWWWWWW", 40, 7},
+    {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 40, 27},
+    {Long300, 80, 33},
+    {Long300, 300, 141},
+    {QString(16000, QLatin1Char('x')), 120, 51},
+  };
+  for (const auto& C : Cases) {
+    TDirOutline t(nullptr);
+    t.CenterX = 150;
+    t.CenterY = 40;
+    t.Width = C.Width;
+    t.Height = 60;
+    auto d = std::make_unique<TVXOutlData>();
+    d->Path = QStringLiteral("/m/") + C.Name;
+    d->Visible = true;
+    d->IsLast = d->IsLastShown = true;
+    t.Folders().Add(std::move(d));
+    const Drawn drawn = DrawOn(t);
+    ASSERT_EQ(drawn.Texts.size(), 1u);
+    EXPECT_EQ(drawn.Texts[0].Text, C.Name.left(C.Shown))
+      << C.Name.left(40).toStdString() << " in " << C.Width;
+  }
+}
+
+// A name of millions of letters costs about what shows of it: in a child
+// under a time limit, which cutting one letter at a time never met.
+TEST(DirOutline, AHugeNameIsCutQuickly)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FakeServices fakes;
+  TDirOutline t(nullptr);
+  t.CenterX = 100;
+  t.CenterY = 40;
+  t.Width = 120;
+  t.Height = 60;
+  auto d = std::make_unique<TVXOutlData>();
+  d->Path = QStringLiteral("/m/") + QString(4 << 20, QLatin1Char('x'));
+  d->Visible = true;
+  d->IsLast = d->IsLastShown = true;
+  t.Folders().Add(std::move(d));
+  EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                [&] {
+                  const Drawn drawn = DrawOn(t);
+                  return drawn.Texts.size() == 1 && drawn.Texts[0].Text == QString(51, QLatin1Char('x'));
+                },
+                512, 20),
+              testing::ExitedWithCode(0), "");
 }
 
 TEST(DirOutline, PropertiesGoThroughTheWizardEntry)

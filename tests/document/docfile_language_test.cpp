@@ -185,6 +185,7 @@ TEST_P(DocFileLanguageSwitch, NamesSurviveEverySwitch)
     SCOPED_TRACE(LangData[Lang].Code);
     Localizer().SetLanguage(C.HomeLanguage);
     TestDocumentWindow W;
+    W.Stock.SetLayout({70, 37, 0, 0, 0, 0, 3, 8});
     W.AddDesignTab();
     W.SetDesignCaption(0, Typed[0]);
     W.SetDesignCaption(1, Typed[1]);

@@ -208,6 +208,8 @@ TEST_F(OwnTexts, EveryDesignNameOfEveryLanguageIsSavedWithoutAQuestion)
     for (const TOfferedLanguage& l : OfferedLanguages()) {
       Localizer().SetLanguage(0);
       TDocumentSession s;
+      // A sheet of 24 labels, so it may hold a second design.
+      s.Etikett().SetLayout({70, 37, 0, 0, 0, 0, 3, 8});
       Localizer().SetLanguage(l.Index);
       s.AddDesignTab();
       const QString first = s.DesignCaption(0), second = s.DesignCaption(1);

@@ -110,6 +110,7 @@ TEST_F(DocumentSession, SavesAndLoadsADocumentWithItsRecordsWithoutAWindow)
     auto box = std::make_unique<TRechteck>(S.Context());
     box->SetDeviceRect(10, 10, 90, 50);
     S.ActiveDesign()->AddFigure(std::move(box), false);
+    S.Etikett().SetLayout({70, 37, 0, 0, 0, 0, 3, 8});
     S.AddDesignTab();
     S.SetDesignCaption(1, QStringLiteral("Rückseite"));
     ASSERT_NE(S.Connector(), nullptr);
@@ -174,6 +175,8 @@ TEST_F(DocumentSession, LoadingTellsTheViewOfTheDesignsOnce)
   const QString path = Dir.filePath(QStringLiteral("viele.lzq"));
   {
     TDocumentSession S;
+    // A sheet of 320 labels: a design for each of 300 of them.
+    S.Etikett().SetLayout({10, 18, 5, 4, 0, 0, 20, 16});
     for (int i = 1; i < 300; ++i)
       S.AddDesignTab();
     S.SetDesignCaption(299, QStringLiteral("Letztes"));

@@ -4,7 +4,10 @@
 #include "common/PeakMemory.h"
 
 #include "core/FileUtils.h"
+#include "core/StreamHelp.h"
+#include "document/DocumentFile.h"
 #include "document/EinzelEtikett.h"
+#include "document/Etikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Linie.h"
 #include "editor/ui/Child.h"
@@ -255,6 +258,68 @@ TEST(MasterDocuments, AnImpossibleSheetIsDamage)
                     return !c && m->ChildCount() == 0 && shown.size() == 1 && shown[0].startsWith(damage);
                   },
                   2048, 120),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
+// A document holds at most a design per label of its sheet: the program
+// makes no more. Opening one of more is damage, refused before a design is
+// made (each read in a child under limits: 200,000 empty designs, 1.4 MB,
+// took 933 MB and 23 s as tabs, field lists and placeholder tables).
+TEST(MasterDocuments, MoreDesignsThanLabelsAreDamage)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct
+  {
+    const char* What;
+    SheetLayout Sheet;
+    int Designs;
+    bool Opens;
+  } Cases[] = {
+    {"200,000 empty designs on 3 x 8 labels", {70, 37, 0, 0, 0, 0, 3, 8}, 200000, false},
+    {"25 designs on 3 x 8 labels", {70, 37, 0, 0, 0, 0, 3, 8}, 25, false},
+    {"two designs on one label", {210, 297, 0, 0, 0, 0, 1, 1}, 2, false},
+    {"24 designs on 3 x 8 labels", {70, 37, 0, 0, 0, 0, 3, 8}, 24, true},
+    {"1,024 designs on 32 x 32 labels", {6, 9, 0, 0, 0, 0, 32, 32}, 1024, true},
+    {"one design on one label", {210, 297, 0, 0, 0, 0, 1, 1}, 1, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    TEditorEnv env;
+                    auto m = env.MakeMaster();
+                    // The stock as the program writes it, then empty designs
+                    // without captions: marker, empty string, end of figures.
+                    TMemoryStream bytes;
+                    {
+                      TEtikettFiler f(nullptr, &bytes);
+                      f.WriteHeader();
+                      TEtikett stock;
+                      stock.SetLayout(C.Sheet);
+                      stock.SaveToFiler(f);
+                      f.WriteLongint(C.Designs);
+                    }
+                    const QByteArray design("\x01\x06\x00\x00\x00\x00\x00", 7);
+                    const QByteArray all = bytes.buffer() + design.repeated(C.Designs);
+                    const QString name = env.Settings.Root() + "/Designs.lzq";
+                    QFile d(name);
+                    if (!d.open(QIODevice::WriteOnly) || d.write(all) != all.size())
+                      return false;
+                    d.close();
+                    env.Fakes.Messages->Clear();
+                    TChild* c = m->OpenDocument(name);
+                    Settle();
+                    const QStringList shown = env.Fakes.Messages->Texts();
+                    std::fprintf(stderr, "%d designs: %s, messages: %s\n", C.Designs,
+                                 c ? qPrintable(QString::number(c->DesignCount()) + " designs open") : "none",
+                                 qPrintable(shown.join(" | ")));
+                    if (C.Opens)
+                      return c && c->DesignCount() == C.Designs && shown.isEmpty();
+                    return !c && m->ChildCount() == 0 &&
+                           shown == QStringList{FormatLangText("IDS_CANNOTREADFILE", {name})};
+                  },
+                  256, 120),
                 testing::ExitedWithCode(0), "");
   }
 }

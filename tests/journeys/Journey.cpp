@@ -6,8 +6,8 @@
 #include "editions/card_extras/ui/CardNewChooser.h"
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/Child.h"
-#include "editor/ui/MMWindow.h"
 #include "editor/ui/LabelNewChooser.h"
+#include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "printing/ui/DataSourceUi.h"
 
@@ -719,9 +719,15 @@ void XKeys(const QString& Keys) { RunTool(QStringLiteral("xdotool"), {QStringLit
 void XClick(QWidget* W)
 {
   ASSERT_NE(W, nullptr);
-  const QPoint p = W->mapToGlobal(W->rect().center());
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                      QStringLiteral("click"), QStringLiteral("1")});
+  XClick(W, W->rect().center());
+}
+
+void XClick(QWidget* W, QPoint Pos)
+{
+  ASSERT_NE(W, nullptr);
+  const QPoint p = W->mapToGlobal(Pos);
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
+                                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 WId XKeyboardWindow()

@@ -98,6 +98,8 @@ void Retype(QWidget* W, const QString& Text);
 // window of the program straight away, one event after the other).
 void XKeys(const QString& Keys);
 void XClick(QWidget* W);
+// At Pos in W.
+void XClick(QWidget* W, QPoint Pos);
 // The window the server sends the keys to.
 WId XKeyboardWindow();
 // Opens the menu bar's menu and clicks the items along Path (object names:

@@ -6,6 +6,7 @@
 // edge and held. The view stays where it was and every figure lands under
 // the pointer.
 #include "Journey.h"
+#include "XClipboard.h"
 
 #include "core/ScaleCanvas.h"
 #include "document/EinzelEtikett.h"
@@ -81,6 +82,24 @@ TEST(Journey12EdgeDragAndPaste, PasteAfterCopyAndDragsHeldAtTheEdge)
     EXPECT_TRUE(WaitFor([&] { return d->GetFigureCount() == 2; }, 2000))
       << "Ctrl+V after Ctrl+C pasted nothing";
     Settle();
+
+    // Another program reading the copy: a picture of the rectangle, and an
+    // answer at once to a reader that asks for text (a copy of figures has
+    // none): a refusal, not a promise of data that never comes.
+    const ClipboardAnswer Png = AskClipboard("image/png");
+    EXPECT_TRUE(Png.Answered);
+    EXPECT_EQ(Png.Type, QByteArray("image/png"));
+    EXPECT_TRUE(Png.Data.startsWith("\x89PNG")) << Png.Data.left(16).toHex().toStdString();
+    const ClipboardAnswer Targets = AskClipboard("TARGETS");
+    EXPECT_EQ(Targets.Type, QByteArray("ATOM"));
+    for (const QByteArray& Text : {QByteArray("UTF8_STRING"), QByteArray("STRING"), QByteArray("TEXT"),
+                                   QByteArray("text/plain;charset=utf-8"), QByteArray("text/html")}) {
+      SCOPED_TRACE(Text.toStdString());
+      const ClipboardAnswer Answer = AskClipboard(Text);
+      EXPECT_TRUE(Answer.Answered) << "no answer";
+      EXPECT_TRUE(Answer.Refused) << "answered as " << Answer.Type.toStdString() << " with "
+                                  << Answer.Data.size() << " bytes";
+    }
 
     // About seven times: Ctrl+"." adds a quarter each time.
     while (c->Zoom() < 6.9)

@@ -14,12 +14,15 @@
 #include "platform/RichEdit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 namespace journeys_journey4_card_cases {
@@ -127,6 +130,31 @@ TEST(Journey4Card, TenCardsOnASheet)
                   ClickButton(dlg, QStringLiteral("cmdWeiter"));
                   ClickButton(dlg, QStringLiteral("rbNrBoegen"));
                   auto* sheets = Find<QLineEdit>(dlg, QStringLiteral("edNrBoegen"));
+                  ASSERT_NE(sheets, nullptr);
+                  auto* pages = Find<QStackedWidget>(dlg, QStringLiteral("nb"));
+                  ASSERT_NE(pages, nullptr);
+                  // 99,999,999 sheets are refused with the range, by Enter
+                  // and by a click on "Weiter"; the page stays with the
+                  // field focused.
+                  const auto Range = [](const QString& Text) {
+                    EXPECT_TRUE(Text.endsWith(QStringLiteral("Wert muß zwischen 1 und 1000 liegen")))
+                      << Text.toStdString();
+                  };
+                  WithMessage(
+                    [&] {
+                      Retype(sheets, QStringLiteral("99999999"));
+                      Key(Qt::Key_Return);
+                    },
+                    Range);
+                  ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == sheets; }));
+                  EXPECT_EQ(pages->currentIndex(), 2);
+                  auto* next = Find<QPushButton>(dlg, QStringLiteral("cmdWeiter"));
+                  ASSERT_NE(next, nullptr);
+                  WithMessage([&] { XClick(next); }, Range);
+                  ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == sheets; }));
+                  Settle();
+                  EXPECT_EQ(pages->currentIndex(), 2);
+                  EXPECT_FALSE(next->isDown()) << "Weiter stays drawn pressed";
                   Retype(sheets, QStringLiteral("1"));
                   EXPECT_EQ(sheets->text(), QStringLiteral("1"));
                   ClickButton(dlg, QStringLiteral("cmdWeiter"));

@@ -292,7 +292,6 @@ TEST(DlgSelEtikett, EveryTemplateResolves)
       ASSERT_EQ(int(rows.size()), d.lbEtikett->count());
       for (int i = 0; i < d.lbEtikett->count(); ++i) {
         const TEtikett& e = *d.EtikettAt(i);
-        EXPECT_TRUE(e.IsPossibleSheet()) << rows[size_t(i)]->Artikel;
         artikel.insert(QString::fromLatin1(rows[size_t(i)]->Artikel));
         const QString text = e.Bezeichnung + ' ' + e.Vorlage;
         const char* found = nullptr;

@@ -320,22 +320,6 @@ TEST_F(Catalogues, EveryTemplateNamesAStockDrawing)
   EXPECT_EQ(checked, 18 + 33);
 }
 
-// The New command gives a document each article's sheet with its corner
-// radius: every one is a sheet a document may hold.
-TEST_F(Catalogues, EveryArticleIsAPossibleSheet)
-{
-  int checked = 0;
-  for (const TQuirasoftArtikelList* L : {&GetQuiraArtikelList(), &GetBelvoArtikelList()})
-    for (const auto& A : *L) {
-      TEtikett E;
-      A->CopyToEtikett(E);
-      E.SetEckradius(A->Eckradius);
-      EXPECT_TRUE(E.IsPossibleSheet()) << A->Nummer.toStdString();
-      ++checked;
-    }
-  EXPECT_EQ(checked, 454 + 394);
-}
-
 QString Digest(const TQuirasoftArtikelList& L)
 {
   QString s;

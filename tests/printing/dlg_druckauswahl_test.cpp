@@ -7,6 +7,8 @@
 #include "PrintFixture.h"
 
 #include "core/FillData.h"
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "printing/CardWords.h"
@@ -16,8 +18,10 @@
 #include "printing/ui/PrintDialogsUi.h"
 #include "printing/ui/VXDruckDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -271,6 +275,72 @@ TEST_F(DruckauswahlTest, TheChosenCountKindEnablesItsField)
   EXPECT_TRUE(D.cbZusammenhalten->isChecked());
 }
 
+// The counts take 1 to 1,000, as the copies of the other print dialogs: a
+// number outside (typed, then Enter for "Weiter") is answered by the range
+// message in the user's language, and the wizard stays on the page with
+// the field focused; a number inside goes on.
+TEST_F(DruckauswahlTest, CountsOutsideTheirRangeAreToldAndKeepThePage)
+{
+  const struct
+  {
+    int Language;
+    const char* Field;
+    const char* Typed;
+    const char* Message; // "" for none
+  } Cases[] = {
+    {0, "edNrLabel", "99999999", "Wert muß zwischen 1 und 1000 liegen"},
+    {6, "edNrLabel", "99999999", "Wartość musi się mieścić między 1 a 1000"},
+    {6, "edNrBoegen", "99999999", "Wartość musi się mieścić między 1 a 1000"},
+    {0, "edNrBoegen", "0", "Wert muß zwischen 1 und 1000 liegen"},
+    {0, "edNrLabel", "1001", "Wert muß zwischen 1 und 1000 liegen"},
+    {1, "edNrLabel", "-5", "Value must be between 1 and 1000"},
+    {0, "edNrLabel", "1000", ""},
+    {6, "edNrBoegen", "1", ""},
+  };
+  struct German
+  {
+    ~German()
+    {
+      Localizer().SetLanguage(0);
+      LocalizeValidationMessages();
+    }
+  } german;
+  // The program's own German, English and Polish texts.
+  for (int Language : {0, 1, 6})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/lang/%1.ini").arg(100 + Language), Env.LanguageFile(Language)));
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Field) + " " + C.Typed + " in language " + std::to_string(C.Language));
+    Localizer().SetLanguage(C.Language);
+    LocalizeValidationMessages();
+    Env.Fakes.Messages->Clear();
+    TDlgDruckauswahl D;
+    AddDesigns(D, 1);
+    D.show();
+    QApplication::setActiveWindow(&D);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+    Click(D.cmdWeiter);
+    ASSERT_EQ(D.nb->currentIndex(), 2);
+    auto* E = D.findChild<TZRTIntegerEdit*>(QLatin1String(C.Field));
+    ASSERT_NE(E, nullptr);
+    Click(E == D.edNrLabel ? D.rbNrLabels : D.rbNrBoegen);
+    QTest::mouseClick(E, Qt::LeftButton);
+    QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(E, QLatin1String(C.Typed));
+    ASSERT_EQ(E->text(), QLatin1String(C.Typed));
+    QTest::keyClick(E, Qt::Key_Return);
+    if (*C.Message) {
+      EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{CommandErrorText(QString::fromUtf8(C.Message))});
+      EXPECT_EQ(D.nb->currentIndex(), 2);
+      EXPECT_EQ(QApplication::focusWidget(), E);
+    } else {
+      EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty())
+        << Env.Fakes.Messages->Texts().join('\n').toStdString();
+      EXPECT_EQ(D.nb->currentIndex(), 3);
+      EXPECT_EQ(E->GetValue(), QString::fromLatin1(C.Typed).toInt());
+    }
+  }
+}
+
 namespace {
 
 class DruckauswahlJobTest : public PrintJobTest
@@ -341,13 +411,15 @@ TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   GetRegIniFile().WriteBool("Druckoption\\Other Printer", "UseBMPScanlines", true);
   QStringList Seen;
   WhenModal<TDlgDruckauswahl>([&](TDlgDruckauswahl& D) {
-    Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+    Seen << D.windowTitle() << D.cbDrucker->currentText()
+         << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
     WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
       TestPrintOnThePrinter(P, "Other Printer");
       QTest::mouseClick(P.BtnAbbrechen, Qt::LeftButton);
     });
     QTest::mouseClick(D.BtnDruckpositionAendern, Qt::LeftButton);
-    Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+    Seen << D.windowTitle() << D.cbDrucker->currentText()
+         << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
     QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
     QTest::mouseClick(D.cmdWeiter, Qt::LeftButton);
     QTest::mouseClick(D.cmdDrucken, Qt::LeftButton);

@@ -44,12 +44,12 @@ const char* const NestedFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 </textbausteine>
 )";
 
-void Read(TTextbausteinGruppe& Root, const QByteArray& Xml)
+int Read(TTextbausteinGruppe& Root, const QByteArray& Xml)
 {
   QBuffer b;
   b.setData(Xml);
   b.open(QIODevice::ReadOnly);
-  Root.LoadFromStream(b);
+  return Root.LoadFromStream(b);
 }
 
 QStringList Texts(const TTextbausteinGruppe& G)
@@ -96,9 +96,11 @@ TEST(Textbausteine, StrayTextRaisesStrayEndTagsStopTheReading)
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Kein aktueller Baustein: Lose Worte");
   }
-  // An end tag too many ends the reading; what came before stays.
+  // An end tag too many ends the reading; what came before stays, and the
+  // reader names the line.
   TTextbausteinGruppe r2;
-  Read(r2, "<a><group title=\"g\"><baustein>x</baustein></group></group><baustein>y</baustein></a>");
+  EXPECT_EQ(
+    Read(r2, "<a><group title=\"g\"><baustein>x</baustein></group></group><baustein>y</baustein></a>"), 1);
   ASSERT_EQ(r2.Groups.size(), 1u);
   EXPECT_EQ(Texts(*r2.Groups[0]), QStringList{"x"});
   EXPECT_TRUE(r2.Snippets.empty());
@@ -263,6 +265,60 @@ TEST_F(TextbausteinDlgTest, ABrokenFileStopsTheChooserBeforeItShows)
   f.close();
   QString text;
   EXPECT_THROW(ChooseTextbaustein(nullptr, text), Exception);
+}
+
+// A file whose XML breaks (an end tag too many, a file cut short, no XML at
+// all) offers the snippets before the fault, and the user is told which
+// file could not be read whole and where; a whole or an empty file says
+// nothing.
+TEST_F(TextbausteinDlgTest, AFileReadOnlyInPartIsNamedWithTheLine)
+{
+  const struct
+  {
+    const char* What;
+    QByteArray Xml;
+    int Line;           // 0: no message
+    QStringList Groups; // below the root
+  } Cases[] = {
+    {"an end tag too many",
+     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n</group>\n"
+     "<group title=\"Hinten\"><baustein>y</baustein></group>\n</textbausteine>\n",
+     3,
+     {"Vorn"}},
+    {"cut short",
+     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n<group title=\"Hi",
+     3,
+     {"Vorn"}},
+    {"no XML", QByteArray("\x00\xff Liste", 8), 1, {}},
+    {"whole",
+     "<textbausteine><group title=\"Vorn\"><baustein>x</baustein></group></textbausteine>",
+     0,
+     {"Vorn"}},
+    {"empty", "", 0, {}},
+  };
+  const QString Name = Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml";
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(C.Xml);
+    f.close();
+    Env.Fakes.Messages->Clear();
+    auto d = Open();
+    QTest::qWait(20);
+    QStringList Shown;
+    for (int i = 0; i < d->tv->topLevelItem(0)->childCount(); ++i)
+      Shown << d->tv->topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(Shown, C.Groups);
+    const QStringList Expected =
+      C.Line
+        ? QStringList{QStringLiteral("Die Datei %1 konnte nicht ganz gelesen werden (Fehler in Zeile %2). Es "
+                                     "werden nur die Textbausteine vor dieser Stelle angezeigt.")
+                        .arg(Name)
+                        .arg(C.Line)}
+        : QStringList{};
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), Expected);
+  }
 }
 
 TEST_F(TextbausteinDlgTest, HintFollowsTheMouse)

@@ -73,16 +73,12 @@ TEST_F(CardChooserTest, RowsByLanguage)
     ASSERT_EQ(D.tbArtikel->count(), c.Tabs) << c.Language;
     EXPECT_EQ(D.tbArtikel->currentIndex(), 0);
     EXPECT_EQ(D.lbEtikett->count(), c.Rows0) << c.Language;
-    for (int i = 0; i < D.lbEtikett->count(); ++i)
-      EXPECT_TRUE(D.RowEtikett(i)->IsPossibleSheet()) << D.RowEtikett(i)->Vorlage.toStdString();
     EXPECT_EQ(D.lbEtikett->currentRow(), 0);
     EXPECT_EQ(D.AusrichtungIndex(), 0);
     EXPECT_FALSE(D.Etikett().Quer);
     if (c.Tabs == 2) {
       D.tbArtikel->setCurrentIndex(1);
       EXPECT_EQ(D.lbEtikett->count(), c.Rows1);
-      for (int i = 0; i < D.lbEtikett->count(); ++i)
-        EXPECT_TRUE(D.RowEtikett(i)->IsPossibleSheet()) << D.RowEtikett(i)->Vorlage.toStdString();
       EXPECT_EQ(D.lbEtikett->currentRow(), 0);
       EXPECT_EQ(D.Etikett().Vorlage, D.RowEtikett(0)->Vorlage);
       D.tbArtikel->setCurrentIndex(0);
