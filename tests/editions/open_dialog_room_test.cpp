@@ -42,8 +42,9 @@ TEST(OpenDialogRoom, ColumnsPathAndPaneFitInEveryLanguage)
   });
 
   // A folder with a long path, a document of 419.5 KiB (the list shows it
-  // alone) and a picture.
-  QTemporaryDir root;
+  // alone) and a picture. The path's length is part of the check, so it
+  // starts right in /tmp, not in the test run's own temporary folder.
+  QTemporaryDir root(QStringLiteral("/tmp/editions_tests-XXXXXX"));
   const QString folder =
     root.filePath(QStringLiteral("Kundendaten Etiketten/Versand Dezember/Adressen 2026"));
   ASSERT_TRUE(QDir().mkpath(folder));
