@@ -33,7 +33,7 @@ QByteArray Bytes(const QString& Path)
 
 } // namespace
 
-TEST(Journey13GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
+TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Gruppe.lzq");
   const QString pdf = HomeFolder() + QStringLiteral("/Gruppe.pdf");
