@@ -1,6 +1,7 @@
 #include "platform/X11Clipboard.h"
 
 #include "platform/SharedLibrary.h"
+#include "platform/X11Windows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -20,14 +21,6 @@ namespace platform {
 
 namespace {
 
-// The X client library is in the process already (Qt's X platform uses
-// it); it is looked up only there.
-SharedLibrary& ClipboardXcbLibrary()
-{
-  static SharedLibrary Lib{"libxcb.so.1"};
-  return Lib;
-}
-
 struct TClipboardXcbCalls
 {
   decltype(&xcb_get_atom_name) GetAtomName = nullptr;
@@ -41,7 +34,7 @@ struct TClipboardXcbCalls
 
   void Resolve()
   {
-    SharedLibrary& L = ClipboardXcbLibrary();
+    SharedLibrary& L = XcbLibrary();
     L.Resolve(GetAtomName, "xcb_get_atom_name");
     L.Resolve(GetAtomNameReply, "xcb_get_atom_name_reply");
     L.Resolve(AtomNameText, "xcb_get_atom_name_name");

@@ -9,13 +9,13 @@
 
 namespace platform {
 
-namespace {
-
 SharedLibrary& XcbLibrary()
 {
   static SharedLibrary Lib{"libxcb.so.1"};
   return Lib;
 }
+
+namespace {
 
 struct TXcbCalls
 {

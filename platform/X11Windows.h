@@ -9,6 +9,11 @@
 // display (no DISPLAY, a Wayland-only session) nothing is ever found.
 namespace platform {
 
+class SharedLibrary;
+
+// The X client library, opened once for every user in the program.
+SharedLibrary& XcbLibrary();
+
 class X11WindowFinder
 {
 public:
