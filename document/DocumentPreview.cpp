@@ -63,8 +63,7 @@ class TPreviewContext : public TDocumentContext
 public:
   explicit TPreviewContext(TScaleCanvas& Canvas)
     : FCanvas(Canvas), FSpent(PictureBudget(), PictureBudget()->Limit())
-  {
-  }
+  {}
   TScaleCanvas& GetScaler() override { return FCanvas; }
   double SnapToGridX(double X) override { return X; }
   double SnapToGridY(double Y) override { return Y; }

@@ -26,9 +26,9 @@ int main(int argc, char** argv)
                                          QFileDevice::ExeOther);
     qputenv("TMPDIR", QFile::encodeName(Temp.path()));
     const QString Home = Temp.filePath(QStringLiteral("home"));
-    for (const auto& [Name, Sub] : {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"},
-                                    std::pair{"XDG_DATA_HOME", "/.local/share"},
-                                    std::pair{"XDG_CACHE_HOME", "/.cache"}}) {
+    for (const auto& [Name, Sub] :
+         {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"},
+          std::pair{"XDG_DATA_HOME", "/.local/share"}, std::pair{"XDG_CACHE_HOME", "/.cache"}}) {
       QDir().mkpath(Home + QLatin1String(Sub));
       qputenv(Name, QFile::encodeName(Home + QLatin1String(Sub)));
     }
