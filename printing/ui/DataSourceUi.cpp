@@ -26,8 +26,8 @@ class TProgressDialog : public TReadProgress
 {
 public:
   TProgressDialog()
-      : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
-                1000, Owner())
+    : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
+              1000, Owner())
   {
     FDialog.setWindowModality(Qt::WindowModal);
     FDialog.setMinimumDuration(std::numeric_limits<int>::max());
@@ -79,8 +79,8 @@ bool TQtDataSourceUi::ChooseData(TChooseDataRequest& Request)
 bool TQtDataSourceUi::AskPassword(const QString& Prompt, QString& Password)
 {
   bool ok = false;
-  Password = QInputDialog::getText(Owner(), platform::ApplicationTitle(), Prompt,
-                                   QLineEdit::Password, QString(), &ok);
+  Password =
+    QInputDialog::getText(Owner(), platform::ApplicationTitle(), Prompt, QLineEdit::Password, QString(), &ok);
   return ok;
 }
 

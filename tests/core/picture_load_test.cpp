@@ -222,8 +222,8 @@ TEST(PictureLoad, ThumbnailsLayHalfTransparentPixelsOverWhite)
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {
       const QRgb a = t.pixel(x, y), b = onWhite.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(
+        {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
       const int alpha = qAlpha(picture.pixel(x, y));
       if (alpha > 0 && alpha < 255) {
         ++half;
@@ -273,7 +273,8 @@ TEST(PictureLoad, PngCutShortLoadsWhenItsImageDataIsComplete)
       EXPECT_FALSE(LoadPictureThumbDIB(path, 64, 64).IsNull());
     }
     // One byte of image data short, and its chunk's checksum.
-    const QString path = Write(dir, QStringLiteral("short_") + QLatin1String(Name), whole.chopped(trailer + 5));
+    const QString path =
+      Write(dir, QStringLiteral("short_") + QLatin1String(Name), whole.chopped(trailer + 5));
     EXPECT_TRUE(LoadPictureDIB(path).IsNull());
     EXPECT_TRUE(LoadPictureThumbDIB(path, 64, 64).IsNull());
   }

@@ -140,9 +140,9 @@ struct TSwitchCase
 {
   const char* Name;
   const char* Locale;
-  int HomeLanguage;             // the menu's language while the document is made
-  const char* Captions[2];      // the names of two designs
-  QByteArray Bytes[2];          // the names in the system's code page
+  int HomeLanguage;        // the menu's language while the document is made
+  const char* Captions[2]; // the names of two designs
+  QByteArray Bytes[2];     // the names in the system's code page
 };
 
 class DocFileLanguageSwitch : public ::testing::TestWithParam<TSwitchCase>
@@ -207,14 +207,22 @@ TEST_P(DocFileLanguageSwitch, NamesSurviveEverySwitch)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Locales, DocFileLanguageSwitch,
-  ::testing::Values(TSwitchCase{"German", "de_DE.UTF-8", 0, {"Vorderseite Größe", "weiß"},
-                                {QByteArray("Vorderseite Gr\xF6\xDF" "e"), QByteArray("wei\xDF")}},
-                    TSwitchCase{"Russian", "ru_RU.UTF-8", 15, {"Лицевая сторона", "Обратная сторона"},
-                                {QByteArray::fromHex("cbe8f6e5e2e0ff20f1f2eef0eeede0"),
-                                 QByteArray::fromHex("cee1f0e0f2ede0ff20f1f2eef0eeede0")}}),
-  [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Locales, DocFileLanguageSwitch,
+                         ::testing::Values(TSwitchCase{"German",
+                                                       "de_DE.UTF-8",
+                                                       0,
+                                                       {"Vorderseite Größe", "weiß"},
+                                                       {QByteArray("Vorderseite Gr\xF6\xDF"
+                                                                   "e"),
+                                                        QByteArray("wei\xDF")}},
+                                           TSwitchCase{
+                                             "Russian",
+                                             "ru_RU.UTF-8",
+                                             15,
+                                             {"Лицевая сторона", "Обратная сторона"},
+                                             {QByteArray::fromHex("cbe8f6e5e2e0ff20f1f2eef0eeede0"),
+                                              QByteArray::fromHex("cee1f0e0f2ede0ff20f1f2eef0eeede0")}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 } // namespace document_docfile_language_test_cases

@@ -1,5 +1,5 @@
-#include "pictures/ui/IndexPrint.h"
 #include "pictures/IndexPrintLayout.h"
+#include "pictures/ui/IndexPrint.h"
 
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"

@@ -1,10 +1,10 @@
 // The picture list of a folder and its thumbnail worker: listing, order,
 // priorities, stopping, the cache, and the decoder itself.
-#include "pictures/PicFileList.h"
 #include "common/FakeServices.h"
 #include "common/FaxTiff.h"
 #include "common/PeakMemory.h"
 #include "core/KVCompoundFile.h"
+#include "pictures/PicFileList.h"
 #include "pictures/ThumbManager.h"
 
 #include <gtest/gtest.h>
@@ -312,8 +312,8 @@ TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 160; ++x) {
       const QRgb a = h.Image().pixel(x, y), b = onWhite.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(
+        {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
   EXPECT_LE(worst, 1);
   // Unreadable files give no picture.

@@ -1,5 +1,5 @@
-#include "platform/Dib.h"
 #include "platform/CanvasPainter.h"
+#include "platform/Dib.h"
 
 #include "common/PeakMemory.h"
 

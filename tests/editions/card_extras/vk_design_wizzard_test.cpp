@@ -1,10 +1,10 @@
-#include "editions/card_extras/ui/VKDesignWizzard.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "editions/card_extras/ui/CardNewChooser.h"
 #include "editions/card_extras/ui/QUIRAMeineDaten.h"
+#include "editions/card_extras/ui/VKDesignWizzard.h"
 #include "editor/EditorEnv.h"
 
 #include <gtest/gtest.h>
