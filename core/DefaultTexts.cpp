@@ -312,6 +312,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER11",
    "Auf diesen Etiketten (Anzahl: %d) passte ein Text nicht in sein Feld; was nicht hineinpasste, fehlt "
    "(Seite/Position und fehlender Text): %s"},
+  {"Default", "IDS_ETIKETTPRINTER12",
+   "Auf diesen Etiketten fehlt ein Bild, dessen Datei nicht gelesen werden konnte (Seite/Position): %s"},
+  {"Default", "IDS_ETIKETTPRINTER13",
+   "Auf den Etiketten dieser Datensätze fehlt ein Bild, dessen Datei nicht gelesen werden konnte: %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

@@ -383,15 +383,15 @@ bool TZRTRotate90DIB::PutAway()
   return true;
 }
 
-void TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
+bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
                                     float Height)
 {
   if (!Withheld()) {
     Draw(Canvas, Angle, CX, CY, Width, Height);
-    return;
+    return true;
   }
-  if (Width == 0 || Height == 0 || FUnreadable)
-    return;
+  if (Width == 0 || Height == 0)
+    return true;
   // Nothing is decoded for a picture the canvas does not show.
   const float reach = std::hypot(Width, Height) / 2;
   TRect shown;
@@ -400,7 +400,9 @@ void TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
   const int y0 = Canvas.YToDevice(CY - reach), y1 = Canvas.YToDevice(CY + reach);
   const TRect box(std::min(x0, x1) - 1, std::min(y0, y1) - 1, std::max(x0, x1) + 1, std::max(y0, y1) + 1);
   if (Intersect(shown, box).IsEmpty())
-    return;
+    return true;
+  if (FUnreadable)
+    return false;
   // The drawing reduces the picture to the box's pixels (at no more than
   // 360 dpi on a device): a format that reads smaller is read at that size.
   QSize drawn;
@@ -417,10 +419,11 @@ void TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
   once.DIB = DecodeHeld(FileBytes, KeepsAlpha(FileBytes, Extension), scaled, once.Transparent);
   if (once.DIB.IsNull()) {
     FUnreadable = true;
-    return;
+    return false;
   }
   once.RefreshInfo();
   once.Draw(Canvas, Angle, CX, CY, Width, Height);
+  return true;
 }
 
 void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ext)

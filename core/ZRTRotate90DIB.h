@@ -110,7 +110,9 @@ public:
   bool PutAway();
   // As Draw; a withheld picture is decoded for this drawing alone, at the
   // size it is drawn where its format reads smaller, and freed after.
-  void DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
+  // False when the canvas shows the picture's place but its file could not
+  // be read: the picture is missing there.
+  bool DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
 
   // The longest extension a stream may carry, and the largest picture file.
   static constexpr int kMaxExtensionLength = 65536;

@@ -16,6 +16,7 @@
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/FigureGroup.h"
+#include "document/LabelPrintJob.h"
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
 
@@ -94,9 +95,12 @@ void TBild32::AdjustToPicture()
 void TBild32::DrawPicture(TScaleCanvas& Canvas, bool Output)
 {
   Canvas.GetBrush().Style = platform::BrushStyle::Clear;
-  if (IsRaster() && Output)
-    Picture->DrawForOutput(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width), float(Height));
-  else if (IsRaster())
+  if (IsRaster() && Output) {
+    if (!Picture->DrawForOutput(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width),
+                                float(Height)) &&
+        Canvas.LabelPrinter)
+      Canvas.LabelPrinter->PictureUnreadable();
+  } else if (IsRaster())
     Picture->Draw(Canvas, Round(Angle), float(CenterX), float(CenterY), float(Width), float(Height));
   else
     Metafile->Draw(*Canvas.Canvas, Canvas.XToDevice(float(CenterX)), Canvas.YToDevice(float(CenterY)),

@@ -19,4 +19,8 @@ public:
   // A text of the label being printed outgrew its box: Lost did not come
   // out. The job tells the user which labels lack text.
   virtual void TextCut(const QString& Lost) { (void)Lost; }
+  // A picture of the label being printed could not be read (a picture the
+  // document's budget had withheld, whose file is damaged): it is missing
+  // on paper. The job tells the user which labels lack a picture.
+  virtual void PictureUnreadable() {}
 };

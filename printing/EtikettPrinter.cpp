@@ -271,6 +271,8 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   FFailedRegions.clear();
   FCutLabels.Clear();
   FCutRecords.Clear();
+  FUnreadLabels.clear();
+  FUnreadRecords.clear();
   FDelivered = false;
   FPageNo = 1;
   FCancelWindow = PrintAnswers().CreateCancelWindow();
@@ -342,9 +344,12 @@ void TEtikettPrinter::ShowJobErrors()
   FHookErrors.clear();
   FFailedRegions.clear();
   // Nothing of a job thrown away is on paper, cut or whole.
-  if (FDelivered)
+  if (FDelivered) {
     ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER11"), FCutLabels);
+    ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER12"), false, FUnreadLabels);
+  }
   FCutLabels.Clear();
+  FUnreadLabels.clear();
 }
 
 bool TEtikettPrinter::TakePaper()
@@ -613,6 +618,20 @@ void TEtikettPrinter::TextCut(const QString& Lost)
   FCutLabels.Add(QStringLiteral("%1/%2").arg(FPageNo).arg(Place), Text);
 }
 
+void TEtikettPrinter::PictureUnreadable()
+{
+  if (Cancelled())
+    return;
+  const QString Place = FRecordNo > 0
+                          ? QString::number(FRecordNo)
+                          : QStringLiteral("%1/%2").arg(FPageNo).arg(
+                              FPrintingRegion.isEmpty() ? QString::number(Position) : FPrintingRegion);
+  QStringList& Places = FRecordNo > 0 ? FUnreadRecords : FUnreadLabels;
+  // The message lists the first 20 and then "...".
+  if (Places.size() <= 20 && !Places.contains(Place))
+    Places << Place;
+}
+
 void TEtikettPrinter::TCutTexts::Add(const QString& Place, const QString& Lost)
 {
   if (Place != Last) {
@@ -757,7 +776,9 @@ void TEtikettPrinter::PrintDataRecords()
   if (FDelivered) {
     ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
     ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
+    ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER13"), false, FUnreadRecords);
   }
   FCut.clear();
   FCutRecords.Clear();
+  FUnreadRecords.clear();
 }

@@ -154,6 +154,9 @@ public:
   // labels are listed for the user after the job (serial printing: the
   // records).
   void TextCut(const QString& Lost) override;
+  // TLabelPrintJob: a picture of the label being printed could not be read;
+  // listed like the cut texts.
+  void PictureUnreadable() override;
 
 private:
   platform::PrinterDevice& Printer() const;
@@ -225,6 +228,10 @@ private:
   // the records of a serial job, "record (lost text)".
   TCutTexts FCutLabels;
   TCutTexts FCutRecords;
+  // Labels ("page/position") and records that lack a picture whose file
+  // could not be read.
+  QStringList FUnreadLabels;
+  QStringList FUnreadRecords;
   // The last job reached the printer whole.
   bool FDelivered = false;
   // The page being printed, from 1, and the CD region being drawn.

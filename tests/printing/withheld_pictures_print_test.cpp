@@ -181,4 +181,52 @@ TEST_F(WithheldPicturesTest, EveryPictureIsOnPaperAndInThePreviews)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 
+// A withheld picture whose file is damaged after its header cannot be
+// drawn on paper: the user is told after the job which labels (serial
+// printing: which records) lack it, and nothing of a job thrown away.
+TEST_F(WithheldPicturesTest, ADamagedWithheldPictureIsNamedAfterTheJob)
+{
+  QByteArray stream(4, '\0');
+  qToLittleEndian(int32_t(4), stream.data());
+  // The PNG is whole up to its pixels, which are cut off.
+  const QByteArray Png = ShotFile(Shots[1]);
+  const qsizetype Pixels = Png.indexOf("IDAT");
+  ASSERT_GT(Pixels, 0);
+  stream += QByteArray(".png") + Png.left(Pixels + 24);
+  auto f = std::make_unique<TBild32>(&Ctx);
+  f->SetCenterX(45);
+  f->SetCenterY(50);
+  f->SetWidth(25);
+  f->SetHeight(5);
+  QBuffer b(&stream);
+  b.open(QIODevice::ReadOnly);
+  f->Picture->LoadFromStream(b);
+  ASSERT_TRUE(f->Picture->Withheld());
+  Design->AddFigure(std::move(f), false);
+
+  const QString Pdf = Dir.filePath(QStringLiteral("bogen.pdf"));
+  Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+  Answers->Auswahl.LabelCount = 3;
+  Answers->Auswahl.Pattern = QStringLiteral("0111");
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER12"),
+                                                                     {QStringLiteral("1/2, 1/3, 1/4")})}));
+
+  Env.Fakes.Messages->Clear();
+  Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath(QStringLiteral("serie.pdf"))};
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QStringLiteral("1111");
+  Print();
+  Child.Records = nullptr;
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER13"),
+                                                                     {QStringLiteral("1, 2, 3, 4")})}));
+
+  // No PDF named: no job, nothing said.
+  Env.Fakes.Messages->Clear();
+  Env.Fakes.FileDialogs->SaveAnswers = {QString()};
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+}
+
 } // namespace printing_withheld_pictures_print_test_cases
