@@ -5,17 +5,14 @@
 // printer, and the group's pages, on paper and in the preview, must be
 // those of the figure alone.
 
+#include "MergeFigures.h"
 #include "PrintFixture.h"
 
-#include "document/Barcode.h"
-#include "document/RTFText.h"
 #include "document/Zaehlerfeld.h"
 #include "platform/CanvasPicture.h"
-#include "platform/RichEdit.h"
 #include "printing/SerialPreview.h"
 #include "printing/SheetPreview.h"
 
-#include "specials/VXBarcode.h"
 #include <QPainter>
 #include <QPicture>
 
@@ -29,21 +26,6 @@ const char* WrapName(TWrap W)
 {
   return W == TWrap::Alone ? "alone" : W == TWrap::Group ? "in a group" : "in a group in a group";
 }
-
-// Data printing as the document window switches it; refused values go to
-// the job.
-class GroupContext : public FakeDocumentContext
-{
-public:
-  FakePrintChild* Child = nullptr;
-  TEtikettPrinter* Job = nullptr;
-  bool DataPrinting() override { return Child && Child->DataPrinting; }
-  void RecordRejected(const QString& Field, const QString& Value) override
-  {
-    if (Job)
-      Job->RecordRejected(Field, Value);
-  }
-};
 
 std::unique_ptr<TZaehlerfeld> NewCounter(TDocumentContext* Ctx)
 {
@@ -59,40 +41,6 @@ std::unique_ptr<TZaehlerfeld> NewCounter(TDocumentContext* Ctx)
   Z->KeepValue = true;
   Z->Recalc();
   return Z;
-}
-
-// "Kunde: «Name» in «Ort»"
-std::unique_ptr<TRTFText> NewCustomerText(TDocumentContext* Ctx)
-{
-  auto T = std::make_unique<TRTFText>(Ctx);
-  platform::RichEdit E;
-  E.SetFontName(QStringLiteral("Liberation Sans"));
-  E.SetFontSize(10);
-  E.InsertText(QStringLiteral("Kunde: "));
-  E.InsertField(QStringLiteral("Name"));
-  E.InsertText(QStringLiteral(" in "));
-  E.InsertField(QStringLiteral("Ort"));
-  T->SetRTFText(E.SaveRTF());
-  T->SetCenterX(45);
-  T->SetCenterY(20);
-  T->SetWidth(80);
-  T->SetHeight(10);
-  return T;
-}
-
-// An EAN-13 fed from the column "EAN"; its own text is another number.
-std::unique_ptr<TBarcode> NewEan(TDocumentContext* Ctx)
-{
-  auto B = std::make_unique<TBarcode>(Ctx);
-  B->Barcode().SetBarcodeType(btEAN13);
-  B->Barcode().SetText(QStringLiteral("400638133393"));
-  B->Barcode().SetFieldName(QStringLiteral("EAN"));
-  B->SetCenterX(45);
-  B->SetCenterY(60);
-  B->SetWidth(40);
-  B->SetHeight(20);
-  B->Recalc();
-  return B;
 }
 
 std::unique_ptr<TText> NewPlaceholderText(TDocumentContext* Ctx)
@@ -272,7 +220,7 @@ protected:
     return Out;
   }
 
-  GroupContext GCtx;
+  JobContext GCtx;
   TDataSet Records;
   std::vector<size_t> Starts;
 };
@@ -311,15 +259,19 @@ TEST_F(GroupPrintEventsTest, AFigurePrintsTheSameInAGroupAsAlone)
      false},
     {"counter in a serial print", AddCounter, true, false, TEnd::Delivered, Numbers, {}, 6, true},
     {"merged rich text",
-     [](TEinzelEtikett& D, TDocumentContext* Ctx) { D.AddFigure(NewCustomerText(Ctx), false); },
+     [](TEinzelEtikett& D, TDocumentContext* Ctx) {
+       D.AddFigure(NewCustomerText(Ctx, 45, 20, 80, 10), false);
+     },
      true,
      false,
      TEnd::Delivered,
      Customers,
      {}},
     {"a field the source lacks",
-     [](TEinzelEtikett& D, TDocumentContext* Ctx) { D.AddFigure(NewCustomerText(Ctx), false); }, true, true,
-     TEnd::Delivered, WithoutOrt,
+     [](TEinzelEtikett& D, TDocumentContext* Ctx) {
+       D.AddFigure(NewCustomerText(Ctx, 45, 20, 80, 10), false);
+     },
+     true, true, TEnd::Delivered, WithoutOrt,
      "Die Datenquelle hat diese Felder des Designs nicht: Ort. Sie bleiben auf den Etiketten leer. "
      "Trotzdem drucken?"},
     {"placeholder",
@@ -330,7 +282,7 @@ TEST_F(GroupPrintEventsTest, AFigurePrintsTheSameInAGroupAsAlone)
      Placeholders,
      {}},
     {"barcode from a column",
-     [](TEinzelEtikett& D, TDocumentContext* Ctx) { D.AddFigure(NewEan(Ctx), false); },
+     [](TEinzelEtikett& D, TDocumentContext* Ctx) { D.AddFigure(NewFieldEan(Ctx, 45, 60, 40, 20), false); },
      true,
      false,
      TEnd::Delivered,

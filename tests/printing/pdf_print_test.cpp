@@ -1,5 +1,6 @@
 // Printing to the PDF printer, read back with poppler's tools: page size
 // and count, where the labels' texts landed, and the pixels of CD rings.
+#include "MergeFigures.h"
 #include "PdfPrintSupport.h"
 
 #include "document/Barcode.h"
@@ -75,27 +76,13 @@ TEST_F(PdfPrintTest, CDRingsInColourGreyAndAsPictures)
   }
 }
 
-namespace {
-
-// Rich texts draw their record while the document window prints data.
-class MergeContext : public FakeDocumentContext
-{
-public:
-  explicit MergeContext(FakePrintChild& Child) : FChild(Child) {}
-  bool DataPrinting() override { return FChild.DataPrinting; }
-
-private:
-  FakePrintChild& FChild;
-};
-
-} // namespace
-
 TEST_F(PdfPrintTest, EachRecordsValuesLandOnItsLabel)
 {
   RequirePoppler();
   // 30 records on 3 x 8 labels of 70 x 36 mm: one rich text of two merged
   // fields, 5 mm from the label's corner, and a field text.
-  MergeContext MCtx(Child);
+  JobContext MCtx;
+  MCtx.Child = &Child;
   Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
   TEinzelEtikett* D = Child.AddDesign(&MCtx, "Adressen");
   auto T = std::make_unique<TRTFText>(&MCtx);
@@ -185,7 +172,8 @@ TEST_F(PdfPrintTest, EveryRecordsNameAndBarcodeReadBack)
   RequirePoppler();
   if (QStandardPaths::findExecutable("zbarimg").isEmpty())
     GTEST_SKIP() << "zbarimg is not installed";
-  MergeContext MCtx(Child);
+  JobContext MCtx;
+  MCtx.Child = &Child;
   Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
   TEinzelEtikett* D = Child.AddDesign(&MCtx, "Artikel");
   auto T = std::make_unique<TRTFText>(&MCtx);
@@ -199,16 +187,7 @@ TEST_F(PdfPrintTest, EveryRecordsNameAndBarcodeReadBack)
   T->SetWidth(60);
   T->SetHeight(8);
   D->AddFigure(std::move(T), false);
-  auto B = std::make_unique<TBarcode>(&MCtx);
-  B->SetCenterX(35);
-  B->SetCenterY(22);
-  B->SetWidth(40);
-  B->SetHeight(16);
-  B->Barcode().SetBarcodeType(btEAN13);
-  B->Barcode().SetText(QStringLiteral("400638133393"));
-  B->Barcode().SetFieldName(QStringLiteral("EAN"));
-  B->Recalc();
-  D->AddFigure(std::move(B), false);
+  D->AddFigure(NewFieldEan(&MCtx, 35, 22, 40, 16), false);
   // The twelve digits of record i and the check digit a reader adds.
   auto Digits = [](int i) { return QStringLiteral("4006%1").arg(i * 7919, 8, 10, QLatin1Char('0')); };
   auto WithCheck = [](const QString& Twelve) {
@@ -262,34 +241,13 @@ TEST_F(PdfPrintTest, AGroupedAddressBlockPrintsEachRecord)
   RequirePoppler();
   if (QStandardPaths::findExecutable("zbarimg").isEmpty())
     GTEST_SKIP() << "zbarimg is not installed";
-  MergeContext MCtx(Child);
+  JobContext MCtx;
+  MCtx.Child = &Child;
   Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
   TEinzelEtikett* D = Child.AddDesign(&MCtx, "Kunden");
   MCtx.ActiveDesignValue = D;
-  auto T = std::make_unique<TRTFText>(&MCtx);
-  platform::RichEdit E;
-  E.SetFontName(QStringLiteral("Liberation Sans"));
-  E.SetFontSize(10);
-  E.InsertText(QStringLiteral("Kunde: "));
-  E.InsertField(QStringLiteral("Name"));
-  E.InsertText(QStringLiteral(" in "));
-  E.InsertField(QStringLiteral("Ort"));
-  T->SetRTFText(E.SaveRTF());
-  T->SetCenterX(35);
-  T->SetCenterY(7);
-  T->SetWidth(60);
-  T->SetHeight(8);
-  D->AddFigure(std::move(T), false);
-  auto B = std::make_unique<TBarcode>(&MCtx);
-  B->SetCenterX(35);
-  B->SetCenterY(22);
-  B->SetWidth(40);
-  B->SetHeight(16);
-  B->Barcode().SetBarcodeType(btEAN13);
-  B->Barcode().SetText(QStringLiteral("400638133393"));
-  B->Barcode().SetFieldName(QStringLiteral("EAN"));
-  B->Recalc();
-  D->AddFigure(std::move(B), false);
+  D->AddFigure(NewCustomerText(&MCtx, 35, 7, 60, 8), false);
+  D->AddFigure(NewFieldEan(&MCtx, 35, 22, 40, 16), false);
   for (double Inset : {2.0, 1.0}) {
     auto R = std::make_unique<TRechteck>(&MCtx);
     R->SetCenterX(NumberBreite / 2);

@@ -5,6 +5,7 @@
 // the text-file source and the serial print to a PDF; each label's text is
 // read back by pdftotext from the rich text's box alone.
 #include "DataSourceSupport.h"
+#include "MergeFigures.h"
 #include "PdfPrintSupport.h"
 
 #include "document/Barcode.h"
@@ -20,26 +21,6 @@ namespace printing_serial_values_pdf_test_cases {
 
 namespace {
 
-// Data printing as the document window sets it; refused and cut values
-// passed on to the job.
-class ValuesContext : public FakeDocumentContext
-{
-public:
-  FakePrintChild* Child = nullptr;
-  TEtikettPrinter* Job = nullptr;
-  bool DataPrinting() override { return Child && Child->DataPrinting; }
-  void RecordRejected(const QString& Field, const QString& Value) override
-  {
-    if (Job)
-      Job->RecordRejected(Field, Value);
-  }
-  void RecordCut(const QString& Field, const QString& Value) override
-  {
-    if (Job)
-      Job->RecordCut(Field, Value);
-  }
-};
-
 // Labels of 100 x 70 mm, two across and four down; the rich text fills the
 // upper 50 mm of each, an EAN-13 from the column "EAN" lies below it.
 constexpr float ValuesLabelW = 100, ValuesLabelH = 70;
@@ -51,10 +32,10 @@ const char* const ValuesSecondRow = "Frau;Anna;Schmidt;Ringstr. 5;10115;Berlin;o
 struct ValuesCase
 {
   const char* Name;
-  QByteArray Csv;      // the whole file
-  int NoteRepeats;     // how often the text holds the field "Bemerkung"
-  QStringList First;   // the first record's label, line by line
-  QString FirstLineOf; // the first record's next line begins so (long values)
+  QByteArray Csv;       // the whole file
+  int NoteRepeats;      // how often the text holds the field "Bemerkung"
+  QStringList First;    // the first record's label, line by line
+  QString FirstLineOf;  // the first record's next line begins so (long values)
   QStringList Messages; // "Q: " question, "I: " information, "E: " error
 };
 
@@ -244,7 +225,7 @@ protected:
     return Lines;
   }
 
-  ValuesContext VCtx;
+  JobContext VCtx;
   TDataSet Records;
   QTemporaryDir Dir;
 };
