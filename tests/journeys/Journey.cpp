@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -700,6 +701,12 @@ void SaveScreen(const QString& Name)
 QString DataFile(const QString& Name) { return QStringLiteral(QUIRA_TEST_DATA "/") + Name; }
 
 QString HomeFolder() { return QDir::homePath(); }
+
+QByteArray FileBytes(const QString& Path)
+{
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode)
 {

@@ -169,6 +169,8 @@ void SaveScreen(const QString& Name);
 QString DataFile(const QString& Name);
 // The home folder of this run (a fresh one per journey).
 QString HomeFolder();
+// A file's bytes; empty when it cannot be read.
+QByteArray FileBytes(const QString& Path);
 // A program's output; fails the journey when it cannot run.
 QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr);
 // Page Page (from 1) of a PDF at Dpi.

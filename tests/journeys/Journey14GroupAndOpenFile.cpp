@@ -19,19 +19,9 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 
-namespace journeys_journey13_group_and_open_file_cases {
+namespace journeys_journey14_group_and_open_file_cases {
 
 using namespace journey;
-
-namespace {
-
-QByteArray Bytes(const QString& Path)
-{
-  QFile f(Path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
 {
@@ -79,7 +69,7 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
               });
     Settle();
     ASSERT_EQ(c->Session().FileName, saved);
-    const QByteArray onDisk = Bytes(saved);
+    const QByteArray onDisk = FileBytes(saved);
     ASSERT_FALSE(onDisk.isEmpty());
 
     // Five labels to the PDF printer.
@@ -130,7 +120,7 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
     EXPECT_EQ(told,
               QStringLiteral("Die Datei Gruppe.lzq ist in einem anderen Fenster geöffnet. Speichern Sie "
                              "unter einem anderen Namen, oder schließen Sie zuerst das andere Fenster."));
-    EXPECT_EQ(Bytes(saved), onDisk);
+    EXPECT_EQ(FileBytes(saved), onDisk);
     EXPECT_EQ(second->windowTitle(), title);
     EXPECT_EQ(second->Session().FileName, name);
     EXPECT_EQ(c->Session().FileName, saved);
@@ -138,4 +128,4 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
   });
 }
 
-} // namespace journeys_journey13_group_and_open_file_cases
+} // namespace journeys_journey14_group_and_open_file_cases

@@ -31,16 +31,6 @@ namespace journeys_journey6_faults_cases {
 
 using namespace journey;
 
-namespace {
-
-QByteArray Bytes(const QString& Path)
-{
-  QFile f(Path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(Journey6Faults, MessagesAndNothingElse)
 {
   const QString missing = HomeFolder() + QStringLiteral("/Fehlt.lzq");
@@ -50,14 +40,14 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     QDir samples(DataFile(QStringLiteral("docfile")));
     const QStringList docs = samples.entryList({QStringLiteral("*.lzq")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(docs.isEmpty());
-    QByteArray bytes = Bytes(samples.filePath(docs.first()));
+    QByteArray bytes = FileBytes(samples.filePath(docs.first()));
     ASSERT_GT(bytes.size(), 64);
     bytes.truncate(bytes.size() / 2);
     QFile out(damaged);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes);
   }
-  const QByteArray damagedBytes = Bytes(damaged);
+  const QByteArray damagedBytes = FileBytes(damaged);
   const QString pictures = HomeFolder() + QStringLiteral("/Bilder");
   ASSERT_TRUE(QDir().mkpath(pictures));
   {
@@ -271,7 +261,7 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("\\b99\\b"))));
     EXPECT_FALSE(printed.contains(QRegularExpression(QStringLiteral("\\b1[0-2][0-9]\\b"))));
   });
-  EXPECT_EQ(Bytes(damaged), damagedBytes);
+  EXPECT_EQ(FileBytes(damaged), damagedBytes);
   EXPECT_FALSE(QFile::exists(missing));
 }
 

@@ -43,12 +43,6 @@ QString StoreFile()
   return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/QUIRA/QUIRALabel/KVTHUMB.DAT");
 }
 
-QByteArray Bytes(const QString& Path)
-{
-  QFile f(Path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void SetFileDate(const QString& Path, const QDateTime& Date)
 {
   QFile f(Path);
@@ -161,7 +155,7 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
 {
   const QString doc = Document();
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("docfile/every_kind.lzq")), doc));
-  const QByteArray docBytes = Bytes(doc);
+  const QByteArray docBytes = FileBytes(doc);
   QFile::remove(StoreFile());
 
   // First run: the preview is drawn and stored; the fields are edited.
@@ -253,7 +247,7 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
   EXPECT_EQ(second.exitCode(), 0) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << log.toStdString();
   // Previews never touch the document.
-  EXPECT_EQ(Bytes(doc), docBytes);
+  EXPECT_EQ(FileBytes(doc), docBytes);
 }
 
 // Run by the test above as the program's second run: the preview comes from
