@@ -108,11 +108,7 @@ void TRTFText::RewriteNow()
   RichEdit E(&DocumentRichTextCodePages());
   E.Clear();
   E.LoadRTF(FRTFText);
-  E.SelectAll();
-  TextProperties.FontName = E.FontName();
-  TextProperties.FontSize = E.FontSize();
-  TextProperties.FontStyle = E.FontStyle();
-  TextProperties.FontColor = E.FontColor();
+  TakePropertiesFrom(E);
   SetRTFText(E.SaveRTF());
 }
 
@@ -672,6 +668,11 @@ void TRTFText::TakePropertiesFromControl()
 {
   RichEdit E(&DocumentRichTextCodePages());
   E.LoadRTF(FRTFText);
+  TakePropertiesFrom(E);
+}
+
+void TRTFText::TakePropertiesFrom(RichEdit& E)
+{
   E.SelectAll();
   TextProperties.FontName = E.FontName();
   TextProperties.FontSize = E.FontSize();

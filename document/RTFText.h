@@ -163,6 +163,8 @@ private:
   bool TakePropertiesFromDrawer();
   // TextProperties as the control reports them for the whole text.
   void TakePropertiesFromControl();
+  // The format of the whole text loaded into E.
+  void TakePropertiesFrom(platform::RichEdit& E);
   void EnsureMergeDrawer();
 
   std::unique_ptr<platform::RichEdit> FEditControl;

@@ -2,6 +2,7 @@
 // which sheet and position, record and page ranges with copies, the hooks,
 // the data set afterwards, cancelling, and the records a figure refused.
 
+#include "MergeFigures.h"
 #include "PrintFixture.h"
 
 #include "richtext/RTFMergeSource.h"
@@ -52,21 +53,6 @@ private:
   QStringList* FLog;
 };
 
-// The document window's context as serial printing sees it: data printing
-// as the window sets it, refused values passed on to the job.
-class SerialContext : public FakeDocumentContext
-{
-public:
-  FakePrintChild* Child = nullptr;
-  TEtikettPrinter* Job = nullptr;
-  bool DataPrinting() override { return Child && Child->DataPrinting; }
-  void RecordRejected(const QString& Field, const QString& Value) override
-  {
-    if (Job)
-      Job->RecordRejected(Field, Value);
-  }
-};
-
 class SerialPrintTest : public PrintJobTest
 {
 protected:
@@ -112,7 +98,7 @@ protected:
   }
   QStringList Merged() const { return Log.filter(QRegularExpression("^Merge ")); }
 
-  SerialContext SerialCtx;
+  JobContext SerialCtx;
   TDataSet Records;
   TEinzelEtikett* Design;
   SerialMark* Mark;
