@@ -77,11 +77,12 @@ public:
   // The text of the memo starting at Block; empty when it lies outside.
   QByteArray Read(qint64 Block) const
   {
-    if (Block <= 0 || FData.isEmpty())
+    // The block number is the file's: a product past the memo file's end
+    // would wrap (a 19-digit number) and point anywhere, so it is compared
+    // by division before it is multiplied.
+    if (Block <= 0 || FData.isEmpty() || Block > (FData.size() - 1) / FBlockSize)
       return QByteArray();
     const qint64 at = Block * FBlockSize;
-    if (at >= FData.size())
-      return QByteArray();
     if (FKind == TMemoKind::FoxPro) {
       // The kind of block (1 text), its length, the text.
       if (at + 8 > FData.size() || BigU32(FData, at) != 1)
