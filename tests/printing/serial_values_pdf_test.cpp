@@ -346,4 +346,35 @@ TEST_F(SerialValuesPdfTest, AnEmptyFileSaysThereIsNothingToPrint)
   EXPECT_TRUE(Labels.empty());
 }
 
+// Dates of the source print in the user's short date with their century:
+// 1900 and 2000 apart, 1925 not as 25, in German and in English.
+TEST_F(SerialValuesPdfTest, DatesPrintWithTheirCentury)
+{
+  RequirePoppler();
+  MakeDesign(1);
+  Attach(QByteArray(ValuesHeader) + "\r\n"
+                                    "Herr;Hans;Meier;Hauptstr. 1;50667;Köln;1900-03-01;4006381333931\r\n"
+                                    "Frau;Anna;Schmidt;Ringstr. 5;10115;Berlin;1925-03-15;4012345678901\r\n"
+                                    "Herr;Otto;Abel;Am Markt 2;80331;München;2000-02-29;4006381333931\r\n"
+                                    "Frau;Eva;Zorn;Kaiserweg 9;20095;Hamburg;2045-12-31;4012345678901\r\n");
+  ASSERT_EQ(Records.RecordCount(), 4);
+  const std::pair<QLocale, QStringList> Cases[] = {
+    {QLocale(QLocale::German, QLocale::Germany), {"01.03.1900", "15.03.1925", "29.02.2000", "31.12.2045"}},
+    {QLocale(QLocale::English, QLocale::UnitedStates), {"3/1/1900", "3/15/1925", "2/29/2000", "12/31/2045"}},
+  };
+  for (const auto& [Locale, Dates] : Cases) {
+    SCOPED_TRACE(Locale.name().toStdString());
+    QLocale::setDefault(Locale);
+    const QString Pdf = Dir.filePath(Locale.name() + QStringLiteral(".pdf"));
+    PrintTo(Pdf);
+    ASSERT_TRUE(QFile::exists(Pdf));
+    QStringList Printed;
+    for (int k = 0; k < 4; ++k)
+      Printed << LabelLines(Pdf, k).value(3);
+    EXPECT_EQ(Printed, Dates);
+    Labels.clear();
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
 } // namespace printing_serial_values_pdf_test_cases
