@@ -120,7 +120,7 @@ namespace datasource {
 struct TSchemaChoice
 {
   QString ColNameHeader; // "true" or "false"
-  QString CharacterSet;  // "ANSI" or "65001"
+  QString CharacterSet;  // as the section names it, else "ANSI" or "65001"
   QString DecimalSymbol;
   QString Format;        // "TabDelimited", "Delimited(;)", ...
   QString TextDelimiter; // empty for none
@@ -129,6 +129,13 @@ struct TSchemaChoice
 // "65001" for UTF-8 text (a byte-order mark, or valid UTF-8 with bytes
 // above ASCII), else "ANSI".
 QString DetectCharacterSet(const QByteArray& Data);
+// The code page a "CharacterSet" value names: 0 for "ANSI" (the system's),
+// 850 for "OEM", 65001 for "65001" or "UTF-8", its number for another code
+// page the reader knows; -1 for any other value.
+int CharacterSetCodePage(const QString& Value);
+// The "CharacterSet" of File's section in the "schema.ini" beside it, as it
+// stands there, when it names a code page the reader knows; else empty.
+QString NamedCharacterSet(const QString& File);
 // Writes the section named like File into the "schema.ini" beside it: the
 // five values in the order ColNameHeader, CharacterSet, DecimalSymbol,
 // Format, Textdelimiter, then any other lines the section had; other

@@ -176,16 +176,21 @@ datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
 {
   datasource::TSchemaChoice c;
   c.ColNameHeader = cbErsteZeile->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-  QByteArray head;
-  if (const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File)) {
-    // The first 16 MiB tell; a character cut at their end is no error.
-    constexpr qint64 Look = qint64(16) << 20;
-    head = f->read(std::min(Look, f->size()));
-    if (f->size() > Look)
-      while (!head.isEmpty() && uchar(head.back()) >= 0x80)
-        head.chop(1);
+  // A character set the section already names was set by someone who knew
+  // the file (a code page no guess tells from another): it stays.
+  c.CharacterSet = datasource::NamedCharacterSet(File);
+  if (c.CharacterSet.isEmpty()) {
+    QByteArray head;
+    if (const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File)) {
+      // The first 16 MiB tell; a character cut at their end is no error.
+      constexpr qint64 Look = qint64(16) << 20;
+      head = f->read(std::min(Look, f->size()));
+      if (f->size() > Look)
+        while (!head.isEmpty() && uchar(head.back()) >= 0x80)
+          head.chop(1);
+    }
+    c.CharacterSet = datasource::DetectCharacterSet(head);
   }
-  c.CharacterSet = datasource::DetectCharacterSet(head);
   c.DecimalSymbol = cbDezimal->currentText();
   c.Format = FormatOfEntry(cbFeldtrenner->currentText());
   c.TextDelimiter = cbTexttrenner->currentText() == NoneEntry() ? QString() : cbTexttrenner->currentText();

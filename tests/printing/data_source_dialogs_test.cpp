@@ -3,6 +3,7 @@
 #include "common/NotAFile.h"
 
 #include "DialogDriver.h"
+#include "core/CodePage.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
@@ -324,6 +325,54 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   Localizer().SetLanguage(1);
   Grab(D, QStringLiteral("TextFileOpenDlg_en"));
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
+}
+
+struct NamedCharacterSetCase
+{
+  const char* Named; // the section's "CharacterSet"
+  int CodePage;      // of the file's bytes
+  const char* Kept;  // what the dialog writes back
+};
+
+// On a German system (code page 1252) a file of another code page that its
+// section names is confirmed in the dialog: the name stays and the letters
+// read right, the column names as well. A name the reader does not know is
+// replaced by what the file's bytes tell.
+TEST_F(DataSourceDialogs, TextDialogKeepsTheCharacterSetTheSectionNames)
+{
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
+  ASSERT_EQ(SystemCodePage(), 1252);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const NamedCharacterSetCase Cases[] = {
+    {"1250", 1250, "1250"}, {"OEM", 850, "OEM"}, {"UTF-8", 65001, "UTF-8"}, {"Unicode", 65001, "65001"}};
+  const QString Polish = QStringLiteral("Ulica;Miejscowość\r\nŚwiętokrzyska;Łódź\r\n");
+  const QString German = QStringLiteral("Straße;Ortsname\r\nMühlweg;Köln\r\n");
+  for (const NamedCharacterSetCase& K : Cases) {
+    SCOPED_TRACE(K.Named);
+    const QString Text = K.CodePage == 850 ? German : Polish;
+    const QString File = Path(QStringLiteral("orte.csv"));
+    WriteFile(File, K.CodePage == 65001 ? Text.toUtf8() : UnicodeToAnsi(Text, K.CodePage));
+    WriteFile(Path(QStringLiteral("schema.ini")),
+              QByteArray("[orte.csv]\r\nColNameHeader=true\r\nCharacterSet=") + K.Named +
+                "\r\nFormat=Delimited(;)\r\n");
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.selectFile(File);
+    D.accept();
+    ASSERT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(Section(QStringLiteral("orte.csv")),
+              QStringList({"ColNameHeader=true", QStringLiteral("CharacterSet=") + QLatin1String(K.Kept),
+                           "DecimalSymbol=,", "Format=Delimited(;)", "Textdelimiter="}));
+    auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(Data.FieldCount(), 2);
+    EXPECT_EQ(Data.Fields[0].Name + u';' + Data.Fields[1].Name, Lines[0]);
+    EXPECT_EQ(QStringList({ColumnTexts(Data, 0).value(0), ColumnTexts(Data, 1).value(0)}).join(u';'),
+              Lines[1]);
+    EXPECT_GE(Data.FindField(Lines[0].section(u';', 1)), 0) << "the column is found by its name";
+  }
 }
 
 // A name typed in that is a pipe or a device is named so, and the dialog
