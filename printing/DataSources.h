@@ -79,9 +79,14 @@ TTextOptions TextOptionsForFile(const QString& File);
 // The table name the old text driver gave a file: every '.' becomes '#'.
 QString TextTableName(const QString& FileName);
 
+// Bytes of a text source read and decoded at a time.
+constexpr qsizetype TextPieceBytes = 256 << 10;
+
 // Keeps what a damaged text holds: a quote that is never closed ends with
-// its line (and the data set is marked incomplete).
-void ReadText(QByteArray Data, const TTextOptions& Options, TDataSet& Out, TReadProgress* Progress = nullptr);
+// its line (and the data set is marked incomplete). Any size of the pieces
+// reads the same records; small ones let lines run across their ends.
+void ReadText(QByteArray Data, const TTextOptions& Options, TDataSet& Out, TReadProgress* Progress = nullptr,
+              qsizetype PieceBytes = TextPieceBytes);
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 
 // --- dBase III/IV/5 with .dbt memos ----------------------------------------

@@ -185,7 +185,7 @@ public:
     }
     FFirst = false;
     if (FCodePage == 65001)
-      return QString::fromUtf8(Piece);
+      return FUtf8(Piece);
     try {
       return AnsiToUnicode(Piece, FCodePage);
     } catch (const Exception&) {
@@ -197,6 +197,11 @@ public:
 private:
   int FCodePage;
   bool FFirst = true;
+  // A mark inside the text is a character of it, also where a piece
+  // begins (QString::fromUtf8 would drop it there): the pieces read alike
+  // wherever they end.
+  QStringDecoder FUtf8{QStringConverter::Utf8,
+                       QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
 };
 
 // The types a "ColN" line may name, as the text driver knows them.
@@ -506,9 +511,6 @@ QString TextTableName(const QString& FileName)
 }
 
 namespace {
-
-// Bytes read at a time.
-constexpr qsizetype PieceBytes = 256 << 10;
 
 // The text of a source, decoded a piece at a time as the splitters come to
 // it. Only the text from the first character still needed on is held: a
@@ -824,8 +826,10 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
 
 } // namespace
 
-void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress,
+              qsizetype PieceBytes)
 {
+  PieceBytes = std::max<qsizetype>(PieceBytes, 1);
   qsizetype at = 0;
   TTextPieces text(
     [&] {
@@ -850,7 +854,7 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
   qint64 done = 0;
   TTextPieces text(
     [&] {
-      QByteArray b(qsizetype(std::min<qint64>(PieceBytes, size - done)), Qt::Uninitialized);
+      QByteArray b(qsizetype(std::min<qint64>(TextPieceBytes, size - done)), Qt::Uninitialized);
       const qint64 n = b.isEmpty() ? 0 : f->read(b.data(), b.size());
       if (n < 0)
         throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
