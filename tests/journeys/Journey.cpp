@@ -9,6 +9,7 @@
 #include "editor/ui/LabelNewChooser.h"
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
+#include "platform/CanvasPrinter.h"
 #include "printing/ui/DataSourceUi.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -798,6 +800,92 @@ void ChooseArticleInNew(QWidget* Dialog, const QString& Ref)
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
   ClickButton(Dialog, QStringLiteral("BtnOK"));
+}
+
+// --- data sources and serial prints ------------------------------------------------------
+
+namespace {
+
+// Clicks the item captioned Text of the popup Menu.
+void ChooseMenuText(QMenu* Menu, const QString& Text)
+{
+  ASSERT_NE(Menu, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Menu->isVisible(); })) << "the menu did not open";
+  ExpectOnScreen(Menu, QStringLiteral("field menu"));
+  for (QAction* a : Menu->actions())
+    if (a->text() == Text) {
+      const QRect r = Menu->actionGeometry(a);
+      MoveMouse(Menu, r.center());
+      Click(Menu, r.center());
+      return;
+    }
+  ADD_FAILURE() << "no item " << Text.toStdString();
+}
+
+} // namespace
+
+void InsertField(QWidget* Dialog, const QString& Name)
+{
+  auto* insert = Find<QPushButton>(Dialog, QStringLiteral("BtnDBFeldEinfuegen"));
+  ASSERT_NE(insert, nullptr);
+  Click(insert);
+  ChooseMenuText(Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder")), Name);
+  ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
+}
+
+void AttachTextFile(const QString& File, int Rows, const std::function<void(QTableView*)>& LookAtGrid)
+{
+  InTurn(
+    [] {
+      ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
+    },
+    {[&](QWidget* chooser) {
+       ExpectOnScreen(chooser, QStringLiteral("source chooser"));
+       WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
+                 [&](QWidget* files) {
+                   ExpectOnScreen(files, QStringLiteral("text file dialog"));
+                   auto* name = Find<QLineEdit>(files, QStringLiteral("fileNameEdit"));
+                   ASSERT_NE(name, nullptr);
+                   auto* delimiter = Find<QComboBox>(files, QStringLiteral("cbFeldtrenner"));
+                   ASSERT_NE(delimiter, nullptr);
+                   EXPECT_EQ(delimiter->currentText(), QStringLiteral(";"));
+                   Retype(name, File);
+                   XKeys(QStringLiteral("Return"));
+                   EXPECT_TRUE(WaitFor([&] { return !files->isVisible(); }))
+                     << "Enter did not close the text file dialog";
+                 });
+     },
+     [&](QWidget* choice) {
+       ExpectOnScreen(choice, QStringLiteral("data choice"));
+       auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
+       ASSERT_NE(grid, nullptr);
+       ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == Rows; }))
+         << "the grid shows the " << Rows << " records";
+       if (LookAtGrid)
+         LookAtGrid(grid);
+       XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
+       EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
+     },
+     [](QWidget* note) {
+       ExpectOnScreen(note, QStringLiteral("fields note"));
+       XKeys(QStringLiteral("Return"));
+       EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
+     }});
+}
+
+void ClickThroughSerialDialog(QWidget* Dialog)
+{
+  ExpectOnScreen(Dialog, QStringLiteral("serial print dialog"));
+  auto* printers = Find<QComboBox>(Dialog, QStringLiteral("cbDrucker"));
+  ASSERT_NE(printers, nullptr);
+  if (printers->currentText() != platform::PdfPrinterName())
+    ChooseInCombo(printers, platform::PdfPrinterName());
+  auto* next = Find<QPushButton>(Dialog, QStringLiteral("BtnWeiter"));
+  ASSERT_NE(next, nullptr);
+  for (int i = 0; i < 5 && Dialog->isVisible(); ++i) {
+    Click(next);
+    Settle();
+  }
 }
 
 } // namespace journey

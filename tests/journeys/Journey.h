@@ -22,6 +22,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class QTableView;
 class QWidget;
 class TChild;
 class TMaster;
@@ -144,6 +145,21 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // In the label edition's New dialog: searches for the article Ref, waits
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
+
+// --- data sources and serial prints ------------------------------------------------------
+
+// Database > Open database with the text file File: the source chooser, the
+// text file dialog (the name typed, Enter), the data choice (its grid shows
+// Rows records; LookAtGrid, when given, sees the grid before OK), the note
+// that fields can now be inserted closed with Enter.
+void AttachTextFile(const QString& File, int Rows = 30,
+                    const std::function<void(QTableView* Grid)>& LookAtGrid = {});
+// In the rich-text dialog Dialog: inserts the field Name through its field
+// menu.
+void InsertField(QWidget* Dialog, const QString& Name);
+// The serial print dialog (opened by Ctrl+P) clicked through on the PDF
+// printer to its last page's "Drucken".
+void ClickThroughSerialDialog(QWidget* Dialog);
 
 // --- the document window ----------------------------------------------------------------
 

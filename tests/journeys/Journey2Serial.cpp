@@ -51,22 +51,6 @@ using namespace journey;
 
 namespace {
 
-// Clicks the item captioned Text of the popup Menu.
-void ChooseMenuText(QMenu* Menu, const QString& Text)
-{
-  ASSERT_NE(Menu, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return Menu->isVisible(); })) << "the menu did not open";
-  ExpectOnScreen(Menu, QStringLiteral("field menu"));
-  for (QAction* a : Menu->actions())
-    if (a->text() == Text) {
-      const QRect r = Menu->actionGeometry(a);
-      MoveMouse(Menu, r.center());
-      Click(Menu, r.center());
-      return;
-    }
-  ADD_FAILURE() << "no item " << Text.toStdString();
-}
-
 // One address of the data file, by its column names.
 using Address = std::map<QString, QString>;
 
@@ -87,71 +71,6 @@ std::vector<Address> ReadAddresses(const QString& File)
     out.push_back(a);
   }
   return out;
-}
-
-// Inserts the field Name through the rich-text dialog's field menu.
-void InsertField(QWidget* Dialog, const QString& Name)
-{
-  auto* insert = Find<QPushButton>(Dialog, QStringLiteral("BtnDBFeldEinfuegen"));
-  ASSERT_NE(insert, nullptr);
-  Click(insert);
-  ChooseMenuText(Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder")), Name);
-  ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
-}
-
-// Database > open with the text file File: the source chooser, the text
-// file dialog, the data choice; the note that fields can now be inserted
-// is closed with Enter.
-void AttachTextFile(const QString& File, int Rows = 30)
-{
-  InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")}); },
-         {[&](QWidget* chooser) {
-            ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-            WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
-                      [&](QWidget* files) {
-                        ExpectOnScreen(files, QStringLiteral("text file dialog"));
-                        auto* name = Find<QLineEdit>(files, QStringLiteral("fileNameEdit"));
-                        ASSERT_NE(name, nullptr);
-                        auto* delimiter = Find<QComboBox>(files, QStringLiteral("cbFeldtrenner"));
-                        ASSERT_NE(delimiter, nullptr);
-                        EXPECT_EQ(delimiter->currentText(), QStringLiteral(";"));
-                        Retype(name, File);
-                        XKeys(QStringLiteral("Return"));
-                        EXPECT_TRUE(WaitFor([&] { return !files->isVisible(); }))
-                          << "Enter did not close the text file dialog";
-                      });
-          },
-          [Rows](QWidget* choice) {
-            ExpectOnScreen(choice, QStringLiteral("data choice"));
-            auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
-            ASSERT_NE(grid, nullptr);
-            ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == Rows; }))
-              << "the grid shows the " << Rows << " addresses";
-            XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
-            EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
-          },
-          [](QWidget* note) {
-            ExpectOnScreen(note, QStringLiteral("fields note"));
-            XKeys(QStringLiteral("Return"));
-            EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-          }});
-}
-
-// Ctrl+P on the keyboard, the serial print dialog clicked through on the
-// PDF printer to its last page's "Drucken".
-void ClickThroughSerialDialog(QWidget* Dialog)
-{
-  ExpectOnScreen(Dialog, QStringLiteral("serial print dialog"));
-  auto* printers = Find<QComboBox>(Dialog, QStringLiteral("cbDrucker"));
-  ASSERT_NE(printers, nullptr);
-  if (printers->currentText() != platform::PdfPrinterName())
-    ChooseInCombo(printers, platform::PdfPrinterName());
-  auto* next = Find<QPushButton>(Dialog, QStringLiteral("BtnWeiter"));
-  ASSERT_NE(next, nullptr);
-  for (int i = 0; i < 5 && Dialog->isVisible(); ++i) {
-    Click(next);
-    Settle();
-  }
 }
 
 struct Label
@@ -196,7 +115,8 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
-  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
+  const std::vector<WindowHandler> start{
+    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
@@ -326,7 +246,8 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
               Retype(name, pdf);
               Key(Qt::Key_Return);
             }});
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
+    ASSERT_TRUE(
+      WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
     Settle();
 
     // The addresses exported again with two columns renamed: before
@@ -398,15 +319,15 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   const double pt = 72 / 25.4;
   for (int k = 0; k < 30; ++k) {
     const Address& a = addresses[size_t(k)];
-    const QString want = QStringLiteral("Guten Tag %1 %2 %3,\n%4\n%5 %6")
-                           .arg(a.at("Anrede"), a.at("Vorname"), a.at("Name"), a.at("Straße"), a.at("PLZ"),
-                                a.at("Ort"));
+    const QString want =
+      QStringLiteral("Guten Tag %1 %2 %3,\n%4\n%5 %6")
+        .arg(a.at("Anrede"), a.at("Vorname"), a.at("Name"), a.at("Straße"), a.at("PLZ"), a.at("Ort"));
     SCOPED_TRACE(want.toStdString());
     const QRectF box = labels[size_t(k)].Mm.adjusted(1, 1, -1, -labels[size_t(k)].Mm.height() + 18);
     QString got = RunTool(QStringLiteral("pdftotext"),
-                          {QStringLiteral("-f"), QString::number(labels[size_t(k)].Page), QStringLiteral("-l"),
-                           QString::number(labels[size_t(k)].Page), QStringLiteral("-x"),
-                           QString::number(int(box.left() * pt)), QStringLiteral("-y"),
+                          {QStringLiteral("-f"), QString::number(labels[size_t(k)].Page),
+                           QStringLiteral("-l"), QString::number(labels[size_t(k)].Page),
+                           QStringLiteral("-x"), QString::number(int(box.left() * pt)), QStringLiteral("-y"),
                            QString::number(int(box.top() * pt)), QStringLiteral("-W"),
                            QString::number(int(box.width() * pt)), QStringLiteral("-H"),
                            QString::number(int(box.height() * pt)), pdf, QStringLiteral("-")});
