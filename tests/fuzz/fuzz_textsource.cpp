@@ -9,6 +9,7 @@
 #include "core/StreamHelp.h"
 #include "printing/DataSources.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
