@@ -1,5 +1,6 @@
 // Saving and loading a document of 10,000 figures (a quarter each of lines,
-// filled rectangles, ellipses and rich texts) in two designs; bytes per
+// filled rectangles, ellipses and rich texts) in two designs on a sheet of
+// two labels; bytes per
 // second are those of the file. The load is timed from opening the file to
 // the loaded document (closing it is not timed).
 #include "BenchMain.h"
@@ -28,6 +29,11 @@ constexpr int FigureCount = 10000;
 
 void Fill(TestDocumentWindow& W)
 {
+  // Two designs need a sheet of two labels at least: an A4 page of two
+  // A5 labels.
+  W.Stock.SetBreite(210);
+  W.Stock.SetHoehe(148.5f);
+  W.Stock.SetAnzahlY(2);
   W.AddDesignTab();
   TRTFText Prototype(&W.Ctx);
   Prototype.TextProperties = {QStringLiteral("Arial"), 10, 1, clNavy};

@@ -8,6 +8,7 @@
 #include "autoshapes/PfeilShape.h"
 #include "autoshapes/RundPfeilShapes.h"
 #include "core/FillData.h"
+#include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
 
 #include "common/FakeServices.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <typeinfo>
 #include <vector>
 
 namespace autoshapes_basic_shapes_test_cases {
@@ -150,31 +152,47 @@ TEST(BasicShapes, DirectPointLists)
 
 TEST(BasicShapes, ContourPointLists)
 {
-  struct Case
+  // spikes on the ellipse, inner points at |h0.x| = 0.25 (17.68 -> 18)
+  TSternShape Star;
+  Place(Star, 0, 0, 100, 100);
+  EXPECT_EQ(PointsOf(Star),
+            TPointArray({{50, 0}, {18, 18}, {0, 50}, {-18, 18}, {-50, 0}, {-18, -18}, {0, -50}, {18, -18}, {50, 0}}));
+}
+
+// A box of an odd size has its corners on pixel halves. Drawn, its
+// outline covers as many columns and rows as the box is wide and high, and
+// stands where the box does: no side a pixel further out than the others.
+TEST(BasicShapes, OddSizedBoxesAreDrawnAsLargeAsAsked)
+{
+  const struct
   {
-    const char* What;
-    std::unique_ptr<TAbstractAutoShape> Shape;
-    int W, H;
-    TPointArray Expected;
-  };
-  Case cases[] = {
-    // halves of the odd size toward the centre: -5.5 -> -5, 5.5 -> 5, 2.5 -> 2
-    {"rectangle", std::make_unique<TRechteckShape>(), 11, 5, {{-5, -2}, {5, -2}, {5, 2}, {-5, 2}, {-5, -2}}},
-    {"fallback box",
-     std::make_unique<TDefaultShape>(),
-     11,
-     5,
-     {{-5, -2}, {5, -2}, {5, 2}, {-5, 2}, {-5, -2}}},
-    // spikes on the ellipse, inner points at |h0.x| = 0.25 (17.68 -> 18)
-    {"star of 4",
-     std::make_unique<TSternShape>(),
-     100,
-     100,
-     {{50, 0}, {18, 18}, {0, 50}, {-18, 18}, {-50, 0}, {-18, -18}, {0, -50}, {18, -18}, {50, 0}}},
-  };
-  for (Case& c : cases) {
-    Place(*c.Shape, 0, 0, c.W, c.H);
-    EXPECT_EQ(PointsOf(*c.Shape), c.Expected) << c.What;
+    int CX, CY, W, H;
+  } Sizes[] = {{20, 20, 11, 5}, {21, 19, 11, 5}, {60, 40, 101, 51}, {60, 40, 3, 1}, {62, 38, 13, 7}};
+  for (auto Make : {+[]() -> std::unique_ptr<TAbstractAutoShape> { return std::make_unique<TRechteckShape>(); },
+                    +[]() -> std::unique_ptr<TAbstractAutoShape> { return std::make_unique<TDefaultShape>(); }}) {
+    for (const auto& S : Sizes) {
+      auto Shape = Make();
+      SCOPED_TRACE(testing::Message() << typeid(*Shape).name() << " " << S.W << " x " << S.H << " at " << S.CX
+                                      << ", " << S.CY);
+      Place(*Shape, S.CX, S.CY, S.W, S.H);
+      platform::ImageCanvas Canvas(130, 90);
+      Canvas.GetBrush().Color = clWhite;
+      Canvas.FillRect(TRect(0, 0, 130, 90));
+      Shape->DrawOutline(Canvas);
+      const QImage Img = Canvas.Snapshot();
+      int L = Img.width(), R = -1, T = Img.height(), B = -1;
+      for (int Y = 0; Y < Img.height(); ++Y)
+        for (int X = 0; X < Img.width(); ++X)
+          if ((Img.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF) {
+            L = std::min(L, X), R = std::max(R, X);
+            T = std::min(T, Y), B = std::max(B, Y);
+          }
+      ASSERT_GE(R, 0) << "nothing drawn";
+      EXPECT_EQ(R - L + 1, S.W);
+      EXPECT_EQ(B - T + 1, S.H);
+      EXPECT_EQ(L + R, 2 * S.CX) << "off centre: " << L << " to " << R;
+      EXPECT_EQ(T + B, 2 * S.CY) << "off centre: " << T << " to " << B;
+    }
   }
 }
 
@@ -429,11 +447,17 @@ TEST(BasicShapes, CurlingArrowHead)
 {
   TRundPfeilRShape s;
   Place(s, 0, 0, 200, 100);
-  // m = 10, o = 25: the tip at (R, T + H - m - o / 2) = (100, 27.5 -> 27, toward the centre)
+  // m = 10, o = 25: the two lines of the head meet at the tip, on the
+  // right edge at T + H - m - o / 2 = 27.5, within half a pixel.
   TRect r;
   s.GetBounds(r);
-  EXPECT_TRUE(Contains(s.Part(1), TPoint(100, 27)));
-  EXPECT_TRUE(Contains(s.Part(2), TPoint(100, 27)));
+  int Tips = 0;
+  for (TPoint p : s.Part(1))
+    if (p.X == 100 && Contains(s.Part(2), p)) {
+      ++Tips;
+      EXPECT_LE(std::abs(p.Y - 27.5), 0.5) << Str(p);
+    }
+  EXPECT_EQ(Tips, 1);
   EXPECT_EQ(s.Part(0).front(), TPoint(100, -50));
   EXPECT_EQ(s.Part(0).back(), TPoint(100, -50));
   // The lowest point is the head's lower corner: y + o + m with y on E1 at

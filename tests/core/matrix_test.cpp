@@ -343,17 +343,49 @@ TEST(FloatKonturTest, RotatedPointsAndTheirArraySize)
   std::vector<TPoint> Out(3);
   K.GetRotatedPoints(Out, 90);
   EXPECT_EQ(Out[0], TPoint(10, 20));
-  // Halves round toward the centre (10, 10), on either side of it, so that
-  // a symmetric outline stays symmetric.
-  K.GetRotatedPoints(Out, 0);
-  EXPECT_EQ(Out[1], TPoint(10, 10)); // 10.5
-  EXPECT_EQ(Out[2], TPoint(11, 10)); // 11.5
-  TFloatKontur M(10, 10, 0, 0);
-  for (float X : {8.5f, 9.5f, 11.5f, 12.5f, 12.4999f, 12.6f})
-    M.LineTo(X, 20.5f - X);
-  std::vector<TPoint> Q(6);
-  M.GetRotatedPoints(Q, 0);
-  EXPECT_EQ(Q, std::vector<TPoint>({{9, 12}, {10, 11}, {11, 9}, {12, 8}, {12, 8}, {13, 8}}));
+}
+
+// An outline that is symmetric about its centre stays symmetric in whole
+// pixels, also where its points fall on a pixel's half: each point lands
+// within half a pixel of where it was and never further out, and each pair
+// of mirrored points lands mirrored.
+TEST(FloatKonturTest, SymmetricOutlinesStaySymmetricInPixels)
+{
+  const float CX = 10, CY = 10;
+  std::vector<TFloatPoint> Half;
+  for (float X : {10.5f, 11.5f, 12.5f, 12.4999f, 12.6f, 15.5f, 16.0f})
+    Half.push_back({X, 2 * CY - X + 0.5f});
+  Half.push_back({CX, CY + 5.5f});
+  Half.push_back({CX + 7.5f, CY});
+  for (float Angle : {0.0f, 90.0f, 180.0f}) {
+    SCOPED_TRACE(testing::Message() << "turned " << Angle);
+    TFloatKontur M(CX, CY, 0, 0);
+    for (const TFloatPoint& P : Half)
+      M.LineTo(P.X, P.Y);
+    for (const TFloatPoint& P : Half)
+      M.LineTo(2 * CX - P.X, 2 * CY - P.Y);
+    std::vector<TPoint> Q(2 * Half.size());
+    M.GetRotatedPoints(Q, Angle);
+    for (size_t i = 0; i < Half.size(); ++i) {
+      const TPoint A = Q[i], B = Q[i + Half.size()];
+      EXPECT_EQ(A.X + B.X, 2 * CX) << "point " << i;
+      EXPECT_EQ(A.Y + B.Y, 2 * CY) << "point " << i;
+      // Where the point went, turned as the outline is.
+      const float DX = Half[i].X - CX, DY = Half[i].Y - CY;
+      const double R = Angle * M_PI / 180;
+      const double X = CX + DX * std::cos(R) - DY * std::sin(R), Y = CY + DX * std::sin(R) + DY * std::cos(R);
+      EXPECT_LE(std::abs(A.X - X), 0.5 + 1e-3) << "point " << i;
+      EXPECT_LE(std::abs(A.Y - Y), 0.5 + 1e-3) << "point " << i;
+      // A point on a pixel's half never ends up further out than it lies:
+      // the ends of an odd-sized outline stay in line with their
+      // neighbours instead of sticking out by a pixel.
+      auto OnAHalf = [](double V) { return std::abs(V - std::floor(V) - 0.5) <= 1e-3; };
+      if (OnAHalf(X))
+        EXPECT_LE(std::abs(A.X - CX), std::abs(X - CX)) << "point " << i << " sticks out";
+      if (OnAHalf(Y))
+        EXPECT_LE(std::abs(A.Y - CY), std::abs(Y - CY)) << "point " << i << " sticks out";
+    }
+  }
 }
 
 } // namespace

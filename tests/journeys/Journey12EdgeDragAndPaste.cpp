@@ -1,6 +1,7 @@
 // Journey 12, label edition, a 3 x 8 sheet (article 58420, 63.5 x 33.9 mm):
 // with another program's text on the clipboard a rectangle is copied with
-// Ctrl+C and pasted at once with Ctrl+V; zoomed in about 7 times, a
+// Ctrl+C and pasted at once with Ctrl+V; text copied in a dialog reaches
+// another program; zoomed in about 7 times, a
 // rectangle is dragged past the window's right edge and held there; at the
 // whole label, a rectangle is drawn from the label's corner past the bottom
 // edge and held. The view stays where it was and every figure lands under
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <cmath>
@@ -100,6 +102,26 @@ TEST(Journey12EdgeDragAndPaste, PasteAfterCopyAndDragsHeldAtTheEdge)
       EXPECT_TRUE(Answer.Refused) << "answered as " << Answer.Type.toStdString() << " with "
                                   << Answer.Data.size() << " bytes";
     }
+
+    // Text copied from a text field of the program reaches another
+    // program: the WordArt dialog's text, marked and copied with Ctrl+C,
+    // is read back as UTF-8 with every letter; the dialog is cancelled.
+    const int figures = d->GetFigureCount();
+    WithModal([&] { DrawWith(m, c, "cmdWordart", QRectF(QPointF(3, 22), QPointF(20, 30))); },
+              [](QWidget* dlg) {
+                auto* memo = Find<QPlainTextEdit>(dlg, QStringLiteral("meText"));
+                ASSERT_NE(memo, nullptr);
+                Type(QStringLiteral("Sommerfest am Ölberg"));
+                Key(Qt::Key_A, Qt::ControlModifier);
+                Key(Qt::Key_C, Qt::ControlModifier);
+                const ClipboardAnswer Text = AskClipboard("UTF8_STRING");
+                EXPECT_TRUE(Text.Answered);
+                EXPECT_FALSE(Text.Refused) << "copied text refused to another program";
+                EXPECT_EQ(QString::fromUtf8(Text.Data), QStringLiteral("Sommerfest am Ölberg"));
+                ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
+              });
+    Settle();
+    EXPECT_EQ(d->GetFigureCount(), figures) << "the cancelled WordArt stayed";
 
     // About seven times: Ctrl+"." adds a quarter each time.
     while (c->Zoom() < 6.9)
