@@ -39,7 +39,7 @@ private:
   QTemporaryDir FDir;
 };
 
-// The report the command line asked for (console, JSON or CSV), which also
+// The report the command line asked for (console or JSON), which also
 // remembers whether a case stopped with an error (a document that would not
 // load, a wrong record count), so that a benchmark that cannot run fails its
 // program and the build's check of every benchmark.
@@ -50,8 +50,6 @@ public:
   {
     if (Format == "json")
       FInner = std::make_unique<benchmark::JSONReporter>();
-    else if (Format == "csv")
-      FInner = std::make_unique<benchmark::CSVReporter>();
     else
       FInner = std::make_unique<benchmark::ConsoleReporter>(
           isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Defaults

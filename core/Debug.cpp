@@ -4,6 +4,7 @@
 #include "core/Numerics.h"
 #include "core/RegIniFile.h"
 #include "core/TraceViewer.h"
+#include "platform/DateFormat.h"
 #include "platform/X11Windows.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ QString StampNow()
 {
   const QLocale loc;
   const QDateTime now = QDateTime::currentDateTime();
-  return loc.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+  return platform::ShortDateText(now.date(), loc) + QLatin1Char(' ') +
          loc.toString(now.time(), QLocale::LongFormat);
 }
 

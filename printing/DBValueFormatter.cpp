@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Numerics.h"
+#include "platform/DateFormat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,32 +63,6 @@ QLocale UserLocale(bool Grouping)
 
 QString GeneralFloatText(double V) { return UserLocale(false).toString(V, 'g', 15); }
 
-// The system's short date keeps the century ("15.03.1925", "3/15/1925");
-// the toolkit's short formats of many languages cut the year to two digits
-// ("dd.MM.yy"), which prints 1900 and 2000 alike. Each year of two digits
-// outside quoted text becomes one of four.
-QString WithFourDigitYears(const QString& Format)
-{
-  QString Out;
-  Out.reserve(Format.size() + 2);
-  bool Quoted = false;
-  for (qsizetype i = 0; i < Format.size();) {
-    const QChar C = Format[i];
-    if (C == u'\'') {
-      Quoted = !Quoted;
-      Out += C;
-      ++i;
-      continue;
-    }
-    qsizetype Run = 1;
-    while (i + Run < Format.size() && Format[i + Run] == C)
-      ++Run;
-    Out += (!Quoted && C == u'y' && Run == 2) ? QStringLiteral("yyyy") : Format.mid(i, Run);
-    i += Run;
-  }
-  return Out;
-}
-
 double ToFloat(const QVariant& Value)
 {
   if (Value.isNull())
@@ -133,12 +108,12 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
   case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   case QMetaType::QDate: {
     const QLocale L;
-    return L.toString(Value.toDate(), WithFourDigitYears(L.dateFormat(QLocale::ShortFormat)));
+    return platform::ShortDateText(Value.toDate(), L);
   }
   case QMetaType::QTime: return QLocale().toString(Value.toTime(), QLocale::LongFormat);
   case QMetaType::QDateTime: {
     const QLocale L;
-    return L.toString(Value.toDateTime(), WithFourDigitYears(L.dateTimeFormat(QLocale::ShortFormat)));
+    return L.toString(Value.toDateTime(), platform::ShortDateTimeFormat(L));
   }
   default: return Value.toString();
   }

@@ -12,6 +12,7 @@
 #include "pictures/PicFileList.h"
 #include "pictures/ui/DlgGrafikenDrucken.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/DateFormat.h"
 #include "platform/Services.h"
 
 #include <QCollator>
@@ -200,7 +201,7 @@ void TGrafikKatalog::DrawPageRightTexts(const QString& Top, const QString& Middl
 void TGrafikKatalog::DrawPageTexts(int Page)
 {
   DrawPageLeftTexts(AppTitle(), QString(), Folder);
-  DrawPageRightTexts(QLocale().toString(platform::Clock().Now().date(), QLocale::ShortFormat), QString(),
+  DrawPageRightTexts(platform::ShortDateText(platform::Clock().Now().date()), QString(),
                      GetLangText(QStringLiteral("IDS_DLGSELGRAFIK29")) + QStringLiteral(" %1").arg(Page));
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/FormUtils.h"
 #include "core/ui/STDrivesList.h"
 #include "platform/CanvasPainter.h"
+#include "platform/DateFormat.h"
 #include "platform/Services.h"
 #include "specials/FolderScanner.h"
 #include "specials/VXTreeData.h"
@@ -601,7 +602,7 @@ void TDlgDirTree::FolderRead(const TFolderListing& Listing)
       SetForced(c, false);
       c->setText(colSize, SizeText(e->Size));
       c->setText(colType, type);
-      c->setText(colDate, loc.toString(e->LastWrite.date(), QLocale::ShortFormat));
+      c->setText(colDate, platform::ShortDateText(e->LastWrite.date(), loc));
       c->setText(colTime, e->LastWrite.time().toString(timeFormat));
     }
     // One icon per type, but programs, icon files and shortcuts carry their own.

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -202,7 +203,10 @@ TEST_F(DlgDirTreeTest, FirstLevelAsTheUserSeesIt)
   EXPECT_EQ(Child(top, QStringLiteral("x.txt"))->text(1), QStringLiteral("1 KB"));
   EXPECT_EQ(Child(top, QStringLiteral("b.exe"))->text(1), QStringLiteral("4 KB"));
   EXPECT_FALSE(Child(top, QStringLiteral("x.txt"))->text(2).isEmpty());
-  EXPECT_FALSE(Child(top, QStringLiteral("x.txt"))->text(3).isEmpty());
+  // The date in the system's short date, with its century.
+  const QDate written = QFileInfo(QDir(Root).filePath(QStringLiteral("x.txt"))).lastModified().date();
+  EXPECT_TRUE(Child(top, QStringLiteral("x.txt"))->text(3).contains(QString::number(written.year())))
+    << Child(top, QStringLiteral("x.txt"))->text(3).toStdString();
   // Two text files share an icon, two programs do not.
   EXPECT_EQ(Image(Child(top, QStringLiteral("x.txt"))), Image(Child(top, QStringLiteral("Y.txt"))));
   EXPECT_NE(Image(Child(top, QStringLiteral("a.exe"))), Image(Child(top, QStringLiteral("b.exe"))));
