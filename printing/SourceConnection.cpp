@@ -195,6 +195,17 @@ TFieldType TypeOfMeta(int Id)
   }
 }
 
+// The server's numeric type (its number in the catalogue): exact decimals,
+// which the driver hands over as floating-point numbers.
+constexpr int PgNumericType = 1700;
+
+TFieldType TypeOfServerField(const QSqlField& F)
+{
+  if (F.typeID() == PgNumericType)
+    return TFieldType::Bcd;
+  return TypeOfMeta(F.metaType().id());
+}
+
 // Every source hands an empty text to the labels as null, also where a
 // database keeps one in a number or date column.
 QVariant Normalise(const QVariant& V, TFieldType T)
@@ -206,7 +217,8 @@ QVariant Normalise(const QVariant& V, TFieldType T)
   switch (T) {
   case TFieldType::Integer: return V.toLongLong();
   case TFieldType::Float:
-  case TFieldType::Currency: return V.toDouble();
+  case TFieldType::Currency:
+  case TFieldType::Bcd: return V.toDouble();
   case TFieldType::Boolean: return V.toBool();
   case TFieldType::Date: return V.toDate();
   case TFieldType::Time: return V.toTime();
@@ -294,7 +306,8 @@ QString StagingType(TFieldType T)
   case TFieldType::Integer:
   case TFieldType::Boolean: return QStringLiteral("INTEGER");
   case TFieldType::Float:
-  case TFieldType::Currency: return QStringLiteral("REAL");
+  case TFieldType::Currency:
+  case TFieldType::Bcd: return QStringLiteral("REAL");
   default: return QStringLiteral("TEXT");
   }
 }
@@ -583,8 +596,11 @@ public:
         throw Exception(
           FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
           QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-      for (const QString& t : db.tables(QSql::Tables))
-        AddTable(t, QuoteSqlName(t));
+      // Tables and views; the names "sqlite_..." belong to the library.
+      for (const QSql::TableType type : {QSql::Tables, QSql::Views})
+        for (const QString& t : db.tables(type))
+          if (!t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+            AddTable(t, QuoteSqlName(t));
     } else
       ListServerTables();
     std::sort(FTables.begin(), FTables.end(),
@@ -623,7 +639,7 @@ public:
     for (int i = 0; i < rec.count(); ++i) {
       TDataField f;
       f.Name = rec.fieldName(i);
-      f.DataType = TypeOfMeta(rec.field(i).metaType().id());
+      f.DataType = TypeOfServerField(rec.field(i));
       fields.append(f);
     }
     return fields;
@@ -683,7 +699,7 @@ public:
     const QSqlRecord rec = q.record();
     // The result's own types where the driver knows them per column.
     for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
-      const TFieldType t = TypeOfMeta(rec.field(i).metaType().id());
+      const TFieldType t = TypeOfServerField(rec.field(i));
       if (t != TFieldType::Other)
         Out.Fields[i].DataType = t;
     }
@@ -735,16 +751,21 @@ private:
     FQuoted.insert(Name, Quoted);
   }
 
-  // The tables of every schema the user may read; those outside "public"
-  // are named "schema.table" and queried with both names quoted.
+  // The tables, views and materialized views of every schema the user may
+  // read; those outside "public" are named "schema.table" and queried with
+  // both names quoted.
   void ListServerTables()
   {
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables "
-                               "WHERE table_type = 'BASE TABLE' "
+    if (!q.exec(QStringLiteral("SELECT s, n FROM ("
+                               "SELECT table_schema AS s, table_name AS n FROM information_schema.tables "
+                               "WHERE table_type IN ('BASE TABLE', 'VIEW', 'FOREIGN') "
                                "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
-                               "ORDER BY table_schema <> 'public', table_schema, table_name")))
+                               "UNION SELECT ns.nspname, c.relname FROM pg_catalog.pg_class c "
+                               "JOIN pg_catalog.pg_namespace ns ON ns.oid = c.relnamespace "
+                               "WHERE c.relkind = 'm' AND has_table_privilege(c.oid, 'SELECT')) AS r "
+                               "ORDER BY s <> 'public', s, n")))
       SqlFailed(q.lastError());
     while (q.next()) {
       const QString schema = q.value(0).toString();
@@ -776,9 +797,11 @@ private:
     if (T.contains(QStringLiteral("BOOL")))
       return TFieldType::Boolean;
     if (T.contains(QStringLiteral("REAL")) || T.contains(QStringLiteral("FLOA")) ||
-        T.contains(QStringLiteral("DOUB")) || T.contains(QStringLiteral("NUM")) ||
-        T.contains(QStringLiteral("DEC")))
+        T.contains(QStringLiteral("DOUB")))
       return TFieldType::Float;
+    // NUMERIC(10,2), DECIMAL: amounts with fixed decimals.
+    if (T.contains(QStringLiteral("NUM")) || T.contains(QStringLiteral("DEC")))
+      return TFieldType::Bcd;
     return T.contains(QStringLiteral("BLOB")) ? TFieldType::Other : TFieldType::String;
   }
 
