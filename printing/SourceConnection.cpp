@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "platform/RegularFile.h"
+#include "printing/DataServer.h"
 #include "printing/SourceReader.h"
 #include "printing/SqliteLibrary.h"
 
@@ -112,6 +113,12 @@ QString TSqlLink::ToString() const
   if (!User.isEmpty())
     s += QStringLiteral("User=") + clean(User) + u';';
   return s;
+}
+
+QString TSqlLink::Where() const
+{
+  return (User.isEmpty() ? QString() : User + u'@') + (Host.isEmpty() ? QStringLiteral("localhost") : Host) +
+         u'/' + Database;
 }
 
 TSqlLink TSqlLink::Parse(const QString& Text)
@@ -380,7 +387,7 @@ private:
 
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
-  const QString t = E.text().trimmed();
+  const QString t = DriverText(E.text());
   throw Exception(t.isEmpty() ? GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")) : t);
 }
 
@@ -561,7 +568,7 @@ private:
 class TSqlConnection : public TSourceConnection
 {
 public:
-  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver)
+  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver), FLink(L)
   {
     QSqlDatabase& db = FHandle.Db();
     if (!db.isValid())
@@ -577,16 +584,21 @@ public:
       if (L.Port > 0)
         db.setPort(L.Port);
       db.setUserName(L.User);
+      // A server that is not there is named before a password is asked
+      // for it.
+      if (AskServer(L) == TServerAnswer::Silent)
+        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {L.Where()}));
       // Asked every time: a document never reaches a server without the user.
       QString password;
-      const QString where = (L.User.isEmpty() ? QString() : L.User + u'@') +
-                            (L.Host.isEmpty() ? QStringLiteral("localhost") : L.Host) + u'/' + L.Database;
-      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {where}), password))
+      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
         throw EAbort();
       db.setPassword(password);
     }
-    if (!db.open())
-      SqlFailed(db.lastError());
+    if (!db.open()) {
+      if (FSqlite)
+        SqlFailed(db.lastError());
+      throw Exception(ConnectionFailedText(L, db.lastError().text()));
+    }
     if (FSqlite) {
       sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
       // The driver opens any file; a file that is no database fails at the
@@ -620,7 +632,7 @@ public:
       // table (1) stay out.
       QSqlQuery q(FHandle.Db());
       if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
-        SqlFailed(q.lastError());
+        QueryFailed(q.lastError());
       while (q.next()) {
         if (q.value(6).toInt() == 1)
           continue;
@@ -634,7 +646,7 @@ public:
     // The columns of an empty result: the same for a table in any schema.
     QSqlQuery q(FHandle.Db());
     if (!q.exec(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0")))
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
       TDataField f;
@@ -679,7 +691,7 @@ public:
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec()) {
@@ -692,7 +704,7 @@ public:
           throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, kMaxSqliteValueMB}));
       }
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     }
     Out.Clear();
     Out.Fields = fields;
@@ -728,7 +740,7 @@ public:
     if (q.lastError().isValid()) {
       if (FSqlite && SqliteTooBig(q.lastError()))
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {n + 1, kMaxSqliteValueMB}));
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     }
     Out.First();
   }
@@ -766,13 +778,23 @@ private:
                                "JOIN pg_catalog.pg_namespace ns ON ns.oid = c.relnamespace "
                                "WHERE c.relkind = 'm' AND has_table_privilege(c.oid, 'SELECT')) AS r "
                                "ORDER BY s <> 'public', s, n")))
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     while (q.next()) {
       const QString schema = q.value(0).toString();
       const QString table = q.value(1).toString();
       AddTable(schema == QStringLiteral("public") ? table : schema + u'.' + table,
                QuoteSqlName(schema) + u'.' + QuoteSqlName(table));
     }
+  }
+
+  // A server that stopped answering while the source was open is named as
+  // such, before the driver's own words.
+  [[noreturn]] void QueryFailed(const QSqlError& E) const
+  {
+    if (!FSqlite && AskServer(FLink) == TServerAnswer::Silent)
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {FLink.Where()}) +
+                      QStringLiteral("\r\n\r\n") + DriverText(E.text()));
+    SqlFailed(E);
   }
 
   void Check(const QString& Table) const
@@ -806,6 +828,7 @@ private:
   }
 
   TSqlHandle FHandle;
+  TSqlLink FLink;
   bool FSqlite = false;
   QStringList FTables;
   // The table names as a query names them.
