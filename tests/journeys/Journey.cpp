@@ -564,6 +564,26 @@ void EnterFileName(QWidget* Dialog, const QString& Path)
   Key(Qt::Key_Return);
 }
 
+void InsertField(QWidget* Dialog, const QString& Name)
+{
+  auto* insert = Find<QPushButton>(Dialog, QStringLiteral("BtnDBFeldEinfuegen"));
+  ASSERT_NE(insert, nullptr);
+  Click(insert);
+  auto* menu = Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << "the field menu did not open";
+  ExpectOnScreen(menu, QStringLiteral("field menu"));
+  QAction* item = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == Name)
+      item = a;
+  ASSERT_NE(item, nullptr) << "no field " << Name.toStdString();
+  const QRect r = menu->actionGeometry(item);
+  MoveMouse(menu, r.center());
+  Click(menu, r.center());
+  ASSERT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
+}
+
 // --- the document window ----------------------------------------------------------------
 
 QPoint At(TChild* C, double X, double Y)

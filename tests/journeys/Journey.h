@@ -145,6 +145,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
 
+// In the rich-text dialog Dialog: inserts the data source's field Name
+// through its field menu.
+void InsertField(QWidget* Dialog, const QString& Name);
+
 // --- the document window ----------------------------------------------------------------
 
 // The work area's pixel of the label point (X, Y) in millimetres.

@@ -51,22 +51,6 @@ using namespace journey;
 
 namespace {
 
-// Clicks the item captioned Text of the popup Menu.
-void ChooseMenuText(QMenu* Menu, const QString& Text)
-{
-  ASSERT_NE(Menu, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return Menu->isVisible(); })) << "the menu did not open";
-  ExpectOnScreen(Menu, QStringLiteral("field menu"));
-  for (QAction* a : Menu->actions())
-    if (a->text() == Text) {
-      const QRect r = Menu->actionGeometry(a);
-      MoveMouse(Menu, r.center());
-      Click(Menu, r.center());
-      return;
-    }
-  ADD_FAILURE() << "no item " << Text.toStdString();
-}
-
 // One address of the data file, by its column names.
 using Address = std::map<QString, QString>;
 
@@ -87,16 +71,6 @@ std::vector<Address> ReadAddresses(const QString& File)
     out.push_back(a);
   }
   return out;
-}
-
-// Inserts the field Name through the rich-text dialog's field menu.
-void InsertField(QWidget* Dialog, const QString& Name)
-{
-  auto* insert = Find<QPushButton>(Dialog, QStringLiteral("BtnDBFeldEinfuegen"));
-  ASSERT_NE(insert, nullptr);
-  Click(insert);
-  ChooseMenuText(Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder")), Name);
-  ASSERT_TRUE(WaitFor([&] { return !Dialog->findChild<QMenu*>(QStringLiteral("pmDBFelder"))->isVisible(); }));
 }
 
 // Database > open with the text file File: the source chooser, the text
