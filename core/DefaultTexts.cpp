@@ -316,6 +316,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Auf diesen Etiketten fehlt ein Bild, dessen Datei nicht gelesen werden konnte (Seite/Position): %s"},
   {"Default", "IDS_ETIKETTPRINTER13",
    "Auf den Etiketten dieser Datensätze fehlt ein Bild, dessen Datei nicht gelesen werden konnte: %s"},
+  {"Default", "IDS_ETIKETTPRINTER14",
+   "Die Datenquelle des Dokuments konnte nicht geöffnet werden. Ohne sie werden diese Felder des Designs mit "
+   "ihren Namen gedruckt: %s. Soll die Datenquelle erneut geöffnet werden? (Ja: erneut öffnen, Nein: "
+   "trotzdem drucken)"},
+  {"Default", "IDS_ETIKETTPRINTER15",
+   "Der Datenbankserver %s antwortet nicht. Gedruckt werden die %d Datensätze, die beim Öffnen der "
+   "Datenquelle gelesen wurden; spätere Änderungen fehlen. Trotzdem drucken?"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},
@@ -383,6 +390,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_UNVOLLSTAENDIG",
    "Die Datei %s ist beschädigt oder unvollständig. Es wurden %d Datensätze gelesen."},
   {"Default", "IDS_DQ_WERTZULANG", "Datensatz %d enthält einen Wert, der länger als %d MB ist."},
+  {"Default", "IDS_DQ_SERVERWEG", "Der Datenbankserver %s antwortet nicht. Ist er gestartet und erreichbar?"},
+  {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
   {"Default", "IDS_ERSTEZEILEFELDNAMEN", "erste Zeile als Feldnamen verwenden?"},
   {"Default", "IDS_Feldtrennzeichen", "Feldtrennzeichen"},
   {"Default", "IDS_Texttrennzeichen", "Texttrennzeichen"},

@@ -8,7 +8,8 @@ bool IsTextField(TFieldType T) { return T == TFieldType::String || T == TFieldTy
 
 bool IsNumberField(TFieldType T)
 {
-  return T == TFieldType::Integer || T == TFieldType::Float || T == TFieldType::Currency;
+  return T == TFieldType::Integer || T == TFieldType::Float || T == TFieldType::Currency ||
+         T == TFieldType::Bcd;
 }
 
 bool IsDateField(TFieldType T)

@@ -17,6 +17,8 @@ enum class TFieldType : uint8_t {
   Integer,
   Float,
   Currency,
+  // An exact decimal (numeric, decimal): amounts with their fixed decimals.
+  Bcd,
   Boolean,
   Date,
   Time,

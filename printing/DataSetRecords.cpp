@@ -12,6 +12,7 @@ TRecordFieldKind RecordFieldKind(TFieldType T)
   case TFieldType::Integer: return TRecordFieldKind::LargeInt;
   case TFieldType::Float: return TRecordFieldKind::Float;
   case TFieldType::Currency: return TRecordFieldKind::Currency;
+  case TFieldType::Bcd: return TRecordFieldKind::BCD;
   case TFieldType::Boolean: return TRecordFieldKind::Boolean;
   case TFieldType::Date: return TRecordFieldKind::Date;
   case TFieldType::Time: return TRecordFieldKind::Time;

@@ -373,12 +373,46 @@ void TEtikettPrinter::TakeCopies(int& Count)
   }
 }
 
+bool TEtikettPrinter::AskAboutUnopenedSource()
+{
+  if (Child->DataSet() || !Child->DataSourceUnopened())
+    return true;
+  QStringList Fields;
+  for (const TPrintDesign& P : Designs)
+    for (const QString& Name : P.Design->RecordFields())
+      if (!Fields.contains(Name, Qt::CaseInsensitive))
+        Fields << Name;
+  // Without fields the labels print the same with records or without.
+  if (Fields.isEmpty())
+    return true;
+  const int Answer = platform::Messages().MessageBox(
+    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER14"), {Fields.join(QStringLiteral(", "))}), QString(),
+    platform::MsgType::Confirmation, platform::mbYes | platform::mbNo | platform::mbCancel);
+  if (Answer == platform::mbNo)
+    return true;
+  return Answer == platform::mbYes && Child->ReopenDataSource();
+}
+
+bool TEtikettPrinter::AskAboutSilentServer()
+{
+  const QString Server = Child->SilentDataServer();
+  if (Server.isEmpty())
+    return true;
+  return platform::Confirm(
+    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER15"), {Server, Child->DataSet()->RecordCount()}));
+}
+
 void TEtikettPrinter::Print()
 {
   try {
-    if (Child->DataSetOpen() && Child->DataSet())
-      PrintDataRecords();
-    else if (Etikett->Positions() == 1)
+    // The records a source lacks, or a server that is gone, are told before
+    // anything prints.
+    if (!AskAboutUnopenedSource())
+      return;
+    if (Child->DataSetOpen() && Child->DataSet()) {
+      if (AskAboutSilentServer())
+        PrintDataRecords();
+    } else if (Etikett->Positions() == 1)
       PrintSingleLabels();
     else
       PrintSheets();

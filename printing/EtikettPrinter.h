@@ -141,6 +141,11 @@ public:
   // One design once or several times per record of the document's data
   // source, asked through the serial print dialog.
   void PrintDataRecords();
+  // The questions before a job: a data source that could not be opened
+  // (print the fields' names, or open it again), a server that no longer
+  // answers (print the records read before). False: nothing is printed.
+  bool AskAboutUnopenedSource();
+  bool AskAboutSilentServer();
 
   // A figure could not show the value of the record being printed (a
   // barcode whose symbology refuses it). The document window passes its

@@ -17,7 +17,7 @@ uint8_t FilterKindOf(TFieldType Type)
 {
   if (IsTextField(Type))
     return TFilterKind::fkText;
-  if (IsNumberField(Type))
+  if (IsNumberField(Type) || Type == TFieldType::Boolean)
     return TFilterKind::fkNumber;
   if (IsDateField(Type))
     return TFilterKind::fkDate;
@@ -266,11 +266,11 @@ void TFilterFelder::Clear()
 }
 
 void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
-                             bool DateTime)
+                             TFieldType Type)
 {
   if (FItems.isEmpty())
     FItems.append(TItem());
-  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, DateTime});
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type});
 }
 
 int TFilterFelder::IndexOfName(const QString& Name) const
@@ -300,7 +300,7 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
     const TDataField& F = Fields[i];
     const uint8_t Kind = FilterKindOf(F.DataType);
     if (Kind != TFilterKind::fkNoData)
-      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType == TFieldType::DateTime);
+      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType);
   }
 }
 
@@ -708,8 +708,13 @@ void TFilterRows::GetSqlConditions(const std::function<QString(int Field)>& Colu
     if (i <= 0 || Felder.Item(i).FieldIndex < 0)
       continue;
     const TFilterFelder::TItem& F = Felder.Item(i);
+    QString Col = Column(F.FieldIndex);
+    // Yes and no compare as 1 and 0, in databases that keep them as
+    // numbers and in those with a type of their own.
+    if (F.Type == TFieldType::Boolean)
+      Col = QStringLiteral("(CASE WHEN %1 THEN 1 WHEN NOT %1 THEN 0 END)").arg(Col);
     QVariantList P;
-    const QString C = R.OP->GetSqlCondition(Column(F.FieldIndex), R.Comparison, R.Value, F.DateTime, P);
+    const QString C = R.OP->GetSqlCondition(Col, R.Comparison, R.Value, F.Type == TFieldType::DateTime, P);
     if (!C.trimmed().isEmpty()) {
       Conditions << C;
       Params << P;

@@ -27,7 +27,8 @@ namespace TFilterKind {
 enum : uint8_t { fkNoData = 0, fkText = 1, fkNumber = 2, fkDate = 3 };
 }
 
-// The kind of a data field: text, number or date; none for the rest.
+// The kind of a data field: text, number or date; none for the rest. A
+// yes/no field is filtered as the number 1 or 0.
 uint8_t FilterKindOf(TFieldType Type);
 
 // The fields that may be filtered. Item 0 is always the empty entry.
@@ -40,9 +41,9 @@ public:
     QString SQLName;
     uint8_t Kind = TFilterKind::fkNoData;
     // Where the field stands in the data set (-1 for the empty entry), and
-    // whether it holds a date with a time.
+    // what it holds there.
     int FieldIndex = -1;
-    bool DateTime = false;
+    TFieldType Type = TFieldType::Other;
   };
 
   TFilterFelder();
@@ -50,7 +51,7 @@ public:
   void Clear();
   // Adds a field (the empty entry first when the list was cleared).
   void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
-                bool DateTime = false);
+                TFieldType Type = TFieldType::Other);
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
   uint8_t KindOf(const QString& Name) const;

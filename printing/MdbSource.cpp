@@ -105,9 +105,9 @@ TFieldType ColumnType(int T)
   case MDB_INT:
   case MDB_LONGINT: return TFieldType::Integer;
   case MDB_MONEY: return TFieldType::Currency;
+  case MDB_NUMERIC: return TFieldType::Bcd;
   case MDB_FLOAT:
-  case MDB_DOUBLE:
-  case MDB_NUMERIC: return TFieldType::Float;
+  case MDB_DOUBLE: return TFieldType::Float;
   case MDB_DATETIME: return TFieldType::DateTime;
   case MDB_TEXT: return TFieldType::String;
   case MDB_MEMO: return TFieldType::Memo;
@@ -128,6 +128,7 @@ QVariant Value(const char* Text, int Len, TFieldType T)
     return ok ? QVariant(n) : QVariant();
   }
   case TFieldType::Currency:
+  case TFieldType::Bcd:
   case TFieldType::Float: {
     const double d = QLocale::c().toDouble(s.trimmed(), &ok);
     return ok ? QVariant(d) : QVariant();

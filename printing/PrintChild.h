@@ -30,6 +30,16 @@ public:
   // The document's data connection holds an open data set: one label set
   // is printed per record.
   virtual bool DataSetOpen() { return DataSet() != nullptr; }
+  // The document names a data source that could not be opened: its fields
+  // have no records to take their values from.
+  virtual bool DataSourceUnopened() { return false; }
+  // Opens that source again, asking what it must; false when it still
+  // cannot be opened (the user was told why) or the user cancelled.
+  virtual bool ReopenDataSource() { return false; }
+  // The server the records came from no longer answers: how the user
+  // knows it ("user@host/database"); empty while it answers, and for
+  // records of a file.
+  virtual QString SilentDataServer() { return QString(); }
   // Set around every label of a record, so that rich texts draw through
   // their data-merge drawer.
   virtual void SetDataPrinting(bool /*Value*/) {}

@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "document/EtikettFiler.h"
+#include "printing/DataServer.h"
 #include "printing/SourceReader.h"
 
 namespace {
@@ -247,6 +248,15 @@ void TDataBaseConnector::CloseDataSet()
 
 void TDataBaseConnector::Reconnect()
 {
+  try {
+    OpenDefinition();
+  } catch (const EAbort&) {
+    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ABGEBROCHEN")));
+  }
+}
+
+void TDataBaseConnector::OpenDefinition()
+{
   if (FDefinition.isEmpty())
     return;
   TRSCatcher C;
@@ -257,14 +267,41 @@ void TDataBaseConnector::Reconnect()
   if (C.ConnectionString.isEmpty())
     C.ConnectionString = MakeConnectionString(C.SourceKind, C.SourcePath);
   auto set = std::make_unique<TDataSet>();
-  try {
-    if (!C.Connect())
-      return;
-    C.Choose(*set, false);
-  } catch (const EAbort&) {
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ABGEBROCHEN")));
-  }
+  if (!C.Connect())
+    return;
+  C.Choose(*set, false);
   Take(C, std::move(set));
+}
+
+bool TDataBaseConnector::ReconnectShown()
+{
+  try {
+    OpenDefinition();
+  } catch (const EAbort&) {
+    // The user cancelled (the password): nothing to tell.
+  } catch (const Exception& E) {
+    if (GUi)
+      GUi->ShowError(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n") +
+                     E.Message());
+  }
+  return FDataSet != nullptr;
+}
+
+QString TDataBaseConnector::SilentServer() const
+{
+  if (!FDataSet)
+    return QString();
+  TRSCatcher C;
+  try {
+    LoadDefinition(C);
+    if (C.SourceKind != dskOther)
+      return QString();
+    const TSqlLink L = TSqlLink::Parse(C.ConnectionString);
+    return AskServer(L) == TServerAnswer::Silent ? L.Where() : QString();
+  } catch (const Exception&) {
+    // A definition that names no server has none to lose.
+    return QString();
+  }
 }
 
 void TDataBaseConnector::LoadDefinition(TRSCatcher& Catcher) const

@@ -104,6 +104,14 @@ public:
   // Reopens the stored definition without dialogs; raises Exception with
   // the cause when it cannot.
   void Reconnect();
+  // The definition read from the document could not be opened: no records.
+  bool Unopened() const { return !FDataSet && FKeptDefinition && !FDefinition.isEmpty(); }
+  // Reconnect for the user: the reason is shown when it fails; true when
+  // records are attached afterwards.
+  bool ReconnectShown();
+  // The server of the attached records, when it no longer answers: as the
+  // user knows it; empty while it answers and for files.
+  QString SilentServer() const;
 
   TDataSet* DataSet() const { return FDataSet.get(); }
   const QString& SourceName() const { return FSourceName; }
@@ -118,6 +126,8 @@ public:
 
 private:
   void Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set);
+  // Reconnect, with EAbort when the user cancelled a question.
+  void OpenDefinition();
   // The definition with every letter when the source was chosen here, else
   // as it was read.
   void LoadDefinition(TRSCatcher& Catcher) const;

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "platform/RegularFile.h"
+#include "printing/DataServer.h"
 #include "printing/SourceReader.h"
 #include "printing/SqliteLibrary.h"
 
@@ -114,6 +115,12 @@ QString TSqlLink::ToString() const
   return s;
 }
 
+QString TSqlLink::Where() const
+{
+  return (User.isEmpty() ? QString() : User + u'@') + (Host.isEmpty() ? QStringLiteral("localhost") : Host) +
+         u'/' + Database;
+}
+
 TSqlLink TSqlLink::Parse(const QString& Text)
 {
   TSqlLink L;
@@ -195,6 +202,17 @@ TFieldType TypeOfMeta(int Id)
   }
 }
 
+// The server's numeric type (its number in the catalogue): exact decimals,
+// which the driver hands over as floating-point numbers.
+constexpr int PgNumericType = 1700;
+
+TFieldType TypeOfServerField(const QSqlField& F)
+{
+  if (F.typeID() == PgNumericType)
+    return TFieldType::Bcd;
+  return TypeOfMeta(F.metaType().id());
+}
+
 // Every source hands an empty text to the labels as null, also where a
 // database keeps one in a number or date column.
 QVariant Normalise(const QVariant& V, TFieldType T)
@@ -206,7 +224,8 @@ QVariant Normalise(const QVariant& V, TFieldType T)
   switch (T) {
   case TFieldType::Integer: return V.toLongLong();
   case TFieldType::Float:
-  case TFieldType::Currency: return V.toDouble();
+  case TFieldType::Currency:
+  case TFieldType::Bcd: return V.toDouble();
   case TFieldType::Boolean: return V.toBool();
   case TFieldType::Date: return V.toDate();
   case TFieldType::Time: return V.toTime();
@@ -294,7 +313,8 @@ QString StagingType(TFieldType T)
   case TFieldType::Integer:
   case TFieldType::Boolean: return QStringLiteral("INTEGER");
   case TFieldType::Float:
-  case TFieldType::Currency: return QStringLiteral("REAL");
+  case TFieldType::Currency:
+  case TFieldType::Bcd: return QStringLiteral("REAL");
   default: return QStringLiteral("TEXT");
   }
 }
@@ -367,7 +387,7 @@ private:
 
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
-  const QString t = E.text().trimmed();
+  const QString t = DriverText(E.text());
   throw Exception(t.isEmpty() ? GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")) : t);
 }
 
@@ -548,7 +568,7 @@ private:
 class TSqlConnection : public TSourceConnection
 {
 public:
-  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver)
+  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver), FLink(L)
   {
     QSqlDatabase& db = FHandle.Db();
     if (!db.isValid())
@@ -564,16 +584,21 @@ public:
       if (L.Port > 0)
         db.setPort(L.Port);
       db.setUserName(L.User);
+      // A server that is not there is named before a password is asked
+      // for it.
+      if (AskServer(L) == TServerAnswer::Silent)
+        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {L.Where()}));
       // Asked every time: a document never reaches a server without the user.
       QString password;
-      const QString where = (L.User.isEmpty() ? QString() : L.User + u'@') +
-                            (L.Host.isEmpty() ? QStringLiteral("localhost") : L.Host) + u'/' + L.Database;
-      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {where}), password))
+      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
         throw EAbort();
       db.setPassword(password);
     }
-    if (!db.open())
-      SqlFailed(db.lastError());
+    if (!db.open()) {
+      if (FSqlite)
+        SqlFailed(db.lastError());
+      throw Exception(ConnectionFailedText(L, db.lastError().text()));
+    }
     if (FSqlite) {
       sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
       // The driver opens any file; a file that is no database fails at the
@@ -583,8 +608,11 @@ public:
         throw Exception(
           FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
           QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-      for (const QString& t : db.tables(QSql::Tables))
-        AddTable(t, QuoteSqlName(t));
+      // Tables and views; the names "sqlite_..." belong to the library.
+      for (const QSql::TableType type : {QSql::Tables, QSql::Views})
+        for (const QString& t : db.tables(type))
+          if (!t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+            AddTable(t, QuoteSqlName(t));
     } else
       ListServerTables();
     std::sort(FTables.begin(), FTables.end(),
@@ -604,7 +632,7 @@ public:
       // table (1) stay out.
       QSqlQuery q(FHandle.Db());
       if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
-        SqlFailed(q.lastError());
+        QueryFailed(q.lastError());
       while (q.next()) {
         if (q.value(6).toInt() == 1)
           continue;
@@ -618,12 +646,12 @@ public:
     // The columns of an empty result: the same for a table in any schema.
     QSqlQuery q(FHandle.Db());
     if (!q.exec(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0")))
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
       TDataField f;
       f.Name = rec.fieldName(i);
-      f.DataType = TypeOfMeta(rec.field(i).metaType().id());
+      f.DataType = TypeOfServerField(rec.field(i));
       fields.append(f);
     }
     return fields;
@@ -663,7 +691,7 @@ public:
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec()) {
@@ -676,14 +704,14 @@ public:
           throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, kMaxSqliteValueMB}));
       }
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     }
     Out.Clear();
     Out.Fields = fields;
     const QSqlRecord rec = q.record();
     // The result's own types where the driver knows them per column.
     for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
-      const TFieldType t = TypeOfMeta(rec.field(i).metaType().id());
+      const TFieldType t = TypeOfServerField(rec.field(i));
       if (t != TFieldType::Other)
         Out.Fields[i].DataType = t;
     }
@@ -712,7 +740,7 @@ public:
     if (q.lastError().isValid()) {
       if (FSqlite && SqliteTooBig(q.lastError()))
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {n + 1, kMaxSqliteValueMB}));
-      SqlFailed(q.lastError());
+      QueryFailed(q.lastError());
     }
     Out.First();
   }
@@ -735,23 +763,38 @@ private:
     FQuoted.insert(Name, Quoted);
   }
 
-  // The tables of every schema the user may read; those outside "public"
-  // are named "schema.table" and queried with both names quoted.
+  // The tables, views and materialized views of every schema the user may
+  // read; those outside "public" are named "schema.table" and queried with
+  // both names quoted.
   void ListServerTables()
   {
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables "
-                               "WHERE table_type = 'BASE TABLE' "
+    if (!q.exec(QStringLiteral("SELECT s, n FROM ("
+                               "SELECT table_schema AS s, table_name AS n FROM information_schema.tables "
+                               "WHERE table_type IN ('BASE TABLE', 'VIEW', 'FOREIGN') "
                                "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
-                               "ORDER BY table_schema <> 'public', table_schema, table_name")))
-      SqlFailed(q.lastError());
+                               "UNION SELECT ns.nspname, c.relname FROM pg_catalog.pg_class c "
+                               "JOIN pg_catalog.pg_namespace ns ON ns.oid = c.relnamespace "
+                               "WHERE c.relkind = 'm' AND has_table_privilege(c.oid, 'SELECT')) AS r "
+                               "ORDER BY s <> 'public', s, n")))
+      QueryFailed(q.lastError());
     while (q.next()) {
       const QString schema = q.value(0).toString();
       const QString table = q.value(1).toString();
       AddTable(schema == QStringLiteral("public") ? table : schema + u'.' + table,
                QuoteSqlName(schema) + u'.' + QuoteSqlName(table));
     }
+  }
+
+  // A server that stopped answering while the source was open is named as
+  // such, before the driver's own words.
+  [[noreturn]] void QueryFailed(const QSqlError& E) const
+  {
+    if (!FSqlite && AskServer(FLink) == TServerAnswer::Silent)
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {FLink.Where()}) +
+                      QStringLiteral("\r\n\r\n") + DriverText(E.text()));
+    SqlFailed(E);
   }
 
   void Check(const QString& Table) const
@@ -776,13 +819,16 @@ private:
     if (T.contains(QStringLiteral("BOOL")))
       return TFieldType::Boolean;
     if (T.contains(QStringLiteral("REAL")) || T.contains(QStringLiteral("FLOA")) ||
-        T.contains(QStringLiteral("DOUB")) || T.contains(QStringLiteral("NUM")) ||
-        T.contains(QStringLiteral("DEC")))
+        T.contains(QStringLiteral("DOUB")))
       return TFieldType::Float;
+    // NUMERIC(10,2), DECIMAL: amounts with fixed decimals.
+    if (T.contains(QStringLiteral("NUM")) || T.contains(QStringLiteral("DEC")))
+      return TFieldType::Bcd;
     return T.contains(QStringLiteral("BLOB")) ? TFieldType::Other : TFieldType::String;
   }
 
   TSqlHandle FHandle;
+  TSqlLink FLink;
   bool FSqlite = false;
   QStringList FTables;
   // The table names as a query names them.

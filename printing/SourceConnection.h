@@ -53,6 +53,9 @@ struct TSqlLink
   QString User;
 
   QString ToString() const;
+  // How the user knows the connection: "user@host/database" (the local
+  // server "localhost").
+  QString Where() const;
   // Raises Exception for a driver we do not offer.
   static TSqlLink Parse(const QString& Text);
   static QStringList Drivers();

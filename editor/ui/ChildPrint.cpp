@@ -37,6 +37,29 @@ public:
     TDataBaseConnector* C = FChild.Connector();
     return C ? C->DataSet() : nullptr;
   }
+  bool DataSourceUnopened() override
+  {
+    TDataBaseConnector* C = FChild.Connector();
+    return C && C->Unopened();
+  }
+  // As when the document was opened; a definition written back in another
+  // form is a change of the document.
+  bool ReopenDataSource() override
+  {
+    TDataBaseConnector* C = FChild.Connector();
+    if (!C)
+      return false;
+    const QByteArray Before = C->Definition();
+    const bool Open = C->ReconnectShown();
+    if (C->Definition() != Before)
+      FChild.SetModified(true);
+    return Open;
+  }
+  QString SilentDataServer() override
+  {
+    TDataBaseConnector* C = FChild.Connector();
+    return C ? C->SilentServer() : QString();
+  }
   void SetDataPrinting(bool Value) override { FChild.Session().SetDataPrinting(Value); }
   void EnableMainWindow(bool Enabled) override
   {

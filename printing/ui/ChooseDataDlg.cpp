@@ -5,6 +5,7 @@
 #include "core/ui/FormUtils.h"
 #include "platform/Services.h"
 #include "printing/DataSources.h"
+#include "printing/FilterFelder.h"
 #include "printing/ui/DataSetModel.h"
 
 #include <QAction>
@@ -262,10 +263,13 @@ void TChooseDataDlg::ApplyFormats()
   const QList<int> formats = FFormats.value(R.Table);
   for (int i = 0; i < R.DataSet->FieldCount(); ++i)
     R.DataSet->Fields[i].Tag = i < formats.size() ? formats[i] : 0;
-  // Money keeps two decimals unless the user chose otherwise.
-  for (int i = formats.size(); i < R.DataSet->FieldCount(); ++i)
-    if (R.DataSet->Fields[i].DataType == TFieldType::Currency)
+  // Amounts (money and exact decimals) keep two decimals unless the user
+  // chose otherwise.
+  for (int i = formats.size(); i < R.DataSet->FieldCount(); ++i) {
+    const TFieldType t = R.DataSet->Fields[i].DataType;
+    if (t == TFieldType::Currency || t == TFieldType::Bcd)
       R.DataSet->Fields[i].Tag = 3;
+  }
 }
 
 void TChooseDataDlg::ShowSortMark()
@@ -315,7 +319,7 @@ void TChooseDataDlg::BtnFilterClick()
     return;
   QList<TDataField> offered;
   for (const auto& f : R.DataSet->Fields)
-    if (IsTextField(f.DataType) || IsNumberField(f.DataType) || IsDateField(f.DataType))
+    if (FilterKindOf(f.DataType) != TFilterKind::fkNoData)
       offered.append(f);
   QString criteria = R.Criteria, where = R.Where;
   const int result = ChooseDataHooks().Filter(this, offered, criteria, where);

@@ -875,6 +875,7 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
           case TFieldType::Integer:
           case TFieldType::Float:
           case TFieldType::Currency:
+          case TFieldType::Bcd:
             if (e.isEmpty())
               EXPECT_FALSE(v.isValid());
             else

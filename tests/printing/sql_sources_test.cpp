@@ -1,4 +1,5 @@
 #include "DataSourceSupport.h"
+#include "PostgresServer.h"
 #include "SqliteCopyDriver.h"
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
@@ -9,19 +10,12 @@
 
 #include <QCollator>
 #include <QDate>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 #include <algorithm>
-
-#include <pwd.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace printing_sql_sources_test_cases {
 
@@ -979,141 +973,46 @@ const char* const CreateServerOnly[] = {
   "INSERT INTO leer VALUES (1, 'Abel', 1), (2, '', 2), (3, NULL, 3), (4, 'Zorn', NULL)",
 };
 
-QString PgBin(const QString& Name)
-{
-  QString p = QStandardPaths::findExecutable(Name);
-  if (!p.isEmpty())
-    return p;
-  QDirIterator it(QStringLiteral("/usr/lib/postgresql"), QDir::Dirs | QDir::NoDotAndDotDot);
-  QStringList found;
-  while (it.hasNext()) {
-    const QString c = it.next() + QStringLiteral("/bin/") + Name;
-    if (QFileInfo(c).isExecutable())
-      found << c;
-  }
-  found.sort();
-  return found.value(found.size() - 1);
-}
-
 class PostgresSource : public ::testing::Test
 {
 protected:
-  static inline QTemporaryDir* Home = nullptr;
-  static inline QString Reason;
-  static inline pid_t Server = 0;
-  static inline QString User = QStringLiteral("etikett");
-
-  // Runs a program as the server's user (an unprivileged one when we are root).
-  static bool RunAs(const QString& Program, const QStringList& Args, QString* Out = nullptr)
-  {
-    QProcess p;
-    if (geteuid() == 0)
-      p.start(QStringLiteral("runuser"),
-              QStringList{QStringLiteral("-u"), ServerUser(), QStringLiteral("--"), Program} + Args);
-    else
-      p.start(Program, Args);
-    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (Out)
-      *Out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    return ok;
-  }
-
-  static QString ServerUser()
-  {
-    return getpwnam("postgres") ? QStringLiteral("postgres") : QStringLiteral("nobody");
-  }
+  static inline TestPostgresServer* Server = nullptr;
 
   static void SetUpTestSuite()
   {
-    const QString initdb = PgBin(QStringLiteral("initdb"));
-    const QString pgctl = PgBin(QStringLiteral("pg_ctl"));
-    if (initdb.isEmpty() || pgctl.isEmpty()) {
-      Reason = QStringLiteral("initdb/pg_ctl not found");
+    Server = new TestPostgresServer;
+    if (!Server->Start())
       return;
-    }
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-      Reason = QStringLiteral("the QPSQL driver is not installed");
-      return;
-    }
-    Home = new QTemporaryDir;
-    if (geteuid() == 0) {
-      const passwd* pw = getpwnam(ServerUser().toLocal8Bit().constData());
-      if (!pw || chown(QFile::encodeName(Home->path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
-        Reason = QStringLiteral("cannot hand the folder to an unprivileged user");
-        return;
-      }
-    }
-    const QString data = Home->filePath(QStringLiteral("data"));
-    QString out;
-    if (!RunAs(initdb,
-               {QStringLiteral("-D"), data, QStringLiteral("-U"), User, QStringLiteral("-A"),
-                QStringLiteral("trust"), QStringLiteral("--no-sync"), QStringLiteral("-E"),
-                QStringLiteral("UTF8"), QStringLiteral("--locale=C")},
-               &out)) {
-      Reason = QStringLiteral("initdb failed: ") + out;
-      return;
-    }
-    // Only the socket in our folder: no TCP port at all.
-    if (!RunAs(pgctl,
-               {QStringLiteral("-D"), data, QStringLiteral("-l"), Home->filePath(QStringLiteral("log")),
-                QStringLiteral("-w"), QStringLiteral("-o"),
-                QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(Home->path()),
-                QStringLiteral("start")},
-               &out)) {
-      Reason = QStringLiteral("the server did not start: ") + out;
-      return;
-    }
-    QFile pidFile(data + QStringLiteral("/postmaster.pid"));
-    if (pidFile.open(QIODevice::ReadOnly))
-      Server = pid_t(pidFile.readLine().trimmed().toInt());
-    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pgfill"));
-    Db.setHostName(Home->path());
-    Db.setUserName(User);
-    Db.setDatabaseName(QStringLiteral("postgres"));
-    if (!Db.open()) {
-      Reason = QStringLiteral("cannot connect: ") + Db.lastError().text();
-      return;
-    }
+    QSqlDatabase Db = Server->Database();
     Fill(Db);
     FillFilterTable(Db);
-    QSqlQuery q(Db);
-    for (const char* Sql : CreateServerOnly)
-      if (!q.exec(QString::fromUtf8(Sql))) {
-        Reason = QStringLiteral("cannot fill: ") + q.lastError().text();
-        return;
-      }
+    QStringList Sql;
+    for (const char* S : CreateServerOnly)
+      Sql << QString::fromUtf8(S);
+    const QString Failed = Server->Exec(Sql);
+    if (!Failed.isEmpty()) {
+      Server->Reason = QStringLiteral("cannot fill: ") + Failed;
+      Server->Stop();
+    }
   }
 
   static void TearDownTestSuite()
   {
-    QSqlDatabase::database(QStringLiteral("pgfill"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("pgfill"));
-    if (Server > 0) {
-      kill(Server, SIGQUIT); // immediate: the data is thrown away
-      for (int i = 0; i < 500 && kill(Server, 0) == 0; ++i)
-        usleep(10000);
-    }
-    delete Home;
-    Home = nullptr;
+    delete Server;
+    Server = nullptr;
   }
 
   void SetUp() override
   {
-    if (!Reason.isEmpty() && Server == 0)
-      GTEST_SKIP() << Reason.toStdString();
-    ASSERT_TRUE(Reason.isEmpty()) << Reason.toStdString();
+    if (!Server->Reason.isEmpty())
+      GTEST_SKIP() << Server->Reason.toStdString();
     ResetLocalizer();
-    TSqlLink L;
-    L.Driver = QStringLiteral("QPSQL");
-    L.Host = Home->path();
-    L.Database = QStringLiteral("postgres");
-    L.User = User;
-    Link = L.ToString();
+    Link = Server->Link();
   }
 
   int RowsOfT()
   {
-    QSqlDatabase Db = QSqlDatabase::database(QStringLiteral("pgfill"));
+    QSqlDatabase Db = Server->Database();
     return CountT(Db);
   }
 
@@ -1127,7 +1026,7 @@ TEST_F(PostgresSource, TableLoadsAfterThePasswordWasAsked)
   auto C = OpenSourceConnection(dskOther, QString(), Link,
                                 [this](const QString& P, QString& Pw) { return Ui.AskPassword(P, Pw); });
   ASSERT_EQ(Ui.Prompts.size(), 1);
-  EXPECT_TRUE(Ui.Prompts[0].contains(User + u'@' + Home->path() + QStringLiteral("/postgres")));
+  EXPECT_TRUE(Ui.Prompts[0].contains(Server->User + u'@' + Server->Host() + QStringLiteral("/postgres")));
   EXPECT_TRUE(C->Tables().contains(QStringLiteral("kunden")));
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("kunden"), QString(), 1}, D, nullptr);

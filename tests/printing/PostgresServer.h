@@ -1,0 +1,197 @@
+#pragma once
+
+// A PostgreSQL server of a test's own: a fresh cluster in a temporary
+// folder, reached only through a socket in that folder (no TCP port), run
+// by an unprivileged user when the tests run as root. Where the server
+// programs or the driver are missing, Reason says so and the test skips.
+
+#include "printing/SourceConnection.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+class TestPostgresServer
+{
+public:
+  // The user the tests log in as; the database is "postgres".
+  QString User = QStringLiteral("etikett");
+  // Why the server is not running (empty while it runs).
+  QString Reason;
+
+  TestPostgresServer() = default;
+  TestPostgresServer(const TestPostgresServer&) = delete;
+  TestPostgresServer& operator=(const TestPostgresServer&) = delete;
+  ~TestPostgresServer()
+  {
+    Stop();
+    if (Home && !FConnection.isEmpty()) {
+      QSqlDatabase::database(FConnection, false).close();
+      QSqlDatabase::removeDatabase(FConnection);
+    }
+  }
+
+  // Makes and starts the cluster. With a password the user logs in with it
+  // (no login without one), else every local login is trusted.
+  bool Start(const QString& Password = QString())
+  {
+    const QString initdb = Bin(QStringLiteral("initdb"));
+    const QString pgctl = Bin(QStringLiteral("pg_ctl"));
+    if (initdb.isEmpty() || pgctl.isEmpty())
+      return Fail(QStringLiteral("initdb/pg_ctl not found"));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+      return Fail(QStringLiteral("the QPSQL driver is not installed"));
+    Home = std::make_unique<QTemporaryDir>();
+    if (geteuid() == 0) {
+      const passwd* pw = getpwnam(ServerUser().toLocal8Bit().constData());
+      if (!pw || chown(QFile::encodeName(Home->path()).constData(), pw->pw_uid, pw->pw_gid) != 0)
+        return Fail(QStringLiteral("cannot hand the folder to an unprivileged user"));
+    }
+    QStringList init{QStringLiteral("-D"),        Data(),
+                     QStringLiteral("-U"),        User,
+                     QStringLiteral("--no-sync"), QStringLiteral("-E"),
+                     QStringLiteral("UTF8"),      QStringLiteral("--locale=C")};
+    if (Password.isEmpty())
+      init << QStringLiteral("-A") << QStringLiteral("trust");
+    else {
+      const QString pwFile = Home->filePath(QStringLiteral("pw"));
+      QFile f(pwFile);
+      if (!f.open(QIODevice::WriteOnly))
+        return Fail(QStringLiteral("cannot write the password file"));
+      f.write(Password.toUtf8() + '\n');
+      f.close();
+      if (geteuid() == 0)
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+      init << QStringLiteral("-A") << QStringLiteral("scram-sha-256") << QStringLiteral("--pwfile") << pwFile;
+    }
+    QString out;
+    if (!RunAs(initdb, init, &out))
+      return Fail(QStringLiteral("initdb failed: ") + out);
+    if (!Run(QStringLiteral("start"), &out))
+      return Fail(QStringLiteral("the server did not start: ") + out);
+    FConnection = QStringLiteral("pgtest-%1").arg(quintptr(this));
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FConnection);
+    Db.setHostName(Home->path());
+    Db.setUserName(User);
+    Db.setPassword(Password);
+    Db.setDatabaseName(QStringLiteral("postgres"));
+    if (!Db.open())
+      return Fail(QStringLiteral("cannot connect: ") + Db.lastError().text());
+    return true;
+  }
+
+  // Stops the server at once (its data is thrown away with the folder).
+  void Stop()
+  {
+    if (Pid() <= 0)
+      return;
+    const pid_t pid = Pid();
+    kill(pid, SIGQUIT);
+    for (int i = 0; i < 500 && kill(pid, 0) == 0; ++i)
+      usleep(10000);
+  }
+
+  // Runs statements as the test's user; the first that fails is named.
+  QString Exec(const QStringList& Statements)
+  {
+    QSqlDatabase Db = QSqlDatabase::database(FConnection);
+    QSqlQuery q(Db);
+    for (const QString& s : Statements)
+      if (!q.exec(s))
+        return s + QStringLiteral(": ") + q.lastError().text();
+    return QString();
+  }
+  QSqlDatabase Database() const { return QSqlDatabase::database(FConnection); }
+
+  // The socket folder, which the driver takes as the host.
+  QString Host() const { return Home ? Home->path() : QString(); }
+  QString Link() const
+  {
+    TSqlLink L;
+    L.Driver = QStringLiteral("QPSQL");
+    L.Host = Host();
+    L.Database = QStringLiteral("postgres");
+    L.User = User;
+    return L.ToString();
+  }
+
+private:
+  std::unique_ptr<QTemporaryDir> Home;
+  QString FConnection;
+
+  bool Fail(const QString& Why)
+  {
+    Reason = Why;
+    return false;
+  }
+  QString Data() const { return Home->filePath(QStringLiteral("data")); }
+
+  pid_t Pid() const
+  {
+    if (!Home)
+      return 0;
+    QFile pidFile(Data() + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+      return 0;
+    return pid_t(pidFile.readLine().trimmed().toInt());
+  }
+
+  bool Run(const QString& Command, QString* Out)
+  {
+    return RunAs(Bin(QStringLiteral("pg_ctl")),
+                 {QStringLiteral("-D"), Data(), QStringLiteral("-l"), Home->filePath(QStringLiteral("log")),
+                  QStringLiteral("-w"), QStringLiteral("-o"),
+                  QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(Home->path()), Command},
+                 Out);
+  }
+
+  static QString Bin(const QString& Name)
+  {
+    QString p = QStandardPaths::findExecutable(Name);
+    if (!p.isEmpty())
+      return p;
+    QDirIterator it(QStringLiteral("/usr/lib/postgresql"), QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList found;
+    while (it.hasNext()) {
+      const QString c = it.next() + QStringLiteral("/bin/") + Name;
+      if (QFileInfo(c).isExecutable())
+        found << c;
+    }
+    found.sort();
+    return found.value(found.size() - 1);
+  }
+
+  static QString ServerUser()
+  {
+    return getpwnam("postgres") ? QStringLiteral("postgres") : QStringLiteral("nobody");
+  }
+
+  // Runs a program as the server's user (an unprivileged one when we are
+  // root).
+  static bool RunAs(const QString& Program, const QStringList& Args, QString* Out = nullptr)
+  {
+    QProcess p;
+    if (geteuid() == 0)
+      p.start(QStringLiteral("runuser"),
+              QStringList{QStringLiteral("-u"), ServerUser(), QStringLiteral("--"), Program} + Args);
+    else
+      p.start(Program, Args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (Out)
+      *Out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return ok;
+  }
+};
