@@ -10,6 +10,7 @@
 
 #include "editor/ui/Child.h"
 #include "editor/ui/Master.h"
+#include "platform/CanvasPrinter.h"
 #include "printing/ui/DlgDruckAbbrechen.h"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ TEST(Journey15CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
     bool clicked = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (clicked || !named)
+      // Once the job has begun: the window shows before the file is named.
+      if (clicked || !named || !platform::ApplicationPrinter().Printing())
         return;
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TDlgDruckAbbrechen*>(w);
@@ -99,8 +101,10 @@ TEST(Journey15CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
       clicked = true;
       SaveScreen(QStringLiteral("progress"));
       XClick(progress->cmdAbbrechen);
+      // The job goes on between its labels until the click has arrived.
+      EXPECT_TRUE(WaitFor([&] { return !progress || !progress->cmdAbbrechen->isEnabled(); }))
+        << "the click on \"Abbrechen\" did not arrive";
     });
-    watch.start(20);
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
     InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
            {[](QWidget* wizard) { PrintWithEnter(wizard, QStringLiteral("1000")); },
@@ -108,6 +112,9 @@ TEST(Journey15CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
               Retype(Find<QLineEdit>(save, QStringLiteral("fileNameEdit")), cancelled);
               named = true;
+              // At the job's first look at its events: a run of 1,000 sheets
+              // of one rectangle each is over in a moment.
+              watch.start(0);
               Key(Qt::Key_Return);
             }});
     ASSERT_TRUE(WaitFor([&] { return m->isEnabled() && !progress; }, 60000));
