@@ -198,6 +198,12 @@ bool TPrinterSupport::SetCustomPaperSizeOnce(float Width, float Height, bool May
   return false;
 }
 
+bool TPrinterSupport::HasPaper(float Width, float Height)
+{
+  const TPaperInfo Now = ApplicationPrinter().Paper();
+  return Near(Now.Width, Round((long double)Width * 10)) && Near(Now.Height, Round((long double)Height * 10));
+}
+
 bool TPrinterSupport::TakeOverPaper()
 {
   FloatingPointGuard Guard;

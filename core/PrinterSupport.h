@@ -88,6 +88,9 @@ public:
   // else a size of our own named CustomPaperName; when the printer takes
   // none, A4. False when the printer did not get the asked size.
   bool SetCustomPaperSize(float Width, float Height);
+  // The printer's paper is Width x Height (millimetres) within the 2 mm
+  // that SetCustomPaperSize allows.
+  bool HasPaper(float Width, float Height);
 
   // "QX %.2f x %.2f" in the user's locale.
   static QString CustomPaperName(float Width, float Height);

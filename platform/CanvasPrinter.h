@@ -143,9 +143,16 @@ public:
   virtual QString Title() { return QString(); }
   virtual void SetTitle(const QString& /*Value*/) {}
   // The file dialog the PDF printer shows when the next job begins: its
-  // title, and the document whose name it proposes with ".pdf" (empty: the
-  // job's title). The next BeginDoc uses them once.
-  virtual void SetPdfDialog(const QString& /*Title*/, const QString& /*DocumentPath*/) {}
+  // title, the document whose name it proposes with ".pdf" (empty: the
+  // job's title) and the folder it starts in (empty or gone: the folder of
+  // the last PDF, else the documents folder). The next BeginDoc uses them
+  // once.
+  virtual void SetPdfDialog(const QString& /*Title*/, const QString& /*DocumentPath*/,
+                            const QString& /*Folder*/ = QString())
+  {}
+  // The file the last job of the PDF printer was written to; empty before
+  // one.
+  virtual QString PdfFileName() { return QString(); }
   virtual void BeginDoc() {}
   virtual void NewPage() {}
   virtual void EndDoc() {}

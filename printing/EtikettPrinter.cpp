@@ -11,6 +11,7 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 #include "printing/DataSet.h"
+#include "printing/PdfFolder.h"
 #include "printing/PositionPattern.h"
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
@@ -279,7 +280,7 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   SetCancelText(FirstText);
   Child->EnableMainWindow(false);
   Printer().SetTitle(platform::ApplicationTitle());
-  Printer().SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), Child->DocumentFileName());
+  PreparePdfDialog(Printer(), Child->DocumentFileName());
   bool Begun = false;
   try {
     Printer().BeginDoc();
@@ -318,6 +319,7 @@ void TEtikettPrinter::FinishJob(bool Begun, bool Failed)
       else if (!Printer().Aborted()) {
         Printer().EndDoc();
         Delivered = true;
+        KeepPdfFolder(Printer());
       }
     } catch (...) {
       if (!Failed)
@@ -352,10 +354,19 @@ void TEtikettPrinter::ShowJobErrors()
   FUnreadLabels.clear();
 }
 
+void TEtikettPrinter::OfferPaper()
+{
+  const TEtikett& E = *Etikett;
+  GetPrinterSupport().SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe);
+}
+
 bool TEtikettPrinter::TakePaper()
 {
   const TEtikett& E = *Etikett;
-  if (GetPrinterSupport().SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
+  // The dialogs may have put another printer in place of the one the page
+  // was offered to.
+  TPrinterSupport& S = GetPrinterSupport();
+  if (S.HasPaper(E.SeitenBreite, E.SeitenHoehe) || S.SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
     return true;
   const platform::PaperInfo Now = Printer().Paper();
   return platform::Confirm(
@@ -441,9 +452,8 @@ void TEtikettPrinter::PrintSingleLabels()
     A.From = 1;
     A.To = int(Designs.size());
   }
-  if (!TakePaper())
-    return;
-  if (!PrintAnswers().ExecuteDruckDlg(A))
+  OfferPaper();
+  if (!PrintAnswers().ExecuteDruckDlg(A) || !TakePaper())
     return;
   SelectedOnly = A.Range == prSelection;
   int Count = A.Copies;
@@ -537,9 +547,8 @@ void TEtikettPrinter::ResetAllCounters()
 
 void TEtikettPrinter::PrintSheets()
 {
-  if (!TakePaper())
-    return;
-  if (!RunSelectionDialog())
+  OfferPaper();
+  if (!RunSelectionDialog() || !TakePaper())
     return;
   // Every fill mode shares the labels out among the designs.
   if (Designs.empty()) {
@@ -696,7 +705,9 @@ void TEtikettPrinter::ShowCutTexts(const QString& Key, TCutTexts& Cut)
   QStringList L = Cut.Shown;
   if (Cut.Count > L.size())
     L << QStringLiteral("...");
-  const QString Text = FormatLangText(Key, {Cut.Count, L.join(QStringLiteral(", "))});
+  // One label a line: wrapped in a row, a text and the next label's number
+  // would share a line and read as if they belonged together.
+  const QString Text = FormatLangText(Key, {Cut.Count, QLatin1Char('\n') + L.join(QLatin1Char('\n'))});
   Cut.Clear();
   platform::ShowMessage(Text);
 }
@@ -740,9 +751,8 @@ void TEtikettPrinter::PrintDataRecords()
   if (Designs.size() < 2)
     A.Pages &= ~TDatasetDruckAnswers::pgDesign;
   A.Child = Child;
-  if (!TakePaper())
-    return;
-  if (!PrintAnswers().ExecuteDatasetDruckDlg(A))
+  OfferPaper();
+  if (!PrintAnswers().ExecuteDatasetDruckDlg(A) || !TakePaper())
     return;
 
   // A mask shorter than the sheet leaves the rest free.

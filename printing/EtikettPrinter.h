@@ -165,8 +165,12 @@ public:
 
 private:
   platform::PrinterDevice& Printer() const;
-  // The printer takes the sheet's page, or the user accepts the paper it
-  // has; false: no job.
+  // Before the print dialogs: the printer is given the sheet's page, which a
+  // printer chosen in them takes over when it can.
+  void OfferPaper();
+  // After the last dialog that can change the printer: the printer the job
+  // goes to has the sheet's page, takes it, or the user accepts the paper
+  // it has; false: no job.
   bool TakePaper();
   // The driver makes the copies when it can; Count is what the job repeats.
   void TakeCopies(int& Count);

@@ -40,9 +40,8 @@ void TEtikettPrinter::PrintCDRegions()
   }
   TCILDruckDlgAnswers A;
   A.SelectionEnabled = Designs.front().Design->GetSelectedCount() > 0;
-  if (!TakePaper())
-    return;
-  if (!PrintAnswers().ExecuteCILDruckDlg(A))
+  OfferPaper();
+  if (!PrintAnswers().ExecuteCILDruckDlg(A) || !TakePaper())
     return;
   AsBitmap = A.PrintStyle == 1;
   SelectedOnly = A.Range == prSelection;

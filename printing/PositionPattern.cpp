@@ -131,6 +131,15 @@ int PositionPreviewHit(const TCustomScaler& Scaler, const TEtikett& Sheet, int X
   return 0;
 }
 
+QRect PositionPreviewRect(const TCustomScaler& Scaler, const TEtikett& Sheet, int Position)
+{
+  const int Columns = Sheet.AnzahlX;
+  if (Columns <= 0 || Position < 1 || Position > Sheet.Positions())
+    return QRect();
+  const TRect R = LabelRect(Scaler, Sheet, (Position - 1) % Columns, (Position - 1) / Columns);
+  return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1));
+}
+
 TLabelClip LabelClip(const TEtikett& E, int Column, int Row, float GapShare)
 {
   TLabelClip C;

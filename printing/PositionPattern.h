@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class TCustomScaler;
@@ -56,3 +57,6 @@ void PaintPositionPreview(TScaleCanvas& Canvas, TEtikett& Sheet, const QString& 
 // The position (from 1) whose label contains device point (X, Y); 0 between
 // the labels.
 int PositionPreviewHit(const TCustomScaler& Scaler, const TEtikett& Sheet, int X, int Y);
+// The device rectangle of the label at Position (from 1); empty for a
+// position the sheet does not have.
+QRect PositionPreviewRect(const TCustomScaler& Scaler, const TEtikett& Sheet, int Position);

@@ -231,5 +231,11 @@ void TSpeedButton::paintEvent(QPaintEvent*)
       }
       p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
     }
+    // A button that takes the keyboard (the owner decides) shows that it has it.
+    if (hasFocus()) {
+      p.setPen(QPen(SysColor::BtnText(), 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
   });
 }

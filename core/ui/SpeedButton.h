@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QPointer>
 
-// A toolbar button that takes no focus: a glyph or a caption, flat (a frame
+// A toolbar button that takes no focus (unless its owner gives it a focus
+// policy; then it shows the focus): a glyph or a caption, flat (a frame
 // only under the pointer) or raised. Buttons of one parent with the same
 // GroupIndex (not 0) form a group in which at most one is down; without
 // AllowAllUp a click on the down button leaves it down. Down is the state

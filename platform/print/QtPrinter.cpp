@@ -408,10 +408,11 @@ std::unique_ptr<QPrinter> QtPrinterDevice::MakeJobPrinter(const QString& FileNam
   return P;
 }
 
-void QtPrinterDevice::SetPdfDialog(const QString& Title, const QString& DocumentPath)
+void QtPrinterDevice::SetPdfDialog(const QString& Title, const QString& DocumentPath, const QString& Folder)
 {
   FPdfDialogTitle = Title;
   FPdfDocument = DocumentPath;
+  FPdfStartFolder = Folder;
 }
 
 void QtPrinterDevice::BeginDoc()
@@ -427,10 +428,12 @@ void QtPrinterDevice::BeginDoc()
   // What the program said of this job's file dialog holds for this job only.
   const QString DialogTitle = std::exchange(FPdfDialogTitle, QString());
   const QString Document = std::exchange(FPdfDocument, QString());
+  QString Folder = std::exchange(FPdfStartFolder, QString());
   if (FJobPdf) {
-    // The folder of the last PDF; else the documents folder, or home where
-    // there is none.
-    QString Folder = FPdfFolder;
+    // The folder the program named; else the folder of the last PDF, the
+    // documents folder, or home where there is none.
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+      Folder = FPdfFolder;
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
       Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())

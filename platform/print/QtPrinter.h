@@ -61,15 +61,15 @@ public:
 
   QString Title() override { return FTitle; }
   void SetTitle(const QString& Value) override { FTitle = Value; }
-  void SetPdfDialog(const QString& Title, const QString& DocumentPath) override;
+  void SetPdfDialog(const QString& Title, const QString& DocumentPath,
+                    const QString& Folder = QString()) override;
   void BeginDoc() override;
   void NewPage() override;
   void EndDoc() override;
   void Abort() override;
   bool Aborted() override { return FAborted; }
 
-  // The PDF file of the last job of the PDF printer.
-  QString PdfFileName() const { return FPdfFile; }
+  QString PdfFileName() override { return FPdfFile; }
 
   // The dialog ShowProperties opens on the printer of the next job; the
   // widgets layer installs it (platform/ui/QtServices.h). Without one,
@@ -110,6 +110,7 @@ private:
   QString FJobFile;
   QString FPdfFile;
   QString FPdfFolder;
+  QString FPdfStartFolder;
   QString FPdfDialogTitle;
   QString FPdfDocument;
   bool FJobPdf = false;

@@ -7,11 +7,26 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
-TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* Parent) : TLocalizerForm(Parent)
+namespace {
+
+// The program's main window, when one is on the screen.
+QWidget* ProgramWindow()
+{
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(W) && W->isVisible())
+      return W;
+  return nullptr;
+}
+
+} // namespace
+
+TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* Owner) : TLocalizerForm(nullptr), FOwner(Owner)
 {
   setObjectName(QStringLiteral("DlgDruckAbbrechen"));
   setWindowTitle(QStringLiteral("Drucken"));
@@ -42,7 +57,21 @@ TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* Parent) : TLocalizerForm(Parent)
   QCoreApplication::processEvents();
 }
 
-TDlgDruckAbbrechen::~TDlgDruckAbbrechen() = default;
+TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
+{
+  // Without a window manager the keyboard would stay with no window once
+  // this one is gone, until the user clicked one.
+  const QWindow* Own = windowHandle();
+  const bool HadKeyboard = Own && QGuiApplication::focusWindow() == Own;
+  hide();
+  QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : ProgramWindow();
+  if (!HadKeyboard || !Target || !Target->isVisible() || !Target->isEnabled() || !Target->windowHandle())
+    return;
+  // A dialog of the job's end that is open now takes the keyboard itself.
+  if (QWidget* Modal = QApplication::activeModalWidget(); Modal && Modal != Target)
+    return;
+  Target->windowHandle()->requestActivate();
+}
 
 void TDlgDruckAbbrechen::AfterLocalize()
 {
@@ -67,5 +96,8 @@ void TDlgDruckAbbrechen::cmdAbbrechenClick()
 
 std::unique_ptr<TPrintCancelWindow> TPrintAnswersUi::CreateCancelWindow()
 {
-  return std::make_unique<TDlgDruckAbbrechen>(QApplication::activeWindow());
+  // The print dialog has just closed: the keyboard may still be on its way
+  // back to the program's main window.
+  QWidget* Owner = QApplication::activeWindow();
+  return std::make_unique<TDlgDruckAbbrechen>(Owner && Owner->isVisible() ? Owner : ProgramWindow());
 }

@@ -3,18 +3,23 @@
 #include "core/ui/LocalizerForm.h"
 #include "printing/PrintAnswers.h"
 
+#include <QPointer>
+
 class QLabel;
 class QPushButton;
 
 // The cancel window of a print job ("Drucken"): what is being printed, and
 // a button that aborts the printer's job. It stays on top, centred on the
 // screen, without blocking; every new text lets waiting events through, so
-// a click on the button arrives while the job prints.
+// a click on the button arrives while the job prints. A click gives it the
+// keyboard; when it goes, the keyboard goes back to the window it was
+// opened over (Owner: not its parent, which the job disables while it
+// prints), as after a dialog.
 class TDlgDruckAbbrechen : public TLocalizerForm, public TPrintCancelWindow
 {
   Q_OBJECT
 public:
-  explicit TDlgDruckAbbrechen(QWidget* Parent = nullptr);
+  explicit TDlgDruckAbbrechen(QWidget* Owner = nullptr);
   ~TDlgDruckAbbrechen() override;
 
   void SetText(const QString& Text) override;
@@ -25,6 +30,8 @@ public:
 
 private:
   void cmdAbbrechenClick();
+
+  QPointer<QWidget> FOwner;
 };
 
 // The answers of the program's print dialogs: the cancel window is this

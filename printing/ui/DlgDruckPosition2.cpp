@@ -12,11 +12,13 @@
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "printing/PdfFolder.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PaintBox.h"
 #include "printing/ui/VXDruckDlg.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +78,12 @@ TDlgDruckPosition2::TDlgDruckPosition2(QWidget* Parent)
   sbLeft = Arrow("sbLeft", 0, 288, 44);
   sbRight = Arrow("sbRight", 1, 348, 44);
   sbDown = Arrow("sbDown", 3, 318, 74);
+  // Reached with Tab and pressed with Space; an arrow key presses the
+  // button of its direction.
+  for (TSpeedButton* B : {sbUp, sbLeft, sbRight, sbDown}) {
+    B->setFocusPolicy(Qt::StrongFocus);
+    B->installEventFilter(this);
+  }
   GroupBox1 =
     Place(new QGroupBox(QStringLiteral(" waagrechte Verschiebung "), this), "GroupBox1", 226, 114, 222, 46);
   labHori = Place(new QLabel(GroupBox1), "labHori", 12, 20, 200, 18);
@@ -171,6 +179,27 @@ void TDlgDruckPosition2::DrawArrows(QPainter& P)
   P.restore();
 }
 
+bool TDlgDruckPosition2::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::KeyPress &&
+      (Watched == sbUp || Watched == sbLeft || Watched == sbRight || Watched == sbDown)) {
+    TSpeedButton* B = nullptr;
+    switch (static_cast<QKeyEvent*>(Event)->key()) {
+    case Qt::Key_Left: B = sbLeft; break;
+    case Qt::Key_Right: B = sbRight; break;
+    case Qt::Key_Up: B = sbUp; break;
+    case Qt::Key_Down: B = sbDown; break;
+    default: break;
+    }
+    if (B) {
+      B->setFocus(Qt::TabFocusReason);
+      B->click();
+      return true;
+    }
+  }
+  return TLocalizerForm::eventFilter(Watched, Event);
+}
+
 void TDlgDruckPosition2::sbLeftClick()
 {
   PositionData->OffsetX -= 0.5;
@@ -211,10 +240,13 @@ void TDlgDruckPosition2::BtnTestdruckClick()
     if (D.exec() != QDialog::Accepted)
       return;
   }
+  // A printer chosen in the dialog gets the sheet's page too, where it has it.
+  if (!GetPrinterSupport().HasPaper(Etikett->SeitenBreite, Etikett->SeitenHoehe))
+    GetPrinterSupport().SetCustomPaperSize(Etikett->SeitenBreite, Etikett->SeitenHoehe);
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   P.SetOrientation(platform::poPortrait);
   P.SetTitle(platform::ApplicationTitle());
-  P.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
+  PreparePdfDialog(P, QString());
   P.BeginDoc();
   // No PDF file named: nothing to print.
   if (P.Aborted())
@@ -235,6 +267,7 @@ void TDlgDruckPosition2::BtnTestdruckClick()
     throw;
   }
   P.EndDoc();
+  KeepPdfFolder(P);
 }
 
 void TDlgDruckPosition2::cmdOKClick()

@@ -57,6 +57,9 @@ public:
   void BtnTestdruckClick();
   void cmdOKClick();
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void pbBogenPaint(QPainter& P);
   void DrawArrows(QPainter& P);

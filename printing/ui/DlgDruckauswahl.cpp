@@ -19,6 +19,7 @@
 #include "printing/ui/PreviewProgressDlg.h"
 #include "printing/ui/PrinterPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -217,12 +218,24 @@ void TDlgDruckauswahl::cmdWeiterClick()
   // One design: nothing to choose.
   if (Page == 1 && lbEtikett->count() == 1)
     ++Page;
+  if (Page == 3)
+    SwapNextButton(cmdWeiter, cmdDrucken);
   nb->setCurrentIndex(Page);
-  if (Page == 3) {
-    cmdWeiter->hide();
-    cmdDrucken->show();
-    cmdDrucken->setDefault(true);
-  }
+}
+
+void TDlgDruckauswahl::SwapNextButton(QPushButton* Hidden, QPushButton* Shown)
+{
+  // The keyboard leaving with the page or the button would land on a button
+  // of the next page, which then takes Enter for itself while the other one
+  // is drawn as the default: it goes to the button that takes the place of
+  // the one it was on.
+  const QWidget* Focus = QApplication::focusWidget();
+  const bool Leaving = Focus && (Focus == Hidden || nb->currentWidget()->isAncestorOf(Focus));
+  Shown->show();
+  Shown->setDefault(true);
+  if (Leaving)
+    Shown->setFocus(Qt::OtherFocusReason);
+  Hidden->hide();
 }
 
 void TDlgDruckauswahl::cmdZurueckClick()
@@ -230,9 +243,7 @@ void TDlgDruckauswahl::cmdZurueckClick()
   int Page = nb->currentIndex();
   if (Page == 0)
     return;
-  cmdWeiter->show();
-  cmdDrucken->hide();
-  cmdWeiter->setDefault(true);
+  SwapNextButton(cmdDrucken, cmdWeiter);
   --Page;
   if (Page == 1 && lbEtikett->count() == 1)
     --Page;

@@ -101,6 +101,10 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // "Weiter" and "Drucken" share a place: Shown becomes the default button
+  // and takes the keyboard where it was on Hidden or on the page left.
+  void SwapNextButton(QPushButton* Hidden, QPushButton* Shown);
+
   std::unique_ptr<TPrinterPage> FPrinterPage;
   std::unique_ptr<TEtikett> Etikett;
   bool FPreviewing = false;

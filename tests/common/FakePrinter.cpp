@@ -53,6 +53,8 @@ PrinterDescription FakePrinterDevice::Description()
 
 std::vector<PaperInfo> FakePrinterDevice::Papers()
 {
+  if (const auto Own = OwnPapers.find(DeviceName()); Own != OwnPapers.end())
+    return Own->second;
   std::vector<PaperInfo> L = PaperList;
   if (FormsListed)
     L.insert(L.end(), Forms.begin(), Forms.end());
@@ -68,7 +70,7 @@ bool FakePrinterDevice::SetPaper(const PaperInfo& P)
   bool Known = false;
   for (const PaperInfo& L : Papers())
     Known = Known || (L.Width == P.Width && L.Height == P.Height);
-  if (!Known && !OwnSizes)
+  if (!Known && (!OwnSizes || OwnPapers.count(DeviceName())))
     return false;
   Log << QStringLiteral("SetPaper ") + P.Name;
   CurrentPaper = P;
@@ -77,7 +79,7 @@ bool FakePrinterDevice::SetPaper(const PaperInfo& P)
 
 bool FakePrinterDevice::AddForm(const PaperInfo& P)
 {
-  if (!OwnSizes)
+  if (!OwnSizes || OwnPapers.count(DeviceName()))
     return false;
   Log << QStringLiteral("AddForm ") + P.Name;
   PaperInfo F = P;
@@ -97,7 +99,8 @@ void FakePrinterDevice::DeleteForm(const QString& Name)
 void FakePrinterDevice::ResetToDefaults()
 {
   Log << QStringLiteral("ResetToDefaults");
-  CurrentPaper = A4();
+  const auto Own = OwnPapers.find(DeviceName());
+  CurrentPaper = Own != OwnPapers.end() && !Own->second.empty() ? Own->second.front() : A4();
   OrientationValue = poPortrait;
   CopiesValue = 1;
 }

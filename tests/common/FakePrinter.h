@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
   bool OwnSizes = true;
   bool FormsListed = true;
   std::vector<platform::PaperInfo> Forms;
+  // Printers of their own papers: one named here lists only these, starts
+  // on the first of them and takes no size of the program's own.
+  std::map<QString, std::vector<platform::PaperInfo>> OwnPapers;
   // Papers SetPaper refuses although they are listed.
   QStringList Refused;
   platform::PaperInfo CurrentPaper;

@@ -253,7 +253,7 @@ TEST(Journey6Faults, MessagesAndNothingElse)
     };
     EXPECT_TRUE(told.startsWith(QStringLiteral("Auf diesen Etiketten (Anzahl: 21) passte ein Text nicht")))
       << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("): ") + Place(100) + QStringLiteral(", ") + Place(101)))
+    EXPECT_TRUE(told.contains(QStringLiteral("): \n") + Place(100) + QStringLiteral("\n") + Place(101)))
       << told.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString printed = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

@@ -125,8 +125,8 @@ TEST_F(CounterPdfTest, AThousandLabelsOfACounterSizedForTwoDigitsTellWhichLackTh
   EXPECT_EQ(
     Env.Fakes.Messages->Texts(),
     QStringList({QStringLiteral("Auf diesen Etiketten (Anzahl: 901) passte ein Text nicht in sein Feld; "
-                                "was nicht hineinpasste, fehlt (Seite/Position und fehlender Text): ") +
-                 Listed.join(QStringLiteral(", ")) + QStringLiteral(", ...")}));
+                                "was nicht hineinpasste, fehlt (Seite/Position und fehlender Text): \n") +
+                 Listed.join(QStringLiteral("\n")) + QStringLiteral("\n...")}));
 }
 
 // A counter in the corner of the first CD ring that the second ring's

@@ -149,39 +149,51 @@ const QString CutNote =
 
 // A word exactly as wide as its box comes out whole on paper at every
 // resolution, without a note; one that is wider is cut at the box's edge
-// and the note names the label and what it lacks.
-TEST_F(CutTextNote, AWordThatFitsItsBoxInMillimetresPrintsWholeAtEveryResolution)
+// and the note names the label and what it lacks, one label a line.
+TEST_F(CutTextNote, AWordPrintsWholeWhereItFitsInMillimetresElseCutAndNotedAtEveryResolution)
 {
   RequirePoppler();
-  for (int Dpi : {96, 203, 300}) {
-    SCOPED_TRACE(Dpi);
-    NewJob(Dpi);
-    AddText(Header + "Hallo}");
-    AddText(Header + "\\i Wolf}")->SetCenterY(15);
-    AddText(Header + "Klammer}")->SetCenterY(25);
-    Answers->Auswahl.LabelCount = 1;
-    Print();
-    ASSERT_TRUE(QFile::exists(Pdf));
-    EXPECT_EQ(PrintedWords(), QStringList({"Hallo", "Wolf", "Klammer"}));
-    EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty())
-      << Env.Fakes.Messages->Texts().join('\n').toStdString();
-  }
-}
-
-TEST_F(CutTextNote, AWordWiderThanItsBoxIsCutAndNoted)
-{
-  RequirePoppler();
-  for (int Dpi : {96, 203, 300}) {
-    SCOPED_TRACE(Dpi);
-    NewJob(Dpi);
-    // "Klammer" in the room of "Klam".
-    AddText(Header + "Klammer}", WordWidth(Header + "Klam}") + 0.2);
-    Answers->Auswahl.LabelCount = 2;
-    Print();
-    ASSERT_TRUE(QFile::exists(Pdf));
-    EXPECT_EQ(PrintedWords(), QStringList({"Klam", "Klam"}));
-    EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({CutNote.arg(2).arg("1/1 (mer), 1/2 (mer)")}));
-  }
+  struct Text
+  {
+    QByteArray Rtf;
+    // The box's width, mm; 0: as wide as the word.
+    float Width;
+  };
+  const struct
+  {
+    const char* What;
+    std::vector<Text> Texts;
+    int Labels;
+    QStringList Words;
+    QString Note;
+  } Cases[] = {
+    {"fit",
+     {{Header + "Hallo}", 0}, {Header + "\\i Wolf}", 0}, {Header + "Klammer}", 0}},
+     1,
+     {"Hallo", "Wolf", "Klammer"},
+     {}},
+    {"cut",
+     {{Header + "Klammer}", WordWidth(Header + "Klam}") + 0.2f}},
+     2,
+     {"Klam", "Klam"},
+     CutNote.arg(2).arg("\n1/1 (mer)\n1/2 (mer)")},
+  };
+  for (const auto& C : Cases)
+    for (int Dpi : {96, 203, 300}) {
+      SCOPED_TRACE(std::string(C.What) + " at " + std::to_string(Dpi));
+      NewJob(Dpi);
+      // One below the other, 10 mm apart.
+      for (size_t i = 0; i < C.Texts.size(); ++i) {
+        TRTFText* F = AddText(C.Texts[i].Rtf, C.Texts[i].Width);
+        if (i > 0)
+          F->SetCenterY(5 + 10.0 * double(i));
+      }
+      Answers->Auswahl.LabelCount = C.Labels;
+      Print();
+      ASSERT_TRUE(QFile::exists(Pdf));
+      EXPECT_EQ(PrintedWords(), C.Words);
+      EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Note.isEmpty() ? QStringList() : QStringList{C.Note});
+    }
 }
 
 // A job that fails half-way is thrown away: nothing of it is on paper, so
@@ -212,7 +224,7 @@ TEST_F(CutTextNote, AWordInTwoFontsIsQuotedWhole)
   Answers->Auswahl.LabelCount = 1;
   Print();
   EXPECT_EQ(Env.Fakes.Messages->Texts(),
-            QStringList({CutNote.arg(1).arg(QStringLiteral("1/1 (Brzęczyszczykiewicz aus Łódź)"))}));
+            QStringList({CutNote.arg(1).arg(QStringLiteral("\n1/1 (Brzęczyszczykiewicz aus Łódź)"))}));
 }
 
 } // namespace printing_cut_text_note_test_cases

@@ -11,6 +11,7 @@
 
 #include "core/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,6 +118,47 @@ TEST_F(DruckPositionTest, HalfMillimetreStepsWithArrows)
   EXPECT_EQ(Stored("OffsetY"), 1);
   TDlgDruckPosition2 F;
   EXPECT_EQ(F.labVert->text(), "1 mm nach unten");
+}
+
+// From the keyboard alone: Tab reaches the arrow buttons, the one with the
+// focus shows it, Space presses it and an arrow key presses the button of
+// its direction; Enter is OK.
+TEST_F(DruckPositionTest, TheOffsetIsSetFromTheKeyboard)
+{
+  TDlgDruckPosition2 D;
+  ShowActive(D);
+  auto Press = [](int Key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key)); };
+  QStringList Reached;
+  for (int i = 0; i < 8; ++i) {
+    Press(Qt::Key_Tab);
+    Reached << QApplication::focusWidget()->objectName();
+  }
+  for (const char* Arrow : {"sbUp", "sbLeft", "sbRight", "sbDown"})
+    EXPECT_TRUE(Reached.contains(Arrow)) << Arrow << " not in " << Reached.join(' ').toStdString();
+
+  D.BtnOK->setFocus();
+  const QImage Plain = D.sbRight->grab().toImage();
+  D.sbRight->setFocus();
+  EXPECT_NE(D.sbRight->grab().toImage(), Plain) << "the focus is not shown";
+
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(D.labHori->text(), "1 mm nach rechts");
+  Press(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), D.sbDown);
+  EXPECT_EQ(D.labVert->text(), "0,5 mm nach unten");
+  for (int i = 0; i < 3; ++i)
+    Press(Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), D.sbLeft);
+  EXPECT_EQ(D.labHori->text(), "0,5 mm nach links");
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(D.labVert->text(), "0,5 mm nach oben");
+  D.grab().save(PictureFile("dlgdruckposition2_keyboard_deu"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_EQ(Stored("OffsetX"), -0.5);
+  EXPECT_EQ(Stored("OffsetY"), -0.5);
 }
 
 TEST_F(DruckPositionTest, TestPrintUsesTheOffsetBeingEdited)

@@ -156,6 +156,117 @@ TEST_F(DruckauswahlTest, ClicksOnTheSheetToggleTheirPosition)
   EXPECT_TRUE(D.BtnDruckvorschau->isHidden());
 }
 
+// From the keyboard alone: Enter goes on page by page; on the last page Tab
+// reaches the sheet, which frames the label the keys work on; the arrow
+// keys, Home and End move the frame, Space toggles the framed label, and
+// Enter prints.
+TEST_F(DruckauswahlTest, UsedLabelsAreMarkedFromTheKeyboard)
+{
+  TDlgDruckauswahl D;
+  TEtikett Sheet;
+  TwoByFive(Sheet);
+  D.SetEtikett(Sheet);
+  AddDesigns(D, 1);
+  ShowActive(D);
+  auto Press = [](int Key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key)); };
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Return);
+  ASSERT_EQ(D.nb->currentIndex(), 3);
+  for (int i = 0; i < 8 && QApplication::focusWidget() != D.pbPreview; ++i)
+    Press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), D.pbPreview) << "Tab does not reach the sheet";
+
+  // The frame around label 1 in the focus colour.
+  const QColor Frame = D.pbPreview->palette().color(QPalette::Highlight);
+  auto Framed = [&] {
+    const QImage Img = D.pbPreview->grab().toImage();
+    // Label 1 spans 10..100 x 20..70 mm.
+    const QRect Around(PreviewPoint(10, 20) - QPoint(3, 3), PreviewPoint(100, 70) + QPoint(3, 3));
+    int n = 0;
+    for (int y = 0; y < Img.height(); ++y)
+      for (int x = 0; x < Img.width(); ++x)
+        if (Img.pixelColor(x, y) == Frame)
+          n += Around.contains(x, y) ? 1 : -1000;
+    return n > 2 * (Around.width() + Around.height());
+  };
+  EXPECT_TRUE(Framed());
+  D.cmdKeinsFehlt->setFocus();
+  EXPECT_FALSE(Framed());
+  D.pbPreview->setFocus();
+
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(D.pbPreview->CurrentPosition(), 6);
+  Press(Qt::Key_Space);
+  Press(Qt::Key_End);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Left);
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(D.Pattern.left(10), "1111101110");
+  EXPECT_EQ(QApplication::focusWidget(), D.pbPreview);
+  D.grab().save(PictureFile("dlgdruckauswahl_keyboard_deu"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+}
+
+// On the last page Enter presses "Drucken", the button drawn as the
+// default one, however the user got there: "Weiter" clicked, or Enter
+// pressed in the count field; the way back and forth again too.
+TEST_F(DruckauswahlTest, EnterOnTheLastPagePrints)
+{
+  const struct
+  {
+    int Designs;
+    bool Keys;
+    bool BackAndForth;
+  } Cases[] = {{1, false, false}, {1, true, false}, {2, false, false},
+               {2, true, false},  {1, true, true},  {2, false, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("%1 designs, %2%3")
+                   .arg(C.Designs)
+                   .arg(C.Keys ? "keys" : "clicks")
+                   .arg(C.BackAndForth ? ", back and forth" : "")
+                   .toStdString());
+    TDlgDruckauswahl D;
+    AddDesigns(D, C.Designs);
+    ShowActive(D);
+    auto Next = [&] {
+      if (!C.Keys) {
+        Click(D.cmdWeiter);
+        return;
+      }
+      // Into the page's first field, then Enter.
+      if (D.nb->currentIndex() == 2)
+        D.edNrLabel->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    while (D.nb->currentIndex() < 3)
+      Next();
+    if (C.BackAndForth) {
+      Click(D.cmdZurueck);
+      Next();
+    }
+    ASSERT_EQ(D.nb->currentIndex(), 3);
+    ASSERT_TRUE(D.cmdDrucken->isVisible());
+    EXPECT_TRUE(D.cmdDrucken->isDefault());
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr);
+    // A button that takes Enter for itself is the one drawn as default.
+    if (auto* B = qobject_cast<QPushButton*>(Focus); B && B->autoDefault()) {
+      EXPECT_EQ(B, D.cmdDrucken) << B->objectName().toStdString();
+    }
+    QTest::keyClick(Focus, Qt::Key_Return);
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(D.Pattern, QString(1024, '1'));
+  }
+}
+
 TEST_F(DruckauswahlTest, UsedPositionsShowGreyAndCrossed)
 {
   TDlgDruckauswahl D;

@@ -335,7 +335,8 @@ TEST_F(SheetTest, RefusedPaperWarnsNamingBothSizes)
   EXPECT_EQ(M.Text, "Der Drucker verwendet das Papierformat 210,00 x 297,00 mm statt 100,00 x 150,00 mm. "
                     "Trotzdem drucken?");
   EXPECT_TRUE(Printer->LogOf("BeginDoc").isEmpty());
-  EXPECT_TRUE(Answers->AuswahlShown.empty());
+  // Asked once the wizard, which may choose another printer, has closed.
+  EXPECT_EQ(Answers->AuswahlShown.size(), 1u);
   Env.Fakes.Messages->Answers = {platform::mbYes};
   Print();
   EXPECT_EQ(Labels.size(), 1u);

@@ -51,6 +51,44 @@ TEST_F(PdfPrintTest, SheetOfRunningNumbersLandsOnItsLabels)
   SaveRaster(Pdf, QUIRA_TEST_OUT "/pdf_sheet", 40);
 }
 
+// The PDF file dialog starts in the folder the program's file dialogs used
+// last (a document saved, a file opened), and a PDF written elsewhere makes
+// its folder the one they start in.
+TEST_F(PdfPrintTest, TheFileDialogStartsInTheFolderTheFileDialogsUsedLast)
+{
+  MakeNumberSheet(Child, Ctx);
+  Answers->Auswahl.LabelCount = 1;
+  const QString Saved = Dir.filePath("Ablage");
+  const QString Printed = Dir.filePath("Ausdrucke");
+  const QString Later = Dir.filePath("Kunden");
+  for (const QString& F : {Saved, Printed, Later})
+    ASSERT_TRUE(QDir().mkpath(F));
+  struct Step
+  {
+    // The folder the last Save as or Open went to; empty: none since.
+    QString DocumentFolder;
+    QString PdfFile;
+    QString DialogFolder;
+  } Steps[] = {
+    {Saved, Printed + "/eins.pdf", Saved},
+    {{}, Saved + "/zwei.pdf", Printed},
+    {Later, Later + "/drei.pdf", Later},
+  };
+  for (const Step& S : Steps) {
+    SCOPED_TRACE(S.PdfFile.toStdString());
+    if (!S.DocumentFolder.isEmpty())
+      GetRegIniFile().WriteString("Allgemein", "SaveDir", S.DocumentFolder);
+    Env.Fakes.FileDialogs->SaveAnswers = {S.PdfFile};
+    Env.Fakes.FileDialogs->SaveShown.clear();
+    Print();
+    ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+    EXPECT_EQ(QDir(Env.Fakes.FileDialogs->SaveShown[0].Folder), QDir(S.DialogFolder));
+    ASSERT_TRUE(QFile::exists(S.PdfFile));
+    EXPECT_EQ(QDir(GetRegIniFile().ReadString("Allgemein", "SaveDir", QString())),
+              QDir(QFileInfo(S.PdfFile).absolutePath()));
+  }
+}
+
 TEST_F(PdfPrintTest, CDRingsInColourGreyAndAsPictures)
 {
   RequirePoppler();

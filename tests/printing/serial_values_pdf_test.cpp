@@ -83,7 +83,7 @@ std::vector<ValuesCase> ValuesCases()
      {"Guten Tag Herr Hans ,", "Hauptstr. 1", "50667 Köln"},
      QStringLiteral("x-x-x-x-"),
      {MissingQuestion, CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
-      BoxListing.arg(1).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
+      BoxListing.arg(1).arg("\n1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
     {"refused_value",
      ValuesFile("Herr;Hans;Meier;Hauptstr. 1;50667;Köln;ok;59012341234X"),
      1,
@@ -97,7 +97,7 @@ std::vector<ValuesCase> ValuesCases()
      MeierLines,
      QStringLiteral("x-x-x-x-"),
      {CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
-      BoxListing.arg(2).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...), 2 (" +
+      BoxListing.arg(2).arg("\n1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)\n2 (" +
                             QString::fromLatin1(Repeated("ok ", 14)).left(40) + "...)")}},
     {"sixty_thousand_characters",
      ValuesFile(Meier + Repeated("x-", 30000) + ";4006381333931"),
@@ -105,7 +105,7 @@ std::vector<ValuesCase> ValuesCases()
      MeierLines,
      QStringLiteral("x-x-x-x-"),
      {CutListing.arg(QString::fromLatin1(Repeated("x-", 20))),
-      BoxListing.arg(1).arg("1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
+      BoxListing.arg(1).arg("\n1 (" + QString::fromLatin1(Repeated("x-", 20)) + "...)")}},
     {"line_break_in_quotes",
      ValuesFile(Meier + "\"Zeile1\r\nZeile2\";4006381333931"),
      1,
@@ -313,7 +313,7 @@ TEST_F(SerialValuesPdfTest, AStreetThatWrapsNamesTheRecordWhoseTownIsMissing)
   EXPECT_EQ(
     Env.Fakes.Messages->Texts(),
     QStringList({"Bei diesen Datensätzen (Anzahl: 1) passte ein Text nicht in sein Feld; was nicht "
-                 "hineinpasste, fehlt auf dem Etikett (Datensatz und fehlender Text): 1 (50667 Köln)"}));
+                 "hineinpasste, fehlt auf dem Etikett (Datensatz und fehlender Text): \n1 (50667 Köln)"}));
 }
 
 TEST_F(SerialValuesPdfTest, MissingColumnsAskBeforeTheRunAndNoStopsIt)
