@@ -1,4 +1,4 @@
-// Journey 15, label edition, a print cancelled and the keyboard after it,
+// Journey 17, label edition, a print cancelled and the keyboard after it,
 // without a window manager, on real keys through the X server: Ctrl+P, the
 // print wizard on the PDF printer gone through with Enter (the last page's
 // "Drucken" too), a long run of sheets cancelled in the progress window; the
@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace journeys_journey15_cancelled_print_cases {
+namespace journeys_journey17_cancelled_print_cases {
 
 using namespace journey;
 
@@ -56,7 +56,7 @@ void PrintWithEnter(QWidget* Wizard, const QString& Sheets = QString())
 
 } // namespace
 
-TEST(Journey15CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
+TEST(Journey17CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
 {
   const QString cancelled = QDir(HomeFolder()).filePath(QStringLiteral("abgebrochen.pdf"));
   const QString folder = QDir(HomeFolder()).filePath(QStringLiteral("Ablage"));
@@ -156,4 +156,4 @@ TEST(Journey15CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
   EXPECT_GT(InkIn(page, firstLabel), 0.005) << "the rectangle on the first label";
 }
 
-} // namespace journeys_journey15_cancelled_print_cases
+} // namespace journeys_journey17_cancelled_print_cases
