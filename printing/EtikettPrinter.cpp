@@ -719,7 +719,10 @@ void TEtikettPrinter::ShowRecords(const QString& Key, bool Error, QStringList& R
   QStringList L = Records.mid(0, 20);
   if (Records.size() > 20)
     L << QStringLiteral("...");
-  const QString Text = FormatLangText(Key, {L.join(QStringLiteral(", "))});
+  // One record or label a line, as in the cut-text note: values hold
+  // commas themselves ("Schmidt, Hans"), so a list joined by commas could
+  // not be read back.
+  const QString Text = FormatLangText(Key, {QLatin1Char('\n') + L.join(QLatin1Char('\n'))});
   Records.clear();
   if (Error)
     platform::ShowError(Text);

@@ -260,13 +260,17 @@ TEST_F(SerialPrintTest, RecordsAFigureRefusedAreListedOnce)
     Mark->OnPaint = [this] {
       if (Mark->Record == "2" || Mark->Record == "4")
         SerialCtx.RecordRejected("EAN", "12" + Mark->Record);
+      if (Mark->Record == "3")
+        SerialCtx.RecordRejected("Name", "Schmidt, 4 (EAN=124)");
     };
   });
   SerialCtx.Job = nullptr;
   ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  // One record a line: a value with commas in it cannot be taken for the
+  // next record.
   EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
-            "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): "
-            "2 (EAN=122), 4 (EAN=124)");
+            "Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): \n"
+            "2 (EAN=122)\n3 (Name=Schmidt, 4 (EAN=124))\n4 (EAN=124)");
   EXPECT_EQ(LabelRecords.size(), 8);
 }
 

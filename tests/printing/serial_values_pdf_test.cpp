@@ -54,7 +54,7 @@ QByteArray Repeated(const char* Piece, int Times)
 
 const QStringList MeierLines{"Guten Tag Herr Hans Meier,", "Hauptstr. 1", "50667 Köln"};
 const QString CutListing = QStringLiteral("I: Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt "
-                                          "gedruckt (Datensatz, Feld und Wert): 1 (Bemerkung=%1...)");
+                                          "gedruckt (Datensatz, Feld und Wert): \n1 (Bemerkung=%1...)");
 // Long values also outgrow the rich text's box: the records lack the rest.
 const QString BoxListing =
   QStringLiteral("I: Bei diesen Datensätzen (Anzahl: %1) passte ein Text nicht in sein "
@@ -89,7 +89,7 @@ std::vector<ValuesCase> ValuesCases()
      1,
      MeierLines + QStringList{"ok"},
      {},
-     {"E: Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): "
+     {"E: Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und Wert): \n"
       "1 (EAN=59012341234X)"}},
     {"ten_thousand_characters",
      ValuesFile(Meier + Repeated("x-", 5000) + ";4006381333931"),

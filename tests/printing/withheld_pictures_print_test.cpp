@@ -211,7 +211,7 @@ TEST_F(WithheldPicturesTest, ADamagedWithheldPictureIsNamedAfterTheJob)
   Print();
   ASSERT_TRUE(QFile::exists(Pdf));
   EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER12"),
-                                                                     {QStringLiteral("1/2, 1/3, 1/4")})}));
+                                                                     {QStringLiteral("\n1/2\n1/3\n1/4")})}));
 
   Env.Fakes.Messages->Clear();
   Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath(QStringLiteral("serie.pdf"))};
@@ -220,7 +220,7 @@ TEST_F(WithheldPicturesTest, ADamagedWithheldPictureIsNamedAfterTheJob)
   Print();
   Child.Records = nullptr;
   EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER13"),
-                                                                     {QStringLiteral("1, 2, 3, 4")})}));
+                                                                     {QStringLiteral("\n1\n2\n3\n4")})}));
 
   // No PDF named: no job, nothing said.
   Env.Fakes.Messages->Clear();
