@@ -357,6 +357,7 @@ bool TEtikettPrinter::TakePaper()
   const TEtikett& E = *Etikett;
   if (GetPrinterSupport().SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
     return true;
+  GetPrinterSupport().CheckInstalled();
   const platform::PaperInfo Now = Printer().Paper();
   return platform::Confirm(
     FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
@@ -383,7 +384,7 @@ void TEtikettPrinter::Print()
     else
       PrintSheets();
   } catch (const platform::PrinterError& E) {
-    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {E.Message()}));
+    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {PrinterErrorText(E)}));
   }
 }
 
