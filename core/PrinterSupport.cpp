@@ -184,9 +184,14 @@ bool TPrinterSupport::SetCustomPaperSize(float Width, float Height)
 
 void TPrinterSupport::CheckInstalled()
 {
-  if (!ApplicationPrinter().Installed())
-    throw platform::PrinterError(platform::PrinterFault::PrinterGone, GetDeviceName(),
-                                 GetDeviceName() + QStringLiteral(": the printer is no longer installed"));
+  platform::PrinterDevice& D = ApplicationPrinter();
+  if (D.Installed())
+    return;
+  const QString Gone = GetDeviceName();
+  // The next job and dialog start on a printer that is there.
+  D.RefreshPrinters();
+  throw platform::PrinterError(platform::PrinterFault::PrinterGone, Gone,
+                               Gone + QStringLiteral(": the printer is no longer installed"));
 }
 
 bool TPrinterSupport::SetCustomPaperSizeOnce(float Width, float Height, bool MayFallBack)

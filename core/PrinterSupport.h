@@ -88,8 +88,10 @@ public:
   // else a size of our own named CustomPaperName; when the printer takes
   // none, A4. False when the printer did not get the asked size.
   bool SetCustomPaperSize(float Width, float Height);
-  // Raises the printer error that names a print queue deleted meanwhile;
-  // a printer that is gone takes no paper, which is no question of paper.
+  // Raises the printer error that names a print queue deleted meanwhile
+  // (a printer that is gone takes no paper, which is no question of
+  // paper); the printers are read again first, so that the next job and
+  // dialog start on one that is there.
   void CheckInstalled();
 
   // "QX %.2f x %.2f" in the user's locale.

@@ -448,6 +448,8 @@ void QtPrinterDevice::BeginDoc()
     // Said before the pages are drawn, not found out when they are sent.
     switch (StateOfQueue(FJobQueue)) {
     case QueueState::Gone:
+      // The next job and dialog start on a printer that is there.
+      RefreshPrinters();
       throw PrinterError(PrinterFault::PrinterGone, FJobQueue,
                          QStringLiteral("%1: the printer is no longer installed").arg(FJobQueue));
     case QueueState::Stopped:
@@ -565,8 +567,10 @@ void QtPrinterDevice::SubmitToCups()
   if (SubmitToQueue(FJobQueue, FJobFile, FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle, Options,
                     Error) > 0)
     return;
-  if (StateOfQueue(FJobQueue) == QueueState::Gone)
+  if (StateOfQueue(FJobQueue) == QueueState::Gone) {
+    RefreshPrinters();
     throw PrinterError(PrinterFault::PrinterGone, FJobQueue, QStringLiteral("%1: %2").arg(FJobQueue, Error));
+  }
   throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, Error));
 }
 

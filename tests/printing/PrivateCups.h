@@ -6,7 +6,9 @@
 // printer driver whose pages land in a file (a "file:" device), as a label
 // printer would get them.
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +28,18 @@ inline bool WaitInFolder(const QString& Folder, const std::function<bool()>& Rea
 {
   if (Ready())
     return true;
+  // Before the application object exists (a journey starts its server
+  // first) there is no event loop to wait in.
+  if (!QCoreApplication::instance()) {
+    QElapsedTimer T;
+    T.start();
+    while (!Ready()) {
+      if (T.elapsed() >= Ms)
+        return false;
+      QThread::msleep(100);
+    }
+    return true;
+  }
   QFileSystemWatcher W({Folder});
   QEventLoop Loop;
   QTimer Timeout;

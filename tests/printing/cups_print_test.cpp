@@ -357,6 +357,8 @@ TEST_F(CupsRasterTest, AGoneQueueIsNamedAndNoLongerListed)
                                "wählen Sie einen anderen Drucker.")
                   .arg(Queue)});
   EXPECT_FALSE(QFile::exists(Output));
+  // The next job starts on a printer that is there.
+  EXPECT_EQ(D->DeviceName(), platform::PdfPrinterName());
 
   QDialog Wizard;
   QComboBox Printers;
