@@ -21,6 +21,9 @@
 
 #include <functional>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <unistd.h>
 
 // Waits for Ready, woken by changes in Folder; false after Ms milliseconds.
@@ -133,6 +136,8 @@ public:
     }
 
     FCupsd.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server with it.
+    FCupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     FCupsd.start(Cupsd, {"-f", "-c", Path("conf/cupsd.conf"), "-s", Path("conf/cups-files.conf")});
     if (!FCupsd.waitForStarted(10000) || !WaitInFolder(
                                            FDir.path(), [this] { return QFile::exists(Socket()); }, 10000)) {
