@@ -113,11 +113,11 @@ public:
   // Names of the installed printers, the current one by index. The PDF
   // printer is always among them.
   virtual QStringList InstalledPrinters() { return {PdfPrinterName()}; }
-  // Asks the system again which printers are installed, for a dialog that
-  // is about to list them (the list and the indexes stay as they are until
-  // then). The current printer stays current while it is installed; when it
-  // is gone, the system's default printer (else the PDF printer) takes its
-  // place with the settings of the next job as they are.
+  // Asks the system again which printers are installed: for a dialog that
+  // is about to list them, and when a job finds the current printer gone
+  // (the list and the indexes stay as they are until then). The current printer stays current while it is
+  // installed; when it is gone, the system's default printer (else the PDF printer) takes its place with the
+  // settings of the next job as they are.
   virtual void RefreshPrinters() {}
   // Whether the current printer is still installed, asked of the system
   // now (a print queue may be deleted while the program runs).

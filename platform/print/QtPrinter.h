@@ -20,8 +20,10 @@ namespace platform {
 // always there. The PDF printer asks for its file through the file-dialog
 // service when a job begins (no file: the job is cancelled).
 //
-// Every job is drawn into a PDF file first; a CUPS queue gets that file
-// when the job ends, so a cancelled job never reaches the printer.
+// Every job is drawn into a PDF file first, at the resolution of the queue's
+// driver (the PDF printer's: 600 dpi); a CUPS queue gets that file when the
+// job ends and the file proved whole, so a cancelled or failed job never
+// reaches the printer.
 //
 // This library registers the PDF printer alone as ApplicationPrinter's
 // default (platform/CanvasPrinter.h).
