@@ -292,6 +292,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_PRINTSUPP2", "Standarddrucker"},
   {"Default", "IDS_PRINTSUPP3", "Bereit"},
   {"Default", "IDS_PRINTSUPP4", "Der Drucker ist beschäftigt bzw nicht bereit. (%x)."},
+  {"Default", "IDS_PREVIEWFAILED", "Die Druckvorschau konnte nicht erstellt werden: %s"},
+  {"Default", "IDS_PRINTERGONE",
+   "Den Drucker %s gibt es nicht mehr. Bitte wählen Sie einen anderen Drucker."},
+  {"Default", "IDS_PRINTERSTOPPED",
+   "Der Drucker %s ist angehalten: Der Druckauftrag wartet, bis der Drucker wieder gestartet wird. "
+   "Trotzdem drucken?"},
   {"Default", "IDS_ETIKETTPRINTER1", "Der Druckauftrag wurde abgebrochen: %s"},
   {"Default", "IDS_ETIKETTPRINTER2",
    "Beim Vorbereiten oder Abschließen des Druckauftrags ist ein Fehler aufgetreten: %s"},

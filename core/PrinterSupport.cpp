@@ -1,11 +1,16 @@
 #include "core/PrinterSupport.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/FloatingPointGuard.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
 #include "core/RegIniFile.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <memory>
@@ -103,6 +108,12 @@ void TPrinterSupport::GetPrinterBorders(TPrinterBorders& B)
     return Ok ? V : Default;
   };
   B.Width = ReadInt("Width", -1);
+  // Pixels are the printer's dots: a section measured at another
+  // resolution (or written before the resolution was kept with it, when
+  // every queue counted 1200 dots per inch) is measured again.
+  const int Dpi = GetPrinterDpiX();
+  if (B.Width != -1 && ReadInt("Dpi", 0) != Dpi)
+    B.Width = -1;
   if (B.Width == -1) {
     // Measured on the portrait page, without turning the user's printer.
     const platform::PageMetrics M = P.PortraitMetrics();
@@ -112,9 +123,9 @@ void TPrinterSupport::GetPrinterBorders(TPrinterBorders& B)
     B.Top = M.OffsetY;
     B.Right = M.Width - M.OffsetX - M.HorzRes;
     B.Bottom = M.Height - M.OffsetY - M.VertRes;
-    const std::pair<const char*, int> Values[] = {{"Width", B.Width}, {"Height", B.Height},
-                                                  {"Left", B.Left},   {"Top", B.Top},
-                                                  {"Right", B.Right}, {"Bottom", B.Bottom}};
+    const std::pair<const char*, int> Values[] = {
+      {"Width", B.Width}, {"Height", B.Height}, {"Left", B.Left}, {"Top", B.Top},
+      {"Right", B.Right}, {"Bottom", B.Bottom}, {"Dpi", Dpi}};
     for (const auto& [Name, Value] : Values)
       Ini.WriteString(Section, QLatin1String(Name), QString::number(Value));
     Ini.SaveToFile(File);
@@ -169,6 +180,18 @@ bool TPrinterSupport::SetCustomPaperSize(float Width, float Height)
   // The driver is asked to change the paper.
   FloatingPointGuard Guard;
   return SetCustomPaperSizeOnce(Width, Height, true);
+}
+
+void TPrinterSupport::CheckInstalled()
+{
+  platform::PrinterDevice& D = ApplicationPrinter();
+  if (D.Installed())
+    return;
+  const QString Gone = GetDeviceName();
+  // The next job and dialog start on a printer that is there.
+  D.RefreshPrinters();
+  throw platform::PrinterError(platform::PrinterFault::PrinterGone, Gone,
+                               Gone + QStringLiteral(": the printer is no longer installed"));
 }
 
 bool TPrinterSupport::SetCustomPaperSizeOnce(float Width, float Height, bool MayFallBack)
@@ -227,4 +250,37 @@ QString PrinterDisplayName(const QString& DeviceName)
 {
   return DeviceName == platform::PdfPrinterName() ? GetLangText(QStringLiteral("IDS_PDFPRINTER"))
                                                   : DeviceName;
+}
+
+namespace {
+
+QString FullMediumText(const QString& File)
+{
+  return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"),
+                        {QDir::toNativeSeparators(QFileInfo(File).absolutePath())});
+}
+
+} // namespace
+
+QString PrinterErrorText(const platform::PrinterError& E)
+{
+  switch (E.Fault()) {
+  case platform::PrinterFault::FileNotWritten:
+    if (E.MediumFull())
+      return FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {E.Subject()}) +
+             QStringLiteral("\r\n\r\n") + FullMediumText(E.Subject());
+    return CannotSaveMessage(E.Subject());
+  case platform::PrinterFault::TempNotWritten:
+    return E.MediumFull() ? FullMediumText(E.Subject()) : CannotWriteReason(E.Subject());
+  case platform::PrinterFault::PrinterGone:
+    return FormatLangText(QStringLiteral("IDS_PRINTERGONE"), {PrinterDisplayName(E.Subject())});
+  case platform::PrinterFault::Other: break;
+  }
+  return E.Message();
+}
+
+bool ConfirmStoppedPrinter(const QString& DeviceName)
+{
+  return platform::Confirm(
+    FormatLangText(QStringLiteral("IDS_PRINTERSTOPPED"), {PrinterDisplayName(DeviceName)}));
 }

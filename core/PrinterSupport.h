@@ -91,6 +91,11 @@ public:
   // The printer's paper is Width x Height (millimetres) within the 2 mm
   // that SetCustomPaperSize allows.
   bool HasPaper(float Width, float Height);
+  // Raises the printer error that names a print queue deleted meanwhile
+  // (a printer that is gone takes no paper, which is no question of
+  // paper); the printers are read again first, so that the next job and
+  // dialog start on one that is there.
+  void CheckInstalled();
 
   // "QX %.2f x %.2f" in the user's locale.
   static QString CustomPaperName(float Width, float Height);
@@ -116,3 +121,12 @@ QString PrinterDisplayName(const QString& DeviceName);
 
 // False when the next job is set to grey.
 bool IsColorPrinting();
+
+// What the user reads of a printer error, in the user's language: why the
+// PDF file or the job's file in the temporary folder could not be written
+// whole, that a print queue is no longer installed; else the printer's own
+// words.
+QString PrinterErrorText(const platform::PrinterError& E);
+// The question before a job goes to a stopped print queue: true to send
+// it all the same (it waits there until the queue is started again).
+bool ConfirmStoppedPrinter(const QString& DeviceName);

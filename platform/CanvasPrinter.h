@@ -17,17 +17,35 @@ namespace platform {
 // printer's settings.
 QString PdfPrinterName();
 
+// What a printer error is about, for the layers above that tell the user
+// in the user's language: the file the job could not write whole (the
+// user's PDF file, or a file in the temporary folder), or the print queue
+// that is no longer installed. Subject names it.
+enum class PrinterFault { Other, FileNotWritten, TempNotWritten, PrinterGone };
+
 // A failure of the printer or of its job (the job cannot start, a page
-// cannot be sent). Print jobs end on it.
+// cannot be sent). Print jobs end on it. Message is the system's own words;
+// MediumFull says that the disk of a file not written was full when the
+// write failed (the space is free again once the file is removed).
 class PrinterError : public std::runtime_error
 {
 public:
   explicit PrinterError(const QString& Message) : std::runtime_error(Message.toStdString()), FMessage(Message)
   {}
+  PrinterError(PrinterFault Fault, const QString& Subject, const QString& Message, bool MediumFull = false)
+    : std::runtime_error(Message.toStdString()), FMessage(Message), FFault(Fault), FSubject(Subject),
+      FMediumFull(MediumFull)
+  {}
   const QString& Message() const { return FMessage; }
+  PrinterFault Fault() const { return FFault; }
+  const QString& Subject() const { return FSubject; }
+  bool MediumFull() const { return FMediumFull; }
 
 private:
   QString FMessage;
+  PrinterFault FFault = PrinterFault::Other;
+  QString FSubject;
+  bool FMediumFull = false;
 };
 
 // Paper codes as printer drivers number them (QPageSize::windowsId).
@@ -95,6 +113,15 @@ public:
   // Names of the installed printers, the current one by index. The PDF
   // printer is always among them.
   virtual QStringList InstalledPrinters() { return {PdfPrinterName()}; }
+  // Asks the system again which printers are installed: for a dialog that
+  // is about to list them, and when a job finds the current printer gone
+  // (the list and the indexes stay as they are until then). The current printer stays current while it is
+  // installed; when it is gone, the system's default printer (else the PDF printer) takes its place with the
+  // settings of the next job as they are.
+  virtual void RefreshPrinters() {}
+  // Whether the current printer is still installed, asked of the system
+  // now (a print queue may be deleted while the program runs).
+  virtual bool Installed() { return true; }
   virtual int PrinterIndex() { return 0; }
   // Another printer; the settings of the next job stay as they are until
   // ResetToDefaults.

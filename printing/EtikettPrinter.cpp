@@ -368,6 +368,7 @@ bool TEtikettPrinter::TakePaper()
   TPrinterSupport& S = GetPrinterSupport();
   if (S.HasPaper(E.SeitenBreite, E.SeitenHoehe) || S.SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
     return true;
+  GetPrinterSupport().CheckInstalled();
   const platform::PaperInfo Now = Printer().Paper();
   return platform::Confirm(
     FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
@@ -428,7 +429,7 @@ void TEtikettPrinter::Print()
     else
       PrintSheets();
   } catch (const platform::PrinterError& E) {
-    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {E.Message()}));
+    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {PrinterErrorText(E)}));
   }
 }
 

@@ -9,16 +9,33 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
 
 TMemMapDIBSection::TMemMapDIBSection()
 {
   FFile.setFileTemplate(TempFolder() + QStringLiteral("kvdibXXXXXX.tmp"));
   if (!FFile.open())
-    throw Exception(QStringLiteral("MemDIB: CreateFile ist fehlgeschlagen"));
-  if (!FFile.resize(MapSize) || !(FBits = FFile.map(0, MapSize)))
-    throw Exception(QStringLiteral("MemDIB: CreateFileMapping ist fehlgeschlagen"));
+    throw Exception(QStringLiteral("MemDIB: CreateFile ist fehlgeschlagen: ") +
+                    CannotWriteReason(TempFolder() + QStringLiteral("kvdib.tmp")));
+  // The file's blocks are taken now: a mapping of a file that merely
+  // claims its size ends the program (SIGBUS) at the first page its full
+  // disk cannot hold.
+  const int Taken = FFile.resize(MapSize) ? posix_fallocate(FFile.handle(), 0, MapSize) : EFBIG;
+  if (Taken != 0 || !(FBits = FFile.map(0, MapSize))) {
+    const QString Why = Taken == ENOSPC
+                          ? FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"),
+                                           {QDir::toNativeSeparators(QFileInfo(FFile).absolutePath())})
+                          : CannotWriteReason(FFile.fileName());
+    FFile.remove();
+    throw Exception(QStringLiteral("MemDIB: CreateFileMapping ist fehlgeschlagen: ") + Why);
+  }
   FImage = QImage(FBits, Width, Height, RowBytes, QImage::Format_BGR888);
   if (FImage.isNull())
     throw Exception(GetLangText(QStringLiteral("IDS_DIBERROR")));

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "core/PrinterSupport.h"
 #include "platform/Services.h"
 
 #include <exception>
@@ -12,10 +13,7 @@ QString CommandErrorText(const QString& Message)
   return GetLangText("IDS_ERROR") + QStringLiteral("\r\n") + Message;
 }
 
-void ShowCommandError(const QString& Message)
-{
-  platform::ShowError(CommandErrorText(Message));
-}
+void ShowCommandError(const QString& Message) { platform::ShowError(CommandErrorText(Message)); }
 
 bool RunCommand(const std::function<void()>& Body)
 {
@@ -24,6 +22,8 @@ bool RunCommand(const std::function<void()>& Body)
     return true;
   } catch (const Exception& E) {
     ShowCommandError(E.Message());
+  } catch (const platform::PrinterError& E) {
+    ShowCommandError(PrinterErrorText(E));
   } catch (const std::bad_alloc&) {
     ShowCommandError(QStringLiteral("Out of memory"));
   } catch (const std::exception& E) {

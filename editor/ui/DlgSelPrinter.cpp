@@ -44,6 +44,8 @@ TDlgSelPrinter::TDlgSelPrinter(QWidget* Parent) : TLocalizerForm(Parent)
   resize(340, 240);
 
   platform::PrinterDevice& p = platform::ApplicationPrinter();
+  // Queues added or deleted since the program started.
+  p.RefreshPrinters();
   for (const QString& name : p.InstalledPrinters())
     lbDrucker->addItem(PrinterDisplayName(name));
   FOriginal = p.PrinterIndex();

@@ -100,6 +100,8 @@ TDlgGrafikenDrucken::TDlgGrafikenDrucken(QWidget* Parent) : TLocalizerForm(Paren
   cbDrucker = Named(new QComboBox(GroupBox3), "cbDrucker");
   cbDrucker->setGeometry(10, 24, 246, 24);
   // Sorted by the names shown; each item keeps its device name.
+  // Queues added or deleted since the program started.
+  platform::ApplicationPrinter().RefreshPrinters();
   QStringList printers = platform::ApplicationPrinter().InstalledPrinters();
   std::sort(printers.begin(), printers.end(), [](const QString& A, const QString& B) {
     return PrinterDisplayName(A).compare(PrinterDisplayName(B), Qt::CaseInsensitive) < 0;

@@ -316,8 +316,10 @@ void TGrafikKatalog::Print()
     platform::PrinterDevice& P;
     ~Restore()
     {
+      // Only an error leaves a job open here: nothing half done goes to
+      // the printer, and nothing may throw on the way out.
       if (P.Printing())
-        P.EndDoc();
+        P.Abort();
       if (K->Chooser)
         K->Chooser->setEnabled(true);
       K->FProgress = nullptr;

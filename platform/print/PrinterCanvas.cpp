@@ -1,5 +1,6 @@
 #include "platform/print/PrinterCanvas.h"
 
+#include <QPainter>
 #include <QPrinter>
 
 namespace platform {
@@ -17,6 +18,11 @@ PrinterCanvas::PrinterCanvas(QPrinter* Printer)
   SetDeviceCap(PHYSICALHEIGHT, Full.height());
   SetDeviceCap(PHYSICALOFFSETX, Paint.left() - Full.left());
   SetDeviceCap(PHYSICALOFFSETY, Paint.top() - Full.top());
+  // Pictures go to paper as they are: the PDF writer would otherwise store a
+  // colour picture as a JPEG, and a logo or a barcode picture would print
+  // with its artefacts.
+  if (Painter())
+    Painter()->setRenderHint(QPainter::LosslessImageRendering);
 }
 
 PrinterCanvas::~PrinterCanvas() { End(); }

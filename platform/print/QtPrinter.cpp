@@ -1,7 +1,8 @@
 #include "platform/print/QtPrinter.h"
 
 #include "platform/Services.h"
-#include "platform/SharedLibrary.h"
+#include "platform/print/CupsQueue.h"
+#include "platform/print/WholePdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
-
-#include <cups/cups.h>
-#include <cups/ppd.h>
 
 #include <cmath>
 #include <utility>
@@ -22,72 +21,31 @@ namespace platform {
 
 namespace {
 
-// CUPS and its TLS, Kerberos and Avahi libraries are loaded with the first
-// queue the program talks to, not at start.
-struct CupsFunctions
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  decltype(&cupsSetServer) SetServer;
-  decltype(&cupsGetPPD2) GetPPD2;
-  decltype(&ppdOpenFile) OpenPpd;
-  decltype(&ppdClose) ClosePpd;
-#pragma GCC diagnostic pop
-  decltype(&cupsAddOption) AddOption;
-  decltype(&cupsFreeOptions) FreeOptions;
-  decltype(&cupsPrintFile) PrintFile;
-  decltype(&cupsLastErrorString) LastErrorString;
-};
-
-// SharedLibraryError when the library is missing.
-const CupsFunctions& Cups()
-{
-  static SharedLibrary Library{"libcups.so.2"};
-  static const CupsFunctions Functions = [] {
-    CupsFunctions F;
-    Library.Resolve(F.SetServer, "cupsSetServer");
-    Library.Resolve(F.GetPPD2, "cupsGetPPD2");
-    Library.Resolve(F.OpenPpd, "ppdOpenFile");
-    Library.Resolve(F.ClosePpd, "ppdClose");
-    Library.Resolve(F.AddOption, "cupsAddOption");
-    Library.Resolve(F.FreeOptions, "cupsFreeOptions");
-    Library.Resolve(F.PrintFile, "cupsPrintFile");
-    Library.Resolve(F.LastErrorString, "cupsLastErrorString");
-    return F;
-  }();
-  return Functions;
-}
-
-// The way the queue turns a portrait page into a landscape one, as its PPD
-// tells the filters that rotate the job's landscape pages onto the paper:
-// counter-clockwise (90) or clockwise (270).
-int QueueLandscapeAngle(const QString& Queue)
-{
-  int Angle = 90;
-  const CupsFunctions* C = nullptr;
-  try {
-    C = &Cups();
-  } catch (const SharedLibraryError&) {
-    return Angle; // without CUPS no queue turns pages
-  }
-  // The PPD interface is the only one that tells; it is marked as old.
-  const char* File = C->GetPPD2(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData());
-  if (!File)
-    return Angle;
-  const QByteArray Path(File);
-  if (ppd_file_t* Ppd = C->OpenPpd(Path.constData())) {
-    if (Ppd->landscape < 0)
-      Angle = 270;
-    C->ClosePpd(Ppd);
-  }
-  QFile::remove(QFile::decodeName(Path));
-  return Angle;
-}
-
 std::function<bool(QPrinter&)>& PageSetupDialog()
 {
   static std::function<bool(QPrinter&)> Dialog;
   return Dialog;
+}
+
+std::function<bool(const QString&)>& StoppedQueueQuestion()
+{
+  static std::function<bool(const QString&)> Question;
+  return Question;
+}
+
+// A queue whose driver names no resolution gets the PDF printer's.
+constexpr int PdfPrinterDpi = 600;
+
+// A name in the temporary folder, for the reason a job's file there could
+// not be written.
+QString TempFolderFile() { return QDir::temp().filePath(QStringLiteral("quira-job.pdf")); }
+
+// Whether the disk of Folder is full: asked before the file that filled it
+// is removed.
+bool MediumFull(const QString& Folder)
+{
+  const QStorageInfo Medium(Folder);
+  return Medium.isValid() && Medium.bytesAvailable() < 1024 * 1024;
 }
 
 PaperInfo PaperOf(const QPageSize& Size)
@@ -136,15 +94,22 @@ int CapsOf(QPrinter& Printer, int Index)
 
 } // namespace
 
-QtPrinterDevice::QtPrinterDevice(bool WithCups)
+QtPrinterDevice::QtPrinterDevice(bool WithCups) : FWithCups(WithCups)
 {
-  if (WithCups) {
-    // Read CUPS_SERVER again: the queues of the server named now. Without
-    // the library Qt finds no queue either, and the PDF printer remains.
-    try {
-      Cups().SetServer(nullptr);
-    } catch (const SharedLibraryError&) {
-    }
+  // Read CUPS_SERVER again: the queues of the server named now. Without the
+  // library Qt finds no queue either, and the PDF printer remains.
+  if (FWithCups)
+    ResetCupsServer();
+  ReadPrinterList();
+  MakeSettingsPrinter();
+  ResetToDefaults();
+}
+
+void QtPrinterDevice::ReadPrinterList()
+{
+  FList.clear();
+  FIndex = 0;
+  if (FWithCups) {
     const QString Default = QPrinterInfo::defaultPrinterName();
     for (const QString& Name : QPrinterInfo::availablePrinterNames()) {
       if (Name == Default)
@@ -155,8 +120,22 @@ QtPrinterDevice::QtPrinterDevice(bool WithCups)
       FIndex = int(FList.size());
   }
   FList.push_back({PdfPrinterName(), true});
+}
+
+bool QtPrinterDevice::Installed() { return IsPdf() || StateOfQueue(DeviceName()) != QueueState::Gone; }
+
+void QtPrinterDevice::RefreshPrinters()
+{
+  if (!FWithCups || FPrinting)
+    return;
+  const QString Current = DeviceName();
+  ReadPrinterList();
+  for (size_t I = 0; I < FList.size(); ++I)
+    if (FList[I].Name == Current) {
+      FIndex = int(I);
+      return;
+    }
   MakeSettingsPrinter();
-  ResetToDefaults();
 }
 
 QtPrinterDevice::~QtPrinterDevice()
@@ -170,6 +149,11 @@ QtPrinterDevice::~QtPrinterDevice()
 void QtPrinterDevice::SetPageSetupDialog(std::function<bool(QPrinter&)> Dialog)
 {
   PageSetupDialog() = std::move(Dialog);
+}
+
+void QtPrinterDevice::SetStoppedQueueQuestion(std::function<bool(const QString&)> Question)
+{
+  StoppedQueueQuestion() = std::move(Question);
 }
 
 bool QtPrinterDevice::IsPdf() const { return FList[size_t(FIndex)].Pdf; }
@@ -196,10 +180,15 @@ void QtPrinterDevice::MakeSettingsPrinter()
 {
   FSettings = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (IsPdf()) {
+    FSetup = QueueSetup();
     FSettings->setOutputFormat(QPrinter::PdfFormat);
-    FSettings->setResolution(600);
+    FSettings->setResolution(PdfPrinterDpi);
   } else {
     FSettings->setPrinterName(DeviceName());
+    // The job is laid out on the queue's own dots (bars of a barcode are
+    // whole dots wide), not on the toolkit's 1200 dpi.
+    FSetup = ReadQueueSetup(DeviceName());
+    FSettings->setResolution(FSetup.Dpi > 0 ? FSetup.Dpi : PdfPrinterDpi);
   }
   FSettings->setFullPage(false);
   ApplySettings(*FSettings);
@@ -354,7 +343,7 @@ int QtPrinterDevice::MaxCopies()
   return IsPdf() ? 1 : 9999;
 }
 
-int QtPrinterDevice::LandscapeAngle() { return IsPdf() ? 90 : QueueLandscapeAngle(DeviceName()); }
+int QtPrinterDevice::LandscapeAngle() { return IsPdf() ? 90 : FSetup.LandscapeAngle; }
 
 void QtPrinterDevice::SetColor(bool Value)
 {
@@ -425,6 +414,7 @@ void QtPrinterDevice::BeginDoc()
   FAborted = false;
   FJobPdf = IsPdf();
   FJobQueue = DeviceName();
+  FJobResolution = FSetup.ResolutionChoice;
   // What the program said of this job's file dialog holds for this job only.
   const QString DialogTitle = std::exchange(FPdfDialogTitle, QString());
   const QString Document = std::exchange(FPdfDocument, QString());
@@ -457,17 +447,41 @@ void QtPrinterDevice::BeginDoc()
     if (QFileInfo(Name).suffix().isEmpty())
       Name += QStringLiteral(".pdf");
     FPdfFile = Name;
+  } else {
+    // Said before the pages are drawn, not found out when they are sent.
+    switch (StateOfQueue(FJobQueue)) {
+    case QueueState::Gone:
+      // The next job and dialog start on a printer that is there.
+      RefreshPrinters();
+      throw PrinterError(PrinterFault::PrinterGone, FJobQueue,
+                         QStringLiteral("%1: the printer is no longer installed").arg(FJobQueue));
+    case QueueState::Stopped:
+      if (StoppedQueueQuestion() && !StoppedQueueQuestion()(FJobQueue)) {
+        FAborted = true;
+        return;
+      }
+      break;
+    case QueueState::Ready:
+    case QueueState::Unknown: break;
+    }
   }
   // The pages go to a private file first: the user's PDF is replaced, and a
   // queue gets its job, only when the job ends well.
   FSpool = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quira-job-XXXXXX")));
-  if (!FSpool->isValid())
-    throw PrinterError(QStringLiteral("The print job could not be started: no temporary folder"));
+  if (!FSpool->isValid()) {
+    const QString Why = FSpool->errorString();
+    FSpool.reset();
+    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
+                       QStringLiteral("The print job could not be started: %1").arg(Why));
+  }
   FJobFile = FSpool->filePath(QStringLiteral("job.pdf"));
   FJobPrinter = MakeJobPrinter(FJobFile);
   FCanvas = std::make_unique<PrinterCanvas>(FJobPrinter.get());
-  if (!FCanvas->Painter())
-    throw PrinterError(QStringLiteral("The print job could not be started"));
+  if (!FCanvas->Painter()) {
+    FSpool.reset();
+    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
+                       QStringLiteral("The print job could not be started"));
+  }
   FPrinting = true;
 }
 
@@ -485,30 +499,52 @@ void QtPrinterDevice::EndDoc()
     throw PrinterError(QStringLiteral("Printer is not currently printing"));
   FPrinting = false;
   FCanvas->End();
-  if (FJobPrinter->printerState() == QPrinter::Error || !QFile::exists(FJobFile))
-    throw PrinterError(QStringLiteral("The print job could not be written"));
+  // However the job ends, its file goes.
+  struct DropSpool
+  {
+    std::unique_ptr<QTemporaryDir>& Spool;
+    ~DropSpool() { Spool.reset(); }
+  } Drop{FSpool};
+  // The PDF writer does not tell a write that failed (a full temporary
+  // folder): the file must prove whole before it is handed on.
+  if (FJobPrinter->printerState() == QPrinter::Error || !IsWholePdfFile(FJobFile))
+    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
+                       QStringLiteral("The print job could not be written whole"),
+                       MediumFull(FSpool->path()));
   if (FJobPdf) {
-    QFile In(FJobFile);
-    QSaveFile Out(FPdfFile);
-    if (!In.open(QIODevice::ReadOnly) || !Out.open(QIODevice::WriteOnly))
-      throw PrinterError(QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
-    // In pieces: a long serial run makes a file of many megabytes.
-    QByteArray Piece;
-    while (!In.atEnd()) {
-      Piece = In.read(1 << 20);
-      if (Piece.isEmpty() || Out.write(Piece) != Piece.size()) {
-        Out.cancelWriting();
-        break;
-      }
-    }
-    if (!Out.commit())
-      throw PrinterError(QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
+    CopyToPdfFile();
     // The next PDF is proposed beside this one only once this one is there.
     FPdfFolder = QFileInfo(FPdfFile).absolutePath();
   } else {
     SubmitToCups();
   }
-  FSpool.reset();
+}
+
+void QtPrinterDevice::CopyToPdfFile()
+{
+  QFile In(FJobFile);
+  if (!In.open(QIODevice::ReadOnly))
+    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(), In.errorString());
+  QSaveFile Out(FPdfFile);
+  auto Failed = [&] {
+    // The reason before cancelWriting, which forgets it and frees the disk.
+    const QString Why = Out.errorString();
+    const bool Full = MediumFull(QFileInfo(FPdfFile).absolutePath());
+    Out.cancelWriting();
+    return PrinterError(PrinterFault::FileNotWritten, FPdfFile, QStringLiteral("%1: %2").arg(FPdfFile, Why),
+                        Full);
+  };
+  if (!Out.open(QIODevice::WriteOnly))
+    throw Failed();
+  // In pieces: a long serial run makes a file of many megabytes.
+  while (!In.atEnd()) {
+    const QByteArray Piece = In.read(1 << 20);
+    if (Piece.isEmpty() || Out.write(Piece) != Piece.size())
+      throw Failed();
+  }
+  if (!Out.commit())
+    throw PrinterError(PrinterFault::FileNotWritten, FPdfFile,
+                       QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
 }
 
 void QtPrinterDevice::SubmitToCups()
@@ -522,29 +558,23 @@ void QtPrinterDevice::SubmitToCups()
   if (Media.isEmpty())
     Media = QStringLiteral("Custom.%1x%2mm").arg(MM.width(), 0, 'f', 2).arg(MM.height(), 0, 'f', 2);
 
-  const CupsFunctions* C = nullptr;
-  try {
-    C = &Cups();
-  } catch (const SharedLibraryError& E) {
-    throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, E.Text));
-  }
-  cups_option_t* Options = nullptr;
-  int Count = 0;
-  const QByteArray MediaBytes = Media.toUtf8();
-  Count = C->AddOption("media", MediaBytes.constData(), Count, &Options);
-  Count = C->AddOption("print-scaling", "none", Count, &Options);
-  const QByteArray CopiesBytes = QByteArray::number(FCopies);
+  QueueOptions Options{{"media", Media.toUtf8()}, {"print-scaling", "none"}};
+  // The queue prints at the resolution the job was laid out for.
+  if (!FJobResolution.isEmpty())
+    Options.append(qMakePair(QByteArray("Resolution"), FJobResolution));
   if (FCopies > 1)
-    Count = C->AddOption("copies", CopiesBytes.constData(), Count, &Options);
+    Options.append(qMakePair(QByteArray("copies"), QByteArray::number(FCopies)));
   if (!FColor)
-    Count = C->AddOption("print-color-mode", "monochrome", Count, &Options);
-  const QByteArray Queue = FJobQueue.toUtf8();
-  const QByteArray File = QFile::encodeName(FJobFile);
-  const QByteArray Title = (FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle).toUtf8();
-  const int Job = C->PrintFile(Queue.constData(), File.constData(), Title.constData(), Count, Options);
-  C->FreeOptions(Count, Options);
-  if (Job <= 0)
-    throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, QString::fromUtf8(C->LastErrorString())));
+    Options.append(qMakePair(QByteArray("print-color-mode"), QByteArray("monochrome")));
+  QString Error;
+  if (SubmitToQueue(FJobQueue, FJobFile, FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle, Options,
+                    Error) > 0)
+    return;
+  if (StateOfQueue(FJobQueue) == QueueState::Gone) {
+    RefreshPrinters();
+    throw PrinterError(PrinterFault::PrinterGone, FJobQueue, QStringLiteral("%1: %2").arg(FJobQueue, Error));
+  }
+  throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, Error));
 }
 
 void QtPrinterDevice::Abort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CanvasPrinter.h"
+#include "platform/print/CupsQueue.h"
 #include "platform/print/PrinterCanvas.h"
 
 #include <QPageSize>
@@ -19,8 +20,10 @@ namespace platform {
 // always there. The PDF printer asks for its file through the file-dialog
 // service when a job begins (no file: the job is cancelled).
 //
-// Every job is drawn into a PDF file first; a CUPS queue gets that file
-// when the job ends, so a cancelled job never reaches the printer.
+// Every job is drawn into a PDF file first, at the resolution of the queue's
+// driver (the PDF printer's: 600 dpi); a CUPS queue gets that file when the
+// job ends and the file proved whole, so a cancelled or failed job never
+// reaches the printer.
 //
 // This library registers the PDF printer alone as ApplicationPrinter's
 // default (platform/CanvasPrinter.h).
@@ -36,6 +39,8 @@ public:
   Canvas* GetCanvas() override;
 
   QStringList InstalledPrinters() override;
+  void RefreshPrinters() override;
+  bool Installed() override;
   int PrinterIndex() override { return FIndex; }
   void SetPrinterIndex(int Index) override;
   QString DeviceName() override;
@@ -75,6 +80,10 @@ public:
   // widgets layer installs it (platform/ui/QtServices.h). Without one,
   // ShowProperties answers false.
   static void SetPageSetupDialog(std::function<bool(QPrinter&)> Dialog);
+  // The question BeginDoc asks before a job goes to a stopped queue, with
+  // the queue's name: false cancels the job (Aborted). Without one the job
+  // goes to the queue and waits there.
+  static void SetStoppedQueueQuestion(std::function<bool(const QString&)> Question);
 
 private:
   struct Entry
@@ -82,6 +91,7 @@ private:
     QString Name;
     bool Pdf = false;
   };
+  void ReadPrinterList();
   bool IsPdf() const;
   bool TakesOwnSizes();
   QPageSize PageSizeOf(const PaperInfo& P);
@@ -90,10 +100,14 @@ private:
   void MakeSettingsPrinter();
   void ApplySettings(QPrinter& Printer);
   std::unique_ptr<QPrinter> MakeJobPrinter(const QString& FileName);
+  void CopyToPdfFile();
   void SubmitToCups();
 
+  bool FWithCups;
   std::vector<Entry> FList;
   int FIndex = 0;
+  // The driver's setup of the current queue.
+  QueueSetup FSetup;
   std::unique_ptr<QPrinter> FSettings;
   PaperInfo FPaper;
   int FOrientation = poPortrait;
@@ -115,6 +129,7 @@ private:
   QString FPdfDocument;
   bool FJobPdf = false;
   QString FJobQueue;
+  QByteArray FJobResolution;
   bool FPrinting = false;
   bool FAborted = false;
 };

@@ -1,5 +1,7 @@
 #include "printing/ui/PreviewProgressDlg.h"
 
+#include "core/FileUtils.h"
+#include "core/Localizer.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "printing/SerialPreview.h"
@@ -8,6 +10,7 @@
 #include "printing/ui/PrintPreviewDlg.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -145,6 +148,14 @@ void RunPreviewOf(QWidget* Owner, TGenerator& Generator)
     Ok = Progress.Run([&](TPreviewProgressDlg&) { Generator.Run(Pages); });
     Generator.OnStatus = nullptr;
     Generator.StopRequested = nullptr;
+  }
+  // A page that could not be written (a full temporary folder) would leave
+  // the preview short without a word.
+  if (Ok && Generator.Failed()) {
+    ShowCommandError(
+      FormatLangText(QStringLiteral("IDS_PREVIEWFAILED"),
+                     {CannotWriteReason(QDir::temp().filePath(QStringLiteral("quira-preview.pic")))}));
+    return;
   }
   if (Ok)
     ShowPrintPreview(Pages.Files());

@@ -1,7 +1,9 @@
 #include "printing/ui/PrintDialogsUi.h"
 
+#include "core/PrinterSupport.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/Etikett.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/ui/CILDruckDlg.h"
 #include "printing/ui/DatasetDruckDlg.h"
 #include "printing/ui/DlgDruckauswahl.h"
@@ -84,4 +86,9 @@ bool TPrintDialogsUi::ExecuteDatasetDruckDlg(TDatasetDruckAnswers& A)
   return true;
 }
 
-void InstallPrintDialogs() { SetPrintAnswers(std::make_unique<TPrintDialogsUi>()); }
+void InstallPrintDialogs()
+{
+  SetPrintAnswers(std::make_unique<TPrintDialogsUi>());
+  // A job for a stopped queue would wait there without a word.
+  platform::QtPrinterDevice::SetStoppedQueueQuestion(ConfirmStoppedPrinter);
+}

@@ -15,5 +15,6 @@ public:
   bool ExecuteDatasetDruckDlg(TDatasetDruckAnswers& A) override;
 };
 
-// Makes them the program's (done once at start).
+// Makes them the program's, with the question before a job goes to a
+// stopped print queue (done once at start).
 void InstallPrintDialogs();

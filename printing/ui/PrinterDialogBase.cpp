@@ -75,6 +75,8 @@ TPrinterDialogBase::~TPrinterDialogBase() = default;
 void TPrinterDialogBase::FormCreate()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
+  // Queues added or deleted since the program started.
+  P.RefreshPrinters();
   {
     const QSignalBlocker Block(cbDrucker);
     cbDrucker->clear();
@@ -102,9 +104,12 @@ void TPrinterDialogBase::UpdatePrinterInfo()
 
 void TPrinterDialogBase::cbDruckerChange()
 {
-  if (cbDrucker->currentIndex() < 0)
+  // By name: the list may have been read again since the box was filled.
+  platform::PrinterDevice& P = platform::ApplicationPrinter();
+  const int Index = int(P.InstalledPrinters().indexOf(cbDrucker->currentData().toString()));
+  if (Index < 0)
     return;
-  platform::ApplicationPrinter().SetPrinterIndex(cbDrucker->currentIndex());
+  P.SetPrinterIndex(Index);
   GetPrinterSupport().TakeOverPaper();
   UpdatePrinterInfo();
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 
 #include <cfenv>
@@ -188,6 +189,46 @@ TEST_F(PrinterSupportTest, BorderCacheMeasuredOnceAndAgainWhenItsSectionIsGone)
   Ini.SaveToFile(File);
   GetPrinterSupport().GetPrinterBorders(B);
   EXPECT_EQ(B.Left, 10);
+}
+
+// The cache's pixels are dots of the resolution they were measured at: a
+// section of another resolution, or one kept before the resolution was
+// written with it (when every print queue counted 1200 dots per inch), is
+// measured again; one of the printer's resolution still answers.
+TEST_F(PrinterSupportTest, BorderCacheOfAnotherResolutionIsMeasuredAgain)
+{
+  Printer->DpiX = Printer->DpiY = 203;
+  Printer->MarginLeft = 20;
+  const QString File = GetUserDataFile("PrinterBorders.ini");
+  const struct
+  {
+    const char* Section;
+    int Left;
+  } Cases[] = {
+    {"[Fake Printer]\r\nWidth=9921\r\nHeight=14031\r\nLeft=118\r\nTop=0\r\nRight=0\r\nBottom=0\r\n", 20},
+    {"[Fake Printer]\r\nWidth=9921\r\nHeight=14031\r\nLeft=118\r\nTop=0\r\nRight=0\r\nBottom=0\r\n"
+     "Dpi=1200\r\n",
+     20},
+    {"[Fake Printer]\r\nWidth=1679\r\nHeight=2375\r\nLeft=25\r\nTop=0\r\nRight=0\r\nBottom=0\r\n"
+     "Dpi=203\r\n",
+     25},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Section);
+    {
+      QFile F(File);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+      F.write(C.Section);
+    }
+    TPrinterBorders B;
+    GetPrinterSupport().GetPrinterBorders(B);
+    EXPECT_EQ(B.Left, C.Left);
+    EXPECT_NEAR(B.LeftMM, C.Left / 203.0 * 25.4, 1e-4);
+    TMyMemIniFile Ini;
+    Ini.LoadFromFile(File);
+    EXPECT_EQ(Ini.ReadString("Fake Printer", "Dpi", ""), "203");
+    EXPECT_EQ(Ini.ReadString("Fake Printer", "Left", ""), QString::number(C.Left));
+  }
 }
 
 TEST_F(PrinterSupportTest, TakeOverPaperCarriesCodeNameOrSize)

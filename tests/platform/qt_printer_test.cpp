@@ -1,14 +1,18 @@
 // The PDF printer of the desktop printer service: its settings, the file
 // question, and what reaches the file.
 #include "common/FakeServices.h"
+#include "common/TinyDisk.h"
 #include "platform/print/QtPrinter.h"
+#include "platform/print/WholePdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -179,5 +183,205 @@ TEST(QtPrinter, FailedPdfKeepsTheFolderOfTheLastOne)
   P.BeginDoc();
   ASSERT_EQ(Fakes.FileDialogs->SaveShown.size(), 1);
   EXPECT_EQ(QDir(Fakes.FileDialogs->SaveShown[0].Folder), QDir(Dir.path()));
+}
+
+namespace {
+
+// A PDF of two objects written by hand, its table's offsets counted out.
+const QByteArray HandPdf = "%PDF-1.4\n"                                              // 0..8
+                           "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"    // 9
+                           "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n" // 58
+                           "xref\n"                                                  // 110
+                           "0 3\n"
+                           "0000000000 65535 f \n"
+                           "0000000009 00000 n \n"
+                           "0000000058 00000 n \n"
+                           "trailer\n<< /Size 3 /Root 1 0 R >>\n"
+                           "startxref\n110\n%%EOF\n";
+
+// Noise no compression shrinks: its PDF is as large as its pixels.
+QImage Noise(int W, int H)
+{
+  QImage Img(W, H, QImage::Format_RGB32);
+  QRandomGenerator R(7);
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X)
+      Img.setPixel(X, Y, R.generate() | 0xFF000000u);
+  return Img;
+}
+
+// A job of the PDF printer into File with a picture of noise; the error
+// that ended it, if any.
+QString PrintNoise(QtPrinterDevice& P, FakeServices& Fakes, const QString& File)
+{
+  Fakes.FileDialogs->SaveAnswers.push_back(File);
+  try {
+    P.BeginDoc();
+    P.GetCanvas()->StretchDraw({0, 0, 400, 400}, Noise(200, 200));
+    P.EndDoc();
+  } catch (const PrinterError& E) {
+    return E.Message();
+  }
+  return QString();
+}
+
+QStringList Left(const QString& Folder)
+{
+  return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(QtPrinter, WholePdfCheckFindsAFileCutShortOrWithAGap)
+{
+  ASSERT_TRUE(IsWholePdf(HandPdf));
+  const qsizetype Table = HandPdf.indexOf("xref");
+  const struct
+  {
+    const char* Name;
+    QByteArray Bytes;
+  } Broken[] = {
+    {"empty", ""},
+    {"cut in the trailer", HandPdf.left(HandPdf.size() - 8)},
+    {"cut in the table", HandPdf.left(Table + 20)},
+    {"cut in an object", HandPdf.left(40)},
+    // A write that failed on the way: what followed stands earlier.
+    {"a gap in an object", QByteArray(HandPdf).remove(70, 10)},
+    {"a gap before the table", QByteArray(HandPdf).remove(Table - 2, 1)},
+    {"a table that points elsewhere", QByteArray(HandPdf).replace("0000000058", "0000000057")},
+    {"no end mark", QByteArray(HandPdf).replace("%%EOF", "%%EOX")},
+  };
+  for (const auto& B : Broken)
+    EXPECT_FALSE(IsWholePdf(B.Bytes)) << B.Name;
+
+  // The PDF writer's own files.
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QtPrinterDevice P(false);
+  ASSERT_EQ(PrintNoise(P, Fakes, Dir.filePath("noise.pdf")), QString());
+  QFile F(Dir.filePath("noise.pdf"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Written = F.readAll();
+  EXPECT_TRUE(IsWholePdfFile(F.fileName()));
+  EXPECT_FALSE(IsWholePdf(Written.left(Written.size() / 2)));
+  EXPECT_FALSE(IsWholePdf(QByteArray(Written).remove(Written.size() / 3, 4096)));
+}
+
+// A temporary folder that fills while the job is written: the job fails,
+// the PDF file named for it is not made (an older one stays as it was), and
+// nothing of the job is left.
+TEST(QtPrinter, FullTempFolderFailsTheJobAndLeavesNothing)
+{
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  const QString Temp = Dir.filePath("tmp");
+  TinyDisk Disk(Temp, 16 * 1024);
+  std::unique_ptr<FileSizeLimit> Limit;
+  if (!Disk.Mounted())
+    Limit = std::make_unique<FileSizeLimit>(16 * 1024);
+  const QByteArray SavedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(Temp));
+  QtPrinterDevice P(false);
+  const QString Old = Dir.filePath("old.pdf");
+  {
+    QFile F(Old);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("old");
+  }
+  const struct
+  {
+    QString File;
+    bool Existed;
+  } Cases[] = {{Dir.filePath("new.pdf"), false}, {Old, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File.toStdString());
+    try {
+      Fakes.FileDialogs->SaveAnswers.push_back(C.File);
+      P.BeginDoc();
+      P.GetCanvas()->StretchDraw({0, 0, 400, 400}, Noise(200, 200));
+      P.EndDoc();
+      ADD_FAILURE() << "the job was taken as printed";
+    } catch (const PrinterError& E) {
+      EXPECT_EQ(E.Fault(), PrinterFault::TempNotWritten);
+      EXPECT_EQ(QFileInfo(E.Subject()).absolutePath(), QFileInfo(Temp).absoluteFilePath());
+    }
+    EXPECT_FALSE(P.Printing());
+    EXPECT_EQ(QFileInfo::exists(C.File), C.Existed);
+    EXPECT_TRUE(Left(Temp).isEmpty()) << Left(Temp).join(", ").toStdString();
+  }
+  Limit.reset();
+  qputenv("TMPDIR", SavedTemp);
+  QFile F(Old);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "old");
+}
+
+// A PDF file on a full disk: the error names the file, the older file stays
+// byte for byte, and nothing else is left in its folder.
+TEST(QtPrinter, PdfFileOnAFullDiskKeepsTheOldOne)
+{
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  TinyDisk Disk(Dir.filePath("full"), 16 * 1024);
+  if (!Disk.Mounted())
+    GTEST_SKIP() << Disk.Why.toStdString();
+  const QString Pdf = Disk.Folder() + "/labels.pdf";
+  {
+    QFile F(Pdf);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("old");
+  }
+  QtPrinterDevice P(false);
+  Fakes.FileDialogs->SaveAnswers.push_back(Pdf);
+  P.BeginDoc();
+  P.GetCanvas()->StretchDraw({0, 0, 400, 400}, Noise(200, 200));
+  try {
+    P.EndDoc();
+    ADD_FAILURE() << "the job was taken as printed";
+  } catch (const PrinterError& E) {
+    EXPECT_EQ(E.Fault(), PrinterFault::FileNotWritten);
+    EXPECT_EQ(E.Subject(), Pdf);
+  }
+  QFile F(Pdf);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "old");
+  EXPECT_EQ(Left(Disk.Folder()), QStringList{"labels.pdf"});
+}
+
+// A picture reaches the PDF as it is: not as a JPEG, each pixel unchanged
+// (pdfimages of poppler reads the picture back out of the file).
+TEST(QtPrinter, PicturesReachThePdfWithoutLoss)
+{
+  if (QStandardPaths::findExecutable("pdfimages").isEmpty())
+    GTEST_SKIP() << "pdfimages is not installed";
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QtPrinterDevice P(false);
+  // A logo of many colours: the kind the PDF writer would store as a JPEG.
+  QImage Logo(96, 64, QImage::Format_RGB32);
+  for (int Y = 0; Y < Logo.height(); ++Y)
+    for (int X = 0; X < Logo.width(); ++X)
+      Logo.setPixel(X, Y, qRgb(X * 255 / 95, Y * 255 / 63, (X * Y) % 256));
+  const QString Pdf = Dir.filePath("logo.pdf");
+  Fakes.FileDialogs->SaveAnswers.push_back(Pdf);
+  P.BeginDoc();
+  P.GetCanvas()->StretchDraw({100, 100, 100 + 4 * 96, 100 + 4 * 64}, Logo);
+  P.EndDoc();
+  QProcess List;
+  List.start("pdfimages", {"-list", Pdf});
+  ASSERT_TRUE(List.waitForFinished(30000));
+  const QStringList Lines = QString::fromUtf8(List.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 3) << Lines.join('\n').toStdString(); // two lines of heading, one picture
+  const QStringList Columns = Lines[2].simplified().split(' ');
+  ASSERT_GE(Columns.size(), 9);
+  EXPECT_EQ(Columns[3], "96");
+  EXPECT_EQ(Columns[4], "64");
+  EXPECT_NE(Columns[8], "jpeg") << Lines[2].toStdString();
+  QProcess Out;
+  Out.start("pdfimages", {"-png", Pdf, Dir.filePath("out")});
+  ASSERT_TRUE(Out.waitForFinished(30000));
+  const QImage Back(Dir.filePath("out-000.png"));
+  ASSERT_EQ(Back.size(), Logo.size());
+  EXPECT_EQ(Back.convertToFormat(QImage::Format_RGB32), Logo);
 }
 } // namespace platform_qt_printer_test_cases

@@ -2,186 +2,25 @@
 // number sheet; the PDF the queue writes is read back (its text comes back
 // as outlines, so the marks are found by their pixels).
 #include "PdfPrintSupport.h"
+#include "PrivateCups.h"
 
+#include "core/PrinterSupport.h"
+#include "document/Barcode.h"
 #include "platform/print/QtPrinter.h"
+#include "printing/ui/PrinterPage.h"
+#include "specials/VXBarcode.h"
 
-#include <QDir>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 
 #include <cups/cups.h>
-
-#include <unistd.h>
+#include <cups/raster.h>
 
 namespace printing_cups_print_test_cases {
 
 namespace {
-
-// Waits for Ready, woken by changes in Folder; false after Ms milliseconds.
-bool WaitInFolder(const QString& Folder, const std::function<bool()>& Ready, int Ms)
-{
-  if (Ready())
-    return true;
-  QFileSystemWatcher W({Folder});
-  QEventLoop Loop;
-  QTimer Timeout;
-  Timeout.setSingleShot(true);
-  QObject::connect(&Timeout, &QTimer::timeout, &Loop, &QEventLoop::quit);
-  QObject::connect(&W, &QFileSystemWatcher::directoryChanged, &Loop, [&] {
-    if (Ready())
-      Loop.quit();
-  });
-  // A writer may finish a file without touching the folder again.
-  QTimer Poll;
-  QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-    if (Ready())
-      Loop.quit();
-  });
-  Poll.start(200);
-  Timeout.start(Ms);
-  Loop.exec();
-  return Ready();
-}
-
-QString Run(const QString& Program, const QStringList& Args, const QProcessEnvironment& Env)
-{
-  QProcess P;
-  P.setProcessEnvironment(Env);
-  P.setProcessChannelMode(QProcess::MergedChannels);
-  P.start(Program, Args);
-  if (!P.waitForFinished(30000))
-    return QStringLiteral("timed out");
-  return P.exitCode() == 0 ? QString() : QString::fromUtf8(P.readAll());
-}
-
-// A cupsd of its own: configuration, spool and logs in a temp folder, a
-// Unix socket to talk to, a cups-pdf queue writing into the folder.
-class PrivateCups
-{
-public:
-  QString Skip;
-  QString Queue = QStringLiteral("quira-test-%1").arg(::getpid());
-
-  PrivateCups()
-  {
-    const QString Cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/bin"});
-    const QString Lpadmin = QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"});
-    const QString Ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-    if (Cupsd.isEmpty() || Lpadmin.isEmpty())
-      Skip = "cupsd or lpadmin is not installed";
-    else if (!QFile::exists("/usr/lib/cups/backend/cups-pdf") || !QFile::exists(Ppd))
-      Skip = "the cups-pdf printer driver is not installed";
-    else if (::geteuid() != 0)
-      Skip = "a private cupsd runs its cups-pdf backend as root only";
-    else if (!FDir.isValid())
-      Skip = "no temporary folder";
-    if (!Skip.isEmpty())
-      return;
-    // The filters run as the lp user: the folders must let it through.
-    QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                         QFileDevice::ExeOther);
-    for (const char* D : {"conf", "spool", "cache", "state", "log", "out", "pdfspool"})
-      QDir(FDir.path()).mkdir(D);
-    QDir(FDir.path()).mkdir("tmp");
-    Run("chgrp", {"lp", Path("tmp")}, QProcessEnvironment::systemEnvironment());
-    Run("chmod", {"1770", Path("tmp")}, QProcessEnvironment::systemEnvironment());
-    Write("conf/cupsd.conf",
-          QStringList{"Listen " + Socket(), "LogLevel warn", "Browsing Off", "WebInterface No",
-                      "DefaultAuthType None", "<Location />", "  Order allow,deny", "  Allow all",
-                      "</Location>", "<Policy default>", "  <Limit All>", "    Order deny,allow",
-                      "  </Limit>", "</Policy>"});
-    Write("conf/cups-files.conf",
-          QStringList{"ServerRoot " + Path("conf"), "RequestRoot " + Path("spool"),
-                      "CacheDir " + Path("cache"), "StateDir " + Path("state"), "TempDir " + Path("tmp"),
-                      "AccessLog " + Path("log/access_log"), "ErrorLog " + Path("log/error_log"),
-                      "PageLog " + Path("log/page_log"), "ServerBin /usr/lib/cups", "DataDir /usr/share/cups",
-                      "Sandboxing Relaxed"});
-    // cups-pdf reads the settings of a queue named in its device address
-    // from the system's CUPS folder only; this file is removed again.
-    FPdfConf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(Queue);
-    QFile C(FPdfConf);
-    if (!C.open(QIODevice::WriteOnly)) {
-      Skip = "cannot write " + FPdfConf;
-      return;
-    }
-    C.write(QStringLiteral("Out %1\nAnonDirName %1\nSpool %2\nLog %3\nGrp root\n")
-              .arg(Path("out"), Path("pdfspool"), Path("log"))
-              .toUtf8());
-    C.close();
-
-    FCupsd.setProcessChannelMode(QProcess::MergedChannels);
-    FCupsd.start(Cupsd, {"-f", "-c", Path("conf/cupsd.conf"), "-s", Path("conf/cups-files.conf")});
-    if (!FCupsd.waitForStarted(10000) || !WaitInFolder(
-                                           FDir.path(), [this] { return QFile::exists(Socket()); }, 10000)) {
-      Skip = "cupsd did not start: " + QString::fromUtf8(FCupsd.readAll());
-      return;
-    }
-    FEnv = QProcessEnvironment::systemEnvironment();
-    FEnv.insert("CUPS_SERVER", Socket());
-    FLpadmin = Lpadmin;
-    const QString Err = AddQueue(Queue, Ppd);
-    if (!Err.isEmpty())
-      Skip = "lpadmin failed: " + Err;
-  }
-  // Another queue of the same backend with the driver Ppd; the error, if any.
-  QString AddQueue(const QString& Name, const QString& Ppd)
-  {
-    const QString Err = Run(FLpadmin, {"-p", Name, "-v", "cups-pdf:/" + Queue, "-P", Ppd, "-E"}, FEnv);
-    return Err.contains("deprecated") ? QString() : Err;
-  }
-  ~PrivateCups()
-  {
-    if (FCupsd.state() != QProcess::NotRunning) {
-      FCupsd.terminate();
-      if (!FCupsd.waitForFinished(10000))
-        FCupsd.kill();
-      FCupsd.waitForFinished(5000);
-    }
-    if (!FPdfConf.isEmpty())
-      QFile::remove(FPdfConf);
-  }
-
-  QString Path(const QString& Name) const { return FDir.filePath(Name); }
-  QString Socket() const { return Path("cups.sock"); }
-  // The PDF the queue wrote, once it is complete.
-  QString WaitForPdf(int Ms)
-  {
-    QString Found;
-    WaitInFolder(
-      Path("out"),
-      [&] {
-        const QFileInfoList L = QDir(Path("out")).entryInfoList({"*.pdf"}, QDir::Files);
-        if (L.isEmpty() || !Run("pdfinfo", {L.first().filePath()}, FEnv).isEmpty())
-          return false;
-        Found = L.first().filePath();
-        return true;
-      },
-      Ms);
-    return Found;
-  }
-  QString ErrorLog() const
-  {
-    QFile F(Path("log/error_log"));
-    return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).right(3000) : QString();
-  }
-
-private:
-  void Write(const QString& Name, const QStringList& Lines)
-  {
-    QFile F(Path(Name));
-    if (F.open(QIODevice::WriteOnly))
-      F.write((Lines.join('\n') + '\n').toUtf8());
-  }
-  QTemporaryDir FDir;
-  QString FPdfConf;
-  QString FLpadmin;
-  QProcess FCupsd;
-  QProcessEnvironment FEnv;
-};
 
 class CupsPrintTest : public PrintJobTest
 {
@@ -277,5 +116,263 @@ TEST_F(CupsPrintTest, LandscapeTurnFollowsTheQueuesDriver)
     D->SetPrinterIndex(int(Names.indexOf(Name)));
     EXPECT_EQ(GetPrinterSupport().GetLandscapeAngle(), Angle) << Name.toStdString();
   }
+}
+} // namespace printing_cups_print_test_cases
+
+namespace printing_cups_print_test_cases {
+
+namespace {
+
+// The first page of a CUPS raster file as a picture of one grey level per
+// dot, with its resolution and the count of pages.
+struct RasterPage
+{
+  QImage Image;
+  int DpiX = 0, DpiY = 0;
+  int Pages = 0;
+};
+
+RasterPage ReadRaster(const QString& File)
+{
+  RasterPage Out;
+  QFile F(File);
+  if (!F.open(QIODevice::ReadOnly))
+    return Out;
+  cups_raster_t* R = cupsRasterOpen(F.handle(), CUPS_RASTER_READ);
+  if (!R)
+    return Out;
+  cups_page_header2_t H;
+  while (cupsRasterReadHeader2(R, &H)) {
+    std::vector<unsigned char> Line(H.cupsBytesPerLine);
+    const bool First = Out.Pages++ == 0;
+    QImage Img;
+    if (First) {
+      Out.DpiX = int(H.HWResolution[0]);
+      Out.DpiY = int(H.HWResolution[1]);
+      Img = QImage(int(H.cupsWidth), int(H.cupsHeight), QImage::Format_Grayscale8);
+    }
+    for (unsigned Y = 0; Y < H.cupsHeight; ++Y) {
+      if (cupsRasterReadPixels(R, Line.data(), H.cupsBytesPerLine) == 0)
+        break;
+      if (!First)
+        continue;
+      uchar* D = Img.scanLine(int(Y));
+      for (unsigned X = 0; X < H.cupsWidth; ++X) {
+        if (H.cupsBitsPerPixel == 1) {
+          // Black is 1 (a K colour space), most significant bit first.
+          const bool Ink = Line[X / 8] & (0x80 >> (X % 8));
+          D[X] = H.cupsColorSpace == CUPS_CSPACE_W ? (Ink ? 255 : 0) : (Ink ? 0 : 255);
+        } else {
+          const unsigned char V = Line[X * H.cupsBitsPerPixel / 8];
+          D[X] = H.cupsColorSpace == CUPS_CSPACE_W ? V : uchar(255 - V);
+        }
+      }
+    }
+    if (First)
+      Out.Image = Img;
+  }
+  cupsRasterClose(R);
+  return Out;
+}
+
+// A sheet of 2 x 7 labels of 105 x 42.4 mm, each with an EAN-13 of the
+// smallest module the dots allow (31.5 mm wide: 13/1200 inch at 1200 dpi,
+// two dots at 203 dpi).
+constexpr float EanLabelW = 105, EanLabelH = 42.4f;
+const QString EanDigits = QStringLiteral("400638133393");
+const QString EanWithCheck = QStringLiteral("4006381333931");
+
+void MakeEanSheet(FakePrintChild& Child, FakeDocumentContext& Ctx)
+{
+  Child.SetSheet(2, 7, EanLabelW, EanLabelH, 0, 0, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&Ctx, "EAN");
+  auto B = std::make_unique<TBarcode>(&Ctx);
+  B->Barcode().SetBarcodeType(btEAN13);
+  B->Barcode().SetText(EanDigits);
+  B->SetCenterX(EanLabelW / 2);
+  B->SetCenterY(EanLabelH / 2);
+  B->SetWidth(31.5);
+  B->SetHeight(20);
+  B->Recalc();
+  D->AddFigure(std::move(B), false);
+}
+
+// How many labels of the page each reader decodes as the sheet's EAN.
+std::pair<int, int> DecodedLabels(const RasterPage& Page, const QString& Folder)
+{
+  int Zbar = 0, Zxing = 0;
+  const double Dots = Page.DpiX / 25.4;
+  for (int L = 0; L < 14; ++L) {
+    const QRect Cut(int((L % 2) * EanLabelW * Dots), int((L / 2) * EanLabelH * Dots), int(EanLabelW * Dots),
+                    int(EanLabelH * Dots));
+    const QString File = QStringLiteral("%1/label%2.png").arg(Folder).arg(L);
+    Page.Image.copy(Cut).save(File);
+    if (RunTool("zbarimg", {"-q", "--raw", "-Sean13.enable", File}).trimmed() == EanWithCheck)
+      ++Zbar;
+    if (RunTool("ZXingReader", {"-1", "-format", "EAN-13", File}).contains(EanWithCheck))
+      ++Zxing;
+  }
+  return {Zbar, Zxing};
+}
+
+class CupsRasterTest : public CupsPrintTest
+{
+protected:
+  CupsRasterTest() : Cups(false)
+  {
+    if (!Cups.Skip.isEmpty())
+      return;
+    Output = Cups.Path("out/label.raster");
+    Skip = Cups.AddFileQueue(Queue, QUIRA_TEST_DATA "/ppd/label-203dpi.ppd", Output);
+    qputenv("CUPS_SERVER", QFile::encodeName(Cups.Socket()));
+    auto Device = std::make_unique<platform::QtPrinterDevice>(true);
+    D = Device.get();
+    platform::SetApplicationPrinter(std::move(Device));
+  }
+  // The queue of that name becomes the current printer.
+  bool Choose(const QString& Name)
+  {
+    const int Index = int(D->InstalledPrinters().indexOf(Name));
+    if (Index < 0)
+      return false;
+    D->SetPrinterIndex(Index);
+    return D->DeviceName() == Name;
+  }
+  ~CupsRasterTest() override { platform::QtPrinterDevice::SetStoppedQueueQuestion(nullptr); }
+  PrivateCups Cups;
+  QString Queue = QStringLiteral("quira-label-%1").arg(::getpid());
+  QString Output;
+  QString Skip = Cups.Skip;
+  platform::QtPrinterDevice* D = nullptr;
+};
+
+} // namespace
+
+// The queue's own resolution, from its driver's default or the choice the
+// queue's settings made, is the resolution of the printer's capabilities
+// and of the job.
+TEST_F(CupsRasterTest, CapsTakeTheQueuesResolution)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  const struct
+  {
+    const char* Choice;
+    int Dpi;
+  } Cases[] = {{nullptr, 203}, {"300dpi", 300}, {"203dpi", 203}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Dpi);
+    if (C.Choice) {
+      ASSERT_EQ(Cups.Admin({"-p", Queue, "-o", QStringLiteral("Resolution=%1").arg(C.Choice)}), QString());
+    }
+    // Chosen again: the setup is read when a printer is chosen.
+    ASSERT_TRUE(Choose(platform::PdfPrinterName()));
+    EXPECT_EQ(D->GetDeviceCaps(platform::LOGPIXELSX), 600);
+    ASSERT_TRUE(Choose(Queue));
+    GetPrinterSupport().SetCustomPaperSize(210, 297);
+    EXPECT_EQ(D->GetDeviceCaps(platform::LOGPIXELSX), C.Dpi);
+    EXPECT_EQ(D->GetDeviceCaps(platform::LOGPIXELSY), C.Dpi);
+    EXPECT_EQ(GetPrinterDpiX(), C.Dpi);
+    // A4 as the toolkit keeps it, in whole points: 595 x 842.
+    EXPECT_NEAR(D->GetDeviceCaps(platform::PHYSICALWIDTH), 595.0 / 72 * C.Dpi, 1);
+    EXPECT_NEAR(D->GetDeviceCaps(platform::PHYSICALHEIGHT), 842.0 / 72 * C.Dpi, 1);
+  }
+}
+
+// EAN-13s of the smallest module on a 203-dpi label printer: the queue
+// rasterises the job at its resolution, and every label's code reads in
+// both readers.
+TEST_F(CupsRasterTest, EveryEanOfASheetReadsAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.SheetCount = 1;
+  Answers->Auswahl.CountIsSheets = true;
+  Answers->Auswahl.Pattern = QString(14, '1');
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Page = ReadRaster(Output);
+  ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  EXPECT_EQ(Page.DpiX, 203);
+  EXPECT_EQ(Page.DpiY, 203);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_ean_203.png");
+  QTemporaryDir Crops;
+  const auto [Zbar, Zxing] = DecodedLabels(Page, Crops.path());
+  EXPECT_EQ(Zbar, 14);
+  EXPECT_EQ(Zxing, 14);
+}
+
+// A stopped queue: the job is not sent without a question ("No" sends
+// nothing, "Yes" leaves it waiting in the queue).
+TEST_F(CupsRasterTest, AStoppedQueueAsksBeforeTheJobGoes)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  platform::QtPrinterDevice::SetStoppedQueueQuestion(ConfirmStoppedPrinter);
+  Cups.Tool("cupsdisable", {Queue});
+  ASSERT_TRUE(Choose(Queue));
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.Pattern = QString(14, '1');
+  const QString Asked =
+    QStringLiteral("Der Drucker %1 ist angehalten: Der Druckauftrag wartet, bis der Drucker "
+                   "wieder gestartet wird. Trotzdem drucken?")
+      .arg(Queue);
+  const struct
+  {
+    int Answer;
+    bool Queued;
+  } Cases[] = {{platform::mbNo, false}, {platform::mbYes, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Answer);
+    Env.Fakes.Messages->Shown.clear();
+    Env.Fakes.Messages->Answers.push_back(C.Answer);
+    Print();
+    ASSERT_EQ(Env.Fakes.Messages->Texts(), QStringList{Asked});
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Confirmation);
+    EXPECT_EQ(!Cups.Tool("lpstat", {"-o", Queue}).trimmed().isEmpty(), C.Queued);
+  }
+  EXPECT_FALSE(QFile::exists(Output));
+}
+
+// A queue deleted while the program runs: the job says that the printer is
+// gone, and the printer lists (the wizard's box) no longer hold it.
+TEST_F(CupsRasterTest, AGoneQueueIsNamedAndNoLongerListed)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  ASSERT_TRUE(Choose(Queue));
+  ASSERT_EQ(Cups.Admin({"-x", Queue}), QString());
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.Pattern = QString(14, '1');
+  Print();
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("Der Druckauftrag wurde abgebrochen: Den Drucker %1 gibt es nicht mehr. Bitte "
+                               "wählen Sie einen anderen Drucker.")
+                  .arg(Queue)});
+  EXPECT_FALSE(QFile::exists(Output));
+  // The next job starts on a printer that is there.
+  EXPECT_EQ(D->DeviceName(), platform::PdfPrinterName());
+
+  QDialog Wizard;
+  QComboBox Printers;
+  QCheckBox Scanlines;
+  QLabel OffsetX, OffsetY;
+  TPrinterPage Page(Wizard, Printers, Scanlines, OffsetX, OffsetY);
+  Page.FillPrinters();
+  QStringList Listed;
+  for (int i = 0; i < Printers.count(); ++i)
+    Listed << Printers.itemData(i).toString();
+  EXPECT_FALSE(Listed.contains(Queue)) << Listed.join(", ").toStdString();
+  EXPECT_FALSE(D->InstalledPrinters().contains(Queue));
+  // The job's printer now is one that is there.
+  EXPECT_EQ(D->DeviceName(), platform::PdfPrinterName());
+  EXPECT_EQ(Printers.currentData().toString(), platform::PdfPrinterName());
 }
 } // namespace printing_cups_print_test_cases

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// What the printer service asks of a CUPS queue, through the CUPS library
+// that is opened when the first queue is asked for (platform/SharedLibrary.h).
+namespace platform {
+
+// The settings of a queue's driver that the job is laid out for.
+struct QueueSetup
+{
+  // The turn of a landscape page onto the paper: counter-clockwise (90) or
+  // clockwise (270), as the queue's filters turn it.
+  int LandscapeAngle = 90;
+  // Dots per inch the queue prints at; 0 when its driver names none.
+  int Dpi = 0;
+  // The keyword of the driver's resolution choice in force ("203dpi"); empty
+  // when the driver has no such choice.
+  QByteArray ResolutionChoice;
+};
+
+using QueueOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// From the PPD file of a queue: its defaults, changed by Options (the
+// queue's or the user's choices, such as "Resolution" "300dpi"). A square
+// resolution is taken as it is; of two, the coarser one, which is what both
+// directions can place a dot on when one is a multiple of the other.
+QueueSetup ReadPpdSetup(const QString& PpdFile, const QueueOptions& Options);
+// The setup of the queue as its driver and the settings of the queue and of
+// the user choose it; the defaults without CUPS or a PPD.
+QueueSetup ReadQueueSetup(const QString& Queue);
+
+enum class QueueState { Ready, Stopped, Gone, Unknown };
+// Asked of the server now: Gone when it knows no such queue any more,
+// Unknown when it cannot be asked.
+QueueState StateOfQueue(const QString& Queue);
+
+// Sends File to Queue as one job; the job's number, or 0 with the CUPS
+// library's words in Error.
+int SubmitToQueue(const QString& Queue, const QString& File, const QString& Title,
+                  const QueueOptions& Options, QString& Error);
+
+// Makes the CUPS library read CUPS_SERVER again; false without the library.
+bool ResetCupsServer();
+
+} // namespace platform
