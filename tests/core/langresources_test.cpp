@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 291 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 291 + 18 + 57 + 1);
+  // 294 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 294 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 292);
-  EXPECT_EQ(defaults.size(), 291);
+  EXPECT_EQ(defaultRows, 295);
+  EXPECT_EQ(defaults.size(), 294);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
