@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "core/RegIniFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -191,7 +192,7 @@ bool TColorList::SaveToFile(const QString& FileName) const
   if (!f.open(QIODevice::WriteOnly))
     return false;
   f.write(out);
-  return f.commit();
+  return platform::CommitSaveFile(f);
 }
 
 QString CustomColorFileName() { return GetUserDataFile(QStringLiteral("custcolo.dat")); }

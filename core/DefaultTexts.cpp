@@ -203,6 +203,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_SAVEREADONLY", "Der Datenträger mit dem Ordner %s ist schreibgeschützt."},
   {"Default", "IDS_SAVEDISKFULL", "Auf dem Datenträger mit dem Ordner %s ist kein Platz mehr frei."},
   {"Default", "IDS_SAVEWRITEERROR", "Beim Schreiben in den Ordner %s ist ein Fehler aufgetreten."},
+  {"Default", "IDS_SAVEREADONLYMEDIUM",
+   "Die Datei %s liegt auf einem schreibgeschützten Datenträger. Bitte speichern Sie sie unter einem "
+   "anderen Namen ab."},
+  {"Default", "IDS_SETTINGSNOTSAVED",
+   "Die Einstellungen konnten nicht in %s gespeichert werden. Sie können weiterarbeiten; was Sie an "
+   "Einstellungen ändern, gilt aber vielleicht nur bis zum Ende des Programms."},
+  {"Default", "IDS_SETTINGSLOCKED", "Ein anderes Programm hält die Datei gesperrt."},
   {"Default", "IDS_CANNOTSAVEFILE2",
    "Die Datei %s ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab."},
   {"Default", "IDS_DAMAGEDDATA", "Die Daten sind beschädigt und konnten nicht gelesen werden."},

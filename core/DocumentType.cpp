@@ -5,6 +5,7 @@
 #include "core/Numerics.h"
 #include "platform/FileTypeNames.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Faile
     return false;
   }
   QSaveFile f(Path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(Contents) != Contents.size() || !f.commit()) {
+  if (!f.open(QIODevice::WriteOnly) || f.write(Contents) != Contents.size() || !platform::CommitSaveFile(f)) {
     Failed = true;
     return false;
   }

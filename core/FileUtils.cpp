@@ -103,7 +103,7 @@ QString NotAFileMessage(const QString& Name)
   return FormatLangText(QStringLiteral("IDS_NOTAFILE"), {Name});
 }
 
-QString CannotWriteReason(const QString& FileName)
+QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
   const QFileInfo info(FileName);
   if (info.isDir())
@@ -131,8 +131,7 @@ QString CannotWriteReason(const QString& FileName)
   if (fd >= 0) {
     close(fd);
     unlink(probe.constData());
-    const QStorageInfo medium(folder);
-    if (medium.isValid() && medium.bytesAvailable() < 1024 * 1024)
+    if (MediumIsFull(folder, Needed))
       return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
     return FormatLangText(QStringLiteral("IDS_SAVEWRITEERROR"), {shown});
   }
@@ -142,6 +141,12 @@ QString CannotWriteReason(const QString& FileName)
   case EDQUOT: return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
   default: return FormatLangText(QStringLiteral("IDS_SAVENOWRITE"), {shown});
   }
+}
+
+bool MediumIsFull(const QString& Folder, qint64 Needed)
+{
+  const QStorageInfo medium(Folder);
+  return medium.isValid() && medium.bytesAvailable() < std::max<qint64>(1024 * 1024, Needed);
 }
 
 QString CannotSaveMessage(const QString& FileName)

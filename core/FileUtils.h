@@ -55,7 +55,12 @@ QString NotAFileMessage(const QString& Name);
 // missing, a part of the path is no folder, the name is a folder, the
 // folder takes no new file (its permissions, or a folder of the system such
 // as /proc), its medium is write-protected or full; else writing failed.
-QString CannotWriteReason(const QString& FileName);
+// Needed: the bytes a failed write tried to put there; a medium with less
+// room than that is full.
+QString CannotWriteReason(const QString& FileName, qint64 Needed = 0);
+// Whether the medium holding Folder has no room for Needed bytes (nor for
+// a megabyte): a write there that came up short ran out of room.
+bool MediumIsFull(const QString& Folder, qint64 Needed = 0);
 // "IDS_CANNOTSAVEFILE" and the reason below it.
 QString CannotSaveMessage(const QString& FileName);
 

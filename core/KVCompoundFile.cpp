@@ -875,6 +875,16 @@ void TKVCompoundFile::Close()
 void TKVCompoundFile::ReleaseFile()
 {
   if (FFd >= 0) {
+    // A container made here that never got its first commit (a full disk)
+    // is an empty file: it goes, rather than stay behind as litter. Still
+    // under the lock, and only when the name still leads to this file.
+    struct stat own
+    {
+    }, named{};
+    const QByteArray name = QFile::encodeName(FFileName);
+    if (!FReadOnly && ::fstat(FFd, &own) == 0 && own.st_size == 0 && ::lstat(name.constData(), &named) == 0 &&
+        named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+      ::unlink(name.constData());
     ::close(FFd);
     FFd = -1;
   }

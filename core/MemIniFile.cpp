@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -285,7 +286,7 @@ void TMyMemIniFile::SaveToFile(const QString& FileName) const
   if (!f.open(QIODevice::WriteOnly))
     throw Exception(CannotSaveMessage(FileName));
   SaveToStream(f);
-  if (!f.commit())
+  if (!platform::CommitSaveFile(f))
     throw Exception(CannotSaveMessage(FileName));
 }
 

@@ -128,7 +128,12 @@ void TPrinterSupport::GetPrinterBorders(TPrinterBorders& B)
       {"Right", B.Right}, {"Bottom", B.Bottom}, {"Dpi", Dpi}};
     for (const auto& [Name, Value] : Values)
       Ini.WriteString(Section, QLatin1String(Name), QString::number(Value));
-    Ini.SaveToFile(File);
+    // Only a cache: on a full disk the values measured now serve, and the
+    // next call measures again.
+    try {
+      Ini.SaveToFile(File);
+    } catch (const Exception&) {
+    }
   } else {
     B.Height = ReadInt("Height", 0);
     B.Left = ReadInt("Left", 0);

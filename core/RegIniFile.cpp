@@ -1,7 +1,11 @@
 #include "core/RegIniFile.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/Localizer.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+#include "platform/Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,11 +171,6 @@ TStamp StampOf(const QString& FileName)
   return s;
 }
 
-QString SaveError(const QString& FileName, const QString& Reason)
-{
-  return QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2").arg(FileName, Reason);
-}
-
 } // namespace
 
 struct TVXRegIniFile::TImpl
@@ -226,20 +226,49 @@ struct TVXRegIniFile::TImpl
     return k;
   }
 
+  // The first failed save of this store, for the user; kept until taken.
+  bool FailureSeen = false;
+  QString Failure;
+  std::function<void()> FailureNotice;
+
+  void Failed(const QString& Reason)
+  {
+    if (FailureSeen)
+      return;
+    FailureSeen = true;
+    Failure = FormatLangText(QStringLiteral("IDS_SETTINGSNOTSAVED"), {QDir::toNativeSeparators(FileName)}) +
+              QStringLiteral("\r\n\r\n") + Reason;
+    if (FailureNotice)
+      FailureNotice();
+  }
+
   // Runs Change on the newest tree and saves the result, holding a lock so
-  // that two programs writing at once do not lose each other's values.
+  // that two programs writing at once do not lose each other's values. A
+  // save that fails keeps the change in memory for this run: settings are
+  // never a reason to stop the user's work.
   template <class F>
   void Modify(F Change)
   {
     const QString dir = QFileInfo(FileName).absolutePath();
-    if (!QDir().mkpath(dir))
-      throw Exception(SaveError(FileName, QStringLiteral("Ordner fehlt")));
+    if (!QDir().mkpath(dir)) {
+      Refresh();
+      Change();
+      Failed(CannotWriteReason(FileName));
+      return;
+    }
     // A write takes milliseconds; a lock older than a few seconds was left by
     // a writer that died (possibly before it could note its process id).
     QLockFile lock(FileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(3000);
-    if (!lock.tryLock(8000))
-      throw Exception(SaveError(FileName, QStringLiteral("Datei ist gesperrt")));
+    if (!lock.tryLock(8000)) {
+      Refresh();
+      Change();
+      // Only a lock held by another program is one; else the lock file
+      // itself could not be written (a full disk, a read-only folder).
+      Failed(lock.error() == QLockFile::LockFailedError ? GetLangText(QStringLiteral("IDS_SETTINGSLOCKED"))
+                                                        : CannotWriteReason(FileName));
+      return;
+    }
     Refresh();
     if (!Change())
       return;
@@ -249,12 +278,17 @@ struct TVXRegIniFile::TImpl
       QFile::copy(FileName, aside);
       Damaged = false;
     }
+    const QByteArray bytes = QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented);
     QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-      throw Exception(SaveError(FileName, f.errorString()));
-    f.write(QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented));
-    if (!f.commit())
-      throw Exception(SaveError(FileName, f.errorString()));
+    if (!f.open(QIODevice::WriteOnly)) {
+      Failed(CannotWriteReason(FileName));
+      return;
+    }
+    f.write(bytes);
+    if (!platform::CommitSaveFile(f)) {
+      Failed(CannotWriteReason(FileName, bytes.size()));
+      return;
+    }
     Loaded = StampOf(FileName);
   }
 };
@@ -282,6 +316,15 @@ QString TVXRegIniFile::DefaultFileName()
 }
 
 QString TVXRegIniFile::FileName() const { return FImpl->FileName; }
+
+QString TVXRegIniFile::TakeSaveFailure() { return std::exchange(FImpl->Failure, QString()); }
+
+void TVXRegIniFile::SetSaveFailureNotice(std::function<void()> Notice)
+{
+  FImpl->FailureNotice = std::move(Notice);
+  if (FImpl->FailureNotice && !FImpl->Failure.isEmpty())
+    FImpl->FailureNotice();
+}
 
 QString TVXRegIniFile::GetSectionPath(const QString& Section) const
 {
@@ -417,6 +460,15 @@ TVXRegIniFile& GetRegIniFile()
 }
 
 void ResetRegIniFile() { RegIniFileInstance().reset(); }
+
+void ShowSettingsSaveFailure()
+{
+  if (!RegIniFileInstance())
+    return;
+  const QString text = RegIniFileInstance()->TakeSaveFailure();
+  if (!text.isEmpty())
+    platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning, platform::mbOK);
+}
 
 namespace {
 QLocale SettingsLocale()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The settings store. Sections are keys below the edition's root key, the way
@@ -16,6 +17,11 @@
 // file that replaces the old one, so an interrupted write never leaves a
 // half-written file; every call first picks up changes another running
 // program made to the file.
+//
+// A write that cannot be saved (a full disk, a read-only folder) changes the
+// value in memory for this run and raises nothing: settings are never a
+// reason to stop the user's work. The store keeps the first such failure,
+// with its reason in the user's language, until the program shows it.
 
 // Root key of the edition's settings; set once at start-up by the program.
 QString ProductRootKey();
@@ -49,6 +55,13 @@ public:
 
   QString FileName() const;
 
+  // The message of the first write that could not be saved, once: empty
+  // when none failed or it was taken before.
+  QString TakeSaveFailure();
+  // Called when that first failure happens (in the writing thread), or at
+  // once when it waits already.
+  void SetSaveFailureNotice(std::function<void()> Notice);
+
   // The default settings file: $XDG_CONFIG_HOME/QUIRA/settings.json.
   static QString DefaultFileName();
 
@@ -62,6 +75,9 @@ TVXRegIniFile& GetRegIniFile();
 // Drops the process-wide store, so that the next call opens the file anew
 // (tests that switch $XDG_CONFIG_HOME).
 void ResetRegIniFile();
+// Shows the process-wide store's waiting failure in a message box, once a
+// run; nothing when there is none.
+void ShowSettingsSaveFailure();
 
 // Float text as the store writes it: the user's locale, up to 15 significant
 // digits, no digit grouping.

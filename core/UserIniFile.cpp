@@ -1,6 +1,7 @@
 #include "core/UserIniFile.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -34,7 +35,7 @@ bool TUserIniFile::UpdateFile()
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  return platform::CommitSaveFile(f);
 }
 
 QByteArray TUserIniFile::ToText() const

@@ -11,6 +11,7 @@
 #include "document/Etikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 
 #include <QFile>
@@ -166,13 +167,22 @@ bool TEtikettFiler::Save(const QString& FileName)
     FStream = &File;
     WriteDocument();
     FStream = Previous;
-    if (!File.commit())
-      throw Exception(CannotWriteReason(FileName));
+    // What is left of the document is written out at the commit: a medium
+    // with less room than the whole document is full.
+    const qint64 Written = File.pos();
+    if (!platform::CommitSaveFile(File))
+      throw Exception(CannotWriteReason(FileName, Written));
   } catch (const Exception& E) {
     FStream = Previous;
     CurrentDesign = nullptr;
+    // A write into the file that failed is told by the folder's reason, not
+    // by the stream's "write error"; looked at while the part written still
+    // takes its room. A write that came up short sets no error: a medium
+    // without room tells it.
+    const bool WriteFailed =
+      File.isOpen() && (File.error() != QFileDevice::NoError || MediumIsFull(Info.absolutePath()));
+    Cause = WriteFailed ? CannotWriteReason(FileName) : E.Message();
     File.cancelWriting();
-    Cause = E.Message();
   }
   if (!Cause.isEmpty())
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +

@@ -69,6 +69,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   } catch (const Exception& e) {
     qCritical().noquote() << e.Message();
   }
+  // Settings written at the end (window places, view switches) that could
+  // not be saved, unless the user was told during the run.
+  ShowSettingsSaveFailure();
   FreeDebug();
   return result;
 }

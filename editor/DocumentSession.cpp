@@ -13,6 +13,7 @@
 #include "printing/EtikettPrinter.h"
 #include "printing/RSCatcher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -102,7 +103,17 @@ bool TDocumentSession::Save(bool AskForName)
   }
   const bool readOnly = IsReadOnlyMedium(FileName);
   QString target = FileName;
-  const bool asked = AskForName || !FileNamed || readOnly;
+  // Save under the window's own name that cannot be: the user is told why
+  // before Save as asks for another. Another window holding the same name
+  // would otherwise lose its file to this one without a word.
+  QString why;
+  if (!AskForName && FileNamed)
+    why = readOnly ? FormatLangText(QStringLiteral("IDS_SAVEREADONLYMEDIUM"), {FileName})
+                   : OpenElsewhereText(FileName);
+  if (!why.isEmpty())
+    platform::Messages().MessageBox(why, GetLangText(QStringLiteral("IDS_CHILDSAVE1")),
+                                    platform::MsgType::Information, platform::mbOK);
+  const bool asked = AskForName || !FileNamed || readOnly || !why.isEmpty();
   if (asked) {
     platform::FileDialogOptions o;
     o.Title = GetLangText(QStringLiteral("IDS_CHILDSAVE1"));
@@ -110,7 +121,7 @@ bool TDocumentSession::Save(bool AskForName)
     o.Filter = GetDocumentFileFilter();
     o.OverwritePrompt = true;
     const QFileInfo current(FileName);
-    o.Folder = readOnly ? ProgramFolder() : current.absolutePath();
+    o.Folder = readOnly ? WritableSaveFolder() : current.absolutePath();
     o.FileName = current.fileName();
     o.RefuseFile = [this](const QString& Path) { return OpenElsewhereText(Path); };
     if (!platform::FileDialogs().SaveFile(o)) {
@@ -146,6 +157,18 @@ bool TDocumentSession::Save(bool AskForName)
     d.Design->UndoList.Clear();
   RefreshCommands();
   return true;
+}
+
+QString TDocumentSession::WritableSaveFolder()
+{
+  // The folder last saved into, unless it is the read-only one again (an
+  // opened document becomes the last folder too).
+  const QString last =
+    GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), QString());
+  if (!last.isEmpty() && QFileInfo(last).isDir() && QFileInfo(last).isWritable() &&
+      !IsReadOnlyMedium(JoinPath(last, QStringLiteral("x"))))
+    return QDir::cleanPath(QFileInfo(last).absoluteFilePath());
+  return QDir::cleanPath(QFileInfo(GetPersonalFolder()).absoluteFilePath());
 }
 
 QString TDocumentSession::OpenElsewhereText(const QString& Path)

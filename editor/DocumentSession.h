@@ -83,7 +83,8 @@ public:
   // Stores the path and tells the view.
   void SetFileName(const QString& Name);
   // Writes the document, asking for a path first when AskForName, when it
-  // has none of the user's or when it lies on a read-only medium; false when
+  // has none of the user's, when it lies on a read-only medium or when
+  // another window holds the same file (the last two are told first); false when
   // the user cancelled the Save as dialog. The undo steps end with the write.
   // Texts that the document code page cannot hold are named first, each
   // as the file will give it back; No cancels the save as the Save as
@@ -196,6 +197,9 @@ private:
   // Why Path may not be written from here (another window shows it); empty
   // when it may.
   QString OpenElsewhereText(const QString& Path);
+  // Where Save as starts for a document on a read-only medium: the last
+  // folder saved into when it takes files, else the documents folder.
+  static QString WritableSaveFolder();
 
   struct TDesignTab
   {

@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/MemIniFile.h"
 #include "core/RegIniFile.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ void SaveStyleCatalogue(const TMyMemIniFile& Ini)
   Ini.SaveToStream(f);
   if (StyleWriteHook())
     StyleWriteHook()();
-  if (!f.commit())
+  if (!platform::CommitSaveFile(f))
     throw Exception(CannotSaveMessage(name));
 }
 

@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/RegIniFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -82,7 +83,7 @@ void WriteMeineDaten(const QStringList& Values)
     }
   }
   if (ok)
-    ok = out.commit();
+    ok = platform::CommitSaveFile(out);
   else
     out.cancelWriting();
   if (!ok)

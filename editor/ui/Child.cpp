@@ -429,11 +429,7 @@ void TChild::DocumentSaved()
     FMaster->RecentFiles->AddFile(FSession->FileName);
 }
 
-bool TChild::FileOpenElsewhere(const QString& Path)
-{
-  const TChild* open = FMaster ? FMaster->ChildOfFile(Path) : nullptr;
-  return open && open != this;
-}
+bool TChild::FileOpenElsewhere(const QString& Path) { return FMaster && FMaster->ChildOfFile(Path, this); }
 
 void TChild::SetEtikett(const TEtikett& Source)
 {

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -107,6 +108,7 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
   BuildToolbar();
   BuildPanels();
   BindCommands();
+  WatchSettingsFailure();
   // The texts are put in when the start language has been read
   // (FormCreate): a pass before that would be done again at once.
   BeforeLocalize();
@@ -115,6 +117,8 @@ TMaster::TMaster(const TMasterSetup& Setup, QWidget* Parent)
 
 TMaster::~TMaster()
 {
+  // What the end writes and cannot save is told after the window is gone.
+  GetRegIniFile().SetSaveFailureNotice(nullptr);
   // The boxes close their lists when the window hides them on its way out,
   // after this object is gone.
   for (TZRTTBComboBox* box : {static_cast<TZRTTBComboBox*>(cbFontName), cbFontSize})
@@ -196,6 +200,26 @@ void TMaster::FormCreate()
   // follows at once (its shortcut works only while the item is enabled).
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteCommands(); });
   GetDebug().Log(QStringLiteral("Ende TMaster.FormCreate"));
+}
+
+// Settings that could not be saved are told once, when the user is in the
+// middle of nothing: the start is done and no dialog or menu is open.
+void TMaster::WatchSettingsFailure()
+{
+  FSettingsFailureTimer = new QTimer(this);
+  FSettingsFailureTimer->setSingleShot(true);
+  connect(FSettingsFailureTimer, &QTimer::timeout, this, [this] {
+    if (!StartDone || !isVisible() || !isEnabled() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
+      FSettingsFailureTimer->start(250);
+      return;
+    }
+    ShowSettingsSaveFailure();
+  });
+  GetRegIniFile().SetSaveFailureNotice([this] {
+    QMetaObject::invokeMethod(
+      this, [this] { FSettingsFailureTimer->start(0); }, Qt::QueuedConnection);
+  });
 }
 
 void TMaster::ApplyEditionSettings()
@@ -350,14 +374,35 @@ void ShowChildWindow(TMaster* M, TChild* Child)
 
 } // namespace
 
-TChild* TMaster::ChildOfFile(const QString& FileName) const
+namespace {
+
+// The names a path goes by: its cleaned absolute form, and the file it
+// leads to through links while that is there. A file moved away keeps the
+// first, so a new file of that name is still the window's.
+QStringList FileIdentities(const QString& FileName)
 {
-  const QString wanted = QFileInfo(FileName).canonicalFilePath();
-  if (wanted.isEmpty())
+  const QFileInfo info(FileName);
+  QStringList names{QDir::cleanPath(info.absoluteFilePath())};
+  const QString canonical = info.canonicalFilePath();
+  if (!canonical.isEmpty() && canonical != names.first())
+    names << canonical;
+  return names;
+}
+
+} // namespace
+
+TChild* TMaster::ChildOfFile(const QString& FileName, const TChild* Except) const
+{
+  if (FileName.isEmpty())
     return nullptr;
-  for (TChild* c : Children())
-    if (c->Session().FileNamed && QFileInfo(c->Session().FileName).canonicalFilePath() == wanted)
-      return c;
+  const QStringList wanted = FileIdentities(FileName);
+  for (TChild* c : Children()) {
+    if (c == Except || !c->Session().FileNamed)
+      continue;
+    for (const QString& name : FileIdentities(c->Session().FileName))
+      if (wanted.contains(name))
+        return c;
+  }
   return nullptr;
 }
 

@@ -101,6 +101,9 @@ public:
   double GitterWeite = 1.0;
   // No printer: the program ends after the start instead of running.
   bool TerminateRequested = false;
+  // The start document is open (or New has run): messages that wait for a
+  // quiet moment may come now.
+  bool StartDone = false;
 
   // The document windows.
   TChild* ActiveChild() const;
@@ -116,9 +119,10 @@ public:
   // reason was shown).
   TChild* OpenDocument(const QString& FileName);
   // The window that shows the file FileName, when one does (by the file's
-  // real path; windows of documents not yet saved under a name of their own
-  // show no file).
-  TChild* ChildOfFile(const QString& FileName) const;
+  // real path, or by its cleaned path when the file is gone; windows of
+  // documents not yet saved under a name of their own show no file).
+  // Except is passed over (the window that asks).
+  TChild* ChildOfFile(const QString& FileName, const TChild* Except = nullptr) const;
   void mnuNeuClick();
   void mnuOeffnenClick();
   // The open dialog's preview: the document's thumbnail centred on a white
@@ -285,6 +289,7 @@ private:
   void ForDesign(const std::function<void(TEinzelEtikett&)>& Op);
   void BeforeLocalize() override;
   void ApplyEditionSettings();
+  void WatchSettingsFailure();
   void FitToScreen();
   void UpdateUndoCaption();
   void UpdateDatabaseMenu();
@@ -319,6 +324,7 @@ private:
   QList<QAction*> FWindowList;
   bool FDeferredPending = false;
   QTimer* FMoveSizeTimer = nullptr;
+  QTimer* FSettingsFailureTimer = nullptr;
   // Set by every translation of the window (AfterLocalize).
   bool FLocalized = false;
 };

@@ -50,6 +50,7 @@ int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
     GetDebug().Log(QStringLiteral("Startdokument"));
     m->AskPrinterBorders();
     m->OpenStartDocument(Arguments);
+    m->StartDone = true;
     TraceWhenIdle(QStringLiteral("Startdokument bereit"));
   });
   return MessageLoop();

@@ -2,6 +2,7 @@
 
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
+#include "platform/SaveFile.h"
 #include "platform/SecretStore.h"
 #include "specials/DynWinInet.h"
 #include "specials/FreeDB.h"
@@ -223,7 +224,7 @@ void TDlgFreeDBOptionen::SetServerList(const QStringList& Reply)
   if (f.open(QIODevice::WriteOnly)) {
     for (const QString& l : Reply)
       f.write(l.toLatin1() + "\r\n");
-    f.commit();
+    platform::CommitSaveFile(f);
   }
   QStringList lines = Reply;
   if (lines.size() < 2)

@@ -2,6 +2,7 @@
 // paper to another printer, and the print offset.
 #include "LocalizerEnv.h"
 #include "common/FakePrinter.h"
+#include "common/FullDisk.h"
 
 #include "core/DruckPositionData.h"
 #include "core/Exception.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -229,6 +231,29 @@ TEST_F(PrinterSupportTest, BorderCacheOfAnotherResolutionIsMeasuredAgain)
     EXPECT_EQ(Ini.ReadString("Fake Printer", "Dpi", ""), "203");
     EXPECT_EQ(Ini.ReadString("Fake Printer", "Left", ""), QString::number(C.Left));
   }
+}
+
+// The cache on a full disk: what is measured serves, no half-written file
+// is left, and it is measured again next time.
+TEST_F(PrinterSupportTest, BorderCacheOnAFullDiskStillGivesTheBorders)
+{
+  FullDisk disk;
+  ASSERT_FALSE(disk.Path().isEmpty());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(disk.Path()));
+  const QString folder = GetUserDataFolder();
+  ASSERT_TRUE(folder.startsWith(disk.Path()));
+  Printer->MarginLeft = 50;
+  disk.Fill();
+  TPrinterBorders B;
+  EXPECT_NO_THROW(GetPrinterSupport().GetPrinterBorders(B));
+  EXPECT_EQ(B.Left, 50);
+  EXPECT_EQ(B.Width, 4961);
+  Printer->MarginLeft = 10;
+  EXPECT_NO_THROW(GetPrinterSupport().GetPrinterBorders(B));
+  EXPECT_EQ(B.Left, 10);
+  disk.Free();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Env.Settings.Data()));
 }
 
 TEST_F(PrinterSupportTest, TakeOverPaperCarriesCodeNameOrSize)

@@ -1,5 +1,8 @@
 #include "SettingsEnv.h"
+#include "common/FullDisk.h"
 
+#include "core/DefaultTexts.h"
+#include "core/Localizer.h"
 #include "core/RegIniFile.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +329,88 @@ TEST_F(Settings, ReadOnlyProgramFolderKeepsItsCopy)
   QFile::setPermissions(Env.Bin(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(ReadFile(Env.Bin() + "Gradient.ini"), "old");
+}
+
+// Settings that cannot be saved never stop the work: a write raises
+// nothing, the value holds for the rest of the run, the file on disk stays
+// as it was, and the first failure is kept once for the user, in the user's
+// language, with the true reason (a full disk is no locked file). Once the
+// disk has room again, the next write saves everything.
+TEST_F(Settings, UnsavableSettingsHoldForTheRunAndAreToldOnceWithTheReason)
+{
+  FullDisk disk;
+  ASSERT_FALSE(disk.Path().isEmpty());
+  WriteFile(Env.Root() + "/blocker", "x");
+  struct Case
+  {
+    const char* What;
+    QString File;
+    QString GermanReason, EnglishReason;
+  };
+  const QString onDisk = disk.Path() + "/QUIRA";
+  const Case cases[] = {
+    {"a full disk", onDisk + "/settings.json",
+     disk.IsReal() ? "Auf dem Datenträger mit dem Ordner " + onDisk + " ist kein Platz mehr frei."
+                   : "Beim Schreiben in den Ordner " + onDisk + " ist ein Fehler aufgetreten.",
+     disk.IsReal() ? "There is no space left on the drive holding the folder " + onDisk + "."
+                   : "An error occurred while writing into the folder " + onDisk + "."},
+    {"a file where the folder should be", Env.Root() + "/blocker/QUIRA/settings.json",
+     Env.Root() + "/blocker ist kein Ordner.", Env.Root() + "/blocker is not a folder."},
+  };
+  auto shipped = std::make_unique<TLocalizer>(false);
+  RegisterGlobalDefaultTexts(*shipped);
+  shipped->SetLanguageFolder(QStringLiteral(":/lang/"));
+  ResetLocalizer(std::move(shipped));
+  for (const Case& c : cases)
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(QStringLiteral("%1, language %2").arg(c.What).arg(language).toStdString());
+      Localizer().SetLanguage(language);
+      const bool onTheDisk = c.File.startsWith(disk.Path());
+      const QString folder = QFileInfo(c.File).absolutePath();
+      QFile::remove(c.File);
+      TVXRegIniFile s(c.File);
+      int notices = 0;
+      s.SetSaveFailureNotice([&notices] { ++notices; });
+      s.WriteString("Allgemein", "Vorher", "1");
+      const QByteArray before = ReadFile(c.File);
+      const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+      if (onTheDisk)
+        disk.Fill();
+      EXPECT_NO_THROW(s.WriteString("Allgemein", "SaveDir", "/neu"));
+      EXPECT_NO_THROW(s.WriteInteger("Allgemein", "Zahl", 7));
+      EXPECT_NO_THROW(s.DeleteKey("Allgemein", "Vorher"));
+      EXPECT_NO_THROW(s.EraseSection("Raster"));
+      disk.Free();
+      EXPECT_EQ(s.ReadString("Allgemein", "SaveDir", ""), "/neu");
+      EXPECT_EQ(s.ReadInteger("Allgemein", "Zahl", 0), 7);
+      EXPECT_EQ(s.ReadString("Allgemein", "Vorher", "weg"), "weg");
+      EXPECT_EQ(ReadFile(c.File), before) << "the file on disk is as it was";
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore) << "nothing left behind";
+      EXPECT_EQ(notices, 1);
+      const QString file = QDir::toNativeSeparators(c.File);
+      const QString told =
+        language == 0 ? "Die Einstellungen konnten nicht in " + file +
+                          " gespeichert werden. Sie können weiterarbeiten; was Sie an Einstellungen ändern, "
+                          "gilt aber vielleicht nur bis zum Ende des Programms.\r\n\r\n" +
+                          c.GermanReason
+                      : "The settings could not be saved in " + file +
+                          ". You can go on working, but settings you change may last only until the program "
+                          "ends.\r\n\r\n" +
+                          c.EnglishReason;
+      EXPECT_EQ(s.TakeSaveFailure(), told);
+      EXPECT_EQ(s.TakeSaveFailure(), QString()) << "told once";
+      // Room again (the full disk): the next write saves what the run changed.
+      if (onTheDisk) {
+        s.WriteString("Allgemein", "Danach", "1");
+        TVXRegIniFile again(c.File);
+        EXPECT_EQ(again.ReadString("Allgemein", "SaveDir", ""), "/neu");
+        EXPECT_EQ(again.ReadInteger("Allgemein", "Zahl", 0), 7);
+        EXPECT_EQ(again.ReadString("Allgemein", "Vorher", "weg"), "weg");
+        EXPECT_EQ(notices, 1);
+      }
+    }
+  Localizer().SetLanguage(0);
+  ResetLocalizer();
 }
 
 // The documents folder proposed for new documents is one that is there: the

@@ -641,20 +641,69 @@ TEST_F(ChildSaveTest, FailedSaveAsChangesNothing)
   EXPECT_EQ(M->RecentFiles->Files(), QStringList{named});
 }
 
-TEST_F(ChildSaveTest, ReadOnlyMediumAlwaysAsksForAPath)
+// Save of a document on a read-only medium says why Save as comes, and Save
+// as starts where a file can go: the folder last saved into, or, when that
+// is the read-only one (opening makes it the last folder), the documents
+// folder; never the program's folder. Save as chosen by the user asks no
+// question first.
+TEST_F(ChildSaveTest, ReadOnlyMediumSaysWhyAndStartsWhereAFileCanGo)
 {
-  C->SetFileName(Dir() + "/cd.lzq");
-  C->Session().FileNamed = true;
+  const QString cd = Dir() + "/cd";
+  const QString writable = Dir() + "/schreibbar";
+  ASSERT_TRUE(QDir().mkpath(cd));
+  ASSERT_TRUE(QDir().mkpath(writable));
+  const QString personal = Dir() + "/home";
+  ASSERT_TRUE(QDir().mkpath(personal + "/Documents"));
+  struct HomeScope
+  {
+    QByteArray Old = qgetenv("HOME");
+    ~HomeScope() { qputenv("HOME", Old); }
+  } homeScope;
+  qputenv("HOME", QFile::encodeName(personal));
   QStringList asked;
   TDocumentSession::ReadOnlyMediumTest = [&](const QString& P) {
     asked << P;
-    return true;
+    return P.startsWith(cd);
   };
-  C->mnuSpeichernClick();
-  ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
-  EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown[0].Folder, ProgramFolder());
-  EXPECT_EQ(asked, QStringList{Dir() + "/cd.lzq"});
-  EXPECT_FALSE(QFile::exists(Dir() + "/cd.lzq"));
+  C->SetFileName(cd + "/Etikett.lzq");
+  C->Session().FileNamed = true;
+  const struct
+  {
+    const char* What;
+    QString LastFolder;
+    bool AskForName;
+    QString Expected;
+  } cases[] = {
+    {"the last folder takes files", writable, false, writable},
+    {"the last folder is the read-only one", cd, false, personal + "/Documents"},
+    {"Save as", writable, true, writable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.FileDialogs->SaveShown.clear();
+    asked.clear();
+    GetRegIniFile().WriteString("Allgemein", "SaveDir", c.LastFolder);
+    if (c.AskForName)
+      C->mnuSpeichernUnterClick();
+    else
+      C->mnuSpeichernClick();
+    if (c.AskForName)
+      EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+    else {
+      ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+      EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+                "Die Datei " + cd +
+                  "/Etikett.lzq liegt auf einem schreibgeschützten Datenträger. Bitte speichern Sie sie "
+                  "unter einem anderen Namen ab.");
+    }
+    ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+    EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown[0].Folder, c.Expected);
+    EXPECT_NE(Env.Fakes.FileDialogs->SaveShown[0].Folder + "/", ProgramFolder());
+    EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown[0].FileName, "Etikett.lzq");
+    EXPECT_TRUE(asked.contains(cd + "/Etikett.lzq"));
+    EXPECT_FALSE(QFile::exists(cd + "/Etikett.lzq"));
+  }
 }
 
 TEST_F(ChildSaveTest, CloseQueryAnswers)

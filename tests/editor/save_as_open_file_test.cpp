@@ -164,4 +164,95 @@ TEST(SaveAsOpenFile, AnotherWindowsFileIsNotReplaced)
   }
 }
 
+// A window's file moved away outside the program is still that window's
+// name: Save as onto it in another window is refused, and the window's own
+// Save writes it again. A window whose name leads through a link to the
+// file another window holds is told so by Save, which asks for another name
+// and writes nothing over the other's file.
+TEST(SaveAsOpenFile, AFileMovedAwayOrReachedThroughALinkIsNotReplaced)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString root = env.Settings.Root();
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("unter")));
+  const QString told =
+    QStringLiteral("Die Datei %1 ist in einem anderen Fenster geöffnet. Speichern Sie unter "
+                   "einem anderen Namen, oder schließen Sie zuerst das andere Fenster.");
+  const auto edit = [](TChild* C) {
+    C->ActiveDesign()->AddFigure(std::make_unique<TRechteck>(C->Context()), false);
+    C->SetModified(true);
+  };
+
+  TChild* first = m->NewChild();
+  edit(first);
+  const QString a = root + QStringLiteral("/a.lzq");
+  env.Fakes.FileDialogs->SaveAnswers = {a};
+  first->mnuSpeichernUnterClick();
+  Settle();
+  ASSERT_EQ(first->Session().FileName, a);
+  edit(first);
+  ASSERT_TRUE(QFile::rename(a, root + QStringLiteral("/weg.lzq")));
+
+  TChild* second = m->NewChild();
+  edit(second);
+  const QString secondName = second->Session().FileName;
+  for (const QString& spelling : {a, root + QStringLiteral("/unter/../a.lzq")}) {
+    SCOPED_TRACE(spelling.toStdString());
+    env.Fakes.Messages->Clear();
+    env.Fakes.FileDialogs->SaveAnswers = {spelling};
+    second->mnuSpeichernUnterClick();
+    Settle();
+    EXPECT_EQ(env.Fakes.Messages->Texts(), QStringList{told.arg(QStringLiteral("a.lzq"))});
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(second->Session().FileName, secondName);
+  }
+  env.Fakes.Messages->Clear();
+  first->mnuSpeichernClick();
+  Settle();
+  EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty()) << env.Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_FALSE(Bytes(a).isEmpty());
+  EXPECT_FALSE(first->Session().Modified);
+
+  // A name that leads through a link to a file that went away; another
+  // window then saves under the file's own name.
+  const QString b = root + QStringLiteral("/b.lzq"), link = root + QStringLiteral("/verweis.lzq");
+  env.Fakes.FileDialogs->SaveAnswers = {b};
+  second->mnuSpeichernUnterClick();
+  Settle();
+  ASSERT_EQ(second->Session().FileName, b);
+  ASSERT_TRUE(QFile::link(b, link));
+  second->mnuSchliessenClick();
+  Settle();
+  TChild* third = m->OpenDocument(link);
+  ASSERT_NE(third, nullptr);
+  ASSERT_TRUE(QFile::rename(b, root + QStringLiteral("/b-weg.lzq")));
+  TChild* fourth = m->NewChild();
+  edit(fourth);
+  fourth->ActiveDesign()->AddFigure(std::make_unique<TLinie>(fourth->Context()), false);
+  env.Fakes.FileDialogs->SaveAnswers = {b};
+  fourth->mnuSpeichernUnterClick();
+  Settle();
+  ASSERT_EQ(fourth->Session().FileName, b);
+  const QByteArray fourths = Bytes(b);
+  ASSERT_FALSE(fourths.isEmpty());
+
+  edit(third);
+  env.Fakes.Messages->Clear();
+  env.Fakes.FileDialogs->SaveShown.clear();
+  env.Fakes.FileDialogs->SaveAnswers.clear();
+  third->mnuSpeichernClick();
+  Settle();
+  EXPECT_EQ(env.Fakes.Messages->Texts(), QStringList{told.arg(QStringLiteral("verweis.lzq"))});
+  EXPECT_EQ(env.Fakes.FileDialogs->SaveShown.size(), 1) << "Save as asks for another name";
+  EXPECT_EQ(Bytes(b), fourths);
+  EXPECT_TRUE(third->Session().Modified);
+  EXPECT_TRUE(third->Session().SaveCancelled);
+
+  for (TChild* c : m->Children())
+    c->SetModified(false);
+  for (TChild* c : m->Children())
+    c->mnuSchliessenClick();
+  Settle();
+}
+
 } // namespace editor_save_as_open_file_test_cases

@@ -1,15 +1,21 @@
 // A save that fails says why in the user's language, and the reason is the
 // true one: a folder of the system that takes no file is no missing file.
 #include "EditorEnv.h"
+#include "common/FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
+#include "document/EinzelEtikett.h"
+#include "document/Rechteck.h"
 #include "editor/DocumentSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace editor_save_failure_test_cases {
@@ -90,6 +96,96 @@ TEST_F(SaveFailure, TheReasonIsTrueAndInTheUsersLanguage)
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             (QStringList{QStringLiteral("Datei.txt"), QStringLiteral("Ordner")}))
     << "nothing left behind";
+}
+
+QByteArray Bytes(const QString& File)
+{
+  QFile f(File);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A picture of noise: about 3 MB in the document, whatever it is packed in.
+std::unique_ptr<TBild32> NoisePicture(TDocumentContext* Context)
+{
+  QImage image(1000, 1000, QImage::Format_RGB32);
+  QRandomGenerator random(90);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = random.generate() | 0xFF000000u;
+  }
+  auto p = std::make_unique<TBild32>(Context);
+  p->Picture->SetDIB(platform::Dib::FromImage(image, 24));
+  p->PictureKind = 1;
+  p->SetCenterX(30);
+  p->SetCenterY(20);
+  p->SetWidth(40);
+  p->SetHeight(40);
+  return p;
+}
+
+// Save and Save as onto a medium without room say that it is full, for a
+// small document (written out only when it is closed) and a large one
+// (which fails while it is written), and also when some room is left but
+// less than the document takes. The file on disk stays as it was and
+// nothing is left.
+TEST_F(SaveFailure, AFullMediumIsTheReasonAndTheFileStaysAsItWas)
+{
+  const struct
+  {
+    const char* What;
+    int DiskKiB;
+    qint64 Room;
+    bool Large;
+  } cases[] = {
+    {"a small document on a full disk", 1024, 0, false},
+    {"a large document on a full disk", 1024, 0, true},
+    {"less room than the document takes", 8192, 1536 * 1024, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    FullDisk disk(c.DiskKiB);
+    ASSERT_FALSE(disk.Path().isEmpty());
+    const QString target = disk.Path() + QStringLiteral("/Adressen.lzq");
+    TDocumentSession s;
+    s.ActiveDesign()->AddFigure(std::make_unique<TRechteck>(s.Context()), false);
+    s.FileName = target;
+    s.FileNamed = true;
+    ASSERT_TRUE(s.Save(false));
+    const QByteArray before = Bytes(target);
+    ASSERT_FALSE(before.isEmpty());
+    if (c.Large)
+      s.ActiveDesign()->AddFigure(NoisePicture(s.Context()), false);
+    else
+      s.ActiveDesign()->AddFigure(std::make_unique<TRechteck>(s.Context()), false);
+    s.SetModified(true);
+
+    disk.Fill(c.Room);
+    const QString reason =
+      disk.IsReal()
+        ? QStringLiteral("Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.").arg(disk.Path())
+        : QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.").arg(disk.Path());
+    const QString other = disk.Path() + QStringLiteral("/Neu.lzq");
+    for (const QString& name : {target, other}) {
+      SCOPED_TRACE(name.toStdString());
+      Env.Fakes.FileDialogs->SaveAnswers = {name};
+      QString message;
+      try {
+        s.Save(name != target);
+      } catch (const Exception& E) {
+        message = E.Message();
+      }
+      EXPECT_EQ(message,
+                QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.\r\n\r\n%2").arg(name, reason));
+      EXPECT_TRUE(s.Modified);
+      EXPECT_EQ(s.FileName, target);
+    }
+    disk.Free();
+    EXPECT_EQ(Bytes(target), before);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Adressen.lzq")})
+      << "nothing left behind";
+  }
 }
 
 } // namespace

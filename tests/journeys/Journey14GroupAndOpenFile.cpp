@@ -5,6 +5,9 @@
 // labels printed to the PDF printer read Nr01 to Nr05. A second window's
 // Save as onto that document's file says that it is open in another window
 // and stays open; the file on disk and both windows keep what they had.
+// Moved away outside the program, the file is still the first window's:
+// the second's Save as onto it is refused again, and Ctrl+S in the first
+// window (picked from the Window menu) writes it anew.
 #include "Journey.h"
 
 #include "document/EinzelEtikett.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QRegularExpression>
 
 namespace journeys_journey14_group_and_open_file_cases {
@@ -125,6 +129,44 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
     EXPECT_EQ(second->Session().FileName, name);
     EXPECT_EQ(c->Session().FileName, saved);
     EXPECT_EQ(m->ChildCount(), 2);
+
+    // The first window's file moved away outside the program: its name is
+    // still the first window's. The second's Save as onto it is refused
+    // again, and Ctrl+S in the first window writes the file anew.
+    ASSERT_TRUE(QFile::rename(saved, saved + QStringLiteral(".weg")));
+    told.clear();
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSpeichernUnter")});
+      },
+      {[&](QWidget* dlg) {
+        ExpectOnScreen(dlg, QStringLiteral("save as dialog, the file moved away"));
+        Retype(Find(dlg, QStringLiteral("fileNameEdit")), saved);
+        WithMessage([] { Key(Qt::Key_Return); }, [&](const QString& Text) { told = Text; });
+        Key(Qt::Key_Escape);
+      }});
+    Settle();
+    EXPECT_TRUE(
+      told.startsWith(QStringLiteral("Die Datei Gruppe.lzq ist in einem anderen Fenster geöffnet.")))
+      << told.toStdString();
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(second->Session().FileName, name);
+    // The first window from the Window menu, then Ctrl+S.
+    ChooseMenu({QStringLiteral("mnuFenster")});
+    QMenu* windows = m->findChild<QMenu*>(QStringLiteral("mnuFenster"));
+    QAction* firstItem = nullptr;
+    for (QAction* a : windows->actions())
+      if (a->text().startsWith(QStringLiteral("&1 ")))
+        firstItem = a;
+    ASSERT_NE(firstItem, nullptr);
+    EXPECT_EQ(firstItem->text(), QStringLiteral("&1 Gruppe.lzq"));
+    Click(windows, windows->actionGeometry(firstItem).center());
+    ASSERT_TRUE(WaitFor([&] { return m->ActiveChild() == c; }));
+    c->SetModified(true);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); })) << "Ctrl+S wrote nothing";
+    EXPECT_TRUE(FileBytes(saved).startsWith(onDisk.left(9)));
+    EXPECT_FALSE(c->Session().Modified);
   });
 }
 

@@ -1,13 +1,15 @@
 // The thumbnail cache over its container file: every failure is a miss.
-#include "pictures/ThumbManager.h"
 #include "common/FakeServices.h"
+#include "common/FullDisk.h"
 #include "core/KVCompoundFile.h"
+#include "pictures/ThumbManager.h"
 
 #include "common/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -75,6 +77,42 @@ TEST_F(ThumbManagerTest, HitStaleMissAndDateZero)
   ASSERT_TRUE(f.ReadFile(Pic, t, data));
   EXPECT_TRUE(data.startsWith("\xFF\xD8"));
   EXPECT_EQ(t, 45000.5);
+}
+
+// On a full disk a store is a miss that leaves nothing behind: no empty
+// container where there was none, an existing one as it was.
+TEST_F(ThumbManagerTest, AFullDiskLeavesNoEmptyStoreAndKeepsAnOldOne)
+{
+  FullDisk disk;
+  ASSERT_FALSE(disk.Path().isEmpty());
+  const QString name = disk.Path() + QStringLiteral("/KVTHUMB.DAT");
+  const auto files = [&] { return QDir(disk.Path()).entryList(QDir::Files); };
+  {
+    TThumbManager cache(name);
+    disk.Fill();
+    cache.StoreThumbnail(Pic, Picture(80, 60), 45000.5);
+    cache.StoreThumbnailsDIB({{Pic, platform::Dib::FromImage(Picture(40, 30), 24), 45000.5}});
+    disk.Free();
+    EXPECT_EQ(files(), QStringList()) << "no store where there was none";
+    QImage out;
+    EXPECT_FALSE(cache.LoadThumbnail(Pic, out, 45000.5));
+  }
+  {
+    TThumbManager cache(name);
+    cache.StoreThumbnail(Pic, Picture(80, 60), 45000.5);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    disk.Fill();
+    cache.StoreThumbnail(QStringLiteral("/home/anna/Bilder/neu.jpg"), Picture(300, 200), 45001.0);
+    disk.Free();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("KVTHUMB.DAT")});
+    QImage out;
+    EXPECT_TRUE(cache.LoadThumbnail(Pic, out, 45000.5));
+  }
 }
 
 TEST_F(ThumbManagerTest, DibEntriesComeBackAt24Bits)
@@ -194,8 +232,8 @@ TEST_F(ThumbManagerTest, LookupsWriteNothingAndAReadOnlyStoreIsRead)
 
   // Read-only: permissions for a user, an immutable file for root (whom
   // permissions do not stop).
-  ASSERT_TRUE(QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther));
+  ASSERT_TRUE(
+    QFile::setPermissions(Name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   const bool root = ::geteuid() == 0;
   if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), Name}) != 0) {
     GTEST_SKIP() << "running as root without chattr: a read-only store cannot be made";
