@@ -629,11 +629,11 @@ void Canvas::TextToPath(const TextRun& Run)
   for (int i = 0; i < Run.Text.size(); ++i) {
     if (Run.Text[i].isLowSurrogate())
       continue;
-    const int Len = Run.Text[i].isHighSurrogate() && i + 1 < Run.Text.size() ? 2 : 1;
-    const QList<quint32> G = Raw.glyphIndexesForString(Run.Text.mid(i, Len));
-    if (G.isEmpty())
-      continue;
-    QPainterPath Glyph = Raw.pathForGlyph(G.first());
+    const bool Pair =
+      Run.Text[i].isHighSurrogate() && i + 1 < Run.Text.size() && Run.Text[i + 1].isLowSurrogate();
+    const quint32 G = FontService::Instance().Glyph(
+      FFont.Data(), Pair ? QChar::surrogateToUcs4(Run.Text[i], Run.Text[i + 1]) : Run.Text[i].unicode());
+    QPainterPath Glyph = Raw.pathForGlyph(G);
     Glyph.translate(Run.Offsets[size_t(i)] / Sx, Run.Baseline);
     FPath.addPath(T.map(Glyph));
   }

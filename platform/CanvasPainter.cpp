@@ -594,12 +594,9 @@ void PainterCanvas::PaintText(const TextRun& Run)
     for (int i = 0; i < Run.Text.size(); ++i) {
       if (Chars[i].isLowSurrogate())
         continue;
-      const int Len = Chars[i].isHighSurrogate() && i + 1 < Run.Text.size() ? 2 : 1;
-      quint32 G[2] = {0, 0};
-      int N = 2;
-      if (!Raw.glyphIndexesForChars(Chars + i, Len, G, &N) || N < 1)
-        continue;
-      Glyphs << G[0];
+      const bool Pair =
+        Chars[i].isHighSurrogate() && i + 1 < Run.Text.size() && Chars[i + 1].isLowSurrogate();
+      Glyphs << Fs.Glyph(F, Pair ? QChar::surrogateToUcs4(Chars[i], Chars[i + 1]) : Chars[i].unicode());
       Positions << QPointF(Run.Offsets[size_t(i)] / Sx, Run.Baseline) + At;
     }
     const qreal Thick = std::max<qreal>(1, std::round(Raw.lineThickness()));

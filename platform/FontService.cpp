@@ -27,6 +27,7 @@ struct FontService::Face
   int AvgCharWidth = 0;
   int MaxAdvance = 0;
   QHash<char16_t, int> Advance;       // design units per UTF-16 unit
+  QHash<char16_t, quint32> Glyphs;    // the glyph drawn per UTF-16 unit
   int Latin[256];                     // the same for the first 256; -1 until asked
   QHash<int, QRawFont> Sized;         // by em pixels
   QHash<quint64, QPainterPath> Paths; // by em pixels and glyph
@@ -115,6 +116,26 @@ QString InstalledFamilyOf(const QString& Face)
     if (F.compare(Drawn, Qt::CaseInsensitive) == 0)
       return F;
   return Foundries.first();
+}
+
+// Characters that faces often lack, with the forms drawn instead, nearest
+// first: a word processor's non-breaking hyphen and blank.
+struct CharacterStandIn
+{
+  char16_t Char;
+  char16_t Forms[2];
+};
+constexpr CharacterStandIn CharacterStandIns[] = {
+  {0x2011, {0x2010, u'-'}},
+  {0x00A0, {u' ', 0}},
+};
+
+quint32 RawGlyph(const QRawFont& Raw, char32_t Ch)
+{
+  if (!Raw.isValid())
+    return 0;
+  const QList<quint32> G = Raw.glyphIndexesForString(QString::fromUcs4(&Ch, 1));
+  return G.isEmpty() ? 0 : G.first();
 }
 
 bool FontTablesSaySymbol(const QRawFont& Raw)
@@ -394,6 +415,27 @@ TextMetric FontService::Metrics(const FontData& F)
   return M;
 }
 
+quint32 FontService::FaceGlyph(Face& Fc, char16_t C)
+{
+  auto It = Fc.Glyphs.constFind(C);
+  if (It != Fc.Glyphs.constEnd())
+    return *It;
+  quint32 G = RawGlyph(Fc.Design, C);
+  for (const CharacterStandIn& S : CharacterStandIns)
+    if (S.Char == C)
+      for (char16_t Form : S.Forms)
+        if (G == 0 && Form != 0)
+          G = RawGlyph(Fc.Design, Form);
+  Fc.Glyphs.insert(C, G);
+  return G;
+}
+
+quint32 FontService::Glyph(const FontData& F, char32_t Ch)
+{
+  Face& Fc = FaceOf(F);
+  return Ch < 0x10000 ? FaceGlyph(Fc, char16_t(Ch)) : RawGlyph(Fc.Design, Ch);
+}
+
 int FontService::DesignAdvance(Face& Fc, char16_t C)
 {
   if (C < 256 && Fc.Latin[C] >= 0)
@@ -403,8 +445,11 @@ int FontService::DesignAdvance(Face& Fc, char16_t C)
   if (It != Fc.Advance.constEnd()) {
     Adv = *It;
   } else if (Fc.Design.isValid()) {
-    const QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(QString(QChar(C)));
+    QList<quint32> Glyphs = Fc.Design.glyphIndexesForString(QString(QChar(C)));
     if (!Glyphs.isEmpty()) {
+      // Measured as drawn: a character the face lacks by the form drawn for it.
+      if (Glyphs.first() == 0)
+        Glyphs.first() = FaceGlyph(Fc, C);
       const QList<QPointF> A = Fc.Design.advancesForGlyphIndexes(Glyphs, QRawFont::UseDesignMetrics);
       if (!A.isEmpty())
         Adv = int(std::lround(A.first().x()));

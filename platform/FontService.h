@@ -79,6 +79,12 @@ public:
   int TextWidth(const FontData& F, const QString& Text);
   // Unhinted raw font at EmPixels(F), for drawing and glyph outlines.
   QRawFont RawFont(const FontData& F);
+  // The glyph of RawFont(F) drawn for Ch: the face's own, or where the face
+  // lacks Ch the nearest form it has (a non-breaking hyphen as a hyphen, a
+  // non-breaking space as a space), so that a text looks the same on the
+  // screen, on paper and in the editor, which falls back to other fonts.
+  // 0 (the face's missing-glyph box) when the face has neither.
+  quint32 Glyph(const FontData& F, char32_t Ch);
   // The outline of a glyph of RawFont(F), origin on the baseline (cached).
   QPainterPath GlyphPath(const FontData& F, quint32 Glyph);
   // A QFont of the resolved family at EmPixels(F) with kerning off.
@@ -93,6 +99,7 @@ private:
   std::vector<int> DesignAdvances(Face& Fc, const QString& Text);
   void DesignAdvances(Face& Fc, const QString& Text, std::vector<int>& Result);
   int DesignAdvance(Face& Fc, char16_t C);
+  static quint32 FaceGlyph(Face& Fc, char16_t C);
   // Design units to pixels along the text: Num / Den.
   struct AcrossScale
   {

@@ -184,25 +184,6 @@ void TRTFDrawer::MeasureDevice(TScaleCanvas& Canvas, float Height, float Angle)
   }
 }
 
-QString TRTFDrawer::ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right)
-{
-  // One measurement of the advances instead of one per dropped character.
-  const std::vector<int> A = Canvas.Canvas->GetCharAdvances(Text);
-  int64_t Width = 0;
-  for (int a : A)
-    Width += a;
-  qsizetype N = Text.size();
-  while (N > 0 && X + Width > Right) {
-    --N;
-    Width -= A[size_t(N)];
-    if (N > 0 && Text[N].isLowSurrogate() && Text[N - 1].isHighSurrogate()) {
-      --N;
-      Width -= A[size_t(N)];
-    }
-  }
-  return Text.left(N);
-}
-
 qsizetype TRTFDrawer::KeptCharacters(const TRTFToken& T, double Offset, double Width)
 {
   // The characters stand where their measured advances put them (see
@@ -380,8 +361,6 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
 
   const int CX = Canvas.XToDevice(CenterX);
   const int CY = Canvas.YToDevice(CenterY);
-  const int Right = Canvas.XToDevice(CenterX + Width / 2);
-  const int ClipFrom = Canvas.XToDevice(CenterX + Width / 2 + 0.1f);
   auto& T = Tokens();
   float LineTop = Top;
   for (const TRTFLine& L : FLines) {
@@ -403,8 +382,9 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
         Canvas.SetFontAngle(Angle);
       QString Text = Tk.Text;
       const int DX = Canvas.XToDevice(X);
-      if (Tk.Kind == tkWord && DX + Canvas.Canvas->TextWidth(Text) - 10 >= ClipFrom)
-        Text = ClipText(Canvas, Text, DX, Right);
+      // A word is cut at the cell's right edge as in a text box.
+      if (Tk.Kind == tkWord)
+        Text.truncate(KeptCharacters(Tk, double(X) - (double(CenterX) - double(Width) / 2), Width));
       const int DY = Canvas.YToDevice(LineTop) + L.DeviceAscent - Tk.DeviceAscent;
       TPoint P(DX, DY);
       if (Angle != 0)

@@ -33,7 +33,8 @@ public:
   void Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width, float Height,
             float Angle, uint8_t VAlign, TRect& DrawnRect);
   // The table-cell form: top-aligned, each line in its paragraph's own
-  // alignment, only lines that fit the box whole.
+  // alignment, only lines that fit the box whole; words are cut at the
+  // right edge as Draw cuts them.
   void DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float CenterX, float CenterY, float Width,
                   float Height, float Angle);
   // Device bounds of the rotated block, taken as top-aligned.
@@ -61,8 +62,6 @@ private:
   // Draws one token at the device point of its cell's top-left.
   static void DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
                         bool PerCharacter);
-  // Cuts Text from its end while X + its device width passes Right.
-  static QString ClipText(TScaleCanvas& Canvas, const QString& Text, int X, int Right);
   // How many characters of T end within Width (mm) when T starts Offset mm
   // into the box, by its measured advances.
   static qsizetype KeptCharacters(const TRTFToken& T, double Offset, double Width);

@@ -126,10 +126,10 @@ QByteArray GetGlyphOutlineNative(platform::Canvas& Canvas, char16_t Ch, const in
   const QRawFont Raw = FS.RawFont(F);
   if (!Raw.isValid())
     return {};
-  const QList<quint32> Glyphs = Raw.glyphIndexesForString(QString(QChar(Ch)));
-  if (Glyphs.size() != 1 || Glyphs.first() == 0)
+  const quint32 Glyph = FS.Glyph(F, Ch);
+  if (Glyph == 0)
     return {};
-  const QPainterPath Path = FS.GlyphPath(F, Glyphs.first());
+  const QPainterPath Path = FS.GlyphPath(F, Glyph);
   if (Path.isEmpty())
     return {};
   const double M11 = Matrix[0] / 65536.0, M12 = Matrix[1] / 65536.0, M21 = Matrix[2] / 65536.0,

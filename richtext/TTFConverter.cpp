@@ -236,11 +236,11 @@ void TTTFConverter::ConvertGlyph(char32_t Ch, TKonturList& Contours)
   const QRawFont raw = fs.RawFont(FDCFont);
   if (!raw.isValid())
     return;
-  const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&Ch, 1));
+  const quint32 glyph = fs.Glyph(FDCFont, Ch);
   // Missing characters have no outline of their own.
-  if (glyphs.size() != 1 || glyphs.first() == 0)
+  if (glyph == 0)
     return;
-  const QPainterPath path = fs.GlyphPath(FDCFont, glyphs.first());
+  const QPainterPath path = fs.GlyphPath(FDCFont, glyph);
   if (path.isEmpty())
     return;
 

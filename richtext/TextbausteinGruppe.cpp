@@ -57,7 +57,9 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
     return 0;
   CurrentGroup = this;
   CurrentSnippet = nullptr;
+  FDepth = 0;
   QXmlStreamReader xml(&Stream);
+  int tooDeepAt = 0;
   // Character data arrives in pieces (around entities, for instance); one
   // run of it is one text.
   QString pending;
@@ -68,11 +70,12 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
     pending.clear();
   };
   try {
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && tooDeepAt == 0) {
       switch (xml.readNext()) {
       case QXmlStreamReader::StartElement:
         flush();
-        StartTag(xml.name().toString(), xml.attributes().value(QLatin1String("title")).toString());
+        if (!StartTag(xml.name().toString(), xml.attributes().value(QLatin1String("title")).toString()))
+          tooDeepAt = int(std::max<qint64>(1, xml.lineNumber()));
         break;
       case QXmlStreamReader::EndElement:
         flush();
@@ -97,12 +100,19 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
   }
   CurrentGroup = nullptr;
   CurrentSnippet = nullptr;
+  if (tooDeepAt > 0)
+    return tooDeepAt;
   return xml.hasError() ? int(std::max<qint64>(1, xml.lineNumber())) : 0;
 }
 
-void TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)
+bool TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)
 {
   if (Name == QLatin1String("group")) {
+    // The tree is built, shown and freed by walks that go as deep as it
+    // does: a file must not decide how deep they go.
+    if (FDepth >= MaxDepth)
+      return false;
+    ++FDepth;
     auto g = std::make_unique<TTextbausteinGruppe>(CurrentGroup);
     g->Title = GroupTitle;
     TTextbausteinGruppe* p = g.get();
@@ -112,14 +122,17 @@ void TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitl
     CurrentGroup->Snippets.push_back(std::make_unique<TTextbaustein>());
     CurrentSnippet = CurrentGroup->Snippets.back().get();
   }
+  return true;
 }
 
 void TTextbausteinGruppe::EndTag(const QString& Name)
 {
   // An end tag too many leaves the root the current group.
   if (Name == QLatin1String("group")) {
-    if (CurrentGroup->Parent)
+    if (CurrentGroup->Parent) {
       CurrentGroup = CurrentGroup->Parent;
+      --FDepth;
+    }
   } else if (Name == QLatin1String("baustein")) {
     CurrentSnippet = nullptr;
   }

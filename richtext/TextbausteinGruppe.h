@@ -10,7 +10,7 @@ class QIODevice;
 // Text snippets: ready-made texts grouped by theme, read from an XML file
 // beside the program each time the chooser opens:
 //
-//   <group title="...">            groups nest to any depth
+//   <group title="...">            groups nest in groups
 //     <baustein>text</baustein>    a snippet (text or CDATA)
 //   </group>
 //
@@ -35,11 +35,15 @@ public:
 
   // Empties the title, the groups and the snippets.
   void Clear();
+  // Groups nest at most this deep below the root; a deeper one is damage.
+  static constexpr int MaxDepth = 100;
+
   // Reads the snippet file into this group as the root. A missing or
   // unreadable file adds nothing; where the XML breaks (an end tag too many,
-  // a file cut short), reading stops with what was read, and the line of
-  // that place comes back (0 when the file was read whole). Text outside a
-  // snippet raises "Kein aktueller Baustein: " followed by the text.
+  // a file cut short, groups nested deeper than MaxDepth), reading stops
+  // with what was read, and the line of that place comes back (0 when the
+  // file was read whole). Text outside a snippet raises "Kein aktueller
+  // Baustein: " followed by the text.
   int LoadFromFile(const QString& FileName);
   int LoadFromStream(QIODevice& Stream);
 
@@ -53,9 +57,12 @@ public:
   QString Title;
 
 private:
-  void StartTag(const QString& Name, const QString& GroupTitle);
+  // False for a group that would nest deeper than MaxDepth.
+  bool StartTag(const QString& Name, const QString& GroupTitle);
   void EndTag(const QString& Name);
   void TextRead(const QString& Text);
+
+  int FDepth = 0; // of CurrentGroup below the root, while reading
 };
 
 // The snippet file's name in the program's folder.

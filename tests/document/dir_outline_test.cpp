@@ -306,9 +306,12 @@ TEST(DirOutline, RendersToABitmap)
 
 // A name too long for its column is cut to the longest start that fits
 // (Arial, as the program draws its listings; the lengths are what the
-// listing showed when it cut one letter at a time).
-TEST(DirOutline, LongNamesAreCutToTheLongestStartThatFits)
+// listing showed when it cut one letter at a time), at a cost of about
+// what shows of it: in a child under a time limit, which a name of
+// millions of letters cut one letter at a time never met.
+TEST(DirOutline, LongNamesAreCutQuicklyToTheLongestStartThatFits)
 {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   FakeServices fakes;
   const QString Long300 = QString(QStringLiteral("Sicherung ")).repeated(30);
   const struct
@@ -328,45 +331,30 @@ TEST(DirOutline, LongNamesAreCutToTheLongestStartThatFits)
     {Long300, 80, 33},
     {Long300, 300, 141},
     {QString(16000, QLatin1Char('x')), 120, 51},
+    {QString(4 << 20, QLatin1Char('x')), 120, 51},
   };
-  for (const auto& C : Cases) {
-    TDirOutline t(nullptr);
-    t.CenterX = 150;
-    t.CenterY = 40;
-    t.Width = C.Width;
-    t.Height = 60;
-    auto d = std::make_unique<TVXOutlData>();
-    d->Path = QStringLiteral("/m/") + C.Name;
-    d->Visible = true;
-    d->IsLast = d->IsLastShown = true;
-    t.Folders().Add(std::move(d));
-    const Drawn drawn = DrawOn(t);
-    ASSERT_EQ(drawn.Texts.size(), 1u);
-    EXPECT_EQ(drawn.Texts[0].Text, C.Name.left(C.Shown))
-      << C.Name.left(40).toStdString() << " in " << C.Width;
-  }
-}
-
-// A name of millions of letters costs about what shows of it: in a child
-// under a time limit, which cutting one letter at a time never met.
-TEST(DirOutline, AHugeNameIsCutQuickly)
-{
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  FakeServices fakes;
-  TDirOutline t(nullptr);
-  t.CenterX = 100;
-  t.CenterY = 40;
-  t.Width = 120;
-  t.Height = 60;
-  auto d = std::make_unique<TVXOutlData>();
-  d->Path = QStringLiteral("/m/") + QString(4 << 20, QLatin1Char('x'));
-  d->Visible = true;
-  d->IsLast = d->IsLastShown = true;
-  t.Folders().Add(std::move(d));
   EXPECT_EXIT(peak_memory::ExitWithinLimits(
                 [&] {
-                  const Drawn drawn = DrawOn(t);
-                  return drawn.Texts.size() == 1 && drawn.Texts[0].Text == QString(51, QLatin1Char('x'));
+                  bool All = true;
+                  for (const auto& C : Cases) {
+                    TDirOutline t(nullptr);
+                    t.CenterX = 150;
+                    t.CenterY = 40;
+                    t.Width = C.Width;
+                    t.Height = 60;
+                    auto d = std::make_unique<TVXOutlData>();
+                    d->Path = QStringLiteral("/m/") + C.Name;
+                    d->Visible = true;
+                    d->IsLast = d->IsLastShown = true;
+                    t.Folders().Add(std::move(d));
+                    const Drawn drawn = DrawOn(t);
+                    if (drawn.Texts.size() != 1 || drawn.Texts[0].Text != C.Name.left(C.Shown)) {
+                      std::fprintf(stderr, "%s in %g mm: not the first %d letters\n",
+                                   qPrintable(C.Name.left(40)), C.Width, C.Shown);
+                      All = false;
+                    }
+                  }
+                  return All;
                 },
                 512, 20),
               testing::ExitedWithCode(0), "");

@@ -9,6 +9,7 @@
 #include "document/RTFTabelle.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/print/PrinterCanvas.h"
+#include "richtext/RTFDrawer.h"
 #include "richtext/RTFTabelleData.h"
 
 #include <gtest/gtest.h>
@@ -173,5 +174,85 @@ TEST(RTFTabelleRender, PdfWithAClearPenHasTextsAndNoLines)
   EXPECT_GT(CountDark(Img, TextArea), 200);
   const QRect Turned(int(45 * Px), int(40 * Px), int(30 * Px), int(40 * Px));
   EXPECT_GT(CountDark(Img, Turned), 100);
+}
+// A word as wide as its cell in millimetres prints whole at every
+// resolution, as in a text box; a word wider than its cell is cut at the
+// same letter at every resolution. Printed to PDF pages at the resolutions
+// of a screen, label printers and office printers, read back with poppler.
+TEST(RTFTabelleRender, AWordThatFitsItsCellInMillimetresPrintsWholeAtEveryResolution)
+{
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty())
+    GTEST_SKIP() << "pdftotext is not installed";
+  const struct
+  {
+    const char* Font;
+    int HalfPoints;
+    const char* Word;
+    const char* Room; // the cell is as wide as this word
+    const char* Printed;
+  } Cases[] = {
+    {"Arial", 24, "Hallo", "Hallo", "Hallo"},
+    {"Courier New", 22, "Kraftfahrzeughaftpflichtversicherung", "Kraftfahrzeughaftpflichtversicherung",
+     "Kraftfahrzeughaftpflichtversicherung"},
+    {"Arial", 16, "Lebensmittelkennzeichnungsverordnung", "Lebensmittelkennzeichnungsverordnung",
+     "Lebensmittelkennzeichnungsverordnung"},
+    {"Times New Roman", 24, "llllllllllllllll", "llllllllllllllll", "llllllllllllllll"},
+    {"Arial", 24, "Klammer", "Klamme", "Klamme"},
+  };
+  auto Rtf = [](const auto& C, const char* Text) {
+    return QByteArray("{\\rtf1{\\fonttbl{\\f0 ") + C.Font + ";}}\\f0\\fs" + QByteArray::number(C.HalfPoints) +
+           " " + Text + "}";
+  };
+  FakeServices Fakes;
+  FakeDocumentContext Ctx;
+  for (int Dpi : {96, 150, 203, 300, 600, 1200}) {
+    SCOPED_TRACE(Dpi);
+    const QString Pdf = QStringLiteral(QUIRA_TEST_OUT "/rtftabelle_cell_%1.pdf").arg(Dpi);
+    QFile::remove(Pdf);
+    {
+      QPrinter Printer(QPrinter::HighResolution);
+      Printer.setOutputFormat(QPrinter::PdfFormat);
+      Printer.setOutputFileName(Pdf);
+      Printer.setResolution(Dpi);
+      Printer.setPageSize(QPageSize(QPageSize::A4));
+      Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+      PrinterCanvas Page(&Printer);
+      SetApplicationPrinter(std::make_unique<PageDevice>(&Page));
+      TScaleCanvas S(&Page);
+      S.Reset(sdPrinter);
+      double Y = 20;
+      for (const auto& C : Cases) {
+        auto F = std::make_unique<TRTFTabelle>(&Ctx);
+        TRTFTabelleData& T = F->Table();
+        T.SetColCount(1);
+        // A cell keeps half a millimetre free on either side.
+        TRTFDrawer Room;
+        Room.SetRTF(Rtf(C, C.Room));
+        T.SetColWidth(0, Room.Tokens().at(0).Width + 1);
+        T.SetRowHeight(0, 8);
+        T.SetCellText(0, 0, Rtf(C, C.Word));
+        T.UpdateDrawers();
+        F->Fill->SetFillKind(fkNone);
+        F->PenStyle = psClear;
+        F->SetWidth(T.GetTotalWidth());
+        F->SetHeight(T.GetTotalHeight());
+        F->SetCenterX(20 + T.GetTotalWidth() / 2);
+        F->SetCenterY(Y);
+        F->Recalc();
+        F->PaintTo(S);
+        Y += 15;
+      }
+      SetApplicationPrinter(nullptr);
+    }
+    QProcess P;
+    P.start(pdftotext, {"-raw", Pdf, "-"});
+    ASSERT_TRUE(P.waitForFinished(60000));
+    QStringList Expected;
+    for (const auto& C : Cases)
+      Expected << C.Printed;
+    EXPECT_EQ(QString::fromUtf8(P.readAllStandardOutput()).simplified().toStdString(),
+              Expected.join(' ').toStdString());
+  }
 }
 } // namespace document_rtftabelle_render_test_cases

@@ -191,6 +191,42 @@ TEST_F(TextPlacement, JustificationWidensTheSpaces)
   EXPECT_EQ(C.PenPos().X, C.TextWidth("a b c"));
 }
 
+// A non-breaking hyphen is drawn as a hyphen in every face, whether the
+// face has it (DejaVu Sans; Arial as Liberation Sans 1), has only the plain
+// hyphen U+2010 (Arial as Liberation Sans 2) or neither (Nimbus Sans, "-"),
+// never as the face's missing-glyph box, and is measured as drawn; a
+// non-breaking space draws as a space.
+TEST_F(TextPlacement, NonBreakingHyphensAndSpacesDrawAsHyphensAndSpacesInEveryFace)
+{
+  const QChar Hyphens[] = {QChar(0x2011), QChar(0x2010), QChar(u'-')};
+  for (const char* Name : {"Arial", "DejaVu Sans", "Nimbus Sans", "Courier New"}) {
+    SCOPED_TRACE(Name);
+    C.GetFont().SetName(Name);
+    C.SetSize(200, 200);
+    C.TextOut(50, 50, QString(QChar(0x2011)));
+    const QRect Bar = InkBox(C.Image());
+    const TextMetric M = C.GetTextMetrics();
+    // A level bar between the baseline and the x-height, not a box.
+    ASSERT_FALSE(Bar.isEmpty());
+    EXPECT_GT(Bar.width(), 2 * Bar.height());
+    EXPECT_LT(Bar.height(), M.EmHeight / 8);
+    EXPECT_LT(Bar.bottom(), 50 + M.Ascent - M.EmHeight / 8);
+    EXPECT_GT(Bar.top(), 50 + M.Ascent - M.EmHeight / 2);
+    // As wide as a hyphen the face draws.
+    int SameWidth = 0;
+    for (QChar H : Hyphens)
+      SameWidth += C.TextWidth(QString(H)) == C.TextWidth(QString(QChar(0x2011)));
+    EXPECT_GT(SameWidth, 1);
+    // "a b" and "a\u00a0b" alike, pixel for pixel.
+    C.SetSize(200, 200);
+    C.TextOut(50, 50, "a b");
+    const QImage Space = C.Image().copy();
+    C.SetSize(200, 200);
+    C.TextOut(50, 50, QStringLiteral(u"a\u00a0b"));
+    EXPECT_EQ(C.Image(), Space);
+  }
+}
+
 TEST(RecordingCanvasTest, LogsCallsWithIntegerArgumentsAndChangedObjects)
 {
   RecordingCanvas R;

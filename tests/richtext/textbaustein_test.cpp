@@ -113,6 +113,39 @@ TEST(Textbausteine, StrayTextRaisesStrayEndTagsStopTheReading)
   EXPECT_TRUE(r3.Snippets.empty());
 }
 
+// Groups nested deeper than the reader allows (a damaged or hostile file)
+// end the reading where the first one too deep starts, as broken XML does;
+// what was read, MaxDepth levels, stays and is freed again.
+QByteArray NestedGroups(int Depth)
+{
+  return "<textbausteine>\n" + QByteArray("<group title=\"g\">\n").repeated(Depth) +
+         "<baustein>unten</baustein>\n" + QByteArray("</group>\n").repeated(Depth) + "</textbausteine>\n";
+}
+
+TEST(Textbausteine, GroupsNestNoDeeperThanTheReaderAllows)
+{
+  constexpr int Max = TTextbausteinGruppe::MaxDepth;
+  const struct
+  {
+    int Depth;
+    int Line; // where reading stopped; 0: read whole
+  } Cases[] = {{Max, 0}, {Max + 1, Max + 2}, {200000, Max + 2}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Depth);
+    auto root = std::make_unique<TTextbausteinGruppe>();
+    EXPECT_EQ(Read(*root, NestedGroups(C.Depth)), C.Line);
+    int depth = 0;
+    const TTextbausteinGruppe* g = root.get();
+    while (!g->Groups.empty()) {
+      g = g->Groups.front().get();
+      ++depth;
+    }
+    EXPECT_EQ(depth, Max);
+    EXPECT_EQ(Texts(*g), C.Line ? QStringList{} : QStringList{"unten"});
+    root.reset();
+  }
+}
+
 TEST(Textbausteine, TheShippedFileReads)
 {
   TTextbausteinGruppe root;
@@ -295,6 +328,11 @@ TEST_F(TextbausteinDlgTest, AFileReadOnlyInPartIsNamedWithTheLine)
      0,
      {"Vorn"}},
     {"empty", "", 0, {}},
+    {"groups nested too deep",
+     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n" +
+       QByteArray("<group>\n").repeated(200000),
+     TTextbausteinGruppe::MaxDepth + 3,
+     {"Vorn", ""}},
   };
   const QString Name = Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml";
   for (const auto& C : Cases) {
