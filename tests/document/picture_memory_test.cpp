@@ -25,7 +25,8 @@ constexpr int Side = 8000;
 constexpr long MarginKb = 24 * 1024;
 
 // A PNG of Side x Side whose alpha falls from left to right in steps of
-// 32 pixels, on a colour that changes by rows: about 280 KB.
+// 32 pixels, on a colour that changes by rows: a file of some hundred
+// kilobytes.
 QByteArray AlphaPng()
 {
   QImage img(Side, Side, QImage::Format_ARGB32);
