@@ -2,7 +2,8 @@
 // painting it on an A4 sheet at 100 % on the window's 96 dpi bitmap (again
 // and again, as the window repaints: the file is not decoded again),
 // printing it at 600 dpi upright and turned by 30 degrees, and its 80 x 80
-// thumbnail; printed when the document's budget withheld it. A fax page of
+// thumbnail; printed when the document's budget withheld it, and an A5
+// PNG scan withheld and printed on many labels of one job. A fax page of
 // 8000 x 8000 pixels (1,125 bytes) read from a document's stream form and
 // painted on the window, and thumbnails of fax pages of 8000 x 8000 and
 // 65535 x 1024 pixels.
@@ -142,6 +143,66 @@ BENCHMARK(BM_PrintWithheld)
   ->Args({1, 180})
   ->Args({0, 60})
   ->Args({1, 60})
+  ->Unit(benchmark::kMillisecond);
+
+// An A5 page scanned at 600 dpi (3496 x 4961 pixels) as a PNG, withheld by
+// the document's budget, on every label of a print job at 300 dpi (70 x 100
+// mm each): decoded once for the job at the size drawn, whatever the
+// number of labels.
+void BM_WithheldPngOnLabels(benchmark::State& State)
+{
+  static const QByteArray Form = [] {
+    QImage img(3496, 4961, QImage::Format_RGB32);
+    QRandomGenerator rng(11);
+    for (int y = 0; y < img.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const int n = int(rng.bounded(16));
+        line[x] = qRgb((x / 14 + n) & 255, (y / 20 + n) & 255, 200 - n);
+      }
+    }
+    QByteArray f(4, '\0');
+    f[0] = 4;
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    img.save(&out, "PNG");
+    return f + ".png" + png;
+  }();
+  FakeDocumentContext ctx;
+  *ctx.PictureBudget() = TPictureBudget(1);
+  TBild32 f(&ctx);
+  QByteArray form = Form;
+  QBuffer b(&form);
+  b.open(QIODevice::ReadOnly);
+  f.Picture->LoadFromStream(b);
+  f.SetCenterX(40);
+  f.SetCenterY(55);
+  f.SetWidth(70);
+  f.SetHeight(100);
+  const double px = 300 / 25.4;
+  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 300, 300);
+  TScaleCanvas s(&dc);
+  s.SetPixelsPerMMX(float(px));
+  s.SetPixelsPerMMY(float(px));
+  const int labels = int(State.range(0));
+  for (auto _ : State) {
+    f.StartPrintJob();
+    for (int i = 0; i < labels; ++i)
+      f.PaintTo(s);
+    f.EndPrintJob(false);
+  }
+  State.counters["withheld"] = f.Picture->Withheld() ? 1 : 0;
+  State.counters["s_per_label"] = benchmark::Counter(
+    double(labels) * double(State.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WithheldPngOnLabels)
+  ->ArgName("labels")
+  ->Arg(1)
+  ->Arg(20)
+  ->Arg(100)
   ->Unit(benchmark::kMillisecond);
 
 // A fax page as a document holds it: read (decoded at 1 bit), then painted

@@ -2,7 +2,7 @@
 // rectangles, ellipses and rich texts in turn), and of one and of 64 blank
 // fax pages of 8000 x 8000 pixels, drawn four times larger than a 170 x 200
 // pane as the open dialog asks, without the cache and without its time
-// limit.
+// limit; six WebP pages of 8000 x 8000 pixels within that limit.
 #include "BenchMain.h"
 
 #include "tests/common/FaxTiff.h"
@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -109,6 +110,54 @@ void BM_PreviewOfFaxPages(benchmark::State& State)
   }
 }
 BENCHMARK(BM_PreviewOfFaxPages)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// Six WebP pictures of 8000 x 8000 pixels (a format that reads only whole)
+// as the open dialog previews them: within its time limit of 800 ms, given
+// up when a picture's decode outlasts it.
+void BM_PreviewOfWebpPagesInTime(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  TestDocumentWindow W;
+  W.Stock.SetBezeichnung(QStringLiteral("Bench"));
+  W.Stock.SetBreite(70);
+  W.Stock.SetHoehe(37);
+  const TPictureCharge Spent(W.Ctx.PictureBudget(), W.Ctx.PictureBudget()->Limit());
+  QImage Page(8000, 8000, QImage::Format_RGB32);
+  Page.fill(qRgb(20, 160, 40));
+  QByteArray Form(4, '\0');
+  Form[0] = 5;
+  {
+    QByteArray Webp;
+    QBuffer Out(&Webp);
+    Out.open(QIODevice::WriteOnly);
+    Page.save(&Out, "WEBP");
+    Form += ".webp" + Webp;
+  }
+  Page = QImage();
+  for (int i = 0; i < 6; ++i) {
+    auto F = std::make_unique<TBild32>(&W.Ctx);
+    QBuffer In(&Form);
+    In.open(QIODevice::ReadOnly);
+    F->Picture->LoadFromStream(In);
+    F->SetCenterX(8 + i * 11);
+    F->SetCenterY(18);
+    F->SetWidth(10);
+    F->SetHeight(10);
+    W.Design(0).AddFigure(std::move(F), false);
+  }
+  const QString Path = Dir.filePath(QStringLiteral("Webp.lzq"));
+  TEtikettFiler(W).Save(Path);
+  int GaveUp = 0;
+  for (auto _ : State) {
+    QImage B(170 * 4, 200 * 4, QImage::Format_RGB32);
+    bool Late = false;
+    benchmark::DoNotOptimize(RenderDocumentPreview(B, Path, QDeadlineTimer(PreviewTimeLimit), &Late));
+    GaveUp += Late ? 1 : 0;
+  }
+  State.counters["gave_up"] = GaveUp;
+  QThreadPool::globalInstance()->waitForDone();
+}
+BENCHMARK(BM_PreviewOfWebpPagesInTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -13,21 +13,23 @@ namespace {
 
 Dib FromDevice(QIODevice& Device, QSize ScaledSize = QSize())
 {
-  const QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize);
+  QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize);
   if (img.isNull())
     return Dib();
-  Dib dib = Dib::FromImage(img, 32);
-  if (dib.IsNull())
-    return dib;
+  // Converted and whitened in the decoded image's own memory, which the
+  // DIB then takes over: the picture is never held twice.
+  img.convertTo(QImage::Format_ARGB32);
+  if (img.isNull())
+    return Dib();
   // The picture laid over white with alpha 0: pixels without any cover
   // are white.
-  for (int r = 0; r < dib.Height(); ++r) {
-    uchar* p = dib.Row(r);
-    for (int x = 0; x < dib.Width(); ++x, p += 4)
-      if (p[3] == 0)
-        p[0] = p[1] = p[2] = 255;
+  for (int y = 0; y < img.height(); ++y) {
+    auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(p[x]) == 0)
+        p[x] = 0x00FFFFFFu;
   }
-  return dib;
+  return Dib::FromImage(std::move(img), 32);
 }
 
 [[noreturn]] void CannotWrite(const QString& Reason) { throw Exception(Reason); }

@@ -115,6 +115,9 @@ QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect)
     const QSize target = shown(full);
     const QSize decode = JPEGThumbDecodeSize(full, target.width(), target.height());
     img = platform::ReadPicture(Device, format, decode == full ? QSize() : decode);
+  } else if ((format == "svg" || format == "svgz") && full.isValid() && !full.isEmpty()) {
+    // A drawing is drawn at the size shown.
+    img = platform::ReadPicture(Device, format, shown(full));
   } else {
     img = platform::ReadPicture(Device);
   }

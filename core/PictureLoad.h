@@ -24,8 +24,9 @@ void ShrinkDIBToBox(platform::Dib& DIB, int MaxW, int MaxH);
 // from the data) decoded for a box of MaxW x MaxH pixels: no larger than the
 // box and never enlarged, keeping its proportions (at least one pixel
 // across) or, without KeepAspect, each side reduced to the box's on its own.
-// A JPEG is decoded at the reduced size its decoder gives (1/2 to 1/8),
-// every other format in its own depth and then reduced: a picture that
+// A JPEG is decoded at the reduced size its decoder gives (1/2 to 1/8), a
+// drawing (SVG) drawn at the size shown, every other format in its own
+// depth and then reduced: a picture that
 // claims many pixels costs the box it is drawn in, not 32 bits for each of
 // them. Alpha is kept (ARGB32); null when it cannot be read.
 QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect = true);

@@ -1,6 +1,7 @@
 #include "core/ZRTRotate90DIB.h"
 
 #include "core/CodePage.h"
+#include "core/Debug.h"
 #include "core/DibSampling.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
@@ -25,6 +26,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 using platform::Dib;
 
@@ -146,11 +149,94 @@ Dib DecodeHeld(const QByteArray& Bytes, bool Alpha, QSize ScaledSize, uint8_t& T
   if (!Alpha)
     return ScaledSize.isValid() ? OpaqueScaled(Bytes, ScaledSize) : platform::ImportDIBFromData(Bytes, 0);
   Dib d = LoadPNGAsDIBFromData(Bytes, ScaledSize);
-  if (AlphaVaries(d))
+  if (AlphaVaries(d)) {
     Transparent = 1;
-  else if (!d.IsNull())
-    d = Dib::FromImage(d.Image(), 24); // opaque: the colours as they are
+  } else if (!d.IsNull()) {
+    // Opaque: the colours as they are, at 24 bits in the same memory.
+    QImage opaque = d.Image();
+    d.Free();
+    d = Dib::FromImage(std::move(opaque), 24);
+  }
   return d;
+}
+
+// A picture file decoded as a store holds it, with its room in one budget.
+// The stores of that budget that show the same file's bytes all hold this
+// one charge, and a store of another budget takes its pixels (and a charge
+// of its own): a picture file is decoded once however often it is pasted,
+// duplicated or placed again. Findable while any store holds it.
+class TDecodedFile : public TPictureCharge, public std::enable_shared_from_this<TDecodedFile>
+{
+public:
+  TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const QByteArray& File, bool Alpha, const Dib& Pixels,
+               uint8_t Transparent);
+  ~TDecodedFile();
+  TDecodedFile(const TDecodedFile&) = delete;
+  TDecodedFile& operator=(const TDecodedFile&) = delete;
+
+  const QByteArray File;
+  const bool Alpha;
+  const Dib Pixels;
+  const uint8_t Transparent;
+  const size_t Key;
+};
+
+std::mutex GDecodedLock;
+std::unordered_multimap<size_t, TDecodedFile*> GDecodedFiles;
+
+size_t DecodedKey(const QByteArray& File, bool Alpha) { return qHash(File) ^ size_t(Alpha); }
+
+TDecodedFile::TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const QByteArray& File, bool Alpha,
+                           const Dib& Pixels, uint8_t Transparent)
+  : TPictureCharge(std::move(Budget), HeldBytes(Pixels)), File(File), Alpha(Alpha), Pixels(Pixels),
+    Transparent(Transparent), Key(DecodedKey(File, Alpha))
+{
+  const std::lock_guard<std::mutex> lock(GDecodedLock);
+  GDecodedFiles.emplace(Key, this);
+}
+
+TDecodedFile::~TDecodedFile()
+{
+  const std::lock_guard<std::mutex> lock(GDecodedLock);
+  auto [at, end] = GDecodedFiles.equal_range(Key);
+  for (; at != end; ++at)
+    if (at->second == this) {
+      GDecodedFiles.erase(at);
+      break;
+    }
+}
+
+// The pixels of a picture file decoded already (read as Alpha says), and
+// their charge when it is Budget's.
+struct TFoundDecode
+{
+  std::shared_ptr<TPictureCharge> Charge;
+  Dib Pixels;
+  uint8_t Transparent = 0;
+};
+
+TFoundDecode FindDecoded(const QByteArray& File, bool Alpha, const std::shared_ptr<TPictureBudget>& Budget)
+{
+  TFoundDecode found;
+  const size_t key = DecodedKey(File, Alpha);
+  const std::lock_guard<std::mutex> lock(GDecodedLock);
+  auto [at, end] = GDecodedFiles.equal_range(key);
+  for (; at != end; ++at) {
+    TDecodedFile& d = *at->second;
+    if (d.Alpha != Alpha || d.File != File)
+      continue;
+    // One going away as it is found is passed over.
+    std::shared_ptr<TDecodedFile> held = d.weak_from_this().lock();
+    if (!held)
+      continue;
+    found.Pixels = d.Pixels;
+    found.Transparent = d.Transparent;
+    if (Budget && d.Budget() == Budget) {
+      found.Charge = std::move(held);
+      break;
+    }
+  }
+  return found;
 }
 
 QByteArray ReadFileBytes(const QString& FileName)
@@ -234,6 +320,7 @@ TZRTRotate90DIB::~TZRTRotate90DIB() { Clear(); }
 
 void TZRTRotate90DIB::Clear()
 {
+  FOutput.reset();
   Release();
   DIB.Free();
   FileBytes.clear();
@@ -276,6 +363,8 @@ void TZRTRotate90DIB::Exchange(TZRTRotate90DIB& Other)
   Extension.swap(Other.Extension);
   FCharge.swap(Other.FCharge);
   std::swap(FUnreadable, Other.FUnreadable);
+  FOutput.swap(Other.FOutput);
+  std::swap(FOutputFor, Other.FOutputFor);
 }
 
 void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
@@ -306,24 +395,32 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
 bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
 {
   const bool alpha = KeepsAlpha(Bytes, Ext);
-  // Refused from the header, before anything is decoded.
-  const bool fits = !FBudget || FBudget->Admits(HeldBytesAhead(Bytes, alpha));
-  Dib dib;
-  uint8_t transparent = 0;
-  if (fits) {
-    dib = DecodeHeld(Bytes, alpha, QSize(), transparent);
-    if (dib.IsNull())
-      CannotReadRotated();
+  TFoundDecode found = FindDecoded(Bytes, alpha, FBudget);
+  Dib dib = found.Pixels;
+  uint8_t transparent = found.Transparent;
+  bool fits = true;
+  if (!found.Charge) {
+    // Refused from the header, before anything is decoded.
+    fits = !FBudget || FBudget->Admits(dib.IsNull() ? HeldBytesAhead(Bytes, alpha) : HeldBytes(dib));
+    if (fits && dib.IsNull()) {
+      dib = DecodeHeld(Bytes, alpha, QSize(), transparent);
+      if (dib.IsNull())
+        CannotReadRotated();
+      GetDebug().LogFmt(QStringLiteral("Bild gelesen: %d x %d"), {dib.Width(), dib.Height()});
+    }
   }
   Extension = Ext;
   FileBytes = Bytes;
   HasFile = true;
-  if (!fits || (FBudget && !FBudget->Admits(HeldBytes(dib))))
+  if (!fits || (!found.Charge && FBudget && !FBudget->Admits(HeldBytes(dib))))
     return false;
   DIB = std::move(dib);
   Transparent = transparent;
   RefreshInfo();
-  Charge();
+  if (found.Charge)
+    FCharge = std::move(found.Charge);
+  else if (FBudget)
+    FCharge = std::make_shared<TDecodedFile>(FBudget, Bytes, alpha, DIB, Transparent);
   return true;
 }
 
@@ -383,6 +480,64 @@ bool TZRTRotate90DIB::PutAway()
   return true;
 }
 
+void TZRTRotate90DIB::BeginOutput() { ++FOutputs; }
+
+void TZRTRotate90DIB::EndOutput()
+{
+  FOutputs = std::max(0, FOutputs - 1);
+  if (FOutputs == 0)
+    FOutput.reset();
+}
+
+TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
+{
+  if (FOutput && FOutputFor.width() >= Drawn.width() && FOutputFor.height() >= Drawn.height())
+    return FOutput.get();
+  FOutput.reset();
+  auto out = std::make_unique<TZRTRotate90DIB>();
+  const bool alpha = KeepsAlpha(FileBytes, Extension);
+  // Decoded already for another figure (or document): those pixels.
+  const TFoundDecode found = FindDecoded(FileBytes, alpha, nullptr);
+  QSize kept(INT_MAX, INT_MAX);
+  if (!found.Pixels.IsNull()) {
+    out->DIB = found.Pixels;
+    out->Transparent = found.Transparent;
+  } else {
+    QSize size;
+    int bits = 0;
+    const bool known = platform::ReadPictureHeader(FileBytes, size, bits);
+    const QSize target = known ? Drawn.boundedTo(size) : QSize();
+    const bool smaller = known && target != size;
+    // A format's own smaller read averages colours without their alpha:
+    // a picture with transparent parts is reduced here instead.
+    const bool scaled = smaller && !alpha && ReadsScaled(FileBytes);
+    out->DIB = DecodeHeld(FileBytes, alpha, scaled ? target : QSize(), out->Transparent);
+    if (out->DIB.IsNull())
+      return nullptr;
+    GetDebug().LogFmt(QStringLiteral("Bild für die Ausgabe gelesen: %d x %d"),
+                      {out->DIB.Width(), out->DIB.Height()});
+    if (scaled) {
+      kept = target;
+    } else if (smaller && target.isValid()) {
+      // Reduced to the box where that takes less memory than the picture
+      // in its own depth (a fax page stays at 1 bit).
+      const int reducedBits = out->Transparent ? 32 : 24;
+      if (platform::DibBytes(target.width(), target.height(), reducedBits) < HeldBytes(out->DIB)) {
+        Dib reduced =
+          Dib::FromImage(ReduceImage(out->DIB.Image(), target.width(), target.height()), reducedBits);
+        if (!reduced.IsNull()) {
+          out->DIB = std::move(reduced);
+          kept = target;
+        }
+      }
+    }
+  }
+  out->RefreshInfo();
+  FOutput = std::move(out);
+  FOutputFor = kept;
+  return FOutput.get();
+}
+
 bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
                                     float Height)
 {
@@ -404,25 +559,23 @@ bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
   if (FUnreadable)
     return false;
   // The drawing reduces the picture to the box's pixels (at no more than
-  // 360 dpi on a device): a format that reads smaller is read at that size.
+  // 360 dpi on a device): the picture is decoded at that size where its
+  // format reads smaller, else reduced to it, and kept for the rest of
+  // the job or preview.
   QSize drawn;
   {
     ReducedZoom zoom(Canvas, dynamic_cast<TBmpScaleCanvas*>(&Canvas) ? 1 : ResolutionDivisor(Canvas));
-    drawn = QSize(std::abs(Canvas.MMToPixels(Width)) + 1, std::abs(Canvas.MMToPixels(Height)) + 1);
+    drawn = QSize(std::max(1, std::abs(Canvas.MMToPixels(Width))),
+                  std::max(1, std::abs(Canvas.MMToPixels(Height))));
   }
-  QSize scaled, size;
-  int bits = 0;
-  if (platform::ReadPictureHeader(FileBytes, size, bits) && ReadsScaled(FileBytes) &&
-      (drawn.width() < size.width() || drawn.height() < size.height()))
-    scaled = drawn.boundedTo(size);
-  TZRTRotate90DIB once;
-  once.DIB = DecodeHeld(FileBytes, KeepsAlpha(FileBytes, Extension), scaled, once.Transparent);
-  if (once.DIB.IsNull()) {
+  TZRTRotate90DIB* out = OutputPicture(drawn);
+  if (!out) {
     FUnreadable = true;
     return false;
   }
-  once.RefreshInfo();
-  once.Draw(Canvas, Angle, CX, CY, Width, Height);
+  out->Draw(Canvas, Angle, CX, CY, Width, Height);
+  if (FOutputs == 0)
+    FOutput.reset();
   return true;
 }
 

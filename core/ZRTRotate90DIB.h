@@ -4,6 +4,7 @@
 #include "platform/Dib.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -32,9 +33,10 @@ class TTransformation;
 // With a budget, the decoded pictures of one document are bounded
 // together: a picture file that would pass it is kept as bytes, undecoded
 // (Withheld), saved as it came, drawn as nothing on the screen until the
-// budget has room for it again (Readmit), and decoded for each drawing on
-// paper and in previews (DrawForOutput). Copies that share pixels share
-// their charge.
+// budget has room for it again (Readmit), and decoded once for each print
+// job and preview (DrawForOutput). A picture file is decoded once: every
+// store that holds the same bytes shares its pixels, and the stores of one
+// budget their charge.
 class TZRTRotate90DIB
 {
 public:
@@ -108,11 +110,17 @@ public:
   // room, unless a copy shares them): it is withheld until Readmit. True
   // when pixels went.
   bool PutAway();
-  // As Draw; a withheld picture is decoded for this drawing alone, at the
-  // size it is drawn where its format reads smaller, and freed after.
+  // As Draw; a withheld picture is decoded at the size it is drawn (read
+  // smaller where its format can, else reduced to it unless its own depth
+  // takes less), for this drawing alone or, between BeginOutput and
+  // EndOutput, once for the whole print job or preview.
   // False when the canvas shows the picture's place but its file could not
   // be read: the picture is missing there.
   bool DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
+  // A print job or preview begins, and ends: a withheld picture decoded
+  // for it is freed at its end.
+  void BeginOutput();
+  void EndOutput();
 
   // The longest extension a stream may carry, and the largest picture file.
   static constexpr int kMaxExtensionLength = 65536;
@@ -141,6 +149,15 @@ private:
   std::shared_ptr<TPictureCharge> FCharge;
   // A withheld picture's file was found unreadable: not tried again.
   bool FUnreadable = false;
+  // The withheld picture decoded for the job or preview under way (none
+  // outside one), the box it serves (drawings no larger), and how many
+  // jobs and previews are under way.
+  std::unique_ptr<TZRTRotate90DIB> FOutput;
+  QSize FOutputFor;
+  int FOutputs = 0;
+  // FOutput for a drawing of Drawn pixels, decoded when it has none that
+  // serves; null when the file cannot be read.
+  TZRTRotate90DIB* OutputPicture(QSize Drawn);
 };
 
 // Writes the DIB in the format its extension names; false when that format

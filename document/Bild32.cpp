@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 
 #include <exception>
+#include <functional>
 
 TBild32::TBild32(TDocumentContext* Child)
   : TRechteck(Child), Metafile(std::make_unique<TVXMetaFile>()), Picture(std::make_unique<TZRTRotate90DIB>())
@@ -226,16 +227,39 @@ void TBild32::RotateBy(double DAngle)
   Invalidate();
 }
 
+namespace {
+
+// The raster picture stores of a figure and of the figures in a group.
+void ForEachPictureStore(TFigure& Figure, const std::function<void(TZRTRotate90DIB&)>& Visit)
+{
+  ForEachFigure(Figure, [&](TFigure& f) {
+    if (auto* b = dynamic_cast<TBild32*>(&f); b && b->IsRaster())
+      Visit(*b->Picture);
+  });
+}
+
+} // namespace
+
 bool TBild32::PutAwayPictures(TFigure& Figure)
 {
-  if (auto* b = dynamic_cast<TBild32*>(&Figure))
-    return b->IsRaster() && b->Picture->PutAway();
   bool any = false;
-  if (auto* g = dynamic_cast<TFigureGroup*>(&Figure))
-    for (TFigure* c : g->Children)
-      any = PutAwayPictures(*c) || any;
+  ForEachPictureStore(Figure, [&](TZRTRotate90DIB& p) { any = p.PutAway() || any; });
   return any;
 }
+
+bool TBild32::ReadmitPictures(TFigure& Figure)
+{
+  bool all = true;
+  ForEachPictureStore(Figure, [&](TZRTRotate90DIB& p) {
+    if (p.Withheld() && !p.Readmit())
+      all = false;
+  });
+  return all;
+}
+
+void TBild32::StartPrintJob() { Picture->BeginOutput(); }
+
+void TBild32::EndPrintJob(bool) { Picture->EndOutput(); }
 
 std::unique_ptr<TFigure> TBild32::Clone() const
 {

@@ -30,6 +30,10 @@ public:
   void RotateBy(double DAngle) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
+  // A print job or preview: a picture the budget withheld is decoded once
+  // for it and freed at its end.
+  void StartPrintJob() override;
+  void EndPrintJob(bool IsPreview) override;
 
   // Loads a picture file: ".wmf" and ".emf" (any case) as a vector picture,
   // any other as a raster picture. An unreadable file shows the warning
@@ -47,6 +51,10 @@ public:
   // with them their room in the document's budget: they decode again when
   // shown. True when any did.
   static bool PutAwayPictures(TFigure& Figure);
+  // The withheld raster pictures of a figure put back into its design
+  // (a picture figure, or the pictures in a group) are decoded when the
+  // budget has room for them; false when any stays withheld.
+  static bool ReadmitPictures(TFigure& Figure);
 
   // 1 raster picture, any other value vector picture.
   uint8_t PictureKind = 1;

@@ -207,6 +207,8 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
   const bool OldTagMessages = TagMessages;
   TagMessages = false;
   InvalidElement = 0;
+  if (FChild)
+    FChild->PictureBudget()->TakeRefusals();
   std::vector<std::unique_ptr<TFigure>> Figures;
   bool Ok = true;
   try {
@@ -219,7 +221,18 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
   }
   SetStream(nullptr);
   TagMessages = OldTagMessages;
-  ReportWithheldPictures(Ok && Report && !InvalidElement && !Figures.empty());
+  // A picture the document's budget has no room for is refused as a
+  // picture file inserted is, and the paste with it: nothing is added
+  // that would not show. (Copies of a picture shown already share its
+  // pixels and need no room.)
+  if (FChild && FChild->PictureBudget()->TakeRefusals() > 0 && Ok && !InvalidElement) {
+    Figures.clear();
+    if (Report)
+      platform::Messages().MessageBox(
+        FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FChild->PictureBudget()->Limit() >> 20)}),
+        QString(), platform::MsgType::Warning, platform::mbOK);
+    return false;
+  }
   if (!Ok) {
     Figures.clear();
     if (Report)

@@ -19,10 +19,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 // ------------------------------------------------------------ the cache
 
@@ -117,30 +120,81 @@ platform::Dib PreviewDib(const QImage& Picture, const QByteArray& Extension)
   return platform::Dib::FromImage(OnWhite, 24);
 }
 
+// A picture file decoded for a box of W x H pixels, as ReadPictureForBox
+// reads it.
+QImage PreviewDecode(const QByteArray& Bytes, int W, int H)
+{
+  QBuffer In;
+  In.setData(Bytes);
+  if (!In.open(QIODevice::ReadOnly))
+    return QImage();
+  return ReadPictureForBox(In, W, H, false);
+}
+
+// One decode handed to another thread, and what it gave.
+struct TPreviewDecode
+{
+  std::mutex Lock;
+  std::condition_variable Done;
+  bool Finished = false;
+  // Given up by the preview: the result is not wanted.
+  bool Dropped = false;
+  QImage Picture;
+};
+
+// PreviewDecode, waited for until Deadline at most: a decode that outlasts
+// it (a page-sized picture of a format that reads only whole) goes on
+// alone and its result is dropped, so the window waiting for the preview is
+// never held past its time. One such decode runs at a time; one given up
+// before it began is not made.
+QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, const QDeadlineTimer& Deadline)
+{
+  if (Deadline.isForever())
+    return PreviewDecode(Bytes, W, H);
+  auto State = std::make_shared<TPreviewDecode>();
+  QThreadPool::globalInstance()->start([State, Bytes, W, H] {
+    static std::mutex OneAtATime;
+    const std::lock_guard<std::mutex> Slot(OneAtATime);
+    {
+      const std::lock_guard<std::mutex> Lock(State->Lock);
+      if (State->Dropped)
+        return;
+    }
+    QImage Picture = PreviewDecode(Bytes, W, H);
+    const std::lock_guard<std::mutex> Lock(State->Lock);
+    if (!State->Dropped)
+      State->Picture = std::move(Picture);
+    State->Finished = true;
+    State->Done.notify_all();
+  });
+  std::unique_lock<std::mutex> Lock(State->Lock);
+  if (!State->Done.wait_for(Lock, Deadline.remainingTimeAsDuration(), [&] { return State->Finished; })) {
+    State->Dropped = true;
+    return QImage();
+  }
+  return std::move(State->Picture);
+}
+
 // The raster pictures of a figure (and of the figures of a group) decoded
 // for the boxes the canvas draws them in, no side beyond MaxSide pixels, in
-// place of their undecoded stores. Past the deadline, or when a picture
-// cannot be read, the store is left empty: nothing is drawn for it.
+// place of their undecoded stores. Past the deadline, also while one is
+// decoded, or when a picture cannot be read, the store is left empty:
+// nothing is drawn for it.
 void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, const QDeadlineTimer& Deadline)
 {
-  if (auto* Group = dynamic_cast<TFigureGroup*>(&Figure)) {
-    for (TFigure* Child : Group->Children)
-      DecodePicturesAsDrawn(*Child, Canvas, MaxSide, Deadline);
-    return;
-  }
-  auto* Picture = dynamic_cast<TBild32*>(&Figure);
-  if (!Picture || !Picture->IsRaster() || !Picture->Picture->Withheld())
-    return;
-  auto Drawn = std::make_unique<TZRTRotate90DIB>();
-  if (!Deadline.hasExpired()) {
-    const int W = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Width))), 1, MaxSide);
-    const int H = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Height))), 1, MaxSide);
-    QBuffer In;
-    In.setData(Picture->Picture->FileBytes);
-    if (In.open(QIODevice::ReadOnly))
-      Drawn->SetDIB(PreviewDib(ReadPictureForBox(In, W, H, false), Picture->Picture->Extension));
-  }
-  Picture->Picture = std::move(Drawn);
+  ForEachFigure(Figure, [&](TFigure& F) {
+    auto* Picture = dynamic_cast<TBild32*>(&F);
+    if (!Picture || !Picture->IsRaster() || !Picture->Picture->Withheld())
+      return;
+    auto Drawn = std::make_unique<TZRTRotate90DIB>();
+    if (!Deadline.hasExpired()) {
+      const int W = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Width))), 1, MaxSide);
+      const int H = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Height))), 1, MaxSide);
+      Drawn->SetDIB(PreviewDib(PreviewDecodeBefore(Picture->Picture->FileBytes, W, H, Deadline),
+                               Picture->Picture->Extension));
+    }
+    Picture->Picture = std::move(Drawn);
+  });
 }
 
 } // namespace

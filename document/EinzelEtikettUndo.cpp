@@ -1,10 +1,14 @@
 // The design's undo recorders and the undo operation.
 
+#include "core/Localizer.h"
+#include "core/PictureBudget.h"
+#include "document/Bild32.h"
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
+#include "platform/Services.h"
 
 void TEinzelEtikett::SaveUndoProperty(const QString& Caption)
 {
@@ -110,6 +114,9 @@ void TEinzelEtikett::UndoSchichten(TVXUndoSchichtenItem& Item)
 void TEinzelEtikett::UndoDelete(TVXUndoDeleteItem& Item)
 {
   DeselectAll();
+  // Deleting let the pictures' pixels go: they show again where the
+  // document's budget has room, and the user hears of those that do not.
+  bool withheld = false;
   for (int k = Item.Figures.Count() - 1; k >= 0; --k) {
     TVXUndoFigureData& d = Item.Figures.GetItem(k);
     TFigure* f = d.Figure;
@@ -117,11 +124,16 @@ void TEinzelEtikett::UndoDelete(TVXUndoDeleteItem& Item)
     FigureList.Insert(i, f);
     // The design owns the figure again.
     Item.Figures.Delete(k);
+    withheld = !TBild32::ReadmitPictures(*f) || withheld;
     f->Invalidate();
     SelectFigure(i);
   }
   DropLastUndo();
   ShowTrackers(true);
+  if (withheld && Child)
+    platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {int(Child->PictureBudget()->Limit() >> 20)}),
+      QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
 void TEinzelEtikett::UndoSelectionToGroup(TVXUndoSelectionToGroupItem& Item)

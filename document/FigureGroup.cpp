@@ -436,11 +436,15 @@ void TFigureGroup::RecordFields(QStringList& Names) const
     c->RecordFields(Names);
 }
 
+void ForEachFigure(TFigure& Figure, const std::function<void(TFigure&)>& Visit)
+{
+  Visit(Figure);
+  if (auto* g = dynamic_cast<TFigureGroup*>(&Figure))
+    ForEachFigure(g->Children, Visit);
+}
+
 void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>& Visit)
 {
-  for (TFigure* f : List) {
-    Visit(*f);
-    if (auto* g = dynamic_cast<TFigureGroup*>(f))
-      ForEachFigure(g->Children, Visit);
-  }
+  for (TFigure* f : List)
+    ForEachFigure(*f, Visit);
 }

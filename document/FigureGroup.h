@@ -80,3 +80,5 @@ private:
 // Every figure of List in drawing order, the children of groups (nested
 // ones included) each after its group.
 void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>& Visit);
+// Figure, and when it is a group every figure in it, in the same order.
+void ForEachFigure(TFigure& Figure, const std::function<void(TFigure&)>& Visit);

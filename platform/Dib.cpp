@@ -49,16 +49,25 @@ Dib SameDepth(const QImage& Image, const Dib& Source)
   return Dib::FromImage(Image, Source.BitCount() == 32 ? 32 : 24);
 }
 
-QImage Flatten(const QImage& Image)
+// Laid on white (premultiplied, each channel gains what its alpha leaves
+// of white), opaque 32-bit pixels after; in the image's own memory when
+// nothing else shares it.
+QImage Flatten(QImage Image)
 {
   if (!Image.hasAlphaChannel())
     return Image;
-  QImage out(Image.size(), QImage::Format_RGB32);
-  out.fill(Qt::white);
-  QPainter p(&out);
-  p.drawImage(0, 0, Image);
-  p.end();
-  return out;
+  Image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (Image.isNull())
+    return Image;
+  for (int y = 0; y < Image.height(); ++y) {
+    auto* p = reinterpret_cast<QRgb*>(Image.scanLine(y));
+    for (int x = 0; x < Image.width(); ++x) {
+      const uint cover = 255 - qAlpha(p[x]);
+      p[x] = qRgb(qRed(p[x]) + cover, qGreen(p[x]) + cover, qBlue(p[x]) + cover);
+    }
+  }
+  Image.reinterpretAsFormat(QImage::Format_RGB32);
+  return Image;
 }
 
 // Moves the pixels of Src (Bpp bytes each) into Out turned counter-clockwise
@@ -87,22 +96,24 @@ void TurnRightAngle(const QImage& Src, QImage& Out, int Tenths)
 
 } // namespace
 
-Dib Dib::FromImage(const QImage& Image, int Bits)
+Dib Dib::FromImage(QImage Image, int Bits)
 {
   if (Image.isNull() || !SizeAllowed(Image.width(), Image.height()))
     return Dib();
   if (Bits == 0)
     Bits = Image.hasAlphaChannel() ? 32 : Image.format() == QImage::Format_Indexed8 ? 8 : 24;
+  // convertTo works in the image's own memory when nothing shares it.
   switch (Bits) {
-  case 32: return Dib(Image.convertToFormat(QImage::Format_ARGB32));
-  case 24: return Dib(Image.convertToFormat(QImage::Format_BGR888));
+  case 32: Image.convertTo(QImage::Format_ARGB32); return Dib(std::move(Image));
+  case 24: Image.convertTo(QImage::Format_BGR888); return Dib(std::move(Image));
   case 8:
     if (Image.format() == QImage::Format_Indexed8)
       return Dib(Image);
     if (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16) {
       // The grey bytes are the indexes of a grey table: taken over as they
       // are (Qt's own conversion to 8 bits goes through 32 bits a pixel).
-      QImage grey = Image.convertToFormat(QImage::Format_Grayscale8);
+      QImage grey = std::move(Image);
+      grey.convertTo(QImage::Format_Grayscale8);
       if (grey.isNull() || !grey.reinterpretAsFormat(QImage::Format_Indexed8))
         return Dib();
       grey.setColorTable(GreyTable());
@@ -579,12 +590,72 @@ int OwnDepth(QImage::Format Format)
 
 } // namespace
 
+namespace {
+
+// Rows of a drawing rendered at once: a band of 32-bit pixels this large.
+constexpr qint64 kDrawingBandBytes = qint64(16) << 20;
+
+// A drawing (SVG) as a 24-bit picture on white, rendered a band of rows at a
+// time straight into it: a page-sized drawing of a few bytes never takes
+// its size at 32 bits beside the picture. Null with Drawing false when the
+// data is no drawing; null with Drawing true when it cannot be rendered.
+Dib ReadDrawingIn24Bits(QIODevice& Device, bool& Drawing)
+{
+  Drawing = false;
+  if (Device.isSequential())
+    return Dib();
+  const qint64 start = Device.pos();
+  QSize size;
+  {
+    QImageReader r(&Device);
+    const QByteArray format = r.format();
+    if (format != "svg" && format != "svgz")
+      return Dib();
+    Drawing = true;
+    size = r.size();
+  }
+  if (!size.isValid() || !SizeAllowed(size.width(), size.height()))
+    return Dib();
+  QImage out(size, QImage::Format_BGR888);
+  if (out.isNull())
+    return Dib();
+  const int rows = int(std::clamp<qint64>(kDrawingBandBytes / (qint64(size.width()) * 4), 1, size.height()));
+  for (int top = 0; top < size.height(); top += rows) {
+    if (!Device.seek(start))
+      return Dib();
+    QImageReader r(&Device);
+    r.setClipRect(QRect(0, top, size.width(), std::min(rows, size.height() - top)));
+    const QImage band = Flatten(r.read());
+    if (band.isNull() || band.width() != size.width())
+      return Dib();
+    for (int y = 0; y < band.height(); ++y) {
+      const auto* s = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+      uchar* d = out.scanLine(top + y);
+      for (int x = 0; x < band.width(); ++x, d += 3) {
+        d[0] = uchar(qBlue(s[x]));
+        d[1] = uchar(qGreen(s[x]));
+        d[2] = uchar(qRed(s[x]));
+      }
+    }
+  }
+  return Dib::FromImage(std::move(out), 24);
+}
+
+} // namespace
+
 Dib ImportDIB(QIODevice& Device, int Bits)
 {
+  if (Bits == 0 || Bits == 24) {
+    bool drawing = false;
+    Dib d = ReadDrawingIn24Bits(Device, drawing);
+    if (drawing)
+      return d;
+  }
   QImage img = Flatten(ReadPicture(Device));
   if (img.isNull())
     return Dib();
-  return Dib::FromImage(img, Bits == 0 ? OwnDepth(img.format()) : Bits);
+  const int bits = Bits == 0 ? OwnDepth(img.format()) : Bits;
+  return Dib::FromImage(std::move(img), bits);
 }
 
 Dib ImportDIB(const QString& FileName, int Bits)

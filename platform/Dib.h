@@ -47,8 +47,10 @@ public:
   // No picture.
   Dib() = default;
   // Image at Bits (1, 8, 24 or 32); Bits 0 keeps an alpha channel (32
-  // bits), a colour table (8 bits) or else takes 24 bits.
-  static Dib FromImage(const QImage& Image, int Bits = 0);
+  // bits), a colour table (8 bits) or else takes 24 bits. An image handed
+  // over (moved) that nothing else shares is converted in its own memory:
+  // a decoded picture is not held twice on its way into a DIB.
+  static Dib FromImage(QImage Image, int Bits = 0);
 
   bool IsNull() const { return FImage.isNull(); }
   explicit operator bool() const { return !FImage.isNull(); }

@@ -111,6 +111,12 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
   });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Node) {
     RunCommand([&] {
+      // A folder read before and changed since (while it was not watched)
+      // is read anew.
+      const QString path = NodePath(Node);
+      if (Node->data(0, RoleRead).toBool() && !path.isEmpty() &&
+          QFileInfo(path).lastModified().toMSecsSinceEpoch() != FReadAt.value(path))
+        ReReadFolder(Node);
       if (!Enumerate(Node))
         Node->setExpanded(false);
       SyncWatches();
@@ -119,6 +125,7 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
   connect(this, &QTreeWidget::itemCollapsed, this, [this] { RunCommand([&] { SyncWatches(); }); });
   connect(this, &QTreeWidget::currentItemChanged, this, [this] {
     RunCommand([&] {
+      SyncWatches();
       if (OnChange)
         OnChange();
     });
@@ -463,12 +470,20 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
   const QString path = NodePath(Node);
   if (path.isEmpty())
     return;
+  // The selected folder opens to show a folder made in it where it had
+  // none to show before.
+  const bool selected = Node == currentItem();
   if (!Node->data(0, RoleRead).toBool()) {
     // Not read yet: only whether it has folders to show.
-    Node->setChildIndicatorPolicy(HasSubfolders(path) ? QTreeWidgetItem::ShowIndicator
-                                                      : QTreeWidgetItem::DontShowIndicator);
+    const bool any = HasSubfolders(path);
+    Node->setChildIndicatorPolicy(any ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
+    if (any && selected)
+      Node->setExpanded(true);
     return;
   }
+  bool hadNone = true;
+  for (int i = 0; i < Node->childCount() && hadNone; ++i)
+    hadNone = Kind(Node->child(i)) != nkItem;
   NoteRead(path);
   const QStringList names = QDir(path).entryList(FolderFilter, QDir::Name | QDir::IgnoreCase);
   setUpdatesEnabled(false);
@@ -507,6 +522,8 @@ void TVXFolderTree::ReReadFolder(QTreeWidgetItem* Node)
   }
   Node->setChildIndicatorPolicy(Node->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
                                                        : QTreeWidgetItem::DontShowIndicator);
+  if (selected && hadNone && Node->childCount() > 0)
+    Node->setExpanded(true);
   setUpdatesEnabled(true);
   SyncWatches();
 }
@@ -604,9 +621,13 @@ void TVXFolderTree::hideEvent(QHideEvent* Event)
 void TVXFolderTree::SyncWatches()
 {
   QSet<QString> wanted;
-  if (isVisible())
+  if (isVisible()) {
     for (const QString& p : ExpandedReadFolders())
       wanted.insert(p);
+    // The selected folder too, open or not: a folder made in it shows.
+    if (const QTreeWidgetItem* current = currentItem(); current && Kind(current) == nkItem)
+      wanted.insert(NodePath(current));
+  }
   const QStringList now = FWatcher->directories();
   QStringList drop;
   for (const QString& p : now)

@@ -32,9 +32,11 @@ using SFolderOption = unsigned;
 // (trash:///) and network (network:///) under the root as nodes without a
 // folder path.
 //
-// The folders shown expanded are watched on disk: a folder made, removed or
-// renamed there (in a file manager, say) shows in the tree at once, as it
-// does in the desktop's own trees. The mount table is followed too: a
+// The folders shown expanded, and the selected folder, are watched on
+// disk: a folder made, removed or renamed there (in a file manager, say)
+// shows in the tree at once, as it does in the desktop's own trees (the
+// selected folder opens to show the first folder made in it); a folder
+// that changed while it was closed is read again when it opens. The mount table is followed too: a
 // medium mounted or unmounted adds or removes its volume's node. A tree off
 // the screen follows nothing; shown again, it reads the folders that
 // changed meanwhile.
@@ -82,7 +84,8 @@ public:
   // keep their expansion and selection); a medium inserted or removed reads
   // its volume's node again. Folders the tree has not read are left alone.
   void ShellChangeNotify(TShellChange Kind, const QString& Path, const QString& NewPath = QString());
-  // The folders being watched (the expanded ones, while the tree shows).
+  // The folders being watched (the expanded ones and the selected one,
+  // while the tree shows).
   QStringList WatchedFolders() const;
 
   // Reads the mounted volumes again: a new one gets its node under
@@ -130,7 +133,8 @@ private:
   // Removes the children of Node that Keep refuses; a selection inside one
   // of them moves up to Node.
   void RemoveChildren(QTreeWidgetItem* Node, const std::function<bool(QTreeWidgetItem*)>& Keep);
-  // Watches exactly the folders of the expanded nodes, none while hidden.
+  // Watches exactly the folders of the expanded nodes and of the selected
+  // one, none while hidden.
   void SyncWatches();
   // The paths of the expanded nodes that were read, parents first.
   QStringList ExpandedReadFolders() const;

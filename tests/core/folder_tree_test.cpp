@@ -344,8 +344,9 @@ TEST_F(FolderTree, EndOfSessionAsksTheHandler)
   EXPECT_TRUE(Preset);
 }
 
-// The expanded folders are watched; a folder made on disk shows without a
-// notice from anyone else, and a collapsed folder is no longer watched.
+// The expanded folders and the selected one are watched; a folder made on
+// disk shows without a notice from anyone else, and a collapsed folder is
+// no longer watched.
 TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
 {
   TVXFolderTree T;
@@ -358,17 +359,49 @@ TEST_F(FolderTree, ExpandedFoldersFollowTheDisk)
   QTreeWidgetItem* AlphaNode = Beta->parent();
   EXPECT_TRUE(T.WatchedFolders().contains(Alpha));
   EXPECT_TRUE(T.WatchedFolders().contains(Vol));
-  EXPECT_FALSE(T.WatchedFolders().contains(Alpha + QStringLiteral("/Beta")));
+  EXPECT_FALSE(T.WatchedFolders().contains(Alpha + QStringLiteral("/beta2")));
 
   ASSERT_TRUE(QDir(Alpha).mkdir(QStringLiteral("Neu")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Child(AlphaNode, Alpha + QStringLiteral("/Neu")) != nullptr; }));
   EXPECT_EQ(T.currentItem(), Beta);
   EXPECT_TRUE(T.grab().save(QStringLiteral(QUIRA_TEST_OUT "/folder_tree_followed.png")));
 
+  T.setCurrentItem(AlphaNode->parent());
   AlphaNode->setExpanded(false);
   EXPECT_FALSE(T.WatchedFolders().contains(Alpha));
   T.SetActive(false);
   EXPECT_TRUE(T.WatchedFolders().isEmpty());
+}
+
+// The selected folder follows the disk whether it is open or not: a folder
+// made in it while it had none shows, and it opens to show it; a folder
+// closed, changed on disk and opened again shows what changed.
+TEST_F(FolderTree, TheSelectedFolderFollowsTheDiskOpenOrNot)
+{
+  TVXFolderTree T;
+  T.resize(320, 360);
+  T.show();
+  T.SetActive(true);
+  const QString Zeta = Vol + QStringLiteral("/zeta");
+  QTreeWidgetItem* ZetaNode = T.SelectPath(Zeta);
+  ASSERT_TRUE(ZetaNode);
+  EXPECT_EQ(ZetaNode->childCount(), 0);
+  EXPECT_TRUE(T.WatchedFolders().contains(Zeta));
+
+  ASSERT_TRUE(QDir(Zeta).mkdir(QStringLiteral("Neu")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Child(ZetaNode, Zeta + QStringLiteral("/Neu")) != nullptr; }));
+  EXPECT_TRUE(ZetaNode->isExpanded());
+  EXPECT_EQ(T.currentItem(), ZetaNode);
+
+  ZetaNode->setExpanded(false);
+  T.setCurrentItem(ZetaNode->parent());
+  EXPECT_FALSE(T.WatchedFolders().contains(Zeta));
+  ASSERT_TRUE(QDir(Zeta).mkdir(QStringLiteral("Zweite")));
+  QTest::qWait(300);
+  EXPECT_EQ(Child(ZetaNode, Zeta + QStringLiteral("/Zweite")), nullptr) << "not followed while closed";
+  ZetaNode->setExpanded(true);
+  EXPECT_NE(Child(ZetaNode, Zeta + QStringLiteral("/Zweite")), nullptr);
+  EXPECT_NE(Child(ZetaNode, Zeta + QStringLiteral("/Neu")), nullptr);
 }
 
 // A tree off the screen (the picture chooser between its uses) follows no

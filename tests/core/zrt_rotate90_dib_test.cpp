@@ -1,9 +1,10 @@
-#include "core/ZRTRotate90DIB.h"
 #include "common/FakePrinter.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
+#include "core/PictureBudget.h"
 #include "core/ScaleCanvas.h"
+#include "core/ZRTRotate90DIB.h"
 #include "platform/CanvasPainter.h"
 
 #include <gtest/gtest.h>
@@ -409,6 +410,30 @@ TEST(ZRTRotate90DIB, AssignedStoreSavesPng)
   out.open(QIODevice::WriteOnly);
   empty.SaveToStream(out);
   EXPECT_TRUE(out.data().isEmpty());
+}
+
+// Copies of a picture in one budget hold one charge between them, also
+// when a copy is given the budget it has already (as each store of a
+// document is given the document's); the room comes back when the last
+// holder lets go.
+TEST(ZRTRotate90DIB, CopiesInOneBudgetCountOnce)
+{
+  auto budget = std::make_shared<TPictureBudget>(qint64(1) << 20);
+  TZRTRotate90DIB a;
+  a.SetBudget(budget);
+  a.SetDIB(platform::DIBFromBitmap(Unique(100, 50)));
+  const qint64 once = budget->Used();
+  EXPECT_EQ(once, platform::DibBytes(100, 50, 24));
+  TZRTRotate90DIB b;
+  b.SetBudget(budget);
+  b.Assign(a);
+  EXPECT_EQ(budget->Used(), once);
+  b.SetBudget(budget);
+  EXPECT_EQ(budget->Used(), once);
+  a.Clear();
+  EXPECT_EQ(budget->Used(), once);
+  b.Clear();
+  EXPECT_EQ(budget->Used(), 0);
 }
 
 TEST(ZRTRotate90DIB, HitTest)

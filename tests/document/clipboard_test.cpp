@@ -354,6 +354,69 @@ TEST_F(ClipboardTest, PastedPicturesCountAgainstTheDocumentsBudget)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// A scan copied and pasted five times within the program: the copies share
+// the pixels of the picture they copy and count once in the document's
+// budget, so in a budget with room for one and a half scans all six show,
+// without a word. Pasted into another document, the copy shares the
+// pixels too and counts once in that document's budget.
+TEST_F(ClipboardTest, PastedCopiesOfAPictureShareItsPixels)
+{
+  // 1000 x 700 at 24 bits: 2,100,040 bytes.
+  *Ctx.PictureBudget() = TPictureBudget(3'150'000);
+  const QRgb Colour = qRgb(230, 120, 20);
+  QImage Scan(1000, 700, QImage::Format_RGB32);
+  Scan.fill(Colour);
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath(QStringLiteral("scan.jpg"));
+  ASSERT_TRUE(Scan.save(File, "JPEG"));
+  auto Picture = std::make_unique<TBild32>(&Ctx);
+  Picture->SetCenterX(30);
+  Picture->SetCenterY(25);
+  Picture->SetWidth(40);
+  Picture->SetHeight(28);
+  ASSERT_TRUE(Picture->LoadFromFile(File));
+  Design.AddFigure(std::move(Picture), true);
+  const qint64 One = Ctx.PictureBudget()->Used();
+  ASSERT_GT(One, 2'000'000);
+
+  Design.CopyToClipboard();
+  for (int i = 0; i < 5; ++i)
+    Design.PasteFromClipboard();
+  ASSERT_EQ(Design.GetFigureCount(), 6);
+  EXPECT_EQ(Ctx.PictureBudget()->Used(), One);
+  const uchar* Pixels = static_cast<TBild32*>(Design.GetFigure(0))->Picture->DIB.Image().constBits();
+  TBmpScaleCanvas& C = Ctx.Scaler;
+  for (int i = 0; i < 6; ++i) {
+    auto* P = static_cast<TBild32*>(Design.GetFigure(i));
+    ASSERT_FALSE(P->Picture->Withheld()) << i;
+    EXPECT_EQ(P->Picture->DIB.Image().constBits(), Pixels) << i;
+    // Each copy alone on white shows the scan.
+    C.Bitmap->SelectClipRgn(nullptr);
+    C.Bitmap->GetBrush().Style = platform::BrushStyle::Solid;
+    C.Bitmap->GetBrush().Color = clWhite;
+    C.Bitmap->FillRect(TRect(0, 0, C.Bitmap->Width(), C.Bitmap->Height()));
+    P->Paint();
+    const QRgb Shown = C.Bitmap->Snapshot().pixel(C.XToDevice(30), C.YToDevice(25));
+    EXPECT_LE(std::abs(qRed(Shown) - qRed(Colour)) + std::abs(qGreen(Shown) - qGreen(Colour)) +
+                std::abs(qBlue(Shown) - qBlue(Colour)),
+              24)
+      << i;
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+
+  FakeDocumentContext OtherCtx;
+  *OtherCtx.PictureBudget() = TPictureBudget(3'150'000);
+  TEinzelEtikett Other(&OtherCtx, &Host);
+  OtherCtx.ActiveDesignValue = &Other;
+  Other.PasteFromClipboard();
+  ASSERT_EQ(Other.GetFigureCount(), 1);
+  auto* Copy = static_cast<TBild32*>(Other.GetFigure(0));
+  ASSERT_FALSE(Copy->Picture->Withheld());
+  EXPECT_EQ(Copy->Picture->DIB.Image().constBits(), Pixels);
+  EXPECT_EQ(OtherCtx.PictureBudget()->Used(), One);
+  EXPECT_EQ(Ctx.PictureBudget()->Used(), One);
+}
+
 TEST_F(ClipboardTest, TextAloneIsNothingToPaste)
 {
   AddBoxes(1);

@@ -191,18 +191,17 @@ TEST_F(DocPictures, UnreadablePictureStopsTheDocument)
 
 namespace {
 
-const QByteArray& FaxPage()
-{
-  static const QByteArray Page = faxtiff::BlankFaxTiff(8000, 8000);
-  return Page;
-}
+// Fax page N: 8000 pixels across, 8000 - N down (pages of different
+// files), about 1,125 bytes.
+QByteArray FaxPage(int N = 0) { return faxtiff::BlankFaxTiff(8000, uint32_t(8000 - N)); }
 
-// Count fax pages of 8000 x 8000 pixels in a row, 1,125 bytes each.
-QByteArray FaxFigures(int Count)
+// Count fax pages in a row: one file placed Count times, or with Distinct
+// as many different pages (FaxPage(First) on).
+QByteArray FaxFigures(int Count, bool Distinct = false, int First = 0)
 {
   QByteArray figures;
   for (int i = 0; i < Count; ++i)
-    figures += PictureRecord(16, 20 + 10 * i, 1, StreamForm(".tif", FaxPage()));
+    figures += PictureRecord(16, 20 + 10 * i, 1, StreamForm(".tif", FaxPage(Distinct ? First + i : First)));
   return figures;
 }
 
@@ -213,14 +212,14 @@ TZRTRotate90DIB& Store(TestDocumentWindow& W, int Index)
 
 } // namespace
 
-// Ten fax pages of 8000 x 8000 pixels (a document of 12 KB) open and draw
+// Ten fax pages of 8000 x about 8000 pixels (a document of 12 KB) open and draw
 // on a screen and a 300-dpi page within 300 MB: each stays 1 bit in memory
 // and drawing reads only what it shows. Measured in a child process under
 // an address-space limit of 1 GB.
 TEST_F(DocPictures, TenFaxPagesOpenWithinTheMemoryBound)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const QByteArray file = OneDesignFile(FaxFigures(10));
+  const QByteArray file = OneDesignFile(FaxFigures(10, true));
   ASSERT_LT(file.size(), 13 * 1024);
   EXPECT_EXIT(peak_memory::ExitWithPeak(
                 [&] {
@@ -273,16 +272,17 @@ TEST_F(DocPictures, HonestA4ScanReads)
 // the document opens, the user is told once, and saving keeps every
 // picture's bytes. A picture file inserted beyond it is refused with its
 // own message, until a picture is freed: then it fits, and the next does
-// not.
+// not. Figures pasted with a picture beyond it are refused the same way:
+// nothing is added that would not show.
 TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
 {
   TestDocumentWindow W;
   *W.Ctx.PictureBudget() = TPictureBudget(qint64(20) << 20); // two pages and a half
-  ASSERT_EQ(Load(W, OneDesignFile(FaxFigures(4))), QString());
+  ASSERT_EQ(Load(W, OneDesignFile(FaxFigures(4, true))), QString());
   ASSERT_EQ(W.Design(0).GetFigureCount(), 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(Store(W, i).Withheld(), i >= 2) << i;
-    EXPECT_EQ(Store(W, i).FileBytes, FaxPage()) << i;
+    EXPECT_EQ(Store(W, i).FileBytes, FaxPage(i)) << i;
   }
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
@@ -293,17 +293,22 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   W.Design(0).GetFigure(3)->Paint();
   EXPECT_TRUE(Store(W, 3).Withheld());
   const QByteArray saved = Save(W);
-  EXPECT_EQ(saved.count(FaxPage()), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(saved.count(FaxPage(i)), 1) << i;
   TestDocumentWindow Back;
   ASSERT_EQ(Load(Back, saved), QString());
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Store(Back, i).GetWidth(), 8000) << i;
 
-  const QString fax = Dir.filePath(QStringLiteral("fax.tif"));
-  QFile f(fax);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(FaxPage());
-  f.close();
+  auto written = [&](const QString& Name, const QByteArray& Bytes) {
+    const QString path = Dir.filePath(Name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+    return path;
+  };
+  const QString fax = written(QStringLiteral("fax.tif"), FaxPage(10));
+  const QString other = written(QStringLiteral("fax2.tif"), FaxPage(11));
   Fakes.Messages->Shown.clear();
   TBild32 inserted(&W.Ctx);
   EXPECT_FALSE(inserted.LoadFromFile(fax));
@@ -313,18 +318,35 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   EXPECT_TRUE(inserted.LoadFromFile(fax));
   EXPECT_EQ(inserted.PictureWidth(), 8000);
   TBild32 another(&W.Ctx);
-  EXPECT_FALSE(another.LoadFromFile(fax));
+  EXPECT_FALSE(another.LoadFromFile(other));
   EXPECT_EQ(Fakes.Messages->Shown.size(), 2);
 
-  // Pasted beyond it: added undecoded, told once.
+  // Pasted beyond it: refused, told once, nothing added.
   Fakes.Messages->Shown.clear();
   TEtikettFiler paste(W);
-  ASSERT_TRUE(paste.PasteFigures(FaxFigures(2) + QByteArray(1, '\0')));
-  ASSERT_EQ(W.Design(0).GetFigureCount(), 6);
-  EXPECT_TRUE(Store(W, 4).Withheld());
-  EXPECT_TRUE(Store(W, 5).Withheld());
+  EXPECT_FALSE(paste.PasteFigures(FaxFigures(2, true, 12) + QByteArray(1, '\0')));
+  EXPECT_EQ(W.Design(0).GetFigureCount(), 4);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {20}));
+}
+
+// One picture file placed many times in a document is decoded once: in a
+// budget with room for one page, six places of one fax page all show, and
+// the page counts once; a second page has no room.
+TEST_F(DocPictures, EqualPicturesOfADocumentDecodeOnce)
+{
+  TestDocumentWindow W;
+  *W.Ctx.PictureBudget() = TPictureBudget(qint64(12) << 20);
+  ASSERT_EQ(Load(W, OneDesignFile(FaxFigures(6) + FaxFigures(1, false, 1))), QString());
+  ASSERT_EQ(W.Design(0).GetFigureCount(), 7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(Store(W, i).Withheld()) << i;
+    EXPECT_EQ(Store(W, i).DIB.Image().constBits(), Store(W, 0).DIB.Image().constBits()) << i;
+  }
+  EXPECT_TRUE(Store(W, 6).Withheld());
+  EXPECT_EQ(W.Ctx.PictureBudget()->Used(), platform::DibBytes(8000, 8000, 1));
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {12}));
 }
 
 } // namespace document_docfile_pictures_test_cases

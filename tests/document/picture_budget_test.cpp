@@ -143,10 +143,10 @@ TEST_F(PictureBudgetTest, OpaquePicturesAreHeldWithoutAnAlphaChannel)
 TEST_F(PictureBudgetTest, OfSixOpaquePngScansAsManyShowAsFitAt24Bits)
 {
   *Ctx.PictureBudget() = TPictureBudget(1'850'000);
-  const QByteArray scan = Encoded(Plain(400, 300, qRgb(200, 120, 40)), "PNG");
   int shown = 0;
   std::vector<std::unique_ptr<TBild32>> pictures;
   for (int i = 0; i < 6; ++i) {
+    const QByteArray scan = Encoded(Plain(400, 300, qRgb(200, 120, 40 + i)), "PNG");
     pictures.push_back(Opened(&Ctx, ".png", scan, 20));
     shown += pictures.back()->Picture->Withheld() ? 0 : 1;
   }
@@ -262,16 +262,51 @@ TEST_F(PictureBudgetTest, DeletedPicturesMakeRoomForAWithheldOne)
   EXPECT_EQ(ShownAt(Ctx, Figures(), 20, 15), qRgb(255, 255, 255));
 
   // Undone, the first is back in the design and in the file; the room is
-  // the third's now, so the first shows when there is room again.
+  // the third's now, so the user is told that it does not show, and it
+  // shows when there is room again.
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
   Design.Undo();
   ASSERT_EQ(Design.GetFigureCount(), 3);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {0}));
   EXPECT_EQ(ShownAt(Ctx, Figures(), 20, 15), qRgb(255, 255, 255));
   EXPECT_TRUE(Near(ShownAt(Ctx, Figures(), 90, 15), colours[2]));
   Design.DeselectAll();
   Design.SelectFigure(2);
   Design.DeleteSelection();
   EXPECT_TRUE(Near(ShownAt(Ctx, Figures(), 20, 15), colours[0]));
-  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(Fakes.Messages->Shown.size(), 1);
+}
+
+// A group holding a picture, deleted and undone once another picture took
+// its room: the user is told as for a picture alone; with room again it
+// shows.
+TEST_F(PictureBudgetTest, AnUndoneGroupWithoutRoomForItsPictureIsTold)
+{
+  *Ctx.PictureBudget() = TPictureBudget(500'000);
+  const QRgb red = qRgb(230, 20, 20), green = qRgb(20, 200, 20);
+  Design.AddFigure(Opened(&Ctx, ".jpg", Encoded(Plain(400, 300, red), "JPEG"), 20), false);
+  AddBox(3);
+  Select({0, 1});
+  Design.GroupSelection();
+  Design.AddFigure(Opened(&Ctx, ".jpg", Encoded(Plain(400, 300, green), "JPEG"), 55), false);
+  Design.UndoList.Clear();
+  ASSERT_EQ(Design.GetFigureCount(), 2);
+  EXPECT_EQ(ShownAt(Ctx, Figures(), 55, 15), qRgb(255, 255, 255));
+
+  Design.DeselectAll();
+  Design.SelectFigure(0);
+  Design.DeleteSelection();
+  EXPECT_TRUE(Near(ShownAt(Ctx, Figures(), 55, 15), green));
+  Design.Undo();
+  ASSERT_EQ(Design.GetFigureCount(), 2);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {0}));
+  EXPECT_EQ(ShownAt(Ctx, Figures(), 20, 15), qRgb(255, 255, 255));
+  Design.DeselectAll();
+  Design.SelectFigure(1);
+  Design.DeleteSelection();
+  EXPECT_TRUE(Near(ShownAt(Ctx, Figures(), 20, 15), red));
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cmath>
 #include <unistd.h>
@@ -259,6 +260,28 @@ TEST_F(PreviewPictures, PicturesThatClaimManyPixelsPreviewQuicklyInLittleMemory)
                   64 * 1024),
                 testing::ExitedWithCode(0), "");
   }
+}
+
+// A picture whose decode takes long (a page-sized WebP, which reads only
+// whole) does not hold the preview past its time: the preview gives up
+// while the picture is still decoded, and keeps nothing; the late result
+// is dropped. Without a time limit the picture is drawn.
+TEST_F(PreviewPictures, ALongDecodeDoesNotHoldThePreviewPastItsTime)
+{
+  QFile Webp(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/webp_4000_green.webp"));
+  ASSERT_TRUE(Webp.open(QIODevice::ReadOnly));
+  W.Design(0).AddFigure(Picture(60, 20, 100, 30, ".webp", Webp.readAll()), false);
+  const QString File = Save("webp.lzq");
+  bool GaveUp = false;
+  QImage R(200, 200, QImage::Format_RGB32);
+  EXPECT_FALSE(RenderDocumentPreview(R, File, QDeadlineTimer(20), &GaveUp));
+  EXPECT_TRUE(GaveUp);
+  // A decode of 16 megapixels takes longer than that anywhere.
+  EXPECT_GE(QThreadPool::globalInstance()->activeThreadCount(), 1) << "the preview waited for the picture";
+  EXPECT_TRUE(RenderDocumentPreview(R, File, QDeadlineTimer(QDeadlineTimer::Forever), &GaveUp));
+  EXPECT_FALSE(GaveUp);
+  EXPECT_TRUE(Near(At(R, 60, 20), qRgb(20, 160, 40)));
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 // Past its time the preview gives up: no picture, and none kept, so that a

@@ -243,6 +243,29 @@ TEST_F(ChooserTest, AKeptChooserShownAgainListsItsFolderAsItIsNow)
   EXPECT_TRUE(Dlg->Grid->isVisible());
 }
 
+// A folder made (in a file manager, say) in the folder the chooser lists
+// shows in its tree at once, the listed folder opening to show it; the
+// pictures listed stay.
+TEST_F(ChooserTest, AFolderMadeInTheListedFolderShowsInTheTree)
+{
+  const QString F = Folder(QStringLiteral("bilder"), 2);
+  Open(F);
+  Settle();
+  QTreeWidgetItem* Node = Dlg->tv->currentItem();
+  ASSERT_TRUE(Node);
+  ASSERT_EQ(TVXFolderTree::NodePath(Node), F);
+  EXPECT_EQ(Node->childCount(), 0);
+  ASSERT_TRUE(QDir(F).mkdir(QStringLiteral("Urlaub")));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return Node->childCount() == 1 &&
+           TVXFolderTree::NodePath(Node->child(0)) == F + QStringLiteral("/Urlaub");
+  }));
+  EXPECT_TRUE(Node->isExpanded());
+  EXPECT_EQ(Dlg->tv->currentItem(), Node);
+  Settle();
+  EXPECT_EQ(Dlg->PicList->Count(), 2);
+}
+
 TEST_F(ChooserTest, ScrollingPrioritisesTheVisibleCells)
 {
   const QString f = Folder(QStringLiteral("viele"), 30);

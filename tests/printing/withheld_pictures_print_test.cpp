@@ -4,6 +4,7 @@
 // shows each picture's colour. The pictures withheld stay withheld.
 #include "PdfPrintSupport.h"
 
+#include "core/Debug.h"
 #include "core/PictureBudget.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
@@ -178,6 +179,76 @@ TEST_F(WithheldPicturesTest, EveryPictureIsOnPaperAndInThePreviews)
   // Printing holds nothing more and refuses nothing.
   EXPECT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
   EXPECT_EQ(Ctx.PictureBudget()->TakeRefusals(), 0);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+}
+
+namespace {
+
+// The developer trace written to a file for as long as it lives.
+class TraceFile
+{
+public:
+  explicit TraceFile(const QString& Path) : FPath(Path)
+  {
+    FreeDebug();
+    qputenv(kTraceFileVariable, QFile::encodeName(Path));
+  }
+  ~TraceFile()
+  {
+    FreeDebug();
+    qunsetenv(kTraceFileVariable);
+  }
+  // The lines so far that contain Text.
+  int Count(const char* Text) const
+  {
+    QFile f(FPath);
+    if (!f.open(QIODevice::ReadOnly))
+      return 0;
+    return int(f.readAll().count(Text));
+  }
+
+private:
+  QString FPath;
+};
+
+} // namespace
+
+// A withheld picture is decoded once for a whole print job and once for a
+// whole preview, not for each label it is on, and not kept from one job to
+// the next: the developer trace notes each such decode.
+TEST_F(WithheldPicturesTest, EachWithheldPictureIsDecodedOncePerJobAndPreview)
+{
+  ASSERT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
+  const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
+  const char* Decoded = "Bild f\xc3\xbcr die Ausgabe gelesen";
+  int Before = Trace.Count(Decoded);
+  for (int Job = 0; Job < 2; ++Job) {
+    SCOPED_TRACE(Job);
+    Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath(QStringLiteral("bogen.pdf"))};
+    Answers->Auswahl.LabelCount = 4;
+    Answers->Auswahl.Pattern = QStringLiteral("1111");
+    Print();
+    EXPECT_EQ(Trace.Count(Decoded) - Before, 2) << "sheet print of four labels";
+    Before = Trace.Count(Decoded);
+  }
+  Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath(QStringLiteral("serie.pdf"))};
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QStringLiteral("1111");
+  Labels.clear();
+  Print();
+  Child.Records = nullptr;
+  EXPECT_EQ(Labels.size(), 4u);
+  EXPECT_EQ(Trace.Count(Decoded) - Before, 2) << "serial print of four records";
+  Before = Trace.Count(Decoded);
+
+  TPreviewPageFiles Pages;
+  TSheetPreviewGenerator G(Child.Sheet, {Design});
+  G.Answers.LabelCount = 4;
+  G.Answers.Pattern = QStringLiteral("1111");
+  G.Run(Pages);
+  ASSERT_FALSE(G.Failed());
+  EXPECT_EQ(Trace.Count(Decoded) - Before, 2) << "sheet preview";
+  EXPECT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 
