@@ -1,4 +1,4 @@
-// Journey 15, label edition: a scan is placed through the picture chooser,
+// Journey 21, label edition: a scan is placed through the picture chooser,
 // copied with Ctrl+C and pasted five times with Ctrl+V. While the chooser
 // lists the documents folder, a folder made there by another program shows
 // in its tree at once. The six pictures show on the label, hold the scan's
@@ -23,11 +23,11 @@
 #include <QImage>
 #include <QScreen>
 
-namespace journeys_journey15_picture_pastes_cases {
+namespace journeys_journey21_picture_pastes_cases {
 
 using namespace journey;
 
-TEST(Journey15PicturePastes, AScanPastedFiveTimesShowsEverywhereAndIsHeldOnce)
+TEST(Journey21PicturePastes, AScanPastedFiveTimesShowsEverywhereAndIsHeldOnce)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Scans.lzq");
   const QRgb colour = qRgb(30, 90, 200);
@@ -131,4 +131,4 @@ TEST(Journey15PicturePastes, AScanPastedFiveTimesShowsEverywhereAndIsHeldOnce)
   });
 }
 
-} // namespace journeys_journey15_picture_pastes_cases
+} // namespace journeys_journey21_picture_pastes_cases
