@@ -57,14 +57,13 @@ void TFieldText::Paint()
     DrawWrappedText(C, FieldName().left(255), DeviceBox(s), Angle, Flags, Box);
   }
   Text = FieldValue();
-  ClipRingSuppressed = true;
-  try {
-    TText::Paint();
-  } catch (...) {
-    ClipRingSuppressed = false;
-    throw;
+  {
+    // Inside a group the group's ring clips the value as it clips the
+    // group's other children.
+    const bool InGroup = ClipRingSuppressed;
+    TClipRingSuppression suppress;
+    PaintOnWindow(InGroup);
   }
-  ClipRingSuppressed = false;
   // A value longer than its box shows a red frame.
   if (!TextBox.AllFits) {
     platform::Canvas& C = *s.Canvas;

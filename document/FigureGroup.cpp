@@ -12,20 +12,6 @@
 
 #include <QtEndian>
 
-namespace {
-
-// Sets ClipRingSuppressed for a scope, also when painting raises. The
-// previous value comes back, so that a nested group does not switch the
-// suppression off for the siblings painted after it.
-struct SuppressClipRing
-{
-  bool Previous = ClipRingSuppressed;
-  SuppressClipRing() { ClipRingSuppressed = true; }
-  ~SuppressClipRing() { ClipRingSuppressed = Previous; }
-};
-
-} // namespace
-
 TFigureGroup::TFigureGroup(TDocumentContext* Child) : TRechteck(Child) { Kind = fkFigureGroup; }
 
 TFigureGroup::~TFigureGroup()
@@ -186,7 +172,7 @@ void TFigureGroup::Paint()
   GetCorners(GetScaler(), pts, bounds);
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
-  SuppressClipRing suppress;
+  TClipRingSuppression suppress;
   for (TFigure* c : Children)
     c->Paint();
 }
@@ -195,7 +181,7 @@ void TFigureGroup::PaintTo(TScaleCanvas& Canvas)
 {
   if (!InPrintClipRing(Canvas))
     return;
-  SuppressClipRing suppress;
+  TClipRingSuppression suppress;
   for (TFigure* c : Children)
     c->PaintTo(Canvas);
 }
