@@ -12,6 +12,8 @@
 
 #include <QtEndian>
 
+#include <cmath>
+
 TFigureGroup::TFigureGroup(TDocumentContext* Child) : TRechteck(Child) { Kind = fkFigureGroup; }
 
 TFigureGroup::~TFigureGroup()
@@ -100,6 +102,23 @@ void TFigureGroup::SetAngle(double A)
     c->SetAngle(d + c->Angle);
   }
   TRechteck::SetAngle(A);
+}
+
+void TFigureGroup::RotateBy(double DAngle)
+{
+  if (FreeRotation) {
+    TFigure::RotateBy(DAngle);
+    return;
+  }
+  double A = std::fmod(double(Round((Angle + DAngle) / 90.0L) * 90), 360.0);
+  if (A < 0)
+    A += 360;
+  // Turning the children by nothing would still round their centres.
+  if (A == Angle)
+    return;
+  Invalidate();
+  SetAngle(A);
+  Invalidate();
 }
 
 void TFigureGroup::BeforeTrackerChange()
