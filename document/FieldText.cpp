@@ -99,9 +99,9 @@ void TFieldText::WriteData(TEtikettFiler& Filer)
   TText::WriteData(Filer);
   const TFeldListe* L = Filer.CurrentDesign ? &Filer.CurrentDesign->FeldListe : Fields();
   Filer.WriteString(FieldId);
-  // The field names a new list starts with are the program's.
+  // Only names the program made go without the lost-text question.
   const QString Name = L ? L->GetName(FieldId) : QString();
-  if (Name == NotFoundText || DefaultFieldNames().contains(Name))
+  if (Name == NotFoundText || (L && L->NameVomProgramm(FieldId)))
     Filer.WriteOwnString(Name);
   else
     Filer.WriteString(Name);
