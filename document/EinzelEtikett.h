@@ -244,9 +244,11 @@ private:
   void RefreshCommands();
   // The common shape of the style setters.
   void ApplyStyle(const char* CaptionKey, bool Refresh, const std::function<bool(TFigure&)>& Apply);
-  // Undo, hidden trackers, the operation on every selected figure, modified,
-  // trackers shown.
-  void ChangeSelectionGeometry(const char* CaptionKey, const std::function<void(TFigure&)>& Change);
+  // Hidden trackers and undo (UndoFirst: undo, then hidden trackers), the
+  // operation on every selected figure, modified, trackers shown. When no
+  // figure changed, the undo item goes again and nothing is modified.
+  void ChangeSelectionGeometry(const char* CaptionKey, const std::function<void(TFigure&)>& Change,
+                               bool UndoFirst = false);
   void ReorderSelection(const char* CaptionKey, const std::function<void()>& Reorder);
   // The integer centre of the selection's device bounds.
   TPoint SelectionCenterPoint();

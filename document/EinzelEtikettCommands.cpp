@@ -96,15 +96,37 @@ void TEinzelEtikett::SetAlignment(uint8_t H, uint8_t V)
 // --- geometry --------------------------------------------------------------------
 
 void TEinzelEtikett::ChangeSelectionGeometry(const char* CaptionKey,
-                                             const std::function<void(TFigure&)>& Change)
+                                             const std::function<void(TFigure&)>& Change, bool UndoFirst)
 {
   if (Selection.Count() == 0)
     return;
-  ShowTrackers(false);
+  if (!UndoFirst)
+    ShowTrackers(false);
+  const int items = UndoList.Count();
   SaveUndoProperty(Text(CaptionKey));
-  for (TFigure* f : Selection)
-    Change(*f);
-  SetModified(true);
+  const bool recorded = UndoList.Count() > items;
+  if (UndoFirst)
+    ShowTrackers(false);
+  std::vector<QByteArray> before;
+  for (TFigure* f : Selection) {
+    TVXUndoStream s;
+    f->SaveToStream(s);
+    before.push_back(s.Bytes());
+  }
+  bool changed = false;
+  for (int i = 0; i < Selection.Count(); ++i) {
+    Change(*Selection[i]);
+    TVXUndoStream after;
+    Selection[i]->SaveToStream(after);
+    changed = changed || after.Bytes() != before[size_t(i)];
+  }
+  // A figure that cannot take the change (a group asked to grow, a
+  // quarter-turn group turned by less than 45 degrees) leaves nothing to
+  // undo and the document as it was.
+  if (changed)
+    SetModified(true);
+  else if (recorded)
+    DropLastUndo();
   ShowTrackers(true);
 }
 
@@ -130,14 +152,8 @@ void TEinzelEtikett::RotateSelection(double DAngle)
 
 void TEinzelEtikett::ResizeSelection(double DW, double DH)
 {
-  if (Selection.Count() == 0)
-    return;
-  SaveUndoProperty(Text("IDS_UNDOSIZE"));
-  ShowTrackers(false);
-  for (TFigure* f : Selection)
-    f->ResizeBy(DW, DH);
-  SetModified(true);
-  ShowTrackers(true);
+  ChangeSelectionGeometry(
+    "IDS_UNDOSIZE", [&](TFigure& F) { F.ResizeBy(DW, DH); }, true);
 }
 
 void TEinzelEtikett::MoveSelectionByDevice(const TPoint& From, const TPoint& To)

@@ -8,6 +8,9 @@ namespace {
 
 const QString Section = QStringLiteral("Felder");
 const QString CountKey = QStringLiteral("Anzahl");
+// The positions of the names the program made, "0,1,2". Older stores lack
+// it: there a default name counts as the program's, as it then always did.
+const QString ProgrammKey = QStringLiteral("VomProgramm");
 // Read back for a numbered value that is missing.
 const QString MissingName = QStringLiteral("sy96");
 // A damaged count must not make us read values for ever.
@@ -39,6 +42,7 @@ void TFeldListe::Clear()
   Ids.clear();
   Names.clear();
   Values.clear();
+  FProgrammIds.clear();
   NextId = FirstId;
 }
 
@@ -49,6 +53,21 @@ void TFeldListe::Add(const QString& Name, const QString& Value, QString& Id)
   ++NextId;
   Names.append(Name);
   Values.append(Value);
+}
+
+void TFeldListe::AddProgrammName(const QString& Name)
+{
+  QString id;
+  Add(Name, QString(), id);
+  FProgrammIds.insert(id);
+}
+
+void TFeldListe::Rename(int Index, const QString& Name)
+{
+  if (Index < 0 || Index >= Count() || Names[Index] == Name)
+    return;
+  Names[Index] = Name;
+  FProgrammIds.remove(Ids[Index]);
 }
 
 QString TFeldListe::GetValue(const QString& Id) const
@@ -77,6 +96,7 @@ void TFeldListe::Assign(const TFeldListe& Source)
   Ids = Source.Ids;
   Names = Source.Names;
   Values = Source.Values;
+  FProgrammIds = Source.FProgrammIds;
   NextId = Source.NextId;
 }
 
@@ -89,6 +109,7 @@ void TFeldListe::Exchange(int A, int B)
 
 void TFeldListe::Delete(int Index)
 {
+  FProgrammIds.remove(Ids[Index]);
   Ids.removeAt(Index);
   Names.removeAt(Index);
   Values.removeAt(Index);
@@ -97,9 +118,8 @@ void TFeldListe::Delete(int Index)
 void TFeldListe::LoadDefaults()
 {
   Clear();
-  QString id;
   for (const QString& name : DefaultFieldNames())
-    Add(name, QString(), id);
+    AddProgrammName(name);
 }
 
 void TFeldListe::LoadFromRegistry()
@@ -111,10 +131,19 @@ void TFeldListe::LoadFromRegistry()
     return;
   }
   Clear();
+  const QString marked = ini.ReadString(Section, ProgrammKey, MissingName);
+  QSet<int> programm;
+  for (const QString& i : marked.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    programm.insert(i.trimmed().toInt());
+  const QStringList defaults = DefaultFieldNames();
   QString id;
   for (int i = 0; i < std::min(n, MaxStoredNames); ++i) {
     const QString name = ini.ReadString(Section, QString::number(i), MissingName);
-    if (name != MissingName)
+    if (name == MissingName)
+      continue;
+    if (marked == MissingName ? defaults.contains(name) : programm.contains(i))
+      AddProgrammName(name);
+    else
       Add(name, QString(), id);
   }
 }
@@ -124,8 +153,13 @@ void TFeldListe::SaveToRegistry() const
   TVXRegIniFile& ini = GetRegIniFile();
   ini.EraseSection(Section);
   ini.WriteInteger(Section, CountKey, Count());
-  for (int i = 0; i < Count(); ++i)
+  QStringList programm;
+  for (int i = 0; i < Count(); ++i) {
     ini.WriteString(Section, QString::number(i), Names[i]);
+    if (NameVomProgramm(Ids[i]))
+      programm << QString::number(i);
+  }
+  ini.WriteString(Section, ProgrammKey, programm.join(QLatin1Char(',')));
 }
 
 bool TFeldListe::Edit()

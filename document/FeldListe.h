@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,14 @@ public:
   static constexpr int32_t FirstId = 100001;
 
   void Clear();
+  // A field of the user's (typed, or read from a document).
   void Add(const QString& Name, const QString& Value, QString& Id);
+  // A new name the user gave; the same name again keeps whose it is.
+  void Rename(int Index, const QString& Name);
+  // Whether the program made the field's name (a default name left as it
+  // was): a document gets it in the closest form its code page has, without
+  // asking, while a name the user gave, even a default one, is asked about.
+  bool NameVomProgramm(const QString& Id) const { return FProgrammIds.contains(Id); }
   // "<Nicht gefunden>" for an id no field has.
   QString GetValue(const QString& Id) const;
   bool SetValue(const QString& Id, const QString& Value);
@@ -35,13 +43,19 @@ public:
   void Delete(int Index);
 
   void LoadDefaults();
-  // Section "Felder" of the settings store.
+  // Section "Felder" of the settings store; it also says which names are
+  // the program's.
   void LoadFromRegistry();
   void SaveToRegistry() const;
 
   // Runs the field dialog on the list; the dialog has no cancel, so this
   // always reports a change.
   bool Edit();
+
+private:
+  void AddProgrammName(const QString& Name);
+
+  QSet<QString> FProgrammIds;
 };
 
 // The twelve names a new store starts with.

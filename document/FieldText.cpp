@@ -57,14 +57,13 @@ void TFieldText::Paint()
     DrawWrappedText(C, FieldName().left(255), DeviceBox(s), Angle, Flags, Box);
   }
   Text = FieldValue();
-  ClipRingSuppressed = true;
-  try {
-    TText::Paint();
-  } catch (...) {
-    ClipRingSuppressed = false;
-    throw;
+  {
+    // Inside a group the group's ring clips the value as it clips the
+    // group's other children.
+    const bool InGroup = ClipRingSuppressed;
+    TClipRingSuppression suppress;
+    PaintOnWindow(InGroup);
   }
-  ClipRingSuppressed = false;
   // A value longer than its box shows a red frame.
   if (!TextBox.AllFits) {
     platform::Canvas& C = *s.Canvas;
@@ -100,9 +99,9 @@ void TFieldText::WriteData(TEtikettFiler& Filer)
   TText::WriteData(Filer);
   const TFeldListe* L = Filer.CurrentDesign ? &Filer.CurrentDesign->FeldListe : Fields();
   Filer.WriteString(FieldId);
-  // The field names a new list starts with are the program's.
+  // Only names the program made go without the lost-text question.
   const QString Name = L ? L->GetName(FieldId) : QString();
-  if (Name == NotFoundText || DefaultFieldNames().contains(Name))
+  if (Name == NotFoundText || (L && L->NameVomProgramm(FieldId)))
     Filer.WriteOwnString(Name);
   else
     Filer.WriteString(Name);

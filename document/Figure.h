@@ -78,6 +78,21 @@ constexpr TColor NoColor2 = 0xFFFFFFFF;
 // constructor.
 extern bool ClipRingSuppressed;
 
+// Sets ClipRingSuppressed for a scope, also when painting raises. The
+// previous value comes back, so that a figure inside a group leaves the
+// suppression on for the children painted after it.
+class TClipRingSuppression
+{
+public:
+  TClipRingSuppression() : FPrevious(ClipRingSuppressed) { ClipRingSuppressed = true; }
+  ~TClipRingSuppression() { ClipRingSuppressed = FPrevious; }
+  TClipRingSuppression(const TClipRingSuppression&) = delete;
+  TClipRingSuppression& operator=(const TClipRingSuppression&) = delete;
+
+private:
+  bool FPrevious;
+};
+
 // While alive, LoadFromStream on this thread puts figures back as they were
 // and does nothing more: a field text keeps its field and adds none to a
 // field list. Printing turns figures and back, and printing changes nothing

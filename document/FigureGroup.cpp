@@ -12,19 +12,7 @@
 
 #include <QtEndian>
 
-namespace {
-
-// Sets ClipRingSuppressed for a scope, also when painting raises. The
-// previous value comes back, so that a nested group does not switch the
-// suppression off for the siblings painted after it.
-struct SuppressClipRing
-{
-  bool Previous = ClipRingSuppressed;
-  SuppressClipRing() { ClipRingSuppressed = true; }
-  ~SuppressClipRing() { ClipRingSuppressed = Previous; }
-};
-
-} // namespace
+#include <cmath>
 
 TFigureGroup::TFigureGroup(TDocumentContext* Child) : TRechteck(Child) { Kind = fkFigureGroup; }
 
@@ -116,6 +104,23 @@ void TFigureGroup::SetAngle(double A)
   TRechteck::SetAngle(A);
 }
 
+void TFigureGroup::RotateBy(double DAngle)
+{
+  if (FreeRotation) {
+    TFigure::RotateBy(DAngle);
+    return;
+  }
+  double A = std::fmod(double(Round((Angle + DAngle) / 90.0L) * 90), 360.0);
+  if (A < 0)
+    A += 360;
+  // Turning the children by nothing would still round their centres.
+  if (A == Angle)
+    return;
+  Invalidate();
+  SetAngle(A);
+  Invalidate();
+}
+
 void TFigureGroup::BeforeTrackerChange()
 {
   TRechteck::BeforeTrackerChange();
@@ -186,7 +191,7 @@ void TFigureGroup::Paint()
   GetCorners(GetScaler(), pts, bounds);
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
-  SuppressClipRing suppress;
+  TClipRingSuppression suppress;
   for (TFigure* c : Children)
     c->Paint();
 }
@@ -195,7 +200,7 @@ void TFigureGroup::PaintTo(TScaleCanvas& Canvas)
 {
   if (!InPrintClipRing(Canvas))
     return;
-  SuppressClipRing suppress;
+  TClipRingSuppression suppress;
   for (TFigure* c : Children)
     c->PaintTo(Canvas);
 }

@@ -21,6 +21,8 @@ public:
   void SetHeight(double H) override;
   void SetAngle(double A) override;
   void ResizeBy(double, double) override {}
+  // Without free rotation, quarter turns only, as the tracker snaps them.
+  void RotateBy(double DAngle) override;
   void BeforeTrackerChange() override;
   void TrackerChanged(const TTrackerRect& R) override;
   void TrackerDragging(TTrackerRect& R, bool& Handled) override;

@@ -74,7 +74,9 @@ const TSuchTabelle* TText::PlaceholderTable(TScaleCanvas* Canvas) const
   return D ? D->SuchTabelle.get() : nullptr;
 }
 
-void TText::Paint()
+void TText::Paint() { PaintOnWindow(ClipRingSuppressed); }
+
+void TText::PaintOnWindow(bool InGroup)
 {
   TScaleCanvas& s = GetScaler();
   TPoint pts[5];
@@ -83,14 +85,20 @@ void TText::Paint()
   if (Child() && !RectsMeet(bounds, Child()->PaintRect()))
     return;
   platform::Canvas& C = *s.Canvas;
-  // The box as a guide.
+  // The box as a guide, unclipped; a group's clip comes back afterwards.
+  platform::Region GroupClip;
+  const bool GroupClipped =
+    InGroup && Child() && Child()->ClipRingVisible() && Child()->ClipRingOn() && C.GetClipRgn(GroupClip);
   C.SelectClipRgn(nullptr);
   C.GetPen() = platform::Pen{clSilver, 1, platform::PenStyle::Dot};
   C.GetBrush().Style = platform::BrushStyle::Clear;
   C.Polyline(pts);
   C.GetPen() = platform::Pen{clBlack, 1, platform::PenStyle::Solid};
   C.GetBrush().Style = platform::BrushStyle::Solid;
-  SelectClipRing();
+  if (GroupClipped)
+    C.SelectClipRgn(&GroupClip);
+  else
+    SelectClipRing();
   // The window's font follows the zoom.
   platform::Font F = Font;
   F.SetPixelsPerInch(96);

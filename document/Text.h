@@ -49,6 +49,9 @@ public:
   uint8_t VAlign = 1;
 
 protected:
+  // The window paint. InGroup: a group has clipped the canvas to the ring
+  // of its centre, and the text keeps that clip.
+  void PaintOnWindow(bool InGroup);
   // Where the placeholders come from: the design a print job on Canvas
   // prints, else the window's active design.
   const TSuchTabelle* PlaceholderTable(TScaleCanvas* Canvas) const;

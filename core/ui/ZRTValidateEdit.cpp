@@ -323,11 +323,28 @@ TZRTFloatEdit::TZRTFloatEdit(QWidget* Parent)
   setText(FloatToText(0));
 }
 
+namespace {
+
+// No number field groups thousands, so a point and a comma can only be
+// meant as the decimal sign: "30.5" typed in German is 30,5, not 305.
+bool IsDecimalSign(QChar C, QChar LocaleSep) { return C == u'.' || C == u',' || C == LocaleSep; }
+
+QString WithDecimalSign(QString Text, QChar LocaleSep)
+{
+  for (QChar& C : Text)
+    if (IsDecimalSign(C, LocaleSep))
+      C = LocaleSep;
+  return Text;
+}
+
+} // namespace
+
 double TZRTFloatEdit::GetValue() const
 {
   double V = 0;
   int Pos = 0;
-  return TextToFloat(text(), LocaleDecimalSeparator(), V, Pos) ? V : LowerLimit;
+  const QChar Sep = LocaleDecimalSeparator();
+  return TextToFloat(WithDecimalSign(text(), Sep), Sep, V, Pos) ? V : LowerLimit;
 }
 
 void TZRTFloatEdit::SetValue(double Value) { setText(FloatToText(Value)); }
@@ -335,14 +352,20 @@ void TZRTFloatEdit::SetValue(double Value) { setText(FloatToText(Value)); }
 bool TZRTFloatEdit::IsValidEntry()
 {
   double V = 0;
-  return TextToFloat(text(), LocaleDecimalSeparator(), V, FErrorPos);
+  const QChar Sep = LocaleDecimalSeparator();
+  return TextToFloat(WithDecimalSign(text(), Sep), Sep, V, FErrorPos);
 }
 
 bool TZRTFloatEdit::IsValidChar(QChar& Key)
 {
   FErrorPos = 0;
+  // Either decimal sign is typed as the locale's, so the field shows one.
+  if (IsDecimalSign(Key, FDecimalSep)) {
+    Key = FDecimalSep;
+    return true;
+  }
   return Key.unicode() == 8 || Key == u'+' || Key == u'-' || (Key >= u'0' && Key <= u'9') || Key == u'E' ||
-         Key == u'e' || Key == FDecimalSep;
+         Key == u'e';
 }
 
 bool TZRTFloatEdit::IsInRange()

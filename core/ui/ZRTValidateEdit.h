@@ -157,7 +157,8 @@ public:
   void GetRangeMessage(QString& S) override;
 };
 
-// An edit for a floating-point number with an optional range.
+// An edit for a floating-point number with an optional range. A point and
+// a comma both stand for the decimal sign.
 class TZRTFloatEdit : public TZRTValidateEdit
 {
   Q_OBJECT
@@ -177,5 +178,5 @@ public:
   void GetRangeMessage(QString& S) override;
 
 private:
-  QChar FDecimalSep; // the locale's at creation; typing accepts it
+  QChar FDecimalSep; // the locale's at creation; a typed point or comma becomes it
 };

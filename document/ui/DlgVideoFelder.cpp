@@ -143,7 +143,7 @@ void TDlgVideoFelder::BtnUmbenennenClick()
                   QStringLiteral("Bitte geben Sie den neuen Namen des Feldes ein."), name) ||
       name.isEmpty())
     return;
-  FeldListe.Names[i] = name;
+  FeldListe.Rename(i, name);
   lbFelder->item(i)->setText(name);
   lbFelder->setCurrentRow(i);
   lbFelder->setFocus();

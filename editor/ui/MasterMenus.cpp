@@ -216,7 +216,7 @@ const TButtonDef ToolbarButtons[] = {
   {"cmdEinsNachHinten", "Eins nach hinten|Selektion eine Schicht nach hinten setzen", false, true},
   {"cmdGanzNachHinten", "Ganz nach hinten|Auswahl ganz nach hinten setzen", false, true},
   {"cmdGanzNachVorn", "Ganz nach vorn|Selektion ganz nach vorn setzen", false, true},
-  {"cmdEinsNachVorn", "Eins nach vorn|Selektion ganz nach vorn setzen", false, true},
+  {"cmdEinsNachVorn", "Eins nach vorn|Selektion eine Schicht nach vorn setzen", false, true},
   {"cmdDruckerrand", "Druckerränder anzeigen|Nichtdruckbare Bereiche des Druckers anzeigen", true, true},
   {"cmdGitter", "Gitter anzeigen", true, true},
   {"cmdFeldliste", "Feldliste", true, false},

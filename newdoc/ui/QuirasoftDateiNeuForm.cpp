@@ -20,6 +20,9 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int ItemHeight = 20;
@@ -342,11 +345,18 @@ void TQuirasoftDateiNeuForm::pbPaint(QPainter& P)
     return;
   }
   P.fillRect(client, Qt::white);
+  // Drawn in the screen's own pixels: an enlarged thumbnail would show its
+  // thin grey lines blurred and of uneven width at a scale of 1.5 or 2.
+  const qreal ratio = P.device() ? std::max<qreal>(1, P.device()->devicePixelRatio()) : 1;
   const int w = client.width() - 20, h = client.height() - 20;
-  if (!A->Thumbnail)
-    A->CreateThumbnail(w, h);
-  if (A->Thumbnail)
-    P.drawImage(QPoint(10, 10), A->Thumbnail.Image(), QRect(0, 0, w, h));
+  const int pw = int(std::ceil(w * ratio)), ph = int(std::ceil(h * ratio));
+  if (!A->Thumbnail || A->Thumbnail.Image().size() != QSize(pw, ph))
+    A->CreateThumbnail(pw, ph);
+  if (A->Thumbnail) {
+    QImage thumbnail = A->Thumbnail.Image();
+    thumbnail.setDevicePixelRatio(ratio);
+    P.drawImage(QPointF(10, 10), thumbnail);
+  }
 }
 
 void TQuirasoftDateiNeuForm::pbLegendePaint(QPainter& P)

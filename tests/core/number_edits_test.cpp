@@ -247,24 +247,42 @@ TEST(ZRTIntegerEdit, EditKeysWorkAsInAnyTextField)
   EXPECT_TRUE(D.Fakes.Messages->Shown.isEmpty());
 }
 
-TEST(ZRTFloatEdit, DecimalSeparatorOfTheLocale)
+// No float field groups thousands: a point or a comma typed (or pasted)
+// the other language's way is the decimal sign, never dropped, so that
+// "30.5" in German is no 305.
+TEST(ZRTFloatEdit, EitherDecimalSignIsTheDecimalSign)
 {
   struct Case
   {
     QLocale::Language Language;
     const char* Typed;
-    const char* Text;
+    const char* Text; // as the field shows it
+    bool Valid;
+    double Value;
   };
   const Case Cases[] = {
-    {QLocale::German, "1,5", "1,5"}, {QLocale::English, "1,5", "15"}, {QLocale::English, "1.5", "1.5"}};
+    {QLocale::German, "1,5", "1,5", true, 1.5},     {QLocale::German, "30.5", "30,5", true, 30.5},
+    {QLocale::English, "1.5", "1.5", true, 1.5},    {QLocale::English, "12,5", "12.5", true, 12.5},
+    {QLocale::German, "1.5,2", "1,5,2", false, -7}, {QLocale::English, "-.25e1", "-.25e1", true, -2.5},
+  };
   for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Typed);
     LocaleScope Locale(C.Language);
     FakeServices Fakes;
     TZRTFloatEdit E;
     E.Validate = {veOnKeyPress};
+    E.InvalidAction = {vaIgnoreChar, vaInvalidCharException};
+    E.LowerLimit = -7;
     E.setText("");
     QTest::keyClicks(&E, C.Typed);
     EXPECT_EQ(E.text(), C.Text);
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+    EXPECT_EQ(E.IsValidEntry(), C.Valid);
+    EXPECT_DOUBLE_EQ(E.GetValue(), C.Value);
+    // Pasted as it stands.
+    E.setText(QLatin1String(C.Typed));
+    EXPECT_EQ(E.IsValidEntry(), C.Valid);
+    EXPECT_DOUBLE_EQ(E.GetValue(), C.Value);
   }
 }
 

@@ -183,6 +183,63 @@ TEST_F(DesignTest, GeometryCommandsAreOneStepEach)
   EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterY, 51);
 }
 
+// Shift+arrow on a group (which takes no size from the keys) and Ctrl+arrow
+// on a group that turns only by quarter turns change nothing: no undo step,
+// the document not modified. Quarter turns still turn it, and a group that
+// turns freely turns by 15 degrees.
+TEST_F(DesignTest, KeyGeometryThatAGroupCannotTakeLeavesNoStep)
+{
+  const struct
+  {
+    const char* Name;
+    bool FreeRotation;
+    bool WithBox; // a plain box selected beside the group
+    std::function<void(TEinzelEtikett&)> Run;
+    bool Step;
+    double Angle; // of the group afterwards
+  } cases[] = {
+    {"grow", true, false, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, false, 0},
+    {"shrink", false, false, [](TEinzelEtikett& D) { D.ResizeSelection(0, -2); }, false, 0},
+    {"grow with a box", true, true, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, true, 0},
+    {"15 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(15); }, false, 0},
+    {"-15 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(-15); }, false, 0},
+    {"quarter turn", false, false, [](TEinzelEtikett& D) { D.RotateSelection(-90); }, true, 270},
+    {"60 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(60); }, true, 90},
+    {"free 15 degrees", true, false, [](TEinzelEtikett& D) { D.RotateSelection(15); }, true, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Design.SelectAll();
+    Design.DeleteSelection();
+    AddBox(0);
+    AddBox(1);
+    AddBox(3);
+    Select({0, 1});
+    Design.GroupSelection();
+    // The group takes the place of the topmost grouped box: [group, box 3].
+    auto* g = dynamic_cast<TFigureGroup*>(Design.GetFigure(0));
+    ASSERT_NE(g, nullptr);
+    g->FreeRotation = c.FreeRotation;
+    Select(c.WithBox ? std::initializer_list<int>{0, 1} : std::initializer_list<int>{0});
+    Design.UndoList.Clear();
+    Design.Modified = false;
+    Ctx.Modified = false;
+    TVXUndoStream before;
+    g->SaveToStream(before);
+    const double width = g->Width;
+    c.Run(Design);
+    EXPECT_EQ(Design.UndoList.Count(), c.Step ? 1 : 0);
+    EXPECT_EQ(Ctx.Modified, c.Step);
+    EXPECT_DOUBLE_EQ(g->Angle, c.Angle);
+    EXPECT_DOUBLE_EQ(g->Width, width);
+    if (!c.Step) {
+      TVXUndoStream after;
+      g->SaveToStream(after);
+      EXPECT_EQ(after.Bytes(), before.Bytes());
+    }
+  }
+}
+
 TEST_F(DesignTest, DeletedFiguresReturnToTheirPlaces)
 {
   const int orders[][3] = {{1, 3, 4}, {4, 1, 3}, {3, 4, 1}, {0, 2, 4}};

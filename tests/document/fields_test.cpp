@@ -1,6 +1,11 @@
+#include "design_fixture.h"
+
 #include "common/FakeServices.h"
+#include "core/CodePage.h"
 #include "core/SettingsEnv.h"
+#include "document/EtikettFiler.h"
 #include "document/FeldListe.h"
+#include "document/FieldText.h"
 
 #include "core/RegIniFile.h"
 #include "document/ui/DlgVideoFelder.h"
@@ -201,6 +206,121 @@ TEST(DlgVideoFelder, EditsTheWorkingCopy)
     dlg.grab().save(QStringLiteral(QUIRA_TEST_OUT "/fields_dialog.png"));
   }
   EXPECT_EQ(TFeldListe().Names, (QStringList{"A", "B", "C"}));
+}
+
+// A name the program made (a default name left as it is) is written in the
+// closest form the code page has without a question; the same name given by
+// the user, new or by renaming, is asked about, also after the user made it
+// a default of the store. On a Russian system "Kassettenlänge" loses its ä.
+TEST(FeldListe, OnlyNamesThatTheProgramMadeGoWithoutTheQuestion)
+{
+  const QString Laenge = QString::fromUtf8("Kassettenlänge");
+  const struct
+  {
+    const char* Name;
+    // The user's work in the field dialog on a design's list, and the
+    // field the text shows (its index in the list afterwards).
+    std::function<void(ScriptedFelderDialog&)> Edit;
+    bool Standard; // the list as the default of the store, then a new design
+    int Field;
+    bool Asked;
+  } cases[] = {
+    {"default", {}, false, 10, false},
+    {"default from the store", {}, true, 10, false},
+    {"renamed as it was",
+     [&](ScriptedFelderDialog& D) {
+       D.lbFelder->setCurrentRow(10);
+       D.Answers = {Laenge};
+       D.BtnUmbenennenClick();
+     },
+     false, 10, false},
+    {"new",
+     [&](ScriptedFelderDialog& D) {
+       D.Answers = {Laenge};
+       D.BtnNeuClick();
+     },
+     false, 12, true},
+    {"renamed",
+     [&](ScriptedFelderDialog& D) {
+       D.lbFelder->setCurrentRow(11);
+       D.Answers = {Laenge};
+       D.BtnUmbenennenClick();
+     },
+     false, 11, true},
+    {"new, from the store",
+     [&](ScriptedFelderDialog& D) {
+       D.Answers = {Laenge};
+       D.BtnNeuClick();
+     },
+     true, 12, true},
+    {"the default beside it, from the store",
+     [&](ScriptedFelderDialog& D) {
+       D.Answers = {Laenge};
+       D.BtnNeuClick();
+     },
+     true, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSettingsEnv env;
+    FakeServices fakes;
+    FakeDocumentContext ctx;
+    FakeDesignHost host;
+    auto design = std::make_unique<TEinzelEtikett>(&ctx, &host);
+    {
+      ScriptedFelderDialog dlg;
+      dlg.SetFeldListe(design->FeldListe);
+      if (c.Edit)
+        c.Edit(dlg);
+      dlg.cbStandard->setChecked(c.Standard);
+      design->FeldListe.Assign(dlg.FeldListe);
+    }
+    if (c.Standard)
+      design = std::make_unique<TEinzelEtikett>(&ctx, &host);
+    ctx.ActiveDesignValue = design.get();
+    TFeldListe& list = design->FeldListe;
+    ASSERT_GT(list.Count(), c.Field);
+    ASSERT_EQ(list.Names[c.Field], Laenge);
+    auto f = std::make_unique<TFieldText>(&ctx);
+    f->FieldId = list.Ids[c.Field];
+    design->AddFigure(std::move(f), false);
+
+    SetDocumentCodePage(1251);
+    QStringList lost;
+    {
+      const TLostTexts collect;
+      TMemoryStream bytes;
+      TEtikettFiler filer(&ctx, &bytes);
+      design->SaveToFiler(filer);
+      lost = collect.Texts();
+    }
+    SetDocumentCodePage(1252);
+    EXPECT_EQ(lost, c.Asked ? QStringList{Laenge} : QStringList{});
+  }
+}
+
+// A store written before it said which names are the program's: its
+// default names count as the program's, the others as the user's.
+TEST(FeldListe, AnOlderStoresDefaultNamesAreThePrograms)
+{
+  TSettingsEnv env;
+  TVXRegIniFile& ini = GetRegIniFile();
+  ini.WriteString(Felder, "Anzahl", "3");
+  ini.WriteString(Felder, "0", "Titel1");
+  ini.WriteString(Felder, "1", "Preis");
+  ini.WriteString(Felder, "2", QString::fromUtf8("Kassettenlänge"));
+  TFeldListe list;
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_TRUE(list.NameVomProgramm(list.Ids[0]));
+  EXPECT_FALSE(list.NameVomProgramm(list.Ids[1]));
+  EXPECT_TRUE(list.NameVomProgramm(list.Ids[2]));
+  // Written back, the store says so itself.
+  list.Rename(0, "Titel");
+  list.SaveToRegistry();
+  EXPECT_EQ(ini.ReadString(Felder, "VomProgramm", "none"), "2");
+  TFeldListe again;
+  EXPECT_FALSE(again.NameVomProgramm(again.Ids[0]));
+  EXPECT_TRUE(again.NameVomProgramm(again.Ids[2]));
 }
 
 } // namespace

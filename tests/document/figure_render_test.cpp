@@ -2,6 +2,7 @@
 
 #include "core/FillData.h"
 #include "document/Ellipse.h"
+#include "document/FieldText.h"
 #include "document/FigureGroup.h"
 #include "document/Linie.h"
 #include "document/Rechteck.h"
@@ -149,23 +150,41 @@ TEST_F(FigureRender, KindsTurnedAndFilled)
 
 namespace {
 
+// Dark pixels (a text's ink, not the silver guide or the red fill) in the
+// columns From..To of the bitmap.
+int DarkPixels(const QImage& Image, int From, int To)
+{
+  int n = 0;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = From; x < To; ++x) {
+      const QColor c = Image.pixelColor(x, y);
+      n += c.red() < 100 && c.green() < 100 && c.blue() < 100;
+    }
+  return n;
+}
+
 // The clip ring on the window: a figure is clipped to the region that holds
-// its centre; a group's children to the region of the group's centre.
+// its centre; a group's children to the region of the group's centre, also
+// those painted after a nested group or a field text, and the field text
+// itself.
 TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
 {
+  enum TBefore { Nothing, NestedGroup, FieldText };
   const struct
   {
     const char* Name;
     bool On;
     bool Grouped;
-    double CX; // centre of the filled box, mm
+    TBefore Before; // a child painted before the box
+    double CX;      // centre of the filled box, mm
     bool InnerPainted, OuterPainted;
   } cases[] = {
-    {"ring off", false, false, 25, true, true},
-    {"centre inside", true, false, 25, true, false},
-    {"centre outside", true, false, 62.5, false, true},
-    {"child outside, group inside", true, true, 62.5, true, false},
-    {"after a nested group", true, true, 62.5, true, false},
+    {"ring off", false, false, Nothing, 25, true, true},
+    {"centre inside", true, false, Nothing, 25, true, false},
+    {"centre outside", true, false, Nothing, 62.5, false, true},
+    {"child outside, group inside", true, true, Nothing, 62.5, true, false},
+    {"after a nested group", true, true, NestedGroup, 62.5, true, false},
+    {"after a field text", true, true, FieldText, 62.5, true, false},
   };
   for (const auto& c : cases) {
     FakeDocumentContext ctx(400, 200, 4);
@@ -192,9 +211,18 @@ TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
       g->SetCenterY(25);
       g->SetWidth(10);
       g->SetHeight(10);
-      // A nested group painted first must leave the suppression on.
-      if (QByteArray(c.Name).startsWith("after"))
+      if (c.Before == NestedGroup)
         g->AddChild(std::make_unique<TFigureGroup>(&ctx));
+      if (c.Before == FieldText) {
+        // Its centre in the outer region, its text across the border.
+        auto t = std::make_unique<TFieldText>(&ctx);
+        t->SetCenterX(50);
+        t->SetCenterY(42);
+        t->SetWidth(90);
+        t->SetHeight(14);
+        t->SetFontSize(28);
+        g->AddChild(std::move(t));
+      }
       g->AddChild(std::move(f));
       f = std::move(g);
     }
@@ -203,6 +231,10 @@ TEST(FigureClipRing, WindowPaintIsClippedToTheCentresRegion)
     const QImage& img = ctx.Scaler.Bitmap->Image();
     EXPECT_EQ(img.pixelColor(190, 100) == QColor(0xFF, 0, 0), c.InnerPainted) << c.Name;
     EXPECT_EQ(img.pixelColor(210, 100) == QColor(0xFF, 0, 0), c.OuterPainted) << c.Name;
+    if (c.Before == FieldText) {
+      EXPECT_GT(DarkPixels(img, 0, 200), 50) << c.Name;
+      EXPECT_EQ(DarkPixels(img, 200, 400), 0) << c.Name;
+    }
   }
 }
 

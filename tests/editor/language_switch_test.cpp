@@ -5,6 +5,7 @@
 #include "EditorEnv.h"
 
 #include "core/ui/LocalizerForm.h"
+#include "core/ui/SpeedButton.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgStift.h"
 #include "editor/ui/ElementAusrichtenDlg.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -273,6 +275,32 @@ TEST(LanguageSwitch, DesignNamesAreGivenOnceAndNoSwitchRenamesThem)
   EXPECT_EQ(c->Session().DesignCaption(3), QStringLiteral("Projekt 1"));
   c->Session().AddDesignTab();
   EXPECT_EQ(c->Session().DesignCaption(4), QStringLiteral("Design 2"));
+}
+
+// The four layer buttons each say in the status line what they do, in
+// German and in every language: "Bring forward" is not "Bring to front".
+TEST(LanguageSwitch, EachLayerButtonHasAStatusTextOfItsOwn)
+{
+  TEditorEnv env;
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  auto m = env.MakeMaster();
+  const QStringList Buttons = {QStringLiteral("cmdEinsNachHinten"), QStringLiteral("cmdGanzNachHinten"),
+                               QStringLiteral("cmdGanzNachVorn"), QStringLiteral("cmdEinsNachVorn")};
+  QList<QPair<int, const char*>> Languages = {{0, "mnuSpracheDeutsch"}};
+  Languages << Offered;
+  for (const auto& [lang, item] : Languages) {
+    m->Action(QString::fromLatin1(item))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Localizer().LanguageIndex(), lang) << item;
+    QStringList texts;
+    for (const QString& b : Buttons) {
+      TSpeedButton* button = m->SpeedButton(b);
+      ASSERT_NE(button, nullptr) << b.toStdString();
+      texts << button->statusTip();
+    }
+    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), 4)
+      << LangData[lang].Code << ": " << texts.join(QStringLiteral(" / ")).toStdString();
+  }
 }
 
 // Pictures of the main window with its File menu open and of the position

@@ -11,6 +11,7 @@
 #include "editor/ui/DlgStift.h"
 #include "newdoc/ui/DlgDefEtikett.h"
 #include "pictures/ui/DlgGrafikenDrucken.h"
+#include "pictures/ui/IndexPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,57 @@ TEST_F(NumberFieldChecksTest, AValueInRangeIsTaken)
     EXPECT_TRUE(ExecutePenWidthDlg(Width));
     EXPECT_FLOAT_EQ(Width, C.Width);
     EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  }
+}
+
+// A point or a comma typed into any float field of the dialogs is the
+// decimal sign, in German as in English: "12.5" in a German position field
+// is 12,5, not 125 off the label, and "12,5" in English no 125.
+TEST_F(NumberFieldChecksTest, EitherDecimalSignIsTakenInEveryFloatField)
+{
+  auto PositionAll = [](TDlgPosition& d) { d.SetEnabledParts(1 | 2 | 8); };
+  const struct
+  {
+    const char* Dialog;
+    std::function<std::unique_ptr<QDialog>()> Make;
+    const char* Field;
+    const char* Whole;    // typed before the sign ...
+    const char* Fraction; // ... and after it
+    double Value;
+  } Cases[] = {
+    {"position", Maker<TDlgPosition>(PositionAll), "edHori", "12", "5", 12.5},
+    {"position", Maker<TDlgPosition>(PositionAll), "edVert", "12", "5", 12.5},
+    {"position", Maker<TDlgPosition>(PositionAll), "edWidth", "30", "5", 30.5},
+    {"position", Maker<TDlgPosition>(PositionAll), "edWinkel", "7", "25", 7.25},
+    {"pen width", Maker<TDlgStift>(), "feDicke", "0", "35", 0.35},
+    {"rich text", Maker<TDlgRTFText>(), "edRandLinks", "2", "5", 2.5},
+    {"custom sheet", Maker<TDlgDefEtikett>(), "edX", "63", "5", 63.5},
+    {"picture catalogue", Maker<TDlgGrafikenDrucken>(), "edRandli", "1", "5", 1.5},
+    {"picture index", Maker<TIndexPrint>(), "feBreite", "80", "5", 80.5},
+  };
+  for (const QLocale::Language Language : {QLocale::German, QLocale::English}) {
+    QLocale::setDefault(QLocale(Language));
+    for (const auto& C : Cases)
+      for (const char* Sign : {".", ","}) {
+        const QString Typed = QLatin1String(C.Whole) + QLatin1String(Sign) + QLatin1String(C.Fraction);
+        SCOPED_TRACE(QLocale::languageToString(Language).toStdString() + " " + C.Dialog + " " + C.Field +
+                     " " + Typed.toStdString());
+        Env.Fakes.Messages->Clear();
+        std::unique_ptr<QDialog> D = C.Make();
+        auto* E = D->findChild<TZRTFloatEdit*>(QLatin1String(C.Field));
+        ASSERT_NE(E, nullptr);
+        D->show();
+        QApplication::setActiveWindow(D.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(D.get()));
+        E->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(E, Typed);
+        QTest::keyClick(E, Qt::Key_Tab);
+        EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty())
+          << Env.Fakes.Messages->Texts().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(E->GetValue(), C.Value);
+        EXPECT_EQ(E->text(), QString(Typed).replace(QLatin1Char(Sign[0]), QLocale().decimalPoint()));
+      }
   }
 }
 

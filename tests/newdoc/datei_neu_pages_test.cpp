@@ -13,11 +13,14 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace newdoc_datei_neu_pages_test_cases {
 
@@ -309,6 +312,59 @@ TEST(DateiNeuSuche, NothingFoundGivesAGreyPreviewAndNoOrientation)
   page.edSuchtext->setText("");
   EXPECT_TRUE(page.rgAusrichtung->isEnabled());
   EXPECT_EQ(page.pb->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
+}
+
+// Widths of the runs of ink (darker than 250) along row Y of Image.
+std::vector<int> InkRuns(const QImage& Image, int Y)
+{
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = 0; x < Image.width(); ++x) {
+    if (qGray(Image.pixel(x, Y)) < 250) {
+      ++run;
+    } else if (run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  if (run > 0)
+    runs.push_back(run);
+  return runs;
+}
+
+// On a screen of scale 2 the sheet preview is drawn in the screen's own
+// pixels: its lines are as thin there as at scale 1 (one or two pixels of
+// grey), not a doubled picture whose every line is two or four wide.
+TEST(DateiNeuSuche, PreviewIsDrawnInTheScreensPixels)
+{
+  Env env;
+  TQuiraSoftDateiNeuSuche page;
+  page.show();
+  ASSERT_GT(page.lbArtikel->count(), 0);
+  page.lbArtikel->setCurrentRow(0);
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    QImage shot(page.pb->size() * ratio, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::white);
+    {
+      QPainter p(&shot);
+      page.pbPaint(p);
+    }
+    shot.save(QStringLiteral(QUIRA_TEST_OUT "/new_preview_x%1.png").arg(ratio));
+    // The rows across the middle of the sheet cross its vertical lines; a
+    // row that runs along a horizontal line is left out.
+    std::map<int, int> widths;
+    for (int y = shot.height() / 3; y < shot.height() * 2 / 3; y += 5) {
+      const std::vector<int> runs = InkRuns(shot, y);
+      if (std::all_of(runs.begin(), runs.end(), [](int w) { return w < 20; }))
+        for (const int w : runs)
+          ++widths[w];
+    }
+    ASSERT_FALSE(widths.empty());
+    EXPECT_GT(widths[1], 0);
+    EXPECT_LE(widths.rbegin()->first, 2);
+  }
 }
 
 TEST(DateiNeuSuche, FeatureHintRightOfTheRule)
