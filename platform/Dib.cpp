@@ -4,6 +4,7 @@
 #include "platform/PackedDib.h"
 #include "platform/PcxReader.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -663,7 +664,7 @@ bool ExportDIB(const Dib& DIB, const QString& FileName, const QByteArray& Format
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  return CommitSaveFile(f);
 }
 
 } // namespace platform
