@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -66,7 +67,7 @@ void SaveDIBAsPNG(const QString& FileName, const Dib& DIB, bool WithAlpha)
   if (!f.open(QIODevice::WriteOnly))
     CannotWrite(f.errorString());
   SaveDIBAsPNG(f, DIB, WithAlpha);
-  if (!f.commit())
+  if (!platform::CommitSaveFile(f))
     CannotWrite(f.errorString());
 }
 

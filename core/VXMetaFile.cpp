@@ -9,6 +9,7 @@
 #include "core/VXEMF.h"
 #include "core/VXWMF.h"
 #include "platform/FontService.h"
+#include "platform/SaveFile.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -72,7 +73,7 @@ void TCustomVXMetaFile::SaveToFile(const QString& FileName) const
   if (!F.open(QIODevice::WriteOnly))
     throw Exception(F.errorString() + QStringLiteral(": ") + FileName);
   SaveToStream(F);
-  if (!F.commit())
+  if (!platform::CommitSaveFile(F))
     throw Exception(F.errorString() + QStringLiteral(": ") + FileName);
 }
 

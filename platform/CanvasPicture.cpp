@@ -1,6 +1,7 @@
 #include "platform/CanvasPicture.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,7 +33,7 @@ bool PictureCanvas::Save(const QString& FileName)
     return false;
   if (!FPicture->save(&F))
     return false;
-  return F.commit();
+  return CommitSaveFile(F);
 }
 
 bool LoadPicture(const QString& FileName, QPicture& Picture)

@@ -4,6 +4,7 @@
 #include "platform/PackedDib.h"
 #include "platform/PcxReader.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -734,7 +735,7 @@ bool ExportDIB(const Dib& DIB, const QString& FileName, const QByteArray& Format
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  return CommitSaveFile(f);
 }
 
 } // namespace platform

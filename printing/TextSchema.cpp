@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include "core/MemIniFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "printing/DataSources.h"
 
 #include <QDir>
@@ -114,7 +115,7 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
   if (!out.open(QIODevice::WriteOnly))
     throw Exception(out.errorString());
   ini.SaveToStream(out);
-  if (!out.commit())
+  if (!platform::CommitSaveFile(out))
     throw Exception(out.errorString());
 }
 

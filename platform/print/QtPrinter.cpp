@@ -1,5 +1,6 @@
 #include "platform/print/QtPrinter.h"
 
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "platform/print/CupsQueue.h"
 #include "platform/print/WholePdf.h"
@@ -542,9 +543,8 @@ void QtPrinterDevice::CopyToPdfFile()
     if (Piece.isEmpty() || Out.write(Piece) != Piece.size())
       throw Failed();
   }
-  if (!Out.commit())
-    throw PrinterError(PrinterFault::FileNotWritten, FPdfFile,
-                       QStringLiteral("%1: %2").arg(FPdfFile, Out.errorString()));
+  if (!CommitSaveFile(Out))
+    throw Failed();
 }
 
 void QtPrinterDevice::SubmitToCups()

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -38,11 +39,40 @@ FullDisk::FullDisk(int SizeKiB)
   if (!FDir.isValid())
     return;
   FMountPoint = FDir.path() + QStringLiteral("/disk");
-  if (!QDir().mkpath(FMountPoint))
+  if (QDir().mkpath(FMountPoint))
+    Mount(qint64(SizeKiB) * 1024);
+}
+
+FullDisk::FullDisk(const QString& Folder, qint64 Bytes) : FMountPoint(QDir::cleanPath(Folder))
+{
+  if (!QDir().mkpath(FMountPoint)) {
+    FWhy = QStringLiteral("cannot make %1").arg(FMountPoint);
     return;
+  }
+  if (!Mount(Bytes))
+    CapWrites(Bytes);
+}
+
+bool FullDisk::Mount(qint64 Bytes)
+{
   const QByteArray point = QFile::encodeName(FMountPoint);
-  const QByteArray options = "size=" + QByteArray::number(SizeKiB) + "k,mode=0700";
+  const QByteArray options = "size=" + QByteArray::number(Bytes) + ",mode=0700";
   FMounted = ::mount("fulldisk", point.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+  if (!FMounted)
+    FWhy =
+      QStringLiteral("a tmpfs cannot be mounted here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+  return FMounted;
+}
+
+void FullDisk::CapWrites(qint64 Bytes)
+{
+  FFull = true;
+  ::getrlimit(RLIMIT_FSIZE, &FOldLimit);
+  // A write past the limit fails instead of ending the process.
+  FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit capped = FOldLimit;
+  capped.rlim_cur = rlim_t(Bytes);
+  ::setrlimit(RLIMIT_FSIZE, &capped);
 }
 
 bool FullDisk::MakeReadOnly()
@@ -80,11 +110,7 @@ void FullDisk::Fill(qint64 Room)
     ::close(fd);
     return;
   }
-  ::getrlimit(RLIMIT_FSIZE, &FOldLimit);
-  FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit none = FOldLimit;
-  none.rlim_cur = 0;
-  ::setrlimit(RLIMIT_FSIZE, &none);
+  CapWrites(0);
 }
 
 void FullDisk::Free()

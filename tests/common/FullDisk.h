@@ -18,6 +18,13 @@
 // fails, anywhere, with EFBIG, and the medium still shows its room, so
 // IsReal() is false and a test expects a plain write error instead of a full
 // medium. Free() and the destructor undo it all (the tmpfs is unmounted).
+//
+//   FullDisk disk(folder, 16 * 1024);  // a disk of 16 KiB on folder
+//
+// makes folder (the process's temporary folder, say) a small disk at once:
+// a file written there fails once the few KiB are taken. Where no file
+// system can be mounted, every file the process writes stops at that size
+// instead (EFBIG); Why() says why there is no real disk.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -28,6 +35,8 @@ class FullDisk
 {
 public:
   explicit FullDisk(int SizeKiB = 1024);
+  // A disk of Bytes mounted on Folder (made when missing); not filled.
+  FullDisk(const QString& Folder, qint64 Bytes);
   ~FullDisk();
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
@@ -42,6 +51,8 @@ public:
   void Fill(qint64 Room = 0);
   void Free();
   bool IsFull() const { return FFull; }
+  // Why Path() is no file system of its own.
+  QString Why() const { return FWhy; }
   // A real medium only: mounted again write-protected, as a CD or a locked
   // card is (false where that cannot be done).
   bool MakeReadOnly();
@@ -49,9 +60,13 @@ public:
 private:
   QTemporaryDir FDir;
   QString FMountPoint;
+  QString FWhy;
   bool FMounted = false;
   bool FFull = false;
   struct rlimit FOldLimit
   {};
   void (*FOldHandler)(int) = nullptr;
+  bool Mount(qint64 Bytes);
+  // Caps the size of every file the process writes at Bytes.
+  void CapWrites(qint64 Bytes);
 };

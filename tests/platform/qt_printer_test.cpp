@@ -1,7 +1,7 @@
 // The PDF printer of the desktop printer service: its settings, the file
 // question, and what reaches the file.
 #include "common/FakeServices.h"
-#include "common/TinyDisk.h"
+#include "common/FullDisk.h"
 #include "platform/print/QtPrinter.h"
 #include "platform/print/WholePdf.h"
 
@@ -275,10 +275,7 @@ TEST(QtPrinter, FullTempFolderFailsTheJobAndLeavesNothing)
   FakeServices Fakes;
   QTemporaryDir Dir;
   const QString Temp = Dir.filePath("tmp");
-  TinyDisk Disk(Temp, 16 * 1024);
-  std::unique_ptr<FileSizeLimit> Limit;
-  if (!Disk.Mounted())
-    Limit = std::make_unique<FileSizeLimit>(16 * 1024);
+  std::optional<FullDisk> Disk(std::in_place, Temp, 16 * 1024);
   const QByteArray SavedTemp = qgetenv("TMPDIR");
   qputenv("TMPDIR", QFile::encodeName(Temp));
   QtPrinterDevice P(false);
@@ -309,7 +306,7 @@ TEST(QtPrinter, FullTempFolderFailsTheJobAndLeavesNothing)
     EXPECT_EQ(QFileInfo::exists(C.File), C.Existed);
     EXPECT_TRUE(Left(Temp).isEmpty()) << Left(Temp).join(", ").toStdString();
   }
-  Limit.reset();
+  Disk.reset();
   qputenv("TMPDIR", SavedTemp);
   QFile F(Old);
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
@@ -322,10 +319,10 @@ TEST(QtPrinter, PdfFileOnAFullDiskKeepsTheOldOne)
 {
   FakeServices Fakes;
   QTemporaryDir Dir;
-  TinyDisk Disk(Dir.filePath("full"), 16 * 1024);
-  if (!Disk.Mounted())
-    GTEST_SKIP() << Disk.Why.toStdString();
-  const QString Pdf = Disk.Folder() + "/labels.pdf";
+  FullDisk Disk(16);
+  if (!Disk.IsReal())
+    GTEST_SKIP() << Disk.Why().toStdString();
+  const QString Pdf = Disk.Path() + "/labels.pdf";
   {
     QFile F(Pdf);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
@@ -345,7 +342,7 @@ TEST(QtPrinter, PdfFileOnAFullDiskKeepsTheOldOne)
   QFile F(Pdf);
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
   EXPECT_EQ(F.readAll(), "old");
-  EXPECT_EQ(Left(Disk.Folder()), QStringList{"labels.pdf"});
+  EXPECT_EQ(Left(Disk.Path()), QStringList{"labels.pdf"});
 }
 
 // A picture reaches the PDF as it is: not as a JPEG, each pixel unchanged

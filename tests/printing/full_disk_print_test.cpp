@@ -4,7 +4,7 @@
 // left behind as if it had been printed.
 #include "PdfPrintSupport.h"
 
-#include "common/TinyDisk.h"
+#include "common/FullDisk.h"
 #include "core/FileUtils.h"
 #include "core/ZRTRotate90DIB.h"
 #include "core/ui/CommandWrapper.h"
@@ -63,29 +63,27 @@ void AddNoisePicture(TEinzelEtikett& Design, FakeDocumentContext& Ctx)
 class FullTemp
 {
 public:
-  explicit FullTemp(const QString& Folder) : Disk(Folder, 16 * 1024), FSaved(qgetenv("TMPDIR"))
+  explicit FullTemp(const QString& Folder)
+    : Disk(std::in_place, Folder, 16 * 1024), FFolder(Folder), FSaved(qgetenv("TMPDIR"))
   {
-    if (!Disk.Mounted())
-      Limit = std::make_unique<FileSizeLimit>(16 * 1024);
     qputenv("TMPDIR", QFile::encodeName(Folder));
   }
   ~FullTemp()
   {
-    Limit.reset();
+    Disk.reset();
     qputenv("TMPDIR", FSaved);
   }
   // The reason the user reads for a file that did not fit.
   QString Reason() const
   {
-    return Disk.Mounted() ? QStringLiteral("Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.")
-                              .arg(Disk.Folder())
-                          : QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.")
-                              .arg(Disk.Folder());
+    return Disk->IsReal()
+             ? QStringLiteral("Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.").arg(FFolder)
+             : QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.").arg(FFolder);
   }
-  TinyDisk Disk;
-  std::unique_ptr<FileSizeLimit> Limit;
+  std::optional<FullDisk> Disk;
 
 private:
+  QString FFolder;
   QByteArray FSaved;
 };
 
@@ -142,10 +140,10 @@ TEST_F(FullDiskPrintTest, FullTempFolderFailsThePdfJob)
 TEST_F(FullDiskPrintTest, PdfFileOnAFullDisk)
 {
   MakeSheet();
-  TinyDisk Disk(Dir.filePath("full"), 16 * 1024);
-  if (!Disk.Mounted())
-    GTEST_SKIP() << Disk.Why.toStdString();
-  const QString Pdf = Disk.Folder() + "/labels.pdf";
+  FullDisk Disk(16);
+  if (!Disk.IsReal())
+    GTEST_SKIP() << Disk.Why().toStdString();
+  const QString Pdf = Disk.Path() + "/labels.pdf";
   {
     QFile F(Pdf);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
@@ -158,11 +156,11 @@ TEST_F(FullDiskPrintTest, PdfFileOnAFullDisk)
     QStringList{QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Datei %1 konnte nicht gespeichert "
                                "werden.\r\n\r\nAuf dem Datenträger mit dem Ordner %2 ist kein Platz mehr "
                                "frei.")
-                  .arg(Pdf, Disk.Folder())});
+                  .arg(Pdf, Disk.Path())});
   QFile F(Pdf);
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
   EXPECT_EQ(F.readAll(), "old");
-  EXPECT_EQ(Left(Disk.Folder()), QStringList{"labels.pdf"});
+  EXPECT_EQ(Left(Disk.Path()), QStringList{"labels.pdf"});
 }
 
 // Preview pages that the temporary folder cannot take: the preview is not
@@ -211,11 +209,8 @@ TEST_F(FullDiskPrintTest, RasterBufferInAFullTempFolder)
   QString Reason;
   {
     // 1 MiB: room for the job's PDF, none for the 12 MB buffer.
-    TinyDisk Disk(Temp, 1024 * 1024);
-    std::unique_ptr<FileSizeLimit> Limit;
-    if (!Disk.Mounted())
-      Limit = std::make_unique<FileSizeLimit>(1024 * 1024);
-    Reason = Disk.Mounted()
+    FullDisk Disk(Temp, 1024 * 1024);
+    Reason = Disk.IsReal()
                ? QStringLiteral("Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.").arg(Temp)
                : QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.").arg(Temp);
     Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath("cd.pdf")};
