@@ -289,8 +289,6 @@ QString SpellingOf(char32_t Code, int CodePage)
   return QString();
 }
 
-bool IsUpperLetter(char32_t Code) { return QChar::isUpper(Code); }
-
 } // namespace
 
 QString ClosestText(const QString& Text, int CodePage)
@@ -315,9 +313,9 @@ QString ClosestText(const QString& Text, int CodePage)
     }
     // A capital spelled with two letters stays all capitals in a word of
     // capitals: "ΘΕΜΑ" -> "THEMA", "Θέμα" -> "Thema".
-    if (Spelled.size() > 1 && IsUpperLetter(C) &&
-        ((i + 1 < Codes.size() && IsUpperLetter(Codes[i + 1])) ||
-         (i > 0 && IsUpperLetter(Codes[i - 1]) && !(i + 1 < Codes.size() && QChar::isLower(Codes[i + 1])))))
+    if (Spelled.size() > 1 && QChar::isUpper(C) &&
+        ((i + 1 < Codes.size() && QChar::isUpper(Codes[i + 1])) ||
+         (i > 0 && QChar::isUpper(Codes[i - 1]) && !(i + 1 < Codes.size() && QChar::isLower(Codes[i + 1])))))
       Spelled = Spelled.toUpper();
     Out += Spelled;
   }

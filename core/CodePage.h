@@ -46,10 +46,12 @@ QString ClosestText(const QString& Text, int CodePage = 0);
 // code page, or UTF-8 while a TFullTextRecords lives on this thread.
 QByteArray RecordTextToBytes(const QString& Text);
 QString RecordBytesToText(const QByteArray& Bytes);
-// A text the program wrote by itself (a catalogue's stock name, a default
-// name it gave, the columns of a folder listing): in its closest form,
-// never noted as lost; the user did not write it. Once the user changes
-// such a text it is the user's and goes through RecordTextToBytes.
+// An own text, one the program wrote by itself (a catalogue's stock name, a
+// default name it gave, the columns of a folder listing): in its closest
+// form, never noted as lost; the user did not write it. Once the user
+// changes such a text it is the user's and goes through RecordTextToBytes.
+// The flags that remember whether a text is still the program's are named
+// after this (TEtikett::OwnBezeichnung, DesignCaptionIsOwn, NameIsOwn).
 QByteArray OwnRecordTextToBytes(const QString& Text);
 
 // While alive, the records written and read on this thread keep every

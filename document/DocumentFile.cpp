@@ -114,7 +114,7 @@ void TEtikettFiler::WriteDocument()
     TEinzelEtikett& D = W.Design(i);
     CurrentDesign = &D;
     WriteByte(dsDesign);
-    if (W.DesignCaptionFromProgram(i))
+    if (W.DesignCaptionIsOwn(i))
       WriteOwnString(W.DesignCaption(i));
     else
       WriteString(W.DesignCaption(i));

@@ -56,10 +56,10 @@ public:
 
   // Fields; change them through the setters, which keep the article's rules.
   QString Bezeichnung;
-  // The description is the program's, taken from a catalogue: it is saved
-  // in the closest form the code page has, without asking the user. One
-  // set by the user, or read from a file, is the user's.
-  bool BezeichnungVomProgramm = false;
+  // The description is the program's own, taken from a catalogue: it is
+  // saved in the closest form the code page has, without asking the user.
+  // One set by the user, or read from a file, is the user's.
+  bool OwnBezeichnung = false;
   QString Vorlage;
   float Breite = 0;
   float Hoehe = 0;
@@ -110,7 +110,7 @@ public:
   void SetDefaults();
   void SetBezeichnung(const QString& Value);
   // A description of the program's own (a catalogue's stock name).
-  void SetProgrammBezeichnung(const QString& Value);
+  void SetOwnBezeichnung(const QString& Value);
   void SetVorlage(const QString& Value);
   void SetBreite(float Value);
   void SetHoehe(float Value);

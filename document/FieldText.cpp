@@ -101,7 +101,7 @@ void TFieldText::WriteData(TEtikettFiler& Filer)
   Filer.WriteString(FieldId);
   // Only names the program made go without the lost-text question.
   const QString Name = L ? L->GetName(FieldId) : QString();
-  if (Name == NotFoundText || (L && L->NameVomProgramm(FieldId)))
+  if (Name == NotFoundText || (L && L->NameIsOwn(FieldId)))
     Filer.WriteOwnString(Name);
   else
     Filer.WriteString(Name);
@@ -148,7 +148,7 @@ void TFieldText::LoadFromStream(QIODevice& Stream)
   FieldId = UndoReadString(Stream);
   const QString Name = UndoReadString(Stream);
   const QString Value = UndoReadString(Stream);
-  if (!TPlainRestore::Active())
+  if (!TRestoreWithoutBinding::Active())
     Bind(Name, Value);
 }
 

@@ -21,14 +21,17 @@
 bool ClipRingSuppressed = false;
 
 namespace {
-thread_local bool GPlainRestore = false;
+thread_local bool GRestoreWithoutBinding = false;
 } // namespace
 
-TPlainRestore::TPlainRestore() : FPrevious(GPlainRestore) { GPlainRestore = true; }
+TRestoreWithoutBinding::TRestoreWithoutBinding() : FPrevious(GRestoreWithoutBinding)
+{
+  GRestoreWithoutBinding = true;
+}
 
-TPlainRestore::~TPlainRestore() { GPlainRestore = FPrevious; }
+TRestoreWithoutBinding::~TRestoreWithoutBinding() { GRestoreWithoutBinding = FPrevious; }
 
-bool TPlainRestore::Active() { return GPlainRestore; }
+bool TRestoreWithoutBinding::Active() { return GRestoreWithoutBinding; }
 
 bool RectsMeet(const TRect& A, const TRect& B)
 {
@@ -289,7 +292,7 @@ void TFigure::PrintTo(TScaleCanvas& Canvas)
         F->SetCenterY(Y);
         F->SetAngle(F->Angle + 90);
         S->seek(0);
-        const TPlainRestore Plain;
+        const TRestoreWithoutBinding NoBinding;
         F->LoadFromStream(*S);
       } catch (...) {
         // Our own snapshot: nothing to report while another error unwinds.

@@ -93,17 +93,17 @@ private:
   bool FPrevious;
 };
 
-// While alive, LoadFromStream on this thread puts figures back as they were
-// and does nothing more: a field text keeps its field and adds none to a
-// field list. Printing turns figures and back, and printing changes nothing
-// in a document. Nests.
-class TPlainRestore
+// While alive, LoadFromStream on this thread restores figures without
+// binding them again: a field text keeps the field it has and neither binds
+// to another nor adds one to a field list. Printing turns figures and back,
+// and printing changes nothing in a document. Nests.
+class TRestoreWithoutBinding
 {
 public:
-  TPlainRestore();
-  ~TPlainRestore();
-  TPlainRestore(const TPlainRestore&) = delete;
-  TPlainRestore& operator=(const TPlainRestore&) = delete;
+  TRestoreWithoutBinding();
+  ~TRestoreWithoutBinding();
+  TRestoreWithoutBinding(const TRestoreWithoutBinding&) = delete;
+  TRestoreWithoutBinding& operator=(const TRestoreWithoutBinding&) = delete;
   static bool Active();
 
 private:

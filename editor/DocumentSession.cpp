@@ -192,9 +192,9 @@ QString TDocumentSession::DesignCaption(int Index)
   return Index >= 0 && Index < DesignCount() ? FDesigns[size_t(Index)].Caption : QString();
 }
 
-bool TDocumentSession::DesignCaptionFromProgram(int Index)
+bool TDocumentSession::DesignCaptionIsOwn(int Index)
 {
-  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].CaptionFromProgram;
+  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].OwnCaption;
 }
 
 void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
@@ -204,7 +204,7 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
   TDesignTab& tab = FDesigns[size_t(Index)];
   if (tab.Caption != Caption) {
     tab.Caption = Caption;
-    tab.CaptionFromProgram = false;
+    tab.OwnCaption = false;
   }
   if (FView && !FLoadingDesigns)
     FView->DesignListChanged();

@@ -71,7 +71,7 @@ TRecordStore& TDataSet::OwnRecords()
   return *FRecords;
 }
 
-void TDataSet::Reserve(int Rows) { OwnRecords().Reserve(Rows); }
+void TDataSet::ReserveBlockIndex(int Rows) { OwnRecords().ReserveBlockIndex(Rows); }
 
 void TDataSet::AppendRow(std::vector<QVariant>& Row)
 {

@@ -77,8 +77,9 @@ public:
   // Moves the row's cells in, up to its last non-null one; Row keeps its
   // size (its cells are left null).
   void Append(std::vector<QVariant>& Row);
-  // Room in the index of the blocks for as many rows.
-  void Reserve(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1); }
+  // Room in the index of the blocks for as many rows; the cells' blocks
+  // are not reserved (their count is not known before the rows come).
+  void ReserveBlockIndex(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1); }
 
 private:
   static constexpr int BlockBits = 12;
@@ -142,7 +143,8 @@ public:
 
   // Builders: set the fields first, then append rows of up to FieldCount
   // values (missing ones are null) or hand over all records at once.
-  void Reserve(int Rows);
+  // Room in the record store's index of blocks for as many rows.
+  void ReserveBlockIndex(int Rows);
   void AppendRow(std::vector<QVariant>& Row);
   void AdoptRecords(TRecordStore&& Records);
   void Clear();

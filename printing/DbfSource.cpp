@@ -201,7 +201,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // otherwise copy the file again for each record.
   std::map<qint64, QString> memoTexts;
   qint64 memoBytes = 0;
-  Out.Reserve(int(count));
+  Out.ReserveBlockIndex(int(count));
   std::vector<QVariant> row;
   const QLocale C = QLocale::c();
   for (qint64 r = 0; r < count; ++r) {

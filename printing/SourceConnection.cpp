@@ -430,7 +430,7 @@ public:
       Out.Clear();
       Out.Fields = raw.Fields;
       Out.Incomplete = raw.Incomplete;
-      Out.Reserve(int(rows.size()));
+      Out.ReserveBlockIndex(int(rows.size()));
       std::vector<QVariant> r;
       for (int i : rows) {
         // The cells the record holds; its fields after them stay null.

@@ -225,7 +225,7 @@ void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   while (last > 0 && std::all_of(data[last - 1].begin(), data[last - 1].end(),
                                  [](const QVariant& v) { return !v.isValid(); }))
     --last;
-  Out.Reserve(int(last));
+  Out.ReserveBlockIndex(int(last));
   for (size_t r = 0; r < last; ++r) {
     for (unsigned short c = 0; c < cols; ++c)
       data[r][c] = Convert(data[r][c], Out.Fields[c].DataType);

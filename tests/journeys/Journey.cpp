@@ -31,7 +31,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +50,10 @@ namespace {
 // Modal windows that a WithModal is waiting for; the watchdog leaves
 // those alone.
 int ArmedModals = 0;
+
+// While ChooseMenu walks the menu bar its menus are on the screen; they are
+// the way to the window a WithModal waits for, not that window.
+QSet<const QWidget*> WalkedMenus;
 
 // How long a window may take to get the keyboard focus after it was asked
 // to (an X server under load answers late): an upper bound, not a pause.
@@ -223,7 +229,7 @@ private:
   {
     QWidget* w = CurrentModal();
     if (FBusy || Done() || !w || w == FBefore || !w->isVisible() || !w->windowHandle() ||
-        !w->windowHandle()->isExposed())
+        !w->windowHandle()->isExposed() || WalkedMenus.contains(w))
       return;
     // Each window is closed by its handler, so a visible one is the next.
     FBusy = true;
@@ -492,12 +498,19 @@ void Retype(QWidget* W, const QString& Text)
 
 void ChooseMenu(const QStringList& Path)
 {
+  QList<const QWidget*> walked;
+  const auto forget = qScopeGuard([&] {
+    for (const QWidget* w : walked)
+      WalkedMenus.remove(w);
+  });
   TMaster* m = MainWindow();
   ASSERT_NE(m, nullptr);
   ASSERT_FALSE(Path.isEmpty());
   auto* menu = m->findChild<QMenu*>(Path.first());
   ASSERT_NE(menu, nullptr) << "no menu " << Path.first().toStdString();
   QMenuBar* bar = m->menuBar();
+  walked << menu;
+  WalkedMenus.insert(menu);
   const QRect title = bar->actionGeometry(menu->menuAction());
   ASSERT_TRUE(title.isValid()) << Path.first().toStdString() << " is not on the menu bar";
   Click(bar, title.center());
@@ -515,6 +528,8 @@ void ChooseMenu(const QStringList& Path)
       MoveMouse(menu, r.center());
       Click(menu, r.center());
       QMenu* sub = item->menu();
+      walked << sub;
+      WalkedMenus.insert(sub);
       ASSERT_TRUE(WaitFor([&] { return sub->isVisible(); })) << Path[i].toStdString() << " did not open";
       ExpectOnScreen(sub, Path[i]);
       menu = sub;

@@ -53,7 +53,9 @@ WindowHandler Password(const QString& Text)
     auto* edit = dlg->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); })) << "the password field has no keyboard focus";
     Type(Text);
+    EXPECT_EQ(edit->text(), Text) << "the password typed did not reach its field whole";
     Key(Qt::Key_Return);
   };
 }
