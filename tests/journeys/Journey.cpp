@@ -804,6 +804,28 @@ double InkIn(const QImage& Image, const QRect& Rect)
   return double(ink) / (r.width() * r.height());
 }
 
+void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Steps)
+{
+  const std::vector<WindowHandler> start{
+    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
+  RunEdition(Edition::Label, {}, start, [&] {
+    TMaster* m = MainWindow();
+    ASSERT_NE(m, nullptr);
+    TChild* c = ActiveDocument();
+    ASSERT_NE(c, nullptr);
+    Steps(m, c);
+  });
+}
+
+void WaitForDatabaseMenu(TMaster* M)
+{
+  ASSERT_TRUE(WaitFor([&] {
+    auto* menu = M->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
+    return menu && menu->menuAction()->isVisible();
+  }))
+    << "the Database menu did not come";
+}
+
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref)
 {
   ExpectOnScreen(Dialog, QStringLiteral("New dialog"));

@@ -51,6 +51,9 @@ void RunEdition(Edition Which, const QStringList& Arguments, const std::vector<W
                 const std::function<void()>& Steps);
 // A start that opens no window (a document named on the command line).
 void RunEdition(Edition Which, const QStringList& Arguments, const std::function<void()>& Steps);
+// The label edition started on a new document of the address labels 58409,
+// chosen in the New dialog; Steps get its main and document window.
+void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Steps);
 
 // --- finding ---------------------------------------------------------------------------
 
@@ -145,6 +148,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // In the label edition's New dialog: searches for the article Ref, waits
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
+
+// Waits until the Database menu is on the menu bar (it comes with the
+// document window).
+void WaitForDatabaseMenu(TMaster* M);
 
 // --- data sources and serial prints ------------------------------------------------------
 

@@ -83,12 +83,7 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
   QFile::setPermissions(sqlite, QFile::ReadOwner | QFile::WriteOwner);
   const QString pdf = docs + QStringLiteral("/Datei1.pdf");
 
-  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     QWidget* area = c->MMWin->viewport();
     TEinzelEtikett* design = c->ActiveDesign();
     auto* database = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));

@@ -49,14 +49,7 @@ int ProgressPixelsOff(QWidget* Window, QImage& Shown, QImage& Drawn)
 
 TEST(Journey11ProgressWindow, TheProgressWindowIsWholeOverThePrintDialog)
 {
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     // The print dialog on its printer page, as the preview button finds it.
     auto* print = new TDatasetDruckDlg(m);
     print->setAttribute(Qt::WA_DeleteOnClose);

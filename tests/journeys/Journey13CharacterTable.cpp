@@ -35,13 +35,7 @@ TCharMapDlg* OpenCharMap()
 
 TEST(Journey13CharacterTable, ClicksPickTheCellUnderThePointer)
 {
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     QString typed;
     WithModal(
       [&] { DrawWith(m, c, "cmdRTF", QRectF(QPointF(3, 4), QPointF(60, 20))); },

@@ -40,17 +40,8 @@ TEST(Journey15CodePageDates, PolishFileOnAGermanSystemPrintsItsLettersAndCenturi
     ini.write("[miejsca.csv]\r\nColNameHeader=true\r\nCharacterSet=1250\r\nFormat=Delimited(;)\r\n");
   }
 
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(WaitFor([&] {
-      auto* menu = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
-      return menu && menu->menuAction()->isVisible();
-    }));
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
+    WaitForDatabaseMenu(m);
 
     // The grid shows the file's letters and dates as they will print.
     AttachTextFile(file, 4, [](QTableView* grid) {

@@ -110,17 +110,8 @@ TEST(Journey16DataServer, ViewAmountsAndALostServer)
   const QString document = QDir(HomeFolder()).filePath(QStringLiteral("betraege.lzq"));
   QString reconnectQuestion, silentQuestion, reopenMessage, filterMessage;
 
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(WaitFor([&] {
-      auto* menu = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
-      return menu && menu->menuAction()->isVisible();
-    }));
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
+    WaitForDatabaseMenu(m);
 
     // Database > Open: the server through the data link dialog, the
     // password, the view in the data choice.

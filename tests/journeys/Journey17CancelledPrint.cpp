@@ -66,13 +66,7 @@ TEST(Journey17CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
   QRect firstLabel;
   int perSheet = 0;
 
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     DrawWith(m, c, "cmdRechteck", QRectF(QPointF(3, 3), QPointF(15, 12)));
     Settle();
     const TEtikett& sheet = c->Etikett();

@@ -96,14 +96,7 @@ TEST(Journey18PrinterQueues, LabelPrinterStoppedAndDeletedQueues)
   // The program's printers are read when first needed, from this server.
   qputenv("CUPS_SERVER", QFile::encodeName(Cups.Socket()));
 
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     // The smallest module the dots allow: 31.5 mm for the 113 modules.
     WithModal([&] { DrawWith(m, c, "cmdBarcode", QRectF(QPointF(19.25, 9), QPointF(50.75, 29))); },
               [](QWidget* dlg) {

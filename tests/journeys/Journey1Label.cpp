@@ -102,7 +102,8 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
   const QString pdf = HomeFolder() + QStringLiteral("/Reise.pdf");
 
   // The start runs New: the article dialog.
-  const std::vector<WindowHandler> start{[](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
+  const std::vector<WindowHandler> start{
+    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
   RunEdition(Edition::Label, {}, start, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);

@@ -29,14 +29,7 @@ using namespace journey;
 TEST(Journey20PastedNonBreakingHyphen, PastedFromAWordProcessorShownAndPrinted)
 {
   const QString pdf = HomeFolder() + QStringLiteral("/Bindestrich.pdf");
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     // What a word processor puts on the clipboard for "Binde-strich 12 kg"
     // typed with its non-breaking hyphen and blank.
     auto* copied = new QMimeData;

@@ -115,20 +115,10 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("serie.pdf"));
   std::vector<Label> labels;
 
-  const std::vector<WindowHandler> start{
-    [](QWidget* dlg) { ChooseArticleInNew(dlg, QStringLiteral("58409")); }};
-  RunEdition(Edition::Label, {}, start, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
-
+  WithNewAddressLabels([&](TMaster* m, TChild* c) {
     // Database > open: the UTF-8 file. The menu comes with the document
     // window.
-    ASSERT_TRUE(WaitFor([&] {
-      auto* menu = m->findChild<QMenu*>(QStringLiteral("mnuDatenbank"));
-      return menu && menu->menuAction()->isVisible();
-    }));
+    WaitForDatabaseMenu(m);
     AttachTextFile(utf8);
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
