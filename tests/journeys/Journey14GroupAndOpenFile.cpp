@@ -1,4 +1,4 @@
-// Journey 13, label edition: a counter grouped with its frame counts on
+// Journey 14, label edition: a counter grouped with its frame counts on
 // paper as one alone does, and Save as onto the file another window shows
 // is refused. A frame drawn and a counter placed by a click are selected
 // with Ctrl+A and grouped with Ctrl+G; the document is saved and five
