@@ -6,6 +6,9 @@
 #include "platform/Services.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <memory>
 
@@ -50,6 +53,11 @@ int RunEditor(const TMasterSetup& Setup, const QStringList& Arguments,
     GetDebug().Log(QStringLiteral("Startdokument"));
     m->AskPrinterBorders();
     m->OpenStartDocument(Arguments);
+    // Started on a document no dialog opened before it, and so none gave
+    // the keyboard back: the main window asks for it (without a window
+    // manager nobody else would).
+    if (!QApplication::activeModalWidget() && !QGuiApplication::focusWindow() && m->windowHandle())
+      m->windowHandle()->requestActivate();
     m->StartDone = true;
     TraceWhenIdle(QStringLiteral("Startdokument bereit"));
   });

@@ -756,7 +756,10 @@ void XClick(QWidget* W, QPoint Pos)
 
 WId XKeyboardWindow()
 {
-  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
+  // With the keyboard on no window (PointerRoot) xdotool fails: none.
+  int exitCode = 0;
+  const QString focus = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &exitCode);
+  return exitCode == 0 ? focus.trimmed().toULongLong() : 0;
 }
 
 QImage PdfPage(const QString& Pdf, int Dpi, int Page)

@@ -133,6 +133,10 @@ TChild* StartDocument()
 {
   WaitFor([] { return MainWindow() && MainWindow()->ActiveChild(); }, 15000);
   TChild* c = ActiveDocument();
+  // The keyboard is on the main window before anybody clicks it, with no
+  // window manager to hand it over.
+  EXPECT_TRUE(WaitFor([] { return XKeyboardWindow() == MainWindow()->winId(); }))
+    << "the document named on the command line has no keyboard";
   if (c)
     Click(c->MMWin->viewport(), QPoint(3, 3));
   return c;
