@@ -8,6 +8,8 @@
 #include "printing/RSCatcher.h"
 #include "printing/ui/DlgDruckPosition2.h"
 
+#include <QPointer>
+
 namespace {
 
 // The document window as the label printer sees it.
@@ -63,13 +65,23 @@ public:
   void SetDataPrinting(bool Value) override { FChild.Session().SetDataPrinting(Value); }
   void EnableMainWindow(bool Enabled) override
   {
-    if (FChild.Master())
-      FChild.Master()->setEnabled(Enabled);
+    TMaster* M = FChild.Master();
+    if (!M)
+      return;
+    // A disabled window drops its keyboard focus, and enabled again it
+    // would give it to its first control (the toolbar's font box): the
+    // control that had it (the drawing area) gets it back.
+    if (!Enabled)
+      FFocus = M->focusWidget();
+    M->setEnabled(Enabled);
+    if (Enabled && FFocus && FFocus->isVisible() && FFocus->isEnabled())
+      FFocus->setFocus(Qt::OtherFocusReason);
   }
   QString DocumentFileName() override { return FChild.Session().FileName; }
 
 private:
   TChild& FChild;
+  QPointer<QWidget> FFocus;
 };
 
 } // namespace

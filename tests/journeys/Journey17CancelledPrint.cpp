@@ -8,6 +8,8 @@
 // there holds the label.
 #include "Journey.h"
 
+#include "document/EinzelEtikett.h"
+#include "document/Figure.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Master.h"
 #include "platform/CanvasPrinter.h"
@@ -100,6 +102,11 @@ TEST(Journey17CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
         << "the click on \"Abbrechen\" did not arrive";
     });
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    // The drawing area has the keys (the arrows move the rectangle); it has
+    // them again after each print.
+    const QPointer<QWidget> drawing = QApplication::focusWidget();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_TRUE(c->isAncestorOf(drawing)) << "the keyboard is not in the document window";
     InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
            {[](QWidget* wizard) { PrintWithEnter(wizard, QStringLiteral("1000")); },
             [&](QWidget* save) {
@@ -119,6 +126,10 @@ TEST(Journey17CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
     // Keys right away, no click: Ctrl+S asks for the new document's name.
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }))
       << "after the cancel the keyboard is on window " << XKeyboardWindow() << ", not on the main window";
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == drawing; }))
+      << "after the cancel the drawing area lost the keys to "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "no control");
     InTurn([] { XKeys(QStringLiteral("ctrl+s")); }, {[&](QWidget* save) {
              ExpectOnScreen(save, QStringLiteral("save dialog"));
              Retype(Find<QLineEdit>(save, QStringLiteral("fileNameEdit")), document);
@@ -143,6 +154,17 @@ TEST(Journey17CancelledPrint, TheKeyboardIsBackAfterACancelledPrint)
             }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf) && m->isEnabled(); }, 20000));
     Settle();
+
+    // After the print the arrow keys move the selected rectangle at once.
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == drawing; }))
+      << "after the print the drawing area lost the keys to "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "no control");
+    TFigure* box = c->ActiveDesign()->GetFigure(0);
+    const double left = box->GetLeft();
+    XKeys(QStringLiteral("Right"));
+    EXPECT_TRUE(WaitFor([&] { return box->GetLeft() > left; })) << "the arrow key did not move the rectangle";
   });
   ASSERT_TRUE(QFile::exists(pdf));
   ASSERT_GT(perSheet, 1);
