@@ -52,6 +52,28 @@ const QString& PhotoFile()
   return Name;
 }
 
+// A white A4 page of a raster printer of Dpi dots an inch, drawn on in
+// millimetres.
+struct PrinterPage
+{
+  explicit PrinterPage(int Dpi)
+    : Image(White(int(210 * Dpi / 25.4), int(297 * Dpi / 25.4))),
+      Device(&Image, platform::DT_RASPRINTER, Dpi, Dpi), Scaler(&Device)
+  {
+    Scaler.SetPixelsPerMMX(float(Dpi / 25.4));
+    Scaler.SetPixelsPerMMY(float(Dpi / 25.4));
+  }
+  static QImage White(int Width, int Height)
+  {
+    QImage page(Width, Height, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    return page;
+  }
+  QImage Image;
+  platform::PainterCanvas Device;
+  TScaleCanvas Scaler;
+};
+
 std::unique_ptr<TBild32> PhotoFigure(FakeDocumentContext& Ctx, int Angle)
 {
   auto f = std::make_unique<TBild32>(&Ctx);
@@ -92,13 +114,8 @@ void BM_Print600(benchmark::State& State)
 {
   FakeDocumentContext ctx;
   auto f = PhotoFigure(ctx, int(State.range(0)));
-  const double px = 600 / 25.4;
-  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
-  page.fill(Qt::white);
-  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 600, 600);
-  TScaleCanvas s(&dc);
-  s.SetPixelsPerMMX(float(px));
-  s.SetPixelsPerMMY(float(px));
+  PrinterPage page(600);
+  TScaleCanvas& s = page.Scaler;
   f->PaintTo(s);
   for (auto _ : State)
     f->PaintTo(s);
@@ -126,13 +143,8 @@ void BM_PrintWithheld(benchmark::State& State)
   f.SetCenterY(148.5);
   f.SetWidth(double(State.range(1)));
   f.SetHeight(double(State.range(1)) * 0.75);
-  const double px = 300 / 25.4;
-  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
-  page.fill(Qt::white);
-  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 300, 300);
-  TScaleCanvas s(&dc);
-  s.SetPixelsPerMMX(float(px));
-  s.SetPixelsPerMMY(float(px));
+  PrinterPage page(300);
+  TScaleCanvas& s = page.Scaler;
   for (auto _ : State)
     f.PaintTo(s);
   State.counters["withheld"] = f.Picture->Withheld() ? 1 : 0;
@@ -180,13 +192,8 @@ void BM_WithheldPngOnLabels(benchmark::State& State)
   f.SetCenterY(55);
   f.SetWidth(70);
   f.SetHeight(100);
-  const double px = 300 / 25.4;
-  QImage page(int(210 * px), int(297 * px), QImage::Format_RGB32);
-  page.fill(Qt::white);
-  platform::PainterCanvas dc(&page, platform::DT_RASPRINTER, 300, 300);
-  TScaleCanvas s(&dc);
-  s.SetPixelsPerMMX(float(px));
-  s.SetPixelsPerMMY(float(px));
+  PrinterPage page(300);
+  TScaleCanvas& s = page.Scaler;
   const int labels = int(State.range(0));
   for (auto _ : State) {
     f.StartPrintJob();
