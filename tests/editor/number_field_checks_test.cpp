@@ -53,6 +53,23 @@ QString Range(const char* Lower, const char* Upper)
     QStringLiteral("Wert muß zwischen %1 und %2 liegen").arg(QLatin1String(Lower), QLatin1String(Upper)));
 }
 
+// Shows the dialog active, with the keyboard in its field Name, all of its
+// text selected as Ctrl+A leaves it.
+template <typename E>
+E* ShowWithFieldSelected(QDialog& Dialog, const char* Name)
+{
+  auto* field = Dialog.findChild<E*>(QLatin1String(Name));
+  if (!field)
+    return nullptr;
+  Dialog.show();
+  QApplication::setActiveWindow(&Dialog);
+  if (!QTest::qWaitForWindowActive(&Dialog))
+    return nullptr;
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  return field;
+}
+
 class NumberFieldChecksTest : public ::testing::Test
 {
 protected:
@@ -85,13 +102,8 @@ TEST_F(NumberFieldChecksTest, AValueOutsideItsRangeIsToldAndKeepsTheDialogOnTheF
     SCOPED_TRACE(std::string(C.Dialog) + " " + C.Field + " " + C.Typed);
     Env.Fakes.Messages->Clear();
     std::unique_ptr<QDialog> D = C.Make();
-    auto* E = D->findChild<TZRTValidateEdit*>(QLatin1String(C.Field));
-    ASSERT_NE(E, nullptr);
-    D->show();
-    QApplication::setActiveWindow(D.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(D.get()));
-    E->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+    auto* E = ShowWithFieldSelected<TZRTValidateEdit>(*D, C.Field);
+    ASSERT_NE(E, nullptr) << "no field, or the dialog did not become active";
     QTest::keyClick(E, Qt::Key_Backspace);
     QTest::keyClicks(E, QLatin1String(C.Typed));
     ASSERT_EQ(E->text(), QLatin1String(C.Typed));
@@ -170,13 +182,8 @@ TEST_F(NumberFieldChecksTest, EitherDecimalSignIsTakenInEveryFloatField)
                      " " + Typed.toStdString());
         Env.Fakes.Messages->Clear();
         std::unique_ptr<QDialog> D = C.Make();
-        auto* E = D->findChild<TZRTFloatEdit*>(QLatin1String(C.Field));
-        ASSERT_NE(E, nullptr);
-        D->show();
-        QApplication::setActiveWindow(D.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(D.get()));
-        E->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+        auto* E = ShowWithFieldSelected<TZRTFloatEdit>(*D, C.Field);
+        ASSERT_NE(E, nullptr) << "no field, or the dialog did not become active";
         QTest::keyClicks(E, Typed);
         QTest::keyClick(E, Qt::Key_Tab);
         EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty())
