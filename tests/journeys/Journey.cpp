@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <memory>
@@ -818,6 +819,21 @@ void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Step
     ASSERT_NE(c, nullptr);
     Steps(m, c);
   });
+}
+
+void ChooseFirstPicture(QWidget* Chooser)
+{
+  ExpectOnScreen(Chooser, QStringLiteral("picture chooser"));
+  auto* tree = Find<QTreeWidget>(Chooser, QStringLiteral("tv"));
+  ASSERT_NE(tree, nullptr);
+  const QList<QTreeWidgetItem*> items =
+    tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1);
+  Click(tree->viewport(), tree->visualItemRect(items[0]).center());
+  QWidget* grid = Find(Chooser, QStringLiteral("Grid"));
+  ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "no pictures shown";
+  Click(grid, QPoint(50, 50));
+  ClickButton(Chooser, QStringLiteral("BtnOK"));
 }
 
 void WaitForDatabaseMenu(TMaster* M)

@@ -149,6 +149,10 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
 
+// In the picture chooser: opens the folder "Bilder" of the home folder in
+// its tree, picks the first picture listed and confirms it.
+void ChooseFirstPicture(QWidget* Chooser);
+
 // Waits until the Database menu is on the menu bar (it comes with the
 // document window).
 void WaitForDatabaseMenu(TMaster* M);

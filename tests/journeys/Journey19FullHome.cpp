@@ -110,19 +110,7 @@ TEST(Journey19FullHome, AFullSettingsDiskStopsNoWorkAndIsToldOnce)
     ASSERT_NE(c, nullptr);
 
     WithModal([&] { DrawWith(m, c, "cmdLumare", QRectF(QPointF(5, 5), QPointF(25, 20))); },
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("picture chooser"));
-                auto* tree = Find<QTreeWidget>(dlg, QStringLiteral("tv"));
-                ASSERT_NE(tree, nullptr);
-                const QList<QTreeWidgetItem*> items =
-                  tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
-                ASSERT_EQ(items.size(), 1);
-                Click(tree->viewport(), tree->visualItemRect(items[0]).center());
-                QWidget* grid = Find(dlg, QStringLiteral("Grid"));
-                ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "no pictures shown";
-                Click(grid, QPoint(50, 50));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+              [](QWidget* dlg) { ChooseFirstPicture(dlg); });
     Settle();
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1) << "the picture was not inserted";
     EXPECT_NE(dynamic_cast<TBild32*>(c->ActiveDesign()->GetFigure(0)), nullptr);

@@ -195,19 +195,7 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
               });
 
     WithModal([&] { DrawWith(m, c, "cmdLumare", QRectF(QPointF(47, 24), QPointF(60, 34))); },
-              [](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("picture chooser"));
-                auto* tree = Find<QTreeWidget>(dlg, QStringLiteral("tv"));
-                ASSERT_NE(tree, nullptr);
-                const QList<QTreeWidgetItem*> items =
-                  tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
-                ASSERT_EQ(items.size(), 1);
-                Click(tree->viewport(), tree->visualItemRect(items[0]).center());
-                QWidget* grid = Find(dlg, QStringLiteral("Grid"));
-                ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "no pictures shown";
-                Click(grid, QPoint(50, 50));
-                ClickButton(dlg, QStringLiteral("BtnOK"));
-              });
+              [](QWidget* dlg) { ChooseFirstPicture(dlg); });
 
     const std::vector<Figure> drawn = Figures(c);
     QStringList classes;

@@ -66,21 +66,6 @@ double InkOutside(const QImage& Page, const QList<QRect>& Boxes)
   return all ? double(ink) / all : 0;
 }
 
-void ChoosePicture(QWidget* Dialog)
-{
-  ExpectOnScreen(Dialog, QStringLiteral("picture chooser"));
-  auto* tree = Find<QTreeWidget>(Dialog, QStringLiteral("tv"));
-  ASSERT_NE(tree, nullptr);
-  const QList<QTreeWidgetItem*> items =
-    tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(items.size(), 1);
-  Click(tree->viewport(), tree->visualItemRect(items[0]).center());
-  QWidget* grid = Find(Dialog, QStringLiteral("Grid"));
-  ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "no pictures shown";
-  Click(grid, QPoint(50, 50));
-  ClickButton(Dialog, QStringLiteral("BtnOK"));
-}
-
 } // namespace
 
 TEST(Journey3CD, ArcTextPictureOnARingPrinted)
@@ -157,7 +142,7 @@ TEST(Journey3CD, ArcTextPictureOnARingPrinted)
         ClickButton(m, QStringLiteral("cmdLumare"));
         Drag(area, At(c, middle.x() - 15, middle.y() - 10), At(c, middle.x() + 15, middle.y() + 10));
       },
-      ChoosePicture);
+      ChooseFirstPicture);
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 2);
     SaveScreen(QStringLiteral("drawn"));
 

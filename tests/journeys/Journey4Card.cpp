@@ -103,19 +103,7 @@ TEST(Journey4Card, TenCardsOnASheet)
         ClickButton(m, QStringLiteral("cmdLumare"));
         Drag(area, At(c, 60, 5), At(c, 80, 20));
       },
-      [](QWidget* dlg) {
-        ExpectOnScreen(dlg, QStringLiteral("picture chooser"));
-        auto* tree = Find<QTreeWidget>(dlg, QStringLiteral("tv"));
-        ASSERT_NE(tree, nullptr);
-        const QList<QTreeWidgetItem*> items =
-          tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(items.size(), 1);
-        Click(tree->viewport(), tree->visualItemRect(items[0]).center());
-        QWidget* grid = Find(dlg, QStringLiteral("Grid"));
-        ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "no pictures shown";
-        Click(grid, QPoint(50, 50));
-        ClickButton(dlg, QStringLiteral("BtnOK"));
-      });
+      [](QWidget* dlg) { ChooseFirstPicture(dlg); });
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 2);
     SaveScreen(QStringLiteral("drawn"));
 

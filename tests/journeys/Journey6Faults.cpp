@@ -135,19 +135,7 @@ TEST(Journey6Faults, MessagesAndNothingElse)
         ClickButton(m, QStringLiteral("cmdLumare"));
         Drag(area, At(c, 20, 3), At(c, 30, 12));
       },
-      {[&](QWidget* dlg) {
-         ExpectOnScreen(dlg, QStringLiteral("picture chooser"));
-         auto* tree = Find<QTreeWidget>(dlg, QStringLiteral("tv"));
-         ASSERT_NE(tree, nullptr);
-         const QList<QTreeWidgetItem*> items =
-           tree->findItems(QStringLiteral("Bilder"), Qt::MatchExactly | Qt::MatchRecursive);
-         ASSERT_EQ(items.size(), 1);
-         Click(tree->viewport(), tree->visualItemRect(items[0]).center());
-         QWidget* grid = Find(dlg, QStringLiteral("Grid"));
-         ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); })) << "the empty file is not offered";
-         Click(grid, QPoint(50, 50));
-         ClickButton(dlg, QStringLiteral("BtnOK"));
-       },
+      {[&](QWidget* dlg) { ChooseFirstPicture(dlg); },
        [&](QWidget* box) {
          ExpectOnScreen(box, QStringLiteral("message about the empty picture"));
          EXPECT_FALSE(box->property("text").toString().isEmpty());
