@@ -821,6 +821,28 @@ void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Step
   });
 }
 
+TChild* SaveCloseAndReopen(TMaster* M, const QString& Path)
+{
+  WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
+            [&](QWidget* dlg) {
+              ExpectOnScreen(dlg, QStringLiteral("save dialog"));
+              EnterFileName(dlg, Path);
+            });
+  if (!QFile::exists(Path)) {
+    ADD_FAILURE() << "Ctrl+S saved nothing";
+    return nullptr;
+  }
+  ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSchliessen")});
+  Settle();
+  if (M->ChildCount() != 0) {
+    ADD_FAILURE() << "File > Close left " << M->ChildCount() << " windows";
+    return nullptr;
+  }
+  ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuLD1")});
+  Settle();
+  return ActiveDocument();
+}
+
 void ChooseFirstPicture(QWidget* Chooser)
 {
   ExpectOnScreen(Chooser, QStringLiteral("picture chooser"));

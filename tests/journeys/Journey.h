@@ -149,6 +149,11 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
 // until it is the only one listed and confirms it.
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref);
 
+// Ctrl+S into Path (the save dialog asks for the name of a new document),
+// File > Close, then the document again from the first recent file: its new
+// window, or none when a step failed.
+TChild* SaveCloseAndReopen(TMaster* M, const QString& Path);
+
 // In the picture chooser: opens the folder "Bilder" of the home folder in
 // its tree, picks the first picture listed and confirms it.
 void ChooseFirstPicture(QWidget* Chooser);

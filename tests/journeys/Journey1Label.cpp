@@ -215,22 +215,9 @@ TEST(Journey1Label, DrawSaveOpenAndPrint)
 
     // Save with Ctrl+S right after the picture chooser closed, no click in
     // between: the main window has the keyboard again (also without a
-    // window manager). The save dialog asks for the name.
-    WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
-              [&](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("save dialog"));
-                EnterFileName(dlg, saved);
-              });
-    ASSERT_TRUE(QFile::exists(saved));
-
-    ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSchliessen")});
-    Settle();
-    EXPECT_EQ(m->ChildCount(), 0);
-
-    // Again from the recent files.
-    ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuLD1")});
-    Settle();
-    c = ActiveDocument();
+    // window manager). The save dialog asks for the name; closed, the
+    // document opens again from the recent files.
+    c = SaveCloseAndReopen(m, saved);
     ASSERT_NE(c, nullptr);
     const std::vector<Figure> opened = Figures(c);
     ASSERT_EQ(opened.size(), drawn.size());

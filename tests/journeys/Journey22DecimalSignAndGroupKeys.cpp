@@ -73,18 +73,7 @@ TEST(Journey22DecimalSignAndGroupKeys, APointIsTheDecimalSignAndAGroupTakesOnlyW
     EXPECT_EQ(d->UndoList.Count(), steps + 1);
     EXPECT_DOUBLE_EQ(group->Angle, 15);
 
-    WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
-              [&](QWidget* dlg) {
-                ExpectOnScreen(dlg, QStringLiteral("save dialog"));
-                EnterFileName(dlg, saved);
-              });
-    ASSERT_TRUE(QFile::exists(saved));
-    ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSchliessen")});
-    Settle();
-    ASSERT_EQ(m->ChildCount(), 0);
-    ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuLD1")});
-    Settle();
-    c = ActiveDocument();
+    c = SaveCloseAndReopen(m, saved);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
     group = dynamic_cast<TFigureGroup*>(c->ActiveDesign()->GetFigure(0));
