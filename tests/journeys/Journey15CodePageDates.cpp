@@ -75,15 +75,12 @@ TEST(Journey15CodePageDates, PolishFileOnAGermanSystemPrintsItsLettersAndCenturi
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
 
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
-           {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
-            [&](QWidget* save) {
-              ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
-              auto* name = Find<QLineEdit>(save, QStringLiteral("fileNameEdit"));
-              ASSERT_NE(name, nullptr);
-              Retype(name, pdf);
-              Key(Qt::Key_Return);
-            }});
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
+                                                     [&](QWidget* save) {
+                                                       ExpectOnScreen(save,
+                                                                      QStringLiteral("PDF file dialog"));
+                                                       EnterFileName(save, pdf);
+                                                     }});
     ASSERT_TRUE(
       WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
     Settle();

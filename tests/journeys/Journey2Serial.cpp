@@ -231,10 +231,7 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
             },
             [&](QWidget* save) {
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
-              auto* name = Find<QLineEdit>(save, QStringLiteral("fileNameEdit"));
-              ASSERT_NE(name, nullptr);
-              Retype(name, pdf);
-              Key(Qt::Key_Return);
+              EnterFileName(save, pdf);
             }});
     ASSERT_TRUE(
       WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
@@ -273,10 +270,7 @@ TEST(Journey2Serial, CsvFieldsSerialPrint)
             },
             [&](QWidget* save) {
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
-              auto* name = Find<QLineEdit>(save, QStringLiteral("fileNameEdit"));
-              ASSERT_NE(name, nullptr);
-              Retype(name, blanks);
-              Key(Qt::Key_Return);
+              EnterFileName(save, blanks);
             }});
     ASSERT_TRUE(WaitFor(
       [&] { return QFile::exists(blanks) && QFileInfo(blanks).size() > 0 && m->isEnabled(); }, 60000));
