@@ -93,15 +93,17 @@ const CupsFunctions* CupsOrNull()
   }
 }
 
-// "203dpi", "300x600dpi": the coarser of the two; 0 for anything else.
+// "203dpi", "300x600dpi": the coarser of the two; 0 for anything else. At
+// most six digits a number: a longer one is no resolution and must not
+// overflow on its way in.
 int DpiOfKeyword(const char* Keyword)
 {
   if (!Keyword)
     return 0;
   int X = 0, Y = 0;
   char Unit[8] = {};
-  if (std::sscanf(Keyword, "%dx%d%7s", &X, &Y, Unit) == 3 ||
-      (Y = 0, std::sscanf(Keyword, "%d%7s", &X, Unit) == 2)) {
+  if (std::sscanf(Keyword, "%6dx%6d%7s", &X, &Y, Unit) == 3 ||
+      (Y = 0, std::sscanf(Keyword, "%6d%7s", &X, Unit) == 2)) {
     if (qstrcmp(Unit, "dpi") != 0)
       return 0;
     const int Dpi = Y > 0 ? std::min(X, Y) : X;

@@ -77,6 +77,8 @@ TEST(CupsQueue, ResolutionAndTurnOfThePpd)
     // A driver without the choice that still says what it prints at.
     {"no choice", Plus90 + "*DefaultResolution: 600dpi\n", {}, 600, "", 90},
     {"nothing said", Plus90, {}, 0, "", 90},
+    // 2^32 + 200: a number no int holds is no resolution, not 200.
+    {"a number beyond any printer", Plus90 + "*DefaultResolution: 4294967496dpi\n", {}, 0, "", 90},
     {"turned clockwise", "*LandscapeOrientation: Minus90\n" + Resolutions, {}, 203, "203dpi", 270},
   };
   int N = 0;
