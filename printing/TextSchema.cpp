@@ -2,12 +2,10 @@
 #include "core/Exception.h"
 #include "core/MemIniFile.h"
 #include "platform/RegularFile.h"
-#include "platform/SaveFile.h"
 #include "printing/DataSources.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace datasource {
 
@@ -42,9 +40,7 @@ QString NamedCharacterSet(const QString& File)
     platform::OpenRegularFile(fi.absoluteDir().filePath(QStringLiteral("schema.ini")));
   if (!f)
     return QString();
-  TMyMemIniFile ini;
-  ini.LoadFromStream(*f);
-  const QString named = ini.ReadString(fi.fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
+  const QString named = ReadIniValue(*f, fi.fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
   return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
@@ -111,12 +107,7 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
       continue;
     ini.WriteString(section, name, line.mid(name.size() + 1));
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly))
-    throw Exception(out.errorString());
-  ini.SaveToStream(out);
-  if (!platform::CommitSaveFile(out))
-    throw Exception(out.errorString());
+  ini.SaveToFile(path);
 }
 
 } // namespace datasource
