@@ -9,9 +9,6 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,11 +26,10 @@ TMemMapDIBSection::TMemMapDIBSection()
   // disk cannot hold.
   const int Taken = FFile.resize(MapSize) ? posix_fallocate(FFile.handle(), 0, MapSize) : EFBIG;
   if (Taken != 0 || !(FBits = FFile.map(0, MapSize))) {
-    const QString Why = Taken == ENOSPC
-                          ? FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"),
-                                           {QDir::toNativeSeparators(QFileInfo(FFile).absolutePath())})
-                          : CannotWriteReason(FFile.fileName());
+    // Removed first: the reason then sees the room the file took.
+    const QString Name = FFile.fileName();
     FFile.remove();
+    const QString Why = CannotWriteReason(Name, MapSize);
     throw Exception(QStringLiteral("MemDIB: CreateFileMapping ist fehlgeschlagen: ") + Why);
   }
   FImage = QImage(FBits, Width, Height, RowBytes, QImage::Format_BGR888);
