@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -62,3 +63,11 @@ bool& TerminateFlag()
 void RequestApplicationTerminate() { TerminateFlag() = true; }
 bool ApplicationTerminated() { return TerminateFlag(); }
 void ResetApplicationTerminated() { TerminateFlag() = false; }
+
+QWidget* VisibleMainWindow()
+{
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(W) && W->isVisible())
+      return W;
+  return nullptr;
+}

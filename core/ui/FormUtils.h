@@ -18,6 +18,8 @@ void MoveControlBy(QWidget* Control, int DX, int DY);
 // A hint "short|long": the short part is the tooltip, the long one (or the
 // whole hint when there is none) the status text.
 void SetHint(QWidget* W, const QString& Hint);
+// The program's main window when one is on the screen, else null.
+QWidget* VisibleMainWindow();
 
 // The program was asked to end before its message loop ran (no printer):
 // dialogs opened meanwhile close at once as cancelled.

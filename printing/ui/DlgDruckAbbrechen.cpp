@@ -7,24 +7,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
-
-namespace {
-
-// The program's main window, when one is on the screen.
-QWidget* ProgramWindow()
-{
-  for (QWidget* W : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(W) && W->isVisible())
-      return W;
-  return nullptr;
-}
-
-} // namespace
 
 TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* Owner) : TLocalizerForm(nullptr), FOwner(Owner)
 {
@@ -64,7 +50,7 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
   const QWindow* Own = windowHandle();
   const bool HadKeyboard = Own && QGuiApplication::focusWindow() == Own;
   hide();
-  QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : ProgramWindow();
+  QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : VisibleMainWindow();
   if (!HadKeyboard || !Target || !Target->isVisible() || !Target->isEnabled() || !Target->windowHandle())
     return;
   // A dialog of the job's end that is open now takes the keyboard itself.
@@ -99,5 +85,5 @@ std::unique_ptr<TPrintCancelWindow> TPrintAnswersUi::CreateCancelWindow()
   // The print dialog has just closed: the keyboard may still be on its way
   // back to the program's main window.
   QWidget* Owner = QApplication::activeWindow();
-  return std::make_unique<TDlgDruckAbbrechen>(Owner && Owner->isVisible() ? Owner : ProgramWindow());
+  return std::make_unique<TDlgDruckAbbrechen>(Owner && Owner->isVisible() ? Owner : VisibleMainWindow());
 }

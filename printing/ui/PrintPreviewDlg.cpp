@@ -104,15 +104,6 @@ QImage ToolGlyph(Glyph G)
   return Img;
 }
 
-// The program's main window; null when there is none.
-QWidget* MainWindow()
-{
-  for (QWidget* W : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(W) && W->isVisible())
-      return W;
-  return nullptr;
-}
-
 } // namespace
 
 TPrintPreviewDlg::TPrintPreviewDlg(QWidget* Parent) : TLocalizerForm(Parent)
@@ -200,7 +191,7 @@ TPrintPreviewDlg::TPrintPreviewDlg(QWidget* Parent) : TLocalizerForm(Parent)
 
   SetImageSize(20, 20);
   // The main window's place and size.
-  if (const QWidget* M = MainWindow())
+  if (const QWidget* M = VisibleMainWindow())
     setGeometry(M->geometry());
   else if (const QScreen* S = QGuiApplication::primaryScreen())
     setGeometry(
