@@ -875,8 +875,9 @@ void TKVCompoundFile::Close()
 void TKVCompoundFile::ReleaseFile()
 {
   if (FFd >= 0) {
-    // A container made here that never got its first commit (a full disk)
-    // is an empty file: it goes, rather than stay behind as litter. Still
+    // A container that never got its first commit (made here on a full
+    // disk, or an empty file found and formatted) is still an empty file:
+    // it holds nothing and goes, rather than stay behind as litter. Still
     // under the lock, and only when the name still leads to this file.
     struct stat own
     {

@@ -106,15 +106,9 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
   case QMetaType::Double:
   case QMetaType::Float: return GeneralFloatText(Value.toDouble());
   case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-  case QMetaType::QDate: {
-    const QLocale L;
-    return platform::ShortDateText(Value.toDate(), L);
-  }
+  case QMetaType::QDate: return platform::ShortDateText(Value.toDate());
   case QMetaType::QTime: return QLocale().toString(Value.toTime(), QLocale::LongFormat);
-  case QMetaType::QDateTime: {
-    const QLocale L;
-    return L.toString(Value.toDateTime(), platform::ShortDateTimeFormat(L));
-  }
+  case QMetaType::QDateTime: return QLocale().toString(Value.toDateTime(), platform::ShortDateTimeFormat());
   default: return Value.toString();
   }
 }

@@ -7,7 +7,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <memory>
