@@ -206,6 +206,43 @@ TDecodedFile::~TDecodedFile()
     }
 }
 
+// The withheld pictures decoded for the jobs and previews under way, so
+// that copies of one picture file share one decode: each with the box it
+// serves. The pictures belong to the stores that drew them; an entry goes
+// with the last of those.
+struct TOutputDecode
+{
+  std::weak_ptr<TZRTRotate90DIB> Picture;
+  bool Alpha;
+  QSize For;
+};
+std::mutex GOutputLock;
+std::unordered_multimap<size_t, TOutputDecode> GOutputDecodes;
+
+// A decode of File under way that serves a drawing of Drawn pixels, and
+// the box it serves.
+std::shared_ptr<TZRTRotate90DIB> FindOutputDecode(const QByteArray& File, bool Alpha, QSize Drawn, QSize& For)
+{
+  const std::lock_guard<std::mutex> lock(GOutputLock);
+  auto [at, end] = GOutputDecodes.equal_range(DecodedKey(File, Alpha));
+  for (; at != end; ++at) {
+    std::shared_ptr<TZRTRotate90DIB> p = at->second.Picture.lock();
+    if (p && at->second.Alpha == Alpha && at->second.For.width() >= Drawn.width() &&
+        at->second.For.height() >= Drawn.height() && p->FileBytes == File) {
+      For = at->second.For;
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+void KeepOutputDecode(const std::shared_ptr<TZRTRotate90DIB>& Picture, bool Alpha, QSize For)
+{
+  const std::lock_guard<std::mutex> lock(GOutputLock);
+  std::erase_if(GOutputDecodes, [](const auto& Entry) { return Entry.second.Picture.expired(); });
+  GOutputDecodes.emplace(DecodedKey(Picture->FileBytes, Alpha), TOutputDecode{Picture, Alpha, For});
+}
+
 // The pixels of a picture file decoded already (read as Alpha says), and
 // their charge when it is Budget's.
 struct TFoundDecode
@@ -494,8 +531,14 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
   if (FOutput && FOutputFor.width() >= Drawn.width() && FOutputFor.height() >= Drawn.height())
     return FOutput.get();
   FOutput.reset();
-  auto out = std::make_unique<TZRTRotate90DIB>();
   const bool alpha = KeepsAlpha(FileBytes, Extension);
+  // Decoded for a copy of this picture in the job: the same pixels.
+  if ((FOutput = FindOutputDecode(FileBytes, alpha, Drawn, FOutputFor)))
+    return FOutput.get();
+  // Not made_shared: the pictures go with the last store, not with the
+  // last weak entry.
+  std::shared_ptr<TZRTRotate90DIB> out(new TZRTRotate90DIB);
+  out->FileBytes = FileBytes;
   // Decoded already for another figure (or document): those pixels.
   const TFoundDecode found = FindDecoded(FileBytes, alpha, nullptr);
   QSize kept(INT_MAX, INT_MAX);
@@ -533,6 +576,7 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
     }
   }
   out->RefreshInfo();
+  KeepOutputDecode(out, alpha, kept);
   FOutput = std::move(out);
   FOutputFor = kept;
   return FOutput.get();

@@ -150,9 +150,9 @@ private:
   // A withheld picture's file was found unreadable: not tried again.
   bool FUnreadable = false;
   // The withheld picture decoded for the job or preview under way (none
-  // outside one), the box it serves (drawings no larger), and how many
-  // jobs and previews are under way.
-  std::unique_ptr<TZRTRotate90DIB> FOutput;
+  // outside one; copies of the picture file share it), the box it serves
+  // (drawings no larger), and how many jobs and previews are under way.
+  std::shared_ptr<TZRTRotate90DIB> FOutput;
   QSize FOutputFor;
   int FOutputs = 0;
   // FOutput for a drawing of Drawn pixels, decoded when it has none that

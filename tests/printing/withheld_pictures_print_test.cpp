@@ -252,6 +252,41 @@ TEST_F(WithheldPicturesTest, EachWithheldPictureIsDecodedOncePerJobAndPreview)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 
+// Copies of a withheld picture (a duplicate keeps only its file's bytes)
+// share the job's one decode of it, instead of each decoding and keeping
+// its own until the job ends.
+TEST_F(WithheldPicturesTest, CopiesOfAWithheldPictureShareTheJobsDecode)
+{
+  ASSERT_EQ(Withheld(), QStringList({"PNG", "TIFF"}));
+  for (const double CY : {ShotY - 20.0, ShotY + 20.0}) {
+    QByteArray Form;
+    QBuffer Out(&Form);
+    Out.open(QIODevice::WriteOnly);
+    Pictures[1]->Picture->SaveToStream(Out);
+    auto f = std::make_unique<TBild32>(&Ctx);
+    f->SetCenterX(Shots[1].CX);
+    f->SetCenterY(CY);
+    f->SetWidth(25);
+    f->SetHeight(20);
+    QBuffer In(&Form);
+    In.open(QIODevice::ReadOnly);
+    f->Picture->LoadFromStream(In);
+    ASSERT_TRUE(f->Picture->Withheld());
+    Design->AddFigure(std::move(f), false);
+  }
+  const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
+  const char* Decoded = "Bild f\xc3\xbcr die Ausgabe gelesen";
+  const int Before = Trace.Count(Decoded);
+  const QString Pdf = Dir.filePath(QStringLiteral("bogen.pdf"));
+  Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+  Answers->Auswahl.LabelCount = 4;
+  Answers->Auswahl.Pattern = QStringLiteral("1111");
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(Trace.Count(Decoded) - Before, 2) << "the PNG and its two copies, and the TIFF";
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+}
+
 // A withheld picture whose file is damaged after its header cannot be
 // drawn on paper: the user is told after the job which labels (serial
 // printing: which records) lack it, and nothing of a job thrown away.
