@@ -1,5 +1,7 @@
 #include "document/DocumentPreview.h"
 
+#include "core/Debug.h"
+
 #include "core/CodePage.h"
 #include "core/Colour.h"
 #include "core/Exception.h"
@@ -180,7 +182,10 @@ QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, const QDeadlin
 // place of their undecoded stores. Past the deadline, also while one is
 // decoded, or when a picture cannot be read, the store is left empty:
 // nothing is drawn for it.
-void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, const QDeadlineTimer& Deadline)
+// Copies of one picture file (Decoded: those of this preview so far) are
+// decoded once.
+void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, const QDeadlineTimer& Deadline,
+                           std::vector<TPreviewReader::TDecoded>& Decoded)
 {
   ForEachFigure(Figure, [&](TFigure& F) {
     auto* Picture = dynamic_cast<TBild32*>(&F);
@@ -190,8 +195,20 @@ void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, c
     if (!Deadline.hasExpired()) {
       const int W = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Width))), 1, MaxSide);
       const int H = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Height))), 1, MaxSide);
-      Drawn->SetDIB(PreviewDib(PreviewDecodeBefore(Picture->Picture->FileBytes, W, H, Deadline),
-                               Picture->Picture->Extension));
+      const QByteArray& File = Picture->Picture->FileBytes;
+      const auto Same = std::find_if(Decoded.begin(), Decoded.end(), [&](const TPreviewReader::TDecoded& D) {
+        return D.W >= W && D.H >= H && D.File == File;
+      });
+      if (Same != Decoded.end()) {
+        Drawn->SetDIB(Same->Pixels);
+      } else {
+        Drawn->SetDIB(PreviewDib(PreviewDecodeBefore(File, W, H, Deadline), Picture->Picture->Extension));
+        if (!Drawn->DIB.IsNull()) {
+          GetDebug().LogFmt(QStringLiteral("Bild für die Vorschau gelesen: %d x %d"),
+                            {Drawn->DIB.Width(), Drawn->DIB.Height()});
+          Decoded.push_back({File, W, H, Drawn->DIB});
+        }
+      }
     }
     Picture->Picture = std::move(Drawn);
   });
@@ -273,7 +290,7 @@ int TPreviewReader::PreviewDrawNextFigure()
       }
     C.SelectClipRgn(Clip);
     const int MaxSide = 2 * std::max(FCanvas.Bitmap->Width(), FCanvas.Bitmap->Height());
-    DecodePicturesAsDrawn(*Fig, FCanvas, std::max(MaxSide, 1), Deadline);
+    DecodePicturesAsDrawn(*Fig, FCanvas, std::max(MaxSide, 1), Deadline, FDecoded);
   }
   struct Unclip
   {

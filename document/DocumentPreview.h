@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/CanvasRegion.h"
+#include "platform/Dib.h"
 
 class TBmpScaleCanvas;
 class TDocumentContext;
@@ -100,10 +101,20 @@ public:
   std::vector<platform::Region> Regions;
   QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 
+  // A picture file decoded for this preview, for copies of it drawn no
+  // larger.
+  struct TDecoded
+  {
+    QByteArray File;
+    int W = 0, H = 0;
+    platform::Dib Pixels;
+  };
+
 private:
   TBmpScaleCanvas& FCanvas;
   TDocumentContext* FChild;
   std::unique_ptr<QIODevice> FFile;
+  std::vector<TDecoded> FDecoded;
 };
 
 // Fits the bitmap to a label of W x H mm (turned when Landscape) inside its

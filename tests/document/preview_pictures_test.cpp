@@ -7,6 +7,7 @@
 #include "common/FakeServices.h"
 #include "common/FaxTiff.h"
 #include "common/PeakMemory.h"
+#include "common/TraceFile.h"
 #include "core/Colour.h"
 #include "core/PictureBudget.h"
 #include "core/StreamHelp.h"
@@ -226,6 +227,28 @@ TEST_F(PreviewPictures, PicturesShowWhereTheDocumentHasThem)
 // preview is drawn at the pictures' drawn size or given up, in little
 // memory and time: measured in a child under an address-space limit and an
 // alarm.
+// Copies of one picture file are decoded once for a preview; a copy drawn
+// larger than the first is decoded again, for its size.
+TEST_F(PreviewPictures, CopiesOfAPictureAreDecodedOncePerPreview)
+{
+  QImage Shot(300, 200, QImage::Format_RGB32);
+  Shot.fill(qRgb(30, 170, 30));
+  const QByteArray Png = Encode(Shot, "PNG");
+  for (int I = 0; I < 4; ++I)
+    W.Design(0).AddFigure(Picture(15 + I * 25, 20, 20, 14, ".png", Png), false);
+  W.Design(0).AddFigure(Picture(105, 20, 20, 30, ".png", Png), false);
+  const QString File = Save("kopien.lzq");
+  const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
+  const char* Decoded = "Bild f\xc3\xbcr die Vorschau gelesen";
+  QImage R(400, 400, QImage::Format_RGB32);
+  bool GaveUp = false;
+  ASSERT_TRUE(RenderDocumentPreview(R, File, QDeadlineTimer(QDeadlineTimer::Forever), &GaveUp));
+  EXPECT_EQ(Trace.Count(Decoded), 2) << "four copies of one size, one larger";
+  for (int I = 0; I < 4; ++I)
+    EXPECT_TRUE(Near(At(R, float(15 + I * 25), 20), qRgb(30, 170, 30))) << I;
+  EXPECT_TRUE(Near(At(R, 105, 20), qRgb(30, 170, 30)));
+}
+
 TEST_F(PreviewPictures, PicturesThatClaimManyPixelsPreviewQuicklyInLittleMemory)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

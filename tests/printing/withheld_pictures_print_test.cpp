@@ -4,6 +4,7 @@
 // shows each picture's colour. The pictures withheld stay withheld.
 #include "PdfPrintSupport.h"
 
+#include "common/TraceFile.h"
 #include "core/Debug.h"
 #include "core/PictureBudget.h"
 #include "core/ZRTRotate90DIB.h"
@@ -181,37 +182,6 @@ TEST_F(WithheldPicturesTest, EveryPictureIsOnPaperAndInThePreviews)
   EXPECT_EQ(Ctx.PictureBudget()->TakeRefusals(), 0);
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
-
-namespace {
-
-// The developer trace written to a file for as long as it lives.
-class TraceFile
-{
-public:
-  explicit TraceFile(const QString& Path) : FPath(Path)
-  {
-    FreeDebug();
-    qputenv(kTraceFileVariable, QFile::encodeName(Path));
-  }
-  ~TraceFile()
-  {
-    FreeDebug();
-    qunsetenv(kTraceFileVariable);
-  }
-  // The lines so far that contain Text.
-  int Count(const char* Text) const
-  {
-    QFile f(FPath);
-    if (!f.open(QIODevice::ReadOnly))
-      return 0;
-    return int(f.readAll().count(Text));
-  }
-
-private:
-  QString FPath;
-};
-
-} // namespace
 
 // A withheld picture is decoded once for a whole print job and once for a
 // whole preview, not for each label it is on, and not kept from one job to
