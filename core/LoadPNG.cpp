@@ -15,8 +15,6 @@ namespace {
 Dib FromDevice(QIODevice& Device, QSize ScaledSize = QSize())
 {
   QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize);
-  if (img.isNull())
-    return Dib();
   // Converted and whitened in the decoded image's own memory, which the
   // DIB then takes over: the picture is never held twice.
   img.convertTo(QImage::Format_ARGB32);

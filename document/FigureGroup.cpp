@@ -110,9 +110,7 @@ void TFigureGroup::RotateBy(double DAngle)
     TFigure::RotateBy(DAngle);
     return;
   }
-  double A = std::fmod(double(Round((Angle + DAngle) / 90.0L) * 90), 360.0);
-  if (A < 0)
-    A += 360;
+  const double A = NormalizeAngle(float(Round((Angle + DAngle) / 90.0L) * 90));
   // Turning the children by nothing would still round their centres.
   if (A == Angle)
     return;

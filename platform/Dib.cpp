@@ -610,8 +610,11 @@ Dib ReadDrawingIn24Bits(QIODevice& Device, bool& Drawing)
   {
     QImageReader r(&Device);
     const QByteArray format = r.format();
-    if (format != "svg" && format != "svgz")
+    if (format != "svg" && format != "svgz") {
+      // Read as any other picture, from where it starts.
+      Device.seek(start);
       return Dib();
+    }
     Drawing = true;
     size = r.size();
   }
@@ -625,9 +628,11 @@ Dib ReadDrawingIn24Bits(QIODevice& Device, bool& Drawing)
     if (!Device.seek(start))
       return Dib();
     QImageReader r(&Device);
-    r.setClipRect(QRect(0, top, size.width(), std::min(rows, size.height() - top)));
+    const QRect part(0, top, size.width(), std::min(rows, size.height() - top));
+    r.setClipRect(part);
     const QImage band = Flatten(r.read());
-    if (band.isNull() || band.width() != size.width())
+    // A band short of its rows would leave them unset.
+    if (band.isNull() || band.size() != part.size())
       return Dib();
     for (int y = 0; y < band.height(); ++y) {
       const auto* s = reinterpret_cast<const QRgb*>(band.constScanLine(y));
