@@ -114,8 +114,7 @@ TVXFolderTree::TVXFolderTree(QWidget* Parent) : QTreeWidget(Parent)
       // A folder read before and changed since (while it was not watched)
       // is read anew.
       const QString path = NodePath(Node);
-      if (Node->data(0, RoleRead).toBool() && !path.isEmpty() &&
-          QFileInfo(path).lastModified().toMSecsSinceEpoch() != FReadAt.value(path))
+      if (Node->data(0, RoleRead).toBool() && !path.isEmpty() && ChangedSinceRead(path))
         ReReadFolder(Node);
       if (!Enumerate(Node))
         Node->setExpanded(false);
@@ -582,6 +581,11 @@ void TVXFolderTree::NoteRead(const QString& Path)
   FReadAt.insert(Path, QFileInfo(Path).lastModified().toMSecsSinceEpoch());
 }
 
+bool TVXFolderTree::ChangedSinceRead(const QString& Path) const
+{
+  return QFileInfo(Path).lastModified().toMSecsSinceEpoch() != FReadAt.value(Path);
+}
+
 void TVXFolderTree::showEvent(QShowEvent* Event)
 {
   QTreeWidget::showEvent(Event);
@@ -597,7 +601,7 @@ void TVXFolderTree::showEvent(QShowEvent* Event)
     // may drop a child's node: each is looked up afresh).
     if (FActive)
       for (const QString& Path : ExpandedReadFolders())
-        if (QFileInfo(Path).lastModified().toMSecsSinceEpoch() != FReadAt.value(Path))
+        if (ChangedSinceRead(Path))
           for (QTreeWidgetItem* Node : FindNodes(Path))
             ReReadFolder(Node);
     SyncWatches();

@@ -140,6 +140,8 @@ private:
   QStringList ExpandedReadFolders() const;
   // The folder's time of change when its node was last read.
   void NoteRead(const QString& Path);
+  // Whether the folder changed since NoteRead took its time of change.
+  bool ChangedSinceRead(const QString& Path) const;
   void ApplyFolderOptions();
   // The volumes shown under Computer, in their order, with their texts.
   static QList<QPair<QString, QString>> ShownVolumes();
