@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
 
 #include <QtGlobal>
 
@@ -73,3 +74,10 @@ class TPictureBudgetExceeded : public Exception
 public:
   using Exception::Exception;
 };
+
+// The budget's message Key ("IDS_PICTURETOOLARGE", "IDS_PICTURESWITHHELD")
+// with its limit in MiB.
+inline QString PictureBudgetText(const QString& Key, const TPictureBudget& Budget)
+{
+  return FormatLangText(Key, {int(Budget.Limit() >> 20)});
+}

@@ -467,8 +467,7 @@ void TZRTRotate90DIB::LoadFromFile(const QString& FileName)
   const QByteArray bytes = ReadFileBytes(FileName);
   if (!Decode(bytes, UnicodeToAnsi(ExtractFileExt(FileName)))) {
     Clear();
-    throw TPictureBudgetExceeded(
-      FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
+    throw TPictureBudgetExceeded(PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FBudget));
   }
 }
 
@@ -630,8 +629,7 @@ void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ex
     CannotReadRotated();
   if (!Decode(Bytes, Ext)) {
     Clear();
-    throw TPictureBudgetExceeded(
-      FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FBudget->Limit() >> 20)}));
+    throw TPictureBudgetExceeded(PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FBudget));
   }
 }
 

@@ -229,8 +229,8 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
     Figures.clear();
     if (Report)
       platform::Messages().MessageBox(
-        FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(FChild->PictureBudget()->Limit() >> 20)}),
-        QString(), platform::MsgType::Warning, platform::mbOK);
+        PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FChild->PictureBudget()), QString(),
+        platform::MsgType::Warning, platform::mbOK);
     return false;
   }
   if (!Ok) {

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/PictureBudget.h"
 #include "core/StreamHelp.h"
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
@@ -238,9 +239,8 @@ void TEtikettFiler::ReportWithheldPictures(bool Report)
     return;
   TPictureBudget& Budget = *FChild->PictureBudget();
   if (Budget.TakeRefusals() > 0 && Report && !Silent)
-    platform::Messages().MessageBox(
-      FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {int(Budget.Limit() >> 20)}), QString(),
-      platform::MsgType::Warning, platform::mbOK);
+    platform::Messages().MessageBox(PictureBudgetText(QStringLiteral("IDS_PICTURESWITHHELD"), Budget),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
 bool TEtikettFiler::ReadBody()

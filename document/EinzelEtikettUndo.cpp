@@ -132,8 +132,8 @@ void TEinzelEtikett::UndoDelete(TVXUndoDeleteItem& Item)
   ShowTrackers(true);
   if (withheld && Child)
     platform::Messages().MessageBox(
-      FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {int(Child->PictureBudget()->Limit() >> 20)}),
-      QString(), platform::MsgType::Warning, platform::mbOK);
+      PictureBudgetText(QStringLiteral("IDS_PICTURESWITHHELD"), *Child->PictureBudget()), QString(),
+      platform::MsgType::Warning, platform::mbOK);
 }
 
 void TEinzelEtikett::UndoSelectionToGroup(TVXUndoSelectionToGroupItem& Item)
