@@ -143,12 +143,6 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
   }
 }
 
-bool MediumIsFull(const QString& Folder, qint64 Needed)
-{
-  const QStorageInfo medium(Folder);
-  return medium.isValid() && medium.bytesAvailable() < std::max<qint64>(1024 * 1024, Needed);
-}
-
 QString CannotSaveMessage(const QString& FileName)
 {
   return FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) + QStringLiteral("\r\n\r\n") +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SaveFile.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -58,9 +60,8 @@ QString NotAFileMessage(const QString& Name);
 // Needed: the bytes a failed write tried to put there; a medium with less
 // room than that is full.
 QString CannotWriteReason(const QString& FileName, qint64 Needed = 0);
-// Whether the medium holding Folder has no room for Needed bytes (nor for
-// a megabyte): a write there that came up short ran out of room.
-bool MediumIsFull(const QString& Folder, qint64 Needed = 0);
+// Whether the medium holding a folder has no room (platform/SaveFile.h).
+using platform::MediumIsFull;
 // "IDS_CANNOTSAVEFILE" and the reason below it.
 QString CannotSaveMessage(const QString& FileName);
 

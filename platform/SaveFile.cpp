@@ -1,5 +1,9 @@
 #include "platform/SaveFile.h"
 
+#include <QStorageInfo>
+
+#include <algorithm>
+
 namespace platform {
 
 bool CommitSaveFile(QSaveFile& File)
@@ -11,6 +15,12 @@ bool CommitSaveFile(QSaveFile& File)
   if (!File.flush() || File.error() != QFileDevice::NoError)
     return false;
   return File.commit();
+}
+
+bool MediumIsFull(const QString& Folder, qint64 Needed)
+{
+  const QStorageInfo Medium(Folder);
+  return Medium.isValid() && Medium.bytesAvailable() < std::max<qint64>(1024 * 1024, Needed);
 }
 
 } // namespace platform

@@ -12,4 +12,8 @@ namespace platform {
 // as it was.
 bool CommitSaveFile(QSaveFile& File);
 
+// Whether the medium holding Folder has no room for Needed bytes (nor for
+// a megabyte): a write there that came up short ran out of room.
+bool MediumIsFull(const QString& Folder, qint64 Needed = 0);
+
 } // namespace platform

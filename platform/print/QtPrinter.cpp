@@ -12,7 +12,6 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -40,14 +39,6 @@ constexpr int PdfPrinterDpi = 600;
 // A name in the temporary folder, for the reason a job's file there could
 // not be written.
 QString TempFolderFile() { return QDir::temp().filePath(QStringLiteral("quira-job.pdf")); }
-
-// Whether the disk of Folder is full: asked before the file that filled it
-// is removed.
-bool MediumFull(const QString& Folder)
-{
-  const QStorageInfo Medium(Folder);
-  return Medium.isValid() && Medium.bytesAvailable() < 1024 * 1024;
-}
 
 PaperInfo PaperOf(const QPageSize& Size)
 {
@@ -511,7 +502,7 @@ void QtPrinterDevice::EndDoc()
   if (FJobPrinter->printerState() == QPrinter::Error || !IsWholePdfFile(FJobFile))
     throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
                        QStringLiteral("The print job could not be written whole"),
-                       MediumFull(FSpool->path()));
+                       MediumIsFull(FSpool->path()));
   if (FJobPdf) {
     CopyToPdfFile();
     // The next PDF is proposed beside this one only once this one is there.
@@ -530,7 +521,7 @@ void QtPrinterDevice::CopyToPdfFile()
   auto Failed = [&] {
     // The reason before cancelWriting, which forgets it and frees the disk.
     const QString Why = Out.errorString();
-    const bool Full = MediumFull(QFileInfo(FPdfFile).absolutePath());
+    const bool Full = MediumIsFull(QFileInfo(FPdfFile).absolutePath());
     Out.cancelWriting();
     return PrinterError(PrinterFault::FileNotWritten, FPdfFile, QStringLiteral("%1: %2").arg(FPdfFile, Why),
                         Full);
