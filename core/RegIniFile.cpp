@@ -530,6 +530,25 @@ QString GetPersonalFolder()
   return WithSlash(folder);
 }
 
+QString LastFileFolder()
+{
+  try {
+    return GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), QString());
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
+void KeepLastFileFolder(const QString& Folder)
+{
+  try {
+    GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), Folder);
+  } catch (const std::exception&) {
+    // The work is done; a folder that cannot be remembered takes nothing
+    // from it.
+  }
+}
+
 QString GetUserDataFile(const QString& FileName)
 {
   const QString target = GetUserDataFolder() + FileName;

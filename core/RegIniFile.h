@@ -95,6 +95,12 @@ QString GetUserDataFolder();
 // the desktop's documents folder does not exist (a new account, a desktop
 // without such folders).
 QString GetPersonalFolder();
+// The folder the file dialogs used last (documents opened or saved, PDFs
+// printed), as the settings keep it; empty when none is kept or the
+// settings cannot be read. Keeping one that cannot be stored changes
+// nothing else.
+QString LastFileFolder();
+void KeepLastFileFolder(const QString& Folder);
 // GetUserDataFolder() + FileName. A copy that older versions kept beside the
 // program is moved there first (copied, and removed from the program folder
 // when that folder is writable); a failed move is not reported.

@@ -147,8 +147,7 @@ bool TDocumentSession::Save(bool AskForName)
   if (asked) {
     SetFileName(target);
     FileNamed = true;
-    GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"),
-                                QFileInfo(target).absolutePath());
+    KeepLastFileFolder(QFileInfo(target).absolutePath());
   }
   SetModified(false);
   if (FView)
@@ -163,8 +162,7 @@ QString TDocumentSession::WritableSaveFolder()
 {
   // The folder last saved into, unless it is the read-only one again (an
   // opened document becomes the last folder too).
-  const QString last =
-    GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), QString());
+  const QString last = LastFileFolder();
   if (!last.isEmpty() && QFileInfo(last).isDir() && QFileInfo(last).isWritable() &&
       !IsReadOnlyMedium(JoinPath(last, QStringLiteral("x"))))
     return QDir::cleanPath(QFileInfo(last).absoluteFilePath());

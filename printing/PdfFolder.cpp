@@ -6,24 +6,10 @@
 
 #include <QFileInfo>
 
-#include <exception>
-
-namespace {
-
-const QString PdfFolderSection = QStringLiteral("Allgemein");
-const QString PdfFolderValue = QStringLiteral("SaveDir");
-
-} // namespace
-
 void PreparePdfDialog(platform::PrinterDevice& Printer, const QString& DocumentPath)
 {
-  QString Folder;
-  try {
-    Folder = GetRegIniFile().ReadString(PdfFolderSection, PdfFolderValue, QString());
-  } catch (const std::exception&) {
-    // Unreadable settings: the printer's own choice of folder.
-  }
-  Printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), DocumentPath, Folder);
+  // None kept (or unreadable settings): the printer's own choice of folder.
+  Printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), DocumentPath, LastFileFolder());
 }
 
 void KeepPdfFolder(platform::PrinterDevice& Printer)
@@ -33,10 +19,5 @@ void KeepPdfFolder(platform::PrinterDevice& Printer)
   const QString File = Printer.PdfFileName();
   if (File.isEmpty())
     return;
-  try {
-    GetRegIniFile().WriteString(PdfFolderSection, PdfFolderValue, QFileInfo(File).absolutePath());
-  } catch (const std::exception&) {
-    // The file is written; a folder that cannot be remembered takes
-    // nothing from the print.
-  }
+  KeepLastFileFolder(QFileInfo(File).absolutePath());
 }

@@ -409,9 +409,8 @@ TChild* TMaster::ChildOfFile(const QString& FileName, const TChild* Except) cons
 TChild* TMaster::NewChild()
 {
   platform::WaitCursor wait;
-  QString folder =
-    GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), GetPersonalFolder());
-  // A folder since removed is proposed no more.
+  QString folder = LastFileFolder();
+  // None kept, or a folder since removed: the documents folder.
   if (!QFileInfo(folder).isDir())
     folder = GetPersonalFolder();
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
@@ -541,7 +540,7 @@ void TMaster::mnuOeffnenClick()
   if (!TerminateRequested && platform::FileDialogs().OpenFile(o)) {
     OpenDocument(o.FileName);
     LastOpenFolder = QFileInfo(o.FileName).absolutePath();
-    reg.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), LastOpenFolder);
+    KeepLastFileFolder(LastOpenFolder);
     reg.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("Preview"), o.Preview);
   }
   if (TChild* c = ActiveChild())
