@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Numerics.h"
 #include "platform/DateFormat.h"
+#include "printing/ExactNumber.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,7 +62,27 @@ QLocale UserLocale(bool Grouping)
   return L;
 }
 
-QString GeneralFloatText(double V) { return UserLocale(false).toString(V, 'g', 15); }
+// Up to 15 significant digits, as the platform's general float text; a whole
+// number keeps every digit it was written with (a 16-digit article number
+// from a spreadsheet prints whole, not as "1E+15").
+QString GeneralFloatText(double V)
+{
+  if (std::isfinite(V) && V == std::trunc(V) && std::fabs(V) < 1e21)
+    return UserLocale(false).toString(V, 'f', QLocale::FloatingPointShortest);
+  return UserLocale(false).toString(V, 'g', 15);
+}
+
+// Whether a number cell is formatted from its decimal digits rather than
+// as a double: integers, exact numbers and whole doubles keep every digit
+// under a format.
+bool FormatsAsDigits(const QVariant& Value)
+{
+  if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float) {
+    const double V = Value.toDouble();
+    return std::isfinite(V) && V == std::trunc(V) && std::fabs(V) < 1e21;
+  }
+  return IsNumberValue(Value);
+}
 
 double ToFloat(const QVariant& Value)
 {
@@ -106,10 +127,14 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
   case QMetaType::Double:
   case QMetaType::Float: return GeneralFloatText(Value.toDouble());
   case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  case QMetaType::ULongLong: return QString::number(Value.toULongLong());
   case QMetaType::QDate: return platform::ShortDateText(Value.toDate());
   case QMetaType::QTime: return QLocale().toString(Value.toTime(), QLocale::LongFormat);
   case QMetaType::QDateTime: return QLocale().toString(Value.toDateTime(), platform::ShortDateTimeFormat());
-  default: return Value.toString();
+  default:
+    if (Value.metaType() == QMetaType::fromType<TExactNumber>())
+      return Value.value<TExactNumber>().LocaleText(UserLocale(false), false);
+    return Value.toString();
   }
 }
 
@@ -119,6 +144,16 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
   const int Id = (Field.Tag >= 0 && Field.Tag < FormatCount) ? Field.Tag : 0;
   switch (Format(Id).Kind) {
   case fkNumber: {
+    if (FormatsAsDigits(Field.Value)) {
+      const std::optional<TExactNumber> N = ExactOf(Field.Value);
+      if (Id >= 1 && Id <= 8) {
+        const int Decimals = (Id - 1) % 4;
+        const bool Grouping = Id >= 5;
+        S = N->LocaleText(UserLocale(Grouping), Grouping, Decimals);
+      } else
+        S = N->LocaleText(UserLocale(false), false);
+      break;
+    }
     const double V = ToFloat(Field.Value);
     if (Id >= 1 && Id <= 8) {
       const int Decimals = (Id - 1) % 4;

@@ -1,4 +1,5 @@
 #include "printing/DBValueFormatter.h"
+#include "printing/ExactNumber.h"
 
 #include "core/Exception.h"
 
@@ -73,6 +74,99 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
     SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
     EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag}).toStdString(), C.Expected);
   }
+}
+
+QVariant Exact(const char* CText) { return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText))); }
+
+// Digits are data: whole numbers print whole, and numbers a double cannot
+// hold keep every digit, under the standard format and the number formats.
+TEST_F(DBValueFormatterTest, LongNumbersKeepEveryDigit)
+{
+  const FormatCase Cases[] = {
+    {German, 1e15, 0, "1000000000000000"},
+    {English, 9007199254740992.0, 0, "9007199254740992"},
+    {German, 9007199254740992.0, 1, "9007199254740992"},
+    {German, 9007199254740992.0, 7, "9.007.199.254.740.992,00"},
+    {German, QVariant::fromValue(Q_INT64_C(9223372036854775807)), 0, "9223372036854775807"},
+    {German, QVariant::fromValue(Q_INT64_C(123456789012345678)), 5, "123.456.789.012.345.678"},
+    {German, QVariant::fromValue(Q_INT64_C(-123456789012345678)), 3, "-123456789012345678,00"},
+    {German, Exact("12345678901234567890"), 0, "12345678901234567890"},
+    {English, Exact("12345678901234567890"), 5, "12,345,678,901,234,567,890"},
+    {German, Exact("-1234567890123456789.455"), 3, "-1234567890123456789,46"}, // halves away from zero
+    {German, Exact("-0.004"), 3, "0,00"},                                     // never "-0"
+    {German, Exact("99999999999999999999.995"), 7, "100.000.000.000.000.000.000,00"},
+    {English, Exact("1234567890.12345678901"), 0, "1234567890.12345678901"},
+    // Fractions of doubles keep the platform's 15 significant digits.
+    {German, 0.1 + 0.2, 0, "0,3"},
+    {German, 1234.5, 0, "1234,5"},
+    {German, 1e-10, 0, "1E-10"},
+  };
+  for (const auto& C : Cases) {
+    QLocale::setDefault(C.Locale);
+    SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag}).toStdString(), C.Expected);
+  }
+}
+
+// A number as its source wrote it becomes the narrowest cell that keeps it.
+TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
+{
+  struct Case
+  {
+    const char* Text;
+    int Kind; // 0 none, 1 qint64, 2 double, 3 exact
+    const char* CText;
+  };
+  const Case Cases[] = {
+    {"4711", 1, "4711"},
+    {" -17 ", 1, "-17"},
+    {"9223372036854775807", 1, "9223372036854775807"},
+    {"9223372036854775808", 3, "9223372036854775808"},
+    {"12345678901234567890", 3, "12345678901234567890"},
+    {"1234.50", 2, "1234.5"},
+    {"0.1", 2, "0.1"},
+    {"1.5E+3", 1, "1500"},
+    {"1.2345678901234567", 3, "1.2345678901234567"},
+    {"1234567890123456.78", 3, "1234567890123456.78"},
+    {"-0.000", 2, "0"},
+    {"+.5", 2, "0.5"},
+    {"1e-2", 2, "0.01"},
+    {"", 0, ""},
+    {"1.2.3", 0, ""},
+    {"1,5", 0, ""},
+    {"0x10", 0, ""},
+    {"1e", 0, ""},
+    {"1e999999", 0, ""},
+    {"abc", 0, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    const QVariant V = NumberFromCText(QString::fromLatin1(C.Text));
+    const int Kind = !V.isValid()                                        ? 0
+                     : V.typeId() == QMetaType::LongLong                 ? 1
+                     : V.typeId() == QMetaType::Double                   ? 2
+                     : V.metaType() == QMetaType::fromType<TExactNumber>() ? 3
+                                                                         : -1;
+    EXPECT_EQ(Kind, C.Kind);
+    if (Kind > 0) {
+      EXPECT_EQ(ExactOf(V)->CText().toStdString(), C.CText);
+    }
+  }
+}
+
+TEST(ExactNumber, ComparesByValueWhateverTheCell)
+{
+  const QVariant Big = QVariant::fromValue(*TExactNumber::FromCText(u"12345678901234567890"));
+  const QVariant Bigger = QVariant::fromValue(*TExactNumber::FromCText(u"12345678901234567891"));
+  const QVariant Neg = QVariant::fromValue(*TExactNumber::FromCText(u"-12345678901234567890.5"));
+  EXPECT_LT(CompareNumberValues(Big, Bigger), 0);
+  EXPECT_GT(CompareNumberValues(Big, QVariant::fromValue(Q_INT64_C(9223372036854775807))), 0);
+  EXPECT_LT(CompareNumberValues(Neg, QVariant(-1e19)), 0);
+  EXPECT_EQ(CompareNumberValues(QVariant(2.5), QVariant::fromValue(*TExactNumber::FromCText(u"2.50"))), 0);
+  EXPECT_LT(CompareNumberValues(QVariant::fromValue(Q_INT64_C(3)), QVariant(3.5)), 0);
+  // QVariant's own conversions give the C text and the nearest double.
+  EXPECT_EQ(Big.toString(), QStringLiteral("12345678901234567890"));
+  EXPECT_DOUBLE_EQ(Big.toDouble(), 12345678901234567890.0);
 }
 
 TEST_F(DBValueFormatterTest, NumberFormatOnTextRaises)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QLocale>
+#include <QMetaType>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+
+// A number kept digit for digit as its source wrote it, where a double
+// would lose digits: a 20-digit card number, a numeric(30,2) amount, a
+// decimal of 16 or more significant digits. Data sets hold such values
+// beside qint64 and double in number columns, so every digit reaches the
+// grid, the labels and a barcode fed from the field.
+class TExactNumber
+{
+public:
+  TExactNumber() = default;
+
+  // The number of a text in the C form: an optional sign, digits, an
+  // optional point with digits, an optional exponent ("1.5E+3"); blanks
+  // around it are allowed. Nothing for any other text, and for more than
+  // MaxDigits digits (before and after the exponent is applied).
+  static std::optional<TExactNumber> FromCText(QStringView Text);
+  // The value of a whole number.
+  static TExactNumber FromInteger(qint64 V);
+
+  // The canonical C form: "-" for a negative number, the digits without
+  // leading zeros ("0" before a point), a point and the decimals when
+  // there are any (trailing zeros are kept: "1234.50" keeps its scale).
+  const QString& CText() const { return FText; }
+  bool IsNegative() const { return FText.startsWith(u'-'); }
+  bool IsWhole() const { return !FText.contains(u'.'); }
+  // The decimals written after the point.
+  int Scale() const;
+  // The nearest double (digits beyond a double's are lost here only).
+  double ToDouble() const;
+  // The value when it is whole and fits 64 bits.
+  std::optional<qint64> ToInteger() const;
+
+  // The number in the locale's form: its decimal sign, grouped with its
+  // group separator when Grouping is set; with Decimals >= 0 rounded (halves
+  // away from zero) or padded to so many decimals, else with the decimals
+  // it has.
+  QString LocaleText(const QLocale& Locale, bool Grouping, int Decimals = -1) const;
+
+  // -1, 0 or 1 by value ("1.50" equals "1.5").
+  static int Compare(const TExactNumber& A, const TExactNumber& B);
+  friend bool operator==(const TExactNumber& A, const TExactNumber& B) { return Compare(A, B) == 0; }
+
+  // More digits than any source brings for one number; a longer text is no
+  // number (and costs nothing to look at).
+  static constexpr int MaxDigits = 400;
+
+private:
+  QString FText = QStringLiteral("0");
+};
+
+Q_DECLARE_METATYPE(TExactNumber)
+
+// A number read from its C form as a data set keeps it: a qint64 when it is
+// whole and fits, a double for 15 significant digits or fewer (which a
+// double and its general text give back), else a TExactNumber. A null QVariant for
+// a text that is no number.
+QVariant NumberFromCText(QStringView Text);
+
+// Whether V is a number cell (a qint64 or another integer, a double, a
+// TExactNumber).
+bool IsNumberValue(const QVariant& V);
+// The number of a number cell as an exact number (a double by its shortest
+// text that gives it back); nothing for other cells and for a double that is
+// not finite.
+std::optional<TExactNumber> ExactOf(const QVariant& V);
+// -1, 0 or 1 for two number cells by value, whatever their kinds.
+int CompareNumberValues(const QVariant& A, const QVariant& B);
