@@ -37,7 +37,7 @@ ExactNumberParts SplitExact(const QString& Text)
   return P;
 }
 
-bool AllZeros(QStringView S)
+bool ExactAllZeros(QStringView S)
 {
   for (QChar C : S)
     if (C != u'0')
@@ -55,7 +55,7 @@ QString JoinExact(bool Negative, QString Whole, const QString& Decimals)
   Whole.remove(0, Lead);
   if (Whole.isEmpty())
     Whole = QStringLiteral("0");
-  if (AllZeros(Whole) && AllZeros(Decimals))
+  if (ExactAllZeros(Whole) && ExactAllZeros(Decimals))
     Negative = false; // no "-0"
   QString Out = Negative ? QStringLiteral("-") : QString();
   Out += Whole;
@@ -221,8 +221,8 @@ int TExactNumber::Compare(const TExactNumber& A, const TExactNumber& B)
 {
   const ExactNumberParts X = SplitExact(A.FText);
   const ExactNumberParts Y = SplitExact(B.FText);
-  const bool XZero = AllZeros(X.Whole) && AllZeros(X.Decimals);
-  const bool YZero = AllZeros(Y.Whole) && AllZeros(Y.Decimals);
+  const bool XZero = ExactAllZeros(X.Whole) && ExactAllZeros(X.Decimals);
+  const bool YZero = ExactAllZeros(Y.Whole) && ExactAllZeros(Y.Decimals);
   const int XSign = XZero ? 0 : X.Negative ? -1 : 1;
   const int YSign = YZero ? 0 : Y.Negative ? -1 : 1;
   if (XSign != YSign)
