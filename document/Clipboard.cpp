@@ -90,8 +90,8 @@ void Error(const QString& Text)
 void TooLarge(const QString& Key, qint64 Bytes, qint64 Limit)
 {
   const qint64 Mb = qint64(1) << 20;
-  platform::Messages().MessageBox(FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)}), QString(),
-                                  platform::MsgType::Warning, platform::mbOK);
+  platform::Messages().MessageBox(FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)}),
+                                  QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 
-#include <functional>
 #include <QIODevice>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include <cstdint>
 #include <memory>

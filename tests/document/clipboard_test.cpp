@@ -590,7 +590,8 @@ TEST_F(ClipboardTest, APictureLargerThan64MiBCopiesAndPastes)
   Design.CopyToClipboard();
   ASSERT_GT(Clip().mimeData()->data(FigureMimeType).size(), File.size());
   Design.PasteFromClipboard();
-  EXPECT_TRUE(Fakes.Messages->Texts().isEmpty()) << Fakes.Messages->Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Fakes.Messages->Texts().isEmpty())
+    << Fakes.Messages->Texts().join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(Design.GetFigureCount(), 2);
   auto* Copy = dynamic_cast<TBild32*>(Design.GetFigure(1));
   ASSERT_NE(Copy, nullptr);
@@ -635,7 +636,8 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
   Paste.CurrentDesign = &Design;
   Paste.ClipboardLimit = qint64(1) << 20;
   EXPECT_FALSE(Paste.PasteFigures(Block));
-  EXPECT_EQ(Fakes.Messages->Texts(), QStringList{FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"), {3, 1})});
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"), {3, 1})});
   EXPECT_EQ(Design.GetFigureCount(), 1);
   Fakes.Messages->Clear();
   Paste.ClipboardLimit = TEtikettFiler::MaxFileSize;

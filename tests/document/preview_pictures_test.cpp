@@ -21,11 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 
