@@ -68,6 +68,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "nicht "
    "angezeigten Bilder bleiben im Dokument und werden mit ihm gespeichert."},
   {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element ausgewählt."},
+  {"Default", "IDS_COPYTOOLARGE",
+   "Die Auswahl wird nicht kopiert: Mit %d MB ist sie größer, als ein Dokument aufnehmen kann (%d MB)."},
+  {"Default", "IDS_PASTETOOLARGE",
+   "Der Inhalt der Zwischenablage wird nicht eingefügt: Mit %d MB ist er größer, als ein Dokument aufnehmen "
+   "kann (%d MB)."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
   {"Default", "IDS_DLGDEFETIKETTMSG1",

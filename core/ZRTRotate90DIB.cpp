@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/Debug.h"
 #include "core/DibSampling.h"
+#include "core/DrawnPictureCache.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/LoadPNG.h"
@@ -353,7 +354,13 @@ constexpr int64_t kBandPixels = int64_t(1) << 24;
 
 TZRTRotate90DIB::TZRTRotate90DIB() = default;
 
-TZRTRotate90DIB::~TZRTRotate90DIB() { Clear(); }
+TZRTRotate90DIB::~TZRTRotate90DIB()
+{
+  // A store gone within a job leaves the job's images to the others.
+  if (FOutputs > 0)
+    TDrawnPictureCache::End();
+  Clear();
+}
 
 void TZRTRotate90DIB::Clear()
 {
@@ -516,13 +523,20 @@ bool TZRTRotate90DIB::PutAway()
   return true;
 }
 
-void TZRTRotate90DIB::BeginOutput() { ++FOutputs; }
+void TZRTRotate90DIB::BeginOutput()
+{
+  if (FOutputs++ == 0)
+    TDrawnPictureCache::Begin();
+}
 
 void TZRTRotate90DIB::EndOutput()
 {
-  FOutputs = std::max(0, FOutputs - 1);
   if (FOutputs == 0)
+    return;
+  if (--FOutputs == 0) {
     FOutput.reset();
+    TDrawnPictureCache::End();
+  }
 }
 
 TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
@@ -616,7 +630,7 @@ bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
     FUnreadable = true;
     return false;
   }
-  out->Draw(Canvas, Angle, CX, CY, Width, Height);
+  out->DrawOn(Canvas, Angle, CX, CY, Width, Height, FOutputs > 0);
   if (FOutputs == 0)
     FOutput.reset();
   return true;
@@ -715,7 +729,7 @@ bool TZRTRotate90DIB::HitTest(TPoint P)
 // Maps DIB pixels (column, row from the bottom) to device pixels of the
 // canvas at its present scaling.
 void TZRTRotate90DIB::BuildTransformation(TTransformation& T, TScaleCanvas& Canvas, int Angle, float CX,
-                                          float CY, float Width, float Height) const
+                                          float CY, float Width, float Height, bool Placed) const
 {
   const float w = float(DIB.Width()), h = float(DIB.Height());
   T.Reset();
@@ -723,7 +737,8 @@ void TZRTRotate90DIB::BuildTransformation(TTransformation& T, TScaleCanvas& Canv
   T.Scale(1, -1);
   T.Scale(float(Canvas.MMToPixels(Width)) / w, float(Canvas.MMToPixels(Height)) / h);
   T.Rotate(0, 0, float(-Angle));
-  T.Translate(float(Canvas.XToDevice(CX)), float(Canvas.YToDevice(CY)));
+  if (Placed)
+    T.Translate(float(Canvas.XToDevice(CX)), float(Canvas.YToDevice(CY)));
   T.Prepare();
 }
 
@@ -750,15 +765,21 @@ TRect TZRTRotate90DIB::TransformedBounds(TTransformation& T) const
 
 void TZRTRotate90DIB::Draw(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height)
 {
+  DrawOn(Canvas, Angle, CX, CY, Width, Height, FOutputs > 0);
+}
+
+void TZRTRotate90DIB::DrawOn(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
+                             bool ForOutput)
+{
   if (DIB.IsNull() || Width == 0 || Height == 0)
     return;
   RefreshInfo();
   if (auto* bmp = dynamic_cast<TBmpScaleCanvas*>(&Canvas))
     DrawOnBitmap(*bmp, Angle, CX, CY, Width, Height);
   else if (Transparent == 0)
-    DrawOnDevice(Canvas, Angle, CX, CY, Width, Height);
+    DrawOnDevice(Canvas, Angle, CX, CY, Width, Height, ForOutput);
   else
-    DrawSampledOnDevice(Canvas, Angle, CX, CY, Width, Height, true);
+    DrawSampledOnDevice(Canvas, Angle, CX, CY, Width, Height, true, ForOutput);
 }
 
 void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
@@ -813,11 +834,11 @@ void TZRTRotate90DIB::DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX,
 // bands, straight from the picture's own depth: a page-sized fax drawn on a
 // screen costs the screen's pixels, not the fax's.
 void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
-                                   float Height)
+                                   float Height, bool ForOutput)
 {
   const int a = ((Angle % 360) + 360) % 360;
   if (a % 90 != 0) {
-    DrawSampledOnDevice(Canvas, Angle, CX, CY, Width, Height, false);
+    DrawSampledOnDevice(Canvas, Angle, CX, CY, Width, Height, false, ForOutput);
     return;
   }
   const int n = ResolutionDivisor(Canvas);
@@ -865,19 +886,27 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
     case 180: unturned = QRect(QPoint(tw - ix1, th - by1), QPoint(tw - ix0 - 1, th - by0 - 1)); break;
     default: unturned = QRect(QPoint(tw - by1, ix0), QPoint(tw - by0 - 1, ix1 - 1)); break;
     }
-    QImage band = ReduceDibPart(pixels, tw, th, unturned);
-    if (band.isNull())
-      return;
-    if (a != 0)
-      band = band.transformed(QTransform().rotate(a));
-    if (grey)
-      for (int y = 0; y < band.height(); ++y) {
-        auto* p = reinterpret_cast<uint32_t*>(band.scanLine(y));
-        for (int x = 0; x < band.width(); ++x) {
-          const uint32_t g = (((p[x] >> 16) & 0xFF) + ((p[x] >> 8) & 0xFF) + (p[x] & 0xFF)) / 3;
-          p[x] = 0xFF000000u | g << 16 | g << 8 | g;
+    // Within a job, every label that draws the picture alike hands the
+    // page the same image: reduced once, and once in a PDF.
+    const TDrawnPictureCache::TKey key{DIB.Image().cacheKey(), tw, th, a, grey, unturned, false, false};
+    QImage band = ForOutput ? TDrawnPictureCache::Find(key) : QImage();
+    if (band.isNull()) {
+      band = ReduceDibPart(pixels, tw, th, unturned);
+      if (band.isNull())
+        return;
+      if (a != 0)
+        band = band.transformed(QTransform().rotate(a));
+      if (grey)
+        for (int y = 0; y < band.height(); ++y) {
+          auto* p = reinterpret_cast<uint32_t*>(band.scanLine(y));
+          for (int x = 0; x < band.width(); ++x) {
+            const uint32_t g = (((p[x] >> 16) & 0xFF) + ((p[x] >> 8) & 0xFF) + (p[x] & 0xFF)) / 3;
+            p[x] = 0xFF000000u | g << 16 | g << 8 | g;
+          }
         }
-      }
+      if (ForOutput)
+        TDrawnPictureCache::Keep(key, band);
+    }
     // Placed as the whole turned picture would be: the band's own pixels
     // stand at (ix0, by0) of it.
     Canvas.Canvas->StretchBlt(dest, band, QRect(-ix0, -by0, TW, TH), platform::SRCCOPY);
@@ -890,14 +919,18 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
 // every sample becomes an n x n block of the device and a printed page gets
 // one picture.
 void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width,
-                                          float Height, bool WithAlpha)
+                                          float Height, bool WithAlpha, bool ForOutput)
 {
   const int n = ResolutionDivisor(Canvas);
   const bool grey = !IsColorPrinting();
   ReducedZoom zoom(Canvas, n);
+  // Sampled about the picture's centre and placed at it: the same samples
+  // wherever a label puts the picture, so a job's labels share them.
   TTransformation T;
-  BuildTransformation(T, Canvas, Angle, CX, CY, Width, Height);
+  BuildTransformation(T, Canvas, Angle, CX, CY, Width, Height, false);
+  const int px0 = Canvas.XToDevice(CX), py0 = Canvas.YToDevice(CY);
   TRect r = TransformedBounds(T);
+  r = TRect(r.Left + px0, r.Top + py0, r.Right + px0, r.Bottom + py0);
 
   const int ox = Canvas.ScrollX + Canvas.PhysOffsetX, oy = Canvas.ScrollY + Canvas.PhysOffsetY;
   auto toReduced = [&](int X, int Y) { return TPoint(Div(ox + X, n) - ox, Div(oy + Y, n) - oy); };
@@ -916,35 +949,44 @@ void TZRTRotate90DIB::DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float
   const TDibPixels d(DIB);
   const int w = d.Width(), h = d.Height();
   const std::array<int, 9>& I = T.FixedInverse;
+  const int sw = Canvas.MMToPixels(Width), sh = Canvas.MMToPixels(Height);
   const int bandRows = int(std::clamp<int64_t>(kBandPixels / r.Width(), 1, r.Height()));
   for (int top = r.Top; top < r.Bottom; top += bandRows) {
     const int rows = std::min(bandRows, r.Bottom - top);
-    QImage band(r.Width(), rows, QImage::Format_ARGB32);
-    if (band.isNull())
-      return;
-    band.fill(0);
-    bool any = false;
-    for (int y = top; y < top + rows; ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(band.scanLine(y - top));
-      int64_t sx = int64_t(r.Left) * I[0] + int64_t(y) * I[3] + I[6] + 2047;
-      int64_t sy = int64_t(r.Left) * I[1] + int64_t(y) * I[4] + I[7] + 2047;
-      for (int x = r.Left; x < r.Right; ++x, sx += I[0], sy += I[1]) {
-        const int64_t px = sx >> 12, py = sy >> 12;
-        if (px < 0 || px >= w || py < 0 || py >= h)
-          continue;
-        const uint32_t s = d.At(px, py);
-        const uint32_t a = WithAlpha ? s >> 24 : 255;
-        if (a == 0)
-          continue;
-        uint32_t b = s & 0xFF, g = (s >> 8) & 0xFF, rd = (s >> 16) & 0xFF;
-        if (grey)
-          b = g = rd = (b + g + rd) / 3;
-        out[x - r.Left] = a << 24 | rd << 16 | g << 8 | b;
-        any = true;
+    // The band about the picture's centre.
+    const QRect part(r.Left - px0, top - py0, r.Width(), rows);
+    const TDrawnPictureCache::TKey key{DIB.Image().cacheKey(), sw, sh, Angle, grey, part, WithAlpha, true};
+    QImage band = ForOutput ? TDrawnPictureCache::Find(key) : QImage();
+    if (band.isNull()) {
+      band = QImage(r.Width(), rows, QImage::Format_ARGB32);
+      if (band.isNull())
+        return;
+      band.fill(0);
+      bool any = false;
+      for (int y = part.top(); y < part.top() + rows; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(band.scanLine(y - part.top()));
+        int64_t sx = int64_t(part.left()) * I[0] + int64_t(y) * I[3] + I[6] + 2047;
+        int64_t sy = int64_t(part.left()) * I[1] + int64_t(y) * I[4] + I[7] + 2047;
+        for (int x = 0; x < part.width(); ++x, sx += I[0], sy += I[1]) {
+          const int64_t px = sx >> 12, py = sy >> 12;
+          if (px < 0 || px >= w || py < 0 || py >= h)
+            continue;
+          const uint32_t s = d.At(px, py);
+          const uint32_t a = WithAlpha ? s >> 24 : 255;
+          if (a == 0)
+            continue;
+          uint32_t b = s & 0xFF, g = (s >> 8) & 0xFF, rd = (s >> 16) & 0xFF;
+          if (grey)
+            b = g = rd = (b + g + rd) / 3;
+          out[x] = a << 24 | rd << 16 | g << 8 | b;
+          any = true;
+        }
       }
+      if (!any)
+        continue;
+      if (ForOutput)
+        TDrawnPictureCache::Keep(key, band);
     }
-    if (!any)
-      continue;
     const TPoint dev = toDevice(r.Left, top);
     Canvas.Canvas->StretchDraw(TRect(dev.X, dev.Y, dev.X + r.Width() * n, dev.Y + rows * n), band);
   }

@@ -134,13 +134,18 @@ private:
   // The held DIB's bytes are counted against the budget, and given back.
   void Charge();
   void Release();
+  // Placed: at the picture's place on the canvas, else about its centre.
   void BuildTransformation(TTransformation& T, TScaleCanvas& Canvas, int Angle, float CX, float CY,
-                           float Width, float Height) const;
+                           float Width, float Height, bool Placed = true) const;
   TRect TransformedBounds(TTransformation& T) const;
   void DrawOnBitmap(TBmpScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
-  void DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
+  // As Draw; ForOutput within a job or preview, whose reduced pictures are
+  // kept for the job's other drawings alike.
+  void DrawOn(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height, bool ForOutput);
+  void DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
+                    bool ForOutput);
   void DrawSampledOnDevice(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height,
-                           bool WithAlpha);
+                           bool WithAlpha, bool ForOutput);
 
   // Swaps pictures, files and charges with Other (of the same budget).
   void Exchange(TZRTRotate90DIB& Other);

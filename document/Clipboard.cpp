@@ -85,6 +85,15 @@ void Error(const QString& Text)
   platform::Messages().MessageBox(Text, QString(), platform::MsgType::Error, platform::mbOK);
 }
 
+// Key's text with the data's size and the limit, in MB (the size rounded
+// up, so that it never reads as the limit).
+void TooLarge(const QString& Key, qint64 Bytes, qint64 Limit)
+{
+  const qint64 Mb = qint64(1) << 20;
+  platform::Messages().MessageBox(FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)}),
+                                  QString(), platform::MsgType::Warning, platform::mbOK);
+}
+
 } // namespace
 
 bool ClipboardCanPaste()
@@ -105,12 +114,12 @@ TEinzelEtikett* TEtikettFiler::Design()
 
 // --- copy -------------------------------------------------------------------
 
-void TEtikettFiler::CopyToClipboard()
+bool TEtikettFiler::CopyToClipboard()
 {
   TEinzelEtikett* D = Design();
   if (!D || D->GetSelectedCount() == 0) {
     Warning(QStringLiteral("IDS_NOCOPYELEMENT"));
-    return;
+    return false;
   }
   const auto Records = [&](bool FullText) {
     std::optional<TFullTextRecords> Scope;
@@ -133,9 +142,21 @@ void TEtikettFiler::CopyToClipboard()
     // The records with every letter go beside only when the document's
     // form loses some: otherwise both read back the same.
     const TLostTexts Lost;
-    Mime->setData(FigureMimeType, Records(false));
-    if (!Lost.Texts().isEmpty() || Lost.Reshaped())
-      Mime->setData(FigureFullTextMimeType, Records(true));
+    const QByteArray Plain = Records(false);
+    // What no document could hold is not offered: it could not be pasted.
+    if (Plain.size() > ClipboardLimit) {
+      TooLarge(QStringLiteral("IDS_COPYTOOLARGE"), Plain.size(), ClipboardLimit);
+      return false;
+    }
+    Mime->setData(FigureMimeType, Plain);
+    if (!Lost.Texts().isEmpty() || Lost.Reshaped()) {
+      const QByteArray Full = Records(true);
+      if (Full.size() > ClipboardLimit) {
+        TooLarge(QStringLiteral("IDS_COPYTOOLARGE"), Full.size(), ClipboardLimit);
+        return false;
+      }
+      Mime->setData(FigureFullTextMimeType, Full);
+    }
   }
   try {
     CopyBitmapToClipboard(*Mime);
@@ -143,6 +164,7 @@ void TEtikettFiler::CopyToClipboard()
     // The figures alone still paste here.
   }
   Clipboard()->setMimeData(Mime.release());
+  return true;
 }
 
 void TEtikettFiler::CopyBitmapToClipboard(QMimeData& Mime)
@@ -195,9 +217,9 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
   if (!D)
     return false;
   SetFileName(QString());
-  if (Block.size() > MaxClipboardBytes) {
+  if (Block.size() > ClipboardLimit) {
     if (Report)
-      Error(DamagedMessage());
+      TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Block.size(), ClipboardLimit);
     return false;
   }
   QBuffer Buffer;
@@ -286,7 +308,7 @@ bool TEtikettFiler::PasteBitmap()
   // against the document's budget.
   for (const QString& T : Types) {
     const QByteArray Bytes = Mime->data(T);
-    if (Bytes.isEmpty() || Bytes.size() > MaxClipboardBytes)
+    if (Bytes.isEmpty() || Bytes.size() > TZRTRotate90DIB::kMaxFileBytes)
       continue;
     auto Picture = std::make_unique<TBild32>(FChild);
     try {

@@ -24,6 +24,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -122,15 +123,45 @@ platform::Dib PreviewDib(const QImage& Picture, const QByteArray& Extension)
   return platform::Dib::FromImage(OnWhite, 24);
 }
 
-// A picture file decoded for a box of W x H pixels, as ReadPictureForBox
-// reads it.
-QImage PreviewDecode(const QByteArray& Bytes, int W, int H)
+std::function<void()>& PreviewDecodeReadHook()
 {
-  QBuffer In;
+  static std::function<void()> Hook;
+  return Hook;
+}
+
+// The picture's bytes for a decode that the preview may give up: once it
+// has, every read fails, so the decoder stops at its next read instead of
+// running on (and holding the program's end) for a result nobody wants.
+class TDroppableBytes : public QBuffer
+{
+public:
+  explicit TDroppableBytes(const std::atomic<bool>& Dropped) : FDropped(Dropped) {}
+
+protected:
+  qint64 readData(char* Data, qint64 MaxSize) override
+  {
+    if (const std::function<void()>& Hook = PreviewDecodeReadHook())
+      Hook();
+    if (FDropped.load())
+      return -1;
+    return QBuffer::readData(Data, MaxSize);
+  }
+
+private:
+  const std::atomic<bool>& FDropped;
+};
+
+// A picture file decoded for a box of W x H pixels, as ReadPictureForBox
+// reads it; with Dropped, stopped once it is set.
+QImage PreviewDecode(const QByteArray& Bytes, int W, int H, const std::atomic<bool>* Dropped = nullptr)
+{
+  const std::atomic<bool> Never{false};
+  TDroppableBytes In(Dropped ? *Dropped : Never);
   In.setData(Bytes);
   if (!In.open(QIODevice::ReadOnly))
     return QImage();
-  return ReadPictureForBox(In, W, H, false);
+  QImage Picture = ReadPictureForBox(In, W, H, false);
+  return Dropped && Dropped->load() ? QImage() : Picture;
 }
 
 // One decode handed to another thread, and what it gave.
@@ -139,16 +170,18 @@ struct TPreviewDecode
   std::mutex Lock;
   std::condition_variable Done;
   bool Finished = false;
-  // Given up by the preview: the result is not wanted.
-  bool Dropped = false;
+  // Given up by the preview: the result is not wanted, and the decode
+  // stops.
+  std::atomic<bool> Dropped{false};
   QImage Picture;
 };
 
 // PreviewDecode, waited for until Deadline at most: a decode that outlasts
-// it (a page-sized picture of a format that reads only whole) goes on
-// alone and its result is dropped, so the window waiting for the preview is
-// never held past its time. One such decode runs at a time; one given up
-// before it began is not made.
+// it (a page-sized picture of a format that reads only whole) is dropped,
+// so the window waiting for the preview is never held past its time, and
+// stops at its next read of the file, so the program's end (which waits
+// for the thread pool) is not held either. One such decode runs at a
+// time; one given up before it began is not made.
 QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, const QDeadlineTimer& Deadline)
 {
   if (Deadline.isForever())
@@ -157,12 +190,9 @@ QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, const QDeadlin
   QThreadPool::globalInstance()->start([State, Bytes, W, H] {
     static std::mutex OneAtATime;
     const std::lock_guard<std::mutex> Slot(OneAtATime);
-    {
-      const std::lock_guard<std::mutex> Lock(State->Lock);
-      if (State->Dropped)
-        return;
-    }
-    QImage Picture = PreviewDecode(Bytes, W, H);
+    if (State->Dropped.load())
+      return;
+    QImage Picture = PreviewDecode(Bytes, W, H, &State->Dropped);
     const std::lock_guard<std::mutex> Lock(State->Lock);
     if (!State->Dropped)
       State->Picture = std::move(Picture);
@@ -217,6 +247,8 @@ void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, c
 } // namespace
 
 void SetThumbCache(TThumbCache* Cache) { GCache = Cache; }
+
+void SetPreviewDecodeReadHook(std::function<void()> Hook) { PreviewDecodeReadHook() = std::move(Hook); }
 
 TThumbCache& GetThumbCache() { return GCache ? *GCache : ProgramThumbCache(); }
 

@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+
 #include <QIODevice>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include <cstdint>
 #include <memory>
@@ -126,6 +128,10 @@ bool FitPreviewBitmap(TBmpScaleCanvas& Bitmap, float W, float H, bool Landscape)
 // How long the open dialog's preview of one file may take (ms) before it
 // gives up: the window waits for it.
 constexpr int PreviewTimeLimit = 800;
+
+// Tests: called before each read of a picture file that a preview decodes
+// (on the decoding thread, where it has a time limit), to make it slow.
+void SetPreviewDecodeReadHook(std::function<void()> Hook);
 
 // Draws one label of the document's stock with the figures of its first
 // design into Bitmap, which takes the label's proportions within its

@@ -185,8 +185,9 @@ public:
   void DeleteSelection();
   void DuplicateSelection();
   // Clipboard: one undo item for a cut (the delete) and for a paste that
-  // added figures; a paste that added none leaves no item.
-  void CopyToClipboard();
+  // added figures; a paste that added none leaves no item. A cut whose copy
+  // was refused deletes nothing.
+  bool CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
   void GroupSelection();

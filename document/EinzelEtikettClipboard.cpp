@@ -11,18 +11,18 @@ void TEinzelEtikett::PaintSelectionToExport(TExportCanvas& Canvas)
       f->PaintToExport(Canvas);
 }
 
-void TEinzelEtikett::CopyToClipboard()
+bool TEinzelEtikett::CopyToClipboard()
 {
   platform::WaitCursor Wait;
   TEtikettFiler Filer(Child);
   Filer.CurrentDesign = this;
-  Filer.CopyToClipboard();
+  return Filer.CopyToClipboard();
 }
 
 void TEinzelEtikett::CutToClipboard()
 {
-  CopyToClipboard();
-  DeleteSelection();
+  if (CopyToClipboard())
+    DeleteSelection();
 }
 
 // The item is recorded first; a paste that added nothing takes it back, so

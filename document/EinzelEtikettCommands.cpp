@@ -14,9 +14,25 @@
 #include "document/Rechteck.h"
 #include "platform/Services.h"
 
+#include <bit>
+#include <vector>
+
 namespace {
 
 QString Text(const char* Key) { return GetLangText(QString::fromLatin1(Key)); }
+
+// Centre, size and angle of a figure and of the figures it groups, bit for
+// bit: what a geometry command changes. Compared in place of the figures'
+// records, which hold a picture's whole file.
+std::vector<quint64> SelectionGeometryOf(TFigure& Figure)
+{
+  std::vector<quint64> Out;
+  ForEachFigure(Figure, [&](TFigure& F) {
+    for (const double V : {F.CenterX, F.CenterY, F.Width, F.Height, F.Angle})
+      Out.push_back(std::bit_cast<quint64>(V));
+  });
+  return Out;
+}
 
 } // namespace
 
@@ -107,18 +123,13 @@ void TEinzelEtikett::ChangeSelectionGeometry(const char* CaptionKey,
   const bool recorded = UndoList.Count() > items;
   if (UndoFirst)
     ShowTrackers(false);
-  std::vector<QByteArray> before;
-  for (TFigure* f : Selection) {
-    TVXUndoStream s;
-    f->SaveToStream(s);
-    before.push_back(s.Bytes());
-  }
+  std::vector<std::vector<quint64>> before;
+  for (TFigure* f : Selection)
+    before.push_back(SelectionGeometryOf(*f));
   bool changed = false;
   for (int i = 0; i < Selection.Count(); ++i) {
     Change(*Selection[i]);
-    TVXUndoStream after;
-    Selection[i]->SaveToStream(after);
-    changed = changed || after.Bytes() != before[size_t(i)];
+    changed = changed || SelectionGeometryOf(*Selection[i]) != before[size_t(i)];
   }
   // A figure that cannot take the change (a group asked to grow, a
   // quarter-turn group turned by less than 45 degrees) leaves nothing to

@@ -171,8 +171,10 @@ public:
   // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
   // design. Copy puts the selected figures (records in selection order, one
   // 0 byte) under FigureMimeType, the same records with full texts under
-  // FigureFullTextMimeType and a bitmap of them on the clipboard.
-  void CopyToClipboard();
+  // FigureFullTextMimeType and a bitmap of them on the clipboard. False,
+  // the clipboard as it was, when nothing is selected or the records pass
+  // ClipboardLimit ("IDS_COPYTOOLARGE").
+  bool CopyToClipboard();
   void CopyBitmapToClipboard(QMimeData& Mime);
   // Figures, else a metafile, else a picture; true when something was
   // pasted. The hourglass is shown meanwhile.
@@ -191,7 +193,6 @@ public:
   // A picture of W x H device pixels scaled into 90 % of the label as it is
   // shown; millimetres come back.
   void FitToLabel(double& W, double& H);
-  static constexpr qint64 MaxClipboardBytes = qint64(64) << 20;
 
   // The selected figures on their own, cropped to their box, at screen
   // resolution (ExportCanvas.cpp). Nothing selected: the warning
@@ -206,6 +207,10 @@ public:
   // Milliseconds between two captions of the loading panel.
   static constexpr qint64 LoadingCaptionInterval = 20;
   static constexpr qint64 MaxFileSize = qint64(1) << 30;
+  // The figure records that Copy puts on the clipboard and Paste reads: as
+  // much as a document may hold, a picture file as large as a document
+  // takes. Beyond it, Copy refuses the selection for its size.
+  qint64 ClipboardLimit = MaxFileSize;
 
 private:
   // False (silent readers only) when the tag does not match.

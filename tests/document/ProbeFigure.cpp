@@ -56,6 +56,7 @@ void TProbeFigure::ReadData(TEtikettFiler& Filer)
 
 void TProbeFigure::SaveToStream(QIODevice& Stream)
 {
+  ++Saves;
   TRechteck::SaveToStream(Stream);
   SaveFontToStream(Stream);
   UndoWriteString(Stream, Letter);

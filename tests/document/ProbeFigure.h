@@ -24,6 +24,8 @@ public:
 
   // Drawn in the middle of the box in the figure's font.
   QString Letter = QStringLiteral("P");
+  // Calls of SaveToStream, by every probe figure.
+  static inline int Saves = 0;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override;

@@ -512,7 +512,6 @@ TEST_F(ClipboardTest, DamagedBlocksPasteNothing)
     {"unknown code after a good figure", Good + char(99) + RectPart + '\0', Invalid},
     {"claimed 2 GB string", Huge.B + '\0', Damaged},
     {"groups nested 1000 deep", Nested, Damaged},
-    {"70 MB block", Good + QByteArray(70 << 20, '\0'), Damaged},
   };
   const QByteArray Before = Records();
   for (const auto& C : Cases) {
@@ -532,6 +531,119 @@ TEST_F(ClipboardTest, DamagedBlocksPasteNothing)
   Design.PasteFromClipboard();
   EXPECT_EQ(Design.GetFigureCount(), 3);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+namespace {
+
+// An 8-bit grey BMP of W x H pixels, written out by hand: a file of
+// 1078 + W x H bytes (W a multiple of 4), its rows of Shade.
+QByteArray GreyBmp(int W, int H, uchar Shade)
+{
+  QByteArray B;
+  const auto Put16 = [&](int V) { B.append(char(V & 0xFF)).append(char((V >> 8) & 0xFF)); };
+  const auto Put32 = [&](qint64 V) {
+    for (int i = 0; i < 4; ++i)
+      B.append(char((V >> (8 * i)) & 0xFF));
+  };
+  const qint64 Pixels = qint64(W) * H;
+  B.reserve(1078 + Pixels);
+  B.append("BM");
+  Put32(1078 + Pixels);
+  Put32(0);
+  Put32(1078);
+  Put32(40);
+  Put32(W);
+  Put32(H);
+  Put16(1);
+  Put16(8);
+  Put32(0);
+  Put32(Pixels);
+  Put32(2835);
+  Put32(2835);
+  Put32(256);
+  Put32(0);
+  for (int i = 0; i < 256; ++i)
+    Put32(i << 16 | i << 8 | i);
+  B.append(QByteArray(Pixels, char(Shade)));
+  return B;
+}
+
+} // namespace
+
+// A picture whose file is larger than 64 MiB (here 8192 x 8192 grey pixels,
+// a file of 64 MiB and 1078 bytes) copies and pastes as any picture does:
+// a document holds it, so the clipboard does. The copy shares its pixels.
+TEST_F(ClipboardTest, APictureLargerThan64MiBCopiesAndPastes)
+{
+  const QByteArray File = GreyBmp(8192, 8192, 0x80);
+  ASSERT_GT(File.size(), qint64(64) << 20);
+  auto Picture = std::make_unique<TBild32>(&Ctx);
+  Picture->SetCenterX(30);
+  Picture->SetCenterY(25);
+  Picture->SetWidth(40);
+  Picture->SetHeight(40);
+  Picture->PictureKind = 1;
+  Picture->Picture->LoadFromData(File, ".bmp");
+  ASSERT_EQ(Picture->PictureWidth(), 8192);
+  Design.AddFigure(std::move(Picture), true);
+
+  Design.CopyToClipboard();
+  ASSERT_GT(Clip().mimeData()->data(FigureMimeType).size(), File.size());
+  Design.PasteFromClipboard();
+  EXPECT_TRUE(Fakes.Messages->Texts().isEmpty())
+    << Fakes.Messages->Texts().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(Design.GetFigureCount(), 2);
+  auto* Copy = dynamic_cast<TBild32*>(Design.GetFigure(1));
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_TRUE(Copy->Selected);
+  EXPECT_EQ(Copy->PictureWidth(), 8192);
+  EXPECT_EQ(Copy->PictureHeight(), 8192);
+  EXPECT_TRUE(Copy->Picture->FileBytes == File);
+  EXPECT_EQ(Copy->Picture->DIB.Image().constBits(),
+            static_cast<TBild32*>(Design.GetFigure(0))->Picture->DIB.Image().constBits());
+}
+
+// Records larger than a document may hold are refused at the copy, for
+// their size, and the clipboard keeps what it had; a block that large from
+// elsewhere is refused at the paste for its size too. Neither is called
+// damaged. (The limit lowered to 1 MiB, a picture file of 2 MiB.)
+TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
+{
+  auto Picture = std::make_unique<TBild32>(&Ctx);
+  Picture->SetCenterX(30);
+  Picture->SetCenterY(25);
+  Picture->SetWidth(40);
+  Picture->SetHeight(40);
+  Picture->PictureKind = 1;
+  Picture->Picture->LoadFromData(GreyBmp(1024, 2048, 0x40), ".bmp");
+  Design.AddFigure(std::move(Picture), true);
+  Offer(QStringLiteral("text/plain"), "before");
+
+  TEtikettFiler Copy(&Ctx);
+  Copy.CurrentDesign = &Design;
+  Copy.ClipboardLimit = qint64(1) << 20;
+  EXPECT_FALSE(Copy.CopyToClipboard());
+  EXPECT_EQ(Fakes.Messages->Texts(), QStringList{FormatLangText(QStringLiteral("IDS_COPYTOOLARGE"), {3, 1})});
+  EXPECT_FALSE(Clip().mimeData()->hasFormat(FigureMimeType));
+  EXPECT_EQ(Clip().mimeData()->data(QStringLiteral("text/plain")), QByteArray("before"));
+
+  // The same records within the document's limit go, and come back.
+  Fakes.Messages->Clear();
+  ASSERT_TRUE(Design.CopyToClipboard());
+  const QByteArray Block = Clip().mimeData()->data(FigureMimeType);
+  ASSERT_GT(Block.size(), qint64(2) << 20);
+  TEtikettFiler Paste(&Ctx);
+  Paste.CurrentDesign = &Design;
+  Paste.ClipboardLimit = qint64(1) << 20;
+  EXPECT_FALSE(Paste.PasteFigures(Block));
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"), {3, 1})});
+  EXPECT_EQ(Design.GetFigureCount(), 1);
+  Fakes.Messages->Clear();
+  Paste.ClipboardLimit = TEtikettFiler::MaxFileSize;
+  EXPECT_TRUE(Paste.PasteFigures(Block));
+  EXPECT_EQ(Design.GetFigureCount(), 2);
+  EXPECT_TRUE(Fakes.Messages->Texts().isEmpty());
 }
 
 // --- export -------------------------------------------------------------------

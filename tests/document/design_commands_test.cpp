@@ -1,3 +1,4 @@
+#include "ProbeFigure.h"
 #include "design_fixture.h"
 #include "document/RTFText.h"
 
@@ -181,6 +182,42 @@ TEST_F(DesignTest, GeometryCommandsAreOneStepEach)
   Design.MoveSelectionByDevice(TPoint(0, 0), TPoint(8, 4));
   EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterX, 72);
   EXPECT_DOUBLE_EQ(Design.GetFigure(0)->CenterY, 51);
+}
+
+// An arrow key writes each selected figure once, for its undo copy: that a
+// figure changed is seen from its geometry, not from its record written
+// before and after (a picture's record holds its whole file), so a held
+// key on large pictures costs no more than the undo copy.
+TEST_F(DesignTest, GeometryKeysWriteEachFigureOnlyForItsUndo)
+{
+  for (int i = 0; i < 2; ++i) {
+    auto P = std::make_unique<TProbeFigure>(&Ctx);
+    P->SetCenterX(20 + 30 * i);
+    P->SetCenterY(20);
+    P->SetWidth(10);
+    P->SetHeight(10);
+    Design.AddFigure(std::move(P), false);
+  }
+  Select({0, 1});
+  const struct
+  {
+    const char* Name;
+    std::function<void()> Run;
+    bool Step;
+  } Cases[] = {
+    {"move", [&] { Design.MoveSelection(0.5, 0); }, true},
+    {"turn", [&] { Design.RotateSelection(15); }, true},
+    {"grow", [&] { Design.ResizeSelection(1, 0); }, true},
+    {"move by nothing", [&] { Design.MoveSelection(0, 0); }, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Design.UndoList.Clear();
+    TProbeFigure::Saves = 0;
+    C.Run();
+    EXPECT_EQ(TProbeFigure::Saves, 2);
+    EXPECT_EQ(Design.UndoList.Count(), C.Step ? 1 : 0);
+  }
 }
 
 // Shift+arrow on a group (which takes no size from the keys) and Ctrl+arrow

@@ -21,12 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <unistd.h>
 
@@ -285,26 +288,53 @@ TEST_F(PreviewPictures, PicturesThatClaimManyPixelsPreviewQuicklyInLittleMemory)
   }
 }
 
-// A picture whose decode takes long (a page-sized WebP, which reads only
-// whole) does not hold the preview past its time: the preview gives up
-// while the picture is still decoded, and keeps nothing; the late result
-// is dropped. Without a time limit the picture is drawn.
+// A picture whose decode takes long (here each read of its file is held
+// for 50 ms, and the file takes more than a hundred reads) does not hold
+// the preview past its time: the user waits about the preview's time, not
+// the decode's. The decode given up stops at its next read, so the thread
+// pool, which the program's end waits for, is free at once. Without a time
+// limit the whole file is read and the picture drawn.
 TEST_F(PreviewPictures, ALongDecodeDoesNotHoldThePreviewPastItsTime)
 {
-  QFile Webp(QStringLiteral(QUIRA_TEST_DATA "/pictures/big/webp_4000_green.webp"));
-  ASSERT_TRUE(Webp.open(QIODevice::ReadOnly));
-  W.Design(0).AddFigure(Picture(60, 20, 100, 30, ".webp", Webp.readAll()), false);
-  const QString File = Save("webp.lzq");
+  QImage Noise(800, 800, QImage::Format_RGB32);
+  quint32 Seed = 7;
+  for (int Y = 0; Y < Noise.height(); ++Y) {
+    auto* P = reinterpret_cast<quint32*>(Noise.scanLine(Y));
+    for (int X = 0; X < Noise.width(); ++X)
+      P[X] = 0xFF000000u | ((Seed = Seed * 1664525u + 1013904223u) >> 8);
+  }
+  W.Design(0).AddFigure(Picture(60, 20, 100, 30, ".png", Encode(Noise, "PNG")), false);
+  const QString File = Save("slow.lzq");
+  std::atomic<int> Reads{0}, ReadsAfterGivingUp{0};
+  std::atomic<bool> GivenUp{false};
+  SetPreviewDecodeReadHook([&] {
+    ++Reads;
+    if (GivenUp.load())
+      ++ReadsAfterGivingUp;
+    QThread::msleep(50);
+  });
   bool GaveUp = false;
   QImage R(200, 200, QImage::Format_RGB32);
-  EXPECT_FALSE(RenderDocumentPreview(R, File, QDeadlineTimer(20), &GaveUp));
+  QElapsedTimer Waited;
+  Waited.start();
+  EXPECT_FALSE(RenderDocumentPreview(R, File, QDeadlineTimer(200), &GaveUp));
+  const qint64 WaitedMs = Waited.elapsed();
+  GivenUp = true;
   EXPECT_TRUE(GaveUp);
-  // A decode of 16 megapixels takes longer than that anywhere.
-  EXPECT_GE(QThreadPool::globalInstance()->activeThreadCount(), 1) << "the preview waited for the picture";
+  // The decode would take more than five seconds.
+  EXPECT_LT(WaitedMs, 2000);
+  QThreadPool::globalInstance()->waitForDone();
+  // A few reads fail, then the decoder stops; the whole file takes more
+  // than a hundred (below).
+  EXPECT_LT(ReadsAfterGivingUp.load(), 10) << "the decode given up went on";
+
+  Reads = 0;
+  SetPreviewDecodeReadHook([&] { ++Reads; });
   EXPECT_TRUE(RenderDocumentPreview(R, File, QDeadlineTimer(QDeadlineTimer::Forever), &GaveUp));
   EXPECT_FALSE(GaveUp);
-  EXPECT_TRUE(Near(At(R, 60, 20), qRgb(20, 160, 40)));
-  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_GT(Reads.load(), 100);
+  SetPreviewDecodeReadHook(nullptr);
+  EXPECT_NE(At(R, 60, 20), QColor(Qt::white));
 }
 
 // Past its time the preview gives up: no picture, and none kept, so that a
