@@ -30,6 +30,8 @@ enum : uint16_t {
   BiffDateMode = 0x0022,
   BiffFilePass = 0x002F,
   BiffContinue = 0x003C,
+  Biff2Dimension = 0x0000,
+  BiffDimension = 0x0200,
   BiffCodePage = 0x0042,
   BiffBoundSheet = 0x0085,
   BiffMulRk = 0x00BD,
@@ -239,6 +241,8 @@ double RkValue(uint32_t Rk)
   }
   return (Rk & 0x01) ? V / 100 : V;
 }
+
+static_assert(sizeof(TBiffCell) == 16, "cells are kept by the million");
 
 } // namespace
 
@@ -497,6 +501,17 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
     if (depth != 1)
       continue;
     const TBiffBody& B = R.Body;
+    if ((R.Type == BiffDimension || (biff2 && R.Type == Biff2Dimension)) && cells.empty()) {
+      // Room for the cells the sheet says it spans, as far as the bytes
+      // left can hold them (six bytes a cell at the least).
+      const bool wide = FVersion == 8;
+      const qint64 rows = wide ? qint64(B.U32(4)) - B.U32(0) : qint64(B.U16(2)) - B.U16(0);
+      const qint64 cols = wide ? qint64(B.U16(10)) - B.U16(8) : qint64(B.U16(6)) - B.U16(4);
+      const qint64 room = std::min(rows * cols, (end - R.Pos()) / 6 + 1);
+      if (rows > 0 && cols > 0)
+        cells.reserve(size_t(room));
+      continue;
+    }
     TBiffCell C;
     // The records of the version in the names of Excel 5's.
     uint16_t type = R.Type;

@@ -21,9 +21,13 @@ struct TBiffCell
   TKind Kind = Number;
   // The yes/no value (0 or 1) or the error code.
   uint8_t Code = 0;
-  // The text's index in TBiffWorkbook::Text.
-  uint32_t TextIndex = 0;
-  double Value = 0;
+  // 16 bytes a cell: a sheet holds up to 16 million.
+  union
+  {
+    double Value = 0;
+    // The text's index in TBiffWorkbook::Text.
+    uint32_t TextIndex;
+  };
 };
 
 // The records of a workbook stream (BIFF8 of Excel 97 to 2003, BIFF5 of

@@ -346,6 +346,21 @@ TEST_F(XlsReader, FormulaResultsOfAWorkbookSavedByASpreadsheet)
   EXPECT_EQ(D.Cell(1, Gemischt).toString(), QStringLiteral("Text"));
 }
 
+// Counts that claim more than the file holds (a sheet's extent of 2^32 rows,
+// more shared strings than the records hold) cost no more than the file:
+// the cells there are read as they are.
+TEST_F(XlsReader, CountsBeyondTheFileCostNothing)
+{
+  Book B = CellBook(false, 8224);
+  B.Sheets[0].Cells.prepend(Record(0x0200, Bytes().U32(0).U32(0xFFFFFFFF).U16(0).U16(256).U16(0).B));
+  QByteArray File = B.File();
+  // The SST's count of unique strings.
+  const qsizetype Sst = File.indexOf(QByteArray("\xFC\x00", 2));
+  ASSERT_GT(Sst, 0);
+  Put32(File, Sst + 8, 0xFFFFFFFF);
+  ExpectCellBook(Read(File, QStringLiteral("Daten$")));
+}
+
 // Damage to the container or the records: the damaged-file message, never
 // a crash, a hang or a value made up.
 TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
