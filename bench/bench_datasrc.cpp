@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -145,6 +146,54 @@ wb.save(sys.argv[1])
                                                  .arg(XlsRows),
                                                f});
   p.waitForFinished(300000);
+  return QFile::exists(f) ? f : QString();
+}
+
+// A sheet of 65,000 records of ten columns (texts, whole numbers, amounts,
+// dates) and a text file of the same records; written by Python once and
+// kept beside the program, since writing them takes longer than reading.
+constexpr int WideRows = 65000;
+
+QString WideFile(const char* Suffix)
+{
+  static const QString Base = [] {
+    const QString d = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
+    QDir().mkpath(d);
+    const QString b = d + QStringLiteral("/wide-%1x10").arg(WideRows);
+    if (QFile::exists(b + QStringLiteral(".xls")) && QFile::exists(b + QStringLiteral(".csv")))
+      return b;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                                 QStringLiteral(R"(
+import xlwt, datetime, sys, os
+towns = ['Köln', 'Bonn', 'Aachen', 'Düsseldorf', 'Münster', 'Essen', 'Trier', 'Siegen']
+heads = ['Name', 'Ort', 'Strasse', 'PLZ', 'Betrag', 'Datum', 'Nr', 'Menge', 'Preis', 'Notiz']
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Kunden')
+df = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+csv = [';'.join(heads)]
+for c, h in enumerate(heads): ws.write(0, c, h)
+for i in range(%1):
+    d = datetime.date(2000, 1, 1) + datetime.timedelta(days=i % 3650)
+    row = ['Kunde %d Müller' % i, towns[i % 8], 'Hauptstraße %d' % (i % 300 + 1), 10000 + i % 89999,
+           i % 1000 + 0.25, d, i, i % 50, (i % 997) / 4.0, 'Notiz %d' % (i * 7)]
+    for c, v in enumerate(row):
+        ws.write(i + 1, c, v, df) if c == 5 else ws.write(i + 1, c, v)
+    csv.append(';'.join(d.strftime('%d.%m.%Y') if c == 5 else str(v).replace('.', ',') if isinstance(v, float) else str(v)
+                        for c, v in enumerate(row)))
+wb.save(sys.argv[1] + '.xls.part')
+open(sys.argv[1] + '.csv.part', 'w', encoding='utf-8', newline='').write('\r\n'.join(csv) + '\r\n')
+open(os.path.join(os.path.dirname(sys.argv[1]), 'schema.ini'), 'w', newline='').write(
+    '[%s.csv]\r\nColNameHeader=true\r\nCharacterSet=65001\r\nDecimalSymbol=,\r\nFormat=Delimited(;)\r\n'
+    % os.path.basename(sys.argv[1]))
+os.replace(sys.argv[1] + '.xls.part', sys.argv[1] + '.xls')
+os.replace(sys.argv[1] + '.csv.part', sys.argv[1] + '.csv')
+)")
+                                                   .arg(WideRows),
+                                                 b});
+    p.waitForFinished(600000);
+    return b;
+  }();
+  const QString f = Base + QLatin1String(Suffix);
   return QFile::exists(f) ? f : QString();
 }
 
@@ -315,6 +364,16 @@ void BM_LoadExcel(benchmark::State& S)
 {
   Load(S, dskExcel97, XlsFile(), QString(), QStringLiteral("Kunden$"), XlsRows);
 }
+// The same 65,000 x 10 cells as a workbook and as a text file.
+void BM_LoadExcelWide(benchmark::State& S)
+{
+  Load(S, dskExcel97, WideFile(".xls"), QString(), QStringLiteral("Kunden$"), WideRows);
+}
+void BM_LoadTextWide(benchmark::State& S)
+{
+  const QString f = WideFile(".csv");
+  Load(S, dskText, f, QString(), QFileInfo(f).fileName().replace(u'.', u'#'), WideRows);
+}
 void BM_LoadSqlite(benchmark::State& S)
 {
   Load(S, dskOther, QString(), SqliteLink(), QStringLiteral("kunden"), Rows);
@@ -385,6 +444,8 @@ void BM_GridRandomRows(benchmark::State& State)
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcelWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTextWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);

@@ -101,7 +101,7 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = n
 
 // --- Excel workbooks (.xls): each sheet is a table "Name$" ------------------
 
-// Progress shows that the listing is alive and lets the user cancel it.
+// Listing reads the workbook's globals only and reports no progress.
 QStringList XlsTables(const QString& File, TReadProgress* Progress = nullptr);
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out,
                   TReadProgress* Progress = nullptr);

@@ -1,117 +1,115 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
-#include "platform/RegularFile.h"
-#include "platform/SharedLibrary.h"
+#include "core/Numerics.h"
+#include "printing/BiffWorkbook.h"
+#include "printing/CompoundFile.h"
 #include "printing/DataSources.h"
-#include "printing/IsolatedRead.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
+#include <QTime>
 
-#include <freexl.h>
+#include <cmath>
+#include <optional>
 
 namespace datasource {
 
 namespace {
 
-// The Excel reader, loaded with the first workbook.
-struct TXlsFunctions
+[[noreturn]] void XlsDamaged(const QString& File)
 {
-  decltype(&freexl_open) open;
-  decltype(&freexl_close) close;
-  decltype(&freexl_get_info) get_info;
-  decltype(&freexl_get_worksheet_name) get_worksheet_name;
-  decltype(&freexl_select_active_worksheet) select_active_worksheet;
-  decltype(&freexl_worksheet_dimensions) worksheet_dimensions;
-  decltype(&freexl_get_cell_value) get_cell_value;
-};
-
-const TXlsFunctions& XlsLib(const QString& File = QString())
-{
-  static platform::SharedLibrary Library{"libfreexl.so.1"};
-  return ReaderLibrary<TXlsFunctions>(File, [] {
-    TXlsFunctions F;
-    Library.Resolve(F.open, "freexl_open");
-    Library.Resolve(F.close, "freexl_close");
-    Library.Resolve(F.get_info, "freexl_get_info");
-    Library.Resolve(F.get_worksheet_name, "freexl_get_worksheet_name");
-    Library.Resolve(F.select_active_worksheet, "freexl_select_active_worksheet");
-    Library.Resolve(F.worksheet_dimensions, "freexl_worksheet_dimensions");
-    Library.Resolve(F.get_cell_value, "freexl_get_cell_value");
-    return F;
-  });
+  throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
+                  GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
 }
 
-class TXls
+// A workbook file held once: the container, its workbook stream (Excel 97
+// "Workbook", Excel 5 "Book") and the workbook's globals. The worksheet
+// files of Excel 2 to 4 are the stream alone.
+struct TXlsFile
 {
-public:
-  explicit TXls(const QString& File)
+  TXlsFile(const QString& File, bool WithTexts)
+    : Data(ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS"))))
   {
-    if (platform::CheckFile(File) == platform::FileState::NotAFile)
-      throw Exception(NotAFileMessage(File));
-    QFile f(File);
-    if (f.size() > MaxFileBytes)
-      throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-    const int rc = XlsLib().open(QFile::encodeName(File).constData(), &FHandle);
-    if (rc != FREEXL_OK)
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-  }
-  ~TXls()
-  {
-    if (FHandle)
-      XlsLib().close(FHandle);
-  }
-  TXls(const TXls&) = delete;
-  TXls& operator=(const TXls&) = delete;
-
-  QStringList Sheets() const
-  {
-    QStringList names;
-    unsigned int count = 0;
-    if (XlsLib().get_info(FHandle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-      return names;
-    for (unsigned int i = 0; i < count && i < 0xFFFF; ++i) {
-      const char* name = nullptr;
-      if (XlsLib().get_worksheet_name(FHandle, (unsigned short)i, &name) == FREEXL_OK && name)
-        names.append(QString::fromUtf8(name));
-      else
-        names.append(QString());
+    try {
+      if (TCompoundFile::HasSignature(Data)) {
+        Container.emplace(Data);
+        if (!Container->FindStream(QStringLiteral("Workbook"), Stream) &&
+            !Container->FindStream(QStringLiteral("Book"), Stream))
+          XlsDamaged(File);
+      } else
+        Stream = TCompoundFile::Whole(Data);
+      Book.emplace(Stream, WithTexts);
+    } catch (const TCompoundFile::EDamaged&) {
+      XlsDamaged(File);
     }
-    return names;
   }
-
-  const void* FHandle = nullptr;
+  QByteArray Data;
+  std::optional<TCompoundFile> Container;
+  TCompoundFile::TStream Stream;
+  std::optional<TBiffWorkbook> Book;
 };
 
-QVariant CellValue(const FreeXL_CellValue& c, TFieldType& Seen)
+// Days from a spreadsheet's day number: 1900 counts 1 for 1 January 1900
+// and has a 29 February 1900 (day 60); 1904 counts from 0.
+QDate XlsDay(qint64 Day, bool Date1904)
 {
-  switch (c.type) {
-  case FREEXL_CELL_INT: Seen = TFieldType::Integer; return qint64(c.value.int_value);
-  case FREEXL_CELL_DOUBLE: Seen = TFieldType::Float; return c.value.double_value;
-  case FREEXL_CELL_TEXT:
-  case FREEXL_CELL_SST_TEXT: {
-    Seen = TFieldType::String;
-    const QString s = QString::fromUtf8(c.value.text_value);
-    return s.isEmpty() ? QVariant() : QVariant(s);
+  if (Date1904)
+    return QDate(1904, 1, 1).addDays(Day);
+  return Day < 61 ? QDate(1899, 12, 31).addDays(Day) : QDate(1899, 12, 30).addDays(Day);
+}
+
+// The last day a spreadsheet counts (31 December 9999).
+constexpr double XlsLastDay = 2958465;
+
+// A number cell by its cell format: a date, a time, a date with a time
+// (a date alone when the time is midnight), else a whole number as qint64
+// and any other as a double. A day number outside the calendar stays a
+// number.
+QVariant XlsNumber(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Seen)
+{
+  const double V = C.Value;
+  const TBiffWorkbook::TNumberKind Kind = Book.NumberKind(C.Xf);
+  if (Kind != TBiffWorkbook::PlainNumber && V >= 0 && V < XlsLastDay + 1) {
+    qint64 day = qint64(std::floor(V));
+    qint64 ms = std::llround((V - double(day)) * 86400000.0);
+    if (ms >= 86400000) {
+      ++day;
+      ms = 0;
+    }
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    switch (Kind) {
+    case TBiffWorkbook::TimeNumber: Seen = TFieldType::Time; return time;
+    case TBiffWorkbook::DateTimeNumber:
+      if (ms != 0) {
+        Seen = TFieldType::DateTime;
+        return QDateTime(XlsDay(day, Book.Date1904()), time);
+      }
+      [[fallthrough]];
+    default: Seen = TFieldType::Date; return XlsDay(day, Book.Date1904());
+    }
   }
-  case FREEXL_CELL_DATE:
-    Seen = TFieldType::Date;
-    return QDate::fromString(QString::fromLatin1(c.value.text_value), Qt::ISODate);
-  case FREEXL_CELL_DATETIME:
-    Seen = TFieldType::DateTime;
-    return QDateTime::fromString(QString::fromLatin1(c.value.text_value),
-                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  case FREEXL_CELL_TIME:
-    Seen = TFieldType::Time;
-    return QTime::fromString(QString::fromLatin1(c.value.text_value), QStringLiteral("HH:mm:ss"));
-  default: Seen = TFieldType::Other; return QVariant();
+  if (std::isfinite(V) && V == std::trunc(V) && V >= -9223372036854775808.0 && V < 9223372036854775808.0) {
+    Seen = TFieldType::Integer;
+    return qint64(V);
   }
+  Seen = TFieldType::Float;
+  return V;
+}
+
+QVariant XlsCellValue(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Seen)
+{
+  switch (C.Kind) {
+  case TBiffCell::Number: return XlsNumber(Book, C, Seen);
+  case TBiffCell::Text: Seen = TFieldType::String; return Book.Text(C.TextIndex);
+  case TBiffCell::Bool: Seen = TFieldType::Boolean; return C.Code != 0;
+  case TBiffCell::Error: Seen = TFieldType::String; return TBiffWorkbook::ErrorText(C.Code);
+  }
+  Seen = TFieldType::Other;
+  return QVariant();
 }
 
 // The column type that holds every kind of value seen in it.
-TFieldType Join(TFieldType A, TFieldType B)
+TFieldType XlsJoin(TFieldType A, TFieldType B)
 {
   if (B == TFieldType::Other || A == B)
     return A;
@@ -125,129 +123,107 @@ TFieldType Join(TFieldType A, TFieldType B)
   return TFieldType::String;
 }
 
-QVariant Convert(const QVariant& V, TFieldType T)
+// A cell's value as its column's type holds it.
+QVariant XlsConvert(QVariant V, TFieldType T)
 {
-  if (!V.isValid())
-    return V;
   switch (T) {
-  case TFieldType::String: {
-    if (V.typeId() == QMetaType::Double)
-      return TDBValueFormatter::FieldText(V);
-    if (V.typeId() == QMetaType::QDate)
-      return V.toDate().toString(Qt::ISODate);
-    if (V.typeId() == QMetaType::QDateTime)
-      return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return V.toString();
-  }
-  case TFieldType::Float: return V.toDouble();
+  case TFieldType::String:
+    switch (V.typeId()) {
+    case QMetaType::QString: return V;
+    case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return TDBValueFormatter::FieldText(V);
+    }
+  case TFieldType::Float: return V.typeId() == QMetaType::LongLong ? QVariant(V.toDouble()) : V;
   case TFieldType::DateTime:
     return V.typeId() == QMetaType::QDate ? QVariant(QDateTime(V.toDate(), QTime(0, 0))) : V;
   default: return V;
   }
 }
 
-// The readers as they run in the child process (see IsolatedRead.h): the
-// spreadsheet library crashes on some damaged workbooks.
-QStringList XlsTablesHere(const QString& File)
+} // namespace
+
+QStringList XlsTables(const QString& File, TReadProgress*)
 {
-  TXls x(File);
+  const TXlsFile X(File, false);
   QStringList tables;
-  for (const QString& s : x.Sheets())
+  for (const QString& s : X.Book->SheetNames())
     if (!s.isEmpty())
       tables.append(s + u'$');
   return tables;
 }
 
-void ReadXlsHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
+void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
-  TXls x(File);
-  const QStringList sheets = x.Sheets();
+  TXlsFile X(File, true);
+  TBiffWorkbook& Book = *X.Book;
+  const QStringList sheets = Book.SheetNames();
   const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
   const int index = int(sheets.indexOf(sheet));
-  if (index < 0)
+  if (sheet.isEmpty() || index < 0)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
-  if (XlsLib().select_active_worksheet(x.FHandle, (unsigned short)index) != FREEXL_OK)
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-  unsigned int rows = 0;
-  unsigned short cols = 0;
-  if (XlsLib().worksheet_dimensions(x.FHandle, &rows, &cols) != FREEXL_OK)
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-  if (rows == 0 || cols == 0) {
+  bool cancelled = false;
+  std::vector<TBiffCell> cells;
+  try {
+    cells = Book.ReadSheet(index, [&](qint64 Done, qint64 Total) {
+      return Progress == nullptr || !(cancelled = !Progress->Step(Done, Total));
+    });
+  } catch (const TCompoundFile::EDamaged&) {
+    XlsDamaged(File);
+  }
+  X.Data.clear(); // the cells hold what is needed
+  if (cancelled)
+    throw EAbort();
+  if (cells.empty()) {
     Out.First();
     return;
   }
+  int cols = 0;
+  for (const TBiffCell& c : cells)
+    cols = std::max(cols, c.Col + 1);
   if (cols > MaxColumns)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
-  if (qint64(rows) * cols > MaxCells)
-    throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
 
-  // The first row names the fields.
-  QStringList names;
-  for (unsigned short c = 0; c < cols; ++c) {
-    FreeXL_CellValue v;
-    QString name;
-    if (XlsLib().get_cell_value(x.FHandle, 0, c, &v) == FREEXL_OK) {
-      TFieldType t;
-      name = TDBValueFormatter::FieldText(CellValue(v, t)).trimmed();
-    }
-    if (name.isEmpty())
-      name = QStringLiteral("F%1").arg(c + 1);
+  // The first row names the fields; the rows after it are the records, up
+  // to the last that holds a value.
+  QStringList names(cols);
+  size_t first = 0;
+  for (; first < cells.size() && cells[first].Row == 0; ++first) {
+    TFieldType t;
+    names[cells[first].Col] = TDBValueFormatter::FieldText(XlsCellValue(Book, cells[first], t)).trimmed();
+  }
+  for (int c = 0; c < cols; ++c) {
+    const QString name = names[c].isEmpty() ? QStringLiteral("F%1").arg(c + 1) : names[c];
     QString unique = name;
-    for (int k = 1; names.contains(unique, Qt::CaseInsensitive); ++k)
+    for (int k = 1; names.mid(0, c).contains(unique, Qt::CaseInsensitive); ++k)
       unique = name + QString::number(k);
-    names.append(unique);
+    names[c] = unique;
   }
-
-  std::vector<std::vector<QVariant>> data(rows - 1, std::vector<QVariant>(cols));
-  std::vector<TFieldType> types(cols, TFieldType::Other);
-  for (unsigned int r = 1; r < rows; ++r) {
-    for (unsigned short c = 0; c < cols; ++c) {
-      FreeXL_CellValue v;
-      if (XlsLib().get_cell_value(x.FHandle, r, c, &v) != FREEXL_OK)
-        continue;
-      TFieldType t;
-      data[r - 1][c] = CellValue(v, t);
-      if (data[r - 1][c].isValid())
-        types[c] = Join(types[c], t);
-    }
-    if (Progress && (r & 0x3FFF) == 0 && !Progress->Step(r, rows))
-      throw EAbort();
+  std::vector<TFieldType> types(size_t(cols), TFieldType::Other);
+  for (size_t i = first; i < cells.size(); ++i) {
+    TFieldType t;
+    XlsCellValue(Book, cells[i], t);
+    types[cells[i].Col] = XlsJoin(types[cells[i].Col], t);
   }
-  for (unsigned short c = 0; c < cols; ++c) {
+  for (int c = 0; c < cols; ++c) {
     TDataField f;
     f.Name = names[c];
-    f.DataType = types[c] == TFieldType::Other ? TFieldType::String : types[c];
+    f.DataType = types[size_t(c)] == TFieldType::Other ? TFieldType::String : types[size_t(c)];
     Out.Fields.append(f);
   }
-  // Trailing rows without any value are no records.
-  size_t last = data.size();
-  while (last > 0 && std::all_of(data[last - 1].begin(), data[last - 1].end(),
-                                 [](const QVariant& v) { return !v.isValid(); }))
-    --last;
-  Out.ReserveBlockIndex(int(last));
-  for (size_t r = 0; r < last; ++r) {
-    for (unsigned short c = 0; c < cols; ++c)
-      data[r][c] = Convert(data[r][c], Out.Fields[c].DataType);
-    Out.AppendRow(data[r]);
+  const int last = first < cells.size() ? cells.back().Row : 0;
+  Out.ReserveBlockIndex(last);
+  std::vector<QVariant> row(static_cast<size_t>(cols));
+  size_t i = first;
+  for (int r = 1; r <= last; ++r) {
+    for (; i < cells.size() && cells[i].Row == r; ++i) {
+      TFieldType t;
+      row[cells[i].Col] = XlsConvert(XlsCellValue(Book, cells[i], t), Out.Fields[cells[i].Col].DataType);
+    }
+    Out.AppendRow(row); // leaves the row's cells null
   }
   Out.First();
-}
-
-} // namespace
-
-QStringList XlsTables(const QString& File, TReadProgress* Progress)
-{
-  XlsLib(File); // here, not in the child
-  return ListIsolated(
-    File, [&] { return XlsTablesHere(File); }, Progress);
-}
-
-void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
-{
-  XlsLib(File); // here, not in the child
-  ReadIsolated(
-    File, [&](TDataSet& D, TReadProgress* P) { ReadXlsHere(File, Table, D, P); }, Out, Progress);
 }
 
 } // namespace datasource

@@ -1,12 +1,10 @@
-// libFuzzer target for Excel workbooks (.xls): the input is the file. Its
-// sheets are listed and the first two are read whole. Any input must
-// read or fail with a message, never crash, hang or run away with memory.
-// The reader's child process is given up sooner than in the program
-// (256 MB, 3 s of silence), so that a library running away shows as a
-// damaged file here rather than as the fuzzer's time-out.
+// libFuzzer target for Excel workbooks (.xls): the input is the file (a
+// compound file with a workbook stream, or the records of a worksheet file
+// of Excel 2 to 4). Its sheets are listed and the first two are read
+// whole. Any input must read or fail with a message, never crash, hang or
+// run away with memory.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
-#include "printing/IsolatedRead.h"
 
 #include <QFile>
 
@@ -15,12 +13,6 @@
 #include <cstdlib>
 
 #include <unistd.h>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-  datasource::SetChildLimits({qint64(256) << 20, 3, 3});
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -1,6 +1,6 @@
 # cmake -P check_start_libraries.cmake PROGRAM...
 # Fails when a program needs at start one of the libraries that only a
-# feature uses (the print system, the Excel and Access readers, the network
+# feature uses (the print system, the Access reader, the network
 # and secret-store libraries): those are loaded when the feature is first
 # used, and every library needed at start is mapped and relocated before the
 # first window.
@@ -13,7 +13,7 @@ if(NOT _programs)
   message(FATAL_ERROR "no programs to check")
 endif()
 
-set(_late "^lib(cups|freexl|mdb|Qt[0-9]*Network|qt[0-9]*keychain|gnutls)\\.so")
+set(_late "^lib(cups|mdb|Qt[0-9]*Network|qt[0-9]*keychain|gnutls)\\.so")
 set(_offenders "")
 foreach(program IN LISTS _programs)
   if(NOT EXISTS "${program}")

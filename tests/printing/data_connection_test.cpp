@@ -409,10 +409,10 @@ TEST_F(DataConnection, SourceThatCannotBeOpenedShowsTheCauseAndKeepsTheState)
   EXPECT_TRUE(C.Definition().isEmpty());
 }
 
-// Files on which the spreadsheet or database library crashes or runs
-// without end (found by fuzzing): the reader's child process fails, the user
-// is told that the file is damaged, and no records are attached. A sound
-// file of the same kind still attaches its records.
+// Files on which a spreadsheet or the database library crashes or runs
+// without end (found by fuzzing): the user is told that the file is
+// damaged, and no records are attached. A sound file of the same kind still
+// attaches its records.
 TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
 {
   using namespace datasource;

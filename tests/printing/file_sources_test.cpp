@@ -791,10 +791,9 @@ wb.save(sys.argv[1])
   EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("Fehlt$"), QString(), 0}, D, nullptr), Exception);
 }
 
-// Workbooks the fuzzer found that crash the spreadsheet library (it reads
-// unmapped memory, or far past a buffer of its own) are read in a child
-// process: the child dies, the user is told the file is damaged, and the
-// next workbook reads as before.
+// Workbooks the fuzzer found that made a spreadsheet library read unmapped
+// memory, or far past a buffer of its own: the user is told the file is
+// damaged, and the next workbook reads as before.
 TEST_F(FileSources, WorkbooksThatCrashTheSpreadsheetLibraryAreDamaged)
 {
   const QString Seeds = QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_xls/");
@@ -804,9 +803,9 @@ TEST_F(FileSources, WorkbooksThatCrashTheSpreadsheetLibraryAreDamaged)
     const QString File = Seeds + QLatin1String(Name);
     ASSERT_TRUE(QFile::exists(File));
     try {
-      XlsTables(File);
+      const QStringList Tables = XlsTables(File);
       TDataSet D;
-      ReadXlsTable(File, QStringLiteral("Tabelle1$"), D);
+      ReadXlsTable(File, Tables.value(0), D);
       FAIL() << "read";
     } catch (const Exception& E) {
       EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))

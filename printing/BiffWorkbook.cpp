@@ -1,0 +1,643 @@
+#include "printing/BiffWorkbook.h"
+
+#include "core/CodePage.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Record types of the workbook stream.
+enum : uint16_t {
+  Biff2Integer = 0x0002,
+  Biff2Number = 0x0003,
+  Biff2Label = 0x0004,
+  Biff2BoolErr = 0x0005,
+  Biff2String = 0x0007,
+  Biff2Bof = 0x0009,
+  Biff3Format = 0x001E,
+  Biff3Bof = 0x0209,
+  Biff3Formula = 0x0206,
+  Biff3Xf = 0x0243,
+  Biff4Bof = 0x0409,
+  Biff4Formula = 0x0406,
+  Biff4Xf = 0x0443,
+  BiffFormula = 0x0006,
+  BiffEof = 0x000A,
+  BiffDateMode = 0x0022,
+  BiffFilePass = 0x002F,
+  BiffContinue = 0x003C,
+  Biff2Dimension = 0x0000,
+  BiffDimension = 0x0200,
+  BiffCodePage = 0x0042,
+  BiffBoundSheet = 0x0085,
+  BiffMulRk = 0x00BD,
+  BiffRString = 0x00D6,
+  BiffXf = 0x00E0,
+  BiffSst = 0x00FC,
+  BiffLabelSst = 0x00FD,
+  BiffNumber = 0x0203,
+  BiffLabel = 0x0204,
+  BiffBoolErr = 0x0205,
+  BiffString = 0x0207,
+  BiffRk = 0x027E,
+  BiffFormat = 0x041E,
+  BiffBof = 0x0809,
+};
+
+constexpr uint16_t BiffGlobalsBof = 0x0005;
+constexpr uint16_t BiffWorksheetBof = 0x0010;
+// Bytes of the stream read between two reports of progress.
+constexpr qint64 BiffStepBytes = 256 << 10;
+
+[[noreturn]] void BiffDamaged() { throw TCompoundFile::EDamaged(); }
+
+// One record's body with checked access.
+struct TBiffBody
+{
+  const uint8_t* P = nullptr;
+  int N = 0;
+  uint8_t U8(int At) const
+  {
+    if (At < 0 || At + 1 > N)
+      BiffDamaged();
+    return P[At];
+  }
+  uint16_t U16(int At) const
+  {
+    if (At < 0 || At + 2 > N)
+      BiffDamaged();
+    return qFromLittleEndian<uint16_t>(P + At);
+  }
+  uint32_t U32(int At) const
+  {
+    if (At < 0 || At + 4 > N)
+      BiffDamaged();
+    return qFromLittleEndian<uint32_t>(P + At);
+  }
+  double F64(int At) const
+  {
+    if (At < 0 || At + 8 > N)
+      BiffDamaged();
+    const uint64_t Bits = qFromLittleEndian<uint64_t>(P + At);
+    double V;
+    std::memcpy(&V, &Bits, sizeof V);
+    return V;
+  }
+};
+
+// Walks the records of the stream from an offset.
+class TBiffRecords
+{
+public:
+  TBiffRecords(const TCompoundFile::TStream& Stream, qint64 Pos) : FStream(Stream), FPos(Pos) {}
+  // The next record; false at the end of the stream.
+  bool Next()
+  {
+    uint8_t Head[4];
+    if (!FStream.Read(FPos, 4, reinterpret_cast<char*>(Head)))
+      return false;
+    Type = qFromLittleEndian<uint16_t>(Head);
+    const uint16_t Length = qFromLittleEndian<uint16_t>(Head + 2);
+    FBody.resize(std::max<size_t>(Length, 1));
+    if (!FStream.Read(FPos + 4, Length, reinterpret_cast<char*>(FBody.data())))
+      BiffDamaged(); // cut short
+    FPos += 4 + qint64(Length);
+    Body = TBiffBody{FBody.data(), int(Length)};
+    return true;
+  }
+  // The type of the record after this one; 0 at the end.
+  uint16_t PeekType() const
+  {
+    uint8_t Head[2];
+    return FStream.Read(FPos, 2, reinterpret_cast<char*>(Head)) ? qFromLittleEndian<uint16_t>(Head) : 0;
+  }
+  qint64 Pos() const { return FPos; }
+
+  uint16_t Type = 0;
+  TBiffBody Body;
+
+private:
+  const TCompoundFile::TStream& FStream;
+  qint64 FPos;
+  std::vector<uint8_t> FBody;
+};
+
+// The body of a record and of the CONTINUE records after it as one run of
+// bytes. Strings run on across the seams: the characters of a string go on
+// after a flag byte that gives their width anew; everything else runs on
+// without one.
+class TBiffTextRun
+{
+public:
+  // Takes the current record and every CONTINUE record that follows it.
+  explicit TBiffTextRun(TBiffRecords& Records, int From = 0)
+  {
+    const TBiffBody& B = Records.Body;
+    if (From < B.N)
+      FBytes.assign(B.P + From, B.P + B.N);
+    while (Records.PeekType() == BiffContinue) {
+      Records.Next();
+      FSeams.push_back(qsizetype(FBytes.size()));
+      FBytes.insert(FBytes.end(), Records.Body.P, Records.Body.P + Records.Body.N);
+    }
+  }
+  bool AtEnd() const { return FPos >= qsizetype(FBytes.size()); }
+  uint8_t U8()
+  {
+    if (AtEnd())
+      BiffDamaged();
+    return FBytes[size_t(FPos++)];
+  }
+  uint16_t U16()
+  {
+    const uint16_t Lo = U8();
+    return uint16_t(Lo | U8() << 8);
+  }
+  uint32_t U32()
+  {
+    const uint32_t Lo = U16();
+    return Lo | uint32_t(U16()) << 16;
+  }
+  void Skip(qint64 N)
+  {
+    if (N < 0 || N > qint64(FBytes.size()) - FPos)
+      BiffDamaged();
+    FPos += qsizetype(N);
+  }
+  // A string of Excel 97: its length (two bytes, or one in the short form),
+  // flags, the characters in one or two bytes each, formatting runs and
+  // phonetic data (skipped).
+  QString UnicodeString(bool LongLength)
+  {
+    const uint32_t Count = LongLength ? U16() : U8();
+    const uint8_t Flags = U8();
+    const uint32_t Runs = (Flags & 0x08) ? U16() : 0;
+    const uint32_t Phonetic = (Flags & 0x04) ? U32() : 0;
+    QString S = Chars(Count, Flags & 0x01);
+    Skip(qint64(Runs) * 4);
+    Skip(Phonetic);
+    return S;
+  }
+
+private:
+  QString Chars(uint32_t Count, bool Wide)
+  {
+    QString S;
+    S.reserve(qsizetype(std::min<qint64>(Count, qint64(FBytes.size()) - FPos)));
+    while (Count > 0) {
+      const auto Seam = std::lower_bound(FSeams.begin(), FSeams.end(), FPos);
+      if (Seam != FSeams.end() && *Seam == FPos)
+        Wide = U8() & 0x01;
+      const auto Next = std::upper_bound(FSeams.begin(), FSeams.end(), FPos);
+      const qsizetype End = Next == FSeams.end() ? qsizetype(FBytes.size()) : *Next;
+      const qsizetype Avail = (End - FPos) / (Wide ? 2 : 1);
+      if (Avail <= 0)
+        BiffDamaged();
+      const qsizetype Take = std::min<qsizetype>(Count, Avail);
+      const uint8_t* From = FBytes.data() + FPos;
+      if (Wide) {
+        const qsizetype At = S.size();
+        S.resize(At + Take);
+        qFromLittleEndian<char16_t>(From, Take, reinterpret_cast<char16_t*>(S.data() + At));
+      } else
+        S += QLatin1String(reinterpret_cast<const char*>(From), Take);
+      FPos += Take * (Wide ? 2 : 1);
+      Count -= uint32_t(Take);
+    }
+    return S;
+  }
+
+  std::vector<uint8_t> FBytes;
+  std::vector<qsizetype> FSeams;
+  qsizetype FPos = 0;
+};
+
+// Excel's built-in number formats that show dates and times.
+TBiffWorkbook::TNumberKind BuiltInFormatKind(uint16_t Id)
+{
+  if ((Id >= 14 && Id <= 17) || (Id >= 27 && Id <= 31) || Id == 36 || (Id >= 50 && Id <= 58))
+    return TBiffWorkbook::DateNumber;
+  if ((Id >= 18 && Id <= 21) || (Id >= 32 && Id <= 35) || (Id >= 45 && Id <= 47))
+    return TBiffWorkbook::TimeNumber;
+  if (Id == 22)
+    return TBiffWorkbook::DateTimeNumber;
+  return TBiffWorkbook::PlainNumber;
+}
+
+// The value of an RK number: 30 bits of an integer or the high bits of a
+// double, either divided by 100 when the lowest bit says so.
+double RkValue(uint32_t Rk)
+{
+  double V;
+  if (Rk & 0x02)
+    V = double(int32_t(Rk) >> 2);
+  else {
+    const uint64_t Bits = uint64_t(Rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&V, &Bits, sizeof V);
+  }
+  return (Rk & 0x01) ? V / 100 : V;
+}
+
+static_assert(sizeof(TBiffCell) == 16, "cells are kept by the million");
+
+} // namespace
+
+TBiffWorkbook::TBiffWorkbook(const TCompoundFile::TStream& Stream, bool WithTexts) : FStream(Stream)
+{
+  ReadGlobals(WithTexts);
+}
+
+QString TBiffWorkbook::ByteText(const uint8_t* Bytes, int Count) const
+{
+  return AnsiToUnicode(QByteArray(reinterpret_cast<const char*>(Bytes), Count), FCodePage);
+}
+
+void TBiffWorkbook::ReadGlobals(bool WithTexts)
+{
+  TBiffRecords R(FStream, 0);
+  if (!R.Next())
+    BiffDamaged();
+  switch (R.Type) {
+  case Biff2Bof: FVersion = 2; break;
+  case Biff3Bof: FVersion = 3; break;
+  case Biff4Bof: FVersion = 4; break;
+  case BiffBof: FVersion = R.Body.U16(0) >= 0x0600 ? 8 : 5; break;
+  default: BiffDamaged();
+  }
+  FBiff8 = FVersion == 8;
+  const uint16_t kind = R.Body.U16(2);
+  // A worksheet file: its own formats before its cells, in one stream.
+  const bool oneSheet = kind == BiffWorksheetBof;
+  if (!oneSheet && (FVersion < 5 || kind != BiffGlobalsBof))
+    BiffDamaged(); // the workbooks of Excel 4, charts, macro sheets
+  if (oneSheet)
+    FSheets.push_back(TSheet{QStringLiteral("Worksheet"), 0});
+  std::vector<uint16_t> xfFormats;
+  std::map<uint16_t, QString> formats;
+  for (;;) {
+    if (!R.Next())
+      BiffDamaged(); // no EOF: cut short
+    if (R.Type == BiffEof)
+      break;
+    const TBiffBody& B = R.Body;
+    switch (R.Type) {
+    case BiffFilePass: BiffDamaged(); // encrypted
+    case BiffDateMode: FDate1904 = B.U16(0) == 1; break;
+    case BiffCodePage: {
+      // Texts before Excel 97 are bytes of the code page named here; 32769
+      // is the same as 1252, and one the program does not read is taken
+      // for it.
+      const int cp = B.U16(0);
+      FCodePage = cp == 1250 || cp == 1251 || cp == 1253 || cp == 1254 || cp == 1257 || cp == 437 ||
+                      cp == 850 || cp == 932 || cp == 936 || cp == 949 || cp == 950
+                    ? cp
+                    : 1252;
+      break;
+    }
+    case BiffBoundSheet: {
+      if (oneSheet)
+        break;
+      TSheet S;
+      S.Offset = B.U32(0);
+      if (B.U8(5) != 0) // charts, macro sheets, modules
+        break;
+      if (FBiff8) {
+        TBiffTextRun Run(R, 6);
+        S.Name = Run.UnicodeString(false);
+      } else {
+        const int n = B.U8(6);
+        if (7 + n > B.N)
+          BiffDamaged();
+        S.Name = ByteText(B.P + 7, n);
+      }
+      FSheets.push_back(S);
+      break;
+    }
+    case BiffXf:
+      if (FVersion >= 5)
+        xfFormats.push_back(B.U16(2));
+      break;
+    case Biff3Xf:
+    case Biff4Xf:
+      if (FVersion == 3 || FVersion == 4)
+        xfFormats.push_back(B.U8(1));
+      break;
+    case Biff3Format: {
+      // Excel 2 and 3 number their formats by their order.
+      const int n = B.U8(0);
+      if (1 + n > B.N)
+        BiffDamaged();
+      formats[uint16_t(formats.size())] = ByteText(B.P + 1, n);
+      break;
+    }
+    case BiffFormat: {
+      const uint16_t id = B.U16(0);
+      if (FBiff8) {
+        TBiffTextRun Run(R, 2);
+        formats[id] = Run.UnicodeString(true);
+      } else {
+        const int n = B.U8(2);
+        if (3 + n > B.N)
+          BiffDamaged();
+        formats[id] = ByteText(B.P + 3, n);
+      }
+      break;
+    }
+    case BiffSst: {
+      if (!WithTexts || !FBiff8)
+        break;
+      const uint32_t unique = B.U32(4);
+      TBiffTextRun Run(R, 8);
+      // Each string takes three bytes at least: no room for more is reserved.
+      FTexts.reserve(std::min<size_t>(unique, size_t(B.N) + 1));
+      for (uint32_t i = 0; i < unique && !Run.AtEnd(); ++i)
+        FTexts.push_back(Run.UnicodeString(true));
+      break;
+    }
+    default: break;
+    }
+  }
+  // Excel 2 cells name their number format itself.
+  if (FVersion == 2)
+    for (const auto& f : formats) {
+      if (f.first >= FXfKinds.size())
+        FXfKinds.resize(size_t(f.first) + 1, PlainNumber);
+      FXfKinds[f.first] = FormatKind(f.second);
+    }
+  FXfKinds.reserve(xfFormats.size());
+  for (uint16_t f : xfFormats) {
+    const auto it = formats.find(f);
+    FXfKinds.push_back(it == formats.end() ? BuiltInFormatKind(f) : FormatKind(it->second));
+  }
+}
+
+QStringList TBiffWorkbook::SheetNames() const
+{
+  QStringList Names;
+  for (const TSheet& S : FSheets)
+    Names.append(S.Name);
+  return Names;
+}
+
+TBiffWorkbook::TNumberKind TBiffWorkbook::FormatKind(const QString& Format)
+{
+  bool date = false, time = false, month = false;
+  const qsizetype n = Format.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Format[i].toLower();
+    if (c == u';')
+      break;
+    if (c == u'"') {
+      while (++i < n && Format[i] != u'"')
+        ;
+    } else if (c == u'\\' || c == u'_' || c == u'*')
+      ++i;
+    else if (c == u'[') {
+      // Colours, conditions and locales; [h], [mm], [ss] are elapsed times.
+      const qsizetype close = Format.indexOf(u']', i);
+      const QString inner = Format.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
+      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
+                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
+        time = true;
+      i = close < 0 ? n : close;
+    } else if (c == u'd' || c == u'y')
+      date = true;
+    else if (c == u'h' || c == u's')
+      time = true;
+    else if (c == u'm')
+      month = true;
+    else if (c == u'a' && (Format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ||
+                           Format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)) {
+      time = true;
+      i += Format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ? 4 : 2;
+    }
+  }
+  // "m" is the month beside days and years or alone, the minutes beside hours and seconds.
+  if (month && !time)
+    date = true;
+  if (date && time)
+    return DateTimeNumber;
+  return date ? DateNumber : time ? TimeNumber : PlainNumber;
+}
+
+QString TBiffWorkbook::ErrorText(uint8_t Code)
+{
+  switch (Code) {
+  case 0x00: return QStringLiteral("#NULL!");
+  case 0x07: return QStringLiteral("#DIV/0!");
+  case 0x0F: return QStringLiteral("#VALUE!");
+  case 0x17: return QStringLiteral("#REF!");
+  case 0x1D: return QStringLiteral("#NAME?");
+  case 0x24: return QStringLiteral("#NUM!");
+  case 0x2B: return QStringLiteral("#GETTING_DATA");
+  default: return QStringLiteral("#N/A");
+  }
+}
+
+std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step)
+{
+  std::vector<TBiffCell> cells;
+  if (Sheet < 0 || Sheet >= int(FSheets.size()))
+    return cells;
+  TBiffRecords R(FStream, FSheets[size_t(Sheet)].Offset);
+  if (!R.Next() || (R.Type != BiffBof && R.Type != Biff2Bof && R.Type != Biff3Bof && R.Type != Biff4Bof))
+    BiffDamaged();
+  if (R.Body.U16(2) != BiffWorksheetBof)
+    return cells;
+  // Excel 2 cells have three bytes of attributes (the second names the
+  // number format) where later ones name a cell format.
+  const bool biff2 = FVersion == 2;
+  const int at = biff2 ? 7 : 6;
+  const qint64 end = FStream.Size();
+  qint64 nextStep = R.Pos() + BiffStepBytes;
+  bool ordered = true;
+  int depth = 1; // charts on the sheet bring their own BOF and EOF
+  // A formula whose text result comes in the STRING record after it.
+  bool pending = false;
+  TBiffCell pendingCell;
+  const auto add = [&](const TBiffCell& C) {
+    if (!cells.empty() && ordered) {
+      const TBiffCell& L = cells.back();
+      ordered = L.Row < C.Row || (L.Row == C.Row && L.Col < C.Col);
+    }
+    cells.push_back(C);
+  };
+  const auto addText = [&](TBiffCell C, QString Text) {
+    if (Text.isEmpty())
+      return;
+    C.Kind = TBiffCell::Text;
+    C.TextIndex = uint32_t(FTexts.size());
+    FTexts.push_back(std::move(Text));
+    add(C);
+  };
+  const auto byteString = [&](const TBiffBody& B, int At) {
+    const int n = biff2 ? B.U8(At) : B.U16(At);
+    const int from = At + (biff2 ? 1 : 2);
+    if (from + n > B.N)
+      BiffDamaged();
+    return ByteText(B.P + from, n);
+  };
+  for (;;) {
+    if (!R.Next())
+      BiffDamaged(); // no EOF: cut short
+    if (R.Pos() >= nextStep) {
+      nextStep = R.Pos() + BiffStepBytes;
+      if (Step && !Step(R.Pos(), end))
+        break;
+    }
+    if (R.Type == BiffBof || R.Type == Biff2Bof || R.Type == Biff3Bof || R.Type == Biff4Bof) {
+      ++depth;
+      continue;
+    }
+    if (R.Type == BiffEof) {
+      if (--depth == 0)
+        break;
+      continue;
+    }
+    if (depth != 1)
+      continue;
+    const TBiffBody& B = R.Body;
+    if ((R.Type == BiffDimension || (biff2 && R.Type == Biff2Dimension)) && cells.empty()) {
+      // Room for the cells the sheet says it spans, as far as the bytes
+      // left can hold them (six bytes a cell at the least).
+      const bool wide = FVersion == 8;
+      const qint64 rows = wide ? qint64(B.U32(4)) - B.U32(0) : qint64(B.U16(2)) - B.U16(0);
+      const qint64 cols = wide ? qint64(B.U16(10)) - B.U16(8) : qint64(B.U16(6)) - B.U16(4);
+      const qint64 room = std::min(rows * cols, (end - R.Pos()) / 6 + 1);
+      if (rows > 0 && cols > 0)
+        cells.reserve(size_t(room));
+      continue;
+    }
+    TBiffCell C;
+    // The records of the version in the names of Excel 5's.
+    uint16_t type = R.Type;
+    if (biff2)
+      switch (type) {
+      case Biff2Integer:
+      case Biff2Number: type = type == Biff2Number ? BiffNumber : Biff2Integer; break;
+      case Biff2Label: type = BiffLabel; break;
+      case Biff2BoolErr: type = BiffBoolErr; break;
+      case Biff2String: type = BiffString; break;
+      case BiffFormula: break;
+      default: type = 0;
+      }
+    else if ((FVersion == 3 && type == Biff3Formula) || (FVersion == 4 && type == Biff4Formula))
+      type = BiffFormula;
+    else if (type == Biff2Integer || (FVersion < 5 && type == BiffFormula))
+      type = 0;
+    switch (type) {
+    case Biff2Integer:
+    case BiffNumber:
+    case BiffRk:
+    case BiffLabelSst:
+    case BiffLabel:
+    case BiffRString:
+    case BiffBoolErr:
+    case BiffFormula:
+    case BiffMulRk:
+      pending = false;
+      C.Row = B.U16(0);
+      C.Col = B.U16(2);
+      C.Xf = biff2 ? uint16_t(B.U8(5) & 0x3F) : B.U16(4);
+      break;
+    default: break;
+    }
+    switch (type) {
+    case Biff2Integer:
+      C.Value = B.U16(at);
+      add(C);
+      break;
+    case BiffNumber:
+      C.Value = B.F64(at);
+      add(C);
+      break;
+    case BiffRk:
+      C.Value = RkValue(B.U32(6));
+      add(C);
+      break;
+    case BiffMulRk: {
+      // Row, first column, then format and value per column, last column.
+      const int count = (B.N - 6) / 6;
+      for (int k = 0; k < count; ++k) {
+        TBiffCell M = C;
+        M.Col = uint16_t(C.Col + k);
+        M.Xf = B.U16(4 + 6 * k);
+        M.Value = RkValue(B.U32(6 + 6 * k));
+        add(M);
+      }
+      break;
+    }
+    case BiffLabelSst: {
+      const uint32_t i = B.U32(6);
+      if (!FBiff8 || i >= FTexts.size())
+        BiffDamaged();
+      if (!FTexts[i].isEmpty()) {
+        C.Kind = TBiffCell::Text;
+        C.TextIndex = i;
+        add(C);
+      }
+      break;
+    }
+    case BiffLabel:
+    case BiffRString:
+      if (FBiff8) {
+        TBiffTextRun Run(R, 6);
+        addText(C, Run.UnicodeString(true));
+      } else
+        addText(C, byteString(B, at));
+      break;
+    case BiffBoolErr:
+      C.Kind = B.U8(at + 1) ? TBiffCell::Error : TBiffCell::Bool;
+      C.Code = B.U8(at);
+      if (C.Kind == TBiffCell::Bool)
+        C.Code = C.Code ? 1 : 0;
+      add(C);
+      break;
+    case BiffFormula:
+      // The result saved with the formula: a number, or a kind and a value
+      // when its last two bytes are 0xFFFF.
+      if (B.U16(at + 6) != 0xFFFF) {
+        C.Value = B.F64(at);
+        add(C);
+      } else
+        switch (B.U8(at)) {
+        case 0: // a text, in the STRING record that follows
+          pending = true;
+          pendingCell = C;
+          break;
+        case 1:
+          C.Kind = TBiffCell::Bool;
+          C.Code = B.U8(at + 2) ? 1 : 0;
+          add(C);
+          break;
+        case 2:
+          C.Kind = TBiffCell::Error;
+          C.Code = B.U8(at + 2);
+          add(C);
+          break;
+        default: break; // an empty text
+        }
+      break;
+    case BiffString:
+      if (pending) {
+        pending = false;
+        if (FBiff8) {
+          TBiffTextRun Run(R);
+          addText(pendingCell, Run.UnicodeString(true));
+        } else
+          addText(pendingCell, byteString(B, 0));
+      }
+      break;
+    default: break;
+    }
+  }
+  if (!ordered)
+    std::stable_sort(cells.begin(), cells.end(), [](const TBiffCell& A, const TBiffCell& B) {
+      return A.Row < B.Row || (A.Row == B.Row && A.Col < B.Col);
+    });
+  return cells;
+}
