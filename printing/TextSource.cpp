@@ -45,7 +45,8 @@ struct TTextConventions
   QChar Decimal = u'.';
   // Null: numbers are not grouped.
   QChar Group;
-  // The group separator is a blank of some kind: any blank groups.
+  // The group separator is a blank of some kind (a narrow or no-break
+  // space): any blank but a tab groups.
   bool BlankGroup = false;
   TSlashDateOrder SlashOrder = TSlashDateOrder::MonthDayYear;
 };
@@ -91,14 +92,14 @@ TTextConventions TextConventionsFor(QChar Decimal, const QLocale& Locale)
   C.Group = g.size() == 1 ? g[0] : QChar();
   if (C.Group == Decimal)
     C.Group = Decimal == u'.' ? QChar(u',') : Decimal == u',' ? QChar(u'.') : QChar();
-  C.BlankGroup = !C.Group.isNull() && C.Group.isSpace();
+  C.BlankGroup = C.Group.category() == QChar::Separator_Space;
   C.SlashOrder = SlashDateOrderOf(Locale);
   return C;
 }
 
 bool IsTextGroupSeparator(QChar Ch, const TTextConventions& C)
 {
-  return !C.Group.isNull() && (Ch == C.Group || (C.BlankGroup && Ch.isSpace()));
+  return !C.Group.isNull() && (Ch == C.Group || (C.BlankGroup && Ch.category() == QChar::Separator_Space));
 }
 
 // The C form of a number written by the conventions ("1.234,5" with a comma
