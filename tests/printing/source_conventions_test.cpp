@@ -409,6 +409,49 @@ TEST_F(SourceConventions, GroupedNumbersFilterAndSortAsNumbers)
   EXPECT_EQ(Ids(Open(German, dskText, File, QString(), -2)), QStringList({"5", "4", "1", "2", "3"}));
 }
 
+// dBase amounts and card numbers beyond 64 bits are filtered and sorted by
+// value.
+TEST_F(SourceConventions, LongNumbersAndAmountsFilterAndSortByValue)
+{
+  RegisterFilterModel();
+  const auto Column = [](const TDataSet& D, int Field) {
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Out << D.DisplayText(r, Field);
+    return Out;
+  };
+  const struct
+  {
+    const char* File;
+    int Kind;
+    const char* Field;
+    const char* Comparison;
+    const char* Value;
+    int Shown;
+    QStringList Kept;
+    QStringList Ascending;
+  } Cases[] = {
+    {"lager.dbf", dskDBase3, "BETRAG", "größer", "0,5", 0, {"1234567890123456768"},
+     {"", "-42", "1234567890123456768"}},
+    {"karten.csv", dskText, "karte", "ist nicht leer", "", 0,
+     {"89490200001234567890", "9223372036854775807", "8949020000123456789", "12345678901234567890123"},
+     {"8949020000123456789", "9223372036854775807", "89490200001234567890", "12345678901234567890123"}},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.File);
+    const QString File = ConventionsData + QLatin1String(K.File);
+    const TDataSet All = Open(German, K.Kind, File);
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, All.Fields);
+    Rows.SetCell(0, 0, QLatin1String(K.Field));
+    Rows.SetCell(0, 1, QString::fromUtf8(K.Comparison));
+    Rows.SetCell(0, 2, QLatin1String(K.Value));
+    EXPECT_EQ(Column(Open(German, K.Kind, File, MakeCriteriaText(true, Rows.GetCriteria())), K.Shown), K.Kept);
+    EXPECT_EQ(Column(Open(German, K.Kind, File, QString(), All.FindField(QLatin1String(K.Field)) + 1), K.Shown),
+              K.Ascending);
+  }
+}
+
 // A "schema.ini" too large to read is named as the text file's settings,
 // in the user's language, and writing the dialog's section changes nothing.
 TEST_F(SourceConventions, ASettingsFileTooLargeIsNamedInTheUsersLanguage)
