@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
+#include "core/Localizer.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
@@ -27,13 +28,15 @@ namespace {
 // The whole text of an ini stream, decoded (see ReadIniTextLines).
 QString ReadIniText(QIODevice& Stream)
 {
+  // The caller names the file and what it holds.
+  const auto tooLarge = [] { return Exception(FormatLangText(QStringLiteral("IDS_INIZUGROSS"), {int(MaxIniSize >> 20)})); };
   const qint64 left = Stream.size() - Stream.pos();
   if (!Stream.isSequential() && left > MaxIniSize)
-    throw Exception(QStringLiteral("Die Textdatei ist zu groß (%1 Bytes).").arg(left));
+    throw tooLarge();
   // Asking for the limit would allocate it whole on every read.
   const QByteArray bytes = Stream.read(Stream.isSequential() ? MaxIniSize + 1 : qMax<qint64>(left, 0));
   if (bytes.size() > MaxIniSize)
-    throw Exception(QStringLiteral("Die Textdatei ist zu groß."));
+    throw tooLarge();
 
   QString text;
   const auto b0 = uchar(bytes.size() > 0 ? bytes[0] : 0);

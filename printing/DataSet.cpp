@@ -93,6 +93,7 @@ void TDataSet::Clear()
 {
   Fields.clear();
   Incomplete = false;
+  UnreadColumns.clear();
   FRecords = std::make_shared<TRecordStore>();
   FRows = 0;
   FCurrent = 0;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ public:
   // The reader met damage (a file cut short, a quote never closed) and kept
   // the records it could read.
   bool Incomplete = false;
+  // Columns of the table the reader cannot read and left out, each as
+  // "Name (kind)": the user is told of them when the table is opened.
+  QStringList UnreadColumns;
 
   int FieldCount() const { return int(Fields.size()); }
   int RecordCount() const { return FRows; }

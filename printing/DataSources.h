@@ -89,13 +89,16 @@ void ReadText(QByteArray Data, const TTextOptions& Options, TDataSet& Out, TRead
               qsizetype PieceBytes = TextPieceBytes);
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 
-// --- dBase III/IV/5 with .dbt memos ----------------------------------------
+// --- dBase III/IV/5 with .dbt memos, FoxPro with .fpt memos ---------------
 
 // Code page of a dBase language-driver byte.
 int DbfCodePage(uint8_t LanguageDriver);
 // Memo is the .dbt file's content (empty when there is none). A file that
 // ends before its declared records gives those it holds (the data set is
-// marked incomplete).
+// marked incomplete). Numbers without decimals are integers of any length,
+// with decimals exact decimals of the column's scale. Columns of kinds that
+// are not read (pictures, OLE objects, binary data) are no fields; the data
+// set names them in UnreadColumns.
 void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr);
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 
@@ -114,8 +117,14 @@ void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
 
 // Decides a column's type from its texts: number or date only when every
 // non-empty value converts; converts the column in place (empty texts
-// become null). Shared by the readers of untyped sources.
+// become null). Numbers are read with DecimalSymbol and grouped (or not)
+// with the system's group separator, dates with slashes in the order of
+// the system's short date. Shared by the readers of untyped sources.
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol);
+
+// The cell of a whole number in the C form ("-123"): a qint64 where it
+// fits, else an exact number with every digit; null for any other text.
+QVariant WholeNumberCell(QStringView CText);
 
 } // namespace datasource
 
@@ -138,6 +147,9 @@ QString DetectCharacterSet(const QByteArray& Data);
 // 850 for "OEM", 65001 for "65001" or "UTF-8", its number for another code
 // page the reader knows; -1 for any other value.
 int CharacterSetCodePage(const QString& Value);
+// The message for a "schema.ini" at Path that cannot be read (too large,
+// unreadable): it names the file as the text file's settings, then Reason.
+QString SchemaIniFailure(const QString& Path, const QString& Reason);
 // The "CharacterSet" of File's section in the "schema.ini" beside it, as it
 // stands there, when it names a code page the reader knows; else empty.
 QString NamedCharacterSet(const QString& File);

@@ -3,14 +3,19 @@
 #include "core/Localizer.h"
 #include "platform/RegularFile.h"
 #include "printing/DataSources.h"
+#include "printing/ExactNumber.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
+#include <QTime>
 
+#include <cstring>
 #include <map>
+#include <optional>
 
 namespace datasource {
 
@@ -35,7 +40,117 @@ struct TDbfColumn
   int Offset;
   int Length;
   int Decimals;
+  // Visual FoxPro: the column may be null, and its bits in the null flags
+  // (-1 none): whether it is null, and whether a varchar is shorter than
+  // the column (its length then in its last byte).
+  bool Nullable = false;
+  int NullBit = -1;
+  int LengthBit = -1;
+  // A kind the program cannot read: no field of the data set.
+  bool Unread = false;
 };
+
+bool IsVisualFoxPro(uint8_t Version) { return Version == 0x30 || Version == 0x31 || Version == 0x32; }
+
+// The field type of a column; Other for a kind that is not read, whose
+// name for the user Kind then gives.
+TFieldType DbfFieldType(const TDbfColumn& C, QString& Kind)
+{
+  switch (C.Type) {
+  case 'C':
+  case 'V': return TFieldType::String;
+  // Numbers with decimals are exact decimals of their scale, whole ones
+  // integers of any length.
+  case 'N':
+  case 'F': return C.Decimals > 0 ? TFieldType::Bcd : TFieldType::Integer;
+  case 'D': return TFieldType::Date;
+  case 'L': return TFieldType::Boolean;
+  case 'M': return TFieldType::Memo;
+  case 'I':
+    if (C.Length == 4)
+      return TFieldType::Integer;
+    break;
+  case 'Y':
+    if (C.Length == 8)
+      return TFieldType::Currency;
+    break;
+  case 'T':
+    if (C.Length == 8)
+      return TFieldType::DateTime;
+    break;
+  case 'B':
+    // Visual FoxPro's double; dBase's B is a binary memo.
+    if (C.Length == 8)
+      return TFieldType::Float;
+    Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER"));
+    return TFieldType::Other;
+  case 'P': Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_BILD")); return TFieldType::Other;
+  case 'G': Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_OLE")); return TFieldType::Other;
+  case 'W':
+  case 'Q': Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER")); return TFieldType::Other;
+  default: break;
+  }
+  const QChar Letter = QChar::fromLatin1(C.Type);
+  Kind = FormatLangText(QStringLiteral("IDS_DQ_SPALTE_TYP"),
+                        {Letter.isPrint() ? QString(Letter) : QStringLiteral("0x%1").arg(uint8_t(C.Type), 2, 16,
+                                                                                             QLatin1Char('0'))});
+  return TFieldType::Other;
+}
+
+int32_t DbfI32(const QByteArray& B, qsizetype At) { return int32_t(U32(B, At)); }
+
+int64_t DbfI64(const QByteArray& B, qsizetype At)
+{
+  return int64_t(uint64_t(U32(B, At)) | (uint64_t(U32(B, At + 4)) << 32));
+}
+
+// A currency value: the 64-bit count of ten-thousandths, exact with its
+// four decimals.
+QVariant DbfCurrency(int64_t V)
+{
+  QString digits = QString::number(V);
+  const bool negative = digits.startsWith(u'-');
+  if (negative)
+    digits.remove(0, 1);
+  if (digits.size() < 5)
+    digits.prepend(QString(5 - digits.size(), u'0'));
+  digits.insert(digits.size() - 4, u'.');
+  const std::optional<TExactNumber> N = TExactNumber::FromCText((negative ? QStringLiteral("-") : QString()) + digits);
+  return N ? QVariant::fromValue(*N) : QVariant();
+}
+
+// A number column's text: whole numbers of any length, and decimals with
+// the column's scale (the digits as written, trailing zeros added).
+QVariant DbfNumber(const QByteArray& Text, int Decimals)
+{
+  const QString t = QString::fromLatin1(Text);
+  if (Decimals == 0) {
+    const QVariant whole = WholeNumberCell(t);
+    return whole.isValid() ? whole : NumberFromCText(t);
+  }
+  std::optional<TExactNumber> N = TExactNumber::FromCText(t);
+  if (!N)
+    return QVariant();
+  if (N->Scale() < Decimals)
+    N = TExactNumber::FromCText(N->CText() + (N->IsWhole() ? QStringLiteral(".") : QString()) +
+                                QString(Decimals - N->Scale(), u'0'));
+  return N ? QVariant::fromValue(*N) : QVariant();
+}
+
+// Visual FoxPro's date and time: the Julian day and the milliseconds since
+// midnight; eight zero bytes are no value.
+QVariant DbfDateTime(const QByteArray& B, qsizetype At)
+{
+  const int32_t day = DbfI32(B, At);
+  const int32_t ms = DbfI32(B, At + 4);
+  if (day <= 0)
+    return QVariant();
+  const QDate d = QDate::fromJulianDay(day);
+  const QTime t = QTime::fromMSecsSinceStartOfDay(ms);
+  if (!d.isValid() || !t.isValid() || ms < 0)
+    return QVariant();
+  return QDateTime(d, t);
+}
 
 uint32_t BigU32(const QByteArray& B, qsizetype At)
 {
@@ -149,6 +264,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     Damaged();
 
   std::vector<TDbfColumn> cols;
+  // Visual FoxPro's hidden column of null flags; -1 none.
+  int nullFlagsAt = -1, nullFlagsLength = 0;
+  QStringList unread;
   int offset = 1;
   for (qsizetype at = 32; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
     if (int(cols.size()) >= MaxColumns)
@@ -168,24 +286,38 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     offset += c.Length;
     if (offset > recordSize)
       Damaged();
+    if (IsVisualFoxPro(version) && c.Type == '0') {
+      // The null flags are no field of the user's.
+      nullFlagsAt = c.Offset;
+      nullFlagsLength = c.Length;
+      continue;
+    }
+    c.Nullable = IsVisualFoxPro(version) && (uint8_t(B[at + 18]) & 0x02);
     TDataField f;
     f.Name = AnsiToUnicode(name, cp).trimmed();
-    switch (c.Type) {
-    case 'C': f.DataType = TFieldType::String; break;
-    case 'N':
-    case 'F':
-      f.DataType = (c.Decimals == 0 && c.Length < 19) ? TFieldType::Integer : TFieldType::Float;
-      break;
-    case 'D': f.DataType = TFieldType::Date; break;
-    case 'L': f.DataType = TFieldType::Boolean; break;
-    case 'M': f.DataType = TFieldType::Memo; break;
-    default: f.DataType = TFieldType::Other; break;
-    }
+    QString kind;
+    f.DataType = DbfFieldType(c, kind);
+    c.Unread = f.DataType == TFieldType::Other;
+    if (c.Unread)
+      unread << QStringLiteral("%1 (%2)").arg(f.Name, kind);
     cols.push_back(c);
-    Out.Fields.append(f);
+    if (!c.Unread)
+      Out.Fields.append(f);
   }
   if (cols.empty())
     Damaged();
+  if (nullFlagsAt >= 0) {
+    // Bits in the order of the columns: a varchar's length bit, then the
+    // null bit of a column that may be null.
+    int bit = 0;
+    for (TDbfColumn& c : cols) {
+      if (c.Type == 'V' || c.Type == 'Q')
+        c.LengthBit = bit++;
+      if (c.Nullable)
+        c.NullBit = bit++;
+    }
+  }
+  Out.UnreadColumns = unread;
 
   // Never trust the count beyond the bytes that are there: a file cut short
   // gives the records it holds.
@@ -203,7 +335,6 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   qint64 memoBytes = 0;
   Out.ReserveBlockIndex(int(count));
   std::vector<QVariant> row;
-  const QLocale C = QLocale::c();
   for (qint64 r = 0; r < count; ++r) {
     const qsizetype at = headerSize + r * recordSize;
     if (B[at] == '\x1A') {
@@ -214,8 +345,18 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     if (B[at] == '*')
       continue; // deleted
     row.clear();
+    const auto flagSet = [&](int Bit) {
+      return Bit >= 0 && Bit < nullFlagsLength * 8 &&
+             (uint8_t(B[at + nullFlagsAt + Bit / 8]) >> (Bit % 8)) & 1;
+    };
     for (size_t i = 0; i < cols.size(); ++i) {
       const TDbfColumn& c = cols[i];
+      if (c.Unread)
+        continue;
+      if (flagSet(c.NullBit)) {
+        row.emplace_back();
+        continue;
+      }
       const QByteArray raw = B.mid(at + c.Offset, c.Length);
       const QByteArray t = raw.trimmed();
       QVariant v;
@@ -228,20 +369,30 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
           v = AnsiToUnicode(s, cp);
         break;
       }
-      case 'N':
-      case 'F': {
-        bool ok = false;
-        if (Out.Fields[int(i)].DataType == TFieldType::Integer) {
-          const qint64 n = t.toLongLong(&ok);
-          if (ok)
-            v = n;
-        } else {
-          const double d = C.toDouble(QString::fromLatin1(t), &ok);
-          if (ok)
-            v = d;
-        }
+      case 'V': {
+        // A varchar shorter than its column has its length in the last byte.
+        QByteArray s = raw;
+        if (flagSet(c.LengthBit))
+          s.truncate(qMin<int>(uint8_t(raw.back()), c.Length - 1));
+        else if (c.LengthBit < 0)
+          while (!s.isEmpty() && (s.endsWith(' ') || s.endsWith('\0')))
+            s.chop(1);
+        if (!s.isEmpty())
+          v = AnsiToUnicode(s, cp);
         break;
       }
+      case 'N':
+      case 'F': v = DbfNumber(t, c.Decimals); break;
+      case 'I': v = qint64(DbfI32(raw, 0)); break;
+      case 'Y': v = DbfCurrency(DbfI64(raw, 0)); break;
+      case 'B': {
+        double d = 0;
+        const uint64_t bits = uint64_t(DbfI64(raw, 0));
+        std::memcpy(&d, &bits, sizeof d);
+        v = d;
+        break;
+      }
+      case 'T': v = DbfDateTime(raw, 0); break;
       case 'D': {
         const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
         if (d.isValid())

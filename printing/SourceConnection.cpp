@@ -467,6 +467,9 @@ private:
     if (t->Incomplete && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
                            {QDir::toNativeSeparators(FFile), t->RecordCount()}));
+    if (!t->UnreadColumns.isEmpty() && FWarn)
+      FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
+                           {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
     return *(FRaw[Table] = std::move(t));
   }
 

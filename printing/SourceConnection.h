@@ -99,7 +99,8 @@ using TSourceWarning = std::function<void(const QString& Text)>;
 // other kind the link text and the password Ask gives. Raises Exception with
 // the cause when it cannot be opened (EAbort when the user cancelled the
 // listing of a file's tables through Progress, which may be null). Warn
-// hears of a table that was read in part (once per table).
+// hears of a table that was read in part, and of the columns of a table that
+// could not be read (once per table).
 std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString& File, const QString& Link,
                                                         const TPasswordAsk& Ask,
                                                         const TSourceWarning& Warn = nullptr,

@@ -1,5 +1,6 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "platform/RegularFile.h"
 #include "printing/DataSources.h"
@@ -33,6 +34,12 @@ int CharacterSetCodePage(const QString& Value)
   }
 }
 
+QString SchemaIniFailure(const QString& Path, const QString& Reason)
+{
+  return FormatLangText(QStringLiteral("IDS_DQ_SCHEMAINI"), {QDir::toNativeSeparators(Path)}) +
+         QStringLiteral("\r\n\r\n") + Reason;
+}
+
 QString NamedCharacterSet(const QString& File)
 {
   const QFileInfo fi(File);
@@ -40,7 +47,12 @@ QString NamedCharacterSet(const QString& File)
     platform::OpenRegularFile(fi.absoluteDir().filePath(QStringLiteral("schema.ini")));
   if (!f)
     return QString();
-  const QString named = ReadIniValue(*f, fi.fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
+  QString named;
+  try {
+    named = ReadIniValue(*f, fi.fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(fi.absoluteDir().filePath(QStringLiteral("schema.ini")), E.Message()));
+  }
   return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
@@ -89,7 +101,11 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
   const QString section = fi.fileName();
   TMyMemIniFile ini;
-  ini.LoadFromFile(path);
+  try {
+    ini.LoadFromFile(path);
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(path, E.Message()));
+  }
   const QStringList own = {QStringLiteral("ColNameHeader"), QStringLiteral("CharacterSet"),
                            QStringLiteral("DecimalSymbol"), QStringLiteral("Format"),
                            QStringLiteral("Textdelimiter")};

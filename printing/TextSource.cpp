@@ -2,8 +2,10 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "platform/DateFormat.h"
 #include "platform/RegularFile.h"
 #include "printing/DataSources.h"
+#include "printing/ExactNumber.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,70 +18,166 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace datasource {
 
 namespace {
 
 // "01067" is a postal code, not the number 1067.
-bool LeadingZero(const QString& S)
+bool LeadingZero(QStringView S)
 {
   const qsizetype i = (!S.isEmpty() && (S[0] == u'-' || S[0] == u'+')) ? 1 : 0;
   return S.size() > i + 1 && S[i] == u'0' && S[i + 1].isDigit();
 }
 
-bool IsInteger(const QString& S, qint64& Value)
+bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
+
+// The order in which a short date names day, month and year.
+enum class TSlashDateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// How the values of a text write numbers and dates: the decimal sign chosen
+// for the file, the system's group separator beside it, and the system's
+// order of day, month and year for dates with slashes, as the system's
+// short date has them.
+struct TTextConventions
 {
-  if (LeadingZero(S))
-    return false;
-  bool ok = false;
-  Value = S.toLongLong(&ok);
-  // toLongLong accepts leading blanks and a '+'; the text was trimmed.
-  return ok && !S.isEmpty() && S[0] != u' ';
+  QChar Decimal = u'.';
+  // Null: numbers are not grouped.
+  QChar Group;
+  // The group separator is a blank of some kind (a narrow or no-break
+  // space): any blank but a tab groups.
+  bool BlankGroup = false;
+  TSlashDateOrder SlashOrder = TSlashDateOrder::MonthDayYear;
+};
+
+TSlashDateOrder SlashDateOrderOf(const QLocale& Locale)
+{
+  // Without regional settings (the C locale, whose short date names the
+  // month) dates are read month first, as the POSIX date is written.
+  if (Locale.language() == QLocale::C)
+    return TSlashDateOrder::MonthDayYear;
+  const QString F = platform::ShortDateFormat(Locale);
+  qsizetype d = -1, m = -1, y = -1;
+  bool quoted = false;
+  for (qsizetype i = 0; i < F.size(); ++i) {
+    const QChar c = F[i];
+    if (c == u'\'')
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == u'd' && d < 0)
+      d = i;
+    else if (c == u'M' && m < 0)
+      m = i;
+    else if (c == u'y' && y < 0)
+      y = i;
+  }
+  if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
+    return TSlashDateOrder::YearMonthDay;
+  if (m >= 0 && d >= 0 && m < d)
+    return TSlashDateOrder::MonthDayYear;
+  return TSlashDateOrder::DayMonthYear;
 }
 
-bool IsDecimal(const QString& S, QChar Dec, double& Value)
+// The conventions of a file read with the decimal sign Decimal on the
+// system of Locale. The decimal sign never groups: where the system groups
+// with the sign chosen as the file's decimal sign (an English file with
+// "1.5" on a German system), the other of point and comma groups.
+TTextConventions TextConventionsFor(QChar Decimal, const QLocale& Locale)
 {
-  if (LeadingZero(S))
+  TTextConventions C;
+  C.Decimal = Decimal;
+  const QString g = (Locale.numberOptions() & QLocale::OmitGroupSeparator) ? QString() : Locale.groupSeparator();
+  C.Group = g.size() == 1 ? g[0] : QChar();
+  if (C.Group == Decimal)
+    C.Group = Decimal == u'.' ? QChar(u',') : Decimal == u',' ? QChar(u'.') : QChar();
+  C.BlankGroup = C.Group.category() == QChar::Separator_Space;
+  C.SlashOrder = SlashDateOrderOf(Locale);
+  return C;
+}
+
+bool IsTextGroupSeparator(QChar Ch, const TTextConventions& C)
+{
+  return !C.Group.isNull() && (Ch == C.Group || (C.BlankGroup && Ch.category() == QChar::Separator_Space));
+}
+
+// The C form of a number written by the conventions ("1.234,5" with a comma
+// as decimal sign gives "1234.5"): a sign, digits, either ungrouped or in
+// groups of three after a first group of one to three, the decimal sign
+// with its digits, an exponent. False for any other text; Whole tells
+// whether it has neither decimals nor an exponent.
+bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, bool& Whole)
+{
+  if (LeadingZero(S) || S.size() > TExactNumber::MaxDigits)
     return false;
+  Out.resize(0);
   qsizetype i = 0;
   const qsizetype n = S.size();
-  if (i < n && (S[i] == u'-' || S[i] == u'+'))
+  if (i < n && (S[i] == u'-' || S[i] == u'+')) {
+    if (S[i] == u'-')
+      Out += u'-';
     ++i;
-  qsizetype digits = 0;
-  while (i < n && S[i].isDigit() && S[i].unicode() < 128) {
-    ++i;
-    ++digits;
   }
-  if (i < n && S[i] == Dec) {
-    ++i;
-    while (i < n && S[i].isDigit() && S[i].unicode() < 128) {
+  qsizetype digits = 0, run = 0;
+  bool grouped = false;
+  while (i < n) {
+    if (IsAsciiDigit(S[i])) {
+      Out += S[i++];
+      ++digits;
+      ++run;
+    } else if (IsTextGroupSeparator(S[i], C) && run > 0 && i + 1 < n && IsAsciiDigit(S[i + 1])) {
+      // The first group has one to three digits and no leading zero, each
+      // later one three.
+      if (grouped ? run != 3 : (run > 3 || (run == 1 && S[i - 1] == u'0')))
+        return false;
+      grouped = true;
+      run = 0;
       ++i;
+    } else
+      break;
+  }
+  if (grouped && run != 3)
+    return false;
+  Whole = true;
+  if (i < n && S[i] == C.Decimal) {
+    Out += u'.';
+    ++i;
+    Whole = false;
+    while (i < n && IsAsciiDigit(S[i])) {
+      Out += S[i++];
       ++digits;
     }
   }
   if (digits == 0)
     return false;
   if (i < n && (S[i] == u'e' || S[i] == u'E')) {
+    Out += u'e';
     ++i;
+    Whole = false;
     if (i < n && (S[i] == u'-' || S[i] == u'+'))
-      ++i;
+      Out += S[i++];
     qsizetype e = 0;
-    while (i < n && S[i].isDigit() && S[i].unicode() < 128) {
-      ++i;
+    while (i < n && IsAsciiDigit(S[i])) {
+      Out += S[i++];
       ++e;
     }
     if (e == 0)
       return false;
   }
-  if (i != n)
-    return false;
-  QString c = S;
-  if (Dec != u'.')
-    c.replace(Dec, u'.');
-  bool ok = false;
-  Value = QLocale::c().toDouble(c, &ok);
-  return ok;
+  return i == n;
+}
+
+// The cell of a number text: a whole number as above, any other as
+// NumberFromCText keeps it (every digit a double cannot hold); null for a
+// text that is no number.
+QVariant TextNumberCell(QStringView S, const TTextConventions& C, bool WholeOnly = false)
+{
+  QString c;
+  bool whole = false;
+  if (!TextNumberCText(S, C, c, whole) || (WholeOnly && !whole))
+    return QVariant();
+  return whole ? WholeNumberCell(c) : NumberFromCText(c);
 }
 
 // Reads 1..Max ASCII digits at I; -1 when there are none.
@@ -94,10 +192,11 @@ int Digits(const QString& S, qsizetype& I, int Min, int Max)
   return n >= Min ? v : -1;
 }
 
-// Dates as "yyyy-MM-dd", "d.M.yyyy" or "M/d/yyyy", optionally followed by
-// a time "H:mm" or "H:mm:ss" after a blank or 'T'. Parsed by hand: the
-// library's format parser costs microseconds per value.
-bool ParseDateText(const QString& S, QDate& D, QTime& T, bool& HasTime)
+// Dates as "yyyy-MM-dd", "d.M.yyyy" or with slashes in the order of the
+// system's short date ("d/M/yyyy", "M/d/yyyy" or "yyyy/M/d"), optionally
+// followed by a time "H:mm" or "H:mm:ss" after a blank or 'T'. Parsed by
+// hand: the library's format parser costs microseconds per value.
+bool ParseDateText(const QString& S, TSlashDateOrder SlashOrder, QDate& D, QTime& T, bool& HasTime)
 {
   qsizetype i = 0;
   int y = -1, m = -1, d = -1;
@@ -105,15 +204,16 @@ bool ParseDateText(const QString& S, QDate& D, QTime& T, bool& HasTime)
   if (first < 0 || i >= S.size())
     return false;
   const QChar sep = S[i];
-  if (sep == u'-' && i == 4) {
+  const bool yearFirst = sep == u'-' || (sep == u'/' && SlashOrder == TSlashDateOrder::YearMonthDay);
+  if (yearFirst && i == 4) {
     y = first;
     ++i;
     m = Digits(S, i, 1, 2);
-    if (i >= S.size() || S[i] != u'-')
+    if (i >= S.size() || S[i] != sep)
       return false;
     ++i;
     d = Digits(S, i, 1, 2);
-  } else if ((sep == u'.' || sep == u'/') && i <= 2) {
+  } else if ((sep == u'.' || (sep == u'/' && !yearFirst)) && i <= 2) {
     ++i;
     const int second = Digits(S, i, 1, 2);
     if (i >= S.size() || S[i] != sep)
@@ -123,8 +223,10 @@ bool ParseDateText(const QString& S, QDate& D, QTime& T, bool& HasTime)
     y = Digits(S, i, 4, 4);
     if (i - start != 4)
       return false;
-    d = sep == u'.' ? first : second;
-    m = sep == u'.' ? second : first;
+    // Dates with points are always day first.
+    const bool monthFirst = sep == u'/' && SlashOrder == TSlashDateOrder::MonthDayYear;
+    d = monthFirst ? second : first;
+    m = monthFirst ? first : second;
   } else
     return false;
   if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
@@ -153,19 +255,19 @@ bool ParseDateText(const QString& S, QDate& D, QTime& T, bool& HasTime)
   return true;
 }
 
-bool ParseDate(const QString& S, QDate& D)
+bool ParseDate(const QString& S, TSlashDateOrder SlashOrder, QDate& D)
 {
   QTime t;
   bool hasTime = false;
-  return ParseDateText(S, D, t, hasTime) && !hasTime;
+  return ParseDateText(S, SlashOrder, D, t, hasTime) && !hasTime;
 }
 
-bool ParseDateTime(const QString& S, QDateTime& D)
+bool ParseDateTime(const QString& S, TSlashDateOrder SlashOrder, QDateTime& D)
 {
   QDate d;
   QTime t;
   bool hasTime = false;
-  if (!ParseDateText(S, d, t, hasTime))
+  if (!ParseDateText(S, SlashOrder, d, t, hasTime))
     return false;
   D = QDateTime(d, t);
   return true;
@@ -251,13 +353,14 @@ TTextColumn DeclaredColumn(const QString& Line)
   return C;
 }
 
-// A declared number may carry leading zeros ("007,50").
-bool DeclaredNumber(QString S, QChar DecimalSymbol, double& Value)
+// A declared number may carry leading zeros ("007,50"); null when the text
+// is no number (or, WholeOnly, no whole one).
+QVariant DeclaredNumber(QString S, const TTextConventions& C, bool WholeOnly)
 {
   const qsizetype i = (!S.isEmpty() && (S[0] == u'-' || S[0] == u'+')) ? 1 : 0;
   while (S.size() > i + 1 && S[i] == u'0' && S[i + 1].isDigit())
     S.remove(i, 1);
-  return IsDecimal(S, DecimalSymbol, Value);
+  return TextNumberCell(S, C, WholeOnly);
 }
 
 bool BitValue(const QString& S, bool& Value)
@@ -276,7 +379,7 @@ bool BitValue(const QString& S, bool& Value)
 // Converts a value to the type its column's line declares: a value that is
 // not of that type becomes null, as the text driver reads it. A date
 // becomes a date and time here; AnyTime tells whether one had a time.
-void ConvertDeclared(QVariant& v, const TTextColumn& Decl, QChar DecimalSymbol, bool& AnyTime)
+void ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConventions& C, bool& AnyTime)
 {
   const QString s = v.toString();
   if (s.isEmpty()) {
@@ -284,23 +387,14 @@ void ConvertDeclared(QVariant& v, const TTextColumn& Decl, QChar DecimalSymbol, 
     return;
   }
   switch (Decl.Type) {
-  case TFieldType::Integer: {
-    bool ok = false;
-    const qint64 n = s.toLongLong(&ok);
-    v = ok ? QVariant(n) : QVariant();
-    break;
-  }
+  case TFieldType::Integer: v = DeclaredNumber(s, C, true); break;
   case TFieldType::Float:
-  case TFieldType::Currency: {
-    double d = 0;
-    v = DeclaredNumber(s, DecimalSymbol, d) ? QVariant(d) : QVariant();
-    break;
-  }
+  case TFieldType::Currency: v = DeclaredNumber(s, C, false); break;
   case TFieldType::Date: {
     QDate d;
     QTime t;
     bool hasTime = false;
-    if (ParseDateText(s, d, t, hasTime)) {
+    if (ParseDateText(s, C.SlashOrder, d, t, hasTime)) {
       v = QDateTime(d, hasTime ? t : QTime(0, 0));
       AnyTime = AnyTime || hasTime;
     } else
@@ -320,29 +414,30 @@ void ConvertDeclared(QVariant& v, const TTextColumn& Decl, QChar DecimalSymbol, 
 }
 
 // The type of a column whose texts decide it: a number or a date only when
-// every text that is there converts.
+// every text that is there converts. Whole numbers of any length make an
+// integer column: a 20-digit card number beside 64-bit ones keeps it one.
 class TInferredType
 {
 public:
   // Whether a later text can still change the type.
   bool Open() const { return FInt || FNum || FDate || FDateTime; }
-  void See(const QVariant& v, QChar DecimalSymbol)
+  void See(const QVariant& v, const TTextConventions& C)
   {
     const QString s = v.toString();
     if (s.isEmpty())
       return;
     FAny = true;
-    qint64 i;
-    double d;
+    if (FInt || FNum) {
+      bool whole = false;
+      const bool number = TextNumberCText(s, C, FBuffer, whole);
+      FInt = FInt && number && whole;
+      FNum = FNum && number;
+    }
     QDate dt;
     QDateTime dtt;
-    if (FInt && !IsInteger(s, i))
-      FInt = false;
-    if (FNum && !FInt && !IsDecimal(s, DecimalSymbol, d))
-      FNum = false;
-    if ((FDate || FDateTime) && !ParseDate(s, dt)) {
+    if ((FDate || FDateTime) && !ParseDate(s, C.SlashOrder, dt)) {
       FDate = false;
-      if (FDateTime && !ParseDateTime(s, dtt))
+      if (FDateTime && !ParseDateTime(s, C.SlashOrder, dtt))
         FDateTime = false;
     }
   }
@@ -363,10 +458,11 @@ public:
 
 private:
   bool FInt = true, FNum = true, FDate = true, FDateTime = true, FAny = false;
+  QString FBuffer;
 };
 
 // Converts a text to the type found for its column; an empty text is null.
-void ConvertInferred(QVariant& v, TFieldType T, QChar DecimalSymbol)
+void ConvertInferred(QVariant& v, TFieldType T, const TTextConventions& C)
 {
   const QString s = v.toString();
   if (s.isEmpty()) {
@@ -374,26 +470,21 @@ void ConvertInferred(QVariant& v, TFieldType T, QChar DecimalSymbol)
     return;
   }
   switch (T) {
-  case TFieldType::Integer: v = s.toLongLong(); break;
-  case TFieldType::Float: {
-    double d = 0;
-    IsDecimal(s, DecimalSymbol, d);
-    v = d;
-    break;
-  }
+  case TFieldType::Integer:
+  case TFieldType::Float: v = TextNumberCell(s, C); break;
   case TFieldType::Date: {
     QDate d;
-    ParseDate(s, d);
+    ParseDate(s, C.SlashOrder, d);
     v = d;
     break;
   }
   case TFieldType::DateTime: {
     QDate d;
     QDateTime dt;
-    if (ParseDate(s, d))
+    if (ParseDate(s, C.SlashOrder, d))
       dt = QDateTime(d, QTime(0, 0));
     else
-      ParseDateTime(s, dt);
+      ParseDateTime(s, C.SlashOrder, dt);
     v = dt;
     break;
   }
@@ -413,17 +504,28 @@ QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
 
 } // namespace
 
+QVariant WholeNumberCell(QStringView CText)
+{
+  bool ok = false;
+  const qint64 v = CText.toLongLong(&ok);
+  if (ok)
+    return v;
+  const std::optional<TExactNumber> N = TExactNumber::FromCText(CText);
+  return N && N->IsWhole() ? QVariant::fromValue(*N) : QVariant();
+}
+
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
 {
+  const TTextConventions C = TextConventionsFor(DecimalSymbol, QLocale());
   TInferredType T;
   for (const QVariant& v : Column) {
     if (!T.Open())
       break;
-    T.See(v, DecimalSymbol);
+    T.See(v, C);
   }
   const TFieldType Type = T.Type();
   for (QVariant& v : Column)
-    ConvertInferred(v, Type, DecimalSymbol);
+    ConvertInferred(v, Type, C);
   return Type;
 }
 
@@ -499,7 +601,11 @@ TTextOptions TextOptionsForFile(const QString& File)
     throw Exception(NotAFileMessage(ini));
   if (!f)
     return O;
-  Ini.LoadFromStream(*f);
+  try {
+    Ini.LoadFromStream(*f);
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(ini, E.Message()));
+  }
   return TextOptionsFromIni(Ini, fi.fileName(), O);
 }
 
@@ -784,16 +890,19 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
   // and finds the types of the others, the second converts those, and
   // declared dates without any time to plain dates.
   const auto declared = [&](size_t c) { return c < O.Columns.size() && O.Columns[c].Typed; };
+  // Numbers and dates as the system writes them, with the file's decimal
+  // sign.
+  const TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
   std::vector<TInferredType> inferred(table.Columns);
   std::vector<char> anyTime(table.Columns, 0);
   records.ForEachCell([&](int Field, QVariant& v) {
     const size_t c = size_t(Field);
     if (declared(c)) {
       bool t = false;
-      ConvertDeclared(v, O.Columns[c], O.DecimalSymbol, t);
+      ConvertDeclared(v, O.Columns[c], conventions, t);
       anyTime[c] = anyTime[c] || t;
     } else if (inferred[c].Open())
-      inferred[c].See(v, O.DecimalSymbol);
+      inferred[c].See(v, conventions);
   });
   std::vector<TFieldType> types(table.Columns);
   bool convert = false;
@@ -815,7 +924,7 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
     records.ForEachCell([&](int Field, QVariant& v) {
       const size_t c = size_t(Field);
       if (!declared(c))
-        ConvertInferred(v, types[c], O.DecimalSymbol);
+        ConvertInferred(v, types[c], conventions);
       else if (types[c] == TFieldType::Date && v.isValid())
         v = v.toDateTime().date();
     });

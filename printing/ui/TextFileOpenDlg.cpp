@@ -153,7 +153,11 @@ void TTextFileOpenDlg::ReadSchema(const QString& File)
   if (!f)
     return;
   TMyMemIniFile ini;
-  ini.LoadFromStream(*f);
+  try {
+    ini.LoadFromStream(*f);
+  } catch (const Exception& E) {
+    throw Exception(datasource::SchemaIniFailure(path, E.Message()));
+  }
   const QString section = fi.fileName();
   if (!ini.SectionExists(section))
     return;

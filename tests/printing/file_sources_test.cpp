@@ -6,6 +6,7 @@
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "printing/DataSources.h"
+#include "printing/ExactNumber.h"
 #include "printing/IsolatedRead.h"
 
 #include <QDate>
@@ -48,11 +49,12 @@ protected:
 
 // The table every file kind brings along: umlauts, decimals, dates, an
 // empty value.
-void ExpectCustomers(const TDataSet& D, TFieldType DateType = TFieldType::Date)
+void ExpectCustomers(const TDataSet& D, TFieldType DateType = TFieldType::Date,
+                     TFieldType AmountType = TFieldType::Float)
 {
   ASSERT_EQ(D.FieldCount(), 5);
   const char* const Names[] = {"Name", "Ort", "Betrag", "Datum", "Anzahl"};
-  const TFieldType Types[] = {TFieldType::String, TFieldType::String, TFieldType::Float, DateType,
+  const TFieldType Types[] = {TFieldType::String, TFieldType::String, AmountType, DateType,
                               TFieldType::Integer};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(D.Fields[i].Name.toLower(), QString::fromLatin1(Names[i]).toLower()) << i;
@@ -308,7 +310,9 @@ t.close()
       row.push_back(D.Cell(r, c));
     Five.AppendRow(row);
   }
-  ExpectCustomers(Five);
+  // The amounts are exact decimals of the column's two decimals.
+  ExpectCustomers(Five, TFieldType::Date, TFieldType::Bcd);
+  EXPECT_EQ(D.Cell(0, 2).value<TExactNumber>().CText(), QStringLiteral("12.50"));
   EXPECT_EQ(D.Fields[5].DataType, TFieldType::Boolean);
   EXPECT_EQ(D.Cell(0, 5), QVariant(true));
   EXPECT_EQ(D.Fields[6].DataType, TFieldType::Memo);

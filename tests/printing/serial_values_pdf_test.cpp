@@ -17,6 +17,8 @@
 #include "richtext/RTFDrawer.h"
 #include "specials/VXBarcode.h"
 
+#include <QFileInfo>
+
 namespace printing_serial_values_pdf_test_cases {
 
 namespace {
@@ -225,6 +227,47 @@ protected:
     return Lines;
   }
 
+  // One rich text with each field on a line of its own.
+  void MakeListDesign(const QStringList& Fields)
+  {
+    TEinzelEtikett* D = Child.AddDesign(&VCtx, "Liste");
+    auto T = std::make_unique<TRTFText>(&VCtx);
+    platform::RichEdit E;
+    E.SetFontName(QStringLiteral("DejaVu Sans"));
+    E.SetFontSize(10);
+    for (int i = 0; i < Fields.size(); ++i) {
+      if (i > 0)
+        E.InsertText(QStringLiteral("\r\n"));
+      E.InsertField(Fields[i]);
+    }
+    T->SetRTFText(E.SaveRTF());
+    T->SetCenterX(ValuesLabelW / 2);
+    T->SetCenterY(ValuesTextTop + ValuesTextH / 2);
+    T->SetWidth(ValuesLabelW - 4);
+    T->SetHeight(ValuesTextH);
+    D->AddFigure(std::move(T), false);
+  }
+
+  // A file of the conventions' data as its kind reads it; amounts with two
+  // decimals, as the grid gives them.
+  void AttachConventions(int Kind, const QString& Name)
+  {
+    const QString From = QStringLiteral(QUIRA_TEST_DATA "/datasources/conventions/");
+    const QStringList Files = {Name, QStringLiteral("schema.ini"), QFileInfo(Name).completeBaseName() + ".fpt"};
+    for (const QString& F : Files)
+      if (QFile::exists(From + F)) {
+        QFile::remove(Dir.filePath(F));
+        ASSERT_TRUE(QFile::copy(From + F, Dir.filePath(F)));
+      }
+    auto C = OpenSourceConnection(Kind, Dir.filePath(Name), QString(), nullptr);
+    ASSERT_NE(C, nullptr);
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Records, nullptr);
+    for (TDataField& F : Records.Fields)
+      if (F.DataType == TFieldType::Currency || F.DataType == TFieldType::Bcd)
+        F.Tag = 3;
+    Child.Records = &Records;
+  }
+
   JobContext VCtx;
   TDataSet Records;
   QTemporaryDir Dir;
@@ -375,6 +418,52 @@ TEST_F(SerialValuesPdfTest, DatesPrintWithTheirCentury)
     Labels.clear();
   }
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+// A British spreadsheet's slash dates are day first on a British and on a
+// German system, and print in that system's short date.
+TEST_F(SerialValuesPdfTest, BritishSlashDatesPrintAsTheirDays)
+{
+  RequirePoppler();
+  MakeListDesign({QStringLiteral("name"), QStringLiteral("datum")});
+  const std::pair<QLocale, QStringList> Cases[] = {
+    {QLocale(QLocale::English, QLocale::UnitedKingdom), {"03/04/2020", "05/06/2021", "01/02/1925", "25/12/2020"}},
+    {QLocale(QLocale::German, QLocale::Germany), {"03.04.2020", "05.06.2021", "01.02.1925", "25.12.2020"}},
+  };
+  for (const auto& [Locale, Dates] : Cases) {
+    SCOPED_TRACE(Locale.name().toStdString());
+    QLocale::setDefault(Locale);
+    Records = TDataSet();
+    AttachConventions(dskText, QStringLiteral("termine-gb.csv"));
+    ASSERT_EQ(Records.RecordCount(), 4);
+    const QString Pdf = Dir.filePath(QStringLiteral("termine-%1.pdf").arg(Locale.name()));
+    PrintTo(Pdf);
+    ASSERT_TRUE(QFile::exists(Pdf));
+    const QStringList Names = {"Ida", "Otto", "Eva", "Paul"};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(LabelLines(Pdf, k), QStringList({Names[k], Dates[k]})) << k;
+    Labels.clear();
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+// A Visual FoxPro table's integer, currency, date-time and double columns
+// print their values; a record of nulls prints nothing but its amount,
+// which the amount's two decimals read as 0.
+TEST_F(SerialValuesPdfTest, FoxProColumnsPrintTheirValues)
+{
+  RequirePoppler();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  MakeListDesign({QStringLiteral("NAME"), QStringLiteral("NR"), QStringLiteral("PREIS"), QStringLiteral("ZEIT"),
+                  QStringLiteral("GEWICHT")});
+  AttachConventions(dskDBase5, QStringLiteral("kunden.dbf"));
+  ASSERT_EQ(Records.RecordCount(), 3);
+  const QString Pdf = Dir.filePath(QStringLiteral("kunden.pdf"));
+  PrintTo(Pdf);
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(LabelLines(Pdf, 0), QStringList({"Ida", "4711", "1234,50", "24.12.2020 13:45", "2,5"}));
+  EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"0,00"}));
+  EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Otto", "-5", "-12345678901234,57", "15.03.1925 08:05", "0,1"}));
 }
 
 } // namespace printing_serial_values_pdf_test_cases
