@@ -96,56 +96,6 @@ QString SingleTableName(int Kind, const QString& File)
   return SourceKindInfo(Kind)->Reader().Tables(File, nullptr).value(0);
 }
 
-// --- Links of the other sources -----------------------------------------------
-
-QStringList TSqlLink::Drivers() { return {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")}; }
-
-QString TSqlLink::ToString() const
-{
-  // ';' and '=' cannot be part of a value: they are dropped.
-  auto clean = [](QString s) { return s.remove(u';').remove(u'='); };
-  QString s = QStringLiteral("Driver=") + clean(Driver) + u';';
-  if (!Host.isEmpty())
-    s += QStringLiteral("Host=") + clean(Host) + u';';
-  if (Port > 0)
-    s += QStringLiteral("Port=") + QString::number(Port) + u';';
-  s += QStringLiteral("Database=") + clean(Database) + u';';
-  if (!User.isEmpty())
-    s += QStringLiteral("User=") + clean(User) + u';';
-  return s;
-}
-
-QString TSqlLink::Where() const
-{
-  return (User.isEmpty() ? QString() : User + u'@') + (Host.isEmpty() ? QStringLiteral("localhost") : Host) +
-         u'/' + Database;
-}
-
-TSqlLink TSqlLink::Parse(const QString& Text)
-{
-  TSqlLink L;
-  for (const QString& part : Text.split(u';', Qt::SkipEmptyParts)) {
-    const qsizetype eq = part.indexOf(u'=');
-    if (eq <= 0)
-      continue;
-    const QString key = part.left(eq).trimmed();
-    const QString value = part.mid(eq + 1);
-    if (key.compare(QStringLiteral("Driver"), Qt::CaseInsensitive) == 0)
-      L.Driver = value.trimmed().toUpper();
-    else if (key.compare(QStringLiteral("Host"), Qt::CaseInsensitive) == 0)
-      L.Host = value;
-    else if (key.compare(QStringLiteral("Port"), Qt::CaseInsensitive) == 0)
-      L.Port = qBound(0, value.toInt(), 65535);
-    else if (key.compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0)
-      L.Database = value;
-    else if (key.compare(QStringLiteral("User"), Qt::CaseInsensitive) == 0)
-      L.User = value;
-  }
-  if (!Drivers().contains(L.Driver))
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
-  return L;
-}
-
 // --- Helpers -----------------------------------------------------------------
 
 namespace {
@@ -575,6 +525,7 @@ public:
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
     db.setDatabaseName(L.Database);
     FSqlite = L.Driver == QStringLiteral("QSQLITE");
+    QString password;
     if (FSqlite) {
       // The driver would make a new, empty file for a missing one.
       RequireSourceFile(L.Database);
@@ -589,7 +540,6 @@ public:
       if (AskServer(L) == TServerAnswer::Silent)
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {L.Where()}));
       // Asked every time: a document never reaches a server without the user.
-      QString password;
       if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
         throw EAbort();
       db.setPassword(password);
@@ -597,7 +547,7 @@ public:
     if (!db.open()) {
       if (FSqlite)
         SqlFailed(db.lastError());
-      throw Exception(ConnectionFailedText(L, db.lastError().text()));
+      throw Exception(ConnectionFailedText(L, password, db.lastError().text()));
     }
     if (FSqlite) {
       sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);

@@ -377,6 +377,15 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Doc);
 }
 
+// The message of a document whose source did not open again, in English.
+TEST_F(DataConnection, TheReconnectMessageIsSpeltRightInEnglish)
+{
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")),
+            QStringLiteral("The database connection could not be opened."));
+  Localizer().SetLanguage(0);
+}
+
 TEST_F(DataConnection, BlockOfAnotherKindIsIgnoredAndKept)
 {
   const QByteArray Doc = SaveBytes(nullptr);
