@@ -418,6 +418,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_WERTZULANG", "Datensatz %d enthält einen Wert, der länger als %d MB ist."},
   {"Default", "IDS_DQ_SERVERWEG", "Der Datenbankserver %s antwortet nicht. Ist er gestartet und erreichbar?"},
   {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
+  {"Default", "IDS_DQ_DBFEHLT",
+   "Der Datenbankserver %s hat keine Datenbank namens %s. Ist der Name richtig geschrieben?"},
   {"Default", "IDS_ERSTEZEILEFELDNAMEN", "erste Zeile als Feldnamen verwenden?"},
   {"Default", "IDS_Feldtrennzeichen", "Feldtrennzeichen"},
   {"Default", "IDS_Texttrennzeichen", "Texttrennzeichen"},

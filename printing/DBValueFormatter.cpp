@@ -1,6 +1,5 @@
 #include "printing/DBValueFormatter.h"
 
-#include "core/Exception.h"
 #include "core/Numerics.h"
 #include "platform/DateFormat.h"
 #include "printing/ExactNumber.h"
@@ -12,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -84,32 +84,56 @@ bool FormatsAsDigits(const QVariant& Value)
   return IsNumberValue(Value);
 }
 
-double ToFloat(const QVariant& Value)
+// The number of a value for a number format: a number cell, or a text that
+// reads as a number (under the user's locale, else in the C form). Nothing
+// for any other value: a format that does not fit it is not applied.
+std::optional<double> ToFloat(const QVariant& Value)
 {
   if (Value.isNull())
     return 0.0; // an empty number field reads as 0
-  switch (Value.typeId()) {
-  case QMetaType::Double:
-  case QMetaType::Float:
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Short:
-  case QMetaType::UShort:
-  case QMetaType::Long:
-  case QMetaType::ULong:
-  case QMetaType::Bool: return Value.toDouble();
-  default: break;
-  }
+  if (IsNumberValue(Value))
+    return Value.toDouble();
+  if (Value.typeId() != QMetaType::QString)
+    return std::nullopt; // dates, yes/no and others keep their own text
   const QString Text = Value.toString().trimmed();
   bool Ok = false;
   double V = QLocale().toDouble(Text, &Ok);
   if (!Ok)
     V = QLocale::c().toDouble(Text, &Ok);
   if (!Ok)
-    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+    return std::nullopt;
   return V;
+}
+
+// NaN and the infinities as databases write them.
+QString NotFiniteText(double V)
+{
+  if (std::isnan(V))
+    return QStringLiteral("NaN");
+  return V < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+}
+
+// The system's time with its hours, minutes and seconds, without the time
+// zone the long format of most languages adds ("13:45:30", "1:45:30 PM").
+QString TimeText(const QTime& Time)
+{
+  const QLocale L;
+  const QString Long = L.timeFormat(QLocale::LongFormat);
+  QString Format;
+  bool Quoted = false;
+  for (qsizetype i = 0; i < Long.size(); ++i) {
+    const QChar C = Long[i];
+    if (C == u'\'')
+      Quoted = !Quoted;
+    if (Quoted || C != u't')
+      Format += C;
+  }
+  // What the zone leaves behind: blanks and brackets at the ends or doubled.
+  Format.replace(QStringLiteral("()"), QString()).replace(QStringLiteral("[]"), QString());
+  Format = Format.simplified();
+  if (Format.isEmpty())
+    Format = QStringLiteral("HH:mm:ss");
+  return L.toString(Time, Format);
 }
 
 } // namespace
@@ -125,12 +149,21 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
     return QString();
   switch (Value.typeId()) {
   case QMetaType::Double:
-  case QMetaType::Float: return GeneralFloatText(Value.toDouble());
+  case QMetaType::Float: {
+    const double V = Value.toDouble();
+    return std::isfinite(V) ? GeneralFloatText(V) : NotFiniteText(V);
+  }
   case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   case QMetaType::ULongLong: return QString::number(Value.toULongLong());
   case QMetaType::QDate: return platform::ShortDateText(Value.toDate());
-  case QMetaType::QTime: return QLocale().toString(Value.toTime(), QLocale::LongFormat);
-  case QMetaType::QDateTime: return QLocale().toString(Value.toDateTime(), platform::ShortDateTimeFormat());
+  case QMetaType::QTime: return TimeText(Value.toTime());
+  case QMetaType::QDateTime: {
+    // A date-time at exactly midnight is a day: its text has no time.
+    const QDateTime D = Value.toDateTime();
+    if (D.time() == QTime(0, 0))
+      return platform::ShortDateText(D.date());
+    return QLocale().toString(D, platform::ShortDateTimeFormat());
+  }
   default:
     if (Value.metaType() == QMetaType::fromType<TExactNumber>())
       return Value.value<TExactNumber>().LocaleText(UserLocale(false), false);
@@ -142,7 +175,9 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
 {
   // A damaged definition may hold any tag; it then shows the plain text.
   const int Id = (Field.Tag >= 0 && Field.Tag < FormatCount) ? Field.Tag : 0;
-  switch (Format(Id).Kind) {
+  // Yes and no read the same under every format.
+  const uint8_t Kind = Field.Value.typeId() == QMetaType::Bool ? uint8_t(fkStandard) : Format(Id).Kind;
+  switch (Kind) {
   case fkNumber: {
     if (FormatsAsDigits(Field.Value)) {
       const std::optional<TExactNumber> N = ExactOf(Field.Value);
@@ -154,7 +189,17 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
         S = N->LocaleText(UserLocale(false), false);
       break;
     }
-    const double V = ToFloat(Field.Value);
+    const std::optional<double> F = ToFloat(Field.Value);
+    if (!F) {
+      // A text, a date: the value prints as it is; no value stops a print.
+      S = FieldText(Field.Value);
+      break;
+    }
+    const double V = *F;
+    if (!std::isfinite(V)) {
+      S = NotFiniteText(V);
+      break;
+    }
     if (Id >= 1 && Id <= 8) {
       const int Decimals = (Id - 1) % 4;
       const bool Grouping = Id >= 5;
@@ -185,13 +230,27 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
   }
 }
 
+QString TDBValueFormatter::DisplayName(int Id) const
+{
+  if (Id < 1 || Id > 8)
+    return Format(Id).Name;
+  // The number formats show a thousand with the user's separators.
+  const QLocale L;
+  const int Decimals = (Id - 1) % 4;
+  QString Name =
+    Id >= 5 ? QStringLiteral("1") + L.groupSeparator() + QStringLiteral("000") : QStringLiteral("1000");
+  if (Decimals > 0)
+    Name += L.decimalPoint() + QString(Decimals, u'0');
+  return Name;
+}
+
 void TDBValueFormatter::FillList(QList<QPair<QString, int>>& Strings, int Kind) const
 {
   Strings.clear();
   for (int Id = 0; Id < FormatCount; ++Id) {
     const TColFormat& F = Formats()[Id];
     if (F.Kind == fkStandard || F.Kind == Kind)
-      Strings.append({F.Name, Id});
+      Strings.append({DisplayName(Id), Id});
   }
 }
 

@@ -37,7 +37,9 @@ public:
   const TColFormat& Format(int Id) const;
 
   // The value as display text under the format whose id is Field.Tag. A
-  // number format on a value that is no number raises Exception.
+  // number format on a value that is no number (a text, a date) is not
+  // applied: the value shows as its plain text. Yes/no shows the same under
+  // every format.
   void FormatField(const TDBFieldValue& Field, QString& S) const;
   QString FormatField(const TDBFieldValue& Field) const
   {
@@ -46,11 +48,17 @@ public:
     return S;
   }
 
+  // The name of a format as the list shows it: the number formats with the
+  // user's separators ("1.000,00" in German, "1,000.00" in English).
+  QString DisplayName(int Id) const;
   // The formats a field of Kind may take, in id order, as (name, id): the
   // standard format and those of that kind.
   void FillList(QList<QPair<QString, int>>& Strings, int Kind) const;
 
-  // The field text "as the data set gives it" for the standard format.
+  // The field text "as the data set gives it" for the standard format:
+  // yes/no as "True" and "False", NaN and the infinities as "NaN",
+  // "Infinity" and "-Infinity", a date-time at midnight as its date, a time
+  // with hours, minutes and seconds.
   static QString FieldText(const QVariant& Value);
 };
 

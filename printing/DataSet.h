@@ -97,7 +97,10 @@ private:
 
 // A detached record set: the rows of one query, read once and kept in
 // memory after the source was closed. Values are null (invalid QVariant),
-// QString, qint64, double, bool, QDate, QTime or QDateTime by field type.
+// QString, qint64, double, TExactNumber (numbers a double cannot hold), bool,
+// QDate, QTime or QDateTime by field type; a source whose types are only
+// affinities (SQLite) may hand any field a value of another kind, a text in
+// a number column above all.
 class TDataSet
 {
 public:

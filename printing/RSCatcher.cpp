@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
 #include "document/EtikettFiler.h"
+#include "printing/ColumnFormats.h"
 #include "printing/DataServer.h"
 #include "printing/SourceReader.h"
 
@@ -20,6 +21,7 @@ TDataSourceUi* DataSourceUi() { return GUi; }
 // --- TRSCatcher ------------------------------------------------------------------
 
 const QByteArray TRSCatcher::Signature = QByteArrayLiteral("rsCatcher Stream");
+const QByteArray TRSCatcher::ColumnNamesMarker = QByteArrayLiteral("ColumnNames");
 
 bool TRSCatcher::Connect()
 {
@@ -65,8 +67,7 @@ void TRSCatcher::Query(TDataSet& DataSet)
 {
   const auto progress = NewProgress();
   FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
-  for (int i = 0; i < DataSet.FieldCount() && i < ColFormats.size(); ++i)
-    DataSet.Fields[i].Tag = ColFormats[i];
+  TColumnFormats{ColFormats, ColNames}.ApplyTo(DataSet);
 }
 
 bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
@@ -85,6 +86,7 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     R.Criteria = FilterCriteria;
     R.SortColumn = SortColumn;
     R.ColFormats = ColFormats;
+    R.ColNames = ColNames;
     R.DataSet = &DataSet;
     if (GUi->ChooseData(R)) {
       Table = R.Table;
@@ -97,9 +99,9 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     result = true;
   }
   if (result) {
-    ColFormats.clear();
-    for (const auto& f : DataSet.Fields)
-      ColFormats.append(f.Tag);
+    const TColumnFormats formats = TColumnFormats::Of(DataSet);
+    ColFormats = formats.Ids;
+    ColNames = formats.Names;
     // The stored texts describe the query just run.
     SelectPart = FSource->SelectText(Table);
     const int sort = qAbs(SortColumn) - 1;
@@ -141,6 +143,14 @@ void TRSCatcher::SaveToStream(QIODevice& S) const
   StreamWriteInt(S, int32_t(ColFormats.size()));
   for (int f : ColFormats)
     StreamWriteInt(S, f);
+  // The names follow the 13 items, which older readers read alone: a
+  // marker, their count (that of the formats) and each name in UTF-8.
+  if (!ColNames.isEmpty() && ColNames.size() == ColFormats.size()) {
+    StreamWriteAnsiString(S, ColumnNamesMarker);
+    StreamWriteInt(S, int32_t(ColNames.size()));
+    for (const QString& n : ColNames)
+      StreamWriteAnsiString(S, n.toUtf8());
+  }
 }
 
 void TRSCatcher::LoadFromStream(QIODevice& S)
@@ -167,6 +177,24 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   for (int32_t i = 0; i < n; ++i)
     C.ColFormats.append(StreamReadInt(S));
+  // What follows the 13 items: the columns' names, or an addition of a
+  // later version, which is left alone.
+  const qsizetype markerSize = ColumnNamesMarker.size();
+  if (StreamBytesLeft(S) >= 4 + markerSize && StreamReadInt(S) == markerSize &&
+      StreamReadBytes(S, markerSize) == ColumnNamesMarker) {
+    // Each length is checked before it is read: a cut block is damaged.
+    const auto length = [&S] {
+      const int32_t l = StreamBytesLeft(S) >= 4 ? StreamReadInt(S) : -1;
+      if (l < 0 || l > StreamBytesLeft(S))
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+      return l;
+    };
+    const int32_t names = length();
+    if (names != n || names > StreamBytesLeft(S) / 4)
+      throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+    for (int32_t i = 0; i < names; ++i)
+      C.ColNames.append(QString::fromUtf8(StreamReadBytes(S, length())));
+  }
   C.RebuildSQL();
   *this = std::move(C);
 }

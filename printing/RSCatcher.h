@@ -22,7 +22,10 @@ struct TChooseDataRequest
   QString Where; // the stored condition shown as "Filter (aktiv)"
   QString Criteria;
   int SortColumn = 0;
+  // The stored column formats and the names of their columns (ColNames
+  // empty: the formats follow the columns' order).
   QList<int> ColFormats;
+  QStringList ColNames;
   // The records shown when the dialog closed with OK.
   TDataSet* DataSet = nullptr;
 };
@@ -53,6 +56,8 @@ class TRSCatcher
 {
 public:
   static const QByteArray Signature;
+  // Begins the names of the formats' columns after the 13 items.
+  static const QByteArray ColumnNamesMarker;
 
   QString SourcePath;
   QString ConnectionString;
@@ -65,6 +70,10 @@ public:
   int SortColumn = 0;
   QString Table;
   QList<int> ColFormats;
+  // The name of the column of each format; empty in a definition of an
+  // older version, whose formats follow the columns' order. Stored after
+  // the block's 13 items, where older readers do not look.
+  QStringList ColNames;
 
   // Chooses the source when none is stored, then opens it. Raises
   // Exception with the cause when it cannot be opened (EAbort when the user

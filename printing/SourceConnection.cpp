@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "platform/RegularFile.h"
 #include "printing/DataServer.h"
+#include "printing/ExactNumber.h"
 #include "printing/SourceReader.h"
 #include "printing/SqliteLibrary.h"
 
@@ -22,6 +23,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -96,56 +99,6 @@ QString SingleTableName(int Kind, const QString& File)
   return SourceKindInfo(Kind)->Reader().Tables(File, nullptr).value(0);
 }
 
-// --- Links of the other sources -----------------------------------------------
-
-QStringList TSqlLink::Drivers() { return {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")}; }
-
-QString TSqlLink::ToString() const
-{
-  // ';' and '=' cannot be part of a value: they are dropped.
-  auto clean = [](QString s) { return s.remove(u';').remove(u'='); };
-  QString s = QStringLiteral("Driver=") + clean(Driver) + u';';
-  if (!Host.isEmpty())
-    s += QStringLiteral("Host=") + clean(Host) + u';';
-  if (Port > 0)
-    s += QStringLiteral("Port=") + QString::number(Port) + u';';
-  s += QStringLiteral("Database=") + clean(Database) + u';';
-  if (!User.isEmpty())
-    s += QStringLiteral("User=") + clean(User) + u';';
-  return s;
-}
-
-QString TSqlLink::Where() const
-{
-  return (User.isEmpty() ? QString() : User + u'@') + (Host.isEmpty() ? QStringLiteral("localhost") : Host) +
-         u'/' + Database;
-}
-
-TSqlLink TSqlLink::Parse(const QString& Text)
-{
-  TSqlLink L;
-  for (const QString& part : Text.split(u';', Qt::SkipEmptyParts)) {
-    const qsizetype eq = part.indexOf(u'=');
-    if (eq <= 0)
-      continue;
-    const QString key = part.left(eq).trimmed();
-    const QString value = part.mid(eq + 1);
-    if (key.compare(QStringLiteral("Driver"), Qt::CaseInsensitive) == 0)
-      L.Driver = value.trimmed().toUpper();
-    else if (key.compare(QStringLiteral("Host"), Qt::CaseInsensitive) == 0)
-      L.Host = value;
-    else if (key.compare(QStringLiteral("Port"), Qt::CaseInsensitive) == 0)
-      L.Port = qBound(0, value.toInt(), 65535);
-    else if (key.compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0)
-      L.Database = value;
-    else if (key.compare(QStringLiteral("User"), Qt::CaseInsensitive) == 0)
-      L.User = value;
-  }
-  if (!Drivers().contains(L.Driver))
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
-  return L;
-}
-
 // --- Helpers -----------------------------------------------------------------
 
 namespace {
@@ -202,30 +155,56 @@ TFieldType TypeOfMeta(int Id)
   }
 }
 
-// The server's numeric type (its number in the catalogue): exact decimals,
-// which the driver hands over as floating-point numbers.
+// The server's exact decimals (numeric) and amounts of money, by their
+// numbers in its catalogue. The driver hands numeric over as a double and
+// money as the server's currency text ("$1,234.50", whatever lc_monetary
+// makes of it); both are read as exact decimals instead (ServerCell).
 constexpr int PgNumericType = 1700;
+constexpr int PgMoneyType = 790;
 
 TFieldType TypeOfServerField(const QSqlField& F)
 {
   if (F.typeID() == PgNumericType)
     return TFieldType::Bcd;
+  if (F.typeID() == PgMoneyType)
+    return TFieldType::Currency;
   return TypeOfMeta(F.metaType().id());
+}
+
+// A numeric as the server writes it: every digit, or its special values.
+QVariant ServerNumber(const QString& Text)
+{
+  const QVariant N = NumberFromCText(Text);
+  if (N.isValid())
+    return N;
+  if (Text == QStringLiteral("NaN"))
+    return std::numeric_limits<double>::quiet_NaN();
+  if (Text == QStringLiteral("Infinity"))
+    return std::numeric_limits<double>::infinity();
+  if (Text == QStringLiteral("-Infinity"))
+    return -std::numeric_limits<double>::infinity();
+  return Text;
 }
 
 // Every source hands an empty text to the labels as null, also where a
 // database keeps one in a number or date column.
-QVariant Normalise(const QVariant& V, TFieldType T)
+bool IsEmptyCell(const QVariant& V)
 {
-  if (V.isNull() || !V.isValid())
-    return QVariant();
-  if (V.typeId() == QMetaType::QString && V.toString().isEmpty())
+  return V.isNull() || !V.isValid() || (V.typeId() == QMetaType::QString && V.toString().isEmpty());
+}
+
+// A value of a server, whose values are of their column's type; numeric
+// and money come as their text (the query reads money as numeric).
+QVariant ServerCell(const QVariant& V, TFieldType T)
+{
+  if (IsEmptyCell(V))
     return QVariant();
   switch (T) {
   case TFieldType::Integer: return V.toLongLong();
-  case TFieldType::Float:
+  case TFieldType::Float: return V.toDouble();
   case TFieldType::Currency:
-  case TFieldType::Bcd: return V.toDouble();
+  case TFieldType::Bcd:
+    return V.typeId() == QMetaType::QString ? ServerNumber(V.toString()) : QVariant(V.toDouble());
   case TFieldType::Boolean: return V.toBool();
   case TFieldType::Date: return V.toDate();
   case TFieldType::Time: return V.toTime();
@@ -238,6 +217,72 @@ QVariant Normalise(const QVariant& V, TFieldType T)
   }
 }
 
+// In SQLite a declared type is only an affinity: a value keeps what it
+// holds. The driver hands each value over by its own kind (text, integer,
+// real, blob); dates, times and date-times come as the texts of
+// SqliteDateExpression.
+QVariant SqliteCell(const QVariant& V, TFieldType T)
+{
+  if (IsEmptyCell(V) || T == TFieldType::Other)
+    return QVariant();
+  switch (V.typeId()) {
+  case QMetaType::QString: {
+    const QString s = V.toString();
+    if (T == TFieldType::Date) {
+      const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+      if (d.isValid())
+        return d;
+    } else if (T == TFieldType::DateTime) {
+      // SQLite's date functions count in UTC: so does the value.
+      const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (d.isValid())
+        return QDateTime(d.date(), d.time(), Qt::UTC);
+    } else if (T == TFieldType::Time) {
+      const QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+      if (t.isValid())
+        return t;
+    }
+    return s;
+  }
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+    if (T == TFieldType::Boolean)
+      return V.toLongLong() != 0;
+    return V.toLongLong();
+  case QMetaType::Double:
+    if (T == TFieldType::Boolean)
+      return V.toDouble() != 0;
+    return V.toDouble();
+  default:
+    // A blob shows as text in a text column and as nothing elsewhere.
+    if (IsTextField(T)) {
+      const QString s = V.toString();
+      return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    return QVariant();
+  }
+}
+
+// A date, time or date-time column of SQLite as its own date functions read
+// its values: a REAL as a Julian day number, an INTEGER as Unix seconds, a
+// text in one of their forms ("2000-02-29", "2000-02-29T13:45",
+// "2000-02-29 13:45:30+02:00", "13:45") as the day or time it names, in
+// the form "2000-02-29", "2000-02-29 13:45:30" or "13:45:30". Other values,
+// and numbers outside the functions' range, stay as they are. The query
+// reads, filters and sorts the column through this expression.
+QString SqliteDateExpression(const QString& Column, TFieldType T)
+{
+  const QString F = T == TFieldType::Date   ? QStringLiteral("date")
+                    : T == TFieldType::Time ? QStringLiteral("time")
+                                            : QStringLiteral("datetime");
+  return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN coalesce(%2(%1, 'unixepoch'), %1) "
+                        "WHEN 'real' THEN coalesce(%2(%1), %1) "
+                        "WHEN 'text' THEN CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+                        "OR %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN coalesce(%2(%1), %1) ELSE %1 END "
+                        "ELSE %1 END)")
+    .arg(Column, F);
+}
+
 // Texts of file sources are sorted and compared as the user's language
 // orders them, without regard to case.
 QCollator UserCollator()
@@ -247,64 +292,99 @@ QCollator UserCollator()
   return C;
 }
 
-// Null first, then by value; texts under the user's collation.
+// Where a cell stands among the values of one column: null first, then
+// numbers (yes/no as 1 and 0), dates and times, and texts last, as SQLite
+// orders a column that holds values of several kinds.
+enum TSortRank : uint8_t { srNull, srNumber, srDate, srText };
+
+TSortRank SortRankOf(const QVariant& V)
+{
+  if (!V.isValid())
+    return srNull;
+  if (IsNumberValue(V) || V.typeId() == QMetaType::Bool)
+    return srNumber;
+  switch (V.typeId()) {
+  case QMetaType::QDate:
+  case QMetaType::QTime:
+  case QMetaType::QDateTime: return srDate;
+  default: return srText;
+  }
+}
+
+bool IsNotANumber(const QVariant& V)
+{
+  return (V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float) && std::isnan(V.toDouble());
+}
+
+// Numbers of any kind by value; NaN after every other number and equal to
+// itself, as a database sorts it, so that the order is one.
+int CompareSortNumbers(const QVariant& A, const QVariant& B)
+{
+  const bool NanA = IsNotANumber(A), NanB = IsNotANumber(B);
+  if (NanA || NanB)
+    return int(NanA) - int(NanB);
+  return CompareNumberValues(A, B);
+}
+
+// Dates, date-times and times as (day, milliseconds of the day); a date
+// stands at its midnight, a time on no day.
+std::pair<qint64, int> SortMoment(const QVariant& V)
+{
+  switch (V.typeId()) {
+  case QMetaType::QDate: return {V.toDate().toJulianDay(), 0};
+  case QMetaType::QDateTime: {
+    const QDateTime D = V.toDateTime();
+    return {D.date().toJulianDay(), D.time().msecsSinceStartOfDay()};
+  }
+  default: return {std::numeric_limits<qint64>::min(), V.toTime().msecsSinceStartOfDay()};
+  }
+}
+
+// Null first, then by value, whatever kinds of values the column holds;
+// texts under the user's collation.
 void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
 {
   const int field = qAbs(SortColumn) - 1;
   if (SortColumn == 0 || field >= Raw.FieldCount())
     return;
   const bool desc = SortColumn < 0;
-  const TFieldType t = Raw.Fields[field].DataType;
   const QCollator coll = UserCollator();
-  if (IsTextField(t)) {
-    // One sort key per row: comparing keys is far cheaper than collating.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(Rows.size());
-    std::vector<char> null(Rows.size());
-    for (size_t i = 0; i < Rows.size(); ++i) {
-      const QVariant& v = Raw.Cell(Rows[i], field);
-      null[i] = !v.isValid();
+  // One sort key per text: comparing keys is far cheaper than collating.
+  std::vector<QCollatorSortKey> keys;
+  std::vector<int> keyOf(Rows.size(), -1);
+  std::vector<TSortRank> rank(Rows.size());
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const QVariant& v = Raw.Cell(Rows[i], field);
+    rank[i] = SortRankOf(v);
+    if (rank[i] == srText) {
+      keyOf[i] = int(keys.size());
       keys.push_back(coll.sortKey(v.toString()));
     }
-    std::vector<int> order(Rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto lessKey = [&](int a, int b) {
-      if (null[size_t(a)] || null[size_t(b)])
-        return null[size_t(a)] && !null[size_t(b)];
-      return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
-    };
-    if (desc)
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lessKey(b, a); });
-    else
-      std::stable_sort(order.begin(), order.end(), lessKey);
-    std::vector<int> sorted;
-    sorted.reserve(Rows.size());
-    for (int i : order)
-      sorted.push_back(Rows[size_t(i)]);
-    Rows.swap(sorted);
-    return;
   }
   auto less = [&](int a, int b) {
-    const QVariant& x = Raw.Cell(a, field);
-    const QVariant& y = Raw.Cell(b, field);
-    if (!x.isValid() || !y.isValid())
-      return !x.isValid() && y.isValid();
-    if (IsTextField(t))
-      return coll.compare(x.toString(), y.toString()) < 0;
-    if (t == TFieldType::Date)
-      return x.toDate() < y.toDate();
-    if (t == TFieldType::DateTime)
-      return x.toDateTime() < y.toDateTime();
-    if (t == TFieldType::Time)
-      return x.toTime() < y.toTime();
-    if (IsNumberField(t) || t == TFieldType::Boolean)
-      return x.toDouble() < y.toDouble();
-    return false;
+    const TSortRank ra = rank[size_t(a)], rb = rank[size_t(b)];
+    if (ra != rb)
+      return ra < rb;
+    switch (ra) {
+    case srNumber:
+      return CompareSortNumbers(Raw.Cell(Rows[size_t(a)], field), Raw.Cell(Rows[size_t(b)], field)) < 0;
+    case srDate:
+      return SortMoment(Raw.Cell(Rows[size_t(a)], field)) < SortMoment(Raw.Cell(Rows[size_t(b)], field));
+    case srText: return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;
+    default: return false;
+    }
   };
+  std::vector<int> order(Rows.size());
+  std::iota(order.begin(), order.end(), 0);
   if (desc)
-    std::stable_sort(Rows.begin(), Rows.end(), [&](int a, int b) { return less(b, a); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
   else
-    std::stable_sort(Rows.begin(), Rows.end(), less);
+    std::stable_sort(order.begin(), order.end(), less);
+  std::vector<int> sorted;
+  sorted.reserve(Rows.size());
+  for (int i : order)
+    sorted.push_back(Rows[size_t(i)]);
+  Rows.swap(sorted);
 }
 
 QString StagingType(TFieldType T)
@@ -319,21 +399,31 @@ QString StagingType(TFieldType T)
   }
 }
 
+// A cell as the in-memory copy keeps it for the filter, by what the cell
+// holds: a text in a number column stays text.
 QVariant StagingValue(const QVariant& V, TFieldType T)
 {
   if (!V.isValid())
     return QVariant(QMetaType::fromType<QString>());
-  switch (T) {
-  case TFieldType::Boolean: return V.toBool() ? 1 : 0;
-  case TFieldType::Date: return V.toDate().toString(Qt::ISODate);
-  case TFieldType::Time: return V.toTime().toString(Qt::ISODate);
-  case TFieldType::DateTime: return V.toDateTime().toString(Qt::ISODate);
-  default:
+  if (V.metaType() == QMetaType::fromType<TExactNumber>())
+    return V.value<TExactNumber>().ToDouble(); // the filter's numbers are doubles
+  switch (V.typeId()) {
+  case QMetaType::Bool: return V.toBool() ? 1 : 0;
+  case QMetaType::Double:
+  case QMetaType::Float:
+    // SQLite keeps NaN as null: as a text it is no number and not empty.
+    return std::isnan(V.toDouble()) ? QVariant(QStringLiteral("NaN")) : V;
+  case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
+  case QMetaType::QTime: return V.toTime().toString(Qt::ISODate);
+  case QMetaType::QDateTime:
+    if (T == TFieldType::Date)
+      return V.toDateTime().date().toString(Qt::ISODate);
+    return V.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  case QMetaType::QString:
     // Filters compare the composed text the grid and the labels show: an
     // accent kept as a combining mark would never equal the typed letter.
-    if (V.typeId() == QMetaType::QString)
-      return V.toString().normalized(QString::NormalizationForm_C);
-    return V;
+    return V.toString().normalized(QString::NormalizationForm_C);
+  default: return V;
   }
 }
 
@@ -578,6 +668,7 @@ public:
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
     db.setDatabaseName(L.Database);
     FSqlite = L.Driver == QStringLiteral("QSQLITE");
+    QString password;
     if (FSqlite) {
       // The driver would make a new, empty file for a missing one.
       RequireSourceFile(L.Database);
@@ -592,7 +683,6 @@ public:
       if (AskServer(L) == TServerAnswer::Silent)
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {L.Where()}));
       // Asked every time: a document never reaches a server without the user.
-      QString password;
       if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
         throw EAbort();
       db.setPassword(password);
@@ -600,7 +690,7 @@ public:
     if (!db.open()) {
       if (FSqlite)
         SqlFailed(db.lastError());
-      throw Exception(ConnectionFailedText(L, db.lastError().text()));
+      throw Exception(ConnectionFailedText(L, password, db.lastError().text()));
     }
     if (FSqlite) {
       sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
@@ -663,25 +753,28 @@ public:
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
     const QList<TDataField> fields = TableFields(Q.Table);
-    // A database file's values are read by the names of its fields, so
-    // that each value lands under its own field whatever the table holds.
+    // The values are read by the names of the fields, so that each value
+    // lands under its own field whatever the table holds; some through an
+    // expression that the filter and the sort use as well.
     QStringList columns;
-    for (const TDataField& f : fields)
-      columns.append(QuoteSqlName(f.Name));
+    for (const TDataField& f : fields) {
+      const QString name = QuoteSqlName(f.Name);
+      const QString value = ColumnValue(f);
+      columns.append(value == name ? name : value + QStringLiteral(" AS ") + name);
+    }
     QString sql = QStringLiteral("SELECT ") +
-                  (FSqlite && !columns.isEmpty() ? columns.join(QStringLiteral(", ")) : QStringLiteral("*")) +
+                  (!columns.isEmpty() ? columns.join(QStringLiteral(", ")) : QStringLiteral("*")) +
                   QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
-      const QString cond =
-        filter->SqlCondition([&](int f) { return QuoteSqlName(fields.value(f).Name); }, params);
+      const QString cond = filter->SqlCondition([&](int f) { return ColumnValue(fields.value(f)); }, params);
       if (!cond.isEmpty())
         sql += QStringLiteral(" WHERE ") + cond;
     }
     const int sort = qAbs(Q.SortColumn) - 1;
     const bool sorted = Q.SortColumn != 0 && sort < fields.size();
     if (sorted)
-      sql += QStringLiteral(" ORDER BY ") + QuoteSqlName(fields[sort].Name) +
+      sql += QStringLiteral(" ORDER BY ") + ColumnValue(fields[sort]) +
              (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
     // The user sees the read and may end it from its start: a database
     // file is asked while it works on the query (a sorted read runs inside
@@ -693,6 +786,9 @@ public:
       working.emplace(FHandle.Db(), [&] { return pace.GoOn(n); });
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
+    // Exact decimals come as the server writes them, with every digit.
+    if (!FSqlite)
+      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
       QueryFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
@@ -712,10 +808,11 @@ public:
     Out.Clear();
     Out.Fields = fields;
     const QSqlRecord rec = q.record();
-    // The result's own types where the driver knows them per column.
+    // The result's own types where the driver knows them per column (money
+    // comes as numeric: it stays money).
     for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
       const TFieldType t = TypeOfServerField(rec.field(i));
-      if (t != TFieldType::Other)
+      if (t != TFieldType::Other && Out.Fields[i].DataType != TFieldType::Currency)
         Out.Fields[i].DataType = t;
     }
     std::vector<QVariant> r;
@@ -723,7 +820,8 @@ public:
     while (pace.GoOn(n) && q.next()) {
       r.clear();
       for (int c = 0; c < Out.FieldCount(); ++c) {
-        r.push_back(Normalise(q.value(c), Out.Fields[c].DataType));
+        const TFieldType t = Out.Fields[c].DataType;
+        r.push_back(FSqlite ? SqliteCell(q.value(c), t) : ServerCell(q.value(c), t));
         const QVariant& v = r.back();
         if (v.typeId() == QMetaType::QString)
           chars += v.toString().size();
@@ -758,6 +856,18 @@ public:
   }
 
 private:
+  // A field as the query reads, filters and sorts it.
+  QString ColumnValue(const TDataField& F) const
+  {
+    const QString name = QuoteSqlName(F.Name);
+    if (FSqlite && IsDateField(F.DataType))
+      return SqliteDateExpression(name, F.DataType);
+    // The amount itself, not the server's currency text.
+    if (!FSqlite && F.DataType == TFieldType::Currency)
+      return name + QStringLiteral("::numeric");
+    return name;
+  }
+
   void AddTable(const QString& Name, const QString& Quoted)
   {
     if (FQuoted.contains(Name))
@@ -824,7 +934,8 @@ private:
     if (T.contains(QStringLiteral("REAL")) || T.contains(QStringLiteral("FLOA")) ||
         T.contains(QStringLiteral("DOUB")))
       return TFieldType::Float;
-    // NUMERIC(10,2), DECIMAL: amounts with fixed decimals.
+    // NUMERIC and DECIMAL of any scale, NUMERIC(18,0) too: exact decimals,
+    // shown with two decimals unless the user chooses another format.
     if (T.contains(QStringLiteral("NUM")) || T.contains(QStringLiteral("DEC")))
       return TFieldType::Bcd;
     return T.contains(QStringLiteral("BLOB")) ? TFieldType::Other : TFieldType::String;

@@ -3,6 +3,7 @@
 #include "printing/DataSet.h"
 #include "printing/DataSources.h"
 #include "printing/RecordFilter.h"
+#include "printing/SqlLink.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,25 +42,6 @@ QString ConnectionTemplate(int Kind);
 QString MakeConnectionString(int Kind, const QString& File);
 // The one table of a dBase or text file.
 QString SingleTableName(int Kind, const QString& File);
-
-// The link of a database server or database file ("other source"), stored as
-// "Driver=..;Host=..;Port=..;Database=..;User=..;". No password is stored.
-struct TSqlLink
-{
-  QString Driver; // QSQLITE or QPSQL
-  QString Host;
-  int Port = 0;
-  QString Database;
-  QString User;
-
-  QString ToString() const;
-  // How the user knows the connection: "user@host/database" (the local
-  // server "localhost").
-  QString Where() const;
-  // Raises Exception for a driver we do not offer.
-  static TSqlLink Parse(const QString& Text);
-  static QStringList Drivers();
-};
 
 // What a query asks of a table: the filter criteria and the sort column
 // (1-based field index, negative for descending, 0 unsorted).

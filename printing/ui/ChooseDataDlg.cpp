@@ -206,7 +206,7 @@ bool TChooseDataDlg::Activate()
     return true;
   }
   R.Table = item->text();
-  FFormats[R.Table] = R.ColFormats;
+  FFormats[R.Table] = TColumnFormats{R.ColFormats, R.ColNames};
   // Another table of the list may still be chosen.
   return ShowTable() || !R.SingleTable;
 }
@@ -260,16 +260,9 @@ void TChooseDataDlg::RunQuery()
 
 void TChooseDataDlg::ApplyFormats()
 {
-  const QList<int> formats = FFormats.value(R.Table);
-  for (int i = 0; i < R.DataSet->FieldCount(); ++i)
-    R.DataSet->Fields[i].Tag = i < formats.size() ? formats[i] : 0;
   // Amounts (money and exact decimals) keep two decimals unless the user
   // chose otherwise.
-  for (int i = formats.size(); i < R.DataSet->FieldCount(); ++i) {
-    const TFieldType t = R.DataSet->Fields[i].DataType;
-    if (t == TFieldType::Currency || t == TFieldType::Bcd)
-      R.DataSet->Fields[i].Tag = 3;
-  }
+  FFormats.value(R.Table).ApplyTo(*R.DataSet);
 }
 
 void TChooseDataDlg::ShowSortMark()
@@ -304,12 +297,7 @@ void TChooseDataDlg::HeadingClicked(int Column)
   R.SortColumn = R.SortColumn == c ? -c : c;
   if (R.DataSet->Fields[Column].Name.trimmed().isEmpty())
     R.SortColumn = 0;
-  FFormats[R.Table] = [&] {
-    QList<int> l;
-    for (const auto& f : R.DataSet->Fields)
-      l.append(f.Tag);
-    return l;
-  }();
+  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
   RunQuery();
 }
 
@@ -378,8 +366,5 @@ void TChooseDataDlg::FormatColumn(int Column)
     return;
   f.Tag = format;
   Model->Reload();
-  QList<int> tags;
-  for (const auto& d : R.DataSet->Fields)
-    tags.append(d.Tag);
-  FFormats[R.Table] = tags;
+  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/LocalizerForm.h"
+#include "printing/ColumnFormats.h"
 #include "printing/RSCatcher.h"
 
 #include <QMap>
@@ -92,7 +93,7 @@ private:
   void GridMenu(const QPoint& Pos);
 
   TChooseDataRequest& R;
-  QMap<QString, QList<int>> FFormats;
+  QMap<QString, TColumnFormats> FFormats;
   bool FOpen = false;
   bool FActivated = false;
   int FMenuField = -1;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   Out.seek(0);
   Back.LoadFromStream(Out);
   if (Back.SQL != C.SQL || Back.Table != C.Table || Back.ColFormats != C.ColFormats ||
-      Back.SourceKind != C.SourceKind || Back.SortColumn != C.SortColumn)
+      Back.ColNames != C.ColNames || Back.SourceKind != C.SourceKind || Back.SortColumn != C.SortColumn)
     abort();
   return 0;
 }

@@ -120,6 +120,53 @@ TEST_F(DataConnection, BlockMatchesBytesWrittenByHand)
   EXPECT_EQ(Block(Back), H.B);
 }
 
+// The names of the formats' columns follow the 13 items: a reader of the
+// 13 items alone (an older version) reads the same definition as before;
+// a definition without names gives its formats by position.
+TEST_F(DataConnection, ColumnNamesFollowTheThirteenItems)
+{
+  TRSCatcher C;
+  C.SourcePath = QStringLiteral("C:\\Daten\\kunden.csv");
+  C.SourceKind = dskText;
+  C.SelectPart = QStringLiteral("SELECT * FROM [kunden#csv]");
+  C.Table = QStringLiteral("kunden#csv");
+  C.ColFormats = {0, 7, 9};
+  const QByteArray Older = Block(C);
+  C.ColNames = {QStringLiteral("id"), QStringLiteral("Betrag €"), QStringLiteral("Straße")};
+
+  HandBytes H;
+  H.Raw(Older)
+    .Str("ColumnNames")
+    .Int(3)
+    .Str("id")
+    .Str("Betrag \xE2\x82\xAC")
+    .Str("Stra\xC3\x9F"
+         "e");
+  EXPECT_EQ(Block(C), H.B);
+  EXPECT_TRUE(Block(C).startsWith(Older));
+
+  TRSCatcher Back;
+  TMemoryStream S(H.B);
+  Back.LoadFromStream(S);
+  EXPECT_EQ(Back.ColFormats, C.ColFormats);
+  EXPECT_EQ(Back.ColNames, C.ColNames);
+  EXPECT_EQ(Block(Back), H.B);
+
+  // Cut inside the names: damaged, nothing changes.
+  for (qsizetype n = Older.size() + 20; n < H.B.size(); ++n) {
+    TRSCatcher Cut;
+    TMemoryStream T(H.B.left(n));
+    EXPECT_THROW(Cut.LoadFromStream(T), Exception) << n;
+    EXPECT_TRUE(Cut.Table.isEmpty());
+  }
+  // Bytes of an addition this version does not know are left alone.
+  TRSCatcher Other;
+  TMemoryStream O(Older + HandBytes().Str("Spaeter").Int(1).B);
+  Other.LoadFromStream(O);
+  EXPECT_EQ(Other.ColFormats, C.ColFormats);
+  EXPECT_TRUE(Other.ColNames.isEmpty());
+}
+
 TEST_F(DataConnection, ForeignSignatureLeavesTheCatcherAsItWas)
 {
   const QByteArray Signatures[] = {"rsCatcher stream", "RSCATCHER STREAM", "rsCatcher Strea",
@@ -328,6 +375,15 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_EQ(ColumnTexts(*Back.DataSet(), 0), QStringList({"Meier", "Abel"}));
   EXPECT_EQ(Catcher(Back.Definition()).WhereCondition, Where);
   EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Doc);
+}
+
+// The message of a document whose source did not open again, in English.
+TEST_F(DataConnection, TheReconnectMessageIsSpeltRightInEnglish)
+{
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")),
+            QStringLiteral("The database connection could not be opened."));
+  Localizer().SetLanguage(0);
 }
 
 TEST_F(DataConnection, BlockOfAnotherKindIsIgnoredAndKept)

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
+#include <QTime>
+
+#include <limits>
 
 #include "richtext/RTFBasicDrawer.h"
 
@@ -76,7 +81,10 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
   }
 }
 
-QVariant Exact(const char* CText) { return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText))); }
+QVariant Exact(const char* CText)
+{
+  return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText)));
+}
 
 // Digits are data: whole numbers print whole, and numbers a double cannot
 // hold keep every digit, under the standard format and the number formats.
@@ -93,7 +101,7 @@ TEST_F(DBValueFormatterTest, LongNumbersKeepEveryDigit)
     {German, Exact("12345678901234567890"), 0, "12345678901234567890"},
     {English, Exact("12345678901234567890"), 5, "12,345,678,901,234,567,890"},
     {German, Exact("-1234567890123456789.455"), 3, "-1234567890123456789,46"}, // halves away from zero
-    {German, Exact("-0.004"), 3, "0,00"},                                     // never "-0"
+    {German, Exact("-0.004"), 3, "0,00"},                                      // never "-0"
     {German, Exact("99999999999999999999.995"), 7, "100.000.000.000.000.000.000,00"},
     {English, Exact("1234567890.12345678901"), 0, "1234567890.12345678901"},
     // Fractions of doubles keep the platform's 15 significant digits.
@@ -142,11 +150,11 @@ TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Text);
     const QVariant V = NumberFromCText(QString::fromLatin1(C.Text));
-    const int Kind = !V.isValid()                                        ? 0
-                     : V.typeId() == QMetaType::LongLong                 ? 1
-                     : V.typeId() == QMetaType::Double                   ? 2
+    const int Kind = !V.isValid()                                          ? 0
+                     : V.typeId() == QMetaType::LongLong                   ? 1
+                     : V.typeId() == QMetaType::Double                     ? 2
                      : V.metaType() == QMetaType::fromType<TExactNumber>() ? 3
-                                                                         : -1;
+                                                                           : -1;
     EXPECT_EQ(Kind, C.Kind);
     if (Kind > 0) {
       EXPECT_EQ(ExactOf(V)->CText().toStdString(), C.CText);
@@ -169,19 +177,68 @@ TEST(ExactNumber, ComparesByValueWhateverTheCell)
   EXPECT_DOUBLE_EQ(Big.toDouble(), 12345678901234567890.0);
 }
 
-TEST_F(DBValueFormatterTest, NumberFormatOnTextRaises)
+const QLocale British(QLocale::English, QLocale::UnitedKingdom);
+
+// A format that does not fit a value is not applied: the value prints as
+// its plain text, and no value raises (a print would stop on it). Yes/no,
+// NaN and the infinities read the same under every format.
+TEST_F(DBValueFormatterTest, FormatsThatDoNotFitAValuePrintItsPlainText)
 {
-  QLocale::setDefault(German);
-  try {
-    GetDBValueFormatter().FormatField({QStringLiteral("abc"), 3});
-    FAIL() << "no exception";
-  } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().contains("abc"));
+  const double Inf = std::numeric_limits<double>::infinity();
+  const FormatCase Cases[] = {
+    {German, QStringLiteral("Müller"), 7, "Müller"},
+    {English, QStringLiteral("A-17"), 3, "A-17"},
+    {German, QDate(2000, 2, 29), 3, "29.02.2000"},
+    {British, QDate(2000, 2, 29), 5, "29/02/2000"},
+    {German, true, 3, "True"},
+    {English, false, 7, "False"},
+    {German, true, 9, "True"},
+    {German, std::numeric_limits<double>::quiet_NaN(), 3, "NaN"},
+    {English, Inf, 7, "Infinity"},
+    {British, -Inf, 1, "-Infinity"},
+    {German, -Inf, 0, "-Infinity"},
+    {German, std::numeric_limits<double>::quiet_NaN(), 0, "NaN"},
+  };
+  for (const auto& C : Cases) {
+    QLocale::setDefault(C.Locale);
+    SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
+    std::string Text;
+    EXPECT_NO_THROW(Text = GetDBValueFormatter().FormatField({C.Value, C.Tag}).toStdString());
+    EXPECT_EQ(Text, C.Expected);
+  }
+}
+
+// The plain text of dates and times: a date-time at midnight is a day and
+// shows no time; a time shows hours, minutes and seconds in the system's
+// form, without a time zone; yes/no is "True" or "False".
+TEST_F(DBValueFormatterTest, PlainTextsOfTimesDatesAndYesNo)
+{
+  const QTime Afternoon(13, 45, 30);
+  const FormatCase Cases[] = {
+    {German, Afternoon, 0, "13:45:30"},
+    {British, Afternoon, 0, "13:45:30"},
+    {English, Afternoon, 0, "1:45:30 PM"},
+    {German, QTime(0, 0), 0, "00:00:00"},
+    {German, QDateTime(QDate(1981, 12, 12), QTime(0, 0)), 0, "12.12.1981"},
+    {British, QDateTime(QDate(1981, 12, 12), QTime(0, 0)), 0, "12/12/1981"},
+    {English, QDateTime(QDate(1981, 12, 12), QTime(0, 0), Qt::UTC), 0, "12/12/1981"},
+    {German, QDateTime(QDate(1981, 12, 12), QTime(0, 0, 1)), 0, "12.12.1981 00:00"},
+    {German, QDateTime(QDate(1981, 12, 12), QTime(14, 30)), 0, "12.12.1981 14:30"},
+    {German, true, 0, "True"},
+    {British, false, 0, "False"},
+  };
+  for (const auto& C : Cases) {
+    QLocale::setDefault(C.Locale);
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(C.Value.toString(), C.Locale.name()).toStdString());
+    const QString Expected = QString::fromUtf8(C.Expected);
+    EXPECT_EQ(TDBValueFormatter::FieldText(C.Value), Expected);
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, 0}), Expected);
   }
 }
 
 TEST_F(DBValueFormatterTest, ListsTheFormatsOfAKind)
 {
+  QLocale::setDefault(German);
   QList<QPair<QString, int>> L;
   GetDBValueFormatter().FillList(L, TDBValueFormatter::fkText);
   ASSERT_EQ(L.size(), 6);
@@ -197,6 +254,41 @@ TEST_F(DBValueFormatterTest, ListsTheFormatsOfAKind)
     EXPECT_EQ(L[i].first.toStdString(), Names[i]);
     EXPECT_EQ(L[i].second, i);
   }
+}
+
+// The number formats are named with the user's separators; their ids (what
+// documents store) stay.
+TEST_F(DBValueFormatterTest, NumberFormatsAreNamedWithTheUsersSeparators)
+{
+  const struct
+  {
+    QLocale Locale;
+    const char* Names[9];
+  } Cases[] = {
+    {German,
+     {"Standard", "1000", "1000,0", "1000,00", "1000,000", "1.000", "1.000,0", "1.000,00", "1.000,000"}},
+    {English,
+     {"Standard", "1000", "1000.0", "1000.00", "1000.000", "1,000", "1,000.0", "1,000.00", "1,000.000"}},
+    {British,
+     {"Standard", "1000", "1000.0", "1000.00", "1000.000", "1,000", "1,000.0", "1,000.00", "1,000.000"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    QList<QPair<QString, int>> L;
+    GetDBValueFormatter().FillList(L, TDBValueFormatter::fkNumber);
+    ASSERT_EQ(L.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(L[i].first.toStdString(), C.Names[i]);
+      EXPECT_EQ(L[i].second, i);
+      // Each name is what its format makes of a thousand.
+      if (i > 0) {
+        EXPECT_EQ(GetDBValueFormatter().FormatField({1000, i}), L[i].first);
+      }
+    }
+  }
+  // The table keeps the names documents and older versions know.
+  EXPECT_EQ(GetDBValueFormatter().Format(7).Name, QStringLiteral("1.000,00"));
 }
 
 TEST_F(DBValueFormatterTest, RecordValuesFindFieldsWithoutCase)

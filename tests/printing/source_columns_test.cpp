@@ -10,6 +10,7 @@
 
 #include "core/Localizer.h"
 #include "platform/print/QtPrinter.h"
+#include "printing/DBValueFormatter.h"
 #include "printing/FilterFelder.h"
 #include "printing/ui/ChooseDataDlg.h"
 
@@ -42,7 +43,36 @@ const QStringList ServerTables = {
   "CREATE MATERIALIZED VIEW summe AS SELECT SUM(betrag) AS gesamt FROM betraege",
   "CREATE SCHEMA lager",
   "CREATE VIEW lager.ansicht AS SELECT nachname FROM betraege",
+  // Numbers of more digits than a double holds, the special values of
+  // numeric and double precision, and money, which the server writes as
+  // currency text ("$1,234.50" under the test server's C locale).
+  "CREATE TABLE zahlen (id INTEGER, gross NUMERIC(18,0), riesig NUMERIC(30,0), betrag NUMERIC(10,2), "
+  "geld MONEY, wert NUMERIC, gleit DOUBLE PRECISION)",
+  "INSERT INTO zahlen VALUES (1, 123456789012345678, 123456789012345678901234567890, 1234.50, 1234.50, "
+  "'NaN', 'Infinity'), (2, -1, 0, -0.01, -0.01, 'Infinity', '-Infinity'), "
+  "(3, NULL, NULL, NULL, NULL, '-Infinity', 'NaN')",
 };
+
+// An SQLite file as other programs write it (Python's sqlite3 module):
+// values of other kinds than their columns declare. Dates as Julian day
+// numbers (REAL), as Unix seconds (INTEGER, from strftime('%s')) and as
+// texts; a text in an INTEGER and in a NUMERIC column, a REAL in an INTEGER
+// column, a word in a BOOLEAN column.
+const char* const SqliteKindsScript = R"(
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('CREATE TABLE werte (id INTEGER, nr INTEGER, datum DATE, zeit DATETIME, ja BOOLEAN, '
+           'betrag NUMERIC(10,2))')
+for row in [
+    "1, 17, julianday('2000-02-29'), julianday('2000-02-29 13:45:30'), 1, 1234.5",
+    "2, 'A-17', strftime('%s', '2000-02-29'), strftime('%s', '2000-02-29 13:45:30'), 0, 'offen'",
+    "3, 2.5, '2000-02-29', '2000-02-29T13:45:30', 'vielleicht', 10",
+    "4, NULL, 'unbekannt', '2000-02-29 00:00:00', NULL, NULL",
+    "5, 9223372036854775807, julianday('1925-03-15'), strftime('%s', '1969-07-20 20:17:40'), 1, -0.5",
+]:
+    db.execute('INSERT INTO werte VALUES (%s)' % row)
+db.commit()
+)";
 
 // The records as the data-choice dialog hands them on: its formats applied
 // when the grid is filled, OK pressed.
@@ -258,6 +288,245 @@ TEST_F(SourceColumns, DecimalColumnsPrintWithTwoDecimals)
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(D.DisplayText(0, 2), QStringLiteral("1234.50"));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+// In SQLite a declared type is only an affinity: each value keeps what it
+// holds (a text stays text, also in an INTEGER column), and numbers in a
+// date column are the dates SQLite's own date functions make of them. The
+// grid, the merged labels, the printed PDF, the filter and the sort all see
+// the same values, under German, British and American English.
+TEST_F(SourceColumns, SqliteValuesKeepWhatTheyHold)
+{
+  RequirePoppler();
+  const QString File = Dir.filePath(QStringLiteral("werte.sqlite"));
+  QString Out;
+  ASSERT_TRUE(RunPython(QLatin1String(SqliteKindsScript), {File}, &Out)) << Out.toStdString();
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = File;
+  auto S = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr);
+  TDataSet D;
+  ChooseInDialog(*S, QStringLiteral("werte"), D);
+  ASSERT_EQ(D.RecordCount(), 5);
+  const int Columns = 6;
+  struct LocaleRows
+  {
+    QLocale Locale;
+    QStringList Rows[5];
+  };
+  const LocaleRows Cases[] = {
+    {QLocale(QLocale::German, QLocale::Germany),
+     {{"1", "17", "29.02.2000", "29.02.2000 13:45", "True", "1234,50"},
+      {"2", "A-17", "29.02.2000", "29.02.2000 13:45", "False", "offen"},
+      {"3", "2,5", "29.02.2000", "29.02.2000 13:45", "vielleicht", "10,00"},
+      {"4", "", "unbekannt", "29.02.2000", "", "0,00"},
+      {"5", "9223372036854775807", "15.03.1925", "20.07.1969 20:17", "True", "-0,50"}}},
+    {QLocale(QLocale::English, QLocale::UnitedKingdom),
+     {{"1", "17", "29/02/2000", "29/02/2000 13:45", "True", "1234.50"},
+      {"2", "A-17", "29/02/2000", "29/02/2000 13:45", "False", "offen"},
+      {"3", "2.5", "29/02/2000", "29/02/2000 13:45", "vielleicht", "10.00"},
+      {"4", "", "unbekannt", "29/02/2000", "", "0.00"},
+      {"5", "9223372036854775807", "15/03/1925", "20/07/1969 20:17", "True", "-0.50"}}},
+    {QLocale(QLocale::English, QLocale::UnitedStates),
+     {{"1", "17", "2/29/2000", "2/29/2000 1:45 PM", "True", "1234.50"},
+      {"2", "A-17", "2/29/2000", "2/29/2000 1:45 PM", "False", "offen"},
+      {"3", "2.5", "2/29/2000", "2/29/2000 1:45 PM", "vielleicht", "10.00"},
+      {"4", "", "unbekannt", "2/29/2000", "", "0.00"},
+      {"5", "9223372036854775807", "3/15/1925", "7/20/1969 8:17 PM", "True", "-0.50"}}},
+  };
+  for (const LocaleRows& C : Cases) {
+    SCOPED_TRACE(C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    for (int r = 0; r < 5; ++r) {
+      D.SetRecNo(r + 1);
+      TDBRecordValues V;
+      D.CurrentValues(V);
+      QStringList Grid, Merged;
+      for (int c = 0; c < Columns; ++c) {
+        Grid << D.DisplayText(r, c);
+        QString T;
+        EXPECT_TRUE(V.FieldText(D.Fields[c].Name, T));
+        Merged << T;
+      }
+      EXPECT_EQ(Grid, C.Rows[r]);
+      EXPECT_EQ(Merged, C.Rows[r]);
+    }
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(
+    PrintedLabels(D, "id", {"nr", "datum", "zeit", "ja", "betrag"}),
+    QStringList({"1: 17 29.02.2000 29.02.2000 13:45 True 1234,50",
+                 "2: A-17 29.02.2000 29.02.2000 13:45 False offen",
+                 "3: 2,5 29.02.2000 29.02.2000 13:45 vielleicht 10,00", "4: unbekannt 29.02.2000 0,00",
+                 "5: 9223372036854775807 15.03.1925 20.07.1969 20:17 True -0,50"}));
+
+  // The filter compares the values the grid shows.
+  struct FilterCase
+  {
+    const char* Field;
+    const char* Comparison;
+    const char* Value;
+    std::vector<int> Ids;
+  };
+  const FilterCase Filters[] = {
+    {"datum", "genau am", "29.02.2000", {1, 2, 3}},
+    {"datum", "vor dem", "01.01.2000", {5}},
+    {"zeit", "genau am", "29.02.2000", {1, 2, 3, 4}},
+    {"zeit", "nach dem", "01.01.1970", {1, 2, 3, 4}},
+    {"nr", "gleich", "17", {1}},
+    {"nr", "ist leer", "", {4}},
+    {"ja", "gleich", "1", {1, 5}},
+  };
+  for (const FilterCase& F : Filters) {
+    SCOPED_TRACE(std::string(F.Field) + " " + F.Comparison + " " + F.Value);
+    EXPECT_EQ(Kept(*S, QStringLiteral("werte"), QString::fromUtf8(F.Field), QString::fromUtf8(F.Comparison),
+                   QString::fromUtf8(F.Value)),
+              F.Ids);
+  }
+  // Sorted by the dates the values stand for; texts after them.
+  TDataSet Sorted;
+  S->Run(TQuerySpec{QStringLiteral("werte"), QString(), 4}, Sorted, nullptr);
+  QStringList Times;
+  for (int r = 0; r < Sorted.RecordCount(); ++r)
+    Times << Sorted.DisplayText(r, 3);
+  EXPECT_EQ(Times, QStringList({"20.07.1969 20:17", "29.02.2000", "29.02.2000 13:45", "29.02.2000 13:45",
+                                "29.02.2000 13:45"}));
+  S->Run(TQuerySpec{QStringLiteral("werte"), QString(), -3}, Sorted, nullptr);
+  EXPECT_EQ(Sorted.Cell(0, 2).toString(), QStringLiteral("unbekannt"));
+  EXPECT_EQ(Sorted.Cell(4, 2).toDate(), QDate(1925, 3, 15));
+}
+
+// An Access date-time column holds days: a value at exactly midnight
+// prints as its date, without "00:00" (mdbtools' file: 12/12/81 and
+// 09/21/74, both at midnight); yes/no prints "True" or "False".
+TEST_F(SourceColumns, AccessDaysPrintWithoutATime)
+{
+  RequirePoppler();
+  auto A = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),
+                                nullptr);
+  TDataSet D;
+  ChooseInDialog(*A, QStringLiteral("Table1"), D);
+  ASSERT_EQ(D.RecordCount(), 2);
+  const int G = D.FindField(QStringLiteral("G")), H = D.FindField(QStringLiteral("H")),
+            I = D.FindField(QStringLiteral("I"));
+  ASSERT_EQ(D.Fields[G].DataType, TFieldType::DateTime);
+  const struct
+  {
+    QLocale Locale;
+    QStringList Rows[2];
+  } Cases[] = {
+    {QLocale(QLocale::German, QLocale::Germany),
+     {{"12.12.1981", "0,00", "False"}, {"21.09.1974", "3,50", "True"}}},
+    {QLocale(QLocale::English, QLocale::UnitedKingdom),
+     {{"12/12/1981", "0.00", "False"}, {"21/09/1974", "3.50", "True"}}},
+    {QLocale(QLocale::English, QLocale::UnitedStates),
+     {{"12/12/1981", "0.00", "False"}, {"9/21/1974", "3.50", "True"}}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    for (int r = 0; r < 2; ++r) {
+      D.SetRecNo(r + 1);
+      TDBRecordValues V;
+      D.CurrentValues(V);
+      QStringList Grid, Merged;
+      for (int c : {G, H, I}) {
+        Grid << D.DisplayText(r, c);
+        QString T;
+        EXPECT_TRUE(V.FieldText(D.Fields[c].Name, T));
+        Merged << T;
+      }
+      EXPECT_EQ(Grid, C.Rows[r]);
+      EXPECT_EQ(Merged, C.Rows[r]);
+    }
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(PrintedLabels(D, "A", {"G", "H", "I"}),
+            QStringList({"a: 12.12.1981 0,00 False", "abcdefg: 21.09.1974 3,50 True"}));
+}
+
+// A PostgreSQL numeric keeps every digit, its NaN and infinities print as
+// the server writes them, and money is an amount: two decimals, the user's
+// separators, number formats, filters on its value.
+TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
+{
+  RequirePoppler();
+  auto P = Postgres();
+  if (!P)
+    GTEST_SKIP() << Server->Reason.toStdString();
+  TDataSet D;
+  ChooseInDialog(*P, QStringLiteral("zahlen"), D);
+  ASSERT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(D.Fields[4].DataType, TFieldType::Currency);
+  EXPECT_EQ(D.Fields[4].Tag, 3);
+  struct LocaleRows
+  {
+    QLocale Locale;
+    QStringList Rows[3];
+  };
+  const LocaleRows Cases[] = {
+    {QLocale(QLocale::German, QLocale::Germany),
+     {{"1", "123456789012345678,00", "123456789012345678901234567890,00", "1234,50", "1234,50", "NaN",
+       "Infinity"},
+      {"2", "-1,00", "0,00", "-0,01", "-0,01", "Infinity", "-Infinity"},
+      {"3", "0,00", "0,00", "0,00", "0,00", "-Infinity", "NaN"}}},
+    {QLocale(QLocale::English, QLocale::UnitedKingdom),
+     {{"1", "123456789012345678.00", "123456789012345678901234567890.00", "1234.50", "1234.50", "NaN",
+       "Infinity"},
+      {"2", "-1.00", "0.00", "-0.01", "-0.01", "Infinity", "-Infinity"},
+      {"3", "0.00", "0.00", "0.00", "0.00", "-Infinity", "NaN"}}},
+  };
+  for (const LocaleRows& C : Cases) {
+    SCOPED_TRACE(C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    for (int r = 0; r < 3; ++r) {
+      D.SetRecNo(r + 1);
+      TDBRecordValues V;
+      D.CurrentValues(V);
+      QStringList Grid, Merged;
+      for (int c = 0; c < D.FieldCount(); ++c) {
+        Grid << D.DisplayText(r, c);
+        QString T;
+        EXPECT_TRUE(V.FieldText(D.Fields[c].Name, T));
+        Merged << T;
+      }
+      EXPECT_EQ(Grid, C.Rows[r]);
+      EXPECT_EQ(Merged, C.Rows[r]);
+    }
+  }
+  // The standard format and the grouping formats keep the digits too.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const struct
+  {
+    int Field, Tag;
+    const char* Text;
+  } Formats[] = {
+    {1, 0, "123456789012345678"},
+    {2, 0, "123456789012345678901234567890"},
+    {2, 5, "123,456,789,012,345,678,901,234,567,890"},
+    {4, 7, "1,234.50"},
+    {4, 1, "1235"},
+    {5, 7, "NaN"},
+    {6, 3, "Infinity"},
+  };
+  for (const auto& F : Formats) {
+    SCOPED_TRACE(F.Text);
+    EXPECT_EQ(GetDBValueFormatter().FormatField({D.Cell(0, F.Field), F.Tag}).toStdString(), F.Text);
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(PrintedLabels(D, "id", {"gross", "geld", "wert", "gleit"}),
+            QStringList({"1: 123456789012345678,00 1234,50 NaN Infinity", "2: -1,00 -0,01 Infinity -Infinity",
+                         "3: 0,00 0,00 -Infinity NaN"}));
+  // Money is filtered and sorted by its amount.
+  EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("größer"),
+                 QStringLiteral("1000")),
+            std::vector<int>({1}));
+  EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("kleiner"),
+                 QStringLiteral("0")),
+            std::vector<int>({2}));
+  TDataSet Sorted;
+  P->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), -5}, Sorted, nullptr);
+  EXPECT_EQ(ColumnTexts(Sorted, 0), QStringList({"3", "1", "2"}));
 }
 
 // A yes/no column is offered to the filter and compares as 1 and 0: in a

@@ -5,6 +5,7 @@
 #include "common/PeakMemory.h"
 
 #include "core/Localizer.h"
+#include "printing/DataServer.h"
 #include "printing/FilterFelder.h"
 #include "printing/SqliteLibrary.h"
 
@@ -1031,6 +1032,49 @@ TEST_F(PostgresSource, TableLoadsAfterThePasswordWasAsked)
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("kunden"), QString(), 1}, D, nullptr);
   ExpectCustomers(D);
+}
+
+// A misspelt database name is told as such, by the server's code for it,
+// in the user's language and naming the database; a login the server
+// refuses is not called a missing database.
+TEST_F(PostgresSource, AMissingDatabaseIsNamed)
+{
+  TSqlLink L = TSqlLink::Parse(Link);
+  L.Database = QStringLiteral("postgrs");
+  EXPECT_EQ(LoginState(L, QString()), QStringLiteral("3D000"));
+  TSqlLink Stranger = TSqlLink::Parse(Link);
+  Stranger.User = QStringLiteral("niemand");
+  EXPECT_EQ(LoginState(Stranger, QString()), QStringLiteral("28000"));
+  EXPECT_EQ(LoginState(TSqlLink::Parse(Link), QString()), QString());
+  struct Case
+  {
+    int Language;
+    const char* Text;
+  };
+  const Case Cases[] = {
+    {0, "Der Datenbankserver %1 hat keine Datenbank namens postgrs. Ist der Name richtig geschrieben?"},
+    {1, "The database server %1 has no database named postgrs. Is the name spelt correctly?"},
+  };
+  for (const Case& K : Cases) {
+    Localizer().SetLanguage(K.Language);
+    try {
+      OpenSourceConnection(dskOther, QString(), L.ToString(), [](const QString&, QString&) { return true; });
+      ADD_FAILURE() << "opened";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), QString::fromUtf8(K.Text).arg(Server->Host()));
+    }
+  }
+  Localizer().SetLanguage(0);
+  // Another user's login is refused, with the server's words after ours.
+  try {
+    OpenSourceConnection(dskOther, QString(), Stranger.ToString(),
+                         [](const QString&, QString&) { return true; });
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().startsWith(
+      FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {Stranger.Where()}) + QStringLiteral("\r\n\r\n")))
+      << E.Message().toStdString();
+  }
 }
 
 TEST_F(PostgresSource, CancelledPasswordOpensNothing)

@@ -1,0 +1,151 @@
+// A number column of a file source holds cells of several kinds: whole
+// numbers, doubles, exact decimals of more digits than a double holds, NaN
+// and the infinities, and a text. Sorting orders them by value (NaN after
+// every number, texts last), and the filter's in-memory copy keeps what each
+// cell holds.
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+
+#include "core/Localizer.h"
+#include "printing/ExactNumber.h"
+#include "printing/FilterFelder.h"
+#include "printing/SourceConnection.h"
+#include "printing/SourceReader.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace printing_number_cells_sort_test_cases {
+
+namespace {
+
+constexpr int CellsSourceKind = 201;
+
+QVariant ExactCell(const char* CText)
+{
+  return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText)));
+}
+
+// The table "zahlen" (id, wert): id says where the row stands in ascending
+// order of wert; the rows come in another order.
+class TCellsReader final : public TSourceReader
+{
+public:
+  QStringList Tables(const QString&, TReadProgress*) const override { return {QStringLiteral("zahlen")}; }
+  void ReadTable(const QString&, const QString&, TDataSet& Out, TReadProgress*) const override
+  {
+    const double Inf = std::numeric_limits<double>::infinity();
+    const std::pair<qint64, QVariant> Rows[] = {
+      {7, ExactCell("12345678901234567891")},
+      {6, ExactCell("12345678901234567890")},
+      {11, QStringLiteral("A-17")},
+      {3, 2.5},
+      {10, std::numeric_limits<double>::quiet_NaN()},
+      {1, QVariant()},
+      {5, QVariant::fromValue(Q_INT64_C(9223372036854775807))},
+      {2, ExactCell("-99999999999999999999.5")},
+      {9, Inf},
+      {4, QVariant::fromValue(Q_INT64_C(5))},
+      {8, ExactCell("123456789012345678901234567890.25")},
+    };
+    Out.Clear();
+    Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},
+                  {QStringLiteral("wert"), TFieldType::Float, 0}};
+    for (const auto& [Id, Value] : Rows) {
+      std::vector<QVariant> Row{QVariant::fromValue(Id), Value};
+      Out.AppendRow(Row);
+    }
+  }
+};
+
+const TSourceReader& CellsReader()
+{
+  static const TCellsReader R{};
+  return R;
+}
+
+class NumberCellsSort : public ::testing::Test
+{
+protected:
+  NumberCellsSort()
+  {
+    ResetLocalizer();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegisterSourceKind({CellsSourceKind, "cells", true, CellsReader});
+    RegisterFilterModel();
+    // The file must be there; the reader does not look into it.
+    File = Dir.filePath(QStringLiteral("zahlen.cells"));
+    WriteFile(File, "-");
+  }
+  ~NumberCellsSort() override
+  {
+    SetRecordFilterFactory(nullptr);
+    UnregisterSourceKind(CellsSourceKind);
+    QLocale::setDefault(Saved);
+  }
+
+  std::vector<int> Ids(const TDataSet& D)
+  {
+    std::vector<int> L;
+    for (int i = 0; i < D.RecordCount(); ++i)
+      L.push_back(int(D.Cell(i, 0).toLongLong()));
+    return L;
+  }
+
+  QLocale Saved;
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QString File;
+};
+
+} // namespace
+
+TEST_F(NumberCellsSort, CellsOfEveryKindSortByValue)
+{
+  auto C = OpenSourceConnection(CellsSourceKind, File, QString(), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), 2}, D, nullptr);
+  EXPECT_EQ(Ids(D), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  C->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), -2}, D, nullptr);
+  EXPECT_EQ(Ids(D), std::vector<int>({11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  // The grid shows every digit, the text as it is.
+  QStringList Shown;
+  for (int i = 0; i < D.RecordCount(); ++i)
+    Shown << D.DisplayText(i, 1);
+  EXPECT_EQ(Shown, QStringList({"A-17", "NaN", "Infinity", "123456789012345678901234567890,25",
+                                "12345678901234567891", "12345678901234567890", "9223372036854775807", "5",
+                                "2,5", "-99999999999999999999,5", ""}));
+}
+
+TEST_F(NumberCellsSort, TheFilterSeesWhatEachCellHolds)
+{
+  auto C = OpenSourceConnection(CellsSourceKind, File, QString(), nullptr);
+  const QList<TDataField> Fields = C->TableFields(QStringLiteral("zahlen"));
+  struct Case
+  {
+    const char* Comparison;
+    const char* Value;
+    std::vector<int> Ids;
+  };
+  // NaN and the text are no numbers: not empty, above every number (as
+  // SQLite and PostgreSQL compare them).
+  const Case Cases[] = {
+    {"ist leer", "", {1}},    {"ist nicht leer", "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}, {"gleich", "5", {4}},
+    {"kleiner", "3", {2, 3}}, {"größer", "900000000000000", {5, 6, 7, 8, 9, 10, 11}},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(std::string(K.Comparison) + " " + K.Value);
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    Rows.SetCell(0, 0, QStringLiteral("wert"));
+    Rows.SetCell(0, 1, QString::fromUtf8(K.Comparison));
+    Rows.SetCell(0, 2, QString::fromUtf8(K.Value));
+    TDataSet D;
+    C->Run(TQuerySpec{QStringLiteral("zahlen"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+    EXPECT_EQ(Ids(D), K.Ids);
+  }
+}
+
+} // namespace printing_number_cells_sort_test_cases
