@@ -8,7 +8,8 @@
 #include <cups/ppd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -29,6 +30,7 @@ struct CupsFunctions
   decltype(&cupsMarkOptions) MarkOptions;
   decltype(&ppdFindMarkedChoice) FindMarkedChoice;
   decltype(&ppdFindAttr) FindAttr;
+  decltype(&ppdFindOption) FindOption;
 #pragma GCC diagnostic pop
   decltype(&cupsSetServer) SetServer;
   decltype(&cupsGetNamedDest) GetNamedDest;
@@ -62,6 +64,7 @@ const CupsFunctions& Cups()
     Library.Resolve(F.MarkOptions, "cupsMarkOptions");
     Library.Resolve(F.FindMarkedChoice, "ppdFindMarkedChoice");
     Library.Resolve(F.FindAttr, "ppdFindAttr");
+    Library.Resolve(F.FindOption, "ppdFindOption");
     Library.Resolve(F.SetServer, "cupsSetServer");
     Library.Resolve(F.GetNamedDest, "cupsGetNamedDest");
     Library.Resolve(F.FreeDests, "cupsFreeDests");
@@ -93,24 +96,21 @@ const CupsFunctions* CupsOrNull()
   }
 }
 
-// "203dpi", "300x600dpi": the coarser of the two; 0 for anything else. At
-// most six digits a number: a longer one is no resolution and must not
-// overflow on its way in.
-int DpiOfKeyword(const char* Keyword)
+// Read whole, leading zeros and all; digits beyond any resolution only
+// keep the number out of range. False when Text does not start with a digit.
+bool ReadDpiNumber(const char*& Text, int& Value)
 {
-  if (!Keyword)
-    return 0;
-  int X = 0, Y = 0;
-  char Unit[8] = {};
-  if (std::sscanf(Keyword, "%6dx%6d%7s", &X, &Y, Unit) == 3 ||
-      (Y = 0, std::sscanf(Keyword, "%6d%7s", &X, Unit) == 2)) {
-    if (qstrcmp(Unit, "dpi") != 0)
-      return 0;
-    const int Dpi = Y > 0 ? std::min(X, Y) : X;
-    return Dpi > 0 && Dpi <= 100000 ? Dpi : 0;
-  }
-  return 0;
+  if (*Text < '0' || *Text > '9')
+    return false;
+  Value = 0;
+  for (; *Text >= '0' && *Text <= '9'; ++Text)
+    if (Value <= MaxQueueDpi)
+      Value = Value * 10 + (*Text - '0');
+  return true;
 }
+
+// The choice nearest the resolution a queue without one is laid out at.
+int DistanceFromFallbackDpi(int Dpi) { return std::abs(Dpi - FallbackQueueDpi); }
 
 QueueSetup ReadPpd(const CupsFunctions& C, const QString& PpdFile, int Count, cups_option_t* Options)
 {
@@ -125,19 +125,54 @@ QueueSetup ReadPpd(const CupsFunctions& C, const QString& PpdFile, int Count, cu
   if (Count > 0)
     C.MarkOptions(Ppd, Count, Options);
   if (const ppd_choice_t* Choice = C.FindMarkedChoice(Ppd, "Resolution")) {
-    S.Dpi = DpiOfKeyword(Choice->choice);
+    S.Dpi = DpiOfResolution(Choice->choice);
     if (S.Dpi > 0)
       S.ResolutionChoice = Choice->choice;
   }
+  // A choice no printer has (1 dpi) would be printed at all the same: the
+  // job asks for the driver's usable choice nearest the fallback instead.
+  if (S.Dpi == 0)
+    if (const ppd_option_t* O = C.FindOption(Ppd, "Resolution"))
+      for (int I = 0; I < O->num_choices; ++I) {
+        const int Dpi = DpiOfResolution(O->choices[I].choice);
+        if (Dpi > 0 && (S.Dpi == 0 || DistanceFromFallbackDpi(Dpi) < DistanceFromFallbackDpi(S.Dpi) ||
+                        (DistanceFromFallbackDpi(Dpi) == DistanceFromFallbackDpi(S.Dpi) && Dpi > S.Dpi))) {
+          S.Dpi = Dpi;
+          S.ResolutionChoice = O->choices[I].choice;
+        }
+      }
   // A driver without the choice may still say what it prints at.
   if (S.Dpi == 0)
     if (const ppd_attr_t* A = C.FindAttr(Ppd, "DefaultResolution", nullptr))
-      S.Dpi = DpiOfKeyword(A->value);
+      S.Dpi = DpiOfResolution(A->value);
   C.ClosePpd(Ppd);
   return S;
 }
 
 } // namespace
+
+int DpiOfResolution(const char* Keyword)
+{
+  if (!Keyword)
+    return 0;
+  const char* P = Keyword;
+  int X = 0, Y = 0;
+  if (!ReadDpiNumber(P, X))
+    return 0;
+  if (*P == 'x') {
+    ++P;
+    if (!ReadDpiNumber(P, Y))
+      return 0;
+  } else {
+    Y = X;
+  }
+  if (std::strcmp(P, "dpi") != 0)
+    return 0;
+  auto Usable = [](int Dpi) { return Dpi >= MinQueueDpi && Dpi <= MaxQueueDpi; };
+  if (!Usable(X) || !Usable(Y))
+    return 0;
+  return std::min(X, Y);
+}
 
 QueueSetup ReadPpdSetup(const QString& PpdFile, const QueueOptions& Options)
 {

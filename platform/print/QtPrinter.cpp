@@ -33,12 +33,10 @@ std::function<bool(const QString&)>& StoppedQueueQuestion()
   return Question;
 }
 
-// A queue whose driver names no resolution gets the PDF printer's.
-constexpr int PdfPrinterDpi = 600;
+constexpr int PdfPrinterDpi = FallbackQueueDpi;
 
-// A name in the temporary folder, for the reason a job's file there could
-// not be written.
-QString TempFolderFile() { return QDir::temp().filePath(QStringLiteral("quira-job.pdf")); }
+// The folder a job's file is written in first, named when it could not be.
+QString JobTempFolder() { return QDir::tempPath(); }
 
 PaperInfo PaperOf(const QPageSize& Size)
 {
@@ -180,7 +178,8 @@ void QtPrinterDevice::MakeSettingsPrinter()
     // The job is laid out on the queue's own dots (bars of a barcode are
     // whole dots wide), not on the toolkit's 1200 dpi.
     FSetup = ReadQueueSetup(DeviceName());
-    FSettings->setResolution(FSetup.Dpi > 0 ? FSetup.Dpi : PdfPrinterDpi);
+    // A queue whose driver names no usable resolution gets the fallback.
+    FSettings->setResolution(FSetup.Dpi > 0 ? FSetup.Dpi : FallbackQueueDpi);
   }
   FSettings->setFullPage(false);
   ApplySettings(*FSettings);
