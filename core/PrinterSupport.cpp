@@ -289,3 +289,16 @@ bool ConfirmStoppedPrinter(const QString& DeviceName)
   return platform::Confirm(
     FormatLangText(QStringLiteral("IDS_PRINTERSTOPPED"), {PrinterDisplayName(DeviceName)}));
 }
+
+bool TakeSheetPaper(float Width, float Height)
+{
+  TPrinterSupport& S = GetPrinterSupport();
+  if (S.HasPaper(Width, Height) || S.SetCustomPaperSize(Width, Height))
+    return true;
+  S.CheckInstalled();
+  const platform::PaperInfo Now = ApplicationPrinter().Paper();
+  return platform::Confirm(
+    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
+                   {TPrinterSupport::PaperSizeText(Now.Width / 10.0f, Now.Height / 10.0f),
+                    TPrinterSupport::PaperSizeText(Width, Height)}));
+}

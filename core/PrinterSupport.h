@@ -130,3 +130,9 @@ QString PrinterErrorText(const platform::PrinterError& E);
 // The question before a job goes to a stopped print queue: true to send
 // it all the same (it waits there until the queue is started again).
 bool ConfirmStoppedPrinter(const QString& DeviceName);
+// The paper of a sheet of Width x Height (millimetres) on the printer a
+// print dialog has just left in place: its own paper within 2 mm, else a
+// size of the program's own; when it takes neither, the question whether
+// to print on the paper it has ("IDS_ETIKETTPRINTER4"), false for "Nein".
+// Raises the printer error that names a print queue deleted meanwhile.
+bool TakeSheetPaper(float Width, float Height);

@@ -151,6 +151,8 @@ void FakePrinterDevice::BeginDoc()
   AbortedValue = false;
   Pages = 1;
   JobCopies = CopiesValue;
+  JobPrinter = DeviceName();
+  JobPaper = CurrentPaper;
   Page = std::make_unique<RecordingCanvas>(DT_RASPRINTER, DpiX, DpiY, GetDeviceCaps(HORZRES),
                                            GetDeviceCaps(VERTRES));
   for (int I : {PHYSICALWIDTH, PHYSICALHEIGHT, PHYSICALOFFSETX, PHYSICALOFFSETY, HORZSIZE, VERTSIZE})

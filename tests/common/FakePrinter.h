@@ -79,8 +79,10 @@ public:
   QStringList Log;
   // Pages of the last job (1 after BeginDoc, one more per NewPage).
   int Pages = 0;
-  // Copies asked for when the last job began.
+  // Copies asked for when the last job began, and its printer and paper.
   int JobCopies = 0;
+  QString JobPrinter;
+  platform::PaperInfo JobPaper;
   // The drawing of the last job; PageStarts[i] is the index of the first
   // call of page i + 1.
   std::unique_ptr<platform::RecordingCanvas> Page;
