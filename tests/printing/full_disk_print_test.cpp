@@ -163,6 +163,56 @@ TEST_F(FullDiskPrintTest, PdfFileOnAFullDisk)
   EXPECT_EQ(Left(Disk.Path()), QStringList{"labels.pdf"});
 }
 
+// A PDF small enough to wait in the file's buffer until the commit: every
+// write is taken, the disk turns out full only when the file is made
+// whole. The user reads which file and why, no file is left (an older one
+// keeps its bytes).
+TEST_F(FullDiskPrintTest, ASmallPdfThatOnlyItsCommitCannotWrite)
+{
+  Child.SetSheet(1, 1, 100, 50, 0, 0, 0, 0, 100, 50);
+  auto Box = std::make_unique<TRechteck>(&Ctx);
+  Box->SetCenterX(50);
+  Box->SetCenterY(25);
+  Box->SetWidth(20);
+  Box->SetHeight(10);
+  Child.AddDesign(&Ctx, "Vorne")->AddFigure(std::move(Box), false);
+  // The same job on a disk with room: far below the 16 KiB a file keeps in
+  // its buffer before writing.
+  const QString Roomy = Dir.filePath("roomy.pdf");
+  Env.Fakes.FileDialogs->SaveAnswers = {Roomy};
+  Print();
+  ASSERT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_GT(QFileInfo(Roomy).size(), 0);
+  ASSERT_LT(QFileInfo(Roomy).size(), 8 * 1024);
+
+  FullDisk Disk(64);
+  if (!Disk.IsReal())
+    GTEST_SKIP() << Disk.Why().toStdString();
+  const QString Old = Disk.Path() + "/old.pdf";
+  {
+    QFile F(Old);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("old");
+  }
+  Disk.Fill();
+  for (const QString& Pdf : {Disk.Path() + "/labels.pdf", Old}) {
+    SCOPED_TRACE(Pdf.toStdString());
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+    Print();
+    EXPECT_EQ(
+      Env.Fakes.Messages->Texts(),
+      QStringList{QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Datei %1 konnte nicht gespeichert "
+                                 "werden.\r\n\r\nAuf dem Datenträger mit dem Ordner %2 ist kein Platz mehr "
+                                 "frei.")
+                    .arg(Pdf, Disk.Path())});
+    EXPECT_EQ(Left(Disk.Path()), QStringList({".filler", "old.pdf"}));
+  }
+  QFile F(Old);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "old");
+}
+
 // Preview pages that the temporary folder cannot take: the preview is not
 // shown short of pages, the user reads why, and no page is left.
 TEST_F(FullDiskPrintTest, PreviewPagesInAFullTempFolder)
