@@ -39,6 +39,7 @@ struct CupsFunctions
   decltype(&cupsFreeOptions) FreeOptions;
   decltype(&cupsPrintFile) PrintFile;
   decltype(&cupsLastErrorString) LastErrorString;
+  decltype(&cupsLastError) LastError;
   decltype(&ippNewRequest) NewRequest;
   decltype(&ippAddString) AddString;
   decltype(&ippAddStrings) AddStrings;
@@ -72,6 +73,7 @@ const CupsFunctions& Cups()
     Library.Resolve(F.FreeOptions, "cupsFreeOptions");
     Library.Resolve(F.PrintFile, "cupsPrintFile");
     Library.Resolve(F.LastErrorString, "cupsLastErrorString");
+    Library.Resolve(F.LastError, "cupsLastError");
     Library.Resolve(F.NewRequest, "ippNewRequest");
     Library.Resolve(F.AddString, "ippAddString");
     Library.Resolve(F.AddStrings, "ippAddStrings");
@@ -237,14 +239,37 @@ QueueState StateOfQueue(const QString& Queue)
   return S;
 }
 
+namespace {
+
+QueueRefusal RefusalOfIppStatus(ipp_status_t Status)
+{
+  switch (Status) {
+  case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return QueueRefusal::NotAccepting;
+  case IPP_STATUS_ERROR_FORBIDDEN:
+  case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+  case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+  case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED: return QueueRefusal::NotAllowed;
+  case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return QueueRefusal::NoService;
+  case IPP_STATUS_ERROR_NOT_FOUND: return QueueRefusal::NotFound;
+  default: return QueueRefusal::Other;
+  }
+}
+
+} // namespace
+
 int SubmitToQueue(const QString& Queue, const QString& File, const QString& Title,
-                  const QueueOptions& Options, QString& Error)
+                  const QueueOptions& Options, QString& Error, QueueRefusal& Why)
 {
   const CupsFunctions* C = nullptr;
   try {
     C = &Cups();
   } catch (const SharedLibraryError& E) {
     Error = E.Text;
+    Why = QueueRefusal::NoService;
     return 0;
   }
   cups_option_t* List = nullptr;
@@ -259,6 +284,7 @@ int SubmitToQueue(const QString& Queue, const QString& File, const QString& Titl
   C->FreeOptions(Count, List);
   if (Job <= 0) {
     Error = QString::fromUtf8(C->LastErrorString());
+    Why = RefusalOfIppStatus(C->LastError());
     return 0;
   }
   return Job;

@@ -56,10 +56,18 @@ enum class QueueState { Ready, Stopped, Gone, Unknown };
 // Unknown when it cannot be asked.
 QueueState StateOfQueue(const QString& Queue);
 
-// Sends File to Queue as one job; the job's number, or 0 with the CUPS
-// library's words in Error.
+// Why the print service did not take a job.
+enum class QueueRefusal {
+  NotAccepting, // the queue rejects jobs (cupsreject)
+  NotAllowed,   // the user may not print there
+  NoService,    // no print service to reach (no server, no CUPS library)
+  NotFound,     // no such queue
+  Other,
+};
+// Sends File to Queue as one job; the job's number, or 0 with why in Why
+// and the CUPS library's words in Error.
 int SubmitToQueue(const QString& Queue, const QString& File, const QString& Title,
-                  const QueueOptions& Options, QString& Error);
+                  const QueueOptions& Options, QString& Error, QueueRefusal& Why);
 
 // Makes the CUPS library read CUPS_SERVER again; false without the library.
 bool ResetCupsServer();

@@ -27,7 +27,7 @@ void TPrinterPage::FillPrinters()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   // Queues added or deleted since the program started.
-  P.RefreshPrinters();
+  RefreshPrinterList();
   // Sorted by the names shown; each item keeps its device name.
   QStringList Names = P.InstalledPrinters();
   std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {

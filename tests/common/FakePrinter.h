@@ -32,6 +32,9 @@ public:
   QStringList Printers{QStringLiteral("Fake Printer"), QStringLiteral("Other Printer")};
   int Index = 0;
   int ListCalls = 0;
+  // Printers deleted meanwhile: the next RefreshPrinters takes them off the
+  // list; the current one among them gives its place to the first printer.
+  QStringList Deleted;
   // Description of the current printer (the name comes from Printers).
   platform::PrinterDescription Desc;
 
@@ -104,6 +107,7 @@ public:
     ++ListCalls;
     return Printers;
   }
+  QString RefreshPrinters() override;
   int PrinterIndex() override { return Index; }
   void SetPrinterIndex(int I) override;
   QString DeviceName() override { return Printers.value(Index); }
