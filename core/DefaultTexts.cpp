@@ -307,8 +307,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_PRINTERSTOPPED",
    "Der Drucker %s ist angehalten: Der Druckauftrag wartet, bis der Drucker wieder gestartet wird. "
    "Trotzdem drucken?"},
-  {"Default", "IDS_PRINTERREPLACED",
-   "Den Drucker %s gibt es nicht mehr. Statt seiner wird der Drucker %s verwendet."},
+  {"Default", "IDS_PRINTERREPLACED", "Den Drucker %s gibt es nicht mehr. Druckaufträge gehen jetzt an: %s"},
   {"Default", "IDS_PRINTERREJECTS", "Der Drucker %s nimmt zurzeit keine Druckaufträge an."},
   {"Default", "IDS_PRINTERNOTALLOWED", "Sie dürfen auf dem Drucker %s nicht drucken."},
   {"Default", "IDS_PRINTSERVICEDOWN",

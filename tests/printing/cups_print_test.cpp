@@ -513,10 +513,10 @@ TEST_F(CupsRasterTest, AQueueDeletedMeanwhileIsNamedWithTheOneUsedInstead)
   QLabel OffsetX, OffsetY;
   TPrinterPage Page(Wizard, Printers, Scanlines, OffsetX, OffsetY);
   Page.FillPrinters();
-  EXPECT_EQ(Env.Fakes.Messages->Texts(),
-            QStringList{QStringLiteral("Den Drucker %1 gibt es nicht mehr. Statt seiner wird der Drucker PDF "
-                                       "Datei verwendet.")
-                          .arg(Queue)});
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("Den Drucker %1 gibt es nicht mehr. Druckaufträge gehen jetzt an: PDF Datei")
+                  .arg(Queue)});
   EXPECT_EQ(Printers.currentData().toString(), platform::PdfPrinterName());
   // Said once.
   Page.FillPrinters();

@@ -246,8 +246,7 @@ TEST_F(PrinterDialogsTest, ADeletedPrinterIsNamedWithTheOneUsedInstead)
     ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
     EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Information);
     EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
-              "Den Drucker Gone Printer gibt es nicht mehr. Statt seiner wird der Drucker Fake Printer "
-              "verwendet.");
+              "Den Drucker Gone Printer gibt es nicht mehr. Druckaufträge gehen jetzt an: Fake Printer");
     // Told once: the next dialog starts on the printer that is there.
     EXPECT_EQ(C.Open(), "Fake Printer");
     EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
