@@ -259,10 +259,31 @@ QString PrinterDisplayName(const QString& DeviceName)
 
 namespace {
 
-QString FullMediumText(const QString& File)
+QString FullFolderText(const QString& Folder)
 {
-  return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"),
-                        {QDir::toNativeSeparators(QFileInfo(File).absolutePath())});
+  return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {QDir::toNativeSeparators(Folder)});
+}
+
+QString FullMediumText(const QString& File) { return FullFolderText(QFileInfo(File).absolutePath()); }
+
+// Why the job's file could not be written into the temporary folder: what
+// a new file there meets.
+QString TempFolderReason(const QString& Folder, bool Full)
+{
+  if (Full)
+    return FullFolderText(QDir::cleanPath(Folder));
+  return CannotWriteReason(QDir(Folder).filePath(QStringLiteral(".~quira-job")));
+}
+
+// The program's words for a queue that refused the job, then the print
+// service's own.
+QString RefusedText(const char* Key, const platform::PrinterError& E)
+{
+  QString Text = FormatLangText(QLatin1String(Key), {PrinterDisplayName(E.Subject())});
+  if (!E.Message().trimmed().isEmpty())
+    Text += QStringLiteral("\r\n\r\n") +
+            FormatLangText(QStringLiteral("IDS_PRINTSERVICESAYS"), {E.Message().trimmed()});
+  return Text;
 }
 
 } // namespace
@@ -275,17 +296,42 @@ QString PrinterErrorText(const platform::PrinterError& E)
       return FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {E.Subject()}) +
              QStringLiteral("\r\n\r\n") + FullMediumText(E.Subject());
     return CannotSaveMessage(E.Subject());
-  case platform::PrinterFault::TempNotWritten:
-    return E.MediumFull() ? FullMediumText(E.Subject()) : CannotWriteReason(E.Subject());
+  case platform::PrinterFault::TempNotWritten: return TempFolderReason(E.Subject(), E.MediumFull());
   case platform::PrinterFault::PrinterGone:
     return FormatLangText(QStringLiteral("IDS_PRINTERGONE"), {PrinterDisplayName(E.Subject())});
+  case platform::PrinterFault::QueueNotAccepting: return RefusedText("IDS_PRINTERREJECTS", E);
+  case platform::PrinterFault::QueueNotAllowed: return RefusedText("IDS_PRINTERNOTALLOWED", E);
+  case platform::PrinterFault::NoPrintService: return RefusedText("IDS_PRINTSERVICEDOWN", E);
+  case platform::PrinterFault::QueueRefused: return RefusedText("IDS_PRINTERREFUSED", E);
   case platform::PrinterFault::Other: break;
   }
   return E.Message();
+}
+
+void RefreshPrinterList()
+{
+  platform::PrinterDevice& D = ApplicationPrinter();
+  const QString Gone = D.RefreshPrinters();
+  if (!Gone.isEmpty())
+    platform::ShowMessage(FormatLangText(QStringLiteral("IDS_PRINTERREPLACED"),
+                                         {PrinterDisplayName(Gone), PrinterDisplayName(D.DeviceName())}));
 }
 
 bool ConfirmStoppedPrinter(const QString& DeviceName)
 {
   return platform::Confirm(
     FormatLangText(QStringLiteral("IDS_PRINTERSTOPPED"), {PrinterDisplayName(DeviceName)}));
+}
+
+bool TakeSheetPaper(float Width, float Height)
+{
+  TPrinterSupport& S = GetPrinterSupport();
+  if (S.HasPaper(Width, Height) || S.SetCustomPaperSize(Width, Height))
+    return true;
+  S.CheckInstalled();
+  const platform::PaperInfo Now = ApplicationPrinter().Paper();
+  return platform::Confirm(
+    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
+                   {TPrinterSupport::PaperSizeText(Now.Width / 10.0f, Now.Height / 10.0f),
+                    TPrinterSupport::PaperSizeText(Width, Height)}));
 }

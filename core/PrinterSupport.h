@@ -124,9 +124,20 @@ bool IsColorPrinting();
 
 // What the user reads of a printer error, in the user's language: why the
 // PDF file or the job's file in the temporary folder could not be written
-// whole, that a print queue is no longer installed; else the printer's own
-// words.
+// whole, that a print queue is no longer installed, why a queue did not
+// take the job (the print service's own words below); else the message of
+// the error (a fault of the program, in English).
 QString PrinterErrorText(const platform::PrinterError& E);
+// Reads the installed printers again, for a dialog about to list them;
+// when the printer of the next job was deleted meanwhile, the user is told
+// which one and which printer takes its place ("IDS_PRINTERREPLACED").
+void RefreshPrinterList();
 // The question before a job goes to a stopped print queue: true to send
 // it all the same (it waits there until the queue is started again).
 bool ConfirmStoppedPrinter(const QString& DeviceName);
+// The paper of a sheet of Width x Height (millimetres) on the printer a
+// print dialog has just left in place: its own paper within 2 mm, else a
+// size of the program's own; when it takes neither, the question whether
+// to print on the paper it has ("IDS_ETIKETTPRINTER4"), false for "Nein".
+// Raises the printer error that names a print queue deleted meanwhile.
+bool TakeSheetPaper(float Width, float Height);

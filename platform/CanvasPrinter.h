@@ -21,12 +21,29 @@ QString PdfPrinterName();
 // in the user's language: the file the job could not write whole (the
 // user's PDF file, or a file in the temporary folder), or the print queue
 // that is no longer installed. Subject names it.
-enum class PrinterFault { Other, FileNotWritten, TempNotWritten, PrinterGone };
+// What failed, for the text the user reads. The file faults name the file
+// (FileNotWritten: the PDF file the user named) or the folder
+// (TempNotWritten: the temporary folder of the job's file) in Subject; the
+// others name the print queue, and of a queue that refused the job Message
+// holds the print service's own words.
+enum class PrinterFault {
+  Other,
+  FileNotWritten,
+  TempNotWritten,
+  PrinterGone,
+  QueueNotAccepting,
+  QueueNotAllowed,
+  NoPrintService,
+  QueueRefused
+};
 
 // A failure of the printer or of its job (the job cannot start, a page
-// cannot be sent). Print jobs end on it. Message is the system's own words;
-// MediumFull says that the disk of a file not written was full when the
-// write failed (the space is free again once the file is removed).
+// cannot be sent). Print jobs end on it. Message says what failed for the
+// developer's trace, in English (with the print service's own words where
+// they say why); what the user reads is made from Fault and Subject in the
+// user's language (PrinterErrorText, core/PrinterSupport.h). MediumFull
+// says that the disk of a file not written was full when the write failed
+// (the space is free again once the file is removed).
 class PrinterError : public std::runtime_error
 {
 public:
@@ -115,10 +132,12 @@ public:
   virtual QStringList InstalledPrinters() { return {PdfPrinterName()}; }
   // Asks the system again which printers are installed: for a dialog that
   // is about to list them, and when a job finds the current printer gone
-  // (the list and the indexes stay as they are until then). The current printer stays current while it is
-  // installed; when it is gone, the system's default printer (else the PDF printer) takes its place with the
-  // settings of the next job as they are.
-  virtual void RefreshPrinters() {}
+  // (the list and the indexes stay as they are until then). The current
+  // printer stays current while it is installed; when it is gone, the
+  // system's default printer (else the PDF printer) takes its place with the
+  // settings of the next job as they are, and the result is the name of the
+  // printer that is gone (empty otherwise), for the user to be told.
+  virtual QString RefreshPrinters() { return QString(); }
   // Whether the current printer is still installed, asked of the system
   // now (a print queue may be deleted while the program runs).
   virtual bool Installed() { return true; }

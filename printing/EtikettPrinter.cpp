@@ -284,7 +284,8 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   bool Begun = false;
   try {
     Printer().BeginDoc();
-    // No PDF file named: nothing to print, nothing to say.
+    // No PDF file named, or a stopped queue the job was not to wait in:
+    // nothing to print, nothing more to say.
     if (!Printer().Aborted()) {
       Begun = true;
       AttachPrinterCanvas();
@@ -362,18 +363,9 @@ void TEtikettPrinter::OfferPaper()
 
 bool TEtikettPrinter::TakePaper()
 {
-  const TEtikett& E = *Etikett;
   // The dialogs may have put another printer in place of the one the page
   // was offered to.
-  TPrinterSupport& S = GetPrinterSupport();
-  if (S.HasPaper(E.SeitenBreite, E.SeitenHoehe) || S.SetCustomPaperSize(E.SeitenBreite, E.SeitenHoehe))
-    return true;
-  GetPrinterSupport().CheckInstalled();
-  const platform::PaperInfo Now = Printer().Paper();
-  return platform::Confirm(
-    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER4"),
-                   {TPrinterSupport::PaperSizeText(Now.Width / 10.0f, Now.Height / 10.0f),
-                    TPrinterSupport::PaperSizeText(E.SeitenBreite, E.SeitenHoehe)}));
+  return TakeSheetPaper(Etikett->SeitenBreite, Etikett->SeitenHoehe);
 }
 
 void TEtikettPrinter::TakeCopies(int& Count)

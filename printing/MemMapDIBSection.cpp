@@ -19,8 +19,8 @@ TMemMapDIBSection::TMemMapDIBSection()
 {
   FFile.setFileTemplate(TempFolder() + QStringLiteral("kvdibXXXXXX.tmp"));
   if (!FFile.open())
-    throw Exception(QStringLiteral("MemDIB: CreateFile ist fehlgeschlagen: ") +
-                    CannotWriteReason(TempFolder() + QStringLiteral("kvdib.tmp")));
+    throw Exception(FormatLangText(QStringLiteral("IDS_DIBFILEERROR"),
+                                   {CannotWriteReason(TempFolder() + QStringLiteral("kvdib.tmp"))}));
   // The file's blocks are taken now: a mapping of a file that merely
   // claims its size ends the program (SIGBUS) at the first page its full
   // disk cannot hold.
@@ -29,8 +29,7 @@ TMemMapDIBSection::TMemMapDIBSection()
     // Removed first: the reason then sees the room the file took.
     const QString Name = FFile.fileName();
     FFile.remove();
-    const QString Why = CannotWriteReason(Name, MapSize);
-    throw Exception(QStringLiteral("MemDIB: CreateFileMapping ist fehlgeschlagen: ") + Why);
+    throw Exception(FormatLangText(QStringLiteral("IDS_DIBFILEERROR"), {CannotWriteReason(Name, MapSize)}));
   }
   FImage = QImage(FBits, Width, Height, RowBytes, QImage::Format_BGR888);
   if (FImage.isNull())

@@ -23,7 +23,8 @@ public:
   static constexpr int MapSize = 12000000;
 
   // Raises Exception when the file, its mapping or the bitmap cannot be
-  // made.
+  // made: "IDS_DIBFILEERROR" with why the temp folder took no file of
+  // MapSize bytes, or "IDS_DIBERROR".
   TMemMapDIBSection();
   ~TMemMapDIBSection();
   TMemMapDIBSection(const TMemMapDIBSection&) = delete;

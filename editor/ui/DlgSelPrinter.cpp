@@ -45,7 +45,7 @@ TDlgSelPrinter::TDlgSelPrinter(QWidget* Parent) : TLocalizerForm(Parent)
 
   platform::PrinterDevice& p = platform::ApplicationPrinter();
   // Queues added or deleted since the program started.
-  p.RefreshPrinters();
+  RefreshPrinterList();
   for (const QString& name : p.InstalledPrinters())
     lbDrucker->addItem(PrinterDisplayName(name));
   FOriginal = p.PrinterIndex();

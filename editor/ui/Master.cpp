@@ -456,6 +456,9 @@ TChild* TMaster::OpenDocument(const QString& FileName)
   TChild* child = CreateChildWindow(this, FMdiArea);
   try {
     child->ShowWorkArea(false);
+    // While it loads the window is named by its file, in every language,
+    // not by the new document's default caption.
+    child->setWindowTitle(QFileInfo(FileName).fileName());
     ShowChildWindow(this, child);
     child->PaintNow();
     {

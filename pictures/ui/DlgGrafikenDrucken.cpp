@@ -101,7 +101,7 @@ TDlgGrafikenDrucken::TDlgGrafikenDrucken(QWidget* Parent) : TLocalizerForm(Paren
   cbDrucker->setGeometry(10, 24, 246, 24);
   // Sorted by the names shown; each item keeps its device name.
   // Queues added or deleted since the program started.
-  platform::ApplicationPrinter().RefreshPrinters();
+  RefreshPrinterList();
   QStringList printers = platform::ApplicationPrinter().InstalledPrinters();
   std::sort(printers.begin(), printers.end(), [](const QString& A, const QString& B) {
     return PrinterDisplayName(A).compare(PrinterDisplayName(B), Qt::CaseInsensitive) < 0;

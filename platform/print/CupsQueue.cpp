@@ -8,7 +8,8 @@
 #include <cups/ppd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -29,6 +30,7 @@ struct CupsFunctions
   decltype(&cupsMarkOptions) MarkOptions;
   decltype(&ppdFindMarkedChoice) FindMarkedChoice;
   decltype(&ppdFindAttr) FindAttr;
+  decltype(&ppdFindOption) FindOption;
 #pragma GCC diagnostic pop
   decltype(&cupsSetServer) SetServer;
   decltype(&cupsGetNamedDest) GetNamedDest;
@@ -37,6 +39,7 @@ struct CupsFunctions
   decltype(&cupsFreeOptions) FreeOptions;
   decltype(&cupsPrintFile) PrintFile;
   decltype(&cupsLastErrorString) LastErrorString;
+  decltype(&cupsLastError) LastError;
   decltype(&ippNewRequest) NewRequest;
   decltype(&ippAddString) AddString;
   decltype(&ippAddStrings) AddStrings;
@@ -62,6 +65,7 @@ const CupsFunctions& Cups()
     Library.Resolve(F.MarkOptions, "cupsMarkOptions");
     Library.Resolve(F.FindMarkedChoice, "ppdFindMarkedChoice");
     Library.Resolve(F.FindAttr, "ppdFindAttr");
+    Library.Resolve(F.FindOption, "ppdFindOption");
     Library.Resolve(F.SetServer, "cupsSetServer");
     Library.Resolve(F.GetNamedDest, "cupsGetNamedDest");
     Library.Resolve(F.FreeDests, "cupsFreeDests");
@@ -69,6 +73,7 @@ const CupsFunctions& Cups()
     Library.Resolve(F.FreeOptions, "cupsFreeOptions");
     Library.Resolve(F.PrintFile, "cupsPrintFile");
     Library.Resolve(F.LastErrorString, "cupsLastErrorString");
+    Library.Resolve(F.LastError, "cupsLastError");
     Library.Resolve(F.NewRequest, "ippNewRequest");
     Library.Resolve(F.AddString, "ippAddString");
     Library.Resolve(F.AddStrings, "ippAddStrings");
@@ -93,24 +98,21 @@ const CupsFunctions* CupsOrNull()
   }
 }
 
-// "203dpi", "300x600dpi": the coarser of the two; 0 for anything else. At
-// most six digits a number: a longer one is no resolution and must not
-// overflow on its way in.
-int DpiOfKeyword(const char* Keyword)
+// Read whole, leading zeros and all; digits beyond any resolution only
+// keep the number out of range. False when Text does not start with a digit.
+bool ReadDpiNumber(const char*& Text, int& Value)
 {
-  if (!Keyword)
-    return 0;
-  int X = 0, Y = 0;
-  char Unit[8] = {};
-  if (std::sscanf(Keyword, "%6dx%6d%7s", &X, &Y, Unit) == 3 ||
-      (Y = 0, std::sscanf(Keyword, "%6d%7s", &X, Unit) == 2)) {
-    if (qstrcmp(Unit, "dpi") != 0)
-      return 0;
-    const int Dpi = Y > 0 ? std::min(X, Y) : X;
-    return Dpi > 0 && Dpi <= 100000 ? Dpi : 0;
-  }
-  return 0;
+  if (*Text < '0' || *Text > '9')
+    return false;
+  Value = 0;
+  for (; *Text >= '0' && *Text <= '9'; ++Text)
+    if (Value <= MaxQueueDpi)
+      Value = Value * 10 + (*Text - '0');
+  return true;
 }
+
+// The choice nearest the resolution a queue without one is laid out at.
+int DistanceFromFallbackDpi(int Dpi) { return std::abs(Dpi - FallbackQueueDpi); }
 
 QueueSetup ReadPpd(const CupsFunctions& C, const QString& PpdFile, int Count, cups_option_t* Options)
 {
@@ -125,19 +127,54 @@ QueueSetup ReadPpd(const CupsFunctions& C, const QString& PpdFile, int Count, cu
   if (Count > 0)
     C.MarkOptions(Ppd, Count, Options);
   if (const ppd_choice_t* Choice = C.FindMarkedChoice(Ppd, "Resolution")) {
-    S.Dpi = DpiOfKeyword(Choice->choice);
+    S.Dpi = DpiOfResolution(Choice->choice);
     if (S.Dpi > 0)
       S.ResolutionChoice = Choice->choice;
   }
+  // A choice no printer has (1 dpi) would be printed at all the same: the
+  // job asks for the driver's usable choice nearest the fallback instead.
+  if (S.Dpi == 0)
+    if (const ppd_option_t* O = C.FindOption(Ppd, "Resolution"))
+      for (int I = 0; I < O->num_choices; ++I) {
+        const int Dpi = DpiOfResolution(O->choices[I].choice);
+        if (Dpi > 0 && (S.Dpi == 0 || DistanceFromFallbackDpi(Dpi) < DistanceFromFallbackDpi(S.Dpi) ||
+                        (DistanceFromFallbackDpi(Dpi) == DistanceFromFallbackDpi(S.Dpi) && Dpi > S.Dpi))) {
+          S.Dpi = Dpi;
+          S.ResolutionChoice = O->choices[I].choice;
+        }
+      }
   // A driver without the choice may still say what it prints at.
   if (S.Dpi == 0)
     if (const ppd_attr_t* A = C.FindAttr(Ppd, "DefaultResolution", nullptr))
-      S.Dpi = DpiOfKeyword(A->value);
+      S.Dpi = DpiOfResolution(A->value);
   C.ClosePpd(Ppd);
   return S;
 }
 
 } // namespace
+
+int DpiOfResolution(const char* Keyword)
+{
+  if (!Keyword)
+    return 0;
+  const char* P = Keyword;
+  int X = 0, Y = 0;
+  if (!ReadDpiNumber(P, X))
+    return 0;
+  if (*P == 'x') {
+    ++P;
+    if (!ReadDpiNumber(P, Y))
+      return 0;
+  } else {
+    Y = X;
+  }
+  if (std::strcmp(P, "dpi") != 0)
+    return 0;
+  auto Usable = [](int Dpi) { return Dpi >= MinQueueDpi && Dpi <= MaxQueueDpi; };
+  if (!Usable(X) || !Usable(Y))
+    return 0;
+  return std::min(X, Y);
+}
 
 QueueSetup ReadPpdSetup(const QString& PpdFile, const QueueOptions& Options)
 {
@@ -202,14 +239,37 @@ QueueState StateOfQueue(const QString& Queue)
   return S;
 }
 
+namespace {
+
+QueueRefusal RefusalOfIppStatus(ipp_status_t Status)
+{
+  switch (Status) {
+  case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return QueueRefusal::NotAccepting;
+  case IPP_STATUS_ERROR_FORBIDDEN:
+  case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+  case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+  case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED:
+  case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED: return QueueRefusal::NotAllowed;
+  case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return QueueRefusal::NoService;
+  case IPP_STATUS_ERROR_NOT_FOUND: return QueueRefusal::NotFound;
+  default: return QueueRefusal::Other;
+  }
+}
+
+} // namespace
+
 int SubmitToQueue(const QString& Queue, const QString& File, const QString& Title,
-                  const QueueOptions& Options, QString& Error)
+                  const QueueOptions& Options, QString& Error, QueueRefusal& Why)
 {
   const CupsFunctions* C = nullptr;
   try {
     C = &Cups();
   } catch (const SharedLibraryError& E) {
     Error = E.Text;
+    Why = QueueRefusal::NoService;
     return 0;
   }
   cups_option_t* List = nullptr;
@@ -224,6 +284,7 @@ int SubmitToQueue(const QString& Queue, const QString& File, const QString& Titl
   C->FreeOptions(Count, List);
   if (Job <= 0) {
     Error = QString::fromUtf8(C->LastErrorString());
+    Why = RefusalOfIppStatus(C->LastError());
     return 0;
   }
   return Job;

@@ -33,12 +33,10 @@ std::function<bool(const QString&)>& StoppedQueueQuestion()
   return Question;
 }
 
-// A queue whose driver names no resolution gets the PDF printer's.
-constexpr int PdfPrinterDpi = 600;
+constexpr int PdfPrinterDpi = FallbackQueueDpi;
 
-// A name in the temporary folder, for the reason a job's file there could
-// not be written.
-QString TempFolderFile() { return QDir::temp().filePath(QStringLiteral("quira-job.pdf")); }
+// The folder a job's file is written in first, named when it could not be.
+QString JobTempFolder() { return QDir::tempPath(); }
 
 PaperInfo PaperOf(const QPageSize& Size)
 {
@@ -116,18 +114,19 @@ void QtPrinterDevice::ReadPrinterList()
 
 bool QtPrinterDevice::Installed() { return IsPdf() || StateOfQueue(DeviceName()) != QueueState::Gone; }
 
-void QtPrinterDevice::RefreshPrinters()
+QString QtPrinterDevice::RefreshPrinters()
 {
   if (!FWithCups || FPrinting)
-    return;
+    return QString();
   const QString Current = DeviceName();
   ReadPrinterList();
   for (size_t I = 0; I < FList.size(); ++I)
     if (FList[I].Name == Current) {
       FIndex = int(I);
-      return;
+      return QString();
     }
   MakeSettingsPrinter();
+  return Current;
 }
 
 QtPrinterDevice::~QtPrinterDevice()
@@ -180,7 +179,8 @@ void QtPrinterDevice::MakeSettingsPrinter()
     // The job is laid out on the queue's own dots (bars of a barcode are
     // whole dots wide), not on the toolkit's 1200 dpi.
     FSetup = ReadQueueSetup(DeviceName());
-    FSettings->setResolution(FSetup.Dpi > 0 ? FSetup.Dpi : PdfPrinterDpi);
+    // A queue whose driver names no usable resolution gets the fallback.
+    FSettings->setResolution(FSetup.Dpi > 0 ? FSetup.Dpi : FallbackQueueDpi);
   }
   FSettings->setFullPage(false);
   ApplySettings(*FSettings);
@@ -463,16 +463,16 @@ void QtPrinterDevice::BeginDoc()
   if (!FSpool->isValid()) {
     const QString Why = FSpool->errorString();
     FSpool.reset();
-    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
-                       QStringLiteral("The print job could not be started: %1").arg(Why));
+    throw PrinterError(PrinterFault::TempNotWritten, JobTempFolder(),
+                       QStringLiteral("No folder for the print job in %1: %2").arg(JobTempFolder(), Why));
   }
   FJobFile = FSpool->filePath(QStringLiteral("job.pdf"));
   FJobPrinter = MakeJobPrinter(FJobFile);
   FCanvas = std::make_unique<PrinterCanvas>(FJobPrinter.get());
   if (!FCanvas->Painter()) {
     FSpool.reset();
-    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
-                       QStringLiteral("The print job could not be started"));
+    throw PrinterError(PrinterFault::TempNotWritten, JobTempFolder(),
+                       QStringLiteral("The print job's file could not be made in %1").arg(JobTempFolder()));
   }
   FPrinting = true;
 }
@@ -500,7 +500,7 @@ void QtPrinterDevice::EndDoc()
   // The PDF writer does not tell a write that failed (a full temporary
   // folder): the file must prove whole before it is handed on.
   if (FJobPrinter->printerState() == QPrinter::Error || !IsWholePdfFile(FJobFile))
-    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(),
+    throw PrinterError(PrinterFault::TempNotWritten, JobTempFolder(),
                        QStringLiteral("The print job could not be written whole"),
                        MediumIsFull(FSpool->path()));
   if (FJobPdf) {
@@ -516,7 +516,7 @@ void QtPrinterDevice::CopyToPdfFile()
 {
   QFile In(FJobFile);
   if (!In.open(QIODevice::ReadOnly))
-    throw PrinterError(PrinterFault::TempNotWritten, TempFolderFile(), In.errorString());
+    throw PrinterError(PrinterFault::TempNotWritten, JobTempFolder(), In.errorString());
   QSaveFile Out(FPdfFile);
   auto Failed = [&] {
     // The reason before cancelWriting, which forgets it and frees the disk.
@@ -558,14 +558,30 @@ void QtPrinterDevice::SubmitToCups()
   if (!FColor)
     Options.append(qMakePair(QByteArray("print-color-mode"), QByteArray("monochrome")));
   QString Error;
-  if (SubmitToQueue(FJobQueue, FJobFile, FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle, Options,
-                    Error) > 0)
+  QueueRefusal Why = QueueRefusal::Other;
+  if (SubmitToQueue(FJobQueue, FJobFile, FTitle.isEmpty() ? QStringLiteral("QUIRA") : FTitle, Options, Error,
+                    Why) > 0)
     return;
-  if (StateOfQueue(FJobQueue) == QueueState::Gone) {
+  const QueueState State = Why == QueueRefusal::NotFound ? QueueState::Gone : StateOfQueue(FJobQueue);
+  if (State == QueueState::Gone) {
     RefreshPrinters();
     throw PrinterError(PrinterFault::PrinterGone, FJobQueue, QStringLiteral("%1: %2").arg(FJobQueue, Error));
   }
-  throw PrinterError(QStringLiteral("%1: %2").arg(FJobQueue, Error));
+  // A server that cannot be reached fails the job as an error of its own
+  // ("No such file or directory" for a local socket that is gone).
+  if (Why == QueueRefusal::Other && State == QueueState::Unknown)
+    Why = QueueRefusal::NoService;
+  // The user reads the reason in the program's words; the print service's
+  // (in English, mostly) may follow.
+  PrinterFault Fault = PrinterFault::QueueRefused;
+  switch (Why) {
+  case QueueRefusal::NotAccepting: Fault = PrinterFault::QueueNotAccepting; break;
+  case QueueRefusal::NotAllowed: Fault = PrinterFault::QueueNotAllowed; break;
+  case QueueRefusal::NoService: Fault = PrinterFault::NoPrintService; break;
+  case QueueRefusal::NotFound:
+  case QueueRefusal::Other: break;
+  }
+  throw PrinterError(Fault, FJobQueue, Error);
 }
 
 void QtPrinterDevice::Abort()

@@ -39,7 +39,7 @@ public:
   Canvas* GetCanvas() override;
 
   QStringList InstalledPrinters() override;
-  void RefreshPrinters() override;
+  QString RefreshPrinters() override;
   bool Installed() override;
   int PrinterIndex() override { return FIndex; }
   void SetPrinterIndex(int Index) override;

@@ -13,6 +13,7 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 #include "printing/PdfFolder.h"
+#include "printing/PrinterChoice.h"
 #include "printing/ui/FormBuild.h"
 #include "printing/ui/PaintBox.h"
 #include "printing/ui/VXDruckDlg.h"
@@ -226,6 +227,13 @@ void TDlgDruckPosition2::sbDownClick()
 
 void TDlgDruckPosition2::BtnTestdruckClick()
 {
+  // The printer and paper chosen for the test print are the test print's
+  // alone: the document's next job prints where it would have printed.
+  struct TKeepPrinter
+  {
+    TPrinterChoice Kept;
+    ~TKeepPrinter() { Kept.Restore(); }
+  } KeepPrinter;
   GetPrinterSupport().SetCustomPaperSize(Etikett->SeitenBreite, Etikett->SeitenHoehe);
   // Our own printer choice: the desktop's print dialog knows no PDF printer.
   // It sets the scan-line choice for itself; the print dialog behind keeps
@@ -240,15 +248,17 @@ void TDlgDruckPosition2::BtnTestdruckClick()
     if (D.exec() != QDialog::Accepted)
       return;
   }
-  // A printer chosen in the dialog gets the sheet's page too, where it has it.
-  if (!GetPrinterSupport().HasPaper(Etikett->SeitenBreite, Etikett->SeitenHoehe))
-    GetPrinterSupport().SetCustomPaperSize(Etikett->SeitenBreite, Etikett->SeitenHoehe);
+  // The printer chosen in the dialog gets the sheet's page, or the question
+  // whether to print on its own paper, as every print does.
+  if (!TakeSheetPaper(Etikett->SeitenBreite, Etikett->SeitenHoehe))
+    return;
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   P.SetOrientation(platform::poPortrait);
   P.SetTitle(platform::ApplicationTitle());
   PreparePdfDialog(P, QString());
   P.BeginDoc();
-  // No PDF file named: nothing to print.
+  // No PDF file named, or a stopped queue the test print was not to wait
+  // in: nothing to print.
   if (P.Aborted())
     return;
   try {

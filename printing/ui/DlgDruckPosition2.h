@@ -21,8 +21,9 @@ void SetActiveSheetQuery(TActiveSheetQuery Query);
 
 // "Druckposition": the user's print offset in steps of half a millimetre,
 // shown as red arrows over the sheet, with a test print of the sheet's
-// outline at the offset being edited. OK stores the offset; Cancel keeps the
-// stored one.
+// outline at the offset being edited, on a printer chosen for it alone (the
+// printer of the document's jobs stays as it was). OK stores the offset;
+// Cancel keeps the stored one.
 class TDlgDruckPosition2 : public TLocalizerForm
 {
   Q_OBJECT

@@ -76,7 +76,7 @@ void TPrinterDialogBase::FormCreate()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   // Queues added or deleted since the program started.
-  P.RefreshPrinters();
+  RefreshPrinterList();
   {
     const QSignalBlocker Block(cbDrucker);
     cbDrucker->clear();

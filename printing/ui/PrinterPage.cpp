@@ -27,7 +27,7 @@ void TPrinterPage::FillPrinters()
 {
   platform::PrinterDevice& P = platform::ApplicationPrinter();
   // Queues added or deleted since the program started.
-  P.RefreshPrinters();
+  RefreshPrinterList();
   // Sorted by the names shown; each item keeps its device name.
   QStringList Names = P.InstalledPrinters();
   std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
@@ -73,19 +73,12 @@ void TPrinterPage::PrinterChosen()
 
 void TPrinterPage::ChangePosition()
 {
-  const QString Before = platform::ApplicationPrinter().DeviceName();
   {
     TDlgDruckPosition2 D(&FDialog);
     D.exec();
   }
-  // The test print may have chosen another printer; the job prints on it,
-  // so the dialog shows it with its own settings. On the same printer the
-  // row choice made in the wizard stays.
-  if (platform::ApplicationPrinter().DeviceName() != Before) {
-    FillPrinters();
-    ShowPrinter();
-    return;
-  }
+  // A test print leaves the job's printer as it was, and the row choice
+  // made here with it.
   FPosition->Load();
   UpdateOffsetLabels();
 }

@@ -1,6 +1,7 @@
 #include "common/FakePrinter.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace platform;
 
@@ -42,6 +43,18 @@ void FakePrinterDevice::SetPrinterIndex(int I)
   Log << QStringLiteral("SetPrinterIndex %1").arg(I);
   if (I >= 0 && I < Printers.size())
     Index = I;
+}
+
+QString FakePrinterDevice::RefreshPrinters()
+{
+  const QString Current = DeviceName();
+  for (const QString& Name : std::exchange(Deleted, {}))
+    Printers.removeAll(Name);
+  if (Current.isEmpty())
+    return QString();
+  const int Now = int(Printers.indexOf(Current));
+  Index = Now >= 0 ? Now : 0;
+  return Now >= 0 ? QString() : Current;
 }
 
 PrinterDescription FakePrinterDevice::Description()
@@ -151,6 +164,8 @@ void FakePrinterDevice::BeginDoc()
   AbortedValue = false;
   Pages = 1;
   JobCopies = CopiesValue;
+  JobPrinter = DeviceName();
+  JobPaper = CurrentPaper;
   Page = std::make_unique<RecordingCanvas>(DT_RASPRINTER, DpiX, DpiY, GetDeviceCaps(HORZRES),
                                            GetDeviceCaps(VERTRES));
   for (int I : {PHYSICALWIDTH, PHYSICALHEIGHT, PHYSICALOFFSETX, PHYSICALOFFSETY, HORZSIZE, VERTSIZE})

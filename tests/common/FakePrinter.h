@@ -32,6 +32,9 @@ public:
   QStringList Printers{QStringLiteral("Fake Printer"), QStringLiteral("Other Printer")};
   int Index = 0;
   int ListCalls = 0;
+  // Printers deleted meanwhile: the next RefreshPrinters takes them off the
+  // list; the current one among them gives its place to the first printer.
+  QStringList Deleted;
   // Description of the current printer (the name comes from Printers).
   platform::PrinterDescription Desc;
 
@@ -79,8 +82,10 @@ public:
   QStringList Log;
   // Pages of the last job (1 after BeginDoc, one more per NewPage).
   int Pages = 0;
-  // Copies asked for when the last job began.
+  // Copies asked for when the last job began, and its printer and paper.
   int JobCopies = 0;
+  QString JobPrinter;
+  platform::PaperInfo JobPaper;
   // The drawing of the last job; PageStarts[i] is the index of the first
   // call of page i + 1.
   std::unique_ptr<platform::RecordingCanvas> Page;
@@ -102,6 +107,7 @@ public:
     ++ListCalls;
     return Printers;
   }
+  QString RefreshPrinters() override;
   int PrinterIndex() override { return Index; }
   void SetPrinterIndex(int I) override;
   QString DeviceName() override { return Printers.value(Index); }

@@ -184,6 +184,43 @@ TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
   EXPECT_FALSE(Frame(m->ActiveChild())->isMaximized());
 }
 
+// While a file loads its window is named by the file, in every language:
+// never by the new document's German default caption.
+TEST(MasterDocuments, ALoadingWindowIsNamedByItsFile)
+{
+  for (int Language : {0, 1}) {
+    SCOPED_TRACE(Language);
+    TEditorEnv env(Language);
+    Localizer().SetLanguage(Language);
+    auto m = env.MakeMaster();
+    m->show();
+    const QString file = SaveDocument(*m, env.Settings.Root(), "Adressen.lzq");
+    // The titles from the moment the window shows, before the file is read.
+    QStringList seen;
+    struct Watch : QObject
+    {
+      std::function<void(TChild*)> OnShow;
+      bool eventFilter(QObject* Watched, QEvent* Event) override
+      {
+        if (Event->type() == QEvent::Show)
+          if (auto* c = qobject_cast<TChild*>(Watched))
+            OnShow(c);
+        return false;
+      }
+    } watch;
+    watch.OnShow = [&](TChild* c) { seen << m->windowTitle() + " | " + c->windowTitle(); };
+    qApp->installEventFilter(&watch);
+    m->OpenDocument(file);
+    qApp->removeEventFilter(&watch);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const QString& titles : seen) {
+      EXPECT_FALSE(titles.contains("Blatt")) << titles.toStdString();
+      EXPECT_TRUE(titles.endsWith("| Adressen.lzq")) << titles.toStdString();
+    }
+    CloseAll(*m);
+  }
+}
+
 TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
 {
   TEditorEnv env;

@@ -55,7 +55,73 @@ const QByteArray Resolutions =
   "*Resolution 300x600dpi/300 x 600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"\n"
   "*CloseUI: *Resolution\n";
 
+// A driver whose default is 1 dpi, with resolutions a printer can have.
+const QByteArray OneDpiFirst = "*OpenUI *Resolution/Resolution: PickOne\n"
+                               "*DefaultResolution: 1dpi\n"
+                               "*Resolution 1dpi/1 DPI: \"<</HWResolution[1 1]>>setpagedevice\"\n"
+                               "*Resolution 203dpi/203 DPI: \"<</HWResolution[203 203]>>setpagedevice\"\n"
+                               "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\"\n"
+                               "*Resolution 9601dpi/9601 DPI: \"<</HWResolution[9601 9601]>>setpagedevice\"\n"
+                               "*CloseUI: *Resolution\n";
+const QByteArray OneDpiOnly = "*OpenUI *Resolution/Resolution: PickOne\n"
+                              "*DefaultResolution: 1dpi\n"
+                              "*Resolution 1dpi/1 DPI: \"<</HWResolution[1 1]>>setpagedevice\"\n"
+                              "*CloseUI: *Resolution\n";
+
 } // namespace
+
+// Each number of a resolution keyword read whole, and only what a printer
+// can have (60 to 9600 dots per inch in each direction) taken.
+TEST(CupsQueue, ResolutionKeywords)
+{
+  const struct
+  {
+    const char* Keyword;
+    int Dpi;
+  } Cases[] = {
+    {"203dpi", 203},
+    {"300dpi", 300},
+    {"0000300dpi", 300},
+    {"00000000000000000000600dpi", 600},
+    {"300x600dpi", 300},
+    {"600x300dpi", 300},
+    {"0300x00600dpi", 300},
+    {"60dpi", 60},
+    {"9600dpi", 9600},
+    {"9600x2400dpi", 2400},
+    {"204x98dpi", 98},
+    // Beyond what a printer has, in either direction.
+    {"1dpi", 0},
+    {"59dpi", 0},
+    {"9601dpi", 0},
+    {"0dpi", 0},
+    {"0x300dpi", 0},
+    {"300x0dpi", 0},
+    {"300x1dpi", 0},
+    {"300x100000dpi", 0},
+    {"4294967496dpi", 0},
+    {"99999999999999999999dpi", 0},
+    // Not a resolution keyword.
+    {"300dpc", 0},
+    {"300 dpi", 0},
+    {" 300dpi", 0},
+    {"+300dpi", 0},
+    {"-300dpi", 0},
+    {"300dpi ", 0},
+    {"300dpix", 0},
+    {"300xdpi", 0},
+    {"x300dpi", 0},
+    {"300x600x1200dpi", 0},
+    {"dpi", 0},
+    {"300", 0},
+    {"", 0},
+    {nullptr, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Keyword ? C.Keyword : "(none)");
+    EXPECT_EQ(DpiOfResolution(C.Keyword), C.Dpi);
+  }
+}
 
 TEST(CupsQueue, ResolutionAndTurnOfThePpd)
 {
@@ -79,6 +145,14 @@ TEST(CupsQueue, ResolutionAndTurnOfThePpd)
     {"nothing said", Plus90, {}, 0, "", 90},
     // 2^32 + 200: a number no int holds is no resolution, not 200.
     {"a number beyond any printer", Plus90 + "*DefaultResolution: 4294967496dpi\n", {}, 0, "", 90},
+    {"leading zeros", Plus90 + "*DefaultResolution: 0000300dpi\n", {}, 300, "", 90},
+    // A resolution no printer has is none: the job is not laid out at it.
+    {"one dot per inch", Plus90 + "*DefaultResolution: 1dpi\n", {}, 0, "", 90},
+    {"nothing usable", Plus90 + OneDpiOnly, {}, 0, "", 90},
+    // The driver's usable choice nearest 600 dpi instead of one it cannot
+    // print at.
+    {"an unusable default", Plus90 + OneDpiFirst, {}, 300, "300dpi", 90},
+    {"an unusable choice", Plus90 + OneDpiFirst, {{"Resolution", "9601dpi"}}, 300, "300dpi", 90},
     {"turned clockwise", "*LandscapeOrientation: Minus90\n" + Resolutions, {}, 203, "203dpi", 270},
   };
   int N = 0;

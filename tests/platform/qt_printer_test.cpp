@@ -300,7 +300,8 @@ TEST(QtPrinter, FullTempFolderFailsTheJobAndLeavesNothing)
       ADD_FAILURE() << "the job was taken as printed";
     } catch (const PrinterError& E) {
       EXPECT_EQ(E.Fault(), PrinterFault::TempNotWritten);
-      EXPECT_EQ(QFileInfo(E.Subject()).absolutePath(), QFileInfo(Temp).absoluteFilePath());
+      // The folder itself, not a file made up in it.
+      EXPECT_EQ(QFileInfo(E.Subject()).absoluteFilePath(), QFileInfo(Temp).absoluteFilePath());
     }
     EXPECT_FALSE(P.Printing());
     EXPECT_EQ(QFileInfo::exists(C.File), C.Existed);

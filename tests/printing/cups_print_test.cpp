@@ -375,4 +375,151 @@ TEST_F(CupsRasterTest, AGoneQueueIsNamedAndNoLongerListed)
   EXPECT_EQ(D->DeviceName(), platform::PdfPrinterName());
   EXPECT_EQ(Printers.currentData().toString(), platform::PdfPrinterName());
 }
+
+namespace {
+
+// The 203-dpi label printer's driver with a resolution no printer has (1
+// dpi) as its default.
+QString OneDpiDriver(const QString& Folder)
+{
+  QFile Source(QUIRA_TEST_DATA "/ppd/label-203dpi.ppd");
+  if (!Source.open(QIODevice::ReadOnly))
+    return QString();
+  QByteArray Ppd = Source.readAll();
+  Ppd.replace("*DefaultResolution: 203dpi",
+              "*DefaultResolution: 1dpi\n*Resolution 1dpi/1 DPI: \"<</HWResolution[1 1]/cupsBitsPerColor "
+              "1/cupsColorOrder 0/cupsColorSpace 3>>setpagedevice\"");
+  QFile Out(Folder + "/label-1dpi.ppd");
+  if (!Out.open(QIODevice::WriteOnly))
+    return QString();
+  Out.write(Ppd);
+  return Out.fileName();
+}
+
+} // namespace
+
+// A driver whose resolution in force is 1 dpi: the job is laid out at, and
+// sent for, the driver's usable resolution nearest 600 dpi (300 of its 203
+// and 300), and the queue's page carries every label's code.
+TEST_F(CupsRasterTest, AResolutionNoPrinterHasIsNotTheJobs)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  const QString Ppd = OneDpiDriver(Cups.Path("."));
+  ASSERT_FALSE(Ppd.isEmpty());
+  const QString OneDpi = Queue + "-1dpi";
+  const QString Raster = Cups.Path("out/onedpi.raster");
+  ASSERT_EQ(Cups.AddFileQueue(OneDpi, Ppd, Raster), QString());
+  D->RefreshPrinters();
+  ASSERT_TRUE(Choose(OneDpi)) << D->InstalledPrinters().join(", ").toStdString();
+  GetPrinterSupport().SetCustomPaperSize(210, 297);
+  EXPECT_EQ(D->GetDeviceCaps(platform::LOGPIXELSX), 300);
+  EXPECT_EQ(D->GetDeviceCaps(platform::LOGPIXELSY), 300);
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.SheetCount = 1;
+  Answers->Auswahl.CountIsSheets = true;
+  Answers->Auswahl.Pattern = QString(14, '1');
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_TRUE(Cups.WaitUntilIdle(OneDpi, 60000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Page = ReadRaster(Raster);
+  ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  EXPECT_EQ(Page.DpiX, 300);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_ean_1dpi_driver.png");
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  QTemporaryDir Crops;
+  const auto [Zbar, Zxing] = DecodedLabels(Page, Crops.path());
+  EXPECT_EQ(Zbar, 14);
+  EXPECT_EQ(Zxing, 14);
+}
+
+// A queue that rejects jobs: the job is not sent, and the user reads which
+// printer refused it and why in the user's language, then the print
+// service's own words.
+TEST_F(CupsRasterTest, ARejectingQueueIsNamedWithTheReasonInTheUsersLanguage)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  Cups.Tool("cupsreject", {Queue});
+  ASSERT_TRUE(Choose(Queue));
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.Pattern = QString(14, '1');
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+  const struct
+  {
+    int Language;
+    const char* Said;
+    const char* Detail;
+  } Cases[] = {
+    {0, "Der Druckauftrag wurde abgebrochen: Der Drucker %1 nimmt zurzeit keine Druckaufträge an.",
+     "Meldung des Druckdienstes: "},
+    {1, "The print job was stopped: The printer %1 is not accepting print jobs at the moment.",
+     "The print service reports: "},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Language);
+    Localizer().SetLanguage(C.Language);
+    Env.Fakes.Messages->Clear();
+    Print();
+    const QStringList Texts = Env.Fakes.Messages->Texts();
+    ASSERT_EQ(Texts.size(), 1);
+    const QStringList Parts = Texts[0].split("\r\n\r\n");
+    ASSERT_EQ(Parts.size(), 2) << Texts[0].toStdString();
+    EXPECT_EQ(Parts[0], QString::fromUtf8(C.Said).arg(Queue));
+    EXPECT_TRUE(Parts[1].startsWith(QString::fromUtf8(C.Detail))) << Parts[1].toStdString();
+    // No file of the job is named: it was never the user's.
+    EXPECT_FALSE(Texts[0].contains(".pdf")) << Texts[0].toStdString();
+  }
+  Localizer().SetLanguage(0);
+  EXPECT_FALSE(QFile::exists(Output));
+}
+
+// A print service that went away after the job began: the user reads that
+// it cannot be reached and that the job was not sent.
+TEST_F(CupsRasterTest, AnUnreachablePrintServiceIsSaid)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  ASSERT_TRUE(Choose(Queue));
+  MakeEanSheet(Child, Ctx);
+  Answers->Auswahl.Pattern = QString(14, '1');
+  qputenv("CUPS_SERVER", QFile::encodeName(Cups.Path("gone.sock")));
+  cupsSetServer(nullptr);
+  Print();
+  const QStringList Texts = Env.Fakes.Messages->Texts();
+  ASSERT_EQ(Texts.size(), 1);
+  EXPECT_TRUE(
+    Texts[0].startsWith(QStringLiteral("Der Druckauftrag wurde abgebrochen: Der Druckdienst ist nicht "
+                                       "erreichbar: Der Druckauftrag für den Drucker %1 wurde nicht "
+                                       "gesendet.\r\n\r\nMeldung des Druckdienstes: ")
+                          .arg(Queue)))
+    << Texts[0].toStdString();
+  EXPECT_FALSE(QFile::exists(Output));
+}
+
+// The printer of the next job deleted while no job ran: the next dialog
+// that lists the printers names it and the one used instead.
+TEST_F(CupsRasterTest, AQueueDeletedMeanwhileIsNamedWithTheOneUsedInstead)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  ASSERT_TRUE(Choose(Queue));
+  ASSERT_EQ(Cups.Admin({"-x", Queue}), QString());
+  QDialog Wizard;
+  QComboBox Printers;
+  QCheckBox Scanlines;
+  QLabel OffsetX, OffsetY;
+  TPrinterPage Page(Wizard, Printers, Scanlines, OffsetX, OffsetY);
+  Page.FillPrinters();
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("Den Drucker %1 gibt es nicht mehr. Druckaufträge gehen jetzt an: PDF Datei")
+                  .arg(Queue)});
+  EXPECT_EQ(Printers.currentData().toString(), platform::PdfPrinterName());
+  // Said once.
+  Page.FillPrinters();
+  EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+}
 } // namespace printing_cups_print_test_cases

@@ -357,9 +357,7 @@ TEST_F(DatasetDruckDlgTest, UsedPositionsPushTheLastPageOn)
   MakeRecords(48);
   QStringList Seen;
   WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
-    auto Limits = [&] {
-      Seen << QStringLiteral("%1/%2").arg(D.GetPageTo()).arg(D.edSeiteBis->UpperLimit);
-    };
+    auto Limits = [&] { Seen << QStringLiteral("%1/%2").arg(D.GetPageTo()).arg(D.edSeiteBis->UpperLimit); };
     Limits();
     GoTo(D, "panEtikettenauswahl");
     ClickPosition(D, 1);
@@ -410,7 +408,9 @@ TEST_F(DatasetDruckDlgTest, APositionChangedOnThePrinterPageMovesThisPrint)
   ExpectOnePrintedShapeAt(Printer, 20.5, 9);
 }
 
-TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
+// The test print's printer is the test print's alone: the dialog shows and
+// the run prints on the printer chosen before.
+TEST_F(DatasetDruckDlgTest, ATestPrintLeavesTheRunOnItsPrinter)
 {
   Child.SetSheet(1, 1, 100, 50, 0, 0, 0, 0, 100, 50);
   AddMarkedDesign("Adressen");
@@ -419,7 +419,8 @@ TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   QStringList Seen;
   WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
     auto Shown = [&] {
-      Seen << D.windowTitle() << D.cbDrucker->currentText() << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
+      Seen << D.windowTitle() << D.cbDrucker->currentText()
+           << (D.cbUseScanlines->isChecked() ? "rows" : "whole");
     };
     Shown();
     WhenModal<TDlgDruckPosition2>([](TDlgDruckPosition2& P) {
@@ -433,11 +434,11 @@ TEST_F(DatasetDruckDlgTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   int JobPrinter = -1;
   OnLabel = [&](const TPrintedLabel&) { JobPrinter = Printer->Index; };
   Print();
-  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Other Printer",
-                               "Other Printer", "rows"}));
+  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Fake Printer",
+                               "Fake Printer", "whole"}));
   EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 2);
-  EXPECT_EQ(JobPrinter, 1);
-  EXPECT_TRUE(UseScanlines);
+  EXPECT_EQ(JobPrinter, 0);
+  EXPECT_FALSE(UseScanlines);
 }
 
 TEST_F(DatasetDruckDlgTest, ClosingWhilePreviewPagesAreMadeIsRefusedAndStopsThem)

@@ -219,6 +219,49 @@ TEST_F(DruckPositionTest, TestPrintUsesTheOffsetBeingEdited)
   platform::SetApplicationPrinter(nullptr);
 }
 
+// A test print onto a printer without the sheet's paper asks as every
+// print does ("Nein" prints nothing, "Ja" prints on its paper), and the
+// printer and paper chosen for it are not those of the document's next job.
+TEST_F(DruckPositionTest, TestPrintAsksAboutThePaperAndLeavesTheJobsPrinter)
+{
+  const QString LetterOnly = QStringLiteral("Letter Only");
+  const platform::PaperInfo Letter{QStringLiteral("Letter"), 2159, 2794, platform::DMPAPER_LETTER};
+  FakePrinterList Printer;
+  Printer->Printers = {QStringLiteral("Fake Printer"), LetterOnly};
+  Printer->OwnPapers[LetterOnly] = {Letter};
+  Sheet.SeitenBreite = 210;
+  Sheet.SeitenHoehe = 297;
+  const QString Question = QStringLiteral("Der Drucker verwendet das Papierformat 215,90 x 279,40 mm statt "
+                                          "210,00 x 297,00 mm. Trotzdem drucken?");
+  for (const int Answer : {platform::mbNo, platform::mbYes}) {
+    SCOPED_TRACE(Answer == platform::mbYes ? "Ja" : "Nein");
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.Messages->Answers = {Answer};
+    Printer->Log.clear();
+    {
+      TDlgDruckPosition2 D;
+      WhenModal<TVXDruckDlg>([&](TVXDruckDlg& P) {
+        P.cbDrucker->setCurrentIndex(P.cbDrucker->findData(LetterOnly));
+        QTest::mouseClick(P.BtnOK, Qt::LeftButton);
+      });
+      QTest::mouseClick(D.BtnTestdruck, Qt::LeftButton);
+    }
+    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Confirmation);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, Question);
+    if (Answer == platform::mbNo) {
+      EXPECT_TRUE(Printer->LogOf("BeginDoc").isEmpty());
+    } else {
+      EXPECT_EQ(Printer->LogOf("EndDoc").size(), 1);
+      EXPECT_EQ(Printer->JobPrinter, LetterOnly);
+      EXPECT_EQ(Printer->JobPaper, Letter);
+    }
+    // The document's next job: the printer and paper it had.
+    EXPECT_EQ(Printer->DeviceName(), QStringLiteral("Fake Printer"));
+    EXPECT_EQ(Printer->CurrentPaper, FakePrinterDevice::A4());
+  }
+}
+
 TEST_F(DruckPositionTest, TestPrintCancelledPrintsNothing)
 {
   FakePrinterList Printer;

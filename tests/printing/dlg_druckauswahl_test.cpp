@@ -515,7 +515,9 @@ TEST_F(DruckauswahlJobTest, APositionChangedInTheWizardMovesThisPrint)
   ExpectOnePrintedShapeAt(Printer, 15.5, 24);
 }
 
-TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
+// The test print's printer is the test print's alone: the wizard shows and
+// the job prints on the printer chosen before.
+TEST_F(DruckauswahlJobTest, ATestPrintLeavesTheJobOnItsPrinter)
 {
   Child.SetSheet(2, 2, 90, 50, 10, 20, 10, 5);
   Child.AddDesign(&Ctx, "Vorne");
@@ -538,12 +540,12 @@ TEST_F(DruckauswahlJobTest, ThePrinterOfATestPrintIsShownAndPrintsTheJob)
   int JobPrinter = -1;
   OnLabel = [&](const TPrintedLabel&) { JobPrinter = Printer->Index; };
   Print();
-  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Other Printer",
-                               "Other Printer", "rows"}));
+  EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "Fake Printer", "whole", "Drucken: Fake Printer",
+                               "Fake Printer", "whole"}));
   // The test print and the job.
   EXPECT_EQ(Printer->LogOf("BeginDoc").size(), 2);
-  EXPECT_EQ(JobPrinter, 1);
-  EXPECT_TRUE(UseScanlines);
+  EXPECT_EQ(JobPrinter, 0);
+  EXPECT_FALSE(UseScanlines);
 }
 
 TEST_F(DruckauswahlJobTest, ATestPrintOnTheSamePrinterKeepsTheWizardsScanlineChoice)

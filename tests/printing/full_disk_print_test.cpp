@@ -6,6 +6,7 @@
 
 #include "common/FullDisk.h"
 #include "core/FileUtils.h"
+#include "core/Localizer.h"
 #include "core/ZRTRotate90DIB.h"
 #include "core/ui/CommandWrapper.h"
 #include "document/Bild32.h"
@@ -163,6 +164,56 @@ TEST_F(FullDiskPrintTest, PdfFileOnAFullDisk)
   EXPECT_EQ(Left(Disk.Path()), QStringList{"labels.pdf"});
 }
 
+// A PDF small enough to wait in the file's buffer until the commit: every
+// write is taken, the disk turns out full only when the file is made
+// whole. The user reads which file and why, no file is left (an older one
+// keeps its bytes).
+TEST_F(FullDiskPrintTest, ASmallPdfThatOnlyItsCommitCannotWrite)
+{
+  Child.SetSheet(1, 1, 100, 50, 0, 0, 0, 0, 100, 50);
+  auto Box = std::make_unique<TRechteck>(&Ctx);
+  Box->SetCenterX(50);
+  Box->SetCenterY(25);
+  Box->SetWidth(20);
+  Box->SetHeight(10);
+  Child.AddDesign(&Ctx, "Vorne")->AddFigure(std::move(Box), false);
+  // The same job on a disk with room: far below the 16 KiB a file keeps in
+  // its buffer before writing.
+  const QString Roomy = Dir.filePath("roomy.pdf");
+  Env.Fakes.FileDialogs->SaveAnswers = {Roomy};
+  Print();
+  ASSERT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_GT(QFileInfo(Roomy).size(), 0);
+  ASSERT_LT(QFileInfo(Roomy).size(), 8 * 1024);
+
+  FullDisk Disk(64);
+  if (!Disk.IsReal())
+    GTEST_SKIP() << Disk.Why().toStdString();
+  const QString Old = Disk.Path() + "/old.pdf";
+  {
+    QFile F(Old);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("old");
+  }
+  Disk.Fill();
+  for (const QString& Pdf : {Disk.Path() + "/labels.pdf", Old}) {
+    SCOPED_TRACE(Pdf.toStdString());
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+    Print();
+    EXPECT_EQ(
+      Env.Fakes.Messages->Texts(),
+      QStringList{QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Datei %1 konnte nicht gespeichert "
+                                 "werden.\r\n\r\nAuf dem Datenträger mit dem Ordner %2 ist kein Platz mehr "
+                                 "frei.")
+                    .arg(Pdf, Disk.Path())});
+    EXPECT_EQ(Left(Disk.Path()), QStringList({".filler", "old.pdf"}));
+  }
+  QFile F(Old);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "old");
+}
+
 // Preview pages that the temporary folder cannot take: the preview is not
 // shown short of pages, the user reads why, and no page is left.
 TEST_F(FullDiskPrintTest, PreviewPagesInAFullTempFolder)
@@ -196,31 +247,51 @@ TEST_F(FullDiskPrintTest, PreviewPagesInAFullTempFolder)
 }
 
 // The raster buffer of CD rings printed as pictures in a full temporary
-// folder: the job ends with the reason (no crash when the buffer's pages
-// are first drawn on), no PDF file is made, and no buffer file is left.
+// folder: the job ends with the reason, all in the user's language (no
+// crash when the buffer's pages are first drawn on), no PDF file is made,
+// and no buffer file is left.
 TEST_F(FullDiskPrintTest, RasterBufferInAFullTempFolder)
 {
   MakeCDSheet(Child, Ctx);
   Answers->CIL.PrintStyle = 1;
-  FreeMemMapDIB();
+  Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
   // The process's own temporary folder, made when first used.
   const QString Temp = QDir::cleanPath(TempFolder());
-  const QStringList Before = Left(Temp);
-  QString Reason;
+  const struct
   {
-    // 1 MiB: room for the job's PDF, none for the 12 MB buffer.
-    FullDisk Disk(Temp, 1024 * 1024);
-    Reason = Disk.IsReal()
-               ? QStringLiteral("Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.").arg(Temp)
-               : QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.").arg(Temp);
-    Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath("cd.pdf")};
-    // As the print command runs it.
-    RunCommand([&] { Print(); });
-    EXPECT_TRUE(Left(Temp).isEmpty()) << Left(Temp).join(", ").toStdString();
+    int Language;
+    const char* Buffer;
+    const char* Full;
+    const char* NotWritten;
+  } Cases[] = {
+    {0, "Der Zwischenspeicher für die als Bild gedruckten Bereiche konnte nicht angelegt werden: ",
+     "Auf dem Datenträger mit dem Ordner %1 ist kein Platz mehr frei.",
+     "Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten."},
+    {1, "The buffer for the areas printed as pictures could not be made: ",
+     "There is no space left on the drive holding the folder %1.",
+     "An error occurred while writing into the folder %1."},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Language);
+    Localizer().SetLanguage(C.Language);
+    Env.Fakes.Messages->Clear();
+    FreeMemMapDIB();
+    const QStringList Before = Left(Temp);
+    QString Reason;
+    {
+      // 1 MiB: room for the job's PDF, none for the 12 MB buffer.
+      FullDisk Disk(Temp, 1024 * 1024);
+      Reason = QString::fromUtf8(Disk.IsReal() ? C.Full : C.NotWritten).arg(Temp);
+      Env.Fakes.FileDialogs->SaveAnswers = {Dir.filePath("cd.pdf")};
+      // As the print command runs it.
+      RunCommand([&] { Print(); });
+      EXPECT_TRUE(Left(Temp).isEmpty()) << Left(Temp).join(", ").toStdString();
+    }
+    EXPECT_EQ(Left(Temp), Before);
+    EXPECT_EQ(Env.Fakes.Messages->Texts(),
+              QStringList{CommandErrorText(QString::fromUtf8(C.Buffer) + Reason)});
+    EXPECT_FALSE(QFile::exists(Dir.filePath("cd.pdf")));
   }
-  EXPECT_EQ(Left(Temp), Before);
-  EXPECT_EQ(Env.Fakes.Messages->Texts(),
-            QStringList{CommandErrorText("MemDIB: CreateFileMapping ist fehlgeschlagen: " + Reason)});
-  EXPECT_FALSE(QFile::exists(Dir.filePath("cd.pdf")));
+  Localizer().SetLanguage(0);
 }
 } // namespace printing_full_disk_print_test_cases

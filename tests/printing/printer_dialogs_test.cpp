@@ -8,6 +8,7 @@
 #include "core/ui/KVSpinEdit.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "printing/ui/CILDruckDlg.h"
+#include "printing/ui/DlgDruckauswahl.h"
 #include "printing/ui/VXDruckDlg.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 namespace printing_printer_dialogs_test_cases {
 
@@ -215,6 +218,38 @@ TEST_F(PrinterDialogsTest, InkjetQuestionOncePerPrinterStoredOnOkOnly)
     EXPECT_EQ(D.GetDruckstil(), 1);
     D.SetDruckstil(7);
     EXPECT_EQ(D.GetDruckstil(), 1);
+  }
+}
+
+// The printer of the next job deleted meanwhile: the dialog that lists the
+// printers names it and the printer that takes its place, once, and shows
+// that one.
+TEST_F(PrinterDialogsTest, ADeletedPrinterIsNamedWithTheOneUsedInstead)
+{
+  GetRegIniFile().WriteInteger("Druckoption\\Fake Printer", "Druckstil", 0);
+  const struct
+  {
+    const char* Name;
+    std::function<QString()> Open;
+  } Cases[] = {
+    {"print dialog", [] { return TVXDruckDlg().cbDrucker->currentText(); }},
+    {"CD print dialog", [] { return TCILDruckDlg().cbDrucker->currentText(); }},
+    {"print wizard", [] { return TDlgDruckauswahl().cbDrucker->currentText(); }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Printer->Printers = {"Fake Printer", "Other Printer", "Gone Printer"};
+    Printer->Index = 2;
+    Printer->Deleted = {"Gone Printer"};
+    Env.Fakes.Messages->Clear();
+    EXPECT_EQ(C.Open(), "Fake Printer");
+    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Information);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+              "Den Drucker Gone Printer gibt es nicht mehr. Druckaufträge gehen jetzt an: Fake Printer");
+    // Told once: the next dialog starts on the printer that is there.
+    EXPECT_EQ(C.Open(), "Fake Printer");
+    EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
   }
 }
 } // namespace printing_printer_dialogs_test_cases
