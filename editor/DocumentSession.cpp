@@ -160,8 +160,8 @@ bool TDocumentSession::Save(bool AskForName)
 
 QString TDocumentSession::WritableSaveFolder()
 {
-  // The folder last saved into, unless it is the read-only one again (an
-  // opened document becomes the last folder too).
+  // The folder of the last file dialog, unless it is the read-only one
+  // again (the document was opened from there).
   const QString last = LastFileFolder();
   if (!last.isEmpty() && QFileInfo(last).isDir() && QFileInfo(last).isWritable() &&
       !IsReadOnlyMedium(JoinPath(last, QStringLiteral("x"))))

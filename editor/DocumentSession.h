@@ -197,8 +197,9 @@ private:
   // Why Path may not be written from here (another window shows it); empty
   // when it may.
   QString OpenElsewhereText(const QString& Path);
-  // Where Save as starts for a document on a read-only medium: the last
-  // folder saved into when it takes files, else the documents folder.
+  // Where Save as starts for a document on a read-only medium: the folder
+  // the file dialogs used last (a document opened or saved, a PDF written)
+  // when it takes files, else the documents folder.
   static QString WritableSaveFolder();
 
   struct TDesignTab

@@ -184,6 +184,39 @@ TEST(MasterDocuments, OpenTakesTheFileAndRemembersItsFolder)
   EXPECT_FALSE(Frame(m->ActiveChild())->isMaximized());
 }
 
+// File > Open starts in the folder the file dialogs used last; where that
+// folder is gone (or none is kept), in the folder opened from last in this
+// run, at first the documents folder.
+TEST(MasterDocuments, OpenStartsInTheLastFolderThatIsThere)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString kept = env.Settings.Root() + "/Ablage";
+  ASSERT_TRUE(QDir().mkpath(kept));
+  const struct
+  {
+    const char* Name;
+    QString Kept; // "SaveDir"; null: none
+    QString Expected;
+  } cases[] = {
+    {"kept", kept, kept},
+    {"gone", env.Settings.Root() + "/weg", GetPersonalFolder()},
+    {"none", QString(), GetPersonalFolder()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Kept.isNull())
+      GetRegIniFile().DeleteKey("Allgemein", "SaveDir");
+    else
+      GetRegIniFile().WriteString("Allgemein", "SaveDir", c.Kept);
+    env.Fakes.FileDialogs->OpenShown.clear();
+    env.Fakes.FileDialogs->OpenAnswers = {QString()};
+    m->mnuOeffnenClick();
+    ASSERT_EQ(env.Fakes.FileDialogs->OpenShown.size(), 1);
+    EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Folder, c.Expected);
+  }
+}
+
 TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
 {
   TEditorEnv env;
