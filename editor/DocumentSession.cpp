@@ -190,9 +190,9 @@ QString TDocumentSession::DesignCaption(int Index)
   return Index >= 0 && Index < DesignCount() ? FDesigns[size_t(Index)].Caption : QString();
 }
 
-bool TDocumentSession::DesignCaptionIsOwn(int Index)
+bool TDocumentSession::DesignCaptionMadeByProgram(int Index)
 {
-  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].OwnCaption;
+  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].CaptionMadeByProgram;
 }
 
 void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
@@ -202,7 +202,7 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
   TDesignTab& tab = FDesigns[size_t(Index)];
   if (tab.Caption != Caption) {
     tab.Caption = Caption;
-    tab.OwnCaption = false;
+    tab.CaptionMadeByProgram = false;
   }
   if (FView && !FLoadingDesigns)
     FView->DesignListChanged();

@@ -132,7 +132,7 @@ public:
   QString DesignCaption(int Index) override;
   // A name that differs from the design's is the user's from then on.
   void SetDesignCaption(int Index, const QString& Caption) override;
-  bool DesignCaptionIsOwn(int Index) override;
+  bool DesignCaptionMadeByProgram(int Index) override;
   // Adds a design, makes it active and marks the document modified when it
   // is not the first.
   void AddDesignTab() override;
@@ -207,7 +207,7 @@ private:
     QString Caption;
     std::unique_ptr<TEinzelEtikett> Design;
     // The caption is the name the program gave the design.
-    bool OwnCaption = false;
+    bool CaptionMadeByProgram = false;
   };
 
   TDocumentSessionView* FView = nullptr;
