@@ -50,8 +50,9 @@ QString RecordBytesToText(const QByteArray& Bytes);
 // default name it gave, the columns of a folder listing): in its closest
 // form, never noted as lost; the user did not write it. Once the user
 // changes such a text it is the user's and goes through RecordTextToBytes.
-// The flags that remember whether a text is still the program's are named
-// after this (TEtikett::OwnBezeichnung, DesignCaptionIsOwn, NameIsOwn).
+// The flags that remember whether a text is still the program's:
+// TEtikett::BezeichnungMadeByProgram, DesignCaptionMadeByProgram and
+// TFeldListe::NameMadeByProgram.
 QByteArray OwnRecordTextToBytes(const QString& Text);
 
 // While alive, the records written and read on this thread keep every

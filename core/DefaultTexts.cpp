@@ -266,6 +266,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_TEXTBAUSTEINEUNVOLLSTAENDIG",
    "Die Datei %s konnte nicht ganz gelesen werden (Fehler in Zeile %d). Es werden nur die Textbausteine "
    "vor dieser Stelle angezeigt."},
+  {"Default", "IDS_TEXTBAUSTEINEZUTIEF",
+   "Die Datei %s konnte nicht ganz gelesen werden: In Zeile %d sind ihre Elemente tiefer als %d Ebenen "
+   "ineinander verschachtelt. Es werden nur die Textbausteine vor dieser Stelle angezeigt."},
+  {"Default", "IDS_TEXTBAUSTEINEZUGROSS",
+   "Die Datei %s wurde nicht gelesen: Sie ist %d MB groß, eine Datei mit Textbausteinen darf höchstens %d MB "
+   "groß sein. Es werden keine Textbausteine angezeigt."},
   {"Default", "IDS_DYNINETERROR",
    "Für eine Internetverbindung ist der Internet Explorer 4 oder höher erforderlich."},
   {"Default", "IDS_DYNINET1",
@@ -366,6 +372,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "SFixedColTooBig", "Die Anzahl fester Spalten muß kleiner sein als die Spaltenanzahl"},
   {"Default", "SFixedRowTooBig", "Die Anzahl fester Zeilen muß kleiner sein als die Zeilenanzahl"},
   {"Default", "IDS_VIEWERLOADING", "Grafiken werden geladen..."},
+  {"Default", "IDS_VIEWERPFAD", "%s ist weder eine Grafikdatei noch ein Ordner."},
   {"Default", "IDS_VXFalscherEintrag", "Falscher Eintrag %s im Feld %s"},
   {"Default", "IDS_VXOutOfRange", "Wert muß zwischen %f und %f liegen"},
   {"Default", "IDS_VXFalscherBuchstabe", "Falscher Buchstabe %s in der Eingabe!"},

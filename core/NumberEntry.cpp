@@ -110,3 +110,15 @@ QChar LocaleDecimalSeparator()
   const QString Sep = QLocale().decimalPoint();
   return Sep.isEmpty() ? QChar(u'.') : Sep[0];
 }
+
+bool IsDecimalSign(QChar C) { return C == u'.' || C == u',' || C == LocaleDecimalSeparator(); }
+
+bool TextToFloatEitherSign(const QString& Text, double& Value, int& ErrorPos)
+{
+  const QChar Sep = LocaleDecimalSeparator();
+  QString Read = Text;
+  for (QChar& C : Read)
+    if (IsDecimalSign(C))
+      C = Sep;
+  return TextToFloat(Read, Sep, Value, ErrorPos);
+}

@@ -23,3 +23,10 @@ QString FloatToText(double Value);
 
 // The decimal separator of the default locale.
 QChar LocaleDecimalSeparator();
+
+// No number field groups thousands, so a point and a comma can only be
+// meant as the decimal sign: "30.5" typed in German is 30,5, not 305.
+// True for both and for the default locale's decimal separator.
+bool IsDecimalSign(QChar C);
+// TextToFloat with any of those as the decimal sign.
+bool TextToFloatEitherSign(const QString& Text, double& Value, int& ErrorPos);

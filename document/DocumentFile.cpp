@@ -115,7 +115,7 @@ void TEtikettFiler::WriteDocument()
     TEinzelEtikett& D = W.Design(i);
     CurrentDesign = &D;
     WriteByte(dsDesign);
-    if (W.DesignCaptionIsOwn(i))
+    if (W.DesignCaptionMadeByProgram(i))
       WriteOwnString(W.DesignCaption(i));
     else
       WriteString(W.DesignCaption(i));

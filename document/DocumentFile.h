@@ -67,7 +67,7 @@ public:
   virtual void SetDesignCaption(int Index, const QString& Caption) = 0;
   // Whether the design still has the name the program gave it: saved in
   // the closest form the code page has, without asking.
-  virtual bool DesignCaptionIsOwn(int) { return false; }
+  virtual bool DesignCaptionMadeByProgram(int) { return false; }
   // A new last tab that becomes the current one (neither asks nor copies).
   virtual void AddDesignTab() = 0;
   virtual void SetActiveDesign(int Index) = 0;

@@ -182,7 +182,7 @@ TEtikett::~TEtikett() = default;
 void TEtikett::Assign(const TEtikett& Source)
 {
   Bezeichnung = Source.Bezeichnung;
-  OwnBezeichnung = Source.OwnBezeichnung;
+  BezeichnungMadeByProgram = Source.BezeichnungMadeByProgram;
   Vorlage = Source.Vorlage;
   SetLayout(Source.Layout());
   Quer = Source.Quer;
@@ -224,7 +224,7 @@ void TEtikett::SetDefaults()
 {
   SetZusatzFlag(false);
   SetQuer(false);
-  SetOwnBezeichnung(QStringLiteral("Standard"));
+  SetBezeichnungMadeByProgram(QStringLiteral("Standard"));
   SetVorlage(QStringLiteral("DIN A4 Seite"));
   SetSeitenBreite(210);
   SetSeitenHoehe(297);
@@ -245,15 +245,15 @@ void TEtikett::SetDefaults()
 void TEtikett::SetBezeichnung(const QString& Value)
 {
   Bezeichnung = Value;
-  OwnBezeichnung = false;
+  BezeichnungMadeByProgram = false;
   VorlageChanged();
   ClearMehrfachDesign();
 }
 
-void TEtikett::SetOwnBezeichnung(const QString& Value)
+void TEtikett::SetBezeichnungMadeByProgram(const QString& Value)
 {
   SetBezeichnung(Value);
-  OwnBezeichnung = true;
+  BezeichnungMadeByProgram = true;
 }
 
 void TEtikett::SetVorlage(const QString& Value)
@@ -505,7 +505,7 @@ void TEtikett::SaveToFiler(TEtikettFiler& Filer) const
 void TEtikett::WriteData(TEtikettFiler& Filer) const
 {
   Filer.WriteString(QLatin1String(VersionTag));
-  if (OwnBezeichnung)
+  if (BezeichnungMadeByProgram)
     Filer.WriteOwnString(Bezeichnung);
   else
     Filer.WriteString(Bezeichnung);

@@ -56,10 +56,10 @@ public:
 
   // Fields; change them through the setters, which keep the article's rules.
   QString Bezeichnung;
-  // The description is the program's own, taken from a catalogue: it is
+  // The description was made by the program, taken from a catalogue: it is
   // saved in the closest form the code page has, without asking the user.
   // One set by the user, or read from a file, is the user's.
-  bool OwnBezeichnung = false;
+  bool BezeichnungMadeByProgram = false;
   QString Vorlage;
   float Breite = 0;
   float Hoehe = 0;
@@ -109,8 +109,8 @@ public:
 
   void SetDefaults();
   void SetBezeichnung(const QString& Value);
-  // A description of the program's own (a catalogue's stock name).
-  void SetOwnBezeichnung(const QString& Value);
+  // A description the program made (a catalogue's stock name).
+  void SetBezeichnungMadeByProgram(const QString& Value);
   void SetVorlage(const QString& Value);
   void SetBreite(float Value);
   void SetHoehe(float Value);

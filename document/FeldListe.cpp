@@ -10,7 +10,7 @@ const QString Section = QStringLiteral("Felder");
 const QString CountKey = QStringLiteral("Anzahl");
 // The positions of the names the program made, "0,1,2". Older stores lack
 // it: there a default name counts as the program's, as it then always did.
-const QString OwnNamesKey = QStringLiteral("VomProgramm");
+const QString ProgramNamesKey = QStringLiteral("VomProgramm");
 // Read back for a numbered value that is missing.
 const QString MissingName = QStringLiteral("sy96");
 // A damaged count must not make us read values for ever.
@@ -42,7 +42,7 @@ void TFeldListe::Clear()
   Ids.clear();
   Names.clear();
   Values.clear();
-  FOwnIds.clear();
+  FIdsNamedByProgram.clear();
   NextId = FirstId;
 }
 
@@ -59,7 +59,7 @@ void TFeldListe::AddProgrammName(const QString& Name)
 {
   QString id;
   Add(Name, QString(), id);
-  FOwnIds.insert(id);
+  FIdsNamedByProgram.insert(id);
 }
 
 void TFeldListe::Rename(int Index, const QString& Name)
@@ -67,7 +67,7 @@ void TFeldListe::Rename(int Index, const QString& Name)
   if (Index < 0 || Index >= Count() || Names[Index] == Name)
     return;
   Names[Index] = Name;
-  FOwnIds.remove(Ids[Index]);
+  FIdsNamedByProgram.remove(Ids[Index]);
 }
 
 QString TFeldListe::GetValue(const QString& Id) const
@@ -96,7 +96,7 @@ void TFeldListe::Assign(const TFeldListe& Source)
   Ids = Source.Ids;
   Names = Source.Names;
   Values = Source.Values;
-  FOwnIds = Source.FOwnIds;
+  FIdsNamedByProgram = Source.FIdsNamedByProgram;
   NextId = Source.NextId;
 }
 
@@ -109,7 +109,7 @@ void TFeldListe::Exchange(int A, int B)
 
 void TFeldListe::Delete(int Index)
 {
-  FOwnIds.remove(Ids[Index]);
+  FIdsNamedByProgram.remove(Ids[Index]);
   Ids.removeAt(Index);
   Names.removeAt(Index);
   Values.removeAt(Index);
@@ -131,7 +131,7 @@ void TFeldListe::LoadFromRegistry()
     return;
   }
   Clear();
-  const QString marked = ini.ReadString(Section, OwnNamesKey, MissingName);
+  const QString marked = ini.ReadString(Section, ProgramNamesKey, MissingName);
   QSet<int> programm;
   for (const QString& i : marked.split(QLatin1Char(','), Qt::SkipEmptyParts))
     programm.insert(i.trimmed().toInt());
@@ -156,10 +156,10 @@ void TFeldListe::SaveToRegistry() const
   QStringList programm;
   for (int i = 0; i < Count(); ++i) {
     ini.WriteString(Section, QString::number(i), Names[i]);
-    if (NameIsOwn(Ids[i]))
+    if (NameMadeByProgram(Ids[i]))
       programm << QString::number(i);
   }
-  ini.WriteString(Section, OwnNamesKey, programm.join(QLatin1Char(',')));
+  ini.WriteString(Section, ProgramNamesKey, programm.join(QLatin1Char(',')));
 }
 
 bool TFeldListe::Edit()

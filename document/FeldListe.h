@@ -31,7 +31,7 @@ public:
   // Whether the program made the field's name (a default name left as it
   // was): a document gets it in the closest form its code page has, without
   // asking, while a name the user gave, even a default one, is asked about.
-  bool NameIsOwn(const QString& Id) const { return FOwnIds.contains(Id); }
+  bool NameMadeByProgram(const QString& Id) const { return FIdsNamedByProgram.contains(Id); }
   // "<Nicht gefunden>" for an id no field has.
   QString GetValue(const QString& Id) const;
   bool SetValue(const QString& Id, const QString& Value);
@@ -55,7 +55,7 @@ public:
 private:
   void AddProgrammName(const QString& Name);
 
-  QSet<QString> FOwnIds;
+  QSet<QString> FIdsNamedByProgram;
 };
 
 // The twelve names a new store starts with.

@@ -101,7 +101,7 @@ void TFieldText::WriteData(TEtikettFiler& Filer)
   Filer.WriteString(FieldId);
   // Only names the program made go without the lost-text question.
   const QString Name = L ? L->GetName(FieldId) : QString();
-  if (Name == NotFoundText || (L && L->NameIsOwn(FieldId)))
+  if (Name == NotFoundText || (L && L->NameMadeByProgram(FieldId)))
     Filer.WriteOwnString(Name);
   else
     Filer.WriteString(Name);

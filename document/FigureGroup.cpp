@@ -110,7 +110,17 @@ void TFigureGroup::RotateBy(double DAngle)
     TFigure::RotateBy(DAngle);
     return;
   }
-  const double A = NormalizeAngle(float(Round((Angle + DAngle) / 90.0L) * 90));
+  if (DAngle == 0)
+    return;
+  // Any turn moves it by at least a quarter, in the turn's sense (a key's 15
+  // degrees, too); a group standing between two quarters goes to the next
+  // one in that sense.
+  int Quarters = Round(DAngle / 90.0L);
+  if (Quarters == 0)
+    Quarters = DAngle > 0 ? 1 : -1;
+  const long double At = Angle / 90.0L;
+  const long double From = Quarters > 0 ? std::floor(At + 1e-6L) : std::ceil(At - 1e-6L);
+  const double A = NormalizeAngle(float((From + Quarters) * 90));
   // Turning the children by nothing would still round their centres.
   if (A == Angle)
     return;

@@ -21,7 +21,8 @@ public:
   void SetHeight(double H) override;
   void SetAngle(double A) override;
   void ResizeBy(double, double) override {}
-  // Without free rotation, quarter turns only, as the tracker snaps them.
+  // Without free rotation, quarter turns only, as the tracker snaps them:
+  // a smaller turn is a quarter turn in its sense.
   void RotateBy(double DAngle) override;
   void BeforeTrackerChange() override;
   void TrackerChanged(const TTrackerRect& R) override;

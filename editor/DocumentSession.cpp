@@ -160,8 +160,8 @@ bool TDocumentSession::Save(bool AskForName)
 
 QString TDocumentSession::WritableSaveFolder()
 {
-  // The folder last saved into, unless it is the read-only one again (an
-  // opened document becomes the last folder too).
+  // The folder of the last file dialog, unless it is the read-only one
+  // again (the document was opened from there).
   const QString last = LastFileFolder();
   if (!last.isEmpty() && QFileInfo(last).isDir() && QFileInfo(last).isWritable() &&
       !IsReadOnlyMedium(JoinPath(last, QStringLiteral("x"))))
@@ -190,9 +190,9 @@ QString TDocumentSession::DesignCaption(int Index)
   return Index >= 0 && Index < DesignCount() ? FDesigns[size_t(Index)].Caption : QString();
 }
 
-bool TDocumentSession::DesignCaptionIsOwn(int Index)
+bool TDocumentSession::DesignCaptionMadeByProgram(int Index)
 {
-  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].OwnCaption;
+  return Index >= 0 && Index < DesignCount() && FDesigns[size_t(Index)].CaptionMadeByProgram;
 }
 
 void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
@@ -202,7 +202,7 @@ void TDocumentSession::SetDesignCaption(int Index, const QString& Caption)
   TDesignTab& tab = FDesigns[size_t(Index)];
   if (tab.Caption != Caption) {
     tab.Caption = Caption;
-    tab.OwnCaption = false;
+    tab.CaptionMadeByProgram = false;
   }
   if (FView && !FLoadingDesigns)
     FView->DesignListChanged();

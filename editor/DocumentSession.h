@@ -132,7 +132,7 @@ public:
   QString DesignCaption(int Index) override;
   // A name that differs from the design's is the user's from then on.
   void SetDesignCaption(int Index, const QString& Caption) override;
-  bool DesignCaptionIsOwn(int Index) override;
+  bool DesignCaptionMadeByProgram(int Index) override;
   // Adds a design, makes it active and marks the document modified when it
   // is not the first.
   void AddDesignTab() override;
@@ -197,8 +197,9 @@ private:
   // Why Path may not be written from here (another window shows it); empty
   // when it may.
   QString OpenElsewhereText(const QString& Path);
-  // Where Save as starts for a document on a read-only medium: the last
-  // folder saved into when it takes files, else the documents folder.
+  // Where Save as starts for a document on a read-only medium: the folder
+  // the file dialogs used last (a document opened or saved, a PDF written)
+  // when it takes files, else the documents folder.
   static QString WritableSaveFolder();
 
   struct TDesignTab
@@ -206,7 +207,7 @@ private:
     QString Caption;
     std::unique_ptr<TEinzelEtikett> Design;
     // The caption is the name the program gave the design.
-    bool OwnCaption = false;
+    bool CaptionMadeByProgram = false;
   };
 
   TDocumentSessionView* FView = nullptr;

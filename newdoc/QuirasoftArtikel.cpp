@@ -57,7 +57,7 @@ void TQuirasoftArtikel::CopyToEtikett(TEtikett& E, const QString& Bezeichnung) c
   E.SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
   E.SetSeitenBreite(SeitenBreite);
   E.SetSeitenHoehe(SeitenHoehe);
-  E.SetOwnBezeichnung(Bezeichnung);
+  E.SetBezeichnungMadeByProgram(Bezeichnung);
   E.SetVorlage(Vorlage);
 }
 

@@ -22,6 +22,16 @@ namespace {
 const char* const Extensions[] = {"bmp", "jpg", "jpeg", "tif", "gif", "png", "wmf", "emf"};
 }
 
+bool IsListedPictureName(const QString& Name)
+{
+  if (Name.startsWith(QLatin1Char('.')))
+    return false;
+  for (const char* ext : Extensions)
+    if (PictureNameMatches(Name, QLatin1String(ext)))
+      return true;
+  return false;
+}
+
 void FitIntoBox(int& W, int& H, int MaxW, int MaxH)
 {
   if (W <= 0 || H <= 0)

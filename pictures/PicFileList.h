@@ -20,6 +20,8 @@ constexpr int PicThumbSize = 80;
 
 // Scales W x H into MaxW x MaxH keeping its proportions (small sizes grow).
 void FitIntoBox(int& W, int& H, int MaxW, int MaxH);
+// Whether the chooser lists a file of this name (no path) as a picture.
+bool IsListedPictureName(const QString& Name);
 // A 24-bit DIB of the picture fitted into Size x Size on white, scaled
 // bilinearly; metafiles are drawn. Null when the file cannot be read.
 platform::Dib GdiPlusThumbnail(const QString& FileName, int Size);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <utility>
@@ -24,11 +25,27 @@ uint8_t FilterKindOf(TFieldType Type)
   return TFilterKind::fkNoData;
 }
 
+namespace {
+
+// "1.000" in German (or "1,000" in English) is a thousand written with the
+// user's group separator: read as one with either decimal sign, the filter
+// would look for 1. Such a text is no number here, rather than a wrong one.
+bool LooksGrouped(const QString& Text)
+{
+  static const QRegularExpression Grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(.)[0-9]{3}$"));
+  const QRegularExpressionMatch M = Grouped.match(Text.trimmed());
+  const QString Group = QLocale().groupSeparator();
+  return M.hasMatch() && !Group.isEmpty() && M.captured(1) == Group.left(1);
+}
+
+} // namespace
+
 bool FilterTextToNumber(const QString& Text, double& Value)
 {
   int ErrorPos = 0;
   double V = 0;
-  if (!TextToFloat(Text, LocaleDecimalSeparator(), V, ErrorPos))
+  // Either decimal sign, as in the number fields of the dialogs.
+  if (LooksGrouped(Text) || !TextToFloatEitherSign(Text, V, ErrorPos))
     return false;
   // The range of a currency value.
   if (std::fabs(V) > 922337203685477.0)
@@ -441,7 +458,12 @@ bool TFilterNumOP::IsValidValue(const QString& Value) const
 
 bool TFilterNumOP::KeyFilter(QChar& Key) const
 {
-  if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9') || Key == LocaleDecimalSeparator())
+  // A point or a comma is the decimal sign and shows as the locale's.
+  if (IsDecimalSign(Key)) {
+    Key = LocaleDecimalSeparator();
+    return true;
+  }
+  if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9'))
     return true;
   Key = QChar(0);
   return false;

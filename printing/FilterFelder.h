@@ -149,8 +149,9 @@ private:
 std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind);
 
 // The filter's small routines.
-// A number in the user's format (decimal separator, no grouping, an
-// optional sign); false when the text is none.
+// A number with a point or a comma as its decimal sign (no grouping, an
+// optional sign); false when the text is none, and for a text that reads
+// as a thousand grouped the user's way ("1.000" in German).
 bool FilterTextToNumber(const QString& Text, double& Value);
 // A number in the general form with "." as decimal separator, up to 15
 // significant digits ("2.5", "110", "1E20").

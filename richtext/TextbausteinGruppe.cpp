@@ -11,9 +11,6 @@
 
 namespace {
 
-// Snippet files are a few kilobytes; anything far larger is not one.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
-
 bool IsLineBreak(QChar C) { return C == QLatin1Char('\n') || C == QLatin1Char('\r'); }
 
 // Line breaks off the end, then off the start.
@@ -42,24 +39,29 @@ void TTextbausteinGruppe::Clear()
   Snippets.clear();
 }
 
-int TTextbausteinGruppe::LoadFromFile(const QString& FileName)
+TTextbausteinGruppe::TReadResult TTextbausteinGruppe::LoadFromFile(const QString& FileName)
 {
   const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(FileName);
-  if (!f || f->size() > MaxFileSize)
-    return 0;
+  if (!f)
+    return {};
+  if (f->size() > MaxFileSize)
+    return {TReadResult::TooLarge, 0, f->size()};
   return LoadFromStream(*f);
 }
 
-int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
+TTextbausteinGruppe::TReadResult TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
 {
   // An empty file holds no snippets; it is no broken one.
   if (Stream.atEnd())
-    return 0;
+    return {};
   CurrentGroup = this;
   CurrentSnippet = nullptr;
-  FDepth = 0;
   QXmlStreamReader xml(&Stream);
-  int tooDeepAt = 0;
+  TReadResult result;
+  // Every element counts, not only groups: the reader keeps each open
+  // element, so a file must not decide how many it holds open at once, and
+  // the tree is built, shown and freed by walks that go as deep as it does.
+  int depth = 0;
   // Character data arrives in pieces (around entities, for instance); one
   // run of it is one text.
   QString pending;
@@ -70,15 +72,19 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
     pending.clear();
   };
   try {
-    while (!xml.atEnd() && tooDeepAt == 0) {
+    while (!xml.atEnd() && result.Stop == TReadResult::Whole) {
       switch (xml.readNext()) {
       case QXmlStreamReader::StartElement:
         flush();
-        if (!StartTag(xml.name().toString(), xml.attributes().value(QLatin1String("title")).toString()))
-          tooDeepAt = int(std::max<qint64>(1, xml.lineNumber()));
+        if (++depth > MaxDepth) {
+          result = {TReadResult::TooDeep, int(std::max<qint64>(1, xml.lineNumber())), 0};
+          break;
+        }
+        StartTag(xml.name().toString(), xml.attributes().value(QLatin1String("title")).toString());
         break;
       case QXmlStreamReader::EndElement:
         flush();
+        --depth;
         EndTag(xml.name().toString());
         break;
       case QXmlStreamReader::Characters:
@@ -92,7 +98,8 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
       default: flush(); break;
       }
     }
-    flush();
+    if (result.Stop == TReadResult::Whole)
+      flush();
   } catch (...) {
     CurrentGroup = nullptr;
     CurrentSnippet = nullptr;
@@ -100,19 +107,14 @@ int TTextbausteinGruppe::LoadFromStream(QIODevice& Stream)
   }
   CurrentGroup = nullptr;
   CurrentSnippet = nullptr;
-  if (tooDeepAt > 0)
-    return tooDeepAt;
-  return xml.hasError() ? int(std::max<qint64>(1, xml.lineNumber())) : 0;
+  if (result.Stop == TReadResult::Whole && xml.hasError())
+    result = {TReadResult::Broken, int(std::max<qint64>(1, xml.lineNumber())), 0};
+  return result;
 }
 
-bool TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)
+void TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitle)
 {
   if (Name == QLatin1String("group")) {
-    // The tree is built, shown and freed by walks that go as deep as it
-    // does: a file must not decide how deep they go.
-    if (FDepth >= MaxDepth)
-      return false;
-    ++FDepth;
     auto g = std::make_unique<TTextbausteinGruppe>(CurrentGroup);
     g->Title = GroupTitle;
     TTextbausteinGruppe* p = g.get();
@@ -122,17 +124,14 @@ bool TTextbausteinGruppe::StartTag(const QString& Name, const QString& GroupTitl
     CurrentGroup->Snippets.push_back(std::make_unique<TTextbaustein>());
     CurrentSnippet = CurrentGroup->Snippets.back().get();
   }
-  return true;
 }
 
 void TTextbausteinGruppe::EndTag(const QString& Name)
 {
   // An end tag too many leaves the root the current group.
   if (Name == QLatin1String("group")) {
-    if (CurrentGroup->Parent) {
+    if (CurrentGroup->Parent)
       CurrentGroup = CurrentGroup->Parent;
-      --FDepth;
-    }
   } else if (Name == QLatin1String("baustein")) {
     CurrentSnippet = nullptr;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <vector>
@@ -35,17 +36,33 @@ public:
 
   // Empties the title, the groups and the snippets.
   void Clear();
-  // Groups nest at most this deep below the root; a deeper one is damage.
+  // Elements nest at most this deep, the file's outermost one counted; a
+  // deeper one is damage. Groups thus nest less deep below the root.
   static constexpr int MaxDepth = 100;
+  // Snippet files are a few kilobytes; a file larger than this is no
+  // snippet file and is not read.
+  static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+  // How reading the file ended.
+  struct TReadResult
+  {
+    enum TStop {
+      Whole,    // read to its end (also: missing, unreadable or empty)
+      Broken,   // the XML breaks: an end tag too many, a file cut short
+      TooDeep,  // an element nested deeper than MaxDepth
+      TooLarge, // larger than MaxFileSize: nothing read
+    };
+    TStop Stop = Whole;
+    int Line = 0;    // Broken, TooDeep: the line where reading stopped
+    qint64 Size = 0; // TooLarge: the file's size in bytes
+  };
 
   // Reads the snippet file into this group as the root. A missing or
-  // unreadable file adds nothing; where the XML breaks (an end tag too many,
-  // a file cut short, groups nested deeper than MaxDepth), reading stops
-  // with what was read, and the line of that place comes back (0 when the
-  // file was read whole). Text outside a snippet raises "Kein aktueller
-  // Baustein: " followed by the text.
-  int LoadFromFile(const QString& FileName);
-  int LoadFromStream(QIODevice& Stream);
+  // unreadable file adds nothing. Where the XML breaks or nests too deep,
+  // reading stops with what was read before that place. Text outside a
+  // snippet raises "Kein aktueller Baustein: " followed by the text.
+  TReadResult LoadFromFile(const QString& FileName);
+  TReadResult LoadFromStream(QIODevice& Stream);
 
   // While reading (root only): where new elements go, and the snippet
   // whose text is read.
@@ -57,12 +74,9 @@ public:
   QString Title;
 
 private:
-  // False for a group that would nest deeper than MaxDepth.
-  bool StartTag(const QString& Name, const QString& GroupTitle);
+  void StartTag(const QString& Name, const QString& GroupTitle);
   void EndTag(const QString& Name);
   void TextRead(const QString& Text);
-
-  int FDepth = 0; // of CurrentGroup below the root, while reading
 };
 
 // The snippet file's name in the program's folder.

@@ -3,6 +3,8 @@
 #include "core/NumberEntry.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/KeyChar.h"
+#include "core/ui/LocalizerForm.h"
+#include "core/ui/ZRTValidateEdit.h"
 #include "platform/Services.h"
 
 #include <QAction>
@@ -377,8 +379,16 @@ void TKVSpinButton::StripMouse(QEvent* Event)
 
 // --- TKVSpinEdit
 
+namespace {
+
+bool SpinEditTakes(QChar C) { return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9'); }
+
+} // namespace
+
 TKVSpinEdit::TKVSpinEdit(QWidget* Parent) : QLineEdit(Parent)
 {
+  // A pasted text meets the check of a typed one.
+  setValidator(new TCharRefusingValidator(this, [](QChar C) { return SpinEditTakes(C); }));
   FButton = new TKVSpinButton(this);
   FButton->setObjectName(QStringLiteral("Button"));
   FButton->resize(15, 18);
@@ -470,11 +480,15 @@ void TKVSpinEdit::keyPressEvent(QKeyEvent* Event)
   const QChar Key = TypedChar(Event);
   if (!Key.isNull()) {
     const char16_t C = Key.unicode();
-    bool Valid = (C < 32 && C != 13) || C == u'+' || C == u'-' || (C >= u'0' && C <= u'9');
-    if (!EditorEnabled && (C == 8 || C >= 32))
-      Valid = false;
-    if (!Valid) {
+    if (!EditorEnabled && (C == 8 || C >= 32)) {
       platform::MessageBeep();
+      Event->accept();
+      return;
+    }
+    // A character that is no part of a whole number is refused with a word:
+    // dropped silently, "30.5" copies would be 305.
+    if (!((C < 32 && C != 13) || SpinEditTakes(Key))) {
+      ShowCommandError(InvalidCharMessage(Key));
       Event->accept();
       return;
     }

@@ -41,6 +41,52 @@ QString FormatOr(const QString& Pattern, const QVariantList& Args)
 
 const TValidationMessages& ValidationMessages() { return Messages(); }
 
+QString InvalidCharMessage(QChar C) { return FormatOr(ValidationMessages().FalscherBuchstabe, {QString(C)}); }
+
+// --- TCharRefusingValidator
+
+TCharRefusingValidator::TCharRefusingValidator(QLineEdit* Edit, TAccepts Accepts)
+  : QValidator(Edit), FEdit(Edit), FAccepts(std::move(Accepts)), FCommitted(Edit->text())
+{
+  // validate() runs before textChanged: FCommitted is the text before an
+  // edit while it is checked.
+  connect(Edit, &QLineEdit::textChanged, this, [this](const QString& Text) { FCommitted = Text; });
+}
+
+QValidator::State TCharRefusingValidator::validate(QString& Input, int& Pos) const
+{
+  if (!FAccepts)
+    return Acceptable;
+  const QString Trimmed = Input.trimmed();
+  if (Trimmed.size() != Input.size()) {
+    Pos = std::clamp(Pos - int(Input.indexOf(Trimmed)), 0, int(Trimmed.size()));
+    Input = Trimmed;
+  }
+  auto refused = [&](const QString& Text) {
+    return std::count_if(Text.begin(), Text.end(), [&](QChar C) { return !FAccepts(C); });
+  };
+  if (refused(Input) <= refused(FCommitted))
+    return Acceptable;
+  // The character the edit brought in (where the text held others before).
+  QChar First;
+  for (QChar C : Input)
+    if (!FAccepts(C) && !FCommitted.contains(C)) {
+      First = C;
+      break;
+    }
+  for (QChar C : Input)
+    if (First.isNull() && !FAccepts(C))
+      First = C;
+  // The program's own setText comes here too and is taken all the same;
+  // only an edit of the user's is turned back, which leaves the text as it
+  // was before.
+  QTimer::singleShot(0, FEdit, [Edit = QPointer<QLineEdit>(FEdit), Before = FCommitted, First] {
+    if (Edit && Edit->text() == Before)
+      ShowCommandError(InvalidCharMessage(First));
+  });
+  return Invalid;
+}
+
 void SetValidationMessages(const TValidationMessages& M) { Messages() = M; }
 
 void LocalizeValidationMessages()
@@ -66,7 +112,10 @@ QString RangeLimitPattern(double Limit)
 
 void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose)
 {
+  const bool Refuses = Edit.InvalidAction.Contains(vaInvalidCharException);
   Edit.InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaOutOfRangeException};
+  if (Refuses)
+    Edit.InvalidAction.Include(vaInvalidCharException);
   Edit.Validate = {veOnExit, veOnKeyPress};
   if (OnClose)
     Edit.Validate.Include(veOnOwnerCloseQuery);
@@ -74,7 +123,18 @@ void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose)
 
 // --- TZRTValidateEdit
 
-TZRTValidateEdit::TZRTValidateEdit(QWidget* Parent) : QLineEdit(Parent) { HookOwnerForm(); }
+TZRTValidateEdit::TZRTValidateEdit(QWidget* Parent) : QLineEdit(Parent)
+{
+  HookOwnerForm();
+  // A pasted text meets the check a typed character meets, where the field
+  // refuses with a message what it does not take.
+  setValidator(new TCharRefusingValidator(this, [this](QChar C) {
+    if (!Validate.Contains(veOnKeyPress) || !Acts() || !InvalidAction.Contains(vaInvalidCharException))
+      return true;
+    QChar Key = C;
+    return C.unicode() >= 32 && IsValidChar(Key);
+  }));
+}
 
 void TZRTValidateEdit::SetOnOwnerCloseQuery(TCloseQueryEvent Handler)
 {
@@ -274,7 +334,11 @@ void TZRTValidateEdit::keyPressEvent(QKeyEvent* Event)
 
 // --- TZRTIntegerEdit
 
-TZRTIntegerEdit::TZRTIntegerEdit(QWidget* Parent) : TZRTValidateEdit(Parent) { setText(QStringLiteral("0")); }
+TZRTIntegerEdit::TZRTIntegerEdit(QWidget* Parent) : TZRTValidateEdit(Parent)
+{
+  InvalidAction.Include(vaInvalidCharException);
+  setText(QStringLiteral("0"));
+}
 
 int TZRTIntegerEdit::GetValue() const
 {
@@ -323,28 +387,11 @@ TZRTFloatEdit::TZRTFloatEdit(QWidget* Parent)
   setText(FloatToText(0));
 }
 
-namespace {
-
-// No number field groups thousands, so a point and a comma can only be
-// meant as the decimal sign: "30.5" typed in German is 30,5, not 305.
-bool IsDecimalSign(QChar C, QChar LocaleSep) { return C == u'.' || C == u',' || C == LocaleSep; }
-
-QString WithDecimalSign(QString Text, QChar LocaleSep)
-{
-  for (QChar& C : Text)
-    if (IsDecimalSign(C, LocaleSep))
-      C = LocaleSep;
-  return Text;
-}
-
-} // namespace
-
 double TZRTFloatEdit::GetValue() const
 {
   double V = 0;
   int Pos = 0;
-  const QChar Sep = LocaleDecimalSeparator();
-  return TextToFloat(WithDecimalSign(text(), Sep), Sep, V, Pos) ? V : LowerLimit;
+  return TextToFloatEitherSign(text(), V, Pos) ? V : LowerLimit;
 }
 
 void TZRTFloatEdit::SetValue(double Value) { setText(FloatToText(Value)); }
@@ -352,15 +399,14 @@ void TZRTFloatEdit::SetValue(double Value) { setText(FloatToText(Value)); }
 bool TZRTFloatEdit::IsValidEntry()
 {
   double V = 0;
-  const QChar Sep = LocaleDecimalSeparator();
-  return TextToFloat(WithDecimalSign(text(), Sep), Sep, V, FErrorPos);
+  return TextToFloatEitherSign(text(), V, FErrorPos);
 }
 
 bool TZRTFloatEdit::IsValidChar(QChar& Key)
 {
   FErrorPos = 0;
   // Either decimal sign is typed as the locale's, so the field shows one.
-  if (IsDecimalSign(Key, FDecimalSep)) {
+  if (IsDecimalSign(Key) || Key == FDecimalSep) {
     Key = FDecimalSep;
     return true;
   }

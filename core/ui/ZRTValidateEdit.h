@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
+#include <QValidator>
 
 #include <functional>
 #include <initializer_list>
@@ -68,6 +69,29 @@ void SetValidationMessages(const TValidationMessages& Messages);
 // "IDS_VXFalscherBuchstabe" from the current language.
 void LocalizeValidationMessages();
 
+// "IDS_VXFalscherBuchstabe" (as the main window last put it in) with C.
+QString InvalidCharMessage(QChar C);
+
+// Refuses an edit of its line edit that brings in a character Accepts
+// refuses, and then shows the "IDS_VXFalscherBuchstabe" message with the
+// first such character: a paste, a drop, a middle click, an input method
+// (typed keys are the field's own affair). Blanks and line breaks around
+// the whole text are dropped (a spreadsheet cell copies with a line break).
+// A text the program sets is taken as it stands; while Accepts is empty
+// every edit is taken.
+class TCharRefusingValidator : public QValidator
+{
+public:
+  using TAccepts = std::function<bool(QChar)>;
+  TCharRefusingValidator(QLineEdit* Edit, TAccepts Accepts);
+  State validate(QString& Input, int& Pos) const override;
+
+private:
+  QLineEdit* FEdit;
+  TAccepts FAccepts;
+  QString FCommitted; // the edit's text as it stands
+};
+
 // A single-line edit that checks its text on entering, on leaving, on every
 // typed character and when its dialog is about to close with OK. Failures
 // are handled as InvalidAction says; an EValidation raised by a check in an
@@ -130,13 +154,16 @@ private:
 };
 
 // The setting of the program's dialogs: a character that is no part of a
-// number is swallowed; a number outside the field's range gets the range
-// message and the focus back, when the field is left and, with OnClose,
-// when its dialog is about to close with OK.
+// number is swallowed (a whole-number field also says so); a number
+// outside the field's range gets the range message and the focus back,
+// when the field is left and, with OnClose, when its dialog is about to
+// close with OK.
 void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose = true);
 
 // An edit for an integer with an optional range (active when
-// LowerLimit < UpperLimit).
+// LowerLimit < UpperLimit). A character that is no part of a whole number,
+// typed or pasted, is refused with the "IDS_VXFalscherBuchstabe" message:
+// dropped without a word, "30.5" would be 305.
 class TZRTIntegerEdit : public TZRTValidateEdit
 {
   Q_OBJECT

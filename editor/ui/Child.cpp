@@ -1231,10 +1231,11 @@ bool TChild::CloseQuery()
     platform::MsgType::Confirmation, platform::mbYes | platform::mbNo | platform::mbCancel);
   if (answer == platform::mbCancel)
     return false;
-  if (answer == platform::mbNo) {
-    SetModified(false);
+  // No lets the window close and leaves its changes marked: when the close
+  // is called off (an exit that another window's Cancel stopped), the
+  // window stays as it was and the next close asks again.
+  if (answer == platform::mbNo)
     return true;
-  }
   // Yes: a failed write shows its error and keeps the window.
   bool saved = false;
   if (!RunCommand([&] { saved = FSession->Save(false); }))

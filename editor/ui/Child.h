@@ -177,7 +177,8 @@ public:
 
   // Called by the main window's deferred refresh: enables the commands.
   virtual void UpdateCommands();
-  // Whether the window may close: asks to save unsaved changes.
+  // Whether the window may close: asks to save unsaved changes. No changes
+  // nothing; the window closes with its changes unsaved.
   virtual bool CloseQuery();
 
   // Field side panel.

@@ -535,11 +535,12 @@ void TMaster::mnuOeffnenClick()
   TVXRegIniFile& reg = GetRegIniFile();
   o.Preview = reg.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Preview"), true);
   o.OnPreview = &TMaster::OpenDialogPreview;
-  try {
-    o.Folder = reg.ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), LastOpenFolder);
-  } catch (const Exception&) {
-    o.Folder = GetExeFolder();
-  }
+  // The folder of the last file dialog; none kept, unreadable settings or
+  // a folder since removed: the one opened from last in this run, at first
+  // the documents folder.
+  o.Folder = LastFileFolder();
+  if (o.Folder.isEmpty() || !QFileInfo(o.Folder).isDir())
+    o.Folder = LastOpenFolder;
   if (!TerminateRequested && platform::FileDialogs().OpenFile(o)) {
     OpenDocument(o.FileName);
     LastOpenFolder = QFileInfo(o.FileName).absolutePath();

@@ -269,7 +269,7 @@ void TDlgSelEtikett::AddSheet(int Nr, const QString& Bezeichnung, const QString&
                               int AnzahlX, int AnzahlY, float Eckradius)
 {
   auto e = std::make_unique<TEtikett>();
-  e->SetOwnBezeichnung(Bezeichnung);
+  e->SetBezeichnungMadeByProgram(Bezeichnung);
   e->SetVorlage(Vorlage);
   e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
   e->SetEckradius(Eckradius);

@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -89,12 +91,10 @@ TDlgSelGrafik::TDlgSelGrafik(QWidget* Parent) : TLocalizerForm(Parent)
   BtnDrucken = new QPushButton(QStringLiteral("Galerie &drucken..."), panBottom);
   BtnDrucken->setObjectName(QStringLiteral("BtnDrucken"));
   BtnDrucken->setGeometry(0, 0, 115, 25);
-  pStatus = new QLabel(panBottom);
+  pStatus = new QLineEdit(panBottom);
   pStatus->setObjectName(QStringLiteral("pStatus"));
   pStatus->setGeometry(123, 0, 200, 25);
-  pStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  pStatus->setFrameShape(QFrame::Panel);
-  pStatus->setFrameShadow(QFrame::Sunken);
+  pStatus->installEventFilter(this);
   BtnOK = new QPushButton(QString::fromUtf8("Übernehmen"), panBottom);
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->setDefault(true);
@@ -355,7 +355,56 @@ void TDlgSelGrafik::GetSelectedFileName(QString& FileName) const
   FileName = i >= 0 && i < PicList->Count() ? PicList->Items(i)->FileName : QString();
 }
 
-void TDlgSelGrafik::ShowStatus(const QString& Text) { pStatus->setText(QLatin1Char(' ') + Text); }
+void TDlgSelGrafik::ShowStatus(const QString& Text) { pStatus->setText(Text); }
+
+bool TDlgSelGrafik::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Return in the path field is the field's, not the default button's.
+  if (Watched == pStatus && Event->type() == QEvent::KeyPress) {
+    const auto* K = static_cast<QKeyEvent*>(Event);
+    if ((K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) &&
+        !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      RunCommand([&] { PathEntered(); });
+      return true;
+    }
+  }
+  return TLocalizerForm::eventFilter(Watched, Event);
+}
+
+void TDlgSelGrafik::PathEntered()
+{
+  const QString Typed = pStatus->text().trimmed();
+  if (Typed.isEmpty())
+    return;
+  // A name without a folder is one of the listed folder.
+  QString Path = QDir::fromNativeSeparators(Typed);
+  if (Path == QLatin1String("~") || Path.startsWith(QLatin1String("~/")))
+    Path = QDir::homePath() + Path.mid(1);
+  const QFileInfo Info(QDir(CurrentFolder.isEmpty() ? NoFolder() : CurrentFolder).filePath(Path));
+  if (Info.isDir()) {
+    SetFolder(QDir::cleanPath(Info.absoluteFilePath()));
+    return;
+  }
+  if (Info.isFile() && IsListedPictureName(Info.fileName())) {
+    // Listed and selected in its folder, then taken as a chosen one is.
+    if (QFileInfo(CurrentFolder) != QFileInfo(Info.absolutePath()))
+      SetFolder(QDir::cleanPath(Info.absolutePath()));
+    for (int i = 0; i < PicList->Count(); ++i)
+      if (QFileInfo(PicList->Items(i)->FileName) == Info) {
+        const int cols = std::max(1, Grid->ColCount());
+        Grid->SetRow(0);
+        Grid->SetCol(i % cols);
+        Grid->SetRow(i / cols);
+        ShowStatus(PicList->Items(i)->FileName);
+        BtnOKClick();
+        return;
+      }
+  }
+  platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_VIEWERPFAD"), {Typed}), windowTitle(),
+                                  platform::MsgType::Warning, platform::mbOK);
+  pStatus->setFocus(Qt::OtherFocusReason);
+  pStatus->selectAll();
+}
 
 void TDlgSelGrafik::dgDrawCell(int ACol, int ARow, const QRect& Rect, unsigned State)
 {

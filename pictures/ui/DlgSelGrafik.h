@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -37,7 +38,9 @@ public:
   QSplitter* Splitter1;
   TVXFolderTree* tv;
   QFrame* panGrid;
-  QLabel* pStatus;
+  // The selected picture's path; a path typed into it and Return insert
+  // that picture or list that folder.
+  QLineEdit* pStatus;
   QPushButton* BtnDrucken;
 
   TVXDrawGrid* Grid;
@@ -58,6 +61,7 @@ public:
 
 protected:
   void AfterLocalize() override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
@@ -73,6 +77,8 @@ private:
   void dgTopLeftChanged();
   void ThumbLoaded(int Index);
   void BtnOKClick();
+  // Return in the path field.
+  void PathEntered();
   void BtnDruckenClick();
   void panBottomResize();
   void Refresh();

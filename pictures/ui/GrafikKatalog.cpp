@@ -31,6 +31,20 @@ namespace {
 
 const QString kSection = QStringLiteral("Lumare");
 
+// The PDF printer's file dialog starts in the folder the file dialogs used
+// last, and a catalogue written elsewhere makes its folder that one.
+void KatalogPreparePdfDialog(platform::PrinterDevice& Printer)
+{
+  Printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString(), LastFileFolder());
+}
+
+void KatalogKeepPdfFolder(platform::PrinterDevice& Printer)
+{
+  const QString File = Printer.PdfFileName();
+  if (Printer.DeviceName() == platform::PdfPrinterName() && !File.isEmpty())
+    KeepLastFileFolder(QFileInfo(File).absolutePath());
+}
+
 void SortNames(QStringList& L)
 {
   QCollator c;
@@ -347,7 +361,7 @@ void TGrafikKatalog::Print()
   progress.lSeite->setText(GetLangText(QStringLiteral("IDS_DLGSELGRAFIK30")));
   if (printer.Printing())
     printer.EndDoc();
-  printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
+  KatalogPreparePdfDialog(printer);
   printer.BeginDoc();
   if (printer.Aborted())
     return;
@@ -378,6 +392,7 @@ void TGrafikKatalog::Print()
       progress.lSeite->setText(FormatLangText(QStringLiteral("IDS_DLGSELGRAFIK31"), {page}));
       progress.Progressbar->setValue(100);
       printer.EndDoc();
+      KatalogKeepPdfFolder(printer);
       return;
     }
     if (col + 1 < Settings.NumCellsX) {
@@ -391,11 +406,12 @@ void TGrafikKatalog::Print()
       ++page;
       if (split) {
         printer.EndDoc();
+        KatalogKeepPdfFolder(printer);
         if (Settings.AskForPage)
           platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_DLGSELGRAFIK32")), AppTitle(),
                                           platform::MsgType::Information, platform::mbYes);
         printer.SetTitle(AppTitle() + QStringLiteral(" %1").arg(page));
-        printer.SetPdfDialog(GetLangText(QStringLiteral("IDS_PDFPRINTER")), QString());
+        KatalogPreparePdfDialog(printer);
         printer.BeginDoc();
         if (printer.Aborted())
           return;

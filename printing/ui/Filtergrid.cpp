@@ -223,7 +223,27 @@ bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
   }
   QChar K = Key;
   if (!OP.KeyFilter(K)) {
-    platform::MessageBeep();
+    // In a number, a character that is none is said: dropped with only a
+    // beep, "٣٠" left an empty value that keeps every record.
+    if (OP.Kind() != TFilterKind::fkNumber) {
+      platform::MessageBeep();
+      return false;
+    }
+    // The message takes the keyboard, which closes the cell; it opens
+    // again with what was typed, to go on.
+    const QString Typed = Editor->text();
+    platform::Messages().MessageBox(OP.GetErrorText(), window()->windowTitle(), platform::MsgType::Error,
+                                    platform::mbOK);
+    const QModelIndex Index = model()->index(Row, 2);
+    QTimer::singleShot(0, this, [this, Index, Typed] {
+      if (!indexWidget(Index))
+        EditAgain(Index, Typed);
+    });
+    return false;
+  }
+  // The key as the row takes it (a decimal sign as the locale's).
+  if (K != Key) {
+    Editor->insert(QString(K));
     return false;
   }
   return true;

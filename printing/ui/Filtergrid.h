@@ -33,7 +33,8 @@ public:
   void SetCellText(int Row, int Column, const QString& Text);
 
   // What a key does in the value editor of Row: false when it is used up
-  // (today's date, a day on or back, or a refused key with a beep).
+  // (today's date, a day on or back, a decimal sign put in as the locale's,
+  // or a refused key: a beep, in a number the row's error text).
   bool ValueKey(int Row, QLineEdit* Editor, QChar Key);
   // Whether a value may leave its cell; shows the row's message when not.
   bool AcceptValue(int Row, const QString& Text);

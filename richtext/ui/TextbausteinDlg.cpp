@@ -166,17 +166,35 @@ void TTextbausteinDlg::FormShow()
   tv->clear();
   FRoot.Clear();
   const QString FileName = TextbausteinFileName();
-  const int BrokenAt = FRoot.LoadFromFile(FileName);
+  const TTextbausteinGruppe::TReadResult Read = FRoot.LoadFromFile(FileName);
   FRoot.Title = GetFormText(QStringLiteral("Textbausteine"));
   AddGroup(nullptr, FRoot);
   tv->expandAll();
-  // The snippets before the fault are offered; the user learns that the
-  // rest of the file is missing, and where, once the chooser shows.
-  if (BrokenAt > 0)
-    QTimer::singleShot(0, this, [FileName, BrokenAt] {
-      platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_TEXTBAUSTEINEUNVOLLSTAENDIG"),
-                                                     {QDir::toNativeSeparators(FileName), BrokenAt}),
-                                      QString(), platform::MsgType::Warning, platform::mbOK);
+  // The snippets before a fault are offered; the user learns why the rest
+  // of the file (or all of it) is missing, and where, once the chooser
+  // shows.
+  const QString Shown = QDir::toNativeSeparators(FileName);
+  QString Why;
+  switch (Read.Stop) {
+  case TTextbausteinGruppe::TReadResult::Whole: break;
+  case TTextbausteinGruppe::TReadResult::Broken:
+    Why = FormatLangText(QStringLiteral("IDS_TEXTBAUSTEINEUNVOLLSTAENDIG"), {Shown, Read.Line});
+    break;
+  case TTextbausteinGruppe::TReadResult::TooDeep:
+    Why = FormatLangText(QStringLiteral("IDS_TEXTBAUSTEINEZUTIEF"),
+                         {Shown, Read.Line, TTextbausteinGruppe::MaxDepth});
+    break;
+  case TTextbausteinGruppe::TReadResult::TooLarge:
+    // Whole MB, rounded up: a file just over the limit is not shown as
+    // being as large as the limit.
+    Why = FormatLangText(
+      QStringLiteral("IDS_TEXTBAUSTEINEZUGROSS"),
+      {Shown, int((Read.Size + (1 << 20) - 1) >> 20), int(TTextbausteinGruppe::MaxFileSize >> 20)});
+    break;
+  }
+  if (!Why.isEmpty())
+    QTimer::singleShot(0, this, [Why] {
+      platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
     });
 }
 

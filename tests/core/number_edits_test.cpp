@@ -199,6 +199,98 @@ TEST(ZRTIntegerEdit, TypedCharacters)
   EXPECT_EQ(D.Fakes.Messages->Texts(), QStringList{Box("Falscher Buchstabe q in der Eingabe!")});
 }
 
+// A whole-number field refuses a character that is no part of a whole
+// number with a word, typed or pasted, where it was dropped silently:
+// "30.5" became 305 copies and "1e3" 13. The field keeps what it held; a
+// paste of blanks and a line break around a number (a spreadsheet cell)
+// takes the number. A field with decimals takes "30.5" and swallows a
+// letter as before.
+TEST(ZRTIntegerEdit, ACharacterNoWholeNumberHasIsRefusedWithAWord)
+{
+  const struct
+  {
+    const char* What;
+    bool Paste;
+    QString Input;
+    const char* Text;    // the field's afterwards
+    const char* Refused; // the character named; "" for no message
+  } Cases[] = {
+    {"30.5 typed", false, "30.5", "30", "."},
+    {"30,5 typed", false, "30,5", "30", ","},
+    {"1e3 typed", false, "1e3", "1", "e"},
+    {"a blank typed", false, "1 ", "1", " "},
+    {"digits typed", false, "-42", "-42", ""},
+    {"30.5 pasted", true, "30.5", "", "."},
+    {"1e3 pasted", true, "1e3", "", "e"},
+    {"Arabic digits pasted", true, QString::fromUtf8("٣٠"), "", "٣"},
+    {"a cell pasted", true, " 42\r\n", "42", ""},
+    {"digits pasted", true, "+17", "+17", ""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    LocaleScope Locale(QLocale::German);
+    FakeServices Fakes;
+    TLocalizerForm Form;
+    new QVBoxLayout(&Form);
+    auto* E = new TZRTIntegerEdit(&Form);
+    Form.layout()->addWidget(E);
+    SetFormChecks(*E, false);
+    E->LowerLimit = 1;
+    E->UpperLimit = 1000;
+    Form.show();
+    E->setFocus();
+    E->setText("");
+    if (C.Paste) {
+      QApplication::clipboard()->setText(C.Input);
+      QTest::keyClick(E, Qt::Key_V, Qt::ControlModifier);
+      // The refusal is told once the paste is turned back.
+      QApplication::processEvents();
+    } else {
+      for (QChar Ch : C.Input) {
+        // As a keyboard sends it: the message stops the typing.
+        if (!Fakes.Messages->Shown.isEmpty())
+          break;
+        QTest::keyClick(E, Ch.toLatin1());
+      }
+    }
+    EXPECT_EQ(E->text(), QString::fromUtf8(C.Text));
+    const QStringList Expected =
+      *C.Refused
+        ? QStringList{CommandErrorText(
+            QStringLiteral("Falscher Buchstabe %1 in der Eingabe!").arg(QString::fromUtf8(C.Refused)))}
+        : QStringList{};
+    EXPECT_EQ(Fakes.Messages->Texts(), Expected);
+    QApplication::processEvents();
+    EXPECT_EQ(Fakes.Messages->Texts(), Expected) << "told once";
+  }
+  // The text the program sets is its own affair: no message.
+  {
+    FakeServices Fakes;
+    TZRTIntegerEdit E;
+    SetFormChecks(E, false);
+    E.setText("x1");
+    E.SetValue(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  }
+  // A field with decimals in the same dialog setting.
+  {
+    LocaleScope Locale(QLocale::German);
+    FakeServices Fakes;
+    TZRTFloatEdit F;
+    SetFormChecks(F, false);
+    F.setText("");
+    QTest::keyClicks(&F, "30.5x");
+    QApplication::clipboard()->setText("2.5");
+    F.selectAll();
+    EXPECT_EQ(F.text(), "30,5");
+    QTest::keyClick(&F, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(F.text(), "2.5");
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  }
+}
+
 // The edit keys work in a number field as in any text field, also where a
 // typed character would be refused: a user who selects the "1" of a copies
 // field with Ctrl+A and types 3 gets 3, not 13.

@@ -1,4 +1,5 @@
 #include "common/FakeServices.h"
+#include "core/ui/CommandWrapper.h"
 #include "core/ui/KVSpinEdit.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,9 @@ TEST(KVSpinEdit, ReadOnlyBeepsAndKeepsItsValue)
   EXPECT_EQ(W.Spin->text(), "5");
 }
 
+// A character that is no part of a whole number, typed or pasted, is
+// refused with a word: "30.5" copies were 305 with a beep, and a pasted
+// "30.5" became the lowest value when the field was left.
 TEST(KVSpinEdit, TypingAndEditorEnabled)
 {
   Window W(0, 255);
@@ -161,11 +165,25 @@ TEST(KVSpinEdit, TypingAndEditorEnabled)
   W.Spin->setText("");
   QTest::keyClicks(W.Spin, "1a2.");
   EXPECT_EQ(W.Spin->text(), "12");
-  EXPECT_EQ(W.Fakes.Messages->Beeps, 2);
+  EXPECT_EQ(W.Fakes.Messages->Beeps, 0);
+  const auto Refused = [](const char* C) {
+    return CommandErrorText(QStringLiteral("Falscher Buchstabe %1 in der Eingabe!").arg(QLatin1String(C)));
+  };
+  EXPECT_EQ(W.Fakes.Messages->Texts(), (QStringList{Refused("a"), Refused(".")}));
   QApplication::clipboard()->setText("34");
   QTest::keyClick(W.Spin, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(W.Spin->text(), "1234");
+  W.Fakes.Messages->Clear();
+  QApplication::clipboard()->setText("30.5");
+  W.Spin->selectAll();
+  QTest::keyClick(W.Spin, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(W.Spin->text(), "1234");
+  EXPECT_EQ(W.Fakes.Messages->Texts(), QStringList{Refused(".")});
+  W.Other->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(W.Spin->text(), "255");
 
+  W.Fakes.Messages->Clear();
   W.Fakes.Messages->Beeps = 0;
   W.Spin->EditorEnabled = false;
   W.Spin->SetValue(7);
@@ -174,7 +192,9 @@ TEST(KVSpinEdit, TypingAndEditorEnabled)
   QTest::keyClick(W.Spin, Qt::Key_Backspace);
   EXPECT_EQ(W.Fakes.Messages->Beeps, 2);
   QTest::keyClick(W.Spin, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(W.Spin->text(), "7");
+  EXPECT_TRUE(W.Fakes.Messages->Shown.isEmpty());
   QTest::mousePress(W.Spin->Button()->UpButton(), Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseRelease(W.Spin->Button()->UpButton(), Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(W.Spin->text(), "8");

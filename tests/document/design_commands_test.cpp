@@ -220,29 +220,37 @@ TEST_F(DesignTest, GeometryKeysWriteEachFigureOnlyForItsUndo)
   }
 }
 
-// Shift+arrow on a group (which takes no size from the keys) and Ctrl+arrow
-// on a group that turns only by quarter turns change nothing: no undo step,
-// the document not modified. Quarter turns still turn it, and a group that
-// turns freely turns by 15 degrees.
-TEST_F(DesignTest, KeyGeometryThatAGroupCannotTakeLeavesNoStep)
+// Shift+arrow on a group (which takes no size from the keys) changes
+// nothing: no undo step, the document not modified. Ctrl+arrow on a group
+// that turns only by quarter turns turns it by a quarter in the key's sense
+// (from between two quarters to the next one); a group that turns freely
+// turns by 15 degrees.
+TEST_F(DesignTest, KeyGeometryOnAGroupTakesOnlyWhatTheGroupCan)
 {
   const struct
   {
     const char* Name;
     bool FreeRotation;
     bool WithBox; // a plain box selected beside the group
+    double Start; // the group's angle before
     std::function<void(TEinzelEtikett&)> Run;
     bool Step;
     double Angle; // of the group afterwards
   } cases[] = {
-    {"grow", true, false, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, false, 0},
-    {"shrink", false, false, [](TEinzelEtikett& D) { D.ResizeSelection(0, -2); }, false, 0},
-    {"grow with a box", true, true, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, true, 0},
-    {"15 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(15); }, false, 0},
-    {"-15 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(-15); }, false, 0},
-    {"quarter turn", false, false, [](TEinzelEtikett& D) { D.RotateSelection(-90); }, true, 270},
-    {"60 degrees", false, false, [](TEinzelEtikett& D) { D.RotateSelection(60); }, true, 90},
-    {"free 15 degrees", true, false, [](TEinzelEtikett& D) { D.RotateSelection(15); }, true, 15},
+    {"grow", true, false, 0, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, false, 0},
+    {"shrink", false, false, 0, [](TEinzelEtikett& D) { D.ResizeSelection(0, -2); }, false, 0},
+    {"grow with a box", true, true, 0, [](TEinzelEtikett& D) { D.ResizeSelection(2, 0); }, true, 0},
+    {"15 degrees", false, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(15); }, true, 90},
+    {"-15 degrees", false, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(-15); }, true, 270},
+    {"5 degrees from 90", false, false, 90, [](TEinzelEtikett& D) { D.RotateSelection(5); }, true, 180},
+    {"-15 degrees from 270", false, false, 270, [](TEinzelEtikett& D) { D.RotateSelection(-15); }, true, 180},
+    {"15 degrees from 30", false, false, 30, [](TEinzelEtikett& D) { D.RotateSelection(15); }, true, 90},
+    {"-15 degrees from 30", false, false, 30, [](TEinzelEtikett& D) { D.RotateSelection(-15); }, true, 0},
+    {"quarter turn", false, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(-90); }, true, 270},
+    {"half turn", false, false, 90, [](TEinzelEtikett& D) { D.RotateSelection(180); }, true, 270},
+    {"60 degrees", false, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(60); }, true, 90},
+    {"no turn", false, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(0); }, false, 0},
+    {"free 15 degrees", true, false, 0, [](TEinzelEtikett& D) { D.RotateSelection(15); }, true, 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -257,6 +265,7 @@ TEST_F(DesignTest, KeyGeometryThatAGroupCannotTakeLeavesNoStep)
     auto* g = dynamic_cast<TFigureGroup*>(Design.GetFigure(0));
     ASSERT_NE(g, nullptr);
     g->FreeRotation = c.FreeRotation;
+    g->SetAngle(c.Start);
     Select(c.WithBox ? std::initializer_list<int>{0, 1} : std::initializer_list<int>{0});
     Design.UndoList.Clear();
     Design.Modified = false;

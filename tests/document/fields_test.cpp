@@ -311,16 +311,16 @@ TEST(FeldListe, AnOlderStoresDefaultNamesAreThePrograms)
   ini.WriteString(Felder, "2", QString::fromUtf8("Kassettenlänge"));
   TFeldListe list;
   ASSERT_EQ(list.Count(), 3);
-  EXPECT_TRUE(list.NameIsOwn(list.Ids[0]));
-  EXPECT_FALSE(list.NameIsOwn(list.Ids[1]));
-  EXPECT_TRUE(list.NameIsOwn(list.Ids[2]));
+  EXPECT_TRUE(list.NameMadeByProgram(list.Ids[0]));
+  EXPECT_FALSE(list.NameMadeByProgram(list.Ids[1]));
+  EXPECT_TRUE(list.NameMadeByProgram(list.Ids[2]));
   // Written back, the store says so itself.
   list.Rename(0, "Titel");
   list.SaveToRegistry();
   EXPECT_EQ(ini.ReadString(Felder, "VomProgramm", "none"), "2");
   TFeldListe again;
-  EXPECT_FALSE(again.NameIsOwn(again.Ids[0]));
-  EXPECT_TRUE(again.NameIsOwn(again.Ids[2]));
+  EXPECT_FALSE(again.NameMadeByProgram(again.Ids[0]));
+  EXPECT_TRUE(again.NameMadeByProgram(again.Ids[2]));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(OwnTexts, EveryCatalogueStockNameIsSavedWithoutAQuestionAndReadsBack)
     for (const auto& sheet : sheets) {
       const QString name = sheet->Bezeichnung;
       SCOPED_TRACE(QStringLiteral("%1: %2").arg(cp).arg(name).toStdString());
-      ASSERT_TRUE(sheet->OwnBezeichnung);
+      ASSERT_TRUE(sheet->BezeichnungMadeByProgram);
       TDocumentSession s;
       s.Etikett().Assign(*sheet);
       EXPECT_TRUE(s.LostTexts().isEmpty()) << s.LostTexts().join('|').toStdString();

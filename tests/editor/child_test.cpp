@@ -719,12 +719,13 @@ TEST_F(ChildSaveTest, CloseQueryAnswers)
   Env.Fakes.Messages->Answers = {platform::mbCancel};
   EXPECT_FALSE(C->CloseQuery());
   EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
-  // No: closes unwritten.
+  // No: may close unwritten; until it does, the changes stay marked.
   Env.Fakes.Messages->Answers = {platform::mbNo};
   EXPECT_TRUE(C->CloseQuery());
-  EXPECT_FALSE(C->Session().Modified);
+  EXPECT_TRUE(C->Session().Modified);
   EXPECT_FALSE(QFile::exists(C->Session().FileName));
   // Unchanged: nothing asked.
+  C->SetModified(false);
   Env.Fakes.Messages->Clear();
   EXPECT_TRUE(C->CloseQuery());
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());

@@ -221,6 +221,39 @@ TEST(MasterDocuments, ALoadingWindowIsNamedByItsFile)
   }
 }
 
+// File > Open starts in the folder the file dialogs used last; where that
+// folder is gone (or none is kept), in the folder opened from last in this
+// run, at first the documents folder.
+TEST(MasterDocuments, OpenStartsInTheLastFolderThatIsThere)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString kept = env.Settings.Root() + "/Ablage";
+  ASSERT_TRUE(QDir().mkpath(kept));
+  const struct
+  {
+    const char* Name;
+    QString Kept; // "SaveDir"; null: none
+    QString Expected;
+  } cases[] = {
+    {"kept", kept, kept},
+    {"gone", env.Settings.Root() + "/weg", GetPersonalFolder()},
+    {"none", QString(), GetPersonalFolder()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Kept.isNull())
+      GetRegIniFile().DeleteKey("Allgemein", "SaveDir");
+    else
+      GetRegIniFile().WriteString("Allgemein", "SaveDir", c.Kept);
+    env.Fakes.FileDialogs->OpenShown.clear();
+    env.Fakes.FileDialogs->OpenAnswers = {QString()};
+    m->mnuOeffnenClick();
+    ASSERT_EQ(env.Fakes.FileDialogs->OpenShown.size(), 1);
+    EXPECT_EQ(env.Fakes.FileDialogs->OpenShown[0].Folder, c.Expected);
+  }
+}
+
 TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
 {
   TEditorEnv env;
@@ -519,7 +552,10 @@ TEST(MasterDocuments, DroppedFilesOpenEachInItsWindow)
 }
 
 // Closing the program asks each modified document; Cancel keeps all.
-TEST(MasterDocuments, CancelWhileClosingKeepsEverything)
+// An exit that a later window's Cancel calls off keeps every window as it
+// was, those answered "No" included: their changes stay marked, and the
+// next exit asks about them again.
+TEST(MasterDocuments, CancelWhileClosingKeepsEveryChangeItAskedAbout)
 {
   TEditorEnv env;
   auto m = env.MakeMaster();
@@ -528,15 +564,26 @@ TEST(MasterDocuments, CancelWhileClosingKeepsEverything)
   m->mnuNeuClick();
   for (TChild* c : m->Children())
     c->SetModified(true);
+  const QList<TChild*> windows = m->Children();
   env.Fakes.Messages->Answers = {platform::mbNo, platform::mbCancel};
   EXPECT_FALSE(m->close());
   Settle();
-  EXPECT_EQ(env.Fakes.Messages->Shown.size(), 2);
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 2);
   EXPECT_EQ(env.Fakes.Messages->Shown[1].Buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
   EXPECT_TRUE(m->isVisible());
   EXPECT_FALSE(m->Closing);
-  ASSERT_EQ(m->ChildCount(), 2);
-  EXPECT_TRUE(m->Children()[1]->Session().Modified);
+  ASSERT_EQ(m->Children(), windows);
+  for (TChild* c : windows)
+    EXPECT_TRUE(c->Session().Modified) << c->Session().FileName.toStdString();
+  // The next exit asks about both again, in the same order.
+  env.Fakes.Messages->Clear();
+  env.Fakes.Messages->Answers = {platform::mbNo, platform::mbCancel};
+  EXPECT_FALSE(m->close());
+  Settle();
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(env.Fakes.Messages->Shown[i].Text,
+              FormatLangText(QStringLiteral("IDS_CHILDSAVE3"), {windows[i]->Session().FileName}));
   // Unmodified documents close without a question.
   for (TChild* c : m->Children())
     c->SetModified(false);

@@ -1,6 +1,7 @@
 // libFuzzer target for the snippet file: any bytes read into a tree whose
-// groups nest no deeper than the reader allows and whose parents are right,
-// or raise the reader's own exception; the tree is freed without a crash.
+// elements nest no deeper than the reader allows and whose parents are
+// right, or raise the reader's own exception; a stop names its line; the
+// tree is freed without a crash.
 #include "core/Exception.h"
 #include "richtext/TextbausteinGruppe.h"
 
@@ -17,12 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   In.setData(reinterpret_cast<const char*>(Data), qsizetype(Size));
   In.open(QIODevice::ReadOnly);
   TTextbausteinGruppe Root;
-  int BrokenAt = 0;
+  TTextbausteinGruppe::TReadResult Read;
   try {
-    BrokenAt = Root.LoadFromStream(In);
+    Read = Root.LoadFromStream(In);
   } catch (const Exception&) {
   }
-  if (BrokenAt < 0 || Root.CurrentGroup || Root.CurrentSnippet)
+  using TRead = TTextbausteinGruppe::TReadResult;
+  const bool Stopped = Read.Stop == TRead::Broken || Read.Stop == TRead::TooDeep;
+  if (Stopped != (Read.Line > 0) || Read.Stop == TRead::TooLarge || Root.CurrentGroup || Root.CurrentSnippet)
     __builtin_trap();
   // Walked with a list of its own, so that the check goes as deep as any tree.
   std::vector<std::pair<const TTextbausteinGruppe*, int>> Open{{&Root, 0}};

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
@@ -155,6 +156,76 @@ TEST_F(ChooserTest, AMissingFolderShowsThePicturesOfTheFolderSelectedAboveIt)
   EXPECT_EQ(Dlg->PicList->Count(), 2);
   EXPECT_TRUE(Dlg->Grid->isVisible());
   EXPECT_FALSE(Dlg->GridCaption()->isVisible());
+}
+
+// The path field at the bottom takes a typed path: Return on a picture
+// file takes that picture as choosing it does (its folder listed and
+// selected in the tree), on a folder lists that folder, and on anything
+// else says so and keeps the chooser open with the path to put right. It
+// was a label: the keys and Return went to Übernehmen, which closed the
+// chooser with nothing.
+TEST_F(ChooserTest, APathTypedIntoTheFieldIsTakenListedOrNamed)
+{
+  const QString here = Folder(QStringLiteral("hier"), 2);
+  const QString there = Folder(QStringLiteral("dort"), 3);
+  QFile text(there + QStringLiteral("/liesmich.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("kein Bild");
+  text.close();
+  const struct
+  {
+    const char* What;
+    QString Typed;
+    const char* Result; // "picture", "folder" or "message"
+    QString Expected;   // the picture taken, or the folder listed
+  } Cases[] = {
+    {"a picture in another folder", there + QStringLiteral("/Bild 2.png"), "picture",
+     there + QStringLiteral("/Bild 2.png")},
+    {"a picture of the listed folder by name", QStringLiteral("Bild 1.png"), "picture",
+     here + QStringLiteral("/Bild 1.png")},
+    {"a folder", there, "folder", there},
+    {"a folder with a slash", there + QStringLiteral("/"), "folder", there},
+    {"a file that is no picture", there + QStringLiteral("/liesmich.txt"), "message", {}},
+    {"nothing there", here + QStringLiteral("/fehlt.png"), "message", {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Services.Messages->Clear();
+    Open(here);
+    Settle();
+    auto* field = Dlg->findChild<QLineEdit*>(QStringLiteral("pStatus"));
+    ASSERT_NE(field, nullptr) << "the path field takes no typing";
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, C.Typed);
+    ASSERT_EQ(field->text(), C.Typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+    QString taken, listed;
+    Dlg->GetSelectedFileName(taken);
+    Dlg->tv->GetSelectedPath(listed);
+    if (QLatin1String(C.Result) == QLatin1String("picture")) {
+      EXPECT_EQ(Dlg->result(), QDialog::Accepted);
+      EXPECT_FALSE(Dlg->isVisible());
+      EXPECT_EQ(QFileInfo(taken), QFileInfo(C.Expected));
+      EXPECT_EQ(QFileInfo(listed), QFileInfo(QFileInfo(C.Expected).absolutePath()));
+      EXPECT_TRUE(Services.Messages->Shown.isEmpty());
+    } else {
+      EXPECT_TRUE(Dlg->isVisible());
+      EXPECT_NE(Dlg->result(), QDialog::Accepted);
+      if (QLatin1String(C.Result) == QLatin1String("folder")) {
+        EXPECT_EQ(QFileInfo(listed), QFileInfo(C.Expected));
+        EXPECT_EQ(Dlg->PicList->Count(), 3);
+        EXPECT_TRUE(Services.Messages->Shown.isEmpty());
+      } else {
+        EXPECT_EQ(Services.Messages->Texts(),
+                  QStringList{C.Typed + QStringLiteral(" ist weder eine Grafikdatei noch ein Ordner.")});
+        EXPECT_EQ(field->text(), C.Typed);
+        EXPECT_EQ(field->selectedText(), C.Typed);
+        EXPECT_EQ(QFileInfo(listed), QFileInfo(here));
+      }
+    }
+  }
 }
 
 TEST_F(ChooserTest, TwoPicturesMakeTwoColumnsInOneRow)

@@ -4,6 +4,7 @@
 #include "common/FakePrinter.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
+#include "core/RegIniFile.h"
 #include "core/SettingsEnv.h"
 #include "platform/print/QtPrinter.h"
 
@@ -186,6 +187,32 @@ TEST_F(GrafikKatalogPrint, OneJobPerPageTitledAsSaid)
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {b}).contains(QStringLiteral("Etiketten 2")));
   EXPECT_TRUE(
     RunTool(QStringLiteral("pdfinfo"), {b}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1"))));
+}
+
+// The PDF dialog starts in the folder the file dialogs used last; a
+// catalogue written elsewhere makes its folder that one, for the next page's
+// job too.
+TEST_F(GrafikKatalogPrint, ThePdfDialogStartsInTheLastFolderAndKeepsItsOwn)
+{
+  Pictures(10);
+  QTemporaryDir Folders;
+  const QString Last = Folders.filePath(QStringLiteral("Ablage"));
+  const QString Out = Folders.filePath(QStringLiteral("Kataloge"));
+  ASSERT_TRUE(QDir().mkpath(Last));
+  ASSERT_TRUE(QDir().mkpath(Out));
+  GetRegIniFile().WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), Last);
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  Fakes.FileDialogs->SaveAnswers = {Out + QStringLiteral("/seite1.pdf"), Out + QStringLiteral("/seite2.pdf")};
+  K.Settings.SinglePage = true;
+  K.Print();
+  platform::SetApplicationPrinter(nullptr);
+  ASSERT_EQ(Fakes.FileDialogs->SaveShown.size(), 2);
+  EXPECT_EQ(QDir(Fakes.FileDialogs->SaveShown[0].Folder), QDir(Last));
+  EXPECT_EQ(QDir(Fakes.FileDialogs->SaveShown[1].Folder), QDir(Out));
+  EXPECT_TRUE(QFile::exists(Out + QStringLiteral("/seite2.pdf")));
+  const QString Kept =
+    GetRegIniFile().ReadString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), QString());
+  EXPECT_EQ(QDir(Kept), QDir(Out));
 }
 
 TEST_F(GrafikKatalogPrint, CancelOnTheFirstPicturePrintsNoPage)

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -113,9 +114,14 @@ TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
   Choose(*D.FGrid, 1, 1, "ungefähr");
   QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 1, 2);
   ASSERT_NE(E, nullptr);
-  QTest::keyClicks(E, "1a,2,3");
+  // A letter is said to be no number as it is typed.
+  QTest::keyClicks(E, "1a");
+  EXPECT_EQ(E->text(), "1");
+  EXPECT_EQ(Env.Fakes.Messages->Beeps, 0);
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{"Bitte geben Sie eine Zahl ein"});
+  Env.Fakes.Messages->Clear();
+  QTest::keyClicks(E, ",2,3");
   EXPECT_EQ(E->text(), "1,2,3");
-  EXPECT_EQ(Env.Fakes.Messages->Beeps, 1);
   QTest::keyClick(E, Qt::Key_Return);
   QApplication::processEvents();
   ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
@@ -129,6 +135,75 @@ TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
   QTest::keyClick(Again, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(D.GetWhere(), "([Betrag]>=90 and [Betrag]<=110)");
+}
+
+// A number cell takes a point and a comma alike as its decimal sign, shown
+// as the locale's: "30.5" typed in German filtered for 305. Digits of
+// another script and a thousand grouped the user's way are told to be no
+// number, where they were dropped (the filter kept every record) or read
+// as 1.
+TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
+{
+  const struct
+  {
+    const QLocale Locale;
+    QString Typed;
+    const char* Shown; // the cell's text as typed
+    const char* Where; // "" none
+    int Messages;      // "Bitte geben Sie eine Zahl ein"
+  } Cases[] = {
+    {German, "30.5", "30,5", "[Betrag]=30.5", 0},
+    {German, "30,5", "30,5", "[Betrag]=30.5", 0},
+    {QLocale(QLocale::English, QLocale::UnitedStates), "30,5", "30.5", "[Betrag]=30.5", 0},
+    {German, QString::fromUtf8("٣٠"), "", "", 2},
+    {German, "1.000", "1,000", "[Betrag]=1", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed.toStdString() + " " + C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    Env.Fakes.Messages->Clear();
+    TCatchFilterDlg D;
+    FillFilterFelder(D.FGrid->Felder(), Fields());
+    ShowActive(D);
+    Choose(*D.FGrid, 0, 0, "Betrag");
+    Choose(*D.FGrid, 0, 1, "gleich");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 0, 2);
+    ASSERT_NE(E, nullptr);
+    // Each character as a keyboard of its script sends it.
+    for (QChar Ch : C.Typed) {
+      QKeyEvent Press(QEvent::KeyPress, Ch.toLatin1() ? int(QChar(Ch.toLatin1()).toUpper().unicode()) : 0,
+                      Qt::NoModifier, QString(Ch));
+      QApplication::sendEvent(E, &Press);
+    }
+    EXPECT_EQ(E->text(), QString::fromUtf8(C.Shown));
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Env.Fakes.Messages->Shown.size(), C.Messages)
+      << Env.Fakes.Messages->Texts().join('|').toStdString();
+    for (const auto& M : Env.Fakes.Messages->Shown)
+      EXPECT_EQ(M.Text, "Bitte geben Sie eine Zahl ein");
+    EXPECT_EQ(D.GetWhere(), QLatin1String(C.Where));
+  }
+  // Pasted as it stands: the other script's digits are refused on Enter, a
+  // thousand grouped the German way too.
+  QLocale::setDefault(German);
+  for (const QString& Pasted : {QString::fromUtf8("٣٠"), QStringLiteral("1.000")}) {
+    SCOPED_TRACE(Pasted.toStdString());
+    Env.Fakes.Messages->Clear();
+    TCatchFilterDlg D;
+    FillFilterFelder(D.FGrid->Felder(), Fields());
+    ShowActive(D);
+    Choose(*D.FGrid, 0, 0, "Betrag");
+    Choose(*D.FGrid, 0, 1, "gleich");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 0, 2);
+    ASSERT_NE(E, nullptr);
+    E->insert(Pasted);
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{"Bitte geben Sie eine Zahl ein"});
+    EXPECT_EQ(D.FGrid->Rows.Value(0), "");
+    EXPECT_EQ(D.GetWhere(), "");
+  }
 }
 
 TEST_F(FilterDialogsTest, ResultsAndTextsOfTheDialog)

@@ -115,7 +115,6 @@ TEST_F(FilterFelderTest, ValuesThatDoNotConvertRaise)
 TEST_F(FilterFelderTest, NumbersAndDatesFollowTheUserLocale)
 {
   EXPECT_TRUE(TFilterNumOP().IsValidValue("2,5"));
-  EXPECT_FALSE(TFilterNumOP().IsValidValue("2.5"));
   EXPECT_FALSE(TFilterNumOP().IsValidValue(""));
   EXPECT_TRUE(TFilterDatumOP().IsValidValue("24.12.2004"));
   EXPECT_FALSE(TFilterDatumOP().IsValidValue("12/24/2004"));
@@ -129,9 +128,6 @@ TEST_F(FilterFelderTest, NumbersAndDatesFollowTheUserLocale)
 
   QChar K = u',';
   EXPECT_TRUE(TFilterNumOP().KeyFilter(K));
-  K = u'.';
-  EXPECT_FALSE(TFilterNumOP().KeyFilter(K));
-  EXPECT_EQ(K, QChar(0));
   K = u'.';
   EXPECT_TRUE(TFilterDatumOP().KeyFilter(K));
   K = u'a';
@@ -147,8 +143,61 @@ TEST_F(FilterFelderTest, NumbersAndDatesFollowTheUserLocale)
   EXPECT_EQ(FilterDateText(QDate(2004, 3, 5)), "3/5/2004");
   K = u'/';
   EXPECT_TRUE(TFilterDatumOP().KeyFilter(K));
-  K = u'.';
-  EXPECT_TRUE(TFilterNumOP().KeyFilter(K));
+}
+
+// A number takes a point and a comma alike as its decimal sign, as the
+// number fields of the dialogs do: "30.5" in German filtered for 305 (the
+// point was dropped as it was typed) or was refused when pasted. A thousand
+// grouped the user's way is refused rather than read as 1; other digits
+// and letters are no number.
+TEST_F(FilterFelderTest, EitherDecimalSignInANumber)
+{
+  const struct
+  {
+    const QLocale& Locale;
+    const char* Value;
+    const char* Condition; // "" refused
+  } Cases[] = {
+    {German, "30.5", "[F]=30.5"},
+    {German, "30,5", "[F]=30.5"},
+    {German, "-0.25", "[F]=-0.25"},
+    {German, "1.000", ""},
+    {German, "1,000", "[F]=1"},
+    {German, "0.500", "[F]=0.5"},
+    {German, "1.5.2", ""},
+    {English, "30,5", "[F]=30.5"},
+    {English, "1,000", ""},
+    {English, "1.000", "[F]=1"},
+    {German, "٣٠", ""},
+    {German, "3O", ""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QString::fromUtf8(C.Value).toStdString() + " " + C.Locale.name().toStdString());
+    QLocale::setDefault(C.Locale);
+    const QString Value = QString::fromUtf8(C.Value);
+    EXPECT_EQ(TFilterNumOP().IsValidValue(Value), *C.Condition != 0);
+    if (*C.Condition) {
+      EXPECT_EQ(TFilterNumOP().GetCondition("[F]", "gleich", Value), QLatin1String(C.Condition));
+    } else {
+      EXPECT_THROW(TFilterNumOP().GetCondition("[F]", "gleich", Value), Exception);
+    }
+  }
+  // Either sign typed is the locale's, the other keys as before.
+  const struct
+  {
+    const QLocale& Locale;
+    char16_t Typed;
+    char16_t Taken; // 0: refused
+  } Keys[] = {
+    {German, u'.', u','}, {German, u',', u','}, {English, u',', u'.'}, {English, u'.', u'.'},
+    {German, u'7', u'7'}, {German, u'-', u'-'}, {German, u'e', 0},     {German, u'\u0663', 0},
+  };
+  for (const auto& K : Keys) {
+    QLocale::setDefault(K.Locale);
+    QChar Key(K.Typed);
+    EXPECT_EQ(TFilterNumOP().KeyFilter(Key), K.Taken != 0) << int(K.Typed);
+    EXPECT_EQ(Key, QChar(K.Taken)) << int(K.Typed);
+  }
 }
 
 TEST_F(FilterFelderTest, LargeAndSmallNumbersInGeneralForm)

@@ -1,6 +1,8 @@
 // Text snippets: the reader on small files, and the chooser driven as a
 // user would (tree, list, OK, double click, the hover hint).
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "core/LocalizerEnv.h"
 #include "core/RegIniFile.h"
 #include "richtext/TextbausteinGruppe.h"
@@ -44,7 +46,9 @@ const char* const NestedFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 </textbausteine>
 )";
 
-int Read(TTextbausteinGruppe& Root, const QByteArray& Xml)
+using TRead = TTextbausteinGruppe::TReadResult;
+
+TRead Read(TTextbausteinGruppe& Root, const QByteArray& Xml)
 {
   QBuffer b;
   b.setData(Xml);
@@ -99,8 +103,10 @@ TEST(Textbausteine, StrayTextRaisesStrayEndTagsStopTheReading)
   // An end tag too many ends the reading; what came before stays, and the
   // reader names the line.
   TTextbausteinGruppe r2;
-  EXPECT_EQ(
-    Read(r2, "<a><group title=\"g\"><baustein>x</baustein></group></group><baustein>y</baustein></a>"), 1);
+  const TRead stopped =
+    Read(r2, "<a><group title=\"g\"><baustein>x</baustein></group></group><baustein>y</baustein></a>");
+  EXPECT_EQ(stopped.Stop, TRead::Broken);
+  EXPECT_EQ(stopped.Line, 1);
   ASSERT_EQ(r2.Groups.size(), 1u);
   EXPECT_EQ(Texts(*r2.Groups[0]), QStringList{"x"});
   EXPECT_TRUE(r2.Snippets.empty());
@@ -108,42 +114,105 @@ TEST(Textbausteine, StrayTextRaisesStrayEndTagsStopTheReading)
   TTextbausteinGruppe r3;
   Read(r3, "\x00\xff garbage");
   EXPECT_TRUE(r3.Groups.empty());
-  r3.LoadFromFile("/nonexistent/snippets.xml");
+  EXPECT_EQ(r3.LoadFromFile("/nonexistent/snippets.xml").Stop, TRead::Whole);
   EXPECT_TRUE(r3.Groups.empty());
   EXPECT_TRUE(r3.Snippets.empty());
 }
 
-// Groups nested deeper than the reader allows (a damaged or hostile file)
-// end the reading where the first one too deep starts, as broken XML does;
-// what was read, MaxDepth levels, stays and is freed again.
+// Elements nested deeper than the reader allows (a damaged or hostile file),
+// groups or any other, end the reading where the first one too deep
+// starts, as broken XML does; what was read stays and is freed again. The
+// file's outermost element counts: MaxDepth - 2 groups hold a snippet.
 QByteArray NestedGroups(int Depth)
 {
   return "<textbausteine>\n" + QByteArray("<group title=\"g\">\n").repeated(Depth) +
          "<baustein>unten</baustein>\n" + QByteArray("</group>\n").repeated(Depth) + "</textbausteine>\n";
 }
 
-TEST(Textbausteine, GroupsNestNoDeeperThanTheReaderAllows)
+int GroupDepth(const TTextbausteinGruppe& Root, const TTextbausteinGruppe** Deepest)
+{
+  int depth = 0;
+  const TTextbausteinGruppe* g = &Root;
+  while (!g->Groups.empty()) {
+    g = g->Groups.front().get();
+    ++depth;
+  }
+  *Deepest = g;
+  return depth;
+}
+
+TEST(Textbausteine, ElementsNestNoDeeperThanTheReaderAllows)
 {
   constexpr int Max = TTextbausteinGruppe::MaxDepth;
+  // Three groups, then other elements nested around a group and a snippet.
+  auto Others = [](int Depth) {
+    return "<textbausteine><group title=\"a\"><group title=\"b\"><group title=\"c\">\n" +
+           QByteArray("<x>\n").repeated(Depth) +
+           "<group title=\"tief\"><baustein>unten</baustein></group>\n" +
+           QByteArray("</x>\n").repeated(Depth) + "</group></group></group></textbausteine>\n";
+  };
   const struct
   {
-    int Depth;
-    int Line; // where reading stopped; 0: read whole
-  } Cases[] = {{Max, 0}, {Max + 1, Max + 2}, {200000, Max + 2}};
+    const char* What;
+    QByteArray Xml;
+    TRead::TStop Stop;
+    int Line;   // where reading stopped
+    int Groups; // the depth of the groups read
+    bool Text;  // the deepest group holds the snippet
+  } Cases[] = {
+    {"groups that fit", NestedGroups(Max - 2), TRead::Whole, 0, Max - 2, true},
+    {"a snippet one too deep", NestedGroups(Max - 1), TRead::TooDeep, Max + 1, Max - 1, false},
+    {"200,000 groups", NestedGroups(200000), TRead::TooDeep, Max + 1, Max - 1, false},
+    {"other elements that fit", Others(Max - 6), TRead::Whole, 0, 4, true},
+    {"other elements one too many", Others(Max - 4), TRead::TooDeep, Max - 2, 3, false},
+    {"200,000 other elements", Others(200000), TRead::TooDeep, Max - 2, 3, false},
+  };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Depth);
+    SCOPED_TRACE(C.What);
     auto root = std::make_unique<TTextbausteinGruppe>();
-    EXPECT_EQ(Read(*root, NestedGroups(C.Depth)), C.Line);
-    int depth = 0;
-    const TTextbausteinGruppe* g = root.get();
-    while (!g->Groups.empty()) {
-      g = g->Groups.front().get();
-      ++depth;
-    }
-    EXPECT_EQ(depth, Max);
-    EXPECT_EQ(Texts(*g), C.Line ? QStringList{} : QStringList{"unten"});
+    const TRead r = Read(*root, C.Xml);
+    EXPECT_EQ(r.Stop, C.Stop);
+    EXPECT_EQ(r.Line, C.Line);
+    const TTextbausteinGruppe* deepest = nullptr;
+    EXPECT_EQ(GroupDepth(*root, &deepest), C.Groups);
+    EXPECT_EQ(Texts(*deepest), C.Text ? QStringList{"unten"} : QStringList{});
     root.reset();
   }
+}
+
+// 5,000,000 elements nested in 15 MB: the reader stops at the first one
+// too deep instead of holding them all open (that took 900 MB).
+TEST(Textbausteine, DeepNestingIsRefusedWithoutHoldingIt)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray Xml = "<textbausteine>" + QByteArray("<a>").repeated(5000000);
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TTextbausteinGruppe root;
+                  return Read(root, Xml).Stop == TRead::TooDeep;
+                },
+                16 << 10),
+              testing::ExitedWithCode(0), "");
+}
+
+// A file larger than a snippet file can be is not read at all.
+TEST(Textbausteine, AFileTooLargeIsNotRead)
+{
+  QTemporaryDir dir;
+  const QString name = dir.filePath("gross.xml");
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<textbausteine><group title=\"g\"><baustein>x</baustein></group>");
+  ASSERT_TRUE(f.resize(TTextbausteinGruppe::MaxFileSize + 1));
+  f.close();
+  TTextbausteinGruppe root;
+  const TRead r = root.LoadFromFile(name);
+  EXPECT_EQ(r.Stop, TRead::TooLarge);
+  EXPECT_EQ(r.Size, TTextbausteinGruppe::MaxFileSize + 1);
+  EXPECT_TRUE(root.Groups.empty());
+  ASSERT_TRUE(QFile::resize(name, TTextbausteinGruppe::MaxFileSize));
+  EXPECT_EQ(root.LoadFromFile(name).Stop, TRead::Broken); // read: the NULs after the text break it
+  EXPECT_EQ(root.Groups.size(), 1u);
 }
 
 TEST(Textbausteine, TheShippedFileReads)
@@ -301,45 +370,65 @@ TEST_F(TextbausteinDlgTest, ABrokenFileStopsTheChooserBeforeItShows)
 }
 
 // A file whose XML breaks (an end tag too many, a file cut short, no XML at
-// all) offers the snippets before the fault, and the user is told which
-// file could not be read whole and where; a whole or an empty file says
-// nothing.
-TEST_F(TextbausteinDlgTest, AFileReadOnlyInPartIsNamedWithTheLine)
+// all) or nests too deep offers the snippets before the fault, and the user
+// is told which file could not be read whole, why and where; a file too
+// large is not read, and the user is told its size and the limit. A whole
+// or an empty file says nothing.
+TEST_F(TextbausteinDlgTest, AFileReadInPartOrNotAtAllIsNamedWithTheReason)
 {
+  const QString Name = Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml";
+  const QString Broken =
+    QStringLiteral("Die Datei %1 konnte nicht ganz gelesen werden (Fehler in Zeile %2). Es "
+                   "werden nur die Textbausteine vor dieser Stelle angezeigt.");
+  const QString Deep =
+    QStringLiteral("Die Datei %1 konnte nicht ganz gelesen werden: In Zeile %2 sind ihre Elemente tiefer als "
+                   "100 Ebenen ineinander verschachtelt. Es werden nur die Textbausteine vor dieser Stelle "
+                   "angezeigt.");
+  const QString Large = QStringLiteral("Die Datei %1 wurde nicht gelesen: Sie ist 17 MB groß, eine Datei mit "
+                                       "Textbausteinen darf höchstens 16 MB groß sein. Es werden keine "
+                                       "Textbausteine angezeigt.");
+  const QByteArray Front = "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n";
   const struct
   {
     const char* What;
     QByteArray Xml;
-    int Line;           // 0: no message
+    qint64 Size;        // the file made this large (0: as written)
+    QString Message;    // empty: none
     QStringList Groups; // below the root
   } Cases[] = {
     {"an end tag too many",
-     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n</group>\n"
-     "<group title=\"Hinten\"><baustein>y</baustein></group>\n</textbausteine>\n",
-     3,
+     Front + "</group>\n<group title=\"Hinten\"><baustein>y</baustein></group>\n</textbausteine>\n",
+     0,
+     Broken.arg(Name).arg(3),
      {"Vorn"}},
-    {"cut short",
-     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n<group title=\"Hi",
-     3,
-     {"Vorn"}},
-    {"no XML", QByteArray("\x00\xff Liste", 8), 1, {}},
+    {"cut short", Front + "<group title=\"Hi", 0, Broken.arg(Name).arg(3), {"Vorn"}},
+    {"no XML", QByteArray("\x00\xff Liste", 8), 0, Broken.arg(Name).arg(1), {}},
     {"whole",
      "<textbausteine><group title=\"Vorn\"><baustein>x</baustein></group></textbausteine>",
      0,
+     {},
      {"Vorn"}},
-    {"empty", "", 0, {}},
+    {"empty", "", 0, {}, {}},
     {"groups nested too deep",
-     "<textbausteine>\n<group title=\"Vorn\"><baustein>x</baustein></group>\n" +
-       QByteArray("<group>\n").repeated(200000),
-     TTextbausteinGruppe::MaxDepth + 3,
+     Front + QByteArray("<group>\n").repeated(200000),
+     0,
+     Deep.arg(Name).arg(TTextbausteinGruppe::MaxDepth + 2),
      {"Vorn", ""}},
+    {"other elements nested too deep",
+     Front + QByteArray("<absatz>\n").repeated(200000),
+     0,
+     Deep.arg(Name).arg(TTextbausteinGruppe::MaxDepth + 2),
+     {"Vorn"}},
+    {"too large", Front, TTextbausteinGruppe::MaxFileSize + 1, Large.arg(Name), {}},
   };
-  const QString Name = Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml";
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     QFile f(Name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(C.Xml);
+    if (C.Size) {
+      ASSERT_TRUE(f.resize(C.Size));
+    }
     f.close();
     Env.Fakes.Messages->Clear();
     auto d = Open();
@@ -348,15 +437,52 @@ TEST_F(TextbausteinDlgTest, AFileReadOnlyInPartIsNamedWithTheLine)
     for (int i = 0; i < d->tv->topLevelItem(0)->childCount(); ++i)
       Shown << d->tv->topLevelItem(0)->child(i)->text(0);
     EXPECT_EQ(Shown, C.Groups);
-    const QStringList Expected =
-      C.Line
-        ? QStringList{QStringLiteral("Die Datei %1 konnte nicht ganz gelesen werden (Fehler in Zeile %2). Es "
-                                     "werden nur die Textbausteine vor dieser Stelle angezeigt.")
-                        .arg(Name)
-                        .arg(C.Line)}
-        : QStringList{};
-    EXPECT_EQ(Env.Fakes.Messages->Texts(), Expected);
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Message.isEmpty() ? QStringList{} : QStringList{C.Message});
   }
+}
+
+// The reasons in English, with no German word.
+TEST_F(TextbausteinDlgTest, TheReasonIsInTheUsersLanguage)
+{
+  QFile English(":/lang/101.ini");
+  ASSERT_TRUE(English.open(QIODevice::ReadOnly));
+  {
+    QFile Out(Env.LanguageFile(1));
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write(English.readAll());
+  }
+  Localizer().SetLanguage(1);
+  const QString Name = Dir.path() + "/Zurma Lumarel Darozerud Textbausteine.xml";
+  const struct
+  {
+    QByteArray Xml;
+    qint64 Size;
+    QString Message;
+  } Cases[] = {
+    {"<textbausteine>\n" + QByteArray("<a>\n").repeated(200), 0,
+     QStringLiteral("The file %1 could not be read completely: in line 101 its elements are nested more than "
+                    "100 levels deep. Only the text snippets before that point are shown.")
+       .arg(Name)},
+    {"<textbausteine/>", TTextbausteinGruppe::MaxFileSize + 1,
+     QStringLiteral(
+       "The file %1 was not read: it is 17 MB in size, and a text snippet file may be at most 16 "
+       "MB. No text snippets are shown.")
+       .arg(Name)},
+  };
+  for (const auto& C : Cases) {
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(C.Xml);
+    if (C.Size) {
+      ASSERT_TRUE(f.resize(C.Size));
+    }
+    f.close();
+    Env.Fakes.Messages->Clear();
+    auto d = Open();
+    QTest::qWait(20);
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{C.Message});
+  }
+  Localizer().SetLanguage(0);
 }
 
 TEST_F(TextbausteinDlgTest, HintFollowsTheMouse)

@@ -216,7 +216,7 @@ TEtikett* TVKDesignWizzard::AddCardRow(const QString& Description, const QString
                                        float AbstandY, int AnzahlX, int AnzahlY, float Eckradius)
 {
   auto e = std::make_unique<TEtikett>();
-  e->SetOwnBezeichnung(Description);
+  e->SetBezeichnungMadeByProgram(Description);
   e->SetVorlage(Vorlage);
   e->SetLayout({Breite, Hoehe, RandLinks, RandOben, AbstandX, AbstandY, AnzahlX, AnzahlY});
   e->SetEckradius(Eckradius);
