@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 301 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 301 + 18 + 57 + 1);
+  // 305 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 305 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 302);
-  EXPECT_EQ(defaults.size(), 301);
+  EXPECT_EQ(defaultRows, 306);
+  EXPECT_EQ(defaults.size(), 305);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
