@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -110,7 +111,8 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
     return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),
                           {QDir::toNativeSeparators(info.absoluteFilePath())});
   const QString folder = info.absolutePath();
-  // The nearest part of the path that is there.
+  // The nearest part of the path that is there: a missing folder would be
+  // made in it (the settings' folder is), so what it takes is the reason.
   QString there = folder;
   while (!QFileInfo::exists(there)) {
     const QString up = QFileInfo(there).absolutePath();
@@ -120,19 +122,23 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
   }
   if (!QFileInfo(there).isDir())
     return FormatLangText(QStringLiteral("IDS_SAVENOTAFOLDER"), {QDir::toNativeSeparators(there)});
-  if (there != folder)
-    return FormatLangText(QStringLiteral("IDS_SAVENOFOLDER"), {QDir::toNativeSeparators(folder)});
+  const QString shown = QDir::toNativeSeparators(there);
+  const long nameMax = pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
+  if (nameMax > 0 && QFile::encodeName(info.fileName()).size() > nameMax)
+    return FormatLangText(QStringLiteral("IDS_SAVENAMETOOLONG"),
+                          {info.fileName(), shown, int(std::min<long>(nameMax, INT_MAX))});
   // What a save does first: a new file in the folder. The system's answer
   // tells why it is refused; a file that can be made goes again at once.
-  QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.~quira-XXXXXX"));
+  QByteArray probe = QFile::encodeName(there + QStringLiteral("/.~quira-XXXXXX"));
   const int fd = mkstemp(probe.data());
   const int error = errno;
-  const QString shown = QDir::toNativeSeparators(folder);
   if (fd >= 0) {
     close(fd);
     unlink(probe.constData());
-    if (MediumIsFull(folder, Needed))
+    if (MediumIsFull(there, Needed))
       return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
+    if (there != folder)
+      return FormatLangText(QStringLiteral("IDS_SAVENOFOLDER"), {QDir::toNativeSeparators(folder)});
     return FormatLangText(QStringLiteral("IDS_SAVEWRITEERROR"), {shown});
   }
   switch (error) {
@@ -173,11 +179,12 @@ std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name)
   return file;
 }
 
-QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge)
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
+                              platform::FileStamp* Stamp)
 {
   QByteArray data;
   QString why;
-  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why)) {
+  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why, Stamp)) {
   case platform::ReadResult::Done: return data;
   case platform::ReadResult::TooLarge: throw Exception(TooLarge);
   case platform::ReadResult::NotAFile: CannotRead(Name, true, why);

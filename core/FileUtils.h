@@ -71,5 +71,6 @@ QString CannotSaveMessage(const QString& FileName);
 // one. See platform/RegularFile.h for what is read.
 std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name);
 // Its bytes; a file beyond MaxBytes raises TooLarge (a message of the
-// reader's own), else the message above.
-QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge);
+// reader's own), else the message above. Stamp: the version read.
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
+                              platform::FileStamp* Stamp = nullptr);

@@ -458,12 +458,15 @@ TChild* TMaster::OpenDocument(const QString& FileName)
     child->ShowWorkArea(false);
     ShowChildWindow(this, child);
     child->PaintNow();
+    platform::FileStamp read;
     {
       TEtikettFiler filer(child->Session());
       filer.Load(FileName);
+      read = filer.Stamp();
     }
     child->SetFileName(FileName);
     child->Session().FileNamed = true;
+    child->Session().FileVersion = read;
     child->SetEtikett(child->Etikett());
     child->SetModified(false);
     ActiveFormChange();

@@ -1,4 +1,5 @@
 #include "common/FakeServices.h"
+#include "common/FullDisk.h"
 #include "core/DefaultTexts.h"
 #include "core/DocumentType.h"
 #include "core/Exception.h"
@@ -105,6 +106,33 @@ TEST(FileUtils, OrdinaryFoldersAreNoCD)
 {
   EXPECT_FALSE(IsOnCDROMDrive(TempFolder() + QStringLiteral("x.txt")));
   EXPECT_FALSE(IsOnCDROMDrive(QStringLiteral("/no/such/folder/x.txt")));
+}
+
+// Why a file cannot be written is asked of the nearest folder that is
+// there: a folder the save (or the settings) would make on a write-protected
+// drive names the drive, not a missing folder; a name beyond the folder's
+// limit is named as too long.
+TEST(FileUtils, CannotWriteReasonAsksTheNearestFolderThatIsThere)
+{
+  Localizer().SetLanguage(0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString longName = QString(252, QLatin1Char('a')) + QStringLiteral(".lzq");
+  EXPECT_EQ(CannotWriteReason(dir.filePath(QStringLiteral("fehlt/Kunde.lzq"))),
+            QStringLiteral("Den Ordner %1/fehlt gibt es nicht.").arg(dir.path()));
+  EXPECT_EQ(CannotWriteReason(dir.filePath(longName)),
+            QStringLiteral("Der Dateiname %1 ist zu lang: Im Ordner %2 darf ein Name höchstens 255 Bytes lang sein.")
+              .arg(longName, dir.path()));
+
+  FullDisk disk;
+  if (!disk.IsReal() || !disk.MakeReadOnly())
+    GTEST_SKIP() << "no write-protected medium can be made here: " << disk.Why().toStdString();
+  const QString readOnly = QStringLiteral("Der Datenträger mit dem Ordner %1 ist schreibgeschützt.").arg(disk.Path());
+  for (const QString& target : {disk.Path() + QStringLiteral("/Kunde.lzq"),
+                                disk.Path() + QStringLiteral("/.config/QUIRA/settings.json")}) {
+    SCOPED_TRACE(target.toStdString());
+    EXPECT_EQ(CannotWriteReason(target), readOnly);
+  }
 }
 
 // Registration runs against a throw-away home; the real one is never touched.
