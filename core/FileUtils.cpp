@@ -5,6 +5,7 @@
 #include "core/RegIniFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
+#include "platform/UnreadableNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +105,30 @@ QString NotAFileMessage(const QString& Name)
   return FormatLangText(QStringLiteral("IDS_NOTAFILE"), {Name});
 }
 
+QString UnreadableNameMessage(const QString& Path)
+{
+  const QString folder = platform::FolderOfUnreadableName(Path);
+  if (folder.isEmpty())
+    return {};
+  // The part of the path below the folder that holds it.
+  QString part = QDir::cleanPath(QFileInfo(Path).absoluteFilePath()).mid(folder.size());
+  if (part.startsWith(QLatin1Char('/')))
+    part.remove(0, 1);
+  part = part.section(QLatin1Char('/'), 0, 0);
+  return FormatLangText(QStringLiteral("IDS_NAMEUNREADABLE"), {QDir::toNativeSeparators(folder), part});
+}
+
+QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int Count)
+{
+  if (Names.isEmpty() || Count <= 0)
+    return {};
+  constexpr int Shown = 3;
+  QString list = QStringList(Names.mid(0, Shown)).join(QStringLiteral(", "));
+  if (Count > Shown)
+    list += QStringLiteral(", \u2026 (%1)").arg(Count);
+  return FormatLangText(QStringLiteral("IDS_NAMESUNREADABLE"), {QDir::toNativeSeparators(Folder), list});
+}
+
 QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
   const QFileInfo info(FileName);
@@ -162,7 +187,11 @@ namespace {
   if (NotAFile)
     throw Exception(NotAFileMessage(Name));
   QString text = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Name});
-  if (!Why.isEmpty())
+  // Not "not found" of a file that is there under a name that cannot be read.
+  const QString unreadable = UnreadableNameMessage(Name);
+  if (!unreadable.isEmpty())
+    text += QStringLiteral("\r\n\r\n") + unreadable;
+  else if (!Why.isEmpty())
     text += QStringLiteral("\r\n\r\n") + Why;
   throw Exception(text);
 }

@@ -570,13 +570,16 @@ void TMaster::OpenStartDocument(const QStringList& Arguments)
   }
   // A document named on the command line that is not there, or is a
   // folder, device or pipe: the user is told, then the program starts as
-  // without one.
-  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0)
-    platform::Messages().MessageBox(
-      platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
-        ? NotAFileMessage(Arguments[0])
-        : FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
-      QString(), platform::MsgType::Warning, platform::mbOK);
+  // without one. A name the system's character set cannot read is there,
+  // not missing.
+  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0) {
+    QString text = platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
+                     ? NotAFileMessage(Arguments[0])
+                     : UnreadableNameMessage(Arguments[0]);
+    if (text.isEmpty())
+      text = FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]});
+    platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning, platform::mbOK);
+  }
   mnuNeuClick();
 }
 
