@@ -44,7 +44,8 @@ TChild* StartDocument()
   return c;
 }
 
-// The figures of the file as another reader finds them.
+// The figures of the file as another reader finds them (while the program
+// runs: reading needs its application object).
 int FiguresInFile(const QString& Path)
 {
   TDocumentSession s;
@@ -69,8 +70,6 @@ TEST(Journey23TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
   const QString doc = Document();
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("docfile/every_kind.lzq")), doc));
   QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
-  const int figuresAtStart = FiguresInFile(doc);
-  ASSERT_GT(figuresAtStart, 0);
   // 251 letters: with ".XXXXXX" added (QSaveFile's temporary name) the name
   // would pass the 255 bytes a name may have.
   const QString longDoc = HomeFolder() + QLatin1Char('/') + QString(247, QLatin1Char('N')) + QStringLiteral(".lzq");
@@ -81,6 +80,8 @@ TEST(Journey23TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
     TMaster* m = MainWindow();
     TChild* c = StartDocument();
     ASSERT_NE(c, nullptr);
+    const int figuresAtStart = FiguresInFile(doc);
+    ASSERT_GT(figuresAtStart, 0);
     // This window's work: one rectangle.
     DrawWith(m, c, "cmdRechteck", QRectF(QPointF(3, 3), QPointF(15, 12)));
     ASSERT_TRUE(c->Session().Modified);
@@ -143,8 +144,8 @@ TEST(Journey23TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
     ASSERT_TRUE(l->Session().Modified);
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor([&] { return !l->Session().Modified; })) << "the long name was not saved";
+    EXPECT_EQ(FiguresInFile(longDoc), figuresAtStart + 1);
   });
-  EXPECT_EQ(FiguresInFile(longDoc), figuresAtStart + 1);
   EXPECT_EQ(QDir(HomeFolder()).entryList({QStringLiteral("NNNN*")}, QDir::Files | QDir::Hidden),
             QStringList{QFileInfo(longDoc).fileName()});
 }
@@ -155,18 +156,18 @@ TEST(Journey23TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
 TEST(Journey23TwoProgramsOneFile, DISABLED_AnotherRunSaves)
 {
   const QString doc = Document();
-  const int before = FiguresInFile(doc);
   RunEdition(Edition::Label, {doc}, [&] {
     TMaster* m = MainWindow();
     TChild* c = StartDocument();
     ASSERT_NE(c, nullptr);
+    const int before = FiguresInFile(doc);
     DrawWith(m, c, "cmdRechteck", QRectF(QPointF(20, 3), QPointF(30, 12)));
     DrawWith(m, c, "cmdRechteck", QRectF(QPointF(20, 14), QPointF(30, 20)));
     ASSERT_TRUE(c->Session().Modified);
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor([&] { return !c->Session().Modified; }));
+    EXPECT_EQ(FiguresInFile(doc), before + 2);
   });
-  EXPECT_EQ(FiguresInFile(doc), before + 2);
 }
 
 } // namespace journeys_journey23_two_programs_one_file_cases
