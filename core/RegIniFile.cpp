@@ -149,7 +149,7 @@ void KeyFromJson(const QJsonObject& Object, TKey& Key, int Depth)
 struct TVXRegIniFile::TImpl
 {
   QString FileName;
-  TKey Root;     // HKEY_CURRENT_USER
+  TKey Root; // HKEY_CURRENT_USER
   // The version Root was read from: every save renames a new file into
   // place, so it changes with every write.
   platform::FileStamp Loaded;

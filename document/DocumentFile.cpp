@@ -226,8 +226,8 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
 bool TEtikettFiler::Load(const QString& FileName)
 {
   // Read whole: the records are many small values.
-  TMemoryStream Data(ReadFileForReading(FileName, MaxFileSize,
-                                        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
+  TMemoryStream Data(ReadFileForReading(
+    FileName, MaxFileSize, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
   FStream = &Data;

@@ -128,8 +128,11 @@ bool SaveFile::LinkUnnamed()
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(handle());
   for (int Try = 0; Try < NameTries; ++Try) {
     const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
-    if (::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, QFile::encodeName(Name).constData(), AT_SYMLINK_FOLLOW) ==
-        0) {
+    const QByteArray Native = QFile::encodeName(Name);
+    // Through /proc; without it, by the descriptor itself (which the
+    // system may refuse to a program without the right to).
+    if (::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Native.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && ::linkat(handle(), "", AT_FDCWD, Native.constData(), AT_EMPTY_PATH) == 0)) {
       FTemporaryName = Name;
       return true;
     }
@@ -152,7 +155,8 @@ bool SaveFile::commit()
   const FileStamp Written = FileStamp::OfDescriptor(handle());
   if (Ok && FTemporaryName.isEmpty())
     Ok = LinkUnnamed();
-  if (Ok && ::rename(QFile::encodeName(FTemporaryName).constData(), QFile::encodeName(FFinal).constData()) != 0) {
+  if (Ok &&
+      ::rename(QFile::encodeName(FTemporaryName).constData(), QFile::encodeName(FFinal).constData()) != 0) {
     setErrorString(SystemText(errno));
     Ok = false;
   }

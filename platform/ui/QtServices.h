@@ -85,7 +85,8 @@ void UseProgramFileTypeNames(QFileDialog* Dialog);
 // (platform/UnreadableNames.h). Its text comes from the note set below
 // (the program's language); hidden while there are none, or without a note.
 void ShowUnreadableNames(QFileDialog* Dialog);
-void SetUnreadableNamesNote(std::function<QString(const QString& Folder, const QStringList& Names, int Count)> Note);
+void SetUnreadableNamesNote(
+  std::function<QString(const QString& Folder, const QStringList& Names, int Count)> Note);
 
 // Installs the Qt services (with the printers of the desktop and Qt's page
 // set-up dialog); the programs call it once after creating the application

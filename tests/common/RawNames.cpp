@@ -15,7 +15,8 @@ bool MakeRawFile(const QByteArray& Path, const QByteArray& Bytes)
   const int fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
     return false;
-  const bool written = Bytes.isEmpty() || ::write(fd, Bytes.constData(), size_t(Bytes.size())) == Bytes.size();
+  const bool written =
+    Bytes.isEmpty() || ::write(fd, Bytes.constData(), size_t(Bytes.size())) == Bytes.size();
   ::close(fd);
   return written;
 }

@@ -6,7 +6,7 @@
 //
 //   QTemporaryDir dir;
 //   raw_names::EmptiedAtEnd clean(dir.path()); // after dir: goes first
-//   raw_names::MakeRawFile(QFile::encodeName(dir.path()) + "/Gr\xf6\xdf" "e.lzq");
+//   raw_names::MakeRawFile(QFile::encodeName(dir.path()) + "/Gr\366\337e.lzq");
 
 #include <QByteArray>
 #include <QString>

@@ -112,7 +112,8 @@ TEST_F(DocFileReplace, AFileChangedSinceItWasReadIsReplacedOnlyWhenTheUserSaysSo
     {"replaced by a new file",
      [&](const QString& P) {
        WriteBytes(P + QStringLiteral(".neu"), Others);
-       ASSERT_EQ(::rename(QFile::encodeName(P + QStringLiteral(".neu")).constData(), QFile::encodeName(P).constData()),
+       ASSERT_EQ(::rename(QFile::encodeName(P + QStringLiteral(".neu")).constData(),
+                          QFile::encodeName(P).constData()),
                  0);
      },
      true},
@@ -129,9 +130,10 @@ TEST_F(DocFileReplace, AFileChangedSinceItWasReadIsReplacedOnlyWhenTheUserSaysSo
     {"deleted", [](const QString& P) { ASSERT_TRUE(QFile::remove(P)); }, false},
   };
   const QString Question =
-    QStringLiteral("Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert hat "
-                   "(von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem ersetzt werden? "
-                   "Die dort gemachten Änderungen gehen dann verloren.")
+    QStringLiteral(
+      "Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert hat "
+      "(von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem ersetzt werden? "
+      "Die dort gemachten Änderungen gehen dann verloren.")
       .arg(Name);
   for (const auto& C : Cases) {
     for (const int Answer : {platform::mbNo, platform::mbYes}) {

@@ -240,14 +240,15 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  ASSERT_TRUE(raw_names::MakeRawFile(root + "/Gr\xf6\xdf" "e.lzq", document));
-  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\xc4rger"));
-  ASSERT_TRUE(raw_names::MakeRawFile(root + "/\xc4rger/plain.lzq", document));
-  const QString latin1 = QFile::decodeName(root + "/Gr\xf6\xdf" "e.lzq");
-  const QString throughFolder = QFile::decodeName(root + "/\xc4rger/plain.lzq");
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/Gr\366\337e.lzq", document));
+  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\304rger"));
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/\304rger/plain.lzq", document));
+  const QString latin1 = QFile::decodeName(root + "/Gr\366\337e.lzq");
+  const QString throughFolder = QFile::decodeName(root + "/\304rger/plain.lzq");
   const auto unreadable = [&](const QByteArray& Name) {
-    return QStringLiteral("Der Name %1 im Ordner %2 kann im Zeichensatz des Systems (UTF-8) nicht gelesen werden, "
-                          "darum kann die Datei nicht geöffnet werden. Benennen Sie sie um, um sie zu öffnen.")
+    return QStringLiteral(
+             "Der Name %1 im Ordner %2 kann im Zeichensatz des Systems (UTF-8) nicht gelesen werden, "
+             "darum kann die Datei nicht geöffnet werden. Benennen Sie sie um, um sie zu öffnen.")
       .arg(QFile::decodeName(Name), env.Settings.Root());
   };
   const struct
@@ -260,8 +261,8 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     {{file, file}, false, {}},
     {{"/RESWRITE"}, false, {}},
     {{missing}, false, "Die Datei " + missing + " wurde nicht gefunden."},
-    {{latin1}, false, unreadable("Gr\xf6\xdf" "e.lzq")},
-    {{throughFolder}, false, unreadable("\xc4rger")},
+    {{latin1}, false, unreadable("Gr\366\337e.lzq")},
+    {{throughFolder}, false, unreadable("\304rger")},
     {{folder}, false, folder + notAFile},
     {{pipe}, false, pipe + notAFile},
     {{zero}, false, zero + notAFile},

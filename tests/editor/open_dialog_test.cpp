@@ -203,7 +203,7 @@ TEST(OpenDialogMaster, ANameThatCannotBeReadIsNamedUnderTheList)
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   raw_names::EmptiedAtEnd clean(dir.path());
-  ASSERT_TRUE(raw_names::MakeRawFile(QFile::encodeName(dir.path()) + "/Gr\xf6\xdf" "e.lzq"));
+  ASSERT_TRUE(raw_names::MakeRawFile(QFile::encodeName(dir.path()) + "/Gr\366\337e.lzq"));
   TVXOpenPictureDialog d;
   d.setNameFilters({QStringLiteral("lzq-Datei (*.lzq)")});
   d.setDirectory(dir.path());
@@ -214,7 +214,7 @@ TEST(OpenDialogMaster, ANameThatCannotBeReadIsNamedUnderTheList)
   EXPECT_EQ(line->text(),
             QStringLiteral("Nicht aufgeführt, weil ihr Name im Zeichensatz des Systems (UTF-8) nicht gelesen "
                            "werden kann: %1 (im Ordner %2). Benennen Sie sie um, um sie zu öffnen.")
-              .arg(QFile::decodeName("Gr\xf6\xdf" "e.lzq"), dir.path()));
+              .arg(QFile::decodeName("Gr\366\337e.lzq"), dir.path()));
   // Under the list, the name and type rows and the preview pane.
   for (const char* above : {"treeView", "fileTypeCombo", "Panel1"}) {
     auto* w = d.findChild<QWidget*>(QLatin1String(above));

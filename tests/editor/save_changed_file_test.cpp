@@ -51,9 +51,10 @@ void AnotherProgramSaves(const QString& File)
 
 QString Question(const QString& File)
 {
-  return QStringLiteral("Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert "
-                        "hat (von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem "
-                        "ersetzt werden? Die dort gemachten Änderungen gehen dann verloren.")
+  return QStringLiteral(
+           "Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert "
+           "hat (von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem "
+           "ersetzt werden? Die dort gemachten Änderungen gehen dann verloren.")
     .arg(File);
 }
 
@@ -139,7 +140,8 @@ TEST(SaveChangedFile, SaveAsksBeforeItReplacesAnotherProgramsWork)
     env.Fakes.Messages->Clear();
     Edit(c);
     c->mnuSpeichernClick();
-    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty()) << env.Fakes.Messages->Texts().join('\n').toStdString();
+    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty())
+      << env.Fakes.Messages->Texts().join('\n').toStdString();
     EXPECT_EQ(Entries(root), QStringList{QStringLiteral("a.lzq")});
   }
   c->SetModified(false);
@@ -169,14 +171,16 @@ TEST(SaveChangedFile, LongNamesAreSavedInPlace)
     Edit(c);
     c->mnuSpeichernClick();
     Settle();
-    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty()) << env.Fakes.Messages->Texts().join('\n').toStdString();
+    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty())
+      << env.Fakes.Messages->Texts().join('\n').toStdString();
     EXPECT_FALSE(c->Session().Modified);
     EXPECT_NE(Bytes(file), before);
     Edit(c);
     env.Fakes.FileDialogs->SaveAnswers = {file};
     c->mnuSpeichernUnterClick();
     Settle();
-    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty()) << env.Fakes.Messages->Texts().join('\n').toStdString();
+    EXPECT_TRUE(env.Fakes.Messages->Texts().isEmpty())
+      << env.Fakes.Messages->Texts().join('\n').toStdString();
     EXPECT_FALSE(c->Session().Modified);
     EXPECT_EQ(Entries(root), QStringList{name});
     c->mnuSchliessenClick();
@@ -195,9 +199,10 @@ TEST(SaveChangedFile, LongNamesAreSavedInPlace)
   } catch (const Exception& E) {
     message = E.Message();
   }
-  EXPECT_EQ(message, QStringLiteral("Die Datei %1/%2 konnte nicht gespeichert werden.\r\n\r\nDer Dateiname %2 ist "
-                                    "zu lang: Im Ordner %1 darf ein Name höchstens 255 Bytes lang sein.")
-                       .arg(root, tooLong));
+  EXPECT_EQ(message,
+            QStringLiteral("Die Datei %1/%2 konnte nicht gespeichert werden.\r\n\r\nDer Dateiname %2 ist "
+                           "zu lang: Im Ordner %1 darf ein Name höchstens 255 Bytes lang sein.")
+              .arg(root, tooLong));
   EXPECT_TRUE(Entries(root).isEmpty());
 }
 

@@ -156,8 +156,9 @@ TEST(SettingsFailure, AReadOnlyHomeIsNamedNotAMissingFolder)
   ASSERT_TRUE(RunUntil([&] { return !env.Fakes.Messages->Shown.isEmpty(); }));
   ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1) << env.Fakes.Messages->Texts().join('\n').toStdString();
   EXPECT_EQ(env.Fakes.Messages->Shown[0].Text,
-            SettingsMessage(disk.Path() + QStringLiteral("/.config/QUIRA/settings.json"),
-                            QStringLiteral("Der Datenträger mit dem Ordner %1 ist schreibgeschützt.").arg(disk.Path())));
+            SettingsMessage(
+              disk.Path() + QStringLiteral("/.config/QUIRA/settings.json"),
+              QStringLiteral("Der Datenträger mit dem Ordner %1 ist schreibgeschützt.").arg(disk.Path())));
   EXPECT_NO_THROW(m.reset());
   ResetRegIniFile();
 }

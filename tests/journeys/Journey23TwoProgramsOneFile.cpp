@@ -29,7 +29,10 @@ namespace {
 
 QString Document() { return HomeFolder() + QStringLiteral("/Zwei.lzq"); }
 
-QByteArray Md5(const QString& Path) { return QCryptographicHash::hash(FileBytes(Path), QCryptographicHash::Md5); }
+QByteArray Md5(const QString& Path)
+{
+  return QCryptographicHash::hash(FileBytes(Path), QCryptographicHash::Md5);
+}
 
 // The document of the command line, once the splash has gone, with the
 // keyboard (there is no window manager to hand it over).
@@ -57,9 +60,10 @@ int FiguresInFile(const QString& Path)
 
 QString Question(const QString& Path)
 {
-  return QStringLiteral("Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert "
-                        "hat (von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem "
-                        "ersetzt werden? Die dort gemachten Änderungen gehen dann verloren.")
+  return QStringLiteral(
+           "Die Datei %1 wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert "
+           "hat (von einem anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem "
+           "ersetzt werden? Die dort gemachten Änderungen gehen dann verloren.")
     .arg(Path);
 }
 
@@ -72,7 +76,8 @@ TEST(Journey23TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
   QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
   // 251 letters: with ".XXXXXX" added (QSaveFile's temporary name) the name
   // would pass the 255 bytes a name may have.
-  const QString longDoc = HomeFolder() + QLatin1Char('/') + QString(247, QLatin1Char('N')) + QStringLiteral(".lzq");
+  const QString longDoc =
+    HomeFolder() + QLatin1Char('/') + QString(247, QLatin1Char('N')) + QStringLiteral(".lzq");
   ASSERT_TRUE(QFile::copy(doc, longDoc));
   QFile::setPermissions(longDoc, QFile::ReadOwner | QFile::WriteOwner);
 

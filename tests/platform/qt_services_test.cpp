@@ -357,9 +357,9 @@ TEST(QtServices, FileDialogsNameWhatTheirListCannotShow)
   raw_names::EmptiedAtEnd clean(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sauber")));
   const QByteArray root = QFile::encodeName(dir.path());
-  for (const QByteArray& name : {QByteArray("Gr\xf6\xdf" "e.lzq"), QByteArray("Notiz\xe4.txt")})
+  for (const QByteArray& name : {QByteArray("Gr\366\337e.lzq"), QByteArray("Notiz\344.txt")})
     ASSERT_TRUE(raw_names::MakeRawFile(root + '/' + name));
-  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\xc4rger"));
+  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\304rger"));
   SetUnreadableNamesNote([](const QString& Folder, const QStringList& Names, int Count) {
     QStringList sorted = Names;
     sorted.sort();
@@ -373,9 +373,9 @@ TEST(QtServices, FileDialogsNameWhatTheirListCannotShow)
   d.show();
   auto* line = d.findChild<QLabel*>(QStringLiteral("UnreadableNames"));
   ASSERT_NE(line, nullptr);
-  const QString file = QFile::decodeName("Gr\xf6\xdf" "e.lzq");
-  const QString folder = QFile::decodeName("\xc4rger");
-  const QString text = QFile::decodeName("Notiz\xe4.txt");
+  const QString file = QFile::decodeName("Gr\366\337e.lzq");
+  const QString folder = QFile::decodeName("\304rger");
+  const QString text = QFile::decodeName("Notiz\344.txt");
   EXPECT_TRUE(line->isVisible());
   EXPECT_EQ(line->text(), QStringLiteral("%1|%2,%3|2").arg(dir.path(), file, folder));
 

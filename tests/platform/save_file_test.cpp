@@ -68,7 +68,8 @@ TEST(SaveFile, NamesUpToTheLimitAreSavedInPlace)
     {"251 letters", QString(247, QLatin1Char('a')) + QStringLiteral(".lzq")},
     {"the whole limit", QString(251, QLatin1Char('b')) + QStringLiteral(".lzq")},
     {"two-byte letters to the limit", QString(125, QChar(0xE4)) + QStringLiteral("c.lzq")},
-    {"letters of four bytes at the cut", QString(43, QLatin1Char('d')) + QStringLiteral("\U0001F600").repeated(53)},
+    {"letters of four bytes at the cut",
+     QString(43, QLatin1Char('d')) + QStringLiteral("\U0001F600").repeated(53)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

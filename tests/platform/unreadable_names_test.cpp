@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-
 namespace platform_unreadable_names_test_cases {
 
 using namespace platform;
@@ -21,7 +20,8 @@ namespace {
 
 void MakeRaw(const QByteArray& Path, bool Folder)
 {
-  ASSERT_TRUE(Folder ? raw_names::MakeRawFolder(Path) : raw_names::MakeRawFile(Path, "DUVO")) << Path.constData();
+  ASSERT_TRUE(Folder ? raw_names::MakeRawFolder(Path) : raw_names::MakeRawFile(Path, "DUVO"))
+    << Path.constData();
 }
 
 } // namespace
@@ -32,11 +32,11 @@ TEST(UnreadableNames, FoundByTheirBytes)
   ASSERT_TRUE(dir.isValid());
   raw_names::EmptiedAtEnd clean(dir.path());
   const QByteArray root = QFile::encodeName(dir.path());
-  MakeRaw(root + "/Gr\xf6\xdf" "e.lzq", false);
-  MakeRaw(root + "/\xc4rger", true);
-  MakeRaw(root + "/\xc4rger/Kunde.lzq", false);
+  MakeRaw(root + "/Gr\366\337e.lzq", false);
+  MakeRaw(root + "/\304rger", true);
+  MakeRaw(root + "/\304rger/Kunde.lzq", false);
   // UTF-8 names read well, also with umlauts.
-  MakeRaw(root + "/Gr\xc3\xb6\xc3\x9f" "e.lzq", false);
+  MakeRaw(root + "/Gr\303\266\303\237e.lzq", false);
   MakeRaw(root + "/plain.lzq", false);
 
   int count = -1;
@@ -44,8 +44,8 @@ TEST(UnreadableNames, FoundByTheirBytes)
   EXPECT_EQ(count, 2);
   std::sort(names.begin(), names.end(), [](const auto& A, const auto& B) { return A.Shown < B.Shown; });
   ASSERT_EQ(names.size(), 2);
-  const QString file = QFile::decodeName("Gr\xf6\xdf" "e.lzq");
-  const QString folder = QFile::decodeName("\xc4rger");
+  const QString file = QFile::decodeName("Gr\366\337e.lzq");
+  const QString folder = QFile::decodeName("\304rger");
   EXPECT_TRUE(file.contains(QChar(QChar::ReplacementCharacter)));
   EXPECT_EQ(names[0].Shown, file);
   EXPECT_FALSE(names[0].Folder);
@@ -61,7 +61,8 @@ TEST(UnreadableNames, FoundByTheirBytes)
     QString Folder;
   } cases[] = {
     {"the file's own name", dir.filePath(file), dir.path()},
-    {"a folder on the way", dir.path() + QLatin1Char('/') + folder + QStringLiteral("/Kunde.lzq"), dir.path()},
+    {"a folder on the way", dir.path() + QLatin1Char('/') + folder + QStringLiteral("/Kunde.lzq"),
+     dir.path()},
     {"a name that is there", dir.filePath(QStringLiteral("Gr\u00f6\u00dfe.lzq")), QString()},
     {"a missing name", dir.filePath(QStringLiteral("fehlt.lzq")), QString()},
     {"a missing name with a replacement character", dir.filePath(QStringLiteral("x\ufffd.lzq")), QString()},
