@@ -14,6 +14,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STARTFILEMISSING", "Die Datei %s wurde nicht gefunden."},
   {"Default", "IDS_NOTAFILE",
    "%s ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen."},
+  {"Default", "IDS_NAMEUNREADABLE",
+   "Der Name %1:s im Ordner %0:s kann im Zeichensatz des Systems (UTF-8) nicht gelesen werden, darum "
+   "kann die Datei nicht geöffnet werden. Benennen Sie sie um, um sie zu öffnen."},
+  {"Default", "IDS_NAMESUNREADABLE",
+   "Nicht aufgeführt, weil ihr Name im Zeichensatz des Systems (UTF-8) nicht gelesen werden kann: %1:s "
+   "(im Ordner %0:s). Benennen Sie sie um, um sie zu öffnen."},
   {"Default", "IDS_FILEFILTER", "%0:s-Datei (*.%0:s)|*.%0:s|alle Dateien (*.*)|*.*"},
   {"Default", "IDS_MASTEROPENFILENAME", "Dateiname"},
   {"Default", "IDS_MASTERCAPTION", "Etikettensoftware"},
@@ -47,6 +53,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_CHILDSAVE6",
    "Die Datei %s ist in einem anderen Fenster geöffnet. Speichern Sie unter einem anderen Namen, oder "
    "schließen Sie zuerst das andere Fenster."},
+  {"Default", "IDS_CHILDSAVE7",
+   "Die Datei %s wurde geändert, seit dieses Fenster sie geöffnet oder zuletzt gespeichert hat (von einem "
+   "anderen Programm oder auf einem anderen Rechner). Soll sie trotzdem ersetzt werden? Die dort gemachten "
+   "Änderungen gehen dann verloren."},
   {"Default", "IDS_CHILDMSG4", "Design umbenennen"},
   {"Default", "IDS_CHILDMSG5", "Bitte geben Sie einen neuen Namen für das Design ein:"},
   {"Default", "IDS_CHILDMSG6", "Sollen die aktuellen Elemente auf das neue Design kopiert werden?"},
@@ -208,6 +218,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_SAVEREADONLY", "Der Datenträger mit dem Ordner %s ist schreibgeschützt."},
   {"Default", "IDS_SAVEDISKFULL", "Auf dem Datenträger mit dem Ordner %s ist kein Platz mehr frei."},
   {"Default", "IDS_SAVEWRITEERROR", "Beim Schreiben in den Ordner %s ist ein Fehler aufgetreten."},
+  {"Default", "IDS_SAVENAMETOOLONG",
+   "Der Dateiname %0:s ist zu lang: Im Ordner %1:s darf ein Name höchstens %2:d Bytes lang sein."},
   {"Default", "IDS_SAVEREADONLYMEDIUM",
    "Die Datei %s liegt auf einem schreibgeschützten Datenträger. Bitte speichern Sie sie unter einem "
    "anderen Namen ab."},

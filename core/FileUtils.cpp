@@ -5,6 +5,7 @@
 #include "core/RegIniFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
+#include "platform/UnreadableNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -103,6 +105,30 @@ QString NotAFileMessage(const QString& Name)
   return FormatLangText(QStringLiteral("IDS_NOTAFILE"), {Name});
 }
 
+QString UnreadableNameMessage(const QString& Path)
+{
+  const QString folder = platform::FolderOfUnreadableName(Path);
+  if (folder.isEmpty())
+    return {};
+  // The part of the path below the folder that holds it.
+  QString part = QDir::cleanPath(QFileInfo(Path).absoluteFilePath()).mid(folder.size());
+  if (part.startsWith(QLatin1Char('/')))
+    part.remove(0, 1);
+  part = part.section(QLatin1Char('/'), 0, 0);
+  return FormatLangText(QStringLiteral("IDS_NAMEUNREADABLE"), {QDir::toNativeSeparators(folder), part});
+}
+
+QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int Count)
+{
+  if (Names.isEmpty() || Count <= 0)
+    return {};
+  constexpr int Shown = 3;
+  QString list = QStringList(Names.mid(0, Shown)).join(QStringLiteral(", "));
+  if (Count > Shown)
+    list += QStringLiteral(", \u2026 (%1)").arg(Count);
+  return FormatLangText(QStringLiteral("IDS_NAMESUNREADABLE"), {QDir::toNativeSeparators(Folder), list});
+}
+
 QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
   const QFileInfo info(FileName);
@@ -110,7 +136,8 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
     return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),
                           {QDir::toNativeSeparators(info.absoluteFilePath())});
   const QString folder = info.absolutePath();
-  // The nearest part of the path that is there.
+  // The nearest part of the path that is there: a missing folder would be
+  // made in it (the settings' folder is), so what it takes is the reason.
   QString there = folder;
   while (!QFileInfo::exists(there)) {
     const QString up = QFileInfo(there).absolutePath();
@@ -120,19 +147,23 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
   }
   if (!QFileInfo(there).isDir())
     return FormatLangText(QStringLiteral("IDS_SAVENOTAFOLDER"), {QDir::toNativeSeparators(there)});
-  if (there != folder)
-    return FormatLangText(QStringLiteral("IDS_SAVENOFOLDER"), {QDir::toNativeSeparators(folder)});
+  const QString shown = QDir::toNativeSeparators(there);
+  const long nameMax = pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
+  if (nameMax > 0 && QFile::encodeName(info.fileName()).size() > nameMax)
+    return FormatLangText(QStringLiteral("IDS_SAVENAMETOOLONG"),
+                          {info.fileName(), shown, int(std::min<long>(nameMax, INT_MAX))});
   // What a save does first: a new file in the folder. The system's answer
   // tells why it is refused; a file that can be made goes again at once.
-  QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.~quira-XXXXXX"));
+  QByteArray probe = QFile::encodeName(there + QStringLiteral("/.~quira-XXXXXX"));
   const int fd = mkstemp(probe.data());
   const int error = errno;
-  const QString shown = QDir::toNativeSeparators(folder);
   if (fd >= 0) {
     close(fd);
     unlink(probe.constData());
-    if (MediumIsFull(folder, Needed))
+    if (MediumIsFull(there, Needed))
       return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
+    if (there != folder)
+      return FormatLangText(QStringLiteral("IDS_SAVENOFOLDER"), {QDir::toNativeSeparators(folder)});
     return FormatLangText(QStringLiteral("IDS_SAVEWRITEERROR"), {shown});
   }
   switch (error) {
@@ -156,7 +187,11 @@ namespace {
   if (NotAFile)
     throw Exception(NotAFileMessage(Name));
   QString text = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Name});
-  if (!Why.isEmpty())
+  // Not "not found" of a file that is there under a name that cannot be read.
+  const QString unreadable = UnreadableNameMessage(Name);
+  if (!unreadable.isEmpty())
+    text += QStringLiteral("\r\n\r\n") + unreadable;
+  else if (!Why.isEmpty())
     text += QStringLiteral("\r\n\r\n") + Why;
   throw Exception(text);
 }
@@ -173,11 +208,12 @@ std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name)
   return file;
 }
 
-QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge)
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
+                              platform::FileStamp* Stamp)
 {
   QByteArray data;
   QString why;
-  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why)) {
+  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why, Stamp)) {
   case platform::ReadResult::Done: return data;
   case platform::ReadResult::TooLarge: throw Exception(TooLarge);
   case platform::ReadResult::NotAFile: CannotRead(Name, true, why);

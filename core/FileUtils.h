@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -52,6 +53,14 @@ bool IsOnCDROMDrive(const QString& FileName);
 // "IDS_NOTAFILE": Name is a folder, a device or a pipe, not a file to read.
 QString NotAFileMessage(const QString& Name);
 
+// "IDS_NAMEUNREADABLE" when Path names nothing because a part of it is a
+// name that cannot be read in the system's character set
+// (platform/UnreadableNames.h); else empty.
+QString UnreadableNameMessage(const QString& Path);
+// "IDS_NAMESUNREADABLE": what a file dialog says of the names of Folder it
+// cannot list (the first of them, Count in all); empty for none.
+QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int Count);
+
 // Why FileName could not be written, in the user's language, found by
 // looking at its folder rather than from the system's words: the folder is
 // missing, a part of the path is no folder, the name is a folder, the
@@ -68,8 +77,10 @@ QString CannotSaveMessage(const QString& FileName);
 // A named file for a reader that tells the user why it cannot read it: an
 // Exception with NotAFileMessage for what is no regular file, with
 // "IDS_CANNOTREADFILE" and the system's words for a missing or unreadable
-// one. See platform/RegularFile.h for what is read.
+// one (for a name that cannot be read, UnreadableNameMessage). See
+// platform/RegularFile.h for what is read.
 std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name);
 // Its bytes; a file beyond MaxBytes raises TooLarge (a message of the
-// reader's own), else the message above.
-QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge);
+// reader's own), else the message above. Stamp: the version read.
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
+                              platform::FileStamp* Stamp = nullptr);

@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 using platform::Dib;
 
@@ -61,7 +60,7 @@ void SaveDIBAsPNG(QIODevice& Device, const Dib& DIB, bool WithAlpha)
 
 void SaveDIBAsPNG(const QString& FileName, const Dib& DIB, bool WithAlpha)
 {
-  QSaveFile f(FileName);
+  platform::SaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
     CannotWrite(f.errorString());
   SaveDIBAsPNG(f, DIB, WithAlpha);

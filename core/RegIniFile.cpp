@@ -20,8 +20,6 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
-#include <sys/stat.h>
-
 #include <utility>
 #include <vector>
 
@@ -146,44 +144,21 @@ void KeyFromJson(const QJsonObject& Object, TKey& Key, int Depth)
   }
 }
 
-// What identifies one version of the file on disk: every save renames a new
-// file into place, so the inode changes with every write.
-struct TStamp
-{
-  bool Exists = false;
-  quint64 Inode = 0;
-  qint64 Size = 0;
-  qint64 MTimeNs = 0;
-  bool operator==(const TStamp&) const = default;
-};
-
-TStamp StampOf(const QString& FileName)
-{
-  TStamp s;
-  struct stat st;
-  const QByteArray path = QFile::encodeName(FileName);
-  if (::stat(path.constData(), &st) == 0) {
-    s.Exists = true;
-    s.Inode = st.st_ino;
-    s.Size = st.st_size;
-    s.MTimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  }
-  return s;
-}
-
 } // namespace
 
 struct TVXRegIniFile::TImpl
 {
   QString FileName;
-  TKey Root;     // HKEY_CURRENT_USER
-  TStamp Loaded; // the version Root was read from
+  TKey Root; // HKEY_CURRENT_USER
+  // The version Root was read from: every save renames a new file into
+  // place, so it changes with every write.
+  platform::FileStamp Loaded;
   bool Damaged = false;
 
   // Picks up the file when it changed since the last look.
   void Refresh()
   {
-    const TStamp now = StampOf(FileName);
+    const platform::FileStamp now = platform::FileStamp::Of(FileName);
     if (now == Loaded)
       return;
     Loaded = now;
@@ -289,7 +264,7 @@ struct TVXRegIniFile::TImpl
       Failed(CannotWriteReason(FileName, bytes.size()));
       return;
     }
-    Loaded = StampOf(FileName);
+    Loaded = platform::FileStamp::Of(FileName);
   }
 };
 

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -69,7 +68,7 @@ void TCustomVXMetaFile::LoadFromFile(const QString& FileName)
 
 void TCustomVXMetaFile::SaveToFile(const QString& FileName) const
 {
-  QSaveFile F(FileName);
+  platform::SaveFile F(FileName);
   if (!F.open(QIODevice::WriteOnly))
     throw Exception(F.errorString() + QStringLiteral(": ") + FileName);
   SaveToStream(F);

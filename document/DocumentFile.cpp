@@ -17,10 +17,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -144,20 +144,49 @@ QStringList TEtikettFiler::LostTexts()
   return Lost.Texts();
 }
 
+namespace {
+
+// Whether FileName may be replaced: it is the version Seen (or gone), or
+// the user says so; the hourglass is put away while asking.
+bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
+                           std::optional<platform::WaitCursor>& Wait)
+{
+  const platform::FileStamp Now = platform::FileStamp::Of(FileName);
+  // Gone meanwhile: nobody's work is lost by writing it again.
+  if (!Now.Exists || Now == Seen)
+    return true;
+  Wait.reset();
+  const bool Yes = platform::Confirm(FormatLangText(QStringLiteral("IDS_CHILDSAVE7"), {FileName}));
+  if (Yes) {
+    Seen = Now;
+    Wait.emplace();
+  }
+  return Yes;
+}
+
+} // namespace
+
 // Written into a temporary file beside the target that replaces it only when
 // everything was written: a failed or interrupted save leaves the previous
 // file as it was, and no other file is touched.
-bool TEtikettFiler::Save(const QString& FileName)
+bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Known)
 {
   OldLayout = false;
   const QFileInfo Info(FileName);
   // The owner's write bit is the file's read-only attribute.
   if (Info.exists() && !(QFile::permissions(FileName) & QFileDevice::WriteOwner))
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE2"), {FileName}));
-  platform::WaitCursor Wait;
+  // Another program (another copy of this one, a synchronised folder, a
+  // colleague on a shared drive) may have written the file since the caller
+  // read or wrote it: asked before the write, and again when it changed
+  // while the document was written.
+  platform::FileStamp Seen = Known ? *Known : platform::FileStamp();
+  std::optional<platform::WaitCursor> Wait;
+  if (Known && !MayReplaceChangedFile(FileName, Seen, Wait))
+    return false;
+  Wait.emplace();
   QString Cause;
-  QSaveFile File(FileName);
-  File.setDirectWriteFallback(false);
+  platform::SaveFile File(FileName);
   QIODevice* Previous = FStream;
   try {
     // The reason in the user's language, from a look at the folder: the
@@ -168,11 +197,14 @@ bool TEtikettFiler::Save(const QString& FileName)
     FStream = &File;
     WriteDocument();
     FStream = Previous;
+    if (Known && !MayReplaceChangedFile(FileName, Seen, Wait))
+      return false; // the file written goes with File
     // What is left of the document is written out at the commit: a medium
     // with less room than the whole document is full.
     const qint64 Written = File.pos();
     if (!platform::CommitSaveFile(File))
       throw Exception(CannotWriteReason(FileName, Written));
+    FStamp = File.writtenStamp();
   } catch (const Exception& E) {
     FStream = Previous;
     CurrentDesign = nullptr;
@@ -194,8 +226,8 @@ bool TEtikettFiler::Save(const QString& FileName)
 bool TEtikettFiler::Load(const QString& FileName)
 {
   // Read whole: the records are many small values.
-  TMemoryStream Data(ReadFileForReading(FileName, MaxFileSize,
-                                        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName})));
+  TMemoryStream Data(ReadFileForReading(
+    FileName, MaxFileSize, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
   FStream = &Data;

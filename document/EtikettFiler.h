@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StreamHelp.h"
+#include "platform/FileStamp.h"
 
 #include <QIODevice>
 #include <QString>
@@ -147,10 +148,16 @@ public:
 
   // Whole documents (DocumentFile.cpp). Save writes through a temporary
   // file that replaces FileName only when everything was written; failures
-  // raise Exception with the reason. Load reads into the window's (new,
-  // empty) document; failures raise Exception.
-  bool Save(const QString& FileName);
+  // raise Exception with the reason. Known: the version of FileName that
+  // the caller last read or wrote; when another lies there now (changed,
+  // replaced, deleted and made again), the user is asked whether to
+  // replace it, before writing and again before replacing when it changed
+  // meanwhile; No writes nothing and gives false. Load reads into the
+  // window's (new, empty) document; failures raise Exception.
+  bool Save(const QString& FileName, const platform::FileStamp* Known = nullptr);
   bool Load(const QString& FileName);
+  // The version of the file the last Load read or the last Save wrote.
+  const platform::FileStamp& Stamp() const { return FStamp; }
   void WriteHeader();
   bool ReadHeader();
   // False when the body is malformed.
@@ -235,4 +242,5 @@ private:
   QString FFileName;
   int FNesting = 0;
   TDocumentWindow* FWindow = nullptr;
+  platform::FileStamp FStamp;
 };

@@ -5,6 +5,7 @@
 #include "core/Debug.h"
 #include "core/DocumentType.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/FloatingPointGuard.h"
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
@@ -45,6 +46,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   // hold is told so at once.
   platform::InstallClipboardRefusals();
   platform::QtFileDialogService::SetPreviewOpenDialog(ExecuteOpenPictureDialog);
+  // The file dialogs name what their list cannot show, in the program's
+  // language.
+  platform::SetUnreadableNamesNote(UnreadableNamesNote);
   InstallPrintDialogs();
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());

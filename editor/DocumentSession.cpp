@@ -45,6 +45,20 @@ void TDocumentSession::LabelSizeMM(float& W, float& H) const
 
 // --- saving ------------------------------------------------------------------------
 
+namespace {
+
+// Two spellings of one path (or two names of one file through links).
+bool SameFilePath(const QString& A, const QString& B)
+{
+  const QFileInfo a(A), b(B);
+  if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath()))
+    return true;
+  const QString ca = a.canonicalFilePath();
+  return !ca.isEmpty() && ca == b.canonicalFilePath();
+}
+
+} // namespace
+
 bool TDocumentSession::IsReadOnlyMedium(const QString& Path)
 {
   if (ReadOnlyMediumTest)
@@ -143,7 +157,12 @@ bool TDocumentSession::Save(bool AskForName)
   // The new name and folder are taken only once the file is written: a
   // failed write leaves the window and the settings as they were.
   TEtikettFiler filer(*this);
-  filer.Save(target);
+  if (!filer.Save(target, FileNamed && SameFilePath(target, FileName) ? &FileVersion : nullptr)) {
+    SaveCancelled = true;
+    RefreshCommands();
+    return false;
+  }
+  FileVersion = filer.Stamp();
   if (asked) {
     SetFileName(target);
     FileNamed = true;

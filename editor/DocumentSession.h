@@ -5,6 +5,7 @@
 #include "document/DocumentFile.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Etikett.h"
+#include "platform/FileStamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,9 @@ public:
   QString FileName;
   // The path was chosen by the user (opened or saved under it).
   bool FileNamed = false;
+  // The version of FileName this window last read or wrote: Save asks
+  // before it replaces another.
+  platform::FileStamp FileVersion;
   bool Modified = false;
   // Set when the Save as dialog was cancelled; consumed by the close query.
   bool SaveCancelled = false;
@@ -89,7 +93,10 @@ public:
   // Texts that the document code page cannot hold are named first, each
   // as the file will give it back; No cancels the save as the Save as
   // dialog's Cancel does. A file another window shows is not written (the
-  // user is told; the Save as dialog stays open for another name).
+  // user is told; the Save as dialog stays open for another name). The
+  // window's own file, when another program changed it since this window
+  // read or wrote it, is replaced only when the user says so; No keeps it
+  // and the window's changes, as a cancelled Save as does.
   bool Save(bool AskForName);
   // The document's texts that the code page cannot hold.
   QStringList LostTexts();

@@ -4,7 +4,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -28,7 +27,7 @@ const QPicture& PictureCanvas::Picture()
 bool PictureCanvas::Save(const QString& FileName)
 {
   End();
-  QSaveFile F(FileName);
+  SaveFile F(FileName);
   if (!F.open(QIODevice::WriteOnly))
     return false;
   if (!FPicture->save(&F))

@@ -11,7 +11,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -733,7 +732,7 @@ bool ExportDIB(const Dib& DIB, const QString& FileName, const QByteArray& Format
 {
   if (DIB.IsNull() || !CanExportFormat(Format))
     return false;
-  QSaveFile f(FileName);
+  SaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
     return false;
   if (!ExportDIB(DIB, f, Format, Quality)) {

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileStamp.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +41,8 @@ std::unique_ptr<QFile> OpenResource(const QString& Name, FileState& State, QStri
 }
 
 // An open descriptor of a regular file and its size, or -1.
-int OpenDescriptor(const QString& Name, FileState& State, QString& Error, qint64& Size)
+int OpenDescriptor(const QString& Name, FileState& State, QString& Error, qint64& Size,
+                   FileStamp* Stamp = nullptr)
 {
   const QByteArray Native = QFile::encodeName(Name);
   struct stat St;
@@ -72,6 +75,8 @@ int OpenDescriptor(const QString& Name, FileState& State, QString& Error, qint64
     ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
   State = FileState::Regular;
   Size = qint64(St.st_size);
+  if (Stamp)
+    *Stamp = FileStamp::OfDescriptor(Fd);
   return Fd;
 }
 
@@ -128,9 +133,12 @@ std::unique_ptr<QIODevice> OpenRegularFile(const QString& Name, FileState* State
   return File;
 }
 
-ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error)
+ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error,
+                           FileStamp* Stamp)
 {
   Data.clear();
+  if (Stamp)
+    *Stamp = {};
   FileState S = FileState::Regular;
   QString E;
   if (IsResource(Name)) {
@@ -145,7 +153,7 @@ ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Dat
     return ReadResult::Done;
   }
   qint64 Size = 0;
-  const int Fd = OpenDescriptor(Name, S, E, Size);
+  const int Fd = OpenDescriptor(Name, S, E, Size, Stamp);
   if (Error)
     *Error = E;
   if (Fd < 0)

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+struct FileStamp;
+
 // Named files are read only when they are regular files, links followed: a
 // device such as /dev/zero never ends, a pipe waits for a writer, a folder
 // holds no bytes. And no more is read than the file says it holds when it
@@ -37,6 +39,8 @@ enum class ReadResult { Done, Missing, NotAFile, Unreadable, TooLarge };
 
 // The bytes of a regular file, as many as it says it holds when opened and
 // at most MaxBytes: a larger file is refused as TooLarge without reading.
-ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error = nullptr);
+// Stamp: the version of the file that was opened (FileStamp.h).
+ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error = nullptr,
+                           FileStamp* Stamp = nullptr);
 
 } // namespace platform

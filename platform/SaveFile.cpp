@@ -1,10 +1,188 @@
 #include "platform/SaveFile.h"
 
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
+
+namespace {
+
+// Names of a folder may be this long when the system does not say.
+constexpr long UsualNameMax = 255;
+constexpr int NameTries = 100;
+
+long NameMaxOf(const QString& Folder)
+{
+  const long n = ::pathconf(QFile::encodeName(Folder).constData(), _PC_NAME_MAX);
+  return n > 0 ? n : UsualNameMax;
+}
+
+QString RandomSuffix()
+{
+  static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  QString s;
+  for (int i = 0; i < 6; ++i)
+    s += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+  return s;
+}
+
+QString SystemText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+
+} // namespace
+
+SaveFile::SaveFile(const QString& Target) : FTarget(Target) {}
+
+SaveFile::~SaveFile() { Discard(); }
+
+QString SaveFile::TemporaryName(const QString& Target, const QString& Suffix, long NameMax)
+{
+  const QFileInfo Info(Target);
+  QString Name = Info.fileName();
+  const QString Tail = QLatin1Char('.') + Suffix;
+  while (!Name.isEmpty() && QFile::encodeName(Name + Tail).size() > NameMax) {
+    const qsizetype n = Name.size();
+    Name.chop(n >= 2 && Name.at(n - 1).isLowSurrogate() && Name.at(n - 2).isHighSurrogate() ? 2 : 1);
+  }
+  return Info.path() + QLatin1Char('/') + Name + Tail;
+}
+
+int SaveFile::CreateNamed(unsigned Mode)
+{
+  for (int Try = 0; Try < NameTries; ++Try) {
+    const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
+    const int Fd = ::open(QFile::encodeName(Name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
+    if (Fd >= 0) {
+      FTemporaryName = Name;
+      return Fd;
+    }
+    if (errno != EEXIST)
+      return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool SaveFile::open(OpenMode Mode)
+{
+  if (isOpen())
+    return false;
+  if (!(Mode & WriteOnly) || (Mode & (ReadOnly | Append | NewOnly | ExistingOnly))) {
+    setErrorString(SystemText(EINVAL));
+    return false;
+  }
+  FCancelled = false;
+  FWritten = {};
+  FTemporaryName.clear();
+  QFileInfo Existing(FTarget);
+  if (Existing.isDir()) {
+    setErrorString(SystemText(EISDIR));
+    return false;
+  }
+  if (Existing.exists() && !Existing.isWritable()) {
+    setErrorString(SystemText(EACCES));
+    return false;
+  }
+  // The file a link names is replaced, not the link.
+  FFinal = FTarget;
+  if (Existing.isSymLink()) {
+    int Depth = 128;
+    while (--Depth && Existing.isSymLink())
+      Existing.setFile(Existing.symLinkTarget());
+    if (Depth > 0)
+      FFinal = Existing.filePath();
+  }
+  const QString Folder = QFileInfo(FFinal).absolutePath();
+  FNameMax = NameMaxOf(Folder);
+  struct stat Old;
+  const bool Replaces = ::stat(QFile::encodeName(FFinal).constData(), &Old) == 0;
+  // Nobody else may read the new file before it has the old one's rights.
+  const unsigned Start = Replaces ? 0600 : 0666;
+  int Fd = ::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Start);
+  if (Fd < 0)
+    Fd = CreateNamed(Start); // a file system without unnamed files
+  if (Fd < 0) {
+    setErrorString(SystemText(errno));
+    return false;
+  }
+  if (Replaces)
+    (void)::fchmod(Fd, Old.st_mode & 07777);
+  if (!QFile::open(Fd, WriteOnly | (Mode & (Text | Unbuffered)), AutoCloseHandle)) {
+    ::close(Fd);
+    Discard();
+    return false;
+  }
+  return true;
+}
+
+bool SaveFile::LinkUnnamed()
+{
+  const QByteArray Self = "/proc/self/fd/" + QByteArray::number(handle());
+  for (int Try = 0; Try < NameTries; ++Try) {
+    const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
+    const QByteArray Native = QFile::encodeName(Name);
+    // Through /proc; without it, by the descriptor itself (which the
+    // system may refuse to a program without the right to).
+    if (::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Native.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && ::linkat(handle(), "", AT_FDCWD, Native.constData(), AT_EMPTY_PATH) == 0)) {
+      FTemporaryName = Name;
+      return true;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  setErrorString(SystemText(errno));
+  return false;
+}
+
+bool SaveFile::commit()
+{
+  if (!isOpen())
+    return false;
+  bool Ok = !FCancelled && flush() && error() == NoError;
+  if (Ok && ::fsync(handle()) != 0 && errno != EINVAL) {
+    setErrorString(SystemText(errno));
+    Ok = false;
+  }
+  const FileStamp Written = FileStamp::OfDescriptor(handle());
+  if (Ok && FTemporaryName.isEmpty())
+    Ok = LinkUnnamed();
+  if (Ok &&
+      ::rename(QFile::encodeName(FTemporaryName).constData(), QFile::encodeName(FFinal).constData()) != 0) {
+    setErrorString(SystemText(errno));
+    Ok = false;
+  }
+  if (!Ok) {
+    Discard();
+    return false;
+  }
+  FTemporaryName.clear();
+  QFile::close();
+  // What lies at the target now, while it is still the file written (the
+  // system may note the rename in it).
+  const FileStamp There = FileStamp::Of(FFinal);
+  FWritten = There.Device == Written.Device && There.Inode == Written.Inode ? There : Written;
+  return true;
+}
+
+void SaveFile::cancelWriting() { FCancelled = true; }
+
+void SaveFile::Discard()
+{
+  if (isOpen())
+    QFile::close();
+  if (!FTemporaryName.isEmpty())
+    ::unlink(QFile::encodeName(FTemporaryName).constData());
+  FTemporaryName.clear();
+}
 
 bool CommitSaveFile(QSaveFile& File)
 {

@@ -1,8 +1,65 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
+#include <QFile>
 #include <QSaveFile>
 
 namespace platform {
+
+// A file written beside its target, which replaces the target only when
+// every byte was written, as QSaveFile does: an unnamed file in the
+// target's folder where the file system has them (a killed save leaves
+// nothing), given a temporary name at the commit and renamed over the
+// target. The temporary name fits the file system's limit of a name:
+// QSaveFile adds ".XXXXXX" to the target's name, so a document whose name
+// takes nearly the whole limit (251 letters of 255 bytes) could be opened
+// but never saved in place; here the target's name is cut for it when it
+// has to be. A link is followed to the file it names; an existing file's
+// permissions are kept; a file that may not be written is not replaced.
+//
+// Write after open(WriteOnly), then commit(); without a commit (or after
+// cancelWriting) the new file goes and the target stays as it was.
+class SaveFile : public QFile
+{
+public:
+  explicit SaveFile(const QString& Target);
+  ~SaveFile() override;
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Only writing is supported; the new file is made here.
+  bool open(OpenMode Mode) override;
+  // Writes out what is buffered, puts it on the disk and renames the file
+  // over the target; false when anything of it failed or writing was
+  // cancelled (the new file is gone then, the target unchanged).
+  bool commit();
+  void cancelWriting();
+
+  QString targetName() const { return FTarget; }
+  // The file the commit left at the target.
+  const FileStamp& writtenStamp() const { return FWritten; }
+
+  // The temporary name for a target in a folder whose names may be
+  // NameMax bytes long: the target's name and ".XXXXXX" (Suffix replacing
+  // the X), the name cut short at a whole letter when it would not fit.
+  static QString TemporaryName(const QString& Target, const QString& Suffix, long NameMax);
+
+private:
+  // A new file of a temporary name beside the target, opened; -1 when none
+  // could be made (errno tells why).
+  int CreateNamed(unsigned Mode);
+  // Gives the unnamed file a temporary name.
+  bool LinkUnnamed();
+  void Discard();
+
+  QString FTarget;
+  QString FFinal;
+  QString FTemporaryName; // empty while the file has no name
+  long FNameMax = 255;
+  bool FCancelled = false;
+  FileStamp FWritten;
+};
 
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile
 // keeps small writes in its buffer and, when writing that buffer out fails
@@ -11,6 +68,8 @@ namespace platform {
 // committed (the temporary file goes with the object) and the target stays
 // as it was.
 bool CommitSaveFile(QSaveFile& File);
+// The same for a SaveFile (whose commit does all of it).
+inline bool CommitSaveFile(SaveFile& File) { return File.commit(); }
 
 // Whether the medium holding Folder has no room for Needed bytes (nor for
 // a megabyte): a write there that came up short ran out of room.

@@ -461,12 +461,15 @@ TChild* TMaster::OpenDocument(const QString& FileName)
     child->setWindowTitle(QFileInfo(FileName).fileName());
     ShowChildWindow(this, child);
     child->PaintNow();
+    platform::FileStamp read;
     {
       TEtikettFiler filer(child->Session());
       filer.Load(FileName);
+      read = filer.Stamp();
     }
     child->SetFileName(FileName);
     child->Session().FileNamed = true;
+    child->Session().FileVersion = read;
     child->SetEtikett(child->Etikett());
     child->SetModified(false);
     ActiveFormChange();
@@ -571,13 +574,16 @@ void TMaster::OpenStartDocument(const QStringList& Arguments)
   }
   // A document named on the command line that is not there, or is a
   // folder, device or pipe: the user is told, then the program starts as
-  // without one.
-  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0)
-    platform::Messages().MessageBox(
-      platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
-        ? NotAFileMessage(Arguments[0])
-        : FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]}),
-      QString(), platform::MsgType::Warning, platform::mbOK);
+  // without one. A name the system's character set cannot read is there,
+  // not missing.
+  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0) {
+    QString text = platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
+                     ? NotAFileMessage(Arguments[0])
+                     : UnreadableNameMessage(Arguments[0]);
+    if (text.isEmpty())
+      text = FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]});
+    platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning, platform::mbOK);
+  }
   mnuNeuClick();
 }
 

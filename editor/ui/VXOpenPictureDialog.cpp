@@ -78,6 +78,8 @@ TVXOpenPictureDialog::TVXOpenPictureDialog(QWidget* Parent) : QFileDialog(Parent
   // Right of the standard controls, over all their rows.
   if (auto* Grid = qobject_cast<QGridLayout*>(layout()))
     Grid->addWidget(FPanel1, 0, Grid->columnCount(), Grid->rowCount(), 1);
+  // Under them all: what the list cannot show.
+  platform::ShowUnreadableNames(this);
 
   connect(this, &QFileDialog::currentChanged, this,
           [this](const QString& Path) { RunCommand([&] { SelectionChanged(Path); }); });

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -517,7 +516,7 @@ void QtPrinterDevice::CopyToPdfFile()
   QFile In(FJobFile);
   if (!In.open(QIODevice::ReadOnly))
     throw PrinterError(PrinterFault::TempNotWritten, JobTempFolder(), In.errorString());
-  QSaveFile Out(FPdfFile);
+  SaveFile Out(FPdfFile);
   auto Failed = [&] {
     // The reason before cancelWriting, which forgets it and frees the disk.
     const QString Why = Out.errorString();

@@ -1,6 +1,7 @@
 #include "platform/ui/QtServices.h"
 
 #include "platform/FileTypeNames.h"
+#include "platform/UnreadableNames.h"
 #include "platform/print/QtPrinter.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,11 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
@@ -197,6 +201,7 @@ bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
     dialog.selectFile(O.FileName);
   FitFileDialogSidebar(&dialog);
   UseProgramFileTypeNames(&dialog);
+  ShowUnreadableNames(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   O.FileName = dialog.selectedFiles().constFirst();
@@ -417,6 +422,92 @@ void FitFileDialogColumns(QFileDialog* Dialog)
     w = std::min(w, s->availableGeometry().width() - (Dialog->frameGeometry().width() - Dialog->width()));
   if (w > Dialog->width())
     Dialog->resize(w, Dialog->height());
+}
+
+namespace {
+
+std::function<QString(const QString&, const QStringList&, int)>& UnreadableNote()
+{
+  static std::function<QString(const QString&, const QStringList&, int)> Note;
+  return Note;
+}
+
+// The patterns of a name filter "Text (*.lzq *.LZQ)"; none for all files.
+QStringList FilterPatterns(const QString& Filter)
+{
+  const qsizetype open = Filter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = Filter.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open)
+    return {};
+  return Filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The line under the list; it looks again whenever the folder or the type
+// changes and when the dialog is shown.
+class TUnreadableNamesLine : public QObject
+{
+public:
+  explicit TUnreadableNamesLine(QFileDialog* Dialog) : QObject(Dialog), FDialog(Dialog)
+  {
+    FLabel = new QLabel(Dialog);
+    FLabel->setObjectName(QStringLiteral("UnreadableNames"));
+    FLabel->setWordWrap(true);
+    FLabel->setTextFormat(Qt::PlainText);
+    FLabel->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(Dialog->layout()))
+      grid->addWidget(FLabel, grid->rowCount(), 0, 1, grid->columnCount());
+    // However the folder changes (a click, a typed path, the program).
+    connect(Dialog, &QFileDialog::directoryEntered, this, [this] { Update(); });
+    if (auto* model = Dialog->findChild<QFileSystemModel*>())
+      connect(model, &QFileSystemModel::rootPathChanged, this, [this] { Update(); });
+    connect(Dialog, &QFileDialog::filterSelected, this, [this] { Update(); });
+    if (auto* types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+      connect(types, &QComboBox::currentIndexChanged, this, [this] { Update(); });
+    Dialog->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Watched == FDialog && Event->type() == QEvent::Show)
+      Update();
+    return false;
+  }
+
+  void Update()
+  {
+    const QString folder = FDialog->directory().absolutePath();
+    const QStringList patterns = FilterPatterns(FDialog->selectedNameFilter());
+    constexpr int Listed = 3;
+    QStringList names;
+    int count = 0;
+    // Bounded: a folder of many such names is named by its first ones.
+    for (const UnreadableName& n : UnreadableNames(folder, 1000))
+      if (n.Folder || patterns.isEmpty() || QDir::match(patterns, n.Shown)) {
+        if (names.size() < Listed)
+          names << n.Shown;
+        ++count;
+      }
+    const QString text = count > 0 && UnreadableNote() ? UnreadableNote()(folder, names, count) : QString();
+    FLabel->setText(text);
+    FLabel->setVisible(!text.isEmpty());
+  }
+
+private:
+  QFileDialog* FDialog;
+  QLabel* FLabel;
+};
+
+} // namespace
+
+void ShowUnreadableNames(QFileDialog* Dialog)
+{
+  if (Dialog && !Dialog->findChild<QLabel*>(QStringLiteral("UnreadableNames")))
+    new TUnreadableNamesLine(Dialog);
+}
+
+void SetUnreadableNamesNote(std::function<QString(const QString&, const QStringList&, int)> Note)
+{
+  UnreadableNote() = std::move(Note);
 }
 
 void InstallQtServices()

@@ -79,6 +79,15 @@ void FitFileDialogColumns(QFileDialog* Dialog);
 // from the file's name alone: listing a folder reads no file.
 void UseProgramFileTypeNames(QFileDialog* Dialog);
 
+// A line under the list of one of Qt's file dialogs that names what the
+// list cannot show: the files (of the chosen type) and folders of the
+// current folder whose names cannot be read in the system's character set
+// (platform/UnreadableNames.h). Its text comes from the note set below
+// (the program's language); hidden while there are none, or without a note.
+void ShowUnreadableNames(QFileDialog* Dialog);
+void SetUnreadableNamesNote(
+  std::function<QString(const QString& Folder, const QStringList& Names, int Count)> Note);
+
 // Installs the Qt services (with the printers of the desktop and Qt's page
 // set-up dialog); the programs call it once after creating the application
 // object.

@@ -1,4 +1,6 @@
 #include "common/FakeServices.h"
+#include "common/FullDisk.h"
+#include "common/RawNames.h"
 #include "core/DefaultTexts.h"
 #include "core/DocumentType.h"
 #include "core/Exception.h"
@@ -105,6 +107,71 @@ TEST(FileUtils, OrdinaryFoldersAreNoCD)
 {
   EXPECT_FALSE(IsOnCDROMDrive(TempFolder() + QStringLiteral("x.txt")));
   EXPECT_FALSE(IsOnCDROMDrive(QStringLiteral("/no/such/folder/x.txt")));
+}
+
+// Why a file cannot be written is asked of the nearest folder that is
+// there: a folder the save (or the settings) would make on a write-protected
+// drive names the drive, not a missing folder; a name beyond the folder's
+// limit is named as too long.
+TEST(FileUtils, CannotWriteReasonAsksTheNearestFolderThatIsThere)
+{
+  Localizer().SetLanguage(0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString longName = QString(252, QLatin1Char('a')) + QStringLiteral(".lzq");
+  EXPECT_EQ(CannotWriteReason(dir.filePath(QStringLiteral("fehlt/Kunde.lzq"))),
+            QStringLiteral("Den Ordner %1/fehlt gibt es nicht.").arg(dir.path()));
+  EXPECT_EQ(
+    CannotWriteReason(dir.filePath(longName)),
+    QStringLiteral("Der Dateiname %1 ist zu lang: Im Ordner %2 darf ein Name höchstens 255 Bytes lang sein.")
+      .arg(longName, dir.path()));
+
+  FullDisk disk;
+  if (!disk.IsReal() || !disk.MakeReadOnly())
+    GTEST_SKIP() << "no write-protected medium can be made here: " << disk.Why().toStdString();
+  const QString readOnly =
+    QStringLiteral("Der Datenträger mit dem Ordner %1 ist schreibgeschützt.").arg(disk.Path());
+  for (const QString& target : {disk.Path() + QStringLiteral("/Kunde.lzq"),
+                                disk.Path() + QStringLiteral("/.config/QUIRA/settings.json")}) {
+    SCOPED_TRACE(target.toStdString());
+    EXPECT_EQ(CannotWriteReason(target), readOnly);
+  }
+}
+
+// A name whose bytes are no UTF-8 is there: it is named as unreadable, not
+// as missing, when it is opened.
+TEST(FileUtils, ANameThatCannotBeReadIsNotMissing)
+{
+  Localizer().SetLanguage(0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  raw_names::EmptiedAtEnd clean(dir.path());
+  const QByteArray raw = QFile::encodeName(dir.path()) + "/Gr\366\337e.lzq";
+  ASSERT_TRUE(raw_names::MakeRawFile(raw, "DUVO_0101"));
+  const QString name = QFile::decodeName(raw);
+  const QString shown = QFile::decodeName("Gr\366\337e.lzq");
+  const QString told =
+    QStringLiteral("Der Name %1 im Ordner %2 kann im Zeichensatz des Systems (UTF-8) nicht "
+                   "gelesen werden, darum kann die Datei nicht geöffnet werden. Benennen Sie "
+                   "sie um, um sie zu öffnen.")
+      .arg(shown, dir.path());
+  EXPECT_EQ(UnreadableNameMessage(name), told);
+  EXPECT_EQ(UnreadableNameMessage(dir.filePath(QStringLiteral("fehlt.lzq"))), QString());
+  try {
+    ReadFileForReading(name, 1000, QString());
+    ADD_FAILURE() << "read";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {name}) +
+                             QStringLiteral("\r\n\r\n") + told);
+  }
+  EXPECT_EQ(UnreadableNamesNote(dir.path(), {shown}, 1),
+            QStringLiteral("Nicht aufgeführt, weil ihr Name im Zeichensatz des Systems (UTF-8) nicht gelesen "
+                           "werden kann: %1 (im Ordner %2). Benennen Sie sie um, um sie zu öffnen.")
+              .arg(shown, dir.path()));
+  EXPECT_TRUE(UnreadableNamesNote(dir.path(), {}, 0).isEmpty());
+  EXPECT_TRUE(
+    UnreadableNamesNote(dir.path(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 5)
+      .contains(QStringLiteral("a, b, c, \u2026 (5) (im Ordner")));
 }
 
 // Registration runs against a throw-away home; the real one is never touched.

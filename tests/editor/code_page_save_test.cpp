@@ -131,6 +131,8 @@ TEST_F(CodePageSave, ASaveThatLosesLettersSaysSoFirstAndNoLeavesTheFileAsItWas)
     c.Fill(s, folder);
     s.FileName = path;
     s.FileNamed = true;
+    // The window read that file (else Save asks before it replaces it).
+    s.FileVersion = platform::FileStamp::Of(path);
     s.SetModified(true);
     Env.Fakes.Messages->Shown.clear();
 

@@ -3,6 +3,7 @@
 // the first document of a run.
 #include "EditorEnv.h"
 #include "common/NotAFile.h"
+#include "common/RawNames.h"
 
 #include "core/FileUtils.h"
 #include "document/EtikettFiler.h"
@@ -209,7 +210,8 @@ TEST(MasterStart, ThePrintersAreAskedForWhenTheSplashGoes)
 
 // One existing file on the command line opens it; anything else is New. A
 // single name that is no file is said to be missing first, or to be no
-// file when it is a folder, a pipe or a device.
+// file when it is a folder, a pipe or a device, or to be a name that cannot
+// be read when its bytes are no UTF-8.
 TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
 {
   TEditorEnv env;
@@ -230,6 +232,25 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
   ASSERT_TRUE(MakeNotAFile(TNotAFile::ZeroLink, zero));
   const QString notAFile =
     " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen.";
+  // Names in Latin-1 bytes, as an old disk holds them: the command line
+  // gives them read as UTF-8, with replacement characters.
+  raw_names::EmptiedAtEnd clean(env.Settings.Root());
+  const QByteArray root = QFile::encodeName(env.Settings.Root());
+  const QByteArray document = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/Gr\366\337e.lzq", document));
+  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\304rger"));
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/\304rger/plain.lzq", document));
+  const QString latin1 = QFile::decodeName(root + "/Gr\366\337e.lzq");
+  const QString throughFolder = QFile::decodeName(root + "/\304rger/plain.lzq");
+  const auto unreadable = [&](const QByteArray& Name) {
+    return QStringLiteral(
+             "Der Name %1 im Ordner %2 kann im Zeichensatz des Systems (UTF-8) nicht gelesen werden, "
+             "darum kann die Datei nicht geöffnet werden. Benennen Sie sie um, um sie zu öffnen.")
+      .arg(QFile::decodeName(Name), env.Settings.Root());
+  };
   const struct
   {
     QStringList Args;
@@ -240,6 +261,8 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     {{file, file}, false, {}},
     {{"/RESWRITE"}, false, {}},
     {{missing}, false, "Die Datei " + missing + " wurde nicht gefunden."},
+    {{latin1}, false, unreadable("Gr\366\337e.lzq")},
+    {{throughFolder}, false, unreadable("\304rger")},
     {{folder}, false, folder + notAFile},
     {{pipe}, false, pipe + notAFile},
     {{zero}, false, zero + notAFile},

@@ -2,18 +2,22 @@
 // pictures for folders, new names and failing owners; the main window's
 // Open hands it the document previews.
 #include "EditorEnv.h"
+#include "common/RawNames.h"
 
 #include "core/Colour.h"
+#include "core/FileUtils.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Rechteck.h"
 #include "editor/ui/VXOpenPictureDialog.h"
+#include "platform/ui/QtServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -187,5 +191,38 @@ TEST(OpenDialogMaster, OpenHandsTheDocumentPreviewToTheDialog)
   B.fill(Qt::black);
   EXPECT_TRUE(Preview(B, Text.fileName()));
   EXPECT_EQ(B.pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A document whose name is no UTF-8 (Latin-1 bytes) is not in the list: the
+// line under it says so in the program's language, naming the folder and
+// the name as it reads.
+TEST(OpenDialogMaster, ANameThatCannotBeReadIsNamedUnderTheList)
+{
+  TEditorEnv env;
+  platform::SetUnreadableNamesNote(UnreadableNamesNote);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  raw_names::EmptiedAtEnd clean(dir.path());
+  ASSERT_TRUE(raw_names::MakeRawFile(QFile::encodeName(dir.path()) + "/Gr\366\337e.lzq"));
+  TVXOpenPictureDialog d;
+  d.setNameFilters({QStringLiteral("lzq-Datei (*.lzq)")});
+  d.setDirectory(dir.path());
+  d.show();
+  auto* line = d.findChild<QLabel*>(QStringLiteral("UnreadableNames"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(),
+            QStringLiteral("Nicht aufgeführt, weil ihr Name im Zeichensatz des Systems (UTF-8) nicht gelesen "
+                           "werden kann: %1 (im Ordner %2). Benennen Sie sie um, um sie zu öffnen.")
+              .arg(QFile::decodeName("Gr\366\337e.lzq"), dir.path()));
+  // Under the list, the name and type rows and the preview pane.
+  for (const char* above : {"treeView", "fileTypeCombo", "Panel1"}) {
+    auto* w = d.findChild<QWidget*>(QLatin1String(above));
+    ASSERT_NE(w, nullptr) << above;
+    EXPECT_GE(line->mapTo(&d, QPoint()).y(), w->mapTo(&d, QPoint(0, w->height())).y()) << above;
+  }
+  d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/open_dialog_unreadable_name.png"));
+  d.hide();
+  platform::SetUnreadableNamesNote(nullptr);
 }
 } // namespace editor_open_dialog_test_cases

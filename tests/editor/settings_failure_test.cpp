@@ -140,4 +140,27 @@ TEST(SettingsFailure, ADiskThatFillsWhileTheProgramRunsIsToldAtTheEnd)
   ResetRegIniFile();
 }
 
+// A home on a write-protected drive: the settings' folder cannot be made,
+// and the message names the drive, not a folder that does not exist.
+TEST(SettingsFailure, AReadOnlyHomeIsNamedNotAMissingFolder)
+{
+  TEditorEnv env;
+  FullDisk disk;
+  if (!disk.IsReal() || !disk.MakeReadOnly())
+    GTEST_SKIP() << "no write-protected medium can be made here: " << disk.Why().toStdString();
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.Path() + QStringLiteral("/.config")));
+  ResetRegIniFile();
+  auto m = env.MakeMaster();
+  m->show();
+  m->StartDone = true;
+  ASSERT_TRUE(RunUntil([&] { return !env.Fakes.Messages->Shown.isEmpty(); }));
+  ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1) << env.Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_EQ(env.Fakes.Messages->Shown[0].Text,
+            SettingsMessage(
+              disk.Path() + QStringLiteral("/.config/QUIRA/settings.json"),
+              QStringLiteral("Der Datenträger mit dem Ordner %1 ist schreibgeschützt.").arg(disk.Path())));
+  EXPECT_NO_THROW(m.reset());
+  ResetRegIniFile();
+}
+
 } // namespace editor_settings_failure_test_cases

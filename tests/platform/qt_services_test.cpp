@@ -2,6 +2,7 @@
 
 #include "common/FakeServices.h"
 #include "common/NotAFile.h"
+#include "common/RawNames.h"
 #include "platform/FileTypeNames.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -342,4 +346,59 @@ TEST(QtServices, FileDialogsNameTypesByTheFileNameAlone)
   EXPECT_EQ(watch.Opened().join(", ").toStdString(), "");
   platform::SetFileTypeNamer({});
 }
+
+// A file dialog names, under its list, the files of the chosen type and the
+// folders whose names cannot be read (bytes that are no UTF-8): the list
+// cannot show them. Other folders and types say nothing.
+TEST(QtServices, FileDialogsNameWhatTheirListCannotShow)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  raw_names::EmptiedAtEnd clean(dir.path());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sauber")));
+  const QByteArray root = QFile::encodeName(dir.path());
+  for (const QByteArray& name : {QByteArray("Gr\366\337e.lzq"), QByteArray("Notiz\344.txt")})
+    ASSERT_TRUE(raw_names::MakeRawFile(root + '/' + name));
+  ASSERT_TRUE(raw_names::MakeRawFolder(root + "/\304rger"));
+  SetUnreadableNamesNote([](const QString& Folder, const QStringList& Names, int Count) {
+    QStringList sorted = Names;
+    sorted.sort();
+    return QStringLiteral("%1|%2|%3").arg(Folder, sorted.join(QLatin1Char(',')), QString::number(Count));
+  });
+
+  QFileDialog d(nullptr, QString(), dir.path());
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setNameFilters({"Etiketten (*.lzq)", "alle Dateien (*)"});
+  ShowUnreadableNames(&d);
+  d.show();
+  auto* line = d.findChild<QLabel*>(QStringLiteral("UnreadableNames"));
+  ASSERT_NE(line, nullptr);
+  const QString file = QFile::decodeName("Gr\366\337e.lzq");
+  const QString folder = QFile::decodeName("\304rger");
+  const QString text = QFile::decodeName("Notiz\344.txt");
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), QStringLiteral("%1|%2,%3|2").arg(dir.path(), file, folder));
+
+  // All files: the text file too.
+  auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  types->setCurrentIndex(1);
+  EXPECT_EQ(line->text(), QStringLiteral("%1|%2,%3,%4|3").arg(dir.path(), file, text, folder))
+    << line->text().toStdString() << " / " << d.selectedNameFilter().toStdString();
+
+  // A folder without such names.
+  d.setDirectory(dir.filePath(QStringLiteral("sauber")));
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_TRUE(line->text().isEmpty());
+  d.setDirectory(dir.path());
+  EXPECT_TRUE(line->isVisible());
+
+  // Without a note from the program nothing is shown.
+  SetUnreadableNamesNote(nullptr);
+  d.setDirectory(dir.filePath(QStringLiteral("sauber")));
+  d.setDirectory(dir.path());
+  EXPECT_FALSE(line->isVisible());
+  d.hide();
+}
+
 } // namespace platform_qt_services_test_cases

@@ -1,0 +1,167 @@
+// A file saved through a new file beside it that replaces it only when
+// complete: names up to the file system's limit are saved in place, links
+// are followed, permissions kept, a cancelled or failed save leaves the
+// target and nothing else; the stamp of what was written is the file's.
+#include "platform/FileStamp.h"
+#include "platform/SaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform_save_file_test_cases {
+
+using platform::FileStamp;
+using platform::SaveFile;
+
+namespace {
+
+QByteArray Bytes(const QString& Name)
+{
+  QFile f(Name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void Write(const QString& Name, const QByteArray& Data)
+{
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Data);
+}
+
+// Saves Data to Name; true when the commit took it.
+bool Save(const QString& Name, const QByteArray& Data)
+{
+  SaveFile f(Name);
+  if (!f.open(QIODevice::WriteOnly))
+    return false;
+  f.write(Data);
+  return f.commit();
+}
+
+QStringList Entries(const QString& Folder)
+{
+  return QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// Every name the folder takes is saved in place, up to the last byte of the
+// limit, with letters of one byte and of two; nothing else is left.
+TEST(SaveFile, NamesUpToTheLimitAreSavedInPlace)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const long nameMax = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+  ASSERT_GE(nameMax, 255);
+  const struct
+  {
+    const char* What;
+    QString Name;
+  } cases[] = {
+    {"a short name", QStringLiteral("Kunde.lzq")},
+    {"251 letters", QString(247, QLatin1Char('a')) + QStringLiteral(".lzq")},
+    {"the whole limit", QString(251, QLatin1Char('b')) + QStringLiteral(".lzq")},
+    {"two-byte letters to the limit", QString(125, QChar(0xE4)) + QStringLiteral("c.lzq")},
+    {"letters of four bytes at the cut",
+     QString(43, QLatin1Char('d')) + QStringLiteral("\U0001F600").repeated(53)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString name = dir.filePath(c.Name);
+    ASSERT_LE(QFile::encodeName(c.Name).size(), 255);
+    EXPECT_TRUE(Save(name, "first")) << "a new file";
+    EXPECT_EQ(Bytes(name), QByteArray("first"));
+    EXPECT_TRUE(Save(name, "second")) << "in place";
+    EXPECT_EQ(Bytes(name), QByteArray("second"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{c.Name});
+    QFile::remove(name);
+  }
+}
+
+// The temporary name keeps the target's start and fits the limit.
+TEST(SaveFile, TheTemporaryNameFitsTheLimit)
+{
+  const struct
+  {
+    QString Name;
+    long NameMax;
+    QString Expected;
+  } cases[] = {
+    {QStringLiteral("/a/Kunde.lzq"), 255, QStringLiteral("/a/Kunde.lzq.XyZ012")},
+    {QStringLiteral("/a/abcdefgh.lzq"), 12, QStringLiteral("/a/abcde.XyZ012")},
+    // Two bytes each: a letter is never cut in half.
+    {QStringLiteral("/a/\u00e4\u00e4\u00e4\u00e4"), 12, QStringLiteral("/a/\u00e4\u00e4.XyZ012")},
+    {QStringLiteral("/a/x\U0001F600y"), 11, QStringLiteral("/a/x.XyZ012")},
+  };
+  for (const auto& c : cases) {
+    const QString made = SaveFile::TemporaryName(c.Name, QStringLiteral("XyZ012"), c.NameMax);
+    EXPECT_EQ(made, c.Expected);
+    EXPECT_LE(QFile::encodeName(made.section(QLatin1Char('/'), -1)).size(), c.NameMax);
+  }
+}
+
+// The file a link names is replaced and the link stays; the old file's
+// permissions stay; the stamp is that of the file now there.
+TEST(SaveFile, LinksAndPermissionsStay)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString real = dir.filePath(QStringLiteral("echt.lzq"));
+  const QString link = dir.filePath(QStringLiteral("verweis.lzq"));
+  Write(real, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+  ASSERT_TRUE(QFile::link(real, link));
+
+  SaveFile f(link);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("new");
+  ASSERT_TRUE(f.commit());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Bytes(real), QByteArray("new"));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(f.writtenStamp(), FileStamp::Of(real));
+  EXPECT_TRUE(f.writtenStamp().Exists);
+  EXPECT_EQ(f.writtenStamp().Size, 3);
+  EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("echt.lzq"), QStringLiteral("verweis.lzq")}));
+}
+
+// Cancelled, dropped without a commit, or refused: the target as it was and
+// nothing left beside it.
+TEST(SaveFile, WhatIsNotCommittedLeavesNothing)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Kunde.lzq"));
+  Write(name, "old");
+  {
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'x'));
+    f.cancelWriting();
+    EXPECT_FALSE(f.commit());
+  }
+  {
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'y'));
+  }
+  EXPECT_EQ(Bytes(name), QByteArray("old"));
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Kunde.lzq")});
+
+  // A folder of the name and a folder that is not there are refused.
+  SaveFile folder(dir.path());
+  EXPECT_FALSE(folder.open(QIODevice::WriteOnly));
+  SaveFile missing(dir.filePath(QStringLiteral("fehlt/Kunde.lzq")));
+  EXPECT_FALSE(missing.open(QIODevice::WriteOnly));
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Kunde.lzq")});
+}
+
+} // namespace platform_save_file_test_cases
