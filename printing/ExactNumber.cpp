@@ -248,6 +248,19 @@ int TExactNumber::Compare(const TExactNumber& A, const TExactNumber& B)
   return XSign > 0 ? Mag : -Mag;
 }
 
+QDataStream& operator<<(QDataStream& Out, const TExactNumber& N) { return Out << N.CText(); }
+
+QDataStream& operator>>(QDataStream& In, TExactNumber& N)
+{
+  QString Text;
+  In >> Text;
+  if (const std::optional<TExactNumber> Read = TExactNumber::FromCText(Text))
+    N = *Read;
+  else
+    In.setStatus(QDataStream::ReadCorruptData);
+  return In;
+}
+
 QVariant NumberFromCText(QStringView Text)
 {
   const std::optional<TExactNumber> N = TExactNumber::FromCText(Text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDataStream>
 #include <QLocale>
 #include <QMetaType>
 #include <QString>
@@ -56,6 +57,11 @@ public:
 private:
   QString FText = QStringLiteral("0");
 };
+
+// As its C text, so that an exact number crosses a stream inside a
+// QVariant (the readers that run in a child process send their cells so).
+QDataStream& operator<<(QDataStream& Out, const TExactNumber& N);
+QDataStream& operator>>(QDataStream& In, TExactNumber& N);
 
 Q_DECLARE_METATYPE(TExactNumber)
 

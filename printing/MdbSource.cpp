@@ -2,6 +2,7 @@
 #include "core/Localizer.h"
 #include "platform/SharedLibrary.h"
 #include "printing/DataSources.h"
+#include "printing/ExactNumber.h"
 #include "printing/IsolatedRead.h"
 
 #include <QDateTime>
@@ -129,6 +130,8 @@ QVariant Value(const char* Text, int Len, TFieldType T)
   }
   case TFieldType::Currency:
   case TFieldType::Bcd:
+    // Money and decimals (up to 28 digits) keep every digit the file holds.
+    return NumberFromCText(s);
   case TFieldType::Float: {
     const double d = QLocale::c().toDouble(s.trimmed(), &ok);
     return ok ? QVariant(d) : QVariant();

@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDataStream>
+#include <QIODevice>
 #include <QLocale>
 #include <QTime>
 
@@ -160,6 +162,35 @@ TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
       EXPECT_EQ(ExactOf(V)->CText().toStdString(), C.CText);
     }
   }
+}
+
+// The Access reader runs in a child process and sends its cells through a
+// stream: an exact number arrives with every digit, a damaged one is no
+// number.
+TEST(ExactNumber, CrossesAStreamInsideAVariant)
+{
+  const QVariant Sent = QVariant::fromValue(*TExactNumber::FromCText(u"-1234567890123456789012.5000"));
+  QByteArray Bytes;
+  {
+    QDataStream Out(&Bytes, QIODevice::WriteOnly);
+    Out << Sent;
+  }
+  QDataStream In(Bytes);
+  QVariant Got;
+  In >> Got;
+  ASSERT_EQ(In.status(), QDataStream::Ok);
+  ASSERT_EQ(Got.metaType(), QMetaType::fromType<TExactNumber>());
+  EXPECT_EQ(Got.value<TExactNumber>().CText(), QStringLiteral("-1234567890123456789012.5000"));
+
+  QByteArray Damaged;
+  {
+    QDataStream Out(&Damaged, QIODevice::WriteOnly);
+    Out << QStringLiteral("12x");
+  }
+  QDataStream Bad(Damaged);
+  TExactNumber N;
+  Bad >> N;
+  EXPECT_EQ(Bad.status(), QDataStream::ReadCorruptData);
 }
 
 TEST(ExactNumber, ComparesByValueWhateverTheCell)
