@@ -50,6 +50,9 @@ enum : uint16_t {
 
 constexpr uint16_t BiffGlobalsBof = 0x0005;
 constexpr uint16_t BiffWorksheetBof = 0x0010;
+// The most cells a sheet holds (65,536 rows of 256 columns): a sheet with
+// more is damaged, whatever its bytes say.
+constexpr qint64 BiffMaxSheetCells = qint64(65536) * 256;
 // Bytes of the stream read between two reports of progress.
 constexpr qint64 BiffStepBytes = 256 << 10;
 
@@ -88,6 +91,17 @@ struct TBiffBody
     return V;
   }
 };
+
+// A text of the workbooks before Excel 97: its length in one or two bytes,
+// then its bytes in the workbook's code page.
+QString ByteString(const TBiffBody& Body, int At, int LengthBytes, int CodePage)
+{
+  const int n = LengthBytes == 1 ? Body.U8(At) : Body.U16(At);
+  const int from = At + LengthBytes;
+  if (from + n > Body.N)
+    BiffDamaged();
+  return AnsiToUnicode(QByteArray(reinterpret_cast<const char*>(Body.P + from), n), CodePage);
+}
 
 // Walks the records of the stream from an offset.
 class TBiffRecords
@@ -251,11 +265,6 @@ TBiffWorkbook::TBiffWorkbook(const TCompoundFile::TStream& Stream, bool WithText
   ReadGlobals(WithTexts);
 }
 
-QString TBiffWorkbook::ByteText(const uint8_t* Bytes, int Count) const
-{
-  return AnsiToUnicode(QByteArray(reinterpret_cast<const char*>(Bytes), Count), FCodePage);
-}
-
 void TBiffWorkbook::ReadGlobals(bool WithTexts)
 {
   TBiffRecords R(FStream, 0);
@@ -309,10 +318,7 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
         TBiffTextRun Run(R, 6);
         S.Name = Run.UnicodeString(false);
       } else {
-        const int n = B.U8(6);
-        if (7 + n > B.N)
-          BiffDamaged();
-        S.Name = ByteText(B.P + 7, n);
+        S.Name = ByteString(B, 6, 1, FCodePage);
       }
       FSheets.push_back(S);
       break;
@@ -326,27 +332,22 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
       if (FVersion == 3 || FVersion == 4)
         xfFormats.push_back(B.U8(1));
       break;
-    case Biff3Format: {
+    case Biff3Format:
       // Excel 2 and 3 number their formats by their order.
-      const int n = B.U8(0);
-      if (1 + n > B.N)
-        BiffDamaged();
-      formats[uint16_t(formats.size())] = ByteText(B.P + 1, n);
+      formats[uint16_t(formats.size())] = ByteString(B, 0, 1, FCodePage);
       break;
-    }
-    case BiffFormat: {
-      const uint16_t id = B.U16(0);
+    case BiffFormat:
       if (FBiff8) {
+        const uint16_t id = B.U16(0);
         TBiffTextRun Run(R, 2);
         formats[id] = Run.UnicodeString(true);
-      } else {
-        const int n = B.U8(2);
-        if (3 + n > B.N)
-          BiffDamaged();
-        formats[id] = ByteText(B.P + 3, n);
-      }
+      } else if (FVersion == 4) {
+        // Excel 4's two leading bytes are unused: its formats are numbered
+        // by their order, as Excel 2's and 3's.
+        formats[uint16_t(formats.size())] = ByteString(B, 2, 1, FCodePage);
+      } else
+        formats[B.U16(0)] = ByteString(B, 2, 1, FCodePage);
       break;
-    }
     case BiffSst: {
       if (!WithTexts || !FBiff8)
         break;
@@ -460,6 +461,8 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
   bool pending = false;
   TBiffCell pendingCell;
   const auto add = [&](const TBiffCell& C) {
+    if (qint64(cells.size()) >= BiffMaxSheetCells)
+      BiffDamaged();
     if (!cells.empty() && ordered) {
       const TBiffCell& L = cells.back();
       ordered = L.Row < C.Row || (L.Row == C.Row && L.Col < C.Col);
@@ -474,13 +477,9 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
     FTexts.push_back(std::move(Text));
     add(C);
   };
-  const auto byteString = [&](const TBiffBody& B, int At) {
-    const int n = biff2 ? B.U8(At) : B.U16(At);
-    const int from = At + (biff2 ? 1 : 2);
-    if (from + n > B.N)
-      BiffDamaged();
-    return ByteText(B.P + from, n);
-  };
+  // Texts of cells and formula results: Excel 2 counts their bytes in one
+  // byte, Excel 3 to 95 in two.
+  const int lengthBytes = biff2 ? 1 : 2;
   for (;;) {
     if (!R.Next())
       BiffDamaged(); // no EOF: cut short
@@ -507,7 +506,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
       const bool wide = FVersion == 8;
       const qint64 rows = wide ? qint64(B.U32(4)) - B.U32(0) : qint64(B.U16(2)) - B.U16(0);
       const qint64 cols = wide ? qint64(B.U16(10)) - B.U16(8) : qint64(B.U16(6)) - B.U16(4);
-      const qint64 room = std::min(rows * cols, (end - R.Pos()) / 6 + 1);
+      const qint64 room = std::min({rows * cols, (end - R.Pos()) / 6 + 1, BiffMaxSheetCells});
       if (rows > 0 && cols > 0)
         cells.reserve(size_t(room));
       continue;
@@ -588,7 +587,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
         TBiffTextRun Run(R, 6);
         addText(C, Run.UnicodeString(true));
       } else
-        addText(C, byteString(B, at));
+        addText(C, ByteString(B, at, lengthBytes, FCodePage));
       break;
     case BiffBoolErr:
       C.Kind = B.U8(at + 1) ? TBiffCell::Error : TBiffCell::Bool;
@@ -629,7 +628,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
           TBiffTextRun Run(R);
           addText(pendingCell, Run.UnicodeString(true));
         } else
-          addText(pendingCell, byteString(B, 0));
+          addText(pendingCell, ByteString(B, 0, lengthBytes, FCodePage));
       }
       break;
     default: break;

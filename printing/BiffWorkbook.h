@@ -67,7 +67,6 @@ private:
     uint32_t Offset = 0;
   };
   void ReadGlobals(bool WithTexts);
-  QString ByteText(const uint8_t* Bytes, int Count) const;
 
   const TCompoundFile::TStream& FStream;
   // 2, 3, 4, 5 or 8.

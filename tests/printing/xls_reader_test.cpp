@@ -290,9 +290,12 @@ TEST_F(XlsReader, WorksheetFilesOfExcel2To4ReadAsOneTable)
   QByteArray B3 = Record(0x0209, Bytes().U16(0).U16(0x10).U16(0).U16(0).B) + CodePage;
   B3 += Record(0x001E, Text2("General")) + Record(0x001E, Text2("DD.MM.YYYY"));
   B3 += Xf(0x0243, 0) + Xf(0x0243, 1) + Rest(0x0206);
+  // Excel 4's FORMAT records begin with two unused bytes; its formats too
+  // are numbered by their order.
   QByteArray B4 = Record(0x0409, Bytes().U16(0).U16(0x10).U16(0).U16(0).B) + CodePage;
-  B4 += Record(0x041E, Bytes().U16(164).Raw(Text2("DD.MM.YYYY")).B);
-  B4 += Xf(0x0443, 0) + Xf(0x0443, 164) + Rest(0x0406);
+  B4 += Record(0x041E, Bytes().U16(0).Raw(Text2("General")).B);
+  B4 += Record(0x041E, Bytes().U16(0).Raw(Text2("DD.MM.YYYY")).B);
+  B4 += Xf(0x0443, 0) + Xf(0x0443, 1) + Rest(0x0406);
   const std::pair<const char*, QByteArray> Cases[] = {{"Excel 2", B2}, {"Excel 3", B3}, {"Excel 4", B4}};
   for (const auto& [Name, File] : Cases) {
     SCOPED_TRACE(Name);
