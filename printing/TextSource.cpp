@@ -429,7 +429,10 @@ public:
     FAny = true;
     if (FInt || FNum) {
       bool whole = false;
-      const bool number = TextNumberCText(s, C, FBuffer, whole);
+      // An exponent beyond what a cell keeps ("1e500") makes no number:
+      // the column stays text and keeps the value as written.
+      const bool number = TextNumberCText(s, C, FBuffer, whole) &&
+                          (whole || !FBuffer.contains(u'e') || TExactNumber::FromCText(FBuffer).has_value());
       FInt = FInt && number && whole;
       FNum = FNum && number;
     }

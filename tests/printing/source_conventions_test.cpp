@@ -364,6 +364,10 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {Japanese, u'.', {"2020/12/25", "2004-12-24"}, TFieldType::Date, {}},
     {Japanese, u'.', {"25/12/2020"}, TFieldType::String, {}},
     {British, u'.', {"2020/12/25"}, TFieldType::String, {}},
+    // An exponent beyond what a cell keeps is no number.
+    {American, u'.', {"1.5e3", "2.5"}, TFieldType::Float, {}},
+    {American, u'.', {"1e500", "2.5"}, TFieldType::String, {}},
+    {German, u',', {"2,5", "-1E-500"}, TFieldType::String, {}},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE((K.Locale.name() + u' ' + K.Values.join(u'|')).toStdString());
@@ -379,6 +383,10 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
       EXPECT_EQ(Cells, K.Cells);
     }
   }
+  QLocale::setDefault(American);
+  std::vector<QVariant> Huge = {QStringLiteral("1e500")};
+  InferColumn(Huge, u'.');
+  EXPECT_EQ(Huge[0], QVariant(QStringLiteral("1e500"))) << "kept as written";
   QLocale::setDefault(British);
   std::vector<QVariant> Dates = {QStringLiteral("03/04/2020")};
   InferColumn(Dates, u'.');
