@@ -443,7 +443,8 @@ QStringList FilterPatterns(const QString& Filter)
 }
 
 // The line under the list; it looks again whenever the folder or the type
-// changes and when the dialog is shown.
+// changes and when the dialog is shown. One change reaches it by two
+// signals (the dialog's and its model's): the folder is read once for it.
 class TUnreadableNamesLine : public QObject
 {
 public:
@@ -469,14 +470,21 @@ public:
   bool eventFilter(QObject* Watched, QEvent* Event) override
   {
     if (Watched == FDialog && Event->type() == QEvent::Show)
-      Update();
+      Update(true);
     return false;
   }
 
-  void Update()
+  // Again reads the folder only for another folder or type, unless asked.
+  void Update(bool Again = false)
   {
     const QString folder = FDialog->directory().absolutePath();
-    const QStringList patterns = FilterPatterns(FDialog->selectedNameFilter());
+    const QString filter = FDialog->selectedNameFilter();
+    if (!Again && FRead && folder == FFolder && filter == FFilter)
+      return;
+    FRead = true;
+    FFolder = folder;
+    FFilter = filter;
+    const QStringList patterns = FilterPatterns(filter);
     constexpr int Listed = 3;
     QStringList names;
     int count = 0;
@@ -495,6 +503,10 @@ public:
 private:
   QFileDialog* FDialog;
   QLabel* FLabel;
+  // What the line was last made for.
+  bool FRead = false;
+  QString FFolder;
+  QString FFilter;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -22,9 +23,11 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <climits>
@@ -398,6 +401,75 @@ TEST(QtServices, FileDialogsNameWhatTheirListCannotShow)
   d.setDirectory(dir.filePath(QStringLiteral("sauber")));
   d.setDirectory(dir.path());
   EXPECT_FALSE(line->isVisible());
+  d.hide();
+}
+
+// The line under the list reads the folder once for each change of folder
+// or type the user makes, though each reaches it by two signals (the
+// dialog's and its model's, the type box's and the dialog's); showing the
+// dialog again reads it anew.
+TEST(QtServices, FileDialogsReadAFolderOncePerChange)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  raw_names::EmptiedAtEnd clean(dir.path());
+  const QByteArray root = QFile::encodeName(dir.path());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("andere")));
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/Gr\366\337e.lzq"));
+  ASSERT_TRUE(raw_names::MakeRawFile(root + "/andere/Notiz\344.lzq"));
+  int reads = 0;
+  SetUnreadableNamesNote([&reads](const QString& Folder, const QStringList&, int) {
+    ++reads;
+    return Folder;
+  });
+  const auto forget = qScopeGuard([] { SetUnreadableNamesNote(nullptr); });
+
+  QFileDialog d(nullptr, QString(), dir.path());
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setNameFilters({"Etiketten (*.lzq)", "alle Dateien (*)"});
+  ShowUnreadableNames(&d);
+  d.show();
+  QApplication::processEvents();
+  auto* line = d.findChild<QLabel*>(QStringLiteral("UnreadableNames"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), dir.path());
+  EXPECT_EQ(reads, 1) << "shown";
+
+  // The folder picked in the view shown (the list or the details) and
+  // entered with Return.
+  QAbstractItemView* list = nullptr;
+  for (auto* v : d.findChildren<QAbstractItemView*>())
+    if ((v->objectName() == QLatin1String("listView") || v->objectName() == QLatin1String("treeView")) &&
+        v->isVisible())
+      list = v;
+  auto* model = d.findChild<QFileSystemModel*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(model, nullptr);
+  const QString other = dir.filePath(QStringLiteral("andere"));
+  QRect at;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    at = list->visualRect(model->index(other));
+    return at.isValid() && !at.isEmpty();
+  }));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(QDir(d.directory()).absolutePath().toStdString(), other.toStdString());
+  EXPECT_EQ(line->text(), other);
+  EXPECT_EQ(reads, 2) << "a change of folder";
+
+  // Another type, chosen with the keyboard.
+  auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  QTest::keyClick(types, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(types->currentIndex(), 1);
+  EXPECT_EQ(reads, 3) << "a change of type";
+
+  d.hide();
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(reads, 4) << "shown again";
   d.hide();
 }
 
