@@ -45,13 +45,6 @@ void TDrawnPictureCache::End()
     P.Clear();
 }
 
-bool TDrawnPictureCache::Active()
-{
-  TDrawnPictures& P = DrawnPictures();
-  const std::lock_guard<std::mutex> lock(P.Lock);
-  return P.Jobs > 0;
-}
-
 QImage TDrawnPictureCache::Find(const TKey& Key)
 {
   TDrawnPictures& P = DrawnPictures();

@@ -32,8 +32,6 @@ public:
   // A job or preview begins, and ends: the images go when none is left.
   static void Begin();
   static void End();
-  // Whether a job or preview is under way.
-  static bool Active();
   // The image kept for Key; null when there is none.
   static QImage Find(const TKey& Key);
   // Kept while a job is under way and it fits; the oldest go for it.

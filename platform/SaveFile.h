@@ -36,7 +36,6 @@ public:
   bool commit();
   void cancelWriting();
 
-  QString targetName() const { return FTarget; }
   // The file the commit left at the target.
   const FileStamp& writtenStamp() const { return FWritten; }
 
