@@ -380,10 +380,12 @@ TEST(FloatKonturTest, SymmetricOutlinesStaySymmetricInPixels)
       // the ends of an odd-sized outline stay in line with their
       // neighbours instead of sticking out by a pixel.
       auto OnAHalf = [](double V) { return std::abs(V - std::floor(V) - 0.5) <= 1e-3; };
-      if (OnAHalf(X))
+      if (OnAHalf(X)) {
         EXPECT_LE(std::abs(A.X - CX), std::abs(X - CX)) << "point " << i << " sticks out";
-      if (OnAHalf(Y))
+      }
+      if (OnAHalf(Y)) {
         EXPECT_LE(std::abs(A.Y - CY), std::abs(Y - CY)) << "point " << i << " sticks out";
+      }
     }
   }
 }
