@@ -14,6 +14,7 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,19 @@ TEST(Journey25TwoProgramsOneFile, TheSecondSaveAsksAndNoKeepsBoth)
     ASSERT_EQ(FiguresInFile(doc), figuresAtStart + 2) << "the other run's two rectangles";
     // Back to this program's window: a click on its status bar gives it the
     // keyboard again (the other program's window had it).
-    Click(m->statusBar(), QPoint(m->statusBar()->width() / 2, m->statusBar()->height() / 2));
+    // A user looks for the window to be the active one before typing, and
+    // clicks again if it is not: the X server's word on the keyboard and the
+    // program's on its active window both come a moment after the other
+    // program's window is gone.
+    const auto keyboardBack = [&] {
+      return XKeyboardWindow() == m->winId() && QApplication::activeWindow() == m;
+    };
+    const QPoint middle(m->statusBar()->width() / 2, m->statusBar()->height() / 2);
+    Click(m->statusBar(), middle);
+    if (!WaitFor(keyboardBack, 5000))
+      Click(m->statusBar(), middle);
+    ASSERT_TRUE(WaitFor(keyboardBack, 10000)) << "the window clicked did not get the keyboard back";
+    Settle();
 
     // Ctrl+S here: asked; "Nein" keeps the other's file and this window's work.
     WithMessage([] { Key(Qt::Key_S, Qt::ControlModifier); },
