@@ -181,6 +181,12 @@ void TVXOpenPictureDialog::PaintPreview()
   P.drawImage(R.topLeft(), FBitmap);
 }
 
+void TVXOpenPictureDialog::accept()
+{
+  if (!platform::EnterTypedFolder(this))
+    QFileDialog::accept();
+}
+
 void TVXOpenPictureDialog::done(int Result)
 {
   FTimer->stop();

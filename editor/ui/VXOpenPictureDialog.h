@@ -51,6 +51,7 @@ public:
   const QImage& PreviewBitmap() const { return FBitmap; }
   TCanvasPanel* CliPanel() const { return FCliPanel; }
 
+  void accept() override;
   void done(int Result) override;
 
 protected:

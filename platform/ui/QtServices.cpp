@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
@@ -167,6 +168,8 @@ public:
 
   void accept() override
   {
+    if (EnterTypedFolder(this))
+      return;
     const QStringList Files = selectedFiles();
     if (FRefuse && !Files.isEmpty() && !QFileInfo(Files.constFirst()).isDir()) {
       const QString Why = FRefuse(Files.constFirst());
@@ -244,6 +247,19 @@ bool QtDesktopService::OpenUrl(const QString& Url)
 }
 
 void SetMessageTexts(MessageTexts T) { Texts() = std::move(T); }
+
+bool EnterTypedFolder(QFileDialog* Dialog)
+{
+  auto* name = Dialog ? Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+  if (!name || name->text().isEmpty())
+    return false;
+  const QFileInfo typed(QDir(Dialog->directory().absolutePath()).filePath(name->text()));
+  if (!typed.isDir())
+    return false;
+  Dialog->setDirectory(typed.absoluteFilePath());
+  name->clear();
+  return true;
+}
 
 void FitFileDialogSidebar(QFileDialog* Dialog)
 {

@@ -88,6 +88,13 @@ void ShowUnreadableNames(QFileDialog* Dialog);
 void SetUnreadableNamesNote(
   std::function<QString(const QString& Folder, const QStringList& Names, int Count)> Note);
 
+// Goes into the folder whose name or path is typed into the name field of
+// one of Qt's file dialogs (relative to the folder shown), as a file dialog
+// does; the dialog would otherwise add its default extension to the
+// folder's name and look for that file. True when it went there: the
+// dialog's accept stops then.
+bool EnterTypedFolder(QFileDialog* Dialog);
+
 // Installs the Qt services (with the printers of the desktop and Qt's page
 // set-up dialog); the programs call it once after creating the application
 // object.

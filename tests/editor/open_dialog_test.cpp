@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace editor_open_dialog_test_cases {
@@ -224,5 +228,40 @@ TEST(OpenDialogMaster, ANameThatCannotBeReadIsNamedUnderTheList)
   d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/open_dialog_unreadable_name.png"));
   d.hide();
   platform::SetUnreadableNamesNote(nullptr);
+}
+// File > Open's dialog goes into a folder whose name is typed and entered
+// with Return, instead of looking for that name with ".lzq".
+TEST(OpenDialogMaster, ATypedFolderNameGoesIntoTheFolder)
+{
+  TEditorEnv env;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Ablage")));
+  TVXOpenPictureDialog d;
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setNameFilters({QStringLiteral("lzq-Datei (*.lzq)")});
+  d.setDefaultSuffix(QStringLiteral("lzq"));
+  d.setDirectory(dir.path());
+  d.show();
+  auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("Ablage"));
+  // A message the dialog might show instead is closed and counted.
+  int messages = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && box != &d) {
+      ++messages;
+      box->reject();
+    }
+  });
+  closer.start(50);
+  QMetaObject::invokeMethod(&d, "accept", Qt::QueuedConnection);
+  QTest::qWait(300);
+  EXPECT_EQ(messages, 0);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.directory().absolutePath().toStdString(), dir.filePath(QStringLiteral("Ablage")).toStdString());
+  EXPECT_TRUE(name->text().isEmpty());
+  d.hide();
 }
 } // namespace editor_open_dialog_test_cases

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -185,6 +186,68 @@ TEST(QtServices, FileDialogsStartInTheFolderAndReturnTheChosenFile)
       static_cast<QDialog*>(d)->reject();
   });
   EXPECT_FALSE(dialogs.OpenFile(o));
+}
+
+// A folder's name typed into the name field and Return go into that folder,
+// as in any file dialog, instead of looking for a file of that name with
+// the default extension.
+TEST(QtServices, FileDialogsGoIntoAFolderTypedIntoTheNameField)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Ablage/Kunden")));
+  QFile f(dir.filePath(QStringLiteral("Ablage/Kunden/a.lzq")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+
+  QtFileDialogService dialogs;
+  FileDialogOptions o;
+  o.Title = QStringLiteral("Datei");
+  o.Folder = dir.path();
+  o.Filter = QStringLiteral("lzq-Datei (*.lzq)|*.lzq");
+  o.DefaultExt = QStringLiteral("lzq");
+  o.MustExist = true;
+  for (const bool Save : {false, true}) {
+    SCOPED_TRACE(Save ? "save" : "open");
+    QStringList folders;
+    QStringList messages;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      // A message the dialog might show is noted and closed.
+      QTimer closer;
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          messages << box->text();
+          box->reject();
+        }
+      });
+      closer.start(50);
+      // Relative to the folder shown, then a whole path.
+      for (const QString& typed : {QStringLiteral("Ablage"), dir.filePath(QStringLiteral("Ablage/Kunden"))}) {
+        name->setFocus();
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::qWait(150);
+        folders << d->directory().absolutePath();
+        if (!d->isVisible())
+          return;
+      }
+      name->setText(QStringLiteral("a"));
+      QTest::keyClick(name, Qt::Key_Return);
+      QTest::qWait(150);
+    });
+    const bool chosen = Save ? dialogs.SaveFile(o) : dialogs.OpenFile(o);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(folders.join(u'|').toStdString(),
+              (dir.filePath(QStringLiteral("Ablage")) + u'|' + dir.filePath(QStringLiteral("Ablage/Kunden")))
+                .toStdString());
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(o.FileName.toStdString(), dir.filePath(QStringLiteral("Ablage/Kunden/a.lzq")).toStdString());
+    o.FileName.clear();
+  }
 }
 
 // A file the program may not write is refused in the save dialog itself,
