@@ -197,13 +197,20 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     FStream = &File;
     WriteDocument();
     FStream = Previous;
-    if (Known && !MayReplaceChangedFile(FileName, Seen, Wait))
-      return false; // the file written goes with File
     // What is left of the document is written out at the commit: a medium
-    // with less room than the whole document is full.
+    // with less room than the whole document is full. The file is looked at
+    // again right before it is replaced.
     const qint64 Written = File.pos();
-    if (!platform::CommitSaveFile(File))
+    bool Declined = false;
+    const auto MayReplace = [&] {
+      Declined = Known && !MayReplaceChangedFile(FileName, Seen, Wait);
+      return !Declined;
+    };
+    if (!platform::CommitSaveFile(File, MayReplace)) {
+      if (Declined)
+        return false; // the file written is gone
       throw Exception(CannotWriteReason(FileName, Written));
+    }
     FStamp = File.writtenStamp();
   } catch (const Exception& E) {
     FStream = Previous;

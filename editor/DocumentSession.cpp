@@ -47,14 +47,18 @@ void TDocumentSession::LabelSizeMM(float& W, float& H) const
 
 namespace {
 
-// Two spellings of one path (or two names of one file through links).
+// Two spellings of one path (or two names of one file through links, or
+// in other letter cases on a drive that ignores them).
 bool SameFilePath(const QString& A, const QString& B)
 {
   const QFileInfo a(A), b(B);
   if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath()))
     return true;
   const QString ca = a.canonicalFilePath();
-  return !ca.isEmpty() && ca == b.canonicalFilePath();
+  if (!ca.isEmpty() && ca == b.canonicalFilePath())
+    return true;
+  const platform::FileStamp sa = platform::FileStamp::Of(A), sb = platform::FileStamp::Of(B);
+  return sa.Exists && sb.Exists && sa.Device == sb.Device && sa.Inode == sb.Inode;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -22,8 +24,21 @@ FileStamp StampOfStat(const struct stat& St)
 
 FileStamp FileStamp::Of(const QString& Name)
 {
+  if (Name.isEmpty())
+    return {};
+  const QByteArray Native = QFile::encodeName(Name);
+  // Through an open descriptor where the file may be read: on a network
+  // drive opening it asks the server, where the name alone may give what
+  // the client last heard, from before another machine saved the file.
+  const int Fd = ::open(Native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Fd >= 0) {
+    const FileStamp S = OfDescriptor(Fd);
+    ::close(Fd);
+    if (S.Exists)
+      return S;
+  }
   struct stat St;
-  if (Name.isEmpty() || ::stat(QFile::encodeName(Name).constData(), &St) != 0)
+  if (::stat(Native.constData(), &St) != 0)
     return {};
   return StampOfStat(St);
 }

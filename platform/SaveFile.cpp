@@ -20,10 +20,12 @@ namespace {
 constexpr long UsualNameMax = 255;
 constexpr int NameTries = 100;
 
+// At most 255 bytes: FAT and exFAT drives say 1530 (255 letters of up to six
+// bytes each) but take no more than 255 letters, which 255 bytes never pass.
 long NameMaxOf(const QString& Folder)
 {
   const long n = ::pathconf(QFile::encodeName(Folder).constData(), _PC_NAME_MAX);
-  return n > 0 ? n : UsualNameMax;
+  return n > 0 ? std::min(n, UsualNameMax) : UsualNameMax;
 }
 
 QString RandomSuffix()
@@ -143,7 +145,7 @@ bool SaveFile::LinkUnnamed()
   return false;
 }
 
-bool SaveFile::commit()
+bool SaveFile::commit(const std::function<bool()>& MayReplace)
 {
   if (!isOpen())
     return false;
@@ -153,6 +155,12 @@ bool SaveFile::commit()
     Ok = false;
   }
   const FileStamp Written = FileStamp::OfDescriptor(handle());
+  // Asked after the wait for the disk, right before the file is named and
+  // renamed: whatever changes the target later has a moment to do so.
+  if (Ok && MayReplace && !MayReplace()) {
+    Discard();
+    return false;
+  }
   if (Ok && FTemporaryName.isEmpty())
     Ok = LinkUnnamed();
   if (Ok &&
@@ -161,7 +169,10 @@ bool SaveFile::commit()
     Ok = false;
   }
   if (!Ok) {
+    // Closing the file would clear the reason.
+    const QString Why = errorString();
     Discard();
+    setErrorString(Why);
     return false;
   }
   FTemporaryName.clear();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace platform {
 
 // A file written beside its target, which replaces the target only when
@@ -31,9 +33,10 @@ public:
   // Only writing is supported; the new file is made here.
   bool open(OpenMode Mode) override;
   // Writes out what is buffered, puts it on the disk and renames the file
-  // over the target; false when anything of it failed or writing was
-  // cancelled (the new file is gone then, the target unchanged).
-  bool commit();
+  // over the target; false when anything of it failed, writing was
+  // cancelled or MayReplace, asked right before the rename, said no (the
+  // new file is gone then, the target unchanged).
+  bool commit(const std::function<bool()>& MayReplace = {});
   void cancelWriting();
 
   // The file the commit left at the target.
@@ -68,7 +71,10 @@ private:
 // as it was.
 bool CommitSaveFile(QSaveFile& File);
 // The same for a SaveFile (whose commit does all of it).
-inline bool CommitSaveFile(SaveFile& File) { return File.commit(); }
+inline bool CommitSaveFile(SaveFile& File, const std::function<bool()>& MayReplace = {})
+{
+  return File.commit(MayReplace);
+}
 
 // Whether the medium holding Folder has no room for Needed bytes (nor for
 // a megabyte): a write there that came up short ran out of room.

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,6 +164,51 @@ TEST(SaveFile, WhatIsNotCommittedLeavesNothing)
   SaveFile missing(dir.filePath(QStringLiteral("fehlt/Kunde.lzq")));
   EXPECT_FALSE(missing.open(QIODevice::WriteOnly));
   EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Kunde.lzq")});
+}
+
+// The commit asks right before it replaces the target, once every byte is
+// on the disk: "no" leaves the target as it is and nothing beside it; what
+// the target holds when asked is still the old file.
+TEST(SaveFile, TheCommitAsksRightBeforeItReplaces)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Kunde.lzq"));
+  for (const bool Yes : {false, true}) {
+    SCOPED_TRACE(Yes ? "yes" : "no");
+    Write(name, "old");
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'n'));
+    QByteArray seen;
+    EXPECT_EQ(f.commit([&] {
+      seen = Bytes(name);
+      return Yes;
+    }),
+              Yes);
+    EXPECT_EQ(seen, QByteArray("old"));
+    EXPECT_EQ(Bytes(name), Yes ? QByteArray(100000, 'n') : QByteArray("old"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Kunde.lzq")});
+  }
+}
+
+// A commit that fails at its last steps keeps the system's reason: the file
+// closed after it does not clear it.
+TEST(SaveFile, AFailedCommitKeepsItsReason)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("weg"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SaveFile f(folder + QStringLiteral("/Kunde.lzq"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("data");
+  // The folder goes while the file is written (possible while the new file
+  // has no name there yet).
+  if (!QDir().rmdir(folder))
+    GTEST_SKIP() << "the new file has a name in the folder on this file system";
+  EXPECT_FALSE(f.commit());
+  EXPECT_EQ(f.errorString().toStdString(), std::strerror(ENOENT));
 }
 
 } // namespace platform_save_file_test_cases
