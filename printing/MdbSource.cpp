@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QLocale>
 
+#include <clocale>
+#include <locale.h>
+
 #include <mdbtools.h>
 
 #include <memory>
@@ -54,6 +57,36 @@ const TMdbFunctions& MdbLib(const QString& File = QString())
     return F;
   });
 }
+
+// The database library writes numbers with the C library's decimal sign,
+// which the program takes from the system (a comma in German, where
+// "444,555" read back the C way is 444555): the C way while it reads here.
+class TCNumbersHere
+{
+public:
+  TCNumbersHere()
+  {
+    const locale_t Current = duplocale(uselocale(locale_t(nullptr)));
+    FC = Current ? newlocale(LC_NUMERIC_MASK, "C", Current) : locale_t(nullptr);
+    if (!FC && Current)
+      freelocale(Current);
+    if (FC)
+      FPrevious = uselocale(FC);
+  }
+  ~TCNumbersHere()
+  {
+    if (FC) {
+      uselocale(FPrevious);
+      freelocale(FC);
+    }
+  }
+  TCNumbersHere(const TCNumbersHere&) = delete;
+  TCNumbersHere& operator=(const TCNumbersHere&) = delete;
+
+private:
+  locale_t FC = nullptr;
+  locale_t FPrevious = nullptr;
+};
 
 class TMdb
 {
@@ -152,6 +185,7 @@ QStringList MdbTablesHere(const QString& File) { return TMdb(File).Tables(); }
 void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
+  const TCNumbersHere CNumbers;
   TMdb db(File);
   if (!db.Tables().contains(Table))
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));

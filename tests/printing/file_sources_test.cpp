@@ -12,7 +12,12 @@
 #include <QDate>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
 
 #include <functional>
 
@@ -845,6 +850,10 @@ TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
 QStringList ExportRows(const QString& File, const QString& Table)
 {
   QProcess p;
+  // Numbers with a point, whatever the system writes them with.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral("mdb-export"),
           {QStringLiteral("-H"), QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-d"),
            QStringLiteral("|"), QStringLiteral("-Q"), File, Table});
@@ -853,6 +862,36 @@ QStringList ExportRows(const QString& File, const QString& Table)
   return rows;
 }
 
+// The C library's conventions of a system whose decimal sign is a comma,
+// for the numbers the database library writes; undone at the end.
+class TCommaNumbers
+{
+public:
+  TCommaNumbers()
+  {
+    if (!FDir.isValid())
+      return;
+    // A German locale of our own, made from the system's locale sources.
+    QProcess def;
+    def.start(QStringLiteral("localedef"),
+              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+               FDir.filePath(QStringLiteral("de_DE.UTF-8"))});
+    def.waitForFinished(60000);
+    qputenv("LOCPATH", QFile::encodeName(FDir.path()));
+    FActive = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~TCommaNumbers()
+  {
+    std::setlocale(LC_NUMERIC, "C");
+    qunsetenv("LOCPATH");
+  }
+  bool Active() const { return FActive && std::localeconv()->decimal_point == std::string(","); }
+
+private:
+  QTemporaryDir FDir;
+  bool FActive = false;
+};
+
 TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
 {
   if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
@@ -860,40 +899,52 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
   const QString Files[] = {QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
                            QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb")};
   int compared = 0;
-  for (const QString& F : Files) {
-    auto C = OpenSourceConnection(dskAccess, F, QString(), nullptr);
-    for (const QString& T : C->Tables()) {
-      SCOPED_TRACE((F + u' ' + T).toStdString());
-      TDataSet D;
-      C->Run(TQuerySpec{T, QString(), 0}, D, nullptr);
-      const QStringList Rows = ExportRows(F, T);
-      ASSERT_EQ(D.RecordCount(), Rows.size());
-      for (int r = 0; r < D.RecordCount(); ++r) {
-        const QStringList Cells = Rows[r].split(u'|');
-        ASSERT_EQ(Cells.size(), D.FieldCount());
-        for (int c = 0; c < D.FieldCount(); ++c) {
-          const QVariant& v = D.Cell(r, c);
-          const QString e = Cells[c];
-          switch (D.Fields[c].DataType) {
-          case TFieldType::Integer:
-          case TFieldType::Float:
-          case TFieldType::Currency:
-          case TFieldType::Bcd:
-            if (e.isEmpty())
-              EXPECT_FALSE(v.isValid());
-            else
-              EXPECT_NEAR(v.toDouble(), QLocale::c().toDouble(e), 1e-9 * qMax(1.0, qAbs(v.toDouble()))) << c;
-            break;
-          case TFieldType::DateTime: EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c; break;
-          case TFieldType::Boolean: EXPECT_EQ(v.toBool() ? 1 : 0, e.toInt()) << c; break;
-          case TFieldType::Other: break;
-          default: EXPECT_EQ(v.toString(), e) << c; break;
+  const auto Compare = [&] {
+    for (const QString& F : Files) {
+      auto C = OpenSourceConnection(dskAccess, F, QString(), nullptr);
+      for (const QString& T : C->Tables()) {
+        SCOPED_TRACE((F + u' ' + T).toStdString());
+        TDataSet D;
+        C->Run(TQuerySpec{T, QString(), 0}, D, nullptr);
+        const QStringList Rows = ExportRows(F, T);
+        ASSERT_EQ(D.RecordCount(), Rows.size());
+        for (int r = 0; r < D.RecordCount(); ++r) {
+          const QStringList Cells = Rows[r].split(u'|');
+          ASSERT_EQ(Cells.size(), D.FieldCount());
+          for (int c = 0; c < D.FieldCount(); ++c) {
+            const QVariant& v = D.Cell(r, c);
+            const QString e = Cells[c];
+            switch (D.Fields[c].DataType) {
+            case TFieldType::Integer:
+            case TFieldType::Float:
+            case TFieldType::Currency:
+            case TFieldType::Bcd:
+              if (e.isEmpty())
+                EXPECT_FALSE(v.isValid());
+              else
+                EXPECT_NEAR(v.toDouble(), QLocale::c().toDouble(e), 1e-9 * qMax(1.0, qAbs(v.toDouble())))
+                  << c;
+              break;
+            case TFieldType::DateTime: EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c; break;
+            case TFieldType::Boolean: EXPECT_EQ(v.toBool() ? 1 : 0, e.toInt()) << c; break;
+            case TFieldType::Other: break;
+            default: EXPECT_EQ(v.toString(), e) << c; break;
+            }
+            ++compared;
           }
-          ++compared;
         }
       }
     }
-  }
+  };
+  Compare();
+  EXPECT_GT(compared, 20);
+  // Again where the C library writes numbers with a comma (the program
+  // takes the system's conventions at its start): the same numbers.
+  const TCommaNumbers Comma;
+  ASSERT_TRUE(Comma.Active()) << "no locale with a decimal comma could be made (package locales)";
+  SCOPED_TRACE("decimal comma");
+  compared = 0;
+  Compare();
   EXPECT_GT(compared, 20);
 }
 
