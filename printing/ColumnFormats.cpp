@@ -6,11 +6,13 @@
 
 namespace {
 
-// The format a field of that type shows without one of its own: money and
-// exact decimals two decimals ("1000,00").
-int DefaultColumnFormat(TFieldType Type)
+// The format a field shows without one of its own: money and exact
+// decimals two decimals ("1000,00"); decimals of more places keep them all.
+int DefaultColumnFormat(const TDataField& Field)
 {
-  return Type == TFieldType::Currency || Type == TFieldType::Bcd ? 3 : 0;
+  if (Field.DataType == TFieldType::Bcd && Field.Decimals > 2)
+    return 0;
+  return Field.DataType == TFieldType::Currency || Field.DataType == TFieldType::Bcd ? 3 : 0;
 }
 
 } // namespace
@@ -46,9 +48,14 @@ void TColumnFormats::ApplyTo(TDataSet& Set) const
       k = Find(Field.Name, Qt::CaseSensitive);
       if (k < 0)
         k = Find(Field.Name, Qt::CaseInsensitive);
-    } else if (i < Ids.size())
-      k = i;
-    int Id = DefaultColumnFormat(Field.DataType);
+    } else {
+      // Older documents name no columns: their formats follow the places
+      // the columns had then.
+      const int At = Field.SourcePosition >= 0 ? Field.SourcePosition : i;
+      if (At < Ids.size())
+        k = At;
+    }
+    int Id = DefaultColumnFormat(Field);
     if (k >= 0) {
       Used[size_t(k)] = 1;
       Id = Ids[k];

@@ -37,6 +37,13 @@ struct TDataField
   TFieldType DataType = TFieldType::String;
   // The column format (TDBValueFormatter id) the user chose for the field.
   int Tag = 0;
+  // The decimals an exact decimal column holds; -1 when the source does not
+  // say.
+  int Decimals = -1;
+  // The column's place in the source where columns before it are left out
+  // (as read before, when every column was a field); -1 when it is the
+  // field's own place.
+  int SourcePosition = -1;
 };
 
 // The values of a record set row by row. A row holds its cells up to its

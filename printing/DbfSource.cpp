@@ -268,7 +268,11 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   int nullFlagsAt = -1, nullFlagsLength = 0;
   QStringList unread;
   int offset = 1;
+  // Every column's place, the ones left out included: the places documents
+  // without column names keep their formats by.
+  int position = -1;
   for (qsizetype at = 32; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
+    ++position;
     if (int(cols.size()) >= MaxColumns)
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
     QByteArray name = B.mid(at, 11);
@@ -297,6 +301,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     f.Name = AnsiToUnicode(name, cp).trimmed();
     QString kind;
     f.DataType = DbfFieldType(c, kind);
+    if (f.DataType == TFieldType::Bcd)
+      f.Decimals = c.Decimals;
+    f.SourcePosition = position;
     c.Unread = f.DataType == TFieldType::Other;
     if (c.Unread)
       unread << QStringLiteral("%1 (%2)").arg(f.Name, kind);

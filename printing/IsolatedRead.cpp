@@ -132,7 +132,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       Pipe.Send(PackMessage(kResult, [&](QDataStream& s) {
         s << qint32(d.FieldCount());
         for (const TDataField& f : d.Fields)
-          s << f.Name << qint32(f.DataType) << qint32(f.Tag);
+          s << f.Name << qint32(f.DataType) << qint32(f.Tag) << qint32(f.Decimals) << qint32(f.SourcePosition);
         s << d.Incomplete << qint32(d.RecordCount());
         for (int r = 0; r < d.RecordCount(); ++r)
           for (int c = 0; c < d.FieldCount(); ++c)
@@ -146,10 +146,12 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         return s.setStatus(QDataStream::ReadCorruptData);
       for (qint32 i = 0; i < fields; ++i) {
         TDataField f;
-        qint32 type = 0, tag = 0;
-        s >> f.Name >> type >> tag;
+        qint32 type = 0, tag = 0, decimals = -1, position = -1;
+        s >> f.Name >> type >> tag >> decimals >> position;
         f.DataType = TFieldType(type);
         f.Tag = tag;
+        f.Decimals = decimals;
+        f.SourcePosition = position;
         Out.Fields.append(f);
       }
       s >> Out.Incomplete >> rows;

@@ -11,6 +11,7 @@
 
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "printing/ColumnFormats.h"
 #include "printing/DBValueFormatter.h"
 #include "printing/DataSet.h"
 #include "printing/DataSources.h"
@@ -324,6 +325,51 @@ TEST_F(SourceConventions, DBaseNumbersKeepTheirDigitsAndScaleByHand)
   EXPECT_EQ(Shown, QStringList({"12345678901234567890", "9999999999999999999", "-0,5000",
                                 "-9223372036854775808", "-1", "1234,56789"}));
   EXPECT_EQ(D.UnreadColumns, QStringList({"BILD (Binärdaten)"}));
+}
+
+// The column formats of a dBase table: amounts of up to two decimals show
+// two, numbers of more decimals every one of them; a document of an older
+// version, whose formats follow the places of all the table's columns (the
+// columns left out today included), keeps each format on its column.
+TEST_F(SourceConventions, DBaseColumnFormatsKeepDecimalsAndPlaces)
+{
+  HandBytes H;
+  H.Byte(0x03).Byte(124).Byte(1).Byte(2);
+  H.Int(1);
+  H.B.append(char(32 + 5 * 32 + 1)).append(char(0));
+  H.B.append(char(1 + 10 + 10 + 10 + 9 + 5)).append(char(0));
+  H.B.append(QByteArray(17, '\0'));
+  H.Byte(0x03).Byte(0).Byte(0);
+  auto field = [&](const char* Name, char Type, int Len, int Dec) {
+    QByteArray n(Name);
+    n.resize(11, '\0');
+    H.Raw(n).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Len)).Byte(uint8_t(Dec));
+    H.B.append(QByteArray(14, '\0'));
+  };
+  field("NAME", 'C', 10, 0);
+  field("FOTO", 'B', 10, 0);
+  field("PREIS", 'N', 10, 2);
+  field("GRAD", 'N', 9, 6);
+  field("MENGE", 'N', 5, 0);
+  H.Byte(0x0D);
+  H.Byte(' ').Raw(QByteArray("Anna").leftJustified(10)).Raw(QByteArray("1").rightJustified(10));
+  H.Raw(QByteArray("1234.5").rightJustified(10)).Raw(QByteArray("48.137154").rightJustified(9));
+  H.Raw(QByteArray("5").rightJustified(5));
+  H.Byte(0x1A);
+  QLocale::setDefault(German);
+  const auto Shown = [&](const TColumnFormats& Formats) {
+    TDataSet D;
+    ReadDbf(H.B, QByteArray(), D);
+    Formats.ApplyTo(D);
+    QStringList Texts;
+    for (int c = 0; c < D.FieldCount(); ++c)
+      Texts << D.Fields[c].Name + u'=' + D.DisplayText(0, c);
+    return Texts;
+  };
+  EXPECT_EQ(Shown(TColumnFormats{}), QStringList({"NAME=Anna", "PREIS=1234,50", "GRAD=48,137154", "MENGE=5"}));
+  // Saved when FOTO was a column of the table.
+  EXPECT_EQ(Shown(TColumnFormats{{0, 0, 7, 0, 2}, {}}),
+            QStringList({"NAME=Anna", "PREIS=1.234,50", "GRAD=48,137154", "MENGE=5,0"}));
 }
 
 // Texts of one column decide its type on the system of a locale, with the
