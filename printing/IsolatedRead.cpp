@@ -132,7 +132,8 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       Pipe.Send(PackMessage(kResult, [&](QDataStream& s) {
         s << qint32(d.FieldCount());
         for (const TDataField& f : d.Fields)
-          s << f.Name << qint32(f.DataType) << qint32(f.Tag) << qint32(f.Decimals) << qint32(f.SourcePosition);
+          s << f.Name << qint32(f.DataType) << qint32(f.Tag) << qint32(f.Decimals)
+            << qint32(f.SourcePosition);
         s << d.Incomplete << qint32(d.RecordCount());
         for (int r = 0; r < d.RecordCount(); ++r)
           for (int c = 0; c < d.FieldCount(); ++c)

@@ -366,7 +366,8 @@ TEST_F(SourceConventions, DBaseColumnFormatsKeepDecimalsAndPlaces)
       Texts << D.Fields[c].Name + u'=' + D.DisplayText(0, c);
     return Texts;
   };
-  EXPECT_EQ(Shown(TColumnFormats{}), QStringList({"NAME=Anna", "PREIS=1234,50", "GRAD=48,137154", "MENGE=5"}));
+  EXPECT_EQ(Shown(TColumnFormats{}),
+            QStringList({"NAME=Anna", "PREIS=1234,50", "GRAD=48,137154", "MENGE=5"}));
   // Saved when FOTO was a column of the table.
   EXPECT_EQ(Shown(TColumnFormats{{0, 0, 7, 0, 2}, {}}),
             QStringList({"NAME=Anna", "PREIS=1.234,50", "GRAD=48,137154", "MENGE=5,0"}));
