@@ -228,7 +228,9 @@ void TDlgDruckPosition2::sbDownClick()
 void TDlgDruckPosition2::BtnTestdruckClick()
 {
   // The printer and paper chosen for the test print are the test print's
-  // alone: the document's next job prints where it would have printed.
+  // alone: the document's next job prints where it would have printed,
+  // which is the printer named instead when the document's was deleted.
+  RefreshPrinterList();
   struct TKeepPrinter
   {
     TPrinterChoice Kept;

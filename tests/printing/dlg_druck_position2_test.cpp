@@ -262,6 +262,30 @@ TEST_F(DruckPositionTest, TestPrintAsksAboutThePaperAndLeavesTheJobsPrinter)
   }
 }
 
+// The document's printer was deleted meanwhile: the test print names the
+// printer jobs go to now, prints where the user says, and the document's
+// next job goes to the printer named, not to the test print's.
+TEST_F(DruckPositionTest, ATestPrintAfterTheDocumentsPrinterWentLeavesTheOneNamed)
+{
+  FakePrinterList Printer;
+  Printer->Printers = {QStringLiteral("Fake Printer"), QStringLiteral("Other Printer"), QStringLiteral("Gone")};
+  Printer->Index = 2;
+  Printer->Deleted = {QStringLiteral("Gone")};
+  {
+    TDlgDruckPosition2 D;
+    WhenModal<TVXDruckDlg>([&](TVXDruckDlg& P) {
+      P.cbDrucker->setCurrentIndex(P.cbDrucker->findData(QStringLiteral("Other Printer")));
+      QTest::mouseClick(P.BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.BtnTestdruck, Qt::LeftButton);
+  }
+  EXPECT_EQ(Printer->JobPrinter, QStringLiteral("Other Printer"));
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+            QStringLiteral("Den Drucker Gone gibt es nicht mehr. Druckaufträge gehen jetzt an: Fake Printer"));
+  EXPECT_EQ(Printer->DeviceName(), QStringLiteral("Fake Printer"));
+}
+
 TEST_F(DruckPositionTest, TestPrintCancelledPrintsNothing)
 {
   FakePrinterList Printer;
