@@ -11,7 +11,7 @@ struct TDrawnPictures
   std::mutex Lock;
   int Jobs = 0;
   qint64 Bytes = 0;
-  // Oldest first; a job has few pictures, so a search is short.
+  // In the order kept; a job has few pictures, so a search is short.
   std::deque<std::pair<TDrawnPictureCache::TKey, QImage>> Images;
 
   void Clear()
@@ -60,12 +60,8 @@ void TDrawnPictureCache::Keep(const TKey& Key, const QImage& Image)
   const qint64 Size = Image.sizeInBytes();
   TDrawnPictures& P = DrawnPictures();
   const std::lock_guard<std::mutex> lock(P.Lock);
-  if (P.Jobs == 0 || Image.isNull() || Size > kMaxBytes)
+  if (P.Jobs == 0 || Image.isNull() || P.Bytes + Size > kMaxBytes)
     return;
-  while (!P.Images.empty() && P.Bytes + Size > kMaxBytes) {
-    P.Bytes -= P.Images.front().second.sizeInBytes();
-    P.Images.pop_front();
-  }
   P.Images.emplace_back(Key, Image);
   P.Bytes += Size;
 }

@@ -34,7 +34,9 @@ public:
   static void End();
   // The image kept for Key; null when there is none.
   static QImage Find(const TKey& Key);
-  // Kept while a job is under way and it fits; the oldest go for it.
+  // Kept while a job is under way and it fits beside the ones kept. The ones
+  // kept stay: every label draws its pictures in the same order, and making
+  // room for the newest would drop the one the next label needs first.
   static void Keep(const TKey& Key, const QImage& Image);
   // The images and bytes kept now.
   static int Count();

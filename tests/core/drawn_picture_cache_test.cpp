@@ -1,5 +1,5 @@
 // The reduced pictures of the print jobs under way: kept only while a job
-// is, never beyond their bound (the oldest go first), and gone with the
+// is, never beyond their bound (the ones kept stay), and gone with the
 // last job.
 #include "core/DrawnPictureCache.h"
 
@@ -38,20 +38,28 @@ TEST(DrawnPictureCache, KeptWhileAJobIsUnderWayWithinItsBound)
   Sampled.Sampled = true;
   EXPECT_TRUE(TDrawnPictureCache::Find(Sampled).isNull());
 
-  // Past the bound the oldest go; one image beyond it alone is not kept.
+  // Labels of three pictures of 100 MiB, drawn in one order label after
+  // label: the two that fit are kept and found on every later label, the
+  // third is not kept (it would push out the one the next label needs
+  // first); an image beyond the bound alone is never kept.
   const int Each = 100;
-  for (int i = 1; i <= 3; ++i)
-    TDrawnPictureCache::Keep(KeyOf(i), ImageOf(Each));
-  EXPECT_LE(TDrawnPictureCache::Bytes(), TDrawnPictureCache::kMaxBytes);
-  EXPECT_TRUE(TDrawnPictureCache::Find(KeyOf(0)).isNull());
-  EXPECT_TRUE(TDrawnPictureCache::Find(KeyOf(1)).isNull());
-  EXPECT_FALSE(TDrawnPictureCache::Find(KeyOf(2)).isNull());
-  EXPECT_FALSE(TDrawnPictureCache::Find(KeyOf(3)).isNull());
+  int Found = 0;
+  for (int Label = 0; Label < 4; ++Label)
+    for (int i = 1; i <= 3; ++i) {
+      if (!TDrawnPictureCache::Find(KeyOf(i)).isNull())
+        ++Found;
+      else
+        TDrawnPictureCache::Keep(KeyOf(i), ImageOf(Each));
+      EXPECT_LE(TDrawnPictureCache::Bytes(), TDrawnPictureCache::kMaxBytes);
+    }
+  EXPECT_EQ(Found, 3 * 2);
+  EXPECT_FALSE(TDrawnPictureCache::Find(KeyOf(0)).isNull());
+  EXPECT_TRUE(TDrawnPictureCache::Find(KeyOf(3)).isNull());
   TDrawnPictureCache::Keep(KeyOf(4), ImageOf(300));
   EXPECT_TRUE(TDrawnPictureCache::Find(KeyOf(4)).isNull());
 
   TDrawnPictureCache::End();
-  EXPECT_EQ(TDrawnPictureCache::Count(), 2);
+  EXPECT_EQ(TDrawnPictureCache::Count(), 3);
   TDrawnPictureCache::End();
   EXPECT_EQ(TDrawnPictureCache::Count(), 0);
   EXPECT_EQ(TDrawnPictureCache::Bytes(), 0);
