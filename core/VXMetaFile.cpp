@@ -505,8 +505,11 @@ void TVXMetaFile::PasteFromClipboard()
   }
   if (Bytes.isEmpty())
     throw Exception(GetLangText(QStringLiteral("IDS_NOMETACLIP")));
-  if (Bytes.size() > kMaxClipboardBytes)
-    throw Exception(GetLangText(QStringLiteral("IDS_NOMETACLIP")));
+  if (Bytes.size() > kMaxClipboardBytes) {
+    const qint64 Mb = qint64(1) << 20;
+    throw ETooLargeToPaste(FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"),
+                                          {int((Bytes.size() + Mb - 1) / Mb), int(kMaxClipboardBytes / Mb)}));
+  }
   TMemoryStream S(Bytes);
   try {
     LoadFromStream(S, Bytes.size());

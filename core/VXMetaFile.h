@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "core/FloatMatrix.h"
 #include "core/MetaObjects.h"
 #include "platform/Canvas.h"
@@ -159,6 +160,14 @@ private:
   std::vector<TColours> FColourSaves;
 };
 
+// Clipboard data larger than a document may hold; the message names its
+// size.
+class ETooLargeToPaste : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 // The picture the rest of the program holds: one player, WMF or EMF,
 // chosen by the data.
 class TVXMetaFile : public TCustomVXMetaFile
@@ -174,7 +183,7 @@ public:
   void SaveToFile(const QString& FileName) const override;
   void CopyToClipboard() override;
   // Takes the bytes offered as an enhanced metafile or else as a Windows
-  // metafile (at most 64 MB) and loads them by their content.
+  // metafile (up to kMaxClipboardBytes) and loads them by their content.
   void PasteFromClipboard() override;
   void Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Height, float Angle) override;
   void SetMetaFileHandle(const QByteArray& EmfBytes) override;
@@ -190,7 +199,9 @@ public:
   bool IsEmf() const;
   TCustomVXMetaFile* GetPlayer() const { return Player.get(); }
 
-  static constexpr qint64 kMaxClipboardBytes = qint64(64) << 20;
+  // What a document may hold (the bound of its reader): a larger metafile
+  // on the clipboard is refused for its size (ETooLargeToPaste).
+  static constexpr qint64 kMaxClipboardBytes = qint64(1) << 30;
 
 private:
   std::unique_ptr<TCustomVXMetaFile> Player;

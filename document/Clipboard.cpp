@@ -284,6 +284,9 @@ bool TEtikettFiler::PasteMetafile()
     Picture->Metafile->PasteFromClipboard();
     if (Picture->Metafile->IsEmpty())
       throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+  } catch (const ETooLargeToPaste& E) {
+    Error(E.Message());
+    return false;
   } catch (const std::exception&) {
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
     return false;
@@ -306,8 +309,11 @@ bool TEtikettFiler::PasteBitmap()
   // the clipboard's own conversion to an image: the size their header
   // claims is checked first, the picture keeps its depth and counts
   // against the document's budget.
+  qint64 TooLargeBytes = 0;
   for (const QString& T : Types) {
     const QByteArray Bytes = Mime->data(T);
+    if (Bytes.size() > TZRTRotate90DIB::kMaxFileBytes)
+      TooLargeBytes = std::max<qint64>(TooLargeBytes, Bytes.size());
     if (Bytes.isEmpty() || Bytes.size() > TZRTRotate90DIB::kMaxFileBytes)
       continue;
     auto Picture = std::make_unique<TBild32>(FChild);
@@ -323,7 +329,11 @@ bool TEtikettFiler::PasteBitmap()
     const int W = Picture->PictureWidth(), H = Picture->PictureHeight();
     return AddPastedPicture(std::move(Picture), W, H);
   }
-  Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+  // Refused for its size, not as something that cannot be pasted.
+  if (TooLargeBytes > 0)
+    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), TooLargeBytes, TZRTRotate90DIB::kMaxFileBytes);
+  else
+    Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
   return false;
 }
 

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace document_clipboard_test_cases {
 
@@ -644,6 +645,40 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
   EXPECT_TRUE(Paste.PasteFigures(Block));
   EXPECT_EQ(Design.GetFigureCount(), 2);
   EXPECT_TRUE(Fakes.Messages->Texts().isEmpty());
+}
+
+// A metafile another program offers is taken up to what a document may
+// hold: one of 65 MiB (a comment of that size among its drawing) pastes as
+// a vector picture.
+TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
+{
+  QFile F(QStringLiteral(QUIRA_TEST_DATA "/metafile/emf/corpus/lo_line_styles.emf"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  QByteArray Emf = F.readAll();
+  ASSERT_GT(Emf.size(), 88);
+  const auto U32 = [&](qsizetype At) { return qFromLittleEndian<quint32>(Emf.constData() + At); };
+  const quint32 HeaderSize = U32(4);
+  ASSERT_LT(HeaderSize, quint32(Emf.size()));
+  // EMR_COMMENT: type, size, data size, data.
+  const quint32 Data = (65u << 20) + 4;
+  QByteArray Comment(12, '\0');
+  qToLittleEndian<quint32>(70, Comment.data());
+  qToLittleEndian<quint32>(12 + Data, Comment.data() + 4);
+  qToLittleEndian<quint32>(Data, Comment.data() + 8);
+  Comment += QByteArray(qsizetype(Data), 'c');
+  Emf.insert(qsizetype(HeaderSize), Comment);
+  // The header's byte and record counts (nBytes, nRecords).
+  qToLittleEndian<quint32>(quint32(Emf.size()), Emf.data() + 48);
+  qToLittleEndian<quint32>(U32(52) + 1, Emf.data() + 52);
+  ASSERT_GT(Emf.size(), qsizetype(64) << 20);
+  Offer(QStringLiteral("image/x-emf"), Emf);
+  Design.PasteFromClipboard();
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join('\n').toStdString();
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  auto* P = dynamic_cast<TBild32*>(Design.GetFigure(0));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->PictureKind, 0);
+  EXPECT_TRUE(P->Metafile->IsEmf());
 }
 
 // --- export -------------------------------------------------------------------
