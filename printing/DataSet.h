@@ -2,6 +2,7 @@
 
 #include "printing/DBValueFormatter.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,23 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+// A date and time as a source writes them, on the wall clock of no zone
+// (kept as UTC): a time in the hour the system's clocks skip in spring
+// stays what the source says instead of becoming no time at all, and the
+// doubled hour in autumn reads once. Printing, sorting and filtering take
+// its date and time as they stand.
+inline QDateTime WallClock(QDate Date, QTime Time) { return QDateTime(Date, Time, Qt::UTC); }
+// The same from "yyyy-MM-dd HH:mm:ss"; invalid for any other text.
+inline QDateTime WallClockFromIso(const QString& Text)
+{
+  const qsizetype Blank = Text.indexOf(u' ');
+  if (Blank < 0)
+    return QDateTime();
+  const QDate D = QDate::fromString(Text.left(Blank), QStringLiteral("yyyy-MM-dd"));
+  const QTime T = QTime::fromString(Text.mid(Blank + 1), QStringLiteral("HH:mm:ss"));
+  return D.isValid() && T.isValid() ? WallClock(D, T) : QDateTime();
+}
 
 // What a field holds, as far as printing, filtering and formatting care.
 enum class TFieldType : uint8_t {

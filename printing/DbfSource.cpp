@@ -145,11 +145,15 @@ QVariant DbfDateTime(const QByteArray& B, qsizetype At)
   const int32_t ms = DbfI32(B, At + 4);
   if (day <= 0)
     return QVariant();
-  const QDate d = QDate::fromJulianDay(day);
-  const QTime t = QTime::fromMSecsSinceStartOfDay(ms);
+  QDate d = QDate::fromJulianDay(day);
+  // Some programs round the last millisecond of a day up to the next day.
+  const int dayMs = 24 * 3600 * 1000;
+  if (ms == dayMs)
+    d = d.addDays(1);
+  const QTime t = QTime::fromMSecsSinceStartOfDay(ms == dayMs ? 0 : ms);
   if (!d.isValid() || !t.isValid() || ms < 0)
     return QVariant();
-  return QDateTime(d, t);
+  return WallClock(d, t);
 }
 
 uint32_t BigU32(const QByteArray& B, qsizetype At)

@@ -170,7 +170,7 @@ QVariant Value(const char* Text, int Len, TFieldType T)
     return ok ? QVariant(d) : QVariant();
   }
   case TFieldType::DateTime: {
-    const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime d = WallClockFromIso(s);
     return d.isValid() ? QVariant(d) : QVariant();
   }
   case TFieldType::Other: return QVariant();

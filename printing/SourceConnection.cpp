@@ -234,9 +234,9 @@ QVariant SqliteCell(const QVariant& V, TFieldType T)
         return d;
     } else if (T == TFieldType::DateTime) {
       // SQLite's date functions count in UTC: so does the value.
-      const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      const QDateTime d = WallClockFromIso(s);
       if (d.isValid())
-        return QDateTime(d.date(), d.time(), Qt::UTC);
+        return d;
     } else if (T == TFieldType::Time) {
       const QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
       if (t.isValid())

@@ -269,7 +269,7 @@ bool ParseDateTime(const QString& S, TSlashDateOrder SlashOrder, QDateTime& D)
   bool hasTime = false;
   if (!ParseDateText(S, SlashOrder, d, t, hasTime))
     return false;
-  D = QDateTime(d, t);
+  D = WallClock(d, t);
   return true;
 }
 
@@ -395,7 +395,7 @@ void ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConvention
     QTime t;
     bool hasTime = false;
     if (ParseDateText(s, C.SlashOrder, d, t, hasTime)) {
-      v = QDateTime(d, hasTime ? t : QTime(0, 0));
+      v = WallClock(d, hasTime ? t : QTime(0, 0));
       AnyTime = AnyTime || hasTime;
     } else
       v = QVariant();
@@ -485,7 +485,7 @@ void ConvertInferred(QVariant& v, TFieldType T, const TTextConventions& C)
     QDate d;
     QDateTime dt;
     if (ParseDate(s, C.SlashOrder, d))
-      dt = QDateTime(d, QTime(0, 0));
+      dt = WallClock(d, QTime(0, 0));
     else
       ParseDateTime(s, C.SlashOrder, dt);
     v = dt;

@@ -82,7 +82,7 @@ QVariant XlsNumber(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Se
     case TBiffWorkbook::DateTimeNumber:
       if (ms != 0) {
         Seen = TFieldType::DateTime;
-        return QDateTime(XlsDay(day, Book.Date1904()), time);
+        return WallClock(XlsDay(day, Book.Date1904()), time);
       }
       [[fallthrough]];
     default: Seen = TFieldType::Date; return XlsDay(day, Book.Date1904());
@@ -136,7 +136,7 @@ QVariant XlsConvert(QVariant V, TFieldType T)
     }
   case TFieldType::Float: return V.typeId() == QMetaType::LongLong ? QVariant(V.toDouble()) : V;
   case TFieldType::DateTime:
-    return V.typeId() == QMetaType::QDate ? QVariant(QDateTime(V.toDate(), QTime(0, 0))) : V;
+    return V.typeId() == QMetaType::QDate ? QVariant(WallClock(V.toDate(), QTime(0, 0))) : V;
   default: return V;
   }
 }

@@ -178,7 +178,11 @@ inline QStringList ColumnTexts(const TDataSet& D, int Field)
   QStringList out;
   for (int r = 0; r < D.RecordCount(); ++r) {
     const QVariant& v = D.Cell(r, Field);
-    out << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+    // Date-times as their wall clock, in whatever zone they are kept.
+    if (v.typeId() == QMetaType::QDateTime)
+      out << v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    else
+      out << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
   }
   return out;
 }

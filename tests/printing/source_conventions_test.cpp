@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <ctime>
+
 namespace printing_source_conventions_test_cases {
 
 using namespace datasource;
@@ -371,6 +373,36 @@ TEST_F(SourceConventions, DBaseColumnFormatsKeepDecimalsAndPlaces)
   // Saved when FOTO was a column of the table.
   EXPECT_EQ(Shown(TColumnFormats{{0, 0, 7, 0, 2}, {}}),
             QStringList({"NAME=Anna", "PREIS=1.234,50", "GRAD=48,137154", "MENGE=5,0"}));
+}
+
+// Times as the file writes them, whatever the system's clocks do: the hour
+// skipped in spring and the doubled one in autumn (in Berlin) read and
+// print as written, and sort in the file's order.
+TEST_F(SourceConventions, TimesInTheHoursTheClocksChangeReadAsWritten)
+{
+  const QByteArray OldTZ = qgetenv("TZ");
+  const bool HadTZ = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  ::tzset();
+  QLocale::setDefault(German);
+  std::vector<QVariant> Column = {QStringLiteral("2021-03-28 01:59"), QStringLiteral("2021-03-28 02:30"),
+                                  QStringLiteral("2021-10-31 02:30"), QStringLiteral("2021-10-31 03:00")};
+  const TFieldType Type = InferColumn(Column, u',');
+  QStringList Shown;
+  for (const QVariant& V : Column)
+    Shown << TDBValueFormatter::FieldText(V);
+  bool Ordered = true;
+  for (size_t i = 1; i < Column.size(); ++i)
+    Ordered = Ordered && Column[i - 1].toDateTime() < Column[i].toDateTime();
+  if (HadTZ)
+    qputenv("TZ", OldTZ);
+  else
+    qunsetenv("TZ");
+  ::tzset();
+  EXPECT_EQ(int(Type), int(TFieldType::DateTime));
+  EXPECT_EQ(Shown,
+            QStringList({"28.03.2021 01:59", "28.03.2021 02:30", "31.10.2021 02:30", "31.10.2021 03:00"}));
+  EXPECT_TRUE(Ordered);
 }
 
 // Texts of one column decide its type on the system of a locale, with the
