@@ -223,8 +223,14 @@ QVariant ServerCell(const QVariant& V, TFieldType T)
 // SqliteDateExpression.
 QVariant SqliteCell(const QVariant& V, TFieldType T)
 {
-  if (IsEmptyCell(V) || T == TFieldType::Other)
+  if (IsEmptyCell(V))
     return QVariant();
+  // A column declared BLOB: its texts and numbers, never its bytes.
+  if (T == TFieldType::Other)
+    return V.typeId() == QMetaType::QString || V.typeId() == QMetaType::LongLong ||
+               V.typeId() == QMetaType::Int || V.typeId() == QMetaType::Double
+             ? V
+             : QVariant();
   switch (V.typeId()) {
   case QMetaType::QString: {
     const QString s = V.toString();

@@ -290,6 +290,33 @@ TEST_F(SourceColumns, DecimalColumnsPrintWithTwoDecimals)
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+// A column declared BLOB is only an affinity too: the texts and numbers it
+// holds show and print; bytes that are no text show nothing.
+TEST_F(SourceColumns, SqliteBlobColumnsShowTheTextsAndNumbersTheyHold)
+{
+  const QString File = Dir.filePath(QStringLiteral("blob.sqlite"));
+  QString Out;
+  ASSERT_TRUE(
+    RunPython(QStringLiteral("import sqlite3, sys\n"
+                             "db = sqlite3.connect(sys.argv[1])\n"
+                             "db.execute('CREATE TABLE t (id INTEGER, nr BLOB)')\n"
+                             "db.execute(\"INSERT INTO t VALUES (1, 'A-17'), (2, 42), (3, x'00ff10')\")\n"
+                             "db.commit()\n"),
+              {File}, &Out))
+    << Out.toStdString();
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = File;
+  auto S = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr);
+  TDataSet D;
+  ChooseInDialog(*S, QStringLiteral("t"), D);
+  ASSERT_EQ(D.RecordCount(), 3);
+  QStringList Shown;
+  for (int r = 0; r < 3; ++r)
+    Shown << D.DisplayText(r, 1);
+  EXPECT_EQ(Shown, QStringList({"A-17", "42", ""}));
+}
+
 // In SQLite a declared type is only an affinity: each value keeps what it
 // holds (a text stays text, also in an INTEGER column), and numbers in a
 // date column are the dates SQLite's own date functions make of them. The
