@@ -428,6 +428,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_ARTUNBEKANNT", "Unbekannte Art der Datenquelle (%d)."},
   {"Default", "IDS_DQ_FILTERFEHLT",
    "Der gespeicherte Datenfilter kann in dieser Version nicht angewendet werden."},
+  {"Default", "IDS_DQ_FILTERFELD",
+   "Der gespeicherte Datenfilter nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
+   "und ihren Filter neu."},
   {"Default", "IDS_DQ_TREIBER", "Der Datenbanktreiber %s ist nicht verfügbar."},
   {"Default", "IDS_DQ_PASSWORT", "Kennwort für %s:"},
   {"Default", "IDS_DQ_FEHLT", "Die Datei wurde nicht gefunden."},
@@ -436,7 +439,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_UNVOLLSTAENDIG",
    "Die Datei %s ist beschädigt oder unvollständig. Es wurden %d Datensätze gelesen."},
   {"Default", "IDS_DQ_NICHTLESBAR",
-   "Diese Spalten der Datei %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den Etiketten: %s"},
+   "Diese Spalten der Datei %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den Etiketten: "
+   "%s"},
   {"Default", "IDS_DQ_SPALTE_BILD", "Bild"},
   {"Default", "IDS_DQ_SPALTE_OLE", "OLE-Objekt"},
   {"Default", "IDS_DQ_SPALTE_BINAER", "Binärdaten"},

@@ -298,6 +298,16 @@ int TFilterFelder::IndexOfName(const QString& Name) const
   return -1;
 }
 
+QString TFilterFelder::NameLike(const QString& Name) const
+{
+  if (IndexOfName(Name) >= 0)
+    return Name;
+  for (const TItem& I : FItems)
+    if (I.Name.compare(Name, Qt::CaseInsensitive) == 0)
+      return I.Name;
+  return QString();
+}
+
 uint8_t TFilterFelder::KindOf(const QString& Name) const
 {
   const int i = IndexOfName(Name);
@@ -757,12 +767,18 @@ bool TFilterRows::SetCriteria(const QString& Text)
   const QStringList Parts = SplitAt(Text, u'|');
   if (Parts.size() != 3 * RowCount)
     return false;
+  Missing.clear();
   for (int i = 0; i < RowCount; ++i) {
     TRow& R = FRows[size_t(i)];
     R.Field = Parts[3 * i];
     R.Comparison = Parts[3 * i + 1];
     R.Value = Parts[3 * i + 2];
+    // A column whose name the source now writes in other letters.
+    if (const QString Like = Felder.NameLike(R.Field); !Like.isEmpty())
+      R.Field = Like;
     if (Felder.IndexOfName(R.Field) < 0) {
+      if (!R.Field.isEmpty() && !Missing.contains(R.Field))
+        Missing << R.Field;
       R.Field.clear();
       R.Comparison.clear();
       R.Value.clear();
@@ -816,6 +832,10 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
   QString RowCriteria;
   if (ReadCriteriaText(Criteria, AllCriteria, RowCriteria))
     Rows.SetCriteria(RowCriteria);
+  // Left out, the condition would let every record through without a word.
+  if (!Rows.Missing.isEmpty())
+    throw Exception(
+      FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))}));
 }
 
 QString TFilterModel::StoredCondition() const

@@ -54,6 +54,9 @@ public:
                 TFieldType Type = TFieldType::Other);
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
+  // The name of the field called Name, in whatever letter case; empty when
+  // there is none.
+  QString NameLike(const QString& Name) const;
   uint8_t KindOf(const QString& Name) const;
   QString SQLNameOf(const QString& Name) const;
 
@@ -210,8 +213,12 @@ public:
                         QVariantList& Params) const;
   // "field|comparison|value|" of every row, the last "|" left off.
   QString GetCriteria() const;
-  // False (and nothing changed) unless the text has exactly 24 parts.
+  // False (and nothing changed) unless the text has exactly 24 parts. A
+  // row's field is found by its name, in another letter case too; a row
+  // whose field the list does not have is left empty and its field named in
+  // Missing.
   bool SetCriteria(const QString& Text);
+  QStringList Missing;
 
 private:
   struct TRow

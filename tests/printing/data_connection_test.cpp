@@ -375,6 +375,26 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_EQ(ColumnTexts(*Back.DataSet(), 0), QStringList({"Meier", "Abel"}));
   EXPECT_EQ(Catcher(Back.Definition()).WhereCondition, Where);
   EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Doc);
+
+  // The file's header now writes "ORT": the filter finds its column.
+  WriteFile(Csv, "\xEF\xBB\xBF" + QByteArray(CustomersCsv).replace("Name,Ort,", "Name,ORT,"));
+  TDataBaseConnector Upper;
+  Load(Upper, Doc, QStringLiteral("upper.lzq"));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join("\n").toStdString();
+  ASSERT_NE(Upper.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*Upper.DataSet(), 0), QStringList({"Meier", "Abel"}));
+
+  // A column the filter names is gone: the user is told, no records are
+  // attached (all of them would print), and the document keeps its filter.
+  WriteFile(Csv, "\xEF\xBB\xBF" + QByteArray(CustomersCsv).replace("Name,Ort,", "Name,Stadt,"));
+  TDataBaseConnector Gone;
+  Load(Gone, Doc, QStringLiteral("gone.lzq"));
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(
+    Fakes.Messages->Shown[0].Text.contains(FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {"Ort"})))
+    << Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_TRUE(Gone.DataSet() == nullptr || Gone.DataSet()->RecordCount() == 0);
+  EXPECT_EQ(Catcher(Gone.Definition()).FilterCriteria, Ui.PickCriteria);
 }
 
 // The message of a document whose source did not open again, in English.
