@@ -5,8 +5,10 @@
 #include "platform/print/QtPrinter.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -258,6 +260,9 @@ bool EnterTypedFolder(QFileDialog* Dialog)
     return false;
   Dialog->setDirectory(typed.absoluteFilePath());
   name->clear();
+  // The completion list of what was typed has nothing to offer now.
+  if (QCompleter* completer = name->completer(); completer && completer->popup())
+    completer->popup()->hide();
   return true;
 }
 
