@@ -67,6 +67,18 @@ void TRSCatcher::Query(TDataSet& DataSet)
 {
   const auto progress = NewProgress();
   FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
+  // The sort belongs to its column by name too: where the column moved in
+  // the source, the records are read again in its order.
+  const int sort = qAbs(SortColumn) - 1;
+  if (SortColumn != 0 && sort < ColNames.size() && ColNames.size() == ColFormats.size() &&
+      (sort >= DataSet.FieldCount() || DataSet.Fields[sort].Name != ColNames[sort])) {
+    int moved = -1;
+    for (int i = 0; i < DataSet.FieldCount() && moved < 0; ++i)
+      if (DataSet.Fields[i].Name.compare(ColNames[sort], Qt::CaseInsensitive) == 0)
+        moved = i;
+    SortColumn = moved < 0 ? 0 : (SortColumn < 0 ? -(moved + 1) : moved + 1);
+    FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
+  }
   TColumnFormats{ColFormats, ColNames}.ApplyTo(DataSet);
 }
 

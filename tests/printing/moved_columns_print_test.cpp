@@ -149,6 +149,34 @@ TEST_F(MovedColumnsPrint, FormatsFollowTheirColumnsByName)
   EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join('\n').toStdString();
 }
 
+// The sort belongs to its column by name: the amounts sorted from the
+// largest stay so when the column moved.
+TEST_F(MovedColumnsPrint, TheSortFollowsItsColumnByName)
+{
+  WriteCsv({"id", "betrag", "text"});
+  Ui.PickSort = -2; // betrag, from the largest
+  TDataBaseConnector Chosen;
+  ASSERT_TRUE(Chosen.OpenDataSource());
+  EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"1", "2", "3"}));
+  const QString Doc = Dir.filePath(QStringLiteral("sortiert.lzq"));
+  {
+    TestDocumentWindow W;
+    W.Connection = &Chosen;
+    TEtikettFiler F(W);
+    ASSERT_TRUE(F.Save(Doc));
+  }
+  WriteCsv({"id", "text", "betrag"});
+  TDataBaseConnector Opened;
+  {
+    TestDocumentWindow W;
+    W.Connection = &Opened;
+    TEtikettFiler F(W);
+    ASSERT_TRUE(F.Load(Doc));
+  }
+  ASSERT_NE(Opened.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"1", "2", "3"}));
+}
+
 // A document of an older version keeps its formats by position: where the
 // columns did not move they print as before; a number format that lands on
 // a column of texts is not applied there.
