@@ -27,9 +27,14 @@ FileStamp FileStamp::Of(const QString& Name)
   if (Name.isEmpty())
     return {};
   const QByteArray Native = QFile::encodeName(Name);
-  // Through an open descriptor where the file may be read: on a network
-  // drive opening it asks the server, where the name alone may give what
-  // the client last heard, from before another machine saved the file.
+  struct stat St;
+  if (::stat(Native.constData(), &St) != 0)
+    return {};
+  if (!S_ISREG(St.st_mode))
+    return StampOfStat(St);
+  // A regular file again through an open descriptor where it may be read:
+  // on a network drive opening it asks the server, where the name alone may
+  // give what the client last heard, from before another machine saved it.
   const int Fd = ::open(Native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (Fd >= 0) {
     const FileStamp S = OfDescriptor(Fd);
@@ -37,9 +42,6 @@ FileStamp FileStamp::Of(const QString& Name)
     if (S.Exists)
       return S;
   }
-  struct stat St;
-  if (::stat(Native.constData(), &St) != 0)
-    return {};
   return StampOfStat(St);
 }
 
