@@ -151,7 +151,7 @@ namespace {
 bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
                            std::optional<platform::WaitCursor>& Wait)
 {
-  const platform::FileStamp Now = platform::FileStamp::Of(FileName);
+  const platform::FileStamp Now = platform::FileStamp::Current(FileName);
   // Gone meanwhile: nobody's work is lost by writing it again.
   if (!Now.Exists || Now == Seen)
     return true;

@@ -24,6 +24,14 @@ FileStamp StampOfStat(const struct stat& St)
 
 FileStamp FileStamp::Of(const QString& Name)
 {
+  struct stat St;
+  if (Name.isEmpty() || ::stat(QFile::encodeName(Name).constData(), &St) != 0)
+    return {};
+  return StampOfStat(St);
+}
+
+FileStamp FileStamp::Current(const QString& Name)
+{
   if (Name.isEmpty())
     return {};
   const QByteArray Native = QFile::encodeName(Name);
@@ -32,9 +40,6 @@ FileStamp FileStamp::Of(const QString& Name)
     return {};
   if (!S_ISREG(St.st_mode))
     return StampOfStat(St);
-  // A regular file again through an open descriptor where it may be read:
-  // on a network drive opening it asks the server, where the name alone may
-  // give what the client last heard, from before another machine saved it.
   const int Fd = ::open(Native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (Fd >= 0) {
     const FileStamp S = OfDescriptor(Fd);

@@ -20,6 +20,11 @@ struct FileStamp
 
   // The file Name leads to (links followed); Exists false when there is none.
   static FileStamp Of(const QString& Name);
+  // The same as the file's server has it: a regular file is opened, which
+  // on a network drive asks the server, where the name alone may give what
+  // the client last heard, from before another machine saved the file.
+  // Slower than Of: for the look before a file is replaced.
+  static FileStamp Current(const QString& Name);
   // The file open under the descriptor Fd.
   static FileStamp OfDescriptor(int Fd);
 };
