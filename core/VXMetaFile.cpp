@@ -505,11 +505,8 @@ void TVXMetaFile::PasteFromClipboard()
   }
   if (Bytes.isEmpty())
     throw Exception(GetLangText(QStringLiteral("IDS_NOMETACLIP")));
-  if (Bytes.size() > kMaxClipboardBytes) {
-    const qint64 Mb = qint64(1) << 20;
-    throw ETooLargeToPaste(FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"),
-                                          {int((Bytes.size() + Mb - 1) / Mb), int(kMaxClipboardBytes / Mb)}));
-  }
+  if (Bytes.size() > kMaxClipboardBytes)
+    throw ETooLargeToPaste(Bytes.size(), kMaxClipboardBytes);
   TMemoryStream S(Bytes);
   try {
     LoadFromStream(S, Bytes.size());

@@ -160,12 +160,14 @@ private:
   std::vector<TColours> FColourSaves;
 };
 
-// Clipboard data larger than a document may hold; the message names its
-// size.
+// Clipboard data larger than a document may hold: its size and the bound,
+// for the message that names them.
 class ETooLargeToPaste : public Exception
 {
 public:
-  using Exception::Exception;
+  ETooLargeToPaste(qint64 Size, qint64 Limit) : Exception(QString()), Bytes(Size), Bound(Limit) {}
+  qint64 Bytes;
+  qint64 Bound;
 };
 
 // The picture the rest of the program holds: one player, WMF or EMF,

@@ -285,7 +285,7 @@ bool TEtikettFiler::PasteMetafile()
     if (Picture->Metafile->IsEmpty())
       throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
   } catch (const ETooLargeToPaste& E) {
-    Error(E.Message());
+    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), E.Bytes, E.Bound);
     return false;
   } catch (const std::exception&) {
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
@@ -312,9 +312,11 @@ bool TEtikettFiler::PasteBitmap()
   qint64 TooLargeBytes = 0;
   for (const QString& T : Types) {
     const QByteArray Bytes = Mime->data(T);
-    if (Bytes.size() > TZRTRotate90DIB::kMaxFileBytes)
+    if (Bytes.size() > TZRTRotate90DIB::kMaxFileBytes) {
       TooLargeBytes = std::max<qint64>(TooLargeBytes, Bytes.size());
-    if (Bytes.isEmpty() || Bytes.size() > TZRTRotate90DIB::kMaxFileBytes)
+      continue;
+    }
+    if (Bytes.isEmpty())
       continue;
     auto Picture = std::make_unique<TBild32>(FChild);
     try {
