@@ -71,7 +71,8 @@ void TRSCatcher::Query(TDataSet& DataSet)
   // the source, the records are read again in its order.
   const int sort = qAbs(SortColumn) - 1;
   if (SortColumn != 0 && sort < ColNames.size() && ColNames.size() == ColFormats.size() &&
-      (sort >= DataSet.FieldCount() || DataSet.Fields[sort].Name != ColNames[sort])) {
+      (sort >= DataSet.FieldCount() ||
+       DataSet.Fields[sort].Name.compare(ColNames[sort], Qt::CaseInsensitive) != 0)) {
     int moved = -1;
     for (int i = 0; i < DataSet.FieldCount() && moved < 0; ++i)
       if (DataSet.Fields[i].Name.compare(ColNames[sort], Qt::CaseInsensitive) == 0)
