@@ -41,6 +41,26 @@ using namespace platform;
 
 namespace {
 
+// Notes the text of every message box that opens while it lives, and
+// closes the box (the dialog behind it would wait for it).
+class MessageBoxCloser
+{
+public:
+  explicit MessageBoxCloser(QStringList& Texts)
+  {
+    QObject::connect(&FTimer, &QTimer::timeout, [&Texts] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts << box->text();
+        box->reject();
+      }
+    });
+    FTimer.start(20);
+  }
+
+private:
+  QTimer FTimer;
+};
+
 struct SeenBox
 {
   QString Title, Text;
@@ -217,14 +237,7 @@ TEST(QtServices, FileDialogsGoIntoAFolderTypedIntoTheNameField)
       auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       // A message the dialog might show is noted and closed.
-      QTimer closer;
-      QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-          messages << box->text();
-          box->reject();
-        }
-      });
-      closer.start(50);
+      const MessageBoxCloser closer(messages);
       // Relative to the folder shown, then a whole path.
       for (const QString& typed : {QStringLiteral("Ablage"), dir.filePath(QStringLiteral("Ablage/Kunden"))}) {
         name->setFocus();
@@ -276,14 +289,7 @@ TEST(QtServices, SaveDialogRefusesAFileBeforeAskingToReplaceIt)
   };
   // Qt's own question about replacing a file would block: note and reject it.
   QStringList questions;
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      questions << box->text();
-      box->reject();
-    }
-  });
-  guard.start(20);
+  const MessageBoxCloser guard(questions);
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

@@ -71,6 +71,25 @@ protected:
       << Out.toStdString();
   }
 
+  // The document of Chosen's records saved as Name, and opened again into
+  // Opened after the source's columns were written in the order Columns.
+  void SaveAndReopenWith(TDataBaseConnector& Chosen, const QString& Name, const QStringList& Columns,
+                         TDataBaseConnector& Opened)
+  {
+    const QString Doc = Dir.filePath(Name);
+    {
+      TestDocumentWindow W;
+      W.Connection = &Chosen;
+      TEtikettFiler F(W);
+      ASSERT_TRUE(F.Save(Doc));
+    }
+    WriteCsv(Columns);
+    TestDocumentWindow W;
+    W.Connection = &Opened;
+    TEtikettFiler F(W);
+    ASSERT_TRUE(F.Load(Doc));
+  }
+
   // The records of the connector printed serially to a PDF: each label's
   // text as pdftotext reads it.
   QStringList PrintedLabels(TDataSet& Records)
@@ -118,23 +137,10 @@ TEST_F(MovedColumnsPrint, FormatsFollowTheirColumnsByName)
   TDataBaseConnector Chosen;
   ASSERT_TRUE(Chosen.OpenDataSource());
   ASSERT_EQ(Chosen.DataSet()->Fields[1].Name, QStringLiteral("betrag"));
-  const QString Doc = Dir.filePath(QStringLiteral("kunden.lzq"));
-  {
-    TestDocumentWindow W;
-    W.Connection = &Chosen;
-    TEtikettFiler F(W);
-    ASSERT_TRUE(F.Save(Doc));
-  }
-
   // The list now keeps the amount last.
-  WriteCsv({"id", "text", "betrag"});
   TDataBaseConnector Opened;
-  {
-    TestDocumentWindow W;
-    W.Connection = &Opened;
-    TEtikettFiler F(W);
-    ASSERT_TRUE(F.Load(Doc));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+    SaveAndReopenWith(Chosen, QStringLiteral("kunden.lzq"), {"id", "text", "betrag"}, Opened));
   ASSERT_NE(Opened.DataSet(), nullptr);
   const TDataSet& D = *Opened.DataSet();
   ASSERT_EQ(D.Fields[2].Name, QStringLiteral("betrag"));
@@ -158,21 +164,9 @@ TEST_F(MovedColumnsPrint, TheSortFollowsItsColumnByName)
   TDataBaseConnector Chosen;
   ASSERT_TRUE(Chosen.OpenDataSource());
   EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"1", "2", "3"}));
-  const QString Doc = Dir.filePath(QStringLiteral("sortiert.lzq"));
-  {
-    TestDocumentWindow W;
-    W.Connection = &Chosen;
-    TEtikettFiler F(W);
-    ASSERT_TRUE(F.Save(Doc));
-  }
-  WriteCsv({"id", "text", "betrag"});
   TDataBaseConnector Opened;
-  {
-    TestDocumentWindow W;
-    W.Connection = &Opened;
-    TEtikettFiler F(W);
-    ASSERT_TRUE(F.Load(Doc));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+    SaveAndReopenWith(Chosen, QStringLiteral("sortiert.lzq"), {"id", "text", "betrag"}, Opened));
   ASSERT_NE(Opened.DataSet(), nullptr);
   EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"1", "2", "3"}));
 }

@@ -156,6 +156,12 @@ protected:
       }
       QSqlDatabase::removeDatabase(QStringLiteral("fill"));
     }
+    return OpenSqlite(File);
+  }
+
+  // The SQLite file as "other data source".
+  static std::unique_ptr<TSourceConnection> OpenSqlite(const QString& File)
+  {
     TSqlLink L;
     L.Driver = QStringLiteral("QSQLITE");
     L.Database = File;
@@ -304,10 +310,7 @@ TEST_F(SourceColumns, SqliteBlobColumnsShowTheTextsAndNumbersTheyHold)
                              "db.commit()\n"),
               {File}, &Out))
     << Out.toStdString();
-  TSqlLink L;
-  L.Driver = QStringLiteral("QSQLITE");
-  L.Database = File;
-  auto S = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr);
+  auto S = OpenSqlite(File);
   TDataSet D;
   ChooseInDialog(*S, QStringLiteral("t"), D);
   ASSERT_EQ(D.RecordCount(), 3);
@@ -328,10 +331,7 @@ TEST_F(SourceColumns, SqliteValuesKeepWhatTheyHold)
   const QString File = Dir.filePath(QStringLiteral("werte.sqlite"));
   QString Out;
   ASSERT_TRUE(RunPython(QLatin1String(SqliteKindsScript), {File}, &Out)) << Out.toStdString();
-  TSqlLink L;
-  L.Driver = QStringLiteral("QSQLITE");
-  L.Database = File;
-  auto S = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr);
+  auto S = OpenSqlite(File);
   TDataSet D;
   ChooseInDialog(*S, QStringLiteral("werte"), D);
   ASSERT_EQ(D.RecordCount(), 5);

@@ -285,38 +285,59 @@ TEST_F(SourceConventions, VisualFoxProNullFlagsAndKindsByHand)
             QStringList({"CODE (Binärdaten)", "DOK (Binärdaten)", "OLE (OLE-Objekt)", "X (Typ @)"}));
 }
 
+// A dBase III table written byte by byte from the format's tables: the
+// header, a descriptor per column and the records, texts left-justified and
+// every other value right-justified in its column's width.
+struct DBaseColumn
+{
+  const char* Name;
+  char Type;
+  int Length;
+  int Decimals;
+};
+
+QByteArray DBaseIII(const QList<DBaseColumn>& Columns, const QList<QList<QByteArray>>& Records)
+{
+  int RecordSize = 1;
+  for (const DBaseColumn& C : Columns)
+    RecordSize += C.Length;
+  HandBytes H;
+  H.Byte(0x03).Byte(124).Byte(1).Byte(2);
+  H.Int(int32_t(Records.size()));
+  const int HeaderSize = 32 + 32 * int(Columns.size()) + 1;
+  H.B.append(char(HeaderSize & 0xFF)).append(char(HeaderSize >> 8));
+  H.B.append(char(RecordSize & 0xFF)).append(char(RecordSize >> 8));
+  H.B.append(QByteArray(17, '\0'));
+  H.Byte(0x03).Byte(0).Byte(0);
+  for (const DBaseColumn& C : Columns) {
+    QByteArray N(C.Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(C.Type)).Int(0).Byte(uint8_t(C.Length)).Byte(uint8_t(C.Decimals));
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D);
+  for (const QList<QByteArray>& Record : Records) {
+    H.Byte(' ');
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+      const int Width = Columns[i].Length;
+      H.Raw(Columns[i].Type == 'C' ? Record[i].leftJustified(Width) : Record[i].rightJustified(Width));
+    }
+  }
+  H.Byte(0x1A);
+  return H.B;
+}
+
 // A dBase III table byte by byte: whole numbers beyond 64 bits, amounts
 // whose file writes fewer decimals than the column has, and a binary memo.
 TEST_F(SourceConventions, DBaseNumbersKeepTheirDigitsAndScaleByHand)
 {
-  HandBytes H;
-  H.Byte(0x03).Byte(124).Byte(1).Byte(2);
-  H.Int(2);
-  H.B.append(char(32 + 4 * 32 + 1)).append(char(0));
-  H.B.append(char(1 + 20 + 19 + 12 + 10)).append(char(0));
-  H.B.append(QByteArray(17, '\0'));
-  H.Byte(0x03).Byte(0).Byte(0);
-  auto field = [&](const char* Name, char Type, int Len, int Dec) {
-    QByteArray n(Name);
-    n.resize(11, '\0');
-    H.Raw(n).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Len)).Byte(uint8_t(Dec));
-    H.B.append(QByteArray(14, '\0'));
-  };
-  field("SENDUNG", 'N', 20, 0);
-  field("NR", 'N', 19, 0);
-  field("BETRAG", 'N', 12, 4);
-  field("BILD", 'B', 10, 0);
-  H.Byte(0x0D);
-  auto record = [&](const char* Sendung, const char* Nr, const char* Betrag) {
-    H.Byte(' ').Raw(QByteArray(Sendung).rightJustified(20)).Raw(QByteArray(Nr).rightJustified(19));
-    H.Raw(QByteArray(Betrag).rightJustified(12)).Raw(QByteArray("1").rightJustified(10));
-  };
-  record("12345678901234567890", "9999999999999999999", "-0.5");
-  record("-9223372036854775808", "-1", "1234.56789");
-  H.Byte(0x1A);
+  const QByteArray File =
+    DBaseIII({{"SENDUNG", 'N', 20, 0}, {"NR", 'N', 19, 0}, {"BETRAG", 'N', 12, 4}, {"BILD", 'B', 10, 0}},
+             {{"12345678901234567890", "9999999999999999999", "-0.5", "1"},
+              {"-9223372036854775808", "-1", "1234.56789", "1"}});
   TDataSet D;
   QLocale::setDefault(German);
-  ReadDbf(H.B, QByteArray(), D);
+  ReadDbf(File, QByteArray(), D);
   ASSERT_EQ(D.FieldCount(), 3);
   EXPECT_EQ(D.Fields[0].DataType, TFieldType::Integer);
   EXPECT_EQ(D.Fields[2].DataType, TFieldType::Bcd);
@@ -335,33 +356,16 @@ TEST_F(SourceConventions, DBaseNumbersKeepTheirDigitsAndScaleByHand)
 // columns left out today included), keeps each format on its column.
 TEST_F(SourceConventions, DBaseColumnFormatsKeepDecimalsAndPlaces)
 {
-  HandBytes H;
-  H.Byte(0x03).Byte(124).Byte(1).Byte(2);
-  H.Int(1);
-  H.B.append(char(32 + 5 * 32 + 1)).append(char(0));
-  H.B.append(char(1 + 10 + 10 + 10 + 9 + 5)).append(char(0));
-  H.B.append(QByteArray(17, '\0'));
-  H.Byte(0x03).Byte(0).Byte(0);
-  auto field = [&](const char* Name, char Type, int Len, int Dec) {
-    QByteArray n(Name);
-    n.resize(11, '\0');
-    H.Raw(n).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Len)).Byte(uint8_t(Dec));
-    H.B.append(QByteArray(14, '\0'));
-  };
-  field("NAME", 'C', 10, 0);
-  field("FOTO", 'B', 10, 0);
-  field("PREIS", 'N', 10, 2);
-  field("GRAD", 'N', 9, 6);
-  field("MENGE", 'N', 5, 0);
-  H.Byte(0x0D);
-  H.Byte(' ').Raw(QByteArray("Anna").leftJustified(10)).Raw(QByteArray("1").rightJustified(10));
-  H.Raw(QByteArray("1234.5").rightJustified(10)).Raw(QByteArray("48.137154").rightJustified(9));
-  H.Raw(QByteArray("5").rightJustified(5));
-  H.Byte(0x1A);
+  const QByteArray File = DBaseIII({{"NAME", 'C', 10, 0},
+                                    {"FOTO", 'B', 10, 0},
+                                    {"PREIS", 'N', 10, 2},
+                                    {"GRAD", 'N', 9, 6},
+                                    {"MENGE", 'N', 5, 0}},
+                                   {{"Anna", "1", "1234.5", "48.137154", "5"}});
   QLocale::setDefault(German);
   const auto Shown = [&](const TColumnFormats& Formats) {
     TDataSet D;
-    ReadDbf(H.B, QByteArray(), D);
+    ReadDbf(File, QByteArray(), D);
     Formats.ApplyTo(D);
     QStringList Texts;
     for (int c = 0; c < D.FieldCount(); ++c)
