@@ -441,6 +441,14 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_NICHTLESBAR",
    "Diese Spalten der Datei %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den Etiketten: "
    "%s"},
+  {"Default", "IDS_DQ_NICHTLESBAR_TABELLE",
+   "Diese Spalten der Tabelle %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den "
+   "Etiketten: "
+   "%s"},
+  {"Default", "IDS_DQ_BINAERWERTE",
+   "Diese Spalten der Tabelle %s enthalten Binärdaten, die das Programm nicht lesen kann; diese Werte "
+   "bleiben in "
+   "den Daten und auf den Etiketten leer: %s"},
   {"Default", "IDS_DQ_SPALTE_BILD", "Bild"},
   {"Default", "IDS_DQ_SPALTE_OLE", "OLE-Objekt"},
   {"Default", "IDS_DQ_SPALTE_BINAER", "Binärdaten"},
