@@ -8,6 +8,7 @@
 #include "core/CodePage.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
+#include "tests/common/PeakMemory.h"
 #include "tests/printing/XlsBookWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -201,8 +203,8 @@ os.replace(sys.argv[1] + '.csv.part', sys.argv[1] + '.csv')
   return QFile::exists(f) ? f : QString();
 }
 
-// A workbook of one number per row in column IV, the last a sheet has, for
-// all 65,535 rows after the first (about 900 KB); its sheet named again by
+// A workbook of one number per row in column IU, the 255th, for all 65,535
+// rows after the first (about 900 KB); its sheet named again by
 // SheetRecords - 1 further sheet records.
 QString SparseXlsFile(int SheetRecords)
 {
@@ -212,7 +214,7 @@ QString SparseXlsFile(int SheetRecords)
   xlsbook::Book b;
   QByteArray c;
   for (int r = 1; r <= XlsRows; ++r)
-    c += xlsbook::Rk(r, 255, 0, xlsbook::RkInt(r));
+    c += xlsbook::Rk(r, 254, 0, xlsbook::RkInt(r));
   QStringList More;
   for (int i = 1; i < SheetRecords; ++i)
     More << QStringLiteral("Blatt%1").arg(i);
@@ -223,34 +225,26 @@ QString SparseXlsFile(int SheetRecords)
   return f;
 }
 
-// The growth of the resident set at its peak while one lives: the mark is
-// set back to the present size when it is made.
+// The growth of the resident set at its peak while one lives: the heap's
+// free memory is given back and the mark set back to the present size when
+// it is made, so that memory freed by an earlier case is not counted out.
 class TPeakGrowth
 {
 public:
   TPeakGrowth()
   {
+    ::malloc_trim(0);
     const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
     if (Refs >= 0) {
       FReset = ::write(Refs, "5", 1) == 1;
       ::close(Refs);
     }
-    FStartKb = StatusKb("VmRSS");
+    FStartKb = peak_memory::StatusKb("VmRSS");
   }
   // MiB; 0 where the mark cannot be set back.
-  double MiB() const { return FReset ? double(StatusKb("VmHWM") - FStartKb) / 1024.0 : 0; }
+  double MiB() const { return FReset ? double(peak_memory::StatusKb("VmHWM") - FStartKb) / 1024.0 : 0; }
 
 private:
-  static long StatusKb(const char* Key)
-  {
-    QFile F(QStringLiteral("/proc/self/status"));
-    if (!F.open(QIODevice::ReadOnly))
-      return 0;
-    for (const QByteArray& Line : F.readAll().split('\n'))
-      if (Line.startsWith(Key) && Line.size() > qsizetype(qstrlen(Key)) && Line[qstrlen(Key)] == ':')
-        return Line.mid(qsizetype(qstrlen(Key)) + 1).trimmed().split(' ').value(0).toLong();
-    return 0;
-  }
   bool FReset = false;
   long FStartKb = 0;
 };
@@ -480,7 +474,7 @@ void BM_FilterSortSqlite(benchmark::State& S)
 }
 
 // The sparse workbook: memory follows the 65,535 cells it holds, not the
-// 65,535 x 256 of its extent.
+// 65,535 x 255 of its extent.
 void BM_LoadExcelSparse(benchmark::State& State)
 {
   const QString File = SparseXlsFile(1);
