@@ -750,7 +750,7 @@ TEST_F(XlsReader, Excel5TextsReadInTheirCodePage)
     b.Sheets << Sheet{QStringLiteral("Orte"), c};
     const QByteArray File = b.File();
     if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
-      WriteFile(QFile::decodeName(SeedDir) + QStringLiteral("/cells-excel5-%1.xls").arg(C.CodePage), File);
+      WriteFile(QFile::decodeName(SeedDir) + QStringLiteral("/codepage-excel5-%1.xls").arg(C.CodePage), File);
     const TDataSet D = Read(File, QStringLiteral("Orte$"));
     ASSERT_EQ(D.RecordCount(), 1);
     if (C.Text) {
