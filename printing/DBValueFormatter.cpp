@@ -3,6 +3,7 @@
 #include "core/Numerics.h"
 #include "platform/DateFormat.h"
 #include "printing/ExactNumber.h"
+#include "printing/SheetNumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -171,6 +172,12 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
   }
 }
 
+QString TDBValueFormatter::FieldText(const QVariant& Value, const QString& SheetFormat)
+{
+  const QString Shown = sheetformat::NumberText(Value, SheetFormat);
+  return Shown.isNull() ? FieldText(Value) : Shown;
+}
+
 void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) const
 {
   // A damaged definition may hold any tag; it then shows the plain text.
@@ -226,7 +233,7 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
     }
     break;
   }
-  default: S = FieldText(Field.Value);
+  default: S = FieldText(Field.Value, Field.SheetFormat);
   }
 }
 
@@ -264,7 +271,7 @@ bool TDBRecordValues::FieldValue(const QString& Name, QString& Text) const
 {
   for (const auto& F : Fields)
     if (F.first.compare(Name, Qt::CaseInsensitive) == 0) {
-      Text = TDBValueFormatter::FieldText(F.second.Value);
+      Text = TDBValueFormatter::FieldText(F.second.Value, F.second.SheetFormat);
       return true;
     }
   return false;

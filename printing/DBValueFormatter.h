@@ -18,11 +18,13 @@ struct TColFormat
 };
 
 // A field of the current record as the formatter sees it: the value as the
-// data set holds it and the format id kept in the field's tag.
+// data set holds it, the format id kept in the field's tag and the format
+// its spreadsheet shows its numbers in (TDataField::SheetFormat).
 struct TDBFieldValue
 {
   QVariant Value;
   int Tag = 0;
+  QString SheetFormat = QString();
 };
 
 // The table of column formats and the formatting of field values under the
@@ -60,6 +62,8 @@ public:
   // "Infinity" and "-Infinity", a date-time at midnight as its date, a time
   // with hours, minutes and seconds.
   static QString FieldText(const QVariant& Value);
+  // The same, a number as its spreadsheet's format shows it ("01067").
+  static QString FieldText(const QVariant& Value, const QString& SheetFormat);
 };
 
 TDBValueFormatter& GetDBValueFormatter();

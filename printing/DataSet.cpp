@@ -30,7 +30,8 @@ QString TDataSet::DisplayText(int Row, int Field) const
   if (Field < 0 || Field >= FieldCount())
     return QString();
   try {
-    return GetDBValueFormatter().FormatField(TDBFieldValue{Cell(Row, Field), Fields[Field].Tag});
+    return GetDBValueFormatter().FormatField(
+      TDBFieldValue{Cell(Row, Field), Fields[Field].Tag, Fields[Field].SheetFormat});
   } catch (const Exception&) {
     // A number format on a value that is no number: show it as it stands.
     return TDBValueFormatter::FieldText(Cell(Row, Field));
@@ -94,6 +95,7 @@ void TDataSet::Clear()
   Fields.clear();
   Incomplete = false;
   UnreadColumns.clear();
+  Notes.clear();
   FRecords = std::make_shared<TRecordStore>();
   FRows = 0;
   FCurrent = 0;
@@ -104,5 +106,5 @@ void TDataSet::CurrentValues(TDBRecordValues& Values) const
   Values.Open = true;
   Values.Fields.clear();
   for (int i = 0; i < FieldCount(); ++i)
-    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag}});
+    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, Fields[i].SheetFormat}});
 }

@@ -570,7 +570,7 @@ public:
     std::vector<int> rows;
     const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
     if (filter)
-      rows = Filtered(Q.Table, raw, *filter);
+      rows = Filtered(raw, *filter);
     else {
       rows.resize(size_t(raw.RecordCount()));
       std::iota(rows.begin(), rows.end(), 0);
@@ -611,13 +611,17 @@ public:
   }
 
 private:
+  // The table in use, read once; another table replaces it (and its copy
+  // for the filter), so that a connection holds one table however many the
+  // user looks at.
   const TDataSet& Raw(const QString& Table, TReadProgress* Progress)
   {
     if (!FTables.contains(Table))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
-    auto it = FRaw.find(Table);
-    if (it != FRaw.end())
-      return *it->second;
+    if (FRaw && FRawTable == Table)
+      return *FRaw;
+    FStaged.Handle.reset();
+    FRaw.reset();
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
     if (t->Incomplete && FWarn)
@@ -626,14 +630,19 @@ private:
     if (!t->UnreadColumns.isEmpty() && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
                            {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
-    return *(FRaw[Table] = std::move(t));
+    for (const QString& Note : t->Notes)
+      if (FWarn)
+        FWarn(Note);
+    FRaw = std::move(t);
+    FRawTable = Table;
+    return *FRaw;
   }
 
   // The rows the filter keeps, in file order. The fields the conditions
   // name are copied once into an in-memory database under neutral column
   // names c0, c1, ... (the field's index); its texts compare as the user's
   // language orders them, without regard to case.
-  std::vector<int> Filtered(const QString& Table, const TDataSet& Raw, const TRecordFilter& Filter)
+  std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter)
   {
     std::set<int> used;
     QVariantList params;
@@ -649,7 +658,7 @@ private:
       std::iota(rows.begin(), rows.end(), 0);
       return rows;
     }
-    TStaged& staged = FStaged[Table];
+    TStaged& staged = FStaged;
     if (!staged.Handle || staged.Fields != used) {
       staged.Handle.reset();
       staged.Handle = Stage(Raw, used);
@@ -718,8 +727,10 @@ private:
   QString FFile;
   TSourceWarning FWarn;
   QStringList FTables;
-  std::map<QString, std::unique_ptr<TDataSet>> FRaw;
-  std::map<QString, TStaged> FStaged;
+  std::unique_ptr<TDataSet> FRaw;
+  QString FRawTable;
+  // The filter's copy of the table in use.
+  TStaged FStaged;
 };
 
 // --- Database servers and database files ----------------------------------------
