@@ -1,6 +1,7 @@
 #include "core/CodePage.h"
 
 #include "core/CodePageTables.h"
+#include "core/DosCodePageTables.h"
 #include "core/Exception.h"
 #include "core/LatinForms.h"
 #include "platform/RtfTokenizer.h"
@@ -11,6 +12,8 @@
 #include <QStringEncoder>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -33,7 +36,7 @@ const char16_t* UpperHalf(int CodePage)
   case 1257: return codepage::Windows1257;
   case 437: return codepage::Dos437;
   case 850: return codepage::Dos850;
-  default: return nullptr;
+  default: return codepage::DosUpperHalf(CodePage);
   }
 }
 
@@ -122,7 +125,17 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   case 1257: return r1257;
   case 437: return r437;
   case 850: return r850;
-  default: return r1252;
+  case 1252: return r1252;
+  default: {
+    // The other DOS code pages of old tables, each when it is first written.
+    static std::mutex Lock;
+    static std::map<int, QHash<char16_t, char>> Dos;
+    const std::lock_guard<std::mutex> Hold(Lock);
+    auto it = Dos.find(CodePage);
+    if (it == Dos.end())
+      it = Dos.emplace(CodePage, build(UpperHalf(CodePage))).first;
+    return it->second;
+  }
   }
 }
 

@@ -9,7 +9,8 @@ class QLocale;
 
 // 8-bit text of documents, clipboard records and streams is converted to and
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
-// 1254, 1257, and 28591 (Latin-1); the DOS code pages 437 and 850 for
+// 1254, 1257, and 28591 (Latin-1); the DOS code pages 437, 620 (Mazovia),
+// 737, 775, 850, 852, 857, 860, 861, 863, 865, 866 and 895 (Kamenický) for
 // old dBase files; the double-byte code pages 932, 936, 949 and 950 for
 // texts in East Asian fonts of metafiles (never a document's code page).
 int DocumentCodePage();
