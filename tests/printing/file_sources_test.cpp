@@ -109,9 +109,9 @@ TEST_F(FileSources, EveryRecordInFileOrderSharesTheRecordsRead)
   C->Run(TQuerySpec{Table, QString(), 0}, B, nullptr);
   C->Run(TQuerySpec{Table, QString(), 1}, Sorted, nullptr);
   ASSERT_EQ(A.RecordCount(), 3);
-  EXPECT_EQ(&A.Cell(1, 0), &B.Cell(1, 0));
+  EXPECT_TRUE(A.SharesRecordsWith(B));
   EXPECT_EQ(Sorted.Cell(0, 0).toString(), QStringLiteral("Aalen"));
-  EXPECT_NE(&Sorted.Cell(1, 0), &A.Cell(1, 0));
+  EXPECT_FALSE(Sorted.SharesRecordsWith(A));
   std::vector<QVariant> Row{QStringLiteral("Kiel"), 24103};
   A.AppendRow(Row);
   EXPECT_EQ(A.RecordCount(), 4);
