@@ -217,13 +217,13 @@ public:
         return QByteArray();
       return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
     }
-    // dBase III: the text runs to 1A 1A (or the end of the file).
-    qint64 end = FData.indexOf("\x1A\x1A", at);
+    // dBase III: the text runs to its end mark 1A 1A, which some programs
+    // write as one 1A (or to the end of the file). Only as far as the mark
+    // is looked at: a memo costs its own length, not the rest of the file.
+    qint64 end = FData.indexOf('\x1A', at);
     if (end < 0)
       end = FData.size();
-    QByteArray t = FData.mid(at, end - at);
-    const qsizetype one = t.indexOf('\x1A');
-    return one >= 0 ? t.left(one) : t;
+    return FData.mid(at, end - at);
   }
 
 private:
