@@ -566,6 +566,9 @@ private:
     if (!t->UnreadColumns.isEmpty() && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
                            {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
+    for (const QString& w : t->Warnings)
+      if (FWarn)
+        FWarn(w);
     return *(FRaw[Table] = std::move(t));
   }
 

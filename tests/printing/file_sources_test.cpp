@@ -763,8 +763,10 @@ TEST_F(FileSources, TextFilesAreNotHeldWholeBesideTheirRecords)
 
 TEST_F(FileSources, LanguageDriverBytes)
 {
+  // 0: no driver (the table's kind decides).
   const std::pair<uint8_t, int> Cases[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x57, 1252},
-                                           {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x00, 1252}};
+                                           {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x65, 866},
+                                           {0x64, 852},  {0x00, 0}};
   for (auto [Byte, Cp] : Cases)
     EXPECT_EQ(DbfCodePage(Byte), Cp) << int(Byte);
 }
