@@ -427,9 +427,10 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       names << f.Name;
     }
   }
-  // The descriptors end with their mark inside the header: a header that
-  // ends amid them would make records of the ones after it.
-  if (cols.empty() || (at < headerSize && B[at] != '\x0D'))
+  // The descriptors end with their mark (or, from some programs, a zero)
+  // inside the header: a header that ends amid them would make records of
+  // the ones after it.
+  if (cols.empty() || (at < headerSize && B[at] != '\x0D' && B[at] != '\0'))
     Damaged();
   if (nullFlagsAt >= 0) {
     // Bits in the order of the columns: a varchar's length bit, then the
