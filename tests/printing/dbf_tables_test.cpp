@@ -89,7 +89,7 @@ QByteArray FoxTime(int32_t Day, int32_t Ms)
 }
 
 // Whether the program reads a code page here.
-bool Readable(int CodePage)
+bool CanRead(int CodePage)
 {
   try {
     AnsiToUnicode(QByteArrayLiteral("\x81\x40"), CodePage);
@@ -228,10 +228,14 @@ for ldid, codec in sorted(drivers.items()):
   ASSERT_TRUE(RunPython(Script, {Dir.path()}, &Out)) << Out.toStdString();
   const QStringList Lines = Out.split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(Lines.size(), 60);
-  int Read = 0;
+  int Read = 0, Readable = 0;
   for (const QString& Line : Lines) {
     const QStringList Parts = Line.split(u'\t');
     ASSERT_EQ(Parts.size(), 4) << Line.toStdString();
+    // Every code page but those of the Macintosh, Thai, Hebrew and Arabic.
+    if (!Parts[1].startsWith(QLatin1String("mac_")) &&
+        !QStringList({"cp874", "cp1255", "cp1256"}).contains(Parts[1]))
+      ++Readable;
     const int Driver = Parts[0].toInt();
     const int Cp = CodePageOfCodec(Parts[1]);
     SCOPED_TRACE(
@@ -239,7 +243,7 @@ for ldid, codec in sorted(drivers.items()):
     EXPECT_EQ(DbfCodePage(uint8_t(Driver)), Cp);
     TDataSet D = Open(Path(QStringLiteral("ld%1.dbf").arg(Driver, 2, 16, QLatin1Char('0'))));
     ASSERT_EQ(D.RecordCount(), 1);
-    if (Readable(Cp)) {
+    if (CanRead(Cp)) {
       ++Read;
       EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
       ExpectColumn(D, 0, {Parts[2]});
@@ -256,7 +260,8 @@ for ldid, codec in sorted(drivers.items()):
     }
   }
   // The DOS, Windows and double-byte code pages at least.
-  EXPECT_GE(Read, 50);
+  EXPECT_GE(Read, Readable);
+  EXPECT_GE(Readable, 55);
 }
 
 // The DOS code pages of Poland and Czechoslovakia that Python has no codec
