@@ -185,6 +185,10 @@ ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Dat
     Done += N;
   }
   Data.truncate(qsizetype(Done));
+  // Whether the file still holds these bytes is asked later without
+  // reading them again.
+  if (Stamp)
+    Stamp->Digest = ContentDigest::Of(Data);
   return ReadResult::Done;
 }
 
