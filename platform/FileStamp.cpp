@@ -1,5 +1,7 @@
 #include "platform/FileStamp.h"
 
+#include "platform/ContentDigest.h"
+
 #include <QFile>
 
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ContentDigest.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -29,7 +27,7 @@ struct FileStamp
   qint64 CTimeNs = 0;
   // Device and inode name the file for as long as it exists.
   bool StableIdentity = true;
-  // A digest of the bytes read or written with this stamp (ContentDigest),
+  // A digest of the bytes read or written with this stamp (ContentDigest.h),
   // when they were; no part of the comparison.
   QByteArray Digest;
 

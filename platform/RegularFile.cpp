@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include "platform/ContentDigest.h"
 #include "platform/FileStamp.h"
 
 #include <QBuffer>

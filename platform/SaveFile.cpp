@@ -87,7 +87,7 @@ bool SaveFile::open(OpenMode Mode)
   FCancelled = false;
   FWritten = {};
   FTemporaryName.clear();
-  FDigest.Result();
+  FDigest.Result(); // starts it anew
   FDigested = 0;
   QFileInfo Existing(FTarget);
   if (Existing.isDir()) {

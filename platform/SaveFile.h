@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ContentDigest.h"
 #include "platform/FileStamp.h"
 
 #include <QFile>
