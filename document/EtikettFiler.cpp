@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 TEtikettFiler::TEtikettFiler(TDocumentContext* Child, QIODevice* Stream) : FChild(Child), FStream(Stream) {}
@@ -237,6 +238,68 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
   if (b.size() != Count)
     throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
   WriteRaw(b.constData(), Count);
+}
+
+namespace {
+
+// A stream that keeps nothing of what is written to it, only how far it
+// reaches.
+class TByteCounter : public QIODevice
+{
+public:
+  TByteCounter() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  qint64 size() const override { return FEnd; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 Count) override
+  {
+    FEnd = std::max(FEnd, pos() + Count);
+    return Count;
+  }
+
+private:
+  qint64 FEnd = 0;
+};
+
+} // namespace
+
+qint64 TEtikettFiler::CountWritten(const std::function<void()>& Write)
+{
+  TByteCounter Counter;
+  QIODevice* Previous = FStream;
+  const char* PreviousSpan = FSpan;
+  FStream = &Counter;
+  FSpan = nullptr;
+  struct Restore
+  {
+    TEtikettFiler& F;
+    QIODevice* S;
+    const char* Span;
+    ~Restore()
+    {
+      F.FStream = S;
+      F.FSpan = Span;
+    }
+  } restore{*this, Previous, PreviousSpan};
+  Write();
+  return Counter.size();
+}
+
+void TEtikettFiler::WriteCountedStream(const std::function<void(QIODevice&)>& Write)
+{
+  TByteCounter Counter;
+  Write(Counter);
+  const qint64 n = Counter.size();
+  if (n > INT32_MAX)
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
+  WriteLongint(int32_t(n));
+  WriteTag(ftStream);
+  QIODevice& S = Stream();
+  const qint64 Start = S.pos();
+  Write(S);
+  if (S.pos() - Start != n)
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
 }
 
 void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)

@@ -61,7 +61,8 @@ public:
   void WriteData(TEtikettFiler& Filer) override
   {
     TRechteck::WriteData(Filer);
-    if (Meanwhile)
+    // While the file is written, not while the document is counted.
+    if (Meanwhile && qobject_cast<QFileDevice*>(&Filer.Stream()))
       std::exchange(Meanwhile, nullptr)();
   }
 };
