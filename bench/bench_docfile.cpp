@@ -2,13 +2,19 @@
 // filled rectangles, ellipses and rich texts) in two designs on a sheet of
 // two labels; bytes per
 // second are those of the file. The load is timed from opening the file to
-// the loaded document (closing it is not timed).
+// the loaded document (closing it is not timed). Measuring a document (its
+// size and lost texts, as a paste, Save and Save as do first) is timed for
+// those figures and for sixteen pictures of 64 MiB, whose bytes it does not
+// copy.
 #include "BenchMain.h"
 
+#include "tests/common/GreyBmp.h"
 #include "tests/document/DocFileWindow.h"
 
 #include "core/FillData.h"
 #include "core/StreamHelp.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
 #include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/Linie.h"
@@ -103,6 +109,37 @@ void BM_LoadDocument(benchmark::State& State)
   State.counters["file_bytes"] = double(Size);
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureDocument(benchmark::State& State)
+{
+  TestDocumentWindow W;
+  Fill(W);
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(W).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasureDocument)->Unit(benchmark::kMillisecond);
+
+// Sixteen pictures of one grey BMP file of 64 MiB (its pixels decoded
+// once): a document of 1 GiB.
+void BM_MeasurePictures(benchmark::State& State)
+{
+  const QByteArray File = GreyBmp(8192, 8192, 0x40);
+  TestDocumentWindow Doc;
+  for (int i = 0; i < 16; ++i) {
+    auto P = std::make_unique<TBild32>(&Doc.Ctx);
+    P->SetWidth(40);
+    P->SetHeight(40);
+    P->Picture->LoadFromData(File, ".bmp");
+    Doc.Design(0).AddFigure(std::move(P), false);
+  }
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(Doc).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasurePictures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
