@@ -4,8 +4,8 @@
 // second are those of the file. The load is timed from opening the file to
 // the loaded document (closing it is not timed). Measuring a document (its
 // size and lost texts, as a paste, Save and Save as do first) is timed for
-// those figures and for sixteen pictures of 64 MiB, whose bytes it does not
-// copy.
+// those figures, for sixteen pictures of 64 MiB, whose bytes it does not
+// copy, and for sixteen copies of a picture without its file.
 #include "BenchMain.h"
 
 #include "tests/common/GreyBmp.h"
@@ -23,6 +23,7 @@
 #include "platform/HeapPolicy.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -140,6 +141,30 @@ void BM_MeasurePictures(benchmark::State& State)
   State.counters["file_bytes"] = double(Size);
 }
 BENCHMARK(BM_MeasurePictures)->Unit(benchmark::kMillisecond);
+
+// Sixteen copies of a photo without its file (as copying a design's
+// figures makes them), written as PNG: their form is encoded once, not for
+// every measure.
+void BM_MeasureCopies(benchmark::State& State)
+{
+  QImage Photo(2000, 1500, QImage::Format_RGB32);
+  for (int y = 0; y < Photo.height(); ++y)
+    for (int x = 0; x < Photo.width(); ++x)
+      Photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+  TestDocumentWindow Doc;
+  auto First = std::make_unique<TBild32>(&Doc.Ctx);
+  First->SetWidth(40);
+  First->SetHeight(30);
+  First->Picture->SetDIB(platform::Dib::FromImage(Photo, 24));
+  for (int i = 1; i < 16; ++i)
+    Doc.Design(0).AddFigure(First->Clone(), false);
+  Doc.Design(0).AddFigure(std::move(First), false);
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(Doc).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasureCopies)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -174,25 +174,14 @@ void TBild32::WriteData(TEtikettFiler& Filer)
   TRechteck::WriteData(Filer);
   Filer.WriteInteger(PictureKind);
   // A picture file's or a metafile's bytes go as they are held, straight
-  // into the filer's stream (and only counted where the filer counts).
-  if (!IsRaster() || Picture->HasFile || Picture->DIB.IsNull()) {
-    Filer.WriteCountedStream([&](QIODevice& S) {
-      if (IsRaster())
-        Picture->SaveToStream(S);
-      else
-        Metafile->SaveToStream(S);
-    });
-    return;
-  }
-  // A picture without a file is encoded anew, once.
-  TMemoryStream data;
-  Picture->SaveToStream(data);
-  const qint64 n = data.size();
-  if (n > INT32_MAX)
-    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
-  Filer.WriteLongint(int32_t(n));
-  data.seek(0);
-  Filer.WriteStream(data, n);
+  // into the filer's stream (and only counted where the filer counts); a
+  // picture without a file counts its PNG form once (TZRTRotate90DIB).
+  Filer.WriteCountedStream([&](QIODevice& S) {
+    if (IsRaster())
+      Picture->SaveToStream(S);
+    else
+      Metafile->SaveToStream(S);
+  });
 }
 
 void TBild32::ReadData(TEtikettFiler& Filer)

@@ -240,30 +240,6 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
   WriteRaw(b.constData(), Count);
 }
 
-namespace {
-
-// A stream that keeps nothing of what is written to it, only how far it
-// reaches.
-class TByteCounter : public QIODevice
-{
-public:
-  TByteCounter() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-  qint64 size() const override { return FEnd; }
-
-protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char*, qint64 Count) override
-  {
-    FEnd = std::max(FEnd, pos() + Count);
-    return Count;
-  }
-
-private:
-  qint64 FEnd = 0;
-};
-
-} // namespace
-
 qint64 TEtikettFiler::CountWritten(const std::function<void()>& Write)
 {
   TByteCounter Counter;

@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace document_docfile_size_test_cases {
@@ -215,6 +217,38 @@ TEST_F(DocFileSize, AFileWrittenLargerThanCountedIsNotKept)
                                      "Dokumente."));
   EXPECT_EQ(FileBytes(Name), Saved);
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
+}
+
+// A picture without a file (a copy of one) is written as PNG: counted as
+// it is written, its copies too, and again once its pixels changed.
+TEST_F(DocFileSize, APictureWithoutItsFileIsCountedAsItIsWritten)
+{
+  const auto Noise = [](quint32 Seed) {
+    QImage I(300, 200, QImage::Format_RGB32);
+    QRandomGenerator R(Seed);
+    for (int y = 0; y < I.height(); ++y)
+      for (int x = 0; x < I.width(); ++x)
+        I.setPixel(x, y, R.generate() | 0xFF000000u);
+    return platform::Dib::FromImage(I, 24);
+  };
+  auto P = std::make_unique<TBild32>(&Window.Ctx);
+  P->SetWidth(40);
+  P->SetHeight(30);
+  P->Picture->SetDIB(Noise(1));
+  ASSERT_FALSE(P->Picture->HasFile);
+  TBild32* First = P.get();
+  Window.Design(0).AddFigure(std::move(P), false);
+  for (int i = 0; i < 3; ++i)
+    Window.Design(0).AddFigure(First->Clone(), false);
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    const qint64 Counted = TEtikettFiler(Window).MeasureDocument().Bytes;
+    EXPECT_EQ(TEtikettFiler(Window).MeasureDocument().Bytes, Counted);
+    ASSERT_EQ(Save(), QString());
+    EXPECT_EQ(QFileInfo(Name).size(), Counted);
+    First->Picture->SetDIB(Noise(2));
+  }
+  EXPECT_EQ(Load(), QString());
 }
 
 // A picture file that would make the document more than it may hold is
