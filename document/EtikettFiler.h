@@ -126,8 +126,8 @@ public:
   // The same value with its count ahead as a Longint, from what Write puts
   // into a stream, written straight into the filer's stream: a picture's
   // hundreds of megabytes are not copied on the way. Write runs twice,
-  // first into a counter that keeps nothing, so it must write the same
-  // bytes both times (a file's bytes as held, not an encoding made anew).
+  // first into a counter that keeps nothing, and must write the same bytes
+  // both times; a value that grew in between is refused.
   void WriteCountedStream(const std::function<void(QIODevice&)>& Write);
   // The bytes that Write puts into the filer's stream, counted by a stream
   // that keeps nothing: what the records would take, without their copy.
