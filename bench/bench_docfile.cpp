@@ -2,13 +2,19 @@
 // filled rectangles, ellipses and rich texts) in two designs on a sheet of
 // two labels; bytes per
 // second are those of the file. The load is timed from opening the file to
-// the loaded document (closing it is not timed).
+// the loaded document (closing it is not timed). Measuring a document (its
+// size and lost texts, as a paste, Save and Save as do first) is timed for
+// those figures, for sixteen pictures of 64 MiB, whose bytes it does not
+// copy, and for sixteen copies of a picture without its file.
 #include "BenchMain.h"
 
+#include "tests/common/GreyBmp.h"
 #include "tests/document/DocFileWindow.h"
 
 #include "core/FillData.h"
 #include "core/StreamHelp.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
 #include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/Linie.h"
@@ -17,6 +23,7 @@
 #include "platform/HeapPolicy.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -103,6 +110,61 @@ void BM_LoadDocument(benchmark::State& State)
   State.counters["file_bytes"] = double(Size);
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureDocument(benchmark::State& State)
+{
+  TestDocumentWindow W;
+  Fill(W);
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(W).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasureDocument)->Unit(benchmark::kMillisecond);
+
+// Sixteen pictures of one grey BMP file of 64 MiB (its pixels decoded
+// once): a document of 1 GiB.
+void BM_MeasurePictures(benchmark::State& State)
+{
+  const QByteArray File = GreyBmp(8192, 8192, 0x40);
+  TestDocumentWindow Doc;
+  for (int i = 0; i < 16; ++i) {
+    auto P = std::make_unique<TBild32>(&Doc.Ctx);
+    P->SetWidth(40);
+    P->SetHeight(40);
+    P->Picture->LoadFromData(File, ".bmp");
+    Doc.Design(0).AddFigure(std::move(P), false);
+  }
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(Doc).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasurePictures)->Unit(benchmark::kMillisecond);
+
+// Sixteen copies of a photo without its file (as copying a design's
+// figures makes them), written as PNG: their form is encoded once, not for
+// every measure.
+void BM_MeasureCopies(benchmark::State& State)
+{
+  QImage Photo(2000, 1500, QImage::Format_RGB32);
+  for (int y = 0; y < Photo.height(); ++y)
+    for (int x = 0; x < Photo.width(); ++x)
+      Photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+  TestDocumentWindow Doc;
+  auto First = std::make_unique<TBild32>(&Doc.Ctx);
+  First->SetWidth(40);
+  First->SetHeight(30);
+  First->Picture->SetDIB(platform::Dib::FromImage(Photo, 24));
+  for (int i = 1; i < 16; ++i)
+    Doc.Design(0).AddFigure(First->Clone(), false);
+  Doc.Design(0).AddFigure(std::move(First), false);
+  qint64 Size = 0;
+  for (auto _ : State)
+    Size = TEtikettFiler(Doc).MeasureDocument().Bytes;
+  State.counters["file_bytes"] = double(Size);
+}
+BENCHMARK(BM_MeasureCopies)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

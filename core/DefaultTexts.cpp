@@ -81,7 +81,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_COPYTOOLARGE",
    "Die Auswahl wird nicht kopiert: Mit %d MB ist sie größer, als ein Dokument aufnehmen kann (%d MB)."},
   {"Default", "IDS_PASTETOOLARGE",
-   "Der Inhalt der Zwischenablage wird nicht eingefügt: Mit %d MB ist er größer, als ein Dokument aufnehmen "
+   "Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das Dokument %d MB groß, mehr, als ein "
+   "Dokument aufnehmen kann (%d MB)."},
+  {"Default", "IDS_INSERTTOOLARGE",
+   "Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument %d MB groß, mehr, als ein Dokument aufnehmen "
    "kann (%d MB)."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
@@ -202,6 +205,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_UNDOPASTE", "Einfügen"},
   {"Default", "IDS_MNURUECKGAENGIG", "Rückgängig"},
   {"Default", "IDS_CANNOTREADFILE", "Die Datei %s konnte nicht geladen werden."},
+  {"Default", "IDS_FILETOOLARGE", "Mit %d MB ist die Datei größer, als das Programm lesen kann (%d MB)."},
   {"Default", "IDS_BIBLIOTHEK1", "Die Bibliothek %s konnte nicht geladen werden: %s"},
   {"Default", "IDS_BIBLIOTHEK2", "Der Bibliothek %s fehlt die Funktion %s."},
   {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
@@ -218,6 +222,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_SAVEREADONLY", "Der Datenträger mit dem Ordner %s ist schreibgeschützt."},
   {"Default", "IDS_SAVEDISKFULL", "Auf dem Datenträger mit dem Ordner %s ist kein Platz mehr frei."},
   {"Default", "IDS_SAVEWRITEERROR", "Beim Schreiben in den Ordner %s ist ein Fehler aufgetreten."},
+  {"Default", "IDS_SAVETOOLARGE",
+   "Mit %d MB ist das Dokument größer, als das Programm öffnen kann (%d MB). Entfernen Sie Bilder oder "
+   "verteilen Sie die Designs auf mehrere Dokumente."},
   {"Default", "IDS_SAVENAMETOOLONG",
    "Der Dateiname %0:s ist zu lang: Im Ordner %1:s darf ein Name höchstens %2:d Bytes lang sein."},
   {"Default", "IDS_SAVEREADONLYMEDIUM",

@@ -174,6 +174,21 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
   }
 }
 
+namespace {
+constexpr qint64 OwnDocumentLimit = qint64(1) << 30;
+qint64 GDocumentLimit = OwnDocumentLimit;
+} // namespace
+
+qint64 DocumentLimit() { return GDocumentLimit; }
+
+void SetDocumentLimit(qint64 Bytes) { GDocumentLimit = Bytes > 0 ? Bytes : OwnDocumentLimit; }
+
+QString SizeAndLimitText(const QString& Key, qint64 Bytes, qint64 Limit)
+{
+  constexpr qint64 Mb = qint64(1) << 20;
+  return FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)});
+}
+
 QString CannotSaveMessage(const QString& FileName)
 {
   return FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) + QStringLiteral("\r\n\r\n") +
@@ -215,7 +230,12 @@ QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QStrin
   QString why;
   switch (platform::ReadRegularFile(Name, MaxBytes, data, &why, Stamp)) {
   case platform::ReadResult::Done: return data;
-  case platform::ReadResult::TooLarge: throw Exception(TooLarge);
+  case platform::ReadResult::TooLarge: {
+    // The size as the file has it now: only for the message.
+    const QString size =
+      SizeAndLimitText(QStringLiteral("IDS_FILETOOLARGE"), QFileInfo(Name).size(), MaxBytes);
+    throw Exception(TooLarge.isEmpty() ? size : TooLarge + QStringLiteral("\r\n\r\n") + size);
+  }
   case platform::ReadResult::NotAFile: CannotRead(Name, true, why);
   default: CannotRead(Name, false, why);
   }

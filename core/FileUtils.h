@@ -74,6 +74,16 @@ using platform::MediumIsFull;
 // "IDS_CANNOTSAVEFILE" and the reason below it.
 QString CannotSaveMessage(const QString& FileName);
 
+// What one document may hold: the largest document file the program opens,
+// and so the most that a paste, an inserted picture or a save lets a
+// document grow to (1 GiB).
+qint64 DocumentLimit();
+// Lowers it, for tests; 0 gives the program's own bound back.
+void SetDocumentLimit(qint64 Bytes);
+// Key's text with a size and a limit in MB: the size rounded up, so that a
+// size past the limit never reads as the limit.
+QString SizeAndLimitText(const QString& Key, qint64 Bytes, qint64 Limit);
+
 // A named file for a reader that tells the user why it cannot read it: an
 // Exception with NotAFileMessage for what is no regular file, with
 // "IDS_CANNOTREADFILE" and the system's words for a missing or unreadable
@@ -81,6 +91,7 @@ QString CannotSaveMessage(const QString& FileName);
 // platform/RegularFile.h for what is read.
 std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name);
 // Its bytes; a file beyond MaxBytes raises TooLarge (a message of the
-// reader's own), else the message above. Stamp: the version read.
+// reader's own) with the file's size and MaxBytes below it
+// ("IDS_FILETOOLARGE"), else the message above. Stamp: the version read.
 QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
                               platform::FileStamp* Stamp = nullptr);

@@ -23,6 +23,32 @@ public:
   const QByteArray& Bytes() const { return data(); }
 };
 
+// A stream that keeps nothing of what is written to it, only how far it
+// reaches: what records would take, counted without their copy.
+class TByteCounter : public QIODevice
+{
+public:
+  TByteCounter() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  qint64 size() const override { return FEnd; }
+  // Count bytes as written without their data (a size known already).
+  void Skip(qint64 Count)
+  {
+    FEnd = qMax(FEnd, pos() + Count);
+    seek(pos() + Count);
+  }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 Count) override
+  {
+    FEnd = qMax(FEnd, pos() + Count);
+    return Count;
+  }
+
+private:
+  qint64 FEnd = 0;
+};
+
 // Raw, untagged little-endian values of the fill, gradient, contour, table,
 // tree, track-list and data-source records. Every read checks the bytes that
 // remain and raises Exception on a short stream; lengths are checked before

@@ -505,8 +505,8 @@ void TVXMetaFile::PasteFromClipboard()
   }
   if (Bytes.isEmpty())
     throw Exception(GetLangText(QStringLiteral("IDS_NOMETACLIP")));
-  if (Bytes.size() > kMaxClipboardBytes)
-    throw ETooLargeToPaste(Bytes.size(), kMaxClipboardBytes);
+  if (Bytes.size() > DocumentLimit())
+    throw ETooLargeToPaste(Bytes.size(), DocumentLimit());
   TMemoryStream S(Bytes);
   try {
     LoadFromStream(S, Bytes.size());

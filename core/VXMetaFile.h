@@ -185,7 +185,8 @@ public:
   void SaveToFile(const QString& FileName) const override;
   void CopyToClipboard() override;
   // Takes the bytes offered as an enhanced metafile or else as a Windows
-  // metafile (up to kMaxClipboardBytes) and loads them by their content.
+  // metafile (up to what a document may hold, DocumentLimit) and loads
+  // them by their content.
   void PasteFromClipboard() override;
   void Draw(platform::Canvas& Canvas, int CX, int CY, int Width, int Height, float Angle) override;
   void SetMetaFileHandle(const QByteArray& EmfBytes) override;
@@ -200,10 +201,6 @@ public:
   bool IsEmpty() const { return !Player; }
   bool IsEmf() const;
   TCustomVXMetaFile* GetPlayer() const { return Player.get(); }
-
-  // What a document may hold (the bound of its reader): a larger metafile
-  // on the clipboard is refused for its size (ETooLargeToPaste).
-  static constexpr qint64 kMaxClipboardBytes = qint64(1) << 30;
 
 private:
   std::unique_ptr<TCustomVXMetaFile> Player;

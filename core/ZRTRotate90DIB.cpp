@@ -657,6 +657,36 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
     FBudget->NoteRefusal();
 }
 
+namespace {
+
+// The sizes of the PNG forms made for pictures without a file, by their
+// pixels' identity (which changes with any change of them) and the
+// transparency flag: a document counted for its size (before a paste, a
+// save) encodes each such picture once, and its copies, which share the
+// pixels, not at all.
+std::mutex GEncodedSizesLock;
+std::unordered_map<qint64, qint64> GEncodedSizes[2];
+
+qint64 KnownEncodedSize(const Dib& Picture, bool Transparent)
+{
+  const std::lock_guard<std::mutex> lock(GEncodedSizesLock);
+  const auto& sizes = GEncodedSizes[Transparent];
+  const auto at = sizes.find(Picture.Image().cacheKey());
+  return at == sizes.end() ? -1 : at->second;
+}
+
+void KeepEncodedSize(const Dib& Picture, bool Transparent, qint64 Size)
+{
+  const std::lock_guard<std::mutex> lock(GEncodedSizesLock);
+  auto& sizes = GEncodedSizes[Transparent];
+  // Keys of pictures gone are never asked again: a bound keeps them few.
+  if (sizes.size() >= 4096)
+    sizes.clear();
+  sizes[Picture.Image().cacheKey()] = Size;
+}
+
+} // namespace
+
 void TZRTRotate90DIB::SaveToStream(QIODevice& Stream)
 {
   if (HasFile) {
@@ -668,12 +698,21 @@ void TZRTRotate90DIB::SaveToStream(QIODevice& Stream)
   if (DIB.IsNull())
     return;
   // No file: the picture as PNG, in its own depth (a fax need not pass
-  // through 32 bits).
+  // through 32 bits). Only counted, a size known already is taken.
+  const bool transparent = Transparent != 0;
+  if (auto* counter = dynamic_cast<TByteCounter*>(&Stream)) {
+    if (const qint64 known = KnownEncodedSize(DIB, transparent); known >= 0) {
+      counter->Skip(known);
+      return;
+    }
+  }
+  const qint64 start = Stream.pos();
   WriteString(Stream, QByteArrayLiteral(".png"));
   if (DIB.BitCount() == 32)
-    SaveDIBAsPNG(Stream, DIB, Transparent != 0);
+    SaveDIBAsPNG(Stream, DIB, transparent);
   else if (!platform::ExportDIB(DIB, Stream, "png"))
     throw Exception(Stream.errorString());
+  KeepEncodedSize(DIB, transparent, Stream.pos() - start);
 }
 
 int TZRTRotate90DIB::GetWidth() const { return DIB.IsNull() ? 0 : Info.biWidth; }

@@ -77,6 +77,16 @@ bool TBild32::LoadFromFile(const QString& FileName)
                                     platform::MsgType::Warning, platform::mbOK);
     ok = false;
   }
+  // A document the program could not open again is not made by inserting.
+  if (ok && Child()) {
+    TEtikettFiler Filer(Child());
+    if (const qint64 Size = Filer.SizeBeyondLimit([&] { SaveToFiler(Filer); })) {
+      platform::Messages().MessageBox(
+        SizeAndLimitText(QStringLiteral("IDS_INSERTTOOLARGE"), Size, DocumentLimit()), QString(),
+        platform::MsgType::Warning, platform::mbOK);
+      ok = false;
+    }
+  }
   static_cast<TRectTracker&>(Tracker()).HandleFlags = thCorners | thEdges | thRotation;
   return ok;
 }
@@ -163,17 +173,15 @@ void TBild32::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);
   Filer.WriteInteger(PictureKind);
-  TMemoryStream data;
-  if (IsRaster())
-    Picture->SaveToStream(data);
-  else
-    Metafile->SaveToStream(data);
-  const qint64 n = data.size();
-  if (n > INT32_MAX)
-    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
-  Filer.WriteLongint(int32_t(n));
-  data.seek(0);
-  Filer.WriteStream(data, n);
+  // A picture file's or a metafile's bytes go as they are held, straight
+  // into the filer's stream (and only counted where the filer counts); a
+  // picture without a file counts its PNG form once (TZRTRotate90DIB).
+  Filer.WriteCountedStream([&](QIODevice& S) {
+    if (IsRaster())
+      Picture->SaveToStream(S);
+    else
+      Metafile->SaveToStream(S);
+  });
 }
 
 void TBild32::ReadData(TEtikettFiler& Filer)

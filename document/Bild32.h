@@ -37,7 +37,10 @@ public:
 
   // Loads a picture file: ".wmf" and ".emf" (any case) as a vector picture,
   // any other as a raster picture. An unreadable file shows the warning
-  // "IDS_CANNOTREADPICT", changes nothing and gives false.
+  // "IDS_CANNOTREADPICT", changes nothing and gives false. A new figure
+  // (not yet in its design) whose picture would make the document more
+  // than it may hold is refused with "IDS_INSERTTOOLARGE" and false: it is
+  // not to be added.
   bool LoadFromFile(const QString& FileName);
   // Shrinks the box to the picture's proportions inside the former box,
   // about the same centre.

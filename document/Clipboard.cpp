@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/PictureBudget.h"
 #include "core/ScaleCanvas.h"
@@ -85,13 +86,11 @@ void Error(const QString& Text)
   platform::Messages().MessageBox(Text, QString(), platform::MsgType::Error, platform::mbOK);
 }
 
-// Key's text with the data's size and the limit, in MB (the size rounded
-// up, so that it never reads as the limit).
+// Key's text with the data's size and the limit, in MB.
 void TooLarge(const QString& Key, qint64 Bytes, qint64 Limit)
 {
-  const qint64 Mb = qint64(1) << 20;
-  platform::Messages().MessageBox(FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)}),
-                                  QString(), platform::MsgType::Warning, platform::mbOK);
+  platform::Messages().MessageBox(SizeAndLimitText(Key, Bytes, Limit), QString(), platform::MsgType::Warning,
+                                  platform::mbOK);
 }
 
 } // namespace
@@ -121,15 +120,39 @@ bool TEtikettFiler::CopyToClipboard()
     Warning(QStringLiteral("IDS_NOCOPYELEMENT"));
     return false;
   }
-  const auto Records = [&](bool FullText) {
+  const auto WriteSelection = [&] {
+    D->SaveSelectionToFiler(*this);
+    WriteByte(0);
+  };
+  // Counted before anything is made: a selection too large is refused
+  // without its records ever being held. The records with every letter go
+  // beside only when the document's form loses some: otherwise both read
+  // back the same.
+  qint64 PlainBytes = 0, FullBytes = 0;
+  bool WithFull = false;
+  {
+    const TLostTexts Lost;
+    PlainBytes = CountWritten(WriteSelection);
+    WithFull = !Lost.Texts().isEmpty() || Lost.Reshaped();
+  }
+  if (WithFull) {
+    const TFullTextRecords FullText;
+    FullBytes = CountWritten(WriteSelection);
+  }
+  // What no document could hold is not offered: it could not be pasted.
+  if (const qint64 Largest = std::max(PlainBytes, FullBytes); Largest > DocumentLimit()) {
+    TooLarge(QStringLiteral("IDS_COPYTOOLARGE"), Largest, DocumentLimit());
+    return false;
+  }
+  const auto Records = [&](bool FullText, qint64 Bytes) {
     std::optional<TFullTextRecords> Scope;
     if (FullText)
       Scope.emplace();
     TMemoryStream S;
+    S.buffer().reserve(Bytes);
     SetStream(&S);
     try {
-      D->SaveSelectionToFiler(*this);
-      WriteByte(0);
+      WriteSelection();
     } catch (...) {
       SetStream(nullptr);
       throw;
@@ -138,26 +161,9 @@ bool TEtikettFiler::CopyToClipboard()
     return S.buffer();
   };
   auto Mime = std::make_unique<QMimeData>();
-  {
-    // The records with every letter go beside only when the document's
-    // form loses some: otherwise both read back the same.
-    const TLostTexts Lost;
-    const QByteArray Plain = Records(false);
-    // What no document could hold is not offered: it could not be pasted.
-    if (Plain.size() > ClipboardLimit) {
-      TooLarge(QStringLiteral("IDS_COPYTOOLARGE"), Plain.size(), ClipboardLimit);
-      return false;
-    }
-    Mime->setData(FigureMimeType, Plain);
-    if (!Lost.Texts().isEmpty() || Lost.Reshaped()) {
-      const QByteArray Full = Records(true);
-      if (Full.size() > ClipboardLimit) {
-        TooLarge(QStringLiteral("IDS_COPYTOOLARGE"), Full.size(), ClipboardLimit);
-        return false;
-      }
-      Mime->setData(FigureFullTextMimeType, Full);
-    }
-  }
+  Mime->setData(FigureMimeType, Records(false, PlainBytes));
+  if (WithFull)
+    Mime->setData(FigureFullTextMimeType, Records(true, FullBytes));
   try {
     CopyBitmapToClipboard(*Mime);
   } catch (const std::exception&) {
@@ -199,11 +205,11 @@ bool TEtikettFiler::PasteFigures()
   // Our own copy keeps every letter; another program's records are read
   // in the document code page.
   if (Mime->hasFormat(FigureFullTextMimeType)) {
-    const TFullTextRecords FullText;
-    if (PasteFigures(Mime->data(FigureFullTextMimeType), false))
+    if (PasteFigures(Mime->data(FigureFullTextMimeType), false, true))
       return true;
-    // An unknown figure was reported already; the other block has it too.
-    if (InvalidElement)
+    // An unknown figure was reported already, a refusal for the size told;
+    // the other block has them too.
+    if (InvalidElement || FRefusedForSize)
       return false;
   }
   return PasteFigures(Mime->data(FigureMimeType));
@@ -211,15 +217,18 @@ bool TEtikettFiler::PasteFigures()
 
 // Any program may offer our type: the whole block is read before anything
 // is added, so damaged data adds nothing and leaves the design as it was.
-bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
+bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool FullText)
 {
   TEinzelEtikett* D = Design();
   if (!D)
     return false;
   SetFileName(QString());
-  if (Block.size() > ClipboardLimit) {
+  FRefusedForSize = false;
+  // More than a document may hold is not even read (the block with full
+  // texts may be longer than the other: that one is tried then).
+  if (Block.size() > DocumentLimit()) {
     if (Report)
-      TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Block.size(), ClipboardLimit);
+      TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), ChildDocumentBytes() + Block.size(), DocumentLimit());
     return false;
   }
   QBuffer Buffer;
@@ -233,13 +242,18 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
     FChild->PictureBudget()->TakeRefusals();
   std::vector<std::unique_ptr<TFigure>> Figures;
   bool Ok = true;
-  try {
-    std::unique_ptr<TFigure> F;
-    while (ReadFigure(F))
-      if (F)
-        Figures.push_back(std::move(F));
-  } catch (const std::exception&) {
-    Ok = false;
+  {
+    std::optional<TFullTextRecords> Scope;
+    if (FullText)
+      Scope.emplace();
+    try {
+      std::unique_ptr<TFigure> F;
+      while (ReadFigure(F))
+        if (F)
+          Figures.push_back(std::move(F));
+    } catch (const std::exception&) {
+      Ok = false;
+    }
   }
   SetStream(nullptr);
   TagMessages = OldTagMessages;
@@ -264,6 +278,16 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report)
   // An unknown code was reported by the reader.
   if (InvalidElement || Figures.empty())
     return false;
+  // The figures as the document will hold them, in its code page: from
+  // either block the same, so the refusal is told at once.
+  if (const qint64 Size = SizeBeyondLimit([&] {
+        for (const std::unique_ptr<TFigure>& F : Figures)
+          F->SaveToFiler(*this);
+      })) {
+    FRefusedForSize = true;
+    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Size, DocumentLimit());
+    return false;
+  }
   D->DeselectAll();
   for (std::unique_ptr<TFigure>& F : Figures) {
     TFigure* Raw = F.get();
@@ -285,7 +309,7 @@ bool TEtikettFiler::PasteMetafile()
     if (Picture->Metafile->IsEmpty())
       throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
   } catch (const ETooLargeToPaste& E) {
-    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), E.Bytes, E.Bound);
+    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), ChildDocumentBytes() + E.Bytes, E.Bound);
     return false;
   } catch (const std::exception&) {
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
@@ -312,7 +336,7 @@ bool TEtikettFiler::PasteBitmap()
   qint64 TooLargeBytes = 0;
   for (const QString& T : Types) {
     const QByteArray Bytes = Mime->data(T);
-    if (Bytes.size() > TZRTRotate90DIB::kMaxFileBytes) {
+    if (Bytes.size() > DocumentLimit()) {
       TooLargeBytes = std::max<qint64>(TooLargeBytes, Bytes.size());
       continue;
     }
@@ -333,7 +357,7 @@ bool TEtikettFiler::PasteBitmap()
   }
   // Refused for its size, not as something that cannot be pasted.
   if (TooLargeBytes > 0)
-    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), TooLargeBytes, TZRTRotate90DIB::kMaxFileBytes);
+    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), ChildDocumentBytes() + TooLargeBytes, DocumentLimit());
   else
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
   return false;
@@ -372,6 +396,10 @@ bool TEtikettFiler::AddPastedPicture(std::unique_ptr<TFigure> Picture, int Pixel
     Picture->SetHeight(H);
     Picture->SetCenterX(Quer ? Hoehe / 2 : Breite / 2);
     Picture->SetCenterY(Quer ? Breite / 2 : Hoehe / 2);
+    if (const qint64 Size = SizeBeyondLimit([&] { Picture->SaveToFiler(*this); })) {
+      TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Size, DocumentLimit());
+      return false;
+    }
     TFigure* Raw = Picture.get();
     D->AddFigure(std::move(Picture), true);
     Raw->Invalidate();

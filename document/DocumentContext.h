@@ -91,6 +91,12 @@ public:
   virtual std::unique_ptr<TRectTracker> CreateRectTracker() = 0;
   virtual std::unique_ptr<TLineTracker> CreateLineTracker() = 0;
 
+  // What the document takes written as a file, counted without keeping
+  // it (pictures are not copied for it): paste and insert hold it against
+  // what a document may hold. A context of one design counts its figures'
+  // records.
+  virtual qint64 DocumentBytes();
+
   // What the document's raster pictures may hold decoded together; each
   // picture figure counts its picture against it.
   const std::shared_ptr<TPictureBudget>& PictureBudget() const { return FPictureBudget; }

@@ -125,23 +125,44 @@ void TEtikettFiler::WriteDocument()
   CurrentDesign = nullptr;
 }
 
-QStringList TEtikettFiler::LostTexts()
+TEtikettFiler::TMeasure TEtikettFiler::MeasureDocument()
 {
-  // The whole document is written once into memory: long for many pictures.
-  platform::WaitCursor Wait;
   const TLostTexts Lost;
-  TMemoryStream S;
-  QIODevice* Previous = FStream;
-  FStream = &S;
+  TMeasure M;
   try {
-    WriteDocument();
+    M.Bytes = CountWritten([this] { WriteDocument(); });
   } catch (...) {
-    FStream = Previous;
     CurrentDesign = nullptr;
     throw;
   }
-  FStream = Previous;
-  return Lost.Texts();
+  M.LostTexts = Lost.Texts();
+  return M;
+}
+
+void TEtikettFiler::CheckDocumentSize(const QString& FileName, qint64 Bytes)
+{
+  if (Bytes > DocumentLimit())
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
+                    QStringLiteral("\r\n\r\n") +
+                    SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Bytes, DocumentLimit()));
+}
+
+qint64 TEtikettFiler::ChildDocumentBytes() const { return FChild ? FChild->DocumentBytes() : 0; }
+
+qint64 TEtikettFiler::SizeBeyondLimit(const std::function<void()>& WriteAdded)
+{
+  const qint64 Size = ChildDocumentBytes() + CountWritten(WriteAdded);
+  return Size > DocumentLimit() ? Size : 0;
+}
+
+qint64 TDocumentContext::DocumentBytes()
+{
+  TEinzelEtikett* D = ActiveDesign();
+  if (!D)
+    return 0;
+  TEtikettFiler Filer(this);
+  Filer.CurrentDesign = D;
+  return Filer.CountWritten([&] { D->SaveToFiler(Filer); });
 }
 
 namespace {
@@ -177,6 +198,19 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
   // The owner's write bit is the file's read-only attribute.
   if (Info.exists() && !(QFile::permissions(FileName) & QFileDevice::WriteOwner))
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE2"), {FileName}));
+  // A document the program would not open again is not written: counted
+  // first (pictures are not copied for it), before anything is touched.
+  {
+    platform::WaitCursor Wait;
+    qint64 Bytes = 0;
+    try {
+      Bytes = MeasureDocument().Bytes;
+    } catch (const Exception& E) {
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
+                      QStringLiteral("\r\n\r\n") + E.Message());
+    }
+    CheckDocumentSize(FileName, Bytes);
+  }
   // Another program (another copy of this one, a synchronised folder, a
   // colleague on a shared drive) may have written the file since the caller
   // read or wrote it: asked before the write, and again when it changed
@@ -202,6 +236,10 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     // with less room than the whole document is full. The file is looked at
     // again right before it is replaced.
     const qint64 Written = File.pos();
+    // What was counted is what is written; should a record ever write more,
+    // the file still never passes what the program opens.
+    if (Written > DocumentLimit())
+      throw Exception(SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Written, DocumentLimit()));
     bool Declined = false;
     const auto MayReplace = [&] {
       Declined = Known && !MayReplaceChangedFile(FileName, Seen, Wait);
@@ -235,7 +273,7 @@ bool TEtikettFiler::Load(const QString& FileName)
 {
   // Read whole: the records are many small values.
   TMemoryStream Data(ReadFileForReading(
-    FileName, MaxFileSize, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
+    FileName, DocumentLimit(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
   FStream = &Data;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 TEtikettFiler::TEtikettFiler(TDocumentContext* Child, QIODevice* Stream) : FChild(Child), FStream(Stream) {}
@@ -237,6 +238,44 @@ void TEtikettFiler::WriteStream(QIODevice& Source, qint64 Count)
   if (b.size() != Count)
     throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
   WriteRaw(b.constData(), Count);
+}
+
+qint64 TEtikettFiler::CountWritten(const std::function<void()>& Write)
+{
+  TByteCounter Counter;
+  QIODevice* Previous = FStream;
+  const char* PreviousSpan = FSpan;
+  FStream = &Counter;
+  FSpan = nullptr;
+  struct Restore
+  {
+    TEtikettFiler& F;
+    QIODevice* S;
+    const char* Span;
+    ~Restore()
+    {
+      F.FStream = S;
+      F.FSpan = Span;
+    }
+  } restore{*this, Previous, PreviousSpan};
+  Write();
+  return Counter.size();
+}
+
+void TEtikettFiler::WriteCountedStream(const std::function<void(QIODevice&)>& Write)
+{
+  TByteCounter Counter;
+  Write(Counter);
+  const qint64 n = Counter.size();
+  if (n > INT32_MAX)
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
+  WriteLongint(int32_t(n));
+  WriteTag(ftStream);
+  QIODevice& S = Stream();
+  const qint64 Start = S.pos();
+  Write(S);
+  if (S.pos() - Start != n)
+    throw Exception(GetLangText(QStringLiteral("IDS_STREAMWRITEERROR")));
 }
 
 void TEtikettFiler::ReadStream(TMemoryStream& Dest, qint64 Count)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDocumentContext;
@@ -122,6 +123,19 @@ public:
   QByteArray ReadAnsiString();
   // Count bytes from Source's position; Count 0 writes the tag alone.
   void WriteStream(QIODevice& Source, qint64 Count);
+  // The same value with its count ahead as a Longint, from what Write puts
+  // into a stream, written straight into the filer's stream: a picture's
+  // hundreds of megabytes are not copied on the way. Write runs twice,
+  // first into a counter that keeps nothing, and must write the same bytes
+  // both times; a value that grew in between is refused.
+  void WriteCountedStream(const std::function<void(QIODevice&)>& Write);
+  // The bytes that Write puts into the filer's stream, counted by a stream
+  // that keeps nothing: what the records would take, without their copy.
+  qint64 CountWritten(const std::function<void()>& Write);
+  // The size the document of Child would have with the records that
+  // WriteAdded writes (CountWritten), when that passes what a document may
+  // hold (DocumentLimit); else 0.
+  qint64 SizeBeyondLimit(const std::function<void()>& WriteAdded);
   // Dest gets exactly Count bytes and is left at its start.
   void ReadStream(TMemoryStream& Dest, qint64 Count);
 
@@ -169,10 +183,19 @@ public:
   bool ReadDesigns(int32_t n);
   // Header and body of the window's document from the stream's position.
   void WriteDocument();
-  // The texts of the window's document that the code page cannot hold,
-  // each once in the order of the file (the document is written into
-  // memory to find them).
-  QStringList LostTexts();
+  // The window's document as its file would hold it, counted without being
+  // kept (CountWritten): its size, and the texts the code page cannot hold,
+  // each once in the order of the file.
+  struct TMeasure
+  {
+    qint64 Bytes = 0;
+    QStringList LostTexts;
+  };
+  TMeasure MeasureDocument();
+  QStringList LostTexts() { return MeasureDocument().LostTexts; }
+  // Raises the save's message for FileName when a document of Bytes is
+  // more than the program opens (DocumentLimit).
+  static void CheckDocumentSize(const QString& FileName, qint64 Bytes);
   TDocumentWindow& Window() const;
 
   // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
@@ -180,16 +203,21 @@ public:
   // 0 byte) under FigureMimeType, the same records with full texts under
   // FigureFullTextMimeType and a bitmap of them on the clipboard. False,
   // the clipboard as it was, when nothing is selected or the records pass
-  // ClipboardLimit ("IDS_COPYTOOLARGE").
+  // what a document may hold (DocumentLimit, "IDS_COPYTOOLARGE"): they are
+  // counted before they are made.
   bool CopyToClipboard();
   void CopyBitmapToClipboard(QMimeData& Mime);
   // Figures, else a metafile, else a picture; true when something was
-  // pasted. The hourglass is shown meanwhile.
+  // pasted. The hourglass is shown meanwhile. Nothing is pasted that would
+  // make the document more than it may hold (DocumentLimit): the user is
+  // told the size it would have ("IDS_PASTETOOLARGE").
   bool PasteFromClipboard();
   // A block of figure records: added, on top and selected, only when the
-  // whole block reads cleanly; otherwise one message (when Report) and
-  // nothing added.
-  bool PasteFigures(const QByteArray& Block, bool Report = true);
+  // whole block reads cleanly and the document has room for it; otherwise
+  // one message (when Report; the document's size whatever Report says,
+  // as the figures of both blocks take the same room) and nothing added.
+  // FullText: the block's texts are UTF-8 (FigureFullTextMimeType).
+  bool PasteFigures(const QByteArray& Block, bool Report = true, bool FullText = false);
   bool PasteFigures();
   bool PasteMetafile();
   // The clipboard's picture: the first picture type offered whose bytes read
@@ -213,11 +241,6 @@ public:
   int ElementCount = 0;
   // Milliseconds between two captions of the loading panel.
   static constexpr qint64 LoadingCaptionInterval = 20;
-  static constexpr qint64 MaxFileSize = qint64(1) << 30;
-  // The figure records that Copy puts on the clipboard and Paste reads: as
-  // much as a document may hold, a picture file as large as a document
-  // takes. Beyond it, Copy refuses the selection for its size.
-  qint64 ClipboardLimit = MaxFileSize;
 
 private:
   // False (silent readers only) when the tag does not match.
@@ -231,6 +254,8 @@ private:
   void TakeStreamPosition() const;
   TEinzelEtikett* Design();
   bool AddPastedPicture(std::unique_ptr<TFigure> Picture, int PixelWidth, int PixelHeight);
+  // What Child's document takes written (0 without one).
+  qint64 ChildDocumentBytes() const;
   void RenderSelection(TExportCanvas& Canvas, int Extra);
 
   TDocumentContext* FChild;
@@ -242,5 +267,7 @@ private:
   QString FFileName;
   int FNesting = 0;
   TDocumentWindow* FWindow = nullptr;
+  // The last paste of figures was refused for the document's size (told).
+  bool FRefusedForSize = false;
   platform::FileStamp FStamp;
 };

@@ -80,9 +80,16 @@ QStringList TDocumentSession::LostTexts()
   return filer.LostTexts();
 }
 
-bool TDocumentSession::AcceptLostTexts()
+qint64 TDocumentSession::DocumentBytes()
 {
-  const QStringList lost = LostTexts();
+  TEtikettFiler filer(*this);
+  return filer.MeasureDocument().Bytes;
+}
+
+bool TDocumentSession::AcceptLostTexts() { return AcceptLostTexts(LostTexts()); }
+
+bool TDocumentSession::AcceptLostTexts(const QStringList& lost)
+{
   if (lost.isEmpty())
     return true;
   // Each text as it is now and as the file will give it back; a long one
@@ -113,8 +120,17 @@ bool TDocumentSession::AcceptLostTexts()
 
 bool TDocumentSession::Save(bool AskForName)
 {
-  // Asked before the path: No leaves everything as it was.
-  if (!AcceptLostTexts()) {
+  // One look at the document as its file would hold it, counted without
+  // copying its pictures: a document the program could not open again is
+  // refused before any question, and the texts the code page loses are
+  // asked about before the path (No leaves everything as it was).
+  TEtikettFiler::TMeasure measure;
+  {
+    platform::WaitCursor wait;
+    measure = TEtikettFiler(*this).MeasureDocument();
+  }
+  TEtikettFiler::CheckDocumentSize(FileName, measure.Bytes);
+  if (!AcceptLostTexts(measure.LostTexts)) {
     SaveCancelled = true;
     RefreshCommands();
     return false;

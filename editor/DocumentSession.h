@@ -96,12 +96,15 @@ public:
   // user is told; the Save as dialog stays open for another name). The
   // window's own file, when another program changed it since this window
   // read or wrote it, is replaced only when the user says so; No keeps it
-  // and the window's changes, as a cancelled Save as does.
+  // and the window's changes, as a cancelled Save as does. A document
+  // larger than the program opens raises the save's message with its size
+  // before anything is asked or written.
   bool Save(bool AskForName);
   // The document's texts that the code page cannot hold.
   QStringList LostTexts();
   // Names them and asks whether to write anyway; true when there are none.
   bool AcceptLostTexts();
+  bool AcceptLostTexts(const QStringList& Lost);
   // Whether a path lies on a read-only medium or an optical file system;
   // replaceable for tests.
   static std::function<bool(const QString&)> ReadOnlyMediumTest;
@@ -156,6 +159,8 @@ public:
   double SnapToGridY(double Y) override;
   void InvalidateDeviceRect(const TRect& R) override;
   TEinzelEtikett* ActiveDesign() override { return FActiveDesign; }
+  // The whole document: label stock, data source and every design.
+  qint64 DocumentBytes() override;
   void SaveUndoProperty(const QString& Caption) override;
   void SetModified(bool Value) override;
   TRect PaintRect() override;

@@ -174,6 +174,30 @@ TEST(FileUtils, ANameThatCannotBeReadIsNotMissing)
       .contains(QStringLiteral("a, b, c, \u2026 (5) (im Ordner")));
 }
 
+// A file beyond what a reader takes is refused with the reader's words and
+// the file's size and the bound below them, the size rounded up; one of
+// the bound's size is read.
+TEST(FileUtils, AFileTooLargeToReadNamesItsSize)
+{
+  Localizer().SetLanguage(0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("gross.lzq"));
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize((qint64(2) << 20) + 1));
+  f.close();
+  try {
+    ReadFileForReading(name, qint64(2) << 20, QStringLiteral("Zu groß."));
+    ADD_FAILURE() << "read";
+  } catch (const Exception& E) {
+    EXPECT_EQ(
+      E.Message(),
+      QStringLiteral("Zu groß.\r\n\r\nMit 3 MB ist die Datei größer, als das Programm lesen kann (2 MB)."));
+  }
+  EXPECT_EQ(ReadFileForReading(name, (qint64(2) << 20) + 1, QString()).size(), (qint64(2) << 20) + 1);
+}
+
 // Registration runs against a throw-away home; the real one is never touched.
 class DocumentTypeTest : public ::testing::Test
 {

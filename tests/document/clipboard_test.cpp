@@ -4,6 +4,8 @@
 #include "design_fixture.h"
 
 #include "common/FaxTiff.h"
+#include "common/GreyBmp.h"
+#include "common/LoweredDocumentLimit.h"
 #include "common/PeakMemory.h"
 #include "core/Localizer.h"
 #include "core/PictureBudget.h"
@@ -58,6 +60,18 @@ protected:
     TEtikettFiler F(&Ctx, &S);
     Design.SaveToFiler(F);
     return S.Bytes();
+  }
+  // A raster picture of a picture file's Bytes in the middle of the label.
+  std::unique_ptr<TBild32> GreyPicture(const QByteArray& Bytes)
+  {
+    auto Picture = std::make_unique<TBild32>(&Ctx);
+    Picture->SetCenterX(30);
+    Picture->SetCenterY(25);
+    Picture->SetWidth(40);
+    Picture->SetHeight(40);
+    Picture->PictureKind = 1;
+    Picture->Picture->LoadFromData(Bytes, ".bmp");
+    return Picture;
   }
   static QByteArray RecordOf(TFigure& Fig)
   {
@@ -534,43 +548,6 @@ TEST_F(ClipboardTest, DamagedBlocksPasteNothing)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
-namespace {
-
-// An 8-bit grey BMP of W x H pixels, written out by hand: a file of
-// 1078 + W x H bytes (W a multiple of 4), its rows of Shade.
-QByteArray GreyBmp(int W, int H, uchar Shade)
-{
-  QByteArray B;
-  const auto Put16 = [&](int V) { B.append(char(V & 0xFF)).append(char((V >> 8) & 0xFF)); };
-  const auto Put32 = [&](qint64 V) {
-    for (int i = 0; i < 4; ++i)
-      B.append(char((V >> (8 * i)) & 0xFF));
-  };
-  const qint64 Pixels = qint64(W) * H;
-  B.reserve(1078 + Pixels);
-  B.append("BM");
-  Put32(1078 + Pixels);
-  Put32(0);
-  Put32(1078);
-  Put32(40);
-  Put32(W);
-  Put32(H);
-  Put16(1);
-  Put16(8);
-  Put32(0);
-  Put32(Pixels);
-  Put32(2835);
-  Put32(2835);
-  Put32(256);
-  Put32(0);
-  for (int i = 0; i < 256; ++i)
-    Put32(i << 16 | i << 8 | i);
-  B.append(QByteArray(Pixels, char(Shade)));
-  return B;
-}
-
-} // namespace
-
 // A picture whose file is larger than 64 MiB (here 8192 x 8192 grey pixels,
 // a file of 64 MiB and 1078 bytes) copies and pastes as any picture does:
 // a document holds it, so the clipboard does. The copy shares its pixels.
@@ -578,13 +555,7 @@ TEST_F(ClipboardTest, APictureLargerThan64MiBCopiesAndPastes)
 {
   const QByteArray File = GreyBmp(8192, 8192, 0x80);
   ASSERT_GT(File.size(), qint64(64) << 20);
-  auto Picture = std::make_unique<TBild32>(&Ctx);
-  Picture->SetCenterX(30);
-  Picture->SetCenterY(25);
-  Picture->SetWidth(40);
-  Picture->SetHeight(40);
-  Picture->PictureKind = 1;
-  Picture->Picture->LoadFromData(File, ".bmp");
+  auto Picture = GreyPicture(File);
   ASSERT_EQ(Picture->PictureWidth(), 8192);
   Design.AddFigure(std::move(Picture), true);
 
@@ -605,62 +576,67 @@ TEST_F(ClipboardTest, APictureLargerThan64MiBCopiesAndPastes)
 }
 
 // Records larger than a document may hold are refused at the copy, for
-// their size, and the clipboard keeps what it had; a block that large from
-// elsewhere is refused at the paste for its size too. Neither is called
-// damaged. (The limit lowered to 1 MiB, a picture file of 2 MiB.)
+// their size, and the clipboard keeps what it had; a block that would make
+// the document larger than that is refused at the paste for the size the
+// document would have. Neither is called damaged. (The limit lowered to
+// 1 MiB and 5 MiB; a picture file of 2 MiB.)
 TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
 {
-  auto Picture = std::make_unique<TBild32>(&Ctx);
-  Picture->SetCenterX(30);
-  Picture->SetCenterY(25);
-  Picture->SetWidth(40);
-  Picture->SetHeight(40);
-  Picture->PictureKind = 1;
-  Picture->Picture->LoadFromData(GreyBmp(1024, 2048, 0x40), ".bmp");
-  Design.AddFigure(std::move(Picture), true);
+  Design.AddFigure(GreyPicture(GreyBmp(1024, 2048, 0x40)), true);
   Offer(QStringLiteral("text/plain"), "before");
 
-  TEtikettFiler Copy(&Ctx);
-  Copy.CurrentDesign = &Design;
-  Copy.ClipboardLimit = qint64(1) << 20;
-  EXPECT_FALSE(Copy.CopyToClipboard());
-  EXPECT_EQ(Fakes.Messages->Texts(), QStringList{FormatLangText(QStringLiteral("IDS_COPYTOOLARGE"), {3, 1})});
+  LoweredDocumentLimit Limit(qint64(1) << 20);
+  EXPECT_FALSE(Design.CopyToClipboard());
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 3 MB ist sie größer, als ein "
+                                       "Dokument aufnehmen kann (1 MB).")});
   EXPECT_FALSE(Clip().mimeData()->hasFormat(FigureMimeType));
   EXPECT_EQ(Clip().mimeData()->data(QStringLiteral("text/plain")), QByteArray("before"));
 
-  // The same records within the document's limit go, and come back.
+  // The same records within the document's limit go, and come back while
+  // the document has room for them.
   Fakes.Messages->Clear();
+  Limit.Set(qint64(5) << 20);
   ASSERT_TRUE(Design.CopyToClipboard());
   const QByteArray Block = Clip().mimeData()->data(FigureMimeType);
   ASSERT_GT(Block.size(), qint64(2) << 20);
-  TEtikettFiler Paste(&Ctx);
-  Paste.CurrentDesign = &Design;
-  Paste.ClipboardLimit = qint64(1) << 20;
-  EXPECT_FALSE(Paste.PasteFigures(Block));
-  EXPECT_EQ(Fakes.Messages->Texts(),
-            QStringList{FormatLangText(QStringLiteral("IDS_PASTETOOLARGE"), {3, 1})});
-  EXPECT_EQ(Design.GetFigureCount(), 1);
-  Fakes.Messages->Clear();
-  Paste.ClipboardLimit = TEtikettFiler::MaxFileSize;
-  EXPECT_TRUE(Paste.PasteFigures(Block));
+  Design.PasteFromClipboard();
   EXPECT_EQ(Design.GetFigureCount(), 2);
   EXPECT_TRUE(Fakes.Messages->Texts().isEmpty());
+  // A third copy would make the document 7 MB.
+  Design.PasteFromClipboard();
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
+                                       "Dokument 7 MB groß, mehr, als ein Dokument aufnehmen kann (5 MB).")});
+  EXPECT_EQ(Design.GetFigureCount(), 2);
+  // A block larger than a document may hold is not even read.
+  Fakes.Messages->Clear();
+  Limit.Set(qint64(1) << 20);
+  TEtikettFiler Paste(&Ctx);
+  EXPECT_FALSE(Paste.PasteFigures(Block));
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
+                                       "Dokument 7 MB groß, mehr, als ein Dokument aufnehmen kann (1 MB).")});
+  EXPECT_EQ(Design.GetFigureCount(), 2);
 }
 
-// A metafile another program offers is taken up to what a document may
-// hold: one of 65 MiB (a comment of that size among its drawing) pastes as
-// a vector picture.
-TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
+namespace {
+
+// A drawing of another program's as an enhanced metafile, with a comment of
+// Data bytes among its records.
+QByteArray EmfWithComment(quint32 Data)
 {
   QFile F(QStringLiteral(QUIRA_TEST_DATA "/metafile/emf/corpus/lo_line_styles.emf"));
-  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  if (!F.open(QIODevice::ReadOnly))
+    return QByteArray();
   QByteArray Emf = F.readAll();
-  ASSERT_GT(Emf.size(), 88);
+  if (Emf.size() <= 88)
+    return QByteArray();
   const auto U32 = [&](qsizetype At) { return qFromLittleEndian<quint32>(Emf.constData() + At); };
   const quint32 HeaderSize = U32(4);
-  ASSERT_LT(HeaderSize, quint32(Emf.size()));
+  if (HeaderSize >= quint32(Emf.size()))
+    return QByteArray();
   // EMR_COMMENT: type, size, data size, data.
-  const quint32 Data = (65u << 20) + 4;
   QByteArray Comment(12, '\0');
   qToLittleEndian<quint32>(70, Comment.data());
   qToLittleEndian<quint32>(12 + Data, Comment.data() + 4);
@@ -670,6 +646,17 @@ TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
   // The header's byte and record counts (nBytes, nRecords).
   qToLittleEndian<quint32>(quint32(Emf.size()), Emf.data() + 48);
   qToLittleEndian<quint32>(U32(52) + 1, Emf.data() + 52);
+  return Emf;
+}
+
+} // namespace
+
+// A metafile another program offers is taken up to what a document may
+// hold: one of 65 MiB (a comment of that size among its drawing) pastes as
+// a vector picture.
+TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
+{
+  const QByteArray Emf = EmfWithComment((65u << 20) + 4);
   ASSERT_GT(Emf.size(), qsizetype(64) << 20);
   Offer(QStringLiteral("image/x-emf"), Emf);
   Design.PasteFromClipboard();
@@ -679,6 +666,75 @@ TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
   ASSERT_NE(P, nullptr);
   EXPECT_EQ(P->PictureKind, 0);
   EXPECT_TRUE(P->Metafile->IsEmf());
+}
+
+// With a picture of 1 MiB in the document and 3 MiB as what a document may
+// hold, nothing is pasted that would pass it: a metafile or picture file
+// larger than that is refused for its size without being read (bytes that
+// are no picture at all), one the document has no room for after it was
+// read, and so are figures; each names the size the document would have.
+// What fits is pasted.
+TEST_F(ClipboardTest, PastesBeyondWhatADocumentHoldsAreRefusedForTheSize)
+{
+  Design.AddFigure(GreyPicture(GreyBmp(1024, 1024, 0x20)), false);
+  const QByteArray Figures = RecordOf(*GreyPicture(GreyBmp(1024, 2048, 0x30))) + '\0';
+  ASSERT_GT(Figures.size(), qint64(2) << 20);
+  const QString Refused =
+    QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
+                   "Dokument %1 MB groß, mehr, als ein Dokument aufnehmen kann (3 MB).");
+  const struct
+  {
+    const char* What;
+    QString Type;
+    QByteArray Bytes;
+    int Size; // MB the document would take; 0: pasted
+  } Cases[] = {
+    {"a metafile larger than a document", QStringLiteral("image/x-emf"), QByteArray(4 << 20, 'x'), 6},
+    {"a metafile without room", QStringLiteral("image/x-emf"), EmfWithComment(5u << 19), 4},
+    {"picture bytes larger than a document", QStringLiteral("image/bmp"), QByteArray(4 << 20, 'x'), 6},
+    {"picture bytes without room", QStringLiteral("image/bmp"), GreyBmp(1024, 2048, 0x40), 4},
+    {"figures without room", FigureMimeType, Figures, 4},
+    {"picture bytes with room", QStringLiteral("image/bmp"), GreyBmp(1024, 1024, 0x50), 0},
+  };
+  LoweredDocumentLimit Limit(qint64(3) << 20);
+  const int UndoSteps = Design.UndoList.Count();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Fakes.Messages->Clear();
+    Offer(C.Type, C.Bytes);
+    Design.PasteFromClipboard();
+    if (C.Size == 0) {
+      EXPECT_TRUE(Fakes.Messages->Texts().isEmpty()) << Fakes.Messages->Texts().join('\n').toStdString();
+      EXPECT_EQ(Design.GetFigureCount(), 2);
+      continue;
+    }
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{Refused.arg(C.Size)});
+    EXPECT_EQ(Design.GetFigureCount(), 1);
+    EXPECT_EQ(Design.UndoList.Count(), UndoSteps);
+  }
+}
+
+// A refused Copy counts the records and builds none: a selection of eight
+// pictures of 8 MiB each (64 MiB of records) grows the process by less
+// than one of them. Measured in a child process.
+TEST_F(ClipboardTest, ARefusedCopyBuildsNoRecords)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray File = GreyBmp(2048, 4096, 0x60);
+  for (int i = 0; i < 8; ++i)
+    Design.AddFigure(GreyPicture(File), false);
+  Select({0, 1, 2, 3, 4, 5, 6, 7});
+  ASSERT_EQ(Design.GetSelectedCount(), 8);
+  LoweredDocumentLimit Limit(qint64(16) << 20);
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  return !Design.CopyToClipboard() &&
+                         Fakes.Messages->Texts() ==
+                           QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 65 MB ist sie "
+                                                      "größer, als ein Dokument aufnehmen kann (16 MB).")};
+                },
+                4 << 10),
+              testing::ExitedWithCode(0), "");
 }
 
 // --- export -------------------------------------------------------------------

@@ -619,6 +619,9 @@ public:
     // Enough bytes that part of the new file has reached the disk.
     for (int i = 0; i < 20000; ++i)
       TRechteck::WriteData(Filer);
+    // Killed while the file is written, not while the document is counted.
+    if (!qobject_cast<QFileDevice*>(&Filer.Stream()))
+      return;
     Filer.Stream().waitForBytesWritten(0);
     const char C = 'x';
     if (::write(Pipe, &C, 1) != 1)

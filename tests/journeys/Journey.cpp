@@ -1,9 +1,13 @@
 #include "Journey.h"
 
+#include "core/Exception.h"
 #include "core/ScaleCanvas.h"
+#include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
 #include "editions/EditionSettings.h"
 #include "editions/Program.h"
 #include "editions/card_extras/ui/CardNewChooser.h"
+#include "editor/DocumentSession.h"
 #include "editor/ui/CDNewChooser.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/LabelNewChooser.h"
@@ -724,6 +728,18 @@ QByteArray FileBytes(const QString& Path)
 {
   QFile f(Path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int FiguresInFile(const QString& Path)
+{
+  TDocumentSession s;
+  TEtikettFiler f(s);
+  try {
+    f.Load(Path);
+  } catch (const Exception&) {
+    return -1;
+  }
+  return s.Design(0).GetFigureCount();
 }
 
 QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode)

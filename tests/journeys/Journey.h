@@ -203,6 +203,10 @@ QString DataFile(const QString& Name);
 QString HomeFolder();
 // A file's bytes; empty when it cannot be read.
 QByteArray FileBytes(const QString& Path);
+// The figures of a document file's first design as another reader finds
+// them (while the program runs: reading needs its application object); -1
+// when it cannot be read.
+int FiguresInFile(const QString& Path);
 // A program's output; fails the journey when it cannot run.
 QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr);
 // Page Page (from 1) of a PDF at Dpi.

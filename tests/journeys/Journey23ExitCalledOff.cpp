@@ -1,7 +1,8 @@
 // Journey 23, label edition in German: a.lzq and b.lzq both changed,
 // Alt+F4, "Nein" for a.lzq and "Abbrechen" for b.lzq: the program stays
 // and a.lzq keeps its change. The next Alt+F4 asks about a.lzq again; "Ja"
-// saves it with the change, and "Abbrechen" for b.lzq keeps the program.
+// saves it with the change (the file holds both rectangles), and
+// "Abbrechen" for b.lzq keeps the program.
 #include "Journey.h"
 
 #include "document/EinzelEtikett.h"
@@ -93,6 +94,7 @@ TEST(Journey23ExitCalledOff, NoThenCancelKeepsTheChangesAndTheNextExitAsksAgain)
     ASSERT_TRUE(m->isVisible());
     ASSERT_EQ(m->ChildCount(), 2);
     EXPECT_NE(FileBytes(a), saved) << "a.lzq was not saved with its change";
+    EXPECT_EQ(FiguresInFile(a), 2) << "a.lzq does not hold its two rectangles";
     EXPECT_FALSE(first->Session().Modified);
     EXPECT_TRUE(second->Session().Modified);
   });

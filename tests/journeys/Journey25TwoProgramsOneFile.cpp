@@ -8,7 +8,6 @@
 #include "Journey.h"
 
 #include "document/EinzelEtikett.h"
-#include "document/EtikettFiler.h"
 #include "editor/DocumentSession.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/MMWindow.h"
@@ -22,7 +21,7 @@
 #include <QProcess>
 #include <QStatusBar>
 
-namespace journeys_journey23_two_programs_one_file_cases {
+namespace journeys_journey25_two_programs_one_file_cases {
 
 using namespace journey;
 
@@ -46,17 +45,6 @@ TChild* StartDocument()
   if (c)
     Click(c->MMWin->viewport(), QPoint(3, 3));
   return c;
-}
-
-// The figures of the file as another reader finds them (while the program
-// runs: reading needs its application object).
-int FiguresInFile(const QString& Path)
-{
-  TDocumentSession s;
-  TEtikettFiler f(s);
-  if (!f.Load(Path))
-    return -1;
-  return s.ActiveDesign()->GetFigureCount();
 }
 
 QString Question(const QString& Path)
@@ -188,4 +176,4 @@ TEST(Journey25TwoProgramsOneFile, DISABLED_AnotherRunSaves)
   });
 }
 
-} // namespace journeys_journey23_two_programs_one_file_cases
+} // namespace journeys_journey25_two_programs_one_file_cases

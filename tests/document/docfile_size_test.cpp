@@ -1,0 +1,301 @@
+// What a document may hold is one bound for save, open and an inserted
+// picture: a save that would pass it says why and leaves the file as it
+// was, an open of a larger file names its size, a picture that would pass
+// it is not inserted. Knowing the size copies no picture.
+#include "DocFileWindow.h"
+
+#include "common/FakeServices.h"
+#include "common/GreyBmp.h"
+#include "common/LoweredDocumentLimit.h"
+#include "common/PeakMemory.h"
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "core/ZRTRotate90DIB.h"
+#include "document/Bild32.h"
+#include "document/EtikettFiler.h"
+#include "document/Rechteck.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace document_docfile_size_test_cases {
+
+namespace {
+
+constexpr qint64 MiB = qint64(1) << 20;
+
+QByteArray FileBytes(const QString& Path)
+{
+  QFile F(Path);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("(missing)");
+}
+
+// A rectangle whose record grows by Extra bytes each time it is written: a
+// record that writes more than was counted.
+class GrowingRectangle : public TRechteck
+{
+public:
+  using TRechteck::TRechteck;
+  qint64 Extra = 0;
+  void WriteData(TEtikettFiler& Filer) override
+  {
+    TRechteck::WriteData(Filer);
+    Filer.WriteAnsiString(QByteArray(Written, 'g'));
+    Written += Extra;
+  }
+
+private:
+  qint64 Written = 0;
+};
+
+// A rectangle that notes whether it was ever written into a file.
+class FileProbe : public TRechteck
+{
+public:
+  using TRechteck::TRechteck;
+  bool IntoFile = false;
+  void WriteData(TEtikettFiler& Filer) override
+  {
+    TRechteck::WriteData(Filer);
+    IntoFile = IntoFile || qobject_cast<QFileDevice*>(&Filer.Stream());
+  }
+};
+
+class DocFileSize : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    Name = Dir.filePath(QStringLiteral("Kunde.lzq"));
+  }
+  void TearDown() override { ResetLocalizer(); }
+
+  // A picture of Bytes in the first design.
+  TBild32* AddPicture(const QByteArray& Bytes)
+  {
+    auto P = std::make_unique<TBild32>(&Window.Ctx);
+    P->SetCenterX(30);
+    P->SetCenterY(25);
+    P->SetWidth(40);
+    P->SetHeight(40);
+    P->Picture->LoadFromData(Bytes, ".bmp");
+    TBild32* Raw = P.get();
+    Window.Design(0).AddFigure(std::move(P), false);
+    return Raw;
+  }
+  // The message of a save, empty when it wrote the file.
+  QString Save()
+  {
+    TEtikettFiler F(Window);
+    try {
+      EXPECT_TRUE(F.Save(Name));
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return QString();
+  }
+  QString Load()
+  {
+    TestDocumentWindow W;
+    TEtikettFiler F(W);
+    try {
+      F.Load(Name);
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return W.Design(0).GetFigureCount() > 0 ? QString() : QStringLiteral("(nothing read)");
+  }
+  QStringList Entries() const
+  {
+    return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QString Name;
+  TestDocumentWindow Window;
+};
+
+} // namespace
+
+// A document of one picture of 1 MiB saves within 2 MiB; with a second
+// one it would be 3 MB: Save says so before it writes anything and leaves
+// the file as it was, in German and in English. The document measured is
+// the file written.
+TEST_F(DocFileSize, ASaveBeyondWhatTheProgramOpensSaysWhyAndKeepsTheFile)
+{
+  LoweredDocumentLimit Limit(2 * MiB);
+  AddPicture(GreyBmp(1024, 1024, 0x30));
+  ASSERT_EQ(Save(), QString());
+  const QByteArray Saved = FileBytes(Name);
+  EXPECT_EQ(TEtikettFiler(Window).MeasureDocument().Bytes, Saved.size());
+  AddPicture(GreyBmp(1024, 1024, 0x31));
+  auto Probe = std::make_unique<FileProbe>(&Window.Ctx);
+  FileProbe* Written = Probe.get();
+  Window.Design(0).AddFigure(std::move(Probe), false);
+
+  const struct
+  {
+    int Language;
+    QString Reason;
+  } Languages[] = {
+    {0, QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.\r\n\r\nMit 3 MB ist das Dokument "
+                       "größer, als das Programm öffnen kann (2 MB). Entfernen Sie Bilder oder verteilen Sie "
+                       "die Designs auf mehrere Dokumente.")},
+    {1, QStringLiteral("The file %1 could not be saved.\r\n\r\nAt 3 MB the document is larger than the "
+                       "program can open (2 MB). Remove pictures or spread the designs over several "
+                       "documents.")},
+  };
+  for (const auto& L : Languages) {
+    Localizer().SetLanguage(L.Language);
+    EXPECT_EQ(Save(), L.Reason.arg(Name));
+    EXPECT_EQ(FileBytes(Name), Saved);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
+  }
+  EXPECT_FALSE(Written->IntoFile) << "refused only once written";
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// A document of exactly the bound is written and opens again; one byte
+// less as the bound refuses the save, and the open of that file names its
+// size.
+TEST_F(DocFileSize, TheBoundHoldsToTheByteForSaveAndOpen)
+{
+  AddPicture(GreyBmp(1024, 1536, 0x40));
+  const qint64 Size = TEtikettFiler(Window).MeasureDocument().Bytes;
+  LoweredDocumentLimit Limit(Size);
+  ASSERT_EQ(Save(), QString());
+  EXPECT_EQ(QFileInfo(Name).size(), Size);
+  EXPECT_EQ(Load(), QString());
+
+  Limit.Set(Size - 1);
+  const QByteArray Saved = FileBytes(Name);
+  EXPECT_TRUE(Save().startsWith(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name})));
+  EXPECT_EQ(FileBytes(Name), Saved);
+  EXPECT_TRUE(Load().startsWith(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Name})));
+}
+
+// A file larger than the program opens is refused with its size, in German
+// and in English, not as a file that merely could not be loaded.
+TEST_F(DocFileSize, OpeningAFileLargerThanTheProgramOpensNamesItsSize)
+{
+  AddPicture(GreyBmp(1024, 2048, 0x50));
+  ASSERT_EQ(Save(), QString());
+  LoweredDocumentLimit Limit(2 * MiB);
+  EXPECT_EQ(Load(), QStringLiteral("Die Datei %1 konnte nicht geladen werden.\r\n\r\nMit 3 MB ist die Datei "
+                                   "größer, als das Programm lesen kann (2 MB).")
+                      .arg(Name));
+  Localizer().SetLanguage(1);
+  EXPECT_EQ(Load(), QStringLiteral("The file %1 could not be loaded.\r\n\r\nAt 3 MB the file is larger than "
+                                   "the program can read (2 MB).")
+                      .arg(Name));
+}
+
+// Should a record write more than was counted, the file written still
+// never passes the bound: the save stops before it replaces anything.
+TEST_F(DocFileSize, AFileWrittenLargerThanCountedIsNotKept)
+{
+  auto R = std::make_unique<GrowingRectangle>(&Window.Ctx);
+  GrowingRectangle* Growing = R.get();
+  Window.Design(0).AddFigure(std::move(R), false);
+  ASSERT_EQ(Save(), QString());
+  const QByteArray Saved = FileBytes(Name);
+  // Counted now with the size it had; written 2 MiB longer.
+  Growing->Extra = 2 * MiB;
+  LoweredDocumentLimit Limit(MiB);
+  EXPECT_EQ(Save(), FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
+                      QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("Mit 3 MB ist das Dokument größer, als das Programm öffnen kann (1 MB). "
+                                     "Entfernen Sie Bilder oder verteilen Sie die Designs auf mehrere "
+                                     "Dokumente."));
+  EXPECT_EQ(FileBytes(Name), Saved);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
+}
+
+// A picture without a file (a copy of one) is written as PNG: counted as
+// it is written, its copies too, and again once its pixels changed.
+TEST_F(DocFileSize, APictureWithoutItsFileIsCountedAsItIsWritten)
+{
+  const auto Noise = [](quint32 Seed) {
+    QImage I(300, 200, QImage::Format_RGB32);
+    QRandomGenerator R(Seed);
+    for (int y = 0; y < I.height(); ++y)
+      for (int x = 0; x < I.width(); ++x)
+        I.setPixel(x, y, R.generate() | 0xFF000000u);
+    return platform::Dib::FromImage(I, 24);
+  };
+  auto P = std::make_unique<TBild32>(&Window.Ctx);
+  P->SetWidth(40);
+  P->SetHeight(30);
+  P->Picture->SetDIB(Noise(1));
+  ASSERT_FALSE(P->Picture->HasFile);
+  TBild32* First = P.get();
+  Window.Design(0).AddFigure(std::move(P), false);
+  for (int i = 0; i < 3; ++i)
+    Window.Design(0).AddFigure(First->Clone(), false);
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    const qint64 Counted = TEtikettFiler(Window).MeasureDocument().Bytes;
+    EXPECT_EQ(TEtikettFiler(Window).MeasureDocument().Bytes, Counted);
+    ASSERT_EQ(Save(), QString());
+    EXPECT_EQ(QFileInfo(Name).size(), Counted);
+    First->Picture->SetDIB(Noise(2));
+  }
+  EXPECT_EQ(Load(), QString());
+}
+
+// A picture file that would make the document more than it may hold is
+// not inserted: the user is told the size the document would have. A
+// smaller one is.
+TEST_F(DocFileSize, APictureBeyondWhatTheDocumentHoldsIsNotInserted)
+{
+  AddPicture(GreyBmp(1024, 1024, 0x60));
+  const QString Large = Dir.filePath(QStringLiteral("gross.bmp"));
+  const QString Small = Dir.filePath(QStringLiteral("klein.bmp"));
+  for (const auto& [Path, Bytes] :
+       {std::pair{Large, GreyBmp(1024, 2048, 0x61)}, std::pair{Small, GreyBmp(512, 512, 0x62)}}) {
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+  }
+  LoweredDocumentLimit Limit(3 * MiB);
+  TBild32 Refused(&Window.Ctx);
+  EXPECT_FALSE(Refused.LoadFromFile(Large));
+  EXPECT_EQ(
+    Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument 4 MB groß, mehr, "
+                               "als ein Dokument aufnehmen kann (3 MB).")});
+  Fakes.Messages->Clear();
+  TBild32 Taken(&Window.Ctx);
+  EXPECT_TRUE(Taken.LoadFromFile(Small));
+  EXPECT_EQ(Taken.PictureWidth(), 512);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// Measuring a document for its size and the texts its code page loses (as
+// Save and Save as do before anything is asked) copies none of its
+// pictures: eight pictures of 8 MiB grow the process by less than one of
+// them. Measured in a child process.
+TEST_F(DocFileSize, MeasuringADocumentCopiesNoPicture)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray File = GreyBmp(2048, 4096, 0x70);
+  for (int i = 0; i < 8; ++i)
+    AddPicture(File);
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  const TEtikettFiler::TMeasure M = TEtikettFiler(Window).MeasureDocument();
+                  return M.Bytes > 64 * MiB && M.LostTexts.isEmpty();
+                },
+                4 << 10),
+              testing::ExitedWithCode(0), "");
+}
+
+} // namespace document_docfile_size_test_cases
