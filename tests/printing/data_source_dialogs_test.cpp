@@ -853,6 +853,15 @@ TEST_F(DataSourceDialogs, GridModelReadsAnyRowOfALargeSnapshot)
   EXPECT_EQ(M.data(M.index(54321, 0)).toString(), QStringLiteral("54321"));
   EXPECT_EQ(M.data(M.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
   EXPECT_EQ(M.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+  // A value of megabytes (a memo, a text file's long line) shows what a
+  // cell can show, not the whole value laid out at each paint.
+  const QString Long(10 << 20, u'x');
+  Data.Fields[1].Name = Long;
+  std::vector<QVariant> row{qint64(1), Long};
+  Data.AppendRow(row);
+  M.SetDataSet(&Data);
+  EXPECT_EQ(M.data(M.index(100000, 1)).toString(), QString(1000, u'x') + QChar(0x2026));
+  EXPECT_EQ(M.headerData(1, Qt::Horizontal).toString(), QString(1000, u'x') + QChar(0x2026));
 }
 
 } // namespace
