@@ -141,7 +141,8 @@ public:
   // "Name (kind)": the user is told of them when the table is opened.
   QStringList UnreadColumns;
   // Anything else the user is told when the table is opened (texts in a
-  // code page the program cannot read).
+  // code page the program cannot read, or not in the character set they
+  // were read as).
   QStringList Notes;
 
   int FieldCount() const { return int(Fields.size()); }
