@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 339 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 339 + 18 + 57 + 1);
+  // 342 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 342 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 340);
-  EXPECT_EQ(defaults.size(), 339);
+  EXPECT_EQ(defaultRows, 343);
+  EXPECT_EQ(defaults.size(), 342);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
