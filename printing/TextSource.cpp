@@ -511,6 +511,8 @@ public:
   }
   // The character at I, after Has(I); no earlier than the last Keep.
   QChar At(qsizetype I) const { return FText[I - FBase]; }
+  // N characters from I, after Has(I + N - 1); valid until the next Has.
+  QStringView Mid(qsizetype I, qsizetype N) const { return QStringView(FText).mid(I - FBase, N); }
   // Nothing before I is asked for again.
   void Keep(qsizetype I) { FKeep = std::max(FKeep, I); }
   // Bytes decoded so far, of all there are.
@@ -742,30 +744,37 @@ void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadP
   for (const TTextColumn& c : O.Columns)
     width += c.Width;
   std::vector<QVariant> row;
-  QString line;
+  // The columns of a line longer than they are, copied once they are read.
+  QString columns;
   qsizetype at = 0;
   while (Text.Has(at)) {
-    line.resize(0);
+    bool copied = false;
     qsizetype end = at;
     for (; Text.Has(end) && Text.At(end) != u'\r' && Text.At(end) != u'\n'; ++end) {
-      if (line.size() < width)
-        line += Text.At(end);
-      Text.Keep(end);
+      if (!copied && end - at == width) {
+        columns = Text.Mid(at, width).toString();
+        copied = true;
+      }
+      if (copied)
+        Text.Keep(end);
     }
-    at = end + (Text.Has(end + 1) && Text.At(end) == u'\r' && Text.At(end + 1) == u'\n' ? 2 : 1);
-    Text.Keep(at);
-    if (!QStringView(line).trimmed().isEmpty()) {
+    const qsizetype next =
+      end + (Text.Has(end + 1) && Text.At(end) == u'\r' && Text.At(end + 1) == u'\n' ? 2 : 1);
+    const QStringView line = copied ? QStringView(columns) : Text.Mid(at, end - at);
+    at = next;
+    if (!line.trimmed().isEmpty()) {
       // The columns past the line's end are empty: a short line under many
       // columns costs the cells it holds.
       qsizetype from = 0;
       for (size_t c = 0; c < O.Columns.size() && from < line.size(); ++c) {
-        const QStringView v = QStringView(line).mid(from, O.Columns[c].Width).trimmed();
+        const QStringView v = line.mid(from, O.Columns[c].Width).trimmed();
         row.push_back(v.isEmpty() ? QVariant() : QVariant(v.toString()));
         from += O.Columns[c].Width;
       }
       Out.AddRow(row);
       CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     }
+    Text.Keep(at);
   }
 }
 

@@ -836,6 +836,23 @@ TEST_F(FileSources, RoomFollowsTheRecordsRead)
                   C.LimitMb << 10, C.LimitMb),
                 testing::ExitedWithCode(0), "");
   }
+  // A line of fixed-width columns is read over past its last column: 24 MB
+  // without a line end hold its columns, not its 48 MB of text.
+  TTextOptions Fixed;
+  Fixed.ColNameHeader = false;
+  Fixed.FixedLength = true;
+  Fixed.Columns = {TTextColumn{QStringLiteral("Nr"), false, TFieldType::String, 4},
+                   TTextColumn{QStringLiteral("Name"), false, TFieldType::String, 6}};
+  const QByteArray Line = "0042Meier " + QByteArray(24 << 20, 'x');
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TDataSet D;
+                  ReadText(Line, Fixed, D);
+                  return D.RecordCount() == 1 && D.Cell(0, 0).toString() == "0042" &&
+                         D.Cell(0, 1).toString() == "Meier";
+                },
+                16 << 10, 100),
+              testing::ExitedWithCode(0), "");
 }
 
 struct LongTextCase
