@@ -484,6 +484,8 @@ protected:
   void SetUp() override
   {
     DataSourceDialogs::SetUp();
+    // The amounts as a system without regional settings shows them.
+    QLocale::setDefault(QLocale::c());
     Csv = Path(QStringLiteral("kunden.csv"));
     WriteFile(Csv, QStringLiteral("Name,Ort,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n").toUtf8());
     WriteFile(Path(QStringLiteral("schema.ini")), "[kunden.csv]\nCharacterSet=65001\nDecimalSymbol=.\n");

@@ -84,6 +84,8 @@ void ExpectCustomers(const TDataSet& D, TFieldType DateType = TFieldType::Date,
 
 TEST_F(FileSources, TextFileWithItsSchemaSection)
 {
+  // Windows-1252 is the system's code page of a German system.
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
   WriteFile(Path(QStringLiteral("kunden.txt")),
             UnicodeToAnsi(QStringLiteral("Name;Ort;Betrag;Datum;Anzahl\r\n"
                                          "Müller;Köln;12,5;24.12.2004;3\r\n"
@@ -328,6 +330,8 @@ struct InferCase
 // converts; one that does not keeps the whole column text.
 TEST_F(FileSources, ColumnTypesFromEveryValue)
 {
+  // Without regional settings: slash dates month first.
+  QLocale::setDefault(QLocale::c());
   const InferCase Cases[] = {
     {{"1", "", "-20"}, TFieldType::Integer},
     {{"1", "2,5"}, TFieldType::Float},
@@ -1315,6 +1319,8 @@ TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
 // umlauts, accents and the postcodes' leading zeros as the file has them.
 TEST_F(FileSources, AddressesInBothEncodingsReadAlike)
 {
+  // Windows-1252 is the system's code page of a German system.
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
   QByteArray Schema;
   for (const char* Name : {"adressen.csv", "adressen-1252.csv"}) {
     ASSERT_TRUE(QFile::copy(Fixture(Name), Path(QLatin1String(Name))));
