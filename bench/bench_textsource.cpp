@@ -4,17 +4,41 @@
 // (reading linear in the cells present, not in lines x columns):
 // scripts/bench.sh prints the ratio of 255 columns to one. The same for a
 // sorted query, which copies the records read.
+//
+// Lines as costly as their files make them, each read from a file on disk
+// with its time and the peak of resident memory above where the case began
+// ("peak_MiB"), against the size of the file ("file_MiB"): a file of one
+// line without any end (refused at the longest value a field may hold, so
+// a larger file costs no more), the same lines ended by CR alone, LF alone
+// and CR LF (the same cost), one line of a 10 MB value, and that value
+// shown in the record grid.
 //   build/bench/bench_textsource [--benchmark_filter=...]
 #include "BenchMain.h"
 
+#include "core/DefaultTexts.h"
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "platform/HeapPolicy.h"
 #include "printing/DataSources.h"
 #include "printing/SourceConnection.h"
+#include "printing/ui/DataSetModel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +151,149 @@ void BM_TextSorted(benchmark::State& S)
   }
 }
 
+// A "Key: N kB" line of /proc/self/status.
+long StatusKb(const char* Key)
+{
+  FILE* F = std::fopen("/proc/self/status", "r");
+  if (!F)
+    return 0;
+  char Line[256];
+  long Value = 0;
+  const size_t N = std::strlen(Key);
+  while (std::fgets(Line, sizeof Line, F))
+    if (std::strncmp(Line, Key, N) == 0 && Line[N] == ':') {
+      Value = std::strtol(Line + N + 1, nullptr, 10);
+      break;
+    }
+  std::fclose(F);
+  return Value;
+}
+
+// The peak of the resident set from here on: the high-water mark is set
+// back to the present size.
+class TPeak
+{
+public:
+  TPeak()
+  {
+    // What earlier cases freed goes back to the system first.
+    ::malloc_trim(0);
+    const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (Refs >= 0) {
+      if (::write(Refs, "5", 1) != 1)
+        std::fprintf(stderr, "the peak cannot be reset here\n");
+      ::close(Refs);
+    }
+    FStartKb = StatusKb("VmRSS");
+  }
+  double MiB() const { return double(StatusKb("VmHWM") - FStartKb) / 1024.0; }
+
+private:
+  long FStartKb = 0;
+};
+
+// A file of the text in a folder of its own for the run.
+QString TextFile(const char* Name, const QByteArray& Text)
+{
+  static QTemporaryDir Dir;
+  const QString File = Dir.filePath(QLatin1String(Name));
+  QFile F(File);
+  if (!F.open(QIODevice::WriteOnly) || F.write(Text) != Text.size())
+    return QString();
+  return File;
+}
+
+void Report(benchmark::State& State, const QString& File, const TPeak& Peak)
+{
+  const double FileMiB = double(QFileInfo(File).size()) / (1 << 20);
+  State.counters["file_MiB"] = FileMiB;
+  State.counters["peak_MiB"] = Peak.MiB();
+  State.counters["peak/file"] = Peak.MiB() / FileMiB;
+}
+
+// One line of Arg MiB without any end: refused, with the line named, after
+// the longest value a field may hold.
+void BM_TextWithoutLineEnd(benchmark::State& State)
+{
+  const QString File = TextFile("ohne-ende.csv", QByteArray(qsizetype(State.range(0)) << 20, 'x'));
+  const TPeak Peak;
+  for (auto _ : State) {
+    TDataSet D;
+    try {
+      ReadTextFile(File, D);
+      State.SkipWithError("a value longer than a field may hold was read");
+      return;
+    } catch (const Exception& E) {
+      if (!E.Message().contains(QStringLiteral("16 MB"))) {
+        State.SkipWithError(qPrintable(E.Message()));
+        return;
+      }
+    }
+  }
+  Report(State, File, Peak);
+}
+
+// 32 MiB of lines ended by CR LF (0), CR alone (1) or LF alone (2).
+void BM_TextLineEnds(benchmark::State& State)
+{
+  const char* Ends[] = {"\r\n", "\r", "\n"};
+  const QByteArray Line = QByteArray("Kunde 123456,Hof,12345") + Ends[State.range(0)];
+  const int Lines = (32 << 20) / int(Line.size());
+  const QString File = TextFile("enden.csv", "Name,Ort,Nr\r\n" + Line.repeated(Lines));
+  const TPeak Peak;
+  for (auto _ : State) {
+    TDataSet D;
+    ReadTextFile(File, D);
+    if (D.RecordCount() != Lines || D.FieldCount() != 3) {
+      State.SkipWithError("read wrong");
+      return;
+    }
+  }
+  Report(State, File, Peak);
+}
+
+QByteArray LongLine() { return "Notiz\n" + QByteArray(10 << 20, 'x') + "\n"; }
+
+// A value of 10 MB on one line.
+void BM_TextLongLine(benchmark::State& State)
+{
+  const QString File = TextFile("lang.csv", LongLine());
+  const TPeak Peak;
+  for (auto _ : State) {
+    TDataSet D;
+    ReadTextFile(File, D);
+    if (D.RecordCount() != 1 || D.Cell(0, 0).toString().size() != (10 << 20)) {
+      State.SkipWithError("read wrong");
+      return;
+    }
+  }
+  Report(State, File, Peak);
+}
+
+// The same value shown in the record grid, as the data dialog shows it.
+void BM_TextLongLineInGrid(benchmark::State& State)
+{
+  const QString File = TextFile("lang.csv", LongLine());
+  TDataSet D;
+  ReadTextFile(File, D);
+  const TPeak Peak;
+  for (auto _ : State) {
+    TDataSetModel Model;
+    Model.SetDataSet(&D);
+    QTableView Grid;
+    Grid.setWordWrap(false);
+    Grid.setModel(&Model);
+    Grid.resize(590, 400);
+    const QPixmap Shown = Grid.grab();
+    benchmark::DoNotOptimize(Shown);
+  }
+  Report(State, File, Peak);
+}
+
+BENCHMARK(BM_TextWithoutLineEnd)->ArgName("MiB")->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLineEnds)->ArgName("end")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLongLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLongLineInGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextLetters)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextNumbers)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDeclaredDates)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
@@ -137,6 +304,11 @@ BENCHMARK(BM_TextSorted)->ArgName("columns")->Arg(1)->Arg(255)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-  QCoreApplication App(argc, argv);
+  // The heap as the program sets it.
+  platform::KeepLargeBlocksInHeap();
+  bench::UseOffscreen();
+  QApplication App(argc, argv);
+  ResetLocalizer();
+  RegisterGlobalDefaultTexts(Localizer());
   return bench::RunBenchmarks(argc, argv);
 }

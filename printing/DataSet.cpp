@@ -4,6 +4,8 @@
 #include "core/Localizer.h"
 #include "printing/ExactNumber.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -43,14 +45,28 @@ QString TDataSet::DisplayText(int Row, int Field) const
   }
 }
 
-QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
+QStringList UniqueColumnNames(const QStringList& Given, const QList<int>& Places)
 {
-  if (Name.isEmpty())
-    Name = QStringLiteral("F%1").arg(Index + 1);
-  QString N = Name;
-  for (int k = 1; Taken.contains(N, Qt::CaseInsensitive); ++k)
-    N = Name + QString::number(k);
-  return N;
+  QSet<QString> taken, used;
+  for (const QString& n : Given)
+    taken.insert(n.toCaseFolded());
+  QStringList out;
+  for (qsizetype c = 0; c < Given.size(); ++c) {
+    const QString& n = Given[c];
+    if (!n.isEmpty() && !used.contains(n.toCaseFolded())) {
+      used.insert(n.toCaseFolded());
+      out << n;
+      continue;
+    }
+    const qsizetype place = c < Places.size() ? Places[c] : c;
+    const QString base = n.isEmpty() ? QStringLiteral("F%1").arg(place + 1) : n;
+    QString name = base;
+    for (int k = 1; taken.contains(name.toCaseFolded()) || used.contains(name.toCaseFolded()); ++k)
+      name = base + QString::number(k);
+    used.insert(name.toCaseFolded());
+    out << name;
+  }
+  return out;
 }
 
 namespace {

@@ -29,9 +29,12 @@ inline QDateTime WallClockFromIso(const QString& Text)
   return D.isValid() && T.isValid() ? WallClock(D, T) : QDateTime();
 }
 
-// Name, or "F" and Index + 1 when it is empty, made unique among Taken
-// without regard to case by a number after it ("Name1", "Name2", ...).
-QString MakeUniqueName(QString Name, int Index, const QStringList& Taken);
+// The names of a table's columns: each name the source gives stays with its
+// column (the first of two alike); an empty one becomes "F" and the
+// column's place (Places[c] + 1, or c + 1 without Places), a second one
+// alike takes a number after it ("Nr1", "Nr2", ...), neither taking a name
+// the source gives (compared without regard to case).
+QStringList UniqueColumnNames(const QStringList& Given, const QList<int>& Places = {});
 
 // What a field holds, as far as printing, filtering and formatting care.
 enum class TFieldType : uint8_t {
@@ -178,7 +181,8 @@ public:
   // "Name (kind)": the user is told of them when the table is opened.
   QStringList UnreadColumns;
   // What else the user is told when the table is opened, each a message of
-  // its own: a code page the program cannot read, a memo file missing.
+  // its own: a code page the program cannot read, a memo file missing, texts
+  // not in the character set they were read as.
   QStringList Warnings;
 
   int FieldCount() const { return int(Fields.size()); }

@@ -37,6 +37,8 @@ namespace datasource {
 constexpr int MaxColumns = 255;
 constexpr qint64 MaxFileBytes = qint64(1) << 30;
 constexpr qint64 MaxCells = 64 * 1000 * 1000;
+// The longest value a source may bring, in MB (of text: million characters).
+constexpr int MaxValueMB = 16;
 
 // --- Delimited text with the settings of its "schema.ini" section ---------
 
@@ -56,11 +58,14 @@ struct TTextColumn
 struct TTextOptions
 {
   bool ColNameHeader = true;
+  // A first line "sep=;" names the delimiter whatever this says.
   QChar Delimiter = u',';
   QChar TextDelimiter = u'"'; // null: none
   QChar DecimalSymbol = u'.';
-  // 0: the system's code page, the one documents are saved in ("ANSI");
-  // 65001: UTF-8. A byte-order mark means UTF-8 whatever this says.
+  // 0: the system's code page, the one documents are saved in ("ANSI"),
+  // where the text is not UTF-8; 65001: UTF-8; 1200 and 1201: UTF-16 LE
+  // and BE; another single-byte code page. A byte-order mark means UTF-8 or
+  // UTF-16 whatever this says (TTextDecoder).
   int CodePage = 0;
   // "Format=FixedLength": the columns stand at the widths of Columns.
   bool FixedLength = false;
@@ -82,9 +87,18 @@ QString TextTableName(const QString& FileName);
 // Bytes of a text source read and decoded at a time.
 constexpr qsizetype TextPieceBytes = 256 << 10;
 
+// A first line "sep=;" of at most this many characters names the field
+// delimiter and is no line of the table.
+constexpr int MaxSeparatorLine = 64;
+// The delimiter such a line names; null for any other line.
+QChar SeparatorLineChar(QStringView Line);
+
 // Keeps what a damaged text holds: a quote that is never closed ends with
 // its line (and the data set is marked incomplete). Any size of the pieces
-// reads the same records; small ones let lines run across their ends.
+// reads the same records; small ones let lines run across their ends. A
+// value longer than MaxValueMB is refused with the line it stands on; a
+// text not in the character set it was read as is named in the data set's
+// Notes.
 void ReadText(QByteArray Data, const TTextOptions& Options, TDataSet& Out, TReadProgress* Progress = nullptr,
               qsizetype PieceBytes = TextPieceBytes);
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
@@ -131,7 +145,9 @@ void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
 // non-empty value converts; converts the column in place (empty texts
 // become null). Numbers are read with DecimalSymbol and grouped (or not)
 // with the system's group separator, dates with slashes in the order of
-// the system's short date. Shared by the readers of untyped sources.
+// the system's short date. Numbers all written with the same decimals keep
+// them (exact numbers of that scale). Shared by the readers of untyped
+// sources.
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol);
 
 // The cell of a whole number in the C form ("-123"): a qint64 where it
@@ -152,12 +168,20 @@ struct TSchemaChoice
   QString TextDelimiter; // empty for none
 };
 
-// "65001" for UTF-8 text (a byte-order mark, or valid UTF-8 with bytes
-// above ASCII), else "ANSI".
+// "65001" for UTF-8 text (its byte-order mark, or valid UTF-8 with bytes
+// above ASCII), "1200" or "1201" for UTF-16 by its byte-order mark, else
+// "ANSI".
 QString DetectCharacterSet(const QByteArray& Data);
+// The same for a whole file, read a piece at a time; "ANSI" for a file
+// that cannot be read.
+QString DetectFileCharacterSet(const QString& File);
+// The delimiter a first line "sep=;" of File names, read in the code page
+// of CodePage (as TTextOptions); null when it has none.
+QChar FileSeparatorLine(const QString& File, int CodePage);
 // The code page a "CharacterSet" value names: 0 for "ANSI" (the system's),
-// 850 for "OEM", 65001 for "65001" or "UTF-8", its number for another code
-// page the reader knows; -1 for any other value.
+// 850 for "OEM", 65001 for "65001" or "UTF-8", 1200 for "1200", "Unicode"
+// or "UTF-16" (little-endian), 1201 for "1201" or "UTF-16BE", its number for
+// another code page the reader knows; -1 for any other value.
 int CharacterSetCodePage(const QString& Value);
 // The message for a "schema.ini" at Path that cannot be read (too large,
 // unreadable): it names the file as the text file's settings, then Reason.

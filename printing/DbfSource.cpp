@@ -383,6 +383,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // without column names keep their formats by.
   int position = -1;
   QStringList names;
+  QList<int> places;
   qsizetype at = 32;
   for (; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
     ++position;
@@ -411,8 +412,8 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     }
     c.Nullable = IsVisualFoxPro(version) && (uint8_t(B[at + 18]) & 0x02);
     TDataField f;
-    // Each field by a name of its own: a second "Nr" is "Nr1".
-    f.Name = MakeUniqueName(AnsiToUnicode(name, cp).trimmed(), position, names);
+    // Made unique with the others' names once all are known.
+    f.Name = AnsiToUnicode(name, cp).trimmed();
     QString kind;
     f.DataType = DbfFieldType(c, kind);
     if (f.DataType == TFieldType::Bcd)
@@ -425,8 +426,13 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     if (!c.Unread) {
       Out.Fields.append(f);
       names << f.Name;
+      places << position;
     }
   }
+  // Each field by a name of its own: a second "Nr" is "Nr1".
+  names = UniqueColumnNames(names, places);
+  for (qsizetype i = 0; i < Out.Fields.size(); ++i)
+    Out.Fields[i].Name = names[i];
   // The descriptors end with their mark (or, from some programs, a zero)
   // inside the header: a header that ends amid them would make records of
   // the ones after it.

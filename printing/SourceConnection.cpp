@@ -624,18 +624,23 @@ private:
     FRaw.reset();
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
-    if (t->Incomplete && FWarn)
-      FWarn(FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
-                           {QDir::toNativeSeparators(FFile), t->RecordCount()}));
-    if (!t->UnreadColumns.isEmpty() && FWarn)
-      FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
-                           {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
-    for (const QString& w : t->Warnings)
-      if (FWarn)
-        FWarn(w);
+    QStringList told;
+    if (t->Incomplete)
+      told << FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
+                             {QDir::toNativeSeparators(FFile), t->RecordCount()});
+    if (!t->UnreadColumns.isEmpty())
+      told << FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
+                             {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))});
+    told += t->Warnings;
+    // Kept before the user is told: a window that asks for the table while
+    // the message is open finds it read.
     FRaw = std::move(t);
     FRawTable = Table;
-    return *FRaw;
+    if (FWarn)
+      for (const QString& Text : told)
+        FWarn(Text);
+    // One that asked for another table meanwhile took its place.
+    return FRaw && FRawTable == Table ? *FRaw : Raw(Table, Progress);
   }
 
   // The rows the filter keeps, in file order. The fields the conditions

@@ -1,14 +1,157 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "platform/RegularFile.h"
 #include "printing/DataSources.h"
+#include "printing/TextDecoder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace datasource {
+
+namespace {
+
+// The types a "ColN" line may name, as the text driver knows them.
+bool DeclaredType(const QString& Word, TFieldType& Type)
+{
+  static const struct
+  {
+    const char* Name;
+    TFieldType Type;
+  } Types[] = {
+    {"Text", TFieldType::String},   {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
+    {"LongChar", TFieldType::Memo}, {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
+    {"Long", TFieldType::Integer},  {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
+    {"Double", TFieldType::Float},  {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
+    {"Date", TFieldType::Date},     {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
+  for (const auto& T : Types)
+    if (Word.compare(QLatin1String(T.Name), Qt::CaseInsensitive) == 0) {
+      Type = T.Type;
+      return true;
+    }
+  return false;
+}
+
+// "Name Type [Width n]"; a name with blanks stands in double quotes or
+// brackets.
+TTextColumn DeclaredColumn(const QString& Line)
+{
+  TTextColumn C;
+  QString rest = Line.trimmed();
+  const QChar open = rest.isEmpty() ? QChar() : rest[0];
+  if (open == u'"' || open == u'[') {
+    const qsizetype end = rest.indexOf(open == u'"' ? u'"' : u']', 1);
+    C.Name = rest.mid(1, end < 0 ? -1 : end - 1);
+    rest = end < 0 ? QString() : rest.mid(end + 1);
+  } else {
+    const qsizetype end = rest.indexOf(u' ');
+    C.Name = rest.left(end);
+    rest = end < 0 ? QString() : rest.mid(end + 1);
+  }
+  C.Name = C.Name.trimmed();
+  const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
+  if (!words.isEmpty())
+    C.Typed = DeclaredType(words[0], C.Type);
+  for (qsizetype k = 0; k + 1 < words.size(); ++k)
+    if (words[k].compare(QStringLiteral("Width"), Qt::CaseInsensitive) == 0)
+      C.Width = qBound(0, words[k + 1].toInt(), 65535);
+  return C;
+}
+
+} // namespace
+
+TTextOptions DefaultTextOptions()
+{
+  TTextOptions O;
+  const QString dp = QLocale().decimalPoint();
+  O.DecimalSymbol = dp.isEmpty() ? QChar(u'.') : dp[0];
+  return O;
+}
+
+TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section, TTextOptions O)
+{
+  if (!Ini.SectionExists(Section))
+    return O;
+  const QString none = QStringLiteral("\x01");
+  auto read = [&](const char* Key) { return Ini.ReadString(Section, QLatin1String(Key), none); };
+  const QString header = read("ColNameHeader");
+  if (header != none)
+    O.ColNameHeader = header.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+  const QString format = read("Format").trimmed();
+  O.FixedLength = format.compare(QStringLiteral("FixedLength"), Qt::CaseInsensitive) == 0;
+  if (format.compare(QStringLiteral("TabDelimited"), Qt::CaseInsensitive) == 0)
+    O.Delimiter = u'\t';
+  else if (format.compare(QStringLiteral("CSVDelimited"), Qt::CaseInsensitive) == 0)
+    O.Delimiter = u',';
+  else if (format.startsWith(QStringLiteral("Delimited("), Qt::CaseInsensitive) && format.endsWith(u')')) {
+    const QString inner = format.mid(10, format.size() - 11);
+    // "Delimited()" means the blank.
+    O.Delimiter = inner.isEmpty() ? QChar(u' ') : inner[0];
+  }
+  const QString quote = read("TextDelimiter");
+  if (quote != none) {
+    const QString q = quote.trimmed();
+    O.TextDelimiter =
+      (q.isEmpty() || q.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) ? QChar() : q[0];
+  }
+  const QString dec = read("DecimalSymbol");
+  if (dec != none && !dec.isEmpty())
+    O.DecimalSymbol = dec[0];
+  const QString cs = read("CharacterSet");
+  if (cs != none)
+    if (const int cp = CharacterSetCodePage(cs); cp >= 0)
+      O.CodePage = cp;
+  QStringList keys;
+  Ini.ReadSection(Section, keys);
+  O.Columns.clear();
+  for (const QString& k : keys) {
+    if (!k.startsWith(QStringLiteral("Col"), Qt::CaseInsensitive))
+      continue;
+    bool ok = false;
+    const int n = k.mid(3).toInt(&ok);
+    if (!ok || n < 1 || n > MaxColumns)
+      continue;
+    if (O.Columns.size() < size_t(n))
+      O.Columns.resize(size_t(n));
+    O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
+  }
+  return O;
+}
+
+TTextOptions TextOptionsForFile(const QString& File)
+{
+  const QFileInfo fi(File);
+  const QString ini = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  TTextOptions O = DefaultTextOptions();
+  if (!QFileInfo::exists(ini))
+    return O;
+  TMyMemIniFile Ini;
+  platform::FileState state = platform::FileState::Regular;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(ini, &state);
+  if (state == platform::FileState::NotAFile)
+    throw Exception(NotAFileMessage(ini));
+  if (!f)
+    return O;
+  try {
+    Ini.LoadFromStream(*f);
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(ini, E.Message()));
+  }
+  return TextOptionsFromIni(Ini, fi.fileName(), O);
+}
+
+QString TextTableName(const QString& FileName)
+{
+  QString s = QFileInfo(FileName).fileName();
+  s.replace(u'.', u'#');
+  return s;
+}
 
 int CharacterSetCodePage(const QString& Value)
 {
@@ -17,15 +160,20 @@ int CharacterSetCodePage(const QString& Value)
     return 0;
   if (V.compare(QStringLiteral("OEM"), Qt::CaseInsensitive) == 0)
     return 850;
-  if (V.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0 ||
-      V.compare(QStringLiteral("UTF8"), Qt::CaseInsensitive) == 0)
-    return 65001;
+  const auto is = [&](const char* Name) { return V.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
+  if (is("UTF-8") || is("UTF8"))
+    return CodePageUtf8;
+  // The text driver's "Unicode" is UTF-16, little-endian as Windows writes it.
+  if (is("Unicode") || is("UTF-16") || is("UTF16") || is("UTF-16LE"))
+    return CodePageUtf16LE;
+  if (is("UTF-16BE"))
+    return CodePageUtf16BE;
   bool ok = false;
   const int cp = V.toInt(&ok);
   if (!ok)
     return -1;
-  if (cp == 65001)
-    return 65001;
+  if (cp == CodePageUtf8 || cp == CodePageUtf16LE || cp == CodePageUtf16BE)
+    return cp;
   try {
     AnsiToUnicode(QByteArray(), cp);
     return cp;
@@ -56,43 +204,112 @@ QString NamedCharacterSet(const QString& File)
   return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
+namespace {
+
+// What a text's bytes tell of its character set, a piece at a time.
+class TCharacterSetGuess
+{
+public:
+  // False once the guess cannot change.
+  bool Feed(QByteArrayView Piece)
+  {
+    if (FHead.size() < 3) {
+      // The byte-order mark, over pieces of any size.
+      const qsizetype take = std::min<qsizetype>(3 - FHead.size(), Piece.size());
+      FHead += Piece.first(take).toByteArray();
+      if (FHead.startsWith("\xEF\xBB\xBF"))
+        return Decide(QStringLiteral("65001"));
+      if (FHead.startsWith("\xFF\xFE"))
+        return Decide(QStringLiteral("1200"));
+      if (FHead.startsWith("\xFE\xFF"))
+        return Decide(QStringLiteral("1201"));
+    }
+    QByteArray joined;
+    if (!FCarry.isEmpty()) {
+      joined = FCarry + Piece.toByteArray();
+      FCarry.clear();
+      Piece = joined;
+    }
+    const auto* p = reinterpret_cast<const uchar*>(Piece.data());
+    const qsizetype n = Piece.size();
+    for (qsizetype i = 0; i < n;) {
+      if (p[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      char32_t code = 0;
+      const int len = Utf8Sequence(p + i, n - i, code);
+      if (len < 0)
+        return Decide(QStringLiteral("ANSI"));
+      if (len == 0) {
+        FCarry = QByteArray(reinterpret_cast<const char*>(p + i), n - i);
+        break;
+      }
+      FHigh = true;
+      i += len;
+    }
+    return true;
+  }
+  QString Result() const
+  {
+    if (!FDecided.isEmpty())
+      return FDecided;
+    // A character cut at the end is no UTF-8.
+    return FHigh && FCarry.isEmpty() ? QStringLiteral("65001") : QStringLiteral("ANSI");
+  }
+
+private:
+  bool Decide(const QString& Name)
+  {
+    FDecided = Name;
+    return false;
+  }
+  QByteArray FHead, FCarry;
+  bool FHigh = false;
+  QString FDecided;
+};
+
+} // namespace
+
 QString DetectCharacterSet(const QByteArray& Data)
 {
-  if (Data.startsWith("\xEF\xBB\xBF"))
-    return QStringLiteral("65001");
-  bool high = false;
-  const qsizetype n = Data.size();
-  for (qsizetype i = 0; i < n;) {
-    const uchar c = uchar(Data[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    high = true;
-    // Lead byte, its length and the smallest code point it may carry.
-    int len = 0;
-    char32_t cp = 0, min = 0;
-    if ((c & 0xE0) == 0xC0)
-      len = 2, cp = c & 0x1F, min = 0x80;
-    else if ((c & 0xF0) == 0xE0)
-      len = 3, cp = c & 0x0F, min = 0x800;
-    else if ((c & 0xF8) == 0xF0)
-      len = 4, cp = c & 0x07, min = 0x10000;
-    else
-      return QStringLiteral("ANSI");
-    if (i + len > n)
-      return QStringLiteral("ANSI");
-    for (int k = 1; k < len; ++k) {
-      const uchar t = uchar(Data[i + k]);
-      if ((t & 0xC0) != 0x80)
-        return QStringLiteral("ANSI");
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return QStringLiteral("ANSI");
-    i += len;
+  TCharacterSetGuess g;
+  g.Feed(Data);
+  return g.Result();
+}
+
+QString DetectFileCharacterSet(const QString& File)
+{
+  TCharacterSetGuess g;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File);
+  if (!f)
+    return QStringLiteral("ANSI");
+  // The whole file tells, a piece at a time: a UTF-8 letter may come late.
+  QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+  for (qint64 done = 0; done < MaxFileBytes;) {
+    const qint64 n = f->read(piece.data(), piece.size());
+    if (n <= 0 || !g.Feed(QByteArrayView(piece.constData(), n)))
+      break;
+    done += n;
   }
-  return high ? QStringLiteral("65001") : QStringLiteral("ANSI");
+  return g.Result();
+}
+
+QChar FileSeparatorLine(const QString& File, int CodePage)
+{
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File);
+  if (!f)
+    return QChar();
+  // The line and its end, in the widest of the character sets.
+  TTextDecoder decoder(CodePage);
+  const QByteArray head = f->read(4 * (MaxSeparatorLine + 2) + 3);
+  QString text = decoder.Decode(head);
+  if (head.size() < 4 * (MaxSeparatorLine + 2) + 3)
+    text += decoder.Finish();
+  qsizetype end = 0;
+  while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+    ++end;
+  return SeparatorLineChar(QStringView(text).left(end));
 }
 
 void WriteSchemaSection(const QString& File, const TSchemaChoice& C)

@@ -1,19 +1,15 @@
-#include "core/CodePage.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
-#include "core/MemIniFile.h"
 #include "platform/DateFormat.h"
-#include "platform/RegularFile.h"
 #include "printing/DataSources.h"
 #include "printing/ExactNumber.h"
+#include "printing/TextDecoder.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -273,86 +269,6 @@ bool ParseDateTime(const QString& S, TSlashDateOrder SlashOrder, QDateTime& D)
   return true;
 }
 
-// Decodes the pieces of one text alike: a byte-order mark at its start
-// means UTF-8, else the code page it names (0: the system's).
-class TTextDecoder
-{
-public:
-  explicit TTextDecoder(int CodePage) : FCodePage(CodePage == 0 ? SystemCodePage() : CodePage) {}
-  QString Decode(QByteArray Piece)
-  {
-    if (FFirst && Piece.startsWith("\xEF\xBB\xBF")) {
-      FCodePage = 65001;
-      Piece.remove(0, 3);
-    }
-    FFirst = false;
-    if (FCodePage == 65001)
-      return FUtf8(Piece);
-    try {
-      return AnsiToUnicode(Piece, FCodePage);
-    } catch (const Exception&) {
-      FCodePage = 1252;
-      return AnsiToUnicode(Piece, FCodePage);
-    }
-  }
-
-private:
-  int FCodePage;
-  bool FFirst = true;
-  // A mark inside the text is a character of it, also where a piece
-  // begins (QString::fromUtf8 would drop it there): the pieces read alike
-  // wherever they end.
-  QStringDecoder FUtf8{QStringConverter::Utf8,
-                       QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
-};
-
-// The types a "ColN" line may name, as the text driver knows them.
-bool DeclaredType(const QString& Word, TFieldType& Type)
-{
-  static const struct
-  {
-    const char* Name;
-    TFieldType Type;
-  } Types[] = {
-    {"Text", TFieldType::String},   {"Char", TFieldType::String},     {"Memo", TFieldType::Memo},
-    {"LongChar", TFieldType::Memo}, {"Integer", TFieldType::Integer}, {"Short", TFieldType::Integer},
-    {"Long", TFieldType::Integer},  {"Byte", TFieldType::Integer},    {"Float", TFieldType::Float},
-    {"Double", TFieldType::Float},  {"Single", TFieldType::Float},    {"Currency", TFieldType::Currency},
-    {"Date", TFieldType::Date},     {"DateTime", TFieldType::Date},   {"Bit", TFieldType::Boolean}};
-  for (const auto& T : Types)
-    if (Word.compare(QLatin1String(T.Name), Qt::CaseInsensitive) == 0) {
-      Type = T.Type;
-      return true;
-    }
-  return false;
-}
-
-// "Name Type [Width n]"; a name with blanks stands in double quotes or
-// brackets.
-TTextColumn DeclaredColumn(const QString& Line)
-{
-  TTextColumn C;
-  QString rest = Line.trimmed();
-  const QChar open = rest.isEmpty() ? QChar() : rest[0];
-  if (open == u'"' || open == u'[') {
-    const qsizetype end = rest.indexOf(open == u'"' ? u'"' : u']', 1);
-    C.Name = rest.mid(1, end < 0 ? -1 : end - 1);
-    rest = end < 0 ? QString() : rest.mid(end + 1);
-  } else {
-    const qsizetype end = rest.indexOf(u' ');
-    C.Name = rest.left(end);
-    rest = end < 0 ? QString() : rest.mid(end + 1);
-  }
-  C.Name = C.Name.trimmed();
-  const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
-  if (!words.isEmpty())
-    C.Typed = DeclaredType(words[0], C.Type);
-  for (qsizetype k = 0; k + 1 < words.size(); ++k)
-    if (words[k].compare(QStringLiteral("Width"), Qt::CaseInsensitive) == 0)
-      C.Width = qBound(0, words[k + 1].toInt(), 65535);
-  return C;
-}
-
 // A declared number may carry leading zeros ("007,50"); null when the text
 // is no number (or, WholeOnly, no whole one).
 QVariant DeclaredNumber(QString S, const TTextConventions& C, bool WholeOnly)
@@ -435,6 +351,11 @@ public:
                           (whole || !FBuffer.contains(u'e') || TExactNumber::FromCText(FBuffer).has_value());
       FInt = FInt && number && whole;
       FNum = FNum && number;
+      if (FNum) {
+        const qsizetype dot = FBuffer.indexOf(u'.');
+        const int scale = FBuffer.contains(u'e') ? -1 : dot < 0 ? 0 : int(FBuffer.size() - dot - 1);
+        FScale = FScale == -2 || FScale == scale ? scale : -1;
+      }
     }
     QDate dt;
     QDateTime dtt;
@@ -458,14 +379,22 @@ public:
       return TFieldType::DateTime;
     return TFieldType::String;
   }
+  // The decimals every number of a decimal column is written with ("12,00",
+  // "1.234,50"): the column keeps them, as a dBase column keeps its scale;
+  // -1 when the numbers differ in them.
+  int Decimals() const { return Type() == TFieldType::Float && FScale > 0 ? FScale : -1; }
 
 private:
   bool FInt = true, FNum = true, FDate = true, FDateTime = true, FAny = false;
+  // The decimals of the numbers so far: -2 before the first, -1 when they
+  // differ or one has an exponent.
+  int FScale = -2;
   QString FBuffer;
 };
 
 // Converts a text to the type found for its column; an empty text is null.
-void ConvertInferred(QVariant& v, TFieldType T, const TTextConventions& C)
+// The numbers of a column of written decimals keep them.
+void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConventions& C)
 {
   const QString s = v.toString();
   if (s.isEmpty()) {
@@ -474,7 +403,16 @@ void ConvertInferred(QVariant& v, TFieldType T, const TTextConventions& C)
   }
   switch (T) {
   case TFieldType::Integer:
-  case TFieldType::Float: v = TextNumberCell(s, C); break;
+  case TFieldType::Float:
+    if (Decimals > 0) {
+      QString c;
+      bool whole = false;
+      const std::optional<TExactNumber> N =
+        TextNumberCText(s, C, c, whole) ? TExactNumber::FromCText(c) : std::nullopt;
+      v = N ? QVariant::fromValue(*N) : QVariant();
+    } else
+      v = TextNumberCell(s, C);
+    break;
   case TFieldType::Date: {
     QDate d;
     ParseDate(s, C.SlashOrder, d);
@@ -518,104 +456,16 @@ TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)
   }
   const TFieldType Type = T.Type();
   for (QVariant& v : Column)
-    ConvertInferred(v, Type, C);
+    ConvertInferred(v, Type, T.Decimals(), C);
   return Type;
-}
-
-TTextOptions DefaultTextOptions()
-{
-  TTextOptions O;
-  const QString dp = QLocale().decimalPoint();
-  O.DecimalSymbol = dp.isEmpty() ? QChar(u'.') : dp[0];
-  return O;
-}
-
-TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section, TTextOptions O)
-{
-  if (!Ini.SectionExists(Section))
-    return O;
-  const QString none = QStringLiteral("\x01");
-  auto read = [&](const char* Key) { return Ini.ReadString(Section, QLatin1String(Key), none); };
-  const QString header = read("ColNameHeader");
-  if (header != none)
-    O.ColNameHeader = header.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-  const QString format = read("Format").trimmed();
-  O.FixedLength = format.compare(QStringLiteral("FixedLength"), Qt::CaseInsensitive) == 0;
-  if (format.compare(QStringLiteral("TabDelimited"), Qt::CaseInsensitive) == 0)
-    O.Delimiter = u'\t';
-  else if (format.compare(QStringLiteral("CSVDelimited"), Qt::CaseInsensitive) == 0)
-    O.Delimiter = u',';
-  else if (format.startsWith(QStringLiteral("Delimited("), Qt::CaseInsensitive) && format.endsWith(u')')) {
-    const QString inner = format.mid(10, format.size() - 11);
-    // "Delimited()" means the blank.
-    O.Delimiter = inner.isEmpty() ? QChar(u' ') : inner[0];
-  }
-  const QString quote = read("TextDelimiter");
-  if (quote != none) {
-    const QString q = quote.trimmed();
-    O.TextDelimiter =
-      (q.isEmpty() || q.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0) ? QChar() : q[0];
-  }
-  const QString dec = read("DecimalSymbol");
-  if (dec != none && !dec.isEmpty())
-    O.DecimalSymbol = dec[0];
-  const QString cs = read("CharacterSet");
-  if (cs != none)
-    if (const int cp = CharacterSetCodePage(cs); cp >= 0)
-      O.CodePage = cp;
-  QStringList keys;
-  Ini.ReadSection(Section, keys);
-  O.Columns.clear();
-  for (const QString& k : keys) {
-    if (!k.startsWith(QStringLiteral("Col"), Qt::CaseInsensitive))
-      continue;
-    bool ok = false;
-    const int n = k.mid(3).toInt(&ok);
-    if (!ok || n < 1 || n > MaxColumns)
-      continue;
-    if (O.Columns.size() < size_t(n))
-      O.Columns.resize(size_t(n));
-    O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
-  }
-  return O;
-}
-
-TTextOptions TextOptionsForFile(const QString& File)
-{
-  const QFileInfo fi(File);
-  const QString ini = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  TTextOptions O = DefaultTextOptions();
-  if (!QFileInfo::exists(ini))
-    return O;
-  TMyMemIniFile Ini;
-  platform::FileState state = platform::FileState::Regular;
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(ini, &state);
-  if (state == platform::FileState::NotAFile)
-    throw Exception(NotAFileMessage(ini));
-  if (!f)
-    return O;
-  try {
-    Ini.LoadFromStream(*f);
-  } catch (const Exception& E) {
-    throw Exception(SchemaIniFailure(ini, E.Message()));
-  }
-  return TextOptionsFromIni(Ini, fi.fileName(), O);
-}
-
-QString TextTableName(const QString& FileName)
-{
-  QString s = QFileInfo(FileName).fileName();
-  s.replace(u'.', u'#');
-  return s;
 }
 
 namespace {
 
 // The text of a source, decoded a piece at a time as the splitters come to
 // it. Only the text from the first character still needed on is held: a
-// long file costs its records and a piece, not its whole text beside them.
-// A piece ends after a line feed byte, which no code page uses inside a
-// character.
+// long file costs its records and a piece, not its whole text beside them,
+// and a long line no more than the value being read.
 class TTextPieces
 {
 public:
@@ -641,30 +491,21 @@ public:
   // Bytes decoded so far, of all there are.
   qint64 Done() const { return FDone; }
   qint64 Total() const { return FTotal; }
+  const TTextDecoder& Decoder() const { return FDecoder; }
 
 private:
   bool More()
   {
-    for (;;) {
-      qsizetype end = FPending.lastIndexOf('\n');
-      while (end < 0 && !FAtEnd) {
-        const QByteArray b = FBytes();
-        if (b.isEmpty())
-          FAtEnd = true;
-        else {
-          // Only the new bytes are searched: a long line is not searched
-          // again for every piece it takes.
-          const qsizetype at = b.lastIndexOf('\n');
-          end = at < 0 ? -1 : FPending.size() + at;
-          FPending += b;
-        }
+    while (!FAtEnd) {
+      const QByteArray b = FBytes();
+      QString t;
+      if (b.isEmpty()) {
+        FAtEnd = true;
+        t = FDecoder.Finish();
+      } else {
+        FDone += b.size();
+        t = FDecoder.Decode(b);
       }
-      if (FPending.isEmpty())
-        return false;
-      const qsizetype n = end < 0 ? FPending.size() : end + 1;
-      QString t = FDecoder.Decode(QByteArray::fromRawData(FPending.constData(), n));
-      FPending.remove(0, n);
-      FDone += n;
       if (t.isEmpty())
         continue;
       const qsizetype drop = std::min(FKeep - FBase, FText.size());
@@ -676,12 +517,12 @@ private:
         FText += t;
       return true;
     }
+    return false;
   }
 
   std::function<QByteArray()> FBytes;
   qint64 FTotal;
   TTextDecoder FDecoder;
-  QByteArray FPending;
   bool FAtEnd = false;
   qint64 FDone = 0;
   // The text held, from position FBase on.
@@ -733,12 +574,39 @@ void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype To
     throw EAbort();
 }
 
+// The longest value a text may hold, in characters.
+constexpr qsizetype MaxTextValue = qsizetype(MaxValueMB) << 20;
+
+[[noreturn]] void ValueTooLong(qint64 Line)
+{
+  throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ZEILEZULANG"), {Line, MaxValueMB}));
+}
+
+// Past a first line "sep=;", which names the field delimiter; 0 when the
+// text has none.
+qsizetype SkipSeparatorLine(TTextPieces& Text, QChar& Delimiter)
+{
+  QString first;
+  qsizetype k = 0;
+  for (; k <= MaxSeparatorLine && Text.Has(k) && Text.At(k) != u'\r' && Text.At(k) != u'\n'; ++k)
+    first += Text.At(k);
+  const QChar sep = SeparatorLineChar(first);
+  if (sep.isNull())
+    return 0;
+  Delimiter = sep;
+  if (Text.Has(k) && Text.At(k) == u'\r')
+    ++k;
+  if (Text.Has(k) && Text.At(k) == u'\n')
+    ++k;
+  return k;
+}
+
 // Splits delimited text; true when a quote was never closed. Such a quote is
 // taken for a stray character: it is dropped and the rest of its line is
 // read as unquoted fields, so the records after it stay as they were.
 bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
-  const QChar d = O.Delimiter;
+  QChar d = O.Delimiter;
   const QChar q = O.TextDelimiter;
   std::vector<QVariant> row;
   QString field;
@@ -747,15 +615,27 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
   // each later stray quote costs one line, not the rest of the file.
   bool strayQuotes = false;
   qsizetype quoteAt = -1;
+  qsizetype i = SkipSeparatorLine(Text, d);
+  // The line the reader is on and the one its record began on, for the
+  // user; a line end inside quotes counts.
+  qint64 line = i > 0 ? 2 : 1, rowLine = line, quoteLine = line;
 
+  auto add = [&](QChar c) {
+    if (field.size() >= MaxTextValue)
+      ValueTooLong(rowLine);
+    field += c;
+  };
   auto endField = [&]() {
     if (!quoted)
       field = field.trimmed();
     if (row.size() >= size_t(MaxColumns))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
-    // A copy of the value's length; the field keeps its room for the next.
-    // An empty field is null, as every empty value of a source is.
+    // A copy of the value's length; the field keeps its room for the next
+    // unless a long value took much. An empty field is null, as every
+    // empty value of a source is.
     row.push_back(field.isEmpty() ? QVariant() : QVariant(QString(field.constData(), field.size())));
+    if (field.capacity() > (qsizetype(1) << 16))
+      field = QString();
     field.resize(0);
     quoted = false;
   };
@@ -769,8 +649,11 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
     lineHasData = false;
   };
 
-  qsizetype i = 0;
   for (;;) {
+    // Outside quotes nothing read is read again: the text held is what
+    // the field being read still needs, not its whole line.
+    if (!inQuotes)
+      Text.Keep(i);
     const bool more = Text.Has(i);
     if (!more && !inQuotes)
       break;
@@ -778,27 +661,32 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
       // The quote at quoteAt is never closed: read on from there without it.
       damaged = strayQuotes = true;
       i = quoteAt + 1;
+      line = quoteLine;
       inQuotes = quoted = false;
-      field.clear();
+      field.resize(0);
       continue;
     }
     const QChar c = Text.At(i);
     if (inQuotes) {
       if (c == q) {
         if (Text.Has(i + 1) && Text.At(i + 1) == q) {
-          field += q;
+          add(q);
           ++i;
         } else
           inQuotes = false;
-      } else
-        field += c;
+      } else {
+        if (c == u'\n' || (c == u'\r' && !(Text.Has(i + 1) && Text.At(i + 1) == u'\n')))
+          ++line;
+        add(c);
+      }
       ++i;
       continue;
     }
     if (!q.isNull() && c == q && field.trimmed().isEmpty() && !quoted) {
-      field.clear();
+      field.resize(0);
       inQuotes = quoted = lineHasData = true;
       quoteAt = i;
+      quoteLine = line;
     } else if (c == d) {
       endField();
       lineHasData = true;
@@ -806,11 +694,10 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
       if (c == u'\r' && Text.Has(i + 1) && Text.At(i + 1) == u'\n')
         ++i;
       endRow();
-      // The line is read: a stray quote later on goes back no further.
-      Text.Keep(i + 1);
+      rowLine = ++line;
       CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     } else {
-      field += c;
+      add(c);
       if (!c.isSpace())
         lineHasData = true;
     }
@@ -821,19 +708,32 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
   return damaged;
 }
 
-// Splits a fixed-length text at the widths of its declared columns.
+// Splits a fixed-length text at the widths of its declared columns. What a
+// line holds past its last column is read over, not held.
 void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadProgress* Progress)
 {
   Out.Columns = O.Columns.size();
+  qsizetype width = 0;
+  for (const TTextColumn& c : O.Columns)
+    width += c.Width;
   std::vector<QVariant> row;
+  // The columns of a line longer than they are, copied once they are read.
+  QString columns;
   qsizetype at = 0;
   while (Text.Has(at)) {
+    bool copied = false;
     qsizetype end = at;
-    while (Text.Has(end) && Text.At(end) != u'\r' && Text.At(end) != u'\n')
-      ++end;
+    for (; Text.Has(end) && Text.At(end) != u'\r' && Text.At(end) != u'\n'; ++end) {
+      if (!copied && end - at == width) {
+        columns = Text.Mid(at, width).toString();
+        copied = true;
+      }
+      if (copied)
+        Text.Keep(end);
+    }
     const qsizetype next =
       end + (Text.Has(end + 1) && Text.At(end) == u'\r' && Text.At(end + 1) == u'\n' ? 2 : 1);
-    const QStringView line = Text.Mid(at, end - at);
+    const QStringView line = copied ? QStringView(columns) : Text.Mid(at, end - at);
     at = next;
     if (!line.trimmed().isEmpty()) {
       // The columns past the line's end are empty: a short line under many
@@ -851,11 +751,21 @@ void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadP
   }
 }
 
-} // namespace
+// What the user is told of a text that proved not to be in the character
+// set it was read as.
+QStringList CharacterSetNotes(const TTextDecoder& Decoder, const QString& Name)
+{
+  QStringList notes;
+  const QString file = QDir::toNativeSeparators(Name);
+  if (Decoder.ForeignBytes() > 0)
+    notes << FormatLangText(QStringLiteral("IDS_DQ_KEINUTF8"), {file, Decoder.ForeignBytes()});
+  if (Decoder.BrokenUnits() > 0)
+    notes << FormatLangText(QStringLiteral("IDS_DQ_KEINUTF16"), {file, Decoder.BrokenUnits()});
+  return notes;
+}
 
-namespace {
-
-void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress)
+void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress,
+                const QString& Name)
 {
   Out.Clear();
   TTextRows table;
@@ -871,13 +781,14 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
   TRecordStore& records = table.Records;
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
-  QStringList names;
+  QStringList given;
   for (size_t c = 0; c < table.Columns; ++c) {
     QString name = c < O.Columns.size() ? O.Columns[c].Name : QString();
     if (name.isEmpty() && c < table.Header.size())
       name = table.Header[c].toString().trimmed();
-    names.append(MakeUniqueName(name, int(c), names));
+    given.append(name);
   }
+  const QStringList names = UniqueColumnNames(given);
   // The types, in two walks over the cells the rows hold (a row without a
   // column's cell reads as empty): the first converts the declared columns
   // and finds the types of the others, the second converts those, and
@@ -898,11 +809,13 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
       inferred[c].See(v, conventions);
   });
   std::vector<TFieldType> types(table.Columns);
+  std::vector<int> decimals(table.Columns, -1);
   bool convert = false;
   for (size_t c = 0; c < table.Columns; ++c) {
-    if (!declared(c))
+    if (!declared(c)) {
       types[c] = inferred[c].Type();
-    else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
+      decimals[c] = inferred[c].Decimals();
+    } else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
       types[c] = TFieldType::DateTime;
     else
       types[c] = O.Columns[c].Type;
@@ -911,22 +824,38 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
     TDataField f;
     f.Name = names[int(c)];
     f.DataType = types[c];
+    f.Decimals = decimals[c];
     Out.Fields.append(f);
   }
   if (convert)
     records.ForEachCell([&](int Field, QVariant& v) {
       const size_t c = size_t(Field);
       if (!declared(c))
-        ConvertInferred(v, types[c], conventions);
+        ConvertInferred(v, types[c], decimals[c], conventions);
       else if (types[c] == TFieldType::Date && v.isValid())
         v = v.toDateTime().date();
     });
   Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
+  Out.Warnings = CharacterSetNotes(Text.Decoder(), Name);
   Out.First();
 }
 
 } // namespace
+
+QChar SeparatorLineChar(QStringView Line)
+{
+  if (Line.size() < 5 || Line.size() > MaxSeparatorLine || !Line.startsWith(u"sep=", Qt::CaseInsensitive))
+    return QChar();
+  const QChar sep = Line[4];
+  if (sep == u'\r' || sep == u'\n')
+    return QChar();
+  // A spreadsheet may write it as a row of empty cells after it.
+  for (const QChar c : Line.mid(5))
+    if (c != sep && c != u' ')
+      return QChar();
+  return sep;
+}
 
 void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress,
               qsizetype PieceBytes)
@@ -940,7 +869,7 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
       return b;
     },
     Data.size(), O.CodePage);
-  ReadPieces(text, O, Out, Progress);
+  ReadPieces(text, O, Out, Progress, QString());
 }
 
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
@@ -966,7 +895,7 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
       return b;
     },
     size, O.CodePage);
-  ReadPieces(text, O, Out, Progress);
+  ReadPieces(text, O, Out, Progress, File);
 }
 
 } // namespace datasource

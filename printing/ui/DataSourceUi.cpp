@@ -31,6 +31,11 @@ public:
       FOuter(GCurrent)
   {
     FDialog.setWindowModality(Qt::WindowModal);
+    // Qt's timer runs from the dialog's making and is set again only at
+    // the value's minimum: without it the window came up over a message
+    // left open for four seconds and kept the message's button from the
+    // user.
+    FDialog.setValue(0);
     FDialog.setMinimumDuration(std::numeric_limits<int>::max());
     FDialog.setAutoClose(false);
     FDialog.setAutoReset(false);

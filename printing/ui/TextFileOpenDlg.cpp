@@ -143,7 +143,27 @@ void TTextFileOpenDlg::AfterLocalize()
   }
 }
 
+QString TTextFileOpenDlg::EntryOfDelimiter(QChar Delimiter)
+{
+  if (Delimiter == u'\t')
+    return TabEntry();
+  if (Delimiter == u' ')
+    return SpaceEntry();
+  return QString(Delimiter);
+}
+
 void TTextFileOpenDlg::ReadSchema(const QString& File)
+{
+  ReadSection(File);
+  // A first line "sep=;" names the delimiter, whatever the section says:
+  // the reader takes it so.
+  const QChar sep = datasource::FileSeparatorLine(
+    File, std::max(0, datasource::CharacterSetCodePage(datasource::NamedCharacterSet(File))));
+  if (!sep.isNull())
+    cbFeldtrenner->setCurrentText(EntryOfDelimiter(sep));
+}
+
+void TTextFileOpenDlg::ReadSection(const QString& File)
 {
   const QFileInfo fi(File);
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
@@ -183,18 +203,8 @@ datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
   // A character set the section already names was set by someone who knew
   // the file (a code page no guess tells from another): it stays.
   c.CharacterSet = datasource::NamedCharacterSet(File);
-  if (c.CharacterSet.isEmpty()) {
-    QByteArray head;
-    if (const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File)) {
-      // The first 16 MiB tell; a character cut at their end is no error.
-      constexpr qint64 Look = qint64(16) << 20;
-      head = f->read(std::min(Look, f->size()));
-      if (f->size() > Look)
-        while (!head.isEmpty() && uchar(head.back()) >= 0x80)
-          head.chop(1);
-    }
-    c.CharacterSet = datasource::DetectCharacterSet(head);
-  }
+  if (c.CharacterSet.isEmpty())
+    c.CharacterSet = datasource::DetectFileCharacterSet(File);
   c.DecimalSymbol = cbDezimal->currentText();
   c.Format = FormatOfEntry(cbFeldtrenner->currentText());
   c.TextDelimiter = cbTexttrenner->currentText() == NoneEntry() ? QString() : cbTexttrenner->currentText();

@@ -40,8 +40,11 @@ public:
   // "Format" of a field-delimiter entry and back.
   static QString FormatOfEntry(const QString& Entry);
   static QString EntryOfFormat(const QString& Format);
+  // The entry of a delimiter character.
+  static QString EntryOfDelimiter(QChar Delimiter);
 
-  // Shows the section of File's "schema.ini", if there is one.
+  // Shows the section of File's "schema.ini", if there is one, and the
+  // delimiter a first line "sep=;" of the file names.
   void ReadSchema(const QString& File);
   // The choice as it would be written for File.
   datasource::TSchemaChoice Choice(const QString& File) const;
@@ -55,6 +58,7 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
+  void ReadSection(const QString& File);
   QString FFileName;
   bool FIgnoreFirstChange = true;
 };

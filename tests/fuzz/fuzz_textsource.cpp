@@ -3,7 +3,8 @@
 // message, never crash or run away with memory; and it reads the same
 // when it comes in pieces of a few bytes (1 to 61, by the input's size), so
 // that lines, quoted fields and the byte-order mark run across the pieces'
-// ends as they do across the 256 KiB pieces of a long file.
+// ends as they do across the 256 KiB pieces of a long file, and so do the
+// characters of UTF-8 and UTF-16 and a first line "sep=;".
 #include "core/Exception.h"
 #include "core/MemIniFile.h"
 #include "core/StreamHelp.h"
@@ -43,10 +44,12 @@ bool SameTextSource(const TextSourceOutcome& A, const TextSourceOutcome& B)
     return true;
   const TDataSet& X = A.Data;
   const TDataSet& Y = B.Data;
-  if (X.FieldCount() != Y.FieldCount() || X.RecordCount() != Y.RecordCount() || X.Incomplete != Y.Incomplete)
+  if (X.FieldCount() != Y.FieldCount() || X.RecordCount() != Y.RecordCount() ||
+      X.Incomplete != Y.Incomplete || X.Warnings != Y.Warnings)
     return false;
   for (int f = 0; f < X.FieldCount(); ++f)
-    if (X.Fields[f].Name != Y.Fields[f].Name || X.Fields[f].DataType != Y.Fields[f].DataType)
+    if (X.Fields[f].Name != Y.Fields[f].Name || X.Fields[f].DataType != Y.Fields[f].DataType ||
+        X.Fields[f].Decimals != Y.Fields[f].Decimals)
       return false;
   for (int r = 0; r < X.RecordCount(); ++r) {
     const int n = std::max(X.CellCount(r), Y.CellCount(r));

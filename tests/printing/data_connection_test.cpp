@@ -606,6 +606,20 @@ TEST_F(DataConnection, ProgressWindowShowsOnlyWhileTheReadGoesOn)
         return true;
     return false;
   };
+  {
+    // A read too short to report a step: no timer of the window's own
+    // brings it up later, over the message about the read, whose button
+    // it would then keep from the user.
+    const auto Short = Qt.Progress();
+    int Windows = 0;
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* D = qobject_cast<QProgressDialog*>(W)) {
+        ++Windows;
+        for (const QTimer* T : D->findChildren<QTimer*>())
+          EXPECT_TRUE(!T->isActive() || T->interval() > 3600 * 1000) << T->interval();
+      }
+    EXPECT_EQ(Windows, 1);
+  }
   auto P = Qt.Progress();
   ASSERT_NE(P, nullptr);
   EXPECT_TRUE(P->Step(0, 100));

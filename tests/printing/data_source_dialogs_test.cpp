@@ -261,6 +261,23 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
      true,
      ",",
      {"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited()", "Textdelimiter="}},
+    // The whole file tells: its first UTF-8 letter past 16 MiB.
+    {"e.csv",
+     QByteArray("Abel\r\n").repeated(3 << 20) + QStringLiteral("Jürgen\r\n").toUtf8(),
+     ";",
+     2,
+     false,
+     ",",
+     {"ColNameHeader=false", "CharacterSet=65001", "DecimalSymbol=,", "Format=Delimited(;)",
+      "Textdelimiter="}},
+    // Excel's "Unicode text": UTF-16, little-endian, with its mark.
+    {"f.txt",
+     QByteArray("\xFF\xFEx\0\t\0y\0\r\0\n\0\x0D\x01\t\0\x32\0\r\0\n\0", 22),
+     "{Tab}",
+     2,
+     true,
+     ",",
+     {"ColNameHeader=true", "CharacterSet=1200", "DecimalSymbol=,", "Format=TabDelimited", "Textdelimiter="}},
   };
   // Another file's section and a line of the file's own that the dialog
   // does not write stay.
@@ -292,7 +309,7 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
     EXPECT_GE(Data.RecordCount(), 1);
   }
   EXPECT_EQ(Section(QStringLiteral("andere.csv")), QStringList{QStringLiteral("Format=TabDelimited")});
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left";
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 7) << "no temporary file left";
   TDataSet B;
   {
     auto C = OpenSourceConnection(dskText, Path(QStringLiteral("b.csv")), QString(), nullptr);
@@ -327,6 +344,41 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
 }
 
+// A first line "sep=;" names the delimiter the dialog shows, over what the
+// section says, in any character set; confirming writes it.
+TEST_F(DataSourceDialogs, TextDialogShowsTheDelimiterOfASeparatorLine)
+{
+  const struct
+  {
+    const char* Name;
+    QByteArray Content;
+    const char* Section;
+    QString Entry;
+    const char* Format;
+  } Cases[] = {
+    {"a.csv", "sep=;\r\nx;y\r\n", nullptr, QStringLiteral(";"), "Delimited(;)"},
+    {"b.csv", "sep=|\nx|y\n", "Format=Delimited(;)", QStringLiteral("|"), "Delimited(|)"},
+    {"c.csv", "\xEF\xBB\xBFSEP=,\nx,y\n", "Format=TabDelimited", QStringLiteral(","), "Delimited(,)"},
+    {"d.txt", QByteArray("\xFF\xFEs\0e\0p\0=\0\t\0\r\0\n\0", 16), nullptr, TTextFileOpenDlg::TabEntry(),
+     "TabDelimited"},
+    {"e.txt", QByteArray("\0s\0e\0p\0=\0 \0\n", 12), "CharacterSet=1201\r\nFormat=Delimited(;)",
+     TTextFileOpenDlg::SpaceEntry(), "Delimited()"},
+    // A line that only starts so is a line of the table.
+    {"f.csv", "sep=;;x\n", "Format=Delimited(|)", QStringLiteral("|"), "Delimited(|)"},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const QString File = Path(QString::fromLatin1(K.Name));
+    WriteFile(File, K.Content);
+    WriteFile(Path(QStringLiteral("schema.ini")),
+              K.Section ? QByteArray("[") + K.Name + "]\r\n" + K.Section + "\r\n" : QByteArray());
+    TTextFileOpenDlg D;
+    D.ReadSchema(File);
+    EXPECT_EQ(D.cbFeldtrenner->currentText(), K.Entry);
+    EXPECT_EQ(D.Choice(File).Format, QLatin1String(K.Format));
+  }
+}
+
 struct NamedCharacterSetCase
 {
   const char* Named; // the section's "CharacterSet"
@@ -343,15 +395,26 @@ TEST_F(DataSourceDialogs, TextDialogKeepsTheCharacterSetTheSectionNames)
   const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
   ASSERT_EQ(SystemCodePage(), 1252);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const NamedCharacterSetCase Cases[] = {
-    {"1250", 1250, "1250"}, {"OEM", 850, "OEM"}, {"UTF-8", 65001, "UTF-8"}, {"Unicode", 65001, "65001"}};
+  const NamedCharacterSetCase Cases[] = {{"1250", 1250, "1250"},       {"OEM", 850, "OEM"},
+                                         {"UTF-8", 65001, "UTF-8"},    {"Klingonisch", 65001, "65001"},
+                                         {"Unicode", 1200, "Unicode"}, {"1201", 1201, "1201"}};
   const QString Polish = QStringLiteral("Ulica;Miejscowość\r\nŚwiętokrzyska;Łódź\r\n");
   const QString German = QStringLiteral("Straße;Ortsname\r\nMühlweg;Köln\r\n");
   for (const NamedCharacterSetCase& K : Cases) {
     SCOPED_TRACE(K.Named);
     const QString Text = K.CodePage == 850 ? German : Polish;
     const QString File = Path(QStringLiteral("orte.csv"));
-    WriteFile(File, K.CodePage == 65001 ? Text.toUtf8() : UnicodeToAnsi(Text, K.CodePage));
+    QByteArray Bytes;
+    if (K.CodePage == 65001)
+      Bytes = Text.toUtf8();
+    else if (K.CodePage == 1200 || K.CodePage == 1201)
+      for (const QChar C : Text) {
+        const char Low = char(C.unicode() & 0xFF), High = char(C.unicode() >> 8);
+        Bytes.append(K.CodePage == 1200 ? Low : High).append(K.CodePage == 1200 ? High : Low);
+      }
+    else
+      Bytes = UnicodeToAnsi(Text, K.CodePage);
+    WriteFile(File, Bytes);
     WriteFile(Path(QStringLiteral("schema.ini")),
               QByteArray("[orte.csv]\r\nColNameHeader=true\r\nCharacterSet=") + K.Named +
                 "\r\nFormat=Delimited(;)\r\n");
@@ -421,6 +484,8 @@ protected:
   void SetUp() override
   {
     DataSourceDialogs::SetUp();
+    // The amounts as a system without regional settings shows them.
+    QLocale::setDefault(QLocale::c());
     Csv = Path(QStringLiteral("kunden.csv"));
     WriteFile(Csv, QStringLiteral("Name,Ort,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n").toUtf8());
     WriteFile(Path(QStringLiteral("schema.ini")), "[kunden.csv]\nCharacterSet=65001\nDecimalSymbol=.\n");
@@ -853,6 +918,15 @@ TEST_F(DataSourceDialogs, GridModelReadsAnyRowOfALargeSnapshot)
   EXPECT_EQ(M.data(M.index(54321, 0)).toString(), QStringLiteral("54321"));
   EXPECT_EQ(M.data(M.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
   EXPECT_EQ(M.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+  // A value of megabytes (a memo, a text file's long line) shows what a
+  // cell can show, not the whole value laid out at each paint.
+  const QString Long(10 << 20, u'x');
+  Data.Fields[1].Name = Long;
+  std::vector<QVariant> row{qint64(1), Long};
+  Data.AppendRow(row);
+  M.SetDataSet(&Data);
+  EXPECT_EQ(M.data(M.index(100000, 1)).toString(), QString(1000, u'x') + QChar(0x2026));
+  EXPECT_EQ(M.headerData(1, Qt::Horizontal).toString(), QString(1000, u'x') + QChar(0x2026));
 }
 
 } // namespace

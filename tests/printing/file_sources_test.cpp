@@ -84,6 +84,8 @@ void ExpectCustomers(const TDataSet& D, TFieldType DateType = TFieldType::Date,
 
 TEST_F(FileSources, TextFileWithItsSchemaSection)
 {
+  // Windows-1252 is the system's code page of a German system.
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
   WriteFile(Path(QStringLiteral("kunden.txt")),
             UnicodeToAnsi(QStringLiteral("Name;Ort;Betrag;Datum;Anzahl\r\n"
                                          "Müller;Köln;12,5;24.12.2004;3\r\n"
@@ -143,6 +145,132 @@ TEST_F(FileSources, Utf8TextFileReadsRight)
             QStringList({"Çelik", "Łódź, Polen"}));
 }
 
+// Text in UTF-16, with its byte-order mark or without.
+QByteArray Utf16(const QString& Text, bool LittleEndian, bool Mark)
+{
+  QByteArray Out;
+  if (Mark)
+    Out += LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const QChar C : Text) {
+    const char Low = char(C.unicode() & 0xFF), High = char(C.unicode() >> 8);
+    Out += LittleEndian ? Low : High;
+    Out += LittleEndian ? High : Low;
+  }
+  return Out;
+}
+
+struct ExportCase
+{
+  const char* What;
+  QByteArray Bytes;
+  const char* Section; // the file's settings; nullptr: no "schema.ini"
+  int Records;
+  QString Names;              // the field names, joined by '|'
+  QString Last;               // the last record as the grid shows it
+  const char* Note = nullptr; // what the user is told when the table opens
+  int NoteCount = 0;
+};
+
+// Text files as other programs export them, byte for byte: Excel's
+// "Unicode text" (UTF-16 with its mark, tab-separated), UTF-16 of either
+// order named by the settings, a first line "sep=;", UTF-8 whose first
+// letter beyond ASCII comes after the first piece read and no settings
+// naming it, UTF-8 beside bytes that are no UTF-8; on a German system
+// whose character set is UTF-8.
+TEST_F(FileSources, ExportsOfOtherProgramsReadAsWritten)
+{
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  // U+010A and U+010D hold a line feed and a carriage return byte, U+012C
+  // a comma, U+0122 a quote.
+  const QString Unicode = QStringLiteral("Name\tOrt\tNr\r\nKovačević\tČačak\t1\r\nĠużeppi\tĊirkewwa\t2\r\n");
+  const QString Utf16Names = QStringLiteral("Name|Ort|Nr");
+  const QString Utf16Last = QStringLiteral("Ġużeppi|Ċirkewwa|2");
+  // Past the first piece the reader decodes.
+  QByteArray Late = "Name,Ort\n";
+  while (Late.size() < 300 * 1024)
+    Late += "Abel,Ulm\n";
+  const int LateRecords = int(Late.count('\n'));
+  Late += QStringLiteral("Jürgen Müller,Köln\n").toUtf8();
+  const ExportCase Cases[] = {
+    {"UTF-16 LE with its mark", Utf16(Unicode, true, true), "Format=TabDelimited", 2, Utf16Names, Utf16Last},
+    {"UTF-16 BE with its mark", Utf16(Unicode, false, true), "Format=TabDelimited", 2, Utf16Names, Utf16Last},
+    {"UTF-16 named Unicode", Utf16(Unicode, true, false), "Format=TabDelimited\r\nCharacterSet=Unicode", 2,
+     Utf16Names, Utf16Last},
+    {"UTF-16 named 1200", Utf16(Unicode, true, false), "Format=TabDelimited\r\nCharacterSet=1200", 2,
+     Utf16Names, Utf16Last},
+    {"UTF-16 named 1201", Utf16(Unicode, false, false), "Format=TabDelimited\r\nCharacterSet=1201", 2,
+     Utf16Names, Utf16Last},
+    {"UTF-16 cut in a character", Utf16(QStringLiteral("Name\r\nAnna"), true, true) + 'x', "", 1, "Name",
+     QStringLiteral("Anna\uFFFD"), "IDS_DQ_KEINUTF16", 1},
+    {"sep= over the default", "sep=;\r\nName;Ort\r\nM\xFCller;K\xF6ln\r\n", nullptr, 1, "Name|Ort",
+     QStringLiteral("Müller|Köln")},
+    {"sep= after a mark", "\xEF\xBB\xBFsep=;\r\nName;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\n", nullptr, 1,
+     "Name|Ort", QStringLiteral("Müller|Köln")},
+    {"sep= without a header row", "sep=;\nName;Ort\nAnna;Ulm\n", "ColNameHeader=false", 2, "F1|F2",
+     "Anna|Ulm"},
+    {"sep= over the settings", "sep=|\nA|B\n1|2\n", "Format=Delimited(;)", 1, "A|B", "1|2"},
+    {"sep= in UTF-16", Utf16(QStringLiteral("sep=\t\r\nA\tB\r\n1\t2\r\n"), true, true), nullptr, 1, "A|B",
+     "1|2"},
+    {"a late UTF-8 letter, no settings", Late, nullptr, LateRecords, "Name|Ort",
+     QStringLiteral("Jürgen Müller|Köln")},
+    {"a late UTF-8 letter, ANSI", Late, "CharacterSet=ANSI", LateRecords, "Name|Ort",
+     QStringLiteral("Jürgen Müller|Köln")},
+    {"UTF-8 beside Windows-1252", "Ort\nK\xC3\xB6ln\nM\xFCnchen\n\xE2\x82\xAC 5\n", nullptr, 3, "Ort",
+     QStringLiteral("€ 5"), "IDS_DQ_KEINUTF8", 1},
+    {"named UTF-8 beside Windows-1252", "Ort\nK\xF6ln\nM\xFCnchen\n", "CharacterSet=65001", 2, "Ort",
+     QStringLiteral("München"), "IDS_DQ_KEINUTF8", 2},
+    {"Windows-1252 whose first letter comes late", Late.left(LateRecords * 9) + "J\xFCrgen,K\xF6ln\n",
+     nullptr, LateRecords, "Name|Ort", QStringLiteral("Jürgen|Köln")},
+  };
+  const QString File = Path(QStringLiteral("export.csv")), Schema = Path(QStringLiteral("schema.ini"));
+  for (const ExportCase& K : Cases) {
+    SCOPED_TRACE(K.What);
+    WriteFile(File, K.Bytes);
+    QFile::remove(Schema);
+    if (K.Section)
+      WriteFile(Schema, QByteArray("[export.csv]\r\n") + K.Section + "\r\n");
+    QStringList Warnings;
+    auto C =
+      OpenSourceConnection(dskText, File, QString(), nullptr, [&](const QString& T) { Warnings << T; });
+    TDataSet D;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+    QStringList Names, Last;
+    for (int f = 0; f < D.FieldCount(); ++f) {
+      Names << D.Fields[f].Name;
+      Last << D.DisplayText(D.RecordCount() - 1, f);
+    }
+    EXPECT_EQ(D.RecordCount(), K.Records);
+    EXPECT_EQ(Names.join(u'|'), K.Names);
+    EXPECT_EQ(Last.join(u'|'), K.Last);
+    EXPECT_EQ(Warnings, K.Note ? QStringList{FormatLangText(QLatin1String(K.Note),
+                                                            {QDir::toNativeSeparators(File), K.NoteCount})}
+                               : QStringList());
+  }
+}
+
+// A window that asks for the table while the message about it is open
+// (the data dialog, become active behind it) finds the table read: the
+// file is not read, nor named, twice.
+TEST_F(FileSources, ATableIsReadOnceWhileItsMessageIsOpen)
+{
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
+  const QString File = Path(QStringLiteral("gemischt.csv"));
+  WriteFile(File, "Ort\nK\xC3\xB6ln\nM\xFCnchen\n");
+  QStringList Warnings;
+  std::unique_ptr<TSourceConnection> C;
+  TDataSet Behind;
+  C = OpenSourceConnection(dskText, File, QString(), nullptr, [&](const QString& T) {
+    Warnings << T;
+    if (Warnings.size() == 1)
+      C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Behind, nullptr);
+  });
+  TDataSet D;
+  C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+  EXPECT_EQ(Warnings.size(), 1);
+  EXPECT_EQ(ColumnTexts(Behind, 0), QStringList({"Köln", "München"}));
+}
+
 struct SchemaCase
 {
   const char* Section; // lines of the file's section; nullptr: no section
@@ -170,6 +298,11 @@ TEST_F(FileSources, SchemaSectionsAsOptions)
     {"CharacterSet=1250", true, u',', u'"', u',', 1250},
     {"CharacterSet=ansi", true, u',', u'"', u',', 0},
     {"CharacterSet=Klingonisch", true, u',', u'"', u',', 0},
+    {"CharacterSet=Unicode", true, u',', u'"', u',', 1200},
+    {"CharacterSet=1200", true, u',', u'"', u',', 1200},
+    {"CharacterSet=utf-16", true, u',', u'"', u',', 1200},
+    {"CharacterSet=1201", true, u',', u'"', u',', 1201},
+    {"CharacterSet=UTF-16BE", true, u',', u'"', u',', 1201},
   };
   for (const SchemaCase& K : Cases) {
     SCOPED_TRACE(K.Section ? K.Section : "(none)");
@@ -197,6 +330,8 @@ struct InferCase
 // converts; one that does not keeps the whole column text.
 TEST_F(FileSources, ColumnTypesFromEveryValue)
 {
+  // Without regional settings: slash dates month first.
+  QLocale::setDefault(QLocale::c());
   const InferCase Cases[] = {
     {{"1", "", "-20"}, TFieldType::Integer},
     {{"1", "2,5"}, TFieldType::Float},
@@ -235,6 +370,13 @@ TEST_F(FileSources, QuotedFieldsSpanLinesAndBlankLinesCarryNoRecord)
   ReadText("a,a,,x\n1,2,3,4\n", O, D);
   EXPECT_EQ(D.Fields[1].Name, QStringLiteral("a1"));
   EXPECT_EQ(D.Fields[2].Name, QStringLiteral("F3"));
+  // Neither takes a name the file gives another column: "F2" and "a1"
+  // stay with their own, as a design's fields name them.
+  ReadText("a,,F2,a,a1\n1,2,3,4,5\n", O, D);
+  QStringList Names;
+  for (const TDataField& F : D.Fields)
+    Names << F.Name;
+  EXPECT_EQ(Names, QStringList({"a", "F21", "F2", "a2", "a1"}));
 }
 
 struct SystemCodePageCase
@@ -282,6 +424,46 @@ TEST_F(FileSources, AnsiTextIsReadInTheSystemsCodePage)
     QFile::remove(Schema);
     EXPECT_EQ(Read(), Lines) << "byte-order mark";
   }
+}
+
+// A value longer than a field may hold (16 MB), as a file without any line
+// end has one, is refused with the line it starts on, after that value
+// and no further: the rest of the file is not read.
+TEST_F(FileSources, AValueLongerThanAFieldMayHoldIsNamedWithItsLine)
+{
+  const QByteArray Long((16 << 20) + 1, 'x');
+  const struct
+  {
+    const char* What;
+    QByteArray Text;
+    bool Header;
+    int Line;
+  } Cases[] = {
+    {"no line end, no header", Long, false, 1},
+    {"no line end, the header", Long, true, 1},
+    {"after the header and a record", "Name,Ort\r\nAbel,Ulm\r\nZorn," + Long + "\r\n", true, 3},
+    {"quoted over lines ended by CR", "Notiz\r1\r\"a\rb\r" + Long + "\"\r2\r", true, 3},
+    {"after a separator line", "sep=;\n" + Long, false, 2},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.What);
+    TTextOptions O;
+    O.ColNameHeader = K.Header;
+    TDataSet D;
+    try {
+      ReadText(K.Text, O, D);
+      ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), FormatLangText(QStringLiteral("IDS_DQ_ZEILEZULANG"), {K.Line, 16}));
+    }
+  }
+  // One character less is a value.
+  TTextOptions O;
+  O.ColNameHeader = false;
+  TDataSet D;
+  ReadText(Long.left(16 << 20), O, D);
+  ASSERT_EQ(D.RecordCount(), 1);
+  EXPECT_EQ(D.Cell(0, 0).toString().size(), 16 << 20);
 }
 
 TEST_F(FileSources, TooManyColumnsAreRefused)
@@ -658,6 +840,23 @@ TEST_F(FileSources, RoomFollowsTheRecordsRead)
                   C.LimitMb << 10, C.LimitMb),
                 testing::ExitedWithCode(0), "");
   }
+  // A line of fixed-width columns is read over past its last column: 24 MB
+  // without a line end hold its columns, not its 48 MB of text.
+  TTextOptions Fixed;
+  Fixed.ColNameHeader = false;
+  Fixed.FixedLength = true;
+  Fixed.Columns = {TTextColumn{QStringLiteral("Nr"), false, TFieldType::String, 4},
+                   TTextColumn{QStringLiteral("Name"), false, TFieldType::String, 6}};
+  const QByteArray Line = "0042Meier " + QByteArray(24 << 20, 'x');
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TDataSet D;
+                  ReadText(Line, Fixed, D);
+                  return D.RecordCount() == 1 && D.Cell(0, 0).toString() == "0042" &&
+                         D.Cell(0, 1).toString() == "Meier";
+                },
+                16 << 10, 100),
+              testing::ExitedWithCode(0), "");
 }
 
 struct LongTextCase
@@ -1122,6 +1321,8 @@ TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
 // umlauts, accents and the postcodes' leading zeros as the file has them.
 TEST_F(FileSources, AddressesInBothEncodingsReadAlike)
 {
+  // Windows-1252 is the system's code page of a German system.
+  const EnvScope All("LC_ALL", QString()), Type("LC_CTYPE", QString()), Lang("LANG", "de_DE.UTF-8");
   QByteArray Schema;
   for (const char* Name : {"adressen.csv", "adressen-1252.csv"}) {
     ASSERT_TRUE(QFile::copy(Fixture(Name), Path(QLatin1String(Name))));

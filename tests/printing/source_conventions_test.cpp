@@ -89,8 +89,9 @@ std::vector<ColumnCase> ColumnCases()
 {
   const QStringList Cards = {"89490200001234567890", "9223372036854775807", "8949020000123456789",
                              "12345678901234567890123"};
-  const QStringList AmountsEn = {"1000.5", "999.99", "10", "1234.56", "12345.67"};
-  const QStringList AmountsDe = {"1000,5", "999,99", "10", "1234,56", "12345,67"};
+  // Every amount is written with two decimals, and keeps them.
+  const QStringList AmountsEn = {"1000.50", "999.99", "10.00", "1234.56", "12345.67"};
+  const QStringList AmountsDe = {"1000,50", "999,99", "10,00", "1234,56", "12345,67"};
   std::vector<ColumnCase> Cases = {
     // Slash dates in the order of the system's short date; a column with a
     // day above 12 is no date to a month-first system.
@@ -451,6 +452,8 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {American, u'.', {"1.5e3", "2.5"}, TFieldType::Float, {}},
     {American, u'.', {"1e500", "2.5"}, TFieldType::String, {}},
     {German, u',', {"2,5", "-1E-500"}, TFieldType::String, {}},
+    // A tab is no blank that groups digits.
+    {French, u',', {"1\t000"}, TFieldType::String, {}},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE((K.Locale.name() + u' ' + K.Values.join(u'|')).toStdString());
@@ -474,6 +477,45 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
   std::vector<QVariant> Dates = {QStringLiteral("03/04/2020")};
   InferColumn(Dates, u'.');
   EXPECT_EQ(Dates[0].toDate(), QDate(2020, 4, 3));
+}
+
+// A column whose every number is written with the same decimals keeps
+// them under the default format, as a dBase column keeps its scale: an
+// amount "12,00" prints so, not "12"; numbers of differing decimals print
+// as they are.
+TEST_F(SourceConventions, WrittenDecimalsAreKept)
+{
+  const struct
+  {
+    QLocale Locale;
+    char16_t Decimal;
+    const char* Text;
+    QStringList Shown;
+    int Decimals;
+  } Cases[] = {
+    {German, u',', "Preis\n12,00\n1.234,50\n\n-0,10\n", {"12,00", "1234,50", "-0,10"}, 2},
+    {British, u',', "Preis\n12,00\n1.234,50\n", {"12.00", "1234.50"}, 2},
+    {British, u'.', "Preis\n0.125\n10.000\n", {"0.125", "10.000"}, 3},
+    {German, u',', "Preis\n12,5\n3,25\n", {"12,5", "3,25"}, -1},
+    {German, u',', "Preis\n12,50\n3\n", {"12,5", "3"}, -1},
+    {German, u',', "Preis\n1,50E3\n2,50\n", {"1500", "2,5"}, -1},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Text);
+    QLocale::setDefault(K.Locale);
+    TTextOptions O;
+    O.Delimiter = u';';
+    O.DecimalSymbol = QChar(K.Decimal);
+    TDataSet D;
+    ReadText(K.Text, O, D);
+    ASSERT_EQ(D.FieldCount(), 1);
+    EXPECT_EQ(D.Fields[0].DataType, TFieldType::Float);
+    EXPECT_EQ(D.Fields[0].Decimals, K.Decimals);
+    QStringList Shown;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Shown << D.DisplayText(r, 0);
+    EXPECT_EQ(Shown, K.Shown);
+  }
 }
 
 // "betrag größer 999,99" on the German amounts keeps the three above it,

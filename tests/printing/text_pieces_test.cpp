@@ -29,6 +29,20 @@ QStringList Records(const TDataSet& D)
   return Out;
 }
 
+// Text in UTF-16, with its byte-order mark or without.
+QByteArray Utf16(const char16_t* Text, bool LittleEndian, bool Mark)
+{
+  QByteArray Out;
+  if (Mark)
+    Out += LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t* p = Text; *p; ++p) {
+    const char Low = char(*p & 0xFF), High = char(*p >> 8);
+    Out += LittleEndian ? Low : High;
+    Out += LittleEndian ? High : Low;
+  }
+  return Out;
+}
+
 struct PiecesCase
 {
   const char* Name;
@@ -48,6 +62,15 @@ TEST(TextPieces, AnySizeOfPiecesReadsTheSameRecords)
     {"byte-order mark inside", "\xEF\xBB\xBFOrt,Zahl\n\xEF\xBB\xBFK\xC3\xB6ln,1\n\xEF\xBB\xBF,2\n", 65001},
     {"code page", "Ulica;Miejscowo\x9C\xE6\r\n\x8Cwi\xEAtokrzyska;\xA3\xF3\x64\x9F\r\n", 1250},
     {"bare carriage returns", "a,b\r1,2\r\r3,4", 0},
+    // Line ends, quotes and commas as bytes inside characters of UTF-16:
+    // U+010A, U+010D, U+0122 and U+012C, and a pair of surrogates.
+    {"UTF-16 LE by its mark", Utf16(u"Name,Ort\r\n\u010Ca\u010Dak,\u010A\u0122\u012C\r\n", true, true), 0},
+    {"UTF-16 BE by its mark", Utf16(u"Name,Ort\n\u010Ca\u010Dak,\U0001D11E x\n", false, true), 0},
+    {"UTF-16 LE named", Utf16(u"a,b\n\u010D,\"\u0122\"\n", true, false), 1200},
+    {"UTF-16 BE named", Utf16(u"a,b\r\u010D,\u0122", false, false), 1201},
+    // UTF-8 where the bytes are UTF-8, the others in the system's code page.
+    {"UTF-8 letters beside foreign bytes", "Ort\nK\xC3\xB6ln\nM\xFCnchen\n\xE2\x82\xAC\n", 0},
+    {"a first line naming the delimiter, after a mark", "\xEF\xBB\xBFsep=;\r\nName;Ort\r\nAnna;Ulm\r\n", 0},
   };
   for (const PiecesCase& C : Cases) {
     SCOPED_TRACE(C.Name);
