@@ -105,8 +105,6 @@ TColor ResolveColor(uint32_t Ref, const TPalette* Palette)
   return Ref & 0xFFFFFF;
 }
 
-float TRecordBytes::F32(size_t At) const { return std::bit_cast<float>(U32(At)); }
-
 QString DecodeText(std::span<const uint8_t> Bytes, int Charset)
 {
   if (Charset == 2) {

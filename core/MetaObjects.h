@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LittleEndian.h"
 #include "platform/Canvas.h"
 
 #include <QByteArray>
@@ -70,22 +71,7 @@ private:
 };
 
 // Parameters of one record: reads past the end give 0.
-struct TRecordBytes
-{
-  std::span<const uint8_t> B;
-  size_t Size() const { return B.size(); }
-  bool Has(size_t Offset, size_t Count) const { return Offset <= B.size() && Count <= B.size() - Offset; }
-  uint8_t U8(size_t At) const { return At < B.size() ? B[At] : 0; }
-  uint16_t U16(size_t At) const { return Has(At, 2) ? uint16_t(B[At] | B[At + 1] << 8) : 0; }
-  int16_t S16(size_t At) const { return int16_t(U16(At)); }
-  uint32_t U32(size_t At) const { return Has(At, 4) ? uint32_t(U16(At)) | uint32_t(U16(At + 2)) << 16 : 0; }
-  int32_t S32(size_t At) const { return int32_t(U32(At)); }
-  float F32(size_t At) const;
-  std::span<const uint8_t> Sub(size_t At, size_t Count) const
-  {
-    return Has(At, Count) ? B.subspan(At, Count) : std::span<const uint8_t>();
-  }
-};
+using TRecordBytes = TLittleEndianBytes;
 
 // 8-bit text in the code page of the font's charset; symbol fonts keep
 // their glyph codes in the private range.

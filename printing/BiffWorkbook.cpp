@@ -1,6 +1,7 @@
 #include "printing/BiffWorkbook.h"
 
 #include "core/CodePage.h"
+#include "core/LittleEndian.h"
 #include "printing/SheetNumberFormat.h"
 
 #include <QtEndian>
@@ -56,38 +57,21 @@ constexpr qint64 BiffStepBytes = 256 << 10;
 
 [[noreturn]] void BiffDamaged() { throw TOleStorage::EDamaged(); }
 
-// One record's body with checked access.
+// One record's body: a read beyond it means the record is damaged.
 struct TBiffBody
 {
   const uint8_t* P = nullptr;
   int N = 0;
-  uint8_t U8(int At) const
+  TLittleEndianBytes Bytes(int At, int Count) const
   {
-    if (At < 0 || At + 1 > N)
+    if (At < 0 || At > N - Count)
       BiffDamaged();
-    return P[At];
+    return TLittleEndianBytes(P, size_t(N));
   }
-  uint16_t U16(int At) const
-  {
-    if (At < 0 || At + 2 > N)
-      BiffDamaged();
-    return qFromLittleEndian<uint16_t>(P + At);
-  }
-  uint32_t U32(int At) const
-  {
-    if (At < 0 || At + 4 > N)
-      BiffDamaged();
-    return qFromLittleEndian<uint32_t>(P + At);
-  }
-  double F64(int At) const
-  {
-    if (At < 0 || At + 8 > N)
-      BiffDamaged();
-    const uint64_t Bits = qFromLittleEndian<uint64_t>(P + At);
-    double V;
-    std::memcpy(&V, &Bits, sizeof V);
-    return V;
-  }
+  uint8_t U8(int At) const { return Bytes(At, 1).U8(size_t(At)); }
+  uint16_t U16(int At) const { return Bytes(At, 2).U16(size_t(At)); }
+  uint32_t U32(int At) const { return Bytes(At, 4).U32(size_t(At)); }
+  double F64(int At) const { return Bytes(At, 8).F64(size_t(At)); }
 };
 
 // Bytes of a text in a code page. One the program cannot read keeps its

@@ -1,6 +1,7 @@
 #include "core/CodePage.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/LittleEndian.h"
 #include "platform/RegularFile.h"
 #include "printing/DataSources.h"
 #include "printing/ExactNumber.h"
@@ -20,17 +21,6 @@
 namespace datasource {
 
 namespace {
-
-uint16_t U16(const QByteArray& B, qsizetype At)
-{
-  return uint16_t(uint8_t(B[At]) | (uint8_t(B[At + 1]) << 8));
-}
-
-uint32_t U32(const QByteArray& B, qsizetype At)
-{
-  return uint32_t(uint8_t(B[At])) | (uint32_t(uint8_t(B[At + 1])) << 8) |
-         (uint32_t(uint8_t(B[At + 2])) << 16) | (uint32_t(uint8_t(B[At + 3])) << 24);
-}
 
 [[noreturn]] void Damaged() { throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))); }
 
@@ -109,13 +99,6 @@ TFieldType DbfFieldType(const TDbfColumn& C, QString& Kind)
   return TFieldType::Other;
 }
 
-int32_t DbfI32(const QByteArray& B, qsizetype At) { return int32_t(U32(B, At)); }
-
-int64_t DbfI64(const QByteArray& B, qsizetype At)
-{
-  return int64_t(uint64_t(U32(B, At)) | (uint64_t(U32(B, At + 4)) << 32));
-}
-
 // A currency value: the 64-bit count of ten-thousandths, exact with its
 // four decimals.
 QVariant DbfCurrency(int64_t V)
@@ -162,8 +145,8 @@ QVariant DbfNumber(const QByteArray& Text, int Decimals)
 // day 30.12.1899 (or none): it is that time.
 QVariant DbfDateTime(const QByteArray& B, qsizetype At)
 {
-  const int32_t day = DbfI32(B, At);
-  const int32_t ms = DbfI32(B, At + 4);
+  const int32_t day = TLittleEndianBytes(B).S32(size_t(At));
+  const int32_t ms = TLittleEndianBytes(B).S32(size_t(At + 4));
   const int32_t noDay = int32_t(QDate(1899, 12, 30).toJulianDay());
   if (((day == noDay && ms >= 0) || (day == 0 && ms > 0)) && ms < 24 * 3600 * 1000)
     return QTime::fromMSecsSinceStartOfDay(ms);
@@ -208,7 +191,7 @@ public:
   TMemoFile(const QByteArray& Data, TMemoKind Kind) : FData(Data), FKind(Kind)
   {
     if (Kind == TMemoKind::DBase4 && Data.size() >= 22) {
-      const int bs = U16(Data, 20);
+      const int bs = TLittleEndianBytes(Data).U16(20);
       FBlockSize = bs >= 32 ? bs : 512;
     } else if (Kind == TMemoKind::FoxPro && Data.size() >= 8) {
       // Big-endian, like the blocks' own header.
@@ -236,7 +219,7 @@ public:
     if (FKind == TMemoKind::DBase4 && at + 8 <= FData.size() && uint8_t(FData[at]) == 0xFF &&
         uint8_t(FData[at + 1]) == 0xFF) {
       // dBase IV: FF FF 08 00, the length including these 8 bytes, the text.
-      const qint64 len = qint64(U32(FData, at + 4)) - 8;
+      const qint64 len = qint64(TLittleEndianBytes(FData).U32(size_t(at + 4))) - 8;
       if (len <= 0)
         return QByteArray();
       return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
@@ -356,9 +339,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // dBase 7 lays out its header and columns otherwise.
   if ((version & 0x07) == 4)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase 7")}));
-  const uint32_t declared = U32(B, 4);
-  const int headerSize = U16(B, 8);
-  const int recordSize = U16(B, 10);
+  const uint32_t declared = TLittleEndianBytes(B).U32(4);
+  const int headerSize = TLittleEndianBytes(B).U16(8);
+  const int recordSize = TLittleEndianBytes(B).U16(10);
   if (headerSize < 33 || headerSize > B.size() || recordSize < 1)
     Damaged();
   // The language driver names the code page; a table without one, or with
@@ -518,11 +501,11 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       }
       case 'N':
       case 'F': v = DbfNumber(t, c.Decimals); break;
-      case 'I': v = qint64(DbfI32(raw, 0)); break;
-      case 'Y': v = DbfCurrency(DbfI64(raw, 0)); break;
+      case 'I': v = qint64(TLittleEndianBytes(raw).S32(0)); break;
+      case 'Y': v = DbfCurrency(TLittleEndianBytes(raw).S64(0)); break;
       case 'B': {
         double d = 0;
-        const uint64_t bits = uint64_t(DbfI64(raw, 0));
+        const uint64_t bits = TLittleEndianBytes(raw).U64(0);
         std::memcpy(&d, &bits, sizeof d);
         v = d;
         break;
@@ -543,7 +526,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       case 'M': {
         qint64 block = 0;
         if (c.Length == 4)
-          block = U32(raw, 0);
+          block = TLittleEndianBytes(raw).U32(0);
         else
           block = t.toLongLong();
         auto known = memoTexts.find(block);
