@@ -451,6 +451,10 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {American, u'.', {"1.5e3", "2.5"}, TFieldType::Float, {}},
     {American, u'.', {"1e500", "2.5"}, TFieldType::String, {}},
     {German, u',', {"2,5", "-1E-500"}, TFieldType::String, {}},
+    // Beyond a double's range, whatever the digits: kept as written.
+    {German, u',', {"2,5", "1,8e308"}, TFieldType::String, {}},
+    {American, u'.', {"1e399"}, TFieldType::String, {}},
+    {American, u'.', {"1e-400"}, TFieldType::String, {}},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE((K.Locale.name() + u' ' + K.Values.join(u'|')).toStdString());
