@@ -30,7 +30,8 @@ QString TDataSet::DisplayText(int Row, int Field) const
   if (Field < 0 || Field >= FieldCount())
     return QString();
   try {
-    return GetDBValueFormatter().FormatField(TDBFieldValue{Cell(Row, Field), Fields[Field].Tag});
+    return GetDBValueFormatter().FormatField(
+      TDBFieldValue{Cell(Row, Field), Fields[Field].Tag, IsNumberField(Fields[Field].DataType)});
   } catch (const Exception&) {
     // A number format on a value that is no number: show it as it stands.
     return TDBValueFormatter::FieldText(Cell(Row, Field));
@@ -104,5 +105,6 @@ void TDataSet::CurrentValues(TDBRecordValues& Values) const
   Values.Open = true;
   Values.Fields.clear();
   for (int i = 0; i < FieldCount(); ++i)
-    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag}});
+    Values.Fields.append(
+      {Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, IsNumberField(Fields[i].DataType)}});
 }

@@ -112,7 +112,9 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     result = true;
   }
   if (result) {
-    const TColumnFormats formats = TColumnFormats::Of(DataSet);
+    // The formats the user chose, also for the columns this reading did
+    // not find: a reading changes none of them.
+    const TColumnFormats formats = TColumnFormats{ColFormats, ColNames}.Kept(DataSet);
     ColFormats = formats.Ids;
     ColNames = formats.Names;
     // The stored texts describe the query just run.

@@ -297,7 +297,6 @@ void TChooseDataDlg::HeadingClicked(int Column)
   R.SortColumn = R.SortColumn == c ? -c : c;
   if (R.DataSet->Fields[Column].Name.trimmed().isEmpty())
     R.SortColumn = 0;
-  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
   RunQuery();
 }
 
@@ -366,5 +365,5 @@ void TChooseDataDlg::FormatColumn(int Column)
     return;
   f.Tag = format;
   Model->Reload();
-  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
+  FFormats[R.Table] = FFormats.value(R.Table).Kept(*R.DataSet);
 }

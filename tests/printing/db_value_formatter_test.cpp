@@ -56,7 +56,7 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
     {German, 1234, 3, "1234,00"},                       // integer fields take number formats too
     {German, QStringLiteral("1.234,56"), 3, "1234,56"}, // text read under the user's locale
     {English, QStringLiteral(" 17.5 "), 2, "17.5"},
-    {German, QVariant(), 3, "0,00"}, // an empty number field reads as 0
+    {German, QVariant(), 3, ""}, // no value is no price
     // The standard format: the field's text as the data set gives it.
     {German, 1234.56, 0, "1234,56"},
     {English, 1234.56, 0, "1234.56"},
@@ -86,6 +86,56 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
 QVariant Exact(const char* CText)
 {
   return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText)));
+}
+
+// An empty value prints empty under every format, in the grid and on the
+// label, whatever the field's kind: a price label never says "0,00" for no
+// price.
+TEST_F(DBValueFormatterTest, EmptyValuesPrintEmptyUnderEveryFormat)
+{
+  for (const QLocale& L : {German, English}) {
+    QLocale::setDefault(L);
+    for (int Tag = -1; Tag <= TDBValueFormatter::FormatCount; ++Tag)
+      for (const bool NumberField : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("tag %1 number field %2").arg(Tag).arg(NumberField).toStdString());
+        EXPECT_EQ(GetDBValueFormatter().FormatField({QVariant(), Tag, NumberField}), QString());
+        TDBRecordValues Values;
+        Values.Open = true;
+        Values.Fields.append({QStringLiteral("Preis"), TDBFieldValue{QVariant(), Tag, NumberField}});
+        QString Text = QStringLiteral("?");
+        EXPECT_TRUE(Values.FieldText(QStringLiteral("Preis"), Text));
+        EXPECT_EQ(Text, QString());
+        EXPECT_TRUE(Values.FieldValue(QStringLiteral("Preis"), Text));
+        EXPECT_EQ(Text, QString());
+      }
+  }
+}
+
+// A number format that lands on a field of texts (an older document's
+// formats by position, a column renamed) is not applied there: codes keep
+// their leading zeros. On a number field a text that reads as a number
+// takes it.
+TEST_F(DBValueFormatterTest, NumberFormatsApplyToNumberFieldsOnly)
+{
+  QLocale::setDefault(German);
+  const struct
+  {
+    QVariant Value;
+    int Tag;
+    bool NumberField;
+    const char* Expected;
+  } Cases[] = {
+    {QStringLiteral("0815"), 7, false, "0815"},
+    {QStringLiteral("0815"), 3, false, "0815"},
+    {QStringLiteral("0815"), 1, false, "0815"},
+    {QStringLiteral("  0815 "), 9, false, "0815"}, // text formats still apply
+    {QStringLiteral("0815"), 7, true, "815,00"},
+    {1234.5, 7, true, "1.234,50"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag, C.NumberField}).toStdString(), C.Expected);
+  }
 }
 
 // Digits are data: whole numbers print whole, and numbers a double cannot

@@ -123,17 +123,17 @@ std::vector<ColumnCase> ColumnCases()
     {German, dskText, "amounts-en.csv", "amount", TFieldType::Float, AmountsDe},
     {American, dskText, "amounts-en.csv", "amount", TFieldType::Float, AmountsEn},
     // dBase: whole numbers of 19 digits, amounts with their two decimals
-    // (a number format reads null as 0).
+    // (an empty amount is empty under its format too).
     {German, dskDBase3, "lager.dbf", "nr", TFieldType::Integer, {"1234567890123456768", "-42", ""}},
-    {German, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234,50", "0,10", "0,00"}},
-    {British, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234.50", "0.10", "0.00"}},
+    {German, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234,50", "0,10", ""}},
+    {British, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234.50", "0.10", ""}},
     {German, dskDBase3, "lager.dbf", "menge", TFieldType::Integer, {"7", "0", ""}},
     // Visual FoxPro: integer, currency, date-time and double columns; the
     // second record is null in every column.
     {German, dskDBase5, "kunden.dbf", "name", TFieldType::String, {"Ida", "", "Otto"}},
     {German, dskDBase5, "kunden.dbf", "nr", TFieldType::Integer, {"4711", "", "-5"}},
-    {German, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234,50", "0,00", "-12345678901234,57"}},
-    {American, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234.50", "0.00", "-12345678901234.57"}},
+    {German, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234,50", "", "-12345678901234,57"}},
+    {American, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234.50", "", "-12345678901234.57"}},
     {German, dskDBase5, "kunden.dbf", "zeit", TFieldType::DateTime, {"24.12.2020 13:45", "", "15.03.1925 08:05"}},
     {British, dskDBase5, "kunden.dbf", "zeit", TFieldType::DateTime, {"24/12/2020 13:45", "", "15/03/1925 08:05"}},
     {German, dskDBase5, "kunden.dbf", "gewicht", TFieldType::Float, {"2,5", "", "0,1"}},
