@@ -398,6 +398,61 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_EQ(Catcher(Gone.Definition()).FilterCriteria, Ui.PickCriteria);
 }
 
+// A document sorted by a column that the source no longer has (renamed or
+// left out): the user is told which, no records are attached (they would
+// print in the file's order), and the document keeps its sort. Where the
+// column only moved, the records follow it. An older document, whose
+// formats name no columns, is sorted by the column its ORDER BY part names.
+TEST_F(DataConnection, ADocumentWhoseSortColumnIsGoneNamesItAndKeepsItsSort)
+{
+  Ui.PickSort = 2; // Ort, from A
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_NE(C.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Zorn", "Abel", "Meier"}));
+  const QByteArray Doc = SaveBytes(&C);
+  TRSCatcher Older;
+  {
+    TMemoryStream S(C.Definition());
+    Older.LoadFromStream(S);
+  }
+  ASSERT_EQ(Older.OrderByPart, QStringLiteral("[Ort]"));
+  Older.ColNames.clear();
+  const QByteArray Plain = SaveBytes(nullptr, QStringLiteral("plain.lzq"));
+  const qsizetype Stock = Plain.indexOf(char(3), 17);
+  ASSERT_GT(Stock, 0);
+  const QByteArray OlderDoc = Plain.left(Stock) + Section(Block(Older)) + Plain.mid(Stock);
+
+  const QByteArray Renamed = QByteArray(CustomersCsv).replace("Name,Ort,", "Name,Stadt,");
+  const QByteArray Removed = "Name,Betrag\r\nMeier,\"12.5\"\r\nAbel,3\r\nZorn,7.25\r\n";
+  const QByteArray Moved = "Ort,Name,Betrag\r\nKöln,Meier,\"12.5\"\r\nBonn,Abel,3\r\n,Zorn,7.25\r\n";
+  for (const bool ByName : {true, false}) {
+    SCOPED_TRACE(ByName ? "formats by name" : "older document");
+    const QByteArray& Document = ByName ? Doc : OlderDoc;
+    for (const QByteArray& File : {Renamed, Removed}) {
+      WriteFile(Csv, "\xEF\xBB\xBF" + File);
+      Fakes.Messages->Shown.clear();
+      TDataBaseConnector Back;
+      Load(Back, Document);
+      EXPECT_EQ(Back.DataSet(), nullptr);
+      ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+      const QString Text = Fakes.Messages->Shown[0].Text;
+      EXPECT_TRUE(Text.startsWith(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE"))))
+        << Text.toStdString();
+      EXPECT_TRUE(Text.contains(FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {"Ort"})))
+        << Text.toStdString();
+      EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Document) << "the sort is kept";
+    }
+    WriteFile(Csv, "\xEF\xBB\xBF" + Moved);
+    Fakes.Messages->Shown.clear();
+    TDataBaseConnector Back;
+    Load(Back, Document);
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join("\n").toStdString();
+    ASSERT_NE(Back.DataSet(), nullptr);
+    EXPECT_EQ(ColumnTexts(*Back.DataSet(), 1), QStringList({"Zorn", "Abel", "Meier"}));
+  }
+}
+
 // A column format the user chose stays in the document through readings
 // that cannot show it: a price on request makes the column one of texts,
 // or the column is left out of the file for a while. Saved after such a

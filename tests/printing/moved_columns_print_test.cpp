@@ -185,19 +185,19 @@ TEST_F(MovedColumnsPrint, FormatsFollowTheirColumnsByName)
 }
 
 // The sort belongs to its column by name: the amounts sorted from the
-// largest stay so when the column moved.
+// smallest (against the file's order) stay so when the column moved.
 TEST_F(MovedColumnsPrint, TheSortFollowsItsColumnByName)
 {
   WriteCsv({"id", "betrag", "text"});
-  Ui.PickSort = -2; // betrag, from the largest
+  Ui.PickSort = 2; // betrag, from the smallest
   TDataBaseConnector Chosen;
   ASSERT_TRUE(Chosen.OpenDataSource());
-  EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"3", "2", "1"}));
   TDataBaseConnector Opened;
   ASSERT_NO_FATAL_FAILURE(
     SaveAndReopenWith(Chosen, QStringLiteral("sortiert.lzq"), {"id", "text", "betrag"}, Opened));
   ASSERT_NE(Opened.DataSet(), nullptr);
-  EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"3", "2", "1"}));
 }
 
 // A document of an older version keeps its formats by position: where the
