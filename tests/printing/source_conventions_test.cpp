@@ -439,6 +439,8 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {British, u',', {"1.000,5", "1,5"}, TFieldType::Float, {"1000.5", "1.5"}},
     {French, u',', {"1 000,5", QString::fromUtf8("12\u202F345"), QString::fromUtf8("1\u00A0000")}, TFieldType::Float,
      {"1000.5", "12345", "1000"}},
+    // The French group separator is a blank; a tab is none.
+    {French, u',', {"1\t000"}, TFieldType::String, {}},
     {American, u'.', {"89490200001234567890", "1"}, TFieldType::Integer, {"89490200001234567890", "1"}},
     {British, u'.', {"03/04/2020", "25/12/2020 10:30"}, TFieldType::DateTime, {}},
     {American, u'.', {"03/04/2020", "12/25/2020"}, TFieldType::Date, {}},
