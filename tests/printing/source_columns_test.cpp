@@ -550,6 +550,25 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("kleiner"),
                  QStringLiteral("0")),
             std::vector<int>({2}));
+  // Every digit of a numeric(30,0) counts in a filter, where a double has
+  // the first 17.
+  const struct
+  {
+    const char* Comparison;
+    const char* Value;
+    std::vector<int> Ids;
+  } Exact[] = {
+    {"gleich", "123456789012345678901234567890", {1}},
+    {"gleich", "123456789012345678901234567891", {}},
+    {"größer", "123456789012345678901234567889", {1}},
+    {"kleiner gleich", "123456789012345678901234567889", {2}},
+  };
+  for (const auto& E : Exact) {
+    SCOPED_TRACE(std::string(E.Comparison) + " " + E.Value);
+    EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("riesig"), QString::fromUtf8(E.Comparison),
+                   QString::fromLatin1(E.Value)),
+              E.Ids);
+  }
   TDataSet Sorted;
   P->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), -5}, Sorted, nullptr);
   EXPECT_EQ(ColumnTexts(Sorted, 0), QStringList({"3", "1", "2"}));
