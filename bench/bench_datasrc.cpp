@@ -1,5 +1,7 @@
 // Data sources: 100,000 records read per kind of source, a filter of three
-// conditions with a sort, and random rows through the grid's model.
+// conditions with a sort, random rows through the grid's model, and
+// workbooks laid out to cost (one cell per row in the last column, many
+// sheet records naming one sheet) with the peak memory of a read.
 //   build/bench/bench_datasrc [--benchmark_filter=...]
 #include "BenchMain.h"
 
@@ -7,6 +9,8 @@
 #include "printing/ExactNumber.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
+#include "tests/common/PeakMemory.h"
+#include "tests/printing/XlsBookWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -197,6 +203,52 @@ os.replace(sys.argv[1] + '.csv.part', sys.argv[1] + '.csv')
   const QString f = Base + QLatin1String(Suffix);
   return QFile::exists(f) ? f : QString();
 }
+
+// A workbook of one number per row in column IU, the 255th, for all 65,535
+// rows after the first (about 900 KB); its sheet named again by
+// SheetRecords - 1 further sheet records.
+QString SparseXlsFile(int SheetRecords)
+{
+  const QString f = Dir().filePath(QStringLiteral("duenn-%1.xls").arg(SheetRecords));
+  if (QFile::exists(f))
+    return f;
+  xlsbook::Book b;
+  QByteArray c;
+  for (int r = 1; r <= XlsRows; ++r)
+    c += xlsbook::Rk(r, 254, 0, xlsbook::RkInt(r));
+  QStringList More;
+  for (int i = 1; i < SheetRecords; ++i)
+    More << QStringLiteral("Blatt%1").arg(i);
+  b.Sheets << xlsbook::Sheet{QStringLiteral("Blatt"), c, More};
+  QFile o(f);
+  if (!o.open(QIODevice::WriteOnly) || o.write(b.File()) < 0)
+    return QString();
+  return f;
+}
+
+// The growth of the resident set at its peak while one lives: the heap's
+// free memory is given back and the mark set back to the present size when
+// it is made, so that memory freed by an earlier case is not counted out.
+class TPeakGrowth
+{
+public:
+  TPeakGrowth()
+  {
+    ::malloc_trim(0);
+    const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (Refs >= 0) {
+      FReset = ::write(Refs, "5", 1) == 1;
+      ::close(Refs);
+    }
+    FStartKb = peak_memory::StatusKb("VmRSS");
+  }
+  // MiB; 0 where the mark cannot be set back.
+  double MiB() const { return FReset ? double(peak_memory::StatusKb("VmHWM") - FStartKb) / 1024.0 : 0; }
+
+private:
+  bool FReset = false;
+  long FStartKb = 0;
+};
 
 void FillSql(QSqlDatabase& Db)
 {
@@ -424,6 +476,62 @@ void BM_FilterSortSqlite(benchmark::State& S)
   FilterAndSort(S, dskOther, QString(), SqliteLink(), QStringLiteral("kunden"), true);
 }
 
+// The sparse workbook: memory follows the 65,535 cells it holds, not the
+// 65,535 x 255 of its extent.
+void BM_LoadExcelSparse(benchmark::State& State)
+{
+  const QString File = SparseXlsFile(1);
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int n = 0;
+  double Peak = 0;
+  for (auto _ : State) {
+    const TPeakGrowth Growth;
+    auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+    TDataSet d;
+    c->Run(TQuerySpec{QStringLiteral("Blatt$"), QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (n != XlsRows - 1)
+    State.SkipWithError("wrong record count");
+  State.counters["records"] = n;
+  State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
+// Forty sheet records naming the sparse sheet, each opened in turn as the
+// user clicks through the table list: one table is held, not forty.
+void BM_LoadExcelManySheetRecords(benchmark::State& State)
+{
+  constexpr int Records = 40;
+  const QString File = SparseXlsFile(Records);
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int Tables = 0;
+  double Peak = 0;
+  for (auto _ : State) {
+    const TPeakGrowth Growth;
+    auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+    TDataSet d;
+    Tables = 0;
+    for (const QString& Table : c->Tables()) {
+      c->Run(TQuerySpec{Table, QString(), 0}, d, nullptr);
+      Tables += d.RecordCount() == XlsRows - 1 ? 1 : 0;
+    }
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (Tables != Records)
+    State.SkipWithError("wrong record count");
+  State.counters["tables"] = Tables;
+  State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
 // 300,000 rows of a whole number and of a decimal ("4711;1234,56"), in no
 // order: a sort by the decimals should cost about what one by the whole
 // numbers costs.
@@ -494,6 +602,8 @@ BENCHMARK(BM_LoadDBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTextWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcelSparse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcelManySheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);

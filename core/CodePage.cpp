@@ -1,6 +1,7 @@
 #include "core/CodePage.h"
 
 #include "core/CodePageTables.h"
+#include "core/CodePageTablesMore.h"
 #include "core/Exception.h"
 #include "core/LatinForms.h"
 #include "platform/RtfTokenizer.h"
@@ -31,6 +32,11 @@ const char16_t* UpperHalf(int CodePage)
   case 1253: return codepage::Windows1253;
   case 1254: return codepage::Windows1254;
   case 1257: return codepage::Windows1257;
+  case 1255: return codepage::Windows1255;
+  case 1256: return codepage::Windows1256;
+  case 1258: return codepage::Windows1258;
+  case 874: return codepage::Windows874;
+  case 10000: return codepage::MacRoman;
   case 437: return codepage::Dos437;
   case 850: return codepage::Dos850;
   default: return nullptr;
@@ -114,6 +120,11 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   static const QHash<char16_t, char> r1257 = build(codepage::Windows1257);
   static const QHash<char16_t, char> r437 = build(codepage::Dos437);
   static const QHash<char16_t, char> r850 = build(codepage::Dos850);
+  static const QHash<char16_t, char> r1255 = build(codepage::Windows1255);
+  static const QHash<char16_t, char> r1256 = build(codepage::Windows1256);
+  static const QHash<char16_t, char> r1258 = build(codepage::Windows1258);
+  static const QHash<char16_t, char> r874 = build(codepage::Windows874);
+  static const QHash<char16_t, char> rMac = build(codepage::MacRoman);
   switch (CodePage) {
   case 1250: return r1250;
   case 1251: return r1251;
@@ -122,6 +133,11 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   case 1257: return r1257;
   case 437: return r437;
   case 850: return r850;
+  case 1255: return r1255;
+  case 1256: return r1256;
+  case 1258: return r1258;
+  case 874: return r874;
+  case 10000: return rMac;
   default: return r1252;
   }
 }
@@ -143,6 +159,11 @@ int ToByte(char32_t Code, int CodePage)
 } // namespace
 
 int DocumentCodePage() { return GDocumentCodePage.load(); }
+
+bool CodePageKnown(int CodePage)
+{
+  return CodePage == 28591 || UpperHalf(CodePage) || DoubleByteName(CodePage);
+}
 
 void SetDocumentCodePage(int CodePage)
 {

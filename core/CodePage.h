@@ -9,9 +9,10 @@ class QLocale;
 
 // 8-bit text of documents, clipboard records and streams is converted to and
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
-// 1254, 1257, and 28591 (Latin-1); the DOS code pages 437 and 850 for
-// old dBase files; the double-byte code pages 932, 936, 949 and 950 for
-// texts in East Asian fonts of metafiles (never a document's code page).
+// 1254, 1257, and 28591 (Latin-1); 1255, 1256, 1258, 874 and 10000 (Mac
+// Roman) for old workbooks; the DOS code pages 437 and 850 for old dBase
+// files; the double-byte code pages 932, 936, 949 and 950 for texts in East
+// Asian fonts of metafiles (never a document's code page).
 int DocumentCodePage();
 void SetDocumentCodePage(int CodePage);
 
@@ -26,6 +27,9 @@ int LocaleCodePage(const QLocale& Locale);
 // LC_CTYPE and LANG that is set; never the messages' locale); a locale
 // written "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
 int SystemCodePage();
+
+// Whether the functions below read and write the code page (0 excepted).
+bool CodePageKnown(int CodePage);
 
 // CodePage 0 means the document code page.
 QString AnsiToUnicode(const QByteArray& Bytes, int CodePage = 0);

@@ -444,6 +444,14 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_NICHTLESBAR",
    "Diese Spalten der Datei %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den Etiketten: "
    "%s"},
+  {"Default", "IDS_DQ_NICHTLESBAR_TABELLE",
+   "Diese Spalten der Tabelle %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den "
+   "Etiketten: "
+   "%s"},
+  {"Default", "IDS_DQ_BINAERWERTE",
+   "Diese Spalten der Tabelle %s enthalten Binärdaten, die das Programm nicht lesen kann; diese Werte "
+   "bleiben in "
+   "den Daten und auf den Etiketten leer: %s"},
   {"Default", "IDS_DQ_SPALTE_BILD", "Bild"},
   {"Default", "IDS_DQ_SPALTE_OLE", "OLE-Objekt"},
   {"Default", "IDS_DQ_SPALTE_BINAER", "Binärdaten"},
@@ -455,6 +463,21 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
   {"Default", "IDS_DQ_DBFEHLT",
    "Der Datenbankserver %s hat keine Datenbank namens %s. Ist der Name richtig geschrieben?"},
+  {"Default", "IDS_DQ_KENNWORT",
+   "Die Arbeitsmappe ist mit einem Kennwort geschützt. Das Programm liest nur Arbeitsmappen ohne Kennwort: "
+   "Speichern Sie sie in Excel ohne Kennwort und öffnen Sie sie dann."},
+  {"Default", "IDS_DQ_CODEPAGE",
+   "Die Texte der Datei %s sind in der Codepage %d geschrieben, die das Programm nicht lesen kann. Es liest "
+   "nur ihre ASCII-Zeichen; jedes andere Zeichen erscheint als �."},
+  {"Default", "IDS_DQ_SPALTE_JENSEITS", "Spalte %s, nach den ersten %d Spalten"},
+  {"Default", "IDS_XLS_FEHLER_NULL", "#NULL!"},
+  {"Default", "IDS_XLS_FEHLER_DIV0", "#DIV/0!"},
+  {"Default", "IDS_XLS_FEHLER_WERT", "#WERT!"},
+  {"Default", "IDS_XLS_FEHLER_BEZUG", "#BEZUG!"},
+  {"Default", "IDS_XLS_FEHLER_NAME", "#NAME?"},
+  {"Default", "IDS_XLS_FEHLER_ZAHL", "#ZAHL!"},
+  {"Default", "IDS_XLS_FEHLER_NV", "#NV"},
+  {"Default", "IDS_XLS_FEHLER_DATEN", "#DATEN_ABRUFEN"},
   {"Default", "IDS_ERSTEZEILEFELDNAMEN", "erste Zeile als Feldnamen verwenden?"},
   {"Default", "IDS_Feldtrennzeichen", "Feldtrennzeichen"},
   {"Default", "IDS_Texttrennzeichen", "Texttrennzeichen"},

@@ -1,6 +1,7 @@
 #include "printing/BiffWorkbook.h"
 
 #include "core/CodePage.h"
+#include "printing/SheetNumberFormat.h"
 
 #include <QtEndian>
 
@@ -50,13 +51,10 @@ enum : uint16_t {
 
 constexpr uint16_t BiffGlobalsBof = 0x0005;
 constexpr uint16_t BiffWorksheetBof = 0x0010;
-// The most cells a sheet holds (65,536 rows of 256 columns): a sheet with
-// more is damaged, whatever its bytes say.
-constexpr qint64 BiffMaxSheetCells = qint64(65536) * 256;
 // Bytes of the stream read between two reports of progress.
 constexpr qint64 BiffStepBytes = 256 << 10;
 
-[[noreturn]] void BiffDamaged() { throw TCompoundFile::EDamaged(); }
+[[noreturn]] void BiffDamaged() { throw TOleStorage::EDamaged(); }
 
 // One record's body with checked access.
 struct TBiffBody
@@ -92,22 +90,42 @@ struct TBiffBody
   }
 };
 
+// Bytes of a text in a code page. One the program cannot read keeps its
+// ASCII characters, the others become U+FFFD and Lost is set: the user is
+// told, the text is never read as another code page's.
+QString DecodeBytes(const QByteArray& Bytes, int CodePage, bool& Lost)
+{
+  // Vietnamese writes its tones as marks after the letters: composed, as
+  // the letters are typed and filtered.
+  if (CodePage == 1258)
+    return AnsiToUnicode(Bytes, CodePage).normalized(QString::NormalizationForm_C);
+  if (CodePage != 0 && CodePageKnown(CodePage))
+    return AnsiToUnicode(Bytes, CodePage);
+  QString S(Bytes.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Bytes.size(); ++i) {
+    const auto B = static_cast<unsigned char>(Bytes[i]);
+    S[i] = B < 0x80 ? QChar(B) : QChar(QChar::ReplacementCharacter);
+    Lost |= B >= 0x80;
+  }
+  return S;
+}
+
 // A text of the workbooks before Excel 97: its length in one or two bytes,
 // then its bytes in the workbook's code page.
-QString ByteString(const TBiffBody& Body, int At, int LengthBytes, int CodePage)
+QString ByteString(const TBiffBody& Body, int At, int LengthBytes, int CodePage, bool& Lost)
 {
   const int n = LengthBytes == 1 ? Body.U8(At) : Body.U16(At);
   const int from = At + LengthBytes;
   if (from + n > Body.N)
     BiffDamaged();
-  return AnsiToUnicode(QByteArray(reinterpret_cast<const char*>(Body.P + from), n), CodePage);
+  return DecodeBytes(QByteArray(reinterpret_cast<const char*>(Body.P + from), n), CodePage, Lost);
 }
 
 // Walks the records of the stream from an offset.
 class TBiffRecords
 {
 public:
-  TBiffRecords(const TCompoundFile::TStream& Stream, qint64 Pos) : FStream(Stream), FPos(Pos) {}
+  TBiffRecords(const TOleStorage::TStream& Stream, qint64 Pos) : FStream(Stream), FPos(Pos) {}
   // The next record; false at the end of the stream.
   bool Next()
   {
@@ -135,7 +153,7 @@ public:
   TBiffBody Body;
 
 private:
-  const TCompoundFile::TStream& FStream;
+  const TOleStorage::TStream& FStream;
   qint64 FPos;
   std::vector<uint8_t> FBody;
 };
@@ -230,16 +248,36 @@ private:
   qsizetype FPos = 0;
 };
 
-// Excel's built-in number formats that show dates and times.
-TBiffWorkbook::TNumberKind BuiltInFormatKind(uint16_t Id)
+// Excel's built-in number formats, which a workbook uses by their number
+// without a FORMAT record: those that show numbers by their codes, dates
+// and times by their kind (their codes follow the user's locale).
+TBiffNumberFormat BuiltInFormat(uint16_t Id)
 {
+  const char* Code = nullptr;
+  switch (Id) {
+  case 1: Code = "0"; break;
+  case 2: Code = "0.00"; break;
+  case 3: Code = "#,##0"; break;
+  case 4: Code = "#,##0.00"; break;
+  case 9: Code = "0%"; break;
+  case 10: Code = "0.00%"; break;
+  case 37: Code = "#,##0_);(#,##0)"; break;
+  case 38: Code = "#,##0_);[Red](#,##0)"; break;
+  case 39: Code = "#,##0.00_);(#,##0.00)"; break;
+  case 40: Code = "#,##0.00_);[Red](#,##0.00)"; break;
+  case 46: Code = "[h]:mm:ss"; break;
+  default: break;
+  }
+  if (Code)
+    return TBiffWorkbook::NumberFormat(QLatin1String(Code));
+  TBiffNumberFormat F;
   if ((Id >= 14 && Id <= 17) || (Id >= 27 && Id <= 31) || Id == 36 || (Id >= 50 && Id <= 58))
-    return TBiffWorkbook::DateNumber;
-  if ((Id >= 18 && Id <= 21) || (Id >= 32 && Id <= 35) || (Id >= 45 && Id <= 47))
-    return TBiffWorkbook::TimeNumber;
-  if (Id == 22)
-    return TBiffWorkbook::DateTimeNumber;
-  return TBiffWorkbook::PlainNumber;
+    F.Kind = TBiffNumberFormat::Date;
+  else if ((Id >= 18 && Id <= 21) || (Id >= 32 && Id <= 35) || Id == 45 || Id == 47)
+    F.Kind = TBiffNumberFormat::Time;
+  else if (Id == 22)
+    F.Kind = TBiffNumberFormat::DateTime;
+  return F;
 }
 
 // The value of an RK number: 30 bits of an integer or the high bits of a
@@ -260,7 +298,7 @@ static_assert(sizeof(TBiffCell) == 16, "cells are kept by the million");
 
 } // namespace
 
-TBiffWorkbook::TBiffWorkbook(const TCompoundFile::TStream& Stream, bool WithTexts) : FStream(Stream)
+TBiffWorkbook::TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts) : FStream(Stream)
 {
   ReadGlobals(WithTexts);
 }
@@ -294,17 +332,16 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
       break;
     const TBiffBody& B = R.Body;
     switch (R.Type) {
-    case BiffFilePass: BiffDamaged(); // encrypted
+    case BiffFilePass: throw EEncrypted();
     case BiffDateMode: FDate1904 = B.U16(0) == 1; break;
     case BiffCodePage: {
-      // Texts before Excel 97 are bytes of the code page named here; 32769
-      // is the same as 1252, and one the program does not read is taken
-      // for it.
+      // Texts before Excel 97 are bytes of the code page named here (the
+      // texts of Excel 97 are Unicode whatever it says). 32769 is 1252 and
+      // 32768 the Macintosh's; ASCII (367) is read as 1252.
+      if (FBiff8)
+        break;
       const int cp = B.U16(0);
-      FCodePage = cp == 1250 || cp == 1251 || cp == 1253 || cp == 1254 || cp == 1257 || cp == 437 ||
-                      cp == 850 || cp == 932 || cp == 936 || cp == 949 || cp == 950
-                    ? cp
-                    : 1252;
+      FCodePage = cp == 32769 || cp == 367 ? 1252 : cp == 32768 ? 10000 : cp;
       break;
     }
     case BiffBoundSheet: {
@@ -318,7 +355,7 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
         TBiffTextRun Run(R, 6);
         S.Name = Run.UnicodeString(false);
       } else {
-        S.Name = ByteString(B, 6, 1, FCodePage);
+        S.Name = ByteString(B, 6, 1, FCodePage, FLostLetters);
       }
       FSheets.push_back(S);
       break;
@@ -334,7 +371,7 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
       break;
     case Biff3Format:
       // Excel 2 and 3 number their formats by their order.
-      formats[uint16_t(formats.size())] = ByteString(B, 0, 1, FCodePage);
+      formats[uint16_t(formats.size())] = ByteString(B, 0, 1, FCodePage, FLostLetters);
       break;
     case BiffFormat:
       if (FBiff8) {
@@ -344,9 +381,9 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
       } else if (FVersion == 4) {
         // Excel 4's two leading bytes are unused: its formats are numbered
         // by their order, as Excel 2's and 3's.
-        formats[uint16_t(formats.size())] = ByteString(B, 2, 1, FCodePage);
+        formats[uint16_t(formats.size())] = ByteString(B, 2, 1, FCodePage, FLostLetters);
       } else
-        formats[B.U16(0)] = ByteString(B, 2, 1, FCodePage);
+        formats[B.U16(0)] = ByteString(B, 2, 1, FCodePage, FLostLetters);
       break;
     case BiffSst: {
       if (!WithTexts || !FBiff8)
@@ -362,18 +399,26 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
     default: break;
     }
   }
+  // Each number format once, however many cell formats name it.
+  std::map<uint16_t, TBiffNumberFormat> byId;
+  const auto formatOf = [&](uint16_t Id) -> const TBiffNumberFormat& {
+    auto it = byId.find(Id);
+    if (it == byId.end()) {
+      const auto code = formats.find(Id);
+      it = byId.emplace(Id, code == formats.end() ? BuiltInFormat(Id) : NumberFormat(code->second)).first;
+    }
+    return it->second;
+  };
   // Excel 2 cells name their number format itself.
   if (FVersion == 2)
     for (const auto& f : formats) {
-      if (f.first >= FXfKinds.size())
-        FXfKinds.resize(size_t(f.first) + 1, PlainNumber);
-      FXfKinds[f.first] = FormatKind(f.second);
+      if (f.first >= FFormats.size())
+        FFormats.resize(size_t(f.first) + 1);
+      FFormats[f.first] = formatOf(f.first);
     }
-  FXfKinds.reserve(xfFormats.size());
-  for (uint16_t f : xfFormats) {
-    const auto it = formats.find(f);
-    FXfKinds.push_back(it == formats.end() ? BuiltInFormatKind(f) : FormatKind(it->second));
-  }
+  FFormats.reserve(xfFormats.size());
+  for (uint16_t f : xfFormats)
+    FFormats.push_back(formatOf(f));
 }
 
 QStringList TBiffWorkbook::SheetNames() const
@@ -384,9 +429,9 @@ QStringList TBiffWorkbook::SheetNames() const
   return Names;
 }
 
-TBiffWorkbook::TNumberKind TBiffWorkbook::FormatKind(const QString& Format)
+TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
 {
-  bool date = false, time = false, month = false;
+  bool date = false, time = false, month = false, elapsed = false;
   const qsizetype n = Format.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = Format[i].toLower();
@@ -403,7 +448,7 @@ TBiffWorkbook::TNumberKind TBiffWorkbook::FormatKind(const QString& Format)
       const QString inner = Format.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
       if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
                                           [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
-        time = true;
+        elapsed = true;
       i = close < 0 ? n : close;
     } else if (c == u'd' || c == u'y')
       date = true;
@@ -417,12 +462,32 @@ TBiffWorkbook::TNumberKind TBiffWorkbook::FormatKind(const QString& Format)
       i += Format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ? 4 : 2;
     }
   }
+  // An elapsed time counts days, hours or minutes beyond a day: a number.
+  if (elapsed && !date)
+    return TBiffNumberFormat::Plain;
   // "m" is the month beside days and years or alone, the minutes beside hours and seconds.
-  if (month && !time)
+  if (month && !time && !elapsed)
     date = true;
-  if (date && time)
-    return DateTimeNumber;
-  return date ? DateNumber : time ? TimeNumber : PlainNumber;
+  if (date && (time || elapsed))
+    return TBiffNumberFormat::DateTime;
+  return date ? TBiffNumberFormat::Date : time ? TBiffNumberFormat::Time : TBiffNumberFormat::Plain;
+}
+
+TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
+{
+  TBiffNumberFormat F;
+  F.Kind = FormatKind(Format);
+  if (F.Kind == TBiffNumberFormat::Plain) {
+    F.Shown = sheetformat::ShownPattern(Format);
+    // An elapsed time of a form the program does not print keeps its days.
+    for (qsizetype i = Format.indexOf(u'['); F.Shown.isEmpty() && i >= 0; i = Format.indexOf(u'[', i + 1)) {
+      const QString inner = Format.mid(i + 1, Format.indexOf(u']', i) - i - 1).toLower();
+      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
+                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
+        F.Shown = QStringLiteral("[h]:mm:ss");
+    }
+  }
+  return F;
 }
 
 QString TBiffWorkbook::ErrorText(uint8_t Code)
@@ -439,16 +504,24 @@ QString TBiffWorkbook::ErrorText(uint8_t Code)
   }
 }
 
-std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step)
+TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,
+                                    qint64 MaxCells) const
 {
-  std::vector<TBiffCell> cells;
+  TBiffSheet Out;
+  // The sheet's own texts follow the shared strings; the workbook's list
+  // stays as it is, so that each read of a sheet gives the same.
+  Out.Texts = FTexts;
+  Out.Formats = FFormats;
+  Out.Date1904 = FDate1904;
+  bool lost = FLostLetters;
+  std::vector<TBiffCell>& cells = Out.Cells;
   if (Sheet < 0 || Sheet >= int(FSheets.size()))
-    return cells;
+    return Out;
   TBiffRecords R(FStream, FSheets[size_t(Sheet)].Offset);
   if (!R.Next() || (R.Type != BiffBof && R.Type != Biff2Bof && R.Type != Biff3Bof && R.Type != Biff4Bof))
     BiffDamaged();
   if (R.Body.U16(2) != BiffWorksheetBof)
-    return cells;
+    return Out;
   // Excel 2 cells have three bytes of attributes (the second names the
   // number format) where later ones name a cell format.
   const bool biff2 = FVersion == 2;
@@ -461,7 +534,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
   bool pending = false;
   TBiffCell pendingCell;
   const auto add = [&](const TBiffCell& C) {
-    if (qint64(cells.size()) >= BiffMaxSheetCells)
+    if (qint64(cells.size()) >= MaxCells)
       BiffDamaged();
     if (!cells.empty() && ordered) {
       const TBiffCell& L = cells.back();
@@ -473,8 +546,8 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
     if (Text.isEmpty())
       return;
     C.Kind = TBiffCell::Text;
-    C.TextIndex = uint32_t(FTexts.size());
-    FTexts.push_back(std::move(Text));
+    C.TextIndex = uint32_t(Out.Texts.size());
+    Out.Texts.push_back(std::move(Text));
     add(C);
   };
   // Texts of cells and formula results: Excel 2 counts their bytes in one
@@ -506,7 +579,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
       const bool wide = FVersion == 8;
       const qint64 rows = wide ? qint64(B.U32(4)) - B.U32(0) : qint64(B.U16(2)) - B.U16(0);
       const qint64 cols = wide ? qint64(B.U16(10)) - B.U16(8) : qint64(B.U16(6)) - B.U16(4);
-      const qint64 room = std::min({rows * cols, (end - R.Pos()) / 6 + 1, BiffMaxSheetCells});
+      const qint64 room = std::min({rows * cols, (end - R.Pos()) / 6 + 1, MaxCells});
       if (rows > 0 && cols > 0)
         cells.reserve(size_t(room));
       continue;
@@ -587,7 +660,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
         TBiffTextRun Run(R, 6);
         addText(C, Run.UnicodeString(true));
       } else
-        addText(C, ByteString(B, at, lengthBytes, FCodePage));
+        addText(C, ByteString(B, at, lengthBytes, FCodePage, lost));
       break;
     case BiffBoolErr:
       C.Kind = B.U8(at + 1) ? TBiffCell::Error : TBiffCell::Bool;
@@ -628,7 +701,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
           TBiffTextRun Run(R);
           addText(pendingCell, Run.UnicodeString(true));
         } else
-          addText(pendingCell, ByteString(B, 0, lengthBytes, FCodePage));
+          addText(pendingCell, ByteString(B, 0, lengthBytes, FCodePage, lost));
       }
       break;
     default: break;
@@ -638,5 +711,7 @@ std::vector<TBiffCell> TBiffWorkbook::ReadSheet(int Sheet, const std::function<b
     std::stable_sort(cells.begin(), cells.end(), [](const TBiffCell& A, const TBiffCell& B) {
       return A.Row < B.Row || (A.Row == B.Row && A.Col < B.Col);
     });
-  return cells;
+  if (lost)
+    Out.UnreadCodePage = FCodePage;
+  return Out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/CompoundFile.h"
+#include "printing/OleStorage.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,40 +25,79 @@ struct TBiffCell
   union
   {
     double Value = 0;
-    // The text's index in TBiffWorkbook::Text.
+    // The text's index in TBiffSheet::Texts.
     uint32_t TextIndex;
   };
+};
+
+// What a cell format makes of a number: a date, a time, both, or a number
+// shown through a pattern of sheetformat::ShownPattern (a postcode's
+// "00000", "0.0%", "[h]:mm:ss"; empty for the general format).
+struct TBiffNumberFormat
+{
+  enum TKind : uint8_t { Plain, Date, Time, DateTime };
+  TKind Kind = Plain;
+  QString Shown;
+};
+
+// One sheet as read: its cells, ordered by row and column, with all it
+// needs to read them, so that it outlives the workbook and its file.
+struct TBiffSheet
+{
+  std::vector<TBiffCell> Cells;
+  // The workbook's shared strings, then the texts of the sheet's cells.
+  std::vector<QString> Texts;
+  // By cell format (XF) index.
+  std::vector<TBiffNumberFormat> Formats;
+  bool Date1904 = false;
+  // The code page of the workbook's texts when the program cannot read it
+  // (their letters beyond ASCII read as U+FFFD); 0 when it can.
+  int UnreadCodePage = 0;
+
+  const TBiffNumberFormat& Format(uint16_t Xf) const
+  {
+    static const TBiffNumberFormat General;
+    return Xf < Formats.size() ? Formats[Xf] : General;
+  }
 };
 
 // The records of a workbook stream (BIFF8 of Excel 97 to 2003, BIFF5 of
 // Excel 5 and 95): the sheets, shared strings, cell formats, date mode and
 // code page of the workbook globals, and the cells of one sheet; or of the
 // one sheet of a worksheet file of Excel 2, 3 or 4 (BIFF2 to BIFF4), named
-// "Worksheet". Damage raises TCompoundFile::EDamaged.
+// "Worksheet". Damage raises TOleStorage::EDamaged, a workbook protected by
+// a password EEncrypted.
 class TBiffWorkbook
 {
 public:
-  enum TNumberKind : uint8_t { PlainNumber, DateNumber, TimeNumber, DateTimeNumber };
+  struct EEncrypted
+  {};
+  // The most cells a sheet holds (65,536 rows of 256 columns): a sheet with
+  // more is damaged, whatever its bytes say.
+  static constexpr qint64 MaxSheetCells = qint64(65536) * 256;
 
   // Reads the globals; without WithTexts the shared strings are skipped
-  // (enough to list the sheets).
-  TBiffWorkbook(const TCompoundFile::TStream& Stream, bool WithTexts);
+  // (enough to list the sheets). The workbook keeps the stream (and so the
+  // file's bytes) for as long as it lives.
+  TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts);
 
   // The worksheets (not charts or modules), in the workbook's order.
   QStringList SheetNames() const;
-  // The cells of a worksheet that hold a value, ordered by row and column.
-  // Step hears how far the read is (stream bytes) and answers false to stop
-  // it (the cells read so far are returned).
-  std::vector<TBiffCell> ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step);
+  // A worksheet's cells that hold a value. Step hears how far the read is
+  // (stream bytes) and answers false to stop it (the cells read so far are
+  // returned). More than MaxCells cells (tests set fewer) is damage.
+  TBiffSheet ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,
+                       qint64 MaxCells = MaxSheetCells) const;
 
-  const QString& Text(uint32_t Index) const { return FTexts[Index]; }
-  TNumberKind NumberKind(uint16_t Xf) const { return Xf < FXfKinds.size() ? FXfKinds[Xf] : PlainNumber; }
-  bool Date1904() const { return FDate1904; }
-  // The text a spreadsheet shows for an error code ("#DIV/0!").
+  // The text a spreadsheet of English shows for an error code ("#DIV/0!").
   static QString ErrorText(uint8_t Code);
   // Whether a number format shows a date, a time or both: its first
-  // section, without quoted text, escapes, colours and conditions.
-  static TNumberKind FormatKind(const QString& Format);
+  // section, without quoted text, escapes, colours and conditions. An
+  // elapsed time ("[h]:mm") counts a number of days, not a time of day.
+  static TBiffNumberFormat::TKind FormatKind(const QString& Format);
+  // The cell format of a format code: its kind and, for numbers, the
+  // pattern that shows them.
+  static TBiffNumberFormat NumberFormat(const QString& Format);
 
 private:
   struct TSheet
@@ -68,13 +107,17 @@ private:
   };
   void ReadGlobals(bool WithTexts);
 
-  const TCompoundFile::TStream& FStream;
+  TOleStorage::TStream FStream;
   // 2, 3, 4, 5 or 8.
   int FVersion = 8;
   bool FBiff8 = true;
   bool FDate1904 = false;
+  // The code page of the texts before Excel 97, as the workbook names it
+  // (one the program cannot read too).
   int FCodePage = 1252;
+  // A text of the globals (a sheet's name) lost letters to that code page.
+  bool FLostLetters = false;
   std::vector<TSheet> FSheets;
   std::vector<QString> FTexts;
-  std::vector<TNumberKind> FXfKinds;
+  std::vector<TBiffNumberFormat> FFormats;
 };

@@ -3,6 +3,7 @@
 #include "core/Numerics.h"
 #include "platform/DateFormat.h"
 #include "printing/ExactNumber.h"
+#include "printing/SheetNumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -169,6 +170,12 @@ QString TDBValueFormatter::FieldText(const QVariant& Value)
   }
 }
 
+QString TDBValueFormatter::FieldText(const QVariant& Value, const QString& SheetFormat)
+{
+  const QString Shown = sheetformat::NumberText(Value, SheetFormat);
+  return Shown.isNull() ? FieldText(Value) : Shown;
+}
+
 void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) const
 {
   // No value is no price: never "0,00".
@@ -231,7 +238,7 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
     }
     break;
   }
-  default: S = FieldText(Field.Value);
+  default: S = FieldText(Field.Value, Field.SheetFormat);
   }
 }
 
@@ -269,7 +276,7 @@ bool TDBRecordValues::FieldValue(const QString& Name, QString& Text) const
 {
   for (const auto& F : Fields)
     if (F.first.compare(Name, Qt::CaseInsensitive) == 0) {
-      Text = TDBValueFormatter::FieldText(F.second.Value);
+      Text = TDBValueFormatter::FieldText(F.second.Value, F.second.SheetFormat);
       return true;
     }
   return false;

@@ -18,12 +18,14 @@ struct TColFormat
 };
 
 // A field of the current record as the formatter sees it: the value as the
-// data set holds it, the format id kept in the field's tag and whether the
+// data set holds it, the format id kept in the field's tag, the format its
+// spreadsheet shows its numbers in (TDataField::SheetFormat) and whether the
 // field is a number field.
 struct TDBFieldValue
 {
   QVariant Value;
   int Tag = 0;
+  QString SheetFormat = QString();
   // A number format is applied to number fields only: a column of codes
   // ("0815") that a format chosen for another column lands on prints its
   // codes, not "815,00".
@@ -66,6 +68,8 @@ public:
   // "Infinity" and "-Infinity", a date-time at midnight as its date, a time
   // with hours, minutes and seconds.
   static QString FieldText(const QVariant& Value);
+  // The same, a number as its spreadsheet's format shows it ("01067").
+  static QString FieldText(const QVariant& Value, const QString& SheetFormat);
 };
 
 TDBValueFormatter& GetDBValueFormatter();

@@ -135,18 +135,19 @@ TServerAnswer AskServer(const TSqlLink& Link)
   }
 }
 
-QString LoginState(const TSqlLink& Link, const QString& Password)
+TLoginAnswer TryLogin(const TSqlLink& Link, const QString& Password)
 {
+  TLoginAnswer Answer;
   const TLoginFunctions* F = Link.Driver == QStringLiteral("QPSQL") ? LoginFunctions() : nullptr;
   if (!F)
-    return QString();
+    return Answer;
   const platform::WaitCursor Wait;
   const TServerParams Params(Link, Password);
   PGconn* Conn = F->Start(Params.Keys(), Params.Values(), 0);
   if (!Conn)
-    return QString();
-  // The server's message then reads "FATAL:  3D000".
-  F->Verbosity(Conn, PQERRORS_SQLSTATE);
+    return Answer;
+  // The server's message then reads "FATAL:  28P01: password ...".
+  F->Verbosity(Conn, PQERRORS_VERBOSE);
   const QDeadlineTimer Deadline(ServerWaitSeconds * 1000);
   PostgresPollingStatusType State = PGRES_POLLING_WRITING;
   while (State == PGRES_POLLING_READING || State == PGRES_POLLING_WRITING) {
@@ -161,16 +162,23 @@ QString LoginState(const TSqlLink& Link, const QString& Password)
       break;
     State = F->Poll(Conn);
   }
-  QString Code;
+  Answer.Refused = State != PGRES_POLLING_OK;
   if (State == PGRES_POLLING_FAILED) {
-    // The last code of the message: a retry may have written one before.
-    static const QRegularExpression Last(QStringLiteral("\\b([0-9A-Z]{5})\\s*$"));
-    const QRegularExpressionMatch M = Last.match(QString::fromUtf8(F->Message(Conn)));
-    if (M.hasMatch())
-      Code = M.captured(1);
+    // The last code of the message (the library may have tried another
+    // address first); the server's words without it and without the place
+    // in the server's sources. A code has a digit, a severity ("FATAL:")
+    // none.
+    static const QRegularExpression Code(QStringLiteral("\\b(?=[A-Z]*[0-9])([0-9A-Z]{5}): "));
+    static const QRegularExpression Location(QStringLiteral("\\n\\s*LOCATION:[^\\n]*"));
+    QString Message = QString::fromUtf8(F->Message(Conn));
+    Message.remove(Location);
+    QRegularExpressionMatchIterator It = Code.globalMatch(Message);
+    while (It.hasNext())
+      Answer.Code = It.next().captured(1);
+    Answer.Reason = Message.remove(Code);
   }
   F->Finish(Conn);
-  return Code;
+  return Answer;
 }
 
 QString DriverText(const QString& Text)
@@ -179,12 +187,12 @@ QString DriverText(const QString& Text)
   return QString(Text).replace(Blanks, QStringLiteral(" ")).trimmed();
 }
 
-QString ConnectionFailedText(const TSqlLink& Link, const QString& Password, const QString& Reason)
+QString ConnectionFailedText(const TSqlLink& Link, const QString& Code, const QString& Reason)
 {
   QString Text;
   if (AskServer(Link) == TServerAnswer::Silent)
     Text = FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {Link.Where()});
-  else if (LoginState(Link, Password) == QStringLiteral("3D000"))
+  else if (Code == QStringLiteral("3D000"))
     // Said in full here; the server's words would only repeat it.
     return FormatLangText(QStringLiteral("IDS_DQ_DBFEHLT"), {Link.ServerName(), Link.Database});
   else

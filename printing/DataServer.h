@@ -19,18 +19,32 @@ enum class TServerAnswer : uint8_t {
 // Blocks for a few seconds at most where the host does not answer.
 TServerAnswer AskServer(const TSqlLink& Link);
 
-// The SQLSTATE with which the server of the link refuses a login with the
-// password ("3D000": no such database, "28P01": a wrong password); empty
-// when the login succeeds or the server gives no code. Blocks for a few
-// seconds at most.
-QString LoginState(const TSqlLink& Link, const QString& Password);
+// What the server of the link said to one login of the program's own.
+struct TLoginAnswer
+{
+  // It refused the login, or gave no answer in time.
+  bool Refused = false;
+  // The SQLSTATE of its refusal ("3D000": no such database, "28P01": a
+  // wrong password); empty when it gave none.
+  QString Code;
+  // Its words for the refusal.
+  QString Reason;
+};
+
+// Logs in once with the password, without the driver, and logs out again:
+// the login whose refusal the user is told of, so that a wrong password
+// costs one failed attempt (servers lock accounts after a few). Nothing is
+// refused where the server cannot be asked so (a database file, the client
+// library missing). Blocks for a few seconds at most.
+TLoginAnswer TryLogin(const TSqlLink& Link, const QString& Password);
 
 // A driver's message on one line: its lines (the later ones indented by a
 // tab) joined, every run of blanks made one blank.
 QString DriverText(const QString& Text);
 
-// The message for a login to the link with Password that failed with the
-// driver's Reason: the server is silent, it has no database of that name,
-// or it refused the login; the driver's own words follow on a line of their
-// own where the program cannot say more itself.
-QString ConnectionFailedText(const TSqlLink& Link, const QString& Password, const QString& Reason);
+// The message for a login to the link that failed with the server's Code
+// (empty when it is not known) and the driver's or server's Reason: the
+// server is silent, it has no database of that name, or it refused the
+// login; the reason follows on a line of its own where the program cannot
+// say more itself. Logs in nowhere.
+QString ConnectionFailedText(const TSqlLink& Link, const QString& Code, const QString& Reason);

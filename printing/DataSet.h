@@ -62,6 +62,10 @@ struct TDataField
   // (as read before, when every column was a field); -1 when it is the
   // field's own place.
   int SourcePosition = -1;
+  // The number format a spreadsheet shows the column's numbers in
+  // (sheetformat::ShownPattern: "00000", "0.0%", "[h]:mm:ss"); they print so
+  // while the user chose no format of the program's own. Empty for none.
+  QString SheetFormat = QString();
 };
 
 // The values of a record set row by row. A row holds its cells up to its
@@ -136,6 +140,9 @@ public:
   // Columns of the table the reader cannot read and left out, each as
   // "Name (kind)": the user is told of them when the table is opened.
   QStringList UnreadColumns;
+  // Anything else the user is told when the table is opened (texts in a
+  // code page the program cannot read).
+  QStringList Notes;
 
   int FieldCount() const { return int(Fields.size()); }
   int RecordCount() const { return FRows; }

@@ -46,6 +46,6 @@ bool TDataSetRecords::FieldValue(const QString& Name, QString& Value) const
   const int i = FDataSet->FindField(Name);
   if (i < 0)
     return false;
-  Value = TDBValueFormatter::FieldText(FDataSet->Value(i));
+  Value = TDBValueFormatter::FieldText(FDataSet->Value(i), FDataSet->Fields[i].SheetFormat);
   return true;
 }

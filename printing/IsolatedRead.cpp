@@ -134,7 +134,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         for (const TDataField& f : d.Fields)
           s << f.Name << qint32(f.DataType) << qint32(f.Tag) << qint32(f.Decimals)
             << qint32(f.SourcePosition);
-        s << d.Incomplete << qint32(d.RecordCount());
+        s << d.Incomplete << d.UnreadColumns << qint32(d.RecordCount());
         for (int r = 0; r < d.RecordCount(); ++r)
           for (int c = 0; c < d.FieldCount(); ++c)
             s << d.Cell(r, c);
@@ -155,7 +155,7 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         f.SourcePosition = position;
         Out.Fields.append(f);
       }
-      s >> Out.Incomplete >> rows;
+      s >> Out.Incomplete >> Out.UnreadColumns >> rows;
       if (rows < 0 || qint64(rows) * qMax(1, fields) > MaxCells)
         return s.setStatus(QDataStream::ReadCorruptData);
       std::vector<QVariant> row(static_cast<size_t>(fields));

@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QtEndian>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <locale.h>
 
 #include <mdbtools.h>
@@ -131,23 +134,92 @@ public:
   MdbHandle* FHandle = nullptr;
 };
 
-TFieldType ColumnType(int T)
+// The decimals a Decimal column declares. The library keeps them in its
+// field for the precision (and the precision in the one for the scale), as
+// it reads them from the file: its own schema and its numbers' text take
+// them from there too.
+int ColumnScale(const MdbColumn& C) { return C.col_prec; }
+
+// The field type of a column; Other for a kind that is not read, whose
+// name for the user Kind then gives. Numbers with decimals are exact
+// decimals of their scale, whole ones integers of any length, as in dBase.
+TFieldType ColumnType(const MdbColumn& C, QString& Kind)
 {
-  switch (T) {
+  switch (C.col_type) {
   case MDB_BOOL: return TFieldType::Boolean;
   case MDB_BYTE:
   case MDB_INT:
   case MDB_LONGINT: return TFieldType::Integer;
   case MDB_MONEY: return TFieldType::Currency;
-  case MDB_NUMERIC: return TFieldType::Bcd;
+  case MDB_NUMERIC: return ColumnScale(C) > 0 ? TFieldType::Bcd : TFieldType::Integer;
   case MDB_FLOAT:
   case MDB_DOUBLE: return TFieldType::Float;
   case MDB_DATETIME: return TFieldType::DateTime;
-  case MDB_TEXT: return TFieldType::String;
+  case MDB_TEXT:
+  case MDB_REPID: return TFieldType::String; // a replication id as its GUID text
   case MDB_MEMO: return TFieldType::Memo;
-  default: return TFieldType::Other;
+  case MDB_OLE: Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_OLE")); return TFieldType::Other;
+  case MDB_BINARY: Kind = GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER")); return TFieldType::Other;
+  default:
+    Kind = FormatLangText(QStringLiteral("IDS_DQ_SPALTE_TYP"), {QString::number(C.col_type)});
+    return TFieldType::Other;
   }
 }
+
+// Access keeps days from 1.1.100 to 31.12.9999.
+constexpr double FirstAccessDay = -657434;
+constexpr double LastAccessDay = 2958465;
+
+// An Access date: days since 30.12.1899; before that day the whole days
+// count back while the fraction (its absolute value) is still the time of
+// day, so -1.25 is 29.12.1899 06:00. Read to the second, as Access shows it.
+// A number outside Access's days stays the number it is.
+QVariant AccessDate(double Days)
+{
+  if (!(Days >= FirstAccessDay && Days < LastAccessDay + 1))
+    return Days;
+  double Whole = std::trunc(Days);
+  qint64 Seconds = std::llround(std::fabs(Days - Whole) * 86400);
+  if (Seconds >= 86400) {
+    Whole += 1;
+    Seconds = 0;
+  }
+  const QDate Day = QDate(1899, 12, 30).addDays(qint64(Whole));
+  if (!Day.isValid() || Day.year() > 9999)
+    return Days;
+  return WallClock(Day, QTime(0, 0).addSecs(int(Seconds)));
+}
+
+// A Single as the shortest text that reads back as the same Single: 0.15,
+// not the 0.150000006 of its double.
+QVariant SingleNumber(float F)
+{
+  if (!std::isfinite(F))
+    return double(F);
+  char Text[32];
+  const auto End = std::to_chars(Text, Text + sizeof Text, F).ptr;
+  const QVariant N = NumberFromCText(QString::fromLatin1(Text, int(End - Text)));
+  return N.isValid() ? N : QVariant(double(F));
+}
+
+// The value of a number or date column from its bytes in the row: the
+// library's text of them holds 8 digits of a Single and no day before 1900.
+// Null when the bytes lie outside the page.
+QVariant FixedValue(const MdbHandle& Db, const MdbColumn& C)
+{
+  const int Size = C.col_type == MDB_FLOAT ? 4 : 8;
+  const qint64 PageSize = qMin<qint64>(qint64(Db.fmt->pg_size), MDB_PGSIZE);
+  if (C.cur_value_start < 0 || C.cur_value_len < Size || C.cur_value_start + Size > PageSize)
+    return QVariant();
+  const unsigned char* At = Db.pg_buf + C.cur_value_start;
+  switch (C.col_type) {
+  case MDB_FLOAT: return SingleNumber(qFromLittleEndian<float>(At));
+  case MDB_DATETIME: return AccessDate(qFromLittleEndian<double>(At));
+  default: return qFromLittleEndian<double>(At);
+  }
+}
+
+bool IsFixedValue(int Type) { return Type == MDB_FLOAT || Type == MDB_DOUBLE || Type == MDB_DATETIME; }
 
 QVariant Value(const char* Text, int Len, TFieldType T)
 {
@@ -158,20 +230,18 @@ QVariant Value(const char* Text, int Len, TFieldType T)
   switch (T) {
   case TFieldType::Boolean: return s.trimmed() != QStringLiteral("0");
   case TFieldType::Integer: {
+    // Bytes, integers and long integers fit 64 bits; a whole Decimal of
+    // up to 28 digits may not.
     const qint64 n = s.toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant();
+    return ok ? QVariant(n) : NumberFromCText(s);
   }
   case TFieldType::Currency:
-  case TFieldType::Bcd:
-    // Money and decimals (up to 28 digits) keep every digit the file holds.
+    // Money (up to 19 digits) keeps every digit the file holds.
     return NumberFromCText(s);
-  case TFieldType::Float: {
-    const double d = QLocale::c().toDouble(s.trimmed(), &ok);
-    return ok ? QVariant(d) : QVariant();
-  }
-  case TFieldType::DateTime: {
-    const QDateTime d = WallClockFromIso(s);
-    return d.isValid() ? QVariant(d) : QVariant();
+  case TFieldType::Bcd: {
+    // A Decimal keeps its digits and its scale ("1.50").
+    const std::optional<TExactNumber> N = TExactNumber::FromCText(s);
+    return N ? QVariant::fromValue(*N) : QVariant();
   }
   case TFieldType::Other: return QVariant();
   default: return s;
@@ -201,27 +271,49 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
   if (qint64(table->num_rows) * n > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  std::vector<QByteArray> buffers(n);
-  std::vector<int> lengths(n, 0);
-  std::vector<TFieldType> types(n);
+  // The columns read, in order; those of kinds that are not read are no
+  // fields and are named to the user.
+  struct TRead
+  {
+    MdbColumn* Column;
+    int Number; // 1-based, as the library binds it
+    TFieldType Type;
+    QByteArray Buffer;
+    int Length = 0;
+  };
+  std::vector<TRead> cols;
+  cols.reserve(n);
+  QStringList unread;
   for (unsigned i = 0; i < n; ++i) {
     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-    buffers[i] = QByteArray(int(db.FHandle->bind_size) + 1, '\0');
-    MdbLib().bind_column(table, int(i + 1), buffers[i].data(), &lengths[i]);
-    types[i] = ColumnType(col->col_type);
     TDataField f;
     f.Name = QString::fromUtf8(col->name);
-    f.DataType = types[i];
+    QString kind;
+    f.DataType = ColumnType(*col, kind);
+    if (f.DataType == TFieldType::Other) {
+      unread << QStringLiteral("%1 (%2)").arg(f.Name, kind);
+      continue;
+    }
+    if (f.DataType == TFieldType::Bcd)
+      f.Decimals = ColumnScale(*col);
+    if (cols.size() != i)
+      f.SourcePosition = int(i);
     Out.Fields.append(f);
+    cols.push_back({col, int(i + 1), f.DataType, QByteArray(int(db.FHandle->bind_size) + 1, '\0')});
   }
+  Out.UnreadColumns = unread;
+  for (TRead& c : cols)
+    MdbLib().bind_column(table, c.Number, c.Buffer.data(), &c.Length);
   MdbLib().rewind_table(table);
   std::vector<QVariant> row;
   qint64 r = 0;
   while (MdbLib().fetch_row(table)) {
     row.clear();
-    for (unsigned i = 0; i < n; ++i) {
-      const int len = qBound(0, lengths[i], int(db.FHandle->bind_size));
-      row.push_back(Value(buffers[i].constData(), len, types[i]));
+    for (const TRead& c : cols) {
+      const int len = qBound(0, c.Length, int(db.FHandle->bind_size));
+      row.push_back(len <= 0                           ? QVariant()
+                    : IsFixedValue(c.Column->col_type) ? FixedValue(*db.FHandle, *c.Column)
+                                                       : Value(c.Buffer.constData(), len, c.Type));
     }
     Out.AppendRow(row);
     if (++r > MaxCells / qMax(1u, n))

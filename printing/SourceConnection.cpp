@@ -16,12 +16,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -152,20 +154,38 @@ TFieldType TypeOfMeta(int Id)
   }
 }
 
-// The server's exact decimals (numeric) and amounts of money, by their
-// numbers in its catalogue. The driver hands numeric over as a double and
-// money as the server's currency text ("$1,234.50", whatever lc_monetary
-// makes of it); both are read as exact decimals instead (ServerCell).
+// The server's exact decimals (numeric), amounts of money and times with a
+// zone, by their numbers in its catalogue. The driver hands numeric over as
+// a double and money as the server's currency text ("$1,234.50", whatever
+// lc_monetary makes of it); both are read as exact decimals instead
+// (ServerCell). A time with a zone is no QTime to it: the query reads its
+// wall clock (ColumnValue).
 constexpr int PgNumericType = 1700;
 constexpr int PgMoneyType = 790;
+constexpr int PgTimeWithZoneType = 1266;
+constexpr int PgMaxScale = 1000;
 
-TFieldType TypeOfServerField(const QSqlField& F)
+// A column of a server's result: its type, and for a numeric its declared
+// scale as its decimals (a numeric of scale 0 holds whole numbers of any
+// length, as a dBase column of no decimals).
+TDataField ServerField(const QSqlField& F)
 {
-  if (F.typeID() == PgNumericType)
-    return TFieldType::Bcd;
-  if (F.typeID() == PgMoneyType)
-    return TFieldType::Currency;
-  return TypeOfMeta(F.metaType().id());
+  TDataField D;
+  D.Name = F.name();
+  if (F.typeID() == PgNumericType) {
+    // The driver gives a numeric's scale as the field's precision: -1
+    // where the column declares none, a negative scale beyond the largest.
+    const bool Declared = F.precision() >= 0 && F.precision() <= PgMaxScale;
+    D.DataType = Declared && F.precision() == 0 ? TFieldType::Integer : TFieldType::Bcd;
+    if (Declared && F.precision() > 0)
+      D.Decimals = F.precision();
+  } else if (F.typeID() == PgMoneyType)
+    D.DataType = TFieldType::Currency;
+  else if (F.typeID() == PgTimeWithZoneType)
+    D.DataType = TFieldType::Time;
+  else
+    D.DataType = TypeOfMeta(F.metaType().id());
+  return D;
 }
 
 // A numeric as the server writes it: every digit, or its special values.
@@ -191,17 +211,22 @@ bool IsEmptyCell(const QVariant& V)
 }
 
 // A value of a server, whose values are of their column's type; numeric
-// and money come as their text (the query reads money as numeric).
-QVariant ServerCell(const QVariant& V, TFieldType T)
+// and money come as their text (the query reads money as numeric), a
+// numeric of a declared scale with its decimals ("1.5000").
+QVariant ServerCell(const QVariant& V, const TDataField& F)
 {
   if (IsEmptyCell(V))
     return QVariant();
-  switch (T) {
-  case TFieldType::Integer: return V.toLongLong();
+  const bool Text = V.typeId() == QMetaType::QString;
+  switch (F.DataType) {
+  case TFieldType::Integer: return Text ? ServerNumber(V.toString()) : QVariant(V.toLongLong());
   case TFieldType::Float: return V.toDouble();
-  case TFieldType::Currency:
   case TFieldType::Bcd:
-    return V.typeId() == QMetaType::QString ? ServerNumber(V.toString()) : QVariant(V.toDouble());
+    if (Text && F.Decimals > 0)
+      if (const std::optional<TExactNumber> N = TExactNumber::FromCText(V.toString()))
+        return QVariant::fromValue(*N);
+    [[fallthrough]];
+  case TFieldType::Currency: return Text ? ServerNumber(V.toString()) : QVariant(V.toDouble());
   case TFieldType::Boolean: return V.toBool();
   case TFieldType::Date: return V.toDate();
   case TFieldType::Time: return V.toTime();
@@ -214,20 +239,43 @@ QVariant ServerCell(const QVariant& V, TFieldType T)
   }
 }
 
+// A number of an SQLite column declared with decimals as an exact decimal
+// of at least as many ("1.5" in a DECIMAL(10,4) is 1.5000, 1e-10 in a
+// NUMERIC(30,10) 0.0000000001), as dBase keeps them.
+QVariant ScaledNumber(const QVariant& N, int Decimals)
+{
+  std::optional<TExactNumber> E = ExactOf(N);
+  if (E && E->Scale() < Decimals)
+    E = TExactNumber::FromCText(E->CText() + (E->IsWhole() ? QStringLiteral(".") : QString()) +
+                                QString(Decimals - E->Scale(), u'0'));
+  return E ? QVariant::fromValue(*E) : N;
+}
+
+// The text of a blob that holds one (UTF-8 without control characters but
+// line ends and tabs); nothing for bytes that are no text.
+std::optional<QString> BlobText(const QByteArray& Bytes)
+{
+  QStringDecoder Decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  QString Text = Decode(Bytes);
+  if (Decode.hasError())
+    return std::nullopt;
+  for (const QChar C : std::as_const(Text))
+    if (C.unicode() < 0x20 && C != u'\t' && C != u'\n' && C != u'\r')
+      return std::nullopt;
+  return Text;
+}
+
 // In SQLite a declared type is only an affinity: a value keeps what it
 // holds. The driver hands each value over by its own kind (text, integer,
 // real, blob); dates, times and date-times come as the texts of
-// SqliteDateExpression.
-QVariant SqliteCell(const QVariant& V, TFieldType T)
+// SqliteDateExpression. A blob of text is its text; Binary tells of one of
+// bytes that are no text, which is null.
+QVariant SqliteCell(const QVariant& V, const TDataField& F, bool& Binary)
 {
+  Binary = false;
   if (IsEmptyCell(V))
     return QVariant();
-  // A column declared BLOB: its texts and numbers, never its bytes.
-  if (T == TFieldType::Other)
-    return V.typeId() == QMetaType::QString || V.typeId() == QMetaType::LongLong ||
-               V.typeId() == QMetaType::Int || V.typeId() == QMetaType::Double
-             ? V
-             : QVariant();
+  const TFieldType T = F.DataType;
   switch (V.typeId()) {
   case QMetaType::QString: {
     const QString s = V.toString();
@@ -236,7 +284,7 @@ QVariant SqliteCell(const QVariant& V, TFieldType T)
       if (d.isValid())
         return d;
     } else if (T == TFieldType::DateTime) {
-      // SQLite's date functions count in UTC: so does the value.
+      // The wall clock the value names (SqliteDateExpression).
       const QDateTime d = WallClockFromIso(s);
       if (d.isValid())
         return d;
@@ -251,39 +299,51 @@ QVariant SqliteCell(const QVariant& V, TFieldType T)
   case QMetaType::Int:
     if (T == TFieldType::Boolean)
       return V.toLongLong() != 0;
-    return V.toLongLong();
+    return T == TFieldType::Bcd && F.Decimals > 0 ? ScaledNumber(V.toLongLong(), F.Decimals)
+                                                  : QVariant(V.toLongLong());
   case QMetaType::Double:
     if (T == TFieldType::Boolean)
       return V.toDouble() != 0;
-    return V.toDouble();
-  default:
-    // A blob shows as text in a text column and as nothing elsewhere.
-    if (IsTextField(T)) {
-      const QString s = V.toString();
-      return s.isEmpty() ? QVariant() : QVariant(s);
-    }
+    return T == TFieldType::Bcd && F.Decimals > 0 ? ScaledNumber(V.toDouble(), F.Decimals)
+                                                  : QVariant(V.toDouble());
+  case QMetaType::QByteArray:
+    if (const std::optional<QString> Text = BlobText(V.toByteArray()))
+      return Text->isEmpty() ? QVariant() : QVariant(*Text);
+    Binary = true;
     return QVariant();
+  default: return QVariant();
   }
 }
 
 // A date, time or date-time column of SQLite as its own date functions read
-// its values: a REAL as a Julian day number, an INTEGER as Unix seconds, a
-// text in one of their forms ("2000-02-29", "2000-02-29T13:45",
-// "2000-02-29 13:45:30+02:00", "13:45") as the day or time it names, in
-// the form "2000-02-29", "2000-02-29 13:45:30" or "13:45:30". Other values,
-// and numbers outside the functions' range, stay as they are. The query
-// reads, filters and sorts the column through this expression.
+// its values: a number, of either storage class, as their "auto" modifier
+// does (0 to 5,373,484.5 a Julian day number, else Unix seconds), a text in
+// one of their forms ("2000-02-29", "2000-02-29T13:45", "13:45") as the day
+// or time it names, in the form "2000-02-29", "2000-02-29 13:45:30" or
+// "13:45:30". A text with a zone ("2000-02-29 13:45:30+02:00", "...Z")
+// keeps the clock it is written with: the functions would move it to UTC.
+// Other values, and numbers outside the functions' range, stay as they
+// are. The query reads, filters and sorts the column through this
+// expression.
 QString SqliteDateExpression(const QString& Column, TFieldType T)
 {
   const QString F = T == TFieldType::Date   ? QStringLiteral("date")
                     : T == TFieldType::Time ? QStringLiteral("time")
                                             : QStringLiteral("datetime");
-  return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN coalesce(%2(%1, 'unixepoch'), %1) "
-                        "WHEN 'real' THEN coalesce(%2(%1), %1) "
-                        "WHEN 'text' THEN CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-                        "OR %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN coalesce(%2(%1), %1) ELSE %1 END "
-                        "ELSE %1 END)")
-    .arg(Column, F);
+  // The text without its zone, where a time is followed by one.
+  const QString Wall =
+    QStringLiteral(
+      "(CASE WHEN rtrim(%1) GLOB '*[0-9]:[0-9][0-9]*[+-][0-9][0-9]:[0-9][0-9]' "
+      "THEN substr(rtrim(%1), 1, length(rtrim(%1)) - 6) "
+      "WHEN rtrim(%1) GLOB '*[0-9]:[0-9][0-9]*[Zz]' THEN substr(rtrim(%1), 1, length(rtrim(%1)) - 1) "
+      "ELSE %1 END)")
+      .arg(Column);
+  return QStringLiteral(
+           "(CASE WHEN typeof(%1) IN ('integer', 'real') THEN coalesce(%2(%1, 'auto'), %1) "
+           "WHEN typeof(%1) = 'text' THEN CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+           "OR %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN coalesce(%2(%3), %1) ELSE %1 END "
+           "ELSE %1 END)")
+    .arg(Column, F, Wall);
 }
 
 // Texts of file sources are sorted and compared as the user's language
@@ -505,7 +565,7 @@ public:
     std::vector<int> rows;
     const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
     if (filter)
-      rows = Filtered(Q.Table, raw, *filter);
+      rows = Filtered(raw, *filter);
     else {
       rows.resize(size_t(raw.RecordCount()));
       std::iota(rows.begin(), rows.end(), 0);
@@ -546,13 +606,17 @@ public:
   }
 
 private:
+  // The table in use, read once; another table replaces it (and its copy
+  // for the filter), so that a connection holds one table however many the
+  // user looks at.
   const TDataSet& Raw(const QString& Table, TReadProgress* Progress)
   {
     if (!FTables.contains(Table))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
-    auto it = FRaw.find(Table);
-    if (it != FRaw.end())
-      return *it->second;
+    if (FRaw && FRawTable == Table)
+      return *FRaw;
+    FStaged.Handle.reset();
+    FRaw.reset();
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
     if (t->Incomplete && FWarn)
@@ -561,14 +625,19 @@ private:
     if (!t->UnreadColumns.isEmpty() && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
                            {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
-    return *(FRaw[Table] = std::move(t));
+    for (const QString& Note : t->Notes)
+      if (FWarn)
+        FWarn(Note);
+    FRaw = std::move(t);
+    FRawTable = Table;
+    return *FRaw;
   }
 
   // The rows the filter keeps, in file order. The fields the conditions
   // name are copied once into an in-memory database under neutral column
   // names c0, c1, ... (the field's index); its texts compare as the user's
   // language orders them, without regard to case.
-  std::vector<int> Filtered(const QString& Table, const TDataSet& Raw, const TRecordFilter& Filter)
+  std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter)
   {
     std::set<int> used;
     QVariantList params;
@@ -584,7 +653,7 @@ private:
       std::iota(rows.begin(), rows.end(), 0);
       return rows;
     }
-    TStaged& staged = FStaged[Table];
+    TStaged& staged = FStaged;
     if (!staged.Handle || staged.Fields != used) {
       staged.Handle.reset();
       staged.Handle = Stage(Raw, used);
@@ -653,8 +722,10 @@ private:
   QString FFile;
   TSourceWarning FWarn;
   QStringList FTables;
-  std::map<QString, std::unique_ptr<TDataSet>> FRaw;
-  std::map<QString, TStaged> FStaged;
+  std::unique_ptr<TDataSet> FRaw;
+  QString FRawTable;
+  // The filter's copy of the table in use.
+  TStaged FStaged;
 };
 
 // --- Database servers and database files ----------------------------------------
@@ -662,7 +733,8 @@ private:
 class TSqlConnection : public TSourceConnection
 {
 public:
-  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask) : FHandle(L.Driver), FLink(L)
+  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask, const TSourceWarning& Warn)
+    : FHandle(L.Driver), FLink(L), FWarn(Warn)
   {
     QSqlDatabase& db = FHandle.Db();
     if (!db.isValid())
@@ -687,11 +759,16 @@ public:
       if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
         throw EAbort();
       db.setPassword(password);
+      // The one login that may be refused: the driver's follows only when
+      // the server took it.
+      const TLoginAnswer Login = TryLogin(L, password);
+      if (Login.Refused)
+        throw Exception(ConnectionFailedText(L, Login.Code, Login.Reason));
     }
     if (!db.open()) {
       if (FSqlite)
         SqlFailed(db.lastError());
-      throw Exception(ConnectionFailedText(L, password, db.lastError().text()));
+      throw Exception(ConnectionFailedText(L, QString(), db.lastError().text()));
     }
     if (FSqlite) {
       sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
@@ -730,10 +807,7 @@ public:
       while (q.next()) {
         if (q.value(6).toInt() == 1)
           continue;
-        TDataField f;
-        f.Name = q.value(1).toString();
-        f.DataType = SqliteType(q.value(2).toString().toUpper());
-        fields.append(f);
+        fields.append(SqliteField(q.value(1).toString(), q.value(2).toString().toUpper()));
       }
       return fields;
     }
@@ -741,13 +815,20 @@ public:
     QSqlQuery q(FHandle.Db());
     if (!q.exec(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0")))
       QueryFailed(q.lastError());
+    // Columns of bytes (bytea) are no fields; the user hears of them.
     const QSqlRecord rec = q.record();
+    QStringList unread;
     for (int i = 0; i < rec.count(); ++i) {
-      TDataField f;
-      f.Name = rec.fieldName(i);
-      f.DataType = TypeOfServerField(rec.field(i));
+      TDataField f = ServerField(rec.field(i));
+      if (f.DataType == TFieldType::Other) {
+        unread << QStringLiteral("%1 (%2)").arg(f.Name, GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER")));
+        continue;
+      }
+      if (fields.size() != i)
+        f.SourcePosition = i;
       fields.append(f);
     }
+    WarnOnce(Table, "IDS_DQ_NICHTLESBAR_TABELLE", unread);
     return fields;
   }
 
@@ -813,17 +894,26 @@ public:
     // The result's own types where the driver knows them per column (money
     // comes as numeric: it stays money).
     for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
-      const TFieldType t = TypeOfServerField(rec.field(i));
-      if (t != TFieldType::Other && Out.Fields[i].DataType != TFieldType::Currency)
-        Out.Fields[i].DataType = t;
+      const TDataField f = ServerField(rec.field(i));
+      if (f.DataType != TFieldType::Other && Out.Fields[i].DataType != TFieldType::Currency) {
+        Out.Fields[i].DataType = f.DataType;
+        Out.Fields[i].Decimals = f.Decimals;
+      }
     }
     std::vector<QVariant> r;
     qint64 chars = 0;
+    // The fields in which SQLite holds bytes that are no text.
+    std::vector<char> binary(size_t(Out.FieldCount()), 0);
     while (pace.GoOn(n) && q.next()) {
       r.clear();
       for (int c = 0; c < Out.FieldCount(); ++c) {
-        const TFieldType t = Out.Fields[c].DataType;
-        r.push_back(FSqlite ? SqliteCell(q.value(c), t) : ServerCell(q.value(c), t));
+        const TDataField& f = Out.Fields[c];
+        if (FSqlite) {
+          bool bytes = false;
+          r.push_back(SqliteCell(q.value(c), f, bytes));
+          binary[size_t(c)] |= char(bytes);
+        } else
+          r.push_back(ServerCell(q.value(c), f));
         const QVariant& v = r.back();
         if (v.typeId() == QMetaType::QString)
           chars += v.toString().size();
@@ -845,6 +935,12 @@ public:
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {n + 1, kMaxSqliteValueMB}));
       QueryFailed(q.lastError());
     }
+    QStringList unread;
+    for (int c = 0; c < Out.FieldCount(); ++c)
+      if (binary[size_t(c)])
+        unread << QStringLiteral("%1 (%2)").arg(Out.Fields[c].Name,
+                                                GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER")));
+    WarnOnce(Q.Table, "IDS_DQ_BINAERWERTE", unread);
     Out.First();
   }
 
@@ -864,9 +960,12 @@ private:
     const QString name = QuoteSqlName(F.Name);
     if (FSqlite && IsDateField(F.DataType))
       return SqliteDateExpression(name, F.DataType);
-    // The amount itself, not the server's currency text.
+    // The amount itself, not the server's currency text; a time with a
+    // zone as its wall clock, as it is written.
     if (!FSqlite && F.DataType == TFieldType::Currency)
       return name + QStringLiteral("::numeric");
+    if (!FSqlite && F.DataType == TFieldType::Time)
+      return name + QStringLiteral("::time");
     return name;
   }
 
@@ -918,6 +1017,26 @@ private:
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
   }
 
+  // A column of SQLite by its declared type, read by SQLite's affinity
+  // rules; a NUMERIC or DECIMAL with a scale keeps it as its decimals (a
+  // scale of 0 holds whole numbers, as a dBase column of no decimals).
+  static TDataField SqliteField(const QString& Name, const QString& T)
+  {
+    TDataField F;
+    F.Name = Name;
+    F.DataType = SqliteType(T);
+    if (F.DataType == TFieldType::Bcd) {
+      static const QRegularExpression Scale(QStringLiteral("\\(\\s*\\d+\\s*,\\s*(\\d{1,3})\\s*\\)"));
+      const QRegularExpressionMatch M = Scale.match(T);
+      if (M.hasMatch()) {
+        F.Decimals = M.captured(1).toInt();
+        if (F.Decimals == 0)
+          F.DataType = TFieldType::Integer;
+      }
+    }
+    return F;
+  }
+
   static TFieldType SqliteType(const QString& T)
   {
     if (T.contains(QStringLiteral("INT")))
@@ -936,15 +1055,26 @@ private:
     if (T.contains(QStringLiteral("REAL")) || T.contains(QStringLiteral("FLOA")) ||
         T.contains(QStringLiteral("DOUB")))
       return TFieldType::Float;
-    // NUMERIC and DECIMAL of any scale, NUMERIC(18,0) too: exact decimals,
-    // shown with two decimals unless the user chooses another format.
+    // NUMERIC and DECIMAL: exact decimals.
     if (T.contains(QStringLiteral("NUM")) || T.contains(QStringLiteral("DEC")))
       return TFieldType::Bcd;
     return T.contains(QStringLiteral("BLOB")) ? TFieldType::Other : TFieldType::String;
   }
 
+  // Tells the user once per table of its columns that cannot be read.
+  void WarnOnce(const QString& Table, const char* TextId, const QStringList& Columns)
+  {
+    if (Columns.isEmpty() || !FWarn || !FWarned.insert(Table + u'\n' + QLatin1String(TextId)).second)
+      return;
+    const QString Where = FSqlite ? QDir::toNativeSeparators(FLink.Database) : FLink.Where();
+    FWarn(FormatLangText(QLatin1String(TextId),
+                         {QStringLiteral("%1 (%2)").arg(Table, Where), Columns.join(QStringLiteral(", "))}));
+  }
+
   TSqlHandle FHandle;
   TSqlLink FLink;
+  TSourceWarning FWarn;
+  std::set<QString> FWarned;
   bool FSqlite = false;
   QStringList FTables;
   // The table names as a query names them.
@@ -965,6 +1095,6 @@ std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString&
   if (!Info)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
   if (!Info->Reader)
-    return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask);
+    return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask, Warn);
   return std::make_unique<TFileConnection>(Info->Reader(), File, Warn, Progress);
 }

@@ -1,15 +1,21 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
+#include "platform/DateFormat.h"
 #include "printing/BiffWorkbook.h"
-#include "printing/CompoundFile.h"
 #include "printing/DataSources.h"
+#include "printing/ExactNumber.h"
+#include "printing/OleStorage.h"
+#include "printing/SheetNumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QLocale>
 #include <QTime>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace datasource {
@@ -22,35 +28,57 @@ namespace {
                   GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
 }
 
-// A workbook file held once: the container, its workbook stream (Excel 97
+// A workbook file held once: the storage, its workbook stream (Excel 97
 // "Workbook", Excel 5 "Book") and the workbook's globals. The worksheet
 // files of Excel 2 to 4 are the stream alone.
 struct TXlsFile
 {
   TXlsFile(const QString& File, bool WithTexts)
-    : Data(ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS"))))
   {
+    const QByteArray Data =
+      ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
     try {
-      if (TCompoundFile::HasSignature(Data)) {
-        Container.emplace(Data);
-        if (!Container->FindStream(QStringLiteral("Workbook"), Stream) &&
-            !Container->FindStream(QStringLiteral("Book"), Stream))
+      TOleStorage::TStream Stream;
+      if (TOleStorage::HasSignature(Data)) {
+        const TOleStorage Storage(Data);
+        if (!Storage.FindStream(QStringLiteral("Workbook"), Stream) &&
+            !Storage.FindStream(QStringLiteral("Book"), Stream))
           XlsDamaged(File);
       } else
-        Stream = TCompoundFile::Whole(Data);
+        Stream = TOleStorage::Whole(Data);
       Book.emplace(Stream, WithTexts);
-    } catch (const TCompoundFile::EDamaged&) {
+    } catch (const TOleStorage::EDamaged&) {
       XlsDamaged(File);
+    } catch (const TBiffWorkbook::EEncrypted&) {
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_KENNWORT")));
     }
   }
-  QByteArray Data;
-  std::optional<TCompoundFile> Container;
-  TCompoundFile::TStream Stream;
+  // Holds the stream and so the file's bytes.
   std::optional<TBiffWorkbook> Book;
 };
 
+// The cells of the table's sheet. The workbook and the file's bytes are let
+// go before the table is built from them.
+TBiffSheet ReadXlsSheet(const QString& File, const QString& Table, TReadProgress* Progress, bool& Cancelled)
+{
+  const TXlsFile X(File, true);
+  const QStringList sheets = X.Book->SheetNames();
+  const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
+  const int index = int(sheets.indexOf(sheet));
+  if (sheet.isEmpty() || index < 0)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
+  try {
+    return X.Book->ReadSheet(index, [&](qint64 Done, qint64 Total) {
+      return Progress == nullptr || !(Cancelled = !Progress->Step(Done, Total));
+    });
+  } catch (const TOleStorage::EDamaged&) {
+    XlsDamaged(File);
+  }
+}
+
 // Days from a spreadsheet's day number: 1900 counts 1 for 1 January 1900
-// and has a 29 February 1900 (day 60); 1904 counts from 0.
+// and has a 29 February 1900 (day 60, see LeapDay1900); 1904 counts from 0.
 QDate XlsDay(qint64 Day, bool Date1904)
 {
   if (Date1904)
@@ -58,18 +86,47 @@ QDate XlsDay(qint64 Day, bool Date1904)
   return Day < 61 ? QDate(1899, 12, 31).addDays(Day) : QDate(1899, 12, 30).addDays(Day);
 }
 
-// The last day a spreadsheet counts (31 December 9999).
-constexpr double XlsLastDay = 2958465;
+// The last day a spreadsheet counts, 31 December 9999, in either system.
+qint64 XlsLastDay(bool Date1904) { return Date1904 ? 2957003 : 2958465; }
+
+// Day 60 of the 1900 system: the spreadsheet shows 29 February 1900, a day
+// no calendar has (an old program's leap year it keeps). As a field name
+// in ISO form, else in the user's short date (with the time when there is
+// one), as the spreadsheet shows it.
+QString LeapDay1900(const QTime& Time, bool WithTime, bool ForName)
+{
+  if (ForName)
+    return QStringLiteral("1900-02-29") + (WithTime ? Time.toString(QStringLiteral(" HH:mm:ss")) : QString());
+  // The short format's day made a fixed 29 on 28 February.
+  const QString Format = WithTime ? platform::ShortDateTimeFormat() : platform::ShortDateFormat();
+  QString F;
+  bool quoted = false;
+  for (qsizetype i = 0; i < Format.size(); ++i) {
+    const QChar c = Format[i];
+    if (c == u'\'')
+      quoted = !quoted;
+    if (quoted || c != u'd') {
+      F += c;
+      continue;
+    }
+    qsizetype n = 1;
+    while (i + n < Format.size() && Format[i + n] == u'd')
+      ++n;
+    F += n <= 2 ? QStringLiteral("'29'") : Format.mid(i, n);
+    i += n - 1;
+  }
+  return QLocale().toString(QDateTime(QDate(1900, 2, 28), Time), F);
+}
 
 // A number cell by its cell format: a date, a time, a date with a time
 // (a date alone when the time is midnight), else a whole number as qint64
 // and any other as a double. A day number outside the calendar stays a
 // number.
-QVariant XlsNumber(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Seen)
+QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName)
 {
   const double V = C.Value;
-  const TBiffWorkbook::TNumberKind Kind = Book.NumberKind(C.Xf);
-  if (Kind != TBiffWorkbook::PlainNumber && V >= 0 && V < XlsLastDay + 1) {
+  const TBiffNumberFormat::TKind Kind = S.Format(C.Xf).Kind;
+  if (Kind != TBiffNumberFormat::Plain && V >= 0 && V < double(XlsLastDay(S.Date1904) + 1)) {
     qint64 day = qint64(std::floor(V));
     qint64 ms = std::llround((V - double(day)) * 86400000.0);
     if (ms >= 86400000) {
@@ -77,16 +134,17 @@ QVariant XlsNumber(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Se
       ms = 0;
     }
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
-    switch (Kind) {
-    case TBiffWorkbook::TimeNumber: Seen = TFieldType::Time; return time;
-    case TBiffWorkbook::DateTimeNumber:
-      if (ms != 0) {
-        Seen = TFieldType::DateTime;
-        return WallClock(XlsDay(day, Book.Date1904()), time);
-      }
-      [[fallthrough]];
-    default: Seen = TFieldType::Date; return XlsDay(day, Book.Date1904());
+    if (Kind == TBiffNumberFormat::Time) {
+      Seen = TFieldType::Time;
+      return time;
     }
+    const bool withTime = Kind == TBiffNumberFormat::DateTime && ms != 0;
+    Seen = withTime ? TFieldType::DateTime : TFieldType::Date;
+    if (day == 60 && !S.Date1904)
+      return LeapDay1900(time, withTime, ForName);
+    if (withTime)
+      return WallClock(XlsDay(day, S.Date1904), time);
+    return XlsDay(day, S.Date1904);
   }
   if (std::isfinite(V) && V == std::trunc(V) && V >= -9223372036854775808.0 && V < 9223372036854775808.0) {
     Seen = TFieldType::Integer;
@@ -96,16 +154,61 @@ QVariant XlsNumber(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Se
   return V;
 }
 
-QVariant XlsCellValue(const TBiffWorkbook& Book, const TBiffCell& C, TFieldType& Seen)
+// An error as the user's spreadsheet shows it: German "#NV", "#WERT!".
+QString XlsErrorText(uint8_t Code)
+{
+  const char* Key = "IDS_XLS_FEHLER_NV";
+  switch (Code) {
+  case 0x00: Key = "IDS_XLS_FEHLER_NULL"; break;
+  case 0x07: Key = "IDS_XLS_FEHLER_DIV0"; break;
+  case 0x0F: Key = "IDS_XLS_FEHLER_WERT"; break;
+  case 0x17: Key = "IDS_XLS_FEHLER_BEZUG"; break;
+  case 0x1D: Key = "IDS_XLS_FEHLER_NAME"; break;
+  case 0x24: Key = "IDS_XLS_FEHLER_ZAHL"; break;
+  case 0x2B: Key = "IDS_XLS_FEHLER_DATEN"; break;
+  default: break;
+  }
+  return GetLangText(QLatin1String(Key));
+}
+
+// ForName: the value as a field name takes it, the same in every language.
+QVariant XlsCellValue(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName = false)
 {
   switch (C.Kind) {
-  case TBiffCell::Number: return XlsNumber(Book, C, Seen);
-  case TBiffCell::Text: Seen = TFieldType::String; return Book.Text(C.TextIndex);
+  case TBiffCell::Number: return XlsNumber(S, C, Seen, ForName);
+  case TBiffCell::Text: Seen = TFieldType::String; return S.Texts[C.TextIndex];
   case TBiffCell::Bool: Seen = TFieldType::Boolean; return C.Code != 0;
-  case TBiffCell::Error: Seen = TFieldType::String; return TBiffWorkbook::ErrorText(C.Code);
+  case TBiffCell::Error:
+    Seen = TFieldType::String;
+    return ForName ? TBiffWorkbook::ErrorText(C.Code) : XlsErrorText(C.Code);
   }
   Seen = TFieldType::Other;
   return QVariant();
+}
+
+// A heading cell as a field name, in one form whatever the user's language,
+// so that a document's field is found under every other: dates in ISO form
+// ("2021-01-02"), numbers with a point ("1.5") or as the sheet's format
+// shows them with a point and commas ("00001", "12.5%").
+QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
+{
+  TFieldType t;
+  const QVariant V = XlsCellValue(S, C, t, true);
+  switch (V.typeId()) {
+  case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
+  case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  case QMetaType::QTime: return V.toTime().toString(QStringLiteral("HH:mm:ss"));
+  case QMetaType::LongLong:
+  case QMetaType::Double: {
+    const QString shown = sheetformat::NumberText(V, S.Format(C.Xf).Shown, QLocale::c());
+    if (!shown.isNull())
+      return shown;
+    return V.typeId() == QMetaType::LongLong
+             ? QString::number(V.toLongLong())
+             : QLocale::c().toString(V.toDouble(), 'g', QLocale::FloatingPointShortest);
+  }
+  default: return TDBValueFormatter::FieldText(V);
+  }
 }
 
 // The column type that holds every kind of value seen in it.
@@ -123,22 +226,32 @@ TFieldType XlsJoin(TFieldType A, TFieldType B)
   return TFieldType::String;
 }
 
-// A cell's value as its column's type holds it.
-QVariant XlsConvert(QVariant V, TFieldType T)
+// A cell's value as its column's type holds it. A column of several kinds
+// holds each as the grid shows it: a number as the sheet's format of its
+// cell shows it, a date as a date column prints it.
+QVariant XlsConvert(QVariant V, TFieldType T, const QString& Shown)
 {
   switch (T) {
-  case TFieldType::String:
-    switch (V.typeId()) {
-    case QMetaType::QString: return V;
-    case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return TDBValueFormatter::FieldText(V);
-    }
+  case TFieldType::String: {
+    if (V.typeId() == QMetaType::QString)
+      return V;
+    const QString shown = sheetformat::NumberText(V, Shown);
+    return shown.isNull() ? TDBValueFormatter::FieldText(V) : shown;
+  }
   case TFieldType::Float: return V.typeId() == QMetaType::LongLong ? QVariant(V.toDouble()) : V;
   case TFieldType::DateTime:
     return V.typeId() == QMetaType::QDate ? QVariant(WallClock(V.toDate(), QTime(0, 0))) : V;
   default: return V;
   }
+}
+
+// "A" to "IV": a column as the spreadsheet names it.
+QString XlsColumnName(int Col)
+{
+  QString Name;
+  for (int c = Col + 1; c > 0; c = (c - 1) / 26)
+    Name.prepend(QChar(u'A' + (c - 1) % 26));
+  return Name;
 }
 
 } // namespace
@@ -156,42 +269,42 @@ QStringList XlsTables(const QString& File, TReadProgress*)
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
-  TXlsFile X(File, true);
-  TBiffWorkbook& Book = *X.Book;
-  const QStringList sheets = Book.SheetNames();
-  const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
-  const int index = int(sheets.indexOf(sheet));
-  if (sheet.isEmpty() || index < 0)
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
   bool cancelled = false;
-  std::vector<TBiffCell> cells;
-  try {
-    cells = Book.ReadSheet(index, [&](qint64 Done, qint64 Total) {
-      return Progress == nullptr || !(cancelled = !Progress->Step(Done, Total));
-    });
-  } catch (const TCompoundFile::EDamaged&) {
-    XlsDamaged(File);
-  }
-  X.Data.clear(); // the cells hold what is needed
+  const TBiffSheet S = ReadXlsSheet(File, Table, Progress, cancelled);
   if (cancelled)
     throw EAbort();
+  if (S.UnreadCodePage != 0)
+    Out.Notes.append(
+      FormatLangText(QStringLiteral("IDS_DQ_CODEPAGE"), {QDir::toNativeSeparators(File), S.UnreadCodePage}));
+  const std::vector<TBiffCell>& cells = S.Cells;
   if (cells.empty()) {
     Out.First();
     return;
   }
-  int cols = 0;
-  for (const TBiffCell& c : cells)
-    cols = std::max(cols, c.Col + 1);
-  if (cols > MaxColumns)
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
 
-  // The first row names the fields; the rows after it are the records, up
-  // to the last that holds a value.
+  // The table is the sheet's used range, as the spreadsheet's own drivers
+  // read a sheet: its first row that holds a value names the fields, its
+  // first column that holds one is the first field; nothing above or left
+  // of it becomes records or fields.
+  const int top = cells.front().Row;
+  int left = cells.front().Col, right = left;
+  for (const TBiffCell& c : cells) {
+    left = std::min<int>(left, c.Col);
+    right = std::max<int>(right, c.Col);
+  }
+  // A sheet holds 256 columns, a table fewer: the columns after them are
+  // named when the table is opened.
+  const int cols = std::min(right - left + 1, MaxColumns);
   QStringList names(cols);
+  std::map<int, QString> beyond;
   size_t first = 0;
-  for (; first < cells.size() && cells[first].Row == 0; ++first) {
-    TFieldType t;
-    names[cells[first].Col] = TDBValueFormatter::FieldText(XlsCellValue(Book, cells[first], t)).trimmed();
+  for (; first < cells.size() && cells[first].Row == top; ++first) {
+    const int c = cells[first].Col - left;
+    const QString name = XlsNameText(S, cells[first]).trimmed();
+    if (c < cols)
+      names[c] = name;
+    else
+      beyond[c] = name;
   }
   for (int c = 0; c < cols; ++c) {
     const QString name = names[c].isEmpty() ? QStringLiteral("F%1").arg(c + 1) : names[c];
@@ -200,26 +313,57 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       unique = name + QString::number(k);
     names[c] = unique;
   }
-  std::vector<TFieldType> types(size_t(cols), TFieldType::Other);
+
+  // The column types, and the format the sheet shows a column's numbers in
+  // when all of them share it.
+  std::vector<TFieldType> types(static_cast<size_t>(cols), TFieldType::Other);
+  std::vector<QString> shown(static_cast<size_t>(cols));
+  std::vector<char> numbers(size_t(cols), 0), oneFormat(size_t(cols), 1);
   for (size_t i = first; i < cells.size(); ++i) {
+    const size_t c = size_t(cells[i].Col - left);
+    if (c >= size_t(cols)) {
+      beyond.try_emplace(int(c));
+      continue;
+    }
     TFieldType t;
-    XlsCellValue(Book, cells[i], t);
-    types[cells[i].Col] = XlsJoin(types[cells[i].Col], t);
+    XlsCellValue(S, cells[i], t);
+    types[c] = XlsJoin(types[c], t);
+    if (IsNumberField(t)) {
+      const QString& p = S.Format(cells[i].Xf).Shown;
+      if (!numbers[c])
+        shown[c] = p;
+      else if (shown[c] != p)
+        oneFormat[c] = 0;
+      numbers[c] = 1;
+    }
   }
   for (int c = 0; c < cols; ++c) {
     TDataField f;
     f.Name = names[c];
     f.DataType = types[size_t(c)] == TFieldType::Other ? TFieldType::String : types[size_t(c)];
+    if (IsNumberField(f.DataType) && oneFormat[size_t(c)])
+      f.SheetFormat = shown[size_t(c)];
     Out.Fields.append(f);
   }
-  const int last = first < cells.size() ? cells.back().Row : 0;
-  Out.ReserveBlockIndex(last);
+  for (const auto& [c, name] : beyond)
+    Out.UnreadColumns.append(
+      (name.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : name) + QStringLiteral(" (") +
+      FormatLangText(QStringLiteral("IDS_DQ_SPALTE_JENSEITS"), {XlsColumnName(left + c), MaxColumns}) + u')');
+
+  // The rows after the names are the records, up to the last that holds a
+  // value; a row holds its cells up to its last.
+  const int last = cells.back().Row;
+  Out.ReserveBlockIndex(last - top);
   std::vector<QVariant> row(static_cast<size_t>(cols));
   size_t i = first;
-  for (int r = 1; r <= last; ++r) {
+  for (int r = top + 1; r <= last; ++r) {
     for (; i < cells.size() && cells[i].Row == r; ++i) {
+      const int c = cells[i].Col - left;
+      if (c >= cols)
+        continue;
       TFieldType t;
-      row[cells[i].Col] = XlsConvert(XlsCellValue(Book, cells[i], t), Out.Fields[cells[i].Col].DataType);
+      row[size_t(c)] =
+        XlsConvert(XlsCellValue(S, cells[i], t), Out.Fields[c].DataType, S.Format(cells[i].Xf).Shown);
     }
     Out.AppendRow(row); // leaves the row's cells null
   }

@@ -27,13 +27,31 @@ class TProgressDialog : public TReadProgress
 public:
   TProgressDialog()
     : FDialog(GetLangText(QStringLiteral("IDS_DQ_LESEN")), GetLangText(QStringLiteral("IDS_mbCancel")), 0,
-              1000, Owner())
+              1000, Owner()),
+      FOuter(GCurrent)
   {
     FDialog.setWindowModality(Qt::WindowModal);
     FDialog.setMinimumDuration(std::numeric_limits<int>::max());
     FDialog.setAutoClose(false);
     FDialog.setAutoReset(false);
     FStarted.start();
+    GCurrent = this;
+  }
+  ~TProgressDialog() override { GCurrent = FOuter; }
+  TProgressDialog(const TProgressDialog&) = delete;
+  TProgressDialog& operator=(const TProgressDialog&) = delete;
+
+  // A message about the read (columns it cannot read, a damaged file) comes
+  // while the read runs: the window-modal display would keep the mouse and
+  // the keyboard from it. It steps aside, and comes back a moment later
+  // when the read goes on.
+  static void StepAside()
+  {
+    for (TProgressDialog* P = GCurrent; P; P = P->FOuter)
+      if (P->FDialog.isVisible()) {
+        P->FDialog.hide();
+        P->FStarted.restart();
+      }
   }
   bool Step(qint64 Done, qint64 Total) override
   {
@@ -53,8 +71,10 @@ public:
 
 private:
   static constexpr qint64 ShowAfterMs = 700;
+  static inline TProgressDialog* GCurrent = nullptr;
   QProgressDialog FDialog;
   QElapsedTimer FStarted;
+  TProgressDialog* FOuter;
 };
 
 } // namespace
@@ -86,9 +106,17 @@ bool TQtDataSourceUi::AskPassword(const QString& Prompt, QString& Password)
 
 std::unique_ptr<TReadProgress> TQtDataSourceUi::Progress() { return std::make_unique<TProgressDialog>(); }
 
-void TQtDataSourceUi::ShowError(const QString& Text) { platform::ShowError(Text); }
+void TQtDataSourceUi::ShowError(const QString& Text)
+{
+  TProgressDialog::StepAside();
+  platform::ShowError(Text);
+}
 
-void TQtDataSourceUi::ShowMessage(const QString& Text) { platform::ShowMessage(Text); }
+void TQtDataSourceUi::ShowMessage(const QString& Text)
+{
+  TProgressDialog::StepAside();
+  platform::ShowMessage(Text);
+}
 
 void InstallLabelDataConnection()
 {

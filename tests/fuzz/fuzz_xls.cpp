@@ -1,8 +1,8 @@
-// libFuzzer target for Excel workbooks (.xls): the input is the file (a
-// compound file with a workbook stream, or the records of a worksheet file
-// of Excel 2 to 4). Its sheets are listed and the first two are read
-// whole. Any input must read or fail with a message, never crash, hang or
-// run away with memory.
+// libFuzzer target for Excel workbooks (.xls): the input is the file (an
+// OLE structured storage with a workbook stream, or the records of a
+// worksheet file of Excel 2 to 4). Its sheets are listed and the first two
+// are read whole. Any input must read or fail with a message, never crash,
+// hang or run away with memory.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
 

@@ -102,7 +102,7 @@ TEST(Journey16DataServer, ViewAmountsAndALostServer)
 {
   TestPostgresServer server;
   if (!server.Start(QStringLiteral("geheim")))
-    GTEST_SKIP() << server.Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(server);
   ASSERT_EQ(server.Exec(Amounts), QString());
   const QString where = server.User + u'@' + server.Host() + QStringLiteral("/postgres");
   const QString first = QDir(HomeFolder()).filePath(QStringLiteral("betraege.pdf"));

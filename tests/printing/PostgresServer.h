@@ -3,9 +3,13 @@
 // A PostgreSQL server of a test's own: a fresh cluster in a temporary
 // folder, reached only through a socket in that folder (no TCP port), run
 // by an unprivileged user when the tests run as root. Where the server
-// programs or the driver are missing, Reason says so and the test skips.
+// programs or the driver are missing, Reason says so and the test skips,
+// but not in CI (CI=true), where they are installed: there a server that
+// does not start fails the test (SKIP_WITHOUT_POSTGRES).
 
 #include "printing/SourceConnection.h"
+
+#include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
@@ -116,6 +120,17 @@ public:
   }
   QSqlDatabase Database() const { return QSqlDatabase::database(FConnection); }
 
+  // What the server wrote to its log so far.
+  QString Log() const
+  {
+    QFile f(Home ? Home->filePath(QStringLiteral("log")) : QString());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // Whether a test must have its server: in CI every package of the
+  // server is installed.
+  static bool Required() { return qEnvironmentVariable("CI") == QStringLiteral("true"); }
+
   // The socket folder, which the driver takes as the host.
   QString Host() const { return Home ? Home->path() : QString(); }
   QString Link() const
@@ -195,3 +210,14 @@ private:
     return ok;
   }
 };
+
+// Skips the test when the server did not start (Server.Reason says why),
+// and fails it instead in CI.
+#define SKIP_WITHOUT_POSTGRES(Server)                                                                        \
+  do {                                                                                                       \
+    if (!(Server).Reason.isEmpty()) {                                                                        \
+      if (TestPostgresServer::Required())                                                                    \
+        FAIL() << "no PostgreSQL server in CI: " << (Server).Reason.toStdString();                           \
+      GTEST_SKIP() << (Server).Reason.toStdString();                                                         \
+    }                                                                                                        \
+  } while (false)

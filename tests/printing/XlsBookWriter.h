@@ -2,7 +2,7 @@
 
 // Excel workbooks written byte by byte from the format's tables: the
 // records of a BIFF8 (Excel 97) or BIFF5 (Excel 5) workbook stream, and the
-// compound file around it. The layout of the container is fixed, so that a
+// OLE structured storage around it. The layout of the container is fixed, so that a
 // test can damage a known place: sector 0 holds the allocation table,
 // sector 1 the directory (root, the stream, two empty entries); a stream
 // below 4096 bytes follows in the mini stream (sector 2 the mini table,
@@ -62,8 +62,8 @@ inline QByteArray DirEntry(const QString& Name, uint8_t Type, uint32_t Child, ui
   return e.B;
 }
 
-// A compound file holding one stream of the root storage.
-inline QByteArray CompoundFile(const QString& StreamName, const QByteArray& Stream, int SectorBits = 9)
+// A structured storage holding one stream of the root storage.
+inline QByteArray OleStorageFile(const QString& StreamName, const QByteArray& Stream, int SectorBits = 9)
 {
   const int S = 1 << SectorBits;
   const int PerFat = S / 4;
@@ -164,6 +164,8 @@ struct Sheet
 {
   QString Name;
   QByteArray Cells; // the sheet's cell records
+  // Further sheet records that name the same sheet.
+  QStringList MoreNames = {};
 };
 
 // RK values: an integer of 30 bits, or the high half of a double; either
@@ -201,6 +203,11 @@ inline QByteArray MulRk(int Row, int FirstCol, int Xf, const QList<uint32_t>& Va
 inline QByteArray LabelSst(int Row, int Col, int Xf, uint32_t Index)
 {
   return Cell(0x00FD, Row, Col, Xf, Bytes().U32(Index).B);
+}
+// LABEL of an Excel 5 sheet with the bytes of its text as they stand.
+inline QByteArray LabelBytes(int Row, int Col, int Xf, const QByteArray& Text)
+{
+  return Cell(0x0204, Row, Col, Xf, Bytes().U16(uint32_t(Text.size())).Raw(Text).B);
 }
 // LABEL: an Excel 97 string, or for Excel 5 bytes of the code page.
 inline QByteArray Label(int Row, int Col, int Xf, const QString& Text, int CodePage = 0)
@@ -248,6 +255,8 @@ struct Book
   // The bytes an SST or CONTINUE record holds at most.
   int SstLimit = 8224;
   QList<Sheet> Sheets;
+  // Records right after the globals' BOF (a FILEPASS).
+  QByteArray AfterBof;
 
   QByteArray Bof(int Type) const
   {
@@ -261,7 +270,8 @@ struct Book
   {
     if (!Biff5)
       return Unicode(S, LongLength);
-    const QByteArray t = UnicodeToAnsi(S, CodePage);
+    // Names of ASCII alone in a code page the program cannot write.
+    const QByteArray t = UnicodeToAnsi(S, CodePageKnown(CodePage) ? CodePage : 1252);
     return LongLength ? Bytes().U16(uint32_t(t.size())).Raw(t).B : Bytes().U8(uint32_t(t.size())).Raw(t).B;
   }
   // SST and its CONTINUE records: a string's characters go on after a flag
@@ -318,7 +328,7 @@ struct Book
   }
   QByteArray Stream() const
   {
-    QByteArray Head = Bof(0x0005);
+    QByteArray Head = Bof(0x0005) + AfterBof;
     Head += Record(0x0042, Bytes().U16(uint32_t(CodePage)).B);
     Head += Record(0x0022, Bytes().U16(Date1904 ? 1 : 0).B);
     for (const auto& f : Formats)
@@ -329,12 +339,14 @@ struct Book
     Tail += Record(0x000A, QByteArray());
     qsizetype Bound = 0;
     for (const Sheet& s : Sheets)
-      Bound += 4 + 6 + Text8(s.Name, false).size();
+      for (const QString& n : QStringList{s.Name} + s.MoreNames)
+        Bound += 4 + 6 + Text8(n, false).size();
     QByteArray Globals = Head;
     QByteArray Bodies;
     qsizetype At = Head.size() + Bound + Tail.size();
     for (const Sheet& s : Sheets) {
-      Globals += Record(0x0085, Bytes().U32(uint32_t(At)).U8(0).U8(0).Raw(Text8(s.Name, false)).B);
+      for (const QString& n : QStringList{s.Name} + s.MoreNames)
+        Globals += Record(0x0085, Bytes().U32(uint32_t(At)).U8(0).U8(0).Raw(Text8(n, false)).B);
       const QByteArray Body = Bof(0x0010) + s.Cells + Record(0x000A, QByteArray());
       Bodies += Body;
       At += Body.size();
@@ -343,7 +355,7 @@ struct Book
   }
   QByteArray File(int SectorBits = 9) const
   {
-    return CompoundFile(Biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"), Stream(), SectorBits);
+    return OleStorageFile(Biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"), Stream(), SectorBits);
   }
 };
 

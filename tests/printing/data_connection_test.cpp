@@ -757,6 +757,18 @@ TEST_F(DataConnection, ProgressWindowShowsOnlyWhileTheReadGoesOn)
   // A read that is still going on after a moment shows it.
   EXPECT_TRUE(P->Step(60, 100));
   EXPECT_TRUE(shown());
+  // A message about the read (a column it cannot read) while the window is
+  // up: the window, modal to the dialog the message belongs to, would keep
+  // every click and key from the message; it steps aside and comes back
+  // when the read goes on after a moment.
+  Qt.ShowError(QStringLiteral("Spalte b"));
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(P->Step(70, 100));
+  EXPECT_FALSE(shown());
+  Due.start(800);
+  ASSERT_TRUE(Fired.wait(60000));
+  EXPECT_TRUE(P->Step(80, 100));
+  EXPECT_TRUE(shown());
   P.reset();
   EXPECT_FALSE(shown());
 }

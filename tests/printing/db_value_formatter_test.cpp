@@ -98,10 +98,11 @@ TEST_F(DBValueFormatterTest, EmptyValuesPrintEmptyUnderEveryFormat)
     for (int Tag = -1; Tag <= TDBValueFormatter::FormatCount; ++Tag)
       for (const bool NumberField : {true, false}) {
         SCOPED_TRACE(QStringLiteral("tag %1 number field %2").arg(Tag).arg(NumberField).toStdString());
-        EXPECT_EQ(GetDBValueFormatter().FormatField({QVariant(), Tag, NumberField}), QString());
+        EXPECT_EQ(GetDBValueFormatter().FormatField({QVariant(), Tag, QString(), NumberField}), QString());
         TDBRecordValues Values;
         Values.Open = true;
-        Values.Fields.append({QStringLiteral("Preis"), TDBFieldValue{QVariant(), Tag, NumberField}});
+        Values.Fields.append(
+          {QStringLiteral("Preis"), TDBFieldValue{QVariant(), Tag, QString(), NumberField}});
         QString Text = QStringLiteral("?");
         EXPECT_TRUE(Values.FieldText(QStringLiteral("Preis"), Text));
         EXPECT_EQ(Text, QString());
@@ -134,7 +135,8 @@ TEST_F(DBValueFormatterTest, NumberFormatsApplyToNumberFieldsOnly)
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
-    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag, C.NumberField}).toStdString(), C.Expected);
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag, QString(), C.NumberField}).toStdString(),
+              C.Expected);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "core/CodePage.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
+#include "printing/ColumnFormats.h"
 #include "printing/DataSources.h"
 #include "printing/ExactNumber.h"
 #include "printing/IsolatedRead.h"
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <clocale>
 #include <string>
 
@@ -892,12 +894,18 @@ private:
   bool FActive = false;
 };
 
+// Every digit as mdb-export writes it: numbers compare exactly (money of 19
+// digits, a Decimal of 20). Singles are compared as Singles (mdb-export
+// writes 8 digits of them), and a day mdb-export cannot show ("1900-01-00",
+// before 1900 and in the year 9999) is left to AccessDaysAndSinglesAsAccess.
 TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
 {
   if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
     GTEST_SKIP() << "mdb-export (mdbtools) is not installed";
   const QString Files[] = {QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
-                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb")};
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb"),
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb")};
   int compared = 0;
   const auto Compare = [&] {
     for (const QString& F : Files) {
@@ -914,20 +922,33 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
           for (int c = 0; c < D.FieldCount(); ++c) {
             const QVariant& v = D.Cell(r, c);
             const QString e = Cells[c];
+            SCOPED_TRACE(e.toStdString());
+            if (e.isEmpty()) {
+              EXPECT_FALSE(v.isValid()) << c;
+              continue;
+            }
             switch (D.Fields[c].DataType) {
             case TFieldType::Integer:
-            case TFieldType::Float:
             case TFieldType::Currency:
-            case TFieldType::Bcd:
-              if (e.isEmpty())
-                EXPECT_FALSE(v.isValid());
-              else
-                EXPECT_NEAR(v.toDouble(), QLocale::c().toDouble(e), 1e-9 * qMax(1.0, qAbs(v.toDouble())))
-                  << c;
+            case TFieldType::Bcd: {
+              const std::optional<TExactNumber> Got = ExactOf(v), Expected = TExactNumber::FromCText(e);
+              ASSERT_TRUE(Got && Expected) << c;
+              EXPECT_EQ(TExactNumber::Compare(*Got, *Expected), 0) << c << " " << Got->CText().toStdString();
               break;
-            case TFieldType::DateTime: EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c; break;
+            }
+            case TFieldType::Float: {
+              const QByteArray Text = e.toLatin1();
+              float Expected = 0;
+              std::from_chars(Text.constData(), Text.constData() + Text.size(), Expected);
+              EXPECT_EQ(float(v.toDouble()), Expected) << c;
+              break;
+            }
+            case TFieldType::DateTime:
+              if (e != QStringLiteral("1900-01-00")) {
+                EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c;
+              }
+              break;
             case TFieldType::Boolean: EXPECT_EQ(v.toBool() ? 1 : 0, e.toInt()) << c; break;
-            case TFieldType::Other: break;
             default: EXPECT_EQ(v.toString(), e) << c; break;
             }
             ++compared;
@@ -937,7 +958,7 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
     }
   };
   Compare();
-  EXPECT_GT(compared, 20);
+  EXPECT_GT(compared, 150);
   // Again where the C library writes numbers with a comma (the program
   // takes the system's conventions at its start): the same numbers.
   const TCommaNumbers Comma;
@@ -945,7 +966,70 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
   SCOPED_TRACE("decimal comma");
   compared = 0;
   Compare();
-  EXPECT_GT(compared, 20);
+  EXPECT_GT(compared, 150);
+}
+
+// What Access shows, where the database library's text of it is wrong: days
+// before 1900 and in the year 9999 (the file holds each as text beside it,
+// written from another calendar), a Single by its shortest text, a Decimal
+// with its scale; an OLE column is named when its table is read.
+TEST_F(FileSources, AccessDaysAndSinglesAsAccess)
+{
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TDataSet D =
+    Open(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"), QStringLiteral("Table1"));
+  ASSERT_EQ(D.RecordCount(), 16);
+  const int A = D.FindField(QStringLiteral("A")), F = D.FindField(QStringLiteral("F")),
+            G = D.FindField(QStringLiteral("G"));
+  ASSERT_EQ(D.Fields[G].DataType, TFieldType::DateTime);
+  for (int r = 2; r < D.RecordCount(); ++r) {
+    const QDateTime Day = D.Cell(r, G).toDateTime();
+    const QString Written = D.Cell(r, A).toString();
+    EXPECT_EQ(Day.toString(Written.size() > 10 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                               : QStringLiteral("yyyy-MM-dd")),
+              Written);
+    if (Written.size() == 10) {
+      EXPECT_EQ(Day.time(), QTime(0, 0)) << Written.toStdString();
+    }
+  }
+  struct Shown
+  {
+    int Row;
+    const char* Day;
+    const char* Single;
+  };
+  const Shown Cases[] = {
+    {0, "12.12.1981", "0,15"},          {1, "21.09.1974", "0,05"},        {2, "01.01.1898", "0,1"},
+    {4, "01.01.0632", "3,4028235E+38"}, {6, "01.01.9999", "-0,3"},        {7, "31.12.9999 23:59", "16777216"},
+    {8, "30.12.1899 12:00", "2,5"},     {9, "29.12.1899 06:00", "100"},   {11, "15.06.1850 13:45", "0,7"},
+    {12, "01.01.1900", "33,3"},         {14, "01.06.2024 13:45", "0,15"},
+  };
+  for (const Shown& K : Cases) {
+    SCOPED_TRACE(K.Row);
+    EXPECT_EQ(D.DisplayText(K.Row, G), QString::fromUtf8(K.Day));
+    EXPECT_EQ(D.DisplayText(K.Row, F), QString::fromUtf8(K.Single));
+  }
+
+  // The Decimals with their declared scales, the two-decimal amounts as
+  // amounts; whole ones are whole numbers of every digit.
+  D = Open(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb"));
+  TColumnFormats{}.ApplyTo(D);
+  QStringList Texts;
+  for (int c = 1; c < D.FieldCount(); ++c)
+    Texts << D.DisplayText(0, c);
+  EXPECT_EQ(Texts, QStringList({"1", "1,2345", "12345678901234567890", "0,0000000001", "-1", "-1234567,50"}));
+
+  // The OLE column is no field; the user hears of it.
+  QStringList Warnings;
+  auto C = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"), QString(),
+                                nullptr, [&](const QString& W) { Warnings << W; });
+  const QList<TDataField> Fields = C->TableFields(QStringLiteral("Table3"));
+  ASSERT_EQ(Fields.size(), 1);
+  EXPECT_EQ(Fields[0].Name, QStringLiteral("a"));
+  EXPECT_EQ(Warnings, QStringList({FormatLangText(
+                        QStringLiteral("IDS_DQ_NICHTLESBAR"),
+                        {QDir::toNativeSeparators(QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb")),
+                         QStringLiteral("b (OLE-Objekt)")})}));
 }
 
 // Databases the fuzzer found on which the database library reads the

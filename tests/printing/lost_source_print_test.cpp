@@ -121,7 +121,7 @@ void ExpectOwnWords(const QString& Text, const QString& Own)
 TEST_F(LostSourcePrint, ASourceThatCouldNotBeOpenedIsOfferedBeforeItsFieldsPrint)
 {
   if (!StartServer(QStringLiteral("geheim")))
-    GTEST_SKIP() << Server.Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(Server);
   TDataBaseConnector First;
   ASSERT_TRUE(First.OpenDataSource());
   Ui.Password = QStringLiteral("falsch");
@@ -185,7 +185,7 @@ TEST_F(LostSourcePrint, ASourceThatCouldNotBeOpenedIsOfferedBeforeItsFieldsPrint
 TEST_F(LostSourcePrint, AStoppedServerIsNamedBeforeItsOldRecordsPrint)
 {
   if (!StartServer(QStringLiteral("geheim")))
-    GTEST_SKIP() << Server.Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(Server);
   ASSERT_TRUE(Doc.Connector.OpenDataSource());
   ASSERT_NE(Doc.Connector.DataSet(), nullptr);
   Env.Fakes.Messages->Clear();

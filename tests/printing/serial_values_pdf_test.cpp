@@ -7,6 +7,7 @@
 #include "DataSourceSupport.h"
 #include "MergeFigures.h"
 #include "PdfPrintSupport.h"
+#include "XlsFormatsBook.h"
 
 #include "document/Barcode.h"
 #include "document/RTFText.h"
@@ -464,6 +465,29 @@ TEST_F(SerialValuesPdfTest, FoxProColumnsPrintTheirValues)
   EXPECT_EQ(LabelLines(Pdf, 0), QStringList({"Ida", "4711", "1234,50", "24.12.2020 13:45", "2,5"}));
   EXPECT_EQ(LabelLines(Pdf, 1), QStringList());
   EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Otto", "-5", "-12345678901234,57", "15.03.1925 08:05", "0,1"}));
+}
+
+// A spreadsheet's postcode sheet (XlsFormatsBook.h, its table at C5): each
+// label prints the postcode with its zero, the share and the duration as
+// the sheet shows them.
+TEST_F(SerialValuesPdfTest, SpreadsheetPostcodesPrintAsTheSheetShowsThem)
+{
+  RequirePoppler();
+  MakeListDesign({QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Anteil"),
+                  QStringLiteral("Dauer")});
+  QString Out;
+  ASSERT_TRUE(xlsbook::WriteFormatsBook(Dir.filePath(QStringLiteral("adressen.xls")), &Out)) << Out.toStdString();
+  auto C = OpenSourceConnection(dskExcel97, Dir.filePath(QStringLiteral("adressen.xls")), QString(), nullptr);
+  ASSERT_NE(C, nullptr);
+  C->Run(TQuerySpec{QStringLiteral("Adressen$"), QString(), 0}, Records, nullptr);
+  ASSERT_EQ(Records.RecordCount(), 3);
+  Child.Records = &Records;
+  const QString Pdf = Dir.filePath(QStringLiteral("plz.pdf"));
+  PrintTo(Pdf);
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(LabelLines(Pdf, 0), QStringList({"Anna", "01067", "Dresden", "12,5%", "36:00:00"}));
+  EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"Bernd", "04109", "Leipzig", "100,0%", "255:10:05"}));
+  EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Clara", "80331", "München", "0,1%", "48:00:00"}));
 }
 
 } // namespace printing_serial_values_pdf_test_cases

@@ -239,7 +239,7 @@ TEST_F(SourceColumns, ViewsAreListedWithTheTables)
 
   auto P = Postgres();
   if (!P)
-    GTEST_SKIP() << Server->Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(*Server);
   for (const char* Name : {"betraege", "grosse_betraege", "summe", "lager.ansicht"})
     EXPECT_TRUE(P->Tables().contains(QLatin1String(Name))) << Name;
   P->Run(TQuerySpec{QStringLiteral("grosse_betraege"), QString(), 1}, D, nullptr);
@@ -270,21 +270,20 @@ TEST_F(SourceColumns, DecimalColumnsPrintWithTwoDecimals)
   }
   {
     SCOPED_TRACE("Access");
-    // mdbtools' file: numeric columns of whole numbers (mdb-export:
-    // "some data",1,0,0,4,-1,1).
+    // mdbtools' file: numeric columns of scale 0 hold whole numbers
+    // (mdb-export: "some data",1,0,0,4,-1,1), printed as such.
     auto A = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb"),
                                   QString(), nullptr);
     TDataSet D;
     ChooseInDialog(*A, QStringLiteral("test"), D);
     ASSERT_EQ(D.FieldCount(), 7);
     for (int c = 1; c < 7; ++c)
-      EXPECT_EQ(D.Fields[c].DataType, TFieldType::Bcd) << c;
-    EXPECT_EQ(PrintedLabels(D, "col1", {"col2", "col5", "col6"}),
-              QStringList({"some data: 1,00 4,00 -1,00"}));
+      EXPECT_EQ(D.Fields[c].DataType, TFieldType::Integer) << c;
+    EXPECT_EQ(PrintedLabels(D, "col1", {"col2", "col5", "col6"}), QStringList({"some data: 1 4 -1"}));
   }
   auto P = Postgres();
   if (!P)
-    GTEST_SKIP() << Server->Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(*Server);
   SCOPED_TRACE("PostgreSQL");
   TDataSet D;
   ChooseInDialog(*P, QStringLiteral("betraege"), D);
@@ -479,7 +478,7 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   RequirePoppler();
   auto P = Postgres();
   if (!P)
-    GTEST_SKIP() << Server->Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(*Server);
   TDataSet D;
   ChooseInDialog(*P, QStringLiteral("zahlen"), D);
   ASSERT_EQ(D.RecordCount(), 3);
@@ -492,14 +491,12 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   };
   const LocaleRows Cases[] = {
     {QLocale(QLocale::German, QLocale::Germany),
-     {{"1", "123456789012345678,00", "123456789012345678901234567890,00", "1234,50", "1234,50", "NaN",
-       "Infinity"},
-      {"2", "-1,00", "0,00", "-0,01", "-0,01", "Infinity", "-Infinity"},
+     {{"1", "123456789012345678", "123456789012345678901234567890", "1234,50", "1234,50", "NaN", "Infinity"},
+      {"2", "-1", "0", "-0,01", "-0,01", "Infinity", "-Infinity"},
       {"3", "", "", "", "", "-Infinity", "NaN"}}},
     {QLocale(QLocale::English, QLocale::UnitedKingdom),
-     {{"1", "123456789012345678.00", "123456789012345678901234567890.00", "1234.50", "1234.50", "NaN",
-       "Infinity"},
-      {"2", "-1.00", "0.00", "-0.01", "-0.01", "Infinity", "-Infinity"},
+     {{"1", "123456789012345678", "123456789012345678901234567890", "1234.50", "1234.50", "NaN", "Infinity"},
+      {"2", "-1", "0", "-0.01", "-0.01", "Infinity", "-Infinity"},
       {"3", "", "", "", "", "-Infinity", "NaN"}}},
   };
   for (const LocaleRows& C : Cases) {
@@ -541,7 +538,7 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   }
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_EQ(PrintedLabels(D, "id", {"gross", "geld", "wert", "gleit"}),
-            QStringList({"1: 123456789012345678,00 1234,50 NaN Infinity", "2: -1,00 -0,01 Infinity -Infinity",
+            QStringList({"1: 123456789012345678 1234,50 NaN Infinity", "2: -1 -0,01 Infinity -Infinity",
                          "3: -Infinity NaN"}));
   // Money is filtered and sorted by its amount.
   EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("größer"),
@@ -636,7 +633,7 @@ TEST_F(SourceColumns, YesNoColumnsCanBeFiltered)
   T->Run(TQuerySpec{Table, MakeCriteriaText(true, Rows.GetCriteria()), 0}, F, nullptr);
   EXPECT_EQ(ColumnTexts(F, 3), QStringList({"Mülle"}));
   if (!P)
-    GTEST_SKIP() << Server->Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(*Server);
 }
 
 } // namespace printing_source_columns_test_cases

@@ -5,6 +5,7 @@
 #include "common/PeakMemory.h"
 
 #include "core/Localizer.h"
+#include "printing/ColumnFormats.h"
 #include "printing/DataServer.h"
 #include "printing/FilterFelder.h"
 #include "printing/SqliteLibrary.h"
@@ -12,9 +13,11 @@
 #include <QCollator>
 #include <QDate>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -781,6 +784,143 @@ TEST_F(SqliteSource, ComputedColumnsShowTheirOwnValues)
   EXPECT_EQ(C->TableFields(QStringLiteral("vorn")).value(0).DataType, TFieldType::Integer);
 }
 
+// The output of the sqlite3 program (which writes the files of these tests
+// as other programs do, and is the reference for SQLite's own date
+// functions): its rows, values separated by '|'.
+QStringList SqliteShell(const QString& File, const QString& Sql)
+{
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {File, Sql});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError())};
+  return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Numbers in date columns are what SQLite's own "auto" modifier makes of
+// them, whichever storage class holds them (a Julian day at noon is an
+// INTEGER); a text with a zone keeps the clock it is written with. The
+// reference is the sqlite3 program; the filter finds the same days.
+TEST_F(SqliteSource, DateColumnsReadAsSqliteAutoAndKeepTheWrittenClock)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+    GTEST_SKIP() << "sqlite3 is not installed";
+  const QString Db = Dir.filePath(QStringLiteral("zeiten.sqlite"));
+  const QStringList Made = SqliteShell(
+    Db, QStringLiteral(
+          "CREATE TABLE zeiten (id INTEGER, dt DATETIME, d DATE, t TIME);"
+          "INSERT INTO zeiten VALUES (1, 2460463, 2460463, 2460463), (2, 2460463.5, 2460463.5, 0.25),"
+          "(3, 1717242330, 1717242330, 1717242330), (4, 1717242330.5, 1717242330.5, 1717242330.5),"
+          "(5, -86400, -86400, -86400), (6, 0, 0, 0), (7, 5373484, 5373484, 5373484),"
+          "(8, 5373485, 5373485, 5373485), (9, 86400.5, 86400.5, 86400.5);"
+          "INSERT INTO zeiten VALUES (10, '2024-06-01 13:45:30+02:00', '2024-06-01', '13:45:30+02:00'),"
+          "(11, '2024-06-01T13:45:30Z', '2024-06-01', '13:45:30Z'),"
+          "(12, '2024-06-01 13:45:30 -05:00', '2024-06-01', '13:45 -05:00'),"
+          "(13, '2024-06-01 13:45:30', '2024-06-01', '13:45:30'),"
+          "(14, 'kein Datum', '2024-06-01-05:00', 'keine Zeit');"));
+  ASSERT_TRUE(Made.isEmpty()) << Made.join(u'\n').toStdString();
+  // The numbers as SQLite's functions read them with "auto".
+  QStringList Expected = SqliteShell(
+    Db, QStringLiteral("SELECT id, datetime(dt, 'auto'), date(d, 'auto'), time(t, 'auto') FROM zeiten "
+                       "WHERE id < 10 ORDER BY id"));
+  ASSERT_EQ(Expected.size(), 9) << Expected.join(u'\n').toStdString();
+  // The texts with the clock they are written with.
+  Expected << QStringLiteral("10|2024-06-01 13:45:30|2024-06-01|13:45:30")
+           << QStringLiteral("11|2024-06-01 13:45:30|2024-06-01|13:45:30")
+           << QStringLiteral("12|2024-06-01 13:45:30|2024-06-01|13:45:00")
+           << QStringLiteral("13|2024-06-01 13:45:30|2024-06-01|13:45:30")
+           << QStringLiteral("14|kein Datum|2024-06-01-05:00|keine Zeit");
+  auto C = OpenSourceConnection(dskOther, QString(), SqliteLink(Db), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("zeiten"), QString(), 1}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), Expected.size());
+  const auto Text = [](const QVariant& V) {
+    switch (V.typeId()) {
+    case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return V.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return V.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return V.toString();
+    }
+  };
+  for (int r = 0; r < D.RecordCount(); ++r) {
+    QStringList Got{D.Cell(r, 0).toString()};
+    for (int c = 1; c < 4; ++c)
+      Got << Text(D.Cell(r, c));
+    EXPECT_EQ(Got.join(u'|'), Expected[r]);
+  }
+  // As the grid shows them.
+  struct Restore
+  {
+    QLocale L;
+    ~Restore()
+    {
+      QLocale::setDefault(L);
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(D.DisplayText(0, 1), QStringLiteral("01.06.2024 12:00"));
+  EXPECT_EQ(D.DisplayText(9, 1), QStringLiteral("01.06.2024 13:45"));
+  EXPECT_EQ(D.DisplayText(9, 3), QStringLiteral("13:45:30"));
+  // The filter sees the same days.
+  RegisterFilterModel();
+  TFilterRows Rows;
+  FillFilterFelder(Rows.Felder, C->TableFields(QStringLiteral("zeiten")));
+  Rows.SetCell(0, 0, QStringLiteral("dt"));
+  Rows.SetCell(0, 1, QStringLiteral("genau am"));
+  Rows.SetCell(0, 2, QStringLiteral("01.06.2024"));
+  C->Run(TQuerySpec{QStringLiteral("zeiten"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"1", "3", "4", "10", "11", "12", "13"}));
+}
+
+// A NUMERIC or DECIMAL column keeps its declared scale: one of scale 0 holds
+// whole numbers (no ",00" after a card number), one of 4 or 10 shows every
+// decimal, one of 2 or none two; bytes that are no text are named once when
+// the table is read, a blob of text is its text.
+TEST_F(SqliteSource, DecimalsKeepTheirScaleAndBytesAreNamed)
+{
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scale"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* Sql :
+         {"CREATE TABLE preise (id INTEGER, karte NUMERIC(20,0), klein DECIMAL(10, 4), fein NUMERIC(30,10), "
+          "betrag NUMERIC(10,2), frei DECIMAL, bild BLOB, notiz TEXT)",
+          "INSERT INTO preise VALUES (1, 1234567890123456789, 1.2345, 0.0000000001, 3.5, 2, x'89504e4700ff', "
+          "CAST('Text als Blob' AS BLOB))",
+          "INSERT INTO preise VALUES (2, 7, 1.5, 1, 10, 0.5, 'ein Text', x'0001')"})
+      ASSERT_TRUE(q.exec(QString::fromLatin1(Sql))) << Sql;
+    q.clear();
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("scale"));
+  QStringList Warnings;
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr, [&](const QString& W) { Warnings << W; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("preise"), QString(), 1}, D, nullptr);
+  EXPECT_EQ(D.Fields[1].DataType, TFieldType::Integer);
+  EXPECT_EQ(D.Fields[2].Decimals, 4);
+  EXPECT_EQ(D.Fields[3].Decimals, 10);
+  EXPECT_EQ(D.Fields[5].Decimals, -1);
+  TColumnFormats{}.ApplyTo(D);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QStringList Shown;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 1; c < D.FieldCount(); ++c)
+      Shown << D.DisplayText(r, c);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(Shown,
+            QStringList({"1234567890123456789", "1,2345", "0,0000000001", "3,50", "2,00", "", "Text als Blob",
+                         "7", "1,5000", "1,0000000000", "10,00", "0,50", "ein Text", ""}));
+  const QString Expected = FormatLangText(QStringLiteral("IDS_DQ_BINAERWERTE"),
+                                          {QStringLiteral("preise (%1)").arg(QDir::toNativeSeparators(File)),
+                                           QStringLiteral("bild (Binärdaten), notiz (Binärdaten)")});
+  EXPECT_EQ(Warnings, QStringList({Expected}));
+  // Once for the table.
+  C->Run(TQuerySpec{QStringLiteral("preise"), QString(), -1}, D, nullptr);
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
 // The progress display of the tests: answers Go, and notes what it was told
 // at its first call.
 class ScriptedProgress : public TReadProgress
@@ -972,6 +1112,10 @@ const char* const CreateServerOnly[] = {
   "INSERT INTO \"Ab\"\"teil.ung\".\"Stück liste\" VALUES (7)",
   "CREATE TABLE leer (id INTEGER, name VARCHAR(20), anzahl INTEGER)",
   "INSERT INTO leer VALUES (1, 'Abel', 1), (2, '', 2), (3, NULL, 3), (4, 'Zorn', NULL)",
+  "CREATE TABLE skalen (id INTEGER, karte NUMERIC(20,0), klein NUMERIC(12,4), fein NUMERIC(30,10), "
+  "betrag NUMERIC(10,2), frei NUMERIC, uhr TIME WITH TIME ZONE, bild BYTEA, zeit TIME)",
+  "INSERT INTO skalen VALUES (1, 12345678901234567890, 1.2345, 0.0000000001, 3.5, 2, '13:45:30+02', "
+  "'\\x89504e47', '08:15'), (2, NULL, 1.5, 1, 10, 0.5, '23:59:59-05:30', NULL, NULL)",
 };
 
 class PostgresSource : public ::testing::Test
@@ -1005,8 +1149,7 @@ protected:
 
   void SetUp() override
   {
-    if (!Server->Reason.isEmpty())
-      GTEST_SKIP() << Server->Reason.toStdString();
+    SKIP_WITHOUT_POSTGRES(*Server);
     ResetLocalizer();
     Link = Server->Link();
   }
@@ -1041,11 +1184,19 @@ TEST_F(PostgresSource, AMissingDatabaseIsNamed)
 {
   TSqlLink L = TSqlLink::Parse(Link);
   L.Database = QStringLiteral("postgrs");
-  EXPECT_EQ(LoginState(L, QString()), QStringLiteral("3D000"));
+  const TLoginAnswer Missing = TryLogin(L, QString());
+  EXPECT_TRUE(Missing.Refused);
+  EXPECT_EQ(Missing.Code, QStringLiteral("3D000"));
   TSqlLink Stranger = TSqlLink::Parse(Link);
   Stranger.User = QStringLiteral("niemand");
-  EXPECT_EQ(LoginState(Stranger, QString()), QStringLiteral("28000"));
-  EXPECT_EQ(LoginState(TSqlLink::Parse(Link), QString()), QString());
+  const TLoginAnswer Refused = TryLogin(Stranger, QString());
+  EXPECT_TRUE(Refused.Refused);
+  EXPECT_EQ(Refused.Code, QStringLiteral("28000"));
+  EXPECT_TRUE(Refused.Reason.contains(QStringLiteral("niemand"))) << Refused.Reason.toStdString();
+  EXPECT_FALSE(Refused.Reason.contains(QStringLiteral("28000"))) << Refused.Reason.toStdString();
+  const TLoginAnswer Taken = TryLogin(TSqlLink::Parse(Link), QString());
+  EXPECT_FALSE(Taken.Refused);
+  EXPECT_EQ(Taken.Code, QString());
   struct Case
   {
     int Language;
@@ -1137,6 +1288,83 @@ TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)
 {
   auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
   RunFilterCases(*C, QStringLiteral("filtertab"));
+}
+
+// A numeric keeps its declared scale (a card number of scale 0 prints no
+// ",00", scales of 4 and 10 every decimal); a time with a zone prints, sorts
+// and filters as its wall clock; a bytea column is no field and is named
+// once when its table is read.
+TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
+{
+  QStringList Warnings;
+  auto C = OpenSourceConnection(
+    dskOther, QString(), Link, [](const QString&, QString&) { return true; },
+    [&](const QString& W) { Warnings << W; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("skalen"), QString(), 1}, D, nullptr);
+  QStringList Names;
+  for (const TDataField& F : D.Fields)
+    Names << F.Name;
+  EXPECT_EQ(Names, QStringList({"id", "karte", "klein", "fein", "betrag", "frei", "uhr", "zeit"}));
+  EXPECT_EQ(D.Fields[7].SourcePosition, 8) << "the column after the one left out keeps its place";
+  EXPECT_EQ(D.Fields[1].DataType, TFieldType::Integer);
+  EXPECT_EQ(D.Fields[6].DataType, TFieldType::Time);
+  TColumnFormats{}.ApplyTo(D);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QStringList Shown;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < D.FieldCount(); ++c)
+      Shown << D.DisplayText(r, c);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(Shown,
+            QStringList({"1", "12345678901234567890", "1,2345", "0,0000000001", "3,50", "2,00", "13:45:30",
+                         "08:15:00", "2", "", "1,5000", "1,0000000000", "10,00", "0,50", "23:59:59", ""}));
+  EXPECT_EQ(Warnings,
+            QStringList({FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR_TABELLE"),
+                                        {QStringLiteral("skalen (%1)").arg(TSqlLink::Parse(Link).Where()),
+                                         QStringLiteral("bild (Binärdaten)")})}));
+  // By the clock as written: 23:59:59-05:30 is later than 13:45:30+02,
+  // though earlier in UTC.
+  C->Run(TQuerySpec{QStringLiteral("skalen"), QString(), -7}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"2", "1"}));
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
+// A wrong password is tried once: the server logs one failed login for
+// it, not one of the program's and another of the driver's; the right one
+// then opens the source.
+TEST(PostgresLogin, AWrongPasswordIsOneFailedAttempt)
+{
+  FakeServices Fakes;
+  ResetLocalizer();
+  TestPostgresServer Server;
+  if (!Server.Start(QStringLiteral("geheim")))
+    SKIP_WITHOUT_POSTGRES(Server);
+  const auto Typed = [](const char* Password) {
+    return [Password](const QString&, QString& P) {
+      P = QString::fromLatin1(Password);
+      return true;
+    };
+  };
+  const auto Failed = [&] {
+    return int(Server.Log().count(QStringLiteral("password authentication failed")));
+  };
+  try {
+    OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("falsch"));
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& E) {
+    const TSqlLink L = TSqlLink::Parse(Server.Link());
+    EXPECT_TRUE(E.Message().startsWith(FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {L.Where()}) +
+                                       QStringLiteral("\r\n\r\n")))
+      << E.Message().toStdString();
+    EXPECT_TRUE(E.Message().contains(QStringLiteral("password authentication failed")))
+      << E.Message().toStdString();
+    EXPECT_FALSE(E.Message().contains(QStringLiteral("28P01"))) << E.Message().toStdString();
+  }
+  EXPECT_EQ(Failed(), 1) << Server.Log().toStdString();
+  auto C = OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("geheim"));
+  EXPECT_TRUE(C->Tables().isEmpty());
+  EXPECT_EQ(Failed(), 1);
 }
 
 } // namespace

@@ -1,18 +1,28 @@
 // Excel workbooks as the labels get them: the results saved with formulas,
-// yes/no values, errors as the spreadsheet shows them, whole numbers with
-// every digit, dates of both date systems, shared strings that run across
-// CONTINUE records. The workbooks are written byte by byte from the
-// format's tables (XlsBookWriter.h) or saved by LibreOffice Calc
-// (tests/data/datasources/formeln.xls). Damaged containers and records give
+// yes/no values, errors as the user's spreadsheet shows them, whole numbers
+// with every digit, numbers through the sheet's formats that mean
+// something (postcodes, shares, durations), dates of both date systems,
+// shared strings that run across CONTINUE records, tables that start below
+// and right of A1, the code pages of Excel 5. The workbooks are written
+// byte by byte from the format's tables (XlsBookWriter.h), by python3-xlwt
+// (XlsFormatsBook.h) or saved by LibreOffice Calc
+// (tests/data/datasources/formeln.xls). Damaged storages and records give
 // the damaged-file message.
 #include "DataSourceSupport.h"
 #include "XlsBookWriter.h"
+#include "XlsFormatsBook.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "printing/BiffWorkbook.h"
 #include "printing/DataSet.h"
+#include "printing/DataSetRecords.h"
 #include "printing/DataSources.h"
+#include "printing/OleStorage.h"
+#include "printing/SheetNumberFormat.h"
 #include "printing/SourceConnection.h"
 
 #include <QDate>
@@ -21,7 +31,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace printing_xls_reader_test_cases {
 
@@ -164,7 +176,8 @@ void ExpectCellBook(const TDataSet& D)
   EXPECT_EQ(D.Cell(0, 5), QVariant(true));
   EXPECT_EQ(D.Cell(1, 5), QVariant(false));
   EXPECT_EQ(D.Cell(2, 5), QVariant(true));
-  EXPECT_EQ(Texts(D, 6), QStringList({"#DIV/0!", "#N/A", "#NUM!"}));
+  // Errors as a German spreadsheet shows them.
+  EXPECT_EQ(Texts(D, 6), QStringList({"#DIV/0!", "#NV", "#ZAHL!"}));
   EXPECT_EQ(Texts(D, 7), QStringList({"Köln", LongText, "Straße"}));
   EXPECT_EQ(D.Cell(0, 8), QVariant(QDate(2020, 2, 29)));
   EXPECT_EQ(D.Cell(1, 8), QVariant(QDate(2020, 3, 1)));
@@ -334,8 +347,8 @@ TEST_F(XlsReader, FormulaResultsOfAWorkbookSavedByASpreadsheet)
   EXPECT_EQ(D.Fields[Gross].DataType, TFieldType::Boolean);
   EXPECT_EQ(D.Cell(0, Gross), QVariant(false));
   EXPECT_EQ(D.Cell(1, Gross), QVariant(true));
-  // Calc saves the error of SQRT(-1) as #VALUE!.
-  EXPECT_EQ(Texts(D, D.FindField(QStringLiteral("Fehler"))), QStringList({"#DIV/0!", "#N/A", "#VALUE!"}));
+  // Calc saves the error of SQRT(-1) as #VALUE!, which German shows as #WERT!.
+  EXPECT_EQ(Texts(D, D.FindField(QStringLiteral("Fehler"))), QStringList({"#DIV/0!", "#NV", "#WERT!"}));
   EXPECT_EQ(Texts(D, D.FindField(QStringLiteral("Leer"))), QStringList({"<null>", "<null>", "<null>"}));
   const int Datum = D.FindField(QStringLiteral("Datum"));
   EXPECT_EQ(D.Fields[Datum].DataType, TFieldType::Date);
@@ -351,7 +364,9 @@ TEST_F(XlsReader, FormulaResultsOfAWorkbookSavedByASpreadsheet)
 
 // Counts that claim more than the file holds (a sheet's extent of 2^32 rows,
 // more shared strings than the records hold) cost no more than the file:
-// the cells there are read as they are.
+// the cells there are read as they are, in a child that may map 64 MiB
+// more and whose resident set may grow by 16 MiB (room for 16 million
+// cells or four billion strings would be gigabytes).
 TEST_F(XlsReader, CountsBeyondTheFileCostNothing)
 {
   Book B = CellBook(false, 8224);
@@ -362,6 +377,15 @@ TEST_F(XlsReader, CountsBeyondTheFileCostNothing)
   ASSERT_GT(Sst, 0);
   Put32(File, Sst + 8, 0xFFFFFFFF);
   ExpectCellBook(Read(File, QStringLiteral("Daten$")));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TDataSet D;
+                  datasource::ReadXlsTable(Path(QStringLiteral("b.xls")), QStringLiteral("Daten$"), D);
+                  return D.RecordCount() == 3 && D.FieldCount() == 12;
+                },
+                16 << 10, 64),
+              testing::ExitedWithCode(0), "");
 }
 
 // Damage to the container or the records: the damaged-file message, never
@@ -455,6 +479,486 @@ TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
       EXPECT_TRUE(E.Message().contains(Damaged)) << E.Message().toStdString();
     }
   }
+}
+
+// The number formats a spreadsheet shows meaning with, as the sheet shows
+// them under German and British separators: whole numbers padded with
+// zeros, percentages, elapsed times that keep their days (rounded to the
+// second, then each unit whole), fixed decimals, negatives in brackets or
+// without a sign. Formats the program cannot print as the spreadsheet does
+// give no pattern: their numbers print plain.
+TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
+{
+  const QLocale De(QLocale::German, QLocale::Germany), Gb(QLocale::English, QLocale::UnitedKingdom);
+  const double Duration = 10 + 15 / 24.0 + 10 / 1440.0 + 5 / 86400.0;
+  const struct
+  {
+    const char* Format;
+    QVariant Value;
+    const char* German;
+    const char* British;
+  } Cases[] = {
+    {"00000", qint64(1067), "01067", "01067"},
+    {"00000", qint64(123456), "123456", "123456"},
+    {"00000", 4109.0, "04109", "04109"},
+    {"0.0%", 0.125, "12,5%", "12.5%"},
+    {"0.0%", 0.0005, "0,1%", "0.1%"},
+    {"0%", 0.125, "13%", "13%"},
+    {"0%", 0.07, "7%", "7%"},
+    {"0.00%", -0.5, "-50,00%", "-50.00%"},
+    {"[Red]0.0%", qint64(1), "100,0%", "100.0%"},
+    {"[h]:mm:ss", 1.5, "36:00:00", "36:00:00"},
+    {"[h]:mm:ss", qint64(2), "48:00:00", "48:00:00"},
+    {"[h]:mm:ss", Duration, "255:10:05", "255:10:05"},
+    {"[H]:MM:SS", -1.5, "-36:00:00", "-36:00:00"},
+    {"[hh]:mm", 0.25, "06:00", "06:00"},
+    {"[h]:mm", 59.6 / 86400, "0:01", "0:01"},
+    {"[h]:mm", 59.4 / 86400, "0:00", "0:00"},
+    {"[mm]:ss", 1 / 24.0, "60:00", "60:00"},
+    {"[ss]", 1 / 1440.0, "60", "60"},
+    {"[h]:mm:ss.00", 1.5 / 86400, "0:00:01,50", "0:00:01.50"},
+    {"#,##0.00", 1234567.891, "1.234.567,89", "1,234,567.89"},
+    {"#,##0.00", qint64(1000000), "1.000.000,00", "1,000,000.00"},
+    {"0.00", 2.675, "2,68", "2.68"},
+    {"0", 2.5, "3", "3"},
+    {"0", 1e20, "100000000000000000000", "100000000000000000000"},
+    {"0.0#", 1.5, "1,5", "1.5"},
+    {"0.0#", 1.256, "1,26", "1.26"},
+    {"#.00", 0.5, ",50", ".50"},
+    {"#,##0_);(#,##0)", qint64(-1234), "(1.234)", "(1,234)"},
+    {"#,##0.00;[Red]-#,##0.00", -5.0, "-5,00", "-5.00"},
+    {"0.00;0.00", -5.0, "5,00", "5.00"},
+    {"[$-407]0.00", 2.5, "2,50", "2.50"},
+    {"0.00", -0.001, "0,00", "0.00"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Format);
+    const QString Pattern = sheetformat::ShownPattern(QLatin1String(C.Format));
+    ASSERT_FALSE(Pattern.isEmpty());
+    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, De), QString::fromUtf8(C.German));
+    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, Gb), QString::fromUtf8(C.British));
+  }
+  for (const char* Plain :
+       {"General", "0.00E+00", "# ?/?", "\"kg\" 0", "#,##0.00 [$\xE2\x82\xAC-407]", "[>100]0", "#,##0,",
+        "DD.MM.YYYY", "h:mm", "@", "0;-0;\"-\"",
+        "_-* #,##0.00 \xE2\x82\xAC_-;-* #,##0.00 \xE2\x82\xAC_-;_-* \"-\"?? \xE2\x82\xAC_-;_-@_-"})
+    EXPECT_TRUE(sheetformat::ShownPattern(QString::fromUtf8(Plain)).isEmpty()) << Plain;
+  // Only numbers: a text, a yes/no, NaN print as they are.
+  for (const QVariant& V : {QVariant(QStringLiteral("A-17")), QVariant(true), QVariant(std::nan(""))})
+    EXPECT_TRUE(sheetformat::NumberText(V, QStringLiteral("00000"), De).isNull());
+}
+
+namespace {
+
+// The formats book read under a locale and a language.
+struct FormatsCase
+{
+  const char* Name;
+  QLocale Locale;
+  int Language;
+  QStringList Anteil, Betrag, Gemischt, Fehler;
+};
+
+QStringList MergedTexts(TDataSet& D, const QString& Field)
+{
+  QStringList Out;
+  for (D.First(); !D.Eof(); D.Next()) {
+    TDBRecordValues V;
+    D.CurrentValues(V);
+    QString T;
+    EXPECT_TRUE(V.FieldText(Field, T));
+    Out << T;
+  }
+  D.First();
+  return Out;
+}
+
+} // namespace
+
+// A workbook a user made, under German and British conventions: the table
+// starts at C5 (its names from row 5, nothing above or left of it read),
+// postcodes keep their zeros, shares and durations print as the sheet
+// shows them, in the grid and on the label; a column of several kinds
+// prints its date as a date column does; errors in the user's language;
+// headings that are a date and a number name their fields alike in both.
+TEST_F(XlsReader, SheetFormatsPrintAsTheSpreadsheetShowsThem)
+{
+  const QString File = Path(QStringLiteral("adressen.xls"));
+  QString Out;
+  ASSERT_TRUE(WriteFormatsBook(File, &Out)) << Out.toStdString();
+  if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
+    QFile::copy(File, QFile::decodeName(SeedDir) + QStringLiteral("/formats-xlwt.xls"));
+  const FormatsCase Cases[] = {
+    {"German",
+     QLocale(QLocale::German, QLocale::Germany),
+     0,
+     {"12,5%", "100,0%", "0,1%"},
+     {"1.234,50", "-7,25", "1.000.000,00"},
+     {"02.01.2021", "Text", "01067"},
+     {"#NV", "#DIV/0!", "#WERT!"}},
+    {"British",
+     QLocale(QLocale::English, QLocale::UnitedKingdom),
+     1,
+     {"12.5%", "100.0%", "0.1%"},
+     {"1,234.50", "-7.25", "1,000,000.00"},
+     {"02/01/2021", "Text", "01067"},
+     {"#N/A", "#DIV/0!", "#VALUE!"}},
+  };
+  for (const FormatsCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QLocale::setDefault(C.Locale);
+    Localizer().SetLanguage(C.Language);
+    TDataSet D;
+    datasource::ReadXlsTable(File, QStringLiteral("Adressen$"), D);
+    QStringList Names;
+    for (const TDataField& F : D.Fields)
+      Names << F.Name;
+    EXPECT_EQ(Names, QStringList({"Name", "PLZ", "Ort", "Anteil", "Quote", "Dauer", "Stunden", "Betrag",
+                                  "Gemischt", "Fehler", "2021-01-02", "1.5"}));
+    ASSERT_EQ(D.RecordCount(), 3);
+    const auto Grid = [&](const char* Field) { return Texts(D, D.FindField(QLatin1String(Field))); };
+    EXPECT_EQ(Grid("Name"), QStringList({"Anna", "Bernd", "Clara"}));
+    EXPECT_EQ(Grid("PLZ"), QStringList({"01067", "04109", "80331"}));
+    EXPECT_EQ(Grid("Anteil"), C.Anteil);
+    EXPECT_EQ(Grid("Quote"), QStringList({"13%", "7%", "50%"}));
+    EXPECT_EQ(Grid("Dauer"), QStringList({"36:00:00", "255:10:05", "48:00:00"}));
+    EXPECT_EQ(Grid("Stunden"), QStringList({"48:00", "06:00", "36:00"}));
+    EXPECT_EQ(Grid("Betrag"), C.Betrag);
+    EXPECT_EQ(Grid("Gemischt"), C.Gemischt);
+    EXPECT_EQ(Grid("Fehler"), C.Fehler);
+    // A label merges what the grid shows.
+    for (const char* Field : {"PLZ", "Anteil", "Dauer", "Betrag", "Gemischt", "Fehler"})
+      EXPECT_EQ(MergedTexts(D, QLatin1String(Field)), Grid(Field)) << Field;
+    // A barcode fed from the postcode gets its zero.
+    TDataSetRecords Records;
+    Records.Attach(&D);
+    QString Code;
+    ASSERT_TRUE(Records.FieldValue(QStringLiteral("PLZ"), Code));
+    EXPECT_EQ(Code, QStringLiteral("01067"));
+  }
+  Localizer().SetLanguage(0);
+}
+
+// The user's column format wins over the sheet's, and the values stay
+// numbers: a sort orders the shares by value, not by their text.
+TEST_F(XlsReader, TheUsersColumnFormatWinsAndSheetFormatsKeepNumbers)
+{
+  const QString File = Path(QStringLiteral("adressen.xls"));
+  QString Out;
+  ASSERT_TRUE(WriteFormatsBook(File, &Out)) << Out.toStdString();
+  auto Source = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+  TDataSet D;
+  Source->Run(TQuerySpec{QStringLiteral("Adressen$"), QString(), 0}, D, nullptr);
+  const int Plz = D.FindField(QStringLiteral("PLZ")), Anteil = D.FindField(QStringLiteral("Anteil"));
+  EXPECT_EQ(D.Cell(0, Plz), QVariant(qint64(1067)));
+  EXPECT_EQ(D.Cell(0, Anteil), QVariant(0.125));
+  D.Fields[Plz].Tag = 1;    // "1000"
+  D.Fields[Anteil].Tag = 2; // "1000,0"
+  EXPECT_EQ(Texts(D, Plz), QStringList({"1067", "4109", "80331"}));
+  EXPECT_EQ(Texts(D, Anteil), QStringList({"0,1", "1,0", "0,0"}));
+  // By value 0.0005, 0.125, 1; as texts "0,1%", "100,0%", "12,5%".
+  Source->Run(TQuerySpec{QStringLiteral("Adressen$"), QString(), Anteil + 1}, D, nullptr);
+  EXPECT_EQ(Texts(D, D.FindField(QStringLiteral("Name"))), QStringList({"Clara", "Anna", "Bernd"}));
+  EXPECT_EQ(Texts(D, Anteil), QStringList({"0,1%", "12,5%", "100,0%"}));
+}
+
+// Workbooks name Excel's built-in formats by their number alone, without
+// a FORMAT record: 9 "0%", 10 "0.00%", 46 "[h]:mm:ss", 4 "#,##0.00",
+// 37 "#,##0_);(#,##0)", 1 "0"; the currency formats (5) stay plain.
+TEST_F(XlsReader, BuiltInFormatsShowAsTheirCodes)
+{
+  Book b;
+  b.XfFormats = {0, 9, 10, 46, 4, 37, 1, 5};
+  QByteArray c;
+  const QStringList Heads{"Prozent", "Genau", "Dauer", "Betrag", "Klammer", "Ganz", "Waehrung"};
+  for (int i = 0; i < Heads.size(); ++i)
+    c += Label(0, i, 0, Heads[i]);
+  c += Number(1, 0, 1, 0.5) + Number(1, 1, 2, 0.1234) + Number(1, 2, 3, 1.5) + Number(1, 3, 4, 1234.5);
+  c += Number(1, 4, 5, -1234) + Number(1, 5, 6, 2.5) + Number(1, 6, 7, 12.5);
+  b.Sheets << Sheet{QStringLiteral("Formate"), c};
+  const QByteArray File = b.File();
+  if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
+    WriteFile(QFile::decodeName(SeedDir) + QStringLiteral("/formats-built-in.xls"), File);
+  const TDataSet D = Read(File, QStringLiteral("Formate$"));
+  ASSERT_EQ(D.RecordCount(), 1);
+  QStringList Row;
+  for (int f = 0; f < D.FieldCount(); ++f)
+    Row << D.DisplayText(0, f);
+  EXPECT_EQ(Row, QStringList({"50%", "12,34%", "36:00:00", "1.234,50", "(1.234)", "3", "12,5"}));
+}
+
+// A table starts at its sheet's first used row and column: its names come
+// from that row, no record for the empty rows above and no field for the
+// empty columns left of it; a sheet whose only value is in its last row
+// has names and no records.
+TEST_F(XlsReader, ATableStartsAtItsSheetsFirstUsedRowAndColumn)
+{
+  Book b;
+  QByteArray c;
+  c += Label(4, 2, 0, QStringLiteral("Name")) + Label(4, 3, 0, QStringLiteral("Ort"));
+  c += Label(5, 2, 0, QStringLiteral("Anna")) + Label(5, 4, 0, QStringLiteral("ohne Namen"));
+  c += Label(7, 3, 0, QStringLiteral("Köln"));
+  b.Sheets << Sheet{QStringLiteral("Unten"), c};
+  b.Sheets << Sheet{QStringLiteral("Letzte"), Number(65535, 200, 0, 7)};
+  const QByteArray File = b.File();
+  const TDataSet D = Read(File, QStringLiteral("Unten$"));
+  QStringList Names;
+  for (const TDataField& F : D.Fields)
+    Names << F.Name;
+  EXPECT_EQ(Names, QStringList({"Name", "Ort", "F3"}));
+  ASSERT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(Texts(D, 0), QStringList({"Anna", "<null>", "<null>"}));
+  EXPECT_EQ(Texts(D, 1), QStringList({"<null>", "<null>", "Köln"}));
+  EXPECT_EQ(Texts(D, 2), QStringList({"ohne Namen", "<null>", "<null>"}));
+  const TDataSet L = Read(File, QStringLiteral("Letzte$"));
+  ASSERT_EQ(L.FieldCount(), 1);
+  EXPECT_EQ(L.Fields[0].Name, QStringLiteral("7"));
+  EXPECT_EQ(L.RecordCount(), 0);
+}
+
+// Excel 5 texts in the code page the workbook names, each by its own table:
+// Mac Roman (10000 and 32768), Hebrew, Arabic, Vietnamese (its tones
+// composed), Thai. A code page the program has no table for is named when
+// the table opens, its ASCII kept, never read as 1252.
+TEST_F(XlsReader, Excel5TextsReadInTheirCodePage)
+{
+  const struct
+  {
+    int CodePage;
+    QByteArray Bytes;
+    const char* Text; // null: the program cannot read it
+  } Cases[] = {
+    {10000, "\x47\x72\x9F\xA7\x65", "Grüße"},
+    {32768, "\x47\x72\x9F\xA7\x65", "Grüße"},
+    {1255, "\xF9\xEC\xE5\xED", "שלום"},
+    {1256, "\xD3\xE1\xC7\xE3", "سلام"},
+    {1258, "\xD0\x61\xCC\x20\x4E\xE3\xDE\x6E\x67", "Đà Nẵng"},
+    {874, "\xE4\xB7\xC2", "ไทย"},
+    {1250, "\xA3\xF3\x64\x9F", "Łódź"},
+    {850, "\x47\x72\x81\xE1\x65", "Grüße"},
+    {866, "\x8C\xAE\xE1\xAA\xA2\xA0", CodePageKnown(866) ? "Москва" : nullptr},
+    {852, "\x9D\xA2\x64\xAB", CodePageKnown(852) ? "Łódź" : nullptr},
+    {10007, "M\x8C\xEE\xF1\xEA\xE2\xE0", nullptr},
+    {720, "A\x8C", nullptr},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.CodePage);
+    Book b;
+    b.Biff5 = true;
+    b.CodePage = C.CodePage;
+    QByteArray c = LabelBytes(0, 0, 0, "Ort") + LabelBytes(1, 0, 0, C.Bytes);
+    b.Sheets << Sheet{QStringLiteral("Orte"), c};
+    const QByteArray File = b.File();
+    if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
+      WriteFile(QFile::decodeName(SeedDir) + QStringLiteral("/codepage-excel5-%1.xls").arg(C.CodePage), File);
+    const TDataSet D = Read(File, QStringLiteral("Orte$"));
+    ASSERT_EQ(D.RecordCount(), 1);
+    if (C.Text) {
+      EXPECT_EQ(D.Cell(0, 0).toString(), QString::fromUtf8(C.Text));
+      EXPECT_TRUE(D.Notes.isEmpty()) << D.Notes.join(u'\n').toStdString();
+    } else {
+      QString Kept;
+      for (const char B : C.Bytes)
+        Kept += uint8_t(B) < 0x80 ? QChar(B) : QChar(QChar::ReplacementCharacter);
+      EXPECT_EQ(D.Cell(0, 0).toString(), Kept);
+      EXPECT_EQ(
+        D.Notes,
+        QStringList({FormatLangText(QStringLiteral("IDS_DQ_CODEPAGE"),
+                                    {QDir::toNativeSeparators(Path(QStringLiteral("b.xls"))), C.CodePage})}));
+    }
+  }
+}
+
+// The connection tells the user of a code page it cannot read when the
+// table is opened; a workbook protected by a password says so.
+TEST_F(XlsReader, UnreadableCodePagesAndPasswordsAreNamed)
+{
+  Book b;
+  b.Biff5 = true;
+  b.CodePage = 10007;
+  b.Sheets << Sheet{QStringLiteral("Orte"), LabelBytes(0, 0, 0, "Ort") + LabelBytes(1, 0, 0, "\x8C")};
+  WriteFile(Path(QStringLiteral("mac.xls")), b.File());
+  QStringList Warned;
+  auto C = OpenSourceConnection(dskExcel5, Path(QStringLiteral("mac.xls")), QString(), nullptr,
+                                [&](const QString& T) { Warned << T; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("Orte$"), QString(), 0}, D, nullptr);
+  ASSERT_EQ(Warned.size(), 1);
+  EXPECT_TRUE(Warned[0].contains(QStringLiteral("10007"))) << Warned[0].toStdString();
+
+  // FILEPASS (RC4 of Excel 97) right after the globals' BOF.
+  Book P = CellBook(false, 8224);
+  P.AfterBof = Record(0x002F, Bytes().U16(1).U16(1).U16(2).Raw(QByteArray(48, '\x11')).B);
+  WriteFile(Path(QStringLiteral("kennwort.xls")), P.File());
+  try {
+    datasource::XlsTables(Path(QStringLiteral("kennwort.xls")));
+    FAIL() << "read";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_KENNWORT"))))
+      << E.Message().toStdString();
+    EXPECT_FALSE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))));
+  }
+}
+
+// A sheet that uses column IV, its 256th, is read: the first 255 columns of
+// its used range are fields, the column after them is named as left out.
+TEST_F(XlsReader, ASheetUpToColumnIVReadsItsFirst255Columns)
+{
+  Book b;
+  QByteArray c = Label(0, 0, 0, QStringLiteral("Erste")) + Label(0, 254, 0, QStringLiteral("IU")) +
+                 Label(0, 255, 0, QStringLiteral("Letzte"));
+  c += Number(1, 0, 0, 1) + Number(1, 254, 0, 254) + Number(1, 255, 0, 255);
+  b.Sheets << Sheet{QStringLiteral("Breit"), c};
+  const TDataSet D = Read(b.File(), QStringLiteral("Breit$"));
+  ASSERT_EQ(D.FieldCount(), 255);
+  EXPECT_EQ(D.Fields[254].Name, QStringLiteral("IU"));
+  EXPECT_EQ(D.Cell(0, 254), QVariant(qint64(254)));
+  EXPECT_EQ(D.UnreadColumns, QStringList({QStringLiteral("Letzte (") +
+                                          FormatLangText(QStringLiteral("IDS_DQ_SPALTE_JENSEITS"),
+                                                         {QStringLiteral("IV"), 255}) +
+                                          u')'}));
+}
+
+// The days at the ends of both calendars: day 60 of the 1900 system is the
+// 29 February 1900 the spreadsheet shows; the last day is 31 December 9999
+// in both systems, and a day after it stays a number.
+TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
+{
+  for (const bool Date1904 : {false, true}) {
+    SCOPED_TRACE(Date1904);
+    Book b;
+    b.Date1904 = Date1904;
+    b.Formats = {{164, QStringLiteral("DD.MM.YYYY")}, {165, QStringLiteral("DD.MM.YYYY hh:mm")}};
+    b.XfFormats = {0, 164, 165};
+    const double Last = Date1904 ? 2957003 : 2958465;
+    QByteArray c = Label(0, 0, 0, QStringLiteral("Tag")) + Label(0, 1, 0, QStringLiteral("Zeit"));
+    const QList<double> Days{59, 60, 61, Last, Last + 1};
+    for (int i = 0; i < Days.size(); ++i)
+      c += Number(i + 1, 0, 1, Days[i]) + Number(i + 1, 1, 2, Days[i] + 0.5);
+    b.Sheets << Sheet{QStringLiteral("Tage"), c};
+    const TDataSet D = Read(b.File(), QStringLiteral("Tage$"));
+    if (Date1904) {
+      EXPECT_EQ(Texts(D, 0),
+                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004"}));
+      EXPECT_EQ(Texts(D, 1), QStringList({"29.02.1904 12:00", "01.03.1904 12:00", "02.03.1904 12:00",
+                                          "31.12.9999 12:00", "2957004,5"}));
+    } else {
+      EXPECT_EQ(Texts(D, 0),
+                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466"}));
+      EXPECT_EQ(Texts(D, 1), QStringList({"28.02.1900 12:00", "29.02.1900 12:00", "01.03.1900 12:00",
+                                          "31.12.9999 12:00", "2958466,5"}));
+    }
+  }
+}
+
+// A heading that is a date or a number names its field the same whatever
+// the user's conventions, so that a document's fields are found again on
+// a system of another country.
+TEST_F(XlsReader, HeadingsNameTheirFieldsAlikeInEveryCountry)
+{
+  Book b;
+  b.Formats = {{164, QStringLiteral("DD.MM.YYYY")}, {165, QStringLiteral("0.0%")}};
+  b.XfFormats = {0, 164, 165};
+  QByteArray c = Number(0, 0, 1, 44198) + Number(0, 1, 0, 1.5) + Number(0, 2, 2, 0.125) + Number(0, 3, 1, 60);
+  c += Formula(0, 4, 0, KindResult(2, 0x2A));
+  for (int i = 0; i < 5; ++i)
+    c += Number(1, i, 0, i);
+  b.Sheets << Sheet{QStringLiteral("Kopf"), c};
+  const QByteArray File = b.File();
+  for (const QLocale& L :
+       {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedKingdom),
+        QLocale(QLocale::French, QLocale::France)}) {
+    SCOPED_TRACE(L.name().toStdString());
+    QLocale::setDefault(L);
+    const TDataSet D = Read(File, QStringLiteral("Kopf$"));
+    QStringList Names;
+    for (const TDataField& F : D.Fields)
+      Names << F.Name;
+    EXPECT_EQ(Names, QStringList({"2021-01-02", "1.5", "12.5%", "1900-02-29", "#N/A"}));
+  }
+}
+
+// A sheet read twice from one workbook gives the same cells and texts: the
+// texts of an Excel 5 sheet are the sheet's, not added to the workbook's
+// on every read. The sheet, and the workbook, hold the file's bytes they
+// read from: the caller's copy may go (the file here is large enough that
+// its freed memory goes back to the system).
+TEST_F(XlsReader, SheetsAndWorkbooksKeepWhatTheyRead)
+{
+  Book b;
+  b.Biff5 = true;
+  b.CodePage = 1252;
+  QByteArray c =
+    Label(0, 0, 0, QStringLiteral("Name"), 1252) + Label(1, 0, 0, QStringLiteral("Müller"), 1252);
+  for (int r = 2; r < 20000; ++r)
+    c += Label(r, 0, 0, QStringLiteral("Zeile %1").arg(r), 1252);
+  b.Sheets << Sheet{QStringLiteral("Lang"), c};
+  std::optional<TBiffWorkbook> Workbook;
+  {
+    QByteArray Data = b.File();
+    ASSERT_GT(Data.size(), 256 << 10);
+    const TOleStorage Storage(Data);
+    TOleStorage::TStream Stream;
+    ASSERT_TRUE(Storage.FindStream(QStringLiteral("Book"), Stream));
+    Workbook.emplace(Stream, true);
+    Data.fill('\xEE');
+    Data = QByteArray();
+  }
+  const TBiffSheet First = Workbook->ReadSheet(0, nullptr);
+  const TBiffSheet Second = Workbook->ReadSheet(0, nullptr);
+  ASSERT_EQ(First.Cells.size(), 20000u);
+  EXPECT_EQ(Second.Cells.size(), First.Cells.size());
+  EXPECT_EQ(Second.Texts.size(), First.Texts.size());
+  EXPECT_EQ(Second.Texts[Second.Cells[1].TextIndex], QStringLiteral("Müller"));
+  EXPECT_EQ(First.Texts[First.Cells[19999].TextIndex], QStringLiteral("Zeile 19999"));
+}
+
+// A sheet of more cells than a sheet holds is damaged (the bound is made
+// small here: a sheet that passes 16 million cells takes a file of 100 MB).
+TEST_F(XlsReader, MoreCellsThanASheetHoldsIsDamage)
+{
+  const QByteArray File = CellBook(false, 8224).File();
+  const TOleStorage Storage(File);
+  TOleStorage::TStream Stream;
+  ASSERT_TRUE(Storage.FindStream(QStringLiteral("Workbook"), Stream));
+  const TBiffWorkbook Workbook(Stream, true);
+  const size_t Cells = Workbook.ReadSheet(0, nullptr).Cells.size();
+  ASSERT_GT(Cells, 40u);
+  EXPECT_EQ(Workbook.ReadSheet(0, nullptr, qint64(Cells)).Cells.size(), Cells);
+  EXPECT_THROW(Workbook.ReadSheet(0, nullptr, qint64(Cells) - 1), TOleStorage::EDamaged);
+}
+
+// A connection holds the table in use only: sheet records that all name one
+// sheet, each opened in turn, cost one table (and the one being read), not
+// one table for every click (in a child whose resident set may grow by
+// 48 MiB; forty tables would take about 160).
+TEST_F(XlsReader, AConnectionHoldsOnlyTheTableInUse)
+{
+  Book b;
+  QByteArray c;
+  for (int i = 0; i < 5; ++i)
+    c += Label(0, i, 0, QStringLiteral("S%1").arg(i));
+  for (int r = 1; r <= 20000; ++r)
+    c += MulRk(r, 0, 0, {RkInt(r), RkInt(r + 1), RkInt(r + 2), RkInt(r + 3), RkInt(r + 4)});
+  QStringList More;
+  for (int i = 1; i < 40; ++i)
+    More << QStringLiteral("Daten%1").arg(i);
+  b.Sheets << Sheet{QStringLiteral("Daten"), c, More};
+  WriteFile(Path(QStringLiteral("viele.xls")), b.File());
+  auto C = OpenSourceConnection(dskExcel97, Path(QStringLiteral("viele.xls")), QString(), nullptr);
+  ASSERT_EQ(C->Tables().size(), 40);
+  TDataSet D;
+  C->Run(TQuerySpec{C->Tables()[39], QString(), 0}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 20000);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  for (const QString& T : C->Tables())
+                    C->Run(TQuerySpec{T, QString(), 0}, D, nullptr);
+                  return D.RecordCount() == 20000;
+                },
+                48 << 10),
+              testing::ExitedWithCode(0), "");
 }
 
 } // namespace printing_xls_reader_test_cases

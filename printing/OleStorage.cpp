@@ -1,4 +1,4 @@
-#include "printing/CompoundFile.h"
+#include "printing/OleStorage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@ const char CfbSignature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\
 
 } // namespace
 
-bool TCompoundFile::TStream::Read(qint64 Pos, qint64 N, char* Out) const
+bool TOleStorage::TStream::Read(qint64 Pos, qint64 N, char* Out) const
 {
   if (Pos < 0 || N < 0 || N > FSize - Pos)
     return false;
@@ -25,9 +25,9 @@ bool TCompoundFile::TStream::Read(qint64 Pos, qint64 N, char* Out) const
     const qint64 Off = Pos & (Piece - 1);
     const qint64 Take = std::min(N, Piece - Off);
     const qint64 From = FChunks[size_t(Pos >> FChunkBits)] + Off;
-    if (From + Take > FBaseSize)
+    if (From + Take > FData.size())
       throw EDamaged(); // the file ends before the stream
-    std::memcpy(Out, FBase + From, size_t(Take));
+    std::memcpy(Out, FData.constData() + From, size_t(Take));
     Out += Take;
     Pos += Take;
     N -= Take;
@@ -35,25 +35,24 @@ bool TCompoundFile::TStream::Read(qint64 Pos, qint64 N, char* Out) const
   return true;
 }
 
-void TCompoundFile::Damaged() { throw EDamaged(); }
+void TOleStorage::Damaged() { throw EDamaged(); }
 
-bool TCompoundFile::HasSignature(const QByteArray& Data)
+bool TOleStorage::HasSignature(const QByteArray& Data)
 {
   return Data.size() >= 512 && std::memcmp(Data.constData(), CfbSignature, sizeof CfbSignature) == 0;
 }
 
-TCompoundFile::TStream TCompoundFile::Whole(const QByteArray& Data)
+TOleStorage::TStream TOleStorage::Whole(const QByteArray& Data)
 {
   TStream S;
-  S.FBase = Data.constData();
-  S.FBaseSize = Data.size();
+  S.FData = Data;
   S.FSize = Data.size();
   S.FChunkBits = 31; // one piece: files are far smaller
   S.FChunks.push_back(0);
   return S;
 }
 
-uint32_t TCompoundFile::Word32(qint64 At) const
+uint32_t TOleStorage::Word32(qint64 At) const
 {
   if (At < 0 || At + 4 > FData.size())
     Damaged();
@@ -61,8 +60,8 @@ uint32_t TCompoundFile::Word32(qint64 At) const
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-std::vector<uint32_t> TCompoundFile::Chain(const std::vector<uint32_t>& Table, uint32_t First,
-                                           size_t MaxCount) const
+std::vector<uint32_t> TOleStorage::Chain(const std::vector<uint32_t>& Table, uint32_t First,
+                                         size_t MaxCount) const
 {
   std::vector<uint32_t> out;
   std::vector<bool> seen(Table.size());
@@ -75,7 +74,7 @@ std::vector<uint32_t> TCompoundFile::Chain(const std::vector<uint32_t>& Table, u
   return out;
 }
 
-TCompoundFile::TCompoundFile(const QByteArray& Data) : FData(Data)
+TOleStorage::TOleStorage(const QByteArray& Data) : FData(Data)
 {
   if (!HasSignature(Data))
     Damaged();
@@ -166,8 +165,7 @@ TCompoundFile::TCompoundFile(const QByteArray& Data) : FData(Data)
   if (root.Size > 0) {
     if (root.Size > qint64(FSectors) << FSectorBits)
       Damaged();
-    FMiniStream.FBase = Data.constData();
-    FMiniStream.FBaseSize = Data.size();
+    FMiniStream.FData = Data;
     FMiniStream.FSize = root.Size;
     FMiniStream.FChunkBits = FSectorBits;
     for (uint32_t s : Chain(FFat, root.Start, size_t((root.Size + sectorBytes - 1) >> FSectorBits)))
@@ -186,7 +184,7 @@ TCompoundFile::TCompoundFile(const QByteArray& Data) : FData(Data)
   }
 }
 
-bool TCompoundFile::FindStream(const QString& Name, TStream& Out) const
+bool TOleStorage::FindStream(const QString& Name, TStream& Out) const
 {
   // The root's children form a tree through their left and right links.
   std::vector<bool> seen(FEntries.size());
@@ -209,8 +207,7 @@ bool TCompoundFile::FindStream(const QString& Name, TStream& Out) const
   if (!found)
     return false;
   Out = TStream();
-  Out.FBase = FData.constData();
-  Out.FBaseSize = FData.size();
+  Out.FData = FData;
   Out.FSize = found->Size;
   if (found->Size < FMiniCutoff) {
     // Pieces of 64 bytes in the mini stream.

@@ -6,20 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-// The container of the old Office files: a small FAT file system inside one
-// file (header, sector allocation table with its extension, directory, and a
-// mini stream for streams below 4096 bytes). It finds a stream of the root
-// storage and reads it through its chain of sectors where they lie, so the
-// file is held once. Every count, size, offset and chain read from the file
-// is checked before anything allocates or loops by it: a damaged container
-// raises EDamaged, which the reader of the file turns into its message.
-class TCompoundFile
+// The structured storage of the old Office files (OLE2): a small FAT file
+// system inside one file (header, sector allocation table with its
+// extension, directory, and a mini stream for streams below 4096 bytes). It
+// finds a stream of the root storage and reads it through its chain of
+// sectors where they lie, so the file is held once. Every count, size,
+// offset and chain read from the file is checked before anything allocates
+// or loops by it: a damaged storage raises EDamaged, which the reader of the
+// file turns into its message.
+class TOleStorage
 {
 public:
   struct EDamaged
   {};
 
-  // The bytes of one stream, piece by piece where its sectors lie.
+  // The bytes of one stream, piece by piece where its sectors lie. It
+  // shares the file's bytes, so it reads them for as long as it lives.
   class TStream
   {
   public:
@@ -29,21 +31,21 @@ public:
     bool Read(qint64 Pos, qint64 N, char* Out) const;
 
   private:
-    friend class TCompoundFile;
-    const char* FBase = nullptr;
-    qint64 FBaseSize = 0;
+    friend class TOleStorage;
+    QByteArray FData;
     qint64 FSize = 0;
     int FChunkBits = 9;
     // Where each piece of the stream starts in the file.
     std::vector<qint64> FChunks;
   };
 
-  // Data stays with the caller and must outlive this and its streams.
-  explicit TCompoundFile(const QByteArray& Data);
+  // Shares Data (Qt's implicit sharing): the storage and its streams keep
+  // the bytes alive whatever the caller does with its copy.
+  explicit TOleStorage(const QByteArray& Data);
 
   static bool HasSignature(const QByteArray& Data);
   // All of Data as one stream (the worksheet files of Excel 2 to 4 are
-  // their records alone, without a container).
+  // their records alone, without a storage around them).
   static TStream Whole(const QByteArray& Data);
   // The stream of the root storage named Name (without regard to case);
   // false when there is none.
@@ -57,7 +59,7 @@ private:
   uint32_t Word32(qint64 At) const;
   qint64 SectorOffset(uint32_t Sector) const { return (qint64(Sector) + 1) << FSectorBits; }
 
-  const QByteArray& FData;
+  QByteArray FData;
   int FSectorBits = 9;
   uint32_t FSectors = 0;       // whole or partial sectors in the file
   uint32_t FMiniCutoff = 4096; // smaller streams lie in the mini stream
