@@ -2,6 +2,7 @@
 
 #include "core/CodePageTables.h"
 #include "core/CodePageTablesMore.h"
+#include "core/DosCodePageTables.h"
 #include "core/Exception.h"
 #include "core/LatinForms.h"
 #include "platform/RtfTokenizer.h"
@@ -12,6 +13,8 @@
 #include <QStringEncoder>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -39,7 +42,7 @@ const char16_t* UpperHalf(int CodePage)
   case 10000: return codepage::MacRoman;
   case 437: return codepage::Dos437;
   case 850: return codepage::Dos850;
-  default: return nullptr;
+  default: return codepage::DosUpperHalf(CodePage);
   }
 }
 
@@ -138,7 +141,20 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   case 1258: return r1258;
   case 874: return r874;
   case 10000: return rMac;
-  default: return r1252;
+  case 1252: return r1252;
+  default: {
+    // The other DOS code pages of old tables, each when it is first written.
+    const char16_t* Table = codepage::DosUpperHalf(CodePage);
+    if (!Table)
+      return r1252;
+    static std::mutex Lock;
+    static std::map<int, QHash<char16_t, char>> Dos;
+    const std::lock_guard<std::mutex> Hold(Lock);
+    auto it = Dos.find(CodePage);
+    if (it == Dos.end())
+      it = Dos.emplace(CodePage, build(Table)).first;
+    return it->second;
+  }
   }
 }
 

@@ -151,9 +151,10 @@ namespace {
 bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
                            std::optional<platform::WaitCursor>& Wait)
 {
-  const platform::FileStamp Now = platform::FileStamp::Current(FileName);
-  // Gone meanwhile: nobody's work is lost by writing it again.
-  if (!Now.Exists || Now == Seen)
+  // Only touched, its bytes those read or written: as it was. Gone
+  // meanwhile: nobody's work is lost by writing it again.
+  platform::FileStamp Now;
+  if (Seen.StillCurrent(FileName, &Now) || !Now.Exists)
     return true;
   Wait.reset();
   const bool Yes = platform::Confirm(FormatLangText(QStringLiteral("IDS_CHILDSAVE7"), {FileName}));

@@ -24,6 +24,10 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
+
+#include <algorithm>
+#include <climits>
 
 int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
                std::shared_ptr<TNewDocumentChooser> Chooser, const std::function<int()>& MessageLoop)
@@ -49,6 +53,10 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   // The file dialogs name what their list cannot show, in the program's
   // language.
   platform::SetUnreadableNamesNote(UnreadableNamesNote);
+  platform::SetNameTooLongNote([](const QString& Name, const QString& Folder, long Max) {
+    return FormatLangText(QStringLiteral("IDS_SAVENAMETOOLONG"),
+                          {Name, QDir::toNativeSeparators(Folder), int(std::min<long>(Max, INT_MAX))});
+  });
   InstallPrintDialogs();
   // The localiser with its defaults exists before the first window.
   InstallWidgetTextAccess(Localizer());

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 namespace platform {
 
 // One version of a file on disk: which file it is (device and inode), its
-// size and its modification time. A save that renames a new file into place
-// gives another inode, a write into the file another time or size; a name
-// deleted and made again is another file.
+// size, its modification time and its change time. A save that renames a
+// new file into place gives another inode, a write into the file another
+// size or modification time; a write whose old modification time is put
+// back (cp -p, rsync --inplace) still gives another change time, which no
+// program can set. A name deleted and made again is another file.
+//
+// FAT, exFAT, network shares (SMB) and FUSE file systems make their inode
+// numbers up when a file is first looked at, and their device numbers when
+// they are mounted: on them a file is known by its name alone, and neither
+// number is compared.
 struct FileStamp
 {
   bool Exists = false;
@@ -16,7 +24,16 @@ struct FileStamp
   quint64 Inode = 0;
   qint64 Size = 0;
   qint64 MTimeNs = 0;
-  bool operator==(const FileStamp&) const = default;
+  qint64 CTimeNs = 0;
+  // Device and inode name the file for as long as it exists.
+  bool StableIdentity = true;
+  // A digest of the bytes read or written with this stamp (ContentDigest.h),
+  // when they were; no part of the comparison.
+  QByteArray Digest;
+
+  // The same version: the same file (where numbers tell it), size and times.
+  bool operator==(const FileStamp& Other) const;
+  bool SameFile(const FileStamp& Other) const;
 
   // The file Name leads to (links followed); Exists false when there is none.
   static FileStamp Of(const QString& Name);
@@ -27,6 +44,14 @@ struct FileStamp
   static FileStamp Current(const QString& Name);
   // The file open under the descriptor Fd.
   static FileStamp OfDescriptor(int Fd);
+
+  // Whether the file at Name is still this version, as its server has it
+  // (Current): the same stamp, or the same file of the same size whose
+  // times alone changed (touched, its rights changed, a link made) and
+  // which still holds the bytes of Digest. Only then are its bytes read,
+  // and this stamp takes the new times so that the next look reads none.
+  // Now: the stamp of the file there (Exists false when it is gone).
+  bool StillCurrent(const QString& Name, FileStamp* Now = nullptr);
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include "platform/ContentDigest.h"
 #include "platform/FileStamp.h"
 
 #include <QBuffer>
@@ -185,6 +186,10 @@ ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Dat
     Done += N;
   }
   Data.truncate(qsizetype(Done));
+  // Whether the file still holds these bytes is asked later without
+  // reading them again.
+  if (Stamp)
+    Stamp->Digest = ContentDigest::Of(Data);
   return ReadResult::Done;
 }
 

@@ -39,7 +39,8 @@ enum class ReadResult { Done, Missing, NotAFile, Unreadable, TooLarge };
 
 // The bytes of a regular file, as many as it says it holds when opened and
 // at most MaxBytes: a larger file is refused as TooLarge without reading.
-// Stamp: the version of the file that was opened (FileStamp.h).
+// Stamp: the version of the file that was opened, with the digest of the
+// bytes read (FileStamp.h).
 ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error = nullptr,
                            FileStamp* Stamp = nullptr);
 

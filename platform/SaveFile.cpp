@@ -41,6 +41,9 @@ QString SystemText(int Error) { return QString::fromLocal8Bit(std::strerror(Erro
 
 } // namespace
 
+std::function<void()> SaveFile::Committing;
+bool SaveFile::RefuseUnnamedLinks = false;
+
 SaveFile::SaveFile(const QString& Target) : FTarget(Target) {}
 
 SaveFile::~SaveFile() { Discard(); }
@@ -84,6 +87,8 @@ bool SaveFile::open(OpenMode Mode)
   FCancelled = false;
   FWritten = {};
   FTemporaryName.clear();
+  FDigest.Result(); // starts it anew
+  FDigested = 0;
   QFileInfo Existing(FTarget);
   if (Existing.isDir()) {
     setErrorString(SystemText(EISDIR));
@@ -108,7 +113,8 @@ bool SaveFile::open(OpenMode Mode)
   const bool Replaces = ::stat(QFile::encodeName(FFinal).constData(), &Old) == 0;
   // Nobody else may read the new file before it has the old one's rights.
   const unsigned Start = Replaces ? 0600 : 0666;
-  int Fd = ::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Start);
+  // Readable too: where it cannot be named, its bytes are copied.
+  int Fd = ::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, Start);
   if (Fd < 0)
     Fd = CreateNamed(Start); // a file system without unnamed files
   if (Fd < 0) {
@@ -125,10 +131,25 @@ bool SaveFile::open(OpenMode Mode)
   return true;
 }
 
-bool SaveFile::LinkUnnamed()
+qint64 SaveFile::writeData(const char* Data, qint64 Size)
+{
+  const qint64 At = pos();
+  const qint64 N = QFile::writeData(Data, Size);
+  if (N > 0 && FDigested >= 0) {
+    if (At == FDigested) {
+      FDigest.Add(Data, N);
+      FDigested += N;
+    } else {
+      FDigested = -1;
+    }
+  }
+  return N;
+}
+
+bool SaveFile::LinkUnnamed(FileStamp& Written)
 {
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(handle());
-  for (int Try = 0; Try < NameTries; ++Try) {
+  for (int Try = 0; Try < NameTries && !RefuseUnnamedLinks; ++Try) {
     const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
     const QByteArray Native = QFile::encodeName(Name);
     // Through /proc; without it, by the descriptor itself (which the
@@ -141,8 +162,53 @@ bool SaveFile::LinkUnnamed()
     if (errno != EEXIST)
       break;
   }
-  setErrorString(SystemText(errno));
-  return false;
+  return CopyToNamed(Written);
+}
+
+bool SaveFile::CopyToNamed(FileStamp& Written)
+{
+  struct stat St;
+  const int From = handle();
+  if (::fstat(From, &St) != 0) {
+    setErrorString(SystemText(errno));
+    return false;
+  }
+  const int To = CreateNamed(0600);
+  if (To < 0) {
+    setErrorString(SystemText(errno));
+    return false;
+  }
+  int Error = ::fchmod(To, St.st_mode & 07777) == 0 ? 0 : errno;
+  QByteArray Buffer(1 << 20, Qt::Uninitialized);
+  for (off_t At = 0; Error == 0;) {
+    const ssize_t N = ::pread(From, Buffer.data(), size_t(Buffer.size()), At);
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N <= 0) {
+      Error = N < 0 ? errno : 0;
+      break;
+    }
+    for (ssize_t Done = 0; Done < N && Error == 0;) {
+      const ssize_t W = ::write(To, Buffer.constData() + Done, size_t(N - Done));
+      if (W < 0 && errno != EINTR)
+        Error = errno;
+      else if (W > 0)
+        Done += W;
+    }
+    At += N;
+  }
+  if (Error == 0 && ::fsync(To) != 0 && errno != EINVAL)
+    Error = errno;
+  if (Error == 0)
+    Written = FileStamp::OfDescriptor(To);
+  ::close(To);
+  if (Error != 0) {
+    ::unlink(QFile::encodeName(FTemporaryName).constData());
+    FTemporaryName.clear();
+    setErrorString(SystemText(Error));
+    return false;
+  }
+  return true;
 }
 
 bool SaveFile::commit(const std::function<bool()>& MayReplace)
@@ -154,7 +220,9 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
     setErrorString(SystemText(errno));
     Ok = false;
   }
-  const FileStamp Written = FileStamp::OfDescriptor(handle());
+  FileStamp Written = FileStamp::OfDescriptor(handle());
+  if (Ok && Committing)
+    Committing();
   // Asked after the wait for the disk, right before the file is named and
   // renamed: whatever changes the target later has a moment to do so.
   if (Ok && MayReplace && !MayReplace()) {
@@ -162,7 +230,7 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
     return false;
   }
   if (Ok && FTemporaryName.isEmpty())
-    Ok = LinkUnnamed();
+    Ok = LinkUnnamed(Written);
   if (Ok &&
       ::rename(QFile::encodeName(FTemporaryName).constData(), QFile::encodeName(FFinal).constData()) != 0) {
     setErrorString(SystemText(errno));
@@ -181,6 +249,9 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
   // system may note the rename in it).
   const FileStamp There = FileStamp::Of(FFinal);
   FWritten = There.Device == Written.Device && There.Inode == Written.Inode ? There : Written;
+  const QByteArray Digest = FDigest.Result();
+  if (FDigested == FWritten.Size)
+    FWritten.Digest = Digest;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ContentDigest.h"
 #include "platform/FileStamp.h"
 
 #include <QFile>
@@ -19,6 +20,9 @@ namespace platform {
 // but never saved in place; here the target's name is cut for it when it
 // has to be. A link is followed to the file it names; an existing file's
 // permissions are kept; a file that may not be written is not replaced.
+// Where the system cannot name the unnamed file (no /proc, and a kernel
+// that lets only privileged programs link a descriptor), its bytes go into
+// a named temporary file at the commit.
 //
 // Write after open(WriteOnly), then commit(); without a commit (or after
 // cancelWriting) the new file goes and the target stays as it was.
@@ -39,7 +43,8 @@ public:
   bool commit(const std::function<bool()>& MayReplace = {});
   void cancelWriting();
 
-  // The file the commit left at the target.
+  // The file the commit left at the target, with the digest of the bytes
+  // written (when they were written from start to end, by write()).
   const FileStamp& writtenStamp() const { return FWritten; }
 
   // The temporary name for a target in a folder whose names may be
@@ -47,12 +52,24 @@ public:
   // the X), the name cut short at a whole letter when it would not fit.
   static QString TemporaryName(const QString& Target, const QString& Suffix, long NameMax);
 
+  // Seams for tests, for every SaveFile: Committing runs at the commit once
+  // every byte is on the disk, right before the look at the target (another
+  // program writes the target then); RefuseUnnamedLinks stands for a system
+  // that cannot name an unnamed file.
+  static std::function<void()> Committing;
+  static bool RefuseUnnamedLinks;
+
+protected:
+  qint64 writeData(const char* Data, qint64 Size) override;
+
 private:
   // A new file of a temporary name beside the target, opened; -1 when none
   // could be made (errno tells why).
   int CreateNamed(unsigned Mode);
-  // Gives the unnamed file a temporary name.
-  bool LinkUnnamed();
+  // Gives the unnamed file a temporary name, or its bytes to a new file of
+  // a temporary name (Written is that file's stamp then).
+  bool LinkUnnamed(FileStamp& Written);
+  bool CopyToNamed(FileStamp& Written);
   void Discard();
 
   QString FTarget;
@@ -61,6 +78,8 @@ private:
   long FNameMax = 255;
   bool FCancelled = false;
   FileStamp FWritten;
+  ContentDigest FDigest;
+  qint64 FDigested = 0; // bytes in FDigest, -1 once a write went elsewhere
 };
 
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile

@@ -1,8 +1,13 @@
 #include "printing/DataSet.h"
 
 #include "core/Exception.h"
+#include "core/Localizer.h"
+#include "printing/ExactNumber.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
 
 bool IsTextField(TFieldType T) { return T == TFieldType::String || T == TFieldType::Memo; }
 
@@ -38,6 +43,48 @@ QString TDataSet::DisplayText(int Row, int Field) const
   }
 }
 
+QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
+{
+  if (Name.isEmpty())
+    Name = QStringLiteral("F%1").arg(Index + 1);
+  QString N = Name;
+  for (int k = 1; Taken.contains(N, Qt::CaseInsensitive); ++k)
+    N = Name + QString::number(k);
+  return N;
+}
+
+namespace {
+
+std::atomic<qint64> GRecordBytes{qint64(2) << 30};
+
+// The kind of a cell in its three lowest bits; the rest holds the value, or
+// the place of a value kept apart.
+enum : uint64_t {
+  ckNull = 0,
+  ckInteger = 1, // a qint64 of 61 bits
+  ckLatin1 = 2,  // 1 to 7 characters below 256: the count, then a byte each
+  ckUtf16 = 3,   // 1 to 3 UTF-16 units: the count, then the units
+  ckMoment = 4,  // yes/no, a date, a date-time or a time (two bits say which)
+  ckDouble = 5,  // a double whose three lowest bits are 0
+  ckDoubleApart = 6,
+  ckApart = 7
+};
+enum : uint64_t { mkBool = 0, mkDate = 1, mkDateTime = 2, mkTime = 3 };
+constexpr uint64_t KindMask = 7;
+
+bool Fits(qint64 V, int Bits) { return V >= -(qint64(1) << (Bits - 1)) && V < (qint64(1) << (Bits - 1)); }
+
+uint64_t Moment(uint64_t Kind, qint64 V) { return ckMoment | (Kind << 3) | (uint64_t(V) << 5); }
+
+// The text of a value kept apart, and what it costs beside its place.
+qint64 TextBytes(qsizetype Chars) { return 32 + 2 * qint64(Chars); }
+
+} // namespace
+
+qint64 TRecordStore::ByteLimit() { return GRecordBytes.load(); }
+
+qint64 TRecordStore::SetByteLimit(qint64 Bytes) { return GRecordBytes.exchange(Bytes); }
+
 template <class T>
 void TRecordStore::MakeRoom(std::vector<std::vector<T>>& Blocks)
 {
@@ -49,14 +96,184 @@ void TRecordStore::MakeRoom(std::vector<std::vector<T>>& Blocks)
     Blocks.back().reserve(size_t(BlockMask + 1));
 }
 
+bool TRecordStore::Inline(const QVariant& V, TCell& C)
+{
+  switch (V.typeId()) {
+  case QMetaType::LongLong: {
+    const qint64 I = V.toLongLong();
+    if (!Fits(I, 61))
+      return false;
+    C = ckInteger | (uint64_t(I) << 3);
+    return true;
+  }
+  case QMetaType::QString: {
+    const QString& S = *static_cast<const QString*>(V.constData());
+    const qsizetype N = S.size();
+    if (N < 1 || N > 7)
+      return false;
+    const char16_t* U = reinterpret_cast<const char16_t*>(S.utf16());
+    if (std::all_of(U, U + N, [](char16_t Ch) { return Ch < 256; })) {
+      C = ckLatin1 | (uint64_t(N) << 3);
+      for (qsizetype i = 0; i < N; ++i)
+        C |= uint64_t(U[i]) << (8 + 8 * i);
+      return true;
+    }
+    if (N > 3)
+      return false;
+    C = ckUtf16 | (uint64_t(N) << 3);
+    for (qsizetype i = 0; i < N; ++i)
+      C |= uint64_t(U[i]) << (16 + 16 * i);
+    return true;
+  }
+  case QMetaType::Bool: C = Moment(mkBool, V.toBool() ? 1 : 0); return true;
+  case QMetaType::QDate: {
+    const QDate D = V.toDate();
+    if (!D.isValid() || !Fits(D.toJulianDay(), 59))
+      return false;
+    C = Moment(mkDate, D.toJulianDay());
+    return true;
+  }
+  case QMetaType::QDateTime: {
+    // The wall clocks of the sources (kept as UTC).
+    const QDateTime D = V.toDateTime();
+    if (!D.isValid() || D.timeSpec() != Qt::UTC || !Fits(D.toMSecsSinceEpoch(), 59))
+      return false;
+    C = Moment(mkDateTime, D.toMSecsSinceEpoch());
+    return true;
+  }
+  case QMetaType::QTime: {
+    const QTime T = V.toTime();
+    if (!T.isValid())
+      return false;
+    C = Moment(mkTime, T.msecsSinceStartOfDay());
+    return true;
+  }
+  case QMetaType::Double: {
+    const uint64_t Bits = std::bit_cast<uint64_t>(V.toDouble());
+    if ((Bits & KindMask) != 0)
+      return false;
+    C = Bits | ckDouble;
+    return true;
+  }
+  default: return false;
+  }
+}
+
+qint64 TRecordStore::ApartBytes(const QVariant& V)
+{
+  if (V.typeId() == QMetaType::Double)
+    return qint64(sizeof(double));
+  qint64 Heap = 0;
+  if (V.typeId() == QMetaType::QString)
+    Heap = TextBytes(static_cast<const QString*>(V.constData())->size());
+  else if (V.typeId() == QMetaType::QByteArray)
+    Heap = TextBytes(static_cast<const QByteArray*>(V.constData())->size() / 2);
+  else if (V.metaType() == QMetaType::fromType<TExactNumber>())
+    Heap = TextBytes(static_cast<const TExactNumber*>(V.constData())->CText().size());
+  return qint64(sizeof(QVariant)) + Heap;
+}
+
+QVariant TRecordStore::Decode(TCell C) const
+{
+  const qint64 Index = qint64(C >> 3);
+  switch (C & KindMask) {
+  case ckNull: return QVariant();
+  case ckInteger: return QVariant(qint64(C) >> 3);
+  case ckLatin1: {
+    const int N = int((C >> 3) & 7);
+    char B[7];
+    for (int i = 0; i < N; ++i)
+      B[i] = char((C >> (8 + 8 * i)) & 0xFF);
+    return QVariant(QString::fromLatin1(B, N));
+  }
+  case ckUtf16: {
+    const int N = int((C >> 3) & 3);
+    char16_t U[3];
+    for (int i = 0; i < N; ++i)
+      U[i] = char16_t((C >> (16 + 16 * i)) & 0xFFFF);
+    return QVariant(QString(reinterpret_cast<const QChar*>(U), N));
+  }
+  case ckMoment: {
+    const qint64 V = qint64(C) >> 5;
+    switch ((C >> 3) & 3) {
+    case mkBool: return QVariant(V != 0);
+    case mkDate: return QVariant(QDate::fromJulianDay(V));
+    case mkDateTime: return QVariant(QDateTime::fromMSecsSinceEpoch(V, Qt::UTC));
+    default: return QVariant(QTime::fromMSecsSinceStartOfDay(int(V)));
+    }
+  }
+  case ckDouble: return QVariant(std::bit_cast<double>(C & ~KindMask));
+  case ckDoubleApart: return QVariant(FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]);
+  default: return FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+  }
+}
+
+void TRecordStore::Store(TCell& C, QVariant&& V)
+{
+  const qint64 Index = qint64(C >> 3);
+  const uint64_t Kind = C & KindMask;
+  TCell Cell = 0;
+  if (!V.isValid() || Inline(V, Cell)) {
+    // A value that stood apart gives its place up.
+    if (Kind == ckApart) {
+      QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+      FBytes -= ApartBytes(Old);
+      Old = QVariant();
+    }
+    C = Cell;
+    return;
+  }
+  const bool Double = V.typeId() == QMetaType::Double;
+  if (Double && Kind == ckDoubleApart) {
+    FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)] = V.toDouble();
+    return;
+  }
+  if (!Double && Kind == ckApart) {
+    QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+    FBytes += ApartBytes(V) - ApartBytes(Old);
+    Old = std::move(V);
+    return;
+  }
+  // A place of its own at the end of the list.
+  if (Kind == ckApart) {
+    QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+    FBytes -= ApartBytes(Old);
+    Old = QVariant();
+  }
+  FBytes += ApartBytes(V);
+  if (Double) {
+    MakeRoom(FDoubles);
+    FDoubles.back().push_back(V.toDouble());
+    C = ckDoubleApart | (uint64_t(FDoubleCount++) << 3);
+  } else {
+    MakeRoom(FApart);
+    FApart.back().push_back(std::move(V));
+    C = ckApart | (uint64_t(FApartCount++) << 3);
+  }
+}
+
 void TRecordStore::Append(std::vector<QVariant>& Row)
 {
   size_t Width = Row.size();
   while (Width > 0 && !Row[Width - 1].isValid())
     --Width;
+  // The cells, and what the row costs, before any of it is kept.
+  thread_local std::vector<TCell> Encoded;
+  Encoded.assign(Width, 0);
+  const qint64 Own = qint64(sizeof(qint64)) + qint64(Width * sizeof(TCell));
+  qint64 Cost = Own;
+  for (size_t i = 0; i < Width; ++i)
+    if (Row[i].isValid() && !Inline(Row[i], Encoded[i]))
+      Cost += ApartBytes(Row[i]);
+  const qint64 Limit = ByteLimit();
+  if (FBytes + Cost > Limit)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
+  FBytes += Own;
   for (size_t i = 0; i < Width; ++i) {
     MakeRoom(FBlocks);
-    FBlocks.back().push_back(std::move(Row[i]));
+    FBlocks.back().push_back(Encoded[i]);
+    if (Row[i].isValid() && Encoded[i] == 0)
+      Store(FBlocks.back().back(), std::move(Row[i]));
     Row[i] = QVariant();
   }
   const qint64 End = Cells() + qint64(Width);
@@ -95,7 +312,7 @@ void TDataSet::Clear()
   Fields.clear();
   Incomplete = false;
   UnreadColumns.clear();
-  Notes.clear();
+  Warnings.clear();
   FRecords = std::make_shared<TRecordStore>();
   FRows = 0;
   FCurrent = 0;

@@ -29,6 +29,10 @@ inline QDateTime WallClockFromIso(const QString& Text)
   return D.isValid() && T.isValid() ? WallClock(D, T) : QDateTime();
 }
 
+// Name, or "F" and Index + 1 when it is empty, made unique among Taken
+// without regard to case by a number after it ("Name1", "Name2", ...).
+QString MakeUniqueName(QString Name, int Index, const QStringList& Taken);
+
 // What a field holds, as far as printing, filtering and formatting care.
 enum class TFieldType : uint8_t {
   String,
@@ -75,6 +79,13 @@ struct TDataField
 // rows' starts lie in blocks of a fixed size, taken as the rows come: a
 // long read never moves, nor holds twice, what it has read so far, and
 // holds no room for rows that never come.
+//
+// A cell is a word of 8 bytes: the values of most cells of a table (whole
+// numbers, yes/no, dates and times, short texts, many doubles) stand in it,
+// and the others in a list of their own that the word points to. A wide
+// table of one-letter cells thus costs about eight bytes a cell, not the
+// 64 of a value with a text of its own. What the values cost in all is
+// bounded (ByteLimit).
 class TRecordStore
 {
 public:
@@ -83,45 +94,71 @@ public:
   // The cells the row holds.
   int Width(int Row) const { return int(Start(Row + 1) - Start(Row)); }
   // The cell of a field in a row; null when the row does not hold it.
-  const QVariant* Find(int Row, int Field) const
+  QVariant Value(int Row, int Field) const
   {
     const qint64 At = Start(Row);
-    if (Field >= Start(Row + 1) - At)
-      return nullptr;
-    const qint64 i = At + Field;
-    return &FBlocks[size_t(i >> BlockBits)][size_t(i & BlockMask)];
+    if (Field < 0 || Field >= Start(Row + 1) - At)
+      return QVariant();
+    return Decode(CellAt(At + Field));
   }
-  QVariant* Find(int Row, int Field)
-  {
-    return const_cast<QVariant*>(static_cast<const TRecordStore*>(this)->Find(Row, Field));
-  }
-  // Every cell the rows hold, row by row: Each(Field, Cell).
+  // Every cell the rows hold, row by row: Each(Field, Cell); a cell Each
+  // changes is kept so.
   template <class TEach>
   void ForEachCell(TEach&& Each)
   {
     qint64 i = 0;
     for (qint64 Row = 0; Row < FRows; ++Row)
-      for (const qint64 End = Start(Row + 1); i < End; ++i)
-        Each(int(i - Start(Row)), FBlocks[size_t(i >> BlockBits)][size_t(i & BlockMask)]);
+      for (const qint64 End = Start(Row + 1); i < End; ++i) {
+        TCell& C = CellAt(i);
+        QVariant V = Decode(C);
+        Each(int(i - Start(Row)), V);
+        Store(C, std::move(V));
+      }
   }
   // Moves the row's cells in, up to its last non-null one; Row keeps its
-  // size (its cells are left null).
+  // size (its cells are left null). Raises Exception, and keeps nothing of
+  // the row, when the values would cost more than ByteLimit.
   void Append(std::vector<QVariant>& Row);
   // Room in the index of the blocks for as many rows; the cells' blocks
   // are not reserved (their count is not known before the rows come).
   void ReserveBlockIndex(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1); }
+  // What the rows and their values take in memory, about.
+  qint64 Bytes() const { return FBytes; }
+
+  // The most the values of one record set may take (2 GiB); the tests set
+  // less. Returns the limit before.
+  static qint64 ByteLimit();
+  static qint64 SetByteLimit(qint64 Bytes);
 
 private:
+  using TCell = uint64_t;
   static constexpr int BlockBits = 12;
   static constexpr qint64 BlockMask = (qint64(1) << BlockBits) - 1;
   // Where the row's cells begin; Start(Rows()) is the end of the last.
   qint64 Start(qint64 Row) const { return FStarts[size_t(Row >> BlockBits)][size_t(Row & BlockMask)]; }
+  const TCell& CellAt(qint64 I) const { return FBlocks[size_t(I >> BlockBits)][size_t(I & BlockMask)]; }
+  TCell& CellAt(qint64 I) { return FBlocks[size_t(I >> BlockBits)][size_t(I & BlockMask)]; }
   // A free place at the end of a list of blocks.
   template <class T>
   static void MakeRoom(std::vector<std::vector<T>>& Blocks);
-  std::vector<std::vector<QVariant>> FBlocks;
+  // The value of a cell, and a value into a cell (its own place in the
+  // lists kept where it had one).
+  QVariant Decode(TCell C) const;
+  void Store(TCell& C, QVariant&& V);
+  // The cell of a value that stands in its word; false for the others.
+  static bool Inline(const QVariant& V, TCell& C);
+  // What a value that does not stand in its word takes beside it.
+  static qint64 ApartBytes(const QVariant& V);
+
+  std::vector<std::vector<TCell>> FBlocks;
   std::vector<std::vector<qint64>> FStarts{{0}};
+  // The values that do not stand in their cell, and doubles that do not.
+  std::vector<std::vector<QVariant>> FApart;
+  std::vector<std::vector<double>> FDoubles;
+  qint64 FApartCount = 0;
+  qint64 FDoubleCount = 0;
   qint64 FRows = 0;
+  qint64 FBytes = 0;
 };
 
 // A detached record set: the rows of one query, read once and kept in
@@ -140,9 +177,9 @@ public:
   // Columns of the table the reader cannot read and left out, each as
   // "Name (kind)": the user is told of them when the table is opened.
   QStringList UnreadColumns;
-  // Anything else the user is told when the table is opened (texts in a
-  // code page the program cannot read).
-  QStringList Notes;
+  // What else the user is told when the table is opened, each a message of
+  // its own: a code page the program cannot read, a memo file missing.
+  QStringList Warnings;
 
   int FieldCount() const { return int(Fields.size()); }
   int RecordCount() const { return FRows; }
@@ -164,13 +201,11 @@ public:
   // Value of a field in the current record (null at the end).
   QVariant Value(int Field) const { return Cell(FCurrent, Field); }
   // Value of a field in the 0-based row.
-  const QVariant& Cell(int Row, int Field) const
+  QVariant Cell(int Row, int Field) const
   {
-    static const QVariant Null;
     if (Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount())
-      return Null;
-    const QVariant* V = FRecords->Find(Row, Field);
-    return V ? *V : Null;
+      return QVariant();
+    return FRecords->Value(Row, Field);
   }
   // The fields the 0-based row holds values for; the later ones are null.
   int CellCount(int Row) const
@@ -187,6 +222,8 @@ public:
   void AppendRow(std::vector<QVariant>& Row);
   void AdoptRecords(TRecordStore&& Records);
   void Clear();
+  // Whether the two sets hold the same records, not copies of them.
+  bool SharesRecordsWith(const TDataSet& Other) const { return FRecords == Other.FRecords; }
 
   // The current record for rich-text merging.
   void CurrentValues(TDBRecordValues& Values) const;

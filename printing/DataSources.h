@@ -91,15 +91,27 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = 
 
 // --- dBase III/IV/5 with .dbt memos, FoxPro with .fpt memos ---------------
 
-// Code page of a dBase language-driver byte.
+// Code page of a dBase language-driver byte, by the published table of
+// dBase and FoxPro; 0 for none (0) and for a byte the table does not name.
 int DbfCodePage(uint8_t LanguageDriver);
+// The code page of a table of the kind Version (its first byte) without a
+// language driver: that of the system it was written on. Visual FoxPro
+// wrote the system's Windows code page, the DOS-era kinds (dBase III and
+// IV, FoxBase, FoxPro 2) the DOS code page of the system's language (850
+// for Western European, 852, 866, 737, 857, 775 for Central European,
+// Cyrillic, Greek, Turkish, Baltic).
+int DbfDriverlessCodePage(uint8_t Version);
 // Memo is the .dbt file's content (empty when there is none). A file that
 // ends before its declared records gives those it holds (the data set is
 // marked incomplete). Numbers without decimals are integers of any length,
 // with decimals exact decimals of the column's scale. Columns of kinds that
 // are not read (pictures, OLE objects, binary data) are no fields; the data
-// set names them in UnreadColumns.
+// set names them in UnreadColumns. A language driver whose code page the
+// program cannot read is named in Warnings (the texts are read as without
+// a driver); a dBase 7 table is refused by its version.
 void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr);
+// A memo file that is missing, too large or unreadable leaves the memos
+// empty and is named in Warnings.
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);
 
 // --- Excel workbooks (.xls): each sheet is a table "Name$" ------------------

@@ -52,6 +52,18 @@ struct TDbfColumn
 
 bool IsVisualFoxPro(uint8_t Version) { return Version == 0x30 || Version == 0x31 || Version == 0x32; }
 
+// Whether the program reads the code page (a double-byte one through the
+// system's converters, which a system may lack).
+bool Readable(int CodePage)
+{
+  try {
+    AnsiToUnicode(QByteArrayLiteral("\x81\x40"), CodePage);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 // The field type of a column; Other for a kind that is not read, whose
 // name for the user Kind then gives.
 TFieldType DbfFieldType(const TDbfColumn& C, QString& Kind)
@@ -123,7 +135,10 @@ QVariant DbfCurrency(int64_t V)
 // the column's scale (the digits as written, trailing zeros added).
 QVariant DbfNumber(const QByteArray& Text, int Decimals)
 {
-  const QString t = QString::fromLatin1(Text);
+  QString t = QString::fromLatin1(Text);
+  // Programs of countries that write a decimal comma write it here too.
+  if (t.count(u',') == 1 && !t.contains(u'.'))
+    t.replace(u',', u'.');
   if (Decimals == 0) {
     const QVariant whole = WholeNumberCell(t);
     return whole.isValid() ? whole : NumberFromCText(t);
@@ -131,18 +146,27 @@ QVariant DbfNumber(const QByteArray& Text, int Decimals)
   std::optional<TExactNumber> N = TExactNumber::FromCText(t);
   if (!N)
     return QVariant();
-  if (N->Scale() < Decimals)
-    N = TExactNumber::FromCText(N->CText() + (N->IsWhole() ? QStringLiteral(".") : QString()) +
-                                QString(Decimals - N->Scale(), u'0'));
-  return N ? QVariant::fromValue(*N) : QVariant();
+  if (N->Scale() < Decimals) {
+    // Padded to the column's decimals where the digits allow it, else as
+    // written.
+    const std::optional<TExactNumber> Padded = TExactNumber::FromCText(
+      N->CText() + (N->IsWhole() ? QStringLiteral(".") : QString()) + QString(Decimals - N->Scale(), u'0'));
+    if (Padded)
+      N = Padded;
+  }
+  return QVariant::fromValue(*N);
 }
 
 // Visual FoxPro's date and time: the Julian day and the milliseconds since
-// midnight; eight zero bytes are no value.
+// midnight; eight zero bytes are no value. A time without a date has the
+// day 30.12.1899 (or none): it is that time.
 QVariant DbfDateTime(const QByteArray& B, qsizetype At)
 {
   const int32_t day = DbfI32(B, At);
   const int32_t ms = DbfI32(B, At + 4);
+  const int32_t noDay = int32_t(QDate(1899, 12, 30).toJulianDay());
+  if (((day == noDay && ms >= 0) || (day == 0 && ms > 0)) && ms < 24 * 3600 * 1000)
+    return QTime::fromMSecsSinceStartOfDay(ms);
   if (day <= 0)
     return QVariant();
   QDate d = QDate::fromJulianDay(day);
@@ -217,13 +241,13 @@ public:
         return QByteArray();
       return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
     }
-    // dBase III: the text runs to 1A 1A (or the end of the file).
-    qint64 end = FData.indexOf("\x1A\x1A", at);
+    // dBase III: the text runs to its end mark 1A 1A, which some programs
+    // write as one 1A (or to the end of the file). Only as far as the mark
+    // is looked at: a memo costs its own length, not the rest of the file.
+    qint64 end = FData.indexOf('\x1A', at);
     if (end < 0)
       end = FData.size();
-    QByteArray t = FData.mid(at, end - at);
-    const qsizetype one = t.indexOf('\x1A');
-    return one >= 0 ? t.left(one) : t;
+    return FData.mid(at, end - at);
   }
 
 private:
@@ -237,20 +261,89 @@ private:
 int DbfCodePage(uint8_t Driver)
 {
   switch (Driver) {
-  case 0x01: return 437;
-  case 0x02: return 850;
-  case 0x03: return 1252;
-  case 0x57: return 1252;
-  case 0x58: return 1252;
+  case 0x01:
+  case 0x09:
+  case 0x0B:
+  case 0x0D:
+  case 0x0F:
+  case 0x11:
+  case 0x15:
+  case 0x18:
+  case 0x19:
+  case 0x1B: return 437;
+  case 0x02:
+  case 0x0A:
+  case 0x0E:
+  case 0x10:
+  case 0x12:
+  case 0x14:
+  case 0x16:
+  case 0x1A:
+  case 0x1D:
+  case 0x25:
+  case 0x37: return 850;
+  case 0x03:
+  case 0x57:
+  case 0x58:
   case 0x59: return 1252;
-  case 0x64: return 1250;
-  case 0x65: return 1251;
+  case 0x04: return 10000; // Macintosh
+  case 0x08:
+  case 0x17:
+  case 0x66: return 865;
+  case 0x13:
+  case 0x7B: return 932;
+  case 0x1C:
+  case 0x6C: return 863;
+  case 0x1F:
+  case 0x22:
+  case 0x23:
+  case 0x40:
+  case 0x64:
+  case 0x87: return 852;
+  case 0x24: return 860;
+  case 0x26:
+  case 0x65: return 866;
+  case 0x4D:
+  case 0x7A: return 936;
+  case 0x4E:
+  case 0x79: return 949;
+  case 0x4F:
+  case 0x78: return 950;
+  case 0x50:
+  case 0x7C: return 874;
+  case 0x67: return 861;
+  case 0x68: return 895; // Kamenický
+  case 0x69: return 620; // Mazovia
+  case 0x6A:
+  case 0x86: return 737;
+  case 0x6B:
+  case 0x88: return 857;
+  case 0x7D: return 1255;
+  case 0x7E: return 1256;
+  case 0x96: return 10007; // Macintosh Cyrillic
+  case 0x97: return 10029; // Macintosh Central European
+  case 0x98: return 10006; // Macintosh Greek
   case 0xC8: return 1250;
   case 0xC9: return 1251;
   case 0xCA: return 1254;
   case 0xCB: return 1253;
   case 0xCC: return 1257;
-  default: return 1252;
+  default: return 0;
+  }
+}
+
+int DbfDriverlessCodePage(uint8_t Version)
+{
+  const int windows = SystemCodePage();
+  if (IsVisualFoxPro(Version))
+    return windows;
+  switch (windows) {
+  case 1250: return 852;
+  case 1251: return 866;
+  case 1253: return 737;
+  case 1254: return 857;
+  case 1257: return 775;
+  default: return 850;
   }
 }
 
@@ -260,12 +353,26 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   if (B.size() < 33)
     Damaged();
   const uint8_t version = uint8_t(B[0]);
+  // dBase 7 lays out its header and columns otherwise.
+  if ((version & 0x07) == 4)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase 7")}));
   const uint32_t declared = U32(B, 4);
   const int headerSize = U16(B, 8);
   const int recordSize = U16(B, 10);
-  const int cp = DbfCodePage(uint8_t(B[29]));
   if (headerSize < 33 || headerSize > B.size() || recordSize < 1)
     Damaged();
+  // The language driver names the code page; a table without one, or with
+  // one whose letters cannot be read here, is read in the code page of its
+  // kind, and the user is told of the second.
+  const uint8_t driver = uint8_t(B[29]);
+  int cp = driver == 0 ? DbfDriverlessCodePage(version) : DbfCodePage(driver);
+  if (cp == 0 || !Readable(cp)) {
+    const QString named = QStringLiteral("0x") +
+                          QString::number(driver, 16).toUpper().rightJustified(2, u'0') +
+                          (cp ? QStringLiteral(" (%1)").arg(cp) : QString());
+    cp = DbfDriverlessCodePage(version);
+    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_SPRACHTREIBER"), {named, cp});
+  }
 
   std::vector<TDbfColumn> cols;
   // Visual FoxPro's hidden column of null flags; -1 none.
@@ -275,7 +382,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // Every column's place, the ones left out included: the places documents
   // without column names keep their formats by.
   int position = -1;
-  for (qsizetype at = 32; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
+  QStringList names;
+  qsizetype at = 32;
+  for (; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
     ++position;
     if (int(cols.size()) >= MaxColumns)
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
@@ -302,7 +411,8 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     }
     c.Nullable = IsVisualFoxPro(version) && (uint8_t(B[at + 18]) & 0x02);
     TDataField f;
-    f.Name = AnsiToUnicode(name, cp).trimmed();
+    // Each field by a name of its own: a second "Nr" is "Nr1".
+    f.Name = MakeUniqueName(AnsiToUnicode(name, cp).trimmed(), position, names);
     QString kind;
     f.DataType = DbfFieldType(c, kind);
     if (f.DataType == TFieldType::Bcd)
@@ -312,10 +422,15 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     if (c.Unread)
       unread << QStringLiteral("%1 (%2)").arg(f.Name, kind);
     cols.push_back(c);
-    if (!c.Unread)
+    if (!c.Unread) {
       Out.Fields.append(f);
+      names << f.Name;
+    }
   }
-  if (cols.empty())
+  // The descriptors end with their mark (or, from some programs, a zero)
+  // inside the header: a header that ends amid them would make records of
+  // the ones after it.
+  if (cols.empty() || (at < headerSize && B[at] != '\x0D' && B[at] != '\0'))
     Damaged();
   if (nullFlagsAt >= 0) {
     // Bits in the order of the columns: a varchar's length bit, then the
@@ -368,16 +483,19 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
         row.emplace_back();
         continue;
       }
-      const QByteArray raw = B.mid(at + c.Offset, c.Length);
-      const QByteArray t = raw.trimmed();
+      // The column's bytes where they stand, copied only where a value is
+      // made of them.
+      const QByteArray raw = QByteArray::fromRawData(B.constData() + at + c.Offset, c.Length);
+      const bool written = c.Type == 'N' || c.Type == 'F' || c.Type == 'D' || c.Type == 'L' || c.Type == 'M';
+      const QByteArray t = written ? raw.trimmed() : QByteArray();
       QVariant v;
       switch (c.Type) {
       case 'C': {
-        QByteArray s = raw;
-        while (!s.isEmpty() && (s.endsWith(' ') || s.endsWith('\0')))
-          s.chop(1);
-        if (!s.isEmpty())
-          v = AnsiToUnicode(s, cp);
+        qsizetype n = raw.size();
+        while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
+          --n;
+        if (n > 0)
+          v = AnsiToUnicode(QByteArray::fromRawData(raw.constData(), n), cp);
         break;
       }
       case 'V': {
@@ -454,19 +572,40 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
   QByteArray memo;
   const QFileInfo fi(File);
   // The memo file sits beside it, named alike with .dbt, or .fpt for a
-  // FoxPro table (any case). One that is too large or cannot be read leaves
-  // the memos empty; a folder, device or pipe of that name is refused.
+  // FoxPro table (any case). One that is missing, too large or cannot be
+  // read leaves the memos empty, and the user is told; a folder, device or
+  // pipe of that name is refused.
   const bool foxPro = !data.isEmpty() && MemoKindOf(uint8_t(data[0])) == TMemoKind::FoxPro;
   const QString memoName = fi.completeBaseName() + (foxPro ? QStringLiteral(".fpt") : QStringLiteral(".dbt"));
   const QDir dir = fi.absoluteDir();
   const QDir::Filters any = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+  QString memoPath = dir.filePath(memoName), why = GetLangText(QStringLiteral("IDS_DQ_FEHLT"));
   for (const QString& name : dir.entryList({memoName}, any)) {
-    const QString path = dir.filePath(name);
-    if (platform::ReadRegularFile(path, MaxFileBytes, memo) == platform::ReadResult::NotAFile)
-      throw Exception(NotAFileMessage(path));
+    memoPath = dir.filePath(name);
+    QString error;
+    switch (platform::ReadRegularFile(memoPath, MaxFileBytes, memo, &error)) {
+    case platform::ReadResult::NotAFile: throw Exception(NotAFileMessage(memoPath));
+    case platform::ReadResult::Done: why.clear(); break;
+    case platform::ReadResult::TooLarge:
+      why = FormatLangText(QStringLiteral("IDS_INIZUGROSS"), {MaxFileBytes >> 20});
+      break;
+    default:
+      why = error.isEmpty() ? GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")) : error;
+      if (!why.endsWith(u'.'))
+        why += u'.';
+      break;
+    }
     break;
   }
   ReadDbf(data, memo, Out, Progress);
+  QStringList memoColumns;
+  for (const TDataField& f : Out.Fields)
+    if (f.DataType == TFieldType::Memo)
+      memoColumns << f.Name;
+  if (!why.isEmpty() && !memoColumns.isEmpty())
+    Out.Warnings << FormatLangText(
+      QStringLiteral("IDS_DQ_MEMODATEI"),
+      {QDir::toNativeSeparators(memoPath), why, memoColumns.join(QStringLiteral(", "))});
 }
 
 } // namespace datasource

@@ -625,9 +625,9 @@ private:
     if (!t->UnreadColumns.isEmpty() && FWarn)
       FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
                            {QDir::toNativeSeparators(FFile), t->UnreadColumns.join(QStringLiteral(", "))}));
-    for (const QString& Note : t->Notes)
+    for (const QString& w : t->Warnings)
       if (FWarn)
-        FWarn(Note);
+        FWarn(w);
     FRaw = std::move(t);
     FRawTable = Table;
     return *FRaw;

@@ -495,16 +495,6 @@ void ConvertInferred(QVariant& v, TFieldType T, const TTextConventions& C)
   }
 }
 
-QString MakeUniqueName(QString Name, int Index, const QStringList& Taken)
-{
-  if (Name.isEmpty())
-    Name = QStringLiteral("F%1").arg(Index + 1);
-  QString N = Name;
-  for (int k = 1; Taken.contains(N, Qt::CaseInsensitive); ++k)
-    N = Name + QString::number(k);
-  return N;
-}
-
 } // namespace
 
 QVariant WholeNumberCell(QStringView CText)

@@ -274,7 +274,7 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   if (cancelled)
     throw EAbort();
   if (S.UnreadCodePage != 0)
-    Out.Notes.append(
+    Out.Warnings.append(
       FormatLangText(QStringLiteral("IDS_DQ_CODEPAGE"), {QDir::toNativeSeparators(File), S.UnreadCodePage}));
   const std::vector<TBiffCell>& cells = S.Cells;
   if (cells.empty()) {

@@ -199,6 +199,10 @@ void TDlgSelGrafik::CreateGrid()
 
 void TDlgSelGrafik::showEvent(QShowEvent* Event)
 {
+  // Opened again, the pictures have the keyboard, not the path field left
+  // with the path of the last time.
+  if (pStatus->hasFocus() || focusWidget() == pStatus)
+    Grid->setFocus(Qt::OtherFocusReason);
   TLocalizerForm::showEvent(Event);
   panBottomResize();
   QPointer<TDlgSelGrafik> self(this);
@@ -359,6 +363,14 @@ void TDlgSelGrafik::ShowStatus(const QString& Text) { pStatus->setText(Text); }
 
 bool TDlgSelGrafik::eventFilter(QObject* Watched, QEvent* Event)
 {
+  // Coming to the path field, its path is selected whole, so that what is
+  // typed replaces it (after a click too, whose press would place the
+  // cursor).
+  if (Watched == pStatus && Event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+    if (Reason != Qt::ActiveWindowFocusReason && Reason != Qt::PopupFocusReason)
+      QTimer::singleShot(0, pStatus, [Field = pStatus] { Field->selectAll(); });
+  }
   // Return in the path field is the field's, not the default button's.
   if (Watched == pStatus && Event->type() == QEvent::KeyPress) {
     const auto* K = static_cast<QKeyEvent*>(Event);

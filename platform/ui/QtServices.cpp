@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -36,6 +37,8 @@
 #include <QUrl>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -158,8 +161,27 @@ int QtScreenService::PixelsPerInchY()
 
 namespace {
 
+std::function<QString(const QString&, const QString&, long)>& NameTooLongNote()
+{
+  static std::function<QString(const QString&, const QString&, long)> Note;
+  return Note;
+}
+
+// What the save dialog says of the file chosen when its name is longer
+// than its folder takes; empty when it fits.
+QString NameTooLongText(const QString& File)
+{
+  const QFileInfo Info(File);
+  const long Max = ::pathconf(QFile::encodeName(Info.absolutePath()).constData(), _PC_NAME_MAX);
+  if (Max <= 0 || QFile::encodeName(Info.fileName()).size() <= Max || !NameTooLongNote())
+    return {};
+  return NameTooLongNote()(Info.fileName(), Info.absolutePath(), Max);
+}
+
 // A file dialog that asks RefuseFile before it takes the chosen file (and
-// before its own question about replacing it).
+// before its own question about replacing it). Saving, it names a name too
+// long for its folder: Qt greys its Save button for it, and Return there
+// would do nothing.
 class CheckedFileDialog : public QFileDialog
 {
 public:
@@ -173,14 +195,47 @@ public:
     if (EnterTypedFolder(this))
       return;
     const QStringList Files = selectedFiles();
-    if (FRefuse && !Files.isEmpty() && !QFileInfo(Files.constFirst()).isDir()) {
-      const QString Why = FRefuse(Files.constFirst());
+    if (acceptMode() == AcceptSave && !Files.isEmpty() && !QFileInfo(Files.constFirst()).isDir()) {
+      QString Why = NameTooLongText(Files.constFirst());
+      if (Why.isEmpty() && FRefuse)
+        Why = FRefuse(Files.constFirst());
       if (!Why.isEmpty()) {
         Messages().MessageBox(Why, windowTitle(), MsgType::Warning, mbOK);
         return;
       }
     }
     QFileDialog::accept();
+  }
+
+  // Return in the name field goes to accept also while the Save button is
+  // greyed for the name's length.
+  void WatchReturn()
+  {
+    if (auto* Name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      Name->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(Watched)) {
+      const int Key = static_cast<QKeyEvent*>(Event)->key();
+      const QStringList Files = selectedFiles();
+      if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && !Files.isEmpty() &&
+          !NameTooLongText(Files.constFirst()).isEmpty()) {
+        accept();
+        return true;
+      }
+    }
+    return QFileDialog::eventFilter(Watched, Event);
+  }
+
+protected:
+  // Room for the sizes, types and dates of the list in the dialog's
+  // language (Qt's columns cut "975 Bytes").
+  void showEvent(QShowEvent* Event) override
+  {
+    FitFileDialogColumns(this);
+    QFileDialog::showEvent(Event);
   }
 
 private:
@@ -193,10 +248,12 @@ bool RunFileDialog(FileDialogOptions& O, QFileDialog::AcceptMode Mode)
                            Mode == QFileDialog::AcceptSave ? O.RefuseFile : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(Mode);
-  if (Mode == QFileDialog::AcceptOpen)
+  if (Mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(O.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  else
+  } else {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !O.OverwritePrompt);
+    dialog.WatchReturn();
+  }
   const QStringList filters = FileDialogNameFilters(O.Filter);
   if (!filters.isEmpty())
     dialog.setNameFilters(filters);
@@ -249,6 +306,11 @@ bool QtDesktopService::OpenUrl(const QString& Url)
 }
 
 void SetMessageTexts(MessageTexts T) { Texts() = std::move(T); }
+
+void SetNameTooLongNote(std::function<QString(const QString&, const QString&, long)> Note)
+{
+  NameTooLongNote() = std::move(Note);
+}
 
 bool EnterTypedFolder(QFileDialog* Dialog)
 {

@@ -88,6 +88,12 @@ void ShowUnreadableNames(QFileDialog* Dialog);
 void SetUnreadableNamesNote(
   std::function<QString(const QString& Folder, const QStringList& Names, int Count)> Note);
 
+// What a save dialog says when the name typed into it is longer than its
+// folder takes (Max bytes), instead of keeping its Save button greyed and
+// Return silent; the program's language. Without a note the dialog says
+// nothing, as Qt's does.
+void SetNameTooLongNote(std::function<QString(const QString& Name, const QString& Folder, long Max)> Note);
+
 // Goes into the folder whose name or path is typed into the name field of
 // one of Qt's file dialogs (relative to the folder shown), as a file dialog
 // does; the dialog would otherwise add its default extension to the

@@ -7,6 +7,9 @@
 
 #include <iconv.h>
 
+#include <iterator>
+#include <vector>
+
 namespace core_code_page_test_cases {
 
 namespace {
@@ -41,10 +44,25 @@ const KnownChar kKnown[] = {
   {437, 0xE1, 0x00DF},  // sharp s (DOS)
   {850, 0x99, 0x00D6},  // O umlaut (DOS Latin-1)
   {850, 0xD5, 0x0131},  // dotless i
+  {866, 0x8C, 0x041C},  // Cyrillic EM (DOS)
+  {866, 0xE1, 0x0441},  // Cyrillic es (DOS)
+  {852, 0x9D, 0x0141},  // L stroke (DOS Latin-2)
+  {852, 0xAB, 0x017A},  // z acute (DOS Latin-2)
+  {620, 0x9C, 0x0141},  // L stroke (Mazovia)
+  {620, 0xA6, 0x017A},  // z acute (Mazovia)
+  {620, 0x86, 0x0105},  // a ogonek (Mazovia)
+  {895, 0x92, 0x017D},  // Z caron (Kamenicky)
+  {895, 0x8D, 0x013A},  // l acute (Kamenicky)
+  {895, 0x96, 0x016F},  // u ring (Kamenicky)
+  {895, 0xA4, 0x0148},  // n caron (Kamenicky)
   {28591, 0x80, 0x0080}, {28591, 0xE9, 0x00E9},
 };
 
-const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591, 437, 850};
+const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591, 437, 850,
+                      737,  775,  852,  857,  860,  861,  863,   865, 866};
+// DOS code pages the C library lacks (Mazovia, Kamenicky): their letters
+// are in kKnown.
+const int kOwnPages[] = {620, 895};
 
 class CodePageTest : public ::testing::Test
 {
@@ -69,7 +87,9 @@ TEST_F(CodePageTest, AsciiIsTheSameEverywhere)
   QByteArray ascii;
   for (int c = 0; c < 0x80; ++c)
     ascii.append(static_cast<char>(c));
-  for (int cp : kPages) {
+  std::vector<int> pages(std::begin(kPages), std::end(kPages));
+  pages.insert(pages.end(), std::begin(kOwnPages), std::end(kOwnPages));
+  for (int cp : pages) {
     EXPECT_EQ(AnsiToUnicode(ascii, cp), QString::fromLatin1(ascii)) << cp;
     EXPECT_EQ(UnicodeToAnsi(QString::fromLatin1(ascii), cp), ascii) << cp;
   }
@@ -104,7 +124,9 @@ TEST_F(CodePageTest, AgreesWithTheCLibrary)
 
 TEST_F(CodePageTest, EveryAssignedByteSurvivesARoundTrip)
 {
-  for (int cp : kPages) {
+  std::vector<int> pages(std::begin(kPages), std::end(kPages));
+  pages.insert(pages.end(), std::begin(kOwnPages), std::end(kOwnPages));
+  for (int cp : pages) {
     QByteArray all;
     for (int b = 0; b <= 0xFF; ++b)
       all.append(static_cast<char>(b));
@@ -259,7 +281,7 @@ TEST_F(CodePageTest, SystemCodePageFollowsTheCharacterTypesLocale)
 
 TEST_F(CodePageTest, UnknownCodePageRaises)
 {
-  EXPECT_THROW(AnsiToUnicode("a", 866), Exception);
+  EXPECT_THROW(AnsiToUnicode("a", 864), Exception);
   EXPECT_THROW(SetDocumentCodePage(65001), Exception);
   EXPECT_EQ(DocumentCodePage(), 1252);
 }

@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 340 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 340 + 18 + 57 + 1);
+  // 344 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 344 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 341);
-  EXPECT_EQ(defaults.size(), 340);
+  EXPECT_EQ(defaultRows, 345);
+  EXPECT_EQ(defaults.size(), 344);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }

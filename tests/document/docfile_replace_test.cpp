@@ -1,7 +1,8 @@
 // Saving over a file that another program changed since it was read or
 // last written asks first: No leaves that program's file as it is, Yes
-// replaces it; a file that is as it was, or gone, is written without a
-// word. A change while the document is being written is asked about too.
+// replaces it; a file that is as it was (or only touched), or gone, is
+// written without a word. A change right before the file is replaced is
+// asked about too.
 #include "DocFileWindow.h"
 
 #include "common/FakeServices.h"
@@ -9,6 +10,7 @@
 #include "document/EtikettFiler.h"
 #include "document/Rechteck.h"
 #include "platform/FileStamp.h"
+#include "platform/SaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +53,36 @@ void LaterDate(const QString& Path, int Seconds)
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
 }
 
-// A rectangle whose record lets another program write the file while the
-// document is being written.
-class InterruptedRectangle : public TRechteck
+// Another last byte, the same size.
+void EditInPlace(const QString& Path)
 {
-public:
-  using TRechteck::TRechteck;
-  std::function<void()> Meanwhile;
-  void WriteData(TEtikettFiler& Filer) override
-  {
-    TRechteck::WriteData(Filer);
-    if (Meanwhile)
-      std::exchange(Meanwhile, nullptr)();
+  QByteArray Same = ReadBytes(Path);
+  Same[Same.size() - 1] = char(Same.back() ^ 1);
+  WriteBytes(Path, Same);
+}
+
+// Runs Change on the file and puts its modification time back, as cp -p
+// and rsync --inplace do; the change time cannot be put back.
+void KeepingTheDate(const QString& Path, const std::function<void()>& Change)
+{
+  struct stat St;
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &St), 0);
+  // The system dates changes by a clock of a few milliseconds: the edit
+  // comes after its next tick, as it would for a person.
+  const QString Probe = Path + QStringLiteral(".uhr");
+  for (int Tries = 0; Tries < 1000; ++Tries) {
+    WriteBytes(Probe, "tick");
+    struct stat P;
+    ASSERT_EQ(::stat(QFile::encodeName(Probe).constData(), &P), 0);
+    if (P.st_ctim.tv_sec != St.st_ctim.tv_sec || P.st_ctim.tv_nsec != St.st_ctim.tv_nsec)
+      break;
+    ::usleep(1000);
   }
-};
+  QFile::remove(Probe);
+  Change();
+  const struct timespec Times[2] = {St.st_atim, St.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
+}
 
 class DocFileReplace : public ::testing::Test
 {
@@ -103,12 +121,12 @@ TEST_F(DocFileReplace, AFileChangedSinceItWasReadIsReplacedOnlyWhenTheUserSaysSo
     {"written in place", [&](const QString& P) { WriteBytes(P, Others); }, true},
     {"written in place with the same size, later",
      [](const QString& P) {
-       QByteArray Same = ReadBytes(P);
-       Same[Same.size() - 1] = char(Same.back() ^ 1);
-       WriteBytes(P, Same);
+       EditInPlace(P);
        LaterDate(P, 2);
      },
      true},
+    {"an edit of the same size written in place, its date put back",
+     [](const QString& P) { KeepingTheDate(P, [&] { EditInPlace(P); }); }, true},
     {"replaced by a new file",
      [&](const QString& P) {
        WriteBytes(P + QStringLiteral(".neu"), Others);
@@ -120,14 +138,26 @@ TEST_F(DocFileReplace, AFileChangedSinceItWasReadIsReplacedOnlyWhenTheUserSaysSo
     {"deleted and made again with the same bytes",
      [&](const QString& P) {
        const QByteArray Same = ReadBytes(P);
-       // Kept under another name so that the new file cannot get its number.
-       ASSERT_TRUE(QFile::link(P, P + QStringLiteral(".alt")));
+       // Kept under another name (a hard link) so that the new file cannot
+       // get its number.
+       ASSERT_EQ(
+         ::link(QFile::encodeName(P).constData(), QFile::encodeName(P + QStringLiteral(".alt")).constData()),
+         0);
        ASSERT_TRUE(QFile::remove(P));
        WriteBytes(P, Same);
        ASSERT_TRUE(QFile::remove(P + QStringLiteral(".alt")));
      },
      true},
     {"deleted", [](const QString& P) { ASSERT_TRUE(QFile::remove(P)); }, false},
+    {"touched", [](const QString& P) { LaterDate(P, 2); }, false},
+    {"written again with the same bytes", [](const QString& P) { WriteBytes(P, ReadBytes(P)); }, false},
+    {"its rights changed and changed back",
+     [](const QString& P) {
+       const QFileDevice::Permissions Was = QFile::permissions(P);
+       ASSERT_TRUE(QFile::setPermissions(P, Was | QFileDevice::ExeOwner));
+       ASSERT_TRUE(QFile::setPermissions(P, Was));
+     },
+     false},
   };
   const QString Question =
     QStringLiteral(
@@ -175,9 +205,10 @@ TEST_F(DocFileReplace, AFileChangedSinceItWasReadIsReplacedOnlyWhenTheUserSaysSo
   }
 }
 
-// Another program writes the file while this one writes the document: asked
-// before the file is replaced; No keeps the other's file, Yes replaces it.
-TEST_F(DocFileReplace, AChangeWhileTheDocumentIsWrittenIsAskedAbout)
+// Another program writes the file at the last moment, once the document is
+// on the disk: asked before the file is replaced; No keeps the other's
+// file, Yes replaces it.
+TEST_F(DocFileReplace, AChangeRightBeforeTheFileIsReplacedIsAskedAbout)
 {
   const QByteArray Others = QByteArrayLiteral("DUVO_0101 written meanwhile");
   for (const int Answer : {platform::mbNo, platform::mbYes}) {
@@ -187,18 +218,20 @@ TEST_F(DocFileReplace, AChangeWhileTheDocumentIsWrittenIsAskedAbout)
     TEtikettFiler First(Window);
     ASSERT_TRUE(First.Save(Name));
     const FileStamp Known = First.Stamp();
+    const QByteArray Ours = ReadBytes(Name);
 
-    auto Slow = std::make_unique<InterruptedRectangle>(&Window.Ctx);
-    Slow->Meanwhile = [&] { WriteBytes(Name, Others); };
-    Window.Design(0).AddFigure(std::move(Slow), false);
+    platform::SaveFile::Committing = [&] {
+      platform::SaveFile::Committing = nullptr;
+      WriteBytes(Name, Others);
+    };
     Fakes.Messages->Answers = {Answer};
     TEtikettFiler F(Window);
     const bool Saved = F.Save(Name, &Known);
+    platform::SaveFile::Committing = nullptr;
     EXPECT_EQ(Fakes.Messages->Shown.size(), 1);
     EXPECT_EQ(Saved, Answer == platform::mbYes);
-    EXPECT_EQ(ReadBytes(Name) == Others, !Saved);
+    EXPECT_EQ(ReadBytes(Name), Saved ? Ours : Others);
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
-    Window.Design(0).FigureList.Delete(Window.Design(0).GetFigureCount() - 1);
   }
 }
 
@@ -213,6 +246,20 @@ TEST_F(DocFileReplace, LoadingKeepsTheVersionRead)
   EXPECT_TRUE(F.Stamp().Exists);
   EXPECT_EQ(F.Stamp(), FileStamp::Of(Name));
   EXPECT_EQ(F.Stamp(), First.Stamp());
+
+  // What was read is known by its bytes: touched since, the file is saved
+  // over without a question; changed in place, it is asked about.
+  LaterDate(Name, 2);
+  TEtikettFiler Again(Back);
+  EXPECT_TRUE(Again.Save(Name, &F.Stamp()));
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(Again.Stamp(), FileStamp::Of(Name));
+  const FileStamp Saved = Again.Stamp();
+  KeepingTheDate(Name, [&] { EditInPlace(Name); });
+  Fakes.Messages->Answers = {platform::mbNo};
+  TEtikettFiler Third(Back);
+  EXPECT_FALSE(Third.Save(Name, &Saved));
+  EXPECT_EQ(Fakes.Messages->Shown.size(), 1);
 }
 
 } // namespace document_docfile_replace_test_cases

@@ -228,6 +228,47 @@ TEST_F(ChooserTest, APathTypedIntoTheFieldIsTakenListedOrNamed)
   }
 }
 
+// The path field shows the selected picture; coming to it by a click or by
+// Tab, also in a chooser opened again, what is typed replaces that path.
+TEST_F(ChooserTest, WhatIsTypedIntoTheFieldReplacesThePathShown)
+{
+  const QString here = Folder(QStringLiteral("hier"), 3);
+  Open(here);
+  Settle();
+  auto* field = Dlg->findChild<QLineEdit*>(QStringLiteral("pStatus"));
+  ASSERT_NE(field, nullptr);
+  for (const char* How : {"a click", "Tab", "a click in the chooser opened again"}) {
+    SCOPED_TRACE(How);
+    QApplication::setActiveWindow(Dlg.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->isActiveWindow(); }));
+    Dlg->Grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->text().endsWith(QStringLiteral("/Bild 1.png"))) << field->text().toStdString();
+    if (QLatin1String(How) == QLatin1String("Tab")) {
+      field->setFocus(Qt::TabFocusReason);
+    } else {
+      if (QLatin1String(How) != QLatin1String("a click")) {
+        field->setFocus(Qt::MouseFocusReason); // left there the last time
+        Dlg->hide();
+        QApplication::processEvents();
+        Dlg->show();
+        Settle();
+        QApplication::setActiveWindow(Dlg.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->isActiveWindow(); }));
+      }
+      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    }
+    QApplication::processEvents();
+    QTest::keyClicks(field, QStringLiteral("Bild 2.png"));
+    EXPECT_EQ(field->text(), QStringLiteral("Bild 2.png"));
+    field->setText(Dlg->PicList->Items(0)->FileName);
+  }
+  QTest::keyClick(field, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(Dlg->result(), QDialog::Accepted);
+  EXPECT_TRUE(Services.Messages->Shown.isEmpty());
+}
+
 TEST_F(ChooserTest, TwoPicturesMakeTwoColumnsInOneRow)
 {
   Open(Folder(QStringLiteral("zwei"), 2));

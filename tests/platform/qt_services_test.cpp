@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <climits>
 #include <sys/inotify.h>
@@ -309,6 +311,98 @@ TEST(QtServices, SaveDialogRefusesAFileBeforeAskingToReplaceIt)
   EXPECT_EQ(fakes.Messages->Shown[0].Text, QStringLiteral("Schon offen."));
   EXPECT_EQ(fakes.Messages->Shown[0].Type, MsgType::Warning);
   EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+}
+
+// A name longer than its folder takes is named in the save dialog, which
+// stays open for another: on Return, where Qt greys its Save button for
+// the name's letters, and on Save, where the letters are few but their
+// bytes too many.
+TEST(QtServices, SaveDialogNamesANameTooLongForItsFolder)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FakeServices fakes;
+  SetNameTooLongNote([](const QString& Name, const QString& Folder, long Max) {
+    return QStringLiteral("%1 Bytes in %2, höchstens %3")
+      .arg(QFile::encodeName(Name).size())
+      .arg(Folder)
+      .arg(Max);
+  });
+  const auto forget = qScopeGuard([] { SetNameTooLongNote(nullptr); });
+  QtFileDialogService dialogs;
+  FileDialogOptions o;
+  o.Title = QStringLiteral("Speichern unter");
+  o.Folder = dir.path();
+  o.Filter = QStringLiteral("lzq-Datei (*.lzq)|*.lzq");
+  o.DefaultExt = QStringLiteral("lzq");
+  bool greyed = false;
+  QList<bool> stayedOpen;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString(252, QLatin1Char('a'))); // 256 bytes with ".lzq"
+    auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    greyed = box->button(QDialogButtonBox::Save) && !box->button(QDialogButtonBox::Save)->isEnabled();
+    QTest::keyClick(name, Qt::Key_Return);
+    stayedOpen << d->isVisible();
+    name->setText(QString(127, QChar(0xE4))); // 131 letters, 258 bytes
+    QMetaObject::invokeMethod(d, "accept");
+    stayedOpen << d->isVisible();
+    name->setText(QString(251, QLatin1Char('a'))); // 255 bytes
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  ASSERT_TRUE(dialogs.SaveFile(o));
+  EXPECT_EQ(o.FileName, dir.filePath(QString(251, QLatin1Char('a')) + QStringLiteral(".lzq")));
+  EXPECT_TRUE(greyed) << "Qt's own check of the name's letters";
+  EXPECT_EQ(stayedOpen, QList<bool>({true, true}));
+  EXPECT_EQ(fakes.Messages->Texts(),
+            QStringList({QStringLiteral("256 Bytes in %1, höchstens 255").arg(dir.path()),
+                         QStringLiteral("258 Bytes in %1, höchstens 255").arg(dir.path())}));
+  for (const auto& m : fakes.Messages->Shown)
+    EXPECT_EQ(m.Type, MsgType::Warning);
+}
+
+// The open and save dialogs show every size of the folder whole: a file of
+// a few hundred bytes ("975 Bytes") as much as one of megabytes.
+TEST(QtServices, FileDialogsShowSizesWhole)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const auto& [name, size] :
+       {std::pair{"klein.lzq", 975}, std::pair{"fast.lzq", 1023}, std::pair{"gross.lzq", 1048575}}) {
+    QFile f(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, 'x'));
+  }
+  QtFileDialogService dialogs;
+  for (const bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "open");
+    FileDialogOptions o;
+    o.Folder = dir.path();
+    o.Filter = QStringLiteral("lzq-Datei (*.lzq)|*.lzq");
+    int needed = 0, width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(tree->isVisible()) << "the list with its details";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 3; }));
+      QCoreApplication::processEvents();
+      needed = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(1);
+      width = tree->columnWidth(1);
+      d->reject();
+    });
+    if (saving)
+      EXPECT_FALSE(dialogs.SaveFile(o));
+    else
+      EXPECT_FALSE(dialogs.OpenFile(o));
+    EXPECT_GT(needed, 0);
+    EXPECT_LE(needed, width);
+  }
 }
 
 namespace {

@@ -1,8 +1,11 @@
 // A file saved through a new file beside it that replaces it only when
 // complete: names up to the file system's limit are saved in place, links
 // are followed, permissions kept, a cancelled or failed save leaves the
-// target and nothing else; the stamp of what was written is the file's.
+// target and nothing else; the stamp of what was written is the file's,
+// with the digest of its bytes; where the system will not name the new
+// file, its bytes go into a named one.
 #include "platform/FileStamp.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +16,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform_save_file_test_cases {
 
+using platform::ContentDigest;
 using platform::FileStamp;
 using platform::SaveFile;
 
@@ -209,6 +214,91 @@ TEST(SaveFile, AFailedCommitKeepsItsReason)
     GTEST_SKIP() << "the new file has a name in the folder on this file system";
   EXPECT_FALSE(f.commit());
   EXPECT_EQ(f.errorString().toStdString(), std::strerror(ENOENT));
+}
+
+// The digest of the bytes written is the one a reader of the file gets,
+// however they were written (small pieces in the buffer, pieces larger than
+// it); a write that went back over the file, or a byte that did not pass
+// through the file's writes, gives none rather than a wrong one.
+TEST(SaveFile, TheWrittenStampCarriesTheDigestOfItsBytes)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Kunde.lzq"));
+  QByteArray all;
+  {
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i) {
+      const QByteArray piece = QByteArray::number(i) + ' ';
+      f.write(piece);
+      all += piece;
+    }
+    const QByteArray large(100000, 'L');
+    f.write(large);
+    all += large;
+    f.write("!");
+    all += '!';
+    ASSERT_TRUE(f.commit());
+    ASSERT_EQ(Bytes(name), all);
+    QByteArray read;
+    FileStamp readStamp;
+    ASSERT_EQ(platform::ReadRegularFile(name, 1 << 20, read, nullptr, &readStamp),
+              platform::ReadResult::Done);
+    EXPECT_FALSE(f.writtenStamp().Digest.isEmpty());
+    EXPECT_EQ(f.writtenStamp().Digest, readStamp.Digest);
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(f.writtenStamp().Digest, ContentDigest::OfDescriptor(fd));
+    ::close(fd);
+    EXPECT_NE(f.writtenStamp().Digest, ContentDigest::Of(all.chopped(1)));
+  }
+  // putChar puts its byte into the buffer without a write of the file's.
+  for (const bool back : {true, false}) {
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(20000, 'a'));
+    if (back) {
+      f.seek(10);
+      f.write("b");
+    } else {
+      f.putChar('c');
+    }
+    ASSERT_TRUE(f.commit());
+    EXPECT_TRUE(f.writtenStamp().Digest.isEmpty()) << back;
+  }
+}
+
+// A system that will not name the unnamed file (no /proc, and a kernel that
+// lets only privileged programs link a descriptor) still saves: the bytes go
+// into a named file beside the target, whose name fits the limit, with the
+// old file's permissions; nothing is left beside it.
+TEST(SaveFile, AFileTheSystemWillNotNameIsCopiedToANamedOne)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SaveFile::RefuseUnnamedLinks = true;
+  const QByteArray data = QByteArray(3 * 1024 * 1024 + 17, 'x') + "end";
+  for (const QString& leaf :
+       {QStringLiteral("Kunde.lzq"), QString(251, QLatin1Char('b')) + QStringLiteral(".lzq")}) {
+    SCOPED_TRACE(leaf.size());
+    const QString name = dir.filePath(leaf);
+    Write(name, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0640), 0);
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    EXPECT_TRUE(f.commit()) << f.errorString().toStdString();
+    EXPECT_EQ(Bytes(name), data);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(f.writtenStamp(), FileStamp::Of(name));
+    EXPECT_EQ(f.writtenStamp().Digest, ContentDigest::Of(data));
+    EXPECT_EQ(Entries(dir.path()), QStringList{leaf});
+    QFile::remove(name);
+  }
+  SaveFile::RefuseUnnamedLinks = false;
 }
 
 } // namespace platform_save_file_test_cases

@@ -120,3 +120,65 @@ TEST(DbfMemoBlocks, BlockNumbersPastTheMemoFileReadEmpty)
 }
 
 } // namespace printing_dbf_memo_blocks_test_cases
+
+namespace printing_dbf_memo_blocks_test_cases {
+
+namespace {
+
+// A dBase III memo file of blocks of 512 bytes: the next free block, then
+// each text from its block on, ending as given.
+QByteArray DBase3Memos(const QList<QByteArray>& Texts, int& NextBlock, QList<int>& Blocks)
+{
+  QByteArray M(512, '\0');
+  for (const QByteArray& T : Texts) {
+    Blocks << int(M.size() / 512);
+    M += T;
+    if (M.size() % 512)
+      M += QByteArray(512 - M.size() % 512, '\0');
+  }
+  NextBlock = int(M.size() / 512);
+  M[0] = char(NextBlock & 0xFF);
+  M[1] = char(NextBlock >> 8);
+  return M;
+}
+
+} // namespace
+
+// Where a dBase III memo ends: at its end mark 1A 1A, at a single 1A as
+// some programs write it, at the end of the file; a memo of several blocks
+// and one filling its block to the last byte. A dBase IV memo file's block
+// without its header ends the same way.
+TEST(DbfMemoBlocks, MemosEndAtTheirMarkOrAtTheEndOfTheFile)
+{
+  const QByteArray Long = QByteArray("Zeile ").repeated(150); // 900 bytes: two blocks
+  const QByteArray Full = QByteArray(510, 'v');
+  const QList<QByteArray> Texts = {
+    "Erste\x1A\x1A",
+    "Zweite\x1A",
+    Long + "\x1A\x1A",
+    Full + "\x1A\x1A",
+    QByteArray("Mit\x1A Rest dahinter\x1A\x1A"),
+    "\x1A\x1A",
+    "Letzte ohne Ende",
+  };
+  int Next = 0;
+  QList<int> Blocks;
+  QByteArray Memo = DBase3Memos(Texts, Next, Blocks);
+  QList<QByteArray> Pointers;
+  for (int B : Blocks)
+    Pointers << QByteArray::number(B);
+  const QStringList Expected = {"Erste", "Zweite", QString::fromLatin1(Long), QString::fromLatin1(Full),
+                                "Mit",   "<null>", "Letzte ohne Ende"};
+  TDataSet D;
+  ReadDbf(Table(0x83, Pointers), Memo, D);
+  EXPECT_EQ(ColumnTexts(D, 1), Expected);
+  // The same blocks in a dBase IV memo file, whose header says its block
+  // size at byte 20: a block without the dBase IV block header is read the
+  // dBase III way.
+  Memo[20] = 0;
+  Memo[21] = 2;
+  ReadDbf(Table(0x8B, Pointers), Memo, D);
+  EXPECT_EQ(ColumnTexts(D, 1), Expected);
+}
+
+} // namespace printing_dbf_memo_blocks_test_cases

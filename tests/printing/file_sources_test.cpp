@@ -111,9 +111,9 @@ TEST_F(FileSources, EveryRecordInFileOrderSharesTheRecordsRead)
   C->Run(TQuerySpec{Table, QString(), 0}, B, nullptr);
   C->Run(TQuerySpec{Table, QString(), 1}, Sorted, nullptr);
   ASSERT_EQ(A.RecordCount(), 3);
-  EXPECT_EQ(&A.Cell(1, 0), &B.Cell(1, 0));
+  EXPECT_TRUE(A.SharesRecordsWith(B));
   EXPECT_EQ(Sorted.Cell(0, 0).toString(), QStringLiteral("Aalen"));
-  EXPECT_NE(&Sorted.Cell(1, 0), &A.Cell(1, 0));
+  EXPECT_FALSE(Sorted.SharesRecordsWith(A));
   std::vector<QVariant> Row{QStringLiteral("Kiel"), 24103};
   A.AppendRow(Row);
   EXPECT_EQ(A.RecordCount(), 4);
@@ -765,8 +765,10 @@ TEST_F(FileSources, TextFilesAreNotHeldWholeBesideTheirRecords)
 
 TEST_F(FileSources, LanguageDriverBytes)
 {
+  // 0: no driver (the table's kind decides).
   const std::pair<uint8_t, int> Cases[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x57, 1252},
-                                           {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x00, 1252}};
+                                           {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0x65, 866},
+                                           {0x64, 852},  {0x00, 0}};
   for (auto [Byte, Cp] : Cases)
     EXPECT_EQ(DbfCodePage(Byte), Cp) << int(Byte);
 }

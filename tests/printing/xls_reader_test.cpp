@@ -755,14 +755,14 @@ TEST_F(XlsReader, Excel5TextsReadInTheirCodePage)
     ASSERT_EQ(D.RecordCount(), 1);
     if (C.Text) {
       EXPECT_EQ(D.Cell(0, 0).toString(), QString::fromUtf8(C.Text));
-      EXPECT_TRUE(D.Notes.isEmpty()) << D.Notes.join(u'\n').toStdString();
+      EXPECT_TRUE(D.Warnings.isEmpty()) << D.Warnings.join(u'\n').toStdString();
     } else {
       QString Kept;
       for (const char B : C.Bytes)
         Kept += uint8_t(B) < 0x80 ? QChar(B) : QChar(QChar::ReplacementCharacter);
       EXPECT_EQ(D.Cell(0, 0).toString(), Kept);
       EXPECT_EQ(
-        D.Notes,
+        D.Warnings,
         QStringList({FormatLangText(QStringLiteral("IDS_DQ_CODEPAGE"),
                                     {QDir::toNativeSeparators(Path(QStringLiteral("b.xls"))), C.CodePage})}));
     }

@@ -1,0 +1,514 @@
+// dBase and FoxPro tables as their programs show them: the letters of
+// every language driver of the published dBase and FoxPro table (tables
+// written by python3-dbf, its own table of drivers and Python's codecs the
+// oracle), the DOS-era tables without a driver, a driver the program
+// cannot read named when the table opens, a memo file that is missing or
+// cannot be read, and the columns other programs write in their own way:
+// names twice, comma decimals, numbers of 254 digits, times without a day.
+// Each cell as the grid shows it and as a label merges it.
+#include "DataSourceSupport.h"
+#include "common/FakeServices.h"
+
+#include "core/CodePage.h"
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "printing/ColumnFormats.h"
+#include "printing/DataSet.h"
+#include "printing/DataSources.h"
+#include "printing/SourceConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <unistd.h>
+
+namespace printing_dbf_tables_test_cases {
+
+using namespace datasource;
+
+namespace {
+
+// A column of a table written byte by byte.
+struct DbfColumn
+{
+  const char* Name;
+  char Type;
+  int Length;
+  int Decimals = 0;
+};
+
+// A table byte by byte from the format's tables: the header (version,
+// record count, header and record sizes, language driver at byte 29), a
+// descriptor of 32 bytes per column, the end mark 0D and the records, each
+// its flag ' ' and its columns: texts left-justified, values of the
+// column's width as they are, others right-justified.
+QByteArray HandTable(uint8_t Version, uint8_t Driver, const QList<DbfColumn>& Columns,
+                     const QList<QList<QByteArray>>& Records)
+{
+  int RecordSize = 1;
+  for (const DbfColumn& C : Columns)
+    RecordSize += C.Length;
+  const int Header = 32 + 32 * int(Columns.size()) + 1;
+  HandBytes H;
+  H.Byte(Version).Byte(124).Byte(1).Byte(2).Int(int32_t(Records.size()));
+  H.Byte(uint8_t(Header & 0xFF)).Byte(uint8_t(Header >> 8));
+  H.Byte(uint8_t(RecordSize & 0xFF)).Byte(uint8_t(RecordSize >> 8));
+  H.B.append(QByteArray(17, '\0'));
+  H.Byte(Driver).Byte(0).Byte(0);
+  int Offset = 1;
+  for (const DbfColumn& C : Columns) {
+    QByteArray N(C.Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(C.Type)).Int(Offset).Byte(uint8_t(C.Length)).Byte(uint8_t(C.Decimals)).Byte(0);
+    H.B.append(QByteArray(13, '\0'));
+    Offset += C.Length;
+  }
+  H.Byte(0x0D);
+  for (const QList<QByteArray>& Record : Records) {
+    H.Byte(' ');
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+      const int Width = Columns[i].Length;
+      const QByteArray& V = Record[i];
+      H.Raw(Columns[i].Type == 'C' ? V.leftJustified(Width)
+            : V.size() == Width    ? V
+                                   : V.rightJustified(Width));
+    }
+  }
+  H.Byte(0x1A);
+  return H.B;
+}
+
+// Visual FoxPro's date and time: the Julian day and the milliseconds of the
+// day, little-endian.
+QByteArray FoxTime(int32_t Day, int32_t Ms)
+{
+  HandBytes H;
+  H.Int(Day).Int(Ms);
+  return H.B;
+}
+
+// Whether the program reads a code page here.
+bool CanRead(int CodePage)
+{
+  try {
+    AnsiToUnicode(QByteArrayLiteral("\x81\x40"), CodePage);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale British(QLocale::English, QLocale::UnitedKingdom);
+
+class DbfTables : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    QLocale::setDefault(German);
+  }
+  void TearDown() override { QLocale::setDefault(Saved); }
+  QString Path(const QString& Name) const { return Dir.filePath(Name); }
+  QString Write(const QString& Name, const QByteArray& Bytes)
+  {
+    WriteFile(Path(Name), Bytes);
+    return Path(Name);
+  }
+
+  // The table through the connection, as the data-choice dialog opens it,
+  // with the formats a new document gives its columns; what the user is
+  // told lands in Warnings.
+  TDataSet Open(const QString& File)
+  {
+    Warnings.clear();
+    auto C = OpenSourceConnection(dskDBase5, File, QString(), nullptr,
+                                  [this](const QString& Text) { Warnings << Text; });
+    TDataSet D;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+    TColumnFormats{}.ApplyTo(D);
+    return D;
+  }
+  // A column as the grid shows it.
+  static QStringList Shown(const TDataSet& D, int Field)
+  {
+    QStringList L;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      L << D.DisplayText(r, Field);
+    return L;
+  }
+  // A column as a label merges it.
+  static QStringList Merged(TDataSet& D, int Field)
+  {
+    QStringList L;
+    for (D.First(); !D.Eof(); D.Next()) {
+      TDBRecordValues V;
+      D.CurrentValues(V);
+      QString T;
+      EXPECT_TRUE(V.FieldText(D.Fields[Field].Name, T));
+      L << T;
+    }
+    return L;
+  }
+  void ExpectColumn(TDataSet& D, int Field, const QStringList& Texts)
+  {
+    EXPECT_EQ(Shown(D, Field), Texts);
+    EXPECT_EQ(Merged(D, Field), Texts);
+  }
+
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+  QLocale Saved;
+  QStringList Warnings;
+};
+
+// The code page Python's codec names.
+int CodePageOfCodec(const QString& Codec)
+{
+  if (Codec.startsWith(QLatin1String("cp")))
+    return Codec.mid(2).toInt();
+  const std::pair<const char*, int> Mac[] = {
+    {"mac_roman", 10000}, {"mac_cyrillic", 10007}, {"mac_latin2", 10029}, {"mac_greek", 10006}};
+  for (const auto& [Name, Cp] : Mac)
+    if (Codec == QLatin1String(Name))
+      return Cp;
+  return -1;
+}
+
+// python3-dbf writes a table in each code page its driver table names
+// (and in those of the drivers it lacks, from the published table of
+// Visual FoxPro), with a word of that alphabet and every letter of the
+// code page's upper half; its driver byte is then set to each driver that
+// names the code page. Every driver names the code page Python's table
+// gives it; a table whose code page the program reads shows every letter,
+// in the grid and on the label; one it cannot read is named when it opens.
+TEST_F(DbfTables, EveryLanguageDriverReadsTheLettersOfItsCodePage)
+{
+  const QString Script = QStringLiteral(R"(
+import dbf, os, sys
+sys.stdout.reconfigure(encoding='utf-8')
+out = sys.argv[1]
+drivers = {k: v[0] for k, v in dbf.code_pages.items() if v[0] and k not in (0, 0xF0)}
+# In the published table of Visual FoxPro, not in python3-dbf's.
+drivers.update({0x6C: 'cp863', 0x86: 'cp737', 0x87: 'cp852', 0x88: 'cp857', 0xCC: 'cp1257'})
+words = {'cp866': 'Москва', 'cp1251': 'Москва', 'mac_cyrillic': 'Москва', 'cp852': 'Łódź', 'cp1250': 'Łódź',
+         'mac_latin2': 'Łódź', 'cp737': 'Αθήνα', 'cp1253': 'Αθήνα', 'mac_greek': 'Αθήνα', 'cp857': 'İzmir',
+         'cp1254': 'İzmir', 'cp932': '東京都', 'cp936': '北京市', 'cp949': '서울', 'cp950': '臺北市',
+         'cp874': 'กรุงเทพ', 'cp1255': 'ירושלים', 'cp1256': 'القاهرة', 'cp1257': 'Rīga', 'cp861': 'Reykjavík',
+         'cp865': 'Tromsø', 'cp863': 'Québec', 'cp860': 'São Paulo'}
+for ldid, codec in sorted(drivers.items()):
+    if codec in ('cp932', 'cp936', 'cp949', 'cp950'):
+        letters = ''
+    else:
+        # Closed by a full stop: python3-dbf strips what counts as a blank.
+        letters = ''.join(ch for ch in (bytes([b]).decode(codec, 'ignore') for b in range(0x80, 0x100))
+                          if ch and ch.encode(codec) and ch.isprintable() and not ch.isspace()) + '.'
+    word = words.get(codec, 'Grüße')
+    name = os.path.join(out, 'ld%02x.dbf' % ldid)
+    try:
+        t = dbf.Table(name, 'wort C(20); zeichen C(200)', dbf_type='db3', codepage=codec)
+        row = (word, letters)
+    except dbf.DbfError:
+        # A code page python3-dbf does not write: its bytes through cp437,
+        # which holds every byte.
+        t = dbf.Table(name, 'wort C(20); zeichen C(200)', dbf_type='db3', codepage='cp437')
+        row = tuple(v.encode(codec).decode('cp437') for v in (word, letters))
+    t.open(dbf.READ_WRITE)
+    t.append(row)
+    t.close()
+    with open(name, 'r+b') as f:
+        f.seek(29)
+        f.write(bytes([ldid]))
+    print('%d\t%s\t%s\t%s' % (ldid, codec, word, letters))
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Dir.path()}, &Out)) << Out.toStdString();
+  const QStringList Lines = Out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GE(Lines.size(), 60);
+  int Read = 0, Readable = 0;
+  for (const QString& Line : Lines) {
+    const QStringList Parts = Line.split(u'\t');
+    ASSERT_EQ(Parts.size(), 4) << Line.toStdString();
+    // Every code page but those of the Macintosh, Thai, Hebrew and Arabic.
+    if (!Parts[1].startsWith(QLatin1String("mac_")) &&
+        !QStringList({"cp874", "cp1255", "cp1256"}).contains(Parts[1]))
+      ++Readable;
+    const int Driver = Parts[0].toInt();
+    const int Cp = CodePageOfCodec(Parts[1]);
+    SCOPED_TRACE(
+      QStringLiteral("driver 0x%1 %2").arg(Driver, 2, 16, QLatin1Char('0')).arg(Parts[1]).toStdString());
+    EXPECT_EQ(DbfCodePage(uint8_t(Driver)), Cp);
+    TDataSet D = Open(Path(QStringLiteral("ld%1.dbf").arg(Driver, 2, 16, QLatin1Char('0'))));
+    ASSERT_EQ(D.RecordCount(), 1);
+    if (CanRead(Cp)) {
+      ++Read;
+      EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+      ExpectColumn(D, 0, {Parts[2]});
+      ExpectColumn(D, 1, {Parts[3].isEmpty() ? QString() : Parts[3]});
+    } else {
+      // Read as a table of its kind without a driver, and named.
+      EXPECT_EQ(
+        Warnings,
+        QStringList({FormatLangText(QStringLiteral("IDS_DQ_SPRACHTREIBER"),
+                                    {QStringLiteral("0x%1 (%2)")
+                                       .arg(QString::number(Driver, 16).toUpper().rightJustified(2, u'0'))
+                                       .arg(Cp),
+                                     DbfDriverlessCodePage(0x03)})}));
+    }
+  }
+  // The DOS, Windows and double-byte code pages at least.
+  EXPECT_GE(Read, Readable);
+  EXPECT_GE(Readable, 55);
+}
+
+// The DOS code pages of Poland and Czechoslovakia that Python has no codec
+// for, byte by byte from their published tables.
+TEST_F(DbfTables, MazoviaAndKamenickyTables)
+{
+  const struct
+  {
+    uint8_t Driver;
+    QByteArray Bytes;
+    QString Text;
+  } Cases[] = {
+    {0x69,
+     "\x9C\xA2"
+     "d\xA6",
+     QStringLiteral("Łódź")},
+    {0x69, "\x98wi\x91tokrzyskie \x8F\xA7", QStringLiteral("Świętokrzyskie Ąż")},
+    {0x68, "\x92lu\x9Fou\x87k\x98 k\x96\xA4", QStringLiteral("Žluťoučký kůň")},
+    {0x68,
+     "\x8A"
+     "adov\x8D \x9C\x85\x9B",
+     QStringLiteral("Ĺadovĺ ĽĎŠ")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text.toStdString());
+    TDataSet D =
+      Open(Write(QStringLiteral("ost.dbf"), HandTable(0x03, C.Driver, {{"ORT", 'C', 20}}, {{C.Bytes}})));
+    EXPECT_TRUE(Warnings.isEmpty());
+    ExpectColumn(D, 0, {C.Text});
+  }
+}
+
+// A table without a language driver is read in the code page its kind was
+// written in on the system's language: the DOS-era kinds (FoxPro 2, dBase
+// III and IV) in its DOS code page, Visual FoxPro in its Windows code page.
+TEST_F(DbfTables, TablesWithoutADriverReadByTheirKind)
+{
+  const struct
+  {
+    const char* System;
+    uint8_t Version;
+    QByteArray Bytes;
+    QString Text;
+  } Cases[] = {
+    {"de_DE.UTF-8", 0xF5,
+     "Gr\x81\xE1"
+     "e M\x81ller",
+     QStringLiteral("Grüße Müller")},
+    {"de_DE.UTF-8", 0x03,
+     "Gr\x81\xE1"
+     "e",
+     QStringLiteral("Grüße")},
+    {"de_DE.UTF-8", 0x83, "\x8E\x99\x9A", QStringLiteral("ÄÖÜ")},
+    {"de_DE.UTF-8", 0x8B,
+     "Stra\xE1"
+     "e",
+     QStringLiteral("Straße")},
+    {"de_DE.UTF-8", 0x30,
+     "Gr\xFC\xDF"
+     "e",
+     QStringLiteral("Grüße")},
+    {"ru_RU.UTF-8", 0xF5, "\x8C\xAE\xE1\xAA\xA2\xA0", QStringLiteral("Москва")},
+    {"ru_RU.UTF-8", 0x30, "\xCC\xEE\xF1\xEA\xE2\xE0", QStringLiteral("Москва")},
+    {"pl_PL.UTF-8", 0x03,
+     "\x9D\xA2"
+     "d\xAB",
+     QStringLiteral("Łódź")},
+    {"C", 0x03,
+     "Gr\x81\xE1"
+     "e",
+     QStringLiteral("Grüße")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("%1 0x%2").arg(QLatin1String(C.System)).arg(C.Version, 2, 16).toStdString());
+    const EnvScope System("LC_ALL", QLatin1String(C.System));
+    TDataSet D =
+      Open(Write(QStringLiteral("alt.dbf"), HandTable(C.Version, 0x00, {{"ORT", 'C', 20}}, {{C.Bytes}})));
+    EXPECT_TRUE(Warnings.isEmpty());
+    ExpectColumn(D, 0, {C.Text});
+  }
+}
+
+// A driver byte that is in no table is named when the table opens, in the
+// user's language; the table is read as one without a driver.
+TEST_F(DbfTables, AnUnknownDriverIsNamedWhenTheTableOpens)
+{
+  const EnvScope System("LC_ALL", QStringLiteral("de_DE.UTF-8"));
+  const QString File = Write(QStringLiteral("fremd.dbf"), HandTable(0x03, 0xF1, {{"ORT", 'C', 20}},
+                                                                    {{"Gr\x81\xE1"
+                                                                      "e"}}));
+  TDataSet D = Open(File);
+  ExpectColumn(D, 0, {QStringLiteral("Grüße")});
+  EXPECT_EQ(Warnings,
+            QStringList({"Die Tabelle nennt den Sprachtreiber 0xF1, dessen Zeichen das Programm nicht "
+                         "lesen kann. Ihre Texte werden in der Codepage 850 gelesen; Buchstaben außer A "
+                         "bis Z können falsch erscheinen."}));
+  Localizer().SetLanguage(1);
+  Open(File);
+  Localizer().SetLanguage(0);
+  EXPECT_EQ(Warnings,
+            QStringList({"The table names the language driver 0xF1, whose characters the program cannot "
+                         "read. Its texts are read in code page 850; letters other than A to Z may "
+                         "appear wrong."}));
+}
+
+// Columns as other programs write them: a name twice (in any case), a
+// comma for the decimal point, a number of 254 digits in an N(255,255)
+// column, Visual FoxPro's time without a day and the last millisecond of a
+// day rounded up to the next day's midnight.
+TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
+{
+  const QByteArray Digits = QByteArray("1234567890").repeated(26).left(254);
+  const int32_t Christmas = int32_t(QDate(2020, 12, 24).toJulianDay());
+  const int32_t NoDay = int32_t(QDate(1899, 12, 30).toJulianDay());
+  const QByteArray File = HandTable(0x30, 0x03,
+                                    {{"Point_ID", 'C', 8},
+                                     {"POINT_ID", 'N', 4},
+                                     {"Point_ID", 'N', 4},
+                                     {"BETRAG", 'N', 8, 2},
+                                     {"LANG", 'N', 255, 255},
+                                     {"ZEIT", 'T', 8}},
+                                    {{"A1", "1", "2", "12,50", Digits, FoxTime(Christmas, 86400000)},
+                                     {"B2", "3", "4", "3.5", "", FoxTime(NoDay, (13 * 60 + 35) * 60000)},
+                                     {"C3", "", "", "-0,05", "", FoxTime(0, 0)},
+                                     {"D4", "", "", "7", "", FoxTime(0, 8 * 3600000)}});
+  for (const QLocale& L : {German, British}) {
+    SCOPED_TRACE(L.name().toStdString());
+    QLocale::setDefault(L);
+    TDataSet D = Open(Write(QStringLiteral("punkte.dbf"), File));
+    QStringList Names;
+    for (const TDataField& F : D.Fields)
+      Names << F.Name;
+    EXPECT_EQ(Names, QStringList({"Point_ID", "POINT_ID1", "Point_ID2", "BETRAG", "LANG", "ZEIT"}));
+    ExpectColumn(D, 2, {"2", "4", "", ""});
+    const bool Comma = L == German;
+    ExpectColumn(D, 3,
+                 Comma ? QStringList{"12,50", "3,50", "-0,05", "7,00"}
+                       : QStringList{"12.50", "3.50", "-0.05", "7.00"});
+    ExpectColumn(D, 4, {QString::fromLatin1(Digits), "", "", ""});
+    ExpectColumn(D, 5, {Comma ? "25.12.2020" : "25/12/2020", "13:35:00", "", "08:00:00"});
+    EXPECT_TRUE(Warnings.isEmpty());
+  }
+}
+
+// A dBase 7 table is named by its version; a header that ends amid its
+// column descriptors is damaged (its descriptors are no records).
+TEST_F(DbfTables, UnreadableVersionsAndHeadersSaySo)
+{
+  for (const uint8_t Version : {uint8_t(0x04), uint8_t(0x8C)}) {
+    QByteArray Seven = HandTable(Version, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}});
+    const auto Message = [&] {
+      try {
+        Open(Write(QStringLiteral("sieben.dbf"), Seven));
+      } catch (const Exception& E) {
+        return E.Message();
+      }
+      return QString();
+    };
+    EXPECT_EQ(Message(),
+              "Die Datei ist eine Tabelle von dBase 7. Tabellen dieser Version kann das Programm nicht "
+              "lesen.");
+    Localizer().SetLanguage(1);
+    EXPECT_EQ(Message(), "The file is a dBase 7 table. The program cannot read tables of this version.");
+    Localizer().SetLanguage(0);
+  }
+  QByteArray Short =
+    HandTable(0x03, 0x57, {{"NAME", 'C', 10}, {"ORT", 'C', 10}, {"PLZ", 'C', 5}}, {{"Ida", "Ulm", "89073"}});
+  // The header says it ends after the first descriptor.
+  Short[8] = char(32 + 32 + 1);
+  Short[9] = 0;
+  TDataSet D;
+  try {
+    ReadDbf(Short, QByteArray(), D);
+    ADD_FAILURE() << "read " << D.RecordCount() << " records";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+  }
+}
+
+// A memo file that is missing, too large or cannot be read is named when
+// the table opens; the table is read with its memos empty.
+TEST_F(DbfTables, AMemoFileThatCannotBeReadIsNamed)
+{
+  const QString Script = QStringLiteral(R"(
+import dbf, sys
+for name, kind in ((sys.argv[1], 'db3'), (sys.argv[2], 'fp')):
+    t = dbf.Table(name, 'name C(10); notiz M; info M', dbf_type=kind, codepage='cp1252')
+    t.open(dbf.READ_WRITE)
+    t.append(('Ida', 'Grüße an Ida', 'x'))
+    t.append(('Otto', 'Notiz', ''))
+    t.close()
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Path(QStringLiteral("kunden.dbf")), Path(QStringLiteral("fox.dbf"))}, &Out))
+    << Out.toStdString();
+  const QString Dbt = Path(QStringLiteral("kunden.dbt")), Fpt = Path(QStringLiteral("fox.fpt"));
+  ASSERT_TRUE(QFile::exists(Dbt) && QFile::exists(Fpt));
+  TDataSet D = Open(Path(QStringLiteral("kunden.dbf")));
+  ExpectColumn(D, 1, {"Grüße an Ida", "Notiz"});
+  EXPECT_TRUE(Warnings.isEmpty());
+
+  const auto Expected = [](const QString& Memo, const QString& Why) {
+    return QStringList({"Die Memodatei " + QDir::toNativeSeparators(Memo) + " kann nicht gelesen werden: " +
+                        Why + " Die Memos der Spalten NOTIZ, INFO bleiben leer."});
+  };
+  ASSERT_TRUE(QFile::remove(Dbt));
+  D = Open(Path(QStringLiteral("kunden.dbf")));
+  ExpectColumn(D, 0, {"Ida", "Otto"});
+  ExpectColumn(D, 1, {"", ""});
+  EXPECT_EQ(Warnings, Expected(Dbt, "Die Datei wurde nicht gefunden."));
+  Localizer().SetLanguage(1);
+  Open(Path(QStringLiteral("kunden.dbf")));
+  Localizer().SetLanguage(0);
+  EXPECT_EQ(Warnings,
+            QStringList({"The memo file " + QDir::toNativeSeparators(Dbt) +
+                         " cannot be read: The file was not found. The memos of the columns NOTIZ, INFO "
+                         "stay empty."}));
+
+  ASSERT_TRUE(QFile::remove(Fpt));
+  D = Open(Path(QStringLiteral("fox.dbf")));
+  ExpectColumn(D, 0, {"Ida", "Otto"});
+  EXPECT_EQ(Warnings, Expected(Fpt, "Die Datei wurde nicht gefunden."));
+
+  // Beyond what a memo file may hold (a sparse file: nothing is written).
+  {
+    QFile Big(Dbt);
+    ASSERT_TRUE(Big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Big.resize(MaxFileBytes + 1));
+  }
+  D = Open(Path(QStringLiteral("kunden.dbf")));
+  ExpectColumn(D, 1, {"", ""});
+  EXPECT_EQ(Warnings, Expected(Dbt, "Die Datei ist größer als 1024 MB."));
+  // One the user may not read (root reads every file).
+  if (::geteuid() != 0) {
+    WriteFile(Dbt, QByteArray(1024, '\0'));
+    ASSERT_TRUE(QFile::setPermissions(Dbt, QFileDevice::WriteOwner));
+    D = Open(Path(QStringLiteral("kunden.dbf")));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith("Die Memodatei " + QDir::toNativeSeparators(Dbt) +
+                                       " kann nicht gelesen werden: "))
+      << Warnings[0].toStdString();
+  }
+  // A table without memo columns needs no memo file.
+  Write(QStringLiteral("ohne.dbf"), HandTable(0x83, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}}));
+  Open(Path(QStringLiteral("ohne.dbf")));
+  EXPECT_TRUE(Warnings.isEmpty());
+}
+
+} // namespace
+} // namespace printing_dbf_tables_test_cases
