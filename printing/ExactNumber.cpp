@@ -408,7 +408,6 @@ std::optional<TExactNumber> ExactOf(const QVariant& V)
 TNumberValue NumberValueOf(const QVariant& V)
 {
   TNumberValue C;
-  C.V = &V;
   const int Type = V.typeId();
   switch (Type) {
   // The common kinds straight from the variant.
@@ -431,8 +430,10 @@ TNumberValue NumberValueOf(const QVariant& V)
     C.D = V.toDouble();
     break;
   case TNumberType::None:
-    if (V.metaType() == QMetaType::fromType<TExactNumber>())
+    if (V.metaType() == QMetaType::fromType<TExactNumber>()) {
       C.Kind = TNumberValue::Exact;
+      C.X = V.value<TExactNumber>();
+    }
     break;
   }
   return C;
@@ -502,7 +503,7 @@ int CompareExact(const TExactNumber& X, const TNumberValue& B)
   case TNumberValue::Float: return CompareExactDouble(X, B.D);
   case TNumberValue::Exact: break;
   }
-  return TExactNumber::Compare(X, B.V->value<TExactNumber>());
+  return TExactNumber::Compare(X, B.X);
 }
 
 } // namespace
@@ -516,7 +517,7 @@ int CompareNumberValues(const TNumberValue& X, const TNumberValue& Y)
     case K::Signed: return Order(X.I, Y.I);
     case K::Unsigned: return CompareSignedUnsigned(X.I, Y.U);
     case K::Float: return CompareSignedDouble(X.I, Y.D);
-    case K::Exact: return -CompareExact(Y.V->value<TExactNumber>(), X);
+    case K::Exact: return -CompareExact(Y.X, X);
     }
     break;
   case K::Unsigned:
@@ -524,7 +525,7 @@ int CompareNumberValues(const TNumberValue& X, const TNumberValue& Y)
     case K::Signed: return -CompareSignedUnsigned(Y.I, X.U);
     case K::Unsigned: return Order(X.U, Y.U);
     case K::Float: return CompareUnsignedDouble(X.U, Y.D);
-    case K::Exact: return -CompareExact(Y.V->value<TExactNumber>(), X);
+    case K::Exact: return -CompareExact(Y.X, X);
     }
     break;
   case K::Float:
@@ -532,10 +533,10 @@ int CompareNumberValues(const TNumberValue& X, const TNumberValue& Y)
     case K::Signed: return -CompareSignedDouble(Y.I, X.D);
     case K::Unsigned: return -CompareUnsignedDouble(Y.U, X.D);
     case K::Float: return X.D < Y.D ? -1 : X.D > Y.D ? 1 : 0;
-    case K::Exact: return -CompareExact(Y.V->value<TExactNumber>(), X);
+    case K::Exact: return -CompareExact(Y.X, X);
     }
     break;
-  case K::Exact: return CompareExact(X.V->value<TExactNumber>(), Y);
+  case K::Exact: return CompareExact(X.X, Y);
   }
   return 0;
 }

@@ -97,15 +97,14 @@ std::optional<TExactNumber> ExactOf(const QVariant& V);
 int CompareNumberValues(const QVariant& A, const QVariant& B);
 
 // A number cell read once to be compared many times (by a sort): a whole
-// number of 64 bits with or without a sign, a double, or the exact number
-// of the cell it was read from, which must outlive it.
+// number of 64 bits with or without a sign, a double or an exact number.
 struct TNumberValue
 {
   enum TKind : uint8_t { Signed, Unsigned, Float, Exact } Kind = Signed;
   qint64 I = 0;
   quint64 U = 0;
   double D = 0;
-  const QVariant* V = nullptr;
+  TExactNumber X;
   bool IsNaN() const { return Kind == Float && D != D; }
 };
 TNumberValue NumberValueOf(const QVariant& V);

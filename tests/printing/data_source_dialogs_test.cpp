@@ -501,8 +501,9 @@ TEST_F(ChooseDataDialog, TheStoredSortFollowsItsColumnByName)
     EXPECT_EQ(R.SortColumn, C.Sort);
     EXPECT_EQ(ColumnTexts(Data, C.Sort == 0 ? 0 : 1), C.Names);
     ASSERT_EQ(Fakes.Messages->Shown.size(), C.Told ? 1 : 0);
-    if (C.Told)
+    if (C.Told) {
       EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {"Ort"}));
+    }
   }
 }
 

@@ -217,9 +217,9 @@ TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
                      : V.typeId() == QMetaType::QString                    ? 4
                                                                            : -1;
     EXPECT_EQ(Kind, C.Kind);
-    if (Kind == 4)
+    if (Kind == 4) {
       EXPECT_EQ(V.toString().toStdString(), C.CText);
-    else if (Kind > 0) {
+    } else if (Kind > 0) {
       EXPECT_EQ(ExactOf(V)->CText().toStdString(), C.CText);
     }
   }
