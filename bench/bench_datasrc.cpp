@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 
 #include "core/CodePage.h"
+#include "printing/ExactNumber.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
 #include "tests/common/PeakMemory.h"
@@ -377,11 +378,13 @@ public:
   {
     return QStringLiteral("[Ort] = \"Köln\" AND [Betrag] >= 100 AND [Nr] < 90000");
   }
-  QString SqlCondition(const std::function<QString(int)>& Column, QVariantList& Params) const override
+  QString SqlCondition(const TSqlFields& Fields, QVariantList& Params) const override
   {
-    Params << QStringLiteral("Köln") << 100.0 << 90000;
-    return Column(1) + QStringLiteral(" = ? AND ") + Column(2) + QStringLiteral(" >= ? AND ") + Column(4) +
-           QStringLiteral(" < ?");
+    // Numbers as the connection compares them: as keys in a file's copy.
+    auto Number = [&](const QVariant& V) { return Fields.NumberKeys ? QVariant(*NumberKeyOf(V)) : V; };
+    Params << QStringLiteral("Köln") << Number(100.0) << Number(90000);
+    return Fields.Column(1) + QStringLiteral(" = ? AND ") + Fields.Column(2) + QStringLiteral(" >= ? AND ") +
+           Fields.Column(4) + QStringLiteral(" < ?");
   }
 };
 
@@ -529,6 +532,51 @@ void BM_LoadExcelManySheetRecords(benchmark::State& State)
   State.counters["peak_growth_MiB"] = Peak;
 }
 
+// 300,000 rows of a whole number and of a decimal ("4711;1234,56"), in no
+// order: a sort by the decimals should cost about what one by the whole
+// numbers costs.
+constexpr int SortRows = 300000;
+
+QString SortFile()
+{
+  static QString f;
+  if (!f.isEmpty())
+    return f;
+  // A folder of its own: the other files' schema.ini is written anew.
+  QDir(Dir().path()).mkdir(QStringLiteral("sort"));
+  f = Dir().filePath(QStringLiteral("sort/zahlen.csv"));
+  QRandomGenerator rng(7);
+  QByteArray b = "Ganz;Dezimal\r\n";
+  for (int i = 0; i < SortRows; ++i)
+    b += QByteArray::number(rng.bounded(1000000)) + ';' + QByteArray::number(rng.bounded(1000000)) + ',' +
+         QByteArray::number(10 + rng.bounded(90)) + "\r\n";
+  QFile o(f);
+  o.open(QIODevice::WriteOnly);
+  o.write(b);
+  QFile s(Dir().filePath(QStringLiteral("sort/schema.ini")));
+  s.open(QIODevice::WriteOnly);
+  s.write("[zahlen.csv]\r\nColNameHeader=true\r\nCharacterSet=65001\r\nDecimalSymbol=,\r\n"
+          "Format=Delimited(;)\r\n");
+  return f;
+}
+
+void SortBy(benchmark::State& State, int Column, TFieldType Expected)
+{
+  auto c = OpenSourceConnection(dskText, SortFile(), QString(), nullptr);
+  TDataSet d;
+  c->Run(TQuerySpec{QStringLiteral("zahlen#csv"), QString(), 0}, d, nullptr); // read before timing
+  if (d.RecordCount() != SortRows || d.Fields[Column - 1].DataType != Expected) {
+    State.SkipWithError("the file did not read as numbers");
+    return;
+  }
+  for (auto _ : State)
+    c->Run(TQuerySpec{QStringLiteral("zahlen#csv"), QString(), Column}, d, nullptr);
+  State.counters["records"] = d.RecordCount();
+}
+
+void BM_SortWholeNumbers(benchmark::State& S) { SortBy(S, 1, TFieldType::Integer); }
+void BM_SortDecimals(benchmark::State& S) { SortBy(S, 2, TFieldType::Float); }
+
 // What a grid asks while scrolling: any row, every column, formatted.
 void BM_GridRandomRows(benchmark::State& State)
 {
@@ -561,6 +609,8 @@ BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortWholeNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDecimals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRandomRows)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -438,6 +438,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERFELD",
    "Der gespeicherte Datenfilter nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihren Filter neu."},
+  {"Default", "IDS_DQ_SORTFELD",
+   "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
+   "und ihre Sortierung neu."},
   {"Default", "IDS_DQ_TREIBER", "Der Datenbanktreiber %s ist nicht verfügbar."},
   {"Default", "IDS_DQ_PASSWORT", "Kennwort für %s:"},
   {"Default", "IDS_DQ_FEHLT", "Die Datei wurde nicht gefunden."},

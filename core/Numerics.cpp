@@ -21,6 +21,23 @@ int MulDiv(int A, int B, int C)
   return static_cast<int>(q);
 }
 
+TNumberType NumberTypeOf(int TypeId)
+{
+  switch (TypeId) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::Short:
+  case QMetaType::Long: return TNumberType::Signed;
+  case QMetaType::UInt:
+  case QMetaType::ULongLong:
+  case QMetaType::UShort:
+  case QMetaType::ULong: return TNumberType::Unsigned;
+  case QMetaType::Double:
+  case QMetaType::Float: return TNumberType::Float;
+  default: return TNumberType::None;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Format
 
@@ -33,22 +50,13 @@ namespace {
 
 bool IsInteger(const QVariant& V)
 {
-  switch (V.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Short:
-  case QMetaType::UShort:
-  case QMetaType::Long:
-  case QMetaType::ULong: return true;
-  default: return false;
-  }
+  const TNumberType T = NumberTypeOf(V.typeId());
+  return T == TNumberType::Signed || T == TNumberType::Unsigned;
 }
 
 bool IsWide(const QVariant& V) { return V.metaType().sizeOf() > 4; }
 
-bool IsFloat(const QVariant& V) { return V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float; }
+bool IsFloat(const QVariant& V) { return NumberTypeOf(V.typeId()) == TNumberType::Float; }
 
 // Decimal digits of a value, rounded the way the printed numbers of the
 // program have always been: from 18 significant digits, halves away from zero.

@@ -40,6 +40,11 @@ inline int Trunc(long double X) { return static_cast<int>(X); }
 // where a computation relies on it).
 inline int Div(int A, int B) { return A / B; }
 
+// The kind of number a QVariant of type TypeId holds: the one list of the
+// integer and float types that every module asks.
+enum class TNumberType : uint8_t { None, Signed, Unsigned, Float };
+TNumberType NumberTypeOf(int TypeId);
+
 // A * B / C in 64 bits, halves rounded away from zero; -1 when C is 0.
 int MulDiv(int A, int B, int C);
 

@@ -2,20 +2,12 @@
 
 #include "printing/DBValueFormatter.h"
 
-#include <vector>
-
-namespace {
-
-// The format a field shows without one of its own: money and exact
-// decimals two decimals ("1000,00"); decimals of more places keep them all.
 int DefaultColumnFormat(const TDataField& Field)
 {
   if (Field.DataType == TFieldType::Bcd && Field.Decimals > 2)
     return 0;
   return Field.DataType == TFieldType::Currency || Field.DataType == TFieldType::Bcd ? 3 : 0;
 }
-
-} // namespace
 
 TColumnFormats TColumnFormats::Of(const TDataSet& Set)
 {
@@ -27,10 +19,19 @@ TColumnFormats TColumnFormats::Of(const TDataSet& Set)
   return F;
 }
 
-
-void TColumnFormats::ApplyTo(TDataSet& Set) const
+std::vector<qsizetype> TColumnFormats::Match(const TDataSet& Set) const
 {
-  const bool ByName = !Names.isEmpty() && Names.size() == Ids.size();
+  std::vector<qsizetype> Found(size_t(Set.FieldCount()), -1);
+  if (Names.isEmpty() || Names.size() != Ids.size()) {
+    // Older documents name no columns: their formats follow the places
+    // the columns had then.
+    for (int i = 0; i < Set.FieldCount(); ++i) {
+      const int At = Set.Fields[i].SourcePosition >= 0 ? Set.Fields[i].SourcePosition : i;
+      if (At < Ids.size())
+        Found[size_t(i)] = At;
+    }
+    return Found;
+  }
   // Each stored column serves one field: two fields of one name take the
   // formats of the two columns of that name in their order.
   std::vector<char> Used(size_t(Ids.size()), 0);
@@ -40,30 +41,46 @@ void TColumnFormats::ApplyTo(TDataSet& Set) const
         return k;
     return qsizetype(-1);
   };
-  const TDBValueFormatter& Formatter = GetDBValueFormatter();
+  for (int i = 0; i < Set.FieldCount(); ++i) {
+    qsizetype k = Find(Set.Fields[i].Name, Qt::CaseSensitive);
+    if (k < 0)
+      k = Find(Set.Fields[i].Name, Qt::CaseInsensitive);
+    if (k >= 0)
+      Used[size_t(k)] = 1;
+    Found[size_t(i)] = k;
+  }
+  return Found;
+}
+
+TColumnFormats TColumnFormats::Kept(const TDataSet& Set) const
+{
+  TColumnFormats F = Of(Set);
+  if (Names.isEmpty() || Names.size() != Ids.size())
+    return F;
+  std::vector<char> Shown(size_t(Ids.size()), 0);
+  for (const qsizetype k : Match(Set))
+    if (k >= 0)
+      Shown[size_t(k)] = 1;
+  for (qsizetype k = 0; k < Ids.size(); ++k)
+    if (!Shown[size_t(k)]) {
+      F.Ids.append(Ids[k]);
+      F.Names.append(Names[k]);
+    }
+  return F;
+}
+
+void TColumnFormats::ApplyTo(TDataSet& Set) const
+{
+  const std::vector<qsizetype> Found = Match(Set);
   for (int i = 0; i < Set.FieldCount(); ++i) {
     TDataField& Field = Set.Fields[i];
-    qsizetype k = -1;
-    if (ByName) {
-      k = Find(Field.Name, Qt::CaseSensitive);
-      if (k < 0)
-        k = Find(Field.Name, Qt::CaseInsensitive);
-    } else {
-      // Older documents name no columns: their formats follow the places
-      // the columns had then.
-      const int At = Field.SourcePosition >= 0 ? Field.SourcePosition : i;
-      if (At < Ids.size())
-        k = At;
-    }
-    int Id = DefaultColumnFormat(Field);
-    if (k >= 0) {
-      Used[size_t(k)] = 1;
-      Id = Ids[k];
-    }
+    const qsizetype k = Found[size_t(i)];
+    int Id = k >= 0 ? Ids[k] : DefaultColumnFormat(Field);
     if (Id < 0 || Id >= TDBValueFormatter::FormatCount)
       Id = 0;
-    if (Formatter.Format(Id).Kind == TDBValueFormatter::fkNumber && !IsNumberField(Field.DataType))
-      Id = 0;
+    // A number format stays on a column that holds no numbers at this
+    // reading: the formatter leaves it unapplied there, and the document
+    // keeps it for when the column holds numbers again.
     Field.Tag = Id;
   }
 }

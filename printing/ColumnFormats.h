@@ -5,10 +5,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <vector>
+
 // The column formats a document keeps for a table: a format id per column,
 // and the columns' names. A format belongs to its column by name, wherever
 // the column stands when the table is read again; a definition without names
-// (of an older version) gives the ids to the columns in their order.
+// (of an older version) gives the ids to the columns in their order. Only
+// the user changes them: a reading shows them, and keeps those of the
+// columns it does not find.
 struct TColumnFormats
 {
   QList<int> Ids;
@@ -17,9 +21,21 @@ struct TColumnFormats
 
   // The formats and names of a data set's fields, in field order.
   static TColumnFormats Of(const TDataSet& Set);
-  // Gives each field of Set its column's format. A field the definition
-  // does not name takes the format of its type (two decimals for money and
-  // exact decimals), and a number format on a field that holds no numbers
-  // is not applied.
+  // What the document keeps after Set was read with these formats: the
+  // formats of Set's fields (their tags, in field order), then those of the
+  // stored columns Set does not have, which come back with their column. A
+  // list without names keeps the fields' only.
+  TColumnFormats Kept(const TDataSet& Set) const;
+  // Gives each field of Set its column's format; a field the definition
+  // does not name takes DefaultColumnFormat.
   void ApplyTo(TDataSet& Set) const;
+
+private:
+  // The stored entry of each field of Set; -1 for none.
+  std::vector<qsizetype> Match(const TDataSet& Set) const;
 };
+
+// The format a field shows where the document keeps none for it: money and
+// exact decimals two decimals ("1000,00"), exact decimals of more places
+// all of them (the standard format), every other field the standard format.
+int DefaultColumnFormat(const TDataField& Field);

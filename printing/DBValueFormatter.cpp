@@ -90,8 +90,6 @@ bool FormatsAsDigits(const QVariant& Value)
 // for any other value: a format that does not fit it is not applied.
 std::optional<double> ToFloat(const QVariant& Value)
 {
-  if (Value.isNull())
-    return 0.0; // an empty number field reads as 0
   if (IsNumberValue(Value))
     return Value.toDouble();
   if (Value.typeId() != QMetaType::QString)
@@ -180,10 +178,17 @@ QString TDBValueFormatter::FieldText(const QVariant& Value, const QString& Sheet
 
 void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) const
 {
+  // No value is no price: never "0,00".
+  if (Field.Value.isNull()) {
+    S.clear();
+    return;
+  }
   // A damaged definition may hold any tag; it then shows the plain text.
   const int Id = (Field.Tag >= 0 && Field.Tag < FormatCount) ? Field.Tag : 0;
+  uint8_t Kind = Format(Id).Kind;
   // Yes and no read the same under every format.
-  const uint8_t Kind = Field.Value.typeId() == QMetaType::Bool ? uint8_t(fkStandard) : Format(Id).Kind;
+  if (Field.Value.typeId() == QMetaType::Bool || (Kind == fkNumber && !Field.NumberField))
+    Kind = fkStandard;
   switch (Kind) {
   case fkNumber: {
     if (FormatsAsDigits(Field.Value)) {

@@ -18,13 +18,18 @@ struct TColFormat
 };
 
 // A field of the current record as the formatter sees it: the value as the
-// data set holds it, the format id kept in the field's tag and the format
-// its spreadsheet shows its numbers in (TDataField::SheetFormat).
+// data set holds it, the format id kept in the field's tag, the format its
+// spreadsheet shows its numbers in (TDataField::SheetFormat) and whether the
+// field is a number field.
 struct TDBFieldValue
 {
   QVariant Value;
   int Tag = 0;
   QString SheetFormat = QString();
+  // A number format is applied to number fields only: a column of codes
+  // ("0815") that a format chosen for another column lands on prints its
+  // codes, not "815,00".
+  bool NumberField = true;
 };
 
 // The table of column formats and the formatting of field values under the
@@ -38,10 +43,11 @@ public:
   // The format of Id; ids outside the table count as the standard format.
   const TColFormat& Format(int Id) const;
 
-  // The value as display text under the format whose id is Field.Tag. A
-  // number format on a value that is no number (a text, a date) is not
-  // applied: the value shows as its plain text. Yes/no shows the same under
-  // every format.
+  // The value as display text under the format whose id is Field.Tag. An
+  // empty value (null) is empty under every format. A number format on a
+  // value that is no number (a text, a date) or on a field that is no number
+  // field is not applied: the value shows as its plain text. Yes/no shows
+  // the same under every format.
   void FormatField(const TDBFieldValue& Field, QString& S) const;
   QString FormatField(const TDBFieldValue& Field) const
   {

@@ -37,8 +37,8 @@ QString TDataSet::DisplayText(int Row, int Field) const
   if (Field < 0 || Field >= FieldCount())
     return QString();
   try {
-    return GetDBValueFormatter().FormatField(
-      TDBFieldValue{Cell(Row, Field), Fields[Field].Tag, Fields[Field].SheetFormat});
+    return GetDBValueFormatter().FormatField(TDBFieldValue{
+      Cell(Row, Field), Fields[Field].Tag, Fields[Field].SheetFormat, IsNumberField(Fields[Field].DataType)});
   } catch (const Exception&) {
     // A number format on a value that is no number: show it as it stands.
     return TDBValueFormatter::FieldText(Cell(Row, Field));
@@ -339,5 +339,6 @@ void TDataSet::CurrentValues(TDBRecordValues& Values) const
   Values.Open = true;
   Values.Fields.clear();
   for (int i = 0; i < FieldCount(); ++i)
-    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, Fields[i].SheetFormat}});
+    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, Fields[i].SheetFormat,
+                                                        IsNumberField(Fields[i].DataType)}});
 }

@@ -1,9 +1,14 @@
 #include "printing/ExactNumber.h"
 
+#include "core/Numerics.h"
+
 #include <QByteArray>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -92,13 +97,74 @@ void RoundExactDigits(QString& Whole, QString& Decimals, int Places)
   Decimals = Digits.right(Places);
 }
 
-} // namespace
+// The double of a canonical text; false where no double holds the number
+// (beyond its range, or so small that it would be 0).
+bool CanonicalToDouble(QStringView Canon, double& D)
+{
+  std::array<char, TExactNumber::MaxDigits + 8> Buf;
+  if (Canon.size() > qsizetype(Buf.size()))
+    return false;
+  for (qsizetype i = 0; i < Canon.size(); ++i)
+    Buf[size_t(i)] = char(Canon[i].unicode());
+  const auto R = std::from_chars(Buf.data(), Buf.data() + Canon.size(), D);
+  return R.ec == std::errc();
+}
 
-std::optional<TExactNumber> TExactNumber::FromCText(QStringView Text)
+// -1, 0 or 1 for two canonical texts by value, of any length.
+int CompareCanonical(const QString& A, const QString& B)
+{
+  const ExactNumberParts X = SplitExact(A);
+  const ExactNumberParts Y = SplitExact(B);
+  const bool XZero = ExactAllZeros(X.Whole) && ExactAllZeros(X.Decimals);
+  const bool YZero = ExactAllZeros(Y.Whole) && ExactAllZeros(Y.Decimals);
+  const int XSign = XZero ? 0 : X.Negative ? -1 : 1;
+  const int YSign = YZero ? 0 : Y.Negative ? -1 : 1;
+  if (XSign != YSign)
+    return XSign < YSign ? -1 : 1;
+  if (XSign == 0)
+    return 0;
+  // Magnitudes: the longer whole part is larger (no leading zeros), then
+  // digit by digit with the shorter decimals padded by zeros.
+  int Mag = 0;
+  if (X.Whole.size() != Y.Whole.size())
+    Mag = X.Whole.size() < Y.Whole.size() ? -1 : 1;
+  else if (const int c = X.Whole.compare(Y.Whole); c != 0)
+    Mag = c < 0 ? -1 : 1;
+  else {
+    const qsizetype n = std::max(X.Decimals.size(), Y.Decimals.size());
+    for (qsizetype k = 0; k < n && Mag == 0; ++k) {
+      const QChar a = k < X.Decimals.size() ? X.Decimals[k] : QChar(u'0');
+      const QChar b = k < Y.Decimals.size() ? Y.Decimals[k] : QChar(u'0');
+      if (a != b)
+        Mag = a < b ? -1 : 1;
+    }
+  }
+  return XSign > 0 ? Mag : -Mag;
+}
+
+// The value a finite double holds, every digit of it, as a canonical text
+// (0.1 is 0.1000000000000000055511151231257827...).
+QString ExactDoubleText(double D)
+{
+  // 1074 decimals reach the smallest double; 309 digits the largest.
+  std::array<char, 1400> Buf;
+  const auto R = std::to_chars(Buf.data(), Buf.data() + Buf.size(), D, std::chars_format::fixed, 1074);
+  std::string_view T(Buf.data(), size_t(R.ptr - Buf.data()));
+  while (T.back() == '0')
+    T.remove_suffix(1);
+  if (T.back() == '.')
+    T.remove_suffix(1);
+  return QString::fromLatin1(T.data(), qsizetype(T.size()));
+}
+
+enum class TCText : uint8_t { NoNumber, OutOfRange, Number };
+
+// A C text read into its canonical form and its double.
+TCText ReadCText(QStringView Text, QString& Canon, double& D)
 {
   Text = Text.trimmed();
-  if (Text.isEmpty() || Text.size() > MaxDigits + 16)
-    return std::nullopt;
+  if (Text.isEmpty() || Text.size() > TExactNumber::MaxDigits + 16)
+    return TCText::NoNumber;
   qsizetype i = 0;
   bool Negative = false;
   if (Text[i] == u'+' || Text[i] == u'-') {
@@ -114,8 +180,9 @@ std::optional<TExactNumber> TExactNumber::FromCText(QStringView Text)
       Decimals += Text[i++];
   }
   if (Whole.isEmpty() && Decimals.isEmpty())
-    return std::nullopt;
+    return TCText::NoNumber;
   long Exponent = 0;
+  bool Huge = false;
   if (i < Text.size() && (Text[i] == u'e' || Text[i] == u'E')) {
     ++i;
     bool ExpNegative = false;
@@ -124,18 +191,20 @@ std::optional<TExactNumber> TExactNumber::FromCText(QStringView Text)
       ++i;
     }
     const qsizetype ExpStart = i;
-    while (i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9') {
-      if (Exponent > MaxDigits * 10)
-        return std::nullopt;
-      Exponent = Exponent * 10 + (Text[i++].unicode() - u'0');
-    }
+    for (; i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; ++i)
+      if (Exponent <= TExactNumber::MaxDigits * 10)
+        Exponent = Exponent * 10 + (Text[i].unicode() - u'0');
+      else
+        Huge = true;
     if (i == ExpStart)
-      return std::nullopt;
+      return TCText::NoNumber;
     if (ExpNegative)
       Exponent = -Exponent;
   }
   if (i != Text.size())
-    return std::nullopt;
+    return TCText::NoNumber;
+  if (Huge)
+    return TCText::OutOfRange;
   // Move the point by the exponent.
   if (Exponent > 0) {
     const int Move = int(std::min<long>(Exponent, Decimals.size()));
@@ -149,10 +218,21 @@ std::optional<TExactNumber> TExactNumber::FromCText(QStringView Text)
     Decimals.prepend(Whole.right(int(Move)));
     Whole.chop(int(Move));
   }
-  if (Whole.size() + Decimals.size() > MaxDigits)
-    return std::nullopt;
+  if (Whole.size() + Decimals.size() > TExactNumber::MaxDigits)
+    return TCText::OutOfRange;
+  Canon = JoinExact(Negative, Whole, Decimals);
+  // Qt's own conversion gives 0 for a number beyond a double's range.
+  return CanonicalToDouble(Canon, D) ? TCText::Number : TCText::OutOfRange;
+}
+
+} // namespace
+
+std::optional<TExactNumber> TExactNumber::FromCText(QStringView Text)
+{
   TExactNumber N;
-  N.FText = JoinExact(Negative, Whole, Decimals);
+  double D = 0;
+  if (ReadCText(Text, N.FText, D) != TCText::Number)
+    return std::nullopt;
   return N;
 }
 
@@ -169,7 +249,55 @@ int TExactNumber::Scale() const
   return Dot < 0 ? 0 : int(FText.size() - Dot - 1);
 }
 
-double TExactNumber::ToDouble() const { return FText.toLatin1().toDouble(); }
+int TExactNumber::SignificantDigits() const
+{
+  qsizetype First = 0, Last = FText.size();
+  while (First < Last && (FText[First] == u'0' || FText[First] == u'-' || FText[First] == u'.'))
+    ++First;
+  while (Last > First && (FText[Last - 1] == u'0' || FText[Last - 1] == u'.'))
+    --Last;
+  const qsizetype Point = FText.indexOf(u'.', First);
+  return int(Last - First - (Point >= 0 && Point < Last ? 1 : 0));
+}
+
+int TExactNumber::Sign() const
+{
+  for (QChar C : FText)
+    if (C >= u'1' && C <= u'9')
+      return IsNegative() ? -1 : 1;
+  return 0;
+}
+
+double TExactNumber::ToDouble() const
+{
+  double D = 0;
+  if (CanonicalToDouble(FText, D))
+    return D;
+  // Made by FromCText, the number fits; the nearest double in any case.
+  const bool Large = !FText.startsWith(QStringLiteral("0")) && !FText.startsWith(QStringLiteral("-0"));
+  const double Magnitude = Large ? std::numeric_limits<double>::infinity() : 0.0;
+  return IsNegative() ? -Magnitude : Magnitude;
+}
+
+std::optional<TExactNumber> TExactNumber::TimesTenths(int Tenths) const
+{
+  const ExactNumberParts P = SplitExact(FText);
+  QString Digits = P.Whole.toString() + P.Decimals.toString();
+  int Carry = 0;
+  for (qsizetype i = Digits.size() - 1; i >= 0; --i) {
+    const int V = (Digits[i].unicode() - u'0') * Tenths + Carry;
+    Digits[i] = QChar(u'0' + V % 10);
+    Carry = V / 10;
+  }
+  if (Carry > 0)
+    Digits.prepend(QString::number(Carry));
+  // One more decimal than the number had.
+  const qsizetype Scale = P.Decimals.size() + 1;
+  if (Digits.size() < Scale + 1)
+    Digits.prepend(QString(Scale + 1 - Digits.size(), u'0'));
+  Digits.insert(Digits.size() - Scale, u'.');
+  return FromCText((P.Negative ? QStringLiteral("-") : QString()) + Digits);
+}
 
 std::optional<qint64> TExactNumber::ToInteger() const
 {
@@ -219,33 +347,7 @@ QString TExactNumber::LocaleText(const QLocale& Locale, bool Grouping, int Decim
 
 int TExactNumber::Compare(const TExactNumber& A, const TExactNumber& B)
 {
-  const ExactNumberParts X = SplitExact(A.FText);
-  const ExactNumberParts Y = SplitExact(B.FText);
-  const bool XZero = ExactAllZeros(X.Whole) && ExactAllZeros(X.Decimals);
-  const bool YZero = ExactAllZeros(Y.Whole) && ExactAllZeros(Y.Decimals);
-  const int XSign = XZero ? 0 : X.Negative ? -1 : 1;
-  const int YSign = YZero ? 0 : Y.Negative ? -1 : 1;
-  if (XSign != YSign)
-    return XSign < YSign ? -1 : 1;
-  if (XSign == 0)
-    return 0;
-  // Magnitudes: the longer whole part is larger (no leading zeros), then
-  // digit by digit with the shorter decimals padded by zeros.
-  int Mag = 0;
-  if (X.Whole.size() != Y.Whole.size())
-    Mag = X.Whole.size() < Y.Whole.size() ? -1 : 1;
-  else if (const int c = X.Whole.compare(Y.Whole); c != 0)
-    Mag = c < 0 ? -1 : 1;
-  else {
-    const qsizetype n = std::max(X.Decimals.size(), Y.Decimals.size());
-    for (qsizetype k = 0; k < n && Mag == 0; ++k) {
-      const QChar a = k < X.Decimals.size() ? X.Decimals[k] : QChar(u'0');
-      const QChar b = k < Y.Decimals.size() ? Y.Decimals[k] : QChar(u'0');
-      if (a != b)
-        Mag = a < b ? -1 : 1;
-    }
-  }
-  return XSign > 0 ? Mag : -Mag;
+  return CompareCanonical(A.FText, B.FText);
 }
 
 QDataStream& operator<<(QDataStream& Out, const TExactNumber& N) { return Out << N.CText(); }
@@ -263,79 +365,259 @@ QDataStream& operator>>(QDataStream& In, TExactNumber& N)
 
 QVariant NumberFromCText(QStringView Text)
 {
-  const std::optional<TExactNumber> N = TExactNumber::FromCText(Text);
-  if (!N)
-    return QVariant();
-  if (N->IsWhole())
-    if (const std::optional<qint64> I = N->ToInteger())
+  TExactNumber N;
+  double D = 0;
+  switch (ReadCText(Text, N.FText, D)) {
+  case TCText::NoNumber: return QVariant();
+  case TCText::OutOfRange: return Text.trimmed().toString();
+  case TCText::Number: break;
+  }
+  if (N.IsWhole())
+    if (const std::optional<qint64> I = N.ToInteger())
       return QVariant::fromValue(*I);
   // Up to 15 significant digits a double gives back, also in the general
-  // float text that prints it.
-  QString Digits = N->CText();
-  Digits.remove(u'-').remove(u'.');
-  qsizetype First = 0, Last = Digits.size();
-  while (First < Last && Digits[First] == u'0')
-    ++First;
-  while (Last > First && Digits[Last - 1] == u'0')
-    --Last;
-  const double D = N->ToDouble();
-  if (Last - First <= 15 && std::isfinite(D))
+  // float text that prints it; a subnormal double holds fewer.
+  if (N.SignificantDigits() <= 15 && (std::isnormal(D) || D == 0))
     return D;
-  return QVariant::fromValue(*N);
+  return QVariant::fromValue(N);
 }
 
 bool IsNumberValue(const QVariant& V)
 {
-  switch (V.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Short:
-  case QMetaType::UShort:
-  case QMetaType::Long:
-  case QMetaType::ULong:
-  case QMetaType::Double:
-  case QMetaType::Float: return true;
-  default: return V.metaType() == QMetaType::fromType<TExactNumber>();
-  }
+  return NumberTypeOf(V.typeId()) != TNumberType::None || V.metaType() == QMetaType::fromType<TExactNumber>();
 }
 
 std::optional<TExactNumber> ExactOf(const QVariant& V)
 {
   if (V.metaType() == QMetaType::fromType<TExactNumber>())
     return V.value<TExactNumber>();
-  switch (V.typeId()) {
-  case QMetaType::Double:
-  case QMetaType::Float: {
+  switch (NumberTypeOf(V.typeId())) {
+  case TNumberType::Float: {
     const double D = V.toDouble();
     if (!std::isfinite(D))
       return std::nullopt;
     return TExactNumber::FromCText(QString::number(D, 'g', QLocale::FloatingPointShortest));
   }
-  case QMetaType::ULongLong:
-  case QMetaType::ULong: return TExactNumber::FromCText(QString::number(V.toULongLong()));
-  default:
-    if (IsNumberValue(V))
-      return TExactNumber::FromInteger(V.toLongLong());
-    return std::nullopt;
+  case TNumberType::Unsigned: return TExactNumber::FromCText(QString::number(V.toULongLong()));
+  case TNumberType::Signed: return TExactNumber::FromInteger(V.toLongLong());
+  case TNumberType::None: break;
   }
+  return std::nullopt;
+}
+
+TNumberValue NumberValueOf(const QVariant& V)
+{
+  TNumberValue C;
+  const int Type = V.typeId();
+  switch (Type) {
+  // The common kinds straight from the variant.
+  case QMetaType::LongLong: C.I = *static_cast<const qlonglong*>(V.constData()); return C;
+  case QMetaType::Double:
+    C.Kind = TNumberValue::Float;
+    C.D = *static_cast<const double*>(V.constData());
+    return C;
+  case QMetaType::Bool: C.I = V.toBool() ? 1 : 0; return C;
+  default: break;
+  }
+  switch (NumberTypeOf(Type)) {
+  case TNumberType::Signed: C.I = V.toLongLong(); break;
+  case TNumberType::Unsigned:
+    C.Kind = TNumberValue::Unsigned;
+    C.U = V.toULongLong();
+    break;
+  case TNumberType::Float:
+    C.Kind = TNumberValue::Float;
+    C.D = V.toDouble();
+    break;
+  case TNumberType::None:
+    if (V.metaType() == QMetaType::fromType<TExactNumber>()) {
+      C.Kind = TNumberValue::Exact;
+      C.X = V.value<TExactNumber>();
+    }
+    break;
+  }
+  return C;
+}
+
+namespace {
+
+template <class T>
+int Order(const T& A, const T& B)
+{
+  return A < B ? -1 : B < A ? 1 : 0;
+}
+
+// A whole number against a double, exactly: by the double's whole part,
+// then by its fraction.
+int CompareSignedDouble(qint64 I, double D)
+{
+  constexpr double Two63 = 9223372036854775808.0;
+  if (std::isnan(D))
+    return 0;
+  if (D >= Two63)
+    return -1;
+  if (D < -Two63)
+    return 1;
+  const qint64 Whole = qint64(D); // exact: |D| < 2^63
+  if (I != Whole)
+    return I < Whole ? -1 : 1;
+  const double Fraction = D - double(Whole); // exact as well
+  return Fraction > 0 ? -1 : Fraction < 0 ? 1 : 0;
+}
+
+int CompareUnsignedDouble(quint64 U, double D)
+{
+  constexpr double Two64 = 18446744073709551616.0;
+  if (std::isnan(D))
+    return 0;
+  if (D >= Two64)
+    return -1;
+  if (D < 0)
+    return 1;
+  const quint64 Whole = quint64(D);
+  if (U != Whole)
+    return U < Whole ? -1 : 1;
+  return D > double(Whole) ? -1 : 0;
+}
+
+int CompareSignedUnsigned(qint64 I, quint64 U) { return I < 0 ? -1 : Order(quint64(I), U); }
+
+// An exact number against a double by the value the double holds: by the
+// nearest double first, digit by digit only where the two meet.
+int CompareExactDouble(const TExactNumber& X, double D)
+{
+  if (std::isnan(D))
+    return 0;
+  const double Near = X.ToDouble();
+  if (Near != D)
+    return Near < D ? -1 : 1;
+  return CompareCanonical(X.CText(), ExactDoubleText(D));
+}
+
+// An exact number against any other cell.
+int CompareExact(const TExactNumber& X, const TNumberValue& B)
+{
+  switch (B.Kind) {
+  case TNumberValue::Signed: return TExactNumber::Compare(X, TExactNumber::FromInteger(B.I));
+  case TNumberValue::Unsigned: return CompareCanonical(X.CText(), QString::number(B.U));
+  case TNumberValue::Float: return CompareExactDouble(X, B.D);
+  case TNumberValue::Exact: break;
+  }
+  return TExactNumber::Compare(X, B.X);
+}
+
+} // namespace
+
+int CompareNumberValues(const TNumberValue& X, const TNumberValue& Y)
+{
+  using K = TNumberValue;
+  switch (X.Kind) {
+  case K::Signed:
+    switch (Y.Kind) {
+    case K::Signed: return Order(X.I, Y.I);
+    case K::Unsigned: return CompareSignedUnsigned(X.I, Y.U);
+    case K::Float: return CompareSignedDouble(X.I, Y.D);
+    case K::Exact: return -CompareExact(Y.X, X);
+    }
+    break;
+  case K::Unsigned:
+    switch (Y.Kind) {
+    case K::Signed: return -CompareSignedUnsigned(Y.I, X.U);
+    case K::Unsigned: return Order(X.U, Y.U);
+    case K::Float: return CompareUnsignedDouble(X.U, Y.D);
+    case K::Exact: return -CompareExact(Y.X, X);
+    }
+    break;
+  case K::Float:
+    switch (Y.Kind) {
+    case K::Signed: return -CompareSignedDouble(Y.I, X.D);
+    case K::Unsigned: return -CompareUnsignedDouble(Y.U, X.D);
+    case K::Float: return X.D < Y.D ? -1 : X.D > Y.D ? 1 : 0;
+    case K::Exact: return -CompareExact(Y.X, X);
+    }
+    break;
+  case K::Exact: return CompareExact(X.X, Y);
+  }
+  return 0;
 }
 
 int CompareNumberValues(const QVariant& A, const QVariant& B)
 {
-  const bool AExact = A.metaType() == QMetaType::fromType<TExactNumber>();
-  const bool BExact = B.metaType() == QMetaType::fromType<TExactNumber>();
-  const bool AFloat = A.typeId() == QMetaType::Double || A.typeId() == QMetaType::Float;
-  const bool BFloat = B.typeId() == QMetaType::Double || B.typeId() == QMetaType::Float;
-  if (!AExact && !BExact && !AFloat && !BFloat) {
-    const qint64 x = A.toLongLong(), y = B.toLongLong();
-    return x < y ? -1 : x > y ? 1 : 0;
+  return CompareNumberValues(NumberValueOf(A), NumberValueOf(B));
+}
+
+namespace {
+
+// The key of a number written in the C form (sign, digits, point, digits,
+// exponent), from its significant digits D and its exponent E (the value
+// is 0.D times 10^E): "2" for 0; "3", E + 5000 in four digits and D for a
+// positive number; "1", 4999 - E and D with every digit turned (9 - d) and
+// "~" after it for a negative one, so that a longer D of the same start is
+// smaller. The infinities are "0" and "4".
+QString KeyOfCText(std::string_view T)
+{
+  bool Negative = false;
+  size_t i = 0;
+  if (i < T.size() && (T[i] == '-' || T[i] == '+'))
+    Negative = T[i++] == '-';
+  std::string Digits;
+  long Point = -1;
+  for (; i < T.size() && ((T[i] >= '0' && T[i] <= '9') || T[i] == '.'); ++i)
+    if (T[i] == '.')
+      Point = long(Digits.size());
+    else
+      Digits += T[i];
+  if (Point < 0)
+    Point = long(Digits.size());
+  if (i + 1 < T.size() && (T[i] == 'e' || T[i] == 'E')) {
+    long Exponent = 0;
+    std::from_chars(T.data() + i + (T[i + 1] == '+' ? 2 : 1), T.data() + T.size(), Exponent);
+    Point += Exponent;
   }
-  const std::optional<TExactNumber> X = ExactOf(A), Y = ExactOf(B);
-  if (X && Y)
-    return TExactNumber::Compare(*X, *Y);
-  // An infinity or NaN: by the doubles (NaN counts as equal to anything).
-  const double x = A.toDouble(), y = B.toDouble();
-  return x < y ? -1 : x > y ? 1 : 0;
+  size_t First = 0;
+  while (First < Digits.size() && Digits[First] == '0')
+    ++First;
+  size_t Last = Digits.size();
+  while (Last > First && Digits[Last - 1] == '0')
+    --Last;
+  if (First == Last)
+    return QStringLiteral("2");
+  const long E = Point - long(First) + 5000;
+  QString Key;
+  Key.reserve(qsizetype(Last - First) + 6);
+  Key += Negative ? u'1' : u'3';
+  const long Exponent = Negative ? 9999 - E : E;
+  for (long Unit = 1000; Unit > 0; Unit /= 10)
+    Key += QChar(u'0' + int(Exponent / Unit % 10));
+  for (size_t k = First; k < Last; ++k)
+    Key += Negative ? QChar(u'9' - (Digits[k] - '0')) : QChar(u'0' + (Digits[k] - '0'));
+  if (Negative)
+    Key += u'~';
+  return Key;
+}
+
+} // namespace
+
+std::optional<QString> NumberKeyOf(const QVariant& V)
+{
+  if (V.metaType() == QMetaType::fromType<TExactNumber>())
+    return KeyOfCText(V.value<TExactNumber>().CText().toStdString());
+  switch (NumberTypeOf(V.typeId())) {
+  case TNumberType::Signed: return KeyOfCText(std::to_string(V.toLongLong()));
+  case TNumberType::Unsigned: return KeyOfCText(std::to_string(V.toULongLong()));
+  case TNumberType::Float: {
+    const double D = V.toDouble();
+    if (std::isnan(D))
+      return std::nullopt;
+    if (std::isinf(D))
+      return D < 0 ? QStringLiteral("0") : QStringLiteral("4");
+    // By the shortest text that gives the double back: the number as the
+    // source wrote it and the user types it.
+    std::array<char, 32> Buf;
+    const auto R = std::to_chars(Buf.data(), Buf.data() + Buf.size(), D);
+    return KeyOfCText(std::string_view(Buf.data(), size_t(R.ptr - Buf.data())));
+  }
+  case TNumberType::None: break;
+  }
+  return std::nullopt;
 }

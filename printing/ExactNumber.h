@@ -21,8 +21,10 @@ public:
 
   // The number of a text in the C form: an optional sign, digits, an
   // optional point with digits, an optional exponent ("1.5E+3"); blanks
-  // around it are allowed. Nothing for any other text, and for more than
-  // MaxDigits digits (before and after the exponent is applied).
+  // around it are allowed. Nothing for any other text, for more than
+  // MaxDigits digits (before and after the exponent is applied) and for a
+  // number beyond a double's range ("1e399", "1e-400"): no cell holds those
+  // as numbers.
   static std::optional<TExactNumber> FromCText(QStringView Text);
   // The value of a whole number.
   static TExactNumber FromInteger(qint64 V);
@@ -35,6 +37,10 @@ public:
   bool IsWhole() const { return !FText.contains(u'.'); }
   // The decimals written after the point.
   int Scale() const;
+  // The digits from the first to the last that is not 0 ("120.50": 4).
+  int SignificantDigits() const;
+  // -1, 0 or 1.
+  int Sign() const;
   // The nearest double (digits beyond a double's are lost here only).
   double ToDouble() const;
   // The value when it is whole and fits 64 bits.
@@ -46,6 +52,10 @@ public:
   // it has.
   QString LocaleText(const QLocale& Locale, bool Grouping, int Decimals = -1) const;
 
+  // The number times Tenths / 10, exactly; nothing where that is no
+  // number FromCText would give.
+  std::optional<TExactNumber> TimesTenths(int Tenths) const;
+
   // -1, 0 or 1 by value ("1.50" equals "1.5").
   static int Compare(const TExactNumber& A, const TExactNumber& B);
   friend bool operator==(const TExactNumber& A, const TExactNumber& B) { return Compare(A, B) == 0; }
@@ -55,6 +65,7 @@ public:
   static constexpr int MaxDigits = 400;
 
 private:
+  friend QVariant NumberFromCText(QStringView Text);
   QString FText = QStringLiteral("0");
 };
 
@@ -67,8 +78,10 @@ Q_DECLARE_METATYPE(TExactNumber)
 
 // A number read from its C form as a data set keeps it: a qint64 when it is
 // whole and fits, a double for 15 significant digits or fewer (which a
-// double and its general text give back), else a TExactNumber. A null QVariant for
-// a text that is no number.
+// double and its general text give back), else a TExactNumber. A number
+// that no double holds ("1.8e308", "1e-400") stays the text as written
+// (trimmed), rather than a 0 or an empty cell. A null QVariant for a text
+// that is no number.
 QVariant NumberFromCText(QStringView Text);
 
 // Whether V is a number cell (a qint64 or another integer, a double, a
@@ -78,5 +91,28 @@ bool IsNumberValue(const QVariant& V);
 // text that gives it back); nothing for other cells and for a double that is
 // not finite.
 std::optional<TExactNumber> ExactOf(const QVariant& V);
-// -1, 0 or 1 for two number cells by value, whatever their kinds.
+// -1, 0 or 1 for two number cells by value, whatever their kinds: whole
+// numbers, doubles and exact numbers are compared exactly (a double by the
+// value it holds), yes/no as 1 and 0. NaN counts as equal to anything.
 int CompareNumberValues(const QVariant& A, const QVariant& B);
+
+// A number cell read once to be compared many times (by a sort): a whole
+// number of 64 bits with or without a sign, a double or an exact number.
+struct TNumberValue
+{
+  enum TKind : uint8_t { Signed, Unsigned, Float, Exact } Kind = Signed;
+  qint64 I = 0;
+  quint64 U = 0;
+  double D = 0;
+  TExactNumber X;
+  bool IsNaN() const { return Kind == Float && D != D; }
+};
+TNumberValue NumberValueOf(const QVariant& V);
+int CompareNumberValues(const TNumberValue& A, const TNumberValue& B);
+
+// A text whose order as plain text is the order of the numbers, for
+// comparing numbers exactly where only texts compare exactly (the filter's
+// in-memory copy of a file's records): the key of a whole number, of a
+// double (as its shortest text) or of an exact number, the infinities at the
+// ends. Nothing for NaN and for a cell that is no number.
+std::optional<QString> NumberKeyOf(const QVariant& V);

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <utility>
 
 // --- Small routines ------------------------------------------------------------
@@ -40,17 +39,19 @@ bool LooksGrouped(const QString& Text)
 
 } // namespace
 
-bool FilterTextToNumber(const QString& Text, double& Value)
+bool FilterTextToNumber(const QString& Text, TExactNumber& Value)
 {
-  int ErrorPos = 0;
-  double V = 0;
+  if (LooksGrouped(Text))
+    return false;
   // Either decimal sign, as in the number fields of the dialogs.
-  if (LooksGrouped(Text) || !TextToFloatEitherSign(Text, V, ErrorPos))
+  QString C = Text;
+  for (QChar& Ch : C)
+    if (IsDecimalSign(Ch))
+      Ch = u'.';
+  const std::optional<TExactNumber> N = TExactNumber::FromCText(C);
+  if (!N)
     return false;
-  // The range of a currency value.
-  if (std::fabs(V) > 922337203685477.0)
-    return false;
-  Value = V;
+  Value = *N;
   return true;
 }
 
@@ -65,6 +66,20 @@ QString FilterNumberText(double Value)
   // The exponent as "E20" / "E-5".
   const int Exponent = S.mid(E + 1).toInt();
   return S.left(E) + u'E' + QString::number(Exponent);
+}
+
+QString FilterNumberText(const TExactNumber& Value)
+{
+  if (Value.SignificantDigits() <= 15)
+    return FilterNumberText(Value.ToDouble());
+  QString S = Value.CText();
+  if (!Value.IsWhole()) {
+    while (S.endsWith(u'0'))
+      S.chop(1);
+    if (S.endsWith(u'.'))
+      S.chop(1);
+  }
+  return S;
 }
 
 namespace {
@@ -391,7 +406,7 @@ QString TCustomFilterOP::GetCondition(const QString&, const QString&, const QStr
   return QString();
 }
 
-QString TCustomFilterOP::GetSqlCondition(const QString&, const QString&, const QString&, bool,
+QString TCustomFilterOP::GetSqlCondition(const TSqlColumn&, const QString&, const QString&,
                                          QVariantList&) const
 {
   return QString();
@@ -430,9 +445,10 @@ QString TFilterStringOP::GetCondition(const QString& F, const QString& Compariso
   }
 }
 
-QString TFilterStringOP::GetSqlCondition(const QString& Col, const QString& ComparisonText,
-                                         const QString& ValueText, bool, QVariantList& Params) const
+QString TFilterStringOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
+                                         const QString& ValueText, QVariantList& Params) const
 {
+  const QString& Col = Column.Name;
   const int C = IndexOf(ComparisonText);
   if (C == 9)
     return EmptyValueSql(Col);
@@ -462,7 +478,7 @@ TFilterNumOP::TFilterNumOP()
 
 bool TFilterNumOP::IsValidValue(const QString& Value) const
 {
-  double V;
+  TExactNumber V;
   return FilterTextToNumber(Value, V);
 }
 
@@ -484,27 +500,25 @@ QString TFilterNumOP::GetErrorText() const
   return GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"));
 }
 
-double TFilterNumOP::ToNumber(const QString& Value) const
+TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
 {
-  double V = 0;
+  TExactNumber V;
   if (!FilterTextToNumber(Value, V))
     throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
-  // The number as the condition writes it (15 digits).
-  return QLocale::c().toDouble(FilterNumberText(V));
+  return V;
 }
 
 namespace {
 
 // The bounds of "ungefähr": ten per cent either side, -10 .. 10 around 0.
-std::pair<double, double> Approximately(double N)
+std::pair<TExactNumber, TExactNumber> Approximately(const TExactNumber& N)
 {
-  double Lo = N * 0.9, Hi = N * 1.1;
-  if (Lo > Hi)
+  if (N.Sign() == 0)
+    return {TExactNumber::FromInteger(-10), TExactNumber::FromInteger(10)};
+  // A bound beyond what a number holds is the number itself.
+  TExactNumber Lo = N.TimesTenths(9).value_or(N), Hi = N.TimesTenths(11).value_or(N);
+  if (N.Sign() < 0)
     std::swap(Lo, Hi);
-  if (Lo == 0) {
-    Lo = -10;
-    Hi = 10;
-  }
   return {Lo, Hi};
 }
 
@@ -519,7 +533,7 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
     return QStringLiteral("not isNull(") + F + u')';
   if (C == 0 || Blank(V))
     return QString();
-  const double N = ToNumber(V);
+  const TExactNumber N = ToNumber(V);
   const QString T = FilterNumberText(N);
   switch (C) {
   case 1: return F + u'=' + T;
@@ -537,9 +551,10 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
   }
 }
 
-QString TFilterNumOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
-                                      bool, QVariantList& Params) const
+QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
+                                      const QString& V, QVariantList& Params) const
 {
+  const QString& Col = Column.Name;
   const int C = IndexOf(ComparisonText);
   if (C == 8)
     return EmptyValueSql(Col);
@@ -547,17 +562,26 @@ QString TFilterNumOP::GetSqlCondition(const QString& Col, const QString& Compari
     return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
-  const double N = ToNumber(V);
-  // A number, also where the column holds integers.
-  static const QString P = QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+  const TExactNumber N = ToNumber(V);
+  // Every digit compares: as keys in a copy that holds them, else as the
+  // database's exact decimals (a number also where the column holds whole
+  // numbers or texts).
+  const QString P = Column.NumberKeys ? QStringLiteral("?") : QStringLiteral("CAST(? AS NUMERIC)");
+  auto Param = [&](const TExactNumber& X) {
+    if (Column.NumberKeys)
+      Params << *NumberKeyOf(QVariant::fromValue(X));
+    else
+      Params << X.CText();
+  };
   if (C == 3) {
     const auto [Lo, Hi] = Approximately(N);
-    Params << QLocale::c().toDouble(FilterNumberText(Lo)) << QLocale::c().toDouble(FilterNumberText(Hi));
+    Param(Lo);
+    Param(Hi);
     return u'(' + Col + QStringLiteral(" >= ") + P + QStringLiteral(" AND ") + Col + QStringLiteral(" <= ") +
            P + u')';
   }
   static const char* const Ops[] = {nullptr, " = ", " <> ", nullptr, " > ", " >= ", " <= ", " < "};
-  Params << N;
+  Param(N);
   return Col + QLatin1String(Ops[C]) + P;
 }
 
@@ -616,9 +640,11 @@ QString TFilterDatumOP::GetCondition(const QString& F, const QString& Comparison
   }
 }
 
-QString TFilterDatumOP::GetSqlCondition(const QString& Col, const QString& ComparisonText, const QString& V,
-                                        bool DateTime, QVariantList& Params) const
+QString TFilterDatumOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
+                                        const QString& V, QVariantList& Params) const
 {
+  const QString& Col = Column.Name;
+  const bool DateTime = Column.DateTime;
   const int C = IndexOf(ComparisonText);
   if (C == 8)
     return EmptyValueSql(Col);
@@ -732,7 +758,7 @@ void TFilterRows::GetConditions(QStringList& Conditions) const
   }
 }
 
-void TFilterRows::GetSqlConditions(const std::function<QString(int Field)>& Column, QStringList& Conditions,
+void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Conditions,
                                    QVariantList& Params) const
 {
   for (const TRow& R : FRows) {
@@ -740,13 +766,14 @@ void TFilterRows::GetSqlConditions(const std::function<QString(int Field)>& Colu
     if (i <= 0 || Felder.Item(i).FieldIndex < 0)
       continue;
     const TFilterFelder::TItem& F = Felder.Item(i);
-    QString Col = Column(F.FieldIndex);
+    TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
+                   Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
     // Yes and no compare as 1 and 0, in databases that keep them as
-    // numbers and in those with a type of their own.
-    if (F.Type == TFieldType::Boolean)
-      Col = QStringLiteral("(CASE WHEN %1 THEN 1 WHEN NOT %1 THEN 0 END)").arg(Col);
+    // numbers and in those with a type of their own (keys hold them so).
+    if (F.Type == TFieldType::Boolean && !Col.NumberKeys)
+      Col.Name = QStringLiteral("(CASE WHEN %1 THEN 1 WHEN NOT %1 THEN 0 END)").arg(Col.Name);
     QVariantList P;
-    const QString C = R.OP->GetSqlCondition(Col, R.Comparison, R.Value, F.Type == TFieldType::DateTime, P);
+    const QString C = R.OP->GetSqlCondition(Col, R.Comparison, R.Value, P);
     if (!C.trimmed().isEmpty()) {
       Conditions << C;
       Params << P;
@@ -845,11 +872,10 @@ QString TFilterModel::StoredCondition() const
   return JoinConditions(C, AllCriteria);
 }
 
-QString TFilterModel::SqlCondition(const std::function<QString(int Field)>& Column,
-                                   QVariantList& Params) const
+QString TFilterModel::SqlCondition(const TSqlFields& Fields, QVariantList& Params) const
 {
   QStringList C;
-  Rows.GetSqlConditions(Column, C, Params);
+  Rows.GetSqlConditions(Fields, C, Params);
   return JoinSqlConditions(C, AllCriteria);
 }
 

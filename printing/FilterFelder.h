@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/DataSet.h"
+#include "printing/ExactNumber.h"
 #include "printing/RecordFilter.h"
 
 #include <QChar>
@@ -67,6 +68,17 @@ private:
   QList<TItem> FItems;
 };
 
+// A column of a query as a condition compares it.
+struct TSqlColumn
+{
+  // The quoted column or expression.
+  QString Name;
+  // The column holds times too, so a day means the whole day.
+  bool DateTime = false;
+  // The column holds number keys (TSqlFields::NumberKeys).
+  bool NumberKeys = false;
+};
+
 // The comparisons of one field kind: entry 0 is the empty text.
 class TCustomFilterOP
 {
@@ -88,10 +100,9 @@ public:
   virtual QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                                const QString& Value) const;
   // The same condition as SQL over Column with its values appended to
-  // Params. DateTime: the column holds times too, so a day means the whole
-  // day.
-  virtual QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
-                                  bool DateTime, QVariantList& Params) const;
+  // Params.
+  virtual QString GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
+                                  const QString& Value, QVariantList& Params) const;
 
   virtual uint8_t Kind() const { return TFilterKind::fkNoData; }
   // Index of a comparison text; 0 when it is not in the list.
@@ -109,8 +120,8 @@ public:
   TFilterStringOP();
   QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                        const QString& Value) const override;
-  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
-                          bool DateTime, QVariantList& Params) const override;
+  QString GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText, const QString& Value,
+                          QVariantList& Params) const override;
   uint8_t Kind() const override { return TFilterKind::fkText; }
 };
 
@@ -123,12 +134,12 @@ public:
   QString GetErrorText() const override;
   QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                        const QString& Value) const override;
-  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
-                          bool DateTime, QVariantList& Params) const override;
+  QString GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText, const QString& Value,
+                          QVariantList& Params) const override;
   uint8_t Kind() const override { return TFilterKind::fkNumber; }
 
 private:
-  double ToNumber(const QString& Value) const;
+  TExactNumber ToNumber(const QString& Value) const;
 };
 
 class TFilterDatumOP : public TCustomFilterOP
@@ -140,8 +151,8 @@ public:
   QString GetErrorText() const override;
   QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                        const QString& Value) const override;
-  QString GetSqlCondition(const QString& Column, const QString& ComparisonText, const QString& Value,
-                          bool DateTime, QVariantList& Params) const override;
+  QString GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText, const QString& Value,
+                          QVariantList& Params) const override;
   uint8_t Kind() const override { return TFilterKind::fkDate; }
 
 private:
@@ -153,12 +164,16 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind);
 
 // The filter's small routines.
 // A number with a point or a comma as its decimal sign (no grouping, an
-// optional sign); false when the text is none, and for a text that reads
-// as a thousand grouped the user's way ("1.000" in German).
-bool FilterTextToNumber(const QString& Text, double& Value);
+// optional sign), with every digit it is written with (a card number of 20
+// digits); false when the text is none, and for a text that reads as a
+// thousand grouped the user's way ("1.000" in German).
+bool FilterTextToNumber(const QString& Text, TExactNumber& Value);
 // A number in the general form with "." as decimal separator, up to 15
 // significant digits ("2.5", "110", "1E20").
 QString FilterNumberText(double Value);
+// The same for a number of up to 15 significant digits; one of more is
+// written with all of them ("12345678901234567890").
+QString FilterNumberText(const TExactNumber& Value);
 // A date in the user's short format (day, month and year in the locale's
 // order; two-digit years near today; day and month alone mean this year).
 bool FilterTextToDate(const QString& Text, QDate& Date);
@@ -207,10 +222,9 @@ public:
 
   // One condition per row that yields one, in the stored form.
   void GetConditions(QStringList& Conditions) const;
-  // The same as SQL, each with its parameters appended to Params; Column
-  // gives the quoted column of a data-set field.
-  void GetSqlConditions(const std::function<QString(int Field)>& Column, QStringList& Conditions,
-                        QVariantList& Params) const;
+  // The same as SQL over Fields, each with its parameters appended to
+  // Params.
+  void GetSqlConditions(const TSqlFields& Fields, QStringList& Conditions, QVariantList& Params) const;
   // "field|comparison|value|" of every row, the last "|" left off.
   QString GetCriteria() const;
   // False (and nothing changed) unless the text has exactly 24 parts. A
@@ -247,7 +261,7 @@ public:
   TFilterModel(const QString& Criteria, const QList<TDataField>& Fields);
 
   QString StoredCondition() const override;
-  QString SqlCondition(const std::function<QString(int Field)>& Column, QVariantList& Params) const override;
+  QString SqlCondition(const TSqlFields& Fields, QVariantList& Params) const override;
 
   bool AllCriteria = true;
   TFilterRows Rows;

@@ -63,21 +63,65 @@ bool TRSCatcher::Connect()
   return true;
 }
 
+int SortColumnOf(const QList<TDataField>& Fields, const QString& Name, int Stored)
+{
+  int Found = -1;
+  for (int i = 0; i < Fields.size() && Found < 0; ++i)
+    if (Fields[i].Name == Name)
+      Found = i;
+  for (int i = 0; i < Fields.size() && Found < 0; ++i)
+    if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+      Found = i;
+  if (Found < 0)
+    return 0;
+  return Stored < 0 ? -(Found + 1) : Found + 1;
+}
+
+QString TRSCatcher::SortName() const
+{
+  const int sort = qAbs(SortColumn) - 1;
+  if (SortColumn == 0)
+    return QString();
+  if (sort < ColNames.size() && ColNames.size() == ColFormats.size())
+    return ColNames[sort];
+  // "[Name]" or "\"Name\"", " DESC" after it when descending.
+  QString order = OrderByPart.trimmed();
+  if (order.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
+    order.chop(5);
+  order = order.trimmed();
+  if (order.size() >= 2 && order.startsWith(u'[') && order.endsWith(u']'))
+    return order.mid(1, order.size() - 2);
+  if (order.size() >= 2 && order.startsWith(u'"') && order.endsWith(u'"'))
+    return order.mid(1, order.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  return order;
+}
+
+int TRSCatcher::SortOn(const QList<TDataField>& Fields) const
+{
+  const QString name = SortName();
+  if (SortColumn == 0 || name.isEmpty())
+    return qAbs(SortColumn) <= Fields.size() ? SortColumn : 0;
+  // The column may have moved; one of its name in another place than the
+  // stored one is not taken for it while the stored place holds it.
+  const int sort = qAbs(SortColumn) - 1;
+  if (sort < Fields.size() && Fields[sort].Name.compare(name, Qt::CaseInsensitive) == 0)
+    return SortColumn;
+  const int found = SortColumnOf(Fields, name, SortColumn);
+  // Left out, the labels would print in the file's order without a word.
+  if (found == 0)
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {name}));
+  return found;
+}
+
 void TRSCatcher::Query(TDataSet& DataSet)
 {
   const auto progress = NewProgress();
   FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
-  // The sort belongs to its column by name too: where the column moved in
-  // the source, the records are read again in its order.
-  const int sort = qAbs(SortColumn) - 1;
-  if (SortColumn != 0 && sort < ColNames.size() && ColNames.size() == ColFormats.size() &&
-      (sort >= DataSet.FieldCount() ||
-       DataSet.Fields[sort].Name.compare(ColNames[sort], Qt::CaseInsensitive) != 0)) {
-    int moved = -1;
-    for (int i = 0; i < DataSet.FieldCount() && moved < 0; ++i)
-      if (DataSet.Fields[i].Name.compare(ColNames[sort], Qt::CaseInsensitive) == 0)
-        moved = i;
-    SortColumn = moved < 0 ? 0 : (SortColumn < 0 ? -(moved + 1) : moved + 1);
+  // The sort belongs to its column by name: where the column moved in the
+  // source, the records are read again in its order.
+  const int sort = SortOn(DataSet.Fields);
+  if (sort != SortColumn) {
+    SortColumn = sort;
     FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
   }
   TColumnFormats{ColFormats, ColNames}.ApplyTo(DataSet);
@@ -98,10 +142,17 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     R.Where = WhereCondition;
     R.Criteria = FilterCriteria;
     R.SortColumn = SortColumn;
+    R.SortName = SortName();
     R.ColFormats = ColFormats;
     R.ColNames = ColNames;
     R.DataSet = &DataSet;
     if (GUi->ChooseData(R)) {
+      // The stored formats are those of the stored table: another table
+      // takes none of them.
+      if (R.Table != Table) {
+        ColFormats.clear();
+        ColNames.clear();
+      }
       Table = R.Table;
       FilterCriteria = R.Criteria;
       SortColumn = R.SortColumn;
@@ -112,7 +163,9 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     result = true;
   }
   if (result) {
-    const TColumnFormats formats = TColumnFormats::Of(DataSet);
+    // The formats the user chose, also for the columns this reading did
+    // not find: a reading changes none of them.
+    const TColumnFormats formats = TColumnFormats{ColFormats, ColNames}.Kept(DataSet);
     ColFormats = formats.Ids;
     ColNames = formats.Names;
     // The stored texts describe the query just run.

@@ -22,6 +22,9 @@ struct TChooseDataRequest
   QString Where; // the stored condition shown as "Filter (aktiv)"
   QString Criteria;
   int SortColumn = 0;
+  // The name of the column the stored sort is on; the dialog sorts by that
+  // column wherever it now stands, and tells when it is gone.
+  QString SortName;
   // The stored column formats and the names of their columns (ColNames
   // empty: the formats follow the columns' order).
   QList<int> ColFormats;
@@ -48,6 +51,11 @@ public:
 };
 
 void SetDataSourceUi(TDataSourceUi* Ui);
+
+// The sort column (1-based, negative descending, the direction of Stored)
+// of the field called Name, also written in other letters; 0 when Fields
+// has none of that name.
+int SortColumnOf(const QList<TDataField>& Fields, const QString& Name, int Stored);
 TDataSourceUi* DataSourceUi();
 
 // The definition of a data source and its replay: the block that starts
@@ -83,6 +91,14 @@ public:
   // without it, from the stored definition. The source closes afterwards;
   // the records stay.
   bool Choose(TDataSet& DataSet, bool WithDialog);
+
+  // The name of the column the stored sort is on: as the formats name it,
+  // else as the ORDER BY part does; empty for no sort.
+  QString SortName() const;
+  // The stored sort on Fields: the column it names, wherever it stands (a
+  // definition that names none: the place it had). Raises Exception naming
+  // the column when Fields does not have it.
+  int SortOn(const QList<TDataField>& Fields) const;
 
   void SaveToStream(QIODevice& S) const;
   // A block with another signature leaves the catcher as it was.

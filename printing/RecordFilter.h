@@ -9,6 +9,17 @@
 #include <functional>
 #include <memory>
 
+// The fields of a query as a filter names and compares them.
+struct TSqlFields
+{
+  // The quoted column (or expression) of field i.
+  std::function<QString(int Field)> Column;
+  // Number fields (yes/no among them) hold the keys of NumberKeyOf, as the
+  // in-memory copy of file sources keeps them: their numbers compare
+  // exactly, as texts. Elsewhere they compare as the database's numbers.
+  bool NumberKeys = false;
+};
+
 // The record filter of a data source as the connection uses it. It is built
 // from the stored criteria text for the fields of one table and refers to
 // them by index.
@@ -18,12 +29,10 @@ public:
   virtual ~TRecordFilter() = default;
   // The condition in the form stored in documents (without "WHERE").
   virtual QString StoredCondition() const = 0;
-  // The condition as SQL for a query: Column(i) gives the quoted column of
-  // field i; every value goes to Params as a bound parameter ('?'). In the
-  // in-memory copy of file sources, dates and times are ISO 8601 texts and
-  // Booleans 0 or 1.
-  virtual QString SqlCondition(const std::function<QString(int Field)>& Column,
-                               QVariantList& Params) const = 0;
+  // The condition as SQL for a query over Fields; every value goes to
+  // Params as a bound parameter ('?'). In the in-memory copy of file
+  // sources, dates and times are ISO 8601 texts.
+  virtual QString SqlCondition(const TSqlFields& Fields, QVariantList& Params) const = 0;
 };
 
 // Builds the filter of a criteria text; raises Exception with a message for

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/Numerics.h"
 #include "platform/RegularFile.h"
 #include "printing/DataServer.h"
 #include "printing/ExactNumber.h"
@@ -136,17 +137,13 @@ private:
 
 TFieldType TypeOfMeta(int Id)
 {
+  switch (NumberTypeOf(Id)) {
+  case TNumberType::Signed:
+  case TNumberType::Unsigned: return TFieldType::Integer;
+  case TNumberType::Float: return TFieldType::Float;
+  case TNumberType::None: break;
+  }
   switch (Id) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Short:
-  case QMetaType::UShort:
-  case QMetaType::Long:
-  case QMetaType::ULong: return TFieldType::Integer;
-  case QMetaType::Double:
-  case QMetaType::Float: return TFieldType::Float;
   case QMetaType::Bool: return TFieldType::Boolean;
   case QMetaType::QDate: return TFieldType::Date;
   case QMetaType::QTime: return TFieldType::Time;
@@ -377,16 +374,11 @@ TSortRank SortRankOf(const QVariant& V)
   }
 }
 
-bool IsNotANumber(const QVariant& V)
-{
-  return (V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float) && std::isnan(V.toDouble());
-}
-
 // Numbers of any kind by value; NaN after every other number and equal to
 // itself, as a database sorts it, so that the order is one.
-int CompareSortNumbers(const QVariant& A, const QVariant& B)
+int CompareSortNumbers(const TNumberValue& A, const TNumberValue& B)
 {
-  const bool NanA = IsNotANumber(A), NanB = IsNotANumber(B);
+  const bool NanA = A.IsNaN(), NanB = B.IsNaN();
   if (NanA || NanB)
     return int(NanA) - int(NanB);
   return CompareNumberValues(A, B);
@@ -415,8 +407,10 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     return;
   const bool desc = SortColumn < 0;
   const QCollator coll = UserCollator();
-  // One sort key per text: comparing keys is far cheaper than collating.
+  // One sort key per text: comparing keys is far cheaper than collating;
+  // each number read once.
   std::vector<QCollatorSortKey> keys;
+  std::vector<TNumberValue> numbers;
   std::vector<int> keyOf(Rows.size(), -1);
   std::vector<TSortRank> rank(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
@@ -425,6 +419,9 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     if (rank[i] == srText) {
       keyOf[i] = int(keys.size());
       keys.push_back(coll.sortKey(v.toString()));
+    } else if (rank[i] == srNumber) {
+      keyOf[i] = int(numbers.size());
+      numbers.push_back(NumberValueOf(v));
     }
   }
   auto less = [&](int a, int b) {
@@ -433,7 +430,7 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
       return ra < rb;
     switch (ra) {
     case srNumber:
-      return CompareSortNumbers(Raw.Cell(Rows[size_t(a)], field), Raw.Cell(Rows[size_t(b)], field)) < 0;
+      return CompareSortNumbers(numbers[size_t(keyOf[size_t(a)])], numbers[size_t(keyOf[size_t(b)])]) < 0;
     case srDate:
       return SortMoment(Raw.Cell(Rows[size_t(a)], field)) < SortMoment(Raw.Cell(Rows[size_t(b)], field));
     case srText: return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;
@@ -453,26 +450,21 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
   Rows.swap(sorted);
 }
 
-QString StagingType(TFieldType T)
-{
-  switch (T) {
-  case TFieldType::Integer:
-  case TFieldType::Boolean: return QStringLiteral("INTEGER");
-  case TFieldType::Float:
-  case TFieldType::Currency:
-  case TFieldType::Bcd: return QStringLiteral("REAL");
-  default: return QStringLiteral("TEXT");
-  }
-}
-
 // A cell as the in-memory copy keeps it for the filter, by what the cell
-// holds: a text in a number column stays text.
+// holds: a text in a number column stays text. Every column is a text
+// column there: numbers are held as keys that compare exactly.
 QVariant StagingValue(const QVariant& V, TFieldType T)
 {
   if (!V.isValid())
     return QVariant(QMetaType::fromType<QString>());
-  if (V.metaType() == QMetaType::fromType<TExactNumber>())
-    return V.value<TExactNumber>().ToDouble(); // the filter's numbers are doubles
+  if (IsNumberField(T) || T == TFieldType::Boolean) {
+    const QVariant N = V.typeId() == QMetaType::Bool ? QVariant(qint64(V.toBool() ? 1 : 0)) : V;
+    if (const std::optional<QString> Key = NumberKeyOf(N))
+      return *Key;
+    // NaN and texts after every number, not empty, as SQLite and
+    // PostgreSQL order them.
+    return QStringLiteral("~") + TDBValueFormatter::FieldText(V);
+  }
   switch (V.typeId()) {
   case QMetaType::Bool: return V.toBool() ? 1 : 0;
   case QMetaType::Double:
@@ -489,7 +481,10 @@ QVariant StagingValue(const QVariant& V, TFieldType T)
     // Filters compare the composed text the grid and the labels show: an
     // accent kept as a combining mark would never equal the typed letter.
     return V.toString().normalized(QString::NormalizationForm_C);
-  default: return V;
+  default:
+    if (V.metaType() == QMetaType::fromType<TExactNumber>())
+      return V.value<TExactNumber>().CText();
+    return V;
   }
 }
 
@@ -651,12 +646,12 @@ private:
   {
     std::set<int> used;
     QVariantList params;
-    const QString cond = Filter.SqlCondition(
-      [&](int f) {
-        used.insert(f);
-        return QStringLiteral("c%1").arg(f);
-      },
-      params);
+    const QString cond = Filter.SqlCondition(TSqlFields{[&](int f) {
+                                                          used.insert(f);
+                                                          return QStringLiteral("c%1").arg(f);
+                                                        },
+                                                        true},
+                                             params);
     std::vector<int> rows;
     if (cond.isEmpty()) {
       rows.resize(size_t(Raw.RecordCount()));
@@ -697,7 +692,7 @@ private:
       const TFieldType t = Raw.Fields.value(c).DataType;
       if (IsTextField(t) && !userText)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
-      cols.append(QStringLiteral("c%1 %2").arg(c).arg(StagingType(t)) +
+      cols.append(QStringLiteral("c%1 TEXT").arg(c) +
                   (IsTextField(t) ? QStringLiteral(" COLLATE ") + QLatin1String(sqlitelib::UserTextCollation)
                                   : QString()));
       names.append(QStringLiteral("c%1").arg(c));
@@ -859,7 +854,8 @@ public:
                   QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
-      const QString cond = filter->SqlCondition([&](int f) { return ColumnValue(fields.value(f)); }, params);
+      const QString cond =
+        filter->SqlCondition(TSqlFields{[&](int f) { return ColumnValue(fields.value(f)); }}, params);
       if (!cond.isEmpty())
         sql += QStringLiteral(" WHERE ") + cond;
     }

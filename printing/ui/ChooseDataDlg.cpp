@@ -20,6 +20,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TChooseDataHooks& ChooseDataHooks()
 {
   static TChooseDataHooks H;
@@ -207,8 +209,25 @@ bool TChooseDataDlg::Activate()
   }
   R.Table = item->text();
   FFormats[R.Table] = TColumnFormats{R.ColFormats, R.ColNames};
-  // Another table of the list may still be chosen.
-  return ShowTable() || !R.SingleTable;
+  if (!ShowTable())
+    return !R.SingleTable; // another table of the list may still be chosen
+  FollowStoredSort();
+  return true;
+}
+
+void TChooseDataDlg::FollowStoredSort()
+{
+  const QString name = std::exchange(R.SortName, QString());
+  if (name.isEmpty() || R.SortColumn == 0)
+    return;
+  const int at = qAbs(R.SortColumn) - 1;
+  if (at < R.DataSet->FieldCount() && R.DataSet->Fields[at].Name.compare(name, Qt::CaseInsensitive) == 0)
+    return;
+  R.SortColumn = SortColumnOf(R.DataSet->Fields, name, R.SortColumn);
+  if (R.SortColumn == 0)
+    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {name}), windowTitle(),
+                                    platform::MsgType::Warning, platform::mbOK);
+  RunCommand([&] { RunQuery(); });
 }
 
 bool TChooseDataDlg::ShowTable()
@@ -297,7 +316,6 @@ void TChooseDataDlg::HeadingClicked(int Column)
   R.SortColumn = R.SortColumn == c ? -c : c;
   if (R.DataSet->Fields[Column].Name.trimmed().isEmpty())
     R.SortColumn = 0;
-  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
   RunQuery();
 }
 
@@ -366,5 +384,5 @@ void TChooseDataDlg::FormatColumn(int Column)
     return;
   f.Tag = format;
   Model->Reload();
-  FFormats[R.Table] = TColumnFormats::Of(*R.DataSet);
+  FFormats[R.Table] = FFormats.value(R.Table).Kept(*R.DataSet);
 }

@@ -88,6 +88,9 @@ private:
   // Runs the query of the chosen table; one that cannot be read is told and
   // left unchosen. False then, or when the user ended the read.
   bool ShowTable();
+  // The stored sort on its column by name, wherever the column now stands;
+  // one whose column is gone is told and left off.
+  void FollowStoredSort();
   void ApplyFormats();
   void ShowSortMark();
   void GridMenu(const QPoint& Pos);

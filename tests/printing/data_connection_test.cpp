@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -395,6 +396,136 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
     << Fakes.Messages->Shown[0].Text.toStdString();
   EXPECT_TRUE(Gone.DataSet() == nullptr || Gone.DataSet()->RecordCount() == 0);
   EXPECT_EQ(Catcher(Gone.Definition()).FilterCriteria, Ui.PickCriteria);
+}
+
+// A document sorted by a column that the source no longer has (renamed or
+// left out): the user is told which, no records are attached (they would
+// print in the file's order), and the document keeps its sort. Where the
+// column only moved, the records follow it. An older document, whose
+// formats name no columns, is sorted by the column its ORDER BY part names.
+TEST_F(DataConnection, ADocumentWhoseSortColumnIsGoneNamesItAndKeepsItsSort)
+{
+  Ui.PickSort = 2; // Ort, from A
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_NE(C.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Zorn", "Abel", "Meier"}));
+  const QByteArray Doc = SaveBytes(&C);
+  TRSCatcher Older;
+  {
+    TMemoryStream S(C.Definition());
+    Older.LoadFromStream(S);
+  }
+  ASSERT_EQ(Older.OrderByPart, QStringLiteral("[Ort]"));
+  Older.ColNames.clear();
+  const QByteArray Plain = SaveBytes(nullptr, QStringLiteral("plain.lzq"));
+  const qsizetype Stock = Plain.indexOf(char(3), 17);
+  ASSERT_GT(Stock, 0);
+  const QByteArray OlderDoc = Plain.left(Stock) + Section(Block(Older)) + Plain.mid(Stock);
+
+  const QByteArray Renamed = QByteArray(CustomersCsv).replace("Name,Ort,", "Name,Stadt,");
+  const QByteArray Removed = "Name,Betrag\r\nMeier,\"12.5\"\r\nAbel,3\r\nZorn,7.25\r\n";
+  const QByteArray Moved = "Ort,Name,Betrag\r\nKöln,Meier,\"12.5\"\r\nBonn,Abel,3\r\n,Zorn,7.25\r\n";
+  for (const bool ByName : {true, false}) {
+    SCOPED_TRACE(ByName ? "formats by name" : "older document");
+    const QByteArray& Document = ByName ? Doc : OlderDoc;
+    for (const QByteArray& File : {Renamed, Removed}) {
+      WriteFile(Csv, "\xEF\xBB\xBF" + File);
+      Fakes.Messages->Shown.clear();
+      TDataBaseConnector Back;
+      Load(Back, Document);
+      EXPECT_EQ(Back.DataSet(), nullptr);
+      ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+      const QString Text = Fakes.Messages->Shown[0].Text;
+      EXPECT_TRUE(Text.startsWith(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE"))))
+        << Text.toStdString();
+      EXPECT_TRUE(Text.contains(FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {"Ort"})))
+        << Text.toStdString();
+      EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), Document) << "the sort is kept";
+    }
+    WriteFile(Csv, "\xEF\xBB\xBF" + Moved);
+    Fakes.Messages->Shown.clear();
+    TDataBaseConnector Back;
+    Load(Back, Document);
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << Fakes.Messages->Texts().join("\n").toStdString();
+    ASSERT_NE(Back.DataSet(), nullptr);
+    EXPECT_EQ(ColumnTexts(*Back.DataSet(), 1), QStringList({"Zorn", "Abel", "Meier"}));
+  }
+}
+
+// A column format the user chose stays in the document through readings
+// that cannot show it: a price on request makes the column one of texts,
+// or the column is left out of the file for a while. Saved after such a
+// reading, the document shows the format again once the file is mended.
+TEST_F(DataConnection, AChosenFormatOutlivesReadingsThatCannotShowIt)
+{
+  struct RestoreLocale
+  {
+    QLocale L;
+    ~RestoreLocale() { QLocale::setDefault(L); }
+  } restore;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  Ui.PickFormats = {0, 0, 8}; // "1,000.000" for Betrag
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_EQ(C.DataSet()->Fields[2].Tag, 8);
+  EXPECT_EQ(C.DataSet()->DisplayText(0, 2), QStringLiteral("12.500"));
+  const QByteArray Doc = SaveBytes(&C);
+  const struct
+  {
+    const char* What;
+    QByteArray File;
+  } Readings[] = {
+    {"a price on request", QByteArray(CustomersCsv).replace("Abel,Bonn,3", "Abel,Bonn,auf Anfrage")},
+    {"the column left out", "Name,Ort\r\nMeier,Köln\r\nAbel,Bonn\r\nZorn,\r\n"},
+  };
+  for (const auto& R : Readings) {
+    SCOPED_TRACE(R.What);
+    WriteFile(Csv, "\xEF\xBB\xBF" + R.File);
+    TDataBaseConnector Back;
+    Load(Back, Doc);
+    ASSERT_NE(Back.DataSet(), nullptr);
+    if (Back.DataSet()->FieldCount() == 3) {
+      // Texts: the amount format is not applied to them.
+      EXPECT_EQ(Back.DataSet()->Fields[2].DataType, TFieldType::String);
+      EXPECT_EQ(Back.DataSet()->DisplayText(0, 2), QStringLiteral("12.5"));
+      EXPECT_EQ(Back.DataSet()->DisplayText(1, 2), QStringLiteral("auf Anfrage"));
+    }
+    const QByteArray Saved = SaveBytes(&Back, QStringLiteral("saved.lzq"));
+    WriteFile(Csv, "\xEF\xBB\xBF" + CustomersCsv);
+    TDataBaseConnector Mended;
+    Load(Mended, Saved, QStringLiteral("mended.lzq"));
+    ASSERT_NE(Mended.DataSet(), nullptr);
+    EXPECT_EQ(Mended.DataSet()->Fields[2].Tag, 8);
+    EXPECT_EQ(Mended.DataSet()->DisplayText(0, 2), QStringLiteral("12.500"));
+  }
+}
+
+// An empty amount under an amount format is empty in the grid and on the
+// label, as under the standard format.
+TEST_F(DataConnection, AnEmptyAmountIsEmptyUnderItsFormat)
+{
+  struct RestoreLocale
+  {
+    QLocale L;
+    ~RestoreLocale() { QLocale::setDefault(L); }
+  } restore;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  WriteFile(Csv, "\xEF\xBB\xBFName,Preis\r\nMeier,1234.5\r\nAbel,\r\n");
+  Ui.PickFormats = {0, 7}; // "1,000.00"
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  const TDataSet& D = *C.DataSet();
+  ASSERT_EQ(D.Fields[1].DataType, TFieldType::Float);
+  EXPECT_EQ(D.DisplayText(0, 1), QStringLiteral("1,234.50"));
+  EXPECT_EQ(D.DisplayText(1, 1), QString());
+  TDataSet Records = D;
+  Records.SetRecNo(2);
+  TDBRecordValues Values;
+  Records.CurrentValues(Values);
+  QString Text = QStringLiteral("?");
+  ASSERT_TRUE(Values.FieldText(QStringLiteral("Preis"), Text));
+  EXPECT_EQ(Text, QString());
 }
 
 // The message of a document whose source did not open again, in English.

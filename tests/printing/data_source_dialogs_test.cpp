@@ -535,6 +535,43 @@ TEST_F(ChooseDataDialog, HeadingClickedThriceSortsUpDownUp)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// "Filter data" on a document sorted by "Ort": the dialog sorts by that
+// column wherever it now stands; where the source no longer has it, the
+// user is told and the records show unsorted until a heading is clicked.
+TEST_F(ChooseDataDialog, TheStoredSortFollowsItsColumnByName)
+{
+  const struct
+  {
+    const char* File;
+    int Sort;
+    QStringList Names;
+    bool Told;
+  } Cases[] = {
+    {"Ort,Name,Betrag\nKöln,Meier,12.5\nBonn,Abel,3\n,Zorn,7.25\n", 1, {"Zorn", "Abel", "Meier"}, false},
+    {"Name,Stadt,Betrag\nMeier,Köln,12.5\nAbel,Bonn,3\nZorn,,7.25\n", 0, {"Meier", "Abel", "Zorn"}, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File);
+    WriteFile(Csv, QByteArray(C.File));
+    Fakes.Messages->Shown.clear();
+    Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
+    R.SingleTable = true;
+    R.Table = QStringLiteral("kunden#csv");
+    R.SortColumn = 2; // Ort, ascending, where it stood
+    R.SortName = QStringLiteral("Ort");
+    TChooseDataDlg D(R);
+    D.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(D.IsOpen());
+    EXPECT_EQ(R.SortColumn, C.Sort);
+    EXPECT_EQ(ColumnTexts(Data, C.Sort == 0 ? 0 : 1), C.Names);
+    ASSERT_EQ(Fakes.Messages->Shown.size(), C.Told ? 1 : 0);
+    if (C.Told) {
+      EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_DQ_SORTFELD"), {"Ort"}));
+    }
+  }
+}
+
 TEST_F(ChooseDataDialog, TablesAreShownAsTheyAreChosen)
 {
   Request(OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), QString(),

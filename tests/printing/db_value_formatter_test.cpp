@@ -56,7 +56,7 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
     {German, 1234, 3, "1234,00"},                       // integer fields take number formats too
     {German, QStringLiteral("1.234,56"), 3, "1234,56"}, // text read under the user's locale
     {English, QStringLiteral(" 17.5 "), 2, "17.5"},
-    {German, QVariant(), 3, "0,00"}, // an empty number field reads as 0
+    {German, QVariant(), 3, ""}, // no value is no price
     // The standard format: the field's text as the data set gives it.
     {German, 1234.56, 0, "1234,56"},
     {English, 1234.56, 0, "1234.56"},
@@ -86,6 +86,58 @@ TEST_F(DBValueFormatterTest, FormatsByTag)
 QVariant Exact(const char* CText)
 {
   return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText)));
+}
+
+// An empty value prints empty under every format, in the grid and on the
+// label, whatever the field's kind: a price label never says "0,00" for no
+// price.
+TEST_F(DBValueFormatterTest, EmptyValuesPrintEmptyUnderEveryFormat)
+{
+  for (const QLocale& L : {German, English}) {
+    QLocale::setDefault(L);
+    for (int Tag = -1; Tag <= TDBValueFormatter::FormatCount; ++Tag)
+      for (const bool NumberField : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("tag %1 number field %2").arg(Tag).arg(NumberField).toStdString());
+        EXPECT_EQ(GetDBValueFormatter().FormatField({QVariant(), Tag, QString(), NumberField}), QString());
+        TDBRecordValues Values;
+        Values.Open = true;
+        Values.Fields.append(
+          {QStringLiteral("Preis"), TDBFieldValue{QVariant(), Tag, QString(), NumberField}});
+        QString Text = QStringLiteral("?");
+        EXPECT_TRUE(Values.FieldText(QStringLiteral("Preis"), Text));
+        EXPECT_EQ(Text, QString());
+        EXPECT_TRUE(Values.FieldValue(QStringLiteral("Preis"), Text));
+        EXPECT_EQ(Text, QString());
+      }
+  }
+}
+
+// A number format that lands on a field of texts (an older document's
+// formats by position, a column renamed) is not applied there: codes keep
+// their leading zeros. On a number field a text that reads as a number
+// takes it.
+TEST_F(DBValueFormatterTest, NumberFormatsApplyToNumberFieldsOnly)
+{
+  QLocale::setDefault(German);
+  const struct
+  {
+    QVariant Value;
+    int Tag;
+    bool NumberField;
+    const char* Expected;
+  } Cases[] = {
+    {QStringLiteral("0815"), 7, false, "0815"},
+    {QStringLiteral("0815"), 3, false, "0815"},
+    {QStringLiteral("0815"), 1, false, "0815"},
+    {QStringLiteral("  0815 "), 9, false, "0815"}, // text formats still apply
+    {QStringLiteral("0815"), 7, true, "815,00"},
+    {1234.5, 7, true, "1.234,50"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QStringLiteral("%1 tag %2").arg(C.Value.toString()).arg(C.Tag).toStdString());
+    EXPECT_EQ(GetDBValueFormatter().FormatField({C.Value, C.Tag, QString(), C.NumberField}).toStdString(),
+              C.Expected);
+  }
 }
 
 // Digits are data: whole numbers print whole, and numbers a double cannot
@@ -146,8 +198,14 @@ TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
     {"1,5", 0, ""},
     {"0x10", 0, ""},
     {"1e", 0, ""},
-    {"1e999999", 0, ""},
     {"abc", 0, ""},
+    // No double holds these: they stay as written, neither 0 nor empty.
+    {"1e999999", 4, "1e999999"},
+    {"1.8e308", 4, "1.8e308"},
+    {"1e399", 4, "1e399"},
+    {" 1e-400 ", 4, "1e-400"},
+    {"-1e-330", 4, "-1e-330"},
+    {"1e-999", 4, "1e-999"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -156,12 +214,32 @@ TEST(ExactNumber, ReadsTheCFormIntoTheCellThatKeepsEveryDigit)
                      : V.typeId() == QMetaType::LongLong                   ? 1
                      : V.typeId() == QMetaType::Double                     ? 2
                      : V.metaType() == QMetaType::fromType<TExactNumber>() ? 3
+                     : V.typeId() == QMetaType::QString                    ? 4
                                                                            : -1;
     EXPECT_EQ(Kind, C.Kind);
-    if (Kind > 0) {
+    if (Kind == 4) {
+      EXPECT_EQ(V.toString().toStdString(), C.CText);
+    } else if (Kind > 0) {
       EXPECT_EQ(ExactOf(V)->CText().toStdString(), C.CText);
     }
   }
+}
+
+// At the ends of a double's range: the largest double keeps its digits, as
+// does a subnormal one (a double holds fewer of its digits); 1e308 is a
+// double.
+TEST(ExactNumber, KeepsTheDigitsAtTheEndsOfADoublesRange)
+{
+  const QVariant Largest = NumberFromCText(u"1.7976931348623157e308");
+  ASSERT_EQ(Largest.metaType(), QMetaType::fromType<TExactNumber>());
+  EXPECT_EQ(Largest.value<TExactNumber>().CText(), QStringLiteral("17976931348623157") + QString(292, u'0'));
+  const QVariant Tiny = NumberFromCText(u"4.9e-324");
+  ASSERT_EQ(Tiny.metaType(), QMetaType::fromType<TExactNumber>());
+  EXPECT_EQ(Tiny.value<TExactNumber>().CText(),
+            QStringLiteral("0.") + QString(323, u'0') + QStringLiteral("49"));
+  EXPECT_EQ(NumberFromCText(u"1e308"), QVariant(1e308));
+  EXPECT_FALSE(TExactNumber::FromCText(u"1.8e308"));
+  EXPECT_FALSE(TExactNumber::FromCText(u"-1e-330"));
 }
 
 // The Access reader runs in a child process and sends its cells through a
@@ -206,6 +284,118 @@ TEST(ExactNumber, ComparesByValueWhateverTheCell)
   // QVariant's own conversions give the C text and the nearest double.
   EXPECT_EQ(Big.toString(), QStringLiteral("12345678901234567890"));
   EXPECT_DOUBLE_EQ(Big.toDouble(), 12345678901234567890.0);
+}
+
+// Whole numbers of 64 bits with and without a sign, doubles beyond 2^53 and
+// exact numbers compare by the values they hold: a double is the number it
+// holds, not its shortest text (2^60 is 1152921504606846976, not
+// 1152921504606847000), an unsigned 2^64-1 is no -1.
+TEST(ExactNumber, ComparesExactlyAcrossKinds)
+{
+  const double Two60 = 1152921504606846976.0, Two63 = 9223372036854775808.0;
+  const struct
+  {
+    QVariant A, B;
+    int Order;
+  } Cases[] = {
+    {QVariant::fromValue(Q_INT64_C(1152921504606846977)), Two60, 1},
+    {QVariant::fromValue(Q_INT64_C(1152921504606846976)), Two60, 0},
+    {QVariant::fromValue(Q_INT64_C(1152921504606846975)), Two60, -1},
+    {QVariant::fromValue(Q_INT64_C(9007199254740993)), 9007199254740992.0, 1},
+    {QVariant::fromValue(Q_INT64_C(9223372036854775807)), Two63, -1},
+    {QVariant::fromValue(std::numeric_limits<qint64>::min()), -Two63, 0},
+    {QVariant::fromValue(Q_INT64_C(-3)), -2.5, -1},
+    {QVariant::fromValue(Q_UINT64_C(18446744073709551615)), QVariant::fromValue(Q_INT64_C(-1)), 1},
+    {QVariant::fromValue(Q_UINT64_C(18446744073709551615)),
+     QVariant::fromValue(Q_INT64_C(9223372036854775807)), 1},
+    {QVariant::fromValue(Q_UINT64_C(9223372036854775809)), Two63, 1},
+    {QVariant::fromValue(Q_UINT64_C(18446744073709551615)), 18446744073709551616.0, -1},
+    {QVariant::fromValue(Q_UINT64_C(5)), -0.5, 1},
+    {QVariant::fromValue(Q_UINT64_C(5)), Exact("5.000"), 0},
+    {Exact("1152921504606846977.5"), Two60, 1},
+    {Exact("1152921504606846976.0"), Two60, 0},
+    {Exact("1152921504606846975.99999999999"), Two60, -1},
+    {Exact("-12345678901234567890.5"), -12345678901234567890.0, -1},
+    {Exact("12345678901234567890"), QVariant::fromValue(Q_UINT64_C(12345678901234567890)), 0},
+    {Exact("12345678901234567891"), QVariant::fromValue(Q_UINT64_C(12345678901234567890)), 1},
+    {Exact("1e300"), 1e299, 1},
+    {2.5, Exact("2.50"), 0},
+    {0.5, 0.25, 1},
+    {true, QVariant::fromValue(Q_INT64_C(1)), 0},
+    {false, 0.5, -1},
+    {std::numeric_limits<double>::quiet_NaN(), 1.0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE((C.A.toString() + QStringLiteral(" : ") + C.B.toString()).toStdString());
+    EXPECT_EQ(CompareNumberValues(C.A, C.B), C.Order);
+    EXPECT_EQ(CompareNumberValues(C.B, C.A), -C.Order);
+  }
+}
+
+// Keys of numbers order as the numbers (a double by its shortest text, as
+// the user types it); equal numbers of any kind have one key.
+TEST(ExactNumber, KeysOrderAsTheNumbers)
+{
+  const double Inf = std::numeric_limits<double>::infinity();
+  // Ascending; each row's values are equal.
+  const QList<QVariantList> Rows = {
+    {-Inf},
+    {-1e300, Exact("-1e300")},
+    {Exact("-12345678901234567891")},
+    {Exact("-12345678901234567890.5")},
+    {Exact("-12345678901234567890")},
+    {QVariant::fromValue(Q_INT64_C(-100)), -100.0},
+    {-2.5, Exact("-2.50")},
+    {QVariant::fromValue(Q_INT64_C(-2))},
+    {-0.5},
+    {-0.05, Exact("-0.0500")},
+    {QVariant::fromValue(Q_INT64_C(0)), 0.0, -0.0, Exact("-0.000")},
+    {1e-300},
+    {0.05},
+    {0.5, Exact("0.50")},
+    {QVariant::fromValue(Q_UINT64_C(2)), 2.0},
+    {2.5},
+    {QVariant::fromValue(Q_INT64_C(10)), 10.0},
+    {QVariant::fromValue(Q_INT64_C(9007199254740993))},
+    {Exact("12345678901234567890"), QVariant::fromValue(Q_UINT64_C(12345678901234567890))},
+    {Exact("12345678901234567890.000001")},
+    {Exact("12345678901234567891")},
+    {1e300},
+    {Inf},
+  };
+  QString Last;
+  for (int r = 0; r < Rows.size(); ++r) {
+    const QString Key = *NumberKeyOf(Rows[r][0]);
+    SCOPED_TRACE(Rows[r][0].toString().toStdString());
+    EXPECT_LT(Last, Key);
+    for (const QVariant& V : Rows[r])
+      EXPECT_EQ(*NumberKeyOf(V), Key) << V.toString().toStdString();
+    Last = Key;
+  }
+  EXPECT_FALSE(NumberKeyOf(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(NumberKeyOf(QStringLiteral("12")));
+  EXPECT_FALSE(NumberKeyOf(QVariant()));
+}
+
+TEST(ExactNumber, TimesTenthsIsExact)
+{
+  const struct
+  {
+    const char* N;
+    int Tenths;
+    const char* Expected;
+  } Cases[] = {
+    {"12345678901234567890", 9, "11111111011111111101.0"},
+    {"12345678901234567890", 11, "13580246791358024679.0"},
+    {"-0.05", 11, "-0.055"},
+    {"100", 9, "90.0"},
+    {"0", 11, "0.0"},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(TExactNumber::FromCText(QString::fromLatin1(C.N))->TimesTenths(C.Tenths)->CText(),
+              QString::fromLatin1(C.Expected))
+      << C.N;
+  EXPECT_FALSE(TExactNumber::FromCText(u"1.7e308")->TimesTenths(11));
 }
 
 const QLocale British(QLocale::English, QLocale::UnitedKingdom);

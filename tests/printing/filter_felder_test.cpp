@@ -68,6 +68,12 @@ TEST_F(FilterFelderTest, StoredConditionsOfEveryComparison)
     {TFilterKind::fkNumber, "ist leer", "", "isNull([F])"},
     {TFilterKind::fkNumber, "ist nicht leer", "", "not isNull([F])"},
     {TFilterKind::fkNumber, "gleich", "", ""},
+    // Every digit of a card number, beyond what a double or a currency holds.
+    {TFilterKind::fkNumber, "gleich", "12345678901234567890", "[F]=12345678901234567890"},
+    {TFilterKind::fkNumber, "größer", "922337203685478", "[F]>922337203685478"},
+    {TFilterKind::fkNumber, "kleiner", "-1234567890123456,75", "[F]<-1234567890123456.75"},
+    {TFilterKind::fkNumber, "ungefähr", "12345678901234567890",
+     "([F]>=11111111011111111101 and [F]<=13580246791358024679)"},
     {TFilterKind::fkDate, "genau am", "24.12.2004", "[F] = #12/24/2004#"},
     {TFilterKind::fkDate, "nicht am", "1.2.2003", "[F] <> #2/1/2003#"},
     {TFilterKind::fkDate, "ungefähr", "31.03.2004", "([F]>=#2/29/2004# and [F]<=#4/30/2004#)"},
@@ -104,7 +110,7 @@ TEST_F(FilterFelderTest, ValuesThatDoNotConvertRaise)
   EXPECT_THROW(TFilterNumOP().GetCondition("[F]", "gleich", "1.000"), Exception);
   EXPECT_THROW(TFilterDatumOP().GetCondition("[F]", "genau am", "31.02.2004"), Exception);
   QVariantList P;
-  EXPECT_THROW(TFilterDatumOP().GetSqlCondition("c", "genau am", "heute", false, P), Exception);
+  EXPECT_THROW(TFilterDatumOP().GetSqlCondition({"c"}, "genau am", "heute", P), Exception);
   try {
     TFilterNumOP().GetCondition("[F]", "gleich", "x");
   } catch (const Exception& E) {
@@ -207,6 +213,26 @@ TEST_F(FilterFelderTest, LargeAndSmallNumbersInGeneralForm)
   EXPECT_EQ(FilterNumberText(0.1 + 0.2), "0.3");
   EXPECT_EQ(FilterNumberText(-0.0), "0");
   EXPECT_EQ(FilterNumberText(123456789012345.0), "123456789012345");
+}
+
+// A number of any length is taken with every digit, and compared so: as
+// the database's exact decimals, or as keys in the in-memory copy of a
+// file's records.
+TEST_F(FilterFelderTest, NumbersCompareWithEveryDigitInQueries)
+{
+  const QVariant Card = QVariant::fromValue(*TExactNumber::FromCText(u"12345678901234567890"));
+  EXPECT_TRUE(TFilterNumOP().IsValidValue("12345678901234567890"));
+  QVariantList P;
+  EXPECT_EQ(TFilterNumOP().GetSqlCondition({"c"}, "gleich", "12345678901234567890", P),
+            "c = CAST(? AS NUMERIC)");
+  EXPECT_EQ(P, QVariantList{QStringLiteral("12345678901234567890")});
+  P.clear();
+  EXPECT_EQ(TFilterNumOP().GetSqlCondition({"c", false, true}, "gleich", "12345678901234567890", P), "c = ?");
+  EXPECT_EQ(P, QVariantList{*NumberKeyOf(Card)});
+  P.clear();
+  EXPECT_EQ(TFilterNumOP().GetSqlCondition({"c"}, "ungefähr", "2,5", P),
+            "(c >= CAST(? AS NUMERIC) AND c <= CAST(? AS NUMERIC))");
+  EXPECT_EQ(P, QVariantList({QStringLiteral("2.25"), QStringLiteral("2.75")}));
 }
 
 // The rows: field list, change rules, criteria text.

@@ -90,6 +90,35 @@ protected:
     ASSERT_TRUE(F.Load(Doc));
   }
 
+  // A document of an older version, whose formats name no columns (they
+  // follow the columns' places), on the CSV, opened into Opened.
+  void OpenOlderDocument(const QList<int>& Formats, TDataBaseConnector& Opened)
+  {
+    TRSCatcher C;
+    C.SourcePath = Csv;
+    C.SourceKind = dskText;
+    C.ConnectionString = MakeConnectionString(dskText, Csv);
+    C.ColFormats = Formats;
+    TMemoryStream S;
+    C.SaveToStream(S);
+    {
+      // The block goes into a document as an older version wrote it.
+      TestDocumentWindow W;
+      TEtikettFiler F(W);
+      ASSERT_TRUE(F.Save(Dir.filePath(QStringLiteral("leer.lzq"))));
+    }
+    QByteArray Bytes = ReadFile(Dir.filePath(QStringLiteral("leer.lzq")));
+    const qsizetype Stock = Bytes.indexOf(char(3), 17);
+    ASSERT_GT(Stock, 0);
+    HandBytes H;
+    H.Byte(24).Byte(2).Int(100).Byte(2).Int(int32_t(S.buffer().size())).Byte(8).Raw(S.buffer());
+    WriteFile(Dir.filePath(QStringLiteral("alt.lzq")), Bytes.left(Stock) + H.B + Bytes.mid(Stock));
+    TestDocumentWindow W;
+    W.Connection = &Opened;
+    TEtikettFiler F(W);
+    ASSERT_TRUE(F.Load(Dir.filePath(QStringLiteral("alt.lzq"))));
+  }
+
   // The records of the connector printed serially to a PDF: each label's
   // text as pdftotext reads it.
   QStringList PrintedLabels(TDataSet& Records)
@@ -156,19 +185,19 @@ TEST_F(MovedColumnsPrint, FormatsFollowTheirColumnsByName)
 }
 
 // The sort belongs to its column by name: the amounts sorted from the
-// largest stay so when the column moved.
+// smallest (against the file's order) stay so when the column moved.
 TEST_F(MovedColumnsPrint, TheSortFollowsItsColumnByName)
 {
   WriteCsv({"id", "betrag", "text"});
-  Ui.PickSort = -2; // betrag, from the largest
+  Ui.PickSort = 2; // betrag, from the smallest
   TDataBaseConnector Chosen;
   ASSERT_TRUE(Chosen.OpenDataSource());
-  EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(*Chosen.DataSet(), 0), QStringList({"3", "2", "1"}));
   TDataBaseConnector Opened;
   ASSERT_NO_FATAL_FAILURE(
     SaveAndReopenWith(Chosen, QStringLiteral("sortiert.lzq"), {"id", "text", "betrag"}, Opened));
   ASSERT_NE(Opened.DataSet(), nullptr);
-  EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(ColumnTexts(*Opened.DataSet(), 0), QStringList({"3", "2", "1"}));
 }
 
 // A document of an older version keeps its formats by position: where the
@@ -181,32 +210,8 @@ TEST_F(MovedColumnsPrint, FormatsOfOlderDocumentsFollowThePosition)
        {QStringList{"id", "betrag", "text"}, QStringList{"id", "text", "betrag"}}) {
     SCOPED_TRACE(Columns.join(u';').toStdString());
     WriteCsv(Columns);
-    TRSCatcher C;
-    C.SourcePath = Csv;
-    C.SourceKind = dskText;
-    C.ConnectionString = MakeConnectionString(dskText, Csv);
-    C.ColFormats = {0, 7, 0};
-    TMemoryStream S;
-    C.SaveToStream(S);
     TDataBaseConnector Opened;
-    {
-      // The block goes into a document as an older version wrote it.
-      TestDocumentWindow W;
-      TEtikettFiler F(W);
-      ASSERT_TRUE(F.Save(Dir.filePath(QStringLiteral("leer.lzq"))));
-    }
-    QByteArray Bytes = ReadFile(Dir.filePath(QStringLiteral("leer.lzq")));
-    const qsizetype Stock = Bytes.indexOf(char(3), 17);
-    ASSERT_GT(Stock, 0);
-    HandBytes H;
-    H.Byte(24).Byte(2).Int(100).Byte(2).Int(int32_t(S.buffer().size())).Byte(8).Raw(S.buffer());
-    WriteFile(Dir.filePath(QStringLiteral("alt.lzq")), Bytes.left(Stock) + H.B + Bytes.mid(Stock));
-    {
-      TestDocumentWindow W;
-      W.Connection = &Opened;
-      TEtikettFiler F(W);
-      ASSERT_TRUE(F.Load(Dir.filePath(QStringLiteral("alt.lzq"))));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOlderDocument({0, 7, 0}, Opened));
     ASSERT_NE(Opened.DataSet(), nullptr);
     TDataSet Records = *Opened.DataSet();
     Labels.clear();
@@ -216,6 +221,24 @@ TEST_F(MovedColumnsPrint, FormatsOfOlderDocumentsFollowThePosition)
     EXPECT_EQ(PrintedLabels(Records), Expected);
     EXPECT_EQ(ShownTexts(), QStringList());
   }
+}
+
+// An older document's amount format by position lands on a column of
+// article codes: the codes print as written ("0815"), not as amounts
+// ("815,00"), and nothing stops the print.
+TEST_F(MovedColumnsPrint, ANumberFormatByPositionLeavesCodesAsWritten)
+{
+  RequirePoppler();
+  WriteFile(Csv, "\xEF\xBB\xBFid;text;betrag\r\n1;0815;1234,5\r\n2;0042;10\r\n3;007;0,5\r\n");
+  TDataBaseConnector Opened;
+  ASSERT_NO_FATAL_FAILURE(OpenOlderDocument({0, 7, 0}, Opened));
+  ASSERT_NE(Opened.DataSet(), nullptr);
+  const TDataSet& D = *Opened.DataSet();
+  ASSERT_EQ(D.Fields[1].DataType, TFieldType::String);
+  EXPECT_EQ(D.DisplayText(0, 1), QStringLiteral("0815"));
+  TDataSet Records = D;
+  EXPECT_EQ(PrintedLabels(Records), QStringList({"1: 0815 1234,5", "2: 0042 10", "3: 007 0,5"}));
+  EXPECT_EQ(ShownTexts(), QStringList());
 }
 
 } // namespace printing_moved_columns_print_test_cases

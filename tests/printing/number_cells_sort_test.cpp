@@ -33,9 +33,16 @@ QVariant ExactCell(const char* CText)
 class TCellsReader final : public TSourceReader
 {
 public:
-  QStringList Tables(const QString&, TReadProgress*) const override { return {QStringLiteral("zahlen")}; }
-  void ReadTable(const QString&, const QString&, TDataSet& Out, TReadProgress*) const override
+  QStringList Tables(const QString&, TReadProgress*) const override
   {
+    return {QStringLiteral("zahlen"), QStringLiteral("gross")};
+  }
+  void ReadTable(const QString&, const QString& Table, TDataSet& Out, TReadProgress*) const override
+  {
+    if (Table == QStringLiteral("gross")) {
+      ReadLarge(Out);
+      return;
+    }
     const double Inf = std::numeric_limits<double>::infinity();
     const std::pair<qint64, QVariant> Rows[] = {
       {7, ExactCell("12345678901234567891")},
@@ -58,7 +65,34 @@ public:
       Out.AppendRow(Row);
     }
   }
+
+private:
+  static void ReadLarge(TDataSet& Out);
 };
+
+// The table "gross" (id, wert): whole numbers of 64 bits with and without a
+// sign, doubles beyond 2^53 and exact numbers close to them.
+void TCellsReader::ReadLarge(TDataSet& Out)
+{
+  const std::pair<qint64, QVariant> Rows[] = {
+    {9, QVariant::fromValue(Q_UINT64_C(18446744073709551615))},
+    {1, QVariant::fromValue(Q_INT64_C(-1))},
+    {4, ExactCell("1152921504606846977.5")},
+    {2, 1152921504606846976.0}, // 2^60
+    {6, 9223372036854775808.0}, // 2^63
+    {3, QVariant::fromValue(Q_INT64_C(1152921504606846977))},
+    {7, QVariant::fromValue(Q_UINT64_C(9223372036854775809))},
+    {5, QVariant::fromValue(Q_INT64_C(9223372036854775807))},
+    {8, ExactCell("12345678901234567890")},
+  };
+  Out.Clear();
+  Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},
+                {QStringLiteral("wert"), TFieldType::Float, 0}};
+  for (const auto& [Id, Value] : Rows) {
+    std::vector<QVariant> Row{QVariant::fromValue(Id), Value};
+    Out.AppendRow(Row);
+  }
+}
 
 const TSourceReader& CellsReader()
 {
@@ -84,6 +118,20 @@ protected:
     SetRecordFilterFactory(nullptr);
     UnregisterSourceKind(CellsSourceKind);
     QLocale::setDefault(Saved);
+  }
+
+  // The ids of the records a filter on wert keeps.
+  std::vector<int> Filtered(TSourceConnection& C, const QString& Table, const char* Comparison,
+                            const char* Value)
+  {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, C.TableFields(Table));
+    Rows.SetCell(0, 0, QStringLiteral("wert"));
+    Rows.SetCell(0, 1, QString::fromUtf8(Comparison));
+    Rows.SetCell(0, 2, QString::fromUtf8(Value));
+    TDataSet D;
+    C.Run(TQuerySpec{Table, MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+    return Ids(D);
   }
 
   std::vector<int> Ids(const TDataSet& D)
@@ -122,7 +170,6 @@ TEST_F(NumberCellsSort, CellsOfEveryKindSortByValue)
 TEST_F(NumberCellsSort, TheFilterSeesWhatEachCellHolds)
 {
   auto C = OpenSourceConnection(CellsSourceKind, File, QString(), nullptr);
-  const QList<TDataField> Fields = C->TableFields(QStringLiteral("zahlen"));
   struct Case
   {
     const char* Comparison;
@@ -132,20 +179,39 @@ TEST_F(NumberCellsSort, TheFilterSeesWhatEachCellHolds)
   // NaN and the text are no numbers: not empty, above every number (as
   // SQLite and PostgreSQL compare them).
   const Case Cases[] = {
-    {"ist leer", "", {1}},    {"ist nicht leer", "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}, {"gleich", "5", {4}},
-    {"kleiner", "3", {2, 3}}, {"größer", "900000000000000", {5, 6, 7, 8, 9, 10, 11}},
+    {"ist leer", "", {1}},
+    {"ist nicht leer", "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {"gleich", "5", {4}},
+    {"kleiner", "3", {2, 3}},
+    {"größer", "900000000000000", {5, 6, 7, 8, 9, 10, 11}},
+    // Every digit counts, beyond a double's and a currency's.
+    {"gleich", "12345678901234567890", {6}},
+    {"größer", "12345678901234567890", {7, 8, 9, 10, 11}},
+    {"größer gleich", "9223372036854775807", {5, 6, 7, 8, 9, 10, 11}},
+    {"größer", "9223372036854775806", {5, 6, 7, 8, 9, 10, 11}},
+    {"kleiner", "-99999999999999999999,4", {2}},
+    {"ungefähr", "12345678901234567890", {6, 7}},
   };
   for (const Case& K : Cases) {
     SCOPED_TRACE(std::string(K.Comparison) + " " + K.Value);
-    TFilterRows Rows;
-    FillFilterFelder(Rows.Felder, Fields);
-    Rows.SetCell(0, 0, QStringLiteral("wert"));
-    Rows.SetCell(0, 1, QString::fromUtf8(K.Comparison));
-    Rows.SetCell(0, 2, QString::fromUtf8(K.Value));
-    TDataSet D;
-    C->Run(TQuerySpec{QStringLiteral("zahlen"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
-    EXPECT_EQ(Ids(D), K.Ids);
+    EXPECT_EQ(Filtered(*C, QStringLiteral("zahlen"), K.Comparison, K.Value), K.Ids);
   }
+}
+
+// Doubles beyond 2^53 are the numbers they hold, whole numbers of 64 bits
+// keep their sign: the sort puts 2^60 before 2^60 + 1 and 2^64 - 1 last,
+// and the filter keeps exactly the equal one.
+TEST_F(NumberCellsSort, LargeNumbersOfEveryKindSortAndFilterExactly)
+{
+  auto C = OpenSourceConnection(CellsSourceKind, File, QString(), nullptr);
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("gross"), QString(), 2}, D, nullptr);
+  EXPECT_EQ(Ids(D), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  C->Run(TQuerySpec{QStringLiteral("gross"), QString(), -2}, D, nullptr);
+  EXPECT_EQ(Ids(D), std::vector<int>({9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "1152921504606846977"), std::vector<int>({3}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "18446744073709551615"), std::vector<int>({9}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "kleiner", "0"), std::vector<int>({1}));
 }
 
 } // namespace printing_number_cells_sort_test_cases

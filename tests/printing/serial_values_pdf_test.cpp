@@ -449,8 +449,8 @@ TEST_F(SerialValuesPdfTest, BritishSlashDatesPrintAsTheirDays)
 }
 
 // A Visual FoxPro table's integer, currency, date-time and double columns
-// print their values; a record of nulls prints nothing but its amount,
-// which the amount's two decimals read as 0.
+// print their values; a record of nulls prints nothing, its amount under
+// the amount's two decimals neither.
 TEST_F(SerialValuesPdfTest, FoxProColumnsPrintTheirValues)
 {
   RequirePoppler();
@@ -463,7 +463,7 @@ TEST_F(SerialValuesPdfTest, FoxProColumnsPrintTheirValues)
   PrintTo(Pdf);
   ASSERT_TRUE(QFile::exists(Pdf));
   EXPECT_EQ(LabelLines(Pdf, 0), QStringList({"Ida", "4711", "1234,50", "24.12.2020 13:45", "2,5"}));
-  EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"0,00"}));
+  EXPECT_EQ(LabelLines(Pdf, 1), QStringList());
   EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Otto", "-5", "-12345678901234,57", "15.03.1925 08:05", "0,1"}));
 }
 

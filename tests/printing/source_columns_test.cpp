@@ -256,8 +256,8 @@ TEST_F(SourceColumns, ViewsAreListedWithTheTables)
 TEST_F(SourceColumns, DecimalColumnsPrintWithTwoDecimals)
 {
   RequirePoppler();
-  // An empty amount reads as 0, as money does.
-  const QStringList Amounts{"Abel: 1234,50 0,50", "Zorn: 10,00 2,00", "Meier: 0,00 0,00"};
+  // An empty amount is empty under its format; an amount of 0 prints it.
+  const QStringList Amounts{"Abel: 1234,50 0,50", "Zorn: 10,00 2,00", "Meier: 0,00"};
   {
     SCOPED_TRACE("SQLite");
     auto S = Sqlite();
@@ -345,19 +345,19 @@ TEST_F(SourceColumns, SqliteValuesKeepWhatTheyHold)
      {{"1", "17", "29.02.2000", "29.02.2000 13:45", "True", "1234,50"},
       {"2", "A-17", "29.02.2000", "29.02.2000 13:45", "False", "offen"},
       {"3", "2,5", "29.02.2000", "29.02.2000 13:45", "vielleicht", "10,00"},
-      {"4", "", "unbekannt", "29.02.2000", "", "0,00"},
+      {"4", "", "unbekannt", "29.02.2000", "", ""},
       {"5", "9223372036854775807", "15.03.1925", "20.07.1969 20:17", "True", "-0,50"}}},
     {QLocale(QLocale::English, QLocale::UnitedKingdom),
      {{"1", "17", "29/02/2000", "29/02/2000 13:45", "True", "1234.50"},
       {"2", "A-17", "29/02/2000", "29/02/2000 13:45", "False", "offen"},
       {"3", "2.5", "29/02/2000", "29/02/2000 13:45", "vielleicht", "10.00"},
-      {"4", "", "unbekannt", "29/02/2000", "", "0.00"},
+      {"4", "", "unbekannt", "29/02/2000", "", ""},
       {"5", "9223372036854775807", "15/03/1925", "20/07/1969 20:17", "True", "-0.50"}}},
     {QLocale(QLocale::English, QLocale::UnitedStates),
      {{"1", "17", "2/29/2000", "2/29/2000 1:45 PM", "True", "1234.50"},
       {"2", "A-17", "2/29/2000", "2/29/2000 1:45 PM", "False", "offen"},
       {"3", "2.5", "2/29/2000", "2/29/2000 1:45 PM", "vielleicht", "10.00"},
-      {"4", "", "unbekannt", "2/29/2000", "", "0.00"},
+      {"4", "", "unbekannt", "2/29/2000", "", ""},
       {"5", "9223372036854775807", "3/15/1925", "7/20/1969 8:17 PM", "True", "-0.50"}}},
   };
   for (const LocaleRows& C : Cases) {
@@ -379,12 +379,11 @@ TEST_F(SourceColumns, SqliteValuesKeepWhatTheyHold)
     }
   }
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(
-    PrintedLabels(D, "id", {"nr", "datum", "zeit", "ja", "betrag"}),
-    QStringList({"1: 17 29.02.2000 29.02.2000 13:45 True 1234,50",
-                 "2: A-17 29.02.2000 29.02.2000 13:45 False offen",
-                 "3: 2,5 29.02.2000 29.02.2000 13:45 vielleicht 10,00", "4: unbekannt 29.02.2000 0,00",
-                 "5: 9223372036854775807 15.03.1925 20.07.1969 20:17 True -0,50"}));
+  EXPECT_EQ(PrintedLabels(D, "id", {"nr", "datum", "zeit", "ja", "betrag"}),
+            QStringList({"1: 17 29.02.2000 29.02.2000 13:45 True 1234,50",
+                         "2: A-17 29.02.2000 29.02.2000 13:45 False offen",
+                         "3: 2,5 29.02.2000 29.02.2000 13:45 vielleicht 10,00", "4: unbekannt 29.02.2000",
+                         "5: 9223372036854775807 15.03.1925 20.07.1969 20:17 True -0,50"}));
 
   // The filter compares the values the grid shows.
   struct FilterCase
@@ -494,11 +493,11 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
     {QLocale(QLocale::German, QLocale::Germany),
      {{"1", "123456789012345678", "123456789012345678901234567890", "1234,50", "1234,50", "NaN", "Infinity"},
       {"2", "-1", "0", "-0,01", "-0,01", "Infinity", "-Infinity"},
-      {"3", "", "", "0,00", "0,00", "-Infinity", "NaN"}}},
+      {"3", "", "", "", "", "-Infinity", "NaN"}}},
     {QLocale(QLocale::English, QLocale::UnitedKingdom),
      {{"1", "123456789012345678", "123456789012345678901234567890", "1234.50", "1234.50", "NaN", "Infinity"},
       {"2", "-1", "0", "-0.01", "-0.01", "Infinity", "-Infinity"},
-      {"3", "", "", "0.00", "0.00", "-Infinity", "NaN"}}},
+      {"3", "", "", "", "", "-Infinity", "NaN"}}},
   };
   for (const LocaleRows& C : Cases) {
     SCOPED_TRACE(C.Locale.name().toStdString());
@@ -540,7 +539,7 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_EQ(PrintedLabels(D, "id", {"gross", "geld", "wert", "gleit"}),
             QStringList({"1: 123456789012345678 1234,50 NaN Infinity", "2: -1 -0,01 Infinity -Infinity",
-                         "3: 0,00 -Infinity NaN"}));
+                         "3: -Infinity NaN"}));
   // Money is filtered and sorted by its amount.
   EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("größer"),
                  QStringLiteral("1000")),
@@ -548,6 +547,25 @@ TEST_F(SourceColumns, ServerNumbersAndMoneyKeepEveryDigit)
   EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("geld"), QStringLiteral("kleiner"),
                  QStringLiteral("0")),
             std::vector<int>({2}));
+  // Every digit of a numeric(30,0) counts in a filter, where a double has
+  // the first 17.
+  const struct
+  {
+    const char* Comparison;
+    const char* Value;
+    std::vector<int> Ids;
+  } Exact[] = {
+    {"gleich", "123456789012345678901234567890", {1}},
+    {"gleich", "123456789012345678901234567891", {}},
+    {"größer", "123456789012345678901234567889", {1}},
+    {"kleiner gleich", "123456789012345678901234567889", {2}},
+  };
+  for (const auto& E : Exact) {
+    SCOPED_TRACE(std::string(E.Comparison) + " " + E.Value);
+    EXPECT_EQ(Kept(*P, QStringLiteral("zahlen"), QStringLiteral("riesig"), QString::fromUtf8(E.Comparison),
+                   QString::fromLatin1(E.Value)),
+              E.Ids);
+  }
   TDataSet Sorted;
   P->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), -5}, Sorted, nullptr);
   EXPECT_EQ(ColumnTexts(Sorted, 0), QStringList({"3", "1", "2"}));

@@ -124,17 +124,17 @@ std::vector<ColumnCase> ColumnCases()
     {German, dskText, "amounts-en.csv", "amount", TFieldType::Float, AmountsDe},
     {American, dskText, "amounts-en.csv", "amount", TFieldType::Float, AmountsEn},
     // dBase: whole numbers of 19 digits, amounts with their two decimals
-    // (a number format reads null as 0).
+    // (an empty amount is empty under its format too).
     {German, dskDBase3, "lager.dbf", "nr", TFieldType::Integer, {"1234567890123456768", "-42", ""}},
-    {German, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234,50", "0,10", "0,00"}},
-    {British, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234.50", "0.10", "0.00"}},
+    {German, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234,50", "0,10", ""}},
+    {British, dskDBase3, "lager.dbf", "betrag", TFieldType::Bcd, {"1234.50", "0.10", ""}},
     {German, dskDBase3, "lager.dbf", "menge", TFieldType::Integer, {"7", "0", ""}},
     // Visual FoxPro: integer, currency, date-time and double columns; the
     // second record is null in every column.
     {German, dskDBase5, "kunden.dbf", "name", TFieldType::String, {"Ida", "", "Otto"}},
     {German, dskDBase5, "kunden.dbf", "nr", TFieldType::Integer, {"4711", "", "-5"}},
-    {German, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234,50", "0,00", "-12345678901234,57"}},
-    {American, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234.50", "0.00", "-12345678901234.57"}},
+    {German, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234,50", "", "-12345678901234,57"}},
+    {American, dskDBase5, "kunden.dbf", "preis", TFieldType::Currency, {"1234.50", "", "-12345678901234.57"}},
     {German, dskDBase5, "kunden.dbf", "zeit", TFieldType::DateTime, {"24.12.2020 13:45", "", "15.03.1925 08:05"}},
     {British, dskDBase5, "kunden.dbf", "zeit", TFieldType::DateTime, {"24/12/2020 13:45", "", "15/03/1925 08:05"}},
     {German, dskDBase5, "kunden.dbf", "gewicht", TFieldType::Float, {"2,5", "", "0,1"}},
@@ -440,6 +440,8 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {British, u',', {"1.000,5", "1,5"}, TFieldType::Float, {"1000.5", "1.5"}},
     {French, u',', {"1 000,5", QString::fromUtf8("12\u202F345"), QString::fromUtf8("1\u00A0000")}, TFieldType::Float,
      {"1000.5", "12345", "1000"}},
+    // The French group separator is a blank; a tab is none.
+    {French, u',', {"1\t000"}, TFieldType::String, {}},
     {American, u'.', {"89490200001234567890", "1"}, TFieldType::Integer, {"89490200001234567890", "1"}},
     {British, u'.', {"03/04/2020", "25/12/2020 10:30"}, TFieldType::DateTime, {}},
     {American, u'.', {"03/04/2020", "12/25/2020"}, TFieldType::Date, {}},
@@ -452,8 +454,10 @@ TEST_F(SourceConventions, ColumnTypesFollowTheSystemsConventions)
     {American, u'.', {"1.5e3", "2.5"}, TFieldType::Float, {}},
     {American, u'.', {"1e500", "2.5"}, TFieldType::String, {}},
     {German, u',', {"2,5", "-1E-500"}, TFieldType::String, {}},
-    // A tab is no blank that groups digits.
-    {French, u',', {"1\t000"}, TFieldType::String, {}},
+    // Beyond a double's range, whatever the digits: kept as written.
+    {German, u',', {"2,5", "1,8e308"}, TFieldType::String, {}},
+    {American, u'.', {"1e399"}, TFieldType::String, {}},
+    {American, u'.', {"1e-400"}, TFieldType::String, {}},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE((K.Locale.name() + u' ' + K.Values.join(u'|')).toStdString());

@@ -33,10 +33,10 @@ public:
   int Field = 0;
   QString Value;
   QString StoredCondition() const override { return QStringLiteral("[f%1] = \"%2\"").arg(Field).arg(Value); }
-  QString SqlCondition(const std::function<QString(int)>& Column, QVariantList& Params) const override
+  QString SqlCondition(const TSqlFields& Fields, QVariantList& Params) const override
   {
     Params << Value;
-    return Column(Field) + QStringLiteral(" = ?");
+    return Fields.Column(Field) + QStringLiteral(" = ?");
   }
 };
 
