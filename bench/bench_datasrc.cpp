@@ -27,8 +27,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -225,30 +223,6 @@ QString SparseXlsFile(int SheetRecords)
     return QString();
   return f;
 }
-
-// The growth of the resident set at its peak while one lives: the heap's
-// free memory is given back and the mark set back to the present size when
-// it is made, so that memory freed by an earlier case is not counted out.
-class TPeakGrowth
-{
-public:
-  TPeakGrowth()
-  {
-    ::malloc_trim(0);
-    const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
-    if (Refs >= 0) {
-      FReset = ::write(Refs, "5", 1) == 1;
-      ::close(Refs);
-    }
-    FStartKb = peak_memory::StatusKb("VmRSS");
-  }
-  // MiB; 0 where the mark cannot be set back.
-  double MiB() const { return FReset ? double(peak_memory::StatusKb("VmHWM") - FStartKb) / 1024.0 : 0; }
-
-private:
-  bool FReset = false;
-  long FStartKb = 0;
-};
 
 void FillSql(QSqlDatabase& Db)
 {
@@ -488,7 +462,7 @@ void BM_LoadExcelSparse(benchmark::State& State)
   int n = 0;
   double Peak = 0;
   for (auto _ : State) {
-    const TPeakGrowth Growth;
+    const peak_memory::TPeakGrowth Growth;
     auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
     TDataSet d;
     c->Run(TQuerySpec{QStringLiteral("Blatt$"), QString(), 0}, d, nullptr);
@@ -515,7 +489,7 @@ void BM_LoadExcelManySheetRecords(benchmark::State& State)
   int Tables = 0;
   double Peak = 0;
   for (auto _ : State) {
-    const TPeakGrowth Growth;
+    const peak_memory::TPeakGrowth Growth;
     auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
     TDataSet d;
     Tables = 0;

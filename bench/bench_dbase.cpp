@@ -9,6 +9,7 @@
 
 #include "printing/DataSources.h"
 #include "printing/SourceConnection.h"
+#include "tests/common/PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,12 +17,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,36 +26,6 @@ QTemporaryDir& Dir()
 {
   static QTemporaryDir D;
   return D;
-}
-
-// A "Key: N kB" line of /proc/self/status; -1 when missing.
-long StatusKb(const char* Key)
-{
-  FILE* F = std::fopen("/proc/self/status", "r");
-  if (!F)
-    return -1;
-  char Line[256];
-  long Value = -1;
-  const size_t N = std::strlen(Key);
-  while (std::fgets(Line, sizeof Line, F))
-    if (std::strncmp(Line, Key, N) == 0 && Line[N] == ':') {
-      Value = std::strtol(Line + N + 1, nullptr, 10);
-      break;
-    }
-  std::fclose(F);
-  return Value;
-}
-
-// The high-water mark set back to the present resident size; false where
-// the kernel does not allow it.
-bool ResetPeak()
-{
-  const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
-  if (Refs < 0)
-    return false;
-  const bool Done = ::write(Refs, "5", 1) == 1;
-  ::close(Refs);
-  return Done;
 }
 
 void WriteOnce(const QString& Path, const QByteArray& Bytes)
@@ -172,14 +137,13 @@ void Read(benchmark::State& State, int Kind, const QString& File, qint64 Bytes, 
   long PeakKb = -1;
   int n = 0;
   for (auto _ : State) {
-    const bool Reset = ResetPeak();
-    const long Before = StatusKb("VmRSS");
+    const peak_memory::TPeakGrowth Peak;
     {
       auto C = OpenSourceConnection(Kind, File, QString(), nullptr);
       TDataSet D;
       C->Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
       n = D.RecordCount();
-      PeakKb = Reset ? StatusKb("VmHWM") - Before : -1;
+      PeakKb = Peak.Measured() ? Peak.Kb() : -1;
     }
   }
   if (n != Expected) {

@@ -22,6 +22,7 @@
 #include "printing/DataSources.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
+#include "tests/common/PeakMemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,14 +32,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -151,47 +144,6 @@ void BM_TextSorted(benchmark::State& S)
   }
 }
 
-// A "Key: N kB" line of /proc/self/status.
-long StatusKb(const char* Key)
-{
-  FILE* F = std::fopen("/proc/self/status", "r");
-  if (!F)
-    return 0;
-  char Line[256];
-  long Value = 0;
-  const size_t N = std::strlen(Key);
-  while (std::fgets(Line, sizeof Line, F))
-    if (std::strncmp(Line, Key, N) == 0 && Line[N] == ':') {
-      Value = std::strtol(Line + N + 1, nullptr, 10);
-      break;
-    }
-  std::fclose(F);
-  return Value;
-}
-
-// The peak of the resident set from here on: the high-water mark is set
-// back to the present size.
-class TPeak
-{
-public:
-  TPeak()
-  {
-    // What earlier cases freed goes back to the system first.
-    ::malloc_trim(0);
-    const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
-    if (Refs >= 0) {
-      if (::write(Refs, "5", 1) != 1)
-        std::fprintf(stderr, "the peak cannot be reset here\n");
-      ::close(Refs);
-    }
-    FStartKb = StatusKb("VmRSS");
-  }
-  double MiB() const { return double(StatusKb("VmHWM") - FStartKb) / 1024.0; }
-
-private:
-  long FStartKb = 0;
-};
-
 // A file of the text in a folder of its own for the run.
 QString TextFile(const char* Name, const QByteArray& Text)
 {
@@ -203,7 +155,7 @@ QString TextFile(const char* Name, const QByteArray& Text)
   return File;
 }
 
-void Report(benchmark::State& State, const QString& File, const TPeak& Peak)
+void Report(benchmark::State& State, const QString& File, const peak_memory::TPeakGrowth& Peak)
 {
   const double FileMiB = double(QFileInfo(File).size()) / (1 << 20);
   State.counters["file_MiB"] = FileMiB;
@@ -216,7 +168,7 @@ void Report(benchmark::State& State, const QString& File, const TPeak& Peak)
 void BM_TextWithoutLineEnd(benchmark::State& State)
 {
   const QString File = TextFile("ohne-ende.csv", QByteArray(qsizetype(State.range(0)) << 20, 'x'));
-  const TPeak Peak;
+  const peak_memory::TPeakGrowth Peak;
   for (auto _ : State) {
     TDataSet D;
     try {
@@ -240,7 +192,7 @@ void BM_TextLineEnds(benchmark::State& State)
   const QByteArray Line = QByteArray("Kunde 123456,Hof,12345") + Ends[State.range(0)];
   const int Lines = (32 << 20) / int(Line.size());
   const QString File = TextFile("enden.csv", "Name,Ort,Nr\r\n" + Line.repeated(Lines));
-  const TPeak Peak;
+  const peak_memory::TPeakGrowth Peak;
   for (auto _ : State) {
     TDataSet D;
     ReadTextFile(File, D);
@@ -258,7 +210,7 @@ QByteArray LongLine() { return "Notiz\n" + QByteArray(10 << 20, 'x') + "\n"; }
 void BM_TextLongLine(benchmark::State& State)
 {
   const QString File = TextFile("lang.csv", LongLine());
-  const TPeak Peak;
+  const peak_memory::TPeakGrowth Peak;
   for (auto _ : State) {
     TDataSet D;
     ReadTextFile(File, D);
@@ -276,7 +228,7 @@ void BM_TextLongLineInGrid(benchmark::State& State)
   const QString File = TextFile("lang.csv", LongLine());
   TDataSet D;
   ReadTextFile(File, D);
-  const TPeak Peak;
+  const peak_memory::TPeakGrowth Peak;
   for (auto _ : State) {
     TDataSetModel Model;
     Model.SetDataSet(&D);

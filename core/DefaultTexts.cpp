@@ -86,6 +86,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_INSERTTOOLARGE",
    "Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument %d MB groß, mehr, als ein Dokument aufnehmen "
    "kann (%d MB)."},
+  {"Default", "IDS_DUPLICATETOOLARGE",
+   "Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument %d MB groß, mehr, als ein Dokument "
+   "aufnehmen kann (%d MB)."},
+  {"Default", "IDS_DESIGNCOPYTOOLARGE",
+   "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument %d MB groß, mehr, als "
+   "ein Dokument aufnehmen kann (%d MB)."},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
   {"Default", "IDS_DLGDEFETIKETTMSG1",

@@ -80,12 +80,8 @@ bool TBild32::LoadFromFile(const QString& FileName)
   // A document the program could not open again is not made by inserting.
   if (ok && Child()) {
     TEtikettFiler Filer(Child());
-    if (const qint64 Size = Filer.SizeBeyondLimit([&] { SaveToFiler(Filer); })) {
-      platform::Messages().MessageBox(
-        SizeAndLimitText(QStringLiteral("IDS_INSERTTOOLARGE"), Size, DocumentLimit()), QString(),
-        platform::MsgType::Warning, platform::mbOK);
+    if (Filer.RefuseBeyondLimit(QStringLiteral("IDS_INSERTTOOLARGE"), [&] { SaveToFiler(Filer); }))
       ok = false;
-    }
   }
   static_cast<TRectTracker&>(Tracker()).HandleFlags = thCorners | thEdges | thRotation;
   return ok;

@@ -280,12 +280,11 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool Full
     return false;
   // The figures as the document will hold them, in its code page: from
   // either block the same, so the refusal is told at once.
-  if (const qint64 Size = SizeBeyondLimit([&] {
+  if (RefuseBeyondLimit(QStringLiteral("IDS_PASTETOOLARGE"), [&] {
         for (const std::unique_ptr<TFigure>& F : Figures)
           F->SaveToFiler(*this);
       })) {
     FRefusedForSize = true;
-    TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Size, DocumentLimit());
     return false;
   }
   D->DeselectAll();
@@ -396,10 +395,8 @@ bool TEtikettFiler::AddPastedPicture(std::unique_ptr<TFigure> Picture, int Pixel
     Picture->SetHeight(H);
     Picture->SetCenterX(Quer ? Hoehe / 2 : Breite / 2);
     Picture->SetCenterY(Quer ? Breite / 2 : Hoehe / 2);
-    if (const qint64 Size = SizeBeyondLimit([&] { Picture->SaveToFiler(*this); })) {
-      TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), Size, DocumentLimit());
+    if (RefuseBeyondLimit(QStringLiteral("IDS_PASTETOOLARGE"), [&] { Picture->SaveToFiler(*this); }))
       return false;
-    }
     TFigure* Raw = Picture.get();
     D->AddFigure(std::move(Picture), true);
     Raw->Invalidate();

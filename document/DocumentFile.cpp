@@ -155,6 +155,16 @@ qint64 TEtikettFiler::SizeBeyondLimit(const std::function<void()>& WriteAdded)
   return Size > DocumentLimit() ? Size : 0;
 }
 
+bool TEtikettFiler::RefuseBeyondLimit(const QString& Key, const std::function<void()>& WriteAdded)
+{
+  const qint64 Size = SizeBeyondLimit(WriteAdded);
+  if (Size == 0)
+    return false;
+  platform::Messages().MessageBox(SizeAndLimitText(Key, Size, DocumentLimit()), QString(),
+                                  platform::MsgType::Warning, platform::mbOK);
+  return true;
+}
+
 qint64 TDocumentContext::DocumentBytes()
 {
   TEinzelEtikett* D = ActiveDesign();

@@ -183,7 +183,10 @@ public:
   void SendToBack();
 
   void DeleteSelection();
-  void DuplicateSelection();
+  // Copies of the selection, on top and selected; false, the design as it
+  // was, when there is nothing to copy or the copies would make the
+  // document more than it may hold (the user is told its size).
+  bool DuplicateSelection();
   // Clipboard: one undo item for a cut (the delete) and for a paste that
   // added figures; a paste that added none leaves no item. A cut whose copy
   // was refused deletes nothing.

@@ -5,6 +5,7 @@
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
+#include "document/EtikettFiler.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
 #include "document/FigureRegistry.h"
@@ -521,10 +522,19 @@ void TEinzelEtikett::DeleteSelection()
   DoChange();
 }
 
-void TEinzelEtikett::DuplicateSelection()
+bool TEinzelEtikett::DuplicateSelection()
 {
   if (Selection.Count() == 0)
-    return;
+    return false;
+  // The copies share their pictures' pixels here, but each is written to
+  // the file whole, as its original is.
+  {
+    TEtikettFiler filer(Child);
+    filer.CurrentDesign = this;
+    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DUPLICATETOOLARGE"),
+                                [&] { SaveSelectionToFiler(filer); }))
+      return false;
+  }
   const int items = UndoList.Count();
   SaveUndoCreate(QStringLiteral("IDS_UNDODUPLICATE"));
   {
@@ -538,7 +548,7 @@ void TEinzelEtikett::DuplicateSelection()
       if (UndoList.Count() > items)
         DropLastUndo();
       platform::MessageBeep();
-      return;
+      return false;
     }
     DeselectAll();
     for (int i = first; i < FigureList.Count(); ++i)
@@ -547,6 +557,7 @@ void TEinzelEtikett::DuplicateSelection()
     SetModified(true);
   }
   DoChange();
+  return true;
 }
 
 void TEinzelEtikett::GroupSelection()

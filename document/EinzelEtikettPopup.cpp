@@ -202,6 +202,7 @@ void TEinzelEtikett::CopySelectionToRing(int Target)
   const int from = GetRingAt(c.X, c.Y);
   if (from == Target)
     return;
-  DuplicateSelection();
-  MoveSelectionToRing(Target);
+  // A refused copy moves nothing: the originals stay where they are.
+  if (DuplicateSelection())
+    MoveSelectionToRing(Target);
 }

@@ -136,6 +136,11 @@ public:
   // WriteAdded writes (CountWritten), when that passes what a document may
   // hold (DocumentLimit); else 0.
   qint64 SizeBeyondLimit(const std::function<void()>& WriteAdded);
+  // True, the user told the size the document would have in Key's text,
+  // when what WriteAdded writes would pass what a document may hold
+  // (SizeBeyondLimit). Whatever adds figures asks it before it changes
+  // anything: paste, an inserted picture, duplicates, a design's copy.
+  bool RefuseBeyondLimit(const QString& Key, const std::function<void()>& WriteAdded);
   // Dest gets exactly Count bytes and is left at its start.
   void ReadStream(TMemoryStream& Dest, qint64 Count);
 

@@ -151,7 +151,8 @@ void ReadMdbTable(const QString& File, const QString& Table, TDataSet& Out,
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol);
 
 // The cell of a whole number in the C form ("-123"): a qint64 where it
-// fits, else an exact number with every digit; null for any other text.
+// fits, else an exact number with every digit, else (beyond a double's
+// range) the text as written; null for any other text.
 QVariant WholeNumberCell(QStringView CText);
 
 } // namespace datasource

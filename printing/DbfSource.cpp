@@ -128,7 +128,7 @@ QVariant DbfNumber(const QByteArray& Text, int Decimals)
   }
   std::optional<TExactNumber> N = TExactNumber::FromCText(t);
   if (!N)
-    return QVariant();
+    return NumberFromCText(t); // a number no double holds stays as written
   if (N->Scale() < Decimals) {
     // Padded to the column's decimals where the digits allow it, else as
     // written.

@@ -133,8 +133,8 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
         s << qint32(d.FieldCount());
         for (const TDataField& f : d.Fields)
           s << f.Name << qint32(f.DataType) << qint32(f.Tag) << qint32(f.Decimals)
-            << qint32(f.SourcePosition);
-        s << d.Incomplete << d.UnreadColumns << qint32(d.RecordCount());
+            << qint32(f.SourcePosition) << f.SheetFormat;
+        s << d.Incomplete << d.UnreadColumns << d.Warnings << qint32(d.RecordCount());
         for (int r = 0; r < d.RecordCount(); ++r)
           for (int c = 0; c < d.FieldCount(); ++c)
             s << d.Cell(r, c);
@@ -148,14 +148,14 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
       for (qint32 i = 0; i < fields; ++i) {
         TDataField f;
         qint32 type = 0, tag = 0, decimals = -1, position = -1;
-        s >> f.Name >> type >> tag >> decimals >> position;
+        s >> f.Name >> type >> tag >> decimals >> position >> f.SheetFormat;
         f.DataType = TFieldType(type);
         f.Tag = tag;
         f.Decimals = decimals;
         f.SourcePosition = position;
         Out.Fields.append(f);
       }
-      s >> Out.Incomplete >> Out.UnreadColumns >> rows;
+      s >> Out.Incomplete >> Out.UnreadColumns >> Out.Warnings >> rows;
       if (rows < 0 || qint64(rows) * qMax(1, fields) > MaxCells)
         return s.setStatus(QDataStream::ReadCorruptData);
       std::vector<QVariant> row(static_cast<size_t>(fields));

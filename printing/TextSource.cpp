@@ -165,15 +165,16 @@ bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, boo
 }
 
 // The cell of a number text: a whole number as above, any other as
-// NumberFromCText keeps it (every digit a double cannot hold); null for a
-// text that is no number.
+// NumberFromCText keeps it (every digit a double cannot hold), one that no
+// double holds as the file writes it; null for a text that is no number.
 QVariant TextNumberCell(QStringView S, const TTextConventions& C, bool WholeOnly = false)
 {
   QString c;
   bool whole = false;
   if (!TextNumberCText(S, C, c, whole) || (WholeOnly && !whole))
     return QVariant();
-  return whole ? WholeNumberCell(c) : NumberFromCText(c);
+  const QVariant v = whole ? WholeNumberCell(c) : NumberFromCText(c);
+  return v.typeId() == QMetaType::QString ? QVariant(S.trimmed().toString()) : v;
 }
 
 // Reads 1..Max ASCII digits at I; -1 when there are none.
@@ -345,10 +346,12 @@ public:
     FAny = true;
     if (FInt || FNum) {
       bool whole = false;
-      // An exponent beyond what a cell keeps ("1e500") makes no number:
-      // the column stays text and keeps the value as written.
-      const bool number = TextNumberCText(s, C, FBuffer, whole) &&
-                          (whole || !FBuffer.contains(u'e') || TExactNumber::FromCText(FBuffer).has_value());
+      // A number beyond what a cell keeps ("1e500", 310 digits) makes no
+      // number: the column stays text and keeps the value as written.
+      // Without an exponent only a long text can be one.
+      const bool number =
+        TextNumberCText(s, C, FBuffer, whole) &&
+        ((!FBuffer.contains(u'e') && FBuffer.size() <= 300) || TExactNumber::FromCText(FBuffer).has_value());
       FInt = FInt && number && whole;
       FNum = FNum && number;
       if (FNum) {
@@ -442,7 +445,9 @@ QVariant WholeNumberCell(QStringView CText)
   if (ok)
     return v;
   const std::optional<TExactNumber> N = TExactNumber::FromCText(CText);
-  return N && N->IsWhole() ? QVariant::fromValue(*N) : QVariant();
+  if (!N)
+    return NumberFromCText(CText); // no double holds it: kept as written
+  return N->IsWhole() ? QVariant::fromValue(*N) : QVariant();
 }
 
 TFieldType InferColumn(std::vector<QVariant>& Column, QChar DecimalSymbol)

@@ -532,6 +532,15 @@ void TChild::cmdEtiPlusClick(QObject* Sender)
     copy = platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG6")), QString(),
                                            platform::MsgType::Confirmation,
                                            platform::mbYes | platform::mbNo) == platform::mbYes;
+  // The copies share their pictures' pixels, but the file holds each
+  // whole: a design that would make the document more than it may hold is
+  // not made (counted as the design copied is written).
+  if (copy) {
+    TEtikettFiler filer(Context());
+    filer.CurrentDesign = old;
+    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DESIGNCOPYTOOLARGE"), [&] { old->SaveToFiler(filer); }))
+      return;
+  }
   FSession->AddDesignTab();
   if (copy && old && ActiveDesign()) {
     for (TFigure* f : old->FigureList)

@@ -17,6 +17,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,6 +40,32 @@ inline long StatusKb(const char* Key)
   std::fclose(F);
   return Value;
 }
+
+// The growth of the resident set's peak from its construction on, for
+// benchmarks: what earlier cases freed goes back to the system first, then
+// the high-water mark is set back to the present size. Where the mark cannot
+// be set back (an old kernel, a closed /proc), Measured() is false.
+class TPeakGrowth
+{
+public:
+  TPeakGrowth()
+  {
+    ::malloc_trim(0);
+    const int Refs = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (Refs >= 0) {
+      FReset = ::write(Refs, "5", 1) == 1;
+      ::close(Refs);
+    }
+    FStartKb = StatusKb("VmRSS");
+  }
+  bool Measured() const { return FReset; }
+  long Kb() const { return FReset ? StatusKb("VmHWM") - FStartKb : 0; }
+  double MiB() const { return double(Kb()) / 1024.0; }
+
+private:
+  bool FReset = false;
+  long FStartKb = 0;
+};
 
 template <class F>
 [[noreturn]] void ExitWithPeak(F&& Body, long BudgetKb, long LimitMb = 1024)

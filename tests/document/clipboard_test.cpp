@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <functional>
+
 namespace document_clipboard_test_cases {
 
 namespace {
@@ -712,6 +714,54 @@ TEST_F(ClipboardTest, PastesBeyondWhatADocumentHoldsAreRefusedForTheSize)
     EXPECT_EQ(Design.GetFigureCount(), 1);
     EXPECT_EQ(Design.UndoList.Count(), UndoSteps);
   }
+}
+
+// Copies the document has no room for are not made, as a paste is not: a
+// duplicate of the selection and a copy to another CD ring, of a picture
+// of 1 MiB where a document may hold 2 MiB, tell the size the document
+// would have and leave the design, its undo list, its changed flag and the
+// picture's place as they were. With room they are made.
+TEST_F(ClipboardTest, CopiesBeyondWhatADocumentHoldsAreRefusedForTheSize)
+{
+  Host.ArticleCode = QStringLiteral("ZURMACDFULLSIZE");
+  auto Picture = GreyPicture(GreyBmp(1024, 1024, 0x70));
+  Picture->SetCenterX(105);
+  Picture->SetCenterY(80);
+  TBild32* Original = Picture.get();
+  Design.AddFigure(std::move(Picture), true);
+  Design.ShowTrackers(true);
+  Design.UndoList.Clear();
+  Design.SetModified(false);
+  const struct
+  {
+    const char* What;
+    std::function<void()> Run;
+  } Commands[] = {
+    {"duplicate", [&] { Design.DuplicateSelection(); }},
+    {"copy to the lower ring", [&] { Design.CopySelectionToRing(3); }},
+  };
+  LoweredDocumentLimit Limit(qint64(2) << 20);
+  for (const auto& C : Commands) {
+    SCOPED_TRACE(C.What);
+    Fakes.Messages->Clear();
+    C.Run();
+    EXPECT_EQ(
+      Fakes.Messages->Texts(),
+      QStringList{QStringLiteral("Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument 3 MB "
+                                 "groß, mehr, als ein Dokument aufnehmen kann (2 MB).")});
+    EXPECT_EQ(Design.GetFigureCount(), 1);
+    EXPECT_EQ(Design.UndoList.Count(), 0);
+    EXPECT_FALSE(Design.Modified);
+    EXPECT_EQ(Design.GetSelectedCount(), 1);
+    EXPECT_DOUBLE_EQ(Original->CenterY, 80);
+  }
+  Fakes.Messages->Clear();
+  Limit.Set(qint64(4) << 20);
+  for (const auto& C : Commands)
+    C.Run();
+  EXPECT_TRUE(Fakes.Messages->Texts().isEmpty()) << Fakes.Messages->Texts().join('\n').toStdString();
+  EXPECT_EQ(Design.GetFigureCount(), 3);
+  EXPECT_TRUE(Design.Modified);
 }
 
 // A refused Copy counts the records and builds none: a selection of eight

@@ -57,6 +57,10 @@ public:
   QStringList FeldtypNames;
   std::function<void(int)> FeldtypClick;
 
+  // The label stock's article code (its CD rings).
+  QString ArticleCode;
+
+  QString SheetArticleCode() override { return ArticleCode; }
   void RefreshCommands() override { ++Refreshes; }
   void SelectArrowTool() override { ++ArrowTool; }
   void InvalidateWorkArea() override { ++WorkAreaInvalidated; }

@@ -1,11 +1,15 @@
 // The document window: design tabs, design and zoom bar, saving and the
 // close query, painting and the zoom commands.
 #include "EditorEnv.h"
+#include "common/GreyBmp.h"
+#include "common/LoweredDocumentLimit.h"
 
 #include "core/ScaleCanvas.h"
+#include "core/ZRTRotate90DIB.h"
 #include "core/ui/KVLineal.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTTabSet.h"
+#include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/Rechteck.h"
 #include "editor/SaveCanvas.h"
@@ -170,6 +174,47 @@ TEST_F(ChildTest, CopyingFiguresToANewDesignOnYes)
   // The reader adds tabs without asking.
   C->Session().AddDesignTab();
   EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 2);
+}
+
+// A new design with copies of the current one's figures is not made when
+// the document has no room for them: a picture of 1 MiB where a document
+// may hold 2 MiB. The user is told the size the document would have; the
+// tabs, the design, its undo list and the window's changed flag stay as
+// they were. With room the design is made.
+TEST_F(ChildTest, ANewDesignWithCopiesBeyondWhatADocumentHoldsIsNotMade)
+{
+  auto picture = std::make_unique<TBild32>(C->Context());
+  picture->SetCenterX(30);
+  picture->SetCenterY(20);
+  picture->SetWidth(40);
+  picture->SetHeight(40);
+  picture->Picture->LoadFromData(GreyBmp(1024, 1024, 0x21), ".bmp");
+  C->ActiveDesign()->AddFigure(std::move(picture), false);
+  TEinzelEtikett* first = C->ActiveDesign();
+  const int undoSteps = first->UndoList.Count();
+  C->SetModified(false);
+
+  LoweredDocumentLimit limit(2 << 20);
+  Env.Fakes.Messages->Answers.push_back(platform::mbYes);
+  C->cmdEtiPlusClick(C->cmdEtiPlus);
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    (QStringList{"Sollen die aktuellen Elemente auf das neue Design kopiert werden?",
+                 "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument 3 MB "
+                 "groß, mehr, als ein Dokument aufnehmen kann (2 MB)."}));
+  EXPECT_EQ(Captions(), QStringList{"Design 1"});
+  EXPECT_EQ(C->ActiveDesign(), first);
+  EXPECT_EQ(first->GetFigureCount(), 1);
+  EXPECT_EQ(first->UndoList.Count(), undoSteps);
+  EXPECT_FALSE(C->Session().Modified);
+
+  Env.Fakes.Messages->Clear();
+  limit.Set(3 << 20);
+  Env.Fakes.Messages->Answers.push_back(platform::mbYes);
+  C->cmdEtiPlusClick(C->cmdEtiPlus);
+  EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Captions(), (QStringList{"Design 1", "Design 2"}));
+  EXPECT_EQ(C->ActiveDesign()->GetFigureCount(), 1);
 }
 
 TEST_F(ChildTest, MovingTabsExchangesNeighboursAndStopsAtTheEnds)

@@ -3,7 +3,9 @@
 // are followed, permissions kept, a cancelled or failed save leaves the
 // target and nothing else; the stamp of what was written is the file's,
 // with the digest of its bytes; where the system will not name the new
-// file, its bytes go into a named one.
+// file, its bytes go into a named one, and when that one finds no room the
+// target stays as it was.
+#include "common/FullDisk.h"
 #include "platform/FileStamp.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
@@ -299,6 +301,35 @@ TEST(SaveFile, AFileTheSystemWillNotNameIsCopiedToANamedOne)
     QFile::remove(name);
   }
   SaveFile::RefuseUnnamedLinks = false;
+}
+
+// The named copy needs the room of the file a second time: on a disk
+// that holds the new file once, its write fails, the commit says why, the
+// copy is gone and the target holds what it held. (Where no file system
+// can be mounted, writes are capped instead and fail with EFBIG.)
+TEST(SaveFile, ANamedCopyWithoutRoomLeavesTheTarget)
+{
+  FullDisk disk;
+  ASSERT_FALSE(disk.Path().isEmpty());
+  const QString name = disk.Path() + QStringLiteral("/Kunde.lzq");
+  Write(name, "old");
+  struct Refuse
+  {
+    Refuse() { SaveFile::RefuseUnnamedLinks = true; }
+    ~Refuse() { SaveFile::RefuseUnnamedLinks = false; }
+  } refuse;
+  {
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(300 * 1024, 'x')), 300 * 1024);
+    ASSERT_TRUE(f.flush());
+    disk.Fill(64 * 1024);
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.errorString().toStdString(), std::strerror(disk.IsReal() ? ENOSPC : EFBIG));
+  }
+  disk.Free();
+  EXPECT_EQ(Bytes(name), QByteArray("old"));
+  EXPECT_EQ(Entries(disk.Path()), QStringList{QStringLiteral("Kunde.lzq")});
 }
 
 } // namespace platform_save_file_test_cases

@@ -1,6 +1,7 @@
 // A file source's reader run in a child process: its data set (names,
-// types, values of every kind, the incomplete mark), its Exception and its
-// progress come back as if it had run here.
+// types, formats, values of every kind, the incomplete mark, the columns
+// and warnings it names), its Exception and its progress come back as if
+// it had run here.
 #include "printing/IsolatedRead.h"
 
 #include "core/Exception.h"
@@ -55,9 +56,14 @@ TEST(IsolatedRead, TheReadersDataSetErrorAndProgressComeBack)
         {QStringLiteral("Betrag"), TFieldType::Float, 0},  {QStringLiteral("Datum"), TFieldType::Date, 0},
         {QStringLiteral("Zeit"), TFieldType::DateTime, 0}, {QStringLiteral("Uhr"), TFieldType::Time, 0},
         {QStringLiteral("Aktiv"), TFieldType::Boolean, 7}};
+      Out.Fields[2].Decimals = 2;
+      Out.Fields[2].SheetFormat = QStringLiteral("0.0%");
+      Out.Fields[3].SourcePosition = 5;
       for (std::vector<QVariant> R : Rows)
         Out.AppendRow(R);
       Out.Incomplete = true;
+      Out.UnreadColumns = QStringList{QStringLiteral("Bild (OLE)")};
+      Out.Warnings = QStringList{QStringLiteral("Die Memodatei fehlt.")};
       P->Step(1, 2);
       P->Step(2, 2);
     },
@@ -66,6 +72,11 @@ TEST(IsolatedRead, TheReadersDataSetErrorAndProgressComeBack)
   EXPECT_EQ(D.Fields[1].Name, QStringLiteral("Anzahl"));
   EXPECT_EQ(D.Fields[5].DataType, TFieldType::Time);
   EXPECT_EQ(D.Fields[6].Tag, 7);
+  EXPECT_EQ(D.Fields[2].Decimals, 2);
+  EXPECT_EQ(D.Fields[2].SheetFormat, QStringLiteral("0.0%"));
+  EXPECT_EQ(D.Fields[3].SourcePosition, 5);
+  EXPECT_EQ(D.UnreadColumns, QStringList{QStringLiteral("Bild (OLE)")});
+  EXPECT_EQ(D.Warnings, QStringList{QStringLiteral("Die Memodatei fehlt.")});
   ASSERT_EQ(D.RecordCount(), 2);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 7; ++c)

@@ -351,6 +351,41 @@ TEST_F(SourceConventions, DBaseNumbersKeepTheirDigitsAndScaleByHand)
   EXPECT_EQ(D.UnreadColumns, QStringList({"BILD (Binärdaten)"}));
 }
 
+// A number that no double holds is kept as written, never an empty cell:
+// in a dBase column with or without decimals, in a text column whose type
+// follows its values (which then stays a text column) and in one that
+// schema.ini declares a number.
+TEST_F(SourceConventions, NumbersNoDoubleHoldsAreKeptAsWritten)
+{
+  QLocale::setDefault(German);
+  const QByteArray Long = '1' + QByteArray(309, '0');
+  TDataSet D;
+  ReadDbf(DBaseIII({{"BETRAG", 'N', 8, 2}, {"NR", 'N', 8, 0}}, {{"1e999", "1e999"}, {"-1e-400", "7"}}),
+          QByteArray(), D);
+  ASSERT_EQ(D.RecordCount(), 2);
+  EXPECT_EQ(QStringList({D.DisplayText(0, 0), D.DisplayText(0, 1), D.DisplayText(1, 0), D.DisplayText(1, 1)}),
+            QStringList({"1e999", "1e999", "-1e-400", "7"}));
+
+  TTextOptions Inferred;
+  Inferred.Delimiter = u';';
+  Inferred.DecimalSymbol = u',';
+  ReadText("Nr;Betrag\n" + Long + ";" + Long + ",5\n1;2,5\n", Inferred, D);
+  ASSERT_EQ(D.RecordCount(), 2);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_EQ(D.Fields[c].DataType, TFieldType::String) << c;
+  EXPECT_EQ(D.Cell(0, 0), QVariant(QString::fromLatin1(Long)));
+  EXPECT_EQ(D.Cell(0, 1), QVariant(QString::fromLatin1(Long + ",5")));
+
+  TTextOptions Declared = Inferred;
+  Declared.Columns = {TTextColumn{QStringLiteral("Nr"), true, TFieldType::Integer, 0},
+                      TTextColumn{QStringLiteral("Betrag"), true, TFieldType::Float, 0}};
+  ReadText("Nr;Betrag\n" + Long + ";" + Long + ",5\n1;2,5\n", Declared, D);
+  ASSERT_EQ(D.RecordCount(), 2);
+  EXPECT_EQ(D.Cell(0, 0), QVariant(QString::fromLatin1(Long)));
+  EXPECT_EQ(D.Cell(0, 1), QVariant(QString::fromLatin1(Long + ",5")));
+  EXPECT_EQ(D.Cell(1, 1), QVariant(2.5));
+}
+
 // The column formats of a dBase table: amounts of up to two decimals show
 // two, numbers of more decimals every one of them; a document of an older
 // version, whose formats follow the places of all the table's columns (the
