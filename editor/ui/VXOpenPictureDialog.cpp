@@ -116,7 +116,8 @@ bool TVXOpenPictureDialog::GetPreview() const { return FCheckBox->isChecked(); }
 void TVXOpenPictureDialog::showEvent(QShowEvent* Event)
 {
   FCheckBox->setText(GetLangText(QStringLiteral("IDS_OPVorschau")));
-  // Fitted with the pane beside the list.
+  // The columns and the path fitted beside the pane, before the dialog is
+  // placed.
   FittedFileDialog::showEvent(Event);
   FBitmap = QImage(FCliPanel->contentsRect().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FBitmap.fill(Qt::white);
