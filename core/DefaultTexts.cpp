@@ -485,11 +485,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Zeile %d der Textdatei enthält einen Wert, der länger als %d MB ist. So lange Werte kann das "
    "Programm nicht lesen."},
   {"Default", "IDS_DQ_KEINUTF8",
-   "Die Textdatei %s ist nicht durchgehend in UTF-8 geschrieben: %d Zeichen, die kein UTF-8 sind, wurden im "
-   "Zeichensatz des Systems gelesen und erscheinen vielleicht falsch."},
+   "Die Textdatei %s ist nicht durchgehend in UTF-8 geschrieben. Zeichen, die kein UTF-8 sind: %d. Solche "
+   "Zeichen wurden im Zeichensatz des Systems gelesen und erscheinen vielleicht falsch."},
   {"Default", "IDS_DQ_KEINUTF16",
-   "Die Textdatei %s ist nicht durchgehend in UTF-16 geschrieben: %d Zeichen können nicht gelesen werden und "
-   "erscheinen als „\uFFFD“."},
+   "Die Textdatei %s ist nicht durchgehend in UTF-16 geschrieben. Zeichen, die nicht gelesen werden können: "
+   "%d. Solche Zeichen erscheinen als „\uFFFD“."},
   {"Default", "IDS_DQ_SERVERWEG", "Der Datenbankserver %s antwortet nicht. Ist er gestartet und erreichbar?"},
   {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
   {"Default", "IDS_DQ_DBFEHLT",

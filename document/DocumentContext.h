@@ -47,7 +47,7 @@ public:
   // The design of the current tab; null without tabs.
   virtual TEinzelEtikett* ActiveDesign() = 0;
   // The active design records a property undo item for its selected
-  // figures.
+  // figures; Caption is the key of its language text.
   virtual void SaveUndoProperty(const QString& Caption) = 0;
   virtual void SetModified(bool Value) = 0;
   // The update rectangle of the paint in progress, device pixels.

@@ -1,6 +1,5 @@
 #include "document/EinzelEtikett.h"
 
-#include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
@@ -56,7 +55,7 @@ TSelectionState TEinzelEtikett::GetSelectionState() const
 
 void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> Figure, bool Select)
 {
-  SaveUndoCreate(GetLangText(QStringLiteral("IDS_UNDONEWELEMENT")));
+  SaveUndoCreate(QStringLiteral("IDS_UNDONEWELEMENT"));
   FigureList.Add(Figure.release());
   if (Select) {
     DeselectAll();

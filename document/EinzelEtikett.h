@@ -210,7 +210,7 @@ public:
   void FilterSWCol();
   void ApplyBitmapEffekt(const platform::Dib& DIB, TBild32& Figure);
 
-  // Undo.
+  // Undo. A caption is the key of its language text (Undo.h).
   void SaveUndoBitmapEffekt(const QString& Caption);
   void SaveUndoProperty(const QString& Caption);
   void SaveUndoCreate(const QString& Caption);

@@ -1,4 +1,3 @@
-#include "core/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
@@ -30,7 +29,7 @@ void TEinzelEtikett::CutToClipboard()
 void TEinzelEtikett::PasteFromClipboard()
 {
   const int Items = UndoList.Count();
-  SaveUndoCreate(GetLangText(QStringLiteral("IDS_UNDOPASTE")));
+  SaveUndoCreate(QStringLiteral("IDS_UNDOPASTE"));
   bool Pasted = false;
   try {
     TUndoSuspension Quiet(UndoSuspended);

@@ -2,7 +2,6 @@
 // drawing order, delete, duplicate, group and ungroup.
 
 #include "core/FillData.h"
-#include "core/Localizer.h"
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-QString Text(const char* Key) { return GetLangText(QString::fromLatin1(Key)); }
 
 // Centre, size and angle of a figure and of the figures it groups, bit for
 // bit: what a geometry command changes. Compared in place of the figures'
@@ -44,7 +41,7 @@ void TEinzelEtikett::ApplyStyle(const char* CaptionKey, bool Refresh,
 {
   const bool any = Selection.Count() > 0;
   if (any)
-    SaveUndoProperty(Text(CaptionKey));
+    SaveUndoProperty(QString::fromLatin1(CaptionKey));
   bool taken = false;
   for (TFigure* f : Selection)
     taken = Apply(*f) || taken;
@@ -120,7 +117,7 @@ void TEinzelEtikett::ChangeSelectionGeometry(const char* CaptionKey,
   if (!UndoFirst)
     ShowTrackers(false);
   const int items = UndoList.Count();
-  SaveUndoProperty(Text(CaptionKey));
+  SaveUndoProperty(QString::fromLatin1(CaptionKey));
   const bool recorded = UndoList.Count() > items;
   if (UndoFirst)
     ShowTrackers(false);
@@ -170,7 +167,7 @@ void TEinzelEtikett::ResizeSelection(double DW, double DH)
 
 void TEinzelEtikett::MoveSelectionByDevice(const TPoint& From, const TPoint& To)
 {
-  SaveUndoProperty(Text("IDS_UNDOPOSITION"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPOSITION"));
   for (TFigure* f : Selection)
     f->MoveByDevice(To, From);
   SetModified(true);
@@ -183,7 +180,7 @@ void TEinzelEtikett::EditText()
   if (Selection.Count() != 1 || !CanEditText())
     return;
   TFigure* f = Selection[0];
-  SaveUndoProperty(Text("IDS_UNDOCHANGETEXT"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOCHANGETEXT"));
   auto* editable = dynamic_cast<TTextEditable*>(f);
   if (editable && editable->EditText(*FHost)) {
     SetModified(true);
@@ -199,7 +196,7 @@ void TEinzelEtikett::EditPosition()
     return;
   TFigure* f = Selection[0];
   const int items = UndoList.Count();
-  SaveUndoProperty(Text("IDS_UNDOPOSITION"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPOSITION"));
   const bool recorded = UndoList.Count() > items;
   TVXUndoStream before;
   f->SaveToStream(before);
@@ -225,7 +222,7 @@ void TEinzelEtikett::EditFill()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOFILL"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOFILL"));
   TUndoSuspension quiet(UndoSuspended);
   TFillData fill;
   if (const TFillData* toolbar = FHost->ToolbarFill())
@@ -245,7 +242,7 @@ void TEinzelEtikett::EditPen()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOPEN"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPEN"));
   TUndoSuspension quiet(UndoSuspended);
   float width = 0.25f;
   if (Selection.Count() == 1)
@@ -265,7 +262,7 @@ void TEinzelEtikett::EditPenColor()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOPEN"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPEN"));
   TUndoSuspension quiet(UndoSuspended);
   TColor color = FHost->PenButtonColor();
   if (Selection.Count() == 1)
@@ -285,7 +282,7 @@ void TEinzelEtikett::EditFont()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOFONTNAME"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOFONTNAME"));
   // The dialog starts at the first figure's font; what the selected texts
   // (or the runs of one rich text) do not share is shown blank, and only
   // what the user sets is applied, so every figure and run keeps the rest.
@@ -359,7 +356,7 @@ void TEinzelEtikett::EditTextAlignment()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOTEXTALIGN"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOTEXTALIGN"));
   uint8_t h = 0;
   uint8_t v = 0;
   if (Selection.Count() == 1)
@@ -386,7 +383,7 @@ void TEinzelEtikett::EditProperties()
     platform::MessageBeep();
     return;
   }
-  SaveUndoProperty(Text("IDS_UNDOPROPERTIES"));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPROPERTIES"));
   {
     TUndoSuspension quiet(UndoSuspended);
     TFigure* f = Selection[0];
@@ -418,7 +415,7 @@ void TEinzelEtikett::ReorderSelection(const char* CaptionKey, const std::functio
 {
   if (Selection.Count() == 0)
     return;
-  SaveUndoSchichten(Text(CaptionKey));
+  SaveUndoSchichten(QString::fromLatin1(CaptionKey));
   SetModified(true);
   Reorder();
 }
@@ -498,7 +495,7 @@ void TEinzelEtikett::DeleteSelection()
     platform::MessageBeep();
     return;
   }
-  auto owned = std::make_unique<TVXUndoDeleteItem>(Text("IDS_UNDODELETE"));
+  auto owned = std::make_unique<TVXUndoDeleteItem>(QStringLiteral("IDS_UNDODELETE"));
   TVXUndoDeleteItem& item = *owned;
   UndoList.Add(std::move(owned));
   SetModified(true);
@@ -539,7 +536,7 @@ bool TEinzelEtikett::DuplicateSelection()
       return false;
   }
   const int items = UndoList.Count();
-  SaveUndoCreate(Text("IDS_UNDODUPLICATE"));
+  SaveUndoCreate(QStringLiteral("IDS_UNDODUPLICATE"));
   {
     TUndoSuspension quiet(UndoSuspended);
     const int first = FigureList.Count();
@@ -567,7 +564,7 @@ void TEinzelEtikett::GroupSelection()
 {
   if (Selection.Count() < 2)
     return;
-  auto owned = std::make_unique<TVXUndoSelectionToGroupItem>(Text("IDS_UNDOGROUP"));
+  auto owned = std::make_unique<TVXUndoSelectionToGroupItem>(QStringLiteral("IDS_UNDOGROUP"));
   TVXUndoSelectionToGroupItem& item = *owned;
   UndoList.Add(std::move(owned));
 
@@ -618,7 +615,7 @@ void TEinzelEtikett::UngroupSelection()
   const int i = FigureList.IndexOf(group);
   if (i < 0)
     return;
-  auto owned = std::make_unique<TVXUndoGroupToSelectionItem>(Text("IDS_UNDOUNGROUP"));
+  auto owned = std::make_unique<TVXUndoGroupToSelectionItem>(QStringLiteral("IDS_UNDOUNGROUP"));
   owned->Group = group;
   owned->Index = i;
   UndoList.Add(std::move(owned));

@@ -1,6 +1,5 @@
 // Alignment of the selection and the design's variable-field commands.
 
-#include "core/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
 #include "document/Figure.h"
@@ -45,7 +44,7 @@ void TEinzelEtikett::AlignSelection(TAlignFlags Flags)
   AlignLabelExtent(breite, hoehe, quer, w, h);
 
   ShowTrackers(false);
-  SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPOSITION")));
+  SaveUndoProperty(QStringLiteral("IDS_UNDOPOSITION"));
   std::vector<TFigureAlignItem> figures;
   figures.reserve(size_t(Selection.Count()));
   std::vector<TAlignItem*> items;

@@ -1,6 +1,5 @@
 // The design's undo recorders and the undo operation.
 
-#include "core/Localizer.h"
 #include "core/PictureBudget.h"
 #include "document/Bild32.h"
 #include "document/DocumentContext.h"
@@ -45,7 +44,7 @@ void TEinzelEtikett::SaveUndoSchichten(const QString& Caption)
 QString TEinzelEtikett::GetUndoCaption() const
 {
   const TVXUndoItem* last = UndoList.Last();
-  return last ? last->Caption : QString();
+  return last ? UndoCaptionText(last->Caption) : QString();
 }
 
 void TEinzelEtikett::Undo()

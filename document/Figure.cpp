@@ -1,7 +1,6 @@
 #include "document/Figure.h"
 
 #include "core/Exception.h"
-#include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
@@ -102,8 +101,7 @@ void TFigure::BeforeTrackerChange()
   const auto* rt = dynamic_cast<const TRectTracker*>(FTracker.get());
   const bool turning = rt && (rt->Tracking() ? rt->DragHandle : rt->Rect().Handle) == RotationHandle;
   if (FChild)
-    FChild->SaveUndoProperty(
-      GetLangText(turning ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE")));
+    FChild->SaveUndoProperty(turning ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE"));
   DragStart[0] = float(CenterX);
   DragStart[1] = float(CenterY);
   DragStart[2] = float(Width);

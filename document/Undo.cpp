@@ -1,7 +1,13 @@
 #include "document/Undo.h"
 
+#include "core/Localizer.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
+
+QString UndoCaptionText(const QString& Caption)
+{
+  return Caption.startsWith(QLatin1String("IDS_")) ? GetLangText(Caption) : Caption;
+}
 
 TVXUndoFigureData& TVXUndoFigureList::Add()
 {

@@ -35,7 +35,14 @@ private:
   std::vector<std::unique_ptr<TVXUndoFigureData>> FItems;
 };
 
-// What one editing command needs to be taken back.
+// How an undo caption reads now: the key of a language text ("IDS_...") in
+// the current language, any other caption as it stands.
+QString UndoCaptionText(const QString& Caption);
+
+// What one editing command needs to be taken back. Its caption is kept as
+// the key of its language text and read when shown, so that it follows a
+// change of language; the few captions that are never translated are kept
+// as they are.
 class TVXUndoItem
 {
 public:

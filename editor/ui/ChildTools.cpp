@@ -690,7 +690,7 @@ void TChild::UpdateTableManipulator()
   auto m = std::make_unique<TRTFTabelleDataManipulator>(table->Table(), *FManipulatorArea);
   m->OnChange = [this](TElementManipulator*) {
     if (ActiveDesign())
-      ActiveDesign()->SaveUndoProperty(GetLangText(QStringLiteral("IDS_UNDOPROPERTIES")));
+      ActiveDesign()->SaveUndoProperty(QStringLiteral("IDS_UNDOPROPERTIES"));
   };
   m->CenterX = float(table->CenterX);
   m->CenterY = float(table->CenterY);

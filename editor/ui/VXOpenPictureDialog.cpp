@@ -35,7 +35,7 @@ void TCanvasPanel::paintEvent(QPaintEvent* Event)
   QFrame::paintEvent(Event); // the frame over the picture
 }
 
-TVXOpenPictureDialog::TVXOpenPictureDialog(QWidget* Parent) : QFileDialog(Parent)
+TVXOpenPictureDialog::TVXOpenPictureDialog(QWidget* Parent) : FittedFileDialog(Parent)
 {
   setOption(QFileDialog::DontUseNativeDialog);
   setSizeGripEnabled(false);
@@ -116,10 +116,9 @@ bool TVXOpenPictureDialog::GetPreview() const { return FCheckBox->isChecked(); }
 void TVXOpenPictureDialog::showEvent(QShowEvent* Event)
 {
   FCheckBox->setText(GetLangText(QStringLiteral("IDS_OPVorschau")));
-  // Room for the list's columns and the path beside the preview pane, in
-  // the dialog's language (the dialog is placed after this).
-  platform::FitFileDialogColumns(this);
-  QFileDialog::showEvent(Event);
+  // The columns and the path fitted beside the pane, before the dialog is
+  // placed.
+  FittedFileDialog::showEvent(Event);
   FBitmap = QImage(FCliPanel->contentsRect().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FBitmap.fill(Qt::white);
   // The dialog keeps the size it opens with.

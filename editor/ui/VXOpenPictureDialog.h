@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFileDialog>
+#include "platform/ui/FittedFileDialog.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QString>
@@ -29,7 +30,7 @@ protected:
 // check box under a framed picture. When the selection has rested on an
 // existing file for a moment, the owner draws that file into the picture
 // through OnPreview.
-class TVXOpenPictureDialog : public QFileDialog
+class TVXOpenPictureDialog : public platform::FittedFileDialog
 {
 public:
   explicit TVXOpenPictureDialog(QWidget* Parent = nullptr);

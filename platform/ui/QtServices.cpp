@@ -3,6 +3,7 @@
 #include "platform/FileTypeNames.h"
 #include "platform/UnreadableNames.h"
 #include "platform/print/QtPrinter.h"
+#include "platform/ui/FittedFileDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -182,12 +183,12 @@ QString NameTooLongText(const QString& File)
 // before its own question about replacing it). Saving, it names a name too
 // long for its folder: Qt greys its Save button for it, and Return there
 // would do nothing.
-class CheckedFileDialog : public QFileDialog
+class CheckedFileDialog : public FittedFileDialog
 {
 public:
   CheckedFileDialog(QWidget* Parent, const QString& Title, const QString& Folder,
                     const std::function<QString(const QString&)>& Refuse)
-    : QFileDialog(Parent, Title, Folder), FRefuse(Refuse)
+    : FittedFileDialog(Parent, Title, Folder), FRefuse(Refuse)
   {}
 
   void accept() override
@@ -227,15 +228,6 @@ public:
       }
     }
     return QFileDialog::eventFilter(Watched, Event);
-  }
-
-protected:
-  // Room for the sizes, types and dates of the list in the dialog's
-  // language (Qt's columns cut "975 Bytes").
-  void showEvent(QShowEvent* Event) override
-  {
-    FitFileDialogColumns(this);
-    QFileDialog::showEvent(Event);
   }
 
 private:

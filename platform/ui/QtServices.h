@@ -70,8 +70,9 @@ void FitFileDialogSidebar(QFileDialog* Dialog);
 // Gives the columns of one of Qt's file dialogs' detail list the room their
 // headers and typical entries need in the dialog's language (a size, the
 // types of the files its filters offer, a date) and widens the dialog for
-// them and for the folder's path above the list, within the screen. Call it
-// when the dialog is laid out, before it is placed (in its show event).
+// them and for the folder's path above the list, within the screen. Called
+// when the dialog is laid out, before it is placed: a dialog of the program
+// is a FittedFileDialog (platform/ui/FittedFileDialog.h), which does it.
 void FitFileDialogColumns(QFileDialog* Dialog);
 
 // Lets one of Qt's file dialogs name the file types the program names

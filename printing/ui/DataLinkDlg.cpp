@@ -2,11 +2,11 @@
 
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/ui/FittedFileDialog.h"
 #include "platform/ui/QtServices.h"
 #include "printing/ui/OpenDBVorAuswahl.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,10 +140,11 @@ void TDataLinkDlg::BtnOKClick()
 
 QString TDataLinkDlg::AskDatabaseFile()
 {
-  QFileDialog d(this, windowTitle(), TOpenDBVorAuswahl::StartFolder(),
-                QStringLiteral("SQLite (*.sqlite *.sqlite3 *.db);;* (*)"));
+  platform::FittedFileDialog d(this, windowTitle(), TOpenDBVorAuswahl::StartFolder(),
+                               QStringLiteral("SQLite (*.sqlite *.sqlite3 *.db);;* (*)"));
   d.setOption(QFileDialog::DontUseNativeDialog);
   d.setFileMode(QFileDialog::ExistingFile);
+  platform::FitFileDialogSidebar(&d);
   platform::UseProgramFileTypeNames(&d);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return QString();

@@ -3,12 +3,12 @@
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
+#include "platform/ui/FittedFileDialog.h"
 #include "platform/ui/QtServices.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataLinkDlg.h"
 #include "printing/ui/TextFileOpenDlg.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -167,10 +167,11 @@ QStringList TOpenDBVorAuswahl::QtFilters(const QString& Filter)
 bool TOpenDBVorAuswahl::AskFile(const QString& Title, const QString& Filter, QString& File, int& FilterIndex)
 {
   const QStringList filters = QtFilters(Filter);
-  QFileDialog d(this, Title, StartFolder());
+  platform::FittedFileDialog d(this, Title, StartFolder());
   d.setOption(QFileDialog::DontUseNativeDialog);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setNameFilters(filters);
+  platform::FitFileDialogSidebar(&d);
   platform::UseProgramFileTypeNames(&d);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return false;

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : QFileDialog(Parent), TLocalizerFormBase(this)
+TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : FittedFileDialog(Parent), TLocalizerFormBase(this)
 {
   setObjectName(QStringLiteral("TextFileOpenDlg"));
   setOption(QFileDialog::DontUseNativeDialog, true);
@@ -209,13 +209,6 @@ datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
   c.Format = FormatOfEntry(cbFeldtrenner->currentText());
   c.TextDelimiter = cbTexttrenner->currentText() == NoneEntry() ? QString() : cbTexttrenner->currentText();
   return c;
-}
-
-void TTextFileOpenDlg::showEvent(QShowEvent* Event)
-{
-  // Room for the list's columns and the path in the dialog's language.
-  platform::FitFileDialogColumns(this);
-  QFileDialog::showEvent(Event);
 }
 
 void TTextFileOpenDlg::accept()

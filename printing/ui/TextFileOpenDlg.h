@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/ui/LocalizerForm.h"
+#include "platform/ui/FittedFileDialog.h"
 #include "printing/DataSources.h"
-
-#include <QFileDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +11,7 @@ class QLabel;
 
 // The open dialog of text sources: the file and how it is delimited,
 // written into the "schema.ini" beside it when confirmed.
-class TTextFileOpenDlg : public QFileDialog, public TLocalizerFormBase
+class TTextFileOpenDlg : public platform::FittedFileDialog, public TLocalizerFormBase
 {
   Q_OBJECT
 public:
@@ -53,9 +52,6 @@ public:
 
 public slots:
   void accept() override;
-
-protected:
-  void showEvent(QShowEvent* Event) override;
 
 private:
   void ReadSection(const QString& File);

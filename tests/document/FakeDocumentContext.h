@@ -3,6 +3,7 @@
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/FigureDialogs.h"
+#include "document/Undo.h"
 
 #include <QStringList>
 
@@ -29,6 +30,7 @@ public:
   bool RingVisible = false;
   bool RingOn = false;
   std::vector<platform::Region> Regions;
+  // As the Edit menu reads them.
   QStringList UndoCaptions;
   std::vector<TRect> Invalidated;
   bool Modified = false;
@@ -40,7 +42,7 @@ public:
   void InvalidateDeviceRect(const TRect& R) override { Invalidated.push_back(R); }
   TEinzelEtikett* ActiveDesignValue = nullptr;
   TEinzelEtikett* ActiveDesign() override { return ActiveDesignValue; }
-  void SaveUndoProperty(const QString& Caption) override { UndoCaptions << Caption; }
+  void SaveUndoProperty(const QString& Caption) override { UndoCaptions << UndoCaptionText(Caption); }
   void SetModified(bool Value) override { Modified = Value; }
   TRect PaintRect() override { return PaintRectValue; }
   bool DataPrinting() override { return DataPrintingValue; }

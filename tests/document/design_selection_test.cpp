@@ -1,9 +1,13 @@
 #include "design_fixture.h"
 
+#include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "document/EtikettFiler.h"
 #include "document/LabelPrintJob.h"
 #include "document/Linie.h"
+#include "document/Undo.h"
+
+#include <QScopeGuard>
 
 namespace document_design_selection_test_cases {
 
@@ -29,6 +33,35 @@ TEST_F(DesignTest, AddFigureSelectsAndRecordsCreation)
   Design.UndoSuspended = true;
   AddBox(5);
   EXPECT_EQ(Design.UndoList.Count(), 2);
+}
+
+// The Edit menu names the step it would undo in the language chosen now:
+// steps recorded in German read in English after a switch to English, by
+// whichever recorder took them; a caption that is never translated stays.
+TEST_F(DesignTest, UndoCaptionsReadInTheLanguageChosenSince)
+{
+  const auto German = qScopeGuard([] { Localizer().SetLanguage(0); });
+  Localizer().SetLanguage(0);
+  AddBox(0);
+  AddBox(1);
+  Select({0, 1});
+  Design.SetPenColor(0x00FF00);
+  Design.BringToFront();
+  Design.GroupSelection();
+  Design.DeleteSelection();
+  Design.UndoList.Add(std::make_unique<TVXUndoPropertyItem>(QStringLiteral("Bildänderung")));
+  ASSERT_EQ(Design.UndoList.Count(), 7);
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Bildänderung"));
+  Design.UndoList.DropLast();
+  EXPECT_EQ(Design.GetUndoCaption(), QStringLiteral("Löschen"));
+
+  Localizer().SetLanguage(1);
+  Design.UndoList.Add(std::make_unique<TVXUndoPropertyItem>(QStringLiteral("Bildänderung")));
+  QStringList Captions;
+  for (; !Design.UndoList.Empty(); Design.Undo())
+    Captions << Design.GetUndoCaption();
+  EXPECT_EQ(Captions.join(u'|').toStdString(),
+            "Bildänderung|Delete|Group|Bring to front|Pen colour|New element|New element");
 }
 
 TEST_F(DesignTest, KindCountersFollowTheSelection)

@@ -26,14 +26,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -230,6 +235,96 @@ TEST_F(DataSourceDialogs, FileDialogsStartWhereTheUsersFilesAre)
   Choose(Path(QStringLiteral("quellen/kunden.csv")));
   for (int Button : {0, 1, 2, 3})
     EXPECT_EQ(StartOf(Button), QDir(Path(QStringLiteral("quellen"))).absolutePath()) << Button;
+}
+
+// What of a file dialog's lists is cut: the places, and of the columns of
+// the file list a heading narrower than its column needs, or past the name
+// an entry of the rows shown (as the list's own delegate measures them).
+QStringList CutColumns(QFileDialog& D)
+{
+  QStringList cut;
+  if (auto* places = D.findChild<QListView*>(QStringLiteral("sidebar"));
+      !places || places->sizeHintForColumn(0) > places->viewport()->width())
+    cut << QStringLiteral("places");
+  auto* tree = D.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!tree)
+    return {QStringLiteral("no list")};
+  QHeaderView* h = tree->header();
+  for (int i = 0; i < h->count(); ++i) {
+    if (h->isSectionHidden(i))
+      continue;
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.text = h->model()->headerData(i, Qt::Horizontal).toString();
+    opt.section = i;
+    if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+      opt.sortIndicator = QStyleOptionHeader::SortDown;
+    if (h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width() >
+          h->sectionSize(i) ||
+        (i > 0 && static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(i) > tree->columnWidth(i)))
+      cut << opt.text;
+  }
+  return cut;
+}
+
+// The data-source chooser's file dialogs and the link dialog's show the
+// columns of their list whole in German: the sizes, the types (of a folder
+// too) and the dates, with their headings; and the places beside it, a
+// home folder with a long name too.
+TEST_F(DataSourceDialogs, FileDialogsShowTheirColumnsWhole)
+{
+  const QString Home = Path(QStringLiteral("Persönliche Ablage der Etikettenabteilung"));
+  ASSERT_TRUE(QDir().mkpath(Home));
+  const EnvScope HomeScope("HOME", Home);
+  const QString Folder = Path(QStringLiteral("Quellen"));
+  ASSERT_TRUE(QDir().mkpath(Folder + QStringLiteral("/Archiv")));
+  for (const char* Name : {"Kunden.mdb", "Kunden.dbf", "Kunden.xls", "Kunden.csv", "Kunden.sqlite"}) {
+    QFile F(Folder + u'/' + QLatin1String(Name));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QByteArray(975, 'x'));
+  }
+  // The dialogs start in the folder of the last source.
+  ScriptedChooser Last;
+  Last.File = Folder + QStringLiteral("/Kunden.csv");
+  Last.ButtonClick(3);
+  ASSERT_EQ(TOpenDBVorAuswahl::StartFolder(), Folder);
+
+  // Looks at the next file dialog once it lists the folder and one file;
+  // a dialog that did not open is named. Each starts with Qt's own widths,
+  // as on a first run: Qt keeps a file dialog's widths for the next one.
+  const auto Inspect = [](QStringList& Cut) {
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    Cut = QStringList{QStringLiteral("no dialog")};
+    QTimer::singleShot(0, [&Cut] {
+      Cut.clear();
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) {
+        Cut << QStringLiteral("no dialog");
+        return;
+      }
+      auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+      if (tree && tree->isVisible() &&
+          QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 2; }))
+        QCoreApplication::processEvents();
+      else
+        Cut << QStringLiteral("no detail list of the folder");
+      Cut << CutColumns(*d);
+      d->reject();
+    });
+  };
+  for (int Button : {0, 1, 2, 3}) {
+    TOpenDBVorAuswahl Chooser;
+    QStringList Cut;
+    Inspect(Cut);
+    Chooser.ButtonClick(Button);
+    EXPECT_EQ(Cut, QStringList()) << "button " << Button;
+  }
+  TDataLinkDlg Link;
+  Link.cbTreiber->setCurrentIndex(0);
+  QStringList Cut;
+  Inspect(Cut);
+  Link.BtnDatei->click();
+  EXPECT_EQ(Cut, QStringList()) << "link dialog";
 }
 
 TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -269,6 +270,47 @@ TEST_F(FileSources, ATableIsReadOnceWhileItsMessageIsOpen)
   C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
   EXPECT_EQ(Warnings.size(), 1);
   EXPECT_EQ(ColumnTexts(Behind, 0), QStringList({"Köln", "München"}));
+}
+
+// The notes on characters a text file's character set cannot hold read
+// right for a single character too, in German and in English.
+TEST_F(FileSources, CharacterSetNotesReadRightForOneCharacter)
+{
+  struct NoteCase
+  {
+    int Language;
+    QByteArray Bytes;
+    const char* Note; // %1: the file
+  };
+  const QByteArray OneForeign = "Ort\nK\xC3\xB6ln\nM\xFCnchen\n";
+  const QByteArray OneBroken = Utf16(QStringLiteral("Name\r\nAnna"), true, true) + 'x';
+  const NoteCase Cases[] = {
+    {0, OneForeign,
+     "Die Textdatei %1 ist nicht durchgehend in UTF-8 geschrieben. Zeichen, die kein UTF-8 sind: 1. Solche "
+     "Zeichen wurden im Zeichensatz des Systems gelesen und erscheinen vielleicht falsch."},
+    {1, OneForeign,
+     "The text file %1 is not written in UTF-8 throughout. Characters that are not UTF-8: 1. Such characters "
+     "were read in the system's character set and may show wrong."},
+    {0, OneBroken,
+     "Die Textdatei %1 ist nicht durchgehend in UTF-16 geschrieben. Zeichen, die nicht gelesen werden "
+     "können: "
+     "1. Solche Zeichen erscheinen als „\uFFFD“."},
+    {1, OneBroken,
+     "The text file %1 is not written in UTF-16 throughout. Characters that cannot be read: 1. Such "
+     "characters show as “\uFFFD”."},
+  };
+  const auto German = qScopeGuard([] { Localizer().SetLanguage(0); });
+  const QString File = Path(QStringLiteral("export.csv"));
+  for (const NoteCase& K : Cases) {
+    Localizer().SetLanguage(K.Language);
+    WriteFile(File, K.Bytes);
+    QStringList Warnings;
+    auto C =
+      OpenSourceConnection(dskText, File, QString(), nullptr, [&](const QString& T) { Warnings << T; });
+    TDataSet D;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+    EXPECT_EQ(Warnings, QStringList{QString::fromUtf8(K.Note).arg(QDir::toNativeSeparators(File))});
+  }
 }
 
 struct SchemaCase
