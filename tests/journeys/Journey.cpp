@@ -837,6 +837,23 @@ void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Step
   });
 }
 
+void TakeFirstLabel(QWidget* Dialog)
+{
+  ExpectOnScreen(Dialog, QStringLiteral("New dialog"));
+  ClickButton(Dialog, QStringLiteral("BtnOK"));
+}
+
+void WithNewLabels(const std::function<void(TMaster* M, TChild* C)>& Steps)
+{
+  RunEdition(Edition::Label, {}, {TakeFirstLabel}, [&] {
+    TMaster* m = MainWindow();
+    ASSERT_NE(m, nullptr);
+    TChild* c = ActiveDocument();
+    ASSERT_NE(c, nullptr);
+    Steps(m, c);
+  });
+}
+
 TChild* SaveCloseAndReopen(TMaster* M, const QString& Path)
 {
   WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },

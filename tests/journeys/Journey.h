@@ -54,6 +54,12 @@ void RunEdition(Edition Which, const QStringList& Arguments, const std::function
 // The label edition started on a new document of the address labels 58409,
 // chosen in the New dialog; Steps get its main and document window.
 void WithNewAddressLabels(const std::function<void(TMaster* M, TChild* C)>& Steps);
+// The New dialog as it opens: it is on the screen, and OK takes the label
+// it offers first.
+void TakeFirstLabel(QWidget* Dialog);
+// The label edition started on a new document of the label the New dialog
+// offers first; Steps get its main and document window.
+void WithNewLabels(const std::function<void(TMaster* M, TChild* C)>& Steps);
 
 // --- finding ---------------------------------------------------------------------------
 

@@ -31,15 +31,7 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Gruppe.lzq");
   const QString pdf = HomeFolder() + QStringLiteral("/Gruppe.pdf");
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewLabels([&](TMaster* m, TChild* c) {
     QWidget* area = c->MMWin->viewport();
     const double w = c->Etikett().Breite, h = c->Etikett().Hoehe;
 
@@ -99,7 +91,7 @@ TEST(Journey14GroupAndOpenFile, AGroupedCounterCountsAndAnOpenFileIsNotReplaced)
     EXPECT_EQ(numbers, QStringList({"Nr01", "Nr02", "Nr03", "Nr04", "Nr05"}));
 
     // A second window: Save as onto the first one's file.
-    WithModal([] { Key(Qt::Key_N, Qt::ControlModifier); }, NewDialog);
+    WithModal([] { Key(Qt::Key_N, Qt::ControlModifier); }, TakeFirstLabel);
     Settle();
     ASSERT_EQ(m->ChildCount(), 2);
     TChild* second = ActiveDocument();

@@ -31,15 +31,7 @@ TEST(Journey21PicturePastes, AScanPastedFiveTimesShowsEverywhereAndIsHeldOnce)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Scans.lzq");
   const QRgb colour = qRgb(30, 90, 200);
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewLabels([&](TMaster* m, TChild* c) {
     const double w = c->Etikett().Breite, h = c->Etikett().Hoehe;
 
     // A page scanned at 300 dpi in a folder of its own in the home folder.

@@ -19,15 +19,7 @@ using namespace journey;
 TEST(Journey22DecimalSignAndGroupKeys, APointIsTheDecimalSignAndAGroupTakesOnlyWhatItCan)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Komma.lzq");
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewLabels([&](TMaster* m, TChild* c) {
     TEinzelEtikett* d = c->ActiveDesign();
 
     DrawWith(m, c, "cmdRechteck", QRectF(QPointF(3, 3), QPointF(15, 12)));

@@ -52,11 +52,7 @@ TEST(Journey23ExitCalledOff, NoThenCancelKeepsTheChangesAndTheNextExitAsksAgain)
 {
   const QString a = HomeFolder() + QStringLiteral("/a.lzq");
   const QString b = HomeFolder() + QStringLiteral("/b.lzq");
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
+  RunEdition(Edition::Label, {}, {TakeFirstLabel}, [&] {
     TMaster* m = MainWindow();
     ASSERT_NE(m, nullptr);
     TChild* first = ActiveDocument();
@@ -68,7 +64,7 @@ TEST(Journey23ExitCalledOff, NoThenCancelKeepsTheChangesAndTheNextExitAsksAgain)
     DrawWith(m, first, "cmdRechteck", QRectF(QPointF(5, 15), QPointF(12, 20)));
     ASSERT_EQ(first->ActiveDesign()->GetFigureCount(), 2);
 
-    WithModal([] { Key(Qt::Key_N, Qt::ControlModifier); }, NewDialog);
+    WithModal([] { Key(Qt::Key_N, Qt::ControlModifier); }, TakeFirstLabel);
     Settle();
     ASSERT_EQ(m->ChildCount(), 2);
     TChild* second = ActiveDocument();

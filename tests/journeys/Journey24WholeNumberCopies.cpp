@@ -25,18 +25,10 @@ using namespace journey;
 TEST(Journey24WholeNumberCopies, APointInTheNumberOfLabelsIsRefusedWithAWord)
 {
   const QString pdf = HomeFolder() + QStringLiteral("/Kopien.pdf");
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
   const auto Refused = [](const QString& Text) {
     EXPECT_TRUE(Text.endsWith(QStringLiteral("Falscher Buchstabe . in der Eingabe!"))) << Text.toStdString();
   };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewLabels([&](TMaster* m, TChild* c) {
     const double w = c->Etikett().Breite, h = c->Etikett().Hoehe;
     WithModal(
       [&] {

@@ -67,15 +67,7 @@ TEST(Journey26DocumentLimit, NothingPassesWhatADocumentHoldsAndSaveAndOpenSayWhy
   const QString copy = HomeFolder() + QStringLiteral("/Kopie.lzq");
   LoweredDocumentLimit limit(8 * MiB);
 
-  const auto NewDialog = [](QWidget* dlg) {
-    ExpectOnScreen(dlg, QStringLiteral("New dialog"));
-    ClickButton(dlg, QStringLiteral("BtnOK"));
-  };
-  RunEdition(Edition::Label, {}, {NewDialog}, [&] {
-    TMaster* m = MainWindow();
-    ASSERT_NE(m, nullptr);
-    TChild* c = ActiveDocument();
-    ASSERT_NE(c, nullptr);
+  WithNewLabels([&](TMaster* m, TChild* c) {
     TEinzelEtikett* d = c->ActiveDesign();
 
     PlacePhoto(m, c);
