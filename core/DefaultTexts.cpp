@@ -379,8 +379,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "ihren Namen gedruckt: %s. Soll die Datenquelle erneut geöffnet werden? (Ja: erneut öffnen, Nein: "
    "trotzdem drucken)"},
   {"Default", "IDS_ETIKETTPRINTER15",
-   "Der Datenbankserver %s antwortet nicht. Gedruckt werden die %d Datensätze, die beim Öffnen der "
-   "Datenquelle gelesen wurden; spätere Änderungen fehlen. Trotzdem drucken?"},
+   "Der Datenbankserver %s antwortet nicht. Gedruckt werden die Datensätze, die beim Öffnen der "
+   "Datenquelle gelesen wurden (%d); spätere Änderungen fehlen. Trotzdem drucken?"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},
@@ -453,7 +453,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_ABGEBROCHEN", "Der Vorgang wurde abgebrochen."},
   {"Default", "IDS_DQ_LESEN", "Datensätze werden gelesen..."},
   {"Default", "IDS_DQ_UNVOLLSTAENDIG",
-   "Die Datei %s ist beschädigt oder unvollständig. Es wurden %d Datensätze gelesen."},
+   "Die Datei %s ist beschädigt oder unvollständig. Gelesene Datensätze: %d."},
   {"Default", "IDS_DQ_NICHTLESBAR",
    "Diese Spalten der Datei %s kann das Programm nicht lesen; sie fehlen in den Daten und auf den Etiketten: "
    "%s"},

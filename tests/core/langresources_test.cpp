@@ -346,6 +346,37 @@ TEST(LangResources, DefaultTableCounts)
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
 
+// Texts that carry a count read right when it is 1, in German and in
+// English: no "1 records".
+TEST(LangResources, CountedTextsReadRightForOne)
+{
+  struct CountCase
+  {
+    const char* Key;
+    int Language;
+    const char* Text;
+  };
+  const CountCase Cases[] = {
+    {"IDS_DQ_UNVOLLSTAENDIG", 0,
+     "Die Datei k.csv ist beschädigt oder unvollständig. Gelesene Datensätze: 1."},
+    {"IDS_DQ_UNVOLLSTAENDIG", 1, "The file k.csv is damaged or incomplete. Records read: 1."},
+    {"IDS_ETIKETTPRINTER15", 0,
+     "Der Datenbankserver k.csv antwortet nicht. Gedruckt werden die Datensätze, die beim Öffnen der "
+     "Datenquelle gelesen wurden (1); spätere Änderungen fehlen. Trotzdem drucken?"},
+    {"IDS_ETIKETTPRINTER15", 1,
+     "The database server k.csv does not answer. The records read when the data source was opened (1) would "
+     "be printed; later changes are missing. Print anyway?"},
+  };
+  const int Before = Localizer().LanguageIndex();
+  for (const CountCase& K : Cases) {
+    Localizer().SetLanguage(K.Language);
+    EXPECT_EQ(FormatLangText(QString::fromLatin1(K.Key), {QStringLiteral("k.csv"), 1}),
+              QString::fromUtf8(K.Text))
+      << K.Key << " " << K.Language;
+  }
+  Localizer().SetLanguage(Before);
+}
+
 TEST(LangResources, OnlyShippedLanguagesAreOffered)
 {
   TLocalizer l;

@@ -264,8 +264,8 @@ TEST(Journey16DataServer, ViewAmountsAndALostServer)
                    "erneut geöffnet werden? (Ja: erneut öffnen, Nein: trotzdem drucken)"));
   EXPECT_EQ(
     silentQuestion,
-    QStringLiteral("Der Datenbankserver %1 antwortet nicht. Gedruckt werden die 2 Datensätze, die beim "
-                   "Öffnen der Datenquelle gelesen wurden; spätere Änderungen fehlen. Trotzdem drucken?")
+    QStringLiteral("Der Datenbankserver %1 antwortet nicht. Gedruckt werden die Datensätze, die beim "
+                   "Öffnen der Datenquelle gelesen wurden (2); spätere Änderungen fehlen. Trotzdem drucken?")
       .arg(where));
   EXPECT_EQ(
     filterMessage,
