@@ -205,13 +205,16 @@ os.replace(sys.argv[1] + '.csv.part', sys.argv[1] + '.csv')
 // A workbook of one number per row in column IU, the 255th, for all 65,535
 // rows after the first (about 900 KB); its sheet named again by
 // SheetRecords - 1 further sheet records.
-QString SparseXlsFile(int SheetRecords)
+QString SparseXlsFile(int SheetRecords, bool Headings = false)
 {
-  const QString f = Dir().filePath(QStringLiteral("duenn-%1.xls").arg(SheetRecords));
+  const QString f = Dir().filePath(QStringLiteral("duenn-%1-%2.xls").arg(SheetRecords).arg(int(Headings)));
   if (QFile::exists(f))
     return f;
   xlsbook::Book b;
   QByteArray c;
+  // Headings across the sheet's first row, from column A on.
+  for (int col = 0; Headings && col < 255; ++col)
+    c += xlsbook::Rk(0, col, 0, xlsbook::RkInt(col + 1));
   for (int r = 1; r <= XlsRows; ++r)
     c += xlsbook::Rk(r, 254, 0, xlsbook::RkInt(r));
   QStringList More;
@@ -451,10 +454,11 @@ void BM_FilterSortSqlite(benchmark::State& S)
 }
 
 // The sparse workbook: memory follows the 65,535 cells it holds, not the
-// 65,535 x 255 of its extent.
+// 65,535 x 255 of its extent, also with headings across its first row
+// (headings:1), where the table starts at column A.
 void BM_LoadExcelSparse(benchmark::State& State)
 {
-  const QString File = SparseXlsFile(1);
+  const QString File = SparseXlsFile(1, State.range(0) != 0);
   if (File.isEmpty()) {
     State.SkipWithError("source not available");
     return;
@@ -469,7 +473,7 @@ void BM_LoadExcelSparse(benchmark::State& State)
     n = d.RecordCount();
     Peak = std::max(Peak, Growth.MiB());
   }
-  if (n != XlsRows - 1)
+  if (n != (State.range(0) != 0 ? XlsRows : XlsRows - 1))
     State.SkipWithError("wrong record count");
   State.counters["records"] = n;
   State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
@@ -576,7 +580,7 @@ BENCHMARK(BM_LoadDBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTextWide)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadExcelSparse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcelSparse)->ArgName("headings")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelManySheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 bool IsTextField(TFieldType T) { return T == TFieldType::String || T == TFieldType::Memo; }
 
@@ -273,28 +274,33 @@ void TRecordStore::Append(std::vector<QVariant>& Row)
   size_t Width = Row.size();
   while (Width > 0 && !Row[Width - 1].isValid())
     --Width;
+  size_t Lead = 0;
+  while (Lead < Width && Lead < std::numeric_limits<uint16_t>::max() && !Row[Lead].isValid())
+    ++Lead;
   // The cells, and what the row costs, before any of it is kept.
   thread_local std::vector<TCell> Encoded;
   Encoded.assign(Width, 0);
-  const qint64 Own = qint64(sizeof(qint64)) + qint64(Width * sizeof(TCell));
+  const qint64 Own = qint64(sizeof(qint64) + sizeof(uint16_t)) + qint64((Width - Lead) * sizeof(TCell));
   qint64 Cost = Own;
-  for (size_t i = 0; i < Width; ++i)
+  for (size_t i = Lead; i < Width; ++i)
     if (Row[i].isValid() && !Inline(Row[i], Encoded[i]))
       Cost += ApartBytes(Row[i]);
   const qint64 Limit = ByteLimit();
   if (FBytes + Cost > Limit)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
   FBytes += Own;
-  for (size_t i = 0; i < Width; ++i) {
+  for (size_t i = Lead; i < Width; ++i) {
     MakeRoom(FBlocks);
     FBlocks.back().push_back(Encoded[i]);
     if (Row[i].isValid() && Encoded[i] == 0)
       Store(FBlocks.back().back(), std::move(Row[i]));
     Row[i] = QVariant();
   }
-  const qint64 End = Cells() + qint64(Width);
+  const qint64 End = Cells() + qint64(Width - Lead);
   MakeRoom(FStarts);
   FStarts.back().push_back(End);
+  MakeRoom(FFirsts);
+  FFirsts.back().push_back(uint16_t(Lead));
   ++FRows;
 }
 

@@ -100,9 +100,10 @@ public:
   QVariant Value(int Row, int Field) const
   {
     const qint64 At = Start(Row);
-    if (Field < 0 || Field >= Start(Row + 1) - At)
+    const qint64 Cell = qint64(Field) - First(Row);
+    if (Field < 0 || Cell < 0 || Cell >= Start(Row + 1) - At)
       return QVariant();
-    return Decode(CellAt(At + Field));
+    return Decode(CellAt(At + Cell));
   }
   // Every cell the rows hold, row by row: Each(Field, Cell); a cell Each
   // changes is kept so.
@@ -111,20 +112,25 @@ public:
   {
     qint64 i = 0;
     for (qint64 Row = 0; Row < FRows; ++Row)
-      for (const qint64 End = Start(Row + 1); i < End; ++i) {
+      for (const qint64 End = Start(Row + 1), Field0 = Start(Row) - First(Row); i < End; ++i) {
         TCell& C = CellAt(i);
         QVariant V = Decode(C);
-        Each(int(i - Start(Row)), V);
+        Each(int(i - Field0), V);
         Store(C, std::move(V));
       }
   }
-  // Moves the row's cells in, up to its last non-null one; Row keeps its
-  // size (its cells are left null). Raises Exception, and keeps nothing of
+  // Moves the row's cells in, from its first non-null one up to its last
+  // (a sheet's row of one cell in its last column costs one cell); Row
+  // keeps its size (its cells are left null). Raises Exception, and keeps nothing of
   // the row, when the values would cost more than ByteLimit.
   void Append(std::vector<QVariant>& Row);
   // Room in the index of the blocks for as many rows; the cells' blocks
   // are not reserved (their count is not known before the rows come).
-  void ReserveBlockIndex(int Rows) { FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1); }
+  void ReserveBlockIndex(int Rows)
+  {
+    FStarts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1);
+    FFirsts.reserve(size_t(std::max(Rows, 0) >> BlockBits) + 1);
+  }
   // What the rows and their values take in memory, about.
   qint64 Bytes() const { return FBytes; }
 
@@ -139,6 +145,8 @@ private:
   static constexpr qint64 BlockMask = (qint64(1) << BlockBits) - 1;
   // Where the row's cells begin; Start(Rows()) is the end of the last.
   qint64 Start(qint64 Row) const { return FStarts[size_t(Row >> BlockBits)][size_t(Row & BlockMask)]; }
+  // The field of the row's first cell (the nulls before it are not kept).
+  qint64 First(qint64 Row) const { return FFirsts[size_t(Row >> BlockBits)][size_t(Row & BlockMask)]; }
   const TCell& CellAt(qint64 I) const { return FBlocks[size_t(I >> BlockBits)][size_t(I & BlockMask)]; }
   TCell& CellAt(qint64 I) { return FBlocks[size_t(I >> BlockBits)][size_t(I & BlockMask)]; }
   // A free place at the end of a list of blocks.
@@ -155,6 +163,7 @@ private:
 
   std::vector<std::vector<TCell>> FBlocks;
   std::vector<std::vector<qint64>> FStarts{{0}};
+  std::vector<std::vector<uint16_t>> FFirsts;
   // The values that do not stand in their cell, and doubles that do not.
   std::vector<std::vector<QVariant>> FApart;
   std::vector<std::vector<double>> FDoubles;

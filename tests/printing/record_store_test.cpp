@@ -2,7 +2,8 @@
 // value, whether it stands in its cell's word or apart; a value changed in
 // place is kept so. What a table costs is bounded in bytes, and the refusal
 // names the bound in the user's language; a wide table of one-letter cells
-// costs about eight bytes a cell.
+// costs about eight bytes a cell, and a row nothing for the nulls before its
+// first value.
 #include "DataSourceSupport.h"
 #include "common/FakeServices.h"
 #include "common/PeakMemory.h"
@@ -194,6 +195,55 @@ TEST(RecordStore, ARecordSetBeyondItsBytesIsRefusedByItsSize)
   Localizer().SetLanguage(0);
   EXPECT_EQ(Message,
             QStringLiteral("The data source is too large: its values need more than 1 MB of memory."));
+}
+
+// A row holds its cells from its first value to its last: the nulls
+// before the first cost nothing (a sheet whose headings run across every
+// column, with one value a row in its last, costs a cell a row), read back
+// as null, and every cell is handed on under its own field.
+TEST(RecordStore, ARowCostsTheCellsFromItsFirstValueToItsLast)
+{
+  constexpr int Rows = 1000, Fields = 255;
+  TRecordStore S;
+  std::vector<QVariant> Heading(Fields, QStringLiteral("Spalte"));
+  S.Append(Heading);
+  const qint64 HeadingBytes = S.Bytes();
+  for (int r = 0; r < Rows; ++r) {
+    std::vector<QVariant> Row(Fields);
+    Row[Fields - 1] = QVariant(qint64(r));
+    S.Append(Row);
+  }
+  std::vector<QVariant> Mixed{QVariant(), QVariant(), QStringLiteral("a"), QVariant(), 2.5};
+  S.Append(Mixed);
+  EXPECT_LE(S.Bytes() - HeadingBytes, qint64(Rows + 1) * 32) << "the leading nulls are kept";
+  for (int r : {0, 1, Rows / 2, Rows - 1}) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(S.Value(r + 1, Fields - 1), QVariant(qint64(r)));
+    for (int f : {0, 1, Fields - 2, Fields})
+      EXPECT_FALSE(S.Value(r + 1, f).isValid()) << f;
+  }
+  const int Last = Rows + 1;
+  const std::vector<QVariant> Expected{QVariant(), QVariant(), QStringLiteral("a"), QVariant(), 2.5};
+  for (int f = 0; f < int(Expected.size()); ++f)
+    EXPECT_TRUE(Same(S.Value(Last, f), Expected[size_t(f)])) << f;
+
+  // Every cell under its field, changed in place: the numbers of the last
+  // column and the mixed row's 2.5 doubled.
+  QList<int> Seen;
+  S.ForEachCell([&](int Field, QVariant& V) {
+    Seen.append(Field);
+    if (V.typeId() == QMetaType::LongLong)
+      V = QVariant(V.toLongLong() * 2);
+    else if (V.typeId() == QMetaType::Double)
+      V = QVariant(V.toDouble() * 2);
+  });
+  QList<int> Fields0To254;
+  for (int f = 0; f < Fields; ++f)
+    Fields0To254.append(f);
+  EXPECT_EQ(Seen, Fields0To254 + QList<int>(Rows, Fields - 1) + QList<int>({2, 3, 4}));
+  EXPECT_EQ(S.Value(Rows, Fields - 1), QVariant(qint64(2 * (Rows - 1))));
+  EXPECT_EQ(S.Value(Last, 4), QVariant(5.0));
+  EXPECT_EQ(S.Value(Last, 2), QVariant(QStringLiteral("a")));
 }
 
 // A dBase table of 255 one-byte columns (5 MB) and a text file of the
