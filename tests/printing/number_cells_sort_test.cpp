@@ -28,6 +28,19 @@ QVariant ExactCell(const char* CText)
   return QVariant::fromValue(*TExactNumber::FromCText(QString::fromLatin1(CText)));
 }
 
+// The table (id, wert) of the rows as they come.
+template <size_t N>
+void Fill(TDataSet& Out, const std::pair<qint64, QVariant> (&Rows)[N])
+{
+  Out.Clear();
+  Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},
+                {QStringLiteral("wert"), TFieldType::Float, 0}};
+  for (const auto& [Id, Value] : Rows) {
+    std::vector<QVariant> Row{QVariant::fromValue(Id), Value};
+    Out.AppendRow(Row);
+  }
+}
+
 // The table "zahlen" (id, wert): id says where the row stands in ascending
 // order of wert; the rows come in another order.
 class TCellsReader final : public TSourceReader
@@ -57,13 +70,7 @@ public:
       {4, QVariant::fromValue(Q_INT64_C(5))},
       {8, ExactCell("123456789012345678901234567890.25")},
     };
-    Out.Clear();
-    Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},
-                  {QStringLiteral("wert"), TFieldType::Float, 0}};
-    for (const auto& [Id, Value] : Rows) {
-      std::vector<QVariant> Row{QVariant::fromValue(Id), Value};
-      Out.AppendRow(Row);
-    }
+    Fill(Out, Rows);
   }
 
 private:
@@ -85,13 +92,7 @@ void TCellsReader::ReadLarge(TDataSet& Out)
     {5, QVariant::fromValue(Q_INT64_C(9223372036854775807))},
     {8, ExactCell("12345678901234567890")},
   };
-  Out.Clear();
-  Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},
-                {QStringLiteral("wert"), TFieldType::Float, 0}};
-  for (const auto& [Id, Value] : Rows) {
-    std::vector<QVariant> Row{QVariant::fromValue(Id), Value};
-    Out.AppendRow(Row);
-  }
+  Fill(Out, Rows);
 }
 
 const TSourceReader& CellsReader()
