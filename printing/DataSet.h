@@ -96,6 +96,8 @@ public:
   qint64 Cells() const { return Start(FRows); }
   // The cells the row holds.
   int Width(int Row) const { return int(Start(Row + 1) - Start(Row)); }
+  // The field after the row's last cell: the fields from it on read as null.
+  int End(int Row) const { return Width(Row) == 0 ? 0 : int(First(Row)) + Width(Row); }
   // The cell of a field in a row; null when the row does not hold it.
   QVariant Value(int Row, int Field) const
   {
@@ -220,10 +222,11 @@ public:
       return QVariant();
     return FRecords->Value(Row, Field);
   }
-  // The fields the 0-based row holds values for; the later ones are null.
+  // The fields up to the 0-based row's last value; the later ones are null
+  // (those before it may be null too).
   int CellCount(int Row) const
   {
-    return Row < 0 || Row >= FRows ? 0 : std::min(FRecords->Width(Row), FieldCount());
+    return Row < 0 || Row >= FRows ? 0 : std::min(FRecords->End(Row), FieldCount());
   }
   // A field formatted as its column format (Tag) asks.
   QString DisplayText(int Row, int Field) const;
