@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <clocale>
 
 namespace printing_sql_sources_test_cases {
 
@@ -874,7 +875,8 @@ TEST_F(SqliteSource, DateColumnsReadAsSqliteAutoAndKeepTheWrittenClock)
 
 // A NUMERIC or DECIMAL column keeps its declared scale: one of scale 0 holds
 // whole numbers (no ",00" after a card number), one of 4 or 10 shows every
-// decimal, one of 2 or none two; bytes that are no text are named once when
+// decimal, one of 2 two, one of none every digit it holds; bytes that are
+// no text are named once when
 // the table is read, a blob of text is its text.
 TEST_F(SqliteSource, DecimalsKeepTheirScaleAndBytesAreNamed)
 {
@@ -910,8 +912,8 @@ TEST_F(SqliteSource, DecimalsKeepTheirScaleAndBytesAreNamed)
       Shown << D.DisplayText(r, c);
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(Shown,
-            QStringList({"1234567890123456789", "1,2345", "0,0000000001", "3,50", "2,00", "", "Text als Blob",
-                         "7", "1,5000", "1,0000000000", "10,00", "0,50", "ein Text", ""}));
+            QStringList({"1234567890123456789", "1,2345", "0,0000000001", "3,50", "2", "", "Text als Blob",
+                         "7", "1,5000", "1,0000000000", "10,00", "0,5", "ein Text", ""}));
   const QString Expected = FormatLangText(QStringLiteral("IDS_DQ_BINAERWERTE"),
                                           {QStringLiteral("preise (%1)").arg(QDir::toNativeSeparators(File)),
                                            QStringLiteral("bild (Binärdaten), notiz (Binärdaten)")});
@@ -1291,7 +1293,8 @@ TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)
 }
 
 // A numeric keeps its declared scale (a card number of scale 0 prints no
-// ",00", scales of 4 and 10 every decimal); a time with a zone prints, sorts
+// ",00", scales of 4 and 10 every decimal, none every digit it holds); a
+// time with a zone prints, sorts
 // and filters as its wall clock; a bytea column is no field and is named
 // once when its table is read.
 TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
@@ -1317,8 +1320,8 @@ TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
       Shown << D.DisplayText(r, c);
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(Shown,
-            QStringList({"1", "12345678901234567890", "1,2345", "0,0000000001", "3,50", "2,00", "13:45:30",
-                         "08:15:00", "2", "", "1,5000", "1,0000000000", "10,00", "0,50", "23:59:59", ""}));
+            QStringList({"1", "12345678901234567890", "1,2345", "0,0000000001", "3,50", "2", "13:45:30",
+                         "08:15:00", "2", "", "1,5000", "1,0000000000", "10,00", "0,5", "23:59:59", ""}));
   EXPECT_EQ(Warnings,
             QStringList({FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR_TABELLE"),
                                         {QStringLiteral("skalen (%1)").arg(TSqlLink::Parse(Link).Where()),
@@ -1330,14 +1333,18 @@ TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
   EXPECT_EQ(Warnings.size(), 1);
 }
 
-// A wrong password is tried once: the server logs one failed login for
-// it, not one of the program's and another of the driver's; the right one
-// then opens the source.
-TEST(PostgresLogin, AWrongPasswordIsOneFailedAttempt)
+// Each attempt is one login, over SSL too, where the client library would
+// try a refused password once more without it: a wrong password is one
+// failed login on the server, the right one one login, whose session the
+// source keeps. The refusal shows the server's words without its code and
+// without the place in its sources, which the library labels in the user's
+// language ("LOCATION:", "ORT:").
+TEST(PostgresLogin, EachAttemptIsOneLoginAlsoOverSsl)
 {
   FakeServices Fakes;
   ResetLocalizer();
   TestPostgresServer Server;
+  Server.SslOverTcp = true;
   if (!Server.Start(QStringLiteral("geheim")))
     SKIP_WITHOUT_POSTGRES(Server);
   const auto Typed = [](const char* Password) {
@@ -1346,25 +1353,46 @@ TEST(PostgresLogin, AWrongPasswordIsOneFailedAttempt)
       return true;
     };
   };
-  const auto Failed = [&] {
-    return int(Server.Log().count(QStringLiteral("password authentication failed")));
-  };
-  try {
-    OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("falsch"));
-    ADD_FAILURE() << "opened";
-  } catch (const Exception& E) {
-    const TSqlLink L = TSqlLink::Parse(Server.Link());
-    EXPECT_TRUE(E.Message().startsWith(FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {L.Where()}) +
-                                       QStringLiteral("\r\n\r\n")))
-      << E.Message().toStdString();
-    EXPECT_TRUE(E.Message().contains(QStringLiteral("password authentication failed")))
-      << E.Message().toStdString();
-    EXPECT_FALSE(E.Message().contains(QStringLiteral("28P01"))) << E.Message().toStdString();
+  const auto Count = [&](const char* Line) { return int(Server.Log().count(QLatin1String(Line))); };
+  const int Logins = Count("connection authorized");
+  const TSqlLink L = TSqlLink::Parse(Server.Link());
+  // The client library's own words in English and in German.
+  const QByteArray Messages = std::setlocale(LC_MESSAGES, nullptr);
+  const QByteArray Language = qgetenv("LANGUAGE");
+  const struct
+  {
+    const char* Locale;
+    const char* Language;
+    const char* Failed;
+  } Cases[] = {{"C", "", "connection to server at"}, {"C.UTF-8", "de", "Verbindung zum Server auf"}};
+  int Attempts = 0;
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Language);
+    qputenv("LANGUAGE", K.Language);
+    std::setlocale(LC_MESSAGES, K.Locale);
+    try {
+      OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("falsch"));
+      ADD_FAILURE() << "opened";
+    } catch (const Exception& E) {
+      const QString M = E.Message();
+      EXPECT_TRUE(M.startsWith(FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {L.Where()}) +
+                               QStringLiteral("\r\n\r\n")))
+        << M.toStdString();
+      EXPECT_TRUE(M.contains(QLatin1String(K.Failed))) << M.toStdString();
+      EXPECT_TRUE(M.contains(QStringLiteral("password authentication failed"))) << M.toStdString();
+      for (const char* Not : {"28P01", "auth.c", "LOCATION", "ORT:", "auth_failed"})
+        EXPECT_FALSE(M.contains(QLatin1String(Not))) << Not << ": " << M.toStdString();
+    }
+    EXPECT_EQ(Count("password authentication failed"), ++Attempts) << Server.Log().toStdString();
   }
-  EXPECT_EQ(Failed(), 1) << Server.Log().toStdString();
+  std::setlocale(LC_MESSAGES, Messages.constData());
+  qputenv("LANGUAGE", Language);
+  EXPECT_EQ(Count("connection authorized"), Logins);
   auto C = OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("geheim"));
   EXPECT_TRUE(C->Tables().isEmpty());
-  EXPECT_EQ(Failed(), 1);
+  EXPECT_EQ(Count("password authentication failed"), Attempts);
+  EXPECT_EQ(Count("connection authorized"), Logins + 1) << Server.Log().toStdString();
+  EXPECT_TRUE(Server.Log().contains(QStringLiteral("SSL enabled"))) << "the login went over SSL";
 }
 
 } // namespace
