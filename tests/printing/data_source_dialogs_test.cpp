@@ -159,6 +159,11 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   EXPECT_TRUE(D.isVisible());
   EXPECT_EQ(D.Titles, QStringList{QStringLiteral("dBASE")});
   EXPECT_EQ(D.Filters, QStringList({"dBASE 5 (*.dbf)", "dBASE IV (*.dbf)", "dBASE III (*.dbf)"}));
+  // Access files of both kinds: .accdb as Access 2007 and later write them.
+  D.Titles.clear();
+  D.Filters.clear();
+  D.ButtonClick(0);
+  EXPECT_EQ(D.Filters, QStringList{QStringLiteral("Microsoft Access (*.mdb *.accdb)")});
   EXPECT_EQ(TOpenDBVorAuswahl::QtFilters(QStringLiteral("Andere Textdateien |*.txt;*.csv;*.tab;*.asc")),
             QStringList{QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
   Grab(D, QStringLiteral("OpenDBVorAuswahl_de"));

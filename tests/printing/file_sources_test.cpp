@@ -1148,7 +1148,8 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
   const QString Files[] = {QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
                            QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb"),
                            QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
-                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb")};
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb"),
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2007_numeric.accdb")};
   int compared = 0;
   const auto Compare = [&] {
     for (const QString& F : Files) {

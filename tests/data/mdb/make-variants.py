@@ -13,6 +13,9 @@ the files' own pages by the Jet 3 and Jet 4 page layouts.
                      and 2 and a value of 20 digits, precision and scale
                      apart in each.
 
+  V2007_numeric.accdb V2003_numeric.mdb with the header of an Access 2007
+                     file (.accdb): "Standard ACE DB", version 2.
+
 Run from this folder: python3 make-variants.py
 """
 
@@ -150,5 +153,16 @@ def jet4_decimals():
     open("V2003_decimals.mdb", "wb").write(data)
 
 
+def ace_header():
+    """The Jet 4 file with the header Access 2007 writes for its .accdb
+    files: the signature "Standard ACE DB" and the version 2."""
+    data = bytearray(open("V2003_numeric.mdb", "rb").read())
+    assert data[4:19] == b"Standard Jet DB" and data[0x14] == 1
+    data[4:19] = b"Standard ACE DB"
+    data[0x14] = 2
+    open("V2007_numeric.accdb", "wb").write(data)
+
+
 jet3_dates()
 jet4_decimals()
+ace_header()
