@@ -260,9 +260,8 @@ QVariant ServerCell(const TServerRow& Row, int Column, const TDataField& F, uint
   case TFieldType::Date: return ServerTimeValue(Text, TServerTimeKind::Date, Local);
   case TFieldType::Time: return ServerTimeValue(Text, TServerTimeKind::Time, Local);
   case TFieldType::DateTime:
-    return ServerTimeValue(Text,
-                           Type == PgTimestampZone ? TServerTimeKind::ZonedDateTime : TServerTimeKind::DateTime,
-                           Local);
+    return ServerTimeValue(
+      Text, Type == PgTimestampZone ? TServerTimeKind::ZonedDateTime : TServerTimeKind::DateTime, Local);
   case TFieldType::Other: return QVariant();
   default: return Text;
   }
@@ -425,8 +424,9 @@ private:
     if (!FTables.contains(Table))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TABELLEFEHLT"), {Table}));
     QList<TServerColumn> Result;
-    FSession->Query(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0"), {},
-                    [&](const QList<TServerColumn>& C) { Result = C; }, nullptr);
+    FSession->Query(
+      QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0"), {},
+      [&](const QList<TServerColumn>& C) { Result = C; }, nullptr);
     QList<TDataField> Fields;
     QStringList Unread;
     for (int i = 0; i < Result.size(); ++i) {
@@ -486,8 +486,9 @@ private:
   {
     if (Unread.isEmpty() || !FWarn || !FWarned.insert(Table).second)
       return;
-    FWarn(FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR_TABELLE"),
-                         {QStringLiteral("%1 (%2)").arg(Table, FLink.Where()), Unread.join(QStringLiteral(", "))}));
+    FWarn(FormatLangText(
+      QStringLiteral("IDS_DQ_NICHTLESBAR_TABELLE"),
+      {QStringLiteral("%1 (%2)").arg(Table, FLink.Where()), Unread.join(QStringLiteral(", "))}));
   }
 
   TSqlLink FLink;

@@ -113,7 +113,8 @@ TEST(ServerCells, PostgresValuesAsTheServerWritesThem)
               "(5, 1e-20, '2024-10-27 02:30:00', '2024-10-27 01:30:00+00', NULL, NULL, NULL)",
             }),
             QString());
-  auto C = OpenSourceConnection(dskOther, QString(), Server.Link(), [](const QString&, QString&) { return true; });
+  auto C =
+    OpenSourceConnection(dskOther, QString(), Server.Link(), [](const QString&, QString&) { return true; });
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("zellen"), QString(), 1}, D, nullptr);
   ASSERT_EQ(D.RecordCount(), 5);
@@ -166,7 +167,8 @@ TEST(ServerCells, ServerTimeTextsReadAsWritten)
     {"24:00:00", TServerTimeKind::Time, QStringLiteral("24:00:00")},
     {"2000-02-29 23:59:59.999999", TServerTimeKind::DateTime, WallClock({2000, 2, 29}, {23, 59, 59, 999})},
     {"2024-03-31 02:30:00", TServerTimeKind::DateTime, WallClock({2024, 3, 31}, {2, 30})},
-    {"2024-03-31 00:59:59.999999+00", TServerTimeKind::ZonedDateTime, WallClock({2024, 3, 31}, {1, 59, 59, 999})},
+    {"2024-03-31 00:59:59.999999+00", TServerTimeKind::ZonedDateTime,
+     WallClock({2024, 3, 31}, {1, 59, 59, 999})},
     {"2024-03-31 07:30:00+05:30", TServerTimeKind::ZonedDateTime, WallClock({2024, 3, 31}, {4, 0})},
     {"1850-06-15 12:00:00+00:53:28", TServerTimeKind::ZonedDateTime, WallClock({1850, 6, 15}, {12, 0})},
     {"1945-06-01 12:00:00+00", TServerTimeKind::ZonedDateTime, WallClock({1945, 6, 1}, {15, 0})},
