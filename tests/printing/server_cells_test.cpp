@@ -1,10 +1,10 @@
 // The cells of database sources that printed wrong, each read as the grid
-// shows it and as a label merges it, under German and English, with the
-// clock of the system in Europe/Berlin: PostgreSQL values written by the
-// server itself (through the test server), SQLite numbers without a
-// declared scale, Access days of the day 0 and at the ends of its range.
+// shows it and as a label merges it, under German and English: SQLite
+// numbers without a declared scale, Access days of the day 0 and at the
+// ends of its range; the server's texts of dates and times (its cells
+// through the test server: sql_sources_test.cpp).
+#include "CellCases.h"
 #include "DataSourceSupport.h"
-#include "PostgresServer.h"
 #include "common/FakeServices.h"
 
 #include "core/Localizer.h"
@@ -23,128 +23,6 @@
 #include <ctime>
 
 namespace printing_server_cells_test_cases {
-
-namespace {
-
-// A cell: its row (0-based) and field, and how it shows.
-struct Cell
-{
-  int Row;
-  const char* Field;
-  const char* German;
-  const char* English;
-};
-
-// The system's clock in Berlin while the object lives.
-class BerlinClock
-{
-public:
-  BerlinClock() : FOld(qgetenv("TZ")), FHad(qEnvironmentVariableIsSet("TZ"))
-  {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-  }
-  ~BerlinClock()
-  {
-    if (FHad)
-      qputenv("TZ", FOld);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray FOld;
-  bool FHad;
-};
-
-// Each cell of the set, in the grid and merged into a label, under German
-// and English: Cases that do not show as expected are named.
-void ExpectCells(TDataSet& D, const std::vector<Cell>& Cases)
-{
-  TColumnFormats{}.ApplyTo(D);
-  const QLocale Saved;
-  for (const bool German : {true, false}) {
-    QLocale::setDefault(German ? QLocale(QLocale::German, QLocale::Germany)
-                               : QLocale(QLocale::English, QLocale::UnitedStates));
-    for (const Cell& C : Cases) {
-      const int F = D.FindField(QLatin1String(C.Field));
-      ASSERT_GE(F, 0) << C.Field;
-      const QString Expected = QString::fromUtf8(German ? C.German : C.English);
-      SCOPED_TRACE(testing::Message() << (German ? "de " : "en ") << C.Field << " row " << C.Row);
-      EXPECT_EQ(D.DisplayText(C.Row, F), Expected);
-      D.SetRecNo(C.Row + 1);
-      TDBRecordValues V;
-      D.CurrentValues(V);
-      QString Merged;
-      EXPECT_TRUE(V.FieldText(QLatin1String(C.Field), Merged));
-      EXPECT_EQ(Merged, Expected);
-    }
-  }
-  QLocale::setDefault(Saved);
-}
-
-} // namespace
-
-// A plain numeric prints every digit it holds; date-times print their day
-// and clock as the server writes them: the decimals the format does not show
-// cut, never rounded up into the next day; a time with a zone on the
-// clock of Berlin; the hour the clocks skip kept; days before Christ and
-// the infinities as the server writes them; the time 24:00:00 as written.
-TEST(ServerCells, PostgresValuesAsTheServerWritesThem)
-{
-  FakeServices Fakes;
-  ResetLocalizer();
-  const BerlinClock Berlin;
-  ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
-  TestPostgresServer Server;
-  if (!Server.Start())
-    SKIP_WITHOUT_POSTGRES(Server);
-  ASSERT_EQ(Server.Exec({
-              "CREATE TABLE zellen (nr INTEGER, rate NUMERIC, bis TIMESTAMP, utc TIMESTAMPTZ, "
-              "milli TIMESTAMP(3), tag DATE, uhr TIME)",
-              "INSERT INTO zellen VALUES "
-              "(1, 0.125, '2000-02-29 23:59:59.999999', '2024-03-31 00:59:59.999999+00', "
-              "'2024-03-31 02:30:00.5', '0044-03-15 BC', '24:00:00'), "
-              "(2, 2.71828, '2024-03-31 02:30', 'infinity', '2024-03-31 02:30', 'infinity', "
-              "'23:59:59.999999'), "
-              "(3, 1234.5678, '-infinity', '-infinity', NULL, '-infinity', '00:00:00'), "
-              "(4, 0.004, '0044-03-15 12:00:00 BC', '2024-10-27 00:30:00+00', NULL, '2024-03-31', NULL), "
-              "(5, 1e-20, '2024-10-27 02:30:00', '2024-10-27 01:30:00+00', NULL, NULL, NULL)",
-            }),
-            QString());
-  auto C =
-    OpenSourceConnection(dskOther, QString(), Server.Link(), [](const QString&, QString&) { return true; });
-  TDataSet D;
-  C->Run(TQuerySpec{QStringLiteral("zellen"), QString(), 1}, D, nullptr);
-  ASSERT_EQ(D.RecordCount(), 5);
-  ExpectCells(D, {
-                   {0, "rate", "0,125", "0.125"},
-                   {1, "rate", "2,71828", "2.71828"},
-                   {2, "rate", "1234,5678", "1234.5678"},
-                   {3, "rate", "0,004", "0.004"},
-                   {4, "rate", "0,00000000000000000001", "0.00000000000000000001"},
-                   {0, "bis", "29.02.2000 23:59", "2/29/2000 11:59 PM"},
-                   {1, "bis", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
-                   {2, "bis", "-infinity", "-infinity"},
-                   {3, "bis", "0044-03-15 12:00:00 BC", "0044-03-15 12:00:00 BC"},
-                   {4, "bis", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
-                   {0, "utc", "31.03.2024 01:59", "3/31/2024 1:59 AM"},
-                   {1, "utc", "infinity", "infinity"},
-                   {2, "utc", "-infinity", "-infinity"},
-                   {3, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
-                   {4, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
-                   {0, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
-                   {1, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
-                   {0, "tag", "0044-03-15 BC", "0044-03-15 BC"},
-                   {1, "tag", "infinity", "infinity"},
-                   {2, "tag", "-infinity", "-infinity"},
-                   {3, "tag", "31.03.2024", "3/31/2024"},
-                   {0, "uhr", "24:00:00", "24:00:00"},
-                   {1, "uhr", "23:59:59", "11:59:59 PM"},
-                   {2, "uhr", "00:00:00", "12:00:00 AM"},
-                 });
-}
 
 // The server's text of each kind read into the program's cell, and what
 // stays text: the day and time as written, the decimals cut.
@@ -206,14 +84,14 @@ TEST(ServerCells, SqliteNumbersWithoutAScaleKeepTheirDigits)
   auto C = OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr);
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("zahlen"), QString(), 1}, D, nullptr);
-  ExpectCells(D, {
-                   {0, "rate", "0,125", "0.125"},
-                   {0, "anteil", "2,71828", "2.71828"},
-                   {1, "rate", "1234,5678", "1234.5678"},
-                   {1, "anteil", "0,004", "0.004"},
-                   {2, "rate", "3", "3"},
-                   {2, "anteil", "1,5", "1.5"},
-                 });
+  cellcases::ExpectCells(D, {
+                              {0, "rate", "0,125", "0.125"},
+                              {0, "anteil", "2,71828", "2.71828"},
+                              {1, "rate", "1234,5678", "1234.5678"},
+                              {1, "anteil", "0,004", "0.004"},
+                              {2, "rate", "3", "3"},
+                              {2, "anteil", "1,5", "1.5"},
+                            });
 }
 
 // A value of Access's day 0 is a time of day, as Access shows it; the
@@ -228,13 +106,13 @@ TEST(ServerCells, AccessTimesOfDayAndTheEndsOfItsDays)
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("Table1"), QString(), 0}, D, nullptr);
   ASSERT_EQ(D.RecordCount(), 19);
-  ExpectCells(D, {
-                   {8, "G", "12:00:00", "12:00:00 PM"},
-                   {16, "G", "12:00:00", "12:00:00 PM"},
-                   {17, "G", "01.01.0100 12:00", "1/1/0100 12:00 PM"},
-                   {18, "G", "31.12.9999 23:59", "12/31/9999 11:59 PM"},
-                   {9, "G", "29.12.1899 06:00", "12/29/1899 6:00 AM"},
-                 });
+  cellcases::ExpectCells(D, {
+                              {8, "G", "12:00:00", "12:00:00 PM"},
+                              {16, "G", "12:00:00", "12:00:00 PM"},
+                              {17, "G", "01.01.0100 12:00", "1/1/0100 12:00 PM"},
+                              {18, "G", "31.12.9999 23:59", "12/31/9999 11:59 PM"},
+                              {9, "G", "29.12.1899 06:00", "12/29/1899 6:00 AM"},
+                            });
 }
 
 } // namespace printing_server_cells_test_cases

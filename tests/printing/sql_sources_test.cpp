@@ -1,3 +1,4 @@
+#include "CellCases.h"
 #include "DataSourceSupport.h"
 #include "PostgresServer.h"
 #include "SqliteCopyDriver.h"
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <clocale>
@@ -1331,6 +1333,60 @@ TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
   C->Run(TQuerySpec{QStringLiteral("skalen"), QString(), -7}, D, nullptr);
   EXPECT_EQ(ColumnTexts(D, 0), QStringList({"2", "1"}));
   EXPECT_EQ(Warnings.size(), 1);
+}
+
+// A plain numeric prints every digit it holds; date-times print their day
+// and clock as the server writes them: the decimals the format does not show
+// cut, never rounded up into the next day; a time with a zone on the
+// clock of Berlin; the hour the clocks skip kept; days before Christ and
+// the infinities as the server writes them; the time 24:00:00 as written.
+TEST_F(PostgresSource, ValuesAsTheServerWritesThem)
+{
+  const cellcases::BerlinClock Berlin;
+  ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
+  ASSERT_EQ(Server->Exec({
+              "CREATE TABLE zellen (nr INTEGER, rate NUMERIC, bis TIMESTAMP, utc TIMESTAMPTZ, "
+              "milli TIMESTAMP(3), tag DATE, uhr TIME)",
+              "INSERT INTO zellen VALUES "
+              "(1, 0.125, '2000-02-29 23:59:59.999999', '2024-03-31 00:59:59.999999+00', "
+              "'2024-03-31 02:30:00.5', '0044-03-15 BC', '24:00:00'), "
+              "(2, 2.71828, '2024-03-31 02:30', 'infinity', '2024-03-31 02:30', 'infinity', "
+              "'23:59:59.999999'), "
+              "(3, 1234.5678, '-infinity', '-infinity', NULL, '-infinity', '00:00:00'), "
+              "(4, 0.004, '0044-03-15 12:00:00 BC', '2024-10-27 00:30:00+00', NULL, '2024-03-31', NULL), "
+              "(5, 1e-20, '2024-10-27 02:30:00', '2024-10-27 01:30:00+00', NULL, NULL, NULL)",
+            }),
+            QString());
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("zellen"), QString(), 1}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 5);
+  cellcases::ExpectCells(D, {
+                   {0, "rate", "0,125", "0.125"},
+                   {1, "rate", "2,71828", "2.71828"},
+                   {2, "rate", "1234,5678", "1234.5678"},
+                   {3, "rate", "0,004", "0.004"},
+                   {4, "rate", "0,00000000000000000001", "0.00000000000000000001"},
+                   {0, "bis", "29.02.2000 23:59", "2/29/2000 11:59 PM"},
+                   {1, "bis", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {2, "bis", "-infinity", "-infinity"},
+                   {3, "bis", "0044-03-15 12:00:00 BC", "0044-03-15 12:00:00 BC"},
+                   {4, "bis", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {0, "utc", "31.03.2024 01:59", "3/31/2024 1:59 AM"},
+                   {1, "utc", "infinity", "infinity"},
+                   {2, "utc", "-infinity", "-infinity"},
+                   {3, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {4, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {0, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {1, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {0, "tag", "0044-03-15 BC", "0044-03-15 BC"},
+                   {1, "tag", "infinity", "infinity"},
+                   {2, "tag", "-infinity", "-infinity"},
+                   {3, "tag", "31.03.2024", "3/31/2024"},
+                   {0, "uhr", "24:00:00", "24:00:00"},
+                   {1, "uhr", "23:59:59", "11:59:59 PM"},
+                   {2, "uhr", "00:00:00", "12:00:00 AM"},
+                 });
 }
 
 // Each attempt is one login, over SSL too, where the client library would
