@@ -4,7 +4,9 @@
 
 int DefaultColumnFormat(const TDataField& Field)
 {
-  if (Field.DataType == TFieldType::Bcd && Field.Decimals > 2)
+  // An exact decimal of more places, or of none declared (a plain numeric),
+  // shows every digit it holds.
+  if (Field.DataType == TFieldType::Bcd && (Field.Decimals > 2 || Field.Decimals < 0))
     return 0;
   return Field.DataType == TFieldType::Currency || Field.DataType == TFieldType::Bcd ? 3 : 0;
 }

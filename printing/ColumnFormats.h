@@ -36,6 +36,7 @@ private:
 };
 
 // The format a field shows where the document keeps none for it: money and
-// exact decimals two decimals ("1000,00"), exact decimals of more places
-// all of them (the standard format), every other field the standard format.
+// exact decimals of one or two declared places two decimals ("1000,00");
+// exact decimals of more places, or of none declared, every digit they hold
+// (the standard format), as every other field.
 int DefaultColumnFormat(const TDataField& Field);

@@ -126,18 +126,11 @@ QVariant DbfNumber(const QByteArray& Text, int Decimals)
     const QVariant whole = WholeNumberCell(t);
     return whole.isValid() ? whole : NumberFromCText(t);
   }
-  std::optional<TExactNumber> N = TExactNumber::FromCText(t);
+  const std::optional<TExactNumber> N = TExactNumber::FromCText(t);
   if (!N)
     return NumberFromCText(t); // a number no double holds stays as written
-  if (N->Scale() < Decimals) {
-    // Padded to the column's decimals where the digits allow it, else as
-    // written.
-    const std::optional<TExactNumber> Padded = TExactNumber::FromCText(
-      N->CText() + (N->IsWhole() ? QStringLiteral(".") : QString()) + QString(Decimals - N->Scale(), u'0'));
-    if (Padded)
-      N = Padded;
-  }
-  return QVariant::fromValue(*N);
+  // Padded to the column's decimals where the digits allow it.
+  return QVariant::fromValue(N->PaddedTo(Decimals));
 }
 
 // Visual FoxPro's date and time: the Julian day and the milliseconds since

@@ -279,6 +279,15 @@ double TExactNumber::ToDouble() const
   return IsNegative() ? -Magnitude : Magnitude;
 }
 
+TExactNumber TExactNumber::PaddedTo(int Decimals) const
+{
+  const int Scale = this->Scale();
+  if (Scale >= Decimals)
+    return *this;
+  return FromCText(FText + (IsWhole() ? QStringLiteral(".") : QString()) + QString(Decimals - Scale, u'0'))
+    .value_or(*this);
+}
+
 std::optional<TExactNumber> TExactNumber::TimesTenths(int Tenths) const
 {
   const ExactNumberParts P = SplitExact(FText);

@@ -52,6 +52,11 @@ public:
   // it has.
   QString LocaleText(const QLocale& Locale, bool Grouping, int Decimals = -1) const;
 
+  // The number with at least Decimals decimals, zeros appended ("1.5" to
+  // 4: "1.5000", as a column of that scale holds it); itself where it has
+  // as many already or the zeros would pass MaxDigits.
+  TExactNumber PaddedTo(int Decimals) const;
+
   // The number times Tenths / 10, exactly; nothing where that is no
   // number FromCText would give.
   std::optional<TExactNumber> TimesTenths(int Tenths) const;

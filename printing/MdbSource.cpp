@@ -172,22 +172,31 @@ constexpr double LastAccessDay = 2958465;
 
 // An Access date: days since 30.12.1899; before that day the whole days
 // count back while the fraction (its absolute value) is still the time of
-// day, so -1.25 is 29.12.1899 06:00. Read to the second, as Access shows it.
-// A number outside Access's days stays the number it is.
+// day, so -1.25 is 29.12.1899 06:00. Read to the nearest second, as Access
+// shows it; a value of the day 0 (30.12.1899) is a time of day alone, as
+// Access shows 0.5 as 12:00:00. The last instants of 31.12.9999 stay on
+// that day. A number outside Access's days stays the number it is.
 QVariant AccessDate(double Days)
 {
-  if (!(Days >= FirstAccessDay && Days < LastAccessDay + 1))
-    return Days;
   double Whole = std::trunc(Days);
+  if (!(Whole >= FirstAccessDay && Whole <= LastAccessDay))
+    return Days;
   qint64 Seconds = std::llround(std::fabs(Days - Whole) * 86400);
   if (Seconds >= 86400) {
-    Whole += 1;
-    Seconds = 0;
+    if (Whole == LastAccessDay)
+      Seconds = 86399;
+    else {
+      Whole += 1;
+      Seconds = 0;
+    }
   }
+  const QTime Time = QTime(0, 0).addSecs(int(Seconds));
+  if (Whole == 0)
+    return Time;
   const QDate Day = QDate(1899, 12, 30).addDays(qint64(Whole));
   if (!Day.isValid() || Day.year() > 9999)
     return Days;
-  return WallClock(Day, QTime(0, 0).addSecs(int(Seconds)));
+  return WallClock(Day, Time);
 }
 
 // A Single as the shortest text that reads back as the same Single: 0.15,

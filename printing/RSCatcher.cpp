@@ -48,10 +48,11 @@ bool TRSCatcher::Connect()
   const TPasswordAsk ask = [](const QString& Prompt, QString& Password) {
     return GUi && GUi->AskPassword(Prompt, Password);
   };
-  // A damaged file keeps what it holds; the user learns that it is not all.
+  // A damaged file keeps what it holds; the user learns that it is not all,
+  // by a warning: the table opens.
   const TSourceWarning warn = [](const QString& Text) {
     if (GUi)
-      GUi->ShowError(Text);
+      GUi->ShowWarning(Text);
   };
   // Listing the tables of a workbook or database file runs in a child
   // process that a damaged file can keep busy: the progress display shows it

@@ -47,6 +47,9 @@ public:
   // A cancellable progress display for a long read; may be null.
   virtual std::unique_ptr<TReadProgress> Progress() = 0;
   virtual void ShowError(const QString& Text) = 0;
+  // What does not stop the source (a memo file missing, columns left out):
+  // a warning, the table opens.
+  virtual void ShowWarning(const QString& Text) = 0;
   virtual void ShowMessage(const QString& Text) = 0;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/RegularFile.h"
 #include "printing/DataServer.h"
 #include "printing/ExactNumber.h"
+#include "printing/ProgressPace.h"
+#include "printing/ServerConnection.h"
 #include "printing/SourceReader.h"
 #include "printing/SqliteLibrary.h"
 
@@ -135,74 +137,6 @@ private:
   QSqlDatabase FDb;
 };
 
-TFieldType TypeOfMeta(int Id)
-{
-  switch (NumberTypeOf(Id)) {
-  case TNumberType::Signed:
-  case TNumberType::Unsigned: return TFieldType::Integer;
-  case TNumberType::Float: return TFieldType::Float;
-  case TNumberType::None: break;
-  }
-  switch (Id) {
-  case QMetaType::Bool: return TFieldType::Boolean;
-  case QMetaType::QDate: return TFieldType::Date;
-  case QMetaType::QTime: return TFieldType::Time;
-  case QMetaType::QDateTime: return TFieldType::DateTime;
-  case QMetaType::QString:
-  case QMetaType::QChar: return TFieldType::String;
-  default: return TFieldType::Other;
-  }
-}
-
-// The server's exact decimals (numeric), amounts of money and times with a
-// zone, by their numbers in its catalogue. The driver hands numeric over as
-// a double and money as the server's currency text ("$1,234.50", whatever
-// lc_monetary makes of it); both are read as exact decimals instead
-// (ServerCell). A time with a zone is no QTime to it: the query reads its
-// wall clock (ColumnValue).
-constexpr int PgNumericType = 1700;
-constexpr int PgMoneyType = 790;
-constexpr int PgTimeWithZoneType = 1266;
-constexpr int PgMaxScale = 1000;
-
-// A column of a server's result: its type, and for a numeric its declared
-// scale as its decimals (a numeric of scale 0 holds whole numbers of any
-// length, as a dBase column of no decimals).
-TDataField ServerField(const QSqlField& F)
-{
-  TDataField D;
-  D.Name = F.name();
-  if (F.typeID() == PgNumericType) {
-    // The driver gives a numeric's scale as the field's precision: -1
-    // where the column declares none, a negative scale beyond the largest.
-    const bool Declared = F.precision() >= 0 && F.precision() <= PgMaxScale;
-    D.DataType = Declared && F.precision() == 0 ? TFieldType::Integer : TFieldType::Bcd;
-    if (Declared && F.precision() > 0)
-      D.Decimals = F.precision();
-  } else if (F.typeID() == PgMoneyType)
-    D.DataType = TFieldType::Currency;
-  else if (F.typeID() == PgTimeWithZoneType)
-    D.DataType = TFieldType::Time;
-  else
-    D.DataType = TypeOfMeta(F.metaType().id());
-  return D;
-}
-
-// A numeric as the server writes it: every digit, or its special values.
-QVariant ServerNumber(const QString& Text)
-{
-  const QVariant N = NumberFromCText(Text);
-  if (N.isValid())
-    return N;
-  if (Text == QStringLiteral("NaN"))
-    return std::numeric_limits<double>::quiet_NaN();
-  if (Text == QStringLiteral("Infinity"))
-    return std::numeric_limits<double>::infinity();
-  if (Text == QStringLiteral("-Infinity"))
-    return -std::numeric_limits<double>::infinity();
-  return Text;
-}
-
 // Every source hands an empty text to the labels as null, also where a
 // database keeps one in a number or date column.
 bool IsEmptyCell(const QVariant& V)
@@ -210,45 +144,13 @@ bool IsEmptyCell(const QVariant& V)
   return V.isNull() || !V.isValid() || (V.typeId() == QMetaType::QString && V.toString().isEmpty());
 }
 
-// A value of a server, whose values are of their column's type; numeric
-// and money come as their text (the query reads money as numeric), a
-// numeric of a declared scale with its decimals ("1.5000").
-QVariant ServerCell(const QVariant& V, const TDataField& F)
-{
-  if (IsEmptyCell(V))
-    return QVariant();
-  const bool Text = V.typeId() == QMetaType::QString;
-  switch (F.DataType) {
-  case TFieldType::Integer: return Text ? ServerNumber(V.toString()) : QVariant(V.toLongLong());
-  case TFieldType::Float: return V.toDouble();
-  case TFieldType::Bcd:
-    if (Text && F.Decimals > 0)
-      if (const std::optional<TExactNumber> N = TExactNumber::FromCText(V.toString()))
-        return QVariant::fromValue(*N);
-    [[fallthrough]];
-  case TFieldType::Currency: return Text ? ServerNumber(V.toString()) : QVariant(V.toDouble());
-  case TFieldType::Boolean: return V.toBool();
-  case TFieldType::Date: return V.toDate();
-  case TFieldType::Time: return V.toTime();
-  case TFieldType::DateTime: return V.toDateTime();
-  case TFieldType::Other: return QVariant();
-  default: {
-    const QString s = V.toString();
-    return s.isEmpty() ? QVariant() : QVariant(s);
-  }
-  }
-}
-
 // A number of an SQLite column declared with decimals as an exact decimal
 // of at least as many ("1.5" in a DECIMAL(10,4) is 1.5000, 1e-10 in a
 // NUMERIC(30,10) 0.0000000001), as dBase keeps them.
 QVariant ScaledNumber(const QVariant& N, int Decimals)
 {
-  std::optional<TExactNumber> E = ExactOf(N);
-  if (E && E->Scale() < Decimals)
-    E = TExactNumber::FromCText(E->CText() + (E->IsWhole() ? QStringLiteral(".") : QString()) +
-                                QString(Decimals - E->Scale(), u'0'));
-  return E ? QVariant::fromValue(*E) : N;
+  const std::optional<TExactNumber> E = ExactOf(N);
+  return E ? QVariant::fromValue(E->PaddedTo(Decimals)) : N;
 }
 
 // The text of a blob that holds one (UTF-8 without control characters but
@@ -509,33 +411,6 @@ void RequireSourceFile(const QString& File)
                     QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
 }
 
-// Asks a read's progress display at once and then every few hundredths of
-// a second: often enough to keep its window alive and its Cancel quick,
-// seldom enough to cost the read nothing.
-class TProgressPace
-{
-public:
-  explicit TProgressPace(TReadProgress* Progress) : FProgress(Progress) {}
-  // False once the user cancelled.
-  bool GoOn(qint64 Done)
-  {
-    if (!FProgress || FCancelled)
-      return !FCancelled;
-    if (FAsked.isValid() && FAsked.elapsed() < IntervalMs)
-      return true;
-    FAsked.start();
-    FCancelled = !FProgress->Step(Done, -1);
-    return !FCancelled;
-  }
-  bool Cancelled() const { return FCancelled; }
-
-private:
-  static constexpr qint64 IntervalMs = 40;
-  TReadProgress* FProgress;
-  QElapsedTimer FAsked;
-  bool FCancelled = false;
-};
-
 [[noreturn]] void SqlFailed(const QSqlError& E)
 {
   const QString t = DriverText(E.text());
@@ -733,64 +608,37 @@ private:
   TStaged FStaged;
 };
 
-// --- Database servers and database files ----------------------------------------
+// --- Database files ------------------------------------------------------------
 
+// An SQLite database file, opened read-only through Qt's driver. Database
+// servers are sources of their own (ServerConnection.h).
 class TSqlConnection : public TSourceConnection
 {
 public:
-  TSqlConnection(const TSqlLink& L, const TPasswordAsk& Ask, const TSourceWarning& Warn)
-    : FHandle(L.Driver), FLink(L), FWarn(Warn)
+  TSqlConnection(const TSqlLink& L, const TSourceWarning& Warn) : FHandle(L.Driver), FLink(L), FWarn(Warn)
   {
     QSqlDatabase& db = FHandle.Db();
     if (!db.isValid())
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_TREIBER"), {L.Driver}));
     db.setDatabaseName(L.Database);
-    FSqlite = L.Driver == QStringLiteral("QSQLITE");
-    QString password;
-    if (FSqlite) {
-      // The driver would make a new, empty file for a missing one.
-      RequireSourceFile(L.Database);
-      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    } else {
-      db.setHostName(L.Host);
-      if (L.Port > 0)
-        db.setPort(L.Port);
-      db.setUserName(L.User);
-      // A server that is not there is named before a password is asked
-      // for it.
-      if (AskServer(L) == TServerAnswer::Silent)
-        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {L.Where()}));
-      // Asked every time: a document never reaches a server without the user.
-      if (!Ask || !Ask(FormatLangText(QStringLiteral("IDS_DQ_PASSWORT"), {L.Where()}), password))
-        throw EAbort();
-      db.setPassword(password);
-      // The one login that may be refused: the driver's follows only when
-      // the server took it.
-      const TLoginAnswer Login = TryLogin(L, password);
-      if (Login.Refused)
-        throw Exception(ConnectionFailedText(L, Login.Code, Login.Reason));
-    }
-    if (!db.open()) {
-      if (FSqlite)
-        SqlFailed(db.lastError());
-      throw Exception(ConnectionFailedText(L, QString(), db.lastError().text()));
-    }
-    if (FSqlite) {
-      sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
-      // The driver opens any file; a file that is no database fails at the
-      // first look into it.
-      QSqlQuery q(db);
-      if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        throw Exception(
-          FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
-          QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
-      // Tables and views; the names "sqlite_..." belong to the library.
-      for (const QSql::TableType type : {QSql::Tables, QSql::Views})
-        for (const QString& t : db.tables(type))
-          if (!t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
-            AddTable(t, QuoteSqlName(t));
-    } else
-      ListServerTables();
+    // The driver would make a new, empty file for a missing one.
+    RequireSourceFile(L.Database);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open())
+      SqlFailed(db.lastError());
+    sqlitelib::LimitValueLength(db, kMaxSqliteValueMB << 20);
+    // The driver opens any file; a file that is no database fails at the
+    // first look into it.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+      throw Exception(
+        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(L.Database)}) +
+        QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+    // Tables and views; the names "sqlite_..." belong to the library.
+    for (const QSql::TableType type : {QSql::Tables, QSql::Views})
+      for (const QString& t : db.tables(type))
+        if (!t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive) && !FTables.contains(t))
+          FTables.append(t);
     std::sort(FTables.begin(), FTables.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
@@ -800,40 +648,19 @@ public:
   QList<TDataField> TableFields(const QString& Table) override
   {
     Check(Table);
+    // The driver calls most declared types text; SQLite's own affinity
+    // rules read them better. Every column a SELECT * brings, computed ones
+    // included (hidden 2 and 3); only the hidden columns of a virtual table
+    // (1) stay out.
     QList<TDataField> fields;
-    if (FSqlite) {
-      // The driver calls most declared types text; SQLite's own affinity
-      // rules read them better. Every column a SELECT * brings, computed
-      // ones included (hidden 2 and 3); only the hidden columns of a virtual
-      // table (1) stay out.
-      QSqlQuery q(FHandle.Db());
-      if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
-        QueryFailed(q.lastError());
-      while (q.next()) {
-        if (q.value(6).toInt() == 1)
-          continue;
-        fields.append(SqliteField(q.value(1).toString(), q.value(2).toString().toUpper()));
-      }
-      return fields;
-    }
-    // The columns of an empty result: the same for a table in any schema.
     QSqlQuery q(FHandle.Db());
-    if (!q.exec(QStringLiteral("SELECT * FROM ") + FQuoted.value(Table) + QStringLiteral(" WHERE 1 = 0")))
-      QueryFailed(q.lastError());
-    // Columns of bytes (bytea) are no fields; the user hears of them.
-    const QSqlRecord rec = q.record();
-    QStringList unread;
-    for (int i = 0; i < rec.count(); ++i) {
-      TDataField f = ServerField(rec.field(i));
-      if (f.DataType == TFieldType::Other) {
-        unread << QStringLiteral("%1 (%2)").arg(f.Name, GetLangText(QStringLiteral("IDS_DQ_SPALTE_BINAER")));
+    if (!q.exec(QStringLiteral("PRAGMA table_xinfo(") + QuoteSqlName(Table) + u')'))
+      SqlFailed(q.lastError());
+    while (q.next()) {
+      if (q.value(6).toInt() == 1)
         continue;
-      }
-      if (fields.size() != i)
-        f.SourcePosition = i;
-      fields.append(f);
+      fields.append(SqliteField(q.value(1).toString(), q.value(2).toString().toUpper()));
     }
-    WarnOnce(Table, "IDS_DQ_NICHTLESBAR_TABELLE", unread);
     return fields;
   }
 
@@ -841,7 +668,7 @@ public:
   {
     const QList<TDataField> fields = TableFields(Q.Table);
     // The values are read by the names of the fields, so that each value
-    // lands under its own field whatever the table holds; some through an
+    // lands under its own field whatever the table holds; dates through an
     // expression that the filter and the sort use as well.
     QStringList columns;
     for (const TDataField& f : fields) {
@@ -851,7 +678,7 @@ public:
     }
     QString sql = QStringLiteral("SELECT ") +
                   (!columns.isEmpty() ? columns.join(QStringLiteral(", ")) : QStringLiteral("*")) +
-                  QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
+                  QStringLiteral(" FROM ") + QuoteSqlName(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
       const QString cond =
@@ -864,21 +691,18 @@ public:
     if (sorted)
       sql += QStringLiteral(" ORDER BY ") + ColumnValue(fields[sort]) +
              (Q.SortColumn < 0 ? QStringLiteral(" DESC") : QString());
-    // The user sees the read and may end it from its start: a database
-    // file is asked while it works on the query (a sorted read runs inside
-    // exec), every source between the rows.
+    // The user sees the read and may end it from its start: the database
+    // is asked while it works on the query (a sorted read runs inside
+    // exec), and between the rows.
     qint64 n = 0;
     TProgressPace pace(Progress);
     std::optional<sqlitelib::TQueryProgress> working;
-    if (FSqlite && Progress)
+    if (Progress)
       working.emplace(FHandle.Db(), [&] { return pace.GoOn(n); });
     QSqlQuery q(FHandle.Db());
     q.setForwardOnly(true);
-    // Exact decimals come as the server writes them, with every digit.
-    if (!FSqlite)
-      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
-      QueryFailed(q.lastError());
+      SqlFailed(q.lastError());
     for (int i = 0; i < params.size(); ++i)
       q.bindValue(i, params[i]);
     if (!q.exec()) {
@@ -886,25 +710,15 @@ public:
         throw EAbort();
       // The driver fetches the first row inside exec (and a sorted read
       // every row): a value over the limit fails here already.
-      if (FSqlite && SqliteTooBig(q.lastError())) {
+      if (SqliteTooBig(q.lastError())) {
         if (sorted)
           throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, kMaxSqliteValueMB}));
       }
-      QueryFailed(q.lastError());
+      SqlFailed(q.lastError());
     }
     Out.Clear();
     Out.Fields = fields;
-    const QSqlRecord rec = q.record();
-    // The result's own types where the driver knows them per column (money
-    // comes as numeric: it stays money).
-    for (int i = 0; !FSqlite && i < rec.count() && i < Out.FieldCount(); ++i) {
-      const TDataField f = ServerField(rec.field(i));
-      if (f.DataType != TFieldType::Other && Out.Fields[i].DataType != TFieldType::Currency) {
-        Out.Fields[i].DataType = f.DataType;
-        Out.Fields[i].Decimals = f.Decimals;
-      }
-    }
     std::vector<QVariant> r;
     qint64 chars = 0;
     // The fields in which SQLite holds bytes that are no text.
@@ -912,18 +726,11 @@ public:
     while (pace.GoOn(n) && q.next()) {
       r.clear();
       for (int c = 0; c < Out.FieldCount(); ++c) {
-        const TDataField& f = Out.Fields[c];
-        if (FSqlite) {
-          bool bytes = false;
-          r.push_back(SqliteCell(q.value(c), f, bytes));
-          binary[size_t(c)] |= char(bytes);
-        } else
-          r.push_back(ServerCell(q.value(c), f));
-        const QVariant& v = r.back();
-        if (v.typeId() == QMetaType::QString)
-          chars += v.toString().size();
-        else if (v.typeId() == QMetaType::QByteArray)
-          chars += v.toByteArray().size() / 2;
+        bool bytes = false;
+        r.push_back(SqliteCell(q.value(c), Out.Fields[c], bytes));
+        binary[size_t(c)] |= char(bytes);
+        if (r.back().typeId() == QMetaType::QString)
+          chars += r.back().toString().size();
       }
       if (chars > GMaxSourceTextChars)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
@@ -936,9 +743,9 @@ public:
     // A row that fails ends the rows as their end would: the records read
     // so far are not the source.
     if (q.lastError().isValid()) {
-      if (FSqlite && SqliteTooBig(q.lastError()))
+      if (SqliteTooBig(q.lastError()))
         throw Exception(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {n + 1, kMaxSqliteValueMB}));
-      QueryFailed(q.lastError());
+      SqlFailed(q.lastError());
     }
     QStringList unread;
     for (int c = 0; c < Out.FieldCount(); ++c)
@@ -951,7 +758,7 @@ public:
 
   QString SelectText(const QString& Table) const override
   {
-    return QStringLiteral("SELECT * FROM ") + FQuoted.value(Table, QuoteSqlName(Table));
+    return QStringLiteral("SELECT * FROM ") + QuoteSqlName(Table);
   }
   QString OrderText(const QString& Column, bool Desc) const override
   {
@@ -960,60 +767,10 @@ public:
 
 private:
   // A field as the query reads, filters and sorts it.
-  QString ColumnValue(const TDataField& F) const
+  static QString ColumnValue(const TDataField& F)
   {
     const QString name = QuoteSqlName(F.Name);
-    if (FSqlite && IsDateField(F.DataType))
-      return SqliteDateExpression(name, F.DataType);
-    // The amount itself, not the server's currency text; a time with a
-    // zone as its wall clock, as it is written.
-    if (!FSqlite && F.DataType == TFieldType::Currency)
-      return name + QStringLiteral("::numeric");
-    if (!FSqlite && F.DataType == TFieldType::Time)
-      return name + QStringLiteral("::time");
-    return name;
-  }
-
-  void AddTable(const QString& Name, const QString& Quoted)
-  {
-    if (FQuoted.contains(Name))
-      return;
-    FTables.append(Name);
-    FQuoted.insert(Name, Quoted);
-  }
-
-  // The tables, views and materialized views of every schema the user may
-  // read; those outside "public" are named "schema.table" and queried with
-  // both names quoted.
-  void ListServerTables()
-  {
-    QSqlQuery q(FHandle.Db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT s, n FROM ("
-                               "SELECT table_schema AS s, table_name AS n FROM information_schema.tables "
-                               "WHERE table_type IN ('BASE TABLE', 'VIEW', 'FOREIGN') "
-                               "AND table_schema NOT IN ('pg_catalog', 'information_schema') "
-                               "UNION SELECT ns.nspname, c.relname FROM pg_catalog.pg_class c "
-                               "JOIN pg_catalog.pg_namespace ns ON ns.oid = c.relnamespace "
-                               "WHERE c.relkind = 'm' AND has_table_privilege(c.oid, 'SELECT')) AS r "
-                               "ORDER BY s <> 'public', s, n")))
-      QueryFailed(q.lastError());
-    while (q.next()) {
-      const QString schema = q.value(0).toString();
-      const QString table = q.value(1).toString();
-      AddTable(schema == QStringLiteral("public") ? table : schema + u'.' + table,
-               QuoteSqlName(schema) + u'.' + QuoteSqlName(table));
-    }
-  }
-
-  // A server that stopped answering while the source was open is named as
-  // such, before the driver's own words.
-  [[noreturn]] void QueryFailed(const QSqlError& E) const
-  {
-    if (!FSqlite && AskServer(FLink) == TServerAnswer::Silent)
-      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SERVERWEG"), {FLink.Where()}) +
-                      QStringLiteral("\r\n\r\n") + DriverText(E.text()));
-    SqlFailed(E);
+    return IsDateField(F.DataType) ? SqliteDateExpression(name, F.DataType) : name;
   }
 
   void Check(const QString& Table) const
@@ -1071,7 +828,7 @@ private:
   {
     if (Columns.isEmpty() || !FWarn || !FWarned.insert(Table + u'\n' + QLatin1String(TextId)).second)
       return;
-    const QString Where = FSqlite ? QDir::toNativeSeparators(FLink.Database) : FLink.Where();
+    const QString Where = QDir::toNativeSeparators(FLink.Database);
     FWarn(FormatLangText(QLatin1String(TextId),
                          {QStringLiteral("%1 (%2)").arg(Table, Where), Columns.join(QStringLiteral(", "))}));
   }
@@ -1080,10 +837,7 @@ private:
   TSqlLink FLink;
   TSourceWarning FWarn;
   std::set<QString> FWarned;
-  bool FSqlite = false;
   QStringList FTables;
-  // The table names as a query names them.
-  QHash<QString, QString> FQuoted;
 };
 
 } // namespace
@@ -1099,7 +853,11 @@ std::unique_ptr<TSourceConnection> OpenSourceConnection(int Kind, const QString&
   const TSourceKindInfo* Info = SourceKindInfo(Kind);
   if (!Info)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {Kind}));
-  if (!Info->Reader)
-    return std::make_unique<TSqlConnection>(TSqlLink::Parse(Link), Ask, Warn);
+  if (!Info->Reader) {
+    const TSqlLink L = TSqlLink::Parse(Link);
+    if (L.Driver == QStringLiteral("QPSQL"))
+      return OpenServerConnection(L, Ask, Warn);
+    return std::make_unique<TSqlConnection>(L, Warn);
+  }
   return std::make_unique<TFileConnection>(Info->Reader(), File, Warn, Progress);
 }

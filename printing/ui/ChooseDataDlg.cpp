@@ -196,15 +196,18 @@ bool TChooseDataDlg::Activate()
       liTabellen->addItem(t);
       FFormats[t] = {};
     }
-    // The stored table, else the first: every source opens on a table, as a
-    // text file does.
+    // The stored table, or the only one; else none is read before the user
+    // picks one (a first table of a million rows would be read for
+    // nothing, and what it holds named).
     const QList<QListWidgetItem*> hit = liTabellen->findItems(R.Table, Qt::MatchExactly);
-    item = hit.isEmpty() ? liTabellen->item(0) : hit.first();
+    item = !hit.isEmpty() ? hit.first() : liTabellen->count() == 1 ? liTabellen->item(0) : nullptr;
     if (item)
       liTabellen->setCurrentItem(item);
+    else
+      liTabellen->setCurrentRow(-1);
   }
   if (!item) {
-    laInfotext->clear();
+    laInfotext->setText(tables.isEmpty() ? QString() : GetLangText(QStringLiteral("IDS_TABELLEWÄHLEN")));
     return true;
   }
   R.Table = item->text();

@@ -66,9 +66,10 @@ public:
   QAction* mnuSpalteFormatieren;
   TDataSetModel* Model;
 
-  // Lists the tables and shows the stored table, else the first one (done
-  // once, before the window opens or when it is shown). False when the
-  // table of a one-table source could not be shown (the user was told).
+  // Lists the tables and shows the stored table, or the only one; else no
+  // table is read until the user picks one (done once, before the window
+  // opens or when it is shown). False when the table of a one-table source
+  // could not be shown (the user was told).
   bool Activate();
   int exec() override;
   void TableClicked();

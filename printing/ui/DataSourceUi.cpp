@@ -117,6 +117,12 @@ void TQtDataSourceUi::ShowError(const QString& Text)
   platform::ShowError(Text);
 }
 
+void TQtDataSourceUi::ShowWarning(const QString& Text)
+{
+  TProgressDialog::StepAside();
+  platform::Messages().MessageBox(Text, QString(), platform::MsgType::Warning, platform::mbOK);
+}
+
 void TQtDataSourceUi::ShowMessage(const QString& Text)
 {
   TProgressDialog::StepAside();

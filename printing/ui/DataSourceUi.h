@@ -13,6 +13,7 @@ public:
   bool AskPassword(const QString& Prompt, QString& Password) override;
   std::unique_ptr<TReadProgress> Progress() override;
   void ShowError(const QString& Text) override;
+  void ShowWarning(const QString& Text) override;
   void ShowMessage(const QString& Text) override;
 };
 

@@ -41,7 +41,7 @@ struct TSourceButton
 // clang-format off
 constexpr TSourceButton SourceButtons[] = {
   {0, "BtnMSAccess", "&1", "Label2", "MS Access Datenbankdatei", TSourceAsk::File, dskAccess, 1,
-   "Microsoft Access", "Microsoft Access (*.mdb)|*.mdb"},
+   "Microsoft Access", "Microsoft Access (*.mdb *.accdb)|*.mdb;*.accdb"},
   {1, "BtnDBase", "&2", "Label3", "dBase Datenbankdatei", TSourceAsk::File, dskDBase5, 3,
    "dBASE", "dBASE 5 (*.dbf)|*.dbf|dBASE IV (*.dbf)|*.dbf|dBASE III (*.dbf)|*.dbf"},
   {2, "BtnMSExcel", "&3", "Label4", "MS Excel Datei", TSourceAsk::File, dskExcel2000, 5,

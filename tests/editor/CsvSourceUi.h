@@ -16,6 +16,7 @@ class CsvSourceUi : public TDataSourceUi
 public:
   QString File;
   QStringList Errors;
+  QStringList Warnings;
   bool ChooseSource(int& Kind, QString& F, QString& Link) override
   {
     Kind = dskText;
@@ -32,5 +33,6 @@ public:
   bool AskPassword(const QString&, QString&) override { return false; }
   std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
   void ShowError(const QString& Text) override { Errors << Text; }
+  void ShowWarning(const QString& Text) override { Warnings << Text; }
   void ShowMessage(const QString&) override {}
 };

@@ -33,6 +33,7 @@ public:
   int DataCalls = 0;
   bool DataOk = true;
   QStringList Errors;
+  QStringList Warnings;
 
   bool ChooseSource(int& Kind, QString& F, QString& Link) override
   {
@@ -52,6 +53,7 @@ public:
   bool AskPassword(const QString&, QString&) override { return false; }
   std::unique_ptr<TReadProgress> Progress() override { return nullptr; }
   void ShowError(const QString& Text) override { Errors << Text; }
+  void ShowWarning(const QString& Text) override { Warnings << Text; }
   void ShowMessage(const QString&) override {}
 };
 

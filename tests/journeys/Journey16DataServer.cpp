@@ -1,8 +1,9 @@
 // Journey 16, label edition, a PostgreSQL server as data source (a server
 // of the journey's own, a password user): Database > Open, "andere
 // Datenquelle", the link typed into the data link dialog, the password
-// asked, a view chosen in the data choice, whose decimal amounts show with
-// two decimals; a rich text of two fields; the records printed to a PDF
+// asked, the data choice showing no table before a view is chosen in it,
+// whose decimal amounts show with two decimals; a rich text of two fields;
+// the records printed to a PDF
 // (pdftotext reads "1234,50" and "10,00"). The document saved, closed and
 // opened again with a wrong password: the program says it could not
 // reconnect, and Ctrl+P asks before the fields would print as their names;
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -141,8 +143,16 @@ TEST(Journey16DataServer, ViewAmountsAndALostServer)
          const QList<QListWidgetItem*> view =
            tables->findItems(QStringLiteral("grosse_betraege"), Qt::MatchExactly);
          ASSERT_EQ(view.size(), 1) << "the view is listed with the tables";
-         Click(tables->viewport(), tables->visualItemRect(view[0]).center());
          auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
+         ASSERT_NE(grid, nullptr);
+         // No table is read before one is chosen.
+         EXPECT_TRUE(tables->selectedItems().isEmpty());
+         EXPECT_TRUE(!grid->model() || grid->model()->rowCount() == 0);
+         auto* info = Find<QLabel>(choice, QStringLiteral("laInfotext"));
+         ASSERT_NE(info, nullptr);
+         EXPECT_EQ(info->text(), QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
+         SaveScreen(QStringLiteral("no table chosen"));
+         Click(tables->viewport(), tables->visualItemRect(view[0]).center());
          ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 2; }))
            << "the view's two records";
          EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("1234,50"));

@@ -120,6 +120,7 @@ public:
   QStringList Prompts;
 
   QStringList Errors;
+  QStringList Warnings;
   QStringList Messages;
 
   bool ChooseSource(int& K, QString& F, QString& L) override
@@ -169,6 +170,7 @@ public:
     return MakeProgress ? MakeProgress() : nullptr;
   }
   void ShowError(const QString& Text) override { Errors << Text; }
+  void ShowWarning(const QString& Text) override { Warnings << Text; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
 };
 

@@ -24,8 +24,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 class TestPostgresServer
@@ -33,6 +36,10 @@ class TestPostgresServer
 public:
   // The user the tests log in as; the database is "postgres".
   QString User = QStringLiteral("etikett");
+  // Set before Start: the server takes connections over TCP on 127.0.0.1
+  // (a free port) with SSL, as a server on another machine does, besides
+  // its socket; Link() then names that address.
+  bool SslOverTcp = false;
   // Why the server is not running (empty while it runs).
   QString Reason;
 
@@ -84,11 +91,31 @@ public:
     QString out;
     if (!RunAs(initdb, init, &out))
       return Fail(QStringLiteral("initdb failed: ") + out);
+    if (SslOverTcp) {
+      const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+      if (openssl.isEmpty())
+        return Fail(QStringLiteral("openssl not found"));
+      if (!RunAs(openssl,
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                  Home->filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                  Home->filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"), QStringLiteral("2"),
+                  QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+                 &out))
+        return Fail(QStringLiteral("no certificate: ") + out);
+      // The server takes no key that others may read.
+      QFile::setPermissions(Home->filePath(QStringLiteral("key.pem")), QFile::ReadOwner | QFile::WriteOwner);
+      FPort = FreePort();
+      if (FPort <= 0)
+        return Fail(QStringLiteral("no free port"));
+    }
     if (!Run(QStringLiteral("start"), &out))
       return Fail(QStringLiteral("the server did not start: ") + out);
     FConnection = QStringLiteral("pgtest-%1").arg(quintptr(this));
     QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FConnection);
     Db.setHostName(Home->path());
+    if (FPort > 0)
+      Db.setPort(FPort);
     Db.setUserName(User);
     Db.setPassword(Password);
     Db.setDatabaseName(QStringLiteral("postgres"));
@@ -137,7 +164,8 @@ public:
   {
     TSqlLink L;
     L.Driver = QStringLiteral("QPSQL");
-    L.Host = Host();
+    L.Host = SslOverTcp ? QStringLiteral("127.0.0.1") : Host();
+    L.Port = SslOverTcp ? FPort : 0;
     L.Database = QStringLiteral("postgres");
     L.User = User;
     return L.ToString();
@@ -146,6 +174,25 @@ public:
 private:
   std::unique_ptr<QTemporaryDir> Home;
   QString FConnection;
+  int FPort = 0;
+
+  // A TCP port nothing listens on now.
+  static int FreePort()
+  {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+      return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+      port = ntohs(a.sin_port);
+    close(s);
+    return port;
+  }
 
   bool Fail(const QString& Why)
   {
@@ -169,7 +216,13 @@ private:
     return RunAs(Bin(QStringLiteral("pg_ctl")),
                  {QStringLiteral("-D"), Data(), QStringLiteral("-l"), Home->filePath(QStringLiteral("log")),
                   QStringLiteral("-w"), QStringLiteral("-o"),
-                  QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(Home->path()), Command},
+                  (SslOverTcp ? QStringLiteral("-c listen_addresses='127.0.0.1' -p %2 -c ssl=on "
+                                               "-c ssl_cert_file=%1/cert.pem -c ssl_key_file=%1/key.pem ")
+                                  .arg(Home->path())
+                                  .arg(FPort)
+                              : QStringLiteral("-c listen_addresses='' ")) +
+                    QStringLiteral("-k %1 -c fsync=off -c log_connections=on").arg(Home->path()),
+                  Command},
                  Out);
   }
 

@@ -840,4 +840,41 @@ TEST_F(DataConnection, LinkTextKeepsNoPasswordAndRefusesOtherDrivers)
 }
 
 } // namespace
+// What a table that opens lacks is told as a warning, not as an error: a
+// dBase table whose memo file is missing attaches its records, and the
+// user reads of the memo file in a warning box.
+TEST_F(DataConnection, ANoteOnATableThatOpensIsAWarning)
+{
+  // dBase III, one record whose memo is in block 1 of a .dbt that is not
+  // there.
+  HandBytes H;
+  H.Byte(0x83).Byte(124).Byte(1).Byte(1).Int(1);
+  H.Byte(32 + 2 * 32 + 1).Byte(0).Byte(1 + 10 + 10).Byte(0);
+  H.B.resize(32, '\0');
+  for (const auto& [Name, Type] : {std::pair{"NAME", 'C'}, std::pair{"NOTIZ", 'M'}}) {
+    QByteArray N(Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(Type)).Int(0).Byte(10).Byte(0);
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D).Raw(" Ida       0000000001").Byte(0x1A);
+  Ui.File = Dir.filePath(QStringLiteral("adr.dbf"));
+  Ui.Kind = dskDBase3;
+  WriteFile(Ui.File, H.B);
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_NE(C.DataSet(), nullptr);
+  EXPECT_EQ(ColumnTexts(*C.DataSet(), 0), QStringList({"Ida"}));
+  EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join(u'\n').toStdString();
+  ASSERT_EQ(Ui.Warnings.size(), 1);
+  EXPECT_TRUE(Ui.Warnings[0].contains(QDir::toNativeSeparators(Dir.filePath(QStringLiteral("adr.dbt")))))
+    << Ui.Warnings[0].toStdString();
+  // On the screen: the warning's box, not the error's.
+  TQtDataSourceUi Qt;
+  Qt.ShowWarning(Ui.Warnings[0]);
+  ASSERT_FALSE(Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(Fakes.Messages->Shown.back().Type, platform::MsgType::Warning);
+  EXPECT_EQ(Fakes.Messages->Shown.back().Text, Ui.Warnings[0]);
+}
+
 } // namespace printing_data_connection_test_cases

@@ -159,6 +159,11 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   EXPECT_TRUE(D.isVisible());
   EXPECT_EQ(D.Titles, QStringList{QStringLiteral("dBASE")});
   EXPECT_EQ(D.Filters, QStringList({"dBASE 5 (*.dbf)", "dBASE IV (*.dbf)", "dBASE III (*.dbf)"}));
+  // Access files of both kinds: .accdb as Access 2007 and later write them.
+  D.Titles.clear();
+  D.Filters.clear();
+  D.ButtonClick(0);
+  EXPECT_EQ(D.Filters, QStringList{QStringLiteral("Microsoft Access (*.mdb *.accdb)")});
   EXPECT_EQ(TOpenDBVorAuswahl::QtFilters(QStringLiteral("Andere Textdateien |*.txt;*.csv;*.tab;*.asc")),
             QStringList{QStringLiteral("Andere Textdateien (*.txt *.csv *.tab *.asc)")});
   Grab(D, QStringLiteral("OpenDBVorAuswahl_de"));
@@ -675,8 +680,14 @@ TEST_F(ChooseDataDialog, TablesAreShownAsTheyAreChosen)
   D.show();
   QApplication::processEvents();
   EXPECT_EQ(D.liTabellen->count(), 4);
+  EXPECT_FALSE(D.IsOpen()) << "no table is read before one is chosen";
+  EXPECT_EQ(D.laInfotext->text(), QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
+  Grab(D, QStringLiteral("ChooseDataDlg_nothing_chosen_de"));
+  D.liTabellen->setCurrentRow(0);
+  D.TableClicked();
   EXPECT_TRUE(D.IsOpen());
   EXPECT_EQ(R.Table, QStringLiteral("Table1"));
+  EXPECT_TRUE(D.laInfotext->text().isEmpty());
   Grab(D, QStringLiteral("ChooseDataDlg_de"));
   D.liTabellen->setCurrentRow(2); // Table3 has no records
   D.TableClicked();
@@ -696,10 +707,12 @@ TEST_F(ChooseDataDialog, TablesAreShownAsTheyAreChosen)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
-// Every source opens on a table, the stored one or else the first of the
-// list, and its filter button says the same: a text file, a database file
-// of two tables, an Access database.
-TEST_F(ChooseDataDialog, EverySourceOpensOnItsFirstTable)
+// A source opens on its stored table, or on its only one (a text file);
+// else no table is read before the user picks one: a database file of two
+// tables and an Access database show their lists and no records, read no
+// table, and say that one is to be chosen; the filter button says the same
+// either way.
+TEST_F(ChooseDataDialog, NoTableIsReadBeforeTheUserPicksOne)
 {
   const QString File = Path(QStringLiteral("zwei.sqlite"));
   {
@@ -718,6 +731,29 @@ TEST_F(ChooseDataDialog, EverySourceOpensOnItsFirstTable)
   TSqlLink Link;
   Link.Driver = QStringLiteral("QSQLITE");
   Link.Database = File;
+  // The source as the dialog uses it, its reads counted.
+  class TCounted : public TSourceConnection
+  {
+  public:
+    explicit TCounted(std::unique_ptr<TSourceConnection> S) : FS(std::move(S)) {}
+    QStringList Tables() override { return FS->Tables(); }
+    QList<TDataField> TableFields(const QString& T) override
+    {
+      ++Reads;
+      return FS->TableFields(T);
+    }
+    void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* P) override
+    {
+      ++Reads;
+      FS->Run(Q, Out, P);
+    }
+    QString SelectText(const QString& T) const override { return FS->SelectText(T); }
+    QString OrderText(const QString& C, bool D) const override { return FS->OrderText(C, D); }
+    int Reads = 0;
+
+  private:
+    std::unique_ptr<TSourceConnection> FS;
+  };
   const struct
   {
     const char* Name;
@@ -730,7 +766,7 @@ TEST_F(ChooseDataDialog, EverySourceOpensOnItsFirstTable)
     {"text file", [&] { return OpenSourceConnection(dskText, Csv, QString(), nullptr); }, true, "kunden#csv",
      "kunden#csv", 3},
     {"database file", [&] { return OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr); },
-     false, "", "Kunden", 2},
+     false, "", "", 0},
     {"database file, stored table",
      [&] { return OpenSourceConnection(dskOther, QString(), Link.ToString(), nullptr); }, false, "orte",
      "orte", 1},
@@ -739,40 +775,51 @@ TEST_F(ChooseDataDialog, EverySourceOpensOnItsFirstTable)
        return OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
                                    QString(), nullptr);
      },
-     false, "", "Table1", -1},
+     false, "", "", 0},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE(K.Name);
     TDataSet Records;
     TChooseDataRequest Q;
-    const auto S = K.Open();
-    Q.Source = S.get();
+    TCounted S(K.Open());
+    Q.Source = &S;
     Q.DataSet = &Records;
     Q.SingleTable = K.Single;
     Q.Table = QString::fromUtf8(K.Stored);
     TChooseDataDlg D(Q);
     ShowActive(D);
+    if (!*K.Shown) {
+      EXPECT_EQ(S.Reads, 0);
+      EXPECT_TRUE(D.liTabellen->selectedItems().isEmpty());
+      EXPECT_FALSE(D.IsOpen());
+      EXPECT_EQ(Records.FieldCount(), 0);
+      EXPECT_EQ(D.Model->rowCount(), 0);
+      EXPECT_EQ(D.laInfotext->text(), QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
+      if (!K.Single && QString::fromUtf8(K.Name) == QStringLiteral("database file"))
+        Grab(D, QStringLiteral("ChooseDataDlg_no_table_de"));
+      D.BtnOKClick();
+      EXPECT_NE(D.result(), QDialog::Accepted);
+      continue;
+    }
     ASSERT_NE(D.liTabellen->currentItem(), nullptr);
     EXPECT_EQ(D.liTabellen->currentItem()->text(), QString::fromUtf8(K.Shown));
     EXPECT_TRUE(D.liTabellen->currentItem()->isSelected());
     EXPECT_TRUE(D.IsOpen());
     EXPECT_EQ(Q.Table, QString::fromUtf8(K.Shown));
-    if (K.Records >= 0) {
-      EXPECT_EQ(D.Model->rowCount(), K.Records);
-    }
+    EXPECT_EQ(D.Model->rowCount(), K.Records);
     EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter"));
-    if (!K.Single && !*K.Stored)
-      Grab(D, QStringLiteral("ChooseDataDlg_first_table_de"));
     D.BtnOKClick();
     EXPECT_EQ(D.result(), QDialog::Accepted);
   }
-  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  // OK without a table asked for one, as an error.
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 2);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Bitte wählen Sie zuerst eine Tabelle aus."));
 }
 
 // A table that cannot be read is told and never shown as chosen: the one
 // table of a FoxPro file whose memo file is a link to /dev/zero opens no
-// window at all; in a database file whose first table fails, the user is
-// told, no table is chosen (OK asks for one) and another can be.
+// window at all; in a database file whose first table fails when chosen, the
+// user is told, no table is chosen (OK asks for one) and another can be.
 TEST_F(ChooseDataDialog, ATableThatCannotBeReadIsNotShownAsChosen)
 {
   // FoxPro 2, one record whose memo is in block 1 of the .fpt.
@@ -832,6 +879,9 @@ TEST_F(ChooseDataDialog, ATableThatCannotBeReadIsNotShownAsChosen)
   R.Table.clear();
   TChooseDataDlg D(R);
   ShowActive(D);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << "no table is read before one is chosen";
+  QTest::mouseClick(D.liTabellen->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    D.liTabellen->visualItemRect(D.liTabellen->item(0)).center());
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_TRUE(
     Fakes.Messages->Shown[0].Text.contains(FormatLangText(QStringLiteral("IDS_DQ_WERTZULANG"), {1, 16})))

@@ -1148,7 +1148,8 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
   const QString Files[] = {QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"),
                            QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_numeric.mdb"),
                            QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
-                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb")};
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb"),
+                           QStringLiteral(QUIRA_TEST_DATA "/mdb/V2007_numeric.accdb")};
   int compared = 0;
   const auto Compare = [&] {
     for (const QString& F : Files) {
@@ -1187,7 +1188,10 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
               break;
             }
             case TFieldType::DateTime:
-              if (e != QStringLiteral("1900-01-00")) {
+              // A time of day alone is a time of the day 0.
+              if (v.typeId() == QMetaType::QTime) {
+                EXPECT_EQ(e, QStringLiteral("1899-12-30")) << c;
+              } else if (e != QStringLiteral("1900-01-00")) {
                 EXPECT_EQ(v.toDate().toString(Qt::ISODate), e) << c;
               }
               break;
@@ -1214,20 +1218,27 @@ TEST_F(FileSources, AccessTablesAgreeWithMdbExport)
 
 // What Access shows, where the database library's text of it is wrong: days
 // before 1900 and in the year 9999 (the file holds each as text beside it,
-// written from another calendar), a Single by its shortest text, a Decimal
+// written from another calendar), the first and last days at any time, a
+// value of the day 0 as its time, a Single by its shortest text, a Decimal
 // with its scale; an OLE column is named when its table is read.
 TEST_F(FileSources, AccessDaysAndSinglesAsAccess)
 {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   TDataSet D =
     Open(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"), QStringLiteral("Table1"));
-  ASSERT_EQ(D.RecordCount(), 16);
+  ASSERT_EQ(D.RecordCount(), 19);
   const int A = D.FindField(QStringLiteral("A")), F = D.FindField(QStringLiteral("F")),
             G = D.FindField(QStringLiteral("G"));
   ASSERT_EQ(D.Fields[G].DataType, TFieldType::DateTime);
   for (int r = 2; r < D.RecordCount(); ++r) {
     const QDateTime Day = D.Cell(r, G).toDateTime();
     const QString Written = D.Cell(r, A).toString();
+    // A value of the day 0 is its time of day.
+    if (Written.size() == 8 || Written.startsWith(QStringLiteral("1899-12-30 "))) {
+      EXPECT_EQ(D.Cell(r, G).typeId(), QMetaType::QTime) << Written.toStdString();
+      EXPECT_EQ(D.Cell(r, G).toTime().toString(QStringLiteral("HH:mm:ss")), Written.right(8));
+      continue;
+    }
     EXPECT_EQ(Day.toString(Written.size() > 10 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
                                                : QStringLiteral("yyyy-MM-dd")),
               Written);
@@ -1242,10 +1253,13 @@ TEST_F(FileSources, AccessDaysAndSinglesAsAccess)
     const char* Single;
   };
   const Shown Cases[] = {
-    {0, "12.12.1981", "0,15"},          {1, "21.09.1974", "0,05"},        {2, "01.01.1898", "0,1"},
-    {4, "01.01.0632", "3,4028235E+38"}, {6, "01.01.9999", "-0,3"},        {7, "31.12.9999 23:59", "16777216"},
-    {8, "30.12.1899 12:00", "2,5"},     {9, "29.12.1899 06:00", "100"},   {11, "15.06.1850 13:45", "0,7"},
-    {12, "01.01.1900", "33,3"},         {14, "01.06.2024 13:45", "0,15"},
+    {0, "12.12.1981", "0,15"},        {1, "21.09.1974", "0,05"},
+    {2, "01.01.1898", "0,1"},         {4, "01.01.0632", "3,4028235E+38"},
+    {6, "01.01.9999", "-0,3"},        {7, "31.12.9999 23:59", "16777216"},
+    {8, "12:00:00", "2,5"},           {9, "29.12.1899 06:00", "100"},
+    {11, "15.06.1850 13:45", "0,7"},  {12, "01.01.1900", "33,3"},
+    {14, "01.06.2024 13:45", "0,15"}, {16, "12:00:00", "0,25"},
+    {17, "01.01.0100 12:00", "0,5"},  {18, "31.12.9999 23:59", "0,75"},
   };
   for (const Shown& K : Cases) {
     SCOPED_TRACE(K.Row);
@@ -1253,14 +1267,16 @@ TEST_F(FileSources, AccessDaysAndSinglesAsAccess)
     EXPECT_EQ(D.DisplayText(K.Row, F), QString::fromUtf8(K.Single));
   }
 
-  // The Decimals with their declared scales, the two-decimal amounts as
-  // amounts; whole ones are whole numbers of every digit.
+  // The Decimals with their declared scales (not their precisions), the
+  // amounts of one and two decimals as amounts; whole ones are whole
+  // numbers of every digit.
   D = Open(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb"));
   TColumnFormats{}.ApplyTo(D);
   QStringList Texts;
   for (int c = 1; c < D.FieldCount(); ++c)
     Texts << D.DisplayText(0, c);
-  EXPECT_EQ(Texts, QStringList({"1", "1,2345", "12345678901234567890", "0,0000000001", "-1", "-1234567,50"}));
+  EXPECT_EQ(Texts,
+            QStringList({"1", "1,2345", "12345678901234567890", "0,0000000001", "-2,50", "-1234567,50"}));
 
   // The OLE column is no field; the user hears of it.
   QStringList Warnings;

@@ -251,13 +251,14 @@ TEST_F(SourceColumns, ViewsAreListedWithTheTables)
   EXPECT_DOUBLE_EQ(D.Cell(0, 0).toDouble(), 1244.5);
 }
 
-// Numeric and decimal columns are amounts: the data choice gives them two
-// decimals, and the labels print them so, also where the value is whole.
+// Numeric and decimal columns of two decimals are amounts: the data choice
+// gives them two decimals, and the labels print them so, also where the
+// value is whole; one without a declared scale prints every digit it holds.
 TEST_F(SourceColumns, DecimalColumnsPrintWithTwoDecimals)
 {
   RequirePoppler();
   // An empty amount is empty under its format; an amount of 0 prints it.
-  const QStringList Amounts{"Abel: 1234,50 0,50", "Zorn: 10,00 2,00", "Meier: 0,00"};
+  const QStringList Amounts{"Abel: 1234,50 0,5", "Zorn: 10,00 2", "Meier: 0,00"};
   {
     SCOPED_TRACE("SQLite");
     auto S = Sqlite();

@@ -1,3 +1,4 @@
+#include "CellCases.h"
 #include "DataSourceSupport.h"
 #include "PostgresServer.h"
 #include "SqliteCopyDriver.h"
@@ -18,8 +19,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <clocale>
 
 namespace printing_sql_sources_test_cases {
 
@@ -874,7 +877,8 @@ TEST_F(SqliteSource, DateColumnsReadAsSqliteAutoAndKeepTheWrittenClock)
 
 // A NUMERIC or DECIMAL column keeps its declared scale: one of scale 0 holds
 // whole numbers (no ",00" after a card number), one of 4 or 10 shows every
-// decimal, one of 2 or none two; bytes that are no text are named once when
+// decimal, one of 2 two, one of none every digit it holds; bytes that are
+// no text are named once when
 // the table is read, a blob of text is its text.
 TEST_F(SqliteSource, DecimalsKeepTheirScaleAndBytesAreNamed)
 {
@@ -910,8 +914,8 @@ TEST_F(SqliteSource, DecimalsKeepTheirScaleAndBytesAreNamed)
       Shown << D.DisplayText(r, c);
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(Shown,
-            QStringList({"1234567890123456789", "1,2345", "0,0000000001", "3,50", "2,00", "", "Text als Blob",
-                         "7", "1,5000", "1,0000000000", "10,00", "0,50", "ein Text", ""}));
+            QStringList({"1234567890123456789", "1,2345", "0,0000000001", "3,50", "2", "", "Text als Blob",
+                         "7", "1,5000", "1,0000000000", "10,00", "0,5", "ein Text", ""}));
   const QString Expected = FormatLangText(QStringLiteral("IDS_DQ_BINAERWERTE"),
                                           {QStringLiteral("preise (%1)").arg(QDir::toNativeSeparators(File)),
                                            QStringLiteral("bild (Binärdaten), notiz (Binärdaten)")});
@@ -1291,7 +1295,8 @@ TEST_F(PostgresSource, FilterModelConditionsSelectTheExpectedRows)
 }
 
 // A numeric keeps its declared scale (a card number of scale 0 prints no
-// ",00", scales of 4 and 10 every decimal); a time with a zone prints, sorts
+// ",00", scales of 4 and 10 every decimal, none every digit it holds); a
+// time with a zone prints, sorts
 // and filters as its wall clock; a bytea column is no field and is named
 // once when its table is read.
 TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
@@ -1317,8 +1322,8 @@ TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
       Shown << D.DisplayText(r, c);
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(Shown,
-            QStringList({"1", "12345678901234567890", "1,2345", "0,0000000001", "3,50", "2,00", "13:45:30",
-                         "08:15:00", "2", "", "1,5000", "1,0000000000", "10,00", "0,50", "23:59:59", ""}));
+            QStringList({"1", "12345678901234567890", "1,2345", "0,0000000001", "3,50", "2", "13:45:30",
+                         "08:15:00", "2", "", "1,5000", "1,0000000000", "10,00", "0,5", "23:59:59", ""}));
   EXPECT_EQ(Warnings,
             QStringList({FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR_TABELLE"),
                                         {QStringLiteral("skalen (%1)").arg(TSqlLink::Parse(Link).Where()),
@@ -1330,14 +1335,72 @@ TEST_F(PostgresSource, ScalesTimesWithAZoneAndBytes)
   EXPECT_EQ(Warnings.size(), 1);
 }
 
-// A wrong password is tried once: the server logs one failed login for
-// it, not one of the program's and another of the driver's; the right one
-// then opens the source.
-TEST(PostgresLogin, AWrongPasswordIsOneFailedAttempt)
+// A plain numeric prints every digit it holds; date-times print their day
+// and clock as the server writes them: the decimals the format does not show
+// cut, never rounded up into the next day; a time with a zone on the
+// clock of Berlin; the hour the clocks skip kept; days before Christ and
+// the infinities as the server writes them; the time 24:00:00 as written.
+TEST_F(PostgresSource, ValuesAsTheServerWritesThem)
+{
+  const cellcases::BerlinClock Berlin;
+  ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
+  ASSERT_EQ(Server->Exec({
+              "CREATE TABLE zellen (nr INTEGER, rate NUMERIC, bis TIMESTAMP, utc TIMESTAMPTZ, "
+              "milli TIMESTAMP(3), tag DATE, uhr TIME)",
+              "INSERT INTO zellen VALUES "
+              "(1, 0.125, '2000-02-29 23:59:59.999999', '2024-03-31 00:59:59.999999+00', "
+              "'2024-03-31 02:30:00.5', '0044-03-15 BC', '24:00:00'), "
+              "(2, 2.71828, '2024-03-31 02:30', 'infinity', '2024-03-31 02:30', 'infinity', "
+              "'23:59:59.999999'), "
+              "(3, 1234.5678, '-infinity', '-infinity', NULL, '-infinity', '00:00:00'), "
+              "(4, 0.004, '0044-03-15 12:00:00 BC', '2024-10-27 00:30:00+00', NULL, '2024-03-31', NULL), "
+              "(5, 1e-20, '2024-10-27 02:30:00', '2024-10-27 01:30:00+00', NULL, NULL, NULL)",
+            }),
+            QString());
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("zellen"), QString(), 1}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 5);
+  cellcases::ExpectCells(D, {
+                   {0, "rate", "0,125", "0.125"},
+                   {1, "rate", "2,71828", "2.71828"},
+                   {2, "rate", "1234,5678", "1234.5678"},
+                   {3, "rate", "0,004", "0.004"},
+                   {4, "rate", "0,00000000000000000001", "0.00000000000000000001"},
+                   {0, "bis", "29.02.2000 23:59", "2/29/2000 11:59 PM"},
+                   {1, "bis", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {2, "bis", "-infinity", "-infinity"},
+                   {3, "bis", "0044-03-15 12:00:00 BC", "0044-03-15 12:00:00 BC"},
+                   {4, "bis", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {0, "utc", "31.03.2024 01:59", "3/31/2024 1:59 AM"},
+                   {1, "utc", "infinity", "infinity"},
+                   {2, "utc", "-infinity", "-infinity"},
+                   {3, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {4, "utc", "27.10.2024 02:30", "10/27/2024 2:30 AM"},
+                   {0, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {1, "milli", "31.03.2024 02:30", "3/31/2024 2:30 AM"},
+                   {0, "tag", "0044-03-15 BC", "0044-03-15 BC"},
+                   {1, "tag", "infinity", "infinity"},
+                   {2, "tag", "-infinity", "-infinity"},
+                   {3, "tag", "31.03.2024", "3/31/2024"},
+                   {0, "uhr", "24:00:00", "24:00:00"},
+                   {1, "uhr", "23:59:59", "11:59:59 PM"},
+                   {2, "uhr", "00:00:00", "12:00:00 AM"},
+                 });
+}
+
+// Each attempt is one login, over SSL too, where the client library would
+// try a refused password once more without it: a wrong password is one
+// failed login on the server, the right one one login, whose session the
+// source keeps. The refusal shows the server's words without its code and
+// without the place in its sources, which the library labels in the user's
+// language ("LOCATION:", "ORT:").
+TEST(PostgresLogin, EachAttemptIsOneLoginAlsoOverSsl)
 {
   FakeServices Fakes;
   ResetLocalizer();
   TestPostgresServer Server;
+  Server.SslOverTcp = true;
   if (!Server.Start(QStringLiteral("geheim")))
     SKIP_WITHOUT_POSTGRES(Server);
   const auto Typed = [](const char* Password) {
@@ -1346,25 +1409,46 @@ TEST(PostgresLogin, AWrongPasswordIsOneFailedAttempt)
       return true;
     };
   };
-  const auto Failed = [&] {
-    return int(Server.Log().count(QStringLiteral("password authentication failed")));
-  };
-  try {
-    OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("falsch"));
-    ADD_FAILURE() << "opened";
-  } catch (const Exception& E) {
-    const TSqlLink L = TSqlLink::Parse(Server.Link());
-    EXPECT_TRUE(E.Message().startsWith(FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {L.Where()}) +
-                                       QStringLiteral("\r\n\r\n")))
-      << E.Message().toStdString();
-    EXPECT_TRUE(E.Message().contains(QStringLiteral("password authentication failed")))
-      << E.Message().toStdString();
-    EXPECT_FALSE(E.Message().contains(QStringLiteral("28P01"))) << E.Message().toStdString();
+  const auto Count = [&](const char* Line) { return int(Server.Log().count(QLatin1String(Line))); };
+  const int Logins = Count("connection authorized");
+  const TSqlLink L = TSqlLink::Parse(Server.Link());
+  // The client library's own words in English and in German.
+  const QByteArray Messages = std::setlocale(LC_MESSAGES, nullptr);
+  const QByteArray Language = qgetenv("LANGUAGE");
+  const struct
+  {
+    const char* Locale;
+    const char* Language;
+    const char* Failed;
+  } Cases[] = {{"C", "", "connection to server at"}, {"C.UTF-8", "de", "Verbindung zum Server auf"}};
+  int Attempts = 0;
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Language);
+    qputenv("LANGUAGE", K.Language);
+    std::setlocale(LC_MESSAGES, K.Locale);
+    try {
+      OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("falsch"));
+      ADD_FAILURE() << "opened";
+    } catch (const Exception& E) {
+      const QString M = E.Message();
+      EXPECT_TRUE(M.startsWith(FormatLangText(QStringLiteral("IDS_DQ_ABGELEHNT"), {L.Where()}) +
+                               QStringLiteral("\r\n\r\n")))
+        << M.toStdString();
+      EXPECT_TRUE(M.contains(QLatin1String(K.Failed))) << M.toStdString();
+      EXPECT_TRUE(M.contains(QStringLiteral("password authentication failed"))) << M.toStdString();
+      for (const char* Not : {"28P01", "auth.c", "LOCATION", "ORT:", "auth_failed"})
+        EXPECT_FALSE(M.contains(QLatin1String(Not))) << Not << ": " << M.toStdString();
+    }
+    EXPECT_EQ(Count("password authentication failed"), ++Attempts) << Server.Log().toStdString();
   }
-  EXPECT_EQ(Failed(), 1) << Server.Log().toStdString();
+  std::setlocale(LC_MESSAGES, Messages.constData());
+  qputenv("LANGUAGE", Language);
+  EXPECT_EQ(Count("connection authorized"), Logins);
   auto C = OpenSourceConnection(dskOther, QString(), Server.Link(), Typed("geheim"));
   EXPECT_TRUE(C->Tables().isEmpty());
-  EXPECT_EQ(Failed(), 1);
+  EXPECT_EQ(Count("password authentication failed"), Attempts);
+  EXPECT_EQ(Count("connection authorized"), Logins + 1) << Server.Log().toStdString();
+  EXPECT_TRUE(Server.Log().contains(QStringLiteral("SSL enabled"))) << "the login went over SSL";
 }
 
 } // namespace

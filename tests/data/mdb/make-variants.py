@@ -3,13 +3,18 @@
 them: values Access keeps but that the originals do not hold, patched into
 the files' own pages by the Jet 3 and Jet 4 page layouts.
 
-  V1997_dates.mdb    Table1 with a Single column F and 14 more rows whose
+  V1997_dates.mdb    Table1 with a Single column F and 17 more rows whose
                      DateTime G runs from the year 100 to 9999 (column A holds
-                     each date as text, written from Python's calendar), and
+                     each date as text, written from Python's calendar; a
+                     time of the day 0 as its time), and
                      money at both ends of its range; Table3's column "b" an
                      OLE object.
-  V2003_decimals.mdb the Numeric columns of "test" with scales 0, 4, 10 and 2
-                     and a value of 20 digits.
+  V2003_decimals.mdb the Numeric columns of "test" with scales 0, 4, 10, 1
+                     and 2 and a value of 20 digits, precision and scale
+                     apart in each.
+
+  V2007_numeric.accdb V2003_numeric.mdb with the header of an Access 2007
+                     file (.accdb): "Standard ACE DB", version 2.
 
 Run from this folder: python3 make-variants.py
 """
@@ -68,6 +73,12 @@ def jet3_dates():
         ("1900-03-01 08:30:00", "nach dem 29.2.1900", 1e10, "1900-03-01 08:30:00", 0),
         ("2024-06-01 13:45:30", "heute", 0.15, "2024-06-01 13:45:30", 9223372036854775807),
         ("1970-01-01", "Geld am unteren Ende", -2.75, "1970-01-01", -9223372036854775808),
+        # Day numbers as they stand: a time of the day 0, the noon of the
+        # first day, and a time in the last second Access keeps (shown
+        # 23:59:59, not rounded up to a day after it).
+        ("12:00:00", "nur Uhrzeit", 0.25, 0.5, 0),
+        ("0100-01-01 12:00:00", "erster Tag mittags", 0.5, -657434.5, 0),
+        ("9999-12-31 23:59:59", "letzter Augenblick", 0.75, 2958465 + 86399.75 / 86400, 0),
     ]
     template = data[dpg + offsets[0]:dpg + 2048]  # row "a": 9 columns, 2 texts
     assert template[0] == 9
@@ -79,7 +90,8 @@ def jet3_dates():
         struct.pack_into("<h", fixed, 1, n)                     # D integer
         struct.pack_into("<i", fixed, 3, 1000 + n)              # E long
         struct.pack_into("<f4x", fixed, 7, single)              # F single
-        struct.pack_into("<d", fixed, 15, access_date(date))    # G date
+        day = date if isinstance(date, float) else access_date(date)
+        struct.pack_into("<d", fixed, 15, day)                  # G date
         struct.pack_into("<q", fixed, 23, money)                # H money
         texts = a.encode("cp1252") + b.encode("cp1252")
         start = 1 + len(fixed)
@@ -125,6 +137,11 @@ def jet4_decimals():
         words = [(abs(n) >> (32 * k)) & 0xFFFFFFFF for k in (3, 2, 1, 0)]
         data[at:at + 17] = bytes([0x80 if n < 0 else 0]) + b"".join(struct.pack("<I", w) for w in words)
 
+    # Precision and scale apart, so that the one is not taken for the
+    # other: col2 (2, 0) holds whole numbers, col6 (10, 1) an amount.
+    column(1, 2, 0)    # col2: 1
+    column(5, 10, 1)   # col6: -2.5
+    value(5, -25)
     column(2, 18, 4)   # col3: 1.2345
     value(2, 12345)
     column(3, 28, 0)   # col4: a card number of 20 digits
@@ -136,5 +153,16 @@ def jet4_decimals():
     open("V2003_decimals.mdb", "wb").write(data)
 
 
+def ace_header():
+    """The Jet 4 file with the header Access 2007 writes for its .accdb
+    files: the signature "Standard ACE DB" and the version 2."""
+    data = bytearray(open("V2003_numeric.mdb", "rb").read())
+    assert data[4:19] == b"Standard Jet DB" and data[0x14] == 1
+    data[4:19] = b"Standard ACE DB"
+    data[0x14] = 2
+    open("V2007_numeric.accdb", "wb").write(data)
+
+
 jet3_dates()
 jet4_decimals()
+ace_header()
