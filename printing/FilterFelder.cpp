@@ -423,8 +423,7 @@ QString TCustomFilterOP::StoredText(const QString& Text) const
   if (i <= 0 || CodePageHolds(Text))
     return Text;
   constexpr int English = 1;
-  const QString Word =
-    Localizer().TextsOfEveryLanguage(FKeys.mid(1)).value(English).value(i - 1);
+  const QString Word = Localizer().TextsOfEveryLanguage(FKeys.mid(1)).value(English).value(i - 1);
   return Word.isEmpty() || !CodePageHolds(Word) ? Text : Word;
 }
 
@@ -442,8 +441,8 @@ QString TCustomFilterOP::GetSqlCondition(const TSqlColumn&, const QString&, cons
 TFilterStringOP::TFilterStringOP()
 {
   SetComparisons({"IDS_beginntmit", "IDS_enthält", "IDS_gleich", "IDS_nichtgleich", "IDS_größer",
-                 "IDS_größergleich", "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer",
-                 "IDS_beginntnichtmit", "IDS_enthältnicht"});
+                  "IDS_größergleich", "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer",
+                  "IDS_beginntnichtmit", "IDS_enthältnicht"});
 }
 
 QString TFilterStringOP::GetCondition(const QString& F, const QString& ComparisonText, const QString& V) const
@@ -500,7 +499,7 @@ QString TFilterStringOP::GetSqlCondition(const TSqlColumn& Column, const QString
 TFilterNumOP::TFilterNumOP()
 {
   SetComparisons({"IDS_gleich", "IDS_nichtgleich", "IDS_ungefähr", "IDS_größer", "IDS_größergleich",
-                 "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
+                  "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
 }
 
 bool TFilterNumOP::IsValidValue(const QString& Value) const
@@ -615,7 +614,7 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
 TFilterDatumOP::TFilterDatumOP()
 {
   SetComparisons({"IDS_genauam", "IDS_nichtam", "IDS_ungefähr", "IDS_nachdem", "IDS_genauodernachdem",
-                 "IDS_genauodervordem", "IDS_vordem", "IDS_istleer", "IDS_istnichtleer"});
+                  "IDS_genauodervordem", "IDS_vordem", "IDS_istleer", "IDS_istnichtleer"});
 }
 
 bool TFilterDatumOP::IsValidValue(const QString& Value) const

@@ -60,7 +60,7 @@ const KnownChar kKnown[] = {
 };
 
 const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 874, 10000, 28591,
-                      437,  850,  737,  775,  852,  857,  860,  861,  863,  865,   866};
+                      437,  850,  737,  775,  852,  857,  860,  861,  863,  865, 866};
 // DOS code pages the C library lacks (Mazovia, Kamenicky): their letters
 // are in kKnown.
 const int kOwnPages[] = {620, 895};

@@ -299,9 +299,10 @@ TEST(LanguageFiles, TheNoButtonSaysNo)
 // is not "Setup...").
 TEST(LanguageFiles, BothPrintWizardsNameTheirSharedControlsAlike)
 {
-  const char* const Shared[] = {"lblDrucker",      "BtnDruckerEinrichten", "lblDruckposition",
-                                "BtnDruckpositionAendern", "cbUseScanlines", "lblUseScanlines",
-                                "Label5",          "Label7",               "BtnDruckvorschau"};
+  const char* const Shared[] = {
+    "lblDrucker",      "BtnDruckerEinrichten", "lblDruckposition", "BtnDruckpositionAendern",
+    "cbUseScanlines",  "lblUseScanlines",      "Label5",           "Label7",
+    "BtnDruckvorschau"};
   QList<int> Languages{1};
   Languages << QList<int>(std::begin(Translated), std::end(Translated));
   for (const int Lang : Languages) {

@@ -38,8 +38,8 @@ namespace {
 
 // Name, town.
 const char* const Addresses[][2] = {
-  {"Иванов", "Москва"}, {"Петров", "ёлкино"}, {"Сидоров", "Ёлкино"}, {"Смирнов", "Тверь"},
-  {"Кузнецов", "МОСКВА"}, {"Попов", "Казань"}, {"Волков", "москва"},
+  {"Иванов", "Москва"},   {"Петров", "ёлкино"}, {"Сидоров", "Ёлкино"}, {"Смирнов", "Тверь"},
+  {"Кузнецов", "МОСКВА"}, {"Попов", "Казань"},  {"Волков", "москва"},
 };
 const char* const Kept[] = {"Иванов", "Петров", "Сидоров", "Кузнецов", "Волков"};
 const char* const Left[] = {"Смирнов", "Попов"};
@@ -94,21 +94,20 @@ TEST(Journey27FilterLanguages, AFilterSavedInRussianChoosesTheSameRecordsInGerma
     // conditions, one town in two letter cases.
     AttachTextFile(csv, 7, [](QTableView* grid) {
       QWidget* choice = grid->window();
-      WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                [](QWidget* dlg) {
-                  ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
-                  ClickButton(dlg, QStringLiteral("rbBeliebigeKriterien"));
-                  auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
-                  ASSERT_NE(filter, nullptr);
-                  FilterRow(filter, 0, QStringLiteral("Stadt"), QStringLiteral("равно"),
-                            QStringLiteral("ёлкино"));
-                  FilterRow(filter, 1, QStringLiteral("Stadt"), QStringLiteral("равно"),
-                            QStringLiteral("МОСКВА"));
-                  OpenCell(filter, 2, 0);
-                  ExpectOnScreen(dlg, QStringLiteral("filter dialog with two conditions"));
-                  SaveScreen(QStringLiteral("filter_ru"));
-                  ClickButton(dlg, QStringLiteral("BtnOK"));
-                });
+      WithModal(
+        [&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+        [](QWidget* dlg) {
+          ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
+          ClickButton(dlg, QStringLiteral("rbBeliebigeKriterien"));
+          auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
+          ASSERT_NE(filter, nullptr);
+          FilterRow(filter, 0, QStringLiteral("Stadt"), QStringLiteral("равно"), QStringLiteral("ёлкино"));
+          FilterRow(filter, 1, QStringLiteral("Stadt"), QStringLiteral("равно"), QStringLiteral("МОСКВА"));
+          OpenCell(filter, 2, 0);
+          ExpectOnScreen(dlg, QStringLiteral("filter dialog with two conditions"));
+          SaveScreen(QStringLiteral("filter_ru"));
+          ClickButton(dlg, QStringLiteral("BtnOK"));
+        });
       EXPECT_TRUE(WaitFor([&] { return grid->model()->rowCount() == 5; }))
         << "the filter keeps " << grid->model()->rowCount() << " records";
     });
@@ -150,36 +149,40 @@ TEST(Journey27FilterLanguages, AFilterSavedInRussianChoosesTheSameRecordsInGerma
     EXPECT_EQ(back->Connector()->DataSet()->RecordCount(), 5);
 
     // "Daten filtern": the two conditions, in German.
-    InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenFiltern")}); },
-           {[](QWidget* choice) {
-             ExpectOnScreen(choice, QStringLiteral("data choice"));
-             auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
-             ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 5; }))
-               << "the data choice shows " << grid->model()->rowCount() << " records";
-             WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                       [](QWidget* dlg) {
-                         ExpectOnScreen(dlg, QStringLiteral("filter dialog in German"));
-                         SaveScreen(QStringLiteral("filter_de"));
-                         auto* filter = Find<QTableWidget>(dlg, QStringLiteral("FGrid"));
-                         ASSERT_NE(filter, nullptr);
-                         EXPECT_TRUE(Find<QRadioButton>(dlg, QStringLiteral("rbBeliebigeKriterien"))->isChecked());
-                         for (int r = 0; r < 2; ++r) {
-                           EXPECT_EQ(filter->item(r, 0)->text(), QStringLiteral("Stadt"));
-                           EXPECT_EQ(filter->item(r, 1)->text(), QStringLiteral("gleich"));
-                         }
-                         EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("ёлкино"));
-                         EXPECT_EQ(filter->item(1, 2)->text(), QStringLiteral("МОСКВА"));
-                         ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
-                       });
-             ClickButton(choice, QStringLiteral("BtnAbbrechen"));
-           }});
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenFiltern")});
+      },
+      {[](QWidget* choice) {
+        ExpectOnScreen(choice, QStringLiteral("data choice"));
+        auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
+        ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 5; }))
+          << "the data choice shows " << grid->model()->rowCount() << " records";
+        WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+                  [](QWidget* dlg) {
+                    ExpectOnScreen(dlg, QStringLiteral("filter dialog in German"));
+                    SaveScreen(QStringLiteral("filter_de"));
+                    auto* filter = Find<QTableWidget>(dlg, QStringLiteral("FGrid"));
+                    ASSERT_NE(filter, nullptr);
+                    EXPECT_TRUE(Find<QRadioButton>(dlg, QStringLiteral("rbBeliebigeKriterien"))->isChecked());
+                    for (int r = 0; r < 2; ++r) {
+                      EXPECT_EQ(filter->item(r, 0)->text(), QStringLiteral("Stadt"));
+                      EXPECT_EQ(filter->item(r, 1)->text(), QStringLiteral("gleich"));
+                    }
+                    EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("ёлкино"));
+                    EXPECT_EQ(filter->item(1, 2)->text(), QStringLiteral("МОСКВА"));
+                    ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
+                  });
+        ClickButton(choice, QStringLiteral("BtnAbbrechen"));
+      }});
     Settle();
 
     // Printed in German to a PDF file.
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
     InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
                                                      [&](QWidget* save) {
-                                                       ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
+                                                       ExpectOnScreen(save,
+                                                                      QStringLiteral("PDF file dialog"));
                                                        EnterFileName(save, pdf);
                                                      }});
     ASSERT_TRUE(

@@ -71,7 +71,10 @@ private:
     void drawRects(const QRect*, int) override {}
     void drawEllipse(const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTextItem(const QPointF& At, const QTextItem& Item) override { Texts.emplace_back(At, Item.text()); }
+    void drawTextItem(const QPointF& At, const QTextItem& Item) override
+    {
+      Texts.emplace_back(At, Item.text());
+    }
     Type type() const override { return User; }
     std::vector<std::pair<QPointF, QString>> Texts;
   };

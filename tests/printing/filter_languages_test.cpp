@@ -45,8 +45,12 @@ public:
       double Preis;
       QDate Datum;
     } Rows[] = {
-      {1, "Abel", 10, {2024, 1, 10}},    {2, "Becker", 20.5, {2024, 2, 15}}, {3, "Meier", 100, {2024, 3, 1}},
-      {4, "Zorn", 95, {2023, 12, 24}},   {5, nullptr, 0, {}},                {6, "Müller", 5, {2024, 2, 1}},
+      {1, "Abel", 10, {2024, 1, 10}},
+      {2, "Becker", 20.5, {2024, 2, 15}},
+      {3, "Meier", 100, {2024, 3, 1}},
+      {4, "Zorn", 95, {2023, 12, 24}},
+      {5, nullptr, 0, {}},
+      {6, "Müller", 5, {2024, 2, 1}},
       {7, "Oehler", 250, {2024, 6, 30}},
     };
     for (const auto& R : Rows) {
@@ -76,12 +80,14 @@ struct TComparisonCase
 
 // Every comparison of each kind, with a value that leaves some records out.
 const TComparisonCase Cases[] = {
-  {"Name", 1, "Me"},     {"Name", 2, "ck"},          {"Name", 3, "zorn"},        {"Name", 4, "Abel"},
-  {"Name", 5, "M"},      {"Name", 6, "Meier"},       {"Name", 7, "Becker"},      {"Name", 8, "B"},
-  {"Name", 9, ""},       {"Name", 10, ""},           {"Name", 11, "M"},          {"Name", 12, "e"},
-  {"Preis", 1, "20,5"},  {"Preis", 2, "10"},         {"Preis", 3, "100"},        {"Preis", 4, "20"},
-  {"Preis", 5, "20,5"},  {"Preis", 6, "10"},         {"Preis", 7, "10"},         {"Preis", 8, ""},
-  {"Preis", 9, ""},      {"Datum", 1, "15.02.2024"}, {"Datum", 2, "01.03.2024"}, {"Datum", 3, "01.02.2024"},
+  {"Name", 1, "Me"},          {"Name", 2, "ck"},          {"Name", 3, "zorn"},
+  {"Name", 4, "Abel"},        {"Name", 5, "M"},           {"Name", 6, "Meier"},
+  {"Name", 7, "Becker"},      {"Name", 8, "B"},           {"Name", 9, ""},
+  {"Name", 10, ""},           {"Name", 11, "M"},          {"Name", 12, "e"},
+  {"Preis", 1, "20,5"},       {"Preis", 2, "10"},         {"Preis", 3, "100"},
+  {"Preis", 4, "20"},         {"Preis", 5, "20,5"},       {"Preis", 6, "10"},
+  {"Preis", 7, "10"},         {"Preis", 8, ""},           {"Preis", 9, ""},
+  {"Datum", 1, "15.02.2024"}, {"Datum", 2, "01.03.2024"}, {"Datum", 3, "01.02.2024"},
   {"Datum", 4, "01.02.2024"}, {"Datum", 5, "01.02.2024"}, {"Datum", 6, "01.02.2024"},
   {"Datum", 7, "01.02.2024"}, {"Datum", 8, ""},           {"Datum", 9, ""},
 };
@@ -208,7 +214,8 @@ TEST_F(FilterLanguages, AWordNoLanguageHasAttachesNoRecordsAndIsNamed)
       Ids(MakeCriteriaText(true, RowCriteria));
       ADD_FAILURE() << "records attached";
     } catch (const Exception& E) {
-      EXPECT_EQ(E.Message(), FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {QString::fromUtf8(U.Named)}));
+      EXPECT_EQ(E.Message(),
+                FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {QString::fromUtf8(U.Named)}));
     }
     TFilterRows Rows;
     FillFilterFelder(Rows.Felder, Connection->TableFields(QStringLiteral("kunden")));
