@@ -444,6 +444,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERFELD",
    "Der gespeicherte Datenfilter nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihren Filter neu."},
+  {"Default", "IDS_DQ_FILTERVERGLEICH",
+   "Der gespeicherte Datenfilter vergleicht ein Feld mit einem Wort, das das Programm in keiner seiner "
+   "Sprachen kennt: %s. Wählen Sie die Daten und ihren Filter neu."},
   {"Default", "IDS_DQ_SORTFELD",
    "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihre Sortierung neu."},
@@ -516,6 +519,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_Leertaste", "Leerzeichen"},
   {"Default", "IDS_Keines", "Ohne"},
   {"Default", "IDS_OTHERTEXTFILES", "Andere Textdateien"},
+  {"Default", "IDS_TEXTDATEITITEL", "CSV/Text"},
   {"Default", "IDS_Feld", "Feld"},
   {"Default", "IDS_Vergleich", "Vergleich"},
   {"Default", "IDS_Kriterium", "Kriterium"},

@@ -572,6 +572,32 @@ void TLocalizer::SetEnabledLanguages(quint16 Mask)
     SelectStartLanguage();
 }
 
+const QList<QStringList>& TLocalizer::TextsOfEveryLanguage(const QStringList& Keys)
+{
+  const QString id = Keys.join(QLatin1Char('\n'));
+  if (const auto it = FTextsOfEveryLanguage.constFind(id); it != FTextsOfEveryLanguage.constEnd())
+    return *it;
+  QList<QStringList> all(LanguageCount);
+  for (int i = 0; i < LanguageCount; ++i) {
+    // German is spoken by the defaults also without its file.
+    TMyMemIniFile texts;
+    const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(LanguageFileName(i), nullptr, nullptr);
+    try {
+      if (f)
+        texts.LoadFromStream(*f);
+    } catch (const Exception&) {
+      texts.Clear();
+    }
+    if (!f && i != 0)
+      continue;
+    for (const QString& key : Keys) {
+      const QString t = texts.ReadString(DefaultSection, key, Sentinel);
+      all[i] << DecodeLangText(t == Sentinel ? FDefaultTexts.ReadString(DefaultSection, key, QString()) : t);
+    }
+  }
+  return *FTextsOfEveryLanguage.insert(id, all);
+}
+
 QString TLocalizer::QtText(const char* Context, const char* Source) const
 {
   return FQtTranslations ? FQtTranslations->Translate(Context, Source) : QString();

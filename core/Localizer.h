@@ -2,6 +2,7 @@
 
 #include "core/MemIniFile.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -116,6 +117,13 @@ public:
   QString GetLanguageCode() const;
   QString GetManualFileName(int Index) const;
 
+  // The texts of Keys (section "Default") in every language the program
+  // has texts of, as that language shows them (a key it lacks in German):
+  // one list per language index, in the order of Keys, empty for a language
+  // without texts. Read once per list of keys; for reading what a document
+  // stores in the words of the language it was saved in.
+  const QList<QStringList>& TextsOfEveryLanguage(const QStringList& Keys);
+
   // Qt's own translation of Source in the current language, also of the
   // texts the program keeps Qt from translating (a font's style words);
   // empty when the language has none.
@@ -173,6 +181,7 @@ private:
   class TClassLibraryTexts;
   std::unique_ptr<TClassLibraryTexts> FClassLibraryTexts;
   std::unique_ptr<TQtTranslations> FQtTranslations;
+  QHash<QString, QList<QStringList>> FTextsOfEveryLanguage;
 };
 
 // The process-wide localiser, created on first use with the built-in

@@ -1,5 +1,6 @@
 #include "printing/FilterFelder.h"
 
+#include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/NumberEntry.h"
@@ -350,14 +351,6 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
 
 namespace {
 
-QStringList Texts(std::initializer_list<const char*> Keys)
-{
-  QStringList L{QString()};
-  for (const char* K : Keys)
-    L << GetLangText(QString::fromUtf8(K));
-  return L;
-}
-
 bool Blank(const QString& Value) { return Value.trimmed().isEmpty(); }
 
 // "ist leer" takes an empty text and null alike in every source: a database
@@ -391,7 +384,16 @@ const QString NotLike = QStringLiteral(" NOT LIKE ? ESCAPE '\\'");
 
 } // namespace
 
-TCustomFilterOP::TCustomFilterOP() : FList{QString()} {}
+TCustomFilterOP::TCustomFilterOP() : FList{QString()}, FKeys{QString()} {}
+
+void TCustomFilterOP::SetComparisons(std::initializer_list<const char*> Keys)
+{
+  FList = FKeys = QStringList{QString()};
+  for (const char* K : Keys) {
+    FKeys << QString::fromUtf8(K);
+    FList << GetLangText(FKeys.constLast());
+  }
+}
 
 int TCustomFilterOP::IndexOf(const QString& Text) const
 {
@@ -399,6 +401,30 @@ int TCustomFilterOP::IndexOf(const QString& Text) const
     return 0;
   const qsizetype i = FList.indexOf(Text);
   return i < 0 ? 0 : int(i);
+}
+
+int TCustomFilterOP::IndexInAnyLanguage(const QString& Text) const
+{
+  if (const int i = IndexOf(Text); i > 0 || Text.isEmpty() || FKeys.size() < 2)
+    return i;
+  // The criteria keep the words of the language the filter was made in.
+  // No word stands for two comparisons in the languages' texts; were one
+  // ever to, German and English would be asked first.
+  const QList<QStringList>& All = Localizer().TextsOfEveryLanguage(FKeys.mid(1));
+  for (int Language = 0; Language < All.size(); ++Language)
+    if (const qsizetype i = All[Language].indexOf(Text); i >= 0)
+      return int(i) + 1;
+  return 0;
+}
+
+QString TCustomFilterOP::StoredText(const QString& Text) const
+{
+  const int i = IndexOf(Text);
+  if (i <= 0 || CodePageHolds(Text))
+    return Text;
+  constexpr int English = 1;
+  const QString Word = Localizer().TextsOfEveryLanguage(FKeys.mid(1)).value(English).value(i - 1);
+  return Word.isEmpty() || !CodePageHolds(Word) ? Text : Word;
 }
 
 QString TCustomFilterOP::GetCondition(const QString&, const QString&, const QString&) const
@@ -414,9 +440,9 @@ QString TCustomFilterOP::GetSqlCondition(const TSqlColumn&, const QString&, cons
 
 TFilterStringOP::TFilterStringOP()
 {
-  FList = Texts({"IDS_beginntmit", "IDS_enthält", "IDS_gleich", "IDS_nichtgleich", "IDS_größer",
-                 "IDS_größergleich", "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer",
-                 "IDS_beginntnichtmit", "IDS_enthältnicht"});
+  SetComparisons({"IDS_beginntmit", "IDS_enthält", "IDS_gleich", "IDS_nichtgleich", "IDS_größer",
+                  "IDS_größergleich", "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer",
+                  "IDS_beginntnichtmit", "IDS_enthältnicht"});
 }
 
 QString TFilterStringOP::GetCondition(const QString& F, const QString& ComparisonText, const QString& V) const
@@ -472,8 +498,8 @@ QString TFilterStringOP::GetSqlCondition(const TSqlColumn& Column, const QString
 
 TFilterNumOP::TFilterNumOP()
 {
-  FList = Texts({"IDS_gleich", "IDS_nichtgleich", "IDS_ungefähr", "IDS_größer", "IDS_größergleich",
-                 "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
+  SetComparisons({"IDS_gleich", "IDS_nichtgleich", "IDS_ungefähr", "IDS_größer", "IDS_größergleich",
+                  "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
 }
 
 bool TFilterNumOP::IsValidValue(const QString& Value) const
@@ -587,8 +613,8 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
 
 TFilterDatumOP::TFilterDatumOP()
 {
-  FList = Texts({"IDS_genauam", "IDS_nichtam", "IDS_ungefähr", "IDS_nachdem", "IDS_genauodernachdem",
-                 "IDS_genauodervordem", "IDS_vordem", "IDS_istleer", "IDS_istnichtleer"});
+  SetComparisons({"IDS_genauam", "IDS_nichtam", "IDS_ungefähr", "IDS_nachdem", "IDS_genauodernachdem",
+                  "IDS_genauodervordem", "IDS_vordem", "IDS_istleer", "IDS_istnichtleer"});
 }
 
 bool TFilterDatumOP::IsValidValue(const QString& Value) const
@@ -785,7 +811,7 @@ QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
   for (const TRow& R : FRows)
-    Parts << R.Field << R.Comparison << R.Value;
+    Parts << R.Field << R.OP->StoredText(R.Comparison) << R.Value;
   return Parts.join(u'|');
 }
 
@@ -795,6 +821,7 @@ bool TFilterRows::SetCriteria(const QString& Text)
   if (Parts.size() != 3 * RowCount)
     return false;
   Missing.clear();
+  UnknownComparisons.clear();
   for (int i = 0; i < RowCount; ++i) {
     TRow& R = FRows[size_t(i)];
     R.Field = Parts[3 * i];
@@ -811,6 +838,13 @@ bool TFilterRows::SetCriteria(const QString& Text)
       R.Value.clear();
     }
     R.OP = NewFilterOP(Felder.KindOf(R.Field));
+    // The comparison in the words of the language now chosen.
+    if (!R.Field.isEmpty() && !R.Comparison.isEmpty() && R.OP->IndexOf(R.Comparison) == 0) {
+      if (const int C = R.OP->IndexInAnyLanguage(R.Comparison); C > 0)
+        R.Comparison = R.OP->GetText(C);
+      else
+        UnknownComparisons.append({R.Field, R.Comparison});
+    }
   }
   return true;
 }
@@ -860,9 +894,17 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
   if (ReadCriteriaText(Criteria, AllCriteria, RowCriteria))
     Rows.SetCriteria(RowCriteria);
   // Left out, the condition would let every record through without a word.
+  QStringList Why;
   if (!Rows.Missing.isEmpty())
-    throw Exception(
-      FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))}));
+    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))});
+  if (!Rows.UnknownComparisons.isEmpty()) {
+    QStringList Words;
+    for (const TFilterRows::TUnknownComparison& U : std::as_const(Rows.UnknownComparisons))
+      Words << U.Field + QStringLiteral(" \"") + U.Comparison + u'"';
+    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
+  }
+  if (!Why.isEmpty())
+    throw Exception(Why.join(QStringLiteral("\n\n")));
 }
 
 QString TFilterModel::StoredCondition() const

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // The record filter: up to eight conditions of a field, a comparison and a
@@ -107,9 +108,20 @@ public:
   virtual uint8_t Kind() const { return TFilterKind::fkNoData; }
   // Index of a comparison text; 0 when it is not in the list.
   int IndexOf(const QString& Text) const;
+  // The same for a comparison written in any of the program's languages,
+  // as a document saved in that language holds it; 0 when none has it.
+  int IndexInAnyLanguage(const QString& Text) const;
+  // The word a document stores for Text: Text where the document's code
+  // page holds it, else the comparison's English word (Russian on a German
+  // system would be saved as "?????").
+  QString StoredText(const QString& Text) const;
 
 protected:
+  // The comparisons of these keys, in the current language.
+  void SetComparisons(std::initializer_list<const char*> Keys);
+
   QStringList FList;
+  QStringList FKeys;
 };
 
 using TFilterNoDataOP = TCustomFilterOP;
@@ -230,9 +242,18 @@ public:
   // False (and nothing changed) unless the text has exactly 24 parts. A
   // row's field is found by its name, in another letter case too; a row
   // whose field the list does not have is left empty and its field named in
-  // Missing.
+  // Missing. A comparison saved in another of the program's languages is
+  // taken in the current one; one that no language has for the field's
+  // kind stays as it was, yields no condition, and is named in
+  // UnknownComparisons.
   bool SetCriteria(const QString& Text);
   QStringList Missing;
+  struct TUnknownComparison
+  {
+    QString Field;
+    QString Comparison;
+  };
+  QList<TUnknownComparison> UnknownComparisons;
 
 private:
   struct TRow

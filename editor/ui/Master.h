@@ -154,6 +154,8 @@ public:
   // Language menu: the menu itself (Sender "mnuSprache") lists the
   // available languages; an item switches to its language.
   void mnuSpracheClick(QObject* Sender);
+  // Checks the Language menu's item of the language spoken.
+  void CheckLanguageItem();
   void AfterLocalize() override;
 
   // Window menu.

@@ -287,7 +287,8 @@ void TMaster::BuildMenus()
     a->setChecked(d.Flags & ifChecked);
   }
 
-  // The language items are one group; none is checked until the user picks.
+  // The language items are one group; the language spoken is checked
+  // (CheckLanguageItem), also the one the start took from the system.
   FLanguageGroup = new QActionGroup(this);
   FLanguageGroup->setExclusive(true);
   int tag = 0;
@@ -576,11 +577,21 @@ void TMaster::ShowOpenMenus(bool Open)
     Action(QString::fromLatin1(n))->setEnabled(Open);
 }
 
+void TMaster::CheckLanguageItem()
+{
+  if (!FLanguageGroup)
+    return;
+  for (QAction* a : FLanguageGroup->actions())
+    if (a->data().toInt() == Localizer().LanguageIndex())
+      a->setChecked(true);
+}
+
 void TMaster::mnuSpracheClick(QObject* Sender)
 {
   if (Sender && Sender->objectName() == QLatin1String("mnuSprache")) {
     for (QAction* a : FLanguageGroup->actions())
       a->setVisible(Localizer().IsLanguageAvailable(a->data().toInt()));
+    CheckLanguageItem();
     return;
   }
   auto* item = qobject_cast<QAction*>(Sender);
@@ -591,6 +602,7 @@ void TMaster::mnuSpracheClick(QObject* Sender)
   if (Localizer().LanguageIndex() != tag) {
     // Refused: the check mark stays where it was.
     item->setChecked(false);
+    CheckLanguageItem();
     return;
   }
   item->setChecked(true);
@@ -602,6 +614,7 @@ void TMaster::AfterLocalize()
   // FormCreate asks whether the start language reached the window.
   FLocalized = true;
   TLocalizerFormBase::AfterLocalize();
+  CheckLanguageItem();
   SplitHints();
   // The number fields' messages in the new language.
   LocalizeValidationMessages();

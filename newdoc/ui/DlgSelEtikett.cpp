@@ -16,11 +16,13 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -57,13 +59,31 @@ public:
       P->setClipRect(Option.rect);
       P->setFont(FDialog->lbEtikett->font());
       P->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
-      const QRect r = Option.rect.adjusted(3, 1, 0, 0);
-      P->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, e->Bezeichnung);
+      // A name longer than the row ends in an ellipsis; its tool tip shows
+      // all of it.
+      const QRect r = Option.rect.adjusted(3, 1, -3, 0);
+      P->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                  P->fontMetrics().elidedText(e->Bezeichnung, Qt::ElideRight, r.width()));
       P->restore();
     });
   }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(100, 16); }
+
+  // The tool tip of a row whose name the row cuts: the whole name.
+  bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                 const QModelIndex& Index) override
+  {
+    if (!Event || Event->type() != QEvent::ToolTip)
+      return QAbstractItemDelegate::helpEvent(Event, View, Option, Index);
+    const TEtikett* e = FDialog->EtikettAt(Index.row());
+    const int width = Option.rect.adjusted(3, 1, -3, 0).width();
+    if (e && FDialog->lbEtikett->fontMetrics().horizontalAdvance(e->Bezeichnung) > width)
+      QToolTip::showText(Event->globalPos(), e->Bezeichnung, View->viewport(), Option.rect);
+    else
+      QToolTip::hideText();
+    return true;
+  }
 
 private:
   TDlgSelEtikett* FDialog;

@@ -308,9 +308,12 @@ void TQuirasoftDateiNeuForm::lbArtikelDrawItem(QPainter& P, int Index, const QRe
   rule(ColText);
   P.setBrush(Qt::NoBrush);
   P.setPen(Qt::black);
+  // A feature longer than the column ends in an ellipsis; the mouse over it
+  // shows all of it (lbArtikelMouseMove).
+  const QRect feature(L + ColText + 3, top, Rect.right() + 1 - (L + ColText) - 6, Rect.height());
   if (!A->Besonderheit.isEmpty())
-    P.drawText(QRect(L + ColText + 3, top, Rect.right() + 1 - (L + ColText) - 6, Rect.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, A->Besonderheit);
+    P.drawText(feature, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               P.fontMetrics().elidedText(A->Besonderheit, Qt::ElideRight, feature.width()));
 }
 
 void TQuirasoftDateiNeuForm::lbArtikelClick()

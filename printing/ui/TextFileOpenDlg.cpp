@@ -125,6 +125,7 @@ QString TTextFileOpenDlg::EntryOfFormat(const QString& Format)
 void TTextFileOpenDlg::AfterLocalize()
 {
   const QString colon = Localizer().LanguageIndex() == 2 ? QStringLiteral(" :") : QStringLiteral(":");
+  setWindowTitle(GetLangText(QStringLiteral("IDS_TEXTDATEITITEL")));
   cbErsteZeile->setText(GetLangText(QStringLiteral("IDS_ERSTEZEILEFELDNAMEN")));
   laFeldtrenner->setText(GetLangText(QStringLiteral("IDS_Feldtrennzeichen")) + colon);
   laTexttrenner->setText(GetLangText(QStringLiteral("IDS_Texttrennzeichen")) + colon);

@@ -7,6 +7,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -58,8 +59,8 @@ const KnownChar kKnown[] = {
   {28591, 0x80, 0x0080}, {28591, 0xE9, 0x00E9},
 };
 
-const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1257, 28591, 437, 850,
-                      737,  775,  852,  857,  860,  861,  863,   865, 866};
+const int kPages[] = {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 874, 10000, 28591,
+                      437,  850,  737,  775,  852,  857,  860,  861,  863,  865, 866};
 // DOS code pages the C library lacks (Mazovia, Kamenicky): their letters
 // are in kKnown.
 const int kOwnPages[] = {620, 895};
@@ -95,30 +96,82 @@ TEST_F(CodePageTest, AsciiIsTheSameEverywhere)
   }
 }
 
-// The C library carries its own tables: every byte it can convert must
-// agree with ours.
-TEST_F(CodePageTest, AgreesWithTheCLibrary)
+// The C library's name of a code page.
+QByteArray IconvName(int CodePage)
+{
+  switch (CodePage) {
+  case 28591: return "ISO-8859-1";
+  case 10000: return "MACINTOSH";
+  default: return "CP" + QByteArray::number(CodePage);
+  }
+}
+
+// One conversion through the C library, its held-back letters flushed (the
+// Vietnamese and Hebrew pages wait for a combining mark after a letter);
+// empty when the byte or character is unassigned there.
+QByteArray IconvConvert(iconv_t Cd, const QByteArray& In)
+{
+  QByteArray in = In;
+  char out[16] = {};
+  char* pin = in.data();
+  char* pout = out;
+  size_t inLeft = size_t(in.size()), outLeft = sizeof out;
+  iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(Cd, &pin, &inLeft, &pout, &outLeft) == static_cast<size_t>(-1))
+    return {};
+  if (iconv(Cd, nullptr, nullptr, &pout, &outLeft) == static_cast<size_t>(-1))
+    return {};
+  return QByteArray(out, int(sizeof out - outLeft));
+}
+
+// Where the C library's table is not the published one: Apple's Mac Roman
+// table has the increment sign at 0xC6 (the C library the Greek Delta) and
+// the Apple logo at 0xF0 (the C library a private-use point of its own).
+const KnownChar kLibraryDiffers[] = {
+  {10000, 0xC6, 0x2206},
+  {10000, 0xF0, 0xF8FF},
+};
+
+// The C library carries its own tables: every upper byte it can convert
+// must agree with ours, read and written (ours and the C library's); a
+// byte it leaves unassigned is no letter in ours either (the C1 control of
+// its number, as Windows reads it, or none).
+TEST_F(CodePageTest, AgreesWithTheCLibraryBothWays)
 {
   for (int cp : kPages) {
-    const QByteArray name = cp == 28591 ? QByteArray("ISO-8859-1") : "CP" + QByteArray::number(cp);
-    iconv_t cd = iconv_open("UTF-16LE", name.constData());
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name.constData();
+    const QByteArray name = IconvName(cp);
+    iconv_t toUnicode = iconv_open("UTF-16LE", name.constData());
+    iconv_t fromUnicode = iconv_open(name.constData(), "UTF-16LE");
+    ASSERT_NE(toUnicode, reinterpret_cast<iconv_t>(-1)) << name.constData();
+    ASSERT_NE(fromUnicode, reinterpret_cast<iconv_t>(-1)) << name.constData();
     int compared = 0;
     for (int b = 0x80; b <= 0xFF; ++b) {
-      char in = static_cast<char>(b);
-      char16_t out[4] = {};
-      char* pin = &in;
-      char* pout = reinterpret_cast<char*>(out);
-      size_t inLeft = 1, outLeft = sizeof out;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &pin, &inLeft, &pout, &outLeft) == static_cast<size_t>(-1))
-        continue; // unassigned in the C library's table
+      SCOPED_TRACE(testing::Message() << name.constData() << " byte " << b);
+      const QByteArray byte(1, static_cast<char>(b));
+      const QByteArray utf16 = IconvConvert(toUnicode, byte);
+      const QString ours = AnsiToUnicode(byte, cp);
+      const auto differs = std::find_if(std::begin(kLibraryDiffers), std::end(kLibraryDiffers),
+                                        [&](const KnownChar& k) { return k.CodePage == cp && k.Byte == b; });
+      if (differs != std::end(kLibraryDiffers)) {
+        EXPECT_EQ(ours, QString(QChar(differs->Unicode)));
+        EXPECT_EQ(UnicodeToAnsi(ours, cp), byte);
+        continue;
+      }
+      if (utf16.isEmpty()) {
+        EXPECT_TRUE(ours == QString(QChar(0xFFFD)) || (b < 0xA0 && ours == QString(QChar(b))))
+          << "ours: U+" << std::hex << int(ours[0].unicode());
+        continue;
+      }
+      ASSERT_EQ(utf16.size(), 2) << "one character";
       ++compared;
-      EXPECT_EQ(AnsiToUnicode(QByteArray(1, in), cp), QString(QChar(out[0])))
-        << name.constData() << " byte " << b;
+      const QString theirs(QChar(char16_t(uchar(utf16[0]) | uchar(utf16[1]) << 8)));
+      EXPECT_EQ(ours, theirs);
+      EXPECT_EQ(UnicodeToAnsi(theirs, cp), byte);
+      EXPECT_EQ(IconvConvert(fromUnicode, utf16), byte);
     }
-    iconv_close(cd);
-    EXPECT_GE(compared, 110) << name.constData();
+    iconv_close(toUnicode);
+    iconv_close(fromUnicode);
+    EXPECT_GE(compared, 90) << name.constData();
   }
 }
 

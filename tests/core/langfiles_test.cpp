@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <iostream>
+#include <iterator>
 
 namespace core_langfiles_test_cases {
 
@@ -290,6 +291,29 @@ TEST(LanguageFiles, TheNoButtonSaysNo)
     EXPECT_EQ(texts.ReadString(QStringLiteral("Default"), QStringLiteral("IDS_TRACKTABELLE1"), {}),
               QString::fromUtf8(c.Number))
       << LangData[c.Lang].Code;
+  }
+}
+
+// The serial print wizard shows the print wizard's printer page: each of
+// its controls says the same in both, in every language ("Properties..."
+// is not "Setup...").
+TEST(LanguageFiles, BothPrintWizardsNameTheirSharedControlsAlike)
+{
+  const char* const Shared[] = {
+    "lblDrucker",      "BtnDruckerEinrichten", "lblDruckposition", "BtnDruckpositionAendern",
+    "cbUseScanlines",  "lblUseScanlines",      "Label5",           "Label7",
+    "BtnDruckvorschau"};
+  QList<int> Languages{1};
+  Languages << QList<int>(std::begin(Translated), std::end(Translated));
+  for (const int Lang : Languages) {
+    const TMyMemIniFile Texts = LoadShipped(Lang);
+    for (const char* Name : Shared) {
+      const QString Key = QString::fromLatin1(Name) + QStringLiteral(".Caption");
+      const QString Serial = Texts.ReadString(QStringLiteral("TDatasetDruckDlg"), Key, QStringLiteral("?"));
+      EXPECT_NE(Serial, QStringLiteral("?")) << LangData[Lang].Code << " " << Name;
+      EXPECT_EQ(Serial, Texts.ReadString(QStringLiteral("TDlgDruckauswahl"), Key, QStringLiteral("!")))
+        << LangData[Lang].Code << " " << Name;
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -275,6 +276,38 @@ TEST(LanguageSwitch, DesignNamesAreGivenOnceAndNoSwitchRenamesThem)
   EXPECT_EQ(c->Session().DesignCaption(3), QStringLiteral("Projekt 1"));
   c->Session().AddDesignTab();
   EXPECT_EQ(c->Session().DesignCaption(4), QStringLiteral("Design 2"));
+}
+
+// The Language menu marks the language spoken from the start on: the one
+// taken from the system's locale at the first start, the stored one later,
+// the one picked after a switch.
+TEST(LanguageSwitch, TheLanguageMenuMarksTheLanguageSpokenFromTheStart)
+{
+  const QLocale Saved;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const auto Checked = [](TMaster* M) {
+    QStringList L;
+    for (QAction* a : M->Menu(QStringLiteral("mnuSprache"))->actions())
+      if (a->isChecked())
+        L << a->objectName();
+    return L;
+  };
+  {
+    TEditorEnv env(-1);
+    Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+    auto m = env.MakeMaster();
+    ASSERT_EQ(Localizer().LanguageIndex(), 15);
+    EXPECT_EQ(Checked(m.get()), QStringList({"mnuSpracheRussisch"}));
+    m->Action(QStringLiteral("mnuSpracheGriechisch"))->trigger();
+    EXPECT_EQ(Checked(m.get()), QStringList({"mnuSpracheGriechisch"}));
+  }
+  {
+    TEditorEnv env(2);
+    Localizer().SetLanguageFolder(QStringLiteral(":/lang/"));
+    auto m = env.MakeMaster();
+    EXPECT_EQ(Checked(m.get()), QStringList({"mnuSpracheFranzoesisch"}));
+  }
+  QLocale::setDefault(Saved);
 }
 
 // The four layer buttons each say in the status line what they do, in

@@ -206,7 +206,8 @@ TEST(MasterActions, EveryCommandHasItsNameCaptionShortcutAndStartVisibility)
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(items[i]->text(), QString::fromUtf8(languages[i]));
     EXPECT_EQ(items[i]->data().toInt(), i);
-    EXPECT_FALSE(items[i]->isChecked()); // none before the user picks
+    // The language spoken is marked from the start on.
+    EXPECT_EQ(items[i]->isChecked(), i == Localizer().LanguageIndex());
   }
 }
 

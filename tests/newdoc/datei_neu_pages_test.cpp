@@ -7,6 +7,8 @@
 #include "core/Localizer.h"
 #include "core/SettingsEnv.h"
 
+#include "TextRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -226,6 +228,48 @@ TEST(DateiNeuRows, IconsColoursAndSheets)
   EXPECT_GT(Count(img, r0, 153, 197, IsDark), 5);
   EXPECT_EQ(Count(img, r1, 153, 197, IsDark), 0);
   EXPECT_EQ(Count(img, r2, 153, 197, IsDark), 0);
+}
+
+// Each article's feature in the words of the language: one longer than its
+// column ends in an ellipsis inside the column (the mouse over it shows it
+// whole); a shorter one stands whole.
+TEST(DateiNeuRows, AFeatureLongerThanItsColumnEndsInAnEllipsis)
+{
+  for (const int Language : {0, 1, 14, 15}) {
+    SCOPED_TRACE(Language);
+    Env env(Language);
+    RowsPage page;
+    page.show();
+    std::vector<TQuirasoftArtikel*> all;
+    for (const auto& A : GetQuiraArtikelList())
+      all.push_back(A.get());
+    page.Show(all);
+    QApplication::processEvents();
+    TextRecorder shown;
+    const QFontMetrics metrics(page.font(), &shown);
+    const int width = page.lbArtikel->viewport()->width();
+    const int column = width - 380 - 6;
+    int cut = 0;
+    for (int r = 0; r < page.lbArtikel->count(); ++r) {
+      const QString feature = page.ArtikelOfRow(r)->Besonderheit;
+      shown.Clear();
+      {
+        QPainter p(&shown);
+        page.lbArtikelDrawItem(p, r, QRect(0, 0, width, 20), false);
+      }
+      const QString text = shown.TextFrom(380);
+      SCOPED_TRACE(feature.toStdString());
+      EXPECT_LE(metrics.horizontalAdvance(text), column) << text.toStdString();
+      if (text == feature)
+        continue;
+      ++cut;
+      EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+      EXPECT_TRUE(feature.startsWith(text.chopped(1).trimmed())) << text.toStdString();
+    }
+    if (Language >= 14) {
+      EXPECT_GT(cut, 0) << "no feature is longer than its column";
+    }
+  }
 }
 
 TEST(DateiNeuSuche, SearchRule)

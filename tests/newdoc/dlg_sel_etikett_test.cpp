@@ -12,18 +12,26 @@
 #include "document/WasserzeichenTables.h"
 #include "newdoc/CDVorlagen.h"
 
+#include "TextRecorder.h"
+
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <cstring>
 
@@ -138,6 +146,66 @@ TEST(DlgSelEtikett, GermanAndEnglishCaptions)
   EXPECT_EQ(d.tab->tabText(4), "Other");
   EXPECT_EQ(d.BtnAbbrechen->text(), "Cancel");
   EXPECT_EQ(d.EtikettAt(0)->Bezeichnung, "CD labels - Ø114 mm");
+}
+
+// Every row's name in the words of the language: one longer than the row
+// ends in an ellipsis inside it and shows whole in its tool tip; a shorter
+// one stands whole and has none.
+TEST(DlgSelEtikett, ANameLongerThanItsRowEndsInAnEllipsisAndShowsInItsToolTip)
+{
+  for (const int Language : {Deutsch, Englisch, 14, 15}) {
+    SCOPED_TRACE(Language);
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    ResetLocalizer();
+    Localizer().SetLanguage(Language);
+    FakeServices fakes;
+    TSettingsEnv settings;
+    TDlgSelEtikett d;
+    d.show();
+    d.tab->setCurrentIndex(0);
+    QApplication::processEvents();
+    QAbstractItemDelegate* delegate = d.lbEtikett->itemDelegate();
+    TextRecorder shown;
+    int cut = 0;
+    for (int t = 0; t < d.tab->count(); ++t) {
+      d.tab->setCurrentIndex(t);
+      QApplication::processEvents();
+      for (int r = 0; r < d.lbEtikett->count(); ++r) {
+        const QModelIndex index = d.lbEtikett->model()->index(r, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(d.lbEtikett->viewport());
+        option.rect = QRect(0, 0, d.lbEtikett->viewport()->width(), 16);
+        shown.Clear();
+        {
+          QPainter p(&shown);
+          delegate->paint(&p, option, index);
+        }
+        const QString name = d.EtikettAt(r)->Bezeichnung;
+        const QString text = shown.TextFrom(0);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(QFontMetrics(d.lbEtikett->font(), &shown).horizontalAdvance(text), option.rect.width() - 6);
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 8), d.lbEtikett->viewport()->mapToGlobal(QPoint(10, 8)));
+        QToolTip::hideText();
+        delegate->helpEvent(&help, d.lbEtikett, option, index);
+        if (text == name) {
+          EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == name);
+          continue;
+        }
+        ++cut;
+        EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+        EXPECT_TRUE(name.startsWith(text.chopped(1).trimmed())) << text.toStdString();
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), name);
+      }
+    }
+    QToolTip::hideText();
+    if (Language >= 14) {
+      EXPECT_GT(cut, 0) << "no name is longer than its row";
+    }
+    QLocale::setDefault(saved);
+    ResetLocalizer();
+  }
 }
 
 // Tab 0 over both language sets, tab 5 in English: the whole-page sheets

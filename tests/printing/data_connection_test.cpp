@@ -396,6 +396,23 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
     << Fakes.Messages->Shown[0].Text.toStdString();
   EXPECT_TRUE(Gone.DataSet() == nullptr || Gone.DataSet()->RecordCount() == 0);
   EXPECT_EQ(Catcher(Gone.Definition()).FilterCriteria, Ui.PickCriteria);
+
+  // A comparison in a word no language of the program has: the same. The
+  // document keeps its filter and is saved as it was read.
+  WriteFile(Csv, "\xEF\xBB\xBF" + CustomersCsv);
+  Fakes.Messages->Clear();
+  QByteArray Unknown = Doc;
+  ASSERT_EQ(Unknown.count("beginnt mit"), 1);
+  Unknown.replace("beginnt mit", "beginnt xyz");
+  TDataBaseConnector Foreign;
+  Load(Foreign, Unknown, QStringLiteral("foreign.lzq"));
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(
+    FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {"Ort \"beginnt xyz\""})))
+    << Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_TRUE(Foreign.DataSet() == nullptr || Foreign.DataSet()->RecordCount() == 0);
+  EXPECT_TRUE(Catcher(Foreign.Definition()).FilterCriteria.contains(QStringLiteral("beginnt xyz")));
+  EXPECT_EQ(SaveBytes(&Foreign, QStringLiteral("foreign-again.lzq")), Unknown);
 }
 
 // A document sorted by a column that the source no longer has (renamed or
