@@ -1,5 +1,6 @@
 // dBase tables that cost: a dBase III memo file of 20,000 memos (10 MB)
-// whose memos end with a single end mark, and wide tables of one-byte
+// whose memos end with a single end mark, the same memos in a FoxPro memo
+// file whole and cut to half, and wide tables of one-byte
 // cells: a dBase table of 255 one-byte columns (25.6 MB) and a text file of
 // "a,a,..." lines (51 MB). Each reports its time, the file's size and the
 // peak memory of one read (the growth of the resident set's high-water
@@ -91,6 +92,44 @@ QString MemoTable(int Marks)
   return File;
 }
 
+// The same 20,000 memos in a Visual FoxPro table's .fpt (blocks of 64
+// bytes), whole or cut to half its size: the memos past the cut are named,
+// not looked for.
+QString FoxMemoTable(bool Cut)
+{
+  const QString File = Dir().filePath(QStringLiteral("fox%1.dbf").arg(Cut ? "cut" : "whole"));
+  if (QFile::exists(File))
+    return File;
+  QByteArray Dbf = DBase3Header(0x30, {{'C', 10}, {'M', 4}}, Memos);
+  Dbf[8] = char((Dbf.size() + 263) & 0xFF);
+  Dbf[9] = char((Dbf.size() + 263) >> 8);
+  Dbf += QByteArray(263, '\0');
+  QByteArray Fpt(512, '\0');
+  Fpt[7] = 64;
+  Fpt.reserve(512 * (Memos + 2));
+  for (int r = 0; r < Memos; ++r) {
+    const int Block = int(Fpt.size() / 64);
+    const QByteArray Text = ("Notiz " + QByteArray::number(r) + ' ').leftJustified(500, 'x');
+    Fpt += QByteArray("\0\0\0\x01", 4);
+    for (int i = 3; i >= 0; --i)
+      Fpt += char((Text.size() >> (8 * i)) & 0xFF);
+    Fpt += Text;
+    Fpt += QByteArray(int((64 - Fpt.size() % 64) % 64), '\0');
+    Dbf += ' ' + QByteArray::number(r).leftJustified(10);
+    for (int i = 0; i < 4; ++i)
+      Dbf += char((Block >> (8 * i)) & 0xFF);
+  }
+  const int Next = int(Fpt.size() / 64);
+  for (int i = 0; i < 4; ++i)
+    Fpt[3 - i] = char((Next >> (8 * i)) & 0xFF);
+  Dbf += '\x1A';
+  if (Cut)
+    Fpt.truncate(Fpt.size() / 2);
+  WriteOnce(Dir().filePath(QStringLiteral("fox%1.fpt").arg(Cut ? "cut" : "whole")), Fpt);
+  WriteOnce(File, Dbf);
+  return File;
+}
+
 constexpr int WideRecords = 100000, WideColumns = 255;
 
 // 100,000 records of 255 columns of one byte: 25.6 MB.
@@ -169,6 +208,17 @@ void BM_DBase3Memos(benchmark::State& S)
     benchmark::Counter(double(Memos) * double(S.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_FoxProMemos(benchmark::State& S)
+{
+  const bool Cut = S.range(0) != 0;
+  const QString File = FoxMemoTable(Cut);
+  const qint64 Bytes = QFileInfo(File).size() +
+                       QFileInfo(Dir().filePath(QStringLiteral("fox%1.fpt").arg(Cut ? "cut" : "whole"))).size();
+  Read(S, dskDBase5, File, Bytes, Memos);
+  S.counters["memos/s"] =
+    benchmark::Counter(double(Memos) * double(S.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_WideDBase(benchmark::State& S)
 {
   const QString File = WideDbf();
@@ -182,6 +232,7 @@ void BM_WideText(benchmark::State& S)
 }
 
 BENCHMARK(BM_DBase3Memos)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoxProMemos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideDBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideText)->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,9 @@ const char16_t* UpperHalf(int CodePage)
   case 1258: return codepage::Windows1258;
   case 874: return codepage::Windows874;
   case 10000: return codepage::MacRoman;
+  case 10007: return codepage::MacCyrillic;
+  case 10029: return codepage::MacCentralEurope;
+  case 10006: return codepage::MacGreek;
   case 437: return codepage::Dos437;
   case 850: return codepage::Dos850;
   default: return codepage::DosUpperHalf(CodePage);
@@ -143,8 +146,9 @@ const QHash<char16_t, char>& Reverse(int CodePage)
   case 10000: return rMac;
   case 1252: return r1252;
   default: {
-    // The other DOS code pages of old tables, each when it is first written.
-    const char16_t* Table = codepage::DosUpperHalf(CodePage);
+    // The other code pages of old tables (DOS, Macintosh), each when it is
+    // first written.
+    const char16_t* Table = UpperHalf(CodePage);
     if (!Table)
       return r1252;
     static std::mutex Lock;

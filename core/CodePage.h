@@ -11,8 +11,9 @@ class QLocale;
 // from Unicode only here. Code pages: 1250, 1251, 1252 (default), 1253,
 // 1254, 1257, and 28591 (Latin-1); 1255, 1256, 1258, 874 and 10000 (Mac
 // Roman) for old workbooks; the DOS code pages 437, 620 (Mazovia), 737,
-// 775, 850, 852, 857, 860, 861, 863, 865, 866 and 895 (Kamenický) for old
-// dBase files; the double-byte code pages 932, 936, 949 and 950 for texts in
+// 775, 850, 852, 857, 860, 861, 863, 865, 866 and 895 (Kamenický) and
+// the Macintosh's 10007 (Cyrillic), 10029 (Central European) and 10006
+// (Greek) for old dBase files; the double-byte code pages 932, 936, 949 and 950 for texts in
 // East Asian fonts of metafiles (never a document's code page).
 int DocumentCodePage();
 void SetDocumentCodePage(int CodePage);

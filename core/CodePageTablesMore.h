@@ -8,4 +8,7 @@ extern const char16_t Windows1256[128];
 extern const char16_t Windows1258[128];
 extern const char16_t Windows874[128];
 extern const char16_t MacRoman[128];
+extern const char16_t MacCyrillic[128];
+extern const char16_t MacCentralEurope[128];
+extern const char16_t MacGreek[128];
 } // namespace codepage

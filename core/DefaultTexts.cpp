@@ -477,6 +477,16 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "in der Codepage %d gelesen; Buchstaben außer A bis Z können falsch erscheinen."},
   {"Default", "IDS_DQ_MEMODATEI",
    "Die Memodatei %s kann nicht gelesen werden: %s Die Memos der Spalten %s bleiben leer."},
+  {"Default", "IDS_DQ_MEMOSBESCHAEDIGT",
+   "Die Memodatei %s ist beschädigt oder unvollständig: %s Memos, die leer bleiben oder nur zum Teil gelesen "
+   "wurden: %d."},
+  {"Default", "IDS_DQ_MEMO_JENSEITS", "Memos stehen ganz oder zum Teil hinter dem Ende der Datei."},
+  {"Default", "IDS_DQ_MEMO_KEINTEXT", "Datensätze verweisen auf Blöcke, die kein Textmemo enthalten."},
+  {"Default", "IDS_DQ_MEMO_INEINANDER", "Memos laufen ineinander (ohne Endmarke oder mit zu großer Länge)."},
+  {"Default", "IDS_DQ_UNLESBAREWERTE",
+   "Diese Spalten enthalten Werte, die das Programm nicht als Zahl, Datum oder Ja/Nein-Wert ihrer Spalte lesen "
+   "kann; sie werden als Text übernommen: %s"},
+  {"Default", "IDS_DQ_WERTESPALTE", "%s (Werte: %d; der erste, „%s“, in Datensatz %d)"},
   {"Default", "IDS_DQ_DBFVERSION",
    "Die Datei ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen."},
   {"Default", "IDS_DQ_SPEICHER",

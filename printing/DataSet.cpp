@@ -333,6 +333,7 @@ void TDataSet::Clear()
 {
   Fields.clear();
   Incomplete = false;
+  IncompleteNamed = false;
   UnreadColumns.clear();
   Warnings.clear();
   FRecords = std::make_shared<TRecordStore>();

@@ -188,6 +188,9 @@ public:
   // The reader met damage (a file cut short, a quote never closed) and kept
   // the records it could read.
   bool Incomplete = false;
+  // The records are whole and the reader named what is missing itself (the
+  // memos of a damaged memo file): the file is not named as damaged.
+  bool IncompleteNamed = false;
   // Columns of the table the reader cannot read and left out, each as
   // "Name (kind)": the user is told of them when the table is opened.
   QStringList UnreadColumns;

@@ -106,7 +106,8 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress = 
 // --- dBase III/IV/5 with .dbt memos, FoxPro with .fpt memos ---------------
 
 // Code page of a dBase language-driver byte, by the published table of
-// dBase and FoxPro; 0 for none (0) and for a byte the table does not name.
+// dBase and FoxPro, and 65001 for UTF-8 (0xF0, as python-dbf writes it); 0
+// for none (0) and for a byte the table does not name.
 int DbfCodePage(uint8_t LanguageDriver);
 // The code page of a table of the kind Version (its first byte) without a
 // language driver: that of the system it was written on. Visual FoxPro
@@ -123,7 +124,13 @@ int DbfDriverlessCodePage(uint8_t Version);
 // set names them in UnreadColumns. A language driver whose code page the
 // program cannot read is named in Warnings (the texts are read as without
 // a driver); a dBase 7 table is refused by its version.
-void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr);
+// Memos the memo file cannot give whole (a file cut short, a block that is
+// no text memo, memos that run into each other) are read as far as they
+// can be; MemoFile, when named, is then named in Warnings with their count,
+// and the set is incomplete. Values that are no value of their column's
+// kind ("*****", "20230230") keep their text and are named in Warnings.
+void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr,
+             const QString& MemoFile = QString());
 // A memo file that is missing, too large or unreadable leaves the memos
 // empty and is named in Warnings.
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -40,12 +41,17 @@ struct TDbfColumn
   bool Unread = false;
 };
 
+// The letters of a table's texts: UTF-8 (driver 0xF0) or a code page.
+constexpr int DbfUtf8 = 65001;
+
 bool IsVisualFoxPro(uint8_t Version) { return Version == 0x30 || Version == 0x31 || Version == 0x32; }
 
 // Whether the program reads the code page (a double-byte one through the
 // system's converters, which a system may lack).
 bool Readable(int CodePage)
 {
+  if (CodePage == DbfUtf8)
+    return true;
   try {
     AnsiToUnicode(QByteArrayLiteral("\x81\x40"), CodePage);
     return true;
@@ -178,10 +184,36 @@ TMemoKind MemoKindOf(uint8_t Version)
   }
 }
 
+// Why a memo could not be read, or only in part.
+enum TMemoFault : uint8_t {
+  MemoWhole = 0,
+  // It lies wholly or partly past the end of the memo file (a file cut
+  // short, a pointer past it).
+  MemoBeyondEnd = 1,
+  // Its block holds no text memo (a picture's block, the header, bytes of
+  // another memo).
+  MemoNoText = 2,
+  // It runs into the memo after it (no end mark, a length too large).
+  MemoOverlaps = 4,
+};
+
+// One memo: its text and what kept it from being read whole.
+struct TMemoText
+{
+  QByteArray Text;
+  uint8_t Fault = MemoWhole;
+};
+
+// An .fpt header of 512 bytes precedes the blocks.
+constexpr qint64 FoxMemoHeader = 512;
+
 class TMemoFile
 {
 public:
-  TMemoFile(const QByteArray& Data, TMemoKind Kind) : FData(Data), FKind(Kind)
+  // Blocks: the blocks the table's records name (sorted, each once): a memo
+  // ends, at the latest, where the next of them begins.
+  TMemoFile(const QByteArray& Data, TMemoKind Kind, std::vector<qint64> Blocks)
+    : FData(Data), FKind(Kind), FBlocks(std::move(Blocks))
   {
     if (Kind == TMemoKind::DBase4 && Data.size() >= 22) {
       const int bs = TLittleEndianBytes(Data).U16(20);
@@ -189,47 +221,122 @@ public:
     } else if (Kind == TMemoKind::FoxPro && Data.size() >= 8) {
       // Big-endian, like the blocks' own header.
       const int bs = (uint8_t(Data[6]) << 8) | uint8_t(Data[7]);
-      FBlockSize = bs > 0 ? bs : 64;
+      FBlockSize = bs > 0 ? bs : UnwrittenFoxBlockSize();
     }
   }
 
-  // The text of the memo starting at Block; empty when it lies outside.
-  QByteArray Read(qint64 Block) const
+  // The memo starting at Block; no text for block 0 (no memo).
+  TMemoText Read(qint64 Block) const
   {
+    if (Block <= 0)
+      return {};
     // The block number is the file's: a product past the memo file's end
     // would wrap (a 19-digit number) and point anywhere, so it is compared
     // by division before it is multiplied.
-    if (Block <= 0 || FData.isEmpty() || Block > (FData.size() - 1) / FBlockSize)
-      return QByteArray();
+    if (FData.isEmpty() || Block > (FData.size() - 1) / FBlockSize)
+      return {QByteArray(), MemoBeyondEnd};
     const qint64 at = Block * FBlockSize;
+    // Where the next memo a record names begins: the memo ends there at
+    // the latest. One past the end of the file means the file is cut short.
+    const auto next = std::upper_bound(FBlocks.begin(), FBlocks.end(), Block);
+    const bool nextInFile = next != FBlocks.end() && *next <= (FData.size() - 1) / FBlockSize;
+    const qint64 limit = nextInFile ? *next * FBlockSize : FData.size();
+    // What keeps a memo that does not end before the limit from being read
+    // whole; none for the last memo of the file.
+    const uint8_t runsOn = nextInFile ? MemoOverlaps : next != FBlocks.end() ? MemoBeyondEnd : MemoWhole;
+    // A text of Length bytes from From: as much of it as stands before the
+    // limit.
+    const auto upTo = [&](qint64 From, qint64 Length) {
+      TMemoText m;
+      const qint64 room = qMax<qint64>(0, limit - From);
+      if (Length > room)
+        m.Fault = nextInFile ? MemoOverlaps : MemoBeyondEnd;
+      m.Text = FData.mid(From, qMin(Length, room));
+      return m;
+    };
     if (FKind == TMemoKind::FoxPro) {
       // The kind of block (1 text), its length, the text.
-      if (at + 8 > FData.size() || BigU32(FData, at) != 1)
-        return QByteArray();
-      const qint64 len = BigU32(FData, at + 4);
-      return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
+      if (at + 8 > FData.size())
+        return {QByteArray(), MemoBeyondEnd};
+      if (BigU32(FData, at) != 1)
+        return {QByteArray(), MemoNoText};
+      return upTo(at + 8, BigU32(FData, at + 4));
     }
     if (FKind == TMemoKind::DBase4 && at + 8 <= FData.size() && uint8_t(FData[at]) == 0xFF &&
         uint8_t(FData[at + 1]) == 0xFF) {
       // dBase IV: FF FF 08 00, the length including these 8 bytes, the text.
       const qint64 len = qint64(TLittleEndianBytes(FData).U32(size_t(at + 4))) - 8;
-      if (len <= 0)
-        return QByteArray();
-      return FData.mid(at + 8, qMin<qint64>(len, FData.size() - at - 8));
+      return len <= 0 ? TMemoText{} : upTo(at + 8, len);
     }
     // dBase III: the text runs to its end mark 1A 1A, which some programs
     // write as one 1A (or to the end of the file). Only as far as the mark
-    // is looked at: a memo costs its own length, not the rest of the file.
-    qint64 end = FData.indexOf('\x1A', at);
-    if (end < 0)
-      end = FData.size();
-    return FData.mid(at, end - at);
+    // or the next memo is looked at: a memo costs its own length, not the
+    // rest of the file.
+    const char* from = FData.constData() + at;
+    const char* mark = static_cast<const char*>(std::memchr(from, '\x1A', size_t(limit - at)));
+    TMemoText m;
+    m.Text = FData.mid(at, mark ? mark - from : limit - at);
+    if (!mark)
+      m.Fault = runsOn;
+    return m;
   }
 
 private:
+  // The block size of an .fpt whose header leaves it unwritten (0): the
+  // blocks follow the header of 512 bytes, so the first block a record
+  // names lies at or past its end, and holds a block header. Visual
+  // FoxPro's blocks of one byte, the common 64 and 512 and the others of a
+  // power of two, the smallest that fits; 512 when none does.
+  qint64 UnwrittenFoxBlockSize() const
+  {
+    const auto first = std::upper_bound(FBlocks.begin(), FBlocks.end(), qint64(0));
+    if (first == FBlocks.end())
+      return 512;
+    for (qint64 size = 1; size <= 32768; size = size == 1 ? 32 : size * 2) {
+      if (*first > (FData.size() - 1) / size)
+        break; // past the end of the file for every larger size too
+      const qint64 at = *first * size;
+      // A block's header: its kind (0 picture, 1 text, 2 object) and a
+      // length; the zeros after a short memo are none.
+      if (at >= FoxMemoHeader && at + 8 <= FData.size() && BigU32(FData, at) <= 2 &&
+          BigU32(FData, at + 4) > 0)
+        return size;
+    }
+    return 512;
+  }
+
   const QByteArray& FData;
   TMemoKind FKind;
+  std::vector<qint64> FBlocks;
   qint64 FBlockSize = 512;
+};
+
+QString DbfText(const QByteArray& Bytes, int CodePage)
+{
+  return CodePage == DbfUtf8 ? QString::fromUtf8(Bytes) : AnsiToUnicode(Bytes, CodePage);
+}
+
+// A written value without the blanks and NUL bytes around it: programs pad
+// numbers and dates with either.
+QByteArray WrittenValue(const QByteArray& Raw)
+{
+  const auto blank = [](char C) { return C == '\0' || C == ' ' || (C >= '\t' && C <= '\r'); };
+  qsizetype b = 0, e = Raw.size();
+  while (b < e && blank(Raw[b]))
+    ++b;
+  while (e > b && blank(Raw[e - 1]))
+    --e;
+  return Raw.mid(b, e - b);
+}
+
+// The values of a column that are no value of its kind ("*****" for a
+// number too long for its column, "20230230" for a date): how many, and the
+// first with the record it stands in.
+struct TUnreadValues
+{
+  qint64 Count = 0;
+  QString First;
+  qint64 Record = 0;
 };
 
 } // namespace
@@ -304,6 +411,7 @@ int DbfCodePage(uint8_t Driver)
   case 0xCA: return 1254;
   case 0xCB: return 1253;
   case 0xCC: return 1257;
+  case 0xF0: return DbfUtf8;
   default: return 0;
   }
 }
@@ -323,7 +431,8 @@ int DbfDriverlessCodePage(uint8_t Version)
   }
 }
 
-void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress)
+void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress,
+             const QString& MemoFile)
 {
   Out.Clear();
   if (B.size() < 33)
@@ -334,7 +443,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase 7")}));
   const uint32_t declared = TLittleEndianBytes(B).U32(4);
   const int headerSize = TLittleEndianBytes(B).U16(8);
-  const int recordSize = TLittleEndianBytes(B).U16(10);
+  int recordSize = TLittleEndianBytes(B).U16(10);
   if (headerSize < 33 || headerSize > B.size() || recordSize < 1)
     Damaged();
   // The language driver names the code page; a table without one, or with
@@ -361,7 +470,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   QStringList names;
   QList<int> places;
   qsizetype at = 32;
-  for (; at + 32 <= headerSize && B[at] != '\x0D'; at += 32) {
+  // The descriptors end with their mark 0D, or, from some programs, a zero
+  // (no name begins with one) followed by spare bytes.
+  for (; at + 32 <= headerSize && B[at] != '\x0D' && B[at] != '\0'; at += 32) {
     ++position;
     if (int(cols.size()) >= MaxColumns)
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
@@ -378,8 +489,6 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     if (c.Length < 1)
       Damaged();
     offset += c.Length;
-    if (offset > recordSize)
-      Damaged();
     if (IsVisualFoxPro(version) && c.Type == '0') {
       // The null flags are no field of the user's.
       nullFlagsAt = c.Offset;
@@ -389,7 +498,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
     c.Nullable = IsVisualFoxPro(version) && (uint8_t(B[at + 18]) & 0x02);
     TDataField f;
     // Made unique with the others' names once all are known.
-    f.Name = AnsiToUnicode(name, cp).trimmed();
+    f.Name = DbfText(name, cp).trimmed();
     QString kind;
     f.DataType = DbfFieldType(c, kind);
     if (f.DataType == TFieldType::Bcd)
@@ -409,10 +518,21 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   names = UniqueColumnNames(names, places);
   for (qsizetype i = 0; i < Out.Fields.size(); ++i)
     Out.Fields[i].Name = names[i];
-  // The descriptors end with their mark (or, from some programs, a zero)
-  // inside the header: a header that ends amid them would make records of
-  // the ones after it.
-  if (cols.empty() || (at < headerSize && B[at] != '\x0D' && B[at] != '\0'))
+  // The descriptors end inside the header: a header that ends amid them
+  // would make records of the ones after it.
+  if (at < headerSize && B[at] != '\x0D' && B[at] != '\0')
+    Damaged();
+  // Some programs write a record size short of the columns' sum. Records of
+  // the columns' size are read when the file holds them (as readers that
+  // read column after column do); else the header is damaged.
+  if (offset > recordSize) {
+    if (qint64(headerSize) + qint64(declared) * offset > B.size())
+      Damaged();
+    recordSize = offset;
+  }
+  // A table without columns (as the attributes of shapes without any) holds
+  // the records it declares; other bytes of that look are no table.
+  if (cols.empty() && qint64(headerSize) + qint64(declared) * recordSize > B.size())
     Damaged();
   if (nullFlagsAt >= 0) {
     // Bits in the order of the columns: a varchar's length bit, then the
@@ -432,15 +552,49 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   const qint64 fit = (B.size() - headerSize) / recordSize;
   const qint64 count = qMin<qint64>(declared, fit);
   Out.Incomplete = count < qint64(declared);
-  if (count * qint64(cols.size()) > MaxCells)
+  // A table without columns still has its records; each costs its place.
+  if (count * qMax<qint64>(1, qint64(cols.size())) > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-  const TMemoFile memo(Memo, MemoKindOf(version));
-  // Records that share a memo share its text. Memos of their own lie apart
-  // in the memo file, so together they are no longer than it is: blocks
-  // whose texts overlap (no end mark, lengths past the next block) would
-  // otherwise copy the file again for each record.
-  std::map<qint64, QString> memoTexts;
-  qint64 memoBytes = 0;
+
+  // The memo blocks the records name, those of deleted records and of
+  // columns left out too: each memo ends where the next begins.
+  const auto memoBlock = [&](qsizetype Record, const TDbfColumn& C) -> qint64 {
+    const QByteArray raw = QByteArray::fromRawData(B.constData() + Record + C.Offset, C.Length);
+    if (C.Length == 4)
+      return TLittleEndianBytes(raw).U32(0);
+    bool ok = false;
+    const qint64 block = WrittenValue(raw).toLongLong(&ok);
+    return ok ? block : (WrittenValue(raw).isEmpty() ? 0 : -1);
+  };
+  const auto pointsToMemo = [](const TDbfColumn& C) {
+    return C.Type == 'M' || C.Type == 'G' || C.Type == 'P' || C.Type == 'W' ||
+           (C.Type == 'B' && C.Length != 8);
+  };
+  std::vector<qint64> blocks;
+  if (!Memo.isEmpty()) {
+    for (qint64 r = 0; r < count; ++r)
+      for (const TDbfColumn& c : cols)
+        if (pointsToMemo(c)) {
+          const qint64 block = memoBlock(headerSize + r * recordSize, c);
+          if (block > 0)
+            blocks.push_back(block);
+        }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  }
+  const TMemoFile memo(Memo, MemoKindOf(version), std::move(blocks));
+  // Records that share a memo share its text.
+  struct TMemoCell
+  {
+    QString Text;
+    uint8_t Fault;
+  };
+  std::map<qint64, TMemoCell> memoTexts;
+  // The memos the memo file did not give whole, and why.
+  qint64 faultyMemos = 0;
+  uint8_t memoFaults = MemoWhole;
+  // Values that are no value of their column's kind, by column.
+  std::map<size_t, TUnreadValues> unreadValues;
   Out.ReserveBlockIndex(int(count));
   std::vector<QVariant> row;
   for (qint64 r = 0; r < count; ++r) {
@@ -457,6 +611,15 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       return Bit >= 0 && Bit < nullFlagsLength * 8 &&
              (uint8_t(B[at + nullFlagsAt + Bit / 8]) >> (Bit % 8)) & 1;
     };
+    // A value as written, for a column of a kind it is no value of.
+    const auto notRead = [&](size_t Column, const QByteArray& Written) {
+      TUnreadValues& u = unreadValues[Column];
+      if (u.Count++ == 0) {
+        u.First = DbfText(Written, cp);
+        u.Record = Out.RecordCount() + 1;
+      }
+      return QVariant(DbfText(Written, cp));
+    };
     for (size_t i = 0; i < cols.size(); ++i) {
       const TDbfColumn& c = cols[i];
       if (c.Unread)
@@ -468,8 +631,8 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       // The column's bytes where they stand, copied only where a value is
       // made of them.
       const QByteArray raw = QByteArray::fromRawData(B.constData() + at + c.Offset, c.Length);
-      const bool written = c.Type == 'N' || c.Type == 'F' || c.Type == 'D' || c.Type == 'L' || c.Type == 'M';
-      const QByteArray t = written ? raw.trimmed() : QByteArray();
+      const bool written = c.Type == 'N' || c.Type == 'F' || c.Type == 'D' || c.Type == 'L';
+      const QByteArray t = written ? WrittenValue(raw) : QByteArray();
       QVariant v;
       switch (c.Type) {
       case 'C': {
@@ -477,7 +640,7 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
         while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
           --n;
         if (n > 0)
-          v = AnsiToUnicode(QByteArray::fromRawData(raw.constData(), n), cp);
+          v = DbfText(QByteArray::fromRawData(raw.constData(), n), cp);
         break;
       }
       case 'V': {
@@ -489,11 +652,17 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
           while (!s.isEmpty() && (s.endsWith(' ') || s.endsWith('\0')))
             s.chop(1);
         if (!s.isEmpty())
-          v = AnsiToUnicode(s, cp);
+          v = DbfText(s, cp);
         break;
       }
       case 'N':
-      case 'F': v = DbfNumber(t, c.Decimals); break;
+      case 'F':
+        if (!t.isEmpty()) {
+          v = DbfNumber(t, c.Decimals);
+          if (!v.isValid())
+            v = notRead(i, t);
+        }
+        break;
       case 'I': v = qint64(TLittleEndianBytes(raw).S32(0)); break;
       case 'Y': v = DbfCurrency(TLittleEndianBytes(raw).S64(0)); break;
       case 'B': {
@@ -505,35 +674,42 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       }
       case 'T': v = DbfDateTime(raw, 0); break;
       case 'D': {
+        // Zeros are no date, as some programs write an empty one.
+        if (t.isEmpty() || t.count('0') == t.size())
+          break;
         const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
-        if (d.isValid())
-          v = d;
+        v = d.isValid() ? QVariant(d) : notRead(i, t);
         break;
       }
       case 'L':
-        if (!t.isEmpty() && QByteArray("TtYyJj").contains(t[0]))
+        if (t.isEmpty() || t == "?")
+          break; // not yet given
+        if (QByteArray("TtYyJj").contains(t[0]))
           v = true;
-        else if (!t.isEmpty() && QByteArray("FfNn").contains(t[0]))
+        else if (QByteArray("FfNn").contains(t[0]))
           v = false;
+        else
+          v = notRead(i, t);
         break;
       case 'M': {
-        qint64 block = 0;
-        if (c.Length == 4)
-          block = TLittleEndianBytes(raw).U32(0);
-        else
-          block = t.toLongLong();
+        const qint64 block = memoBlock(at, c);
+        if (block == 0)
+          break;
         auto known = memoTexts.find(block);
         if (known == memoTexts.end()) {
-          QByteArray m = memo.Read(block);
-          memoBytes += m.size();
-          if (memoBytes > Memo.size())
-            Damaged();
-          while (!m.isEmpty() && (m.endsWith('\0') || m.endsWith('\x1A')))
-            m.chop(1);
-          known = memoTexts.emplace(block, m.isEmpty() ? QString() : AnsiToUnicode(m, cp)).first;
+          TMemoText m = block < 0 ? TMemoText{QByteArray(), MemoNoText} : memo.Read(block);
+          while (!m.Text.isEmpty() && (m.Text.endsWith('\0') || m.Text.endsWith('\x1A')))
+            m.Text.chop(1);
+          known =
+            memoTexts.emplace(block, TMemoCell{m.Text.isEmpty() ? QString() : DbfText(m.Text, cp), m.Fault})
+              .first;
         }
-        if (!known->second.isEmpty())
-          v = known->second;
+        if (known->second.Fault != MemoWhole) {
+          ++faultyMemos;
+          memoFaults |= known->second.Fault;
+        }
+        if (!known->second.Text.isEmpty())
+          v = known->second.Text;
         break;
       }
       default: break;
@@ -545,6 +721,40 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
       throw EAbort();
   }
   Out.First();
+
+  if (!unreadValues.empty()) {
+    // Column by column in the order of the fields.
+    QStringList columns;
+    int field = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (cols[i].Unread)
+        continue;
+      const auto it = unreadValues.find(i);
+      if (it != unreadValues.end())
+        columns << FormatLangText(
+          QStringLiteral("IDS_DQ_WERTESPALTE"),
+          {Out.Fields[field].Name, it->second.Count, it->second.First, it->second.Record});
+      ++field;
+    }
+    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_UNLESBAREWERTE"),
+                                   {columns.join(QStringLiteral("; "))});
+  }
+  if (faultyMemos > 0 && !MemoFile.isEmpty()) {
+    // The memos are part of the records: the set is incomplete, and the
+    // memo file, not the table, is what is named.
+    QStringList why;
+    if (memoFaults & MemoBeyondEnd)
+      why << GetLangText(QStringLiteral("IDS_DQ_MEMO_JENSEITS"));
+    if (memoFaults & MemoNoText)
+      why << GetLangText(QStringLiteral("IDS_DQ_MEMO_KEINTEXT"));
+    if (memoFaults & MemoOverlaps)
+      why << GetLangText(QStringLiteral("IDS_DQ_MEMO_INEINANDER"));
+    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_MEMOSBESCHAEDIGT"),
+                                   {QDir::toNativeSeparators(MemoFile), why.join(u' '), faultyMemos});
+    if (!Out.Incomplete)
+      Out.IncompleteNamed = true;
+    Out.Incomplete = true;
+  }
 }
 
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
@@ -579,7 +789,8 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
     }
     break;
   }
-  ReadDbf(data, memo, Out, Progress);
+  // A memo file that was read is named with the memos it could not give.
+  ReadDbf(data, memo, Out, Progress, why.isEmpty() ? memoPath : QString());
   QStringList memoColumns;
   for (const TDataField& f : Out.Fields)
     if (f.DataType == TFieldType::Memo)

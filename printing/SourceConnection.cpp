@@ -495,7 +495,7 @@ private:
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
     QStringList told;
-    if (t->Incomplete)
+    if (t->Incomplete && !t->IncompleteNamed)
       told << FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
                              {QDir::toNativeSeparators(FFile), t->RecordCount()});
     if (!t->UnreadColumns.isEmpty())

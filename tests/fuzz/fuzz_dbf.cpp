@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   const QByteArray Memo(reinterpret_cast<const char*>(Data + 2 + n), qsizetype(Size - 2 - n));
   try {
     TDataSet D;
-    datasource::ReadDbf(Dbf, Memo, D);
+    // Named, so that what the memo file lacks is told as when a file is read.
+    datasource::ReadDbf(Dbf, Memo, D, nullptr, QStringLiteral("fuzz.dbt"));
     for (int r = 0; r < D.RecordCount(); ++r)
       for (int c = 0; c < D.FieldCount(); ++c)
         (void)D.DisplayText(r, c);

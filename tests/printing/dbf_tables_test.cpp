@@ -122,13 +122,13 @@ protected:
   // The table through the connection, as the data-choice dialog opens it,
   // with the formats a new document gives its columns; what the user is
   // told lands in Warnings.
-  TDataSet Open(const QString& File)
+  TDataSet Open(const QString& File, int SortColumn = 0)
   {
     Warnings.clear();
     auto C = OpenSourceConnection(dskDBase5, File, QString(), nullptr,
                                   [this](const QString& Text) { Warnings << Text; });
     TDataSet D;
-    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, D, nullptr);
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), SortColumn}, D, nullptr);
     TColumnFormats{}.ApplyTo(D);
     return D;
   }
@@ -170,6 +170,8 @@ int CodePageOfCodec(const QString& Codec)
 {
   if (Codec.startsWith(QLatin1String("cp")))
     return Codec.mid(2).toInt();
+  if (Codec == QLatin1String("utf8"))
+    return 65001;
   const std::pair<const char*, int> Mac[] = {
     {"mac_roman", 10000}, {"mac_cyrillic", 10007}, {"mac_latin2", 10029}, {"mac_greek", 10006}};
   for (const auto& [Name, Cp] : Mac)
@@ -182,16 +184,16 @@ int CodePageOfCodec(const QString& Codec)
 // (and in those of the drivers it lacks, from the published table of
 // Visual FoxPro), with a word of that alphabet and every letter of the
 // code page's upper half; its driver byte is then set to each driver that
-// names the code page. Every driver names the code page Python's table
-// gives it; a table whose code page the program reads shows every letter,
-// in the grid and on the label; one it cannot read is named when it opens.
+// names the code page (0xF0: UTF-8, letters of many alphabets). Every
+// driver names the code page Python's table gives it, and every table
+// shows every letter, in the grid and on the label, without a note.
 TEST_F(DbfTables, EveryLanguageDriverReadsTheLettersOfItsCodePage)
 {
   const QString Script = QStringLiteral(R"(
 import dbf, os, sys
 sys.stdout.reconfigure(encoding='utf-8')
 out = sys.argv[1]
-drivers = {k: v[0] for k, v in dbf.code_pages.items() if v[0] and k not in (0, 0xF0)}
+drivers = {k: v[0] for k, v in dbf.code_pages.items() if v[0] and k != 0}
 # In the published table of Visual FoxPro, not in python3-dbf's.
 drivers.update({0x6C: 'cp863', 0x86: 'cp737', 0x87: 'cp852', 0x88: 'cp857', 0xCC: 'cp1257'})
 words = {'cp866': 'Москва', 'cp1251': 'Москва', 'mac_cyrillic': 'Москва', 'cp852': 'Łódź', 'cp1250': 'Łódź',
@@ -202,6 +204,8 @@ words = {'cp866': 'Москва', 'cp1251': 'Москва', 'mac_cyrillic': 'М�
 for ldid, codec in sorted(drivers.items()):
     if codec in ('cp932', 'cp936', 'cp949', 'cp950'):
         letters = ''
+    elif codec == 'utf8':
+        letters = 'Grüße Łódź Москва Αθήνα 東京都 서울 ירושלים القاهرة กรุงเทพ.'
     else:
         # Closed by a full stop: python3-dbf strips what counts as a blank.
         letters = ''.join(ch for ch in (bytes([b]).decode(codec, 'ignore') for b in range(0x80, 0x100))
@@ -228,40 +232,23 @@ for ldid, codec in sorted(drivers.items()):
   ASSERT_TRUE(RunPython(Script, {Dir.path()}, &Out)) << Out.toStdString();
   const QStringList Lines = Out.split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(Lines.size(), 60);
-  int Read = 0, Readable = 0;
   for (const QString& Line : Lines) {
     const QStringList Parts = Line.split(u'\t');
     ASSERT_EQ(Parts.size(), 4) << Line.toStdString();
-    // Every code page but those of the Macintosh, Thai, Hebrew and Arabic.
-    if (!Parts[1].startsWith(QLatin1String("mac_")) &&
-        !QStringList({"cp874", "cp1255", "cp1256"}).contains(Parts[1]))
-      ++Readable;
     const int Driver = Parts[0].toInt();
     const int Cp = CodePageOfCodec(Parts[1]);
     SCOPED_TRACE(
       QStringLiteral("driver 0x%1 %2").arg(Driver, 2, 16, QLatin1Char('0')).arg(Parts[1]).toStdString());
     EXPECT_EQ(DbfCodePage(uint8_t(Driver)), Cp);
+    // Every code page a driver names is read: DOS, Windows, Macintosh,
+    // Thai, Hebrew, Arabic, East Asian, UTF-8.
+    ASSERT_TRUE(Cp == 65001 || CanRead(Cp));
     TDataSet D = Open(Path(QStringLiteral("ld%1.dbf").arg(Driver, 2, 16, QLatin1Char('0'))));
     ASSERT_EQ(D.RecordCount(), 1);
-    if (CanRead(Cp)) {
-      ++Read;
-      EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
-      ExpectColumn(D, 0, {Parts[2]});
-      ExpectColumn(D, 1, {Parts[3].isEmpty() ? QString() : Parts[3]});
-    } else {
-      // Read as a table of its kind without a driver, and named.
-      EXPECT_EQ(
-        Warnings,
-        QStringList({FormatLangText(QStringLiteral("IDS_DQ_SPRACHTREIBER"),
-                                    {QStringLiteral("0x%1 (%2)")
-                                       .arg(QString::number(Driver, 16).toUpper().rightJustified(2, u'0'))
-                                       .arg(Cp),
-                                     DbfDriverlessCodePage(0x03)})}));
-    }
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    ExpectColumn(D, 0, {Parts[2]});
+    ExpectColumn(D, 1, {Parts[3].isEmpty() ? QString() : Parts[3]});
   }
-  // The DOS, Windows and double-byte code pages at least.
-  EXPECT_GE(Read, Readable);
-  EXPECT_GE(Readable, 55);
 }
 
 // The DOS code pages of Poland and Czechoslovakia that Python has no codec
@@ -508,6 +495,289 @@ for name, kind in ((sys.argv[1], 'db3'), (sys.argv[2], 'fp')):
   Write(QStringLiteral("ohne.dbf"), HandTable(0x83, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}}));
   Open(Path(QStringLiteral("ohne.dbf")));
   EXPECT_TRUE(Warnings.isEmpty());
+}
+
+// The place of a column's value in a record (after the deletion flag), by
+// the column descriptors.
+int ColumnOffset(const QByteArray& Dbf, const QByteArray& Name)
+{
+  int Offset = 1;
+  for (qsizetype At = 32; At + 32 <= Dbf.size() && Dbf[At] != '\x0D'; At += 32) {
+    if (Dbf.mid(At, 11).split('\0').value(0) == Name)
+      return Offset;
+    Offset += uint8_t(Dbf[At + 16]);
+  }
+  return -1;
+}
+
+// Where record R starts, by the header.
+qsizetype RecordAt(const QByteArray& Dbf, int R)
+{
+  const int Header = uint8_t(Dbf[8]) | (uint8_t(Dbf[9]) << 8);
+  const int Size = uint8_t(Dbf[10]) | (uint8_t(Dbf[11]) << 8);
+  return Header + qsizetype(R) * Size;
+}
+
+// python3-dbf writes a dBase III table with its .dbt and two Visual FoxPro
+// tables with their .fpt (blocks of 64 and of 512 bytes), 30 records each
+// with a memo of its own, several blocks long some of them. Damaged as
+// memo files get damaged, each keeps all its records; what the memo file
+// still holds is read (up to where it was cut, up to where the next memo
+// begins), the rest stays empty, and the memo file is named with the reason
+// and the count of memos it did not give whole; the set is incomplete, the
+// table itself is not named as damaged.
+TEST_F(DbfTables, DamagedMemoFilesKeepTheirRecordsAndAreNamed)
+{
+  const QString Script = QStringLiteral(R"(
+import dbf, os, sys
+sys.stdout.reconfigure(encoding='utf-8')
+texts = ['Notiz %d' % i + ': Grüße aus Köln.' * ((i * 37) % 70) for i in range(30)]
+for name, kind, size in (('kunden', 'db3', 512), ('fox', 'vfp', 64), ('fox512', 'vfp', 512)):
+    t = dbf.Table(os.path.join(sys.argv[1], name + '.dbf'), 'name C(10); notiz M', dbf_type=kind,
+                  codepage='cp1252', memo_size=size)
+    t.open(dbf.READ_WRITE)
+    for i, x in enumerate(texts):
+        t.append(('K%02d' % i, x))
+    t.close()
+for x in texts:
+    print(x)
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Dir.path()}, &Out)) << Out.toStdString();
+  const QStringList Texts = Out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(Texts.size(), 30);
+  const QString Dbt = Path(QStringLiteral("kunden.dbt")), Fpt = Path(QStringLiteral("fox.fpt")),
+                Fpt512 = Path(QStringLiteral("fox512.fpt"));
+  const QByteArray Memos[] = {ReadFile(Dbt), ReadFile(Fpt), ReadFile(Fpt512)};
+  // Where each text stands in each memo file.
+  const auto StartOf = [&](const QByteArray& Memo, int I) {
+    return Memo.indexOf(UnicodeToAnsi(Texts[I], 1252));
+  };
+  for (const QByteArray& Memo : Memos)
+    for (int I = 0; I < 30; ++I)
+      ASSERT_GT(StartOf(Memo, I), 0) << I;
+  const QByteArray Tables[] = {ReadFile(Path(QStringLiteral("kunden.dbf"))),
+                               ReadFile(Path(QStringLiteral("fox.dbf"))),
+                               ReadFile(Path(QStringLiteral("fox512.dbf")))};
+
+  const QString Beyond = GetLangText(QStringLiteral("IDS_DQ_MEMO_JENSEITS"));
+  const QString NoText = GetLangText(QStringLiteral("IDS_DQ_MEMO_KEINTEXT"));
+  const QString Overlap = GetLangText(QStringLiteral("IDS_DQ_MEMO_INEINANDER"));
+  // The texts up to record Cut whole, of record Cut its first five letters,
+  // the others none.
+  QStringList CutTexts = Texts.mid(0, 20);
+  CutTexts << Texts[20].left(5) << QStringList(9, QString());
+  QStringList ThirdEmpty = Texts, SixthEmpty = Texts;
+  ThirdEmpty[3].clear();
+  SixthEmpty[5].clear();
+  const struct
+  {
+    const char* What;
+    int Table; // 0 dBase III, 1 Visual FoxPro, 2 the same with blocks of 512
+    std::function<void(QByteArray& Dbf, QByteArray& Memo)> Damage;
+    QStringList Shown;
+    QString Why; // empty: the memo file is whole
+    int Affected;
+  } Cases[] = {
+    {"a .dbt cut short", 0, [&](QByteArray&, QByteArray& M) { M.truncate(StartOf(M, 20) + 5); }, CutTexts,
+     Beyond, 10},
+    {"an .fpt cut short", 1, [&](QByteArray&, QByteArray& M) { M.truncate(StartOf(M, 20) + 5); }, CutTexts,
+     Beyond, 10},
+    {"a memo block past the .dbt's end", 0,
+     [&](QByteArray& D, QByteArray&) {
+       D.replace(RecordAt(D, 3) + ColumnOffset(D, "NOTIZ"), 10, QByteArray("99999").rightJustified(10));
+     },
+     ThirdEmpty, Beyond, 1},
+    {"a memo block past the .fpt's end", 1,
+     [&](QByteArray& D, QByteArray&) {
+       D.replace(RecordAt(D, 3) + ColumnOffset(D, "NOTIZ"), 4, QByteArray("\xA0\x86\x01\x00", 4));
+     },
+     ThirdEmpty, Beyond, 1},
+    {"a block of a picture", 1,
+     [&](QByteArray&, QByteArray& M) { M.replace(StartOf(M, 5) - 8, 4, QByteArray(4, '\0')); }, SixthEmpty,
+     NoText, 1},
+    {"an .fpt header without its block size of 512", 2, [&](QByteArray&, QByteArray& M) { M[6] = M[7] = 0; },
+     Texts, QString(), 0},
+    {"lengths of 4 GB", 1,
+     [&](QByteArray&, QByteArray& M) {
+       for (int I = 0; I < 30; ++I)
+         M.replace(StartOf(M, I) - 4, 4, QByteArray(4, '\xFF'));
+     },
+     Texts, Beyond + u' ' + Overlap, 30},
+    {"memos without their end marks", 0,
+     [&](QByteArray&, QByteArray& M) {
+       for (int I = 0; I < 30; ++I)
+         M.replace(StartOf(M, I) + UnicodeToAnsi(Texts[I], 1252).size(), 2, QByteArray(2, '\0'));
+     },
+     Texts, Overlap, 29},
+  };
+  const QString Names[] = {QStringLiteral("kunden"), QStringLiteral("fox"), QStringLiteral("fox512")};
+  const QString MemoPaths[] = {Dbt, Fpt, Fpt512};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    QByteArray Dbf = Tables[C.Table], Memo = Memos[C.Table];
+    C.Damage(Dbf, Memo);
+    const QString File = Write(Names[C.Table] + QStringLiteral(".dbf"), Dbf);
+    WriteFile(MemoPaths[C.Table], Memo);
+    TDataSet D = Open(File);
+    ExpectColumn(D, 0, [] {
+      QStringList L;
+      for (int I = 0; I < 30; ++I)
+        L << QStringLiteral("K%1").arg(I, 2, 10, QLatin1Char('0'));
+      return L;
+    }());
+    ExpectColumn(D, 1, C.Shown);
+    EXPECT_EQ(D.Incomplete, !C.Why.isEmpty());
+    if (C.Why.isEmpty())
+      EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+    else
+      EXPECT_EQ(Warnings, QStringList({"Die Memodatei " + QDir::toNativeSeparators(MemoPaths[C.Table]) +
+                                       " ist beschädigt oder unvollständig: " + C.Why +
+                                       " Memos, die leer bleiben oder nur zum Teil gelesen wurden: " +
+                                       QString::number(C.Affected) + "."}));
+    WriteFile(File, Tables[C.Table]);
+    WriteFile(MemoPaths[C.Table], Memos[C.Table]);
+  }
+
+  // Sorted, the records keep their memos; in English.
+  QByteArray Cut = Memos[0];
+  Cut.truncate(StartOf(Cut, 20) + 5);
+  WriteFile(Dbt, Cut);
+  Localizer().SetLanguage(1);
+  TDataSet D = Open(Path(QStringLiteral("kunden.dbf")), -1);
+  Localizer().SetLanguage(0);
+  QStringList Reversed;
+  for (const QString& T : CutTexts)
+    Reversed.prepend(T);
+  EXPECT_EQ(Shown(D, 1), Reversed);
+  EXPECT_EQ(Warnings,
+            QStringList({"The memo file " + QDir::toNativeSeparators(Dbt) +
+                         " is damaged or incomplete: Memos lie wholly or partly beyond the end of the "
+                         "file. Memos that stay empty or were read only in part: 10."}));
+}
+
+// Numbers padded with NUL bytes read as padded with blanks (a real table
+// of a public reader's tests holds "1234." and NULs); values that still are
+// no number, date or yes/no value of their column keep their text and are
+// named when the table opens, with their count and the first of them.
+TEST_F(DbfTables, NulPaddingReadsAsBlanksAndUnreadableValuesAreNamed)
+{
+  const QByteArray File =
+    HandTable(0x03, 0x57, {{"BETRAG", 'N', 10, 2}, {"MENGE", 'N', 10}, {"DATUM", 'D', 8}, {"OK", 'L', 1}},
+              {{QByteArray("12.50\0\0\0\0\0", 10), QByteArray("\0\0\0 123\0\0\0\0", 10), "20230101", "T"},
+               {QByteArray("7\0\0\0\0\0\0\0\0\0", 10), QByteArray("1234.  \0\0\0", 10),
+                QByteArray("\0\0\0\0\0\0\0\0", 8), QByteArray(1, '\0')},
+               {"1.234,56", "*****", "20230230", "X"},
+               {"", "**********", "00000000", "?"},
+               {"-0.5", "", "20240229", "F"}});
+  for (const QLocale& L : {German, British}) {
+    SCOPED_TRACE(L.name().toStdString());
+    QLocale::setDefault(L);
+    Localizer().SetLanguage(L == German ? 0 : 1);
+    TDataSet D = Open(Write(QStringLiteral("werte.dbf"), File));
+    Localizer().SetLanguage(0);
+    const bool Comma = L == German;
+    // The text "1.234,56" is a number of a German user's: the column's
+    // format takes it.
+    ExpectColumn(D, 0,
+                 Comma ? QStringList{"12,50", "7,00", "1234,56", "", "-0,50"}
+                       : QStringList{"12.50", "7.00", "1.234,56", "", "-0.50"});
+    ExpectColumn(D, 1, {"123", "1234", "*****", "**********", ""});
+    ExpectColumn(D, 2,
+                 Comma ? QStringList{"01.01.2023", "", "20230230", "", "29.02.2024"}
+                       : QStringList{"01/01/2023", "", "20230230", "", "29/02/2024"});
+    ExpectColumn(D, 3, {"True", "", "X", "", "False"});
+    EXPECT_EQ(
+      Warnings,
+      QStringList({Comma ? "Diese Spalten enthalten Werte, die das Programm nicht als Zahl, Datum oder "
+                           "Ja/Nein-Wert ihrer Spalte lesen kann; sie werden als Text übernommen: BETRAG "
+                           "(Werte: 1; der erste, "
+                           "„1.234,56“, in Datensatz 3); MENGE (Werte: 2; der erste, „*****“, in "
+                           "Datensatz 3); DATUM (Werte: 1; der erste, „20230230“, in Datensatz 3); OK "
+                           "(Werte: 1; der erste, „X“, in Datensatz 3)"
+                         : "These columns hold values that the program cannot read as numbers, dates or "
+                           "yes/no values of their column; they are kept as text: BETRAG (values: 1; "
+                           "the first, “1.234,56”, in record 3); MENGE (values: 2; the first, “*****”, in "
+                           "record 3); DATUM (values: 1; "
+                           "the first, “20230230”, in record 3); OK (values: 1; the first, “X”, in "
+                           "record 3)"}));
+  }
+  // A public reader's test table: "1234." followed by blanks and NULs.
+  TDataSet D = Open(QStringLiteral(QUIRA_TEST_DATA "/dbf/dbasers_contain_null_padded_numeric.dbf"));
+  ExpectColumn(D, 0, {"1234"});
+  EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+}
+
+// Tables other programs write and other readers open: a record size in the
+// header one byte short of its columns (a public reader's test table of six
+// records, one deleted), a table without columns, the column list ended by
+// a zero instead of its mark followed by spare bytes (32 after a dBase III
+// list, Visual FoxPro's 263 bytes of its database's name), and UTF-8 text
+// (language driver 0xF0, as python3-dbf writes it and a public reader's
+// Cyrillic test table has it).
+TEST_F(DbfTables, TablesOtherReadersOpen)
+{
+  const QString Data = QStringLiteral(QUIRA_TEST_DATA "/dbf/");
+  const auto Names = [](const TDataSet& D) {
+    QStringList L;
+    for (const TDataField& F : D.Fields)
+      L << F.Name;
+    return L;
+  };
+  {
+    TDataSet D = Open(Data + "dbasers_stations_with_deleted.dbf");
+    EXPECT_EQ(Names(D), QStringList({"name", "marker-col", "marker-sym", "line"}));
+    ExpectColumn(
+      D, 0, {"Franconia-Springfield", "Federal Center SW", "Judiciary Sq", "Capitol South", "Metro Center"});
+    ExpectColumn(D, 1, {"#0000ff", "#0000ff", "#ff0000", "#0000ff", "#ff0000"});
+    ExpectColumn(D, 3, {"blue", "blue", "red", "blue", "red"});
+    EXPECT_FALSE(D.Incomplete);
+    EXPECT_TRUE(Warnings.isEmpty());
+  }
+  {
+    TDataSet D = Open(Data + "infused_polygon.dbf");
+    EXPECT_EQ(D.FieldCount(), 0);
+    EXPECT_EQ(D.RecordCount(), 1);
+    EXPECT_FALSE(D.Incomplete);
+    EXPECT_TRUE(Warnings.isEmpty());
+  }
+  {
+    TDataSet D = Open(Data + "infused_dbase_03_cyrillic.dbf");
+    EXPECT_EQ(Names(D), QStringList({"ШАР", "ПЛОЩА"}));
+    ExpectColumn(D, 0, {"Номер", "Культ"});
+    ExpectColumn(D, 1, {"36,30", "99,99"});
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'\n').toStdString();
+  }
+
+  // A dBase III list ended by a zero, 32 spare bytes after it.
+  QByteArray Three =
+    HandTable(0x03, 0x57, {{"NAME", 'C', 10}, {"ORT", 'C', 10}}, {{"Ida", "Ulm"}, {"Otto", "K\xF6ln"}});
+  const int Header = 32 + 2 * 32 + 1;
+  Three[Header - 1] = '\0';
+  Three.insert(Header, QByteArray(32, '\0'));
+  Three[8] = char(Header + 32);
+  // Visual FoxPro's, from python3-dbf, its mark made a zero.
+  const QString Script = QStringLiteral(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'name C(10); ort C(10)', dbf_type='vfp', codepage='cp1252')
+t.open(dbf.READ_WRITE)
+t.append(('Ida', 'Ulm'))
+t.append(('Otto', 'Köln'))
+t.close()
+)");
+  QString Out;
+  ASSERT_TRUE(RunPython(Script, {Path(QStringLiteral("fox.dbf"))}, &Out)) << Out.toStdString();
+  QByteArray Fox = ReadFile(Path(QStringLiteral("fox.dbf")));
+  ASSERT_EQ(uint8_t(Fox[8]) | (uint8_t(Fox[9]) << 8), 32 + 2 * 32 + 1 + 263);
+  ASSERT_EQ(Fox[32 + 2 * 32], '\x0D');
+  Fox[32 + 2 * 32] = '\0';
+  for (const QByteArray& Table : {Three, Fox}) {
+    TDataSet D = Open(Write(QStringLiteral("null.dbf"), Table));
+    EXPECT_EQ(Names(D), QStringList({"NAME", "ORT"}));
+    ExpectColumn(D, 0, {"Ida", "Otto"});
+    ExpectColumn(D, 1, {"Ulm", "Köln"});
+    EXPECT_TRUE(Warnings.isEmpty());
+  }
 }
 
 } // namespace

@@ -753,8 +753,16 @@ TEST_F(FileSources, LyingInputsTakeLittleMemory)
        ReadDbf(SameBlock, Memo, D);
        return D.RecordCount() == 5000 && D.Cell(4999, 0).toString() == QString(40 * 1024, u'A');
      }},
+    // Each memo ends where the next begins: the records are kept, and the
+    // memo file is named.
     {"memos running into each other", 16 * 1024,
-     [&] { return Refused([&](TDataSet& D) { ReadDbf(OverlappingBlocks, Memo, D); }); }},
+     [&] {
+       TDataSet D;
+       ReadDbf(OverlappingBlocks, Memo, D, nullptr, QStringLiteral("adr.dbt"));
+       return D.RecordCount() == 80 && D.Cell(0, 0).toString() == QString(512, u'A') &&
+              D.Cell(79, 0).toString() == QString(40 * 1024 - 79 * 512, u'A') && D.Incomplete &&
+              D.Warnings.size() == 1 && D.Warnings[0].contains(QLatin1String("adr.dbt"));
+     }},
     {"fields of no bytes", 16 * 1024,
      [&] { return Refused([&](TDataSet& D) { ReadDbf(EmptyFields, QByteArray(), D); }); }},
     // A short line costs its own cells (some 70 bytes for the letter), not

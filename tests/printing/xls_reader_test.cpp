@@ -717,8 +717,8 @@ TEST_F(XlsReader, ATableStartsAtItsSheetsFirstUsedRowAndColumn)
 }
 
 // Excel 5 texts in the code page the workbook names, each by its own table:
-// Mac Roman (10000 and 32768), Hebrew, Arabic, Vietnamese (its tones
-// composed), Thai. A code page the program has no table for is named when
+// Mac Roman (10000 and 32768), Mac Cyrillic, Hebrew, Arabic, Vietnamese
+// (its tones composed), Thai. A code page the program has no table for is named when
 // the table opens, its ASCII kept, never read as 1252.
 TEST_F(XlsReader, Excel5TextsReadInTheirCodePage)
 {
@@ -738,7 +738,8 @@ TEST_F(XlsReader, Excel5TextsReadInTheirCodePage)
     {850, "\x47\x72\x81\xE1\x65", "Grüße"},
     {866, "\x8C\xAE\xE1\xAA\xA2\xA0", CodePageKnown(866) ? "Москва" : nullptr},
     {852, "\x9D\xA2\x64\xAB", CodePageKnown(852) ? "Łódź" : nullptr},
-    {10007, "M\x8C\xEE\xF1\xEA\xE2\xE0", nullptr},
+    {10007, "M\x8C\xEE\xF1\xEA\xE2\xE0", "MМосква"},
+    {10004, "A\x8C", nullptr},
     {720, "A\x8C", nullptr},
   };
   for (const auto& C : Cases) {
@@ -775,7 +776,7 @@ TEST_F(XlsReader, UnreadableCodePagesAndPasswordsAreNamed)
 {
   Book b;
   b.Biff5 = true;
-  b.CodePage = 10007;
+  b.CodePage = 10004; // the Macintosh's Arabic
   b.Sheets << Sheet{QStringLiteral("Orte"), LabelBytes(0, 0, 0, "Ort") + LabelBytes(1, 0, 0, "\x8C")};
   WriteFile(Path(QStringLiteral("mac.xls")), b.File());
   QStringList Warned;
@@ -784,7 +785,7 @@ TEST_F(XlsReader, UnreadableCodePagesAndPasswordsAreNamed)
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("Orte$"), QString(), 0}, D, nullptr);
   ASSERT_EQ(Warned.size(), 1);
-  EXPECT_TRUE(Warned[0].contains(QStringLiteral("10007"))) << Warned[0].toStdString();
+  EXPECT_TRUE(Warned[0].contains(QStringLiteral("10004"))) << Warned[0].toStdString();
 
   // FILEPASS (RC4 of Excel 97) right after the globals' BOF.
   Book P = CellBook(false, 8224);
