@@ -429,10 +429,7 @@ TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
     else if (c == u'[') {
       // Colours, conditions and locales; [h], [mm], [ss] are elapsed times.
       const qsizetype close = Format.indexOf(u']', i);
-      const QString inner = Format.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
-      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
-                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
-        elapsed = true;
+      elapsed = elapsed || (close > i && sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)));
       i = close < 0 ? n : close;
     } else if (c == u'd' || c == u'y')
       date = true;
@@ -461,31 +458,20 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
 {
   TBiffNumberFormat F;
   F.Kind = FormatKind(Format);
-  if (F.Kind == TBiffNumberFormat::Plain) {
-    F.Shown = sheetformat::ShownPattern(Format);
-    // An elapsed time of a form the program does not print keeps its days.
-    for (qsizetype i = Format.indexOf(u'['); F.Shown.isEmpty() && i >= 0; i = Format.indexOf(u'[', i + 1)) {
-      const QString inner = Format.mid(i + 1, Format.indexOf(u']', i) - i - 1).toLower();
-      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
-                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
-        F.Shown = QStringLiteral("[h]:mm:ss");
-    }
+  if (F.Kind != TBiffNumberFormat::Plain)
+    return F;
+  F.Shown = sheetformat::ShownPattern(Format);
+  // An elapsed time of a form the program does not print keeps its days.
+  // Each bracket is looked at once: the format's cost follows its length.
+  for (qsizetype i = Format.indexOf(u'['); F.Shown.isEmpty() && i >= 0;) {
+    const qsizetype close = Format.indexOf(u']', i + 1);
+    if (close < 0)
+      break;
+    if (sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)))
+      F.Shown = QStringLiteral("[h]:mm:ss");
+    i = Format.indexOf(u'[', close + 1);
   }
   return F;
-}
-
-QString TBiffWorkbook::ErrorText(uint8_t Code)
-{
-  switch (Code) {
-  case 0x00: return QStringLiteral("#NULL!");
-  case 0x07: return QStringLiteral("#DIV/0!");
-  case 0x0F: return QStringLiteral("#VALUE!");
-  case 0x17: return QStringLiteral("#REF!");
-  case 0x1D: return QStringLiteral("#NAME?");
-  case 0x24: return QStringLiteral("#NUM!");
-  case 0x2B: return QStringLiteral("#GETTING_DATA");
-  default: return QStringLiteral("#N/A");
-  }
 }
 
 TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,

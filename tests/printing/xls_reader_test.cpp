@@ -167,8 +167,9 @@ void ExpectCellBook(const TDataSet& D)
     EXPECT_EQ(int(D.Fields[i].DataType), int(Types[i])) << Names[i].toStdString();
   EXPECT_EQ(Texts(D, 0), QStringList({"1", "2", "3"}));
   EXPECT_EQ(Texts(D, 1), QStringList({"12,5", "2,5", "-0,05"}));
-  // Whole numbers keep every digit: a double of 9007199254740993 holds 9007199254740992.
-  EXPECT_EQ(Texts(D, 2), QStringList({"1000000000000000", "9007199254740992", "-123456"}));
+  // Whole numbers with the 15 significant digits the spreadsheet keeps: it
+  // shows the double of 9007199254740993 (9007199254740992) as 9007199254740990.
+  EXPECT_EQ(Texts(D, 2), QStringList({"1000000000000000", "9007199254740990", "-123456"}));
   EXPECT_EQ(D.Cell(0, 2), QVariant(qint64(1000000000000000)));
   // Formula results as the spreadsheet saved them.
   EXPECT_EQ(Texts(D, 3), QStringList({"7,5", "40", "0,1"}));
@@ -176,6 +177,8 @@ void ExpectCellBook(const TDataSet& D)
   EXPECT_EQ(D.Cell(0, 5), QVariant(true));
   EXPECT_EQ(D.Cell(1, 5), QVariant(false));
   EXPECT_EQ(D.Cell(2, 5), QVariant(true));
+  // Yes and no as a German spreadsheet shows them.
+  EXPECT_EQ(Texts(D, 5), QStringList({"WAHR", "FALSCH", "WAHR"}));
   // Errors as a German spreadsheet shows them.
   EXPECT_EQ(Texts(D, 6), QStringList({"#DIV/0!", "#NV", "#ZAHL!"}));
   EXPECT_EQ(Texts(D, 7), QStringList({"Köln", LongText, "Straße"}));
@@ -481,26 +484,104 @@ TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
   }
 }
 
-// The number formats a spreadsheet shows meaning with, as the sheet shows
-// them under German and British separators: whole numbers padded with
-// zeros, percentages, elapsed times that keep their days (rounded to the
-// second, then each unit whole), fixed decimals, negatives in brackets or
-// without a sign. Formats the program cannot print as the spreadsheet does
-// give no pattern: their numbers print plain.
+// The number formats of spreadsheets as the spreadsheet shows them, under
+// German and English (US) separators. The English texts are SheetJS's
+// (0.18.5, its SSF formatter) where it shows what the spreadsheet shows;
+// the cases marked "SheetJS" are its known faults, and the spreadsheet's
+// own text is written instead. A negative whose section differs only by a
+// colour keeps its minus (the label has no colour to say it).
 TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
 {
-  const QLocale De(QLocale::German, QLocale::Germany), Gb(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale De(QLocale::German, QLocale::Germany), En(QLocale::English, QLocale::UnitedStates);
   const double Duration = 10 + 15 / 24.0 + 10 / 1440.0 + 5 / 86400.0;
+  const char* const Accounting = "_-* #,##0.00 €_-;-* #,##0.00 €_-;_-* \"-\"?? €_-;_-@_-";
   const struct
   {
     const char* Format;
     QVariant Value;
     const char* German;
-    const char* British;
+    const char* English;
   } Cases[] = {
+    // Codes with literal characters between their digits.
+    {"0\\-00000\\-00000\\-0", qint64(42272005581), "0-42272-00558-1", "0-42272-00558-1"},
+    {"00000\\-00000", 4227200558.0, "42272-00558", "42272-00558"},
+    {"00000\\-0000", qint64(12345678), "01234-5678", "01234-5678"},
+    {"000\\-00\\-0000", qint64(12345678), "012-34-5678", "012-34-5678"},
+    {"(000) 000-0000", qint64(5551234567), "(555) 123-4567", "(555) 123-4567"},
+    {"[<=9999999]###-####;(###) ###-####", qint64(5551234), "555-1234", "555-1234"},
+    {"[<=9999999]###-####;(###) ###-####", qint64(5551234567), "(555) 123-4567", "(555) 123-4567"},
     {"00000", qint64(1067), "01067", "01067"},
     {"00000", qint64(123456), "123456", "123456"},
     {"00000", 4109.0, "04109", "04109"},
+    // Negatives: in brackets, with a minus of their own, without a sign;
+    // a colour alone keeps the minus (SheetJS: "1,234.50" and "5.00" in red).
+    {"#,##0.00;[Red]#,##0.00", -1234.5, "-1.234,50", "-1,234.50"},
+    {"0.00;[Red]0.00", qint64(-5), "-5,00", "-5.00"},
+    {"0.00;0.00", -5.0, "5,00", "5.00"},
+    {"#,##0.00;[Red]-#,##0.00", -5.0, "-5,00", "-5.00"},
+    {"#,##0_);(#,##0)", qint64(-1234), "(1.234)", "(1,234)"},
+    {"#,##0_);(#,##0)", qint64(1234), "1.234 ", "1,234 "},
+    {"#,##0.00_);[Red](#,##0.00)", -1234.5, "(1.234,50)", "(1,234.50)"},
+    // A section of its own for zero.
+    {"#,##0.00;-#,##0.00;0.00", 8.3, "8,30", "8.30"},
+    {"#,##0.00;-#,##0.00;0.00", 1063134773.52, "1.063.134.773,52", "1,063,134,773.52"},
+    {"#,##0.00;-#,##0.00;0.00", 0.0, "0,00", "0.00"},
+    {"###,##0.00;\\-###,##0.00;0.00", 1858.5, "1.858,50", "1,858.50"},
+    {"0;-0;\"-\"", 0.0, "-", "-"},
+    {"0;-0;\"-\"", qint64(-3), "-3", "-3"},
+    {"0.00;-0.00;\"zero\"", 0.001, "0,00", "0.00"},
+    {"0;;0", qint64(-5), "", ""},
+    // Currencies, written or in a locale's tag.
+    {"#,##0.00 €", 1234.5, "1.234,50 €", "1,234.50 €"},
+    {"#,##0.00\\ \"€\"", -1234.5, "-1.234,50 €", "-1,234.50 €"},
+    {"[$€-407] #,##0.00", 1234.5, "€ 1.234,50", "€ 1,234.50"},
+    {"[$€-407] #,##0.00", -1234.5, "-€ 1.234,50", "-€ 1,234.50"},
+    {"#,##0.00 [$€-407]", 2.5, "2,50 €", "2.50 €"},
+    {"$#,##0.00", qint64(-5), "-$5,00", "-$5.00"},
+    {"\"$\"#,##0.00_);[Red]\\(\"$\"#,##0.00\\)", -22.406893015924034, "($22,41)", "($22.41)"},
+    {"\"$\"#,##0.00_);[Red]\\(\"$\"#,##0.00\\)", 1188.4434123352207, "$1.188,44 ", "$1,188.44 "},
+    {"[$CHF-807] 0.00", qint64(12), "CHF 12,00", "CHF 12.00"},
+    // Accounting: a padding is one blank, a fill is left out.
+    {Accounting, 1234.5, " 1.234,50 € ", " 1,234.50 € "},
+    {Accounting, -1234.5, "-1.234,50 € ", "-1,234.50 € "},
+    {Accounting, 0.0, " -   € ", " -   € "},
+    {"_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"??_);_(@_)", qint64(-3), " (3,00)", " (3.00)"},
+    {"_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)", qint64(0), " - ", " - "},
+    // Thousands and millions.
+    {"#,##0,", qint64(1234567), "1.235", "1,235"},
+    {"#,##0,", qint64(499), "0", "0"},
+    {"#,##0.0,,", qint64(1234567890), "1.234,6", "1,234.6"},
+    {"0.0,,\" Mio.\"", qint64(2500000), "2,5 Mio.", "2.5 Mio."},
+    // Exponents (SheetJS: "1.23E4" for "0.00E-00").
+    {"0.00E+00", qint64(12345), "1,23E+04", "1.23E+04"},
+    {"0.00E+00", 0.00012345, "1,23E-04", "1.23E-04"},
+    {"0.00E+00", qint64(-12345), "-1,23E+04", "-1.23E+04"},
+    {"0.00E+00", 9.999, "1,00E+01", "1.00E+01"},
+    {"0.0E+00", 0.0, "0,0E+00", "0.0E+00"},
+    {"##0.0E+0", qint64(12345), "12,3E+3", "12.3E+3"},
+    {"0.00E-00", qint64(12345), "1,23E04", "1.23E04"},
+    // Fractions: the nearest with as many digits (SheetJS: "3  1/7 " for pi).
+    {"# ?/?", 1.25, "1 1/4", "1 1/4"},
+    {"# ?/?", qint64(1), "1    ", "1    "},
+    {"# ?/?", 0.0, "0    ", "0    "},
+    {"# ?/?", 0.25, " 1/4", " 1/4"},
+    {"# ?/?", -1.25, "-1 1/4", "-1 1/4"},
+    {"?/?", 1.25, "5/4", "5/4"},
+    {"# ?/8", 0.3, " 2/8", " 2/8"},
+    {"# ?/8", 0.99, "1    ", "1    "},
+    {"# ?\?/16", 2.5, "2  8/16", "2  8/16"},
+    {"# ?\?/?\?", 0.6667, "  2/3 ", "  2/3 "},
+    {"# ?\?/?\?", 3.14159265358979, "3 14/99", "3 14/99"},
+    // 15 significant digits (SheetJS: every digit of the double); a
+    // negative that rounds to zero keeps its sign (SheetJS: "0.00").
+    {"0", 412721197309241024.0, "412721197309241000", "412721197309241000"},
+    {"0_);[Red]\\(0\\)", 412721197309241024.0, "412721197309241000 ", "412721197309241000 "},
+    {"#,##0", 9007199254740993.0, "9.007.199.254.740.990", "9,007,199,254,740,990"},
+    {"0.0000", 1.26805, "1,2681", "1.2681"},
+    {"0.00", -0.001, "-0,00", "-0.00"},
+    {"0", -0.4, "-0", "-0"},
+    {"0.0%", -0.0001, "-0,0%", "-0.0%"},
+    // Percentages, elapsed times, decimals.
     {"0.0%", 0.125, "12,5%", "12.5%"},
     {"0.0%", 0.0005, "0,1%", "0.1%"},
     {"0%", 0.125, "13%", "13%"},
@@ -511,6 +592,7 @@ TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
     {"[h]:mm:ss", qint64(2), "48:00:00", "48:00:00"},
     {"[h]:mm:ss", Duration, "255:10:05", "255:10:05"},
     {"[H]:MM:SS", -1.5, "-36:00:00", "-36:00:00"},
+    {"[h]:mm:ss;@", 1.5, "36:00:00", "36:00:00"},
     {"[hh]:mm", 0.25, "06:00", "06:00"},
     {"[h]:mm", 59.6 / 86400, "0:01", "0:01"},
     {"[h]:mm", 59.4 / 86400, "0:00", "0:00"},
@@ -524,24 +606,28 @@ TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
     {"0", 1e20, "100000000000000000000", "100000000000000000000"},
     {"0.0#", 1.5, "1,5", "1.5"},
     {"0.0#", 1.256, "1,26", "1.26"},
+    {"0.#", qint64(5), "5,", "5."},
     {"#.00", 0.5, ",50", ".50"},
-    {"#,##0_);(#,##0)", qint64(-1234), "(1.234)", "(1,234)"},
-    {"#,##0.00;[Red]-#,##0.00", -5.0, "-5,00", "-5.00"},
-    {"0.00;0.00", -5.0, "5,00", "5.00"},
+    {"#", 0.0, "", ""},
+    // Text around the number; a locale's tag alone shows nothing (SheetJS:
+    // "$2.50"); text after "General" shows (SheetJS: "2.5").
     {"[$-407]0.00", 2.5, "2,50", "2.50"},
-    {"0.00", -0.001, "0,00", "0.00"},
+    {"\"Nr. \"0", qint64(-5), "-Nr. 5", "-Nr. 5"},
+    {"0\" kg\"", 12.5, "13 kg", "13 kg"},
+    {"#,##0.00\\ \"St.\"", qint64(3), "3,00 St.", "3.00 St."},
+    {"General\" kg\"", 2.5, "2,5 kg", "2.5 kg"},
+    {"[Blue]General", -2.5, "-2,5", "-2.5"},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Format);
-    const QString Pattern = sheetformat::ShownPattern(QLatin1String(C.Format));
+    SCOPED_TRACE(QString::fromUtf8(C.Format).toStdString() + " " + C.Value.toString().toStdString());
+    const QString Pattern = sheetformat::ShownPattern(QString::fromUtf8(C.Format));
     ASSERT_FALSE(Pattern.isEmpty());
     EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, De), QString::fromUtf8(C.German));
-    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, Gb), QString::fromUtf8(C.British));
+    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, En), QString::fromUtf8(C.English));
   }
-  for (const char* Plain :
-       {"General", "0.00E+00", "# ?/?", "\"kg\" 0", "#,##0.00 [$\xE2\x82\xAC-407]", "[>100]0", "#,##0,",
-        "DD.MM.YYYY", "h:mm", "@", "0;-0;\"-\"",
-        "_-* #,##0.00 \xE2\x82\xAC_-;-* #,##0.00 \xE2\x82\xAC_-;_-* \"-\"?? \xE2\x82\xAC_-;_-@_-"})
+  // Dates, times and texts are no number's pattern; other calendars and
+  // number systems print plain.
+  for (const char* Plain : {"General", "GENERAL", "DD.MM.YYYY", "h:mm", "@", "[DBNum1]0", "0;0;0;@;0"})
     EXPECT_TRUE(sheetformat::ShownPattern(QString::fromUtf8(Plain)).isEmpty()) << Plain;
   // Only numbers: a text, a yes/no, NaN print as they are.
   for (const QVariant& V : {QVariant(QStringLiteral("A-17")), QVariant(true), QVariant(std::nan(""))})
