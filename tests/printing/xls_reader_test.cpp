@@ -21,6 +21,7 @@
 #include "printing/DataSet.h"
 #include "printing/DataSetRecords.h"
 #include "printing/DataSources.h"
+#include "printing/FilterFelder.h"
 #include "printing/OleStorage.h"
 #include "printing/SheetNumberFormat.h"
 #include "printing/SourceConnection.h"
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace printing_xls_reader_test_cases {
 
@@ -634,6 +637,39 @@ TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
     EXPECT_TRUE(sheetformat::NumberText(V, QStringLiteral("00000"), De).isNull());
 }
 
+// A number format costs what its length does: one of a million "[" (a
+// workbook of 8 MB holds that many in its formats) is read within the two
+// seconds of processor time the child may take, where a scan that copied
+// the rest of the format at each bracket took minutes for 65,535 of them.
+TEST(SheetNumberFormats, AFormatCostsWhatItsLengthDoes)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto Read = [] {
+    const rlimit Cpu{2, 2};
+    ::setrlimit(RLIMIT_CPU, &Cpu);
+    const int N = 1000000;
+    const QString Quotes(N, u'"');
+    const struct
+    {
+      QString Format, Shown;
+    } Hostile[] = {
+      {QString(N, u'['), QString()},
+      {QString(N, u'[') + u']', QString()},
+      {QString(N / 2, u'[') + u']' + QString(N / 2, u'['), QString()},
+      {QStringLiteral("[h]") + QString(N, u';'), QStringLiteral("[h]:mm:ss")},
+      {Quotes, Quotes},
+    };
+    for (const auto& H : Hostile) {
+      const TBiffNumberFormat F = TBiffWorkbook::NumberFormat(H.Format);
+      if (F.Kind != TBiffNumberFormat::Plain || F.Shown != H.Shown ||
+          sheetformat::NumberText(qint64(5), F.Shown) != (H.Shown.isEmpty() ? QString() : F.Shown == Quotes ? QStringLiteral("") : QStringLiteral("120:00:00")))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_EXIT(std::_Exit(Read() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
 namespace {
 
 // The formats book read under a locale and a language.
@@ -746,6 +782,83 @@ TEST_F(XlsReader, TheUsersColumnFormatWinsAndSheetFormatsKeepNumbers)
   Source->Run(TQuerySpec{QStringLiteral("Adressen$"), QString(), Anteil + 1}, D, nullptr);
   EXPECT_EQ(Texts(D, D.FindField(QStringLiteral("Name"))), QStringList({"Clara", "Anna", "Bernd"}));
   EXPECT_EQ(Texts(D, Anteil), QStringList({"0,1%", "12,5%", "100,0%"}));
+}
+
+// Each number shows in its own cell's format, also in a column of several
+// (postcodes "00000" beside one the sheet shows plain, shares "0%" beside
+// "0.0%", codes with dashes beside one without): in the grid, on the label,
+// for a barcode, and sorted and filtered, where the records keep their
+// cells' formats.
+TEST_F(XlsReader, EachNumberShowsInItsOwnCellsFormat)
+{
+  RegisterFilterModel();
+  Book b;
+  b.Formats = {{164, QStringLiteral("00000")}, {165, QStringLiteral("0\\-00000\\-00000\\-0")}};
+  b.XfFormats = {0, 164, 9, 10, 165};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("Ort")) + Label(0, 1, 0, QStringLiteral("PLZ")) +
+                 Label(0, 2, 0, QStringLiteral("Anteil")) + Label(0, 3, 0, QStringLiteral("UPC"));
+  c += Label(1, 0, 0, QStringLiteral("Dresden")) + Number(1, 1, 1, 1067) + Number(1, 2, 2, 0.125) +
+       Number(1, 3, 4, 42272005581);
+  c += Label(2, 0, 0, QStringLiteral("Leipzig")) + Number(2, 1, 0, 4109) + Number(2, 2, 3, 0.5) +
+       Number(2, 3, 0, 42272005581);
+  c += Label(3, 0, 0, QStringLiteral("Chemnitz")) + Number(3, 1, 1, 1099) + Number(3, 2, 3, 0.0005) +
+       Number(3, 3, 4, 42272005895);
+  b.Sheets << Sheet{QStringLiteral("Orte"), c};
+  WriteFile(Path(QStringLiteral("b.xls")), b.File());
+  auto Source = OpenSourceConnection(dskExcel97, Path(QStringLiteral("b.xls")), QString(), nullptr);
+  const auto Run = [&](const QString& Criteria, int Sort) {
+    TDataSet D;
+    Source->Run(TQuerySpec{QStringLiteral("Orte$"), Criteria, Sort}, D, nullptr);
+    return D;
+  };
+  const auto Rows = [](TDataSet& D) {
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Out << QStringList{D.DisplayText(r, 0), D.DisplayText(r, 1), D.DisplayText(r, 2), D.DisplayText(r, 3)}.join(
+        u'|');
+    return Out;
+  };
+  const QString Dresden = QStringLiteral("Dresden|01067|13%|0-42272-00558-1");
+  const QString Leipzig = QStringLiteral("Leipzig|4109|50,00%|42272005581");
+  const QString Chemnitz = QStringLiteral("Chemnitz|01099|0,05%|0-42272-00589-5");
+  TDataSet Plain = Run(QString(), 0);
+  EXPECT_EQ(Rows(Plain), QStringList({Dresden, Leipzig, Chemnitz}));
+  // The numbers stay numbers.
+  EXPECT_EQ(int(Plain.Fields[1].DataType), int(TFieldType::Integer));
+  EXPECT_EQ(Plain.Cell(1, 1), QVariant(qint64(4109)));
+  // Sorted by the postcode and by the share.
+  TDataSet Sorted = Run(QString(), 2);
+  EXPECT_EQ(Rows(Sorted), QStringList({Dresden, Chemnitz, Leipzig}));
+  Sorted = Run(QString(), -3);
+  EXPECT_EQ(Rows(Sorted), QStringList({Leipzig, Dresden, Chemnitz}));
+  // Filtered: "PLZ kleiner 2000".
+  TFilterRows Filter;
+  FillFilterFelder(Filter.Felder, Plain.Fields);
+  Filter.SetCell(0, 0, QStringLiteral("PLZ"));
+  Filter.SetCell(0, 1, QStringLiteral("kleiner"));
+  Filter.SetCell(0, 2, QStringLiteral("2000"));
+  TDataSet Filtered = Run(MakeCriteriaText(true, Filter.GetCriteria()), -2);
+  EXPECT_EQ(Rows(Filtered), QStringList({Chemnitz, Dresden}));
+  // The label and a barcode get what the grid shows.
+  for (TDataSet* D : {&Plain, &Sorted, &Filtered}) {
+    QStringList Grid, Merged, Codes;
+    TDataSetRecords Records;
+    Records.Attach(D);
+    for (D->First(); !D->Eof(); D->Next()) {
+      Grid << D->DisplayText(D->RecNo() - 1, 1) + u' ' + D->DisplayText(D->RecNo() - 1, 3);
+      TDBRecordValues V;
+      D->CurrentValues(V);
+      QString Plz, Upc;
+      EXPECT_TRUE(V.FieldText(QStringLiteral("PLZ"), Plz));
+      EXPECT_TRUE(V.FieldText(QStringLiteral("UPC"), Upc));
+      Merged << Plz + u' ' + Upc;
+      EXPECT_TRUE(Records.FieldValue(QStringLiteral("PLZ"), Plz));
+      EXPECT_TRUE(Records.FieldValue(QStringLiteral("UPC"), Upc));
+      Codes << Plz + u' ' + Upc;
+    }
+    EXPECT_EQ(Merged, Grid);
+    EXPECT_EQ(Codes, Grid);
+  }
 }
 
 // Workbooks name Excel's built-in formats by their number alone, without
