@@ -429,7 +429,8 @@ TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
     else if (c == u'[') {
       // Colours, conditions and locales; [h], [mm], [ss] are elapsed times.
       const qsizetype close = Format.indexOf(u']', i);
-      elapsed = elapsed || (close > i && sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)));
+      elapsed = elapsed ||
+                (close > i && sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)));
       i = close < 0 ? n : close;
     } else if (c == u'd' || c == u'y')
       date = true;

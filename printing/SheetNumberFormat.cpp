@@ -501,8 +501,8 @@ std::optional<TSection> CompileSection(const QString& S)
     } else if (Out.DenominatorAt.size() > 4)
       return std::nullopt;
     for (size_t j = size_t(Slash) + 1; j < T.size(); ++j)
-      if (T[j].Kind == TToken::Digit && std::find(Out.DenominatorAt.begin(), Out.DenominatorAt.end(), int(j)) ==
-                                          Out.DenominatorAt.end())
+      if (T[j].Kind == TToken::Digit &&
+          std::find(Out.DenominatorAt.begin(), Out.DenominatorAt.end(), int(j)) == Out.DenominatorAt.end())
         return std::nullopt; // digits after the denominator
     return Out;
   }
@@ -775,7 +775,9 @@ QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
   for (QChar P : ExponentPh)
     MinExponentDigits += P == u'0';
   QString ExponentText = QString::number(std::abs(Exponent)).rightJustified(MinExponentDigits, u'0');
-  ExponentText.prepend(Exponent < 0 ? QStringLiteral("-") : SignRule == u'+' ? QStringLiteral("+") : QString());
+  ExponentText.prepend(Exponent < 0       ? QStringLiteral("-")
+                       : SignRule == u'+' ? QStringLiteral("+")
+                                          : QString());
   QString Out;
   size_t Wi = 0, Fi = 0;
   Part = 0;
@@ -805,9 +807,11 @@ QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
 
 QString FractionText(const TSection& S, const TDecimal& D)
 {
-  const double V = D.IsZero() ? 0.0 : (D.Digits.left(17) + u'e' + QString::number(D.PointAt - std::min<int>(
-                                                                                                17, int(D.Digits.size()))))
-                                        .toDouble();
+  const double V =
+    D.IsZero()
+      ? 0.0
+      : (D.Digits.left(17) + u'e' + QString::number(D.PointAt - std::min<int>(17, int(D.Digits.size()))))
+          .toDouble();
   const bool HasWhole = !S.WholeAt.empty();
   double Whole = HasWhole ? std::floor(V) : 0;
   const double Part = V - Whole;

@@ -175,7 +175,7 @@ struct TXlsError
   const char* Key;
 };
 constexpr TXlsError XlsErrors[] = {
-  {0x00, "#NULL!", "IDS_XLS_FEHLER_NULL"}, {0x07, "#DIV/0!", "IDS_XLS_FEHLER_DIV0"},
+  {0x00, "#NULL!", "IDS_XLS_FEHLER_NULL"},  {0x07, "#DIV/0!", "IDS_XLS_FEHLER_DIV0"},
   {0x0F, "#VALUE!", "IDS_XLS_FEHLER_WERT"}, {0x17, "#REF!", "IDS_XLS_FEHLER_BEZUG"},
   {0x1D, "#NAME?", "IDS_XLS_FEHLER_NAME"},  {0x24, "#NUM!", "IDS_XLS_FEHLER_ZAHL"},
   {0x2A, "#N/A", "IDS_XLS_FEHLER_NV"},      {0x2B, "#GETTING_DATA", "IDS_XLS_FEHLER_DATEN"},
@@ -198,9 +198,7 @@ QVariant XlsCellValue(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen,
   case TBiffCell::Number: return XlsNumber(S, C, Seen, ForName);
   case TBiffCell::Text: Seen = TFieldType::String; return S.Texts[C.TextIndex];
   case TBiffCell::Bool: Seen = TFieldType::Boolean; return C.Code != 0;
-  case TBiffCell::Error:
-    Seen = TFieldType::String;
-    return XlsErrorText(C.Code, ForName);
+  case TBiffCell::Error: Seen = TFieldType::String; return XlsErrorText(C.Code, ForName);
   }
   Seen = TFieldType::Other;
   return QVariant();
@@ -403,7 +401,8 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       TFieldType t;
       const TFieldType type = Out.Fields[c].DataType;
       const bool yes = cells[i].Kind == TBiffCell::Bool;
-      row[size_t(c)] = XlsConvert(XlsCellValue(S, cells[i], t), type, yes ? yesNo : S.Format(cells[i].Xf).Shown);
+      row[size_t(c)] =
+        XlsConvert(XlsCellValue(S, cells[i], t), type, yes ? yesNo : S.Format(cells[i].Xf).Shown);
       if (IsNumberField(type) && !oneFormat[size_t(c)] && IsNumberField(t)) {
         ids[size_t(c)] = formatId(cells[i].Xf);
         named = named || ids[size_t(c)] != 0;

@@ -100,8 +100,8 @@ TEST(SheetWorkbooks, NumberCellsShowAsAnIndependentReaderShowsThem)
         const QString Shown = C.Row == S.Top ? D.Fields.value(C.Col - S.Left).Name
                                              : D.DisplayText(C.Row - S.Top - 1, C.Col - S.Left);
         if (C.Row == S.Top)
-          EXPECT_TRUE(Shown.contains(QRegularExpression(
-            u'^' + QRegularExpression::escape(English.trimmed()) + QStringLiteral("[0-9]*$"))))
+          EXPECT_TRUE(Shown.contains(QRegularExpression(u'^' + QRegularExpression::escape(English.trimmed()) +
+                                                        QStringLiteral("[0-9]*$"))))
             << Shown.toStdString() << " " << English.toStdString();
         else
           EXPECT_EQ(Shown, Expected) << "row " << C.Row << " column " << C.Col << " "

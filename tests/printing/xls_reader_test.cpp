@@ -662,7 +662,9 @@ TEST(SheetNumberFormats, AFormatCostsWhatItsLengthDoes)
     for (const auto& H : Hostile) {
       const TBiffNumberFormat F = TBiffWorkbook::NumberFormat(H.Format);
       if (F.Kind != TBiffNumberFormat::Plain || F.Shown != H.Shown ||
-          sheetformat::NumberText(qint64(5), F.Shown) != (H.Shown.isEmpty() ? QString() : F.Shown == Quotes ? QStringLiteral("") : QStringLiteral("120:00:00")))
+          sheetformat::NumberText(qint64(5), F.Shown) != (H.Shown.isEmpty()   ? QString()
+                                                          : F.Shown == Quotes ? QStringLiteral("")
+                                                                              : QStringLiteral("120:00:00")))
         return false;
     }
     return true;
@@ -814,8 +816,8 @@ TEST_F(XlsReader, EachNumberShowsInItsOwnCellsFormat)
   const auto Rows = [](TDataSet& D) {
     QStringList Out;
     for (int r = 0; r < D.RecordCount(); ++r)
-      Out << QStringList{D.DisplayText(r, 0), D.DisplayText(r, 1), D.DisplayText(r, 2), D.DisplayText(r, 3)}.join(
-        u'|');
+      Out << QStringList{D.DisplayText(r, 0), D.DisplayText(r, 1), D.DisplayText(r, 2), D.DisplayText(r, 3)}
+               .join(u'|');
     return Out;
   };
   const QString Dresden = QStringLiteral("Dresden|01067|13%|0-42272-00558-1");
