@@ -234,7 +234,9 @@ private:
 
 // Excel's built-in number formats, which a workbook uses by their number
 // without a FORMAT record: those that show numbers by their codes, dates
-// and times by their kind (their codes follow the user's locale).
+// and times by their kind (their codes follow the user's locale). The
+// currency formats (5 to 8, 42, 44) follow the locale of the system that
+// wrote the workbook, which it does not name: their numbers print plain.
 TBiffNumberFormat BuiltInFormat(uint16_t Id)
 {
   const char* Code = nullptr;
@@ -245,11 +247,15 @@ TBiffNumberFormat BuiltInFormat(uint16_t Id)
   case 4: Code = "#,##0.00"; break;
   case 9: Code = "0%"; break;
   case 10: Code = "0.00%"; break;
+  case 11: Code = "0.00E+00"; break;
+  case 12: Code = "# ?/?"; break;
+  case 13: Code = "# ?\?/?\?"; break;
   case 37: Code = "#,##0_);(#,##0)"; break;
   case 38: Code = "#,##0_);[Red](#,##0)"; break;
   case 39: Code = "#,##0.00_);(#,##0.00)"; break;
   case 40: Code = "#,##0.00_);[Red](#,##0.00)"; break;
   case 46: Code = "[h]:mm:ss"; break;
+  case 48: Code = "##0.0E+0"; break;
   default: break;
   }
   if (Code)

@@ -207,7 +207,8 @@ QVariant XlsCellValue(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen,
 // A heading cell as a field name, in one form whatever the user's language,
 // so that a document's field is found under every other: dates in ISO form
 // ("2021-01-02"), numbers with a point ("1.5") or as the sheet's format
-// shows them with a point and commas ("00001", "12.5%").
+// shows them with a point and commas ("00001", "12.5%"), yes/no and errors
+// as a spreadsheet in English shows them ("TRUE", "#N/A").
 QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
 {
   TFieldType t;
@@ -216,6 +217,7 @@ QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
   case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   case QMetaType::QTime: return V.toTime().toString(QStringLiteral("HH:mm:ss"));
+  case QMetaType::Bool: return V.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
   case QMetaType::LongLong:
   case QMetaType::Double: {
     const QString shown = sheetformat::NumberText(V, S.Format(C.Xf).Shown, QLocale::c());
@@ -223,7 +225,7 @@ QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
       return shown;
     return V.typeId() == QMetaType::LongLong
              ? QString::number(V.toLongLong())
-             : QLocale::c().toString(V.toDouble(), 'g', QLocale::FloatingPointShortest);
+             : QLocale::c().toString(V.toDouble(), 'g', 15); // the spreadsheet's 15 digits
   }
   default: return TDBValueFormatter::FieldText(V);
   }

@@ -233,6 +233,10 @@ TEST_F(XlsReader, EveryKindOfCellReadsAsTheSpreadsheetShowsIt)
     EXPECT_EQ(datasource::XlsTables(Path(QStringLiteral("b.xls"))),
               C.Large ? QStringList({"Daten$", "Fueller$"}) : QStringList({"Daten$"}));
     ExpectCellBook(Read(File, QStringLiteral("Daten$")));
+    // Yes and no as an English spreadsheet shows them.
+    Localizer().SetLanguage(1);
+    EXPECT_EQ(Texts(Read(File, QStringLiteral("Daten$")), 5), QStringList({"TRUE", "FALSE", "TRUE"}));
+    Localizer().SetLanguage(0);
     if (C.Large) {
       EXPECT_EQ(Read(File, QStringLiteral("Fueller$")).RecordCount(), 399);
     }
@@ -865,17 +869,20 @@ TEST_F(XlsReader, EachNumberShowsInItsOwnCellsFormat)
 
 // Workbooks name Excel's built-in formats by their number alone, without
 // a FORMAT record: 9 "0%", 10 "0.00%", 46 "[h]:mm:ss", 4 "#,##0.00",
-// 37 "#,##0_);(#,##0)", 1 "0"; the currency formats (5) stay plain.
+// 37 "#,##0_);(#,##0)", 1 "0", 11 "0.00E+00", 12 "# ?/?"; the currency
+// formats (5) stay plain.
 TEST_F(XlsReader, BuiltInFormatsShowAsTheirCodes)
 {
   Book b;
-  b.XfFormats = {0, 9, 10, 46, 4, 37, 1, 5};
+  b.XfFormats = {0, 9, 10, 46, 4, 37, 1, 5, 11, 12};
   QByteArray c;
-  const QStringList Heads{"Prozent", "Genau", "Dauer", "Betrag", "Klammer", "Ganz", "Waehrung"};
+  const QStringList Heads{"Prozent", "Genau",    "Dauer", "Betrag", "Klammer",
+                          "Ganz",    "Waehrung", "Hoch",  "Bruch"};
   for (int i = 0; i < Heads.size(); ++i)
     c += Label(0, i, 0, Heads[i]);
   c += Number(1, 0, 1, 0.5) + Number(1, 1, 2, 0.1234) + Number(1, 2, 3, 1.5) + Number(1, 3, 4, 1234.5);
-  c += Number(1, 4, 5, -1234) + Number(1, 5, 6, 2.5) + Number(1, 6, 7, 12.5);
+  c += Number(1, 4, 5, -1234) + Number(1, 5, 6, 2.5) + Number(1, 6, 7, 12.5) + Number(1, 7, 8, 12345);
+  c += Number(1, 8, 9, 1.25);
   b.Sheets << Sheet{QStringLiteral("Formate"), c};
   const QByteArray File = b.File();
   if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
@@ -885,7 +892,8 @@ TEST_F(XlsReader, BuiltInFormatsShowAsTheirCodes)
   QStringList Row;
   for (int f = 0; f < D.FieldCount(); ++f)
     Row << D.DisplayText(0, f);
-  EXPECT_EQ(Row, QStringList({"50%", "12,34%", "36:00:00", "1.234,50", "(1.234)", "3", "12,5"}));
+  EXPECT_EQ(
+    Row, QStringList({"50%", "12,34%", "36:00:00", "1.234,50", "(1.234)", "3", "12,5", "1,23E+04", "1 1/4"}));
 }
 
 // A table starts at its sheet's first used row and column: its names come
@@ -1022,7 +1030,8 @@ TEST_F(XlsReader, ASheetUpToColumnIVReadsItsFirst255Columns)
 
 // The days at the ends of both calendars: day 60 of the 1900 system is the
 // 29 February 1900 the spreadsheet shows; the last day is 31 December 9999
-// in both systems, and a day after it stays a number.
+// in both systems, and a day after it stays a number; a negative number is
+// no day (never 1899's or 1903's) and shows as the spreadsheet fills it.
 TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
 {
   for (const bool Date1904 : {false, true}) {
@@ -1033,21 +1042,21 @@ TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
     b.XfFormats = {0, 164, 165};
     const double Last = Date1904 ? 2957003 : 2958465;
     QByteArray c = Label(0, 0, 0, QStringLiteral("Tag")) + Label(0, 1, 0, QStringLiteral("Zeit"));
-    const QList<double> Days{59, 60, 61, Last, Last + 1};
+    const QList<double> Days{59, 60, 61, Last, Last + 1, -1.75};
     for (int i = 0; i < Days.size(); ++i)
       c += Number(i + 1, 0, 1, Days[i]) + Number(i + 1, 1, 2, Days[i] + 0.5);
     b.Sheets << Sheet{QStringLiteral("Tage"), c};
     const TDataSet D = Read(b.File(), QStringLiteral("Tage$"));
     if (Date1904) {
       EXPECT_EQ(Texts(D, 0),
-                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004"}));
+                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004", "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"29.02.1904 12:00", "01.03.1904 12:00", "02.03.1904 12:00",
-                                          "31.12.9999 12:00", "2957004,5"}));
+                                          "31.12.9999 12:00", "2957004,5", "########"}));
     } else {
       EXPECT_EQ(Texts(D, 0),
-                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466"}));
+                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466", "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"28.02.1900 12:00", "29.02.1900 12:00", "01.03.1900 12:00",
-                                          "31.12.9999 12:00", "2958466,5"}));
+                                          "31.12.9999 12:00", "2958466,5", "########"}));
     }
   }
 }
@@ -1061,8 +1070,8 @@ TEST_F(XlsReader, HeadingsNameTheirFieldsAlikeInEveryCountry)
   b.Formats = {{164, QStringLiteral("DD.MM.YYYY")}, {165, QStringLiteral("0.0%")}};
   b.XfFormats = {0, 164, 165};
   QByteArray c = Number(0, 0, 1, 44198) + Number(0, 1, 0, 1.5) + Number(0, 2, 2, 0.125) + Number(0, 3, 1, 60);
-  c += Formula(0, 4, 0, KindResult(2, 0x2A));
-  for (int i = 0; i < 5; ++i)
+  c += Formula(0, 4, 0, KindResult(2, 0x2A)) + BoolErr(0, 5, 0, 1, false);
+  for (int i = 0; i < 6; ++i)
     c += Number(1, i, 0, i);
   b.Sheets << Sheet{QStringLiteral("Kopf"), c};
   const QByteArray File = b.File();
@@ -1075,7 +1084,7 @@ TEST_F(XlsReader, HeadingsNameTheirFieldsAlikeInEveryCountry)
     QStringList Names;
     for (const TDataField& F : D.Fields)
       Names << F.Name;
-    EXPECT_EQ(Names, QStringList({"2021-01-02", "1.5", "12.5%", "1900-02-29", "#N/A"}));
+    EXPECT_EQ(Names, QStringList({"2021-01-02", "1.5", "12.5%", "1900-02-29", "#N/A", "TRUE"}));
   }
 }
 
