@@ -327,6 +327,8 @@ std::optional<TSection> ElapsedSection(const QString& S)
   return Out;
 }
 
+constexpr qsizetype MaxFormatLength = 255;
+
 bool IsPlaceholder(QChar C) { return C == u'0' || C == u'#' || C == u'?'; }
 
 // A section of a number's format; nothing for what the program cannot show
@@ -343,6 +345,10 @@ std::optional<TSection> CompileSection(const QString& S)
       T.push_back(TToken{TToken::Lit, QChar(), Text});
   };
   for (qsizetype i = 0; i < S.size(); ++i) {
+    // No format in use has more parts: what each number costs to show stays
+    // small.
+    if (T.size() > 256)
+      return std::nullopt;
     const QChar C = S[i];
     if (C == u'[') {
       const qsizetype Close = S.indexOf(u']', i + 1);
@@ -531,13 +537,13 @@ std::optional<TSection> CompileSection(const QString& S)
   }
   if (Out.Decimals > 30)
     return std::nullopt;
+  bool DigitBefore = false;
   for (size_t k = 0; k < T.size(); ++k) {
-    if (T[k].Kind != TToken::Comma)
+    if (T[k].Kind != TToken::Comma) {
+      DigitBefore = DigitBefore || T[k].Kind == TToken::Digit;
       continue;
-    bool DigitBefore = false, WholeAfter = false;
-    for (size_t j = 0; j < k; ++j)
-      DigitBefore = DigitBefore || T[j].Kind == TToken::Digit;
-    WholeAfter = int(k) < LastWhole;
+    }
+    const bool WholeAfter = int(k) < LastWhole;
     if (!DigitBefore)
       T[k] = TToken{TToken::Lit, QChar(), QStringLiteral(",")};
     else if (WholeAfter)
@@ -985,6 +991,10 @@ QString ShownPattern(const QString& Format)
 {
   const QString Trimmed = Format.trimmed();
   if (Trimmed.isEmpty() || Trimmed.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+    return QString();
+  // The spreadsheet makes no longer format; a longer one would cost every
+  // number its length.
+  if (Format.size() > MaxFormatLength)
     return QString();
   const std::shared_ptr<const TFormat> F = Compiled(Format);
   if (!F->Ok)

@@ -25,7 +25,8 @@ bool IsElapsedBracket(QStringView Inner);
 // general format and for every format that NumberText could not print as
 // the spreadsheet does (dates and times of day, conditions such as
 // "[>100]", a text placeholder "@" in a number's section, other calendars
-// and number systems): such numbers print plain.
+// and number systems, formats longer than the spreadsheet makes, 255
+// characters): such numbers print plain.
 QString ShownPattern(const QString& Format);
 
 // The pattern of a spreadsheet's yes/no cells: TRUE and FALSE in the

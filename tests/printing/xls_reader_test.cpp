@@ -652,7 +652,6 @@ TEST(SheetNumberFormats, AFormatCostsWhatItsLengthDoes)
     const rlimit Cpu{2, 2};
     ::setrlimit(RLIMIT_CPU, &Cpu);
     const int N = 1000000;
-    const QString Quotes(N, u'"');
     const struct
     {
       QString Format, Shown;
@@ -661,14 +660,15 @@ TEST(SheetNumberFormats, AFormatCostsWhatItsLengthDoes)
       {QString(N, u'[') + u']', QString()},
       {QString(N / 2, u'[') + u']' + QString(N / 2, u'['), QString()},
       {QStringLiteral("[h]") + QString(N, u';'), QStringLiteral("[h]:mm:ss")},
-      {Quotes, Quotes},
+      {u'0' + QString(N, u','), QString()},
+      {QString(N, u'0'), QString()},
+      {QString(N, u'"'), QString()},
     };
     for (const auto& H : Hostile) {
       const TBiffNumberFormat F = TBiffWorkbook::NumberFormat(H.Format);
       if (F.Kind != TBiffNumberFormat::Plain || F.Shown != H.Shown ||
-          sheetformat::NumberText(qint64(5), F.Shown) != (H.Shown.isEmpty()   ? QString()
-                                                          : F.Shown == Quotes ? QStringLiteral("")
-                                                                              : QStringLiteral("120:00:00")))
+          sheetformat::NumberText(qint64(5), F.Shown) !=
+            (H.Shown.isEmpty() ? QString() : QStringLiteral("120:00:00")))
         return false;
     }
     return true;
