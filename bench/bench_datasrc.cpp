@@ -510,6 +510,133 @@ void BM_LoadExcelManySheetRecords(benchmark::State& State)
   State.counters["peak_growth_MiB"] = Peak;
 }
 
+// The 65,535 customers again, their amounts in two formats by turns
+// ("#,##0.00 €" and "0.00": each cell keeps its own) and their numbers
+// padded to five digits ("00000": one for the column).
+QString XlsFormatsFile()
+{
+  static QString f;
+  if (!f.isEmpty())
+    return f;
+  f = Dir().filePath(QStringLiteral("kunden-formate.xls"));
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                               QStringLiteral(R"(
+import xlwt, datetime, sys
+towns = ['Köln', 'Bonn', 'Aachen', 'Düsseldorf', 'Münster', 'Essen', 'Trier', 'Siegen']
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Kunden')
+df = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+eur = xlwt.easyxf(num_format_str='#,##0.00 \u20ac'); dec = xlwt.easyxf(num_format_str='0.00')
+nr = xlwt.easyxf(num_format_str='00000')
+for c, h in enumerate(['Name', 'Ort', 'Betrag', 'Datum', 'Nr']): ws.write(0, c, h)
+for i in range(%1):
+    r = i + 1
+    ws.write(r, 0, 'Kunde %d Müller' % i); ws.write(r, 1, towns[i % 8]); ws.write(r, 2, i % 1000 + 0.5, eur if i % 2 else dec)
+    ws.write(r, 3, datetime.date(2000, 1, 1) + datetime.timedelta(days=i % 3650), df); ws.write(r, 4, i, nr)
+wb.save(sys.argv[1])
+)")
+                                                 .arg(XlsRows),
+                                               f});
+  p.waitForFinished(300000);
+  return QFile::exists(f) ? f : QString();
+}
+
+// The sheet read; the resident set's growth at its peak.
+void BM_LoadExcelFormats(benchmark::State& State)
+{
+  const QString File = XlsFormatsFile();
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int n = 0;
+  double Peak = 0;
+  for (auto _ : State) {
+    const peak_memory::TPeakGrowth Growth;
+    auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+    TDataSet d;
+    c->Run(TQuerySpec{QStringLiteral("Kunden$"), QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (n != XlsRows)
+    State.SkipWithError("wrong record count");
+  State.counters["records"] = n;
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
+// Every amount and number of the sheet shown as the grid and the labels
+// show them, each in its cell's format.
+void BM_ShowExcelFormats(benchmark::State& State)
+{
+  const QString File = XlsFormatsFile();
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+  TDataSet d;
+  c->Run(TQuerySpec{QStringLiteral("Kunden$"), QString(), 0}, d, nullptr);
+  qsizetype Chars = 0;
+  for (auto _ : State)
+    for (int r = 0; r < d.RecordCount(); ++r)
+      Chars += d.DisplayText(r, 2).size() + d.DisplayText(r, 4).size();
+  benchmark::DoNotOptimize(Chars);
+  State.SetItemsProcessed(State.iterations() * 2 * d.RecordCount());
+}
+
+// A workbook of 68 KB whose one number format is 65,535 "[" (in a FORMAT
+// record and the CONTINUE records after it): its tables listed and its
+// sheet read, as opening it in the program does.
+QString HostileFormatFile()
+{
+  const QString f = Dir().filePath(QStringLiteral("klammern.xls"));
+  if (QFile::exists(f))
+    return f;
+  constexpr int Count = 65535;
+  const QByteArray Chars(Count, '[');
+  xlsbook::Bytes First;
+  First.U16(164).U16(Count).U8(0);
+  int At = 8224 - 5;
+  First.Raw(Chars.left(At));
+  QByteArray Records = xlsbook::Record(0x041E, First.B);
+  while (At < Count) {
+    const int Take = std::min(Count - At, 8223);
+    Records += xlsbook::Record(0x003C, xlsbook::Bytes().U8(0).Raw(Chars.mid(At, Take)).B);
+    At += Take;
+  }
+  xlsbook::Book b;
+  b.AfterBof = Records;
+  b.XfFormats = {0, 164};
+  QByteArray c = xlsbook::Label(0, 0, 0, QStringLiteral("Nr"));
+  for (int r = 1; r <= 100; ++r)
+    c += xlsbook::Number(r, 0, 1, r);
+  b.Sheets << xlsbook::Sheet{QStringLiteral("Blatt"), c};
+  QFile o(f);
+  if (!o.open(QIODevice::WriteOnly) || o.write(b.File()) < 0)
+    return QString();
+  return f;
+}
+
+void BM_OpenExcelHostileFormat(benchmark::State& State)
+{
+  const QString File = HostileFormatFile();
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int n = 0;
+  for (auto _ : State) {
+    auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+    TDataSet d;
+    c->Run(TQuerySpec{c->Tables().value(0), QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+  }
+  if (n != 100)
+    State.SkipWithError("wrong record count");
+  State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
+}
+
 // 300,000 rows of a whole number and of a decimal ("4711;1234,56"), in no
 // order: a sort by the decimals should cost about what one by the whole
 // numbers costs.
@@ -582,6 +709,9 @@ BENCHMARK(BM_LoadExcelWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTextWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelSparse)->ArgName("headings")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelManySheetRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExcelFormats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowExcelFormats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenExcelHostileFormat)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);

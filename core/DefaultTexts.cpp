@@ -522,6 +522,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_XLS_FEHLER_ZAHL", "#ZAHL!"},
   {"Default", "IDS_XLS_FEHLER_NV", "#NV"},
   {"Default", "IDS_XLS_FEHLER_DATEN", "#DATEN_ABRUFEN"},
+  {"Default", "IDS_XLS_WAHR", "WAHR"},
+  {"Default", "IDS_XLS_FALSCH", "FALSCH"},
   {"Default", "IDS_ERSTEZEILEFELDNAMEN", "erste Zeile als Feldnamen verwenden?"},
   {"Default", "IDS_Feldtrennzeichen", "Feldtrennzeichen"},
   {"Default", "IDS_Texttrennzeichen", "Texttrennzeichen"},

@@ -27,6 +27,34 @@ TRect UnionRect(const TRect& A, const TRect& B)
                std::max(A.Bottom, B.Bottom));
 }
 
+// A record's value for the symbologies of digits alone: a code that its
+// source shows with dashes or blanks between its digits (a spreadsheet's
+// "0-42272-00558-1") is its digits, and a UPC-A of twelve digits whose last
+// is its check digit is the eleven the symbology takes (it adds the check
+// digit again); any other value stays as it is.
+QString DigitCode(const QString& Value, int Type)
+{
+  if (Type != btEAN8 && Type != btEAN13 && Type != btUPC_A && Type != btUPC_E && Type != btITF14)
+    return Value;
+  const QString T = Value.trimmed();
+  QString Digits;
+  for (const QChar C : T)
+    if (C >= u'0' && C <= u'9')
+      Digits += C;
+    else if (C != u'-' && C != u' ')
+      return Value;
+  if (T.isEmpty() || !T.front().isDigit() || !T.back().isDigit())
+    return Value;
+  if (Type == btUPC_A && Digits.size() == 12) {
+    int Sum = 0;
+    for (int i = 0; i < 11; ++i)
+      Sum += Digits[i].digitValue() * (i % 2 == 0 ? 3 : 1);
+    if ((10 - Sum % 10) % 10 == Digits[11].digitValue())
+      Digits.chop(1);
+  }
+  return Digits;
+}
+
 // The types whose AECOC form has fixed proportions.
 bool AecocProportional(uint8_t Type)
 {
@@ -131,7 +159,7 @@ void TBarcode::MergeRecord(const TRTFMergeSource& Source)
     QString v;
     // Accents kept as combining marks are composed, as for rich text.
     if (Source.FieldValue(FBarcode->FieldName(), v))
-      MergedText = v.normalized(QString::NormalizationForm_C);
+      MergedText = DigitCode(v.normalized(QString::NormalizationForm_C), FBarcode->BarcodeType() & 0x7F);
   } catch (...) {
     MergedText.clear();
   }

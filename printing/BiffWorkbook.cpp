@@ -234,7 +234,9 @@ private:
 
 // Excel's built-in number formats, which a workbook uses by their number
 // without a FORMAT record: those that show numbers by their codes, dates
-// and times by their kind (their codes follow the user's locale).
+// and times by their kind (their codes follow the user's locale). The
+// currency formats (5 to 8, 42, 44) follow the locale of the system that
+// wrote the workbook, which it does not name: their numbers print plain.
 TBiffNumberFormat BuiltInFormat(uint16_t Id)
 {
   const char* Code = nullptr;
@@ -245,11 +247,15 @@ TBiffNumberFormat BuiltInFormat(uint16_t Id)
   case 4: Code = "#,##0.00"; break;
   case 9: Code = "0%"; break;
   case 10: Code = "0.00%"; break;
+  case 11: Code = "0.00E+00"; break;
+  case 12: Code = "# ?/?"; break;
+  case 13: Code = "# ?\?/?\?"; break;
   case 37: Code = "#,##0_);(#,##0)"; break;
   case 38: Code = "#,##0_);[Red](#,##0)"; break;
   case 39: Code = "#,##0.00_);(#,##0.00)"; break;
   case 40: Code = "#,##0.00_);[Red](#,##0.00)"; break;
   case 46: Code = "[h]:mm:ss"; break;
+  case 48: Code = "##0.0E+0"; break;
   default: break;
   }
   if (Code)
@@ -429,10 +435,8 @@ TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
     else if (c == u'[') {
       // Colours, conditions and locales; [h], [mm], [ss] are elapsed times.
       const qsizetype close = Format.indexOf(u']', i);
-      const QString inner = Format.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
-      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
-                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
-        elapsed = true;
+      elapsed = elapsed ||
+                (close > i && sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)));
       i = close < 0 ? n : close;
     } else if (c == u'd' || c == u'y')
       date = true;
@@ -461,31 +465,20 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
 {
   TBiffNumberFormat F;
   F.Kind = FormatKind(Format);
-  if (F.Kind == TBiffNumberFormat::Plain) {
-    F.Shown = sheetformat::ShownPattern(Format);
-    // An elapsed time of a form the program does not print keeps its days.
-    for (qsizetype i = Format.indexOf(u'['); F.Shown.isEmpty() && i >= 0; i = Format.indexOf(u'[', i + 1)) {
-      const QString inner = Format.mid(i + 1, Format.indexOf(u']', i) - i - 1).toLower();
-      if (!inner.isEmpty() && std::all_of(inner.begin(), inner.end(),
-                                          [](QChar x) { return x == u'h' || x == u'm' || x == u's'; }))
-        F.Shown = QStringLiteral("[h]:mm:ss");
-    }
+  if (F.Kind != TBiffNumberFormat::Plain)
+    return F;
+  F.Shown = sheetformat::ShownPattern(Format);
+  // An elapsed time of a form the program does not print keeps its days.
+  // Each bracket is looked at once: the format's cost follows its length.
+  for (qsizetype i = Format.indexOf(u'['); F.Shown.isEmpty() && i >= 0;) {
+    const qsizetype close = Format.indexOf(u']', i + 1);
+    if (close < 0)
+      break;
+    if (sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)))
+      F.Shown = QStringLiteral("[h]:mm:ss");
+    i = Format.indexOf(u'[', close + 1);
   }
   return F;
-}
-
-QString TBiffWorkbook::ErrorText(uint8_t Code)
-{
-  switch (Code) {
-  case 0x00: return QStringLiteral("#NULL!");
-  case 0x07: return QStringLiteral("#DIV/0!");
-  case 0x0F: return QStringLiteral("#VALUE!");
-  case 0x17: return QStringLiteral("#REF!");
-  case 0x1D: return QStringLiteral("#NAME?");
-  case 0x24: return QStringLiteral("#NUM!");
-  case 0x2B: return QStringLiteral("#GETTING_DATA");
-  default: return QStringLiteral("#N/A");
-  }
 }
 
 TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,

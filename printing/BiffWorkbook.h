@@ -89,8 +89,6 @@ public:
   TBiffSheet ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,
                        qint64 MaxCells = MaxSheetCells) const;
 
-  // The text a spreadsheet of English shows for an error code ("#DIV/0!").
-  static QString ErrorText(uint8_t Code);
   // Whether a number format shows a date, a time or both: its first
   // section, without quoted text, escapes, colours and conditions. An
   // elapsed time ("[h]:mm") counts a number of days, not a time of day.

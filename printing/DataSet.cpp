@@ -39,11 +39,19 @@ QString TDataSet::DisplayText(int Row, int Field) const
     return QString();
   try {
     return GetDBValueFormatter().FormatField(TDBFieldValue{
-      Cell(Row, Field), Fields[Field].Tag, Fields[Field].SheetFormat, IsNumberField(Fields[Field].DataType)});
+      Cell(Row, Field), Fields[Field].Tag, CellFormat(Row, Field), IsNumberField(Fields[Field].DataType)});
   } catch (const Exception&) {
     // A number format on a value that is no number: show it as it stands.
     return TDBValueFormatter::FieldText(Cell(Row, Field));
   }
+}
+
+QString TDataSet::CellFormat(int Row, int Field) const
+{
+  if (Field < 0 || Field >= FieldCount())
+    return QString();
+  const int Id = CellFormatId(Row, Field);
+  return Id > 0 && Id <= CellFormats.size() ? CellFormats[Id - 1] : Fields[Field].SheetFormat;
 }
 
 QStringList UniqueColumnNames(const QStringList& Given, const QList<int>& Places)
@@ -304,6 +312,30 @@ void TRecordStore::Append(std::vector<QVariant>& Row)
   ++FRows;
 }
 
+void TRecordStore::SetLastRowFormats(const std::vector<uint16_t>& Ids)
+{
+  if (FRows == 0)
+    return;
+  const qint64 From = Start(FRows - 1), To = Start(FRows), Field0 = First(FRows - 1);
+  const auto IdOf = [&](qint64 Cell) {
+    const size_t Field = size_t(Field0 + Cell - From);
+    return Field < Ids.size() ? Ids[Field] : uint16_t(0);
+  };
+  qint64 Last = From - 1;
+  for (qint64 i = From; i < To; ++i)
+    if (IdOf(i) != 0)
+      Last = i;
+  if (Last < From)
+    return;
+  for (; FFormatCount <= Last; ++FFormatCount) {
+    MakeRoom(FFormatIds);
+    FFormatIds.back().push_back(0);
+    FBytes += qint64(sizeof(uint16_t));
+  }
+  for (qint64 i = From; i <= Last; ++i)
+    FFormatIds[size_t(i >> BlockBits)][size_t(i & BlockMask)] = IdOf(i);
+}
+
 TRecordStore& TDataSet::OwnRecords()
 {
   if (FRecords.use_count() > 1)
@@ -323,6 +355,12 @@ void TDataSet::AppendRow(std::vector<QVariant>& Row)
   ++FRows;
 }
 
+void TDataSet::AppendRow(std::vector<QVariant>& Row, const std::vector<uint16_t>& FormatIds)
+{
+  AppendRow(Row);
+  FRecords->SetLastRowFormats(FormatIds);
+}
+
 void TDataSet::AdoptRecords(TRecordStore&& Records)
 {
   FRecords = std::make_shared<TRecordStore>(std::move(Records));
@@ -336,6 +374,7 @@ void TDataSet::Clear()
   IncompleteNamed = false;
   UnreadColumns.clear();
   Warnings.clear();
+  CellFormats.clear();
   FRecords = std::make_shared<TRecordStore>();
   FRows = 0;
   FCurrent = 0;
@@ -346,6 +385,6 @@ void TDataSet::CurrentValues(TDBRecordValues& Values) const
   Values.Open = true;
   Values.Fields.clear();
   for (int i = 0; i < FieldCount(); ++i)
-    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, Fields[i].SheetFormat,
+    Values.Fields.append({Fields[i].Name, TDBFieldValue{Value(i), Fields[i].Tag, CellFormat(FCurrent, i),
                                                         IsNumberField(Fields[i].DataType)}});
 }

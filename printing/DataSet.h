@@ -70,8 +70,10 @@ struct TDataField
   // field's own place.
   int SourcePosition = -1;
   // The number format a spreadsheet shows the column's numbers in
-  // (sheetformat::ShownPattern: "00000", "0.0%", "[h]:mm:ss"); they print so
-  // while the user chose no format of the program's own. Empty for none.
+  // (sheetformat::ShownPattern: "00000", "0.0%", "[h]:mm:ss"), where they
+  // share one; they print so while the user chose no format of the
+  // program's own. Empty for none: a cell may then name its own
+  // (TDataSet::CellFormat).
   QString SheetFormat = QString();
 };
 
@@ -136,6 +138,21 @@ public:
   // What the rows and their values take in memory, about.
   qint64 Bytes() const { return FBytes; }
 
+  // The number of the format a cell names (TDataSet::CellFormats); 0 for
+  // none.
+  int FormatId(int Row, int Field) const
+  {
+    const qint64 At = Start(Row);
+    const qint64 Cell = qint64(Field) - First(Row);
+    if (Field < 0 || Cell < 0 || Cell >= Start(Row + 1) - At || At + Cell >= FFormatCount)
+      return 0;
+    return FFormatIds[size_t((At + Cell) >> BlockBits)][size_t((At + Cell) & BlockMask)];
+  }
+  // The cells of the row appended last name the formats of Ids (by field;
+  // 0 for none, as are fields past its end). The numbers cost two bytes a
+  // cell from the first row that names one on.
+  void SetLastRowFormats(const std::vector<uint16_t>& Ids);
+
   // The most the values of one record set may take (2 GiB); the tests set
   // less. Returns the limit before.
   static qint64 ByteLimit();
@@ -171,6 +188,9 @@ private:
   std::vector<std::vector<double>> FDoubles;
   qint64 FApartCount = 0;
   qint64 FDoubleCount = 0;
+  // The format numbers of the cells up to the last that names one.
+  std::vector<std::vector<uint16_t>> FFormatIds;
+  qint64 FFormatCount = 0;
   qint64 FRows = 0;
   qint64 FBytes = 0;
 };
@@ -198,6 +218,10 @@ public:
   // its own: a code page the program cannot read, a memo file missing, texts
   // not in the character set they were read as.
   QStringList Warnings;
+  // The number formats that cells name by number (1 for the first): a
+  // spreadsheet's cell shows its number in the format of its own, also in a
+  // column of several.
+  QStringList CellFormats;
 
   int FieldCount() const { return int(Fields.size()); }
   int RecordCount() const { return FRows; }
@@ -233,12 +257,22 @@ public:
   }
   // A field formatted as its column format (Tag) asks.
   QString DisplayText(int Row, int Field) const;
+  // The spreadsheet's format a cell shows its number in: its own, else its
+  // field's SheetFormat; empty for none.
+  QString CellFormat(int Row, int Field) const;
+  int CellFormatId(int Row, int Field) const
+  {
+    return Row < 0 || Row >= FRows || Field < 0 || Field >= FieldCount() ? 0 : FRecords->FormatId(Row, Field);
+  }
 
   // Builders: set the fields first, then append rows of up to FieldCount
   // values (missing ones are null) or hand over all records at once.
   // Room in the record store's index of blocks for as many rows.
   void ReserveBlockIndex(int Rows);
   void AppendRow(std::vector<QVariant>& Row);
+  // The same, each cell naming the format of FormatIds (by field, numbers
+  // of CellFormats; 0 for none).
+  void AppendRow(std::vector<QVariant>& Row, const std::vector<uint16_t>& FormatIds);
   void AdoptRecords(TRecordStore&& Records);
   void Clear();
   // Whether the two sets hold the same records, not copies of them.

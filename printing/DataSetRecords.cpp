@@ -46,6 +46,6 @@ bool TDataSetRecords::FieldValue(const QString& Name, QString& Value) const
   const int i = FDataSet->FindField(Name);
   if (i < 0)
     return false;
-  Value = TDBValueFormatter::FieldText(FDataSet->Value(i), FDataSet->Fields[i].SheetFormat);
+  Value = TDBValueFormatter::FieldText(FDataSet->Value(i), FDataSet->CellFormat(FDataSet->RecNo() - 1, i));
   return true;
 }

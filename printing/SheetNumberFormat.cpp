@@ -1,11 +1,16 @@
 #include "printing/SheetNumberFormat.h"
 
+#include "core/Localizer.h"
 #include "printing/ExactNumber.h"
 
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace sheetformat {
 
@@ -45,16 +50,15 @@ QStringList Sections(const QString& Format)
   return Out;
 }
 
-bool IsColourName(const QString& Inner)
+bool IsColourName(QStringView Inner)
 {
   static const char* const Names[] = {"black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"};
-  const QString L = Inner.toLower();
   for (const char* N : Names)
-    if (L == QLatin1String(N))
+    if (Inner.compare(QLatin1String(N), Qt::CaseInsensitive) == 0)
       return true;
-  if (L.startsWith(QLatin1String("color"))) {
+  if (Inner.size() > 5 && Inner.left(5).compare(QLatin1String("color"), Qt::CaseInsensitive) == 0) {
     bool Ok = false;
-    L.mid(5).toInt(&Ok);
+    (void)Inner.mid(5).toInt(&Ok);
     return Ok;
   }
   return false;
@@ -68,103 +72,114 @@ bool AllOf(const QString& S, QChar C)
   return !S.isEmpty();
 }
 
-// One section without what only spaces or colours it (padding "_)",
-// fills "*-", colours, a locale tag without a symbol, blanks at its ends);
-// nothing when it holds what NumberText does not print (a text, a
-// currency symbol, a condition).
-std::optional<QString> Cleaned(const QString& S)
-{
-  QString Out;
-  for (qsizetype i = 0; i < S.size(); ++i) {
-    const QChar C = S[i];
-    if (C == u'"') {
-      const qsizetype Close = S.indexOf(u'"', i + 1);
-      if (Close < 0 || Close > i + 1)
-        return std::nullopt; // quoted text
-      i = Close;
-    } else if (C == u'\\') {
-      if (i + 1 >= S.size())
-        return std::nullopt;
-      const QChar E = S[++i];
-      if (E == u'-' || E == u'(' || E == u')')
-        Out += E;
-      else if (E != u' ')
-        return std::nullopt;
-    } else if (C == u'_' || C == u'*') {
-      ++i;
-    } else if (C == u'[') {
-      const qsizetype Close = S.indexOf(u']', i + 1);
-      if (Close < 0)
-        return std::nullopt;
-      const QString Inner = S.mid(i + 1, Close - i - 1);
-      const QString Lower = Inner.toLower();
-      if (AllOf(Lower, u'h') || AllOf(Lower, u'm') || AllOf(Lower, u's'))
-        Out += u'[' + Lower + u']';
-      else if (Inner.startsWith(u'$')) {
-        // [$-407]: a locale alone; [$€-407] names a currency.
-        if (Inner.size() > 1 && Inner[1] != u'-')
-          return std::nullopt;
-      } else if (!IsColourName(Inner))
-        return std::nullopt; // a condition, a calendar
-      i = Close;
-    } else
-      Out += C;
-  }
-  Out = Out.trimmed();
-  if (Out.contains(u' '))
-    return std::nullopt;
-  return Out;
-}
+// --- Decimal digits ----------------------------------------------------------
 
-// The digits of a number: [#0,]* with a point and [0#]* after it, then %.
-struct TDigits
+// A number without its sign as decimal digits: Digits without leading or
+// trailing zeros (empty for zero), the point after the first PointAt of
+// them (PointAt may lie before the first digit or after the last).
+struct TDecimal
 {
-  int MinWhole = 0;
-  bool Grouping = false;
-  bool Point = false;
-  int MinDecimals = 0;
-  int MaxDecimals = 0;
-  bool Percent = false;
+  QString Digits;
+  int PointAt = 0;
+  bool IsZero() const { return Digits.isEmpty(); }
 };
 
-std::optional<TDigits> DigitsOf(const QString& P)
+TDecimal DecimalOfCText(const QString& C)
 {
-  TDigits D;
-  qsizetype i = 0;
-  bool Placeholder = false;
-  QChar Last;
-  for (; i < P.size() && (P[i] == u'#' || P[i] == u'0' || P[i] == u','); ++i) {
-    if (P[i] == u'0')
-      ++D.MinWhole;
-    if (P[i] == u',')
-      D.Grouping = true;
-    else
-      Placeholder = true;
-    Last = P[i];
-  }
-  // A comma after the last digit divides by a thousand.
-  if (Last == u',')
-    return std::nullopt;
-  if (i < P.size() && P[i] == u'.') {
-    D.Point = true;
-    for (++i; i < P.size() && (P[i] == u'0' || P[i] == u'#'); ++i) {
-      if (P[i] == u'0') {
-        if (D.MaxDecimals > D.MinDecimals)
-          return std::nullopt; // "0.#0"
-        ++D.MinDecimals;
-      }
-      ++D.MaxDecimals;
-      Placeholder = true;
-    }
-  }
-  if (i < P.size() && P[i] == u'%') {
-    D.Percent = true;
-    ++i;
-  }
-  if (i != P.size() || !Placeholder || D.MaxDecimals > 30)
-    return std::nullopt;
+  const qsizetype Point = C.indexOf(u'.');
+  TDecimal D;
+  D.Digits = Point < 0 ? C : C.left(Point) + C.mid(Point + 1);
+  D.PointAt = int(Point < 0 ? C.size() : Point);
+  qsizetype Lead = 0;
+  while (Lead < D.Digits.size() && D.Digits[Lead] == u'0')
+    ++Lead;
+  D.Digits.remove(0, Lead);
+  D.PointAt -= int(Lead);
+  while (D.Digits.endsWith(u'0'))
+    D.Digits.chop(1);
+  if (D.Digits.isEmpty())
+    D.PointAt = 0;
   return D;
 }
+
+// A number cell without its sign: a double with the 15 significant digits a
+// spreadsheet keeps of it, other numbers with every digit they hold.
+bool AbsOf(const QVariant& V, TDecimal& Out, bool& Negative)
+{
+  if (V.typeId() == QMetaType::Bool)
+    return false;
+  if (V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float) {
+    const double X = V.toDouble();
+    if (!std::isfinite(X))
+      return false;
+    Negative = X < 0;
+    Out = TDecimal();
+    if (X == 0)
+      return true;
+    const QString E = QString::number(std::fabs(X), 'e', 14); // "1.23450000000000e+04"
+    const qsizetype At = E.indexOf(u'e');
+    Out = DecimalOfCText(E.left(At));
+    Out.PointAt += E.mid(At + 1).toInt();
+    return true;
+  }
+  const std::optional<TExactNumber> N = ExactOf(V);
+  if (!N)
+    return false;
+  QString C = N->CText();
+  Negative = C.startsWith(u'-');
+  if (Negative)
+    C.remove(0, 1);
+  Out = DecimalOfCText(C);
+  Negative = Negative && !Out.IsZero();
+  return true;
+}
+
+// The whole digits (without leading zeros, empty for none) and exactly
+// Decimals decimals of D, rounded halves away from zero.
+void Rounded(const TDecimal& D, int Decimals, QString& Whole, QString& Fraction)
+{
+  QString A = D.Digits;
+  int Point = D.PointAt;
+  if (Point < 1) {
+    A.prepend(QString(1 - Point, u'0'));
+    Point = 1;
+  }
+  const int Keep = Point + Decimals;
+  if (A.size() < Keep + 1)
+    A += QString(Keep + 1 - A.size(), u'0');
+  const bool Up = A[Keep] >= u'5';
+  A.truncate(Keep);
+  if (Up) {
+    int i = Keep - 1;
+    for (; i >= 0 && A[i] == u'9'; --i)
+      A[i] = u'0';
+    if (i >= 0)
+      A[i] = QChar(A[i].unicode() + 1);
+    else {
+      A.prepend(u'1');
+      ++Point;
+    }
+  }
+  Whole = A.left(Point);
+  qsizetype Lead = 0;
+  while (Lead < Whole.size() && Whole[Lead] == u'0')
+    ++Lead;
+  Whole.remove(0, Lead);
+  Fraction = A.mid(Point);
+}
+
+// --- Compiled sections ---------------------------------------------------------
+
+struct TToken
+{
+  enum TKind : uint8_t { Lit, Digit, Point, Comma, Percent, Exponent, Slash, FixedDenominator, General };
+  TKind Kind = Lit;
+  // The placeholder of a digit (0, # or ?), the letter of an exponent.
+  QChar Ch;
+  // A literal's text; the sign rule of an exponent ("+" or "-"); a fixed
+  // denominator's digits.
+  QString Text;
+};
 
 // An elapsed time: the total of its largest unit in brackets, then the
 // smaller units, the seconds with up to three decimals.
@@ -217,58 +232,701 @@ std::optional<TElapsed> ElapsedOf(const QString& P)
   return E;
 }
 
-// The C text of a number with its point moved two places to the right.
-QString TimesHundred(QString Text)
+// One section of a format, ready to show numbers.
+struct TSection
 {
-  qsizetype Point = Text.indexOf(u'.');
-  if (Point < 0) {
-    Text += QLatin1String(".");
-    Point = Text.size() - 1;
+  enum TForm : uint8_t { Literal, Fixed, Scientific, Fraction, General, Elapsed };
+  TForm Form = Literal;
+  // A condition on the number that chooses the section.
+  enum TCondition : uint8_t { None, Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual };
+  TCondition Condition = None;
+  double Bound = 0;
+  bool Holds(double V) const
+  {
+    switch (Condition) {
+    case Less: return V < Bound;
+    case LessOrEqual: return V <= Bound;
+    case Greater: return V > Bound;
+    case GreaterOrEqual: return V >= Bound;
+    case Equal: return V == Bound;
+    case NotEqual: return V != Bound;
+    case None: break;
+    }
+    return false;
   }
-  Text.remove(Point, 1);
-  while (Text.size() - Point < 2)
-    Text += u'0';
-  Text.insert(Point + 2, u'.');
-  return Text;
-}
+  // Whether the condition holds for negative numbers alone ([<0]): its
+  // section shows them without their sign, as a section for negatives does.
+  bool OnlyNegatives() const
+  {
+    return (Condition == Less && Bound <= 0) || (Condition == LessOrEqual && Bound < 0) ||
+           (Condition == Equal && Bound < 0);
+  }
+  // It names a colour; Bare is the section without its colours.
+  bool Colour = false;
+  QString Bare;
+  std::vector<TToken> Tokens;
+  // Fixed and scientific: the placeholders before and after the point.
+  int Whole = 0;
+  int Decimals = 0;
+  bool Grouping = false;
+  // Powers of 100 (percent signs) and of 1000 (commas after the digits).
+  int Percent = 0;
+  int Thousands = 0;
+  // Fraction: the tokens of the whole part's placeholders, the numerator's
+  // and the denominator's (or its fixed value), and where the fraction's
+  // own text begins.
+  std::vector<int> WholeAt, NumeratorAt, DenominatorAt;
+  int FixedDenominator = 0;
+  int FractionFrom = 0, FractionTo = 0;
+  // Elapsed: the text before it and the time.
+  QString Prefix;
+  TElapsed Time;
+};
 
-QString DigitsText(const TExactNumber& Abs, const TDigits& D, const QLocale& L, bool& Zero)
+// The elapsed time of a section ("[h]:mm:ss", "-[h]:mm"): its colours,
+// paddings, fills and locale tags left out.
+std::optional<TSection> ElapsedSection(const QString& S)
 {
-  QString C = Abs.CText();
-  if (D.Percent)
-    C = TimesHundred(C);
-  const std::optional<TExactNumber> N = TExactNumber::FromCText(C);
-  // Rounded (halves away from zero) to the most decimals shown.
-  const QString Rounded = N ? N->LocaleText(QLocale::c(), false, D.MaxDecimals) : C;
-  const qsizetype Point = Rounded.indexOf(u'.');
-  QString Whole = Point < 0 ? Rounded : Rounded.left(Point);
-  QString Decimals = Point < 0 ? QString() : Rounded.mid(Point + 1);
-  while (Decimals.size() > D.MinDecimals && Decimals.endsWith(u'0'))
-    Decimals.chop(1);
-  Zero = true;
-  for (const QChar Digit : Whole + Decimals)
-    Zero = Zero && Digit == u'0';
-  if (Whole == QLatin1String("0") && D.MinWhole == 0)
-    Whole.clear(); // "#.00" shows 0.5 as ".50"
-  while (Whole.size() < D.MinWhole)
-    Whole.prepend(u'0');
-  if (D.Grouping)
-    for (qsizetype At = Whole.size() - 3; At > 0; At -= 3)
-      Whole.insert(At, L.groupSeparator());
-  QString Out = Whole;
-  if (D.Point)
-    Out += L.decimalPoint() + Decimals;
-  if (D.Percent)
-    Out += L.percent();
-  if (Out.isNull())
-    Out = QLatin1String(""); // "#" shows zero as nothing
+  QString Clean;
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    const QChar C = S[i];
+    if (C == u'"') {
+      const qsizetype Close = S.indexOf(u'"', i + 1);
+      const qsizetype End = Close < 0 ? S.size() : Close;
+      Clean += S.mid(i + 1, End - i - 1);
+      i = End;
+    } else if (C == u'\\') {
+      if (i + 1 < S.size())
+        Clean += S[++i];
+    } else if (C == u'_' || C == u'*') {
+      ++i;
+    } else if (C == u'[') {
+      const qsizetype Close = S.indexOf(u']', i + 1);
+      if (Close < 0)
+        return std::nullopt;
+      const QStringView Inner = QStringView(S).mid(i + 1, Close - i - 1);
+      if (IsElapsedBracket(Inner))
+        Clean += u'[' + Inner.toString().toLower() + u']';
+      else if (!IsColourName(Inner) && !(Inner.startsWith(u'$') && (Inner.size() == 1 || Inner[1] == u'-')))
+        return std::nullopt;
+      i = Close;
+    } else
+      Clean += C;
+  }
+  Clean = Clean.trimmed();
+  const qsizetype Open = Clean.indexOf(u'[');
+  if (Open < 0)
+    return std::nullopt;
+  const std::optional<TElapsed> E = ElapsedOf(Clean.mid(Open).toLower());
+  if (!E)
+    return std::nullopt;
+  TSection Out;
+  Out.Form = TSection::Elapsed;
+  Out.Prefix = Clean.left(Open);
+  Out.Time = *E;
   return Out;
 }
 
-QString ElapsedText(double Days, const TElapsed& E, const QLocale& L, bool& Zero)
+constexpr qsizetype MaxFormatLength = 255;
+
+bool IsPlaceholder(QChar C) { return C == u'0' || C == u'#' || C == u'?'; }
+
+// A section of a number's format; nothing for what the program cannot show
+// as the spreadsheet does.
+std::optional<TSection> CompileSection(const QString& S)
 {
-  // The spreadsheet rounds to the least unit it shows of a second, then
-  // shows each unit whole.
+  TSection Out;
+  bool Elapsed = false;
+  auto& T = Out.Tokens;
+  const auto Literal = [&](const QString& Text) {
+    if (!T.empty() && T.back().Kind == TToken::Lit)
+      T.back().Text += Text;
+    else
+      T.push_back(TToken{TToken::Lit, QChar(), Text});
+  };
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    // No format in use has more parts: what each number costs to show stays
+    // small.
+    if (T.size() > 256)
+      return std::nullopt;
+    const QChar C = S[i];
+    if (C == u'[') {
+      const qsizetype Close = S.indexOf(u']', i + 1);
+      if (Close < 0)
+        return std::nullopt;
+      const QStringView Inner = QStringView(S).mid(i + 1, Close - i - 1);
+      if (IsColourName(Inner)) {
+        Out.Colour = true;
+        i = Close;
+        continue;
+      }
+      if (Inner.startsWith(u'$')) {
+        // [$€-407]: a currency symbol; [$-407] a locale alone.
+        const qsizetype Dash = Inner.indexOf(u'-');
+        Literal(Inner.mid(1, Dash < 0 ? -1 : Dash - 1).toString());
+      } else if (IsElapsedBracket(Inner))
+        Elapsed = true;
+      else if (!Inner.isEmpty() && (Inner[0] == u'<' || Inner[0] == u'>' || Inner[0] == u'=')) {
+        // A condition: [<=9999999], [>100], [<>0].
+        if (Out.Condition != TSection::None)
+          return std::nullopt;
+        qsizetype Op = 1;
+        if (Inner.size() > 1 && (Inner[1] == u'=' || (Inner[0] == u'<' && Inner[1] == u'>')))
+          Op = 2;
+        const QStringView Op2 = Inner.left(Op);
+        Out.Condition = Op2 == u"<"    ? TSection::Less
+                        : Op2 == u"<=" ? TSection::LessOrEqual
+                        : Op2 == u">"  ? TSection::Greater
+                        : Op2 == u">=" ? TSection::GreaterOrEqual
+                        : Op2 == u"="  ? TSection::Equal
+                        : Op2 == u"<>" ? TSection::NotEqual
+                                       : TSection::None;
+        bool Ok = false;
+        Out.Bound = Inner.mid(Op).trimmed().toDouble(&Ok);
+        if (!Ok || Out.Condition == TSection::None)
+          return std::nullopt;
+      } else
+        return std::nullopt; // a calendar, a number system
+      Out.Bare += S.mid(i, Close - i + 1);
+      i = Close;
+      continue;
+    }
+    Out.Bare += C;
+    if (C == u'"') {
+      const qsizetype Close = S.indexOf(u'"', i + 1);
+      const qsizetype End = Close < 0 ? S.size() : Close;
+      Out.Bare += S.mid(i + 1, End - i);
+      Literal(S.mid(i + 1, End - i - 1));
+      i = End;
+    } else if (C == u'\\' || C == u'_' || C == u'*') {
+      if (i + 1 >= S.size())
+        continue;
+      Out.Bare += S[++i];
+      if (C == u'\\')
+        Literal(S[i]);
+      else if (C == u'_')
+        Literal(QStringLiteral(" ")); // room for a character: one blank
+      // A fill repeats its character across the cell: left out.
+    } else if (IsPlaceholder(C))
+      T.push_back(TToken{TToken::Digit, C, QString()});
+    else if (C == u'.')
+      T.push_back(TToken{TToken::Point, C, QString()});
+    else if (C == u',')
+      T.push_back(TToken{TToken::Comma, C, QString()});
+    else if (C == u'%')
+      T.push_back(TToken{TToken::Percent, C, QString()});
+    else if ((C == u'E' || C == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-')) {
+      Out.Bare += S[++i];
+      T.push_back(TToken{TToken::Exponent, C, QString(S[i])});
+    } else if (C == u'/') {
+      T.push_back(TToken{TToken::Slash, C, QString()});
+      qsizetype k = i + 1;
+      while (k < S.size() && S[k].isDigit() && (k > i + 1 || S[k] != u'0'))
+        ++k;
+      if (k > i + 1) {
+        T.push_back(TToken{TToken::FixedDenominator, QChar(), S.mid(i + 1, k - i - 1)});
+        Out.Bare += S.mid(i + 1, k - i - 1);
+        i = k - 1;
+      }
+    } else if ((C == u'G' || C == u'g') &&
+               QStringView(S).mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+      T.push_back(TToken{TToken::General, C, QString()});
+      Out.Bare += S.mid(i + 1, 6);
+      i += 6;
+    } else if (C == u'@')
+      return std::nullopt; // a text's place
+    else if (C.isLetter() && C.unicode() < 128) {
+      // Letters outside quotes are dates and times, or the elapsed time's.
+      if (!Elapsed)
+        return std::nullopt;
+      Literal(C);
+    } else
+      Literal(C);
+  }
+  if (Elapsed)
+    return ElapsedSection(S);
+
+  int Digits = 0, Exponents = 0, Slashes = 0, Generals = 0, Points = 0;
+  for (const TToken& K : T) {
+    Digits += K.Kind == TToken::Digit;
+    Exponents += K.Kind == TToken::Exponent;
+    Generals += K.Kind == TToken::General;
+    Points += K.Kind == TToken::Point;
+    Out.Percent += K.Kind == TToken::Percent;
+  }
+  if (Digits > 100 || Exponents > 1 || Generals > 1 || Out.Percent > 3)
+    return std::nullopt;
+  // A slash between placeholders is a fraction's; any other shows itself.
+  for (size_t k = 0; k < T.size(); ++k)
+    if (T[k].Kind == TToken::Slash) {
+      const bool Fraction = k > 0 && T[k - 1].Kind == TToken::Digit && k + 1 < T.size() &&
+                            (T[k + 1].Kind == TToken::Digit || T[k + 1].Kind == TToken::FixedDenominator);
+      if (Fraction)
+        ++Slashes;
+      else
+        T[k] = TToken{TToken::Lit, QChar(), QStringLiteral("/")};
+    }
+  if (Generals > 0) {
+    if (Digits > 0 || Slashes > 0 || Exponents > 0 || Points > 0 || Out.Percent > 0)
+      return std::nullopt;
+    Out.Form = TSection::General;
+    return Out;
+  }
+  if (Digits == 0) {
+    if (Points > 0 || Exponents > 0 || Out.Percent > 0)
+      return std::nullopt;
+    Out.Form = TSection::Literal;
+    return Out;
+  }
+
+  if (Slashes > 0) {
+    if (Slashes > 1 || Points > 0 || Exponents > 0 || Out.Percent > 0)
+      return std::nullopt;
+    Out.Form = TSection::Fraction;
+    int Slash = 0;
+    while (T[size_t(Slash)].Kind != TToken::Slash)
+      ++Slash;
+    int k = Slash - 1;
+    for (; k >= 0 && T[size_t(k)].Kind == TToken::Digit; --k)
+      Out.NumeratorAt.insert(Out.NumeratorAt.begin(), k);
+    for (int j = k; j >= 0; --j)
+      if (T[size_t(j)].Kind == TToken::Digit)
+        Out.WholeAt.insert(Out.WholeAt.begin(), j);
+      else if (T[size_t(j)].Kind == TToken::Comma)
+        T[size_t(j)] = TToken{TToken::Lit, QChar(), QStringLiteral(",")};
+    // The fraction's text starts after the whole part's last placeholder.
+    Out.FractionFrom = Out.WholeAt.empty() ? Out.NumeratorAt.front() : Out.WholeAt.back() + 1;
+    for (size_t j = size_t(Slash) + 1; j < T.size() && T[j].Kind == TToken::Digit; ++j)
+      Out.DenominatorAt.push_back(int(j));
+    Out.FractionTo = Out.DenominatorAt.empty() ? Slash + 1 : Out.DenominatorAt.back();
+    if (T[size_t(Slash) + 1].Kind == TToken::FixedDenominator) {
+      bool Ok = false;
+      Out.FixedDenominator = T[size_t(Slash) + 1].Text.toInt(&Ok);
+      if (!Ok || Out.FixedDenominator < 1 || Out.FixedDenominator > 99999)
+        return std::nullopt;
+    } else if (Out.DenominatorAt.size() > 4)
+      return std::nullopt;
+    for (size_t j = size_t(Slash) + 1; j < T.size(); ++j)
+      if (T[j].Kind == TToken::Digit &&
+          std::find(Out.DenominatorAt.begin(), Out.DenominatorAt.end(), int(j)) == Out.DenominatorAt.end())
+        return std::nullopt; // digits after the denominator
+    return Out;
+  }
+
+  Out.Form = Exponents > 0 ? TSection::Scientific : TSection::Fixed;
+  // The placeholders of the whole part, the point, the decimals, and in a
+  // scientific format the exponent's; commas group between the whole
+  // part's placeholders and scale by a thousand after them.
+  bool AfterPoint = false, AfterExponent = false;
+  int LastWhole = -1, FirstWhole = -1;
+  for (size_t k = 0; k < T.size(); ++k) {
+    const TToken& K = T[k];
+    if (K.Kind == TToken::Point && !AfterExponent && !AfterPoint)
+      AfterPoint = true;
+    else if (K.Kind == TToken::Point)
+      T[k] = TToken{TToken::Lit, QChar(), QStringLiteral(".")};
+    else if (K.Kind == TToken::Exponent)
+      AfterExponent = true;
+    else if (K.Kind == TToken::Digit && !AfterPoint && !AfterExponent) {
+      ++Out.Whole;
+      LastWhole = int(k);
+      if (FirstWhole < 0)
+        FirstWhole = int(k);
+    } else if (K.Kind == TToken::Digit && !AfterExponent)
+      ++Out.Decimals;
+  }
+  if (Out.Decimals > 30)
+    return std::nullopt;
+  bool DigitBefore = false;
+  for (size_t k = 0; k < T.size(); ++k) {
+    if (T[k].Kind != TToken::Comma) {
+      DigitBefore = DigitBefore || T[k].Kind == TToken::Digit;
+      continue;
+    }
+    const bool WholeAfter = int(k) < LastWhole;
+    if (!DigitBefore)
+      T[k] = TToken{TToken::Lit, QChar(), QStringLiteral(",")};
+    else if (WholeAfter)
+      Out.Grouping = Out.Form == TSection::Fixed;
+    else
+      ++Out.Thousands;
+  }
+  if (Out.Thousands > 5)
+    return std::nullopt;
+  if (Out.Form == TSection::Scientific) {
+    Out.Thousands = 0;
+    int ExponentDigits = 0;
+    bool Seen = false;
+    for (const TToken& K : T) {
+      Seen = Seen || K.Kind == TToken::Exponent;
+      ExponentDigits += Seen && K.Kind == TToken::Digit;
+    }
+    if (ExponentDigits == 0 || Out.Whole == 0 || Out.Percent > 0)
+      return std::nullopt;
+  }
+  // Grouping with text between the whole part's digits: no such format is
+  // in use.
+  if (Out.Grouping)
+    for (int k = FirstWhole; k < LastWhole; ++k)
+      if (T[size_t(k)].Kind == TToken::Lit)
+        return std::nullopt;
+  return Out;
+}
+
+// Whether a section holds "@" outside quotes and escapes.
+bool HasTextPlace(const QString& S)
+{
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (S[i] == u'"') {
+      i = S.indexOf(u'"', i + 1);
+      if (i < 0)
+        return false;
+    } else if (S[i] == u'\\' || S[i] == u'_' || S[i] == u'*')
+      ++i;
+    else if (S[i] == u'@')
+      return true;
+  }
+  return false;
+}
+
+struct TFormat
+{
+  bool Ok = false;
+  std::vector<TSection> Sections;
+};
+
+std::shared_ptr<const TFormat> Compile(const QString& Format)
+{
+  auto Out = std::make_shared<TFormat>();
+  QStringList S = Sections(Format);
+  // The fourth section shows texts, as does a last one with "@" ("0;@");
+  // more are no format.
+  if (S.size() > 4)
+    return Out;
+  if (S.size() > 1 && S.size() < 4 && HasTextPlace(S.back()))
+    S.removeLast();
+  for (qsizetype k = 0; k < std::min<qsizetype>(S.size(), 3); ++k) {
+    std::optional<TSection> C = CompileSection(S[k]);
+    if (!C)
+      return Out;
+    Out->Sections.push_back(std::move(*C));
+  }
+  Out->Ok = true;
+  return Out;
+}
+
+// Each pattern compiled once (a table of some hundred formats at most).
+std::shared_ptr<const TFormat> Compiled(const QString& Pattern)
+{
+  thread_local QHash<QString, std::shared_ptr<const TFormat>> Cache;
+  auto It = Cache.constFind(Pattern);
+  if (It != Cache.constEnd())
+    return *It;
+  if (Cache.size() >= 512)
+    Cache.clear();
+  std::shared_ptr<const TFormat> F = Compile(Pattern);
+  Cache.insert(Pattern, F);
+  return F;
+}
+
+// --- Showing -------------------------------------------------------------------
+
+QChar Empty(QChar Placeholder) { return Placeholder == u'0' ? u'0' : Placeholder == u'?' ? u' ' : QChar(); }
+
+// The whole digits placed into Count placeholders from the right; the
+// digits beyond them go before the first. Each entry is the text of one
+// placeholder.
+std::vector<QString> PlaceWhole(const QString& Whole, const std::vector<QChar>& Placeholders)
+{
+  const int N = int(Placeholders.size());
+  std::vector<QString> Out(static_cast<size_t>(N));
+  const int Extra = std::max(0, int(Whole.size()) - N);
+  for (int j = 0; j < N; ++j) {
+    const int At = int(Whole.size()) - N + j;
+    const QChar E = Empty(Placeholders[size_t(j)]);
+    Out[size_t(j)] = At >= 0 ? QString(Whole[At]) : E.isNull() ? QString() : QString(E);
+  }
+  if (N > 0)
+    Out[0].prepend(Whole.left(Extra));
+  return Out;
+}
+
+// The decimals in their placeholders: trailing zeros of "#" show nothing,
+// of "?" a blank.
+std::vector<QString> PlaceDecimals(const QString& Fraction, const std::vector<QChar>& Placeholders)
+{
+  std::vector<QString> Out(Placeholders.size());
+  bool Trailing = true;
+  for (int k = int(Placeholders.size()) - 1; k >= 0; --k) {
+    const QChar D = Fraction[k];
+    const QChar P = Placeholders[size_t(k)];
+    if (Trailing && D == u'0' && P != u'0')
+      Out[size_t(k)] = P == u'?' ? QStringLiteral(" ") : QString();
+    else {
+      Trailing = false;
+      Out[size_t(k)] = QString(D);
+    }
+  }
+  return Out;
+}
+
+QString Grouped(const QString& Whole, const QLocale& L)
+{
+  QString Out;
+  int Count = 0;
+  for (qsizetype i = Whole.size() - 1; i >= 0; --i) {
+    if (Whole[i].isDigit()) {
+      if (Count > 0 && Count % 3 == 0)
+        Out.prepend(L.groupSeparator());
+      ++Count;
+    }
+    Out.prepend(Whole[i]);
+  }
+  return Out;
+}
+
+QString LiteralsText(const TSection& S, const QLocale& L)
+{
+  QString Out;
+  for (const TToken& K : S.Tokens)
+    if (K.Kind == TToken::Lit)
+      Out += K.Text;
+    else if (K.Kind == TToken::Percent)
+      Out += L.percent();
+  return Out;
+}
+
+QString FixedText(const TSection& S, TDecimal D, const QLocale& L)
+{
+  D.PointAt += 2 * S.Percent - 3 * S.Thousands;
+  QString Whole, Fraction;
+  Rounded(D, S.Decimals, Whole, Fraction);
+  std::vector<QChar> WholePh, DecimalPh;
+  bool AfterPoint = false;
+  for (const TToken& K : S.Tokens)
+    if (K.Kind == TToken::Point)
+      AfterPoint = true;
+    else if (K.Kind == TToken::Digit)
+      (AfterPoint ? DecimalPh : WholePh).push_back(K.Ch);
+  const std::vector<QString> W = PlaceWhole(Whole, WholePh);
+  const std::vector<QString> F = PlaceDecimals(Fraction, DecimalPh);
+  QString GroupedWhole;
+  if (S.Grouping) {
+    for (const QString& Part : W)
+      GroupedWhole += Part;
+    GroupedWhole = Grouped(GroupedWhole, L);
+  }
+  QString Out;
+  size_t Wi = 0, Fi = 0;
+  AfterPoint = false;
+  for (const TToken& K : S.Tokens)
+    switch (K.Kind) {
+    case TToken::Lit: Out += K.Text; break;
+    case TToken::Percent: Out += L.percent(); break;
+    case TToken::Point:
+      // No whole placeholder (".00"): the whole digits stand before it.
+      if (WholePh.empty())
+        Out += Whole;
+      Out += L.decimalPoint();
+      AfterPoint = true;
+      break;
+    case TToken::Digit:
+      if (AfterPoint)
+        Out += F[Fi++];
+      else if (S.Grouping) {
+        if (Wi++ == 0)
+          Out += GroupedWhole;
+      } else
+        Out += W[Wi++];
+      break;
+    default: break;
+    }
+  return Out;
+}
+
+QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
+{
+  std::vector<QChar> WholePh, DecimalPh, ExponentPh;
+  int Part = 0; // 0 whole, 1 decimals, 2 exponent
+  QChar Letter;
+  QString SignRule;
+  for (const TToken& K : S.Tokens)
+    if (K.Kind == TToken::Point && Part == 0)
+      Part = 1;
+    else if (K.Kind == TToken::Exponent) {
+      Part = 2;
+      Letter = K.Ch;
+      SignRule = K.Text;
+    } else if (K.Kind == TToken::Digit)
+      (Part == 0 ? WholePh : Part == 1 ? DecimalPh : ExponentPh).push_back(K.Ch);
+  // "##0.0E+0": the exponent a multiple of the whole placeholders.
+  const bool Engineering =
+    WholePh.size() > 1 && std::find(WholePh.begin(), WholePh.end(), u'#') != WholePh.end();
+  const int Period = Engineering ? int(WholePh.size()) : 1;
+  const auto FloorDiv = [](int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); };
+  int Exponent = D.IsZero() ? 0 : FloorDiv(D.PointAt - 1, Period) * Period;
+  QString Whole, Fraction;
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    TDecimal M = D;
+    M.PointAt -= Exponent;
+    Rounded(M, int(DecimalPh.size()), Whole, Fraction);
+    // 9.99 rounded to 10.0: one period further.
+    if (Whole.size() <= Period)
+      break;
+    Exponent += Period;
+  }
+  const std::vector<QString> W = PlaceWhole(Whole, WholePh);
+  const std::vector<QString> F = PlaceDecimals(Fraction, DecimalPh);
+  int MinExponentDigits = 0;
+  for (QChar P : ExponentPh)
+    MinExponentDigits += P == u'0';
+  QString ExponentText = QString::number(std::abs(Exponent)).rightJustified(MinExponentDigits, u'0');
+  ExponentText.prepend(Exponent < 0       ? QStringLiteral("-")
+                       : SignRule == u'+' ? QStringLiteral("+")
+                                          : QString());
+  QString Out;
+  size_t Wi = 0, Fi = 0;
+  Part = 0;
+  for (const TToken& K : S.Tokens)
+    switch (K.Kind) {
+    case TToken::Lit: Out += K.Text; break;
+    case TToken::Point:
+      if (Part == 0) {
+        Out += L.decimalPoint();
+        Part = 1;
+      }
+      break;
+    case TToken::Exponent:
+      Out += Letter + ExponentText;
+      Part = 2;
+      break;
+    case TToken::Digit:
+      if (Part == 0)
+        Out += W[Wi++];
+      else if (Part == 1)
+        Out += F[Fi++];
+      break;
+    default: break;
+    }
+  return Out;
+}
+
+QString FractionText(const TSection& S, const TDecimal& D)
+{
+  const double V =
+    D.IsZero()
+      ? 0.0
+      : (D.Digits.left(17) + u'e' + QString::number(D.PointAt - std::min<int>(17, int(D.Digits.size()))))
+          .toDouble();
+  const bool HasWhole = !S.WholeAt.empty();
+  double Whole = HasWhole ? std::floor(V) : 0;
+  const double Part = V - Whole;
+  qint64 Num = 0, Den = 1;
+  if (S.FixedDenominator > 0) {
+    Den = S.FixedDenominator;
+    Num = std::llround(Part * double(Den));
+  } else {
+    qint64 Max = 1;
+    for (size_t k = 0; k < S.DenominatorAt.size(); ++k)
+      Max *= 10;
+    --Max;
+    double Best = 2;
+    for (qint64 Q = 1; Q <= Max; ++Q) {
+      const qint64 N = std::llround(Part * double(Q));
+      const double Error = std::fabs(Part - double(N) / double(Q));
+      if (Error < Best) {
+        Best = Error;
+        Num = N;
+        Den = Q;
+      }
+    }
+  }
+  if (HasWhole && Num >= Den) {
+    Whole += double(Num / Den);
+    Num %= Den;
+  }
+  if (!(std::fabs(Whole) < 1e15))
+    return QString();
+  const QString WholeDigits = Whole == 0 ? QString() : QString::number(qint64(Whole));
+  const auto Ph = [&](const std::vector<int>& At) {
+    std::vector<QChar> P;
+    for (int k : At)
+      P.push_back(S.Tokens[size_t(k)].Ch);
+    return P;
+  };
+  std::vector<QString> W;
+  if (HasWhole) {
+    W = PlaceWhole(WholeDigits, Ph(S.WholeAt));
+    // Zero shows its digit, whatever the placeholder.
+    if (V == 0 && WholeDigits.isEmpty()) {
+      bool Shown = false;
+      for (const QString& X : W)
+        Shown = Shown || X.contains(u'0');
+      if (!Shown)
+        W.back() += u'0';
+    }
+  }
+  // Without a whole part zero is "0/1"; with one, the fraction is blank.
+  const bool Blank = HasWhole && Num == 0;
+  const std::vector<QString> N = PlaceWhole(QString::number(Num), Ph(S.NumeratorAt));
+  // The denominator's digits from the left, blanks after them.
+  std::vector<QString> Dn(S.DenominatorAt.size());
+  const QString DenDigits = QString::number(Den);
+  for (size_t k = 0; k < Dn.size(); ++k) {
+    const QChar P = S.Tokens[size_t(S.DenominatorAt[k])].Ch;
+    Dn[k] = k < size_t(DenDigits.size()) ? QString(DenDigits[qsizetype(k)])
+            : P == u'?'                  ? QStringLiteral(" ")
+                                         : QString();
+  }
+  if (!Dn.empty() && DenDigits.size() > qsizetype(Dn.size()))
+    Dn.back() += DenDigits.mid(qsizetype(Dn.size()));
+  QString Out;
+  size_t Wi = 0, Ni = 0, Di = 0;
+  for (int k = 0; k < int(S.Tokens.size()); ++k) {
+    const TToken& K = S.Tokens[size_t(k)];
+    QString Piece;
+    switch (K.Kind) {
+    case TToken::Lit: Piece = K.Text; break;
+    case TToken::Slash: Piece = QStringLiteral("/"); break;
+    case TToken::FixedDenominator: Piece = K.Text; break;
+    case TToken::Digit:
+      if (Wi < S.WholeAt.size() && S.WholeAt[Wi] == k)
+        Piece = W[Wi++];
+      else if (Ni < S.NumeratorAt.size() && S.NumeratorAt[Ni] == k)
+        Piece = N[Ni++];
+      else if (Di < Dn.size())
+        Piece = Dn[Di++];
+      break;
+    default: break;
+    }
+    if (Blank && k >= S.FractionFrom && k <= S.FractionTo)
+      Piece = QString(Piece.size(), u' ');
+    Out += Piece;
+  }
+  return Out;
+}
+
+QString GeneralText(const TDecimal& D, const QLocale& L)
+{
+  if (D.IsZero())
+    return QStringLiteral("0");
+  if (D.PointAt > 21 || D.PointAt < -15) {
+    QLocale G = L;
+    G.setNumberOptions(QLocale::OmitGroupSeparator);
+    return G.toString((D.Digits + u'e' + QString::number(D.PointAt - D.Digits.size())).toDouble(), 'g', 15);
+  }
+  QString Whole, Fraction;
+  Rounded(D, std::max(0, int(D.Digits.size()) - D.PointAt), Whole, Fraction);
+  QString Out = Whole.isEmpty() ? QStringLiteral("0") : Whole;
+  if (!Fraction.isEmpty())
+    Out += L.decimalPoint() + Fraction;
+  return Out;
+}
+
+// The spreadsheet rounds to the least unit it shows of a second, then shows
+// each unit whole.
+QString ElapsedText(double Days, const TElapsed& E, const QLocale& L)
+{
   int UnitMs = 1000;
   for (int k = 0; k < E.Decimals; ++k)
     UnitMs /= 10;
@@ -276,7 +934,6 @@ QString ElapsedText(double Days, const TElapsed& E, const QLocale& L, bool& Zero
   if (!(Units < 9e15))
     return QString();
   const qint64 Ms = std::llround(Units) * UnitMs;
-  Zero = Ms == 0;
   const qint64 Seconds = Ms / 1000;
   qint64 Total = 0;
   switch (E.Unit.unicode()) {
@@ -294,65 +951,100 @@ QString ElapsedText(double Days, const TElapsed& E, const QLocale& L, bool& Zero
   return Out;
 }
 
+QString SectionText(const TSection& S, const TDecimal& D, double Value, const QLocale& L)
+{
+  switch (S.Form) {
+  case TSection::Literal: return LiteralsText(S, L);
+  case TSection::Fixed: return FixedText(S, D, L);
+  case TSection::Scientific: return ScientificText(S, D, L);
+  case TSection::Fraction: return FractionText(S, D);
+  case TSection::Elapsed: {
+    const QString T = ElapsedText(Value, S.Time, L);
+    return T.isNull() ? T : S.Prefix + T;
+  }
+  case TSection::General: {
+    QString Out;
+    for (const TToken& K : S.Tokens)
+      Out += K.Kind == TToken::General ? GeneralText(D, L) : K.Text;
+    return Out;
+  }
+  }
+  return QString();
+}
+
 } // namespace
+
+bool IsElapsedBracket(QStringView Inner)
+{
+  if (Inner.isEmpty())
+    return false;
+  const QChar U = Inner[0].toLower();
+  if (U != u'h' && U != u'm' && U != u's')
+    return false;
+  for (QChar C : Inner)
+    if (C.toLower() != U)
+      return false;
+  return true;
+}
 
 QString ShownPattern(const QString& Format)
 {
-  const QStringList S = Sections(Format);
-  std::optional<QString> First = Cleaned(S[0]);
-  if (!First || First->isEmpty() || First->compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+  const QString Trimmed = Format.trimmed();
+  if (Trimmed.isEmpty() || Trimmed.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
     return QString();
-  if (First->startsWith(u'['))
-    First = First->toLower(); // "[H]:MM:SS"
-  if (!DigitsOf(*First) && !ElapsedOf(*First))
+  // The spreadsheet makes no longer format; a longer one would cost every
+  // number its length.
+  if (Format.size() > MaxFormatLength)
     return QString();
-  QString Out = *First;
-  if (S.size() >= 2) {
-    std::optional<QString> Negative = Cleaned(S[1]);
-    if (!Negative)
-      return QString();
-    if (Negative->contains(u'['))
-      Negative = Negative->toLower();
-    if (*Negative == u'(' + *First + u')')
-      Out += QStringLiteral(";(") + *First + u')';
-    else if (*Negative == *First)
-      Out += u';' + *First;
-    else if (*Negative != u'-' + *First)
-      return QString();
-  }
-  // A section of its own for zero ("-" in accounting) is not shown.
-  if (S.size() >= 3) {
-    const std::optional<QString> ZeroSection = Cleaned(S[2]);
-    if (!ZeroSection || ZeroSection->toLower() != *First)
-      return QString();
-  }
-  return Out;
+  const std::shared_ptr<const TFormat> F = Compiled(Format);
+  if (!F->Ok)
+    return QString();
+  return Format;
 }
+
+QString YesNoPattern() { return QStringLiteral("[yes/no]"); }
 
 QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale)
 {
   if (Pattern.isEmpty())
     return QString();
-  const std::optional<TExactNumber> N = ExactOf(Value);
-  if (!N)
-    return QString();
-  const qsizetype Semicolon = Pattern.indexOf(u';');
-  const QString First = Semicolon < 0 ? Pattern : Pattern.left(Semicolon);
-  const QString Negative = Semicolon < 0 ? QString() : Pattern.mid(Semicolon + 1);
-  bool Zero = false;
-  QString Text;
-  if (const std::optional<TElapsed> E = ElapsedOf(First))
-    Text = ElapsedText(N->ToDouble(), *E, Locale, Zero);
-  else if (const std::optional<TDigits> D = DigitsOf(First)) {
-    const std::optional<TExactNumber> Abs = N->IsNegative() ? TExactNumber::FromCText(N->CText().mid(1)) : N;
-    if (Abs)
-      Text = DigitsText(*Abs, *D, Locale, Zero);
+  if (Pattern == YesNoPattern()) {
+    if (Value.typeId() != QMetaType::Bool)
+      return QString();
+    return GetLangText(Value.toBool() ? QStringLiteral("IDS_XLS_WAHR") : QStringLiteral("IDS_XLS_FALSCH"));
   }
-  if (Text.isNull() || !N->IsNegative() || Zero)
+  TDecimal D;
+  bool Negative = false;
+  if (!AbsOf(Value, D, Negative))
+    return QString();
+  const std::shared_ptr<const TFormat> F = Compiled(Pattern);
+  if (!F->Ok || F->Sections.empty())
+    return QString();
+  const std::vector<TSection>& S = F->Sections;
+  // The section by the value's sign (before rounding, as the spreadsheet
+  // chooses it); a section of its own shows a negative without its sign,
+  // unless it differs from the first by its colour alone.
+  size_t At = 0;
+  bool Minus = Negative;
+  if (S[0].Condition != TSection::None || (S.size() >= 2 && S[1].Condition != TSection::None)) {
+    // Conditions choose: the first section whose condition holds, else
+    // the third when both have one, else the second.
+    const double V = Value.toDouble();
+    const bool Both = S[0].Condition != TSection::None && S.size() >= 2 && S[1].Condition != TSection::None;
+    const size_t Padded[3] = {0, S.size() >= 2 ? size_t(1) : 0, S.size() >= 3 ? size_t(2) : 0};
+    At = S[0].Holds(V) ? 0 : S.size() >= 2 && S[1].Holds(V) ? Padded[1] : Padded[Both ? 2 : 1];
+    // A debit never prints as a credit: the minus stays unless the
+    // section is one for negatives alone.
+    Minus = Negative && !S[At].OnlyNegatives();
+  } else if (Negative && S.size() >= 2) {
+    At = 1;
+    Minus = S[1].Colour && S[1].Bare == S[0].Bare;
+  } else if (D.IsZero() && S.size() >= 3)
+    At = 2;
+  const QString Text = SectionText(S[At], D, std::fabs(Value.toDouble()), Locale);
+  if (Text.isNull())
     return Text;
-  if (Negative.startsWith(u'('))
-    return u'(' + Text + u')';
-  return Negative.isEmpty() ? u'-' + Text : Text;
+  return Minus ? u'-' + Text : Text;
 }
 
 } // namespace sheetformat

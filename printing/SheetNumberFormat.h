@@ -2,28 +2,44 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
-// The number formats of a spreadsheet that say more than the number does:
-// zero-padded whole numbers ("00000": a postcode 01067), percentages
-// ("0.0%": 12,5%), elapsed times ("[h]:mm:ss": 1.5 days as 36:00:00) and
-// fixed decimals ("#,##0.00"). A sheet's column of such numbers prints as the
-// spreadsheet shows it, while the values stay numbers.
+// The number formats of a spreadsheet that say more than the number does,
+// printed as the spreadsheet shows them: zero-padded codes ("00000": a
+// postcode 01067; "0\-00000\-00000\-0": a UPC 0-42272-00558-1), literal
+// text and currency symbols ("#,##0.00 €", "[$€-407] #,##0.00"), sections
+// for negatives and zero ("#,##0.00;(#,##0.00);0.00"), accounting formats
+// ("_-* #,##0.00 €_-": a padding "_x" is one blank, a fill "*x" is left
+// out), percentages, thousands scaling ("#,##0,"), exponents ("0.00E+00"),
+// fractions ("# ?/?") and elapsed times ("[h]:mm:ss": 1.5 days as
+// 36:00:00). A sheet's numbers print so, while the values stay numbers.
 namespace sheetformat {
 
+// Whether the text inside a format's brackets is an elapsed time's unit:
+// "h", "mm", "sss" (a run of one of h, m and s, in either case).
+bool IsElapsedBracket(QStringView Inner);
+
 // The pattern a spreadsheet's number format (its format code, as a
-// workbook stores it) shows numbers in, as NumberText prints it: the
-// digits of its first section ("#,##0.00", "00000", "0.0%") or its elapsed
-// time ("[h]:mm:ss"), with ";(...)" when negatives stand in brackets and
-// ";..." when they show without a sign. Empty for the general format and
-// for every format that NumberText could not print as the spreadsheet does
-// (dates and times of day, fractions, exponents, texts and currency
-// symbols, conditions, scaling by thousands): such numbers print plain.
+// workbook stores it) shows numbers in, for NumberText. Empty for the
+// general format and for every format that NumberText could not print as
+// the spreadsheet does (dates and times of day, conditions such as
+// "[>100]", a text placeholder "@" in a number's section, other calendars
+// and number systems, formats longer than the spreadsheet makes, 255
+// characters): such numbers print plain.
 QString ShownPattern(const QString& Format);
 
-// Value (a number cell) as Pattern (from ShownPattern) shows it, with the
-// decimal sign and group separator of Locale; null for any other value,
-// for a number that is not finite and for an empty pattern.
+// The pattern of a spreadsheet's yes/no cells: TRUE and FALSE in the
+// user's language, as a spreadsheet of that language shows them.
+QString YesNoPattern();
+
+// Value (a number cell, or a yes/no under YesNoPattern) as Pattern (from
+// ShownPattern) shows it, with the decimal sign and group separator of
+// Locale; null for any other value, for a number that is not finite and for
+// an empty pattern. A number is shown with at most 15 significant digits,
+// as the spreadsheet keeps them. A negative number keeps its minus where
+// its section differs from the positive one only by a colour, which a
+// label does not show.
 QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale = QLocale());
 
 } // namespace sheetformat

@@ -456,14 +456,20 @@ public:
       Out.Clear();
       Out.Fields = raw.Fields;
       Out.Incomplete = raw.Incomplete;
+      Out.CellFormats = raw.CellFormats;
       Out.ReserveBlockIndex(int(rows.size()));
       std::vector<QVariant> r;
+      std::vector<uint16_t> formats;
       for (int i : rows) {
-        // The cells the record holds; its fields after them stay null.
+        // The cells the record holds, with the formats they name; its
+        // fields after them stay null.
         r.clear();
-        for (int c = 0; c < raw.CellCount(i); ++c)
+        formats.clear();
+        for (int c = 0; c < raw.CellCount(i); ++c) {
           r.push_back(raw.Cell(i, c));
-        Out.AppendRow(r);
+          formats.push_back(uint16_t(raw.CellFormatId(i, c)));
+        }
+        Out.AppendRow(r, formats);
       }
     }
     for (auto& f : Out.Fields)

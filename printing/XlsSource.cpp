@@ -126,7 +126,12 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
 {
   const double V = C.Value;
   const TBiffNumberFormat::TKind Kind = S.Format(C.Xf).Kind;
-  if (Kind != TBiffNumberFormat::Plain && V >= 0 && V < double(XlsLastDay(S.Date1904) + 1)) {
+  // A negative number is no day: the spreadsheet fills its cell with "#".
+  if (Kind != TBiffNumberFormat::Plain && V < 0) {
+    Seen = TFieldType::String;
+    return QStringLiteral("########");
+  }
+  if (Kind != TBiffNumberFormat::Plain && V < double(XlsLastDay(S.Date1904) + 1)) {
     qint64 day = qint64(std::floor(V));
     qint64 ms = std::llround((V - double(day)) * 86400000.0);
     if (ms >= 86400000) {
@@ -148,27 +153,42 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
   }
   if (std::isfinite(V) && V == std::trunc(V) && V >= -9223372036854775808.0 && V < 9223372036854775808.0) {
     Seen = TFieldType::Integer;
+    // The spreadsheet keeps 15 significant digits: the double of
+    // 412721197309241024 is its 412721197309241000.
+    if (std::fabs(V) >= 1e15)
+      if (const std::optional<TExactNumber> N = TExactNumber::FromCText(QString::number(V, 'e', 14)))
+        if (const std::optional<qint64> I = N->ToInteger())
+          return *I;
     return qint64(V);
   }
   Seen = TFieldType::Float;
   return V;
 }
 
-// An error as the user's spreadsheet shows it: German "#NV", "#WERT!".
-QString XlsErrorText(uint8_t Code)
+// The error codes of cells: the text of a spreadsheet in English (a field
+// name's, the same in every language) and the key of the user's language's
+// ("#NV", "#WERT!" in German).
+struct TXlsError
 {
-  const char* Key = "IDS_XLS_FEHLER_NV";
-  switch (Code) {
-  case 0x00: Key = "IDS_XLS_FEHLER_NULL"; break;
-  case 0x07: Key = "IDS_XLS_FEHLER_DIV0"; break;
-  case 0x0F: Key = "IDS_XLS_FEHLER_WERT"; break;
-  case 0x17: Key = "IDS_XLS_FEHLER_BEZUG"; break;
-  case 0x1D: Key = "IDS_XLS_FEHLER_NAME"; break;
-  case 0x24: Key = "IDS_XLS_FEHLER_ZAHL"; break;
-  case 0x2B: Key = "IDS_XLS_FEHLER_DATEN"; break;
-  default: break;
-  }
-  return GetLangText(QLatin1String(Key));
+  uint8_t Code;
+  const char* English;
+  const char* Key;
+};
+constexpr TXlsError XlsErrors[] = {
+  {0x00, "#NULL!", "IDS_XLS_FEHLER_NULL"},  {0x07, "#DIV/0!", "IDS_XLS_FEHLER_DIV0"},
+  {0x0F, "#VALUE!", "IDS_XLS_FEHLER_WERT"}, {0x17, "#REF!", "IDS_XLS_FEHLER_BEZUG"},
+  {0x1D, "#NAME?", "IDS_XLS_FEHLER_NAME"},  {0x24, "#NUM!", "IDS_XLS_FEHLER_ZAHL"},
+  {0x2A, "#N/A", "IDS_XLS_FEHLER_NV"},      {0x2B, "#GETTING_DATA", "IDS_XLS_FEHLER_DATEN"},
+};
+
+// An unknown code reads as "#N/A", as the spreadsheet shows it.
+QString XlsErrorText(uint8_t Code, bool ForName)
+{
+  const TXlsError* E = &XlsErrors[6];
+  for (const TXlsError& X : XlsErrors)
+    if (X.Code == Code)
+      E = &X;
+  return ForName ? QString::fromLatin1(E->English) : GetLangText(QLatin1String(E->Key));
 }
 
 // ForName: the value as a field name takes it, the same in every language.
@@ -178,9 +198,7 @@ QVariant XlsCellValue(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen,
   case TBiffCell::Number: return XlsNumber(S, C, Seen, ForName);
   case TBiffCell::Text: Seen = TFieldType::String; return S.Texts[C.TextIndex];
   case TBiffCell::Bool: Seen = TFieldType::Boolean; return C.Code != 0;
-  case TBiffCell::Error:
-    Seen = TFieldType::String;
-    return ForName ? TBiffWorkbook::ErrorText(C.Code) : XlsErrorText(C.Code);
+  case TBiffCell::Error: Seen = TFieldType::String; return XlsErrorText(C.Code, ForName);
   }
   Seen = TFieldType::Other;
   return QVariant();
@@ -189,7 +207,8 @@ QVariant XlsCellValue(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen,
 // A heading cell as a field name, in one form whatever the user's language,
 // so that a document's field is found under every other: dates in ISO form
 // ("2021-01-02"), numbers with a point ("1.5") or as the sheet's format
-// shows them with a point and commas ("00001", "12.5%").
+// shows them with a point and commas ("00001", "12.5%"), yes/no and errors
+// as a spreadsheet in English shows them ("TRUE", "#N/A").
 QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
 {
   TFieldType t;
@@ -198,6 +217,7 @@ QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
   case QMetaType::QDateTime: return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   case QMetaType::QTime: return V.toTime().toString(QStringLiteral("HH:mm:ss"));
+  case QMetaType::Bool: return V.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
   case QMetaType::LongLong:
   case QMetaType::Double: {
     const QString shown = sheetformat::NumberText(V, S.Format(C.Xf).Shown, QLocale::c());
@@ -205,7 +225,7 @@ QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
       return shown;
     return V.typeId() == QMetaType::LongLong
              ? QString::number(V.toLongLong())
-             : QLocale::c().toString(V.toDouble(), 'g', QLocale::FloatingPointShortest);
+             : QLocale::c().toString(V.toDouble(), 'g', 15); // the spreadsheet's 15 digits
   }
   default: return TDBValueFormatter::FieldText(V);
   }
@@ -315,10 +335,11 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   }
 
   // The column types, and the format the sheet shows a column's numbers in
-  // when all of them share it.
+  // when all of them share it; else each number names its own.
   std::vector<TFieldType> types(static_cast<size_t>(cols), TFieldType::Other);
   std::vector<QString> shown(static_cast<size_t>(cols));
   std::vector<char> numbers(size_t(cols), 0), oneFormat(size_t(cols), 1);
+  const QString yesNo = sheetformat::YesNoPattern();
   for (size_t i = first; i < cells.size(); ++i) {
     const size_t c = size_t(cells[i].Col - left);
     if (c >= size_t(cols)) {
@@ -343,6 +364,8 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
     f.DataType = types[size_t(c)] == TFieldType::Other ? TFieldType::String : types[size_t(c)];
     if (IsNumberField(f.DataType) && oneFormat[size_t(c)])
       f.SheetFormat = shown[size_t(c)];
+    else if (f.DataType == TFieldType::Boolean)
+      f.SheetFormat = yesNo;
     Out.Fields.append(f);
   }
   for (const auto& [c, name] : beyond)
@@ -352,20 +375,46 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
 
   // The rows after the names are the records, up to the last that holds a
   // value; a row holds its cells up to its last.
+  // The number of each cell format's pattern in the set's list, once.
+  std::vector<int> formatIds(S.Formats.size() + 1, -1);
+  const auto formatId = [&](uint16_t Xf) {
+    int& id = formatIds[std::min<size_t>(Xf, S.Formats.size())];
+    if (id < 0) {
+      const QString& p = S.Format(Xf).Shown;
+      id = p.isEmpty() ? 0 : int(Out.CellFormats.indexOf(p)) + 1;
+      if (id == 0 && !p.isEmpty() && Out.CellFormats.size() < 0xFFFF) {
+        Out.CellFormats.append(p);
+        id = int(Out.CellFormats.size());
+      }
+    }
+    return uint16_t(id);
+  };
   const int last = cells.back().Row;
   Out.ReserveBlockIndex(last - top);
   std::vector<QVariant> row(static_cast<size_t>(cols));
+  std::vector<uint16_t> ids(static_cast<size_t>(cols), 0);
   size_t i = first;
   for (int r = top + 1; r <= last; ++r) {
+    bool named = false;
     for (; i < cells.size() && cells[i].Row == r; ++i) {
       const int c = cells[i].Col - left;
       if (c >= cols)
         continue;
       TFieldType t;
+      const TFieldType type = Out.Fields[c].DataType;
+      const bool yes = cells[i].Kind == TBiffCell::Bool;
       row[size_t(c)] =
-        XlsConvert(XlsCellValue(S, cells[i], t), Out.Fields[c].DataType, S.Format(cells[i].Xf).Shown);
+        XlsConvert(XlsCellValue(S, cells[i], t), type, yes ? yesNo : S.Format(cells[i].Xf).Shown);
+      if (IsNumberField(type) && !oneFormat[size_t(c)] && IsNumberField(t)) {
+        ids[size_t(c)] = formatId(cells[i].Xf);
+        named = named || ids[size_t(c)] != 0;
+      }
     }
-    Out.AppendRow(row); // leaves the row's cells null
+    if (named) {
+      Out.AppendRow(row, ids); // leaves the row's cells null
+      std::fill(ids.begin(), ids.end(), uint16_t(0));
+    } else
+      Out.AppendRow(row);
   }
   Out.First();
 }

@@ -8,6 +8,7 @@
 #include "document/RTFText.h"
 #include "platform/RichEdit.h"
 #include "platform/print/QtPrinter.h"
+#include "printing/SourceConnection.h"
 #include "specials/VXBarcode.h"
 
 #include <QMap>
@@ -268,6 +269,79 @@ TEST_F(PdfPrintTest, EveryRecordsNameAndBarcodeReadBack)
     EXPECT_EQ(QSet<QString>(Read.begin(), Read.end()), Expected);
     EXPECT_EQ(Read.size(), Expected.size());
   }
+}
+
+// The UPC column of a public workbook, formatted "0\\-00000\\-00000\\-0" (the
+// sheet shows 0-42272-00558-1 for 42272005581), in a rich text and a UPC-A
+// barcode: every label of the first page prints the code as the sheet shows
+// it, and zbarimg reads the product the sheet names, its leading zero too
+// (an independent reader's texts in sheetjs-display.tsv).
+TEST_F(PdfPrintTest, AWorkbooksUpcColumnPrintsAndScansAsTheSheetShowsIt)
+{
+  RequirePoppler();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+    GTEST_SKIP() << "zbarimg is not installed";
+  const QString Data = QStringLiteral(QUIRA_TEST_DATA "/sheetformats/");
+  // The sheet's texts of the column "12 UPC" (column 4), records 1 to 24.
+  QStringList Shown;
+  QFile Tsv(Data + QStringLiteral("sheetjs-display.tsv"));
+  ASSERT_TRUE(Tsv.open(QIODevice::ReadOnly));
+  bool InSheet = false;
+  for (const QByteArray& Line : Tsv.readAll().split('\n')) {
+    const QStringList P = QString::fromUtf8(Line).split(u'\t');
+    if (P.value(0) == u'#')
+      InSheet = P.value(1) == u"poi_46250.xls" && P.value(2) == u"Item Info";
+    else if (InSheet && P.size() == 5 && P[1] == u"4" && P[0].toInt() >= 1 && P[0].toInt() <= 24)
+      Shown << P[4];
+  }
+  ASSERT_EQ(Shown.size(), 24);
+  auto Source = OpenSourceConnection(dskExcel97, Data + QStringLiteral("poi_46250.xls"), QString(), nullptr);
+  TDataSet Records;
+  Source->Run(TQuerySpec{QStringLiteral("Item Info$"), QString(), 0}, Records, nullptr);
+  ASSERT_EQ(Records.RecordCount(), 175);
+
+  JobContext MCtx;
+  MCtx.Child = &Child;
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* D = Child.AddDesign(&MCtx, "UPC");
+  auto T = std::make_unique<TRTFText>(&MCtx);
+  platform::RichEdit E;
+  E.SetFontName(QStringLiteral("Liberation Sans"));
+  E.SetFontSize(10);
+  E.InsertField(QStringLiteral("12 UPC"));
+  T->SetRTFText(E.SaveRTF());
+  T->SetCenterX(35);
+  T->SetCenterY(7);
+  T->SetWidth(60);
+  T->SetHeight(8);
+  D->AddFigure(std::move(T), false);
+  auto B = NewFieldEan(&MCtx, 35, 22, 40, 16);
+  B->Barcode().SetBarcodeType(btUPC_A);
+  B->Barcode().SetText(QStringLiteral("03600029145"));
+  B->Barcode().SetFieldName(QStringLiteral("12 UPC"));
+  B->Recalc();
+  D->AddFigure(std::move(B), false);
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(24, '1');
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+  const PdfFacts F = ReadPdf(Pdf);
+  ASSERT_EQ(F.Pages, 8);
+  QSet<QString> Words, Codes;
+  for (const PdfWord& W : F.Words)
+    if (W.Page == 1)
+      Words.insert(W.Text);
+  for (const QString& S : Shown) {
+    EXPECT_TRUE(Words.contains(S)) << S.toStdString();
+    Codes.insert(QString(S).remove(u'-'));
+  }
+  const QString Base = Dir.filePath(QStringLiteral("upc"));
+  RunTool("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", Pdf, Base});
+  const QStringList Read =
+    RunTool("zbarimg", {"-q", "--raw", "-Supca.enable", Base + ".png"}).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(QSet<QString>(Read.begin(), Read.end()), Codes);
+  EXPECT_EQ(Read.size(), 24);
 }
 
 // An address block grouped with its frame, as users make it: a rich text

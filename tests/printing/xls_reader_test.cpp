@@ -21,6 +21,7 @@
 #include "printing/DataSet.h"
 #include "printing/DataSetRecords.h"
 #include "printing/DataSources.h"
+#include "printing/FilterFelder.h"
 #include "printing/OleStorage.h"
 #include "printing/SheetNumberFormat.h"
 #include "printing/SourceConnection.h"
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace printing_xls_reader_test_cases {
 
@@ -167,8 +170,9 @@ void ExpectCellBook(const TDataSet& D)
     EXPECT_EQ(int(D.Fields[i].DataType), int(Types[i])) << Names[i].toStdString();
   EXPECT_EQ(Texts(D, 0), QStringList({"1", "2", "3"}));
   EXPECT_EQ(Texts(D, 1), QStringList({"12,5", "2,5", "-0,05"}));
-  // Whole numbers keep every digit: a double of 9007199254740993 holds 9007199254740992.
-  EXPECT_EQ(Texts(D, 2), QStringList({"1000000000000000", "9007199254740992", "-123456"}));
+  // Whole numbers with the 15 significant digits the spreadsheet keeps: it
+  // shows the double of 9007199254740993 (9007199254740992) as 9007199254740990.
+  EXPECT_EQ(Texts(D, 2), QStringList({"1000000000000000", "9007199254740990", "-123456"}));
   EXPECT_EQ(D.Cell(0, 2), QVariant(qint64(1000000000000000)));
   // Formula results as the spreadsheet saved them.
   EXPECT_EQ(Texts(D, 3), QStringList({"7,5", "40", "0,1"}));
@@ -176,6 +180,8 @@ void ExpectCellBook(const TDataSet& D)
   EXPECT_EQ(D.Cell(0, 5), QVariant(true));
   EXPECT_EQ(D.Cell(1, 5), QVariant(false));
   EXPECT_EQ(D.Cell(2, 5), QVariant(true));
+  // Yes and no as a German spreadsheet shows them.
+  EXPECT_EQ(Texts(D, 5), QStringList({"WAHR", "FALSCH", "WAHR"}));
   // Errors as a German spreadsheet shows them.
   EXPECT_EQ(Texts(D, 6), QStringList({"#DIV/0!", "#NV", "#ZAHL!"}));
   EXPECT_EQ(Texts(D, 7), QStringList({"Köln", LongText, "Straße"}));
@@ -227,6 +233,10 @@ TEST_F(XlsReader, EveryKindOfCellReadsAsTheSpreadsheetShowsIt)
     EXPECT_EQ(datasource::XlsTables(Path(QStringLiteral("b.xls"))),
               C.Large ? QStringList({"Daten$", "Fueller$"}) : QStringList({"Daten$"}));
     ExpectCellBook(Read(File, QStringLiteral("Daten$")));
+    // Yes and no as an English spreadsheet shows them.
+    Localizer().SetLanguage(1);
+    EXPECT_EQ(Texts(Read(File, QStringLiteral("Daten$")), 5), QStringList({"TRUE", "FALSE", "TRUE"}));
+    Localizer().SetLanguage(0);
     if (C.Large) {
       EXPECT_EQ(Read(File, QStringLiteral("Fueller$")).RecordCount(), 399);
     }
@@ -481,26 +491,104 @@ TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
   }
 }
 
-// The number formats a spreadsheet shows meaning with, as the sheet shows
-// them under German and British separators: whole numbers padded with
-// zeros, percentages, elapsed times that keep their days (rounded to the
-// second, then each unit whole), fixed decimals, negatives in brackets or
-// without a sign. Formats the program cannot print as the spreadsheet does
-// give no pattern: their numbers print plain.
+// The number formats of spreadsheets as the spreadsheet shows them, under
+// German and English (US) separators. The English texts are SheetJS's
+// (0.18.5, its SSF formatter) where it shows what the spreadsheet shows;
+// the cases marked "SheetJS" are its known faults, and the spreadsheet's
+// own text is written instead. A negative whose section differs only by a
+// colour keeps its minus (the label has no colour to say it).
 TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
 {
-  const QLocale De(QLocale::German, QLocale::Germany), Gb(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale De(QLocale::German, QLocale::Germany), En(QLocale::English, QLocale::UnitedStates);
   const double Duration = 10 + 15 / 24.0 + 10 / 1440.0 + 5 / 86400.0;
+  const char* const Accounting = "_-* #,##0.00 €_-;-* #,##0.00 €_-;_-* \"-\"?? €_-;_-@_-";
   const struct
   {
     const char* Format;
     QVariant Value;
     const char* German;
-    const char* British;
+    const char* English;
   } Cases[] = {
+    // Codes with literal characters between their digits.
+    {"0\\-00000\\-00000\\-0", qint64(42272005581), "0-42272-00558-1", "0-42272-00558-1"},
+    {"00000\\-00000", 4227200558.0, "42272-00558", "42272-00558"},
+    {"00000\\-0000", qint64(12345678), "01234-5678", "01234-5678"},
+    {"000\\-00\\-0000", qint64(12345678), "012-34-5678", "012-34-5678"},
+    {"(000) 000-0000", qint64(5551234567), "(555) 123-4567", "(555) 123-4567"},
+    {"[<=9999999]###-####;(###) ###-####", qint64(5551234), "555-1234", "555-1234"},
+    {"[<=9999999]###-####;(###) ###-####", qint64(5551234567), "(555) 123-4567", "(555) 123-4567"},
     {"00000", qint64(1067), "01067", "01067"},
     {"00000", qint64(123456), "123456", "123456"},
     {"00000", 4109.0, "04109", "04109"},
+    // Negatives: in brackets, with a minus of their own, without a sign;
+    // a colour alone keeps the minus (SheetJS: "1,234.50" and "5.00" in red).
+    {"#,##0.00;[Red]#,##0.00", -1234.5, "-1.234,50", "-1,234.50"},
+    {"0.00;[Red]0.00", qint64(-5), "-5,00", "-5.00"},
+    {"0.00;0.00", -5.0, "5,00", "5.00"},
+    {"#,##0.00;[Red]-#,##0.00", -5.0, "-5,00", "-5.00"},
+    {"#,##0_);(#,##0)", qint64(-1234), "(1.234)", "(1,234)"},
+    {"#,##0_);(#,##0)", qint64(1234), "1.234 ", "1,234 "},
+    {"#,##0.00_);[Red](#,##0.00)", -1234.5, "(1.234,50)", "(1,234.50)"},
+    // A section of its own for zero.
+    {"#,##0.00;-#,##0.00;0.00", 8.3, "8,30", "8.30"},
+    {"#,##0.00;-#,##0.00;0.00", 1063134773.52, "1.063.134.773,52", "1,063,134,773.52"},
+    {"#,##0.00;-#,##0.00;0.00", 0.0, "0,00", "0.00"},
+    {"###,##0.00;\\-###,##0.00;0.00", 1858.5, "1.858,50", "1,858.50"},
+    {"0;-0;\"-\"", 0.0, "-", "-"},
+    {"0;-0;\"-\"", qint64(-3), "-3", "-3"},
+    {"0.00;-0.00;\"zero\"", 0.001, "0,00", "0.00"},
+    {"0;;0", qint64(-5), "", ""},
+    // Currencies, written or in a locale's tag.
+    {"#,##0.00 €", 1234.5, "1.234,50 €", "1,234.50 €"},
+    {"#,##0.00\\ \"€\"", -1234.5, "-1.234,50 €", "-1,234.50 €"},
+    {"[$€-407] #,##0.00", 1234.5, "€ 1.234,50", "€ 1,234.50"},
+    {"[$€-407] #,##0.00", -1234.5, "-€ 1.234,50", "-€ 1,234.50"},
+    {"#,##0.00 [$€-407]", 2.5, "2,50 €", "2.50 €"},
+    {"$#,##0.00", qint64(-5), "-$5,00", "-$5.00"},
+    {"\"$\"#,##0.00_);[Red]\\(\"$\"#,##0.00\\)", -22.406893015924034, "($22,41)", "($22.41)"},
+    {"\"$\"#,##0.00_);[Red]\\(\"$\"#,##0.00\\)", 1188.4434123352207, "$1.188,44 ", "$1,188.44 "},
+    {"[$CHF-807] 0.00", qint64(12), "CHF 12,00", "CHF 12.00"},
+    // Accounting: a padding is one blank, a fill is left out.
+    {Accounting, 1234.5, " 1.234,50 € ", " 1,234.50 € "},
+    {Accounting, -1234.5, "-1.234,50 € ", "-1,234.50 € "},
+    {Accounting, 0.0, " -   € ", " -   € "},
+    {"_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"??_);_(@_)", qint64(-3), " (3,00)", " (3.00)"},
+    {"_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)", qint64(0), " - ", " - "},
+    // Thousands and millions.
+    {"#,##0,", qint64(1234567), "1.235", "1,235"},
+    {"#,##0,", qint64(499), "0", "0"},
+    {"#,##0.0,,", qint64(1234567890), "1.234,6", "1,234.6"},
+    {"0.0,,\" Mio.\"", qint64(2500000), "2,5 Mio.", "2.5 Mio."},
+    // Exponents (SheetJS: "1.23E4" for "0.00E-00").
+    {"0.00E+00", qint64(12345), "1,23E+04", "1.23E+04"},
+    {"0.00E+00", 0.00012345, "1,23E-04", "1.23E-04"},
+    {"0.00E+00", qint64(-12345), "-1,23E+04", "-1.23E+04"},
+    {"0.00E+00", 9.999, "1,00E+01", "1.00E+01"},
+    {"0.0E+00", 0.0, "0,0E+00", "0.0E+00"},
+    {"##0.0E+0", qint64(12345), "12,3E+3", "12.3E+3"},
+    {"0.00E-00", qint64(12345), "1,23E04", "1.23E04"},
+    // Fractions: the nearest with as many digits (SheetJS: "3  1/7 " for pi).
+    {"# ?/?", 1.25, "1 1/4", "1 1/4"},
+    {"# ?/?", qint64(1), "1    ", "1    "},
+    {"# ?/?", 0.0, "0    ", "0    "},
+    {"# ?/?", 0.25, " 1/4", " 1/4"},
+    {"# ?/?", -1.25, "-1 1/4", "-1 1/4"},
+    {"?/?", 1.25, "5/4", "5/4"},
+    {"# ?/8", 0.3, " 2/8", " 2/8"},
+    {"# ?/8", 0.99, "1    ", "1    "},
+    {"# ?\?/16", 2.5, "2  8/16", "2  8/16"},
+    {"# ?\?/?\?", 0.6667, "  2/3 ", "  2/3 "},
+    {"# ?\?/?\?", 3.14159265358979, "3 14/99", "3 14/99"},
+    // 15 significant digits (SheetJS: every digit of the double); a
+    // negative that rounds to zero keeps its sign (SheetJS: "0.00").
+    {"0", 412721197309241024.0, "412721197309241000", "412721197309241000"},
+    {"0_);[Red]\\(0\\)", 412721197309241024.0, "412721197309241000 ", "412721197309241000 "},
+    {"#,##0", 9007199254740993.0, "9.007.199.254.740.990", "9,007,199,254,740,990"},
+    {"0.0000", 1.26805, "1,2681", "1.2681"},
+    {"0.00", -0.001, "-0,00", "-0.00"},
+    {"0", -0.4, "-0", "-0"},
+    {"0.0%", -0.0001, "-0,0%", "-0.0%"},
+    // Percentages, elapsed times, decimals.
     {"0.0%", 0.125, "12,5%", "12.5%"},
     {"0.0%", 0.0005, "0,1%", "0.1%"},
     {"0%", 0.125, "13%", "13%"},
@@ -511,6 +599,7 @@ TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
     {"[h]:mm:ss", qint64(2), "48:00:00", "48:00:00"},
     {"[h]:mm:ss", Duration, "255:10:05", "255:10:05"},
     {"[H]:MM:SS", -1.5, "-36:00:00", "-36:00:00"},
+    {"[h]:mm:ss;@", 1.5, "36:00:00", "36:00:00"},
     {"[hh]:mm", 0.25, "06:00", "06:00"},
     {"[h]:mm", 59.6 / 86400, "0:01", "0:01"},
     {"[h]:mm", 59.4 / 86400, "0:00", "0:00"},
@@ -524,28 +613,67 @@ TEST(SheetNumberFormats, PrintAsTheSpreadsheetShowsThem)
     {"0", 1e20, "100000000000000000000", "100000000000000000000"},
     {"0.0#", 1.5, "1,5", "1.5"},
     {"0.0#", 1.256, "1,26", "1.26"},
+    {"0.#", qint64(5), "5,", "5."},
     {"#.00", 0.5, ",50", ".50"},
-    {"#,##0_);(#,##0)", qint64(-1234), "(1.234)", "(1,234)"},
-    {"#,##0.00;[Red]-#,##0.00", -5.0, "-5,00", "-5.00"},
-    {"0.00;0.00", -5.0, "5,00", "5.00"},
+    {"#", 0.0, "", ""},
+    // Text around the number; a locale's tag alone shows nothing (SheetJS:
+    // "$2.50"); text after "General" shows (SheetJS: "2.5").
     {"[$-407]0.00", 2.5, "2,50", "2.50"},
-    {"0.00", -0.001, "0,00", "0.00"},
+    {"\"Nr. \"0", qint64(-5), "-Nr. 5", "-Nr. 5"},
+    {"0\" kg\"", 12.5, "13 kg", "13 kg"},
+    {"#,##0.00\\ \"St.\"", qint64(3), "3,00 St.", "3.00 St."},
+    {"General\" kg\"", 2.5, "2,5 kg", "2.5 kg"},
+    {"[Blue]General", -2.5, "-2,5", "-2.5"},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Format);
-    const QString Pattern = sheetformat::ShownPattern(QLatin1String(C.Format));
+    SCOPED_TRACE(QString::fromUtf8(C.Format).toStdString() + " " + C.Value.toString().toStdString());
+    const QString Pattern = sheetformat::ShownPattern(QString::fromUtf8(C.Format));
     ASSERT_FALSE(Pattern.isEmpty());
     EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, De), QString::fromUtf8(C.German));
-    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, Gb), QString::fromUtf8(C.British));
+    EXPECT_EQ(sheetformat::NumberText(C.Value, Pattern, En), QString::fromUtf8(C.English));
   }
-  for (const char* Plain :
-       {"General", "0.00E+00", "# ?/?", "\"kg\" 0", "#,##0.00 [$\xE2\x82\xAC-407]", "[>100]0", "#,##0,",
-        "DD.MM.YYYY", "h:mm", "@", "0;-0;\"-\"",
-        "_-* #,##0.00 \xE2\x82\xAC_-;-* #,##0.00 \xE2\x82\xAC_-;_-* \"-\"?? \xE2\x82\xAC_-;_-@_-"})
+  // Dates, times and texts are no number's pattern; other calendars and
+  // number systems print plain.
+  for (const char* Plain : {"General", "GENERAL", "DD.MM.YYYY", "h:mm", "@", "[DBNum1]0", "0;0;0;@;0"})
     EXPECT_TRUE(sheetformat::ShownPattern(QString::fromUtf8(Plain)).isEmpty()) << Plain;
   // Only numbers: a text, a yes/no, NaN print as they are.
   for (const QVariant& V : {QVariant(QStringLiteral("A-17")), QVariant(true), QVariant(std::nan(""))})
     EXPECT_TRUE(sheetformat::NumberText(V, QStringLiteral("00000"), De).isNull());
+}
+
+// A number format costs what its length does: one of a million "[" (a
+// workbook of 8 MB holds that many in its formats) is read within the two
+// seconds of processor time the child may take, where a scan that copied
+// the rest of the format at each bracket took minutes for 65,535 of them.
+TEST(SheetNumberFormats, AFormatCostsWhatItsLengthDoes)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto Read = [] {
+    const rlimit Cpu{2, 2};
+    ::setrlimit(RLIMIT_CPU, &Cpu);
+    const int N = 1000000;
+    const struct
+    {
+      QString Format, Shown;
+    } Hostile[] = {
+      {QString(N, u'['), QString()},
+      {QString(N, u'[') + u']', QString()},
+      {QString(N / 2, u'[') + u']' + QString(N / 2, u'['), QString()},
+      {QStringLiteral("[h]") + QString(N, u';'), QStringLiteral("[h]:mm:ss")},
+      {u'0' + QString(N, u','), QString()},
+      {QString(N, u'0'), QString()},
+      {QString(N, u'"'), QString()},
+    };
+    for (const auto& H : Hostile) {
+      const TBiffNumberFormat F = TBiffWorkbook::NumberFormat(H.Format);
+      if (F.Kind != TBiffNumberFormat::Plain || F.Shown != H.Shown ||
+          sheetformat::NumberText(qint64(5), F.Shown) !=
+            (H.Shown.isEmpty() ? QString() : QStringLiteral("120:00:00")))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_EXIT(std::_Exit(Read() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 namespace {
@@ -662,19 +790,99 @@ TEST_F(XlsReader, TheUsersColumnFormatWinsAndSheetFormatsKeepNumbers)
   EXPECT_EQ(Texts(D, Anteil), QStringList({"0,1%", "12,5%", "100,0%"}));
 }
 
+// Each number shows in its own cell's format, also in a column of several
+// (postcodes "00000" beside one the sheet shows plain, shares "0%" beside
+// "0.0%", codes with dashes beside one without): in the grid, on the label,
+// for a barcode, and sorted and filtered, where the records keep their
+// cells' formats.
+TEST_F(XlsReader, EachNumberShowsInItsOwnCellsFormat)
+{
+  RegisterFilterModel();
+  Book b;
+  b.Formats = {{164, QStringLiteral("00000")}, {165, QStringLiteral("0\\-00000\\-00000\\-0")}};
+  b.XfFormats = {0, 164, 9, 10, 165};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("Ort")) + Label(0, 1, 0, QStringLiteral("PLZ")) +
+                 Label(0, 2, 0, QStringLiteral("Anteil")) + Label(0, 3, 0, QStringLiteral("UPC"));
+  c += Label(1, 0, 0, QStringLiteral("Dresden")) + Number(1, 1, 1, 1067) + Number(1, 2, 2, 0.125) +
+       Number(1, 3, 4, 42272005581);
+  c += Label(2, 0, 0, QStringLiteral("Leipzig")) + Number(2, 1, 0, 4109) + Number(2, 2, 3, 0.5) +
+       Number(2, 3, 0, 42272005581);
+  c += Label(3, 0, 0, QStringLiteral("Chemnitz")) + Number(3, 1, 1, 1099) + Number(3, 2, 3, 0.0005) +
+       Number(3, 3, 4, 42272005895);
+  b.Sheets << Sheet{QStringLiteral("Orte"), c};
+  WriteFile(Path(QStringLiteral("b.xls")), b.File());
+  auto Source = OpenSourceConnection(dskExcel97, Path(QStringLiteral("b.xls")), QString(), nullptr);
+  const auto Run = [&](const QString& Criteria, int Sort) {
+    TDataSet D;
+    Source->Run(TQuerySpec{QStringLiteral("Orte$"), Criteria, Sort}, D, nullptr);
+    return D;
+  };
+  const auto Rows = [](TDataSet& D) {
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Out << QStringList{D.DisplayText(r, 0), D.DisplayText(r, 1), D.DisplayText(r, 2), D.DisplayText(r, 3)}
+               .join(u'|');
+    return Out;
+  };
+  const QString Dresden = QStringLiteral("Dresden|01067|13%|0-42272-00558-1");
+  const QString Leipzig = QStringLiteral("Leipzig|4109|50,00%|42272005581");
+  const QString Chemnitz = QStringLiteral("Chemnitz|01099|0,05%|0-42272-00589-5");
+  TDataSet Plain = Run(QString(), 0);
+  EXPECT_EQ(Rows(Plain), QStringList({Dresden, Leipzig, Chemnitz}));
+  // The numbers stay numbers.
+  EXPECT_EQ(int(Plain.Fields[1].DataType), int(TFieldType::Integer));
+  EXPECT_EQ(Plain.Cell(1, 1), QVariant(qint64(4109)));
+  // Sorted by the postcode and by the share.
+  TDataSet Sorted = Run(QString(), 2);
+  EXPECT_EQ(Rows(Sorted), QStringList({Dresden, Chemnitz, Leipzig}));
+  Sorted = Run(QString(), -3);
+  EXPECT_EQ(Rows(Sorted), QStringList({Leipzig, Dresden, Chemnitz}));
+  // Filtered: "PLZ kleiner 2000".
+  TFilterRows Filter;
+  FillFilterFelder(Filter.Felder, Plain.Fields);
+  Filter.SetCell(0, 0, QStringLiteral("PLZ"));
+  Filter.SetCell(0, 1, QStringLiteral("kleiner"));
+  Filter.SetCell(0, 2, QStringLiteral("2000"));
+  TDataSet Filtered = Run(MakeCriteriaText(true, Filter.GetCriteria()), -2);
+  EXPECT_EQ(Rows(Filtered), QStringList({Chemnitz, Dresden}));
+  // The label and a barcode get what the grid shows.
+  for (TDataSet* D : {&Plain, &Sorted, &Filtered}) {
+    QStringList Grid, Merged, Codes;
+    TDataSetRecords Records;
+    Records.Attach(D);
+    for (D->First(); !D->Eof(); D->Next()) {
+      Grid << D->DisplayText(D->RecNo() - 1, 1) + u' ' + D->DisplayText(D->RecNo() - 1, 3);
+      TDBRecordValues V;
+      D->CurrentValues(V);
+      QString Plz, Upc;
+      EXPECT_TRUE(V.FieldText(QStringLiteral("PLZ"), Plz));
+      EXPECT_TRUE(V.FieldText(QStringLiteral("UPC"), Upc));
+      Merged << Plz + u' ' + Upc;
+      EXPECT_TRUE(Records.FieldValue(QStringLiteral("PLZ"), Plz));
+      EXPECT_TRUE(Records.FieldValue(QStringLiteral("UPC"), Upc));
+      Codes << Plz + u' ' + Upc;
+    }
+    EXPECT_EQ(Merged, Grid);
+    EXPECT_EQ(Codes, Grid);
+  }
+}
+
 // Workbooks name Excel's built-in formats by their number alone, without
 // a FORMAT record: 9 "0%", 10 "0.00%", 46 "[h]:mm:ss", 4 "#,##0.00",
-// 37 "#,##0_);(#,##0)", 1 "0"; the currency formats (5) stay plain.
+// 37 "#,##0_);(#,##0)", 1 "0", 11 "0.00E+00", 12 "# ?/?"; the currency
+// formats (5) stay plain.
 TEST_F(XlsReader, BuiltInFormatsShowAsTheirCodes)
 {
   Book b;
-  b.XfFormats = {0, 9, 10, 46, 4, 37, 1, 5};
+  b.XfFormats = {0, 9, 10, 46, 4, 37, 1, 5, 11, 12};
   QByteArray c;
-  const QStringList Heads{"Prozent", "Genau", "Dauer", "Betrag", "Klammer", "Ganz", "Waehrung"};
+  const QStringList Heads{"Prozent", "Genau",    "Dauer", "Betrag", "Klammer",
+                          "Ganz",    "Waehrung", "Hoch",  "Bruch"};
   for (int i = 0; i < Heads.size(); ++i)
     c += Label(0, i, 0, Heads[i]);
   c += Number(1, 0, 1, 0.5) + Number(1, 1, 2, 0.1234) + Number(1, 2, 3, 1.5) + Number(1, 3, 4, 1234.5);
-  c += Number(1, 4, 5, -1234) + Number(1, 5, 6, 2.5) + Number(1, 6, 7, 12.5);
+  c += Number(1, 4, 5, -1234) + Number(1, 5, 6, 2.5) + Number(1, 6, 7, 12.5) + Number(1, 7, 8, 12345);
+  c += Number(1, 8, 9, 1.25);
   b.Sheets << Sheet{QStringLiteral("Formate"), c};
   const QByteArray File = b.File();
   if (const char* SeedDir = std::getenv("QUIRA_XLS_SEEDS"))
@@ -684,7 +892,8 @@ TEST_F(XlsReader, BuiltInFormatsShowAsTheirCodes)
   QStringList Row;
   for (int f = 0; f < D.FieldCount(); ++f)
     Row << D.DisplayText(0, f);
-  EXPECT_EQ(Row, QStringList({"50%", "12,34%", "36:00:00", "1.234,50", "(1.234)", "3", "12,5"}));
+  EXPECT_EQ(
+    Row, QStringList({"50%", "12,34%", "36:00:00", "1.234,50", "(1.234)", "3", "12,5", "1,23E+04", "1 1/4"}));
 }
 
 // A table starts at its sheet's first used row and column: its names come
@@ -822,7 +1031,8 @@ TEST_F(XlsReader, ASheetUpToColumnIVReadsItsFirst255Columns)
 
 // The days at the ends of both calendars: day 60 of the 1900 system is the
 // 29 February 1900 the spreadsheet shows; the last day is 31 December 9999
-// in both systems, and a day after it stays a number.
+// in both systems, and a day after it stays a number; a negative number is
+// no day (never 1899's or 1903's) and shows as the spreadsheet fills it.
 TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
 {
   for (const bool Date1904 : {false, true}) {
@@ -833,21 +1043,21 @@ TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
     b.XfFormats = {0, 164, 165};
     const double Last = Date1904 ? 2957003 : 2958465;
     QByteArray c = Label(0, 0, 0, QStringLiteral("Tag")) + Label(0, 1, 0, QStringLiteral("Zeit"));
-    const QList<double> Days{59, 60, 61, Last, Last + 1};
+    const QList<double> Days{59, 60, 61, Last, Last + 1, -1.75};
     for (int i = 0; i < Days.size(); ++i)
       c += Number(i + 1, 0, 1, Days[i]) + Number(i + 1, 1, 2, Days[i] + 0.5);
     b.Sheets << Sheet{QStringLiteral("Tage"), c};
     const TDataSet D = Read(b.File(), QStringLiteral("Tage$"));
     if (Date1904) {
       EXPECT_EQ(Texts(D, 0),
-                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004"}));
+                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004", "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"29.02.1904 12:00", "01.03.1904 12:00", "02.03.1904 12:00",
-                                          "31.12.9999 12:00", "2957004,5"}));
+                                          "31.12.9999 12:00", "2957004,5", "########"}));
     } else {
       EXPECT_EQ(Texts(D, 0),
-                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466"}));
+                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466", "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"28.02.1900 12:00", "29.02.1900 12:00", "01.03.1900 12:00",
-                                          "31.12.9999 12:00", "2958466,5"}));
+                                          "31.12.9999 12:00", "2958466,5", "########"}));
     }
   }
 }
@@ -861,8 +1071,8 @@ TEST_F(XlsReader, HeadingsNameTheirFieldsAlikeInEveryCountry)
   b.Formats = {{164, QStringLiteral("DD.MM.YYYY")}, {165, QStringLiteral("0.0%")}};
   b.XfFormats = {0, 164, 165};
   QByteArray c = Number(0, 0, 1, 44198) + Number(0, 1, 0, 1.5) + Number(0, 2, 2, 0.125) + Number(0, 3, 1, 60);
-  c += Formula(0, 4, 0, KindResult(2, 0x2A));
-  for (int i = 0; i < 5; ++i)
+  c += Formula(0, 4, 0, KindResult(2, 0x2A)) + BoolErr(0, 5, 0, 1, false);
+  for (int i = 0; i < 6; ++i)
     c += Number(1, i, 0, i);
   b.Sheets << Sheet{QStringLiteral("Kopf"), c};
   const QByteArray File = b.File();
@@ -875,7 +1085,7 @@ TEST_F(XlsReader, HeadingsNameTheirFieldsAlikeInEveryCountry)
     QStringList Names;
     for (const TDataField& F : D.Fields)
       Names << F.Name;
-    EXPECT_EQ(Names, QStringList({"2021-01-02", "1.5", "12.5%", "1900-02-29", "#N/A"}));
+    EXPECT_EQ(Names, QStringList({"2021-01-02", "1.5", "12.5%", "1900-02-29", "#N/A", "TRUE"}));
   }
 }
 
