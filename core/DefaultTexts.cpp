@@ -514,6 +514,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Texte der Datei %s sind in der Codepage %d geschrieben, die das Programm nicht lesen kann. Es liest "
    "nur ihre ASCII-Zeichen; jedes andere Zeichen erscheint als �."},
   {"Default", "IDS_DQ_SPALTE_JENSEITS", "Spalte %s, nach den ersten %d Spalten"},
+  {"Default", "IDS_DQ_ZELLEN_JENSEITS", "%d Zellen nach Spalte %s, der letzten eines Tabellenblatts"},
   {"Default", "IDS_XLS_FEHLER_NULL", "#NULL!"},
   {"Default", "IDS_XLS_FEHLER_DIV0", "#DIV/0!"},
   {"Default", "IDS_XLS_FEHLER_WERT", "#WERT!"},

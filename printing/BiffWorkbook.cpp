@@ -54,6 +54,8 @@ constexpr uint16_t BiffGlobalsBof = 0x0005;
 constexpr uint16_t BiffWorksheetBof = 0x0010;
 // Bytes of the stream read between two reports of progress.
 constexpr qint64 BiffStepBytes = 256 << 10;
+// Characters of number formats made sense of between two reports.
+constexpr qint64 BiffStepFormatChars = 4096;
 
 [[noreturn]] void BiffDamaged() { throw TOleStorage::EDamaged(); }
 
@@ -205,14 +207,23 @@ private:
     QString S;
     S.reserve(qsizetype(std::min<qint64>(Count, qint64(FBytes.size()) - FPos)));
     while (Count > 0) {
-      const auto Seam = std::lower_bound(FSeams.begin(), FSeams.end(), FPos);
-      if (Seam != FSeams.end() && *Seam == FPos)
+      // Each record the characters go on in starts with their width; one of
+      // its flags alone is followed by the next.
+      for (auto Seam = std::lower_bound(FSeams.begin(), FSeams.end(), FPos);
+           Seam != FSeams.end() && *Seam == FPos; Seam = std::lower_bound(FSeams.begin(), FSeams.end(), FPos))
         Wide = U8() & 0x01;
       const auto Next = std::upper_bound(FSeams.begin(), FSeams.end(), FPos);
       const qsizetype End = Next == FSeams.end() ? qsizetype(FBytes.size()) : *Next;
       const qsizetype Avail = (End - FPos) / (Wide ? 2 : 1);
-      if (Avail <= 0)
-        BiffDamaged();
+      if (Avail <= 0) {
+        // A byte left over before the next record: the characters go on
+        // after its flag, as other readers read them. At the last record's
+        // end the text is cut short.
+        if (Next == FSeams.end())
+          BiffDamaged();
+        FPos = End;
+        continue;
+      }
       const qsizetype Take = std::min<qsizetype>(Count, Avail);
       const uint8_t* From = FBytes.data() + FPos;
       if (Wide) {
@@ -288,13 +299,22 @@ static_assert(sizeof(TBiffCell) == 16, "cells are kept by the million");
 
 } // namespace
 
-TBiffWorkbook::TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts) : FStream(Stream)
+TBiffWorkbook::TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts, const TStep& Step)
+  : FStream(Stream)
 {
-  ReadGlobals(WithTexts);
+  ReadGlobals(WithTexts, Step);
 }
 
-void TBiffWorkbook::ReadGlobals(bool WithTexts)
+void TBiffWorkbook::ReadGlobals(bool WithTexts, const TStep& Step)
 {
+  // Told at the start and after every piece of the stream: a workbook of
+  // many or long records is a read the user may stop.
+  qint64 nextStep = 0;
+  const auto step = [&](qint64 Done) {
+    if (Step && !Step(Done, FStream.Size()))
+      throw ECancelled();
+  };
+  step(0);
   TBiffRecords R(FStream, 0);
   if (!R.Next())
     BiffDamaged();
@@ -318,9 +338,16 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
   for (;;) {
     if (!R.Next())
       BiffDamaged(); // no EOF: cut short
+    if (R.Pos() >= nextStep) {
+      nextStep = R.Pos() + BiffStepBytes;
+      step(R.Pos());
+    }
     if (R.Type == BiffEof)
       break;
     const TBiffBody& B = R.Body;
+    // The sheet list needs the sheets' names alone.
+    if (!WithTexts && R.Type != BiffFilePass && R.Type != BiffCodePage && R.Type != BiffBoundSheet)
+      continue;
     switch (R.Type) {
     case BiffFilePass: throw EEncrypted();
     case BiffDateMode: FDate1904 = B.U16(0) == 1; break;
@@ -365,9 +392,14 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
       break;
     case BiffFormat:
       if (FBiff8) {
+        // A format whose text cannot be read leaves the cells that use it
+        // to the built-in meaning of its number, as other readers do.
         const uint16_t id = B.U16(0);
         TBiffTextRun Run(R, 2);
-        formats[id] = Run.UnicodeString(true);
+        try {
+          formats[id] = Run.UnicodeString(true);
+        } catch (const TOleStorage::EDamaged&) {
+        }
       } else if (FVersion == 4) {
         // Excel 4's two leading bytes are unused: its formats are numbered
         // by their order, as Excel 2's and 3's.
@@ -376,7 +408,7 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
         formats[B.U16(0)] = ByteString(B, 2, 1, FCodePage, FLostLetters);
       break;
     case BiffSst: {
-      if (!WithTexts || !FBiff8)
+      if (!FBiff8)
         break;
       const uint32_t unique = B.U32(4);
       TBiffTextRun Run(R, 8);
@@ -389,12 +421,18 @@ void TBiffWorkbook::ReadGlobals(bool WithTexts)
     default: break;
     }
   }
-  // Each number format once, however many cell formats name it.
+  // Each number format once, however many cell formats name it; the user
+  // hears of long ones as of the records' bytes.
   std::map<uint16_t, TBiffNumberFormat> byId;
+  qint64 formatChars = 0;
   const auto formatOf = [&](uint16_t Id) -> const TBiffNumberFormat& {
     auto it = byId.find(Id);
     if (it == byId.end()) {
       const auto code = formats.find(Id);
+      if (code != formats.end() && (formatChars += code->second.size()) >= BiffStepFormatChars) {
+        formatChars = 0;
+        step(R.Pos());
+      }
       it = byId.emplace(Id, code == formats.end() ? BuiltInFormat(Id) : NumberFormat(code->second)).first;
     }
     return it->second;
@@ -481,8 +519,7 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
   return F;
 }
 
-TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,
-                                    qint64 MaxCells) const
+TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const TStep& Step, qint64 MaxCells) const
 {
   TBiffSheet Out;
   // The sheet's own texts follow the shared strings; the workbook's list
@@ -499,10 +536,10 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
     BiffDamaged();
   if (R.Body.U16(2) != BiffWorksheetBof)
     return Out;
-  // Excel 2 cells have three bytes of attributes (the second names the
-  // number format) where later ones name a cell format.
+  // Excel 2 cells have three bytes of attributes (in an Excel 2 file the
+  // second names the number format, else the first the cell format) where
+  // later ones name a cell format.
   const bool biff2 = FVersion == 2;
-  const int at = biff2 ? 7 : 6;
   const qint64 end = FStream.Size();
   qint64 nextStep = R.Pos() + BiffStepBytes;
   bool ordered = true;
@@ -527,9 +564,6 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
     Out.Texts.push_back(std::move(Text));
     add(C);
   };
-  // Texts of cells and formula results: Excel 2 counts their bytes in one
-  // byte, Excel 3 to 95 in two.
-  const int lengthBytes = biff2 ? 1 : 2;
   for (;;) {
     if (!R.Next())
       BiffDamaged(); // no EOF: cut short
@@ -562,22 +596,28 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
       continue;
     }
     TBiffCell C;
-    // The records of the version in the names of Excel 5's.
+    // The records in the names of Excel 5's. Other programs write the cells
+    // of Excel 2 and the formulas of Excel 3 and 4 into the sheets of later
+    // versions too, each in its own layout: other readers read them there.
     uint16_t type = R.Type;
-    if (biff2)
-      switch (type) {
-      case Biff2Integer:
-      case Biff2Number: type = type == Biff2Number ? BiffNumber : Biff2Integer; break;
-      case Biff2Label: type = BiffLabel; break;
-      case Biff2BoolErr: type = BiffBoolErr; break;
-      case Biff2String: type = BiffString; break;
-      case BiffFormula: break;
-      default: type = 0;
-      }
-    else if ((FVersion == 3 && type == Biff3Formula) || (FVersion == 4 && type == Biff4Formula))
-      type = BiffFormula;
-    else if (type == Biff2Integer || (FVersion < 5 && type == BiffFormula))
-      type = 0;
+    bool oldCell = biff2;
+    switch (type) {
+    case Biff2Integer: oldCell = true; break;
+    case Biff2Number: oldCell = true, type = BiffNumber; break;
+    case Biff2Label: oldCell = true, type = BiffLabel; break;
+    case Biff2BoolErr: oldCell = true, type = BiffBoolErr; break;
+    case Biff2String: oldCell = true, type = BiffString; break;
+    case BiffFormula: break;
+    case Biff3Formula:
+    case Biff4Formula: type = biff2 ? 0 : BiffFormula; break;
+    default:
+      if (biff2)
+        type = 0;
+    }
+    const int at = oldCell ? 7 : 6;
+    // Texts of cells and formula results: Excel 2 counts their bytes in one
+    // byte, Excel 3 to 95 in two.
+    const int lengthBytes = oldCell ? 1 : 2;
     switch (type) {
     case Biff2Integer:
     case BiffNumber:
@@ -591,7 +631,7 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
       pending = false;
       C.Row = B.U16(0);
       C.Col = B.U16(2);
-      C.Xf = biff2 ? uint16_t(B.U8(5) & 0x3F) : B.U16(4);
+      C.Xf = biff2 ? uint16_t(B.U8(5) & 0x3F) : oldCell ? uint16_t(B.U8(4) & 0x3F) : B.U16(4);
       break;
     default: break;
     }
@@ -633,7 +673,11 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
     }
     case BiffLabel:
     case BiffRString:
-      if (FBiff8) {
+      // Some writers leave out the flags of an Excel 97 LABEL and write its
+      // characters a byte each, as Excel 5 did: its length then ends the
+      // record.
+      if (FBiff8 && !oldCell &&
+          !(type == BiffLabel && B.N >= 8 && B.N == 8 + B.U16(6) && R.PeekType() != BiffContinue)) {
         TBiffTextRun Run(R, 6);
         addText(C, Run.UnicodeString(true));
       } else
@@ -674,7 +718,7 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const std::function<bool(qint64, 
     case BiffString:
       if (pending) {
         pending = false;
-        if (FBiff8) {
+        if (FBiff8 && !oldCell) {
           TBiffTextRun Run(R);
           addText(pendingCell, Run.UnicodeString(true));
         } else

@@ -72,22 +72,29 @@ class TBiffWorkbook
 public:
   struct EEncrypted
   {};
+  // The user stopped the read of the globals.
+  struct ECancelled
+  {};
+  // Hears how far a read is (stream bytes read, the stream's size) and
+  // answers false to stop it.
+  using TStep = std::function<bool(qint64 Done, qint64 Total)>;
   // The most cells a sheet holds (65,536 rows of 256 columns): a sheet with
   // more is damaged, whatever its bytes say.
   static constexpr qint64 MaxSheetCells = qint64(65536) * 256;
 
-  // Reads the globals; without WithTexts the shared strings are skipped
-  // (enough to list the sheets). The workbook keeps the stream (and so the
-  // file's bytes) for as long as it lives.
-  TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts);
+  // Reads the globals; without WithTexts only the sheets' names (enough to
+  // list them): the shared strings and the number formats are skipped.
+  // Step hears of the read from its start; when it answers false the read
+  // raises ECancelled. The workbook keeps the stream (and so the file's
+  // bytes) for as long as it lives.
+  TBiffWorkbook(const TOleStorage::TStream& Stream, bool WithTexts, const TStep& Step = nullptr);
 
   // The worksheets (not charts or modules), in the workbook's order.
   QStringList SheetNames() const;
   // A worksheet's cells that hold a value. Step hears how far the read is
   // (stream bytes) and answers false to stop it (the cells read so far are
   // returned). More than MaxCells cells (tests set fewer) is damage.
-  TBiffSheet ReadSheet(int Sheet, const std::function<bool(qint64, qint64)>& Step,
-                       qint64 MaxCells = MaxSheetCells) const;
+  TBiffSheet ReadSheet(int Sheet, const TStep& Step, qint64 MaxCells = MaxSheetCells) const;
 
   // Whether a number format shows a date, a time or both: its first
   // section, without quoted text, escapes, colours and conditions. An
@@ -103,7 +110,7 @@ private:
     QString Name;
     uint32_t Offset = 0;
   };
-  void ReadGlobals(bool WithTexts);
+  void ReadGlobals(bool WithTexts, const TStep& Step);
 
   TOleStorage::TStream FStream;
   // 2, 3, 4, 5 or 8.

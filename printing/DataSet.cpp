@@ -184,23 +184,82 @@ bool TRecordStore::Inline(const QVariant& V, TCell& C)
   }
 }
 
-qint64 TRecordStore::ApartBytes(const QVariant& V)
+namespace {
+
+// A value apart in a cell: its place in the list, and for texts whether
+// the text is one that others hold too.
+constexpr uint64_t SharedBit = 8;
+qint64 ApartIndex(uint64_t C) { return qint64(C >> ((C & KindMask) == ckApart ? 4 : 3)); }
+
+// What a value apart takes beside its place.
+qint64 HeapBytes(const QVariant& V)
+{
+  if (V.typeId() == QMetaType::QString)
+    return TextBytes(static_cast<const QString*>(V.constData())->size());
+  if (V.typeId() == QMetaType::QByteArray)
+    return TextBytes(static_cast<const QByteArray*>(V.constData())->size() / 2);
+  if (V.metaType() == QMetaType::fromType<TExactNumber>())
+    return TextBytes(static_cast<const TExactNumber*>(V.constData())->CText().size());
+  return 0;
+}
+
+// Texts from this length on are counted once when many cells hold them;
+// shorter ones cost little more than their count would.
+constexpr qsizetype SharedTextChars = 32;
+
+// The characters of a long text that others hold too (the reader's list of
+// a workbook's shared strings, other cells); null for any other value.
+const void* SharedText(const QVariant& V)
+{
+  if (V.typeId() != QMetaType::QString)
+    return nullptr;
+  const QString& S = *static_cast<const QString*>(V.constData());
+  return S.size() < SharedTextChars || S.isDetached() ? nullptr : S.constData();
+}
+
+// What the count of a shared text takes in the table of them, about.
+constexpr qint64 SharedTextEntryBytes = 48;
+
+} // namespace
+
+qint64 TRecordStore::ApartCost(const QVariant& V) const
 {
   if (V.typeId() == QMetaType::Double)
     return qint64(sizeof(double));
-  qint64 Heap = 0;
-  if (V.typeId() == QMetaType::QString)
-    Heap = TextBytes(static_cast<const QString*>(V.constData())->size());
-  else if (V.typeId() == QMetaType::QByteArray)
-    Heap = TextBytes(static_cast<const QByteArray*>(V.constData())->size() / 2);
-  else if (V.metaType() == QMetaType::fromType<TExactNumber>())
-    Heap = TextBytes(static_cast<const TExactNumber*>(V.constData())->CText().size());
-  return qint64(sizeof(QVariant)) + Heap;
+  const void* Text = SharedText(V);
+  if (Text && FSharedTexts.count(Text))
+    return qint64(sizeof(QVariant));
+  return qint64(sizeof(QVariant)) + HeapBytes(V) + (Text ? SharedTextEntryBytes : 0);
+}
+
+qint64 TRecordStore::Keep(const QVariant& V, bool& Shared)
+{
+  if (V.typeId() == QMetaType::Double)
+    return qint64(sizeof(double));
+  const void* Text = SharedText(V);
+  Shared = Text != nullptr;
+  if (!Shared)
+    return qint64(sizeof(QVariant)) + HeapBytes(V);
+  const qint64 Holders = ++FSharedTexts[Text];
+  return qint64(sizeof(QVariant)) + (Holders == 1 ? HeapBytes(V) + SharedTextEntryBytes : 0);
+}
+
+qint64 TRecordStore::Let(const QVariant& V, bool Shared)
+{
+  if (V.typeId() == QMetaType::Double)
+    return qint64(sizeof(double));
+  if (!Shared)
+    return qint64(sizeof(QVariant)) + HeapBytes(V);
+  const auto It = FSharedTexts.find(static_cast<const QString*>(V.constData())->constData());
+  if (It == FSharedTexts.end() || --It->second > 0)
+    return qint64(sizeof(QVariant));
+  FSharedTexts.erase(It);
+  return qint64(sizeof(QVariant)) + HeapBytes(V) + SharedTextEntryBytes;
 }
 
 QVariant TRecordStore::Decode(TCell C) const
 {
-  const qint64 Index = qint64(C >> 3);
+  const qint64 Index = ApartIndex(C);
   switch (C & KindMask) {
   case ckNull: return QVariant();
   case ckInteger: return QVariant(qint64(C) >> 3);
@@ -233,18 +292,28 @@ QVariant TRecordStore::Decode(TCell C) const
   }
 }
 
+void TRecordStore::Vacate(TCell C)
+{
+  const qint64 Index = ApartIndex(C);
+  if ((C & KindMask) == ckApart) {
+    QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+    FBytes -= Let(Old, C & SharedBit);
+    Old = QVariant();
+    ++FApartFree;
+  } else if ((C & KindMask) == ckDoubleApart) {
+    FBytes -= qint64(sizeof(double));
+    ++FDoubleFree;
+  }
+}
+
 void TRecordStore::Store(TCell& C, QVariant&& V)
 {
-  const qint64 Index = qint64(C >> 3);
+  const qint64 Index = ApartIndex(C);
   const uint64_t Kind = C & KindMask;
   TCell Cell = 0;
   if (!V.isValid() || Inline(V, Cell)) {
     // A value that stood apart gives its place up.
-    if (Kind == ckApart) {
-      QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
-      FBytes -= ApartBytes(Old);
-      Old = QVariant();
-    }
+    Vacate(C);
     C = Cell;
     return;
   }
@@ -253,19 +322,24 @@ void TRecordStore::Store(TCell& C, QVariant&& V)
     FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)] = V.toDouble();
     return;
   }
+  bool Shared = false;
   if (!Double && Kind == ckApart) {
     QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
-    FBytes += ApartBytes(V) - ApartBytes(Old);
+    // The text it held (a walk over the cells hands each back): as it was.
+    if (V.typeId() == QMetaType::QString && Old.typeId() == QMetaType::QString &&
+        static_cast<const QString*>(V.constData())
+          ->isSharedWith(*static_cast<const QString*>(Old.constData()))) {
+      Old = std::move(V);
+      return;
+    }
+    FBytes += Keep(V, Shared) - Let(Old, C & SharedBit);
     Old = std::move(V);
+    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(Index) << 4);
     return;
   }
   // A place of its own at the end of the list.
-  if (Kind == ckApart) {
-    QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
-    FBytes -= ApartBytes(Old);
-    Old = QVariant();
-  }
-  FBytes += ApartBytes(V);
+  Vacate(C);
+  FBytes += Keep(V, Shared);
   if (Double) {
     MakeRoom(FDoubles);
     FDoubles.back().push_back(V.toDouble());
@@ -273,8 +347,36 @@ void TRecordStore::Store(TCell& C, QVariant&& V)
   } else {
     MakeRoom(FApart);
     FApart.back().push_back(std::move(V));
-    C = ckApart | (uint64_t(FApartCount++) << 3);
+    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(FApartCount++) << 4);
   }
+}
+
+void TRecordStore::ReleaseFreedPlaces()
+{
+  if (2 * FApartFree <= FApartCount && 2 * FDoubleFree <= FDoubleCount)
+    return;
+  // The values that stay, in new lists in the order of their cells.
+  std::vector<std::vector<QVariant>> Apart;
+  std::vector<std::vector<double>> Doubles;
+  qint64 ApartCount = 0, DoubleCount = 0;
+  for (qint64 i = 0, End = Cells(); i < End; ++i) {
+    TCell& C = CellAt(i);
+    const qint64 Index = ApartIndex(C);
+    if ((C & KindMask) == ckApart) {
+      MakeRoom(Apart);
+      Apart.back().push_back(std::move(FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]));
+      C = (C & (KindMask | SharedBit)) | (uint64_t(ApartCount++) << 4);
+    } else if ((C & KindMask) == ckDoubleApart) {
+      MakeRoom(Doubles);
+      Doubles.back().push_back(FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]);
+      C = ckDoubleApart | (uint64_t(DoubleCount++) << 3);
+    }
+  }
+  FApart = std::move(Apart);
+  FDoubles = std::move(Doubles);
+  FApartCount = ApartCount;
+  FDoubleCount = DoubleCount;
+  FApartFree = FDoubleFree = 0;
 }
 
 void TRecordStore::Append(std::vector<QVariant>& Row)
@@ -292,7 +394,7 @@ void TRecordStore::Append(std::vector<QVariant>& Row)
   qint64 Cost = Own;
   for (size_t i = Lead; i < Width; ++i)
     if (Row[i].isValid() && !Inline(Row[i], Encoded[i]))
-      Cost += ApartBytes(Row[i]);
+      Cost += ApartCost(Row[i]);
   const qint64 Limit = ByteLimit();
   if (FBytes + Cost > Limit)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // A date and time as a source writes them, on the wall clock of no zone
@@ -122,6 +123,7 @@ public:
         Each(int(i - Field0), V);
         Store(C, std::move(V));
       }
+    ReleaseFreedPlaces();
   }
   // Moves the row's cells in, from its first non-null one up to its last
   // (a sheet's row of one cell in its last column costs one cell); Row
@@ -177,8 +179,20 @@ private:
   void Store(TCell& C, QVariant&& V);
   // The cell of a value that stands in its word; false for the others.
   static bool Inline(const QVariant& V, TCell& C);
-  // What a value that does not stand in its word takes beside it.
-  static qint64 ApartBytes(const QVariant& V);
+  // What a value that does not stand in its word takes beside it: a text
+  // that others hold too (a workbook's shared string in many cells) is
+  // counted once however many cells hold it (Shared tells so). Keep counts
+  // the value in, Let counts it out.
+  qint64 Keep(const QVariant& V, bool& Shared);
+  qint64 Let(const QVariant& V, bool Shared);
+  // What Append reckons a value apart costs before it keeps it (a shared
+  // text not yet held counts whole).
+  qint64 ApartCost(const QVariant& V) const;
+  // The place apart of a cell given up.
+  void Vacate(TCell C);
+  // Places given up by cells that now hold their value in their word (a
+  // text turned into a number) are released once they are half of all.
+  void ReleaseFreedPlaces();
 
   std::vector<std::vector<TCell>> FBlocks;
   std::vector<std::vector<qint64>> FStarts{{0}};
@@ -191,6 +205,12 @@ private:
   // The format numbers of the cells up to the last that names one.
   std::vector<std::vector<uint16_t>> FFormatIds;
   qint64 FFormatCount = 0;
+  // The places of both lists that cells gave up.
+  qint64 FApartFree = 0;
+  qint64 FDoubleFree = 0;
+  // The texts held apart that others hold too, by their characters'
+  // address: how many cells hold each.
+  std::unordered_map<const void*, qint64> FSharedTexts;
   qint64 FRows = 0;
   qint64 FBytes = 0;
 };

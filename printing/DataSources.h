@@ -137,7 +137,8 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = n
 
 // --- Excel workbooks (.xls): each sheet is a table "Name$" ------------------
 
-// Listing reads the workbook's globals only and reports no progress.
+// Listing reads the workbook's globals once, for the sheets' names only, and
+// reports its progress (a cancel raises EAbort).
 QStringList XlsTables(const QString& File, TReadProgress* Progress = nullptr);
 void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out,
                   TReadProgress* Progress = nullptr);

@@ -79,8 +79,9 @@ TOleStorage::TOleStorage(const QByteArray& Data) : FData(Data)
   if (!HasSignature(Data))
     Damaged();
   const auto word16 = [&](int At) { return uint16_t(uint8_t(Data[At]) | uint8_t(Data[At + 1]) << 8); };
-  if (word16(0x1C) != 0xFFFE)
-    Damaged();
+  // The byte-order mark at 0x1C is not looked at: every storage is little
+  // endian, and writers that set the mark the wrong way round (0xFEFF) wrote
+  // the rest as any other.
   FSectorBits = word16(0x1E);
   if ((FSectorBits != 9 && FSectorBits != 12) || word16(0x20) != CfbMiniBits)
     Damaged();
@@ -173,12 +174,12 @@ TOleStorage::TOleStorage(const QByteArray& Data) : FData(Data)
     if (FMiniStream.FChunks.size() * sectorBytes < size_t(root.Size))
       Damaged();
     const uint32_t miniSectors = uint32_t((root.Size + 63) >> CfbMiniBits);
-    const uint32_t miniFatSectors = Word32(0x40);
-    if (miniFatSectors > FSectors)
-      Damaged();
+    // The mini table's chain as far as the mini stream needs it; the count
+    // of its sectors in the header is not trusted (writers leave it wrong,
+    // larger than the file, as other readers read it).
     FMiniFat.assign(miniSectors, 0xFFFFFFFF);
     size_t k = 0;
-    for (uint32_t s : Chain(FFat, Word32(0x3C), miniFatSectors))
+    for (uint32_t s : Chain(FFat, Word32(0x3C), (miniSectors + perSector - 1) / perSector))
       for (uint32_t i = 0; i < perSector && k < miniSectors; ++i)
         FMiniFat[k++] = Word32(SectorOffset(s) + 4 * qint64(i));
   }

@@ -33,7 +33,8 @@ namespace {
 // files of Excel 2 to 4 are the stream alone.
 struct TXlsFile
 {
-  TXlsFile(const QString& File, bool WithTexts)
+  // Progress hears of the read of the globals; a cancel there raises EAbort.
+  TXlsFile(const QString& File, bool WithTexts, TReadProgress* Progress)
   {
     const QByteArray Data =
       ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
@@ -46,7 +47,11 @@ struct TXlsFile
           XlsDamaged(File);
       } else
         Stream = TOleStorage::Whole(Data);
-      Book.emplace(Stream, WithTexts);
+      Book.emplace(Stream, WithTexts, [&](qint64 Done, qint64 Total) {
+        return Progress == nullptr || Progress->Step(Done, Total);
+      });
+    } catch (const TBiffWorkbook::ECancelled&) {
+      throw EAbort();
     } catch (const TOleStorage::EDamaged&) {
       XlsDamaged(File);
     } catch (const TBiffWorkbook::EEncrypted&) {
@@ -62,7 +67,7 @@ struct TXlsFile
 // go before the table is built from them.
 TBiffSheet ReadXlsSheet(const QString& File, const QString& Table, TReadProgress* Progress, bool& Cancelled)
 {
-  const TXlsFile X(File, true);
+  const TXlsFile X(File, true, Progress);
   const QStringList sheets = X.Book->SheetNames();
   const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
   const int index = int(sheets.indexOf(sheet));
@@ -265,6 +270,9 @@ QVariant XlsConvert(QVariant V, TFieldType T, const QString& Shown)
   }
 }
 
+// The columns of a sheet: A to IV.
+constexpr int XlsSheetColumns = 256;
+
 // "A" to "IV": a column as the spreadsheet names it.
 QString XlsColumnName(int Col)
 {
@@ -276,9 +284,9 @@ QString XlsColumnName(int Col)
 
 } // namespace
 
-QStringList XlsTables(const QString& File, TReadProgress*)
+QStringList XlsTables(const QString& File, TReadProgress* Progress)
 {
-  const TXlsFile X(File, false);
+  const TXlsFile X(File, false, Progress);
   QStringList tables;
   for (const QString& s : X.Book->SheetNames())
     if (!s.isEmpty())
@@ -290,12 +298,19 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
 {
   Out.Clear();
   bool cancelled = false;
-  const TBiffSheet S = ReadXlsSheet(File, Table, Progress, cancelled);
+  TBiffSheet S = ReadXlsSheet(File, Table, Progress, cancelled);
   if (cancelled)
     throw EAbort();
   if (S.UnreadCodePage != 0)
     Out.Warnings.append(
       FormatLangText(QStringLiteral("IDS_DQ_CODEPAGE"), {QDir::toNativeSeparators(File), S.UnreadCodePage}));
+  // A sheet ends at column IV, its 256th: cells a file puts after it are no
+  // part of the table, and the user is told how many were left out.
+  const qsizetype outside =
+    std::erase_if(S.Cells, [](const TBiffCell& C) { return C.Col >= XlsSheetColumns; });
+  if (outside > 0)
+    Out.UnreadColumns.append(FormatLangText(QStringLiteral("IDS_DQ_ZELLEN_JENSEITS"),
+                                            {qint64(outside), XlsColumnName(XlsSheetColumns - 1)}));
   const std::vector<TBiffCell>& cells = S.Cells;
   if (cells.empty()) {
     Out.First();
@@ -326,13 +341,9 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
     else
       beyond[c] = name;
   }
-  for (int c = 0; c < cols; ++c) {
-    const QString name = names[c].isEmpty() ? QStringLiteral("F%1").arg(c + 1) : names[c];
-    QString unique = name;
-    for (int k = 1; names.mid(0, c).contains(unique, Qt::CaseInsensitive); ++k)
-      unique = name + QString::number(k);
-    names[c] = unique;
-  }
+  // Named as the columns of every other source: an empty heading is "F" and
+  // the column's place, two alike are told apart by a number.
+  names = UniqueColumnNames(names);
 
   // The column types, and the format the sheet shows a column's numbers in
   // when all of them share it; else each number names its own.

@@ -1,8 +1,8 @@
 // libFuzzer target for Excel workbooks (.xls): the input is the file (an
 // OLE structured storage with a workbook stream, or the records of a
-// worksheet file of Excel 2 to 4). Its sheets are listed and the first two
-// are read whole. Any input must read or fail with a message, never crash,
-// hang or run away with memory.
+// worksheet file of Excel 2 to 4). Its sheets are listed, the first two
+// are read whole and their records' cells formatted. Any input must read or
+// fail with a message, never crash, hang or run away with memory.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
 
@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
       } catch (const Exception&) {
         continue;
       }
+      // The cells each record holds: a small file may claim a grid of 65,535
+      // rows of 255 fields whose nulls print as nothing.
       for (int r = 0; r < D.RecordCount(); ++r)
-        for (int c = 0; c < D.FieldCount(); ++c)
+        for (int c = 0; c < D.CellCount(r); ++c)
           (void)D.DisplayText(r, c);
     }
   } catch (const Exception&) {

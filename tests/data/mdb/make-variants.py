@@ -15,6 +15,8 @@ the files' own pages by the Jet 3 and Jet 4 page layouts.
 
   V2007_numeric.accdb V2003_numeric.mdb with the header of an Access 2007
                      file (.accdb): "Standard ACE DB", version 2.
+  V1997_nulls.mdb    V1997_dates.mdb with empty values in Table1's rows:
+                     first, middle and all but the last column.
 
 Run from this folder: python3 make-variants.py
 """
@@ -162,7 +164,27 @@ def ace_header():
     data[0x14] = 2
     open("V2007_numeric.accdb", "wb").write(data)
 
+def jet3_nulls():
+    """V1997_nulls.mdb: V1997_dates.mdb with values left out of Table1's
+    rows (their bits in the row's null mask cleared): the first column, the
+    first two, middle ones, and those just before the last (a yes/no
+    column, which Access never leaves empty)."""
+    data = bytearray(open("V1997_dates.mdb", "rb").read())
+    page = 2048
+    dpg = 31 * page
+    row_count = struct.unpack_from("<H", data, dpg + 8)[0]
+    offsets = [struct.unpack_from("<H", data, dpg + 10 + 2 * i)[0] & 0x1FFF for i in range(row_count)]
+    # Row -> the columns (0 = A) it leaves empty.
+    empty = {2: [0], 3: [0, 1], 4: [4], 5: [6, 7], 6: [0, 6], 9: [1, 2, 3, 4, 5, 6, 7]}
+    for row, columns in empty.items():
+        end = min([o for o in offsets if o > offsets[row]], default=page)
+        mask = dpg + end - 2  # two bytes: columns A to H, then I's value
+        for c in columns:
+            data[mask + c // 8] &= ~(1 << (c % 8)) & 0xFF
+    open("V1997_nulls.mdb", "wb").write(data)
+
 
 jet3_dates()
 jet4_decimals()
 ace_header()
+jet3_nulls()

@@ -1,0 +1,167 @@
+// The tables of a workbook as the user meets them: the sheet list, read
+// once from the workbook's globals with its progress shown (and a cancel
+// heard); the fields' names, given as the other file sources give them; and
+// cells a file puts after column IV, the last a sheet has, counted in the
+// note on what was left out. Workbooks written byte by byte from the
+// format's tables (XlsBookWriter.h).
+#include "DataSourceSupport.h"
+#include "XlsBookWriter.h"
+#include "common/FakeServices.h"
+
+#include "core/Exception.h"
+#include "core/Localizer.h"
+#include "printing/DataSources.h"
+#include "printing/SourceConnection.h"
+
+#include <QLocale>
+
+namespace printing_xls_tables_test_cases {
+
+using namespace xlsbook;
+using namespace datasource;
+
+namespace {
+
+class XlsTables : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+  }
+  QString Write(const QString& Name, const QByteArray& Data)
+  {
+    const QString P = Dir.filePath(Name);
+    WriteFile(P, Data);
+    return P;
+  }
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+};
+
+// Remembers what the progress display was told; cancels when asked to.
+class Progress : public TReadProgress
+{
+public:
+  bool Cancel = false;
+  QList<QPair<qint64, qint64>> Steps;
+  bool Step(qint64 Done, qint64 Total) override
+  {
+    Steps.append({Done, Total});
+    return !Cancel;
+  }
+};
+
+} // namespace
+
+// Listing the sheets shows its progress and stops when the user cancels,
+// also for a workbook whose one number format is long: the list needs the
+// sheets' names alone. The read of a sheet hears the cancel in the
+// workbook's globals already.
+TEST_F(XlsTables, TheSheetListShowsItsProgressAndStopsOnCancel)
+{
+  Book B;
+  B.Formats = {{164, QString(20000, u'[')}};
+  B.XfFormats = {0, 164};
+  B.Sheets << Sheet{QStringLiteral("Preise"), Label(0, 0, 0, QStringLiteral("Preis")) + Number(1, 0, 1, 2.5)}
+           << Sheet{QStringLiteral("Leer"), QByteArray()};
+  const QString File = Write(QStringLiteral("preise.xls"), B.File());
+
+  Progress Shown;
+  EXPECT_EQ(datasource::XlsTables(File, &Shown), QStringList({"Preise$", "Leer$"}));
+  ASSERT_FALSE(Shown.Steps.isEmpty());
+  EXPECT_EQ(Shown.Steps.front().first, 0);
+  EXPECT_GT(Shown.Steps.front().second, 20000) << "the stream's size";
+
+  Progress Cancelled;
+  Cancelled.Cancel = true;
+  EXPECT_THROW(datasource::XlsTables(File, &Cancelled), EAbort);
+  EXPECT_EQ(Cancelled.Steps.size(), 1);
+  EXPECT_THROW(OpenSourceConnection(dskExcel97, File, QString(), nullptr, nullptr, &Cancelled), EAbort);
+  TDataSet D;
+  EXPECT_THROW(ReadXlsTable(File, QStringLiteral("Preise$"), D, &Cancelled), EAbort);
+
+  ReadXlsTable(File, QStringLiteral("Preise$"), D, &Shown);
+  ASSERT_EQ(D.RecordCount(), 1);
+  EXPECT_EQ(D.Cell(0, 0), QVariant(2.5));
+}
+
+// A heading left empty, or given twice, is named as a text file and a
+// dBase table name it ("F" and the column's place; a number after a second
+// one alike), never taking a name another column has: a document's field
+// "F1" finds the same column in each kind of source.
+TEST_F(XlsTables, ColumnsAreNamedAsInTheOtherFileSources)
+{
+  const QList<QStringList> Headings = {
+    {"", "F1", "Name"},
+    {"Nr", "nr", "", "F3"},
+    {"", "", "F2", "F21"},
+    {"Ort", "Ort", "Ort1", "Ort"},
+  };
+  const QList<QStringList> Expected = {
+    {"F11", "F1", "Name"},
+    {"Nr", "nr1", "F31", "F3"},
+    {"F1", "F22", "F2", "F21"},
+    {"Ort", "Ort2", "Ort1", "Ort3"},
+  };
+  for (int i = 0; i < Headings.size(); ++i) {
+    const QStringList& H = Headings[i];
+    SCOPED_TRACE(H.join(u',').toStdString());
+    Book B;
+    QByteArray Cells;
+    QByteArray Csv = H.join(u',').toUtf8() + "\r\n";
+    for (int c = 0; c < H.size(); ++c) {
+      if (!H[c].isEmpty())
+        Cells += Label(0, c, 0, H[c]);
+      Cells += Number(1, c, 0, c + 1);
+      Csv += QByteArray::number(c + 1) + (c + 1 < H.size() ? "," : "\r\n");
+    }
+    B.Sheets << Sheet{QStringLiteral("Blatt"), Cells};
+    TDataSet X, T;
+    ReadXlsTable(Write(QStringLiteral("namen.xls"), B.File()), QStringLiteral("Blatt$"), X);
+    ReadTextFile(Write(QStringLiteral("namen.csv"), Csv), T);
+    QStringList FromXls, FromText;
+    for (const TDataField& F : X.Fields)
+      FromXls << F.Name;
+    for (const TDataField& F : T.Fields)
+      FromText << F.Name;
+    EXPECT_EQ(FromXls, Expected[i]);
+    EXPECT_EQ(FromText, Expected[i]);
+  }
+}
+
+// Cells a file puts after column IV (a sheet has 256 columns) are no part of
+// the table: the note on what was left out counts them in one entry, beside
+// the column the table has no room for, in the user's language.
+TEST_F(XlsTables, CellsAfterColumnIVAreCountedInOneNote)
+{
+  QList<uint32_t> Many;
+  for (int i = 0; i < 5000; ++i)
+    Many << RkInt(i);
+  Book B;
+  QByteArray C = Label(0, 0, 0, QStringLiteral("Erste")) + Label(0, 255, 0, QStringLiteral("Letzte"));
+  C += MulRk(0, 256, 0, Many) + Number(1, 0, 0, 1) + Number(1, 255, 0, 2) + MulRk(1, 300, 0, Many);
+  C += Number(2, 0, 0, 3) + Number(2, 65535, 0, 4);
+  B.Sheets << Sheet{QStringLiteral("Breit"), C};
+  const QString File = Write(QStringLiteral("breit.xls"), B.File());
+  for (const int Language : {0, 1}) {
+    Localizer().SetLanguage(Language);
+    TDataSet D;
+    ReadXlsTable(File, QStringLiteral("Breit$"), D);
+    ASSERT_EQ(D.FieldCount(), 255);
+    EXPECT_EQ(D.Fields[0].Name, QStringLiteral("Erste"));
+    ASSERT_EQ(D.RecordCount(), 2);
+    EXPECT_EQ(D.Cell(1, 0), QVariant(qint64(3)));
+    EXPECT_EQ(D.UnreadColumns,
+              QStringList({Language == 0 ? QStringLiteral("10001 Zellen nach Spalte IV, der letzten eines "
+                                                          "Tabellenblatts")
+                                         : QStringLiteral("10001 cells after column IV, the last of a sheet"),
+                           QStringLiteral("Letzte (") +
+                             FormatLangText(QStringLiteral("IDS_DQ_SPALTE_JENSEITS"), {QStringLiteral("IV"), 255}) +
+                             u')'}));
+  }
+  Localizer().SetLanguage(0);
+}
+
+} // namespace printing_xls_tables_test_cases
