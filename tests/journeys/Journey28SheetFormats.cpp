@@ -74,7 +74,7 @@ void ExpectCodes(QTableView* Grid)
 
 } // namespace
 
-TEST(Journey27SheetFormats, CodesWithDashesShowAsTheSpreadsheetShowsThem)
+TEST(Journey28SheetFormats, CodesWithDashesShowAsTheSpreadsheetShowsThem)
 {
   const QString file = QDir(HomeFolder()).filePath(QStringLiteral("poi_46250.xls"));
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("sheetformats/poi_46250.xls")), file));
