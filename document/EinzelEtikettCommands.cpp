@@ -2,6 +2,7 @@
 // drawing order, delete, duplicate, group and ungroup.
 
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
@@ -14,6 +15,7 @@
 #include "document/Rechteck.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -43,8 +45,16 @@ void TEinzelEtikett::ApplyStyle(const char* CaptionKey, bool Refresh,
   if (any)
     SaveUndoProperty(QString::fromLatin1(CaptionKey));
   bool taken = false;
-  for (TFigure* f : Selection)
-    taken = Apply(*f) || taken;
+  try {
+    for (TFigure* f : Selection)
+      taken = Apply(*f) || taken;
+  } catch (...) {
+    // A figure refused the value (a rich text that would pass its bound):
+    // those changed before it go back, and the step with them.
+    if (any)
+      Undo();
+    throw;
+  }
   if (taken) {
     SetModified(true);
   } else {
@@ -563,6 +573,20 @@ bool TEinzelEtikett::DuplicateSelection()
 void TEinzelEtikett::GroupSelection()
 {
   if (Selection.Count() < 2)
+    return;
+  // What the reader takes holds here: a figure in no more groups than a
+  // file may nest, and no more figures than a document may hold (the group
+  // is one more).
+  int levels = 0;
+  for (const TFigure* f : Selection)
+    levels = std::max(levels, FigureLevels(*f));
+  if (levels >= TEtikettFiler::MaxNesting) {
+    platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_GROUPTOODEEP"), {TEtikettFiler::MaxGroupDepth}), QString(),
+      platform::MsgType::Warning, platform::mbOK);
+    return;
+  }
+  if (TEtikettFiler(Child).RefuseFigures(1))
     return;
   auto owned = std::make_unique<TVXUndoSelectionToGroupItem>(QStringLiteral("IDS_UNDOGROUP"));
   TVXUndoSelectionToGroupItem& item = *owned;

@@ -82,6 +82,41 @@ const char* TypeName(MsgType Type)
   }
 }
 
+// A word longer than a line of the box (a file name of 255 bytes, a long
+// path) gets places where the line may break: after each '/' and at least
+// every few characters, as zero-width spaces. Shorter words stay as they
+// are.
+QString BreakableText(const QString& Text)
+{
+  constexpr int Longest = 32;
+  QString out;
+  out.reserve(Text.size() + Text.size() / 8);
+  for (qsizetype at = 0; at < Text.size();) {
+    qsizetype end = at;
+    while (end < Text.size() && !Text[end].isSpace())
+      ++end;
+    if (end - at <= Longest) {
+      out += QStringView(Text).mid(at, end - at);
+    } else {
+      int run = 0;
+      for (qsizetype i = at; i < end; ++i) {
+        out += Text[i];
+        // Not inside a surrogate pair, nor after the word's last letter.
+        if (Text[i].isHighSurrogate() || i + 1 == end)
+          continue;
+        if (Text[i] == QLatin1Char('/') || ++run >= Longest / 2) {
+          out += QChar(0x200B);
+          run = 0;
+        }
+      }
+    }
+    while (end < Text.size() && Text[end].isSpace())
+      out += Text[end++];
+    at = end;
+  }
+  return out;
+}
+
 } // namespace
 
 int QtMessageService::MessageBox(const QString& Text, const QString& Caption, MsgType Type, int Buttons)
@@ -94,7 +129,8 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
   if (caption.isEmpty())
     caption = QCoreApplication::translate("MsgDlg", TypeName(Type));
 
-  QMessageBox box(IconOf(Type), caption, Text, QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(IconOf(Type), caption, BreakableText(Text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
   QPushButton* first = nullptr;
   for (const auto& b : kButtons) {
     if (!(Buttons & b.Ours))

@@ -262,15 +262,16 @@ TEST_F(RTFTabelleTest, TinyStoredSizesAreSharedEvenlySoTheSavedRecordReadsBack)
 
     TMemoryStream S;
     TEtikettFiler W(&Ctx, &S);
+    if (C.BoxHeight > TEtikettFiler::MaxGeometry) {
+      // A box no sheet holds is damaged data to the reader, and so it is
+      // not written.
+      EXPECT_THROW(F->SaveToFiler(W), Exception);
+      continue;
+    }
     F->SaveToFiler(W);
     TMemoryStream In(S.Bytes());
     TEtikettFiler R(&Ctx, &In);
     std::unique_ptr<TFigure> Back;
-    if (C.BoxHeight > TEtikettFiler::MaxGeometry) {
-      // A box no sheet holds is damaged data to the reader.
-      EXPECT_THROW(R.ReadFigure(Back), Exception);
-      continue;
-    }
     ASSERT_NO_THROW(ASSERT_TRUE(R.ReadFigure(Back)));
     ASSERT_TRUE(Back);
     EXPECT_EQ(In.pos(), In.size());

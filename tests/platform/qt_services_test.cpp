@@ -52,7 +52,7 @@ public:
   {
     QObject::connect(&FTimer, &QTimer::timeout, [&Texts] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts << box->text();
+        Texts << box->text().remove(QChar(0x200B));
         box->reject();
       }
     });
@@ -79,7 +79,7 @@ void AnswerNextBox(SeenBox& Seen, const QString& Press)
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     Seen.Title = box->windowTitle();
-    Seen.Text = box->text();
+    Seen.Text = box->text().remove(QChar(0x200B));
     Seen.Icon = box->icon();
     for (auto* b : box->buttons())
       Seen.Buttons << b->text().remove(QLatin1Char('&'));
