@@ -536,30 +536,32 @@ bool TEinzelEtikett::DuplicateSelection()
 {
   if (Selection.Count() == 0)
     return false;
-  // The copies share their pictures' pixels here, but each is written to
-  // the file whole, as its original is.
+  // The copies share their pictures' pixels here; what they take in the
+  // file is counted from the copies themselves, as the file will hold them.
+  std::vector<std::unique_ptr<TFigure>> copies;
+  for (TFigure* f : Selection)
+    if (std::unique_ptr<TFigure> c = f->Clone())
+      copies.push_back(std::move(c));
+  if (copies.empty()) {
+    // Nothing could be copied.
+    platform::MessageBeep();
+    return false;
+  }
   {
     TEtikettFiler filer(Child);
     filer.CurrentDesign = this;
-    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DUPLICATETOOLARGE"),
-                                [&] { SaveSelectionToFiler(filer); }))
+    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DUPLICATETOOLARGE"), [&] {
+          for (const std::unique_ptr<TFigure>& c : copies)
+            c->SaveToFiler(filer);
+        }))
       return false;
   }
-  const int items = UndoList.Count();
   SaveUndoCreate(QStringLiteral("IDS_UNDODUPLICATE"));
   {
     TUndoSuspension quiet(UndoSuspended);
     const int first = FigureList.Count();
-    for (TFigure* f : Selection)
-      if (std::unique_ptr<TFigure> c = f->Clone())
-        FigureList.Add(c.release());
-    if (FigureList.Count() == first) {
-      // Nothing could be copied.
-      if (UndoList.Count() > items)
-        DropLastUndo();
-      platform::MessageBeep();
-      return false;
-    }
+    for (std::unique_ptr<TFigure>& c : copies)
+      FigureList.Add(c.release());
     DeselectAll();
     for (int i = first; i < FigureList.Count(); ++i)
       SelectFigure(i);

@@ -735,7 +735,8 @@ TEST_F(ClipboardTest, PastesBeyondWhatADocumentHoldsAreRefusedForTheSize)
 TEST_F(ClipboardTest, CopiesBeyondWhatADocumentHoldsAreRefusedForTheSize)
 {
   Host.ArticleCode = QStringLiteral("ZURMACDFULLSIZE");
-  auto Picture = GreyPicture(GreyBmp(1024, 1024, 0x70));
+  // Noise: a copy takes about its pixels however it is written.
+  auto Picture = GreyPicture(NoisyGreyBmp(1024, 1024, 0x70));
   Picture->SetCenterX(105);
   Picture->SetCenterY(80);
   TBild32* Original = Picture.get();

@@ -390,5 +390,51 @@ TEST(RTFTabelleDocument, SavedLoadedAndSavedToTheSameBytes)
   EXPECT_TRUE(A.readAll() == B.readAll());
 }
 
+// A table drawn in a box of any size is written the same from its first
+// save on: its sizes, fitted to the box, read back as they were written
+// and are not fitted again.
+TEST(RTFTabelleDocument, ATableInABoxOfItsOwnSavesTheSameFromTheFirstSave)
+{
+  FakeServices Fakes;
+  FakeDocumentContext Ctx(600, 400, 4);
+  const auto Record = [](TFigure& F) {
+    TMemoryStream S;
+    TEtikettFiler W(nullptr, &S);
+    F.SaveToFiler(W);
+    return S.Bytes();
+  };
+  const auto ReadBack = [&](const QByteArray& Bytes) {
+    TMemoryStream In(Bytes);
+    TEtikettFiler R(&Ctx, &In);
+    std::unique_ptr<TFigure> Back;
+    R.ReadFigure(Back);
+    return Back;
+  };
+  const struct
+  {
+    double W, H;
+    int Cols, Rows;
+  } Boxes[] = {{47.3, 13.1, 3, 3}, {33.3, 9.7, 3, 3}, {100.1, 20.3, 7, 6}, {61.7, 29.9, 5, 11}, {60, 15, 3, 3}};
+  for (const auto& B : Boxes) {
+    SCOPED_TRACE(B.W);
+    TRTFTabelle F(&Ctx);
+    F.Table().SetColCount(B.Cols);
+    F.Table().SetRowCount(B.Rows);
+    F.SetWidth(B.W);
+    F.SetHeight(B.H);
+    F.SetCenterX(50);
+    F.SetCenterY(40);
+    F.Recalc();
+    const QByteArray First = Record(F);
+    std::unique_ptr<TFigure> Back = ReadBack(First);
+    ASSERT_TRUE(Back);
+    const QByteArray Second = Record(*Back);
+    EXPECT_EQ(Second.toHex().toStdString(), First.toHex().toStdString());
+    std::unique_ptr<TFigure> Again = ReadBack(Second);
+    ASSERT_TRUE(Again);
+    EXPECT_EQ(Record(*Again), Second);
+  }
+}
+
 } // namespace
 } // namespace document_rtftabelle_figure_test_cases
