@@ -215,6 +215,53 @@ TEST_F(ClipboardTest, PastedPictureFitsTheLabel)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// A picture offered as image data (no file) is refused with its size when
+// it has more pixels than a picture may have, or when the document's
+// pictures have no room for it: no empty picture is added, no step to undo.
+TEST_F(ClipboardTest, AnImageOfTheClipboardBeyondTheBoundsIsRefusedWithItsSize)
+{
+  QImage Huge(10000, 7000, QImage::Format_Mono); // 70 megapixels at 1 bit
+  Huge.fill(1);
+  QImage Photo(1000, 1000, QImage::Format_RGB32);
+  Photo.fill(Qt::blue);
+  *Ctx.PictureBudget() = TPictureBudget(2'000'000);
+  const struct
+  {
+    const char* What;
+    QImage Image;
+    QString Refusal;
+  } Cases[] = {
+    {"more pixels than a picture may have", Huge,
+     FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
+                    {QStringLiteral("10.000"), QStringLiteral("7.000"), QStringLiteral("67.108.864")})},
+    {"no room in the document", Photo,
+     FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                    {FileSizeText(platform::DibBytes(1000, 1000, 24)), FileSizeText(0), FileSizeText(2'000'000)})},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Fakes.Messages->Clear();
+    auto* M = new QMimeData;
+    M->setImageData(C.Image);
+    Clip().setMimeData(M);
+    Design.PasteFromClipboard();
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{C.Refusal});
+    EXPECT_EQ(Design.GetFigureCount(), 0);
+    EXPECT_EQ(Design.UndoList.Count(), 0);
+  }
+  // Within both it is pasted.
+  Fakes.Messages->Clear();
+  QImage Small(400, 300, QImage::Format_RGB32);
+  Small.fill(Qt::green);
+  auto* M = new QMimeData;
+  M->setImageData(Small);
+  Clip().setMimeData(M);
+  Design.PasteFromClipboard();
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  EXPECT_EQ(static_cast<TBild32*>(Design.GetFigure(0))->PictureWidth(), 400);
+}
+
 // The size on the label does not depend on the window's zoom.
 TEST_F(ClipboardTest, FitToLabelIgnoresTheZoom)
 {

@@ -13,9 +13,12 @@
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
 #include "document/Rechteck.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -307,6 +310,84 @@ TEST_F(DocFileSize, MeasuringADocumentCopiesNoPicture)
                 },
                 4 << 10),
               testing::ExitedWithCode(0), "");
+}
+
+// What the reader refuses the save does not write, whatever made it: the
+// save says why before anything is written and leaves the file as it was.
+// (Made here past the editing commands, which refuse each of them.)
+TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
+{
+  auto Box = [&](double X) {
+    auto R = std::make_unique<TRechteck>(&Window.Ctx);
+    R->SetCenterX(X);
+    R->SetCenterY(20);
+    R->SetWidth(10);
+    R->SetHeight(10);
+    return R;
+  };
+  Window.Design(0).AddFigure(Box(10), false);
+  ASSERT_EQ(Save(), QString());
+  const QByteArray Saved = FileBytes(Name);
+  const QString CannotSave = FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
+                             QStringLiteral("\r\n\r\n");
+  const struct
+  {
+    const char* What;
+    std::function<std::function<void()>()> Make; // makes it, gives back its undoing
+    QString Reason;
+  } Cases[] = {
+    {"a rectangle in 64 groups",
+     [&] {
+       std::unique_ptr<TFigure> Inner = Box(20);
+       for (int i = 0; i < TEtikettFiler::MaxNesting; ++i) {
+         auto G = std::make_unique<TFigureGroup>(&Window.Ctx);
+         G->AddChild(std::move(Inner));
+         Inner = std::move(G);
+       }
+       Window.Design(0).AddFigure(std::move(Inner), false);
+       return [&] { Window.Design(0).FigureList.Delete(1); };
+     },
+     FormatLangText(QStringLiteral("IDS_GROUPSTOODEEP"), {TEtikettFiler::MaxGroupDepth})},
+    {"more figures than a document holds",
+     [&] {
+       SetDocumentFigureLimit(0);
+       Window.Design(0).AddFigure(Box(30), false);
+       SetDocumentFigureLimit(1);
+       return [&] {
+         SetDocumentFigureLimit(0);
+         Window.Design(0).FigureList.Delete(1);
+       };
+     },
+     FormatLangText(QStringLiteral("IDS_SAVEFIGURESTOOMANY"), {QLocale().toString(2), QLocale().toString(1)})},
+    {"a figure 2 km wide",
+     [&] {
+       Window.Design(0).GetFigure(0)->Width = 2e6;
+       return [&] { Window.Design(0).GetFigure(0)->Width = 10; };
+     },
+     FormatLangText(QStringLiteral("IDS_GEOMETRYBEYOND"),
+                    {QLocale().toString(2e6, 'g', 6), QLocale().toString(TEtikettFiler::MaxGeometry, 'f', 0)})},
+    {"two designs on a sheet of one label",
+     [&] {
+       Window.AddDesignTab();
+       return [&] {
+         Window.Designs.pop_back();
+         Window.Captions.removeLast();
+         Window.SetActiveDesign(0);
+       };
+     },
+     GetLangText(QStringLiteral("IDS_CHILDMSG3"))},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const std::function<void()> Undo = C.Make();
+    EXPECT_EQ(Save(), CannotSave + C.Reason);
+    EXPECT_EQ(FileBytes(Name), Saved);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
+    Undo();
+    ASSERT_EQ(Save(), QString());
+    EXPECT_EQ(FileBytes(Name), Saved);
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
 } // namespace document_docfile_size_test_cases

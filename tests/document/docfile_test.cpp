@@ -283,6 +283,62 @@ TEST_F(DocFile, DesignCountZeroKeepsTheEmptyDesign)
   EXPECT_LE(W2.DesignCount(), 1);
 }
 
+// A design count that does not match what the file holds loses designs:
+// the file is damaged, and the message says how. Designs after the count
+// (1 counted, 3 there; none counted, one there) are named as the bytes
+// left over; a count below 0 as the count. Nothing counted and nothing
+// there is the one empty design.
+TEST_F(DocFile, DesignCountsThatDoNotMatchTheFileAreNamed)
+{
+  const auto Design = [](const char* Caption) {
+    RecordBytes R;
+    R.Byte(1);
+    String(R, Caption).Append(RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B);
+    return R.Byte(0).B;
+  };
+  const QByteArray Start = RecordBytes().Append(Header()).Append(DefaultStockRecord()).B;
+  const QByteArray Designs = Design("Eins") + Design("Zwei") + Design("Drei");
+  const QString CannotRead = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path("Kunde.lzq")}) +
+                             QStringLiteral("\r\n\r\n");
+  // The stock is one label: more than one design is more than it takes.
+  const struct
+  {
+    const char* Name;
+    int32_t Count;
+    QByteArray Body;
+    QString Message;
+  } Cases[] = {
+    {"1 counted, 3 there", 1, Designs,
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDTRAILING"),
+                                 {1, QString::number(2 * Design("Zwei").size()),
+                                  QString::number(Start.size() + 5 + Design("Eins").size())})},
+    {"none counted, one there", 0, Design("Eins"),
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDTRAILING"),
+                                 {0, QString::number(Design("Eins").size()), QString::number(Start.size() + 5)})},
+    {"-5 counted", -5, Designs, CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDDESIGNCOUNT"), {-5, 1})},
+    {"3 counted on a sheet of one label", 3, Designs,
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDDESIGNCOUNT"), {3, 1})},
+  };
+  for (const auto& C : Cases) {
+    TestDocumentWindow W;
+    EXPECT_EQ(Load(W, Start + RecordBytes().Longint(C.Count).B + C.Body), C.Message) << C.Name;
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << C.Name;
+  }
+  // Counted right, all three open.
+  TestDocumentWindow W;
+  W.Stock.AnzahlX = 3;
+  RecordBytes Stock3;
+  {
+    TMemoryStream S;
+    TEtikettFiler F(nullptr, &S);
+    W.Stock.SaveToFiler(F);
+    Stock3.Append(S.Bytes());
+  }
+  ASSERT_EQ(Load(W, RecordBytes().Append(Header()).Append(Stock3.B).Longint(3).Append(Designs).B), QString());
+  EXPECT_EQ(W.DesignCount(), 3);
+  EXPECT_EQ(W.Captions, (QStringList{"Eins", "Zwei", "Drei"}));
+}
+
 TEST_F(DocFile, DataSourceSectionKeptAsBytes)
 {
   for (const QByteArray& Def : {QByteArray(), QByteArray("Provider=x;\x00\x01\xff", 15)}) {
