@@ -186,10 +186,11 @@ qint64 DocumentLimit() { return GDocumentLimit; }
 void SetDocumentLimit(qint64 Bytes) { GDocumentLimit = Bytes > 0 ? Bytes : OwnDocumentLimit; }
 
 namespace {
-// A million figures read take about 0.8 GB (a rectangle settles at some
-// 700 bytes, a rich text at a few kilobytes more): the same order as the
-// largest document file, and a hundred times the largest label documents.
-constexpr qint64 OwnDocumentFigureLimit = 1000000;
+// Read into the program, a rectangle takes about 0.85 KB and a rich text
+// about 4.6 KB: 200,000 figures take 0.2 GB as rectangles and 1 GB as rich
+// texts, the order of the largest document file, and four times a sheet of
+// 1,024 designs of 50 figures each.
+constexpr qint64 OwnDocumentFigureLimit = 200000;
 qint64 GDocumentFigureLimit = OwnDocumentFigureLimit;
 } // namespace
 
