@@ -240,7 +240,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Datei ist beschädigt: Der Etikettenbogen darin passt auf kein Blatt "
    "(%d × %d Etiketten zu %s × %s mm auf einer Seite von %s × %s mm)."},
   {"Default", "IDS_DAMAGEDAT",
-   "Ab Byte %s (von %s) kann der Inhalt nicht gelesen werden: Die Datei ist beschädigt oder unvollständig."},
+   "Ab Byte %s von %s kann der Inhalt nicht gelesen werden: Die Datei ist beschädigt oder unvollständig."},
   {"Default", "IDS_DAMAGEDDESIGNCOUNT",
    "Die Datei ist beschädigt: Sie gibt %d Designs an, ein Dokument ihres Etikettenbogens hat 1 bis %d."},
   {"Default", "IDS_DAMAGEDTRAILING",
