@@ -287,6 +287,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STREAMWRITEERROR", "Fehler beim Schreiben des Datenstroms"},
   {"Default", "IDS_FILLDAMAGED", "Beschädigte Füllungsdaten: %d Farben im Farbverlauf"},
   {"Default", "IDS_GRADIENTDAMAGED", "Beschädigte Farbverlaufsdaten: %d Farbpunkte"},
+  {"Default", "IDS_GRADIENTTOOMANYSTOPS", "Ein Farbverlauf kann höchstens %d Farbpunkte haben."},
   {"Default", "IDS_GRADIENTINIDAMAGED", "Beschädigte Einstellungen eines Farbverlaufs: %d Farbpunkte"},
   {"Default", "IDS_RTFTOOLONG",
    "Ein Textelement enthält %d Zeichen formatierten Text, mehr als die %d, die ein Text haben darf. Die "

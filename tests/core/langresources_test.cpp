@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 375 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 375 + 18 + 57 + 1);
+  // 376 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 376 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 376);
-  EXPECT_EQ(defaults.size(), 375);
+  EXPECT_EQ(defaultRows, 377);
+  EXPECT_EQ(defaults.size(), 376);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
