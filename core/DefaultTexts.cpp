@@ -71,27 +71,46 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_LOADGRAPHIC", "Grafik wird geladen..."},
   {"Default", "IDS_CANNOTREADPICT", "Die Grafik konnte nicht gelesen werden."},
   {"Default", "IDS_PICTURETOOLARGE",
-   "Das Bild wird nicht eingefügt: Zusammen mit den anderen Bildern des Dokuments bräuchte es mehr als %d MB "
-   "Speicher."},
+   "Das Bild wird nicht eingefügt: Es bräuchte %s Speicher, und zusammen mit den anderen Bildern des "
+   "Dokuments (%s) wären das mehr als %s."},
   {"Default", "IDS_PICTURESWITHHELD",
-   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen bräuchten sie mehr als %d MB Speicher. Die "
+   "Nicht alle Bilder des Dokuments werden angezeigt: Zusammen bräuchten sie mehr als %s Speicher. Die "
    "nicht "
    "angezeigten Bilder bleiben im Dokument und werden mit ihm gespeichert."},
+  {"Default", "IDS_PICTURESUNREADABLE",
+   "Nicht alle Bilder des Dokuments werden angezeigt: %d davon können nicht gelesen werden (beschädigt, "
+   "oder mit mehr Pixeln, als ein Bild haben darf). Sie bleiben im Dokument und werden mit ihm gespeichert."},
+  {"Default", "IDS_PASTEPICTUREPIXELS",
+   "Das Bild wird nicht eingefügt: Mit %s × %s Pixeln hat es mehr, als ein Bild haben darf (%s Pixel)."},
   {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element ausgewählt."},
   {"Default", "IDS_COPYTOOLARGE",
-   "Die Auswahl wird nicht kopiert: Mit %d MB ist sie größer, als ein Dokument aufnehmen kann (%d MB)."},
+   "Die Auswahl wird nicht kopiert: Mit %s ist sie größer, als ein Dokument aufnehmen kann (%s)."},
   {"Default", "IDS_PASTETOOLARGE",
-   "Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das Dokument %d MB groß, mehr, als ein "
-   "Dokument aufnehmen kann (%d MB)."},
+   "Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das Dokument %s groß, mehr, als ein "
+   "Dokument aufnehmen kann (%s)."},
   {"Default", "IDS_INSERTTOOLARGE",
-   "Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument %d MB groß, mehr, als ein Dokument aufnehmen "
-   "kann (%d MB)."},
+   "Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument %s groß, mehr, als ein Dokument aufnehmen "
+   "kann (%s)."},
   {"Default", "IDS_DUPLICATETOOLARGE",
-   "Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument %d MB groß, mehr, als ein Dokument "
-   "aufnehmen kann (%d MB)."},
+   "Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument %s groß, mehr, als ein Dokument "
+   "aufnehmen kann (%s)."},
   {"Default", "IDS_DESIGNCOPYTOOLARGE",
-   "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument %d MB groß, mehr, als "
-   "ein Dokument aufnehmen kann (%d MB)."},
+   "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument %s groß, mehr, als "
+   "ein Dokument aufnehmen kann (%s)."},
+  {"Default", "IDS_FIGURESTOOMANY",
+   "Es wird nichts hinzugefügt: Ein Dokument kann höchstens %s Elemente aufnehmen; ein Dokument mit mehr "
+   "Elementen kann das Programm nicht öffnen."},
+  {"Default", "IDS_GROUPTOODEEP",
+   "Die Auswahl wird nicht gruppiert: Ein Element läge dann in mehr als %d Gruppen ineinander, und ein "
+   "solches Dokument kann das Programm nicht öffnen."},
+  {"Default", "IDS_SIZEBYTE", "%s Byte"},
+  {"Default", "IDS_SIZEBYTES", "%s Bytes"},
+  {"Default", "IDS_SIZEKB", "KB"},
+  {"Default", "IDS_SIZEMB", "MB"},
+  {"Default", "IDS_SIZEGB", "GB"},
+  {"Default", "IDS_SIZETB", "TB"},
+  {"Default", "IDS_SIZEPB", "PB"},
+  {"Default", "IDS_SIZEEB", "EB"},
   {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden."},
   {"Default", "IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
   {"Default", "IDS_DLGDEFETIKETTMSG1",
@@ -211,7 +230,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_UNDOPASTE", "Einfügen"},
   {"Default", "IDS_MNURUECKGAENGIG", "Rückgängig"},
   {"Default", "IDS_CANNOTREADFILE", "Die Datei %s konnte nicht geladen werden."},
-  {"Default", "IDS_FILETOOLARGE", "Mit %d MB ist die Datei größer, als das Programm lesen kann (%d MB)."},
+  {"Default", "IDS_FILETOOLARGE", "Mit %s ist die Datei größer, als das Programm lesen kann (%s)."},
   {"Default", "IDS_BIBLIOTHEK1", "Die Bibliothek %s konnte nicht geladen werden: %s"},
   {"Default", "IDS_BIBLIOTHEK2", "Der Bibliothek %s fehlt die Funktion %s."},
   {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
@@ -220,6 +239,17 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DAMAGEDSTOCK",
    "Die Datei ist beschädigt: Der Etikettenbogen darin passt auf kein Blatt "
    "(%d × %d Etiketten zu %s × %s mm auf einer Seite von %s × %s mm)."},
+  {"Default", "IDS_DAMAGEDAT",
+   "Ab Byte %s von %s kann der Inhalt nicht gelesen werden: Die Datei ist beschädigt oder unvollständig."},
+  {"Default", "IDS_DAMAGEDDESIGNCOUNT",
+   "Die Datei ist beschädigt: Sie gibt %d Designs an, ein Dokument ihres Etikettenbogens hat 1 bis %d."},
+  {"Default", "IDS_DAMAGEDTRAILING",
+   "Die Datei ist beschädigt: Nach den %d Designs, die sie angibt, folgen noch %s Bytes (ab Byte %s)."},
+  {"Default", "IDS_FILEFIGURESTOOMANY",
+   "Die Datei enthält mehr als %s Elemente, mehr, als das Programm öffnen kann."},
+  {"Default", "IDS_GROUPSTOODEEP",
+   "Ein Element liegt in mehr als %d Gruppen ineinander; so tief geschachtelte Gruppen kann das Programm "
+   "nicht öffnen."},
   {"Default", "IDS_CANNOTSAVEFILE", "Die Datei %s konnte nicht gespeichert werden."},
   {"Default", "IDS_SAVENOFOLDER", "Den Ordner %s gibt es nicht."},
   {"Default", "IDS_SAVENOTAFOLDER", "%s ist kein Ordner."},
@@ -229,8 +259,18 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_SAVEDISKFULL", "Auf dem Datenträger mit dem Ordner %s ist kein Platz mehr frei."},
   {"Default", "IDS_SAVEWRITEERROR", "Beim Schreiben in den Ordner %s ist ein Fehler aufgetreten."},
   {"Default", "IDS_SAVETOOLARGE",
-   "Mit %d MB ist das Dokument größer, als das Programm öffnen kann (%d MB). Entfernen Sie Bilder oder "
+   "Mit %s ist das Dokument größer, als das Programm öffnen kann (%s). Entfernen Sie Bilder oder "
    "verteilen Sie die Designs auf mehrere Dokumente."},
+  {"Default", "IDS_SAVEFIGURESTOOMANY",
+   "Mit %s Elementen hat das Dokument mehr, als das Programm öffnen kann (%s). Entfernen Sie Elemente oder "
+   "verteilen Sie die Designs auf mehrere Dokumente."},
+  {"Default", "IDS_SAVESTOCKIMPOSSIBLE",
+   "Der Etikettenbogen des Dokuments passt auf kein Blatt (%d × %d Etiketten zu %s × %s mm auf einer Seite "
+   "von %s × %s mm)."},
+  {"Default", "IDS_STRINGTOOLONG",
+   "Ein Text ist %s Zeichen lang, länger, als das Programm lesen kann (%s Zeichen)."},
+  {"Default", "IDS_GEOMETRYBEYOND",
+   "Ein Element hat eine Lage, Größe oder einen Winkel von %s, mehr, als das Programm öffnen kann (%s)."},
   {"Default", "IDS_SAVENAMETOOLONG",
    "Der Dateiname %0:s ist zu lang: Im Ordner %1:s darf ein Name höchstens %2:d Bytes lang sein."},
   {"Default", "IDS_SAVEREADONLYMEDIUM",
@@ -247,10 +287,15 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STREAMWRITEERROR", "Fehler beim Schreiben des Datenstroms"},
   {"Default", "IDS_FILLDAMAGED", "Beschädigte Füllungsdaten: %d Farben im Farbverlauf"},
   {"Default", "IDS_GRADIENTDAMAGED", "Beschädigte Farbverlaufsdaten: %d Farbpunkte"},
+  {"Default", "IDS_GRADIENTTOOMANYSTOPS", "Ein Farbverlauf kann höchstens %d Farbpunkte haben."},
   {"Default", "IDS_GRADIENTINIDAMAGED", "Beschädigte Einstellungen eines Farbverlaufs: %d Farbpunkte"},
   {"Default", "IDS_RTFTOOLONG",
    "Ein Textelement enthält %d Zeichen formatierten Text, mehr als die %d, die ein Text haben darf. Die "
    "Datei ist beschädigt oder wurde nicht mit diesem Programm erstellt."},
+  {"Default", "IDS_RTFTOOLONGMADE",
+   "Der Text ist zu lang: Formatiert hat er %s Zeichen, ein Text darf höchstens %s haben. Kürzen Sie ihn, "
+   "oder verteilen Sie ihn auf mehrere Textelemente."},
+  {"Default", "IDS_TABLETOOMANYCELLS", "Die Tabelle kann höchstens %s Zellen haben."},
   {"Default", "IDS_RTFTOOMANYWORDS", "Der formatierte Text enthält mehr als %d Wörter."},
   {"Default", "IDS_RTFTOODEEP", "Der formatierte Text ist tiefer als %d Ebenen verschachtelt."},
   {"Default", "IDS_RTFBADHEX", "'%s' ist kein gültiger hexadezimaler Zeichencode."},

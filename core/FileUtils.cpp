@@ -9,11 +9,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutex>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <climits>
@@ -183,10 +185,61 @@ qint64 DocumentLimit() { return GDocumentLimit; }
 
 void SetDocumentLimit(qint64 Bytes) { GDocumentLimit = Bytes > 0 ? Bytes : OwnDocumentLimit; }
 
+namespace {
+// Read into the program, a rectangle takes about 0.85 KB and a rich text
+// about 4.6 KB: 200,000 figures take 0.2 GB as rectangles and 1 GB as rich
+// texts, the order of the largest document file, and four times a sheet of
+// 1,024 designs of 50 figures each.
+constexpr qint64 OwnDocumentFigureLimit = 200000;
+qint64 GDocumentFigureLimit = OwnDocumentFigureLimit;
+} // namespace
+
+qint64 DocumentFigureLimit() { return GDocumentFigureLimit; }
+
+void SetDocumentFigureLimit(qint64 Figures)
+{
+  GDocumentFigureLimit = Figures > 0 ? Figures : OwnDocumentFigureLimit;
+}
+
+// As GNOME Files (GLib's g_format_size) writes sizes: decimal units, the
+// largest whose factor the size reaches, one decimal in the user's form,
+// a non-breaking space before the unit; under 1000 the bytes.
+QString FileSizeText(qint64 Bytes)
+{
+  static const char* const Units[] = {"IDS_SIZEKB", "IDS_SIZEMB", "IDS_SIZEGB",
+                                      "IDS_SIZETB", "IDS_SIZEPB", "IDS_SIZEEB"};
+  const QLocale Locale;
+  if (Bytes < 1000)
+    return FormatLangText(Bytes == 1 ? QStringLiteral("IDS_SIZEBYTE") : QStringLiteral("IDS_SIZEBYTES"),
+                          {Locale.toString(std::max<qint64>(Bytes, 0))});
+  qint64 Factor = 1000;
+  int Unit = 0;
+  while (Unit + 1 < int(std::size(Units)) && Bytes / 1000 >= Factor) {
+    Factor *= 1000;
+    ++Unit;
+  }
+  return Locale.toString(double(Bytes) / double(Factor), 'f', 1) + QChar(0x00A0) +
+         GetLangText(QString::fromLatin1(Units[Unit]));
+}
+
+QString FileSizeLongText(qint64 Bytes)
+{
+  if (Bytes < 1000)
+    return FileSizeText(Bytes);
+  return QStringLiteral("%1 (%2)").arg(
+    FileSizeText(Bytes), FormatLangText(QStringLiteral("IDS_SIZEBYTES"), {QLocale().toString(Bytes)}));
+}
+
 QString SizeAndLimitText(const QString& Key, qint64 Bytes, qint64 Limit)
 {
-  constexpr qint64 Mb = qint64(1) << 20;
-  return FormatLangText(Key, {int((Bytes + Mb - 1) / Mb), int(Limit / Mb)});
+  QString Size = FileSizeText(Bytes), Bound = FileSizeText(Limit);
+  // A size past the limit never reads as the limit: both then with their
+  // bytes, as the file manager's properties show them.
+  if (Size == Bound && Bytes != Limit) {
+    Size = FileSizeLongText(Bytes);
+    Bound = FileSizeLongText(Limit);
+  }
+  return FormatLangText(Key, {Size, Bound});
 }
 
 QString CannotSaveMessage(const QString& FileName)

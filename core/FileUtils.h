@@ -80,8 +80,22 @@ QString CannotSaveMessage(const QString& FileName);
 qint64 DocumentLimit();
 // Lowers it, for tests; 0 gives the program's own bound back.
 void SetDocumentLimit(qint64 Bytes);
-// Key's text with a size and a limit in MB: the size rounded up, so that a
-// size past the limit never reads as the limit.
+// What one document may hold in figures (a group and each figure in it
+// count): the most a file may hold that the program opens, and so the most
+// that drawing, a paste, an inserted picture, a duplicate, a group or a
+// save lets a document grow to. Each figure read costs its memory: the
+// bytes of the file alone do not bound what a document takes once open.
+qint64 DocumentFigureLimit();
+// Lowers it, for tests; 0 gives the program's own bound back.
+void SetDocumentFigureLimit(qint64 Figures);
+// A size as the desktop's file manager (GNOME Files) names it: decimal
+// units with one decimal in the user's form ("1,1 GB", "536,9 MB"), the
+// bytes below 1000 ("999 Bytes"); the long form adds the bytes grouped
+// ("1,1 GB (1.073.741.825 Bytes)").
+QString FileSizeText(qint64 Bytes);
+QString FileSizeLongText(qint64 Bytes);
+// Key's text with a size and a limit (FileSizeText): a size past the limit
+// that would read as the limit is given with its bytes, and so is the limit.
 QString SizeAndLimitText(const QString& Key, qint64 Bytes, qint64 Limit);
 
 // A named file for a reader that tells the user why it cannot read it: an

@@ -14,7 +14,7 @@ namespace {
 
 // More stops than this cannot come from the editor; a larger count in a
 // stream or settings file means the data is damaged.
-constexpr int MaxStops = 10000;
+constexpr int MaxStops = TGradientpalette::MaxStops;
 
 int RValue(TColor C) { return C & 0xFF; }
 int GValue(TColor C) { return (C >> 8) & 0xFF; }
@@ -228,6 +228,9 @@ void TGradientpalette::LoadFromStream(QIODevice& Stream)
 
 void TGradientpalette::SaveToStream(QIODevice& Stream) const
 {
+  // What the reader refuses is not written.
+  if (Count() > MaxStops)
+    throw Exception(FormatLangText(QStringLiteral("IDS_GRADIENTTOOMANYSTOPS"), {MaxStops}));
   StreamWriteInt(Stream, Count());
   for (const auto& e : FEntries) {
     StreamWriteInt(Stream, e->Position());

@@ -47,6 +47,9 @@ class TGradientpalette
 {
 public:
   static constexpr int WorkTableSize = 255;
+  // The most colour stops a palette read from a stream may have; none are
+  // added past them, and a palette of more is not written.
+  static constexpr int MaxStops = 10000;
   using TWorkTable = std::array<TColor, WorkTableSize>;
 
   explicit TGradientpalette(TColor StartColor = 0x000000, TColor EndColor = 0xFFFFFF);

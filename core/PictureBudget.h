@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 
 #include <QtGlobal>
@@ -28,13 +29,30 @@ public:
   qint64 Used() const { return FUsed; }
   bool Admits(qint64 Bytes) const { return Bytes <= FLimit - FUsed; }
 
-  // Pictures left undecoded for the limit since the last call; the reader
-  // of a document tells the user once.
-  void NoteRefusal() { ++FRefusals; }
+  // Pictures left undecoded for the limit since the last call (Bytes: what
+  // each would need); the reader of a document tells the user once.
+  void NoteRefusal(qint64 Bytes = 0)
+  {
+    ++FRefusals;
+    FRefusedBytes += qMax<qint64>(0, Bytes);
+  }
   int TakeRefusals()
   {
     const int n = FRefusals;
     FRefusals = 0;
+    FRefusedBytes = 0;
+    return n;
+  }
+  // What the pictures noted since the last TakeRefusals would need.
+  qint64 RefusedBytes() const { return FRefusedBytes; }
+  // Pictures of a document that could not be decoded at all (damaged, or
+  // more pixels than a picture may have) since the last call: kept as
+  // their bytes, told once by the reader.
+  void NoteUnreadable() { ++FUnreadable; }
+  int TakeUnreadable()
+  {
+    const int n = FUnreadable;
+    FUnreadable = 0;
     return n;
   }
 
@@ -43,6 +61,8 @@ private:
   qint64 FLimit;
   qint64 FUsed = 0;
   int FRefusals = 0;
+  qint64 FRefusedBytes = 0;
+  int FUnreadable = 0;
 };
 
 // The room one decoded pixel buffer takes in a budget, from its making
@@ -75,9 +95,17 @@ public:
   using Exception::Exception;
 };
 
-// The budget's message Key ("IDS_PICTURETOOLARGE", "IDS_PICTURESWITHHELD")
-// with its limit in MiB.
+// The budget's message Key ("IDS_PICTURESWITHHELD") with its limit as the
+// file manager names sizes (core/FileUtils.h).
 inline QString PictureBudgetText(const QString& Key, const TPictureBudget& Budget)
 {
-  return FormatLangText(Key, {int(Budget.Limit() >> 20)});
+  return FormatLangText(Key, {FileSizeText(Budget.Limit())});
+}
+// Why a picture that would need Needed bytes decoded is not inserted
+// ("IDS_PICTURETOOLARGE"): what it needs, what the document's other
+// pictures hold and the limit.
+inline QString PictureRefusalText(const TPictureBudget& Budget, qint64 Needed)
+{
+  return FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                        {FileSizeText(Needed), FileSizeText(Budget.Used()), FileSizeText(Budget.Limit())});
 }

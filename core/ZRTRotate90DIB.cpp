@@ -436,7 +436,7 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
     Charge();
 }
 
-bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
+bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext, qint64* Needed)
 {
   const bool alpha = KeepsAlpha(Bytes, Ext);
   TFoundDecode found = FindDecoded(Bytes, alpha, FBudget);
@@ -445,7 +445,10 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
   bool fits = true;
   if (!found.Charge) {
     // Refused from the header, before anything is decoded.
-    fits = !FBudget || FBudget->Admits(dib.IsNull() ? HeldBytesAhead(Bytes, alpha) : HeldBytes(dib));
+    const qint64 need = dib.IsNull() ? HeldBytesAhead(Bytes, alpha) : HeldBytes(dib);
+    if (Needed)
+      *Needed = need;
+    fits = !FBudget || FBudget->Admits(need);
     if (fits && dib.IsNull()) {
       dib = DecodeHeld(Bytes, alpha, QSize(), transparent);
       if (dib.IsNull())
@@ -456,6 +459,8 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext)
   Extension = Ext;
   FileBytes = Bytes;
   HasFile = true;
+  if (fits && !dib.IsNull() && Needed)
+    *Needed = HeldBytes(dib);
   if (!fits || (!found.Charge && FBudget && !FBudget->Admits(HeldBytes(dib))))
     return false;
   DIB = std::move(dib);
@@ -472,9 +477,10 @@ void TZRTRotate90DIB::LoadFromFile(const QString& FileName)
 {
   Clear();
   const QByteArray bytes = ReadFileBytes(FileName);
-  if (!Decode(bytes, UnicodeToAnsi(ExtractFileExt(FileName)))) {
+  qint64 needed = 0;
+  if (!Decode(bytes, UnicodeToAnsi(ExtractFileExt(FileName)), &needed)) {
     Clear();
-    throw TPictureBudgetExceeded(PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FBudget));
+    throw TPictureBudgetExceeded(PictureRefusalText(*FBudget, needed));
   }
 }
 
@@ -641,9 +647,10 @@ void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ex
   Clear();
   if (Bytes.size() > kMaxFileBytes)
     CannotReadRotated();
-  if (!Decode(Bytes, Ext)) {
+  qint64 needed = 0;
+  if (!Decode(Bytes, Ext, &needed)) {
     Clear();
-    throw TPictureBudgetExceeded(PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FBudget));
+    throw TPictureBudgetExceeded(PictureRefusalText(*FBudget, needed));
   }
 }
 
@@ -653,8 +660,23 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
     CannotReadRotated();
-  if (!Decode(Stream.readAll(), ext))
-    FBudget->NoteRefusal();
+  const QByteArray bytes = Stream.readAll();
+  qint64 needed = 0;
+  try {
+    if (!Decode(bytes, ext, &needed))
+      FBudget->NoteRefusal(needed);
+  } catch (const Exception&) {
+    // A picture that cannot be shown (damaged, more pixels than a picture
+    // may have) is held back as its bytes, as one beyond the budget is:
+    // the rest of the document opens, and a save keeps what it holds.
+    Clear();
+    Extension = ext;
+    FileBytes = bytes;
+    HasFile = true;
+    FUnreadable = true;
+    if (FBudget)
+      FBudget->NoteUnreadable();
+  }
 }
 
 namespace {

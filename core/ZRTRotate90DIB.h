@@ -76,7 +76,9 @@ public:
   void LoadFromData(const QByteArray& Bytes, const QByteArray& Ext);
   // The stream form: a 4-byte length and the extension, then the picture
   // file's bytes to the end of the stream. A picture beyond the budget is
-  // withheld and noted in the budget's refusals.
+  // withheld and noted in the budget's refusals; one that cannot be
+  // decoded (damaged, more pixels than a picture may have) is held back
+  // the same way, noted as unreadable, and never decoded again.
   void LoadFromStream(QIODevice& Stream);
   void SaveToStream(QIODevice& Stream);
   int GetWidth() const;
@@ -129,8 +131,9 @@ public:
 private:
   void RefreshInfo();
   // Decodes Bytes as the picture file named with Ext into the (empty)
-  // store; false when the budget withheld it.
-  bool Decode(const QByteArray& Bytes, const QByteArray& Ext);
+  // store; false when the budget withheld it. Needed: the bytes the
+  // picture takes (or would take) decoded.
+  bool Decode(const QByteArray& Bytes, const QByteArray& Ext, qint64* Needed = nullptr);
   // The held DIB's bytes are counted against the budget, and given back.
   void Charge();
   void Release();

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QMimeData>
 #include <QMimeDatabase>
 
@@ -86,7 +87,12 @@ void Error(const QString& Text)
   platform::Messages().MessageBox(Text, QString(), platform::MsgType::Error, platform::mbOK);
 }
 
-// Key's text with the data's size and the limit, in MB.
+void TooLargePicture(const QString& Text)
+{
+  platform::Messages().MessageBox(Text, QString(), platform::MsgType::Warning, platform::mbOK);
+}
+
+// Key's text with the data's size and the limit.
 void TooLarge(const QString& Key, qint64 Bytes, qint64 Limit)
 {
   platform::Messages().MessageBox(SizeAndLimitText(Key, Bytes, Limit), QString(), platform::MsgType::Warning,
@@ -130,14 +136,21 @@ bool TEtikettFiler::CopyToClipboard()
   // back the same.
   qint64 PlainBytes = 0, FullBytes = 0;
   bool WithFull = false;
-  {
-    const TLostTexts Lost;
-    PlainBytes = CountWritten(WriteSelection);
-    WithFull = !Lost.Texts().isEmpty() || Lost.Reshaped();
-  }
-  if (WithFull) {
-    const TFullTextRecords FullText;
-    FullBytes = CountWritten(WriteSelection);
+  // A record no document could take (beyond a bound of the reader) is not
+  // offered either: the user is told why.
+  try {
+    {
+      const TLostTexts Lost;
+      PlainBytes = CountWritten(WriteSelection);
+      WithFull = !Lost.Texts().isEmpty() || Lost.Reshaped();
+    }
+    if (WithFull) {
+      const TFullTextRecords FullText;
+      FullBytes = CountWritten(WriteSelection);
+    }
+  } catch (const Exception& E) {
+    platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Warning, platform::mbOK);
+    return false;
   }
   // What no document could hold is not offered: it could not be pasted.
   if (const qint64 Largest = std::max(PlainBytes, FullBytes); Largest > DocumentLimit()) {
@@ -238,36 +251,60 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool Full
   const bool OldTagMessages = TagMessages;
   TagMessages = false;
   InvalidElement = 0;
-  if (FChild)
+  if (FChild) {
     FChild->PictureBudget()->TakeRefusals();
+    FChild->PictureBudget()->TakeUnreadable();
+  }
   std::vector<std::unique_ptr<TFigure>> Figures;
   bool Ok = true;
+  QString TooMany;
   {
     std::optional<TFullTextRecords> Scope;
     if (FullText)
       Scope.emplace();
+    // No more figures are made than the document has room for: each costs
+    // its memory, whatever its record takes.
+    FiguresRead = 0;
+    FigureRoom = FChild ? std::max<qint64>(0, DocumentFigureLimit() - FChild->DocumentFigures()) : -1;
     try {
       std::unique_ptr<TFigure> F;
       while (ReadFigure(F))
         if (F)
           Figures.push_back(std::move(F));
+    } catch (const TFiguresBeyondRoom& E) {
+      TooMany = E.Message();
     } catch (const std::exception&) {
       Ok = false;
     }
+    FigureRoom = -1;
   }
   SetStream(nullptr);
   TagMessages = OldTagMessages;
+  if (!TooMany.isEmpty()) {
+    Figures.clear();
+    FChild->PictureBudget()->TakeRefusals();
+    FChild->PictureBudget()->TakeUnreadable();
+    FRefusedForSize = true;
+    platform::Messages().MessageBox(TooMany, QString(), platform::MsgType::Warning, platform::mbOK);
+    return false;
+  }
   // A picture the document's budget has no room for is refused as a
   // picture file inserted is, and the paste with it: nothing is added
   // that would not show. (Copies of a picture shown already share its
-  // pixels and need no room.)
-  if (FChild && FChild->PictureBudget()->TakeRefusals() > 0 && Ok && !InvalidElement) {
-    Figures.clear();
-    if (Report)
-      platform::Messages().MessageBox(
-        PictureBudgetText(QStringLiteral("IDS_PICTURETOOLARGE"), *FChild->PictureBudget()), QString(),
-        platform::MsgType::Warning, platform::mbOK);
-    return false;
+  // pixels and need no room.) So is a picture that cannot be read.
+  if (FChild && Ok && !InvalidElement) {
+    TPictureBudget& Budget = *FChild->PictureBudget();
+    const qint64 Needed = Budget.RefusedBytes();
+    const bool Refused = Budget.TakeRefusals() > 0;
+    const bool Unreadable = Budget.TakeUnreadable() > 0;
+    if (Refused || Unreadable) {
+      Figures.clear();
+      if (Report)
+        platform::Messages().MessageBox(Unreadable ? GetLangText(QStringLiteral("IDS_CANNOTREADPICT"))
+                                                   : PictureRefusalText(Budget, Needed),
+                                        QString(), platform::MsgType::Warning, platform::mbOK);
+      return false;
+    }
   }
   if (!Ok) {
     Figures.clear();
@@ -364,11 +401,30 @@ bool TEtikettFiler::PasteBitmap()
 
 bool TEtikettFiler::PasteBitmap(const QImage& Image)
 {
+  // Refused with its size before it is converted: more pixels than a
+  // picture may have, or more than the document's pictures have room for.
+  if (!Image.isNull()) {
+    const QLocale Locale;
+    if (qint64(Image.width()) * Image.height() > platform::kMaxPicturePixels) {
+      TooLargePicture(FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
+                                     {Locale.toString(Image.width()), Locale.toString(Image.height()),
+                                      Locale.toString(qint64(platform::kMaxPicturePixels))}));
+      return false;
+    }
+    const qint64 Needed = platform::DibBytes(Image.width(), Image.height(), 24);
+    if (FChild && !FChild->PictureBudget()->Admits(Needed)) {
+      TooLargePicture(PictureRefusalText(*FChild->PictureBudget(), Needed));
+      return false;
+    }
+  }
   auto Picture = std::make_unique<TBild32>(FChild);
   try {
     if (Image.isNull())
       throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
     Picture->Picture->SetDIB(platform::Dib::FromImage(Image, 24));
+    // No picture made is no picture pasted: never an empty figure.
+    if (Picture->Picture->DIB.IsNull())
+      throw Exception(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
     Picture->PictureKind = 1;
   } catch (const std::exception&) {
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));

@@ -96,6 +96,10 @@ public:
   // what a document may hold. A context of one design counts its figures'
   // records.
   virtual qint64 DocumentBytes();
+  // The figures the document holds (a group and each figure in it count):
+  // drawing, paste, insert and duplicates hold it against what a document
+  // may hold. A context of one design counts its figures.
+  virtual qint64 DocumentFigures();
 
   // What the document's raster pictures may hold decoded together; each
   // picture figure counts its picture against it.

@@ -12,13 +12,16 @@
 #include "document/Etikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
+#include "document/FigureGroup.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -96,11 +99,26 @@ bool TEtikettFiler::ReadHeader()
     OldLayout = true;
   else if (Head.compare(Magic, Qt::CaseInsensitive) == 0)
     OldLayout = false;
-  else
+  else if (FFileName.isEmpty())
     throw Exception(GetLangText(QStringLiteral("IDS_INVALIDFILE")));
+  else
+    Damaged(GetLangText(QStringLiteral("IDS_INVALIDFILE")));
   ReadDouble();
   return true;
 }
+
+namespace {
+
+// The designs a document of Stock may hold: one per label, and one on a
+// sheet without labels.
+int MostDesigns(const TEtikett& Stock) { return std::max(1, Stock.Positions()); }
+
+QString DesignCountText(int32_t Count, const TEtikett& Stock)
+{
+  return FormatLangText(QStringLiteral("IDS_DAMAGEDDESIGNCOUNT"), {Count, MostDesigns(Stock)});
+}
+
+} // namespace
 
 void TEtikettFiler::WriteDocument()
 {
@@ -110,6 +128,12 @@ void TEtikettFiler::WriteDocument()
     W.DataConnection().SaveToFiler(*this);
   W.Etikett().SaveToFiler(*this);
   const int n = W.DesignCount();
+  // What the reader refuses is not written: more designs than the sheet
+  // has labels (the program makes no more; a sheet with fewer is refused
+  // while there are more).
+  if (n > MostDesigns(W.Etikett()))
+    throw Exception(GetLangText(QStringLiteral("IDS_CHILDMSG3")));
+  const qint64 FiguresBefore = FiguresWritten;
   WriteLongint(n);
   for (int i = 0; i < n; ++i) {
     TEinzelEtikett& D = W.Design(i);
@@ -123,6 +147,11 @@ void TEtikettFiler::WriteDocument()
     WriteByte(0);
   }
   CurrentDesign = nullptr;
+  if (const qint64 Figures = FiguresWritten - FiguresBefore; Figures > DocumentFigureLimit()) {
+    const QLocale Locale;
+    throw Exception(FormatLangText(QStringLiteral("IDS_SAVEFIGURESTOOMANY"),
+                                   {Locale.toString(Figures), Locale.toString(DocumentFigureLimit())}));
+  }
 }
 
 TEtikettFiler::TMeasure TEtikettFiler::MeasureDocument()
@@ -147,6 +176,19 @@ void TEtikettFiler::CheckDocumentSize(const QString& FileName, qint64 Bytes)
                     SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Bytes, DocumentLimit()));
 }
 
+TEtikettFiler::TMeasure TEtikettFiler::MeasureForSave(const QString& FileName)
+{
+  TMeasure M;
+  try {
+    M = MeasureDocument();
+  } catch (const Exception& E) {
+    throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
+                    QStringLiteral("\r\n\r\n") + E.Message());
+  }
+  CheckDocumentSize(FileName, M.Bytes);
+  return M;
+}
+
 qint64 TEtikettFiler::ChildDocumentBytes() const { return FChild ? FChild->DocumentBytes() : 0; }
 
 qint64 TEtikettFiler::SizeBeyondLimit(const std::function<void()>& WriteAdded)
@@ -155,10 +197,32 @@ qint64 TEtikettFiler::SizeBeyondLimit(const std::function<void()>& WriteAdded)
   return Size > DocumentLimit() ? Size : 0;
 }
 
+bool TEtikettFiler::RefuseFigures(qint64 Added)
+{
+  if (Added <= 0 || !FChild || FChild->DocumentFigures() + Added <= DocumentFigureLimit())
+    return false;
+  platform::Messages().MessageBox(
+    FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())}),
+    QString(), platform::MsgType::Warning, platform::mbOK);
+  return true;
+}
+
 bool TEtikettFiler::RefuseBeyondLimit(const QString& Key, const std::function<void()>& WriteAdded)
 {
-  const qint64 Size = SizeBeyondLimit(WriteAdded);
-  if (Size == 0)
+  // The records as the document would hold them, counted once: their
+  // bytes, their figures, and every bound of the reader they raise.
+  const qint64 FiguresBefore = FiguresWritten;
+  qint64 Added = 0;
+  try {
+    Added = CountWritten(WriteAdded);
+  } catch (const Exception& E) {
+    platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Warning, platform::mbOK);
+    return true;
+  }
+  if (RefuseFigures(FiguresWritten - FiguresBefore))
+    return true;
+  const qint64 Size = ChildDocumentBytes() + Added;
+  if (Size <= DocumentLimit())
     return false;
   platform::Messages().MessageBox(SizeAndLimitText(Key, Size, DocumentLimit()), QString(),
                                   platform::MsgType::Warning, platform::mbOK);
@@ -173,6 +237,12 @@ qint64 TDocumentContext::DocumentBytes()
   TEtikettFiler Filer(this);
   Filer.CurrentDesign = D;
   return Filer.CountWritten([&] { D->SaveToFiler(Filer); });
+}
+
+qint64 TDocumentContext::DocumentFigures()
+{
+  TEinzelEtikett* D = ActiveDesign();
+  return D ? FigureCount(D->FigureList) : 0;
 }
 
 namespace {
@@ -212,14 +282,7 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
   // first (pictures are not copied for it), before anything is touched.
   {
     platform::WaitCursor Wait;
-    qint64 Bytes = 0;
-    try {
-      Bytes = MeasureDocument().Bytes;
-    } catch (const Exception& E) {
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
-                      QStringLiteral("\r\n\r\n") + E.Message());
-    }
-    CheckDocumentSize(FileName, Bytes);
+    MeasureForSave(FileName);
   }
   // Another program (another copy of this one, a synchronised folder, a
   // colleague on a shared drive) may have written the file since the caller
@@ -289,6 +352,9 @@ bool TEtikettFiler::Load(const QString& FileName)
   FStream = &Data;
   SetSpan(Data.buffer());
   FFileName = FileName;
+  // What a document may hold in memory, as in figures made.
+  FiguresRead = 0;
+  FigureRoom = DocumentFigureLimit();
   struct Restore
   {
     TEtikettFiler& F;
@@ -301,18 +367,16 @@ bool TEtikettFiler::Load(const QString& FileName)
     }
   } restore{*this, Previous, PreviousName};
   ReadHeader();
-  // Whatever stops the body, the user's last word is that the file could
-  // not be loaded, with what is damaged when the reader named it; a cause
-  // of its own is shown before it.
+  // Whatever stops the body, the user's one word is that the file could
+  // not be loaded, with the reason below it.
   bool Read = false;
   QString Damage;
   try {
     Read = ReadBody();
   } catch (const Exception& E) {
-    if (E.Message().startsWith(DamagedMessage()))
-      Damage = E.Message();
-    else
-      platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
+    Damage = E.Message().startsWith(DamagedMessage())
+               ? E.Message()
+               : DamagedMessage() + QStringLiteral("\r\n\r\n") + E.Message();
   }
   ReportWithheldPictures(Read);
   if (!Read)
@@ -328,6 +392,10 @@ void TEtikettFiler::ReportWithheldPictures(bool Report)
   TPictureBudget& Budget = *FChild->PictureBudget();
   if (Budget.TakeRefusals() > 0 && Report && !Silent)
     platform::Messages().MessageBox(PictureBudgetText(QStringLiteral("IDS_PICTURESWITHHELD"), Budget),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
+  // Pictures that cannot be read at all are held back the same way.
+  if (const int Unreadable = Budget.TakeUnreadable(); Unreadable > 0 && Report && !Silent)
+    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_PICTURESUNREADABLE"), {Unreadable}),
                                     QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
@@ -345,8 +413,11 @@ bool TEtikettFiler::ReadBody()
     }
     B = ReadByte();
   }
-  if (B != dsLabelStock)
-    return false;
+  if (B != dsLabelStock) {
+    if (FSpan)
+      --FSpanPos; // the byte that is no label stock is where reading stops
+    Damaged();
+  }
   W.Etikett().ReadFromFiler(*this);
   const int32_t n = ReadLongint();
   GetDebug().LogFmt(QStringLiteral("Anzahl: %d"), {n});
@@ -354,9 +425,11 @@ bool TEtikettFiler::ReadBody()
   // more designs than the sheet has labels: the program makes no more (its
   // new-design command stops there, a sheet with fewer labels is refused
   // while there are more designs), and each costs its tab, field list and
-  // placeholders before any figure is read.
-  if (n > 0 && (qint64(n) > BytesLeft() / MinDesignBytes || n > std::max(1, W.Etikett().Positions())))
-    return false;
+  // placeholders before any figure is read. A count below 0 is no count.
+  if (n < 0 || n > MostDesigns(W.Etikett()))
+    Damaged(DesignCountText(n, W.Etikett()));
+  if (qint64(n) > BytesLeft() / MinDesignBytes)
+    Damaged(); // the file ends before its designs
   W.BeginLoadingDesigns();
   bool Read = false;
   try {
@@ -368,6 +441,11 @@ bool TEtikettFiler::ReadBody()
     throw;
   }
   W.EndLoadingDesigns();
+  // Nothing follows the last design: bytes after what the header counts are
+  // designs or figures the count lost, and the next save would drop them.
+  if (Read && BytesLeft() > 0)
+    Damaged(FormatLangText(QStringLiteral("IDS_DAMAGEDTRAILING"),
+                           {n, QLocale().toString(BytesLeft()), QLocale().toString(ReadPosition())}));
   return Read;
 }
 
@@ -388,12 +466,16 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
     Shown = Now;
     ShownCount = ElementCount;
   };
+  const qint64 FiguresBefore = FiguresRead;
   for (int i = 0; i < n; ++i) {
     if (i > 0)
       W.AddDesignTab();
     W.SetActiveDesign(i);
-    if (ReadByte() != dsDesign)
-      return false;
+    if (ReadByte() != dsDesign) {
+      if (FSpan)
+        --FSpanPos; // the byte that is no design is where reading stops
+      Damaged();
+    }
     W.SetDesignCaption(i, ReadString());
     TEinzelEtikett& D = W.Design(i);
     for (;;) {
@@ -407,7 +489,9 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
         InvalidElement = 0;
         return false;
       }
-      ++ElementCount;
+      // The figures read, each figure of a group too; not the codes that
+      // end a list.
+      ElementCount = int(std::min<qint64>(FiguresRead - FiguresBefore, INT_MAX));
       ShowCount(false);
       if (!More)
         break;

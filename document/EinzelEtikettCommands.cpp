@@ -2,6 +2,7 @@
 // drawing order, delete, duplicate, group and ungroup.
 
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
@@ -14,6 +15,7 @@
 #include "document/Rechteck.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -43,8 +45,16 @@ void TEinzelEtikett::ApplyStyle(const char* CaptionKey, bool Refresh,
   if (any)
     SaveUndoProperty(QString::fromLatin1(CaptionKey));
   bool taken = false;
-  for (TFigure* f : Selection)
-    taken = Apply(*f) || taken;
+  try {
+    for (TFigure* f : Selection)
+      taken = Apply(*f) || taken;
+  } catch (...) {
+    // A figure refused the value (a rich text that would pass its bound):
+    // those changed before it go back, and the step with them.
+    if (any)
+      Undo();
+    throw;
+  }
   if (taken) {
     SetModified(true);
   } else {
@@ -526,30 +536,32 @@ bool TEinzelEtikett::DuplicateSelection()
 {
   if (Selection.Count() == 0)
     return false;
-  // The copies share their pictures' pixels here, but each is written to
-  // the file whole, as its original is.
+  // The copies share their pictures' pixels here; what they take in the
+  // file is counted from the copies themselves, as the file will hold them.
+  std::vector<std::unique_ptr<TFigure>> copies;
+  for (TFigure* f : Selection)
+    if (std::unique_ptr<TFigure> c = f->Clone())
+      copies.push_back(std::move(c));
+  if (copies.empty()) {
+    // Nothing could be copied.
+    platform::MessageBeep();
+    return false;
+  }
   {
     TEtikettFiler filer(Child);
     filer.CurrentDesign = this;
-    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DUPLICATETOOLARGE"),
-                                [&] { SaveSelectionToFiler(filer); }))
+    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DUPLICATETOOLARGE"), [&] {
+          for (const std::unique_ptr<TFigure>& c : copies)
+            c->SaveToFiler(filer);
+        }))
       return false;
   }
-  const int items = UndoList.Count();
   SaveUndoCreate(QStringLiteral("IDS_UNDODUPLICATE"));
   {
     TUndoSuspension quiet(UndoSuspended);
     const int first = FigureList.Count();
-    for (TFigure* f : Selection)
-      if (std::unique_ptr<TFigure> c = f->Clone())
-        FigureList.Add(c.release());
-    if (FigureList.Count() == first) {
-      // Nothing could be copied.
-      if (UndoList.Count() > items)
-        DropLastUndo();
-      platform::MessageBeep();
-      return false;
-    }
+    for (std::unique_ptr<TFigure>& c : copies)
+      FigureList.Add(c.release());
     DeselectAll();
     for (int i = first; i < FigureList.Count(); ++i)
       SelectFigure(i);
@@ -563,6 +575,20 @@ bool TEinzelEtikett::DuplicateSelection()
 void TEinzelEtikett::GroupSelection()
 {
   if (Selection.Count() < 2)
+    return;
+  // What the reader takes holds here: a figure in no more groups than a
+  // file may nest, and no more figures than a document may hold (the group
+  // is one more).
+  int levels = 0;
+  for (const TFigure* f : Selection)
+    levels = std::max(levels, FigureLevels(*f));
+  if (levels >= TEtikettFiler::MaxNesting) {
+    platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_GROUPTOODEEP"), {TEtikettFiler::MaxGroupDepth}), QString(),
+      platform::MsgType::Warning, platform::mbOK);
+    return;
+  }
+  if (TEtikettFiler(Child).RefuseFigures(1))
     return;
   auto owned = std::make_unique<TVXUndoSelectionToGroupItem>(QStringLiteral("IDS_UNDOGROUP"));
   TVXUndoSelectionToGroupItem& item = *owned;

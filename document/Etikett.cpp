@@ -1,6 +1,7 @@
 #include "document/Etikett.h"
 
 #include "core/Colour.h"
+#include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
 #include "core/RegIniFile.h"
@@ -498,6 +499,12 @@ void TEtikett::ParseEckradius()
 
 void TEtikett::SaveToFiler(TEtikettFiler& Filer) const
 {
+  // What the reader refuses is not written.
+  if (!IsPossibleSheet()) {
+    const auto mm = [](float V) { return QLocale::system().toString(double(V), 'g', 6); };
+    throw Exception(FormatLangText(QStringLiteral("IDS_SAVESTOCKIMPOSSIBLE"),
+                                   {AnzahlX, AnzahlY, mm(Breite), mm(Hoehe), mm(SeitenBreite), mm(SeitenHoehe)}));
+  }
   Filer.WriteByte(dsLabelStock);
   WriteData(Filer);
 }

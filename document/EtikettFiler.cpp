@@ -2,11 +2,13 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "document/Figure.h"
 #include "document/FigureRegistry.h"
 #include "platform/Services.h"
 
+#include <QLocale>
 #include <QtEndian>
 
 #include <algorithm>
@@ -53,6 +55,14 @@ qint64 TEtikettFiler::BytesLeft() const
   return FSpanSize - FSpanPos;
 }
 
+qint64 TEtikettFiler::ReadPosition() const
+{
+  if (!FSpan)
+    return FStream ? FStream->pos() : 0;
+  TakeStreamPosition();
+  return FSpanPos;
+}
+
 QString TEtikettFiler::DamagedMessage() const
 {
   if (FFileName.isEmpty())
@@ -60,7 +70,17 @@ QString TEtikettFiler::DamagedMessage() const
   return FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FFileName});
 }
 
-void TEtikettFiler::Damaged() const { throw Exception(DamagedMessage()); }
+// A file names where it stops being readable: the byte and the bytes the
+// file has. Clipboard data has no name and no place to point at.
+void TEtikettFiler::Damaged() const
+{
+  if (FFileName.isEmpty() || !FStream)
+    throw Exception(DamagedMessage());
+  const QLocale Locale;
+  const qint64 At = ReadPosition();
+  Damaged(FormatLangText(QStringLiteral("IDS_DAMAGEDAT"),
+                         {Locale.toString(At), Locale.toString(At + BytesLeft())}));
+}
 
 void TEtikettFiler::Damaged(const QString& Reason) const
 {
@@ -84,16 +104,22 @@ void TEtikettFiler::ReadRaw(void* Data, qint64 Count)
 
 void TEtikettFiler::WriteRaw(const void* Data, qint64 Count) { StreamWriteRaw(Stream(), Data, Count); }
 
-// The fixed text of the type is shown once; the read then stops the whole
-// operation instead of going on from the wrong byte.
+// The read stops the whole operation instead of going on from the wrong
+// byte; the damaged-file message names the byte of the tag (the fixed
+// English text of the type is no message for a user).
 bool TEtikettFiler::ExpectTag(uint8_t Tag, const char* Mismatch)
 {
+  (void)Mismatch;
   if (ReadTag() == Tag)
     return true;
   if (Silent)
     return false;
-  if (TagMessages)
-    platform::ShowMessage(QString::fromLatin1(Mismatch));
+  if (FSpan) {
+    TakeStreamPosition();
+    --FSpanPos;
+  } else if (FStream && FStream->pos() > 0) {
+    FStream->seek(FStream->pos() - 1);
+  }
   Damaged();
 }
 
@@ -213,6 +239,32 @@ double TEtikettFiler::ReadGeometry()
   return v;
 }
 
+namespace {
+
+[[noreturn]] void GeometryBeyond(double Value)
+{
+  const QLocale Locale;
+  throw Exception(FormatLangText(QStringLiteral("IDS_GEOMETRYBEYOND"),
+                                 {Locale.toString(Value, 'g', 6),
+                                  Locale.toString(TEtikettFiler::MaxGeometry, 'f', 0)}));
+}
+
+} // namespace
+
+void TEtikettFiler::WriteGeometry(double Value)
+{
+  if (!std::isfinite(Value) || std::fabs(Value) > MaxGeometry)
+    GeometryBeyond(Value);
+  WriteDouble(Value);
+}
+
+void TEtikettFiler::WriteGeometrySingle(float Value)
+{
+  if (!std::isfinite(Value) || std::fabs(Value) > MaxGeometry)
+    GeometryBeyond(Value);
+  WriteSingle(Value);
+}
+
 float TEtikettFiler::ReadGeometrySingle()
 {
   const float v = ReadSingle();
@@ -307,6 +359,14 @@ bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Fig
     InvalidElement = 1;
     if (Silent)
       return false;
+    // A file says it in its one message, with the byte of the code.
+    if (!FFileName.isEmpty() && FStream) {
+      const QLocale Locale;
+      const qint64 At = ReadPosition() - 1;
+      Damaged(GetLangText(QStringLiteral("IDS_INVALIDELEMENT")) + QStringLiteral("\r\n\r\n") +
+              FormatLangText(QStringLiteral("IDS_DAMAGEDAT"),
+                             {Locale.toString(At), Locale.toString(ReadPosition() + BytesLeft())}));
+    }
     platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_INVALIDELEMENT")), QString(),
                                     platform::MsgType::Error, platform::mbOK);
     return false;
@@ -314,7 +374,16 @@ bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Fig
   // Groups nest through here; a file cannot make the reader recurse without
   // end.
   if (FNesting >= MaxNesting)
-    Damaged();
+    Damaged(GroupsTooDeepText());
+  // Each figure costs its memory: a file of many small records is stopped
+  // before it takes more than a document may hold.
+  if (FigureRoom >= 0 && FiguresRead >= FigureRoom) {
+    if (FFileName.isEmpty())
+      throw TFiguresBeyondRoom(
+        FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())}));
+    Damaged(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QLocale().toString(FigureRoom)}));
+  }
+  ++FiguresRead;
   ++FNesting;
   struct Leave
   {
@@ -329,8 +398,29 @@ bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Fig
   return true;
 }
 
+QString TEtikettFiler::GroupsTooDeepText()
+{
+  return FormatLangText(QStringLiteral("IDS_GROUPSTOODEEP"), {MaxGroupDepth});
+}
+
+TEtikettFiler::TFigureRecord::TFigureRecord(TEtikettFiler& Filer) : FFiler(Filer)
+{
+  if (FFiler.FWriteNesting >= MaxNesting)
+    throw Exception(GroupsTooDeepText());
+  ++FFiler.FWriteNesting;
+  ++FFiler.FiguresWritten;
+}
+
+TEtikettFiler::TFigureRecord::~TFigureRecord() { --FFiler.FWriteNesting; }
+
 void TEtikettFiler::WriteAnsiString(const QByteArray& Value)
 {
+  // What the reader refuses is not written.
+  if (Value.size() > MaxStringLength) {
+    const QLocale Locale;
+    throw Exception(FormatLangText(QStringLiteral("IDS_STRINGTOOLONG"),
+                                   {Locale.toString(Value.size()), Locale.toString(MaxStringLength)}));
+  }
   WriteTag(ftString);
   const int32_t le = qToLittleEndian(static_cast<int32_t>(Value.size()));
   WriteRaw(&le, 4);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "core/StreamHelp.h"
 #include "platform/FileStamp.h"
 
@@ -41,16 +42,29 @@ enum TDocSectionMarker : uint8_t {
   dsDataSource = 24,
 };
 
+// Raised by a read of figures that are not from a file (the clipboard's)
+// once they would make more figures than FigureRoom: its message says what
+// a document may hold ("IDS_FIGURESTOOMANY").
+class TFiguresBeyondRoom : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 // Reader and writer of the tagged document format. One filer serves one
 // operation (save, load, clipboard copy or paste) and is bound to one
 // document window. Writers always produce the current layout; readers also
 // take the old one (2-byte Integers, 1-byte String lengths).
 //
 // A damaged record never derails the reader: the first tag that does not
-// match shows the fixed message of its type, then the read raises an
-// Exception that names the file as damaged, so the whole operation stops
-// with one clear message. Short reads and impossible lengths raise the same
-// Exception.
+// match, a short read or an impossible length raises an Exception that
+// names the file as damaged and where it stops being readable, so the whole
+// operation stops with one clear message.
+//
+// What the reader refuses the writer does not write: a record beyond a
+// bound of the reader (figures nested too deep, a text too long, more
+// figures than a document may hold) raises an Exception with the reason
+// while it is written or counted, before a file is replaced.
 class TEtikettFiler
 {
 public:
@@ -69,9 +83,8 @@ public:
   // bytes unread; an unknown figure code ends the list without a message.
   // Short reads and impossible lengths still raise the Exception.
   bool Silent = false;
-  // False: a tag that does not match raises the damaged-data Exception
-  // without first showing the fixed message of its type (clipboard data,
-  // whose paste shows one message).
+  // Kept for the callers that set it: a tag that does not match never shows
+  // a message of its own, the damaged-data Exception says it all.
   bool TagMessages = true;
   // The design being written (field texts take their field from it).
   TEinzelEtikett* CurrentDesign = nullptr;
@@ -86,6 +99,8 @@ public:
   }
   // Bytes from the read position to the end.
   qint64 BytesLeft() const;
+  // The read position from the start of the data.
+  qint64 ReadPosition() const;
   // Named in the message of a damaged file; empty for clipboard data.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& FileName) { FFileName = FileName; }
@@ -112,6 +127,10 @@ public:
   double ReadGeometry();
   float ReadGeometrySingle();
   static constexpr double MaxGeometry = 1e6;
+  // The same values written: one the reader would refuse raises the reason
+  // ("IDS_GEOMETRYBEYOND") instead.
+  void WriteGeometry(double Value);
+  void WriteGeometrySingle(float Value);
   void WriteString(const QString& Value);
   // A text the program gave by itself (a stock name of a catalogue, a
   // default name): in the closest form the code page has, not asked about.
@@ -136,17 +155,24 @@ public:
   // WriteAdded writes (CountWritten), when that passes what a document may
   // hold (DocumentLimit); else 0.
   qint64 SizeBeyondLimit(const std::function<void()>& WriteAdded);
-  // True, the user told the size the document would have in Key's text,
-  // when what WriteAdded writes would pass what a document may hold
-  // (SizeBeyondLimit). Whatever adds figures asks it before it changes
-  // anything: paste, an inserted picture, duplicates, a design's copy.
+  // True, the user told why, when what WriteAdded writes would pass what a
+  // document may hold: its bytes (SizeBeyondLimit; the size the document
+  // would have in Key's text) or its figures (DocumentFigureLimit,
+  // "IDS_FIGURESTOOMANY"), or when a record is beyond a bound of the
+  // reader (the reason it raises). Whatever adds figures asks it before it
+  // changes anything: drawing, paste, an inserted picture, duplicates, a
+  // group, a design's copy.
   bool RefuseBeyondLimit(const QString& Key, const std::function<void()>& WriteAdded);
+  // True, the user told the bound, when Added more figures would make the
+  // document of Child hold more than DocumentFigureLimit.
+  bool RefuseFigures(qint64 Added);
   // Dest gets exactly Count bytes and is left at its start.
   void ReadStream(TMemoryStream& Dest, qint64 Count);
 
   // The message of the Exception that stops a damaged read, and the raise
   // itself (records that read untagged parts through other readers turn
-  // their failures into it).
+  // their failures into it). For a file, the raise names where reading
+  // stopped ("IDS_DAMAGEDAT").
   QString DamagedMessage() const;
   [[noreturn]] void Damaged() const;
   // The same message with what is damaged below it.
@@ -154,15 +180,43 @@ public:
 
   // One code byte and, for a figure code, the figure's record. False for
   // the end of a list (code 0) and for an unknown code (InvalidElement is
-  // then set and the user told). Figure is null for codes 0 and 2 and for
-  // unknown codes. Groups read their children through it; their nesting is
-  // limited to MaxNesting.
+  // then set and the user told; a file's reader raises the damaged-file
+  // Exception with the reason instead). Figure is null for codes 0 and 2
+  // and for unknown codes. Groups read their children through it; their
+  // nesting is limited to MaxNesting: a figure lies in at most
+  // MaxNesting - 1 groups.
   bool ReadFigure(std::unique_ptr<TFigure>& Figure);
   // The same for a code byte already read.
   bool ReadFigureRecord(uint8_t Code, std::unique_ptr<TFigure>& Figure);
   static constexpr int MaxNesting = 64;
+  // The most groups a figure may lie in, one inside the other.
+  static constexpr int MaxGroupDepth = MaxNesting - 1;
+  // Figures made by the reads since the filer was made (a group and each
+  // figure in it count). Reading stops, with "IDS_FILEFIGURESTOOMANY" as
+  // the reason, once more than FigureRoom would be made (-1: no bound).
+  qint64 FiguresRead = 0;
+  qint64 FigureRoom = -1;
 
-  // Longest String value a reader accepts.
+  // Written around every figure record (TFigure::SaveToFiler): counts the
+  // figures written (FiguresWritten) and refuses, with the reason
+  // ("IDS_GROUPSTOODEEP"), a record nested deeper than the reader takes.
+  class TFigureRecord
+  {
+  public:
+    explicit TFigureRecord(TEtikettFiler& Filer);
+    ~TFigureRecord();
+    TFigureRecord(const TFigureRecord&) = delete;
+    TFigureRecord& operator=(const TFigureRecord&) = delete;
+
+  private:
+    TEtikettFiler& FFiler;
+  };
+  qint64 FiguresWritten = 0;
+  // The reason a file with figures nested deeper than the reader takes is
+  // refused, on reading and on writing alike.
+  static QString GroupsTooDeepText();
+
+  // Longest String value a reader accepts; a longer one is not written.
   static constexpr qint64 MaxStringLength = 64 * 1024 * 1024;
 
   // Whole documents (DocumentFile.cpp). Save writes through a temporary
@@ -201,6 +255,11 @@ public:
   // Raises the save's message for FileName when a document of Bytes is
   // more than the program opens (DocumentLimit).
   static void CheckDocumentSize(const QString& FileName, qint64 Bytes);
+  // What a save does first: the document measured (MeasureDocument), its
+  // records checked against every bound the reader applies as they are
+  // counted, and its size (CheckDocumentSize). Raises the save's message
+  // for FileName with the reason.
+  TMeasure MeasureForSave(const QString& FileName);
   TDocumentWindow& Window() const;
 
   // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
@@ -242,7 +301,8 @@ public:
   // Writes the metafile of the selection; nothing selected: the warning,
   // no file and false.
   bool ExportWMF(const QString& FileName);
-  // Code bytes read while loading (the loading panel's count).
+  // Figures read while loading (the loading panel's count; a group and
+  // each figure in it count).
   int ElementCount = 0;
   // Milliseconds between two captions of the loading panel.
   static constexpr qint64 LoadingCaptionInterval = 20;
@@ -271,6 +331,7 @@ private:
   mutable bool FStreamOut = false; // the stream's position counts, not FSpanPos
   QString FFileName;
   int FNesting = 0;
+  int FWriteNesting = 0;
   TDocumentWindow* FWindow = nullptr;
   // The last paste of figures was refused for the document's size (told).
   bool FRefusedForSize = false;

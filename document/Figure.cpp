@@ -150,14 +150,18 @@ QString TFigure::ClassName() const { return FigureClassName(Kind); }
 // The record starts with the file code registered for the kind.
 void TFigure::SaveToFiler(TEtikettFiler& Filer)
 {
+  const TEtikettFiler::TFigureRecord Record(Filer);
   Filer.WriteByte(FigureFileCode(Kind));
   WriteData(Filer);
 }
 
 void TFigure::WriteData(TEtikettFiler& Filer)
 {
-  for (double v : {CenterX, CenterY, Width, Height, Reserved1, Reserved2, Angle})
-    Filer.WriteDouble(v);
+  for (double v : {CenterX, CenterY, Width, Height})
+    Filer.WriteGeometry(v);
+  Filer.WriteDouble(Reserved1);
+  Filer.WriteDouble(Reserved2);
+  Filer.WriteGeometry(Angle);
 }
 
 void TFigure::ReadData(TEtikettFiler& Filer)

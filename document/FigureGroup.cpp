@@ -12,6 +12,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <cmath>
 
 TFigureGroup::TFigureGroup(TDocumentContext* Child) : TRechteck(Child) { Kind = fkFigureGroup; }
@@ -460,4 +462,29 @@ void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>&
 {
   for (TFigure* f : List)
     ForEachFigure(*f, Visit);
+}
+
+qint64 FigureCount(const TFigure& Figure)
+{
+  const auto* Group = dynamic_cast<const TFigureGroup*>(&Figure);
+  return Group ? 1 + FigureCount(Group->Children) : 1;
+}
+
+qint64 FigureCount(const TFigureList& Figures)
+{
+  qint64 n = 0;
+  for (const TFigure* F : Figures)
+    n += FigureCount(*F);
+  return n;
+}
+
+int FigureLevels(const TFigure& Figure)
+{
+  const auto* Group = dynamic_cast<const TFigureGroup*>(&Figure);
+  if (!Group)
+    return 1;
+  int Deepest = 0;
+  for (const TFigure* C : Group->Children)
+    Deepest = std::max(Deepest, FigureLevels(*C));
+  return 1 + Deepest;
 }

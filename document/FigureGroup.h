@@ -85,3 +85,11 @@ private:
 void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>& Visit);
 // Figure, and when it is a group every figure in it, in the same order.
 void ForEachFigure(TFigure& Figure, const std::function<void(TFigure&)>& Visit);
+
+// The figures Figure takes in a document: itself and, for a group, each
+// figure in it, at any depth.
+qint64 FigureCount(const TFigure& Figure);
+qint64 FigureCount(const TFigureList& Figures);
+// The levels of figures Figure spans: 1 for a figure, a group one more
+// than the deepest of its children.
+int FigureLevels(const TFigure& Figure);

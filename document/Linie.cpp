@@ -211,7 +211,7 @@ void TLinie::WriteData(TEtikettFiler& Filer)
 {
   TFigure::WriteData(Filer);
   Filer.WriteBoolean(Falling);
-  Filer.WriteDouble(PenWidth);
+  Filer.WriteGeometry(PenWidth);
   Filer.WriteInteger(PenStyle);
   Filer.WriteLongint(static_cast<int32_t>(PenColor));
 }

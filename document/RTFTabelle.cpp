@@ -13,6 +13,7 @@
 #include "richtext/RTFTabelleData.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 using platform::RichEdit;
@@ -36,6 +37,11 @@ void TRTFTabelle::Recalc()
   // saved reads back. A box beyond the float range leaves the sizes alone.
   const auto Fit = [](int32_t N, float Box, float Total, auto Get, auto Set) {
     if (!(Total > 0) || !(Box > 0) || !std::isfinite(Box) || N <= 0)
+      return;
+    // Sizes fitted once sum to the box up to the float's rounding of each
+    // share: fitted again they would move by that rounding, and a table
+    // read back would not save as it was read.
+    if (std::fabs(double(Total) - double(Box)) <= double(Box) * FLT_EPSILON * (double(N) + 1))
       return;
     const double f = double(Box) / double(Total);
     bool Finite = std::isfinite(f);

@@ -20,6 +20,7 @@
 #include "richtext/RTFDrawer.h"
 #include "richtext/RTFMergeSource.h"
 
+#include <QLocale>
 #include <QTextBlock>
 #include <QtEndian>
 
@@ -67,7 +68,26 @@ bool TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
   }
 }
 
+QString TRTFText::RefusedLength(qsizetype Size)
+{
+  if (Size <= MaxRTFLength)
+    return QString();
+  const QLocale Locale;
+  return FormatLangText(QStringLiteral("IDS_RTFTOOLONGMADE"),
+                        {Locale.toString(qint64(Size)), Locale.toString(qint64(MaxRTFLength))});
+}
+
 void TRTFText::SetRTFText(const QByteArray& Text)
+{
+  if (Text == FRTFText)
+    return;
+  // What the reader refuses is not taken: the file would not open again.
+  if (const QString Why = RefusedLength(Text.size()); !Why.isEmpty())
+    throw Exception(Why);
+  TakeRTFText(Text);
+}
+
+void TRTFText::TakeRTFText(const QByteArray& Text)
 {
   if (Text == FRTFText)
     return;
@@ -108,8 +128,11 @@ void TRTFText::RewriteNow()
   RichEdit E(&DocumentRichTextCodePages());
   E.Clear();
   E.LoadRTF(FRTFText);
+  // The text as it was read, in the control's form: should that pass the
+  // bound, the save says so (WriteData).
+  const QByteArray Rewritten = E.SaveRTF();
   TakePropertiesFrom(E);
-  SetRTFText(E.SaveRTF());
+  TakeRTFText(Rewritten);
 }
 
 void TRTFText::ApplyPendingRewrite()
@@ -381,11 +404,12 @@ void TRTFText::EndEdit()
     return;
   std::unique_ptr<RichEdit> E = std::move(FEditControl);
   E->SelectAll();
+  // A text grown past the bound raises before anything is taken.
+  SetRTFText(E->SaveRTF());
   TextProperties.FontName = E->FontName();
   TextProperties.FontSize = E->FontSize();
   TextProperties.FontStyle = E->FontStyle();
   TextProperties.FontColor = E->FontColor();
-  SetRTFText(E->SaveRTF());
   Invalidate();
 }
 
@@ -586,6 +610,9 @@ void TRTFText::RecordFields(QStringList& Names) const
 void TRTFText::WriteData(TEtikettFiler& Filer)
 {
   ApplyPendingRewrite();
+  // What the reader refuses is not written.
+  if (const QString Why = RefusedLength(FRTFText.size()); !Why.isEmpty())
+    throw Exception(Why);
   TRechteck::WriteData(Filer);
   Filer.WriteInteger(HAlign);
   Filer.WriteInteger(VAlign);
@@ -693,7 +720,8 @@ void TRTFText::Assign(const TFigure& Source)
   TRechteck::Assign(Source);
   HAlign = S.HAlign;
   VAlign = S.VAlign;
-  SetRTFText(S.FRTFText);
+  // The source's text as it is: it was taken once already.
+  TakeRTFText(S.FRTFText);
   FRewritePending = S.FRewritePending;
   TextProperties = S.TextProperties;
   FrameStyle = S.FrameStyle;

@@ -61,8 +61,13 @@ class TRTFText : public TRechteck, public TTextEditable, public TToolbarStyleSou
 {
 public:
   enum TFrameStyle : uint8_t { fsPlain = 0, fsChamfered = 1, fsRounded = 2 };
-  // Longest rich text a record may carry; a longer one is refused whole.
+  // Longest rich text a record may carry; a longer one is refused whole,
+  // by the reader and wherever a text is made (the text dialogs, the font
+  // commands), and it is not written.
   static constexpr qsizetype MaxRTFLength = 2000000;
+  // Why a rich text of Size bytes cannot be taken ("IDS_RTFTOOLONGMADE");
+  // empty when it can.
+  static QString RefusedLength(qsizetype Size);
 
   explicit TRTFText(TDocumentContext* Child);
   ~TRTFText() override;
@@ -97,6 +102,8 @@ public:
   // while the record prints.
   void MergeRecord(const TRTFMergeSource& Source) override;
   void RecordFields(QStringList& Names) const override;
+  // Raises Exception (RefusedLength) and keeps the text it had for a text
+  // longer than MaxRTFLength.
   virtual void SetRTFText(const QByteArray& Text);
   // The text, rewritten by the control if a file's text waits for it.
   const QByteArray& RTFText() const;
@@ -153,6 +160,8 @@ private:
   // Gives Text to a drawer; a text the drawer cannot read whole is drawn as
   // far as it was read (false then).
   static bool Load(TRTFDrawer& Drawer, const QByteArray& Text);
+  // SetRTFText without the bound: the rewrite of a text read from a file.
+  void TakeRTFText(const QByteArray& Text);
   // The edit pass without a change: the control's format and its rewrite.
   void RewriteNow();
   // Runs the rewrite a file's text waits for.

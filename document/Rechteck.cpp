@@ -194,7 +194,7 @@ void TRechteck::WriteData(TEtikettFiler& Filer)
   Filer.WriteLongint(CurrentRecord);
   Fill->SaveToStream(Filer.Stream());
   for (double v : {MarginLeft, MarginTop, MarginRight, MarginBottom})
-    Filer.WriteDouble(v);
+    Filer.WriteGeometry(v);
 }
 
 void TRechteck::ReadData(TEtikettFiler& Filer)

@@ -150,7 +150,7 @@ void TRotateRTFText::WriteData(TEtikettFiler& Filer)
 {
   TRTFText::WriteData(Filer);
   Filer.WriteInteger(Inverted);
-  Filer.WriteDouble(Kerning);
+  Filer.WriteGeometry(Kerning);
 }
 
 void TRotateRTFText::ReadData(TEtikettFiler& Filer)

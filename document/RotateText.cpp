@@ -120,7 +120,7 @@ void TRotateText::WriteData(TEtikettFiler& Filer)
 {
   TText::WriteData(Filer);
   Filer.WriteInteger(Style);
-  Filer.WriteDouble(Kerning);
+  Filer.WriteGeometry(Kerning);
 }
 
 void TRotateText::ReadData(TEtikettFiler& Filer)

@@ -174,7 +174,7 @@ void TWordart::WriteData(TEtikettFiler& Filer)
   for (const QString& line : w.Lines())
     Filer.WriteString(line);
   Filer.WriteInteger(w.Alignment());
-  Filer.WriteSingle(w.LineSpacing());
+  Filer.WriteGeometrySingle(w.LineSpacing());
   const platform::Font& f = w.Font();
   Filer.WriteString(f.Name());
   Filer.WriteInteger(f.Size());

@@ -7,6 +7,7 @@
 #include "core/RegIniFile.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
 #include "editor/SnapGrid.h"
 #include "platform/Services.h"
 #include "printing/DataSetRecords.h"
@@ -86,6 +87,14 @@ qint64 TDocumentSession::DocumentBytes()
   return filer.MeasureDocument().Bytes;
 }
 
+qint64 TDocumentSession::DocumentFigures()
+{
+  qint64 n = 0;
+  for (const auto& d : FDesigns)
+    n += FigureCount(d.Design->FigureList);
+  return n;
+}
+
 bool TDocumentSession::AcceptLostTexts() { return AcceptLostTexts(LostTexts()); }
 
 bool TDocumentSession::AcceptLostTexts(const QStringList& lost)
@@ -127,9 +136,8 @@ bool TDocumentSession::Save(bool AskForName)
   TEtikettFiler::TMeasure measure;
   {
     platform::WaitCursor wait;
-    measure = TEtikettFiler(*this).MeasureDocument();
+    measure = TEtikettFiler(*this).MeasureForSave(FileName);
   }
-  TEtikettFiler::CheckDocumentSize(FileName, measure.Bytes);
   if (!AcceptLostTexts(measure.LostTexts)) {
     SaveCancelled = true;
     RefreshCommands();

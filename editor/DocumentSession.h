@@ -161,6 +161,7 @@ public:
   TEinzelEtikett* ActiveDesign() override { return FActiveDesign; }
   // The whole document: label stock, data source and every design.
   qint64 DocumentBytes() override;
+  qint64 DocumentFigures() override;
   void SaveUndoProperty(const QString& Caption) override;
   void SetModified(bool Value) override;
   TRect PaintRect() override;

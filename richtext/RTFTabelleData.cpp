@@ -9,6 +9,8 @@
 #include "platform/Services.h"
 #include "richtext/RTFDrawer.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <utility>
 
@@ -221,8 +223,16 @@ void TRTFTabelleData::Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, f
   }
 }
 
+QString TRTFTabelleData::TooManyCellsText()
+{
+  return FormatLangText(QStringLiteral("IDS_TABLETOOMANYCELLS"), {QLocale().toString(qint64(MaxCells))});
+}
+
 void TRTFTabelleData::SaveToStream(QIODevice& S) const
 {
+  // What the reader refuses is not written.
+  if (int64_t(GetColCount()) * GetRowCount() > MaxCells)
+    throw Exception(TooManyCellsText());
   StreamWriteInt(S, StreamVersion);
   StreamWriteInt(S, GetColCount());
   StreamWriteInt(S, GetRowCount());

@@ -3,6 +3,7 @@
 #include "richtext/2dStringArray.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +32,14 @@ public:
 
   // Written into every stream; reading takes any.
   static constexpr int32_t StreamVersion = 1;
-  // More cells than this are no label table; a stream claiming them is damaged.
+  // More cells than this are no label table; a stream claiming them is
+  // damaged, and a table is not made larger (nor written).
   static constexpr int64_t MaxCells = 1000000;
+  // Whether one more column (row) keeps the table within MaxCells.
+  bool RoomForCol() const { return (int64_t(GetColCount()) + 1) * GetRowCount() <= MaxCells; }
+  bool RoomForRow() const { return int64_t(GetColCount()) * (int64_t(GetRowCount()) + 1) <= MaxCells; }
+  // "IDS_TABLETOOMANYCELLS" with MaxCells.
+  static QString TooManyCellsText();
 
   TRTFTabelleData();
   ~TRTFTabelleData();

@@ -1,7 +1,9 @@
 #include "core/ui/GradientStopEditor.h"
 
+#include "core/Localizer.h"
 #include "core/Numerics.h"
 #include "core/ui/ValueTip.h"
+#include "platform/Services.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,6 +52,12 @@ void TDefGradientPanel::DeleteSelected()
 
 void TDefGradientPanel::AddEntry(int Position, TColor Color)
 {
+  if (FPalette.Count() >= TGradientpalette::MaxStops) {
+    platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_GRADIENTTOOMANYSTOPS"), {TGradientpalette::MaxStops}), QString(),
+      platform::MsgType::Warning, platform::mbOK);
+    return;
+  }
   if (Color == MidColor)
     Color = FPalette.GetColor(MulDiv(50, FPalette.ColorCount(), 100));
   FSelected = FPalette.AddEntry(Position, Color);

@@ -532,20 +532,26 @@ void TChild::cmdEtiPlusClick(QObject* Sender)
     copy = platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_CHILDMSG6")), QString(),
                                            platform::MsgType::Confirmation,
                                            platform::mbYes | platform::mbNo) == platform::mbYes;
-  // The copies share their pictures' pixels, but the file holds each
-  // whole: a design that would make the document more than it may hold is
-  // not made (counted as the design copied is written).
-  if (copy) {
+  // The copies share their pictures' pixels; a design that would make the
+  // document more than it may hold is not made (counted as its copies will
+  // be written).
+  std::vector<std::unique_ptr<TFigure>> copies;
+  if (copy && old) {
+    for (TFigure* f : old->FigureList)
+      if (std::unique_ptr<TFigure> c = f->Clone())
+        copies.push_back(std::move(c));
     TEtikettFiler filer(Context());
     filer.CurrentDesign = old;
-    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DESIGNCOPYTOOLARGE"), [&] { old->SaveToFiler(filer); }))
+    if (filer.RefuseBeyondLimit(QStringLiteral("IDS_DESIGNCOPYTOOLARGE"), [&] {
+          for (const std::unique_ptr<TFigure>& c : copies)
+            c->SaveToFiler(filer);
+        }))
       return;
   }
   FSession->AddDesignTab();
-  if (copy && old && ActiveDesign()) {
-    for (TFigure* f : old->FigureList)
-      if (std::unique_ptr<TFigure> c = f->Clone())
-        ActiveDesign()->FigureList.Add(c.release());
+  if (!copies.empty() && ActiveDesign()) {
+    for (std::unique_ptr<TFigure>& c : copies)
+      ActiveDesign()->FigureList.Add(c.release());
     InvalidateWorkArea();
   }
 }

@@ -13,6 +13,7 @@
 #include "core/ui/ScreenCursors.h"
 #include "core/ui/SpeedButton.h"
 #include "document/EinzelEtikett.h"
+#include "document/EtikettFiler.h"
 #include "document/FieldText.h"
 #include "document/Figure.h"
 #include "document/RTFTabelle.h"
@@ -557,6 +558,10 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
   const TFigureMaker make = Tool().Make;
   if (!d || !make)
     return false;
+  // A figure more than a document may hold is not made (nor its dialog
+  // opened).
+  if (TEtikettFiler(Context()).RefuseFigures(1))
+    return false;
   std::unique_ptr<TFigure> f = make(*this, From, To);
   if (!f)
     return false;
@@ -863,6 +868,8 @@ void TChild::pbDragDrop(int FieldIndex, int X, int Y)
 {
   TEinzelEtikett* d = ActiveDesign();
   if (!d || FieldIndex < 0 || FieldIndex >= d->FeldListe.Count())
+    return;
+  if (TEtikettFiler(Context()).RefuseFigures(1))
     return;
   auto f = std::make_unique<TFieldText>(Context());
   f->SetFieldId(d->FeldListe.Ids[FieldIndex]);

@@ -13,6 +13,7 @@
 #include "document/RTFTextCodePages.h"
 #include "document/RotateRTFText.h"
 #include "editor/ui/DlgRTFText.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -250,6 +251,12 @@ void TDlgRTFRotText::CharMapInsert(const QString& FontName, int CharCode)
 
 void TDlgRTFRotText::BtnOKClick()
 {
+  // A text the file could not hold is not taken: the dialog stays for the
+  // user to shorten it.
+  if (const QString Why = TRTFText::RefusedLength(GetRTFText().size()); !Why.isEmpty()) {
+    platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+    return;
+  }
   const QTextCharFormat f = rtf->currentCharFormat();
   CharFormat.FontName = RichEdit::FormatFontName(f);
   CharFormat.FontSize = RichEdit::FormatSize(f);

@@ -13,6 +13,7 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "core/ui/kEnterAsTab.h"
+#include "document/RTFText.h"
 #include "document/RTFTextCodePages.h"
 #include "editor/ui/Master.h"
 #include "platform/Services.h"
@@ -604,6 +605,12 @@ void TDlgRTFText::InsertSymbolChar(const QString& FontName, int CharCode)
 
 void TDlgRTFText::BtnOKClick()
 {
+  // A text the file could not hold is not taken: the dialog stays for the
+  // user to shorten it.
+  if (const QString Why = TRTFText::RefusedLength(GetRTF().size()); !Why.isEmpty()) {
+    platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+    return;
+  }
   const QTextCharFormat f = rtf->currentCharFormat();
   FProperty.FontName = RichEdit::FormatFontName(f);
   FProperty.FontSize = RichEdit::FormatSize(f);

@@ -480,11 +480,13 @@ TChild* TMaster::OpenDocument(const QString& FileName)
   } catch (const Exception& E) {
     delete child->parentWidget();
     restoreOthers();
-    platform::ShowMessage(E.Message());
+    // A refusal is a failure, not a piece of information.
+    platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
   } catch (const std::exception& E) {
     delete child->parentWidget();
     restoreOthers();
-    platform::ShowMessage(QString::fromLocal8Bit(E.what()));
+    platform::Messages().MessageBox(QString::fromLocal8Bit(E.what()), QString(), platform::MsgType::Error,
+                                    platform::mbOK);
   }
   ActiveFormChange();
   return nullptr;

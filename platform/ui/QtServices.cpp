@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,44 @@ const char* TypeName(MsgType Type)
   }
 }
 
+// A word wider than a line of the box can be (a file name of 255 bytes, a
+// long path) gets places where the line may break, as zero-width spaces:
+// after each '/' and wherever a piece grows to half a line. Words that fit
+// a line stay as they are.
+QString BreakableText(const QString& Text, const QFontMetrics& Metrics)
+{
+  // About the widest a message box lays its text out.
+  constexpr int Line = 480;
+  QString out;
+  out.reserve(Text.size() + Text.size() / 8);
+  for (qsizetype at = 0; at < Text.size();) {
+    qsizetype end = at;
+    while (end < Text.size() && !Text[end].isSpace())
+      ++end;
+    const QStringView word = QStringView(Text).mid(at, end - at);
+    if (Metrics.horizontalAdvance(word.toString()) <= Line) {
+      out += word;
+    } else {
+      int piece = 0;
+      for (qsizetype i = at; i < end; ++i) {
+        out += Text[i];
+        piece += Metrics.horizontalAdvance(Text[i]);
+        // Not inside a surrogate pair, nor after the word's last letter.
+        if (Text[i].isHighSurrogate() || i + 1 == end)
+          continue;
+        if (Text[i] == QLatin1Char('/') || piece >= Line / 2) {
+          out += QChar(0x200B);
+          piece = 0;
+        }
+      }
+    }
+    while (end < Text.size() && Text[end].isSpace())
+      out += Text[end++];
+    at = end;
+  }
+  return out;
+}
+
 } // namespace
 
 int QtMessageService::MessageBox(const QString& Text, const QString& Caption, MsgType Type, int Buttons)
@@ -94,7 +133,8 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
   if (caption.isEmpty())
     caption = QCoreApplication::translate("MsgDlg", TypeName(Type));
 
-  QMessageBox box(IconOf(Type), caption, Text, QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(IconOf(Type), caption, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+  box.setText(BreakableText(Text, box.fontMetrics()));
   QPushButton* first = nullptr;
   for (const auto& b : kButtons) {
     if (!(Buttons & b.Ours))

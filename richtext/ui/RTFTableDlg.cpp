@@ -360,8 +360,10 @@ void TRTFTableDlg::BuildControls()
       Popup(pmZelle, QCursor::pos());
   };
   FGrid->OnWantAddRow = [this](bool& Accept) {
+    Accept = RoomFor(false);
+    if (!Accept)
+      return;
     PushUndo();
-    Accept = true;
     FTable->InsertRow(FTable->GetRowCount());
   };
   FGrid->OnSelectionChanged = [this] { GridSelectionChanged(); };
@@ -741,8 +743,19 @@ void TRTFTableDlg::SetCellAlignment(int C, int R, int A)
 
 // --- structure
 
+bool TRTFTableDlg::RoomFor(bool Column)
+{
+  if (Column ? FTable->RoomForCol() : FTable->RoomForRow())
+    return true;
+  platform::Messages().MessageBox(TRTFTabelleData::TooManyCellsText(), QString(), platform::MsgType::Warning,
+                                  platform::mbOK);
+  return false;
+}
+
 void TRTFTableDlg::InsertColumnAt(int A)
 {
+  if (!RoomFor(true))
+    return;
   PushUndo();
   FGrid->SetEditorMode(false);
   FGrid->InsertCol(A);
@@ -753,6 +766,8 @@ void TRTFTableDlg::InsertColumnAt(int A)
 
 void TRTFTableDlg::InsertRowAt(int A)
 {
+  if (!RoomFor(false))
+    return;
   PushUndo();
   FGrid->SetEditorMode(false);
   FGrid->InsertRow(A);

@@ -48,6 +48,8 @@ public:
   void Undo();
   void ApplyTableToGrid();
   void FitRowHeights();
+  // Whether the table takes one more column (row); else the user is told.
+  bool RoomFor(bool Column);
   void InsertColumnAt(int A);
   void InsertRowAt(int A);
   void DeleteColumnAt(int A);

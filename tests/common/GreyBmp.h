@@ -34,3 +34,18 @@ inline QByteArray GreyBmp(int W, int H, uchar Shade)
   B.append(QByteArray(Pixels, char(Shade)));
   return B;
 }
+
+// The same with grey noise (Seed picks it): no picture format packs it, so
+// any form of it takes about its pixels.
+inline QByteArray NoisyGreyBmp(int W, int H, quint32 Seed)
+{
+  QByteArray B = GreyBmp(W, H, 0);
+  quint32 X = Seed * 2654435761u + 1;
+  for (qsizetype i = 1078; i < B.size(); ++i) {
+    X ^= X << 13;
+    X ^= X >> 17;
+    X ^= X << 5;
+    B[i] = char(X & 0xFF);
+  }
+  return B;
+}

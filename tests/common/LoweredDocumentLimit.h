@@ -13,3 +13,14 @@ public:
   LoweredDocumentLimit& operator=(const LoweredDocumentLimit&) = delete;
   void Set(qint64 Bytes) { SetDocumentLimit(Bytes); }
 };
+
+// What a document may hold in figures lowered to Figures while it lives.
+class LoweredFigureLimit
+{
+public:
+  explicit LoweredFigureLimit(qint64 Figures) { SetDocumentFigureLimit(Figures); }
+  ~LoweredFigureLimit() { SetDocumentFigureLimit(0); }
+  LoweredFigureLimit(const LoweredFigureLimit&) = delete;
+  LoweredFigureLimit& operator=(const LoweredFigureLimit&) = delete;
+  void Set(qint64 Figures) { SetDocumentFigureLimit(Figures); }
+};

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -187,14 +188,19 @@ TEST(FileUtils, AFileTooLargeToReadNamesItsSize)
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   ASSERT_TRUE(f.resize((qint64(2) << 20) + 1));
   f.close();
+  // A byte past the bound reads as the bound in the file manager's short
+  // form: both with their bytes (on a German system).
+  const QLocale Before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   try {
     ReadFileForReading(name, qint64(2) << 20, QStringLiteral("Zu groß."));
     ADD_FAILURE() << "read";
   } catch (const Exception& E) {
-    EXPECT_EQ(
-      E.Message(),
-      QStringLiteral("Zu groß.\r\n\r\nMit 3 MB ist die Datei größer, als das Programm lesen kann (2 MB)."));
+    EXPECT_EQ(E.Message(),
+              QStringLiteral("Zu groß.\r\n\r\nMit 2,1\u00a0MB (2.097.153 Bytes) ist die Datei größer, als das "
+                             "Programm lesen kann (2,1\u00a0MB (2.097.152 Bytes))."));
   }
+  QLocale::setDefault(Before);
   EXPECT_EQ(ReadFileForReading(name, (qint64(2) << 20) + 1, QString()).size(), (qint64(2) << 20) + 1);
 }
 

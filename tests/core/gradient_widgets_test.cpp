@@ -1,6 +1,10 @@
 // The gradient preview, the colour-stop editor and the value tip, driven by
 // scripted mouse and key events.
 #include "common/FakeServices.h"
+#include "core/GradientPalette.h"
+#include "core/StreamHelp.h"
+#include "core/Localizer.h"
+#include "core/Exception.h"
 #include "core/ui/GradientPreview.h"
 #include "core/ui/GradientStopEditor.h"
 #include "core/ui/ScreenCursors.h"
@@ -286,4 +290,30 @@ TEST(ValueTip, PlacedBesideThePoint)
   EXPECT_FALSE(tip.isVisible());
   tip.Active = true;
 }
+// A palette has at most the colour stops a stream may hold: the editor adds
+// none past them and says why, and a palette of more is not written.
+TEST(GradientWidgets, NoMoreColourStopsThanAStreamHolds)
+{
+  FakeServices Fakes;
+  TDefGradientPanel Panel;
+  Panel.SetPalette(TGradientpalette(0x000000, 0xFFFFFF));
+  while (Panel.Palette().Count() < TGradientpalette::MaxStops)
+    Panel.Palette().AddEntry(50, 0x808080);
+  TMemoryStream Written;
+  Panel.Palette().SaveToStream(Written);
+  Written.seek(0);
+  TGradientpalette Back;
+  ASSERT_NO_THROW(Back.LoadFromStream(Written));
+  EXPECT_EQ(Back.Count(), TGradientpalette::MaxStops);
+
+  Panel.AddEntry(40, 0x00FF00);
+  EXPECT_EQ(Panel.Palette().Count(), TGradientpalette::MaxStops);
+  EXPECT_EQ(Fakes.Messages->Texts(),
+            QStringList{FormatLangText(QStringLiteral("IDS_GRADIENTTOOMANYSTOPS"), {TGradientpalette::MaxStops})});
+  // Made past the editor, it is not written.
+  Panel.Palette().AddEntry(40, 0x00FF00);
+  TMemoryStream More;
+  EXPECT_THROW(Panel.Palette().SaveToStream(More), Exception);
+}
+
 } // namespace core_gradient_widgets_test_cases

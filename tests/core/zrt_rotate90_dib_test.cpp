@@ -500,9 +500,6 @@ TEST(ZRTRotate90DIB, DamagedStreams)
     QByteArray(),
     QByteArray("\x04\x00"),
     hugeLength,
-    StreamForm(".png", png.left(30)),
-    StreamForm(".jpg", QByteArray("no picture")),
-    StreamForm(".pcx", QByteArray(200, '\x0A')),
   };
   for (const QByteArray& c : cases) {
     QBuffer in;
@@ -519,6 +516,32 @@ TEST(ZRTRotate90DIB, DamagedStreams)
     EXPECT_TRUE(s.DIB.IsNull());
     EXPECT_EQ(s.GetWidth(), 0);
   }
+  // A picture file that cannot be decoded in a stream that is whole is
+  // held back as its bytes and noted, never decoded again; its stream form
+  // is written back as it came.
+  const QByteArray undecodable[] = {
+    StreamForm(".png", png.left(30)),
+    StreamForm(".jpg", QByteArray("no picture")),
+    StreamForm(".pcx", QByteArray(200, '\x0A')),
+  };
+  for (const QByteArray& c : undecodable) {
+    QBuffer held;
+    held.setData(c);
+    held.open(QIODevice::ReadOnly);
+    TZRTRotate90DIB s;
+    auto budget = std::make_shared<TPictureBudget>();
+    s.SetBudget(budget);
+    ASSERT_NO_THROW(s.LoadFromStream(held)) << c.size();
+    EXPECT_TRUE(s.Withheld()) << c.size();
+    EXPECT_FALSE(s.Readmit()) << c.size();
+    EXPECT_EQ(budget->TakeUnreadable(), 1) << c.size();
+    EXPECT_EQ(budget->TakeRefusals(), 0) << c.size();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    s.SaveToStream(out);
+    EXPECT_EQ(out.data(), c) << c.size();
+  }
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
   // A length of 0 or less reads no extension.
   QBuffer in;
   QByteArray negative = StreamForm("", png);

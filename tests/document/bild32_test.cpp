@@ -363,8 +363,9 @@ TEST_F(Bild32Test, RecordsByteExact)
   }
 }
 
-// A picture that cannot be decoded stops the read with the can't-read
-// message; a damaged count as damaged.
+// A picture that cannot be decoded is held back, noted for the reader's
+// notice, and written back as it was read; a damaged count stops the read
+// as damaged.
 TEST_F(Bild32Test, DamagedRecords)
 {
   const QByteArray bad = StreamForm(".jpg", QByteArray("no jpeg"));
@@ -373,12 +374,13 @@ TEST_F(Bild32Test, DamagedRecords)
   TMemoryStream s(rec);
   TEtikettFiler f(&Ctx, &s);
   std::unique_ptr<TFigure> fig;
-  try {
-    f.ReadFigure(fig);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), CannotRead);
-  }
+  Ctx.PictureBudget()->TakeUnreadable();
+  ASSERT_NO_THROW(f.ReadFigure(fig));
+  auto* held = dynamic_cast<TBild32*>(fig.get());
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(held->Picture->Withheld());
+  EXPECT_EQ(Ctx.PictureBudget()->TakeUnreadable(), 1);
+  EXPECT_EQ(Saved(*held), rec);
   // A count beyond the data.
   const QByteArray longCount = RectPart(16, 1, 1, 1, 1, 0).Integer(1).Longint(100000).Byte(8).Append("abc").B;
   TMemoryStream s2(longCount);

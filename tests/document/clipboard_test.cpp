@@ -7,6 +7,7 @@
 #include "common/GreyBmp.h"
 #include "common/LoweredDocumentLimit.h"
 #include "common/PeakMemory.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/PictureBudget.h"
 #include "core/StreamHelp.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMimeData>
 #include <QProcess>
 #include <QSet>
@@ -54,7 +56,11 @@ protected:
   {
     Ctx.ActiveDesignValue = &Design;
     Clip().clear();
+    // Sizes are named in the system's form: a German system here.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   }
+  ~ClipboardTest() override { QLocale::setDefault(Before); }
+  const QLocale Before;
   // The design's figure records as a file holds them.
   QByteArray Records()
   {
@@ -209,6 +215,53 @@ TEST_F(ClipboardTest, PastedPictureFitsTheLabel)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// A picture offered as image data (no file) is refused with its size when
+// it has more pixels than a picture may have, or when the document's
+// pictures have no room for it: no empty picture is added, no step to undo.
+TEST_F(ClipboardTest, AnImageOfTheClipboardBeyondTheBoundsIsRefusedWithItsSize)
+{
+  QImage Huge(10000, 7000, QImage::Format_Mono); // 70 megapixels at 1 bit
+  Huge.fill(1);
+  QImage Photo(1000, 1000, QImage::Format_RGB32);
+  Photo.fill(Qt::blue);
+  *Ctx.PictureBudget() = TPictureBudget(2'000'000);
+  const struct
+  {
+    const char* What;
+    QImage Image;
+    QString Refusal;
+  } Cases[] = {
+    {"more pixels than a picture may have", Huge,
+     FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
+                    {QStringLiteral("10.000"), QStringLiteral("7.000"), QStringLiteral("67.108.864")})},
+    {"no room in the document", Photo,
+     FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                    {FileSizeText(platform::DibBytes(1000, 1000, 24)), FileSizeText(0), FileSizeText(2'000'000)})},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Fakes.Messages->Clear();
+    auto* M = new QMimeData;
+    M->setImageData(C.Image);
+    Clip().setMimeData(M);
+    Design.PasteFromClipboard();
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{C.Refusal});
+    EXPECT_EQ(Design.GetFigureCount(), 0);
+    EXPECT_EQ(Design.UndoList.Count(), 0);
+  }
+  // Within both it is pasted.
+  Fakes.Messages->Clear();
+  QImage Small(400, 300, QImage::Format_RGB32);
+  Small.fill(Qt::green);
+  auto* M = new QMimeData;
+  M->setImageData(Small);
+  Clip().setMimeData(M);
+  Design.PasteFromClipboard();
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  ASSERT_EQ(Design.GetFigureCount(), 1);
+  EXPECT_EQ(static_cast<TBild32*>(Design.GetFigure(0))->PictureWidth(), 400);
+}
+
 // The size on the label does not depend on the window's zoom.
 TEST_F(ClipboardTest, FitToLabelIgnoresTheZoom)
 {
@@ -356,8 +409,11 @@ TEST_F(ClipboardTest, PastedPicturesCountAgainstTheDocumentsBudget)
   EXPECT_EQ(Design.GetFigureCount(), 0);
   EXPECT_EQ(Design.UndoList.Count(), 0);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  // What the picture needs, what the others hold, the bound.
   EXPECT_EQ(Fakes.Messages->Shown[0].Text,
-            FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {int(Budget.Limit() >> 20)}));
+            FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                           {FileSizeText(platform::DibBytes(200, 100, 24)), FileSizeText(Budget.Limit() - Room),
+                            FileSizeText(Budget.Limit())}));
   Spent.reset();
   Fakes.Messages->Shown.clear();
   Design.PasteFromClipboard();
@@ -590,8 +646,8 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
   LoweredDocumentLimit Limit(qint64(1) << 20);
   EXPECT_FALSE(Design.CopyToClipboard());
   EXPECT_EQ(Fakes.Messages->Texts(),
-            QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 3 MB ist sie größer, als ein "
-                                       "Dokument aufnehmen kann (1 MB).")});
+            QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 2,1\u00a0MB ist sie größer, als ein "
+                                       "Dokument aufnehmen kann (1,0\u00a0MB).")});
   EXPECT_FALSE(Clip().mimeData()->hasFormat(FigureMimeType));
   EXPECT_EQ(Clip().mimeData()->data(QStringLiteral("text/plain")), QByteArray("before"));
 
@@ -605,11 +661,12 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
   Design.PasteFromClipboard();
   EXPECT_EQ(Design.GetFigureCount(), 2);
   EXPECT_TRUE(Fakes.Messages->Texts().isEmpty());
-  // A third copy would make the document 7 MB.
+  // A third copy would make the document 6.3 MB.
   Design.PasteFromClipboard();
   EXPECT_EQ(Fakes.Messages->Texts(),
             QStringList{QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
-                                       "Dokument 7 MB groß, mehr, als ein Dokument aufnehmen kann (5 MB).")});
+                                       "Dokument 6,3\u00a0MB groß, mehr, als ein Dokument aufnehmen kann "
+                                       "(5,2\u00a0MB).")});
   EXPECT_EQ(Design.GetFigureCount(), 2);
   // A block larger than a document may hold is not even read.
   Fakes.Messages->Clear();
@@ -618,7 +675,8 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
   EXPECT_FALSE(Paste.PasteFigures(Block));
   EXPECT_EQ(Fakes.Messages->Texts(),
             QStringList{QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
-                                       "Dokument 7 MB groß, mehr, als ein Dokument aufnehmen kann (1 MB).")});
+                                       "Dokument 6,3\u00a0MB groß, mehr, als ein Dokument aufnehmen kann "
+                                       "(1,0\u00a0MB).")});
   EXPECT_EQ(Design.GetFigureCount(), 2);
 }
 
@@ -670,7 +728,7 @@ TEST_F(ClipboardTest, LargeMetafilesPasteUpToWhatADocumentHolds)
   EXPECT_TRUE(P->Metafile->IsEmf());
 }
 
-// With a picture of 1 MiB in the document and 3 MiB as what a document may
+// With a picture of 1 MiB in the document and 3 MB as what a document may
 // hold, nothing is pasted that would pass it: a metafile or picture file
 // larger than that is refused for its size without being read (bytes that
 // are no picture at all), one the document has no room for after it was
@@ -683,34 +741,34 @@ TEST_F(ClipboardTest, PastesBeyondWhatADocumentHoldsAreRefusedForTheSize)
   ASSERT_GT(Figures.size(), qint64(2) << 20);
   const QString Refused =
     QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
-                   "Dokument %1 MB groß, mehr, als ein Dokument aufnehmen kann (3 MB).");
+                   "Dokument %1\u00a0MB groß, mehr, als ein Dokument aufnehmen kann (3,0\u00a0MB).");
   const struct
   {
     const char* What;
     QString Type;
     QByteArray Bytes;
-    int Size; // MB the document would take; 0: pasted
+    const char* Size; // MB the document would take; none: pasted
   } Cases[] = {
-    {"a metafile larger than a document", QStringLiteral("image/x-emf"), QByteArray(4 << 20, 'x'), 6},
-    {"a metafile without room", QStringLiteral("image/x-emf"), EmfWithComment(5u << 19), 4},
-    {"picture bytes larger than a document", QStringLiteral("image/bmp"), QByteArray(4 << 20, 'x'), 6},
-    {"picture bytes without room", QStringLiteral("image/bmp"), GreyBmp(1024, 2048, 0x40), 4},
-    {"figures without room", FigureMimeType, Figures, 4},
-    {"picture bytes with room", QStringLiteral("image/bmp"), GreyBmp(1024, 1024, 0x50), 0},
+    {"a metafile larger than a document", QStringLiteral("image/x-emf"), QByteArray(4 << 20, 'x'), "5,2"},
+    {"a metafile without room", QStringLiteral("image/x-emf"), EmfWithComment(5u << 19), "3,7"},
+    {"picture bytes larger than a document", QStringLiteral("image/bmp"), QByteArray(4 << 20, 'x'), "5,2"},
+    {"picture bytes without room", QStringLiteral("image/bmp"), GreyBmp(1024, 2048, 0x40), "3,1"},
+    {"figures without room", FigureMimeType, Figures, "3,1"},
+    {"picture bytes with room", QStringLiteral("image/bmp"), GreyBmp(1024, 1024, 0x50), nullptr},
   };
-  LoweredDocumentLimit Limit(qint64(3) << 20);
+  LoweredDocumentLimit Limit(3000000);
   const int UndoSteps = Design.UndoList.Count();
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     Fakes.Messages->Clear();
     Offer(C.Type, C.Bytes);
     Design.PasteFromClipboard();
-    if (C.Size == 0) {
+    if (!C.Size) {
       EXPECT_TRUE(Fakes.Messages->Texts().isEmpty()) << Fakes.Messages->Texts().join('\n').toStdString();
       EXPECT_EQ(Design.GetFigureCount(), 2);
       continue;
     }
-    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{Refused.arg(C.Size)});
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{Refused.arg(QString::fromUtf8(C.Size))});
     EXPECT_EQ(Design.GetFigureCount(), 1);
     EXPECT_EQ(Design.UndoList.Count(), UndoSteps);
   }
@@ -718,13 +776,14 @@ TEST_F(ClipboardTest, PastesBeyondWhatADocumentHoldsAreRefusedForTheSize)
 
 // Copies the document has no room for are not made, as a paste is not: a
 // duplicate of the selection and a copy to another CD ring, of a picture
-// of 1 MiB where a document may hold 2 MiB, tell the size the document
+// of 1 MiB where a document may hold 2 MB, tell the size the document
 // would have and leave the design, its undo list, its changed flag and the
 // picture's place as they were. With room they are made.
 TEST_F(ClipboardTest, CopiesBeyondWhatADocumentHoldsAreRefusedForTheSize)
 {
   Host.ArticleCode = QStringLiteral("ZURMACDFULLSIZE");
-  auto Picture = GreyPicture(GreyBmp(1024, 1024, 0x70));
+  // Noise: a copy takes about its pixels however it is written.
+  auto Picture = GreyPicture(NoisyGreyBmp(1024, 1024, 0x70));
   Picture->SetCenterX(105);
   Picture->SetCenterY(80);
   TBild32* Original = Picture.get();
@@ -740,15 +799,15 @@ TEST_F(ClipboardTest, CopiesBeyondWhatADocumentHoldsAreRefusedForTheSize)
     {"duplicate", [&] { Design.DuplicateSelection(); }},
     {"copy to the lower ring", [&] { Design.CopySelectionToRing(3); }},
   };
-  LoweredDocumentLimit Limit(qint64(2) << 20);
+  LoweredDocumentLimit Limit(2000000);
   for (const auto& C : Commands) {
     SCOPED_TRACE(C.What);
     Fakes.Messages->Clear();
     C.Run();
     EXPECT_EQ(
       Fakes.Messages->Texts(),
-      QStringList{QStringLiteral("Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument 3 MB "
-                                 "groß, mehr, als ein Dokument aufnehmen kann (2 MB).")});
+      QStringList{QStringLiteral("Die Auswahl wird nicht dupliziert: Mit den Kopien wäre das Dokument "
+                                 "2,1\u00a0MB groß, mehr, als ein Dokument aufnehmen kann (2,0\u00a0MB).")});
     EXPECT_EQ(Design.GetFigureCount(), 1);
     EXPECT_EQ(Design.UndoList.Count(), 0);
     EXPECT_FALSE(Design.Modified);
@@ -780,8 +839,9 @@ TEST_F(ClipboardTest, ARefusedCopyBuildsNoRecords)
                 [&] {
                   return !Design.CopyToClipboard() &&
                          Fakes.Messages->Texts() ==
-                           QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 65 MB ist sie "
-                                                      "größer, als ein Dokument aufnehmen kann (16 MB).")};
+                           QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 67,1\u00a0MB ist "
+                                                      "sie größer, als ein Dokument aufnehmen kann "
+                                                      "(16,8\u00a0MB).")};
                 },
                 4 << 10),
               testing::ExitedWithCode(0), "");
@@ -1037,7 +1097,8 @@ TEST_F(ExportTest, ExportedMetafileLooksLikeTheBitmap)
 // the picture.
 TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
 {
-  AddFilled(0, 0, 1e9, 10, clRed);
+  // As wide as a document may hold a figure: 1 km.
+  AddFilled(0, 0, TEtikettFiler::MaxGeometry, 10, clRed);
   Select({0});
   Design.CopyToClipboard();
   const QMimeData* M = Clip().mimeData();

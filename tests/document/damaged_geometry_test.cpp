@@ -4,6 +4,7 @@
 // factor stored as 1.9e142) drew every letter's every curve to the deepest
 // split, some seconds for a document of 745 bytes.
 #include "DocFileWindow.h"
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
@@ -101,8 +102,7 @@ TEST_F(DamagedGeometry, CircleTextOfTheFuzzerIsRefusedAndPreviewsWithoutIt)
   const QByteArray Bytes = ReadFile(QStringLiteral(QUIRA_TEST_DATA "/docfile/damaged_circle_text.lzq"));
   ASSERT_EQ(Bytes.size(), 745);
   const QString Message = LoadMessage(Dir, Bytes);
-  EXPECT_EQ(Message, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"),
-                                    {Dir.filePath(QStringLiteral("Kunde.lzq"))}));
+  EXPECT_TRUE(IsDamagedFileMessage(Message, Dir.filePath(QStringLiteral("Kunde.lzq")))) << Message.toStdString();
 
   const QImage Shown = Preview(Bytes);
   const qsizetype Circle = Bytes.indexOf(QByteArray("Rund um die Scheibe"));

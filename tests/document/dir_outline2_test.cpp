@@ -5,6 +5,7 @@
 #include "DocFileWindow.h"
 #include "FakeDocumentContext.h"
 #include "RecordBytes.h"
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/StreamHelp.h"
@@ -185,7 +186,7 @@ TEST_F(DirOutline2Figure, DamagedListingRaisesTheFilersError)
       f.ReadFigure(fig);
       ADD_FAILURE() << "read a record cut at " << len;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), f.DamagedMessage()) << len;
+      EXPECT_TRUE(IsDamagedFileMessage(e.Message(), QStringLiteral("kaputt.lzq"))) << len;
     }
   }
   QByteArray b = bytes;

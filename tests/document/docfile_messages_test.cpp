@@ -1,7 +1,7 @@
 // What a user sees when a damaged document is loaded, in German and in
-// English: every message is a text of the language (or one of the filer's
-// fixed English type messages), and the last one says that the file could
-// not be loaded.
+// English: one message, every paragraph of it a text of the language (no
+// fixed English text of the filer's), saying that the file could not be
+// loaded and, below, why.
 #include "DocFileWindow.h"
 #include "RecordBytes.h"
 
@@ -24,10 +24,6 @@
 namespace document_docfile_messages_test_cases {
 
 namespace {
-
-const QStringList TypeMessages = {"No Boolean",      "no Integer Found", "no Longint found",
-                                  "no Single found", "no Double found",  "no String found",
-                                  "no Stream found"};
 
 // Every text of the current language as a pattern: its placeholders match
 // anything.
@@ -66,7 +62,7 @@ QList<QRegularExpression> LanguagePatterns()
 bool IsLanguageText(const QString& Message, const QList<QRegularExpression>& Patterns)
 {
   for (const QString& Part : Message.split(QStringLiteral("\r\n\r\n"))) {
-    bool Found = TypeMessages.contains(Part);
+    bool Found = false;
     for (qsizetype i = 0; i < Patterns.size() && !Found; ++i)
       Found = Patterns[i].match(Part).hasMatch();
     if (!Found)
@@ -120,8 +116,36 @@ struct DamagedCase
 {
   const char* Name;
   QByteArray Bytes;
-  const char* TypeMessage; // the filer's message shown first, if any
+  const char* Unused = nullptr;
 };
+
+QByteArray Designs(int32_t Count, int Written)
+{
+  RecordBytes R;
+  R.Append(Header()).Append(DefaultStockRecord()).Longint(Count);
+  for (int i = 0; i < Written; ++i)
+    R.Byte(1).Byte(6).Raw32(3).Append("Eti").Append(LineRecord()).Byte(0);
+  return R.B;
+}
+
+// A line inside Depth groups, one inside the other.
+QByteArray Nested(int Depth)
+{
+  QByteArray Groups;
+  for (int i = 0; i < Depth; ++i)
+    Groups += RecordBytes()
+                .Byte(9)
+                .Base(20, 15, 20, 10, 0, 0, 0)
+                .Line(false, 0.1, 0, 0)
+                .Longint(-100)
+                .FillNone()
+                .Margins(0, 0, 0, 0)
+                .Boolean(true)
+                .Boolean(false)
+                .Integer(1)
+                .B;
+  return Groups + LineRecord();
+}
 
 std::vector<DamagedCase> DamagedCases()
 {
@@ -152,6 +176,10 @@ std::vector<DamagedCase> DamagedCases()
      Header() + RecordBytes().Byte(24).Integer(100).Integer(50).Byte(8).Append("ab").B, nullptr},
     {"label stock cut short", Header() + DefaultStockRecord().left(40), nullptr},
     {"nothing after the header", Header(), nullptr},
+    {"a design count below 0", Designs(-5, 1), nullptr},
+    {"more designs than the count", Designs(1, 3), nullptr},
+    {"no design counted, one there", Designs(0, 1), nullptr},
+    {"groups nested deeper than the reader takes", OneDesignFile(Nested(64)), nullptr},
   };
   // The damaged documents the fuzzer found.
   for (const QString& Name : QDir(QStringLiteral(QUIRA_TEST_DATA "/docfile")).entryList({"*.lzq"})) {
@@ -201,12 +229,11 @@ TEST_P(DamagedDocumentMessages, AreTextsOfTheLanguage)
     } catch (const Exception& E) {
       Shown = Fakes.Messages->Texts() << E.Message();
     }
-    for (const QString& M : Shown)
-      EXPECT_TRUE(IsLanguageText(M, Patterns)) << M.toStdString();
-    EXPECT_EQ(Shown.back(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path}));
-    if (C.TypeMessage) {
-      EXPECT_EQ(Shown.front(), QString::fromLatin1(C.TypeMessage));
-    }
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(IsLanguageText(Shown[0], Patterns)) << Shown[0].toStdString();
+    const QStringList Parts = Shown[0].split(QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(Parts[0], FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path}));
+    EXPECT_GE(Parts.size(), 2) << "the reason below it: " << Shown[0].toStdString();
   }
   EXPECT_LE(Loaded, 2);
 }

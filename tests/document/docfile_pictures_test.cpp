@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -172,21 +173,45 @@ TEST_F(DocPictures, PicturesRoundTrip)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
-// A picture that cannot be read stops the document: its message first,
-// then the can't-load message; the file stays as it was.
-TEST_F(DocPictures, UnreadablePictureStopsTheDocument)
+// A picture that cannot be read is held back as one beyond the budget is:
+// the rest of the document opens, the user is told once, and saving keeps
+// the picture's bytes. So are a fax page of more pixels than a picture may
+// have, though its budget had room (30000 x 30000 at 1 bit, 107 MiB), and
+// a BMP whose header claims that size.
+TEST_F(DocPictures, UnreadablePicturesAreHeldBackAndTheRestOpens)
 {
-  const QByteArray file =
-    OneDesignFile(PictureRecord(16, 20, 1, StreamForm(".pcx", QByteArray(300, '\x0A'))));
-  TestDocumentWindow W;
-  const QString message = Load(W, file);
-  EXPECT_TRUE(message.endsWith(QStringLiteral("Bilder.lzq konnte nicht geladen werden.")))
-    << message.toStdString();
-  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, QStringLiteral("Die Grafik konnte nicht gelesen werden."));
-  QFile f(Dir.filePath(QStringLiteral("Bilder.lzq")));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), file);
+  const QByteArray Tiff = faxtiff::BlankFaxTiff(30000, 30000);
+  // A BMP header of 30000 x 30000 at 24 bits, with a few pixels only.
+  QByteArray Bmp = QByteArray::fromHex("424d") + QByteArray(52, '\0') + QByteArray(64, '\x7f');
+  const auto Put = [&Bmp](int At, quint32 V) { qToLittleEndian(V, Bmp.data() + At); };
+  Put(2, quint32(Bmp.size()));
+  Put(10, 54);
+  Put(14, 40);
+  Put(18, 30000);
+  Put(22, 30000);
+  Bmp[26] = 1;
+  Bmp[28] = 24;
+  const QByteArray Pictures[] = {StreamForm(".pcx", QByteArray(300, '\x0A')), StreamForm(".tif", Tiff),
+                                 StreamForm(".bmp", Bmp)};
+  for (const QByteArray& Picture : Pictures) {
+    Fakes.Messages->Clear();
+    const QByteArray Line = RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B;
+    const QByteArray file = OneDesignFile(PictureRecord(16, 20, 1, Picture) + Line);
+    TestDocumentWindow W;
+    ASSERT_EQ(Load(W, file), QString());
+    ASSERT_EQ(W.Design(0).GetFigureCount(), 2);
+    EXPECT_TRUE(static_cast<TBild32*>(W.Design(0).GetFigure(0))->Picture->Withheld());
+    EXPECT_EQ(Fakes.Messages->Texts(), QStringList{FormatLangText(QStringLiteral("IDS_PICTURESUNREADABLE"), {1})});
+    EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+    // Saved with the picture's bytes as they came, held back again.
+    const QByteArray Saved = Save(W);
+    EXPECT_TRUE(Saved.contains(Picture));
+    Fakes.Messages->Clear();
+    TestDocumentWindow Again;
+    ASSERT_EQ(Load(Again, Saved), QString());
+    EXPECT_TRUE(static_cast<TBild32*>(Again.Design(0).GetFigure(0))->Picture->Withheld());
+    EXPECT_EQ(Fakes.Messages->Shown.size(), 1);
+  }
 }
 
 namespace {
@@ -285,8 +310,8 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
     EXPECT_EQ(Store(W, i).FileBytes, FaxPage(i)) << i;
   }
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {20}));
-  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(QStringLiteral("20 MB")));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text,
+            FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {FileSizeText(qint64(20) << 20)}));
 
   // Still without room when drawn on the screen; saved as it came: a
   // document with room reads all four.
@@ -313,7 +338,11 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   TBild32 inserted(&W.Ctx);
   EXPECT_FALSE(inserted.LoadFromFile(fax));
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {20}));
+  // What the page needs, what the others hold, the bound.
+  const qint64 Page = platform::DibBytes(8000, 8000, 1);
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text,
+            FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                           {FileSizeText(Page), FileSizeText(2 * Page), FileSizeText(qint64(20) << 20)}));
   Store(W, 0).Clear();
   EXPECT_TRUE(inserted.LoadFromFile(fax));
   EXPECT_EQ(inserted.PictureWidth(), 8000);
@@ -327,7 +356,9 @@ TEST_F(DocPictures, PicturesBeyondTheBudgetStayUndecoded)
   EXPECT_FALSE(paste.PasteFigures(FaxFigures(2, true, 12) + QByteArray(1, '\0')));
   EXPECT_EQ(W.Design(0).GetFigureCount(), 4);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {20}));
+  // What the two pages need together.
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, PictureRefusalText(*W.Ctx.PictureBudget(), 2 * Page))
+    << Fakes.Messages->Shown[0].Text.toStdString();
 }
 
 // One picture file placed many times in a document is decoded once: in a
@@ -346,7 +377,8 @@ TEST_F(DocPictures, EqualPicturesOfADocumentDecodeOnce)
   EXPECT_TRUE(Store(W, 6).Withheld());
   EXPECT_EQ(W.Ctx.PictureBudget()->Used(), platform::DibBytes(8000, 8000, 1));
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {12}));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text,
+            FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {FileSizeText(qint64(12) << 20)}));
 }
 
 } // namespace document_docfile_pictures_test_cases

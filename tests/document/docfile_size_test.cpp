@@ -13,13 +13,17 @@
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
 #include "document/Rechteck.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -74,8 +78,15 @@ protected:
     ASSERT_TRUE(Dir.isValid());
     ResetLocalizer();
     Name = Dir.filePath(QStringLiteral("Kunde.lzq"));
+    // Sizes are written in the system's form: a German system here.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   }
-  void TearDown() override { ResetLocalizer(); }
+  void TearDown() override
+  {
+    ResetLocalizer();
+    QLocale::setDefault(Before);
+  }
+  const QLocale Before;
 
   // A picture of Bytes in the first design.
   TBild32* AddPicture(const QByteArray& Bytes)
@@ -125,13 +136,14 @@ protected:
 
 } // namespace
 
-// A document of one picture of 1 MiB saves within 2 MiB; with a second
-// one it would be 3 MB: Save says so before it writes anything and leaves
-// the file as it was, in German and in English. The document measured is
-// the file written.
+// A document of one picture of 1 MiB saves within 1.5 MiB; with a second
+// one it would be 2.1 MB: Save says so before it writes anything and
+// leaves the file as it was, in German and in English (the sizes in the
+// system's form, as the file manager shows them). The document measured
+// is the file written.
 TEST_F(DocFileSize, ASaveBeyondWhatTheProgramOpensSaysWhyAndKeepsTheFile)
 {
-  LoweredDocumentLimit Limit(2 * MiB);
+  LoweredDocumentLimit Limit(3 * MiB / 2);
   AddPicture(GreyBmp(1024, 1024, 0x30));
   ASSERT_EQ(Save(), QString());
   const QByteArray Saved = FileBytes(Name);
@@ -146,16 +158,17 @@ TEST_F(DocFileSize, ASaveBeyondWhatTheProgramOpensSaysWhyAndKeepsTheFile)
     int Language;
     QString Reason;
   } Languages[] = {
-    {0, QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.\r\n\r\nMit 3 MB ist das Dokument "
-                       "größer, als das Programm öffnen kann (2 MB). Entfernen Sie Bilder oder verteilen Sie "
-                       "die Designs auf mehrere Dokumente.")},
-    {1, QStringLiteral("The file %1 could not be saved.\r\n\r\nAt 3 MB the document is larger than the "
-                       "program can open (2 MB). Remove pictures or spread the designs over several "
+    {0, QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.\r\n\r\nMit 2,1\u00a0MB ist das "
+                       "Dokument größer, als das Programm öffnen kann (1,6\u00a0MB). Entfernen Sie Bilder oder "
+                       "verteilen Sie die Designs auf mehrere Dokumente.")},
+    {1, QStringLiteral("The file %1 could not be saved.\r\n\r\nAt 2,1\u00a0MB the document is larger than "
+                       "the program can open (1,6\u00a0MB). Remove pictures or spread the designs over several "
                        "documents.")},
   };
   for (const auto& L : Languages) {
     Localizer().SetLanguage(L.Language);
-    EXPECT_EQ(Save(), L.Reason.arg(Name));
+    const QString Said = Save();
+    EXPECT_EQ(Said, L.Reason.arg(Name)) << Said.toStdString();
     EXPECT_EQ(FileBytes(Name), Saved);
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
   }
@@ -188,13 +201,13 @@ TEST_F(DocFileSize, OpeningAFileLargerThanTheProgramOpensNamesItsSize)
 {
   AddPicture(GreyBmp(1024, 2048, 0x50));
   ASSERT_EQ(Save(), QString());
-  LoweredDocumentLimit Limit(2 * MiB);
-  EXPECT_EQ(Load(), QStringLiteral("Die Datei %1 konnte nicht geladen werden.\r\n\r\nMit 3 MB ist die Datei "
-                                   "größer, als das Programm lesen kann (2 MB).")
+  LoweredDocumentLimit Limit(3 * MiB / 2);
+  EXPECT_EQ(Load(), QStringLiteral("Die Datei %1 konnte nicht geladen werden.\r\n\r\nMit 2,1\u00a0MB ist die "
+                                   "Datei größer, als das Programm lesen kann (1,6\u00a0MB).")
                       .arg(Name));
   Localizer().SetLanguage(1);
-  EXPECT_EQ(Load(), QStringLiteral("The file %1 could not be loaded.\r\n\r\nAt 3 MB the file is larger than "
-                                   "the program can read (2 MB).")
+  EXPECT_EQ(Load(), QStringLiteral("The file %1 could not be loaded.\r\n\r\nAt 2,1\u00a0MB the file is larger "
+                                   "than the program can read (1,6\u00a0MB).")
                       .arg(Name));
 }
 
@@ -212,7 +225,8 @@ TEST_F(DocFileSize, AFileWrittenLargerThanCountedIsNotKept)
   LoweredDocumentLimit Limit(MiB);
   EXPECT_EQ(Save(), FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
                       QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("Mit 3 MB ist das Dokument größer, als das Programm öffnen kann (1 MB). "
+                      QStringLiteral("Mit 2,1\u00a0MB ist das Dokument größer, als das Programm öffnen kann "
+                                     "(1,0\u00a0MB). "
                                      "Entfernen Sie Bilder oder verteilen Sie die Designs auf mehrere "
                                      "Dokumente."));
   EXPECT_EQ(FileBytes(Name), Saved);
@@ -265,13 +279,13 @@ TEST_F(DocFileSize, APictureBeyondWhatTheDocumentHoldsIsNotInserted)
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(Bytes);
   }
-  LoweredDocumentLimit Limit(3 * MiB);
+  LoweredDocumentLimit Limit(3000000);
   TBild32 Refused(&Window.Ctx);
   EXPECT_FALSE(Refused.LoadFromFile(Large));
   EXPECT_EQ(
     Fakes.Messages->Texts(),
-    QStringList{QStringLiteral("Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument 4 MB groß, mehr, "
-                               "als ein Dokument aufnehmen kann (3 MB).")});
+    QStringList{QStringLiteral("Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument 3,1\u00a0MB groß, "
+                               "mehr, als ein Dokument aufnehmen kann (3,0\u00a0MB).")});
   Fakes.Messages->Clear();
   TBild32 Taken(&Window.Ctx);
   EXPECT_TRUE(Taken.LoadFromFile(Small));
@@ -296,6 +310,84 @@ TEST_F(DocFileSize, MeasuringADocumentCopiesNoPicture)
                 },
                 4 << 10),
               testing::ExitedWithCode(0), "");
+}
+
+// What the reader refuses the save does not write, whatever made it: the
+// save says why before anything is written and leaves the file as it was.
+// (Made here past the editing commands, which refuse each of them.)
+TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
+{
+  auto Box = [&](double X) {
+    auto R = std::make_unique<TRechteck>(&Window.Ctx);
+    R->SetCenterX(X);
+    R->SetCenterY(20);
+    R->SetWidth(10);
+    R->SetHeight(10);
+    return R;
+  };
+  Window.Design(0).AddFigure(Box(10), false);
+  ASSERT_EQ(Save(), QString());
+  const QByteArray Saved = FileBytes(Name);
+  const QString CannotSave = FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
+                             QStringLiteral("\r\n\r\n");
+  const struct
+  {
+    const char* What;
+    std::function<std::function<void()>()> Make; // makes it, gives back its undoing
+    QString Reason;
+  } Cases[] = {
+    {"a rectangle in 64 groups",
+     [&] {
+       std::unique_ptr<TFigure> Inner = Box(20);
+       for (int i = 0; i < TEtikettFiler::MaxNesting; ++i) {
+         auto G = std::make_unique<TFigureGroup>(&Window.Ctx);
+         G->AddChild(std::move(Inner));
+         Inner = std::move(G);
+       }
+       Window.Design(0).AddFigure(std::move(Inner), false);
+       return [&] { Window.Design(0).FigureList.Delete(1); };
+     },
+     FormatLangText(QStringLiteral("IDS_GROUPSTOODEEP"), {TEtikettFiler::MaxGroupDepth})},
+    {"more figures than a document holds",
+     [&] {
+       SetDocumentFigureLimit(0);
+       Window.Design(0).AddFigure(Box(30), false);
+       SetDocumentFigureLimit(1);
+       return [&] {
+         SetDocumentFigureLimit(0);
+         Window.Design(0).FigureList.Delete(1);
+       };
+     },
+     FormatLangText(QStringLiteral("IDS_SAVEFIGURESTOOMANY"), {QLocale().toString(2), QLocale().toString(1)})},
+    {"a figure 2 km wide",
+     [&] {
+       Window.Design(0).GetFigure(0)->Width = 2e6;
+       return [&] { Window.Design(0).GetFigure(0)->Width = 10; };
+     },
+     FormatLangText(QStringLiteral("IDS_GEOMETRYBEYOND"),
+                    {QLocale().toString(2e6, 'g', 6), QLocale().toString(TEtikettFiler::MaxGeometry, 'f', 0)})},
+    {"two designs on a sheet of one label",
+     [&] {
+       Window.AddDesignTab();
+       return [&] {
+         Window.Designs.pop_back();
+         Window.Captions.removeLast();
+         Window.SetActiveDesign(0);
+       };
+     },
+     GetLangText(QStringLiteral("IDS_CHILDMSG3"))},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const std::function<void()> Undo = C.Make();
+    EXPECT_EQ(Save(), CannotSave + C.Reason);
+    EXPECT_EQ(FileBytes(Name), Saved);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
+    Undo();
+    ASSERT_EQ(Save(), QString());
+    EXPECT_EQ(FileBytes(Name), Saved);
+  }
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
 } // namespace document_docfile_size_test_cases

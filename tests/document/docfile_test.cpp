@@ -4,6 +4,7 @@
 #include "ProbeFigure.h"
 #include "RecordBytes.h"
 
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/FillData.h"
@@ -169,7 +170,9 @@ TEST_F(DocFile, MagicAndVersion)
       EXPECT_TRUE(Error.isEmpty()) << C.Magic << ": " << Error.toStdString();
       EXPECT_EQ(W.Captions[0], QString::fromLatin1(C.Old ? "Alt" : "Neu")) << C.Magic;
     } else {
-      EXPECT_EQ(Error, GetLangText(QStringLiteral("IDS_INVALIDFILE"))) << C.Magic;
+      EXPECT_EQ(Error, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path("Kunde.lzq")}) +
+                         QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_INVALIDFILE")))
+        << C.Magic;
     }
   }
   // A file shorter than the magic cannot be read.
@@ -177,9 +180,10 @@ TEST_F(DocFile, MagicAndVersion)
   EXPECT_FALSE(Load(W, "DUVO_01").isEmpty());
 }
 
+// The message names the byte where reading stops: the one that is no
+// section marker (the last of each file here).
 TEST_F(DocFile, MalformedBodies)
 {
-  const QString CannotRead = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path("Kunde.lzq")});
   const QByteArray Stock = DefaultStockRecord();
   const struct
   {
@@ -193,7 +197,9 @@ TEST_F(DocFile, MalformedBodies)
   };
   for (const auto& C : Cases) {
     TestDocumentWindow W;
-    EXPECT_EQ(Load(W, C.Bytes), CannotRead) << C.Name;
+    const QString Said = Load(W, C.Bytes);
+    EXPECT_EQ(Said, DamagedAt(Path("Kunde.lzq"), C.Bytes.size() - 1, C.Bytes.size()))
+      << C.Name << ": " << Said.toStdString();
   }
 }
 
@@ -205,11 +211,14 @@ TEST_F(DocFile, InvalidFigureCodes)
   for (uint8_t Code : {uint8_t(1), uint8_t(3), uint8_t(13), uint8_t(24), UnregisteredFigureCode()}) {
     Fakes.Messages->Clear();
     TestDocumentWindow W;
-    EXPECT_EQ(Load(W, OneDesignFile(QByteArray(1, char(Code)))), CannotRead) << int(Code);
-    // The user sees the invalid element first, then the failed load.
-    ASSERT_EQ(Fakes.Messages->Shown.size(), 1) << int(Code);
-    EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_INVALIDELEMENT")));
-    EXPECT_EQ(Fakes.Messages->Shown[0].Type, platform::MsgType::Error);
+    const QByteArray File = OneDesignFile(QByteArray(1, char(Code)));
+    // One message: the failed load, the invalid element and its byte below it.
+    EXPECT_EQ(Load(W, File), CannotRead + QStringLiteral("\r\n\r\n") +
+                               GetLangText(QStringLiteral("IDS_INVALIDELEMENT")) + QStringLiteral("\r\n\r\n") +
+                               FormatLangText(QStringLiteral("IDS_DAMAGEDAT"),
+                                              {QString::number(File.size() - 2), QString::number(File.size())}))
+      << int(Code);
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << int(Code);
   }
 }
 
@@ -220,10 +229,10 @@ TEST_F(DocFile, BaseCodeSkippedAndCounted)
       RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B;
   ASSERT_TRUE(Load(W, OneDesignFile(QByteArray("\x02") + Line + QByteArray("\x02"))).isEmpty());
   EXPECT_EQ(W.Design(0).GetFigureCount(), 1);
-  // Codes 2, 4, 2 and the closing 0. Within the same instant the counter
-  // shows the first element and the last.
-  EXPECT_EQ(W.LoadingCaptions, (QStringList{FormatLangText(QStringLiteral("IDS_LOADFILE"), {1}),
-                                            FormatLangText(QStringLiteral("IDS_LOADFILE"), {4})}));
+  // Codes 2, 4, 2 and the closing 0: one figure. Within the same instant
+  // the counter shows the count after the first code and the last.
+  EXPECT_EQ(W.LoadingCaptions, (QStringList{FormatLangText(QStringLiteral("IDS_LOADFILE"), {0}),
+                                            FormatLangText(QStringLiteral("IDS_LOADFILE"), {1})}));
   // Loaded: nothing selected, nothing to undo.
   EXPECT_EQ(W.Design(0).GetSelectedCount(), 0);
   EXPECT_TRUE(W.Design(0).UndoList.Empty());
@@ -241,9 +250,10 @@ TEST_F(DocFile, LoadingCounterShownEveryFewMilliseconds)
     qint64 Step;
     QList<int> Shown;
   } Cases[] = {
-      {0, {1, 10}},
-      {TEtikettFiler::LoadingCaptionInterval, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {TEtikettFiler::LoadingCaptionInterval / 2, {1, 3, 5, 7, 9, 10}},
+      // Nine figures: the closing code adds none.
+      {0, {1, 9}},
+      {TEtikettFiler::LoadingCaptionInterval, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {TEtikettFiler::LoadingCaptionInterval / 2, {1, 3, 5, 7, 9}},
   };
   for (const auto& C : Cases) {
     Fakes.Clock->AutoAdvance = C.Step;
@@ -271,6 +281,62 @@ TEST_F(DocFile, DesignCountZeroKeepsTheEmptyDesign)
   R2.Append(Header()).Append(DefaultStockRecord()).Longint(0x7FFFFFFF).Byte(1);
   EXPECT_FALSE(Load(W2, R2.B).isEmpty());
   EXPECT_LE(W2.DesignCount(), 1);
+}
+
+// A design count that does not match what the file holds loses designs:
+// the file is damaged, and the message says how. Designs after the count
+// (1 counted, 3 there; none counted, one there) are named as the bytes
+// left over; a count below 0 as the count. Nothing counted and nothing
+// there is the one empty design.
+TEST_F(DocFile, DesignCountsThatDoNotMatchTheFileAreNamed)
+{
+  const auto Design = [](const char* Caption) {
+    RecordBytes R;
+    R.Byte(1);
+    String(R, Caption).Append(RecordBytes().Byte(4).Base(20, 15, 20, 10, 0, 0, 0).Line(true, 0.5, 0, 0xFF).B);
+    return R.Byte(0).B;
+  };
+  const QByteArray Start = RecordBytes().Append(Header()).Append(DefaultStockRecord()).B;
+  const QByteArray Designs = Design("Eins") + Design("Zwei") + Design("Drei");
+  const QString CannotRead = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path("Kunde.lzq")}) +
+                             QStringLiteral("\r\n\r\n");
+  // The stock is one label: more than one design is more than it takes.
+  const struct
+  {
+    const char* Name;
+    int32_t Count;
+    QByteArray Body;
+    QString Message;
+  } Cases[] = {
+    {"1 counted, 3 there", 1, Designs,
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDTRAILING"),
+                                 {1, QString::number(2 * Design("Zwei").size()),
+                                  QString::number(Start.size() + 5 + Design("Eins").size())})},
+    {"none counted, one there", 0, Design("Eins"),
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDTRAILING"),
+                                 {0, QString::number(Design("Eins").size()), QString::number(Start.size() + 5)})},
+    {"-5 counted", -5, Designs, CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDDESIGNCOUNT"), {-5, 1})},
+    {"3 counted on a sheet of one label", 3, Designs,
+     CannotRead + FormatLangText(QStringLiteral("IDS_DAMAGEDDESIGNCOUNT"), {3, 1})},
+  };
+  for (const auto& C : Cases) {
+    TestDocumentWindow W;
+    EXPECT_EQ(Load(W, Start + RecordBytes().Longint(C.Count).B + C.Body), C.Message) << C.Name;
+    EXPECT_TRUE(Fakes.Messages->Shown.isEmpty()) << C.Name;
+  }
+  // Counted right, all three open.
+  TestDocumentWindow W;
+  W.Stock.AnzahlX = 3;
+  RecordBytes Stock3;
+  {
+    TMemoryStream S;
+    TEtikettFiler F(nullptr, &S);
+    W.Stock.SaveToFiler(F);
+    Stock3.Append(S.Bytes());
+  }
+  ASSERT_EQ(Load(W, RecordBytes().Append(Header()).Append(Stock3.B).Longint(3).Append(Designs).B), QString());
+  EXPECT_EQ(W.DesignCount(), 3);
+  EXPECT_EQ(W.Captions, (QStringList{"Eins", "Zwei", "Drei"}));
 }
 
 TEST_F(DocFile, DataSourceSectionKeptAsBytes)

@@ -1,3 +1,4 @@
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 
 #include "core/Exception.h"
@@ -119,29 +120,28 @@ TEST(EtikettFiler, RoundTripsEveryType)
   EXPECT_EQ(f.ReadString(), QStringLiteral("Gr\u00fc\u00dfe"));
 }
 
-// A wrong tag shows the fixed text of its type once and stops the read with
-// one message naming the file as damaged; nothing of the value is consumed.
+// A wrong tag stops the read with one message naming the file as damaged
+// and the byte of the tag; the fixed English text of the type is no
+// message of its own, and nothing of the value is consumed.
 TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
 {
   struct Case
   {
     const char* Name;
     std::function<void(TEtikettFiler&)> Read;
-    const char* Message;
   };
   const Case cases[] = {
-    {"Boolean", [](TEtikettFiler& f) { f.ReadBoolean(); }, "No Boolean"},
-    {"Integer", [](TEtikettFiler& f) { f.ReadInteger(); }, "no Integer Found"},
-    {"Longint", [](TEtikettFiler& f) { f.ReadLongint(); }, "no Longint found"},
-    {"Single", [](TEtikettFiler& f) { f.ReadSingle(); }, "no Single found"},
-    {"Double", [](TEtikettFiler& f) { f.ReadDouble(); }, "no Double found"},
-    {"String", [](TEtikettFiler& f) { f.ReadString(); }, "no String found"},
+    {"Boolean", [](TEtikettFiler& f) { f.ReadBoolean(); }},
+    {"Integer", [](TEtikettFiler& f) { f.ReadInteger(); }},
+    {"Longint", [](TEtikettFiler& f) { f.ReadLongint(); }},
+    {"Single", [](TEtikettFiler& f) { f.ReadSingle(); }},
+    {"Double", [](TEtikettFiler& f) { f.ReadDouble(); }},
+    {"String", [](TEtikettFiler& f) { f.ReadString(); }},
     {"Stream",
      [](TEtikettFiler& f) {
        TMemoryStream d;
        f.ReadStream(d, 1);
-     },
-     "no Stream found"},
+     }},
   };
   for (const auto& c : cases) {
     FakeServices fakes;
@@ -152,12 +152,10 @@ TEST(EtikettFiler, TagMismatchStopsWithOneDamagedMessage)
       c.Read(f);
       ADD_FAILURE() << c.Name << ": no exception";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(),
-                FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QStringLiteral("/tmp/Kunde.lzq")}))
-        << c.Name;
+      EXPECT_EQ(e.Message(), DamagedAt(QStringLiteral("/tmp/Kunde.lzq"), 0, 10)) << c.Name;
     }
-    EXPECT_EQ(fakes.Messages->Texts(), QStringList{QString::fromLatin1(c.Message)}) << c.Name;
-    EXPECT_EQ(s.pos(), 1) << c.Name;
+    EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << c.Name;
+    EXPECT_EQ(s.pos(), 0) << c.Name;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "ProbeFigure.h"
 #include "RecordBytes.h"
 
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
 #include "core/FillData.h"
@@ -193,25 +194,24 @@ TEST(FigureRecords, DamagedInputs)
   } cases[] = {
     {"line cut in a Double", LineRecord().left(30), true, false, {}},
     {"line cut after its code", QByteArray(1, 4), true, false, {}},
-    {"pen width with a wrong tag", wrongTag, true, false, QStringLiteral("no Double found")},
+    {"pen width with a wrong tag", wrongTag, true, false, {}},
     {"fill with 2^31 colour stops", badFill, true, false, {}},
     {"fill cut after its kind", truncatedFill, true, false, {}},
     {"group of 2^31 children", GroupHeader(0x7FFFFFFF) + LineRecord(), true, false, {}},
     {"groups nested 200 deep", deep, true, false, {}},
-    {"unknown code inside a group", GroupHeader(3) + QByteArray(1, 13) + LineRecord() + LineRecord(), false,
-     true, QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")},
-    {"unknown code in the list", LineRecord() + QByteArray(1, 24) + LineRecord(), false, true,
-     QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")},
+    // A file's reader names the invalid element in its one message.
+    {"unknown code inside a group", GroupHeader(3) + QByteArray(1, 13) + LineRecord() + LineRecord(), true,
+     true, {}},
+    {"unknown code in the list", LineRecord() + QByteArray(1, 24) + LineRecord(), true, true, {}},
     {"list without its end code", LineRecord() + LineRecord(), true, false, {}},
   };
   for (const auto& c : cases) {
     FakeServices fakes;
     const Loaded l = LoadList(c.Bytes);
     EXPECT_EQ(l.Raised, c.Raised) << c.Name;
-    EXPECT_EQ(l.Invalid, c.Invalid) << c.Name;
     if (l.Raised) {
-      EXPECT_EQ(l.Error, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QStringLiteral("Kunde.lzq")}))
-        << c.Name;
+      EXPECT_TRUE(IsDamagedFileMessage(l.Error, QStringLiteral("Kunde.lzq"))) << c.Name << l.Error.toStdString();
+      EXPECT_EQ(l.Error.contains(GetLangText(QStringLiteral("IDS_INVALIDELEMENT"))), c.Invalid) << c.Name;
     }
     if (c.Box.isEmpty()) {
       EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << c.Name;

@@ -6,6 +6,7 @@
 #include "design_fixture.h"
 
 #include "common/PeakMemory.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/PictureBudget.h"
 #include "core/ScaleCanvas.h"
@@ -205,7 +206,9 @@ TEST_F(PictureBudgetTest, AReplacedPictureGivesItsRoomBackFirst)
   const QString redFile = Write(QStringLiteral("rot.jpg"), Encoded(Plain(1000, 700, red), "JPEG"));
   const QString blueFile = Write(QStringLiteral("blau.png"), Encoded(Plain(1000, 700, blue), "PNG"));
   const QString broken = Write(QStringLiteral("kaputt.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a picture"));
-  const QString tooLarge = FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {3});
+  // What the red picture needs, what the blue one holds, the bound.
+  const QString tooLarge = FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
+                                          {FileSizeText(2'100'040), FileSizeText(2'100'040), FileSizeText(3'150'000)});
   auto owned = std::make_unique<TBild32>(&Ctx);
   TBild32& f = *owned;
   f.SetCenterX(40);
@@ -268,7 +271,7 @@ TEST_F(PictureBudgetTest, DeletedPicturesMakeRoomForAWithheldOne)
   Design.Undo();
   ASSERT_EQ(Design.GetFigureCount(), 3);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {0}));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {FileSizeText(Ctx.PictureBudget()->Limit())}));
   EXPECT_EQ(ShownAt(Ctx, Figures(), 20, 15), qRgb(255, 255, 255));
   EXPECT_TRUE(Near(ShownAt(Ctx, Figures(), 90, 15), colours[2]));
   Design.DeselectAll();
@@ -301,7 +304,7 @@ TEST_F(PictureBudgetTest, AnUndoneGroupWithoutRoomForItsPictureIsTold)
   Design.Undo();
   ASSERT_EQ(Design.GetFigureCount(), 2);
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {0}));
+  EXPECT_EQ(Fakes.Messages->Shown[0].Text, FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {FileSizeText(Ctx.PictureBudget()->Limit())}));
   EXPECT_EQ(ShownAt(Ctx, Figures(), 20, 15), qRgb(255, 255, 255));
   Design.DeselectAll();
   Design.SelectFigure(1);

@@ -546,10 +546,21 @@ TEST_F(Preview, ForeignFilesCacheTheEmptyPicture)
 
 TEST_F(Preview, LabelSizesThatCannotBeDrawnEndThePicture)
 {
+  // The program writes no such sheet: the label width is put into the
+  // bytes of a document written with a width of its own.
+  const auto SingleBytes = [](float V) {
+    QByteArray B(1, char(4));
+    B.append(reinterpret_cast<const char*>(&V), 4);
+    return B;
+  };
+  W.Stock.Breite = 123.25f;
+  const QByteArray Written = Bytes();
+  ASSERT_EQ(Written.count(SingleBytes(123.25f)), 1);
   for (float Size : {0.0f, -5.0f, std::nanf(""), INFINITY, 1e30f}) {
-    W.Stock.Breite = Size;
+    QByteArray Doc = Written;
+    Doc.replace(SingleBytes(123.25f), SingleBytes(Size));
     bool Result = false;
-    const QImage I = Render(Bytes(), 100, &Result);
+    const QImage I = Render(Doc, 100, &Result);
     EXPECT_TRUE(Result) << Size;
     EXPECT_EQ(I.pixel(50, 50) & 0xFFFFFF, White) << Size;
   }

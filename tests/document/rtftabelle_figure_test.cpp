@@ -262,15 +262,16 @@ TEST_F(RTFTabelleTest, TinyStoredSizesAreSharedEvenlySoTheSavedRecordReadsBack)
 
     TMemoryStream S;
     TEtikettFiler W(&Ctx, &S);
+    if (C.BoxHeight > TEtikettFiler::MaxGeometry) {
+      // A box no sheet holds is damaged data to the reader, and so it is
+      // not written.
+      EXPECT_THROW(F->SaveToFiler(W), Exception);
+      continue;
+    }
     F->SaveToFiler(W);
     TMemoryStream In(S.Bytes());
     TEtikettFiler R(&Ctx, &In);
     std::unique_ptr<TFigure> Back;
-    if (C.BoxHeight > TEtikettFiler::MaxGeometry) {
-      // A box no sheet holds is damaged data to the reader.
-      EXPECT_THROW(R.ReadFigure(Back), Exception);
-      continue;
-    }
     ASSERT_NO_THROW(ASSERT_TRUE(R.ReadFigure(Back)));
     ASSERT_TRUE(Back);
     EXPECT_EQ(In.pos(), In.size());
@@ -387,6 +388,52 @@ TEST(RTFTabelleDocument, SavedLoadedAndSavedToTheSameBytes)
   ASSERT_TRUE(A.open(QIODevice::ReadOnly));
   ASSERT_TRUE(B.open(QIODevice::ReadOnly));
   EXPECT_TRUE(A.readAll() == B.readAll());
+}
+
+// A table drawn in a box of any size is written the same from its first
+// save on: its sizes, fitted to the box, read back as they were written
+// and are not fitted again.
+TEST(RTFTabelleDocument, ATableInABoxOfItsOwnSavesTheSameFromTheFirstSave)
+{
+  FakeServices Fakes;
+  FakeDocumentContext Ctx(600, 400, 4);
+  const auto Record = [](TFigure& F) {
+    TMemoryStream S;
+    TEtikettFiler W(nullptr, &S);
+    F.SaveToFiler(W);
+    return S.Bytes();
+  };
+  const auto ReadBack = [&](const QByteArray& Bytes) {
+    TMemoryStream In(Bytes);
+    TEtikettFiler R(&Ctx, &In);
+    std::unique_ptr<TFigure> Back;
+    R.ReadFigure(Back);
+    return Back;
+  };
+  const struct
+  {
+    double W, H;
+    int Cols, Rows;
+  } Boxes[] = {{47.3, 13.1, 3, 3}, {33.3, 9.7, 3, 3}, {100.1, 20.3, 7, 6}, {61.7, 29.9, 5, 11}, {60, 15, 3, 3}};
+  for (const auto& B : Boxes) {
+    SCOPED_TRACE(B.W);
+    TRTFTabelle F(&Ctx);
+    F.Table().SetColCount(B.Cols);
+    F.Table().SetRowCount(B.Rows);
+    F.SetWidth(B.W);
+    F.SetHeight(B.H);
+    F.SetCenterX(50);
+    F.SetCenterY(40);
+    F.Recalc();
+    const QByteArray First = Record(F);
+    std::unique_ptr<TFigure> Back = ReadBack(First);
+    ASSERT_TRUE(Back);
+    const QByteArray Second = Record(*Back);
+    EXPECT_EQ(Second.toHex().toStdString(), First.toHex().toStdString());
+    std::unique_ptr<TFigure> Again = ReadBack(Second);
+    ASSERT_TRUE(Again);
+    EXPECT_EQ(Record(*Again), Second);
+  }
 }
 
 } // namespace

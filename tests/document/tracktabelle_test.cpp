@@ -4,6 +4,7 @@
 #include "document/Tracktabelle.h"
 #include "FakeDocumentContext.h"
 #include "RecordBytes.h"
+#include "common/DamagedFile.h"
 #include "common/FakeServices.h"
 #include "core/CodePage.h"
 #include "core/Exception.h"
@@ -179,7 +180,7 @@ TEST_F(TracktabelleFigure, DamagedRecordsRaiseTheFilersError)
       f.ReadFigure(fig);
       ADD_FAILURE() << "read a record cut at " << len;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), f.DamagedMessage()) << len;
+      EXPECT_TRUE(IsDamagedFileMessage(e.Message(), QStringLiteral("kaputt.lzq"))) << len;
     }
   }
   // Counts the record cannot hold.

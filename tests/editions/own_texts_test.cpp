@@ -316,8 +316,10 @@ TEST_F(OwnTexts, TheUsersTextsAreStillAskedAbout)
   }
   EXPECT_TRUE(s.LostTexts().isEmpty());
 
-  // Edited: the user's.
+  // Edited: the user's. (A second design needs a sheet of two labels.)
   s.SetDesignCaption(0, QStringLiteral("Дизайн 1а"));
+  if (s.Etikett().Positions() < 2)
+    s.Etikett().AnzahlY = 2;
   s.AddDesignTab();
   s.SetDesignCaption(1, QStringLiteral("Город"));
   {

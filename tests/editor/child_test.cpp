@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -188,20 +190,24 @@ TEST_F(ChildTest, ANewDesignWithCopiesBeyondWhatADocumentHoldsIsNotMade)
   picture->SetCenterY(20);
   picture->SetWidth(40);
   picture->SetHeight(40);
-  picture->Picture->LoadFromData(GreyBmp(1024, 1024, 0x21), ".bmp");
+  // Noise: the copy takes about its pixels however it is written.
+  picture->Picture->LoadFromData(NoisyGreyBmp(1024, 1024, 0x21), ".bmp");
   C->ActiveDesign()->AddFigure(std::move(picture), false);
   TEinzelEtikett* first = C->ActiveDesign();
   const int undoSteps = first->UndoList.Count();
   C->SetModified(false);
 
-  LoweredDocumentLimit limit(2 << 20);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  LoweredDocumentLimit limit(2000000);
   Env.Fakes.Messages->Answers.push_back(platform::mbYes);
   C->cmdEtiPlusClick(C->cmdEtiPlus);
   EXPECT_EQ(
     Env.Fakes.Messages->Texts(),
     (QStringList{"Sollen die aktuellen Elemente auf das neue Design kopiert werden?",
-                 "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument 3 MB "
-                 "groß, mehr, als ein Dokument aufnehmen kann (2 MB)."}));
+                 "Das neue Design wird nicht angelegt: Mit den kopierten Elementen wäre das Dokument 2,1\u00a0MB "
+                 "groß, mehr, als ein Dokument aufnehmen kann (2,0\u00a0MB)."}));
+  QLocale::setDefault(before);
   EXPECT_EQ(Captions(), QStringList{"Design 1"});
   EXPECT_EQ(C->ActiveDesign(), first);
   EXPECT_EQ(first->GetFigureCount(), 1);

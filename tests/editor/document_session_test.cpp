@@ -158,6 +158,8 @@ TEST_F(DocumentSession, AsksItsViewForWhatNeedsAWidget)
   ASSERT_TRUE(S.ExecuteColorDlg(c));
   EXPECT_EQ(c, view.Answer);
 
+  // A second design on a sheet of two labels.
+  S.Etikett().SetLayout({100, 100, 5, 5, 0, 0, 2, 1});
   S.AddDesignTab();
   S.SetFileName(Dir.filePath(QStringLiteral("a.lzq")));
   S.FileNamed = true;

@@ -386,8 +386,13 @@ TEST(MasterDocuments, MoreDesignsThanLabelsAreDamage)
                                  qPrintable(shown.join(" | ")));
                     if (C.Opens)
                       return c && c->DesignCount() == C.Designs && shown.isEmpty();
-                    return !c && m->ChildCount() == 0 &&
-                           shown == QStringList{FormatLangText("IDS_CANNOTREADFILE", {name})};
+                    // One message, an error, naming the count and the most
+                    // the sheet takes.
+                    return !c && m->ChildCount() == 0 && env.Fakes.Messages->Shown.size() == 1 &&
+                           env.Fakes.Messages->Shown[0].Type == platform::MsgType::Error &&
+                           shown == QStringList{FormatLangText("IDS_CANNOTREADFILE", {name}) + "\r\n\r\n" +
+                                                FormatLangText("IDS_DAMAGEDDESIGNCOUNT",
+                                                               {C.Designs, C.Sheet.AnzahlX * C.Sheet.AnzahlY})};
                   },
                   256, 120),
                 testing::ExitedWithCode(0), "");

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -51,8 +52,8 @@ std::unique_ptr<TBild32> Picture(TDocumentContext* Context, const QByteArray& Fi
 QString Refused(const QString& File)
 {
   return QStringLiteral(
-           "Die Datei %1 konnte nicht gespeichert werden.\r\n\r\nMit 3 MB ist das Dokument größer, "
-           "als das Programm öffnen kann (2 MB). Entfernen Sie Bilder oder verteilen Sie die "
+           "Die Datei %1 konnte nicht gespeichert werden.\r\n\r\nMit 2,1\u00a0MB ist das Dokument größer, "
+           "als das Programm öffnen kann (2,0\u00a0MB). Entfernen Sie Bilder oder verteilen Sie die "
            "Designs auf mehrere Dokumente.")
     .arg(File);
 }
@@ -60,7 +61,14 @@ QString Refused(const QString& File)
 class SaveDocumentLimit : public ::testing::Test
 {
 protected:
-  void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    // Sizes are named in the system's form: a German system here.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  }
+  void TearDown() override { QLocale::setDefault(Before); }
+  const QLocale Before;
 
   TEditorEnv Env;
   QTemporaryDir Dir;
@@ -73,7 +81,7 @@ protected:
 // it was, the window changed and under its name.
 TEST_F(SaveDocumentLimit, SaveAndSaveAsSayWhyBeforeAnythingIsAsked)
 {
-  LoweredDocumentLimit Limit(2 * MiB);
+  LoweredDocumentLimit Limit(2000000);
   const QString name = Dir.filePath(QStringLiteral("Bilder.lzq"));
   TDocumentSession s;
   s.ActiveDesign()->AddFigure(Picture(s.Context(), GreyBmp(1024, 1024, 0x10)), false);
@@ -128,10 +136,12 @@ TEST_F(SaveDocumentLimit, SaveAsLooksAtTheDocumentWithoutCopyingItsPictures)
 
 // A paste is held against the whole document, every design of it: a
 // picture of 1 MiB in the first design leaves no room for one of 1 MiB
-// pasted into the second within 2 MiB.
+// pasted into the second within 2 MB.
 TEST_F(SaveDocumentLimit, APasteCountsEveryDesignOfTheDocument)
 {
   TDocumentSession s;
+  // A sheet of 3 x 8 labels: room for the second design.
+  s.Etikett().SetLayout({70, 37, 0, 0, 0, 0, 3, 8});
   s.ActiveDesign()->AddFigure(Picture(s.Context(), GreyBmp(1024, 1024, 0x30)), false);
   s.AddDesignTab();
   ASSERT_EQ(s.ActiveIndex(), 1);
@@ -147,11 +157,12 @@ TEST_F(SaveDocumentLimit, APasteCountsEveryDesignOfTheDocument)
   mime->setData(FigureMimeType, block);
   QGuiApplication::clipboard()->setMimeData(mime);
 
-  LoweredDocumentLimit Limit(2 * MiB);
+  LoweredDocumentLimit Limit(2000000);
   s.ActiveDesign()->PasteFromClipboard();
   EXPECT_EQ(Env.Fakes.Messages->Texts(),
             QStringList{QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm wäre das "
-                                       "Dokument 3 MB groß, mehr, als ein Dokument aufnehmen kann (2 MB).")});
+                                       "Dokument 2,1\u00a0MB groß, mehr, als ein Dokument aufnehmen kann "
+                                       "(2,0\u00a0MB).")});
   EXPECT_EQ(s.ActiveDesign()->GetFigureCount(), 0);
   Env.Fakes.Messages->Clear();
   Limit.Set(3 * MiB);

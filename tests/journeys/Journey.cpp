@@ -80,7 +80,7 @@ QString Describe(QWidget* W)
   if (!W->windowTitle().isEmpty())
     s += QStringLiteral(" \"") + W->windowTitle() + QLatin1Char('"');
   if (auto* box = qobject_cast<QMessageBox*>(W))
-    s += QStringLiteral(": ") + box->text();
+    s += QStringLiteral(": ") + box->text().remove(QChar(0x200B));
   return s;
 }
 
@@ -668,7 +668,9 @@ void WithMessage(const std::function<void()>& Opens, const std::function<void(co
     auto* box = qobject_cast<QMessageBox*>(W);
     ASSERT_NE(box, nullptr) << "no message box but " << Describe(W).toStdString();
     ExpectOnScreen(box, QStringLiteral("message"));
-    Handle(box->text());
+    // The text as the program gave it: without the places where the box
+    // may break a long word.
+    Handle(box->text().remove(QChar(0x200B)));
     if (Button.isEmpty())
       Key(Qt::Key_Return);
     else

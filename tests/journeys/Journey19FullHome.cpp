@@ -98,7 +98,7 @@ TEST(Journey19FullHome, AFullSettingsDiskStopsNoWorkAndIsToldOnce)
                                            auto* box = qobject_cast<QMessageBox*>(w);
                                            ASSERT_NE(box, nullptr);
                                            ExpectOnScreen(box, QStringLiteral("settings message"));
-                                           messages << box->text();
+                                           messages << box->text().remove(QChar(0x200B));
                                            Key(Qt::Key_Return);
                                          }};
   FullDisk cd;
@@ -147,7 +147,7 @@ TEST(Journey19FullHome, AFullSettingsDiskStopsNoWorkAndIsToldOnce)
               auto* box = qobject_cast<QMessageBox*>(w);
               ASSERT_NE(box, nullptr);
               ExpectOnScreen(box, QStringLiteral("read-only message"));
-              why = box->text();
+              why = box->text().remove(QChar(0x200B));
               Key(Qt::Key_Return);
             },
             [&](QWidget* dlg) {

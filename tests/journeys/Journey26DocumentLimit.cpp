@@ -10,6 +10,7 @@
 
 #include "tests/common/LoweredDocumentLimit.h"
 
+#include "core/FileUtils.h"
 #include "document/EinzelEtikett.h"
 #include "editor/ui/Child.h"
 #include "editor/ui/Master.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace journeys_journey26_document_limit_cases {
 
@@ -84,8 +86,8 @@ TEST(Journey26DocumentLimit, NothingPassesWhatADocumentHoldsAndSaveAndOpenSayWhy
                 [](const QString& Text) {
                   EXPECT_EQ(Text,
                             QStringLiteral("Der Inhalt der Zwischenablage wird nicht eingefügt: Mit ihm "
-                                           "wäre das Dokument 10 MB groß, mehr, als ein Dokument "
-                                           "aufnehmen kann (8 MB)."));
+                                           "wäre das Dokument 10,0\u00a0MB groß, mehr, als ein Dokument "
+                                           "aufnehmen kann (8,4\u00a0MB)."));
                   SaveScreen(QStringLiteral("paste_refused"));
                 });
     Settle();
@@ -96,8 +98,8 @@ TEST(Journey26DocumentLimit, NothingPassesWhatADocumentHoldsAndSaveAndOpenSayWhy
                  ExpectOnScreen(box, QStringLiteral("message"));
                  EXPECT_EQ(
                    box->property("text").toString(),
-                   QStringLiteral("Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument 10 MB groß, "
-                                  "mehr, als ein Dokument aufnehmen kann (8 MB)."));
+                   QStringLiteral("Das Bild wird nicht eingefügt: Mit ihm wäre das Dokument 10,0\u00a0MB "
+                                  "groß, mehr, als ein Dokument aufnehmen kann (8,4\u00a0MB)."));
                  SaveScreen(QStringLiteral("insert_refused"));
                  Key(Qt::Key_Return);
                }});
@@ -124,9 +126,11 @@ TEST(Journey26DocumentLimit, NothingPassesWhatADocumentHoldsAndSaveAndOpenSayWhy
       [&](const QString& Text) {
         EXPECT_TRUE(Text.contains(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden.").arg(saved)))
           << Text.toStdString();
-        EXPECT_TRUE(Text.endsWith(QStringLiteral(
-          "Mit 8 MB ist das Dokument größer, als das Programm öffnen kann (4 MB). Entfernen Sie "
-          "Bilder oder verteilen Sie die Designs auf mehrere Dokumente.")))
+        // The size as the file manager names it, about the file's.
+        EXPECT_TRUE(Text.contains(QRegularExpression(QStringLiteral(
+          "\\r\\n\\r\\nMit [78],\\d\u00a0MB ist das Dokument größer, als das Programm öffnen kann "
+          "\\(4,2\u00a0MB\\)\\. Entfernen Sie Bilder oder verteilen Sie die Designs auf mehrere "
+          "Dokumente\\.$"))))
           << Text.toStdString();
         SaveScreen(QStringLiteral("save_refused"));
       });
@@ -147,8 +151,9 @@ TEST(Journey26DocumentLimit, NothingPassesWhatADocumentHoldsAndSaveAndOpenSayWhy
          const QString text = box->property("text").toString();
          EXPECT_TRUE(text.contains(QStringLiteral("Die Datei %1 konnte nicht geladen werden.").arg(copy)))
            << text.toStdString();
-         EXPECT_TRUE(text.endsWith(
-           QStringLiteral("Mit 8 MB ist die Datei größer, als das Programm lesen kann (4 MB).")))
+         EXPECT_TRUE(text.endsWith(QStringLiteral("Mit %1 ist die Datei größer, als das Programm lesen kann "
+                                                  "(4,2\u00a0MB).")
+                                     .arg(FileSizeText(before.size()))))
            << text.toStdString();
          SaveScreen(QStringLiteral("open_refused"));
          Key(Qt::Key_Return);

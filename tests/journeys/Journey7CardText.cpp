@@ -99,7 +99,7 @@ void OpenByKeys(TChild* C, const QString& Path, QString* Message = nullptr)
         return;
       answer.stop();
       ExpectOnScreen(box, QStringLiteral("message"));
-      *Message = box->text();
+      *Message = box->text().remove(QChar(0x200B));
       Click(box->defaultButton() ? static_cast<QWidget*>(box->defaultButton()) : box);
     });
   WithModal([] { Key(Qt::Key_O, Qt::ControlModifier); },

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -52,7 +53,7 @@ public:
   {
     QObject::connect(&FTimer, &QTimer::timeout, [&Texts] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts << box->text();
+        Texts << box->text().remove(QChar(0x200B));
         box->reject();
       }
     });
@@ -79,7 +80,7 @@ void AnswerNextBox(SeenBox& Seen, const QString& Press)
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     Seen.Title = box->windowTitle();
-    Seen.Text = box->text();
+    Seen.Text = box->text().remove(QChar(0x200B));
     Seen.Icon = box->icon();
     for (auto* b : box->buttons())
       Seen.Buttons << b->text().remove(QLatin1Char('&'));
@@ -363,6 +364,48 @@ TEST(QtServices, SaveDialogNamesANameTooLongForItsFolder)
                          QStringLiteral("258 Bytes in %1, höchstens 255").arg(dir.path())}));
   for (const auto& m : fakes.Messages->Shown)
     EXPECT_EQ(m.Type, MsgType::Warning);
+}
+
+// A word longer than a line of a message (a file name of 256 bytes) is
+// broken within the box instead of running past its right edge; the text
+// read from the box is the text given.
+TEST(QtServices, AWordLongerThanALineOfAMessageStaysWithinTheBox)
+{
+  QtMessageService m;
+  const QString name = QString(252, QLatin1Char('a')) + QStringLiteral(".lzq");
+  const QString text = QStringLiteral("Der Dateiname %1 ist zu lang: Im Ordner /tmp/Ablage darf ein Name "
+                                      "höchstens 255 Bytes lang sein.")
+                         .arg(name);
+  qreal widest = -1, room = 0;
+  int right = 0, boxWidth = 0;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // The label's lines as it wraps them.
+    room = label->contentsRect().width();
+    QTextLayout layout(label->text(), label->font());
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+      l.setLineWidth(room);
+      widest = std::max(widest, l.naturalTextWidth());
+    }
+    layout.endLayout();
+    right = label->geometry().right();
+    boxWidth = box->width();
+    shown = box->text().remove(QChar(0x200B));
+    box->accept();
+  });
+  m.MessageBox(text, QString(), MsgType::Warning, mbOK);
+  EXPECT_GT(widest, 0);
+  EXPECT_LE(widest, room);
+  EXPECT_LT(right, boxWidth);
+  EXPECT_EQ(shown, text);
 }
 
 // The open and save dialogs show every size of the folder whole: a file of
