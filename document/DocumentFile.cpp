@@ -12,6 +12,7 @@
 #include "document/Etikett.h"
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
 
@@ -281,13 +282,15 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
 
 bool TEtikettFiler::Load(const QString& FileName)
 {
-  // Read whole: the records are many small values.
-  TMemoryStream Data(ReadFileForReading(
-    FileName, DocumentLimit(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
+  // Read a piece at a time, the records' many small values straight from
+  // memory: a picture's bytes go from the file into its own memory, and a
+  // document of a gigabyte is not held twice while it is read.
+  std::unique_ptr<platform::FilePieces> Data = OpenFileInPieces(
+    FileName, DocumentLimit(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
-  FStream = &Data;
-  SetSpan(Data.buffer());
+  FStream = Data.get();
+  SetSpan(*Data);
   FFileName = FileName;
   struct Restore
   {
@@ -315,6 +318,8 @@ bool TEtikettFiler::Load(const QString& FileName)
       platform::Messages().MessageBox(E.Message(), QString(), platform::MsgType::Error, platform::mbOK);
   }
   ReportWithheldPictures(Read);
+  if (Read)
+    FStamp = Data->Stamp();
   if (!Read)
     throw Exception(Damage.isEmpty() ? FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName})
                                      : Damage);
