@@ -178,10 +178,18 @@ qint64 TDocumentContext::DocumentBytes()
 
 namespace {
 
+// The hourglass of a save, with how far it got.
+platform::WaitProgress& Waiting(std::optional<platform::WaitProgress>& Wait)
+{
+  if (!Wait)
+    Wait.emplace(GetLangText(QStringLiteral("IDS_SAVEFILE")));
+  return *Wait;
+}
+
 // Whether FileName may be replaced: it is the version Seen (or gone), or
 // the user says so; the hourglass is put away while asking.
 bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
-                           std::optional<platform::WaitCursor>& Wait)
+                           std::optional<platform::WaitProgress>& Wait)
 {
   // Only touched, its bytes those read or written: as it was. Gone
   // meanwhile: nobody's work is lost by writing it again.
@@ -192,7 +200,7 @@ bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
   const bool Yes = platform::Confirm(FormatLangText(QStringLiteral("IDS_CHILDSAVE7"), {FileName}));
   if (Yes) {
     Seen = Now;
-    Wait.emplace();
+    Waiting(Wait);
   }
   return Yes;
 }
@@ -209,30 +217,27 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
   // The owner's write bit is the file's read-only attribute.
   if (Info.exists() && !(QFile::permissions(FileName) & QFileDevice::WriteOwner))
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE2"), {FileName}));
-  // A document the program would not open again is not written: counted
-  // first (pictures are not copied for it), before anything is touched.
-  {
-    platform::WaitCursor Wait;
-    qint64 Bytes = 0;
-    try {
-      Bytes = MeasureDocument().Bytes;
-    } catch (const Exception& E) {
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
-                      QStringLiteral("\r\n\r\n") + E.Message());
-    }
-    CheckDocumentSize(FileName, Bytes);
-  }
+  // A document the program would not open again replaces nothing: its
+  // file stops growing at what the program opens, and the document is
+  // counted then for the message. It is not written twice for the bound
+  // (a save of the document window counted it just before, for the texts
+  // its code page lacks, and passes the size on in MeasuredBytes).
   // Another program (another copy of this one, a synchronised folder, a
   // colleague on a shared drive) may have written the file since the caller
   // read or wrote it: asked before the write, and again when it changed
   // while the document was written.
   platform::FileStamp Seen = Known ? *Known : platform::FileStamp();
-  std::optional<platform::WaitCursor> Wait;
+  std::optional<platform::WaitProgress> Wait;
   if (Known && !MayReplaceChangedFile(FileName, Seen, Wait))
     return false;
-  Wait.emplace();
+  Waiting(Wait).Step(0, MeasuredBytes);
   QString Cause;
   platform::SaveFile File(FileName);
+  File.SizeLimit = DocumentLimit();
+  File.Progress = [&](qint64 Written) {
+    if (Wait)
+      Wait->Step(Written, std::max(Written, MeasuredBytes));
+  };
   QIODevice* Previous = FStream;
   try {
     // The reason in the user's language, from a look at the folder: the
@@ -247,10 +252,6 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     // with less room than the whole document is full. The file is looked at
     // again right before it is replaced.
     const qint64 Written = File.pos();
-    // What was counted is what is written; should a record ever write more,
-    // the file still never passes what the program opens.
-    if (Written > DocumentLimit())
-      throw Exception(SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Written, DocumentLimit()));
     bool Declined = false;
     const auto MayReplace = [&] {
       Declined = Known && !MayReplaceChangedFile(FileName, Seen, Wait);
@@ -271,8 +272,18 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     // without room tells it.
     const bool WriteFailed =
       File.isOpen() && (File.error() != QFileDevice::NoError || MediumIsFull(Info.absolutePath()));
-    Cause = WriteFailed ? CannotWriteReason(FileName) : E.Message();
+    Cause = File.BeyondLimit() ? QString() : WriteFailed ? CannotWriteReason(FileName) : E.Message();
     File.cancelWriting();
+  }
+  if (File.BeyondLimit()) {
+    Wait.reset();
+    qint64 Bytes = DocumentLimit() + 1;
+    try {
+      Bytes = std::max(Bytes, MeasureDocument().Bytes);
+    } catch (const Exception&) {
+      // The bound is named all the same.
+    }
+    CheckDocumentSize(FileName, Bytes);
   }
   if (!Cause.isEmpty())
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +

@@ -176,6 +176,9 @@ public:
   // meanwhile; No writes nothing and gives false. Load reads into the
   // window's (new, empty) document; failures raise Exception.
   bool Save(const QString& FileName, const platform::FileStamp* Known = nullptr);
+  // The size MeasureDocument gave right before Save (the bar of a long
+  // save goes by it); 0: not known.
+  qint64 MeasuredBytes = 0;
   bool Load(const QString& FileName);
   // The version of the file the last Load read or the last Save wrote.
   const platform::FileStamp& Stamp() const { return FStamp; }
