@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -353,19 +354,27 @@ TEST_F(DocPictures, EqualPicturesOfADocumentDecodeOnce)
 
 // What a document showed when it was saved it shows when it is opened, in
 // the memory it took: three pasted photos (PNGs of noise, whose files are
-// about their pixels) and four duplicates of the third fill a budget of
+// about their pixels, from another program) and four duplicates of the third fill a budget of
 // three photos. Saved and opened again in a window of that budget, all
 // seven show, the third and its copies share one decode and one copy of
 // the file's bytes, and the budget is used as it was.
 TEST_F(DocPictures, ADocumentOpensShowingWhatItShowedWhenSaved)
 {
+  // As another program writes them, packed harder than the program
+  // packs a PNG: no encoding of their pixels here gives their bytes again.
   const auto Photo = [](quint32 Seed) {
     QImage I(300, 200, QImage::Format_RGB32);
     QRandomGenerator R(Seed);
     for (int y = 0; y < I.height(); ++y)
       for (int x = 0; x < I.width(); ++x)
         I.setPixel(x, y, R.generate() | 0xFF000000u);
-    return Encode(I, "PNG");
+    QByteArray Png;
+    QBuffer Out(&Png);
+    Out.open(QIODevice::WriteOnly);
+    QImageWriter W(&Out, "png");
+    W.setQuality(0);
+    W.write(I);
+    return Png;
   };
   const qint64 One = platform::DibBytes(300, 200, 24);
   // Shown as the files and pixels a document holds, each once.

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSet>
@@ -35,7 +36,8 @@ using namespace journey;
 namespace {
 
 // A photo of noise as PNG, which packs nothing: its file is about its
-// pixels (5.8 MB).
+// pixels (5.8 MB). Another program's, packed harder than the program packs
+// a PNG: no encoding of its pixels here gives its bytes again.
 QByteArray NoisePhoto(quint32 Seed)
 {
   QImage photo(1600, 1200, QImage::Format_RGB32);
@@ -48,7 +50,9 @@ QByteArray NoisePhoto(quint32 Seed)
   QByteArray png;
   QBuffer out(&png);
   out.open(QIODevice::WriteOnly);
-  photo.save(&out, "PNG");
+  QImageWriter writer(&out, "png");
+  writer.setQuality(0);
+  writer.write(photo);
   return png;
 }
 
