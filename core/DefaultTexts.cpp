@@ -234,6 +234,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BIBLIOTHEK1", "Die Bibliothek %s konnte nicht geladen werden: %s"},
   {"Default", "IDS_BIBLIOTHEK2", "Der Bibliothek %s fehlt die Funktion %s."},
   {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
+  {"Default", "IDS_SAVEFILE", "Datei wird gespeichert..."},
   {"Default", "IDS_INVALIDFILE", "Die Datei hat nicht das richtige Format."},
   {"Default", "IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
   {"Default", "IDS_DAMAGEDSTOCK",

@@ -276,20 +276,43 @@ std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name)
   return file;
 }
 
-QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
-                              platform::FileStamp* Stamp)
+namespace {
+
+[[noreturn]] void CannotReadFor(platform::ReadResult Result, const QString& Name, qint64 MaxBytes,
+                                const QString& TooLarge, const QString& Why)
 {
-  QByteArray data;
-  QString why;
-  switch (platform::ReadRegularFile(Name, MaxBytes, data, &why, Stamp)) {
-  case platform::ReadResult::Done: return data;
+  switch (Result) {
   case platform::ReadResult::TooLarge: {
     // The size as the file has it now: only for the message.
     const QString size =
       SizeAndLimitText(QStringLiteral("IDS_FILETOOLARGE"), QFileInfo(Name).size(), MaxBytes);
     throw Exception(TooLarge.isEmpty() ? size : TooLarge + QStringLiteral("\r\n\r\n") + size);
   }
-  case platform::ReadResult::NotAFile: CannotRead(Name, true, why);
-  default: CannotRead(Name, false, why);
+  case platform::ReadResult::NotAFile: CannotRead(Name, true, Why);
+  default: CannotRead(Name, false, Why);
   }
+}
+
+} // namespace
+
+QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
+                              platform::FileStamp* Stamp)
+{
+  QByteArray data;
+  QString why;
+  const platform::ReadResult result = platform::ReadRegularFile(Name, MaxBytes, data, &why, Stamp);
+  if (result != platform::ReadResult::Done)
+    CannotReadFor(result, Name, MaxBytes, TooLarge, why);
+  return data;
+}
+
+std::unique_ptr<platform::FilePieces> OpenFileInPieces(const QString& Name, qint64 MaxBytes,
+                                                       const QString& TooLarge)
+{
+  QString why;
+  platform::ReadResult result = platform::ReadResult::Done;
+  std::unique_ptr<platform::FilePieces> file = platform::FilePieces::Open(Name, MaxBytes, result, &why);
+  if (!file)
+    CannotReadFor(result, Name, MaxBytes, TooLarge, why);
+  return file;
 }

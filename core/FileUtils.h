@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <QByteArray>
@@ -109,3 +110,7 @@ std::unique_ptr<QIODevice> OpenFileForReading(const QString& Name);
 // ("IDS_FILETOOLARGE"), else the message above. Stamp: the version read.
 QByteArray ReadFileForReading(const QString& Name, qint64 MaxBytes, const QString& TooLarge,
                               platform::FileStamp* Stamp = nullptr);
+// The same file opened to be read a piece at a time (platform::FilePieces),
+// with the same messages.
+std::unique_ptr<platform::FilePieces> OpenFileInPieces(const QString& Name, qint64 MaxBytes,
+                                                       const QString& TooLarge);

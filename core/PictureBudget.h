@@ -76,7 +76,7 @@ public:
   {
     FBudget->FUsed += FBytes;
   }
-  ~TPictureCharge() { FBudget->FUsed = qMax<qint64>(0, FBudget->FUsed - FBytes); }
+  virtual ~TPictureCharge() { FBudget->FUsed = qMax<qint64>(0, FBudget->FUsed - FBytes); }
   TPictureCharge(const TPictureCharge&) = delete;
   TPictureCharge& operator=(const TPictureCharge&) = delete;
 

@@ -30,12 +30,6 @@ class TByteCounter : public QIODevice
 public:
   TByteCounter() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
   qint64 size() const override { return FEnd; }
-  // Count bytes as written without their data (a size known already).
-  void Skip(qint64 Count)
-  {
-    FEnd = qMax(FEnd, pos() + Count);
-    seek(pos() + Count);
-  }
 
 protected:
   qint64 readData(char*, qint64) override { return -1; }

@@ -161,25 +161,34 @@ Dib DecodeHeld(const QByteArray& Bytes, bool Alpha, QSize ScaledSize, uint8_t& T
   return d;
 }
 
-// A picture file decoded as a store holds it, with its room in one budget.
-// The stores of that budget that show the same file's bytes all hold this
-// one charge, and a store of another budget takes its pixels (and a charge
-// of its own): a picture file is decoded once however often it is pasted,
-// duplicated or placed again. Findable while any store holds it.
+// Decoded pixels with their room in one budget. The stores of that budget
+// that show them all hold this one charge. Pixels made from a picture file
+// (or given the PNG form they were first written in) are findable by that
+// file's bytes while any store holds them: a store of another budget takes
+// the pixels (and a charge of its own), so a picture file is decoded once
+// however often it is pasted, duplicated, placed again or read from a
+// document, and its bytes are held once.
 class TDecodedFile : public TPictureCharge, public std::enable_shared_from_this<TDecodedFile>
 {
 public:
-  TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const QByteArray& File, bool Alpha, const Dib& Pixels,
-               uint8_t Transparent);
-  ~TDecodedFile();
+  TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const Dib& Pixels, uint8_t Transparent);
+  ~TDecodedFile() override;
   TDecodedFile(const TDecodedFile&) = delete;
   TDecodedFile& operator=(const TDecodedFile&) = delete;
 
-  const QByteArray File;
-  const bool Alpha;
+  // The pixels are those File decodes to (read as Alpha says): findable
+  // by it from now on. Once only.
+  void Register(const QByteArray& File, bool Alpha);
+  // The file registered; empty before.
+  QByteArray RegisteredFile() const;
+
   const Dib Pixels;
   const uint8_t Transparent;
-  const size_t Key;
+  // Set once, under GDecodedLock.
+  QByteArray File;
+  bool Alpha = false;
+  size_t Key = 0;
+  bool Registered = false;
 };
 
 std::mutex GDecodedLock;
@@ -187,18 +196,34 @@ std::unordered_multimap<size_t, TDecodedFile*> GDecodedFiles;
 
 size_t DecodedKey(const QByteArray& File, bool Alpha) { return qHash(File) ^ size_t(Alpha); }
 
-TDecodedFile::TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const QByteArray& File, bool Alpha,
-                           const Dib& Pixels, uint8_t Transparent)
-  : TPictureCharge(std::move(Budget), HeldBytes(Pixels)), File(File), Alpha(Alpha), Pixels(Pixels),
-    Transparent(Transparent), Key(DecodedKey(File, Alpha))
+TDecodedFile::TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const Dib& Pixels, uint8_t Transparent)
+  : TPictureCharge(std::move(Budget), HeldBytes(Pixels)), Pixels(Pixels), Transparent(Transparent)
+{}
+
+void TDecodedFile::Register(const QByteArray& Bytes, bool WithAlpha)
+{
+  const size_t key = DecodedKey(Bytes, WithAlpha);
+  const std::lock_guard<std::mutex> lock(GDecodedLock);
+  if (Registered)
+    return;
+  File = Bytes;
+  Alpha = WithAlpha;
+  Key = key;
+  Registered = true;
+  GDecodedFiles.emplace(Key, this);
+}
+
+QByteArray TDecodedFile::RegisteredFile() const
 {
   const std::lock_guard<std::mutex> lock(GDecodedLock);
-  GDecodedFiles.emplace(Key, this);
+  return File;
 }
 
 TDecodedFile::~TDecodedFile()
 {
   const std::lock_guard<std::mutex> lock(GDecodedLock);
+  if (!Registered)
+    return;
   auto [at, end] = GDecodedFiles.equal_range(Key);
   for (; at != end; ++at)
     if (at->second == this) {
@@ -244,13 +269,15 @@ void KeepOutputDecode(const std::shared_ptr<TZRTRotate90DIB>& Picture, bool Alph
   GOutputDecodes.emplace(DecodedKey(Picture->FileBytes, Alpha), TOutputDecode{Picture, Alpha, For});
 }
 
-// The pixels of a picture file decoded already (read as Alpha says), and
-// their charge when it is Budget's.
+// The pixels of a picture file decoded already (read as Alpha says), the
+// file's bytes as they are held already, and their charge when it is
+// Budget's.
 struct TFoundDecode
 {
   std::shared_ptr<TPictureCharge> Charge;
   Dib Pixels;
   uint8_t Transparent = 0;
+  QByteArray File;
 };
 
 TFoundDecode FindDecoded(const QByteArray& File, bool Alpha, const std::shared_ptr<TPictureBudget>& Budget)
@@ -269,6 +296,7 @@ TFoundDecode FindDecoded(const QByteArray& File, bool Alpha, const std::shared_p
       continue;
     found.Pixels = d.Pixels;
     found.Transparent = d.Transparent;
+    found.File = d.File;
     if (Budget && d.Budget() == Budget) {
       found.Charge = std::move(held);
       break;
@@ -392,7 +420,7 @@ void TZRTRotate90DIB::Charge()
 {
   Release();
   if (FBudget && !DIB.IsNull())
-    FCharge = std::make_shared<TPictureCharge>(FBudget, HeldBytes(DIB));
+    FCharge = std::make_shared<TDecodedFile>(FBudget, DIB, Transparent);
 }
 
 void TZRTRotate90DIB::Release() { FCharge.reset(); }
@@ -416,12 +444,12 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
   if (&Source == this)
     return;
   Clear();
-  if (Source.Withheld()) {
-    // Nothing decoded to copy: the file goes along, or the copy is lost.
+  // The file goes along (its bytes shared): a copy is saved as the picture
+  // was, and read again it shares the picture's pixels.
+  if (Source.HasFile) {
     FileBytes = Source.FileBytes;
     HasFile = true;
     Extension = Source.Extension;
-    return;
   }
   if (Source.DIB.IsNull())
     return;
@@ -457,7 +485,8 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext, qin
     }
   }
   Extension = Ext;
-  FileBytes = Bytes;
+  // Bytes held already for another store are held once.
+  FileBytes = found.File.isNull() ? Bytes : found.File;
   HasFile = true;
   if (fits && !dib.IsNull() && Needed)
     *Needed = HeldBytes(dib);
@@ -466,10 +495,13 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext, qin
   DIB = std::move(dib);
   Transparent = transparent;
   RefreshInfo();
-  if (found.Charge)
+  if (found.Charge) {
     FCharge = std::move(found.Charge);
-  else if (FBudget)
-    FCharge = std::make_shared<TDecodedFile>(FBudget, Bytes, alpha, DIB, Transparent);
+  } else if (FBudget) {
+    auto decoded = std::make_shared<TDecodedFile>(FBudget, DIB, Transparent);
+    decoded->Register(FileBytes, alpha);
+    FCharge = std::move(decoded);
+  }
   return true;
 }
 
@@ -679,62 +711,57 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
   }
 }
 
-namespace {
-
-// The sizes of the PNG forms made for pictures without a file, by their
-// pixels' identity (which changes with any change of them) and the
-// transparency flag: a document counted for its size (before a paste, a
-// save) encodes each such picture once, and its copies, which share the
-// pixels, not at all.
-std::mutex GEncodedSizesLock;
-std::unordered_map<qint64, qint64> GEncodedSizes[2];
-
-qint64 KnownEncodedSize(const Dib& Picture, bool Transparent)
+void TZRTRotate90DIB::LoadFromStream(QByteArray Stream)
 {
-  const std::lock_guard<std::mutex> lock(GEncodedSizesLock);
-  const auto& sizes = GEncodedSizes[Transparent];
-  const auto at = sizes.find(Picture.Image().cacheKey());
-  return at == sizes.end() ? -1 : at->second;
+  Clear();
+  int32_t n = 0;
+  if (Stream.size() < 4)
+    CannotReadRotated();
+  n = qFromLittleEndian<int32_t>(Stream.constData());
+  n = std::max(n, 0);
+  if (n > kMaxExtensionLength || n > Stream.size() - 4 || Stream.size() - 4 - n > kMaxFileBytes)
+    CannotReadRotated();
+  const QByteArray ext = Stream.mid(4, n);
+  // The file's bytes are the stream's, in the same memory: what comes
+  // before them is dropped from its front.
+  Stream.remove(0, 4 + n);
+  if (!Decode(Stream, ext))
+    FBudget->NoteRefusal();
 }
-
-void KeepEncodedSize(const Dib& Picture, bool Transparent, qint64 Size)
-{
-  const std::lock_guard<std::mutex> lock(GEncodedSizesLock);
-  auto& sizes = GEncodedSizes[Transparent];
-  // Keys of pictures gone are never asked again: a bound keeps them few.
-  if (sizes.size() >= 4096)
-    sizes.clear();
-  sizes[Picture.Image().cacheKey()] = Size;
-}
-
-} // namespace
 
 void TZRTRotate90DIB::SaveToStream(QIODevice& Stream)
 {
-  if (HasFile) {
-    WriteString(Stream, Extension);
-    if (Stream.write(FileBytes) != FileBytes.size())
-      throw Exception(Stream.errorString());
+  if (!HasFile && !DIB.IsNull())
+    TakeEncoding();
+  if (!HasFile)
     return;
-  }
-  if (DIB.IsNull())
-    return;
-  // No file: the picture as PNG, in its own depth (a fax need not pass
-  // through 32 bits). Only counted, a size known already is taken.
-  const bool transparent = Transparent != 0;
-  if (auto* counter = dynamic_cast<TByteCounter*>(&Stream)) {
-    if (const qint64 known = KnownEncodedSize(DIB, transparent); known >= 0) {
-      counter->Skip(known);
-      return;
-    }
-  }
-  const qint64 start = Stream.pos();
-  WriteString(Stream, QByteArrayLiteral(".png"));
-  if (DIB.BitCount() == 32)
-    SaveDIBAsPNG(Stream, DIB, transparent);
-  else if (!platform::ExportDIB(DIB, Stream, "png"))
+  WriteString(Stream, Extension);
+  if (Stream.write(FileBytes) != FileBytes.size())
     throw Exception(Stream.errorString());
-  KeepEncodedSize(DIB, transparent, Stream.pos() - start);
+}
+
+void TZRTRotate90DIB::TakeEncoding()
+{
+  // The copies that share these pixels share their charge: encoded by one
+  // of them already, the form is theirs.
+  auto* decoded = dynamic_cast<TDecodedFile*>(FCharge.get());
+  QByteArray png = decoded ? decoded->RegisteredFile() : QByteArray();
+  if (png.isEmpty()) {
+    // In its own depth (a fax need not pass through 32 bits).
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (DIB.BitCount() == 32)
+      SaveDIBAsPNG(out, DIB, Transparent != 0);
+    else if (!platform::ExportDIB(DIB, out, "png"))
+      throw Exception(out.errorString());
+    out.close();
+    GetDebug().LogFmt(QStringLiteral("Bild als PNG geschrieben: %d x %d"), {DIB.Width(), DIB.Height()});
+    if (decoded)
+      decoded->Register(png, KeepsAlpha(png, QByteArrayLiteral(".png")));
+  }
+  FileBytes = png;
+  HasFile = true;
+  Extension = QByteArrayLiteral(".png");
 }
 
 int TZRTRotate90DIB::GetWidth() const { return DIB.IsNull() ? 0 : Info.biWidth; }

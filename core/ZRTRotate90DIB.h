@@ -34,9 +34,9 @@ class TTransformation;
 // together: a picture file that would pass it is kept as bytes, undecoded
 // (Withheld), saved as it came, drawn as nothing on the screen until the
 // budget has room for it again (Readmit), and decoded once for each print
-// job and preview (DrawForOutput). A picture file is decoded once: every
-// store that holds the same bytes shares its pixels, and the stores of one
-// budget their charge.
+// job and preview (DrawForOutput). A picture file is decoded once and its
+// bytes held once: every store that holds the same bytes shares its pixels
+// and the bytes, and the stores of one budget their charge.
 class TZRTRotate90DIB
 {
 public:
@@ -50,8 +50,9 @@ public:
   // The DIB's header, refreshed whenever the DIB changes.
   platform::BITMAPINFOHEADER Info;
   platform::Dib DIB;
-  // The picture file's bytes; HasFile false when the picture has none (it
-  // is then stored as PNG).
+  // The picture file's bytes; HasFile false while the picture has none (a
+  // picture made in memory): its PNG form, made when it is first counted or
+  // written, becomes its file.
   QByteArray FileBytes;
   bool HasFile = false;
   // The file name's extension with its dot, 8-bit, as spelled.
@@ -59,9 +60,9 @@ public:
 
   // Frees the picture and the file bytes; Transparent and Info stay.
   void Clear();
-  // A copy of Source's picture without its file (the pixels are shared
-  // until one side changes them, and counted once in a budget they share).
-  // A withheld picture's file is copied.
+  // A copy of Source's picture with its file: the pixels and the file's
+  // bytes are shared until one side changes them, and counted once in a
+  // budget they share.
   void Assign(const TZRTRotate90DIB& Source);
   // Raises Exception "IDS_CANNOTREADPICT" when the file cannot be read as
   // a picture, "IDS_PICTURETOOLARGE" when the budget has no room for it;
@@ -80,6 +81,8 @@ public:
   // decoded (damaged, more pixels than a picture may have) is held back
   // the same way, noted as unreadable, and never decoded again.
   void LoadFromStream(QIODevice& Stream);
+  // The same from the stream form's bytes, whose memory becomes the file's.
+  void LoadFromStream(QByteArray Stream);
   void SaveToStream(QIODevice& Stream);
   int GetWidth() const;
   int GetHeight() const;
@@ -130,6 +133,9 @@ public:
 
 private:
   void RefreshInfo();
+  // A picture without a file takes its PNG form as its file: encoded once,
+  // by the first of the copies that share its pixels.
+  void TakeEncoding();
   // Decodes Bytes as the picture file named with Ext into the (empty)
   // store; false when the budget withheld it. Needed: the bytes the
   // picture takes (or would take) decoded.

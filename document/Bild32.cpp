@@ -171,7 +171,8 @@ void TBild32::WriteData(TEtikettFiler& Filer)
   Filer.WriteInteger(PictureKind);
   // A picture file's or a metafile's bytes go as they are held, straight
   // into the filer's stream (and only counted where the filer counts); a
-  // picture without a file counts its PNG form once (TZRTRotate90DIB).
+  // picture without a file is encoded once, when it is first counted, and
+  // keeps that form as its file (TZRTRotate90DIB).
   Filer.WriteCountedStream([&](QIODevice& S) {
     if (IsRaster())
       Picture->SaveToStream(S);
@@ -189,8 +190,9 @@ void TBild32::ReadData(TEtikettFiler& Filer)
   TMemoryStream data;
   Filer.ReadStream(data, n);
   if (n > 0) {
+    // A picture file's bytes stay in the memory they were read into.
     if (IsRaster())
-      Picture->LoadFromStream(data);
+      Picture->LoadFromStream(std::move(data.buffer()));
     else
       Metafile->LoadFromStream(data, n);
   }

@@ -13,6 +13,7 @@
 #include "document/EtikettFiler.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
 
@@ -247,10 +248,18 @@ qint64 TDocumentContext::DocumentFigures()
 
 namespace {
 
+// The hourglass of a save, with how far it got.
+platform::WaitProgress& Waiting(std::optional<platform::WaitProgress>& Wait)
+{
+  if (!Wait)
+    Wait.emplace(GetLangText(QStringLiteral("IDS_SAVEFILE")));
+  return *Wait;
+}
+
 // Whether FileName may be replaced: it is the version Seen (or gone), or
 // the user says so; the hourglass is put away while asking.
 bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
-                           std::optional<platform::WaitCursor>& Wait)
+                           std::optional<platform::WaitProgress>& Wait)
 {
   // Only touched, its bytes those read or written: as it was. Gone
   // meanwhile: nobody's work is lost by writing it again.
@@ -261,7 +270,7 @@ bool MayReplaceChangedFile(const QString& FileName, platform::FileStamp& Seen,
   const bool Yes = platform::Confirm(FormatLangText(QStringLiteral("IDS_CHILDSAVE7"), {FileName}));
   if (Yes) {
     Seen = Now;
-    Wait.emplace();
+    Waiting(Wait);
   }
   return Yes;
 }
@@ -278,23 +287,27 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
   // The owner's write bit is the file's read-only attribute.
   if (Info.exists() && !(QFile::permissions(FileName) & QFileDevice::WriteOwner))
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE2"), {FileName}));
-  // A document the program would not open again is not written: counted
-  // first (pictures are not copied for it), before anything is touched.
-  {
-    platform::WaitCursor Wait;
-    MeasureForSave(FileName);
-  }
+  // A document the program would not open again replaces nothing: its
+  // file stops growing at what the program opens, and the document is
+  // counted then for the message. It is not written twice for the bound
+  // (a save of the document window counted it just before, for the texts
+  // its code page lacks, and passes the size on in MeasuredBytes).
   // Another program (another copy of this one, a synchronised folder, a
   // colleague on a shared drive) may have written the file since the caller
   // read or wrote it: asked before the write, and again when it changed
   // while the document was written.
   platform::FileStamp Seen = Known ? *Known : platform::FileStamp();
-  std::optional<platform::WaitCursor> Wait;
+  std::optional<platform::WaitProgress> Wait;
   if (Known && !MayReplaceChangedFile(FileName, Seen, Wait))
     return false;
-  Wait.emplace();
+  Waiting(Wait).Step(0, MeasuredBytes);
   QString Cause;
   platform::SaveFile File(FileName);
+  File.SizeLimit = DocumentLimit();
+  File.Progress = [&](qint64 Written) {
+    if (Wait)
+      Wait->Step(Written, std::max(Written, MeasuredBytes));
+  };
   QIODevice* Previous = FStream;
   try {
     // The reason in the user's language, from a look at the folder: the
@@ -309,10 +322,6 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     // with less room than the whole document is full. The file is looked at
     // again right before it is replaced.
     const qint64 Written = File.pos();
-    // What was counted is what is written; should a record ever write more,
-    // the file still never passes what the program opens.
-    if (Written > DocumentLimit())
-      throw Exception(SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Written, DocumentLimit()));
     bool Declined = false;
     const auto MayReplace = [&] {
       Declined = Known && !MayReplaceChangedFile(FileName, Seen, Wait);
@@ -333,8 +342,18 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
     // without room tells it.
     const bool WriteFailed =
       File.isOpen() && (File.error() != QFileDevice::NoError || MediumIsFull(Info.absolutePath()));
-    Cause = WriteFailed ? CannotWriteReason(FileName) : E.Message();
+    Cause = File.BeyondLimit() ? QString() : WriteFailed ? CannotWriteReason(FileName) : E.Message();
     File.cancelWriting();
+  }
+  if (File.BeyondLimit()) {
+    Wait.reset();
+    qint64 Bytes = DocumentLimit() + 1;
+    try {
+      Bytes = std::max(Bytes, MeasureDocument().Bytes);
+    } catch (const Exception&) {
+      // The bound is named all the same.
+    }
+    CheckDocumentSize(FileName, Bytes);
   }
   if (!Cause.isEmpty())
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {FileName}) +
@@ -344,13 +363,15 @@ bool TEtikettFiler::Save(const QString& FileName, const platform::FileStamp* Kno
 
 bool TEtikettFiler::Load(const QString& FileName)
 {
-  // Read whole: the records are many small values.
-  TMemoryStream Data(ReadFileForReading(
-    FileName, DocumentLimit(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}), &FStamp));
+  // Read a piece at a time, the records' many small values straight from
+  // memory: a picture's bytes go from the file into its own memory, and a
+  // document of a gigabyte is not held twice while it is read.
+  std::unique_ptr<platform::FilePieces> Data = OpenFileInPieces(
+    FileName, DocumentLimit(), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName}));
   QIODevice* Previous = FStream;
   const QString PreviousName = FFileName;
-  FStream = &Data;
-  SetSpan(Data.buffer());
+  FStream = Data.get();
+  SetSpan(*Data);
   FFileName = FileName;
   // What a document may hold in memory, as in figures made.
   FiguresRead = 0;
@@ -379,6 +400,8 @@ bool TEtikettFiler::Load(const QString& FileName)
                : DamagedMessage() + QStringLiteral("\r\n\r\n") + E.Message();
   }
   ReportWithheldPictures(Read);
+  if (Read)
+    FStamp = Data->Stamp();
   if (!Read)
     throw Exception(Damage.isEmpty() ? FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {FileName})
                                      : Damage);

@@ -6,6 +6,7 @@
 #include "core/Localizer.h"
 #include "document/Figure.h"
 #include "document/FigureRegistry.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QLocale>
@@ -34,16 +35,35 @@ QIODevice& TEtikettFiler::Stream() const
 void TEtikettFiler::SetSpan(const QByteArray& Bytes)
 {
   FSpan = Bytes.constData();
-  FSpanSize = Bytes.size();
+  FSpanBase = 0;
+  FSpanSize = FSpanTotal = Bytes.size();
+  FPieces = nullptr;
   FSpanPos = 0;
   FStreamOut = true; // the stream's position is where reading starts
+}
+
+void TEtikettFiler::SetSpan(platform::FilePieces& File)
+{
+  qint64 Size = 0;
+  FSpan = File.Piece(File.pos(), 1, Size);
+  if (!FSpan)
+    return; // nothing to read: read through the stream
+  FPieces = &File;
+  FSpanBase = File.pos();
+  FSpanSize = FSpanBase + Size;
+  FSpanTotal = File.size();
+  FSpanPos = 0;
+  FStreamOut = true;
 }
 
 void TEtikettFiler::TakeStreamPosition() const
 {
   if (FStreamOut) {
-    FSpanPos = std::clamp<qint64>(FStream->pos(), 0, FSpanSize);
+    FSpanPos = std::clamp<qint64>(FStream->pos(), 0, FSpanTotal);
     FStreamOut = false;
+    // The stream may have read another piece: asked for again.
+    if (FPieces)
+      FSpanBase = FSpanSize = FSpanPos;
   }
 }
 
@@ -52,7 +72,29 @@ qint64 TEtikettFiler::BytesLeft() const
   if (!FSpan)
     return StreamBytesLeft(Stream());
   TakeStreamPosition();
-  return FSpanSize - FSpanPos;
+  return FSpanTotal - FSpanPos;
+}
+
+bool TEtikettFiler::ReadPieces(void* Data, qint64 Count)
+{
+  if (Count < 0 || Count > FSpanTotal - FSpanPos)
+    return false;
+  if (Count >= platform::FilePieces::PieceBytes) {
+    const bool Read = FPieces->ReadAt(FSpanPos, static_cast<char*>(Data), Count);
+    FSpanPos += Count;
+    FSpanBase = FSpanSize = FSpanPos;
+    return Read;
+  }
+  qint64 Size = 0;
+  const char* Piece = FPieces->Piece(FSpanPos, Count, Size);
+  if (!Piece || Size < Count)
+    return false;
+  FSpan = Piece;
+  FSpanBase = FSpanPos;
+  FSpanSize = FSpanPos + Size;
+  std::memcpy(Data, Piece, size_t(Count));
+  FSpanPos += Count;
+  return true;
 }
 
 qint64 TEtikettFiler::ReadPosition() const
@@ -91,9 +133,12 @@ void TEtikettFiler::ReadRaw(void* Data, qint64 Count)
 {
   if (FSpan) {
     TakeStreamPosition();
-    if (Count < 0 || Count > FSpanSize - FSpanPos)
-      Damaged();
-    std::memcpy(Data, FSpan + FSpanPos, size_t(Count));
+    if (Count < 0 || Count > FSpanSize - FSpanPos || FSpanPos < FSpanBase) {
+      if (!FPieces || !ReadPieces(Data, Count))
+        Damaged();
+      return;
+    }
+    std::memcpy(Data, FSpan + (FSpanPos - FSpanBase), size_t(Count));
     FSpanPos += Count;
     return;
   }

@@ -21,6 +21,7 @@ class TVXMetaFile;
 class QImage;
 class QMimeData;
 namespace platform {
+class FilePieces;
 class ImageCanvas;
 }
 
@@ -96,6 +97,7 @@ public:
   {
     FStream = Stream;
     FSpan = nullptr;
+    FPieces = nullptr;
   }
   // Bytes from the read position to the end.
   qint64 BytesLeft() const;
@@ -228,6 +230,9 @@ public:
   // meanwhile; No writes nothing and gives false. Load reads into the
   // window's (new, empty) document; failures raise Exception.
   bool Save(const QString& FileName, const platform::FileStamp* Known = nullptr);
+  // The size MeasureDocument gave right before Save (the bar of a long
+  // save goes by it); 0: not known.
+  qint64 MeasuredBytes = 0;
   bool Load(const QString& FileName);
   // The version of the file the last Load read or the last Save wrote.
   const platform::FileStamp& Stamp() const { return FStamp; }
@@ -316,6 +321,12 @@ private:
   // memory; the stream is kept at the same position whenever a record asks
   // for it (Stream()) and read from again afterwards.
   void SetSpan(const QByteArray& Bytes);
+  // The same for a file read a piece at a time (the stream): the values
+  // come from the piece in memory, long runs of bytes straight from the
+  // file.
+  void SetSpan(platform::FilePieces& File);
+  // Count bytes from the file read in pieces; false when it has fewer.
+  bool ReadPieces(void* Data, qint64 Count);
   void TakeStreamPosition() const;
   TEinzelEtikett* Design();
   bool AddPastedPicture(std::unique_ptr<TFigure> Picture, int PixelWidth, int PixelHeight);
@@ -325,8 +336,14 @@ private:
 
   TDocumentContext* FChild;
   QIODevice* FStream;
+  // The span's bytes in memory are the stream's from FSpanBase to
+  // FSpanSize (all of them unless read in pieces); positions are the
+  // stream's.
   const char* FSpan = nullptr;
-  qint64 FSpanSize = 0;
+  mutable qint64 FSpanBase = 0;
+  mutable qint64 FSpanSize = 0;
+  qint64 FSpanTotal = 0;
+  platform::FilePieces* FPieces = nullptr;
   mutable qint64 FSpanPos = 0;
   mutable bool FStreamOut = false; // the stream's position counts, not FSpanPos
   QString FFileName;

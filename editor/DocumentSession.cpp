@@ -185,6 +185,7 @@ bool TDocumentSession::Save(bool AskForName)
   // The new name and folder are taken only once the file is written: a
   // failed write leaves the window and the settings as they were.
   TEtikettFiler filer(*this);
+  filer.MeasuredBytes = measure.Bytes;
   if (!filer.Save(target, FileNamed && SameFilePath(target, FileName) ? &FileVersion : nullptr)) {
     SaveCancelled = true;
     RefreshCommands();

@@ -1,102 +1,115 @@
 #include "platform/ContentDigest.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QtEndian>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-constexpr quint64 P1 = 0x9E3779B185EBCA87ULL;
-constexpr quint64 P2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr quint64 P3 = 0x165667B19E3779F9ULL;
-constexpr quint64 P4 = 0x85EBCA77C2B2AE63ULL;
-constexpr quint64 P5 = 0x27D4EB2F165667C5ULL;
+// The streaming XXH64 of the system's xxHash library (libxxhash.so.0), as
+// its header declares it: an opaque state, the seed and the hash 64 bits.
+struct XxhState;
+using XxhHash = unsigned long long;
+using XxhCreate = XxhState* (*)();
+using XxhFree = int (*)(XxhState*);
+using XxhReset = int (*)(XxhState*, XxhHash);
+using XxhUpdate = int (*)(XxhState*, const void*, size_t);
+using XxhDigest = XxhHash (*)(const XxhState*);
 
-constexpr quint64 Rotl(quint64 X, int R) { return (X << R) | (X >> (64 - R)); }
-
-constexpr quint64 Round(quint64 Acc, quint64 Input)
+struct TXxhCalls
 {
-  Acc += Input * P2;
-  return Rotl(Acc, 31) * P1;
+  XxhCreate Create = nullptr;
+  XxhFree Free = nullptr;
+  XxhReset Reset = nullptr;
+  XxhUpdate Update = nullptr;
+  XxhDigest Digest = nullptr;
+  bool Loaded = false;
+};
+
+// Opened at the first digest; null when the library is missing.
+const TXxhCalls* Xxh()
+{
+  static TXxhCalls Calls;
+  static std::once_flag Once;
+  std::call_once(Once, [] {
+    static SharedLibrary Library{"libxxhash.so.0"};
+    try {
+      Library.Resolve(Calls.Create, "XXH64_createState");
+      Library.Resolve(Calls.Free, "XXH64_freeState");
+      Library.Resolve(Calls.Reset, "XXH64_reset");
+      Library.Resolve(Calls.Update, "XXH64_update");
+      Library.Resolve(Calls.Digest, "XXH64_digest");
+      Calls.Loaded = true;
+    } catch (const SharedLibraryError&) {
+      Calls.Loaded = false;
+    }
+  });
+  return Calls.Loaded ? &Calls : nullptr;
 }
-
-constexpr quint64 Merge(quint64 Acc, quint64 Lane) { return (Acc ^ Round(0, Lane)) * P1 + P4; }
-
-quint64 Read64(const unsigned char* P) { return qFromLittleEndian<quint64>(P); }
-quint32 Read32(const unsigned char* P) { return qFromLittleEndian<quint32>(P); }
 
 } // namespace
 
-void ContentDigest::Stripe(const unsigned char* Data)
+ContentDigest::ContentDigest() = default;
+
+ContentDigest::~ContentDigest()
 {
-  for (int i = 0; i < 4; ++i)
-    FLanes[i] = Round(FLanes[i], Read64(Data + 8 * i));
+  if (FState)
+    Xxh()->Free(static_cast<XxhState*>(FState));
+}
+
+bool ContentDigest::Available() { return Xxh() != nullptr; }
+
+bool ContentDigest::Start()
+{
+  if (FState)
+    return true;
+  const TXxhCalls* X = Xxh();
+  if (!X)
+    return false;
+  auto* State = X->Create();
+  if (!State || X->Reset(State, 0) != 0) {
+    if (State)
+      X->Free(State);
+    return false;
+  }
+  FState = State;
+  return true;
 }
 
 void ContentDigest::Add(const char* Data, qint64 Size)
 {
-  if (Size <= 0)
+  if (Size <= 0 || FFailed)
     return;
-  auto* P = reinterpret_cast<const unsigned char*>(Data);
-  // The lanes start from the seed 0 with the first stripe.
-  if (FTotal == 0) {
-    FLanes[0] = P1 + P2;
-    FLanes[1] = P2;
-    FLanes[2] = 0;
-    FLanes[3] = 0 - P1;
-  }
-  FTotal += quint64(Size);
-  if (FPendingSize > 0) {
-    const int Take = int(std::min<qint64>(32 - FPendingSize, Size));
-    std::memcpy(FPending + FPendingSize, P, size_t(Take));
-    FPendingSize += Take;
-    P += Take;
-    Size -= Take;
-    if (FPendingSize < 32)
-      return;
-    Stripe(FPending);
-    FPendingSize = 0;
-  }
-  for (; Size >= 32; P += 32, Size -= 32)
-    Stripe(P);
-  std::memcpy(FPending, P, size_t(Size));
-  FPendingSize = int(Size);
+  if (!Start() || Xxh()->Update(static_cast<XxhState*>(FState), Data, size_t(Size)) != 0)
+    FFailed = true;
 }
 
 QByteArray ContentDigest::Result()
 {
-  quint64 H;
-  if (FTotal >= 32) {
-    H = Rotl(FLanes[0], 1) + Rotl(FLanes[1], 7) + Rotl(FLanes[2], 12) + Rotl(FLanes[3], 18);
-    for (const quint64 Lane : FLanes)
-      H = Merge(H, Lane);
-  } else {
-    H = P5;
+  QByteArray Out;
+  if (!FFailed && Start()) {
+    const TXxhCalls* X = Xxh();
+    auto* State = static_cast<XxhState*>(FState);
+    const XxhHash H = X->Digest(State);
+    Out.resize(8);
+    qToBigEndian(quint64(H), Out.data());
+    // Adding starts anew.
+    if (X->Reset(State, 0) != 0)
+      FFailed = true;
   }
-  H += FTotal;
-  const unsigned char* P = FPending;
-  int Left = FPendingSize;
-  for (; Left >= 8; P += 8, Left -= 8)
-    H = Rotl(H ^ Round(0, Read64(P)), 27) * P1 + P4;
-  if (Left >= 4) {
-    H = Rotl(H ^ (quint64(Read32(P)) * P1), 23) * P2 + P3;
-    P += 4;
-    Left -= 4;
+  if (FFailed) {
+    Out.clear();
+    FFailed = false;
+    if (FState) {
+      Xxh()->Free(static_cast<XxhState*>(FState));
+      FState = nullptr;
+    }
   }
-  for (; Left > 0; ++P, --Left)
-    H = Rotl(H ^ (*P * P5), 11) * P1;
-  H ^= H >> 33;
-  H *= P2;
-  H ^= H >> 29;
-  H *= P3;
-  H ^= H >> 32;
-  *this = ContentDigest();
-  QByteArray Out(8, Qt::Uninitialized);
-  qToBigEndian(H, Out.data());
   return Out;
 }
 
@@ -109,6 +122,8 @@ QByteArray ContentDigest::Of(const QByteArray& Data)
 
 QByteArray ContentDigest::OfDescriptor(int Fd)
 {
+  if (!Available())
+    return {};
   ContentDigest D;
   QByteArray Buffer(1 << 20, Qt::Uninitialized);
   for (off_t At = 0;;) {

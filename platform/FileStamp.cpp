@@ -39,6 +39,8 @@ FileStamp StampOfStat(const struct stat& St, bool StableIdentity)
   S.MTimeNs = qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
   S.CTimeNs = qint64(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec;
   S.StableIdentity = StableIdentity;
+  if (FileStamp::Reported)
+    FileStamp::Reported(S);
   return S;
 }
 
@@ -69,6 +71,8 @@ FileStamp OpenCurrent(const QString& Name, int& Fd)
 }
 
 } // namespace
+
+std::function<void(FileStamp&)> FileStamp::Reported;
 
 bool FileStamp::SameFile(const FileStamp& Other) const
 {
@@ -122,9 +126,12 @@ bool FileStamp::StillCurrent(const QString& Name, FileStamp* NowOut)
   if (NowOut)
     *NowOut = Now;
   bool Same = Now == *this;
+  // Where the numbers are made up, the times are no better: the bytes
+  // decide whenever the size is the same.
+  const bool TimesTell = StableIdentity && Now.StableIdentity;
   // Stamped before the bytes are read: a write meanwhile changes the times
   // after it, and the next look reads again.
-  if (!Same && Exists && Fd >= 0 && !Digest.isEmpty() && SameFile(Now) && Now.Size == Size)
+  if ((!Same || !TimesTell) && Exists && Fd >= 0 && !Digest.isEmpty() && SameFile(Now) && Now.Size == Size)
     Same = ContentDigest::OfDescriptor(Fd) == Digest;
   if (Fd >= 0)
     ::close(Fd);

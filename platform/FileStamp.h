@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
 // One version of a file on disk: which file it is (device and inode), its
@@ -16,7 +18,10 @@ namespace platform {
 // FAT, exFAT, network shares (SMB) and FUSE file systems make their inode
 // numbers up when a file is first looked at, and their device numbers when
 // they are mounted: on them a file is known by its name alone, and neither
-// number is compared.
+// number is compared. Nor are their times trusted to tell a change: FUSE
+// exFAT gives the modification time as the change time, so a date put back
+// leaves both as they were; there the bytes are compared whenever the size
+// is the same.
 struct FileStamp
 {
   bool Exists = false;
@@ -49,9 +54,16 @@ struct FileStamp
   // (Current): the same stamp, or the same file of the same size whose
   // times alone changed (touched, its rights changed, a link made) and
   // which still holds the bytes of Digest. Only then are its bytes read,
-  // and this stamp takes the new times so that the next look reads none.
+  // and this stamp takes the new times so that the next look reads none;
+  // on a file system whose numbers are made up (StableIdentity false) the
+  // bytes are read whenever the size is the same.
   // Now: the stamp of the file there (Exists false when it is gone).
   bool StillCurrent(const QString& Name, FileStamp* Now = nullptr);
+
+  // Seam for tests: every stamp read from the system passes through it, as
+  // another file system would give it (FUSE exFAT: the change time is the
+  // modification time, the numbers made up).
+  static std::function<void(FileStamp&)> Reported;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -191,6 +192,163 @@ ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Dat
   if (Stamp)
     Stamp->Digest = ContentDigest::Of(Data);
   return ReadResult::Done;
+}
+
+std::unique_ptr<FilePieces> FilePieces::Open(const QString& Name, qint64 MaxBytes, ReadResult& Result,
+                                             QString* Error)
+{
+  FileState S = FileState::Regular;
+  QString E;
+  if (IsResource(Name)) {
+    QByteArray Data;
+    Result = ReadRegularFile(Name, MaxBytes, Data, Error);
+    return Result == ReadResult::Done ? std::make_unique<FilePieces>(Data) : nullptr;
+  }
+  qint64 Size = 0;
+  FileStamp Stamp;
+  const int Fd = OpenDescriptor(Name, S, E, Size, &Stamp);
+  if (Error)
+    *Error = E;
+  if (Fd < 0) {
+    Result = S == FileState::Missing    ? ReadResult::Missing
+             : S == FileState::NotAFile ? ReadResult::NotAFile
+                                        : ReadResult::Unreadable;
+    return nullptr;
+  }
+  if (Size > MaxBytes) {
+    ::close(Fd);
+    Result = ReadResult::TooLarge;
+    return nullptr;
+  }
+  Result = ReadResult::Done;
+  std::unique_ptr<FilePieces> File(new FilePieces(Fd, Size));
+  *File->FStamp = Stamp;
+  return File;
+}
+
+FilePieces::FilePieces(int Fd, qint64 Size)
+  : FFd(Fd), FSize(Size), FStamp(std::make_unique<FileStamp>()), FDigest(std::make_unique<ContentDigest>())
+{
+  open(ReadOnly | Unbuffered);
+}
+
+FilePieces::FilePieces(const QByteArray& Bytes)
+  : FSize(Bytes.size()), FPiece(Bytes), FStamp(std::make_unique<FileStamp>()),
+    FDigest(std::make_unique<ContentDigest>())
+{
+  open(ReadOnly | Unbuffered);
+}
+
+FilePieces::~FilePieces()
+{
+  if (FFd >= 0)
+    ::close(FFd);
+}
+
+bool FilePieces::DigestTo(qint64 End)
+{
+  QByteArray Buffer;
+  while (FDigested < End) {
+    if (Buffer.isEmpty())
+      Buffer.resize(qsizetype(PieceBytes));
+    const qint64 N = std::min<qint64>(End - FDigested, Buffer.size());
+    if (!ReadFile(FDigested, Buffer.data(), N))
+      return false;
+  }
+  return true;
+}
+
+bool FilePieces::ReadFile(qint64 Pos, char* Data, qint64 Count)
+{
+  if (FFd < 0 || Pos < 0 || Count < 0 || Count > FSize - Pos)
+    return false;
+  // Bytes skipped are digested first: the digest is of the file in order.
+  if (Pos > FDigested && !DigestTo(Pos))
+    return false;
+  for (qint64 Done = 0; Done < Count;) {
+    const ssize_t N = ::pread(FFd, Data + Done, size_t(Count - Done), off_t(Pos + Done));
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N <= 0)
+      return false; // shorter than it said when opened
+    Done += N;
+  }
+  if (Pos <= FDigested && Pos + Count > FDigested) {
+    FDigest->Add(Data + (FDigested - Pos), Pos + Count - FDigested);
+    FDigested = Pos + Count;
+  }
+  return true;
+}
+
+const char* FilePieces::Piece(qint64 Pos, qint64 Need, qint64& Size)
+{
+  Size = 0;
+  if (Pos < 0 || Pos >= FSize)
+    return nullptr;
+  Need = std::clamp<qint64>(Need, 1, std::min(PieceBytes, FSize - Pos));
+  const qint64 End = FBase + FPiece.size();
+  if (Pos < FBase || Pos + Need > End) {
+    if (FFd < 0)
+      return nullptr;
+    // The bytes held from Pos on stay; the rest is read after them.
+    const qint64 Keep = Pos >= FBase && Pos < End ? End - Pos : 0;
+    const qint64 Length = std::min(std::max(PieceBytes, Need), FSize - Pos);
+    QByteArray Next(qsizetype(Length), Qt::Uninitialized);
+    if (Keep > 0)
+      std::memcpy(Next.data(), FPiece.constData() + (Pos - FBase), size_t(Keep));
+    if (!ReadFile(Pos + Keep, Next.data() + Keep, Length - Keep))
+      return nullptr;
+    FPiece = std::move(Next);
+    FBase = Pos;
+  }
+  Size = FBase + FPiece.size() - Pos;
+  return FPiece.constData() + (Pos - FBase);
+}
+
+bool FilePieces::ReadAt(qint64 Pos, char* Data, qint64 Count)
+{
+  if (Pos < 0 || Count < 0 || Count > FSize - Pos)
+    return false;
+  // What the piece holds from Pos on, then the rest: a run longer than a
+  // piece straight from the file.
+  const qint64 End = FBase + FPiece.size();
+  if (Pos >= FBase && Pos < End) {
+    const qint64 N = std::min(Count, End - Pos);
+    std::memcpy(Data, FPiece.constData() + (Pos - FBase), size_t(N));
+    Data += N;
+    Pos += N;
+    Count -= N;
+  }
+  if (Count == 0)
+    return true;
+  if (Count >= PieceBytes)
+    return ReadFile(Pos, Data, Count);
+  qint64 Size = 0;
+  const char* From = Piece(Pos, Count, Size);
+  if (!From || Size < Count)
+    return false;
+  std::memcpy(Data, From, size_t(Count));
+  return true;
+}
+
+qint64 FilePieces::readData(char* Data, qint64 MaxSize)
+{
+  const qint64 Count = std::min(MaxSize, FSize - pos());
+  if (Count <= 0)
+    return Count == 0 ? 0 : -1;
+  return ReadAt(pos(), Data, Count) ? Count : -1;
+}
+
+FileStamp FilePieces::Stamp()
+{
+  FileStamp S = *FStamp;
+  if (FFd >= 0 && S.Exists) {
+    if (DigestTo(FSize))
+      S.Digest = FDigest->Result();
+    // Read again from here on: a new sum.
+    FDigested = 0;
+  }
+  return S;
 }
 
 } // namespace platform

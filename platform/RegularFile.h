@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class ContentDigest;
 struct FileStamp;
 
 // Named files are read only when they are regular files, links followed: a
@@ -43,5 +44,60 @@ enum class ReadResult { Done, Missing, NotAFile, Unreadable, TooLarge };
 // bytes read (FileStamp.h).
 ReadResult ReadRegularFile(const QString& Name, qint64 MaxBytes, QByteArray& Data, QString* Error = nullptr,
                            FileStamp* Stamp = nullptr);
+
+// A regular file read a piece at a time, as many bytes as it says it holds
+// when opened: a reader takes its small values straight from the piece in
+// memory (Piece), and long runs of bytes (a document's pictures) go from
+// the file into memory of their own (ReadAt) without passing through it, so
+// a file of a gigabyte is never held whole beside what is made of it. A
+// device too, read and positioned as a file is. The digest of the bytes is
+// added up as they are read (Stamp).
+class FilePieces : public QIODevice
+{
+public:
+  ~FilePieces() override;
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+
+  // As ReadRegularFile, without reading the bytes.
+  static std::unique_ptr<FilePieces> Open(const QString& Name, qint64 MaxBytes, ReadResult& Result,
+                                          QString* Error = nullptr);
+  // Bytes in memory (the program's own resources).
+  explicit FilePieces(const QByteArray& Bytes);
+
+  qint64 size() const override { return FSize; }
+  bool isSequential() const override { return false; }
+
+  // The bytes from Pos on, in memory: their start, with Size the number of
+  // them there (at least Need, at most PieceBytes, unless the file ends
+  // sooner); null when Pos lies outside the file or reading failed.
+  const char* Piece(qint64 Pos, qint64 Need, qint64& Size);
+  // Count bytes from Pos into Data; false when the file has fewer.
+  bool ReadAt(qint64 Pos, char* Data, qint64 Count);
+  // The version of the file opened, with the digest of all its bytes (those
+  // no reader asked for are read for it).
+  FileStamp Stamp();
+
+  static constexpr qint64 PieceBytes = qint64(1) << 20;
+
+protected:
+  qint64 readData(char* Data, qint64 MaxSize) override;
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  FilePieces(int Fd, qint64 Size);
+  // Count bytes from the file at Pos, digested where they carry on from
+  // the bytes digested so far.
+  bool ReadFile(qint64 Pos, char* Data, qint64 Count);
+  bool DigestTo(qint64 End);
+
+  int FFd = -1;
+  qint64 FSize = 0;
+  QByteArray FPiece;
+  qint64 FBase = 0; // the file's position of the piece's first byte
+  std::unique_ptr<FileStamp> FStamp;
+  std::unique_ptr<ContentDigest> FDigest;
+  qint64 FDigested = 0;
+};
 
 } // namespace platform

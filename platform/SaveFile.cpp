@@ -39,10 +39,26 @@ QString RandomSuffix()
 
 QString SystemText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
+// Small writes are gathered up to this; longer runs go to the system in
+// pieces of a megabyte.
+constexpr qsizetype GatherBytes = 256 * 1024;
+constexpr qint64 HandOverBytes = qint64(1) << 20;
+// A file written is put on the disk in runs of this while it is written.
+constexpr qint64 WriteBackBytes = qint64(8) << 20;
+
+// A file system that cannot sync (a descriptor of a pipe, some network
+// file systems) answers EINVAL: nothing to wait for there.
+bool Synced(int Fd)
+{
+  const int Result = SaveFile::Sync ? SaveFile::Sync(Fd) : ::fsync(Fd);
+  return Result == 0 || errno == EINVAL;
+}
+
 } // namespace
 
 std::function<void()> SaveFile::Committing;
 bool SaveFile::RefuseUnnamedLinks = false;
+std::function<int(int)> SaveFile::Sync;
 
 SaveFile::SaveFile(const QString& Target) : FTarget(Target) {}
 
@@ -89,6 +105,9 @@ bool SaveFile::open(OpenMode Mode)
   FTemporaryName.clear();
   FDigest.Result(); // starts it anew
   FDigested = 0;
+  FGatheredSize = 0;
+  FAt = FHanded = FFlushStarted = FFlushed = 0;
+  FBeyondLimit = false;
   QFileInfo Existing(FTarget);
   if (Existing.isDir()) {
     setErrorString(SystemText(EISDIR));
@@ -123,7 +142,8 @@ bool SaveFile::open(OpenMode Mode)
   }
   if (Replaces)
     (void)::fchmod(Fd, Old.st_mode & 07777);
-  if (!QFile::open(Fd, WriteOnly | (Mode & (Text | Unbuffered)), AutoCloseHandle)) {
+  // Gathered here: Qt's buffer would take every small write apart.
+  if (!QFile::open(Fd, WriteOnly | Unbuffered | (Mode & Text), AutoCloseHandle)) {
     ::close(Fd);
     Discard();
     return false;
@@ -133,17 +153,91 @@ bool SaveFile::open(OpenMode Mode)
 
 qint64 SaveFile::writeData(const char* Data, qint64 Size)
 {
-  const qint64 At = pos();
-  const qint64 N = QFile::writeData(Data, Size);
-  if (N > 0 && FDigested >= 0) {
-    if (At == FDigested) {
-      FDigest.Add(Data, N);
-      FDigested += N;
-    } else {
-      FDigested = -1;
-    }
+  if (SizeLimit >= 0 && FAt + FGatheredSize + Size > SizeLimit) {
+    FBeyondLimit = true;
+    setErrorString(SystemText(EFBIG));
+    return -1;
   }
-  return N;
+  if (FGatheredSize + Size > GatherBytes && !WriteOut())
+    return -1;
+  if (Size < GatherBytes) {
+    if (FGathered.size() < GatherBytes)
+      FGathered.resize(GatherBytes);
+    std::memcpy(FGathered.data() + FGatheredSize, Data, size_t(Size));
+    FGatheredSize += Size;
+    return Size;
+  }
+  return WriteThrough(Data, Size) ? Size : -1;
+}
+
+bool SaveFile::WriteOut()
+{
+  if (FGatheredSize == 0)
+    return true;
+  const qint64 Size = FGatheredSize;
+  FGatheredSize = 0;
+  return WriteThrough(FGathered.constData(), Size);
+}
+
+bool SaveFile::WriteThrough(const char* Data, qint64 Size)
+{
+  for (qint64 Done = 0; Done < Size;) {
+    const qint64 N = std::min(Size - Done, HandOverBytes);
+    if (FDigested >= 0) {
+      if (FAt == FDigested) {
+        FDigest.Add(Data + Done, N);
+        FDigested += N;
+      } else {
+        FDigested = -1;
+      }
+    }
+    if (QFile::writeData(Data + Done, N) != N)
+      return false;
+    FAt += N;
+    FHanded += N;
+    Done += N;
+    // Written in order: what came since the last run is started on its way
+    // to the disk and the run before it waited for, so that the disk is
+    // written while the program writes and the commit's wait is short.
+    if (FAt == FHanded && FHanded - FFlushStarted >= WriteBackBytes) {
+      (void)::sync_file_range(handle(), FFlushStarted, FHanded - FFlushStarted, SYNC_FILE_RANGE_WRITE);
+      if (FFlushStarted > FFlushed)
+        (void)::sync_file_range(handle(), FFlushed, FFlushStarted - FFlushed,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER);
+      FFlushed = FFlushStarted;
+      FFlushStarted = FHanded;
+    }
+    if (Progress)
+      Progress(FHanded);
+  }
+  return true;
+}
+
+bool SaveFile::seek(qint64 Pos)
+{
+  if (!WriteOut() || !QFile::seek(Pos))
+    return false;
+  FAt = Pos;
+  return true;
+}
+
+qint64 SaveFile::size() const { return std::max(QFile::size(), FAt + FGatheredSize); }
+
+bool SaveFile::SyncFolder()
+{
+  const QString Folder = QFileInfo(FFinal).absolutePath();
+  const int Fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that may be written but not read cannot be opened: the
+  // system puts its entries on the disk in its own time.
+  if (Fd < 0)
+    return errno == EACCES;
+  const bool Ok = Synced(Fd);
+  const int Error = errno;
+  ::close(Fd);
+  if (!Ok)
+    setErrorString(SystemText(Error));
+  return Ok;
 }
 
 bool SaveFile::LinkUnnamed(FileStamp& Written)
@@ -197,7 +291,7 @@ bool SaveFile::CopyToNamed(FileStamp& Written)
     }
     At += N;
   }
-  if (Error == 0 && ::fsync(To) != 0 && errno != EINVAL)
+  if (Error == 0 && !Synced(To))
     Error = errno;
   if (Error == 0)
     Written = FileStamp::OfDescriptor(To);
@@ -215,8 +309,8 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
 {
   if (!isOpen())
     return false;
-  bool Ok = !FCancelled && flush() && error() == NoError;
-  if (Ok && ::fsync(handle()) != 0 && errno != EINVAL) {
+  bool Ok = !FCancelled && WriteOut() && flush() && error() == NoError;
+  if (Ok && !Synced(handle())) {
     setErrorString(SystemText(errno));
     Ok = false;
   }
@@ -252,13 +346,16 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
   const QByteArray Digest = FDigest.Result();
   if (FDigested == FWritten.Size)
     FWritten.Digest = Digest;
-  return true;
+  // The file is on the disk, its new name not yet: until the folder is, a
+  // power cut may bring back the old file.
+  return SyncFolder();
 }
 
 void SaveFile::cancelWriting() { FCancelled = true; }
 
 void SaveFile::Discard()
 {
+  FGatheredSize = 0;
   if (isOpen())
     QFile::close();
   if (!FTemporaryName.isEmpty())

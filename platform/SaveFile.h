@@ -25,7 +25,11 @@ namespace platform {
 // a named temporary file at the commit.
 //
 // Write after open(WriteOnly), then commit(); without a commit (or after
-// cancelWriting) the new file goes and the target stays as it was.
+// cancelWriting) the new file goes and the target stays as it was. The
+// commit puts the file on the disk, renames it and puts the folder's new
+// entry on the disk too: a save reported done is not lost at a power cut.
+// Small writes are gathered in memory; a long file is put on the disk as it
+// is written, so that the commit does not wait for all of it at the end.
 class SaveFile : public QFile
 {
 public:
@@ -43,9 +47,21 @@ public:
   bool commit(const std::function<bool()>& MayReplace = {});
   void cancelWriting();
 
+  bool seek(qint64 Pos) override;
+  // With the bytes gathered.
+  qint64 size() const override;
+
   // The file the commit left at the target, with the digest of the bytes
   // written (when they were written from start to end, by write()).
   const FileStamp& writtenStamp() const { return FWritten; }
+
+  // Called with the bytes handed to the system so far, whenever more went
+  // (a megabyte or so at a time).
+  std::function<void(qint64 Written)> Progress;
+  // The size the file may reach (-1: any): a write that would pass it
+  // fails, and BeyondLimit tells that it did.
+  qint64 SizeLimit = -1;
+  bool BeyondLimit() const { return FBeyondLimit; }
 
   // The temporary name for a target in a folder whose names may be
   // NameMax bytes long: the target's name and ".XXXXXX" (Suffix replacing
@@ -55,9 +71,11 @@ public:
   // Seams for tests, for every SaveFile: Committing runs at the commit once
   // every byte is on the disk, right before the look at the target (another
   // program writes the target then); RefuseUnnamedLinks stands for a system
-  // that cannot name an unnamed file.
+  // that cannot name an unnamed file; Sync puts what a descriptor (a file's
+  // or a folder's) holds on the disk, fsync unless a test stands in.
   static std::function<void()> Committing;
   static bool RefuseUnnamedLinks;
+  static std::function<int(int Fd)> Sync;
 
 protected:
   qint64 writeData(const char* Data, qint64 Size) override;
@@ -71,6 +89,11 @@ private:
   bool LinkUnnamed(FileStamp& Written);
   bool CopyToNamed(FileStamp& Written);
   void Discard();
+  // The bytes gathered go to the system; false when they could not.
+  bool WriteOut();
+  bool WriteThrough(const char* Data, qint64 Size);
+  // The folder's entry of the file renamed into it, on the disk.
+  bool SyncFolder();
 
   QString FTarget;
   QString FFinal;
@@ -80,6 +103,14 @@ private:
   FileStamp FWritten;
   ContentDigest FDigest;
   qint64 FDigested = 0; // bytes in FDigest, -1 once a write went elsewhere
+  // Written, not yet handed to the system: the first FGatheredSize bytes.
+  QByteArray FGathered;
+  qint64 FGatheredSize = 0;
+  qint64 FAt = 0;     // where the system's file stands
+  qint64 FHanded = 0; // bytes handed to the system
+  // Started on their way to the disk, and waited for, while written.
+  qint64 FFlushStarted = 0, FFlushed = 0;
+  bool FBeyondLimit = false;
 };
 
 // Commits a QSaveFile only when every byte reached the disk. QSaveFile

@@ -46,6 +46,11 @@ public:
   virtual ~CursorService() = default;
   virtual void PushWaitCursor() = 0;
   virtual void PopWaitCursor() = 0;
+  // Work under the hourglass that may take seconds (a large save) tells
+  // how far it got, Done of Total (Total 0: not known): once it has taken
+  // a moment, a window with Text and a bar shows it, until EndProgress.
+  virtual void ShowProgress(const QString& /*Text*/, qint64 /*Done*/, qint64 /*Total*/) {}
+  virtual void EndProgress() {}
 };
 
 class ClockService
@@ -137,6 +142,24 @@ public:
   ~WaitCursor() { Cursors().PopWaitCursor(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The hourglass for its lifetime, and how far the work got (Step).
+class WaitProgress
+{
+public:
+  explicit WaitProgress(const QString& Text) : FText(Text) { Cursors().PushWaitCursor(); }
+  ~WaitProgress()
+  {
+    Cursors().EndProgress();
+    Cursors().PopWaitCursor();
+  }
+  WaitProgress(const WaitProgress&) = delete;
+  WaitProgress& operator=(const WaitProgress&) = delete;
+  void Step(qint64 Done, qint64 Total) { Cursors().ShowProgress(FText, Done, Total); }
+
+private:
+  QString FText;
 };
 
 // Shorthands.

@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QMimeDatabase>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -163,6 +165,58 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
 }
 
 void QtMessageService::Beep() { QApplication::beep(); }
+
+// The window comes up only when the work has taken longer than a moment,
+// and only by the work itself: the user's clicks and keys wait for it (the
+// document it works on must not change meanwhile), but the window and the
+// program's others are painted.
+struct QtCursorService::Progress
+{
+  static constexpr qint64 ShowAfterMs = 700;
+  static constexpr qint64 PaintEveryMs = 50;
+  QElapsedTimer Started;
+  QElapsedTimer Painted;
+  std::unique_ptr<QProgressDialog> Dialog;
+};
+
+QtCursorService::QtCursorService() = default;
+
+QtCursorService::~QtCursorService() = default;
+
+void QtCursorService::ShowProgress(const QString& Text, qint64 Done, qint64 Total)
+{
+  if (!FProgress) {
+    FProgress = std::make_unique<Progress>();
+    FProgress->Started.start();
+  }
+  Progress& P = *FProgress;
+  if (!P.Dialog) {
+    if (P.Started.elapsed() < Progress::ShowAfterMs)
+      return;
+    P.Dialog = std::make_unique<QProgressDialog>(Text, QString(), 0, 1000, QApplication::activeWindow());
+    P.Dialog->setWindowTitle(ApplicationTitle());
+    P.Dialog->setWindowModality(Qt::ApplicationModal);
+    P.Dialog->setMinimumDuration(0);
+    P.Dialog->setAutoClose(false);
+    P.Dialog->setAutoReset(false);
+    P.Dialog->show();
+    P.Painted.invalidate();
+  } else if (P.Painted.isValid() && P.Painted.elapsed() < Progress::PaintEveryMs) {
+    return;
+  }
+  P.Dialog->setLabelText(Text);
+  if (Total > 0) {
+    P.Dialog->setRange(0, 1000);
+    P.Dialog->setValue(int(qBound(qint64(0), Done * 1000 / Total, qint64(1000))));
+  } else {
+    P.Dialog->setRange(0, 0);
+    P.Dialog->setValue(0);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  P.Painted.start();
+}
+
+void QtCursorService::EndProgress() { FProgress.reset(); }
 
 void QtCursorService::PushWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 

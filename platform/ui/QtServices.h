@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <functional>
+#include <memory>
 
 class QFileDialog;
 
@@ -20,8 +21,16 @@ public:
 class QtCursorService : public CursorService
 {
 public:
+  QtCursorService();
+  ~QtCursorService() override;
   void PushWaitCursor() override;
   void PopWaitCursor() override;
+  void ShowProgress(const QString& Text, qint64 Done, qint64 Total) override;
+  void EndProgress() override;
+
+private:
+  struct Progress;
+  std::unique_ptr<Progress> FProgress;
 };
 
 class QtScreenService : public ScreenService

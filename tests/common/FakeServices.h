@@ -55,6 +55,20 @@ public:
   int Pushes = 0;
   void PushWaitCursor() override;
   void PopWaitCursor() override { --Depth; }
+  // Every step of work that told how far it got, and whether it ended.
+  struct TProgressStep
+  {
+    QString Text;
+    qint64 Done;
+    qint64 Total;
+  };
+  QList<TProgressStep> ProgressSteps;
+  int ProgressEnds = 0;
+  void ShowProgress(const QString& Text, qint64 Done, qint64 Total) override
+  {
+    ProgressSteps.push_back({Text, Done, Total});
+  }
+  void EndProgress() override { ++ProgressEnds; }
 };
 
 class FakeClock : public platform::ClockService

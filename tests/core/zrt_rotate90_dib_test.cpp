@@ -379,7 +379,9 @@ TEST(ZRTRotate90DIB, StreamKeepsTheFileBytes)
 
 // A copy has no file: it writes ".png" and a PNG of its picture, with alpha
 // when the picture has transparent parts.
-TEST(ZRTRotate90DIB, AssignedStoreSavesPng)
+// A picture without a file is written as PNG, which becomes its file; a
+// copy keeps the file it was copied with, in the same memory.
+TEST(ZRTRotate90DIB, AStoreWithoutAFileSavesPngAndACopyItsFile)
 {
   for (bool transparent : {false, true}) {
     TZRTRotate90DIB s;
@@ -387,15 +389,10 @@ TEST(ZRTRotate90DIB, AssignedStoreSavesPng)
       s.SetDIB(Dib::FromImage(Framed(8, 8, 2, qRgb(0, 0, 255)), 32));
     else
       s.SetDIB(platform::DIBFromBitmap(Unique(8, 8)));
-    s.HasFile = true;
-    s.Extension = ".jpg";
-    TZRTRotate90DIB t;
-    t.Assign(s);
-    EXPECT_FALSE(t.HasFile);
-    EXPECT_EQ(t.Transparent, s.Transparent);
+    ASSERT_FALSE(s.HasFile);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    t.SaveToStream(out);
+    s.SaveToStream(out);
     const QByteArray b = out.data();
     EXPECT_EQ(b.left(8), StreamForm(".png", QByteArray()));
     EXPECT_EQ(b.mid(8, 8), QByteArray("\x89PNG\r\n\x1A\n"));
@@ -403,6 +400,18 @@ TEST(ZRTRotate90DIB, AssignedStoreSavesPng)
     const QImage back = QImage::fromData(b.mid(8), "PNG");
     EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32),
               s.DIB.Image().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(s.HasFile);
+    EXPECT_EQ(s.FileBytes, b.mid(8));
+
+    TZRTRotate90DIB t;
+    t.Assign(s);
+    EXPECT_EQ(t.Transparent, s.Transparent);
+    EXPECT_TRUE(t.HasFile);
+    EXPECT_EQ(t.FileBytes.constData(), s.FileBytes.constData());
+    QBuffer copied;
+    copied.open(QIODevice::WriteOnly);
+    t.SaveToStream(copied);
+    EXPECT_EQ(copied.data(), b);
   }
   // An empty store writes nothing.
   TZRTRotate90DIB empty;
@@ -647,7 +656,7 @@ TEST(ZRTRotate90DIB, FaxStaysOneBitAndDrawsItsPixels)
 
   // No file: written as a PNG of one bit.
   TZRTRotate90DIB copy;
-  copy.Assign(s);
+  copy.SetDIB(platform::CopyHandle(s.DIB));
   QBuffer out;
   out.open(QIODevice::WriteOnly);
   copy.SaveToStream(out);

@@ -41,6 +41,7 @@ void TProbeFigure::DrawContent(TScaleCanvas& Canvas)
 
 void TProbeFigure::WriteData(TEtikettFiler& Filer)
 {
+  ++Writes;
   TRechteck::WriteData(Filer);
   WriteFontData(Filer);
   Filer.WriteString(Letter);

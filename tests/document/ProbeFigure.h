@@ -26,6 +26,9 @@ public:
   QString Letter = QStringLiteral("P");
   // Calls of SaveToStream, by every probe figure.
   static inline int Saves = 0;
+  // Calls of WriteData (the file's form, written or counted), by every
+  // probe figure.
+  static inline int Writes = 0;
 
 protected:
   void DrawContent(TScaleCanvas& Canvas) override;

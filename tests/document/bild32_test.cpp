@@ -465,10 +465,14 @@ TEST_F(Bild32Test, CloneAndAssign)
   EXPECT_EQ(rc->PictureKind, 1);
   EXPECT_EQ(rc->PictureWidth(), 16);
   EXPECT_EQ(rc->Picture->DIB.Image(), r->Picture->DIB.Image());
-  QBuffer out;
+  // Saved as the picture is: its file's bytes.
+  QBuffer out, original;
   out.open(QIODevice::WriteOnly);
+  original.open(QIODevice::WriteOnly);
   rc->Picture->SaveToStream(out);
-  EXPECT_EQ(out.data().mid(4, 4), QByteArray(".png"));
+  r->Picture->SaveToStream(original);
+  EXPECT_EQ(out.data().mid(4, 4), QByteArray(".jpg"));
+  EXPECT_EQ(out.data(), original.data());
 
   auto v = Figure();
   v->LoadFromFile(Write(Dir, QStringLiteral("c.wmf"), SmallWmf()));

@@ -23,6 +23,9 @@
 #include <QtEndian>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace document_docfile_pictures_test_cases {
@@ -379,6 +382,89 @@ TEST_F(DocPictures, EqualPicturesOfADocumentDecodeOnce)
   ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
   EXPECT_EQ(Fakes.Messages->Shown[0].Text,
             FormatLangText(QStringLiteral("IDS_PICTURESWITHHELD"), {FileSizeText(qint64(12) << 20)}));
+}
+
+// What a document showed when it was saved it shows when it is opened, in
+// the memory it took: three pasted photos (PNGs of noise, whose files are
+// about their pixels, from another program) and four duplicates of the third fill a budget of
+// three photos. Saved and opened again in a window of that budget, all
+// seven show, the third and its copies share one decode and one copy of
+// the file's bytes, and the budget is used as it was.
+TEST_F(DocPictures, ADocumentOpensShowingWhatItShowedWhenSaved)
+{
+  // As another program writes them, packed harder than the program
+  // packs a PNG: no encoding of their pixels here gives their bytes again.
+  const auto Photo = [](quint32 Seed) {
+    QImage I(300, 200, QImage::Format_RGB32);
+    QRandomGenerator R(Seed);
+    for (int y = 0; y < I.height(); ++y)
+      for (int x = 0; x < I.width(); ++x)
+        I.setPixel(x, y, R.generate() | 0xFF000000u);
+    QByteArray Png;
+    QBuffer Out(&Png);
+    Out.open(QIODevice::WriteOnly);
+    QImageWriter W(&Out, "png");
+    W.setQuality(0);
+    W.write(I);
+    return Png;
+  };
+  const qint64 One = platform::DibBytes(300, 200, 24);
+  // Shown as the files and pixels a document holds, each once.
+  const auto Held = [](TestDocumentWindow& W) {
+    QSet<const void*> Seen;
+    qint64 Bytes = 0;
+    for (int i = 0; i < W.Design(0).GetFigureCount(); ++i) {
+      const TZRTRotate90DIB& P = Store(W, i);
+      if (!Seen.contains(P.FileBytes.constData())) {
+        Seen.insert(P.FileBytes.constData());
+        Bytes += P.FileBytes.size();
+      }
+      if (!P.DIB.IsNull() && !Seen.contains(P.DIB.Image().constBits())) {
+        Seen.insert(P.DIB.Image().constBits());
+        Bytes += P.DIB.Image().sizeInBytes();
+      }
+    }
+    return Bytes;
+  };
+
+  TestDocumentWindow W;
+  *W.Ctx.PictureBudget() = TPictureBudget(3 * One + One / 2);
+  TEinzelEtikett& D = W.Design(0);
+  for (quint32 Seed = 1; Seed <= 3; ++Seed) {
+    auto P = std::make_unique<TBild32>(&W.Ctx);
+    P->SetCenterX(20 * Seed);
+    P->SetWidth(30);
+    P->SetHeight(20);
+    P->Picture->LoadFromData(Photo(Seed), ".png");
+    ASSERT_FALSE(P->Picture->DIB.IsNull());
+    D.AddFigure(std::move(P), false);
+  }
+  D.SelectFigure(2);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(D.DuplicateSelection());
+  ASSERT_EQ(D.GetFigureCount(), 7);
+  const qint64 Used = W.Ctx.PictureBudget()->Used();
+  EXPECT_EQ(Used, 3 * One);
+  const qint64 Session = Held(W);
+
+  const QByteArray Saved = Save(W);
+  EXPECT_EQ(Saved.count(Store(W, 2).FileBytes), 5) << "the copies are saved as the photo is";
+  TestDocumentWindow Back;
+  *Back.Ctx.PictureBudget() = TPictureBudget(3 * One + One / 2);
+  ASSERT_EQ(Load(Back, Saved), QString());
+  ASSERT_EQ(Back.Design(0).GetFigureCount(), 7);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(Store(Back, i).Withheld());
+    if (i > 2) {
+      EXPECT_EQ(Store(Back, i).DIB.Image().constBits(), Store(Back, 2).DIB.Image().constBits());
+      EXPECT_EQ(Store(Back, i).FileBytes.constData(), Store(Back, 2).FileBytes.constData());
+    }
+  }
+  EXPECT_EQ(Back.Ctx.PictureBudget()->Used(), Used);
+  EXPECT_EQ(Back.Ctx.PictureBudget()->TakeRefusals(), 0);
+  EXPECT_EQ(Held(Back), Session);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
 } // namespace document_docfile_pictures_test_cases

@@ -3,11 +3,13 @@
 // was, an open of a larger file names its size, a picture that would pass
 // it is not inserted. Knowing the size copies no picture.
 #include "DocFileWindow.h"
+#include "ProbeFigure.h"
 
 #include "common/FakeServices.h"
 #include "common/GreyBmp.h"
 #include "common/LoweredDocumentLimit.h"
 #include "common/PeakMemory.h"
+#include "common/TraceFile.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/ZRTRotate90DIB.h"
@@ -137,7 +139,7 @@ protected:
 } // namespace
 
 // A document of one picture of 1 MiB saves within 1.5 MiB; with a second
-// one it would be 2.1 MB: Save says so before it writes anything and
+// one it would be 2.1 MB: Save says so once its file reaches the bound and
 // leaves the file as it was, in German and in English (the sizes in the
 // system's form, as the file manager shows them). The document measured
 // is the file written.
@@ -172,7 +174,8 @@ TEST_F(DocFileSize, ASaveBeyondWhatTheProgramOpensSaysWhyAndKeepsTheFile)
     EXPECT_EQ(FileBytes(Name), Saved);
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
   }
-  EXPECT_FALSE(Written->IntoFile) << "refused only once written";
+  EXPECT_FALSE(Written->IntoFile)
+    << "the file stops growing at the bound, before the figure after the pictures";
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
@@ -211,8 +214,9 @@ TEST_F(DocFileSize, OpeningAFileLargerThanTheProgramOpensNamesItsSize)
                       .arg(Name));
 }
 
-// Should a record write more than was counted, the file written still
-// never passes the bound: the save stops before it replaces anything.
+// Should a record write more than the document window counted before the
+// save, the file written still never passes the bound: it stops growing
+// there, and the save replaces nothing.
 TEST_F(DocFileSize, AFileWrittenLargerThanCountedIsNotKept)
 {
   auto R = std::make_unique<GrowingRectangle>(&Window.Ctx);
@@ -223,20 +227,28 @@ TEST_F(DocFileSize, AFileWrittenLargerThanCountedIsNotKept)
   // Counted now with the size it had; written 2 MiB longer.
   Growing->Extra = 2 * MiB;
   LoweredDocumentLimit Limit(MiB);
-  EXPECT_EQ(Save(), FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
-                      QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("Mit 2,1\u00a0MB ist das Dokument größer, als das Programm öffnen kann "
-                                     "(1,0\u00a0MB). "
-                                     "Entfernen Sie Bilder oder verteilen Sie die Designs auf mehrere "
-                                     "Dokumente."));
+  ASSERT_LT(TEtikettFiler(Window).MeasureDocument().Bytes, MiB);
+  const QString Said = Save();
+  EXPECT_TRUE(Said.startsWith(FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
+                              QStringLiteral("\r\n\r\nMit ")))
+    << Said.toStdString();
+  EXPECT_TRUE(Said.endsWith(QStringLiteral("MB ist das Dokument größer, als das Programm öffnen kann "
+                                           "(1,0\u00a0MB). "
+                                           "Entfernen Sie Bilder oder verteilen Sie die Designs auf mehrere "
+                                           "Dokumente.")))
+    << Said.toStdString();
   EXPECT_EQ(FileBytes(Name), Saved);
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Kunde.lzq")});
 }
 
-// A picture without a file (a copy of one) is written as PNG: counted as
-// it is written, its copies too, and again once its pixels changed.
-TEST_F(DocFileSize, APictureWithoutItsFileIsCountedAsItIsWritten)
+// A picture without a file is written as PNG, which becomes its file:
+// encoded once for it and the copies that share its pixels, however often
+// the document is counted and saved, and once more when its pixels
+// changed. The developer trace notes each encoding.
+TEST_F(DocFileSize, APictureWithoutItsFileIsEncodedOnce)
 {
+  const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
+  const char* Encoded = "Bild als PNG geschrieben";
   const auto Noise = [](quint32 Seed) {
     QImage I(300, 200, QImage::Format_RGB32);
     QRandomGenerator R(Seed);
@@ -260,9 +272,46 @@ TEST_F(DocFileSize, APictureWithoutItsFileIsCountedAsItIsWritten)
     EXPECT_EQ(TEtikettFiler(Window).MeasureDocument().Bytes, Counted);
     ASSERT_EQ(Save(), QString());
     EXPECT_EQ(QFileInfo(Name).size(), Counted);
+    ASSERT_EQ(Save(), QString());
+    EXPECT_EQ(Trace.Count(Encoded), Round + 1);
     First->Picture->SetDIB(Noise(2));
   }
   EXPECT_EQ(Load(), QString());
+}
+
+// A save writes the document once: nothing of it is counted apart first
+// (the document window counts it once before, for the texts its code
+// page lacks).
+TEST_F(DocFileSize, ASaveWritesTheDocumentOnce)
+{
+  Window.Design(0).AddFigure(std::make_unique<TProbeFigure>(&Window.Ctx), false);
+  TProbeFigure::Writes = 0;
+  ASSERT_EQ(Save(), QString());
+  EXPECT_EQ(TProbeFigure::Writes, 1);
+}
+
+// A save of megabytes shows how far it got: the bytes written against
+// the size the document window counted before it, up to the whole file,
+// under the text of saving; the window goes when the save ends.
+TEST_F(DocFileSize, ALongSaveShowsHowFarItGot)
+{
+  AddPicture(GreyBmp(2048, 1536, 0x50));
+  TEtikettFiler F(Window);
+  F.MeasuredBytes = TEtikettFiler(Window).MeasureDocument().Bytes;
+  ASSERT_GT(F.MeasuredBytes, 3 * MiB);
+  ASSERT_TRUE(F.Save(Name));
+  const auto& Steps = Fakes.Cursors->ProgressSteps;
+  ASSERT_GE(Steps.size(), 3);
+  qint64 Done = 0;
+  for (const auto& Step : Steps) {
+    EXPECT_EQ(Step.Text, QStringLiteral("Datei wird gespeichert..."));
+    EXPECT_EQ(Step.Total, F.MeasuredBytes);
+    EXPECT_GE(Step.Done, Done);
+    Done = Step.Done;
+  }
+  EXPECT_EQ(Done, QFileInfo(Name).size());
+  EXPECT_EQ(Fakes.Cursors->ProgressEnds, 1);
+  EXPECT_EQ(Fakes.Cursors->Depth, 0);
 }
 
 // A picture file that would make the document more than it may hold is

@@ -1,6 +1,7 @@
 // The digest of a file's bytes is xxHash64's, however the bytes arrive: in
 // one piece or in pieces of any size, across the 32-byte stripes the
-// function works in. The oracle is the xxHash library of the system.
+// function works in: the values written down before the system's library
+// made them, and the library's own one-piece function.
 #include "platform/ContentDigest.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,11 @@ QByteArray InPieces(const QByteArray& Data, int Piece)
 
 } // namespace
 
-// Values the library gives, written down: they hold where it is missing.
+// Values of xxHash64, written down.
 TEST(ContentDigest, KnownValues)
 {
+  if (!ContentDigest::Available())
+    GTEST_SKIP() << "no xxHash library here: no digests";
   EXPECT_EQ(ContentDigest::Of({}), BigEndian(0xEF46DB3751D8E999ULL));
   EXPECT_EQ(ContentDigest::Of("abc"), BigEndian(0x44BC2CF5AD770999ULL));
   EXPECT_EQ(ContentDigest::Of(Pattern(100)), InPieces(Pattern(100), 7));

@@ -1,8 +1,10 @@
 // Named files are read only when regular, and no further than they say
 // they reach: each case in a child under a memory and a time limit, so a
 // reader that would grow on /dev/zero or wait on a pipe fails the case.
-#include "common/PeakMemory.h"
 #include "common/NotAFile.h"
+#include "common/PeakMemory.h"
+#include "platform/ContentDigest.h"
+#include "platform/FileStamp.h"
 #include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,9 @@
 namespace platform_regular_file_test_cases {
 
 using namespace platform;
-using peak_memory::ExitWithinLimits;
 using not_a_file::MakeNotAFile;
 using not_a_file::NotAFileCases;
+using peak_memory::ExitWithinLimits;
 
 namespace {
 
@@ -105,6 +107,61 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNoFurtherThanTheySay)
                   return ReadsAs(path, 1 << 20, {FileState::NotAFile, ReadResult::NotAFile, ""});
                 }),
                 testing::ExitedWithCode(0), "");
+  }
+}
+
+// A file read a piece at a time gives its bytes wherever they are asked
+// for: small values from the piece in memory (never more than a piece),
+// long runs straight from the file, forward, skipping ahead and back, and
+// through the device; no more than it held when opened. Its stamp carries
+// the digest of all its bytes, those nobody asked for too.
+TEST(RegularFile, AFileReadInPiecesGivesItsBytesAndTheirDigest)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Stuecke.lzq"));
+  constexpr qint64 Piece = FilePieces::PieceBytes;
+  QByteArray bytes(qsizetype(3 * Piece + 12345), Qt::Uninitialized);
+  quint32 x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x);
+  }
+  Write(name, bytes);
+  ReadResult result = ReadResult::Missing;
+  const std::unique_ptr<FilePieces> f = FilePieces::Open(name, qint64(1) << 30, result);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(result, ReadResult::Done);
+  EXPECT_EQ(f->size(), bytes.size());
+
+  qint64 n = 0;
+  const char* p = f->Piece(0, 100, n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_GE(n, 100);
+  EXPECT_LE(n, Piece);
+  EXPECT_EQ(QByteArray(p, 100), bytes.left(100));
+  QByteArray run(qsizetype(2 * Piece), '\0');
+  ASSERT_TRUE(f->ReadAt(100, run.data(), run.size()));
+  EXPECT_EQ(run, bytes.mid(100, run.size()));
+  p = f->Piece(3 * Piece, 10, n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_LE(n, Piece);
+  EXPECT_EQ(QByteArray(p, 10), bytes.mid(3 * Piece, 10));
+  p = f->Piece(50, 10, n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(QByteArray(p, 10), bytes.mid(50, 10));
+  ASSERT_TRUE(f->seek(Piece + 7));
+  EXPECT_EQ(f->read(1000), bytes.mid(Piece + 7, 1000));
+  EXPECT_FALSE(f->ReadAt(bytes.size() - 5, run.data(), 10));
+  EXPECT_EQ(f->Piece(bytes.size(), 1, n), nullptr);
+
+  const FileStamp stamp = f->Stamp();
+  EXPECT_TRUE(stamp.Exists);
+  EXPECT_EQ(stamp.Size, bytes.size());
+  if (ContentDigest::Available()) {
+    EXPECT_EQ(stamp.Digest, ContentDigest::Of(bytes));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -255,7 +256,8 @@ TEST(SaveFile, TheWrittenStampCarriesTheDigestOfItsBytes)
     ::close(fd);
     EXPECT_NE(f.writtenStamp().Digest, ContentDigest::Of(all.chopped(1)));
   }
-  // putChar puts its byte into the buffer without a write of the file's.
+  // A byte written back into the file leaves no digest; one put by
+  // putChar counts as any other.
   for (const bool back : {true, false}) {
     SaveFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -267,7 +269,12 @@ TEST(SaveFile, TheWrittenStampCarriesTheDigestOfItsBytes)
       f.putChar('c');
     }
     ASSERT_TRUE(f.commit());
-    EXPECT_TRUE(f.writtenStamp().Digest.isEmpty()) << back;
+    if (back) {
+      EXPECT_TRUE(f.writtenStamp().Digest.isEmpty());
+      EXPECT_EQ(Bytes(name), QByteArray(10, 'a') + 'b' + QByteArray(19989, 'a'));
+    } else {
+      EXPECT_EQ(f.writtenStamp().Digest, ContentDigest::Of(QByteArray(20000, 'a') + 'c'));
+    }
   }
 }
 
@@ -330,6 +337,50 @@ TEST(SaveFile, ANamedCopyWithoutRoomLeavesTheTarget)
   disk.Free();
   EXPECT_EQ(Bytes(name), QByteArray("old"));
   EXPECT_EQ(Entries(disk.Path()), QStringList{QStringLiteral("Kunde.lzq")});
+}
+
+// The commit puts the new file on the disk, renames it over the target and
+// then puts the folder on the disk, whose entry names the new file from
+// then on: a save reported done survives a power cut. So does the named
+// copy made where the system cannot name the unnamed file.
+TEST(SaveFile, TheFolderGoesOnTheDiskAfterTheRename)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Kunde.lzq"));
+  const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+  struct Synced
+  {
+    QString What;     // the path the descriptor names
+    QByteArray There; // the target's bytes at that moment
+  };
+  QList<Synced> calls;
+  SaveFile::Sync = [&](int Fd) {
+    char Link[4096];
+    const QByteArray Proc = "/proc/self/fd/" + QByteArray::number(Fd);
+    const ssize_t N = ::readlink(Proc.constData(), Link, sizeof Link);
+    calls.push_back({N > 0 ? QString::fromLocal8Bit(Link, int(N)) : QString(), Bytes(name)});
+    return ::fsync(Fd);
+  };
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named copy" : "unnamed file");
+    SaveFile::RefuseUnnamedLinks = named;
+    calls.clear();
+    Write(name, "alt");
+    SaveFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(named ? "neu, als Kopie" : "neu");
+    ASSERT_TRUE(f.commit());
+    ASSERT_EQ(calls.size(), named ? 3 : 2) << "the file, its copy, the folder";
+    EXPECT_EQ(calls.last().What, folder);
+    EXPECT_EQ(calls.last().There, named ? QByteArray("neu, als Kopie") : QByteArray("neu"));
+    for (int i = 0; i + 1 < calls.size(); ++i) {
+      EXPECT_NE(calls[i].What, folder) << i;
+      EXPECT_EQ(calls[i].There, QByteArray("alt")) << i << ": the file before its rename";
+    }
+  }
+  SaveFile::RefuseUnnamedLinks = false;
+  SaveFile::Sync = nullptr;
 }
 
 } // namespace platform_save_file_test_cases
