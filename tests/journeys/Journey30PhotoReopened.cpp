@@ -82,7 +82,7 @@ qint64 HeldBytes(TChild* C)
 
 } // namespace
 
-TEST(Journey27PhotoReopened, APhotoDuplicatedShowsAgainInTheMemoryItTook)
+TEST(Journey30PhotoReopened, APhotoDuplicatedShowsAgainInTheMemoryItTook)
 {
   const QString saved = HomeFolder() + QStringLiteral("/Fotos.lzq");
   const QByteArray photos[2] = {NoisePhoto(27), NoisePhoto(28)};
