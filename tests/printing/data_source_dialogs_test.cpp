@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace printing_data_source_dialogs_test_cases {
 
@@ -356,15 +357,23 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
      true,
      ",",
      {"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited()", "Textdelimiter="}},
-    // The whole file tells: its first UTF-8 letter past 16 MiB.
+    // The file's beginning tells, not the whole file: a first UTF-8 letter
+    // past 16 MiB the reader finds as it reads (below).
     {"e.csv",
      QByteArray("Abel\r\n").repeated(3 << 20) + QStringLiteral("Jürgen\r\n").toUtf8(),
      ";",
      2,
      false,
      ",",
-     {"ColNameHeader=false", "CharacterSet=65001", "DecimalSymbol=,", "Format=Delimited(;)",
-      "Textdelimiter="}},
+     {"ColNameHeader=false", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited(;)", "Textdelimiter="}},
+    // UTF-16 without its mark, by its zero bytes.
+    {"g.txt",
+     QByteArray("x\0\t\0y\0\r\0\n\0\x0D\x01\t\0\x32\0\r\0\n\0", 20),
+     "{Tab}",
+     2,
+     true,
+     ",",
+     {"ColNameHeader=true", "CharacterSet=1200", "DecimalSymbol=,", "Format=TabDelimited", "Textdelimiter="}},
     // Excel's "Unicode text": UTF-16, little-endian, with its mark.
     {"f.txt",
      QByteArray("\xFF\xFEx\0\t\0y\0\r\0\n\0\x0D\x01\t\0\x32\0\r\0\n\0", 22),
@@ -404,7 +413,13 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
     EXPECT_GE(Data.RecordCount(), 1);
   }
   EXPECT_EQ(Section(QStringLiteral("andere.csv")), QStringList{QStringLiteral("Format=TabDelimited")});
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 7) << "no temporary file left";
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 8) << "no temporary file left";
+  for (const auto& [Name, Field, Last] : {std::tuple{"e.csv", 0, "Jürgen"}, std::tuple{"g.txt", 0, "č"}}) {
+    auto C = OpenSourceConnection(dskText, Path(QLatin1String(Name)), QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    EXPECT_EQ(ColumnTexts(Data, Field).constLast(), QString::fromUtf8(Last)) << Name;
+  }
   TDataSet B;
   {
     auto C = OpenSourceConnection(dskText, Path(QStringLiteral("b.csv")), QString(), nullptr);
@@ -413,15 +428,52 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
   EXPECT_EQ(ColumnTexts(B, 1), QStringList({"Name", "Müller"})) << "UTF-8 read as UTF-8, first line data";
 }
 
+// The header value ticks the box as the reader takes it, "True" and
+// "TRUE" as "true"; confirmed unchanged, the user's section stays as it is,
+// byte for byte, and the reader takes the first line for the names.
 TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
 {
-  WriteFile(Path(QStringLiteral("s.txt")), "a b\r\n");
-  WriteFile(Path(QStringLiteral("schema.ini")), "[s.txt]\r\nColNameHeader=True\r\nFormat=delimited()\r\n"
-                                                "Textdelimiter=\r\nDecimalSymbol=.\r\n");
+  const struct
+  {
+    const char* Value;
+    bool Ticked;
+  } Headers[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false}, {"ja", false}};
+  const QString File = Path(QStringLiteral("s.txt"));
+  WriteFile(File, "Name Ort\r\nAbel Ulm\r\n");
+  for (const auto& K : Headers) {
+    SCOPED_TRACE(K.Value);
+    const QByteArray Ini = QByteArray("[s.txt]\r\nColNameHeader=") + K.Value +
+                           "\r\nFormat=delimited()\r\nTextdelimiter=\r\nDecimalSymbol=.\r\n";
+    WriteFile(Path(QStringLiteral("schema.ini")), Ini);
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.cbErsteZeile->setChecked(!K.Ticked);
+    D.ReadSchema(File);
+    EXPECT_EQ(D.cbErsteZeile->isChecked(), K.Ticked);
+    D.selectFile(File);
+    D.accept();
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
+    auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    EXPECT_EQ(Data.Fields.value(0).Name, K.Ticked ? QStringLiteral("Name") : QStringLiteral("F1"));
+    EXPECT_EQ(Data.RecordCount(), K.Ticked ? 1 : 2);
+  }
+  // A change is written.
+  {
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.selectFile(File);
+    D.ReadSchema(File);
+    D.cbErsteZeile->setChecked(true);
+    D.accept();
+    EXPECT_EQ(Section(QStringLiteral("s.txt")),
+              QStringList({"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=.", "Format=Delimited()",
+                           "Textdelimiter="}));
+  }
   TTextFileOpenDlg D;
-  D.cbErsteZeile->setChecked(true);
-  D.ReadSchema(Path(QStringLiteral("s.txt")));
-  EXPECT_FALSE(D.cbErsteZeile->isChecked()) << "only \"true\" ticks the box";
+  D.ReadSchema(File);
   EXPECT_EQ(D.cbFeldtrenner->currentText(), TTextFileOpenDlg::SpaceEntry());
   EXPECT_EQ(D.cbTexttrenner->currentText(), TTextFileOpenDlg::NoneEntry());
   EXPECT_EQ(D.cbDezimal->currentText(), QStringLiteral("."));
