@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -113,28 +114,38 @@ bool IsTextGroupSeparator(QChar Ch, const TTextConventions& C)
 // whether it has neither decimals nor an exponent.
 bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, bool& Whole)
 {
-  if (LeadingZero(S) || S.size() > TExactNumber::MaxDigits)
+  if (LeadingZero(S) || S.size() > TExactNumber::MaxDigits) {
+    Out.resize(0);
     return false;
-  Out.resize(0);
-  qsizetype i = 0;
+  }
+  // The C form is never longer than the text: written into its room at
+  // once, not a character at a time.
   const qsizetype n = S.size();
+  Out.resize(n);
+  QChar* const begin = Out.data();
+  QChar* o = begin;
+  const auto done = [&](bool Ok) {
+    Out.resize(Ok ? o - begin : 0);
+    return Ok;
+  };
+  qsizetype i = 0;
   if (i < n && (S[i] == u'-' || S[i] == u'+')) {
     if (S[i] == u'-')
-      Out += u'-';
+      *o++ = u'-';
     ++i;
   }
   qsizetype digits = 0, run = 0;
   bool grouped = false;
   while (i < n) {
     if (IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++digits;
       ++run;
     } else if (IsTextGroupSeparator(S[i], C) && run > 0 && i + 1 < n && IsAsciiDigit(S[i + 1])) {
       // The first group has one to three digits and no leading zero, each
       // later one three.
       if (grouped ? run != 3 : (run > 3 || (run == 1 && S[i - 1] == u'0')))
-        return false;
+        return done(false);
       grouped = true;
       run = 0;
       ++i;
@@ -142,34 +153,34 @@ bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, boo
       break;
   }
   if (grouped && run != 3)
-    return false;
+    return done(false);
   Whole = true;
   if (i < n && S[i] == C.Decimal) {
-    Out += u'.';
+    *o++ = u'.';
     ++i;
     Whole = false;
     while (i < n && IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++digits;
     }
   }
   if (digits == 0)
-    return false;
+    return done(false);
   if (i < n && (S[i] == u'e' || S[i] == u'E')) {
-    Out += u'e';
+    *o++ = u'e';
     ++i;
     Whole = false;
     if (i < n && (S[i] == u'-' || S[i] == u'+'))
-      Out += S[i++];
+      *o++ = S[i++];
     qsizetype e = 0;
     while (i < n && IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++e;
     }
     if (e == 0)
-      return false;
+      return done(false);
   }
-  return i == n;
+  return done(i == n);
 }
 
 // The cell of a number text: a whole number as above, any other as
@@ -572,8 +583,8 @@ QVariant DeclaredAmount(const QString& S, const TTextConventions& C)
 
 // Converts a value to the type its column's line declares. A value that is
 // not of that type keeps its text: false tells so, and the reader names
-// it. A date becomes a date and time here; AnyTime tells whether one had a
-// time.
+// it. A date with a time becomes a date and time; AnyTime tells whether
+// one had a time.
 bool ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConventions& C, bool& AnyTime)
 {
   if (!v.isValid())
@@ -593,7 +604,7 @@ bool ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConvention
     QTime t;
     bool hasTime = false;
     if (ReadDateText(s, C, d, t, hasTime, true)) {
-      read = WallClock(d, hasTime ? t : QTime(0, 0));
+      read = hasTime ? QVariant(WallClock(d, t)) : QVariant(d);
       AnyTime = AnyTime || hasTime;
     }
     break;
@@ -680,6 +691,31 @@ private:
   QString FBuffer;
 };
 
+// Whether the double of a number in the C form, written with decimals and
+// without an exponent, shows as it is written: without a last 0 among
+// its decimals (which the exact number keeps: "12,50"), with at most 15
+// significant digits and not so small that its general text takes an
+// exponent. Such a number costs less kept and compared as a double.
+bool DoubleShowsDecimals(QStringView CText)
+{
+  if (CText.isEmpty() || CText.back() == u'0')
+    return false;
+  const QStringView digits = CText.startsWith(u'-') ? CText.sliced(1) : CText;
+  if (digits.startsWith(u"0.0000"))
+    return false;
+  qsizetype significant = 0;
+  bool leading = true;
+  for (const QChar ch : digits) {
+    if (ch == u'.')
+      continue;
+    if (leading && ch == u'0')
+      continue;
+    leading = false;
+    ++significant;
+  }
+  return significant <= 15;
+}
+
 // Converts a text to the type found for its column; an empty text is null.
 // The numbers of a column of written decimals keep them.
 void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConventions& C)
@@ -695,8 +731,24 @@ void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConvent
     if (Decimals > 0) {
       QString c;
       bool whole = false;
-      const std::optional<TExactNumber> N =
-        TextNumberCText(s, C, c, whole) ? TExactNumber::FromCText(c) : std::nullopt;
+      if (!TextNumberCText(s, C, c, whole)) {
+        v = QVariant();
+        break;
+      }
+      if (DoubleShowsDecimals(c)) {
+        // The C form is ASCII: read without the locale machinery.
+        char ascii[32];
+        const qsizetype n = std::min<qsizetype>(c.size(), qsizetype(sizeof ascii));
+        for (qsizetype k = 0; k < n; ++k)
+          ascii[k] = char(c[k].unicode());
+        double d = 0;
+        const auto [end, error] = std::from_chars(ascii, ascii + n, d);
+        if (error == std::errc() && end == ascii + c.size()) {
+          v = d;
+          break;
+        }
+      }
+      const std::optional<TExactNumber> N = TExactNumber::FromCText(c);
       v = N ? QVariant::fromValue(*N) : QVariant();
     } else
       v = TextNumberCell(s, C);
@@ -725,6 +777,23 @@ void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConvent
 
 QVariant WholeNumberCell(QStringView CText)
 {
+  // Plain digits with or without a minus, as most cells are, without the
+  // locale machinery.
+  if (!CText.isEmpty() && CText.size() <= 19) {
+    char ascii[20];
+    bool plain = true;
+    for (qsizetype k = 0; k < CText.size() && plain; ++k) {
+      const char16_t c = CText[k].unicode();
+      plain = (c >= u'0' && c <= u'9') || (k == 0 && c == u'-');
+      ascii[k] = char(c);
+    }
+    qint64 v = 0;
+    if (plain) {
+      const auto [end, error] = std::from_chars(ascii, ascii + CText.size(), v);
+      if (error == std::errc() && end == ascii + CText.size())
+        return v;
+    }
+  }
   bool ok = false;
   const qint64 v = CText.toLongLong(&ok);
   if (ok)
@@ -776,6 +845,17 @@ public:
   QChar At(qsizetype I) const { return FText[I - FBase]; }
   // N characters from I, after Has(I + N - 1); valid until the next Has.
   QStringView Mid(qsizetype I, qsizetype N) const { return QStringView(FText).mid(I - FBase, N); }
+  // How many characters from I on, of those held now (after Has(I)), are
+  // none of A, B and the line ends.
+  qsizetype Run(qsizetype I, QChar A, QChar B) const
+  {
+    const QChar* const from = FText.constData() + (I - FBase);
+    const QChar* const end = FText.constData() + FText.size();
+    const QChar* p = from;
+    while (p < end && *p != A && *p != B && *p != u'\r' && *p != u'\n')
+      ++p;
+    return p - from;
+  }
   // Nothing before I is asked for again.
   void Keep(qsizetype I) { FKeep = std::max(FKeep, I); }
   // Bytes decoded so far, of all there are.
@@ -821,6 +901,69 @@ private:
   qsizetype FKeep = 0;
 };
 
+// The types of a text's columns, found as its rows are split: a declared
+// column's values are converted before they are kept, the others are
+// looked at while they are still texts at hand.
+class TColumnTyping
+{
+public:
+  TColumnTyping(const TTextOptions& O, const TTextConventions& C) : FOptions(O), FConventions(C) {}
+
+  bool Declared(size_t Column) const
+  {
+    return Column < FOptions.Columns.size() && FOptions.Columns[Column].Typed;
+  }
+
+  void Row(std::vector<QVariant>& Row)
+  {
+    if (Row.size() > FInferred.size()) {
+      FInferred.resize(Row.size());
+      FAnyTime.resize(Row.size(), 0);
+      FirstForeign.resize(Row.size());
+    }
+    for (size_t c = 0; c < Row.size(); ++c) {
+      QVariant& v = Row[c];
+      if (!v.isValid())
+        continue;
+      if (Declared(c)) {
+        bool t = false;
+        if (!ConvertDeclared(v, FOptions.Columns[c], FConventions, t)) {
+          ++Foreign;
+          if (FirstForeign[c].isNull())
+            FirstForeign[c] = v.toString();
+        }
+        FAnyTime[c] = FAnyTime[c] || t;
+      } else if (FInferred[c].Open())
+        FInferred[c].See(v, FConventions);
+    }
+  }
+
+  // The type of a column of Columns and the decimals its numbers keep.
+  TFieldType Type(size_t Column) const
+  {
+    if (!Declared(Column))
+      return Column < FInferred.size() ? FInferred[Column].Type() : TFieldType::String;
+    const TFieldType T = FOptions.Columns[Column].Type;
+    return T == TFieldType::Date && AnyTime(Column) ? TFieldType::DateTime : T;
+  }
+  int Decimals(size_t Column) const
+  {
+    return !Declared(Column) && Column < FInferred.size() ? FInferred[Column].Decimals() : -1;
+  }
+  bool AnyTime(size_t Column) const { return Column < FAnyTime.size() && FAnyTime[Column]; }
+
+  // The values of declared columns that are not of their type: how many,
+  // and the first of each column.
+  qint64 Foreign = 0;
+  std::vector<QString> FirstForeign;
+
+private:
+  const TTextOptions& FOptions;
+  const TTextConventions& FConventions;
+  std::vector<TInferredType> FInferred;
+  std::vector<char> FAnyTime;
+};
+
 // The rows of a text source as they are split. Each row keeps the cells
 // it holds, its empty fields at the end left off: a header of many columns
 // over lines that name only the first few costs what the lines hold.
@@ -828,6 +971,9 @@ class TTextRows
 {
 public:
   TRecordStore Records;
+  // What is known of the columns' types, told of each row before it is
+  // kept.
+  TColumnTyping* Typing = nullptr;
   // The first line, when it names the fields.
   std::vector<QVariant> Header;
   bool TakeHeader = false;
@@ -844,6 +990,8 @@ public:
       Header = std::move(Row);
       TakeHeader = false;
     } else {
+      if (Typing)
+        Typing->Row(Row);
       Records.Append(Row);
       // A row counts at least one cell: lines of bare separators too.
       FCells += std::max(1, Records.Width(Records.Rows() - 1));
@@ -916,14 +1064,13 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
     field += c;
   };
   auto endField = [&]() {
-    if (!quoted)
-      field = field.trimmed();
+    const QStringView value = quoted ? QStringView(field) : QStringView(field).trimmed();
     if (row.size() >= size_t(MaxColumns))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
     // A copy of the value's length; the field keeps its room for the next
     // unless a long value took much. An empty field is null, as every
     // empty value of a source is.
-    row.push_back(field.isEmpty() ? QVariant() : QVariant(QString(field.constData(), field.size())));
+    row.push_back(value.isEmpty() ? QVariant() : QVariant(value.toString()));
     if (field.capacity() > (qsizetype(1) << 16))
       field = QString();
     field.resize(0);
@@ -969,15 +1116,23 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
           ++i;
         } else
           inQuotes = false;
-      } else {
-        if (c == u'\n' || (c == u'\r' && !(Text.Has(i + 1) && Text.At(i + 1) == u'\n')))
+      } else if (c == u'\r' || c == u'\n') {
+        if (c == u'\n' || !(Text.Has(i + 1) && Text.At(i + 1) == u'\n'))
           ++line;
         add(c);
+      } else {
+        // The characters up to the quote or the line's end at once, no
+        // more than the longest value holds (the quote is then taken for
+        // a stray one above).
+        const qsizetype n = std::min(Text.Run(i, q, q), MaxTextValue - field.size());
+        field += Text.Mid(i, n);
+        i += n;
+        continue;
       }
       ++i;
       continue;
     }
-    if (!q.isNull() && c == q && field.trimmed().isEmpty() && !quoted) {
+    if (!q.isNull() && c == q && QStringView(field).trimmed().isEmpty() && !quoted) {
       field.resize(0);
       inQuotes = quoted = lineHasData = true;
       quoteAt = i;
@@ -992,9 +1147,16 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
       rowLine = ++line;
       CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     } else {
-      add(c);
-      if (!c.isSpace())
-        lineHasData = true;
+      // The characters up to the next separator, quote or line end at once.
+      const qsizetype n = std::max<qsizetype>(Text.Run(i, d, q), 1);
+      if (field.size() + n > MaxTextValue)
+        ValueTooLong(rowLine);
+      const QStringView run = Text.Mid(i, n);
+      field += run;
+      if (!lineHasData)
+        lineHasData = std::any_of(run.begin(), run.end(), [](QChar Ch) { return !Ch.isSpace(); });
+      i += n;
+      continue;
     }
     ++i;
   }
@@ -1063,8 +1225,20 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
                 const QString& Name)
 {
   Out.Clear();
+  // Numbers and dates as the system writes them, with the file's decimal
+  // sign, its date format and its currency symbol.
+  TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
+  std::optional<TDateTimeFormat> dates;
+  if (!O.DateTimeFormat.isEmpty())
+    conventions.Dates = &dates.emplace(O.DateTimeFormat);
+  conventions.Currency = O.CurrencySymbol.isNull() ? QLocale().currencySymbol() : O.CurrencySymbol;
+  // The declared columns are converted and the types of the others found
+  // as the rows come; a second walk over the cells of the columns whose
+  // type that decides converts them.
+  TColumnTyping typing(O, conventions);
   TTextRows table;
   table.TakeHeader = O.ColNameHeader;
+  table.Typing = &typing;
   bool damaged = false;
   // A fixed-length file whose columns lack a width cannot be split; read
   // as delimited it would be one column of whole lines.
@@ -1085,79 +1259,48 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
     given.append(name);
   }
   const QStringList names = UniqueColumnNames(given);
-  // The types, in two walks over the cells the rows hold (a row without a
-  // column's cell reads as empty): the first converts the declared columns
-  // and finds the types of the others, the second converts those, and
-  // declared dates without any time to plain dates.
-  const auto declared = [&](size_t c) { return c < O.Columns.size() && O.Columns[c].Typed; };
-  // Numbers and dates as the system writes them, with the file's decimal
-  // sign, its date format and its currency symbol.
-  TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
-  std::optional<TDateTimeFormat> dates;
-  if (!O.DateTimeFormat.isEmpty())
-    conventions.Dates = &dates.emplace(O.DateTimeFormat);
-  conventions.Currency = O.CurrencySymbol.isNull() ? QLocale().currencySymbol() : O.CurrencySymbol;
-  std::vector<TInferredType> inferred(table.Columns);
-  std::vector<char> anyTime(table.Columns, 0);
-  // The values of declared columns that are not of their type: how many,
-  // and the first of each column.
-  qint64 foreign = 0;
-  std::vector<QString> firstForeign(table.Columns);
-  records.ForEachCell([&](int Field, QVariant& v) {
-    const size_t c = size_t(Field);
-    if (declared(c)) {
-      bool t = false;
-      if (!ConvertDeclared(v, O.Columns[c], conventions, t)) {
-        ++foreign;
-        if (firstForeign[c].isNull())
-          firstForeign[c] = v.toString();
-      }
-      anyTime[c] = anyTime[c] || t;
-    } else if (inferred[c].Open())
-      inferred[c].See(v, conventions);
-  });
   std::vector<TFieldType> types(table.Columns);
   std::vector<int> decimals(table.Columns, -1);
-  bool convert = false;
+  // The columns whose cells are converted once more: texts that proved to
+  // be numbers or dates, declared dates of which some have a time.
+  std::vector<char> convert(table.Columns, 0);
+  bool anyConvert = false;
   for (size_t c = 0; c < table.Columns; ++c) {
-    if (!declared(c)) {
-      types[c] = inferred[c].Type();
-      decimals[c] = inferred[c].Decimals();
-    } else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
-      types[c] = TFieldType::DateTime;
-    else
-      types[c] = O.Columns[c].Type;
-    convert = convert || (!declared(c) && types[c] != TFieldType::String) ||
-              (declared(c) && types[c] == TFieldType::Date);
+    types[c] = typing.Type(c);
+    decimals[c] = typing.Decimals(c);
+    convert[c] = typing.Declared(c) ? types[c] == TFieldType::DateTime && O.Columns[c].Type == TFieldType::Date
+                                    : types[c] != TFieldType::String;
+    anyConvert = anyConvert || convert[c];
     TDataField f;
     f.Name = names[int(c)];
     f.DataType = types[c];
     f.Decimals = decimals[c];
     Out.Fields.append(f);
   }
-  if (convert)
-    records.ForEachCell([&](int Field, QVariant& v) {
+  if (anyConvert)
+    records.ForEachCellOf(convert, [&](int Field, QVariant& v) {
       const size_t c = size_t(Field);
-      if (!declared(c))
+      if (!typing.Declared(c))
         ConvertInferred(v, types[c], decimals[c], conventions);
-      else if (types[c] == TFieldType::Date && v.typeId() == QMetaType::QDateTime)
-        v = v.toDateTime().date();
+      else if (v.typeId() == QMetaType::QDate)
+        v = WallClock(v.toDate(), QTime(0, 0));
     });
   Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
   Out.Warnings = CharacterSetNotes(Text.Decoder(), Name);
-  if (foreign > 0) {
+  if (typing.Foreign > 0) {
     QStringList columns;
-    for (size_t c = 0; c < table.Columns; ++c)
-      if (!firstForeign[c].isNull()) {
-        QString value = firstForeign[c];
+    for (size_t c = 0; c < table.Columns && c < typing.FirstForeign.size(); ++c)
+      if (!typing.FirstForeign[c].isNull()) {
+        QString value = typing.FirstForeign[c];
         if (value.size() > 40)
           value = value.left(40) + QChar(0x2026);
         columns << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH_SPALTE"),
                                   {names[int(c)], O.Columns[c].TypeWord, value});
       }
-    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH"),
-                                   {QDir::toNativeSeparators(Name), foreign, columns.join(QStringLiteral("; "))});
+    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH"), {QDir::toNativeSeparators(Name),
+                                                                        typing.Foreign,
+                                                                        columns.join(QStringLiteral("; "))});
   }
   Out.First();
 }
