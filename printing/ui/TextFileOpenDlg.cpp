@@ -81,11 +81,11 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : FittedFileDialog(Parent), 
 
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& Path) {
     RunCommand([&] {
-      // The first change is the dialog's own start.
-      if (FIgnoreFirstChange) {
-        FIgnoreFirstChange = false;
+      // Changes while the dialog is being set up are its own; once it is
+      // on the screen, every file the user picks shows its section, the
+      // first one too.
+      if (!isVisible())
         return;
-      }
       if (QFileInfo(Path).isFile())
         ReadSchema(Path);
     });

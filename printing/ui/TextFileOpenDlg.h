@@ -63,5 +63,4 @@ private:
   // The file whose section the controls show, as they showed it.
   QString FSectionShown;
   QStringList FShown;
-  bool FIgnoreFirstChange = true;
 };

@@ -491,6 +491,43 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
 }
 
+// The first file the user picks in the open dialog shows its section: a
+// dialog that starts in the folder of the only text file there is, and the
+// user clicks it.
+TEST_F(DataSourceDialogs, TextDialogShowsTheSectionOfTheFirstFileChosen)
+{
+  const QString File = Path(QStringLiteral("kunden.csv"));
+  WriteFile(File, "Name\tOrt\r\nAbel\tUlm\r\n");
+  const QByteArray Ini = "[kunden.csv]\r\nColNameHeader=False\r\nFormat=TabDelimited\r\nTextdelimiter=\"\r\n"
+                         "DecimalSymbol=.\r\n";
+  WriteFile(Path(QStringLiteral("schema.ini")), Ini);
+  TTextFileOpenDlg D;
+  D.setDirectory(Dir.path());
+  D.show();
+  auto* View = D.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(View, nullptr);
+  QModelIndex Index;
+  for (int Tries = 0; Tries < 200 && !Index.isValid(); ++Tries) {
+    QApplication::processEvents();
+    for (int r = 0; r < View->model()->rowCount(View->rootIndex()); ++r) {
+      const QModelIndex I = View->model()->index(r, 0, View->rootIndex());
+      if (I.data().toString() == QStringLiteral("kunden.csv"))
+        Index = I;
+    }
+    if (!Index.isValid())
+      QTest::qWait(10);
+  }
+  ASSERT_TRUE(Index.isValid());
+  QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
+  EXPECT_FALSE(D.cbErsteZeile->isChecked());
+  EXPECT_EQ(D.cbFeldtrenner->currentText(), TTextFileOpenDlg::TabEntry());
+  EXPECT_EQ(D.cbTexttrenner->currentText(), QStringLiteral("\""));
+  EXPECT_EQ(D.cbDezimal->currentText(), QStringLiteral("."));
+  D.accept();
+  EXPECT_EQ(D.FileName(), File);
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
+}
+
 // A first line "sep=;" names the delimiter the dialog shows, over what the
 // section says, in any character set; confirming writes it.
 TEST_F(DataSourceDialogs, TextDialogShowsTheDelimiterOfASeparatorLine)
