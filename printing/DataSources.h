@@ -198,9 +198,9 @@ QString DetectFileCharacterSet(const QString& File);
 // of CodePage (as TTextOptions); null when it has none.
 QChar FileSeparatorLine(const QString& File, int CodePage);
 // The code page a "CharacterSet" value names: 0 for "ANSI" (the system's),
-// the system's DOS code page for "OEM" (SystemOemCodePage), 65001 for "65001" or "UTF-8", 1200 for "1200", "Unicode"
-// or "UTF-16" (little-endian), 1201 for "1201" or "UTF-16BE", its number for
-// another code page the reader knows; -1 for any other value.
+// the system's DOS code page for "OEM" (SystemOemCodePage), 65001 for "65001" or "UTF-8", 1200 for "1200",
+// "Unicode" or "UTF-16" (little-endian), 1201 for "1201" or "UTF-16BE", its number for another code page the
+// reader knows; -1 for any other value.
 int CharacterSetCodePage(const QString& Value);
 // The message for a "schema.ini" at Path that cannot be read (too large,
 // unreadable): it names the file as the text file's settings, then Reason.

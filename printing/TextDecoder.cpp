@@ -106,9 +106,10 @@ void TTextDecoder::Begin(QByteArrayView& Piece)
     Piece = Piece.sliced(2);
   } else if (FNamed == 0) {
     const int utf16 = Utf16ByZeroBytes(Piece);
-    FMode = utf16 == CodePageUtf16LE ? TMode::Utf16LE : utf16 == CodePageUtf16BE ? TMode::Utf16BE : TMode::Auto;
-  }
-  else if (FNamed == CodePageUtf8) {
+    FMode = utf16 == CodePageUtf16LE   ? TMode::Utf16LE
+            : utf16 == CodePageUtf16BE ? TMode::Utf16BE
+                                       : TMode::Auto;
+  } else if (FNamed == CodePageUtf8) {
     FMode = TMode::Utf8;
     FNamedUtf8 = true;
   } else if (FNamed == CodePageUtf16LE)

@@ -279,8 +279,8 @@ QString DetectFileCharacterSet(const QString& File)
   // is not read twice.
   const QByteArray head = f->read(CharacterSetHeadBytes + 1);
   const bool whole = head.size() <= CharacterSetHeadBytes;
-  return GuessCharacterSet(QByteArrayView(head).first(std::min<qsizetype>(head.size(), CharacterSetHeadBytes)),
-                           whole);
+  return GuessCharacterSet(
+    QByteArrayView(head).first(std::min<qsizetype>(head.size(), CharacterSetHeadBytes)), whole);
 }
 
 QChar FileSeparatorLine(const QString& File, int CodePage)
@@ -334,10 +334,10 @@ bool SameColumns(const std::vector<TTextColumn>& A, const std::vector<TTextColum
 
 bool ReadAlike(const TTextOptions& A, const TTextOptions& B)
 {
-  return A.ColNameHeader == B.ColNameHeader && A.Delimiter == B.Delimiter && A.TextDelimiter == B.TextDelimiter &&
-         A.DecimalSymbol == B.DecimalSymbol && A.CodePage == B.CodePage && A.FixedLength == B.FixedLength &&
-         A.DateTimeFormat == B.DateTimeFormat && A.CurrencySymbol == B.CurrencySymbol &&
-         SameColumns(A.Columns, B.Columns);
+  return A.ColNameHeader == B.ColNameHeader && A.Delimiter == B.Delimiter &&
+         A.TextDelimiter == B.TextDelimiter && A.DecimalSymbol == B.DecimalSymbol &&
+         A.CodePage == B.CodePage && A.FixedLength == B.FixedLength && A.DateTimeFormat == B.DateTimeFormat &&
+         A.CurrencySymbol == B.CurrencySymbol && SameColumns(A.Columns, B.Columns);
 }
 
 } // namespace

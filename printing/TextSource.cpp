@@ -93,7 +93,8 @@ TTextConventions TextConventionsFor(QChar Decimal, const QLocale& Locale)
 {
   TTextConventions C;
   C.Decimal = Decimal;
-  const QString g = (Locale.numberOptions() & QLocale::OmitGroupSeparator) ? QString() : Locale.groupSeparator();
+  const QString g =
+    (Locale.numberOptions() & QLocale::OmitGroupSeparator) ? QString() : Locale.groupSeparator();
   C.Group = g.size() == 1 ? g[0] : QChar();
   if (C.Group == Decimal)
     C.Group = Decimal == u'.' ? QChar(u',') : Decimal == u',' ? QChar(u'.') : QChar();
@@ -277,13 +278,14 @@ public:
     FTimeSeparator = FirstSeparator(L.timeFormat(QLocale::ShortFormat));
     // The months' names in English and in the system's language, short and
     // long ("Dec", "December", "Dez", "Dezember").
-    static const char* const English[] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
+    static const char* const English[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
     for (int m = 1; m <= 12; ++m) {
       const QString E = QLatin1String(English[m - 1]);
-      for (QString N : {E, E.left(3), L.monthName(m, QLocale::LongFormat), L.monthName(m, QLocale::ShortFormat),
-                        L.standaloneMonthName(m, QLocale::LongFormat),
-                        L.standaloneMonthName(m, QLocale::ShortFormat)}) {
+      for (QString N :
+           {E, E.left(3), L.monthName(m, QLocale::LongFormat), L.monthName(m, QLocale::ShortFormat),
+            L.standaloneMonthName(m, QLocale::LongFormat), L.standaloneMonthName(m, QLocale::ShortFormat)}) {
         if (N.endsWith(u'.'))
           N.chop(1);
         if (N.size() >= 3)
@@ -385,8 +387,8 @@ private:
   };
   static bool Numeric(TKind K)
   {
-    return K == TKind::Day || K == TKind::Month || K == TKind::Year2 || K == TKind::Year4 || K == TKind::Hour ||
-           K == TKind::Minute || K == TKind::Second;
+    return K == TKind::Day || K == TKind::Month || K == TKind::Year2 || K == TKind::Year4 ||
+           K == TKind::Hour || K == TKind::Minute || K == TKind::Second;
   }
   static bool IsDatePart(TKind K)
   {
@@ -1268,8 +1270,9 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
   for (size_t c = 0; c < table.Columns; ++c) {
     types[c] = typing.Type(c);
     decimals[c] = typing.Decimals(c);
-    convert[c] = typing.Declared(c) ? types[c] == TFieldType::DateTime && O.Columns[c].Type == TFieldType::Date
-                                    : types[c] != TFieldType::String;
+    convert[c] = typing.Declared(c)
+                   ? types[c] == TFieldType::DateTime && O.Columns[c].Type == TFieldType::Date
+                   : types[c] != TFieldType::String;
     anyConvert = anyConvert || convert[c];
     TDataField f;
     f.Name = names[int(c)];
@@ -1298,9 +1301,9 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
         columns << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH_SPALTE"),
                                   {names[int(c)], O.Columns[c].TypeWord, value});
       }
-    Out.Warnings << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH"), {QDir::toNativeSeparators(Name),
-                                                                        typing.Foreign,
-                                                                        columns.join(QStringLiteral("; "))});
+    Out.Warnings << FormatLangText(
+      QStringLiteral("IDS_DQ_TYPFALSCH"),
+      {QDir::toNativeSeparators(Name), typing.Foreign, columns.join(QStringLiteral("; "))});
   }
   Out.First();
 }
@@ -1347,7 +1350,8 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   const TTextOptions O = TextOptionsForFile(File);
   if (const QString fault = FixedLengthFault(O); !fault.isEmpty())
-    throw Exception(SchemaIniFailure(QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini")), fault));
+    throw Exception(
+      SchemaIniFailure(QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini")), fault));
   qint64 done = 0;
   TTextPieces text(
     [&] {

@@ -245,8 +245,8 @@ void TTextFileOpenDlg::accept()
     // The user's own section stays as it is when the user changed nothing
     // that it shows, or nothing in how the file reads.
     const datasource::TSchemaChoice choice = Choice(file);
-    const bool unchanged = (file == FSectionShown && Shown() == FShown) ||
-                           datasource::SchemaSectionReadsAs(file, choice);
+    const bool unchanged =
+      (file == FSectionShown && Shown() == FShown) || datasource::SchemaSectionReadsAs(file, choice);
     if (!unchanged)
       datasource::WriteSchemaSection(file, choice);
     FFileName = file;

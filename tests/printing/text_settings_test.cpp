@@ -140,9 +140,17 @@ std::vector<CellCase> CellCases()
   return {
     // "dd-mmm-yy": month names in English or the system's language, two-
     // digit years from 1930 to 2029; what no date is stays as written.
-    {German, "termine.csv", "Datum", TFieldType::Date, {"24.12.2004", "01.02.2005", "31.12.1999", "Heiligabend"}},
+    {German,
+     "termine.csv",
+     "Datum",
+     TFieldType::Date,
+     {"24.12.2004", "01.02.2005", "31.12.1999", "Heiligabend"}},
     // A German month's name is no date to an American system.
-    {American, "termine.csv", "Datum", TFieldType::Date, {"12/24/2004", "2/1/2005", "31-dez-99", "Heiligabend"}},
+    {American,
+     "termine.csv",
+     "Datum",
+     TFieldType::Date,
+     {"12/24/2004", "2/1/2005", "31-dez-99", "Heiligabend"}},
     {German, "termine.csv", "Nr", TFieldType::Integer, {"1", "2", "x", "3"}},
     {German, "kompakt.csv", "Datum", TFieldType::Date, {"24.12.2004", "02.01.2005"}},
     {German, "fest.txt", "Datum", TFieldType::Date, {"24.12.2004", "02.01.2005"}},
@@ -153,9 +161,15 @@ std::vector<CellCase> CellCases()
     // Without a format the system's short date, also with two digits.
     {German, "kurz.csv", "Datum", TFieldType::Date, {"24.12.2004", "01.02.1930"}},
     // Amounts beside the file's currency symbol, with two decimals.
-    {German, "preise.csv", "Preis", TFieldType::Currency,
+    {German,
+     "preise.csv",
+     "Preis",
+     TFieldType::Currency,
      {"12,50", "12,50", "3,00", "-1234,50", "7,00", "12,50 $"}},
-    {American, "preise.csv", "Preis", TFieldType::Currency,
+    {American,
+     "preise.csv",
+     "Preis",
+     TFieldType::Currency,
      {"12.50", "12.50", "3.00", "-1234.50", "7.00", "12,50 $"}},
     {German, "betrag.csv", "Betrag", TFieldType::Currency, {"12,50", "3,00", "0,13"}},
     {American, "betrag.csv", "Betrag", TFieldType::Currency, {"12.50", "3.00", "0.13"}},
@@ -219,16 +233,18 @@ TEST_F(TextSettings, ValuesNotOfTheirTypeAreNamed)
   WriteFiles(Dir);
   const QString Termine = QDir::toNativeSeparators(Path(QStringLiteral("termine.csv")));
   Open(German, Path(QStringLiteral("termine.csv")));
-  EXPECT_EQ(Warnings, QStringList({"Die Textdatei " + Termine +
-                                   " enthält Werte, die nicht vom Typ sind, den schema.ini ihrer Spalte gibt. Sie "
-                                   "bleiben so stehen, wie die Datei sie schreibt. Solche Werte: 2. Spalten und "
-                                   "ihr erster solcher Wert: Nr (Integer): „x“; Datum (Date): „Heiligabend“"}));
+  EXPECT_EQ(Warnings,
+            QStringList({"Die Textdatei " + Termine +
+                         " enthält Werte, die nicht vom Typ sind, den schema.ini ihrer Spalte gibt. Sie "
+                         "bleiben so stehen, wie die Datei sie schreibt. Solche Werte: 2. Spalten und "
+                         "ihr erster solcher Wert: Nr (Integer): „x“; Datum (Date): „Heiligabend“"}));
   Localizer().SetLanguage(1);
   Open(American, Path(QStringLiteral("preise.csv")));
-  EXPECT_EQ(Warnings, QStringList({"The text file " + QDir::toNativeSeparators(Path(QStringLiteral("preise.csv"))) +
-                                   " holds values that are not of the type its schema.ini gives their column. "
-                                   "They stay as the file writes them. Such values: 1. Columns and their first "
-                                   "such value: Preis (Currency): “12,50 $”"}));
+  EXPECT_EQ(Warnings,
+            QStringList({"The text file " + QDir::toNativeSeparators(Path(QStringLiteral("preise.csv"))) +
+                         " holds values that are not of the type its schema.ini gives their column. "
+                         "They stay as the file writes them. Such values: 1. Columns and their first "
+                         "such value: Preis (Currency): “12,50 $”"}));
   for (const char* Name : {"kompakt.csv", "fest.txt", "us.csv", "kurz.csv", "betrag.csv"}) {
     Open(German, Path(QLatin1String(Name)));
     EXPECT_EQ(Warnings, QStringList()) << Name;
@@ -296,12 +312,13 @@ TEST_F(TextSettings, AFixedLengthColumnWithoutItsWidthIsNamed)
       Open(German, File);
       ADD_FAILURE() << "read";
     } catch (const Exception& E) {
-      EXPECT_EQ(E.Message(), "Die Einstellungen der Textdatei in " +
-                               QDir::toNativeSeparators(Path(QStringLiteral("schema.ini"))) +
-                               " können nicht gelesen werden.\r\n\r\nDie Einstellungen beschreiben eine "
-                               "Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für Col2 ist keine "
-                               "Breite (Width) angegeben. Ohne die Breite jeder Spalte kann die Datei nicht "
-                               "gelesen werden.");
+      EXPECT_EQ(E.Message(),
+                "Die Einstellungen der Textdatei in " +
+                  QDir::toNativeSeparators(Path(QStringLiteral("schema.ini"))) +
+                  " können nicht gelesen werden.\r\n\r\nDie Einstellungen beschreiben eine "
+                  "Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für Col2 ist keine "
+                  "Breite (Width) angegeben. Ohne die Breite jeder Spalte kann die Datei nicht "
+                  "gelesen werden.");
     }
   }
   WriteFile(Path(QStringLiteral("schema.ini")), "[fest.txt]\r\nFormat=FixedLength\r\n");
@@ -310,8 +327,9 @@ TEST_F(TextSettings, AFixedLengthColumnWithoutItsWidthIsNamed)
     Open(German, File);
     ADD_FAILURE() << "read";
   } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().endsWith("but no width (Width) is given for Col1. The file cannot be read without the "
-                                     "width of each column."))
+    EXPECT_TRUE(
+      E.Message().endsWith("but no width (Width) is given for Col1. The file cannot be read without the "
+                           "width of each column."))
       << E.Message().toStdString();
   }
 }
@@ -350,7 +368,8 @@ TEST_F(TextSettings, OemIsTheSystemsDosCodePage)
 TEST_F(TextSettings, AStrayQuoteInALargeFileCostsItsLine)
 {
   QByteArray Bytes = "Name;Ort\r\nAbel;\"Ulm\r\n";
-  const QByteArray Line = "Kunde;Musterstadt an der Weinstra\xC3\x9F""e\r\n";
+  const QByteArray Line = "Kunde;Musterstadt an der Weinstra\xC3\x9F"
+                          "e\r\n";
   const int Lines = int((17 << 20) / Line.size());
   Bytes += Line.repeated(Lines);
   const QString File = Path(QStringLiteral("gross.csv"));
