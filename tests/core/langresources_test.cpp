@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 352 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 352 + 18 + 57 + 1);
+  // 355 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 355 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 353);
-  EXPECT_EQ(defaults.size(), 352);
+  EXPECT_EQ(defaultRows, 356);
+  EXPECT_EQ(defaults.size(), 355);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
