@@ -631,7 +631,7 @@ size_t ShortDecimalText(double D, char* Out)
     const double X = A * Scale;
     if (X >= 1e15)
       return 0;
-    const double M = std::nearbyint(X);
+    const double M = std::round(X);
     if (M / Scale != A)
       continue;
     char Digits[24];
