@@ -249,6 +249,18 @@ int SystemCodePage()
   return 1252;
 }
 
+int SystemOemCodePage()
+{
+  switch (SystemCodePage()) {
+  case 1250: return 852;
+  case 1251: return 866;
+  case 1253: return 737;
+  case 1254: return 857;
+  case 1257: return 775;
+  default: return 850;
+  }
+}
+
 QString AnsiToUnicode(const QByteArray& Bytes, int CodePage)
 {
   const int cp = Resolve(CodePage);

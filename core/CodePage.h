@@ -29,6 +29,10 @@ int LocaleCodePage(const QLocale& Locale);
 // LC_CTYPE and LANG that is set; never the messages' locale); a locale
 // written "@latin" or "@cyrillic" (sr_RS@latin) in that alphabet.
 int SystemCodePage();
+// The DOS ("OEM") code page of the same system: 850 where the system's
+// code page is 1252, 852 for 1250, 866 for 1251, 737 for 1253, 857 for
+// 1254 and 775 for 1257.
+int SystemOemCodePage();
 
 // Whether the functions below read and write the code page (0 excepted).
 bool CodePageKnown(int CodePage);

@@ -549,6 +549,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_KEINUTF16",
    "Die Textdatei %s ist nicht durchgehend in UTF-16 geschrieben. Zeichen, die nicht gelesen werden können: "
    "%d. Solche Zeichen erscheinen als „\uFFFD“."},
+  {"Default", "IDS_DQ_TYPFALSCH",
+   "Die Textdatei %s enthält Werte, die nicht vom Typ sind, den schema.ini ihrer Spalte gibt. Sie bleiben so "
+   "stehen, wie die Datei sie schreibt. Solche Werte: %d. Spalten und ihr erster solcher Wert: %s"},
+  {"Default", "IDS_DQ_TYPFALSCH_SPALTE", "%s (%s): „%s“"},
+  {"Default", "IDS_DQ_FESTEBREITE",
+   "Die Einstellungen beschreiben eine Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für Col%d "
+   "ist keine Breite (Width) angegeben. Ohne die Breite jeder Spalte kann die Datei nicht gelesen werden."},
   {"Default", "IDS_DQ_SERVERWEG", "Der Datenbankserver %s antwortet nicht. Ist er gestartet und erreichbar?"},
   {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
   {"Default", "IDS_DQ_DBFEHLT",

@@ -47,6 +47,10 @@ QString ReadIniText(QIODevice& Stream)
   } else if (b0 == 0xFE && b1 == 0xFF) {
     QStringDecoder d(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     text = d.decode(bytes.mid(2));
+  } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+    // UTF-8 with its mark, as Notepad saves it: the mark is no character
+    // of the first line (a section's name would begin with it).
+    text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
   } else {
     text = AnsiToUnicode(bytes);
   }

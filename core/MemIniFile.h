@@ -14,8 +14,8 @@
 // trimming) and the value everything after it. Lines without '=' have no name
 // but stay in place.
 //
-// Reading takes UTF-16 with either byte-order mark, else 8-bit text in the
-// document code page. Texts stay Unicode in memory.
+// Reading takes UTF-16 with either byte-order mark and UTF-8 with its mark,
+// else 8-bit text in the document code page. Texts stay Unicode in memory.
 class TMyMemIniFile
 {
 public:
@@ -63,8 +63,8 @@ private:
 
 // The name of an ini line: the text before its first '=', or empty.
 QString IniLineName(const QString& Line);
-// Ini text of a stream: UTF-16 by byte-order mark, else 8-bit in the document
-// code page; split at CR LF, CR or LF. Raises Exception for a stream larger
+// Ini text of a stream: UTF-16 or UTF-8 by byte-order mark, else 8-bit in the
+// document code page; split at CR LF, CR or LF. Raises Exception for a stream larger
 // than any ini text we read.
 QStringList ReadIniTextLines(QIODevice& Stream);
 // One value of an ini text, as LoadFromStream and ReadString would find it,

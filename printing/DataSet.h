@@ -125,6 +125,23 @@ public:
       }
     ReleaseFreedPlaces();
   }
+  // The same for the cells of the fields Wanted marks (Wanted[Field] != 0);
+  // the others are passed over unread.
+  template <class TEach>
+  void ForEachCellOf(const std::vector<char>& Wanted, TEach&& Each)
+  {
+    qint64 i = 0;
+    for (qint64 Row = 0; Row < FRows; ++Row)
+      for (const qint64 End = Start(Row + 1), Field0 = Start(Row) - First(Row); i < End; ++i) {
+        const qint64 Field = i - Field0;
+        if (Field >= qint64(Wanted.size()) || !Wanted[size_t(Field)])
+          continue;
+        TCell& C = CellAt(i);
+        QVariant V = Decode(C);
+        Each(int(Field), V);
+        Store(C, std::move(V));
+      }
+  }
   // Moves the row's cells in, from its first non-null one up to its last
   // (a sheet's row of one cell in its last column costs one cell); Row
   // keeps its size (its cells are left null). Raises Exception, and keeps nothing of

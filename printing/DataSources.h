@@ -53,6 +53,8 @@ struct TTextColumn
   // Characters of the column: its place in a fixed-length file, the
   // longest text of a text column; 0 none.
   int Width = 0;
+  // The type as the line writes it ("Long", "Currency").
+  QString TypeWord = QString();
 };
 
 struct TTextOptions
@@ -69,6 +71,12 @@ struct TTextOptions
   int CodePage = 0;
   // "Format=FixedLength": the columns stand at the widths of Columns.
   bool FixedLength = false;
+  // "DateTimeFormat": how the file writes its dates and times ("dd-mmm-yy",
+  // "yyyymmdd", "mm/dd/yyyy hh:nn"); empty: as the system writes them.
+  QString DateTimeFormat;
+  // "CurrencySymbol": the symbol beside the amounts of currency columns
+  // ("€", "DM"); null: the system's.
+  QString CurrencySymbol;
   // Index N-1 holds the line "ColN"; an empty name where it has none.
   std::vector<TTextColumn> Columns;
 };
@@ -81,6 +89,13 @@ TTextOptions DefaultTextOptions();
 TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section, TTextOptions Defaults);
 // The options of the "schema.ini" beside File.
 TTextOptions TextOptionsForFile(const QString& File);
+// Whether a "ColNameHeader" value says that the first line names the
+// fields: "true" in any letter case, as the text driver reads it.
+bool ColNameHeaderValue(const QString& Value);
+// Why a fixed-length file cannot be split by its options (a column
+// without a width, no columns at all), for the user; empty when it can be
+// or the options are not fixed-length.
+QString FixedLengthFault(const TTextOptions& Options);
 // The table name the old text driver gave a file: every '.' becomes '#'.
 QString TextTableName(const QString& FileName);
 
@@ -178,19 +193,22 @@ struct TSchemaChoice
 };
 
 // "65001" for UTF-8 text (its byte-order mark, or valid UTF-8 with bytes
-// above ASCII), "1200" or "1201" for UTF-16 by its byte-order mark, else
-// "ANSI".
+// above ASCII), "1200" or "1201" for UTF-16 by its byte-order mark or by
+// the zero bytes of its characters, else "ANSI".
 QString DetectCharacterSet(const QByteArray& Data);
-// The same for a whole file, read a piece at a time; "ANSI" for a file
-// that cannot be read.
+// The bytes of a file that DetectFileCharacterSet looks at.
+constexpr qsizetype CharacterSetHeadBytes = qsizetype(1) << 20;
+// The same for the first CharacterSetHeadBytes of a file (a character cut
+// at their end counts as UTF-8); "ANSI" for a file that cannot be read.
+// What comes later the reader decides as it reads a file named "ANSI".
 QString DetectFileCharacterSet(const QString& File);
 // The delimiter a first line "sep=;" of File names, read in the code page
 // of CodePage (as TTextOptions); null when it has none.
 QChar FileSeparatorLine(const QString& File, int CodePage);
 // The code page a "CharacterSet" value names: 0 for "ANSI" (the system's),
-// 850 for "OEM", 65001 for "65001" or "UTF-8", 1200 for "1200", "Unicode"
-// or "UTF-16" (little-endian), 1201 for "1201" or "UTF-16BE", its number for
-// another code page the reader knows; -1 for any other value.
+// the system's DOS code page for "OEM" (SystemOemCodePage), 65001 for "65001" or "UTF-8", 1200 for "1200",
+// "Unicode" or "UTF-16" (little-endian), 1201 for "1201" or "UTF-16BE", its number for another code page the
+// reader knows; -1 for any other value.
 int CharacterSetCodePage(const QString& Value);
 // The message for a "schema.ini" at Path that cannot be read (too large,
 // unreadable): it names the file as the text file's settings, then Reason.
@@ -204,5 +222,9 @@ QString NamedCharacterSet(const QString& File);
 // sections stay. The file is replaced only when written whole; raises
 // Exception on failure.
 void WriteSchemaSection(const QString& File, const TSchemaChoice& Choice);
+// Whether the "schema.ini" beside File has the file's section and it reads
+// as it would with Choice written: writing it would change nothing but
+// the words ("True" for "true").
+bool SchemaSectionReadsAs(const QString& File, const TSchemaChoice& Choice);
 
 } // namespace datasource

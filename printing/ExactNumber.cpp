@@ -569,40 +569,103 @@ QString KeyOfCText(std::string_view T)
   size_t i = 0;
   if (i < T.size() && (T[i] == '-' || T[i] == '+'))
     Negative = T[i++] == '-';
-  std::string Digits;
+  // The digits stay where they are written: only their first and last
+  // significant ones and the point are looked for.
+  const size_t From = i;
   long Point = -1;
+  long Count = 0;
   for (; i < T.size() && ((T[i] >= '0' && T[i] <= '9') || T[i] == '.'); ++i)
     if (T[i] == '.')
-      Point = long(Digits.size());
+      Point = Count;
     else
-      Digits += T[i];
+      ++Count;
+  const std::string_view Written = T.substr(From, i - From);
   if (Point < 0)
-    Point = long(Digits.size());
+    Point = Count;
   if (i + 1 < T.size() && (T[i] == 'e' || T[i] == 'E')) {
     long Exponent = 0;
     std::from_chars(T.data() + i + (T[i + 1] == '+' ? 2 : 1), T.data() + T.size(), Exponent);
     Point += Exponent;
   }
-  size_t First = 0;
-  while (First < Digits.size() && Digits[First] == '0')
-    ++First;
-  size_t Last = Digits.size();
-  while (Last > First && Digits[Last - 1] == '0')
-    --Last;
-  if (First == Last)
+  // Digit positions (counted without the point) of the first and after the
+  // last significant digit.
+  long First = 0, Last = 0, At = 0;
+  bool Seen = false;
+  for (const char C : Written) {
+    if (C == '.')
+      continue;
+    if (C != '0') {
+      if (!Seen)
+        First = At;
+      Seen = true;
+      Last = At + 1;
+    }
+    ++At;
+  }
+  if (!Seen)
     return QStringLiteral("2");
-  const long E = Point - long(First) + 5000;
-  QString Key;
-  Key.reserve(qsizetype(Last - First) + 6);
-  Key += Negative ? u'1' : u'3';
+  const long E = Point - First + 5000;
+  QString Key(qsizetype(Last - First) + 5 + (Negative ? 1 : 0), Qt::Uninitialized);
+  QChar* Out = Key.data();
+  *Out++ = Negative ? u'1' : u'3';
   const long Exponent = Negative ? 9999 - E : E;
   for (long Unit = 1000; Unit > 0; Unit /= 10)
-    Key += QChar(u'0' + int(Exponent / Unit % 10));
-  for (size_t k = First; k < Last; ++k)
-    Key += Negative ? QChar(u'9' - (Digits[k] - '0')) : QChar(u'0' + (Digits[k] - '0'));
+    *Out++ = QChar(u'0' + int(Exponent / Unit % 10));
+  At = 0;
+  for (const char C : Written) {
+    if (C == '.')
+      continue;
+    if (At >= First && At < Last)
+      *Out++ = Negative ? QChar(u'9' - (C - '0')) : QChar(u'0' + (C - '0'));
+    ++At;
+  }
   if (Negative)
-    Key += u'~';
+    *Out++ = u'~';
   return Key;
+}
+
+// The shortest decimal text of a finite double that is a number of at most
+// 15 significant digits with at most 15 decimals, as most numbers of the
+// sources are ("12.5"), found without the general conversion: the fewest
+// decimals k for which the nearest whole number m to D * 10^k gives D back
+// as m / 10^k (two such numbers of 15 digits never give the same double).
+// Written into Out (40 characters); 0 for any other double.
+size_t ShortDecimalText(double D, char* Out)
+{
+  const double A = std::fabs(D);
+  if (!(A < 1e15))
+    return 0;
+  double Scale = 1;
+  for (int k = 0; k <= 15; ++k, Scale *= 10) {
+    const double X = A * Scale;
+    if (X >= 1e15)
+      return 0;
+    const double M = std::round(X);
+    if (M / Scale != A)
+      continue;
+    char Digits[24];
+    const auto R = std::to_chars(Digits, Digits + sizeof Digits, static_cast<unsigned long long>(M));
+    const int N = int(R.ptr - Digits);
+    size_t Len = 0;
+    if (std::signbit(D) && M != 0)
+      Out[Len++] = '-';
+    if (N <= k) {
+      Out[Len++] = '0';
+      Out[Len++] = '.';
+      for (int z = 0; z < k - N; ++z)
+        Out[Len++] = '0';
+      for (int d = 0; d < N; ++d)
+        Out[Len++] = Digits[d];
+    } else {
+      for (int d = 0; d < N; ++d) {
+        if (d == N - k)
+          Out[Len++] = '.';
+        Out[Len++] = Digits[d];
+      }
+    }
+    return Len;
+  }
+  return 0;
 }
 
 } // namespace
@@ -622,7 +685,9 @@ std::optional<QString> NumberKeyOf(const QVariant& V)
       return D < 0 ? QStringLiteral("0") : QStringLiteral("4");
     // By the shortest text that gives the double back: the number as the
     // source wrote it and the user types it.
-    std::array<char, 32> Buf;
+    std::array<char, 40> Buf;
+    if (const size_t Len = ShortDecimalText(D, Buf.data()); Len > 0)
+      return KeyOfCText(std::string_view(Buf.data(), Len));
     const auto R = std::to_chars(Buf.data(), Buf.data() + Buf.size(), D);
     return KeyOfCText(std::string_view(Buf.data(), size_t(R.ptr - Buf.data())));
   }

@@ -565,6 +565,9 @@ private:
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
       SqlFailed(db.lastError());
+    // Texts in the form the driver binds them and the user's rules compare
+    // them: none is turned into another form on its way in or compared.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
     // Texts compare only under the user's rules; numbers and dates (ISO
     // texts) need none and are filtered without them.
     const bool userText = sqlitelib::AddUserTextRules(db, UserCollator());

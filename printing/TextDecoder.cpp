@@ -3,6 +3,8 @@
 #include "core/CodePage.h"
 #include "core/Exception.h"
 
+#include <algorithm>
+
 namespace datasource {
 
 namespace {
@@ -40,7 +42,29 @@ void Put(char32_t Code, QChar*& Out)
     *Out++ = QChar(char16_t(Code));
 }
 
+// The bytes the decoder looks at before it decides how a text without a
+// mark and without a named character set is read.
+constexpr qsizetype SniffBytes = 1024;
+
 } // namespace
+
+int Utf16ByZeroBytes(QByteArrayView Head)
+{
+  const qsizetype units = std::min<qsizetype>(Head.size(), SniffBytes) / 2;
+  qsizetype even = 0, odd = 0;
+  for (qsizetype i = 0; i < units; ++i) {
+    even += Head[2 * i] == 0 ? 1 : 0;
+    odd += Head[2 * i + 1] == 0 ? 1 : 0;
+  }
+  // Text of other scripts has fewer such units, but its blanks, digits,
+  // separators and line ends still have them; a zero low byte (U+4E00)
+  // is rare.
+  if (odd > 0 && odd * 8 >= units && odd > 4 * even)
+    return CodePageUtf16LE;
+  if (even > 0 && even * 8 >= units && even > 4 * odd)
+    return CodePageUtf16BE;
+  return 0;
+}
 
 TTextDecoder::TTextDecoder(int CodePage) : FNamed(CodePage)
 {
@@ -66,8 +90,8 @@ int TTextDecoder::CodePage() const
   }
 }
 
-// Chooses how the text is read from its first bytes (up to three) and
-// drops a byte-order mark.
+// Chooses how the text is read from its first bytes (up to three, up to
+// SniffBytes where no character set is named) and drops a byte-order mark.
 void TTextDecoder::Begin(QByteArrayView& Piece)
 {
   if (Piece.startsWith("\xEF\xBB\xBF")) {
@@ -80,9 +104,12 @@ void TTextDecoder::Begin(QByteArrayView& Piece)
   } else if (Piece.startsWith("\xFE\xFF")) {
     FMode = TMode::Utf16BE;
     Piece = Piece.sliced(2);
-  } else if (FNamed == 0)
-    FMode = TMode::Auto;
-  else if (FNamed == CodePageUtf8) {
+  } else if (FNamed == 0) {
+    const int utf16 = Utf16ByZeroBytes(Piece);
+    FMode = utf16 == CodePageUtf16LE   ? TMode::Utf16LE
+            : utf16 == CodePageUtf16BE ? TMode::Utf16BE
+                                       : TMode::Auto;
+  } else if (FNamed == CodePageUtf8) {
     FMode = TMode::Utf8;
     FNamedUtf8 = true;
   } else if (FNamed == CodePageUtf16LE)
@@ -102,8 +129,9 @@ QString TTextDecoder::Decode(QByteArrayView Piece)
     Piece = joined;
   }
   if (FMode == TMode::Start) {
-    // The mark takes three bytes at most.
-    if (Piece.size() < 3) {
+    // The mark takes three bytes at most; a text whose character set is
+    // not named shows its zero bytes in its first ones.
+    if (Piece.size() < (FNamed == 0 ? SniffBytes : 3)) {
       FCarry = Piece.toByteArray();
       return QString();
     }

@@ -46,6 +46,13 @@ inline int Utf8Sequence(const uchar* P, qsizetype N, char32_t& Code)
   return len;
 }
 
+// UTF-16 without a byte-order mark, told by its zero bytes: the letters,
+// digits, separators and line ends of ASCII have a zero high byte, while
+// text of single-byte code pages and UTF-8 has no zero bytes. 1200 when
+// Head (the first bytes of a text) looks little-endian, 1201 big-endian,
+// else 0.
+int Utf16ByZeroBytes(QByteArrayView Head);
+
 // Decodes the bytes of a text source a piece at a time, wherever the pieces
 // end: a character cut at a piece's end is finished by the next piece, so
 // line ends, separators and quotes are only ever looked for in the text.
@@ -57,6 +64,7 @@ inline int Utf8Sequence(const uchar* P, qsizetype N, char32_t& Code)
 // whose settings name none, or "ANSI") is UTF-8 when its first character
 // beyond ASCII is, else the system's code page, decided as the text comes
 // without reading it twice: what came before was ASCII and reads alike.
+// Its first bytes may also tell UTF-16 without a mark (Utf16ByZeroBytes).
 class TTextDecoder
 {
 public:

@@ -56,8 +56,10 @@ TTextColumn DeclaredColumn(const QString& Line)
   }
   C.Name = C.Name.trimmed();
   const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
-  if (!words.isEmpty())
+  if (!words.isEmpty()) {
     C.Typed = DeclaredType(words[0], C.Type);
+    C.TypeWord = words[0];
+  }
   for (qsizetype k = 0; k + 1 < words.size(); ++k)
     if (words[k].compare(QStringLiteral("Width"), Qt::CaseInsensitive) == 0)
       C.Width = qBound(0, words[k + 1].toInt(), 65535);
@@ -82,7 +84,7 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   auto read = [&](const char* Key) { return Ini.ReadString(Section, QLatin1String(Key), none); };
   const QString header = read("ColNameHeader");
   if (header != none)
-    O.ColNameHeader = header.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    O.ColNameHeader = ColNameHeaderValue(header);
   const QString format = read("Format").trimmed();
   O.FixedLength = format.compare(QStringLiteral("FixedLength"), Qt::CaseInsensitive) == 0;
   if (format.compare(QStringLiteral("TabDelimited"), Qt::CaseInsensitive) == 0)
@@ -103,6 +105,12 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   const QString dec = read("DecimalSymbol");
   if (dec != none && !dec.isEmpty())
     O.DecimalSymbol = dec[0];
+  const QString dates = read("DateTimeFormat");
+  if (dates != none)
+    O.DateTimeFormat = dates.trimmed();
+  const QString currency = read("CurrencySymbol").trimmed();
+  if (currency != none && !currency.isEmpty())
+    O.CurrencySymbol = currency;
   const QString cs = read("CharacterSet");
   if (cs != none)
     if (const int cp = CharacterSetCodePage(cs); cp >= 0)
@@ -122,6 +130,22 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
     O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
   }
   return O;
+}
+
+bool ColNameHeaderValue(const QString& Value)
+{
+  return Value.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString FixedLengthFault(const TTextOptions& O)
+{
+  if (!O.FixedLength)
+    return QString();
+  int missing = O.Columns.empty() ? 1 : 0;
+  for (size_t c = 0; c < O.Columns.size() && missing == 0; ++c)
+    if (O.Columns[c].Width <= 0)
+      missing = int(c) + 1;
+  return missing == 0 ? QString() : FormatLangText(QStringLiteral("IDS_DQ_FESTEBREITE"), {missing});
 }
 
 TTextOptions TextOptionsForFile(const QString& File)
@@ -159,7 +183,7 @@ int CharacterSetCodePage(const QString& Value)
   if (V.compare(QStringLiteral("ANSI"), Qt::CaseInsensitive) == 0)
     return 0;
   if (V.compare(QStringLiteral("OEM"), Qt::CaseInsensitive) == 0)
-    return 850;
+    return SystemOemCodePage();
   const auto is = [&](const char* Name) { return V.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
   if (is("UTF-8") || is("UTF8"))
     return CodePageUtf8;
@@ -206,93 +230,57 @@ QString NamedCharacterSet(const QString& File)
 
 namespace {
 
-// What a text's bytes tell of its character set, a piece at a time.
-class TCharacterSetGuess
+// What the first bytes of a text tell of its character set; Whole when they
+// are the whole text (a character cut at their end is then no UTF-8).
+QString GuessCharacterSet(QByteArrayView Head, bool Whole)
 {
-public:
-  // False once the guess cannot change.
-  bool Feed(QByteArrayView Piece)
-  {
-    if (FHead.size() < 3) {
-      // The byte-order mark, over pieces of any size.
-      const qsizetype take = std::min<qsizetype>(3 - FHead.size(), Piece.size());
-      FHead += Piece.first(take).toByteArray();
-      if (FHead.startsWith("\xEF\xBB\xBF"))
-        return Decide(QStringLiteral("65001"));
-      if (FHead.startsWith("\xFF\xFE"))
-        return Decide(QStringLiteral("1200"));
-      if (FHead.startsWith("\xFE\xFF"))
-        return Decide(QStringLiteral("1201"));
-    }
-    QByteArray joined;
-    if (!FCarry.isEmpty()) {
-      joined = FCarry + Piece.toByteArray();
-      FCarry.clear();
-      Piece = joined;
-    }
-    const auto* p = reinterpret_cast<const uchar*>(Piece.data());
-    const qsizetype n = Piece.size();
-    for (qsizetype i = 0; i < n;) {
-      if (p[i] < 0x80) {
-        ++i;
-        continue;
-      }
-      char32_t code = 0;
-      const int len = Utf8Sequence(p + i, n - i, code);
-      if (len < 0)
-        return Decide(QStringLiteral("ANSI"));
-      if (len == 0) {
-        FCarry = QByteArray(reinterpret_cast<const char*>(p + i), n - i);
-        break;
-      }
-      FHigh = true;
-      i += len;
-    }
-    return true;
+  if (Head.startsWith("\xEF\xBB\xBF"))
+    return QStringLiteral("65001");
+  if (Head.startsWith("\xFF\xFE"))
+    return QStringLiteral("1200");
+  if (Head.startsWith("\xFE\xFF"))
+    return QStringLiteral("1201");
+  switch (Utf16ByZeroBytes(Head)) {
+  case CodePageUtf16LE: return QStringLiteral("1200");
+  case CodePageUtf16BE: return QStringLiteral("1201");
+  default: break;
   }
-  QString Result() const
-  {
-    if (!FDecided.isEmpty())
-      return FDecided;
-    // A character cut at the end is no UTF-8.
-    return FHigh && FCarry.isEmpty() ? QStringLiteral("65001") : QStringLiteral("ANSI");
+  const auto* p = reinterpret_cast<const uchar*>(Head.data());
+  const qsizetype n = Head.size();
+  bool high = false;
+  for (qsizetype i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    const int len = Utf8Sequence(p + i, n - i, code);
+    if (len < 0 || (len == 0 && Whole))
+      return QStringLiteral("ANSI");
+    if (len == 0)
+      break;
+    high = true;
+    i += len;
   }
-
-private:
-  bool Decide(const QString& Name)
-  {
-    FDecided = Name;
-    return false;
-  }
-  QByteArray FHead, FCarry;
-  bool FHigh = false;
-  QString FDecided;
-};
+  return high ? QStringLiteral("65001") : QStringLiteral("ANSI");
+}
 
 } // namespace
 
-QString DetectCharacterSet(const QByteArray& Data)
-{
-  TCharacterSetGuess g;
-  g.Feed(Data);
-  return g.Result();
-}
+QString DetectCharacterSet(const QByteArray& Data) { return GuessCharacterSet(Data, true); }
 
 QString DetectFileCharacterSet(const QString& File)
 {
-  TCharacterSetGuess g;
   const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(File);
   if (!f)
     return QStringLiteral("ANSI");
-  // The whole file tells, a piece at a time: a UTF-8 letter may come late.
-  QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
-  for (qint64 done = 0; done < MaxFileBytes;) {
-    const qint64 n = f->read(piece.data(), piece.size());
-    if (n <= 0 || !g.Feed(QByteArrayView(piece.constData(), n)))
-      break;
-    done += n;
-  }
-  return g.Result();
+  // The beginning tells, not the whole file: the reader decides a file
+  // named "ANSI" as it reads, a late UTF-8 letter too, and a large file
+  // is not read twice.
+  const QByteArray head = f->read(CharacterSetHeadBytes + 1);
+  const bool whole = head.size() <= CharacterSetHeadBytes;
+  return GuessCharacterSet(
+    QByteArrayView(head).first(std::min<qsizetype>(head.size(), CharacterSetHeadBytes)), whole);
 }
 
 QChar FileSeparatorLine(const QString& File, int CodePage)
@@ -312,34 +300,81 @@ QChar FileSeparatorLine(const QString& File, int CodePage)
   return SeparatorLineChar(QStringView(text).left(end));
 }
 
+namespace {
+
+// The choice written into the file's section of Ini, the section's other
+// lines kept after it.
+void PutSchemaChoice(TMyMemIniFile& Ini, const QString& Section, const TSchemaChoice& C)
+{
+  const QStringList own = {QStringLiteral("ColNameHeader"), QStringLiteral("CharacterSet"),
+                           QStringLiteral("DecimalSymbol"), QStringLiteral("Format"),
+                           QStringLiteral("Textdelimiter")};
+  QStringList others;
+  Ini.ReadSectionValues(Section, others);
+  Ini.EraseSection(Section);
+  Ini.WriteString(Section, own[0], C.ColNameHeader);
+  Ini.WriteString(Section, own[1], C.CharacterSet);
+  Ini.WriteString(Section, own[2], C.DecimalSymbol);
+  Ini.WriteString(Section, own[3], C.Format);
+  Ini.WriteString(Section, own[4], C.TextDelimiter);
+  for (const QString& line : others) {
+    const QString name = IniLineName(line);
+    if (name.isEmpty() || own.contains(name, Qt::CaseInsensitive))
+      continue;
+    Ini.WriteString(Section, name, line.mid(name.size() + 1));
+  }
+}
+
+bool SameColumns(const std::vector<TTextColumn>& A, const std::vector<TTextColumn>& B)
+{
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const TTextColumn& X, const TTextColumn& Y) {
+    return X.Name == Y.Name && X.Typed == Y.Typed && X.Type == Y.Type && X.Width == Y.Width;
+  });
+}
+
+bool ReadAlike(const TTextOptions& A, const TTextOptions& B)
+{
+  return A.ColNameHeader == B.ColNameHeader && A.Delimiter == B.Delimiter &&
+         A.TextDelimiter == B.TextDelimiter && A.DecimalSymbol == B.DecimalSymbol &&
+         A.CodePage == B.CodePage && A.FixedLength == B.FixedLength && A.DateTimeFormat == B.DateTimeFormat &&
+         A.CurrencySymbol == B.CurrencySymbol && SameColumns(A.Columns, B.Columns);
+}
+
+} // namespace
+
+bool SchemaSectionReadsAs(const QString& File, const TSchemaChoice& C)
+{
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
+  if (!f)
+    return false;
+  TMyMemIniFile ini;
+  try {
+    ini.LoadFromStream(*f);
+  } catch (const Exception&) {
+    return false;
+  }
+  const QString section = fi.fileName();
+  if (!ini.SectionExists(section))
+    return false;
+  TMyMemIniFile chosen = ini;
+  PutSchemaChoice(chosen, section, C);
+  return ReadAlike(TextOptionsFromIni(ini, section, DefaultTextOptions()),
+                   TextOptionsFromIni(chosen, section, DefaultTextOptions()));
+}
+
 void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
 {
   const QFileInfo fi(File);
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  const QString section = fi.fileName();
   TMyMemIniFile ini;
   try {
     ini.LoadFromFile(path);
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(path, E.Message()));
   }
-  const QStringList own = {QStringLiteral("ColNameHeader"), QStringLiteral("CharacterSet"),
-                           QStringLiteral("DecimalSymbol"), QStringLiteral("Format"),
-                           QStringLiteral("Textdelimiter")};
-  QStringList others;
-  ini.ReadSectionValues(section, others);
-  ini.EraseSection(section);
-  ini.WriteString(section, own[0], C.ColNameHeader);
-  ini.WriteString(section, own[1], C.CharacterSet);
-  ini.WriteString(section, own[2], C.DecimalSymbol);
-  ini.WriteString(section, own[3], C.Format);
-  ini.WriteString(section, own[4], C.TextDelimiter);
-  for (const QString& line : others) {
-    const QString name = IniLineName(line);
-    if (name.isEmpty() || own.contains(name, Qt::CaseInsensitive))
-      continue;
-    ini.WriteString(section, name, line.mid(name.size() + 1));
-  }
+  PutSchemaChoice(ini, fi.fileName(), C);
   ini.SaveToFile(path);
 }
 

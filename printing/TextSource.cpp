@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -32,6 +34,8 @@ bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 // The order in which a short date names day, month and year.
 enum class TSlashDateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 
+class TDateTimeFormat;
+
 // How the values of a text write numbers and dates: the decimal sign chosen
 // for the file, the system's group separator beside it, and the system's
 // order of day, month and year for dates with slashes, as the system's
@@ -45,6 +49,11 @@ struct TTextConventions
   // space): any blank but a tab groups.
   bool BlankGroup = false;
   TSlashDateOrder SlashOrder = TSlashDateOrder::MonthDayYear;
+  // The dates of the file's "DateTimeFormat"; null: as the system writes
+  // them.
+  const TDateTimeFormat* Dates = nullptr;
+  // The symbol beside amounts of currency columns.
+  QString Currency;
 };
 
 TSlashDateOrder SlashDateOrderOf(const QLocale& Locale)
@@ -84,7 +93,8 @@ TTextConventions TextConventionsFor(QChar Decimal, const QLocale& Locale)
 {
   TTextConventions C;
   C.Decimal = Decimal;
-  const QString g = (Locale.numberOptions() & QLocale::OmitGroupSeparator) ? QString() : Locale.groupSeparator();
+  const QString g =
+    (Locale.numberOptions() & QLocale::OmitGroupSeparator) ? QString() : Locale.groupSeparator();
   C.Group = g.size() == 1 ? g[0] : QChar();
   if (C.Group == Decimal)
     C.Group = Decimal == u'.' ? QChar(u',') : Decimal == u',' ? QChar(u'.') : QChar();
@@ -105,28 +115,38 @@ bool IsTextGroupSeparator(QChar Ch, const TTextConventions& C)
 // whether it has neither decimals nor an exponent.
 bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, bool& Whole)
 {
-  if (LeadingZero(S) || S.size() > TExactNumber::MaxDigits)
+  if (LeadingZero(S) || S.size() > TExactNumber::MaxDigits) {
+    Out.resize(0);
     return false;
-  Out.resize(0);
-  qsizetype i = 0;
+  }
+  // The C form is never longer than the text: written into its room at
+  // once, not a character at a time.
   const qsizetype n = S.size();
+  Out.resize(n);
+  QChar* const begin = Out.data();
+  QChar* o = begin;
+  const auto done = [&](bool Ok) {
+    Out.resize(Ok ? o - begin : 0);
+    return Ok;
+  };
+  qsizetype i = 0;
   if (i < n && (S[i] == u'-' || S[i] == u'+')) {
     if (S[i] == u'-')
-      Out += u'-';
+      *o++ = u'-';
     ++i;
   }
   qsizetype digits = 0, run = 0;
   bool grouped = false;
   while (i < n) {
     if (IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++digits;
       ++run;
     } else if (IsTextGroupSeparator(S[i], C) && run > 0 && i + 1 < n && IsAsciiDigit(S[i + 1])) {
       // The first group has one to three digits and no leading zero, each
       // later one three.
       if (grouped ? run != 3 : (run > 3 || (run == 1 && S[i - 1] == u'0')))
-        return false;
+        return done(false);
       grouped = true;
       run = 0;
       ++i;
@@ -134,34 +154,34 @@ bool TextNumberCText(QStringView S, const TTextConventions& C, QString& Out, boo
       break;
   }
   if (grouped && run != 3)
-    return false;
+    return done(false);
   Whole = true;
   if (i < n && S[i] == C.Decimal) {
-    Out += u'.';
+    *o++ = u'.';
     ++i;
     Whole = false;
     while (i < n && IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++digits;
     }
   }
   if (digits == 0)
-    return false;
+    return done(false);
   if (i < n && (S[i] == u'e' || S[i] == u'E')) {
-    Out += u'e';
+    *o++ = u'e';
     ++i;
     Whole = false;
     if (i < n && (S[i] == u'-' || S[i] == u'+'))
-      Out += S[i++];
+      *o++ = S[i++];
     qsizetype e = 0;
     while (i < n && IsAsciiDigit(S[i])) {
-      Out += S[i++];
+      *o++ = S[i++];
       ++e;
     }
     if (e == 0)
-      return false;
+      return done(false);
   }
-  return i == n;
+  return done(i == n);
 }
 
 // The cell of a number text: a whole number as above, any other as
@@ -189,11 +209,228 @@ int Digits(const QString& S, qsizetype& I, int Min, int Max)
   return n >= Min ? v : -1;
 }
 
+// A year of two digits, as the system reads it: 1930 to 2029.
+int CenturyOf(int TwoDigits) { return TwoDigits < 30 ? 2000 + TwoDigits : 1900 + TwoDigits; }
+
+// The "DateTimeFormat" of a file's settings, in the letters of the text
+// driver: d, dd (day), m, mm (month; after an hour the minutes), mmm,
+// mmmm (the month's name), yy, yyyy (year), h, hh, n, nn, s, ss (time),
+// ddd, dddd (the weekday's name, passed over); text in quotes or after a
+// backslash, and any other character, stands as written; a blank stands
+// for any number of blanks; "/" and ":" also take the system's date and
+// time separators.
+class TDateTimeFormat
+{
+public:
+  explicit TDateTimeFormat(const QString& Format)
+  {
+    const QString F = Format.trimmed();
+    bool afterHour = false;
+    for (qsizetype i = 0; i < F.size();) {
+      const QChar c = F[i].toLower();
+      qsizetype run = 1;
+      while (i + run < F.size() && F[i + run].toLower() == c)
+        ++run;
+      TPart P;
+      if (c == u'd')
+        P.Kind = run <= 2 ? TKind::Day : TKind::Weekday;
+      else if (c == u'm')
+        P.Kind = run >= 3 ? TKind::MonthName : afterHour ? TKind::Minute : TKind::Month;
+      else if (c == u'y')
+        P.Kind = run <= 2 ? TKind::Year2 : TKind::Year4;
+      else if (c == u'h')
+        P.Kind = TKind::Hour;
+      else if (c == u'n')
+        P.Kind = TKind::Minute;
+      else if (c == u's')
+        P.Kind = TKind::Second;
+      else {
+        run = 1;
+        P.Kind = TKind::Literal;
+        if (c == u'"') {
+          const qsizetype end = F.indexOf(u'"', i + 1);
+          P.Text = F.mid(i + 1, end < 0 ? -1 : end - i - 1);
+          run = end < 0 ? F.size() - i : end - i + 1;
+        } else if (c == u'\\' && i + 1 < F.size()) {
+          P.Text = F.mid(i + 1, 1);
+          run = 2;
+        } else if (F[i].isSpace()) {
+          P.Kind = TKind::Blank;
+          while (i + run < F.size() && F[i + run].isSpace())
+            ++run;
+        } else
+          P.Text = F.mid(i, 1);
+      }
+      P.Letters = int(run);
+      if (P.Kind == TKind::Hour)
+        afterHour = true;
+      else if (P.Kind != TKind::Literal && P.Kind != TKind::Blank)
+        afterHour = false;
+      FParts.push_back(P);
+      i += run;
+    }
+    // A number followed at once by another one has as many digits as its
+    // letters ("yyyymmdd").
+    for (size_t k = 0; k + 1 < FParts.size(); ++k)
+      FParts[k].Fixed = Numeric(FParts[k].Kind) && Numeric(FParts[k + 1].Kind);
+    const QLocale L;
+    FDateSeparator = FirstSeparator(platform::ShortDateFormat(L));
+    FTimeSeparator = FirstSeparator(L.timeFormat(QLocale::ShortFormat));
+    // The months' names in English and in the system's language, short and
+    // long ("Dec", "December", "Dez", "Dezember").
+    static const char* const English[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    for (int m = 1; m <= 12; ++m) {
+      const QString E = QLatin1String(English[m - 1]);
+      for (QString N :
+           {E, E.left(3), L.monthName(m, QLocale::LongFormat), L.monthName(m, QLocale::ShortFormat),
+            L.standaloneMonthName(m, QLocale::LongFormat), L.standaloneMonthName(m, QLocale::ShortFormat)}) {
+        if (N.endsWith(u'.'))
+          N.chop(1);
+        if (N.size() >= 3)
+          FMonths.emplace_back(N, m);
+      }
+    }
+  }
+
+  // The date and time of S; false when S is not written so. HasTime tells
+  // whether a time was written; a value may end before the format's time.
+  bool Parse(QStringView S, QDate& D, QTime& T, bool& HasTime) const
+  {
+    S = S.trimmed();
+    int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
+    qsizetype i = 0;
+    bool dateLeft = false;
+    for (size_t k = 0; k < FParts.size(); ++k) {
+      const TPart& P = FParts[k];
+      if (i == S.size()) {
+        // What is left of the format may only be its time.
+        for (size_t r = k; r < FParts.size(); ++r)
+          dateLeft = dateLeft || IsDatePart(FParts[r].Kind);
+        break;
+      }
+      switch (P.Kind) {
+      case TKind::Literal:
+        if (S.mid(i).startsWith(P.Text, Qt::CaseInsensitive))
+          i += P.Text.size();
+        else if (!(P.Text == QLatin1String("/") && Separator(S, i, FDateSeparator)) &&
+                 !(P.Text == QLatin1String(":") && Separator(S, i, FTimeSeparator)))
+          return false;
+        break;
+      case TKind::Blank:
+        if (!S[i].isSpace())
+          return false;
+        while (i < S.size() && S[i].isSpace())
+          ++i;
+        break;
+      case TKind::MonthName:
+      case TKind::Weekday: {
+        const qsizetype from = i;
+        while (i < S.size() && S[i].isLetter())
+          ++i;
+        if (P.Kind == TKind::Weekday)
+          break;
+        month = MonthOfName(S.mid(from, i - from));
+        if (month < 0)
+          return false;
+        break;
+      }
+      default: {
+        const qsizetype from = i;
+        const qsizetype most = P.Fixed ? P.Letters : P.Kind == TKind::Year4 || P.Kind == TKind::Year2 ? 4 : 2;
+        int v = 0;
+        while (i < S.size() && i - from < most && S[i] >= u'0' && S[i] <= u'9')
+          v = v * 10 + (S[i++].unicode() - u'0');
+        const qsizetype n = i - from;
+        if (n == 0 || (P.Fixed && n != P.Letters))
+          return false;
+        switch (P.Kind) {
+        case TKind::Day: day = v; break;
+        case TKind::Month: month = v; break;
+        case TKind::Year2:
+        case TKind::Year4:
+          // Two digits are a year of the system's century window, four
+          // the year itself.
+          if (n != 2 && n != 4)
+            return false;
+          year = n == 2 ? CenturyOf(v) : v;
+          break;
+        case TKind::Hour: hour = v; break;
+        case TKind::Minute: minute = v; break;
+        case TKind::Second: second = v; break;
+        default: break;
+        }
+      }
+      }
+    }
+    if (i != S.size() || dateLeft || year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+      return false;
+    D = QDate(year, month, day);
+    HasTime = hour >= 0 || minute >= 0 || second >= 0;
+    if (!HasTime)
+      return true;
+    if (!QTime::isValid(std::max(hour, 0), std::max(minute, 0), std::max(second, 0)))
+      return false;
+    T = QTime(std::max(hour, 0), std::max(minute, 0), std::max(second, 0));
+    return true;
+  }
+
+private:
+  enum class TKind { Day, Month, MonthName, Year2, Year4, Hour, Minute, Second, Weekday, Literal, Blank };
+  struct TPart
+  {
+    TKind Kind = TKind::Literal;
+    QString Text;
+    int Letters = 1;
+    bool Fixed = false;
+  };
+  static bool Numeric(TKind K)
+  {
+    return K == TKind::Day || K == TKind::Month || K == TKind::Year2 || K == TKind::Year4 ||
+           K == TKind::Hour || K == TKind::Minute || K == TKind::Second;
+  }
+  static bool IsDatePart(TKind K)
+  {
+    return K == TKind::Day || K == TKind::Month || K == TKind::MonthName || K == TKind::Year2 ||
+           K == TKind::Year4;
+  }
+  // The first character of a system's format that is no letter, quote or
+  // blank: its separator.
+  static QChar FirstSeparator(const QString& Format)
+  {
+    for (const QChar c : Format)
+      if (!c.isLetter() && c != u'\'' && !c.isSpace())
+        return c;
+    return QChar();
+  }
+  // The system's separator at I, taken.
+  static bool Separator(QStringView S, qsizetype& I, QChar Sep)
+  {
+    if (Sep.isNull() || S[I] != Sep)
+      return false;
+    ++I;
+    return true;
+  }
+  // The month of a name; -1 for none.
+  int MonthOfName(QStringView Name) const
+  {
+    for (const auto& [N, M] : FMonths)
+      if (Name.compare(N, Qt::CaseInsensitive) == 0)
+        return M;
+    return -1;
+  }
+  std::vector<TPart> FParts;
+  QChar FDateSeparator, FTimeSeparator;
+  std::vector<std::pair<QString, int>> FMonths;
+};
+
 // Dates as "yyyy-MM-dd", "d.M.yyyy" or with slashes in the order of the
 // system's short date ("d/M/yyyy", "M/d/yyyy" or "yyyy/M/d"), optionally
 // followed by a time "H:mm" or "H:mm:ss" after a blank or 'T'. Parsed by
 // hand: the library's format parser costs microseconds per value.
-bool ParseDateText(const QString& S, TSlashDateOrder SlashOrder, QDate& D, QTime& T, bool& HasTime)
+bool ParseDateText(const QString& S, TSlashDateOrder SlashOrder, QDate& D, QTime& T, bool& HasTime,
+                   bool TwoDigitYear = false)
 {
   qsizetype i = 0;
   int y = -1, m = -1, d = -1;
@@ -217,8 +454,11 @@ bool ParseDateText(const QString& S, TSlashDateOrder SlashOrder, QDate& D, QTime
       return false;
     ++i;
     const qsizetype start = i;
-    y = Digits(S, i, 4, 4);
-    if (i - start != 4)
+    y = Digits(S, i, 2, 4);
+    // A year of two digits only where the column is declared a date.
+    if (i - start == 2 && TwoDigitYear)
+      y = CenturyOf(y);
+    else if (i - start != 4)
       return false;
     // Dates with points are always day first.
     const bool monthFirst = sep == u'/' && SlashOrder == TSlashDateOrder::MonthDayYear;
@@ -252,19 +492,35 @@ bool ParseDateText(const QString& S, TSlashDateOrder SlashOrder, QDate& D, QTime
   return true;
 }
 
-bool ParseDate(const QString& S, TSlashDateOrder SlashOrder, QDate& D)
+// A date, with or without a time, as the file writes it: by its
+// "DateTimeFormat" (or "yyyy-MM-dd", which no one reads otherwise), else
+// as the system writes dates. TwoDigitYear: in a column declared a date,
+// "24.12.04" too.
+bool ReadDateText(const QString& S, const TTextConventions& C, QDate& D, QTime& T, bool& HasTime,
+                  bool TwoDigitYear = false)
+{
+  if (C.Dates) {
+    if (C.Dates->Parse(S, D, T, HasTime))
+      return true;
+    if (S.size() < 5 || S[4] != u'-')
+      return false;
+  }
+  return ParseDateText(S, C.SlashOrder, D, T, HasTime, TwoDigitYear);
+}
+
+bool ParseDate(const QString& S, const TTextConventions& C, QDate& D)
 {
   QTime t;
   bool hasTime = false;
-  return ParseDateText(S, SlashOrder, D, t, hasTime) && !hasTime;
+  return ReadDateText(S, C, D, t, hasTime) && !hasTime;
 }
 
-bool ParseDateTime(const QString& S, TSlashDateOrder SlashOrder, QDateTime& D)
+bool ParseDateTime(const QString& S, const TTextConventions& C, QDateTime& D)
 {
   QDate d;
   QTime t;
   bool hasTime = false;
-  if (!ParseDateText(S, SlashOrder, d, t, hasTime))
+  if (!ReadDateText(S, C, d, t, hasTime))
     return false;
   D = WallClock(d, t);
   return true;
@@ -293,41 +549,83 @@ bool BitValue(const QString& S, bool& Value)
   return false;
 }
 
-// Converts a value to the type its column's line declares: a value that is
-// not of that type becomes null, as the text driver reads it. A date
-// becomes a date and time here; AnyTime tells whether one had a time.
-void ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConventions& C, bool& AnyTime)
+// An amount of a currency column: the number beside the currency symbol
+// ("12,50 €", "€ 12,50", "-€12.50"), written with at least two decimals
+// (a currency keeps its cents: "12,5" is 12,50); null for any other text.
+QVariant DeclaredAmount(const QString& S, const TTextConventions& C)
 {
+  QString n = S.trimmed();
+  const QString& sym = C.Currency;
+  if (!sym.isEmpty()) {
+    if (n.endsWith(sym, Qt::CaseInsensitive))
+      n = n.chopped(sym.size()).trimmed();
+    else {
+      const qsizetype i = n.startsWith(u'-') || n.startsWith(u'+') ? 1 : 0;
+      const QStringView rest = QStringView(n).mid(i).trimmed();
+      if (rest.startsWith(sym, Qt::CaseInsensitive))
+        n = n.left(i) + rest.mid(sym.size()).trimmed().toString();
+    }
+  }
+  const qsizetype i = (!n.isEmpty() && (n[0] == u'-' || n[0] == u'+')) ? 1 : 0;
+  while (n.size() > i + 1 && n[i] == u'0' && n[i + 1].isDigit())
+    n.remove(i, 1);
+  QString c;
+  bool whole = false;
+  if (!TextNumberCText(n, C, c, whole) || c.contains(u'e'))
+    return DeclaredNumber(n, C, false);
+  const qsizetype dot = c.indexOf(u'.');
+  const qsizetype decimals = dot < 0 ? 0 : c.size() - dot - 1;
+  if (dot < 0)
+    c += u'.';
+  if (decimals < 2)
+    c += QString(2 - decimals, u'0');
+  const std::optional<TExactNumber> N = TExactNumber::FromCText(c);
+  return N ? QVariant::fromValue(*N) : QVariant();
+}
+
+// Converts a value to the type its column's line declares. A value that is
+// not of that type keeps its text: false tells so, and the reader names
+// it. A date with a time becomes a date and time; AnyTime tells whether
+// one had a time.
+bool ConvertDeclared(QVariant& v, const TTextColumn& Decl, const TTextConventions& C, bool& AnyTime)
+{
+  if (!v.isValid())
+    return true;
   const QString s = v.toString();
   if (s.isEmpty()) {
     v = QVariant();
-    return;
+    return true;
   }
+  QVariant read;
   switch (Decl.Type) {
-  case TFieldType::Integer: v = DeclaredNumber(s, C, true); break;
-  case TFieldType::Float:
-  case TFieldType::Currency: v = DeclaredNumber(s, C, false); break;
+  case TFieldType::Integer: read = DeclaredNumber(s, C, true); break;
+  case TFieldType::Float: read = DeclaredNumber(s, C, false); break;
+  case TFieldType::Currency: read = DeclaredAmount(s, C); break;
   case TFieldType::Date: {
     QDate d;
     QTime t;
     bool hasTime = false;
-    if (ParseDateText(s, C.SlashOrder, d, t, hasTime)) {
-      v = WallClock(d, hasTime ? t : QTime(0, 0));
+    if (ReadDateText(s, C, d, t, hasTime, true)) {
+      read = hasTime ? QVariant(WallClock(d, t)) : QVariant(d);
       AnyTime = AnyTime || hasTime;
-    } else
-      v = QVariant();
+    }
     break;
   }
   case TFieldType::Boolean: {
     bool b = false;
-    v = BitValue(s, b) ? QVariant(b) : QVariant();
+    if (BitValue(s, b))
+      read = b;
     break;
   }
   default:
     if (Decl.Width > 0 && s.size() > Decl.Width)
       v = s.left(Decl.Width);
-    break;
+    return true;
   }
+  if (!read.isValid())
+    return false;
+  v = std::move(read);
+  return true;
 }
 
 // The type of a column whose texts decide it: a number or a date only when
@@ -362,9 +660,9 @@ public:
     }
     QDate dt;
     QDateTime dtt;
-    if ((FDate || FDateTime) && !ParseDate(s, C.SlashOrder, dt)) {
+    if ((FDate || FDateTime) && !ParseDate(s, C, dt)) {
       FDate = false;
-      if (FDateTime && !ParseDateTime(s, C.SlashOrder, dtt))
+      if (FDateTime && !ParseDateTime(s, C, dtt))
         FDateTime = false;
     }
   }
@@ -395,6 +693,31 @@ private:
   QString FBuffer;
 };
 
+// Whether the double of a number in the C form, written with decimals and
+// without an exponent, shows as it is written: without a last 0 among
+// its decimals (which the exact number keeps: "12,50"), with at most 15
+// significant digits and not so small that its general text takes an
+// exponent. Such a number costs less kept and compared as a double.
+bool DoubleShowsDecimals(QStringView CText)
+{
+  if (CText.isEmpty() || CText.back() == u'0')
+    return false;
+  const QStringView digits = CText.startsWith(u'-') ? CText.sliced(1) : CText;
+  if (digits.startsWith(u"0.0000"))
+    return false;
+  qsizetype significant = 0;
+  bool leading = true;
+  for (const QChar ch : digits) {
+    if (ch == u'.')
+      continue;
+    if (leading && ch == u'0')
+      continue;
+    leading = false;
+    ++significant;
+  }
+  return significant <= 15;
+}
+
 // Converts a text to the type found for its column; an empty text is null.
 // The numbers of a column of written decimals keep them.
 void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConventions& C)
@@ -410,25 +733,41 @@ void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConvent
     if (Decimals > 0) {
       QString c;
       bool whole = false;
-      const std::optional<TExactNumber> N =
-        TextNumberCText(s, C, c, whole) ? TExactNumber::FromCText(c) : std::nullopt;
+      if (!TextNumberCText(s, C, c, whole)) {
+        v = QVariant();
+        break;
+      }
+      if (DoubleShowsDecimals(c)) {
+        // The C form is ASCII: read without the locale machinery.
+        char ascii[32];
+        const qsizetype n = std::min<qsizetype>(c.size(), qsizetype(sizeof ascii));
+        for (qsizetype k = 0; k < n; ++k)
+          ascii[k] = char(c[k].unicode());
+        double d = 0;
+        const auto [end, error] = std::from_chars(ascii, ascii + n, d);
+        if (error == std::errc() && end == ascii + c.size()) {
+          v = d;
+          break;
+        }
+      }
+      const std::optional<TExactNumber> N = TExactNumber::FromCText(c);
       v = N ? QVariant::fromValue(*N) : QVariant();
     } else
       v = TextNumberCell(s, C);
     break;
   case TFieldType::Date: {
     QDate d;
-    ParseDate(s, C.SlashOrder, d);
+    ParseDate(s, C, d);
     v = d;
     break;
   }
   case TFieldType::DateTime: {
     QDate d;
     QDateTime dt;
-    if (ParseDate(s, C.SlashOrder, d))
+    if (ParseDate(s, C, d))
       dt = WallClock(d, QTime(0, 0));
     else
-      ParseDateTime(s, C.SlashOrder, dt);
+      ParseDateTime(s, C, dt);
     v = dt;
     break;
   }
@@ -440,6 +779,23 @@ void ConvertInferred(QVariant& v, TFieldType T, int Decimals, const TTextConvent
 
 QVariant WholeNumberCell(QStringView CText)
 {
+  // Plain digits with or without a minus, as most cells are, without the
+  // locale machinery.
+  if (!CText.isEmpty() && CText.size() <= 19) {
+    char ascii[20];
+    bool plain = true;
+    for (qsizetype k = 0; k < CText.size() && plain; ++k) {
+      const char16_t c = CText[k].unicode();
+      plain = (c >= u'0' && c <= u'9') || (k == 0 && c == u'-');
+      ascii[k] = char(c);
+    }
+    qint64 v = 0;
+    if (plain) {
+      const auto [end, error] = std::from_chars(ascii, ascii + CText.size(), v);
+      if (error == std::errc() && end == ascii + CText.size())
+        return v;
+    }
+  }
   bool ok = false;
   const qint64 v = CText.toLongLong(&ok);
   if (ok)
@@ -491,6 +847,17 @@ public:
   QChar At(qsizetype I) const { return FText[I - FBase]; }
   // N characters from I, after Has(I + N - 1); valid until the next Has.
   QStringView Mid(qsizetype I, qsizetype N) const { return QStringView(FText).mid(I - FBase, N); }
+  // How many characters from I on, of those held now (after Has(I)), are
+  // none of A, B and the line ends.
+  qsizetype Run(qsizetype I, QChar A, QChar B) const
+  {
+    const QChar* const from = FText.constData() + (I - FBase);
+    const QChar* const end = FText.constData() + FText.size();
+    const QChar* p = from;
+    while (p < end && *p != A && *p != B && *p != u'\r' && *p != u'\n')
+      ++p;
+    return p - from;
+  }
   // Nothing before I is asked for again.
   void Keep(qsizetype I) { FKeep = std::max(FKeep, I); }
   // Bytes decoded so far, of all there are.
@@ -536,6 +903,69 @@ private:
   qsizetype FKeep = 0;
 };
 
+// The types of a text's columns, found as its rows are split: a declared
+// column's values are converted before they are kept, the others are
+// looked at while they are still texts at hand.
+class TColumnTyping
+{
+public:
+  TColumnTyping(const TTextOptions& O, const TTextConventions& C) : FOptions(O), FConventions(C) {}
+
+  bool Declared(size_t Column) const
+  {
+    return Column < FOptions.Columns.size() && FOptions.Columns[Column].Typed;
+  }
+
+  void Row(std::vector<QVariant>& Row)
+  {
+    if (Row.size() > FInferred.size()) {
+      FInferred.resize(Row.size());
+      FAnyTime.resize(Row.size(), 0);
+      FirstForeign.resize(Row.size());
+    }
+    for (size_t c = 0; c < Row.size(); ++c) {
+      QVariant& v = Row[c];
+      if (!v.isValid())
+        continue;
+      if (Declared(c)) {
+        bool t = false;
+        if (!ConvertDeclared(v, FOptions.Columns[c], FConventions, t)) {
+          ++Foreign;
+          if (FirstForeign[c].isNull())
+            FirstForeign[c] = v.toString();
+        }
+        FAnyTime[c] = FAnyTime[c] || t;
+      } else if (FInferred[c].Open())
+        FInferred[c].See(v, FConventions);
+    }
+  }
+
+  // The type of a column of Columns and the decimals its numbers keep.
+  TFieldType Type(size_t Column) const
+  {
+    if (!Declared(Column))
+      return Column < FInferred.size() ? FInferred[Column].Type() : TFieldType::String;
+    const TFieldType T = FOptions.Columns[Column].Type;
+    return T == TFieldType::Date && AnyTime(Column) ? TFieldType::DateTime : T;
+  }
+  int Decimals(size_t Column) const
+  {
+    return !Declared(Column) && Column < FInferred.size() ? FInferred[Column].Decimals() : -1;
+  }
+  bool AnyTime(size_t Column) const { return Column < FAnyTime.size() && FAnyTime[Column]; }
+
+  // The values of declared columns that are not of their type: how many,
+  // and the first of each column.
+  qint64 Foreign = 0;
+  std::vector<QString> FirstForeign;
+
+private:
+  const TTextOptions& FOptions;
+  const TTextConventions& FConventions;
+  std::vector<TInferredType> FInferred;
+  std::vector<char> FAnyTime;
+};
+
 // The rows of a text source as they are split. Each row keeps the cells
 // it holds, its empty fields at the end left off: a header of many columns
 // over lines that name only the first few costs what the lines hold.
@@ -543,6 +973,9 @@ class TTextRows
 {
 public:
   TRecordStore Records;
+  // What is known of the columns' types, told of each row before it is
+  // kept.
+  TColumnTyping* Typing = nullptr;
   // The first line, when it names the fields.
   std::vector<QVariant> Header;
   bool TakeHeader = false;
@@ -559,6 +992,8 @@ public:
       Header = std::move(Row);
       TakeHeader = false;
     } else {
+      if (Typing)
+        Typing->Row(Row);
       Records.Append(Row);
       // A row counts at least one cell: lines of bare separators too.
       FCells += std::max(1, Records.Width(Records.Rows() - 1));
@@ -631,14 +1066,13 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
     field += c;
   };
   auto endField = [&]() {
-    if (!quoted)
-      field = field.trimmed();
+    const QStringView value = quoted ? QStringView(field) : QStringView(field).trimmed();
     if (row.size() >= size_t(MaxColumns))
       throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPALTEN"), {MaxColumns}));
     // A copy of the value's length; the field keeps its room for the next
     // unless a long value took much. An empty field is null, as every
     // empty value of a source is.
-    row.push_back(field.isEmpty() ? QVariant() : QVariant(QString(field.constData(), field.size())));
+    row.push_back(value.isEmpty() ? QVariant() : QVariant(value.toString()));
     if (field.capacity() > (qsizetype(1) << 16))
       field = QString();
     field.resize(0);
@@ -662,7 +1096,12 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
     const bool more = Text.Has(i);
     if (!more && !inQuotes)
       break;
-    if (!more || (inQuotes && strayQuotes && (Text.At(i) == u'\r' || Text.At(i) == u'\n'))) {
+    // A quote is never closed when the text ends inside it, when its line
+    // ends once quotes were found stray, and when what it holds grows past
+    // the longest value: one stray quote early in a large file is no value
+    // of 16 MB.
+    if (!more || (inQuotes && ((strayQuotes && (Text.At(i) == u'\r' || Text.At(i) == u'\n')) ||
+                               field.size() >= MaxTextValue))) {
       // The quote at quoteAt is never closed: read on from there without it.
       damaged = strayQuotes = true;
       i = quoteAt + 1;
@@ -679,15 +1118,23 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
           ++i;
         } else
           inQuotes = false;
-      } else {
-        if (c == u'\n' || (c == u'\r' && !(Text.Has(i + 1) && Text.At(i + 1) == u'\n')))
+      } else if (c == u'\r' || c == u'\n') {
+        if (c == u'\n' || !(Text.Has(i + 1) && Text.At(i + 1) == u'\n'))
           ++line;
         add(c);
+      } else {
+        // The characters up to the quote or the line's end at once, no
+        // more than the longest value holds (the quote is then taken for
+        // a stray one above).
+        const qsizetype n = std::min(Text.Run(i, q, q), MaxTextValue - field.size());
+        field += Text.Mid(i, n);
+        i += n;
+        continue;
       }
       ++i;
       continue;
     }
-    if (!q.isNull() && c == q && field.trimmed().isEmpty() && !quoted) {
+    if (!q.isNull() && c == q && QStringView(field).trimmed().isEmpty() && !quoted) {
       field.resize(0);
       inQuotes = quoted = lineHasData = true;
       quoteAt = i;
@@ -702,9 +1149,16 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
       rowLine = ++line;
       CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
     } else {
-      add(c);
-      if (!c.isSpace())
-        lineHasData = true;
+      // The characters up to the next separator, quote or line end at once.
+      const qsizetype n = std::max<qsizetype>(Text.Run(i, d, q), 1);
+      if (field.size() + n > MaxTextValue)
+        ValueTooLong(rowLine);
+      const QStringView run = Text.Mid(i, n);
+      field += run;
+      if (!lineHasData)
+        lineHasData = std::any_of(run.begin(), run.end(), [](QChar Ch) { return !Ch.isSpace(); });
+      i += n;
+      continue;
     }
     ++i;
   }
@@ -773,13 +1227,26 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
                 const QString& Name)
 {
   Out.Clear();
+  // Numbers and dates as the system writes them, with the file's decimal
+  // sign, its date format and its currency symbol.
+  TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
+  std::optional<TDateTimeFormat> dates;
+  if (!O.DateTimeFormat.isEmpty())
+    conventions.Dates = &dates.emplace(O.DateTimeFormat);
+  conventions.Currency = O.CurrencySymbol.isNull() ? QLocale().currencySymbol() : O.CurrencySymbol;
+  // The declared columns are converted and the types of the others found
+  // as the rows come; a second walk over the cells of the columns whose
+  // type that decides converts them.
+  TColumnTyping typing(O, conventions);
   TTextRows table;
   table.TakeHeader = O.ColNameHeader;
+  table.Typing = &typing;
   bool damaged = false;
-  const bool fixed =
-    O.FixedLength && !O.Columns.empty() &&
-    std::all_of(O.Columns.begin(), O.Columns.end(), [](const TTextColumn& c) { return c.Width > 0; });
-  if (fixed)
+  // A fixed-length file whose columns lack a width cannot be split; read
+  // as delimited it would be one column of whole lines.
+  if (const QString fault = FixedLengthFault(O); !fault.isEmpty())
+    throw Exception(fault);
+  if (O.FixedLength)
     SplitFixed(Text, O, table, Progress);
   else
     damaged = SplitDelimited(Text, O, table, Progress);
@@ -794,55 +1261,50 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
     given.append(name);
   }
   const QStringList names = UniqueColumnNames(given);
-  // The types, in two walks over the cells the rows hold (a row without a
-  // column's cell reads as empty): the first converts the declared columns
-  // and finds the types of the others, the second converts those, and
-  // declared dates without any time to plain dates.
-  const auto declared = [&](size_t c) { return c < O.Columns.size() && O.Columns[c].Typed; };
-  // Numbers and dates as the system writes them, with the file's decimal
-  // sign.
-  const TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
-  std::vector<TInferredType> inferred(table.Columns);
-  std::vector<char> anyTime(table.Columns, 0);
-  records.ForEachCell([&](int Field, QVariant& v) {
-    const size_t c = size_t(Field);
-    if (declared(c)) {
-      bool t = false;
-      ConvertDeclared(v, O.Columns[c], conventions, t);
-      anyTime[c] = anyTime[c] || t;
-    } else if (inferred[c].Open())
-      inferred[c].See(v, conventions);
-  });
   std::vector<TFieldType> types(table.Columns);
   std::vector<int> decimals(table.Columns, -1);
-  bool convert = false;
+  // The columns whose cells are converted once more: texts that proved to
+  // be numbers or dates, declared dates of which some have a time.
+  std::vector<char> convert(table.Columns, 0);
+  bool anyConvert = false;
   for (size_t c = 0; c < table.Columns; ++c) {
-    if (!declared(c)) {
-      types[c] = inferred[c].Type();
-      decimals[c] = inferred[c].Decimals();
-    } else if (O.Columns[c].Type == TFieldType::Date && anyTime[c])
-      types[c] = TFieldType::DateTime;
-    else
-      types[c] = O.Columns[c].Type;
-    convert = convert || (!declared(c) && types[c] != TFieldType::String) ||
-              (declared(c) && types[c] == TFieldType::Date);
+    types[c] = typing.Type(c);
+    decimals[c] = typing.Decimals(c);
+    convert[c] = typing.Declared(c)
+                   ? types[c] == TFieldType::DateTime && O.Columns[c].Type == TFieldType::Date
+                   : types[c] != TFieldType::String;
+    anyConvert = anyConvert || convert[c];
     TDataField f;
     f.Name = names[int(c)];
     f.DataType = types[c];
     f.Decimals = decimals[c];
     Out.Fields.append(f);
   }
-  if (convert)
-    records.ForEachCell([&](int Field, QVariant& v) {
+  if (anyConvert)
+    records.ForEachCellOf(convert, [&](int Field, QVariant& v) {
       const size_t c = size_t(Field);
-      if (!declared(c))
+      if (!typing.Declared(c))
         ConvertInferred(v, types[c], decimals[c], conventions);
-      else if (types[c] == TFieldType::Date && v.isValid())
-        v = v.toDateTime().date();
+      else if (v.typeId() == QMetaType::QDate)
+        v = WallClock(v.toDate(), QTime(0, 0));
     });
   Out.AdoptRecords(std::move(records));
   Out.Incomplete = damaged;
   Out.Warnings = CharacterSetNotes(Text.Decoder(), Name);
+  if (typing.Foreign > 0) {
+    QStringList columns;
+    for (size_t c = 0; c < table.Columns && c < typing.FirstForeign.size(); ++c)
+      if (!typing.FirstForeign[c].isNull()) {
+        QString value = typing.FirstForeign[c];
+        if (value.size() > 40)
+          value = value.left(40) + QChar(0x2026);
+        columns << FormatLangText(QStringLiteral("IDS_DQ_TYPFALSCH_SPALTE"),
+                                  {names[int(c)], O.Columns[c].TypeWord, value});
+      }
+    Out.Warnings << FormatLangText(
+      QStringLiteral("IDS_DQ_TYPFALSCH"),
+      {QDir::toNativeSeparators(Name), typing.Foreign, columns.join(QStringLiteral("; "))});
+  }
   Out.First();
 }
 
@@ -887,6 +1349,9 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
   if (size > MaxFileBytes)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   const TTextOptions O = TextOptionsForFile(File);
+  if (const QString fault = FixedLengthFault(O); !fault.isEmpty())
+    throw Exception(
+      SchemaIniFailure(QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini")), fault));
   qint64 done = 0;
   TTextPieces text(
     [&] {

@@ -81,11 +81,11 @@ TTextFileOpenDlg::TTextFileOpenDlg(QWidget* Parent) : FittedFileDialog(Parent), 
 
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& Path) {
     RunCommand([&] {
-      // The first change is the dialog's own start.
-      if (FIgnoreFirstChange) {
-        FIgnoreFirstChange = false;
+      // Changes while the dialog is being set up are its own; once it is
+      // on the screen, every file the user picks shows its section, the
+      // first one too.
+      if (!isVisible())
         return;
-      }
       if (QFileInfo(Path).isFile())
         ReadSchema(Path);
     });
@@ -153,18 +153,29 @@ QString TTextFileOpenDlg::EntryOfDelimiter(QChar Delimiter)
   return QString(Delimiter);
 }
 
+QStringList TTextFileOpenDlg::Shown() const
+{
+  return {cbErsteZeile->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), cbFeldtrenner->currentText(),
+          cbTexttrenner->currentText(), cbDezimal->currentText()};
+}
+
 void TTextFileOpenDlg::ReadSchema(const QString& File)
 {
-  ReadSection(File);
+  FSectionShown.clear();
+  const bool section = ReadSection(File);
   // A first line "sep=;" names the delimiter, whatever the section says:
   // the reader takes it so.
   const QChar sep = datasource::FileSeparatorLine(
     File, std::max(0, datasource::CharacterSetCodePage(datasource::NamedCharacterSet(File))));
   if (!sep.isNull())
     cbFeldtrenner->setCurrentText(EntryOfDelimiter(sep));
+  if (section) {
+    FSectionShown = File;
+    FShown = Shown();
+  }
 }
 
-void TTextFileOpenDlg::ReadSection(const QString& File)
+bool TTextFileOpenDlg::ReadSection(const QString& File)
 {
   const QFileInfo fi(File);
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
@@ -172,7 +183,7 @@ void TTextFileOpenDlg::ReadSection(const QString& File)
   // named when the source is read.
   const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
   if (!f)
-    return;
+    return false;
   TMyMemIniFile ini;
   try {
     ini.LoadFromStream(*f);
@@ -181,11 +192,13 @@ void TTextFileOpenDlg::ReadSection(const QString& File)
   }
   const QString section = fi.fileName();
   if (!ini.SectionExists(section))
-    return;
+    return false;
   const QString absent = QStringLiteral("\x01");
   const QString header = ini.ReadString(section, QStringLiteral("ColNameHeader"), absent);
+  // "True" and "TRUE" as the reader takes them: the first line names the
+  // fields.
   if (header != absent)
-    cbErsteZeile->setChecked(header == QStringLiteral("true"));
+    cbErsteZeile->setChecked(datasource::ColNameHeaderValue(header));
   const QString format = ini.ReadString(section, QStringLiteral("Format"), QString());
   if (!format.isEmpty())
     cbFeldtrenner->setCurrentText(EntryOfFormat(format));
@@ -195,6 +208,7 @@ void TTextFileOpenDlg::ReadSection(const QString& File)
   const QString dec = ini.ReadString(section, QStringLiteral("DecimalSymbol"), QString());
   if (!dec.isEmpty())
     cbDezimal->setCurrentText(dec);
+  return true;
 }
 
 datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
@@ -229,7 +243,13 @@ void TTextFileOpenDlg::accept()
       QFileDialog::accept();
       return;
     }
-    datasource::WriteSchemaSection(file, Choice(file));
+    // The user's own section stays as it is when the user changed nothing
+    // that it shows, or nothing in how the file reads.
+    const datasource::TSchemaChoice choice = Choice(file);
+    const bool unchanged =
+      (file == FSectionShown && Shown() == FShown) || datasource::SchemaSectionReadsAs(file, choice);
+    if (!unchanged)
+      datasource::WriteSchemaSection(file, choice);
     FFileName = file;
     QFileDialog::accept();
   });

@@ -43,7 +43,8 @@ public:
   static QString EntryOfDelimiter(QChar Delimiter);
 
   // Shows the section of File's "schema.ini", if there is one, and the
-  // delimiter a first line "sep=;" of the file names.
+  // delimiter a first line "sep=;" of the file names. Confirmed unchanged,
+  // the section is not written again.
   void ReadSchema(const QString& File);
   // The choice as it would be written for File.
   datasource::TSchemaChoice Choice(const QString& File) const;
@@ -54,7 +55,12 @@ public slots:
   void accept() override;
 
 private:
-  void ReadSection(const QString& File);
+  // False when File has no section.
+  bool ReadSection(const QString& File);
+  // What the controls show, to tell whether the user changed it.
+  QStringList Shown() const;
   QString FFileName;
-  bool FIgnoreFirstChange = true;
+  // The file whose section the controls show, as they showed it.
+  QString FSectionShown;
+  QStringList FShown;
 };

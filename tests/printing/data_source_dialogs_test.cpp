@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace printing_data_source_dialogs_test_cases {
 
@@ -361,15 +362,23 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
      true,
      ",",
      {"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited()", "Textdelimiter="}},
-    // The whole file tells: its first UTF-8 letter past 16 MiB.
+    // The file's beginning tells, not the whole file: a first UTF-8 letter
+    // past 16 MiB the reader finds as it reads (below).
     {"e.csv",
      QByteArray("Abel\r\n").repeated(3 << 20) + QStringLiteral("Jürgen\r\n").toUtf8(),
      ";",
      2,
      false,
      ",",
-     {"ColNameHeader=false", "CharacterSet=65001", "DecimalSymbol=,", "Format=Delimited(;)",
-      "Textdelimiter="}},
+     {"ColNameHeader=false", "CharacterSet=ANSI", "DecimalSymbol=,", "Format=Delimited(;)", "Textdelimiter="}},
+    // UTF-16 without its mark, by its zero bytes.
+    {"g.txt",
+     QByteArray("x\0\t\0y\0\r\0\n\0\x0D\x01\t\0\x32\0\r\0\n\0", 20),
+     "{Tab}",
+     2,
+     true,
+     ",",
+     {"ColNameHeader=true", "CharacterSet=1200", "DecimalSymbol=,", "Format=TabDelimited", "Textdelimiter="}},
     // Excel's "Unicode text": UTF-16, little-endian, with its mark.
     {"f.txt",
      QByteArray("\xFF\xFEx\0\t\0y\0\r\0\n\0\x0D\x01\t\0\x32\0\r\0\n\0", 22),
@@ -409,7 +418,13 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
     EXPECT_GE(Data.RecordCount(), 1);
   }
   EXPECT_EQ(Section(QStringLiteral("andere.csv")), QStringList{QStringLiteral("Format=TabDelimited")});
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 7) << "no temporary file left";
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 8) << "no temporary file left";
+  for (const auto& [Name, Field, Last] : {std::tuple{"e.csv", 0, "Jürgen"}, std::tuple{"g.txt", 0, "č"}}) {
+    auto C = OpenSourceConnection(dskText, Path(QLatin1String(Name)), QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    EXPECT_EQ(ColumnTexts(Data, Field).constLast(), QString::fromUtf8(Last)) << Name;
+  }
   TDataSet B;
   {
     auto C = OpenSourceConnection(dskText, Path(QStringLiteral("b.csv")), QString(), nullptr);
@@ -418,15 +433,52 @@ TEST_F(DataSourceDialogs, TextDialogWritesTheSectionInItsOrder)
   EXPECT_EQ(ColumnTexts(B, 1), QStringList({"Name", "Müller"})) << "UTF-8 read as UTF-8, first line data";
 }
 
+// The header value ticks the box as the reader takes it, "True" and
+// "TRUE" as "true"; confirmed unchanged, the user's section stays as it is,
+// byte for byte, and the reader takes the first line for the names.
 TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
 {
-  WriteFile(Path(QStringLiteral("s.txt")), "a b\r\n");
-  WriteFile(Path(QStringLiteral("schema.ini")), "[s.txt]\r\nColNameHeader=True\r\nFormat=delimited()\r\n"
-                                                "Textdelimiter=\r\nDecimalSymbol=.\r\n");
+  const struct
+  {
+    const char* Value;
+    bool Ticked;
+  } Headers[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false}, {"ja", false}};
+  const QString File = Path(QStringLiteral("s.txt"));
+  WriteFile(File, "Name Ort\r\nAbel Ulm\r\n");
+  for (const auto& K : Headers) {
+    SCOPED_TRACE(K.Value);
+    const QByteArray Ini = QByteArray("[s.txt]\r\nColNameHeader=") + K.Value +
+                           "\r\nFormat=delimited()\r\nTextdelimiter=\r\nDecimalSymbol=.\r\n";
+    WriteFile(Path(QStringLiteral("schema.ini")), Ini);
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.cbErsteZeile->setChecked(!K.Ticked);
+    D.ReadSchema(File);
+    EXPECT_EQ(D.cbErsteZeile->isChecked(), K.Ticked);
+    D.selectFile(File);
+    D.accept();
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
+    auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+    TDataSet Data;
+    C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+    EXPECT_EQ(Data.Fields.value(0).Name, K.Ticked ? QStringLiteral("Name") : QStringLiteral("F1"));
+    EXPECT_EQ(Data.RecordCount(), K.Ticked ? 1 : 2);
+  }
+  // A change is written.
+  {
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.selectFile(File);
+    D.ReadSchema(File);
+    D.cbErsteZeile->setChecked(true);
+    D.accept();
+    EXPECT_EQ(Section(QStringLiteral("s.txt")),
+              QStringList({"ColNameHeader=true", "CharacterSet=ANSI", "DecimalSymbol=.", "Format=Delimited()",
+                           "Textdelimiter="}));
+  }
   TTextFileOpenDlg D;
-  D.cbErsteZeile->setChecked(true);
-  D.ReadSchema(Path(QStringLiteral("s.txt")));
-  EXPECT_FALSE(D.cbErsteZeile->isChecked()) << "only \"true\" ticks the box";
+  D.ReadSchema(File);
   EXPECT_EQ(D.cbFeldtrenner->currentText(), TTextFileOpenDlg::SpaceEntry());
   EXPECT_EQ(D.cbTexttrenner->currentText(), TTextFileOpenDlg::NoneEntry());
   EXPECT_EQ(D.cbDezimal->currentText(), QStringLiteral("."));
@@ -442,6 +494,43 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheStoredSection)
   Localizer().SetLanguage(1);
   Grab(D, QStringLiteral("TextFileOpenDlg_en"));
   EXPECT_EQ(D.laFeldtrenner->text(), QStringLiteral("Field delimiter:"));
+}
+
+// The first file the user picks in the open dialog shows its section: a
+// dialog that starts in the folder of the only text file there is, and the
+// user clicks it.
+TEST_F(DataSourceDialogs, TextDialogShowsTheSectionOfTheFirstFileChosen)
+{
+  const QString File = Path(QStringLiteral("kunden.csv"));
+  WriteFile(File, "Name\tOrt\r\nAbel\tUlm\r\n");
+  const QByteArray Ini = "[kunden.csv]\r\nColNameHeader=False\r\nFormat=TabDelimited\r\nTextdelimiter=\"\r\n"
+                         "DecimalSymbol=.\r\n";
+  WriteFile(Path(QStringLiteral("schema.ini")), Ini);
+  TTextFileOpenDlg D;
+  D.setDirectory(Dir.path());
+  D.show();
+  auto* View = D.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(View, nullptr);
+  QModelIndex Index;
+  for (int Tries = 0; Tries < 200 && !Index.isValid(); ++Tries) {
+    QApplication::processEvents();
+    for (int r = 0; r < View->model()->rowCount(View->rootIndex()); ++r) {
+      const QModelIndex I = View->model()->index(r, 0, View->rootIndex());
+      if (I.data().toString() == QStringLiteral("kunden.csv"))
+        Index = I;
+    }
+    if (!Index.isValid())
+      QTest::qWait(10);
+  }
+  ASSERT_TRUE(Index.isValid());
+  QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
+  EXPECT_FALSE(D.cbErsteZeile->isChecked());
+  EXPECT_EQ(D.cbFeldtrenner->currentText(), TTextFileOpenDlg::TabEntry());
+  EXPECT_EQ(D.cbTexttrenner->currentText(), QStringLiteral("\""));
+  EXPECT_EQ(D.cbDezimal->currentText(), QStringLiteral("."));
+  D.accept();
+  EXPECT_EQ(D.FileName(), File);
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
 }
 
 // A first line "sep=;" names the delimiter the dialog shows, over what the

@@ -484,7 +484,9 @@ TEST_F(FileSources, AValueLongerThanAFieldMayHoldIsNamedWithItsLine)
     {"no line end, no header", Long, false, 1},
     {"no line end, the header", Long, true, 1},
     {"after the header and a record", "Name,Ort\r\nAbel,Ulm\r\nZorn," + Long + "\r\n", true, 3},
-    {"quoted over lines ended by CR", "Notiz\r1\r\"a\rb\r" + Long + "\"\r2\r", true, 3},
+    // A quote whose value grows past the longest is taken for a stray one:
+    // its lines are read without it, up to the long one.
+    {"quoted over lines ended by CR", "Notiz\r1\r\"a\rb\r" + Long + "\"\r2\r", true, 5},
     {"after a separator line", "sep=;\n" + Long, false, 2},
   };
   for (const auto& K : Cases) {
@@ -1345,7 +1347,8 @@ struct TypedColumnCase
 
 // The "ColN" lines of the settings file give names, types and widths: a
 // price declared as text keeps its "1.10", a date declared as text stays a
-// text, a value that is not of its declared type is null.
+// text, an amount keeps two decimals, a value that is not of its declared
+// type keeps its text.
 TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
 {
   const TDataSet D = Open(dskText, Fixture("preise.csv"));
@@ -1353,9 +1356,9 @@ TEST_F(FileSources, TypedColumnLinesOfTheSettingsFile)
   const TypedColumnCase Cases[] = {
     {0, "Preis", TFieldType::String, {"1.10", "0.90"}},
     {1, "Stichtag", TFieldType::String, {"12.03.2024", "01.04.2024"}},
-    {2, "Menge", TFieldType::Integer, {"7", "<null>"}},
+    {2, "Menge", TFieldType::Integer, {"7", "x"}},
     {3, "Voller Name", TFieldType::String, {"Mülle", "Abel"}},
-    {4, "Betrag", TFieldType::Currency, {"12.5", "3"}},
+    {4, "Betrag", TFieldType::Currency, {"12.50", "3.00"}},
     {5, "Lieferung", TFieldType::DateTime, {"2004-12-24T10:30:00.000", "2004-12-31T00:00:00.000"}},
     {6, "Aktiv", TFieldType::Boolean, {"true", "false"}},
     {7, "Notiz", TFieldType::Memo, {"erste Zeile", "<null>"}},
@@ -1455,7 +1458,7 @@ TEST_F(FileSources, DamagedFilesKeepTheirReadableRecordsAndSaySo)
   EXPECT_EQ(ColumnTexts(D, 2), QStringList({"1", "2", "3", "4"}));
   // A whole file says nothing.
   QStringList Warnings;
-  auto Whole = OpenSourceConnection(dskText, Fixture("preise.csv"), QString(), nullptr,
+  auto Whole = OpenSourceConnection(dskText, Fixture("fest.txt"), QString(), nullptr,
                                     [&](const QString& T) { Warnings << T; });
   Whole->Run(TQuerySpec{Whole->Tables().value(0), QString(), 0}, D, nullptr);
   EXPECT_FALSE(D.Incomplete);
