@@ -115,32 +115,14 @@ public:
   template <class TEach>
   void ForEachCell(TEach&& Each)
   {
-    qint64 i = 0;
-    for (qint64 Row = 0; Row < FRows; ++Row)
-      for (const qint64 End = Start(Row + 1), Field0 = Start(Row) - First(Row); i < End; ++i) {
-        TCell& C = CellAt(i);
-        QVariant V = Decode(C);
-        Each(int(i - Field0), V);
-        Store(C, std::move(V));
-      }
-    ReleaseFreedPlaces();
+    Walk([](qint64) { return true; }, Each);
   }
   // The same for the cells of the fields Wanted marks (Wanted[Field] != 0);
   // the others are passed over unread.
   template <class TEach>
   void ForEachCellOf(const std::vector<char>& Wanted, TEach&& Each)
   {
-    qint64 i = 0;
-    for (qint64 Row = 0; Row < FRows; ++Row)
-      for (const qint64 End = Start(Row + 1), Field0 = Start(Row) - First(Row); i < End; ++i) {
-        const qint64 Field = i - Field0;
-        if (Field >= qint64(Wanted.size()) || !Wanted[size_t(Field)])
-          continue;
-        TCell& C = CellAt(i);
-        QVariant V = Decode(C);
-        Each(int(Field), V);
-        Store(C, std::move(V));
-      }
+    Walk([&](qint64 Field) { return Field < qint64(Wanted.size()) && Wanted[size_t(Field)]; }, Each);
   }
   // Moves the row's cells in, from its first non-null one up to its last
   // (a sheet's row of one cell in its last column costs one cell); Row
@@ -210,6 +192,24 @@ private:
   // Places given up by cells that now hold their value in their word (a
   // text turned into a number) are released once they are half of all.
   void ReleaseFreedPlaces();
+  // Every cell of the fields Wanted takes, row by row; the places cells
+  // gave up are released after the walk.
+  template <class TWanted, class TEach>
+  void Walk(TWanted&& Wanted, TEach& Each)
+  {
+    qint64 i = 0;
+    for (qint64 Row = 0; Row < FRows; ++Row)
+      for (const qint64 End = Start(Row + 1), Field0 = Start(Row) - First(Row); i < End; ++i) {
+        const qint64 Field = i - Field0;
+        if (!Wanted(Field))
+          continue;
+        TCell& C = CellAt(i);
+        QVariant V = Decode(C);
+        Each(int(Field), V);
+        Store(C, std::move(V));
+      }
+    ReleaseFreedPlaces();
+  }
 
   std::vector<std::vector<TCell>> FBlocks;
   std::vector<std::vector<qint64>> FStarts{{0}};
