@@ -173,6 +173,13 @@ void TTextFileOpenDlg::ReadSchema(const QString& File)
     FSectionShown = File;
     FShown = Shown();
   }
+  FUntouched = Shown();
+}
+
+void TTextFileOpenDlg::showEvent(QShowEvent* Event)
+{
+  platform::FittedFileDialog::showEvent(Event);
+  FUntouched = Shown();
 }
 
 bool TTextFileOpenDlg::ReadSection(const QString& File)
@@ -243,6 +250,11 @@ void TTextFileOpenDlg::accept()
       QFileDialog::accept();
       return;
     }
+    // A name typed (or taken from the list without a selection the dialog
+    // saw) showed nothing of its section: while the user changed nothing,
+    // the section decides, as when the file was picked.
+    if (file != FSectionShown && !FUntouched.isEmpty() && Shown() == FUntouched)
+      ReadSchema(file);
     // The user's own section stays as it is when the user changed nothing
     // that it shows, or nothing in how the file reads.
     const datasource::TSchemaChoice choice = Choice(file);

@@ -63,4 +63,10 @@ private:
   // The file whose section the controls show, as they showed it.
   QString FSectionShown;
   QStringList FShown;
+  // What the controls showed when the dialog last set them (on the screen,
+  // or from a section): the user has changed nothing while they show it.
+  QStringList FUntouched;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
 };

@@ -533,6 +533,39 @@ TEST_F(DataSourceDialogs, TextDialogShowsTheSectionOfTheFirstFileChosen)
   EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
 }
 
+// A file name typed into the field, never picked in the list, is confirmed
+// with what its section says while the user changed nothing: the section is
+// left as it was, and a change made before typing the name is written.
+TEST_F(DataSourceDialogs, TextDialogTakesTheSectionOfAFileNameTyped)
+{
+  const QString File = Path(QStringLiteral("kunden.csv"));
+  WriteFile(File, "Name\tOrt\r\nAbel\tUlm\r\n");
+  const QByteArray Ini = "[kunden.csv]\r\nColNameHeader=False\r\nFormat=TabDelimited\r\nTextdelimiter=\"\r\n"
+                         "DecimalSymbol=.\r\n";
+  for (const bool Changed : {false, true}) {
+    SCOPED_TRACE(Changed ? "changed" : "unchanged");
+    WriteFile(Path(QStringLiteral("schema.ini")), Ini);
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.show();
+    QApplication::processEvents();
+    if (Changed)
+      D.cbDezimal->setCurrentText(QStringLiteral(","));
+    auto* Name = D.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(Name, nullptr);
+    Name->setFocus();
+    QTest::keyClicks(Name, QStringLiteral("kunden.csv"));
+    D.accept();
+    EXPECT_EQ(D.FileName(), File);
+    if (!Changed) {
+      EXPECT_EQ(ReadFile(Path(QStringLiteral("schema.ini"))), Ini) << "left as it was";
+      EXPECT_FALSE(D.cbErsteZeile->isChecked());
+    } else {
+      EXPECT_TRUE(Section(QStringLiteral("kunden.csv")).contains(QStringLiteral("DecimalSymbol=,")));
+    }
+  }
+}
+
 // A first line "sep=;" names the delimiter the dialog shows, over what the
 // section says, in any character set; confirming writes it.
 TEST_F(DataSourceDialogs, TextDialogShowsTheDelimiterOfASeparatorLine)
