@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 // Language texts are some hundred kilobytes.
 constexpr qint64 MaxIniSize = 64 * 1024 * 1024;
@@ -52,7 +54,18 @@ QString ReadIniText(QIODevice& Stream)
     // of the first line (a section's name would begin with it).
     text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
   } else {
-    text = AnsiToUnicode(bytes);
+    // Without a mark: UTF-8 where every byte reads as UTF-8 and some are
+    // letters beyond ASCII (as the editors of this system save a file;
+    // 8-bit text of a code page almost never reads so), else the code page.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (beyondAscii) {
+      text = utf8.decode(bytes);
+      if (utf8.hasError())
+        text = AnsiToUnicode(bytes);
+    } else {
+      text = AnsiToUnicode(bytes);
+    }
   }
   return text;
 }

@@ -112,7 +112,7 @@ TEST(MemIni, WriteDeleteErase)
   EXPECT_TRUE(s.isEmpty());
 }
 
-TEST(MemIni, EncodingsByByteOrderMark)
+TEST(MemIni, EncodingsByByteOrderMarkAndBytes)
 {
   const QString text = QString::fromUtf8("[Default]\r\nIDS_A=Größe Ελληνικά Русский ąę\r\n");
   struct Case
@@ -123,7 +123,12 @@ TEST(MemIni, EncodingsByByteOrderMark)
   } cases[] = {
     {"utf16le", Utf16LE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
     {"utf16be", Utf16BE(text), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
-    // Without a mark: 8-bit text of the document code page (1252: 0xF6 is ö).
+    {"utf8 with its mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+     QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+    // Without a mark: UTF-8 where it reads as UTF-8, as this system's
+    // editors save a file.
+    {"utf8", text.toUtf8(), QString::fromUtf8("Größe Ελληνικά Русский ąę")},
+    // Else 8-bit text of the document code page (1252: 0xF6 is ö).
     {"8bit",
      QByteArray("[Default]\r\nIDS_A=Gr\xF6\xDF"
                 "e\r\n"),
