@@ -398,6 +398,10 @@ TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
   ASSERT_TRUE(Text);
   const qsizetype Rewritten = Text->RTFText().size();
   ASSERT_GT(Rewritten, TRTFText::MaxRTFLength);
+  // A box more than the file on disk holds, and a bound that file keeps to.
+  Window.Design(0).AddFigure(Box(40), false);
+  const qint64 Larger = TEtikettFiler(Window).MeasureDocument().Bytes;
+  Window.Design(0).FigureList.Delete(1);
   LoweredDocumentLimit SizeBound(0);
   const struct
   {
@@ -443,10 +447,14 @@ TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
      TRTFText::RefusedLength(Rewritten)},
     {"a document larger than the program opens",
      [&] {
-       SizeBound.Set(Saved.size() - 1);
-       return [&] { SizeBound.Set(0); };
+       Window.Design(0).AddFigure(Box(40), false);
+       SizeBound.Set(Saved.size());
+       return [&] {
+         SizeBound.Set(0);
+         Window.Design(0).FigureList.Delete(1);
+       };
      },
-     SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Saved.size(), Saved.size() - 1)},
+     SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Larger, Saved.size())},
     {"two designs on a sheet of one label",
      [&] {
        Window.AddDesignTab();
