@@ -692,23 +692,7 @@ void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
     CannotReadRotated();
-  const QByteArray bytes = Stream.readAll();
-  qint64 needed = 0;
-  try {
-    if (!Decode(bytes, ext, &needed))
-      FBudget->NoteRefusal(needed);
-  } catch (const Exception&) {
-    // A picture that cannot be shown (damaged, more pixels than a picture
-    // may have) is held back as its bytes, as one beyond the budget is:
-    // the rest of the document opens, and a save keeps what it holds.
-    Clear();
-    Extension = ext;
-    FileBytes = bytes;
-    HasFile = true;
-    FUnreadable = true;
-    if (FBudget)
-      FBudget->NoteUnreadable();
-  }
+  LoadStoredFile(Stream.readAll(), ext);
 }
 
 void TZRTRotate90DIB::LoadFromStream(QByteArray Stream)
@@ -725,8 +709,27 @@ void TZRTRotate90DIB::LoadFromStream(QByteArray Stream)
   // The file's bytes are the stream's, in the same memory: what comes
   // before them is dropped from its front.
   Stream.remove(0, 4 + n);
-  if (!Decode(Stream, ext))
-    FBudget->NoteRefusal();
+  LoadStoredFile(Stream, ext);
+}
+
+void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext)
+{
+  qint64 needed = 0;
+  try {
+    if (!Decode(Bytes, Ext, &needed) && FBudget)
+      FBudget->NoteRefusal(needed);
+  } catch (const Exception&) {
+    // A picture that cannot be shown (damaged, more pixels than a picture
+    // may have) is held back as its bytes, as one beyond the budget is:
+    // the rest of the document opens, and a save keeps what it holds.
+    Clear();
+    Extension = Ext;
+    FileBytes = Bytes;
+    HasFile = true;
+    FUnreadable = true;
+    if (FBudget)
+      FBudget->NoteUnreadable();
+  }
 }
 
 void TZRTRotate90DIB::SaveToStream(QIODevice& Stream)

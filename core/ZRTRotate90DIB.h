@@ -140,6 +140,10 @@ private:
   // store; false when the budget withheld it. Needed: the bytes the
   // picture takes (or would take) decoded.
   bool Decode(const QByteArray& Bytes, const QByteArray& Ext, qint64* Needed = nullptr);
+  // A picture file of a stored document (both stream forms): decoded, or
+  // held back as its bytes, noted in the budget as beyond it (with what it
+  // would need) or as unreadable.
+  void LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext);
   // The held DIB's bytes are counted against the budget, and given back.
   void Charge();
   void Release();

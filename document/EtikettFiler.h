@@ -227,8 +227,11 @@ public:
   // the caller last read or wrote; when another lies there now (changed,
   // replaced, deleted and made again), the user is asked whether to
   // replace it, before writing and again before replacing when it changed
-  // meanwhile; No writes nothing and gives false. Load reads into the
-  // window's (new, empty) document; failures raise Exception.
+  // meanwhile; No writes nothing and gives false. The document is written
+  // once: a record beyond a bound of the reader raises its reason as it is
+  // written, and the file stops growing at DocumentLimit, so nothing the
+  // program would not open replaces a file. Load reads into the window's
+  // (new, empty) document; failures raise Exception.
   bool Save(const QString& FileName, const platform::FileStamp* Known = nullptr);
   // The size MeasureDocument gave right before Save (the bar of a long
   // save goes by it); 0: not known.
@@ -260,10 +263,11 @@ public:
   // Raises the save's message for FileName when a document of Bytes is
   // more than the program opens (DocumentLimit).
   static void CheckDocumentSize(const QString& FileName, qint64 Bytes);
-  // What a save does first: the document measured (MeasureDocument), its
-  // records checked against every bound the reader applies as they are
-  // counted, and its size (CheckDocumentSize). Raises the save's message
-  // for FileName with the reason.
+  // What the document window's save does first, for the texts its code
+  // page lacks: the document measured (MeasureDocument), its records
+  // checked against every bound the reader applies as they are counted,
+  // and its size (CheckDocumentSize). Raises the save's message for
+  // FileName with the reason.
   TMeasure MeasureForSave(const QString& FileName);
   TDocumentWindow& Window() const;
 

@@ -16,6 +16,7 @@
 #include "document/Bild32.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureGroup.h"
+#include "document/RTFText.h"
 #include "document/Rechteck.h"
 
 #include <gtest/gtest.h>
@@ -362,8 +363,9 @@ TEST_F(DocFileSize, MeasuringADocumentCopiesNoPicture)
 }
 
 // What the reader refuses the save does not write, whatever made it: the
-// save says why before anything is written and leaves the file as it was.
-// (Made here past the editing commands, which refuse each of them.)
+// document is written once, and the save says why as the write reaches
+// what the reader refuses, and leaves the file as it was. (Made here past
+// the editing commands, which refuse each of them.)
 TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
 {
   auto Box = [&](double X) {
@@ -379,6 +381,28 @@ TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
   const QByteArray Saved = FileBytes(Name);
   const QString CannotSave = FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Name}) +
                              QStringLiteral("\r\n\r\n");
+  // A rich text within the bound as a file holds it, but not in the
+  // control's form: rewritten as it is read, it is longer.
+  std::unique_ptr<TFigure> LongText;
+  {
+    TRTFText Source(&Window.Ctx);
+    Source.SetRTFText("{\\rtf1 " + QByteArray(TRTFText::MaxRTFLength - 8, 'x') + "}");
+    TMemoryStream Record;
+    TEtikettFiler Out(nullptr, &Record);
+    Source.SaveToFiler(Out);
+    Record.seek(0);
+    TEtikettFiler In(&Window.Ctx, &Record);
+    In.ReadFigure(LongText);
+  }
+  auto* Text = dynamic_cast<TRTFText*>(LongText.get());
+  ASSERT_TRUE(Text);
+  const qsizetype Rewritten = Text->RTFText().size();
+  ASSERT_GT(Rewritten, TRTFText::MaxRTFLength);
+  // A box more than the file on disk holds, and a bound that file keeps to.
+  Window.Design(0).AddFigure(Box(40), false);
+  const qint64 Larger = TEtikettFiler(Window).MeasureDocument().Bytes;
+  Window.Design(0).FigureList.Delete(1);
+  LoweredDocumentLimit SizeBound(0);
   const struct
   {
     const char* What;
@@ -415,6 +439,22 @@ TEST_F(DocFileSize, ASaveWritesNothingTheReaderRefuses)
      },
      FormatLangText(QStringLiteral("IDS_GEOMETRYBEYOND"),
                     {QLocale().toString(2e6, 'g', 6), QLocale().toString(TEtikettFiler::MaxGeometry, 'f', 0)})},
+    {"a rich text its rewrite took past the bound",
+     [&] {
+       Window.Design(0).AddFigure(std::move(LongText), false);
+       return [&] { Window.Design(0).FigureList.Delete(1); };
+     },
+     TRTFText::RefusedLength(Rewritten)},
+    {"a document larger than the program opens",
+     [&] {
+       Window.Design(0).AddFigure(Box(40), false);
+       SizeBound.Set(Saved.size());
+       return [&] {
+         SizeBound.Set(0);
+         Window.Design(0).FigureList.Delete(1);
+       };
+     },
+     SizeAndLimitText(QStringLiteral("IDS_SAVETOOLARGE"), Larger, Saved.size())},
     {"two designs on a sheet of one label",
      [&] {
        Window.AddDesignTab();
