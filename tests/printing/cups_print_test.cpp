@@ -1,12 +1,14 @@
 // Printing through CUPS: a private cupsd with a cups-pdf queue takes the
 // number sheet; the PDF the queue writes is read back (its text comes back
 // as outlines, so the marks are found by their pixels).
+#include "MergeFigures.h"
 #include "PdfPrintSupport.h"
 #include "PrivateCups.h"
 
 #include "core/PrinterSupport.h"
 #include "document/Barcode.h"
 #include "platform/print/QtPrinter.h"
+#include "printing/SourceConnection.h"
 #include "printing/ui/PrinterPage.h"
 #include "specials/VXBarcode.h"
 
@@ -306,6 +308,57 @@ TEST_F(CupsRasterTest, EveryEanOfASheetReadsAt203Dpi)
   const auto [Zbar, Zxing] = DecodedLabels(Page, Crops.path());
   EXPECT_EQ(Zbar, 14);
   EXPECT_EQ(Zxing, 14);
+}
+
+// A workbook's UPC column formatted with dashes ("0\\-00000\\-00000\\-0")
+// feeds a UPC-A barcode on a 203-dpi label printer: every label of the
+// first sheet reads as the twelve digits the sheet shows, leading zero and
+// check digit included.
+TEST_F(CupsRasterTest, AWorkbooksUpcColumnReadsAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+    GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  auto Source = OpenSourceConnection(dskExcel97, QStringLiteral(QUIRA_TEST_DATA "/sheetformats/poi_46250.xls"),
+                                     QString(), nullptr);
+  TDataSet Records;
+  Source->Run(TQuerySpec{QStringLiteral("Item Info$"), QString(), 0}, Records, nullptr);
+  ASSERT_GE(Records.RecordCount(), 24);
+  const int Upc = Records.FindField(QStringLiteral("12 UPC"));
+  ASSERT_GE(Upc, 0);
+  QSet<QString> Codes;
+  for (int r = 0; r < 24; ++r)
+    Codes.insert(Records.DisplayText(r, Upc).remove(u'-'));
+  ASSERT_TRUE(Codes.contains(QStringLiteral("042272005581")));
+
+  JobContext MCtx;
+  MCtx.Child = &Child;
+  Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&MCtx, "UPC");
+  auto B = NewFieldEan(&MCtx, 35, 18, 40, 20);
+  B->Barcode().SetBarcodeType(btUPC_A);
+  B->Barcode().SetText(QStringLiteral("03600029145"));
+  B->Barcode().SetFieldName(QStringLiteral("12 UPC"));
+  B->Recalc();
+  Design->AddFigure(std::move(B), false);
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(24, '1');
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Page = ReadRaster(Output);
+  ASSERT_GE(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  EXPECT_EQ(Page.DpiX, 203);
+  QTemporaryDir Crops;
+  const QString File = Crops.filePath(QStringLiteral("page1.png"));
+  Page.Image.save(File);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_upc_203.png");
+  const QStringList Read =
+    RunTool("zbarimg", {"-q", "--raw", "-Supca.enable", File}).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(QSet<QString>(Read.begin(), Read.end()), Codes);
+  EXPECT_EQ(Read.size(), 24);
 }
 
 // A stopped queue: the job is not sent without a question ("No" sends
