@@ -27,6 +27,17 @@ QString IniLineName(const QString& Line)
 }
 
 namespace {
+// Whether 8-bit bytes would be read as UTF-8 (see ReadIniText): bytes
+// beyond ASCII that all form UTF-8 sequences.
+bool ReadsAsUtf8(const QByteArray& Bytes)
+{
+  if (std::none_of(Bytes.begin(), Bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+    return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(Bytes); // decoded only when taken as a text
+  return !utf8.hasError();
+}
+
 // The whole text of an ini stream, decoded (see ReadIniTextLines).
 QString ReadIniText(QIODevice& Stream)
 {
@@ -286,10 +297,12 @@ void TMyMemIniFile::SaveToStream(QIODevice& Stream) const
     text += line;
     text += QLatin1String("\r\n");
   }
-  QByteArray bytes;
-  if (CodePageHolds(text)) {
-    bytes = UnicodeToAnsi(text);
-  } else {
+  // 8-bit text of the code page where it holds the text and does not read
+  // back as UTF-8 ("Ã¶" is the bytes of "ö" in UTF-8), else UTF-16 with its
+  // mark: what is saved opens as it was.
+  const bool eightBit = CodePageHolds(text);
+  QByteArray bytes = eightBit ? UnicodeToAnsi(text) : QByteArray();
+  if (!eightBit || ReadsAsUtf8(bytes)) {
     bytes = QByteArray("\xFF\xFE", 2);
     for (const QChar c : std::as_const(text)) {
       bytes.append(char(c.unicode() & 0xFF));

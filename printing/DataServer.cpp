@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <libpq-fe.h>
 
@@ -284,7 +285,18 @@ TServerSession::TServerSession(const TSqlLink& Link, const QString& Password)
     FAnswer.Reason = E.Message();
     FF->Finish(FConn);
     FConn = nullptr;
+    return;
   }
+  // The day of a time with a zone on the user's clock, as the labels show
+  // it, also where a filter or a sort names it; a zone the server does not
+  // know leaves it its own.
+  const QByteArray Zone = QTimeZone::systemTimeZoneId();
+  if (!Zone.isEmpty())
+    try {
+      Query(QStringLiteral("SELECT set_config('TimeZone', $1, false)"), {QString::fromUtf8(Zone)}, nullptr,
+            nullptr);
+    } catch (const Exception&) {
+    }
 }
 
 bool TServerSession::Available() { return ServerFunctions() != nullptr; }

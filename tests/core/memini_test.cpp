@@ -162,6 +162,30 @@ TEST(MemIni, TextsBeyondTheCodePageAreSavedAsUtf16)
   EXPECT_EQ(Load(saved).ReadString("S", "a", "?"), QString::fromUtf8("Ελληνικά"));
 }
 
+// 8-bit text whose bytes happen to form UTF-8 would open as other letters
+// ("Ã¶" as "ö"): such texts are saved so that they open as they were.
+TEST(MemIni, TextsOfTheCodePageOpenAsTheyWereSaved)
+{
+  const char* const texts[] = {
+    "Ã¶",             // C3 B6 in 1252: "ö" in UTF-8
+    "GrÃ¶ÃŸe",        // the letters a wrongly read UTF-8 name shows
+    "Gruß“",          // DF 93: a sequence of UTF-8 too
+    "Größe „Gruß“ °", // bytes no UTF-8 reader takes: 8-bit as before
+  };
+  for (const char* t : texts) {
+    const QString text = QString::fromUtf8(t);
+    TMyMemIniFile ini;
+    ini.WriteString("S", "a", text);
+    ASSERT_TRUE(CodePageHolds(text)) << t;
+    EXPECT_EQ(Load(Save(ini)).ReadString("S", "a", "?"), text) << t;
+  }
+  // Texts that cannot be mistaken stay 8-bit.
+  TMyMemIniFile plain;
+  plain.WriteString("S", "a", QString::fromUtf8("Größe „Gruß“ °"));
+  EXPECT_FALSE(Save(plain).startsWith("\xFF\xFE"));
+  EXPECT_TRUE(Save(TMyMemIniFile()).isEmpty());
+}
+
 TEST(MemIni, SaveAndLoadKeepEverythingButEmptyAndCommentLines)
 {
   TMyMemIniFile ini = Load("[B]\r\nz=1\r\nno name\r\n;comment\r\n\r\n[A]\r\n==\r\ny=\r\n[]\r\ne=1\r\n");

@@ -1389,6 +1389,60 @@ TEST_F(PostgresSource, ValuesAsTheServerWritesThem)
                  });
 }
 
+// A date filter on a time with a zone chooses the days the labels show, on
+// the user's clock, whatever zone the server keeps: 23:30 UTC on the 30th
+// of March is the 31st in Berlin, 22:30 UTC on the 31st the 1st of April.
+TEST_F(PostgresSource, DateFiltersOnZonedTimesChooseTheDaysShown)
+{
+  const cellcases::BerlinClock Berlin;
+  ASSERT_EQ(Server->Exec({
+              "CREATE TABLE momente (nr INTEGER, um TIMESTAMPTZ)",
+              "INSERT INTO momente VALUES (1, '2024-03-30 23:30:00+00'), (2, '2024-03-31 22:30:00+00'), "
+              "(3, '2024-03-30 12:00:00+00')",
+            }),
+            QString());
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("momente"), QString(), 1}, D, nullptr);
+  cellcases::ExpectCells(D, {
+                              {0, "um", "31.03.2024 00:30", "3/31/2024 12:30 AM"},
+                              {1, "um", "01.04.2024 00:30", "4/1/2024 12:30 AM"},
+                              {2, "um", "30.03.2024 13:00", "3/30/2024 1:00 PM"},
+                            });
+  // Dates typed as a German user types them.
+  struct Restore
+  {
+    QLocale L;
+    ~Restore()
+    {
+      QLocale::setDefault(L);
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  RegisterFilterModel();
+  const struct
+  {
+    const char* Comparison;
+    QStringList Expected;
+  } Cases[] = {
+    {"genau am", {"1"}},
+    {"nicht am", {"2", "3"}},
+    {"vor dem", {"3"}},
+    {"nach dem", {"2"}},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Comparison);
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, C->TableFields(QStringLiteral("momente")));
+    Rows.SetCell(0, 0, QStringLiteral("um"));
+    Rows.SetCell(0, 1, QString::fromUtf8(K.Comparison));
+    Rows.SetCell(0, 2, QStringLiteral("31.03.2024"));
+    C->Run(TQuerySpec{QStringLiteral("momente"), MakeCriteriaText(true, Rows.GetCriteria()), 1}, D, nullptr);
+    EXPECT_EQ(ColumnTexts(D, 0), K.Expected);
+  }
+}
+
 // Each attempt is one login, over SSL too, where the client library would
 // try a refused password once more without it: a wrong password is one
 // failed login on the server, the right one one login, whose session the
