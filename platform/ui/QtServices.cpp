@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDesktopServices>
@@ -17,10 +18,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,24 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
 
 void QtMessageService::Beep() { QApplication::beep(); }
 
+namespace {
+
+// The window goes when the work ends, not before. While it shows, the
+// program's other windows take no input; its bar lets every pending event
+// through as it moves, so a window the user could close (its close button,
+// Escape) would let clicks and keys reach the document being worked on.
+class WorkProgressDialog : public QProgressDialog
+{
+public:
+  using QProgressDialog::QProgressDialog;
+  void reject() override {}
+
+protected:
+  void closeEvent(QCloseEvent* Event) override { Event->ignore(); }
+};
+
+} // namespace
+
 // The window comes up only when the work has taken longer than a moment,
 // and only by the work itself: the user's clicks and keys wait for it (the
 // document it works on must not change meanwhile), but the window and the
@@ -193,7 +212,8 @@ void QtCursorService::ShowProgress(const QString& Text, qint64 Done, qint64 Tota
   if (!P.Dialog) {
     if (P.Started.elapsed() < Progress::ShowAfterMs)
       return;
-    P.Dialog = std::make_unique<QProgressDialog>(Text, QString(), 0, 1000, QApplication::activeWindow());
+    P.Dialog = std::make_unique<WorkProgressDialog>(Text, QString(), 0, 1000, QApplication::activeWindow());
+    P.Dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
     P.Dialog->setWindowTitle(ApplicationTitle());
     P.Dialog->setWindowModality(Qt::ApplicationModal);
     P.Dialog->setMinimumDuration(0);

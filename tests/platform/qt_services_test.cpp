@@ -23,19 +23,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTextLayout>
 #include <QMimeDatabase>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
+#include <chrono>
 #include <climits>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform_qt_services_test_cases {
@@ -141,6 +144,40 @@ TEST(QtServices, WaitCursorIsTheOverrideCursor)
   c.PopWaitCursor();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   c.PopWaitCursor(); // unbalanced pop is harmless
+}
+
+// The window of a work that takes seconds (a large save) goes when the work
+// ends, and not before: while it shows, the program's other windows take no
+// input, and its bar lets every pending event through as it moves. Closed
+// by Escape or its close button, it would let clicks and keys reach the
+// document being written.
+TEST(QtServices, ProgressWindowStaysUntilTheWorkEnds)
+{
+  const auto shownProgress = []() -> QProgressDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+        return d;
+    return nullptr;
+  };
+  QWidget main;
+  main.show();
+  QtCursorService c;
+  c.ShowProgress(QStringLiteral("Speichern"), 0, 100);
+  // It comes up once the work has taken a moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  c.ShowProgress(QStringLiteral("Speichern"), 10, 100);
+  QProgressDialog* shown = shownProgress();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(QApplication::activeModalWidget() == shown);
+
+  QTest::keyClick(shown, Qt::Key_Escape);
+  EXPECT_FALSE(shown->close());
+  c.ShowProgress(QStringLiteral("Speichern"), 20, 100);
+  EXPECT_EQ(shownProgress(), shown);
+  EXPECT_TRUE(QApplication::activeModalWidget() == shown);
+
+  c.EndProgress();
+  EXPECT_EQ(shownProgress(), nullptr);
 }
 
 TEST(QtServices, ScreenComesFromThePrimaryScreen)
