@@ -1,4 +1,4 @@
-// Journey 27, label edition on a German system: a public workbook whose UPC
+// Journey 28, label edition on a German system: a public workbook whose UPC
 // and ZIP columns are formatted with literal dashes (poi_46250.xls) is
 // attached through the Database menu; the data choice shows the codes as
 // the spreadsheet does ("0-42272-00558-1", "42272-00558"), not as plain
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace journeys_journey27_sheet_formats_cases {
+namespace journeys_journey28_sheet_formats_cases {
 
 using namespace journey;
 
@@ -102,4 +102,4 @@ TEST(Journey28SheetFormats, CodesWithDashesShowAsTheSpreadsheetShowsThem)
   });
 }
 
-} // namespace journeys_journey27_sheet_formats_cases
+} // namespace journeys_journey28_sheet_formats_cases

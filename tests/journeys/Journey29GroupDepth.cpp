@@ -1,4 +1,4 @@
-// Journey 27, label edition in German: groups in groups up to what the
+// Journey 29, label edition in German: groups in groups up to what the
 // program opens. A document whose rectangle lies in 62 groups, one inside
 // the other (written beforehand by the program's own writer, as 62 times
 // drawing a rectangle, Ctrl+A and Ctrl+G would leave it), is opened with
@@ -18,7 +18,7 @@
 
 #include <QFile>
 
-namespace journeys_journey27_group_depth_cases {
+namespace journeys_journey29_group_depth_cases {
 
 using namespace journey;
 
@@ -106,4 +106,4 @@ TEST(Journey29GroupDepth, GroupsNestUpToWhatOpensAndNoDeeper)
   });
 }
 
-} // namespace journeys_journey27_group_depth_cases
+} // namespace journeys_journey29_group_depth_cases

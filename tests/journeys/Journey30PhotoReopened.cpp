@@ -1,4 +1,4 @@
-// Journey 27, label edition: two photos another program offers as PNG are
+// Journey 30, label edition: two photos another program offers as PNG are
 // pasted with Ctrl+V, the second is duplicated three times with the keypad's
 // plus, and the document is saved, closed and opened again from the recent
 // files. Opened, it shows every picture it showed when it was saved, in the
@@ -29,7 +29,7 @@
 
 #include <cstdio>
 
-namespace journeys_journey27_photo_reopened_cases {
+namespace journeys_journey30_photo_reopened_cases {
 
 using namespace journey;
 
@@ -150,4 +150,4 @@ TEST(Journey30PhotoReopened, APhotoDuplicatedShowsAgainInTheMemoryItTook)
   });
 }
 
-} // namespace journeys_journey27_photo_reopened_cases
+} // namespace journeys_journey30_photo_reopened_cases
