@@ -1275,7 +1275,9 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
   FillFilterFelder(Rows.Felder, Fields);
   QString RowCriteria;
   // Left out, the filter would let every record through without a word.
-  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) || !Rows.SetCriteria(RowCriteria)) {
+  // Only the flag without rows ("1") filters nothing.
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
     constexpr qsizetype Shown = 200;
     const QString Text = Criteria.size() > Shown ? Criteria.left(Shown) + QChar(0x2026) : Criteria;
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Text}));
