@@ -294,7 +294,9 @@ QString UserDateText(int Day, int Month, int Year)
     switch (Which) {
     case 'd': Parts << (O.TwoDigitDay ? TwoDigits(Day) : QString::number(Day)); break;
     case 'M': Parts << (O.TwoDigitMonth ? TwoDigits(Month) : QString::number(Month)); break;
-    default: Parts << (Year == 0 ? QString() : QStringLiteral("%1").arg(Year, 4, 10, QLatin1Char('0'))); break;
+    default:
+      Parts << (Year == 0 ? QString() : QStringLiteral("%1").arg(Year, 4, 10, QLatin1Char('0')));
+      break;
     }
   }
   QString S;
@@ -1165,8 +1167,9 @@ namespace {
 // their order.
 QList<QDate> JetLiteralsOf(const QString& Condition, const QString& Field)
 {
-  const QRegularExpression Literal(QStringLiteral("\\[") + QRegularExpression::escape(Field) +
-                                   QStringLiteral("\\]\\s*(?:<>|>=|<=|=|>|<)\\s*#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})#"));
+  const QRegularExpression Literal(
+    QStringLiteral("\\[") + QRegularExpression::escape(Field) +
+    QStringLiteral("\\]\\s*(?:<>|>=|<=|=|>|<)\\s*#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})#"));
   QList<QDate> Out;
   for (QRegularExpressionMatchIterator It = Literal.globalMatch(Condition); It.hasNext();) {
     const QRegularExpressionMatch M = It.next();
@@ -1213,13 +1216,15 @@ QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>
         continue;
       if (R.Year.size() > 0 && R.Year.size() <= 2 && Year % 100 != R.Year.toInt())
         continue;
-      const bool Fits = Comparison == 3 ? Mine.size() == 2 && D.addMonths(-1) == Mine[0] && D.addMonths(1) == Mine[1]
-                                        : D == Mine[0];
+      const bool Fits = Comparison == 3
+                          ? Mine.size() == 2 && D.addMonths(-1) == Mine[0] && D.addMonths(1) == Mine[1]
+                          : D == Mine[0];
       if (!Fits)
         continue;
-      const QString Stored = R.Year.isEmpty()
-                               ? QStringLiteral("--%1-%2").arg(Month, 2, 10, QLatin1Char('0')).arg(Day, 2, 10, QLatin1Char('0'))
-                               : D.toString(Qt::ISODate);
+      const QString Stored =
+        R.Year.isEmpty()
+          ? QStringLiteral("--%1-%2").arg(Month, 2, 10, QLatin1Char('0')).arg(Day, 2, 10, QLatin1Char('0'))
+          : D.toString(Qt::ISODate);
       if (!Found.contains(Stored))
         Found << Stored;
     }

@@ -108,25 +108,28 @@ TEST(Journey31FilterDates, ADateTypedInIsoChoosesTheSameDayOnAnAmericanSystem)
     ASSERT_EQ(back->Connector()->DataSet()->RecordCount(), 1);
     EXPECT_EQ(back->Connector()->DataSet()->Cell(0, 0).toString(), QStringLiteral("Abel"));
 
-    InTurn([] { ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenFiltern")}); },
-           {[](QWidget* choice) {
-             ExpectOnScreen(choice, QStringLiteral("data choice"));
-             auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
-             ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; }))
-               << "the data choice shows " << grid->model()->rowCount() << " records";
-             WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                       [](QWidget* dlg) {
-                         ExpectOnScreen(dlg, QStringLiteral("filter dialog in English"));
-                         SaveScreen(QStringLiteral("filter_iso_en"));
-                         auto* filter = Find<QTableWidget>(dlg, QStringLiteral("FGrid"));
-                         ASSERT_NE(filter, nullptr);
-                         EXPECT_EQ(filter->item(0, 0)->text(), QStringLiteral("Datum"));
-                         EXPECT_EQ(filter->item(0, 1)->text(), QStringLiteral("exact on"));
-                         EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("4/3/2024"));
-                         ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
-                       });
-             ClickButton(choice, QStringLiteral("BtnAbbrechen"));
-           }});
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenFiltern")});
+      },
+      {[](QWidget* choice) {
+        ExpectOnScreen(choice, QStringLiteral("data choice"));
+        auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
+        ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; }))
+          << "the data choice shows " << grid->model()->rowCount() << " records";
+        WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+                  [](QWidget* dlg) {
+                    ExpectOnScreen(dlg, QStringLiteral("filter dialog in English"));
+                    SaveScreen(QStringLiteral("filter_iso_en"));
+                    auto* filter = Find<QTableWidget>(dlg, QStringLiteral("FGrid"));
+                    ASSERT_NE(filter, nullptr);
+                    EXPECT_EQ(filter->item(0, 0)->text(), QStringLiteral("Datum"));
+                    EXPECT_EQ(filter->item(0, 1)->text(), QStringLiteral("exact on"));
+                    EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("4/3/2024"));
+                    ClickButton(dlg, QStringLiteral("BtnAbbrechen"));
+                  });
+        ClickButton(choice, QStringLiteral("BtnAbbrechen"));
+      }});
     Settle();
   });
 

@@ -426,7 +426,8 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(
     FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"), {2, QStringLiteral("Betrag kleiner \"x\"")})))
     << Fakes.Messages->Shown[0].Text.toStdString();
-  EXPECT_FALSE(Fakes.Messages->Shown[0].Text.contains(GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"))));
+  EXPECT_FALSE(
+    Fakes.Messages->Shown[0].Text.contains(GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"))));
   EXPECT_TRUE(Kept.DataSet() == nullptr || Kept.DataSet()->RecordCount() == 0);
   EXPECT_EQ(SaveBytes(&Kept, QStringLiteral("unread-again.lzq")), Unread);
 }

@@ -116,9 +116,9 @@ TEST_F(FilterDialogsTest, DateCellsTakeTheLocalesFormAndIso)
     const char* Typed;
     const char* Shown;
   } Cases[] = {
-    {"de_DE", "2024-04-03", "2024-04-03"},  {"en_US", "2024-04-03", "2024-04-03"},
-    {"hu_HU", "2024.04.03.", "2024.04.03."}, {"hu_HU", "2024. 04. 03.", "2024. 04. 03."},
-    {"nl_NL", "03-04-2024", "03-04-2024"},  {"de_DE", "03.04.2024-", "02.04.2024"},
+    {"de_DE", "2024-04-03", "2024-04-03"},     {"en_US", "2024-04-03", "2024-04-03"},
+    {"hu_HU", "2024.04.03.", "2024.04.03."},   {"hu_HU", "2024. 04. 03.", "2024. 04. 03."},
+    {"nl_NL", "03-04-2024", "03-04-2024"},     {"de_DE", "03.04.2024-", "02.04.2024"},
     {"hu_HU", "2024-04-03-", "2024. 04. 02."},
   };
   for (const auto& K : Cases) {
@@ -138,7 +138,8 @@ TEST_F(FilterDialogsTest, DateCellsTakeTheLocalesFormAndIso)
     EXPECT_EQ(D.FGrid->Rows.Value(0), QString::fromUtf8(K.Shown));
     const bool Back = QByteArray(K.Typed).endsWith('-');
     EXPECT_EQ(D.GetWhere(), Back ? "[Datum] = #4/2/2024#" : "[Datum] = #4/3/2024#");
-    EXPECT_TRUE(D.GetCriteriaText().contains(Back ? "Datum|genau am|2024-04-02|" : "Datum|genau am|2024-04-03|"))
+    EXPECT_TRUE(
+      D.GetCriteriaText().contains(Back ? "Datum|genau am|2024-04-02|" : "Datum|genau am|2024-04-03|"))
       << D.GetCriteriaText().toStdString();
     EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("\n").toStdString();
     EXPECT_EQ(Env.Fakes.Messages->Beeps, 0);

@@ -45,14 +45,10 @@ struct TKunde
 // 4 March, 5 March and 3 May), so that a date read in the other order
 // chooses other records.
 const TKunde Kunden[] = {
-  {1, "Abel", "Köln", "a", 10, {2024, 4, 3}},
-  {2, "Becker", "Bonn", "b|c", 20.5, {2024, 3, 4}},
-  {3, "Meier", "Bonn|Süd", "x", 1, {2024, 3, 5}},
-  {4, "Zorn", "Ham|burg", "\"q\"", 1000, {2024, 5, 3}},
-  {5, "Öhman", "a\\|b", "y", 0.5, {2024, 4, 2}},
-  {6, "Müller", "C:\\", "|", 100, {2024, 2, 4}},
-  {7, nullptr, nullptr, nullptr, 0, {}},
-  {8, "Oehler", "say \"hi\" ", "z ", 250, {2023, 12, 24}},
+  {1, "Abel", "Köln", "a", 10, {2024, 4, 3}},     {2, "Becker", "Bonn", "b|c", 20.5, {2024, 3, 4}},
+  {3, "Meier", "Bonn|Süd", "x", 1, {2024, 3, 5}}, {4, "Zorn", "Ham|burg", "\"q\"", 1000, {2024, 5, 3}},
+  {5, "Öhman", "a\\|b", "y", 0.5, {2024, 4, 2}},  {6, "Müller", "C:\\", "|", 100, {2024, 2, 4}},
+  {7, nullptr, nullptr, nullptr, 0, {}},          {8, "Oehler", "say \"hi\" ", "z ", 250, {2023, 12, 24}},
 };
 
 class TKundenReader final : public TSourceReader
@@ -62,9 +58,10 @@ public:
   void ReadTable(const QString&, const QString&, TDataSet& Out, TReadProgress*) const override
   {
     Out.Clear();
-    Out.Fields = {{QStringLiteral("id"), TFieldType::Integer, 0},   {QStringLiteral("Name"), TFieldType::String, 0},
-                  {QStringLiteral("Ort"), TFieldType::String, 0},   {QStringLiteral("p|q"), TFieldType::String, 0},
-                  {QStringLiteral("Preis"), TFieldType::Float, 0}, {QStringLiteral("Datum"), TFieldType::Date, 0}};
+    Out.Fields = {
+      {QStringLiteral("id"), TFieldType::Integer, 0},  {QStringLiteral("Name"), TFieldType::String, 0},
+      {QStringLiteral("Ort"), TFieldType::String, 0},  {QStringLiteral("p|q"), TFieldType::String, 0},
+      {QStringLiteral("Preis"), TFieldType::Float, 0}, {QStringLiteral("Datum"), TFieldType::Date, 0}};
     for (const TKunde& K : Kunden) {
       std::vector<QVariant> Row{QVariant::fromValue(qint64(K.Id))};
       if (K.Name)
@@ -90,7 +87,7 @@ struct TSystem
 };
 
 const TSystem Systems[] = {
-  {"en_US", 1252, 1},  {"en_GB", 1252, 1}, {"de_DE", 1252, 0}, {"fr_FR", 1252, 2}, {"ru_RU", 1251, 15},
+  {"en_US", 1252, 1},  {"en_GB", 1252, 1}, {"de_DE", 1252, 0},  {"fr_FR", 1252, 2}, {"ru_RU", 1251, 15},
   {"el_GR", 1253, 14}, {"pl_PL", 1250, 6}, {"fi_FI", 1252, 10}, {"hu_HU", 1250, 7},
 };
 
@@ -179,15 +176,15 @@ protected:
 struct TFilterCase
 {
   const char* Field;
-  int Comparison; // index in the field kind's list
-  QDate Date;     // for a date field
+  int Comparison;     // index in the field kind's list
+  QDate Date;         // for a date field
   const char* Number; // for a number field, "." standing for the decimal sign
   const char* Text;   // for a text field
   std::vector<int> Chosen;
 };
 
 const TFilterCase Cases[] = {
-  {"Datum", 1, {2024, 4, 3}, nullptr, nullptr, {1}},                 // genau am
+  {"Datum", 1, {2024, 4, 3}, nullptr, nullptr, {1}},                // genau am
   {"Datum", 2, {2024, 3, 4}, nullptr, nullptr, {1, 3, 4, 5, 6, 8}}, // nicht am
   {"Datum", 3, {2024, 4, 3}, nullptr, nullptr, {1, 2, 3, 4, 5}},    // ungefähr: 3 March to 3 May
   {"Datum", 4, {2024, 4, 2}, nullptr, nullptr, {1, 4}},             // nach dem
@@ -198,9 +195,9 @@ const TFilterCase Cases[] = {
   {"Preis", 1, {}, "1.000", nullptr, {3}}, // one, with three decimals
   {"Preis", 3, {}, "100", nullptr, {6}},
   {"Preis", 4, {}, "0.75", nullptr, {1, 2, 3, 4, 6, 8}},
-  {"Name", 5, {}, nullptr, "M", {3, 4, 5, 6, 8}}, // größer
-  {"Name", 2, {}, nullptr, "ll", {6}},           // enthält
-  {"Name", 12, {}, nullptr, "e", {4, 5}},        // enthält nicht
+  {"Name", 5, {}, nullptr, "M", {3, 4, 5, 6, 8}},  // größer
+  {"Name", 2, {}, nullptr, "ll", {6}},             // enthält
+  {"Name", 12, {}, nullptr, "e", {4, 5}},          // enthält nicht
   {"Name", 11, {}, nullptr, "M", {1, 2, 4, 5, 8}}, // beginnt nicht mit
 };
 
@@ -295,7 +292,9 @@ TEST_F(FilterStore, DatesWrittenBeforeAreReadAsTheirConditionNamesThem)
     // German, day and month alone, saved in 2023: 5 March of this year.
     {"Datum|genau am|5.3.", "[Datum] = #3/5/2023#", {3}},
     // Two rows on the field: each takes its own literal.
-    {"Datum|after|3/4/2024|Datum|before|5/3/2024", "[Datum] > #3/4/2024# AND [Datum] < #5/3/2024#", {1, 3, 5}},
+    {"Datum|after|3/4/2024|Datum|before|5/3/2024",
+     "[Datum] > #3/4/2024# AND [Datum] < #5/3/2024#",
+     {1, 3, 5}},
   };
   for (const auto& B : Before) {
     QString Rows = QString::fromUtf8(B.Criteria);
@@ -353,7 +352,8 @@ TEST_F(FilterStore, DatesAreStoredInOneFormAndShownInTheUsersOwn)
   QDate D;
   EXPECT_FALSE(FilterTextToDate(QStringLiteral("05.03.2024"), D)); // German order under Hungarian
   QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-  for (const char* T : {"2024-4-3x", "3.4.2024x", "3 4 2024", "3..4.2024", ".3.4.2024", "3/4/2024", "2024-13-01"})
+  for (const char* T :
+       {"2024-4-3x", "3.4.2024x", "3 4 2024", "3..4.2024", ".3.4.2024", "3/4/2024", "2024-13-01"})
     EXPECT_FALSE(FilterTextToDate(QString::fromUtf8(T), D)) << T;
   EXPECT_EQ(StoredDateValue(QStringLiteral("3.4.24")), "2024-04-03");
   EXPECT_EQ(StoredDateValue(QStringLiteral("5.3.")), "--03-05");
@@ -374,16 +374,11 @@ TEST_F(FilterStore, ValuesHoldingTheSeparatorReadBackWhole)
     const char* Value;
     std::vector<int> Chosen;
   } Rows[] = {
-    {"Ort", "gleich", "Bonn|Süd", {3}},
-    {"Ort", "beginnt mit", "Ham|", {4}},
-    {"Ort", "gleich", "a\\|b", {5}},
-    {"Ort", "gleich", "C:\\", {6}},
-    {"Ort", "enthält", "|", {3, 4, 5}},
-    {"Ort", "gleich", "say \"hi\" ", {8}},
-    {"Ort", "beginnt mit", "\\", {}},
-    {"p|q", "gleich", "|", {6}},
-    {"p|q", "gleich", "b|c", {2}},
-    {"p|q", "gleich", "\"q\"", {4}},
+    {"Ort", "gleich", "Bonn|Süd", {3}}, {"Ort", "beginnt mit", "Ham|", {4}},
+    {"Ort", "gleich", "a\\|b", {5}},    {"Ort", "gleich", "C:\\", {6}},
+    {"Ort", "enthält", "|", {3, 4, 5}}, {"Ort", "gleich", "say \"hi\" ", {8}},
+    {"Ort", "beginnt mit", "\\", {}},   {"p|q", "gleich", "|", {6}},
+    {"p|q", "gleich", "b|c", {2}},      {"p|q", "gleich", "\"q\"", {4}},
     {"p|q", "beginnt mit", "z ", {8}},
   };
   for (const auto& K : Rows) {
@@ -434,11 +429,11 @@ TEST_F(FilterStore, WhatCannotBeReadAttachesNoRecordsAndIsNamed)
   }
   EXPECT_EQ(Ids(MakeCriteriaText(true, Plain)), std::vector<int>({2}));
 
-  const QString Unread = QStringLiteral("Ort|gleich|Bonn|Datum|genau am|31.02.2024|Preis|größer|1,2,3") +
-                         QString(15, u'|');
+  const QString Unread =
+    QStringLiteral("Ort|gleich|Bonn|Datum|genau am|31.02.2024|Preis|größer|1,2,3") + QString(15, u'|');
   const QString Text = Refusal(MakeCriteriaText(true, Unread));
-  EXPECT_TRUE(Text.contains(
-    FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"), {2, QStringLiteral("Datum genau am \"31.02.2024\"")})))
+  EXPECT_TRUE(Text.contains(FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
+                                           {2, QStringLiteral("Datum genau am \"31.02.2024\"")})))
     << Text.toStdString();
   EXPECT_TRUE(Text.contains(
     FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"), {3, QStringLiteral("Preis größer \"1,2,3\"")})))

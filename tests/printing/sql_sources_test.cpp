@@ -243,8 +243,8 @@ void RunFilterCases(TSourceConnection& C, const QString& Table,
     SCOPED_TRACE(Criteria.toStdString());
     // Made on a German system, read there and on an American one: the same
     // records (a date of the filter names its day on both).
-    for (const QLocale& Reading : {QLocale(QLocale::German, QLocale::Germany),
-                                   QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale& Reading :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
       QLocale::setDefault(Reading);
       TDataSet D;
       C.Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
