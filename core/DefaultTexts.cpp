@@ -493,6 +493,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERVERGLEICH",
    "Der gespeicherte Datenfilter vergleicht ein Feld mit einem Wort, das das Programm in keiner seiner "
    "Sprachen kennt: %s. Wählen Sie die Daten und ihren Filter neu."},
+  {"Default", "IDS_DQ_FILTERUNLESBAR",
+   "Der gespeicherte Datenfilter kann nicht gelesen werden: %s. Wählen Sie die Daten und ihren Filter neu."},
+  {"Default", "IDS_DQ_FILTERWERT",
+   "Der gespeicherte Datenfilter kann den Wert seiner Zeile %d nicht lesen: %s. Wählen Sie die Daten und "
+   "ihren Filter neu."},
   {"Default", "IDS_DQ_SORTFELD",
    "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihre Sortierung neu."},

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -44,6 +45,11 @@ bool FilterTextToNumber(const QString& Text, TExactNumber& Value)
 {
   if (LooksGrouped(Text))
     return false;
+  return StoredTextToNumber(Text, Value);
+}
+
+bool StoredTextToNumber(const QString& Text, TExactNumber& Value)
+{
   // Either decimal sign, as in the number fields of the dialogs.
   QString C = Text;
   for (QChar& Ch : C)
@@ -85,22 +91,33 @@ QString FilterNumberText(const TExactNumber& Value)
 
 namespace {
 
-// The order of day, month and year in the user's short date format, and
-// whether day and month are written with two digits.
+// The user's short date format as the filter reads and writes it: the
+// order of day, month and year, whether day and month take two digits, the
+// signs between them and what stands after the last ("2024. 04. 03." in
+// Hungarian, "3.4.24." in Serbian).
 struct TDateOrder
 {
   char Order[3] = {'d', 'M', 'y'};
-  QChar Separator = u'.';
+  QString Between[2] = {QStringLiteral("."), QStringLiteral(".")};
+  QString After;
+  // Every sign that may stand between the numbers (letters and blanks of
+  // the format are left out when a date is read).
+  QString Signs = QStringLiteral(".");
+  // The format's words ("г" in Bulgarian), skipped when a date is read.
+  QString Words;
+  bool Blanks = false;
   bool TwoDigitDay = true;
   bool TwoDigitMonth = true;
 };
+
+bool BlankChar(QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; }
 
 TDateOrder UserDateOrder()
 {
   const QString F = QLocale().dateFormat(QLocale::ShortFormat);
   TDateOrder O;
   int n = 0;
-  bool SeparatorFound = false;
+  QString Literal[4];
   for (qsizetype i = 0; i < F.size(); ++i) {
     const QChar c = F[i];
     if (c == u'd' || c == u'M' || c == u'y') {
@@ -108,20 +125,75 @@ TDateOrder UserDateOrder()
       while (i + Run < F.size() && F[i + Run] == c)
         ++Run;
       if (n < 3)
-        O.Order[n++] = char(c.unicode());
+        O.Order[n] = char(c.unicode());
+      ++n;
       if (c == u'd')
         O.TwoDigitDay = Run >= 2;
       if (c == u'M')
         O.TwoDigitMonth = Run >= 2;
       i += Run - 1;
-    } else if (!SeparatorFound && n > 0 && !c.isLetter() && c != u'\'') {
-      O.Separator = c;
-      SeparatorFound = true;
-    }
+    } else if (c == u'\'') {
+      // A quoted text ("'г'."): kept for writing, skipped when read.
+      const qsizetype End = F.indexOf(u'\'', i + 1);
+      const qsizetype Stop = End < 0 ? F.size() : End;
+      if (n <= 3)
+        Literal[n] += F.mid(i + 1, Stop - i - 1);
+      i = Stop;
+    } else if (n <= 3)
+      Literal[n] += c;
   }
   if (n != 3)
     return TDateOrder();
+  O.Between[0] = Literal[1];
+  O.Between[1] = Literal[2];
+  O.After = Literal[3];
+  O.Signs.clear();
+  for (const QString& L : {Literal[1], Literal[2], Literal[3]})
+    for (QChar c : L) {
+      if (c.isLetter())
+        O.Words += c;
+      else if (BlankChar(c))
+        O.Blanks = O.Blanks || c.isSpace();
+      else if (!c.isDigit() && !O.Signs.contains(c))
+        O.Signs += c;
+    }
+  if (O.Signs.isEmpty())
+    O.Signs = QStringLiteral(".");
   return O;
+}
+
+// The numbers of a date as the user writes it: digits (of any script)
+// separated by one of the format's signs, blanks and the format's words
+// around them; a sign may end the text ("5.3.", "2024. 04. 03.").
+bool DateNumbers(const QString& Text, const TDateOrder& O, QList<QString>& Numbers)
+{
+  Numbers.clear();
+  QString Digits;
+  bool SignSeen = true; // before the first number
+  for (QChar c : Text) {
+    if (c.isDigit()) {
+      if (Digits.isEmpty() && !SignSeen)
+        return false; // two numbers with only blanks between them
+      Digits += QChar(u'0' + c.digitValue());
+      SignSeen = false;
+    } else if (O.Signs.contains(c)) {
+      if (!Digits.isEmpty())
+        Numbers << Digits;
+      else if (SignSeen)
+        return false; // a sign with no number before it
+      Digits.clear();
+      SignSeen = true;
+    } else if (BlankChar(c) || O.Words.contains(c)) {
+      if (!Digits.isEmpty()) {
+        Numbers << Digits;
+        Digits.clear();
+      }
+    } else
+      return false;
+  }
+  if (!Digits.isEmpty())
+    Numbers << Digits;
+  return Numbers.size() >= 2 && Numbers.size() <= 3;
 }
 
 // Strict positive integer of up to Digits digits.
@@ -139,28 +211,55 @@ bool SmallNumber(const QString& S, int Digits, int& Value)
   return true;
 }
 
-} // namespace
+// Two digits: the year within fifty years of this one.
+int NearYear(int Year, int ThisYear)
+{
+  Year += ThisYear - ThisYear % 100;
+  if (Year < ThisYear - 50)
+    Year += 100;
+  else if (Year > ThisYear + 50)
+    Year -= 100;
+  return Year;
+}
 
-QChar FilterDateSeparator() { return UserDateOrder().Separator; }
+// "2024-04-03", which names the day on every system.
+bool IsoDate(const QString& Text, QDate& Date)
+{
+  static const QRegularExpression Iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+  const QRegularExpressionMatch M = Iso.match(Text);
+  if (!M.hasMatch())
+    return false;
+  const QDate D(M.captured(1).toInt(), M.captured(2).toInt(), M.captured(3).toInt());
+  if (!D.isValid() || D.year() < 1)
+    return false;
+  Date = D;
+  return true;
+}
 
-bool FilterTextToDate(const QString& Text, QDate& Date)
+// "--04-03": day and month alone, as a stored filter keeps them.
+bool IsoDayMonth(const QString& Text, int& Month, int& Day)
+{
+  static const QRegularExpression Iso(QStringLiteral("^\\s*--(\\d{2})-(\\d{2})\\s*$"));
+  const QRegularExpressionMatch M = Iso.match(Text);
+  if (!M.hasMatch())
+    return false;
+  Month = M.captured(1).toInt();
+  Day = M.captured(2).toInt();
+  return QDate::isValid(2000, Month, Day);
+}
+
+// A date in the user's form; Year 0 when only day and month are written.
+bool ReadUserDate(const QString& Text, int& Day, int& Month, int& Year)
 {
   const TDateOrder O = UserDateOrder();
-  QStringList Parts = Text.trimmed().split(O.Separator);
-  // "5.3." is day and month.
-  if (Parts.size() == 3 && Parts.last().isEmpty())
-    Parts.removeLast();
-  if (Parts.size() < 2 || Parts.size() > 3)
+  QList<QString> Parts;
+  if (!DateNumbers(Text, O, Parts))
     return false;
-  const int ThisYear = platform::Clock().Now().date().year();
-  int Day = 0, Month = 0, Year = ThisYear;
-  bool YearGiven = false;
+  Day = Month = Year = 0;
   int k = 0;
   for (char Which : O.Order) {
     if (Which == 'y' && Parts.size() == 2)
       continue; // day and month alone: this year
-    if (k >= Parts.size())
-      return false;
     const QString& P = Parts[k++];
     switch (Which) {
     case 'd':
@@ -174,44 +273,116 @@ bool FilterTextToDate(const QString& Text, QDate& Date)
     default:
       if (!SmallNumber(P, 4, Year))
         return false;
-      YearGiven = P.size() <= 2;
+      if (P.size() <= 2)
+        Year = NearYear(Year, platform::Clock().Now().date().year());
+      if (Year < 1)
+        return false;
       break;
     }
   }
-  if (YearGiven) {
-    // Two digits: the year within fifty years of this one.
-    Year += ThisYear - ThisYear % 100;
-    if (Year < ThisYear - 50)
-      Year += 100;
-    else if (Year > ThisYear + 50)
-      Year -= 100;
+  return QDate::isValid(Year == 0 ? 2000 : Year, Month, Day);
+}
+
+QString TwoDigits(int Value) { return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0')); }
+
+// Day and month (and the year when it is not 0) in the user's form.
+QString UserDateText(int Day, int Month, int Year)
+{
+  const TDateOrder O = UserDateOrder();
+  QStringList Parts;
+  for (char Which : O.Order) {
+    switch (Which) {
+    case 'd': Parts << (O.TwoDigitDay ? TwoDigits(Day) : QString::number(Day)); break;
+    case 'M': Parts << (O.TwoDigitMonth ? TwoDigits(Month) : QString::number(Month)); break;
+    default:
+      Parts << (Year == 0 ? QString() : QStringLiteral("%1").arg(Year, 4, 10, QLatin1Char('0')));
+      break;
+    }
   }
-  if (Year < 1 || !QDate::isValid(Year, Month, Day))
+  QString S;
+  if (Year != 0)
+    return Parts[0] + O.Between[0] + Parts[1] + O.Between[1] + Parts[2] + O.After;
+  // Without the year: the format's signs beside it left out, a point kept
+  // after the last number ("05.03." in German, "3/5" in English).
+  const int Y = O.Order[0] == 'y' ? 0 : O.Order[1] == 'y' ? 1 : 2;
+  if (Y == 0)
+    S = Parts[1] + O.Between[1] + Parts[2] + O.After;
+  else if (Y == 1)
+    S = Parts[0] + O.Between[0] + Parts[2] + O.After;
+  else
+    S = Parts[0] + O.Between[0] + Parts[1];
+  if (Y == 2 && O.Between[1].trimmed() == QStringLiteral("."))
+    S += u'.';
+  return S;
+}
+
+} // namespace
+
+QString FilterDateSigns() { return UserDateOrder().Signs; }
+
+bool FilterDateBlanks() { return UserDateOrder().Blanks; }
+
+QChar FilterDateSeparator() { return UserDateOrder().Signs.at(0); }
+
+bool FilterTextToDate(const QString& Text, QDate& Date)
+{
+  if (IsoDate(Text, Date))
+    return true;
+  int Day = 0, Month = 0, Year = 0;
+  if (!ReadUserDate(Text, Day, Month, Year))
     return false;
+  if (Year == 0)
+    Year = platform::Clock().Now().date().year();
+  if (!QDate::isValid(Year, Month, Day))
+    return false; // 29 February of a year without it
   Date = QDate(Year, Month, Day);
   return true;
+}
+
+bool FilterTextHasYear(const QString& Text)
+{
+  QDate D;
+  if (IsoDate(Text, D))
+    return true;
+  int Day = 0, Month = 0, Year = 0;
+  return ReadUserDate(Text, Day, Month, Year) && Year != 0;
 }
 
 QString FilterDateText(const QDate& Date)
 {
   if (!Date.isValid())
     return QString();
-  const TDateOrder O = UserDateOrder();
-  QStringList Parts;
-  for (char Which : O.Order) {
-    switch (Which) {
-    case 'd':
-      Parts << (O.TwoDigitDay ? QStringLiteral("%1").arg(Date.day(), 2, 10, QLatin1Char('0'))
-                              : QString::number(Date.day()));
-      break;
-    case 'M':
-      Parts << (O.TwoDigitMonth ? QStringLiteral("%1").arg(Date.month(), 2, 10, QLatin1Char('0'))
-                                : QString::number(Date.month()));
-      break;
-    default: Parts << QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0')); break;
-    }
-  }
-  return Parts.join(O.Separator);
+  return UserDateText(Date.day(), Date.month(), Date.year());
+}
+
+QString StoredDateValue(const QString& Value)
+{
+  QDate D;
+  if (IsoDate(Value, D))
+    return D.toString(Qt::ISODate);
+  int Day = 0, Month = 0, Year = 0;
+  if (!ReadUserDate(Value, Day, Month, Year))
+    return Value;
+  if (Year == 0)
+    return QStringLiteral("--") + TwoDigits(Month) + u'-' + TwoDigits(Day);
+  return QDate(Year, Month, Day).toString(Qt::ISODate);
+}
+
+bool ShownDateValue(const QString& Stored, QString& Shown)
+{
+  QDate D;
+  int Day = 0, Month = 0, Year = 0;
+  if (IsoDate(Stored, D))
+    Shown = FilterDateText(D);
+  else if (IsoDayMonth(Stored, Month, Day))
+    Shown = UserDateText(Day, Month, 0);
+  else if (ReadUserDate(Stored, Day, Month, Year))
+    // Written before dates were stored in one form, and not named by the
+    // stored condition: read as this system writes dates.
+    Shown = UserDateText(Day, Month, Year);
+  else
+    return false;
+  return true;
 }
 
 QString JetDateLiteral(const QDate& Date)
@@ -403,6 +574,14 @@ int TCustomFilterOP::IndexOf(const QString& Text) const
   return i < 0 ? 0 : int(i);
 }
 
+int LanguageCodePage(int Language)
+{
+  // deu eng fra ita spa por pol ung cze ned fin cro ser rum gre rus
+  static constexpr int CodePages[LanguageCount] = {1252, 1252, 1252, 1252, 1252, 1252, 1250, 1250,
+                                                   1250, 1252, 1252, 1250, 1250, 1250, 1253, 1251};
+  return Language >= 0 && Language < LanguageCount ? CodePages[Language] : 1252;
+}
+
 int TCustomFilterOP::IndexInAnyLanguage(const QString& Text) const
 {
   if (const int i = IndexOf(Text); i > 0 || Text.isEmpty() || FKeys.size() < 2)
@@ -414,6 +593,21 @@ int TCustomFilterOP::IndexInAnyLanguage(const QString& Text) const
   for (int Language = 0; Language < All.size(); ++Language)
     if (const qsizetype i = All[Language].indexOf(Text); i >= 0)
       return int(i) + 1;
+  // Saved on a system of another code page, the word was read here in this
+  // one ("größer" as "grцЯer" on a Russian system): each language's words
+  // as the bytes its systems write, read as this system reads them (a byte
+  // this code page lacks reads alike on both sides).
+  for (int Language = 0; Language < All.size() && Language < LanguageCount; ++Language) {
+    const int CodePage = LanguageCodePage(Language);
+    if (CodePage == DocumentCodePage())
+      continue;
+    for (qsizetype i = 0; i < All[Language].size(); ++i) {
+      const QString& Word = All[Language][i];
+      if (!Word.isEmpty() && Word.size() == Text.size() && CodePageHolds(Word, CodePage) &&
+          AnsiToUnicode(UnicodeToAnsi(Word, CodePage)) == Text)
+        return int(i) + 1;
+    }
+  }
   return 0;
 }
 
@@ -625,7 +819,10 @@ bool TFilterDatumOP::IsValidValue(const QString& Value) const
 
 bool TFilterDatumOP::KeyFilter(QChar& Key) const
 {
-  if (Key.unicode() < 32 || (Key >= u'0' && Key <= u'9') || Key == FilterDateSeparator())
+  // The signs of the user's dates, and "-" of the form that names the day
+  // on every system (2024-04-03).
+  if (Key.unicode() < 32 || (Key >= u'0' && Key <= u'9') || Key == u'-' || FilterDateSigns().contains(Key) ||
+      (Key == u' ' && FilterDateBlanks()))
     return true;
   Key = QChar(0);
   return false;
@@ -807,21 +1004,70 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
   }
 }
 
+QString JoinCriteriaParts(const QStringList& Parts)
+{
+  bool Escape = false;
+  for (const QString& P : Parts)
+    Escape = Escape || P.contains(u'|');
+  if (!Escape)
+    return Parts.join(u'|');
+  QStringList Escaped;
+  for (QString P : Parts) {
+    P.replace(u'\\', QStringLiteral("\\\\"));
+    P.replace(u'|', QStringLiteral("\\|"));
+    Escaped << P;
+  }
+  return Escaped.join(u'|');
+}
+
+std::optional<QStringList> CriteriaParts(const QString& Text)
+{
+  constexpr qsizetype Count = 3 * TFilterRows::RowCount;
+  const QStringList Plain = SplitAt(Text, u'|');
+  if (Plain.size() == Count)
+    return Plain;
+  // Only a text with a separator in a part is written escaped, so it
+  // splits into more parts than the rows have.
+  if (Plain.size() < Count)
+    return std::nullopt;
+  QStringList Parts;
+  QString Part;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text[i];
+    if (c == u'\\' && i + 1 < Text.size() && (Text[i + 1] == u'\\' || Text[i + 1] == u'|'))
+      Part += Text[++i];
+    else if (c == u'|') {
+      Parts << Part;
+      Part.clear();
+    } else
+      Part += c;
+  }
+  Parts << Part;
+  if (Parts.size() != Count)
+    return std::nullopt;
+  return Parts;
+}
+
 QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
-  for (const TRow& R : FRows)
-    Parts << R.Field << R.OP->StoredText(R.Comparison) << R.Value;
-  return Parts.join(u'|');
+  for (const TRow& R : FRows) {
+    // A date in a form that names the same day on every system.
+    const QString Value = R.OP->Kind() == TFilterKind::fkDate ? StoredDateValue(R.Value) : R.Value;
+    Parts << R.Field << R.OP->StoredText(R.Comparison) << Value;
+  }
+  return JoinCriteriaParts(Parts);
 }
 
 bool TFilterRows::SetCriteria(const QString& Text)
 {
-  const QStringList Parts = SplitAt(Text, u'|');
-  if (Parts.size() != 3 * RowCount)
+  const std::optional<QStringList> Read = CriteriaParts(Text);
+  if (!Read)
     return false;
+  const QStringList& Parts = *Read;
   Missing.clear();
   UnknownComparisons.clear();
+  UnreadValues.clear();
   for (int i = 0; i < RowCount; ++i) {
     TRow& R = FRows[size_t(i)];
     R.Field = Parts[3 * i];
@@ -845,6 +1091,22 @@ bool TFilterRows::SetCriteria(const QString& Text)
       else
         UnknownComparisons.append({R.Field, R.Comparison});
     }
+    // A number or a date as the user writes it here; one that cannot be
+    // read stays as stored and is named where a comparison needs it.
+    if (R.Value.trimmed().isEmpty())
+      continue;
+    QString Shown;
+    bool Read = true;
+    if (R.OP->Kind() == TFilterKind::fkDate)
+      Read = ShownDateValue(R.Value, Shown);
+    else if (R.OP->Kind() == TFilterKind::fkNumber)
+      Read = ShownNumberValue(R.Value, Shown);
+    else
+      continue;
+    if (Read)
+      R.Value = Shown;
+    else if (const int C = R.OP->IndexOf(R.Comparison); C > 0 && C < 8)
+      UnreadValues.append({i + 1, R.Field, R.Comparison, R.Value});
   }
   return true;
 }
@@ -885,15 +1147,146 @@ bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriter
   return true;
 }
 
+bool ShownNumberValue(const QString& Stored, QString& Shown)
+{
+  // Stored as typed on the system that wrote it: either decimal sign, no
+  // grouping ("1.000" typed in English is one).
+  TExactNumber N;
+  if (!StoredTextToNumber(Stored, N))
+    return false;
+  Shown = Stored;
+  for (QChar& c : Shown)
+    if (c == u'.' || c == u',')
+      c = LocaleDecimalSeparator();
+  return true;
+}
+
+namespace {
+
+// The Jet date literals of the stored condition that compare Field, in
+// their order.
+QList<QDate> JetLiteralsOf(const QString& Condition, const QString& Field)
+{
+  const QRegularExpression Literal(
+    QStringLiteral("\\[") + QRegularExpression::escape(Field) +
+    QStringLiteral("\\]\\s*(?:<>|>=|<=|=|>|<)\\s*#(\\d{1,2})/(\\d{1,2})/(\\d{1,4})#"));
+  QList<QDate> Out;
+  for (QRegularExpressionMatchIterator It = Literal.globalMatch(Condition); It.hasNext();) {
+    const QRegularExpressionMatch M = It.next();
+    Out << QDate(M.captured(3).toInt(), M.captured(1).toInt(), M.captured(2).toInt());
+  }
+  return Out;
+}
+
+// A date written before dates were stored in one form, in the order of the
+// system that wrote it: the one of its readings whose literals (Mine: one,
+// two for "ungefähr") the stored condition holds. Empty when none or more
+// than one is.
+QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>& Mine)
+{
+  static const QRegularExpression Numbers(QStringLiteral("\\d+"));
+  QStringList N;
+  for (QRegularExpressionMatchIterator It = Numbers.globalMatch(Value); It.hasNext();)
+    N << It.next().captured(0);
+  if (N.size() < 2 || N.size() > 3 || Mine.isEmpty())
+    return QString();
+  struct TReading
+  {
+    QString Day, Month, Year;
+  };
+  QList<TReading> Readings;
+  if (N.size() == 2)
+    Readings = {{N[0], N[1], {}}, {N[1], N[0], {}}};
+  else
+    Readings = {{N[0], N[1], N[2]}, {N[1], N[0], N[2]}, {N[2], N[1], N[0]}};
+  QStringList Found;
+  for (const TReading& R : Readings) {
+    if (R.Day.size() > 2 || R.Month.size() > 2 || R.Year.size() > 4)
+      continue;
+    const int Day = R.Day.toInt(), Month = R.Month.toInt();
+    // The years the literals may hold for it.
+    QList<int> Years;
+    if (R.Year.size() > 2)
+      Years << R.Year.toInt();
+    else
+      Years << Mine[0].year() << Mine[0].year() + 1;
+    for (const int Year : std::as_const(Years)) {
+      const QDate D(Year, Month, Day);
+      if (!D.isValid())
+        continue;
+      if (R.Year.size() > 0 && R.Year.size() <= 2 && Year % 100 != R.Year.toInt())
+        continue;
+      const bool Fits = Comparison == 3
+                          ? Mine.size() == 2 && D.addMonths(-1) == Mine[0] && D.addMonths(1) == Mine[1]
+                          : D == Mine[0];
+      if (!Fits)
+        continue;
+      const QString Stored =
+        R.Year.isEmpty()
+          ? QStringLiteral("--%1-%2").arg(Month, 2, 10, QLatin1Char('0')).arg(Day, 2, 10, QLatin1Char('0'))
+          : D.toString(Qt::ISODate);
+      if (!Found.contains(Stored))
+        Found << Stored;
+    }
+  }
+  return Found.size() == 1 ? Found[0] : QString();
+}
+
+} // namespace
+
+QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
+{
+  bool All = true;
+  QString RowText;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText))
+    return Criteria;
+  std::optional<QStringList> Parts = CriteriaParts(RowText);
+  if (!Parts)
+    return Criteria;
+  const TFilterDatumOP Dates;
+  QHash<QString, qsizetype> Taken; // literals of each field met so far
+  bool Changed = false;
+  for (int i = 0; i < TFilterRows::RowCount; ++i) {
+    const QString& Field = (*Parts)[3 * i];
+    QString& Value = (*Parts)[3 * i + 2];
+    if (Field.isEmpty() || Value.trimmed().isEmpty())
+      continue;
+    const int C = Dates.IndexInAnyLanguage((*Parts)[3 * i + 1]);
+    if (C < 1 || C > 7)
+      continue;
+    const QList<QDate> Literals = JetLiteralsOf(Condition, Field);
+    qsizetype& k = Taken[Field];
+    const qsizetype n = C == 3 ? 2 : 1;
+    if (k + n > Literals.size())
+      continue;
+    const QList<QDate> Mine = Literals.mid(k, n);
+    k += n;
+    QDate D;
+    int Month = 0, Day = 0;
+    if (IsoDate(Value, D) || IsoDayMonth(Value, Month, Day))
+      continue;
+    if (const QString Named = NamedByLiterals(Value, C, Mine); !Named.isEmpty()) {
+      Value = Named;
+      Changed = true;
+    }
+  }
+  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts)) : Criteria;
+}
+
 // --- The filter of a data source -------------------------------------------------
 
 TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
 {
   FillFilterFelder(Rows.Felder, Fields);
   QString RowCriteria;
-  if (ReadCriteriaText(Criteria, AllCriteria, RowCriteria))
-    Rows.SetCriteria(RowCriteria);
-  // Left out, the condition would let every record through without a word.
+  // Left out, the filter would let every record through without a word.
+  // Only the flag without rows ("1") filters nothing.
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
+    constexpr qsizetype Shown = 200;
+    const QString Text = Criteria.size() > Shown ? Criteria.left(Shown) + QChar(0x2026) : Criteria;
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Text}));
+  }
   QStringList Why;
   if (!Rows.Missing.isEmpty())
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))});
@@ -903,6 +1296,9 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
       Words << U.Field + QStringLiteral(" \"") + U.Comparison + u'"';
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
   }
+  for (const TFilterRows::TUnreadValue& U : std::as_const(Rows.UnreadValues))
+    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
+                          {U.Row, U.Field + u' ' + U.Comparison + QStringLiteral(" \"") + U.Value + u'"'});
   if (!Why.isEmpty())
     throw Exception(Why.join(QStringLiteral("\n\n")));
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 // The record filter: up to eight conditions of a field, a comparison and a
 // value, joined by AND or OR. Documents store the conditions twice: as the
@@ -186,13 +187,42 @@ QString FilterNumberText(double Value);
 // The same for a number of up to 15 significant digits; one of more is
 // written with all of them ("12345678901234567890").
 QString FilterNumberText(const TExactNumber& Value);
+// The same without guessing a thousand grouped the user's way: a number as
+// a stored filter holds it, typed on whatever system wrote it.
+bool StoredTextToNumber(const QString& Text, TExactNumber& Value);
 // A date in the user's short format (day, month and year in the locale's
-// order; two-digit years near today; day and month alone mean this year).
+// order, with the format's signs and blanks or without; two-digit years
+// near today; day and month alone mean this year), or "2024-04-03" on
+// every system.
 bool FilterTextToDate(const QString& Text, QDate& Date);
+// Whether Text is such a date with its year written.
+bool FilterTextHasYear(const QString& Text);
 // A date as the user writes it, with a four-digit year.
 QString FilterDateText(const QDate& Date);
-// The separator of the user's dates.
+// The first sign between the numbers of the user's dates, all of them, and
+// whether the format has blanks.
 QChar FilterDateSeparator();
+QString FilterDateSigns();
+bool FilterDateBlanks();
+// A date value of the filter as the criteria store it: "2024-04-03", or
+// "--04-03" for day and month alone (this year); a text that is no date as
+// it is.
+QString StoredDateValue(const QString& Value);
+// A stored date value as the user writes it here; false when it is none.
+// A value in no stored form was written before they existed and is read
+// in this system's order.
+bool ShownDateValue(const QString& Stored, QString& Shown);
+// A stored number value with the user's decimal sign; false when it is
+// none.
+bool ShownNumberValue(const QString& Stored, QString& Shown);
+// Criteria written before dates were stored in one form hold them as typed
+// on the system that wrote them ("04/03/2024" for 3 April on an American
+// one). The stored condition beside them names each day ("#4/3/2024#"):
+// the criteria with those dates in the stored form; unchanged where
+// nothing was to be named.
+QString StoredDatesNamed(const QString& Criteria, const QString& StoredCondition);
+// The code page of the systems of a language (for words stored in it).
+int LanguageCodePage(int Language);
 // "#month/day/year#".
 QString JetDateLiteral(const QDate& Date);
 // Every double quote doubled.
@@ -205,6 +235,13 @@ QStringList SplitAt(const QString& Text, QChar Separator);
 QString CommaText(const QStringList& Items);
 // Comma text read back (blanks outside quotes also end an item).
 QStringList ReadCommaText(const QString& Text);
+
+// The 24 parts of the rows' criteria joined by "|"; where a part holds
+// "|", every "\\" and "|" in the parts is written with a "\\" before it (a
+// text that older versions did not read either).
+QString JoinCriteriaParts(const QStringList& Parts);
+// The parts of such a text; none unless there are exactly 24.
+std::optional<QStringList> CriteriaParts(const QString& Text);
 
 // The eight rows of the filter: field name, comparison text and value,
 // with a comparison object for the field's kind. The filter dialog's grid
@@ -237,7 +274,8 @@ public:
   // The same as SQL over Fields, each with its parameters appended to
   // Params.
   void GetSqlConditions(const TSqlFields& Fields, QStringList& Conditions, QVariantList& Params) const;
-  // "field|comparison|value|" of every row, the last "|" left off.
+  // "field|comparison|value|" of every row, the last "|" left off; a date
+  // in its stored form, a "|" in a part escaped (JoinCriteriaParts).
   QString GetCriteria() const;
   // False (and nothing changed) unless the text has exactly 24 parts. A
   // row's field is found by its name, in another letter case too; a row
@@ -254,6 +292,17 @@ public:
     QString Comparison;
   };
   QList<TUnknownComparison> UnknownComparisons;
+  // A number or date value is shown as the user writes it; one that
+  // cannot be read stays as stored and, where its comparison needs it, is
+  // named here with its row (1-based).
+  struct TUnreadValue
+  {
+    int Row = 0;
+    QString Field;
+    QString Comparison;
+    QString Value;
+  };
+  QList<TUnreadValue> UnreadValues;
 
 private:
   struct TRow
@@ -275,7 +324,10 @@ QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria);
 // False for an empty text or a first item that is no integer.
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria);
 
-// The filter of a stored criteria text over the fields of a data set.
+// The filter of a stored criteria text over the fields of a data set. A
+// text that cannot be read, a field the set lacks, a comparison no language
+// has and a value that cannot be read raise Exception naming them: no
+// records are attached.
 class TFilterModel : public TRecordFilter
 {
 public:

@@ -6,6 +6,7 @@
 #include "document/EtikettFiler.h"
 #include "printing/ColumnFormats.h"
 #include "printing/DataServer.h"
+#include "printing/FilterFelder.h"
 #include "printing/SourceReader.h"
 
 namespace {
@@ -262,6 +263,9 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
     for (int32_t i = 0; i < names; ++i)
       C.ColNames.append(QString::fromUtf8(StreamReadBytes(S, length())));
   }
+  // Dates of a filter saved before they were stored in one form: the day
+  // the stored condition names, whatever this system's order.
+  C.FilterCriteria = StoredDatesNamed(C.FilterCriteria, C.WhereCondition);
   C.RebuildSQL();
   *this = std::move(C);
 }

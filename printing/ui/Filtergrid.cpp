@@ -214,7 +214,9 @@ bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
       Editor->setText(FilterDateText(platform::Clock().Now().date()));
       return false;
     }
-    if (Key == u'+' || Key == u'-') {
+    // "-" steps back from a whole date; before that it is typed, as in
+    // 2024-04-03 (or 03-04-2024 where the user's dates are written so).
+    if (Key == u'+' || (Key == u'-' && FilterTextHasYear(Editor->text()))) {
       QDate D;
       if (FilterTextToDate(Editor->text(), D))
         Editor->setText(FilterDateText(D.addDays(Key == u'+' ? 1 : -1)));

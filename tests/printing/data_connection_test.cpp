@@ -413,6 +413,23 @@ TEST_F(DataConnection, DocumentWithAFilterReopensWithTheFilteredRecords)
   EXPECT_TRUE(Foreign.DataSet() == nullptr || Foreign.DataSet()->RecordCount() == 0);
   EXPECT_TRUE(Catcher(Foreign.Definition()).FilterCriteria.contains(QStringLiteral("beginnt xyz")));
   EXPECT_EQ(SaveBytes(&Foreign, QStringLiteral("foreign-again.lzq")), Unknown);
+
+  // A value the filter cannot read: named with its row, not as a value to
+  // type; no records, and the document keeps its filter.
+  Fakes.Messages->Clear();
+  QByteArray Unread = Doc;
+  ASSERT_EQ(Unread.count("kleiner|5"), 1);
+  Unread.replace("kleiner|5", "kleiner|x");
+  TDataBaseConnector Kept;
+  Load(Kept, Unread, QStringLiteral("unread.lzq"));
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(
+    FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"), {2, QStringLiteral("Betrag kleiner \"x\"")})))
+    << Fakes.Messages->Shown[0].Text.toStdString();
+  EXPECT_FALSE(
+    Fakes.Messages->Shown[0].Text.contains(GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"))));
+  EXPECT_TRUE(Kept.DataSet() == nullptr || Kept.DataSet()->RecordCount() == 0);
+  EXPECT_EQ(SaveBytes(&Kept, QStringLiteral("unread-again.lzq")), Unread);
 }
 
 // A document sorted by a column that the source no longer has (renamed or

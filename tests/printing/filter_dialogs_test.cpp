@@ -105,6 +105,47 @@ TEST_F(FilterDialogsTest, DateCellsTakeTodayAndMoveByADay)
   D.FGrid->grab().save(PictureFile("filter_grid_date"));
 }
 
+// A date typed as the locale writes it, with its signs and blanks
+// (Hungarian "2024. 04. 03."), or as ISO on every locale: "-" is typed
+// until the date is whole, and steps back a day after that.
+TEST_F(FilterDialogsTest, DateCellsTakeTheLocalesFormAndIso)
+{
+  const struct
+  {
+    const char* Locale;
+    const char* Typed;
+    const char* Shown;
+  } Cases[] = {
+    {"de_DE", "2024-04-03", "2024-04-03"},     {"en_US", "2024-04-03", "2024-04-03"},
+    {"hu_HU", "2024.04.03.", "2024.04.03."},   {"hu_HU", "2024. 04. 03.", "2024. 04. 03."},
+    {"nl_NL", "03-04-2024", "03-04-2024"},     {"de_DE", "03.04.2024-", "02.04.2024"},
+    {"hu_HU", "2024-04-03-", "2024. 04. 02."},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(std::string(K.Locale) + " " + K.Typed);
+    QLocale::setDefault(QLocale(QString::fromLatin1(K.Locale)));
+    TCatchFilterDlg D;
+    FillFilterFelder(D.FGrid->Felder(), Fields());
+    ShowActive(D);
+    Choose(*D.FGrid, 0, 0, "Datum");
+    Choose(*D.FGrid, 0, 1, "genau am");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 0, 2);
+    ASSERT_NE(E, nullptr);
+    QTest::keyClicks(E, QString::fromUtf8(K.Typed));
+    EXPECT_EQ(E->text(), QString::fromUtf8(K.Shown));
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(D.FGrid->Rows.Value(0), QString::fromUtf8(K.Shown));
+    const bool Back = QByteArray(K.Typed).endsWith('-');
+    EXPECT_EQ(D.GetWhere(), Back ? "[Datum] = #4/2/2024#" : "[Datum] = #4/3/2024#");
+    EXPECT_TRUE(
+      D.GetCriteriaText().contains(Back ? "Datum|genau am|2024-04-02|" : "Datum|genau am|2024-04-03|"))
+      << D.GetCriteriaText().toStdString();
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("\n").toStdString();
+    EXPECT_EQ(Env.Fakes.Messages->Beeps, 0);
+  }
+}
+
 TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
 {
   TCatchFilterDlg D;

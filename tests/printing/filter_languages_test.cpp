@@ -220,7 +220,9 @@ TEST_F(FilterLanguages, AWordNoLanguageHasAttachesNoRecordsAndIsNamed)
     TFilterRows Rows;
     FillFilterFelder(Rows.Felder, Connection->TableFields(QStringLiteral("kunden")));
     ASSERT_TRUE(Rows.SetCriteria(RowCriteria));
-    EXPECT_EQ(Rows.GetCriteria(), RowCriteria);
+    // A date in the form that names its day on every system.
+    EXPECT_EQ(Rows.GetCriteria(),
+              QString(RowCriteria).replace(QStringLiteral("01.02.2024"), QStringLiteral("2024-02-01")));
     ASSERT_EQ(Rows.UnknownComparisons.size(), 1);
   }
   // A missing column and an unknown word: both named.

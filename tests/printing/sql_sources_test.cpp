@@ -241,13 +241,20 @@ void RunFilterCases(TSourceConnection& C, const QString& Table,
     }
     const QString Criteria = MakeCriteriaText(K.All, Rows.GetCriteria());
     SCOPED_TRACE(Criteria.toStdString());
-    TDataSet D;
-    C.Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
-    std::vector<int> Ids;
-    for (int i = 0; i < D.RecordCount(); ++i)
-      Ids.push_back(int(D.Cell(i, 0).toLongLong()));
-    std::sort(Ids.begin(), Ids.end());
-    EXPECT_EQ(Ids, K.Ids);
+    // Made on a German system, read there and on an American one: the same
+    // records (a date of the filter names its day on both).
+    for (const QLocale& Reading :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+      QLocale::setDefault(Reading);
+      TDataSet D;
+      C.Run(TQuerySpec{Table, Criteria, 1}, D, nullptr);
+      std::vector<int> Ids;
+      for (int i = 0; i < D.RecordCount(); ++i)
+        Ids.push_back(int(D.Cell(i, 0).toLongLong()));
+      std::sort(Ids.begin(), Ids.end());
+      EXPECT_EQ(Ids, K.Ids) << "read on " << Reading.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   }
 }
 
