@@ -455,8 +455,8 @@ bool TEtikettPrinter::AskAboutWideBarcodes(const std::vector<TPrintDesign>& Prin
   if (Wide.isEmpty())
     return true;
   Wide.removeDuplicates();
-  return platform::Confirm(
-    FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER16"), {GetPrinterDpiX(), Wide.join(QStringLiteral("; "))}));
+  return platform::Confirm(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER16"),
+                                          {GetPrinterDpiX(), Wide.join(QStringLiteral("; "))}));
 }
 
 void TEtikettPrinter::Print()

@@ -454,10 +454,15 @@ TEST_F(ZaehlerfeldTest, PrefixAndPostfixReadInTheCodePageTheirRichTextNames)
 {
   const QByteArray German = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
                             "\\f0 Gr\\'f6\\'dfe 07 T\\'fcte\\par }";
-  const QByteArray Russian = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
-                             "{\\f1\\fnil\\fcharset204 Arial;}}"
-                             "\\f1\\'d0\\'e0\\'e7\\'ec\\'e5\\'f0 \\f0 07\\f1  \\'cf\\'e0\\'ea\\'e5\\'f2\\par }";
+  const QByteArray Russian =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+    "{\\f1\\fnil\\fcharset204 Arial;}}"
+    "\\f1\\'d0\\'e0\\'e7\\'ec\\'e5\\'f0 \\f0 07\\f1  \\'cf\\'e0\\'ea\\'e5\\'f2\\par }";
   const QByteArray Unnamed = "{\\rtf1\\ansi x\\par }";
+  // "Größe " and " Tüte" in cp1252, "Размер " and " Пакет" in cp1251.
+  const QByteArray Size = QByteArray::fromHex("4772f6df6520"), Bag = QByteArray::fromHex("2054fc7465");
+  const QByteArray Razmer = QByteArray::fromHex("d0e0e7ece5f020"),
+                   Paket = QByteArray::fromHex("20cfe0eae5f2");
   const struct
   {
     int OpenedUnder;
@@ -465,13 +470,13 @@ TEST_F(ZaehlerfeldTest, PrefixAndPostfixReadInTheCodePageTheirRichTextNames)
     const char16_t *WantPrefix, *WantPostfix;
   } Cases[] = {
     // A German counter under Russian, and at home.
-    {1251, "Gr\xf6\xdf" "e ", " T\xfc" "te", German, u"Größe ", u" Tüte"},
-    {1252, "Gr\xf6\xdf" "e ", " T\xfc" "te", German, u"Größe ", u" Tüte"},
+    {1251, Size, Bag, German, u"Größe ", u" Tüte"},
+    {1252, Size, Bag, German, u"Größe ", u" Tüte"},
     // A Russian counter under German, and at home.
-    {1252, "\xd0\xe0\xe7\xec\xe5\xf0 ", " \xcf\xe0\xea\xe5\xf2", Russian, u"Размер ", u" Пакет"},
-    {1251, "\xd0\xe0\xe7\xec\xe5\xf0 ", " \xcf\xe0\xea\xe5\xf2", Russian, u"Размер ", u" Пакет"},
+    {1252, Razmer, Paket, Russian, u"Размер ", u" Пакет"},
+    {1251, Razmer, Paket, Russian, u"Размер ", u" Пакет"},
     // Nothing names the code page: the opening system's.
-    {1251, "", " T\xfc" "te", Unnamed, u"", u" Tьte"},
+    {1251, "", Bag, Unnamed, u"", u" Tьte"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(QString::fromUtf16(C.WantPostfix).toStdString() + " under " + std::to_string(C.OpenedUnder));

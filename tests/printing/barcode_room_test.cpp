@@ -95,11 +95,12 @@ TEST_F(BarcodeRoomTest, ABarcodeWiderThanItsLabelIsNamedBeforeThePrint)
     const QStringList Parts = QString::fromUtf8(C.Said).split(u'|');
     ASSERT_EQ(Texts.size(), 1) << Texts.join("; ").toStdString();
     EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Confirmation);
-    EXPECT_EQ(Texts[0],
-              QStringLiteral("Diese Barcodes sind selbst mit dem schmalsten Modul, das ein Scanner bei %1 liest, "
-                             "breiter, als das Etikett Platz lässt, und würden abgeschnitten und unlesbar "
-                             "gedruckt (Barcode: nötige Breite): %2. Trotzdem drucken?")
-                .arg(Parts[0], Parts[1]));
+    EXPECT_EQ(
+      Texts[0],
+      QStringLiteral("Diese Barcodes sind selbst mit dem schmalsten Modul, das ein Scanner bei %1 liest, "
+                     "breiter, als das Etikett Platz lässt, und würden abgeschnitten und unlesbar "
+                     "gedruckt (Barcode: nötige Breite): %2. Trotzdem drucken?")
+        .arg(Parts[0], Parts[1]));
     EXPECT_FALSE(Printer->Log.contains("BeginDoc")) << Printer->Log.join(", ").toStdString();
     // "Ja" prints it as it is.
     Env.Fakes.Messages->Clear();
@@ -119,11 +120,12 @@ TEST_F(BarcodeRoomTest, TheQuestionInEnglish)
   MakeLabel(25, 25, true);
   Env.Fakes.Messages->Answers.push_back(platform::mbNo);
   Print();
-  EXPECT_EQ(Env.Fakes.Messages->Texts(),
-            QStringList{QStringLiteral("These barcodes are wider than the label leaves room for even with the "
-                                       "narrowest module a scanner reads at 203 dpi, and would print cut off and "
-                                       "unreadable (barcode: width needed): UPC-A <12 UPC>: %1 mm. Print anyway?")
-                          .arg(QLocale().toString(28.8, 'f', 1))});
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("These barcodes are wider than the label leaves room for even with the "
+                               "narrowest module a scanner reads at 203 dpi, and would print cut off and "
+                               "unreadable (barcode: width needed): UPC-A <12 UPC>: %1 mm. Print anyway?")
+                  .arg(QLocale().toString(28.8, 'f', 1))});
 }
 
 } // namespace printing_barcode_room_test_cases

@@ -614,8 +614,8 @@ TEST_F(CupsRasterTest, EveryUpcOfAWorkbookReadsInA30mmFrameAt203Dpi)
       QStandardPaths::findExecutable("ZXingReader").isEmpty())
     GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
   ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
-  auto Source = OpenSourceConnection(dskExcel97, QStringLiteral(QUIRA_TEST_DATA "/sheetformats/poi_46250.xls"),
-                                     QString(), nullptr);
+  auto Source = OpenSourceConnection(
+    dskExcel97, QStringLiteral(QUIRA_TEST_DATA "/sheetformats/poi_46250.xls"), QString(), nullptr);
   TDataSet Records;
   Source->Run(TQuerySpec{QStringLiteral("Item Info$"), QString(), 0}, Records, nullptr);
   const int Upc = Records.FindField(QStringLiteral("12 UPC"));
@@ -681,8 +681,8 @@ TEST_F(CupsRasterTest, EverySymbologyReadsAtItsNarrowestModuleAt203And300Dpi)
   {
     uint8_t Type;
     const char* Text;
-    const char* Read; // what the readers give back contains this
-    int BarModules;   // from the first bar to the last, for EAN and UPC
+    const char* Read;               // what the readers give back contains this
+    int BarModules;                 // from the first bar to the last, for EAN and UPC
     const char* ZbarRead = nullptr; // where zbar says it otherwise
   } Codes[] = {
     {btEAN8, "1234567", "12345670", 67},

@@ -131,8 +131,13 @@ TEST_F(BarcodeLayout, UnitsInWholePrinterDots)
   // The narrowest module at the resolutions of label printers: 2 dots at
   // 203 dpi (0.2502 mm), 3 at 300 (0.254 mm); a box that takes more dots
   // gets them.
-  for (const auto& [Dpi, Width, Dots] : {std::tuple{203, 1.0f, 2}, {300, 1.0f, 3}, {203, 30.0f, 2},
-                                          {203, 43.2f, 3}, {300, 30.0f, 3}, {300, 38.9f, 3}, {300, 39.2f, 4}}) {
+  for (const auto& [Dpi, Width, Dots] : {std::tuple{203, 1.0f, 2},
+                                         {300, 1.0f, 3},
+                                         {203, 30.0f, 2},
+                                         {203, 43.2f, 3},
+                                         {300, 30.0f, 3},
+                                         {300, 38.9f, 3},
+                                         {300, 39.2f, 4}}) {
     SetPrinterDpiQuery([Dpi = Dpi] { return TPrinterDpi{Dpi, Dpi}; });
     b.SetWidth(Width);
     float w, h;
