@@ -398,6 +398,11 @@ QString RecordBytesToText(const QByteArray& Bytes)
   return GFullTextRecords ? QString::fromUtf8(Bytes) : AnsiToUnicode(Bytes);
 }
 
+QString RecordBytesToText(const QByteArray& Bytes, int CodePage)
+{
+  return GFullTextRecords ? QString::fromUtf8(Bytes) : AnsiToUnicode(Bytes, CodePage);
+}
+
 TFullTextRecords::TFullTextRecords() : FPrevious(GFullTextRecords) { GFullTextRecords = true; }
 
 TFullTextRecords::~TFullTextRecords() { GFullTextRecords = FPrevious; }

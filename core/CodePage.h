@@ -56,6 +56,9 @@ QString ClosestText(const QString& Text, int CodePage = 0);
 // code page, or UTF-8 while a TFullTextRecords lives on this thread.
 QByteArray RecordTextToBytes(const QString& Text);
 QString RecordBytesToText(const QByteArray& Bytes);
+// The same for bytes the document says are of CodePage (0: the document
+// code page).
+QString RecordBytesToText(const QByteArray& Bytes, int CodePage);
 // An own text, one the program wrote by itself (a catalogue's stock name, a
 // default name it gave, the columns of a folder listing): in its closest
 // form, never noted as lost; the user did not write it. Once the user

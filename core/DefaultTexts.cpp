@@ -427,6 +427,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_ETIKETTPRINTER15",
    "Der Datenbankserver %s antwortet nicht. Gedruckt werden die Datensätze, die beim Öffnen der "
    "Datenquelle gelesen wurden (%d); spätere Änderungen fehlen. Trotzdem drucken?"},
+  {"Default", "IDS_ETIKETTPRINTER16",
+   "Diese Barcodes sind selbst mit dem schmalsten Modul, das ein Scanner bei %d dpi liest, breiter, als das "
+   "Etikett Platz lässt, und würden abgeschnitten und unlesbar gedruckt (Barcode: nötige Breite): %s. "
+   "Trotzdem drucken?"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

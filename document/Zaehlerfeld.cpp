@@ -1,12 +1,39 @@
 #include "document/Zaehlerfeld.h"
 
+#include "core/CodePage.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/RTFTextCodePages.h"
 #include "document/UndoStream.h"
+#include "platform/RtfTokenizer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// The code pages an RTF text's font table names (\fcharset), each once.
+class CounterCharsets : public platform::rtf::TokenListener
+{
+public:
+  std::vector<int> CodePages;
+  void RtfText(const char*, qsizetype) override {}
+  void RtfUnicode(char16_t, const char*, qsizetype) override {}
+  void RtfGroup(int) override {}
+  void RtfControl(std::string_view Name, bool HasNumber, int Number) override
+  {
+    if (!HasNumber || platform::rtf::WordOf(Name) != platform::rtf::wFcharset)
+      return;
+    const int Cp = platform::rtf::CodePageOfCharset(Number);
+    if (Cp != 0 && std::find(CodePages.begin(), CodePages.end(), Cp) == CodePages.end() &&
+        CodePages.size() < 16)
+      CodePages.push_back(Cp);
+  }
+};
+
+} // namespace
 
 QString FormatCounterText(int32_t Value, const QString& Prefix, const QString& Postfix, int32_t Digits)
 {
@@ -66,14 +93,52 @@ void TZaehlerfeld::ReadData(TEtikettFiler& Filer)
   }
   FHoldText = false;
   (void)Filer.ReadInteger(); // the version; nothing depends on it yet
-  Prefix = Filer.ReadString();
-  Postfix = Filer.ReadString();
+  const QByteArray PrefixBytes = Filer.ReadAnsiString();
+  const QByteArray PostfixBytes = Filer.ReadAnsiString();
+  ReadAffixes(PrefixBytes, PostfixBytes);
   Value = Filer.ReadInteger();
   Increment = Filer.ReadInteger();
   Digits = Filer.ReadInteger();
   KeepValue = Filer.ReadBoolean();
   SavedValue = Value;
   Recalc();
+}
+
+void TZaehlerfeld::ReadAffixes(const QByteArray& PrefixBytes, const QByteArray& PostfixBytes)
+{
+  Prefix = RecordBytesToText(PrefixBytes);
+  Postfix = RecordBytesToText(PostfixBytes);
+  const auto Ascii = [](const QByteArray& B) {
+    return std::all_of(B.begin(), B.end(), [](char C) { return uchar(C) < 0x80; });
+  };
+  if (Ascii(PrefixBytes) && Ascii(PostfixBytes))
+    return;
+  // The bytes are of the code page of the system that saved the document.
+  // The stored rich text holds the same counter text in the code pages its
+  // fonts name: the one of them that gives that text is the saver's.
+  const QByteArray& Rtf = RTFText();
+  platform::RichEdit Edit(&DocumentRichTextCodePages());
+  Edit.LoadRTF(Rtf);
+  QString Shown = Edit.PlainText();
+  // The paragraph the text ends in is no part of the counter text.
+  while (Shown.endsWith(u'\n') || Shown.endsWith(QChar::ParagraphSeparator) || Shown.endsWith(u'\r'))
+    Shown.chop(1);
+  const auto Fits = [&](const QString& Pre, const QString& Post) {
+    return Shown.size() >= Pre.size() + Post.size() && Shown.startsWith(Pre) && Shown.endsWith(Post);
+  };
+  if (Fits(Prefix, Postfix))
+    return;
+  CounterCharsets Charsets;
+  platform::rtf::Tokenizer T(Charsets);
+  T.Read(Rtf);
+  for (int Cp : Charsets.CodePages) {
+    const QString Pre = RecordBytesToText(PrefixBytes, Cp), Post = RecordBytesToText(PostfixBytes, Cp);
+    if (Fits(Pre, Post)) {
+      Prefix = Pre;
+      Postfix = Post;
+      return;
+    }
+  }
 }
 
 std::unique_ptr<TFigure> TZaehlerfeld::Clone() const

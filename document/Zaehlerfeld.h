@@ -71,6 +71,9 @@ public:
   bool KeepValue = true;
 
 private:
+  // Prefix and Postfix from their stored bytes: in the document code page,
+  // or in the code page the stored rich text names for them.
+  void ReadAffixes(const QByteArray& PrefixBytes, const QByteArray& PostfixBytes);
   // Set while the rich-text part is read or assigned: its Recalc must not
   // make a text from fields that are not read yet.
   bool FHoldText = false;

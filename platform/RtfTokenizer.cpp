@@ -41,6 +41,10 @@ constexpr WordEntry Words[] = {
   {"*", wStar},
   {"b", wB},
   {"blue", wBlue},
+  // A table's cells and rows: the readers keep no table, so a cell ends
+  // with a tab and a row as a paragraph does; otherwise the cells' texts
+  // would run together.
+  {"cell", wTab},
   {"cf", wCf},
   {"colortbl", wColortbl},
   {"deff", wDeff},
@@ -53,6 +57,8 @@ constexpr WordEntry Words[] = {
   {"green", wGreen},
   {"i", wI},
   {"line", wLine},
+  {"nestcell", wTab},
+  {"nestrow", wPar},
   {"par", wPar},
   {"pard", wPard},
   {"plain", wPlain},
@@ -61,6 +67,7 @@ constexpr WordEntry Words[] = {
   {"ql", wQl},
   {"qr", wQr},
   {"red", wRed},
+  {"row", wPar},
   {"strike", wStrike},
   {"tab", wTab},
   {"ul", wUl},

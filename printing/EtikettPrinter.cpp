@@ -5,8 +5,11 @@
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/PrinterSupport.h"
+#include "document/Align.h"
+#include "document/Barcode.h"
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
+#include "document/FigureGroup.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
@@ -15,6 +18,9 @@
 #include "printing/PositionPattern.h"
 #include "printing/PrintAnswers.h"
 #include "printing/PrintChild.h"
+#include "specials/VXBarcode.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <climits>
@@ -406,6 +412,53 @@ bool TEtikettPrinter::AskAboutSilentServer()
     FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER15"), {Server, Child->DataSet()->RecordCount()}));
 }
 
+bool TEtikettPrinter::AskAboutWideBarcodes(const std::vector<TPrintDesign>& Printed,
+                                           const TRTFMergeSource* Record)
+{
+  double RoomW = 0, RoomH = 0;
+  AlignLabelExtent(Etikett->Breite, Etikett->Hoehe, Etikett->Quer, RoomW, RoomH);
+  const auto OnLabel = [&](const TFloatPoint& P) {
+    return P.X >= -0.01 && P.X <= RoomW + 0.01 && P.Y >= -0.01 && P.Y <= RoomH + 0.01;
+  };
+  QStringList Wide;
+  for (const TPrintDesign& D : Printed) {
+    ForEachFigure(D.Design->FigureList, [&](TFigure& F) {
+      auto* B = dynamic_cast<TBarcode*>(&F);
+      if (!B)
+        return;
+      TVXBarcode& V = B->Barcode();
+      B->Recalc();
+      const bool FromRecord = Record && !V.FieldName().isEmpty();
+      const QString Own = V.Text();
+      QString Shown = V.Text();
+      if (FromRecord) {
+        B->MergeRecord(*Record);
+        Shown = V.FieldCaption();
+        V.SetText(B->MergedText);
+      }
+      const float W = V.IsValid() ? V.SymbolWidth(*Canvas) : 0;
+      if (FromRecord)
+        V.SetText(Own);
+      // A symbol within its box is where the user put it.
+      if (W <= B->Width + 0.01)
+        return;
+      const TFloatPoint C{float(B->CenterX), float(B->CenterY)};
+      if (OnLabel(RotateFloatPoint({C.X - W / 2, C.Y}, C, B->Angle)) &&
+          OnLabel(RotateFloatPoint({C.X + W / 2, C.Y}, C, B->Angle)))
+        return;
+      QString Name = BarcodeTypeNames().value(V.BarcodeType() & 0x7F) + QLatin1Char(' ') + Shown;
+      if (Printed.size() > 1)
+        Name = D.Caption + QStringLiteral(": ") + Name;
+      Wide << QStringLiteral("%1: %2 mm").arg(Name, QLocale().toString(W, 'f', 1));
+    });
+  }
+  if (Wide.isEmpty())
+    return true;
+  Wide.removeDuplicates();
+  return platform::Confirm(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER16"),
+                                          {GetPrinterDpiX(), Wide.join(QStringLiteral("; "))}));
+}
+
 void TEtikettPrinter::Print()
 {
   try {
@@ -449,6 +502,14 @@ void TEtikettPrinter::PrintSingleLabels()
   if (!PrintAnswers().ExecuteDruckDlg(A) || !TakePaper())
     return;
   SelectedOnly = A.Range == prSelection;
+  {
+    std::vector<TPrintDesign> Printed;
+    for (int d = 0; d < int(Designs.size()); ++d)
+      if (SelectedOnly ? d == Active : A.Range != prPages || (d + 1 >= A.From && d + 1 <= A.To))
+        Printed.push_back(Designs[size_t(d)]);
+    if (!AskAboutWideBarcodes(Printed, nullptr))
+      return;
+  }
   int Count = A.Copies;
   TakeCopies(Count);
   Finally Reset{[this] {
@@ -548,6 +609,8 @@ void TEtikettPrinter::PrintSheets()
     platform::ShowError(GetLangText(QStringLiteral("IDS_ETIKETTPRINTER3")));
     return;
   }
+  if (!AskAboutWideBarcodes(Designs, nullptr))
+    return;
   for (const TPrintDesign& D : Designs)
     D.Design->SuchTabelle->SetValue(QStringLiteral("lfdNr"), QStringLiteral("1"));
   Printer().SetOrientation(platform::poPortrait);
@@ -782,6 +845,8 @@ void TEtikettPrinter::PrintDataRecords()
                                                                 {Missing.join(QStringLiteral(", "))})))
       return;
     FAccepted = Missing;
+    if (!AskAboutWideBarcodes({Designs[size_t(Index)]}, &Values))
+      return;
   }
   Printer().SetOrientation(platform::poPortrait);
   Printer().SetCopies(1);

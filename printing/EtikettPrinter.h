@@ -20,6 +20,7 @@ class TEtikett;
 class TMMRgn;
 class TPrintCancelWindow;
 class TPrintChild;
+class TRTFMergeSource;
 namespace platform {
 class ImageCanvas;
 class PrinterDevice;
@@ -146,6 +147,12 @@ public:
   // answers (print the records read before). False: nothing is printed.
   bool AskAboutUnopenedSource();
   bool AskAboutSilentServer();
+  // Barcodes that reach past the label even at the narrowest unit a
+  // scanner reads at the printer's resolution would print cut: they are
+  // named, each with the width it needs, before the job (Record: the
+  // record the run starts with, for barcodes fed from a field). False:
+  // the user stops the job.
+  bool AskAboutWideBarcodes(const std::vector<TPrintDesign>& Printed, const TRTFMergeSource* Record);
 
   // A figure could not show the value of the record being printed (a
   // barcode whose symbology refuses it). The document window passes its

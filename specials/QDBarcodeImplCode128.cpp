@@ -164,12 +164,13 @@ void TQDBarcodeImplCode128::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float m = UnitSize(Width, s + 40, MinModule(), 0.5f);
   const float w = float((long double)(s + 40) * m);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, Text, 10, (long double)s * m);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
   // upward.
   const float top = CenterY - h / 2;
-  const float left = CenterX - w / 2;
+  const float left = DotAligned(Canvas, CenterX - w / 2);
   const float len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)

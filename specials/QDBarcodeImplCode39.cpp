@@ -136,11 +136,12 @@ void TQDBarcodeImplCode39::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
   const float w = float((long double)(s + 40) * u);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
   // upward.
-  const float top = CenterY - h / 2, left = CenterX - w / 2, len = h - 2 - th;
+  const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)
     return;
@@ -233,9 +234,10 @@ void TVXBarcodeImplCode93::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float m = UnitSize(Width, s + 20, 0.3f, 0.7f);
   const float w = float((long double)(s + 20) * m);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, full, 10, (long double)s * m);
   const float h = std::max(std::max(20.0f, float(s * (long double)m / 4)) + 2 + th, Height);
-  const float top = CenterY - h / 2, left = CenterX - w / 2, len = h - 2 - th;
+  const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)
     return;
@@ -330,11 +332,12 @@ void TQDBarcodeImplCodeCodabar::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect&
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
   const float w = float((long double)(s + 40) * u);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, printed, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
   // upward.
-  const float top = CenterY - h / 2, left = CenterX - w / 2, len = h - 2 - th;
+  const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)
     return;

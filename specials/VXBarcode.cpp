@@ -185,6 +185,7 @@ void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas)
 
 bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect& R, bool Rejected)
 {
+  SymbolWidth = 0;
   SetOutline(Canvas, R, GetLeft(), GetTop(), GetRight(), GetBottom(), Angle);
   if (Text.isEmpty())
     return false;
@@ -196,7 +197,7 @@ bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect&
   return true;
 }
 
-float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float MinUnit, float MaxUnit)
+float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float ReadUnit, float MaxUnit)
 {
   const long double dpi = GetPrinterDpiX();
   const long double dot = 25.4L / dpi;
@@ -206,9 +207,26 @@ float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float
     fit = 0;
   fit = std::min(fit, 1e6L);
   int n = Trunc(fit);
-  n = std::max(n, Trunc(dpi * MinUnit / 25.4L) + 1);
+  // The fewest dots that are as wide as the narrowest unit a scanner reads
+  // (a thousandth of a mm spared for 2 dots at 203 dpi being 0.2502 mm);
+  // one dot more would make a symbol wider than many labels leave room for.
+  const long double least = dpi * ReadUnit / 25.4L - 0.001L * dpi / 25.4L;
+  int readable = Trunc(least);
+  if (readable < least)
+    ++readable;
+  n = std::max(n, std::max(readable, 1));
   n = std::min(n, Trunc(dpi * MaxUnit / 25.4L));
   return float(n * dot);
+}
+
+float TCustomVXBarcodeImpl::DotAligned(const TScaleCanvas& Canvas, float Left) const
+{
+  if (Angle != 0 || !(Canvas.ScaleX > 0))
+    return Left;
+  const long double x = ((long double)Left + Canvas.WorldOffsetX) * Canvas.ScaleX;
+  if (!(std::fabs(x) < 1e9L))
+    return Left;
+  return float(Left + (Round(x) - x) / Canvas.ScaleX);
 }
 
 float TCustomVXBarcodeImpl::FitFont(TScaleCanvas& Canvas, const QString& Fitted, int Size0,
@@ -382,6 +400,14 @@ void TVXBarcode::DrawOnScreen(TScaleCanvas& Canvas)
 }
 
 void TVXBarcode::GetBounds(TScaleCanvas& Canvas, TRect& R) { FImpl->GetBounds(Canvas, R); }
+
+float TVXBarcode::SymbolWidth(TScaleCanvas& Canvas)
+{
+  FImpl->SymbolWidth = 0;
+  TRect r;
+  FImpl->GetBounds(Canvas, r);
+  return FImpl->SymbolWidth;
+}
 
 const TBarcodeOutline* TVXBarcode::GetRegion(TScaleCanvas& Canvas)
 {

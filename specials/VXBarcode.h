@@ -71,6 +71,9 @@ public:
   bool AECOC = false;
   QString FieldName;
   bool Valid = false;
+  // Width of the last laid-out symbol in mm, quiet zones included; 0 when
+  // the layout stopped before the symbol (empty or refused text).
+  float SymbolWidth = 0;
 
   virtual void GetCheckDigit(const QString& AText, QString& Digit);
   virtual void SetCheckDigit(bool Value) { CheckDigit = Value; }
@@ -110,9 +113,15 @@ protected:
   // Steps 1 to 3: the requested box as outline; false when the layout
   // stops there (empty text, or Rejected: drawn as the error box).
   bool BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect& R, bool Rejected);
-  // Step 5: the unit in mm, a whole number of printer dots within the
-  // bounds; TotalUnits counts the quiet zones.
-  static float UnitSize(float Width, long double TotalUnits, float MinUnit, float MaxUnit);
+  // Step 5: the unit in mm, the most whole printer dots that fit Width,
+  // but at least the fewest dots as wide as ReadUnit (the narrowest unit a
+  // scanner reads) and at most MaxUnit; TotalUnits counts the quiet zones.
+  static float UnitSize(float Width, long double TotalUnits, float ReadUnit, float MaxUnit);
+  // Left moved by less than a device pixel onto a pixel's edge, for an
+  // upright symbol: every bar edge then falls on a whole pixel, where at a
+  // pixel's middle rounding would make the bars of a few dots alternately a
+  // dot too wide and too narrow.
+  float DotAligned(const TScaleCanvas& Canvas, float Left) const;
   // Step 6: the canvas font for Fitted (Arial, shrunk from Size0 points down
   // to 4 until the text is at most FitWidth mm wide); its height, or 0
   // without ShowText.
@@ -201,6 +210,10 @@ public:
   // with its own text.
   QString FieldCaption() const;
   void GetBounds(TScaleCanvas& Canvas, TRect& R);
+  // The width in mm the symbol takes on paper at the printer's resolution,
+  // quiet zones included (wider than the box when even the narrowest
+  // readable unit does not fit it); 0 when no symbol is drawn.
+  float SymbolWidth(TScaleCanvas& Canvas);
   // Lays out on Canvas and hands out the outline, which stays owned here;
   // null for a type without a symbology.
   const TBarcodeOutline* GetRegion(TScaleCanvas& Canvas);

@@ -68,9 +68,10 @@ void TVXBarcodeImpl25::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.1875f, 0.35f);
   const float w = float((long double)(s + 40) * u);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
-  const float top = CenterY - h / 2, left = CenterX - w / 2, len = h - 2 - th;
+  const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)
     return;
@@ -189,6 +190,7 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.2475f, 0.6095f);
   const float w = float((long double)(s + 40) * u);
+  SymbolWidth = w;
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float b = 2.1f * u;
   float h;
@@ -196,7 +198,7 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
     h = 62.5f * u + 2 * b + 2 + th;
   else
     h = std::max(31.25f * u + 2 * b + 2 + th, Height);
-  const float top = CenterY - h / 2, left = CenterX - w / 2, len = h - 2 - 2 * b - th;
+  const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - 2 * b - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)
     return;

@@ -91,8 +91,11 @@ void TEANUPCImpl::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   std::string mods;
   Encode(full, mods);
   const int s = ModuleSum(mods);
-  const float m = UnitSize(Width, s + 20, 0.27f, 0.66f);
+  // 0.25 mm: two dots of a 203-dpi label printer, the module those print and
+  // scanners read; 0.27 mm would take three there and make a UPC-A 43 mm wide.
+  const float m = UnitSize(Width, s + 20, 0.25f, 0.66f);
   const float w = float((long double)(s + 20) * m);
+  SymbolWidth = w;
   int fit = s - fam.FitLess;
   if (AddOnValid)
     fit -= AddOn.size() == 2 ? 30 : 56;
@@ -104,7 +107,7 @@ void TEANUPCImpl::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   else
     h = std::max(30 * m + 2 + textPart, Height);
   const float top = CenterY - h / 2;
-  const float left = CenterX - w / 2;
+  const float left = DotAligned(Canvas, CenterX - w / 2);
   const float len = h - 2 - (ShowText ? th : 0);
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
   if (!DoDraw)

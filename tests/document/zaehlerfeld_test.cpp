@@ -4,6 +4,7 @@
 #include "FakeDocumentContext.h"
 #include "RecordBytes.h"
 #include "common/FakeServices.h"
+#include "core/CodePage.h"
 #include "core/StreamHelp.h"
 #include "document/DocumentPreview.h"
 #include "document/EinzelEtikett.h"
@@ -438,6 +439,55 @@ TEST_F(ZaehlerfeldTest, DocumentSavesLoadsAndSavesToTheSameBytesAndPreviews)
   c.Reset(sdScreen);
   pv->Draw(c);
   EXPECT_FALSE(rc.Calls().empty());
+}
+
+} // namespace document_zaehlerfeld_test_cases
+
+namespace document_zaehlerfeld_test_cases {
+
+// Prefix and postfix are 8-bit strings of the code page of the system that
+// saved the document. The counter's stored rich text shows the same text
+// in the code pages its fonts name: a document opened under another code
+// page reads its counter's strings in the one of them that gives that text;
+// a rich text that names none leaves them in the opening system's.
+TEST_F(ZaehlerfeldTest, PrefixAndPostfixReadInTheCodePageTheirRichTextNames)
+{
+  const QByteArray German = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
+                            "\\f0 Gr\\'f6\\'dfe 07 T\\'fcte\\par }";
+  const QByteArray Russian =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+    "{\\f1\\fnil\\fcharset204 Arial;}}"
+    "\\f1\\'d0\\'e0\\'e7\\'ec\\'e5\\'f0 \\f0 07\\f1  \\'cf\\'e0\\'ea\\'e5\\'f2\\par }";
+  const QByteArray Unnamed = "{\\rtf1\\ansi x\\par }";
+  // "Größe " and " Tüte" in cp1252, "Размер " and " Пакет" in cp1251.
+  const QByteArray Size = QByteArray::fromHex("4772f6df6520"), Bag = QByteArray::fromHex("2054fc7465");
+  const QByteArray Razmer = QByteArray::fromHex("d0e0e7ece5f020"),
+                   Paket = QByteArray::fromHex("20cfe0eae5f2");
+  const struct
+  {
+    int OpenedUnder;
+    QByteArray Prefix, Postfix, Rtf;
+    const char16_t *WantPrefix, *WantPostfix;
+  } Cases[] = {
+    // A German counter under Russian, and at home.
+    {1251, Size, Bag, German, u"Größe ", u" Tüte"},
+    {1252, Size, Bag, German, u"Größe ", u" Tüte"},
+    // A Russian counter under German, and at home.
+    {1252, Razmer, Paket, Russian, u"Размер ", u" Пакет"},
+    {1251, Razmer, Paket, Russian, u"Размер ", u" Пакет"},
+    // Nothing names the code page: the opening system's.
+    {1251, "", Bag, Unnamed, u"", u" Tьte"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(QString::fromUtf16(C.WantPostfix).toStdString() + " under " + std::to_string(C.OpenedUnder));
+    SetDocumentCodePage(C.OpenedUnder);
+    auto Z = ReadCounter(CounterRecord(C.Prefix, C.Postfix, 7, 1, 2, true, C.Rtf), &Ctx);
+    SetDocumentCodePage(1252);
+    ASSERT_TRUE(Z);
+    EXPECT_EQ(Z->Prefix, QString::fromUtf16(C.WantPrefix));
+    EXPECT_EQ(Z->Postfix, QString::fromUtf16(C.WantPostfix));
+    EXPECT_EQ(Shown(*Z), QString::fromUtf16(C.WantPrefix) + "07" + QString::fromUtf16(C.WantPostfix));
+  }
 }
 
 } // namespace document_zaehlerfeld_test_cases

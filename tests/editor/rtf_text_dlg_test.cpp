@@ -276,6 +276,56 @@ TEST_F(RTFTextDlg, NonBreakingBlanksAndHyphensStayInTheText)
     << D.rtf->document()->toRawText().toStdString();
 }
 
+// A table pasted from a word processor (LibreOffice's RTF of a 4 x 3 table
+// with an empty cell): the dialog keeps no table, but each cell ends in a
+// tab and each row in a paragraph, so no two cells' texts run together, in
+// the dialog or on the label.
+TEST_F(RTFTextDlg, APastedTableKeepsItsCellsApart)
+{
+  const QList<QStringList> Rows = {
+    {QStringLiteral("Artikel"), QStringLiteral("Menge"), QStringLiteral("Preis")},
+    {QStringLiteral("Müsli"), QStringLiteral("2 × 500 g"), QStringLiteral("5,98 €")},
+    {QStringLiteral("Größe L"), QStringLiteral("1"), QStringLiteral("19,90 €")},
+    {QStringLiteral("Summe"), QString(), QStringLiteral("25,88 €")}};
+  auto* m = new QMimeData;
+  m->setData("text/rtf", ReadData("rtf/lo_table_simple.rtf"));
+  QApplication::clipboard()->setMimeData(m);
+  D.rtf->paste();
+  QStringList Blocks;
+  for (QTextBlock B = D.rtf->document()->begin(); B.isValid(); B = B.next())
+    Blocks << B.text();
+  const qsizetype First = Blocks.indexOf(QStringLiteral("Tabelle / table"));
+  ASSERT_GE(First, 0) << Blocks.join(" | ").toStdString();
+  ASSERT_GE(Blocks.size(), First + 1 + Rows.size() + 1) << Blocks.join(" | ").toStdString();
+  for (int r = 0; r < Rows.size(); ++r) {
+    QStringList Cells = Blocks[First + 1 + r].split(u'\t');
+    if (Cells.size() > Rows[r].size() && Cells.last().isEmpty())
+      Cells.removeLast();
+    EXPECT_EQ(Cells, Rows[r]) << r;
+  }
+  EXPECT_EQ(Blocks[First + 1 + Rows.size()], QStringLiteral("Text nach der Tabelle."));
+
+  // The label shows the same lines, from what the dialog hands back and
+  // from the table's RTF stored as it is.
+  D.BtnOKClick();
+  TRTFTextDlgProperties q;
+  D.GetProperties(q);
+  for (const QByteArray& Rtf : {q.Text, ReadData("rtf/lo_table_simple.rtf")}) {
+    QStringList Lines{QString()};
+    for (const TRTFToken& t : Tokens(Rtf)) {
+      if (t.Kind == tkParagraphEnd)
+        Lines << QString();
+      else if (t.Kind == tkWord || t.Kind == tkBreak)
+        Lines.last() += t.Kind == tkBreak ? QStringLiteral(" ") : t.Text;
+    }
+    const qsizetype At = Lines.indexOf(QStringLiteral("Tabelle / table"));
+    ASSERT_GE(At, 0) << Lines.join(" | ").toStdString();
+    ASSERT_GE(Lines.size(), At + 1 + Rows.size());
+    for (int r = 0; r < Rows.size(); ++r)
+      EXPECT_EQ(Lines[At + 1 + r].simplified(), Rows[r].join(u' ').simplified()) << r;
+  }
+}
+
 // The left and right ink columns of Img.
 std::pair<int, int> InkColumns(const QImage& Img)
 {

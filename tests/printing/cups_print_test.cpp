@@ -132,9 +132,11 @@ struct RasterPage
   QImage Image;
   int DpiX = 0, DpiY = 0;
   int Pages = 0;
+  // Every page, when asked for.
+  std::vector<QImage> All;
 };
 
-RasterPage ReadRaster(const QString& File)
+RasterPage ReadRaster(const QString& File, bool AllPages = false)
 {
   RasterPage Out;
   QFile F(File);
@@ -146,7 +148,7 @@ RasterPage ReadRaster(const QString& File)
   cups_page_header2_t H;
   while (cupsRasterReadHeader2(R, &H)) {
     std::vector<unsigned char> Line(H.cupsBytesPerLine);
-    const bool First = Out.Pages++ == 0;
+    const bool First = Out.Pages++ == 0 || AllPages;
     QImage Img;
     if (First) {
       Out.DpiX = int(H.HWResolution[0]);
@@ -170,8 +172,10 @@ RasterPage ReadRaster(const QString& File)
         }
       }
     }
-    if (First)
+    if (First && Out.Image.isNull())
       Out.Image = Img;
+    if (AllPages)
+      Out.All.push_back(Img);
   }
   cupsRasterClose(R);
   return Out;
@@ -574,5 +578,186 @@ TEST_F(CupsRasterTest, AQueueDeletedMeanwhileIsNamedWithTheOneUsedInstead)
   // Said once.
   Page.FillPrinters();
   EXPECT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+}
+
+namespace {
+
+// The twelve digits of a UPC-A as a sheet shows it ("0-42272-00558-1"),
+// when they are twelve and the last is their check digit; else empty.
+QString UpcOf(QString Shown)
+{
+  Shown.remove(u'-');
+  if (Shown.size() != 12)
+    return QString();
+  int Sum = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (!Shown[i].isDigit())
+      return QString();
+    if (i < 11)
+      Sum += Shown[i].digitValue() * (i % 2 == 0 ? 3 : 1);
+  }
+  return (10 - Sum % 10) % 10 == Shown[11].digitValue() ? Shown : QString();
+}
+
+} // namespace
+
+// The public UPC workbook's column "12 UPC" feeds a UPC-A in a frame of
+// 30 x 15 mm on labels of 38 x 20 mm, printed by record to a 203-dpi label
+// printer: modules of two dots (the symbol 28.8 mm wide) fit the frame,
+// where three (43.1 mm) ran past the label and were cut. Every code of the
+// sheet reads in both readers, on every page of the run.
+TEST_F(CupsRasterTest, EveryUpcOfAWorkbookReadsInA30mmFrameAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  auto Source = OpenSourceConnection(
+    dskExcel97, QStringLiteral(QUIRA_TEST_DATA "/sheetformats/poi_46250.xls"), QString(), nullptr);
+  TDataSet Records;
+  Source->Run(TQuerySpec{QStringLiteral("Item Info$"), QString(), 0}, Records, nullptr);
+  const int Upc = Records.FindField(QStringLiteral("12 UPC"));
+  ASSERT_GE(Upc, 0);
+  QStringList Codes;
+  for (int r = 0; r < Records.RecordCount(); ++r)
+    if (const QString C = UpcOf(Records.DisplayText(r, Upc)); !C.isEmpty())
+      Codes << C;
+  ASSERT_GE(Codes.size(), 170);
+
+  JobContext MCtx;
+  MCtx.Child = &Child;
+  Child.SetSheet(5, 14, 38, 20, 10, 8.5f, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&MCtx, "UPC");
+  auto B = NewFieldEan(&MCtx, 19, 10, 30, 15);
+  B->Barcode().SetBarcodeType(btUPC_A);
+  B->Barcode().SetText(QStringLiteral("03600029145"));
+  B->Barcode().SetFieldName(QStringLiteral("12 UPC"));
+  B->Recalc();
+  Design->AddFigure(std::move(B), false);
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(70, '1');
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 120000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Pages = ReadRaster(Output, true);
+  ASSERT_EQ(Pages.DpiX, 203);
+  ASSERT_EQ(Pages.Pages, (Records.RecordCount() + 69) / 70) << Cups.ErrorLog().toStdString();
+  QTemporaryDir Crops;
+  QStringList Zbar, Zxing;
+  for (size_t p = 0; p < Pages.All.size(); ++p) {
+    const QString File = Crops.filePath(QStringLiteral("page%1.png").arg(p));
+    Pages.All[p].save(File);
+    if (p == 0)
+      Pages.All[p].save(QUIRA_TEST_OUT "/cups_upc_frame_203.png");
+    Zbar << RunTool("zbarimg", {"-q", "--raw", "-Supca.enable", File}).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& Line : RunTool("ZXingReader", {"-1", "-format", "UPC-A", File}).split(u'\n'))
+      for (const QString& Code : Codes)
+        if (Line.contains(Code)) {
+          Zxing << Code;
+          break;
+        }
+  }
+  Zbar.sort();
+  Zxing.sort();
+  Codes.sort();
+  EXPECT_EQ(Zbar, Codes);
+  EXPECT_EQ(Zxing, Codes);
+}
+
+// Every symbology at its narrowest module (a box of 1 mm) on a 203-dpi and a
+// 300-dpi label printer: each code reads in both readers (Code 2/5 Standard
+// in neither: no reader here knows it), and the bars of an EAN or UPC are
+// two dots a module at 203 dpi and three at 300.
+TEST_F(CupsRasterTest, EverySymbologyReadsAtItsNarrowestModuleAt203And300Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  const struct
+  {
+    uint8_t Type;
+    const char* Text;
+    const char* Read;               // what the readers give back contains this
+    int BarModules;                 // from the first bar to the last, for EAN and UPC
+    const char* ZbarRead = nullptr; // where zbar says it otherwise
+  } Codes[] = {
+    {btEAN8, "1234567", "12345670", 67},
+    {btEAN13, "400638133393", "4006381333931", 95},
+    {btEAN128, "(01)04006381333931", "04006381333931", 0},
+    {btCode25Standard, "12345678", nullptr, 0},
+    {btCode25Interleaved, "12345678", "12345678", 0},
+    {btCode128, "QUIRA-128", "QUIRA-128", 0},
+    {btCode39, "CODE39", "CODE39", 0},
+    {btCodabar, "12345", "12345", 0},
+    {btCode93, "CODE93", "CODE93", 0},
+    {btITF14, "1234567890123", "12345678901231", 0},
+    {btUPC_A, "03600029145", "036000291452", 95},
+    // zbar gives a UPC-E as the UPC-A it stands for.
+    {btUPC_E, "0425261", "04252614", 51, "042100005264"},
+  };
+  // One page-sized label, a code in each cell of 105 x 42.4 mm.
+  constexpr float CellW = 105, CellH = 42.4f;
+  Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "Codes");
+  for (size_t i = 0; i < std::size(Codes); ++i) {
+    auto B = std::make_unique<TBarcode>(&Ctx);
+    B->Barcode().SetBarcodeType(Codes[i].Type);
+    B->Barcode().SetText(QString::fromLatin1(Codes[i].Text));
+    B->Barcode().SetShowText(false);
+    B->SetCenterX(CellW * (i % 2) + CellW / 2);
+    B->SetCenterY(CellH * (i / 2) + CellH / 2);
+    B->SetWidth(1);
+    B->SetHeight(20);
+    B->Recalc();
+    ASSERT_TRUE(B->Barcode().IsValid()) << i;
+    Design->AddFigure(std::move(B), false);
+  }
+  for (const int Dpi : {203, 300}) {
+    SCOPED_TRACE(Dpi);
+    ASSERT_EQ(Cups.Admin({"-p", Queue, "-o", QStringLiteral("Resolution=%1dpi").arg(Dpi)}), QString());
+    ASSERT_TRUE(Choose(platform::PdfPrinterName()));
+    ASSERT_TRUE(Choose(Queue));
+    QFile::remove(Output);
+    Print();
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+    ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
+    const RasterPage Page = ReadRaster(Output);
+    ASSERT_EQ(Page.DpiX, Dpi) << Cups.ErrorLog().toStdString();
+    Page.Image.save(QStringLiteral(QUIRA_TEST_OUT "/cups_symbologies_%1.png").arg(Dpi));
+    QTemporaryDir Crops;
+    const double Dots = Dpi / 25.4;
+    for (size_t L = 0; L < std::size(Codes); ++L) {
+      SCOPED_TRACE(BarcodeTypeNames().value(Codes[L].Type).toStdString());
+      const QRect Cut(int((L % 2) * CellW * Dots), int((L / 2) * CellH * Dots), int(CellW * Dots),
+                      int(CellH * Dots));
+      // Not beyond the page: a copy fills what lies outside with black.
+      const QImage Cell = Page.Image.copy(Cut & Page.Image.rect());
+      const QString File = QStringLiteral("%1/code%2.png").arg(Crops.path()).arg(L);
+      Cell.save(File);
+      int Left = Cell.width(), Right = -1;
+      for (int y = 0; y < Cell.height(); ++y)
+        for (int x = 0; x < Cell.width(); ++x)
+          if (qGray(Cell.pixel(x, y)) < 128) {
+            Left = std::min(Left, x);
+            Right = std::max(Right, x);
+          }
+      ASSERT_GE(Right, 0) << "nothing printed";
+      if (Codes[L].BarModules) {
+        EXPECT_NEAR(Right - Left + 1, Codes[L].BarModules * (Dpi == 203 ? 2 : 3), 2);
+      }
+      if (!Codes[L].Read)
+        continue;
+      const QString Want = QString::fromLatin1(Codes[L].Read);
+      const QString Zbar = RunTool("zbarimg", {"-q", "--raw", File});
+      EXPECT_TRUE(Zbar.contains(Codes[L].ZbarRead ? QString::fromLatin1(Codes[L].ZbarRead) : Want))
+        << "zbarimg: " << Zbar.toStdString();
+      const QString Zxing = RunTool("ZXingReader", {"-1", File});
+      EXPECT_TRUE(Zxing.contains(Want)) << "ZXingReader: " << Zxing.toStdString();
+    }
+  }
 }
 } // namespace printing_cups_print_test_cases

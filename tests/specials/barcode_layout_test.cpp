@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace specials_barcode_layout_test_cases {
 
@@ -103,7 +104,8 @@ TEST_F(BarcodeLayout, TypeChangeKeepsSettings)
   EXPECT_TRUE(b.IsValid());
 }
 
-// n = the most dots that fit, at least MinUnit + 1 dot, at most MaxUnit.
+// n = the most dots that fit, at least the fewest dots that make the
+// narrowest unit a scanner reads (EAN and UPC: 0.25 mm), at most MaxUnit.
 TEST_F(BarcodeLayout, UnitsInWholePrinterDots)
 {
   PrinterResolution res(Fakes, 600);
@@ -115,7 +117,7 @@ TEST_F(BarcodeLayout, UnitsInWholePrinterDots)
     int Dots;
     float W;
   };
-  for (const Case& c : {Case{70, 14, 68.16f}, Case{10, 7, 34.08f}, Case{1000, 15, 73.03f}}) {
+  for (const Case& c : {Case{70, 14, 68.16f}, Case{10, 6, 29.21f}, Case{1000, 15, 73.03f}}) {
     b.SetWidth(c.Width);
     const RecordedBarcode r = RecordBarcode(b, 600);
     // The first bar is the start guard's, one module wide.
@@ -125,6 +127,22 @@ TEST_F(BarcodeLayout, UnitsInWholePrinterDots)
     OutlineMM(b, 600, w, h);
     EXPECT_NEAR(w, c.W, 0.05) << c.Width;
     EXPECT_NEAR(w, 115 * c.Dots * 25.4f / 600, 0.05);
+  }
+  // The narrowest module at the resolutions of label printers: 2 dots at
+  // 203 dpi (0.2502 mm), 3 at 300 (0.254 mm); a box that takes more dots
+  // gets them.
+  for (const auto& [Dpi, Width, Dots] : {std::tuple{203, 1.0f, 2},
+                                         {300, 1.0f, 3},
+                                         {203, 30.0f, 2},
+                                         {203, 43.2f, 3},
+                                         {300, 30.0f, 3},
+                                         {300, 38.9f, 3},
+                                         {300, 39.2f, 4}}) {
+    SetPrinterDpiQuery([Dpi = Dpi] { return TPrinterDpi{Dpi, Dpi}; });
+    b.SetWidth(Width);
+    float w, h;
+    OutlineMM(b, Dpi, w, h);
+    EXPECT_NEAR(w, 115 * Dots * 25.4f / Dpi, 1.5f * 25.4f / Dpi) << Dpi << " dpi, box " << Width;
   }
   // Without a printer the same 600 dpi hold; at 300 dpi the dots are larger.
   SetPrinterDpiQuery([] { return TPrinterDpi{0, 0}; });
@@ -157,7 +175,7 @@ TEST_F(BarcodeLayout, AddOnLengthsAndFitWidth)
 
   // The font is the largest that fits the fit width F: 80 modules for the
   // plain symbol and with 2 digits, 81 with 5 digits. At the least module
-  // (0.2963 mm) F is 23.7 mm: measured with the canvas's own font service.
+  // (0.254 mm) F is 20.3 mm: measured with the canvas's own font service.
   b.SetWidth(1);
   auto sizeFor = [&](float FitMM) {
     platform::RecordingCanvas rc(platform::DT_RASDISPLAY, 600, 600);
@@ -174,7 +192,7 @@ TEST_F(BarcodeLayout, AddOnLengthsAndFitWidth)
     }
     return s;
   };
-  const float m = 7 * 25.4f / 600;
+  const float m = 6 * 25.4f / 600;
   ASSERT_NE(sizeFor(80 * m), sizeFor(110 * m)); // without the add-on's share F would be 110
   for (const auto& [addOn, fit] : {std::pair{"", 80}, {"12", 80}, {"52495", 81}}) {
     b.SetAddOn(addOn);
