@@ -46,6 +46,8 @@ struct TBiffNumberFormat
 
   // The kind of the section V falls in.
   TKind KindOf(double V) const { return V < 0 ? NegativeKind : V == 0 ? ZeroKind : Kind; }
+  // Whether a section shows a date or a time.
+  bool ShowsDays() const { return Kind != Plain || NegativeKind != Plain || ZeroKind != Plain; }
 };
 
 // One sheet as read: its cells, ordered by row and column, with all it

@@ -131,7 +131,16 @@ QString LeapDay1900(const QTime& Time, bool WithTime, bool ForName)
 QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName)
 {
   const double V = C.Value;
-  const TBiffNumberFormat::TKind Kind = S.Format(C.Xf).KindOf(V);
+  const TBiffNumberFormat& F = S.Format(C.Xf);
+  const TBiffNumberFormat::TKind Kind = F.KindOf(V);
+  // A number in a section of a date format that shows nothing (a zero
+  // whose section is blank) is an empty cell, as on the sheet: the column
+  // stays one of dates.
+  if (Kind == TBiffNumberFormat::Plain && F.ShowsDays() && !F.Shown.isEmpty() &&
+      sheetformat::NumberText(V, F.Shown, QLocale::c()).trimmed().isEmpty()) {
+    Seen = TFieldType::Other;
+    return QVariant();
+  }
   // A negative number is no day: the spreadsheet fills its cell with "#".
   if (Kind != TBiffNumberFormat::Plain && V < 0) {
     Seen = TFieldType::String;
@@ -260,6 +269,8 @@ TFieldType XlsJoin(TFieldType A, TFieldType B)
 // cell shows it, a date as a date column prints it.
 QVariant XlsConvert(QVariant V, TFieldType T, const QString& Shown)
 {
+  if (!V.isValid())
+    return V;
   switch (T) {
   case TFieldType::String: {
     if (V.typeId() == QMetaType::QString)

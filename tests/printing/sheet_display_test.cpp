@@ -17,6 +17,7 @@
 #include "printing/DataSources.h"
 #include "printing/SheetNumberFormat.h"
 
+#include <QDate>
 #include <QFile>
 #include <QLocale>
 
@@ -81,11 +82,12 @@ TEST_F(SheetDisplay, CellsPrintAsTheSpreadsheetShowsThem)
     {"hh:mm:ss", 1 - 0.3 / 86400, "00:00:00", "12:00:00 AM"},
     {"dd.mm.yyyy hh:mm:ss", 43890 - 0.3 / 86400, "29.02.2020", "2/29/2020"},
     {"dd.mm.yyyy hh:mm:ss", 43890.75 - 0.3 / 86400, "29.02.2020 18:00", "2/29/2020 6:00 PM"},
-    // The section a number falls in: a blank zero section shows no day.
-    {BlankZeroDate, 0, "    ", "    "},
+    // The section a number falls in: a blank zero section shows no day,
+    // nothing at all.
+    {BlankZeroDate, 0, "", ""},
     {BlankZeroDate, 43890, "29.02.2020", "2/29/2020"},
     {BlankZeroDate, -1, "########", "########"},
-    {BlankZeroTime, 0, "    ", "    "},
+    {BlankZeroTime, 0, "", ""},
     {BlankZeroTime, 0.75, "18:00:00", "6:00:00 PM"},
     {"dd.mm.yyyy;\\-0.00", -2.5, "-2,50", "-2.50"},
     // The year of a Japanese era format, the era and the Buddhist year:
@@ -143,6 +145,28 @@ TEST_F(SheetDisplay, CellsPrintAsTheSpreadsheetShowsThem)
   }
 }
 
+// A column of dates with zeros whose section is blank stays a column of
+// dates (sorted and filtered as dates); the zeros are empty cells.
+TEST_F(SheetDisplay, DatesWithBlankZerosStayDates)
+{
+  Use(0);
+  Book b;
+  b.Formats = {{164, QStringLiteral("dd/mm/yyyy;dd/mm/yyyy;_-* \"\"??_-;_-@_-")}};
+  b.XfFormats = {0, 164};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("Datum"));
+  c += Number(1, 0, 1, 43890) + Number(2, 0, 1, 0) + Number(3, 0, 1, 43891);
+  b.Sheets << Sheet{QStringLiteral("Daten"), c};
+  WriteFile(Path(QStringLiteral("d.xls")), b.File());
+  TDataSet D;
+  datasource::ReadXlsTable(Path(QStringLiteral("d.xls")), QStringLiteral("Daten$"), D);
+  ASSERT_EQ(D.RecordCount(), 3);
+  EXPECT_EQ(int(D.Fields[0].DataType), int(TFieldType::Date));
+  EXPECT_EQ(D.Cell(0, 0), QVariant(QDate(2020, 2, 29)));
+  EXPECT_FALSE(D.Cell(1, 0).isValid());
+  EXPECT_EQ(D.Cell(2, 0), QVariant(QDate(2020, 3, 1)));
+  EXPECT_EQ(D.DisplayText(1, 0), QString());
+}
+
 // Excel's own display of every fraction cell of a workbook (nine formats
 // from "# ?/?" to "# ??/100", 354 values each), in both languages.
 TEST_F(SheetDisplay, FractionsAsExcelShowsThem)
@@ -188,8 +212,9 @@ TEST_F(SheetDisplay, FractionsAsExcelShowsThem)
 }
 
 // A public workbook's times carry milliseconds: each prints as the sheet
-// shows it (Y9, 40298.665624919: 15:58:30, not 15:58:29), and its dates and
-// times whose zero section is blank show nothing for 0, never 31.12.1899.
+// shows it (Y9, 40298.665624919: 15:58:30, not 15:58:29); its zeros under
+// dates and times whose zero section is blank are empty cells, never
+// 31.12.1899, and their columns stay dates and times.
 TEST_F(SheetDisplay, TimesOfAPublicWorkbookPrintAsItsSheetShowsThem)
 {
   for (const int Language : {0, 1}) {
@@ -208,19 +233,18 @@ TEST_F(SheetDisplay, TimesOfAPublicWorkbookPrintAsItsSheetShowsThem)
     } Cells[] = {
       {7, 24, "15:58:30", "3:58:30 PM"}, {7, 22, "17:05:05", "5:05:05 PM"},
       {3, 24, "18:40:45", "6:40:45 PM"}, {7, 23, "30.04.2010", "4/30/2010"},
-      {4, 21, "    ", "    "},           {4, 22, "    ", "    "},
+      {4, 21, "", ""},                   {4, 22, "", ""},
     };
     for (const auto& C : Cells)
       EXPECT_EQ(D.DisplayText(C.Record, C.Field).toStdString(), Language == 0 ? C.German : C.English)
         << C.Record << " " << C.Field;
-    int Blank = 0;
+    EXPECT_FALSE(D.Cell(4, 22).isValid());
     for (int r = 0; r < D.RecordCount(); ++r)
       for (int f = 0; f < D.FieldCount(); ++f) {
         const QString T = D.DisplayText(r, f);
-        EXPECT_FALSE(T.contains(QStringLiteral("31.12.1899")) || T.contains(QStringLiteral("12/31/1899"))) << r << " " << f << " " << T.toStdString();
-        Blank += !T.isEmpty() && T.trimmed().isEmpty();
+        EXPECT_FALSE(T.contains(QStringLiteral("31.12.1899")) || T.contains(QStringLiteral("12/31/1899")))
+          << r << " " << f << " " << T.toStdString();
       }
-    EXPECT_EQ(Blank, 24);
   }
 }
 
