@@ -568,8 +568,8 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
   std::vector<qsizetype> starts, ends;
   FormatSections(Format, starts, ends);
   size_t numbers = starts.size() > 4 ? 1 : starts.size();
-  if (numbers == 4 ||
-      (numbers > 1 && HasTextPlace(QStringView(Format).mid(starts[numbers - 1], ends[numbers - 1] - starts[numbers - 1]))))
+  const auto section = [&](size_t k) { return QStringView(Format).mid(starts[k], ends[k] - starts[k]); };
+  if (numbers == 4 || (numbers > 1 && HasTextPlace(section(numbers - 1))))
     --numbers;
   const auto kindOf = [&](size_t k) { return FormatKind(QStringView(Format).mid(starts[k])); };
   F.Kind = kindOf(0);
@@ -587,7 +587,7 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
       if (k > 0)
         pattern += u';';
       const bool day = k < numbers && kindOf(k) != TBiffNumberFormat::Plain;
-      pattern += day ? QStringLiteral("General") : Format.mid(starts[k], ends[k] - starts[k]);
+      pattern += day ? QStringLiteral("General") : section(k).toString();
     }
     F.Shown = sheetformat::ShownPattern(pattern);
     return F;

@@ -57,7 +57,8 @@ const TKnownFault KnownFaults[] = {
   {"preise.csv", "*", 0, 3, "Python's csv knows no declared width; the text driver cuts a Char column to its Width"},
   {"edr_Test_git_issue_467_empty_continue_leftoverbytes.xls", "Weekly Prices with taxes$", 95, 0,
    "the other reader reads the byte left over before a CONTINUE record as a character (\"theLC\u0100sion\")"},
-  {"poi_bp10_times.xls", "WAHLDAT$", -1, 25, "the format shows the day alone: xlrd reads the time the sheet does not show"},
+  {"poi_bp10_times.xls", "WAHLDAT$", -1, 25,
+   "the format shows the day alone: xlrd reads the time the sheet does not show"},
   {"poi_bp10_times.xls", "WAHLDAT$", -1, 26, "the same"},
   {"poi_bp10_times.xls", "Stimmen$", -1, -1,
    "a report: its columns hold headings, dates and numbers, each a text as the grid shows it (a date as "

@@ -177,8 +177,8 @@ TEST_F(SheetDisplay, FractionsAsExcelShowsThem)
   for (const QByteArray& L : Txt.readAll().split('\n'))
     Lines << QString::fromLatin1(L).remove(u'\r').split(u'\t');
   const QStringList Head = Lines.takeFirst();
-  const QStringList Columns{"1Digit", "2Digit", "3Digit", "Half", "Quarter",
-                            "Eight",  "Sixteenth", "Tenth", "100th"};
+  const QStringList Columns{"1Digit", "2Digit",    "3Digit", "Half", "Quarter",
+                            "Eight",  "Sixteenth", "Tenth",  "100th"};
   for (const int Language : {0, 1}) {
     SCOPED_TRACE(Language == 0 ? "German" : "English");
     Use(Language);
@@ -221,7 +221,8 @@ TEST_F(SheetDisplay, TimesOfAPublicWorkbookPrintAsItsSheetShowsThem)
     SCOPED_TRACE(Language == 0 ? "German" : "English");
     Use(Language);
     TDataSet D;
-    datasource::ReadXlsTable(SheetFormats + QStringLiteral("poi_bp10_times.xls"), QStringLiteral("Stimmen$"), D);
+    datasource::ReadXlsTable(SheetFormats + QStringLiteral("poi_bp10_times.xls"), QStringLiteral("Stimmen$"),
+                             D);
     ASSERT_EQ(D.FieldCount(), 25);
     ASSERT_EQ(D.RecordCount(), 495);
     // The table's names are the sheet's first row: Y9 is record 7 of field 24.
@@ -231,9 +232,12 @@ TEST_F(SheetDisplay, TimesOfAPublicWorkbookPrintAsItsSheetShowsThem)
       const char* German;
       const char* English;
     } Cells[] = {
-      {7, 24, "15:58:30", "3:58:30 PM"}, {7, 22, "17:05:05", "5:05:05 PM"},
-      {3, 24, "18:40:45", "6:40:45 PM"}, {7, 23, "30.04.2010", "4/30/2010"},
-      {4, 21, "", ""},                   {4, 22, "", ""},
+      {7, 24, "15:58:30", "3:58:30 PM"},
+      {7, 22, "17:05:05", "5:05:05 PM"},
+      {3, 24, "18:40:45", "6:40:45 PM"},
+      {7, 23, "30.04.2010", "4/30/2010"},
+      {4, 21, "", ""},
+      {4, 22, "", ""},
     };
     for (const auto& C : Cells)
       EXPECT_EQ(D.DisplayText(C.Record, C.Field).toStdString(), Language == 0 ? C.German : C.English)
