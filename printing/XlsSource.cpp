@@ -155,6 +155,11 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
       ++day;
       seconds = 0;
     }
+    // The calendar's last second stays in it.
+    if (day > XlsLastDay(S.Date1904)) {
+      day = XlsLastDay(S.Date1904);
+      seconds = 86399;
+    }
     const qint64 ms = seconds * 1000;
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
     if (Kind == TBiffNumberFormat::Time) {

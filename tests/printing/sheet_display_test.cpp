@@ -82,6 +82,8 @@ TEST_F(SheetDisplay, CellsPrintAsTheSpreadsheetShowsThem)
     {"hh:mm:ss", 1 - 0.3 / 86400, "00:00:00", "12:00:00 AM"},
     {"dd.mm.yyyy hh:mm:ss", 43890 - 0.3 / 86400, "29.02.2020", "2/29/2020"},
     {"dd.mm.yyyy hh:mm:ss", 43890.75 - 0.3 / 86400, "29.02.2020 18:00", "2/29/2020 6:00 PM"},
+    // The last second of the calendar stays in it.
+    {"dd.mm.yyyy hh:mm:ss", 2958466 - 0.3 / 86400, "31.12.9999 23:59", "12/31/9999 11:59 PM"},
     // The section a number falls in: a blank zero section shows no day,
     // nothing at all.
     {BlankZeroDate, 0, "", ""},
