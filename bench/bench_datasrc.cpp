@@ -637,6 +637,81 @@ void BM_OpenExcelHostileFormat(benchmark::State& State)
   State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
 }
 
+// A workbook of Cols columns by Rows rows whose number cells name Formats
+// distinct number formats ("0.00\" Nr 17\""), each cell its own in turn.
+QString ManyFormatsFile(const QString& Name, int Rows, int Cols, int Formats)
+{
+  const QString f = Dir().filePath(Name);
+  if (QFile::exists(f))
+    return f;
+  xlsbook::Book b;
+  b.XfFormats = {0};
+  for (int k = 0; k < Formats; ++k) {
+    b.Formats.append({164 + k, QStringLiteral("0.00\" Nr %1\"").arg(k)});
+    b.XfFormats.append(164 + k);
+  }
+  QByteArray c;
+  for (int col = 0; col < Cols; ++col)
+    c += xlsbook::Label(0, col, 0, QStringLiteral("S%1").arg(col));
+  for (int r = 1; r <= Rows; ++r)
+    for (int col = 0; col < Cols; ++col)
+      c += xlsbook::Number(r, col, 1 + (r * Cols + col) % Formats, r + col / 100.0);
+  b.Sheets << xlsbook::Sheet{QStringLiteral("Formate"), c};
+  QFile o(f);
+  if (!o.open(QIODevice::WriteOnly) || o.write(b.File(12)) < 0)
+    return QString();
+  return f;
+}
+
+// Every cell of a 65,535 x 20 sheet of one or 4,000 distinct formats shown
+// as the grid shows it: each format is parsed once, not once a cell, and
+// 4,000 cost about what one does.
+void BM_ShowExcelManyFormats(benchmark::State& State)
+{
+  const int Formats = int(State.range(0));
+  const QString File =
+    ManyFormatsFile(QStringLiteral("formate%1.xls").arg(Formats), 65535, 20, Formats);
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+  TDataSet d;
+  c->Run(TQuerySpec{QStringLiteral("Formate$"), QString(), 0}, d, nullptr);
+  if (d.RecordCount() != 65535 || d.FieldCount() != 20) {
+    State.SkipWithError("wrong table");
+    return;
+  }
+  qsizetype Chars = 0;
+  for (auto _ : State)
+    for (int r = 0; r < d.RecordCount(); ++r)
+      for (int f = 0; f < d.FieldCount(); ++f)
+        Chars += d.DisplayText(r, f).size();
+  benchmark::DoNotOptimize(Chars);
+  State.SetItemsProcessed(State.iterations() * qint64(d.RecordCount()) * d.FieldCount());
+}
+
+// A column of 65,000 cells, each of a format of its own (a hostile 4 MB
+// workbook): the read finds each format by itself, not in a list of all.
+void BM_LoadExcelManyFormatsInAColumn(benchmark::State& State)
+{
+  const QString File = ManyFormatsFile(QStringLiteral("formate65000.xls"), 65000, 1, 65000);
+  if (File.isEmpty()) {
+    State.SkipWithError("source not available");
+    return;
+  }
+  int n = 0;
+  for (auto _ : State) {
+    auto c = OpenSourceConnection(dskExcel97, File, QString(), nullptr);
+    TDataSet d;
+    c->Run(TQuerySpec{QStringLiteral("Formate$"), QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+  }
+  if (n != 65000)
+    State.SkipWithError("wrong record count");
+  State.counters["file_KiB"] = double(QFileInfo(File).size()) / 1024.0;
+}
+
 // 300,000 rows of a whole number and of a decimal ("4711;1234,56"), in no
 // order: a sort by the decimals should cost about what one by the whole
 // numbers costs.
@@ -712,6 +787,8 @@ BENCHMARK(BM_LoadExcelManySheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcelFormats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowExcelFormats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenExcelHostileFormat)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShowExcelManyFormats)->ArgName("formats")->Arg(1)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadExcelManyFormatsInAColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPostgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterSortTextFirst)->Unit(benchmark::kMillisecond);

@@ -278,6 +278,7 @@ TBiffNumberFormat BuiltInFormat(uint16_t Id)
     F.Kind = TBiffNumberFormat::Time;
   else if (Id == 22)
     F.Kind = TBiffNumberFormat::DateTime;
+  F.NegativeKind = F.ZeroKind = F.Kind;
   return F;
 }
 
@@ -296,6 +297,11 @@ double RkValue(uint32_t Rk)
 }
 
 static_assert(sizeof(TBiffCell) == 16, "cells are kept by the million");
+
+bool IsBof(uint16_t Type) { return Type == BiffBof || Type == Biff2Bof || Type == Biff3Bof || Type == Biff4Bof; }
+
+// Bytes before and after a sheet's offset searched for its BOF.
+constexpr qint64 BiffBofReach = 256;
 
 } // namespace
 
@@ -457,10 +463,13 @@ QStringList TBiffWorkbook::SheetNames() const
   return Names;
 }
 
-TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
+TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(QStringView Format)
 {
-  bool date = false, time = false, month = false, elapsed = false;
+  bool date = false, time = false, month = false, elapsed = false, halfDay = false;
   const qsizetype n = Format.size();
+  const auto at = [&](qsizetype i, const char* Word) {
+    return Format.mid(i, qsizetype(std::strlen(Word))).compare(QLatin1String(Word), Qt::CaseInsensitive) == 0;
+  };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = Format[i].toLower();
     if (c == u';')
@@ -473,24 +482,29 @@ TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
     else if (c == u'[') {
       // Colours, conditions and locales; [h], [mm], [ss] are elapsed times.
       const qsizetype close = Format.indexOf(u']', i);
-      elapsed = elapsed ||
-                (close > i && sheetformat::IsElapsedBracket(QStringView(Format).mid(i + 1, close - i - 1)));
+      elapsed = elapsed || (close > i && sheetformat::IsElapsedBracket(Format.mid(i + 1, close - i - 1)));
       i = close < 0 ? n : close;
-    } else if (c == u'd' || c == u'y')
-      date = true;
+    } else if (c == u'g' && at(i, "general"))
+      i += 6;
+    else if (c == u'e' && i + 1 < n && (Format[i + 1] == u'+' || Format[i + 1] == u'-'))
+      ++i; // an exponent
+    else if (c == u'd' || c == u'y' || c == u'e' || c == u'g' || c == u'b')
+      date = true; // e the year, g the era, b the Buddhist year
     else if (c == u'h' || c == u's')
       time = true;
     else if (c == u'm')
       month = true;
-    else if (c == u'a' && (Format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ||
-                           Format.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)) {
-      time = true;
-      i += Format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ? 4 : 2;
+    else if (c == u'a' && (at(i, "am/pm") || at(i, "a/p"))) {
+      halfDay = true;
+      i += at(i, "am/pm") ? 4 : 2;
     }
   }
   // An elapsed time counts days, hours or minutes beyond a day: a number.
   if (elapsed && !date)
     return TBiffNumberFormat::Plain;
+  // "AM/PM" beside a date or a time is the time's; alone it names half a
+  // day, which a number's pattern shows.
+  time = time || (halfDay && (date || month));
   // "m" is the month beside days and years or alone, the minutes beside hours and seconds.
   if (month && !time && !elapsed)
     date = true;
@@ -499,12 +513,85 @@ TBiffNumberFormat::TKind TBiffWorkbook::FormatKind(const QString& Format)
   return date ? TBiffNumberFormat::Date : time ? TBiffNumberFormat::Time : TBiffNumberFormat::Plain;
 }
 
+namespace {
+
+// Where the sections of a format code start (positive;negative;zero;text),
+// split at the semicolons outside quotes, brackets and escapes; the fifth
+// and later are not looked for. Ends holds where each ends.
+void FormatSections(const QString& Format, std::vector<qsizetype>& Starts, std::vector<qsizetype>& Ends)
+{
+  Starts = {0};
+  Ends.clear();
+  const qsizetype n = Format.size();
+  for (qsizetype i = 0; i < n && Starts.size() <= 4; ++i) {
+    const QChar c = Format[i];
+    if (c == u'"') {
+      while (++i < n && Format[i] != u'"')
+        ;
+    } else if (c == u'\\' || c == u'_' || c == u'*')
+      ++i;
+    else if (c == u'[') {
+      const qsizetype close = Format.indexOf(u']', i);
+      i = close < 0 ? n : close;
+    } else if (c == u';') {
+      Ends.push_back(i);
+      Starts.push_back(i + 1);
+    }
+  }
+  if (Ends.size() < Starts.size())
+    Ends.push_back(n);
+}
+
+// Whether a section holds a text's place "@" outside quotes and escapes.
+bool HasTextPlace(QStringView S)
+{
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (S[i] == u'"') {
+      i = S.indexOf(u'"', i + 1);
+      if (i < 0)
+        return false;
+    } else if (S[i] == u'\\' || S[i] == u'_' || S[i] == u'*')
+      ++i;
+    else if (S[i] == u'@')
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
 {
   TBiffNumberFormat F;
-  F.Kind = FormatKind(Format);
-  if (F.Kind != TBiffNumberFormat::Plain)
+  // The sections of numbers: a fourth, or a last of two or three with "@",
+  // is the text's; with more than four the first says it all.
+  std::vector<qsizetype> starts, ends;
+  FormatSections(Format, starts, ends);
+  size_t numbers = starts.size() > 4 ? 1 : starts.size();
+  const auto section = [&](size_t k) { return QStringView(Format).mid(starts[k], ends[k] - starts[k]); };
+  if (numbers == 4 || (numbers > 1 && HasTextPlace(section(numbers - 1))))
+    --numbers;
+  const auto kindOf = [&](size_t k) { return FormatKind(QStringView(Format).mid(starts[k])); };
+  F.Kind = kindOf(0);
+  F.NegativeKind = numbers >= 2 ? kindOf(1) : F.Kind;
+  F.ZeroKind = numbers >= 3 ? kindOf(2) : F.Kind;
+  if (F.Kind != TBiffNumberFormat::Plain || F.NegativeKind != TBiffNumberFormat::Plain ||
+      F.ZeroKind != TBiffNumberFormat::Plain) {
+    if (F.Kind != TBiffNumberFormat::Plain && F.NegativeKind != TBiffNumberFormat::Plain &&
+        F.ZeroKind != TBiffNumberFormat::Plain)
+      return F;
+    // The numbers of the other sections show through them; the days' own
+    // sections are never asked for a number.
+    QString pattern;
+    for (size_t k = 0; k < starts.size() && k < 4; ++k) {
+      if (k > 0)
+        pattern += u';';
+      const bool day = k < numbers && kindOf(k) != TBiffNumberFormat::Plain;
+      pattern += day ? QStringLiteral("General") : section(k).toString();
+    }
+    F.Shown = sheetformat::ShownPattern(pattern);
     return F;
+  }
   F.Shown = sheetformat::ShownPattern(Format);
   // An elapsed time of a form the program does not print keeps its days.
   // Each bracket is looked at once: the format's cost follows its length.
@@ -519,6 +606,31 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
   return F;
 }
 
+qint64 TBiffWorkbook::SheetStart(qint64 Offset) const
+{
+  // Some writers put a sheet's offset a little past its BOF (or before it):
+  // the nearest BOF of a worksheet within reach is the sheet's, as other
+  // readers find it.
+  const auto bofAt = [&](qint64 At) {
+    uint8_t Head[8];
+    if (At < 0 || !FStream.Read(At, 8, reinterpret_cast<char*>(Head)))
+      return false;
+    const uint16_t Length = qFromLittleEndian<uint16_t>(Head + 2);
+    return IsBof(qFromLittleEndian<uint16_t>(Head)) && Length >= 4 && Length <= 20 &&
+           qFromLittleEndian<uint16_t>(Head + 6) == BiffWorksheetBof;
+  };
+  uint8_t Head[2];
+  if (!FStream.Read(Offset, 2, reinterpret_cast<char*>(Head)) || IsBof(qFromLittleEndian<uint16_t>(Head)))
+    return Offset;
+  for (qint64 d = 1; d <= BiffBofReach; ++d) {
+    if (bofAt(Offset - d))
+      return Offset - d;
+    if (bofAt(Offset + d))
+      return Offset + d;
+  }
+  return Offset;
+}
+
 TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const TStep& Step, qint64 MaxCells) const
 {
   TBiffSheet Out;
@@ -531,8 +643,8 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const TStep& Step, qint64 MaxCell
   std::vector<TBiffCell>& cells = Out.Cells;
   if (Sheet < 0 || Sheet >= int(FSheets.size()))
     return Out;
-  TBiffRecords R(FStream, FSheets[size_t(Sheet)].Offset);
-  if (!R.Next() || (R.Type != BiffBof && R.Type != Biff2Bof && R.Type != Biff3Bof && R.Type != Biff4Bof))
+  TBiffRecords R(FStream, SheetStart(FSheets[size_t(Sheet)].Offset));
+  if (!R.Next() || !IsBof(R.Type))
     BiffDamaged();
   if (R.Body.U16(2) != BiffWorksheetBof)
     return Out;
@@ -572,7 +684,7 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const TStep& Step, qint64 MaxCell
       if (Step && !Step(R.Pos(), end))
         break;
     }
-    if (R.Type == BiffBof || R.Type == Biff2Bof || R.Type == Biff3Bof || R.Type == Biff4Bof) {
+    if (IsBof(R.Type)) {
       ++depth;
       continue;
     }

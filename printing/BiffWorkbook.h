@@ -32,12 +32,22 @@ struct TBiffCell
 
 // What a cell format makes of a number: a date, a time, both, or a number
 // shown through a pattern of sheetformat::ShownPattern (a postcode's
-// "00000", "0.0%", "[h]:mm:ss"; empty for the general format).
+// "00000", "0.0%", "[h]:mm:ss"; empty for the general format). Each of
+// its sections for positive numbers, negatives and zero has its kind: a
+// date format whose zero section is blank shows no day for 0.
 struct TBiffNumberFormat
 {
   enum TKind : uint8_t { Plain, Date, Time, DateTime };
+  // Of positive numbers (and of all, in a format of one section).
   TKind Kind = Plain;
+  TKind NegativeKind = Plain;
+  TKind ZeroKind = Plain;
   QString Shown;
+
+  // The kind of the section V falls in.
+  TKind KindOf(double V) const { return V < 0 ? NegativeKind : V == 0 ? ZeroKind : Kind; }
+  // Whether a section shows a date or a time.
+  bool ShowsDays() const { return Kind != Plain || NegativeKind != Plain || ZeroKind != Plain; }
 };
 
 // One sheet as read: its cells, ordered by row and column, with all it
@@ -98,10 +108,11 @@ public:
 
   // Whether a number format shows a date, a time or both: its first
   // section, without quoted text, escapes, colours and conditions. An
-  // elapsed time ("[h]:mm") counts a number of days, not a time of day.
-  static TBiffNumberFormat::TKind FormatKind(const QString& Format);
-  // The cell format of a format code: its kind and, for numbers, the
-  // pattern that shows them.
+  // elapsed time ("[h]:mm") counts a number of days, not a time of day;
+  // "AM/PM" or "A/P" alone shows half a day, not a time.
+  static TBiffNumberFormat::TKind FormatKind(QStringView Format);
+  // The cell format of a format code: the kind of each section and, for
+  // the numbers of sections that are no date, the pattern that shows them.
   static TBiffNumberFormat NumberFormat(const QString& Format);
 
 private:
@@ -111,6 +122,8 @@ private:
     uint32_t Offset = 0;
   };
   void ReadGlobals(bool WithTexts, const TStep& Step);
+  // Where the records of the sheet at Offset start.
+  qint64 SheetStart(qint64 Offset) const;
 
   TOleStorage::TStream FStream;
   // 2, 3, 4, 5 or 8.

@@ -94,29 +94,37 @@ TOleStorage::TOleStorage(const QByteArray& Data) : FData(Data)
 
   // The sectors of the allocation table: 109 in the header, the rest in a
   // chain of extension sectors, each ending with the next one's number.
-  const uint32_t fatSectors = Word32(0x2C);
-  if (fatSectors == 0 || fatSectors > FSectors)
+  // Writers leave this list longer than the file (its count, its entries,
+  // its chain): as other readers read it, what lies past the file's end is
+  // passed over, free entries too, and the sectors the file holds count.
+  const uint32_t fatSectors = std::min(Word32(0x2C), FSectors);
+  if (fatSectors == 0)
     Damaged();
   std::vector<uint32_t> fatList;
   fatList.reserve(fatSectors);
-  for (int i = 0; i < CfbHeaderFatEntries && fatList.size() < fatSectors; ++i)
-    fatList.push_back(Word32(0x4C + 4 * i));
+  const auto take = [&](uint32_t Sector) {
+    if (Sector < FSectors)
+      fatList.push_back(Sector);
+  };
+  uint32_t listed = 0;
+  for (int i = 0; i < CfbHeaderFatEntries && listed < fatSectors; ++i, ++listed)
+    take(Word32(0x4C + 4 * i));
   std::vector<bool> seenExtension(FSectors);
-  for (uint32_t x = Word32(0x44); fatList.size() < fatSectors;) {
-    if (x >= FSectors || seenExtension[x])
-      Damaged();
+  for (uint32_t x = Word32(0x44); listed < fatSectors && x < FSectors;) {
+    if (seenExtension[x])
+      Damaged(); // a loop
     seenExtension[x] = true;
     const qint64 at = SectorOffset(x);
-    for (uint32_t i = 0; i + 1 < perSector && fatList.size() < fatSectors; ++i)
-      fatList.push_back(Word32(at + 4 * qint64(i)));
+    if (at + sectorBytes > Data.size())
+      break; // the last sector cut short
+    for (uint32_t i = 0; i + 1 < perSector && listed < fatSectors; ++i, ++listed)
+      take(Word32(at + 4 * qint64(i)));
     x = Word32(at + 4 * qint64(perSector - 1));
   }
   // Entries for the sectors the file holds; a last sector cut short leaves
   // the rest free.
   FFat.assign(FSectors, 0xFFFFFFFF);
   for (size_t k = 0; k < fatList.size(); ++k) {
-    if (fatList[k] >= FSectors)
-      Damaged();
     const qint64 at = SectorOffset(fatList[k]);
     for (uint32_t i = 0; i < perSector; ++i) {
       const qint64 entry = qint64(k) * perSector + i;

@@ -172,12 +172,12 @@ void Rounded(const TDecimal& D, int Decimals, QString& Whole, QString& Fraction)
 
 struct TToken
 {
-  enum TKind : uint8_t { Lit, Digit, Point, Comma, Percent, Exponent, Slash, FixedDenominator, General };
+  enum TKind : uint8_t { Lit, Digit, Point, Comma, Percent, Exponent, Slash, FixedDenominator, General, HalfDay };
   TKind Kind = Lit;
   // The placeholder of a digit (0, # or ?), the letter of an exponent.
   QChar Ch;
   // A literal's text; the sign rule of an exponent ("+" or "-"); a fixed
-  // denominator's digits.
+  // denominator's digits; "AM/PM" or "A/P" as written.
   QString Text;
 };
 
@@ -235,7 +235,7 @@ std::optional<TElapsed> ElapsedOf(const QString& P)
 // One section of a format, ready to show numbers.
 struct TSection
 {
-  enum TForm : uint8_t { Literal, Fixed, Scientific, Fraction, General, Elapsed };
+  enum TForm : uint8_t { Literal, Fixed, Scientific, Fraction, General, Elapsed, HalfDay };
   TForm Form = Literal;
   // A condition on the number that chooses the section.
   enum TCondition : uint8_t { None, Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual };
@@ -433,6 +433,15 @@ std::optional<TSection> CompileSection(const QString& S)
       T.push_back(TToken{TToken::General, C, QString()});
       Out.Bare += S.mid(i + 1, 6);
       i += 6;
+    } else if ((C == u'A' || C == u'a') &&
+               (QStringView(S).mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ||
+                QStringView(S).mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)) {
+      // Half a day alone: a date or a time beside it is no number's.
+      const qsizetype N =
+        QStringView(S).mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ? 5 : 3;
+      T.push_back(TToken{TToken::HalfDay, C, S.mid(i, N)});
+      Out.Bare += S.mid(i + 1, N - 1);
+      i += N - 1;
     } else if (C == u'@')
       return std::nullopt; // a text's place
     else if (C.isLetter() && C.unicode() < 128) {
@@ -446,8 +455,9 @@ std::optional<TSection> CompileSection(const QString& S)
   if (Elapsed)
     return ElapsedSection(S);
 
-  int Digits = 0, Exponents = 0, Slashes = 0, Generals = 0, Points = 0;
+  int Digits = 0, Exponents = 0, Slashes = 0, Generals = 0, Points = 0, HalfDays = 0;
   for (const TToken& K : T) {
+    HalfDays += K.Kind == TToken::HalfDay;
     Digits += K.Kind == TToken::Digit;
     Exponents += K.Kind == TToken::Exponent;
     Generals += K.Kind == TToken::General;
@@ -456,6 +466,12 @@ std::optional<TSection> CompileSection(const QString& S)
   }
   if (Digits > 100 || Exponents > 1 || Generals > 1 || Out.Percent > 3)
     return std::nullopt;
+  if (HalfDays > 0) {
+    if (Digits > 0 || Generals > 0 || Points > 0 || Exponents > 0 || Out.Percent > 0)
+      return std::nullopt;
+    Out.Form = TSection::HalfDay;
+    return Out;
+  }
   // A slash between placeholders is a fraction's; any other shows itself.
   for (size_t k = 0; k < T.size(); ++k)
     if (T[k].Kind == TToken::Slash) {
@@ -615,17 +631,25 @@ std::shared_ptr<const TFormat> Compile(const QString& Format)
   return Out;
 }
 
-// Each pattern compiled once (a table of some hundred formats at most).
+// Each pattern compiled once, for as many as a record set names (a sheet
+// of thousands of formats shows each cell without compiling its format
+// anew); their characters bound what the patterns keep.
 std::shared_ptr<const TFormat> Compiled(const QString& Pattern)
 {
+  constexpr qsizetype MaxPatterns = 0x10000;
+  constexpr qsizetype MaxChars = qsizetype(1) << 21;
   thread_local QHash<QString, std::shared_ptr<const TFormat>> Cache;
+  thread_local qsizetype Chars = 0;
   auto It = Cache.constFind(Pattern);
   if (It != Cache.constEnd())
     return *It;
-  if (Cache.size() >= 512)
+  if (Cache.size() >= MaxPatterns || Chars + Pattern.size() > MaxChars) {
     Cache.clear();
+    Chars = 0;
+  }
   std::shared_ptr<const TFormat> F = Compile(Pattern);
   Cache.insert(Pattern, F);
+  Chars += Pattern.size();
   return F;
 }
 
@@ -811,6 +835,10 @@ QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
   return Out;
 }
 
+// The spreadsheet's fraction: a fixed denominator takes the nearest
+// numerator; else the last convergent of the number's continued fraction
+// whose denominator has no more digits than the format gives (0.03 in
+// "??/??" is 1/33, not the nearer 2/67).
 QString FractionText(const TSection& S, const TDecimal& D)
 {
   const double V =
@@ -819,6 +847,9 @@ QString FractionText(const TSection& S, const TDecimal& D)
       : (D.Digits.left(17) + u'e' + QString::number(D.PointAt - std::min<int>(17, int(D.Digits.size()))))
           .toDouble();
   const bool HasWhole = !S.WholeAt.empty();
+  // An improper fraction's numerator stays within 64 bits.
+  if (!(V < (HasWhole ? 1e15 : 1e14)))
+    return QString();
   double Whole = HasWhole ? std::floor(V) : 0;
   const double Part = V - Whole;
   qint64 Num = 0, Den = 1;
@@ -830,15 +861,24 @@ QString FractionText(const TSection& S, const TDecimal& D)
     for (size_t k = 0; k < S.DenominatorAt.size(); ++k)
       Max *= 10;
     --Max;
-    double Best = 2;
-    for (qint64 Q = 1; Q <= Max; ++Q) {
-      const qint64 N = std::llround(Part * double(Q));
-      const double Error = std::fabs(Part - double(N) / double(Q));
-      if (Error < Best) {
-        Best = Error;
-        Num = N;
-        Den = Q;
-      }
+    // Convergents P/Q: each from the next term A and the two before.
+    qint64 P2 = 0, Q2 = 1, P1 = 1, Q1 = 0;
+    double B = Part;
+    for (int k = 0; k < 64; ++k) {
+      const double A = std::floor(B);
+      if (k > 0 && A > double(Max))
+        break;
+      const qint64 Q = qint64(A) * Q1 + Q2;
+      if (Q > Max)
+        break;
+      const qint64 P = qint64(A) * P1 + P2;
+      Num = P;
+      Den = Q;
+      const double Rest = B - A;
+      if (Rest < 1e-10)
+        break;
+      B = 1 / Rest;
+      P2 = P1, Q2 = Q1, P1 = P, Q1 = Q;
     }
   }
   if (HasWhole && Num >= Den) {
@@ -857,8 +897,9 @@ QString FractionText(const TSection& S, const TDecimal& D)
   std::vector<QString> W;
   if (HasWhole) {
     W = PlaceWhole(WholeDigits, Ph(S.WholeAt));
-    // Zero shows its digit, whatever the placeholder.
-    if (V == 0 && WholeDigits.isEmpty()) {
+    // A number that rounds to no fraction and no whole shows its zero,
+    // whatever the placeholder.
+    if (Num == 0 && WholeDigits.isEmpty()) {
       bool Shown = false;
       for (const QString& X : W)
         Shown = Shown || X.contains(u'0');
@@ -962,6 +1003,19 @@ QString SectionText(const TSection& S, const TDecimal& D, double Value, const QL
     const QString T = ElapsedText(Value, S.Time, L);
     return T.isNull() ? T : S.Prefix + T;
   }
+  case TSection::HalfDay: {
+    // Before or after noon, by the time rounded to the second.
+    const bool Pm = std::llround((Value - std::floor(Value)) * 86400.0) % 86400 >= 43200;
+    QString Out;
+    for (const TToken& K : S.Tokens)
+      if (K.Kind != TToken::HalfDay)
+        Out += K.Text;
+      else if (K.Text.size() == 5) // "AM/PM" in its own case
+        Out += Pm ? K.Text.mid(3) : K.Text.left(2);
+      else
+        Out += Pm ? K.Text.mid(2) : K.Text.left(1);
+    return Out;
+  }
   case TSection::General: {
     QString Out;
     for (const TToken& K : S.Tokens)
@@ -1041,6 +1095,9 @@ QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale&
     Minus = S[1].Colour && S[1].Bare == S[0].Bare;
   } else if (D.IsZero() && S.size() >= 3)
     At = 2;
+  // A negative time is no time: the spreadsheet fills its cell with "#".
+  if (Negative && (S[At].Form == TSection::Elapsed || S[At].Form == TSection::HalfDay))
+    return QStringLiteral("########");
   const QString Text = SectionText(S[At], D, std::fabs(Value.toDouble()), Locale);
   if (Text.isNull())
     return Text;

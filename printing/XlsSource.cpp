@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <QTime>
 
@@ -123,26 +124,43 @@ QString LeapDay1900(const QTime& Time, bool WithTime, bool ForName)
   return QLocale().toString(QDateTime(QDate(1900, 2, 28), Time), F);
 }
 
-// A number cell by its cell format: a date, a time, a date with a time
-// (a date alone when the time is midnight), else a whole number as qint64
-// and any other as a double. A day number outside the calendar stays a
-// number.
+// A number cell by the section of its cell format it falls in: a date, a
+// time, a date with a time (a date alone when the time is midnight), else a
+// whole number as qint64 and any other as a double. A day number outside
+// the calendar stays a number.
 QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName)
 {
   const double V = C.Value;
-  const TBiffNumberFormat::TKind Kind = S.Format(C.Xf).Kind;
+  const TBiffNumberFormat& F = S.Format(C.Xf);
+  const TBiffNumberFormat::TKind Kind = F.KindOf(V);
+  // A number in a section of a date format that shows nothing (a zero
+  // whose section is blank) is an empty cell, as on the sheet: the column
+  // stays one of dates.
+  if (Kind == TBiffNumberFormat::Plain && F.ShowsDays() && !F.Shown.isEmpty() &&
+      sheetformat::NumberText(V, F.Shown, QLocale::c()).trimmed().isEmpty()) {
+    Seen = TFieldType::Other;
+    return QVariant();
+  }
   // A negative number is no day: the spreadsheet fills its cell with "#".
   if (Kind != TBiffNumberFormat::Plain && V < 0) {
     Seen = TFieldType::String;
     return QStringLiteral("########");
   }
   if (Kind != TBiffNumberFormat::Plain && V < double(XlsLastDay(S.Date1904) + 1)) {
+    // The spreadsheet shows the time rounded to the second, also where that
+    // carries into the next minute, hour or day.
     qint64 day = qint64(std::floor(V));
-    qint64 ms = std::llround((V - double(day)) * 86400000.0);
-    if (ms >= 86400000) {
+    qint64 seconds = std::llround((V - double(day)) * 86400.0);
+    if (seconds >= 86400) {
       ++day;
-      ms = 0;
+      seconds = 0;
     }
+    // The calendar's last second stays in it.
+    if (day > XlsLastDay(S.Date1904)) {
+      day = XlsLastDay(S.Date1904);
+      seconds = 86399;
+    }
+    const qint64 ms = seconds * 1000;
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
     if (Kind == TBiffNumberFormat::Time) {
       Seen = TFieldType::Time;
@@ -256,6 +274,8 @@ TFieldType XlsJoin(TFieldType A, TFieldType B)
 // cell shows it, a date as a date column prints it.
 QVariant XlsConvert(QVariant V, TFieldType T, const QString& Shown)
 {
+  if (!V.isValid())
+    return V;
   switch (T) {
   case TFieldType::String: {
     if (V.typeId() == QMetaType::QString)
@@ -386,16 +406,19 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
 
   // The rows after the names are the records, up to the last that holds a
   // value; a row holds its cells up to its last.
-  // The number of each cell format's pattern in the set's list, once.
+  // The number of each cell format's pattern in the set's list, once; a
+  // pattern is found by itself, whatever the number of patterns.
   std::vector<int> formatIds(S.Formats.size() + 1, -1);
+  QHash<QString, int> patternIds;
   const auto formatId = [&](uint16_t Xf) {
     int& id = formatIds[std::min<size_t>(Xf, S.Formats.size())];
     if (id < 0) {
       const QString& p = S.Format(Xf).Shown;
-      id = p.isEmpty() ? 0 : int(Out.CellFormats.indexOf(p)) + 1;
+      id = p.isEmpty() ? 0 : patternIds.value(p, 0);
       if (id == 0 && !p.isEmpty() && Out.CellFormats.size() < 0xFFFF) {
         Out.CellFormats.append(p);
         id = int(Out.CellFormats.size());
+        patternIds.insert(p, id);
       }
     }
     return uint16_t(id);

@@ -57,6 +57,15 @@ const TKnownFault KnownFaults[] = {
   {"preise.csv", "*", 0, 3, "Python's csv knows no declared width; the text driver cuts a Char column to its Width"},
   {"edr_Test_git_issue_467_empty_continue_leftoverbytes.xls", "Weekly Prices with taxes$", 95, 0,
    "the other reader reads the byte left over before a CONTINUE record as a character (\"theLC\u0100sion\")"},
+  {"poi_bp10_times.xls", "WAHLDAT$", -1, 25,
+   "the format shows the day alone: xlrd reads the time the sheet does not show"},
+  {"poi_bp10_times.xls", "WAHLDAT$", -1, 26, "the same"},
+  {"poi_bp10_times.xls", "Stimmen$", -1, -1,
+   "a report: its columns hold headings, dates and numbers, each a text as the grid shows it (a date as "
+   "its day, which xlrd reads with its time); -1 under formats whose negative section is empty and zeros "
+   "under dates whose zero section is blank show nothing, as on the sheet, where xlrd reads the number"},
+  {"edr_Test_git_issue624.xls", "*", -1, -1,
+   "xlrd refuses the storage (\"size exceeds expected\"); the workbook test reads its 47 headings"},
   {"sheetjs_formula_stress_test.xls", "Finance$", 34, 7,
    "day 0 under a date format: the spreadsheet's \"0 January 1900\", which the program shows as 31.12.1899 "
    "and xlrd reads as a time of day"},
@@ -333,7 +342,8 @@ TEST_F(IndependentReaders, EveryCellReadsAsAnotherReaderReadsIt)
     const auto o = Other.find(f.Path);
     ASSERT_NE(o, Other.end());
     if (o->second.contains(u"error")) {
-      ADD_FAILURE() << "the other reader cannot read it: " << o->second.value(u"error").toString().toStdString();
+      if (!IsKnown(f.Path, QString(), -1, -1))
+        ADD_FAILURE() << "the other reader cannot read it: " << o->second.value(u"error").toString().toStdString();
       continue;
     }
     std::unique_ptr<TSourceConnection> C;

@@ -114,9 +114,12 @@ TEST_F(PublicWorkbooks, EveryCellOtherReadersReadIsInItsPlace)
         Top = std::min(Top, R), Bottom = std::max(Bottom, R);
         Left = std::min(Left, Col), Right = std::max(Right, Col);
       }
-      ASSERT_GE(Bottom, 0);
-      ASSERT_EQ(D.FieldCount(), Right - Left + 1);
-      ASSERT_EQ(D.RecordCount(), Bottom - Top);
+      // A table of another size is one failure; the other sheets go on.
+      EXPECT_GE(Bottom, 0);
+      EXPECT_EQ(D.FieldCount(), Right - Left + 1);
+      EXPECT_EQ(D.RecordCount(), Bottom - Top);
+      if (Bottom < 0 || D.FieldCount() != Right - Left + 1 || D.RecordCount() != Bottom - Top)
+        continue;
       for (const QJsonValue V : All) {
         const QJsonObject C = V.toObject();
         const int R = C[QStringLiteral("r")].toInt(), Col = C[QStringLiteral("c")].toInt();
