@@ -1,9 +1,11 @@
 #include "specials/ui/DlgFreeDBOptionen.h"
 
+#include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "platform/SaveFile.h"
 #include "platform/SecretStore.h"
+#include "platform/Services.h"
 #include "specials/DynWinInet.h"
 #include "specials/FreeDB.h"
 #include "specials/ui/FreeDBEmblem.h"
@@ -85,6 +87,11 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget* Parent)
   Label5 = label("Label5", "Password:", GroupBox1);
   edProxyPassword = edit("edProxyPassword", GroupBox1);
   edProxyPassword->setEchoMode(QLineEdit::Password);
+  lblPasswordNotKept = new QLabel(GroupBox1);
+  lblPasswordNotKept->setObjectName(QStringLiteral("lblPasswordNotKept"));
+  lblPasswordNotKept->setWordWrap(true);
+  lblPasswordNotKept->setTextFormat(Qt::PlainText);
+  lblPasswordNotKept->hide();
   Label2->setBuddy(edProxyServer);
   Label3->setBuddy(edProxyPort);
   Label4->setBuddy(edProxyUsername);
@@ -99,6 +106,7 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget* Parent)
   g1->addWidget(edProxyUsername, 2, 1);
   g1->addWidget(Label5, 3, 0);
   g1->addWidget(edProxyPassword, 3, 1);
+  g1->addWidget(lblPasswordNotKept, 4, 0, 1, 4);
   g1->setColumnStretch(1, 1);
 
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -150,6 +158,8 @@ void TDlgFreeDBOptionen::LoadFromSettings()
   MigrateProxyPassword();
   QString pwd;
   edProxyPassword->setText(platform::Secrets().Read(ProxyPasswordKey(), pwd) ? pwd : QString());
+  lblPasswordNotKept->setText(GetLangText(QStringLiteral("IDS_FREEDB_NOTKEPT")));
+  lblPasswordNotKept->setVisible(!platform::Secrets().Keeps());
 
   cbServer->clear();
   AddServer(TCDDBConnect::DefaultSiteLine());
@@ -181,28 +191,35 @@ void TDlgFreeDBOptionen::chProxyserverClick()
   }
 }
 
-void TDlgFreeDBOptionen::SaveToSettings()
+bool TDlgFreeDBOptionen::SaveToSettings()
 {
   TVXRegIniFile& ini = GetRegIniFile();
   ini.WriteBool(Section, QStringLiteral("UseProxy"), chProxyserver->isChecked());
   ini.WriteString(Section, QStringLiteral("Proxyserver"), edProxyServer->text());
   ini.WriteString(Section, QStringLiteral("Proxyport"), edProxyPort->text());
   ini.WriteString(Section, QStringLiteral("ProxyUser"), edProxyUsername->text());
-  // The password never goes into the settings file.
-  if (edProxyPassword->text().isEmpty())
+  // The password never goes into the settings file. One older versions
+  // left there goes once the store keeps the password, or once it no
+  // longer is the password.
+  const QString pwd = edProxyPassword->text();
+  bool kept = true;
+  if (pwd.isEmpty())
     platform::Secrets().Erase(ProxyPasswordKey());
   else
-    platform::Secrets().Write(ProxyPasswordKey(), edProxyPassword->text());
-  ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
+    kept = platform::Secrets().Write(ProxyPasswordKey(), pwd);
+  if (kept || DecodeProxyPassword(ini.ReadString(Section, QStringLiteral("ProxyPWD"), QString())) != pwd)
+    ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
   ini.WriteString(Section, QStringLiteral("Server"), ServerLine(cbServer->currentIndex()));
   ini.EraseSection(SitesSection);
   for (int i = 0; i < cbServer->count(); ++i)
     ini.WriteString(SitesSection, QString::number(i + 101), ServerLine(i));
+  return kept;
 }
 
 void TDlgFreeDBOptionen::BtnOKClick()
 {
-  SaveToSettings();
+  if (!SaveToSettings() && lblPasswordNotKept->isHidden())
+    platform::ShowMessage(GetLangText(QStringLiteral("IDS_FREEDB_NOTKEPT")));
   accept();
 }
 
