@@ -409,10 +409,13 @@ bool TCDDBConnect::Read(const QString& Category, const QString& ReadId, const QS
     return false;
   // A reply cut short (no closing ".") or without titles is no entry: it
   // would mix with what the grid shows, and the cache would keep it.
-  if (Reply.isEmpty() || Reply.last() != QLatin1String(".") ||
-      !HasEntryLine(Reply, QStringLiteral("DTITLE")) || !HasEntryLine(Reply, QStringLiteral("TTITLE0")))
+  qsizetype end = Reply.size();
+  while (end > 0 && Reply[end - 1].trimmed().isEmpty())
+    --end;
+  if (end == 0 || Reply[end - 1] != QLatin1String(".") || !HasEntryLine(Reply, QStringLiteral("DTITLE")) ||
+      !HasEntryLine(Reply, QStringLiteral("TTITLE0")))
     Unexpected();
-  FreeDBCache().Put(LocalId, Reply);
+  FreeDBCache().Put(LocalId, Reply.first(end));
   Entry.Parse(Reply, LocalId);
   return true;
 }

@@ -121,7 +121,8 @@ TEST_F(FreeDBTest, ExactMatchIsReadAndCached)
 {
   const QString id = DiscId();
   Server.Reply("200 rock " + id.toLatin1() + " Die Brise / Sommer am Meer\r\n");
-  Server.Reply(ReadReply("rock", id.toLatin1()));
+  // Blank lines after the end are no harm.
+  Server.Reply(ReadReply("rock", id.toLatin1()) + "\r\n");
   TCDDBConnect c = Connect();
   TCDDBEntry e;
   ASSERT_TRUE(c.Lookup(e));
@@ -266,6 +267,7 @@ TEST_F(FreeDBTest, CutShortEntriesAreRefused)
     {"an end, no track titles", status + "DTITLE=Neu / Platte\r\n.\r\n"},
     {"an end, no disc title", status + "TTITLE0=Eins\r\n.\r\n"},
     {"the status line only", status},
+    {"a blank line, then the end cut off", status + "DTITLE=Neu / Platte\r\nTTITLE0=Eins\r\n\r\n"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Name);
