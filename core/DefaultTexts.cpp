@@ -339,8 +339,6 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Wählen Sie in den Optionen einen anderen freedb Server."},
   {"Default", "IDS_FREEDB_STATUS", "Der Server meldet den Fehler %d."},
   {"Default", "IDS_FREEDB_MALFORMED", "Die Antwort des Servers ist unvollständig oder keine HTTP-Antwort."},
-  {"Default", "IDS_FREEDB_NOTKEPT",
-   "Ohne Schlüsselbund des Desktops wird das Kennwort nur bis zum Ende des Programms behalten."},
   {"Default", "IDS_TRACKTABELLE1", "Nr"},
   {"Default", "IDS_TRACKTABELLE2", "Titel/Interpret"},
   {"Default", "IDS_TRACKTABELLE3", "Dauer"},

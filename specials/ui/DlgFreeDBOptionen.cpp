@@ -1,6 +1,5 @@
 #include "specials/ui/DlgFreeDBOptionen.h"
 
-#include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "platform/SaveFile.h"
@@ -87,7 +86,10 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget* Parent)
   Label5 = label("Label5", "Password:", GroupBox1);
   edProxyPassword = edit("edProxyPassword", GroupBox1);
   edProxyPassword->setEchoMode(QLineEdit::Password);
-  lblPasswordNotKept = new QLabel(GroupBox1);
+  lblPasswordNotKept = label("lblPasswordNotKept",
+                             "Ohne Schlüsselbund des Desktops wird das Kennwort nur bis zum Ende des "
+                             "Programms behalten.",
+                             GroupBox1);
   lblPasswordNotKept->setObjectName(QStringLiteral("lblPasswordNotKept"));
   lblPasswordNotKept->setWordWrap(true);
   lblPasswordNotKept->setTextFormat(Qt::PlainText);
@@ -158,7 +160,6 @@ void TDlgFreeDBOptionen::LoadFromSettings()
   MigrateProxyPassword();
   QString pwd;
   edProxyPassword->setText(platform::Secrets().Read(ProxyPasswordKey(), pwd) ? pwd : QString());
-  lblPasswordNotKept->setText(GetLangText(QStringLiteral("IDS_FREEDB_NOTKEPT")));
   lblPasswordNotKept->setVisible(!platform::Secrets().Keeps());
 
   cbServer->clear();
@@ -219,7 +220,7 @@ bool TDlgFreeDBOptionen::SaveToSettings()
 void TDlgFreeDBOptionen::BtnOKClick()
 {
   if (!SaveToSettings() && lblPasswordNotKept->isHidden())
-    platform::ShowMessage(GetLangText(QStringLiteral("IDS_FREEDB_NOTKEPT")));
+    platform::ShowMessage(lblPasswordNotKept->text());
   accept();
 }
 

@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 397 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 398 + 18 + 57 + 1);
+  // 396 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 397 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 399);
-  EXPECT_EQ(defaults.size(), 398);
+  EXPECT_EQ(defaultRows, 398);
+  EXPECT_EQ(defaults.size(), 397);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
