@@ -10,6 +10,7 @@
 #include "specials/ui/FreeDBEmblem.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -233,7 +234,48 @@ void TDlgFreeDBOptionen::BtnServerlisteClick()
   // The list always comes from the built-in server.
   c.Server = SitesServer;
   c.CGIPath = SitesPath;
-  SetServerList(c.GetSites());
+  c.Cancelled = [this] { return FStopFetching; };
+  const QList<QWidget*> controls{GroupBox2, GroupBox1, BtnOK};
+  for (QWidget* w : controls)
+    w->setEnabled(false);
+  FFetching = true;
+  FStopFetching = false;
+  struct Enable
+  {
+    TDlgFreeDBOptionen* D;
+    const QList<QWidget*>& Controls;
+    ~Enable()
+    {
+      D->FFetching = false;
+      for (QWidget* w : Controls)
+        w->setEnabled(true);
+      D->chProxyserverClick();
+    }
+  } enable{this, controls};
+  try {
+    SetServerList(c.GetSites());
+  } catch (const ECDDBCancelled&) {
+    // Stopped by the user: the list stays as it was.
+  }
+}
+
+void TDlgFreeDBOptionen::reject()
+{
+  if (FFetching) {
+    FStopFetching = true;
+    return;
+  }
+  TLocalizerForm::reject();
+}
+
+void TDlgFreeDBOptionen::closeEvent(QCloseEvent* Event)
+{
+  if (FFetching) {
+    FStopFetching = true;
+    Event->ignore();
+    return;
+  }
+  TLocalizerForm::closeEvent(Event);
 }
 
 void TDlgFreeDBOptionen::SetServerList(const QStringList& Reply)

@@ -55,6 +55,15 @@ public:
   // The site line of item Index.
   QString ServerLine(int Index) const;
 
+  // While the list is fetched, Abbrechen, Escape and the close button stop
+  // the wait and nothing else can be pressed.
+  void reject() override;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+
 private:
   void AddServer(const QString& Line);
+  bool FFetching = false;
+  bool FStopFetching = false;
 };

@@ -343,6 +343,31 @@ TEST_F(FreeDBDialogs, OptionsServerList)
   EXPECT_EQ(again.edProxyPort->text(), QStringLiteral("3128"));
 }
 
+// Fetching the server list can be stopped too; meanwhile OK is not there
+// to press, and afterwards the list is as it was.
+TEST_F(FreeDBDialogs, AbbrechenStopsTheServerList)
+{
+  Server.Silence();
+  TDlgFreeDBOptionen d;
+  d.SitesServer = QStringLiteral("http://127.0.0.1:%1").arg(Server.Port());
+  Show(d);
+  const int before = d.cbServer->count();
+  bool okWhileWaiting = true;
+  QTimer::singleShot(200, &d, [&] {
+    okWhileWaiting = d.BtnOK->isEnabled();
+    QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+  });
+  QTest::mouseClick(d.BtnServerliste, Qt::LeftButton);
+  EXPECT_FALSE(okWhileWaiting);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty());
+  EXPECT_EQ(d.cbServer->count(), before);
+  EXPECT_TRUE(d.BtnOK->isEnabled());
+  EXPECT_EQ(Server.Requests.size(), 1);
+  QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+}
+
 TEST_F(FreeDBDialogs, MatchChoice)
 {
   QTimer::singleShot(0, [] {
