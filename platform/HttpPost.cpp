@@ -21,13 +21,10 @@ public:
       throw HttpError(E.Text);
     }
     QByteArray Reply;
-    QString Error;
-    QByteArray Partial;
-    if (Post(R, Reply, Error, Partial))
+    HttpOutcome Failure;
+    if (Post(R, Reply, Failure))
       return Reply;
-    HttpError e(Error);
-    e.Partial = Partial;
-    throw e;
+    throw HttpError(Failure);
   }
 };
 

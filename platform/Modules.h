@@ -18,10 +18,8 @@ namespace platform {
 // that made the program.
 QStringList ModuleFiles(const char* Name);
 
-// quira_http: one POST. True with the reply; false with the error text and
-// what arrived before the error.
-using HttpPostFunction = bool (*)(const HttpPostRequest& Request, QByteArray& Reply, QString& Error,
-                                  QByteArray& Partial);
+// quira_http: one POST. True with the reply; false with what failed.
+using HttpPostFunction = bool (*)(const HttpPostRequest& Request, QByteArray& Reply, HttpOutcome& Failure);
 inline constexpr const char* HttpPostSymbol = "QuiraHttpPost";
 
 // quira_keychain: one job of the desktop's secret store for the service

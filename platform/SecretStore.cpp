@@ -17,7 +17,11 @@ bool MemorySecrets::Read(const QString& Key, QString& Value)
   return true;
 }
 
-void MemorySecrets::Write(const QString& Key, const QString& Value) { FValues.insert(Key, Value); }
+bool MemorySecrets::Write(const QString& Key, const QString& Value)
+{
+  FValues.insert(Key, Value);
+  return FKeeps;
+}
 
 void MemorySecrets::Erase(const QString& Key) { FValues.remove(Key); }
 
@@ -42,15 +46,18 @@ public:
     return FMemory.Read(Key, Value);
   }
 
-  void Write(const QString& Key, const QString& Value) override
+  bool Write(const QString& Key, const QString& Value) override
   {
     if (!FMemoryOnly) {
       QString Stored = Value;
       if (Run(KeychainJob::Write, Key, Stored) != KeychainResult::Failed)
-        return;
+        return true;
     }
     FMemory.Write(Key, Value);
+    return false;
   }
+
+  bool Keeps() const override { return !FMemoryOnly; }
 
   void Erase(const QString& Key) override
   {
@@ -86,7 +93,7 @@ private:
   }
 
   bool FMemoryOnly = false;
-  MemorySecrets FMemory;
+  MemorySecrets FMemory{false};
 };
 
 std::unique_ptr<SecretService>& InstalledSecrets()

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString Section = QStringLiteral("freedb");
@@ -53,6 +55,54 @@ QString EntryValue(const QStringList& Lines, const QString& Name)
     value += line.mid(eq + 1);
   }
   return value;
+}
+
+// Outside text for a table cell or a message: control characters become
+// blanks, and it is cut at Max characters.
+QString CleanServerText(const QString& S, int Max)
+{
+  QString out;
+  out.reserve(std::min<qsizetype>(S.size(), Max));
+  for (const QChar c : S) {
+    if (out.size() >= Max)
+      break;
+    const char16_t u = c.unicode();
+    out += u < 0x20 || (u >= 0x7F && u < 0xA0) ? QChar(u' ') : c;
+  }
+  return out;
+}
+
+bool HasEntryLine(const QStringList& Lines, const QString& Name)
+{
+  for (const QString& line : Lines)
+    if (line.size() > Name.size() && line[Name.size()] == QLatin1Char('=') &&
+        line.startsWith(Name, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+// What the user reads of a failed request.
+QString HttpFailureText(const platform::HttpError& E, const platform::HttpPostRequest& R)
+{
+  using platform::HttpFailure;
+  switch (E.Failure) {
+  case HttpFailure::Timeout:
+    return FormatLangText(QStringLiteral("IDS_FREEDB_TIMEOUT"), {(R.TimeoutMs + 999) / 1000});
+  case HttpFailure::TooLarge: return FormatLangText(QStringLiteral("IDS_FREEDB_TOOLARGE"), {R.MaxReplyBytes});
+  case HttpFailure::HeadersTooLarge:
+    return FormatLangText(QStringLiteral("IDS_FREEDB_HEADERS"), {R.MaxHeaderBytes});
+  case HttpFailure::Status:
+    if (E.Status >= 300 && E.Status < 400)
+      return FormatLangText(QStringLiteral("IDS_FREEDB_REDIRECT"), {E.Status});
+    return FormatLangText(QStringLiteral("IDS_FREEDB_STATUS"), {E.Status});
+  case HttpFailure::Malformed: return GetLangText(QStringLiteral("IDS_FREEDB_MALFORMED"));
+  case HttpFailure::Cancelled: return GetLangText(QStringLiteral("IDS_DQ_ABGEBROCHEN"));
+  case HttpFailure::Network:
+    return GetLangText(QStringLiteral("IDS_INTERNET2")) +
+           (E.Text.isEmpty() ? QString() : QLatin1Char('\n') + E.Text);
+  case HttpFailure::InvalidAddress: break;
+  }
+  return E.Text;
 }
 
 QString PercentWords(const QString& Words)
@@ -133,18 +183,18 @@ void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
   const QString d = EntryValue(Reply, QStringLiteral("DTITLE"));
   const int slash = d.indexOf(QLatin1Char('/'));
   if (slash < 0) {
-    Artist = d;
-    Title = d;
+    Artist = CleanServerText(d, MaxTitleLength);
+    Title = Artist;
   } else {
-    Artist = d.left(slash).trimmed();
-    Title = d.mid(slash + 1).trimmed();
+    Artist = CleanServerText(d.left(slash).trimmed(), MaxTitleLength);
+    Title = CleanServerText(d.mid(slash + 1).trimmed(), MaxTitleLength);
   }
   TrackTitles.clear();
   for (int n = 0; n < 100; ++n) {
     const QString v = EntryValue(Reply, QStringLiteral("TTITLE%1").arg(n));
     if (v.isEmpty())
       break;
-    TrackTitles << v;
+    TrackTitles << CleanServerText(v, MaxTitleLength);
   }
 }
 
@@ -178,8 +228,9 @@ void MigrateProxyPassword()
   if (old.isEmpty())
     return;
   const QString pwd = DecodeProxyPassword(old);
-  if (!pwd.isEmpty())
-    platform::Secrets().Write(ProxyPasswordKey(), pwd);
+  // Without a store that keeps it, the old value is all there is of it.
+  if (!pwd.isEmpty() && !platform::Secrets().Write(ProxyPasswordKey(), pwd))
+    return;
   ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
 }
 
@@ -244,11 +295,14 @@ const QStringList& TCDDBConnect::SendCommand(const QString& Cmd)
   req.Proxy.User = ProxyUser;
   req.Proxy.Password = ProxyPassword;
   req.TimeoutMs = TimeoutMs;
+  req.Cancelled = Cancelled;
   try {
     received = platform::HttpPost().Post(req);
   } catch (const platform::HttpError& e) {
     received = e.Partial;
-    throw Exception(e.Text);
+    if (e.Failure == platform::HttpFailure::Cancelled)
+      throw ECDDBCancelled(HttpFailureText(e, req));
+    throw Exception(HttpFailureText(e, req));
   }
   ReplyText = QString::fromLatin1(received);
   for (QString line : ReplyText.split(QLatin1Char('\n'))) {
@@ -272,7 +326,22 @@ const QStringList& TCDDBConnect::SendCommand(const QString& Cmd)
 
 void TCDDBConnect::Unexpected() const
 {
-  throw Exception(GetLangText(QStringLiteral("IDS_CDINFO4")) + ReplyText.left(MaxMessageReply));
+  QStringList shown;
+  const QStringList lines =
+    ReplyText.left(MaxMessageLines * (MaxMessageLineLength + 2)).split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    if (shown.size() == MaxMessageLines) {
+      shown << QStringLiteral("…");
+      break;
+    }
+    QString l = CleanServerText(line, MaxMessageLineLength + 1).trimmed();
+    if (l.size() > MaxMessageLineLength)
+      l = l.left(MaxMessageLineLength) + QStringLiteral("…");
+    shown << l;
+  }
+  while (!shown.isEmpty() && shown.last().isEmpty())
+    shown.removeLast();
+  throw Exception(GetLangText(QStringLiteral("IDS_CDINFO4")) + shown.join(QLatin1Char('\n')));
 }
 
 int TCDDBConnect::ChooseMatch(const QStringList& Lines)
@@ -287,6 +356,15 @@ int TCDDBConnect::ChooseMatch(const QStringList& Lines)
 }
 
 bool TCDDBConnect::Lookup(TCDDBEntry& Entry)
+{
+  try {
+    return LookupDisc(Entry);
+  } catch (const ECDDBCancelled&) {
+    return false;
+  }
+}
+
+bool TCDDBConnect::LookupDisc(TCDDBEntry& Entry)
 {
   TCDInfo info;
   const QString id = info.GetDiscID();
@@ -329,7 +407,15 @@ bool TCDDBConnect::Read(const QString& Category, const QString& ReadId, const QS
   SendCommand(QStringLiteral("cddb+read+") + Category + QLatin1Char('+') + ReadId);
   if (LastStatus != 210)
     return false;
-  FreeDBCache().Put(LocalId, Reply);
+  // A reply cut short (no closing ".") or without titles is no entry: it
+  // would mix with what the grid shows, and the cache would keep it.
+  qsizetype end = Reply.size();
+  while (end > 0 && Reply[end - 1].trimmed().isEmpty())
+    --end;
+  if (end == 0 || Reply[end - 1] != QLatin1String(".") || !HasEntryLine(Reply, QStringLiteral("DTITLE")) ||
+      !HasEntryLine(Reply, QStringLiteral("TTITLE0")))
+    Unexpected();
+  FreeDBCache().Put(LocalId, Reply.first(end));
   Entry.Parse(Reply, LocalId);
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Exception.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,13 @@ struct TFreeDBSite
 };
 bool ParseSiteLine(const QString& Line, TFreeDBSite& Site);
 
+// The user stopped the wait for the server.
+class ECDDBCancelled : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 // A disc's entry.
 class TCDDBEntry
 {
@@ -39,8 +48,10 @@ public:
   virtual QString GetTrackTitle(int Index) const;
   virtual int GetTrackCount() const { return int(TrackTitles.size()); }
 
-  // The reply of a read (status line first) for the disc DiscID.
+  // The reply of a read (status line first) for the disc DiscID. Control
+  // characters become blanks and each title is cut at MaxTitleLength.
   void Parse(const QStringList& Reply, const QString& DiscID);
+  static constexpr int MaxTitleLength = 256;
 
   QString Title;
   QString Artist;
@@ -71,13 +82,19 @@ public:
   // Shows the match lines and returns the chosen index, -1 on cancel.
   // Without it every choice is a cancel.
   std::function<int(const QStringList&)> OnChooseMatch;
+  // Asked while a reply is awaited; true stops the wait (ECDDBCancelled,
+  // and a lookup returns false).
+  std::function<bool()> Cancelled;
 
   static QString DefaultHost();
   static QString DefaultServer();
   static QString DefaultSiteLine();
   static constexpr const char* DefaultCGIPath = "/~cddb/cddb.cgi";
   static constexpr qint64 MaxLineLength = 64 * 1024;
-  static constexpr int MaxMessageReply = 2000;
+  // What a message shows of an unexpected reply: so many lines, each cut
+  // at so many characters, so that the box fits a small screen.
+  static constexpr int MaxMessageLines = 6;
+  static constexpr int MaxMessageLineLength = 100;
 
   // Server and proxy from the settings section "freedb".
   void LoadSettings();
@@ -86,7 +103,8 @@ public:
   const QStringList& SendCommand(const QString& Cmd);
   const QStringList& GetSites() { return SendCommand(QStringLiteral("sites")); }
   // The disc in the drive looked up and read into Entry (and the cache).
-  // False when the user cancelled the choice or the read failed.
+  // False when the user cancelled the choice or the wait, or the read was
+  // not answered 210; an entry cut short or without titles is refused.
   bool Lookup(TCDDBEntry& Entry);
   int ChooseMatch(const QStringList& Reply);
 
@@ -97,11 +115,12 @@ public:
 
 private:
   [[noreturn]] void Unexpected() const;
+  bool LookupDisc(TCDDBEntry& Entry);
   bool Read(const QString& Category, const QString& ReadId, const QString& LocalId, TCDDBEntry& Entry);
 };
 
 // Where the proxy password lives (the desktop's secret store).
 QString ProxyPasswordKey();
 // Moves a password older versions left in the settings into the secret
-// store and erases it there.
+// store, and erases it there once the store has kept it.
 void MigrateProxyPassword();

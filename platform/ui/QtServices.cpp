@@ -137,6 +137,9 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
     caption = QCoreApplication::translate("MsgDlg", TypeName(Type));
 
   QMessageBox box(IconOf(Type), caption, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+  // Messages carry outside text (a server's reply, a file's names): never
+  // read as markup, never a link that opens.
+  box.setTextFormat(Qt::PlainText);
   box.setText(BreakableText(Text, box.fontMetrics()));
   QPushButton* first = nullptr;
   for (const auto& b : kButtons) {

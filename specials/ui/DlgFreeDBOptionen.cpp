@@ -4,11 +4,13 @@
 #include "core/ui/CommandWrapper.h"
 #include "platform/SaveFile.h"
 #include "platform/SecretStore.h"
+#include "platform/Services.h"
 #include "specials/DynWinInet.h"
 #include "specials/FreeDB.h"
 #include "specials/ui/FreeDBEmblem.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,6 +87,14 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget* Parent)
   Label5 = label("Label5", "Password:", GroupBox1);
   edProxyPassword = edit("edProxyPassword", GroupBox1);
   edProxyPassword->setEchoMode(QLineEdit::Password);
+  lblPasswordNotKept = label("lblPasswordNotKept",
+                             "Ohne Schlüsselbund des Desktops wird das Kennwort nur bis zum Ende des "
+                             "Programms behalten.",
+                             GroupBox1);
+  lblPasswordNotKept->setObjectName(QStringLiteral("lblPasswordNotKept"));
+  lblPasswordNotKept->setWordWrap(true);
+  lblPasswordNotKept->setTextFormat(Qt::PlainText);
+  lblPasswordNotKept->hide();
   Label2->setBuddy(edProxyServer);
   Label3->setBuddy(edProxyPort);
   Label4->setBuddy(edProxyUsername);
@@ -99,6 +109,7 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget* Parent)
   g1->addWidget(edProxyUsername, 2, 1);
   g1->addWidget(Label5, 3, 0);
   g1->addWidget(edProxyPassword, 3, 1);
+  g1->addWidget(lblPasswordNotKept, 4, 0, 1, 4);
   g1->setColumnStretch(1, 1);
 
   BtnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -150,6 +161,7 @@ void TDlgFreeDBOptionen::LoadFromSettings()
   MigrateProxyPassword();
   QString pwd;
   edProxyPassword->setText(platform::Secrets().Read(ProxyPasswordKey(), pwd) ? pwd : QString());
+  lblPasswordNotKept->setVisible(!platform::Secrets().Keeps());
 
   cbServer->clear();
   AddServer(TCDDBConnect::DefaultSiteLine());
@@ -181,28 +193,35 @@ void TDlgFreeDBOptionen::chProxyserverClick()
   }
 }
 
-void TDlgFreeDBOptionen::SaveToSettings()
+bool TDlgFreeDBOptionen::SaveToSettings()
 {
   TVXRegIniFile& ini = GetRegIniFile();
   ini.WriteBool(Section, QStringLiteral("UseProxy"), chProxyserver->isChecked());
   ini.WriteString(Section, QStringLiteral("Proxyserver"), edProxyServer->text());
   ini.WriteString(Section, QStringLiteral("Proxyport"), edProxyPort->text());
   ini.WriteString(Section, QStringLiteral("ProxyUser"), edProxyUsername->text());
-  // The password never goes into the settings file.
-  if (edProxyPassword->text().isEmpty())
+  // The password never goes into the settings file. One older versions
+  // left there goes once the store keeps the password, or once it no
+  // longer is the password.
+  const QString pwd = edProxyPassword->text();
+  bool kept = true;
+  if (pwd.isEmpty())
     platform::Secrets().Erase(ProxyPasswordKey());
   else
-    platform::Secrets().Write(ProxyPasswordKey(), edProxyPassword->text());
-  ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
+    kept = platform::Secrets().Write(ProxyPasswordKey(), pwd);
+  if (kept || DecodeProxyPassword(ini.ReadString(Section, QStringLiteral("ProxyPWD"), QString())) != pwd)
+    ini.DeleteKey(Section, QStringLiteral("ProxyPWD"));
   ini.WriteString(Section, QStringLiteral("Server"), ServerLine(cbServer->currentIndex()));
   ini.EraseSection(SitesSection);
   for (int i = 0; i < cbServer->count(); ++i)
     ini.WriteString(SitesSection, QString::number(i + 101), ServerLine(i));
+  return kept;
 }
 
 void TDlgFreeDBOptionen::BtnOKClick()
 {
-  SaveToSettings();
+  if (!SaveToSettings() && lblPasswordNotKept->isHidden())
+    platform::ShowMessage(lblPasswordNotKept->text());
   accept();
 }
 
@@ -215,7 +234,48 @@ void TDlgFreeDBOptionen::BtnServerlisteClick()
   // The list always comes from the built-in server.
   c.Server = SitesServer;
   c.CGIPath = SitesPath;
-  SetServerList(c.GetSites());
+  c.Cancelled = [this] { return FStopFetching; };
+  const QList<QWidget*> controls{GroupBox2, GroupBox1, BtnOK};
+  for (QWidget* w : controls)
+    w->setEnabled(false);
+  FFetching = true;
+  FStopFetching = false;
+  struct Enable
+  {
+    TDlgFreeDBOptionen* D;
+    const QList<QWidget*>& Controls;
+    ~Enable()
+    {
+      D->FFetching = false;
+      for (QWidget* w : Controls)
+        w->setEnabled(true);
+      D->chProxyserverClick();
+    }
+  } enable{this, controls};
+  try {
+    SetServerList(c.GetSites());
+  } catch (const ECDDBCancelled&) {
+    // Stopped by the user: the list stays as it was.
+  }
+}
+
+void TDlgFreeDBOptionen::reject()
+{
+  if (FFetching) {
+    FStopFetching = true;
+    return;
+  }
+  TLocalizerForm::reject();
+}
+
+void TDlgFreeDBOptionen::closeEvent(QCloseEvent* Event)
+{
+  if (FFetching) {
+    FStopFetching = true;
+    Event->ignore();
+    return;
+  }
+  TLocalizerForm::closeEvent(Event);
 }
 
 void TDlgFreeDBOptionen::SetServerList(const QStringList& Reply)

@@ -31,6 +31,8 @@ public:
   QLineEdit* edProxyUsername;
   QLabel* Label5;
   QLineEdit* edProxyPassword;
+  // Shown when the desktop has no secret store that keeps the password.
+  QLabel* lblPasswordNotKept;
   QPushButton* BtnOK;
   QPushButton* BtnAbbrechen;
   QPushButton* BtnZuruecksetzen;
@@ -42,7 +44,8 @@ public:
   QString SitesPath;
 
   void LoadFromSettings();
-  void SaveToSettings();
+  // False when the password lives in memory only (no secret store).
+  bool SaveToSettings();
   void chProxyserverClick();
   void BtnOKClick();
   void BtnServerlisteClick();
@@ -52,6 +55,15 @@ public:
   // The site line of item Index.
   QString ServerLine(int Index) const;
 
+  // While the list is fetched, Abbrechen, Escape and the close button stop
+  // the wait and nothing else can be pressed.
+  void reject() override;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+
 private:
   void AddServer(const QString& Line);
+  bool FFetching = false;
+  bool FStopFetching = false;
 };

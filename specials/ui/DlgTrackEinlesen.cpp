@@ -181,10 +181,16 @@ void TDlgTrackEinlesen::BtnEinlesenClick()
   if (!InternetEnsureConnected(this))
     return;
   EnableControls(false);
+  FLookup = true;
+  FStopLookup = false;
   struct Enable
   {
     TDlgTrackEinlesen* D;
-    ~Enable() { D->EnableControls(true); }
+    ~Enable()
+    {
+      D->FLookup = false;
+      D->EnableControls(true);
+    }
   } enable{this};
   ReadFromServer();
 }
@@ -201,15 +207,22 @@ void TDlgTrackEinlesen::ReadFromServer()
   c.OnChooseMatch = [this](const QStringList& Matches) {
     return TDlgFreeDBMultiMatch::Choose(Matches, this);
   };
-  c.Lookup(e);
+  c.Cancelled = [this] { return FStopLookup; };
+  // Rows the entry has no title for show their placeholder, not a title
+  // of the disc read before.
+  if (c.Lookup(e))
+    for (int r = int(e.TrackTitles.size()); r < sg->rowCount(); ++r)
+      if (QTableWidgetItem* it = sg->item(r, 1))
+        it->setText(QStringLiteral("Track%1").arg(r + 1));
   SetTitles(e.TrackTitles);
   DiscTitle = e.Title;
   DiscArtist = e.Artist;
 }
 
+// Abbrechen stays: during a lookup it stops the wait for the server.
 void TDlgTrackEinlesen::EnableControls(bool Enable)
 {
-  for (QPushButton* b : {BtnEinlesen, BtnOptionen, BtnfreedbHomepage, BtnOK, BtnAbbrechen})
+  for (QPushButton* b : {BtnEinlesen, BtnOptionen, BtnfreedbHomepage, BtnOK})
     b->setEnabled(Enable);
 }
 
@@ -232,6 +245,8 @@ void TDlgTrackEinlesen::BtnfreedbHomepageClick()
 // No closing while a lookup runs.
 void TDlgTrackEinlesen::closeEvent(QCloseEvent* Event)
 {
+  if (FLookup)
+    FStopLookup = true;
   if (!BtnOK->isEnabled()) {
     Event->ignore();
     return;
@@ -241,6 +256,8 @@ void TDlgTrackEinlesen::closeEvent(QCloseEvent* Event)
 
 void TDlgTrackEinlesen::reject()
 {
+  if (FLookup)
+    FStopLookup = true;
   if (!BtnOK->isEnabled())
     return;
   TLocalizerForm::reject();

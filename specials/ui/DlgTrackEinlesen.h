@@ -64,6 +64,9 @@ private:
   // Titles into the existing rows, from the first on.
   void SetTitles(const QStringList& Titles);
   std::unique_ptr<TCDInfo> CDInfo;
+  // A lookup runs; Abbrechen, Escape and the close button stop its wait.
+  bool FLookup = false;
+  bool FStopLookup = false;
   bool FShown = false;
   bool FClosed = false;
 };

@@ -122,6 +122,29 @@ TEST(QtServices, EscapeAnswersCancel)
   EXPECT_EQ(seen.Title, QStringLiteral("Error")); // the type's name when no caption is given
 }
 
+// A message's text is shown as it is written, also where it looks like
+// markup (a server's reply, a file's name): the tags show, nothing becomes
+// a link that opens.
+TEST(QtServices, MessageTextIsShownAsWritten)
+{
+  // One word, so that the line does not wrap.
+  const QString text = QStringLiteral("<b>Antwort</b><i>vom</i><u>Server</u>");
+  QtMessageService m;
+  int shownWidth = 0, writtenWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    shownWidth = label->sizeHint().width();
+    writtenWidth = label->fontMetrics().horizontalAdvance(text);
+    box->reject();
+  });
+  m.MessageBox(text, QString(), MsgType::Error, mbOK);
+  // Read as markup it would show "AntwortvomServer", half as wide.
+  EXPECT_GE(shownWidth, writtenWidth);
+}
+
 TEST(QtServices, LocalisedCaptionsAndButtons)
 {
   SetMessageTexts({[](MsgType t) { return t == MsgType::Warning ? QStringLiteral("Warnung") : QString(); },

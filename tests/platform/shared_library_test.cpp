@@ -66,10 +66,11 @@ TEST(SharedLibrary, TheProgramsModulesAreFound)
   if (Post) {
     platform::HttpPostRequest R;
     R.Url = QStringLiteral("ftp://example.invalid/");
-    QByteArray Reply, Partial;
-    QString Error;
-    EXPECT_FALSE(Post(R, Reply, Error, Partial));
-    EXPECT_TRUE(Error.contains(QLatin1String("Invalid address"))) << Error.toStdString();
+    QByteArray Reply;
+    platform::HttpOutcome Failure;
+    EXPECT_FALSE(Post(R, Reply, Failure));
+    EXPECT_EQ(Failure.Failure, platform::HttpFailure::InvalidAddress);
+    EXPECT_TRUE(Failure.Text.contains(QLatin1String("Invalid address"))) << Failure.Text.toStdString();
   }
 }
 

@@ -22,6 +22,8 @@ public:
   {
     QByteArray Body;
     bool Silent = false; // never answers
+    bool Raw = false;    // Body is the whole HTTP reply
+    bool Close = false;  // closes at once without a word
   };
 
   FreeDBServer()
@@ -46,6 +48,8 @@ public:
 
   void Reply(const QByteArray& Body) { Answers.push_back({Body, false}); }
   void Silence() { Answers.push_back({QByteArray(), true}); }
+  void ReplyRaw(const QByteArray& Http) { Answers.push_back({Http, false, true}); }
+  void CloseAtOnce() { Answers.push_back({QByteArray(), false, false, true}); }
 
 private:
   void OnRead(QTcpSocket* S)
@@ -81,6 +85,15 @@ private:
       Answers.pop_front();
     if (a.Silent)
       return;
+    if (a.Close) {
+      S->abort();
+      return;
+    }
+    if (a.Raw) {
+      S->write(a.Body);
+      S->disconnectFromHost();
+      return;
+    }
     S->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
              QByteArray::number(a.Body.size()) + "\r\nConnection: close\r\n\r\n" + a.Body);
     S->disconnectFromHost();

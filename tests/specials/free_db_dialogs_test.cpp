@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace specials_free_db_dialogs_test_cases {
 
@@ -170,6 +173,95 @@ TEST_F(FreeDBDialogs, NoClosingDuringALookup)
   EXPECT_FALSE(d.isVisible());
 }
 
+// Abbrechen and Escape stop the wait for a server that does not answer:
+// the dialog stays, says nothing, keeps its titles and is asked once; then
+// Abbrechen closes it.
+TEST_F(FreeDBDialogs, AbbrechenStopsTheWait)
+{
+  const std::function<void(TDlgTrackEinlesen&)> stops[] = {
+    [](TDlgTrackEinlesen& D) { QTest::mouseClick(D.BtnAbbrechen, Qt::LeftButton); },
+    [](TDlgTrackEinlesen& D) { QTest::keyClick(&D, Qt::Key_Escape); },
+  };
+  for (const auto& stop : stops) {
+    Server.Requests.clear();
+    Server.Silence();
+    TDlgTrackEinlesen d;
+    Show(d);
+    bool waiting = false;
+    QTimer::singleShot(200, &d, [&] {
+      waiting = !d.BtnOK->isEnabled();
+      stop(d);
+    });
+    QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty());
+    EXPECT_EQ(d.Cell(0, 1), QStringLiteral("Track1"));
+    EXPECT_TRUE(d.BtnOK->isEnabled());
+    EXPECT_EQ(Server.Requests.size(), 1);
+    QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  }
+}
+
+// A read cut short leaves no titles of the disc read before beside the new
+// disc's name, and an entry with fewer titles than tracks gives the rest
+// their placeholders back.
+TEST_F(FreeDBDialogs, NoTitlesOfTheDiscBefore)
+{
+  const QByteArray id = Id().toLatin1();
+  TDlgTrackEinlesen d;
+  Show(d);
+  Server.Reply("200 rock " + id + " Alt\r\n");
+  QByteArray read = "210 rock " + id + "\r\nDTITLE=Die Alten / Platte\r\n";
+  for (int i = 0; i < 12; ++i)
+    read += "TTITLE" + QByteArray::number(i) + "=Alt " + QByteArray::number(i + 1) + "\r\n";
+  Server.Reply(read + ".\r\n");
+  QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+  ASSERT_EQ(d.Cell(11, 1), QStringLiteral("Alt 12"));
+  // Cut short: refused, the titles stay together with no new name.
+  Server.Reply("200 rock " + id + " Neu\r\n");
+  Server.Reply("210 rock " + id + "\r\nDTITLE=Die Neuen / Platte\r\n");
+  QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+  ASSERT_FALSE(Env.Fakes.Messages->Texts().isEmpty());
+  EXPECT_TRUE(Env.Fakes.Messages->Texts().last().contains(QStringLiteral("Unerwartete Antwort -")));
+  EXPECT_TRUE(d.DiscArtist.isEmpty());
+  // Three titles for twelve tracks.
+  Server.Reply("200 rock " + id + " Neu\r\n");
+  Server.Reply("210 rock " + id +
+               "\r\nDTITLE=Die Neuen / Platte\r\nTTITLE0=N1\r\nTTITLE1=N2\r\nTTITLE2=N3\r\n.\r\n");
+  QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+  EXPECT_EQ(d.DiscArtist, QStringLiteral("Die Neuen"));
+  EXPECT_EQ(d.Cell(2, 1), QStringLiteral("N3"));
+  EXPECT_EQ(d.Cell(3, 1), QStringLiteral("Track4"));
+  EXPECT_EQ(d.Cell(11, 1), QStringLiteral("Track12"));
+}
+
+// Without a store that keeps it, the options say so, and the password
+// older versions left in the settings is not lost on OK.
+TEST_F(FreeDBDialogs, OptionsSayWhenThePasswordIsNotKept)
+{
+  TVXRegIniFile& ini = GetRegIniFile();
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps);
+    platform::SetSecrets(std::make_unique<platform::MemorySecrets>(keeps));
+    ini.WriteBool(Freedb, QStringLiteral("UseProxy"), true);
+    ini.WriteString(Freedb, QStringLiteral("ProxyPWD"), EncodeProxyPassword(QStringLiteral("Alt#1")));
+    TDlgFreeDBOptionen d;
+    Show(d);
+    EXPECT_EQ(d.lblPasswordNotKept->isVisible(), !keeps);
+    EXPECT_EQ(
+      d.lblPasswordNotKept->text(),
+      QStringLiteral(
+        "Ohne Schlüsselbund des Desktops wird das Kennwort nur bis zum Ende des Programms behalten."));
+    EXPECT_EQ(d.edProxyPassword->text(), QStringLiteral("Alt#1"));
+    if (!keeps)
+      Save(d, QStringLiteral("freedb_options_not_kept_de.png"));
+    QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(ini.ReadString(Freedb, QStringLiteral("ProxyPWD"), QString()).isEmpty(), keeps);
+  }
+}
+
 TEST_F(FreeDBDialogs, HomePageThroughTheDesktop)
 {
   TDlgTrackEinlesen d;
@@ -249,6 +341,31 @@ TEST_F(FreeDBDialogs, OptionsServerList)
   EXPECT_EQ(again.cbServer->currentIndex(), 2);
   EXPECT_EQ(again.edProxyPassword->text(), QStringLiteral("Geheim#42"));
   EXPECT_EQ(again.edProxyPort->text(), QStringLiteral("3128"));
+}
+
+// Fetching the server list can be stopped too; meanwhile OK is not there
+// to press, and afterwards the list is as it was.
+TEST_F(FreeDBDialogs, AbbrechenStopsTheServerList)
+{
+  Server.Silence();
+  TDlgFreeDBOptionen d;
+  d.SitesServer = QStringLiteral("http://127.0.0.1:%1").arg(Server.Port());
+  Show(d);
+  const int before = d.cbServer->count();
+  bool okWhileWaiting = true;
+  QTimer::singleShot(200, &d, [&] {
+    okWhileWaiting = d.BtnOK->isEnabled();
+    QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+  });
+  QTest::mouseClick(d.BtnServerliste, Qt::LeftButton);
+  EXPECT_FALSE(okWhileWaiting);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty());
+  EXPECT_EQ(d.cbServer->count(), before);
+  EXPECT_TRUE(d.BtnOK->isEnabled());
+  EXPECT_EQ(Server.Requests.size(), 1);
+  QTest::mouseClick(d.BtnAbbrechen, Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(FreeDBDialogs, MatchChoice)

@@ -1,7 +1,6 @@
 // The freedb client against a server the test runs on 127.0.0.1: request
 // bodies byte for byte, the query-choose-read sequence with its replies
 // written by hand, failures, entry parsing, settings and the cache.
-#include "specials/FreeDB.h"
 #include "FakeCdRom.h"
 #include "FreeDBServer.h"
 #include "common/FakeServices.h"
@@ -11,6 +10,7 @@
 #include "core/StringScrambler.h"
 #include "platform/SecretStore.h"
 #include "specials/CDInfo.h"
+#include "specials/FreeDB.h"
 #include "specials/FreeDBCache.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace specials_free_db_test_cases {
 
@@ -120,7 +121,8 @@ TEST_F(FreeDBTest, ExactMatchIsReadAndCached)
 {
   const QString id = DiscId();
   Server.Reply("200 rock " + id.toLatin1() + " Die Brise / Sommer am Meer\r\n");
-  Server.Reply(ReadReply("rock", id.toLatin1()));
+  // Blank lines after the end are no harm.
+  Server.Reply(ReadReply("rock", id.toLatin1()) + "\r\n");
   TCDDBConnect c = Connect();
   TCDDBEntry e;
   ASSERT_TRUE(c.Lookup(e));
@@ -203,6 +205,9 @@ TEST_F(FreeDBTest, FailingReplies)
     {"200 ro/ck " + id.toLatin1() + " Titel\r\n", QStringLiteral("Unerwartete Antwort -200 ro/ck")},
     {"210 found\r\nrock ../../x Titel\r\n.\r\n", QStringLiteral("Unerwartete Antwort -210 found")},
     {"2" + QByteArray(70000, 'x') + "\r\n", QStringLiteral("Unerwartete Antwort -2xxx")},
+    {"403 " + QByteArray(500, 'y') + "\r\n" + QByteArray(40, '\x01') + "\r\n" +
+       QByteArray("z\r\n").repeated(40),
+     QStringLiteral("Unerwartete Antwort -403 yyy")},
   };
   for (const Case& k : cases) {
     Server.Reply(k.Reply);
@@ -213,7 +218,11 @@ TEST_F(FreeDBTest, FailingReplies)
       ADD_FAILURE() << k.Reply.left(40).toStdString();
     } catch (const Exception& ex) {
       EXPECT_TRUE(ex.Message().startsWith(k.Message)) << ex.Message().left(100).toStdString();
-      EXPECT_LE(ex.Message().size(), 2100);
+      // A few short lines, so that the box fits a small screen.
+      const QStringList lines = ex.Message().split(QLatin1Char('\n'));
+      EXPECT_LE(lines.size(), TCDDBConnect::MaxMessageLines + 1);
+      for (const QString& l : lines)
+        EXPECT_LE(l.size(), TCDDBConnect::MaxMessageLineLength + 30);
     }
   }
 }
@@ -240,6 +249,147 @@ TEST_F(FreeDBTest, HugeAndSilentReplies)
   Server.Reply("210 OK, site information follows (until terminating `.')\r\n.\r\n");
   c.GetSites();
   EXPECT_EQ(c.LastStatus, 210);
+}
+
+// A read reply without its closing "." or without its titles is no
+// entry: the lookup says so, fills nothing and caches nothing.
+TEST_F(FreeDBTest, CutShortEntriesAreRefused)
+{
+  const QByteArray id = DiscId().toLatin1();
+  const QByteArray status = "210 rock " + id + " CD database entry follows (until terminating `.')\r\n";
+  const struct
+  {
+    const char* Name;
+    QByteArray Read;
+  } cases[] = {
+    {"a title, no track titles, no end", status + "DTITLE=Neu / Platte\r\n"},
+    {"track titles, no end", status + "DTITLE=Neu / Platte\r\nTTITLE0=Eins\r\nTTITLE1=Zw"},
+    {"an end, no track titles", status + "DTITLE=Neu / Platte\r\n.\r\n"},
+    {"an end, no disc title", status + "TTITLE0=Eins\r\n.\r\n"},
+    {"the status line only", status},
+    {"a blank line, then the end cut off", status + "DTITLE=Neu / Platte\r\nTTITLE0=Eins\r\n\r\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Server.Reply("200 rock " + id + " Neu / Platte\r\n");
+    Server.Reply(k.Read);
+    TCDDBConnect c = Connect();
+    TCDDBEntry e;
+    try {
+      c.Lookup(e);
+      ADD_FAILURE() << "taken";
+    } catch (const Exception& ex) {
+      EXPECT_TRUE(ex.Message().startsWith(QStringLiteral("Unerwartete Antwort -210 rock")))
+        << ex.Message().toStdString();
+    }
+    EXPECT_TRUE(e.TrackTitles.isEmpty());
+    EXPECT_TRUE(e.Title.isEmpty());
+    QStringList cached;
+    EXPECT_FALSE(FreeDBCache().Get(DiscId(), cached));
+  }
+}
+
+// Titles from a server go into a table and onto labels: control
+// characters become blanks and no title is longer than the bound, from the
+// server and from the cache alike.
+TEST_F(FreeDBTest, TitlesAreCleanedAndBounded)
+{
+  const QString id = DiscId();
+  const QByteArray read = "210 rock " + id.toLatin1() +
+                          "\r\nDTITLE=Die\tBrise / Som\x01mer\r\nTTITLE0=A\x02"
+                          "B\x7F"
+                          "C\x85"
+                          "D\xE4\r\n"
+                          "TTITLE1=" +
+                          QByteArray(60000, 'x') + "\r\nTTITLE2=" + QByteArray(40000, 'y') +
+                          "\r\nTTITLE2=" + QByteArray(40000, 'z') + "\r\n.\r\n";
+  Server.Reply("200 rock " + id.toLatin1() + " Titel\r\n");
+  Server.Reply(read);
+  TCDDBConnect c = Connect();
+  TCDDBEntry e;
+  ASSERT_TRUE(c.Lookup(e));
+  QStringList cached;
+  ASSERT_TRUE(FreeDBCache().Get(id, cached));
+  TCDDBEntry fromCache;
+  fromCache.Parse(cached, id);
+  for (const TCDDBEntry* entry : {&e, &fromCache}) {
+    EXPECT_EQ(entry->Artist, QStringLiteral("Die Brise"));
+    EXPECT_EQ(entry->Title, QStringLiteral("Som mer"));
+    ASSERT_EQ(entry->TrackTitles.size(), 3);
+    EXPECT_EQ(entry->TrackTitles[0], QStringLiteral("A B C D\u00E4"));
+    EXPECT_EQ(entry->TrackTitles[1], QString(TCDDBEntry::MaxTitleLength, QLatin1Char('x')));
+    EXPECT_EQ(entry->TrackTitles[2], QString(TCDDBEntry::MaxTitleLength, QLatin1Char('y')));
+  }
+}
+
+// What goes wrong on the way is named in the user's language, and a server
+// that closes at once is asked once.
+TEST_F(FreeDBTest, FailuresOnTheWay)
+{
+  const QByteArray id = DiscId().toLatin1();
+  const QByteArray entry = ReadReply("rock", id);
+  const QByteArray length = "Content-Length: " + QByteArray::number(entry.size()) + "\r\n\r\n";
+  const struct
+  {
+    const char* Name;
+    std::function<void()> Prepare;
+    QString Message;
+  } cases[] = {
+    {"a redirect with an entry",
+     [&] { Server.ReplyRaw("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n" + length + entry); },
+     QStringLiteral("Der Server verweist mit dem Status 302 auf eine andere Adresse.")},
+    {"a redirect to another host",
+     [&] {
+       Server.ReplyRaw("HTTP/1.1 307 Temporary Redirect\r\nLocation: http://127.0.0.2/\r\n" + length + entry);
+     },
+     QStringLiteral("Der Server verweist mit dem Status 307 auf eine andere Adresse.")},
+    {"an error page", [&] { Server.ReplyRaw("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n"); },
+     QStringLiteral("Der Server meldet den Fehler 503.")},
+    {"closed at once",
+     [&] {
+       for (int i = 0; i < 5; ++i)
+         Server.CloseAtOnce();
+     },
+     QStringLiteral("Die Antwort des Servers ist unvollständig oder keine HTTP-Antwort.")},
+    {"too large", [&] { Server.Reply("210 " + QByteArray(2 * 1024 * 1024, 'a')); },
+     QStringLiteral("Die Antwort des Servers ist größer als 1048576 Bytes.")},
+    {"no reply", [&] { Server.Silence(); },
+     QStringLiteral("Der Server hat nicht innerhalb von 1 Sekunden geantwortet.")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Server.Requests.clear();
+    Server.Answers.clear();
+    k.Prepare();
+    TCDDBConnect c = Connect();
+    c.TimeoutMs = 300;
+    TCDDBEntry e;
+    try {
+      c.Lookup(e);
+      ADD_FAILURE() << "taken";
+    } catch (const Exception& ex) {
+      EXPECT_TRUE(ex.Message().startsWith(k.Message)) << ex.Message().toStdString();
+    }
+    EXPECT_TRUE(e.TrackTitles.isEmpty());
+    EXPECT_EQ(Server.Requests.size(), 1);
+  }
+  QStringList cached;
+  EXPECT_FALSE(FreeDBCache().Get(DiscId(), cached));
+}
+
+// The user stops the wait: the lookup ends without a message and reads
+// nothing.
+TEST_F(FreeDBTest, AStoppedWaitReadsNothing)
+{
+  Server.Silence();
+  TCDDBConnect c = Connect();
+  int asked = 0;
+  c.Cancelled = [&] { return ++asked == 2; };
+  TCDDBEntry e;
+  EXPECT_FALSE(c.Lookup(e));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Server.Requests.size(), 1);
+  EXPECT_TRUE(e.TrackTitles.isEmpty());
 }
 
 TEST_F(FreeDBTest, EntryParsing)
@@ -350,6 +500,25 @@ TEST_F(FreeDBTest, ProxyPasswordLeavesTheSettings)
   TCDDBConnect again;
   again.LoadSettings();
   EXPECT_EQ(again.ProxyPassword, pwd);
+}
+
+// Without a store that keeps it, the password older versions left in the
+// settings stays there: it is used, and it is still there at the next start.
+TEST_F(FreeDBTest, ProxyPasswordStaysWithoutAStore)
+{
+  platform::SetSecrets(std::make_unique<platform::MemorySecrets>(false));
+  TVXRegIniFile& ini = GetRegIniFile();
+  const QString enc = EncodeProxyPassword(QStringLiteral("Geheim#42"));
+  ini.WriteBool(QStringLiteral("freedb"), QStringLiteral("UseProxy"), true);
+  ini.WriteString(QStringLiteral("freedb"), QStringLiteral("Proxyserver"), QStringLiteral("proxy.local"));
+  ini.WriteString(QStringLiteral("freedb"), QStringLiteral("ProxyPWD"), enc);
+  for (int start = 0; start < 2; ++start) {
+    platform::SetSecrets(std::make_unique<platform::MemorySecrets>(false));
+    TCDDBConnect c;
+    c.LoadSettings();
+    EXPECT_EQ(c.ProxyPassword, QStringLiteral("Geheim#42"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("freedb"), QStringLiteral("ProxyPWD"), QString()), enc);
+  }
 }
 
 TEST_F(FreeDBTest, Cache)
