@@ -99,7 +99,7 @@ void ExpectTimesAndFractions(const QString& Times, const QString& Fractions, con
       oneDigit << model->index(r, 3).data().toString();
       twoDigits << model->index(r, 4).data().toString();
     }
-    EXPECT_TRUE(twoDigits.contains(QStringLiteral("-1  1/33"))) << "-1.03 in \"# ??/??\"";
+    EXPECT_TRUE(twoDigits.contains(QStringLiteral("-1  1/33"))) << "-1.03 in \"# ?\?/?\?\"";
     EXPECT_FALSE(twoDigits.contains(QStringLiteral("-1  2/67")));
     EXPECT_TRUE(oneDigit.contains(QStringLiteral("-0    "))) << "-0.04 in \"# ?/?\"";
     EXPECT_FALSE(oneDigit.contains(QStringLiteral("-    "))) << "a bare minus";
