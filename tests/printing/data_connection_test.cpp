@@ -302,6 +302,8 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
     TMemoryStream S(Good);
     C.LoadFromStream(S);
   };
+  // A program without the filter code (another test may have left it in).
+  SetRecordFilterFactory(nullptr);
   TRSCatcher Criteria, BadKind, Missing;
   fromGood(Criteria);
   Criteria.FilterCriteria = QStringLiteral("0,Ort,1,Köln");
