@@ -493,6 +493,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERVERGLEICH",
    "Der gespeicherte Datenfilter vergleicht ein Feld mit einem Wort, das das Programm in keiner seiner "
    "Sprachen kennt: %s. Wählen Sie die Daten und ihren Filter neu."},
+  {"Default", "IDS_STANDARDETIKETTUNLESBAR",
+   "Das in den Einstellungen gespeicherte Standardetikett kann nicht gelesen werden: %s. Es bleibt dort "
+   "unverändert; das Dokument beginnt mit einer DIN-A4-Seite."},
   {"Default", "IDS_DQ_SORTFELD",
    "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihre Sortierung neu."},
