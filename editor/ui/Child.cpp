@@ -354,14 +354,12 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   };
 
   // The sheet from the settings (the defaults when missing). A stored sheet
-  // that cannot be read stays in the settings as it is and is named, once a
-  // run: the document starts on the default sheet.
+  // that cannot be read stays in the settings as it is and is named: the
+  // document starts on the default sheet.
   if (!Etikett().LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"))) {
-    static bool Named = false;
     const QString Stored =
       GetRegIniFile().ReadString(QStringLiteral("Standard"), QStringLiteral("Default"), QString());
-    if (!Stored.trimmed().isEmpty() && !Named) {
-      Named = true;
+    if (!Stored.trimmed().isEmpty()) {
       platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STANDARDETIKETTUNLESBAR"), {Stored}),
                                       QString(), platform::MsgType::Warning, platform::mbOK);
     }
