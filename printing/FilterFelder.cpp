@@ -622,7 +622,7 @@ QString UnitsText(TUnits U, int Scale)
   return Negative ? u'-' + Digits : Digits;
 }
 
-TUnits FloorDiv(TUnits A, TUnits B)
+TUnits GridFloorDiv(TUnits A, TUnits B)
 {
   const TUnits Q = A / B;
   return (A % B != 0 && A < 0) ? Q - 1 : Q;
@@ -642,7 +642,7 @@ public:
       FStep *= 10;
   }
   TUnits Step() const { return FStep; }
-  TUnits Floor(TUnits U) const { return FloorDiv(U, FStep) * FStep; }
+  TUnits Floor(TUnits U) const { return GridFloorDiv(U, FStep) * FStep; }
   TUnits Ceil(TUnits U) const { return -Floor(-U); }
   QString AtLeast(TUnits G) const { return Bound(G > 0 ? " >= " : " > ", G - FStep / 2); }
   QString AtMost(TUnits G) const { return Bound(G >= 0 ? " < " : " <= ", G + FStep / 2); }
