@@ -510,6 +510,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERWERT",
    "Der gespeicherte Datenfilter kann den Wert seiner Zeile %d nicht lesen: %s. Wählen Sie die Daten und "
    "ihren Filter neu."},
+  {"Default", "IDS_STANDARDETIKETTUNLESBAR",
+   "Das in den Einstellungen gespeicherte Standardetikett kann nicht gelesen werden: %s. Es bleibt dort "
+   "unverändert; das Dokument beginnt mit einer DIN-A4-Seite."},
   {"Default", "IDS_DQ_SORTFELD",
    "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihre Sortierung neu."},

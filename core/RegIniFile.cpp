@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/NumberEntry.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
@@ -458,8 +459,13 @@ QString SettingsFloatToStr(double Value) { return SettingsLocale().toString(Valu
 
 bool SettingsStrToFloat(const QString& Text, double& Value)
 {
-  bool ok = false;
-  const double v = SettingsLocale().toDouble(Text.trimmed(), &ok);
+  // The settings travel with the user between systems: "1,5" written under
+  // German is read under English too, as the number fields read either sign.
+  double v = 0;
+  int errorPos = 0;
+  bool ok = TextToFloatEitherSign(Text.trimmed(), v, errorPos);
+  if (!ok)
+    v = SettingsLocale().toDouble(Text.trimmed(), &ok);
   if (ok)
     Value = v;
   return ok;

@@ -82,7 +82,8 @@ void ShowSettingsSaveFailure();
 // Float text as the store writes it: the user's locale, up to 15 significant
 // digits, no digit grouping.
 QString SettingsFloatToStr(double Value);
-// The reverse; false when Text is no number in the user's locale.
+// The reverse, with a point or a comma as the decimal sign (a setting
+// written under another locale); false when Text is no number.
 bool SettingsStrToFloat(const QString& Text, double& Value);
 
 // Per-user folders. Paths end with '/'.

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 // --- Small routines ------------------------------------------------------------
@@ -771,6 +773,91 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
   }
 }
 
+namespace {
+
+// Numbers on the grid of the decimals the labels show, as whole counts of
+// units of 10^-Scale (exact while they fit 38 digits).
+using TUnits = __int128;
+
+std::optional<TUnits> UnitsOf(const TExactNumber& N, int Scale)
+{
+  if (N.Scale() > Scale)
+    return std::nullopt;
+  QString Digits = N.PaddedTo(Scale).CText();
+  if (N.PaddedTo(Scale).Scale() != Scale)
+    return std::nullopt;
+  Digits.remove(u'.');
+  const bool Negative = Digits.startsWith(u'-');
+  if (Negative)
+    Digits.remove(0, 1);
+  if (Digits.size() > 37)
+    return std::nullopt;
+  TUnits U = 0;
+  for (const QChar C : std::as_const(Digits))
+    U = U * 10 + (C.unicode() - u'0');
+  return Negative ? -U : U;
+}
+
+QString UnitsText(TUnits U, int Scale)
+{
+  const bool Negative = U < 0;
+  if (Negative)
+    U = -U;
+  QString Digits;
+  do {
+    Digits.prepend(QChar(u'0' + int(U % 10)));
+    U /= 10;
+  } while (U > 0);
+  if (Scale > 0) {
+    if (Digits.size() <= Scale)
+      Digits.prepend(QString(Scale - Digits.size() + 1, u'0'));
+    Digits.insert(Digits.size() - Scale, u'.');
+  }
+  return Negative ? u'-' + Digits : Digits;
+}
+
+TUnits GridFloorDiv(TUnits A, TUnits B)
+{
+  const TUnits Q = A / B;
+  return (A % B != 0 && A < 0) ? Q - 1 : Q;
+}
+
+// Number comparisons where the labels round to Decimals: "shown >= G" and
+// "shown <= G" of a grid value G as bounds on the unrounded value A
+// (halves away from zero: 2.675 shows 2.68, -2.675 shows -2.68).
+class TShownGrid
+{
+public:
+  TShownGrid(const QString& A, const QString& P, int Decimals, int Scale, QVariantList& Params)
+    : FA(A), FP(P), FScale(Scale), FParams(Params)
+  {
+    FStep = 1;
+    for (int i = Decimals; i < Scale; ++i)
+      FStep *= 10;
+  }
+  TUnits Step() const { return FStep; }
+  TUnits Floor(TUnits U) const { return GridFloorDiv(U, FStep) * FStep; }
+  TUnits Ceil(TUnits U) const { return -Floor(-U); }
+  QString AtLeast(TUnits G) const { return Bound(G > 0 ? " >= " : " > ", G - FStep / 2); }
+  QString AtMost(TUnits G) const { return Bound(G >= 0 ? " < " : " <= ", G + FStep / 2); }
+  // The negation of AtLeast and AtMost, for a value that is a number.
+  QString Below(TUnits G) const { return Bound(G > 0 ? " < " : " <= ", G - FStep / 2); }
+  QString Above(TUnits G) const { return Bound(G >= 0 ? " >= " : " > ", G + FStep / 2); }
+
+private:
+  QString Bound(const char* Op, TUnits U) const
+  {
+    FParams << UnitsText(U, FScale);
+    return FA + QLatin1String(Op) + FP;
+  }
+  QString FA, FP;
+  int FScale;
+  TUnits FStep = 1;
+  QVariantList& FParams;
+};
+
+} // namespace
+
 QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
                                       const QString& V, QVariantList& Params) const
 {
@@ -783,10 +870,49 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
   if (C == 0 || Blank(V))
     return QString();
   const TExactNumber N = ToNumber(V);
+  // The value as the labels show it; a value that is no number is null
+  // there and satisfies no comparison, "nicht gleich" included.
+  const QString& A = Column.ComparedName();
   // Every digit compares: as keys in a copy that holds them, else as the
   // database's exact decimals (a number also where the column holds whole
   // numbers or texts).
   const QString P = Column.NumberKeys ? QStringLiteral("?") : QStringLiteral("CAST(? AS NUMERIC)");
+  if (Column.Decimals >= 0 && !Column.NumberKeys) {
+    const auto [Lo, Hi] = Approximately(N);
+    const int Scale = std::max({N.Scale(), Lo.Scale(), Hi.Scale(), Column.Decimals + 1});
+    const std::optional<TUnits> UN = UnitsOf(N, Scale), ULo = UnitsOf(Lo, Scale), UHi = UnitsOf(Hi, Scale);
+    if (UN && ULo && UHi) {
+      const TShownGrid G(A, P, Column.Decimals, Scale, Params);
+      const bool OnGrid = G.Floor(*UN) == *UN;
+      // Each bound appends its parameter: the first is made first.
+      auto Both = [](const QString& First, const char* Join, const QString& Second) {
+        return u'(' + First + QLatin1String(Join) + Second + u')';
+      };
+      switch (C) {
+      case 1: {
+        if (!OnGrid)
+          return QStringLiteral("1 = 0");
+        const QString From = G.AtLeast(*UN);
+        return Both(From, " AND ", G.AtMost(*UN));
+      }
+      case 2: {
+        if (!OnGrid)
+          return A + QStringLiteral(" IS NOT NULL");
+        const QString Below = G.Below(*UN);
+        return Both(Below, " OR ", G.Above(*UN));
+      }
+      case 3: {
+        const QString From = G.AtLeast(G.Ceil(*ULo));
+        return Both(From, " AND ", G.AtMost(G.Floor(*UHi)));
+      }
+      case 4: return G.AtLeast(G.Floor(*UN) + G.Step());
+      case 5: return G.AtLeast(G.Ceil(*UN));
+      case 6: return G.AtMost(G.Floor(*UN));
+      case 7: return G.AtMost(G.Ceil(*UN) - G.Step());
+      default: return QString();
+      }
+    }
+  }
   auto Param = [&](const TExactNumber& X) {
     if (Column.NumberKeys)
       Params << *NumberKeyOf(QVariant::fromValue(X));
@@ -797,12 +923,12 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
     const auto [Lo, Hi] = Approximately(N);
     Param(Lo);
     Param(Hi);
-    return u'(' + Col + QStringLiteral(" >= ") + P + QStringLiteral(" AND ") + Col + QStringLiteral(" <= ") +
-           P + u')';
+    return u'(' + A + QStringLiteral(" >= ") + P + QStringLiteral(" AND ") + A + QStringLiteral(" <= ") + P +
+           u')';
   }
   static const char* const Ops[] = {nullptr, " = ", " <> ", nullptr, " > ", " >= ", " <= ", " < "};
   Param(N);
-  return Col + QLatin1String(Ops[C]) + P;
+  return A + QLatin1String(Ops[C]) + P;
 }
 
 TFilterDatumOP::TFilterDatumOP()
@@ -866,16 +992,19 @@ QString TFilterDatumOP::GetCondition(const QString& F, const QString& Comparison
 QString TFilterDatumOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
                                         const QString& V, QVariantList& Params) const
 {
-  const QString& Col = Column.Name;
+  const QString& Stored = Column.Name;
   const bool DateTime = Column.DateTime;
   const int C = IndexOf(ComparisonText);
   if (C == 8)
-    return EmptyValueSql(Col);
+    return EmptyValueSql(Stored);
   if (C == 9)
-    return FilledValueSql(Col);
+    return FilledValueSql(Stored);
   if (C == 0 || Blank(V))
     return QString();
   const QDate D = ToDate(V);
+  // A value that is no date ("unbekannt") is null there: no comparison
+  // chooses it.
+  const QString& Col = Column.ComparedName();
   // On a column with times a day means all of it: from its midnight to the
   // next day's.
   const QDate Next = DateTime ? D.addDays(1) : D;
@@ -991,6 +1120,10 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     const TFilterFelder::TItem& F = Felder.Item(i);
     TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
                    Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
+    if (Fields.Compared && F.Type != TFieldType::Boolean)
+      Col.Compared = Fields.Compared(F.FieldIndex);
+    if (Fields.Decimals && F.Kind == TFilterKind::fkNumber)
+      Col.Decimals = Fields.Decimals(F.FieldIndex);
     // Yes and no compare as 1 and 0, in databases that keep them as
     // numbers and in those with a type of their own (keys hold them so).
     if (F.Type == TFieldType::Boolean && !Col.NumberKeys)

@@ -79,6 +79,12 @@ struct TSqlColumn
   bool DateTime = false;
   // The column holds number keys (TSqlFields::NumberKeys).
   bool NumberKeys = false;
+  // What number and date comparisons compare (TSqlFields::Compared); the
+  // column itself when empty.
+  QString Compared = QString();
+  // The decimals the labels round the compared numbers to; -1 for none.
+  int Decimals = -1;
+  const QString& ComparedName() const { return Compared.isEmpty() ? Name : Compared; }
 };
 
 // The comparisons of one field kind: entry 0 is the empty text.

@@ -18,6 +18,14 @@ struct TSqlFields
   // in-memory copy of file sources keeps them: their numbers compare
   // exactly, as texts. Elsewhere they compare as the database's numbers.
   bool NumberKeys = false;
+  // The expression a number or date comparison compares for field i: the
+  // value as the labels show it, null where it is no number (no date), so
+  // that a value kept as text ("**********", "n/a") satisfies no such
+  // comparison. Unset, or empty for a field: the column itself.
+  std::function<QString(int Field)> Compared = nullptr;
+  // The decimals the labels round field i's numbers to, where Compared
+  // gives them unrounded; -1 (or unset) where it gives them as shown.
+  std::function<int(int Field)> Decimals = nullptr;
 };
 
 // The record filter of a data source as the connection uses it. It is built

@@ -40,6 +40,35 @@ constexpr uint32_t PgTimestampZone = 1184;
 constexpr uint32_t PgTimeZone = 1266;
 constexpr uint32_t PgNumeric = 1700;
 
+// Types the server can neither order nor compare with "=" (json, xml and
+// the geometric ones, and lists of them): such a column is sorted and
+// filtered by its text, as the labels print it.
+bool ComparedAsText(uint32_t Type)
+{
+  switch (Type) {
+  case 114:  // json
+  case 199:  // json[]
+  case 142:  // xml
+  case 143:  // xml[]
+  case 600:  // point
+  case 1017: // point[]
+  case 601:  // lseg
+  case 1018: // lseg[]
+  case 602:  // path
+  case 1019: // path[]
+  case 603:  // box
+  case 1020: // box[]
+  case 604:  // polygon
+  case 1027: // polygon[]
+  case 628:  // line
+  case 629:  // line[]
+  case 718:  // circle
+  case 719:  // circle[]
+    return true;
+  default: return false;
+  }
+}
+
 // The scale a numeric declares, from its type modifier: nothing where it
 // declares none; a negative scale rounds to tens, hundreds, ...
 std::optional<int> NumericScale(int Modifier)
@@ -363,7 +392,9 @@ public:
     QVariantList Bound;
     if (const auto Filter = MakeRecordFilter(Q.Criteria, Fields)) {
       const QString Condition = Filter->SqlCondition(
-        TSqlFields{[&](int f) { return ColumnValue(Fields.value(f), Types.at(size_t(f))); }}, Bound);
+        TSqlFields{[&](int f) { return ColumnValue(Fields.value(f), Types.at(size_t(f))); }, false,
+                   [&](int f) { return ComparedValue(Fields.value(f), Types.at(size_t(f))); }},
+        Bound);
       if (!Condition.isEmpty())
         Sql += QStringLiteral(" WHERE ") + Condition;
     }
@@ -455,7 +486,23 @@ private:
       return Name + QStringLiteral("::numeric");
     if (Type == PgTimeZone)
       return Name + QStringLiteral("::time");
+    if (ComparedAsText(Type))
+      return Name + QStringLiteral("::text");
     return Name;
+  }
+
+  // A number as number comparisons compare it: as the labels show it. A
+  // real is read as the text the server writes ("0.1", not
+  // 0.100000001490116), a double at 15 significant digits (0.1 + 0.2 is
+  // 0.3); every other number is exact.
+  static QString ComparedValue(const TDataField& F, uint32_t Type)
+  {
+    const QString Value = ColumnValue(F, Type);
+    if (Type == PgFloat4)
+      return QStringLiteral("CAST(CAST(%1 AS TEXT) AS NUMERIC)").arg(Value);
+    if (Type == PgFloat8)
+      return QStringLiteral("CAST(%1 AS NUMERIC)").arg(Value);
+    return QString();
   }
 
   // The tables, views and materialized views of every schema the user may
@@ -473,11 +520,17 @@ private:
                                    "ORDER BY s <> 'public', s, n"),
                     {}, nullptr, [&](const TServerRow& Row) {
                       const QString Schema = Row.Text(0), Table = Row.Text(1);
-                      const QString Name = Schema == QStringLiteral("public") ? Table : Schema + u'.' + Table;
+                      const QString Quoted = QuoteSqlName(Schema) + u'.' + QuoteSqlName(Table);
+                      QString Name = Schema == QStringLiteral("public") ? Table : Schema + u'.' + Table;
+                      // A name shown already (a public table "s.t" beside
+                      // the table t of the schema s): this one is shown as
+                      // the query names it, which no other table shares.
                       if (FQuoted.contains(Name))
-                        return;
+                        Name = Quoted;
+                      for (int n = 2; FQuoted.contains(Name); ++n)
+                        Name = Quoted + QStringLiteral(" (%1)").arg(n);
                       FTables.append(Name);
-                      FQuoted.insert(Name, QuoteSqlName(Schema) + u'.' + QuoteSqlName(Table));
+                      FQuoted.insert(Name, Quoted);
                     });
   }
 

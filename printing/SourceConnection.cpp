@@ -8,6 +8,7 @@
 #include "printing/ExactNumber.h"
 #include "printing/ProgressPace.h"
 #include "printing/ServerConnection.h"
+#include "printing/ShownNumber.h"
 #include "printing/SourceReader.h"
 #include "printing/SqliteLibrary.h"
 
@@ -354,40 +355,58 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
 
 // A cell as the in-memory copy keeps it for the filter, by what the cell
 // holds: a text in a number column stays text. Every column is a text
-// column there: numbers are held as keys that compare exactly.
-QVariant StagingValue(const QVariant& V, TFieldType T)
+// column there: numbers are held as keys that compare exactly, of the
+// number the labels show (0.1 + 0.2 as 0.3, 2.675 of a column of two
+// decimals as 2.68, "1.234,56" as 1234.56 where the labels read it so).
+// A value that is no number (no date) is marked by a leading "~": number
+// and date comparisons pass it over (StagedCompared), the emptiness tests
+// see it.
+QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& SheetPattern)
 {
+  const TFieldType T = F.DataType;
   if (!V.isValid())
     return QVariant(QMetaType::fromType<QString>());
   if (IsNumberField(T) || T == TFieldType::Boolean) {
-    const QVariant N = V.typeId() == QMetaType::Bool ? QVariant(qint64(V.toBool() ? 1 : 0)) : V;
-    if (const std::optional<QString> Key = NumberKeyOf(N))
+    if (V.typeId() == QMetaType::Bool)
+      return *NumberKeyOf(QVariant(qint64(V.toBool() ? 1 : 0)));
+    if (const std::optional<TExactNumber> Shown = ShownNumber(V, ShownDecimals(F), SheetPattern))
+      if (const std::optional<QString> Key = NumberKeyOf(QVariant::fromValue(*Shown)))
+        return *Key;
+    // The infinities at the ends.
+    if (const std::optional<QString> Key = NumberKeyOf(V))
       return *Key;
     // NaN and texts after every number, not empty, as SQLite and
     // PostgreSQL order them.
-    return QStringLiteral("~") + TDBValueFormatter::FieldText(V);
+    const QString Text = TDBValueFormatter::FieldText(V);
+    return Text.isEmpty() ? Text : QStringLiteral("~") + Text;
   }
+  // A number in a column of texts (a sheet's column of numbers and
+  // texts) compares as the text its label shows ("0,3", "11,90").
+  if (IsNumberValue(V))
+    return TDBValueFormatter::FieldText(V, SheetPattern);
   switch (V.typeId()) {
   case QMetaType::Bool: return V.toBool() ? 1 : 0;
-  case QMetaType::Double:
-  case QMetaType::Float:
-    // SQLite keeps NaN as null: as a text it is no number and not empty.
-    return std::isnan(V.toDouble()) ? QVariant(QStringLiteral("NaN")) : V;
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
   case QMetaType::QTime: return V.toTime().toString(Qt::ISODate);
   case QMetaType::QDateTime:
     if (T == TFieldType::Date)
       return V.toDateTime().date().toString(Qt::ISODate);
     return V.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-  case QMetaType::QString:
+  case QMetaType::QString: {
     // Filters compare the composed text the grid and the labels show: an
     // accent kept as a combining mark would never equal the typed letter.
-    return V.toString().normalized(QString::NormalizationForm_C);
-  default:
-    if (V.metaType() == QMetaType::fromType<TExactNumber>())
-      return V.value<TExactNumber>().CText();
-    return V;
+    const QString Text = V.toString().normalized(QString::NormalizationForm_C);
+    return IsDateField(T) && !Text.isEmpty() ? QStringLiteral("~") + Text : QVariant(Text);
   }
+  default: return V;
+  }
+}
+
+// What number and date comparisons compare in the in-memory copy: null for
+// a value marked as no number or date.
+QString StagedCompared(const QString& Column)
+{
+  return QStringLiteral("(CASE WHEN substr(%1, 1, 1) <> '~' THEN %1 END)").arg(Column);
 }
 
 // The longest value one field of an SQLite source may bring. The library
@@ -527,12 +546,13 @@ private:
   {
     std::set<int> used;
     QVariantList params;
-    const QString cond = Filter.SqlCondition(TSqlFields{[&](int f) {
-                                                          used.insert(f);
-                                                          return QStringLiteral("c%1").arg(f);
-                                                        },
-                                                        true},
-                                             params);
+    const QString cond = Filter.SqlCondition(
+      TSqlFields{[&](int f) {
+                   used.insert(f);
+                   return QStringLiteral("c%1").arg(f);
+                 },
+                 true, [](int f) { return StagedCompared(QStringLiteral("c%1").arg(f)); }},
+      params);
     std::vector<int> rows;
     if (cond.isEmpty()) {
       rows.resize(size_t(Raw.RecordCount()));
@@ -593,7 +613,7 @@ private:
       q.bindValue(0, r);
       int k = 1;
       for (int c : Fields)
-        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Raw.Fields.value(c).DataType));
+        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Raw.Fields.value(c), Raw.CellFormat(r, c)));
       if (!q.exec())
         SqlFailed(q.lastError());
     }
@@ -691,7 +711,10 @@ public:
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
       const QString cond =
-        filter->SqlCondition(TSqlFields{[&](int f) { return ColumnValue(fields.value(f)); }}, params);
+        filter->SqlCondition(TSqlFields{[&](int f) { return ColumnValue(fields.value(f)); }, false,
+                                        [&](int f) { return ComparedValue(fields.value(f)); },
+                                        [&](int f) { return ShownDecimals(fields.value(f)); }},
+                             params);
       if (!cond.isEmpty())
         sql += QStringLiteral(" WHERE ") + cond;
     }
@@ -780,6 +803,26 @@ private:
   {
     const QString name = QuoteSqlName(F.Name);
     return IsDateField(F.DataType) ? SqliteDateExpression(name, F.DataType) : name;
+  }
+
+  // A field as number and date comparisons compare it: a number as the
+  // labels show it (a double at 15 significant digits: 0.1 + 0.2 is 0.3), a
+  // date or time as the text SqliteDateExpression makes of it; null for a
+  // value of another kind ('abc' in a NUMERIC column, "unbekannt" in a
+  // date column), which SQLite would order after every number.
+  static QString ComparedValue(const TDataField& F)
+  {
+    const QString value = ColumnValue(F);
+    if (IsNumberField(F.DataType))
+      return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 "
+                            "WHEN 'real' THEN CAST(printf('%.15g', %1) AS REAL) END)")
+        .arg(value);
+    if (F.DataType == TFieldType::Time)
+      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN %1 END)").arg(value);
+    if (IsDateField(F.DataType))
+      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN %1 END)")
+        .arg(value);
+    return QString();
   }
 
   void Check(const QString& Table) const

@@ -353,8 +353,17 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
     UpdateZoomValue();
   };
 
-  // The sheet from the settings (the defaults when missing).
-  Etikett().LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"));
+  // The sheet from the settings (the defaults when missing). A stored sheet
+  // that cannot be read stays in the settings as it is and is named: the
+  // document starts on the default sheet.
+  if (!Etikett().LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"))) {
+    const QString Stored =
+      GetRegIniFile().ReadString(QStringLiteral("Standard"), QStringLiteral("Default"), QString());
+    if (!Stored.trimmed().isEmpty()) {
+      platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STANDARDETIKETTUNLESBAR"), {Stored}),
+                                      QString(), platform::MsgType::Warning, platform::mbOK);
+    }
+  }
   MMWin->ZoomToTemplate();
   GridColor =
     TColor(GetRegIniFile().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), 0xF0F0F0));

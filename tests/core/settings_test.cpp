@@ -81,9 +81,20 @@ TEST_F(Settings, FloatsFollowTheUserLocale)
     EXPECT_EQ(s.ReadString("Drucker", "OffsetX", ""), c.Stored);
     EXPECT_DOUBLE_EQ(s.ReadFloat("Drucker", "OffsetX", 9), 1.5);
   }
-  // Written under English, read under German: "1.5" is no German number.
+  // The user takes the settings to a system of the other decimal sign:
+  // written under one, read under the other, the offset stays 1.5.
+  for (const Case& w : cases)
+    for (const Case& r : cases) {
+      SCOPED_TRACE(w.Stored.toStdString() + " read under " + QLocale(r.Language).name().toStdString());
+      QLocale::setDefault(QLocale(w.Language));
+      GetRegIniFile().WriteFloat("Drucker", "OffsetX", 1.5);
+      QLocale::setDefault(QLocale(r.Language));
+      EXPECT_DOUBLE_EQ(GetRegIniFile().ReadFloat("Drucker", "OffsetX", 9), 1.5);
+      double V = 0;
+      EXPECT_TRUE(SettingsStrToFloat(w.Stored, V));
+      EXPECT_DOUBLE_EQ(V, 1.5);
+    }
   QLocale::setDefault(QLocale(QLocale::German));
-  EXPECT_DOUBLE_EQ(GetRegIniFile().ReadFloat("Drucker", "OffsetX", 9), 9);
 
   GetRegIniFile().WriteFloat("Drucker", "Big", 1234567.25);
   EXPECT_EQ(GetRegIniFile().ReadString("Drucker", "Big", ""), "1234567,25");

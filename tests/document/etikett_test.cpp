@@ -355,9 +355,19 @@ TEST(Etikett, SettingsTextHas14Items)
   EXPECT_EQ(B.AnzahlY, 8);
   EXPECT_EQ(B.GetWasserzeichenCode(), "QUIRA58622");
 
+  QString German;
   {
     LocaleGuard L(QLocale::German);
-    EXPECT_EQ(A.GetRegistryText(), "210,297,70,\"37,13\",0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
+    German = A.GetRegistryText();
+    EXPECT_EQ(German, "210,297,70,\"37,13\",0,0,0,0,3,8,0,0,\"Adress, 3 x 8\",QUIRA58622");
+  }
+  {
+    // The user's stock saved under German is read on an English system.
+    LocaleGuard L(QLocale::English);
+    TEtikett D;
+    EXPECT_TRUE(D.SetRegistryText(German));
+    EXPECT_EQ(D.Hoehe, 37.13f);
+    EXPECT_EQ(D.Bezeichnung, "Adress, 3 x 8");
   }
 
   const char* Bad[] = {

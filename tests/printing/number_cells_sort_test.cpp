@@ -177,19 +177,20 @@ TEST_F(NumberCellsSort, TheFilterSeesWhatEachCellHolds)
     const char* Value;
     std::vector<int> Ids;
   };
-  // NaN and the text are no numbers: not empty, above every number (as
-  // SQLite and PostgreSQL compare them).
+  // NaN and the text are no numbers: not empty, and chosen by no number
+  // comparison (the labels print them as "NaN" and "A-17").
   const Case Cases[] = {
     {"ist leer", "", {1}},
     {"ist nicht leer", "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
     {"gleich", "5", {4}},
     {"kleiner", "3", {2, 3}},
-    {"größer", "900000000000000", {5, 6, 7, 8, 9, 10, 11}},
+    {"größer", "900000000000000", {5, 6, 7, 8, 9}},
+    {"nicht gleich", "5", {2, 3, 5, 6, 7, 8, 9}},
     // Every digit counts, beyond a double's and a currency's.
     {"gleich", "12345678901234567890", {6}},
-    {"größer", "12345678901234567890", {7, 8, 9, 10, 11}},
-    {"größer gleich", "9223372036854775807", {5, 6, 7, 8, 9, 10, 11}},
-    {"größer", "9223372036854775806", {5, 6, 7, 8, 9, 10, 11}},
+    {"größer", "12345678901234567890", {7, 8, 9}},
+    {"größer gleich", "9223372036854775807", {5, 6, 7, 8, 9}},
+    {"größer", "9223372036854775806", {5, 6, 7, 8, 9}},
     {"kleiner", "-99999999999999999999,4", {2}},
     {"ungefähr", "12345678901234567890", {6, 7}},
   };

@@ -1289,6 +1289,90 @@ TEST_F(PostgresSource, TablesOfOtherSchemasCanBeChosen)
   EXPECT_EQ(Replay(OtherBlock(Link, Odd)), QString());
 }
 
+// A table of a schema whose shown name a public table has too ("s\"x.t"
+// for the table t of the schema s"x beside the public table "s\"x.t") is
+// offered under the name a query gives it, and both are read, also from a
+// stored definition.
+TEST_F(PostgresSource, TablesOfTheSameShownNameAreAllOffered)
+{
+  ASSERT_EQ(
+    Server->Exec({"CREATE SCHEMA \"s\"\"x\"", "CREATE TABLE \"s\"\"x\".t (n INTEGER)",
+                  "INSERT INTO \"s\"\"x\".t VALUES (1)", "CREATE TABLE public.\"s\"\"x.t\" (n INTEGER)",
+                  "INSERT INTO public.\"s\"\"x.t\" VALUES (2)"}),
+    QString());
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  const QString Public = QStringLiteral("s\"x.t"), Other = QStringLiteral("\"s\"\"x\".\"t\"");
+  EXPECT_TRUE(C->Tables().contains(Public));
+  EXPECT_TRUE(C->Tables().contains(Other)) << C->Tables().join(u' ').toStdString();
+  TDataSet D;
+  C->Run(TQuerySpec{Public, QString(), 0}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"2"}));
+  C->Run(TQuerySpec{Other, QString(), 0}, D, nullptr);
+  EXPECT_EQ(ColumnTexts(D, 0), QStringList({"1"}));
+  EXPECT_EQ(Replay(OtherBlock(Link, Other)), QString());
+}
+
+// Columns the server can neither order nor compare (json, xml, point) are
+// sorted and filtered by their text, as the labels print it; a real and a
+// double compare as the labels show them (0.1 + 0.2 as 0,3, a real 2.675 as
+// 2,675).
+TEST_F(PostgresSource, EveryColumnSortsAndFiltersAsItIsShown)
+{
+  ASSERT_EQ(
+    Server->Exec(
+      {"CREATE TABLE formen (id INTEGER, j JSON, x XML, p POINT, r REAL, d DOUBLE PRECISION)",
+       "INSERT INTO formen VALUES (1, '{\"b\": 2}', '<b/>', '(2,1)', 2.675, 0.1::float8 + 0.2::float8), "
+       "(2, '{\"a\": 1}', '<a/>', '(1,2)', 0.1, 0.3), (3, NULL, NULL, NULL, 1234.567, 1.1::float8 * 3)"}),
+    QString());
+  RegisterFilterModel();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  const QList<TDataField> Fields = C->TableFields(QStringLiteral("formen"));
+  auto Ids = [&](const char* Column, const char* Comparison, const QString& Value, int Sort) {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    Rows.SetCell(0, 0, QString::fromLatin1(Column));
+    Rows.SetCell(0, 1, QString::fromUtf8(Comparison));
+    Rows.SetCell(0, 2, Value);
+    TDataSet D;
+    C->Run(TQuerySpec{QStringLiteral("formen"), MakeCriteriaText(true, Rows.GetCriteria()), Sort}, D,
+           nullptr);
+    return ColumnTexts(D, 0);
+  };
+  struct Case
+  {
+    const char* Column;
+    const char* Comparison;
+    const char* Value;
+    int Sort;
+    QStringList Ids;
+  };
+  const Case Cases[] = {
+    {"j", "gleich", "{\"a\": 1}", 2, {"2"}}, {"j", "ist nicht leer", "", -2, {"1", "2"}},
+    {"x", "gleich", "<b/>", 3, {"1"}},       {"x", "beginnt mit", "<", 3, {"2", "1"}},
+    {"p", "gleich", "(1,2)", 4, {"2"}},      {"p", "kleiner", "(2", 4, {"2"}},
+    {"r", "gleich", "2,675", 5, {"1"}},      {"r", "gleich", "0,1", 5, {"2"}},
+    {"r", "gleich", "1234,567", 5, {"3"}},   {"r", "größer", "2,675", 5, {"3"}},
+    {"d", "gleich", "0,3", 6, {"2", "1"}},   {"d", "gleich", "3,3", 6, {"3"}},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(std::string(K.Column) + " " + K.Comparison + " " + K.Value);
+    try {
+      EXPECT_EQ(Ids(K.Column, K.Comparison, QString::fromUtf8(K.Value), K.Sort), K.Ids);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << E.Message().toStdString();
+    }
+  }
+  // Each column sorts without a word from the server.
+  for (int Sort = 1; Sort <= Fields.size(); ++Sort) {
+    TDataSet D;
+    EXPECT_NO_THROW(C->Run(TQuerySpec{QStringLiteral("formen"), QString(), -Sort}, D, nullptr)) << Sort;
+    EXPECT_EQ(D.RecordCount(), 3);
+  }
+  QLocale::setDefault(QLocale::c());
+  SetRecordFilterFactory(nullptr);
+}
+
 TEST_F(PostgresSource, EmptyTextAndNullAreBothEmpty)
 {
   auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });

@@ -1,0 +1,91 @@
+#include "printing/ShownNumber.h"
+
+#include "printing/ColumnFormats.h"
+#include "printing/SheetNumberFormat.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+int ShownDecimals(const TDataField& Field)
+{
+  const int Id = DefaultColumnFormat(Field);
+  return Id >= 1 && Id <= 8 ? (Id - 1) % 4 : -1;
+}
+
+TExactNumber RoundedNumber(const TExactNumber& N, int Decimals)
+{
+  if (Decimals < 0 || N.Scale() <= Decimals)
+    return N;
+  return TExactNumber::FromCText(N.LocaleText(QLocale::c(), false, Decimals)).value_or(N);
+}
+
+namespace {
+
+// A double as the labels write it: 15 significant digits.
+std::optional<TExactNumber> FifteenDigits(double V)
+{
+  if (!std::isfinite(V))
+    return std::nullopt;
+  // A whole number keeps every digit, as the labels print it.
+  if (V == std::trunc(V) && std::fabs(V) < 1e21)
+    return ExactOf(QVariant(V));
+  return TExactNumber::FromCText(QString::number(V, 'g', 15));
+}
+
+// The digits a spreadsheet's format shows of a number ("1,234.57 €",
+// "(7.00)", "0.3"), with the number's own sign; nothing where the format
+// shows it otherwise than as its digits (a percentage, an exponent, a
+// fraction, a time, a code with literal digits).
+std::optional<TExactNumber> SheetDigits(const QVariant& Value, const QString& Pattern)
+{
+  const QString Shown = sheetformat::NumberText(Value, Pattern, QLocale::c());
+  if (Shown.isEmpty())
+    return std::nullopt;
+  static const QRegularExpression Plain(
+    QStringLiteral("^[^0-9%/:]*?([0-9][0-9,]*(\\.[0-9]+)?)[^0-9%/:Ee]*$"));
+  const QRegularExpressionMatch M = Plain.match(Shown);
+  if (!M.hasMatch())
+    return std::nullopt;
+  QString Digits = M.captured(1);
+  Digits.remove(u',');
+  const std::optional<TExactNumber> N = TExactNumber::FromCText(Digits);
+  const std::optional<TExactNumber> Own = ExactOf(Value);
+  if (!N || !Own)
+    return std::nullopt;
+  if (Own->IsNegative() && N->Sign() != 0)
+    return TExactNumber::FromCText(u'-' + N->CText());
+  return N;
+}
+
+} // namespace
+
+std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals, const QString& SheetPattern)
+{
+  if (!Value.isValid() || Value.typeId() == QMetaType::Bool)
+    return std::nullopt;
+  std::optional<TExactNumber> N;
+  if (IsNumberValue(Value)) {
+    if (!SheetPattern.isEmpty())
+      if (const std::optional<TExactNumber> S = SheetDigits(Value, SheetPattern))
+        return S;
+    if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float)
+      N = FifteenDigits(Value.toDouble());
+    else
+      N = ExactOf(Value);
+  } else if (Value.typeId() == QMetaType::QString) {
+    // As a number format reads a text for the label: the user's form, else
+    // the C form.
+    const QString Text = Value.toString().trimmed();
+    bool Ok = false;
+    double V = QLocale().toDouble(Text, &Ok);
+    if (!Ok)
+      V = QLocale::c().toDouble(Text, &Ok);
+    if (Ok)
+      N = FifteenDigits(V);
+  }
+  if (!N)
+    return std::nullopt;
+  return RoundedNumber(*N, Decimals);
+}
