@@ -198,6 +198,9 @@ public:
   // the reason, once more than FigureRoom would be made (-1: no bound).
   qint64 FiguresRead = 0;
   qint64 FigureRoom = -1;
+  // Count more figures that one record makes (a table's cells) before they
+  // are made, raising as a figure beyond FigureRoom does.
+  void CountFiguresRead(qint64 Count);
 
   // Written around every figure record (TFigure::SaveToFiler): counts the
   // figures written (FiguresWritten) and refuses, with the reason
