@@ -6,26 +6,40 @@
 // size and lost texts, as a paste, Save and Save as do first) is timed for
 // those figures, for sixteen pictures of 64 MiB, whose bytes it does not
 // copy, and for sixteen copies of a picture without its file.
+//
+// The costs of documents whose memory follows what they hold rather than
+// their bytes, as the growth of the resident set's peak while each is
+// opened and drawn once (peak_MiB; opened 0 when it was refused): 2,000
+// gradient rectangles of 100 mm, all alike and each of its own colours;
+// one table of 1000 x 1000 cells of "{\rtf1 x}", and one of 447 x 447 (the
+// most cells a document may hold).
 #include "BenchMain.h"
 
 #include "tests/common/GreyBmp.h"
 #include "tests/document/DocFileWindow.h"
 
+#include "core/FileUtils.h"
 #include "core/FillData.h"
+#include "core/GradientCache.h"
 #include "core/StreamHelp.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/Linie.h"
+#include "document/RTFTabelle.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
 #include "platform/HeapPolicy.h"
+#include "richtext/RTFTabelleData.h"
+#include "tests/common/PeakMemory.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -165,6 +179,99 @@ void BM_MeasureCopies(benchmark::State& State)
   State.counters["file_bytes"] = double(Size);
 }
 BENCHMARK(BM_MeasureCopies)->Unit(benchmark::kMillisecond);
+
+// The document Make fills, written once; each iteration opens it into a
+// new window and draws its first design.
+void OpenAndDraw(benchmark::State& State, const std::function<void(TestDocumentWindow&)>& Make)
+{
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("Kosten.lzq"));
+  {
+    // Written beyond what a document may hold, to see it refused.
+    SetDocumentFigureLimit(qint64(1) << 40);
+    TestDocumentWindow W;
+    Make(W);
+    TEtikettFiler F(W);
+    F.Save(Path);
+    SetDocumentFigureLimit(0);
+  }
+  double Peak = 0;
+  bool Opened = false;
+  for (auto _ : State) {
+    State.PauseTiming();
+    TGradientCache::Instance().Clear();
+    State.ResumeTiming();
+    peak_memory::TPeakGrowth Growth;
+    {
+      auto W = std::make_unique<TestDocumentWindow>();
+      try {
+        TEtikettFiler(*W).Load(Path);
+        W->Design(0).Paint();
+        Opened = true;
+      } catch (const Exception&) {
+        Opened = false;
+      }
+      Peak = std::max(Peak, Growth.MiB());
+      State.PauseTiming();
+      W.reset();
+      State.ResumeTiming();
+    }
+  }
+  State.counters["file_bytes"] = double(QFileInfo(Path).size());
+  State.counters["peak_MiB"] = Peak;
+  State.counters["opened"] = Opened ? 1 : 0;
+}
+
+void GradientBoxes(TestDocumentWindow& W, bool Alike)
+{
+  for (int i = 0; i < 2000; ++i) {
+    auto R = std::make_unique<TRechteck>(&W.Ctx);
+    R->Fill->SetFillKind(fkGradient);
+    R->Fill->Palette().GetEntry(0)->SetColor(Alike ? clRed : RGB(i % 256, i / 256, 0));
+    R->Fill->Palette().GetEntry(1)->SetColor(clBlue);
+    R->SetCenterX(60);
+    R->SetCenterY(40);
+    R->SetWidth(100);
+    R->SetHeight(60);
+    W.Design(0).AddFigure(std::move(R), false);
+  }
+}
+
+void BM_OpenGradientsAlike(benchmark::State& State)
+{
+  OpenAndDraw(State, [](TestDocumentWindow& W) { GradientBoxes(W, true); });
+}
+BENCHMARK(BM_OpenGradientsAlike)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenGradientsEachItsOwn(benchmark::State& State)
+{
+  OpenAndDraw(State, [](TestDocumentWindow& W) { GradientBoxes(W, false); });
+}
+BENCHMARK(BM_OpenGradientsEachItsOwn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void OneTable(TestDocumentWindow& W, int Side)
+{
+  auto T = std::make_unique<TRTFTabelle>(&W.Ctx);
+  TRTFTabelleData Cells;
+  Cells.SetColCount(Side);
+  Cells.SetRowCount(Side);
+  for (int r = 0; r < Side; ++r)
+    for (int c = 0; c < Side; ++c)
+      Cells.SetCellText(c, r, "{\\rtf1 x}");
+  T->Table().Swap(Cells);
+  T->SetWidth(100);
+  T->SetHeight(100);
+  T->SetCenterX(60);
+  T->SetCenterY(60);
+  W.Design(0).AddFigure(std::move(T), false);
+}
+
+void BM_OpenTable(benchmark::State& State)
+{
+  const int Side = int(State.range(0));
+  OpenAndDraw(State, [Side](TestDocumentWindow& W) { OneTable(W, Side); });
+}
+BENCHMARK(BM_OpenTable)->Arg(447)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

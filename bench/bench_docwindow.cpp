@@ -1,6 +1,12 @@
 // A full repaint of a 1280 x 1024 document window work area showing a label
 // with 1,000 figures (lines, rectangles, ellipses and rich texts), at 100
 // and 200 per cent. Settings go to a private folder.
+//
+// What each cycle of a CD document made, drawn on, undone, saved and
+// closed leaves in memory (the heap in use after 80 cycles against after
+// 10, per cycle: kept_B_per_cycle), and the same with the toolkit's cache
+// of style pictures switched off (kept_B_per_cycle_no_pixmap_cache): that
+// cache keeps what it draws up to its own bound.
 #include "BenchMain.h"
 
 #include "core/DefaultTexts.h"
@@ -9,6 +15,7 @@
 #include "core/ui/LocalizerForm.h"
 #include "document/EinzelEtikett.h"
 #include "document/Ellipse.h"
+#include "document/EtikettFiler.h"
 #include "document/Linie.h"
 #include "document/RTFText.h"
 #include "document/Rechteck.h"
@@ -19,9 +26,12 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -100,6 +110,68 @@ void BM_RepaintWorkArea(benchmark::State& State)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_RepaintWorkArea)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The heap in use, what was freed given back first.
+double HeapInUse()
+{
+  ::malloc_trim(0);
+  const struct mallinfo2 M = ::mallinfo2();
+  return double(M.uordblks + M.hblkhd);
+}
+
+// Cycles of a new CD document, a rectangle drawn and undone, a save and
+// Close; the growth of the heap from the tenth cycle on, per cycle.
+double KeptPerCycle(TMaster& Master, const QString& Folder, int Cycles)
+{
+  double After10 = 0;
+  for (int i = 0; i < Cycles; ++i) {
+    TChild* C = Master.NewChild();
+    QCoreApplication::processEvents();
+    TEinzelEtikett* D = C->ActiveDesign();
+    D->AddFigure(Place<TRechteck>(C, 40, 40, 20, 10), true);
+    D->Undo();
+    QCoreApplication::processEvents();
+    TEtikettFiler(C->Session()).Save(Folder + QStringLiteral("/Zyklus%1.lab").arg(i % 2));
+    C->SetModified(false);
+    C->mnuSchliessenClick();
+    for (int k = 0; k < 3; ++k) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
+    if (i == 9)
+      After10 = HeapInUse();
+  }
+  return (HeapInUse() - After10) / (Cycles - 10);
+}
+
+void BM_DocumentCycles(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  TMasterSetup setup;
+  setup.Edition = Label();
+  setup.Edition.Edition = TEdition::CDLabel;
+  setup.Edition.DocumentExtension = QStringLiteral("lab");
+  SetProductRootKey(setup.Edition.ProductRootKey);
+  ResetLocalizer();
+  InstallWidgetTextAccess(Localizer());
+  auto master = std::make_unique<TMaster>(setup);
+  master->resize(1200, 900);
+  master->show();
+  const int Limit = QPixmapCache::cacheLimit();
+  double Kept = 0, KeptNoCache = 0;
+  for (auto _ : State) {
+    QPixmapCache::setCacheLimit(Limit);
+    Kept = KeptPerCycle(*master, Dir.path(), 80);
+    QPixmapCache::setCacheLimit(0);
+    KeptNoCache = KeptPerCycle(*master, Dir.path(), 80);
+  }
+  QPixmapCache::setCacheLimit(Limit);
+  State.counters["kept_B_per_cycle"] = Kept;
+  State.counters["kept_B_per_cycle_no_pixmap_cache"] = KeptNoCache;
+  master.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_DocumentCycles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "core/FillData.h"
+#include "core/GradientCache.h"
 #include "core/Localizer.h"
 
 #include "core/Exception.h"
@@ -32,18 +33,24 @@ QImage EmptyBitmap()
 
 } // namespace
 
-TFillData::TFillData() : FBitmap(EmptyBitmap())
+TFillData::TFillData()
 {
   FPalette.OnChange = [this](TGradientpalette*) { GradientDirty = true; };
 }
 
 TFillData::~TFillData() = default;
 
+QImage TFillData::Bitmap() const
+{
+  const QImage Held = FCacheKey.isEmpty() ? QImage() : TGradientCache::Instance().Peek(FCacheKey);
+  return Held.isNull() ? EmptyBitmap() : Held;
+}
+
 void TFillData::SetFillKind(TFillKind Value)
 {
   FKind = Value;
   if (Value == fkNone || Value == fkSolid) {
-    FBitmap = EmptyBitmap();
+    FCacheKey.clear();
     FBitmapData.clear();
   }
   GradientDirty = true;
@@ -111,7 +118,8 @@ void TFillData::Assign(const TFillData& Source)
   FWinkel = Source.FWinkel;
   FRandabstand = Source.FRandabstand;
   FBitmapMode = Source.FBitmapMode;
-  FBitmap = Source.FBitmap.copy();
+  FCacheKey = Source.FCacheKey;
+  FCacheBox = Source.FCacheBox;
   FBitmapData = Source.FBitmapData;
   GradientDirty = true;
 }
@@ -137,8 +145,8 @@ void TFillData::SaveToStream(QIODevice& Stream) const
     if (!FBitmapData.isEmpty()) {
       sub.write(FBitmapData);
     } else {
-      // No stored picture: write the (blank) bitmap we hold.
-      FBitmap.save(&sub, "BMP");
+      // No stored picture: a blank one.
+      EmptyBitmap().save(&sub, "BMP");
     }
     StreamWriteSubStream(Stream, sub);
     break;

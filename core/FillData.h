@@ -68,8 +68,10 @@ public:
   uint8_t BitmapMode() const { return FBitmapMode; }
   void SetBitmapMode(uint8_t Value) { FBitmapMode = Value; }
 
-  // The cached gradient rendering (1 x 1 when there is none).
-  const QImage& Bitmap() const { return FBitmap; }
+  // The screen rendering of the gradient as last drawn, shared with every
+  // fill of the same gradient at that size (1 x 1 when none is held: not
+  // drawn yet, or let go for the renderings' bound, TGradientCache).
+  QImage Bitmap() const;
   // The picture of a bitmap fill as stored: the bytes of a BMP file, kept
   // byte for byte so that a record reads and writes back unchanged.
   const QByteArray& BitmapData() const { return FBitmapData; }
@@ -102,6 +104,8 @@ private:
   void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds);
   void PaintBanded(platform::Canvas& Canvas, platform::Region Rgn);
   void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step);
+  // What a screen rendering of Size depends on: the gradient's settings.
+  QByteArray RenderingKey(QSize Size) const;
 
   TFillKind FKind = fkNone;
   TColor FColor = 0xFF0000;
@@ -112,8 +116,10 @@ private:
   float FWinkel = 0;
   float FRandabstand = 0;
   uint8_t FBitmapMode = 0;
-  QImage FBitmap;
-  QSize FCacheBox; // the box FBitmap was rendered for
+  // The gradient and size of the rendering last drawn (its key in
+  // TGradientCache) and the box it was drawn for.
+  QByteArray FCacheKey;
+  QSize FCacheBox;
   QByteArray FBitmapData;
 };
 

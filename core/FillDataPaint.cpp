@@ -2,6 +2,7 @@
 // printer rendering or band by band, and the shades of three-dimensional faces.
 #include "core/Colour.h"
 #include "core/FillData.h"
+#include "core/GradientCache.h"
 #include "core/GradientPainters.h"
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -94,6 +96,15 @@ void FillShade(TColor Color, Canvas& C, std::span<const TPoint> Points)
   TClearPen pen(C);
   C.GetBrush().Color = Color;
   C.Polygon(Points);
+}
+
+// The size a rendering key names (its first two values).
+QSize RenderingSize(const QByteArray& Key)
+{
+  int32_t WH[2] = {1, 1};
+  if (Key.size() >= int(sizeof WH))
+    std::memcpy(WH, Key.constData(), sizeof WH);
+  return QSize(std::max(1, WH[0]), std::max(1, WH[1]));
 }
 
 } // namespace
@@ -207,23 +218,57 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
     C.StretchDraw(Bounds, tmp.Image());
     return;
   }
-  QSize s = GradientCacheSize(FTyp, Bounds.Width(), Bounds.Height());
-  // A very thin box still gets one row or column of colours.
-  s = s.expandedTo(QSize(1, 1));
   // The same figure on the next label of a sheet often rounds to a box a
   // pixel larger or smaller: the rendering is kept while neither side of
   // the box differs by more than a pixel or a 32nd from the box it was made
   // for.
   auto Near = [](int Cached, int Wanted) { return std::abs(Cached - Wanted) <= std::max(1, Cached / 32); };
-  if (GradientDirty || !Near(FCacheBox.width(), Bounds.Width()) ||
+  if (GradientDirty || FCacheKey.isEmpty() || !Near(FCacheBox.width(), Bounds.Width()) ||
       !Near(FCacheBox.height(), Bounds.Height())) {
-    platform::ImageCanvas tmp(s.width(), s.height());
-    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 2);
-    FBitmap = tmp.TakeImage();
+    // A very thin box still gets one row or column of colours.
+    FCacheKey =
+      RenderingKey(GradientCacheSize(FTyp, Bounds.Width(), Bounds.Height()).expandedTo(QSize(1, 1)));
     FCacheBox = QSize(Bounds.Width(), Bounds.Height());
     GradientDirty = false;
   }
-  C.StretchDraw(Bounds, FBitmap);
+  // Held once for every fill of this gradient at this size, and within the
+  // bound of all renderings: what was let go is made again.
+  TGradientCache& Cache = TGradientCache::Instance();
+  QImage Rendering = Cache.Find(FCacheKey);
+  if (Rendering.isNull()) {
+    const QSize s = RenderingSize(FCacheKey);
+    platform::ImageCanvas tmp(s.width(), s.height());
+    if (tmp.Image().isNull()) {
+      platform::MessageBeep();
+      return;
+    }
+    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 2);
+    // The painters change the palette's colour count and set it back.
+    GradientDirty = false;
+    Rendering = tmp.TakeImage();
+    Cache.Insert(FCacheKey, Rendering);
+  }
+  C.StretchDraw(Bounds, Rendering);
+}
+
+QByteArray TFillData::RenderingKey(QSize Size) const
+{
+  // Every value the painters read, byte for byte.
+  QByteArray Key;
+  auto Put = [&Key](const auto& Value) { Key.append(reinterpret_cast<const char*>(&Value), sizeof Value); };
+  Put(int32_t(Size.width()));
+  Put(int32_t(Size.height()));
+  Put(int32_t(FTyp));
+  Put(int32_t(FPalette.ColorCount()));
+  Put(FAbstandX);
+  Put(FAbstandY);
+  Put(FWinkel);
+  Put(FRandabstand);
+  for (int i = 0; i < FPalette.Count(); ++i) {
+    Put(int32_t(FPalette.GetEntry(i)->Position()));
+    Put(uint32_t(FPalette.GetEntry(i)->Color()));
+  }
+  return Key;
 }
 
 void TFillData::PaintBanded(Canvas& C, Region Rgn)

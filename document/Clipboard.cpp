@@ -92,6 +92,15 @@ void TooLargePicture(const QString& Text)
   platform::Messages().MessageBox(Text, QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
+// A picture of more pixels than a picture may have ("IDS_PASTEPICTUREPIXELS").
+QString PixelsRefusalText(QSize Size)
+{
+  const QLocale Locale;
+  return FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
+                        {Locale.toString(Size.width()), Locale.toString(Size.height()),
+                         Locale.toString(qint64(platform::kMaxPicturePixels))});
+}
+
 // Key's text with the data's size and the limit.
 void TooLarge(const QString& Key, qint64 Bytes, qint64 Limit)
 {
@@ -370,6 +379,7 @@ bool TEtikettFiler::PasteBitmap()
   // claims is checked first, the picture keeps its depth and counts
   // against the document's budget.
   qint64 TooLargeBytes = 0;
+  QSize TooManyPixels;
   for (const QString& T : Types) {
     const QByteArray Bytes = Mime->data(T);
     if (Bytes.size() > DocumentLimit()) {
@@ -378,6 +388,15 @@ bool TEtikettFiler::PasteBitmap()
     }
     if (Bytes.isEmpty())
       continue;
+    // More pixels than a picture may have, as its header tells: named with
+    // its size, as a picture of this program's is.
+    QSize Size;
+    int Bits = 0;
+    if (platform::ReadPictureHeader(Bytes, Size, Bits) &&
+        qint64(Size.width()) * Size.height() > platform::kMaxPicturePixels) {
+      TooManyPixels = Size;
+      continue;
+    }
     auto Picture = std::make_unique<TBild32>(FChild);
     try {
       Picture->Picture->LoadFromData(Bytes, PastedPictureExtension(Bytes, T));
@@ -394,6 +413,8 @@ bool TEtikettFiler::PasteBitmap()
   // Refused for its size, not as something that cannot be pasted.
   if (TooLargeBytes > 0)
     TooLarge(QStringLiteral("IDS_PASTETOOLARGE"), ChildDocumentBytes() + TooLargeBytes, DocumentLimit());
+  else if (!TooManyPixels.isEmpty())
+    TooLargePicture(PixelsRefusalText(TooManyPixels));
   else
     Error(GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
   return false;
@@ -404,11 +425,8 @@ bool TEtikettFiler::PasteBitmap(const QImage& Image)
   // Refused with its size before it is converted: more pixels than a
   // picture may have, or more than the document's pictures have room for.
   if (!Image.isNull()) {
-    const QLocale Locale;
     if (qint64(Image.width()) * Image.height() > platform::kMaxPicturePixels) {
-      TooLargePicture(FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
-                                     {Locale.toString(Image.width()), Locale.toString(Image.height()),
-                                      Locale.toString(qint64(platform::kMaxPicturePixels))}));
+      TooLargePicture(PixelsRefusalText(Image.size()));
       return false;
     }
     const qint64 Needed = platform::DibBytes(Image.width(), Image.height(), 24);

@@ -373,6 +373,21 @@ bool TEtikettFiler::Load(const QString& FileName)
   FStream = Data.get();
   SetSpan(*Data);
   FFileName = FileName;
+  // Progress by the bytes read; the user may stop it.
+  FLoadTotal = Data->size();
+  FLoadStepped = -1;
+  FLoadDone = 0;
+  FLoadStopAsked = false;
+  Data->OnRead = [this](qint64 Read) { StepLoading(Read, -1); };
+  struct EndProgress
+  {
+    platform::FilePieces& D;
+    ~EndProgress()
+    {
+      D.OnRead = nullptr;
+      platform::Cursors().EndProgress();
+    }
+  } endProgress{*Data};
   // What a document may hold in memory, as in figures made.
   FiguresRead = 0;
   FigureRoom = DocumentFigureLimit();
@@ -394,12 +409,15 @@ bool TEtikettFiler::Load(const QString& FileName)
   QString Damage;
   try {
     Read = ReadBody();
+  } catch (const TLoadStopped&) {
+    throw;
   } catch (const Exception& E) {
     Damage = E.Message().startsWith(DamagedMessage())
                ? E.Message()
                : DamagedMessage() + QStringLiteral("\r\n\r\n") + E.Message();
   }
   ReportWithheldPictures(Read);
+  Data->OnRead = nullptr;
   if (Read)
     FStamp = Data->Stamp();
   if (!Read)
@@ -472,6 +490,20 @@ bool TEtikettFiler::ReadBody()
   return Read;
 }
 
+void TEtikettFiler::StepLoading(qint64 Read, qint64 Now)
+{
+  if (FLoadTotal <= 0 || FLoadStopAsked)
+    return;
+  FLoadDone = std::max(FLoadDone, Read);
+  if (Now < 0)
+    Now = platform::Clock().TickCount();
+  if (FLoadStepped >= 0 && Now - FLoadStepped < LoadingCaptionInterval)
+    return;
+  FLoadStepped = Now;
+  FLoadStopAsked = platform::Cursors().ShowStoppableProgress(
+    FormatLangText(QStringLiteral("IDS_LOADFILE"), {ElementCount}), FLoadDone, FLoadTotal);
+}
+
 bool TEtikettFiler::ReadDesigns(int32_t n)
 {
   TDocumentWindow& W = Window();
@@ -481,8 +513,7 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
   // figures.
   qint64 Shown = -1;
   int ShownCount = -1;
-  auto ShowCount = [&](bool Always) {
-    const qint64 Now = platform::Clock().TickCount();
+  auto ShowCount = [&](bool Always, qint64 Now) {
     if (ShownCount == ElementCount || (!Always && Shown >= 0 && Now - Shown < LoadingCaptionInterval))
       return;
     W.SetLoadingCaption(FormatLangText(QStringLiteral("IDS_LOADFILE"), {ElementCount}));
@@ -515,13 +546,17 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
       // The figures read, each figure of a group too; not the codes that
       // end a list.
       ElementCount = int(std::min<qint64>(FiguresRead - FiguresBefore, INT_MAX));
-      ShowCount(false);
+      const qint64 Now = platform::Clock().TickCount();
+      ShowCount(false, Now);
+      StepLoading(ReadPosition(), Now);
+      if (FLoadStopAsked)
+        throw TLoadStopped();
       if (!More)
         break;
     }
     D.DeselectAll();
     D.UndoList.Clear();
   }
-  ShowCount(true);
+  ShowCount(true, platform::Clock().TickCount());
   return true;
 }

@@ -422,13 +422,7 @@ bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Fig
     Damaged(GroupsTooDeepText());
   // Each figure costs its memory: a file of many small records is stopped
   // before it takes more than a document may hold.
-  if (FigureRoom >= 0 && FiguresRead >= FigureRoom) {
-    if (FFileName.isEmpty())
-      throw TFiguresBeyondRoom(
-        FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())}));
-    Damaged(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QLocale().toString(FigureRoom)}));
-  }
-  ++FiguresRead;
+  CountFiguresRead(1);
   ++FNesting;
   struct Leave
   {
@@ -441,6 +435,17 @@ bool TEtikettFiler::ReadFigureRecord(uint8_t code, std::unique_ptr<TFigure>& Fig
     f = cls->Convert(std::move(f), FChild);
   Figure = std::move(f);
   return true;
+}
+
+void TEtikettFiler::CountFiguresRead(qint64 Count)
+{
+  if (FigureRoom >= 0 && Count > FigureRoom - FiguresRead) {
+    if (FFileName.isEmpty())
+      throw TFiguresBeyondRoom(
+        FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())}));
+    Damaged(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QLocale().toString(FigureRoom)}));
+  }
+  FiguresRead += Count;
 }
 
 QString TEtikettFiler::GroupsTooDeepText()

@@ -52,6 +52,14 @@ public:
   using Exception::Exception;
 };
 
+// Raised by Load when the user stopped reading the document (its progress
+// window's Cancel): nothing of it is kept, nothing is to be said.
+class TLoadStopped : public Exception
+{
+public:
+  TLoadStopped() : Exception(QString()) {}
+};
+
 // Reader and writer of the tagged document format. One filer serves one
 // operation (save, load, clipboard copy or paste) and is bound to one
 // document window. Writers always produce the current layout; readers also
@@ -198,6 +206,9 @@ public:
   // the reason, once more than FigureRoom would be made (-1: no bound).
   qint64 FiguresRead = 0;
   qint64 FigureRoom = -1;
+  // Count more figures that one record makes (a table's cells) before they
+  // are made, raising as a figure beyond FigureRoom does.
+  void CountFiguresRead(qint64 Count);
 
   // Written around every figure record (TFigure::SaveToFiler): counts the
   // figures written (FiguresWritten) and refuses, with the reason
@@ -317,6 +328,15 @@ public:
   static constexpr qint64 LoadingCaptionInterval = 20;
 
 private:
+  // How far Load got, by the file's bytes read, in its progress window
+  // (platform::CursorService::ShowStoppableProgress); notes the user's
+  // wish to stop, which the reader acts on between figures. Now: the
+  // clock's reading of the caller (-1: read it here).
+  void StepLoading(qint64 Read, qint64 Now);
+  qint64 FLoadTotal = 0;
+  qint64 FLoadStepped = -1;
+  qint64 FLoadDone = 0;
+  bool FLoadStopAsked = false;
   // False (silent readers only) when the tag does not match.
   bool ExpectTag(uint8_t Tag, const char* Mismatch);
   void ReadRaw(void* Data, qint64 Count);

@@ -207,6 +207,10 @@ public:
   // A new figure of the same class for the same window; null for classes
   // that cannot be copied.
   virtual std::unique_ptr<TFigure> Clone() const { return nullptr; }
+  // What the figure counts as against what a document may hold in figures
+  // (DocumentFigureLimit): one, and a table one more for each cell, which
+  // costs a figure's memory.
+  virtual qint64 FigureCost() const { return 1; }
   // Copies everything from a figure of the same class; raises on another
   // class.
   virtual void Assign(const TFigure& Source);

@@ -467,7 +467,7 @@ void ForEachFigure(const TFigureList& List, const std::function<void(TFigure&)>&
 qint64 FigureCount(const TFigure& Figure)
 {
   const auto* Group = dynamic_cast<const TFigureGroup*>(&Figure);
-  return Group ? 1 + FigureCount(Group->Children) : 1;
+  return Group ? 1 + FigureCount(Group->Children) : Figure.FigureCost();
 }
 
 qint64 FigureCount(const TFigureList& Figures)

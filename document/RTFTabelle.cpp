@@ -1,6 +1,7 @@
 #include "document/RTFTabelle.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/FillData.h"
 #include "core/MathUtils.h"
 #include "core/ScaleCanvas.h"
@@ -11,10 +12,12 @@
 #include "platform/Canvas.h"
 #include "platform/RichEdit.h"
 #include "richtext/RTFTabelleData.h"
+#include "richtext/RichTextBound.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 using platform::RichEdit;
 
@@ -133,19 +136,25 @@ bool TRTFTabelle::HitTest(const TPoint& P)
          q.Y >= s.YToDevice(CenterY - Height / 2) && q.Y < s.YToDevice(CenterY + Height / 2);
 }
 
+qint64 TRTFTabelle::FigureCost() const { return 1 + qint64(FTable->GetColCount()) * FTable->GetRowCount(); }
+
 void TRTFTabelle::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);
   FTable->SaveToStream(Filer.Stream());
+  // The cells count as the reader counts them.
+  Filer.FiguresWritten += FigureCost() - 1;
 }
 
 void TRTFTabelle::ReadData(TEtikettFiler& Filer)
 {
   TRechteck::ReadData(Filer);
   try {
-    FTable->LoadFromStream(Filer.Stream());
-  } catch (const Exception&) {
-    Filer.Damaged();
+    FTable->LoadFromStream(Filer.Stream(), [&](int64_t Cells) { Filer.CountFiguresRead(Cells); });
+  } catch (const TTableDamaged& E) {
+    if (E.Reason.isEmpty())
+      Filer.Damaged();
+    Filer.Damaged(E.Reason);
   }
   Recalc();
 }
@@ -196,6 +205,11 @@ bool TRTFTabelle::EditProperties()
 {
   TRect before;
   GetBoundsRect(before);
+  // The dialog adds cells only as far as the document has room for them:
+  // the other figures and the table itself.
+  FTable->CellRoom =
+    Child() ? std::max<qint64>(0, DocumentFigureLimit() - (Child()->DocumentFigures() - FigureCost()) - 1)
+            : -1;
   if (!FTable->Edit())
     return false;
   InvalidateDeviceRect(GrowRect(before, 10));
@@ -207,15 +221,25 @@ bool TRTFTabelle::EditProperties()
 template <class F>
 void TRTFTabelle::FormatCells(F Apply)
 {
+  // Every cell is formatted before any changes: a text that would pass the
+  // bound of a rich text refuses the whole command.
   RichEdit E(&DocumentRichTextCodePages());
+  std::vector<QByteArray> Texts;
+  Texts.reserve(size_t(FTable->GetColCount()) * size_t(FTable->GetRowCount()));
   for (int32_t r = 0; r < FTable->GetRowCount(); ++r)
     for (int32_t c = 0; c < FTable->GetColCount(); ++c) {
       E.Clear();
       E.LoadRTF(FTable->GetCellText(c, r));
       E.SelectAll();
       Apply(E);
-      FTable->SetCellText(c, r, E.SaveRTF());
+      Texts.push_back(E.SaveRTF());
+      if (const QString Why = RichTextRefusal(Texts.back().size()); !Why.isEmpty())
+        throw Exception(Why);
     }
+  size_t i = 0;
+  for (int32_t r = 0; r < FTable->GetRowCount(); ++r)
+    for (int32_t c = 0; c < FTable->GetColCount(); ++c)
+      FTable->SetCellText(c, r, Texts[i++]);
   FTable->UpdateDrawers();
   Recalc();
   Invalidate();

@@ -32,6 +32,8 @@ public:
   bool SetFontStyle(int Styles, int Kind) override;
   bool SetFontColor(TColor Color) override;
   std::unique_ptr<TFigure> Clone() const override;
+  // The table and each of its cells.
+  qint64 FigureCost() const override;
   void Assign(const TFigure& Source) override;
   void SaveToStream(QIODevice& Stream) override;
   void LoadFromStream(QIODevice& Stream) override;

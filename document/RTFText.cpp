@@ -68,14 +68,7 @@ bool TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
   }
 }
 
-QString TRTFText::RefusedLength(qsizetype Size)
-{
-  if (Size <= MaxRTFLength)
-    return QString();
-  const QLocale Locale;
-  return FormatLangText(QStringLiteral("IDS_RTFTOOLONGMADE"),
-                        {Locale.toString(qint64(Size)), Locale.toString(qint64(MaxRTFLength))});
-}
+QString TRTFText::RefusedLength(qsizetype Size) { return RichTextRefusal(Size); }
 
 void TRTFText::SetRTFText(const QByteArray& Text)
 {
@@ -384,7 +377,7 @@ QByteArray TRTFText::DecodeFrameText(const QByteArray& Stored)
     Rtf = Stored.mid(FrameHeaderSize);
   }
   if (Rtf.size() > MaxRTFLength)
-    throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOLONG"), {Rtf.size(), MaxRTFLength}));
+    throw Exception(RichTextTooLongRead(Rtf.size()));
   return Rtf;
 }
 

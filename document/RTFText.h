@@ -3,6 +3,7 @@
 #include "document/EinzelEtikettHost.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasObjects.h"
+#include "richtext/RichTextBound.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,7 +65,7 @@ public:
   // Longest rich text a record may carry; a longer one is refused whole,
   // by the reader and wherever a text is made (the text dialogs, the font
   // commands), and it is not written.
-  static constexpr qsizetype MaxRTFLength = 2000000;
+  static constexpr qsizetype MaxRTFLength = MaxRichTextLength;
   // Why a rich text of Size bytes cannot be taken ("IDS_RTFTOOLONGMADE");
   // empty when it can.
   static QString RefusedLength(qsizetype Size);

@@ -258,20 +258,25 @@ bool FilePieces::DigestTo(qint64 End)
   return true;
 }
 
-bool FilePieces::ReadFile(qint64 Pos, char* Data, qint64 Count)
+bool FilePieces::ReadFile(qint64 Pos, char* Data, qint64 Count, bool Tell)
 {
   if (FFd < 0 || Pos < 0 || Count < 0 || Count > FSize - Pos)
     return false;
   // Bytes skipped are digested first: the digest is of the file in order.
   if (Pos > FDigested && !DigestTo(Pos))
     return false;
+  // A long read in parts of a few megabytes, each told to OnRead.
+  constexpr qint64 ToldEvery = qint64(4) << 20;
   for (qint64 Done = 0; Done < Count;) {
-    const ssize_t N = ::pread(FFd, Data + Done, size_t(Count - Done), off_t(Pos + Done));
+    const qint64 Part = Tell && OnRead ? std::min(Count - Done, ToldEvery) : Count - Done;
+    const ssize_t N = ::pread(FFd, Data + Done, size_t(Part), off_t(Pos + Done));
     if (N < 0 && errno == EINTR)
       continue;
     if (N <= 0)
       return false; // shorter than it said when opened
     Done += N;
+    if (Tell && OnRead)
+      OnRead(Pos + Done);
   }
   if (Pos <= FDigested && Pos + Count > FDigested) {
     FDigest->Add(Data + (FDigested - Pos), Pos + Count - FDigested);
@@ -322,7 +327,7 @@ bool FilePieces::ReadAt(qint64 Pos, char* Data, qint64 Count)
   if (Count == 0)
     return true;
   if (Count >= PieceBytes)
-    return ReadFile(Pos, Data, Count);
+    return ReadFile(Pos, Data, Count, true);
   qint64 Size = 0;
   const char* From = Piece(Pos, Count, Size);
   if (!From || Size < Count)

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -80,6 +81,11 @@ public:
 
   static constexpr qint64 PieceBytes = qint64(1) << 20;
 
+  // Told how far a long run read straight from the file (a picture's
+  // bytes) has got, every few megabytes: a document's reader shows its
+  // progress by it between the values it reads itself.
+  std::function<void(qint64 Read)> OnRead;
+
 protected:
   qint64 readData(char* Data, qint64 MaxSize) override;
   qint64 writeData(const char*, qint64) override { return -1; }
@@ -87,8 +93,9 @@ protected:
 private:
   FilePieces(int Fd, qint64 Size);
   // Count bytes from the file at Pos, digested where they carry on from
-  // the bytes digested so far.
-  bool ReadFile(qint64 Pos, char* Data, qint64 Count);
+  // the bytes digested so far; a long run of a reader's (Tell) in parts
+  // told to OnRead.
+  bool ReadFile(qint64 Pos, char* Data, qint64 Count, bool Tell = false);
   bool DigestTo(qint64 End);
 
   int FFd = -1;

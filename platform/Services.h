@@ -50,6 +50,14 @@ public:
   // how far it got, Done of Total (Total 0: not known): once it has taken
   // a moment, a window with Text and a bar shows it, until EndProgress.
   virtual void ShowProgress(const QString& /*Text*/, qint64 /*Done*/, qint64 /*Total*/) {}
+  // The same for work the user may stop (reading a document): its window
+  // has a Cancel button and can be closed. True once the user asked to
+  // stop, until EndProgress.
+  virtual bool ShowStoppableProgress(const QString& Text, qint64 Done, qint64 Total)
+  {
+    ShowProgress(Text, Done, Total);
+    return false;
+  }
   virtual void EndProgress() {}
 };
 

@@ -1,6 +1,7 @@
 #include "richtext/RTFTabelleData.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/ScaleCanvas.h"
 #include "core/StreamHelp.h"
@@ -8,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Services.h"
 #include "richtext/RTFDrawer.h"
+#include "richtext/RichTextBound.h"
 
 #include <QLocale>
 
@@ -22,7 +24,7 @@ TRTFTabelleData::TEditHook& EditHook()
   return Hook;
 }
 
-[[noreturn]] void TableDamaged() { throw Exception(GetLangText(QStringLiteral("IDS_DAMAGEDDATA"))); }
+[[noreturn]] void TableDamaged(const QString& Reason = QString()) { throw TTableDamaged(Reason); }
 
 float ReadSize(QIODevice& S)
 {
@@ -33,6 +35,10 @@ float ReadSize(QIODevice& S)
 }
 
 } // namespace
+
+TTableDamaged::TTableDamaged(const QString& Why)
+  : Exception(Why.isEmpty() ? GetLangText(QStringLiteral("IDS_DAMAGEDDATA")) : Why), Reason(Why)
+{}
 
 void TRTFTabelleData::SetEditHook(TEditHook Hook) { EditHook() = std::move(Hook); }
 bool TRTFTabelleData::HasEditHook() { return bool(EditHook()); }
@@ -228,11 +234,29 @@ QString TRTFTabelleData::TooManyCellsText()
   return FormatLangText(QStringLiteral("IDS_TABLETOOMANYCELLS"), {QLocale().toString(qint64(MaxCells))});
 }
 
+QString TRTFTabelleData::NoRoomText() const
+{
+  if (MostCells() < MaxCells)
+    return FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())});
+  return TooManyCellsText();
+}
+
+qsizetype TRTFTabelleData::LongestCellBeyondBound() const
+{
+  for (int32_t r = 0; r < GetRowCount(); ++r)
+    for (int32_t c = 0; c < GetColCount(); ++c)
+      if (GetCellText(c, r).size() > MaxRichTextLength)
+        return GetCellText(c, r).size();
+  return 0;
+}
+
 void TRTFTabelleData::SaveToStream(QIODevice& S) const
 {
   // What the reader refuses is not written.
   if (int64_t(GetColCount()) * GetRowCount() > MaxCells)
     throw Exception(TooManyCellsText());
+  if (const qsizetype Long = LongestCellBeyondBound())
+    throw Exception(RichTextRefusal(Long));
   StreamWriteInt(S, StreamVersion);
   StreamWriteInt(S, GetColCount());
   StreamWriteInt(S, GetRowCount());
@@ -251,20 +275,28 @@ void TRTFTabelleData::SaveToStream(QIODevice& S) const
       StreamWriteAnsiString(S, GetCellText(c, r));
 }
 
-void TRTFTabelleData::LoadFromStream(QIODevice& S)
+void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int64_t Cells)>& Admit)
 {
   // Read into a table of its own so that damage leaves this one as it was.
   TRTFTabelleData T;
+  int32_t C = 0, R = 0;
   try {
     StreamReadInt(S); // any version
-    const int32_t C = StreamReadInt(S);
-    const int32_t R = StreamReadInt(S);
-    if (C < 0 || R < 0 || int64_t(C) * R > MaxCells)
-      TableDamaged();
-    // Sizes, pixels, the two defaults and a length per cell at the least.
-    const int64_t Needed = (int64_t(C) + R) * 8 + 8 + int64_t(C) * R * 4;
-    if (Needed > StreamBytesLeft(S))
-      TableDamaged();
+    C = StreamReadInt(S);
+    R = StreamReadInt(S);
+  } catch (const Exception&) {
+    TableDamaged();
+  }
+  if (C < 0 || R < 0 || int64_t(C) * R > MaxCells)
+    TableDamaged();
+  // Sizes, pixels, the two defaults and a length per cell at the least.
+  const int64_t Needed = (int64_t(C) + R) * 8 + 8 + int64_t(C) * R * 4;
+  if (Needed > StreamBytesLeft(S))
+    TableDamaged();
+  // Each cell costs a figure's memory: counted before one is made.
+  if (Admit)
+    Admit(int64_t(C) * R);
+  try {
     T.SetColCount(C);
     T.SetRowCount(R);
     for (auto& w : T.FColWidths)
@@ -282,8 +314,13 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S)
         const int32_t n = StreamReadInt(S);
         if (n < 0 || n > StreamBytesLeft(S))
           TableDamaged();
+        // A cell's rich text has the bound of a text figure's.
+        if (n > MaxRichTextLength)
+          TableDamaged(RichTextTooLongRead(n));
         T.FCells.SetCell(c, r, n > 0 ? StreamReadBytes(S, n) : QByteArray());
       }
+  } catch (const TTableDamaged&) {
+    throw;
   } catch (const Exception&) {
     TableDamaged();
   }
@@ -319,6 +356,7 @@ bool TRTFTabelleData::Edit()
     return false;
   TRTFTabelleData Copy;
   Copy.Assign(*this);
+  Copy.CellRoom = CellRoom;
   if (!EditHook()(Copy))
     return false;
   platform::WaitCursor Wait;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "richtext/2dStringArray.h"
 
 #include <QByteArray>
@@ -13,6 +14,15 @@
 class QIODevice;
 class TRTFDrawer;
 class TScaleCanvas;
+
+// A table stream that cannot be read; Reason names what is wrong when more
+// is known than that the data are damaged (a cell's rich text too long).
+class TTableDamaged : public Exception
+{
+public:
+  explicit TTableDamaged(const QString& Reason = QString());
+  QString Reason;
+};
 
 // A table of rich-text cells: one width per column and one height per row
 // in millimetres, the RTF of every cell and a drawer per cell. The table
@@ -36,10 +46,22 @@ public:
   // damaged, and a table is not made larger (nor written).
   static constexpr int64_t MaxCells = 1000000;
   // Whether one more column (row) keeps the table within MaxCells.
-  bool RoomForCol() const { return (int64_t(GetColCount()) + 1) * GetRowCount() <= MaxCells; }
-  bool RoomForRow() const { return int64_t(GetColCount()) * (int64_t(GetRowCount()) + 1) <= MaxCells; }
+  bool RoomForCol() const { return (int64_t(GetColCount()) + 1) * GetRowCount() <= MostCells(); }
+  bool RoomForRow() const { return int64_t(GetColCount()) * (int64_t(GetRowCount()) + 1) <= MostCells(); }
+  int64_t MostCells() const { return CellRoom >= 0 && CellRoom < MaxCells ? CellRoom : MaxCells; }
   // "IDS_TABLETOOMANYCELLS" with MaxCells.
   static QString TooManyCellsText();
+  // The most cells this table may grow to where it is edited: each cell
+  // costs a figure's memory and counts as a figure of its document, so
+  // the document's owner sets the room the other figures leave (-1: only
+  // MaxCells bounds it). Not part of the table's stream.
+  int64_t CellRoom = -1;
+  // Why one more column (row) is not made, when CellRoom is what stops it
+  // ("IDS_FIGURESTOOMANY", the document's figure bound) or MaxCells.
+  QString NoRoomText() const;
+  // The first cell whose rich text is longer than a rich text may be
+  // (MaxRichTextLength), as its size; 0 when none.
+  qsizetype LongestCellBeyondBound() const;
 
   TRTFTabelleData();
   ~TRTFTabelleData();
@@ -89,10 +111,13 @@ public:
   // lines for a clear pen.
   void Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, float Width, float Height, float Angle);
 
+  // Raises Exception, writing nothing, for more than MaxCells cells or a
+  // cell's rich text beyond its bound (RichTextRefusal).
   void SaveToStream(QIODevice& Stream) const;
-  // Damaged or truncated data raises Exception with the damaged-data text
-  // and leaves the table as it was.
-  void LoadFromStream(QIODevice& Stream);
+  // Damaged or truncated data raises TTableDamaged and leaves the table as
+  // it was. Admit, when given, is told the number of cells before any is
+  // made; what it raises passes unchanged (a document's figure bound).
+  void LoadFromStream(QIODevice& Stream, const std::function<void(int64_t Cells)>& Admit = {});
   void Assign(const TRTFTabelleData& Source);
   // The table dialog on a copy; OK copies it back. True on OK.
   bool Edit();

@@ -565,6 +565,9 @@ bool TChild::CreateFigure(TPoint From, TPoint To)
   std::unique_ptr<TFigure> f = make(*this, From, To);
   if (!f)
     return false;
+  // A table counts its cells too.
+  if (f->FigureCost() > 1 && TEtikettFiler(Context()).RefuseFigures(f->FigureCost()))
+    return false;
   TFigure* added = f.get();
   d->AddFigure(std::move(f), false);
   added->Invalidate();

@@ -477,6 +477,10 @@ TChild* TMaster::OpenDocument(const QString& FileName)
     child->mnuGanzClick();
     ActiveFormChange();
     return child;
+  } catch (const TLoadStopped&) {
+    // Stopped by the user: no half document stays open, nothing to say.
+    delete child->parentWidget();
+    restoreOthers();
   } catch (const Exception& E) {
     delete child->parentWidget();
     restoreOthers();

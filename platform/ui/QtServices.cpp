@@ -199,6 +199,9 @@ struct QtCursorService::Progress
   QElapsedTimer Started;
   QElapsedTimer Painted;
   std::unique_ptr<QProgressDialog> Dialog;
+  // Work the user may stop: its window takes Cancel and its close button.
+  bool Stoppable = false;
+  bool Stopped = false;
 };
 
 QtCursorService::QtCursorService() = default;
@@ -206,6 +209,17 @@ QtCursorService::QtCursorService() = default;
 QtCursorService::~QtCursorService() = default;
 
 void QtCursorService::ShowProgress(const QString& Text, qint64 Done, qint64 Total)
+{
+  Step(Text, Done, Total, false);
+}
+
+bool QtCursorService::ShowStoppableProgress(const QString& Text, qint64 Done, qint64 Total)
+{
+  Step(Text, Done, Total, true);
+  return FProgress && FProgress->Stopped;
+}
+
+void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool Stoppable)
 {
   if (!FProgress) {
     FProgress = std::make_unique<Progress>();
@@ -215,8 +229,17 @@ void QtCursorService::ShowProgress(const QString& Text, qint64 Done, qint64 Tota
   if (!P.Dialog) {
     if (P.Started.elapsed() < Progress::ShowAfterMs)
       return;
-    P.Dialog = std::make_unique<WorkProgressDialog>(Text, QString(), 0, 1000, QApplication::activeWindow());
-    P.Dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    P.Stoppable = Stoppable;
+    if (Stoppable) {
+      P.Dialog =
+        std::make_unique<QProgressDialog>(Text, QCoreApplication::translate("QProgressDialog", "Cancel"), 0,
+                                          1000, QApplication::activeWindow());
+      QObject::connect(P.Dialog.get(), &QProgressDialog::canceled, P.Dialog.get(),
+                       [&P] { P.Stopped = true; });
+    } else {
+      P.Dialog = std::make_unique<WorkProgressDialog>(Text, QString(), 0, 1000, QApplication::activeWindow());
+      P.Dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
     P.Dialog->setWindowTitle(ApplicationTitle());
     P.Dialog->setWindowModality(Qt::ApplicationModal);
     P.Dialog->setMinimumDuration(0);
@@ -235,7 +258,9 @@ void QtCursorService::ShowProgress(const QString& Text, qint64 Done, qint64 Tota
     P.Dialog->setRange(0, 0);
     P.Dialog->setValue(0);
   }
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Only the window of a stoppable work takes the user's clicks and keys
+  // (it is modal: the others' wait).
+  QCoreApplication::processEvents(P.Stoppable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   P.Painted.start();
 }
 

@@ -26,9 +26,11 @@ public:
   void PushWaitCursor() override;
   void PopWaitCursor() override;
   void ShowProgress(const QString& Text, qint64 Done, qint64 Total) override;
+  bool ShowStoppableProgress(const QString& Text, qint64 Done, qint64 Total) override;
   void EndProgress() override;
 
 private:
+  void Step(const QString& Text, qint64 Done, qint64 Total, bool Stoppable);
   struct Progress;
   std::unique_ptr<Progress> FProgress;
 };

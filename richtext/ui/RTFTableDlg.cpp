@@ -11,6 +11,7 @@
 #include "core/ui/ZRTTBComboBox.h"
 #include "platform/Services.h"
 #include "richtext/RTFTabelleData.h"
+#include "richtext/RichTextBound.h"
 #include "richtext/ui/RTFCellRenderer.h"
 #include "richtext/ui/RTFDrawGrid.h"
 
@@ -747,7 +748,7 @@ bool TRTFTableDlg::RoomFor(bool Column)
 {
   if (Column ? FTable->RoomForCol() : FTable->RoomForRow())
     return true;
-  platform::Messages().MessageBox(TRTFTabelleData::TooManyCellsText(), QString(), platform::MsgType::Warning,
+  platform::Messages().MessageBox(FTable->NoRoomText(), QString(), platform::MsgType::Warning,
                                   platform::mbOK);
   return false;
 }
@@ -954,6 +955,12 @@ void TRTFTableDlg::BtnUndoClick()
 void TRTFTableDlg::BtnOKClick()
 {
   FGrid->SetEditorMode(false);
+  // A cell's text has the bound of a rich text: the dialog stays open.
+  if (const qsizetype Long = FTable->LongestCellBeyondBound()) {
+    platform::Messages().MessageBox(RichTextRefusal(Long), QString(), platform::MsgType::Warning,
+                                    platform::mbOK);
+    return;
+  }
   StoreGridPixels();
   accept();
 }

@@ -61,12 +61,21 @@ public:
     QString Text;
     qint64 Done;
     qint64 Total;
+    bool Stoppable = false;
   };
   QList<TProgressStep> ProgressSteps;
   int ProgressEnds = 0;
+  // The user asks to stop at this step of stoppable work (counted from 1;
+  // 0: never), and goes on asking until the work ends.
+  int StopAtStep = 0;
   void ShowProgress(const QString& Text, qint64 Done, qint64 Total) override
   {
     ProgressSteps.push_back({Text, Done, Total});
+  }
+  bool ShowStoppableProgress(const QString& Text, qint64 Done, qint64 Total) override
+  {
+    ProgressSteps.push_back({Text, Done, Total, true});
+    return StopAtStep > 0 && ProgressSteps.size() >= StopAtStep;
   }
   void EndProgress() override { ++ProgressEnds; }
 };

@@ -1,6 +1,7 @@
 // Painting of fills: solid and gradient fills of polygons, poly-polygons and
 // regions, the screen cache, the printer renderings, the shades.
 #include "core/FillData.h"
+#include "core/GradientCache.h"
 #include "core/GradientGeometry.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
@@ -10,6 +11,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace core_fill_paint_test_cases {
 
@@ -141,6 +144,62 @@ TEST(FillPaint, ScreenCacheKeptWhileTheBoxBarelyChanges)
     }
     key = f.Bitmap().cacheKey();
   }
+}
+
+// A thousand figures of the same gradient at the same size (a duplicated
+// rectangle) hold one rendering between them, not one each.
+TEST(FillPaint, EqualGradientsShareOneRendering)
+{
+  TGradientCache& Cache = TGradientCache::Instance();
+  Cache.Clear();
+  platform::ImageCanvas canvas(400, 200);
+  const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
+  std::vector<std::unique_ptr<TFillData>> Fills;
+  for (int i = 0; i < 1000; ++i) {
+    Fills.push_back(std::make_unique<TFillData>());
+    MakeGradient(*Fills.back(), gtLinear);
+    Fills.back()->FillPolygon(canvas, box);
+  }
+  EXPECT_EQ(Cache.Count(), 1);
+  EXPECT_EQ(Cache.Bytes(), 512 * 171 * 4);
+  for (const auto& F : Fills)
+    EXPECT_EQ(F->Bitmap().cacheKey(), Fills[0]->Bitmap().cacheKey());
+  // Another colour is another gradient.
+  Fills[1]->Palette().GetEntry(1)->SetColor(clLime);
+  Fills[1]->FillPolygon(canvas, box);
+  EXPECT_EQ(Cache.Count(), 2);
+  EXPECT_NE(Fills[1]->Bitmap().cacheKey(), Fills[0]->Bitmap().cacheKey());
+  EXPECT_LE(Diff(FromQRgb(canvas.Image().pixel(295, 50)), clLime), 4);
+}
+
+// The renderings of all fills together stay within their bound, however
+// many different gradients are drawn: those drawn longest ago are let go,
+// and drawn again they are rendered again, the same.
+TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
+{
+  TGradientCache& Cache = TGradientCache::Instance();
+  Cache.Clear();
+  const qint64 One = 512 * 171 * 4;
+  Cache.SetLimit(10 * One);
+  platform::ImageCanvas canvas(400, 200);
+  const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
+  std::vector<std::unique_ptr<TFillData>> Fills;
+  for (int i = 0; i < 200; ++i) {
+    Fills.push_back(std::make_unique<TFillData>());
+    MakeGradient(*Fills.back(), gtLinear);
+    Fills.back()->Palette().GetEntry(1)->SetColor(RGB(0, i, 255));
+    Fills.back()->FillPolygon(canvas, box);
+    EXPECT_LE(Cache.Bytes(), 10 * One);
+  }
+  EXPECT_EQ(Cache.Count(), 10);
+  EXPECT_EQ(Fills[0]->Bitmap().size(), QSize(1, 1)); // let go
+  EXPECT_EQ(Fills[199]->Bitmap().size(), QSize(512, 171));
+  Fills[0]->FillPolygon(canvas, box);
+  EXPECT_EQ(Fills[0]->Bitmap().size(), QSize(512, 171));
+  EXPECT_LE(Diff(FromQRgb(canvas.Image().pixel(295, 50)), RGB(0, 0, 255)), 4);
+  EXPECT_LE(Cache.Bytes(), 10 * One);
+  Cache.SetLimit(0);
+  EXPECT_EQ(Cache.Limit(), TGradientCache::kBytes);
 }
 
 TEST(FillPaint, PrinterRendersAtMostAThousandPixels)

@@ -279,14 +279,15 @@ TEST_F(ClipboardTest, FitToLabelIgnoresTheZoom)
 // and take the pictures a picture file may hold: larger than a plain reader
 // decodes by default (6000 x 6000), but not beyond the import's limit of
 // pixels, which is refused before decoding (a 1-bit bitmap itself would
-// decode in little memory, but not the figure's 24-bit picture).
+// decode in little memory, but not the figure's 24-bit picture), with its
+// size and the limit named, as an image of the clipboard is.
 TEST_F(ClipboardTest, PictureBytesPasteWithinTheImportLimit)
 {
   struct
   {
     int W, H;
     bool Pastes;
-  } Cases[] = {{300, 200, true}, {6000, 6000, true}, {9000, 8000, false}};
+  } Cases[] = {{300, 200, true}, {6000, 6000, true}, {9000, 8000, false}, {10000, 7000, false}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.W);
     TEinzelEtikett D(&Ctx, &Host);
@@ -310,8 +311,10 @@ TEST_F(ClipboardTest, PictureBytesPasteWithinTheImportLimit)
     } else {
       EXPECT_EQ(D.GetFigureCount(), 0);
       EXPECT_EQ(D.UndoList.Count(), 0);
-      ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
-      EXPECT_EQ(Fakes.Messages->Shown[0].Text, GetLangText(QStringLiteral("IDS_CANNOTPASTE")));
+      const QLocale L;
+      EXPECT_EQ(Fakes.Messages->Texts(), QStringList{FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
+                                                                    {L.toString(C.W), L.toString(C.H),
+                                                                     QStringLiteral("67.108.864")})});
     }
   }
 }

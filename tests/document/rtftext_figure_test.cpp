@@ -5,9 +5,11 @@
 #include "core/Exception.h"
 #include "core/FillData.h"
 #include "core/MemIniFile.h"
+#include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/RTFText.h"
+#include "document/RTFTextCodePages.h"
 #include "platform/RichEdit.h"
 #include "richtext/RTFDrawer.h"
 #include "richtext/RTFMergeSource.h"
@@ -18,6 +20,7 @@
 #include <QMap>
 
 #include <cstring>
+#include <functional>
 
 namespace document_rtftext_figure_test_cases {
 
@@ -141,6 +144,62 @@ TEST_F(RTFTextTest, FrameText)
   }
   const QByteArray Longest = FrameText(0, 2, QByteArray(TRTFText::MaxRTFLength, 'x'));
   EXPECT_EQ(Plain.DecodeFrameText(Longest).size(), TRTFText::MaxRTFLength);
+}
+
+// A style command on a rich text just under its bound (a font name, a
+// colour: each grows the formatted text) is refused by the figure itself
+// with the size it would have, and the text and the undo list stay as they
+// were: the dialog's own check is not what holds the bound.
+TEST_F(RTFTextTest, AStyleCommandThatWouldPassTheBoundIsRefused)
+{
+  const struct
+  {
+    const char* Name;
+    std::function<void(RichEdit&)> Edit;
+    std::function<void(TEinzelEtikett&)> Command;
+  } Commands[] = {
+    {"font name", [](RichEdit& E) { E.SetFontName(QStringLiteral("Liberation Serif")); },
+     [](TEinzelEtikett& D) { D.SetFontName(QStringLiteral("Liberation Serif")); }},
+    {"colour", [](RichEdit& E) { E.SetFontColor(RGB(0, 128, 0)); },
+     [](TEinzelEtikett& D) { D.SetFontColor(RGB(0, 128, 0)); }},
+  };
+  for (const auto& C : Commands) {
+    SCOPED_TRACE(C.Name);
+    // The text as the control writes it, changed or not.
+    const auto Written = [&](const QByteArray& Rtf, bool Changed) {
+      RichEdit E(&DocumentRichTextCodePages());
+      E.LoadRTF(Rtf);
+      E.SelectAll();
+      if (Changed)
+        C.Edit(E);
+      E.SelectAll();
+      return E.SaveRTF().size();
+    };
+    // A text one byte under the bound as the control writes it.
+    const QByteArray Small = "{\\rtf1 xxxx}";
+    const qsizetype Overhead = Written(Small, false) - Small.size();
+    const QByteArray Text = "{\\rtf1 " + QByteArray(TRTFText::MaxRTFLength - 1 - Overhead - 8, 'x') + "}";
+    ASSERT_LT(Written(Text, false), TRTFText::MaxRTFLength);
+    const qsizetype Made = Written(Text, true);
+    ASSERT_GT(Made, TRTFText::MaxRTFLength);
+    TEinzelEtikett D(&Ctx);
+    Ctx.ActiveDesignValue = &D;
+    auto T = Make();
+    T->SetRTFText(Text);
+    TRTFText* Raw = T.get();
+    D.AddFigure(std::move(T), true);
+    const QByteArray Before = Raw->RTFText();
+    const int Undo = D.UndoList.Count();
+    try {
+      C.Command(D);
+      ADD_FAILURE() << "taken: " << Raw->RTFText().size();
+    } catch (const Exception& Ex) {
+      EXPECT_EQ(Ex.Message(), TRTFText::RefusedLength(Made));
+    }
+    EXPECT_TRUE(Raw->RTFText() == Before);
+    EXPECT_EQ(D.UndoList.Count(), Undo);
+    Ctx.ActiveDesignValue = nullptr;
+  }
 }
 
 TEST_F(RTFTextTest, RecordWrittenAndReadAsLaidOut)

@@ -254,6 +254,67 @@ TEST(MasterDocuments, OpenStartsInTheLastFolderThatIsThere)
   }
 }
 
+// Reading a document shows how far it got by the file's bytes, in a window
+// the user can stop it from: stopped, no window of the document stays and
+// nothing is said; not stopped, the steps reach the file's end.
+TEST(MasterDocuments, ReadingShowsItsBytesAndStopsWhenAsked)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  m->mnuNeuClick();
+  TChild* c = m->ActiveChild();
+  for (int i = 0; i < 300; ++i) {
+    auto L = std::make_unique<TLinie>(c->Context());
+    L->SetCenterX(10 + i % 50);
+    L->SetCenterY(10 + i / 50);
+    L->SetWidth(5);
+    c->ActiveDesign()->AddFigure(std::move(L), false);
+  }
+  const QString file = env.Settings.Root() + "/Linien.lzq";
+  {
+    TEtikettFiler f(c->Session());
+    ASSERT_TRUE(f.Save(file));
+  }
+  CloseAll(*m);
+  Settle();
+  ASSERT_EQ(m->ChildCount(), 0);
+  const qint64 Size = QFileInfo(file).size();
+  env.Fakes.Clock->AutoAdvance = 5;
+  for (const int Stop : {0, 3}) {
+    SCOPED_TRACE(Stop);
+    env.Fakes.Cursors->ProgressSteps.clear();
+    env.Fakes.Cursors->StopAtStep = Stop;
+    env.Fakes.Messages->Clear();
+    TChild* opened = m->OpenDocument(file);
+    Settle();
+    const auto& Steps = env.Fakes.Cursors->ProgressSteps;
+    ASSERT_GE(Steps.size(), Stop ? Stop : 3);
+    qint64 Done = 0;
+    for (const auto& S : Steps) {
+      EXPECT_TRUE(S.Stoppable);
+      EXPECT_TRUE(S.Text.startsWith(QStringLiteral("Datei wird geladen - "))) << S.Text.toStdString();
+      EXPECT_EQ(S.Total, Size);
+      EXPECT_GE(S.Done, Done);
+      Done = S.Done;
+    }
+    EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty()) << env.Fakes.Messages->Texts().join('\n').toStdString();
+    if (Stop) {
+      EXPECT_EQ(opened, nullptr);
+      EXPECT_EQ(Steps.size(), Stop); // not read on
+      EXPECT_LT(Done, Size);
+      EXPECT_EQ(m->ChildCount(), 0);
+    } else {
+      ASSERT_NE(opened, nullptr);
+      EXPECT_EQ(opened->ActiveDesign()->GetFigureCount(), 300);
+      EXPECT_GT(Done, Size / 2);
+      CloseAll(*m);
+      Settle();
+    }
+  }
+  env.Fakes.Clock->AutoAdvance = 0;
+  env.Fakes.Cursors->StopAtStep = 0;
+}
+
 TEST(MasterDocuments, ADamagedFileLeavesNoWindowAndTheOthersAlone)
 {
   TEditorEnv env;

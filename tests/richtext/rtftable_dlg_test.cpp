@@ -1,10 +1,12 @@
 // The table dialog driven as a user would, headless: clicks on cells and
 // headers, keys in the editor, toolbar commands and the table-level undo.
 #include "common/FakeServices.h"
+#include "core/FileUtils.h"
 #include "core/LocalizerEnv.h"
 #include "core/StreamHelp.h"
 #include "core/ui/SpeedButton.h"
 #include "richtext/RTFTabelleData.h"
+#include "richtext/RichTextBound.h"
 #include "richtext/ui/RTFDrawGrid.h"
 #include "richtext/ui/RTFTableDlg.h"
 
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -155,6 +158,46 @@ TEST_F(RTFTableDlgTest, InsertRowsAboveAndBelowTheEditor)
   EXPECT_EQ(Dlg->Table().GetCellText(0, 1), QByteArray()) << "new row above row 2";
   EXPECT_EQ(Dlg->Table().GetCellText(0, 2), Rtf("0,1"));
   EXPECT_EQ(Dlg->UndoCount(), 2);
+}
+
+// The cells a document has room for (each counts as a figure): a row that
+// fills the room is added, the next row or column is refused with the
+// document's figure bound, by the buttons and by Tab in the last cell.
+TEST_F(RTFTableDlgTest, RowsAndColumnsStopAtTheRoomOfTheDocument)
+{
+  Open(3, 3);
+  Dlg->Table().CellRoom = 12;
+  ClickCell(3, 3);
+  Dlg->BtnZeileUntenClick();
+  EXPECT_EQ(Dlg->Table().GetRowCount(), 4);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  const QString Refused =
+    FormatLangText(QStringLiteral("IDS_FIGURESTOOMANY"), {QLocale().toString(DocumentFigureLimit())});
+  Dlg->BtnZeileUntenClick();
+  Dlg->BtnspalteRechtsClick();
+  ClickCell(3, 4);
+  QTest::keyClick(G->Editor(), Qt::Key_Tab);
+  EXPECT_EQ(Fakes.Messages->Texts(), (QStringList{Refused, Refused, Refused}));
+  EXPECT_EQ(Dlg->Table().GetRowCount(), 4);
+  EXPECT_EQ(Dlg->Table().GetColCount(), 3);
+}
+
+// A cell's text longer than a rich text may be keeps the dialog open on OK,
+// with its size and the bound named.
+TEST_F(RTFTableDlgTest, OKWithACellPastTheBoundOfARichTextStaysOpen)
+{
+  Open(2, 2);
+  const QByteArray Long = "{\\rtf1 " + QByteArray(MaxRichTextLength, 'x') + "}";
+  Dlg->Table().SetCellText(1, 1, Long);
+  Dlg->BtnOKClick();
+  EXPECT_EQ(Fakes.Messages->Texts(), QStringList{RichTextRefusal(Long.size())});
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), 0);
+  Fakes.Messages->Clear();
+  Dlg->Table().SetCellText(1, 1, "{\\rtf1 " + QByteArray(MaxRichTextLength - 8, 'x') + "}");
+  Dlg->BtnOKClick();
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(Dlg->result(), int(QDialog::Accepted));
 }
 
 TEST_F(RTFTableDlgTest, DeleteEmptiesHeaderSelectedRowsAndOneUndoBringsThemBack)

@@ -1,0 +1,85 @@
+#include "core/GradientCache.h"
+
+#include <QMutexLocker>
+
+TGradientCache& TGradientCache::Instance()
+{
+  static TGradientCache Cache;
+  return Cache;
+}
+
+QImage TGradientCache::Find(const QByteArray& Key)
+{
+  QMutexLocker L(&FLock);
+  const auto It = FIndex.constFind(Key);
+  if (It == FIndex.cend())
+    return QImage();
+  FUsed.splice(FUsed.begin(), FUsed, It.value());
+  return FUsed.front().Image;
+}
+
+QImage TGradientCache::Peek(const QByteArray& Key) const
+{
+  QMutexLocker L(&FLock);
+  const auto It = FIndex.constFind(Key);
+  return It == FIndex.cend() ? QImage() : It.value()->Image;
+}
+
+void TGradientCache::Insert(const QByteArray& Key, const QImage& Image)
+{
+  QMutexLocker L(&FLock);
+  if (const auto It = FIndex.constFind(Key); It != FIndex.cend()) {
+    FBytes -= It.value()->Image.sizeInBytes();
+    FUsed.erase(It.value());
+    FIndex.remove(Key);
+  }
+  // A rendering larger than the whole limit is drawn, not held.
+  if (Image.isNull() || Image.sizeInBytes() > FLimit)
+    return;
+  FUsed.push_front({Key, Image});
+  FIndex.insert(Key, FUsed.begin());
+  FBytes += Image.sizeInBytes();
+  Trim();
+}
+
+void TGradientCache::Trim()
+{
+  while (FBytes > FLimit && !FUsed.empty()) {
+    FBytes -= FUsed.back().Image.sizeInBytes();
+    FIndex.remove(FUsed.back().Key);
+    FUsed.pop_back();
+  }
+}
+
+qint64 TGradientCache::Bytes() const
+{
+  QMutexLocker L(&FLock);
+  return FBytes;
+}
+
+int TGradientCache::Count() const
+{
+  QMutexLocker L(&FLock);
+  return int(FUsed.size());
+}
+
+qint64 TGradientCache::Limit() const
+{
+  QMutexLocker L(&FLock);
+  return FLimit;
+}
+
+void TGradientCache::SetLimit(qint64 Bytes)
+{
+  QMutexLocker L(&FLock);
+  FLimit = Bytes > 0 ? Bytes : kBytes;
+  Trim();
+}
+
+void TGradientCache::Clear()
+{
+  QMutexLocker L(&FLock);
+  FUsed.clear();
+  FIndex.clear();
+  FBytes = 0;
+}

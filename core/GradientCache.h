@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+
+#include <list>
+
+// The screen renderings of gradient fills, held once for the whole program:
+// fills that draw the same gradient at the same size share one rendering,
+// and all of them together take no more than Limit bytes. Each fill alone
+// would keep up to a megabyte, and a document of many gradient figures
+// would take gigabytes; beyond the limit the renderings used longest ago
+// are let go and made again when they are drawn.
+class TGradientCache
+{
+public:
+  // 64 MiB: 64 linear renderings of 512 x 512 pixels, or 256 of the others.
+  static constexpr qint64 kBytes = qint64(64) << 20;
+
+  static TGradientCache& Instance();
+
+  // The rendering held for Key (null when none); it counts as used now.
+  QImage Find(const QByteArray& Key);
+  // The same, leaving the order of use as it was.
+  QImage Peek(const QByteArray& Key) const;
+  // Holds Image for Key, letting go of those used longest ago while the
+  // renderings would pass the limit.
+  void Insert(const QByteArray& Key, const QImage& Image);
+
+  qint64 Bytes() const;
+  int Count() const;
+  qint64 Limit() const;
+  // Another limit, for tests; 0 gives kBytes back. Lets go of what passes it.
+  void SetLimit(qint64 Bytes);
+  void Clear();
+
+private:
+  struct TEntry
+  {
+    QByteArray Key;
+    QImage Image;
+  };
+  void Trim();
+
+  mutable QMutex FLock;
+  std::list<TEntry> FUsed; // most recently used first
+  QHash<QByteArray, std::list<TEntry>::iterator> FIndex;
+  qint64 FBytes = 0;
+  qint64 FLimit = kBytes;
+};
