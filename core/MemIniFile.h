@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,10 @@
 // trimming) and the value everything after it. Lines without '=' have no name
 // but stay in place.
 //
-// Reading takes UTF-16 with either byte-order mark and UTF-8 with its mark,
-// else 8-bit text in the document code page. Texts stay Unicode in memory.
+// Reading takes UTF-16 with either byte-order mark, UTF-8 with or without
+// its mark, else 8-bit text in the document code page. Texts stay Unicode in
+// memory. Sections and names are found by hashing: reading a file and each
+// of its values costs time linear in the file's size.
 class TMyMemIniFile
 {
 public:
@@ -52,8 +55,15 @@ private:
   {
     QString Name;
     QStringList Lines;
+    // The first line of each name (case-folded): a file of many lines is
+    // read in time linear in its size, not a scan per key.
+    QHash<QString, qsizetype> FirstLine;
+    void AddLine(const QString& Line);
+    void IndexLines();
   };
   std::vector<TSection> FSections;
+  // The sections by their case-folded names.
+  QHash<QString, size_t> FSectionIndex;
 
   const TSection* Find(const QString& Section) const;
   TSection* Find(const QString& Section);
