@@ -137,8 +137,10 @@ bool ColNameHeaderValue(const QString& Value)
   return Value.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
 }
 
-QString FixedLengthFault(const TTextOptions& O)
+QString TextOptionsFault(const TTextOptions& O)
 {
+  if (O.DateTimeFormat.size() > MaxDateTimeFormat)
+    return FormatLangText(QStringLiteral("IDS_DQ_DATUMSFORMAT"), {MaxDateTimeFormat});
   if (!O.FixedLength)
     return QString();
   int missing = O.Columns.empty() ? 1 : 0;
@@ -210,6 +212,28 @@ QString SchemaIniFailure(const QString& Path, const QString& Reason)
 {
   return FormatLangText(QStringLiteral("IDS_DQ_SCHEMAINI"), {QDir::toNativeSeparators(Path)}) +
          QStringLiteral("\r\n\r\n") + Reason;
+}
+
+TMyMemIniFile ReadSchemaIni(const QString& File)
+{
+  const QString path = QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini"));
+  TMyMemIniFile ini;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
+  if (!f)
+    return ini;
+  try {
+    ini.LoadFromStream(*f);
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(path, E.Message()));
+  }
+  return ini;
+}
+
+QString NamedCharacterSet(const TMyMemIniFile& Ini, const QString& File)
+{
+  const QString named =
+    Ini.ReadString(QFileInfo(File).fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
+  return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
 QString NamedCharacterSet(const QString& File)
@@ -344,18 +368,16 @@ bool ReadAlike(const TTextOptions& A, const TTextOptions& B)
 
 bool SchemaSectionReadsAs(const QString& File, const TSchemaChoice& C)
 {
-  const QFileInfo fi(File);
-  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
-  if (!f)
-    return false;
-  TMyMemIniFile ini;
   try {
-    ini.LoadFromStream(*f);
+    return SchemaSectionReadsAs(ReadSchemaIni(File), File, C);
   } catch (const Exception&) {
     return false;
   }
-  const QString section = fi.fileName();
+}
+
+bool SchemaSectionReadsAs(const TMyMemIniFile& ini, const QString& File, const TSchemaChoice& C)
+{
+  const QString section = QFileInfo(File).fileName();
   if (!ini.SectionExists(section))
     return false;
   TMyMemIniFile chosen = ini;
@@ -374,6 +396,17 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(path, E.Message()));
   }
+  PutSchemaChoice(ini, fi.fileName(), C);
+  ini.SaveToFile(path);
+}
+
+void WriteSchemaSection(const TMyMemIniFile& Ini, const QString& File, const TSchemaChoice& C)
+{
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  if (platform::CheckFile(path) == platform::FileState::NotAFile)
+    throw Exception(SchemaIniFailure(path, NotAFileMessage(path)));
+  TMyMemIniFile ini = Ini;
   PutSchemaChoice(ini, fi.fileName(), C);
   ini.SaveToFile(path);
 }
