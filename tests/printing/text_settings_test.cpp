@@ -392,9 +392,9 @@ TEST_F(TextSettings, ATextBeyondTheRecordSetsBoundIsRefusedEarly)
     }
     int Steps = 0;
   };
-  constexpr int Rows = 100000;
+  constexpr int Rows = 400000;
   const QByteArray Text = "A,B\r\n" + QByteArray("abcdefghij,klmnopqrst\r\n").repeated(Rows);
-  // A row and two cells of ten letters: 10 + 2 x 18 bytes, 4.6 MB.
+  // A row and two cells of ten letters: 10 + 2 x 18 bytes, 18.4 MB.
   const qint64 Needs = qint64(Rows) * (10 + 2 * 18);
   for (const qint64 Limit : {Needs / 2, Needs + (qint64(1) << 20)}) {
     SCOPED_TRACE(Limit);
@@ -403,7 +403,7 @@ TEST_F(TextSettings, ATextBeyondTheRecordSetsBoundIsRefusedEarly)
     TDataSet D;
     QString Message;
     try {
-      ReadText(Text, DefaultTextOptions(), D, &Progress, 64 << 10);
+      ReadText(Text, DefaultTextOptions(), D, &Progress, 16 << 10);
     } catch (const Exception& E) {
       Message = E.Message();
     }
