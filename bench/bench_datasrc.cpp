@@ -758,6 +758,27 @@ void BM_SchemaRepeatedKeys(benchmark::State& State)
     State.SkipWithError("the first line did not win");
 }
 
+// 62 MB of one-letter lines in the file's section: read for the file's
+// options, with the peak memory of the read.
+void BM_SchemaOneLetterLines(benchmark::State& State)
+{
+  static const QString File = [] {
+    QByteArray ini = "[daten.csv]\r\nColNameHeader=false\r\n";
+    ini += QByteArray("x\r\n").repeated(62 << 20 >> 2);
+    return SchemaFolder(QStringLiteral("letters"), ini);
+  }();
+  bool Header = true;
+  double Peak = 0;
+  for (auto _ : State) {
+    const peak_memory::TPeakGrowth Growth;
+    Header = datasource::TextOptionsForFile(File).ColNameHeader;
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (Header)
+    State.SkipWithError("the file's section was not found");
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
 // The same two shapes in the user's own settings file (gradients).
 void BM_UserIniHostile(benchmark::State& State)
 {
@@ -904,6 +925,7 @@ void BM_RefuseWideTenLetters(benchmark::State& State)
 
 BENCHMARK(BM_SchemaManySections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchemaRepeatedKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemaOneLetterLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UserIniHostile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchemaLongDateFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWideTenLetters)->ArgName("dbase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -261,26 +261,34 @@ void TMyMemIniFile::Clear()
   FSectionIndex.clear();
 }
 
-void TMyMemIniFile::Parse(const QStringList& Lines)
+void TMyMemIniFile::Parse(QStringView Text, const QString* Only)
 {
   TSection* current = nullptr;
-  for (const QString& line : Lines) {
-    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-      continue;
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
-      const QString name = line.mid(1, line.size() - 2);
-      current = &FindOrAdd(name);
-      continue;
+  ForEachIniLine(Text, [&](QStringView Line) {
+    if (Line.isEmpty() || Line.startsWith(QLatin1Char(';')))
+      return true;
+    if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']')) && Line.size() >= 2) {
+      const QStringView name = Line.mid(1, Line.size() - 2);
+      current = !Only || name.compare(*Only, Qt::CaseInsensitive) == 0 ? &FindOrAdd(name.toString()) : nullptr;
+      return true;
     }
-    if (current)
-      current->AddLine(line);
-  }
+    // One section alone keeps the lines that can be found.
+    if (current && (!Only || Line.contains(QLatin1Char('='))))
+      current->AddLine(Line.toString());
+    return true;
+  });
 }
 
 void TMyMemIniFile::LoadFromStream(QIODevice& Stream)
 {
   Clear();
-  Parse(ReadIniTextLines(Stream));
+  Parse(ReadIniText(Stream));
+}
+
+void TMyMemIniFile::LoadSectionFromStream(QIODevice& Stream, const QString& Section)
+{
+  Clear();
+  Parse(ReadIniText(Stream), &Section);
 }
 
 void TMyMemIniFile::LoadFromFile(const QString& FileName)
@@ -343,4 +351,4 @@ void TMyMemIniFile::SaveToFile(const QString& FileName) const
     throw Exception(CannotSaveMessage(FileName));
 }
 
-void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniTextLines(Stream)); }
+void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniText(Stream)); }

@@ -36,6 +36,10 @@ public:
 
   // Clears the store and reads ini text (see above).
   void LoadFromStream(QIODevice& Stream);
+  // Clears the store and keeps one section of an ini text, as LoadFromStream
+  // would find it, without the rest and without its lines that have no
+  // name: what a settings file of many lines costs is its own section's.
+  void LoadSectionFromStream(QIODevice& Stream, const QString& Section);
   // Clears the store when the file does not exist.
   void LoadFromFile(const QString& FileName);
   // Writes the store as ini text with CR LF line ends: 8-bit in the document
@@ -68,7 +72,8 @@ private:
   const TSection* Find(const QString& Section) const;
   TSection* Find(const QString& Section);
   TSection& FindOrAdd(const QString& Section);
-  void Parse(const QStringList& Lines);
+  // Only: the one section kept (see LoadSectionFromStream).
+  void Parse(QStringView Text, const QString* Only = nullptr);
 };
 
 // The name of an ini line: the text before its first '=', or empty.

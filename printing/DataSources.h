@@ -218,6 +218,9 @@ QString SchemaIniFailure(const QString& Path, const QString& Reason);
 // empty when there is none or it is no file; raises Exception (with
 // SchemaIniFailure) when it cannot be read.
 TMyMemIniFile ReadSchemaIni(const QString& File);
+// Only File's section of it, the lines that name a value: what is read of
+// a settings file of many lines for showing or reading one file.
+TMyMemIniFile ReadSchemaSection(const QString& File);
 // The "CharacterSet" of File's section in the "schema.ini" beside it, as it
 // stands there, when it names a code page the reader knows; else empty.
 QString NamedCharacterSet(const QString& File);

@@ -118,6 +118,9 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   QStringList keys;
   Ini.ReadSection(Section, keys);
   O.Columns.clear();
+  // A column is declared by the first line of the last name that numbers
+  // it ("Col1", "Col01"): each is read once, however often it is repeated.
+  std::vector<QString> lastKey;
   for (const QString& k : keys) {
     if (!k.startsWith(QStringLiteral("Col"), Qt::CaseInsensitive))
       continue;
@@ -125,10 +128,14 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
     const int n = k.mid(3).toInt(&ok);
     if (!ok || n < 1 || n > MaxColumns)
       continue;
-    if (O.Columns.size() < size_t(n))
-      O.Columns.resize(size_t(n));
-    O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
+    if (lastKey.size() < size_t(n))
+      lastKey.resize(size_t(n));
+    lastKey[size_t(n - 1)] = k;
   }
+  O.Columns.resize(lastKey.size());
+  for (size_t c = 0; c < lastKey.size(); ++c)
+    if (!lastKey[c].isNull())
+      O.Columns[c] = DeclaredColumn(Ini.ReadString(Section, lastKey[c], QString()));
   return O;
 }
 
@@ -165,7 +172,7 @@ TTextOptions TextOptionsForFile(const QString& File)
   if (!f)
     return O;
   try {
-    Ini.LoadFromStream(*f);
+    Ini.LoadSectionFromStream(*f, fi.fileName());
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(ini, E.Message()));
   }
@@ -214,20 +221,30 @@ QString SchemaIniFailure(const QString& Path, const QString& Reason)
          QStringLiteral("\r\n\r\n") + Reason;
 }
 
-TMyMemIniFile ReadSchemaIni(const QString& File)
+namespace {
+TMyMemIniFile LoadSchemaIni(const QString& File, bool SectionOnly)
 {
-  const QString path = QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini"));
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
   TMyMemIniFile ini;
   const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
   if (!f)
     return ini;
   try {
-    ini.LoadFromStream(*f);
+    if (SectionOnly)
+      ini.LoadSectionFromStream(*f, fi.fileName());
+    else
+      ini.LoadFromStream(*f);
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(path, E.Message()));
   }
   return ini;
 }
+} // namespace
+
+TMyMemIniFile ReadSchemaIni(const QString& File) { return LoadSchemaIni(File, false); }
+
+TMyMemIniFile ReadSchemaSection(const QString& File) { return LoadSchemaIni(File, true); }
 
 QString NamedCharacterSet(const TMyMemIniFile& Ini, const QString& File)
 {

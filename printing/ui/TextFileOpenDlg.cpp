@@ -159,7 +159,7 @@ QStringList TTextFileOpenDlg::Shown() const
           cbTexttrenner->currentText(), cbDezimal->currentText()};
 }
 
-void TTextFileOpenDlg::ReadSchema(const QString& File) { ReadSchema(File, datasource::ReadSchemaIni(File)); }
+void TTextFileOpenDlg::ReadSchema(const QString& File) { ReadSchema(File, datasource::ReadSchemaSection(File)); }
 
 void TTextFileOpenDlg::ReadSchema(const QString& File, const TMyMemIniFile& SchemaIni)
 {

@@ -120,6 +120,27 @@ TEST(MemIni, RepeatedSectionsAndNamesAreFoundAtTheirFirstLine)
   EXPECT_EQ(ini.ReadString("B", "X", "?"), "7");
 }
 
+// One section alone, as the whole store finds it: every part of it in
+// order, its lines that name a value; nothing of the others.
+TEST(MemIni, OneSectionAloneReadsAsTheWholeStoreHasIt)
+{
+  const QByteArray text = "x=0\r\n[A]\r\nx=1\r\njunk\r\n[B]\r\ny=2\r\n[a]\r\nx=3\r\nz=4\r\n;z=5\r\n";
+  QByteArray copy = text;
+  QBuffer b(&copy);
+  b.open(QIODevice::ReadOnly);
+  TMyMemIniFile one;
+  one.LoadSectionFromStream(b, "a");
+  const TMyMemIniFile whole = Load(text);
+  QStringList sections, lines;
+  one.ReadSections(sections);
+  EXPECT_EQ(sections, QStringList{"A"});
+  one.ReadSectionValues("A", lines);
+  EXPECT_EQ(lines, (QStringList{"x=1", "x=3", "z=4"}));
+  for (const char* Name : {"x", "z", "junk", "y"})
+    EXPECT_EQ(one.ReadString("A", Name, "?"), whole.ReadString("A", Name, "?")) << Name;
+  EXPECT_EQ(one.ReadString("B", "y", "?"), "?");
+}
+
 TEST(MemIni, NamesAndValues)
 {
   TMyMemIniFile ini = Load("[S]\nX=1\n x=2\na=b=c\nplain line\n=empty name\nk=\n;k=comment\n");

@@ -334,6 +334,34 @@ TEST_F(TextSettings, AFixedLengthColumnWithoutItsWidthIsNamed)
   }
 }
 
+// A column repeated in the settings is declared by the first line of the
+// last name that numbers it, as the settings always read: "Col1" repeated
+// keeps its first line, "Col01" after it declares the column, and "Col1"
+// after that takes it back.
+TEST_F(TextSettings, RepeatedColumnLinesReadAsBefore)
+{
+  const struct
+  {
+    const char* Lines;
+    const char* First;
+    const char* Second;
+  } Cases[] = {
+    {"Col1=A Text\r\nCol2=B Long\r\nCol1=C Text\r\n", "A", "B"},
+    {"Col1=A Text\r\nCol01=D Text\r\nCol2=B Long\r\n", "D", "B"},
+    {"Col1=A Text\r\nCol01=D Text\r\nCOL1=E Text\r\nCol2=B Long\r\n", "A", "B"},
+    {"Col2=B Long\r\n", "", "B"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Lines);
+    WriteFile(Path(QStringLiteral("schema.ini")), QByteArray("[daten.csv]\r\n") + C.Lines);
+    const TTextOptions O = TextOptionsForFile(Path(QStringLiteral("daten.csv")));
+    ASSERT_EQ(O.Columns.size(), 2u);
+    EXPECT_EQ(O.Columns[0].Name, QLatin1String(C.First));
+    EXPECT_EQ(O.Columns[1].Name, QLatin1String(C.Second));
+    EXPECT_EQ(O.Columns[1].Type, TFieldType::Integer);
+  }
+}
+
 // A "DateTimeFormat" is walked for every value: one longer than 255
 // characters is named with its settings file and the bound, one of 255 is
 // read. Digits that follow each other in the format are bounded: a value
