@@ -1,11 +1,18 @@
 // Data sources: 100,000 records read per kind of source, a filter of three
 // conditions with a sort, random rows through the grid's model, and
 // workbooks laid out to cost (one cell per row in the last column, many
-// sheet records naming one sheet) with the peak memory of a read.
+// sheet records naming one sheet) with the peak memory of a read; hostile
+// schema.ini files (50,000 sections, 200,000 repeated keys, a 1 MB
+// DateTimeFormat) and wide tables of ten-letter cells, read with their peak
+// memory and refused by their size.
 //   build/bench/bench_datasrc [--benchmark_filter=...]
 #include "BenchMain.h"
 
 #include "core/CodePage.h"
+#include "core/Exception.h"
+#include "core/MemIniFile.h"
+#include "core/UserIniFile.h"
+#include "printing/DataSources.h"
 #include "printing/ExactNumber.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/DataSetModel.h"
@@ -777,6 +784,227 @@ void BM_GridRandomRows(benchmark::State& State)
   State.SetItemsProcessed(State.iterations());
 }
 
+// --- Hostile settings files ------------------------------------------------
+
+// A folder of its own with a text file and the schema.ini Ini.
+QString SchemaFolder(const QString& Name, const QByteArray& Ini, const QByteArray& Text = "Datum\r\n01.02.2003\r\n")
+{
+  QDir(Dir().path()).mkdir(Name);
+  const QString f = Dir().filePath(Name + QStringLiteral("/daten.csv"));
+  QFile o(f);
+  o.open(QIODevice::WriteOnly);
+  o.write(Text);
+  QFile s(Dir().filePath(Name + QStringLiteral("/schema.ini")));
+  s.open(QIODevice::WriteOnly);
+  s.write(Ini);
+  return f;
+}
+
+// 50,000 sections before the file's own (950 KB): the options of an open.
+void BM_SchemaManySections(benchmark::State& State)
+{
+  static const QString File = [] {
+    QByteArray ini;
+    for (int i = 0; i < 50000; ++i)
+      ini += "[f" + QByteArray::number(i) + ".csv]\r\nFormat=Delimited(;)\r\n";
+    return SchemaFolder(QStringLiteral("sections"), ini + "[daten.csv]\r\nColNameHeader=false\r\n");
+  }();
+  bool Header = true;
+  for (auto _ : State)
+    Header = datasource::TextOptionsForFile(File).ColNameHeader;
+  if (Header)
+    State.SkipWithError("the file's section was not found");
+  State.counters["file_KiB"] = double(QFileInfo(QFileInfo(File).dir().filePath(QStringLiteral("schema.ini"))).size()) / 1024.0;
+}
+
+// 200,000 repeated "Col1=" lines (3.2 MB) in the file's section.
+void BM_SchemaRepeatedKeys(benchmark::State& State)
+{
+  static const QString File = [] {
+    QByteArray ini = "[daten.csv]\r\n";
+    for (int i = 0; i < 200000; ++i)
+      ini += "Col1=Spalte" + QByteArray::number(i % 10) + " Text\r\n";
+    return SchemaFolder(QStringLiteral("keys"), ini);
+  }();
+  QString First;
+  for (auto _ : State)
+    First = datasource::TextOptionsForFile(File).Columns.at(0).Name;
+  if (First != QStringLiteral("Spalte0"))
+    State.SkipWithError("the first line did not win");
+}
+
+// 62 MB of one-letter lines in the file's section: read for the file's
+// options, with the peak memory of the read.
+void BM_SchemaOneLetterLines(benchmark::State& State)
+{
+  static const QString File = [] {
+    QByteArray ini = "[daten.csv]\r\nColNameHeader=false\r\n";
+    ini += QByteArray("x\r\n").repeated(62 << 20 >> 2);
+    return SchemaFolder(QStringLiteral("letters"), ini);
+  }();
+  bool Header = true;
+  double Peak = 0;
+  for (auto _ : State) {
+    const peak_memory::TPeakGrowth Growth;
+    Header = datasource::TextOptionsForFile(File).ColNameHeader;
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (Header)
+    State.SkipWithError("the file's section was not found");
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
+// The same two shapes in the user's own settings file (gradients).
+void BM_UserIniHostile(benchmark::State& State)
+{
+  QByteArray text;
+  for (int i = 0; i < 50000; ++i)
+    text += "[Verlauf " + QByteArray::number(i) + "]\nFarbe1=255\n";
+  text += "[Letzter]\n";
+  for (int i = 0; i < 200000; ++i)
+    text += "Farbe1=" + QByteArray::number(i) + "\n";
+  QString Last;
+  for (auto _ : State) {
+    TUserIniFile Ini;
+    Ini.FromText(text);
+    Last = Ini.ReadString(QStringLiteral("letzter"), QStringLiteral("FARBE1"), QString());
+  }
+  if (Last != QStringLiteral("199999"))
+    State.SkipWithError("the last value did not win");
+  State.counters["file_KiB"] = double(text.size()) / 1024.0;
+}
+
+// A DateTimeFormat of 1 MB over 10,000 dates: refused with its reason,
+// not walked for every value.
+void BM_SchemaLongDateFormat(benchmark::State& State)
+{
+  static const QString File = [] {
+    QByteArray text = "Datum\r\n";
+    for (int i = 0; i < 10000; ++i)
+      text += "01.02.2003\r\n";
+    return SchemaFolder(QStringLiteral("dates"),
+                        "[daten.csv]\r\nDateTimeFormat=dd.mm.yyyy" + QByteArray(1 << 20, ' ') + "x\r\n", text);
+  }();
+  QString Why;
+  for (auto _ : State) {
+    auto c = OpenSourceConnection(dskText, File, QString(), nullptr);
+    TDataSet d;
+    try {
+      c->Run(TQuerySpec{QStringLiteral("daten#csv"), QString(), 0}, d, nullptr);
+    } catch (const Exception& E) {
+      Why = E.Message();
+    }
+  }
+  if (!Why.contains(QStringLiteral("DateTimeFormat")))
+    State.SkipWithError("the format was not refused by its length");
+}
+
+// --- Wide tables of ten-letter cells -----------------------------------------
+
+// 255 C(10) columns of ten letters each, Records records: a dBase table of
+// 2.55 KB a record and the same as a text file.
+QString WideTenLetterFile(bool Dbf, int Records)
+{
+  const QString Folder = QStringLiteral("wide%1").arg(Records);
+  QDir(Dir().path()).mkdir(Folder);
+  const QString f = Dir().filePath(Folder + (Dbf ? QStringLiteral("/breit.dbf") : QStringLiteral("/breit.csv")));
+  if (QFileInfo::exists(f))
+    return f;
+  constexpr int Columns = 255;
+  QFile o(f);
+  o.open(QIODevice::WriteOnly);
+  QByteArray Value = "abcdefghij";
+  if (Dbf) {
+    QByteArray h(32, '\0');
+    const int Header = 32 + 32 * Columns + 1, Size = 1 + 10 * Columns;
+    h[0] = 0x03;
+    for (int i = 0; i < 4; ++i)
+      h[4 + i] = char((Records >> (8 * i)) & 0xFF);
+    h[8] = char(Header & 0xFF), h[9] = char(Header >> 8), h[10] = char(Size & 0xFF), h[11] = char(Size >> 8);
+    h[29] = 0x03;
+    for (int c = 0; c < Columns; ++c) {
+      QByteArray d = "C" + QByteArray::number(c);
+      d.resize(32, '\0');
+      d[11] = 'C';
+      d[16] = 10;
+      h += d;
+    }
+    h += '\x0D';
+    o.write(h);
+    const QByteArray Record = ' ' + Value.repeated(Columns);
+    for (int r = 0; r < Records; ++r)
+      o.write(Record);
+  } else {
+    QByteArray Head;
+    for (int c = 0; c < Columns; ++c)
+      Head += QByteArray(c ? "," : "") + "C" + QByteArray::number(c);
+    o.write(Head + "\r\n");
+    const QByteArray Line = (Value + ',').repeated(Columns - 1) + Value + "\r\n";
+    for (int r = 0; r < Records; ++r)
+      o.write(Line);
+  }
+  return f;
+}
+
+// What a table of 255 ten-letter columns takes at its peak (file and
+// records); range(0) 1 for dBase, 0 for the text file.
+void BM_LoadWideTenLetters(benchmark::State& State)
+{
+  constexpr int Records = 50000; // 128 MB of dBase, 140 MB of text
+  const bool Dbf = State.range(0) != 0;
+  const QString File = WideTenLetterFile(Dbf, Records);
+  int n = 0;
+  double Peak = 0;
+  for (auto _ : State) {
+    const peak_memory::TPeakGrowth Growth;
+    auto c = OpenSourceConnection(Dbf ? dskDBase3 : dskText, File, QString(), nullptr);
+    TDataSet d;
+    c->Run(TQuerySpec{Dbf ? QStringLiteral("breit") : QStringLiteral("breit#csv"), QString(), 0}, d, nullptr);
+    n = d.RecordCount();
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  if (n != Records)
+    State.SkipWithError("wrong record count");
+  State.counters["file_MiB"] = double(QFileInfo(File).size()) / (1 << 20);
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
+// The same tables where their values cannot fit what a record set may
+// take (a bound of 128 MB stands for the 2 GB of a table sixteen times
+// the size): refused with the reason before the records are made (dBase) or
+// once a part of the text is read, at the peak memory shown.
+void BM_RefuseWideTenLetters(benchmark::State& State)
+{
+  constexpr int Records = 50000;
+  const bool Dbf = State.range(0) != 0;
+  const QString File = WideTenLetterFile(Dbf, Records);
+  const qint64 Before = TRecordStore::SetByteLimit(qint64(128) << 20);
+  QString Why;
+  double Peak = 0;
+  for (auto _ : State) {
+    const peak_memory::TPeakGrowth Growth;
+    auto c = OpenSourceConnection(Dbf ? dskDBase3 : dskText, File, QString(), nullptr);
+    TDataSet d;
+    try {
+      c->Run(TQuerySpec{Dbf ? QStringLiteral("breit") : QStringLiteral("breit#csv"), QString(), 0}, d, nullptr);
+    } catch (const Exception& E) {
+      Why = E.Message();
+    }
+    Peak = std::max(Peak, Growth.MiB());
+  }
+  TRecordStore::SetByteLimit(Before);
+  if (!Why.contains(QStringLiteral("128")))
+    State.SkipWithError("not refused by its size");
+  State.counters["peak_growth_MiB"] = Peak;
+}
+
+BENCHMARK(BM_SchemaManySections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemaRepeatedKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemaOneLetterLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UserIniHostile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemaLongDateFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWideTenLetters)->ArgName("dbase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefuseWideTenLetters)->ArgName("dbase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExcel)->Unit(benchmark::kMillisecond);

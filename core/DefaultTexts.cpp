@@ -576,6 +576,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FESTEBREITE",
    "Die Einstellungen beschreiben eine Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für Col%d "
    "ist keine Breite (Width) angegeben. Ohne die Breite jeder Spalte kann die Datei nicht gelesen werden."},
+  {"Default", "IDS_DQ_DATUMSFORMAT", "Das Datumsformat der Einstellungen (DateTimeFormat) ist länger als %d Zeichen."},
+  {"Default", "IDS_DQ_MDBKENNWORT",
+   "Die Datenbank ist mit einem Kennwort geschützt. Das Programm liest nur Datenbanken ohne Kennwort: "
+   "Entfernen Sie das Kennwort in Access und öffnen Sie sie dann."},
   {"Default", "IDS_DQ_SERVERWEG", "Der Datenbankserver %s antwortet nicht. Ist er gestartet und erreichbar?"},
   {"Default", "IDS_DQ_ABGELEHNT", "Der Datenbankserver hat die Anmeldung für %s abgelehnt."},
   {"Default", "IDS_DQ_DBFEHLT",

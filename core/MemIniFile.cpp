@@ -16,8 +16,6 @@
 namespace {
 // Language texts are some hundred kilobytes.
 constexpr qint64 MaxIniSize = 64 * 1024 * 1024;
-
-bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 } // namespace
 
 QString IniLineName(const QString& Line)
@@ -60,14 +58,11 @@ QString ReadIniText(QIODevice& Stream)
   } else if (b0 == 0xFE && b1 == 0xFF) {
     QStringDecoder d(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
     text = d.decode(bytes.mid(2));
-  } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-    // UTF-8 with its mark, as Notepad saves it: the mark is no character
-    // of the first line (a section's name would begin with it).
-    text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
   } else {
-    // Without a mark: UTF-8 where every byte reads as UTF-8 and some are
-    // letters beyond ASCII (as the editors of this system save a file;
+    // UTF-8 where every byte reads as UTF-8 and some are beyond ASCII (as
+    // the editors of this system save a file, and Notepad with its mark;
     // 8-bit text of a code page almost never reads so), else the code page.
+    // The decoder drops a leading mark: no section's name begins with it.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
     if (beyondAscii) {
@@ -139,12 +134,37 @@ QString ReadIniValue(QIODevice& Stream, const QString& Section, const QString& N
   return value;
 }
 
+namespace {
+// The key a section or line name is found by.
+QString FoldedName(const QString& Name) { return Name.toCaseFolded(); }
+} // namespace
+
+void TMyMemIniFile::TSection::AddLine(const QString& Line)
+{
+  Lines.append(Line);
+  const qsizetype eq = Line.indexOf(QLatin1Char('='));
+  // A line without '=' has no name and is never found.
+  if (eq >= 0) {
+    const QString name = FoldedName(Line.left(eq));
+    if (!FirstLine.contains(name))
+      FirstLine.insert(name, Lines.size() - 1);
+  }
+}
+
+void TMyMemIniFile::TSection::IndexLines()
+{
+  FirstLine.clear();
+  const QStringList all = std::move(Lines);
+  Lines.clear();
+  Lines.reserve(all.size());
+  for (const QString& line : all)
+    AddLine(line);
+}
+
 const TMyMemIniFile::TSection* TMyMemIniFile::Find(const QString& Section) const
 {
-  for (const TSection& s : FSections)
-    if (SameName(s.Name, Section))
-      return &s;
-  return nullptr;
+  const auto it = FSectionIndex.constFind(FoldedName(Section));
+  return it == FSectionIndex.cend() ? nullptr : &FSections[*it];
 }
 
 TMyMemIniFile::TSection* TMyMemIniFile::Find(const QString& Section)
@@ -156,24 +176,16 @@ TMyMemIniFile::TSection& TMyMemIniFile::FindOrAdd(const QString& Section)
 {
   if (TSection* s = Find(Section))
     return *s;
-  FSections.push_back({Section, {}});
+  FSectionIndex.insert(FoldedName(Section), FSections.size());
+  FSections.push_back({Section, {}, {}});
   return FSections.back();
 }
 
 namespace {
-// Index of the first line named Name, or -1. Comparing the prefix avoids
-// cutting every line.
-int LineIndex(const QStringList& Lines, const QString& Name)
+// Index of the first line named Name, or -1.
+qsizetype LineIndex(const QHash<QString, qsizetype>& FirstLine, const QString& Name)
 {
-  const int len = Name.size();
-  for (int i = 0; i < Lines.size(); ++i) {
-    const QString& line = Lines[i];
-    if (line.size() > len && line[len] == QLatin1Char('=') &&
-        QStringView(line).left(len).compare(Name, Qt::CaseInsensitive) == 0 &&
-        !QStringView(line).left(len).contains(QLatin1Char('=')))
-      return i;
-  }
-  return -1;
+  return FirstLine.value(FoldedName(Name), -1);
 }
 } // namespace
 
@@ -182,7 +194,7 @@ QString TMyMemIniFile::ReadString(const QString& Section, const QString& Name, c
   const TSection* s = Find(Section);
   if (!s)
     return Default;
-  const int i = LineIndex(s->Lines, Name);
+  const qsizetype i = LineIndex(s->FirstLine, Name);
   return i < 0 ? Default : s->Lines[i].mid(Name.size() + 1);
 }
 
@@ -190,29 +202,33 @@ void TMyMemIniFile::WriteString(const QString& Section, const QString& Name, con
 {
   TSection& s = FindOrAdd(Section);
   const QString line = Name + QLatin1Char('=') + Value;
-  const int i = LineIndex(s.Lines, Name);
+  const qsizetype i = LineIndex(s.FirstLine, Name);
   if (i >= 0)
     s.Lines[i] = line;
   else
-    s.Lines.append(line);
+    s.AddLine(line);
 }
 
 void TMyMemIniFile::DeleteKey(const QString& Section, const QString& Name)
 {
   if (TSection* s = Find(Section)) {
-    const int i = LineIndex(s->Lines, Name);
-    if (i >= 0)
+    const qsizetype i = LineIndex(s->FirstLine, Name);
+    if (i >= 0) {
       s->Lines.removeAt(i);
+      s->IndexLines();
+    }
   }
 }
 
 void TMyMemIniFile::EraseSection(const QString& Section)
 {
-  for (auto it = FSections.begin(); it != FSections.end(); ++it)
-    if (SameName(it->Name, Section)) {
-      FSections.erase(it);
-      return;
-    }
+  const auto it = FSectionIndex.constFind(FoldedName(Section));
+  if (it == FSectionIndex.cend())
+    return;
+  FSections.erase(FSections.begin() + qsizetype(*it));
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i)
+    FSectionIndex.insert(FoldedName(FSections[i].Name), i);
 }
 
 void TMyMemIniFile::ReadSection(const QString& Section, QStringList& Strings) const
@@ -239,28 +255,40 @@ void TMyMemIniFile::ReadSectionValues(const QString& Section, QStringList& Strin
 
 bool TMyMemIniFile::SectionExists(const QString& Section) const { return Find(Section) != nullptr; }
 
-void TMyMemIniFile::Clear() { FSections.clear(); }
+void TMyMemIniFile::Clear()
+{
+  FSections.clear();
+  FSectionIndex.clear();
+}
 
-void TMyMemIniFile::Parse(const QStringList& Lines)
+void TMyMemIniFile::Parse(QStringView Text, const QString* Only)
 {
   TSection* current = nullptr;
-  for (const QString& line : Lines) {
-    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-      continue;
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
-      const QString name = line.mid(1, line.size() - 2);
-      current = &FindOrAdd(name);
-      continue;
+  ForEachIniLine(Text, [&](QStringView Line) {
+    if (Line.isEmpty() || Line.startsWith(QLatin1Char(';')))
+      return true;
+    if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']')) && Line.size() >= 2) {
+      const QStringView name = Line.mid(1, Line.size() - 2);
+      current = !Only || name.compare(*Only, Qt::CaseInsensitive) == 0 ? &FindOrAdd(name.toString()) : nullptr;
+      return true;
     }
-    if (current)
-      current->Lines.append(line);
-  }
+    // One section alone keeps the lines that can be found.
+    if (current && (!Only || Line.contains(QLatin1Char('='))))
+      current->AddLine(Line.toString());
+    return true;
+  });
 }
 
 void TMyMemIniFile::LoadFromStream(QIODevice& Stream)
 {
   Clear();
-  Parse(ReadIniTextLines(Stream));
+  Parse(ReadIniText(Stream));
+}
+
+void TMyMemIniFile::LoadSectionFromStream(QIODevice& Stream, const QString& Section)
+{
+  Clear();
+  Parse(ReadIniText(Stream), &Section);
 }
 
 void TMyMemIniFile::LoadFromFile(const QString& FileName)
@@ -323,4 +351,4 @@ void TMyMemIniFile::SaveToFile(const QString& FileName) const
     throw Exception(CannotSaveMessage(FileName));
 }
 
-void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniTextLines(Stream)); }
+void TMyMemIniFile::MergeFromStream(QIODevice& Stream) { Parse(ReadIniText(Stream)); }

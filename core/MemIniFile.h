@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,10 @@
 // trimming) and the value everything after it. Lines without '=' have no name
 // but stay in place.
 //
-// Reading takes UTF-16 with either byte-order mark and UTF-8 with its mark,
-// else 8-bit text in the document code page. Texts stay Unicode in memory.
+// Reading takes UTF-16 with either byte-order mark, UTF-8 with or without
+// its mark, else 8-bit text in the document code page. Texts stay Unicode in
+// memory. Sections and names are found by hashing: reading a file and each
+// of its values costs time linear in the file's size.
 class TMyMemIniFile
 {
 public:
@@ -33,6 +36,10 @@ public:
 
   // Clears the store and reads ini text (see above).
   void LoadFromStream(QIODevice& Stream);
+  // Clears the store and keeps one section of an ini text, as LoadFromStream
+  // would find it, without the rest and without its lines that have no
+  // name: what a settings file of many lines costs is its own section's.
+  void LoadSectionFromStream(QIODevice& Stream, const QString& Section);
   // Clears the store when the file does not exist.
   void LoadFromFile(const QString& FileName);
   // Writes the store as ini text with CR LF line ends: 8-bit in the document
@@ -52,13 +59,21 @@ private:
   {
     QString Name;
     QStringList Lines;
+    // The first line of each name (case-folded): a file of many lines is
+    // read in time linear in its size, not a scan per key.
+    QHash<QString, qsizetype> FirstLine;
+    void AddLine(const QString& Line);
+    void IndexLines();
   };
   std::vector<TSection> FSections;
+  // The sections by their case-folded names.
+  QHash<QString, size_t> FSectionIndex;
 
   const TSection* Find(const QString& Section) const;
   TSection* Find(const QString& Section);
   TSection& FindOrAdd(const QString& Section);
-  void Parse(const QStringList& Lines);
+  // Only: the one section kept (see LoadSectionFromStream).
+  void Parse(QStringView Text, const QString* Only = nullptr);
 };
 
 // The name of an ini line: the text before its first '=', or empty.

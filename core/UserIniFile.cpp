@@ -18,6 +18,7 @@ TUserIniFile::TUserIniFile(const QString& FileName) : FFileName(FileName) { Relo
 void TUserIniFile::Reload()
 {
   FSections.clear();
+  FSectionIndex.clear();
   if (FFileName.isEmpty())
     return;
   QByteArray text;
@@ -53,6 +54,7 @@ QByteArray TUserIniFile::ToText() const
 void TUserIniFile::FromText(const QByteArray& Text)
 {
   FSections.clear();
+  FSectionIndex.clear();
   TSection* current = nullptr;
   QByteArray body = Text;
   if (body.startsWith("\xEF\xBB\xBF"))
@@ -73,33 +75,41 @@ void TUserIniFile::FromText(const QByteArray& Text)
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (!current || eq <= 0)
       continue;
-    const QString key = line.left(eq);
-    const QString value = line.mid(eq + 1);
-    bool replaced = false;
-    for (auto& kv : current->Keys)
-      if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
-        kv.second = value;
-        replaced = true;
-        break;
-      }
-    if (!replaced)
-      current->Keys.emplace_back(key, value);
+    // A repeated key takes the later value, in the first one's place.
+    current->Put(line.left(eq), line.mid(eq + 1));
   }
+}
+
+const QString* TUserIniFile::TSection::Value(const QString& Key) const
+{
+  const auto it = KeyIndex.constFind(Key.toCaseFolded());
+  return it == KeyIndex.cend() ? nullptr : &Keys[*it].second;
+}
+
+void TUserIniFile::TSection::Put(const QString& Key, const QString& Value)
+{
+  const QString folded = Key.toCaseFolded();
+  const auto it = KeyIndex.constFind(folded);
+  if (it != KeyIndex.cend()) {
+    Keys[*it].second = Value;
+    return;
+  }
+  KeyIndex.insert(folded, Keys.size());
+  Keys.emplace_back(Key, Value);
 }
 
 const TUserIniFile::TSection* TUserIniFile::Find(const QString& Section) const
 {
-  for (const TSection& s : FSections)
-    if (s.Name.compare(Section, Qt::CaseInsensitive) == 0)
-      return &s;
-  return nullptr;
+  const auto it = FSectionIndex.constFind(Section.toCaseFolded());
+  return it == FSectionIndex.cend() ? nullptr : &FSections[*it];
 }
 
 TUserIniFile::TSection& TUserIniFile::Ensure(const QString& Section)
 {
   if (const TSection* s = Find(Section))
     return const_cast<TSection&>(*s);
-  FSections.push_back(TSection{Section, {}});
+  FSectionIndex.insert(Section.toCaseFolded(), FSections.size());
+  FSections.push_back(TSection{Section, {}, {}});
   return FSections.back();
 }
 
@@ -107,11 +117,8 @@ bool TUserIniFile::SectionExists(const QString& Section) const { return Find(Sec
 
 bool TUserIniFile::ValueExists(const QString& Section, const QString& Key) const
 {
-  if (const TSection* s = Find(Section))
-    for (const auto& kv : s->Keys)
-      if (kv.first.compare(Key, Qt::CaseInsensitive) == 0)
-        return true;
-  return false;
+  const TSection* s = Find(Section);
+  return s && s->Value(Key);
 }
 
 void TUserIniFile::ReadSections(QStringList& Names) const
@@ -123,11 +130,9 @@ void TUserIniFile::ReadSections(QStringList& Names) const
 
 QString TUserIniFile::ReadString(const QString& Section, const QString& Key, const QString& Default) const
 {
-  if (const TSection* s = Find(Section))
-    for (const auto& kv : s->Keys)
-      if (kv.first.compare(Key, Qt::CaseInsensitive) == 0)
-        return kv.second;
-  return Default;
+  const TSection* s = Find(Section);
+  const QString* v = s ? s->Value(Key) : nullptr;
+  return v ? *v : Default;
 }
 
 int TUserIniFile::ReadInteger(const QString& Section, const QString& Key, int Default) const
@@ -143,12 +148,7 @@ void TUserIniFile::WriteString(const QString& Section, const QString& Key, const
   // Values are one line.
   QString v = Value;
   v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  for (auto& kv : s.Keys)
-    if (kv.first.compare(Key, Qt::CaseInsensitive) == 0) {
-      kv.second = v;
-      return;
-    }
-  s.Keys.emplace_back(Key, v);
+  s.Put(Key, v);
 }
 
 void TUserIniFile::WriteInteger(const QString& Section, const QString& Key, int Value)
@@ -158,11 +158,13 @@ void TUserIniFile::WriteInteger(const QString& Section, const QString& Key, int 
 
 void TUserIniFile::EraseSection(const QString& Section)
 {
-  for (auto it = FSections.begin(); it != FSections.end(); ++it)
-    if (it->Name.compare(Section, Qt::CaseInsensitive) == 0) {
-      FSections.erase(it);
-      return;
-    }
+  const auto it = FSectionIndex.constFind(Section.toCaseFolded());
+  if (it == FSectionIndex.cend())
+    return;
+  FSections.erase(FSections.begin() + qsizetype(*it));
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i)
+    FSectionIndex.insert(FSections[i].Name.toCaseFolded(), i);
 }
 
 QString EscapeIniName(const QString& Name)

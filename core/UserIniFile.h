@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -42,12 +43,20 @@ private:
   {
     QString Name;
     std::vector<std::pair<QString, QString>> Keys;
+    // Each key's place by its case-folded name: reading and writing cost
+    // no scan of the section.
+    QHash<QString, size_t> KeyIndex;
+    const QString* Value(const QString& Key) const;
+    // Replaces the key's value, or adds the key at the end.
+    void Put(const QString& Key, const QString& Value);
   };
   const TSection* Find(const QString& Section) const;
   TSection& Ensure(const QString& Section);
 
   QString FFileName;
   std::vector<TSection> FSections;
+  // The sections by their case-folded names.
+  QHash<QString, size_t> FSectionIndex;
 };
 
 // Free text as a section or key name: '%', '[', ']', '=', ';' and control

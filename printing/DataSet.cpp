@@ -187,9 +187,21 @@ bool TRecordStore::Inline(const QVariant& V, TCell& C)
 namespace {
 
 // A value apart in a cell: its place in the list, and for texts whether
-// the text is one that others hold too.
+// the text is one that others hold too. A pooled text: whether its letters
+// take two bytes, its length and where it begins in the pool.
 constexpr uint64_t SharedBit = 8;
-qint64 ApartIndex(uint64_t C) { return qint64(C >> ((C & KindMask) == ckApart ? 4 : 3)); }
+constexpr uint64_t PooledBit = 16;
+constexpr uint64_t WideBit = 32;
+constexpr int PooledLengthShift = 6;
+constexpr uint64_t PooledLengthMask = 0xFFF;
+constexpr int PooledOffsetShift = 18;
+qint64 ApartIndex(uint64_t C) { return qint64(C >> ((C & KindMask) == ckApart ? 5 : 3)); }
+bool IsPooled(uint64_t C) { return (C & KindMask) == ckApart && (C & PooledBit); }
+qsizetype PooledLength(uint64_t C) { return qsizetype((C >> PooledLengthShift) & PooledLengthMask); }
+qint64 PooledBytes(uint64_t C) { return PooledLength(C) * ((C & WideBit) ? 2 : 1); }
+// The pool's pieces: a text never runs across two.
+constexpr int PoolPieceBits = 20;
+constexpr qint64 PoolPieceMask = (qint64(1) << PoolPieceBits) - 1;
 
 // What a value apart takes beside its place.
 qint64 HeapBytes(const QVariant& V)
@@ -222,10 +234,85 @@ constexpr qint64 SharedTextEntryBytes = 48;
 
 } // namespace
 
+qint64 TRecordStore::TextCost(qsizetype Chars, bool Wide)
+{
+  if (Chars == 0 || (!Wide && Chars <= 7) || (Wide && Chars <= 3))
+    return 0;
+  if (Chars <= PooledTextChars)
+    return Wide ? 2 * qint64(Chars) : qint64(Chars);
+  return qint64(sizeof(QVariant)) + TextBytes(Chars);
+}
+
+bool TRecordStore::Poolable(const QVariant& V)
+{
+  if (V.typeId() != QMetaType::QString)
+    return false;
+  const qsizetype N = static_cast<const QString*>(V.constData())->size();
+  return N > 0 && N <= PooledTextChars && !SharedText(V);
+}
+
+TRecordStore::TCell TRecordStore::Pool(const QString& S)
+{
+  const qsizetype N = S.size();
+  const char16_t* U = reinterpret_cast<const char16_t*>(S.utf16());
+  const bool Wide = std::any_of(U, U + N, [](char16_t Ch) { return Ch >= 256; });
+  const qint64 Bytes = Wide ? 2 * qint64(N) : qint64(N);
+  // Wide letters stand at even places of a piece.
+  qint64 At = FPool.empty() ? 0 : qint64(FPool.back().size());
+  At += Wide ? (At & 1) : 0;
+  if (FPool.empty() || At + Bytes > PoolPieceMask + 1) {
+    FPool.emplace_back();
+    // The first piece grows with a small set; the later ones are made whole.
+    if (FPool.size() > 1)
+      FPool.back().reserve(size_t(PoolPieceMask + 1));
+    At = 0;
+  }
+  std::vector<char>& Piece = FPool.back();
+  Piece.resize(size_t(At));
+  if (Wide) {
+    const char* From = reinterpret_cast<const char*>(U);
+    Piece.insert(Piece.end(), From, From + Bytes);
+  } else
+    for (qsizetype i = 0; i < N; ++i)
+      Piece.push_back(char(U[i]));
+  FPoolBytes += Bytes;
+  FBytes += Bytes;
+  const uint64_t Offset = (uint64_t(FPool.size() - 1) << PoolPieceBits) | uint64_t(At);
+  return ckApart | PooledBit | (Wide ? WideBit : 0) | (uint64_t(N) << PooledLengthShift) |
+         (Offset << PooledOffsetShift);
+}
+
+QString TRecordStore::Pooled(TCell C) const
+{
+  const uint64_t Offset = C >> PooledOffsetShift;
+  const char* P = FPool[size_t(Offset >> PoolPieceBits)].data() + (Offset & PoolPieceMask);
+  const qsizetype N = PooledLength(C);
+  if (C & WideBit)
+    return QString(reinterpret_cast<const QChar*>(P), N);
+  return QString::fromLatin1(P, N);
+}
+
+bool TRecordStore::PooledEquals(TCell C, const QString& S) const
+{
+  if (!IsPooled(C) || PooledLength(C) != S.size())
+    return false;
+  const uint64_t Offset = C >> PooledOffsetShift;
+  const char* P = FPool[size_t(Offset >> PoolPieceBits)].data() + (Offset & PoolPieceMask);
+  if (C & WideBit)
+    return QStringView(reinterpret_cast<const QChar*>(P), S.size()) == S;
+  return QLatin1String(P, S.size()) == S;
+}
+
 qint64 TRecordStore::ApartCost(const QVariant& V) const
 {
   if (V.typeId() == QMetaType::Double)
     return qint64(sizeof(double));
+  if (Poolable(V)) {
+    const QString& S = *static_cast<const QString*>(V.constData());
+    const char16_t* U = reinterpret_cast<const char16_t*>(S.utf16());
+    const bool Wide = std::any_of(U, U + S.size(), [](char16_t Ch) { return Ch >= 256; });
+    return Wide ? 2 * qint64(S.size()) : qint64(S.size());
+  }
   const void* Text = SharedText(V);
   if (Text && FSharedTexts.count(Text))
     return qint64(sizeof(QVariant));
@@ -287,15 +374,22 @@ QVariant TRecordStore::Decode(TCell C) const
     }
   }
   case ckDouble: return QVariant(std::bit_cast<double>(C & ~KindMask));
+  case ckApart:
+    if (C & PooledBit)
+      return QVariant(Pooled(C));
+    return FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
   case ckDoubleApart: return QVariant(FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]);
-  default: return FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
+  default: return QVariant();
   }
 }
 
 void TRecordStore::Vacate(TCell C)
 {
   const qint64 Index = ApartIndex(C);
-  if ((C & KindMask) == ckApart) {
+  if (IsPooled(C)) {
+    FBytes -= PooledBytes(C);
+    FPoolFree += PooledBytes(C);
+  } else if ((C & KindMask) == ckApart) {
     QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
     FBytes -= Let(Old, C & SharedBit);
     Old = QVariant();
@@ -317,13 +411,22 @@ void TRecordStore::Store(TCell& C, QVariant&& V)
     C = Cell;
     return;
   }
+  if (Poolable(V)) {
+    const QString& S = *static_cast<const QString*>(V.constData());
+    // The text it held (a walk over the cells hands each back): as it was.
+    if (PooledEquals(C, S))
+      return;
+    Vacate(C);
+    C = Pool(S);
+    return;
+  }
   const bool Double = V.typeId() == QMetaType::Double;
   if (Double && Kind == ckDoubleApart) {
     FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)] = V.toDouble();
     return;
   }
   bool Shared = false;
-  if (!Double && Kind == ckApart) {
+  if (!Double && Kind == ckApart && !IsPooled(C)) {
     QVariant& Old = FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)];
     // The text it held (a walk over the cells hands each back): as it was.
     if (V.typeId() == QMetaType::QString && Old.typeId() == QMetaType::QString &&
@@ -334,7 +437,7 @@ void TRecordStore::Store(TCell& C, QVariant&& V)
     }
     FBytes += Keep(V, Shared) - Let(Old, C & SharedBit);
     Old = std::move(V);
-    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(Index) << 4);
+    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(Index) << 5);
     return;
   }
   // A place of its own at the end of the list.
@@ -347,25 +450,28 @@ void TRecordStore::Store(TCell& C, QVariant&& V)
   } else {
     MakeRoom(FApart);
     FApart.back().push_back(std::move(V));
-    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(FApartCount++) << 4);
+    C = ckApart | (Shared ? SharedBit : 0) | (uint64_t(FApartCount++) << 5);
   }
 }
 
 void TRecordStore::ReleaseFreedPlaces()
 {
-  if (2 * FApartFree <= FApartCount && 2 * FDoubleFree <= FDoubleCount)
+  if (2 * FApartFree <= FApartCount && 2 * FDoubleFree <= FDoubleCount && 2 * FPoolFree <= FPoolBytes)
     return;
   // The values that stay, in new lists in the order of their cells.
   std::vector<std::vector<QVariant>> Apart;
   std::vector<std::vector<double>> Doubles;
   qint64 ApartCount = 0, DoubleCount = 0;
+  TRecordStore Texts;
   for (qint64 i = 0, End = Cells(); i < End; ++i) {
     TCell& C = CellAt(i);
     const qint64 Index = ApartIndex(C);
-    if ((C & KindMask) == ckApart) {
+    if (IsPooled(C)) {
+      C = Texts.Pool(Pooled(C));
+    } else if ((C & KindMask) == ckApart) {
       MakeRoom(Apart);
       Apart.back().push_back(std::move(FApart[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]));
-      C = (C & (KindMask | SharedBit)) | (uint64_t(ApartCount++) << 4);
+      C = (C & (KindMask | SharedBit)) | (uint64_t(ApartCount++) << 5);
     } else if ((C & KindMask) == ckDoubleApart) {
       MakeRoom(Doubles);
       Doubles.back().push_back(FDoubles[size_t(Index >> BlockBits)][size_t(Index & BlockMask)]);
@@ -377,6 +483,9 @@ void TRecordStore::ReleaseFreedPlaces()
   FApartCount = ApartCount;
   FDoubleCount = DoubleCount;
   FApartFree = FDoubleFree = 0;
+  FPool = std::move(Texts.FPool);
+  FPoolBytes = Texts.FPoolBytes;
+  FPoolFree = 0;
 }
 
 void TRecordStore::Append(std::vector<QVariant>& Row)

@@ -87,11 +87,12 @@ struct TDataField
 // holds no room for rows that never come.
 //
 // A cell is a word of 8 bytes: the values of most cells of a table (whole
-// numbers, yes/no, dates and times, short texts, many doubles) stand in it,
-// and the others in a list of their own that the word points to. A wide
-// table of one-letter cells thus costs about eight bytes a cell, not the
-// 64 of a value with a text of its own. What the values cost in all is
-// bounded (ByteLimit).
+// numbers, yes/no, dates and times, texts of up to 7 letters, many doubles)
+// stand in it, and the others in a list of their own that the word points
+// to. Other texts of up to PooledTextChars characters lie in a pool of
+// characters, one byte a letter where each is below 256, so a table of
+// ten-letter cells costs about 18 bytes a cell, not the 88 of a value with
+// a text of its own. What the values cost in all is bounded (ByteLimit).
 class TRecordStore
 {
 public:
@@ -158,6 +159,15 @@ public:
   // less. Returns the limit before.
   static qint64 ByteLimit();
   static qint64 SetByteLimit(qint64 Bytes);
+  // The longest text the pool of characters holds.
+  static constexpr qsizetype PooledTextChars = 4095;
+  // What a text costs at least when it is kept, as Append counts it: a
+  // reader's estimate of a table before it reads it. Wide: some letter
+  // is 256 or above.
+  static qint64 TextCost(qsizetype Chars, bool Wide);
+  // What a row costs beside its cells.
+  static constexpr qint64 RowCost = qint64(sizeof(qint64) + sizeof(uint16_t));
+  static constexpr qint64 CellCost = 8;
 
 private:
   using TCell = uint64_t;
@@ -189,6 +199,12 @@ private:
   qint64 ApartCost(const QVariant& V) const;
   // The place apart of a cell given up.
   void Vacate(TCell C);
+  // A text for the pool of characters (see PooledTextChars), its cell,
+  // and whether a pooled cell holds the text S.
+  static bool Poolable(const QVariant& V);
+  TCell Pool(const QString& S);
+  bool PooledEquals(TCell C, const QString& S) const;
+  QString Pooled(TCell C) const;
   // Places given up by cells that now hold their value in their word (a
   // text turned into a number) are released once they are half of all.
   void ReleaseFreedPlaces();
@@ -225,6 +241,11 @@ private:
   // The places of both lists that cells gave up.
   qint64 FApartFree = 0;
   qint64 FDoubleFree = 0;
+  // The characters of the pooled texts, in pieces that never move once
+  // full; bytes given up by cells that changed.
+  std::vector<std::vector<char>> FPool;
+  qint64 FPoolBytes = 0;
+  qint64 FPoolFree = 0;
   // The texts held apart that others hold too, by their characters'
   // address: how many cells hold each.
   std::unordered_map<const void*, qint64> FSharedTexts;

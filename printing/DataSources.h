@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exception.h"
+#include "core/MemIniFile.h"
 #include "printing/DataSet.h"
 
 #include <QByteArray>
@@ -9,8 +10,6 @@
 #include <QStringList>
 
 #include <vector>
-
-class TMyMemIniFile;
 
 // Reports how far a long read is; answers false when the user cancelled.
 class TReadProgress
@@ -92,10 +91,12 @@ TTextOptions TextOptionsForFile(const QString& File);
 // Whether a "ColNameHeader" value says that the first line names the
 // fields: "true" in any letter case, as the text driver reads it.
 bool ColNameHeaderValue(const QString& Value);
-// Why a fixed-length file cannot be split by its options (a column
-// without a width, no columns at all), for the user; empty when it can be
-// or the options are not fixed-length.
-QString FixedLengthFault(const TTextOptions& Options);
+// The longest "DateTimeFormat" read: a format is walked for every value.
+constexpr int MaxDateTimeFormat = 255;
+// Why a file cannot be read by its options, for the user: a fixed-length
+// file that cannot be split (a column without a width, no columns at all),
+// a "DateTimeFormat" longer than MaxDateTimeFormat; empty when it can be.
+QString TextOptionsFault(const TTextOptions& Options);
 // The table name the old text driver gave a file: every '.' becomes '#'.
 QString TextTableName(const QString& FileName);
 
@@ -213,18 +214,29 @@ int CharacterSetCodePage(const QString& Value);
 // The message for a "schema.ini" at Path that cannot be read (too large,
 // unreadable): it names the file as the text file's settings, then Reason.
 QString SchemaIniFailure(const QString& Path, const QString& Reason);
+// The "schema.ini" beside File, read once for all that is asked of it:
+// empty when there is none or it is no file; raises Exception (with
+// SchemaIniFailure) when it cannot be read.
+TMyMemIniFile ReadSchemaIni(const QString& File);
+// Only File's section of it, the lines that name a value: what is read of
+// a settings file of many lines for showing or reading one file.
+TMyMemIniFile ReadSchemaSection(const QString& File);
 // The "CharacterSet" of File's section in the "schema.ini" beside it, as it
 // stands there, when it names a code page the reader knows; else empty.
 QString NamedCharacterSet(const QString& File);
+QString NamedCharacterSet(const TMyMemIniFile& SchemaIni, const QString& File);
 // Writes the section named like File into the "schema.ini" beside it: the
 // five values in the order ColNameHeader, CharacterSet, DecimalSymbol,
 // Format, Textdelimiter, then any other lines the section had; other
 // sections stay. The file is replaced only when written whole; raises
 // Exception on failure.
 void WriteSchemaSection(const QString& File, const TSchemaChoice& Choice);
+// The same over the "schema.ini" as ReadSchemaIni read it.
+void WriteSchemaSection(const TMyMemIniFile& SchemaIni, const QString& File, const TSchemaChoice& Choice);
 // Whether the "schema.ini" beside File has the file's section and it reads
 // as it would with Choice written: writing it would change nothing but
 // the words ("True" for "true").
 bool SchemaSectionReadsAs(const QString& File, const TSchemaChoice& Choice);
+bool SchemaSectionReadsAs(const TMyMemIniFile& SchemaIni, const QString& File, const TSchemaChoice& Choice);
 
 } // namespace datasource

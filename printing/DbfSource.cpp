@@ -329,6 +329,24 @@ QByteArray WrittenValue(const QByteArray& Raw)
   return Raw.mid(b, e - b);
 }
 
+// Whether the bytes are laid out as a dBase II table: the version 2, then
+// the record count, date and record size, and descriptors of 16 bytes from
+// byte 8 on (types C, N and L), ended by 0D. FoxBase's tables of the same
+// first byte have the later layout, whose bytes 12 to 31 are zeros.
+bool IsDBase2(const QByteArray& B)
+{
+  if (B.size() < 9 || uint8_t(B[0]) != 0x02)
+    return false;
+  for (qsizetype at = 8, k = 0; k <= 32 && at < B.size(); at += 16, ++k) {
+    if (B[at] == '\x0D')
+      return k > 0;
+    const char type = at + 16 <= B.size() ? B[at + 11] : '\0';
+    if (type != 'C' && type != 'N' && type != 'L')
+      return false;
+  }
+  return false;
+}
+
 // The values of a column that are no value of its kind ("*****" for a
 // number too long for its column, "20230230" for a date): how many, and the
 // first with the record it stands in.
@@ -338,6 +356,48 @@ struct TUnreadValues
   QString First;
   qint64 Record = 0;
 };
+
+// A text column's value without the blanks and NUL bytes that pad it.
+qsizetype DbfTextLength(const char* Raw, qsizetype Length)
+{
+  while (Length > 0 && (Raw[Length - 1] == ' ' || Raw[Length - 1] == '\0'))
+    --Length;
+  return Length;
+}
+
+// Counts the records' cells and texts as the record store will (a text of
+// one byte a letter at the least), without making any value; raises the
+// store's own refusal when they exceed what it may hold.
+void RefuseBeyondRecordBytes(const QByteArray& B, qsizetype HeaderSize, qsizetype RecordSize, qint64 Count,
+                             const std::vector<TDbfColumn>& Cols, int CodePage)
+{
+  const qint64 limit = TRecordStore::ByteLimit();
+  // A byte is a letter in single-byte code pages; UTF-8 and the Asian
+  // code pages may take several for one.
+  const bool byteALetter = CodePage != DbfUtf8 && CodePage != 932 && CodePage != 936 && CodePage != 949 &&
+                           CodePage != 950;
+  qint64 bytes = 0;
+  for (qint64 r = 0; r < Count; ++r) {
+    const char* rec = B.constData() + HeaderSize + r * RecordSize;
+    if (rec[0] == '\x1A')
+      break;
+    if (rec[0] == '*')
+      continue;
+    bytes += TRecordStore::RowCost;
+    for (const TDbfColumn& c : Cols) {
+      if (c.Unread || (c.Type != 'C' && c.Type != 'N' && c.Type != 'F'))
+        continue;
+      const qsizetype n = DbfTextLength(rec + c.Offset, c.Length);
+      if (n == 0)
+        continue;
+      bytes += TRecordStore::CellCost;
+      if (c.Type == 'C' && byteALetter)
+        bytes += TRecordStore::TextCost(n, false);
+    }
+    if (bytes > limit)
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {limit >> 20}));
+  }
+}
 
 } // namespace
 
@@ -441,6 +501,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // dBase 7 lays out its header and columns otherwise.
   if ((version & 0x07) == 4)
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase 7")}));
+  // dBase II has a header of its own.
+  if (IsDBase2(B))
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase II")}));
   const uint32_t declared = TLittleEndianBytes(B).U32(4);
   const int headerSize = TLittleEndianBytes(B).U16(8);
   int recordSize = TLittleEndianBytes(B).U16(10);
@@ -522,11 +585,15 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // would make records of the ones after it.
   if (at < headerSize && B[at] != '\x0D' && B[at] != '\0')
     Damaged();
-  // Some programs write a record size short of the columns' sum. Records of
-  // the columns' size are read when the file holds them (as readers that
-  // read column after column do); else the header is damaged.
+  // Some programs write a record size short of the columns' sum: the
+  // records are of the columns' size (as readers that read column after
+  // column take them), and a file cut short holds fewer of them. Only a
+  // file that holds the declared records at the short size, and not at the
+  // columns', has records the columns do not fit: its header is damaged.
   if (offset > recordSize) {
-    if (qint64(headerSize) + qint64(declared) * offset > B.size())
+    const qint64 atHeaderSize = qint64(headerSize) + qint64(declared) * recordSize;
+    const qint64 atColumnsSize = qint64(headerSize) + qint64(declared) * offset;
+    if (declared > 0 && (B.size() == atHeaderSize || B.size() == atHeaderSize + 1) && B.size() < atColumnsSize)
       Damaged();
     recordSize = offset;
   }
@@ -555,6 +622,9 @@ void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadPr
   // A table without columns still has its records; each costs its place.
   if (count * qMax<qint64>(1, qint64(cols.size())) > MaxCells)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+  // What the values cost at least in the record set, from their bytes: a
+  // table that cannot fit is refused at once, not after it was read.
+  RefuseBeyondRecordBytes(B, headerSize, recordSize, count, cols, cp);
 
   // The memo blocks the records name, those of deleted records and of
   // columns left out too: each memo ends where the next begins.

@@ -91,13 +91,32 @@ private:
   locale_t FPrevious = nullptr;
 };
 
+// Whether the database is an Access 2007 or later one that is encrypted:
+// a password was set on it. Its header, from byte 24 on, is masked with a
+// fixed table; the encoding key at byte 62 is not zero then.
+bool EncryptedAccdb(const QByteArray& Head)
+{
+  static constexpr uint8_t KeyMask[4] = {0xFB, 0x8A, 0xBC, 0x4E};
+  if (Head.size() < 66 || !Head.mid(4, 15).startsWith("Standard ACE DB") || uint8_t(Head[0x14]) < 2)
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if ((uint8_t(Head[62 + i]) ^ KeyMask[i]) != 0)
+      return true;
+  return false;
+}
+
 class TMdb
 {
 public:
   explicit TMdb(const QString& File)
   {
-    if (OpenFileForReading(File)->size() > MaxFileBytes)
+    const std::unique_ptr<QIODevice> f = OpenFileForReading(File);
+    if (f->size() > MaxFileBytes)
       throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    // The library takes an encrypted database for a damaged one.
+    if (EncryptedAccdb(f->read(128)))
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_MDBKENNWORT")));
     FHandle = MdbLib().open(QFile::encodeName(File).constData(), MDB_NOFLAGS);
     if (!FHandle)
       throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +

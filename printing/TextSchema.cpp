@@ -118,6 +118,9 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
   QStringList keys;
   Ini.ReadSection(Section, keys);
   O.Columns.clear();
+  // A column is declared by the first line of the last name that numbers
+  // it ("Col1", "Col01"): each is read once, however often it is repeated.
+  std::vector<QString> lastKey;
   for (const QString& k : keys) {
     if (!k.startsWith(QStringLiteral("Col"), Qt::CaseInsensitive))
       continue;
@@ -125,10 +128,14 @@ TTextOptions TextOptionsFromIni(const TMyMemIniFile& Ini, const QString& Section
     const int n = k.mid(3).toInt(&ok);
     if (!ok || n < 1 || n > MaxColumns)
       continue;
-    if (O.Columns.size() < size_t(n))
-      O.Columns.resize(size_t(n));
-    O.Columns[size_t(n - 1)] = DeclaredColumn(Ini.ReadString(Section, k, QString()));
+    if (lastKey.size() < size_t(n))
+      lastKey.resize(size_t(n));
+    lastKey[size_t(n - 1)] = k;
   }
+  O.Columns.resize(lastKey.size());
+  for (size_t c = 0; c < lastKey.size(); ++c)
+    if (!lastKey[c].isNull())
+      O.Columns[c] = DeclaredColumn(Ini.ReadString(Section, lastKey[c], QString()));
   return O;
 }
 
@@ -137,8 +144,10 @@ bool ColNameHeaderValue(const QString& Value)
   return Value.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
 }
 
-QString FixedLengthFault(const TTextOptions& O)
+QString TextOptionsFault(const TTextOptions& O)
 {
+  if (O.DateTimeFormat.size() > MaxDateTimeFormat)
+    return FormatLangText(QStringLiteral("IDS_DQ_DATUMSFORMAT"), {MaxDateTimeFormat});
   if (!O.FixedLength)
     return QString();
   int missing = O.Columns.empty() ? 1 : 0;
@@ -163,7 +172,7 @@ TTextOptions TextOptionsForFile(const QString& File)
   if (!f)
     return O;
   try {
-    Ini.LoadFromStream(*f);
+    Ini.LoadSectionFromStream(*f, fi.fileName());
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(ini, E.Message()));
   }
@@ -210,6 +219,38 @@ QString SchemaIniFailure(const QString& Path, const QString& Reason)
 {
   return FormatLangText(QStringLiteral("IDS_DQ_SCHEMAINI"), {QDir::toNativeSeparators(Path)}) +
          QStringLiteral("\r\n\r\n") + Reason;
+}
+
+namespace {
+TMyMemIniFile LoadSchemaIni(const QString& File, bool SectionOnly)
+{
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  TMyMemIniFile ini;
+  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
+  if (!f)
+    return ini;
+  try {
+    if (SectionOnly)
+      ini.LoadSectionFromStream(*f, fi.fileName());
+    else
+      ini.LoadFromStream(*f);
+  } catch (const Exception& E) {
+    throw Exception(SchemaIniFailure(path, E.Message()));
+  }
+  return ini;
+}
+} // namespace
+
+TMyMemIniFile ReadSchemaIni(const QString& File) { return LoadSchemaIni(File, false); }
+
+TMyMemIniFile ReadSchemaSection(const QString& File) { return LoadSchemaIni(File, true); }
+
+QString NamedCharacterSet(const TMyMemIniFile& Ini, const QString& File)
+{
+  const QString named =
+    Ini.ReadString(QFileInfo(File).fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
+  return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
 QString NamedCharacterSet(const QString& File)
@@ -344,18 +385,16 @@ bool ReadAlike(const TTextOptions& A, const TTextOptions& B)
 
 bool SchemaSectionReadsAs(const QString& File, const TSchemaChoice& C)
 {
-  const QFileInfo fi(File);
-  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
-  if (!f)
-    return false;
-  TMyMemIniFile ini;
   try {
-    ini.LoadFromStream(*f);
+    return SchemaSectionReadsAs(ReadSchemaIni(File), File, C);
   } catch (const Exception&) {
     return false;
   }
-  const QString section = fi.fileName();
+}
+
+bool SchemaSectionReadsAs(const TMyMemIniFile& ini, const QString& File, const TSchemaChoice& C)
+{
+  const QString section = QFileInfo(File).fileName();
   if (!ini.SectionExists(section))
     return false;
   TMyMemIniFile chosen = ini;
@@ -374,6 +413,17 @@ void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(path, E.Message()));
   }
+  PutSchemaChoice(ini, fi.fileName(), C);
+  ini.SaveToFile(path);
+}
+
+void WriteSchemaSection(const TMyMemIniFile& Ini, const QString& File, const TSchemaChoice& C)
+{
+  const QFileInfo fi(File);
+  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
+  if (platform::CheckFile(path) == platform::FileState::NotAFile)
+    throw Exception(SchemaIniFailure(path, NotAFileMessage(path)));
+  TMyMemIniFile ini = Ini;
   PutSchemaChoice(ini, fi.fileName(), C);
   ini.SaveToFile(path);
 }

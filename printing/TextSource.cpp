@@ -273,6 +273,11 @@ public:
     // letters ("yyyymmdd").
     for (size_t k = 0; k + 1 < FParts.size(); ++k)
       FParts[k].Fixed = Numeric(FParts[k].Kind) && Numeric(FParts[k + 1].Kind);
+    // Whether a date part is left from each part on: a value that ends
+    // early is judged at once, not by a walk over the rest of the format.
+    FDateFrom.assign(FParts.size() + 1, false);
+    for (size_t k = FParts.size(); k-- > 0;)
+      FDateFrom[k] = FDateFrom[k + 1] || IsDatePart(FParts[k].Kind);
     const QLocale L;
     FDateSeparator = FirstSeparator(platform::ShortDateFormat(L));
     FTimeSeparator = FirstSeparator(L.timeFormat(QLocale::ShortFormat));
@@ -306,8 +311,7 @@ public:
       const TPart& P = FParts[k];
       if (i == S.size()) {
         // What is left of the format may only be its time.
-        for (size_t r = k; r < FParts.size(); ++r)
-          dateLeft = dateLeft || IsDatePart(FParts[r].Kind);
+        dateLeft = FDateFrom[k];
         break;
       }
       switch (P.Kind) {
@@ -338,7 +342,10 @@ public:
       }
       default: {
         const qsizetype from = i;
-        const qsizetype most = P.Fixed ? P.Letters : P.Kind == TKind::Year4 || P.Kind == TKind::Year2 ? 4 : 2;
+        // No part has more than four digits: more would overflow and pass
+        // an absurd number as an hour.
+        const qsizetype most = std::min<qsizetype>(
+          MaxPartDigits, P.Fixed ? P.Letters : P.Kind == TKind::Year4 || P.Kind == TKind::Year2 ? 4 : 2);
         int v = 0;
         while (i < S.size() && i - from < most && S[i] >= u'0' && S[i] <= u'9')
           v = v * 10 + (S[i++].unicode() - u'0');
@@ -420,7 +427,9 @@ private:
         return M;
     return -1;
   }
+  static constexpr qsizetype MaxPartDigits = 4;
   std::vector<TPart> FParts;
+  std::vector<bool> FDateFrom;
   QChar FDateSeparator, FTimeSeparator;
   std::vector<std::pair<QString, int>> FMonths;
 };
@@ -982,6 +991,9 @@ public:
   // The most fields a line had; a fixed-length text has its declared
   // columns.
   size_t Columns = 0;
+  // The text the rows come from: what they cost so far tells early what
+  // the whole file would.
+  const TTextPieces* Source = nullptr;
 
   int Rows() const { return Records.Rows(); }
 
@@ -999,11 +1011,25 @@ public:
       FCells += std::max(1, Records.Width(Records.Rows() - 1));
       if (FCells > MaxCells)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+      if ((Records.Rows() & 0x3FF) == 0)
+        RefuseWhatCannotFit();
     }
     Row.clear();
   }
 
 private:
+  // Once a part of the file is read, the records it gave, in proportion to
+  // the file's size, tell what the whole would cost: a file whose values
+  // cannot fit the record set is refused then, not when they filled it.
+  void RefuseWhatCannotFit() const
+  {
+    if (!Source || Source->Total() <= 0 || Source->Done() <= 0 || Source->Done() < Source->Total() / 32)
+      return;
+    const qint64 limit = TRecordStore::ByteLimit();
+    if (double(Records.Bytes()) * double(Source->Total()) / double(Source->Done()) > double(limit))
+      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {limit >> 20}));
+  }
+
   qint64 FCells = 0;
 };
 
@@ -1227,6 +1253,11 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
                 const QString& Name)
 {
   Out.Clear();
+  // A fixed-length file whose columns lack a width cannot be split (read
+  // as delimited it would be one column of whole lines); a date format is
+  // walked for every value.
+  if (const QString fault = TextOptionsFault(O); !fault.isEmpty())
+    throw Exception(fault);
   // Numbers and dates as the system writes them, with the file's decimal
   // sign, its date format and its currency symbol.
   TTextConventions conventions = TextConventionsFor(O.DecimalSymbol, QLocale());
@@ -1241,11 +1272,8 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
   TTextRows table;
   table.TakeHeader = O.ColNameHeader;
   table.Typing = &typing;
+  table.Source = &Text;
   bool damaged = false;
-  // A fixed-length file whose columns lack a width cannot be split; read
-  // as delimited it would be one column of whole lines.
-  if (const QString fault = FixedLengthFault(O); !fault.isEmpty())
-    throw Exception(fault);
   if (O.FixedLength)
     SplitFixed(Text, O, table, Progress);
   else
@@ -1349,7 +1377,7 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
   if (size > MaxFileBytes)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
   const TTextOptions O = TextOptionsForFile(File);
-  if (const QString fault = FixedLengthFault(O); !fault.isEmpty())
+  if (const QString fault = TextOptionsFault(O); !fault.isEmpty())
     throw Exception(
       SchemaIniFailure(QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini")), fault));
   qint64 done = 0;

@@ -159,14 +159,16 @@ QStringList TTextFileOpenDlg::Shown() const
           cbTexttrenner->currentText(), cbDezimal->currentText()};
 }
 
-void TTextFileOpenDlg::ReadSchema(const QString& File)
+void TTextFileOpenDlg::ReadSchema(const QString& File) { ReadSchema(File, datasource::ReadSchemaSection(File)); }
+
+void TTextFileOpenDlg::ReadSchema(const QString& File, const TMyMemIniFile& SchemaIni)
 {
   FSectionShown.clear();
-  const bool section = ReadSection(File);
+  const bool section = ReadSection(File, SchemaIni);
   // A first line "sep=;" names the delimiter, whatever the section says:
   // the reader takes it so.
   const QChar sep = datasource::FileSeparatorLine(
-    File, std::max(0, datasource::CharacterSetCodePage(datasource::NamedCharacterSet(File))));
+    File, std::max(0, datasource::CharacterSetCodePage(datasource::NamedCharacterSet(SchemaIni, File))));
   if (!sep.isNull())
     cbFeldtrenner->setCurrentText(EntryOfDelimiter(sep));
   if (section) {
@@ -182,21 +184,9 @@ void TTextFileOpenDlg::showEvent(QShowEvent* Event)
   FUntouched = Shown();
 }
 
-bool TTextFileOpenDlg::ReadSection(const QString& File)
+bool TTextFileOpenDlg::ReadSection(const QString& File, const TMyMemIniFile& ini)
 {
   const QFileInfo fi(File);
-  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  // Only a guess for the fields: what is no file is passed over here and
-  // named when the source is read.
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
-  if (!f)
-    return false;
-  TMyMemIniFile ini;
-  try {
-    ini.LoadFromStream(*f);
-  } catch (const Exception& E) {
-    throw Exception(datasource::SchemaIniFailure(path, E.Message()));
-  }
   const QString section = fi.fileName();
   if (!ini.SectionExists(section))
     return false;
@@ -220,11 +210,16 @@ bool TTextFileOpenDlg::ReadSection(const QString& File)
 
 datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File) const
 {
+  return Choice(File, datasource::ReadSchemaIni(File));
+}
+
+datasource::TSchemaChoice TTextFileOpenDlg::Choice(const QString& File, const TMyMemIniFile& SchemaIni) const
+{
   datasource::TSchemaChoice c;
   c.ColNameHeader = cbErsteZeile->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
   // A character set the section already names was set by someone who knew
   // the file (a code page no guess tells from another): it stays.
-  c.CharacterSet = datasource::NamedCharacterSet(File);
+  c.CharacterSet = datasource::NamedCharacterSet(SchemaIni, File);
   if (c.CharacterSet.isEmpty())
     c.CharacterSet = datasource::DetectFileCharacterSet(File);
   c.DecimalSymbol = cbDezimal->currentText();
@@ -253,15 +248,17 @@ void TTextFileOpenDlg::accept()
     // A name typed (or taken from the list without a selection the dialog
     // saw) showed nothing of its section: while the user changed nothing,
     // the section decides, as when the file was picked.
+    // The "schema.ini" is read once for all that follows.
+    const TMyMemIniFile schemaIni = datasource::ReadSchemaIni(file);
     if (file != FSectionShown && !FUntouched.isEmpty() && Shown() == FUntouched)
-      ReadSchema(file);
+      ReadSchema(file, schemaIni);
     // The user's own section stays as it is when the user changed nothing
     // that it shows, or nothing in how the file reads.
-    const datasource::TSchemaChoice choice = Choice(file);
-    const bool unchanged =
-      (file == FSectionShown && Shown() == FShown) || datasource::SchemaSectionReadsAs(file, choice);
+    const datasource::TSchemaChoice choice = Choice(file, schemaIni);
+    const bool unchanged = (file == FSectionShown && Shown() == FShown) ||
+                           datasource::SchemaSectionReadsAs(schemaIni, file, choice);
     if (!unchanged)
-      datasource::WriteSchemaSection(file, choice);
+      datasource::WriteSchemaSection(schemaIni, file, choice);
     FFileName = file;
     QFileDialog::accept();
   });

@@ -46,8 +46,11 @@ public:
   // delimiter a first line "sep=;" of the file names. Confirmed unchanged,
   // the section is not written again.
   void ReadSchema(const QString& File);
+  // The same from its "schema.ini" as read once (datasource::ReadSchemaIni).
+  void ReadSchema(const QString& File, const TMyMemIniFile& SchemaIni);
   // The choice as it would be written for File.
   datasource::TSchemaChoice Choice(const QString& File) const;
+  datasource::TSchemaChoice Choice(const QString& File, const TMyMemIniFile& SchemaIni) const;
 
   void AfterLocalize() override;
 
@@ -56,7 +59,7 @@ public slots:
 
 private:
   // False when File has no section.
-  bool ReadSection(const QString& File);
+  bool ReadSection(const QString& File, const TMyMemIniFile& SchemaIni);
   // What the controls show, to tell whether the user changed it.
   QStringList Shown() const;
   QString FFileName;

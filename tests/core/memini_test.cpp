@@ -65,6 +65,82 @@ TEST(MemIni, RepeatedSectionsGatherTheirLines)
   EXPECT_EQ(lines, (QStringList{"X=9", "x=3"}));
 }
 
+// Sections and names found by their letters without regard to case, also
+// beyond ASCII; a name repeated in a section, or in a section repeated,
+// is found at its first line, which writing replaces and deleting takes
+// away (the next then being found); the sections after an erased one are
+// found still. So with many of them (50,000 sections, 200,000 lines of one
+// name).
+TEST(MemIni, RepeatedSectionsAndNamesAreFoundAtTheirFirstLine)
+{
+  TMyMemIniFile ini;
+  QByteArray text;
+  for (int i = 0; i < 50000; ++i)
+    text += "[s" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+  text += "[\xC4rger]\r\na=1\r\nA=2\r\n[b]\r\nx=1\r\n[\xE4RGER]\r\na=3\r\nb=4\r\nplain\r\n=empty\r\n";
+  text += "[Viele]\r\n";
+  for (int i = 0; i < 200000; ++i)
+    text += "Col1=" + QByteArray::number(i) + "\r\n";
+  ini = Load(text);
+  QStringList sections, names;
+  ini.ReadSections(sections);
+  ASSERT_EQ(sections.size(), 50003);
+  EXPECT_EQ(sections.mid(50000), (QStringList{QStringLiteral("Ärger"), "b", "Viele"}));
+  EXPECT_EQ(ini.ReadString("S49999", "K", "?"), "49999");
+  EXPECT_EQ(ini.ReadString("viele", "col1", "?"), "0");
+  ini.ReadSection(QStringLiteral("äRGER"), names);
+  EXPECT_EQ(names, (QStringList{"a", "A", "a", "b", "", ""}));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), "A", "?"), "1");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), "b", "?"), "4");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), "", "?"), "empty");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), "plain", "?"), "?");
+
+  ini.WriteString(QStringLiteral("ÄRGER"), "A", "9");
+  QStringList lines;
+  ini.ReadSectionValues(QStringLiteral("Ärger"), lines);
+  EXPECT_EQ(lines, (QStringList{"A=9", "A=2", "a=3", "b=4", "plain", "=empty"}));
+  ini.DeleteKey(QStringLiteral("Ärger"), "a");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Ärger"), "a", "?"), "2");
+  ini.DeleteKey(QStringLiteral("Ärger"), "a");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Ärger"), "a", "?"), "3");
+  ini.WriteString(QStringLiteral("Ärger"), "neu", "5");
+  ini.ReadSectionValues(QStringLiteral("Ärger"), lines);
+  EXPECT_EQ(lines, (QStringList{"a=3", "b=4", "plain", "=empty", "neu=5"}));
+
+  ini.EraseSection("S0");
+  ini.EraseSection("B");
+  EXPECT_FALSE(ini.SectionExists("s0"));
+  EXPECT_FALSE(ini.SectionExists("b"));
+  EXPECT_EQ(ini.ReadString("s1", "k", "?"), "1");
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), "NEU", "?"), "5");
+  ini.WriteString("b", "x", "7");
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections.size(), 50002);
+  EXPECT_EQ(sections.last(), "b");
+  EXPECT_EQ(ini.ReadString("B", "X", "?"), "7");
+}
+
+// One section alone, as the whole store finds it: every part of it in
+// order, its lines that name a value; nothing of the others.
+TEST(MemIni, OneSectionAloneReadsAsTheWholeStoreHasIt)
+{
+  const QByteArray text = "x=0\r\n[A]\r\nx=1\r\njunk\r\n[B]\r\ny=2\r\n[a]\r\nx=3\r\nz=4\r\n;z=5\r\n";
+  QByteArray copy = text;
+  QBuffer b(&copy);
+  b.open(QIODevice::ReadOnly);
+  TMyMemIniFile one;
+  one.LoadSectionFromStream(b, "a");
+  const TMyMemIniFile whole = Load(text);
+  QStringList sections, lines;
+  one.ReadSections(sections);
+  EXPECT_EQ(sections, QStringList{"A"});
+  one.ReadSectionValues("A", lines);
+  EXPECT_EQ(lines, (QStringList{"x=1", "x=3", "z=4"}));
+  for (const char* Name : {"x", "z", "junk", "y"})
+    EXPECT_EQ(one.ReadString("A", Name, "?"), whole.ReadString("A", Name, "?")) << Name;
+  EXPECT_EQ(one.ReadString("B", "y", "?"), "?");
+}
+
 TEST(MemIni, NamesAndValues)
 {
   TMyMemIniFile ini = Load("[S]\nX=1\n x=2\na=b=c\nplain line\n=empty name\nk=\n;k=comment\n");

@@ -63,6 +63,35 @@ TEST(UserIniFile, KeysInWrittenOrderSectionsWithoutCase)
   EXPECT_FALSE(ini.SectionExists(QStringLiteral("Sec")));
 }
 
+// A repeated section continues the first; a repeated key takes its last
+// value in the place of its first; names are found without regard to
+// case, also beyond ASCII, and the sections after an erased one still.
+// So with many of them (50,000 sections, 200,000 lines of one key).
+TEST(UserIniFile, RepeatedSectionsAndKeysReadAsOne)
+{
+  QByteArray text;
+  for (int i = 0; i < 50000; ++i)
+    text += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+  text += "[\xC3\x84rger]\na=1\nb=2\n[x]\ny=1\n[\xC3\xA4RGER]\nA=3\nc=4\n[Viele]\n";
+  for (int i = 0; i < 200000; ++i)
+    text += "Farbe=" + QByteArray::number(i) + "\n";
+  TUserIniFile ini;
+  ini.FromText(text);
+  QStringList sections;
+  ini.ReadSections(sections);
+  ASSERT_EQ(sections.size(), 50003);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("ärger"), QStringLiteral("a"), QString()), QStringLiteral("3"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("VIELE"), QStringLiteral("farbe"), QString()), QStringLiteral("199999"));
+  EXPECT_TRUE(ini.ValueExists(QStringLiteral("S49999"), QStringLiteral("K")));
+  ini.EraseSection(QStringLiteral("s0"));
+  ini.EraseSection(QStringLiteral("X"));
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("s1"), QStringLiteral("k"), -1), 1);
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("x")));
+  ini.WriteString(QStringLiteral("ÄRGER"), QStringLiteral("B"), QStringLiteral("5"));
+  const QByteArray out = ini.ToText();
+  EXPECT_TRUE(out.contains("[\xC3\x84rger]\na=3\nb=5\nc=4\n\n[Viele]\nFarbe=199999\n\n")) << out.right(200).toStdString();
+}
+
 TEST(UserIniFile, DamagedLinesAreSkipped)
 {
   TUserIniFile ini;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <tuple>
 #include <unistd.h>
 
 namespace printing_dbf_tables_test_cases {
@@ -414,6 +415,34 @@ TEST_F(DbfTables, UnreadableVersionsAndHeadersSaySo)
     EXPECT_EQ(Message(), "The file is a dBase 7 table. The program cannot read tables of this version.");
     Localizer().SetLanguage(0);
   }
+  // dBase II: the record count, date and record size, then descriptors of
+  // 16 bytes from byte 8 on, a header of 521 bytes.
+  {
+    HandBytes Two;
+    Two.Byte(0x02).Byte(2).Byte(0).Byte(12).Byte(24).Byte(86).Byte(16).Byte(0);
+    for (const auto& [Name, Type, Length] : {std::tuple("NAME", 'C', 10), std::tuple("NR", 'N', 5)}) {
+      QByteArray N(Name);
+      N.resize(11, '\0');
+      Two.Raw(N).Byte(uint8_t(Type)).Byte(uint8_t(Length)).Byte(0).Byte(0).Byte(0);
+    }
+    Two.Byte(0x0D);
+    Two.B.resize(521, '\0');
+    Two.Raw(" Ida          1 Otto         2\x1A");
+    for (const int Language : {0, 1}) {
+      Localizer().SetLanguage(Language);
+      TDataSet D;
+      try {
+        ReadDbf(Two.B, QByteArray(), D);
+        ADD_FAILURE() << "read " << D.RecordCount() << " records";
+      } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Language == 0 ? QStringLiteral("Die Datei ist eine Tabelle von dBase II. Tabellen "
+                                                              "dieser Version kann das Programm nicht lesen.")
+                                             : QStringLiteral("The file is a dBase II table. The program cannot "
+                                                              "read tables of this version."));
+      }
+    }
+    Localizer().SetLanguage(0);
+  }
   QByteArray Short =
     HandTable(0x03, 0x57, {{"NAME", 'C', 10}, {"ORT", 'C', 10}, {"PLZ", 'C', 5}}, {{"Ida", "Ulm", "89073"}});
   // The header says it ends after the first descriptor.
@@ -777,6 +806,98 @@ t.close()
     ExpectColumn(D, 0, {"Ida", "Otto"});
     ExpectColumn(D, 1, {"Ulm", "Köln"});
     EXPECT_TRUE(Warnings.isEmpty());
+  }
+}
+
+// A record size in the header short of the columns' sum, and a file cut
+// short: each alone is read, and so are both together (the records the file
+// holds, of the columns' size, the set incomplete). Only a file that holds
+// the declared records at the short size, and not at the columns', is
+// damaged.
+TEST_F(DbfTables, AShortRecordSizeInAFileCutShortKeepsTheRecordsItHolds)
+{
+  const QList<DbfColumn> Columns{{"NAME", 'C', 10}, {"ORT", 'C', 10}};
+  const QByteArray Whole = HandTable(0x03, 0x57, Columns, {{"Ida", "Ulm"}, {"Otto", "Bonn"}, {"Eva", "Trier"}});
+  const int Header = 32 + 2 * 32 + 1, Size = 21;
+  QByteArray ShortSize = Whole;
+  ShortSize[10] = char(Size - 1);
+  const QByteArray CutShort = Whole.left(Header + Size + Size / 2);
+  QByteArray Both = ShortSize.left(Header + Size + Size / 2);
+  const struct
+  {
+    const char* Name;
+    QByteArray Bytes;
+    QStringList Names;
+    bool Incomplete;
+  } Cases[] = {
+    {"short record size", ShortSize, {"Ida", "Otto", "Eva"}, false},
+    {"cut short", CutShort, {"Ida"}, true},
+    {"both", Both, {"Ida"}, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDataSet D;
+    ASSERT_NO_THROW(ReadDbf(C.Bytes, QByteArray(), D));
+    QStringList Names;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Names << D.Cell(r, 0).toString();
+    EXPECT_EQ(Names, C.Names);
+    EXPECT_EQ(D.Incomplete, C.Incomplete);
+  }
+  // The declared records at the short size, exactly: the columns do not
+  // fit the records the file holds.
+  QByteArray Laid = ShortSize.left(Header + 3 * (Size - 1));
+  TDataSet D;
+  EXPECT_THROW(ReadDbf(Laid, QByteArray(), D), Exception);
+}
+
+// A table whose values cannot fit what a record set may take is refused
+// with the reason before a record is made (the reader's progress, told of
+// each 16,384th record from the first on, never hears of one); the same
+// table within the bound reads whole.
+TEST_F(DbfTables, ATableBeyondTheRecordSetsBoundIsRefusedBeforeItsRecords)
+{
+  class TCount : public TReadProgress
+  {
+  public:
+    bool Step(qint64, qint64) override
+    {
+      ++Steps;
+      return true;
+    }
+    int Steps = 0;
+  };
+  constexpr int Records = 40000, Columns = 20;
+  QList<QByteArray> ColNames;
+  for (int c = 0; c < Columns; ++c)
+    ColNames.append(QByteArray("C") + QByteArray::number(c));
+  QList<DbfColumn> Cols;
+  for (const QByteArray& Name : ColNames)
+    Cols.append({Name.constData(), 'C', 10});
+  const QList<QByteArray> Record(Columns, "abcdefghij");
+  const QByteArray Table = HandTable(0x03, 0x57, Cols, QList<QList<QByteArray>>(Records, Record));
+  // A row and 20 cells of ten letters: 10 + 20 x 18 bytes, 14.8 MB.
+  const qint64 Needs = qint64(Records) * (10 + Columns * 18);
+  for (const qint64 Limit : {Needs - 1, Needs + (qint64(1) << 20)}) {
+    SCOPED_TRACE(Limit);
+    const qint64 Before = TRecordStore::SetByteLimit(Limit);
+    TCount Progress;
+    TDataSet D;
+    QString Message;
+    try {
+      ReadDbf(Table, QByteArray(), D, &Progress);
+    } catch (const Exception& E) {
+      Message = E.Message();
+    }
+    TRecordStore::SetByteLimit(Before);
+    if (Limit < Needs) {
+      EXPECT_EQ(Message, FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
+      EXPECT_EQ(Progress.Steps, 0) << "records were made before the refusal";
+    } else {
+      EXPECT_TRUE(Message.isEmpty()) << Message.toStdString();
+      EXPECT_EQ(D.RecordCount(), Records);
+      EXPECT_EQ(D.Cell(Records - 1, Columns - 1).toString(), QStringLiteral("abcdefghij"));
+    }
   }
 }
 

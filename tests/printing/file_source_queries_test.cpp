@@ -1,7 +1,8 @@
 // A sorted or filtered reading of a file source holds the records of the
 // plain reading, each whole, field by field (filtered: the chosen ones):
 // for every kind of file source, over tables whose records leave their
-// first, middle or last fields empty. The tables are written by other
+// first, middle or last fields empty, and texts longer than a cell holds
+// (of letters below 256 and above). The tables are written by other
 // programs: Python's csv module, python3-xlwt, python3-dbf, and an Access
 // file of mdbtools' test data with values left out of its rows
 // (tests/data/mdb/make-variants.py).
@@ -24,10 +25,10 @@ namespace {
 const char* const RecordsScript = R"(
 import csv, sys
 ROWS = [
-    ('Herr', 'Abel', 'Köln', 1),
+    ('Herr', 'Müller-Lüdenscheidt', 'Köln', 1),
     (None, 'Meier', 'Berlin', 2),
     (None, None, 'Hamburg', 3),
-    ('Frau', None, 'Bonn', 4),
+    ('Frau', None, 'Café „Zur Post“', 4),
     ('Frau', 'Zorn', None, 5),
     (None, 'Berg', None, None),
     ('Herr', None, None, 7),

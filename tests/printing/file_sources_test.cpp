@@ -1323,6 +1323,45 @@ TEST_F(FileSources, DatabasesThatRunTheLibraryWithoutEndAreDamaged)
   SetChildLimits(Limits);
 }
 
+// An Access 2007 database encrypted with a password is named protected,
+// as an encrypted workbook is, not damaged. Its header page: the engine's
+// name, its version at byte 20, and from byte 24 on a mask over the
+// header, under which the encoding key at byte 62 is not zero.
+TEST_F(FileSources, AnEncryptedAccessDatabaseIsNamedProtected)
+{
+  const auto Header = [](const QByteArray& Key) {
+    QByteArray B(8192, '\0');
+    B.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard ACE DB\x00", 20));
+    B[0x14] = 0x02;
+    const uint8_t Mask[4] = {0xFB, 0x8A, 0xBC, 0x4E};
+    for (int i = 0; i < 4; ++i)
+      B[62 + i] = char(uint8_t(Key[i]) ^ Mask[i]);
+    return B;
+  };
+  const auto Message = [&](const QString& File) {
+    try {
+      auto C = OpenSourceConnection(dskAccess, File, QString(), nullptr);
+      C->Tables();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return QString();
+  };
+  const QString Encrypted = Path(QStringLiteral("geschuetzt.accdb"));
+  WriteFile(Encrypted, Header(QByteArray("\x12\x34\x56\x78", 4)));
+  for (const int Language : {0, 1}) {
+    Localizer().SetLanguage(Language);
+    EXPECT_EQ(Message(Encrypted), FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Encrypted}) +
+                                    QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_MDBKENNWORT")));
+  }
+  EXPECT_TRUE(Message(Encrypted).contains(QStringLiteral("protected by a password")));
+  Localizer().SetLanguage(0);
+  // The same header without a key is no protected database.
+  const QString Plain = Path(QStringLiteral("leer.accdb"));
+  WriteFile(Plain, Header(QByteArray(4, '\0')));
+  EXPECT_FALSE(Message(Plain).contains(GetLangText(QStringLiteral("IDS_DQ_MDBKENNWORT"))));
+}
+
 TEST_F(FileSources, ForeignFileAsAccessDatabaseIsRefused)
 {
   WriteFile(Path(QStringLiteral("kein.mdb")), QByteArray(4096, 'x'));

@@ -75,6 +75,11 @@ std::vector<QVariant> Values()
           QVariant(QStringLiteral("")),
           QVariant(QString()),
           QVariant(QStringLiteral("ein langer Text mit mehr als sieben Zeichen")),
+          QVariant(QStringLiteral("Café „Zur Post“")),
+          QVariant(QStringLiteral("Straße 1")),
+          QVariant(QString(4095, QChar(u'é'))),
+          QVariant(QString(4095, QChar(u'Ж'))),
+          QVariant(QString(4096, QChar(u'x'))),
           QVariant(true),
           QVariant(false),
           QVariant(1.5),
@@ -146,6 +151,35 @@ TEST(RecordStore, CellsChangedInPlaceKeepTheirNewValues)
     EXPECT_EQ(S.Value(int(i), 0).toString(), QStringLiteral("Anker"));
     EXPECT_TRUE(Same(S.Value(int(i), 1), All[(i + 2) % All.size()]));
     EXPECT_TRUE(Same(S.Value(int(i), 2), QVariant(qint64(i))));
+  }
+}
+
+// Texts of eight letters and more cost their letters and a cell: one byte
+// a letter below 256, two for the others. Those a walk turns into numbers
+// give their letters back; the texts that stay read as they were.
+TEST(RecordStore, TextsCostTheirLetters)
+{
+  constexpr int Rows = 20000;
+  TRecordStore S;
+  for (int r = 0; r < Rows; ++r) {
+    // Odd lengths before a wide text: its letters at any place.
+    std::vector<QVariant> Row{QString::number(1000000000 + r), QStringLiteral("Köln-Süd %1").arg(r % 10),
+                              QStringLiteral("Мюнхен %1").arg(r % 10), QString::number(2000000000 + r)};
+    S.Append(Row);
+  }
+  const qint64 Row = TRecordStore::RowCost + 4 * TRecordStore::CellCost;
+  EXPECT_EQ(S.Bytes(), qint64(Rows) * (Row + 10 + 10 + 2 * 8 + 10));
+  S.ForEachCell([](int Field, QVariant& V) {
+    if (Field == 0 || Field == 3)
+      V = QVariant(V.toString().toLongLong());
+  });
+  EXPECT_EQ(S.Bytes(), qint64(Rows) * (Row + 10 + 2 * 8));
+  for (const int r : {0, 1, Rows / 2, Rows - 1}) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(S.Value(r, 0), QVariant(qint64(1000000000 + r)));
+    EXPECT_EQ(S.Value(r, 1), QVariant(QStringLiteral("Köln-Süd %1").arg(r % 10)));
+    EXPECT_EQ(S.Value(r, 2), QVariant(QStringLiteral("Мюнхен %1").arg(r % 10)));
+    EXPECT_EQ(S.Value(r, 3), QVariant(qint64(2000000000 + r)));
   }
 }
 
@@ -291,6 +325,53 @@ TEST(RecordStore, WideTablesOfShortCellsCostAboutEightBytesACell)
                   datasource::ReadText(Text, datasource::TTextOptions(), D);
                   return D.RecordCount() == Records && D.FieldCount() == Columns &&
                          D.Cell(Records - 1, Columns - 1).toString() == "b";
+                },
+                BudgetKb + (Text.size() >> 10)),
+              testing::ExitedWithCode(0), "");
+}
+
+// A table of 255 columns of ten-letter texts (a dBase table of 25 MB, a
+// text file of 28 MB) takes about 18 bytes a cell, not the 88 of a value
+// with a text of its own.
+TEST(RecordStore, WideTablesOfTenLetterCellsCostTheirLetters)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int Records = 10000, Columns = 255;
+  HandBytes H;
+  const int Header = 32 + 32 * Columns + 1, Size = 1 + 10 * Columns;
+  H.Byte(0x03).Byte(124).Byte(1).Byte(1).Int(Records);
+  H.Byte(uint8_t(Header & 0xFF)).Byte(uint8_t(Header >> 8)).Byte(uint8_t(Size & 0xFF)).Byte(uint8_t(Size >> 8));
+  H.B.resize(29, '\0');
+  H.Byte(0x03).Byte(0).Byte(0);
+  for (int c = 0; c < Columns; ++c) {
+    QByteArray Name = "C" + QByteArray::number(c);
+    Name.resize(11, '\0');
+    H.Raw(Name).Byte('C').Int(0).Byte(10).Byte(0);
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D);
+  const QByteArray Record = ' ' + QByteArray("abcdefghij").repeated(Columns);
+  for (int r = 0; r < Records; ++r)
+    H.Raw(Record);
+  const QByteArray Line = QByteArray("abcdefghij,").repeated(Columns - 1) + "klmnopqrst\n";
+  const QByteArray Text = QByteArray("c,").repeated(Columns - 1) + "d\n" + Line.repeated(Records);
+  // 2.55 million cells: 46 MB at 18 bytes each, 224 MB at 88.
+  const long BudgetKb = 80 * 1024;
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TDataSet D;
+                  datasource::ReadDbf(H.B, QByteArray(), D);
+                  return D.RecordCount() == Records && D.FieldCount() == Columns &&
+                         D.Cell(Records - 1, Columns - 1).toString() == "abcdefghij";
+                },
+                BudgetKb),
+              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  TDataSet D;
+                  datasource::ReadText(Text, datasource::TTextOptions(), D);
+                  return D.RecordCount() == Records && D.FieldCount() == Columns &&
+                         D.Cell(Records - 1, Columns - 1).toString() == "klmnopqrst";
                 },
                 BudgetKb + (Text.size() >> 10)),
               testing::ExitedWithCode(0), "");

@@ -334,6 +334,119 @@ TEST_F(TextSettings, AFixedLengthColumnWithoutItsWidthIsNamed)
   }
 }
 
+// A column repeated in the settings is declared by the first line of the
+// last name that numbers it, as the settings always read: "Col1" repeated
+// keeps its first line, "Col01" after it declares the column, and "Col1"
+// after that takes it back.
+TEST_F(TextSettings, RepeatedColumnLinesReadAsBefore)
+{
+  const struct
+  {
+    const char* Lines;
+    const char* First;
+    const char* Second;
+  } Cases[] = {
+    {"Col1=A Text\r\nCol2=B Long\r\nCol1=C Text\r\n", "A", "B"},
+    {"Col1=A Text\r\nCol01=D Text\r\nCol2=B Long\r\n", "D", "B"},
+    {"Col1=A Text\r\nCol01=D Text\r\nCOL1=E Text\r\nCol2=B Long\r\n", "A", "B"},
+    {"Col2=B Long\r\n", "", "B"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Lines);
+    WriteFile(Path(QStringLiteral("schema.ini")), QByteArray("[daten.csv]\r\n") + C.Lines);
+    const TTextOptions O = TextOptionsForFile(Path(QStringLiteral("daten.csv")));
+    ASSERT_EQ(O.Columns.size(), 2u);
+    EXPECT_EQ(O.Columns[0].Name, QLatin1String(C.First));
+    EXPECT_EQ(O.Columns[1].Name, QLatin1String(C.Second));
+    EXPECT_EQ(O.Columns[1].Type, TFieldType::Integer);
+  }
+}
+
+// A "DateTimeFormat" is walked for every value: one longer than 255
+// characters is named with its settings file and the bound, one of 255 is
+// read. Digits that follow each other in the format are bounded: a value
+// with more digits than any date part has is no date, not a number that
+// ran over into a small hour.
+TEST_F(TextSettings, ADateFormatIsBoundedInLengthAndDigits)
+{
+  const QString File = Path(QStringLiteral("daten.csv"));
+  WriteFile(File, "Datum\r\n01.02.2003\r\n");
+  // Trailing blanks are cut from the format: the bound counts its letters.
+  const QByteArray Literal = "dd.mm.yyyy\"" + QByteArray(243, 'x') + "\"";
+  ASSERT_EQ(Literal.size(), 255);
+  for (const int Extra : {0, 1}) {
+    SCOPED_TRACE(Extra);
+    WriteFile(Path(QStringLiteral("schema.ini")),
+              "[daten.csv]\r\nDateTimeFormat=" + Literal + QByteArray(Extra, 'y') + "\r\n");
+    QString Message;
+    try {
+      Open(German, File);
+    } catch (const Exception& E) {
+      Message = E.Message();
+    }
+    if (Extra == 0)
+      EXPECT_TRUE(Message.isEmpty()) << Message.toStdString();
+    else
+      EXPECT_EQ(Message, "Die Einstellungen der Textdatei in " +
+                           QDir::toNativeSeparators(Path(QStringLiteral("schema.ini"))) +
+                           " können nicht gelesen werden.\r\n\r\nDas Datumsformat der Einstellungen "
+                           "(DateTimeFormat) ist länger als 255 Zeichen.");
+  }
+
+  // Ten hour digits before the minutes: 4294967306 would run over into 10.
+  TTextOptions O = DefaultTextOptions();
+  O.DateTimeFormat = QStringLiteral("yyyy-mm-dd hhhhhhhhhhnn");
+  TDataSet D;
+  ReadText("Zeit\r\n2003-02-01 429496730630\r\n", O, D);
+  ASSERT_EQ(D.RecordCount(), 1);
+  EXPECT_EQ(D.Fields[0].DataType, TFieldType::String);
+  EXPECT_EQ(D.Cell(0, 0), QVariant(QStringLiteral("2003-02-01 429496730630")));
+}
+
+// A text whose values cannot fit what a record set may take is refused
+// with the reason once a part of it is read, in proportion to its size,
+// not after its records filled the bound (the reader's progress, told of
+// each 16,384th record, never hears of one); the same text within the
+// bound reads whole.
+TEST_F(TextSettings, ATextBeyondTheRecordSetsBoundIsRefusedEarly)
+{
+  class TCount : public TReadProgress
+  {
+  public:
+    bool Step(qint64, qint64) override
+    {
+      ++Steps;
+      return true;
+    }
+    int Steps = 0;
+  };
+  constexpr int Rows = 400000;
+  const QByteArray Text = "A,B\r\n" + QByteArray("abcdefghij,klmnopqrst\r\n").repeated(Rows);
+  // A row and two cells of ten letters: 10 + 2 x 18 bytes, 18.4 MB.
+  const qint64 Needs = qint64(Rows) * (10 + 2 * 18);
+  for (const qint64 Limit : {Needs / 2, Needs + (qint64(1) << 20)}) {
+    SCOPED_TRACE(Limit);
+    const qint64 Before = TRecordStore::SetByteLimit(Limit);
+    TCount Progress;
+    TDataSet D;
+    QString Message;
+    try {
+      ReadText(Text, DefaultTextOptions(), D, &Progress, 16 << 10);
+    } catch (const Exception& E) {
+      Message = E.Message();
+    }
+    TRecordStore::SetByteLimit(Before);
+    if (Limit < Needs) {
+      EXPECT_EQ(Message, FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
+      EXPECT_EQ(Progress.Steps, 0) << "the bound was reached before the refusal";
+    } else {
+      EXPECT_TRUE(Message.isEmpty()) << Message.toStdString();
+      EXPECT_EQ(D.RecordCount(), Rows);
+      EXPECT_EQ(D.Cell(Rows - 1, 1).toString(), QStringLiteral("klmnopqrst"));
+    }
+  }
+}
+
 // "OEM" is the DOS code page of the system's language, as the system's own
 // code page is taken from the locale of its character type.
 TEST_F(TextSettings, OemIsTheSystemsDosCodePage)
