@@ -375,28 +375,48 @@ TEST_F(PrintJobTest, EachDesignPrintsItsOwnFieldAndCount)
   EXPECT_EQ(Texts.join(" "), "Alpha 1/2 Beta 1/2 Alpha 2/2 Beta 2/2");
 }
 
+// A click on "Abbrechen", Escape and closing the window each stop the job at
+// its next look at the window's events: no more labels, the job thrown
+// away; the window stays to the job's end.
 TEST_F(SheetTest, CancelClickedStopsAtTheNextCheckPoint)
 {
-  TDlgDruckAbbrechen* Window = nullptr;
-  Answers->MakeCancelWindow = [&] {
-    auto W = std::make_unique<TDlgDruckAbbrechen>();
-    Window = W.get();
-    return W;
+  const struct
+  {
+    const char* What;
+    std::function<void(TDlgDruckAbbrechen*)> Stop;
+  } Ways[] = {
+    {"click", [](TDlgDruckAbbrechen* W) { QTest::mouseClick(W->cmdAbbrechen, Qt::LeftButton); }},
+    {"Escape", [](TDlgDruckAbbrechen* W) { QTest::keyClick(W, Qt::Key_Escape); }},
+    {"close", [](TDlgDruckAbbrechen* W) { W->close(); }},
   };
-  OnLabel = [&](const TPrintedLabel& L) {
-    if (L.Position == 2) {
+  for (const auto& Way : Ways) {
+    SCOPED_TRACE(Way.What);
+    Labels.clear();
+    Hooks.clear();
+    Printer->Log.clear();
+    TDlgDruckAbbrechen* Window = nullptr;
+    Answers->MakeCancelWindow = [&] {
+      auto W = std::make_unique<TDlgDruckAbbrechen>();
+      Window = W.get();
+      return W;
+    };
+    bool StayedOpen = true;
+    OnLabel = [&](const TPrintedLabel& L) {
       ASSERT_NE(Window, nullptr);
-      EXPECT_TRUE(Window->isVisible());
-      EXPECT_EQ(Window->lText->text(), "Drucke Design 2 auf Seite 1");
-      QTest::mouseClick(Window->cmdAbbrechen, Qt::LeftButton);
-    }
-  };
-  Answers->Auswahl.LabelCount = 40;
-  Answers->Auswahl.Pattern = QString(24, '1');
-  Print();
-  EXPECT_EQ(Labels.size(), 2u);
-  EXPECT_EQ(Printer->Log, QStringList({"SetPaper A4", "BeginDoc", "Abort"}));
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
-  EXPECT_EQ(Hooks.last(), "A:EndPreview");
+      StayedOpen &= Window->isVisible();
+      if (L.Position == 2) {
+        EXPECT_EQ(Window->lText->text(), "Drucke Etikett 2 auf Seite 1");
+        Way.Stop(Window);
+      }
+    };
+    Answers->Auswahl.LabelCount = 40;
+    Answers->Auswahl.Pattern = QString(24, '1');
+    Print();
+    EXPECT_TRUE(StayedOpen) << "the window went while the job printed";
+    EXPECT_EQ(Labels.size(), 2u);
+    EXPECT_EQ(Printer->Log, QStringList({"SetPaper A4", "BeginDoc", "Abort"}));
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+    EXPECT_EQ(Hooks.last(), "A:EndPreview");
+  }
 }
 } // namespace printing_etikett_printer_test_cases
