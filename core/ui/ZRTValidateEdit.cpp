@@ -230,7 +230,8 @@ bool TZRTValidateEdit::ValidateInput(QChar& Key)
     if (!Valid) {
       if (InvalidAction.Contains(vaFocusBack))
         FocusBack();
-      if (InvalidAction.Contains(vaFocusException))
+      // An emptied field is no wrong entry to name: it keeps the focus.
+      if (InvalidAction.Contains(vaFocusException) && !Text.trimmed().isEmpty())
         throw EValidation(FormatOr(ValidationMessages().FalscherEintrag, {Text, FieldName(this)}));
       return false;
     }

@@ -1,6 +1,7 @@
 // The small editor dialogs and their launchers.
 #include "EditorEnv.h"
 
+#include "core/Localizer.h"
 #include "core/NumberEntry.h"
 #include "core/TextLayout.h"
 #include "core/ui/CommandWrapper.h"
@@ -286,6 +287,8 @@ TEST_F(EditorDialogsTest, PositionKeepsTheAspectRatioWithBitTwo)
 // field as its label does; put right, OK takes the values.
 TEST_F(EditorDialogsTest, PositionSaysWhatIsNoNumber)
 {
+  Localizer().SetLanguage(0);
+  LocalizeValidationMessages();
   SetFigureDialogs(std::make_unique<TEditorFigureDialogs>());
   TPositionDlgValues v;
   v.EnabledParts = 1 | 2 | 8;
