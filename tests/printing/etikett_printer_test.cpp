@@ -4,6 +4,7 @@
 
 #include "printing/ui/DlgDruckAbbrechen.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -419,4 +420,36 @@ TEST_F(SheetTest, CancelClickedStopsAtTheNextCheckPoint)
     EXPECT_EQ(Hooks.last(), "A:EndPreview");
   }
 }
+// Cancel arriving while the window says that the page goes to the printer
+// (the text lets it through) stops a run of single labels there, without
+// a message: the page that was to follow is not asked of a job that is gone.
+TEST_F(PrintJobTest, CancelAtThePageTurnOfSingleLabelsEndsTheJobQuietly)
+{
+  Child.SetSheet(1, 1, 100, 50, 5, 5, 0, 0, 110, 60);
+  Child.AddDesign(&Ctx, "Eins")->AddFigure(std::make_unique<TRechteck>(&Ctx), false);
+  // Escape reaches the window among the events its text lets through.
+  class EscapeAtPageTurn : public TDlgDruckAbbrechen
+  {
+  public:
+    void SetText(const QString& Text) override
+    {
+      if (Text == GetLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG3")) && !Sent) {
+        Sent = true;
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      }
+      TDlgDruckAbbrechen::SetText(Text);
+    }
+    bool Sent = false;
+  };
+  Answers->MakeCancelWindow = [] { return std::make_unique<EscapeAtPageTurn>(); };
+  Printer->MaxCopiesValue = 1;
+  Answers->Druck = {};
+  Answers->Druck.Copies = 5;
+  Print();
+  EXPECT_EQ(Labels.size(), 1u);
+  EXPECT_EQ(Printer->LogOf("NewPage"), QStringList());
+  EXPECT_EQ(Printer->Log.mid(Printer->Log.indexOf("BeginDoc")), QStringList({"BeginDoc", "Abort"}));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+}
+
 } // namespace printing_etikett_printer_test_cases
