@@ -61,8 +61,12 @@ void XCloseRequest(WId Window)
   E.type = Atom(C, "WM_PROTOCOLS");
   E.data.data32[0] = Atom(C, "WM_DELETE_WINDOW");
   E.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(C, 0, xcb_window_t(Window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
-  xcb_flush(C);
+  // Checked: the server has taken it before the connection goes.
+  xcb_generic_error_t* Error =
+    xcb_request_check(C, xcb_send_event_checked(C, 0, xcb_window_t(Window), XCB_EVENT_MASK_NO_EVENT,
+                                                reinterpret_cast<const char*>(&E)));
+  EXPECT_EQ(Error, nullptr) << "the close request was refused";
+  std::free(Error);
   xcb_disconnect(C);
 }
 
