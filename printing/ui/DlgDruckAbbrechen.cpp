@@ -3,6 +3,7 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/ui/ModalFocus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +59,10 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
 {
   // Without a window manager the keyboard would stay with no window once
   // this one is gone, until the user clicked one.
+  // Also while the keyboard it asked for is still on its way: it would
+  // arrive at a window that is gone.
   const QWindow* Own = windowHandle();
-  const bool HadKeyboard = Own && QGuiApplication::focusWindow() == Own;
+  const bool HadKeyboard = Own && (QGuiApplication::focusWindow() == Own || FKeyboardAsked);
   hide();
   QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : VisibleMainWindow();
   if (!HadKeyboard || !Target || !Target->isVisible() || !Target->isEnabled() || !Target->windowHandle())
@@ -67,7 +70,9 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
   // A dialog of the job's end that is open now takes the keyboard itself.
   if (QWidget* Modal = QApplication::activeModalWidget(); Modal && Modal != Target)
     return;
-  Target->windowHandle()->requestActivate();
+  // A message of the job's end that opens before the keyboard has arrived
+  // gives it back there too.
+  platform::HandKeyboardTo(Target);
 }
 
 void TDlgDruckAbbrechen::AfterLocalize()
