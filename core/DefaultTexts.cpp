@@ -182,7 +182,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
 
   {"Default", "IDS_DLGDRUCKENCAPTION", "Drucken"},
   {"Default", "IDS_DLGDRUCKABBRECHENMSG1", "Drucke Seite %d"},
-  {"Default", "IDS_DLGDRUCKABBRECHENMSG2", "Drucke Design %d auf Seite %d"},
+  {"Default", "IDS_DLGDRUCKABBRECHENMSG2", "Drucke Etikett %d auf Seite %d"},
   {"Default", "IDS_DLGDRUCKABBRECHENMSG3", "Die Seite wird zum Drucker gesendet."},
   {"Default", "IDS_DIROUTLINEBTNWEITER", "Weiter"},
   {"Default", "IDS_DIROUTLINENUMREAD", "%d Verzeichnisse geladen"},
@@ -259,6 +259,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_SAVEREADONLY", "Der Datenträger mit dem Ordner %s ist schreibgeschützt."},
   {"Default", "IDS_SAVEDISKFULL", "Auf dem Datenträger mit dem Ordner %s ist kein Platz mehr frei."},
   {"Default", "IDS_SAVEWRITEERROR", "Beim Schreiben in den Ordner %s ist ein Fehler aufgetreten."},
+  {"Default", "IDS_SAVEFOREIGNLINK",
+   "%s ist eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt hat. Das "
+   "Programm schreibt nicht durch sie in die Datei, auf die sie zeigt. Bitte wählen Sie einen anderen "
+   "Namen."},
   {"Default", "IDS_SAVETOOLARGE",
    "Mit %s ist das Dokument größer, als das Programm öffnen kann (%s). Entfernen Sie Bilder oder "
    "verteilen Sie die Designs auf mehrere Dokumente."},
@@ -448,7 +452,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "In dem ausgewählten Verzeichnis sind sehr viele Grafiken (%d Stück) enthalten. Es werden nur die ersten "
    "500 geladen"},
   {"Default", "IDS_VIEWERNOGRAPHIC",
-   "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
+   "Keine Grafik (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) im aktuellen Verzeichnis"},
   {"Default", "SGridIndexOutOfRange", "Gitterindex außerhalb des zulässigen Bereichs"},
   {"Default", "SGridTooLarge", "Gitter zu groß für Operation"},
   {"Default", "STooManyDeleted", "Zu viele Zeilen oder Spalten gelöscht"},
@@ -519,6 +523,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_TREIBER", "Der Datenbanktreiber %s ist nicht verfügbar."},
   {"Default", "IDS_DQ_PASSWORT", "Kennwort für %s:"},
   {"Default", "IDS_DQ_FEHLT", "Die Datei wurde nicht gefunden."},
+  {"Default", "IDS_DQ_LINKLOOP",
+   "Der Pfad führt über Verknüpfungen im Kreis: eine Verknüpfung zeigt auf sich selbst oder über andere auf "
+   "sich zurück."},
   {"Default", "IDS_DQ_ABGEBROCHEN", "Der Vorgang wurde abgebrochen."},
   {"Default", "IDS_DQ_LESEN", "Datensätze werden gelesen..."},
   {"Default", "IDS_DQ_UNVOLLSTAENDIG",

@@ -133,6 +133,9 @@ QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int
 
 QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
+  // A save does not go through a link another user put in a shared folder.
+  if (const QString link = platform::RefusedLink(FileName); !link.isEmpty())
+    return FormatLangText(QStringLiteral("IDS_SAVEFOREIGNLINK"), {QDir::toNativeSeparators(link)});
   const QFileInfo info(FileName);
   if (info.isDir())
     return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),

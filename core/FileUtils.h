@@ -63,7 +63,8 @@ QString UnreadableNameMessage(const QString& Path);
 QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int Count);
 
 // Why FileName could not be written, in the user's language, found by
-// looking at its folder rather than from the system's words: the folder is
+// looking at its folder rather than from the system's words: the name is a
+// link of another user in a shared folder (not followed), the folder is
 // missing, a part of the path is no folder, the name is a folder, the
 // folder takes no new file (its permissions, or a folder of the system such
 // as /proc), its medium is write-protected or full; else writing failed.

@@ -211,10 +211,12 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
   const QByteArray name = QFile::encodeName(FFileName);
   // Not waiting on a pipe put in the file's place; only a regular file is
   // used.
-  int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // A cache tells which pictures the user looked at: only the user reads it.
+  // A link in its place is not followed.
+  int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
   if (Mode == TOpenMode::Create)
     flags |= O_CREAT;
-  FFd = ::open(name.constData(), flags, 0644);
+  FFd = ::open(name.constData(), flags, 0600);
   if (FFd < 0)
     throw Exception(
       QStringLiteral("Cannot open file \"%1\". %2")
@@ -234,6 +236,11 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
                      "being used by another process")
         .arg(QDir::toNativeSeparators(FFileName)));
   }
+  // One made readable to all before is the user's own again once written.
+  struct stat own
+  {};
+  if (!FReadOnly && ::fstat(FFd, &own) == 0 && own.st_uid == ::geteuid() && (own.st_mode & 077))
+    (void)::fchmod(FFd, own.st_mode & 0700);
   if (Mode == TOpenMode::Create) {
     ::unlink(QFile::encodeName(JournalName(FFileName)).constData());
     if (::ftruncate(FFd, 0) != 0)
@@ -818,9 +825,13 @@ void TKVCompoundFile::Commit()
   journal.append(buf, 8);
   journal.append(JournalTrailer, 8);
 
+  // A new file each time, never an old one (nor what a link in its place
+  // names) truncated and written: the writer holds the lock, and a journal
+  // still there was replayed when the file was opened.
   const QByteArray jname = QFile::encodeName(JournalName(FFileName));
-  const int jfd =
-    ::open(jname.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  ::unlink(jname.constData());
+  const int jfd = ::open(jname.constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   if (jfd < 0)
     Fail("Stream write error");
   if (!IsRegularFd(jfd)) {

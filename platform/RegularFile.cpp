@@ -96,6 +96,13 @@ FileState CheckFile(const QString& Name)
   return S_ISREG(St.st_mode) ? FileState::Regular : FileState::NotAFile;
 }
 
+bool IsLinkLoop(const QString& Name)
+{
+  struct stat St;
+  return !Name.isEmpty() && !IsResource(Name) && ::stat(QFile::encodeName(Name).constData(), &St) != 0 &&
+         errno == ELOOP;
+}
+
 std::unique_ptr<QIODevice> OpenRegularFile(const QString& Name, FileState* State, QString* Error)
 {
   FileState S = FileState::Regular;

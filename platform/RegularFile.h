@@ -28,6 +28,9 @@ enum class FileState {
 
 // What Name is, links followed; nothing is opened.
 FileState CheckFile(const QString& Name);
+// Whether Name cannot be reached because its links lead round in a loop
+// (or through more links than the system follows): Missing to CheckFile.
+bool IsLinkLoop(const QString& Name);
 
 // Opens Name for reading when it is a regular file; else null, with the
 // reason in State and the system's words in Error (either may be null).

@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ namespace {
 // Names of a folder may be this long when the system does not say.
 constexpr long UsualNameMax = 255;
 constexpr int NameTries = 100;
+// Links followed one after the other at most, as the system does.
+constexpr int MaxLinks = 40;
 
 // At most 255 bytes: FAT and exFAT drives say 1530 (255 letters of up to six
 // bytes each) but take no more than 255 letters, which 255 bytes never pass.
@@ -28,13 +32,19 @@ long NameMaxOf(const QString& Folder)
   return n > 0 ? std::min(n, UsualNameMax) : UsualNameMax;
 }
 
+const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int RandomLetters = 6;
+// Ends every temporary name of a save: what a killed save left is known by
+// it as this program's, not taken for a file of the user's
+// ("Kunde.lzq.backup").
+const QLatin1String OwnMark(".quira-save");
+
 QString RandomSuffix()
 {
-  static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   QString s;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < RandomLetters; ++i)
     s += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
-  return s;
+  return s + OwnMark;
 }
 
 QString SystemText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
@@ -55,6 +65,30 @@ bool Synced(int Fd)
 }
 
 } // namespace
+
+bool MayFollowLink(const QString& Link)
+{
+  struct stat L, Folder;
+  if (::lstat(QFile::encodeName(Link).constData(), &L) != 0 || !S_ISLNK(L.st_mode))
+    return true;
+  if (::stat(QFile::encodeName(QFileInfo(Link).absolutePath()).constData(), &Folder) != 0)
+    return false;
+  // As the system's protection of shared folders rules (fs.protected_symlinks).
+  if (!(Folder.st_mode & S_ISVTX) || !(Folder.st_mode & S_IWOTH))
+    return true;
+  return L.st_uid == ::geteuid() || L.st_uid == Folder.st_uid;
+}
+
+QString RefusedLink(const QString& Target)
+{
+  QString At = Target;
+  for (int Depth = 0; Depth < MaxLinks && QFileInfo(At).isSymLink(); ++Depth) {
+    if (!MayFollowLink(At))
+      return At;
+    At = QFileInfo(At).symLinkTarget();
+  }
+  return {};
+}
 
 std::function<void()> SaveFile::Committing;
 bool SaveFile::RefuseUnnamedLinks = false;
@@ -80,16 +114,60 @@ int SaveFile::CreateNamed(unsigned Mode)
 {
   for (int Try = 0; Try < NameTries; ++Try) {
     const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
-    const int Fd = ::open(QFile::encodeName(Name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
-    if (Fd >= 0) {
+    const QByteArray Native = QFile::encodeName(Name);
+    const int Fd = ::open(Native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
+    if (Fd < 0) {
+      if (errno != EEXIST)
+        return -1;
+      continue;
+    }
+    // Held while the file lives: another copy of the program saving the
+    // same document does not take it for a leftover. Before the lock it
+    // was one for a moment: it may have gone then, and another is made.
+    struct stat Own, Named;
+    (void)::flock(Fd, LOCK_EX);
+    if (::fstat(Fd, &Own) == 0 && ::lstat(Native.constData(), &Named) == 0 && Own.st_dev == Named.st_dev &&
+        Own.st_ino == Named.st_ino) {
       FTemporaryName = Name;
       return Fd;
     }
-    if (errno != EEXIST)
-      return -1;
+    ::close(Fd);
   }
   errno = EEXIST;
   return -1;
+}
+
+void SaveFile::RemoveLeftovers()
+{
+  // Only the temporary names of this very document: its whole name, a dot,
+  // the random letters and the mark. A name cut to fit the limit could be
+  // another document's too; those stay.
+  const QFileInfo Target(FFinal);
+  const QString Pattern = TemporaryName(FFinal, QString(RandomLetters, QLatin1Char('X')) + OwnMark, FNameMax);
+  const QString Start = Target.fileName() + QLatin1Char('.');
+  if (QFileInfo(Pattern).fileName() != Start + QString(RandomLetters, QLatin1Char('X')) + OwnMark)
+    return;
+  const QDir Folder(Target.absolutePath());
+  for (const QString& Name :
+       Folder.entryList({Start + QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QStringView Letters = QStringView(Name).mid(Start.size(), RandomLetters);
+    if (Name.size() != Start.size() + RandomLetters + OwnMark.size() ||
+        !std::all_of(Letters.begin(), Letters.end(),
+                     [](QChar C) { return C.isLetterOrNumber() && C.unicode() < 128; }))
+      continue;
+    const QByteArray Native = QFile::encodeName(Folder.filePath(Name));
+    const int Fd = ::open(Native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0)
+      continue;
+    // A file of the user's alone, not written by a save still running (it
+    // holds the lock), still under that name.
+    struct stat Own, Named;
+    if (::fstat(Fd, &Own) == 0 && S_ISREG(Own.st_mode) && Own.st_uid == ::geteuid() && Own.st_nlink == 1 &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(Native.constData(), &Named) == 0 &&
+        Own.st_dev == Named.st_dev && Own.st_ino == Named.st_ino)
+      (void)::unlink(Native.constData());
+    ::close(Fd);
+  }
 }
 
 bool SaveFile::open(OpenMode Mode)
@@ -108,6 +186,17 @@ bool SaveFile::open(OpenMode Mode)
   FGatheredSize = 0;
   FAt = FHanded = FFlushStarted = FFlushed = 0;
   FBeyondLimit = false;
+  // The program follows the link itself (to replace the file it names),
+  // so the system's protection does not apply: a link another user put in
+  // a shared folder such as /tmp would have the save overwrite any file of
+  // this user's.
+  if (!RefusedLink(FTarget).isEmpty()) {
+    setErrorString(SystemText(EACCES));
+    return false;
+  }
+  FFinal = FTarget;
+  for (int Depth = 0; Depth < MaxLinks && QFileInfo(FFinal).isSymLink(); ++Depth)
+    FFinal = QFileInfo(FFinal).symLinkTarget();
   QFileInfo Existing(FTarget);
   if (Existing.isDir()) {
     setErrorString(SystemText(EISDIR));
@@ -117,24 +206,25 @@ bool SaveFile::open(OpenMode Mode)
     setErrorString(SystemText(EACCES));
     return false;
   }
-  // The file a link names is replaced, not the link.
-  FFinal = FTarget;
-  if (Existing.isSymLink()) {
-    int Depth = 128;
-    while (--Depth && Existing.isSymLink())
-      Existing.setFile(Existing.symLinkTarget());
-    if (Depth > 0)
-      FFinal = Existing.filePath();
-  }
+  // The file a link names is replaced, not the link; a loop of links
+  // (which the checks above could not follow) is saved over as the link.
+  if (QFileInfo(FFinal).isSymLink())
+    FFinal = FTarget;
   const QString Folder = QFileInfo(FFinal).absolutePath();
   FNameMax = NameMaxOf(Folder);
+  // What an earlier save of this document left when it was stopped (on a
+  // file system without unnamed files, such as a FUSE stick) goes now, and
+  // with it the room it took.
+  RemoveLeftovers();
   struct stat Old;
   const bool Replaces = ::stat(QFile::encodeName(FFinal).constData(), &Old) == 0;
   // Nobody else may read the new file before it has the old one's rights.
   const unsigned Start = Replaces ? 0600 : 0666;
   // Readable too: where it cannot be named, its bytes are copied.
   int Fd = ::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, Start);
-  if (Fd < 0)
+  if (Fd >= 0)
+    (void)::flock(Fd, LOCK_EX); // it keeps the lock once it is named
+  else
     Fd = CreateNamed(Start); // a file system without unnamed files
   if (Fd < 0) {
     setErrorString(SystemText(errno));
@@ -295,7 +385,10 @@ bool SaveFile::CopyToNamed(FileStamp& Written)
     Error = errno;
   if (Error == 0)
     Written = FileStamp::OfDescriptor(To);
-  ::close(To);
+  // Kept open, with its lock, until the rename: a save of the same
+  // document by another copy of the program does not take it for a
+  // leftover meanwhile.
+  FCopyFd = To;
   if (Error != 0) {
     ::unlink(QFile::encodeName(FTemporaryName).constData());
     FTemporaryName.clear();
@@ -339,6 +432,7 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
   }
   FTemporaryName.clear();
   QFile::close();
+  CloseCopy();
   // What lies at the target now, while it is still the file written (the
   // system may note the rename in it).
   const FileStamp There = FileStamp::Of(FFinal);
@@ -353,11 +447,19 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
 
 void SaveFile::cancelWriting() { FCancelled = true; }
 
+void SaveFile::CloseCopy()
+{
+  if (FCopyFd >= 0)
+    ::close(FCopyFd);
+  FCopyFd = -1;
+}
+
 void SaveFile::Discard()
 {
   FGatheredSize = 0;
   if (isOpen())
     QFile::close();
+  CloseCopy();
   if (!FTemporaryName.isEmpty())
     ::unlink(QFile::encodeName(FTemporaryName).constData());
   FTemporaryName.clear();

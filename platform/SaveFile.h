@@ -18,11 +18,13 @@ namespace platform {
 // QSaveFile adds ".XXXXXX" to the target's name, so a document whose name
 // takes nearly the whole limit (251 letters of 255 bytes) could be opened
 // but never saved in place; here the target's name is cut for it when it
-// has to be. A link is followed to the file it names; an existing file's
-// permissions are kept; a file that may not be written is not replaced.
-// Where the system cannot name the unnamed file (no /proc, and a kernel
-// that lets only privileged programs link a descriptor), its bytes go into
-// a named temporary file at the commit.
+// has to be. Temporary names end in ".quira-save", and a save holds a lock
+// on its file: what a stopped save of the same document left beside it
+// (where the file system has no unnamed files) is removed at the next save. A link is followed to the file it
+// names (where the system would follow it, see RefusedLink; otherwise open fails with EACCES); an existing
+// file's permissions are kept; a file that may not be written is not replaced. Where the system cannot name
+// the unnamed file (no /proc, and a kernel that lets only privileged programs link a descriptor), its bytes
+// go into a named temporary file at the commit.
 //
 // Write after open(WriteOnly), then commit(); without a commit (or after
 // cancelWriting) the new file goes and the target stays as it was. The
@@ -88,7 +90,11 @@ private:
   // a temporary name (Written is that file's stamp then).
   bool LinkUnnamed(FileStamp& Written);
   bool CopyToNamed(FileStamp& Written);
+  void CloseCopy();
   void Discard();
+  // Removes the temporary files of FFinal that a stopped save left: named
+  // as this program names them, the user's, and locked by no save.
+  void RemoveLeftovers();
   // The bytes gathered go to the system; false when they could not.
   bool WriteOut();
   bool WriteThrough(const char* Data, qint64 Size);
@@ -98,6 +104,7 @@ private:
   QString FTarget;
   QString FFinal;
   QString FTemporaryName; // empty while the file has no name
+  int FCopyFd = -1;       // the named copy, open (and locked) until the rename
   long FNameMax = 255;
   bool FCancelled = false;
   FileStamp FWritten;
@@ -125,6 +132,15 @@ inline bool CommitSaveFile(SaveFile& File, const std::function<bool()>& MayRepla
 {
   return File.commit(MayReplace);
 }
+
+// Whether a save to Link may go to the file it names: not when it is a link
+// of another user (not the folder's owner) in a folder that everybody may
+// write and that is sticky (/tmp, a shared drop folder), as the system
+// rules for links it follows. True for anything that is not a link.
+bool MayFollowLink(const QString& Link);
+// The first link on the way from Target to the file it names that a save
+// may not follow; empty when there is none.
+QString RefusedLink(const QString& Target);
 
 // Whether the medium holding Folder has no room for Needed bytes (nor for
 // a megabyte): a write there that came up short ran out of room.

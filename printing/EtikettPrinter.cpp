@@ -218,6 +218,9 @@ void TEtikettPrinter::NewSheet()
     return;
   RemoveClip();
   SetCancelText(Msg3());
+  // The text let the user's Cancel through: the job has no page any more.
+  if (Cancelled())
+    return;
   Printer().NewPage();
   ++FPageNo;
   RemoveClip();

@@ -427,7 +427,10 @@ void RequireSourceFile(const QString& File)
     throw Exception(NotAFileMessage(QDir::toNativeSeparators(File)));
   if (state != platform::FileState::Regular)
     throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {QDir::toNativeSeparators(File)}) +
-                    QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_FEHLT")));
+                    QStringLiteral("\r\n\r\n") +
+                    // Not "not found" of a name that is there as a link.
+                    (platform::IsLinkLoop(File) ? GetLangText(QStringLiteral("IDS_DQ_LINKLOOP"))
+                                                : GetLangText(QStringLiteral("IDS_DQ_FEHLT"))));
 }
 
 [[noreturn]] void SqlFailed(const QSqlError& E)

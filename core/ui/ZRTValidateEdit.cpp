@@ -11,7 +11,9 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,6 +37,25 @@ QString FormatOr(const QString& Pattern, const QVariantList& Args)
   } catch (const Exception&) {
     return Pattern;
   }
+}
+
+// The name the user sees for a field: its label's caption without the
+// accelerator's "&" and the closing colon; the object's name where it has
+// no label.
+QString FieldName(const QWidget* Edit)
+{
+  if (const QWidget* Window = Edit->window())
+    for (const QLabel* L : Window->findChildren<QLabel*>())
+      if (L->buddy() == Edit) {
+        QString Name = L->text();
+        Name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        Name = Name.trimmed();
+        while (Name.endsWith(u':'))
+          Name.chop(1);
+        if (!Name.isEmpty())
+          return Name;
+      }
+  return Edit->objectName();
 }
 
 } // namespace
@@ -113,7 +134,9 @@ QString RangeLimitPattern(double Limit)
 void SetFormChecks(TZRTValidateEdit& Edit, bool OnClose)
 {
   const bool Refuses = Edit.InvalidAction.Contains(vaInvalidCharException);
-  Edit.InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaOutOfRangeException};
+  // A text that is no number (typed "Eee,") is named as one out of range
+  // is: OK then does not leave the dialog open without a word.
+  Edit.InvalidAction = {vaNormalize, vaIgnoreChar, vaFocusBack, vaFocusException, vaOutOfRangeException};
   if (Refuses)
     Edit.InvalidAction.Include(vaInvalidCharException);
   Edit.Validate = {veOnExit, veOnKeyPress};
@@ -207,8 +230,9 @@ bool TZRTValidateEdit::ValidateInput(QChar& Key)
     if (!Valid) {
       if (InvalidAction.Contains(vaFocusBack))
         FocusBack();
-      if (InvalidAction.Contains(vaFocusException))
-        throw EValidation(FormatOr(ValidationMessages().FalscherEintrag, {Text, objectName()}));
+      // An emptied field is no wrong entry to name: it keeps the focus.
+      if (InvalidAction.Contains(vaFocusException) && !Text.trimmed().isEmpty())
+        throw EValidation(FormatOr(ValidationMessages().FalscherEintrag, {Text, FieldName(this)}));
       return false;
     }
     setText(Text);

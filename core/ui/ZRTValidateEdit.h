@@ -154,7 +154,9 @@ private:
 };
 
 // The setting of the program's dialogs: a character that is no part of a
-// number is swallowed (a whole-number field also says so); a number
+// number is swallowed (a whole-number field also says so); a text that is
+// no number gets the "Falscher Eintrag" message (naming the field by its
+// label) and the focus back, an emptied field the focus back; a number
 // outside the field's range gets the range message and the focus back,
 // when the field is left and, with OnClose, when its dialog is about to
 // close with OK.

@@ -399,18 +399,28 @@ void TDlgSelGrafik::PathEntered()
   }
   if (Info.isFile() && IsListedPictureName(Info.fileName())) {
     // Listed and selected in its folder, then taken as a chosen one is.
-    if (QFileInfo(CurrentFolder) != QFileInfo(Info.absolutePath()))
+    // The file decides, not the list: a picture made in the listed folder
+    // since it was listed has the folder listed again.
+    const auto Listed = [&] {
+      for (int i = 0; i < PicList->Count(); ++i)
+        if (QFileInfo(PicList->Items(i)->FileName) == Info)
+          return i;
+      return -1;
+    };
+    int At = QFileInfo(CurrentFolder) != QFileInfo(Info.absolutePath()) ? -1 : Listed();
+    if (At < 0) {
       SetFolder(QDir::cleanPath(Info.absolutePath()));
-    for (int i = 0; i < PicList->Count(); ++i)
-      if (QFileInfo(PicList->Items(i)->FileName) == Info) {
-        const int cols = std::max(1, Grid->ColCount());
-        Grid->SetRow(0);
-        Grid->SetCol(i % cols);
-        Grid->SetRow(i / cols);
-        ShowStatus(PicList->Items(i)->FileName);
-        BtnOKClick();
-        return;
-      }
+      At = Listed();
+    }
+    if (At >= 0) {
+      const int cols = std::max(1, Grid->ColCount());
+      Grid->SetRow(0);
+      Grid->SetCol(At % cols);
+      Grid->SetRow(At / cols);
+      ShowStatus(PicList->Items(At)->FileName);
+      BtnOKClick();
+      return;
+    }
   }
   platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_VIEWERPFAD"), {Typed}), windowTitle(),
                                   platform::MsgType::Warning, platform::mbOK);

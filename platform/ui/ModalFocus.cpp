@@ -39,6 +39,13 @@ public:
     return false;
   }
 
+  void HandTo(QWidget* Window)
+  {
+    FHandedTo = Window->window();
+    if (QWindow* handle = FHandedTo->windowHandle())
+      handle->requestActivate();
+  }
+
 private:
   void Opened(QWidget* Modal)
   {
@@ -94,13 +101,28 @@ private:
 
 } // namespace
 
-void InstallModalFocusReturn()
+static QPointer<ModalFocusReturn>& Installed()
 {
   static QPointer<ModalFocusReturn> installed;
-  if (installed || !qApp)
+  return installed;
+}
+
+void InstallModalFocusReturn()
+{
+  if (Installed() || !qApp)
     return;
-  installed = new ModalFocusReturn(qApp);
-  qApp->installEventFilter(installed);
+  Installed() = new ModalFocusReturn(qApp);
+  qApp->installEventFilter(Installed());
+}
+
+void HandKeyboardTo(QWidget* Window)
+{
+  if (!Window)
+    return;
+  if (Installed())
+    Installed()->HandTo(Window);
+  else if (QWindow* handle = Window->window()->windowHandle())
+    handle->requestActivate();
 }
 
 } // namespace platform

@@ -9,10 +9,17 @@
 // back: a window that closes while the user works in another program takes
 // nothing from there.
 
+class QWidget;
+
 namespace platform {
 
 // Watches every window of the application from now on; call it once after
 // creating the application object.
 void InstallModalFocusReturn();
+
+// Gives the keyboard to Window's window (a window that is not modal hands
+// it back as it goes, as the print progress window does). A modal window
+// that opens before it has arrived gives it back there when it closes.
+void HandKeyboardTo(QWidget* Window);
 
 } // namespace platform

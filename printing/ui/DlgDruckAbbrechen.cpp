@@ -3,8 +3,10 @@
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/ui/ModalFocus.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -33,13 +35,23 @@ TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* Owner) : TLocalizerForm(nullptr)
   auto* L = new QVBoxLayout(this);
   L->addWidget(lText, 1);
   L->addWidget(cmdAbbrechen, 0, Qt::AlignHCenter);
+  cmdAbbrechen->setDefault(true);
   connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { RunCommand([this] { cmdAbbrechenClick(); }); });
   Loaded();
+  // A request for the keyboard is on its way until some window gets it.
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { FKeyboardAsked = false; });
 
   if (const QScreen* S = QGuiApplication::primaryScreen())
     move(S->availableGeometry().center() - rect().center());
   show();
   raise();
+  // The print dialog has just closed and the main window is disabled while
+  // the job runs: the keys (Escape, Return) belong here.
+  cmdAbbrechen->setFocus();
+  if (QWindow* Own = windowHandle()) {
+    Own->requestActivate();
+    FKeyboardAsked = true;
+  }
   QCoreApplication::processEvents();
 }
 
@@ -47,8 +59,10 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
 {
   // Without a window manager the keyboard would stay with no window once
   // this one is gone, until the user clicked one.
+  // Also while the keyboard it asked for is still on its way: it would
+  // arrive at a window that is gone.
   const QWindow* Own = windowHandle();
-  const bool HadKeyboard = Own && QGuiApplication::focusWindow() == Own;
+  const bool HadKeyboard = Own && (QGuiApplication::focusWindow() == Own || FKeyboardAsked);
   hide();
   QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : VisibleMainWindow();
   if (!HadKeyboard || !Target || !Target->isVisible() || !Target->isEnabled() || !Target->windowHandle())
@@ -56,7 +70,9 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
   // A dialog of the job's end that is open now takes the keyboard itself.
   if (QWidget* Modal = QApplication::activeModalWidget(); Modal && Modal != Target)
     return;
-  Target->windowHandle()->requestActivate();
+  // A message of the job's end that opens before the keyboard has arrived
+  // gives it back there too.
+  platform::HandKeyboardTo(Target);
 }
 
 void TDlgDruckAbbrechen::AfterLocalize()
@@ -66,8 +82,37 @@ void TDlgDruckAbbrechen::AfterLocalize()
   cmdAbbrechen->setText(GetLangText(QStringLiteral("IDS_mbCancel")));
 }
 
+void TDlgDruckAbbrechen::TakeKeyboard()
+{
+  // Only from another window of the program: the PDF file dialog hands the
+  // keyboard back to the window it came from, which the job has disabled.
+  // A keyboard the user took to another program stays there.
+  QWindow* Own = windowHandle();
+  const QWindow* Focus = QGuiApplication::focusWindow();
+  if (FKeyboardAsked || !Own || !isVisible() || !Focus || Focus == Own || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget())
+    return;
+  FKeyboardAsked = true;
+  Own->requestActivate();
+}
+
+void TDlgDruckAbbrechen::reject()
+{
+  // Escape stops the job as the button does; the window stays until the
+  // job has ended.
+  if (cmdAbbrechen->isEnabled())
+    cmdAbbrechenClick();
+}
+
+void TDlgDruckAbbrechen::closeEvent(QCloseEvent* Event)
+{
+  Event->ignore();
+  reject();
+}
+
 void TDlgDruckAbbrechen::SetText(const QString& Text)
 {
+  TakeKeyboard();
   lText->setText(Text);
   lText->repaint();
   // The job runs on this thread: a click on Cancel arrives only here.

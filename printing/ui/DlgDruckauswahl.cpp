@@ -221,6 +221,15 @@ void TDlgDruckauswahl::cmdWeiterClick()
   if (Page == 3)
     SwapNextButton(cmdWeiter, cmdDrucken);
   nb->setCurrentIndex(Page);
+  // The count is what this page asks for: a number typed at once goes into
+  // the count chosen, replacing it, not to the radio button the keyboard
+  // would land on.
+  if (Page == 2)
+    for (TZRTIntegerEdit* E : {edNrLabel, edNrBoegen})
+      if (E->isEnabled()) {
+        E->setFocus(Qt::TabFocusReason);
+        E->selectAll();
+      }
 }
 
 void TDlgDruckauswahl::SwapNextButton(QPushButton* Hidden, QPushButton* Shown)

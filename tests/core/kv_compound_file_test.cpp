@@ -1,9 +1,9 @@
 // The block container: byte layouts written by hand from the file format,
 // refusal of bad and damaged files, and a writer killed at every moment of
 // its commit.
-#include "core/KVCompoundFile.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
+#include "core/KVCompoundFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,8 +328,8 @@ TEST_F(KVCompoundFileTest, ReadOfAMissingPathWritesNothing)
   EXPECT_EQ(TKVCompoundFile::DateTimeToDays(QDateTime(QDate(2024, 3, 15), QTime(18, 0))), 45366.75);
   // Missing at every depth: in the root, below an existing folder, the file
   // alone; in each mode that reads.
-  for (const char* path : {"D:\\Pictures\\a.jpg", "C:\\Pictures\\a.jpg", "C:\\Bilder\\x\\a.jpg",
-                           "C:\\Bilder\\a.jpg"}) {
+  for (const char* path :
+       {"D:\\Pictures\\a.jpg", "C:\\Pictures\\a.jpg", "C:\\Bilder\\x\\a.jpg", "C:\\Bilder\\a.jpg"}) {
     EXPECT_FALSE(Read(QString::fromUtf8(path), data)) << path;
     EXPECT_EQ(File(), b) << path;
     TKVCompoundFile f(Name, TKVCompoundFile::TOpenMode::ReadOnly);
@@ -539,6 +540,78 @@ TEST_F(KVCompoundFileTest, DamagedFilesFailWithoutHanging)
 
 // A writer stopped at each moment of its commit leaves a file that opens,
 // passes the independent check and holds the state before or after.
+// The cache and its journal are the user's alone (0600, whatever the
+// umask lets through), also a cache made readable to all before once it is
+// written again; a link put in the place of either is never followed: the
+// file it names keeps its bytes and its permissions.
+TEST_F(KVCompoundFileTest, TheCacheAndItsJournalAreTheUsersAloneAndNoLinkIsFollowed)
+{
+  const mode_t OldMask = ::umask(022);
+  struct MaskBack
+  {
+    mode_t Mask;
+    ~MaskBack()
+    {
+      ::umask(Mask);
+      TKVCompoundFile::CommitStepHook = nullptr;
+    }
+  } back{OldMask};
+  auto ModeOf = [](const QString& Path) {
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(Path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  static QString JournalSeen;
+  static mode_t JournalMode;
+  static std::function<mode_t(const QString&)> Mode;
+  Mode = ModeOf;
+  JournalSeen = TKVCompoundFile::JournalName(Name);
+  JournalMode = 0;
+  // Once the journal is complete (step 3), before the blocks are written.
+  TKVCompoundFile::CommitStepHook = [](int Step) {
+    if (Step == 3)
+      JournalMode = Mode(JournalSeen);
+  };
+  Write(QStringLiteral("/p/a.jpg"), Bytes(3000, 1));
+  EXPECT_EQ(ModeOf(Name), 0600u);
+  EXPECT_EQ(JournalMode, 0600u);
+  EXPECT_FALSE(QFile::exists(JournalSeen));
+
+  // Written before as 0644: the next write takes it back.
+  ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), 0644), 0);
+  Write(QStringLiteral("/p/b.jpg"), Bytes(100, 2));
+  EXPECT_EQ(ModeOf(Name), 0600u);
+
+  // A link where the journal goes: replaced by the journal, its file kept.
+  const QString Victim = Dir.filePath(QStringLiteral("opfer.txt"));
+  WriteAllBytes(Victim, "unberuehrt");
+  ASSERT_EQ(::chmod(QFile::encodeName(Victim).constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link(Victim, JournalSeen));
+  Write(QStringLiteral("/p/c.jpg"), Bytes(5000, 3));
+  EXPECT_EQ(ReadAllBytes(Victim), QByteArray("unberuehrt"));
+  EXPECT_EQ(ModeOf(Victim), 0644u);
+  QByteArray Back;
+  EXPECT_TRUE(Read(QStringLiteral("/p/c.jpg"), Back));
+  EXPECT_EQ(Back, Bytes(5000, 3));
+
+  // A link in the place of the cache: refused, its file as it was.
+  const QString Linked = Dir.filePath(QStringLiteral("verweis.dat"));
+  ASSERT_TRUE(QFile::link(Victim, Linked));
+  for (const auto Open : {TKVCompoundFile::TOpenMode::Create, TKVCompoundFile::TOpenMode::OpenReadWrite,
+                          TKVCompoundFile::TOpenMode::ReadOnly}) {
+    SCOPED_TRACE(int(Open));
+    EXPECT_THROW(
+      {
+        TKVCompoundFile f(Linked, Open);
+        f.WriteFile(QStringLiteral("/p/a.jpg"), Bytes(100, 4), 1);
+        f.Close();
+      },
+      Exception);
+    EXPECT_EQ(ReadAllBytes(Victim), QByteArray("unberuehrt"));
+    EXPECT_EQ(ModeOf(Victim), 0644u);
+  }
+}
+
 TEST_F(KVCompoundFileTest, WriterStoppedAtEveryCommitStepLeavesOldOrNewState)
 {
   struct Stop

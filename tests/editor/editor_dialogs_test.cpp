@@ -1,8 +1,10 @@
 // The small editor dialogs and their launchers.
 #include "EditorEnv.h"
 
+#include "core/Localizer.h"
 #include "core/NumberEntry.h"
 #include "core/TextLayout.h"
+#include "core/ui/CommandWrapper.h"
 #include "core/ui/DlgInputQuery.h"
 #include "core/ui/SpeedButton.h"
 #include "core/ui/ZRTValidateEdit.h"
@@ -277,6 +279,39 @@ TEST_F(EditorDialogsTest, PositionKeepsTheAspectRatioWithBitTwo)
   d.edHeight->setText("3");
   QApplication::sendEvent(d.edHeight, &out);
   EXPECT_DOUBLE_EQ(d.edWidth->GetValue(), 15);
+  SetFigureDialogs(nullptr);
+}
+
+// A text that is no number in a field of the size and position dialog
+// ("Eee," in the angle) keeps the dialog open on OK and says so, naming the
+// field as its label does; put right, OK takes the values.
+TEST_F(EditorDialogsTest, PositionSaysWhatIsNoNumber)
+{
+  Localizer().SetLanguage(0);
+  LocalizeValidationMessages();
+  SetFigureDialogs(std::make_unique<TEditorFigureDialogs>());
+  TPositionDlgValues v;
+  v.EnabledParts = 1 | 2 | 8;
+  v.Width = 50;
+  v.Height = 25;
+  QStringList shown;
+  bool stayed = false, focusBack = false;
+  WhenShown<TDlgPosition>([&](TDlgPosition& d) {
+    d.edWinkel->setText(QStringLiteral("Eee,"));
+    d.cmdOK->click();
+    shown = Env.Fakes.Messages->Texts();
+    stayed = d.isVisible();
+    focusBack = d.focusWidget() == d.edWinkel;
+    d.edWinkel->setText(Dec("12.5"));
+    d.cmdOK->click();
+    if (d.isVisible())
+      d.reject();
+  });
+  EXPECT_TRUE(FigureDialogs().ExecutePositionDlg(v));
+  EXPECT_EQ(shown, QStringList{CommandErrorText(QStringLiteral("Falscher Eintrag Eee, im Feld Winkel"))});
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(focusBack);
+  EXPECT_DOUBLE_EQ(v.Angle, 12.5);
   SetFigureDialogs(nullptr);
 }
 

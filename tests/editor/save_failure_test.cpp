@@ -7,16 +7,21 @@
 
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "core/PrinterSupport.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/EinzelEtikett.h"
 #include "document/Rechteck.h"
 #include "editor/DocumentSession.h"
+#include "platform/print/QtPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace editor_save_failure_test_cases {
 namespace {
@@ -186,6 +191,84 @@ TEST_F(SaveFailure, AFullMediumIsTheReasonAndTheFileStaysAsItWas)
               QStringList{QStringLiteral("Adressen.lzq")})
       << "nothing left behind";
   }
+}
+
+// A link that another user put into a shared sticky folder (as /tmp) and
+// that names a file of the user's: Save as and the PDF output refuse to
+// write through it and say so in the user's language; the file it names
+// keeps its bytes, the link stays, nothing is left beside either. (The
+// other user's link is made with lchown, which needs root.)
+TEST_F(SaveFailure, ALinkOfAnotherUserInASharedFolderIsNotWrittenThrough)
+{
+  const QString important = Dir.filePath(QStringLiteral("wichtig.txt"));
+  const QString shared = Dir.filePath(QStringLiteral("geteilt"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  {
+    QFile f(important);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("geheim");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0600), 0);
+  const uid_t other = ::geteuid() == 4242 ? 4243 : 4242;
+  const struct
+  {
+    const char* What;
+    QString Name;
+  } targets[] = {{"document", QStringLiteral("bericht.lzq")}, {"PDF", QStringLiteral("bericht.pdf")}};
+  for (const auto& t : targets) {
+    const QString link = shared + QLatin1Char('/') + t.Name;
+    ASSERT_TRUE(QFile::link(important, link));
+    if (::lchown(QFile::encodeName(link).constData(), other, other) != 0)
+      GTEST_SKIP() << "links of another user are made by root only";
+    const struct
+    {
+      int Language;
+      QString Reason;
+    } languages[] = {
+      {0,
+       QStringLiteral("%1 ist eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner "
+                      "angelegt hat. Das Programm schreibt nicht durch sie in die Datei, auf die sie zeigt. "
+                      "Bitte wählen Sie einen anderen Namen.")},
+      {1, QStringLiteral("%1 is a link that another user made in a shared folder. The program does not write "
+                         "through it into the file it points to. Please choose another name.")}};
+    for (const auto& l : languages) {
+      SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(t.What)).arg(l.Language).toStdString());
+      Localizer().SetLanguage(l.Language);
+      QString message;
+      if (QLatin1String(t.What) == QLatin1String("document")) {
+        TDocumentSession s;
+        s.SetModified(true);
+        Env.Fakes.FileDialogs->SaveAnswers.push_back(link);
+        try {
+          s.Save(true);
+        } catch (const Exception& E) {
+          message = E.Message();
+        }
+        EXPECT_TRUE(s.Modified);
+      } else {
+        platform::QtPrinterDevice p(false);
+        Env.Fakes.FileDialogs->SaveAnswers.push_back(link);
+        p.BeginDoc();
+        ASSERT_FALSE(p.Aborted());
+        try {
+          p.EndDoc();
+        } catch (const platform::PrinterError& E) {
+          message = PrinterErrorText(E);
+        }
+      }
+      EXPECT_EQ(message, FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {link}) +
+                           QStringLiteral("\r\n\r\n") + QString(l.Reason).arg(link));
+      EXPECT_EQ(Bytes(important), QByteArray("geheim"));
+      EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    ASSERT_TRUE(QFile::remove(link));
+  }
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("Datei.txt"), QStringLiteral("geteilt"), QStringLiteral("Ordner"),
+                         QStringLiteral("wichtig.txt")}))
+    << "nothing left behind";
+  EXPECT_TRUE(QDir(shared).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 bool AddInput(const QString& Arg, QStringList& Files)
@@ -115,5 +117,15 @@ int main(int argc, char** argv)
     Target->TestOneInput(Data.data(), Size);
   }
   std::fprintf(stderr, "%s: %lld inputs\n", Target->Name, static_cast<long long>(Files.size()));
+  // The targets' work files (named by the process) go with their input: a
+  // fuzzing run of hours would otherwise fill the memory-backed folder.
+  const QStringList Left =
+    QDir(QStringLiteral("/dev/shm"))
+      .entryList({QStringLiteral("fuzz_*_%1*").arg(::getpid())}, QDir::Files | QDir::Hidden | QDir::System);
+  if (!Left.isEmpty()) {
+    std::fprintf(stderr, "%s left in /dev/shm: %s\n", Target->Name,
+                 qPrintable(Left.join(QStringLiteral(", "))));
+    return 1;
+  }
   return 0;
 }

@@ -84,5 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Exercise(name);
   } catch (const Exception&) {
   }
+  QFile::remove(name);
+  QFile::remove(TKVCompoundFile::JournalName(name));
   return 0;
 }

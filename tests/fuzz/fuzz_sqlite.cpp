@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   if (!F.open(QIODevice::ReadOnly) || F.readAll() != File)
     __builtin_trap();
   F.close();
-  QFile::remove(Name);
+  for (const char* Tail : {"", "-journal", "-wal", "-shm"})
+    QFile::remove(Name + QLatin1String(Tail));
   return 0;
 }

@@ -39,8 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     return 0;
   const QString Key = QStringLiteral("/home/user/Bilder/Urlaub.jpg");
   const QString Name = CacheFile();
-  QFile::remove(Name);
-  QFile::remove(TKVCompoundFile::JournalName(Name));
+  // The cache and its journal go with the input, however it ends.
+  struct Remove
+  {
+    const QString& Name;
+    Remove(const QString& N) : Name(N) { Clear(); }
+    ~Remove() { Clear(); }
+    void Clear()
+    {
+      QFile::remove(Name);
+      QFile::remove(TKVCompoundFile::JournalName(Name));
+    }
+  } remove(Name);
   try {
     TKVCompoundFile F(Name);
     F.WriteFile(Key, QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)), 2);

@@ -196,11 +196,13 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
       const char* Computer;
     } switches[] = {
       {"mnuSpracheGriechisch", "gre",
-       "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο", "Υπολογιστής"},
-      {"mnuSpracheRussisch", "rus", "В текущей папке нет рисунков (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF)",
-       "Компьютер"},
+       "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) στον τρέχοντα φάκελο",
+       "Υπολογιστής"},
+      {"mnuSpracheRussisch", "rus",
+       "В текущей папке нет рисунков (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF)", "Компьютер"},
       {"mnuSpracheDeutsch", "deu",
-       "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis", "Arbeitsplatz"},
+       "Keine Grafik (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) im aktuellen Verzeichnis",
+       "Arbeitsplatz"},
     };
     for (const auto& s : switches) {
       SCOPED_TRACE(s.Code);

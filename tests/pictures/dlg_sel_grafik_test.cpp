@@ -176,13 +176,18 @@ TEST_F(ChooserTest, APathTypedIntoTheFieldIsTakenListedOrNamed)
   {
     const char* What;
     QString Typed;
-    const char* Result; // "picture", "folder" or "message"
-    QString Expected;   // the picture taken, or the folder listed
+    const char* Result;     // "picture", "folder" or "message"
+    QString Expected;       // the picture taken, or the folder listed
+    bool MadeSince = false; // the picture is made after the folder was listed
   } Cases[] = {
     {"a picture in another folder", there + QStringLiteral("/Bild 2.png"), "picture",
      there + QStringLiteral("/Bild 2.png")},
     {"a picture of the listed folder by name", QStringLiteral("Bild 1.png"), "picture",
      here + QStringLiteral("/Bild 1.png")},
+    {"a picture made in the listed folder since", here + QStringLiteral("/Neu.png"), "picture",
+     here + QStringLiteral("/Neu.png"), true},
+    {"a picture made there since, by name", QStringLiteral("Neu.png"), "picture",
+     here + QStringLiteral("/Neu.png"), true},
     {"a folder", there, "folder", there},
     {"a folder with a slash", there + QStringLiteral("/"), "folder", there},
     {"a file that is no picture", there + QStringLiteral("/liesmich.txt"), "message", {}},
@@ -191,8 +196,11 @@ TEST_F(ChooserTest, APathTypedIntoTheFieldIsTakenListedOrNamed)
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     Services.Messages->Clear();
+    QFile::remove(here + QStringLiteral("/Neu.png"));
     Open(here);
     Settle();
+    if (C.MadeSince)
+      MakePicture(here + QStringLiteral("/Neu.png"), Qt::magenta);
     auto* field = Dlg->findChild<QLineEdit*>(QStringLiteral("pStatus"));
     ASSERT_NE(field, nullptr) << "the path field takes no typing";
     field->setFocus(Qt::MouseFocusReason);
@@ -283,7 +291,8 @@ TEST_F(ChooserTest, EmptyFolderShowsTheTextAndOkCancels)
   Open(Folder(QStringLiteral("leer"), 0));
   EXPECT_FALSE(Dlg->Grid->isVisible());
   EXPECT_EQ(Dlg->GridCaption()->text(),
-            QString::fromUtf8("Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"));
+            QString::fromUtf8("Keine Grafik (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) im "
+                              "aktuellen Verzeichnis"));
   EXPECT_EQ(Dlg->pStatus->text().trimmed(), QString());
   EXPECT_FALSE(Dlg->PicList->IsLoading());
   QTest::mouseClick(Dlg->BtnOK, Qt::LeftButton);
@@ -510,14 +519,19 @@ TEST_F(ChooserTest, AKeptChooserFollowsEveryLanguageSwitch)
     const char* Empty;
     const char* Computer;
   } Steps[] = {
-    {14, "Επιλογή εικόνας", "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) στον τρέχοντα φάκελο",
+    {14, "Επιλογή εικόνας",
+     "Δεν υπάρχουν εικόνες (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) στον τρέχοντα φάκελο",
      "Υπολογιστής"},
-    {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
+    {0, "Grafik auswählen",
+     "Keine Grafik (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) im aktuellen Verzeichnis",
      "Arbeitsplatz"},
-    {1, "Select picture", "No pictures (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) in the current folder",
+    {1, "Select picture",
+     "No pictures (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) in the current folder",
      "Computer"},
-    {15, "Выбор рисунка", "В текущей папке нет рисунков (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF)", "Компьютер"},
-    {0, "Grafik auswählen", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis",
+    {15, "Выбор рисунка",
+     "В текущей папке нет рисунков (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF)", "Компьютер"},
+    {0, "Grafik auswählen",
+     "Keine Grafik (*.BMP, *.JPG, *.JPEG, *.TIF, *.GIF, *.PNG, *.WMF, *.EMF) im aktuellen Verzeichnis",
      "Arbeitsplatz"},
   };
   for (const auto& s : Steps) {

@@ -15,11 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,22 @@ QStringList Entries(const QString& Folder)
 {
   return QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
+
+// The seams of every SaveFile as they were, however the test ends: a seam
+// left set (a Sync that captured the test's locals) would take the next
+// test down with it.
+struct SeamsBack
+{
+  SeamsBack() = default;
+  SeamsBack(const SeamsBack&) = delete;
+  SeamsBack& operator=(const SeamsBack&) = delete;
+  ~SeamsBack()
+  {
+    SaveFile::RefuseUnnamedLinks = false;
+    SaveFile::Sync = nullptr;
+    SaveFile::Committing = nullptr;
+  }
+};
 
 } // namespace
 
@@ -141,6 +159,180 @@ TEST(SaveFile, LinksAndPermissionsStay)
   EXPECT_TRUE(f.writtenStamp().Exists);
   EXPECT_EQ(f.writtenStamp().Size, 3);
   EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("echt.lzq"), QStringLiteral("verweis.lzq")}));
+}
+
+// A link is followed where the system would follow it: not when another
+// user (not the folder's owner) put it in a folder that everybody may write
+// and that is sticky, as /tmp; there the save is refused and the file the
+// link names stays as it was. Links of the user, of the folder's owner, and
+// links in other folders are followed. (Links of another user are made
+// with lchown, which needs root.)
+TEST(SaveFile, ALinkOfAnotherUserInASharedFolderIsNotFollowed)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const uid_t Me = ::geteuid();
+  const uid_t Other = Me == 4242 ? 4243 : 4242;
+  const uid_t Third = Other + 10;
+  const struct
+  {
+    const char* What;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool Followed;
+  } Cases[] = {
+    {"another user's link in a sticky shared folder", 01777, Me, Other, false},
+    {"another user's link in a sticky shared folder of a third", 01777, Third, Other, false},
+    {"the user's own link there", 01777, Other, Me, true},
+    {"the folder owner's link there", 01777, Other, Other, true},
+    {"another user's link in a shared folder that is not sticky", 0777, Me, Other, true},
+    {"another user's link in a sticky folder only its owner writes", 01755, Me, Other, true},
+  };
+  const QString important = dir.filePath(QStringLiteral("wichtig.txt"));
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Write(important, "geheim");
+    ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0600), 0);
+    const QString shared = dir.filePath(QStringLiteral("geteilt"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString link = shared + QStringLiteral("/bericht.pdf");
+    ASSERT_TRUE(QFile::link(important, link));
+    if (::lchown(QFile::encodeName(link).constData(), C.LinkOwner, C.LinkOwner) != 0) {
+      ASSERT_EQ(errno, EPERM);
+      GTEST_SKIP() << "links of another user are made by root only";
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), C.FolderOwner, C.FolderOwner), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), C.FolderMode), 0);
+    // Reached through a link of the user's own elsewhere too.
+    const QString mine = dir.filePath(QStringLiteral("meiner.pdf"));
+    ASSERT_TRUE(QFile::link(link, mine));
+    for (const QString& Target : {link, mine}) {
+      SCOPED_TRACE(Target.toStdString());
+      Write(important, "geheim");
+      SaveFile f(Target);
+      const bool Opened = f.open(QIODevice::WriteOnly);
+      EXPECT_EQ(Opened, C.Followed);
+      EXPECT_EQ(platform::RefusedLink(Target).isEmpty(), C.Followed);
+      if (Opened) {
+        f.write("%PDF");
+        EXPECT_TRUE(f.commit());
+      } else {
+        EXPECT_EQ(f.errorString().toStdString(), std::strerror(EACCES));
+        EXPECT_EQ(platform::RefusedLink(Target), link);
+      }
+      EXPECT_EQ(Bytes(important), C.Followed ? QByteArray("%PDF") : QByteArray("geheim"));
+      EXPECT_TRUE(QFileInfo(link).isSymLink());
+      EXPECT_EQ(Entries(shared), QStringList{QStringLiteral("bericht.pdf")});
+    }
+    ASSERT_TRUE(QFile::remove(mine));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
+    ASSERT_TRUE(QDir(shared).removeRecursively());
+  }
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("wichtig.txt")});
+}
+
+// What a stopped save of the document left beside it (its whole name, a
+// dot, six letters and digits, ".quira-save": a file of the user's that no
+// save holds locked) goes at the next save of that document. Everything
+// else stays: the user's own files of similar names, other documents'
+// leftovers, links, files of other users or with a second name, a file a
+// running save holds, and the names of earlier versions, which cannot be
+// told from a user's file.
+TEST(SaveFile, WhatAStoppedSaveLeftGoesAtTheNextSave)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("big.lzq"));
+  Write(name, "old");
+  const QStringList gone = {QStringLiteral("big.lzq.0RDJH4.quira-save"),
+                            QStringLiteral("big.lzq.abcdef.quira-save")};
+  QStringList kept = {QStringLiteral("big.lzq.backup"),
+                      QStringLiteral("big.lzq.0RDJH4"),
+                      QStringLiteral("big.lzq.0RDJH.quira-save"),
+                      QStringLiteral("big.lzq.0RDJH4x.quira-save"),
+                      QStringLiteral("big.lzq.0R-JH4.quira-save"),
+                      QStringLiteral("big.lzq.0RDJH4.quira-save.old"),
+                      QStringLiteral("other.lzq.0RDJH4.quira-save"),
+                      QStringLiteral("xbig.lzq.0RDJH4.quira-save"),
+                      QStringLiteral("big.lzq.linked.quira-save"),
+                      QStringLiteral("big.lzq.second.quira-save"),
+                      QStringLiteral("big.lzq.locked.quira-save")};
+  for (const QString& n : gone + kept)
+    if (n != QStringLiteral("big.lzq.linked.quira-save"))
+      Write(dir.filePath(n), "left");
+  // A link of that name (to a file of the user's), a file with a second
+  // name, and one a running save holds.
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("big.lzq.backup")),
+                          dir.filePath(QStringLiteral("big.lzq.linked.quira-save"))));
+  ASSERT_EQ(::link(QFile::encodeName(dir.filePath(QStringLiteral("big.lzq.second.quira-save"))).constData(),
+                   QFile::encodeName(dir.filePath(QStringLiteral("second"))).constData()),
+            0);
+  kept << QStringLiteral("second");
+  const int held =
+    ::open(QFile::encodeName(dir.filePath(QStringLiteral("big.lzq.locked.quira-save"))).constData(),
+           O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Another user's (made by root only).
+  const QString foreign = dir.filePath(QStringLiteral("big.lzq.OTHERS.quira-save"));
+  Write(foreign, "left");
+  if (::chown(QFile::encodeName(foreign).constData(), 4242, 4242) == 0)
+    kept << QStringLiteral("big.lzq.OTHERS.quira-save");
+  else
+    QFile::remove(foreign);
+
+  EXPECT_TRUE(Save(name, "new"));
+  ::close(held);
+  EXPECT_EQ(Bytes(name), QByteArray("new"));
+  QStringList expected = kept;
+  expected << QStringLiteral("big.lzq");
+  expected.sort();
+  QStringList there = Entries(dir.path());
+  there.sort();
+  EXPECT_EQ(there.join(u' ').toStdString(), expected.join(u' ').toStdString());
+  EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("big.lzq.backup"))), QByteArray("left"));
+
+  // A save of another document takes its own leftover and leaves this
+  // one's alone.
+  Write(dir.filePath(gone[0]), "left");
+  EXPECT_TRUE(Save(dir.filePath(QStringLiteral("other.lzq")), "other"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(gone[0])));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.lzq.0RDJH4.quira-save"))));
+}
+
+// The save's own temporary file carries the name a leftover is known by,
+// and holds the lock while it lives.
+TEST(SaveFile, TheTemporaryFileIsNamedAndLockedAsThisProgramsOwn)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const SeamsBack back;
+  SaveFile::RefuseUnnamedLinks = true;
+  const QString name = dir.filePath(QStringLiteral("Kunde.lzq"));
+  Write(name, "old");
+  QStringList seen;
+  bool locked = false;
+  SaveFile::Sync = [&](int Fd) {
+    // The named copy, put on the disk before its rename.
+    for (const QString& n : Entries(dir.path()))
+      if (n != QStringLiteral("Kunde.lzq")) {
+        seen << n;
+        const int other = ::open(QFile::encodeName(dir.filePath(n)).constData(), O_RDONLY | O_CLOEXEC);
+        locked = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0;
+        if (other >= 0)
+          ::close(other);
+      }
+    return ::fsync(Fd);
+  };
+  EXPECT_TRUE(Save(name, "new"));
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Kunde\\.lzq\\.[A-Za-z0-9]{6}\\.quira-save$"))
+                .match(seen.first())
+                .hasMatch())
+    << seen.first().toStdString();
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Kunde.lzq")});
 }
 
 // Cancelled, dropped without a commit, or refused: the target as it was and
@@ -286,6 +478,7 @@ TEST(SaveFile, AFileTheSystemWillNotNameIsCopiedToANamedOne)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  const SeamsBack back;
   SaveFile::RefuseUnnamedLinks = true;
   const QByteArray data = QByteArray(3 * 1024 * 1024 + 17, 'x') + "end";
   for (const QString& leaf :
@@ -307,7 +500,6 @@ TEST(SaveFile, AFileTheSystemWillNotNameIsCopiedToANamedOne)
     EXPECT_EQ(Entries(dir.path()), QStringList{leaf});
     QFile::remove(name);
   }
-  SaveFile::RefuseUnnamedLinks = false;
 }
 
 // The named copy needs the room of the file a second time: on a disk
@@ -320,11 +512,8 @@ TEST(SaveFile, ANamedCopyWithoutRoomLeavesTheTarget)
   ASSERT_FALSE(disk.Path().isEmpty());
   const QString name = disk.Path() + QStringLiteral("/Kunde.lzq");
   Write(name, "old");
-  struct Refuse
-  {
-    Refuse() { SaveFile::RefuseUnnamedLinks = true; }
-    ~Refuse() { SaveFile::RefuseUnnamedLinks = false; }
-  } refuse;
+  const SeamsBack back;
+  SaveFile::RefuseUnnamedLinks = true;
   {
     SaveFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -355,6 +544,7 @@ TEST(SaveFile, TheFolderGoesOnTheDiskAfterTheRename)
     QByteArray There; // the target's bytes at that moment
   };
   QList<Synced> calls;
+  const SeamsBack back;
   SaveFile::Sync = [&](int Fd) {
     char Link[4096];
     const QByteArray Proc = "/proc/self/fd/" + QByteArray::number(Fd);
@@ -379,8 +569,6 @@ TEST(SaveFile, TheFolderGoesOnTheDiskAfterTheRename)
       EXPECT_EQ(calls[i].There, QByteArray("alt")) << i << ": the file before its rename";
     }
   }
-  SaveFile::RefuseUnnamedLinks = false;
-  SaveFile::Sync = nullptr;
 }
 
 } // namespace platform_save_file_test_cases

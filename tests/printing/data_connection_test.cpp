@@ -304,13 +304,18 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
   };
   // A program without the filter code (another test may have left it in).
   SetRecordFilterFactory(nullptr);
-  TRSCatcher Criteria, BadKind, Missing;
+  TRSCatcher Criteria, BadKind, Missing, Loop;
   fromGood(Criteria);
   Criteria.FilterCriteria = QStringLiteral("0,Ort,1,Köln");
   fromGood(BadKind);
   BadKind.SourceKind = UnknownSourceKind();
   fromGood(Missing);
   Missing.SourcePath = Dir.filePath(QStringLiteral("verschoben.csv"));
+  // Two links that name each other: there, but no file at their end.
+  fromGood(Loop);
+  Loop.SourcePath = Dir.filePath(QStringLiteral("kreis.csv"));
+  ASSERT_TRUE(QFile::link(Dir.filePath(QStringLiteral("zurueck.csv")), Loop.SourcePath));
+  ASSERT_TRUE(QFile::link(Loop.SourcePath, Dir.filePath(QStringLiteral("zurueck.csv"))));
 
   struct Case
   {
@@ -320,6 +325,7 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
   };
   const Case Cases[] = {
     {"missing file", Block(Missing), GetLangText(QStringLiteral("IDS_DQ_FEHLT"))},
+    {"loop of links", Block(Loop), GetLangText(QStringLiteral("IDS_DQ_LINKLOOP"))},
     {"unknown kind", Block(BadKind),
      FormatLangText(QStringLiteral("IDS_DQ_ARTUNBEKANNT"), {UnknownSourceKind()})},
     {"criteria", Block(Criteria), GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT"))},
@@ -337,6 +343,8 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
     EXPECT_TRUE(
       Text.startsWith(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(Text.contains(K.Cause)) << Text.toStdString();
+    if (K.Block == Block(Loop))
+      EXPECT_FALSE(Text.contains(GetLangText(QStringLiteral("IDS_DQ_FEHLT")))) << Text.toStdString();
     EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), In) << "saved as read";
     Back.CloseDataSet();
     EXPECT_EQ(SaveBytes(&Back, QStringLiteral("closed.lzq")).size(), Doc.size() - Section(Good).size());

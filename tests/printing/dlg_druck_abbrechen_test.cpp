@@ -1,8 +1,8 @@
 // The cancel window: its controls, its words in German and English, and a
 // picture of it to look at.
-#include "printing/ui/DlgDruckAbbrechen.h"
 #include "core/LocalizerEnv.h"
 #include "platform/CanvasPrinter.h"
+#include "printing/ui/DlgDruckAbbrechen.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(DlgDruckAbbrechen, WordsAndLook)
     const char* Caption;
     const char* Button;
     const char* Text;
-  } Cases[] = {{0, "Drucken", "Abbrechen", "Drucke Design 3 auf Seite 2"},
-               {1, "Print", "Cancel", "Print design 3 on page 2"}};
+  } Cases[] = {{0, "Drucken", "Abbrechen", "Drucke Etikett 3 auf Seite 2"},
+               {1, "Print", "Cancel", "Print label 3 on page 2"}};
   for (const Case& C : Cases) {
     Localizer().SetLanguage(C.Language);
     TDlgDruckAbbrechen W;

@@ -156,6 +156,42 @@ TEST_F(DruckauswahlTest, ClicksOnTheSheetToggleTheirPosition)
   EXPECT_TRUE(D.BtnDruckvorschau->isHidden());
 }
 
+// The page of the count takes a number typed at once, over the count shown,
+// coming to it by Enter or by a click on "Weiter", with one design or two;
+// after the sheets were chosen too.
+TEST_F(DruckauswahlTest, ANumberTypedOnTheCountPageIsTheCount)
+{
+  for (const int Designs : {1, 2})
+    for (const bool Keys : {true, false}) {
+      SCOPED_TRACE(
+        QStringLiteral("%1 designs, %2").arg(Designs).arg(Keys ? "Enter" : "clicks").toStdString());
+      TDlgDruckauswahl D;
+      AddDesigns(D, Designs);
+      ShowActive(D);
+      auto Next = [&] {
+        if (Keys)
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+          Click(D.cmdWeiter);
+      };
+      while (D.nb->currentIndex() < 2)
+        Next();
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+      EXPECT_EQ(D.edNrLabel->text(), QStringLiteral("7"));
+      EXPECT_TRUE(D.rbNrLabels->isChecked());
+
+      // Sheets chosen, back to the first page and on again: the sheets' count.
+      Click(D.rbNrBoegen);
+      while (D.nb->currentIndex() > 0)
+        Click(D.cmdZurueck);
+      while (D.nb->currentIndex() < 2)
+        Next();
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+      EXPECT_EQ(D.edNrBoegen->text(), QStringLiteral("12"));
+      EXPECT_EQ(D.edNrLabel->text(), QStringLiteral("7"));
+    }
+}
+
 // From the keyboard alone: Enter goes on page by page; on the last page Tab
 // reaches the sheet, which frames the label the keys work on; the arrow
 // keys, Home and End move the frame, Space toggles the framed label, and

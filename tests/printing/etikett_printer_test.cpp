@@ -4,6 +4,7 @@
 
 #include "printing/ui/DlgDruckAbbrechen.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -375,28 +376,80 @@ TEST_F(PrintJobTest, EachDesignPrintsItsOwnFieldAndCount)
   EXPECT_EQ(Texts.join(" "), "Alpha 1/2 Beta 1/2 Alpha 2/2 Beta 2/2");
 }
 
+// A click on "Abbrechen", Escape and closing the window each stop the job at
+// its next look at the window's events: no more labels, the job thrown
+// away; the window stays to the job's end.
 TEST_F(SheetTest, CancelClickedStopsAtTheNextCheckPoint)
 {
-  TDlgDruckAbbrechen* Window = nullptr;
-  Answers->MakeCancelWindow = [&] {
-    auto W = std::make_unique<TDlgDruckAbbrechen>();
-    Window = W.get();
-    return W;
+  const struct
+  {
+    const char* What;
+    std::function<void(TDlgDruckAbbrechen*)> Stop;
+  } Ways[] = {
+    {"click", [](TDlgDruckAbbrechen* W) { QTest::mouseClick(W->cmdAbbrechen, Qt::LeftButton); }},
+    {"Escape", [](TDlgDruckAbbrechen* W) { QTest::keyClick(W, Qt::Key_Escape); }},
+    {"close", [](TDlgDruckAbbrechen* W) { W->close(); }},
   };
-  OnLabel = [&](const TPrintedLabel& L) {
-    if (L.Position == 2) {
+  for (const auto& Way : Ways) {
+    SCOPED_TRACE(Way.What);
+    Labels.clear();
+    Hooks.clear();
+    Printer->Log.clear();
+    TDlgDruckAbbrechen* Window = nullptr;
+    Answers->MakeCancelWindow = [&] {
+      auto W = std::make_unique<TDlgDruckAbbrechen>();
+      Window = W.get();
+      return W;
+    };
+    bool StayedOpen = true;
+    OnLabel = [&](const TPrintedLabel& L) {
       ASSERT_NE(Window, nullptr);
-      EXPECT_TRUE(Window->isVisible());
-      EXPECT_EQ(Window->lText->text(), "Drucke Design 2 auf Seite 1");
-      QTest::mouseClick(Window->cmdAbbrechen, Qt::LeftButton);
-    }
-  };
-  Answers->Auswahl.LabelCount = 40;
-  Answers->Auswahl.Pattern = QString(24, '1');
-  Print();
-  EXPECT_EQ(Labels.size(), 2u);
-  EXPECT_EQ(Printer->Log, QStringList({"SetPaper A4", "BeginDoc", "Abort"}));
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
-  EXPECT_EQ(Hooks.last(), "A:EndPreview");
+      StayedOpen &= Window->isVisible();
+      if (L.Position == 2) {
+        EXPECT_EQ(Window->lText->text(), "Drucke Etikett 2 auf Seite 1");
+        Way.Stop(Window);
+      }
+    };
+    Answers->Auswahl.LabelCount = 40;
+    Answers->Auswahl.Pattern = QString(24, '1');
+    Print();
+    EXPECT_TRUE(StayedOpen) << "the window went while the job printed";
+    EXPECT_EQ(Labels.size(), 2u);
+    EXPECT_EQ(Printer->Log, QStringList({"SetPaper A4", "BeginDoc", "Abort"}));
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+    EXPECT_EQ(Hooks.last(), "A:EndPreview");
+  }
 }
+// Cancel arriving while the window says that the page goes to the printer
+// (the text lets it through) stops a run of single labels there, without
+// a message: the page that was to follow is not asked of a job that is gone.
+TEST_F(PrintJobTest, CancelAtThePageTurnOfSingleLabelsEndsTheJobQuietly)
+{
+  Child.SetSheet(1, 1, 100, 50, 5, 5, 0, 0, 110, 60);
+  Child.AddDesign(&Ctx, "Eins")->AddFigure(std::make_unique<TRechteck>(&Ctx), false);
+  // Escape reaches the window among the events its text lets through.
+  class EscapeAtPageTurn : public TDlgDruckAbbrechen
+  {
+  public:
+    void SetText(const QString& Text) override
+    {
+      if (Text == GetLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG3")) && !Sent) {
+        Sent = true;
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      }
+      TDlgDruckAbbrechen::SetText(Text);
+    }
+    bool Sent = false;
+  };
+  Answers->MakeCancelWindow = [] { return std::make_unique<EscapeAtPageTurn>(); };
+  Printer->MaxCopiesValue = 1;
+  Answers->Druck = {};
+  Answers->Druck.Copies = 5;
+  Print();
+  EXPECT_EQ(Labels.size(), 1u);
+  EXPECT_EQ(Printer->LogOf("NewPage"), QStringList());
+  EXPECT_EQ(Printer->Log.mid(Printer->Log.indexOf("BeginDoc")), QStringList({"BeginDoc", "Abort"}));
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('\n').toStdString();
+}
+
 } // namespace printing_etikett_printer_test_cases

@@ -178,6 +178,9 @@ TVKDesignWizzard::TVKDesignWizzard(QWidget* Parent, TMakeDocument MakeDocument)
     const QSignalBlocker block(tbArtikel);
     tbArtikel->removeTab(1);
   }
+  // The keys choose the stock from the start: the arrows move in the list,
+  // Enter takes the stock marked.
+  lbEtikett->setFocus(Qt::OtherFocusReason);
 }
 
 void TVKDesignWizzard::AfterLocalize()

@@ -320,6 +320,29 @@ TEST_F(CardNewTest, LandscapeThenOkGivesALandscapeSheet)
   EXPECT_TRUE(Master->ActiveChild()->Etikett().Bezeichnung.startsWith("58631 "));
 }
 
+// The keyboard is in the list of stocks when the chooser opens: Down four
+// times and Enter make a document on the fifth stock.
+TEST_F(CardNewTest, DownFourTimesAndEnterTakeTheFifthStock)
+{
+  QString fifth;
+  WhenChooserShown([&](TVKDesignWizzard& D) {
+    ASSERT_GT(D.lbEtikett->count(), 5);
+    fifth = D.RowEtikett(4)->Bezeichnung;
+    QWidget* keys = D.focusWidget();
+    EXPECT_EQ(keys, D.lbEtikett) << (keys ? keys->objectName().toStdString() : "no control");
+    if (keys)
+      for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(D.focusWidget(), k);
+    if (D.isVisible()) {
+      ADD_FAILURE() << "Enter did not close the chooser";
+      D.reject();
+    }
+  });
+  Master->mnuNeuClick();
+  ASSERT_EQ(Master->ChildCount(), 1);
+  EXPECT_EQ(Master->ActiveChild()->Etikett().Bezeichnung, fifth);
+}
+
 TEST_F(CardNewTest, DoubleClickIsOk)
 {
   WhenChooserShown([](TVKDesignWizzard& D) {
