@@ -343,8 +343,9 @@ TEST_F(DataConnection, DefinitionThatCannotBeOpenedIsReportedAndKept)
     EXPECT_TRUE(
       Text.startsWith(GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) + QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(Text.contains(K.Cause)) << Text.toStdString();
-    if (K.Block == Block(Loop))
+    if (K.Block == Block(Loop)) {
       EXPECT_FALSE(Text.contains(GetLangText(QStringLiteral("IDS_DQ_FEHLT")))) << Text.toStdString();
+    }
     EXPECT_EQ(SaveBytes(&Back, QStringLiteral("again.lzq")), In) << "saved as read";
     Back.CloseDataSet();
     EXPECT_EQ(SaveBytes(&Back, QStringLiteral("closed.lzq")).size(), Doc.size() - Section(Good).size());
