@@ -69,6 +69,9 @@ public:
   // NameMax bytes long: the target's name and ".XXXXXX" (Suffix replacing
   // the X), the name cut short at a whole letter when it would not fit.
   static QString TemporaryName(const QString& Target, const QString& Suffix, long NameMax);
+  // A new suffix for TemporaryName: random letters, and the mark that names
+  // the file as a save's where a name of NameMax bytes has room for it.
+  static QString RandomSuffix(long NameMax);
 
   // Seams for tests, for every SaveFile: Committing runs at the commit once
   // every byte is on the disk, right before the look at the target (another

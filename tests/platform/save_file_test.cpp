@@ -134,6 +134,24 @@ TEST(SaveFile, TheTemporaryNameFitsTheLimit)
   }
 }
 
+// A folder of short names (14 bytes, 12) still takes a save's temporary
+// name: the mark is left out where it cannot fit.
+TEST(SaveFile, TheTemporaryNameFitsShortNameLimits)
+{
+  const struct
+  {
+    long NameMax;
+    bool Marked;
+  } cases[] = {{255, true}, {30, true}, {18, true}, {17, false}, {14, false}, {12, false}, {8, false}};
+  for (const auto& c : cases) {
+    const QString made =
+      SaveFile::TemporaryName(QStringLiteral("/a/Kunde.lzq"), SaveFile::RandomSuffix(c.NameMax), c.NameMax);
+    const QString name = made.section(QLatin1Char('/'), -1);
+    EXPECT_LE(QFile::encodeName(name).size(), c.NameMax) << name.toStdString();
+    EXPECT_EQ(name.endsWith(QStringLiteral(".quira-save")), c.Marked) << name.toStdString();
+  }
+}
+
 // The file a link names is replaced and the link stays; the old file's
 // permissions stay; the stamp is that of the file now there.
 TEST(SaveFile, LinksAndPermissionsStay)
