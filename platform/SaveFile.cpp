@@ -158,9 +158,12 @@ void SaveFile::RemoveLeftovers()
     return;
   const QDir Folder(Target.absolutePath());
   for (const QString& Name :
-       Folder.entryList({Start + QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
+       Folder.entryList({QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
+    // Not the document's name in the pattern: it would read "*", "?" and
+    // "[...]" in it as wildcards, and ignore case.
     const QStringView Letters = QStringView(Name).mid(Start.size(), RandomLetters);
-    if (Name.size() != Start.size() + RandomLetters + OwnMark.size() ||
+    if (Name.size() != Start.size() + RandomLetters + OwnMark.size() || !Name.startsWith(Start) ||
+        !Name.endsWith(OwnMark) ||
         !std::all_of(Letters.begin(), Letters.end(),
                      [](QChar C) { return C.isLetterOrNumber() && C.unicode() < 128; }))
       continue;

@@ -319,6 +319,37 @@ TEST(SaveFile, WhatAStoppedSaveLeftGoesAtTheNextSave)
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.lzq.0RDJH4.quira-save"))));
 }
 
+// A document whose name holds the characters of a name pattern ("*", "?",
+// "[...]") takes only its own leftovers, never those of the documents the
+// pattern would match, nor those of a name that differs only in case.
+TEST(SaveFile, ANameOfPatternCharactersTakesOnlyItsOwnLeftovers)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct
+  {
+    QString Document;
+    QString Other; // a leftover of another document, same length as the own one
+  } cases[] = {
+    {QStringLiteral("a*.lzq"), QStringLiteral("ab.lzq.0RDJH4.quira-save")},
+    {QStringLiteral("a?.lzq"), QStringLiteral("ab.lzq.0RDJH4.quira-save")},
+    {QStringLiteral("x[ab].lzq"), QStringLiteral("xa.lzq.123abc456.quira-save")},
+    // Names differ in case here.
+    {QStringLiteral("kunde.lzq"), QStringLiteral("KUNDE.lzq.0RDJH4.quira-save")},
+  };
+  for (const auto& c : cases) {
+    const QString other = dir.filePath(c.Other);
+    const QString own = dir.filePath(c.Document + QStringLiteral(".abcdef.quira-save"));
+    Write(other, "left");
+    Write(own, "left");
+    EXPECT_TRUE(Save(dir.filePath(c.Document), "new"));
+    EXPECT_TRUE(QFile::exists(other)) << c.Document.toStdString();
+    EXPECT_FALSE(QFile::exists(own)) << c.Document.toStdString();
+    QFile::remove(other);
+    QFile::remove(dir.filePath(c.Document));
+  }
+}
+
 // The save's own temporary file carries the name a leftover is known by,
 // and holds the lock while it lives.
 TEST(SaveFile, TheTemporaryFileIsNamedAndLockedAsThisProgramsOwn)
