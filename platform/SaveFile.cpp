@@ -39,12 +39,12 @@ constexpr int RandomLetters = 6;
 // ("Kunde.lzq.backup").
 const QLatin1String OwnMark(".quira-save");
 
-QString RandomSuffix()
+QString RandomLettersOnly()
 {
   QString s;
   for (int i = 0; i < RandomLetters; ++i)
     s += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
-  return s + OwnMark;
+  return s;
 }
 
 QString SystemText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
@@ -110,10 +110,19 @@ QString SaveFile::TemporaryName(const QString& Target, const QString& Suffix, lo
   return Info.path() + QLatin1Char('/') + Name + Tail;
 }
 
+QString SaveFile::RandomSuffix(long NameMax)
+{
+  // Where names are too short for the mark (a folder of 14-byte names),
+  // the letters alone: the save works, only its leftovers stay.
+  if (1 + RandomLetters + OwnMark.size() > NameMax)
+    return RandomLettersOnly();
+  return RandomLettersOnly() + OwnMark;
+}
+
 int SaveFile::CreateNamed(unsigned Mode)
 {
   for (int Try = 0; Try < NameTries; ++Try) {
-    const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
+    const QString Name = TemporaryName(FFinal, RandomSuffix(FNameMax), FNameMax);
     const QByteArray Native = QFile::encodeName(Name);
     const int Fd = ::open(Native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
     if (Fd < 0) {
@@ -149,9 +158,12 @@ void SaveFile::RemoveLeftovers()
     return;
   const QDir Folder(Target.absolutePath());
   for (const QString& Name :
-       Folder.entryList({Start + QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
+       Folder.entryList({QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
+    // Not the document's name in the pattern: it would read "*", "?" and
+    // "[...]" in it as wildcards, and ignore case.
     const QStringView Letters = QStringView(Name).mid(Start.size(), RandomLetters);
-    if (Name.size() != Start.size() + RandomLetters + OwnMark.size() ||
+    if (Name.size() != Start.size() + RandomLetters + OwnMark.size() || !Name.startsWith(Start) ||
+        !Name.endsWith(OwnMark) ||
         !std::all_of(Letters.begin(), Letters.end(),
                      [](QChar C) { return C.isLetterOrNumber() && C.unicode() < 128; }))
       continue;
@@ -334,7 +346,7 @@ bool SaveFile::LinkUnnamed(FileStamp& Written)
 {
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(handle());
   for (int Try = 0; Try < NameTries && !RefuseUnnamedLinks; ++Try) {
-    const QString Name = TemporaryName(FFinal, RandomSuffix(), FNameMax);
+    const QString Name = TemporaryName(FFinal, RandomSuffix(FNameMax), FNameMax);
     const QByteArray Native = QFile::encodeName(Name);
     // Through /proc; without it, by the descriptor itself (which the
     // system may refuse to a program without the right to).

@@ -18,7 +18,8 @@ namespace platform {
 // QSaveFile adds ".XXXXXX" to the target's name, so a document whose name
 // takes nearly the whole limit (251 letters of 255 bytes) could be opened
 // but never saved in place; here the target's name is cut for it when it
-// has to be. Temporary names end in ".quira-save", and a save holds a lock
+// has to be. Temporary names end in ".quira-save" (where a name has room
+// for it), and a save holds a lock
 // on its file: what a stopped save of the same document left beside it
 // (where the file system has no unnamed files) is removed at the next save. A link is followed to the file it
 // names (where the system would follow it, see RefusedLink; otherwise open fails with EACCES); an existing
@@ -69,6 +70,9 @@ public:
   // NameMax bytes long: the target's name and ".XXXXXX" (Suffix replacing
   // the X), the name cut short at a whole letter when it would not fit.
   static QString TemporaryName(const QString& Target, const QString& Suffix, long NameMax);
+  // A new suffix for TemporaryName: random letters, and the mark that names
+  // the file as a save's where a name of NameMax bytes has room for it.
+  static QString RandomSuffix(long NameMax);
 
   // Seams for tests, for every SaveFile: Committing runs at the commit once
   // every byte is on the disk, right before the look at the target (another

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -236,6 +237,9 @@ void TDlgFreeDBOptionen::BtnServerlisteClick()
   c.CGIPath = SitesPath;
   c.Cancelled = [this] { return FStopFetching; };
   const QList<QWidget*> controls{GroupBox2, GroupBox1, BtnOK};
+  // Disabling the button with the keyboard leaves the dialog without one:
+  // it comes back afterwards.
+  const QPointer<QWidget> focus = focusWidget();
   for (QWidget* w : controls)
     w->setEnabled(false);
   FFetching = true;
@@ -244,14 +248,17 @@ void TDlgFreeDBOptionen::BtnServerlisteClick()
   {
     TDlgFreeDBOptionen* D;
     const QList<QWidget*>& Controls;
+    QPointer<QWidget> Focus;
     ~Enable()
     {
       D->FFetching = false;
       for (QWidget* w : Controls)
         w->setEnabled(true);
       D->chProxyserverClick();
+      if (Focus && Focus->isEnabled() && (!D->focusWidget() || D->focusWidget() == D->BtnAbbrechen))
+        Focus->setFocus(Qt::OtherFocusReason);
     }
-  } enable{this, controls};
+  } enable{this, controls, focus};
   try {
     SetServerList(c.GetSites());
   } catch (const ECDDBCancelled&) {

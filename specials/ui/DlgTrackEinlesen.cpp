@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -180,18 +181,24 @@ void TDlgTrackEinlesen::BtnEinlesenClick()
     throw Exception(GetLangText(QStringLiteral("IDS_CDINFO2")));
   if (!InternetEnsureConnected(this))
     return;
+  // Disabling the button with the keyboard hands it on to Abbrechen, the
+  // one left enabled: it comes back afterwards.
+  const QPointer<QWidget> focus = focusWidget();
   EnableControls(false);
   FLookup = true;
   FStopLookup = false;
   struct Enable
   {
     TDlgTrackEinlesen* D;
+    QPointer<QWidget> Focus;
     ~Enable()
     {
       D->FLookup = false;
       D->EnableControls(true);
+      if (Focus && Focus->isEnabled() && (!D->focusWidget() || D->focusWidget() == D->BtnAbbrechen))
+        Focus->setFocus(Qt::OtherFocusReason);
     }
-  } enable{this};
+  } enable{this, focus};
   ReadFromServer();
 }
 

@@ -134,6 +134,24 @@ TEST(SaveFile, TheTemporaryNameFitsTheLimit)
   }
 }
 
+// A folder of short names (14 bytes, 12) still takes a save's temporary
+// name: the mark is left out where it cannot fit.
+TEST(SaveFile, TheTemporaryNameFitsShortNameLimits)
+{
+  const struct
+  {
+    long NameMax;
+    bool Marked;
+  } cases[] = {{255, true}, {30, true}, {18, true}, {17, false}, {14, false}, {12, false}, {8, false}};
+  for (const auto& c : cases) {
+    const QString made =
+      SaveFile::TemporaryName(QStringLiteral("/a/Kunde.lzq"), SaveFile::RandomSuffix(c.NameMax), c.NameMax);
+    const QString name = made.section(QLatin1Char('/'), -1);
+    EXPECT_LE(QFile::encodeName(name).size(), c.NameMax) << name.toStdString();
+    EXPECT_EQ(name.endsWith(QStringLiteral(".quira-save")), c.Marked) << name.toStdString();
+  }
+}
+
 // The file a link names is replaced and the link stays; the old file's
 // permissions stay; the stamp is that of the file now there.
 TEST(SaveFile, LinksAndPermissionsStay)
@@ -299,6 +317,37 @@ TEST(SaveFile, WhatAStoppedSaveLeftGoesAtTheNextSave)
   EXPECT_TRUE(Save(dir.filePath(QStringLiteral("other.lzq")), "other"));
   EXPECT_TRUE(QFile::exists(dir.filePath(gone[0])));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.lzq.0RDJH4.quira-save"))));
+}
+
+// A document whose name holds the characters of a name pattern ("*", "?",
+// "[...]") takes only its own leftovers, never those of the documents the
+// pattern would match, nor those of a name that differs only in case.
+TEST(SaveFile, ANameOfPatternCharactersTakesOnlyItsOwnLeftovers)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct
+  {
+    QString Document;
+    QString Other; // a leftover of another document, same length as the own one
+  } cases[] = {
+    {QStringLiteral("a*.lzq"), QStringLiteral("ab.lzq.0RDJH4.quira-save")},
+    {QStringLiteral("a?.lzq"), QStringLiteral("ab.lzq.0RDJH4.quira-save")},
+    {QStringLiteral("x[ab].lzq"), QStringLiteral("xa.lzq.123abc456.quira-save")},
+    // Names differ in case here.
+    {QStringLiteral("kunde.lzq"), QStringLiteral("KUNDE.lzq.0RDJH4.quira-save")},
+  };
+  for (const auto& c : cases) {
+    const QString other = dir.filePath(c.Other);
+    const QString own = dir.filePath(c.Document + QStringLiteral(".abcdef.quira-save"));
+    Write(other, "left");
+    Write(own, "left");
+    EXPECT_TRUE(Save(dir.filePath(c.Document), "new"));
+    EXPECT_TRUE(QFile::exists(other)) << c.Document.toStdString();
+    EXPECT_FALSE(QFile::exists(own)) << c.Document.toStdString();
+    QFile::remove(other);
+    QFile::remove(dir.filePath(c.Document));
+  }
 }
 
 // The save's own temporary file carries the name a leftover is known by,

@@ -343,6 +343,34 @@ TEST_F(FreeDBDialogs, OptionsServerList)
   EXPECT_EQ(again.edProxyPort->text(), QStringLiteral("3128"));
 }
 
+// Keyboard only: the button that started a lookup (or the server list)
+// has the keyboard again afterwards, not Abbrechen, which alone stayed
+// enabled meanwhile and where a Space would throw the result away.
+TEST_F(FreeDBDialogs, TheKeyboardGoesBackToTheButtonThatStartedTheWait)
+{
+  const QByteArray id = Id().toLatin1();
+  Server.Reply("200 rock " + id + " Die Brise / Sommer am Meer\r\n");
+  Server.Reply("210 rock " + id + "\r\nDTITLE=Die Brise / Sommer am Meer\r\nTTITLE0=Welle 1\r\n.\r\n");
+  TDlgTrackEinlesen d;
+  Show(d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.BtnEinlesen->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.BtnEinlesen, Qt::Key_Space);
+  EXPECT_EQ(d.Cell(0, 1), QStringLiteral("Welle 1"));
+  EXPECT_EQ(QApplication::focusWidget(), d.BtnEinlesen);
+
+  Server.Silence();
+  TDlgFreeDBOptionen o;
+  o.SitesServer = QStringLiteral("http://127.0.0.1:%1").arg(Server.Port());
+  Show(o);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+  o.BtnServerliste->setFocus(Qt::TabFocusReason);
+  QTimer::singleShot(200, &o, [&] { QTest::keyClick(&o, Qt::Key_Escape); });
+  QTest::keyClick(o.BtnServerliste, Qt::Key_Space);
+  EXPECT_TRUE(o.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), o.BtnServerliste);
+}
+
 // Fetching the server list can be stopped too; meanwhile OK is not there
 // to press, and afterwards the list is as it was.
 TEST_F(FreeDBDialogs, AbbrechenStopsTheServerList)
