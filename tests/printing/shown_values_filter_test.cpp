@@ -180,6 +180,8 @@ QList<ShownSource> MakeSources(const QTemporaryDir& Dir)
              "INSERT INTO preise VALUES (4, 1000, 'n/a', 0, '2000-01-01')",
              "INSERT INTO preise VALUES (5, -2.675, 10 * 1.19, -1, '1999-12-31')",
              "INSERT INTO preise VALUES (6, NULL, NULL, NULL, '2024-03-04')",
+             // A whole REAL of 16 digits prints every digit.
+             "INSERT INTO preise VALUES (7, NULL, 1234567890123456.0, NULL, NULL)",
            })
         EXPECT_TRUE(q.exec(QString::fromLatin1(S))) << S;
       Db.close();
@@ -467,6 +469,8 @@ TEST_F(ShownValuesFilter, TheAmountsTheLabelsShowAreChosen)
     {3, "betrag", "größer", "2,68", {4}},
     {3, "betrag", "kleiner", "-2,675", {5}},
     {3, "wert", "gleich", "0,3", {1, 2}},
+    {3, "wert", "gleich", "1234567890123456", {7}},
+    {3, "wert", "größer", "1234567890123455", {7}},
     {3, "zahl", "größer", "0", {1, 3}},
     {3, "zahl", "nicht gleich", "5", {3, 4, 5}},
     {3, "datum", "nach dem", "01.01.2000", {1, 6}},
