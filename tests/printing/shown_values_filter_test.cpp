@@ -487,4 +487,32 @@ TEST_F(ShownValuesFilter, TheAmountsTheLabelsShowAreChosen)
   }
 }
 
+// An infinite double stands beyond every number, as the copy of a file
+// source orders it: no "gleich 0", "kleiner 1" or "größer -1" takes it
+// for a zero.
+TEST_F(ShownValuesFilter, InfiniteDoublesAreNoZeros)
+{
+  const QString File = Dir.filePath(QStringLiteral("grenzen.sqlite"));
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("infinite"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* S : {"CREATE TABLE werte (id INTEGER, wert REAL)",
+                          "INSERT INTO werte VALUES (1, 0.0), (2, 1e999), (3, -1e999), (4, 0.5)"})
+      EXPECT_TRUE(q.exec(QString::fromLatin1(S))) << S;
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("infinite"));
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = File;
+  auto C = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr, [](const QString&) {});
+  const QString Table = QStringLiteral("werte"), Column = QStringLiteral("wert");
+  EXPECT_EQ(KeptIds(*C, Table, Column, "gleich", "0"), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "kleiner", "1"), std::set<qint64>({1, 3, 4}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "größer", "-1"), std::set<qint64>({1, 2, 4}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "größer", "1000"), std::set<qint64>({2}));
+}
+
 } // namespace printing_shown_values_filter_test_cases
