@@ -494,14 +494,17 @@ private:
   // A number as number comparisons compare it: as the labels show it. A
   // real is read as the text the server writes ("0.1", not
   // 0.100000001490116), a double at 15 significant digits (0.1 + 0.2 is
-  // 0.3); every other number is exact.
+  // 0.3) unless it is whole; every other number is exact.
   static QString ComparedValue(const TDataField& F, uint32_t Type)
   {
     const QString Value = ColumnValue(F, Type);
     if (Type == PgFloat4)
       return QStringLiteral("CAST(CAST(%1 AS TEXT) AS NUMERIC)").arg(Value);
+    // A whole double prints every digit (1234567890123456).
     if (Type == PgFloat8)
-      return QStringLiteral("CAST(%1 AS NUMERIC)").arg(Value);
+      return QStringLiteral("(CASE WHEN abs(%1) < 9e18 AND %1 = trunc(%1) "
+                            "THEN CAST(CAST(%1 AS BIGINT) AS NUMERIC) ELSE CAST(%1 AS NUMERIC) END)")
+        .arg(Value);
     return QString();
   }
 

@@ -180,6 +180,8 @@ QList<ShownSource> MakeSources(const QTemporaryDir& Dir)
              "INSERT INTO preise VALUES (4, 1000, 'n/a', 0, '2000-01-01')",
              "INSERT INTO preise VALUES (5, -2.675, 10 * 1.19, -1, '1999-12-31')",
              "INSERT INTO preise VALUES (6, NULL, NULL, NULL, '2024-03-04')",
+             // A whole REAL of 16 digits prints every digit.
+             "INSERT INTO preise VALUES (7, NULL, 1234567890123456.0, NULL, NULL)",
            })
         EXPECT_TRUE(q.exec(QString::fromLatin1(S))) << S;
       Db.close();
@@ -467,6 +469,8 @@ TEST_F(ShownValuesFilter, TheAmountsTheLabelsShowAreChosen)
     {3, "betrag", "größer", "2,68", {4}},
     {3, "betrag", "kleiner", "-2,675", {5}},
     {3, "wert", "gleich", "0,3", {1, 2}},
+    {3, "wert", "gleich", "1234567890123456", {7}},
+    {3, "wert", "größer", "1234567890123455", {7}},
     {3, "zahl", "größer", "0", {1, 3}},
     {3, "zahl", "nicht gleich", "5", {3, 4, 5}},
     {3, "datum", "nach dem", "01.01.2000", {1, 6}},
@@ -481,6 +485,34 @@ TEST_F(ShownValuesFilter, TheAmountsTheLabelsShowAreChosen)
     const QString Table = S.Table.isEmpty() ? C.Tables().value(0) : S.Table;
     EXPECT_EQ(KeptIds(C, Table, QString::fromLatin1(K.Column), K.Comparison, K.Value), K.Ids);
   }
+}
+
+// An infinite double stands beyond every number, as the copy of a file
+// source orders it: no "gleich 0", "kleiner 1" or "größer -1" takes it
+// for a zero.
+TEST_F(ShownValuesFilter, InfiniteDoublesAreNoZeros)
+{
+  const QString File = Dir.filePath(QStringLiteral("grenzen.sqlite"));
+  {
+    QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("infinite"));
+    Db.setDatabaseName(File);
+    ASSERT_TRUE(Db.open());
+    QSqlQuery q(Db);
+    for (const char* S : {"CREATE TABLE werte (id INTEGER, wert REAL)",
+                          "INSERT INTO werte VALUES (1, 0.0), (2, 1e999), (3, -1e999), (4, 0.5)"})
+      EXPECT_TRUE(q.exec(QString::fromLatin1(S))) << S;
+    Db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("infinite"));
+  TSqlLink L;
+  L.Driver = QStringLiteral("QSQLITE");
+  L.Database = File;
+  auto C = OpenSourceConnection(dskOther, QString(), L.ToString(), nullptr, [](const QString&) {});
+  const QString Table = QStringLiteral("werte"), Column = QStringLiteral("wert");
+  EXPECT_EQ(KeptIds(*C, Table, Column, "gleich", "0"), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "kleiner", "1"), std::set<qint64>({1, 3, 4}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "größer", "-1"), std::set<qint64>({1, 2, 4}));
+  EXPECT_EQ(KeptIds(*C, Table, Column, "größer", "1000"), std::set<qint64>({2}));
 }
 
 } // namespace printing_shown_values_filter_test_cases

@@ -1322,7 +1322,8 @@ TEST_F(PostgresSource, EveryColumnSortsAndFiltersAsItIsShown)
     Server->Exec(
       {"CREATE TABLE formen (id INTEGER, j JSON, x XML, p POINT, r REAL, d DOUBLE PRECISION)",
        "INSERT INTO formen VALUES (1, '{\"b\": 2}', '<b/>', '(2,1)', 2.675, 0.1::float8 + 0.2::float8), "
-       "(2, '{\"a\": 1}', '<a/>', '(1,2)', 0.1, 0.3), (3, NULL, NULL, NULL, 1234.567, 1.1::float8 * 3)"}),
+       "(2, '{\"a\": 1}', '<a/>', '(1,2)', 0.1, 0.3), (3, NULL, NULL, NULL, 1234.567, 1.1::float8 * 3), "
+       "(4, NULL, NULL, NULL, NULL, 1234567890123456)"}),
     QString());
   RegisterFilterModel();
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -1354,6 +1355,8 @@ TEST_F(PostgresSource, EveryColumnSortsAndFiltersAsItIsShown)
     {"r", "gleich", "2,675", 5, {"1"}},      {"r", "gleich", "0,1", 5, {"2"}},
     {"r", "gleich", "1234,567", 5, {"3"}},   {"r", "größer", "2,675", 5, {"3"}},
     {"d", "gleich", "0,3", 6, {"2", "1"}},   {"d", "gleich", "3,3", 6, {"3"}},
+    // A whole double prints every digit.
+    {"d", "gleich", "1234567890123456", 6, {"4"}}, {"d", "größer", "1234567890123455", 6, {"4"}},
   };
   for (const Case& K : Cases) {
     SCOPED_TRACE(std::string(K.Column) + " " + K.Comparison + " " + K.Value);
@@ -1367,7 +1370,7 @@ TEST_F(PostgresSource, EveryColumnSortsAndFiltersAsItIsShown)
   for (int Sort = 1; Sort <= Fields.size(); ++Sort) {
     TDataSet D;
     EXPECT_NO_THROW(C->Run(TQuerySpec{QStringLiteral("formen"), QString(), -Sort}, D, nullptr)) << Sort;
-    EXPECT_EQ(D.RecordCount(), 3);
+    EXPECT_EQ(D.RecordCount(), 4);
   }
   QLocale::setDefault(QLocale::c());
   SetRecordFilterFactory(nullptr);
