@@ -6,7 +6,11 @@
 // closed leaves in memory (the heap in use after 80 cycles against after
 // 10, per cycle: kept_B_per_cycle), and the same with the toolkit's cache
 // of style pictures switched off (kept_B_per_cycle_no_pixmap_cache): that
-// cache keeps what it draws up to its own bound.
+// cache keeps what it draws up to its own bound. BM_DocumentCyclesPrinted
+// prints each document too, through the print command and its dialog
+// (OK clicked): /0 to the PDF printer, /1 to a 203-dpi label printer's
+// queue of a CUPS server of the benchmark's own (root only, else skipped).
+#include "../tests/printing/PrivateCups.h"
 #include "BenchMain.h"
 
 #include "core/DefaultTexts.h"
@@ -23,11 +27,19 @@
 #include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "platform/CanvasObjects.h"
+#include "platform/CanvasPrinter.h"
+#include "platform/Services.h"
+#include "platform/print/QtPrinter.h"
+#include "printing/ui/PrintDialogsUi.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPixmapCache>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -119,9 +131,43 @@ double HeapInUse()
   return double(M.uordblks + M.hblkhd);
 }
 
-// Cycles of a new CD document, a rectangle drawn and undone, a save and
-// Close; the growth of the heap from the tenth cycle on, per cycle.
-double KeptPerCycle(TMaster& Master, const QString& Folder, int Cycles)
+// The PDF printer's file dialog: always the same file.
+class PdfFileAnswer : public platform::FileDialogService
+{
+public:
+  explicit PdfFileAnswer(const QString& File) : FFile(File) {}
+  bool OpenFile(platform::FileDialogOptions&) override { return false; }
+  bool SaveFile(platform::FileDialogOptions& Options) override
+  {
+    Options.FileName = FFile;
+    return true;
+  }
+
+private:
+  QString FFile;
+};
+
+// OK on every print dialog that comes up, Yes on every question.
+void ClickOkOnDialogs(QTimer& Timer)
+{
+  Timer.setInterval(5);
+  QObject::connect(&Timer, &QTimer::timeout, [] {
+    QWidget* W = QApplication::activeModalWidget();
+    if (auto* Box = qobject_cast<QMessageBox*>(W)) {
+      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes))
+        Yes->click();
+    } else if (W) {
+      if (auto* Ok = W->findChild<QPushButton*>(QStringLiteral("BtnOK")); Ok && Ok->isVisible())
+        Ok->click();
+    }
+  });
+  Timer.start();
+}
+
+// Cycles of a new CD document, a rectangle drawn and undone, a save, a
+// print when asked, and Close; the growth of the heap from the tenth cycle
+// on, per cycle.
+double KeptPerCycle(TMaster& Master, const QString& Folder, int Cycles, bool Print = false)
 {
   double After10 = 0;
   for (int i = 0; i < Cycles; ++i) {
@@ -132,6 +178,8 @@ double KeptPerCycle(TMaster& Master, const QString& Folder, int Cycles)
     D->Undo();
     QCoreApplication::processEvents();
     TEtikettFiler(C->Session()).Save(Folder + QStringLiteral("/Zyklus%1.lab").arg(i % 2));
+    if (Print)
+      C->mnuDruckenClick();
     C->SetModified(false);
     C->mnuSchliessenClick();
     for (int k = 0; k < 3; ++k) {
@@ -172,6 +220,78 @@ void BM_DocumentCycles(benchmark::State& State)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_DocumentCycles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DocumentCyclesPrinted(benchmark::State& State)
+{
+  QTemporaryDir Dir;
+  TMasterSetup setup;
+  setup.Edition = Label();
+  setup.Edition.Edition = TEdition::CDLabel;
+  setup.Edition.DocumentExtension = QStringLiteral("lab");
+  SetProductRootKey(setup.Edition.ProductRootKey);
+  ResetLocalizer();
+  InstallWidgetTextAccess(Localizer());
+  InstallPrintDialogs();
+  std::unique_ptr<PrivateCups> Cups;
+  const QByteArray OldServer = qgetenv("CUPS_SERVER");
+  if (State.range(1)) {
+    Cups = std::make_unique<PrivateCups>(false);
+    const QString Queue = QStringLiteral("quira-zyklus");
+    if (Cups->Skip.isEmpty())
+      Cups->Skip =
+        Cups->AddFileQueue(Queue, QStringLiteral(QUIRA_SOURCE_DIR "/tests/data/ppd/label-203dpi.ppd"),
+                           Cups->Path(QStringLiteral("out/zyklus.raster")));
+    // Without a server of its own the case measures nothing, and says so.
+    if (!Cups->Skip.isEmpty()) {
+      for (auto _ : State) {
+      }
+      State.SetLabel(Cups->Skip.toStdString());
+      SetPrintAnswers(nullptr);
+      return;
+    }
+    qputenv("CUPS_SERVER", QFile::encodeName(Cups->Socket()));
+    auto Device = std::make_unique<platform::QtPrinterDevice>(true);
+    Device->SetPrinterIndex(int(Device->InstalledPrinters().indexOf(Queue)));
+    platform::SetApplicationPrinter(std::move(Device));
+  } else {
+    platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  }
+  const QString Pdf = Dir.filePath(QStringLiteral("Zyklus.pdf"));
+  platform::SetFileDialogs(std::make_unique<PdfFileAnswer>(Pdf));
+  QTimer Clicker;
+  ClickOkOnDialogs(Clicker);
+  auto master = std::make_unique<TMaster>(setup);
+  master->resize(1200, 900);
+  master->show();
+  const int Limit = QPixmapCache::cacheLimit();
+  double Kept = 0, KeptNoCache = 0;
+  for (auto _ : State) {
+    QPixmapCache::setCacheLimit(Limit);
+    Kept = KeptPerCycle(*master, Dir.path(), int(State.range(0)), true);
+    QPixmapCache::setCacheLimit(0);
+    KeptNoCache = KeptPerCycle(*master, Dir.path(), int(State.range(0)), true);
+  }
+  QPixmapCache::setCacheLimit(Limit);
+  State.counters["kept_B_per_cycle"] = Kept;
+  State.counters["kept_B_per_cycle_no_pixmap_cache"] = KeptNoCache;
+  State.counters["pdf_B"] = double(QFileInfo(Pdf).size());
+  master.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::SetFileDialogs(nullptr);
+  platform::SetApplicationPrinter(nullptr);
+  SetPrintAnswers(nullptr);
+  if (Cups) {
+    // The queue's pages, as a check that the jobs went there.
+    Cups->WaitUntilIdle(QStringLiteral("quira-zyklus"), 60000);
+    State.counters["raster_B"] = double(QFileInfo(Cups->Path(QStringLiteral("out/zyklus.raster"))).size());
+    qputenv("CUPS_SERVER", OldServer);
+  }
+}
+BENCHMARK(BM_DocumentCyclesPrinted)
+  ->Args({80, 0})
+  ->Args({80, 1})
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(1);
 
 } // namespace
 

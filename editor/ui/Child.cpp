@@ -54,6 +54,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
@@ -381,6 +382,8 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   GetDebug().Log(QStringLiteral("Ende FormCreate"));
 }
 
+void ForgetClosedWindowsPictures() { QPixmapCache::clear(); }
+
 TChild::~TChild()
 {
   FDestroying = true;
@@ -406,6 +409,7 @@ TChild::~TChild()
   MMWin->viewport()->removeEventFilter(this);
   if (FMaster)
     FMaster->ActiveFormChange();
+  ForgetClosedWindowsPictures();
 }
 
 bool TChild::event(QEvent* Event)

@@ -52,6 +52,14 @@ struct TPrinterMargins
 TPrinterMargins ComputePrinterMargins(const TEtikett& E, double StripLeft, double StripTop, double StripRight,
                                       double StripBottom, double PageWidth, double PageHeight);
 
+// The toolkit's cache of style pictures names each picture after the
+// palette it was drawn with, and windows and dialogs with colours of their
+// own bring new palettes: a closed one's pictures are never asked for
+// again, yet they would fill the cache to its bound with every cycle of new,
+// print and close. Emptied when a document window closes and after a
+// print job.
+void ForgetClosedWindowsPictures();
+
 // The document window: one open document in a window of the main window's
 // work space. The document itself (label stock, designs, data connection,
 // file name, modified state) is its session's; the window shows the session

@@ -101,6 +101,7 @@ void TChild::mnuDruckenClick()
     }
     FSession->SetPrintJob(nullptr);
   }
+  ForgetClosedWindowsPictures();
   RefreshCommands();
   InvalidateWorkArea();
 }

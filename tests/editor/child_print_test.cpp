@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,52 @@ TEST(ChildPrint, PrintCommandPrintsTheActiveDocument)
     });
     M->Action(QStringLiteral("mnuDruckposition"))->trigger();
     EXPECT_EQ(Shown, "2x2 130");
+  }
+  SetPrintAnswers(nullptr);
+  FreePrinterSupport();
+}
+
+// The style pictures drawn for the print dialogs and for a document
+// window are named after their palettes, which die with them: neither a
+// print nor a closed window leaves them in the toolkit's cache.
+TEST(ChildPrint, NeitherAPrintNorAClosedWindowLeavesStylePictures)
+{
+  TEditorEnv Env;
+  FakePrinterList Printer;
+  QStringList Designs;
+  auto Answers = std::make_unique<TwoLabels>();
+  Answers->Designs = &Designs;
+  SetPrintAnswers(std::move(Answers));
+  const auto Leave = [] {
+    QPixmap P(16, 16);
+    P.fill(Qt::red);
+    ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("closed window's picture"), P));
+  };
+  const auto Kept = [] {
+    QPixmap P;
+    return QPixmapCache::find(QStringLiteral("closed window's picture"), &P);
+  };
+  {
+    auto M = Env.MakeMaster();
+    M->NewChild();
+    TChild* C = M->ActiveChild();
+    ASSERT_NE(C, nullptr);
+    TEtikett Sheet;
+    Sheet.AnzahlX = 2;
+    Sheet.AnzahlY = 2;
+    C->SetEtikett(Sheet);
+    QCoreApplication::sendPostedEvents();
+    Leave();
+    M->Action(QStringLiteral("mnuDrucken"))->trigger();
+    ASSERT_EQ(Printer->LogOf("EndDoc").size(), 1);
+    EXPECT_FALSE(Kept()) << "after the print";
+
+    Leave();
+    C->SetModified(false);
+    C->mnuSchliessenClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(M->ActiveChild(), nullptr);
+    EXPECT_FALSE(Kept()) << "after the window closed";
   }
   SetPrintAnswers(nullptr);
   FreePrinterSupport();
