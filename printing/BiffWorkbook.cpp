@@ -542,22 +542,6 @@ void FormatSections(const QString& Format, std::vector<qsizetype>& Starts, std::
     Ends.push_back(n);
 }
 
-// Whether a section holds a text's place "@" outside quotes and escapes.
-bool HasTextPlace(QStringView S)
-{
-  for (qsizetype i = 0; i < S.size(); ++i) {
-    if (S[i] == u'"') {
-      i = S.indexOf(u'"', i + 1);
-      if (i < 0)
-        return false;
-    } else if (S[i] == u'\\' || S[i] == u'_' || S[i] == u'*')
-      ++i;
-    else if (S[i] == u'@')
-      return true;
-  }
-  return false;
-}
-
 } // namespace
 
 TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
@@ -569,7 +553,7 @@ TBiffNumberFormat TBiffWorkbook::NumberFormat(const QString& Format)
   FormatSections(Format, starts, ends);
   size_t numbers = starts.size() > 4 ? 1 : starts.size();
   const auto section = [&](size_t k) { return QStringView(Format).mid(starts[k], ends[k] - starts[k]); };
-  if (numbers == 4 || (numbers > 1 && HasTextPlace(section(numbers - 1))))
+  if (numbers == 4 || (numbers > 1 && sheetformat::HasTextPlace(section(numbers - 1))))
     --numbers;
   const auto kindOf = [&](size_t k) { return FormatKind(QStringView(Format).mid(starts[k])); };
   F.Kind = kindOf(0);

@@ -589,22 +589,6 @@ std::optional<TSection> CompileSection(const QString& S)
   return Out;
 }
 
-// Whether a section holds "@" outside quotes and escapes.
-bool HasTextPlace(const QString& S)
-{
-  for (qsizetype i = 0; i < S.size(); ++i) {
-    if (S[i] == u'"') {
-      i = S.indexOf(u'"', i + 1);
-      if (i < 0)
-        return false;
-    } else if (S[i] == u'\\' || S[i] == u'_' || S[i] == u'*')
-      ++i;
-    else if (S[i] == u'@')
-      return true;
-  }
-  return false;
-}
-
 struct TFormat
 {
   bool Ok = false;
@@ -1039,6 +1023,21 @@ bool IsElapsedBracket(QStringView Inner)
     if (C.toLower() != U)
       return false;
   return true;
+}
+
+bool HasTextPlace(QStringView S)
+{
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (S[i] == u'"') {
+      i = S.indexOf(u'"', i + 1);
+      if (i < 0)
+        return false;
+    } else if (S[i] == u'\\' || S[i] == u'_' || S[i] == u'*')
+      ++i;
+    else if (S[i] == u'@')
+      return true;
+  }
+  return false;
 }
 
 QString ShownPattern(const QString& Format)

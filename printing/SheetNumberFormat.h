@@ -20,6 +20,10 @@ namespace sheetformat {
 // "h", "mm", "sss" (a run of one of h, m and s, in either case).
 bool IsElapsedBracket(QStringView Inner);
 
+// Whether a section of a format code holds a text's place "@" outside
+// quotes and escapes.
+bool HasTextPlace(QStringView Section);
+
 // The pattern a spreadsheet's number format (its format code, as a
 // workbook stores it) shows numbers in, for NumberText. Empty for the
 // general format and for every format that NumberText could not print as
