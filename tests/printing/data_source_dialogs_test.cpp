@@ -1199,6 +1199,10 @@ TEST_F(ChooseDataDialog, AFormatChosenUnderAFilterShowsTheRecordsItPrints)
   EXPECT_EQ(Data.Fields[2].Tag, 1);
   EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Meier"}));
   EXPECT_EQ(D.Model->data(D.Model->index(0, 2)).toString(), QStringLiteral("13"));
+  Grab(D, QStringLiteral("ChooseDataDlg_format_filter_de"));
+  Localizer().SetLanguage(1);
+  Grab(D, QStringLiteral("ChooseDataDlg_format_filter_en"));
+  Localizer().SetLanguage(0);
   Format(QStringLiteral("Standard"));
   EXPECT_EQ(Data.Fields[2].Tag, 0);
   EXPECT_EQ(Data.RecordCount(), 0);
