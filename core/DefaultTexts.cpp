@@ -628,6 +628,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
   {"Default", "IDS_DOKUMENTTYP", "%s Datei"},
+  {"Default", "IDS_DQ_MAPPENFORMAT",
+   "Die Datei ist eine Arbeitsmappe im Format %s, keine .xls-Datei. Das Programm liest Arbeitsmappen nur im "
+   "Format .xls: Speichern Sie sie in Ihrer Tabellenkalkulation im Format .xls (Excel 97–2003) und öffnen "
+   "Sie sie dann."},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -21,14 +21,14 @@ TColumnFormats TColumnFormats::Of(const TDataSet& Set)
   return F;
 }
 
-std::vector<qsizetype> TColumnFormats::Match(const TDataSet& Set) const
+std::vector<qsizetype> TColumnFormats::Match(const QList<TDataField>& Fields) const
 {
-  std::vector<qsizetype> Found(size_t(Set.FieldCount()), -1);
+  std::vector<qsizetype> Found(size_t(Fields.size()), -1);
   if (Names.isEmpty() || Names.size() != Ids.size()) {
     // Older documents name no columns: their formats follow the places
     // the columns had then.
-    for (int i = 0; i < Set.FieldCount(); ++i) {
-      const int At = Set.Fields[i].SourcePosition >= 0 ? Set.Fields[i].SourcePosition : i;
+    for (int i = 0; i < Fields.size(); ++i) {
+      const int At = Fields[i].SourcePosition >= 0 ? Fields[i].SourcePosition : i;
       if (At < Ids.size())
         Found[size_t(i)] = At;
     }
@@ -43,10 +43,10 @@ std::vector<qsizetype> TColumnFormats::Match(const TDataSet& Set) const
         return k;
     return qsizetype(-1);
   };
-  for (int i = 0; i < Set.FieldCount(); ++i) {
-    qsizetype k = Find(Set.Fields[i].Name, Qt::CaseSensitive);
+  for (int i = 0; i < Fields.size(); ++i) {
+    qsizetype k = Find(Fields[i].Name, Qt::CaseSensitive);
     if (k < 0)
-      k = Find(Set.Fields[i].Name, Qt::CaseInsensitive);
+      k = Find(Fields[i].Name, Qt::CaseInsensitive);
     if (k >= 0)
       Used[size_t(k)] = 1;
     Found[size_t(i)] = k;
@@ -60,7 +60,7 @@ TColumnFormats TColumnFormats::Kept(const TDataSet& Set) const
   if (Names.isEmpty() || Names.size() != Ids.size())
     return F;
   std::vector<char> Shown(size_t(Ids.size()), 0);
-  for (const qsizetype k : Match(Set))
+  for (const qsizetype k : Match(Set.Fields))
     if (k >= 0)
       Shown[size_t(k)] = 1;
   for (qsizetype k = 0; k < Ids.size(); ++k)
@@ -71,11 +71,13 @@ TColumnFormats TColumnFormats::Kept(const TDataSet& Set) const
   return F;
 }
 
-void TColumnFormats::ApplyTo(TDataSet& Set) const
+void TColumnFormats::ApplyTo(TDataSet& Set) const { ApplyTo(Set.Fields); }
+
+void TColumnFormats::ApplyTo(QList<TDataField>& Fields) const
 {
-  const std::vector<qsizetype> Found = Match(Set);
-  for (int i = 0; i < Set.FieldCount(); ++i) {
-    TDataField& Field = Set.Fields[i];
+  const std::vector<qsizetype> Found = Match(Fields);
+  for (int i = 0; i < Fields.size(); ++i) {
+    TDataField& Field = Fields[i];
     const qsizetype k = Found[size_t(i)];
     int Id = k >= 0 ? Ids[k] : DefaultColumnFormat(Field);
     if (Id < 0 || Id >= TDBValueFormatter::FormatCount)

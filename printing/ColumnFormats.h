@@ -29,10 +29,13 @@ struct TColumnFormats
   // Gives each field of Set its column's format; a field the definition
   // does not name takes DefaultColumnFormat.
   void ApplyTo(TDataSet& Set) const;
+  // The same for a table's fields before its records are read: the formats
+  // the labels will print them with (the filter compares the numbers so).
+  void ApplyTo(QList<TDataField>& Fields) const;
 
 private:
-  // The stored entry of each field of Set; -1 for none.
-  std::vector<qsizetype> Match(const TDataSet& Set) const;
+  // The stored entry of each field; -1 for none.
+  std::vector<qsizetype> Match(const QList<TDataField>& Fields) const;
 };
 
 // The format a field shows where the document keeps none for it: money and

@@ -118,15 +118,16 @@ int TRSCatcher::SortOn(const QList<TDataField>& Fields) const
 void TRSCatcher::Query(TDataSet& DataSet)
 {
   const auto progress = NewProgress();
-  FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
+  const TColumnFormats formats{ColFormats, ColNames};
+  FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn, formats}, DataSet, progress.get());
   // The sort belongs to its column by name: where the column moved in the
   // source, the records are read again in its order.
   const int sort = SortOn(DataSet.Fields);
   if (sort != SortColumn) {
     SortColumn = sort;
-    FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn}, DataSet, progress.get());
+    FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn, formats}, DataSet, progress.get());
   }
-  TColumnFormats{ColFormats, ColNames}.ApplyTo(DataSet);
+  formats.ApplyTo(DataSet);
 }
 
 bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)

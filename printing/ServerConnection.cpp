@@ -4,6 +4,7 @@
 #include "printing/DataServer.h"
 #include "printing/ExactNumber.h"
 #include "printing/ProgressPace.h"
+#include "printing/ShownNumber.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -391,9 +392,13 @@ public:
                   QStringLiteral(" FROM ") + FQuoted.value(Q.Table);
     QVariantList Bound;
     if (const auto Filter = MakeRecordFilter(Q.Criteria, Fields)) {
+      // Numbers compare at the decimals the labels print them with.
+      QList<TDataField> Shown = Fields;
+      Q.Formats.ApplyTo(Shown);
       const QString Condition = Filter->SqlCondition(
         TSqlFields{[&](int f) { return ColumnValue(Fields.value(f), Types.at(size_t(f))); }, false,
-                   [&](int f) { return ComparedValue(Fields.value(f), Types.at(size_t(f))); }},
+                   [&](int f) { return ComparedValue(Fields.value(f), Types.at(size_t(f))); },
+                   [&](int f) { return ShownDecimals(Shown.value(f)); }},
         Bound);
       if (!Condition.isEmpty())
         Sql += QStringLiteral(" WHERE ") + Condition;

@@ -752,6 +752,47 @@ QString FixedText(const TSection& S, TDecimal D, const QLocale& L)
   return Out;
 }
 
+// The mantissa of a scientific section: its whole digits and decimals,
+// rounded to the decimals the section shows, and the exponent.
+struct TMantissa
+{
+  QString Whole, Fraction;
+  int Exponent = 0;
+};
+
+TMantissa MantissaOf(const TSection& S, const TDecimal& D)
+{
+  std::vector<QChar> WholePh;
+  int DecimalCount = 0;
+  int Part = 0; // 0 whole, 1 decimals, 2 exponent
+  for (const TToken& K : S.Tokens)
+    if (K.Kind == TToken::Point && Part == 0)
+      Part = 1;
+    else if (K.Kind == TToken::Exponent)
+      Part = 2;
+    else if (K.Kind == TToken::Digit && Part == 0)
+      WholePh.push_back(K.Ch);
+    else if (K.Kind == TToken::Digit && Part == 1)
+      ++DecimalCount;
+  // "##0.0E+0": the exponent a multiple of the whole placeholders.
+  const bool Engineering =
+    WholePh.size() > 1 && std::find(WholePh.begin(), WholePh.end(), u'#') != WholePh.end();
+  const int Period = Engineering ? int(WholePh.size()) : 1;
+  const auto FloorDiv = [](int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); };
+  TMantissa M;
+  M.Exponent = D.IsZero() ? 0 : FloorDiv(D.PointAt - 1, Period) * Period;
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    TDecimal X = D;
+    X.PointAt -= M.Exponent;
+    Rounded(X, DecimalCount, M.Whole, M.Fraction);
+    // 9.99 rounded to 10.0: one period further.
+    if (M.Whole.size() <= Period)
+      break;
+    M.Exponent += Period;
+  }
+  return M;
+}
+
 QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
 {
   std::vector<QChar> WholePh, DecimalPh, ExponentPh;
@@ -767,22 +808,9 @@ QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
       SignRule = K.Text;
     } else if (K.Kind == TToken::Digit)
       (Part == 0 ? WholePh : Part == 1 ? DecimalPh : ExponentPh).push_back(K.Ch);
-  // "##0.0E+0": the exponent a multiple of the whole placeholders.
-  const bool Engineering =
-    WholePh.size() > 1 && std::find(WholePh.begin(), WholePh.end(), u'#') != WholePh.end();
-  const int Period = Engineering ? int(WholePh.size()) : 1;
-  const auto FloorDiv = [](int A, int B) { return A >= 0 ? A / B : -((-A + B - 1) / B); };
-  int Exponent = D.IsZero() ? 0 : FloorDiv(D.PointAt - 1, Period) * Period;
-  QString Whole, Fraction;
-  for (int Pass = 0; Pass < 2; ++Pass) {
-    TDecimal M = D;
-    M.PointAt -= Exponent;
-    Rounded(M, int(DecimalPh.size()), Whole, Fraction);
-    // 9.99 rounded to 10.0: one period further.
-    if (Whole.size() <= Period)
-      break;
-    Exponent += Period;
-  }
+  const TMantissa M = MantissaOf(S, D);
+  const QString &Whole = M.Whole, &Fraction = M.Fraction;
+  const int Exponent = M.Exponent;
   const std::vector<QString> W = PlaceWhole(Whole, WholePh);
   const std::vector<QString> F = PlaceDecimals(Fraction, DecimalPh);
   int MinExponentDigits = 0;
@@ -823,7 +851,15 @@ QString ScientificText(const TSection& S, const TDecimal& D, const QLocale& L)
 // numerator; else the last convergent of the number's continued fraction
 // whose denominator has no more digits than the format gives (0.03 in
 // "??/??" is 1/33, not the nearer 2/67).
-QString FractionText(const TSection& S, const TDecimal& D)
+struct TFractionParts
+{
+  double Whole = 0;
+  qint64 Num = 0, Den = 1;
+};
+
+// The whole part, numerator and denominator a fraction section shows of D;
+// nothing for a number too large for it.
+std::optional<TFractionParts> FractionOf(const TSection& S, const TDecimal& D)
 {
   const double V =
     D.IsZero()
@@ -833,7 +869,7 @@ QString FractionText(const TSection& S, const TDecimal& D)
   const bool HasWhole = !S.WholeAt.empty();
   // An improper fraction's numerator stays within 64 bits.
   if (!(V < (HasWhole ? 1e15 : 1e14)))
-    return QString();
+    return std::nullopt;
   double Whole = HasWhole ? std::floor(V) : 0;
   const double Part = V - Whole;
   qint64 Num = 0, Den = 1;
@@ -870,7 +906,18 @@ QString FractionText(const TSection& S, const TDecimal& D)
     Num %= Den;
   }
   if (!(std::fabs(Whole) < 1e15))
+    return std::nullopt;
+  return TFractionParts{Whole, Num, Den};
+}
+
+QString FractionText(const TSection& S, const TDecimal& D)
+{
+  const std::optional<TFractionParts> Parts = FractionOf(S, D);
+  if (!Parts)
     return QString();
+  const double Whole = Parts->Whole;
+  const qint64 Num = Parts->Num, Den = Parts->Den;
+  const bool HasWhole = !S.WholeAt.empty();
   const QString WholeDigits = Whole == 0 ? QString() : QString::number(qint64(Whole));
   const auto Ph = [&](const std::vector<int>& At) {
     std::vector<QChar> P;
@@ -978,9 +1025,13 @@ QString ElapsedText(double Days, const TElapsed& E, const QLocale& L)
 
 QString SectionText(const TSection& S, const TDecimal& D, double Value, const QLocale& L)
 {
+  // A section that shows nothing for the number (a blank zero section,
+  // "#" of a number that rounds to 0) shows an empty cell, not the number:
+  // the text is empty, not null.
+  const auto Shown = [](QString T) { return T.isNull() ? QStringLiteral("") : T; };
   switch (S.Form) {
-  case TSection::Literal: return LiteralsText(S, L);
-  case TSection::Fixed: return FixedText(S, D, L);
+  case TSection::Literal: return Shown(LiteralsText(S, L));
+  case TSection::Fixed: return Shown(FixedText(S, D, L));
   case TSection::Scientific: return ScientificText(S, D, L);
   case TSection::Fraction: return FractionText(S, D);
   case TSection::Elapsed: {
@@ -1057,28 +1108,17 @@ QString ShownPattern(const QString& Format)
 
 QString YesNoPattern() { return QStringLiteral("[yes/no]"); }
 
-QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale)
+namespace {
+
+// The section of F that shows Value (of magnitude D), by the value's sign
+// before rounding, as the spreadsheet chooses it; Minus tells whether the
+// section's text takes a minus. A section of its own shows a negative
+// without its sign, unless it differs from the first by its colour alone.
+size_t SectionFor(const TFormat& F, const QVariant& Value, const TDecimal& D, bool Negative, bool& Minus)
 {
-  if (Pattern.isEmpty())
-    return QString();
-  if (Pattern == YesNoPattern()) {
-    if (Value.typeId() != QMetaType::Bool)
-      return QString();
-    return GetLangText(Value.toBool() ? QStringLiteral("IDS_XLS_WAHR") : QStringLiteral("IDS_XLS_FALSCH"));
-  }
-  TDecimal D;
-  bool Negative = false;
-  if (!AbsOf(Value, D, Negative))
-    return QString();
-  const std::shared_ptr<const TFormat> F = Compiled(Pattern);
-  if (!F->Ok || F->Sections.empty())
-    return QString();
-  const std::vector<TSection>& S = F->Sections;
-  // The section by the value's sign (before rounding, as the spreadsheet
-  // chooses it); a section of its own shows a negative without its sign,
-  // unless it differs from the first by its colour alone.
+  const std::vector<TSection>& S = F.Sections;
   size_t At = 0;
-  bool Minus = Negative;
+  Minus = Negative;
   if (S[0].Condition != TSection::None || (S.size() >= 2 && S[1].Condition != TSection::None)) {
     // Conditions choose: the first section whose condition holds, else
     // the third when both have one, else the second.
@@ -1094,13 +1134,104 @@ QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale&
     Minus = S[1].Colour && S[1].Bare == S[0].Bare;
   } else if (D.IsZero() && S.size() >= 3)
     At = 2;
+  return At;
+}
+
+// The compiled format of Pattern and the magnitude of Value for it;
+// nothing where NumberText shows Value plain.
+std::shared_ptr<const TFormat> FormatFor(const QVariant& Value, const QString& Pattern, TDecimal& D,
+                                         bool& Negative)
+{
+  if (Pattern.isEmpty() || Pattern == YesNoPattern() || !AbsOf(Value, D, Negative))
+    return nullptr;
+  std::shared_ptr<const TFormat> F = Compiled(Pattern);
+  if (!F->Ok || F->Sections.empty())
+    return nullptr;
+  return F;
+}
+
+} // namespace
+
+QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale)
+{
+  if (Pattern == YesNoPattern()) {
+    if (Value.typeId() != QMetaType::Bool)
+      return QString();
+    return GetLangText(Value.toBool() ? QStringLiteral("IDS_XLS_WAHR") : QStringLiteral("IDS_XLS_FALSCH"));
+  }
+  TDecimal D;
+  bool Negative = false;
+  const std::shared_ptr<const TFormat> F = FormatFor(Value, Pattern, D, Negative);
+  if (!F)
+    return QString();
+  bool Minus = false;
+  const TSection& S = F->Sections[SectionFor(*F, Value, D, Negative, Minus)];
   // A negative time is no time: the spreadsheet fills its cell with "#".
-  if (Negative && (S[At].Form == TSection::Elapsed || S[At].Form == TSection::HalfDay))
+  // An elapsed unit alone ("[h]", "[ss]") counts as a number does and
+  // keeps its sign.
+  const bool LoneUnit = S.Form == TSection::Elapsed && S.Time.Parts.isEmpty() && S.Time.Decimals == 0;
+  if (Negative && ((S.Form == TSection::Elapsed && !LoneUnit) || S.Form == TSection::HalfDay))
     return QStringLiteral("########");
-  const QString Text = SectionText(S[At], D, std::fabs(Value.toDouble()), Locale);
+  const QString Text = SectionText(S, D, std::fabs(Value.toDouble()), Locale);
   if (Text.isNull())
     return Text;
   return Minus ? u'-' + Text : Text;
+}
+
+std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pattern)
+{
+  TDecimal D;
+  bool Negative = false;
+  const std::shared_ptr<const TFormat> F = FormatFor(Value, Pattern, D, Negative);
+  if (!F)
+    return std::nullopt;
+  bool Minus = false;
+  const TSection& S = F->Sections[SectionFor(*F, Value, D, Negative, Minus)];
+  // The digits shown, and the power of ten that brings them back to the
+  // value's own scale.
+  QString Digits;
+  int Shift = 0;
+  switch (S.Form) {
+  case TSection::Fixed: {
+    // A percentage at its decimals plus two (12.3% is 0.123); a number
+    // scaled by thousands as the digits it shows.
+    TDecimal X = D;
+    X.PointAt += 2 * S.Percent - 3 * S.Thousands;
+    QString Whole, Fraction;
+    Rounded(X, S.Decimals, Whole, Fraction);
+    Digits =
+      (Whole.isEmpty() ? QStringLiteral("0") : Whole) + (Fraction.isEmpty() ? QString() : u'.' + Fraction);
+    Shift = -2 * S.Percent;
+    break;
+  }
+  case TSection::Scientific: {
+    const TMantissa M = MantissaOf(S, D);
+    Digits = (M.Whole.isEmpty() ? QStringLiteral("0") : M.Whole) +
+             (M.Fraction.isEmpty() ? QString() : u'.' + M.Fraction);
+    Shift = M.Exponent;
+    break;
+  }
+  case TSection::Fraction: {
+    // The value the fraction shows (1/8 is 0.125), at the 15 digits of a
+    // number.
+    const std::optional<TFractionParts> P = FractionOf(S, D);
+    if (!P)
+      return std::nullopt;
+    Digits = QString::number(P->Whole + double(P->Num) / double(P->Den), 'g', 15);
+    break;
+  }
+  default:
+    // The general format shows the number as it is; texts, times and
+    // half days show no number.
+    return std::nullopt;
+  }
+  if (Shift != 0)
+    Digits += u'e' + QString::number(Shift);
+  std::optional<TExactNumber> N = TExactNumber::FromCText(Digits);
+  // With the number's own sign, whatever the section shows of it.
+  if (N && Negative && N->Sign() != 0)
+    N = TExactNumber::FromCText(u'-' + N->CText());
+  return N;
 }
 
 } // namespace sheetformat

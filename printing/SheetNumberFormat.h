@@ -1,9 +1,13 @@
 #pragma once
 
+#include "printing/ExactNumber.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+
+#include <optional>
 
 // The number formats of a spreadsheet that say more than the number does,
 // printed as the spreadsheet shows them: zero-padded codes ("00000": a
@@ -43,7 +47,20 @@ QString YesNoPattern();
 // an empty pattern. A number is shown with at most 15 significant digits,
 // as the spreadsheet keeps them. A negative number keeps its minus where
 // its section differs from the positive one only by a colour, which a
-// label does not show.
+// label does not show. An empty (not null) text where the section shows
+// nothing for the number (a blank zero section, "#" of a number that
+// rounds to 0). An elapsed unit alone ("[h]") shows a negative number with
+// its minus; any other time of a negative number fills the cell with "#".
 QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale = QLocale());
+
+// The number Pattern shows of Value, as the filter compares it, with the
+// number's own sign: rounded to the decimals its section shows (0.00
+// "EUR" of 2.675: 2.68), a percentage at those decimals plus two ("0.0%"
+// of 0.0000123: 0), a number scaled by thousands as the digits shown, a
+// fraction as the value it shows (" 1/8": 0.125), an exponent's mantissa
+// at its decimals. Nothing where the format shows the number as it is (the
+// general format) or as no number (a text, a time), and for what
+// NumberText shows plain.
+std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pattern);
 
 } // namespace sheetformat

@@ -1,16 +1,14 @@
 #include "printing/ShownNumber.h"
 
-#include "printing/ColumnFormats.h"
 #include "printing/SheetNumberFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
 int ShownDecimals(const TDataField& Field)
 {
-  const int Id = DefaultColumnFormat(Field);
+  const int Id = Field.Tag;
   return Id >= 1 && Id <= 8 ? (Id - 1) % 4 : -1;
 }
 
@@ -34,31 +32,6 @@ std::optional<TExactNumber> FifteenDigits(double V)
   return TExactNumber::FromCText(QString::number(V, 'g', 15));
 }
 
-// The digits a spreadsheet's format shows of a number ("1,234.57 €",
-// "(7.00)", "0.3"), with the number's own sign; nothing where the format
-// shows it otherwise than as its digits (a percentage, an exponent, a
-// fraction, a time, a code with literal digits).
-std::optional<TExactNumber> SheetDigits(const QVariant& Value, const QString& Pattern)
-{
-  const QString Shown = sheetformat::NumberText(Value, Pattern, QLocale::c());
-  if (Shown.isEmpty())
-    return std::nullopt;
-  static const QRegularExpression Plain(
-    QStringLiteral("^[^0-9%/:]*?([0-9][0-9,]*(\\.[0-9]+)?)[^0-9%/:Ee]*$"));
-  const QRegularExpressionMatch M = Plain.match(Shown);
-  if (!M.hasMatch())
-    return std::nullopt;
-  QString Digits = M.captured(1);
-  Digits.remove(u',');
-  const std::optional<TExactNumber> N = TExactNumber::FromCText(Digits);
-  const std::optional<TExactNumber> Own = ExactOf(Value);
-  if (!N || !Own)
-    return std::nullopt;
-  if (Own->IsNegative() && N->Sign() != 0)
-    return TExactNumber::FromCText(u'-' + N->CText());
-  return N;
-}
-
 } // namespace
 
 std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals, const QString& SheetPattern)
@@ -67,8 +40,9 @@ std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals, con
     return std::nullopt;
   std::optional<TExactNumber> N;
   if (IsNumberValue(Value)) {
-    if (!SheetPattern.isEmpty())
-      if (const std::optional<TExactNumber> S = SheetDigits(Value, SheetPattern))
+    // A format of the program's own replaces the sheet's on the label.
+    if (!SheetPattern.isEmpty() && Decimals < 0)
+      if (const std::optional<TExactNumber> S = sheetformat::ShownValue(Value, SheetPattern))
         return S;
     if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float)
       N = FifteenDigits(Value.toDouble());

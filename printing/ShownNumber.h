@@ -12,17 +12,20 @@
 // who reads "0,3" or "2,68" on the label looks for 0,3 or 2,68, not for the
 // double behind it (0.30000000000000004, 2.675).
 
-// The decimals the labels show the numbers of a field with where the
-// document chose no format of its own (money and exact decimals of one or
-// two places: two); -1 where they show the number as it is.
+// The decimals the labels show the numbers of a field with under its
+// column format (its Tag, as TColumnFormats::ApplyTo gives it: the user's
+// choice, else the field's default, two for money); -1 where they show the
+// number as it is (the standard format).
 int ShownDecimals(const TDataField& Field);
 
 // The number of a cell as the labels show it: a double at 15 significant
-// digits, rounded (halves away from zero) to the decimals of the cell's
-// spreadsheet format (SheetPattern, sheetformat::ShownPattern) or else to
-// Decimals (>= 0); a text that the labels read as a number (in the user's
-// form, "1.234,56" in German, or in the C form) as that number. Nothing for
-// a value that is no number: "**********", "n/a", a date.
+// digits, rounded (halves away from zero) to Decimals (>= 0) or else as the
+// cell's spreadsheet format shows it (SheetPattern,
+// sheetformat::ShownValue: at its decimals, a percentage at those plus two,
+// a fraction as the value it shows); a text that the labels read as a
+// number (in the user's form, "1.234,56" in German, or in the C form) as
+// that number. Nothing for a value that is no number: "**********", "n/a",
+// a date.
 std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals,
                                         const QString& SheetPattern = QString());
 

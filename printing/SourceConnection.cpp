@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -461,9 +462,12 @@ public:
     const TDataSet& raw = Raw(Q.Table, Progress);
     std::vector<int> rows;
     const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
-    if (filter)
-      rows = Filtered(raw, *filter);
-    else {
+    if (filter) {
+      // The fields with the formats the labels print them with.
+      QList<TDataField> shown = raw.Fields;
+      Q.Formats.ApplyTo(shown);
+      rows = Filtered(raw, *filter, shown);
+    } else {
       rows.resize(size_t(raw.RecordCount()));
       std::iota(rows.begin(), rows.end(), 0);
     }
@@ -543,9 +547,10 @@ private:
 
   // The rows the filter keeps, in file order. The fields the conditions
   // name are copied once into an in-memory database under neutral column
-  // names c0, c1, ... (the field's index); its texts compare as the user's
-  // language orders them, without regard to case.
-  std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter)
+  // names c0, c1, ... (the field's index), their numbers as Shown's formats
+  // print them; its texts compare as the user's language orders them,
+  // without regard to case.
+  std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter, const QList<TDataField>& Shown)
   {
     std::set<int> used;
     QVariantList params;
@@ -562,11 +567,16 @@ private:
       std::iota(rows.begin(), rows.end(), 0);
       return rows;
     }
+    // The copy holds each field at the decimals of its format: another
+    // format makes another copy.
+    std::map<int, int> fields;
+    for (int f : used)
+      fields[f] = ShownDecimals(Shown.value(f));
     TStaged& staged = FStaged;
-    if (!staged.Handle || staged.Fields != used) {
+    if (!staged.Handle || staged.Fields != fields) {
       staged.Handle.reset();
-      staged.Handle = Stage(Raw, used);
-      staged.Fields = used;
+      staged.Handle = Stage(Raw, fields, Shown);
+      staged.Fields = fields;
     }
     QSqlQuery q(staged.Handle->Db());
     q.setForwardOnly(true);
@@ -581,7 +591,8 @@ private:
     return rows;
   }
 
-  static std::unique_ptr<TSqlHandle> Stage(const TDataSet& Raw, const std::set<int>& Fields)
+  static std::unique_ptr<TSqlHandle> Stage(const TDataSet& Raw, const std::map<int, int>& Fields,
+                                           const QList<TDataField>& Shown)
   {
     auto h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = h->Db();
@@ -595,7 +606,7 @@ private:
     // texts) need none and are filtered without them.
     const bool userText = sqlitelib::AddUserTextRules(db, UserCollator());
     QStringList cols, names, marks;
-    for (int c : Fields) {
+    for (const auto& [c, decimals] : Fields) {
       const TFieldType t = Raw.Fields.value(c).DataType;
       if (IsTextField(t) && !userText)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
@@ -615,8 +626,8 @@ private:
     for (int r = 0; r < Raw.RecordCount(); ++r) {
       q.bindValue(0, r);
       int k = 1;
-      for (int c : Fields)
-        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Raw.Fields.value(c), Raw.CellFormat(r, c)));
+      for (const auto& [c, decimals] : Fields)
+        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Shown.value(c), Raw.CellFormat(r, c)));
       if (!q.exec())
         SqlFailed(q.lastError());
     }
@@ -627,7 +638,8 @@ private:
   struct TStaged
   {
     std::unique_ptr<TSqlHandle> Handle;
-    std::set<int> Fields;
+    // The fields it holds, with the decimals their numbers are held at.
+    std::map<int, int> Fields;
   };
 
   const TSourceReader& FReader;
@@ -713,10 +725,13 @@ public:
                   QStringLiteral(" FROM ") + QuoteSqlName(Q.Table);
     QVariantList params;
     if (const auto filter = MakeRecordFilter(Q.Criteria, fields)) {
+      // Numbers compare at the decimals the labels print them with.
+      QList<TDataField> shown = fields;
+      Q.Formats.ApplyTo(shown);
       const QString cond =
         filter->SqlCondition(TSqlFields{[&](int f) { return ColumnValue(fields.value(f)); }, false,
                                         [&](int f) { return ComparedValue(fields.value(f)); },
-                                        [&](int f) { return ShownDecimals(fields.value(f)); }},
+                                        [&](int f) { return ShownDecimals(shown.value(f)); }},
                              params);
       if (!cond.isEmpty())
         sql += QStringLiteral(" WHERE ") + cond;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/ColumnFormats.h"
 #include "printing/DataSet.h"
 #include "printing/DataSources.h"
 #include "printing/RecordFilter.h"
@@ -43,13 +44,17 @@ QString MakeConnectionString(int Kind, const QString& File);
 // The one table of a dBase or text file.
 QString SingleTableName(int Kind, const QString& File);
 
-// What a query asks of a table: the filter criteria and the sort column
-// (1-based field index, negative for descending, 0 unsorted).
+// What a query asks of a table: the filter criteria, the sort column
+// (1-based field index, negative for descending, 0 unsorted) and the
+// column formats the records will be shown with: the filter compares each
+// number at the decimals its label prints (none stored: each field's
+// default).
 struct TQuerySpec
 {
   QString Table;
   QString Criteria;
   int SortColumn = 0;
+  TColumnFormats Formats = {};
 };
 
 // Asks the user for a password; false when cancelled.

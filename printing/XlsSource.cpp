@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QTime>
 
 #include <cmath>
@@ -29,6 +30,25 @@ namespace {
                   GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
 }
 
+// A workbook of a later kind that a user named ".xls" (or saved so without
+// its format): a zip package of an Office Open XML workbook (".xlsx",
+// ".xlsm"; ".xlsb" in binary parts) or of an OpenDocument spreadsheet
+// (".ods"), named as what it is. Nothing for any other file.
+QString LaterWorkbookKind(const QByteArray& Data)
+{
+  if (!Data.startsWith(QByteArrayView("PK\x03\x04", 4)))
+    return QString();
+  // An OpenDocument package starts with its media type, stored as it is.
+  if (Data.left(200).contains("application/vnd.oasis.opendocument.spreadsheet"))
+    return QStringLiteral(".ods");
+  // The part names stand in the package's directory at its end.
+  if (Data.contains("xl/workbook.bin"))
+    return QStringLiteral(".xlsb");
+  if (Data.contains("xl/workbook.xml"))
+    return QStringLiteral(".xlsx");
+  return QString();
+}
+
 // A workbook file held once: the storage, its workbook stream (Excel 97
 // "Workbook", Excel 5 "Book") and the workbook's globals. The worksheet
 // files of Excel 2 to 4 are the stream alone.
@@ -39,6 +59,10 @@ struct TXlsFile
   {
     const QByteArray Data =
       ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
+    if (const QString Kind = LaterWorkbookKind(Data); !Kind.isEmpty())
+      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                      QStringLiteral("\r\n\r\n") +
+                      FormatLangText(QStringLiteral("IDS_DQ_MAPPENFORMAT"), {Kind}));
     try {
       TOleStorage::TStream Stream;
       if (TOleStorage::HasSignature(Data)) {
@@ -64,12 +88,34 @@ struct TXlsFile
   std::optional<TBiffWorkbook> Book;
 };
 
+// The names the sheets are listed and found by, in the workbook's order: a
+// sheet without a name (an Excel 5 workbook may hold one) takes "Sheet"
+// and its place, or the next number no other sheet has.
+QStringList XlsSheetNames(const TBiffWorkbook& Book)
+{
+  QStringList names = Book.SheetNames();
+  QSet<QString> taken;
+  for (const QString& n : std::as_const(names))
+    taken.insert(n.toCaseFolded());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (!names[i].isEmpty())
+      continue;
+    for (qsizetype n = i + 1; names[i].isEmpty(); ++n) {
+      const QString made = QStringLiteral("Sheet%1").arg(n);
+      if (!taken.contains(made.toCaseFolded()))
+        names[i] = made;
+    }
+    taken.insert(names[i].toCaseFolded());
+  }
+  return names;
+}
+
 // The cells of the table's sheet. The workbook and the file's bytes are let
 // go before the table is built from them.
 TBiffSheet ReadXlsSheet(const QString& File, const QString& Table, TReadProgress* Progress, bool& Cancelled)
 {
   const TXlsFile X(File, true, Progress);
-  const QStringList sheets = X.Book->SheetNames();
+  const QStringList sheets = XlsSheetNames(*X.Book);
   const QString sheet = Table.endsWith(u'$') ? Table.chopped(1) : Table;
   const int index = int(sheets.indexOf(sheet));
   if (sheet.isEmpty() || index < 0)
@@ -148,10 +194,13 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
   }
   if (Kind != TBiffNumberFormat::Plain && V < double(XlsLastDay(S.Date1904) + 1)) {
     // The spreadsheet shows the time rounded to the second, also where that
-    // carries into the next minute, hour or day.
+    // carries into the next minute, hour or day; a format of the date alone
+    // shows the day the number falls on.
     qint64 day = qint64(std::floor(V));
     qint64 seconds = std::llround((V - double(day)) * 86400.0);
-    if (seconds >= 86400) {
+    if (seconds >= 86400 && Kind == TBiffNumberFormat::Date)
+      seconds = 86399;
+    else if (seconds >= 86400) {
       ++day;
       seconds = 0;
     }
@@ -185,6 +234,10 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
     return qint64(V);
   }
   Seen = TFieldType::Float;
+  // A whole number beyond 64 bits shows the spreadsheet's 15 digits as
+  // every other: 12345678901234567890 is 12345678901234600000.
+  if (std::isfinite(V) && std::fabs(V) >= 9223372036854775808.0)
+    return QString::number(V, 'e', 14).toDouble();
   return V;
 }
 
@@ -254,7 +307,8 @@ QString XlsNameText(const TBiffSheet& S, const TBiffCell& C)
   }
 }
 
-// The column type that holds every kind of value seen in it.
+// The column type that holds every kind of value seen in it (texts
+// aside: see XlsColumnType).
 TFieldType XlsJoin(TFieldType A, TFieldType B)
 {
   if (B == TFieldType::Other || A == B)
@@ -266,6 +320,21 @@ TFieldType XlsJoin(TFieldType A, TFieldType B)
   if ((A == TFieldType::Date && B == TFieldType::DateTime) ||
       (A == TFieldType::DateTime && B == TFieldType::Date))
     return TFieldType::DateTime;
+  return TFieldType::String;
+}
+
+// The type of a column of texts (errors among them) and values of the
+// other kinds, whose join is Values: a column of numbers or of dates
+// stays one while its texts are fewer (a price column with "auf Anfrage"
+// once), and keeps its texts as texts, which no number or date comparison
+// chooses, as a typed column of every other source does; else a column of
+// texts.
+TFieldType XlsColumnType(TFieldType Values, qint64 ValueCount, qint64 TextCount)
+{
+  if (TextCount == 0)
+    return Values == TFieldType::Other ? TFieldType::String : Values;
+  if ((IsNumberField(Values) || IsDateField(Values)) && ValueCount > TextCount)
+    return Values;
   return TFieldType::String;
 }
 
@@ -308,9 +377,8 @@ QStringList XlsTables(const QString& File, TReadProgress* Progress)
 {
   const TXlsFile X(File, false, Progress);
   QStringList tables;
-  for (const QString& s : X.Book->SheetNames())
-    if (!s.isEmpty())
-      tables.append(s + u'$');
+  for (const QString& s : XlsSheetNames(*X.Book))
+    tables.append(s + u'$');
   return tables;
 }
 
@@ -368,6 +436,7 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   // The column types, and the format the sheet shows a column's numbers in
   // when all of them share it; else each number names its own.
   std::vector<TFieldType> types(static_cast<size_t>(cols), TFieldType::Other);
+  std::vector<qint64> valueCount(size_t(cols), 0), textCount(size_t(cols), 0);
   std::vector<QString> shown(static_cast<size_t>(cols));
   std::vector<char> numbers(size_t(cols), 0), oneFormat(size_t(cols), 1);
   const QString yesNo = sheetformat::YesNoPattern();
@@ -379,7 +448,12 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
     }
     TFieldType t;
     XlsCellValue(S, cells[i], t);
-    types[c] = XlsJoin(types[c], t);
+    if (t == TFieldType::String)
+      ++textCount[c];
+    else if (t != TFieldType::Other) {
+      ++valueCount[c];
+      types[c] = XlsJoin(types[c], t);
+    }
     if (IsNumberField(t)) {
       const QString& p = S.Format(cells[i].Xf).Shown;
       if (!numbers[c])
@@ -392,7 +466,7 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   for (int c = 0; c < cols; ++c) {
     TDataField f;
     f.Name = names[c];
-    f.DataType = types[size_t(c)] == TFieldType::Other ? TFieldType::String : types[size_t(c)];
+    f.DataType = XlsColumnType(types[size_t(c)], valueCount[size_t(c)], textCount[size_t(c)]);
     if (IsNumberField(f.DataType) && oneFormat[size_t(c)])
       f.SheetFormat = shown[size_t(c)];
     else if (f.DataType == TFieldType::Boolean)

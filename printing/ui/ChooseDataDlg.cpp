@@ -262,7 +262,8 @@ void TChooseDataDlg::RunQuery()
   Model->SetDataSet(nullptr);
   try {
     const auto progress = DataSourceUi() ? DataSourceUi()->Progress() : nullptr;
-    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn}, *R.DataSet, progress.get());
+    R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn, FFormats.value(R.Table)}, *R.DataSet,
+                  progress.get());
   } catch (...) {
     laInfotext->clear();
     throw;
@@ -383,9 +384,15 @@ void TChooseDataDlg::FormatColumn(int Column)
     return;
   TDataField& f = R.DataSet->Fields[Column];
   int format = f.Tag;
+  const int before = format;
   if (!ChooseDataHooks().ColFormat(this, IsTextField(f.DataType) ? 3 : 2, format))
     return;
   f.Tag = format;
-  Model->Reload();
   FFormats[R.Table] = FFormats.value(R.Table).Kept(*R.DataSet);
+  // A filter compares the numbers as the labels print them: under another
+  // format it may choose other records.
+  if (!R.Criteria.isEmpty() && format != before)
+    RunQuery();
+  else
+    Model->Reload();
 }

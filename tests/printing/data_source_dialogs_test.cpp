@@ -11,6 +11,7 @@
 #include "printing/SourceConnection.h"
 #include "printing/ui/CatchFilterDlg.h"
 #include "printing/ui/ChooseDataDlg.h"
+#include "printing/ui/ColFormatDlg.h"
 #include "printing/ui/DataLinkDlg.h"
 #include "printing/ui/DataSetModel.h"
 #include "printing/ui/OpenDBVorAuswahl.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -1145,6 +1148,64 @@ TEST_F(ChooseDataDialog, TheFilterButtonSaysActiveOnlyWhileACondition)
   Filter("BtnLeeren", QString());
   EXPECT_EQ(D.BtnFilter->text(), QStringLiteral("Filter"));
   EXPECT_EQ(Data.RecordCount(), 3);
+  EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
+}
+
+// A column's format chosen while a filter is on, through the grid's menu
+// and the format dialog: the records are those whose numbers the filter
+// keeps as the new format prints them (12.5 under "1000" prints 13 and is
+// "gleich 13"); back to "Standard", none is.
+TEST_F(ChooseDataDialog, AFormatChosenUnderAFilterShowsTheRecordsItPrints)
+{
+  RegisterFilterModel();
+  const TChooseDataHooks Hooks = ChooseDataHooks();
+  ChooseDataHooks().ColFormat = [](QWidget* Owner, int Kind, int& Format) {
+    return ExecuteColFormatDlg(Kind, Format, Owner);
+  };
+  struct Restore
+  {
+    TChooseDataHooks H;
+    ~Restore()
+    {
+      ChooseDataHooks() = H;
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{Hooks};
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
+  R.SingleTable = true;
+  R.Table = QStringLiteral("kunden#csv");
+  R.Criteria = MakeCriteriaText(true, QStringLiteral("Betrag|gleich|13") + QString(21, u'|'));
+  R.Where = QStringLiteral("[Betrag]=13");
+  TChooseDataDlg D(R);
+  ShowActive(D);
+  EXPECT_EQ(Data.RecordCount(), 0);
+  const auto Format = [&](const QString& Name) {
+    // The right mouse button on the column, "Spalte formatieren...", the
+    // format clicked in the list, OK.
+    const QPoint At(D.grid->columnViewportPosition(2) + 5, 5);
+    QContextMenuEvent Menu(QContextMenuEvent::Mouse, At, D.grid->viewport()->mapToGlobal(At));
+    QApplication::sendEvent(D.grid->viewport(), &Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D.pmFormatierung->isVisible(); }));
+    WhenModal<TColFormatDlg>([Name](TColFormatDlg& F) {
+      const QList<QListWidgetItem*> Items = F.lb->findItems(Name, Qt::MatchExactly);
+      ASSERT_EQ(Items.size(), 1);
+      QTest::mouseClick(F.lb->viewport(), Qt::LeftButton, {}, F.lb->visualItemRect(Items[0]).center());
+      QTest::mouseClick(F.BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(D.pmFormatierung, Qt::LeftButton, {},
+                      D.pmFormatierung->actionGeometry(D.mnuSpalteFormatieren).center());
+  };
+  Format(QStringLiteral("1000"));
+  EXPECT_EQ(Data.Fields[2].Tag, 1);
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Meier"}));
+  EXPECT_EQ(D.Model->data(D.Model->index(0, 2)).toString(), QStringLiteral("13"));
+  Grab(D, QStringLiteral("ChooseDataDlg_format_filter_de"));
+  Localizer().SetLanguage(1);
+  Grab(D, QStringLiteral("ChooseDataDlg_format_filter_en"));
+  Localizer().SetLanguage(0);
+  Format(QStringLiteral("Standard"));
+  EXPECT_EQ(Data.Fields[2].Tag, 0);
+  EXPECT_EQ(Data.RecordCount(), 0);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 

@@ -1,8 +1,10 @@
 // Number cells under the formats of the sheet, printed as the spreadsheet
 // shows them, under German and English (US) conventions: times rounded to
-// the second (also into the next minute, hour and day), date formats whose
-// zero section is blank, the year of "[$-411]e", negative durations,
-// "A/P", fractions by the spreadsheet's rule. Excel's own display of a
+// the second (also into the next minute, hour and day, but a date alone
+// not into the next day), date formats whose zero section is blank, the
+// year of "[$-411]e", negative durations and lone elapsed units, "A/P",
+// sections that show nothing, numbers beyond 64 bits, fractions by the
+// spreadsheet's rule. Excel's own display of a
 // workbook of fractions (poi_54686_fraction_formats.txt, from the same
 // collection as its workbook) is the oracle for every fraction cell. Public
 // workbooks that other readers open are read: a sheet offset past its BOF,
@@ -99,10 +101,28 @@ TEST_F(SheetDisplay, CellsPrintAsTheSpreadsheetShowsThem)
     {"[$-41E]b", 42095, "01.04.2015", "4/1/2015"},
     {"0.00E+00", 42095, "4,21E+04", "4.21E+04"},
     {"General", 42095, "42095", "42095"},
-    // A negative duration fills the cell with "#".
+    // A date alone is the day its number falls on, also a second before
+    // midnight.
+    {"dd.mm.yyyy", 45657 + 86399.6 / 86400, "31.12.2024", "12/31/2024"},
+    // A negative duration fills the cell with "#"; an elapsed unit alone
+    // is a count with its sign.
     {"[h]:mm:ss;@", -1.2, "########", "########"},
-    {"[HH]", -1.2, "########", "########"},
+    {"[HH]", -1.2, "-28", "-28"},
+    {"[h]", -1.2, "-28", "-28"},
+    {"[s]", -0.5, "-43200", "-43200"},
     {"[h]:mm:ss;@", 1.2, "28:48:00", "28:48:00"},
+    // A section that shows nothing for its number: an empty cell.
+    {"0;-0;;@", 0, "", ""},
+    {"#,##0;-#,##0;", 0, "", ""},
+    {"#", 0.43, "", ""},
+    {"#", 0, "", ""},
+    {"##", 5e-13, "", ""},
+    {"##;##;\"\"", 0, "", ""},
+    {"0;-0;;@", 7, "7", "7"},
+    {"#", 1234.5, "1235", "1235"},
+    // 15 significant digits also beyond 64 bits.
+    {"General", 12345678901234567890.0, "12345678901234600000", "12345678901234600000"},
+    {"General", -9.87654321098765432e18, "-9876543210987660000", "-9876543210987660000"},
     // Half a day alone.
     {"A/P", 0.25, "A", "A"},
     {"A/P", 40298.75, "P", "P"},

@@ -1537,6 +1537,66 @@ TEST_F(PostgresSource, DateFiltersOnZonedTimesChooseTheDaysShown)
   }
 }
 
+// A number compares as the column format the user chose prints it: a
+// double 9.99 under "1000" prints 10 and is "gleich 10", 2.675 under
+// "1000,00" is "gleich 2,68", a numeric of four places under "1000,00" at
+// two; with no format stored each prints as it is.
+TEST_F(PostgresSource, NumbersCompareAtTheFormatTheUserChose)
+{
+  ASSERT_EQ(
+    Server->Exec({
+      "CREATE TABLE geformt (id INTEGER, d DOUBLE PRECISION, r REAL, n NUMERIC(12,4), b NUMERIC(10,2))",
+      "INSERT INTO geformt VALUES (1, 9.99, 2.675, 2.67549, 2.5), (2, 2.675, 9.99, 0.12345, 10), "
+      "(3, 0.1::float8 + 0.2::float8, NULL, NULL, NULL)",
+    }),
+    QString());
+  struct Restore
+  {
+    QLocale L;
+    ~Restore()
+    {
+      QLocale::setDefault(L);
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  RegisterFilterModel();
+  auto C = OpenSourceConnection(dskOther, QString(), Link, [](const QString&, QString&) { return true; });
+  const QList<TDataField> Fields = C->TableFields(QStringLiteral("geformt"));
+  const struct
+  {
+    const char* Column;
+    int Format; // 0: none stored
+    const char* Value;
+    QStringList Ids;
+  } Cases[] = {
+    {"d", 1, "10", {"1"}},     {"d", 1, "3", {"2"}},    {"d", 1, "0", {"3"}},    {"d", 3, "2,68", {"2"}},
+    {"d", 3, "0,30", {"3"}},   {"d", 3, "9,99", {"1"}}, {"d", 0, "10", {}},      {"d", 0, "2,675", {"2"}},
+    {"r", 1, "3", {"1"}},      {"r", 1, "10", {"2"}},   {"n", 3, "2,68", {"1"}}, {"n", 3, "0,12", {"2"}},
+    {"n", 0, "2,6755", {"1"}}, {"b", 1, "3", {"1"}},    {"b", 1, "2", {}},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(std::string(K.Column) + " format " + std::to_string(K.Format) + " gleich " + K.Value);
+    const QString Column = QString::fromLatin1(K.Column);
+    const TColumnFormats Formats = K.Format > 0 ? TColumnFormats{{K.Format}, {Column}} : TColumnFormats{};
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, Fields);
+    Rows.SetCell(0, 0, Column);
+    Rows.SetCell(0, 1, QStringLiteral("gleich"));
+    Rows.SetCell(0, 2, QString::fromUtf8(K.Value));
+    for (const int Sort : {0, 2, -2}) {
+      TDataSet D;
+      C->Run(TQuerySpec{QStringLiteral("geformt"), MakeCriteriaText(true, Rows.GetCriteria()), Sort, Formats},
+             D, nullptr);
+      EXPECT_EQ(ColumnTexts(D, 0), K.Ids) << Sort;
+      // Each record chosen prints the value looked for.
+      Formats.ApplyTo(D);
+      for (int r = 0; r < D.RecordCount(); ++r)
+        EXPECT_EQ(D.DisplayText(r, D.FindField(Column)), QString::fromUtf8(K.Value));
+    }
+  }
+}
+
 // Each attempt is one login, over SSL too, where the client library would
 // try a refused password once more without it: a wrong password is one
 // failed login on the server, the right one one login, whose session the

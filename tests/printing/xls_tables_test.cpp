@@ -153,13 +153,115 @@ TEST_F(XlsTables, CellsAfterColumnIVAreCountedInOneNote)
     EXPECT_EQ(D.Fields[0].Name, QStringLiteral("Erste"));
     ASSERT_EQ(D.RecordCount(), 2);
     EXPECT_EQ(D.Cell(1, 0), QVariant(qint64(3)));
-    EXPECT_EQ(D.UnreadColumns,
-              QStringList({Language == 0 ? QStringLiteral("10001 Zellen nach Spalte IV, der letzten eines "
-                                                          "Tabellenblatts")
-                                         : QStringLiteral("10001 cells after column IV, the last of a sheet"),
-                           QStringLiteral("Letzte (") +
-                             FormatLangText(QStringLiteral("IDS_DQ_SPALTE_JENSEITS"), {QStringLiteral("IV"), 255}) +
-                             u')'}));
+    EXPECT_EQ(
+      D.UnreadColumns,
+      QStringList({Language == 0 ? QStringLiteral("10001 Zellen nach Spalte IV, der letzten eines "
+                                                  "Tabellenblatts")
+                                 : QStringLiteral("10001 cells after column IV, the last of a sheet"),
+                   QStringLiteral("Letzte (") +
+                     FormatLangText(QStringLiteral("IDS_DQ_SPALTE_JENSEITS"), {QStringLiteral("IV"), 255}) +
+                     u')'}));
+  }
+  Localizer().SetLanguage(0);
+}
+
+// A sheet of an Excel 5 workbook without a name is listed and read under a
+// made one, "Sheet" and its place (or the next number no other sheet has),
+// the same on every system.
+TEST_F(XlsTables, ASheetWithoutANameIsListedUnderAMadeOne)
+{
+  const struct
+  {
+    QStringList Names;
+    QStringList Tables;
+  } Cases[] = {
+    {{"", "Preise"}, {"Sheet1$", "Preise$"}},
+    {{"Sheet1", ""}, {"Sheet1$", "Sheet2$"}},
+    {{"", "sheet1", "Sheet2"}, {"Sheet3$", "sheet1$", "Sheet2$"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Names.join(u',').toStdString());
+    Book B;
+    B.Biff5 = true;
+    B.CodePage = 1252;
+    for (int i = 0; i < C.Names.size(); ++i)
+      B.Sheets << Sheet{C.Names[i], Label(0, 0, 0, QStringLiteral("Nr"), 1252) + Number(1, 0, 0, i + 1)};
+    const QString File = Write(QStringLiteral("namenlos.xls"), B.File());
+    ASSERT_EQ(datasource::XlsTables(File), C.Tables);
+    for (int i = 0; i < C.Tables.size(); ++i) {
+      TDataSet D;
+      ReadXlsTable(File, C.Tables[i], D);
+      ASSERT_EQ(D.RecordCount(), 1);
+      EXPECT_EQ(D.Cell(0, 0), QVariant(qint64(i + 1))) << C.Tables[i].toStdString();
+    }
+    auto Source = OpenSourceConnection(dskExcel5, File, QString(), nullptr);
+    EXPECT_EQ(Source->Tables(), C.Tables);
+  }
+}
+
+// A workbook of a later kind named ".xls" (written by python3-openpyxl and
+// python3-odf) is named as what it is, not as damaged; any other zip
+// package stays damaged.
+TEST_F(XlsTables, LaterWorkbooksNamedXlsAreNamedAsWhatTheyAre)
+{
+  const QString Xlsx = Dir.filePath(QStringLiteral("mappe.xls")),
+                Ods = Dir.filePath(QStringLiteral("blatt.xls")),
+                Zip = Dir.filePath(QStringLiteral("paket.xls"));
+  QString Out;
+  ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, zipfile, openpyxl
+from odf.opendocument import OpenDocumentSpreadsheet
+from odf.table import Table, TableRow, TableCell
+from odf.text import P
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Preise'
+ws['A1'] = 'Preis'
+ws['A2'] = 2.5
+wb.save(sys.argv[1])
+doc = OpenDocumentSpreadsheet()
+t = Table(name='Preise')
+r = TableRow()
+c = TableCell(valuetype='float', value=2.5)
+c.addElement(P(text='2.5'))
+r.addElement(c)
+t.addElement(r)
+doc.spreadsheet.addElement(t)
+doc.save(sys.argv[2])
+with zipfile.ZipFile(sys.argv[3], 'w') as z:
+    z.writestr('liesmich.txt', 'kein Blatt')
+)"),
+                        {Xlsx, Ods, Zip}, &Out))
+    << Out.toStdString();
+  const struct
+  {
+    QString File;
+    const char* Kind;
+  } Cases[] = {{Xlsx, ".xlsx"}, {Ods, ".ods"}, {Zip, nullptr}};
+  for (const int Language : {0, 1}) {
+    Localizer().SetLanguage(Language);
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(C.File.toStdString());
+      const QString Expected =
+        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {C.File}) + QStringLiteral("\r\n\r\n") +
+        (C.Kind ? FormatLangText(QStringLiteral("IDS_DQ_MAPPENFORMAT"), {QString::fromLatin1(C.Kind)})
+                : GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+      try {
+        datasource::XlsTables(C.File);
+        ADD_FAILURE() << "listed";
+      } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Expected);
+        if (C.Kind) {
+          EXPECT_TRUE(E.Message().contains(QString::fromLatin1(C.Kind))) << E.Message().toStdString();
+        }
+      }
+      try {
+        OpenSourceConnection(dskExcel97, C.File, QString(), nullptr);
+        ADD_FAILURE() << "opened";
+      } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Expected);
+      }
+    }
   }
   Localizer().SetLanguage(0);
 }
