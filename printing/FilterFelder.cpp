@@ -401,66 +401,6 @@ QString DoubleQuotes(const QString& Text)
 
 QStringList SplitAt(const QString& Text, QChar Separator) { return Text.split(Separator); }
 
-QString CommaText(const QStringList& Items)
-{
-  QString Out;
-  for (qsizetype i = 0; i < Items.size(); ++i) {
-    const QString& S = Items[i];
-    bool Quote = false;
-    for (QChar c : S)
-      if (c.unicode() <= u' ' || c == u'"' || c == u',') {
-        Quote = true;
-        break;
-      }
-    if (i > 0)
-      Out += u',';
-    Out += Quote ? u'"' + DoubleQuotes(S) + u'"' : S;
-  }
-  return Out;
-}
-
-QStringList ReadCommaText(const QString& Text)
-{
-  QStringList Out;
-  const qsizetype n = Text.size();
-  auto Blank = [&](qsizetype i) { return i < n && Text[i].unicode() >= 1 && Text[i].unicode() <= u' '; };
-  qsizetype i = 0;
-  while (Blank(i))
-    ++i;
-  while (i < n) {
-    QString S;
-    if (Text[i] == u'"') {
-      ++i;
-      while (i < n) {
-        if (Text[i] == u'"') {
-          if (i + 1 < n && Text[i + 1] == u'"') {
-            S += u'"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        S += Text[i++];
-      }
-    } else {
-      const qsizetype Start = i;
-      while (i < n && Text[i].unicode() > u' ' && Text[i] != u',')
-        ++i;
-      S = Text.mid(Start, i - Start);
-    }
-    Out << S;
-    while (Blank(i))
-      ++i;
-    if (i < n && Text[i] == u',') {
-      do
-        ++i;
-      while (Blank(i));
-    }
-  }
-  return Out;
-}
-
 // --- Field list ----------------------------------------------------------------
 
 TFilterFelder::TFilterFelder() { Clear(); }
@@ -1266,7 +1206,9 @@ QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
 
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
 {
-  if (Text.isEmpty())
+  // Comma text ends at a zero character: the rows after one would be lost
+  // without a word.
+  if (Text.isEmpty() || Text.contains(QChar(u'\0')))
     return false;
   QStringList Items = ReadCommaText(Text);
   while (Items.size() < 3)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CommaText.h"
 #include "printing/DataSet.h"
 #include "printing/ExactNumber.h"
 #include "printing/RecordFilter.h"
@@ -236,11 +237,6 @@ QString DoubleQuotes(const QString& Text);
 // The text split at every Separator (the rest after the last one is the
 // last item).
 QStringList SplitAt(const QString& Text, QChar Separator);
-// The list as comma text: items holding a blank, comma, double quote or
-// control character in double quotes, inner quotes doubled.
-QString CommaText(const QStringList& Items);
-// Comma text read back (blanks outside quotes also end an item).
-QStringList ReadCommaText(const QString& Text);
 
 // The 24 parts of the rows' criteria joined by "|"; where a part holds
 // "|", every "\\" and "|" in the parts is written with a "\\" before it (a

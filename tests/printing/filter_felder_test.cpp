@@ -387,7 +387,9 @@ TEST_F(FilterFelderTest, CommaTextAsThePlatformWritesAndReadsIt)
             QStringList({"1", "a b", "c,d", "e\"f", "", "g\th", "plain"}));
   // Outside quotes a blank ends an item too.
   EXPECT_EQ(ReadCommaText("  a b,c ,  d"), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(ReadCommaText("a,"), QStringList({"a"}));
+  // A comma at the end: an empty last item, as the label stock's settings
+  // need it (one reader for both).
+  EXPECT_EQ(ReadCommaText("a,"), QStringList({"a", ""}));
   EXPECT_EQ(ReadCommaText("\"open"), QStringList({"open"}));
 }
 
