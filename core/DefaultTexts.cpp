@@ -628,6 +628,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
   {"Default", "IDS_DOKUMENTTYP", "%s Datei"},
+  {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -1204,6 +1204,13 @@ QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
   return CommaText({AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria});
 }
 
+void RefuseCriteriaLength(qsizetype Length)
+{
+  const QLocale L;
+  throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERZULANG"),
+                                 {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
+}
+
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
 {
   // Comma text ends at a zero character: the rows after one would be lost

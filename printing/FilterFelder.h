@@ -323,7 +323,13 @@ QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
 QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
 // The criteria text of the filter dialog: "1" or "0", then the rows.
 QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria);
-// False for an empty text or a first item that is no integer.
+// The longest criteria text the filter dialog makes and a document's
+// definition is read with (eight rows need few of them).
+constexpr qsizetype MaxCriteriaLength = 65536;
+// Exception for criteria text of Length characters beyond it.
+[[noreturn]] void RefuseCriteriaLength(qsizetype Length);
+// False for an empty text, one holding a zero character or a first item
+// that is no integer.
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria);
 
 // The filter of a stored criteria text over the fields of a data set. A

@@ -237,6 +237,10 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
   StreamReadString(S, C.SelectPart);
   StreamReadString(S, C.WhereCondition);
   StreamReadString(S, C.FilterCriteria);
+  // Before its rows are looked at: a text of megabytes (damage, or made so)
+  // took a minute to split into its parts.
+  if (C.FilterCriteria.size() > MaxCriteriaLength)
+    RefuseCriteriaLength(C.FilterCriteria.size());
   StreamReadString(S, C.OrderByPart);
   C.SortColumn = StreamReadInt(S);
   StreamReadString(S, C.Table);
@@ -266,6 +270,9 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
   // Dates of a filter saved before they were stored in one form: the day
   // the stored condition names, whatever this system's order.
   C.FilterCriteria = StoredDatesNamed(C.FilterCriteria, C.WhereCondition);
+  // Kept only as it will be read again when saved.
+  if (C.FilterCriteria.size() > MaxCriteriaLength)
+    RefuseCriteriaLength(C.FilterCriteria.size());
   C.RebuildSQL();
   *this = std::move(C);
 }

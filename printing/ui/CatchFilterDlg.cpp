@@ -98,6 +98,9 @@ void TCatchFilterDlg::BtnOKClick()
   if (QWidget* W = focusWidget())
     W->clearFocus();
   (void)GetWhere();
+  // No more than a document's definition is read with.
+  if (const qsizetype Length = GetCriteriaText().size(); Length > MaxCriteriaLength)
+    RefuseCriteriaLength(Length);
   done(mrOK);
 }
 

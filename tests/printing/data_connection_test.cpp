@@ -1,6 +1,7 @@
 #include "DataSourceSupport.h"
 #include "ProbeSource.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "document/DocFileWindow.h"
 
 #include "core/Localizer.h"
@@ -920,6 +921,66 @@ TEST_F(DataConnection, ANoteOnATableThatOpensIsAWarning)
   ASSERT_FALSE(Fakes.Messages->Shown.isEmpty());
   EXPECT_EQ(Fakes.Messages->Shown.back().Type, platform::MsgType::Warning);
   EXPECT_EQ(Fakes.Messages->Shown.back().Text, Ui.Warnings[0]);
+}
+
+// A document whose stored criteria end in a zero character (damage, or made
+// so) names them as criteria that cannot be read; criteria of five million
+// escaped separators are refused for their length before they are split.
+// Neither attaches records. Read in a child under a memory and a time
+// limit: the first once took memory until the program ended, the second a
+// minute.
+TEST_F(DataConnection, StoredCriteriaSpoiltByAZeroOrTheirLengthAreNamed)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RegisterFilterModel();
+  struct Unregister
+  {
+    ~Unregister() { SetRecordFilterFactory(nullptr); }
+  } unregister;
+  Ui.PickCriteria = MakeCriteriaText(true, QStringLiteral("Ort|beginnt mit|K") + QString(21, u'|'));
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  const QByteArray Doc = SaveBytes(&C);
+  const QByteArray Good = C.Definition();
+  const qsizetype At = Doc.indexOf(Section(Good));
+  ASSERT_GT(At, 0);
+  auto With = [&](const QString& Criteria) {
+    TRSCatcher R;
+    TMemoryStream S(Good);
+    R.LoadFromStream(S);
+    R.FilterCriteria = Criteria;
+    return Doc.left(At) + Section(Block(R)) + Doc.mid(At + Section(Good).size());
+  };
+  const QString Zero = Ui.PickCriteria + QChar(0);
+  const QString Long = MakeCriteriaText(true, QStringLiteral("\\|").repeated(5000000));
+  const QLocale L;
+  const struct
+  {
+    const char* What;
+    QByteArray In;
+    QString Cause;
+  } Cases[] = {
+    {"a zero at the end", With(Zero), FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Zero})},
+    {"ten megabytes", With(Long),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERZULANG"),
+                    {L.toString(qint64(Long.size())), L.toString(qint64(MaxCriteriaLength))})},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.What);
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    Fakes.Messages->Clear();
+                    TDataBaseConnector Back;
+                    Load(Back, K.In);
+                    const QStringList Shown = Fakes.Messages->Texts();
+                    std::fprintf(stderr, "%s\n", qPrintable(Shown.join(u'\n').left(1000)));
+                    return Back.DataSet() == nullptr && Shown.size() == 1 &&
+                           Shown[0] == GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) +
+                                         QStringLiteral("\r\n\r\n") + K.Cause;
+                  },
+                  1024, 60),
+                testing::ExitedWithCode(0), "");
+  }
 }
 
 } // namespace printing_data_connection_test_cases

@@ -4,6 +4,8 @@
 #include "DialogDriver.h"
 #include "core/LocalizerEnv.h"
 
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
 #include "core/ui/kEnterAsTab.h"
 #include "printing/FilterFelder.h"
 #include "printing/ui/CatchFilterDlg.h"
@@ -245,6 +247,42 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
     EXPECT_EQ(D.FGrid->Rows.Value(0), "");
     EXPECT_EQ(D.GetWhere(), "");
   }
+}
+
+// OK makes no criteria longer than a document's definition is read with:
+// the dialog says so and stays open.
+TEST_F(FilterDialogsTest, OKRefusesCriteriaLongerThanADocumentReads)
+{
+  TCatchFilterDlg D;
+  FillFilterFelder(D.FGrid->Felder(), Fields());
+  ShowActive(D);
+  // Three long values pasted (a cell takes 32,767 characters).
+  for (int Row = 0; Row < 3; ++Row) {
+    Choose(*D.FGrid, Row, 0, "Name");
+    Choose(*D.FGrid, Row, 1, "enthält");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, Row, 2);
+    ASSERT_NE(E, nullptr);
+    E->insert(QString(30000, QChar(u'a' + Row)));
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  const qsizetype Length = D.GetCriteriaText().size();
+  ASSERT_GT(Length, MaxCriteriaLength);
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(D.isVisible());
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+            CommandErrorText(FormatLangText(
+              QStringLiteral("IDS_DQ_FILTERZULANG"),
+              {QLocale().toString(qint64(Length)), QLocale().toString(qint64(MaxCriteriaLength))})));
+  // Two of them fit.
+  D.FGrid->SetCellText(2, 0, QString());
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(D.isVisible());
+  EXPECT_EQ(D.result(), TCatchFilterDlg::mrOK);
+  EXPECT_LE(D.GetCriteriaText().size(), MaxCriteriaLength);
 }
 
 TEST_F(FilterDialogsTest, ResultsAndTextsOfTheDialog)
