@@ -30,6 +30,21 @@ uint8_t FilterKindOf(TFieldType Type)
 
 namespace {
 
+// A stored text as a message names it: cut, as one of megabytes (damage, or
+// made so) would freeze the program laying out the box, and one of
+// kilobytes make a box taller than the screen.
+constexpr qsizetype FilterMessageChars = 200;
+
+QString FilterMessagePart(const QString& Text)
+{
+  if (Text.size() <= FilterMessageChars)
+    return Text;
+  qsizetype n = FilterMessageChars;
+  if (Text[n - 1].isHighSurrogate())
+    --n;
+  return Text.left(n) + QChar(0x2026);
+}
+
 // "1.000" in German (or "1,000" in English) is a thousand written with the
 // user's group separator: read as one with either decimal sign, the filter
 // would look for 1. Such a text is no number here, rather than a wrong one.
@@ -666,7 +681,7 @@ TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
 {
   TExactNumber V;
   if (!FilterTextToNumber(Value, V))
-    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+    throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
   return V;
 }
 
@@ -900,7 +915,7 @@ QDate TFilterDatumOP::ToDate(const QString& Value) const
 {
   QDate D;
   if (!FilterTextToDate(Value, D))
-    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+    throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
   return D;
 }
 
@@ -1365,22 +1380,26 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
   // Only the flag without rows ("1") filters nothing.
   if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
       (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
-    constexpr qsizetype Shown = 200;
-    const QString Text = Criteria.size() > Shown ? Criteria.left(Shown) + QChar(0x2026) : Criteria;
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Text}));
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
+  // Each stored text cut as above.
   QStringList Why;
-  if (!Rows.Missing.isEmpty())
-    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))});
+  if (!Rows.Missing.isEmpty()) {
+    QStringList Names;
+    for (const QString& Name : std::as_const(Rows.Missing))
+      Names << FilterMessagePart(Name);
+    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Names.join(QStringLiteral(", "))});
+  }
   if (!Rows.UnknownComparisons.isEmpty()) {
     QStringList Words;
     for (const TFilterRows::TUnknownComparison& U : std::as_const(Rows.UnknownComparisons))
-      Words << U.Field + QStringLiteral(" \"") + U.Comparison + u'"';
+      Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
   }
   for (const TFilterRows::TUnreadValue& U : std::as_const(Rows.UnreadValues))
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
-                          {U.Row, U.Field + u' ' + U.Comparison + QStringLiteral(" \"") + U.Value + u'"'});
+                          {U.Row, FilterMessagePart(U.Field) + u' ' + FilterMessagePart(U.Comparison) +
+                                    QStringLiteral(" \"") + FilterMessagePart(U.Value) + u'"'});
   if (!Why.isEmpty())
     throw Exception(Why.join(QStringLiteral("\n\n")));
 }
