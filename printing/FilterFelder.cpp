@@ -661,9 +661,14 @@ bool TFilterNumOP::IsValidValue(const QString& Value) const
 
 bool TFilterNumOP::KeyFilter(QChar& Key) const
 {
-  // A point or a comma is the decimal sign and shows as the locale's.
+  // A point or a comma is the decimal sign and shows as the locale's,
+  // except the user's group sign: typed as it is, a thousand grouped the
+  // user's way ("1,000" in English) is seen and refused when the cell is
+  // left, where made a decimal sign it was read as 1.
   if (IsDecimalSign(Key)) {
-    Key = LocaleDecimalSeparator();
+    const QString Group = QLocale().groupSeparator();
+    if (Group.size() != 1 || Key != Group[0])
+      Key = LocaleDecimalSeparator();
     return true;
   }
   if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9'))

@@ -251,11 +251,18 @@ bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
   return true;
 }
 
-bool TFiltergrid::AcceptValue(int Row, const QString& Text)
+bool TFiltergrid::AcceptValue(int Row, QString& Text)
 {
   const TCustomFilterOP& OP = Rows.OP(Row);
-  if (Text.isEmpty() || OP.IsValidValue(Text))
+  if (Text.isEmpty())
     return true;
+  if (OP.IsValidValue(Text)) {
+    // A point typed as the decimal sign where it groups ("30.5" in German)
+    // shows as the locale's once the number is whole.
+    if (QString Shown; OP.Kind() == TFilterKind::fkNumber && ShownNumberValue(Text, Shown))
+      Text = Shown;
+    return true;
+  }
   platform::Messages().MessageBox(OP.GetErrorText(), window()->windowTitle(), platform::MsgType::Error,
                                   platform::mbOK);
   return false;

@@ -181,25 +181,42 @@ TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
 }
 
 // A number cell takes a point and a comma alike as its decimal sign, shown
-// as the locale's: "30.5" typed in German filtered for 305. Digits of
-// another script and a thousand grouped the user's way are told to be no
-// number, where they were dropped (the filter kept every record) or read
-// as 1.
+// as the locale's once the cell is left: "30.5" typed in German filtered for
+// 305. Digits of another script and a thousand grouped the user's way are
+// told to be no number, where they were dropped (the filter kept every
+// record) or read as 1 ("1,000" typed in English became "1.000").
 TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
 {
+  const QLocale English(QLocale::English, QLocale::UnitedStates);
+  const QLocale Greek(QLocale::Greek, QLocale::Greece);
+  const QLocale Polish(QLocale::Polish, QLocale::Poland);
+  const QLocale French(QLocale::French, QLocale::France);
   const struct
   {
     const QLocale Locale;
     QString Typed;
     const char* Shown; // the cell's text as typed
+    const char* Value; // the row's value once the cell is left, "" refused
     const char* Where; // "" none
     int Messages;      // "Bitte geben Sie eine Zahl ein"
   } Cases[] = {
-    {German, "30.5", "30,5", "[Betrag]=30.5", 0},
-    {German, "30,5", "30,5", "[Betrag]=30.5", 0},
-    {QLocale(QLocale::English, QLocale::UnitedStates), "30,5", "30.5", "[Betrag]=30.5", 0},
-    {German, QString::fromUtf8("٣٠"), "", "", 2},
-    {German, "1.000", "1,000", "[Betrag]=1", 0},
+    {German, "30.5", "30.5", "30,5", "[Betrag]=30.5", 0},
+    {German, "30,5", "30,5", "30,5", "[Betrag]=30.5", 0},
+    {English, "30,5", "30,5", "30.5", "[Betrag]=30.5", 0},
+    {English, "30.5", "30.5", "30.5", "[Betrag]=30.5", 0},
+    {French, "30.5", "30,5", "30,5", "[Betrag]=30.5", 0},
+    {German, QString::fromUtf8("٣٠"), "", "", "", 2},
+    // A thousand grouped the user's way, as typed, is refused as the cell
+    // is left; grouped the other way it is a decimal sign.
+    {German, "1.000", "1.000", "", "", 1},
+    {Greek, "1.000", "1.000", "", "", 1},
+    {English, "1,000", "1,000", "", "", 1},
+    {German, "1,000", "1,000", "1,000", "[Betrag]=1", 0},
+    {English, "1.000", "1.000", "1.000", "[Betrag]=1", 0},
+    {German, "-12.500", "-12.500", "", "", 1},
+    {German, "1.000,5", "1.000,5", "", "", 1},
+    // The Polish group sign, a blank, is said as it is typed.
+    {Polish, "1 000", "1000", "1000", "[Betrag]=1000", 1},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Typed.toStdString() + " " + C.Locale.name().toStdString());
@@ -214,8 +231,10 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
     ASSERT_NE(E, nullptr);
     // Each character as a keyboard of its script sends it.
     for (QChar Ch : C.Typed) {
-      QKeyEvent Press(QEvent::KeyPress, Ch.toLatin1() ? int(QChar(Ch.toLatin1()).toUpper().unicode()) : 0,
-                      Qt::NoModifier, QString(Ch));
+      const int Key = Ch == u' '      ? int(Qt::Key_Space)
+                      : Ch.toLatin1() ? int(QChar(Ch.toLatin1()).toUpper().unicode())
+                                      : 0;
+      QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString(Ch));
       QApplication::sendEvent(E, &Press);
     }
     EXPECT_EQ(E->text(), QString::fromUtf8(C.Shown));
@@ -225,13 +244,23 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
       << Env.Fakes.Messages->Texts().join('|').toStdString();
     for (const auto& M : Env.Fakes.Messages->Shown)
       EXPECT_EQ(M.Text, "Bitte geben Sie eine Zahl ein");
+    EXPECT_EQ(D.FGrid->Rows.Value(0), QString::fromUtf8(C.Value));
+    EXPECT_EQ(D.FGrid->item(0, 2)->text(), QString::fromUtf8(C.Value));
     EXPECT_EQ(D.GetWhere(), QLatin1String(C.Where));
+    if (*C.Value == 0 && *C.Shown != 0) {
+      // The cell is open again with what was typed, to be put right.
+      auto* Again = qobject_cast<QLineEdit*>(D.FGrid->indexWidget(D.FGrid->model()->index(0, 2)));
+      ASSERT_NE(Again, nullptr);
+      EXPECT_EQ(Again->text(), QString::fromUtf8(C.Shown));
+    }
   }
   // Pasted as it stands: the other script's digits are refused on Enter, a
   // thousand grouped the German way too.
-  QLocale::setDefault(German);
-  for (const QString& Pasted : {QString::fromUtf8("٣٠"), QStringLiteral("1.000")}) {
+  for (const auto& [Locale, Pasted] :
+       {std::pair{German, QString::fromUtf8("٣٠")}, std::pair{German, QStringLiteral("1.000")},
+        std::pair{English, QStringLiteral("1,000")}}) {
     SCOPED_TRACE(Pasted.toStdString());
+    QLocale::setDefault(Locale);
     Env.Fakes.Messages->Clear();
     TCatchFilterDlg D;
     FillFilterFelder(D.FGrid->Felder(), Fields());
