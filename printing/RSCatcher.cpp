@@ -51,7 +51,7 @@ bool TRSCatcher::Connect()
   };
   // A damaged file keeps what it holds; the user learns that it is not all,
   // by a warning: the table opens.
-  const TSourceWarning warn = [](const QString& Text) {
+  const TSourceWarning warn = Warn ? Warn : [](const QString& Text) {
     if (GUi)
       GUi->ShowWarning(Text);
   };
@@ -274,6 +274,7 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
   if (C.FilterCriteria.size() > MaxCriteriaLength)
     RefuseCriteriaLength(C.FilterCriteria.size());
   C.RebuildSQL();
+  C.Warn = std::move(Warn);
   *this = std::move(C);
 }
 
@@ -304,9 +305,23 @@ void TDataBaseConnector::Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set
   FKeptDefinition = false;
 }
 
+TSourceWarning TDataBaseConnector::TellOnce(QStringList& Told)
+{
+  return [&Told](const QString& Text) {
+    if (Told.contains(Text))
+      return;
+    Told << Text;
+    if (GUi)
+      GUi->ShowWarning(Text);
+  };
+}
+
 bool TDataBaseConnector::OpenDataSource()
 {
   TRSCatcher C;
+  // Another source, or the same one again: a new attach, told afresh.
+  QStringList told;
+  C.Warn = TellOnce(told);
   auto set = std::make_unique<TDataSet>();
   bool result = false;
   try {
@@ -320,6 +335,7 @@ bool TDataBaseConnector::OpenDataSource()
   }
   if (result) {
     Take(C, std::move(set));
+    FToldNotes = told;
     if (GUi)
       GUi->ShowMessage(GetLangText(QStringLiteral("IDS_DBFELDEREINFÜGEN")));
   }
@@ -329,10 +345,13 @@ bool TDataBaseConnector::OpenDataSource()
 bool TDataBaseConnector::ChangeFilter()
 {
   TRSCatcher C;
+  // The same attached table again: what the user was told of it stays told.
+  QStringList told = FDataSet ? FToldNotes : QStringList();
   auto set = std::make_unique<TDataSet>();
   bool connected = false;
   try {
     LoadDefinition(C);
+    C.Warn = TellOnce(told);
     connected = C.Connect();
     // Cancel keeps the records the document had.
     if (connected && C.Choose(*set, true))
@@ -343,12 +362,15 @@ bool TDataBaseConnector::ChangeFilter()
       GUi->ShowError(E.Message());
     connected = false;
   }
+  if (FDataSet)
+    FToldNotes = told;
   return connected;
 }
 
 void TDataBaseConnector::CloseDataSet()
 {
   FDataSet.reset();
+  FToldNotes.clear();
   FKeptDefinition = false;
 }
 
@@ -367,6 +389,8 @@ void TDataBaseConnector::OpenDefinition()
     return;
   TRSCatcher C;
   LoadDefinition(C);
+  QStringList told;
+  C.Warn = TellOnce(told);
   // A block of another kind carries nothing to open.
   if (C.ConnectionString.isEmpty() && C.SourcePath.isEmpty())
     return;
@@ -377,6 +401,7 @@ void TDataBaseConnector::OpenDefinition()
     return;
   C.Choose(*set, false);
   Take(C, std::move(set));
+  FToldNotes = told;
 }
 
 bool TDataBaseConnector::ReconnectShown()
@@ -458,6 +483,7 @@ void TDataBaseConnector::LoadFromFiler(TEtikettFiler& Filer)
     FFullDefinition.clear();
     FLostTexts.clear();
     FDataSet.reset();
+    FToldNotes.clear();
     // Saved again as read unless it opens.
     FKeptDefinition = true;
   }

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -981,6 +982,72 @@ TEST_F(DataConnection, StoredCriteriaSpoiltByAZeroOrTheirLengthAreNamed)
                   1024, 60),
                 testing::ExitedWithCode(0), "");
   }
+}
+
+// The note on values kept as text (a dBase amount "*****") is told once
+// while the table is attached, not again at every "Daten filtern..." of the
+// same table; a new attach tells it again.
+TEST_F(DataConnection, TheNoteOnAnAttachedTableIsToldOncePerAttach)
+{
+  RegisterFilterModel();
+  struct Unregister
+  {
+    ~Unregister() { SetRecordFilterFactory(nullptr); }
+  } unregister;
+  // dBase III: NAME C(10), BETRAG N(8,2); the second amount is no number.
+  HandBytes H;
+  H.Byte(0x03).Byte(124).Byte(1).Byte(1).Int(2);
+  H.Byte(32 + 2 * 32 + 1).Byte(0).Byte(1 + 10 + 8).Byte(0);
+  H.B.resize(32, '\0');
+  for (const auto& [Name, Type, Length, Decimals] :
+       {std::tuple{"NAME", 'C', 10, 0}, std::tuple{"BETRAG", 'N', 8, 2}}) {
+    QByteArray N(Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Length)).Byte(uint8_t(Decimals));
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D).Raw(" Ida          12.50").Raw(" Bob       ********").Byte(0x1A);
+  Ui.File = Dir.filePath(QStringLiteral("betraege.dbf"));
+  Ui.Kind = dskDBase3;
+  WriteFile(Ui.File, H.B);
+
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_EQ(Ui.Warnings.size(), 1);
+  const QString Note = Ui.Warnings[0];
+  EXPECT_TRUE(Note.startsWith(GetLangText(QStringLiteral("IDS_DQ_UNLESBAREWERTE")).section(u'%', 0, 0)))
+    << Note.toStdString();
+  EXPECT_TRUE(Note.contains(QStringLiteral("BETRAG"))) << Note.toStdString();
+  // Four filters on the attached table, and one cancelled.
+  for (const char* Filter :
+       {"BETRAG|größer|10", "NAME|beginnt mit|B", "BETRAG|kleiner|20", "NAME|enthält|d"}) {
+    SCOPED_TRACE(Filter);
+    Ui.PickCriteria = MakeCriteriaText(true, QString::fromUtf8(Filter) + QString(21, u'|'));
+    EXPECT_TRUE(C.ChangeFilter());
+    ASSERT_NE(C.DataSet(), nullptr);
+    EXPECT_EQ(C.DataSet()->RecordCount(), 1);
+  }
+  Ui.DataOk = false;
+  EXPECT_TRUE(C.ChangeFilter());
+  Ui.DataOk = true;
+  EXPECT_EQ(Ui.Warnings, QStringList{Note});
+  EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join(u'\n').toStdString();
+
+  // Closed and filtered again, attached again, and opened with the
+  // document: each a new attach, told once.
+  C.CloseDataSet();
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings.size(), 2);
+  ASSERT_TRUE(C.OpenDataSource());
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings.size(), 3);
+  const QByteArray Doc = SaveBytes(&C);
+  TDataBaseConnector Back;
+  Load(Back, Doc);
+  ASSERT_NE(Back.DataSet(), nullptr);
+  EXPECT_TRUE(Back.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings, QStringList({Note, Note, Note, Note}));
 }
 
 } // namespace printing_data_connection_test_cases
