@@ -270,8 +270,19 @@ bool TFiltergrid::AcceptValue(int Row, QString& Text)
 
 void TFiltergrid::EditAgain(const QModelIndex& Index, const QString& Text)
 {
+  // The dialog closed meanwhile.
+  if (!isVisible())
+    return;
   setCurrentIndex(Index);
   edit(Index);
   if (auto* E = qobject_cast<QLineEdit*>(indexWidget(Index)))
     E->setText(Text);
+}
+
+void TFiltergrid::DiscardEdit()
+{
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if (QWidget* E = indexWidget(model()->index(r, c)))
+        closeEditor(E, QAbstractItemDelegate::RevertModelCache);
 }

@@ -41,6 +41,8 @@ public:
   bool AcceptValue(int Row, QString& Text);
   // Opens the value editor of a cell again with a refused text.
   void EditAgain(const QModelIndex& Index, const QString& Text);
+  // Closes the open editor without taking or checking its text.
+  void DiscardEdit();
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;

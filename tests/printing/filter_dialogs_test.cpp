@@ -278,6 +278,59 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
   }
 }
 
+// A value that cannot be read stays in its cell only until the dialog is
+// left without OK: Abbrechen, Escape, the window's close button and "Alle
+// anzeigen" drop it unchecked. A click on Abbrechen checked the date first,
+// and its message kept the dialog open at every try.
+TEST_F(FilterDialogsTest, LeavingWithoutOKDropsAValueUnchecked)
+{
+  const QString Criteria = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|A") + QString(21, u'|'));
+  const struct
+  {
+    const char* How;
+    int Result;
+  } Ways[] = {{"Abbrechen", 2}, {"Escape", 2}, {"close", 2}, {"Alle anzeigen", 8}};
+  for (const auto& W : Ways) {
+    SCOPED_TRACE(W.How);
+    Env.Fakes.Messages->Clear();
+    QString Kept = Criteria;
+    QString Where = "alt";
+    bool StillOpen = false;
+    WhenModal<TCatchFilterDlg>([&](TCatchFilterDlg& D) {
+      ShowActive(D);
+      Choose(*D.FGrid, 1, 0, "Datum");
+      Choose(*D.FGrid, 1, 1, "genau am");
+      QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 1, 2);
+      if (E) {
+        QTest::keyClicks(E, "31.02.2024");
+        const QByteArray How = W.How;
+        if (How == "Abbrechen")
+          QTest::mouseClick(D.BtnAbbrechen, Qt::LeftButton);
+        else if (How == "Alle anzeigen")
+          QTest::mouseClick(D.BtnLeeren, Qt::LeftButton);
+        else if (How == "close")
+          D.close();
+        else {
+          // The first closes the cell, the second the dialog.
+          QTest::keyClick(E, Qt::Key_Escape);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+      } else
+        ADD_FAILURE() << "no editor";
+      // Left open, the test would wait for ever.
+      StillOpen = D.isVisible();
+      if (StillOpen)
+        D.done(99);
+    });
+    EXPECT_EQ(ExecuteCatchFilterDlg(nullptr, Fields(), Kept, Where), W.Result);
+    EXPECT_FALSE(StillOpen);
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+    EXPECT_EQ(Kept, Criteria);
+    EXPECT_EQ(Where, "alt");
+  }
+}
+
 // OK makes no criteria longer than a document's definition is read with:
 // the dialog says so and stays open.
 TEST_F(FilterDialogsTest, OKRefusesCriteriaLongerThanADocumentReads)
