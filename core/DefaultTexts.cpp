@@ -632,6 +632,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Datei ist eine Arbeitsmappe im Format %s, keine .xls-Datei. Das Programm liest Arbeitsmappen nur im "
    "Format .xls: Speichern Sie sie in Ihrer Tabellenkalkulation im Format .xls (Excel 97–2003) und öffnen "
    "Sie sie dann."},
+  {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -1,6 +1,7 @@
 #include "document/Etikett.h"
 
 #include "core/Colour.h"
+#include "core/CommaText.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
@@ -23,80 +24,6 @@ namespace {
 
 const char* const VersionTag = "<EtiVersion2>";
 const char* const EckradiusMarke = "@@@";
-
-// ----------------------------------------------- comma-separated text
-// The class library's comma text: items with blanks, commas, quotes or
-// control characters are quoted with inner quotes doubled.
-
-QString CommaText(const QStringList& Items)
-{
-  if (Items.size() == 1 && Items[0].isEmpty())
-    return QStringLiteral("\"\"");
-  QStringList Out;
-  for (const QString& S : Items) {
-    bool Quote = false;
-    for (QChar C : S)
-      if (C.unicode() <= ' ' || C == QLatin1Char('"') || C == QLatin1Char(',')) {
-        Quote = true;
-        break;
-      }
-    if (Quote) {
-      QString Q = S;
-      Q.replace(QLatin1String("\""), QLatin1String("\"\""));
-      Out << QLatin1Char('"') + Q + QLatin1Char('"');
-    } else {
-      Out << S;
-    }
-  }
-  return Out.join(QLatin1Char(','));
-}
-
-QStringList SplitCommaText(const QString& Text)
-{
-  QStringList Items;
-  // The text ends at a zero character, as an 8-bit string does; going on
-  // would meet a character that neither ends an item nor belongs to one.
-  const qsizetype Zero = Text.indexOf(QChar(u'\0'));
-  const int N = static_cast<int>(Zero >= 0 ? Zero : Text.size());
-  int P = 0;
-  auto Blank = [&](int I) { return I < N && Text[I].unicode() >= 1 && Text[I].unicode() <= ' '; };
-  while (Blank(P))
-    ++P;
-  while (P < N) {
-    QString S;
-    if (Text[P] == QLatin1Char('"')) {
-      ++P;
-      while (P < N) {
-        if (Text[P] == QLatin1Char('"')) {
-          if (P + 1 < N && Text[P + 1] == QLatin1Char('"')) {
-            S += QLatin1Char('"');
-            P += 2;
-            continue;
-          }
-          ++P;
-          break;
-        }
-        S += Text[P++];
-      }
-    } else {
-      const int Start = P;
-      while (P < N && Text[P].unicode() > ' ' && Text[P] != QLatin1Char(','))
-        ++P;
-      S = Text.mid(Start, P - Start);
-    }
-    Items << S;
-    while (Blank(P))
-      ++P;
-    if (P < N && Text[P] == QLatin1Char(',')) {
-      if (P + 1 == N)
-        Items << QString();
-      do
-        ++P;
-      while (Blank(P));
-    }
-  }
-  return Items;
-}
 
 // FormatFloat("0.##") in the user's locale: at most two decimals.
 QString FormatMM(float Value)
@@ -492,7 +419,7 @@ void TEtikett::ParseEckradius()
   const QString Rest = Vorlage.mid(At + 3);
   SetVorlage(Vorlage.left(At));
   float R = 0;
-  if (!ParseRadius(ValueOf(SplitCommaText(Rest), QStringLiteral("Eckradius")), R))
+  if (!ParseRadius(ValueOf(ReadCommaText(Rest), QStringLiteral("Eckradius")), R))
     R = 0;
   Eckradius = R;
 }
@@ -611,7 +538,7 @@ QString TEtikett::GetRegistryText() const
 
 bool TEtikett::SetRegistryText(const QString& Text)
 {
-  const QStringList Items = SplitCommaText(Text);
+  const QStringList Items = ReadCommaText(Text);
   bool Ok = Items.size() == 14;
   if (Ok) {
     float F[8];

@@ -30,6 +30,21 @@ uint8_t FilterKindOf(TFieldType Type)
 
 namespace {
 
+// A stored text as a message names it: cut, as one of megabytes (damage, or
+// made so) would freeze the program laying out the box, and one of
+// kilobytes make a box taller than the screen.
+constexpr qsizetype FilterMessageChars = 200;
+
+QString FilterMessagePart(const QString& Text)
+{
+  if (Text.size() <= FilterMessageChars)
+    return Text;
+  qsizetype n = FilterMessageChars;
+  if (Text[n - 1].isHighSurrogate())
+    --n;
+  return Text.left(n) + QChar(0x2026);
+}
+
 // "1.000" in German (or "1,000" in English) is a thousand written with the
 // user's group separator: read as one with either decimal sign, the filter
 // would look for 1. Such a text is no number here, rather than a wrong one.
@@ -401,66 +416,6 @@ QString DoubleQuotes(const QString& Text)
 
 QStringList SplitAt(const QString& Text, QChar Separator) { return Text.split(Separator); }
 
-QString CommaText(const QStringList& Items)
-{
-  QString Out;
-  for (qsizetype i = 0; i < Items.size(); ++i) {
-    const QString& S = Items[i];
-    bool Quote = false;
-    for (QChar c : S)
-      if (c.unicode() <= u' ' || c == u'"' || c == u',') {
-        Quote = true;
-        break;
-      }
-    if (i > 0)
-      Out += u',';
-    Out += Quote ? u'"' + DoubleQuotes(S) + u'"' : S;
-  }
-  return Out;
-}
-
-QStringList ReadCommaText(const QString& Text)
-{
-  QStringList Out;
-  const qsizetype n = Text.size();
-  auto Blank = [&](qsizetype i) { return i < n && Text[i].unicode() >= 1 && Text[i].unicode() <= u' '; };
-  qsizetype i = 0;
-  while (Blank(i))
-    ++i;
-  while (i < n) {
-    QString S;
-    if (Text[i] == u'"') {
-      ++i;
-      while (i < n) {
-        if (Text[i] == u'"') {
-          if (i + 1 < n && Text[i + 1] == u'"') {
-            S += u'"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        S += Text[i++];
-      }
-    } else {
-      const qsizetype Start = i;
-      while (i < n && Text[i].unicode() > u' ' && Text[i] != u',')
-        ++i;
-      S = Text.mid(Start, i - Start);
-    }
-    Out << S;
-    while (Blank(i))
-      ++i;
-    if (i < n && Text[i] == u',') {
-      do
-        ++i;
-      while (Blank(i));
-    }
-  }
-  return Out;
-}
-
 // --- Field list ----------------------------------------------------------------
 
 TFilterFelder::TFilterFelder() { Clear(); }
@@ -706,9 +661,14 @@ bool TFilterNumOP::IsValidValue(const QString& Value) const
 
 bool TFilterNumOP::KeyFilter(QChar& Key) const
 {
-  // A point or a comma is the decimal sign and shows as the locale's.
+  // A point or a comma is the decimal sign and shows as the locale's,
+  // except the user's group sign: typed as it is, a thousand grouped the
+  // user's way ("1,000" in English) is seen and refused when the cell is
+  // left, where made a decimal sign it was read as 1.
   if (IsDecimalSign(Key)) {
-    Key = LocaleDecimalSeparator();
+    const QString Group = QLocale().groupSeparator();
+    if (Group.size() != 1 || Key != Group[0])
+      Key = LocaleDecimalSeparator();
     return true;
   }
   if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9'))
@@ -726,7 +686,7 @@ TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
 {
   TExactNumber V;
   if (!FilterTextToNumber(Value, V))
-    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+    throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
   return V;
 }
 
@@ -960,7 +920,7 @@ QDate TFilterDatumOP::ToDate(const QString& Value) const
 {
   QDate D;
   if (!FilterTextToDate(Value, D))
-    throw Exception(GetErrorText() + QStringLiteral(": ") + Value.trimmed());
+    throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
   return D;
 }
 
@@ -1264,9 +1224,18 @@ QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
   return CommaText({AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria});
 }
 
+void RefuseCriteriaLength(qsizetype Length)
+{
+  const QLocale L;
+  throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERZULANG"),
+                                 {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
+}
+
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
 {
-  if (Text.isEmpty())
+  // Comma text ends at a zero character: the rows after one would be lost
+  // without a word.
+  if (Text.isEmpty() || Text.contains(QChar(u'\0')))
     return false;
   QStringList Items = ReadCommaText(Text);
   while (Items.size() < 3)
@@ -1416,22 +1385,26 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
   // Only the flag without rows ("1") filters nothing.
   if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
       (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
-    constexpr qsizetype Shown = 200;
-    const QString Text = Criteria.size() > Shown ? Criteria.left(Shown) + QChar(0x2026) : Criteria;
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Text}));
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
+  // Each stored text cut as above.
   QStringList Why;
-  if (!Rows.Missing.isEmpty())
-    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Rows.Missing.join(QStringLiteral(", "))});
+  if (!Rows.Missing.isEmpty()) {
+    QStringList Names;
+    for (const QString& Name : std::as_const(Rows.Missing))
+      Names << FilterMessagePart(Name);
+    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Names.join(QStringLiteral(", "))});
+  }
   if (!Rows.UnknownComparisons.isEmpty()) {
     QStringList Words;
     for (const TFilterRows::TUnknownComparison& U : std::as_const(Rows.UnknownComparisons))
-      Words << U.Field + QStringLiteral(" \"") + U.Comparison + u'"';
+      Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
   }
   for (const TFilterRows::TUnreadValue& U : std::as_const(Rows.UnreadValues))
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
-                          {U.Row, U.Field + u' ' + U.Comparison + QStringLiteral(" \"") + U.Value + u'"'});
+                          {U.Row, FilterMessagePart(U.Field) + u' ' + FilterMessagePart(U.Comparison) +
+                                    QStringLiteral(" \"") + FilterMessagePart(U.Value) + u'"'});
   if (!Why.isEmpty())
     throw Exception(Why.join(QStringLiteral("\n\n")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CommaText.h"
 #include "printing/DataSet.h"
 #include "printing/ExactNumber.h"
 #include "printing/RecordFilter.h"
@@ -236,11 +237,6 @@ QString DoubleQuotes(const QString& Text);
 // The text split at every Separator (the rest after the last one is the
 // last item).
 QStringList SplitAt(const QString& Text, QChar Separator);
-// The list as comma text: items holding a blank, comma, double quote or
-// control character in double quotes, inner quotes doubled.
-QString CommaText(const QStringList& Items);
-// Comma text read back (blanks outside quotes also end an item).
-QStringList ReadCommaText(const QString& Text);
 
 // The 24 parts of the rows' criteria joined by "|"; where a part holds
 // "|", every "\\" and "|" in the parts is written with a "\\" before it (a
@@ -327,7 +323,13 @@ QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
 QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
 // The criteria text of the filter dialog: "1" or "0", then the rows.
 QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria);
-// False for an empty text or a first item that is no integer.
+// The longest criteria text the filter dialog makes and a document's
+// definition is read with (eight rows need few of them).
+constexpr qsizetype MaxCriteriaLength = 65536;
+// Exception for criteria text of Length characters beyond it.
+[[noreturn]] void RefuseCriteriaLength(qsizetype Length);
+// False for an empty text, one holding a zero character or a first item
+// that is no integer.
 bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria);
 
 // The filter of a stored criteria text over the fields of a data set. A

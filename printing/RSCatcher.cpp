@@ -51,7 +51,7 @@ bool TRSCatcher::Connect()
   };
   // A damaged file keeps what it holds; the user learns that it is not all,
   // by a warning: the table opens.
-  const TSourceWarning warn = [](const QString& Text) {
+  const TSourceWarning warn = Warn ? Warn : [](const QString& Text) {
     if (GUi)
       GUi->ShowWarning(Text);
   };
@@ -238,6 +238,10 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
   StreamReadString(S, C.SelectPart);
   StreamReadString(S, C.WhereCondition);
   StreamReadString(S, C.FilterCriteria);
+  // Before its rows are looked at: a text of megabytes (damage, or made so)
+  // took a minute to split into its parts.
+  if (C.FilterCriteria.size() > MaxCriteriaLength)
+    RefuseCriteriaLength(C.FilterCriteria.size());
   StreamReadString(S, C.OrderByPart);
   C.SortColumn = StreamReadInt(S);
   StreamReadString(S, C.Table);
@@ -267,7 +271,11 @@ void TRSCatcher::LoadFromStream(QIODevice& S)
   // Dates of a filter saved before they were stored in one form: the day
   // the stored condition names, whatever this system's order.
   C.FilterCriteria = StoredDatesNamed(C.FilterCriteria, C.WhereCondition);
+  // Kept only as it will be read again when saved.
+  if (C.FilterCriteria.size() > MaxCriteriaLength)
+    RefuseCriteriaLength(C.FilterCriteria.size());
   C.RebuildSQL();
+  C.Warn = std::move(Warn);
   *this = std::move(C);
 }
 
@@ -298,9 +306,23 @@ void TDataBaseConnector::Take(TRSCatcher& Catcher, std::unique_ptr<TDataSet> Set
   FKeptDefinition = false;
 }
 
+TSourceWarning TDataBaseConnector::TellOnce(QStringList& Told)
+{
+  return [&Told](const QString& Text) {
+    if (Told.contains(Text))
+      return;
+    Told << Text;
+    if (GUi)
+      GUi->ShowWarning(Text);
+  };
+}
+
 bool TDataBaseConnector::OpenDataSource()
 {
   TRSCatcher C;
+  // Another source, or the same one again: a new attach, told afresh.
+  QStringList told;
+  C.Warn = TellOnce(told);
   auto set = std::make_unique<TDataSet>();
   bool result = false;
   try {
@@ -314,6 +336,7 @@ bool TDataBaseConnector::OpenDataSource()
   }
   if (result) {
     Take(C, std::move(set));
+    FToldNotes = told;
     if (GUi)
       GUi->ShowMessage(GetLangText(QStringLiteral("IDS_DBFELDEREINFÜGEN")));
   }
@@ -323,10 +346,13 @@ bool TDataBaseConnector::OpenDataSource()
 bool TDataBaseConnector::ChangeFilter()
 {
   TRSCatcher C;
+  // The same attached table again: what the user was told of it stays told.
+  QStringList told = FDataSet ? FToldNotes : QStringList();
   auto set = std::make_unique<TDataSet>();
   bool connected = false;
   try {
     LoadDefinition(C);
+    C.Warn = TellOnce(told);
     connected = C.Connect();
     // Cancel keeps the records the document had.
     if (connected && C.Choose(*set, true))
@@ -337,12 +363,15 @@ bool TDataBaseConnector::ChangeFilter()
       GUi->ShowError(E.Message());
     connected = false;
   }
+  if (FDataSet)
+    FToldNotes = told;
   return connected;
 }
 
 void TDataBaseConnector::CloseDataSet()
 {
   FDataSet.reset();
+  FToldNotes.clear();
   FKeptDefinition = false;
 }
 
@@ -361,6 +390,8 @@ void TDataBaseConnector::OpenDefinition()
     return;
   TRSCatcher C;
   LoadDefinition(C);
+  QStringList told;
+  C.Warn = TellOnce(told);
   // A block of another kind carries nothing to open.
   if (C.ConnectionString.isEmpty() && C.SourcePath.isEmpty())
     return;
@@ -371,6 +402,7 @@ void TDataBaseConnector::OpenDefinition()
     return;
   C.Choose(*set, false);
   Take(C, std::move(set));
+  FToldNotes = told;
 }
 
 bool TDataBaseConnector::ReconnectShown()
@@ -452,6 +484,7 @@ void TDataBaseConnector::LoadFromFiler(TEtikettFiler& Filer)
     FFullDefinition.clear();
     FLostTexts.clear();
     FDataSet.reset();
+    FToldNotes.clear();
     // Saved again as read unless it opens.
     FKeptDefinition = true;
   }

@@ -85,6 +85,9 @@ public:
   // older version, whose formats follow the columns' order. Stored after
   // the block's 13 items, where older readers do not look.
   QStringList ColNames;
+  // Where the notes on the source go (a memo file missing, values kept as
+  // text); empty: to the user. No part of the definition.
+  TSourceWarning Warn;
 
   // Chooses the source when none is stored, then opens it. Raises
   // Exception with the cause when it cannot be opened (EAbort when the user
@@ -167,6 +170,12 @@ private:
   QByteArray FFullDefinition;
   QStringList FLostTexts;
   std::unique_ptr<TDataSet> FDataSet;
+  // The notes on the attached source the user was told: each once while it
+  // is attached, not again at every filtering.
+  QStringList FToldNotes;
+  // A warning for the catcher of an operation: shown and added to Told,
+  // unless Told holds it.
+  static TSourceWarning TellOnce(QStringList& Told);
   QString FSourceName;
   // A definition read from a document whose source could not be opened: it
   // is saved again unchanged until the user closes it.

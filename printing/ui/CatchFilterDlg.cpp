@@ -43,6 +43,11 @@ TCatchFilterDlg::TCatchFilterDlg(QWidget* Parent) : TLocalizerForm(Parent)
   BtnOK->setDefault(true);
   BtnLeeren->setAutoDefault(false);
   BtnAbbrechen->setAutoDefault(false);
+  // A click on them leaves the keyboard in the cell being typed: taking it
+  // would check the cell's value first, and a date that is none
+  // ("31.02.2024") kept the dialog open with its message at every try.
+  BtnLeeren->setFocusPolicy(Qt::TabFocus);
+  BtnAbbrechen->setFocusPolicy(Qt::TabFocus);
 
   kEnterAsTab1 = new TkEnterAsTab(this);
   kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
@@ -68,6 +73,14 @@ void TCatchFilterDlg::AfterLocalize()
 }
 
 void TCatchFilterDlg::reject() { done(mrCancel); }
+
+void TCatchFilterDlg::done(int Result)
+{
+  // Closed, the cell's editor would hand its value in, and be checked.
+  if (Result != mrOK)
+    FGrid->DiscardEdit();
+  TLocalizerForm::done(Result);
+}
 
 QString TCatchFilterDlg::GetWhere() const
 {
@@ -98,6 +111,9 @@ void TCatchFilterDlg::BtnOKClick()
   if (QWidget* W = focusWidget())
     W->clearFocus();
   (void)GetWhere();
+  // No more than a document's definition is read with.
+  if (const qsizetype Length = GetCriteriaText().size(); Length > MaxCriteriaLength)
+    RefuseCriteriaLength(Length);
   done(mrOK);
 }
 

@@ -42,6 +42,8 @@ public:
 
   void AfterLocalize() override;
   void reject() override;
+  // Any result but OK drops the value being typed unchecked.
+  void done(int Result) override;
 };
 
 // The filter dialog over the fields of a data source; Criteria and Where in

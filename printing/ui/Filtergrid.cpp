@@ -251,11 +251,18 @@ bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
   return true;
 }
 
-bool TFiltergrid::AcceptValue(int Row, const QString& Text)
+bool TFiltergrid::AcceptValue(int Row, QString& Text)
 {
   const TCustomFilterOP& OP = Rows.OP(Row);
-  if (Text.isEmpty() || OP.IsValidValue(Text))
+  if (Text.isEmpty())
     return true;
+  if (OP.IsValidValue(Text)) {
+    // A point typed as the decimal sign where it groups ("30.5" in German)
+    // shows as the locale's once the number is whole.
+    if (QString Shown; OP.Kind() == TFilterKind::fkNumber && ShownNumberValue(Text, Shown))
+      Text = Shown;
+    return true;
+  }
   platform::Messages().MessageBox(OP.GetErrorText(), window()->windowTitle(), platform::MsgType::Error,
                                   platform::mbOK);
   return false;
@@ -263,8 +270,19 @@ bool TFiltergrid::AcceptValue(int Row, const QString& Text)
 
 void TFiltergrid::EditAgain(const QModelIndex& Index, const QString& Text)
 {
+  // The dialog closed meanwhile.
+  if (!isVisible())
+    return;
   setCurrentIndex(Index);
   edit(Index);
   if (auto* E = qobject_cast<QLineEdit*>(indexWidget(Index)))
     E->setText(Text);
+}
+
+void TFiltergrid::DiscardEdit()
+{
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if (QWidget* E = indexWidget(model()->index(r, c)))
+        closeEditor(E, QAbstractItemDelegate::RevertModelCache);
 }

@@ -37,9 +37,12 @@ public:
   // or a refused key: a beep, in a number the row's error text).
   bool ValueKey(int Row, QLineEdit* Editor, QChar Key);
   // Whether a value may leave its cell; shows the row's message when not.
-  bool AcceptValue(int Row, const QString& Text);
+  // A number's decimal sign becomes the locale's.
+  bool AcceptValue(int Row, QString& Text);
   // Opens the value editor of a cell again with a refused text.
   void EditAgain(const QModelIndex& Index, const QString& Text);
+  // Closes the open editor without taking or checking its text.
+  void DiscardEdit();
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;

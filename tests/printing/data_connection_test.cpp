@@ -1,6 +1,7 @@
 #include "DataSourceSupport.h"
 #include "ProbeSource.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "document/DocFileWindow.h"
 
 #include "core/Localizer.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -920,6 +922,132 @@ TEST_F(DataConnection, ANoteOnATableThatOpensIsAWarning)
   ASSERT_FALSE(Fakes.Messages->Shown.isEmpty());
   EXPECT_EQ(Fakes.Messages->Shown.back().Type, platform::MsgType::Warning);
   EXPECT_EQ(Fakes.Messages->Shown.back().Text, Ui.Warnings[0]);
+}
+
+// A document whose stored criteria end in a zero character (damage, or made
+// so) names them as criteria that cannot be read; criteria of five million
+// escaped separators are refused for their length before they are split.
+// Neither attaches records. Read in a child under a memory and a time
+// limit: the first once took memory until the program ended, the second a
+// minute.
+TEST_F(DataConnection, StoredCriteriaSpoiltByAZeroOrTheirLengthAreNamed)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RegisterFilterModel();
+  struct Unregister
+  {
+    ~Unregister() { SetRecordFilterFactory(nullptr); }
+  } unregister;
+  Ui.PickCriteria = MakeCriteriaText(true, QStringLiteral("Ort|beginnt mit|K") + QString(21, u'|'));
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  const QByteArray Doc = SaveBytes(&C);
+  const QByteArray Good = C.Definition();
+  const qsizetype At = Doc.indexOf(Section(Good));
+  ASSERT_GT(At, 0);
+  auto With = [&](const QString& Criteria) {
+    TRSCatcher R;
+    TMemoryStream S(Good);
+    R.LoadFromStream(S);
+    R.FilterCriteria = Criteria;
+    return Doc.left(At) + Section(Block(R)) + Doc.mid(At + Section(Good).size());
+  };
+  const QString Zero = Ui.PickCriteria + QChar(0);
+  const QString Long = MakeCriteriaText(true, QStringLiteral("\\|").repeated(5000000));
+  const QLocale L;
+  const struct
+  {
+    const char* What;
+    QByteArray In;
+    QString Cause;
+  } Cases[] = {
+    {"a zero at the end", With(Zero), FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {Zero})},
+    {"ten megabytes", With(Long),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERZULANG"),
+                    {L.toString(qint64(Long.size())), L.toString(qint64(MaxCriteriaLength))})},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.What);
+    EXPECT_EXIT(peak_memory::ExitWithinLimits(
+                  [&] {
+                    Fakes.Messages->Clear();
+                    TDataBaseConnector Back;
+                    Load(Back, K.In);
+                    const QStringList Shown = Fakes.Messages->Texts();
+                    std::fprintf(stderr, "%s\n", qPrintable(Shown.join(u'\n').left(1000)));
+                    return Back.DataSet() == nullptr && Shown.size() == 1 &&
+                           Shown[0] == GetLangText(QStringLiteral("IDS_CANNOTOPENDATABASE")) +
+                                         QStringLiteral("\r\n\r\n") + K.Cause;
+                  },
+                  1024, 60),
+                testing::ExitedWithCode(0), "");
+  }
+}
+
+// The note on values kept as text (a dBase amount "*****") is told once
+// while the table is attached, not again at every "Daten filtern..." of the
+// same table; a new attach tells it again.
+TEST_F(DataConnection, TheNoteOnAnAttachedTableIsToldOncePerAttach)
+{
+  RegisterFilterModel();
+  struct Unregister
+  {
+    ~Unregister() { SetRecordFilterFactory(nullptr); }
+  } unregister;
+  // dBase III: NAME C(10), BETRAG N(8,2); the second amount is no number.
+  HandBytes H;
+  H.Byte(0x03).Byte(124).Byte(1).Byte(1).Int(2);
+  H.Byte(32 + 2 * 32 + 1).Byte(0).Byte(1 + 10 + 8).Byte(0);
+  H.B.resize(32, '\0');
+  for (const auto& [Name, Type, Length, Decimals] :
+       {std::tuple{"NAME", 'C', 10, 0}, std::tuple{"BETRAG", 'N', 8, 2}}) {
+    QByteArray N(Name);
+    N.resize(11, '\0');
+    H.Raw(N).Byte(uint8_t(Type)).Int(0).Byte(uint8_t(Length)).Byte(uint8_t(Decimals));
+    H.B.append(QByteArray(14, '\0'));
+  }
+  H.Byte(0x0D).Raw(" Ida          12.50").Raw(" Bob       ********").Byte(0x1A);
+  Ui.File = Dir.filePath(QStringLiteral("betraege.dbf"));
+  Ui.Kind = dskDBase3;
+  WriteFile(Ui.File, H.B);
+
+  TDataBaseConnector C;
+  ASSERT_TRUE(C.OpenDataSource());
+  ASSERT_EQ(Ui.Warnings.size(), 1);
+  const QString Note = Ui.Warnings[0];
+  EXPECT_TRUE(Note.startsWith(GetLangText(QStringLiteral("IDS_DQ_UNLESBAREWERTE")).section(u'%', 0, 0)))
+    << Note.toStdString();
+  EXPECT_TRUE(Note.contains(QStringLiteral("BETRAG"))) << Note.toStdString();
+  // Four filters on the attached table, and one cancelled.
+  for (const char* Filter :
+       {"BETRAG|größer|10", "NAME|beginnt mit|B", "BETRAG|kleiner|20", "NAME|enthält|d"}) {
+    SCOPED_TRACE(Filter);
+    Ui.PickCriteria = MakeCriteriaText(true, QString::fromUtf8(Filter) + QString(21, u'|'));
+    EXPECT_TRUE(C.ChangeFilter());
+    ASSERT_NE(C.DataSet(), nullptr);
+    EXPECT_EQ(C.DataSet()->RecordCount(), 1);
+  }
+  Ui.DataOk = false;
+  EXPECT_TRUE(C.ChangeFilter());
+  Ui.DataOk = true;
+  EXPECT_EQ(Ui.Warnings, QStringList{Note});
+  EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join(u'\n').toStdString();
+
+  // Closed and filtered again, attached again, and opened with the
+  // document: each a new attach, told once.
+  C.CloseDataSet();
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings.size(), 2);
+  ASSERT_TRUE(C.OpenDataSource());
+  EXPECT_TRUE(C.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings.size(), 3);
+  const QByteArray Doc = SaveBytes(&C);
+  TDataBaseConnector Back;
+  Load(Back, Doc);
+  ASSERT_NE(Back.DataSet(), nullptr);
+  EXPECT_TRUE(Back.ChangeFilter());
+  EXPECT_EQ(Ui.Warnings, QStringList({Note, Note, Note, Note}));
 }
 
 } // namespace printing_data_connection_test_cases

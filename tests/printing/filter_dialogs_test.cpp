@@ -4,6 +4,8 @@
 #include "DialogDriver.h"
 #include "core/LocalizerEnv.h"
 
+#include "core/Localizer.h"
+#include "core/ui/CommandWrapper.h"
 #include "core/ui/kEnterAsTab.h"
 #include "printing/FilterFelder.h"
 #include "printing/ui/CatchFilterDlg.h"
@@ -179,25 +181,42 @@ TEST_F(FilterDialogsTest, LeavingABadNumberIsRefusedWithAMessage)
 }
 
 // A number cell takes a point and a comma alike as its decimal sign, shown
-// as the locale's: "30.5" typed in German filtered for 305. Digits of
-// another script and a thousand grouped the user's way are told to be no
-// number, where they were dropped (the filter kept every record) or read
-// as 1.
+// as the locale's once the cell is left: "30.5" typed in German filtered for
+// 305. Digits of another script and a thousand grouped the user's way are
+// told to be no number, where they were dropped (the filter kept every
+// record) or read as 1 ("1,000" typed in English became "1.000").
 TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
 {
+  const QLocale English(QLocale::English, QLocale::UnitedStates);
+  const QLocale Greek(QLocale::Greek, QLocale::Greece);
+  const QLocale Polish(QLocale::Polish, QLocale::Poland);
+  const QLocale French(QLocale::French, QLocale::France);
   const struct
   {
     const QLocale Locale;
     QString Typed;
     const char* Shown; // the cell's text as typed
+    const char* Value; // the row's value once the cell is left, "" refused
     const char* Where; // "" none
     int Messages;      // "Bitte geben Sie eine Zahl ein"
   } Cases[] = {
-    {German, "30.5", "30,5", "[Betrag]=30.5", 0},
-    {German, "30,5", "30,5", "[Betrag]=30.5", 0},
-    {QLocale(QLocale::English, QLocale::UnitedStates), "30,5", "30.5", "[Betrag]=30.5", 0},
-    {German, QString::fromUtf8("٣٠"), "", "", 2},
-    {German, "1.000", "1,000", "[Betrag]=1", 0},
+    {German, "30.5", "30.5", "30,5", "[Betrag]=30.5", 0},
+    {German, "30,5", "30,5", "30,5", "[Betrag]=30.5", 0},
+    {English, "30,5", "30,5", "30.5", "[Betrag]=30.5", 0},
+    {English, "30.5", "30.5", "30.5", "[Betrag]=30.5", 0},
+    {French, "30.5", "30,5", "30,5", "[Betrag]=30.5", 0},
+    {German, QString::fromUtf8("٣٠"), "", "", "", 2},
+    // A thousand grouped the user's way, as typed, is refused as the cell
+    // is left; grouped the other way it is a decimal sign.
+    {German, "1.000", "1.000", "", "", 1},
+    {Greek, "1.000", "1.000", "", "", 1},
+    {English, "1,000", "1,000", "", "", 1},
+    {German, "1,000", "1,000", "1,000", "[Betrag]=1", 0},
+    {English, "1.000", "1.000", "1.000", "[Betrag]=1", 0},
+    {German, "-12.500", "-12.500", "", "", 1},
+    {German, "1.000,5", "1.000,5", "", "", 1},
+    // The Polish group sign, a blank, is said as it is typed.
+    {Polish, "1 000", "1000", "1000", "[Betrag]=1000", 1},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Typed.toStdString() + " " + C.Locale.name().toStdString());
@@ -212,8 +231,10 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
     ASSERT_NE(E, nullptr);
     // Each character as a keyboard of its script sends it.
     for (QChar Ch : C.Typed) {
-      QKeyEvent Press(QEvent::KeyPress, Ch.toLatin1() ? int(QChar(Ch.toLatin1()).toUpper().unicode()) : 0,
-                      Qt::NoModifier, QString(Ch));
+      const int Key = Ch == u' '      ? int(Qt::Key_Space)
+                      : Ch.toLatin1() ? int(QChar(Ch.toLatin1()).toUpper().unicode())
+                                      : 0;
+      QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString(Ch));
       QApplication::sendEvent(E, &Press);
     }
     EXPECT_EQ(E->text(), QString::fromUtf8(C.Shown));
@@ -223,13 +244,23 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
       << Env.Fakes.Messages->Texts().join('|').toStdString();
     for (const auto& M : Env.Fakes.Messages->Shown)
       EXPECT_EQ(M.Text, "Bitte geben Sie eine Zahl ein");
+    EXPECT_EQ(D.FGrid->Rows.Value(0), QString::fromUtf8(C.Value));
+    EXPECT_EQ(D.FGrid->item(0, 2)->text(), QString::fromUtf8(C.Value));
     EXPECT_EQ(D.GetWhere(), QLatin1String(C.Where));
+    if (*C.Value == 0 && *C.Shown != 0) {
+      // The cell is open again with what was typed, to be put right.
+      auto* Again = qobject_cast<QLineEdit*>(D.FGrid->indexWidget(D.FGrid->model()->index(0, 2)));
+      ASSERT_NE(Again, nullptr);
+      EXPECT_EQ(Again->text(), QString::fromUtf8(C.Shown));
+    }
   }
   // Pasted as it stands: the other script's digits are refused on Enter, a
   // thousand grouped the German way too.
-  QLocale::setDefault(German);
-  for (const QString& Pasted : {QString::fromUtf8("٣٠"), QStringLiteral("1.000")}) {
+  for (const auto& [Locale, Pasted] :
+       {std::pair{German, QString::fromUtf8("٣٠")}, std::pair{German, QStringLiteral("1.000")},
+        std::pair{English, QStringLiteral("1,000")}}) {
     SCOPED_TRACE(Pasted.toStdString());
+    QLocale::setDefault(Locale);
     Env.Fakes.Messages->Clear();
     TCatchFilterDlg D;
     FillFilterFelder(D.FGrid->Felder(), Fields());
@@ -245,6 +276,95 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
     EXPECT_EQ(D.FGrid->Rows.Value(0), "");
     EXPECT_EQ(D.GetWhere(), "");
   }
+}
+
+// A value that cannot be read stays in its cell only until the dialog is
+// left without OK: Abbrechen, Escape, the window's close button and "Alle
+// anzeigen" drop it unchecked. A click on Abbrechen checked the date first,
+// and its message kept the dialog open at every try.
+TEST_F(FilterDialogsTest, LeavingWithoutOKDropsAValueUnchecked)
+{
+  const QString Criteria = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|A") + QString(21, u'|'));
+  const struct
+  {
+    const char* How;
+    int Result;
+  } Ways[] = {{"Abbrechen", 2}, {"Escape", 2}, {"close", 2}, {"Alle anzeigen", 8}};
+  for (const auto& W : Ways) {
+    SCOPED_TRACE(W.How);
+    Env.Fakes.Messages->Clear();
+    QString Kept = Criteria;
+    QString Where = "alt";
+    bool StillOpen = false;
+    WhenModal<TCatchFilterDlg>([&](TCatchFilterDlg& D) {
+      ShowActive(D);
+      Choose(*D.FGrid, 1, 0, "Datum");
+      Choose(*D.FGrid, 1, 1, "genau am");
+      QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 1, 2);
+      if (E) {
+        QTest::keyClicks(E, "31.02.2024");
+        const QByteArray How = W.How;
+        if (How == "Abbrechen")
+          QTest::mouseClick(D.BtnAbbrechen, Qt::LeftButton);
+        else if (How == "Alle anzeigen")
+          QTest::mouseClick(D.BtnLeeren, Qt::LeftButton);
+        else if (How == "close")
+          D.close();
+        else {
+          // The first closes the cell, the second the dialog.
+          QTest::keyClick(E, Qt::Key_Escape);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+      } else
+        ADD_FAILURE() << "no editor";
+      // Left open, the test would wait for ever.
+      StillOpen = D.isVisible();
+      if (StillOpen)
+        D.done(99);
+    });
+    EXPECT_EQ(ExecuteCatchFilterDlg(nullptr, Fields(), Kept, Where), W.Result);
+    EXPECT_FALSE(StillOpen);
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+    EXPECT_EQ(Kept, Criteria);
+    EXPECT_EQ(Where, "alt");
+  }
+}
+
+// OK makes no criteria longer than a document's definition is read with:
+// the dialog says so and stays open.
+TEST_F(FilterDialogsTest, OKRefusesCriteriaLongerThanADocumentReads)
+{
+  TCatchFilterDlg D;
+  FillFilterFelder(D.FGrid->Felder(), Fields());
+  ShowActive(D);
+  // Three long values pasted (a cell takes 32,767 characters).
+  for (int Row = 0; Row < 3; ++Row) {
+    Choose(*D.FGrid, Row, 0, "Name");
+    Choose(*D.FGrid, Row, 1, "enthält");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, Row, 2);
+    ASSERT_NE(E, nullptr);
+    E->insert(QString(30000, QChar(u'a' + Row)));
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  const qsizetype Length = D.GetCriteriaText().size();
+  ASSERT_GT(Length, MaxCriteriaLength);
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(D.isVisible());
+  ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+  EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text,
+            CommandErrorText(FormatLangText(
+              QStringLiteral("IDS_DQ_FILTERZULANG"),
+              {QLocale().toString(qint64(Length)), QLocale().toString(qint64(MaxCriteriaLength))})));
+  // Two of them fit.
+  D.FGrid->SetCellText(2, 0, QString());
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(D.isVisible());
+  EXPECT_EQ(D.result(), TCatchFilterDlg::mrOK);
+  EXPECT_LE(D.GetCriteriaText().size(), MaxCriteriaLength);
 }
 
 TEST_F(FilterDialogsTest, ResultsAndTextsOfTheDialog)

@@ -17,6 +17,8 @@ namespace {
 
 const QLocale German(QLocale::German, QLocale::Germany);
 const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale Greek(QLocale::Greek, QLocale::Greece);
+const QLocale French(QLocale::French, QLocale::France); // groups with a narrow blank
 
 class FilterFelderTest : public ::testing::Test
 {
@@ -174,6 +176,8 @@ TEST_F(FilterFelderTest, EitherDecimalSignInANumber)
     {English, "30,5", "[F]=30.5"},
     {English, "1,000", ""},
     {English, "1.000", "[F]=1"},
+    {Greek, "1.000", ""},
+    {Greek, "1,5", "[F]=1.5"},
     {German, "٣٠", ""},
     {German, "3O", ""},
   };
@@ -188,15 +192,18 @@ TEST_F(FilterFelderTest, EitherDecimalSignInANumber)
       EXPECT_THROW(TFilterNumOP().GetCondition("[F]", "gleich", Value), Exception);
     }
   }
-  // Either sign typed is the locale's, the other keys as before.
+  // Either sign typed is the locale's, except the locale's group sign,
+  // which stays as typed so that a grouped thousand is seen as one; the
+  // other keys as before.
   const struct
   {
     const QLocale& Locale;
     char16_t Typed;
     char16_t Taken; // 0: refused
   } Keys[] = {
-    {German, u'.', u','}, {German, u',', u','}, {English, u',', u'.'}, {English, u'.', u'.'},
-    {German, u'7', u'7'}, {German, u'-', u'-'}, {German, u'e', 0},     {German, u'\u0663', 0},
+    {German, u'.', u'.'}, {German, u',', u','}, {English, u',', u','},  {English, u'.', u'.'},
+    {Greek, u'.', u'.'},  {French, u'.', u','}, {French, u',', u','},   {German, u'7', u'7'},
+    {German, u'-', u'-'}, {German, u'e', 0},    {German, u'\u0663', 0},
   };
   for (const auto& K : Keys) {
     QLocale::setDefault(K.Locale);
@@ -387,7 +394,9 @@ TEST_F(FilterFelderTest, CommaTextAsThePlatformWritesAndReadsIt)
             QStringList({"1", "a b", "c,d", "e\"f", "", "g\th", "plain"}));
   // Outside quotes a blank ends an item too.
   EXPECT_EQ(ReadCommaText("  a b,c ,  d"), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(ReadCommaText("a,"), QStringList({"a"}));
+  // A comma at the end: an empty last item, as the label stock's settings
+  // need it (one reader for both).
+  EXPECT_EQ(ReadCommaText("a,"), QStringList({"a", ""}));
   EXPECT_EQ(ReadCommaText("\"open"), QStringList({"open"}));
 }
 

@@ -24,6 +24,8 @@
 #include <QLocale>
 
 #include <iterator>
+#include <memory>
+#include <utility>
 
 namespace printing_filter_store_test_cases {
 
@@ -448,6 +450,63 @@ TEST_F(FilterStore, WhatCannotBeReadAttachesNoRecordsAndIsNamed)
   // An emptiness test does not read its value.
   EXPECT_EQ(Ids(MakeCriteriaText(true, QStringLiteral("Datum|ist leer|xx") + QString(21, u'|'))),
             std::vector<int>({7}));
+}
+
+// A message names what it cannot read of a stored filter by at most 200
+// characters of each stored text, a mark after a cut one (never in the
+// middle of a character written as two): a stored text of megabytes froze
+// the program laying out the box, one of kilobytes made a box taller than
+// the screen. The checks of a value in a condition alike.
+TEST_F(FilterStore, MessagesNameAStoredTextByItsFirst200Characters)
+{
+  Become(Systems[2]);
+  const QString Long = QStringLiteral("abcdefghij").repeated(5000);
+  const QString Cut = Long.left(200) + QChar(0x2026);
+  // A character of two halves where the cut falls.
+  const QString Split = QString(199, u'y') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(500, u'y');
+  const QString SplitCut = QString(199, u'y') + QChar(0x2026);
+  const struct
+  {
+    const char* What;
+    QString Rows;
+    QString Message;
+  } Cases[] = {
+    {"a missing field", Long + QStringLiteral("|gleich|Bonn") + QString(21, u'|'),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Cut})},
+    {"two missing fields", Split + QStringLiteral("|gleich|Bonn|Plz|gleich|1") + QString(18, u'|'),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {SplitCut + QStringLiteral(", Plz")})},
+    {"an unknown comparison", QStringLiteral("Ort|") + Long + QStringLiteral("|Bonn") + QString(21, u'|'),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {QStringLiteral("Ort \"") + Cut + u'"'})},
+    {"a date that cannot be read", QStringLiteral("Datum|genau am|") + Long + QString(21, u'|'),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
+                    {1, QStringLiteral("Datum genau am \"") + Cut + u'"'})},
+    {"a number that cannot be read", QStringLiteral("Ort|gleich|x|Preis|größer|") + Split + QString(18, u'|'),
+     FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
+                    {2, QStringLiteral("Preis größer \"") + SplitCut + u'"'})},
+    {"criteria that cannot be read", QStringLiteral("Ort|gleich|") + Long,
+     FormatLangText(
+       QStringLiteral("IDS_DQ_FILTERUNLESBAR"),
+       {MakeCriteriaText(true, QStringLiteral("Ort|gleich|") + Long).left(200) + QChar(0x2026)})},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const QString Message = Refusal(MakeCriteriaText(true, C.Rows));
+    EXPECT_EQ(Message, C.Message);
+    EXPECT_LT(Message.size(), 1000);
+  }
+  // The value checks of the conditions, as the filter dialog asks for them.
+  for (const auto& [OP, Comparison] :
+       {std::pair<std::shared_ptr<TCustomFilterOP>, const char*>{std::make_shared<TFilterNumOP>(), "gleich"},
+        std::pair<std::shared_ptr<TCustomFilterOP>, const char*>{std::make_shared<TFilterDatumOP>(),
+                                                                 "genau am"}}) {
+    SCOPED_TRACE(Comparison);
+    try {
+      OP->GetCondition(QStringLiteral("[F]"), QString::fromUtf8(Comparison), Long);
+      ADD_FAILURE() << "taken";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), OP->GetErrorText() + QStringLiteral(": ") + Cut);
+    }
+  }
 }
 
 // The word alone names its comparison also as the bytes of another code
