@@ -316,7 +316,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
   {"Default", "IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
   {"Default", "IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
-  {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker"},
+  {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker?"},
   {"Default", "IDS_DIRTREEDLG1", "Weiter"},
   {"Default", "IDS_DIRTREEDLG2", "Fertigstellen"},
   {"Default", "IDS_DIRTREEDLG3", "Name"},
