@@ -399,6 +399,39 @@ TEST_F(BarcodeLayout, QuarterTurn)
   EXPECT_EQ(r.Texts[0].Escapement, -900);
 }
 
+// An upright symbol's left edge is moved onto a pixel's edge, so that at 3
+// dots a module every bar and space of an EAN-13 is 3, 6, 9 or 12 pixels
+// wide wherever its box falls between two pixels. The symbol is 345 pixels
+// wide with its quiet zones: with its centre on a whole pixel its left edge
+// lies in a pixel's middle, where each edge rounded on its own gave bars of
+// 2 and 4 pixels.
+TEST_F(BarcodeLayout, BarsOfWholeModulesWhereverTheBoxFallsBetweenPixels)
+{
+  constexpr int Dpi = 300;
+  PrinterResolution res(Fakes, Dpi);
+  for (const double Part : {0.0, 0.25, 0.5, 0.75}) {
+    SCOPED_TRACE(Part);
+    TVXBarcode b;
+    b.SetText("400638133393");
+    b.SetShowText(false);
+    b.SetWidth(1);
+    b.SetHeight(15);
+    b.SetCenterX(float((473 + Part) * 25.4 / Dpi));
+    const QImage img = RenderBarcode(b, Dpi, 20);
+    const QList<int> runs = RowRuns(img, img.height() / 2);
+    ASSERT_EQ(runs.size(), 59);
+    int sum = 0;
+    QStringList odd;
+    for (int w : runs) {
+      sum += w;
+      if (w % 3)
+        odd << QString::number(w);
+    }
+    EXPECT_TRUE(odd.isEmpty()) << odd.join(' ').toStdString();
+    EXPECT_EQ(sum, 95 * 3);
+  }
+}
+
 // A box far larger than any window (a damaged file), upright or turned,
 // answers hit tests at once and right.
 TEST_F(BarcodeLayout, HugeBoxOutline)
