@@ -954,14 +954,16 @@ void TEtikettPrinter::PrintDataRecords()
       D->Next();
     }
   });
-  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
-  // What was cut short is told only of a job that came out.
+  // What could not print, or printed cut short, is told only of a job that
+  // came out: nothing of a cancelled one is on paper.
   if (FDelivered) {
+    ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
     ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
     ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
     ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER17"), FCutBarcodes);
     ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER13"), false, FUnreadRecords);
   }
+  FRejected.clear();
   FCut.clear();
   FCutRecords.Clear();
   FCutBarcodes.Clear();
