@@ -316,7 +316,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
   {"Default", "IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
   {"Default", "IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
-  {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker"},
+  {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker?"},
   {"Default", "IDS_DIRTREEDLG1", "Weiter"},
   {"Default", "IDS_DIRTREEDLG2", "Fertigstellen"},
   {"Default", "IDS_DIRTREEDLG3", "Name"},
@@ -440,9 +440,13 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Der Datenbankserver %s antwortet nicht. Gedruckt werden die Datensätze, die beim Öffnen der "
    "Datenquelle gelesen wurden (%d); spätere Änderungen fehlen. Trotzdem drucken?"},
   {"Default", "IDS_ETIKETTPRINTER16",
-   "Diese Barcodes sind selbst mit dem schmalsten Modul, das ein Scanner bei %d dpi liest, breiter, als das "
-   "Etikett Platz lässt, und würden abgeschnitten und unlesbar gedruckt (Barcode: nötige Breite): %s. "
-   "Trotzdem drucken?"},
+   "Diese Barcodes passen samt der Ruhezone, die ein Scanner vor und hinter den Strichen braucht, "
+   "nicht auf das Etikett: Sie würden abgeschnitten oder ohne Ruhezone gedruckt und wären nicht sicher "
+   "lesbar (Barcode: nötige Breite bei %d dpi): %s. Trotzdem drucken?"},
+  {"Default", "IDS_ETIKETTPRINTER17",
+   "Auf den Etiketten dieser Datensätze (Anzahl: %d) passte ein Barcode samt der Ruhezone, die ein "
+   "Scanner vor und hinter den Strichen braucht, nicht auf das Etikett: Er wurde abgeschnitten oder "
+   "ohne Ruhezone gedruckt und ist nicht sicher lesbar (Datensatz, Feld und Wert: nötige Breite): %s"},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

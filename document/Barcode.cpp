@@ -6,6 +6,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/LabelPrintJob.h"
 #include "document/UndoStream.h"
 #include "richtext/RTFMergeSource.h"
 #include "specials/VXBarcode.h"
@@ -141,9 +142,12 @@ void TBarcode::PaintTo(TScaleCanvas& Canvas)
   const QString own = FBarcode->Text();
   try {
     FBarcode->SetText(MergedText);
-    if (FBarcode->IsValid())
+    if (FBarcode->IsValid()) {
       FBarcode->Draw(Canvas);
-    else
+      // Each record's value is a symbol of its own width.
+      if (Canvas.LabelPrinter)
+        Canvas.LabelPrinter->RecordBarcodePrinted(Canvas, *FBarcode);
+    } else
       Child()->RecordRejected(FBarcode->FieldName(), MergedText);
   } catch (...) {
   }

@@ -3,6 +3,8 @@
 #include <QString>
 
 class TEinzelEtikett;
+class TScaleCanvas;
+class TVXBarcode;
 
 // The print job a scaled canvas belongs to (TScaleCanvas::LabelPrinter; set
 // on the canvases of a job, null on every other). The label printer
@@ -23,4 +25,12 @@ public:
   // document's budget had withheld, whose file is damaged): it is missing
   // on paper. The job tells the user which labels lack a picture.
   virtual void PictureUnreadable() {}
+  // A barcode of the label being printed drew the value of the record being
+  // printed on Canvas; its last layout tells where the symbol lies. The job
+  // tells the user which records' barcodes reach past their label.
+  virtual void RecordBarcodePrinted(TScaleCanvas& Canvas, const TVXBarcode& Barcode)
+  {
+    (void)Canvas;
+    (void)Barcode;
+  }
 };

@@ -10,6 +10,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "document/FigureGroup.h"
+#include "document/MMRgn.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
@@ -44,6 +45,59 @@ QString MessageOf(const std::exception& E)
     return P->Message();
   return QString::fromUtf8(E.what());
 }
+
+// Whether P lies in the region R grown by Grow mm.
+bool InRegionShape(const TMMRgn& R, TFloatPoint P, double Grow)
+{
+  const double L = std::min(R.Left, R.Right) - Grow, T = std::min(R.Top, R.Bottom) - Grow;
+  const double Rt = std::max(R.Left, R.Right) + Grow, B = std::max(R.Top, R.Bottom) + Grow;
+  if (R.Kind != 2)
+    return P.X >= L && P.X <= Rt && P.Y >= T && P.Y <= B;
+  const double A = (Rt - L) / 2, H = (B - T) / 2;
+  if (!(A > 0 && H > 0))
+    return false;
+  const double X = (P.X - (L + Rt) / 2) / A, Y = (P.Y - (T + B) / 2) / H;
+  return X * X + Y * Y <= 1;
+}
+
+// The clip region of the sheet a figure centred on C prints in (as its
+// bleed lets it), or null.
+const TMMRgn* PrintRegionAt(const TEtikett& E, TFloatPoint C)
+{
+  for (int i = 0; i < E.Regionen.Count(); ++i) {
+    const TMMRgn* R = E.Regionen.GetItem(i);
+    if ((R->Flags & rfClip) && InRegionShape(*R, C, R->Bleed))
+      return R;
+  }
+  return nullptr;
+}
+
+// Whether the span a scanner needs of a laid-out barcode lies on the label
+// (on Region, when given). Both shapes are convex: the span's ends decide.
+// Turned: the barcode is placed as a landscape sheet prints it, a quarter
+// turn from the design.
+bool ScanSpanOnLabel(const TEtikett& E, const TVXBarcode& V, const TVXBarcode::TScanSpan& S, bool Turned,
+                     const TMMRgn* Region)
+{
+  const TFloatPoint C{V.CenterX, V.CenterY};
+  TFloatPoint Ends[2] = {RotateFloatPoint({S.Left, C.Y}, C, V.Angle()),
+                         RotateFloatPoint({S.Right, C.Y}, C, V.Angle())};
+  double RoomW = 0, RoomH = 0;
+  AlignLabelExtent(E.Breite, E.Hoehe, E.Quer, RoomW, RoomH);
+  // A hundredth of a millimetre spared for the float arithmetic.
+  constexpr double Spare = 0.01;
+  for (TFloatPoint P : Ends) {
+    if (Turned)
+      P = {-P.Y, P.X};
+    const bool On = Region ? InRegionShape(*Region, P, Spare)
+                           : P.X >= -Spare && P.X <= RoomW + Spare && P.Y >= -Spare && P.Y <= RoomH + Spare;
+    if (!On)
+      return false;
+  }
+  return true;
+}
+
+QString WidthText(float MM) { return QStringLiteral("%1 mm").arg(QLocale().toString(MM, 'f', 1)); }
 
 // Runs its function on the way out of a scope, also on an error.
 template <class F>
@@ -281,6 +335,7 @@ void TEtikettPrinter::RunJob(const QString& FirstText, const std::function<void(
   FFailedRegions.clear();
   FCutLabels.Clear();
   FCutRecords.Clear();
+  FCutBarcodes.Clear();
   FUnreadLabels.clear();
   FUnreadRecords.clear();
   FDelivered = false;
@@ -416,44 +471,49 @@ bool TEtikettPrinter::AskAboutSilentServer()
 }
 
 bool TEtikettPrinter::AskAboutWideBarcodes(const std::vector<TPrintDesign>& Printed,
-                                           const TRTFMergeSource* Record)
+                                           const TRTFMergeSource* Record, bool ByRegion)
 {
-  double RoomW = 0, RoomH = 0;
-  AlignLabelExtent(Etikett->Breite, Etikett->Hoehe, Etikett->Quer, RoomW, RoomH);
-  const auto OnLabel = [&](const TFloatPoint& P) {
-    return P.X >= -0.01 && P.X <= RoomW + 0.01 && P.Y >= -0.01 && P.Y <= RoomH + 0.01;
-  };
   QStringList Wide;
   for (const TPrintDesign& D : Printed) {
-    ForEachFigure(D.Design->FigureList, [&](TFigure& F) {
-      auto* B = dynamic_cast<TBarcode*>(&F);
-      if (!B)
-        return;
-      TVXBarcode& V = B->Barcode();
-      B->Recalc();
-      const bool FromRecord = Record && !V.FieldName().isEmpty();
-      const QString Own = V.Text();
-      QString Shown = V.Text();
-      if (FromRecord) {
-        B->MergeRecord(*Record);
-        Shown = V.FieldCaption();
-        V.SetText(B->MergedText);
+    for (TFigure* Top : D.Design->FigureList) {
+      if (SelectedOnly && !Top->Selected)
+        continue;
+      // On CD regions a figure prints in the region its centre (a group's
+      // for all its figures) lies in, and nowhere when in none.
+      const TMMRgn* Region = nullptr;
+      if (ByRegion) {
+        Region = PrintRegionAt(*Etikett, {float(Top->CenterX), float(Top->CenterY)});
+        if (!Region)
+          continue;
       }
-      const float W = V.IsValid() ? V.SymbolWidth(*Canvas) : 0;
-      if (FromRecord)
-        V.SetText(Own);
-      // A symbol within its box is where the user put it.
-      if (W <= B->Width + 0.01)
-        return;
-      const TFloatPoint C{float(B->CenterX), float(B->CenterY)};
-      if (OnLabel(RotateFloatPoint({C.X - W / 2, C.Y}, C, B->Angle)) &&
-          OnLabel(RotateFloatPoint({C.X + W / 2, C.Y}, C, B->Angle)))
-        return;
-      QString Name = BarcodeTypeNames().value(V.BarcodeType() & 0x7F) + QLatin1Char(' ') + Shown;
-      if (Printed.size() > 1)
-        Name = D.Caption + QStringLiteral(": ") + Name;
-      Wide << QStringLiteral("%1: %2 mm").arg(Name, QLocale().toString(W, 'f', 1));
-    });
+      ForEachFigure(*Top, [&](TFigure& F) {
+        auto* B = dynamic_cast<TBarcode*>(&F);
+        if (!B)
+          return;
+        TVXBarcode& V = B->Barcode();
+        B->Recalc();
+        const bool FromRecord = Record && !V.FieldName().isEmpty();
+        const QString Own = V.Text();
+        QString Shown = V.Text();
+        if (FromRecord) {
+          B->MergeRecord(*Record);
+          Shown = V.FieldCaption();
+          V.SetText(B->MergedText);
+        }
+        const TVXBarcode::TScanSpan S = V.IsValid() ? V.ScanSpan(*Canvas) : TVXBarcode::TScanSpan();
+        if (FromRecord)
+          V.SetText(Own);
+        // Wherever its box is: the box takes the symbol's width after the
+        // barcode dialog, so a symbol within its box may still reach past
+        // the label.
+        if (S.Width() <= 0 || ScanSpanOnLabel(*Etikett, V, S, false, Region))
+          return;
+        QString Name = BarcodeTypeNames().value(V.BarcodeType() & 0x7F) + QLatin1Char(' ') + Shown;
+        if (Printed.size() > 1)
+          Name = D.Caption + QStringLiteral(": ") + Name;
+        Wide << Name + QStringLiteral(": ") + WidthText(S.Width());
+      });
+    }
   }
   if (Wide.isEmpty())
     return true;
@@ -720,6 +780,21 @@ void TEtikettPrinter::TextCut(const QString& Lost)
   FCutLabels.Add(QStringLiteral("%1/%2").arg(FPageNo).arg(Place), Text);
 }
 
+void TEtikettPrinter::RecordBarcodePrinted(TScaleCanvas& Canvas, const TVXBarcode& Barcode)
+{
+  if (FRecordNo <= 0 || Cancelled())
+    return;
+  const TVXBarcode::TScanSpan S = Barcode.LastScanSpan();
+  const auto* Page = dynamic_cast<const TRegionScaleCanvas*>(&Canvas);
+  if (S.Width() <= 0 || ScanSpanOnLabel(*Etikett, Barcode, S, Page && Page->Turned, nullptr))
+    return;
+  constexpr int Shown = 40;
+  const QString& Value = Barcode.Text();
+  const QString Text = Value.size() > Shown ? Value.left(Shown) + QStringLiteral("...") : Value;
+  FCutBarcodes.Add(QString::number(FRecordNo),
+                   QStringLiteral("%1=%2: %3").arg(Barcode.FieldName(), Text, WidthText(S.Width())));
+}
+
 void TEtikettPrinter::PictureUnreadable()
 {
   if (Cancelled())
@@ -879,14 +954,18 @@ void TEtikettPrinter::PrintDataRecords()
       D->Next();
     }
   });
-  ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
-  // What was cut short is told only of a job that came out.
+  // What could not print, or printed cut short, is told only of a job that
+  // came out: nothing of a cancelled one is on paper.
   if (FDelivered) {
+    ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER6"), true, FRejected);
     ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER9"), false, FCut);
     ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER10"), FCutRecords);
+    ShowCutTexts(QStringLiteral("IDS_ETIKETTPRINTER17"), FCutBarcodes);
     ShowRecords(QStringLiteral("IDS_ETIKETTPRINTER13"), false, FUnreadRecords);
   }
+  FRejected.clear();
   FCut.clear();
   FCutRecords.Clear();
+  FCutBarcodes.Clear();
   FUnreadRecords.clear();
 }

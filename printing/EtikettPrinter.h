@@ -147,12 +147,15 @@ public:
   // answers (print the records read before). False: nothing is printed.
   bool AskAboutUnopenedSource();
   bool AskAboutSilentServer();
-  // Barcodes that reach past the label even at the narrowest unit a
-  // scanner reads at the printer's resolution would print cut: they are
-  // named, each with the width it needs, before the job (Record: the
-  // record the run starts with, for barcodes fed from a field). False:
-  // the user stops the job.
-  bool AskAboutWideBarcodes(const std::vector<TPrintDesign>& Printed, const TRTFMergeSource* Record);
+  // Barcodes whose bars with the quiet zones of their standard reach past
+  // the label (ByRegion: the CD region each figure prints in), at the unit
+  // the printer's resolution gives them, wherever their box is, would print
+  // cut or unreadable: they are named, each with the width it needs, before
+  // the job (Record: the record the run starts with, for barcodes fed from
+  // a field; the later records' are named after the run). False: the user
+  // stops the job.
+  bool AskAboutWideBarcodes(const std::vector<TPrintDesign>& Printed, const TRTFMergeSource* Record,
+                            bool ByRegion = false);
 
   // A figure could not show the value of the record being printed (a
   // barcode whose symbology refuses it). The document window passes its
@@ -169,6 +172,9 @@ public:
   // TLabelPrintJob: a picture of the label being printed could not be read;
   // listed like the cut texts.
   void PictureUnreadable() override;
+  // TLabelPrintJob: the records of a serial job whose barcode reaches past
+  // the label are listed after the job with the width each needs.
+  void RecordBarcodePrinted(TScaleCanvas& Canvas, const TVXBarcode& Barcode) override;
 
 private:
   platform::PrinterDevice& Printer() const;
@@ -244,6 +250,9 @@ private:
   // the records of a serial job, "record (lost text)".
   TCutTexts FCutLabels;
   TCutTexts FCutRecords;
+  // Records whose barcode reached past the label, "record (field=value:
+  // width needed)".
+  TCutTexts FCutBarcodes;
   // Labels ("page/position") and records that lack a picture whose file
   // could not be read.
   QStringList FUnreadLabels;

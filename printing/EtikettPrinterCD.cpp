@@ -45,6 +45,9 @@ void TEtikettPrinter::PrintCDRegions()
     return;
   AsBitmap = A.PrintStyle == 1;
   SelectedOnly = A.Range == prSelection;
+  // Each figure prints within the region its centre lies in.
+  if (!AskAboutWideBarcodes({Designs.front()}, nullptr, true))
+    return;
   int Count = A.Copies;
   TakeCopies(Count);
   struct ResetOnExit

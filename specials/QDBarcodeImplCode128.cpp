@@ -164,7 +164,8 @@ void TQDBarcodeImplCode128::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float m = UnitSize(Width, s + 40, MinModule(), 0.5f);
   const float w = float((long double)(s + 40) * m);
-  SymbolWidth = w;
+  // The standard's quiet zone is 10 modules; the layout keeps 20.
+  SetScanSpan(CenterX - (long double)w / 2, m, 20, mods, 10, 10);
   const float th = FitFont(Canvas, Text, 10, (long double)s * m);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars

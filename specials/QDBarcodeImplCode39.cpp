@@ -136,7 +136,8 @@ void TQDBarcodeImplCode39::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
   const float w = float((long double)(s + 40) * u);
-  SymbolWidth = w;
+  // Ten narrow elements of quiet zone, as the standard asks.
+  SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
@@ -234,7 +235,7 @@ void TVXBarcodeImplCode93::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float m = UnitSize(Width, s + 20, 0.3f, 0.7f);
   const float w = float((long double)(s + 20) * m);
-  SymbolWidth = w;
+  SetScanSpan(CenterX - (long double)w / 2, m, 10, mods, 10, 10);
   const float th = FitFont(Canvas, full, 10, (long double)s * m);
   const float h = std::max(std::max(20.0f, float(s * (long double)m / 4)) + 2 + th, Height);
   const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
@@ -332,7 +333,8 @@ void TQDBarcodeImplCodeCodabar::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect&
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
   const float w = float((long double)(s + 40) * u);
-  SymbolWidth = w;
+  // Ten narrow elements of quiet zone, as the standard asks.
+  SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
   const float th = FitFont(Canvas, printed, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars

@@ -185,7 +185,7 @@ void TCustomVXBarcodeImpl::DrawInvalid(TScaleCanvas& Canvas)
 
 bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect& R, bool Rejected)
 {
-  SymbolWidth = 0;
+  ScanLeft = ScanRight = 0;
   SetOutline(Canvas, R, GetLeft(), GetTop(), GetRight(), GetBottom(), Angle);
   if (Text.isEmpty())
     return false;
@@ -217,6 +217,29 @@ float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float
   n = std::max(n, std::max(readable, 1));
   n = std::min(n, Trunc(dpi * MaxUnit / 25.4L));
   return float(n * dot);
+}
+
+void TCustomVXBarcodeImpl::SetScanSpan(long double Left, float Unit, int LayoutQuiet, const std::string& Modules,
+                                       int QuietLeft, int QuietRight)
+{
+  // Some element strings end in a space (Code 128's after its stop): the
+  // quiet zone counts from the last bar.
+  long double x = 0, first = -1, last = 0;
+  bool bar = true;
+  for (char c : Modules) {
+    const int w = c - '0';
+    if (bar && w > 0) {
+      if (first < 0)
+        first = x;
+      last = x + w;
+    }
+    x += w;
+    bar = !bar;
+  }
+  if (first < 0)
+    return;
+  ScanLeft = float(Left + (LayoutQuiet + first - QuietLeft) * Unit);
+  ScanRight = float(Left + (LayoutQuiet + last + QuietRight) * Unit);
 }
 
 float TCustomVXBarcodeImpl::DotAligned(const TScaleCanvas& Canvas, float Left) const
@@ -401,12 +424,12 @@ void TVXBarcode::DrawOnScreen(TScaleCanvas& Canvas)
 
 void TVXBarcode::GetBounds(TScaleCanvas& Canvas, TRect& R) { FImpl->GetBounds(Canvas, R); }
 
-float TVXBarcode::SymbolWidth(TScaleCanvas& Canvas)
+TVXBarcode::TScanSpan TVXBarcode::ScanSpan(TScaleCanvas& Canvas)
 {
-  FImpl->SymbolWidth = 0;
+  FImpl->ScanLeft = FImpl->ScanRight = 0;
   TRect r;
   FImpl->GetBounds(Canvas, r);
-  return FImpl->SymbolWidth;
+  return LastScanSpan();
 }
 
 const TBarcodeOutline* TVXBarcode::GetRegion(TScaleCanvas& Canvas)

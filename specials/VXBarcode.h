@@ -71,9 +71,12 @@ public:
   bool AECOC = false;
   QString FieldName;
   bool Valid = false;
-  // Width of the last laid-out symbol in mm, quiet zones included; 0 when
-  // the layout stopped before the symbol (empty or refused text).
-  float SymbolWidth = 0;
+  // Where the last laid-out symbol needs room along its bars' axis, mm in
+  // the unturned box: from its first bar less the quiet zone its standard
+  // asks for to its last bar and the quiet zone after it. Both 0 when the
+  // layout stopped before the symbol (empty or refused text).
+  float ScanLeft = 0;
+  float ScanRight = 0;
 
   virtual void GetCheckDigit(const QString& AText, QString& Digit);
   virtual void SetCheckDigit(bool Value) { CheckDigit = Value; }
@@ -117,6 +120,12 @@ protected:
   // but at least the fewest dots as wide as ReadUnit (the narrowest unit a
   // scanner reads) and at most MaxUnit; TotalUnits counts the quiet zones.
   static float UnitSize(float Width, long double TotalUnits, float ReadUnit, float MaxUnit);
+  // After step 5: the stretch a scanner needs (ScanLeft, ScanRight) of a
+  // symbol whose left edge, layout quiet zone included, is at Left: the
+  // bars of Modules after LayoutQuiet units, QuietLeft units before the
+  // first and QuietRight after the last.
+  void SetScanSpan(long double Left, float Unit, int LayoutQuiet, const std::string& Modules, int QuietLeft,
+                   int QuietRight);
   // Left moved by less than a device pixel onto a pixel's edge, for an
   // upright symbol: every bar edge then falls on a whole pixel, where at a
   // pixel's middle rounding would make the bars of a few dots alternately a
@@ -210,10 +219,20 @@ public:
   // with its own text.
   QString FieldCaption() const;
   void GetBounds(TScaleCanvas& Canvas, TRect& R);
-  // The width in mm the symbol takes on paper at the printer's resolution,
-  // quiet zones included (wider than the box when even the narrowest
-  // readable unit does not fit it); 0 when no symbol is drawn.
-  float SymbolWidth(TScaleCanvas& Canvas);
+  // Where the symbol needs the label at the printer's resolution, laid out
+  // on Canvas: along its bars' axis through its centre, mm in the unturned
+  // box, its bars with the quiet zones of its standard (wider than the box
+  // when even the narrowest readable unit does not fit it). Left == Right
+  // when no symbol is drawn.
+  struct TScanSpan
+  {
+    float Left = 0;
+    float Right = 0;
+    float Width() const { return Right - Left; }
+  };
+  TScanSpan ScanSpan(TScaleCanvas& Canvas);
+  // The span of the last layout, as ScanSpan gives it.
+  TScanSpan LastScanSpan() const { return {FImpl->ScanLeft, FImpl->ScanRight}; }
   // Lays out on Canvas and hands out the outline, which stays owned here;
   // null for a type without a symbology.
   const TBarcodeOutline* GetRegion(TScaleCanvas& Canvas);

@@ -68,7 +68,8 @@ void TVXBarcodeImpl25::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.1875f, 0.35f);
   const float w = float((long double)(s + 40) * u);
-  SymbolWidth = w;
+  // Ten narrow elements of quiet zone, as the standard asks.
+  SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float h = std::max(7 + th, Height);
   const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
@@ -190,7 +191,8 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
   const int s = ModuleSum(mods);
   const float u = UnitSize(Width, s + 40, 0.2475f, 0.6095f);
   const float w = float((long double)(s + 40) * u);
-  SymbolWidth = w;
+  // Ten narrow elements of quiet zone, as the standard asks.
+  SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
   const float th = FitFont(Canvas, full, 10, (long double)s * u);
   const float b = 2.1f * u;
   float h;

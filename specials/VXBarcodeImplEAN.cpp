@@ -95,7 +95,9 @@ void TEANUPCImpl::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   // scanners read; 0.27 mm would take three there and make a UPC-A 43 mm wide.
   const float m = UnitSize(Width, s + 20, 0.25f, 0.66f);
   const float w = float((long double)(s + 20) * m);
-  SymbolWidth = w;
+  // The standard's quiet zones, which differ from the layout's 10 modules;
+  // after an add-on 5 modules.
+  SetScanSpan(CenterX - (long double)w / 2, m, 10, mods, fam.QuietLeft, AddOnValid ? 5 : fam.QuietRight);
   int fit = s - fam.FitLess;
   if (AddOnValid)
     fit -= AddOn.size() == 2 ? 30 : 56;
@@ -185,7 +187,7 @@ QString TVXBarcodeImplCodeEAN13::GetFullText()
 const TEANUPCImpl::TFamily& TVXBarcodeImplCodeEAN13::Family() const
 {
   static const TPiece pieces[] = {{1, 1, 10, true}, {2, 6, 34.5f, false}, {8, 6, 80.5f, false}};
-  static const TFamily f = {15, 79.58f, Ean13Extended, 61, false, pieces, 3, 125, 138};
+  static const TFamily f = {15, 79.58f, Ean13Extended, 61, false, pieces, 3, 125, 138, 11, 7};
   return f;
 }
 
@@ -225,7 +227,7 @@ QString TVXBarcodeImplCodeEAN8::GetFullText()
 const TEANUPCImpl::TFamily& TVXBarcodeImplCodeEAN8::Family() const
 {
   static const TPiece pieces[] = {{1, 4, 27.5f, false}, {5, 4, 60.5f, false}};
-  static const TFamily f = {15, 64.58f, Ean8Extended, 45, false, pieces, 2, 98, 111};
+  static const TFamily f = {15, 64.58f, Ean8Extended, 45, false, pieces, 2, 98, 111, 7, 7};
   return f;
 }
 
@@ -259,7 +261,7 @@ const TEANUPCImpl::TFamily& TQDBarcodeImplCodeUPC_A::Family() const
 {
   static const TPiece pieces[] = {
     {1, 1, 10, true}, {2, 5, 37.5f, false}, {7, 5, 78.5f, false}, {12, 1, 107.5f, false}};
-  static const TFamily f = {13, 79.58f, UpcAExtended, 61, false, pieces, 4, 125, 138};
+  static const TFamily f = {13, 79.58f, UpcAExtended, 61, false, pieces, 4, 125, 138, 9, 9};
   return f;
 }
 
@@ -336,7 +338,7 @@ bool TQDBarcodeImplCodeUPC_E::Rejected() const
 const TEANUPCImpl::TFamily& TQDBarcodeImplCodeUPC_E::Family() const
 {
   static const TPiece pieces[] = {{1, 1, 10, true}, {2, 6, 34.5f, false}, {8, 1, 63.5f, false}};
-  static const TFamily f = {9, 64.58f, UpcEExtended, 34, true, pieces, 3, 81, 94};
+  static const TFamily f = {9, 64.58f, UpcEExtended, 34, true, pieces, 3, 81, 94, 9, 7};
   return f;
 }
 

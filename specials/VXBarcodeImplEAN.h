@@ -38,6 +38,10 @@ protected:
     int PieceCount;
     float AddOn2Anchor;
     float AddOn5Anchor;
+    // The quiet zones of the standard in modules, before the first bar and
+    // after the last one of the main symbol.
+    int QuietLeft;
+    int QuietRight;
   };
   virtual const TFamily& Family() const = 0;
   // The main symbol's element string of a valid full text.

@@ -2,7 +2,7 @@
 
 #include "core/FillData.h"
 #include "core/Localizer.h"
-#include "core/RegIniFile.h"
+#include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 #include "printing/PrinterChoice.h"
 #include "printing/ui/FormBuild.h"
@@ -57,28 +57,47 @@ void TCILDruckDlg::SetDruckstil(int Value)
 
 bool TCILDruckDlg::GetSelectionOnly() const { return rbMarkierung->isChecked(); }
 
+bool TCILDruckDlg::PrintsToPdf() const
+{
+  return platform::ApplicationPrinter().DeviceName() == platform::PdfPrinterName();
+}
+
 void TCILDruckDlg::UpdatePrinterInfo()
 {
   TPrinterDialogBase::UpdatePrinterInfo();
-  const QString Section = PrinterOptionSection();
-  int Style = FAnswers.value(Section, ReadDruckstil());
-  if (Style != 0 && Style != 1) {
-    // Not asked yet for this printer; a printer without a driver name is
-    // named by itself.
-    const QString Name = lblTyp->text().isEmpty() ? cbDrucker->currentText() : lblTyp->text();
-    Style = platform::Confirm(FormatLangText(QStringLiteral("IDS_DRUCKDLG1"), {Name})) ? 0 : 1;
-    FAnswers.insert(Section, Style);
+  int Style = ReadDruckstil();
+  // The PDF file takes the regions as they are drawn; it is no printer to
+  // ask about.
+  if (Style != 0 && Style != 1 && PrintsToPdf())
+    Style = 0;
+  if (Style == 0 || Style == 1) {
+    SetDruckstil(Style);
+  } else {
+    // Not known for this printer: asked once the printer is chosen (OK),
+    // unless the user picks a style first.
+    for (QRadioButton* B : {rbNormal, rbSeiteAlsBitmap})
+      B->setAutoExclusive(false);
+    rbNormal->setChecked(false);
+    rbSeiteAlsBitmap->setChecked(false);
+    for (QRadioButton* B : {rbNormal, rbSeiteAlsBitmap})
+      B->setAutoExclusive(true);
   }
-  SetDruckstil(Style);
   cbUseScanlines->setChecked(ReadUseScanlines());
   UseScanlines = cbUseScanlines->isChecked();
 }
 
+void TCILDruckDlg::accept()
+{
+  if (GetDruckstil() == 2) {
+    // A printer without a driver name is named by itself.
+    const QString Name = lblTyp->text().isEmpty() ? cbDrucker->currentText() : lblTyp->text();
+    SetDruckstil(platform::Confirm(FormatLangText(QStringLiteral("IDS_DRUCKDLG1"), {Name})) ? 0 : 1);
+  }
+  TPrinterDialogBase::accept();
+}
+
 void TCILDruckDlg::Confirmed()
 {
-  // The answers about other printers tried in the dialog hold too.
-  for (auto It = FAnswers.cbegin(); It != FAnswers.cend(); ++It)
-    GetRegIniFile().WriteInteger(It.key(), QStringLiteral("Druckstil"), It.value());
   WriteDruckstil(GetDruckstil());
   TPrinterDialogBase::Confirmed();
 }

@@ -2,16 +2,15 @@
 
 #include "printing/ui/PrinterDialogBase.h"
 
-#include <QMap>
-
 class QGroupBox;
 class QRadioButton;
 
 // "Drucken" for CD sheets printed region by region: printer, copies, all or
 // the selected figures, the scan-line setting and the print style of the
-// printer (inkjet: directly; laser: each region as a picture). A printer
-// without a stored style is asked about once; the answer and the chosen
-// style are stored on OK only, so after Cancel the question comes again.
+// printer (inkjet: directly; laser: each region as a picture). For a printer
+// without a stored style neither is checked; OK without a choice asks about
+// the printer chosen then, the one that prints (the PDF printer prints
+// directly without a question). The style is stored on OK only.
 class TCILDruckDlg : public TPrinterDialogBase
 {
   Q_OBJECT
@@ -30,12 +29,13 @@ public:
   QRadioButton* rbNormal;
   QRadioButton* rbSeiteAlsBitmap;
 
+  void accept() override;
+
 protected:
   void UpdatePrinterInfo() override;
   void Confirmed() override;
 
 private:
+  bool PrintsToPdf() const;
   int FOptions = 0;
-  // Styles the user told us in this dialog, by printer settings section.
-  QMap<QString, int> FAnswers;
 };

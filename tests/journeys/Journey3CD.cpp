@@ -146,18 +146,16 @@ TEST(Journey3CD, ArcTextPictureOnARingPrinted)
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 2);
     SaveScreen(QStringLiteral("drawn"));
 
-    // Print: the ink-jet question, the print dialog, the PDF file's name.
+    // Print: the print dialog (no ink-jet question for the PDF printer; the
+    // rings as pictures, the laser printer's style), the PDF file's name.
     Click(area, At(c, middle.x(), rings[0].top() - 2));
     WithModals([] { Key(Qt::Key_P, Qt::ControlModifier); },
-               {[](QWidget* question) {
-                  ExpectOnScreen(question, QStringLiteral("ink-jet question"));
-                  ClickButtonCaptioned(question, QStringLiteral("Nein"));
-                },
-                [](QWidget* dlg) {
+               {[](QWidget* dlg) {
                   EXPECT_EQ(dlg->objectName(), QStringLiteral("CILDruckDlg"));
                   ExpectOnScreen(dlg, QStringLiteral("print dialog"));
                   ChooseInCombo(Find<QComboBox>(dlg, QStringLiteral("cbDrucker")),
                                 QStringLiteral("PDF Datei"));
+                  ClickButton(dlg, QStringLiteral("rbSeiteAlsBitmap"));
                   ClickButton(dlg, QStringLiteral("BtnOK"));
                 },
                 [&](QWidget* name) {

@@ -760,4 +760,81 @@ TEST_F(CupsRasterTest, EverySymbologyReadsAtItsNarrowestModuleAt203And300Dpi)
     }
   }
 }
+
+// A Code 128 fed by a field, in a frame of 30 x 10 mm on labels of 38 x 20
+// mm, printed by record to a 203-dpi label printer. The first record fits,
+// so nothing is asked before the run; the symbols of records 2 and 4 (36
+// letters, "QUIRA-LONG-77") reach past their labels: they print cut, no
+// reader finds them on the label, and the run names them afterwards. The
+// others read in both readers, "QUIRA-12" too, whose 20 modules of layout
+// quiet zone a side do not fit the label but the 10 its standard asks for
+// do.
+TEST_F(CupsRasterTest, RecordsWhoseCode128ReachesPastItsLabelAreNamedTheOthersRead)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ");
+  const QStringList Values = {"A1", Letters, "B3", "QUIRA-LONG-77", "QUIRA-12"};
+  TDataSet Records;
+  Records.Fields = {{"Artikel", TFieldType::String, 0}};
+  for (const QString& V : Values) {
+    std::vector<QVariant> Row{V};
+    Records.AppendRow(Row);
+  }
+  JobContext MCtx;
+  MCtx.Child = &Child;
+  constexpr float Left = 10, Top = 10, Gap = 4, W = 38, H = 20;
+  Child.SetSheet(2, 4, W, H, Left, Top, Gap, Gap);
+  TEinzelEtikett* Design = Child.AddDesign(&MCtx, "Artikel");
+  auto B = std::make_unique<TBarcode>(&MCtx);
+  B->Barcode().SetBarcodeType(btCode128);
+  B->Barcode().SetText(QStringLiteral("0"));
+  B->Barcode().SetFieldName(QStringLiteral("Artikel"));
+  B->SetCenterX(W / 2);
+  B->SetCenterY(H / 2);
+  B->SetWidth(30);
+  B->SetHeight(10);
+  B->Recalc();
+  Design->AddFigure(std::move(B), false);
+  Child.Records = &Records;
+  Answers->Dataset.Serial.Pattern = QString(8, '1');
+  Print();
+  EXPECT_EQ(Env.Fakes.Messages->Texts(),
+            QStringList{QStringLiteral(
+                          "Auf den Etiketten dieser Datensätze (Anzahl: 2) passte ein Barcode samt der Ruhezone, "
+                          "die ein Scanner vor und hinter den Strichen braucht, nicht auf das Etikett: Er wurde "
+                          "abgeschnitten oder ohne Ruhezone gedruckt und ist nicht sicher lesbar (Datensatz, "
+                          "Feld und Wert: nötige Breite): \n2 (Artikel=%1: 112,9 mm)\n4 "
+                          "(Artikel=QUIRA-LONG-77: 49,5 mm)")
+                          .arg(Letters)});
+  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Page = ReadRaster(Output);
+  ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  ASSERT_EQ(Page.DpiX, 203);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_code128_records_203.png");
+  QTemporaryDir Crops;
+  const double Dots = Page.DpiX / 25.4;
+  for (int L = 0; L < int(Values.size()); ++L) {
+    SCOPED_TRACE(Values[L].toStdString());
+    // The label as a scanner sees it once it is stuck on a box.
+    const QRect Cut(qRound((Left + (L % 2) * (W + Gap)) * Dots), qRound((Top + (L / 2) * (H + Gap)) * Dots),
+                    qRound(W * Dots), qRound(H * Dots));
+    const QString File = QStringLiteral("%1/label%2.png").arg(Crops.path()).arg(L);
+    Page.Image.copy(Cut).save(File);
+    const bool Fits = L != 1 && L != 3;
+    const QString Zbar = RunTool("zbarimg", {"-q", "--raw", File}).trimmed();
+    const QString Zxing = RunTool("ZXingReader", {"-1", "-format", "Code128", File});
+    if (Fits) {
+      EXPECT_EQ(Zbar, Values[L]);
+      EXPECT_TRUE(Zxing.contains(Values[L])) << Zxing.toStdString();
+    } else {
+      EXPECT_FALSE(Zbar.contains(Values[L])) << Zbar.toStdString();
+      EXPECT_FALSE(Zxing.contains(Values[L])) << Zxing.toStdString();
+    }
+  }
+}
 } // namespace printing_cups_print_test_cases

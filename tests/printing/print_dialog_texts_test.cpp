@@ -100,10 +100,14 @@ TEST_F(PrintDialogTexts, EveryDialogInEnglish)
   {
     Env.Fakes.Messages->Answers = {platform::mbYes};
     TCILDruckDlg D;
-    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
-    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, "Is the printer Fake driver an inkjet printer?");
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
     CheckSection(D);
     D.grab().save(PictureFile("cildruckdlg_eng"));
+    // Asked on OK, of the printer that prints.
+    WhenModal<TCILDruckDlg>([](TCILDruckDlg& M) { QTest::mouseClick(M.BtnOK, Qt::LeftButton); });
+    EXPECT_EQ(D.exec(), QDialog::Accepted);
+    ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, "Is the printer Fake driver an inkjet printer?");
   }
   {
     TDlgDruckPosition2 D;

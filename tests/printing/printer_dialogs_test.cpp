@@ -169,56 +169,112 @@ TEST_F(PrinterDialogsTest, CopiesStayWithinOneToAThousand)
   EXPECT_EQ(D.GetCopies(), 1);
 }
 
-TEST_F(PrinterDialogsTest, InkjetQuestionOncePerPrinterStoredOnOkOnly)
+// The print style of CD regions is asked once, of the printer that prints:
+// not when the dialog opens on the default printer nor when the user tries
+// others, but on OK when the chosen one has no style stored and none was
+// picked. The answer is stored on OK only; the PDF printer is not asked.
+TEST_F(PrinterDialogsTest, InkjetQuestionAskedOnceOfThePrinterThatPrints)
 {
+  // Printers named by themselves: the question shows which one it is about.
+  Printer->Desc.Driver.clear();
+  Printer->Printers = {"Fake Printer", "Other Printer", platform::PdfPrinterName()};
   auto& Shown = Env.Fakes.Messages->Shown;
-  Env.Fakes.Messages->Answers = {platform::mbYes, platform::mbNo};
+  const auto Question = [](const QString& Name) {
+    return QStringLiteral("Ist der Drucker %1 ein Tintenstrahldrucker?").arg(Name);
+  };
+  const struct
   {
+    const char* Name;
+    std::function<void(TCILDruckDlg&)> Work; // ends with a button
+    int Answer;                              // platform::mbYes or mbNo when asked
+    QStringList Asked;
+    int Fake, Other; // "Druckstil" stored afterwards
+  } Cases[] = {
+    {"OK on the default printer",
+     [](TCILDruckDlg& D) { QTest::mouseClick(D.BtnOK, Qt::LeftButton); },
+     platform::mbYes,
+     {Question("Fake Printer")},
+     0,
+     2},
+    {"another printer tried, the default chosen",
+     [](TCILDruckDlg& D) {
+       D.cbDrucker->setCurrentIndex(1);
+       D.cbDrucker->setCurrentIndex(0);
+       QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+     },
+     platform::mbNo,
+     {Question("Fake Printer")},
+     1,
+     2},
+    {"another printer chosen",
+     [](TCILDruckDlg& D) {
+       D.cbDrucker->setCurrentIndex(1);
+       QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+     },
+     platform::mbNo,
+     {Question("Other Printer")},
+     2,
+     1},
+    {"a style picked: nothing to ask",
+     [](TCILDruckDlg& D) {
+       D.rbSeiteAlsBitmap->click();
+       QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+     },
+     platform::mbYes,
+     {},
+     1,
+     2},
+    {"Cancel: nothing asked, nothing stored",
+     [](TCILDruckDlg& D) { QTest::mouseClick(D.BtnAbbrechen, Qt::LeftButton); },
+     platform::mbYes,
+     {},
+     2,
+     2},
+    {"the PDF printer prints directly",
+     [](TCILDruckDlg& D) {
+       D.cbDrucker->setCurrentIndex(2);
+       EXPECT_EQ(D.GetDruckstil(), 0);
+       QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+     },
+     platform::mbYes,
+     {},
+     2,
+     2},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (const char* Name : {"Fake Printer", "Other Printer"})
+      GetRegIniFile().EraseSection(QStringLiteral("Druckoption\\") + Name);
+    Printer->Index = 0;
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.Messages->Answers = {C.Answer};
     TCILDruckDlg D;
-    ASSERT_EQ(Shown.size(), 1);
-    EXPECT_EQ(Shown[0].Text, "Ist der Drucker Fake Jet 3000 ein Tintenstrahldrucker");
-    EXPECT_EQ(Shown[0].Type, platform::MsgType::Confirmation);
-    EXPECT_EQ(D.GetDruckstil(), 0);
+    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_EQ(D.GetDruckstil(), 2);
     EXPECT_FALSE(D.gbDruckstil->isHidden());
-    D.grab().save(PictureFile("cildruckdlg_deu"));
-    WhenModal<TCILDruckDlg>([&](TCILDruckDlg& D) {
-      D.cbDrucker->setCurrentIndex(1);
-      EXPECT_EQ(Shown.size(), 2);
-      EXPECT_EQ(D.GetDruckstil(), 1);
-      // Back to the first printer: its answer is known.
-      D.cbDrucker->setCurrentIndex(0);
-      EXPECT_EQ(Shown.size(), 2);
-      EXPECT_EQ(D.GetDruckstil(), 0);
-      QTest::mouseClick(D.BtnAbbrechen, Qt::LeftButton);
+    WhenModal<TCILDruckDlg>([&](TCILDruckDlg& M) {
+      // Trying printers asks nothing.
+      C.Work(M);
     });
-    EXPECT_EQ(D.exec(), QDialog::Rejected);
+    D.exec();
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Asked);
+    for (const auto& M : Shown)
+      EXPECT_EQ(M.Type, platform::MsgType::Confirmation);
+    EXPECT_EQ(Style("Fake Printer"), C.Fake);
+    EXPECT_EQ(Style("Other Printer"), C.Other);
   }
-  EXPECT_EQ(Style("Fake Printer"), 2);
-  EXPECT_EQ(Style("Other Printer"), 2);
-
-  // Asked again after Cancel; OK stores the style the dialog shows.
-  Env.Fakes.Messages->Answers = {platform::mbYes, platform::mbNo};
-  {
-    TCILDruckDlg D;
-    EXPECT_EQ(Shown.size(), 3);
-    WhenModal<TCILDruckDlg>([](TCILDruckDlg& D) {
-      D.cbDrucker->setCurrentIndex(1);
-      D.cbDrucker->setCurrentIndex(0);
-      D.rbSeiteAlsBitmap->click();
-      QTest::mouseClick(D.BtnOK, Qt::LeftButton);
-    });
-    EXPECT_EQ(D.exec(), QDialog::Accepted);
-  }
-  EXPECT_EQ(Shown.size(), 4);
-  EXPECT_EQ(Style("Fake Printer"), 1);
-  EXPECT_EQ(Style("Other Printer"), 1);
-  {
-    TCILDruckDlg D;
-    EXPECT_EQ(Shown.size(), 4);
-    EXPECT_EQ(D.GetDruckstil(), 1);
-    D.SetDruckstil(7);
-    EXPECT_EQ(D.GetDruckstil(), 1);
-  }
+  // A stored style is shown and not asked about.
+  GetRegIniFile().WriteInteger("Druckoption\\Other Printer", "Druckstil", 1);
+  Env.Fakes.Messages->Clear();
+  Printer->Index = 1;
+  TCILDruckDlg D;
+  EXPECT_EQ(D.GetDruckstil(), 1);
+  D.SetDruckstil(7);
+  EXPECT_EQ(D.GetDruckstil(), 1);
+  D.cbDrucker->setCurrentIndex(0);
+  EXPECT_EQ(D.GetDruckstil(), 2);
+  D.grab().save(PictureFile("cildruckdlg_deu"));
+  EXPECT_TRUE(Shown.isEmpty());
 }
 
 // The printer of the next job deleted meanwhile: the dialog that lists the

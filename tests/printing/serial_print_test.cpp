@@ -274,5 +274,43 @@ TEST_F(SerialPrintTest, RecordsAFigureRefusedAreListedOnce)
   EXPECT_EQ(LabelRecords.size(), 8);
 }
 
+// Refused and shortened values are named after a run that came out; a run
+// the user cancelled names none, since nothing of it is on paper.
+TEST_F(SerialPrintTest, ACancelledRunNamesNoRecord)
+{
+  for (const bool Cancel : {false, true}) {
+    SCOPED_TRACE(Cancel ? "cancelled" : "printed");
+    Env.Fakes.Messages->Clear();
+    Printer->Log.clear();
+    Child.SetSheet(2, 2, 90, 130, 10, 10, 10, 10);
+    MakeRecords(6);
+    Answer(0, 1, 1, 1);
+    Print([&](TEtikettPrinter& Job) {
+      SerialCtx.Job = &Job;
+      Mark->OnPaint = [&] {
+        if (Mark->Record == "2")
+          SerialCtx.RecordRejected("EAN", "122");
+        if (Mark->Record == "3") {
+          SerialCtx.RecordCut("Name", "Schmidt");
+          if (Cancel)
+            Printer->Abort();
+        }
+      };
+    });
+    SerialCtx.Job = nullptr;
+    Mark->OnPaint = nullptr;
+    EXPECT_EQ(Printer->LogOf("EndDoc").isEmpty(), Cancel);
+    if (Cancel) {
+      EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+      continue;
+    }
+    EXPECT_EQ(Env.Fakes.Messages->Texts(),
+              QStringList({"Bei diesen Datensätzen konnte ein Feld nicht gedruckt werden (Datensatz, Feld und "
+                           "Wert): \n2 (EAN=122)",
+                           "Bei diesen Datensätzen war ein Wert zu lang und wurde gekürzt gedruckt (Datensatz, "
+                           "Feld und Wert): \n3 (Name=Schmidt)"}));
+  }
+}
+
 } // namespace
 } // namespace printing_serial_print_test_cases

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <tuple>
 
@@ -397,6 +398,112 @@ TEST_F(BarcodeLayout, QuarterTurn)
   }
   ASSERT_EQ(r.Texts.size(), 1u);
   EXPECT_EQ(r.Texts[0].Escapement, -900);
+}
+
+// Where a symbol needs room on its label: its bars, measured where they
+// are drawn, with the quiet zones the symbologies' standards ask for before
+// and after them, in modules (the narrow element of Code 39, Codabar and
+// the 2-of-5 family): EAN-13 11 and 7, EAN-8 7 and 7, UPC-A 9 and 9, UPC-E
+// 9 and 7, 5 after an add-on, all others 10 and 10.
+TEST_F(BarcodeLayout, ScanSpanIsTheBarsWithTheStandardsQuietZones)
+{
+  constexpr int Dpi = 300;
+  PrinterResolution res(Fakes, Dpi);
+  const struct
+  {
+    uint8_t Type;
+    const char* Text;
+    const char* AddOn;
+    int Before, After;
+  } Cases[] = {
+    {btEAN13, "400638133393", "", 11, 7},
+    {btEAN13, "400638133393", "12", 11, 5},
+    {btEAN8, "1234567", "", 7, 7},
+    {btUPC_A, "03600029145", "", 9, 9},
+    {btUPC_E, "0425261", "12345", 9, 5},
+    {btUPC_E, "0425261", "", 9, 7},
+    {btEAN128, "(01)04006381333931", "", 10, 10},
+    {btCode25Standard, "12345678", "", 10, 10},
+    {btCode25Interleaved, "12345678", "", 10, 10},
+    {btCode128, "QUIRA-12", "", 10, 10},
+    {btCode39, "A1", "", 10, 10},
+    {btCodabar, "12345", "", 10, 10},
+    {btCode93, "CODE93", "", 10, 10},
+    {btITF14, "1234567890123", "", 10, 10},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(BarcodeTypeNames().value(C.Type).toStdString() + " " + C.AddOn);
+    TVXBarcode b;
+    b.SetBarcodeType(C.Type);
+    b.SetText(QString::fromLatin1(C.Text));
+    b.SetAddOn(QString::fromLatin1(C.AddOn));
+    b.SetShowText(false);
+    b.SetCenterX(50);
+    b.SetCenterY(30);
+    b.SetWidth(1);
+    b.SetHeight(20);
+    ASSERT_TRUE(b.IsValid());
+    const RecordedBarcode r = RecordBarcode(b, Dpi);
+    int first = INT_MAX, last = INT_MIN, narrow = INT_MAX;
+    for (const TRect& bar : r.Black) {
+      // ITF-14's bearer bars lie across.
+      if (bar.Right - bar.Left >= bar.Bottom - bar.Top)
+        continue;
+      first = std::min(first, bar.Left);
+      last = std::max(last, bar.Right);
+      narrow = std::min(narrow, bar.Right - bar.Left);
+    }
+    ASSERT_LT(first, last);
+    const float mm = 25.4f / Dpi;
+    const TVXBarcode::TScanSpan span = b.LastScanSpan();
+    // Drawn bars sit within a pixel of where the layout put them.
+    EXPECT_NEAR(span.Left, (first - C.Before * narrow) * mm, 1.5f * mm);
+    EXPECT_NEAR(span.Right, (last + C.After * narrow) * mm, 1.5f * mm);
+    // Laid out without drawing, the same.
+    b.SetCenterX(70);
+    TRect bounds;
+    RecordBarcode(b, Dpi, false, &bounds);
+    EXPECT_NEAR(b.LastScanSpan().Left, span.Left + 20, 0.001f);
+    EXPECT_NEAR(b.LastScanSpan().Width(), span.Width(), 0.001f);
+  }
+  // No symbol, no span.
+  TVXBarcode b;
+  b.SetText("12");
+  RecordBarcode(b, Dpi);
+  EXPECT_EQ(b.LastScanSpan().Width(), 0);
+}
+
+// An upright symbol's left edge is moved onto a pixel's edge, so that at 3
+// dots a module every bar and space of an EAN-13 is 3, 6, 9 or 12 pixels
+// wide wherever its box falls between two pixels. The symbol is 345 pixels
+// wide with its quiet zones: with its centre on a whole pixel its left edge
+// lies in a pixel's middle, where each edge rounded on its own gave bars of
+// 2 and 4 pixels.
+TEST_F(BarcodeLayout, BarsOfWholeModulesWhereverTheBoxFallsBetweenPixels)
+{
+  constexpr int Dpi = 300;
+  PrinterResolution res(Fakes, Dpi);
+  for (const double Part : {0.0, 0.25, 0.5, 0.75}) {
+    SCOPED_TRACE(Part);
+    TVXBarcode b;
+    b.SetText("400638133393");
+    b.SetShowText(false);
+    b.SetWidth(1);
+    b.SetHeight(15);
+    b.SetCenterX(float((473 + Part) * 25.4 / Dpi));
+    const QImage img = RenderBarcode(b, Dpi, 20);
+    const QList<int> runs = RowRuns(img, img.height() / 2);
+    ASSERT_EQ(runs.size(), 59);
+    int sum = 0;
+    QStringList odd;
+    for (int w : runs) {
+      sum += w;
+      if (w % 3)
+        odd << QString::number(w);
+    }
+    EXPECT_TRUE(odd.isEmpty()) << odd.join(' ').toStdString();
+    EXPECT_EQ(sum, 95 * 3);
+  }
 }
 
 // A box far larger than any window (a damaged file), upright or turned,
