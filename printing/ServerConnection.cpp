@@ -384,6 +384,9 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A query that fails (a filter the server refuses) leaves no records:
+    // none of an earlier one stay as if they were this one's.
+    Out.Clear();
     std::vector<uint32_t> Types;
     const QList<TDataField> Fields = Columns(Q.Table, &Types);
     // The values are read by the names of the fields, so that each value

@@ -466,6 +466,9 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A read that fails (a filter the source refuses) leaves no records:
+    // none of an earlier read stay as if they were this one's.
+    Out.Clear();
     const TDataSet& raw = Raw(Q.Table, Progress);
     std::vector<int> rows;
     const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
@@ -706,6 +709,8 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A read that fails leaves no records (TFileConnection::Run).
+    Out.Clear();
     const QList<TDataField> fields = TableFields(Q.Table);
     // The values are read by the names of the fields, so that each value
     // lands under its own field whatever the table holds; dates through an

@@ -3,7 +3,8 @@
 // "open-ended"), the first days of the calendar, a time of Access's day 0
 // (shown "12:00:00"), the ±infinities, NaN, and numbers of 16 to 20 digits.
 // Every source is read without a filter; the texts its labels show are the
-// oracle for the records each filter keeps, sorted or not.
+// oracle for the records each filter keeps, sorted or not. A filter that
+// fails leaves no records behind.
 #include "DataSourceSupport.h"
 #include "PostgresServer.h"
 #include "common/FakeServices.h"
@@ -538,6 +539,29 @@ TEST_F(FilterRangeEnds, NumbersOfSixteenToTwentyDigitsCompareExactly)
   EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "größer", "1e38"), std::set<qint64>({5}));
 }
 
+// A filter that fails leaves no records of an earlier one: the data set
+// the dialog and the document take holds none, and the failure names why.
+TEST_F(FilterRangeEnds, AFilterThatFailsLeavesNoRecords)
+{
+  for (const EndsSource& S : DateSources()) {
+    SCOPED_TRACE(S.Name);
+    auto C = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+    const QString Table = S.Table.isEmpty() ? C->Tables().value(0) : S.Table;
+    TDataSet D;
+    C->Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
+    ASSERT_GT(D.RecordCount(), 0);
+    // A stored criteria text that names a field the table lacks.
+    const QString Gone = MakeCriteriaText(true, QStringLiteral("Fehlt|gleich|1") + QString(21, u'|'));
+    try {
+      C->Run(TQuerySpec{Table, Gone, 0}, D, nullptr);
+      ADD_FAILURE() << "the filter was taken";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().contains(QStringLiteral("Fehlt"))) << E.Message().toStdString();
+    }
+    EXPECT_EQ(D.RecordCount(), 0);
+  }
+}
+
 // --- PostgreSQL ------------------------------------------------------------------
 
 class FilterRangeEndsServer : public FilterRangeEnds
@@ -625,6 +649,22 @@ TEST_F(FilterRangeEndsServer, NaNIsChosenByNoNumberComparison)
     EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "größer", "1e38"), std::set<qint64>({2}));
     EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "ist nicht leer", "").count(1), 1u);
   }
+}
+
+// A query the server refuses leaves no records of the one before it.
+TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
+{
+  ASSERT_EQ(Server->Exec({"CREATE TABLE weg (id INTEGER, am DATE)", "INSERT INTO weg VALUES (1, '2024-04-03')"}),
+            QString());
+  C = OpenSourceConnection(dskOther, QString(), Server->Link(), [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("weg"), QString(), 0}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 1);
+  // The table goes while the source is open: the server refuses the query.
+  ASSERT_EQ(Server->Exec({"DROP TABLE weg"}), QString());
+  const QString Criteria = MakeCriteriaText(true, QStringLiteral("am|genau am|2024-04-03") + QString(21, u'|'));
+  EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("weg"), Criteria, 0}, D, nullptr), Exception);
+  EXPECT_EQ(D.RecordCount(), 0);
 }
 
 } // namespace printing_filter_range_ends_test_cases
