@@ -982,13 +982,15 @@ TShownDoubles ShownDoublesAround(const TExactNumber& X)
   return {C <= 0 ? D : std::nextafter(D, -Inf), C >= 0 ? D : std::nextafter(D, Inf), C == 0};
 }
 
-// "A Op X" where A is a number as SQLite keeps it: an integer exactly; a
-// whole double below 1e21 as the labels print it, by its shortest text;
-// any other double as the labels show it, with 15 significant digits. X of
-// more digits would be rounded to a double on its way in
-// ("1234567890123455,9" to 1234567890123456): each kind is compared with
-// X's neighbours on its own grid instead, which compare exactly.
-QString DoubleBound(const QString& A, const char* Op, const TExactNumber& X, QVariantList& Params)
+// "A Op X" where A is the compared value of a number V as SQLite keeps it:
+// an integer exactly; a whole double below 1e21 as the labels print it, by
+// its shortest text; any other double as the labels show it, with 15
+// significant digits. X of more digits would be rounded to a double on its
+// way in ("1234567890123455,9" to 1234567890123456): each kind is compared
+// with X's neighbours on its own grid instead, which compare exactly. The
+// kind is asked of V, which costs less than A.
+QString DoubleBound(const QString& A, const QString& V, const char* Op, const TExactNumber& X,
+                    QVariantList& Params)
 {
   const QByteArray O = QByteArray(Op).trimmed();
   const bool Above = O == ">" || O == ">=", Below = O == "<" || O == "<=";
@@ -1048,7 +1050,7 @@ QString DoubleBound(const QString& A, const char* Op, const TExactNumber& X, QVa
   }
   return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %2 WHEN 'real' THEN "
                         "(CASE WHEN abs(%1) < 1e21 AND %1 = round(%1) THEN %3 ELSE %4 END) END)")
-    .arg(A, Integer, Whole, Fifteen);
+    .arg(V, Integer, Whole, Fifteen);
 }
 
 } // namespace
@@ -1077,7 +1079,7 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
       return A + QLatin1String(Op) + u'?';
     }
     if (Column.Doubles)
-      return DoubleBound(A, Op, X, Params);
+      return DoubleBound(A, Col, Op, X, Params);
     Params << X.CText();
     return A + QLatin1String(Op) + QStringLiteral("CAST(? AS NUMERIC)");
   };
