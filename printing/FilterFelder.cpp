@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -782,14 +785,17 @@ TUnits GridFloorDiv(TUnits A, TUnits B)
   return (A % B != 0 && A < 0) ? Q - 1 : Q;
 }
 
+// "A Op X" of the compared value A of a number column and a number X, with
+// X appended to the parameters.
+using TNumberBound = std::function<QString(const char* Op, const TExactNumber& X)>;
+
 // Number comparisons where the labels round to Decimals: "shown >= G" and
 // "shown <= G" of a grid value G as bounds on the unrounded value A
 // (halves away from zero: 2.675 shows 2.68, -2.675 shows -2.68).
 class TShownGrid
 {
 public:
-  TShownGrid(const QString& A, const QString& P, int Decimals, int Scale, QVariantList& Params)
-    : FA(A), FP(P), FScale(Scale), FParams(Params)
+  TShownGrid(TNumberBound Bound, int Decimals, int Scale) : FBound(std::move(Bound)), FScale(Scale)
   {
     FStep = 1;
     for (int i = Decimals; i < Scale; ++i)
@@ -807,14 +813,205 @@ public:
 private:
   QString Bound(const char* Op, TUnits U) const
   {
-    FParams << UnitsText(U, FScale);
-    return FA + QLatin1String(Op) + FP;
+    return FBound(Op, TExactNumber::FromCText(UnitsText(U, FScale)).value_or(TExactNumber()));
   }
-  QString FA, FP;
+  TNumberBound FBound;
   int FScale;
   TUnits FStep = 1;
-  QVariantList& FParams;
 };
+
+// A number as its digits, the last of them standing for 10^Last.
+struct TNumberDigits
+{
+  bool Negative = false;
+  QString Digits;
+  int Last = 0;
+};
+
+TNumberDigits DigitsOf(const TExactNumber& X)
+{
+  TNumberDigits D;
+  D.Digits = X.CText();
+  D.Negative = D.Digits.startsWith(u'-');
+  if (D.Negative)
+    D.Digits.remove(0, 1);
+  if (const qsizetype Point = D.Digits.indexOf(u'.'); Point >= 0) {
+    D.Last = -int(D.Digits.size() - Point - 1);
+    D.Digits.remove(Point, 1);
+  }
+  return D;
+}
+
+TExactNumber NumberOfDigits(const TNumberDigits& D)
+{
+  QString T = D.Digits;
+  if (D.Last > 0)
+    T += QString(D.Last, u'0');
+  else if (D.Last < 0) {
+    const int Decimals = -D.Last;
+    if (T.size() <= Decimals)
+      T.prepend(QString(Decimals - T.size() + 1, u'0'));
+    T.insert(T.size() - Decimals, u'.');
+  }
+  return TExactNumber::FromCText((D.Negative ? QStringLiteral("-") : QString()) + T).value_or(TExactNumber());
+}
+
+// X cut toward zero to its digits of 10^Place and above; Cut tells whether
+// a digit other than 0 went.
+TExactNumber CutAt(const TExactNumber& X, int Place, bool& Cut)
+{
+  TNumberDigits D = DigitsOf(X);
+  Cut = false;
+  if (D.Last >= Place)
+    return X;
+  const qsizetype Drop = std::min<qsizetype>(qsizetype(Place) - D.Last, D.Digits.size());
+  for (qsizetype i = D.Digits.size() - Drop; i < D.Digits.size(); ++i)
+    Cut = Cut || D.Digits[i] != u'0';
+  D.Digits.chop(Drop);
+  if (D.Digits.isEmpty())
+    D.Digits = QStringLiteral("0");
+  D.Last = Place;
+  return NumberOfDigits(D);
+}
+
+// X (cut at Place) one unit of 10^Place further from zero, on the side of
+// Negative.
+TExactNumber AwayAt(const TExactNumber& X, int Place, bool Negative)
+{
+  TNumberDigits D = DigitsOf(X);
+  D.Negative = Negative;
+  if (D.Last > Place) {
+    D.Digits += QString(D.Last - Place, u'0');
+    D.Last = Place;
+  }
+  qsizetype i = D.Digits.size() - 1;
+  while (i >= 0 && D.Digits[i] == u'9')
+    D.Digits[i--] = u'0';
+  if (i < 0)
+    D.Digits.prepend(u'1');
+  else
+    D.Digits[i] = QChar(D.Digits[i].unicode() + 1);
+  return NumberOfDigits(D);
+}
+
+// The neighbours of X at the digits of 10^Place: the largest number there
+// at most X and the smallest at least X (X itself for both where it lies
+// there).
+std::pair<TExactNumber, TExactNumber> NeighboursAt(const TExactNumber& X, int Place)
+{
+  bool Cut = false;
+  const TExactNumber Toward = CutAt(X, Place, Cut);
+  if (!Cut)
+    return {Toward, Toward};
+  const TExactNumber Away = AwayAt(Toward, Place, X.IsNegative());
+  return X.IsNegative() ? std::pair{Away, Toward} : std::pair{Toward, Away};
+}
+
+// The power of ten of X's first digit other than 0 (0 for zero).
+int LeadingPlace(const TExactNumber& X)
+{
+  const TNumberDigits D = DigitsOf(X);
+  for (qsizetype i = 0; i < D.Digits.size(); ++i)
+    if (D.Digits[i] != u'0')
+      return D.Last + int(D.Digits.size() - 1 - i);
+  return 0;
+}
+
+// The doubles whose labels come next to X, where a label shows a double's
+// shortest text (a whole double, 12345678901234567000 for the double
+// 12345678901234567168): the largest whose text is at most X, the smallest
+// whose text is at least X, and whether the double nearest X shows X.
+struct TShownDoubles
+{
+  double Down = 0, Up = 0;
+  bool Exact = false;
+};
+
+TShownDoubles ShownDoublesAround(const TExactNumber& X)
+{
+  const double D = X.ToDouble();
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  if (!std::isfinite(D))
+    return {D > 0 ? std::numeric_limits<double>::max() : D, D > 0 ? D : -std::numeric_limits<double>::max(),
+            false};
+  // The texts of the doubles on either side of D lie beyond X: only D's
+  // may fall on either side of it.
+  const std::optional<TExactNumber> Shown =
+    TExactNumber::FromCText(QString::number(D, 'g', QLocale::FloatingPointShortest));
+  const int C = Shown ? TExactNumber::Compare(*Shown, X) : 0;
+  return {C <= 0 ? D : std::nextafter(D, -Inf), C >= 0 ? D : std::nextafter(D, Inf), C == 0};
+}
+
+// "A Op X" where A is the compared value of a number V as SQLite keeps it:
+// an integer exactly; a whole double below 1e21 as the labels print it, by
+// its shortest text; any other double as the labels show it, with 15
+// significant digits. X of more digits would be rounded to a double on its
+// way in ("1234567890123455,9" to 1234567890123456): each kind is compared
+// with X's neighbours on its own grid instead, which compare exactly. The
+// kind is asked of V, which costs less than A.
+QString DoubleBound(const QString& A, const QString& V, const char* Op, const TExactNumber& X,
+                    QVariantList& Params)
+{
+  const QByteArray O = QByteArray(Op).trimmed();
+  const bool Above = O == ">" || O == ">=", Below = O == "<" || O == "<=";
+  const QString Never = QStringLiteral("0"), Always = A + QStringLiteral(" IS NOT NULL");
+  // An integer: X's whole neighbours; beyond 64 bits X is beyond them all.
+  QString Integer;
+  {
+    const auto [Floor, Ceil] = NeighboursAt(X, 0);
+    const bool Whole = TExactNumber::Compare(Floor, Ceil) == 0;
+    QByteArray WO = O;
+    TExactNumber W = Floor;
+    if (!Whole && Above) {
+      WO = ">=";
+      W = Ceil;
+    } else if (!Whole && Below)
+      WO = "<=";
+    const std::optional<qint64> I = W.ToInteger();
+    if (!Whole && !Above && !Below)
+      Integer = O == "=" ? Never : Always;
+    else if (I) {
+      Params << *I;
+      Integer = A + u' ' + QLatin1String(WO) + QStringLiteral(" ?");
+    } else {
+      const bool Beyond = W.Sign() > 0; // every integer is below W, else above it
+      const bool Holds = WO == "<>" || (Beyond ? WO == "<" || WO == "<=" : WO == ">" || WO == ">=");
+      Integer = Holds ? Always : Never;
+    }
+  }
+  QString Whole;
+  {
+    const TShownDoubles N = ShownDoublesAround(X);
+    if (O == "=" || O == "<>") {
+      if (N.Exact) {
+        Params << N.Up;
+        Whole = A + QLatin1String(Op) + u'?';
+      } else
+        Whole = O == "=" ? Never : Always;
+    } else {
+      Params << (O == ">=" || O == "<" ? N.Up : N.Down);
+      Whole = A + QLatin1String(Op) + u'?';
+    }
+  }
+  QString Fifteen;
+  if (X.SignificantDigits() <= 15) {
+    Params << X.ToDouble();
+    Fifteen = A + QLatin1String(Op) + u'?';
+  } else {
+    const auto [Down, Up] = NeighboursAt(X, LeadingPlace(X) - 14);
+    if (Above) {
+      Params << Up.ToDouble();
+      Fifteen = A + QStringLiteral(" >= ?");
+    } else if (Below) {
+      Params << Down.ToDouble();
+      Fifteen = A + QStringLiteral(" <= ?");
+    } else
+      Fifteen = O == "=" ? Never : Always;
+  }
+  return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %2 WHEN 'real' THEN "
+                        "(CASE WHEN abs(%1) < 1e21 AND %1 = round(%1) THEN %3 ELSE %4 END) END)")
+    .arg(V, Integer, Whole, Fifteen);
+}
 
 } // namespace
 
@@ -833,21 +1030,30 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
   // The value as the labels show it; a value that is no number is null
   // there and satisfies no comparison, "nicht gleich" included.
   const QString& A = Column.ComparedName();
-  // Every digit compares: as keys in a copy that holds them, else as the
-  // database's exact decimals (a number also where the column holds whole
-  // numbers or texts).
-  const QString P = Column.NumberKeys ? QStringLiteral("?") : QStringLiteral("CAST(? AS NUMERIC)");
+  // Every digit compares: as keys in a copy that holds them, as SQLite's
+  // numbers, else as the database's exact decimals (a number also where
+  // the column holds whole numbers or texts).
+  const TNumberBound Bound = [&](const char* Op, const TExactNumber& X) -> QString {
+    if (Column.NumberKeys) {
+      Params << *NumberKeyOf(QVariant::fromValue(X));
+      return A + QLatin1String(Op) + u'?';
+    }
+    if (Column.Doubles)
+      return DoubleBound(A, Col, Op, X, Params);
+    Params << X.CText();
+    return A + QLatin1String(Op) + QStringLiteral("CAST(? AS NUMERIC)");
+  };
+  // Each bound appends its parameter: the first is made first.
+  auto Both = [](const QString& First, const char* Join, const QString& Second) {
+    return u'(' + First + QLatin1String(Join) + Second + u')';
+  };
   if (Column.Decimals >= 0 && !Column.NumberKeys) {
     const auto [Lo, Hi] = Approximately(N);
     const int Scale = std::max({N.Scale(), Lo.Scale(), Hi.Scale(), Column.Decimals + 1});
     const std::optional<TUnits> UN = UnitsOf(N, Scale), ULo = UnitsOf(Lo, Scale), UHi = UnitsOf(Hi, Scale);
     if (UN && ULo && UHi) {
-      const TShownGrid G(A, P, Column.Decimals, Scale, Params);
+      const TShownGrid G(Bound, Column.Decimals, Scale);
       const bool OnGrid = G.Floor(*UN) == *UN;
-      // Each bound appends its parameter: the first is made first.
-      auto Both = [](const QString& First, const char* Join, const QString& Second) {
-        return u'(' + First + QLatin1String(Join) + Second + u')';
-      };
       switch (C) {
       case 1: {
         if (!OnGrid)
@@ -873,22 +1079,13 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
       }
     }
   }
-  auto Param = [&](const TExactNumber& X) {
-    if (Column.NumberKeys)
-      Params << *NumberKeyOf(QVariant::fromValue(X));
-    else
-      Params << X.CText();
-  };
   if (C == 3) {
     const auto [Lo, Hi] = Approximately(N);
-    Param(Lo);
-    Param(Hi);
-    return u'(' + A + QStringLiteral(" >= ") + P + QStringLiteral(" AND ") + A + QStringLiteral(" <= ") + P +
-           u')';
+    const QString From = Bound(" >= ", Lo);
+    return Both(From, " AND ", Bound(" <= ", Hi));
   }
   static const char* const Ops[] = {nullptr, " = ", " <> ", nullptr, " > ", " >= ", " <= ", " < "};
-  Param(N);
-  return A + QLatin1String(Ops[C]) + P;
+  return Bound(Ops[C], N);
 }
 
 TFilterDatumOP::TFilterDatumOP()
@@ -965,6 +1162,12 @@ QString TFilterDatumOP::GetSqlCondition(const TSqlColumn& Column, const QString&
   // A value that is no date ("unbekannt") is null there: no comparison
   // chooses it.
   const QString& Col = Column.ComparedName();
+  // A bound beyond the days the source holds (the day after 31.12.9999,
+  // the month before January of the year 1) is no bound: every value lies
+  // on its side.
+  auto Holds = [&](const QDate& Day) {
+    return Day >= QDate(1, 1, 1) && (!Column.LastDay.isValid() || Day <= Column.LastDay);
+  };
   // On a column with times a day means all of it: from its midnight to the
   // next day's.
   const QDate Next = DateTime ? D.addDays(1) : D;
@@ -972,26 +1175,41 @@ QString TFilterDatumOP::GetSqlCondition(const TSqlColumn& Column, const QString&
     Params << Value;
     return Col + QLatin1String(Op);
   };
+  const QString Dated = Col + QStringLiteral(" IS NOT NULL");
   switch (C) {
   case 1:
     if (!DateTime)
       return One(" = ?", D);
+    if (!Holds(Next))
+      return One(" >= ?", D);
     Params << D << Next;
     return u'(' + Col + QStringLiteral(" >= ? AND ") + Col + QStringLiteral(" < ?)");
   case 2:
     if (!DateTime)
       return One(" <> ?", D);
+    if (!Holds(Next))
+      return One(" < ?", D);
     Params << D << Next;
     return u'(' + Col + QStringLiteral(" < ? OR ") + Col + QStringLiteral(" >= ?)");
   case 3: {
-    const QDate Lo = D.addMonths(-1), Hi = D.addMonths(1);
-    Params << Lo << (DateTime ? Hi.addDays(1) : Hi);
-    return u'(' + Col + QStringLiteral(" >= ? AND ") + Col +
-           (DateTime ? QStringLiteral(" < ?)") : QStringLiteral(" <= ?)"));
+    const QDate Lo = D.addMonths(-1), Hi = DateTime ? D.addMonths(1).addDays(1) : D.addMonths(1);
+    const char* const Below = DateTime ? " < ?" : " <= ?";
+    if (!Holds(Lo))
+      return Holds(Hi) ? One(Below, Hi) : Dated;
+    if (!Holds(Hi))
+      return One(" >= ?", Lo);
+    Params << Lo << Hi;
+    return u'(' + Col + QStringLiteral(" >= ? AND ") + Col + QLatin1String(Below) + u')';
   }
-  case 4: return DateTime ? One(" >= ?", Next) : One(" > ?", D);
+  case 4:
+    if (!DateTime)
+      return One(" > ?", D);
+    return Holds(Next) ? One(" >= ?", Next) : QStringLiteral("1 = 0");
   case 5: return One(" >= ?", D);
-  case 6: return DateTime ? One(" < ?", Next) : One(" <= ?", D);
+  case 6:
+    if (!DateTime)
+      return One(" <= ?", D);
+    return Holds(Next) ? One(" < ?", Next) : Dated;
   case 7: return One(" < ?", D);
   default: return QString();
   }
@@ -1084,6 +1302,8 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
       Col.Compared = Fields.Compared(F.FieldIndex);
     if (Fields.Decimals && F.Kind == TFilterKind::fkNumber)
       Col.Decimals = Fields.Decimals(F.FieldIndex);
+    Col.Doubles = Fields.Doubles && F.Kind == TFilterKind::fkNumber && !Col.NumberKeys;
+    Col.LastDay = Fields.LastDay;
     // Yes and no compare as 1 and 0, in databases that keep them as
     // numbers and in those with a type of their own (keys hold them so).
     if (F.Type == TFieldType::Boolean && !Col.NumberKeys)

@@ -85,6 +85,9 @@ struct TSqlColumn
   QString Compared = QString();
   // The decimals the labels round the compared numbers to; -1 for none.
   int Decimals = -1;
+  // TSqlFields::Doubles and TSqlFields::LastDay.
+  bool Doubles = false;
+  QDate LastDay = QDate(9999, 12, 31);
   const QString& ComparedName() const { return Compared.isEmpty() ? Name : Compared; }
 };
 

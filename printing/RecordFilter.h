@@ -2,6 +2,7 @@
 
 #include "printing/DataSet.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -26,6 +27,14 @@ struct TSqlFields
   // The decimals the labels round field i's numbers to, where Compared
   // gives them unrounded; -1 (or unset) where it gives them as shown.
   std::function<int(int Field)> Decimals = nullptr;
+  // Compared numbers are the database's own (SQLite): whole ones exact, the
+  // others doubles of at most 15 significant digits. A value of more digits
+  // is compared in their terms, not rounded to a double.
+  bool Doubles = false;
+  // The last day a date comparison can meet: the ISO texts of SQLite and of
+  // the in-memory copy end with the year 9999. A bound past it is left out.
+  // None where a later day has its own values (a server's dates).
+  QDate LastDay = QDate(9999, 12, 31);
 };
 
 // The record filter of a data source as the connection uses it. It is built

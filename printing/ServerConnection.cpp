@@ -304,7 +304,16 @@ QString ParamText(const QVariant& V)
     return QString();
   QString T;
   switch (V.typeId()) {
-  case QMetaType::QDate: T = V.toDate().toString(Qt::ISODate); break;
+  case QMetaType::QDate: {
+    // Also a day after 31.12.9999, for which the ISO form of the toolkit is
+    // empty.
+    const QDate D = V.toDate();
+    T = QStringLiteral("%1-%2-%3")
+          .arg(D.year(), 4, 10, QLatin1Char('0'))
+          .arg(D.month(), 2, 10, QLatin1Char('0'))
+          .arg(D.day(), 2, 10, QLatin1Char('0'));
+    break;
+  }
   case QMetaType::QTime: T = V.toTime().toString(QStringLiteral("HH:mm:ss.zzz")); break;
   case QMetaType::QDateTime: T = V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); break;
   case QMetaType::Bool: T = V.toBool() ? QStringLiteral("true") : QStringLiteral("false"); break;
@@ -376,6 +385,9 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A query that fails (a filter the server refuses) leaves no records:
+    // none of an earlier one stay as if they were this one's.
+    Out.Clear();
     std::vector<uint32_t> Types;
     const QList<TDataField> Fields = Columns(Q.Table, &Types);
     // The values are read by the names of the fields, so that each value
@@ -398,7 +410,9 @@ public:
       const QString Condition = Filter->SqlCondition(
         TSqlFields{[&](int f) { return ColumnValue(Fields.value(f), Types.at(size_t(f))); }, false,
                    [&](int f) { return ComparedValue(Fields.value(f), Types.at(size_t(f))); },
-                   [&](int f) { return ShownDecimals(Shown.value(f)); }},
+                   [&](int f) { return ShownDecimals(Shown.value(f)); }, false,
+                   // The server's days go on past 31.12.9999.
+                   QDate()},
         Bound);
       if (!Condition.isEmpty())
         Sql += QStringLiteral(" WHERE ") + Condition;
@@ -499,17 +513,23 @@ private:
   // A number as number comparisons compare it: as the labels show it. A
   // real is read as the text the server writes ("0.1", not
   // 0.100000001490116), a double at 15 significant digits (0.1 + 0.2 is
-  // 0.3) unless it is whole; every other number is exact.
+  // 0.3) unless it is whole; every other number is exact. NaN, which the
+  // server ranks above every number, is none: null. A date as it is, but
+  // null where the labels show a text ("infinity", "0044-03-15 BC").
   static QString ComparedValue(const TDataField& F, uint32_t Type)
   {
     const QString Value = ColumnValue(F, Type);
     if (Type == PgFloat4)
-      return QStringLiteral("CAST(CAST(%1 AS TEXT) AS NUMERIC)").arg(Value);
+      return QStringLiteral("CAST(CAST(NULLIF(%1, 'NaN') AS TEXT) AS NUMERIC)").arg(Value);
     // A whole double prints every digit (1234567890123456).
     if (Type == PgFloat8)
-      return QStringLiteral("(CASE WHEN abs(%1) < 9e18 AND %1 = trunc(%1) "
+      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 9e18 AND %1 = trunc(%1) "
                             "THEN CAST(CAST(%1 AS BIGINT) AS NUMERIC) ELSE CAST(%1 AS NUMERIC) END)")
         .arg(Value);
+    if (Type == PgNumeric)
+      return QStringLiteral("NULLIF(%1, 'NaN')").arg(Value);
+    if (Type == PgDate || Type == PgTimestamp || Type == PgTimestampZone)
+      return QStringLiteral("(CASE WHEN isfinite(%1) AND %1 >= '0001-01-01' THEN %1 END)").arg(Value);
     return QString();
   }
 

@@ -289,7 +289,8 @@ int CompareSortNumbers(const TNumberValue& A, const TNumberValue& B)
 }
 
 // Dates, date-times and times as (day, milliseconds of the day); a date
-// stands at its midnight, a time on no day.
+// stands at its midnight, a time alone on the day 0 of the sources that
+// keep one (30.12.1899), as the filter compares it.
 std::pair<qint64, int> SortMoment(const QVariant& V)
 {
   switch (V.typeId()) {
@@ -298,7 +299,7 @@ std::pair<qint64, int> SortMoment(const QVariant& V)
     const QDateTime D = V.toDateTime();
     return {D.date().toJulianDay(), D.time().msecsSinceStartOfDay()};
   }
-  default: return {std::numeric_limits<qint64>::min(), V.toTime().msecsSinceStartOfDay()};
+  default: return {QDate(1899, 12, 30).toJulianDay(), V.toTime().msecsSinceStartOfDay()};
   }
 }
 
@@ -388,7 +389,14 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   switch (V.typeId()) {
   case QMetaType::Bool: return V.toBool() ? 1 : 0;
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
-  case QMetaType::QTime: return V.toTime().toString(Qt::ISODate);
+  case QMetaType::QTime: {
+    // A time alone among days (Access and FoxPro keep it on the day 0)
+    // compares as on that day, 30.12.1899, not as a text before every date.
+    const QString Time = V.toTime().toString(Qt::ISODate);
+    if (T == TFieldType::Date)
+      return QStringLiteral("1899-12-30");
+    return T == TFieldType::DateTime ? QStringLiteral("1899-12-30T") + Time : Time;
+  }
   case QMetaType::QDateTime:
     if (T == TFieldType::Date)
       return V.toDateTime().date().toString(Qt::ISODate);
@@ -459,6 +467,9 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A read that fails (a filter the source refuses) leaves no records:
+    // none of an earlier read stay as if they were this one's.
+    Out.Clear();
     const TDataSet& raw = Raw(Q.Table, Progress);
     std::vector<int> rows;
     const std::unique_ptr<TRecordFilter> filter = MakeRecordFilter(Q.Criteria, raw.Fields);
@@ -710,6 +721,8 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    // A read that fails leaves no records (TFileConnection::Run).
+    Out.Clear();
     const QList<TDataField> fields = TableFields(Q.Table);
     // The values are read by the names of the fields, so that each value
     // lands under its own field whatever the table holds; dates through an
@@ -731,7 +744,7 @@ public:
       const QString cond =
         filter->SqlCondition(TSqlFields{[&](int f) { return ColumnValue(fields.value(f)); }, false,
                                         [&](int f) { return ComparedValue(fields.value(f)); },
-                                        [&](int f) { return ShownDecimals(shown.value(f)); }},
+                                        [&](int f) { return ShownDecimals(shown.value(f)); }, true},
                              params);
       if (!cond.isEmpty())
         sql += QStringLiteral(" WHERE ") + cond;
@@ -840,8 +853,11 @@ private:
         .arg(value);
     if (F.DataType == TFieldType::Time)
       return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN %1 END)").arg(value);
+    // The year 0 has no day of the calendar the labels print: its texts
+    // are shown as written.
     if (IsDateField(F.DataType))
-      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN %1 END)")
+      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+                            "AND %1 NOT GLOB '0000*' THEN %1 END)")
         .arg(value);
     return QString();
   }

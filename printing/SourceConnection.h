@@ -70,7 +70,8 @@ public:
   virtual QStringList Tables() = 0;
   // The fields of a table (names and types) without reading its rows.
   virtual QList<TDataField> TableFields(const QString& Table) = 0;
-  // Runs the query into Out (its Tags are left 0).
+  // Runs the query into Out (its Tags are left 0). A query that fails
+  // leaves Out without records.
   virtual void Run(const TQuerySpec& Query, TDataSet& Out, TReadProgress* Progress) = 0;
   // The stored query texts: the SELECT part, the ORDER BY part (without
   // the keyword) for a sort column of the table.

@@ -246,6 +246,7 @@ bool TChooseDataDlg::ShowTable()
   if (read && !cancelled)
     return true;
   // The table the user was told about (or left) is not the one chosen.
+  FFilterFailed.clear();
   const QSignalBlocker quiet(liTabellen);
   liTabellen->setCurrentRow(-1);
   liTabellen->clearSelection();
@@ -258,12 +259,20 @@ void TChooseDataDlg::RunQuery()
   laInfotext->setText(GetLangText(QStringLiteral("IDS_DATENABFRAGE")));
   laInfotext->repaint();
   FOpen = false;
+  FFilterFailed.clear();
   grid->ShowNoRecord = false;
   Model->SetDataSet(nullptr);
   try {
     const auto progress = DataSourceUi() ? DataSourceUi()->Progress() : nullptr;
     R.Source->Run(TQuerySpec{R.Table, R.Criteria, R.SortColumn, FFormats.value(R.Table)}, *R.DataSet,
                   progress.get());
+  } catch (const Exception& E) {
+    laInfotext->clear();
+    // No records stand for the filter's (the read left none); the filter
+    // can be changed or left off, and OK names why it cannot be taken.
+    if (!R.Criteria.isEmpty())
+      FFilterFailed = E.Message();
+    throw;
   } catch (...) {
     laInfotext->clear();
     throw;
@@ -325,10 +334,10 @@ void TChooseDataDlg::HeadingClicked(int Column)
 
 void TChooseDataDlg::BtnFilterClick()
 {
-  if (!FOpen || !ChooseDataHooks().Filter)
+  if ((!FOpen && FFilterFailed.isEmpty()) || !ChooseDataHooks().Filter)
     return;
   QList<TDataField> offered;
-  for (const auto& f : R.DataSet->Fields)
+  for (const auto& f : FOpen ? R.DataSet->Fields : R.Source->TableFields(R.Table))
     if (FilterKindOf(f.DataType) != TFilterKind::fkNoData)
       offered.append(f);
   QString criteria = R.Criteria, where = R.Where;
@@ -350,7 +359,7 @@ void TChooseDataDlg::BtnAlleAnzeigenClick()
   const bool had = !R.Criteria.isEmpty() || !R.Where.isEmpty();
   R.Criteria.clear();
   R.Where.clear();
-  if (had && FOpen)
+  if (had && (FOpen || !FFilterFailed.isEmpty()))
     RunQuery();
 }
 
@@ -360,8 +369,9 @@ void TChooseDataDlg::BtnOKClick()
     accept();
     return;
   }
-  platform::Messages().MessageBox(GetLangText(QStringLiteral("IDS_TABELLEWÄHLEN")), windowTitle(),
-                                  platform::MsgType::Error, platform::mbOK);
+  platform::Messages().MessageBox(FFilterFailed.isEmpty() ? GetLangText(QStringLiteral("IDS_TABELLEWÄHLEN"))
+                                                          : FFilterFailed,
+                                  windowTitle(), platform::MsgType::Error, platform::mbOK);
 }
 
 void TChooseDataDlg::GridMenu(const QPoint& Pos)

@@ -99,6 +99,9 @@ private:
   TChooseDataRequest& R;
   QMap<QString, TColumnFormats> FFormats;
   bool FOpen = false;
+  // Why the chosen table's records could not be read under its filter;
+  // the filter may then be changed or left off.
+  QString FFilterFailed;
   bool FActivated = false;
   int FMenuField = -1;
 };

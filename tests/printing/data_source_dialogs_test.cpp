@@ -1209,6 +1209,71 @@ TEST_F(ChooseDataDialog, AFormatChosenUnderAFilterShowsTheRecordsItPrints)
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
 }
 
+// A filter the source cannot take (its field is gone) leaves none of the
+// earlier records in the dialog: the grid is empty, the user is told why,
+// and OK names that again rather than asking for a table. The filter can
+// be changed or left off ("Alle anzeigen"), and then the table is taken.
+TEST_F(ChooseDataDialog, AFilterThatFailsShowsNoRecordsAndSaysWhy)
+{
+  RegisterFilterModel();
+  const TChooseDataHooks Hooks = ChooseDataHooks();
+  QString Next;
+  ChooseDataHooks().Filter = [&Next](QWidget*, const QList<TDataField>& Fields, QString& Criteria,
+                                     QString& Where) {
+    EXPECT_EQ(Fields.size(), 3) << "the table's fields are offered";
+    Criteria = Next;
+    Where = QStringLiteral("[?]");
+    return 1;
+  };
+  struct Restore
+  {
+    TChooseDataHooks H;
+    ~Restore()
+    {
+      ChooseDataHooks() = H;
+      SetRecordFilterFactory(nullptr);
+    }
+  } restore{Hooks};
+  Request(OpenSourceConnection(dskText, Csv, QString(), nullptr));
+  R.SingleTable = true;
+  R.Table = QStringLiteral("kunden#csv");
+  R.Criteria = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|A") + QString(21, u'|'));
+  TChooseDataDlg D(R);
+  ShowActive(D);
+  ASSERT_EQ(ColumnTexts(Data, 0), QStringList({"Abel"}));
+  Next = MakeCriteriaText(true, QStringLiteral("Fehlt|gleich|1") + QString(21, u'|'));
+  QTest::mouseClick(D.BtnFilter, Qt::LeftButton);
+  EXPECT_EQ(Data.RecordCount(), 0) << "no records of the filter before";
+  EXPECT_EQ(D.Model->rowCount(), 0);
+  EXPECT_FALSE(D.IsOpen());
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 1);
+  EXPECT_TRUE(Fakes.Messages->Shown[0].Text.contains(QStringLiteral("Fehlt")));
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  EXPECT_NE(D.result(), QDialog::Accepted);
+  ASSERT_EQ(Fakes.Messages->Shown.size(), 2);
+  EXPECT_TRUE(Fakes.Messages->Shown[1].Text.contains(QStringLiteral("Fehlt")));
+  Grab(D, QStringLiteral("ChooseDataDlg_filter_failed_de"));
+  Localizer().SetLanguage(1);
+  Grab(D, QStringLiteral("ChooseDataDlg_filter_failed_en"));
+  Localizer().SetLanguage(0);
+  // Another filter is taken.
+  Next = MakeCriteriaText(true, QStringLiteral("Name|beginnt mit|Z") + QString(21, u'|'));
+  QTest::mouseClick(D.BtnFilter, Qt::LeftButton);
+  EXPECT_TRUE(D.IsOpen());
+  EXPECT_EQ(ColumnTexts(Data, 0), QStringList({"Zorn"}));
+  // Failing again, the filter is left off.
+  Next = MakeCriteriaText(true, QStringLiteral("Fehlt|gleich|1") + QString(21, u'|'));
+  QTest::mouseClick(D.BtnFilter, Qt::LeftButton);
+  EXPECT_EQ(Data.RecordCount(), 0);
+  QTest::mouseClick(D.BtnAlleAnzeigen, Qt::LeftButton);
+  EXPECT_TRUE(D.IsOpen());
+  EXPECT_EQ(Data.RecordCount(), 3);
+  EXPECT_TRUE(R.Criteria.isEmpty());
+  QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+  EXPECT_EQ(D.result(), QDialog::Accepted);
+  EXPECT_EQ(Fakes.Messages->Shown.size(), 3);
+}
+
 TEST_F(DataSourceDialogs, LinkDialogBuildsTheLinkWithoutPassword)
 {
   TDataLinkDlg D;

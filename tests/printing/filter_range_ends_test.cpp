@@ -1,0 +1,670 @@
+// Number and date filters hold up to the ends of what each source keeps:
+// 31.12.9999 with and without a time (the day many tables write for
+// "open-ended"), the first days of the calendar, a time of Access's day 0
+// (shown "12:00:00"), the ±infinities, NaN, and numbers of 16 to 20 digits.
+// Every source is read without a filter; the texts its labels show are the
+// oracle for the records each filter keeps, sorted or not. A filter that
+// fails leaves no records behind.
+#include "DataSourceSupport.h"
+#include "PostgresServer.h"
+#include "common/FakeServices.h"
+
+#include "core/Localizer.h"
+#include "printing/ColumnFormats.h"
+#include "printing/DBValueFormatter.h"
+#include "printing/DataSet.h"
+#include "printing/ExactNumber.h"
+#include "printing/FilterFelder.h"
+#include "printing/SourceConnection.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace printing_filter_range_ends_test_cases {
+
+namespace {
+
+// A source of the table, and the columns whose values are filtered.
+struct EndsSource
+{
+  const char* Name;
+  int Kind = dskText;
+  QString File;
+  QString Link;
+  QString Table;
+  QStringList Columns;
+};
+
+// A label's text as a number: German separators; the infinities beyond
+// every number; nothing for a text that is none (NaN among them).
+struct LabelValue
+{
+  enum TKind { None, Number, Above, Below } Kind = None;
+  TExactNumber N;
+};
+
+LabelValue EndsLabelNumber(QString Text)
+{
+  if (Text == QStringLiteral("Infinity"))
+    return {LabelValue::Above, {}};
+  if (Text == QStringLiteral("-Infinity"))
+    return {LabelValue::Below, {}};
+  Text.remove(u'.');
+  Text.replace(u',', u'.');
+  const std::optional<TExactNumber> N = Text.isEmpty() ? std::nullopt : TExactNumber::FromCText(Text);
+  return N ? LabelValue{LabelValue::Number, *N} : LabelValue{};
+}
+
+// The day a label's text names ("31.12.9999", "31.12.9999 23:59",
+// "01.01.10000 00:30"); a time alone ("12:00:00") is one of Access's day 0,
+// 30.12.1899. Nothing for a text that names no day ("infinity",
+// "0000-06-01").
+std::optional<QDate> EndsLabelDay(const QString& Text)
+{
+  static const QRegularExpression Day(
+    QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4,})( \\d{2}:\\d{2}(:\\d{2})?)?$"));
+  static const QRegularExpression Time(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2})?$"));
+  if (Time.match(Text).hasMatch())
+    return QDate(1899, 12, 30);
+  const QRegularExpressionMatch M = Day.match(Text);
+  if (!M.hasMatch())
+    return std::nullopt;
+  const QDate D(M.captured(3).toInt(), M.captured(2).toInt(), M.captured(1).toInt());
+  return D.isValid() ? std::optional<QDate>(D) : std::nullopt;
+}
+
+// Whether a label's text satisfies a number comparison of the dialog.
+bool EndsNumberKept(const QString& Shown, const char* Comparison, const QString& Value)
+{
+  const std::string C = Comparison;
+  if (C == "ist leer")
+    return Shown.isEmpty();
+  if (C == "ist nicht leer")
+    return !Shown.isEmpty();
+  const LabelValue A = EndsLabelNumber(Shown);
+  if (A.Kind == LabelValue::None)
+    return false;
+  const TExactNumber V = EndsLabelNumber(Value).N;
+  TExactNumber Lo = V.TimesTenths(9).value_or(V), Hi = V.TimesTenths(11).value_or(V);
+  if (V.Sign() == 0)
+    Lo = TExactNumber::FromInteger(-10), Hi = TExactNumber::FromInteger(10);
+  if (TExactNumber::Compare(Lo, Hi) > 0)
+    std::swap(Lo, Hi);
+  // -1, 0 or 1 of the label's value against X.
+  const auto Cmp = [&](const TExactNumber& X) {
+    return A.Kind == LabelValue::Above ? 1 : A.Kind == LabelValue::Below ? -1 : TExactNumber::Compare(A.N, X);
+  };
+  if (C == "gleich")
+    return Cmp(V) == 0;
+  if (C == "nicht gleich")
+    return Cmp(V) != 0;
+  if (C == "größer")
+    return Cmp(V) > 0;
+  if (C == "größer gleich")
+    return Cmp(V) >= 0;
+  if (C == "kleiner gleich")
+    return Cmp(V) <= 0;
+  if (C == "kleiner")
+    return Cmp(V) < 0;
+  return Cmp(Lo) >= 0 && Cmp(Hi) <= 0; // "ungefähr"
+}
+
+bool EndsDateKept(const QString& Shown, const char* Comparison, const QString& Value)
+{
+  const std::string C = Comparison;
+  if (C == "ist leer")
+    return Shown.isEmpty();
+  if (C == "ist nicht leer")
+    return !Shown.isEmpty();
+  const std::optional<QDate> A = EndsLabelDay(Shown);
+  if (!A)
+    return false;
+  const QDate V = *EndsLabelDay(Value);
+  if (C == "genau am")
+    return *A == V;
+  if (C == "nicht am")
+    return *A != V;
+  if (C == "nach dem")
+    return *A > V;
+  if (C == "genau oder nach dem")
+    return *A >= V;
+  if (C == "genau oder vor dem")
+    return *A <= V;
+  if (C == "vor dem")
+    return *A < V;
+  return *A >= V.addMonths(-1) && *A <= V.addMonths(1); // "ungefähr"
+}
+
+const char* const EndsNumberComparisons[] = {"gleich",  "nicht gleich",  "ungefähr",
+                                             "größer",  "größer gleich", "kleiner gleich",
+                                             "kleiner", "ist leer",      "ist nicht leer"};
+const char* const EndsNumberValues[] = {"1234567890123456",
+                                        "1234567890123455,9",
+                                        "1234567890123456,1",
+                                        "1234567890123455",
+                                        "1234567890123457",
+                                        "9007199254740993",
+                                        "9007199254740992",
+                                        "9223372036854775807",
+                                        "9223372036854775808",
+                                        "-9223372036854775808",
+                                        "-9223372036854775809",
+                                        "12345678901234567890",
+                                        "12345678901234567168",
+                                        "12345678901234567000",
+                                        "0,3",
+                                        "0,30000000000000001",
+                                        "0,29999999999999999",
+                                        "2,68",
+                                        "2,675",
+                                        "100000000000000000000000",
+                                        "1e38",
+                                        "5",
+                                        "-5",
+                                        "0"};
+const char* const EndsDateComparisons[] = {
+  "genau am",           "nicht am", "ungefähr", "nach dem",      "genau oder nach dem",
+  "genau oder vor dem", "vor dem",  "ist leer", "ist nicht leer"};
+const char* const EndsDateValues[] = {"31.12.9999", "30.12.9999", "15.12.9999", "01.12.9999", "30.11.9999",
+                                      "03.04.2024", "01.01.1900", "30.12.1899", "29.12.1899", "01.01.1800",
+                                      "31.01.0001", "15.01.0001", "01.01.0001"};
+
+class FilterRangeEnds : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    ResetLocalizer();
+    Saved = QLocale();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegisterFilterModel();
+  }
+  void TearDown() override
+  {
+    SetRecordFilterFactory(nullptr);
+    QLocale::setDefault(Saved);
+  }
+
+  // A record by all its values.
+  static QString RowKey(const TDataSet& D, int Row)
+  {
+    QStringList Values;
+    for (int c = 0; c < D.FieldCount(); ++c)
+      Values << TDBValueFormatter::FieldText(D.Cell(Row, c));
+    return Values.join(u'|');
+  }
+
+  static QString Criteria(TSourceConnection& C, const QString& Table, const QString& Column,
+                          const char* Comparison, const QString& Value)
+  {
+    TFilterRows Rows;
+    FillFilterFelder(Rows.Felder, C.TableFields(Table));
+    Rows.SetCell(0, 0, Column);
+    Rows.SetCell(0, 1, QString::fromUtf8(Comparison));
+    Rows.SetCell(0, 2, Value);
+    return MakeCriteriaText(true, Rows.GetCriteria());
+  }
+
+  // The records of a filter of one row on Column; sorted by Column where
+  // Sort is set.
+  static QStringList Kept(TSourceConnection& C, const QString& Table, const QString& Column,
+                          const char* Comparison, const QString& Value, bool Sort)
+  {
+    const QList<TDataField> Fields = C.TableFields(Table);
+    int SortColumn = 0;
+    for (int i = 0; i < Fields.size(); ++i)
+      if (Fields[i].Name == Column)
+        SortColumn = Sort ? i + 1 : 0;
+    TDataSet D;
+    C.Run(TQuerySpec{Table, Criteria(C, Table, Column, Comparison, Value), SortColumn}, D, nullptr);
+    QStringList Out;
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Out << RowKey(D, r);
+    Out.sort();
+    return Out;
+  }
+
+  // The ids (first column) of the records a filter keeps.
+  static std::set<qint64> KeptIds(TSourceConnection& C, const QString& Table, const QString& Column,
+                                  const char* Comparison, const char* Value)
+  {
+    std::set<qint64> Ids;
+    for (const QString& Key : Kept(C, Table, Column, Comparison, QString::fromUtf8(Value), false))
+      Ids.insert(Key.section(u'|', 0, 0).toLongLong());
+    return Ids;
+  }
+
+  // Each record's label text of Column.
+  static QList<std::pair<QString, QString>> Shown(TSourceConnection& C, const QString& Table,
+                                                   const QString& Column)
+  {
+    TDataSet D;
+    C.Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
+    TColumnFormats{}.ApplyTo(D);
+    QList<std::pair<QString, QString>> Out;
+    const int F = D.FindField(Column);
+    EXPECT_GE(F, 0) << Column.toStdString();
+    for (int r = 0; r < D.RecordCount(); ++r)
+      Out.append({RowKey(D, r), D.DisplayText(r, F)});
+    return Out;
+  }
+
+  // Every comparison of Comparisons with every value of Values and each
+  // value a label shows keeps the records whose labels satisfy it (Keeps),
+  // sorted and unsorted. Returns how many filters chose some records but
+  // not all, so that a table cannot pass emptily.
+  template <size_t NC, size_t NV>
+  static int CheckColumn(TSourceConnection& C, const QString& Table, const QString& Column,
+                         const char* const (&Comparisons)[NC], const char* const (&Values)[NV],
+                         const std::function<bool(const QString&, const char*, const QString&)>& Keeps,
+                         const std::function<QString(const QString&)>& TypedOf)
+  {
+    const QList<std::pair<QString, QString>> Labels = Shown(C, Table, Column);
+    QStringList Typed;
+    for (const char* V : Values)
+      Typed << QString::fromUtf8(V);
+    for (const auto& [Key, Text] : Labels)
+      if (const QString T = TypedOf(Text); !T.isEmpty() && !Typed.contains(T))
+        Typed << T;
+    int Telling = 0;
+    for (const char* Comparison : Comparisons)
+      for (const QString& Value : std::as_const(Typed)) {
+        QStringList Expected;
+        for (const auto& [Key, Text] : Labels)
+          if (Keeps(Text, Comparison, Value))
+            Expected << Key;
+        Expected.sort();
+        if (!Expected.isEmpty() && Expected.size() < Labels.size())
+          ++Telling;
+        for (const bool Sort : {false, true}) {
+          SCOPED_TRACE(Table.toStdString() + ": " + Column.toStdString() + " " + Comparison + " " +
+                       Value.toStdString() + (Sort ? ", sorted" : ""));
+          EXPECT_EQ(Kept(C, Table, Column, Comparison, Value, Sort), Expected);
+        }
+        if (std::string(Comparison).rfind("ist ", 0) == 0)
+          break;
+      }
+    return Telling;
+  }
+
+  static int CheckDates(TSourceConnection& C, const QString& Table, const QString& Column)
+  {
+    // The day of a label as the user types it (a year of four digits).
+    return CheckColumn(C, Table, Column, EndsDateComparisons, EndsDateValues, EndsDateKept,
+                       [](const QString& Text) {
+                         const std::optional<QDate> D = EndsLabelDay(Text);
+                         return D && D->year() <= 9999 ? D->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+                       });
+  }
+
+  static int CheckNumbers(TSourceConnection& C, const QString& Table, const QString& Column)
+  {
+    return CheckColumn(C, Table, Column, EndsNumberComparisons, EndsNumberValues, EndsNumberKept,
+                       [](const QString& Text) {
+                         return EndsLabelNumber(Text).Kind == LabelValue::Number ? Text : QString();
+                       });
+  }
+
+  QString SqliteFile(const char* Name, std::initializer_list<const char*> Statements)
+  {
+    const QString File = Dir.filePath(QString::fromLatin1(Name));
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("endsfill"));
+      Db.setDatabaseName(File);
+      EXPECT_TRUE(Db.open());
+      QSqlQuery q(Db);
+      for (const char* S : Statements)
+        EXPECT_TRUE(q.exec(QString::fromLatin1(S))) << S;
+      Db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("endsfill"));
+    TSqlLink L;
+    L.Driver = QStringLiteral("QSQLITE");
+    L.Database = File;
+    return L.ToString();
+  }
+
+  // The sources of dates: SQLite texts with and without a time (and the
+  // year 0, which the labels show as written), a text file whose column
+  // holds days with times, and an Access file of a program of its own
+  // (tests/data/mdb) with days from the year 100 to 31.12.9999 and times
+  // of the day 0.
+  QList<EndsSource> DateSources()
+  {
+    QList<EndsSource> Out;
+    Out << EndsSource{"SQLite",
+                      dskOther,
+                      QString(),
+                      SqliteFile("termine.sqlite",
+                                 {"CREATE TABLE termine (id INTEGER, am DATETIME, tag DATE)",
+                                  "INSERT INTO termine VALUES (1, '9999-12-31 23:59', '9999-12-31'), "
+                                  "(2, '9999-12-31', '9999-12-30'), (3, '9999-12-30 12:00', '9999-12-01'), "
+                                  "(4, '9999-11-30 23:59:59', '9999-11-30'), (5, '2024-04-03 10:00', "
+                                  "'2024-04-03'), (6, '0001-01-01 00:00', '0001-01-01'), "
+                                  "(7, '0001-02-01', '0000-06-01'), (8, NULL, NULL), "
+                                  "(9, 'unbekannt', 'unbekannt'), (10, '0000-12-31 12:00', '0001-01-31')"}),
+                      QStringLiteral("termine"),
+                      {QStringLiteral("am"), QStringLiteral("tag")}};
+    WriteFile(Dir.filePath(QStringLiteral("termine.csv")), "id,am\r\n"
+                                                           "1,9999-12-31 23:59:00\r\n"
+                                                           "2,9999-12-31 00:00:00\r\n"
+                                                           "3,9999-12-30 12:00:00\r\n"
+                                                           "4,9999-11-30 23:59:59\r\n"
+                                                           "5,2024-04-03 10:00:00\r\n"
+                                                           "6,1899-12-30 12:00:00\r\n"
+                                                           "7,0001-01-01 00:00:00\r\n"
+                                                           "8,\r\n");
+    Out << EndsSource{"text file", dskText, Dir.filePath(QStringLiteral("termine.csv")), QString(), QString(),
+                      {QStringLiteral("am")}};
+    Out << EndsSource{"Access",  dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
+                      QString(), QString(), {QStringLiteral("G")}};
+    return Out;
+  }
+
+  QLocale Saved;
+  FakeServices Fakes;
+  QTemporaryDir Dir;
+};
+
+// Opens a source and runs Check on each of its tables' named columns.
+void ForEachColumn(const EndsSource& S, const std::function<void(TSourceConnection&, const QString&,
+                                                                 const QString&)>& Check)
+{
+  SCOPED_TRACE(S.Name);
+  auto C = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+  for (const QString& Table : S.Table.isEmpty() ? C->Tables() : QStringList{S.Table}) {
+    const QList<TDataField> Fields = C->TableFields(Table);
+    for (const QString& Column : S.Columns) {
+      bool Found = false;
+      for (const TDataField& F : Fields)
+        Found = Found || F.Name == Column;
+      if (Found)
+        Check(*C, Table, Column);
+    }
+  }
+}
+
+} // namespace
+
+TEST_F(FilterRangeEnds, DatesHoldUpToTheLastDayOfEachSource)
+{
+  for (const EndsSource& S : DateSources()) {
+    int Telling = 0;
+    ForEachColumn(S, [&](TSourceConnection& C, const QString& Table, const QString& Column) {
+      Telling += CheckDates(C, Table, Column);
+    });
+    EXPECT_GT(Telling, 50 * S.Columns.size()) << S.Name;
+  }
+}
+
+// The cases of the table above that the faults were about, named, so that
+// a label text that changed cannot make it pass emptily.
+TEST_F(FilterRangeEnds, TheLastDayAndTheDayZeroAreChosenAsTheLabelsShowThem)
+{
+  const QList<EndsSource> Sources = DateSources();
+  struct Case
+  {
+    int Source;
+    const char* Column;
+    const char* Comparison;
+    const char* Value;
+    std::set<qint64> Ids;
+  };
+  const Case Cases[] = {
+    // SQLite: two records on the last day, with and without a time.
+    {0, "am", "genau am", "31.12.9999", {1, 2}},
+    {0, "am", "nach dem", "31.12.9999", {}},
+    {0, "am", "genau oder vor dem", "31.12.9999", {1, 2, 3, 4, 5, 6, 7}},
+    {0, "am", "nicht am", "31.12.9999", {3, 4, 5, 6, 7}},
+    {0, "am", "ungefähr", "15.12.9999", {1, 2, 3, 4}},
+    {0, "am", "ungefähr", "15.01.0001", {6, 7}},
+    {0, "am", "vor dem", "01.01.0001", {}},
+    {0, "tag", "genau am", "31.12.9999", {1}},
+    {0, "tag", "nach dem", "30.12.9999", {1}},
+    {0, "tag", "ungefähr", "15.01.0001", {6, 10}},
+    // The text file: a column of days with times.
+    {1, "am", "genau am", "31.12.9999", {1, 2}},
+    {1, "am", "nach dem", "31.12.9999", {}},
+    {1, "am", "genau oder vor dem", "31.12.9999", {1, 2, 3, 4, 5, 6, 7}},
+    // Access (column E numbers the rows): the last second of 31.12.9999
+    // twice; "Mittag am Tag 0" and "nur Uhrzeit" are 12:00 of the day 0.
+    {2, "G", "genau am", "31.12.9999", {1005, 1016}},
+    {2, "G", "nach dem", "31.12.9999", {}},
+    {2, "G", "vor dem", "01.01.1800", {1002, 1003, 1015}},
+    {2, "G", "genau am", "30.12.1899", {1006, 1014}},
+    {2, "G", "nicht am", "30.12.1899",
+     {0, 333333333, 1000, 1001, 1002, 1003, 1004, 1005, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1015, 1016}},
+    {2, "G", "genau oder vor dem", "29.12.1899", {1000, 1001, 1002, 1003, 1007, 1008, 1009, 1015}},
+    {2, "G", "nach dem", "29.12.1899", {0, 333333333, 1004, 1005, 1006, 1010, 1011, 1012, 1013, 1014, 1016}},
+  };
+  std::map<int, std::unique_ptr<TSourceConnection>> Open;
+  for (const Case& K : Cases) {
+    const EndsSource& S = Sources[K.Source];
+    SCOPED_TRACE(std::string(S.Name) + ": " + K.Column + " " + K.Comparison + " " + K.Value);
+    if (!Open.count(K.Source))
+      Open[K.Source] = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+    TSourceConnection& C = *Open[K.Source];
+    const QString Table = S.Table.isEmpty() ? C.Tables().value(0) : S.Table;
+    // Access's first column is a text: its column E numbers the rows.
+    std::set<qint64> Ids;
+    if (K.Source == 2) {
+      TDataSet D;
+      C.Run(TQuerySpec{Table, Criteria(C, Table, QString::fromLatin1(K.Column), K.Comparison,
+                                       QString::fromUtf8(K.Value)),
+                       0},
+            D, nullptr);
+      const int Id = D.FindField(QStringLiteral("E"));
+      for (int r = 0; r < D.RecordCount(); ++r)
+        Ids.insert(D.Cell(r, Id).toLongLong());
+    } else
+      Ids = KeptIds(C, Table, QString::fromLatin1(K.Column), K.Comparison, K.Value);
+    EXPECT_EQ(Ids, K.Ids);
+  }
+}
+
+// A time of Access's day 0 sorts where its day stands, between 29.12.1899
+// and 1.1.1900, as the filter compares it.
+TEST_F(FilterRangeEnds, TimesOfTheDayZeroSortOnTheirDay)
+{
+  auto C = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"), QString(),
+                                nullptr, [](const QString&) {});
+  const QString Table = C->Tables().value(0);
+  TDataSet D;
+  const int G = [&] {
+    const QList<TDataField> Fields = C->TableFields(Table);
+    for (int i = 0; i < Fields.size(); ++i)
+      if (Fields[i].Name == QStringLiteral("G"))
+        return i + 1;
+    return 0;
+  }();
+  ASSERT_GT(G, 0);
+  C->Run(TQuerySpec{Table, QString(), G}, D, nullptr);
+  TColumnFormats{}.ApplyTo(D);
+  QStringList Order;
+  for (int r = 0; r < D.RecordCount(); ++r)
+    Order << D.DisplayText(r, G - 1);
+  const qsizetype Noon = Order.indexOf(QStringLiteral("12:00:00"));
+  ASSERT_GE(Noon, 0) << Order.join(u'|').toStdString();
+  EXPECT_EQ(Order.mid(Noon - 1, 4), QStringList({"29.12.1899 18:00", "12:00:00", "12:00:00", "01.01.1900"}))
+    << Order.join(u'|').toStdString();
+}
+
+// SQLite compares a number of 16 or more digits as exactly as the file
+// sources do: no typed value is rounded to a double on its way in. Whole
+// numbers (integers, whole doubles, a DECIMAL(10,2) of 16 digits) are
+// compared at every digit, other doubles at the 15 digits their labels
+// show; the infinities stand beyond every number.
+TEST_F(FilterRangeEnds, NumbersOfSixteenToTwentyDigitsCompareExactly)
+{
+  const QString Link = SqliteFile(
+    "zahlen.sqlite",
+    {"CREATE TABLE zahlen (id INTEGER, ganz INTEGER, wert REAL, betrag DECIMAL(10,2), zahl NUMERIC)",
+     "INSERT INTO zahlen VALUES (1, 1234567890123456, 1234567890123456.0, 1234567890123456, 1234567890123456)",
+     "INSERT INTO zahlen VALUES (2, 9007199254740993, 9007199254740992.0, 2.675, 9007199254740993)",
+     "INSERT INTO zahlen VALUES (3, 9223372036854775807, 12345678901234567890.0, -2.675, "
+     "12345678901234567890)",
+     "INSERT INTO zahlen VALUES (4, -9223372036854775808, 0.1 + 0.2, 0.3, -9223372036854775808)",
+     "INSERT INTO zahlen VALUES (5, 0, 1e999, 99999999.99, 1e999)",
+     "INSERT INTO zahlen VALUES (6, 5, -1e999, 1234567890123455, -1e999)",
+     "INSERT INTO zahlen VALUES (7, NULL, 1.5e25, NULL, 'abc')",
+     "INSERT INTO zahlen VALUES (8, 123456789012345678, 1234567890123.45, 5, 0.30000000000000004)",
+     "INSERT INTO zahlen VALUES (9, -5, 1e38, 1234567890123457, 1e23)"});
+  auto C = OpenSourceConnection(dskOther, QString(), Link, nullptr, [](const QString&) {});
+  int Telling = 0;
+  for (const char* Column : {"ganz", "wert", "betrag", "zahl"})
+    Telling += CheckNumbers(*C, QStringLiteral("zahlen"), QString::fromLatin1(Column));
+  EXPECT_GT(Telling, 400);
+  // The faults, named.
+  const QString T = QStringLiteral("zahlen");
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("ganz"), "gleich", "1234567890123455,9"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "gleich", "1234567890123455,9"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("betrag"), "gleich", "1234567890123456"), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("betrag"), "größer", "1234567890123456"), std::set<qint64>({9}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("ganz"), "gleich", "9007199254740993"), std::set<qint64>({2}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("ganz"), "größer", "9223372036854775807"), std::set<qint64>());
+  // A whole double beyond 2^53 prints its shortest text.
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "gleich", "12345678901234567000"), std::set<qint64>({3}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "gleich", "12345678901234567168"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "kleiner", "0,30000000000000001"),
+            std::set<qint64>({4, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "größer", "1e38"), std::set<qint64>({5}));
+}
+
+// A filter that fails leaves no records of an earlier one: the data set
+// the dialog and the document take holds none, and the failure names why.
+TEST_F(FilterRangeEnds, AFilterThatFailsLeavesNoRecords)
+{
+  for (const EndsSource& S : DateSources()) {
+    SCOPED_TRACE(S.Name);
+    auto C = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+    const QString Table = S.Table.isEmpty() ? C->Tables().value(0) : S.Table;
+    TDataSet D;
+    C->Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
+    ASSERT_GT(D.RecordCount(), 0);
+    // A stored criteria text that names a field the table lacks.
+    const QString Gone = MakeCriteriaText(true, QStringLiteral("Fehlt|gleich|1") + QString(21, u'|'));
+    try {
+      C->Run(TQuerySpec{Table, Gone, 0}, D, nullptr);
+      ADD_FAILURE() << "the filter was taken";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().contains(QStringLiteral("Fehlt"))) << E.Message().toStdString();
+    }
+    EXPECT_EQ(D.RecordCount(), 0);
+  }
+}
+
+// --- PostgreSQL ------------------------------------------------------------------
+
+class FilterRangeEndsServer : public FilterRangeEnds
+{
+protected:
+  static inline TestPostgresServer* Server = nullptr;
+
+  static void SetUpTestSuite()
+  {
+    Server = new TestPostgresServer;
+    if (!Server->Start())
+      return;
+    const QString Failed = Server->Exec({
+      "CREATE TABLE termine (id INTEGER, am TIMESTAMP, tag DATE)",
+      "INSERT INTO termine VALUES (1, '9999-12-31 23:59', '9999-12-31'), (2, '9999-12-31', '9999-12-30'), "
+      "(3, '10000-01-01 00:30', '10000-01-01'), (4, 'infinity', 'infinity'), (5, '-infinity', '-infinity'), "
+      "(6, '0044-03-15 12:00 BC', '0001-12-31 BC'), (7, '0001-01-01 00:00', '0001-01-01'), "
+      "(8, '2024-04-03 10:00', '2024-04-03'), (9, NULL, NULL), (10, '9999-12-15 08:00', '10000-01-14'), "
+      "(11, '0001-01-31 12:00', '0001-02-15')",
+      "CREATE TABLE zahlen (id INTEGER, dbl DOUBLE PRECISION, rl REAL, num NUMERIC, betrag NUMERIC(30,2), "
+      "ganz BIGINT)",
+      "INSERT INTO zahlen VALUES (1, 'NaN', 'NaN', 'NaN', 1234567890123456, 1234567890123456), "
+      "(2, 'Infinity', 'Infinity', 'Infinity', 2.675, 9007199254740993), "
+      "(3, '-Infinity', '-Infinity', '-Infinity', -2.675, 9223372036854775807), "
+      "(4, 5, 5, 5, 5, -9223372036854775808), (5, 1234567890123456, 0.3, 12345678901234567890, "
+      "1234567890123457, 5), (6, 0.1 + 0.2, 1e38, 1234567890123455.9, 0.3, 0), "
+      "(7, 1e38, -5, 0.30000000000000001, NULL, NULL), (8, 1.5e25, 2.5, 1e23, 99999999.99, -5)",
+    });
+    if (!Failed.isEmpty()) {
+      Server->Reason = QStringLiteral("cannot fill: ") + Failed;
+      Server->Stop();
+    }
+  }
+
+  static void TearDownTestSuite()
+  {
+    delete Server;
+    Server = nullptr;
+  }
+
+  void SetUp() override
+  {
+    FilterRangeEnds::SetUp();
+    SKIP_WITHOUT_POSTGRES(*Server);
+    C = OpenSourceConnection(dskOther, QString(), Server->Link(),
+                             [](const QString&, QString&) { return true; });
+  }
+
+  std::unique_ptr<TSourceConnection> C;
+};
+
+// The server holds days past 31.12.9999 (shown as such) and before the
+// year 1 and the infinities (shown as written): a filter on 31.12.9999
+// holds, the days after it are after it, and what the labels show as
+// text satisfies no date comparison.
+TEST_F(FilterRangeEndsServer, DatesHoldPastTheLastDayOfTheOtherSources)
+{
+  int Telling = 0;
+  for (const char* Column : {"am", "tag"})
+    Telling += CheckDates(*C, QStringLiteral("termine"), QString::fromLatin1(Column));
+  EXPECT_GT(Telling, 100);
+  const QString T = QStringLiteral("termine");
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("am"), "genau am", "31.12.9999"), std::set<qint64>({1, 2}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("am"), "nach dem", "31.12.9999"), std::set<qint64>({3}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("am"), "genau oder vor dem", "31.12.9999"),
+            std::set<qint64>({1, 2, 7, 8, 10, 11}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("tag"), "ungefähr", "15.12.9999"), std::set<qint64>({1, 2, 3, 10}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("tag"), "vor dem", "01.01.2000"), std::set<qint64>({7, 11}));
+}
+
+// NaN is no number a comparison chooses, as in the file sources (its label
+// prints "NaN"); the infinities stand beyond every number; numbers of 16
+// to 20 digits compare exactly.
+TEST_F(FilterRangeEndsServer, NaNIsChosenByNoNumberComparison)
+{
+  int Telling = 0;
+  for (const char* Column : {"dbl", "rl", "num", "betrag", "ganz"})
+    Telling += CheckNumbers(*C, QStringLiteral("zahlen"), QString::fromLatin1(Column));
+  EXPECT_GT(Telling, 400);
+  const QString T = QStringLiteral("zahlen");
+  for (const char* Column : {"dbl", "rl", "num"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "größer", "5").count(1), 0u);
+    EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "nicht gleich", "5").count(1), 0u);
+    EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "größer", "1e38"), std::set<qint64>({2}));
+    EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "ist nicht leer", "").count(1), 1u);
+  }
+}
+
+// A query the server refuses leaves no records of the one before it.
+TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
+{
+  ASSERT_EQ(Server->Exec({"CREATE TABLE weg (id INTEGER, am DATE)", "INSERT INTO weg VALUES (1, '2024-04-03')"}),
+            QString());
+  C = OpenSourceConnection(dskOther, QString(), Server->Link(), [](const QString&, QString&) { return true; });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("weg"), QString(), 0}, D, nullptr);
+  ASSERT_EQ(D.RecordCount(), 1);
+  // The table goes while the source is open: the server refuses the query.
+  ASSERT_EQ(Server->Exec({"DROP TABLE weg"}), QString());
+  const QString Criteria = MakeCriteriaText(true, QStringLiteral("am|genau am|2024-04-03") + QString(21, u'|'));
+  EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("weg"), Criteria, 0}, D, nullptr), Exception);
+  EXPECT_EQ(D.RecordCount(), 0);
+}
+
+} // namespace printing_filter_range_ends_test_cases
