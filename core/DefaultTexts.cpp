@@ -561,7 +561,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "kann; sie werden als Text übernommen: %s"},
   {"Default", "IDS_DQ_WERTESPALTE", "%s (Werte: %d; der erste, „%s“, in Datensatz %d)"},
   {"Default", "IDS_DQ_DBFVERSION",
-   "Die Datei ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen."},
+   "Die Datei %s ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen. "
+   "Speichern Sie die Tabelle in dem Programm, mit dem sie angelegt wurde, als dBase III oder dBase IV "
+   "(oder als Textdatei) und wählen Sie dann diese Datei."},
   {"Default", "IDS_DQ_SPEICHER",
    "Die Datenquelle ist zu groß: ihre Werte brauchen mehr als %d MB Arbeitsspeicher."},
   {"Default", "IDS_DQ_SCHEMAINI", "Die Einstellungen der Textdatei in %s können nicht gelesen werden."},
