@@ -630,6 +630,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
   {"Default", "IDS_DOKUMENTTYP", "%s Datei"},
+  {"Default", "IDS_DRUCKEKARTE", "Drucke Visitenkarte %d auf Seite %d"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 
