@@ -565,7 +565,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "kann; sie werden als Text übernommen: %s"},
   {"Default", "IDS_DQ_WERTESPALTE", "%s (Werte: %d; der erste, „%s“, in Datensatz %d)"},
   {"Default", "IDS_DQ_DBFVERSION",
-   "Die Datei ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen."},
+   "Die Datei %s ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen. "
+   "Speichern Sie die Tabelle in dem Programm, mit dem sie angelegt wurde, als dBase III oder dBase IV "
+   "(oder als Textdatei) und wählen Sie dann diese Datei."},
   {"Default", "IDS_DQ_SPEICHER",
    "Die Datenquelle ist zu groß: ihre Werte brauchen mehr als %d MB Arbeitsspeicher."},
   {"Default", "IDS_DQ_SCHEMAINI", "Die Einstellungen der Textdatei in %s können nicht gelesen werden."},
@@ -637,6 +639,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Format .xls: Speichern Sie sie in Ihrer Tabellenkalkulation im Format .xls (Excel 97–2003) und öffnen "
    "Sie sie dann."},
   {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
+  {"Default", "IDS_DRUCKEKARTE", "Drucke Visitenkarte %d auf Seite %d"},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

@@ -490,14 +490,14 @@ bool TEtikettFiler::ReadBody()
   return Read;
 }
 
-void TEtikettFiler::StepLoading(qint64 Read, qint64 Now)
+void TEtikettFiler::StepLoading(qint64 Read, qint64 Now, bool Last)
 {
   if (FLoadTotal <= 0 || FLoadStopAsked)
     return;
   FLoadDone = std::max(FLoadDone, Read);
   if (Now < 0)
     Now = platform::Clock().TickCount();
-  if (FLoadStepped >= 0 && Now - FLoadStepped < LoadingCaptionInterval)
+  if (!Last && FLoadStepped >= 0 && Now - FLoadStepped < LoadingCaptionInterval)
     return;
   FLoadStepped = Now;
   FLoadStopAsked = platform::Cursors().ShowStoppableProgress(
@@ -557,6 +557,10 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
     D.DeselectAll();
     D.UndoList.Clear();
   }
-  ShowCount(true, platform::Clock().TickCount());
+  const qint64 Now = platform::Clock().TickCount();
+  ShowCount(true, Now);
+  // The progress window too ends on the whole count, not on the count of a
+  // step a moment before the last figures.
+  StepLoading(ReadPosition(), Now, true);
   return true;
 }

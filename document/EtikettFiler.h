@@ -331,8 +331,9 @@ private:
   // How far Load got, by the file's bytes read, in its progress window
   // (platform::CursorService::ShowStoppableProgress); notes the user's
   // wish to stop, which the reader acts on between figures. Now: the
-  // clock's reading of the caller (-1: read it here).
-  void StepLoading(qint64 Read, qint64 Now);
+  // clock's reading of the caller (-1: read it here). Last: the end of the
+  // reading, shown however soon it follows the step before.
+  void StepLoading(qint64 Read, qint64 Now, bool Last = false);
   qint64 FLoadTotal = 0;
   qint64 FLoadStepped = -1;
   qint64 FLoadDone = 0;

@@ -7,3 +7,5 @@ TCardWordsHook Installed = nullptr;
 void SetCardWordsHook(TCardWordsHook Hook) { Installed = Hook; }
 
 QString CardWords(const QString& Text) { return Installed ? Installed(Text) : Text; }
+
+bool SpeaksOfCards() { return Installed != nullptr; }

@@ -10,3 +10,7 @@ void SetCardWordsHook(TCardWordsHook Hook);
 // The text with the edition's word for labels; the text itself without a
 // hook.
 QString CardWords(const QString& Text);
+// Whether the program speaks of cards (a hook is installed): texts that
+// name one label in the singular, which the word replacement leaves alone,
+// have a text of their own for cards.
+bool SpeaksOfCards();

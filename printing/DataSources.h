@@ -139,14 +139,15 @@ int DbfDriverlessCodePage(uint8_t Version);
 // are not read (pictures, OLE objects, binary data) are no fields; the data
 // set names them in UnreadColumns. A language driver whose code page the
 // program cannot read is named in Warnings (the texts are read as without
-// a driver); a dBase 7 table is refused by its version.
+// a driver); a dBase 7 or dBase II table is refused by its version, with
+// File (the table's file) named.
 // Memos the memo file cannot give whole (a file cut short, a block that is
 // no text memo, memos that run into each other) are read as far as they
 // can be; MemoFile, when named, is then named in Warnings with their count,
 // and the set is incomplete. Values that are no value of their column's
 // kind ("*****", "20230230") keep their text and are named in Warnings.
 void ReadDbf(const QByteArray& Dbf, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress = nullptr,
-             const QString& MemoFile = QString());
+             const QString& MemoFile = QString(), const QString& File = QString());
 // A memo file that is missing, too large or unreadable leaves the memos
 // empty and is named in Warnings.
 void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress = nullptr);

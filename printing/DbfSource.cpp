@@ -492,18 +492,23 @@ int DbfDriverlessCodePage(uint8_t Version)
 }
 
 void ReadDbf(const QByteArray& B, const QByteArray& Memo, TDataSet& Out, TReadProgress* Progress,
-             const QString& MemoFile)
+             const QString& MemoFile, const QString& File)
 {
   Out.Clear();
   if (B.size() < 33)
     Damaged();
   const uint8_t version = uint8_t(B[0]);
-  // dBase 7 lays out its header and columns otherwise.
+  // dBase 7 lays out its header and columns otherwise, dBase II has a header
+  // of its own: the user is told which file it is and how to make one the
+  // program reads.
+  const auto refuse = [&](const char* Version) {
+    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"),
+                                   {QDir::toNativeSeparators(File), QString::fromLatin1(Version)}));
+  };
   if ((version & 0x07) == 4)
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase 7")}));
-  // dBase II has a header of its own.
+    refuse("dBase 7");
   if (IsDBase2(B))
-    throw Exception(FormatLangText(QStringLiteral("IDS_DQ_DBFVERSION"), {QStringLiteral("dBase II")}));
+    refuse("dBase II");
   const uint32_t declared = TLittleEndianBytes(B).U32(4);
   const int headerSize = TLittleEndianBytes(B).U16(8);
   int recordSize = TLittleEndianBytes(B).U16(10);
@@ -860,7 +865,7 @@ void ReadDbfFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
     break;
   }
   // A memo file that was read is named with the memos it could not give.
-  ReadDbf(data, memo, Out, Progress, why.isEmpty() ? memoPath : QString());
+  ReadDbf(data, memo, Out, Progress, why.isEmpty() ? memoPath : QString(), File);
   QStringList memoColumns;
   for (const TDataField& f : Out.Fields)
     if (f.DataType == TFieldType::Memo)

@@ -14,6 +14,7 @@
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
+#include "printing/CardWords.h"
 #include "printing/DataSet.h"
 #include "printing/PdfFolder.h"
 #include "printing/PositionPattern.h"
@@ -32,7 +33,10 @@ QString Msg1(int Page) { return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRE
 
 QString Msg2(int Position, int Sheet)
 {
-  return FormatLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG2"), {Position, Sheet});
+  // The business-card edition prints cards.
+  return FormatLangText(SpeaksOfCards() ? QStringLiteral("IDS_DRUCKEKARTE")
+                                        : QStringLiteral("IDS_DLGDRUCKABBRECHENMSG2"),
+                        {Position, Sheet});
 }
 
 QString Msg3() { return GetLangText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG3")); }

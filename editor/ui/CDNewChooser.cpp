@@ -33,10 +33,9 @@ int TCDNewChooser::ExecuteCDTemplateChooser(TMaster& M, bool ShowOpenButton, TEt
 bool TCDNewChooser::ExecuteCDDesignWizard(TMaster& M, const TEtikett& Sheet)
 {
   return RunCDDesignWizard(&M, Sheet, [&M](const TEtikett& S) -> TDocumentContext* {
-    TChild* c = M.NewChild();
+    TChild* c = M.NewChild(&S);
     if (!c)
       return nullptr;
-    c->SetEtikett(S);
     M.mnuAnsichtGanzClick();
     c->mnuNeuZeichnenClick();
     return c->Context();

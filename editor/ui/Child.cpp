@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -355,15 +356,14 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   };
 
   // The sheet from the settings (the defaults when missing). A stored sheet
-  // that cannot be read stays in the settings as it is and is named: the
-  // document starts on the default sheet.
+  // that cannot be read stays in the settings as it is; it is named only
+  // where a document keeps the default (NameUnreadDefaultStock), not when
+  // New gives it a chosen stock or a file its own.
   if (!Etikett().LoadFromRegistry(QStringLiteral("Standard"), QStringLiteral("Default"))) {
     const QString Stored =
       GetRegIniFile().ReadString(QStringLiteral("Standard"), QStringLiteral("Default"), QString());
-    if (!Stored.trimmed().isEmpty()) {
-      platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STANDARDETIKETTUNLESBAR"), {Stored}),
-                                      QString(), platform::MsgType::Warning, platform::mbOK);
-    }
+    if (!Stored.trimmed().isEmpty())
+      FUnreadDefaultStock = Stored;
   }
   MMWin->ZoomToTemplate();
   GridColor =
@@ -444,8 +444,18 @@ void TChild::DocumentSaved()
 
 bool TChild::FileOpenElsewhere(const QString& Path) { return FMaster && FMaster->ChildOfFile(Path, this); }
 
+void TChild::NameUnreadDefaultStock()
+{
+  const QString Stored = std::exchange(FUnreadDefaultStock, QString());
+  if (!Stored.isEmpty())
+    platform::Messages().MessageBox(FormatLangText(QStringLiteral("IDS_STANDARDETIKETTUNLESBAR"), {Stored}),
+                                    QString(), platform::MsgType::Warning, platform::mbOK);
+}
+
 void TChild::SetEtikett(const TEtikett& Source)
 {
+  // Another stock: the default is not used.
+  FUnreadDefaultStock.clear();
   if (&Source != &Etikett())
     Etikett().Assign(Source);
   float w = 0, h = 0;

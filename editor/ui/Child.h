@@ -140,6 +140,11 @@ public:
   // Copies the label stock into the window's own and lays the window out
   // for it.
   virtual void SetEtikett(const TEtikett& Source);
+  // The document keeps the default label stock of the settings: when that
+  // stock could not be read, the user is told that it starts on the
+  // program's own sheet. Once; a window given another stock, or a document
+  // read from a file, says nothing.
+  void NameUnreadDefaultStock();
   // Adds a design tab; Sender the button asks whether to copy the figures.
   void cmdEtiPlusClick(QObject* Sender);
   void cmdEtiMinusClick();
@@ -392,6 +397,8 @@ private:
   QLabel* FLoadingLabel = nullptr;
   QWidget* FViewArea = nullptr;
   bool FDestroying = false;
+  // The stored default stock that could not be read; empty when it was read.
+  QString FUnreadDefaultStock;
   QString FFieldEditText;
 
   // Tools and mouse editing (ChildTools.cpp).

@@ -6,9 +6,7 @@
 bool TLabelNewChooser::ExecuteDateiNeu(TMaster& M)
 {
   return ::ExecuteDateiNeu(&M, [&M](const TEtikett& Etikett) {
-    if (TChild* c = M.NewChild()) {
-      c->SetEtikett(Etikett);
+    if (TChild* c = M.NewChild(&Etikett))
       c->mnuGanzClick();
-    }
   });
 }

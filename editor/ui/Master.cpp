@@ -406,7 +406,7 @@ TChild* TMaster::ChildOfFile(const QString& FileName, const TChild* Except) cons
   return nullptr;
 }
 
-TChild* TMaster::NewChild()
+TChild* TMaster::NewChild(const TEtikett* Sheet)
 {
   platform::WaitCursor wait;
   QString folder = LastFileFolder();
@@ -421,8 +421,12 @@ TChild* TMaster::NewChild()
   TChild* child = CreateChildWindow(this, FMdiArea);
   ShowChildWindow(this, child);
   child->SetFileName(name);
+  if (Sheet)
+    child->SetEtikett(*Sheet);
   child->mnuGanzClick();
   ActiveFormChange();
+  if (!Sheet)
+    child->NameUnreadDefaultStock();
   return child;
 }
 
@@ -518,9 +522,7 @@ void TMaster::mnuNeuClick()
     const int result = terminating ? TNewDocumentChooser::mrCancel
                                    : FChooser->ExecuteCDTemplateChooser(*this, showOpen, sheet, hasSheet);
     if (result == TNewDocumentChooser::mrOk) {
-      TChild* c = NewChild();
-      if (hasSheet)
-        c->SetEtikett(sheet);
+      NewChild(hasSheet ? &sheet : nullptr);
       mnuAnsichtGanzClick();
       if (TChild* a = ActiveChild())
         a->mnuNeuZeichnenClick();

@@ -113,8 +113,10 @@ public:
   QAction* Action(const QString& Name) const;
   QMenu* Menu(const QString& Name) const;
 
-  // A new untitled document window, maximised when it is the only one.
-  TChild* NewChild();
+  // A new untitled document window, maximised when it is the only one, on
+  // Sheet; without one on the default stock of the settings (and the user
+  // is told when that could not be read).
+  TChild* NewChild(const TEtikett* Sheet = nullptr);
   // Opens a document in a new window; null when it could not be read (the
   // reason was shown).
   TChild* OpenDocument(const QString& FileName);

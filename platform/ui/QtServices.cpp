@@ -227,7 +227,8 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
   }
   Progress& P = *FProgress;
   if (!P.Dialog) {
-    if (P.Started.elapsed() < Progress::ShowAfterMs)
+    // Nor when the work is done: a window that would only flash.
+    if (P.Started.elapsed() < Progress::ShowAfterMs || (Total > 0 && Done >= Total))
       return;
     P.Stoppable = Stoppable;
     if (Stoppable) {
@@ -247,7 +248,9 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
     P.Dialog->setAutoReset(false);
     P.Dialog->show();
     P.Painted.invalidate();
-  } else if (P.Painted.isValid() && P.Painted.elapsed() < Progress::PaintEveryMs) {
+  } else if (P.Painted.isValid() && P.Painted.elapsed() < Progress::PaintEveryMs &&
+             !(Total > 0 && Done >= Total)) {
+    // (The end is always shown: the window's last words are the whole.)
     return;
   }
   P.Dialog->setLabelText(Text);

@@ -221,15 +221,20 @@ void TDlgDruckauswahl::cmdWeiterClick()
   if (Page == 3)
     SwapNextButton(cmdWeiter, cmdDrucken);
   nb->setCurrentIndex(Page);
-  // The count is what this page asks for: a number typed at once goes into
-  // the count chosen, replacing it, not to the radio button the keyboard
-  // would land on.
   if (Page == 2)
-    for (TZRTIntegerEdit* E : {edNrLabel, edNrBoegen})
-      if (E->isEnabled()) {
-        E->setFocus(Qt::TabFocusReason);
-        E->selectAll();
-      }
+    FocusCount();
+}
+
+void TDlgDruckauswahl::FocusCount()
+{
+  // The count is what this page asks for: a number typed at once goes into
+  // the count chosen, replacing it, not to the radio button or the button
+  // the keyboard would stay on.
+  for (TZRTIntegerEdit* E : {edNrLabel, edNrBoegen})
+    if (E->isEnabled()) {
+      E->setFocus(Qt::TabFocusReason);
+      E->selectAll();
+    }
 }
 
 void TDlgDruckauswahl::SwapNextButton(QPushButton* Hidden, QPushButton* Shown)
@@ -257,6 +262,8 @@ void TDlgDruckauswahl::cmdZurueckClick()
   if (Page == 1 && lbEtikett->count() == 1)
     --Page;
   nb->setCurrentIndex(Page);
+  if (Page == 2)
+    FocusCount();
   if (Page == 0)
     cmdZurueck->setEnabled(false);
 }

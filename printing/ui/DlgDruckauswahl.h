@@ -104,6 +104,8 @@ private:
   // "Weiter" and "Drucken" share a place: Shown becomes the default button
   // and takes the keyboard where it was on Hidden or on the page left.
   void SwapNextButton(QPushButton* Hidden, QPushButton* Shown);
+  // The count page gives the keyboard to the count chosen.
+  void FocusCount();
 
   std::unique_ptr<TPrinterPage> FPrinterPage;
   std::unique_ptr<TEtikett> Etikett;

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -231,4 +232,22 @@ void TOpenDBVorAuswahl::ButtonClick(int Tag)
   SourceKind = KindOf(Tag, index);
   ConnectionString = MakeConnectionString(SourceKind, file);
   accept();
+}
+
+void TOpenDBVorAuswahl::keyPressEvent(QKeyEvent* Event)
+{
+  const QString typed = Event->text();
+  if ((Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && typed.size() == 1) {
+    for (QPushButton* b : {BtnMSAccess, BtnDBase, BtnMSExcel, BtnText, BtnAndereQuelle}) {
+      const QString caption = b->text();
+      const qsizetype amp = caption.indexOf(u'&');
+      if (b->isVisible() && b->isEnabled() && amp >= 0 && amp + 1 < caption.size() &&
+          caption[amp + 1].toUpper() == typed[0].toUpper()) {
+        Event->accept();
+        b->click();
+        return;
+      }
+    }
+  }
+  TLocalizerForm::keyPressEvent(Event);
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -44,6 +45,9 @@ public:
   static QString StartFolder();
 
 protected:
+  // A button's number pressed without Alt presses it, as in the dialogs of
+  // the platform the window comes from: no control here takes typed text.
+  void keyPressEvent(QKeyEvent* Event) override;
   // The file dialogs; false when cancelled. Tests answer here.
   virtual bool AskFile(const QString& Title, const QString& Filter, QString& File, int& FilterIndex);
   virtual bool AskTextFile(QString& File);

@@ -319,8 +319,9 @@ bool TTextbausteinDlg::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::Wheel)
       HideHint();
     else if (Event->type() == QEvent::MouseMove) {
+      // The viewport is the list's child: its point in the list's own.
       const QPoint p = static_cast<QMouseEvent*>(Event)->position().toPoint();
-      RunCommand([&] { ListBox1MouseMove(ListBox1->mapFrom(ListBox1->viewport(), p)); });
+      RunCommand([&] { ListBox1MouseMove(ListBox1->viewport()->mapTo(ListBox1, p)); });
     }
   }
   return TLocalizerForm::eventFilter(Watched, Event);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -225,15 +226,21 @@ TBarcodeDlg::TBarcodeDlg(QWidget* Parent) : TLocalizerForm(Parent), FBarcode(std
   connect(chTextAnzeigen, &QCheckBox::toggled, this, cmd([this] { chTextAnzeigenClick(); }));
   connect(chAECOCcompatible, &QCheckBox::toggled, this, cmd([this] { chAECOCcompatibleClick(); }));
   connect(cbDatenbankfelder, &QComboBox::activated, this, cmd([this] { cbDatenbankfelderChange(); }));
-  // What the user types or pastes stops at the limit.
-  auto limit = [](QLineEdit* E, const int& Limit) {
-    return [E, &Limit](const QString& T) {
-      if (Limit > 0 && T.size() > Limit)
-        E->setText(T.left(Limit));
+  // What the user types or pastes stops at the limit, or at the length the
+  // box had when that was longer.
+  auto limit = [](QLineEdit* E, const int& Limit, const int& Before) {
+    return [E, &Limit, &Before](const QString& T) {
+      const int allowed = std::max(Limit, Before);
+      if (Limit > 0 && T.size() > allowed)
+        E->setText(T.left(allowed));
     };
   };
-  connect(edText, &QLineEdit::textEdited, this, limit(edText, TextLimit));
-  connect(edZusatz, &QLineEdit::textEdited, this, limit(edZusatz, AddOnLimit));
+  connect(edText, &QLineEdit::textEdited, this, limit(edText, TextLimit, FTextBefore));
+  connect(edZusatz, &QLineEdit::textEdited, this, limit(edZusatz, AddOnLimit, FAddOnBefore));
+  // (After the edit signal: the length before the change is what it sees.)
+  connect(edText, &QLineEdit::textChanged, this, [this](const QString& T) { FTextBefore = int(T.size()); });
+  connect(edZusatz, &QLineEdit::textChanged, this,
+          [this](const QString& T) { FAddOnBefore = int(T.size()); });
   connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   edText->installEventFilter(this);
@@ -308,6 +315,12 @@ void TBarcodeDlg::FormShow()
     EnableTextEntry(k <= 0);
   }
   UpdateControls();
+  // The keyboard where the code is typed (the type list would take the
+  // digits as a search of its own); with a field chosen, in the field list.
+  if (edText->isEnabled())
+    edText->setFocus();
+  else
+    cbDatenbankfelder->setFocus();
 }
 
 void TBarcodeDlg::LoadFieldValue(const QString& Name)
@@ -422,18 +435,19 @@ void TBarcodeDlg::UpdateControls()
   };
   static const char* const Code128Chars = "0-9, A-Z, !\"#$%&`()*+,-./:;<=>?\xc2\xa7";
   static const TRow rows[BarcodeTypeCount] = {
-    {"IDS_BARCODE1", "IDS_BARCODE2", true, true, 7, true, true},         // EAN 8
-    {"IDS_BARCODE3", "IDS_BARCODE2", true, true, 12, true, true},        // EAN 13
-    {"IDS_BARCODE4", "IDS_BARCODE2", true, true, 48, false, false},      // EAN 128
-    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},      // 2/5 standard
-    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 0, false, false},      // 2/5 interleaved
-    {"IDS_BARCODE6", Code128Chars, false, true, 0, false, false},        // Code 128
-    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, false, 0, false, false}, // Code 39
-    {"IDS_BARCODE7", "0-9, -$:/.+", false, true, 0, false, false},       // Codabar
-    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, true, 0, false, false},  // Code 93
-    {"IDS_BARCODE11", "IDS_BARCODE2", true, true, 13, false, true},      // ITF-14
-    {"IDS_BARCODE9", "IDS_BARCODE2", true, true, 11, true, true},        // UPC-A
-    {"IDS_BARCODE10", "IDS_BARCODE2", true, true, 7, true, true},        // UPC-E
+    {"IDS_BARCODE1", "IDS_BARCODE2", true, true, 7, true, true},    // EAN 8
+    {"IDS_BARCODE3", "IDS_BARCODE2", true, true, 12, true, true},   // EAN 13
+    {"IDS_BARCODE4", "IDS_BARCODE2", true, true, 48, false, false}, // EAN 128
+    // The prompts that name a largest length ("bis zu 30 Zeichen") hold to it.
+    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 30, false, false},      // 2/5 standard
+    {"IDS_BARCODE5", "IDS_BARCODE2", true, false, 30, false, false},      // 2/5 interleaved
+    {"IDS_BARCODE6", Code128Chars, false, true, 70, false, false},        // Code 128
+    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, false, 30, false, false}, // Code 39
+    {"IDS_BARCODE7", "0-9, -$:/.+", false, true, 30, false, false},       // Codabar
+    {"IDS_BARCODE7", "0-9, A-Z, -.$/+%", false, true, 30, false, false},  // Code 93
+    {"IDS_BARCODE11", "IDS_BARCODE2", true, true, 13, false, true},       // ITF-14
+    {"IDS_BARCODE9", "IDS_BARCODE2", true, true, 11, true, true},         // UPC-A
+    {"IDS_BARCODE10", "IDS_BARCODE2", true, true, 7, true, true},         // UPC-E
   };
   const uint8_t t = FBarcode->BarcodeType() & 0x7F;
   if (t >= BarcodeTypeCount)

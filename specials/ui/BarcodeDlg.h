@@ -97,6 +97,10 @@ private:
   std::unique_ptr<platform::Canvas> FScratch;
   std::unique_ptr<TScaleCanvas> FPreviewCanvas;
   bool FShown = false;
+  // The boxes' lengths before the change being made: a limit never cuts
+  // what a box held already (a stored text longer than the limit).
+  int FTextBefore = 0;
+  int FAddOnBefore = 0;
 };
 
 // Edits Barcode's type, text, add-on, check digit, text line, AECOC and

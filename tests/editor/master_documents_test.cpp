@@ -256,7 +256,8 @@ TEST(MasterDocuments, OpenStartsInTheLastFolderThatIsThere)
 
 // Reading a document shows how far it got by the file's bytes, in a window
 // the user can stop it from: stopped, no window of the document stays and
-// nothing is said; not stopped, the steps reach the file's end.
+// nothing is said; not stopped, the steps reach the file's end, and the
+// window's last words count every figure of the document.
 TEST(MasterDocuments, ReadingShowsItsBytesAndStopsWhenAsked)
 {
   TEditorEnv env;
@@ -279,16 +280,25 @@ TEST(MasterDocuments, ReadingShowsItsBytesAndStopsWhenAsked)
   Settle();
   ASSERT_EQ(m->ChildCount(), 0);
   const qint64 Size = QFileInfo(file).size();
-  env.Fakes.Clock->AutoAdvance = 5;
-  for (const int Stop : {0, 3}) {
+  // Steps 5 ms apart, and on a clock that stands still (every step after
+  // the first one comes too soon to be shown, but the last).
+  const struct
+  {
+    int Stop;
+    qint64 Advance;
+    int LeastSteps;
+  } Cases[] = {{0, 5, 3}, {3, 5, 3}, {0, 0, 2}};
+  for (const auto& [Stop, Advance, LeastSteps] : Cases) {
     SCOPED_TRACE(Stop);
+    SCOPED_TRACE(Advance);
+    env.Fakes.Clock->AutoAdvance = Advance;
     env.Fakes.Cursors->ProgressSteps.clear();
     env.Fakes.Cursors->StopAtStep = Stop;
     env.Fakes.Messages->Clear();
     TChild* opened = m->OpenDocument(file);
     Settle();
     const auto& Steps = env.Fakes.Cursors->ProgressSteps;
-    ASSERT_GE(Steps.size(), Stop ? Stop : 3);
+    ASSERT_GE(Steps.size(), LeastSteps);
     qint64 Done = 0;
     for (const auto& S : Steps) {
       EXPECT_TRUE(S.Stoppable);
@@ -306,7 +316,8 @@ TEST(MasterDocuments, ReadingShowsItsBytesAndStopsWhenAsked)
     } else {
       ASSERT_NE(opened, nullptr);
       EXPECT_EQ(opened->ActiveDesign()->GetFigureCount(), 300);
-      EXPECT_GT(Done, Size / 2);
+      EXPECT_EQ(Done, Size);
+      EXPECT_EQ(Steps.last().Text, FormatLangText(QStringLiteral("IDS_LOADFILE"), {300}));
       CloseAll(*m);
       Settle();
     }

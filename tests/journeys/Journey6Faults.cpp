@@ -5,7 +5,8 @@
 // figures, the settings and the files on disk stay as they were. A pen width
 // out of its range is answered by the range message and the dialog stays; a
 // counter placed by a click whose numbers outgrow its box on paper names the
-// labels that lack them after the print.
+// labels that lack them after the print; that message closed, the keyboard
+// is back on the main window, though the print's progress window had it.
 #include "Journey.h"
 
 #include "core/RegIniFile.h"
@@ -239,6 +240,10 @@ TEST(Journey6Faults, MessagesAndNothingElse)
         .arg((Label - 1) % perSheet + 1)
         .arg(Label);
     };
+    // The message came up as the progress window went, before the keyboard
+    // that window handed back had arrived: it is given back again.
+    EXPECT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }))
+      << "after the message the keyboard is on window " << XKeyboardWindow() << ", not on the main window";
     EXPECT_TRUE(told.startsWith(QStringLiteral("Auf diesen Etiketten (Anzahl: 21) passte ein Text nicht")))
       << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("): \n") + Place(100) + QStringLiteral("\n") + Place(101)))

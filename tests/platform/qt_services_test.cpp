@@ -169,11 +169,12 @@ TEST(QtServices, WaitCursorIsTheOverrideCursor)
   c.PopWaitCursor(); // unbalanced pop is harmless
 }
 
-// The window of a work that takes seconds (a large save) goes when the work
-// ends, and not before: while it shows, the program's other windows take no
-// input, and its bar lets every pending event through as it moves. Closed
-// by Escape or its close button, it would let clicks and keys reach the
-// document being written.
+// The window of a work that takes seconds (a large save) shows its end and
+// goes when the work ends, and not before (a work that ends before its
+// window showed shows none): while it shows, the program's other windows
+// take no input, and its bar lets every pending event through as it moves.
+// Closed by Escape or its close button, it would let clicks and keys reach
+// the document being written.
 TEST(QtServices, ProgressWindowStaysUntilTheWorkEnds)
 {
   const auto shownProgress = []() -> QProgressDialog* {
@@ -198,9 +199,23 @@ TEST(QtServices, ProgressWindowStaysUntilTheWorkEnds)
   c.ShowProgress(QStringLiteral("Speichern"), 20, 100);
   EXPECT_EQ(shownProgress(), shown);
   EXPECT_TRUE(QApplication::activeModalWidget() == shown);
+  // The end is shown however soon it follows the step before: the
+  // window's last words are those of the whole work.
+  c.ShowProgress(QStringLiteral("Gespeichert: 21 Elemente"), 100, 100);
+  EXPECT_EQ(shown->labelText(), QStringLiteral("Gespeichert: 21 Elemente"));
+  EXPECT_EQ(shown->value(), 1000);
 
   c.EndProgress();
   EXPECT_EQ(shownProgress(), nullptr);
+
+  // A work whose first step after the moment is its end shows no window,
+  // which would only flash.
+  QtCursorService quick;
+  quick.ShowProgress(QStringLiteral("Laden"), 0, 100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  quick.ShowProgress(QStringLiteral("Geladen"), 100, 100);
+  EXPECT_EQ(shownProgress(), nullptr);
+  quick.EndProgress();
 }
 
 TEST(QtServices, ScreenComesFromThePrimaryScreen)

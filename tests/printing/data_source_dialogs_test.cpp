@@ -177,6 +177,40 @@ TEST_F(DataSourceDialogs, ChooserYieldsKindAndConnectionByButtonAndFilter)
   EXPECT_EQ(D.Label2->text(), QStringLiteral("MS Access database file"));
 }
 
+// The buttons' numbers typed on the keyboard, without Alt, from the key
+// pad too, press them; other keys and a number with Ctrl press none.
+TEST_F(DataSourceDialogs, ChooserButtonsAnswerTheirNumbers)
+{
+  const struct
+  {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Kind; // -1: nothing pressed
+  } Cases[] = {
+    {Qt::Key_1, Qt::NoModifier, dskAccess},    {Qt::Key_2, Qt::NoModifier, dskDBase5},
+    {Qt::Key_3, Qt::NoModifier, dskExcel2000}, {Qt::Key_4, Qt::NoModifier, dskText},
+    {Qt::Key_5, Qt::NoModifier, dskOther},     {Qt::Key_2, Qt::KeypadModifier, dskDBase5},
+    {Qt::Key_6, Qt::NoModifier, -1},           {Qt::Key_2, Qt::ControlModifier, -1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Key);
+    SCOPED_TRACE(int(C.Modifiers));
+    ScriptedChooser D;
+    D.File = QStringLiteral("/d/adressen.dat");
+    D.SourceKind = -1;
+    D.show();
+    QApplication::setActiveWindow(&D);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+    // Where the keyboard is when the window opens: on a button.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(focus->window(), &D);
+    QTest::keyClick(focus, C.Key, C.Modifiers);
+    EXPECT_EQ(D.SourceKind, C.Kind);
+    EXPECT_EQ(D.isVisible(), C.Kind < 0);
+  }
+}
+
 // Every kind of the kind table is offered by a button of the chooser (and
 // the filter entry of its file dialog).
 TEST_F(DataSourceDialogs, ChooserOffersEveryKind)

@@ -394,53 +394,57 @@ TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
   }
 }
 
-// A dBase 7 table is named by its version; a header that ends amid its
-// column descriptors is damaged (its descriptors are no records).
+// A dBase 7 or dBase II table is named by its file and its version, with
+// what the user can do; a header that ends amid its column descriptors is
+// damaged (its descriptors are no records).
 TEST_F(DbfTables, UnreadableVersionsAndHeadersSaySo)
 {
-  for (const uint8_t Version : {uint8_t(0x04), uint8_t(0x8C)}) {
-    QByteArray Seven = HandTable(Version, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}});
+  // dBase II: the record count, date and record size, then descriptors of
+  // 16 bytes from byte 8 on, a header of 521 bytes.
+  HandBytes Two;
+  Two.Byte(0x02).Byte(2).Byte(0).Byte(12).Byte(24).Byte(86).Byte(16).Byte(0);
+  for (const auto& [Name, Type, Length] : {std::tuple("NAME", 'C', 10), std::tuple("NR", 'N', 5)}) {
+    QByteArray N(Name);
+    N.resize(11, '\0');
+    Two.Raw(N).Byte(uint8_t(Type)).Byte(uint8_t(Length)).Byte(0).Byte(0).Byte(0);
+  }
+  Two.Byte(0x0D);
+  Two.B.resize(521, '\0');
+  Two.Raw(" Ida          1 Otto         2\x1A");
+  const struct
+  {
+    const char* File;
+    QByteArray Bytes;
+    const char* Version;
+  } Cases[] = {
+    {"sieben.dbf", HandTable(0x04, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}}), "dBase 7"},
+    {"sieben-memo.dbf", HandTable(0x8C, 0x57, {{"NAME", 'C', 10}}, {{"Ida"}}), "dBase 7"},
+    {"zwei.dbf", Two.B, "dBase II"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File);
+    const QString File = Write(QString::fromLatin1(C.File), C.Bytes);
     const auto Message = [&] {
       try {
-        Open(Write(QStringLiteral("sieben.dbf"), Seven));
+        TDataSet D = Open(File);
+        ADD_FAILURE() << "read " << D.RecordCount() << " records";
       } catch (const Exception& E) {
         return E.Message();
       }
       return QString();
     };
     EXPECT_EQ(Message(),
-              "Die Datei ist eine Tabelle von dBase 7. Tabellen dieser Version kann das Programm nicht "
-              "lesen.");
+              QStringLiteral("Die Datei %1 ist eine Tabelle von %2. Tabellen dieser Version kann das "
+                             "Programm nicht lesen. Speichern Sie die Tabelle in dem Programm, mit "
+                             "dem sie angelegt wurde, als dBase III oder dBase IV (oder als "
+                             "Textdatei) und wählen Sie dann diese Datei.")
+                .arg(File, QString::fromLatin1(C.Version)));
     Localizer().SetLanguage(1);
-    EXPECT_EQ(Message(), "The file is a dBase 7 table. The program cannot read tables of this version.");
-    Localizer().SetLanguage(0);
-  }
-  // dBase II: the record count, date and record size, then descriptors of
-  // 16 bytes from byte 8 on, a header of 521 bytes.
-  {
-    HandBytes Two;
-    Two.Byte(0x02).Byte(2).Byte(0).Byte(12).Byte(24).Byte(86).Byte(16).Byte(0);
-    for (const auto& [Name, Type, Length] : {std::tuple("NAME", 'C', 10), std::tuple("NR", 'N', 5)}) {
-      QByteArray N(Name);
-      N.resize(11, '\0');
-      Two.Raw(N).Byte(uint8_t(Type)).Byte(uint8_t(Length)).Byte(0).Byte(0).Byte(0);
-    }
-    Two.Byte(0x0D);
-    Two.B.resize(521, '\0');
-    Two.Raw(" Ida          1 Otto         2\x1A");
-    for (const int Language : {0, 1}) {
-      Localizer().SetLanguage(Language);
-      TDataSet D;
-      try {
-        ReadDbf(Two.B, QByteArray(), D);
-        ADD_FAILURE() << "read " << D.RecordCount() << " records";
-      } catch (const Exception& E) {
-        EXPECT_EQ(E.Message(), Language == 0 ? QStringLiteral("Die Datei ist eine Tabelle von dBase II. Tabellen "
-                                                              "dieser Version kann das Programm nicht lesen.")
-                                             : QStringLiteral("The file is a dBase II table. The program cannot "
-                                                              "read tables of this version."));
-      }
-    }
+    EXPECT_EQ(Message(),
+              QStringLiteral("The file %1 is a %2 table. The program cannot read tables of this "
+                             "version. Save the table as dBase III or dBase IV (or as a text file) "
+                             "in the program that made it, then choose that file.")
+                .arg(File, QString::fromLatin1(C.Version)));
     Localizer().SetLanguage(0);
   }
   QByteArray Short =

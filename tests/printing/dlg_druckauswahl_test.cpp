@@ -189,6 +189,21 @@ TEST_F(DruckauswahlTest, ANumberTypedOnTheCountPageIsTheCount)
       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
       EXPECT_EQ(D.edNrBoegen->text(), QStringLiteral("12"));
       EXPECT_EQ(D.edNrLabel->text(), QStringLiteral("7"));
+
+      // On to the last page and back to the count with "Zurück", pressed
+      // with the keyboard or clicked: the number typed is the count again.
+      Next();
+      ASSERT_EQ(D.nb->currentIndex(), 3);
+      if (Keys) {
+        D.cmdZurueck->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(D.cmdZurueck, Qt::Key_Space);
+      } else {
+        Click(D.cmdZurueck);
+      }
+      ASSERT_EQ(D.nb->currentIndex(), 2);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+      EXPECT_EQ(D.edNrBoegen->text(), QStringLiteral("15"));
+      EXPECT_TRUE(D.rbNrBoegen->isChecked());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace richtext_textbaustein_test_cases {
 
@@ -515,5 +516,39 @@ TEST_F(TextbausteinDlgTest, HintFollowsTheMouse)
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(d->ListBox1->viewport(), &wheel);
   EXPECT_FALSE(d->HintWindow());
+}
+
+// The mouse moved over the list through the window system, as a real mouse
+// moves: each row's snippet becomes the hint's text, and the hint shows the
+// row under the mouse.
+TEST_F(TextbausteinDlgTest, MovingTheMouseOverTheListHintsTheRowUnderIt)
+{
+  auto d = Open();
+  Click(*d, Node(*d, "Außen"));
+  ASSERT_EQ(d->ListBox1->count(), 2);
+  QWindow* window = d->windowHandle();
+  ASSERT_TRUE(window);
+  const struct
+  {
+    int Row;
+    const char* Text;
+  } Rows[] = {{1, "Zweiter außen"}, {0, "Erster außen"}};
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Row);
+    // Near the row's bottom edge: a point taken in the wrong widget's
+    // coordinates would fall into the next row or none.
+    const QRect r = ItemRect(*d, R.Row);
+    const QPoint inViewport(r.center().x(), r.bottom() - 2);
+    const QPoint inWindow = d->ListBox1->viewport()->mapTo(d.get(), inViewport);
+    QCursor::setPos(window->mapToGlobal(inWindow));
+    QTest::mouseMove(window, inWindow);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->HintTimer()->isActive() || d->HintWindow());
+    if (!d->HintWindow())
+      d->HintTimerTick();
+    ASSERT_TRUE(d->HintWindow());
+    EXPECT_EQ(d->HintWindow()->text(), R.Text);
+  }
+  d->HideHint();
 }
 } // namespace richtext_textbaustein_test_cases

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,12 +127,12 @@ TEST_F(BarcodeDlgTest, ControlsPerType)
     {GetLangText("IDS_BARCODE1"), all, true, 7, true, true},
     {GetLangText("IDS_BARCODE3"), all, true, 12, true, true},
     {GetLangText("IDS_BARCODE4"), all, true, 48, false, false},
-    {GetLangText("IDS_BARCODE5"), all, false, 0, false, false},
-    {GetLangText("IDS_BARCODE5"), all, false, 0, false, false},
-    {GetLangText("IDS_BARCODE6"), u"0-9, A-Z, !\"#$%&`()*+,-./:;<=>?§"_qs, true, 0, false, false},
-    {GetLangText("IDS_BARCODE7"), "0-9, A-Z, -.$/+%", false, 0, false, false},
-    {GetLangText("IDS_BARCODE7"), "0-9, -$:/.+", true, 0, false, false},
-    {GetLangText("IDS_BARCODE7"), "0-9, A-Z, -.$/+%", true, 0, false, false},
+    {GetLangText("IDS_BARCODE5"), all, false, 30, false, false},
+    {GetLangText("IDS_BARCODE5"), all, false, 30, false, false},
+    {GetLangText("IDS_BARCODE6"), u"0-9, A-Z, !\"#$%&`()*+,-./:;<=>?§"_qs, true, 70, false, false},
+    {GetLangText("IDS_BARCODE7"), "0-9, A-Z, -.$/+%", false, 30, false, false},
+    {GetLangText("IDS_BARCODE7"), "0-9, -$:/.+", true, 30, false, false},
+    {GetLangText("IDS_BARCODE7"), "0-9, A-Z, -.$/+%", true, 30, false, false},
     {GetLangText("IDS_BARCODE11"), all, true, 13, false, true},
     {GetLangText("IDS_BARCODE9"), all, true, 11, true, true},
     {GetLangText("IDS_BARCODE10"), all, true, 7, true, true},
@@ -213,6 +214,63 @@ TEST_F(BarcodeDlgTest, TypingAndTypeChange)
   ChooseType(*d, btCode128);
   TypeInto(d->edText, u"Größe €"_qs);
   EXPECT_EQ(d->edText->text(), u"Größe "_qs);
+}
+
+// The dialog opens with the keyboard where the code is typed: digits typed
+// at once are the barcode's text, the type stays. With a field chosen the
+// keyboard is in the field list.
+TEST_F(BarcodeDlgTest, OpensWithTheKeyboardInTheText)
+{
+  for (const uint8_t Type : {uint8_t(btEAN13), uint8_t(btCode39), uint8_t(btCode128)}) {
+    SCOPED_TRACE(Type);
+    auto d = Open(Type, "");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, d->edText);
+    QTest::keyClicks(focus, "4006381");
+    EXPECT_EQ(d->edText->text(), "4006381");
+    EXPECT_EQ(d->Barcode().Text(), "4006381");
+    EXPECT_EQ(d->cbTyp->currentIndex(), Type);
+  }
+  FakeRecords rec;
+  auto d = Open(btCode128, "Scheibe", true, &rec, "Artikel");
+  EXPECT_EQ(QApplication::focusWidget(), d->cbDatenbankfelder);
+}
+
+// The prompts that name a largest length hold to it: 30 characters of
+// Code 39 (and the others that share its prompt), whether typed or pasted;
+// a longer text stored before is shown whole and keeps what the user does
+// not delete.
+TEST_F(BarcodeDlgTest, APromptsLengthIsTheLimit)
+{
+  const QString ThirtySix = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  for (const uint8_t Type : {uint8_t(btCode39), uint8_t(btCode93), uint8_t(btCodabar)}) {
+    SCOPED_TRACE(Type);
+    const QString Typed = Type == btCodabar ? QStringLiteral("1234567890").repeated(4) : ThirtySix;
+    auto d = Open(Type, "");
+    EXPECT_EQ(d->lblText->text(), "Bitte geben Sie bis zu 30 Zeichen ein:");
+    TypeInto(d->edText, Typed);
+    EXPECT_EQ(d->edText->text(), Typed.left(30));
+    // Pasted with Ctrl+V (its text the control character a keyboard gives
+    // it): cut at the same length.
+    d->edText->selectAll();
+    QTest::keyClick(d->edText, Qt::Key_Backspace);
+    ASSERT_EQ(d->edText->text(), QString());
+    QApplication::clipboard()->setText(Typed);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QApplication::sendEvent(d->edText, &press);
+    QApplication::sendEvent(d->edText, &release);
+    EXPECT_EQ(d->edText->text(), Typed.left(30));
+  }
+  auto d = Open(btCode39, ThirtySix);
+  EXPECT_EQ(d->edText->text(), ThirtySix);
+  d->edText->setFocus();
+  d->edText->end(false);
+  QTest::keyClick(d->edText, Qt::Key_Backspace);
+  EXPECT_EQ(d->edText->text(), ThirtySix.left(35));
+  TypeInto(d->edText, "X");
+  EXPECT_EQ(d->edText->text(), ThirtySix.left(35));
+  EXPECT_EQ(d->Barcode().Text(), ThirtySix.left(35));
 }
 
 // A 13-digit EAN-13 text is kept whole and has no computed check digit.

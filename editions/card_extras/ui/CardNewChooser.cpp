@@ -8,10 +8,7 @@
 
 void TCardNewChooser::ExecuteCardChooser(TMaster& M)
 {
-  TVKDesignWizzard dlg(&M, [&M](const TEtikett& Sheet) {
-    if (TChild* c = M.NewChild())
-      c->SetEtikett(Sheet);
-  });
+  TVKDesignWizzard dlg(&M, [&M](const TEtikett& Sheet) { M.NewChild(&Sheet); });
   CenterFormOnMain(&dlg, &M);
   // The result does not matter: OK has made the document already.
   dlg.exec();
