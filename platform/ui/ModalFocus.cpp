@@ -46,6 +46,8 @@ public:
       handle->requestActivate();
   }
 
+  bool OnItsWayTo(const QWidget* Window) const { return FHandedTo && FHandedTo == Window->window(); }
+
 private:
   void Opened(QWidget* Modal)
   {
@@ -123,6 +125,11 @@ void HandKeyboardTo(QWidget* Window)
     Installed()->HandTo(Window);
   else if (QWindow* handle = Window->window()->windowHandle())
     handle->requestActivate();
+}
+
+bool KeyboardOnItsWayTo(const QWidget* Window)
+{
+  return Window && Installed() && Installed()->OnItsWayTo(Window);
 }
 
 } // namespace platform

@@ -22,4 +22,9 @@ void InstallModalFocusReturn();
 // that opens before it has arrived gives it back there when it closes.
 void HandKeyboardTo(QWidget* Window);
 
+// Whether the keyboard is on its way to Window's window: a dialog opened
+// over it has closed (or it was handed there) and no window has had the
+// keyboard since.
+bool KeyboardOnItsWayTo(const QWidget* Window);
+
 } // namespace platform

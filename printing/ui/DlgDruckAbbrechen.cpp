@@ -62,7 +62,10 @@ TDlgDruckAbbrechen::~TDlgDruckAbbrechen()
   // Also while the keyboard it asked for is still on its way: it would
   // arrive at a window that is gone.
   const QWindow* Own = windowHandle();
-  const bool HadKeyboard = Own && (QGuiApplication::focusWindow() == Own || FKeyboardAsked);
+  // Or while a question of the job that had it is giving it back: the job
+  // may end on the answer before it has arrived.
+  const bool HadKeyboard = Own && (QGuiApplication::focusWindow() == Own || FKeyboardAsked ||
+                                   platform::KeyboardOnItsWayTo(this));
   hide();
   QWidget* Target = FOwner && FOwner->isVisible() ? FOwner->window() : VisibleMainWindow();
   if (!HadKeyboard || !Target || !Target->isVisible() || !Target->isEnabled() || !Target->windowHandle())

@@ -10,6 +10,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/ui/ModalFocus.h"
 
 namespace printing_dlg_druck_abbrechen_test_cases {
 
@@ -47,4 +53,34 @@ TEST(DlgDruckAbbrechen, WordsAndLook)
     W.grab().save(QStringLiteral(QUIRA_TEST_OUT "/dlgdruckabbrechen_%1.png").arg(C.Language));
   }
 }
+// A question of the job (the printer is stopped: print anyway?) opens over
+// the cancel window and takes the keyboard; "Nein" ends the job at once, so
+// the cancel window goes while the keyboard is still on its way back to it
+// from the question. It ends on the main window all the same, not on no
+// window at all (without a window manager nothing else would give it back).
+TEST(DlgDruckAbbrechen, TheKeyboardGoesBackToTheMainWindowAfterAQuestionEndedTheJob)
+{
+  platform::InstallModalFocusReturn();
+  const auto HasKeyboard = [](QWidget& W) {
+    return QTest::qWaitFor([&W] { return QGuiApplication::focusWindow() == W.windowHandle(); }, 2000);
+  };
+  QWidget Main;
+  Main.resize(300, 200);
+  Main.show();
+  Main.activateWindow();
+  ASSERT_TRUE(HasKeyboard(Main));
+  auto Progress = std::make_unique<TDlgDruckAbbrechen>(&Main);
+  ASSERT_TRUE(HasKeyboard(*Progress));
+  QDialog Question;
+  QTimer::singleShot(0, &Question, [&] {
+    Question.windowHandle()->requestActivate();
+    EXPECT_TRUE(HasKeyboard(Question));
+    Question.reject();
+  });
+  Question.exec();
+  // The job ends right after the answer, before any event is handled.
+  Progress.reset();
+  EXPECT_TRUE(HasKeyboard(Main)) << "no window has the keyboard after the job";
+}
+
 } // namespace printing_dlg_druck_abbrechen_test_cases
