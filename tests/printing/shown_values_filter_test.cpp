@@ -473,15 +473,6 @@ void ShownValuesFilter::CheckEverySource(int FormatId)
           if (!Typed.isEmpty() && !Values.contains(Typed))
             Values << Typed;
         }
-        // SQLite compares the bounds of a number of 16 digits shown with
-        // decimals as doubles, a fault of its own: its record 7 is left
-        // out there.
-        const bool Spared = S.Kind == dskOther && FormatId > 0 && (FormatId - 1) % 4 > 0;
-        const auto Compared = [&](QStringList Keys) {
-          if (Spared)
-            Keys.removeIf([](const QString& K) { return K.startsWith(QStringLiteral("7|")); });
-          return Keys;
-        };
         for (const char* Comparison : Comparisons)
           for (const QString& Value : std::as_const(Values)) {
             QStringList Expected;
@@ -493,8 +484,7 @@ void ShownValuesFilter::CheckEverySource(int FormatId)
               SCOPED_TRACE(Table.toStdString() + ": " + Column.toStdString() + " " + Comparison + " " +
                            Value.toStdString() + (Sort ? ", sorted" : "") +
                            (FormatId > 0 ? ", format " + std::to_string(FormatId) : std::string()));
-              EXPECT_EQ(Compared(Kept(*C, Table, Column, Comparison, Value, Sort, Formats)),
-                        Compared(Expected));
+              EXPECT_EQ(Kept(*C, Table, Column, Comparison, Value, Sort, Formats), Expected);
             }
             if (std::string(Comparison).rfind("ist ", 0) == 0)
               break;
