@@ -628,6 +628,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   // The PDF printer as the user sees it (its device name keys its settings).
   {"Default", "IDS_PDFPRINTER", "PDF Datei"},
   {"Default", "IDS_DOKUMENTTYP", "%s Datei"},
+  {"Default", "IDS_SAVEFOREIGNFOLDERLINK",
+   "%s ist eine Verknüpfung auf einen Ordner, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt "
+   "hat. Das Programm speichert nicht durch sie in den Ordner, auf den sie zeigt. Bitte wählen Sie einen "
+   "anderen Namen."},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 
