@@ -4,7 +4,6 @@
 #include "platform/FileStamp.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -137,14 +136,8 @@ private:
   bool FBeyondLimit = false;
 };
 
-// Commits a QSaveFile only when every byte reached the disk. QSaveFile
-// keeps small writes in its buffer and, when writing that buffer out fails
-// at the commit (a full disk), still renames the short file over the
-// target. The buffer goes out first here; when that fails, nothing is
-// committed (the temporary file goes with the object) and the target stays
-// as it was.
-bool CommitSaveFile(QSaveFile& File);
-// The same for a SaveFile (whose commit does all of it).
+// Commits a SaveFile (whose commit does all of it: every byte on the disk
+// before the rename, or nothing).
 inline bool CommitSaveFile(SaveFile& File, const std::function<bool()>& MayReplace = {})
 {
   return File.commit(MayReplace);
