@@ -6,7 +6,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -188,7 +187,7 @@ bool TColorList::SaveToFile(const QString& FileName) const
   for (int32_t c : FColors)
     if (c != -1)
       out += QByteArray("$") + QByteArray::number(uint32_t(c), 16).toUpper().rightJustified(8, '0') + "\r\n";
-  QSaveFile f(FileName);
+  platform::SaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
     return false;
   f.write(out);

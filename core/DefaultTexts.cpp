@@ -640,6 +640,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Sie sie dann."},
   {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
   {"Default", "IDS_DRUCKEKARTE", "Drucke Visitenkarte %d auf Seite %d"},
+  {"Default", "IDS_SAVEFOREIGNFOLDERLINK",
+   "%s ist eine Verknüpfung auf einen Ordner, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt "
+   "hat. Das Programm speichert nicht durch sie in den Ordner, auf den sie zeigt. Bitte wählen Sie einen "
+   "anderen Namen."},
 };
 const int GlobalDefaultTextCount = int(sizeof(GlobalDefaultTexts) / sizeof(GlobalDefaultTexts[0]));
 

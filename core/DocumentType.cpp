@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -51,7 +50,7 @@ bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Faile
     Failed = true;
     return false;
   }
-  QSaveFile f(Path);
+  platform::SaveFile f(Path);
   if (!f.open(QIODevice::WriteOnly) || f.write(Contents) != Contents.size() || !platform::CommitSaveFile(f)) {
     Failed = true;
     return false;

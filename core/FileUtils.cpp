@@ -131,11 +131,22 @@ QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int
   return FormatLangText(QStringLiteral("IDS_NAMESUNREADABLE"), {QDir::toNativeSeparators(Folder), list});
 }
 
+QString ForeignLinkReason(const QString& FileName)
+{
+  bool toFolder = false;
+  const QString link = platform::RefusedLink(FileName, &toFolder);
+  if (link.isEmpty())
+    return {};
+  return FormatLangText(toFolder ? QStringLiteral("IDS_SAVEFOREIGNFOLDERLINK")
+                                 : QStringLiteral("IDS_SAVEFOREIGNLINK"),
+                        {QDir::toNativeSeparators(link)});
+}
+
 QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
   // A save does not go through a link another user put in a shared folder.
-  if (const QString link = platform::RefusedLink(FileName); !link.isEmpty())
-    return FormatLangText(QStringLiteral("IDS_SAVEFOREIGNLINK"), {QDir::toNativeSeparators(link)});
+  if (QString link = ForeignLinkReason(FileName); !link.isEmpty())
+    return link;
   const QFileInfo info(FileName);
   if (info.isDir())
     return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),

@@ -71,6 +71,10 @@ QString UnreadableNamesNote(const QString& Folder, const QStringList& Names, int
 // Needed: the bytes a failed write tried to put there; a medium with less
 // room than that is full.
 QString CannotWriteReason(const QString& FileName, qint64 Needed = 0);
+// "IDS_SAVEFOREIGNLINK" when a save to FileName would go through a link of
+// another user in a shared folder (at the name or a folder on the way),
+// which it does not follow; empty otherwise.
+QString ForeignLinkReason(const QString& FileName);
 // Whether the medium holding a folder has no room (platform/SaveFile.h).
 using platform::MediumIsFull;
 // "IDS_CANNOTSAVEFILE" and the reason below it.

@@ -8,7 +8,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -343,7 +342,7 @@ void TMyMemIniFile::SaveToStream(QIODevice& Stream) const
 
 void TMyMemIniFile::SaveToFile(const QString& FileName) const
 {
-  QSaveFile f(FileName);
+  platform::SaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
     throw Exception(CannotSaveMessage(FileName));
   SaveToStream(f);

@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -248,17 +247,19 @@ struct TVXRegIniFile::TImpl
     Refresh();
     if (!Change())
       return;
+    const QByteArray bytes = QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented);
+    platform::SaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly)) {
+      Failed(CannotWriteReason(FileName));
+      return;
+    }
+    // Only a file the save will replace is kept aside: not what a link the
+    // save refuses to follow leads to.
     if (Damaged) {
       const QString aside = FileName + QStringLiteral(".damaged");
       QFile::remove(aside);
       QFile::copy(FileName, aside);
       Damaged = false;
-    }
-    const QByteArray bytes = QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented);
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-      Failed(CannotWriteReason(FileName));
-      return;
     }
     f.write(bytes);
     if (!platform::CommitSaveFile(f)) {

@@ -4,7 +4,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -28,7 +27,7 @@ void TUserIniFile::Reload()
 
 bool TUserIniFile::UpdateFile()
 {
-  QSaveFile f(FFileName);
+  platform::SaveFile f(FFileName);
   if (!f.open(QIODevice::WriteOnly))
     return false;
   const QByteArray text = ToText();

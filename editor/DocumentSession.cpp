@@ -151,7 +151,7 @@ bool TDocumentSession::Save(bool AskForName)
   QString why;
   if (!AskForName && FileNamed)
     why = readOnly ? FormatLangText(QStringLiteral("IDS_SAVEREADONLYMEDIUM"), {FileName})
-                   : OpenElsewhereText(FileName);
+                   : RefusedNameText(FileName);
   if (!why.isEmpty())
     platform::Messages().MessageBox(why, GetLangText(QStringLiteral("IDS_CHILDSAVE1")),
                                     platform::MsgType::Information, platform::mbOK);
@@ -165,7 +165,7 @@ bool TDocumentSession::Save(bool AskForName)
     const QFileInfo current(FileName);
     o.Folder = readOnly ? WritableSaveFolder() : current.absolutePath();
     o.FileName = current.fileName();
-    o.RefuseFile = [this](const QString& Path) { return OpenElsewhereText(Path); };
+    o.RefuseFile = [this](const QString& Path) { return RefusedNameText(Path); };
     if (!platform::FileDialogs().SaveFile(o)) {
       SaveCancelled = true;
       RefreshCommands();
@@ -222,6 +222,12 @@ QString TDocumentSession::OpenElsewhereText(const QString& Path)
   if (!FView || !FView->FileOpenElsewhere(Path))
     return QString();
   return FormatLangText(QStringLiteral("IDS_CHILDSAVE6"), {QFileInfo(Path).fileName()});
+}
+
+QString TDocumentSession::RefusedNameText(const QString& Path)
+{
+  const QString elsewhere = OpenElsewhereText(Path);
+  return elsewhere.isEmpty() ? ForeignLinkReason(Path) : elsewhere;
 }
 
 // --- designs -------------------------------------------------------------------------

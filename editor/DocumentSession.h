@@ -210,6 +210,10 @@ private:
   // Why Path may not be written from here (another window shows it); empty
   // when it may.
   QString OpenElsewhereText(const QString& Path);
+  // Why a save may not write Path, told before the write: another window
+  // shows it, or the way to it goes through a link another user put in a
+  // shared folder; empty when it may.
+  QString RefusedNameText(const QString& Path);
   // Where Save as starts for a document on a read-only medium: the folder
   // the file dialogs used last (a document opened or saved, a PDF written)
   // when it takes files, else the documents folder.

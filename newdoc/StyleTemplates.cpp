@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,8 +55,7 @@ void SaveStyleCatalogue(const TMyMemIniFile& Ini)
 {
   const QString name = GetStyleCatalogueName();
   QDir().mkpath(QFileInfo(name).absolutePath());
-  QSaveFile f(name);
-  f.setDirectWriteFallback(false);
+  platform::SaveFile f(name);
   if (!f.open(QIODevice::WriteOnly))
     throw Exception(CannotSaveMessage(name));
   Ini.SaveToStream(f);

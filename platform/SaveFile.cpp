@@ -6,9 +6,12 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,10 +29,17 @@ constexpr int MaxLinks = 40;
 
 // At most 255 bytes: FAT and exFAT drives say 1530 (255 letters of up to six
 // bytes each) but take no more than 255 letters, which 255 bytes never pass.
-long NameMaxOf(const QString& Folder)
+long NameMaxOf(int FolderFd, const QString& Folder)
 {
-  const long n = ::pathconf(QFile::encodeName(Folder).constData(), _PC_NAME_MAX);
+  long n = ::fpathconf(FolderFd, _PC_NAME_MAX);
+  if (n <= 0)
+    n = ::pathconf(QFile::encodeName(Folder).constData(), _PC_NAME_MAX);
   return n > 0 ? std::min(n, UsualNameMax) : UsualNameMax;
+}
+
+QString JoinShownName(const QString& Folder, const QByteArray& Name)
+{
+  return (Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/')) + QFile::decodeName(Name);
 }
 
 const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -66,28 +76,222 @@ bool Synced(int Fd)
 
 } // namespace
 
-bool MayFollowLink(const QString& Link)
+namespace {
+
+// As the system's protection of shared folders rules (fs.protected_symlinks),
+// for every link on a path: a link in a folder that everybody may write and
+// that is sticky is followed only when it is the user's or the folder
+// owner's.
+bool Followable(const struct stat& Link, const struct stat& Folder)
 {
-  struct stat L, Folder;
-  if (::lstat(QFile::encodeName(Link).constData(), &L) != 0 || !S_ISLNK(L.st_mode))
-    return true;
-  if (::stat(QFile::encodeName(QFileInfo(Link).absolutePath()).constData(), &Folder) != 0)
-    return false;
-  // As the system's protection of shared folders rules (fs.protected_symlinks).
   if (!(Folder.st_mode & S_ISVTX) || !(Folder.st_mode & S_IWOTH))
     return true;
-  return L.st_uid == ::geteuid() || L.st_uid == Folder.st_uid;
+  return Link.st_uid == ::geteuid() || Link.st_uid == Folder.st_uid;
 }
 
-QString RefusedLink(const QString& Target)
+class Descriptor
 {
-  QString At = Target;
-  for (int Depth = 0; Depth < MaxLinks && QFileInfo(At).isSymLink(); ++Depth) {
-    if (!MayFollowLink(At))
-      return At;
-    At = QFileInfo(At).symLinkTarget();
+public:
+  explicit Descriptor(int Fd = -1) : FFd(Fd) {}
+  ~Descriptor() { Reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return FFd; }
+  int Release() { return std::exchange(FFd, -1); }
+  void Reset(int Fd = -1)
+  {
+    if (FFd >= 0)
+      ::close(FFd);
+    FFd = Fd;
   }
-  return {};
+
+private:
+  int FFd;
+};
+
+QByteArray ReadLinkAt(int Fd)
+{
+  QByteArray To(256, Qt::Uninitialized);
+  for (;;) {
+    const ssize_t N = ::readlinkat(Fd, "", To.data(), size_t(To.size()));
+    if (N < 0)
+      return {};
+    if (N < To.size())
+      return To.left(N);
+    To.resize(To.size() * 2);
+  }
+}
+
+} // namespace
+
+// Each name of the path is looked at once, in the folder held open before
+// it, and never through the system's own following: what was checked is
+// what the save writes into, whatever changes on the way afterwards.
+SaveTarget ResolveSaveTarget(const QString& Target)
+{
+  SaveTarget R;
+  const QByteArray Path = QFile::encodeName(Target);
+  if (Path.isEmpty() || Path.contains('\0')) {
+    R.Error = ENOENT;
+    return R;
+  }
+  const bool Absolute = Path.startsWith('/');
+  Descriptor Folder(::open(Absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (Folder.Get() < 0) {
+    R.Error = errno;
+    return R;
+  }
+  QString Shown = Absolute ? QStringLiteral("/") : QDir::currentPath();
+  std::deque<QByteArray> Steps;
+  const auto Push = [&Steps](const QByteArray& P) {
+    QList<QByteArray> Parts = P.split('/');
+    // "name/" is the folder of that name.
+    if (P.endsWith('/'))
+      Parts.back() = ".";
+    for (auto It = Parts.rbegin(); It != Parts.rend(); ++It)
+      if (!It->isEmpty())
+        Steps.push_front(*It);
+  };
+  Push(Path);
+  // The first link met at the last name: a loop of links is saved over as
+  // that link, as before the system's limit.
+  Descriptor LoopFolder;
+  QByteArray LoopName;
+  QString LoopShown;
+  int Links = 0;
+  while (!Steps.empty()) {
+    const QByteArray Name = Steps.front();
+    Steps.pop_front();
+    const bool Last = Steps.empty();
+    if (Name == ".") {
+      if (Last) {
+        R.Error = EISDIR;
+        return R;
+      }
+      continue;
+    }
+    Descriptor At(::openat(Folder.Get(), Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat St;
+    if (At.Get() < 0) {
+      if (errno == ENOENT && Last) {
+        R.Folder = Folder.Release();
+        R.Name = Name;
+        R.FolderShown = Shown;
+        return R;
+      }
+      R.Error = errno;
+      return R;
+    }
+    if (::fstat(At.Get(), &St) != 0) {
+      R.Error = errno;
+      return R;
+    }
+    if (S_ISLNK(St.st_mode)) {
+      struct stat Holder;
+      if (::fstat(Folder.Get(), &Holder) != 0) {
+        R.Error = errno;
+        return R;
+      }
+      if (!Followable(St, Holder)) {
+        R.Refused = JoinShownName(Shown, Name);
+        R.RefusedFolder = !Last;
+        R.Error = EACCES;
+        return R;
+      }
+      if (++Links > MaxLinks) {
+        if (LoopFolder.Get() >= 0) {
+          R.Folder = LoopFolder.Release();
+          R.Name = LoopName;
+          R.FolderShown = LoopShown;
+          return R;
+        }
+        R.Error = ELOOP;
+        return R;
+      }
+      if (Last && LoopFolder.Get() < 0) {
+        LoopFolder.Reset(::fcntl(Folder.Get(), F_DUPFD_CLOEXEC, 0));
+        LoopName = Name;
+        LoopShown = Shown;
+      }
+      const QByteArray To = ReadLinkAt(At.Get());
+      if (To.isEmpty()) {
+        R.Error = ENOENT;
+        return R;
+      }
+      if (To.startsWith('/')) {
+        Folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (Folder.Get() < 0) {
+          R.Error = errno;
+          return R;
+        }
+        Shown = QStringLiteral("/");
+      }
+      Push(To);
+      continue;
+    }
+    if (S_ISDIR(St.st_mode)) {
+      if (Last) {
+        R.Error = EISDIR;
+        return R;
+      }
+      Folder.Reset(At.Release());
+      if (Name == "..") {
+        Shown = QFileInfo(Shown).path();
+      } else {
+        Shown = JoinShownName(Shown, Name);
+      }
+      continue;
+    }
+    if (!Last) {
+      R.Error = ENOTDIR;
+      return R;
+    }
+    R.Folder = Folder.Release();
+    R.Name = Name;
+    R.FolderShown = Shown;
+    R.Exists = true;
+    R.Mode = St.st_mode;
+    return R;
+  }
+  R.Error = EISDIR;
+  return R;
+}
+
+SaveTarget::~SaveTarget()
+{
+  if (Folder >= 0)
+    ::close(Folder);
+}
+
+SaveTarget::SaveTarget(SaveTarget&& O) noexcept
+  : Folder(std::exchange(O.Folder, -1)), Name(std::move(O.Name)), FolderShown(std::move(O.FolderShown)),
+    Exists(O.Exists), Mode(O.Mode), Refused(std::move(O.Refused)), RefusedFolder(O.RefusedFolder),
+    Error(O.Error)
+{}
+
+SaveTarget& SaveTarget::operator=(SaveTarget&& O) noexcept
+{
+  if (this != &O) {
+    if (Folder >= 0)
+      ::close(Folder);
+    Folder = std::exchange(O.Folder, -1);
+    Name = std::move(O.Name);
+    FolderShown = std::move(O.FolderShown);
+    Exists = O.Exists;
+    Mode = O.Mode;
+    Refused = std::move(O.Refused);
+    RefusedFolder = O.RefusedFolder;
+    Error = O.Error;
+  }
+  return *this;
+}
+
+QString RefusedLink(const QString& Target, bool* ToFolder)
+{
+  const SaveTarget Where = ResolveSaveTarget(Target);
+  if (ToFolder)
+    *ToFolder = Where.RefusedFolder;
+  return Where.Refused;
 }
 
 std::function<void()> SaveFile::Committing;
@@ -96,7 +300,23 @@ std::function<int(int)> SaveFile::Sync;
 
 SaveFile::SaveFile(const QString& Target) : FTarget(Target) {}
 
-SaveFile::~SaveFile() { Discard(); }
+SaveFile::~SaveFile()
+{
+  Discard();
+  CloseFolder();
+}
+
+void SaveFile::CloseFolder()
+{
+  if (FFolder >= 0)
+    ::close(FFolder);
+  FFolder = -1;
+}
+
+QByteArray SaveFile::TemporaryLeaf() const
+{
+  return QFile::encodeName(QFileInfo(TemporaryName(FFinal, RandomSuffix(FNameMax), FNameMax)).fileName());
+}
 
 QString SaveFile::TemporaryName(const QString& Target, const QString& Suffix, long NameMax)
 {
@@ -122,9 +342,9 @@ QString SaveFile::RandomSuffix(long NameMax)
 int SaveFile::CreateNamed(unsigned Mode)
 {
   for (int Try = 0; Try < NameTries; ++Try) {
-    const QString Name = TemporaryName(FFinal, RandomSuffix(FNameMax), FNameMax);
-    const QByteArray Native = QFile::encodeName(Name);
-    const int Fd = ::open(Native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
+    const QByteArray Native = TemporaryLeaf();
+    const int Fd =
+      ::openat(FFolder, Native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
     if (Fd < 0) {
       if (errno != EEXIST)
         return -1;
@@ -135,9 +355,9 @@ int SaveFile::CreateNamed(unsigned Mode)
     // was one for a moment: it may have gone then, and another is made.
     struct stat Own, Named;
     (void)::flock(Fd, LOCK_EX);
-    if (::fstat(Fd, &Own) == 0 && ::lstat(Native.constData(), &Named) == 0 && Own.st_dev == Named.st_dev &&
-        Own.st_ino == Named.st_ino) {
-      FTemporaryName = Name;
+    if (::fstat(Fd, &Own) == 0 && ::fstatat(FFolder, Native.constData(), &Named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        Own.st_dev == Named.st_dev && Own.st_ino == Named.st_ino) {
+      FTemporaryName = Native;
       return Fd;
     }
     ::close(Fd);
@@ -156,28 +376,44 @@ void SaveFile::RemoveLeftovers()
   const QString Start = Target.fileName() + QLatin1Char('.');
   if (QFileInfo(Pattern).fileName() != Start + QString(RandomLetters, QLatin1Char('X')) + OwnMark)
     return;
-  const QDir Folder(Target.absolutePath());
-  for (const QString& Name :
-       Folder.entryList({QStringLiteral("*") + OwnMark}, QDir::Files | QDir::Hidden | QDir::System)) {
-    // Not the document's name in the pattern: it would read "*", "?" and
+  // Listed, opened and removed in the folder the save writes into, not by
+  // its path: a link changed on the way meanwhile leads nowhere else.
+  const int ListFd = ::openat(FFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (ListFd < 0)
+    return;
+  DIR* List = ::fdopendir(ListFd);
+  if (!List) {
+    ::close(ListFd);
+    return;
+  }
+  QList<QByteArray> Candidates;
+  while (const dirent* Entry = ::readdir(List)) {
+    const QByteArray Native(Entry->d_name);
+    const QString Name = QFile::decodeName(Native);
+    // Not the document's name in a pattern: it would read "*", "?" and
     // "[...]" in it as wildcards, and ignore case.
     const QStringView Letters = QStringView(Name).mid(Start.size(), RandomLetters);
     if (Name.size() != Start.size() + RandomLetters + OwnMark.size() || !Name.startsWith(Start) ||
-        !Name.endsWith(OwnMark) ||
-        !std::all_of(Letters.begin(), Letters.end(),
-                     [](QChar C) { return C.isLetterOrNumber() && C.unicode() < 128; }))
+        !Name.endsWith(OwnMark) || !std::all_of(Letters.begin(), Letters.end(), [](QChar C) {
+          return C.isLetterOrNumber() && C.unicode() < 128;
+        }))
       continue;
-    const QByteArray Native = QFile::encodeName(Folder.filePath(Name));
-    const int Fd = ::open(Native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    Candidates << Native;
+  }
+  ::closedir(List);
+  for (const QByteArray& Native : Candidates) {
+    const int Fd =
+      ::openat(FFolder, Native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0)
       continue;
     // A file of the user's alone, not written by a save still running (it
     // holds the lock), still under that name.
     struct stat Own, Named;
     if (::fstat(Fd, &Own) == 0 && S_ISREG(Own.st_mode) && Own.st_uid == ::geteuid() && Own.st_nlink == 1 &&
-        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(Native.constData(), &Named) == 0 &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(FFolder, Native.constData(), &Named, AT_SYMLINK_NOFOLLOW) == 0 &&
         Own.st_dev == Named.st_dev && Own.st_ino == Named.st_ino)
-      (void)::unlink(Native.constData());
+      (void)::unlinkat(FFolder, Native.constData(), 0);
     ::close(Fd);
   }
 }
@@ -198,56 +434,52 @@ bool SaveFile::open(OpenMode Mode)
   FGatheredSize = 0;
   FAt = FHanded = FFlushStarted = FFlushed = 0;
   FBeyondLimit = false;
-  // The program follows the link itself (to replace the file it names),
+  CloseFolder();
+  // The program follows the links itself (to replace the file they name),
   // so the system's protection does not apply: a link another user put in
-  // a shared folder such as /tmp would have the save overwrite any file of
-  // this user's.
-  if (!RefusedLink(FTarget).isEmpty()) {
+  // a shared folder such as /tmp, at the name or at a folder on the way,
+  // would have the save overwrite any file of this user's. The path is
+  // looked at here once; the new file is made in the folder found, and
+  // renamed over the name found in it.
+  SaveTarget Where = ResolveSaveTarget(FTarget);
+  if (Where.Error != 0) {
+    setErrorString(SystemText(Where.Error));
+    return false;
+  }
+  if (Where.Exists && ::faccessat(Where.Folder, Where.Name.constData(), W_OK, AT_EACCESS) != 0 &&
+      errno != ENOENT) {
     setErrorString(SystemText(EACCES));
     return false;
   }
-  FFinal = FTarget;
-  for (int Depth = 0; Depth < MaxLinks && QFileInfo(FFinal).isSymLink(); ++Depth)
-    FFinal = QFileInfo(FFinal).symLinkTarget();
-  QFileInfo Existing(FTarget);
-  if (Existing.isDir()) {
-    setErrorString(SystemText(EISDIR));
-    return false;
-  }
-  if (Existing.exists() && !Existing.isWritable()) {
-    setErrorString(SystemText(EACCES));
-    return false;
-  }
-  // The file a link names is replaced, not the link; a loop of links
-  // (which the checks above could not follow) is saved over as the link.
-  if (QFileInfo(FFinal).isSymLink())
-    FFinal = FTarget;
-  const QString Folder = QFileInfo(FFinal).absolutePath();
-  FNameMax = NameMaxOf(Folder);
+  FFolder = std::exchange(Where.Folder, -1);
+  FName = Where.Name;
+  FFinal = JoinShownName(Where.FolderShown, FName);
+  FNameMax = NameMaxOf(FFolder, Where.FolderShown);
   // What an earlier save of this document left when it was stopped (on a
   // file system without unnamed files, such as a FUSE stick) goes now, and
   // with it the room it took.
   RemoveLeftovers();
-  struct stat Old;
-  const bool Replaces = ::stat(QFile::encodeName(FFinal).constData(), &Old) == 0;
+  const bool Replaces = Where.Exists;
   // Nobody else may read the new file before it has the old one's rights.
   const unsigned Start = Replaces ? 0600 : 0666;
   // Readable too: where it cannot be named, its bytes are copied.
-  int Fd = ::open(QFile::encodeName(Folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, Start);
+  int Fd = ::openat(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, Start);
   if (Fd >= 0)
     (void)::flock(Fd, LOCK_EX); // it keeps the lock once it is named
   else
     Fd = CreateNamed(Start); // a file system without unnamed files
   if (Fd < 0) {
     setErrorString(SystemText(errno));
+    CloseFolder();
     return false;
   }
   if (Replaces)
-    (void)::fchmod(Fd, Old.st_mode & 07777);
+    (void)::fchmod(Fd, Where.Mode & 07777);
   // Gathered here: Qt's buffer would take every small write apart.
   if (!QFile::open(Fd, WriteOnly | Unbuffered | (Mode & Text), AutoCloseHandle)) {
     ::close(Fd);
     Discard();
+    CloseFolder();
     return false;
   }
   return true;
@@ -328,8 +560,7 @@ qint64 SaveFile::size() const { return std::max(QFile::size(), FAt + FGatheredSi
 
 bool SaveFile::SyncFolder()
 {
-  const QString Folder = QFileInfo(FFinal).absolutePath();
-  const int Fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int Fd = ::openat(FFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that may be written but not read cannot be opened: the
   // system puts its entries on the disk in its own time.
   if (Fd < 0)
@@ -346,13 +577,12 @@ bool SaveFile::LinkUnnamed(FileStamp& Written)
 {
   const QByteArray Self = "/proc/self/fd/" + QByteArray::number(handle());
   for (int Try = 0; Try < NameTries && !RefuseUnnamedLinks; ++Try) {
-    const QString Name = TemporaryName(FFinal, RandomSuffix(FNameMax), FNameMax);
-    const QByteArray Native = QFile::encodeName(Name);
+    const QByteArray Native = TemporaryLeaf();
     // Through /proc; without it, by the descriptor itself (which the
     // system may refuse to a program without the right to).
-    if (::linkat(AT_FDCWD, Self.constData(), AT_FDCWD, Native.constData(), AT_SYMLINK_FOLLOW) == 0 ||
-        (errno == ENOENT && ::linkat(handle(), "", AT_FDCWD, Native.constData(), AT_EMPTY_PATH) == 0)) {
-      FTemporaryName = Name;
+    if (::linkat(AT_FDCWD, Self.constData(), FFolder, Native.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && ::linkat(handle(), "", FFolder, Native.constData(), AT_EMPTY_PATH) == 0)) {
+      FTemporaryName = Native;
       return true;
     }
     if (errno != EEXIST)
@@ -402,7 +632,7 @@ bool SaveFile::CopyToNamed(FileStamp& Written)
   // leftover meanwhile.
   FCopyFd = To;
   if (Error != 0) {
-    ::unlink(QFile::encodeName(FTemporaryName).constData());
+    ::unlinkat(FFolder, FTemporaryName.constData(), 0);
     FTemporaryName.clear();
     setErrorString(SystemText(Error));
     return false;
@@ -430,8 +660,9 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
   }
   if (Ok && FTemporaryName.isEmpty())
     Ok = LinkUnnamed(Written);
-  if (Ok &&
-      ::rename(QFile::encodeName(FTemporaryName).constData(), QFile::encodeName(FFinal).constData()) != 0) {
+  // Within the folder found at the open, over the name found there: a link
+  // put at the name since is replaced, not followed.
+  if (Ok && ::renameat(FFolder, FTemporaryName.constData(), FFolder, FName.constData()) != 0) {
     setErrorString(SystemText(errno));
     Ok = false;
   }
@@ -439,22 +670,25 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
     // Closing the file would clear the reason.
     const QString Why = errorString();
     Discard();
+    CloseFolder();
     setErrorString(Why);
     return false;
   }
   FTemporaryName.clear();
+  // The file written as it lies at the target now (the system may note
+  // the rename in it).
+  const FileStamp There = FileStamp::OfDescriptor(FCopyFd >= 0 ? FCopyFd : handle());
+  FWritten = There.Device == Written.Device && There.Inode == Written.Inode ? There : Written;
   QFile::close();
   CloseCopy();
-  // What lies at the target now, while it is still the file written (the
-  // system may note the rename in it).
-  const FileStamp There = FileStamp::Of(FFinal);
-  FWritten = There.Device == Written.Device && There.Inode == Written.Inode ? There : Written;
   const QByteArray Digest = FDigest.Result();
   if (FDigested == FWritten.Size)
     FWritten.Digest = Digest;
   // The file is on the disk, its new name not yet: until the folder is, a
   // power cut may bring back the old file.
-  return SyncFolder();
+  const bool Synced = SyncFolder();
+  CloseFolder();
+  return Synced;
 }
 
 void SaveFile::cancelWriting() { FCancelled = true; }
@@ -472,20 +706,9 @@ void SaveFile::Discard()
   if (isOpen())
     QFile::close();
   CloseCopy();
-  if (!FTemporaryName.isEmpty())
-    ::unlink(QFile::encodeName(FTemporaryName).constData());
+  if (!FTemporaryName.isEmpty() && FFolder >= 0)
+    ::unlinkat(FFolder, FTemporaryName.constData(), 0);
   FTemporaryName.clear();
-}
-
-bool CommitSaveFile(QSaveFile& File)
-{
-  if (!File.isOpen())
-    return false;
-  // Left uncommitted, the temporary file goes with the object; its error
-  // stays the system's.
-  if (!File.flush() || File.error() != QFileDevice::NoError)
-    return false;
-  return File.commit();
 }
 
 bool MediumIsFull(const QString& Folder, qint64 Needed)

@@ -4,7 +4,6 @@
 #include "platform/FileStamp.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -19,12 +18,18 @@ namespace platform {
 // takes nearly the whole limit (251 letters of 255 bytes) could be opened
 // but never saved in place; here the target's name is cut for it when it
 // has to be. Temporary names end in ".quira-save" (where a name has room
-// for it), and a save holds a lock
-// on its file: what a stopped save of the same document left beside it
-// (where the file system has no unnamed files) is removed at the next save. A link is followed to the file it
-// names (where the system would follow it, see RefusedLink; otherwise open fails with EACCES); an existing
-// file's permissions are kept; a file that may not be written is not replaced. Where the system cannot name
-// the unnamed file (no /proc, and a kernel that lets only privileged programs link a descriptor), its bytes
+// for it), and a save holds a lock on its file: what a stopped save of the
+// same document left beside it (where the file system has no unnamed
+// files) is removed at the next save.
+//
+// A link is followed to the file it names, and a link to a folder on the
+// way to that folder, where the system would follow them (see SaveTarget;
+// otherwise open fails with EACCES). The path is looked at once, by open:
+// the new file is made in the folder found then and renamed over the name
+// found in it, whatever links change on the way meanwhile. An existing
+// file's permissions are kept; a file that may not be written is not
+// replaced. Where the system cannot name the unnamed file (no /proc, and a
+// kernel that lets only privileged programs link a descriptor), its bytes
 // go into a named temporary file at the commit.
 //
 // Write after open(WriteOnly), then commit(); without a commit (or after
@@ -90,6 +95,9 @@ private:
   // A new file of a temporary name beside the target, opened; -1 when none
   // could be made (errno tells why).
   int CreateNamed(unsigned Mode);
+  // A new temporary name for the target, in its folder.
+  QByteArray TemporaryLeaf() const;
+  void CloseFolder();
   // Gives the unnamed file a temporary name, or its bytes to a new file of
   // a temporary name (Written is that file's stamp then).
   bool LinkUnnamed(FileStamp& Written);
@@ -106,9 +114,13 @@ private:
   bool SyncFolder();
 
   QString FTarget;
+  // Found when the file was opened: the folder (held open until the commit
+  // ends), the name in it, and both as a path.
+  int FFolder = -1;
+  QByteArray FName;
   QString FFinal;
-  QString FTemporaryName; // empty while the file has no name
-  int FCopyFd = -1;       // the named copy, open (and locked) until the rename
+  QByteArray FTemporaryName; // in FFolder; empty while the file has no name
+  int FCopyFd = -1;          // the named copy, open (and locked) until the rename
   long FNameMax = 255;
   bool FCancelled = false;
   FileStamp FWritten;
@@ -124,27 +136,46 @@ private:
   bool FBeyondLimit = false;
 };
 
-// Commits a QSaveFile only when every byte reached the disk. QSaveFile
-// keeps small writes in its buffer and, when writing that buffer out fails
-// at the commit (a full disk), still renames the short file over the
-// target. The buffer goes out first here; when that fails, nothing is
-// committed (the temporary file goes with the object) and the target stays
-// as it was.
-bool CommitSaveFile(QSaveFile& File);
-// The same for a SaveFile (whose commit does all of it).
+// Commits a SaveFile (whose commit does all of it: every byte on the disk
+// before the rename, or nothing).
 inline bool CommitSaveFile(SaveFile& File, const std::function<bool()>& MayReplace = {})
 {
   return File.commit(MayReplace);
 }
 
-// Whether a save to Link may go to the file it names: not when it is a link
-// of another user (not the folder's owner) in a folder that everybody may
-// write and that is sticky (/tmp, a shared drop folder), as the system
-// rules for links it follows. True for anything that is not a link.
-bool MayFollowLink(const QString& Link);
-// The first link on the way from Target to the file it names that a save
-// may not follow; empty when there is none.
-QString RefusedLink(const QString& Target);
+// Where a save to a path writes: the folder, held open (a descriptor that
+// names it, not its path), and the name in it. Every link on the way, to a
+// folder or at the last name, is followed by the program itself, one name at
+// a time, and only where the system's protection of shared folders would
+// follow it: not a link of another user (not the folder's owner) in a
+// folder that everybody may write and that is sticky (/tmp, a shared drop
+// folder). Error is 0 when there is such a place; Refused names the link
+// that was not followed (Error is EACCES then).
+struct SaveTarget
+{
+  SaveTarget() = default;
+  ~SaveTarget();
+  SaveTarget(SaveTarget&& Other) noexcept;
+  SaveTarget& operator=(SaveTarget&& Other) noexcept;
+
+  int Folder = -1;
+  QByteArray Name;
+  // The folder as a path without links (for messages and the medium's room).
+  QString FolderShown;
+  // Something that is no link is there, of this mode.
+  bool Exists = false;
+  unsigned Mode = 0;
+  QString Refused;
+  // The link refused stands for a folder on the way (not the last name).
+  bool RefusedFolder = false;
+  int Error = 0;
+};
+SaveTarget ResolveSaveTarget(const QString& Target);
+
+// The first link on the way to the file Target names (at any folder or at
+// the last name) that a save may not follow; empty when there is none.
+// ToFolder: whether that link stands for a folder on the way.
+QString RefusedLink(const QString& Target, bool* ToFolder = nullptr);
 
 // Whether the medium holding Folder has no room for Needed bytes (nor for
 // a megabyte): a write there that came up short ran out of room.

@@ -181,13 +181,21 @@ void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
   Category = Reply.isEmpty() ? QString() : ExtractWord(Reply[0], 1);
   DiscID = ID;
   const QString d = EntryValue(Reply, QStringLiteral("DTITLE"));
-  const int slash = d.indexOf(QLatin1Char('/'));
+  // The entry separates artist and title by " / ": a slash of the artist's
+  // own name ("AC/DC") stays with it. Only where no " / " is there does the
+  // first slash separate them.
+  qsizetype slash = d.indexOf(QLatin1String(" / "));
+  qsizetype after = slash + 3;
+  if (slash < 0) {
+    slash = d.indexOf(QLatin1Char('/'));
+    after = slash + 1;
+  }
   if (slash < 0) {
     Artist = CleanServerText(d, MaxTitleLength);
     Title = Artist;
   } else {
     Artist = CleanServerText(d.left(slash).trimmed(), MaxTitleLength);
-    Title = CleanServerText(d.mid(slash + 1).trimmed(), MaxTitleLength);
+    Title = CleanServerText(d.mid(after).trimmed(), MaxTitleLength);
   }
   TrackTitles.clear();
   for (int n = 0; n < 100; ++n) {

@@ -7,7 +7,6 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 const TMeineDatenField MeineDatenFields[MeineDatenFieldCount] = {
   {"edFirma", "Firma"},   {"edName", "Name"},   {"edZusatz", "Zusatz"}, {"edStrasse", "Strasse"},
@@ -73,7 +72,7 @@ void WriteMeineDaten(const QStringList& Values)
     ini.LoadFromFile(file);
   for (int i = 0; i < MeineDatenFieldCount; ++i)
     ini.WriteString(MeineDatenSection, QLatin1String(MeineDatenFields[i].Key), Values.value(i));
-  QSaveFile out(file);
+  platform::SaveFile out(file);
   bool ok = out.open(QIODevice::WriteOnly);
   if (ok) {
     try {

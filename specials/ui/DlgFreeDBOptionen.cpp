@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -287,7 +286,7 @@ void TDlgFreeDBOptionen::closeEvent(QCloseEvent* Event)
 
 void TDlgFreeDBOptionen::SetServerList(const QStringList& Reply)
 {
-  QSaveFile f(GetUserDataFolder() + QStringLiteral("sites.txt"));
+  platform::SaveFile f(GetUserDataFolder() + QStringLiteral("sites.txt"));
   if (f.open(QIODevice::WriteOnly)) {
     for (const QString& l : Reply)
       f.write(l.toLatin1() + "\r\n");

@@ -20,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
-#include <QtEndian>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <optional>
 
@@ -137,7 +139,8 @@ TEST_F(TableBounds, TheProgramsOwnFigureBoundIsTwoHundredThousand)
       EXPECT_EQ(Back.Ctx.DocumentFigures(), Bound);
     } else {
       ASSERT_TRUE(Why);
-      EXPECT_TRUE(Why->endsWith(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QStringLiteral("200.000")})))
+      EXPECT_TRUE(
+        Why->endsWith(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QStringLiteral("200.000")})))
         << Why->toStdString();
     }
   }
@@ -266,6 +269,46 @@ TEST_F(TableBounds, ACellHasTheBoundOfARichText)
   EXPECT_EQ(T->Table().GetCellText(0, 0), Before0);
   EXPECT_EQ(T->Table().GetCellText(1, 0), Before1);
   EXPECT_EQ(D.UndoList.Count(), Undo);
+}
+
+// A cell past that bound (made by a path that did not ask) is not written:
+// the save, and its measure before it, are refused with the cell's size
+// named, and the file on disk keeps what it held; nothing is left beside
+// it. The file written at the bound itself opens (above).
+TEST_F(TableBounds, ACellPastTheBoundIsNotSaved)
+{
+  const QString Path =
+    Save([&](TestDocumentWindow& W) { W.Design(0).AddFigure(std::make_unique<TRechteck>(&W.Ctx), false); });
+  QFile Before(Path);
+  ASSERT_TRUE(Before.open(QIODevice::ReadOnly));
+  const QByteArray Old = Before.readAll();
+  Before.close();
+  TestDocumentWindow W;
+  auto T = Table(&W.Ctx, 2, 1);
+  const QByteArray Head("{\\rtf1 ");
+  T->Table().SetCellText(1, 0, Head + QByteArray(MaxRichTextLength + 1 - Head.size() - 1, 'x') + '}');
+  W.Design(0).AddFigure(std::move(T), false);
+  const QString Size = QLocale().toString(qint64(MaxRichTextLength + 1));
+  const QString Said = FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {Path});
+  for (const bool Measured : {false, true}) {
+    SCOPED_TRACE(Measured ? "measured" : "saved");
+    TEtikettFiler F(W);
+    try {
+      if (Measured)
+        F.MeasureForSave(Path);
+      else
+        F.Save(Path);
+      ADD_FAILURE() << "taken";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().startsWith(Said)) << E.Message().left(300).toStdString();
+      EXPECT_TRUE(E.Message().contains(Size)) << E.Message().left(300).toStdString();
+    }
+    QFile After(Path);
+    ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(After.readAll() == Old);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QFileInfo(Path).fileName()});
+  }
 }
 
 } // namespace document_table_bounds_test_cases

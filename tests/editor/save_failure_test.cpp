@@ -271,5 +271,165 @@ TEST_F(SaveFailure, ALinkOfAnotherUserInASharedFolderIsNotWrittenThrough)
   EXPECT_TRUE(QDir(shared).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// Every shape of link on the way to the file, through Save, Save as and the
+// PDF output: a link of another user in a shared sticky folder is not
+// followed, whether it stands at the name, at a folder on the way, or at the
+// end of the user's own links to it; Save says so before Save as opens,
+// whose dialog refuses that name too, Save as and the PDF output say so in
+// their message, and the file behind it keeps its bytes. The user's own
+// links there, the folder owner's, and any link in a folder that is not
+// sticky are followed. (Links of another user are made with lchown, which
+// needs root.)
+TEST_F(SaveFailure, EveryShapeOfLinkIsFollowedOnlyWhereTheSystemWould)
+{
+  const uid_t me = ::geteuid();
+  const uid_t other = me == 4242 ? 4243 : 4242;
+  const QString privat = Dir.filePath(QStringLiteral("privat"));
+  ASSERT_TRUE(QDir().mkpath(privat));
+  const QString shared = Dir.filePath(QStringLiteral("geteilt"));
+  const QString fileLink =
+    QStringLiteral("%1 ist eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt "
+                   "hat. Das Programm schreibt nicht durch sie in die Datei, auf die sie zeigt. Bitte wählen "
+                   "Sie einen anderen Namen.");
+  const QString folderLink =
+    QStringLiteral("%1 ist eine Verknüpfung auf einen Ordner, die ein anderer Benutzer in einem gemeinsamen "
+                   "Ordner angelegt hat. Das Programm speichert nicht durch sie in den Ordner, auf den sie "
+                   "zeigt. Bitte wählen Sie einen anderen Namen.");
+  enum class Shape { AtTheName, AFolderOnTheWay, AChainToTheName, AChainThroughAFolder };
+  const struct
+  {
+    const char* What;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool Followed;
+  } owners[] = {
+    {"another user's link in a sticky shared folder", 01777, me, other, false},
+    {"the user's own link there", 01777, other, me, true},
+    {"the folder owner's link there", 01777, other, other, true},
+    {"another user's link in a shared folder that is not sticky", 0777, me, other, true},
+  };
+  const Shape shapes[] = {Shape::AtTheName, Shape::AFolderOnTheWay, Shape::AChainToTheName,
+                          Shape::AChainThroughAFolder};
+  enum class Way { Save, SaveAs, Pdf };
+  for (const auto& o : owners) {
+    for (const Shape shape : shapes) {
+      for (const Way way : {Way::Save, Way::SaveAs, Way::Pdf}) {
+        SCOPED_TRACE(QStringLiteral("%1, shape %2, way %3")
+                       .arg(QLatin1String(o.What))
+                       .arg(int(shape))
+                       .arg(int(way))
+                       .toStdString());
+        const QString ext = way == Way::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".lzq");
+        const QString important = privat + QStringLiteral("/bericht") + ext;
+        {
+          QFile f(important);
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+          f.write("geheim");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(shared));
+        // The other user's link (or the user's own), relative, in the shared folder.
+        const bool toFolder = shape == Shape::AFolderOnTheWay || shape == Shape::AChainThroughAFolder;
+        const QString link =
+          toFolder ? shared + QStringLiteral("/ablage") : shared + QStringLiteral("/bericht") + ext;
+        ASSERT_TRUE(QFile::link(
+          toFolder ? QStringLiteral("../privat") : QStringLiteral("../privat/bericht") + ext, link));
+        if (::lchown(QFile::encodeName(link).constData(), o.LinkOwner, o.LinkOwner) != 0)
+          GTEST_SKIP() << "links of another user are made by root only";
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), o.FolderOwner, o.FolderOwner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), o.FolderMode), 0);
+        // The user's own link to it, beside the shared folder.
+        QString target;
+        QString own;
+        switch (shape) {
+        case Shape::AtTheName: target = link; break;
+        case Shape::AFolderOnTheWay: target = link + QStringLiteral("/bericht") + ext; break;
+        case Shape::AChainToTheName:
+          own = Dir.filePath(QStringLiteral("meins") + ext);
+          ASSERT_TRUE(QFile::link(QStringLiteral("geteilt/bericht") + ext, own));
+          target = own;
+          break;
+        case Shape::AChainThroughAFolder:
+          own = Dir.filePath(QStringLiteral("mein-ordner"));
+          ASSERT_TRUE(QFile::link(QStringLiteral("geteilt/ablage"), own));
+          target = own + QStringLiteral("/bericht") + ext;
+          break;
+        }
+        const QString reason = (toFolder ? folderLink : fileLink).arg(link);
+        Env.Fakes.Messages->Clear();
+        Env.Fakes.FileDialogs->SaveShown.clear();
+        Env.Fakes.FileDialogs->SaveAnswers.clear();
+        QString message;
+        bool saved = false;
+        if (way == Way::Pdf) {
+          platform::QtPrinterDevice p(false);
+          Env.Fakes.FileDialogs->SaveAnswers.push_back(target);
+          p.BeginDoc();
+          ASSERT_FALSE(p.Aborted());
+          try {
+            p.EndDoc();
+            saved = true;
+          } catch (const platform::PrinterError& E) {
+            message = PrinterErrorText(E);
+          }
+        } else {
+          TDocumentSession s;
+          s.ActiveDesign()->AddFigure(std::make_unique<TRechteck>(s.Context()), false);
+          s.SetModified(true);
+          if (way == Way::Save) {
+            s.FileName = target;
+            s.FileNamed = true;
+            s.FileVersion = platform::FileStamp::Of(target);
+          } else {
+            Env.Fakes.FileDialogs->SaveAnswers.push_back(target);
+          }
+          try {
+            saved = s.Save(way == Way::SaveAs);
+          } catch (const Exception& E) {
+            message = E.Message();
+          }
+          EXPECT_EQ(s.Modified, !saved);
+          // The dialog refuses the name before it is taken.
+          if (way == Way::SaveAs) {
+            ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+            EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown[0].RefuseFile(target),
+                      o.Followed ? QString() : reason);
+          }
+        }
+        EXPECT_EQ(saved, o.Followed) << message.toStdString();
+        const QByteArray there = Bytes(important);
+        if (o.Followed) {
+          EXPECT_TRUE(there.startsWith(way == Way::Pdf ? QByteArray("%PDF") : QByteArray("DUVO_0101")))
+            << there.left(20).toStdString();
+          EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+          EXPECT_TRUE(Env.Fakes.Messages->Texts().isEmpty());
+        } else {
+          EXPECT_EQ(there, QByteArray("geheim"));
+          if (way == Way::Save) {
+            // Told before Save as opens for another name (here: cancelled).
+            EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{reason});
+            EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+          } else {
+            EXPECT_EQ(message, FormatLangText(QStringLiteral("IDS_CANNOTSAVEFILE"), {target}) +
+                                 QStringLiteral("\r\n\r\n") + reason);
+          }
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("bericht") + ext})
+          << "nothing left beside the file";
+        if (!own.isEmpty()) {
+          ASSERT_TRUE(QFile::remove(own));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
+        ASSERT_TRUE(QDir(shared).removeRecursively());
+        ASSERT_TRUE(QFile::remove(important));
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace editor_save_failure_test_cases

@@ -226,7 +226,8 @@ TEST(HttpPost, RepliesThatEndGiveTheirBody)
 
 // A reply past its bound closes the connection where its bytes come in:
 // the server cannot go on sending, whether the reply comes in endless
-// chunks, declares a length or a chunk size past the bound, or sends
+// chunks, declares a length or a chunk size past the bound, sends a chunk
+// size line or the line after a chunk without end (zeros, blanks), or
 // headers without end.
 TEST(HttpPost, AReplyPastItsBoundClosesTheConnection)
 {
@@ -257,6 +258,14 @@ TEST(HttpPost, AReplyPastItsBoundClosesTheConnection)
               P.SendUntilGone(QByteArray(0x10000, 'd'), Endless);
      },
      HttpFailure::TooLarge},
+    {"one endless chunk size line",
+     [](HttpPeer& P) { return P.Send(ChunkedHead) && P.SendUntilGone(QByteArray(0x10000, '0'), Endless); },
+     HttpFailure::Malformed},
+    {"a line without end where a chunk ends",
+     [](HttpPeer& P) {
+       return P.Send(ChunkedHead + "5\r\nabcde") && P.SendUntilGone(QByteArray(0x10000, ' '), Endless);
+     },
+     HttpFailure::Malformed},
     {"a chunk size of 40 digits",
      [](HttpPeer& P) {
        return P.Send(ChunkedHead + QByteArray(40, 'f') + "\r\n") &&

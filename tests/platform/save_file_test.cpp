@@ -16,13 +16,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform_save_file_test_cases {
@@ -248,6 +252,267 @@ TEST(SaveFile, ALinkOfAnotherUserInASharedFolderIsNotFollowed)
     ASSERT_TRUE(QDir(shared).removeRecursively());
   }
   EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("wichtig.txt")});
+}
+
+// A link to a folder on the way is followed as a link at the last name is:
+// not when another user (not the folder's owner) put it in a folder that
+// everybody may write and that is sticky; then the save is refused, that
+// link is named, and the file in the folder it names stays. Reached
+// through the user's own links too, one after the other. (Links of another
+// user are made with lchown, which needs root.)
+TEST(SaveFile, ALinkToAFolderOnTheWayIsFollowedOnlyWhereTheSystemWould)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const uid_t Me = ::geteuid();
+  const uid_t Other = Me == 4242 ? 4243 : 4242;
+  const QString privat = dir.filePath(QStringLiteral("privat"));
+  ASSERT_TRUE(QDir().mkpath(privat));
+  const QString important = privat + QStringLiteral("/wichtig.lzq");
+  const struct
+  {
+    const char* What;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    uid_t LinkOwner;
+    bool Followed;
+  } Cases[] = {
+    {"another user's link in a sticky shared folder", 01777, Me, Other, false},
+    {"the user's own link there", 01777, Other, Me, true},
+    {"the folder owner's link there", 01777, Other, Other, true},
+    {"another user's link in a shared folder that is not sticky", 0777, Me, Other, true},
+    {"another user's link in a sticky folder only its owner writes", 01755, Me, Other, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const QString shared = dir.filePath(QStringLiteral("geteilt"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString link = shared + QStringLiteral("/ablage");
+    // Relative, through the shared folder's parent.
+    ASSERT_TRUE(QFile::link(QStringLiteral("../privat"), link));
+    if (::lchown(QFile::encodeName(link).constData(), C.LinkOwner, C.LinkOwner) != 0) {
+      ASSERT_EQ(errno, EPERM);
+      GTEST_SKIP() << "links of another user are made by root only";
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), C.FolderOwner, C.FolderOwner), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), C.FolderMode), 0);
+    // The user's own links: to the file through the folder link, and to the
+    // folder link itself, then a folder below the chain.
+    const QString toFile = dir.filePath(QStringLiteral("zur-datei.lzq"));
+    const QString toFolder = dir.filePath(QStringLiteral("zum-ordner"));
+    ASSERT_TRUE(QFile::link(link + QStringLiteral("/wichtig.lzq"), toFile));
+    ASSERT_TRUE(QFile::link(QStringLiteral("geteilt/ablage"), toFolder));
+    for (const QString& Target :
+         {link + QStringLiteral("/wichtig.lzq"), toFile, toFolder + QStringLiteral("/wichtig.lzq"),
+          toFolder + QStringLiteral("/../privat/wichtig.lzq")}) {
+      SCOPED_TRACE(Target.toStdString());
+      Write(important, "geheim");
+      ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0600), 0);
+      SaveFile f(Target);
+      const bool Opened = f.open(QIODevice::WriteOnly);
+      EXPECT_EQ(Opened, C.Followed);
+      if (Opened) {
+        f.write("neu");
+        EXPECT_TRUE(f.commit());
+        EXPECT_TRUE(platform::RefusedLink(Target).isEmpty());
+      } else {
+        EXPECT_EQ(f.errorString().toStdString(), std::strerror(EACCES));
+        EXPECT_EQ(platform::RefusedLink(Target), link);
+      }
+      EXPECT_EQ(Bytes(important), C.Followed ? QByteArray("neu") : QByteArray("geheim"));
+      EXPECT_EQ(Entries(privat), QStringList{QStringLiteral("wichtig.lzq")});
+      EXPECT_EQ(Entries(shared), QStringList{QStringLiteral("ablage")});
+    }
+    ASSERT_TRUE(QFile::remove(toFile));
+    ASSERT_TRUE(QFile::remove(toFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
+    ASSERT_TRUE(QDir(shared).removeRecursively());
+  }
+}
+
+// The path is taken as the system takes it: relative to the current
+// folder, ".." after a link to a folder being the parent of the folder it
+// names, a link that names no file yet makes that file, a name ending in
+// "/" names a folder; a loop of links is saved over as the link. Each
+// save writes the file the system's own reading of the path finds.
+TEST(SaveFile, PathsAreFollowedAsTheSystemFollowsThem)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString root = dir.path();
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a/b")));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/c")));
+  // b2 names a/b: b2/.. is a, not the folder of b2.
+  ASSERT_TRUE(QFile::link(QStringLiteral("a/b"), root + QStringLiteral("/b2")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../c/neu.lzq"), root + QStringLiteral("/a/zu-neu.lzq")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("zu-neu.lzq"), root + QStringLiteral("/a/kette.lzq")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("schleife2"), root + QStringLiteral("/schleife1")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("schleife1"), root + QStringLiteral("/schleife2")));
+  ASSERT_TRUE(QFile::link(root + QStringLiteral("/c/fehlt/x.lzq"), root + QStringLiteral("/ins-leere.lzq")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("/a")));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+  const struct
+  {
+    QString Target;
+    QString Written; // the file that holds the bytes after the save; empty: refused
+    int Error;
+  } Cases[] = {
+    {QStringLiteral("relativ.lzq"), root + QStringLiteral("/a/relativ.lzq"), 0},
+    {root + QStringLiteral("/b2/../oben.lzq"), root + QStringLiteral("/a/oben.lzq"), 0},
+    {QStringLiteral("../b2/./unten.lzq"), root + QStringLiteral("/a/b/unten.lzq"), 0},
+    {QStringLiteral("kette.lzq"), root + QStringLiteral("/c/neu.lzq"), 0},
+    {root + QStringLiteral("//c///doppelt.lzq"), root + QStringLiteral("/c/doppelt.lzq"), 0},
+    {root + QStringLiteral("/schleife1"), root + QStringLiteral("/schleife1"), 0},
+    {root + QStringLiteral("/c/"), QString(), EISDIR},
+    {root + QStringLiteral("/c/."), QString(), EISDIR},
+    {root + QStringLiteral("/b2"), QString(), EISDIR},
+    {root + QStringLiteral("/a/relativ.lzq/x"), QString(), ENOTDIR},
+    {root + QStringLiteral("/ins-leere.lzq"), QString(), ENOENT},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Target.toStdString());
+    SaveFile f(C.Target);
+    const bool Opened = f.open(QIODevice::WriteOnly);
+    ASSERT_EQ(Opened, C.Error == 0) << f.errorString().toStdString();
+    if (!Opened) {
+      EXPECT_EQ(f.errorString().toStdString(), std::strerror(C.Error));
+      continue;
+    }
+    f.write(QFile::encodeName(C.Target));
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(Bytes(C.Written), QFile::encodeName(C.Target));
+    if (C.Target.endsWith(QLatin1String("schleife1")))
+      EXPECT_FALSE(QFileInfo(C.Written).isSymLink()) << "the loop is broken at the name saved";
+    else
+      EXPECT_EQ(Bytes(C.Target), QFile::encodeName(C.Target)) << "the system reads what was written";
+  }
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a/kette.lzq")).isSymLink());
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a/zu-neu.lzq")).isSymLink());
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b2")).isSymLink());
+}
+
+namespace {
+
+// A process of another user that makes a link at Link to To and removes it
+// again, over and over, until the object goes.
+class LinkFlipper
+{
+public:
+  LinkFlipper(const QString& Link, const QString& To, uid_t Other)
+  {
+    const QByteArray L = QFile::encodeName(Link), T = QFile::encodeName(To);
+    const pid_t Parent = ::getpid();
+    FPid = ::fork();
+    if (FPid != 0)
+      return;
+    // Only calls of the system from here on: the test's other threads are
+    // not in this process.
+    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != Parent || ::setresgid(Other, Other, Other) != 0 ||
+        ::setresuid(Other, Other, Other) != 0)
+      ::_exit(1);
+    for (;;) {
+      (void)::symlink(T.constData(), L.constData());
+      (void)::unlink(L.constData());
+    }
+  }
+  LinkFlipper(const LinkFlipper&) = delete;
+  LinkFlipper& operator=(const LinkFlipper&) = delete;
+  ~LinkFlipper() { (void)Stop(); }
+  bool Started() const { return FPid > 0; }
+  // Whether it flipped until now (it did not end by itself).
+  bool Stop()
+  {
+    if (FPid <= 0)
+      return false;
+    ::kill(FPid, SIGKILL);
+    int Status = 0;
+    ::waitpid(FPid, &Status, 0);
+    FPid = -1;
+    return WIFSIGNALED(Status);
+  }
+
+private:
+  pid_t FPid = -1;
+};
+
+} // namespace
+
+// Another user who makes and removes a link at the name a save writes, or at
+// a folder on its way, again and again, in a shared sticky folder: whatever
+// the moment the link comes or goes, the file it names keeps its bytes; a
+// save that is refused says so, and one that says it is done left its own
+// file at the name. (The other user's process is made by root only.)
+TEST(SaveFile, ALinkThatComesAndGoesWhileTheSaveRunsLeadsNowhereElse)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "a process of another user is made by root only";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const uid_t Other = 4242;
+  const SeamsBack back;
+  // Nothing waits for the disk: the race is what is looked at.
+  SaveFile::Sync = [](int) { return 0; };
+  const QString privat = dir.filePath(QStringLiteral("privat"));
+  ASSERT_TRUE(QDir().mkpath(privat));
+  const QString important = privat + QStringLiteral("/wichtig.lzq");
+  Write(important, "geheim");
+  ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0600), 0);
+  // The other user reaches the shared folder.
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  const QString shared = dir.filePath(QStringLiteral("geteilt"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const struct
+  {
+    const char* What;
+    QString Link, To, Target;
+  } Cases[] = {
+    {"at the name", shared + QStringLiteral("/bericht.lzq"), important,
+     shared + QStringLiteral("/bericht.lzq")},
+    {"at a folder on the way", shared + QStringLiteral("/ablage"), privat,
+     shared + QStringLiteral("/ablage/wichtig.lzq")},
+  };
+  const QByteArray data = "neu";
+  constexpr int Saves = 3000;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    LinkFlipper flipper(C.Link, C.To, Other);
+    ASSERT_TRUE(flipper.Started());
+    int refused = 0, done = 0;
+    for (int i = 0; i < Saves; ++i) {
+      SaveFile f(C.Target);
+      bool committed = false;
+      if (f.open(QIODevice::WriteOnly)) {
+        f.write(data);
+        committed = f.commit();
+      } else {
+        ++refused;
+        EXPECT_FALSE(f.errorString().isEmpty());
+      }
+      ASSERT_EQ(Bytes(important), QByteArray("geheim")) << "save " << i << " went through the link";
+      struct stat st;
+      const QByteArray name = QFile::encodeName(C.Target);
+      if (committed) {
+        ++done;
+        ASSERT_EQ(::lstat(name.constData(), &st), 0) << "save " << i << " said done, and nothing is there";
+        ASSERT_TRUE(S_ISREG(st.st_mode)) << "save " << i;
+        ASSERT_EQ(st.st_uid, ::geteuid());
+        ASSERT_EQ(Bytes(C.Target), data);
+      }
+      // The name free again for the next save.
+      if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+          st.st_ino != FileStamp::Of(important).Inode)
+        ::unlink(name.constData());
+    }
+    EXPECT_TRUE(flipper.Stop()) << "the other user's process ran throughout";
+    RecordProperty(std::string(C.What) + " refused", refused);
+    RecordProperty(std::string(C.What) + " saved", done);
+    QFile::remove(C.Link);
+    EXPECT_EQ(Bytes(important), QByteArray("geheim"));
+    EXPECT_EQ(Entries(privat), QStringList{QStringLiteral("wichtig.lzq")});
+  }
 }
 
 // What a stopped save of the document left beside it (its whole name, a

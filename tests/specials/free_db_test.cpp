@@ -407,9 +407,10 @@ TEST_F(FreeDBTest, EntryParsing)
      "Sommer",
      {"Eins", "Zwei"}},
     {{"210 jazz 12345678", "dtitle=Nur ein Titel", "ttitle0=A"}, "Nur ein Titel", "Nur ein Titel", {"A"}},
+    // Lines of one name are one value: "Lang/er Name / Platte".
     {{"210 jazz 12345678", "DTITLE=Lang/", "DTITLE=er Name / Platte", "TTITLE0=x"},
-     "Lang",
-     "er Name / Platte",
+     "Lang/er Name",
+     "Platte",
      {"x"}},
     {{"210 jazz 12345678"}, "", "", {}},
   };
@@ -421,6 +422,39 @@ TEST_F(FreeDBTest, EntryParsing)
     EXPECT_EQ(e.Title, k.Title);
     EXPECT_EQ(e.TrackTitles, k.Tracks);
     EXPECT_EQ(e.Category, QStringLiteral("jazz"));
+  }
+}
+
+// The disc title's artist and album are parted at the first " / ", so that
+// a slash in either stays in it; a title without " / " is parted at its
+// first slash.
+TEST_F(FreeDBTest, TheDiscTitleIsPartedAtItsSeparator)
+{
+  const struct
+  {
+    const char* Value;
+    const char* Artist;
+    const char* Title;
+  } cases[] = {
+    {"AC/DC / Highway to Hell", "AC/DC", "Highway to Hell"},
+    {"AC/DC / Back/Black", "AC/DC", "Back/Black"},
+    {"Die Brise / Sommer / Teil 2", "Die Brise", "Sommer / Teil 2"},
+    {"  Die Brise   /   Sommer  ", "Die Brise", "Sommer"},
+    {"Die Brise/Sommer", "Die Brise", "Sommer"},
+    {"AC/DC", "AC", "DC"},
+    {"Die Brise /Sommer", "Die Brise", "Sommer"},
+    {"Die Brise/ Sommer / x", "Die Brise/ Sommer", "x"},
+    {" / Sommer", "", "Sommer"},
+    {"Die Brise / ", "Die Brise", ""},
+    {"Ohne Schr\u00e4gstrich", "Ohne Schr\u00e4gstrich", "Ohne Schr\u00e4gstrich"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TCDDBEntry e;
+    e.Parse({QStringLiteral("210 rock 12345678"), QStringLiteral("DTITLE=") + QString::fromUtf8(c.Value)},
+            QStringLiteral("12345678"));
+    EXPECT_EQ(e.Artist, QString::fromUtf8(c.Artist));
+    EXPECT_EQ(e.Title, QString::fromUtf8(c.Title));
   }
 }
 
