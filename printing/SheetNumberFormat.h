@@ -46,4 +46,8 @@ QString YesNoPattern();
 // label does not show.
 QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale& Locale = QLocale());
 
+// How many patterns NumberText compiled on this thread so far: each is
+// compiled once while the thousands a record set may name are kept.
+qint64 CompiledPatterns();
+
 } // namespace sheetformat
