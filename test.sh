@@ -11,4 +11,5 @@ build="${BUILD_DIR:-build}"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# An entry without a timeout of its own stops after 10 minutes.
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

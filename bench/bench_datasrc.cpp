@@ -2,9 +2,9 @@
 // conditions with a sort, random rows through the grid's model, and
 // workbooks laid out to cost (one cell per row in the last column, many
 // sheet records naming one sheet) with the peak memory of a read; hostile
-// schema.ini files (50,000 sections, 200,000 repeated keys, a 1 MB
-// DateTimeFormat) and wide tables of ten-letter cells, read with their peak
-// memory and refused by their size.
+// schema.ini files (25,000 sections, 50,000 repeated keys, one-letter
+// lines of 1 MB and of 62 MB, a long DateTimeFormat) and wide tables of
+// ten-letter cells, read with their peak memory and refused by their size.
 //   build/bench/bench_datasrc [--benchmark_filter=...]
 #include "BenchMain.h"
 
@@ -800,12 +800,13 @@ QString SchemaFolder(const QString& Name, const QByteArray& Ini, const QByteArra
   return f;
 }
 
-// 50,000 sections before the file's own (950 KB): the options of an open.
+// 25,000 sections before the file's own (860 KB, within the most of a
+// schema.ini that is read): the options of an open.
 void BM_SchemaManySections(benchmark::State& State)
 {
   static const QString File = [] {
     QByteArray ini;
-    for (int i = 0; i < 50000; ++i)
+    for (int i = 0; i < 25000; ++i)
       ini += "[f" + QByteArray::number(i) + ".csv]\r\nFormat=Delimited(;)\r\n";
     return SchemaFolder(QStringLiteral("sections"), ini + "[daten.csv]\r\nColNameHeader=false\r\n");
   }();
@@ -817,12 +818,13 @@ void BM_SchemaManySections(benchmark::State& State)
   State.counters["file_KiB"] = double(QFileInfo(QFileInfo(File).dir().filePath(QStringLiteral("schema.ini"))).size()) / 1024.0;
 }
 
-// 200,000 repeated "Col1=" lines (3.2 MB) in the file's section.
+// 50,000 repeated "Col1=" lines (950 KB, within the most of a schema.ini
+// that is read) in the file's section.
 void BM_SchemaRepeatedKeys(benchmark::State& State)
 {
   static const QString File = [] {
     QByteArray ini = "[daten.csv]\r\n";
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 50000; ++i)
       ini += "Col1=Spalte" + QByteArray::number(i % 10) + " Text\r\n";
     return SchemaFolder(QStringLiteral("keys"), ini);
   }();
@@ -833,24 +835,34 @@ void BM_SchemaRepeatedKeys(benchmark::State& State)
     State.SkipWithError("the first line did not win");
 }
 
-// 62 MB of one-letter lines in the file's section: read for the file's
-// options, with the peak memory of the read.
+// One-letter lines before the file's section, read whole as the text-file
+// dialog reads them on Return (it writes the section back among them), with
+// the peak memory: 1 MB, the most that is read, and 62 MB, refused by its
+// size before it is read.
 void BM_SchemaOneLetterLines(benchmark::State& State)
 {
-  static const QString File = [] {
-    QByteArray ini = "[daten.csv]\r\nColNameHeader=false\r\n";
-    ini += QByteArray("x\r\n").repeated(62 << 20 >> 2);
-    return SchemaFolder(QStringLiteral("letters"), ini);
+  const qint64 Bytes = State.range(0) << 20;
+  const QString File = [&] {
+    const QByteArray Section = "[daten.csv]\r\nColNameHeader=false\r\n";
+    QByteArray ini = QByteArray("x\r\n").repeated(int((Bytes - Section.size()) / 3));
+    return SchemaFolder(QStringLiteral("letters%1").arg(State.range(0)), ini + Section);
   }();
-  bool Header = true;
+  bool Read = false;
+  QString Why;
   double Peak = 0;
   for (auto _ : State) {
     const peak_memory::TPeakGrowth Growth;
-    Header = datasource::TextOptionsForFile(File).ColNameHeader;
+    try {
+      Read = !datasource::TextOptionsFromIni(datasource::ReadSchemaIni(File), QStringLiteral("daten.csv"),
+                                             datasource::DefaultTextOptions())
+                .ColNameHeader;
+    } catch (const Exception& E) {
+      Why = E.Message();
+    }
     Peak = std::max(Peak, Growth.MiB());
   }
-  if (Header)
-    State.SkipWithError("the file's section was not found");
+  if (Bytes <= datasource::MaxSchemaIniBytes ? !Read : !Why.contains(QStringLiteral("1 MB")))
+    State.SkipWithError(Read ? "too large a file was read" : "the file's section was not found");
   State.counters["peak_growth_MiB"] = Peak;
 }
 
@@ -874,7 +886,7 @@ void BM_UserIniHostile(benchmark::State& State)
   State.counters["file_KiB"] = double(text.size()) / 1024.0;
 }
 
-// A DateTimeFormat of 1 MB over 10,000 dates: refused with its reason,
+// A DateTimeFormat of 512 KB over 10,000 dates: refused with its reason,
 // not walked for every value.
 void BM_SchemaLongDateFormat(benchmark::State& State)
 {
@@ -883,7 +895,8 @@ void BM_SchemaLongDateFormat(benchmark::State& State)
     for (int i = 0; i < 10000; ++i)
       text += "01.02.2003\r\n";
     return SchemaFolder(QStringLiteral("dates"),
-                        "[daten.csv]\r\nDateTimeFormat=dd.mm.yyyy" + QByteArray(1 << 20, ' ') + "x\r\n", text);
+                        "[daten.csv]\r\nDateTimeFormat=dd.mm.yyyy" + QByteArray(512 << 10, ' ') + "x\r\n",
+                        text);
   }();
   QString Why;
   for (auto _ : State) {
@@ -1000,7 +1013,12 @@ void BM_RefuseWideTenLetters(benchmark::State& State)
 
 BENCHMARK(BM_SchemaManySections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchemaRepeatedKeys)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SchemaOneLetterLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SchemaOneLetterLines)
+  ->ArgName("MB")
+  ->Arg(1)
+  ->Arg(62)
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(1);
 BENCHMARK(BM_UserIniHostile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchemaLongDateFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWideTenLetters)->ArgName("dbase")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

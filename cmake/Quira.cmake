@@ -86,9 +86,14 @@ function(quira_module name)
 endfunction()
 
 # One GoogleTest executable per subsystem; its ctest entry carries the
-# subsystem's name as label (ctest -L core).
+# subsystem's name as label (ctest -L core). TIMEOUT (seconds) is a few
+# times the entry's run on two busy cores: a lookup or loop that turns
+# quadratic fails the run instead of holding it.
 function(quira_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    message(FATAL_ERROR "quira_tests(${name}): give the entry a TIMEOUT")
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT _src)
@@ -102,6 +107,6 @@ function(quira_tests name)
     QUIRA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     QUIRA_TEST_OUT="${CMAKE_CURRENT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name}_tests)
-  set_tests_properties(${name} PROPERTIES LABELS ${name}
+  set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

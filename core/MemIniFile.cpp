@@ -135,7 +135,7 @@ QString ReadIniValue(QIODevice& Stream, const QString& Section, const QString& N
 
 namespace {
 // The key a section or line name is found by.
-QString FoldedName(const QString& Name) { return Name.toCaseFolded(); }
+TNameKey FoldedName(const QString& Name) { return TNameKey(Name.toCaseFolded()); }
 } // namespace
 
 void TMyMemIniFile::TSection::AddLine(const QString& Line)
@@ -144,7 +144,7 @@ void TMyMemIniFile::TSection::AddLine(const QString& Line)
   const qsizetype eq = Line.indexOf(QLatin1Char('='));
   // A line without '=' has no name and is never found.
   if (eq >= 0) {
-    const QString name = FoldedName(Line.left(eq));
+    const TNameKey name = FoldedName(Line.left(eq));
     if (!FirstLine.contains(name))
       FirstLine.insert(name, Lines.size() - 1);
   }
@@ -182,7 +182,7 @@ TMyMemIniFile::TSection& TMyMemIniFile::FindOrAdd(const QString& Section)
 
 namespace {
 // Index of the first line named Name, or -1.
-qsizetype LineIndex(const QHash<QString, qsizetype>& FirstLine, const QString& Name)
+qsizetype LineIndex(const QHash<TNameKey, qsizetype>& FirstLine, const QString& Name)
 {
   return FirstLine.value(FoldedName(Name), -1);
 }

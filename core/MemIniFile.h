@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NameKey.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QString>
@@ -61,13 +63,13 @@ private:
     QStringList Lines;
     // The first line of each name (case-folded): a file of many lines is
     // read in time linear in its size, not a scan per key.
-    QHash<QString, qsizetype> FirstLine;
+    QHash<TNameKey, qsizetype> FirstLine;
     void AddLine(const QString& Line);
     void IndexLines();
   };
   std::vector<TSection> FSections;
   // The sections by their case-folded names.
-  QHash<QString, size_t> FSectionIndex;
+  QHash<TNameKey, size_t> FSectionIndex;
 
   const TSection* Find(const QString& Section) const;
   TSection* Find(const QString& Section);

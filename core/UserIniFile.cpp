@@ -81,13 +81,13 @@ void TUserIniFile::FromText(const QByteArray& Text)
 
 const QString* TUserIniFile::TSection::Value(const QString& Key) const
 {
-  const auto it = KeyIndex.constFind(Key.toCaseFolded());
+  const auto it = KeyIndex.constFind(TNameKey(Key.toCaseFolded()));
   return it == KeyIndex.cend() ? nullptr : &Keys[*it].second;
 }
 
 void TUserIniFile::TSection::Put(const QString& Key, const QString& Value)
 {
-  const QString folded = Key.toCaseFolded();
+  const TNameKey folded(Key.toCaseFolded());
   const auto it = KeyIndex.constFind(folded);
   if (it != KeyIndex.cend()) {
     Keys[*it].second = Value;
@@ -99,7 +99,7 @@ void TUserIniFile::TSection::Put(const QString& Key, const QString& Value)
 
 const TUserIniFile::TSection* TUserIniFile::Find(const QString& Section) const
 {
-  const auto it = FSectionIndex.constFind(Section.toCaseFolded());
+  const auto it = FSectionIndex.constFind(TNameKey(Section.toCaseFolded()));
   return it == FSectionIndex.cend() ? nullptr : &FSections[*it];
 }
 
@@ -107,7 +107,7 @@ TUserIniFile::TSection& TUserIniFile::Ensure(const QString& Section)
 {
   if (const TSection* s = Find(Section))
     return const_cast<TSection&>(*s);
-  FSectionIndex.insert(Section.toCaseFolded(), FSections.size());
+  FSectionIndex.insert(TNameKey(Section.toCaseFolded()), FSections.size());
   FSections.push_back(TSection{Section, {}, {}});
   return FSections.back();
 }
@@ -157,13 +157,13 @@ void TUserIniFile::WriteInteger(const QString& Section, const QString& Key, int 
 
 void TUserIniFile::EraseSection(const QString& Section)
 {
-  const auto it = FSectionIndex.constFind(Section.toCaseFolded());
+  const auto it = FSectionIndex.constFind(TNameKey(Section.toCaseFolded()));
   if (it == FSectionIndex.cend())
     return;
   FSections.erase(FSections.begin() + qsizetype(*it));
   FSectionIndex.clear();
   for (size_t i = 0; i < FSections.size(); ++i)
-    FSectionIndex.insert(FSections[i].Name.toCaseFolded(), i);
+    FSectionIndex.insert(TNameKey(FSections[i].Name.toCaseFolded()), i);
 }
 
 QString EscapeIniName(const QString& Name)

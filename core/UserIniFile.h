@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NameKey.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,7 +47,7 @@ private:
     std::vector<std::pair<QString, QString>> Keys;
     // Each key's place by its case-folded name: reading and writing cost
     // no scan of the section.
-    QHash<QString, size_t> KeyIndex;
+    QHash<TNameKey, size_t> KeyIndex;
     const QString* Value(const QString& Key) const;
     // Replaces the key's value, or adds the key at the end.
     void Put(const QString& Key, const QString& Value);
@@ -56,7 +58,7 @@ private:
   QString FFileName;
   std::vector<TSection> FSections;
   // The sections by their case-folded names.
-  QHash<QString, size_t> FSectionIndex;
+  QHash<TNameKey, size_t> FSectionIndex;
 };
 
 // Free text as a section or key name: '%', '[', ']', '=', ';' and control

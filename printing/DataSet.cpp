@@ -488,7 +488,9 @@ void TRecordStore::ReleaseFreedPlaces()
   FPoolFree = 0;
 }
 
-void TRecordStore::Append(std::vector<QVariant>& Row)
+namespace {
+// The cells a row keeps: from its first non-null one up to its last.
+std::pair<size_t, size_t> KeptCells(const std::vector<QVariant>& Row)
 {
   size_t Width = Row.size();
   while (Width > 0 && !Row[Width - 1].isValid())
@@ -496,10 +498,28 @@ void TRecordStore::Append(std::vector<QVariant>& Row)
   size_t Lead = 0;
   while (Lead < Width && Lead < std::numeric_limits<uint16_t>::max() && !Row[Lead].isValid())
     ++Lead;
+  return {Lead, Width};
+}
+} // namespace
+
+qint64 TRecordStore::CostOf(const std::vector<QVariant>& Row) const
+{
+  const auto [Lead, Width] = KeptCells(Row);
+  qint64 Cost = RowCost + qint64(Width - Lead) * CellCost;
+  TCell Cell = 0;
+  for (size_t i = Lead; i < Width; ++i)
+    if (Row[i].isValid() && !Inline(Row[i], Cell))
+      Cost += ApartCost(Row[i]);
+  return Cost;
+}
+
+void TRecordStore::Append(std::vector<QVariant>& Row)
+{
+  const auto [Lead, Width] = KeptCells(Row);
   // The cells, and what the row costs, before any of it is kept.
   thread_local std::vector<TCell> Encoded;
   Encoded.assign(Width, 0);
-  const qint64 Own = qint64(sizeof(qint64) + sizeof(uint16_t)) + qint64((Width - Lead) * sizeof(TCell));
+  const qint64 Own = RowCost + qint64(Width - Lead) * CellCost;
   qint64 Cost = Own;
   for (size_t i = Lead; i < Width; ++i)
     if (Row[i].isValid() && !Inline(Row[i], Encoded[i]))

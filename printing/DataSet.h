@@ -130,6 +130,9 @@ public:
   // keeps its size (its cells are left null). Raises Exception, and keeps nothing of
   // the row, when the values would cost more than ByteLimit.
   void Append(std::vector<QVariant>& Row);
+  // What Append would count the row at, without keeping it: a reader that
+  // only counts what a table would take.
+  qint64 CostOf(const std::vector<QVariant>& Row) const;
   // Room in the index of the blocks for as many rows; the cells' blocks
   // are not reserved (their count is not known before the rows come).
   void ReserveBlockIndex(int Rows)

@@ -215,9 +215,17 @@ int CharacterSetCodePage(const QString& Value);
 // The message for a "schema.ini" at Path that cannot be read (too large,
 // unreadable): it names the file as the text file's settings, then Reason.
 QString SchemaIniFailure(const QString& Path, const QString& Reason);
+// The most of a "schema.ini" that is read. It describes the columns of the
+// text files beside it: some hundred bytes a file, about 13 KB for one of
+// MaxColumns columns with long names. 1 MB holds the settings of a folder
+// of hundreds of such files and is read and parsed in milliseconds, also
+// on the window's thread; a larger one is refused before it is read.
+constexpr qint64 MaxSchemaIniBytes = qint64(1) << 20;
 // The "schema.ini" beside File, read once for all that is asked of it:
-// empty when there is none or it is no file; raises Exception (with
-// SchemaIniFailure) when it cannot be read.
+// empty when there is none; raises Exception with NotAFileMessage when it
+// is no file, with SchemaIniFailure when it is larger than
+// MaxSchemaIniBytes or cannot be read. Everything that reads
+// a "schema.ini" (the connection, the text-file dialog) reads it so.
 TMyMemIniFile ReadSchemaIni(const QString& File);
 // Only File's section of it, the lines that name a value: what is read of
 // a settings file of many lines for showing or reading one file.

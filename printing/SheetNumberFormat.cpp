@@ -595,8 +595,11 @@ struct TFormat
   std::vector<TSection> Sections;
 };
 
+thread_local qint64 CompiledCount = 0;
+
 std::shared_ptr<const TFormat> Compile(const QString& Format)
 {
+  ++CompiledCount;
   auto Out = std::make_shared<TFormat>();
   QStringList S = Sections(Format);
   // The fourth section shows texts, as does a last one with "@" ("0;@");
@@ -1107,6 +1110,8 @@ QString ShownPattern(const QString& Format)
 }
 
 QString YesNoPattern() { return QStringLiteral("[yes/no]"); }
+
+qint64 CompiledPatterns() { return CompiledCount; }
 
 namespace {
 

@@ -63,4 +63,8 @@ QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale&
 // NumberText shows plain.
 std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pattern);
 
+// How many patterns NumberText compiled on this thread so far: each is
+// compiled once while the thousands a record set may name are kept.
+qint64 CompiledPatterns();
+
 } // namespace sheetformat

@@ -63,3 +63,57 @@ std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals, con
     return std::nullopt;
   return RoundedNumber(*N, Decimals);
 }
+
+namespace {
+
+// The fewest decimals, at most 15, that write a double (A > 0) as a number
+// of at most 15 significant digits that gives it back, found as NumberKeyOf
+// finds them; -1 for a double that has none.
+int FewestDecimals(double A)
+{
+  double Scale = 1;
+  for (int k = 0; k <= 15; ++k, Scale *= 10) {
+    const double X = A * Scale;
+    if (X >= 1e15)
+      return -1;
+    if (std::round(X) / Scale == A)
+      return k;
+  }
+  return -1;
+}
+
+// Whether a number cell is shown as it is: a whole number; a double below
+// 10^15 that is whole, or that at most 15 significant digits write (so
+// that the 15 digits shown are those) with no more decimals than are
+// shown.
+bool ShownAsItIs(const QVariant& Value, int Decimals)
+{
+  switch (Value.typeId()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+  case QMetaType::ULongLong:
+  case QMetaType::UInt: return true;
+  case QMetaType::Double: break;
+  default: return false;
+  }
+  // Beyond 15 digits before the point a double's key and its shown number
+  // are made from different texts of it (its every digit, its shortest).
+  const double A = std::fabs(Value.toDouble());
+  if (!(A < 1e15))
+    return false;
+  if (A == std::trunc(A))
+    return true;
+  const int Written = FewestDecimals(A);
+  return Written >= 0 && (Decimals < 0 || Written <= Decimals);
+}
+
+} // namespace
+
+std::optional<QString> ShownNumberKey(const QVariant& Value, int Decimals, const QString& SheetPattern)
+{
+  if (SheetPattern.isEmpty() && ShownAsItIs(Value, Decimals))
+    return NumberKeyOf(Value);
+  if (const std::optional<TExactNumber> Shown = ShownNumber(Value, Decimals, SheetPattern))
+    return NumberKeyOf(QVariant::fromValue(*Shown));
+  return std::nullopt;
+}

@@ -31,3 +31,11 @@ std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals,
 
 // N rounded to Decimals decimals, halves away from zero.
 TExactNumber RoundedNumber(const TExactNumber& N, int Decimals);
+
+// The key of NumberKeyOf for the number ShownNumber gives, as the filter's
+// in-memory copy of a file source holds it; nothing where ShownNumber gives
+// none. A number the labels show as it is (a whole number, a double of up
+// to 15 significant digits within the decimals shown, no sheet pattern) is
+// keyed as it is, without the text it would be turned into and back.
+std::optional<QString> ShownNumberKey(const QVariant& Value, int Decimals,
+                                      const QString& SheetPattern = QString());

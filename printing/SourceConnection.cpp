@@ -260,33 +260,11 @@ QCollator UserCollator()
 }
 
 // Where a cell stands among the values of one column: null first, then
-// numbers (yes/no as 1 and 0), dates and times, and texts last, as SQLite
-// orders a column that holds values of several kinds.
-enum TSortRank : uint8_t { srNull, srNumber, srDate, srText };
-
-TSortRank SortRankOf(const QVariant& V)
-{
-  if (!V.isValid())
-    return srNull;
-  if (IsNumberValue(V) || V.typeId() == QMetaType::Bool)
-    return srNumber;
-  switch (V.typeId()) {
-  case QMetaType::QDate:
-  case QMetaType::QTime:
-  case QMetaType::QDateTime: return srDate;
-  default: return srText;
-  }
-}
-
-// Numbers of any kind by value; NaN after every other number and equal to
-// itself, as a database sorts it, so that the order is one.
-int CompareSortNumbers(const TNumberValue& A, const TNumberValue& B)
-{
-  const bool NanA = A.IsNaN(), NanB = B.IsNaN();
-  if (NanA || NanB)
-    return int(NanA) - int(NanB);
-  return CompareNumberValues(A, B);
-}
+// numbers (yes/no as 1 and 0; NaN after every other number and equal to
+// itself, as a database sorts it, so that the order is one), dates and
+// times, and texts last, as SQLite orders a column that holds values of
+// several kinds.
+enum TSortRank : uint8_t { srNull, srNumber, srNaN, srDate, srText };
 
 // Dates, date-times and times as (day, milliseconds of the day); a date
 // stands at its midnight, a time alone on the day 0 of the sources that
@@ -303,6 +281,62 @@ std::pair<qint64, int> SortMoment(const QVariant& V)
   }
 }
 
+// What a row is sorted by, read once: its rank; for a number the nearest
+// double, whose order is the numbers' order wherever two differ (rounding
+// keeps the order), so that only numbers of one nearest double, one of
+// them not a double itself, are compared exactly; for a date or a text the
+// place of its moment or sort key.
+struct TSortEntry
+{
+  double Near = 0;
+  int Aux = -1;
+  int Row = 0;
+  TSortRank Rank = srNull;
+  // The number is not its nearest double (a whole number beyond 2^53, an
+  // exact number).
+  bool Inexact = false;
+};
+
+TSortEntry SortEntryOf(const QVariant& V, int Row)
+{
+  TSortEntry E;
+  E.Row = Row;
+  if (!V.isValid())
+    return E;
+  if (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QTime ||
+      V.typeId() == QMetaType::QDateTime) {
+    E.Rank = srDate;
+    return E;
+  }
+  if (!IsNumberValue(V) && V.typeId() != QMetaType::Bool) {
+    E.Rank = srText;
+    return E;
+  }
+  E.Rank = srNumber;
+  constexpr double Exactly = 9007199254740992.0; // 2^53: every whole number up to it is a double
+  const TNumberValue N = NumberValueOf(V);
+  switch (N.Kind) {
+  case TNumberValue::Signed:
+    E.Near = double(N.I);
+    E.Inexact = !(std::fabs(E.Near) <= Exactly);
+    break;
+  case TNumberValue::Unsigned:
+    E.Near = double(N.U);
+    E.Inexact = !(E.Near <= Exactly);
+    break;
+  case TNumberValue::Float:
+    E.Near = N.D;
+    if (std::isnan(N.D))
+      E.Rank = srNaN;
+    break;
+  case TNumberValue::Exact:
+    E.Near = N.X.ToDouble();
+    E.Inexact = true;
+    break;
+  }
+  return E;
+}
+
 // Null first, then by value, whatever kinds of values the column holds;
 // texts under the user's collation.
 void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
@@ -313,46 +347,43 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
   const bool desc = SortColumn < 0;
   const QCollator coll = UserCollator();
   // One sort key per text: comparing keys is far cheaper than collating;
-  // each number read once.
+  // each value read once.
   std::vector<QCollatorSortKey> keys;
-  std::vector<TNumberValue> numbers;
-  std::vector<int> keyOf(Rows.size(), -1);
-  std::vector<TSortRank> rank(Rows.size());
+  std::vector<std::pair<qint64, int>> moments;
+  std::vector<TSortEntry> entries;
+  entries.reserve(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
-    const QVariant& v = Raw.Cell(Rows[i], field);
-    rank[i] = SortRankOf(v);
-    if (rank[i] == srText) {
-      keyOf[i] = int(keys.size());
+    const QVariant v = Raw.Cell(Rows[i], field);
+    TSortEntry& e = entries.emplace_back(SortEntryOf(v, Rows[i]));
+    if (e.Rank == srText) {
+      e.Aux = int(keys.size());
       keys.push_back(coll.sortKey(v.toString()));
-    } else if (rank[i] == srNumber) {
-      keyOf[i] = int(numbers.size());
-      numbers.push_back(NumberValueOf(v));
+    } else if (e.Rank == srDate) {
+      e.Aux = int(moments.size());
+      moments.push_back(SortMoment(v));
     }
   }
-  auto less = [&](int a, int b) {
-    const TSortRank ra = rank[size_t(a)], rb = rank[size_t(b)];
-    if (ra != rb)
-      return ra < rb;
-    switch (ra) {
+  auto less = [&](const TSortEntry& a, const TSortEntry& b) {
+    if (a.Rank != b.Rank)
+      return a.Rank < b.Rank;
+    switch (a.Rank) {
     case srNumber:
-      return CompareSortNumbers(numbers[size_t(keyOf[size_t(a)])], numbers[size_t(keyOf[size_t(b)])]) < 0;
-    case srDate:
-      return SortMoment(Raw.Cell(Rows[size_t(a)], field)) < SortMoment(Raw.Cell(Rows[size_t(b)], field));
-    case srText: return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;
+      if (a.Near != b.Near)
+        return a.Near < b.Near;
+      return (a.Inexact || b.Inexact) &&
+             CompareNumberValues(Raw.Cell(a.Row, field), Raw.Cell(b.Row, field)) < 0;
+    case srDate: return moments[size_t(a.Aux)] < moments[size_t(b.Aux)];
+    case srText: return keys[size_t(a.Aux)].compare(keys[size_t(b.Aux)]) < 0;
     default: return false;
     }
   };
-  std::vector<int> order(Rows.size());
-  std::iota(order.begin(), order.end(), 0);
   if (desc)
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const TSortEntry& a, const TSortEntry& b) { return less(b, a); });
   else
-    std::stable_sort(order.begin(), order.end(), less);
-  std::vector<int> sorted;
-  sorted.reserve(Rows.size());
-  for (int i : order)
-    sorted.push_back(Rows[size_t(i)]);
-  Rows.swap(sorted);
+    std::stable_sort(entries.begin(), entries.end(), less);
+  for (size_t i = 0; i < entries.size(); ++i)
+    Rows[i] = entries[i].Row;
 }
 
 // A cell as the in-memory copy keeps it for the filter, by what the cell
@@ -371,9 +402,8 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   if (IsNumberField(T) || T == TFieldType::Boolean) {
     if (V.typeId() == QMetaType::Bool)
       return *NumberKeyOf(QVariant(qint64(V.toBool() ? 1 : 0)));
-    if (const std::optional<TExactNumber> Shown = ShownNumber(V, ShownDecimals(F), SheetPattern))
-      if (const std::optional<QString> Key = NumberKeyOf(QVariant::fromValue(*Shown)))
-        return *Key;
+    if (const std::optional<QString> Key = ShownNumberKey(V, ShownDecimals(F), SheetPattern))
+      return *Key;
     // The infinities at the ends.
     if (const std::optional<QString> Key = NumberKeyOf(V))
       return *Key;
@@ -597,8 +627,9 @@ private:
       q.bindValue(i, params[i]);
     if (!q.exec())
       SqlFailed(q.lastError());
+    // The rows were numbered from 1 as they were copied (Stage).
     while (q.next())
-      rows.push_back(q.value(0).toInt());
+      rows.push_back(q.value(0).toInt() - 1);
     return rows;
   }
 
@@ -625,20 +656,26 @@ private:
                   (IsTextField(t) ? QStringLiteral(" COLLATE ") + QLatin1String(sqlitelib::UserTextCollation)
                                   : QString()));
       names.append(QStringLiteral("c%1").arg(c));
-      marks.append(QStringLiteral("?"));
+      marks.append(QStringLiteral(":c%1").arg(c));
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
       SqlFailed(q.lastError());
     db.transaction();
-    if (!q.prepare(QStringLiteral("INSERT INTO t (rowid,") + names.join(u',') +
-                   QStringLiteral(") VALUES (?,") + marks.join(u',') + u')'))
+    // The rows take the numbers 1, 2, ... of a new table in the order they
+    // are copied; the values are bound by their names, which cost the
+    // driver no text made for every value as places by number do.
+    if (!q.prepare(QStringLiteral("INSERT INTO t (") + names.join(u',') + QStringLiteral(") VALUES (") +
+                   marks.join(u',') + u')'))
       SqlFailed(q.lastError());
+    // Each field as shown read once, not copied for every cell.
+    std::vector<std::pair<int, TDataField>> fields;
+    for (const auto& [c, decimals] : Fields)
+      fields.emplace_back(c, Shown.value(c));
     for (int r = 0; r < Raw.RecordCount(); ++r) {
-      q.bindValue(0, r);
-      int k = 1;
-      for (const auto& [c, decimals] : Fields)
-        q.bindValue(k++, StagingValue(Raw.Cell(r, c), Shown.value(c), Raw.CellFormat(r, c)));
+      qsizetype k = 0;
+      for (const auto& [c, f] : fields)
+        q.bindValue(marks[k++], StagingValue(Raw.Cell(r, c), f, Raw.CellFormat(r, c)));
       if (!q.exec())
         SqlFailed(q.lastError());
     }

@@ -7,6 +7,7 @@
 #include "printing/DataSources.h"
 #include "printing/TextDecoder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -159,24 +160,7 @@ QString TextOptionsFault(const TTextOptions& O)
 
 TTextOptions TextOptionsForFile(const QString& File)
 {
-  const QFileInfo fi(File);
-  const QString ini = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  TTextOptions O = DefaultTextOptions();
-  if (!QFileInfo::exists(ini))
-    return O;
-  TMyMemIniFile Ini;
-  platform::FileState state = platform::FileState::Regular;
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(ini, &state);
-  if (state == platform::FileState::NotAFile)
-    throw Exception(NotAFileMessage(ini));
-  if (!f)
-    return O;
-  try {
-    Ini.LoadSectionFromStream(*f, fi.fileName());
-  } catch (const Exception& E) {
-    throw Exception(SchemaIniFailure(ini, E.Message()));
-  }
-  return TextOptionsFromIni(Ini, fi.fileName(), O);
+  return TextOptionsFromIni(ReadSchemaSection(File), QFileInfo(File).fileName(), DefaultTextOptions());
 }
 
 QString TextTableName(const QString& FileName)
@@ -222,19 +206,33 @@ QString SchemaIniFailure(const QString& Path, const QString& Reason)
 }
 
 namespace {
+// The one way a "schema.ini" is read, for the connection and for the dialog
+// alike: none is empty; one that is no file or cannot be read is named (the
+// dialog would otherwise write its section over what it could not read);
+// one larger than MaxSchemaIniBytes is refused before any of it is read.
 TMyMemIniFile LoadSchemaIni(const QString& File, bool SectionOnly)
 {
   const QFileInfo fi(File);
   const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
   TMyMemIniFile ini;
-  const std::unique_ptr<QIODevice> f = platform::OpenRegularFile(path);
-  if (!f)
-    return ini;
+  QByteArray bytes;
+  QString why;
+  switch (platform::ReadRegularFile(path, MaxSchemaIniBytes, bytes, &why)) {
+  case platform::ReadResult::Done: break;
+  case platform::ReadResult::NotAFile: throw Exception(NotAFileMessage(path));
+  case platform::ReadResult::TooLarge:
+    throw Exception(SchemaIniFailure(
+      path, FormatLangText(QStringLiteral("IDS_INIZUGROSS"), {int(MaxSchemaIniBytes >> 20)})));
+  case platform::ReadResult::Unreadable: throw Exception(SchemaIniFailure(path, why));
+  case platform::ReadResult::Missing: return ini;
+  }
+  QBuffer text(&bytes);
+  text.open(QIODevice::ReadOnly);
   try {
     if (SectionOnly)
-      ini.LoadSectionFromStream(*f, fi.fileName());
+      ini.LoadSectionFromStream(text, fi.fileName());
     else
-      ini.LoadFromStream(*f);
+      ini.LoadFromStream(text);
   } catch (const Exception& E) {
     throw Exception(SchemaIniFailure(path, E.Message()));
   }
@@ -253,21 +251,7 @@ QString NamedCharacterSet(const TMyMemIniFile& Ini, const QString& File)
   return CharacterSetCodePage(named) >= 0 ? named : QString();
 }
 
-QString NamedCharacterSet(const QString& File)
-{
-  const QFileInfo fi(File);
-  const std::unique_ptr<QIODevice> f =
-    platform::OpenRegularFile(fi.absoluteDir().filePath(QStringLiteral("schema.ini")));
-  if (!f)
-    return QString();
-  QString named;
-  try {
-    named = ReadIniValue(*f, fi.fileName(), QStringLiteral("CharacterSet"), QString()).trimmed();
-  } catch (const Exception& E) {
-    throw Exception(SchemaIniFailure(fi.absoluteDir().filePath(QStringLiteral("schema.ini")), E.Message()));
-  }
-  return CharacterSetCodePage(named) >= 0 ? named : QString();
-}
+QString NamedCharacterSet(const QString& File) { return NamedCharacterSet(ReadSchemaSection(File), File); }
 
 namespace {
 
@@ -405,16 +389,7 @@ bool SchemaSectionReadsAs(const TMyMemIniFile& ini, const QString& File, const T
 
 void WriteSchemaSection(const QString& File, const TSchemaChoice& C)
 {
-  const QFileInfo fi(File);
-  const QString path = fi.absoluteDir().filePath(QStringLiteral("schema.ini"));
-  TMyMemIniFile ini;
-  try {
-    ini.LoadFromFile(path);
-  } catch (const Exception& E) {
-    throw Exception(SchemaIniFailure(path, E.Message()));
-  }
-  PutSchemaChoice(ini, fi.fileName(), C);
-  ini.SaveToFile(path);
+  WriteSchemaSection(ReadSchemaIni(File), File, C);
 }
 
 void WriteSchemaSection(const TMyMemIniFile& Ini, const QString& File, const TSchemaChoice& C)

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace datasource {
@@ -992,10 +993,11 @@ public:
   // columns.
   size_t Columns = 0;
   // The text the rows come from: what they cost so far tells early what
-  // the whole file would.
+  // the whole file might; null where the rows are kept whatever that tells.
   const TTextPieces* Source = nullptr;
-
-  int Rows() const { return Records.Rows(); }
+  // Whether the file was read once only to count what it takes, because the
+  // cost of its first part in proportion to its size passed the bound.
+  bool Counted() const { return FCounting; }
 
   void AddRow(std::vector<QVariant>& Row)
   {
@@ -1006,39 +1008,79 @@ public:
     } else {
       if (Typing)
         Typing->Row(Row);
-      Records.Append(Row);
-      // A row counts at least one cell: lines of bare separators too.
-      FCells += std::max(1, Records.Width(Records.Rows() - 1));
+      ++FRows;
+      if (FCounting) {
+        FCells += std::max<qint64>(1, KeptCellCount(Row));
+        FCountedBytes += Records.CostOf(Row);
+        Row.clear();
+      } else {
+        Records.Append(Row);
+        // A row counts at least one cell: lines of bare separators too.
+        FCells += std::max(1, Records.Width(Records.Rows() - 1));
+      }
       if (FCells > MaxCells)
         throw Exception(GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
-      if ((Records.Rows() & 0x3FF) == 0)
-        RefuseWhatCannotFit();
+      if (FCounting) {
+        const qint64 limit = TRecordStore::ByteLimit();
+        if (FCountedBytes > limit)
+          throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {limit >> 20}));
+      } else if ((FRows & 0x3FF) == 0)
+        CountWhereTheWholeMightNotFit();
     }
     Row.clear();
   }
 
+  // Every 16,384 records (a header line is none) the reader's progress is
+  // told, and may stop the reading. A file read twice, once counting and
+  // once keeping its records, shows each reading as half of the way.
+  void Step(TReadProgress* Progress, qint64 Done, qint64 Total) const
+  {
+    if (!Progress || FRows == 0 || (FRows & 0x3FFF) != 0)
+      return;
+    const qint64 shown = FCounting ? Done / 2 : Again ? Total / 2 + Done / 2 : Done;
+    if (!Progress->Step(shown, Total))
+      throw EAbort();
+  }
+  // This reading follows one that counted.
+  bool Again = false;
+
 private:
+  static qint64 KeptCellCount(const std::vector<QVariant>& Row)
+  {
+    qsizetype last = qsizetype(Row.size());
+    while (last > 0 && !Row[size_t(last - 1)].isValid())
+      --last;
+    qsizetype first = 0;
+    while (first < last && !Row[size_t(first)].isValid())
+      ++first;
+    return last - first;
+  }
+
   // Once a part of the file is read, the records it gave, in proportion to
-  // the file's size, tell what the whole would cost: a file whose values
-  // cannot fit the record set is refused then, not when they filled it.
-  void RefuseWhatCannotFit() const
+  // the file's size, tell what the whole might cost. Where that passes the
+  // bound, the whole cannot be known to fit: the records read so far are
+  // let go and the rest is only counted, so that a file which does not fit
+  // is refused before its values take the memory, and one whose first part
+  // is denser than the rest (many short fields, then long values) is not
+  // refused for what it does not take.
+  void CountWhereTheWholeMightNotFit()
   {
     if (!Source || Source->Total() <= 0 || Source->Done() <= 0 || Source->Done() < Source->Total() / 32)
       return;
     const qint64 limit = TRecordStore::ByteLimit();
-    if (double(Records.Bytes()) * double(Source->Total()) / double(Source->Done()) > double(limit))
-      throw Exception(FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {limit >> 20}));
+    if (double(Records.Bytes()) * double(Source->Total()) / double(Source->Done()) <= double(limit))
+      return;
+    FCountedBytes = Records.Bytes();
+    Records = TRecordStore();
+    FCounting = true;
   }
 
+  qint64 FRows = 0;
   qint64 FCells = 0;
+  bool FCounting = false;
+  // What the rows would take, counted and let go.
+  qint64 FCountedBytes = 0;
 };
-
-// Every 16,384 records (a header line is none).
-void CheckedStep(TReadProgress* Progress, int Rows, qsizetype Done, qsizetype Total)
-{
-  if (Progress && Rows > 0 && (Rows & 0x3FFF) == 0 && !Progress->Step(Done, Total))
-    throw EAbort();
-}
 
 // The longest value a text may hold, in characters.
 constexpr qsizetype MaxTextValue = qsizetype(MaxValueMB) << 20;
@@ -1173,7 +1215,7 @@ bool SplitDelimited(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TR
         ++i;
       endRow();
       rowLine = ++line;
-      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
+      Out.Step(Progress, Text.Done(), Text.Total());
     } else {
       // The characters up to the next separator, quote or line end at once.
       const qsizetype n = std::max<qsizetype>(Text.Run(i, d, q), 1);
@@ -1230,7 +1272,7 @@ void SplitFixed(TTextPieces& Text, const TTextOptions& O, TTextRows& Out, TReadP
         from += O.Columns[c].Width;
       }
       Out.AddRow(row);
-      CheckedStep(Progress, Out.Rows(), Text.Done(), Text.Total());
+      Out.Step(Progress, Text.Done(), Text.Total());
     }
     Text.Keep(at);
   }
@@ -1249,8 +1291,10 @@ QStringList CharacterSetNotes(const TTextDecoder& Decoder, const QString& Name)
   return notes;
 }
 
-void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadProgress* Progress,
-                const QString& Name)
+// Reads the text that OpenText gives (from its start, as often as it is
+// called).
+void ReadPieces(const std::function<std::unique_ptr<TTextPieces>()>& OpenText, const TTextOptions& O,
+                TDataSet& Out, TReadProgress* Progress, const QString& Name)
 {
   Out.Clear();
   // A fixed-length file whose columns lack a width cannot be split (read
@@ -1268,16 +1312,31 @@ void ReadPieces(TTextPieces& Text, const TTextOptions& O, TDataSet& Out, TReadPr
   // The declared columns are converted and the types of the others found
   // as the rows come; a second walk over the cells of the columns whose
   // type that decides converts them.
-  TColumnTyping typing(O, conventions);
-  TTextRows table;
-  table.TakeHeader = O.ColNameHeader;
-  table.Typing = &typing;
-  table.Source = &Text;
+  std::unique_ptr<TTextPieces> text;
+  std::optional<TColumnTyping> typed;
+  std::optional<TTextRows> rows;
   bool damaged = false;
-  if (O.FixedLength)
-    SplitFixed(Text, O, table, Progress);
-  else
-    damaged = SplitDelimited(Text, O, table, Progress);
+  const auto split = [&](bool Again) {
+    text = OpenText();
+    typed.emplace(O, conventions);
+    rows.emplace();
+    rows->TakeHeader = O.ColNameHeader;
+    rows->Typing = &*typed;
+    // A second reading keeps every record up to the bound itself.
+    rows->Source = Again ? nullptr : text.get();
+    rows->Again = Again;
+    if (O.FixedLength)
+      SplitFixed(*text, O, *rows, Progress);
+    else
+      damaged = SplitDelimited(*text, O, *rows, Progress);
+  };
+  split(false);
+  // Counted whole within the bound: read again, keeping the records.
+  if (rows->Counted())
+    split(true);
+  TTextPieces& Text = *text;
+  TColumnTyping& typing = *typed;
+  TTextRows& table = *rows;
   TRecordStore& records = table.Records;
 
   // Field names: the declared ones, else the first row, else F1, F2, ...
@@ -1356,15 +1415,18 @@ void ReadText(QByteArray Data, const TTextOptions& O, TDataSet& Out, TReadProgre
               qsizetype PieceBytes)
 {
   PieceBytes = std::max<qsizetype>(PieceBytes, 1);
-  qsizetype at = 0;
-  TTextPieces text(
+  ReadPieces(
     [&] {
-      const QByteArray b = Data.mid(at, PieceBytes);
-      at += b.size();
-      return b;
+      auto at = std::make_shared<qsizetype>(0);
+      return std::make_unique<TTextPieces>(
+        [&Data, at, PieceBytes] {
+          const QByteArray b = Data.mid(*at, PieceBytes);
+          *at += b.size();
+          return b;
+        },
+        Data.size(), O.CodePage);
     },
-    Data.size(), O.CodePage);
-  ReadPieces(text, O, Out, Progress, QString());
+    O, Out, Progress, QString());
 }
 
 void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
@@ -1380,20 +1442,30 @@ void ReadTextFile(const QString& File, TDataSet& Out, TReadProgress* Progress)
   if (const QString fault = TextOptionsFault(O); !fault.isEmpty())
     throw Exception(
       SchemaIniFailure(QFileInfo(File).absoluteDir().filePath(QStringLiteral("schema.ini")), fault));
+  const auto cannotRead = [&] {
+    return Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
+                     QStringLiteral("\r\n\r\n") + f->errorString());
+  };
   qint64 done = 0;
-  TTextPieces text(
+  ReadPieces(
     [&] {
-      QByteArray b(qsizetype(std::min<qint64>(TextPieceBytes, size - done)), Qt::Uninitialized);
-      const qint64 n = b.isEmpty() ? 0 : f->read(b.data(), b.size());
-      if (n < 0)
-        throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                        QStringLiteral("\r\n\r\n") + f->errorString());
-      b.truncate(qsizetype(n));
-      done += n;
-      return b;
+      // A second reading starts at the file's beginning again.
+      if (done > 0 && !f->seek(0))
+        throw cannotRead();
+      done = 0;
+      return std::make_unique<TTextPieces>(
+        [&] {
+          QByteArray b(qsizetype(std::min<qint64>(TextPieceBytes, size - done)), Qt::Uninitialized);
+          const qint64 n = b.isEmpty() ? 0 : f->read(b.data(), b.size());
+          if (n < 0)
+            throw cannotRead();
+          b.truncate(qsizetype(n));
+          done += n;
+          return b;
+        },
+        size, O.CodePage);
     },
-    size, O.CodePage);
-  ReadPieces(text, O, Out, Progress, File);
+    O, Out, Progress, File);
 }
 
 } // namespace datasource

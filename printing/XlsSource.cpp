@@ -1,5 +1,6 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/NameKey.h"
 #include "core/Numerics.h"
 #include "platform/DateFormat.h"
 #include "printing/BiffWorkbook.h"
@@ -483,16 +484,16 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   // The number of each cell format's pattern in the set's list, once; a
   // pattern is found by itself, whatever the number of patterns.
   std::vector<int> formatIds(S.Formats.size() + 1, -1);
-  QHash<QString, int> patternIds;
+  QHash<TNameKey, int> patternIds;
   const auto formatId = [&](uint16_t Xf) {
     int& id = formatIds[std::min<size_t>(Xf, S.Formats.size())];
     if (id < 0) {
       const QString& p = S.Format(Xf).Shown;
-      id = p.isEmpty() ? 0 : patternIds.value(p, 0);
+      id = p.isEmpty() ? 0 : patternIds.value(TNameKey(p), 0);
       if (id == 0 && !p.isEmpty() && Out.CellFormats.size() < 0xFFFF) {
         Out.CellFormats.append(p);
         id = int(Out.CellFormats.size());
-        patternIds.insert(p, id);
+        patternIds.insert(TNameKey(p), id);
       }
     }
     return uint16_t(id);

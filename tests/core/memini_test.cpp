@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Exception.h"
+#include "core/NameKey.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,37 @@ TEST(MemIni, RepeatedSectionsAndNamesAreFoundAtTheirFirstLine)
   EXPECT_EQ(sections.size(), 50002);
   EXPECT_EQ(sections.last(), "b");
   EXPECT_EQ(ini.ReadString("B", "X", "?"), "7");
+}
+
+// Sections and names are found by hashing: reading a text of thousands of
+// sections and of thousands of names in one section, asking for each and
+// writing some compares each name looked for with about one other (a scan
+// would compare it with every name before it, and freeze on a large file).
+// Counted, not timed.
+TEST(MemIni, FindingSectionsAndNamesComparesAboutOneNameEach)
+{
+  constexpr int Sections = 5000, Names = 20000;
+  QByteArray text;
+  for (int i = 0; i < Sections; ++i)
+    text += "[s" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+  text += "[Viele]\r\n";
+  for (int i = 0; i < Names; ++i)
+    text += "n" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+  const qint64 before = TNameKey::Comparisons();
+  TMyMemIniFile ini = Load(text);
+  int found = 0;
+  for (int i = 0; i < Sections; ++i)
+    found += ini.ReadString(QStringLiteral("S%1").arg(i), "K", "?") == QString::number(i);
+  for (int i = 0; i < Names; ++i)
+    found += ini.ReadString("viele", QStringLiteral("N%1").arg(i), "?") == QString::number(i);
+  for (int i = 0; i < Names; i += 100)
+    ini.WriteString("VIELE", QStringLiteral("n%1").arg(i), "neu");
+  EXPECT_EQ(found, Sections + Names);
+  EXPECT_EQ(ini.ReadString("viele", "n100", "?"), "neu");
+  // Each section and line is looked up and entered once when read, and
+  // each read looks up a section and a name: a few comparisons each.
+  const qint64 lookups = 2 * (2 * Sections + Names) + 2 * (Sections + Names) + 2 * Names / 100;
+  EXPECT_LE(TNameKey::Comparisons() - before, 4 * lookups);
 }
 
 // One section alone, as the whole store finds it: every part of it in

@@ -2,6 +2,8 @@
 // the atomic write.
 #include "core/UserIniFile.h"
 
+#include "core/NameKey.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -90,6 +92,35 @@ TEST(UserIniFile, RepeatedSectionsAndKeysReadAsOne)
   ini.WriteString(QStringLiteral("ÄRGER"), QStringLiteral("B"), QStringLiteral("5"));
   const QByteArray out = ini.ToText();
   EXPECT_TRUE(out.contains("[\xC3\x84rger]\na=3\nb=5\nc=4\n\n[Viele]\nFarbe=199999\n\n")) << out.right(200).toStdString();
+}
+
+// Sections and keys are found by hashing: a file of thousands of sections
+// and of thousands of keys in one, read and asked for each, compares each
+// name looked for with about one other, not with every name before it.
+// Counted, not timed.
+TEST(UserIniFile, FindingSectionsAndKeysComparesAboutOneNameEach)
+{
+  constexpr int Sections = 5000, Keys = 20000;
+  QByteArray text;
+  for (int i = 0; i < Sections; ++i)
+    text += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+  text += "[Viele]\n";
+  for (int i = 0; i < Keys; ++i)
+    text += "n" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+  const qint64 before = TNameKey::Comparisons();
+  TUserIniFile ini;
+  ini.FromText(text);
+  int found = 0;
+  for (int i = 0; i < Sections; ++i)
+    found += ini.ReadInteger(QStringLiteral("S%1").arg(i), QStringLiteral("K"), -1) == i;
+  for (int i = 0; i < Keys; ++i)
+    found += ini.ReadInteger(QStringLiteral("viele"), QStringLiteral("N%1").arg(i), -1) == i;
+  for (int i = 0; i < Keys; i += 100)
+    ini.WriteString(QStringLiteral("VIELE"), QStringLiteral("n%1").arg(i), QStringLiteral("7"));
+  EXPECT_EQ(found, Sections + Keys);
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("viele"), QStringLiteral("n100"), -1), 7);
+  const qint64 lookups = 2 * (2 * Sections + Keys) + 2 * (Sections + Keys) + 2 * Keys / 100;
+  EXPECT_LE(TNameKey::Comparisons() - before, 4 * lookups);
 }
 
 TEST(UserIniFile, DamagedLinesAreSkipped)

@@ -4,7 +4,10 @@
 // its dates with the century; a rich text takes the street, the town and
 // the date, and the serial print to a PDF file carries "Świętokrzyska",
 // "Łódź" and the dates 1900, 1925, 2000 and 2045 in the German short date
-// (pdftotext). The schema.ini still names 1250 afterwards.
+// (pdftotext). The schema.ini still names 1250 afterwards. Before that, a
+// schema.ini of more than 1 MB (lines of one letter before the file's
+// section) is named as too large on Return in the text-file dialog, which
+// stays open and leaves the file as it was.
 #include "Journey.h"
 
 #include "document/EinzelEtikett.h"
@@ -34,14 +37,43 @@ TEST(Journey15CodePageDates, PolishFileOnAGermanSystemPrintsItsLettersAndCenturi
   const QString schema = QDir(HomeFolder()).filePath(QStringLiteral("schema.ini"));
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("miejsca.pdf"));
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("datasources/miejsca-1250.csv")), file));
-  {
+  const QByteArray section =
+    "[miejsca.csv]\r\nColNameHeader=true\r\nCharacterSet=1250\r\nFormat=Delimited(;)\r\n";
+  const QByteArray tooLarge = QByteArray("x\r\n").repeated(400000) + section;
+  const auto writeSchema = [&](const QByteArray& Bytes) {
     QFile ini(schema);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[miejsca.csv]\r\nColNameHeader=true\r\nCharacterSet=1250\r\nFormat=Delimited(;)\r\n");
-  }
+    ini.write(Bytes);
+  };
+  writeSchema(tooLarge);
 
   WithNewAddressLabels([&](TMaster* m, TChild* c) {
     WaitForDatabaseMenu(m);
+
+    InTurn(
+      [] {
+        ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
+      },
+      {[&](QWidget* chooser) {
+        WithModal([&] { ClickButton(chooser, QStringLiteral("BtnText")); },
+                  [&](QWidget* files) {
+                    Retype(Find<QLineEdit>(files, QStringLiteral("fileNameEdit")), file);
+                    WithMessage([] { XKeys(QStringLiteral("Return")); },
+                                [&](const QString& Text) {
+                                  SaveScreen(QStringLiteral("schema_too_large"));
+                                  EXPECT_TRUE(Text.contains(QStringLiteral("größer als 1 MB")))
+                                    << Text.toStdString();
+                                });
+                    EXPECT_TRUE(files->isVisible()) << "the text file dialog closed";
+                    Key(Qt::Key_Escape);
+                    EXPECT_TRUE(WaitFor([&] { return !files->isVisible(); }));
+                  });
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return !chooser->isVisible(); }));
+      }});
+    EXPECT_EQ(FileBytes(schema), tooLarge) << "the settings file was changed";
+    EXPECT_TRUE(!c->Connector() || !c->Connector()->DataSet()) << "a source was attached";
+    writeSchema(section);
 
     // The grid shows the file's letters and dates as they will print.
     AttachTextFile(file, 4, [](QTableView* grid) {

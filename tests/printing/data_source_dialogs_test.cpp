@@ -4,6 +4,7 @@
 
 #include "DialogDriver.h"
 #include "core/CodePage.h"
+#include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
@@ -722,6 +723,67 @@ TEST_F(DataSourceDialogs, TextDialogNamesATypedPipeOrDevice)
     EXPECT_NE(D.result(), QDialog::Accepted);
     EXPECT_TRUE(D.FileName().isEmpty());
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("schema.ini"))));
+  }
+}
+
+// The dialog reads the "schema.ini" as the connection does, and no more of
+// it than the connection: a file of the most that is read (one-letter lines
+// before the section of the file) shows the section and is left as it was
+// on Return; one byte more is named as too large, on Return in the dialog
+// (which stays open and leaves the file as it was) and by the connection
+// alike.
+TEST_F(DataSourceDialogs, TextDialogReadsTheSettingsFileAsTheConnectionDoes)
+{
+  const QString File = Path(QStringLiteral("kunden.csv"));
+  WriteFile(File, "Name|Ort\r\nAbel|Ulm\r\n");
+  const QByteArray Section = "[kunden.csv]\r\nColNameHeader=True\r\nFormat=Delimited(|)\r\n"
+                             "Textdelimiter=\"\r\nDecimalSymbol=.\r\nCharacterSet=ANSI\r\n";
+  const QString Ini = Path(QStringLiteral("schema.ini"));
+  const QString TooLarge =
+    datasource::SchemaIniFailure(Ini, QStringLiteral("Die Datei ist größer als 1 MB."));
+  for (const qint64 Size : {datasource::MaxSchemaIniBytes, datasource::MaxSchemaIniBytes + 1}) {
+    SCOPED_TRACE(Size);
+    QByteArray Text = "[andere.csv]\r\n";
+    const qint64 Fill = Size - Text.size() - Section.size();
+    Text += QByteArray("x\r\n").repeated(int(Fill / 3 - 1)) + ';' + QByteArray(int(Fill % 3), ';') + "\r\n";
+    Text += Section;
+    ASSERT_EQ(Text.size(), Size);
+    WriteFile(Ini, Text);
+    const bool Fits = Size <= datasource::MaxSchemaIniBytes;
+
+    QString Refused;
+    try {
+      auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+      TDataSet Data;
+      C->Run(TQuerySpec{C->Tables().value(0), QString(), 0}, Data, nullptr);
+      EXPECT_EQ(Data.Fields.value(1).Name, QStringLiteral("Ort"));
+      EXPECT_EQ(Data.RecordCount(), 1);
+    } catch (const Exception& E) {
+      Refused = E.Message();
+    }
+    EXPECT_EQ(Refused, Fits ? QString() : TooLarge);
+
+    Fakes.Messages->Clear();
+    TTextFileOpenDlg D;
+    D.setDirectory(Dir.path());
+    D.show();
+    auto* Edit = D.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(Edit, nullptr);
+    Edit->setText(QStringLiteral("kunden.csv"));
+    QTest::keyClick(Edit, Qt::Key_Return);
+    EXPECT_EQ(ReadFile(Ini), Text) << "left as it was";
+    if (Fits) {
+      EXPECT_TRUE(Fakes.Messages->Texts().isEmpty()) << Fakes.Messages->Texts().join(u'\n').toStdString();
+      EXPECT_EQ(D.result(), QDialog::Accepted);
+      EXPECT_EQ(D.cbFeldtrenner->currentText(), QStringLiteral("|"));
+      EXPECT_EQ(D.FileName(), File);
+    } else {
+      ASSERT_EQ(Fakes.Messages->Texts().size(), 1);
+      EXPECT_TRUE(Fakes.Messages->Texts()[0].endsWith(u'\n' + TooLarge))
+        << Fakes.Messages->Texts()[0].toStdString();
+      EXPECT_TRUE(D.isVisible());
+      EXPECT_NE(D.result(), QDialog::Accepted);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/Exception.h"
 #include "core/Localizer.h"
+#include "core/NameKey.h"
 #include "printing/DataSet.h"
 #include "printing/DataSources.h"
 #include "printing/SheetNumberFormat.h"
@@ -165,6 +166,42 @@ TEST_F(SheetDisplay, CellsPrintAsTheSpreadsheetShowsThem)
         << C.Format << " " << C.Value;
     }
   }
+}
+
+// A sheet of thousands of cell formats: the reader finds each format's
+// pattern by itself, not in a list of all the patterns before it, and the
+// grid shows every cell with its pattern compiled once, however many
+// patterns there are. Counted, not timed: the names compared while reading,
+// the patterns compiled while reading and showing every cell twice.
+TEST_F(SheetDisplay, ThousandsOfFormatsAreFoundAndCompiledOnceEach)
+{
+  constexpr int Formats = 4000, Rows = 3 * Formats;
+  Book b;
+  for (int k = 0; k < Formats; ++k) {
+    b.Formats.append({164 + k, QStringLiteral("0.00\" Nr %1\"").arg(k)});
+    b.XfFormats.append(164 + k);
+  }
+  QByteArray c = Label(0, 0, 0, QStringLiteral("Wert"));
+  for (int r = 1; r <= Rows; ++r)
+    c += Number(r, 0, 1 + (r - 1) % Formats, r + 0.25);
+  b.Sheets << Sheet{QStringLiteral("Formate"), c};
+  WriteFile(Path(QStringLiteral("formate.xls")), b.File());
+  Use(0);
+  TDataSet D;
+  const qint64 Compared = TNameKey::Comparisons();
+  const qint64 Compiled = sheetformat::CompiledPatterns();
+  datasource::ReadXlsTable(Path(QStringLiteral("formate.xls")), QStringLiteral("Formate$"), D);
+  EXPECT_LE(TNameKey::Comparisons() - Compared, 8 * Formats) << "patterns looked for in a list";
+  ASSERT_EQ(D.RecordCount(), Rows);
+  ASSERT_EQ(D.CellFormats.size(), Formats);
+  qsizetype Shown = 0;
+  for (int Pass = 0; Pass < 2; ++Pass)
+    for (int r = 0; r < Rows; ++r)
+      Shown += D.DisplayText(r, 0).size();
+  EXPECT_LE(sheetformat::CompiledPatterns() - Compiled, Formats) << "patterns compiled anew";
+  EXPECT_EQ(D.DisplayText(0, 0), QStringLiteral("1,25 Nr 0"));
+  EXPECT_EQ(D.DisplayText(Rows - 1, 0), QStringLiteral("12000,25 Nr 3999"));
+  EXPECT_GT(Shown, 2 * Rows * 9);
 }
 
 // A column of dates with zeros whose section is blank stays a column of

@@ -643,8 +643,8 @@ TEST_F(SourceConventions, ASettingsFileTooLargeIsNamedInTheUsersLanguage)
     QString Message;
   } Cases[] = {
     {0, "Die Einstellungen der Textdatei in " + Named +
-          " können nicht gelesen werden.\r\n\r\nDie Datei ist größer als 64 MB."},
-    {1, "The settings of the text file in " + Named + " cannot be read.\r\n\r\nThe file is larger than 64 MB."},
+          " können nicht gelesen werden.\r\n\r\nDie Datei ist größer als 1 MB."},
+    {1, "The settings of the text file in " + Named + " cannot be read.\r\n\r\nThe file is larger than 1 MB."},
   };
   for (const auto& K : Cases) {
     Localizer().SetLanguage(K.Language);

@@ -22,6 +22,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 namespace printing_text_settings_test_cases {
 
 using namespace datasource;
@@ -403,48 +405,112 @@ TEST_F(TextSettings, ADateFormatIsBoundedInLengthAndDigits)
   EXPECT_EQ(D.Cell(0, 0), QVariant(QStringLiteral("2003-02-01 429496730630")));
 }
 
+namespace {
+// What the heap holds now, mapped pieces included.
+qint64 HeapInUse()
+{
+  const struct mallinfo2 m = ::mallinfo2();
+  return qint64(m.uordblks) + qint64(m.hblkhd);
+}
+
+// The reader's progress: how often it was told, and the most the heap held
+// beyond what it held at the start when it was.
+class TMemoryAtSteps : public TReadProgress
+{
+public:
+  bool Step(qint64, qint64) override
+  {
+    ++Steps;
+    Most = std::max(Most, HeapInUse() - Start);
+    return true;
+  }
+  int Steps = 0;
+  qint64 Start = HeapInUse();
+  qint64 Most = 0;
+};
+
+// Reads Text under a bound of Limit bytes; the message of a refusal.
+QString ReadUnder(const QByteArray& Text, qint64 Limit, TDataSet& D, TReadProgress* Progress = nullptr)
+{
+  const qint64 Before = TRecordStore::SetByteLimit(Limit);
+  QString Message;
+  try {
+    ReadText(Text, DefaultTextOptions(), D, Progress, 16 << 10);
+  } catch (const Exception& E) {
+    Message = E.Message();
+  }
+  TRecordStore::SetByteLimit(Before);
+  return Message;
+}
+} // namespace
+
 // A text whose values cannot fit what a record set may take is refused
-// with the reason once a part of it is read, in proportion to its size,
-// not after its records filled the bound (the reader's progress, told of
-// each 16,384th record, never hears of one); the same text within the
-// bound reads whole.
+// with the reason, not after its records filled the bound: once a part of
+// it, in proportion to its size, would pass the bound, the rest is only
+// counted (the reader's progress, told of each 16,384th record, sees the
+// heap hold no more than a small part of the bound). The same text within
+// the bound reads whole.
 TEST_F(TextSettings, ATextBeyondTheRecordSetsBoundIsRefusedEarly)
 {
-  class TCount : public TReadProgress
-  {
-  public:
-    bool Step(qint64, qint64) override
-    {
-      ++Steps;
-      return true;
-    }
-    int Steps = 0;
-  };
   constexpr int Rows = 400000;
   const QByteArray Text = "A,B\r\n" + QByteArray("abcdefghij,klmnopqrst\r\n").repeated(Rows);
   // A row and two cells of ten letters: 10 + 2 x 18 bytes, 18.4 MB.
   const qint64 Needs = qint64(Rows) * (10 + 2 * 18);
   for (const qint64 Limit : {Needs / 2, Needs + (qint64(1) << 20)}) {
     SCOPED_TRACE(Limit);
-    const qint64 Before = TRecordStore::SetByteLimit(Limit);
-    TCount Progress;
+    TMemoryAtSteps Progress;
     TDataSet D;
-    QString Message;
-    try {
-      ReadText(Text, DefaultTextOptions(), D, &Progress, 16 << 10);
-    } catch (const Exception& E) {
-      Message = E.Message();
-    }
-    TRecordStore::SetByteLimit(Before);
+    const QString Message = ReadUnder(Text, Limit, D, &Progress);
     if (Limit < Needs) {
       EXPECT_EQ(Message, FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
-      EXPECT_EQ(Progress.Steps, 0) << "the bound was reached before the refusal";
+      EXPECT_GT(Progress.Steps, 0) << "the rest was not read";
+      EXPECT_LT(Progress.Most, Limit / 4) << "the records filled the bound";
     } else {
       EXPECT_TRUE(Message.isEmpty()) << Message.toStdString();
       EXPECT_EQ(D.RecordCount(), Rows);
       EXPECT_EQ(D.Cell(Rows - 1, 1).toString(), QStringLiteral("klmnopqrst"));
     }
   }
+}
+
+// A text whose first part costs more for its size than the rest (lines of
+// many one-letter fields, then lines of one long value) says nothing certain
+// of the whole: it is read whole where the whole fits, in either order, and
+// refused with the reason where it does not.
+TEST_F(TextSettings, ATextThatFitsIsReadWhicheverOfItsPartsComesFirst)
+{
+  // 8,192 lines of sixteen one-letter fields (256 KB; a row and sixteen
+  // cells: 138 bytes each, 1.1 MB) and 3,840 lines of one value of 1,000
+  // letters (3.75 MB; a row, a cell and the letters: 1,018 bytes each,
+  // 3.9 MB): 5 MB in all, the first 1/32 of the dense part first 4.3
+  // times its size.
+  constexpr int DenseLines = 8192, LongLines = 3840;
+  const QByteArray Dense = QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p\r\n").repeated(DenseLines);
+  const QByteArray Long = (QByteArray(1000, 'x') + "\r\n").repeated(LongLines);
+  const qint64 Needs = qint64(DenseLines) * (10 + 16 * 8) + qint64(LongLines) * (10 + 8 + 1000);
+  const struct
+  {
+    const char* Name;
+    QByteArray Text;
+    int FirstLetters;
+  } Orders[] = {{"dense first", "Wert\r\n" + Dense + Long, 1},
+                {"long values first", "Wert\r\n" + Long + Dense, 1000}};
+  for (const auto& O : Orders)
+    for (const qint64 Limit : {Needs + Needs / 2, Needs - (qint64(1) << 20)}) {
+      SCOPED_TRACE(std::string(O.Name) + ", bound " + std::to_string(Limit));
+      TDataSet D;
+      const QString Message = ReadUnder(O.Text, Limit, D);
+      if (Limit < Needs) {
+        EXPECT_EQ(Message, FormatLangText(QStringLiteral("IDS_DQ_SPEICHER"), {Limit >> 20}));
+        continue;
+      }
+      EXPECT_TRUE(Message.isEmpty()) << Message.toStdString();
+      ASSERT_EQ(D.RecordCount(), DenseLines + LongLines);
+      ASSERT_EQ(D.FieldCount(), 16);
+      EXPECT_EQ(D.Cell(0, 0).toString().size(), O.FirstLetters);
+      EXPECT_EQ(D.Cell(DenseLines + LongLines - 1, 0).toString().size(), 1001 - O.FirstLetters);
+      EXPECT_EQ(D.Cell(O.FirstLetters == 1 ? 0 : LongLines, 15).toString(), QStringLiteral("p"));
+    }
 }
 
 // "OEM" is the DOS code page of the system's language, as the system's own
