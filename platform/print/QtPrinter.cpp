@@ -32,6 +32,12 @@ std::function<bool(const QString&)>& StoppedQueueQuestion()
   return Question;
 }
 
+std::function<QString(const QString&)>& PdfFileRefusal()
+{
+  static std::function<QString(const QString&)> Refusal;
+  return Refusal;
+}
+
 constexpr int PdfPrinterDpi = FallbackQueueDpi;
 
 // The folder a job's file is written in first, named when it could not be.
@@ -144,6 +150,11 @@ void QtPrinterDevice::SetPageSetupDialog(std::function<bool(QPrinter&)> Dialog)
 void QtPrinterDevice::SetStoppedQueueQuestion(std::function<bool(const QString&)> Question)
 {
   StoppedQueueQuestion() = std::move(Question);
+}
+
+void QtPrinterDevice::SetPdfFileRefusal(std::function<QString(const QString&)> Refusal)
+{
+  PdfFileRefusal() = std::move(Refusal);
 }
 
 bool QtPrinterDevice::IsPdf() const { return FList[size_t(FIndex)].Pdf; }
@@ -430,6 +441,7 @@ void QtPrinterDevice::BeginDoc()
     O.Filter = QStringLiteral("PDF (*.pdf)|*.pdf");
     O.DefaultExt = QStringLiteral("pdf");
     O.OverwritePrompt = true;
+    O.RefuseFile = PdfFileRefusal();
     if (!FileDialogs().SaveFile(O) || O.FileName.isEmpty()) {
       FAborted = true;
       return;

@@ -84,6 +84,10 @@ public:
   // the queue's name: false cancels the job (Aborted). Without one the job
   // goes to the queue and waits there.
   static void SetStoppedQueueQuestion(std::function<bool(const QString&)> Question);
+  // Why the PDF file chosen in BeginDoc's dialog may not be written (empty:
+  // it may): the dialog says so and stays open for another name, as Save
+  // as does. Without one every name is taken, and the write refuses it.
+  static void SetPdfFileRefusal(std::function<QString(const QString&)> Refusal);
 
 private:
   struct Entry

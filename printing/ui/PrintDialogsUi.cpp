@@ -1,5 +1,6 @@
 #include "printing/ui/PrintDialogsUi.h"
 
+#include "core/FileUtils.h"
 #include "core/PrinterSupport.h"
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/Etikett.h"
@@ -91,4 +92,7 @@ void InstallPrintDialogs()
   SetPrintAnswers(std::make_unique<TPrintDialogsUi>());
   // A job for a stopped queue would wait there without a word.
   platform::QtPrinterDevice::SetStoppedQueueQuestion(ConfirmStoppedPrinter);
+  // A PDF file behind another user's link is refused in its dialog, which
+  // stays open for another name.
+  platform::QtPrinterDevice::SetPdfFileRefusal(ForeignLinkReason);
 }

@@ -14,6 +14,7 @@
 #include "document/Rechteck.h"
 #include "editor/DocumentSession.h"
 #include "platform/print/QtPrinter.h"
+#include "printing/ui/PrintDialogsUi.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,8 +276,8 @@ TEST_F(SaveFailure, ALinkOfAnotherUserInASharedFolderIsNotWrittenThrough)
 // PDF output: a link of another user in a shared sticky folder is not
 // followed, whether it stands at the name, at a folder on the way, or at the
 // end of the user's own links to it; Save says so before Save as opens,
-// whose dialog refuses that name too, Save as and the PDF output say so in
-// their message, and the file behind it keeps its bytes. The user's own
+// whose dialog refuses that name too, as the PDF output's does; Save as and
+// the PDF output say so in their message where the name is taken anyway, and the file behind it keeps its bytes. The user's own
 // links there, the folder owner's, and any link in a folder that is not
 // sticky are followed. (Links of another user are made with lchown, which
 // needs root.)
@@ -363,10 +364,16 @@ TEST_F(SaveFailure, EveryShapeOfLinkIsFollowedOnlyWhereTheSystemWould)
         QString message;
         bool saved = false;
         if (way == Way::Pdf) {
+          // The program's own refusal in the PDF file dialog.
+          InstallPrintDialogs();
           platform::QtPrinterDevice p(false);
           Env.Fakes.FileDialogs->SaveAnswers.push_back(target);
           p.BeginDoc();
           ASSERT_FALSE(p.Aborted());
+          // The dialog refuses the name before it is taken, as Save as's does.
+          ASSERT_EQ(Env.Fakes.FileDialogs->SaveShown.size(), 1);
+          ASSERT_TRUE(bool(Env.Fakes.FileDialogs->SaveShown[0].RefuseFile));
+          EXPECT_EQ(Env.Fakes.FileDialogs->SaveShown[0].RefuseFile(target), o.Followed ? QString() : reason);
           try {
             p.EndDoc();
             saved = true;

@@ -4,7 +4,8 @@
 // typed into its dialog says why in a message over the dialog, which stays
 // open for another name; the name typed then is saved, and the user's file
 // behind the links keeps its bytes. Once in German and once in English.
-// The document opened through the other user's link says why on Ctrl+S
+// The PDF output's file dialog does the same. The document opened through
+// the other user's link says why on Ctrl+S
 // before Save as opens. (Links of another user are made by root only.)
 #include "Journey.h"
 
@@ -14,6 +15,7 @@
 #include "editor/ui/Child.h"
 #include "editor/ui/Master.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -115,6 +117,33 @@ TEST(Journey33ForeignLinkSaveAs, SaveAsNamesTheLinkAndStaysOpen)
     }
     ChooseMenu({QStringLiteral("mnuSprache"), QStringLiteral("mnuSpracheDeutsch")});
     Settle();
+
+    // Printed to a PDF file named through the folder link: the file dialog
+    // says why over itself and stays open; the name typed then is written.
+    const QString pdf = home + QStringLiteral("/Etiketten.pdf");
+    QString pdfTold;
+    bool pdfStayed = false;
+    InTurn([] { Key(Qt::Key_P, Qt::ControlModifier); },
+           {[](QWidget* dlg) {
+              ExpectOnScreen(dlg, QStringLiteral("print wizard"));
+              ChooseInCombo(Find<QComboBox>(dlg, QStringLiteral("cbDrucker")), QStringLiteral("PDF Datei"));
+              ClickButton(dlg, QStringLiteral("cmdWeiter"));
+              ClickButton(dlg, QStringLiteral("cmdWeiter"));
+              ClickButton(dlg, QStringLiteral("cmdDrucken"));
+            },
+            [&](QWidget* files) {
+              ExpectOnScreen(files, QStringLiteral("PDF file dialog"));
+              Retype(Find(files, QStringLiteral("fileNameEdit")), folderLink + QStringLiteral("/bericht.pdf"));
+              WithMessage([] { Key(Qt::Key_Return); }, [&](const QString& Text) { pdfTold = Text; });
+              pdfStayed = files->isVisible();
+              EnterFileName(files, pdf);
+            }});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }, 20000));
+    Settle();
+    EXPECT_EQ(pdfTold, languages[0].FolderLink.arg(folderLink));
+    EXPECT_TRUE(pdfStayed) << "the PDF file dialog stays for another name";
+    EXPECT_EQ(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("bericht.lzq")});
 
     // The user's document opened through the other user's link: Ctrl+S
     // says why, then Save as asks for another name (here: Escape).
