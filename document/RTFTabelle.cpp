@@ -235,6 +235,8 @@ void TRTFTabelle::FormatCells(F Apply)
       Texts.push_back(E.SaveRTF());
       if (const QString Why = RichTextRefusal(Texts.back().size()); !Why.isEmpty())
         throw Exception(Why);
+      if (!TRTFBasicDrawer::FitsTokens(Texts.back()))
+        throw Exception(RichTextTokensRefusal());
     }
   size_t i = 0;
   for (int32_t r = 0; r < FTable->GetRowCount(); ++r)

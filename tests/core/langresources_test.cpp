@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 405 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 405 + 18 + 57 + 1);
+  // 412 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 412 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 406);
-  EXPECT_EQ(defaults.size(), 405);
+  EXPECT_EQ(defaultRows, 413);
+  EXPECT_EQ(defaults.size(), 412);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
