@@ -286,7 +286,7 @@ void TRTFTabelleData::SaveToStream(QIODevice& S) const
       StreamWriteAnsiString(S, GetCellText(c, r));
 }
 
-void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int64_t Cells)>& Admit)
+void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int32_t Cols, int32_t Rows)>& Admit)
 {
   // Read into a table of its own so that damage leaves this one as it was.
   TRTFTabelleData T;
@@ -306,7 +306,7 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int6
     TableDamaged();
   // Each cell costs a figure's memory: counted before one is made.
   if (Admit)
-    Admit(int64_t(C) * R);
+    Admit(C, R);
   try {
     T.SetColCount(C);
     T.SetRowCount(R);

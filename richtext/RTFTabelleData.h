@@ -120,9 +120,10 @@ public:
   void SaveToStream(QIODevice& Stream) const;
   // Damaged or truncated data raises TTableDamaged and leaves the table as
   // it was, and so does a cell's text the drawer cannot take whole (with
-  // the reason). Admit, when given, is told the number of cells before any
-  // is made; what it raises passes unchanged (a document's figure bound).
-  void LoadFromStream(QIODevice& Stream, const std::function<void(int64_t Cells)>& Admit = {});
+  // the reason). Admit, when given, is told the columns and rows before any
+  // cell is made; what it raises passes unchanged (a document's figure
+  // bound).
+  void LoadFromStream(QIODevice& Stream, const std::function<void(int32_t Cols, int32_t Rows)>& Admit = {});
   void Assign(const TRTFTabelleData& Source);
   // The table dialog on a copy; OK copies it back. True on OK.
   bool Edit();
