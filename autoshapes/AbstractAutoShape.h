@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoshapes/HotTrackData.h"
+#include "core/DrawingCache.h"
 #include "core/FloatKontur.h"
 #include "platform/CanvasTypes.h"
 
@@ -39,8 +40,10 @@ public:                                                                         
 // A parametric outline in device pixels: centre, size, angle (degrees,
 // clockwise on the screen) and up to eight adjust handles. The owner feeds
 // the geometry before every use; the outline is rebuilt lazily when a value
-// really changed.
-class TAbstractAutoShape
+// really changed. The outline is drawing data of the program's bounded cache
+// (TDrawingCache): let go when others need the room, it is rebuilt when
+// next used.
+class TAbstractAutoShape : public TDrawingCache::TItem
 {
 public:
   TAbstractAutoShape() = default;
@@ -116,6 +119,18 @@ public:
   THotTrackData HotTrackData;
 
 protected:
+  // The heap the outline takes, as the cache counts it.
+  virtual qint64 OutlineBytes() const { return 0; }
+  // Frees the outline (the cache's call); it is rebuilt when next used.
+  virtual void ReleaseOutline() {}
+  void LetGo() override
+  {
+    ReleaseOutline();
+    FDirty = true;
+  }
+  // Tells the cache what the outline takes now.
+  void HoldOutline() { Hold(OutlineBytes()); }
+
   void AddCartesianHandle(float XValue, float XMin, float XMax, float YValue, float YMin, float YMax);
   void AddPolarHandle(float RValue, float RMin, float RMax, float AValue, float AMin, float AMax);
   const THotTrackHandle& HT(int Index) const { return HotTrackData.Handles[Index]; }
@@ -159,9 +174,14 @@ protected:
   virtual void RecalcPolygon();
   void RecalcWhenDirty()
   {
-    if (FDirty)
+    if (FDirty) {
       RecalcPolygon();
+      HoldOutline();
+    } else
+      Touch();
   }
+  qint64 OutlineBytes() const override { return TDrawingCache::HeapBytes(FPoints); }
+  void ReleaseOutline() override { TPointArray().swap(FPoints); }
   // Direct outlines: integer points turned one by one by the angle, the
   // closing point set to the turned first point. Points must hold the
   // closing point's place already.

@@ -32,6 +32,24 @@ void TCompositeShape::Rebuild()
   Recalc();
 }
 
+qint64 TCompositeShape::OutlineBytes() const
+{
+  qint64 B = TDrawingCache::HeapBytes(FParts);
+  for (const TPointArray& P : FParts)
+    B += TDrawingCache::HeapBytes(P);
+  if (FPolygons)
+    B += FPolygons->HeapBytes();
+  return B;
+}
+
+void TCompositeShape::ReleaseOutline()
+{
+  for (TPointArray& P : FParts)
+    TPointArray().swap(P);
+  if (FPolygons)
+    FPolygons->Release();
+}
+
 void TCompositeShape::GetBounds(TRect& R)
 {
   Update();

@@ -86,9 +86,14 @@ protected:
   void Rebuild();
   void Update()
   {
-    if (FDirty)
+    if (FDirty) {
       Rebuild();
+      HoldOutline();
+    } else
+      Touch();
   }
+  qint64 OutlineBytes() const override;
+  void ReleaseOutline() override;
   // The shape draws nothing at all (an empty guard part, where the layout
   // says so).
   bool IsNothing() const;

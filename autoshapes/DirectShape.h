@@ -36,6 +36,15 @@ protected:
   virtual void DirectPoints(std::vector<TRelPoint>& P) = 0;
   // Offsets rounded before the centre is added.
   bool FRoundOffsets = false;
+  qint64 OutlineBytes() const override
+  {
+    return TAbstractPolygonShape::OutlineBytes() + TDrawingCache::HeapBytes(FRel);
+  }
+  void ReleaseOutline() override
+  {
+    TAbstractPolygonShape::ReleaseOutline();
+    std::vector<TRelPoint>().swap(FRel);
+  }
 
 private:
   std::vector<TRelPoint> FRel;

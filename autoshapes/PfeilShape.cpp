@@ -145,6 +145,21 @@ namespace {
 constexpr int KeptRange = 1 << 15;
 }
 
+qint64 TEllipseShape::OutlineBytes() const
+{
+  qint64 B = TAbstractPolygonShape::OutlineBytes();
+  for (const TKept& K : FKept)
+    B += TDrawingCache::HeapBytes(K.Points);
+  return B;
+}
+
+void TEllipseShape::ReleaseOutline()
+{
+  TAbstractPolygonShape::ReleaseOutline();
+  FKept = {};
+  FKeptNext = 0;
+}
+
 void TEllipseShape::RecalcPolygon()
 {
   TAbstractPolygonShape::RecalcPolygon();

@@ -104,6 +104,8 @@ class TEllipseShape : public TAbstractPolygonShape
 
 protected:
   void RecalcPolygon() override;
+  qint64 OutlineBytes() const override;
+  void ReleaseOutline() override;
 
 private:
   // The outline kept for the last few sizes (a design and the canvas it is

@@ -629,6 +629,28 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_STYLENEWCAPTION", "Neue Vorlage"},
   {"Default", "IDS_STYLENEWPROMPT", "Bitte geben Sie die Beschreibung der neuen Vorlage ein."},
   {"Default", "IDS_STYLENEWPRESET", "Neu"},
+  {"Default", "IDS_RTFTOOMANYTOKENS",
+   "Ein Text besteht aus mehr als %s Wörtern, Leerzeichen und Absätzen, und ein Text kann höchstens %s "
+   "davon haben: Er würde ohne sein Ende gezeigt und gedruckt."},
+  {"Default", "IDS_RTFTOOMANYTOKENSMADE",
+   "Der Text ist zu lang: Er besteht aus mehr als %s Wörtern, Leerzeichen und Absätzen, und ein Text kann "
+   "höchstens %s davon haben. Kürzen Sie ihn, oder verteilen Sie ihn auf mehrere Textelemente."},
+  {"Default", "IDS_ARCTEXTTOOMANYCHARS",
+   "Ein Rundtext hat mehr als %s Zeichen, und ein Rundtext kann höchstens %s haben: Er würde ohne sein "
+   "Ende gezeigt und gedruckt."},
+  {"Default", "IDS_ARCTEXTTOOMANYCHARSMADE",
+   "Der Rundtext ist zu lang: Er hat mehr als %s Zeichen, und ein Rundtext kann höchstens %s haben. Kürzen "
+   "Sie ihn, oder verteilen Sie ihn auf mehrere Rundtexte."},
+  {"Default", "IDS_WORDARTTOOLONG",
+   "Ein Texteffekt ist länger, als ein Texteffekt sein kann: Er kann höchstens %s Zeilen mit zusammen %s "
+   "Zeichen haben."},
+  {"Default", "IDS_WORDARTTOOLONGMADE",
+   "Der Texteffekt ist zu lang (Zeilen: %s, Zeichen: %s), und ein Texteffekt kann höchstens %s Zeilen mit "
+   "zusammen %s Zeichen haben. Kürzen Sie den Text, oder verteilen Sie ihn auf mehrere Texteffekte."},
+  {"Default", "IDS_FILETABLECELLSTOOMANY",
+   "Die Tabelle auf „%s“ (links oben bei %s mm, %s mm) hat %s Zellen (Spalten: %s, Zeilen: %s). Jede Zelle "
+   "zählt als ein Element, und ein Dokument kann höchstens %s Elemente haben: Teilen Sie die Tabelle in "
+   "kleinere auf."},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
   // The PDF printer as the user sees it (its device name keys its settings).

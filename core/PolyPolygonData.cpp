@@ -1,5 +1,6 @@
 #include "core/PolyPolygonData.h"
 
+#include "core/DrawingCache.h"
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
 
@@ -11,6 +12,20 @@ void TPolyPolygonData::Clear()
   FPoints.clear();
   FCounts.clear();
   FOpenPointCount = 0;
+  FOpenDropped = false;
+}
+
+void TPolyPolygonData::Release()
+{
+  std::vector<TPoint>().swap(FPoints);
+  std::vector<int>().swap(FCounts);
+  FOpenPointCount = 0;
+  FOpenDropped = false;
+}
+
+qint64 TPolyPolygonData::HeapBytes() const
+{
+  return TDrawingCache::HeapBytes(FPoints) + TDrawingCache::HeapBytes(FCounts);
 }
 
 void TPolyPolygonData::AddPoint(int X, int Y)
@@ -23,8 +38,23 @@ void TPolyPolygonData::AddPoint(int X, int Y)
 // the coordinate limit instead of wrapping round.
 void TPolyPolygonData::AddPointF(float X, float Y) { AddPoint(RoundCoord(X), RoundCoord(Y)); }
 
+void TPolyPolygonData::AddDistinctPointF(float X, float Y)
+{
+  const TPoint P(RoundCoord(X), RoundCoord(Y));
+  if (FOpenPointCount >= 1 && FPoints.back().X == P.X && FPoints.back().Y == P.Y) {
+    FOpenDropped = true;
+    return;
+  }
+  AddPoint(P.X, P.Y);
+}
+
 void TPolyPolygonData::ClosePolygon()
 {
+  // An outline that shrank to one pixel keeps it twice: drawn, it shows as
+  // a dot.
+  if (FOpenDropped && FOpenPointCount == 1)
+    AddPoint(FPoints.back().X, FPoints.back().Y);
+  FOpenDropped = false;
   FCounts.push_back(FOpenPointCount);
   FOpenPointCount = 0;
 }

@@ -23,9 +23,17 @@ public:
   TPolyPolygonData() = default;
 
   void Clear();
+  // Clear, and the memory given back.
+  void Release();
+  // The heap the points and counts take.
+  qint64 HeapBytes() const;
   void AddPoint(int X, int Y);
   // Each coordinate rounded to the nearest integer, halves to even.
   void AddPointF(float X, float Y);
+  // The same, but a point on the open polygon's last one is left out: an
+  // outline holds no more points than the pixels it passes (one that
+  // shrinks to a single pixel keeps it twice, to show as a dot).
+  void AddDistinctPointF(float X, float Y);
   // Ends the open polygon (also an empty one) and starts the next.
   void ClosePolygon();
 
@@ -64,6 +72,8 @@ private:
   std::vector<TPoint> FPoints;
   std::vector<int> FCounts;
   int FOpenPointCount = 0;
+  // A point of the open polygon was left out by AddDistinctPointF.
+  bool FOpenDropped = false;
 };
 
 // Whether P lies within Tolerance of the segment A-B: inside the segment's

@@ -267,6 +267,10 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool Full
   std::vector<std::unique_ptr<TFigure>> Figures;
   bool Ok = true;
   QString TooMany;
+  // Why the block could not be read: the damage, or a bound of the reader
+  // it passes (a text of too many words, a WordArt too long) with its
+  // reason.
+  QString Damage;
   {
     std::optional<TFullTextRecords> Scope;
     if (FullText)
@@ -282,6 +286,9 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool Full
           Figures.push_back(std::move(F));
     } catch (const TFiguresBeyondRoom& E) {
       TooMany = E.Message();
+    } catch (const Exception& E) {
+      Ok = false;
+      Damage = E.Message();
     } catch (const std::exception&) {
       Ok = false;
     }
@@ -318,7 +325,7 @@ bool TEtikettFiler::PasteFigures(const QByteArray& Block, bool Report, bool Full
   if (!Ok) {
     Figures.clear();
     if (Report)
-      Error(DamagedMessage());
+      Error(Damage.isEmpty() ? DamagedMessage() : Damage);
     return false;
   }
   // An unknown code was reported by the reader.

@@ -530,7 +530,8 @@ bool TEtikettFiler::ReadDesigns(int32_t n)
         --FSpanPos; // the byte that is no design is where reading stops
       Damaged();
     }
-    W.SetDesignCaption(i, ReadString());
+    ReadingDesignCaption = ReadString();
+    W.SetDesignCaption(i, ReadingDesignCaption);
     TEinzelEtikett& D = W.Design(i);
     for (;;) {
       std::unique_ptr<TFigure> Figure;

@@ -209,6 +209,10 @@ public:
   // Count more figures that one record makes (a table's cells) before they
   // are made, raising as a figure beyond FigureRoom does.
   void CountFiguresRead(qint64 Count);
+  // Whether Count more figures would pass FigureRoom.
+  bool FiguresBeyondRoom(qint64 Count) const { return FigureRoom >= 0 && Count > FigureRoom - FiguresRead; }
+  // The caption of the design whose figures are being read (a document's).
+  QString ReadingDesignCaption;
 
   // Written around every figure record (TFigure::SaveToFiler): counts the
   // figures written (FiguresWritten) and refuses, with the reason

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/FileUtils.h"
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/ScaleCanvas.h"
 #include "core/Transform.h"
@@ -13,6 +14,8 @@
 #include "platform/RichEdit.h"
 #include "richtext/RTFTabelleData.h"
 #include "richtext/RichTextBound.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cfloat>
@@ -146,11 +149,29 @@ void TRTFTabelle::WriteData(TEtikettFiler& Filer)
   Filer.FiguresWritten += FigureCost() - 1;
 }
 
+QString TRTFTabelle::CellsBeyondRoomText(const QString& Design, int32_t Cols, int32_t Rows) const
+{
+  const QLocale L;
+  return FormatLangText(QStringLiteral("IDS_FILETABLECELLSTOOMANY"),
+                        {Design, L.toString(GetLeft(), 'f', 1), L.toString(GetTop(), 'f', 1),
+                         L.toString(qint64(Cols) * Rows), L.toString(Cols), L.toString(Rows),
+                         L.toString(DocumentFigureLimit())});
+}
+
 void TRTFTabelle::ReadData(TEtikettFiler& Filer)
 {
   TRechteck::ReadData(Filer);
+  // Each cell costs a figure's memory and counts as one: a file names the
+  // table whose cells pass what a document may hold, so that the user
+  // knows which to split.
+  const auto Admit = [&](int32_t Cols, int32_t Rows) {
+    const qint64 Cells = qint64(Cols) * Rows;
+    if (!Filer.FileName().isEmpty() && Filer.FiguresBeyondRoom(Cells))
+      Filer.Damaged(CellsBeyondRoomText(Filer.ReadingDesignCaption, Cols, Rows));
+    Filer.CountFiguresRead(Cells);
+  };
   try {
-    FTable->LoadFromStream(Filer.Stream(), [&](int64_t Cells) { Filer.CountFiguresRead(Cells); });
+    FTable->LoadFromStream(Filer.Stream(), Admit);
   } catch (const TTableDamaged& E) {
     if (E.Reason.isEmpty())
       Filer.Damaged();
@@ -235,6 +256,8 @@ void TRTFTabelle::FormatCells(F Apply)
       Texts.push_back(E.SaveRTF());
       if (const QString Why = RichTextRefusal(Texts.back().size()); !Why.isEmpty())
         throw Exception(Why);
+      if (!TRTFBasicDrawer::FitsTokens(Texts.back()))
+        throw Exception(RichTextTokensRefusal());
     }
   size_t i = 0;
   for (int32_t r = 0; r < FTable->GetRowCount(); ++r)

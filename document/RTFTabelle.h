@@ -53,6 +53,9 @@ public:
   void FitToTable();
 
 private:
+  // Why a file is refused whose table of Cols x Rows cells on the design of
+  // that caption passes what a document may hold ("IDS_FILETABLECELLSTOOMANY").
+  QString CellsBeyondRoomText(const QString& Design, int32_t Cols, int32_t Rows) const;
   // Runs Apply on every cell's text in the hidden editing control.
   template <class F>
   void FormatCells(F Apply);

@@ -42,7 +42,7 @@ constexpr TColor InvisibleFrameColor = 0xD0D0D0;
 } // namespace
 
 TRTFText::TRTFText(TDocumentContext* Child)
-  : TRechteck(Child), FDrawer(std::make_unique<TRTFDrawer>()), FMergeDrawer(std::make_unique<TRTFDrawer>())
+  : TRechteck(Child), FDrawer(std::make_unique<TRTFDrawer>())
 {
   Kind = fkRTFText;
   HAlign = 1;
@@ -62,6 +62,8 @@ bool TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
   try {
     Drawer.SetRTF(Text);
     return true;
+  } catch (const TRTFTooManyTokens&) {
+    throw;
   } catch (const Exception&) {
     Drawer.MeasureTokens(720);
     return false;
@@ -69,6 +71,10 @@ bool TRTFText::Load(TRTFDrawer& Drawer, const QByteArray& Text)
 }
 
 QString TRTFText::RefusedLength(qsizetype Size) { return RichTextRefusal(Size); }
+
+QString TRTFText::TooManyTokensText() const { return RichTextTokensRefusal(); }
+
+QString TRTFText::TooManyTokensReadText() const { return RichTextTokensRead(); }
 
 void TRTFText::SetRTFText(const QByteArray& Text)
 {
@@ -84,11 +90,21 @@ void TRTFText::TakeRTFText(const QByteArray& Text)
 {
   if (Text == FRTFText)
     return;
+  // Read into a drawer of its own first: a text of more words than a
+  // drawer takes is refused, and the figure keeps the text it had.
+  auto D = std::make_unique<TRTFDrawer>();
+  try {
+    Load(*D, Text);
+    TextLoaded(Text);
+  } catch (const TRTFTooManyTokens&) {
+    throw TRTFTooManyTokens(TooManyTokensText());
+  }
+  FDrawer = std::move(D);
   FRTFText = Text;
   FRewritePending = false;
-  Load(*FDrawer, Text);
-  TextLoaded(Text);
   // The merge drawer reads it when it is first used.
+  FMergeDrawer.reset();
+  FMergeTemplate.reset();
   FMergeLoaded = false;
   Invalidate();
 }
@@ -108,9 +124,11 @@ TRTFDrawer& TRTFText::MergeDrawer()
 
 void TRTFText::EnsureMergeDrawer()
 {
-  if (FMergeLoaded)
+  if (FMergeLoaded && FMergeDrawer)
     return;
   ApplyPendingRewrite();
+  if (!FMergeDrawer)
+    FMergeDrawer = std::make_unique<TRTFDrawer>();
   Load(*FMergeDrawer, FRTFText);
   FMergeLoaded = true;
 }
@@ -575,6 +593,8 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
 {
   ApplyPendingRewrite();
   const QByteArray& Text = FDrawer->RTF();
+  if (!FMergeDrawer)
+    FMergeDrawer = std::make_unique<TRTFDrawer>();
   if (FMergeTemplate && FMergeTemplate->RTF() == Text)
     FMergeDrawer->AssignParsed(*FMergeTemplate);
   else {
@@ -591,6 +611,14 @@ void TRTFText::MergeRecord(const TRTFMergeSource& Source)
       Source.FieldText(Name, Value);
       Child()->RecordCut(Name, Value);
     }
+}
+
+void TRTFText::EndPrintJob(bool)
+{
+  // The merged copies are drawn only while records print.
+  FMergeDrawer.reset();
+  FMergeTemplate.reset();
+  FMergeLoaded = false;
 }
 
 void TRTFText::RecordFields(QStringList& Names) const
@@ -623,16 +651,31 @@ void TRTFText::ReadData(TEtikettFiler& Filer)
   // (A figure being read is on no window yet: nothing to invalidate.)
   bool Read = true;
   if (Text != FRTFText) {
+    // A text of more words than a drawer takes would be drawn without its
+    // end: the file is refused with the reason.
+    auto D = std::make_unique<TRTFDrawer>();
+    try {
+      Read = Load(*D, Text);
+      TextLoaded(Text);
+    } catch (const TRTFTooManyTokens&) {
+      Filer.Damaged(TooManyTokensReadText());
+    }
+    FDrawer = std::move(D);
     FRTFText = std::move(Text);
-    Read = Load(*FDrawer, FRTFText);
-    TextLoaded(FRTFText);
+    FMergeDrawer.reset();
+    FMergeTemplate.reset();
     FMergeLoaded = false;
   }
   if (Read && TakePropertiesFromDrawer()) {
     FRewritePending = true;
     return;
   }
-  RewriteNow();
+  // The control's form of the text may take more words than a drawer takes.
+  try {
+    RewriteNow();
+  } catch (const TRTFTooManyTokens&) {
+    Filer.Damaged(TooManyTokensReadText());
+  }
 }
 
 void TRTFText::SaveToIni(TMyMemIniFile& Ini, const QString& Section)

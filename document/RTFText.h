@@ -103,8 +103,8 @@ public:
   // while the record prints.
   void MergeRecord(const TRTFMergeSource& Source) override;
   void RecordFields(QStringList& Names) const override;
-  // Raises Exception (RefusedLength) and keeps the text it had for a text
-  // longer than MaxRTFLength.
+  // Raises Exception (with the reason) and keeps the text it had for a text
+  // longer than MaxRTFLength or of more words than the drawer takes.
   virtual void SetRTFText(const QByteArray& Text);
   // The text, rewritten by the control if a file's text waits for it.
   const QByteArray& RTFText() const;
@@ -153,9 +153,18 @@ public:
   uint8_t VAlign = 1;
   TRTFProperty TextProperties;
 
+  // Frees the copy drawn while records print.
+  void EndPrintJob(bool IsPreview) override;
+
 protected:
-  // A new text went to the drawers (figures that draw otherwise follow it).
+  // A new text goes to the drawers (figures that draw otherwise follow it):
+  // raises TRTFTooManyTokens, changing nothing, for a text their drawer
+  // cannot take whole.
   virtual void TextLoaded(const QByteArray& /*Text*/) {}
+  // Why a text of more tokens than the drawer takes is refused where it is
+  // made and where it is read.
+  virtual QString TooManyTokensText() const;
+  virtual QString TooManyTokensReadText() const;
 
 private:
   // Gives Text to a drawer; a text the drawer cannot read whole is drawn as
@@ -179,6 +188,7 @@ private:
 
   std::unique_ptr<platform::RichEdit> FEditControl;
   std::unique_ptr<TRTFDrawer> FDrawer;
+  // Made when records are first merged or drawn (null until then).
   std::unique_ptr<TRTFDrawer> FMergeDrawer;
   QByteArray FRTFText;
   bool FRewritePending = false;

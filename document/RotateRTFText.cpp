@@ -31,13 +31,23 @@ TRotateRTFText::~TRotateRTFText() = default;
 
 void TRotateRTFText::TextLoaded(const QByteArray& Text)
 {
+  // A text of more letters than the arc drawer takes raises, and the
+  // figure keeps the text it had.
+  auto D = std::make_unique<TRTFEllipseDrawer>();
   try {
-    FArcDrawer->SetRTF(Text);
+    D->SetRTF(Text);
+  } catch (const TRTFTooManyTokens&) {
+    throw;
   } catch (const Exception&) {
     // Drawn as far as it was read.
-    FArcDrawer->MeasureTokens(720);
+    D->MeasureTokens(720);
   }
+  FArcDrawer = std::move(D);
 }
+
+QString TRotateRTFText::TooManyTokensText() const { return ArcTextCharactersRefusal(); }
+
+QString TRotateRTFText::TooManyTokensReadText() const { return ArcTextCharactersRead(); }
 
 void TRotateRTFText::CreateTracker()
 {

@@ -58,6 +58,8 @@ public:
 protected:
   void CreateTracker() override;
   void TextLoaded(const QByteArray& Text) override;
+  QString TooManyTokensText() const override;
+  QString TooManyTokensReadText() const override;
 
 private:
   void DrawArc(TScaleCanvas& Canvas, TTextArc& Arc);

@@ -167,6 +167,9 @@ void TWordart::GetDeviceRect(TCustomScaler& Scaler, TRect& R)
 
 void TWordart::WriteData(TEtikettFiler& Filer)
 {
+  // What the reader refuses is not written.
+  if (const QString Why = WordartRefusal(FRenderer->Lines()); !Why.isEmpty())
+    throw Exception(Why);
   TRechteck::WriteData(Filer);
   const TPixelWordart& w = *FRenderer;
   Filer.WriteInteger(RecordVersion);
@@ -197,10 +200,18 @@ void TWordart::ReadData(TEtikettFiler& Filer)
   const int32_t n = Filer.ReadInteger();
   if (n < 0 || n > Filer.BytesLeft() / MinStringBytes)
     Filer.Damaged();
+  // A WordArt beyond its bounds is refused before its lines are read.
+  if (n > MaxWordartLines)
+    Filer.Damaged(WordartTooLongRead());
   QStringList lines;
   lines.reserve(n);
-  for (int32_t i = 0; i < n; ++i)
+  qsizetype letters = 0;
+  for (int32_t i = 0; i < n; ++i) {
     lines.append(Filer.ReadString());
+    letters += WordartLetters({lines.back()});
+    if (letters > MaxWordartLetters)
+      Filer.Damaged(WordartTooLongRead());
+  }
   const int32_t align = Filer.ReadInteger();
   const float spacing = Filer.ReadGeometrySingle();
   platform::Font f = FRenderer->Font();

@@ -226,6 +226,7 @@ void TZaehlerfeld::SetLabelState(const QByteArray& State)
 
 void TZaehlerfeld::EndPrintJob(bool IsPreview)
 {
+  TRTFText::EndPrintJob(IsPreview);
   if (KeepValue && !IsPreview) {
     if (Child())
       Child()->SetModified(true);
@@ -262,8 +263,16 @@ bool TZaehlerfeld::EditProperties()
   TZaehlerfeldValues V = Values();
   if (!FigureDialogs().ExecuteZaehlerfeldDlg(V))
     return false;
+  // A text the figure cannot take (more words than a drawer takes whole)
+  // changes nothing: the reason is raised, the counter stays as it was.
+  const TZaehlerfeldValues Before = Values();
   SetValues(V);
-  UpdateText();
+  try {
+    UpdateText();
+  } catch (...) {
+    SetValues(Before);
+    throw;
+  }
   Invalidate();
   return true;
 }

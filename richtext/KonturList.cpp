@@ -1,5 +1,6 @@
 #include "richtext/KonturList.h"
 
+#include "core/DrawingCache.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
 #include "core/StreamHelp.h"
@@ -244,4 +245,14 @@ void TKonturList::LoadFromStream(QIODevice& Stream)
     list.back()->LoadFromStream(Stream);
   }
   FKonturen = std::move(list);
+}
+
+qint64 TKontur::HeapBytes() const { return TDrawingCache::HeapBytes(FStrokes); }
+
+qint64 TKonturList::HeapBytes() const
+{
+  qint64 B = TDrawingCache::HeapBytes(FKonturen);
+  for (const auto& K : FKonturen)
+    B += TDrawingCache::BlockBytes(sizeof(TKontur)) + K->HeapBytes();
+  return B;
 }

@@ -61,6 +61,8 @@ public:
   // when empty.
   void GetBounds(TFloatRect& R) const;
   void Assign(const TKontur& Source) { FStrokes = Source.FStrokes; }
+  // The heap the strokes take.
+  qint64 HeapBytes() const;
   void SaveToStream(QIODevice& Stream) const;
   void LoadFromStream(QIODevice& Stream);
 
@@ -76,6 +78,10 @@ public:
   TKonturList& operator=(const TKonturList&) = delete;
 
   void Clear() { FKonturen.clear(); }
+  // Clear, and the memory given back.
+  void Release() { std::vector<std::unique_ptr<TKontur>>().swap(FKonturen); }
+  // The heap the contours and their strokes take.
+  qint64 HeapBytes() const;
   TKontur& Add();
   void Delete(int Index);
   void DeleteLast();

@@ -1,9 +1,39 @@
 #include "richtext/PixelWordart.h"
 
 #include "core/FillData.h"
+#include "core/Localizer.h"
 #include "platform/Canvas.h"
 #include "richtext/TTFConverter.h"
 #include "richtext/WATransforms.h"
+
+#include <QLocale>
+
+qsizetype WordartLetters(const QStringList& Lines)
+{
+  qsizetype n = 0;
+  for (const QString& L : Lines)
+    for (const QChar C : L)
+      n += C.isLowSurrogate() ? 0 : 1;
+  return n;
+}
+
+QString WordartRefusal(const QStringList& Lines)
+{
+  const qsizetype Letters = WordartLetters(Lines);
+  if (Lines.size() <= MaxWordartLines && Letters <= MaxWordartLetters)
+    return QString();
+  const QLocale L;
+  return FormatLangText(QStringLiteral("IDS_WORDARTTOOLONGMADE"),
+                        {L.toString(Lines.size()), L.toString(qint64(Letters)), L.toString(MaxWordartLines),
+                         L.toString(MaxWordartLetters)});
+}
+
+QString WordartTooLongRead()
+{
+  const QLocale L;
+  return FormatLangText(QStringLiteral("IDS_WORDARTTOOLONG"),
+                        {L.toString(MaxWordartLines), L.toString(MaxWordartLetters)});
+}
 
 TPixelWordart::TPixelWordart() : FTransform(std::make_unique<TWordartTransform>())
 {
@@ -40,6 +70,15 @@ void TPixelWordart::Rebuild()
   FRenderMan.Render(FContours, FPolygons, FTransform.get());
   FPolygons.GetBounds(FBounds);
   Dirty = false;
+  Hold(FContours.HeapBytes() + FPolygons.HeapBytes());
+}
+
+void TPixelWordart::LetGo()
+{
+  FContours.Release();
+  FPolygons.Release();
+  Reconvert = true;
+  Dirty = true;
 }
 
 const TPolyPolygonData& TPixelWordart::Polygons()

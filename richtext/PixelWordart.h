@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoshapes/HotTrackData.h"
+#include "core/DrawingCache.h"
 #include "core/PolyPolygonData.h"
 #include "platform/CanvasObjects.h"
 #include "richtext/KonturList.h"
@@ -21,12 +22,27 @@ class Canvas;
 // WordArt figure takes when the brush gives it no fill.
 constexpr TColor WordartPreviewColor = 0x00FFFF;
 
+// The most a WordArt holds: a heading bent into a shape, whose every letter
+// is turned into outlines and bent point by point. Longer text is refused
+// where it is made (the dialog), pasted and read, and it is not written.
+constexpr int MaxWordartLines = 100;
+constexpr int MaxWordartLetters = 2000;
+// The letters of Lines (characters, a pair of surrogates as one).
+qsizetype WordartLetters(const QStringList& Lines);
+// Why Lines cannot be a WordArt's text ("IDS_WORDARTTOOLONGMADE", with
+// what they hold and the bounds); empty when they can.
+QString WordartRefusal(const QStringList& Lines);
+// The reader's reason for a WordArt beyond the bounds ("IDS_WORDARTTOOLONG").
+QString WordartTooLongRead();
+
 // The WordArt engine of one figure: text lines, font, alignment (0 left,
 // 1 right, 2 centre), line spacing, vertical layout and an envelope effect
 // made by class name, drawn into a box in device pixels. Setters only mark
 // what must be done again; the next read converts the glyphs (Reconvert)
-// and renders the polygons (Dirty) as needed.
-class TPixelWordart
+// and renders the polygons (Dirty) as needed. Outlines and polygons are
+// drawing data of the program's bounded cache (TDrawingCache): let go when
+// others need the room, they are made again when next drawn.
+class TPixelWordart : public TDrawingCache::TItem
 {
 public:
   TPixelWordart();
@@ -88,11 +104,16 @@ public:
   bool Dirty = true;
   bool Reconvert = true;
 
+protected:
+  void LetGo() override;
+
 private:
   void Update()
   {
     if (Dirty)
       Rebuild();
+    else
+      Touch();
   }
   void TextChanged();
 

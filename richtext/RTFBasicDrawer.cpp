@@ -20,7 +20,7 @@ bool IsHyphen(QChar C) { return C == QLatin1Char('-') || C.unicode() == 0xF02D; 
 
 [[noreturn]] void TooManyWords()
 {
-  throw Exception(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
+  throw TRTFTooManyTokens(FormatLangText(QStringLiteral("IDS_RTFTOOMANYWORDS"), {TRTFBasicDrawer::MaxTokens}));
 }
 
 } // namespace
@@ -42,7 +42,7 @@ private:
   TRTFBasicDrawer& D;
 };
 
-TRTFBasicDrawer::TRTFBasicDrawer() { ResetParseState(); }
+TRTFBasicDrawer::TRTFBasicDrawer() = default;
 
 TRTFBasicDrawer::~TRTFBasicDrawer() = default;
 
@@ -64,46 +64,64 @@ QString TRTFBasicDrawer::DecodeText(const QByteArray& Bytes, int Charset)
   return AnsiToUnicode(Bytes, CodePageOfCharset(Charset));
 }
 
-void TRTFBasicDrawer::ResetParseState()
+// Where the parser stands in a text: the format in force and those of the
+// groups around it, the table or field being read. Made afresh for every
+// text, so that a damaged text cannot leak into the next one.
+struct TRTFBasicDrawer::TParseState
 {
-  FCurrent = DefaultFormat();
-  FGroupStack.clear();
-  FLastDepth = 0;
-  FRed = FGreen = FBlue = 0;
-  FTableFontNumber = 0;
-  FTableCharset = 0;
-  FTableEntryDepth = 0;
-  FTableName.clear();
-  FDefaultFont = 0;
-  FDestination = dsBody;
-  FDestinationDepth = 0;
-  FIgnoring = false;
-  FIgnoreDepth = 0;
-  FFieldInstruction = false;
-  FPendingText.clear();
-}
+  enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };
+  TRTFFormat Current = DefaultFormat();
+  std::vector<TRTFFormat> GroupStack;
+  int LastDepth = 0;
+  int Red = 0, Green = 0, Blue = 0;
+  int TableFontNumber = 0;
+  int TableCharset = 0;
+  int TableEntryDepth = 0;
+  QByteArray TableName; // font-table name collected up to its ";"
+  int DefaultFont = 0;
+  int Destination = dsBody;
+  int DestinationDepth = 0;
+  bool Ignoring = false;
+  int IgnoreDepth = 0;
+  bool FieldInstruction = false;
+  QString PendingText;
+};
 
-void TRTFBasicDrawer::Clear()
+void TRTFBasicDrawer::ClearParsed()
 {
   FTokens.clear();
   FFonts.clear();
   FColors.clear();
 }
 
-void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
+void TRTFBasicDrawer::Clear()
 {
-  FRTF = Rtf;
+  FRTF.clear();
+  ClearParsed();
+  FParsed = true;
+  SetKept(false);
+  HoldParsed();
+}
+
+void TRTFBasicDrawer::Parse()
+{
+  ClearParsed();
+  TParseState State;
+  FState = &State;
+  struct TLeave
+  {
+    TRTFBasicDrawer& D;
+    ~TLeave() { D.FState = nullptr; }
+  } Leave{*this};
   TRTFParser Parser;
-  Clear();
-  ResetParseState();
   // Label texts are short: room for a typical one at once, but never more
   // than the text can fill (a table keeps a drawer for each of its cells).
-  FTokens.reserve(size_t(std::min<qsizetype>(16, Rtf.size())));
-  FGroupStack.reserve(size_t(std::min<qsizetype>(8, Rtf.count('{'))));
+  FTokens.reserve(size_t(std::min<qsizetype>(16, FRTF.size())));
+  State.GroupStack.reserve(size_t(std::min<qsizetype>(8, FRTF.count('{'))));
   TParseListener Listener(*this);
   Parser.Listener = &Listener;
   try {
-    Parser.Parse(Rtf);
+    Parser.Parse(FRTF);
   } catch (const Exception&) {
     // What was read before the error stays.
     try {
@@ -115,15 +133,84 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
   FlushPendingText();
   while (!FTokens.empty() && FTokens.back().Kind == tkParagraphEnd)
     FTokens.pop_back();
+}
+
+void TRTFBasicDrawer::SetRTF(const QByteArray& Rtf)
+{
+  FRTF = Rtf;
+  SetKept(false);
+  FParsed = true;
+  try {
+    Parse();
+  } catch (const Exception&) {
+    HoldParsed();
+    throw;
+  }
   MeasureTokens(720);
+}
+
+bool TRTFBasicDrawer::FitsTokens(const QByteArray& Rtf, bool PerCharacter)
+{
+  // A byte makes two tokens at most (a hyphen: its word and the break
+  // after it): short texts need no reading.
+  if (Rtf.size() <= MaxTokens / 2)
+    return true;
+  TRTFBasicDrawer D;
+  D.FPerCharacter = PerCharacter;
+  D.FRTF = Rtf;
+  try {
+    D.Parse();
+  } catch (const TRTFTooManyTokens&) {
+    return false;
+  } catch (const Exception&) {
+  }
+  return true;
+}
+
+void TRTFBasicDrawer::Reparse()
+{
+  FParsed = true;
+  try {
+    Parse();
+  } catch (const Exception&) {
+  }
+  MeasureTokens(720);
+}
+
+void TRTFBasicDrawer::LetGo()
+{
+  // Freed, not only emptied: the room is what the cache asked for.
+  std::vector<TRTFToken>().swap(FTokens);
+  std::vector<TFontEntry>().swap(FFonts);
+  std::vector<TColorEntry>().swap(FColors);
+  FParsed = false;
+}
+
+qint64 TRTFBasicDrawer::ParsedBytes() const
+{
+  using C = TDrawingCache;
+  qint64 B = C::HeapBytes(FTokens) + C::HeapBytes(FFonts) + C::HeapBytes(FColors);
+  for (const TRTFToken& T : FTokens)
+    B += C::HeapBytes(T.Text) + C::HeapBytes(T.FieldName) + C::HeapBytes(T.Advances) +
+         C::HeapBytes(T.Format.FontName);
+  for (const TFontEntry& F : FFonts)
+    B += C::HeapBytes(F.Name) + C::HeapBytes(F.TableName);
+  for (const TColorEntry& E : FColors)
+    B += C::HeapBytes(E.Text);
+  return B;
 }
 
 void TRTFBasicDrawer::AssignParsed(const TRTFBasicDrawer& Source)
 {
+  Source.EnsureParsed();
   FRTF = Source.FRTF;
   FTokens = Source.FTokens;
   FFonts = Source.FFonts;
   FColors = Source.FColors;
+  FParsed = true;
+  // Merged tokens stay merged in the copy.
+  SetKept(Source.Kept());
+  HoldParsed();
 }
 
 void TRTFBasicDrawer::SetRTF(const QString& Rtf) { SetRTF(UnicodeToAnsi(Rtf)); }
@@ -235,29 +322,29 @@ QString TRTFBasicDrawer::DrawableValue(const QString& Value)
 void TRTFBasicDrawer::AddBodyText(const QString& Text)
 {
   // Tokens go straight into the list so that the cap counts all of them.
-  Tokenize(Text, FCurrent, FTokens);
+  Tokenize(Text, FState->Current, FTokens);
 }
 
 void TRTFBasicDrawer::AddPendingText(const QString& Text)
 {
   // Never longer than the RTF it came from.
-  FPendingText += Text;
+  FState->PendingText += Text;
 }
 
 void TRTFBasicDrawer::FlushPendingText()
 {
-  if (FPendingText.isEmpty())
+  if (FState->PendingText.isEmpty())
     return;
-  const QString Text = std::move(FPendingText);
-  FPendingText.clear();
-  if (FDestination == dsField) {
-    if (FFieldInstruction) {
-      FFieldInstruction = false;
+  const QString Text = std::move(FState->PendingText);
+  FState->PendingText.clear();
+  if (FState->Destination == TParseState::dsField) {
+    if (FState->FieldInstruction) {
+      FState->FieldInstruction = false;
       TRTFToken T;
       T.Kind = tkField;
       T.FieldName = Text;
       T.Text = QLatin1Char('<') + T.FieldName + QLatin1Char('>');
-      T.Format = FCurrent;
+      T.Format = FState->Current;
       AddToken(std::move(T));
     }
     return;
@@ -267,7 +354,7 @@ void TRTFBasicDrawer::FlushPendingText()
 
 void TRTFBasicDrawer::HandleUnicode(TRTFParser&, char16_t C)
 {
-  if (FDestination == dsField ? !FFieldInstruction : FDestination != dsBody || FIgnoring)
+  if (FState->Destination == TParseState::dsField ? !FState->FieldInstruction : FState->Destination != TParseState::dsBody || FState->Ignoring)
     return;
   if (C == u'\t')
     AddPendingText(QStringLiteral(" "));
@@ -277,50 +364,50 @@ void TRTFBasicDrawer::HandleUnicode(TRTFParser&, char16_t C)
 
 void TRTFBasicDrawer::CommitFontName()
 {
-  const QString Name = AnsiToUnicode(FTableName).trimmed();
-  FTableName.clear();
-  FFonts.push_back({FTableFontNumber, InstalledFontName(Name), FTableCharset, Name});
+  const QString Name = AnsiToUnicode(FState->TableName).trimmed();
+  FState->TableName.clear();
+  FFonts.push_back({FState->TableFontNumber, InstalledFontName(Name), FState->TableCharset, Name});
 }
 
 void TRTFBasicDrawer::HandleText(TRTFParser& P, const char* Data, qsizetype Size)
 {
   const QByteArray Text = QByteArray::fromRawData(Data, Size);
-  switch (FDestination) {
-  case dsField:
-    if (FFieldInstruction)
-      AddPendingText(FCurrent.Charset == 2 ? AnsiToUnicode(Text) : DecodeText(Text, FCurrent.Charset));
+  switch (FState->Destination) {
+  case TParseState::dsField:
+    if (FState->FieldInstruction)
+      AddPendingText(FState->Current.Charset == 2 ? AnsiToUnicode(Text) : DecodeText(Text, FState->Current.Charset));
     return;
   default: break;
   }
-  if (FIgnoring)
+  if (FState->Ignoring)
     return;
-  switch (FDestination) {
-  case dsBody: AddPendingText(DecodeText(Text, FCurrent.Charset)); break;
-  case dsFontTable: {
+  switch (FState->Destination) {
+  case TParseState::dsBody: AddPendingText(DecodeText(Text, FState->Current.Charset)); break;
+  case TParseState::dsFontTable: {
     // Groups nested in an entry hold alternatives and panose numbers, not
     // the name; a name may come in several runs until its ";".
-    if (P.Depth > FTableEntryDepth)
+    if (P.Depth > FState->TableEntryDepth)
       return;
     for (char C : Text) {
       if (C == ';')
         CommitFontName();
-      else if (FTableName.size() < 256)
-        FTableName.append(C);
+      else if (FState->TableName.size() < 256)
+        FState->TableName.append(C);
     }
     break;
   }
-  case dsColorTable:
+  case TParseState::dsColorTable:
     if (Text == ";") {
       char Text[40];
-      char* End = std::to_chars(Text, Text + 12, FRed).ptr;
+      char* End = std::to_chars(Text, Text + 12, FState->Red).ptr;
       *End++ = ' ';
-      End = std::to_chars(End, End + 12, FGreen).ptr;
+      End = std::to_chars(End, End + 12, FState->Green).ptr;
       *End++ = ' ';
-      End = std::to_chars(End, End + 12, FBlue).ptr;
-      FColors.push_back({QString::fromLatin1(Text, End - Text), uint32_t(FRed & 0xFF) |
-                                                                  (uint32_t(FGreen & 0xFF) << 8) |
-                                                                  (uint32_t(FBlue & 0xFF) << 16)});
-      FRed = FGreen = FBlue = 0;
+      End = std::to_chars(End, End + 12, FState->Blue).ptr;
+      FColors.push_back({QString::fromLatin1(Text, End - Text), uint32_t(FState->Red & 0xFF) |
+                                                                  (uint32_t(FState->Green & 0xFF) << 8) |
+                                                                  (uint32_t(FState->Blue & 0xFF) << 16)});
+      FState->Red = FState->Green = FState->Blue = 0;
     }
     break;
   default: break;
@@ -359,46 +446,46 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool H
   using enum platform::rtf::Word;
   FlushPendingText();
   const platform::rtf::Word N = platform::rtf::WordOf(Name);
-  if (FDestination == dsField) {
+  if (FState->Destination == TParseState::dsField) {
     if (N == wFldinst)
-      FFieldInstruction = true;
+      FState->FieldInstruction = true;
     return;
   }
-  if (FIgnoring)
+  if (FState->Ignoring)
     return;
-  if (FDestination == dsFontTable) {
+  if (FState->Destination == TParseState::dsFontTable) {
     if (N == wF) {
-      if (!FTableName.trimmed().isEmpty())
+      if (!FState->TableName.trimmed().isEmpty())
         CommitFontName(); // the previous entry ended without ";"
-      FTableName.clear();
-      FTableFontNumber = Number;
-      FTableEntryDepth = P.Depth;
+      FState->TableName.clear();
+      FState->TableFontNumber = Number;
+      FState->TableEntryDepth = P.Depth;
     } else if (N == wFcharset)
-      FTableCharset = Number;
+      FState->TableCharset = Number;
     return;
   }
-  if (FDestination == dsColorTable) {
+  if (FState->Destination == TParseState::dsColorTable) {
     if (N == wRed)
-      FRed = Number;
+      FState->Red = Number;
     else if (N == wGreen)
-      FGreen = Number;
+      FState->Green = Number;
     else if (N == wBlue)
-      FBlue = Number;
+      FState->Blue = Number;
     return;
   }
 
   auto StyleBit = [&](int Bit) {
     if (HasNumber && Number == 0)
-      FCurrent.Style &= ~Bit;
+      FState->Current.Style &= ~Bit;
     else
-      FCurrent.Style |= Bit;
+      FState->Current.Style |= Bit;
   };
   auto Plain = [&] {
-    FCurrent.FontName = FontNameOf(FDefaultFont);
-    FCurrent.Charset = CharsetOf(FDefaultFont);
-    FCurrent.Style = 0;
-    FCurrent.Size = 10;
-    FCurrent.Color = ColorOf(0);
+    FState->Current.FontName = FontNameOf(FState->DefaultFont);
+    FState->Current.Charset = CharsetOf(FState->DefaultFont);
+    FState->Current.Style = 0;
+    FState->Current.Size = 10;
+    FState->Current.Color = ColorOf(0);
   };
   if (N == wI)
     StyleBit(2);
@@ -409,14 +496,14 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool H
   else if (N == wStrike)
     StyleBit(8);
   else if (N == wUlnone)
-    FCurrent.Style &= ~4;
+    FState->Current.Style &= ~4;
   else if (N == wF) {
-    FCurrent.FontName = FontNameOf(Number);
-    FCurrent.Charset = CharsetOf(Number);
+    FState->Current.FontName = FontNameOf(Number);
+    FState->Current.Charset = CharsetOf(Number);
   } else if (N == wFs)
-    FCurrent.Size = std::clamp(Number / 2, 1, MaxFontSize);
+    FState->Current.Size = std::clamp(Number / 2, 1, MaxFontSize);
   else if (N == wCf)
-    FCurrent.Color = ColorOf(Number);
+    FState->Current.Color = ColorOf(Number);
   else if (N == wPlain)
     Plain();
   else if (N == wPard) {
@@ -428,7 +515,7 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool H
     // it stay apart as the editing control shows them.
     TRTFToken T;
     T.Kind = tkParagraphEnd;
-    T.Format = FCurrent;
+    T.Format = FState->Current;
     AddToken(std::move(T));
   } else if (N == wQc)
     AddAlignment(raCenter);
@@ -441,21 +528,21 @@ void TRTFBasicDrawer::HandleControl(TRTFParser& P, std::string_view Name, bool H
   else if (N == wTab)
     AddBodyText(QStringLiteral(" "));
   else if (N == wFonttbl) {
-    FDestination = dsFontTable;
-    FDestinationDepth = P.Depth;
-    FTableEntryDepth = INT_MAX; // until an entry's "f" tells its depth
-    FTableName.clear();
+    FState->Destination = TParseState::dsFontTable;
+    FState->DestinationDepth = P.Depth;
+    FState->TableEntryDepth = INT_MAX; // until an entry's "f" tells its depth
+    FState->TableName.clear();
   } else if (N == wColortbl) {
-    FDestination = dsColorTable;
-    FDestinationDepth = P.Depth;
+    FState->Destination = TParseState::dsColorTable;
+    FState->DestinationDepth = P.Depth;
   } else if (N == wDeff)
-    FDefaultFont = Number;
+    FState->DefaultFont = Number;
   else if (N == wStar) {
-    FIgnoring = true;
-    FIgnoreDepth = P.Depth;
+    FState->Ignoring = true;
+    FState->IgnoreDepth = P.Depth;
   } else if (N == wField) {
-    FDestination = dsField;
-    FDestinationDepth = P.Depth;
+    FState->Destination = TParseState::dsField;
+    FState->DestinationDepth = P.Depth;
   }
 }
 
@@ -463,23 +550,23 @@ void TRTFBasicDrawer::HandleGroup(TRTFParser& P)
 {
   FlushPendingText();
   const int D = P.Depth;
-  if (D < FIgnoreDepth) {
-    FIgnoring = false;
-    FIgnoreDepth = 0;
+  if (D < FState->IgnoreDepth) {
+    FState->Ignoring = false;
+    FState->IgnoreDepth = 0;
   }
-  if (D < FDestinationDepth) {
-    if (FDestination == dsFontTable && !FTableName.trimmed().isEmpty())
+  if (D < FState->DestinationDepth) {
+    if (FState->Destination == TParseState::dsFontTable && !FState->TableName.trimmed().isEmpty())
       CommitFontName(); // the last entry ended without ";"
-    FDestination = dsBody;
-    FDestinationDepth = 0;
+    FState->Destination = TParseState::dsBody;
+    FState->DestinationDepth = 0;
   }
-  if (FLastDepth < D)
-    FGroupStack.push_back(FCurrent);
-  else if (!FGroupStack.empty()) {
-    FCurrent = FGroupStack.back();
-    FGroupStack.pop_back();
+  if (FState->LastDepth < D)
+    FState->GroupStack.push_back(FState->Current);
+  else if (!FState->GroupStack.empty()) {
+    FState->Current = FState->GroupStack.back();
+    FState->GroupStack.pop_back();
   }
-  FLastDepth = D;
+  FState->LastDepth = D;
 }
 
 QStringList TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
@@ -487,6 +574,17 @@ QStringList TRTFBasicDrawer::MergeFields(const TRTFMergeSource& Source)
   QStringList Cut;
   if (!Source.IsOpen())
     return Cut;
+  EnsureParsed();
+  // The text alone cannot give the merged tokens again.
+  struct TKeep
+  {
+    TRTFBasicDrawer& D;
+    ~TKeep()
+    {
+      D.SetKept(true);
+      D.HoldParsed();
+    }
+  } Keep{*this};
   // Each found field's value and how many tokens it makes (counted no
   // further than could ever fit).
   struct TValue

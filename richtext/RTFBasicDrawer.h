@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DrawingCache.h"
+#include "core/Exception.h"
 #include "richtext/RTFToken.h"
 
 #include <QByteArray>
@@ -12,12 +14,25 @@
 class TRTFParser;
 class TRTFMergeSource;
 
+// Raised by SetRTF for a text of more tokens than a drawer takes
+// (TRTFBasicDrawer::MaxTokens): drawn, it would lose its end.
+class TRTFTooManyTokens : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 // Turns an RTF string into a flat list of measured tokens (words, breaks,
 // paragraph ends, alignment changes and merge fields) with the document's
 // font and colour tables and a character format per group; replaces merge
 // fields by the values of a record. Lengths are millimetres, measured at
 // 720 pixels per inch.
-class TRTFBasicDrawer
+//
+// The tokens and tables are drawing data of the program's bounded cache
+// (TDrawingCache): let go when others need the room, they are read again
+// from the text when next asked for. Merged tokens, which the text alone
+// cannot give again, are kept until the next text or Clear.
+class TRTFBasicDrawer : public TDrawingCache::TItem
 {
 public:
   // More tokens than this is no label text; SetRTF refuses it so that a
@@ -34,12 +49,17 @@ public:
   // Rebuilds the tokens from Rtf: parses it, removes trailing paragraph
   // ends and measures. The parse state (current format, group stack, table
   // and field state) starts afresh for every text, so a damaged text cannot
-  // leak into the next one. Parse errors raise Exception; the tokens made
-  // before the error then stay, unmeasured.
+  // leak into the next one. Parse errors raise Exception (more than
+  // MaxTokens tokens TRTFTooManyTokens); the tokens made before the error
+  // then stay, unmeasured.
   virtual void SetRTF(const QByteArray& Rtf);
+  // Whether Rtf makes no more than MaxTokens tokens (one per character when
+  // PerCharacter), read without measuring: what a figure may take.
+  static bool FitsTokens(const QByteArray& Rtf, bool PerCharacter = false);
   // The text as read from a document (in the document code page).
   void SetRTF(const QString& Rtf);
-  // Empties the tokens and the font, charset and colour tables.
+  // No text: empties the text, the tokens and the font, charset and colour
+  // tables.
   virtual void Clear();
   virtual void MeasureTokens(int PixelsPerInch);
   // Replaces the merge fields by the values of the source's current record
@@ -57,8 +77,20 @@ public:
   virtual void AssignParsed(const TRTFBasicDrawer& Source);
 
   const QByteArray& RTF() const { return FRTF; }
-  std::vector<TRTFToken>& Tokens() { return FTokens; }
-  const std::vector<TRTFToken>& Tokens() const { return FTokens; }
+  // The tokens, read again from the text when they were let go. A
+  // reference holds until another drawer reads its text.
+  std::vector<TRTFToken>& Tokens()
+  {
+    EnsureParsed();
+    return FTokens;
+  }
+  const std::vector<TRTFToken>& Tokens() const
+  {
+    EnsureParsed();
+    return FTokens;
+  }
+  // Whether the tokens are held now (not let go for the cache's bound).
+  bool Parsed() const { return FParsed; }
 
   struct TFontEntry
   {
@@ -72,8 +104,16 @@ public:
     QString Text; // "red green blue"
     uint32_t Color;
   };
-  const std::vector<TFontEntry>& FontTable() const { return FFonts; }
-  const std::vector<TColorEntry>& ColorTable() const { return FColors; }
+  const std::vector<TFontEntry>& FontTable() const
+  {
+    EnsureParsed();
+    return FFonts;
+  }
+  const std::vector<TColorEntry>& ColorTable() const
+  {
+    EnsureParsed();
+    return FColors;
+  }
 
   // The format a text starts with, until it sets one.
   static TRTFFormat DefaultFormat();
@@ -89,6 +129,21 @@ protected:
   // Every character its own token (text along a circle).
   bool FPerCharacter = false;
 
+  // Reads the text again when its tokens were let go.
+  void EnsureParsed() const
+  {
+    if (FParsed)
+      const_cast<TRTFBasicDrawer*>(this)->Touch();
+    else
+      const_cast<TRTFBasicDrawer*>(this)->Reparse();
+  }
+  // The heap the tokens and tables take (drawers add what they make of them).
+  virtual qint64 ParsedBytes() const;
+  // Tells the cache what the drawer holds now.
+  void HoldParsed() { Hold(ParsedBytes()); }
+  // Frees the tokens and tables (the cache's call).
+  void LetGo() override;
+
   // Appends the tokens of a body run in Format.
   void Tokenize(const QString& Text, const TRTFFormat& Format, std::vector<TRTFToken>& Out) const;
   // The tokens of a run one by one (kind and text) to Sink, which returns
@@ -97,10 +152,16 @@ protected:
   bool ScanTokens(const QString& Text, TSink&& Sink) const;
 
 private:
-  enum TDestination { dsBody = 0, dsFontTable = 1, dsColorTable = 2, dsField = 3 };
-
-  void ResetParseState();
   class TParseListener;
+  struct TParseState;
+  // Empties the tokens and tables.
+  void ClearParsed();
+  // Parses FRTF into the tokens and tables (raising on a parse error, what
+  // was read before it kept) and drops the trailing paragraph ends.
+  void Parse();
+  // The tokens made again from the text, measured; a parse error keeps
+  // what was read, as drawing always did.
+  void Reparse();
   void HandleText(TRTFParser& P, const char* Data, qsizetype Size);
   void HandleControl(TRTFParser& P, std::string_view Name, bool HasNumber, int Number);
   void HandleGroup(TRTFParser& P);
@@ -122,21 +183,8 @@ private:
   std::vector<TRTFToken> FTokens;
   std::vector<TFontEntry> FFonts;
   std::vector<TColorEntry> FColors;
-
-  // Parse state.
-  TRTFFormat FCurrent;
-  std::vector<TRTFFormat> FGroupStack;
-  int FLastDepth = 0;
-  int FRed = 0, FGreen = 0, FBlue = 0;
-  int FTableFontNumber = 0;
-  int FTableCharset = 0;
-  int FTableEntryDepth = 0;
-  QByteArray FTableName; // font-table name collected up to its ";"
-  int FDefaultFont = 0;
-  int FDestination = dsBody;
-  int FDestinationDepth = 0;
-  bool FIgnoring = false;
-  int FIgnoreDepth = 0;
-  bool FFieldInstruction = false;
-  QString FPendingText;
+  // The tokens and tables are those of FRTF (false once let go).
+  bool FParsed = true;
+  // While a text is parsed: where the parser stands in it.
+  TParseState* FState = nullptr;
 };

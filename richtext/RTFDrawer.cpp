@@ -23,6 +23,8 @@ TRotationCache RotationCache;
 
 void TRTFDrawer::SetRTF(const QByteArray& Rtf)
 {
+  FLines.clear();
+  FTotalHeight = 0;
   FLastWidth = -1.0;
   TRTFBasicDrawer::SetRTF(Rtf);
   FLastWidth = -1.0;
@@ -37,9 +39,22 @@ void TRTFDrawer::AssignParsed(const TRTFBasicDrawer& Source)
 
 void TRTFDrawer::Clear()
 {
-  TRTFBasicDrawer::Clear();
   FLines.clear();
   FTotalHeight = 0;
+  TRTFBasicDrawer::Clear();
+}
+
+qint64 TRTFDrawer::ParsedBytes() const
+{
+  return TRTFBasicDrawer::ParsedBytes() + TDrawingCache::HeapBytes(FLines);
+}
+
+void TRTFDrawer::LetGo()
+{
+  std::vector<TRTFLine>().swap(FLines);
+  FTotalHeight = 0;
+  FLastWidth = -1.0;
+  TRTFBasicDrawer::LetGo();
 }
 
 void TRTFDrawer::Layout(float Width)
@@ -132,6 +147,7 @@ void TRTFDrawer::Layout(float Width)
     FTotalHeight += L.Height;
   }
   FLastWidth = Width;
+  HoldParsed();
 }
 
 void TRTFDrawer::EnsureLayout(float Width)

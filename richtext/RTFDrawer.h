@@ -52,6 +52,10 @@ public:
   float TotalHeight() const { return FTotalHeight; }
   double LastLayoutWidth() const { return FLastWidth; }
 
+protected:
+  qint64 ParsedBytes() const override;
+  void LetGo() override;
+
 private:
   void EnsureLayout(float Width);
   // Applies the format of T to the canvas's design font, changing nothing

@@ -124,8 +124,10 @@ void TRTFEllipseDrawer::MeasureTokens(int PixelsPerInch)
   std::erase_if(Tokens, [](const TRTFToken& T) { return T.Kind > tkBreak; });
   CapHeight = 0;
   TotalWidth = 0;
-  if (PixelsPerInch <= 0)
+  if (PixelsPerInch <= 0) {
+    HoldParsed();
     return;
+  }
   auto& FS = platform::FontService::Instance();
   const double MM = 25.4 / PixelsPerInch;
   for (TRTFToken& T : Tokens) {
@@ -144,10 +146,12 @@ void TRTFEllipseDrawer::MeasureTokens(int PixelsPerInch)
     T.Width = float(FS.TextWidth(F, T.Text) * MM);
     T.Height = float((M.Height + M.ExternalLeading) * MM);
     T.Ascent = float((M.Ascent + M.ExternalLeading) * MM);
-    T.Advances = {T.Width};
+    // A character's place is its width alone: no advances to keep.
+    T.Advances.clear();
     CapHeight = std::max(CapHeight, float(T.Ascent - M.InternalLeading * MM));
     TotalWidth += T.Width;
   }
+  HoldParsed();
 }
 
 void TRTFEllipseDrawer::Draw(TScaleCanvas& Canvas, bool Inverted, float CenterX, float CenterY, float Radius,

@@ -48,8 +48,10 @@ QString TRTFBasicDrawer::InstalledFontName(const QString& Name)
 
 void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
 {
-  if (PixelsPerInch <= 0)
+  if (PixelsPerInch <= 0) {
+    HoldParsed();
     return;
+  }
   auto& FS = platform::FontService::Instance();
   const double MM = 25.4 / PixelsPerInch;
   // Runs of tokens share a font: its metrics are asked once per run.
@@ -89,4 +91,5 @@ void TRTFBasicDrawer::MeasureTokens(int PixelsPerInch)
     default: T.Width = float(FS.TextWidth(F, T.Text) * MM);
     }
   }
+  HoldParsed();
 }

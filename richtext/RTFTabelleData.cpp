@@ -148,6 +148,7 @@ void TRTFTabelleData::UpdateDrawers()
   // more than the four bytes an empty cell takes in a stream.
   const size_t N = size_t(GetColCount()) * size_t(GetRowCount());
   FDrawers.resize(N);
+  bool TooMany = false;
   for (int32_t r = 0; r < GetRowCount(); ++r)
     for (int32_t c = 0; c < GetColCount(); ++c) {
       auto& D = FDrawers[size_t(c) + size_t(GetColCount()) * size_t(r)];
@@ -160,11 +161,17 @@ void TRTFTabelleData::UpdateDrawers()
         D = std::make_unique<TRTFDrawer>();
       try {
         D->SetRTF(Text);
+      } catch (const TRTFTooManyTokens&) {
+        D->Clear();
+        TooMany = true;
       } catch (const Exception&) {
         // A text the drawer refuses shows as an empty cell.
         D->Clear();
       }
     }
+  // It would be drawn without its end: whoever made it is told.
+  if (TooMany)
+    throw TRTFTooManyTokens(RichTextTokensRefusal());
 }
 
 TRTFDrawer& TRTFTabelleData::Drawer(int32_t Col, int32_t Row)
@@ -241,13 +248,17 @@ QString TRTFTabelleData::NoRoomText() const
   return TooManyCellsText();
 }
 
-qsizetype TRTFTabelleData::LongestCellBeyondBound() const
+QString TRTFTabelleData::CellRefusal() const
 {
   for (int32_t r = 0; r < GetRowCount(); ++r)
-    for (int32_t c = 0; c < GetColCount(); ++c)
-      if (GetCellText(c, r).size() > MaxRichTextLength)
-        return GetCellText(c, r).size();
-  return 0;
+    for (int32_t c = 0; c < GetColCount(); ++c) {
+      const QByteArray& Text = GetCellText(c, r);
+      if (const QString Why = RichTextRefusal(Text.size()); !Why.isEmpty())
+        return Why;
+      if (!TRTFBasicDrawer::FitsTokens(Text))
+        return RichTextTokensRefusal();
+    }
+  return QString();
 }
 
 void TRTFTabelleData::SaveToStream(QIODevice& S) const
@@ -255,8 +266,8 @@ void TRTFTabelleData::SaveToStream(QIODevice& S) const
   // What the reader refuses is not written.
   if (int64_t(GetColCount()) * GetRowCount() > MaxCells)
     throw Exception(TooManyCellsText());
-  if (const qsizetype Long = LongestCellBeyondBound())
-    throw Exception(RichTextRefusal(Long));
+  if (const QString Why = CellRefusal(); !Why.isEmpty())
+    throw Exception(Why);
   StreamWriteInt(S, StreamVersion);
   StreamWriteInt(S, GetColCount());
   StreamWriteInt(S, GetRowCount());
@@ -275,7 +286,7 @@ void TRTFTabelleData::SaveToStream(QIODevice& S) const
       StreamWriteAnsiString(S, GetCellText(c, r));
 }
 
-void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int64_t Cells)>& Admit)
+void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int32_t Cols, int32_t Rows)>& Admit)
 {
   // Read into a table of its own so that damage leaves this one as it was.
   TRTFTabelleData T;
@@ -295,7 +306,7 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int6
     TableDamaged();
   // Each cell costs a figure's memory: counted before one is made.
   if (Admit)
-    Admit(int64_t(C) * R);
+    Admit(C, R);
   try {
     T.SetColCount(C);
     T.SetRowCount(R);
@@ -324,7 +335,11 @@ void TRTFTabelleData::LoadFromStream(QIODevice& S, const std::function<void(int6
   } catch (const Exception&) {
     TableDamaged();
   }
-  T.UpdateDrawers();
+  try {
+    T.UpdateDrawers();
+  } catch (const TRTFTooManyTokens&) {
+    TableDamaged(RichTextTokensRead());
+  }
   Swap(T);
 }
 

@@ -59,9 +59,11 @@ public:
   // Why one more column (row) is not made, when CellRoom is what stops it
   // ("IDS_FIGURESTOOMANY", the document's figure bound) or MaxCells.
   QString NoRoomText() const;
-  // The first cell whose rich text is longer than a rich text may be
-  // (MaxRichTextLength), as its size; 0 when none.
-  qsizetype LongestCellBeyondBound() const;
+  // Why the first cell that cannot be taken cannot: its rich text longer
+  // than a rich text may be (MaxRichTextLength), or of more words than a
+  // drawer takes whole (TRTFBasicDrawer::MaxTokens); empty when every cell
+  // can.
+  QString CellRefusal() const;
 
   TRTFTabelleData();
   ~TRTFTabelleData();
@@ -102,6 +104,8 @@ public:
   void DeleteCol(int32_t Index);
   void DeleteRow(int32_t Index);
 
+  // Raises TRTFTooManyTokens, after all drawers are made, when a cell's
+  // text has more words than its drawer takes (the cell shows none).
   void UpdateDrawers();
   TRTFDrawer& Drawer(int32_t Col, int32_t Row);
   int DrawerCount() const { return int(FDrawers.size()); }
@@ -112,12 +116,14 @@ public:
   void Draw(TScaleCanvas& Canvas, float CenterX, float CenterY, float Width, float Height, float Angle);
 
   // Raises Exception, writing nothing, for more than MaxCells cells or a
-  // cell's rich text beyond its bound (RichTextRefusal).
+  // cell's rich text beyond its bounds (CellRefusal).
   void SaveToStream(QIODevice& Stream) const;
   // Damaged or truncated data raises TTableDamaged and leaves the table as
-  // it was. Admit, when given, is told the number of cells before any is
-  // made; what it raises passes unchanged (a document's figure bound).
-  void LoadFromStream(QIODevice& Stream, const std::function<void(int64_t Cells)>& Admit = {});
+  // it was, and so does a cell's text the drawer cannot take whole (with
+  // the reason). Admit, when given, is told the columns and rows before any
+  // cell is made; what it raises passes unchanged (a document's figure
+  // bound).
+  void LoadFromStream(QIODevice& Stream, const std::function<void(int32_t Cols, int32_t Rows)>& Admit = {});
   void Assign(const TRTFTabelleData& Source);
   // The table dialog on a copy; OK copies it back. True on OK.
   bool Edit();

@@ -240,7 +240,7 @@ void TRenderMan::RenderContours()
       case skMove: {
         TFloatPoint p;
         MapPoint(p, s.X1, s.Y1);
-        FTarget->AddPointF(p.X, p.Y);
+        FTarget->AddDistinctPointF(p.X, p.Y);
         break;
       }
       case skLine:
@@ -249,7 +249,7 @@ void TRenderMan::RenderContours()
         } else {
           TFloatPoint p;
           MapPoint(p, s.X1, s.Y1);
-          FTarget->AddPointF(p.X, p.Y);
+          FTarget->AddDistinctPointF(p.X, p.Y);
         }
         break;
       case skQuad: {
@@ -316,7 +316,7 @@ void TRenderMan::Step(const F& PointAt, double T0, const TFloatPoint& A, double 
   // A point that is not finite is never near the line: without the check
   // such a curve (damaged geometry) would split to full depth.
   if (!std::isfinite(mid.X) || !std::isfinite(mid.Y) || PointNearLine(0.7f, A, B, mid) || Depth > 16) {
-    FTarget->AddPointF(B.X, B.Y);
+    FTarget->AddDistinctPointF(B.X, B.Y);
   } else {
     Step(PointAt, T0, A, tm, mid);
     Step(PointAt, tm, mid, T1, B);

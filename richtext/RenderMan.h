@@ -113,6 +113,9 @@ bool PointNearLine(float Tolerance, const TFloatPoint& A, const TFloatPoint& B, 
 // through an envelope, and flattens every stroke into polygons of whole
 // pixels: intervals are halved (the first split of a stroke at 0.4) until
 // the mid point lies within 0.7 pixels of the chord, 17 levels at most.
+// Points that land on the pixel before them are left out, so what an
+// outline costs follows the pixels it is drawn on, however many strokes
+// its letters have.
 class TRenderMan
 {
 public:

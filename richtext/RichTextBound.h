@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Localizer.h"
+#include "richtext/RTFBasicDrawer.h"
 
 #include <QLocale>
 #include <QString>
@@ -25,4 +26,48 @@ inline QString RichTextRefusal(qsizetype Size)
 inline QString RichTextTooLongRead(qsizetype Size)
 {
   return FormatLangText(QStringLiteral("IDS_RTFTOOLONG"), {qint64(Size), qint64(MaxRichTextLength)});
+}
+
+// Why a rich text of more tokens (words, blanks, paragraph ends) than a
+// drawer takes (TRTFBasicDrawer::MaxTokens) is refused where it is made
+// ("IDS_RTFTOOMANYTOKENSMADE") and where it is read
+// ("IDS_RTFTOOMANYTOKENS"): drawn, it would lose its end.
+inline QString RichTextTokensRefusal()
+{
+  const QString Max = QLocale().toString(TRTFBasicDrawer::MaxTokens);
+  return FormatLangText(QStringLiteral("IDS_RTFTOOMANYTOKENSMADE"), {Max, Max});
+}
+inline QString RichTextTokensRead()
+{
+  const QString Max = QLocale().toString(TRTFBasicDrawer::MaxTokens);
+  return FormatLangText(QStringLiteral("IDS_RTFTOOMANYTOKENS"), {Max, Max});
+}
+// The same for an arc text, whose every character is a token
+// ("IDS_ARCTEXTTOOMANYCHARSMADE", "IDS_ARCTEXTTOOMANYCHARS").
+inline QString ArcTextCharactersRefusal()
+{
+  const QString Max = QLocale().toString(TRTFBasicDrawer::MaxTokens);
+  return FormatLangText(QStringLiteral("IDS_ARCTEXTTOOMANYCHARSMADE"), {Max, Max});
+}
+inline QString ArcTextCharactersRead()
+{
+  const QString Max = QLocale().toString(TRTFBasicDrawer::MaxTokens);
+  return FormatLangText(QStringLiteral("IDS_ARCTEXTTOOMANYCHARS"), {Max, Max});
+}
+
+// Why Rtf cannot be the text of a text figure (or a table cell): longer
+// than a rich text may be, or of more words than its drawer takes; empty
+// when it can.
+inline QString RichTextFigureRefusal(const QByteArray& Rtf)
+{
+  if (const QString Why = RichTextRefusal(Rtf.size()); !Why.isEmpty())
+    return Why;
+  return TRTFBasicDrawer::FitsTokens(Rtf) ? QString() : RichTextTokensRefusal();
+}
+// The same for an arc text, whose drawer takes every character alone.
+inline QString ArcTextFigureRefusal(const QByteArray& Rtf)
+{
+  if (const QString Why = RichTextRefusal(Rtf.size()); !Why.isEmpty())
+    return Why;
+  return TRTFBasicDrawer::FitsTokens(Rtf, true) ? QString() : ArcTextCharactersRefusal();
 }

@@ -253,7 +253,7 @@ void TDlgRTFRotText::BtnOKClick()
 {
   // A text the file could not hold is not taken: the dialog stays for the
   // user to shorten it.
-  if (const QString Why = TRTFText::RefusedLength(GetRTFText().size()); !Why.isEmpty()) {
+  if (const QString Why = ArcTextFigureRefusal(GetRTFText()); !Why.isEmpty()) {
     platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
     return;
   }

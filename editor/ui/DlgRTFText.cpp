@@ -607,7 +607,7 @@ void TDlgRTFText::BtnOKClick()
 {
   // A text the file could not hold is not taken: the dialog stays for the
   // user to shorten it.
-  if (const QString Why = TRTFText::RefusedLength(GetRTF().size()); !Why.isEmpty()) {
+  if (const QString Why = RichTextFigureRefusal(GetRTF()); !Why.isEmpty()) {
     platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
     return;
   }

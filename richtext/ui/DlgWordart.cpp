@@ -412,7 +412,7 @@ TDlgWordart::TDlgWordart(QWidget* Parent) : TLocalizerForm(Parent)
     connect(b, &TSpeedButton::clicked, this, update);
   dgEffekte->OnClick = [this] { UpdatePreview(); };
   connect(BtnTextbaustein, &QPushButton::clicked, this, cmd([this] { BtnTextbausteinClick(); }));
-  connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BtnOK, &QPushButton::clicked, this, cmd([this] { BtnOKClick(); }));
   connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
   Loaded();
   // The text is marked for typing over: the memo has the keys.
@@ -475,9 +475,11 @@ void TDlgWordart::UpdatePreview()
   w.SetWidth(MulDiv(pw, 3, 4));
   w.SetHeight(MulDiv(ph, 3, 4));
 
-  QStringList lines;
-  for (QTextBlock b = meText->document()->begin(); b.isValid(); b = b.next())
-    lines.append(b.text());
+  QStringList lines = MemoLines();
+  // A text beyond what a WordArt holds is not converted for the preview (OK
+  // refuses it): the preview shows the envelope alone.
+  if (!WordartRefusal(lines).isEmpty())
+    lines.clear();
   w.SetLines(lines);
   w.SetLineSpacing(float(seZeilenabstand->GetValue()) / 100);
   w.SetVertical(chTextVertikal->isChecked());
@@ -496,6 +498,25 @@ void TDlgWordart::UpdatePreview()
   QString text = meText->toPlainText();
   text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   BtnOK->setEnabled(!text.trimmed().isEmpty());
+}
+
+QStringList TDlgWordart::MemoLines() const
+{
+  QStringList lines;
+  for (QTextBlock b = meText->document()->begin(); b.isValid(); b = b.next())
+    lines.append(b.text());
+  return lines;
+}
+
+void TDlgWordart::BtnOKClick()
+{
+  // A text beyond what a WordArt holds is refused: the dialog stays open.
+  if (const QString Why = WordartRefusal(MemoLines()); !Why.isEmpty()) {
+    platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+    meText->setFocus();
+    return;
+  }
+  accept();
 }
 
 void TDlgWordart::LoadControls()

@@ -106,6 +106,11 @@ public:
   void SelectEffect(const QString& Name);
   QString GetEffectName(int Col, int Row) const;
   void BtnTextbausteinClick();
+  // OK: the text within what a WordArt holds, else the reason and the
+  // dialog stays open.
+  void BtnOKClick();
+  // The memo's lines.
+  QStringList MemoLines() const;
   void pbWordartPaint(platform::Canvas& Canvas);
 
   void BeforeLocalize() override;

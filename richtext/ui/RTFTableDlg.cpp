@@ -955,10 +955,9 @@ void TRTFTableDlg::BtnUndoClick()
 void TRTFTableDlg::BtnOKClick()
 {
   FGrid->SetEditorMode(false);
-  // A cell's text has the bound of a rich text: the dialog stays open.
-  if (const qsizetype Long = FTable->LongestCellBeyondBound()) {
-    platform::Messages().MessageBox(RichTextRefusal(Long), QString(), platform::MsgType::Warning,
-                                    platform::mbOK);
+  // A cell's text has the bounds of a rich text: the dialog stays open.
+  if (const QString Why = FTable->CellRefusal(); !Why.isEmpty()) {
+    platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
     return;
   }
   StoreGridPixels();

@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 410 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 410 + 18 + 57 + 1);
+  // 417 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 417 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 411);
-  EXPECT_EQ(defaults.size(), 410);
+  EXPECT_EQ(defaultRows, 418);
+  EXPECT_EQ(defaults.size(), 417);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }

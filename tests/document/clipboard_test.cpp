@@ -587,7 +587,9 @@ TEST_F(ClipboardTest, DamagedBlocksPasteNothing)
     {"wrong tag", WrongTag + '\0', Damaged},
     {"unknown code after a good figure", Good + char(99) + RectPart + '\0', Invalid},
     {"claimed 2 GB string", Huge.B + '\0', Damaged},
-    {"groups nested 1000 deep", Nested, Damaged},
+    // A bound of the reader is named below the damage, as a file names it.
+    {"groups nested 1000 deep", Nested,
+     Damaged + QStringLiteral("\r\n\r\n") + TEtikettFiler::GroupsTooDeepText()},
   };
   const QByteArray Before = Records();
   for (const auto& C : Cases) {

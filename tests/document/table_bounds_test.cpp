@@ -91,8 +91,9 @@ protected:
 
 // A table takes one figure and one for each cell: with a rectangle beside
 // it, a table of 1 + 18 cells fills a document of 20 figures and opens; one
-// more cell and the file is refused with the bound named, before the
-// table's cells are made.
+// more cell and the file is refused before the table's cells are made,
+// with the table named (its design, place and cells) so that the user
+// knows which one to split.
 TEST_F(TableBounds, CellsCountAsFiguresWhereAFileIsRead)
 {
   LoweredFigureLimit Limit(20);
@@ -113,14 +114,19 @@ TEST_F(TableBounds, CellsCountAsFiguresWhereAFileIsRead)
       ASSERT_TRUE(Why);
       EXPECT_EQ(*Why, FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {Path}) +
                         QStringLiteral("\r\n\r\n") +
-                        FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QStringLiteral("20")}));
+                        QStringLiteral("Die Tabelle auf „%1“ (links oben bei 0,0 mm, 0,0 mm) hat 19 Zellen "
+                                       "(Spalten: 19, Zeilen: 1). Jede Zelle zählt als ein Element, und ein "
+                                       "Dokument kann höchstens 20 Elemente haben: Teilen Sie die Tabelle in "
+                                       "kleinere auf.")
+                          .arg(Back.Captions[0]));
     }
   }
 }
 
 // The program's own bound, not a lowered one: 399 rectangles and a table
 // of 400 x 499 cells are a document of 200,000 figures and open; with one
-// rectangle more the file is refused at the table's cells, "200.000" named.
+// rectangle more the file is refused at the table's cells, the table's
+// 199.600 cells and the bound of 200.000 named.
 TEST_F(TableBounds, TheProgramsOwnFigureBoundIsTwoHundredThousand)
 {
   constexpr int Bound = 200000;
@@ -139,8 +145,10 @@ TEST_F(TableBounds, TheProgramsOwnFigureBoundIsTwoHundredThousand)
       EXPECT_EQ(Back.Ctx.DocumentFigures(), Bound);
     } else {
       ASSERT_TRUE(Why);
-      EXPECT_TRUE(
-        Why->endsWith(FormatLangText(QStringLiteral("IDS_FILEFIGURESTOOMANY"), {QStringLiteral("200.000")})))
+      EXPECT_TRUE(Why->endsWith(FormatLangText(
+        QStringLiteral("IDS_FILETABLECELLSTOOMANY"),
+        {Back.Captions[0], QStringLiteral("0,0"), QStringLiteral("0,0"), QStringLiteral("199.600"),
+         QStringLiteral("400"), QStringLiteral("499"), QStringLiteral("200.000")})))
         << Why->toStdString();
     }
   }

@@ -25,6 +25,8 @@
 #include "editor/DocumentSession.h"
 #include "editor/ui/DlgPosition.h"
 #include "editor/ui/DlgRTFText.h"
+#include "richtext/RTFDrawer.h"
+#include "richtext/RichTextBound.h"
 
 #include <QApplication>
 #include <QFile>
@@ -240,6 +242,45 @@ TEST_F(DocumentBounds, EachBoundMadeAtItSavesAndOpensAndOnePastItIsRefusedWhereI
        EXPECT_EQ(T->RTFText().size(), TRTFText::MaxRTFLength);
      },
      [] { return TRTFText::RefusedLength(TRTFText::MaxRTFLength + 1); }},
+    {"the words of a rich text typed into its dialog",
+     [](TDocumentSession& S) {
+       auto T = std::make_unique<TRTFText>(S.Context());
+       T->SetCenterX(50);
+       T->SetCenterY(30);
+       T->SetWidth(80);
+       T->SetHeight(40);
+       TRTFText* Raw = T.get();
+       S.ActiveDesign()->AddFigure(std::move(T), true);
+       // Words and the blanks between them, and the alignment the control
+       // sets: two tokens short of the bound.
+       QString Words;
+       for (int i = 1; i < TRTFBasicDrawer::MaxTokens / 2 - 1; ++i)
+         Words += QStringLiteral("a ");
+       Words += QLatin1Char('a');
+       bool Open = false;
+       TypeIntoTheTextDialog(*S.ActiveDesign(), Words, Open);
+       ASSERT_FALSE(Open);
+       ASSERT_EQ(Raw->Drawer().Tokens().size(), size_t(TRTFBasicDrawer::MaxTokens - 2));
+     },
+     [](TDocumentSession& S) {
+       bool Open = false;
+       S.ActiveDesign()->SelectAll();
+       TypeIntoTheTextDialog(*S.ActiveDesign(), QStringLiteral(" b"), Open);
+       return !Open;
+     },
+     [](TDocumentSession& S) {
+       bool Open = false;
+       S.ActiveDesign()->SelectAll();
+       TypeIntoTheTextDialog(*S.ActiveDesign(), QStringLiteral(" c"), Open);
+       return !Open;
+     },
+     [](TDocumentSession& S) {
+       auto* T = dynamic_cast<TRTFText*>(S.ActiveDesign()->GetFigure(0));
+       ASSERT_NE(T, nullptr);
+       ASSERT_EQ(T->Drawer().Tokens().size(), size_t(TRTFBasicDrawer::MaxTokens));
+       EXPECT_EQ(T->Drawer().Tokens().back().Text, QStringLiteral("b"));
+     },
+     [] { return RichTextTokensRefusal(); }},
     {"the figures of a document (duplicate)",
      [](TDocumentSession& S) {
        // Two designs on a sheet of two labels: the bound is the whole

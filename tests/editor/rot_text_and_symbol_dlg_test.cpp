@@ -16,6 +16,7 @@
 #include "editor/ui/MMWindow.h"
 #include "platform/RichEdit.h"
 #include "richtext/RTFBasicDrawer.h"
+#include "richtext/RichTextBound.h"
 #include "richtext/ui/CharSymbolDlg.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,41 @@ TEST_F(FigureWindow, OkWritesEverythingBackCancelNothing)
     if (t.Kind == tkWord)
       words << QStringLiteral("%1/%2/%3").arg(t.Text).arg(t.Format.Size).arg(t.Format.Style & 1);
   EXPECT_EQ(words, QStringList{"Rundherum/20/1"});
+}
+
+// An arc text draws each letter alone: more letters than its drawer takes
+// whole keep the dialog open at OK with the reason. The control's text
+// reads as one token more than its letters: one letter fewer is taken.
+TEST_F(FigureWindow, OkWithMoreLettersThanAnArcTextTakesStaysOpen)
+{
+  TRotateRTFText fig(C->Context());
+  fig.SetRTFText(ArcRtf);
+  const QByteArray Before = fig.RTFText();
+  Env.Fakes.Messages->Clear();
+  bool StayedOpen = false;
+  AnswerNext<TDlgRTFRotText>([&](TDlgRTFRotText& d) {
+    d.rtf->selectAll();
+    d.rtf->textCursor().insertText(QString(TRTFBasicDrawer::MaxTokens + 1, QLatin1Char('o')));
+    d.BtnOK->click();
+    StayedOpen = d.isVisible();
+    if (StayedOpen)
+      d.BtnAbbrechen->click();
+  });
+  EXPECT_FALSE(fig.EditText());
+  EXPECT_TRUE(StayedOpen);
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{ArcTextCharactersRefusal()});
+  EXPECT_EQ(fig.RTFText(), Before);
+  Env.Fakes.Messages->Clear();
+  AnswerNext<TDlgRTFRotText>([&](TDlgRTFRotText& d) {
+    d.rtf->selectAll();
+    d.rtf->textCursor().insertText(QString(TRTFBasicDrawer::MaxTokens - 1, QLatin1Char('o')));
+    d.BtnOK->click();
+    if (d.isVisible())
+      d.BtnAbbrechen->click();
+  });
+  EXPECT_TRUE(fig.EditText());
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
+  EXPECT_EQ(fig.ArcDrawer().Tokens().size(), size_t(TRTFBasicDrawer::MaxTokens - 1));
 }
 
 TEST_F(RotTextDlg, SymbolFromTheTableKeepsTheTypingFont)

@@ -1,6 +1,7 @@
 // The WordArt dialog as a new user meets it: typing, style and alignment
 // buttons, the effect grid, OK and Cancel through EditWordart; the preview
 // box, the grid's cells, and the dialog in both languages.
+#include "common/FakeServices.h"
 #include "core/LocalizerEnv.h"
 #include "core/ui/KVSpinEdit.h"
 #include "core/ui/SpeedButton.h"
@@ -15,9 +16,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -175,6 +178,50 @@ TEST_F(DlgWordartTest, BlankTextKeepsOKOffAndCancelChangesNothing)
   THotTrackData after;
   w.GetHotTrackData(after);
   EXPECT_EQ(after.Handles[0], h);
+}
+
+// A text beyond what a WordArt holds (more lines, more letters) is refused
+// at OK with the reason, and the dialog stays open for it to be shortened;
+// the preview converts none of it meanwhile. At the bounds it is taken.
+TEST_F(DlgWordartTest, TextBeyondTheBoundsIsRefusedAtOKAndTheDialogStays)
+{
+  FakeServices Fakes;
+  const QLocale Before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TPixelWordart w;
+  w.SetLines({"Kurz"});
+  const QString Lines101 = QStringList(MaxWordartLines + 1, QStringLiteral("a")).join(QLatin1Char('\n'));
+  const QString Letters2001(MaxWordartLetters + 1, QLatin1Char('x'));
+  ASSERT_TRUE(Edit(w, [&](TDlgWordart& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (const QString& Text : {Lines101, Letters2001}) {
+      Fakes.Messages->Clear();
+      // Pasted into the memo.
+      d.meText->selectAll();
+      d.meText->insertPlainText(Text);
+      EXPECT_TRUE(d.Preview().Lines().isEmpty());
+      QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+      EXPECT_TRUE(d.isVisible());
+      ASSERT_EQ(Fakes.Messages->Texts().size(), 1);
+      EXPECT_EQ(Fakes.Messages->Texts()[0], WordartRefusal(Text.split(QLatin1Char('\n'))));
+    }
+    EXPECT_EQ(Fakes.Messages->Texts()[0],
+              QStringLiteral("Der Texteffekt ist zu lang (Zeilen: 1, Zeichen: 2.001), und ein Texteffekt kann "
+                             "höchstens 100 Zeilen mit zusammen 2.000 Zeichen haben. Kürzen Sie den Text, oder "
+                             "verteilen Sie ihn auf mehrere Texteffekte."));
+    // One letter less: the preview shows it, and Return (OK) takes it.
+    QTextCursor C = d.meText->textCursor();
+    C.movePosition(QTextCursor::End);
+    d.meText->setTextCursor(C);
+    QTest::keyClick(d.meText, Qt::Key_Backspace);
+    EXPECT_EQ(d.Preview().Lines(), QStringList{QString(MaxWordartLetters, QLatin1Char('x'))});
+    Fakes.Messages->Clear();
+    d.BtnOK->setFocus();
+    QTest::keyClick(d.BtnOK, Qt::Key_Return);
+    EXPECT_TRUE(Fakes.Messages->Texts().isEmpty());
+  }));
+  EXPECT_EQ(w.Lines(), QStringList{QString(MaxWordartLetters, QLatin1Char('x'))});
+  QLocale::setDefault(Before);
 }
 
 TEST_F(DlgWordartTest, ControlsPreviewBoxAndGrid)

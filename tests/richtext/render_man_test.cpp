@@ -94,6 +94,8 @@ TEST(RenderMan, CurvesSplitFirstAtFourTenthsAndStopAtLevel17)
   // Points that are not finite (damaged geometry) are near no chord: each
   // stroke ends at the first level instead of splitting down to level 17
   // (65,536 points a stroke), through an envelope and through a matrix.
+  // They all land on the same far-off pixel, which the polygon keeps twice
+  // (a point on the pixel before it is left out).
   TNaNEnvelope nan;
   TKonturList line;
   TKontur& m = line.Add();
@@ -104,7 +106,7 @@ TEST(RenderMan, CurvesSplitFirstAtFourTenthsAndStopAtLevel17)
   TRenderMan r = Box(0, 0, 10, 10);
   r.Render(line, d, &nan);
   EXPECT_EQ(r.MaxDepthReached, 1);
-  EXPECT_EQ(d.GetPoints().size(), 4u);
+  EXPECT_EQ(d.GetPoints().size(), 2u);
   EXPECT_EQ(r.Depth, 0);
   for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     TFloatMatrix M;
@@ -113,7 +115,7 @@ TEST(RenderMan, CurvesSplitFirstAtFourTenthsAndStopAtLevel17)
     TRenderMan q;
     q.RenderMatrix(line, d, M);
     EXPECT_EQ(q.MaxDepthReached, 1) << bad;
-    EXPECT_EQ(d.GetPoints().size(), 4u) << bad;
+    EXPECT_EQ(d.GetPoints().size(), 2u) << bad;
   }
 }
 
