@@ -22,6 +22,13 @@ public:
   {
     FPalette.SetColorCount(FCount);
     FPalette.SetMargin(FMargin);
+    // The table built for these bands is let go, also where the count and
+    // margin were already the palette's own: a fill keeps no kilobyte of
+    // colours between paints. Nobody is told: the palette is as it was.
+    const bool Updating = FPalette.Updating;
+    FPalette.Updating = true;
+    FPalette.Changed();
+    FPalette.Updating = Updating;
   }
   TPaletteState(const TPaletteState&) = delete;
   TPaletteState& operator=(const TPaletteState&) = delete;
