@@ -70,7 +70,9 @@ public:
 
   // The screen rendering of the gradient as last drawn, shared with every
   // fill of the same gradient at that size (1 x 1 when none is held: not
-  // drawn yet, or let go for the renderings' bound, TGradientCache).
+  // drawn yet, or let go for the renderings' bound, TGradientCache): a
+  // picture no larger than the box it was drawn in, for a linear gradient
+  // the one row of its bands along the run.
   QImage Bitmap() const;
   // The picture of a bitmap fill as stored: the bytes of a BMP file, kept
   // byte for byte so that a record reads and writes back unchanged.
@@ -95,17 +97,28 @@ public:
   // Size of the screen cache for a box of W x H pixels: at most 512 (linear)
   // or 256 pixels a side, keeping the aspect.
   static QSize GradientCacheSize(TGradienttyp Typ, int W, int H);
-  // Size of the printer rendering of a box of W x H pixels: reduced by
-  // quarters until neither side is above 1000.
+  // Size of the printer rendering of a box of W x H pixels (all types but
+  // linear): reduced by quarters until neither side is above 1000.
   static QSize PrinterBitmapSize(int W, int H);
 
 private:
+  // What a rendering is: the size it is made for, its band step, and
+  // whether it is the row of a linear gradient's bands (made for a box of
+  // Size) rather than a picture of Size.
+  struct TRenderingForm
+  {
+    QSize Size;
+    int Step = 2;
+    bool Row = false;
+  };
+  TRenderingForm ScreenForm(int W, int H) const;
+  QImage Render(const TRenderingForm& Form);
   void FillGradient(platform::Canvas& Canvas, platform::Region Rgn, TRect Bounds);
   void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds);
   void PaintBanded(platform::Canvas& Canvas, platform::Region Rgn);
   void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step);
-  // What a screen rendering of Size depends on: the gradient's settings.
-  QByteArray RenderingKey(QSize Size) const;
+  // What a rendering depends on: its form and the gradient's settings.
+  QByteArray RenderingKey(const TRenderingForm& Form) const;
 
   TFillKind FKind = fkNone;
   TColor FColor = 0xFF0000;
@@ -119,6 +132,7 @@ private:
   // The gradient and size of the rendering last drawn (its key in
   // TGradientCache) and the box it was drawn for.
   QByteArray FCacheKey;
+  TRenderingForm FCacheForm;
   QSize FCacheBox;
   QByteArray FBitmapData;
 };

@@ -10,8 +10,8 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -96,15 +96,6 @@ void FillShade(TColor Color, Canvas& C, std::span<const TPoint> Points)
   TClearPen pen(C);
   C.GetBrush().Color = Color;
   C.Polygon(Points);
-}
-
-// The size a rendering key names (its first two values).
-QSize RenderingSize(const QByteArray& Key)
-{
-  int32_t WH[2] = {1, 1};
-  if (Key.size() >= int(sizeof WH))
-    std::memcpy(WH, Key.constData(), sizeof WH);
-  return QSize(std::max(1, WH[0]), std::max(1, WH[1]));
 }
 
 } // namespace
@@ -204,60 +195,102 @@ void TFillData::RenderGradient(Canvas& C, const TRect& Rect, int Step)
   }
 }
 
+TFillData::TRenderingForm TFillData::ScreenForm(int W, int H) const
+{
+  // A rendering as large as the box shows it, no larger: the cache size
+  // where the box is larger, else the box itself, whose pixels take the
+  // bands one by one.
+  if (FTyp == gtLinear)
+    return {QSize(W, H), std::max(W, H) >= 512 ? 2 : 1, true};
+  const QSize Cache = GradientCacheSize(FTyp, W, H).expandedTo(QSize(1, 1));
+  if (Cache.width() <= W && Cache.height() <= H)
+    return {Cache, 2, false};
+  return {QSize(W, H), 1, false};
+}
+
+QImage TFillData::Render(const TRenderingForm& Form)
+{
+  const int W = Form.Size.width(), H = Form.Size.height();
+  if (Form.Row) {
+    QImage Row = LinearGradientRun(TRect(0, 0, W, H), FPalette, Form.Step, FRandabstand, FWinkel).Row;
+    // The painters change the palette's colour count and set it back.
+    GradientDirty = false;
+    return Row;
+  }
+  platform::ImageCanvas tmp(W, H);
+  if (tmp.Image().isNull())
+    return QImage();
+  RenderGradient(tmp, TRect(0, 0, W, H), Form.Step);
+  GradientDirty = false;
+  return tmp.TakeImage();
+}
+
 void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
 {
+  const int W = Bounds.Width(), H = Bounds.Height();
+  TGradientCache& Cache = TGradientCache::Instance();
+  TRenderingForm Form;
+  QByteArray Key;
   if (IsPrinter(C)) {
-    const QSize s = PrinterBitmapSize(Bounds.Width(), Bounds.Height());
-    platform::ImageCanvas tmp(s.width(), s.height());
-    if (tmp.Image().isNull()) {
-      // No memory for the rendering: skip this fill, the job goes on.
-      platform::MessageBeep();
-      return;
+    // At the printer's own resolution: a linear gradient as the row of its
+    // bands over the box, the others at most 1000 pixels a side. Held with
+    // the screen's renderings, so that the same figure on the next label
+    // draws the same picture (which a PDF then holds once).
+    Form = FTyp == gtLinear ? TRenderingForm{QSize(W, H), 1, true}
+                            : TRenderingForm{PrinterBitmapSize(W, H).expandedTo(QSize(1, 1)), 1, false};
+    Key = RenderingKey(Form);
+  } else {
+    // The same figure on the next label of a sheet often rounds to a box a
+    // pixel larger or smaller: the rendering is kept while neither side of
+    // the box differs by more than a pixel or a 32nd from the box it was
+    // made for.
+    auto Near = [](int Cached, int Wanted) { return std::abs(Cached - Wanted) <= std::max(1, Cached / 32); };
+    if (GradientDirty || FCacheKey.isEmpty() || !Near(FCacheBox.width(), W) || !Near(FCacheBox.height(), H)) {
+      FCacheForm = ScreenForm(W, H);
+      FCacheKey = RenderingKey(FCacheForm);
+      FCacheBox = QSize(W, H);
+      GradientDirty = false;
     }
-    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 1);
-    C.StretchDraw(Bounds, tmp.Image());
-    return;
+    Form = FCacheForm;
+    Key = FCacheKey;
   }
-  // The same figure on the next label of a sheet often rounds to a box a
-  // pixel larger or smaller: the rendering is kept while neither side of
-  // the box differs by more than a pixel or a 32nd from the box it was made
-  // for.
-  auto Near = [](int Cached, int Wanted) { return std::abs(Cached - Wanted) <= std::max(1, Cached / 32); };
-  if (GradientDirty || FCacheKey.isEmpty() || !Near(FCacheBox.width(), Bounds.Width()) ||
-      !Near(FCacheBox.height(), Bounds.Height())) {
-    // A very thin box still gets one row or column of colours.
-    FCacheKey =
-      RenderingKey(GradientCacheSize(FTyp, Bounds.Width(), Bounds.Height()).expandedTo(QSize(1, 1)));
-    FCacheBox = QSize(Bounds.Width(), Bounds.Height());
-    GradientDirty = false;
+  // Metafiles keep a picture of the box (a row drawn turned is no
+  // metafile record).
+  if (Form.Row && IsMetafile(C)) {
+    Form = {GradientCacheSize(FTyp, W, H).expandedTo(QSize(1, 1)), 2, false};
+    Key = RenderingKey(Form);
   }
   // Held once for every fill of this gradient at this size, and within the
   // bound of all renderings: what was let go is made again.
-  TGradientCache& Cache = TGradientCache::Instance();
-  QImage Rendering = Cache.Find(FCacheKey);
+  QImage Rendering = Cache.Find(Key);
   if (Rendering.isNull()) {
-    const QSize s = RenderingSize(FCacheKey);
-    platform::ImageCanvas tmp(s.width(), s.height());
-    if (tmp.Image().isNull()) {
-      platform::MessageBeep();
+    Rendering = Render(Form);
+    if (Rendering.isNull()) {
+      // Nothing to draw (a box thinner than a band), or no memory for the
+      // rendering: skip this fill, the job goes on.
+      if (!Form.Row)
+        platform::MessageBeep();
       return;
     }
-    RenderGradient(tmp, TRect(0, 0, s.width(), s.height()), 2);
-    // The painters change the palette's colour count and set it back.
-    GradientDirty = false;
-    Rendering = tmp.TakeImage();
-    Cache.Insert(FCacheKey, Rendering);
+    Cache.Insert(Key, Rendering);
   }
-  C.StretchDraw(Bounds, Rendering);
+  if (Form.Row) {
+    const std::array<TPoint, 4> P = LinearGradientCorners(Bounds, FWinkel);
+    C.PlgBlt(P[0], P[1], P[3], Rendering);
+  } else {
+    C.StretchDraw(Bounds, Rendering);
+  }
 }
 
-QByteArray TFillData::RenderingKey(QSize Size) const
+QByteArray TFillData::RenderingKey(const TRenderingForm& Form) const
 {
   // Every value the painters read, byte for byte.
   QByteArray Key;
   auto Put = [&Key](const auto& Value) { Key.append(reinterpret_cast<const char*>(&Value), sizeof Value); };
-  Put(int32_t(Size.width()));
-  Put(int32_t(Size.height()));
+  Put(int32_t(Form.Size.width()));
+  Put(int32_t(Form.Size.height()));
+  Put(int32_t(Form.Step));
+  Put(int32_t(Form.Row));
   Put(int32_t(FTyp));
   Put(int32_t(FPalette.ColorCount()));
   Put(FAbstandX);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -21,6 +22,13 @@ public:
   {
     FPalette.SetColorCount(FCount);
     FPalette.SetMargin(FMargin);
+    // The table built for these bands is let go, also where the count and
+    // margin were already the palette's own: a fill keeps no kilobyte of
+    // colours between paints. Nobody is told: the palette is as it was.
+    const bool Updating = FPalette.Updating;
+    FPalette.Updating = true;
+    FPalette.Changed();
+    FPalette.Updating = Updating;
   }
   TPaletteState(const TPaletteState&) = delete;
   TPaletteState& operator=(const TPaletteState&) = delete;
@@ -69,13 +77,19 @@ TBox GrownBounds(const std::array<TPoint, 4>& P)
 
 } // namespace
 
-void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
-                         double Margin, double Angle)
+namespace {
+
+// The linear painter's frame: the box turned so that the run lies along
+// its top edge, P[0] to P[1], and Length the run's length in pixels.
+struct TLinearFrame
+{
+  std::array<TPoint, 4> P;
+  int Length;
+};
+
+TLinearFrame LinearFrame(const TRect& Rect, double Angle)
 {
   const int W = RectWidth(Rect), H = RectHeight(Rect);
-  if (Step < 1)
-    Step = 1;
-  ClearPen(Canvas);
   const TPoint origin(0, 0);
   const int hx = W / 2, hy = H / 2;
   std::array<TPoint, 4> c = {TPoint(-hx, -hy), TPoint(W - hx, -hy), TPoint(W - hx, H - hy),
@@ -83,15 +97,29 @@ void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
   for (TPoint& p : c)
     p = RotateIntPoint(p, origin, -Angle);
   const TBox b = GrownBounds(c);
-  std::array<TPoint, 4> P = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Top), TPoint(b.Right, b.Bottom),
-                             TPoint(b.Left, b.Bottom)};
-  for (TPoint& p : P) {
+  TLinearFrame F{{TPoint(b.Left, b.Top), TPoint(b.Right, b.Top), TPoint(b.Right, b.Bottom),
+                  TPoint(b.Left, b.Bottom)},
+                 b.Right - b.Left};
+  for (TPoint& p : F.P) {
     p = RotateIntPoint(p, origin, Angle);
     p = PointAdd(p, TPoint(hx + Rect.Left, hy + Rect.Top));
   }
+  return F;
+}
+
+} // namespace
+
+void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
+                         double Margin, double Angle)
+{
+  if (Step < 1)
+    Step = 1;
+  ClearPen(Canvas);
+  const TLinearFrame F = LinearFrame(Rect, Angle);
+  const std::array<TPoint, 4>& P = F.P;
 
   TPaletteState keep(Palette);
-  const int n = std::min(Palette.ColorCount(), (b.Right - b.Left) / Step);
+  const int n = std::min(Palette.ColorCount(), F.Length / Step);
   if (n > 0) {
     Palette.SetColorCount(n);
     Palette.SetMargin(Margin);
@@ -108,6 +136,39 @@ void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
     }
   }
   Canvas.GetPen().Style = platform::PenStyle::Solid;
+}
+
+std::array<TPoint, 4> LinearGradientCorners(const TRect& Rect, double Angle) { return LinearFrame(Rect, Angle).P; }
+
+TLinearRun LinearGradientRun(const TRect& Rect, TGradientpalette& Palette, int Step, double Margin,
+                             double Angle)
+{
+  if (Step < 1)
+    Step = 1;
+  const TLinearFrame F = LinearFrame(Rect, Angle);
+  TLinearRun Run{QImage(), F.P};
+  TPaletteState keep(Palette);
+  const int n = std::min(Palette.ColorCount(), F.Length / Step);
+  if (n <= 0)
+    return Run;
+  Run.Row = QImage(F.Length, 1, QImage::Format_RGB32);
+  if (Run.Row.isNull())
+    return Run;
+  Palette.SetColorCount(n);
+  Palette.SetMargin(Margin);
+  auto* Pixels = reinterpret_cast<QRgb*>(Run.Row.scanLine(0));
+  int Band = -1;
+  QRgb Colour = 0;
+  for (int k = 0; k < F.Length; ++k) {
+    // The band whose strip holds the middle of pixel k.
+    const int i = std::min(n - 1, static_cast<int>((2 * static_cast<int64_t>(k) + 1) * n / (2 * F.Length)));
+    if (i != Band) {
+      Band = i;
+      Colour = ToQColor(Palette.GetColor(i)).rgb();
+    }
+    Pixels[k] = Colour;
+  }
+  return Run;
 }
 
 void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,

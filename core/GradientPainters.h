@@ -3,6 +3,10 @@
 #include "core/GradientPalette.h"
 #include "platform/CanvasTypes.h"
 
+#include <QImage>
+
+#include <array>
+
 namespace platform {
 class Canvas;
 }
@@ -18,6 +22,21 @@ class Canvas;
 // along the x axis turned by Angle degrees clockwise.
 void PaintLinearGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
                          double Margin, double Angle);
+// The bands PaintLinearGradient draws into Rect, as one row of pixels
+// along the run (one pixel per pixel of its length; null when it draws
+// nothing) and the corners of the turned box the painter fills: drawn into
+// the parallelogram P[0] (start of the row), P[1] (its end), P[3] (its
+// lower edge) the row covers Rect as the bands do, for the cost of one
+// picture.
+struct TLinearRun
+{
+  QImage Row;
+  std::array<TPoint, 4> P;
+};
+TLinearRun LinearGradientRun(const TRect& Rect, TGradientpalette& Palette, int Step, double Margin,
+                             double Angle);
+// The corners P of LinearGradientRun alone.
+std::array<TPoint, 4> LinearGradientCorners(const TRect& Rect, double Angle);
 // Colour 0 outside, the last colour at the centre.
 void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
                          double Margin, double OffsetX, double OffsetY);

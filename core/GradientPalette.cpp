@@ -105,6 +105,10 @@ void TGradientpalette::Sort()
 void TGradientpalette::Changed()
 {
   FDirty = true;
+  // A stale table is let go: the painters build one for the bands they draw
+  // and set the colour count back, and a document of many gradients would
+  // otherwise keep a kilobyte in each fill that nothing reads.
+  std::vector<TColor>().swap(FTable);
   Sort();
   if (!Updating && OnChange)
     OnChange(this);

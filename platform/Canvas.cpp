@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QGlyphRun>
-
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -48,6 +48,23 @@ void Canvas::PaintRegion(const QRegion&) {}
 void Canvas::PaintPixel(int, int, TColor) {}
 TColor Canvas::ReadPixel(int, int) { return clNone; }
 void Canvas::PaintImage(const QRect&, const QImage&) {}
+void Canvas::PaintImageTransformed(const QTransform& ImageToLogical, const QImage& Image)
+{
+  // Back ends without turned pictures get the parallelogram drawn into a
+  // picture of its bounds, transparent around it.
+  const QRect Box = ImageToLogical.mapRect(QRectF(Image.rect())).toAlignedRect();
+  if (Box.isEmpty() || qint64(Box.width()) * Box.height() > qint64(1) << 24)
+    return;
+  QImage Out(Box.size(), QImage::Format_ARGB32_Premultiplied);
+  if (Out.isNull())
+    return;
+  Out.fill(Qt::transparent);
+  QPainter P(&Out);
+  P.setTransform(ImageToLogical * QTransform::fromTranslate(-Box.x(), -Box.y()));
+  P.drawImage(QPointF(0, 0), Image);
+  P.end();
+  PaintImage(Box, Out);
+}
 void Canvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t) { PaintImage(Dest, Image); }
 void Canvas::PaintFloodFill(QPoint, TColor, int) {}
 void Canvas::PaintInvert(const QRegion&) {}
@@ -283,6 +300,23 @@ void Canvas::StretchDraw(const TRect& Dest, const QImage& Image)
     return;
   BeforeDraw();
   PaintImage(QRect(Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top), Image);
+}
+
+void Canvas::PlgBlt(const TPoint& TopLeft, const TPoint& TopRight, const TPoint& BottomLeft, const QImage& Image)
+{
+  Log("PlgBlt", {TopLeft.X, TopLeft.Y, TopRight.X, TopRight.Y, BottomLeft.X, BottomLeft.Y, Image.width(),
+                 Image.height()});
+  if (Image.isNull())
+    return;
+  // The image's x axis runs to TopRight, its y axis to BottomLeft.
+  const double W = Image.width(), H = Image.height();
+  const QTransform ImageToLogical((TopRight.X - TopLeft.X) / W, (TopRight.Y - TopLeft.Y) / W,
+                                  (BottomLeft.X - TopLeft.X) / H, (BottomLeft.Y - TopLeft.Y) / H, TopLeft.X,
+                                  TopLeft.Y);
+  if (!ImageToLogical.isInvertible())
+    return;
+  BeforeDraw();
+  PaintImageTransformed(ImageToLogical, Image);
 }
 
 void Canvas::Draw(int X, int Y, const QImage& Image)

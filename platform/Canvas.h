@@ -140,6 +140,10 @@ public:
   // Pictures: the image stretched into Dest (logical).
   void StretchDraw(const TRect& Dest, const QImage& Image);
   void Draw(int X, int Y, const QImage& Image);
+  // The image into the parallelogram its top-left, top-right and
+  // bottom-left corners go to (logical; may be turned), pixel for pixel
+  // without smoothing.
+  void PlgBlt(const TPoint& TopLeft, const TPoint& TopRight, const TPoint& BottomLeft, const QImage& Image);
   // The Src part of Image into Dest (logical; a negative extent mirrors),
   // combined with the pixels below by Rop on raster targets.
   void StretchBlt(const TRect& Dest, const QImage& Image, const QRect& Src, uint32_t Rop);
@@ -268,6 +272,8 @@ protected:
   virtual void PaintPixel(int X, int Y, TColor Color);
   virtual TColor ReadPixel(int X, int Y);
   virtual void PaintImage(const QRect& Dest, const QImage& Image);
+  // Image drawn with ImageToLogical (image pixels to logical units).
+  virtual void PaintImageTransformed(const QTransform& ImageToLogical, const QImage& Image);
   virtual void PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop);
   // Device point; raster back ends only.
   virtual void PaintFloodFill(QPoint Device, TColor Color, int FillType);

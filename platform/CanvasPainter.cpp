@@ -453,6 +453,21 @@ void PainterCanvas::PaintImage(const QRect& Dest, const QImage& Image)
   FPainter->drawImage(D, Src);
 }
 
+void PainterCanvas::PaintImageTransformed(const QTransform& ImageToLogical, const QImage& Image)
+{
+  if (!FPainter)
+    return;
+  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // Pixel for pixel: a row of band colours keeps its hard edges.
+  const bool Smooth = FPainter->testRenderHint(QPainter::SmoothPixmapTransform);
+  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QTransform Saved = FPainter->worldTransform();
+  FPainter->setWorldTransform(ImageToLogical * Saved);
+  FPainter->drawImage(QPointF(0, 0), Image);
+  FPainter->setWorldTransform(Saved);
+  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, Smooth);
+}
+
 void PainterCanvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop)
 {
   if (!FPainter)

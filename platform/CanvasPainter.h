@@ -46,6 +46,7 @@ protected:
   void PaintPixel(int X, int Y, TColor Color) override;
   TColor ReadPixel(int X, int Y) override;
   void PaintImage(const QRect& Dest, const QImage& Image) override;
+  void PaintImageTransformed(const QTransform& ImageToLogical, const QImage& Image) override;
   void PaintBits(const QRect& Dest, const QImage& Image, uint32_t Rop) override;
   void PaintFloodFill(QPoint Device, TColor Color, int FillType) override;
   void PaintInvert(const QRegion& DeviceRegion) override;

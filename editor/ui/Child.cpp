@@ -162,8 +162,11 @@ private:
   int FIndex;
 };
 
-// The document icon: a sheet with two columns of labels.
-QIcon DocumentIcon()
+// The document icon: a sheet with two columns of labels. Made once and
+// shared by every window: the toolkit names the pictures it scales from an
+// icon after that icon's picture and keeps each name for good, so an icon
+// made anew for each window left a few names behind with every window.
+QIcon MakeDocumentIcon()
 {
   QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
@@ -178,6 +181,13 @@ QIcon DocumentIcon()
       p.drawRoundedRect(8 + c * 9, 4 + r * 6 + r, 7, 5, 1, 1);
   p.end();
   return QIcon(QPixmap::fromImage(img));
+}
+
+const QIcon& DocumentIcon()
+{
+  // Never freed: a picture must not outlive the application object.
+  static const QIcon* Icon = new QIcon(MakeDocumentIcon());
+  return *Icon;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/FillData.h"
 #include "core/GradientCache.h"
 #include "core/GradientGeometry.h"
+#include "core/GradientPainters.h"
 #include "platform/CanvasPainter.h"
 #include "platform/CanvasRecording.h"
 
@@ -55,6 +56,14 @@ void MakeGradient(TFillData& F, TGradienttyp Typ)
   F.SetRandabstand(0.4f);
 }
 
+// The length of a linear gradient's run over a W x H box turned by Angle
+// degrees: the turned box's width, grown by a pixel on each side.
+int LinearRunLength(int W, int H, double Angle)
+{
+  const double a = Angle * M_PI / 180;
+  return static_cast<int>(std::lround(W * std::cos(a) + H * std::sin(a))) + 2;
+}
+
 struct ScanlinesOn
 {
   ScanlinesOn() { UseScanlines = true; }
@@ -103,7 +112,9 @@ TEST(FillPaint, ScreenCacheIsReused)
   platform::ImageCanvas canvas(400, 200);
   const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
   f.FillPolygon(canvas, box);
-  EXPECT_EQ(f.Bitmap().size(), QSize(512, 171));
+  // A linear gradient keeps the one row of its bands along the run: the
+  // box turned by 30 degrees, grown by a pixel on each side.
+  EXPECT_EQ(f.Bitmap().size(), QSize(LinearRunLength(300, 100, 30), 1));
   const qint64 key = f.Bitmap().cacheKey();
   f.FillPolygon(canvas, box);
   EXPECT_EQ(f.Bitmap().cacheKey(), key); // not rendered again
@@ -140,7 +151,7 @@ TEST(FillPaint, ScreenCacheKeptWhileTheBoxBarelyChanges)
     f.FillPolygon(canvas, std::vector<TPoint>{{0, 0}, {s.W, 0}, {s.W, s.H}, {0, s.H}});
     EXPECT_EQ(f.Bitmap().cacheKey() != key, s.Rendered) << s.W << "x" << s.H;
     if (s.Rendered) {
-      EXPECT_EQ(f.Bitmap().size(), TFillData::GradientCacheSize(gtLinear, s.W, s.H)) << s.W << "x" << s.H;
+      EXPECT_EQ(f.Bitmap().size(), QSize(LinearRunLength(s.W, s.H, 30), 1)) << s.W << "x" << s.H;
     }
     key = f.Bitmap().cacheKey();
   }
@@ -161,7 +172,7 @@ TEST(FillPaint, EqualGradientsShareOneRendering)
     Fills.back()->FillPolygon(canvas, box);
   }
   EXPECT_EQ(Cache.Count(), 1);
-  EXPECT_EQ(Cache.Bytes(), 512 * 171 * 4);
+  EXPECT_EQ(Cache.Bytes(), Fills[0]->Bitmap().sizeInBytes());
   for (const auto& F : Fills)
     EXPECT_EQ(F->Bitmap().cacheKey(), Fills[0]->Bitmap().cacheKey());
   // Another colour is another gradient.
@@ -179,7 +190,8 @@ TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
 {
   TGradientCache& Cache = TGradientCache::Instance();
   Cache.Clear();
-  const qint64 One = 512 * 171 * 4;
+  const QSize Row(LinearRunLength(300, 100, 30), 1);
+  const qint64 One = Row.width() * 4;
   Cache.SetLimit(10 * One);
   platform::ImageCanvas canvas(400, 200);
   const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
@@ -193,9 +205,9 @@ TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
   }
   EXPECT_EQ(Cache.Count(), 10);
   EXPECT_EQ(Fills[0]->Bitmap().size(), QSize(1, 1)); // let go
-  EXPECT_EQ(Fills[199]->Bitmap().size(), QSize(512, 171));
+  EXPECT_EQ(Fills[199]->Bitmap().size(), Row);
   Fills[0]->FillPolygon(canvas, box);
-  EXPECT_EQ(Fills[0]->Bitmap().size(), QSize(512, 171));
+  EXPECT_EQ(Fills[0]->Bitmap().size(), Row);
   EXPECT_LE(Diff(FromQRgb(canvas.Image().pixel(295, 50)), RGB(0, 0, 255)), 4);
   EXPECT_LE(Cache.Bytes(), 10 * One);
   Cache.SetLimit(0);
@@ -218,6 +230,104 @@ TEST(FillPaint, PrinterRendersAtMostAThousandPixels)
   EXPECT_EQ(clips[0].Args, std::vector<int>({0, 0, 4000, 3000}));
   EXPECT_TRUE(clips[1].Args.empty());
   EXPECT_EQ(f.Bitmap().size(), QSize(1, 1)); // the printer does not touch the screen cache
+}
+
+// What a gradient's rendering may cost: no more pixels than the box it
+// fills at the output's resolution, and a linear gradient (whose bands
+// change along the run alone) no more than one row of them, on the screen
+// and on the printer.
+TEST(FillPaint, RenderingIsNoLargerThanTheBoxItFills)
+{
+  const struct
+  {
+    TGradienttyp Typ;
+    int Technology, W, H;
+  } Cases[] = {
+    {gtLinear, platform::DT_RASDISPLAY, 20, 15},   {gtRadial, platform::DT_RASDISPLAY, 20, 15},
+    {gtKegel, platform::DT_RASDISPLAY, 20, 15},    {gtRect, platform::DT_RASDISPLAY, 20, 15},
+    {gtRadial, platform::DT_RASDISPLAY, 100, 300}, {gtLinear, platform::DT_RASDISPLAY, 1500, 900},
+    {gtLinear, platform::DT_RASPRINTER, 20, 15},   {gtLinear, platform::DT_RASPRINTER, 4000, 3000},
+    {gtRadial, platform::DT_RASPRINTER, 20, 15},   {gtRect, platform::DT_RASPRINTER, 300, 200},
+  };
+  for (const auto& c : Cases) {
+    TFillData f;
+    MakeGradient(f, c.Typ);
+    RecordingCanvas canvas(c.Technology, 600, 600, 5000, 5000);
+    f.FillPolygon(canvas, std::vector<TPoint>{{0, 0}, {c.W, 0}, {c.W, c.H}, {0, c.H}});
+    const auto Turned = canvas.CallsNamed("PlgBlt");
+    const auto Stretched = canvas.CallsNamed("StretchDraw");
+    ASSERT_EQ(Turned.size() + Stretched.size(), 1u) << c.Typ << " " << c.W;
+    const QSize Rendering = Turned.empty() ? QSize(Stretched[0].Args[4], Stretched[0].Args[5])
+                                           : QSize(Turned[0].Args[6], Turned[0].Args[7]);
+    EXPECT_LE(qint64(Rendering.width()) * Rendering.height(), qint64(c.W) * c.H) << c.Typ << " " << c.W;
+    if (c.Typ == gtLinear) {
+      EXPECT_EQ(Rendering.height(), 1) << c.W << " on " << c.Technology;
+      EXPECT_NEAR(Rendering.width(), LinearRunLength(c.W, c.H, 30), 1) << c.W << " on " << c.Technology;
+    }
+  }
+}
+
+// Drawn through its rendering (a row turned onto the box, a picture of the
+// box, or one of the screen's cache size stretched onto it) a gradient
+// shows the bands its painter draws straight into the box.
+TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
+{
+  const struct
+  {
+    TGradienttyp Typ;
+    float Angle;
+    int Technology, W, H;
+  } Cases[] = {
+    {gtLinear, 0, platform::DT_RASDISPLAY, 300, 100},   {gtLinear, 30, platform::DT_RASDISPLAY, 300, 100},
+    {gtLinear, 90, platform::DT_RASDISPLAY, 120, 260},  {gtLinear, 135, platform::DT_RASDISPLAY, 700, 500},
+    {gtLinear, 250, platform::DT_RASPRINTER, 640, 300}, {gtLinear, 359, platform::DT_RASPRINTER, 33, 9},
+    {gtRadial, 0, platform::DT_RASDISPLAY, 200, 150},   {gtRect, 40, platform::DT_RASDISPLAY, 200, 150},
+    {gtKegel, 70, platform::DT_RASDISPLAY, 200, 150},   {gtRadial, 0, platform::DT_RASDISPLAY, 600, 400},
+    {gtRect, 40, platform::DT_RASPRINTER, 500, 300},    {gtKegel, 70, platform::DT_RASPRINTER, 900, 700},
+  };
+  for (const auto& c : Cases) {
+    TFillData f;
+    MakeGradient(f, c.Typ);
+    f.SetWinkel(c.Angle);
+    f.SetRandabstand(0.2f);
+    f.SetAbstandX(0.1f);
+    f.SetAbstandY(-0.2f);
+    // The painter's own bands, step 1, straight into a picture of the box.
+    platform::ImageCanvas Direct(c.W, c.H);
+    {
+      const TRect R(0, 0, c.W, c.H);
+      TGradientpalette& P = f.Palette();
+      switch (c.Typ) {
+      case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, c.Angle); break;
+      case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
+      case gtKegel: PaintConeGradient(Direct, R, P, c.Angle, 0.1, -0.2); break;
+      default: PaintSquareGradient(Direct, R, P, 1, 0.2, c.Angle, 0.1, -0.2); break;
+      }
+    }
+    const QImage Want = Direct.Snapshot();
+    QImage Page(c.W + 20, c.H + 20, QImage::Format_RGB32);
+    Page.fill(Qt::white);
+    {
+      platform::PainterCanvas Canvas(&Page, c.Technology, 600, 600);
+      f.FillPolygon(Canvas, std::vector<TPoint>{{10, 10}, {10 + c.W, 10}, {10 + c.W, 10 + c.H}, {10, 10 + c.H}});
+    }
+    // Band edges may fall a pixel apart, where neighbouring bands differ by
+    // a few steps of colour (a stretched picture of fewer bands a few more);
+    // nowhere another colour.
+    int Worst = 0, Off = 0;
+    for (int y = 1; y < c.H - 1; ++y)
+      for (int x = 1; x < c.W - 1; ++x) {
+        const int d = Diff(Pixel(Page, {x + 10, y + 10}), Pixel(Want, {x, y}));
+        Worst = std::max(Worst, d);
+        Off += d > 6;
+      }
+    const int Inside = (c.W - 2) * (c.H - 2);
+    EXPECT_LE(Worst, 24) << c.Typ << " at " << c.Angle << " on " << c.Technology;
+    EXPECT_LE(Off, Inside / 20) << c.Typ << " at " << c.Angle << " on " << c.Technology;
+    // Nothing outside the box.
+    EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
+    EXPECT_EQ(Pixel(Page, {c.W + 14, c.H + 14}), clWhite);
+  }
 }
 
 TEST(FillPaint, ExistingClipIsIntersectedAndRestored)
@@ -260,7 +370,8 @@ TEST(FillPaint, BandedPathOnPrinterAndMetafile)
   MakeGradient(f, gtLinear);
   RecordingCanvas screen;
   f.FillPolygon(screen, TurnedRect());
-  EXPECT_EQ(screen.CallsNamed("StretchDraw").size(), 1u);
+  EXPECT_EQ(screen.CallsNamed("PlgBlt").size(), 1u);
+  EXPECT_TRUE(screen.CallsNamed("StretchDraw").empty());
 }
 
 TEST(FillPaint, BandedPathPixels)

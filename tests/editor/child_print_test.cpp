@@ -126,4 +126,28 @@ TEST(ChildPrint, NeitherAPrintNorAClosedWindowLeavesStylePictures)
   SetPrintAnswers(nullptr);
   FreePrinterSupport();
 }
+// Every document window shows the one document icon: the toolkit names
+// the pictures it scales from an icon after the icon's picture and keeps
+// the names, so an icon of its own for each window grew the heap with
+// every window opened and closed.
+TEST(ChildPrint, DocumentWindowsShareOneIconPicture)
+{
+  TEditorEnv Env;
+  auto M = Env.MakeMaster();
+  M->NewChild();
+  TChild* First = M->ActiveChild();
+  M->NewChild();
+  TChild* Second = M->ActiveChild();
+  ASSERT_NE(First, nullptr);
+  ASSERT_NE(Second, nullptr);
+  ASSERT_NE(First, Second);
+  ASSERT_FALSE(First->windowIcon().isNull());
+  const QPixmap A = First->parentWidget()->windowIcon().pixmap(32, 32);
+  const QPixmap B = Second->parentWidget()->windowIcon().pixmap(32, 32);
+  EXPECT_EQ(A.cacheKey(), B.cacheKey());
+  EXPECT_EQ(First->windowIcon().cacheKey(), Second->windowIcon().cacheKey());
+  First->SetModified(false);
+  Second->SetModified(false);
+}
+
 } // namespace editor_child_print_test_cases
