@@ -10,9 +10,11 @@
 // The kinds: rectangles (for comparison), short rich texts, rich texts of
 // 25,000 short words, a 10 x 10 table of such cells, a table of a million
 // cells as earlier versions saved them, counters, circle texts of an older
-// version and arc texts of 20 letters, filled auto shapes (the shape a new
-// one has), one WordArt of 100 lines of 1,000 letters, and WordArts of 20
-// letters, unfilled and filled over most of the label.
+// version and arc texts of 20 letters (200,000, and as many as the figure
+// bound takes, with arc texts of 10 and of 49,990 letters), filled auto
+// shapes (the shape a new one has), one WordArt of 100 lines of 1,000
+// letters, and WordArts of 20 letters, unfilled and filled over most of
+// the label.
 //
 // Each document is written once by the program's own document code, its
 // records one figure placed anew each time (QUIRA_BENCH_DIVIDE=N: each
@@ -221,6 +223,37 @@ const std::vector<TFigureCase>& FigureCases()
        auto T = std::make_unique<TRotateRTFText>(&W.Ctx);
        T->TextProperties = {QStringLiteral("Arial"), 8, 0, clBlack};
        T->SetPlainText(Letters(20));
+       return T;
+     }},
+    // The most of them the figure bound lets through: 66,666 of 20 letters,
+    // 100,000 of 10, 40 of 49,990, and the circle texts as many.
+    {"circletext", 66666, 20, 20,
+     [](TestDocumentWindow& W) -> std::unique_ptr<TFigure> {
+       auto T = std::make_unique<TRotateText>(&W.Ctx);
+       T->Text = Letters(20);
+       T->Font.SetName(QStringLiteral("Arial"));
+       T->Font.SetSize(8);
+       return T;
+     }},
+    {"arctext", 66666, 20, 20,
+     [](TestDocumentWindow& W) -> std::unique_ptr<TFigure> {
+       auto T = std::make_unique<TRotateRTFText>(&W.Ctx);
+       T->TextProperties = {QStringLiteral("Arial"), 8, 0, clBlack};
+       T->SetPlainText(Letters(20));
+       return T;
+     }},
+    {"arctext_ten", 100000, 20, 20,
+     [](TestDocumentWindow& W) -> std::unique_ptr<TFigure> {
+       auto T = std::make_unique<TRotateRTFText>(&W.Ctx);
+       T->TextProperties = {QStringLiteral("Arial"), 8, 0, clBlack};
+       T->SetPlainText(Letters(10));
+       return T;
+     }},
+    {"arctext_long", 40, 140, 140,
+     [](TestDocumentWindow& W) -> std::unique_ptr<TFigure> {
+       auto T = std::make_unique<TRotateRTFText>(&W.Ctx);
+       T->TextProperties = {QStringLiteral("Arial"), 8, 0, clBlack};
+       T->SetPlainText(Letters(TRTFBasicDrawer::MaxTokens - 10));
        return T;
      }},
     {"autoshapes", 200000, 10, 6,

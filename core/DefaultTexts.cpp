@@ -651,6 +651,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Tabelle auf „%s“ (links oben bei %s mm, %s mm) hat %s Zellen (Spalten: %s, Zeilen: %s). Jede Zelle "
    "zählt als ein Element, und ein Dokument kann höchstens %s Elemente haben: Teilen Sie die Tabelle in "
    "kleinere auf."},
+  {"Default", "IDS_ARCTEXTLETTERSTOOMANY",
+   "Ein Rundtext hat %s Zeichen, und neben den anderen Elementen des Dokuments ist Platz für einen Rundtext von "
+   "höchstens %s Zeichen: Ein Rundtext zählt als ein Element und dazu als eines für je angefangene %s Zeichen, "
+   "und ein Dokument kann höchstens %s Elemente haben. Kürzen Sie Rundtexte, oder verteilen Sie sie auf mehrere "
+   "Dokumente."},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},
   // The PDF printer as the user sees it (its device name keys its settings).

@@ -208,8 +208,8 @@ public:
   // that cannot be copied.
   virtual std::unique_ptr<TFigure> Clone() const { return nullptr; }
   // What the figure counts as against what a document may hold in figures
-  // (DocumentFigureLimit): one, and a table one more for each cell, which
-  // costs a figure's memory.
+  // (DocumentFigureLimit): one, a table one more for each cell, which
+  // costs a figure's memory, and an arc text more for its letters.
   virtual qint64 FigureCost() const { return 1; }
   // Copies everything from a figure of the same class; raises on another
   // class.

@@ -1,19 +1,26 @@
 #include "document/RotateRTFText.h"
 
 #include "core/Exception.h"
+#include "core/FileUtils.h"
+#include "core/Localizer.h"
 #include "core/MathUtils.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
 #include "core/Transform.h"
 #include "document/DocumentContext.h"
+#include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/FigureGroup.h"
 #include "document/RotateText.h"
 #include "document/Tracker.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -42,7 +49,37 @@ void TRotateRTFText::TextLoaded(const QByteArray& Text)
     // Drawn as far as it was read.
     D->MeasureTokens(720);
   }
+  FLetters = qint64(D->Tokens().size());
   FArcDrawer = std::move(D);
+}
+
+qint64 ArcTextLetters(const QByteArray& Rtf)
+{
+  TRTFEllipseDrawer D;
+  try {
+    D.SetRTF(Rtf);
+  } catch (const TRTFTooManyTokens&) {
+    return TRTFBasicDrawer::MaxTokens + 1;
+  } catch (const Exception&) {
+    D.MeasureTokens(720);
+  }
+  return qint64(D.Tokens().size());
+}
+
+qint64 ArcTextFigureCost(qint64 Letters)
+{
+  return 1 + (std::max<qint64>(0, Letters) + ArcTextLettersPerFigure - 1) / ArcTextLettersPerFigure;
+}
+
+QString ArcTextLettersRefusal(qint64 Letters, qint64 Room)
+{
+  if (Room < 0 || ArcTextFigureCost(Letters) <= Room)
+    return QString();
+  const QLocale L;
+  const qint64 Most = std::max<qint64>(0, Room - 1) * ArcTextLettersPerFigure;
+  return FormatLangText(QStringLiteral("IDS_ARCTEXTLETTERSTOOMANY"),
+                        {L.toString(Letters), L.toString(Most), L.toString(ArcTextLettersPerFigure),
+                         L.toString(DocumentFigureLimit())});
 }
 
 QString TRotateRTFText::TooManyTokensText() const { return ArcTextCharactersRefusal(); }
@@ -161,11 +198,25 @@ void TRotateRTFText::WriteData(TEtikettFiler& Filer)
   TRTFText::WriteData(Filer);
   Filer.WriteInteger(Inverted);
   Filer.WriteGeometry(Kerning);
+  // The letters count as the reader counts them.
+  Filer.FiguresWritten += FigureCost() - 1;
+}
+
+void CountArcTextLettersRead(TEtikettFiler& Filer, qint64 Letters)
+{
+  // The figure itself was counted before its record was read.
+  const qint64 Added = ArcTextFigureCost(Letters) - 1;
+  if (!Filer.FileName().isEmpty() && Filer.FiguresBeyondRoom(Added))
+    Filer.Damaged(ArcTextLettersRefusal(Letters, Filer.FigureRoom - Filer.FiguresRead + 1));
+  Filer.CountFiguresRead(Added);
 }
 
 void TRotateRTFText::ReadData(TEtikettFiler& Filer)
 {
   TRTFText::ReadData(Filer);
+  // The text's letters are known only once it is read; one text's drawing
+  // data is held in the bounded cache meanwhile.
+  CountArcTextLettersRead(Filer, FLetters);
   Inverted = uint8_t(Filer.ReadInteger());
   Kerning = Filer.ReadGeometry();
 }
@@ -222,6 +273,15 @@ bool TRotateRTFText::EditText()
   V.Kerning = float(Kerning);
   V.Inverted = Inverted != 0;
   V.Alignment = HAlign;
+  // The text may cost what the document's other figures leave (a new one
+  // is not in the document yet).
+  if (TDocumentContext* C = Child()) {
+    bool Placed = false;
+    if (TEinzelEtikett* D = C->ActiveDesign())
+      ForEachFigure(D->FigureList, [&](TFigure& F) { Placed = Placed || &F == this; });
+    V.FigureRoom =
+      std::max<qint64>(0, DocumentFigureLimit() - (C->DocumentFigures() - (Placed ? FigureCost() : 0)));
+  }
   if (!FigureDialogs().ExecuteRTFRotTextDlg(V))
     return false;
   SetRTFText(V.Text);

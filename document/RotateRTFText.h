@@ -13,7 +13,27 @@ struct TRTFRotTextDlgValues
   float Kerning = 1;
   bool Inverted = false;
   uint8_t Alignment = 1; // 0 left, 1 centre, 2 right
+  // The figures the text may cost (ArcTextFigureCost) beside the document's
+  // others; -1: no bound.
+  qint64 FigureRoom = -1;
 };
+
+// An arc text draws each of its letters alone, and a page printed to a PDF
+// file holds every one of them: beside itself it counts as one figure more
+// for every ArcTextLettersPerFigure letters begun (blanks too) against what
+// a document may hold.
+constexpr int ArcTextLettersPerFigure = 10;
+// The letters and blanks of Rtf as an arc text places them (MaxTokens + 1
+// for more than it takes).
+qint64 ArcTextLetters(const QByteArray& Rtf);
+qint64 ArcTextFigureCost(qint64 Letters);
+// Why an arc text of Letters letters cannot be taken where Room figures are
+// left for it ("IDS_ARCTEXTLETTERSTOOMANY"); empty when it can (Room -1: no
+// bound).
+QString ArcTextLettersRefusal(qint64 Letters, qint64 Room);
+// Counts the figures an arc text of Letters letters adds to the one its
+// record was counted as; a file past the room is refused with the reason.
+void CountArcTextLettersRead(TEtikettFiler& Filer, qint64 Letters);
 
 // Rich text set along a circle about the figure's centre: over the top,
 // reading clockwise with the letter tops outward, or (Inverted) along the
@@ -43,6 +63,10 @@ public:
   void LoadFromStream(QIODevice& Stream) override;
   void DrawOutline(TScaleCanvas& Canvas) override;
   void GetDeviceRect(TCustomScaler& Scaler, TRect& R) override;
+  qint64 FigureCost() const override { return ArcTextFigureCost(FLetters); }
+
+  // The letters and blanks the arc drawer places, one by one.
+  qint64 Letters() const { return FLetters; }
 
   // The arc-text dialog; true on OK.
   bool EditText();
@@ -65,6 +89,7 @@ private:
   void DrawArc(TScaleCanvas& Canvas, TTextArc& Arc);
 
   std::unique_ptr<TRTFEllipseDrawer> FArcDrawer;
+  qint64 FLetters = 0;
 };
 
 // A circle text of an older document as an arc text (other figures as they

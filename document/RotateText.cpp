@@ -4,6 +4,7 @@
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
+#include "document/RotateRTFText.h"
 #include "document/UndoStream.h"
 #include "platform/Canvas.h"
 
@@ -121,11 +122,17 @@ void TRotateText::WriteData(TEtikettFiler& Filer)
   TText::WriteData(Filer);
   Filer.WriteInteger(Style);
   Filer.WriteGeometry(Kerning);
+  Filer.FiguresWritten += FigureCost() - 1;
 }
+
+// Its characters are at least the letters of the arc text it becomes.
+qint64 TRotateText::FigureCost() const { return ArcTextFigureCost(Text.size()); }
 
 void TRotateText::ReadData(TEtikettFiler& Filer)
 {
   TText::ReadData(Filer);
+  // Counted before it is made an arc text.
+  CountArcTextLettersRead(Filer, Text.size());
   Style = uint8_t(Filer.ReadInteger());
   Kerning = Filer.ReadGeometry();
   Recalc();

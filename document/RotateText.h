@@ -27,6 +27,8 @@ public:
   void LoadFromStream(QIODevice& Stream) override;
   std::unique_ptr<TFigure> Clone() const override;
   void Assign(const TFigure& Source) override;
+  // As the arc text it is read as: its letters count.
+  qint64 FigureCost() const override;
 
   // What the circle drawer reported at the last window paint: the text
   // band's radii in pixels, its end angles and angular length in radians.

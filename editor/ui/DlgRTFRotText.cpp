@@ -253,7 +253,12 @@ void TDlgRTFRotText::BtnOKClick()
 {
   // A text the file could not hold is not taken: the dialog stays for the
   // user to shorten it.
-  if (const QString Why = ArcTextFigureRefusal(GetRTFText()); !Why.isEmpty()) {
+  const QByteArray Text = GetRTFText();
+  QString Why = ArcTextFigureRefusal(Text);
+  // Nor one of more letters than the document has room for.
+  if (Why.isEmpty() && FigureRoom >= 0)
+    Why = ArcTextLettersRefusal(ArcTextLetters(Text), FigureRoom);
+  if (!Why.isEmpty()) {
     platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
     return;
   }
@@ -269,6 +274,7 @@ bool ExecuteRTFRotTextDlg(TRTFRotTextDlgValues& V)
 {
   TDlgRTFRotText d(QApplication::activeWindow());
   d.CharFormat = V.TextProperties;
+  d.FigureRoom = V.FigureRoom;
   d.SetKerning(V.Kerning);
   d.SetRTFText(V.Text);
   d.SetInverted(V.Inverted ? 1 : 0);

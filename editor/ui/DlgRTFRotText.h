@@ -49,6 +49,9 @@ public:
 
   float Kerning = 1.0f;
   TRTFProperty CharFormat;
+  // The figures the text may cost beside the document's others (-1: no
+  // bound).
+  qint64 FigureRoom = -1;
 
   QByteArray GetRTFText();
   void SetRTFText(const QByteArray& Rtf);

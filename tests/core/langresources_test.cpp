@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 417 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 417 + 18 + 57 + 1);
+  // 418 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 418 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 418);
-  EXPECT_EQ(defaults.size(), 417);
+  EXPECT_EQ(defaultRows, 419);
+  EXPECT_EQ(defaults.size(), 418);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
