@@ -134,7 +134,11 @@ TEST(Journey33ForeignLinkSaveAs, SaveAsNamesTheLinkAndStaysOpen)
             [&](QWidget* files) {
               ExpectOnScreen(files, QStringLiteral("PDF file dialog"));
               Retype(Find(files, QStringLiteral("fileNameEdit")), folderLink + QStringLiteral("/bericht.pdf"));
-              WithMessage([] { Key(Qt::Key_Return); }, [&](const QString& Text) { pdfTold = Text; });
+              WithMessage([] { Key(Qt::Key_Return); },
+                          [&](const QString& Text) {
+                            pdfTold = Text;
+                            SaveScreen(QStringLiteral("refused_pdf"));
+                          });
               pdfStayed = files->isVisible();
               EnterFileName(files, pdf);
             }});
