@@ -260,6 +260,8 @@ void TDlgRTFRotText::BtnOKClick()
     Why = ArcTextLettersRefusal(ArcTextLetters(Text), FigureRoom);
   if (!Why.isEmpty()) {
     platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+    // Back in the text, which is what is to be shortened.
+    rtf->setFocus();
     return;
   }
   const QTextCharFormat f = rtf->currentCharFormat();

@@ -609,6 +609,8 @@ void TDlgRTFText::BtnOKClick()
   // user to shorten it.
   if (const QString Why = RichTextFigureRefusal(GetRTF()); !Why.isEmpty()) {
     platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+    // Back in the text, which is what is to be shortened.
+    FocusFormatView();
     return;
   }
   const QTextCharFormat f = rtf->currentCharFormat();

@@ -57,10 +57,15 @@ void TypeIntoTheArcDialog(const QString& Text, bool& StayedOpen)
     ASSERT_NE(D, nullptr);
     D->rtf->selectAll();
     D->rtf->textCursor().insertText(Text);
+    // As a click on it would, OK takes the keyboard.
+    D->BtnOK->setFocus();
     D->BtnOK->click();
     StayedOpen = D->isVisible();
-    if (StayedOpen)
+    if (StayedOpen) {
+      // A refusal gives it back to the text to be shortened.
+      EXPECT_EQ(D->focusWidget(), D->rtf) << "the keyboard is not in the text";
       D->BtnAbbrechen->click();
+    }
   });
 }
 

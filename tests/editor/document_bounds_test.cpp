@@ -31,6 +31,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -109,10 +112,21 @@ void TypeIntoTheTextDialog(TEinzelEtikett& D, const QString& Text, bool& StayedO
     QTextCursor C = Dlg->rtf->textCursor();
     C.movePosition(QTextCursor::End);
     C.insertText(Text);
+    // As a click on it would, OK takes the keyboard.
+    Dlg->BtnOK->setFocus();
     Dlg->BtnOK->click();
     StayedOpen = Dlg->isVisible();
-    if (StayedOpen)
+    if (StayedOpen) {
+      // A refusal gives it back to the text to be shortened.
+      // (The text is drawn through a view of its own, which then has it.)
+      QWidget* Focus = Dlg->focusWidget();
+      const QGraphicsProxyWidget* Proxy = Dlg->rtf->graphicsProxyWidget();
+      const bool InText = Focus == Dlg->rtf || (Proxy && qobject_cast<QGraphicsView*>(Focus) &&
+                                                 Proxy->scene()->views().contains(Focus));
+      EXPECT_TRUE(InText) << "the keyboard is not in the text but in "
+                          << (Focus ? Focus->metaObject()->className() : "nothing");
       Dlg->reject();
+    }
   });
   D.EditText();
 }
