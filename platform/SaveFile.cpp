@@ -434,6 +434,7 @@ bool SaveFile::open(OpenMode Mode)
   FGatheredSize = 0;
   FAt = FHanded = FFlushStarted = FFlushed = 0;
   FBeyondLimit = false;
+  FWriteFailed = false;
   CloseFolder();
   // The program follows the links itself (to replace the file they name),
   // so the system's protection does not apply: a link another user put in
@@ -489,6 +490,7 @@ qint64 SaveFile::writeData(const char* Data, qint64 Size)
 {
   if (SizeLimit >= 0 && FAt + FGatheredSize + Size > SizeLimit) {
     FBeyondLimit = true;
+    FWriteFailed = true;
     setErrorString(SystemText(EFBIG));
     return -1;
   }
@@ -525,8 +527,17 @@ bool SaveFile::WriteThrough(const char* Data, qint64 Size)
         FDigested = -1;
       }
     }
-    if (QFile::writeData(Data + Done, N) != N)
+    // A write the system took only in part (a disk that filled up) sets
+    // no error of the file's own: remembered, so that no commit names a
+    // file that lacks part of what was written, whether or not the caller
+    // looked at what write answered.
+    errno = 0;
+    if (QFile::writeData(Data + Done, N) != N) {
+      FWriteFailed = true;
+      if (error() == NoError)
+        setErrorString(SystemText(errno ? errno : ENOSPC));
       return false;
+    }
     FAt += N;
     FHanded += N;
     Done += N;
@@ -644,7 +655,7 @@ bool SaveFile::commit(const std::function<bool()>& MayReplace)
 {
   if (!isOpen())
     return false;
-  bool Ok = !FCancelled && WriteOut() && flush() && error() == NoError;
+  bool Ok = !FCancelled && !FWriteFailed && WriteOut() && flush() && error() == NoError;
   if (Ok && !Synced(handle())) {
     setErrorString(SystemText(errno));
     Ok = false;

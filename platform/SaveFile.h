@@ -123,6 +123,8 @@ private:
   int FCopyFd = -1;          // the named copy, open (and locked) until the rename
   long FNameMax = 255;
   bool FCancelled = false;
+  // A write refused or taken only in part since open: nothing is committed.
+  bool FWriteFailed = false;
   FileStamp FWritten;
   ContentDigest FDigest;
   qint64 FDigested = 0; // bytes in FDigest, -1 once a write went elsewhere

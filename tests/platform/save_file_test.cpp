@@ -842,6 +842,35 @@ TEST(SaveFile, ANamedCopyWithoutRoomLeavesTheTarget)
   EXPECT_EQ(Entries(disk.Path()), QStringList{QStringLiteral("Kunde.lzq")});
 }
 
+// A disk that fills up in the middle of one large write takes part of it
+// without an error of the file's own. A caller that does not look at what
+// write answered (a settings file, a picture) still gets no commit: the
+// target keeps what it held and the reason is named. So for a write that
+// comes after, small enough to be gathered.
+TEST(SaveFile, AWriteTakenInPartIsNeverCommitted)
+{
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "a small write after it" : "the large write alone");
+    FullDisk disk(256);
+    ASSERT_FALSE(disk.Path().isEmpty());
+    const QString name = disk.Path() + QStringLiteral("/Einstellungen.json");
+    Write(name, "old");
+    disk.Fill(64 * 1024);
+    {
+      SaveFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      (void)f.write(QByteArray(1024 * 1024, 'x'));
+      if (later)
+        (void)f.write("}", 1);
+      EXPECT_FALSE(f.commit());
+      EXPECT_FALSE(f.errorString().isEmpty());
+    }
+    disk.Free();
+    EXPECT_EQ(Bytes(name), QByteArray("old"));
+    EXPECT_EQ(Entries(disk.Path()), QStringList{QStringLiteral("Einstellungen.json")});
+  }
+}
+
 // The commit puts the new file on the disk, renames it over the target and
 // then puts the folder on the disk, whose entry names the new file from
 // then on: a save reported done survives a power cut. So does the named
