@@ -313,16 +313,18 @@ TSortEntry SortEntryOf(const QVariant& V, int Row)
     return E;
   }
   E.Rank = srNumber;
-  constexpr double Exactly = 9007199254740992.0; // 2^53: every whole number up to it is a double
+  // 2^53: every whole number up to it is a double. Told by the number, not
+  // by its nearest double: 2^53 + 1 rounds to 2^53 itself.
+  constexpr qint64 Exactly = qint64(1) << 53;
   const TNumberValue N = NumberValueOf(V);
   switch (N.Kind) {
   case TNumberValue::Signed:
     E.Near = double(N.I);
-    E.Inexact = !(std::fabs(E.Near) <= Exactly);
+    E.Inexact = N.I > Exactly || N.I < -Exactly;
     break;
   case TNumberValue::Unsigned:
     E.Near = double(N.U);
-    E.Inexact = !(E.Near <= Exactly);
+    E.Inexact = N.U > quint64(Exactly);
     break;
   case TNumberValue::Float:
     E.Near = N.D;

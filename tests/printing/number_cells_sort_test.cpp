@@ -15,6 +15,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 #include <limits>
 
 namespace printing_number_cells_sort_test_cases {
@@ -82,15 +83,22 @@ private:
 void TCellsReader::ReadLarge(TDataSet& Out)
 {
   const std::pair<qint64, QVariant> Rows[] = {
-    {9, QVariant::fromValue(Q_UINT64_C(18446744073709551615))},
-    {1, QVariant::fromValue(Q_INT64_C(-1))},
-    {4, ExactCell("1152921504606846977.5")},
-    {2, 1152921504606846976.0}, // 2^60
-    {6, 9223372036854775808.0}, // 2^63
-    {3, QVariant::fromValue(Q_INT64_C(1152921504606846977))},
-    {7, QVariant::fromValue(Q_UINT64_C(9223372036854775809))},
-    {5, QVariant::fromValue(Q_INT64_C(9223372036854775807))},
-    {8, ExactCell("12345678901234567890")},
+    {16, QVariant::fromValue(Q_UINT64_C(18446744073709551615))},
+    {3, QVariant::fromValue(Q_INT64_C(-1))},
+    {5, QVariant::fromValue(Q_INT64_C(9007199254740993))}, // 2^53 + 1: its nearest double is 2^53
+    {11, ExactCell("1152921504606846977.5")},
+    {9, 1152921504606846976.0}, // 2^60
+    {2, -9007199254740992.0},   // -2^53
+    {13, 9223372036854775808.0}, // 2^63
+    {10, QVariant::fromValue(Q_INT64_C(1152921504606846977))},
+    {6, 9007199254740994.0}, // 2^53 + 2
+    {14, QVariant::fromValue(Q_UINT64_C(9223372036854775809))},
+    {4, 9007199254740992.0}, // 2^53
+    {12, QVariant::fromValue(Q_INT64_C(9223372036854775807))},
+    {1, QVariant::fromValue(Q_INT64_C(-9007199254740993))},
+    {7, QVariant::fromValue(Q_UINT64_C(9007199254740995))}, // 2^53 + 3
+    {15, ExactCell("12345678901234567890")},
+    {8, QVariant::fromValue(Q_INT64_C(9007199254740997))},
   };
   Fill(Out, Rows);
 }
@@ -201,19 +209,23 @@ TEST_F(NumberCellsSort, TheFilterSeesWhatEachCellHolds)
 }
 
 // Doubles beyond 2^53 are the numbers they hold, whole numbers of 64 bits
-// keep their sign: the sort puts 2^60 before 2^60 + 1 and 2^64 - 1 last,
+// keep their sign: the sort puts 2^53 before 2^53 + 1 (whose nearest double
+// is 2^53), 2^60 before 2^60 + 1 and 2^64 - 1 last,
 // and the filter keeps exactly the equal one.
 TEST_F(NumberCellsSort, LargeNumbersOfEveryKindSortAndFilterExactly)
 {
   auto C = OpenSourceConnection(CellsSourceKind, File, QString(), nullptr);
   TDataSet D;
   C->Run(TQuerySpec{QStringLiteral("gross"), QString(), 2}, D, nullptr);
-  EXPECT_EQ(Ids(D), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  std::vector<int> Up(16);
+  std::iota(Up.begin(), Up.end(), 1);
+  EXPECT_EQ(Ids(D), Up);
   C->Run(TQuerySpec{QStringLiteral("gross"), QString(), -2}, D, nullptr);
-  EXPECT_EQ(Ids(D), std::vector<int>({9, 8, 7, 6, 5, 4, 3, 2, 1}));
-  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "1152921504606846977"), std::vector<int>({3}));
-  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "18446744073709551615"), std::vector<int>({9}));
-  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "kleiner", "0"), std::vector<int>({1}));
+  EXPECT_EQ(Ids(D), std::vector<int>(Up.rbegin(), Up.rend()));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "1152921504606846977"), std::vector<int>({10}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "18446744073709551615"), std::vector<int>({16}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "gleich", "9007199254740993"), std::vector<int>({5}));
+  EXPECT_EQ(Filtered(*C, QStringLiteral("gross"), "kleiner", "0"), std::vector<int>({1, 2, 3}));
 }
 
 } // namespace printing_number_cells_sort_test_cases
