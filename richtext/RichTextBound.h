@@ -69,5 +69,9 @@ inline QString ArcTextFigureRefusal(const QByteArray& Rtf)
 {
   if (const QString Why = RichTextRefusal(Rtf.size()); !Why.isEmpty())
     return Why;
-  return TRTFBasicDrawer::FitsTokens(Rtf, true) ? QString() : ArcTextCharactersRefusal();
+  if (!TRTFBasicDrawer::FitsTokens(Rtf, true))
+    return ArcTextCharactersRefusal();
+  // Its text is also read as words (a hyphen ends one), which the figure
+  // takes only within the same bound.
+  return TRTFBasicDrawer::FitsTokens(Rtf) ? QString() : RichTextTokensRefusal();
 }

@@ -287,6 +287,23 @@ TEST_F(FigureWindow, OkWithMoreLettersThanAnArcTextTakesStaysOpen)
   EXPECT_TRUE(fig.EditText());
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
   EXPECT_EQ(fig.ArcDrawer().Tokens().size(), size_t(TRTFBasicDrawer::MaxTokens - 1));
+  // Fewer letters, but more words than the figure takes (each hyphen ends
+  // one): refused while the dialog is open, not after it has closed.
+  const QByteArray Taken = fig.RTFText();
+  Env.Fakes.Messages->Clear();
+  StayedOpen = false;
+  AnswerNext<TDlgRTFRotText>([&](TDlgRTFRotText& d) {
+    d.rtf->selectAll();
+    d.rtf->textCursor().insertText(QString(30000, QLatin1Char('-')));
+    d.BtnOK->click();
+    StayedOpen = d.isVisible();
+    if (StayedOpen)
+      d.BtnAbbrechen->click();
+  });
+  EXPECT_FALSE(fig.EditText());
+  EXPECT_TRUE(StayedOpen);
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList{RichTextTokensRefusal()});
+  EXPECT_EQ(fig.RTFText(), Taken);
 }
 
 TEST_F(RotTextDlg, SymbolFromTheTableKeepsTheTypingFont)
