@@ -26,6 +26,7 @@
 //   QUIRA_BENCH_DOCS=/tmp/docs QUIRA_BENCH_MAKE_ONLY=1 bench_figurecosts
 //   QUIRA_BENCH_DOCS=/tmp/docs /usr/bin/time -v bench_figurecosts --benchmark_filter=wordart_many
 #include "BenchMain.h"
+#include "ManyFiguresDocument.h"
 
 #include "tests/common/PeakMemory.h"
 #include "tests/document/DocFileWindow.h"
@@ -294,48 +295,19 @@ const std::vector<TFigureCase>& FigureCases()
 }
 
 // Made once into Folder (when not there yet): a document of one empty
-// design, its figure records put in by hand, each the figure Make gave
-// placed anew, so that making it holds no more than one figure.
+// design, each figure record the figure Make gave placed anew.
 QString FigureDocument(const TFigureCase& Case, int Count, const QString& Folder)
 {
   const QString Path =
     QDir(Folder).filePath(QStringLiteral("%1_%2.lzq").arg(QLatin1String(Case.Name)).arg(Count));
-  if (QFileInfo::exists(Path))
-    return Path;
-  TestDocumentWindow W;
-  W.Stock.SetBreite(float(LabelWidth));
-  W.Stock.SetHoehe(float(LabelHeight));
-  W.Stock.SetAnzahlX(1);
-  W.Stock.SetAnzahlY(1);
-  QBuffer Empty;
-  Empty.open(QIODevice::WriteOnly);
-  {
-    TEtikettFiler F(W);
-    F.SetStream(&Empty);
-    F.WriteDocument();
-  }
-  // The empty design ends the file with its closing 0.
-  const QByteArray Head = Empty.data().chopped(1);
-  QFile Out(Path + QStringLiteral(".part"));
-  if (!Out.open(QIODevice::WriteOnly))
-    return QString();
-  Out.write(Head);
-  std::unique_ptr<TFigure> F = Case.Make(W);
-  // Written whatever the bounds of this version say, to see them at Open.
-  SetDocumentFigureLimit(qint64(1) << 40);
-  for (int i = 0; i < Count; ++i) {
-    Spread(*F, i, Count, Case.Width, Case.Height);
-    QBuffer Record;
-    Record.open(QIODevice::WriteOnly);
-    TEtikettFiler Filer(&W.Ctx, &Record);
-    F->SaveToFiler(Filer);
-    Out.write(Case.Patch ? Case.Patch(Record.data()) : Record.data());
-  }
-  SetDocumentFigureLimit(0);
-  Out.write(QByteArray(1, 0));
-  Out.close();
-  QFile::rename(Path + QStringLiteral(".part"), Path);
-  return Path;
+  return ManyFiguresDocument(Path, LabelWidth, LabelHeight, Count, [&](TestDocumentWindow& W) {
+    std::shared_ptr<TFigure> F(Case.Make(W));
+    return [&W, F, &Case, Count](int i) {
+      Spread(*F, i, Count, Case.Width, Case.Height);
+      const QByteArray Record = FigureRecordBytes(W, *F);
+      return Case.Patch ? Case.Patch(Record) : Record;
+    };
+  });
 }
 
 // The print dialog's file: always the same one.

@@ -20,6 +20,7 @@
 // /usr/bin/time -v sees it:
 //   QUIRA_BENCH_DOCS=/tmp/gd /usr/bin/time -v bench_gradients --benchmark_filter=linear/20000
 #include "BenchMain.h"
+#include "ManyFiguresDocument.h"
 
 #include "tests/common/PeakMemory.h"
 #include "tests/document/DocFileWindow.h"
@@ -115,45 +116,18 @@ void ShapeGradientBox(TRechteck& R, int I, TGradientMix Mix)
 }
 
 // Made once into Folder (when not there yet): a document of one label,
-// its rectangles' records written one after the other by one figure
-// shaped anew for each, so that making it holds no more than one figure.
+// its rectangles' records written by one figure shaped anew for each.
 QString GradientDocument(const TGradientCase& Case, int Count, const QString& Folder)
 {
   const QString Path =
     QDir(Folder).filePath(QStringLiteral("gradients_%1_%2.lzq").arg(QLatin1String(Case.Name)).arg(Count));
-  if (QFileInfo::exists(Path))
-    return Path;
-  TestDocumentWindow W;
-  W.Stock.SetBreite(float(GradientLabelWidth));
-  W.Stock.SetHoehe(float(GradientLabelHeight));
-  W.Stock.SetAnzahlX(1);
-  W.Stock.SetAnzahlY(1);
-  QBuffer Empty;
-  Empty.open(QIODevice::WriteOnly);
-  {
-    TEtikettFiler F(W);
-    F.SetStream(&Empty);
-    F.WriteDocument();
-  }
-  // The empty design ends with its closing 0: the records go before it.
-  const QByteArray Head = Empty.data().chopped(1);
-  QFile Out(Path + QStringLiteral(".part"));
-  if (!Out.open(QIODevice::WriteOnly))
-    return QString();
-  Out.write(Head);
-  TRechteck R(&W.Ctx);
-  for (int i = 0; i < Count; ++i) {
-    ShapeGradientBox(R, i, Case.Mix);
-    QBuffer Record;
-    Record.open(QIODevice::WriteOnly);
-    TEtikettFiler Filer(&W.Ctx, &Record);
-    R.SaveToFiler(Filer);
-    Out.write(Record.data());
-  }
-  Out.write(QByteArray(1, 0));
-  Out.close();
-  QFile::rename(Path + QStringLiteral(".part"), Path);
-  return Path;
+  return ManyFiguresDocument(Path, GradientLabelWidth, GradientLabelHeight, Count, [&](TestDocumentWindow& W) {
+    auto R = std::make_shared<TRechteck>(&W.Ctx);
+    return [&W, R, &Case](int i) {
+      ShapeGradientBox(*R, i, Case.Mix);
+      return FigureRecordBytes(W, *R);
+    };
+  });
 }
 
 class GradientPdfAnswer : public platform::FileDialogService
