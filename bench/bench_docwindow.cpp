@@ -30,6 +30,7 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/Services.h"
 #include "platform/print/QtPrinter.h"
+#include "platform/ui/SharedStyleIcons.h"
 #include "printing/ui/PrintDialogsUi.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ void BM_RepaintWorkArea(benchmark::State& State)
   SetProductRootKey(setup.Edition.ProductRootKey);
   ResetLocalizer();
   InstallWidgetTextAccess(Localizer());
+  platform::InstallSharedTitleBarIcons();
   auto master = std::make_unique<TMaster>(setup);
   master->resize(1500, 1400);
   master->show();
@@ -202,6 +204,7 @@ void BM_DocumentCycles(benchmark::State& State)
   SetProductRootKey(setup.Edition.ProductRootKey);
   ResetLocalizer();
   InstallWidgetTextAccess(Localizer());
+  platform::InstallSharedTitleBarIcons();
   auto master = std::make_unique<TMaster>(setup);
   master->resize(1200, 900);
   master->show();
@@ -231,6 +234,7 @@ void BM_DocumentCyclesPrinted(benchmark::State& State)
   SetProductRootKey(setup.Edition.ProductRootKey);
   ResetLocalizer();
   InstallWidgetTextAccess(Localizer());
+  platform::InstallSharedTitleBarIcons();
   InstallPrintDialogs();
   std::unique_ptr<PrivateCups> Cups;
   const QByteArray OldServer = qgetenv("CUPS_SERVER");

@@ -19,6 +19,7 @@
 #include "platform/X11Clipboard.h"
 #include "platform/ui/ModalFocus.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/SharedStyleIcons.h"
 #include "printing/ui/PrintDialogsUi.h"
 #include "richtext/ui/RTFTableDlg.h"
 
@@ -46,6 +47,9 @@ int RunProgram(int argc, char** argv, const TEditionSettings& Edition,
   platform::InstallQtServices();
   // A closed dialog gives the keyboard back to the window it came from.
   platform::InstallModalFocusReturn();
+  // Document windows opened and closed leave nothing of their frames'
+  // icons behind.
+  platform::InstallSharedTitleBarIcons();
   // Another program asking for a form of our clipboard that it does not
   // hold is told so at once.
   platform::InstallClipboardRefusals();
