@@ -78,12 +78,35 @@ QFrame* MakePanel(QWidget* Parent, const char* Name)
   return p;
 }
 
-void SetBackground(QWidget* W, TColor C)
+// A panel filled with one colour. It paints the colour itself instead of
+// taking a palette of its own: a palette set on a window's panel gives the
+// scroll bars inside a new palette with each window, and the style names
+// the pictures it keeps of their arrows after the palette, so each window
+// opened and closed left new names in the toolkit's picture cache for good.
+class TColouredPanel : public QFrame
 {
-  QPalette pal = W->palette();
-  pal.setColor(QPalette::Window, ToQColor(C));
-  W->setPalette(pal);
-  W->setAutoFillBackground(true);
+public:
+  TColouredPanel(QWidget* Parent, TColor Colour) : QFrame(Parent), FColour(ToQColor(Colour)) {}
+
+protected:
+  void paintEvent(QPaintEvent* Event) override
+  {
+    {
+      QPainter P(this);
+      P.fillRect(rect(), FColour);
+    }
+    QFrame::paintEvent(Event);
+  }
+
+private:
+  QColor FColour;
+};
+
+QFrame* MakeColouredPanel(QWidget* Parent, const char* Name, TColor Colour)
+{
+  auto* p = new TColouredPanel(Parent, Colour);
+  p->setObjectName(QLatin1String(Name));
+  return p;
 }
 
 // A field label of the side panel: pressing it starts dragging the field.
@@ -246,8 +269,7 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  Panel1 = MakePanel(panel5, "Panel1");
-  SetBackground(Panel1, EtikettHintergrund);
+  Panel1 = MakeColouredPanel(panel5, "Panel1", EtikettHintergrund);
   auto* p1 = new QVBoxLayout(Panel1);
   p1->setContentsMargins(0, 0, 0, 0);
   p1->setSpacing(0);
@@ -304,9 +326,8 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   cmdEtiMinus->setObjectName(QStringLiteral("cmdEtiMinus"));
   cmdEtiMinus->setText(QStringLiteral("Löschen"));
   cmdEtiMinus->SetFlat(true);
-  Shape1 = MakePanel(Panel2, "Shape1");
+  Shape1 = MakeColouredPanel(Panel2, "Shape1", 0x808080);
   Shape1->setFixedWidth(1);
-  SetBackground(Shape1, 0x808080);
   EtiTab = new TZRTTabSet(Panel2);
   EtiTab->setObjectName(QStringLiteral("EtiTab"));
   EtiTab->SetTabHeight(19);

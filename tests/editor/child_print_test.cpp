@@ -3,6 +3,8 @@
 #include "EditorEnv.h"
 
 #include "core/PrinterSupport.h"
+#include "editor/ui/MMWindow.h"
+#include "platform/CanvasTypes.h"
 #include "printing/PrintAnswers.h"
 #include "printing/ui/DlgDruckPosition2.h"
 
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +149,39 @@ TEST(ChildPrint, DocumentWindowsShareOneIconPicture)
   const QPixmap B = Second->parentWidget()->windowIcon().pixmap(32, 32);
   EXPECT_EQ(A.cacheKey(), B.cacheKey());
   EXPECT_EQ(First->windowIcon().cacheKey(), Second->windowIcon().cacheKey());
+  First->SetModified(false);
+  Second->SetModified(false);
+}
+
+// The scroll bars of every document window are drawn with one palette:
+// the style names the pictures it keeps of their arrows after the palette,
+// so a palette of their own for each window left new names behind with
+// every window opened and closed. The window's panels keep their colours.
+TEST(ChildPrint, DocumentWindowsDrawTheirScrollBarsWithOnePalette)
+{
+  TEditorEnv Env;
+  auto M = Env.MakeMaster();
+  M->NewChild();
+  TChild* First = M->ActiveChild();
+  M->NewChild();
+  TChild* Second = M->ActiveChild();
+  ASSERT_NE(First, Second);
+  for (Qt::Orientation Which : {Qt::Horizontal, Qt::Vertical}) {
+    const QScrollBar* A = Which == Qt::Horizontal ? First->MMWin->horizontalScrollBar()
+                                                  : First->MMWin->verticalScrollBar();
+    const QScrollBar* B = Which == Qt::Horizontal ? Second->MMWin->horizontalScrollBar()
+                                                  : Second->MMWin->verticalScrollBar();
+    EXPECT_EQ(A->palette().cacheKey(), B->palette().cacheKey()) << "orientation " << int(Which);
+  }
+  // Each panel alone, without what lies on it.
+  auto PanelColour = [](QWidget* Panel) {
+    QImage Img(Panel->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    Img.fill(Qt::black);
+    Panel->render(&Img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return QColor(Img.pixel(Img.width() / 2, Img.height() / 2));
+  };
+  EXPECT_EQ(PanelColour(Second->Panel1), ToQColor(EtikettHintergrund));
+  EXPECT_EQ(PanelColour(Second->Shape1), QColor(0x80, 0x80, 0x80));
   First->SetModified(false);
   Second->SetModified(false);
 }
