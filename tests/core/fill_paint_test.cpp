@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace core_fill_paint_test_cases {
@@ -415,42 +416,57 @@ TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
     ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
     const bool HoldsAPicture = Pdf.readAll().contains("/Subtype /Image");
     EXPECT_EQ(HoldsAPicture, c.Typ == gtLinear) << c.Typ << " at " << c.Angle;
-    QProcess P;
-    P.start(Pdftoppm, {"-r", QString::number(Dpi), "-aa", "no", "-aaVector", "no", "-singlefile", "-png",
-                       File, Dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(P.waitForFinished(60000));
-    const QImage Page =
-      QImage(Dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(Page.size(), QSize(500, 375));
-    Page.save(
-      QStringLiteral(QUIRA_TEST_OUT "/fill_printed_%1_%2_%3.png").arg(c.Typ).arg(c.Angle).arg(c.Colours));
-    // Each printed pixel shows the colour of the bands at its place, or
-    // at a pixel or two beside it (a band's edge drawn by another
-    // rasteriser); neighbouring bands that a printer cannot tell apart may
-    // print as one, a step or two of colour apart. Where the cone's wedges
-    // meet, narrower than a pixel near its centre, any of them.
-    const TPoint Centre(W / 2 + int(W * 0.1), H / 2 + int(H * -0.2));
-    int Worst = 0, Off = 0;
-    TPoint WorstAt(0, 0);
-    for (int y = 2; y < H - 2; ++y)
-      for (int x = 2; x < W - 2; ++x) {
-        if (c.Typ == gtKegel && std::abs(x - Centre.X) <= 8 && std::abs(y - Centre.Y) <= 8)
-          continue;
-        int d = 255;
-        for (int dy = -2; dy <= 2; ++dy)
-          for (int dx = -2; dx <= 2; ++dx)
-            d = std::min(d, Diff(Pixel(Page, {x + At, y + At}), Pixel(Want, {x + dx, y + dy})));
-        if (d > Worst) {
-          Worst = d;
-          WorstAt = TPoint(x, y);
+    // Drawn sharp, and smoothed as a viewer shows it where neighbouring
+    // bands differ by a step or two (a seam between two shapes would show
+    // the paper through).
+    for (const bool Smooth : {false, true}) {
+      if (Smooth && c.Colours < 100)
+        continue;
+      const QString Aa = Smooth ? QStringLiteral("yes") : QStringLiteral("no");
+      QProcess P;
+      P.start(Pdftoppm, {"-r", QString::number(Dpi), "-aa", Aa, "-aaVector", Aa, "-singlefile", "-png", File,
+                         Dir.filePath(QStringLiteral("page"))});
+      ASSERT_TRUE(P.waitForFinished(60000));
+      const QImage Page =
+        QImage(Dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(Page.size(), QSize(500, 375));
+      Page.save(QStringLiteral(QUIRA_TEST_OUT "/fill_printed_%1_%2_%3_%4.png")
+                  .arg(c.Typ)
+                  .arg(c.Angle)
+                  .arg(c.Colours)
+                  .arg(Smooth ? "aa" : "sharp"));
+      // Each printed pixel shows the colour of the bands at its place, or
+      // at a pixel or two beside it (a band's edge drawn by another
+      // rasteriser); neighbouring bands that a printer cannot tell apart
+      // may print as one, a step or two of colour apart. Where the cone's
+      // wedges meet, narrower than a pixel near its centre, any of them.
+      const TPoint Centre(W / 2 + int(W * 0.1), H / 2 + int(H * -0.2));
+      int Worst = 0, Off = 0;
+      TPoint WorstAt(0, 0);
+      for (int y = 2; y < H - 2; ++y)
+        for (int x = 2; x < W - 2; ++x) {
+          const int Near = Smooth ? 16 : 8;
+          if (c.Typ == gtKegel && std::abs(x - Centre.X) <= Near && std::abs(y - Centre.Y) <= Near)
+            continue;
+          int d = 255;
+          for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+              d = std::min(d, Diff(Pixel(Page, {x + At, y + At}), Pixel(Want, {x + dx, y + dy})));
+          if (d > Worst) {
+            Worst = d;
+            WorstAt = TPoint(x, y);
+          }
+          Off += d > 4;
         }
-        Off += d > 4;
-      }
-    EXPECT_LE(Worst, 8) << c.Typ << " at " << c.Angle << " of " << c.Colours << ": at " << WorstAt.X << ","
-                        << WorstAt.Y;
-    EXPECT_LE(Off, W * H / 1000) << c.Typ << " at " << c.Angle << " of " << c.Colours;
-    EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
-    EXPECT_EQ(Pixel(Page, {W + At + 5, H + At + 5}), clWhite);
+      const auto Where = [&] {
+        return std::to_string(c.Typ) + " at " + std::to_string(c.Angle) + " of " + std::to_string(c.Colours) +
+               (Smooth ? " smoothed" : " sharp");
+      };
+      EXPECT_LE(Worst, 8) << Where() << ": at " << WorstAt.X << "," << WorstAt.Y;
+      EXPECT_LE(Off, W * H / 1000) << Where();
+      EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
+      EXPECT_EQ(Pixel(Page, {W + At + 5, H + At + 5}), clWhite);
+    }
   }
 }
 
