@@ -9,10 +9,11 @@
 // document was drawn and printed (its figures, their fills and what they
 // keep), against the heap before it was opened, per figure.
 //
-// The cases: linear gradients (a new gradient fill's kind) and the four
-// kinds in turn, turned by their own angles, 2,000, 20,000 and 200,000 of
-// them; the same linear gradient everywhere, and the same rectangles of
-// solid colours (what drawing the boxes alone costs), for comparison.
+// The cases: linear gradients (a new gradient fill's kind), the four
+// kinds in turn, and radial, conical and square ones alone, turned by their
+// own angles, 2,000, 20,000 and 200,000 of them; the same linear gradient
+// everywhere, and the same rectangles of solid colours (what drawing the
+// boxes alone costs), for comparison.
 //
 // Each document is written once by the program's own document code. With
 // QUIRA_BENCH_DOCS naming a folder the documents are kept there and used
@@ -72,7 +73,7 @@ TEditionSettings GradientBenchEdition()
   return s;
 }
 
-enum class TGradientMix { Alike, Linear, Kinds, Solid };
+enum class TGradientMix { Alike, Linear, Kinds, Radial, Cone, Square, Solid };
 
 struct TGradientCase
 {
@@ -81,9 +82,8 @@ struct TGradientCase
 };
 
 const TGradientCase GradientCases[] = {
-  {"alike", TGradientMix::Alike},
-  {"linear", TGradientMix::Linear},
-  {"kinds", TGradientMix::Kinds},
+  {"alike", TGradientMix::Alike},   {"linear", TGradientMix::Linear}, {"kinds", TGradientMix::Kinds},
+  {"radial", TGradientMix::Radial}, {"cone", TGradientMix::Cone},     {"square", TGradientMix::Square},
   {"solid", TGradientMix::Solid},
 };
 
@@ -107,8 +107,12 @@ void ShapeGradientBox(TRechteck& R, int I, TGradientMix Mix)
   F.SetWinkel(0);
   F.SetAbstandX(0);
   F.SetAbstandY(0);
-  if (Mix == TGradientMix::Kinds) {
-    F.SetTyp(static_cast<TGradienttyp>(I % 4));
+  if (Mix == TGradientMix::Kinds || Mix == TGradientMix::Radial || Mix == TGradientMix::Cone ||
+      Mix == TGradientMix::Square) {
+    F.SetTyp(Mix == TGradientMix::Radial   ? gtRadial
+             : Mix == TGradientMix::Cone   ? gtKegel
+             : Mix == TGradientMix::Square ? gtRect
+                                           : static_cast<TGradienttyp>(I % 4));
     F.SetWinkel(float((I * 29) % 360));
     F.SetAbstandX(float((I % 7) - 3) / 10);
     F.SetAbstandY(float((I % 5) - 2) / 10);

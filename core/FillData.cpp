@@ -197,12 +197,3 @@ QSize TFillData::GradientCacheSize(TGradienttyp Typ, int W, int H)
     return QSize(n, MulDiv(H, n, W));
   return QSize(MulDiv(W, n, H), n);
 }
-
-QSize TFillData::PrinterBitmapSize(int W, int H)
-{
-  while (W > 1000 || H > 1000) {
-    W = static_cast<int>(static_cast<int64_t>(W) * 3 / 4);
-    H = static_cast<int>(static_cast<int64_t>(H) * 3 / 4);
-  }
-  return QSize(W, H);
-}

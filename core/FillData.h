@@ -97,9 +97,6 @@ public:
   // Size of the screen cache for a box of W x H pixels: at most 512 (linear)
   // or 256 pixels a side, keeping the aspect.
   static QSize GradientCacheSize(TGradienttyp Typ, int W, int H);
-  // Size of the printer rendering of a box of W x H pixels (all types but
-  // linear): reduced by quarters until neither side is above 1000.
-  static QSize PrinterBitmapSize(int W, int H);
 
 private:
   // What a rendering is: the size it is made for, its band step, and
@@ -116,7 +113,8 @@ private:
   void FillGradient(platform::Canvas& Canvas, platform::Region Rgn, TRect Bounds);
   void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds);
   void PaintBanded(platform::Canvas& Canvas, platform::Region Rgn);
-  void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step);
+  // Tolerance: see the band painters (below 0: band by band).
+  void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step, int Tolerance = -1);
   // What a rendering depends on: its form and the gradient's settings.
   QByteArray RenderingKey(const TRenderingForm& Form) const;
 

@@ -21,6 +21,12 @@ using platform::Region;
 bool IsPrinter(const Canvas& C) { return C.Technology() == platform::DT_RASPRINTER; }
 bool IsMetafile(const Canvas& C) { return C.Technology() == platform::DT_METAFILE; }
 
+// Steps of colour (of 255, in red, green and blue) within which
+// neighbouring bands are drawn as one: steps of 2 are below what the eye
+// tells apart on screen or paper, and a gradient of 256 bands from one
+// colour to another becomes a few dozen shapes.
+constexpr int BandTolerance = 2;
+
 // Pen style clear for the lifetime of the object.
 class TClearPen
 {
@@ -182,14 +188,16 @@ void TFillData::FillGradient(Canvas& C, Region Rgn, TRect Bounds)
   C.SelectClipRgn(hadClip ? &old : nullptr);
 }
 
-void TFillData::RenderGradient(Canvas& C, const TRect& Rect, int Step)
+void TFillData::RenderGradient(Canvas& C, const TRect& Rect, int Step, int Tolerance)
 {
   switch (FTyp) {
   case gtLinear: PaintLinearGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel); break;
-  case gtRadial: PaintRadialGradient(C, Rect, FPalette, Step, FRandabstand, FAbstandX, FAbstandY); break;
-  case gtKegel: PaintConeGradient(C, Rect, FPalette, FWinkel, FAbstandX, FAbstandY); break;
+  case gtRadial:
+    PaintRadialGradient(C, Rect, FPalette, Step, FRandabstand, FAbstandX, FAbstandY, Tolerance);
+    break;
+  case gtKegel: PaintConeGradient(C, Rect, FPalette, FWinkel, FAbstandX, FAbstandY, Tolerance); break;
   case gtRect:
-    PaintSquareGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel, FAbstandX, FAbstandY);
+    PaintSquareGradient(C, Rect, FPalette, Step, FRandabstand, FWinkel, FAbstandX, FAbstandY, Tolerance);
     break;
   default: break;
   }
@@ -220,24 +228,34 @@ QImage TFillData::Render(const TRenderingForm& Form)
   platform::ImageCanvas tmp(W, H);
   if (tmp.Image().isNull())
     return QImage();
-  RenderGradient(tmp, TRect(0, 0, W, H), Form.Step);
+  RenderGradient(tmp, TRect(0, 0, W, H), Form.Step, BandTolerance);
   GradientDirty = false;
   return tmp.TakeImage();
 }
 
 void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
 {
+  if (IsPrinter(C) && FTyp != gtLinear) {
+    // Straight onto the page at the printer's own resolution, each band a
+    // shape (as the screen's renderings are made), and no picture: a page
+    // of thousands of gradients costs what their shapes cost. Neighbouring
+    // bands a printer cannot tell apart are one shape.
+    const platform::Pen OldPen = C.GetPen();
+    const platform::Brush OldBrush = C.GetBrush();
+    RenderGradient(C, Bounds, 1, BandTolerance);
+    C.GetPen() = OldPen;
+    C.GetBrush() = OldBrush;
+    return;
+  }
   const int W = Bounds.Width(), H = Bounds.Height();
   TGradientCache& Cache = TGradientCache::Instance();
   TRenderingForm Form;
   QByteArray Key;
   if (IsPrinter(C)) {
-    // At the printer's own resolution: a linear gradient as the row of its
-    // bands over the box, the others at most 1000 pixels a side. Held with
-    // the screen's renderings, so that the same figure on the next label
-    // draws the same picture (which a PDF then holds once).
-    Form = FTyp == gtLinear ? TRenderingForm{QSize(W, H), 1, true}
-                            : TRenderingForm{PrinterBitmapSize(W, H).expandedTo(QSize(1, 1)), 1, false};
+    // At the printer's own resolution, as the row of its bands over the
+    // box. Held with the screen's renderings, so that the same figure on
+    // the next label draws the same picture (which a PDF then holds once).
+    Form = TRenderingForm{QSize(W, H), 1, true};
     Key = RenderingKey(Form);
   } else {
     // The same figure on the next label of a sheet often rounds to a box a

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,49 @@ void BandColour(platform::Canvas& Canvas, TGradientpalette& Palette, int Index)
 }
 
 void ClearPen(platform::Canvas& Canvas) { Canvas.GetPen().Style = platform::PenStyle::Clear; }
+
+// Bands First ... Last of Count drawn as one shape in Colour: the bands
+// after First join while the colours of all of them lie within Tolerance
+// of one colour (the middle of their range) in red, green and blue. Below
+// 0 every band stands alone.
+struct TBandRun
+{
+  int Last;
+  TColor Colour;
+};
+
+TBandRun JoinedBands(TGradientpalette& Palette, int First, int Count, int Tolerance)
+{
+  const TColor C = Palette.GetColor(First);
+  if (Tolerance < 0)
+    return {First, C};
+  std::array<int, 3> Lo = {GetRValue(C), GetGValue(C), GetBValue(C)};
+  std::array<int, 3> Hi = Lo;
+  int Last = First;
+  while (Last + 1 < Count) {
+    const TColor D = Palette.GetColor(Last + 1);
+    const std::array<int, 3> V = {GetRValue(D), GetGValue(D), GetBValue(D)};
+    std::array<int, 3> L = Lo, H = Hi;
+    bool Fits = true;
+    for (size_t k = 0; k < 3; ++k) {
+      L[k] = std::min(L[k], V[k]);
+      H[k] = std::max(H[k], V[k]);
+      Fits = Fits && H[k] - L[k] <= 2 * Tolerance;
+    }
+    if (!Fits)
+      break;
+    Lo = L;
+    Hi = H;
+    ++Last;
+  }
+  return {Last, RGB((Lo[0] + Hi[0] + 1) / 2, (Lo[1] + Hi[1] + 1) / 2, (Lo[2] + Hi[2] + 1) / 2)};
+}
+
+void RunColour(platform::Canvas& Canvas, TColor Colour)
+{
+  Canvas.GetBrush().Color = Colour;
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+}
 
 // Both offsets are fractions of their own side, so that the centre lies
 // where the user put it on boxes that are not square.
@@ -172,7 +216,7 @@ TLinearRun LinearGradientRun(const TRect& Rect, TGradientpalette& Palette, int S
 }
 
 void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
-                         double Margin, double OffsetX, double OffsetY)
+                         double Margin, double OffsetX, double OffsetY, int Tolerance)
 {
   const int W = RectWidth(Rect), H = RectHeight(Rect);
   if (Step < 1)
@@ -194,15 +238,17 @@ void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
   Palette.SetColorCount(n);
   const long double s = static_cast<long double>(R) / n;
   Palette.SetMargin(Margin);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n;) {
+    const TBandRun Run = JoinedBands(Palette, i, n, Tolerance);
     const int e = Trunc(i * s);
-    BandColour(Canvas, Palette, i);
+    RunColour(Canvas, Run.Colour);
     Canvas.Ellipse(S.Left + e, S.Top + e, S.Right - e, S.Bottom - e);
+    i = Run.Last + 1;
   }
 }
 
 void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette,
-                       double StartAngle, double OffsetX, double OffsetY)
+                       double StartAngle, double OffsetX, double OffsetY, int Tolerance)
 {
   const int W = RectWidth(Rect), H = RectHeight(Rect);
   ClearPen(Canvas);
@@ -219,17 +265,41 @@ void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpal
     const long double a = Degrees * GradPi / 180;
     return TPoint(c.X + Trunc(std::cos(a) * u), c.Y + Trunc(std::sin(a) * u));
   };
-  for (int i = 0; i <= v; ++i) {
-    BandColour(Canvas, Palette, i);
-    const TPoint t1[3] = {c, at(StartAngle + (i - 0.5L) * d), at(StartAngle + (i + 0.5L) * d)};
-    Canvas.Polygon(t1);
-    const TPoint t2[3] = {c, at(StartAngle + 360 - (i - 0.5L) * d), at(StartAngle + 360 - (i + 0.5L) * d)};
-    Canvas.Polygon(t2);
+  if (Tolerance < 0) {
+    for (int i = 0; i <= v; ++i) {
+      BandColour(Canvas, Palette, i);
+      const TPoint t1[3] = {c, at(StartAngle + (i - 0.5L) * d), at(StartAngle + (i + 0.5L) * d)};
+      Canvas.Polygon(t1);
+      const TPoint t2[3] = {c, at(StartAngle + 360 - (i - 0.5L) * d), at(StartAngle + 360 - (i + 0.5L) * d)};
+      Canvas.Polygon(t2);
+    }
+    return;
+  }
+  // Joined bands as one fan from the centre over all their edges, and its
+  // mirror image (bands 0 and v are their own mirror images). Each fan
+  // reaches a band further, under the fan drawn next: where a page is drawn
+  // smoothed, no seam of the paper shows between neighbouring fans.
+  std::vector<TPoint> Fan;
+  for (int i = 0; i <= v;) {
+    const TBandRun Run = JoinedBands(Palette, i, v + 1, Tolerance);
+    RunColour(Canvas, Run.Colour);
+    Fan.assign(1, c);
+    for (int k = i == 0 ? -1 : i; k <= Run.Last + (Run.Last < v ? 2 : 1); ++k)
+      Fan.push_back(at(StartAngle + (k - 0.5L) * d));
+    Canvas.Polygon(Fan);
+    const int A = std::max(i, 1), B = std::min(Run.Last, v - 1);
+    if (A <= B) {
+      Fan.assign(1, c);
+      for (int k = A; k <= B + 2; ++k)
+        Fan.push_back(at(StartAngle + 360 - (k - 0.5L) * d));
+      Canvas.Polygon(Fan);
+    }
+    i = Run.Last + 1;
   }
 }
 
 void PaintSquareGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
-                         double Margin, double Angle, double OffsetX, double OffsetY)
+                         double Margin, double Angle, double OffsetX, double OffsetY, int Tolerance)
 {
   const int W = RectWidth(Rect), H = RectHeight(Rect);
   if (Step < 1)
@@ -249,14 +319,16 @@ void PaintSquareGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientp
     const long double s = static_cast<long double>(r) / n;
     Palette.SetMargin(Margin);
     c = PointAdd(c, TPoint(Rect.Left, Rect.Top));
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n;) {
+      const TBandRun Run = JoinedBands(Palette, i, n, Tolerance);
       const int x1 = Trunc(c.X - r + i * s), y1 = Trunc(c.Y - r + i * s);
       const int x2 = Trunc(c.X + r - i * s), y2 = Trunc(c.Y + r - i * s);
       TPoint q[4] = {TPoint(x1, y1), TPoint(x2, y1), TPoint(x2, y2), TPoint(x1, y2)};
       for (TPoint& p : q)
         p = RotateIntPoint(p, c, Angle);
-      BandColour(Canvas, Palette, i);
+      RunColour(Canvas, Run.Colour);
       Canvas.Polygon(q);
+      i = Run.Last + 1;
     }
   }
   Canvas.GetPen().Style = platform::PenStyle::Solid;

@@ -37,13 +37,17 @@ TLinearRun LinearGradientRun(const TRect& Rect, TGradientpalette& Palette, int S
                              double Angle);
 // The corners P of LinearGradientRun alone.
 std::array<TPoint, 4> LinearGradientCorners(const TRect& Rect, double Angle);
+// Tolerance (radial, conical, square): from 0 on, neighbouring bands whose
+// colours all lie within Tolerance of one colour in red, green and blue are
+// drawn as one shape in that colour (0: bands of the same colour); below 0
+// every band is drawn alone.
 // Colour 0 outside, the last colour at the centre.
 void PaintRadialGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
-                         double Margin, double OffsetX, double OffsetY);
+                         double Margin, double OffsetX, double OffsetY, int Tolerance = -1);
 // Colour 0 in the direction StartAngle, the last colour opposite, reached on
 // both sides.
 void PaintConeGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette,
-                       double StartAngle, double OffsetX, double OffsetY);
+                       double StartAngle, double OffsetX, double OffsetY, int Tolerance = -1);
 // Colour 0 outside, the last colour at the centre; squares turned by Angle.
 void PaintSquareGradient(platform::Canvas& Canvas, const TRect& Rect, TGradientpalette& Palette, int Step,
-                         double Margin, double Angle, double OffsetX, double OffsetY);
+                         double Margin, double Angle, double OffsetX, double OffsetY, int Tolerance = -1);

@@ -9,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace core_fill_paint_test_cases {
@@ -214,22 +220,41 @@ TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
   EXPECT_EQ(Cache.Limit(), TGradientCache::kBytes);
 }
 
-TEST(FillPaint, PrinterRendersAtMostAThousandPixels)
+// On the printer a radial, conical or square gradient is drawn as its
+// bands, each a shape, without a picture: as many shapes as there are
+// bands a printer tells apart (of 256 from red to blue a few dozen), clipped
+// to the polygon, and the canvas's pen and brush as they were.
+TEST(FillPaint, PrinterDrawsTheBandsAsShapesWithoutAPicture)
 {
-  TFillData f;
-  MakeGradient(f, gtRadial);
-  RecordingCanvas c(platform::DT_RASPRINTER, 600, 600, 5000, 5000);
-  const std::vector<TPoint> box = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
-  f.FillPolygon(c, box);
-  const auto draws = c.CallsNamed("StretchDraw");
-  ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].Args, std::vector<int>({0, 0, 4000, 3000, 948, 711}));
-  // Clipped to the polygon for the draw, the clip removed afterwards.
-  const auto clips = c.CallsNamed("SelectClipRgn");
-  ASSERT_EQ(clips.size(), 2u);
-  EXPECT_EQ(clips[0].Args, std::vector<int>({0, 0, 4000, 3000}));
-  EXPECT_TRUE(clips[1].Args.empty());
-  EXPECT_EQ(f.Bitmap().size(), QSize(1, 1)); // the printer does not touch the screen cache
+  for (TGradienttyp Typ : {gtRadial, gtKegel, gtRect}) {
+    TFillData f;
+    MakeGradient(f, Typ);
+    RecordingCanvas c(platform::DT_RASPRINTER, 600, 600, 5000, 5000);
+    c.GetPen().Style = platform::PenStyle::Dash;
+    c.GetBrush().Color = clLime;
+    c.GetBrush().Style = platform::BrushStyle::Cross;
+    c.Clear();
+    const std::vector<TPoint> box = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+    f.FillPolygon(c, box);
+    EXPECT_TRUE(c.CallsNamed("StretchDraw").empty()) << Typ;
+    EXPECT_TRUE(c.CallsNamed("PlgBlt").empty()) << Typ;
+    // A colour for each band drawn; the cone's bands on both sides.
+    const size_t Colours = c.CallsNamed("Brush").size();
+    const size_t Shapes =
+      c.CallsNamed("Ellipse").size() + c.CallsNamed("Polygon").size() + c.CallsNamed("PolyPolygon").size();
+    EXPECT_GE(Colours, 8u) << Typ;
+    EXPECT_LE(Colours, 64u) << Typ;
+    EXPECT_LE(Shapes, (Typ == gtKegel ? 2 : 1) * Colours) << Typ;
+    // Clipped to the polygon for the draw, the clip removed afterwards.
+    const auto clips = c.CallsNamed("SelectClipRgn");
+    ASSERT_EQ(clips.size(), 2u) << Typ;
+    EXPECT_EQ(clips[0].Args, std::vector<int>({0, 0, 4000, 3000}));
+    EXPECT_TRUE(clips[1].Args.empty());
+    EXPECT_EQ(c.GetPen().Style, platform::PenStyle::Dash) << Typ;
+    EXPECT_EQ(c.GetBrush().Color, clLime) << Typ;
+    EXPECT_EQ(c.GetBrush().Style, platform::BrushStyle::Cross) << Typ;
+    EXPECT_EQ(f.Bitmap().size(), QSize(1, 1)); // the printer does not touch the screen cache
+  }
 }
 
 // What a gradient's rendering may cost: no more pixels than the box it
@@ -256,6 +281,11 @@ TEST(FillPaint, RenderingIsNoLargerThanTheBoxItFills)
     f.FillPolygon(canvas, std::vector<TPoint>{{0, 0}, {c.W, 0}, {c.W, c.H}, {0, c.H}});
     const auto Turned = canvas.CallsNamed("PlgBlt");
     const auto Stretched = canvas.CallsNamed("StretchDraw");
+    if (c.Typ != gtLinear && c.Technology == platform::DT_RASPRINTER) {
+      // No rendering at all: the bands go onto the page as shapes.
+      EXPECT_EQ(Turned.size() + Stretched.size(), 0u) << c.Typ << " " << c.W;
+      continue;
+    }
     ASSERT_EQ(Turned.size() + Stretched.size(), 1u) << c.Typ << " " << c.W;
     const QSize Rendering = Turned.empty() ? QSize(Stretched[0].Args[4], Stretched[0].Args[5])
                                            : QSize(Turned[0].Args[6], Turned[0].Args[7]);
@@ -268,8 +298,9 @@ TEST(FillPaint, RenderingIsNoLargerThanTheBoxItFills)
 }
 
 // Drawn through its rendering (a row turned onto the box, a picture of the
-// box, or one of the screen's cache size stretched onto it) a gradient
-// shows the bands its painter draws straight into the box.
+// box, or one of the screen's cache size stretched onto it), or on the
+// printer band by band as shapes, a gradient shows the bands its painter
+// draws straight into the box.
 TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
 {
   const struct
@@ -284,6 +315,7 @@ TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
     {gtRadial, 0, platform::DT_RASDISPLAY, 200, 150},   {gtRect, 40, platform::DT_RASDISPLAY, 200, 150},
     {gtKegel, 70, platform::DT_RASDISPLAY, 200, 150},   {gtRadial, 0, platform::DT_RASDISPLAY, 600, 400},
     {gtRect, 40, platform::DT_RASPRINTER, 500, 300},    {gtKegel, 70, platform::DT_RASPRINTER, 900, 700},
+    {gtRadial, 0, platform::DT_RASPRINTER, 640, 480},   {gtRect, 0, platform::DT_RASPRINTER, 300, 420},
   };
   for (const auto& c : Cases) {
     TFillData f;
@@ -327,6 +359,114 @@ TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
     // Nothing outside the box.
     EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
     EXPECT_EQ(Pixel(Page, {c.W + 14, c.H + 14}), clWhite);
+  }
+}
+
+// Printed into a PDF and drawn by poppler at the page's resolution, each
+// kind shows the bands its painter draws straight into the box, also where
+// a few bands make wide steps of colour; a radial, conical or square
+// gradient is no picture on the page.
+TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
+{
+  const QString Pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (Pdftoppm.isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const struct
+  {
+    TGradienttyp Typ;
+    float Angle;
+    int Colours;
+  } Cases[] = {
+    {gtRadial, 0, 256}, {gtRadial, 0, 12}, {gtKegel, 70, 256}, {gtKegel, 200, 20},
+    {gtRect, 40, 256},  {gtRect, 0, 10},   {gtRect, 315, 64},  {gtLinear, 30, 256},
+  };
+  // A page of 120 x 90 points is 500 x 375 pixels at 300 dpi.
+  constexpr int Dpi = 300, W = 440, H = 320, At = 20;
+  for (const auto& c : Cases) {
+    TFillData f;
+    MakeGradient(f, c.Typ);
+    f.SetWinkel(c.Angle);
+    f.SetRandabstand(0.2f);
+    f.SetAbstandX(0.1f);
+    f.SetAbstandY(-0.2f);
+    f.Palette().SetColorCount(c.Colours);
+    platform::ImageCanvas Direct(W, H);
+    {
+      const TRect R(0, 0, W, H);
+      TGradientpalette& P = f.Palette();
+      switch (c.Typ) {
+      case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, c.Angle); break;
+      case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
+      case gtKegel: PaintConeGradient(Direct, R, P, c.Angle, 0.1, -0.2); break;
+      default: PaintSquareGradient(Direct, R, P, 1, 0.2, c.Angle, 0.1, -0.2); break;
+      }
+    }
+    const QImage Want = Direct.Snapshot();
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("gradient.pdf"));
+    {
+      QPdfWriter Writer(File);
+      Writer.setResolution(Dpi);
+      Writer.setPageSize(QPageSize(QSizeF(120, 90), QPageSize::Point));
+      Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      platform::PainterCanvas Canvas(&Writer, platform::DT_RASPRINTER, Dpi, Dpi);
+      f.FillPolygon(Canvas, std::vector<TPoint>{{At, At}, {At + W, At}, {At + W, At + H}, {At, At + H}});
+    }
+    QFile Pdf(File);
+    ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
+    const bool HoldsAPicture = Pdf.readAll().contains("/Subtype /Image");
+    EXPECT_EQ(HoldsAPicture, c.Typ == gtLinear) << c.Typ << " at " << c.Angle;
+    // Drawn sharp, and smoothed as a viewer shows it where neighbouring
+    // bands differ by a step or two (a seam between two shapes would show
+    // the paper through).
+    for (const bool Smooth : {false, true}) {
+      if (Smooth && c.Colours < 100)
+        continue;
+      const QString Aa = Smooth ? QStringLiteral("yes") : QStringLiteral("no");
+      QProcess P;
+      P.start(Pdftoppm, {"-r", QString::number(Dpi), "-aa", Aa, "-aaVector", Aa, "-singlefile", "-png", File,
+                         Dir.filePath(QStringLiteral("page"))});
+      ASSERT_TRUE(P.waitForFinished(60000));
+      const QImage Page =
+        QImage(Dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(Page.size(), QSize(500, 375));
+      Page.save(QStringLiteral(QUIRA_TEST_OUT "/fill_printed_%1_%2_%3_%4.png")
+                  .arg(c.Typ)
+                  .arg(c.Angle)
+                  .arg(c.Colours)
+                  .arg(Smooth ? "aa" : "sharp"));
+      // Each printed pixel shows the colour of the bands at its place, or
+      // at a pixel or two beside it (a band's edge drawn by another
+      // rasteriser); neighbouring bands that a printer cannot tell apart
+      // may print as one, a step or two of colour apart. Where the cone's
+      // wedges meet, narrower than a pixel near its centre, any of them.
+      const TPoint Centre(W / 2 + int(W * 0.1), H / 2 + int(H * -0.2));
+      int Worst = 0, Off = 0;
+      TPoint WorstAt(0, 0);
+      for (int y = 2; y < H - 2; ++y)
+        for (int x = 2; x < W - 2; ++x) {
+          const int Near = Smooth ? 16 : 8;
+          if (c.Typ == gtKegel && std::abs(x - Centre.X) <= Near && std::abs(y - Centre.Y) <= Near)
+            continue;
+          int d = 255;
+          for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+              d = std::min(d, Diff(Pixel(Page, {x + At, y + At}), Pixel(Want, {x + dx, y + dy})));
+          if (d > Worst) {
+            Worst = d;
+            WorstAt = TPoint(x, y);
+          }
+          Off += d > 4;
+        }
+      const auto Where = [&] {
+        return std::to_string(c.Typ) + " at " + std::to_string(c.Angle) + " of " + std::to_string(c.Colours) +
+               (Smooth ? " smoothed" : " sharp");
+      };
+      EXPECT_LE(Worst, 8) << Where() << ": at " << WorstAt.X << "," << WorstAt.Y;
+      EXPECT_LE(Off, W * H / 1000) << Where();
+      EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
+      EXPECT_EQ(Pixel(Page, {W + At + 5, H + At + 5}), clWhite);
+    }
   }
 }
 

@@ -314,20 +314,4 @@ TEST(FillData, CacheSize)
   for (const auto& c : cases)
     EXPECT_EQ(TFillData::GradientCacheSize(c.Typ, c.W, c.H), c.Out) << c.W << "x" << c.H;
 }
-
-TEST(FillData, PrinterBitmapSize)
-{
-  const struct
-  {
-    int W, H;
-    QSize Out;
-  } cases[] = {
-    {4000, 3000, {948, 711}}, // five reductions
-    {1000, 1000, {1000, 1000}},
-    {1001, 10, {750, 7}},
-    {300, 2000, {126, 843}}, // 2000 -> 1500 -> 1125 -> 843
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(TFillData::PrinterBitmapSize(c.W, c.H), c.Out) << c.W << "x" << c.H;
-}
 } // namespace core_fill_record_test_cases

@@ -5,8 +5,12 @@
 #include "PdfPrintSupport.h"
 #include "PrivateCups.h"
 
+#include "core/FillData.h"
+#include "core/GradientPainters.h"
 #include "core/PrinterSupport.h"
 #include "document/Barcode.h"
+#include "document/Rechteck.h"
+#include "platform/CanvasPainter.h"
 #include "platform/print/QtPrinter.h"
 #include "printing/SourceConnection.h"
 #include "printing/ui/PrinterPage.h"
@@ -312,6 +316,89 @@ TEST_F(CupsRasterTest, EveryEanOfASheetReadsAt203Dpi)
   const auto [Zbar, Zxing] = DecodedLabels(Page, Crops.path());
   EXPECT_EQ(Zbar, 14);
   EXPECT_EQ(Zxing, 14);
+}
+
+// A label of a radial, a conical and a square gradient, each from black to
+// white, on a 203-dpi label printer: over every few dots the queue's
+// raster is as dark as the bands their painters draw straight into the
+// boxes at that resolution.
+TEST_F(CupsRasterTest, GradientsPrintTheirBandsAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  const struct
+  {
+    TGradienttyp Typ;
+    float Angle, CentreX;
+  } Boxes[] = {{gtRadial, 0, 16}, {gtKegel, 30, 48}, {gtRect, 20, 80}};
+  constexpr float BoxW = 28, BoxH = 30, CentreY = 20;
+  Child.SetSheet(1, 1, 96, 40, 0, 0, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "Verlauf");
+  for (const auto& B : Boxes) {
+    auto R = std::make_unique<TRechteck>(&Ctx);
+    R->SetCenterX(B.CentreX);
+    R->SetCenterY(CentreY);
+    R->SetWidth(BoxW);
+    R->SetHeight(BoxH);
+    TFillData& F = *R->Fill;
+    F.SetFillKind(fkGradient);
+    F.SetTyp(B.Typ);
+    F.Palette().GetEntry(0)->SetColor(clBlack);
+    F.Palette().GetEntry(1)->SetColor(clWhite);
+    F.SetWinkel(B.Angle);
+    F.SetAbstandX(0.1f);
+    F.SetAbstandY(-0.1f);
+    Design->AddFigure(std::move(R), false);
+  }
+  Answers->Auswahl.SheetCount = 1;
+  Answers->Auswahl.CountIsSheets = true;
+  Answers->Auswahl.Pattern = QStringLiteral("1");
+  Print();
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
+  const RasterPage Page = ReadRaster(Output);
+  ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  ASSERT_EQ(Page.DpiX, 203);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_gradients_203.png");
+  const double Dots = 203 / 25.4;
+  for (const auto& B : Boxes) {
+    const int Left = int(std::lround((B.CentreX - BoxW / 2) * Dots));
+    const int Top = int(std::lround((CentreY - BoxH / 2) * Dots));
+    const int W = int(std::lround((B.CentreX + BoxW / 2) * Dots)) - Left;
+    const int H = int(std::lround((CentreY + BoxH / 2) * Dots)) - Top;
+    TFillData F;
+    F.Palette().GetEntry(0)->SetColor(clBlack);
+    F.Palette().GetEntry(1)->SetColor(clWhite);
+    platform::ImageCanvas Want(W, H);
+    const TRect Box(0, 0, W, H);
+    switch (B.Typ) {
+    case gtRadial: PaintRadialGradient(Want, Box, F.Palette(), 1, 0, 0.1, -0.1); break;
+    case gtKegel: PaintConeGradient(Want, Box, F.Palette(), B.Angle, 0.1, -0.1); break;
+    default: PaintSquareGradient(Want, Box, F.Palette(), 1, 0, B.Angle, 0.1, -0.1); break;
+    }
+    const QImage Bands = Want.Snapshot();
+    // Blocks of 8 x 8 dots inside the outline: the dither's ink against
+    // the bands' grey.
+    constexpr int Block = 8;
+    int Worst = 0, Sum = 0, Count = 0;
+    for (int y = 4; y + Block <= H - 4; y += Block)
+      for (int x = 4; x + Block <= W - 4; x += Block) {
+        int Printed = 0, Drawn = 0;
+        for (int j = 0; j < Block; ++j)
+          for (int i = 0; i < Block; ++i) {
+            Printed += qGray(Page.Image.pixel(Left + x + i, Top + y + j));
+            Drawn += qGray(Bands.pixel(x + i, y + j));
+          }
+        const int d = std::abs(Printed - Drawn) / (Block * Block);
+        Worst = std::max(Worst, d);
+        Sum += d;
+        ++Count;
+      }
+    ASSERT_GT(Count, 100);
+    EXPECT_LE(Sum / Count, 16) << B.Typ;
+    EXPECT_LE(Worst, 64) << B.Typ;
+  }
 }
 
 // A workbook's UPC column formatted with dashes ("0\\-00000\\-00000\\-0")
