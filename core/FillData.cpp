@@ -42,7 +42,8 @@ TFillData::~TFillData() = default;
 
 QImage TFillData::Bitmap() const
 {
-  const QImage Held = FCacheKey.isEmpty() ? QImage() : TGradientCache::Instance().Peek(FCacheKey);
+  const QImage Held =
+    FCacheBox.isEmpty() ? QImage() : TGradientCache::Instance().Peek(RenderingKey(FCacheForm));
   return Held.isNull() ? EmptyBitmap() : Held;
 }
 
@@ -50,7 +51,7 @@ void TFillData::SetFillKind(TFillKind Value)
 {
   FKind = Value;
   if (Value == fkNone || Value == fkSolid) {
-    FCacheKey.clear();
+    FCacheBox = QSize();
     FBitmapData.clear();
   }
   GradientDirty = true;
@@ -118,7 +119,7 @@ void TFillData::Assign(const TFillData& Source)
   FWinkel = Source.FWinkel;
   FRandabstand = Source.FRandabstand;
   FBitmapMode = Source.FBitmapMode;
-  FCacheKey = Source.FCacheKey;
+  FCacheForm = Source.FCacheForm;
   FCacheBox = Source.FCacheBox;
   FBitmapData = Source.FBitmapData;
   GradientDirty = true;

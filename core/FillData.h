@@ -68,11 +68,11 @@ public:
   uint8_t BitmapMode() const { return FBitmapMode; }
   void SetBitmapMode(uint8_t Value) { FBitmapMode = Value; }
 
-  // The screen rendering of the gradient as last drawn, shared with every
-  // fill of the same gradient at that size (1 x 1 when none is held: not
-  // drawn yet, or let go for the renderings' bound, TGradientCache): a
-  // picture no larger than the box it was drawn in, for a linear gradient
-  // the one row of its bands along the run.
+  // The screen rendering of the gradient at the size it was last drawn,
+  // shared with every fill of the same gradient at that size (1 x 1 when
+  // none is held: not drawn yet, or let go for the renderings' bound,
+  // TGradientCache): a picture no larger than the box it was drawn in, for
+  // a linear gradient the one row of its bands along the run.
   QImage Bitmap() const;
   // The picture of a bitmap fill as stored: the bytes of a BMP file, kept
   // byte for byte so that a record reads and writes back unchanged.
@@ -101,17 +101,19 @@ public:
 private:
   // What a rendering is: the size it is made for, its band step, and
   // whether it is the row of a linear gradient's bands (made for a box of
-  // Size) rather than a picture of Size.
+  // Size) rather than a picture of Size; Inner: only the row's pixels over
+  // the box itself, for a gradient that is not turned.
   struct TRenderingForm
   {
     QSize Size;
     int Step = 2;
     bool Row = false;
+    bool Inner = false;
   };
   TRenderingForm ScreenForm(int W, int H) const;
   QImage Render(const TRenderingForm& Form);
   void FillGradient(platform::Canvas& Canvas, platform::Region Rgn, TRect Bounds);
-  void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds);
+  void PaintGradient(platform::Canvas& Canvas, const TRect& Bounds, bool Unclipped = false);
   void PaintBanded(platform::Canvas& Canvas, platform::Region Rgn);
   // Tolerance: see the band painters (below 0: band by band).
   void RenderGradient(platform::Canvas& Canvas, const TRect& Rect, int Step, int Tolerance = -1);
@@ -127,9 +129,10 @@ private:
   float FWinkel = 0;
   float FRandabstand = 0;
   uint8_t FBitmapMode = 0;
-  // The gradient and size of the rendering last drawn (its key in
-  // TGradientCache) and the box it was drawn for.
-  QByteArray FCacheKey;
+  // The form of the screen rendering last drawn and the box it was drawn
+  // for (empty when none). Its key in TGradientCache is made from these and
+  // the settings when it is needed, not kept: a document of many gradients
+  // would hold a key in each figure.
   TRenderingForm FCacheForm;
   QSize FCacheBox;
   QByteArray FBitmapData;

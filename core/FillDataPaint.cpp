@@ -81,6 +81,21 @@ void LayBitmapThroughRegion(Canvas& C, QImage Bitmap, const Region& Rgn, const T
   }
 }
 
+// Whether a linear gradient at Angle over Bounds is not turned and Rgn
+// (device pixels) is the box itself: its row then covers the box drawn
+// straight into it, with no clip.
+bool SquareToItsBox(const Canvas& C, const Region& Rgn, const TRect& Bounds, double Angle)
+{
+  const std::array<TPoint, 4> P = LinearGradientCorners(Bounds, Angle);
+  if (P[0] != TPoint(Bounds.Left - 1, Bounds.Top - 1) || P[1] != TPoint(Bounds.Right + 1, Bounds.Top - 1) ||
+      P[3] != TPoint(Bounds.Left - 1, Bounds.Bottom + 1))
+    return false;
+  const TPoint A = C.LPtoDP(TPoint(Bounds.Left, Bounds.Top));
+  const TPoint B = C.LPtoDP(TPoint(Bounds.Right, Bounds.Bottom));
+  const TRect Box(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
+  return Rgn.ToQRegion().rectCount() == 1 && Rgn.Box() == Box;
+}
+
 TColor Shade(const TFillData& Fill, double MaxSaturation, double Luminance)
 {
   TColor base;
@@ -178,6 +193,12 @@ void TFillData::FillGradient(Canvas& C, Region Rgn, TRect Bounds)
   }
   if (Bounds.IsEmpty())
     return;
+  // A PDF page holds every clip, and the one put back after it, until the
+  // page ends: a printed gradient that needs none is drawn without.
+  if (IsPrinter(C) && FTyp == gtLinear && SquareToItsBox(C, Rgn, Bounds, FWinkel)) {
+    PaintGradient(C, Bounds, true);
+    return;
+  }
   Region old;
   const bool hadClip = C.GetClipRgn(old);
   if (hadClip)
@@ -223,7 +244,10 @@ QImage TFillData::Render(const TRenderingForm& Form)
     QImage Row = LinearGradientRun(TRect(0, 0, W, H), FPalette, Form.Step, FRandabstand, FWinkel).Row;
     // The painters change the palette's colour count and set it back.
     GradientDirty = false;
-    return Row;
+    // The run's ends reach a pixel beyond the box on each side.
+    if (Form.Inner && Row.width() > 2)
+      return Row.copy(1, 0, Row.width() - 2, 1);
+    return Form.Inner ? QImage() : Row;
   }
   platform::ImageCanvas tmp(W, H);
   if (tmp.Image().isNull())
@@ -233,7 +257,7 @@ QImage TFillData::Render(const TRenderingForm& Form)
   return tmp.TakeImage();
 }
 
-void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
+void TFillData::PaintGradient(Canvas& C, const TRect& Bounds, bool Unclipped)
 {
   if (IsPrinter(C) && FTyp != gtLinear) {
     // Straight onto the page at the printer's own resolution, each band a
@@ -255,7 +279,7 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
     // At the printer's own resolution, as the row of its bands over the
     // box. Held with the screen's renderings, so that the same figure on
     // the next label draws the same picture (which a PDF then holds once).
-    Form = TRenderingForm{QSize(W, H), 1, true};
+    Form = TRenderingForm{QSize(W, H), 1, true, Unclipped};
     Key = RenderingKey(Form);
   } else {
     // The same figure on the next label of a sheet often rounds to a box a
@@ -263,14 +287,13 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
     // the box differs by more than a pixel or a 32nd from the box it was
     // made for.
     auto Near = [](int Cached, int Wanted) { return std::abs(Cached - Wanted) <= std::max(1, Cached / 32); };
-    if (GradientDirty || FCacheKey.isEmpty() || !Near(FCacheBox.width(), W) || !Near(FCacheBox.height(), H)) {
+    if (GradientDirty || FCacheBox.isEmpty() || !Near(FCacheBox.width(), W) || !Near(FCacheBox.height(), H)) {
       FCacheForm = ScreenForm(W, H);
-      FCacheKey = RenderingKey(FCacheForm);
       FCacheBox = QSize(W, H);
       GradientDirty = false;
     }
     Form = FCacheForm;
-    Key = FCacheKey;
+    Key = RenderingKey(Form);
   }
   // Metafiles keep a picture of the box (a row drawn turned is no
   // metafile record).
@@ -292,7 +315,9 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds)
     }
     Cache.Insert(Key, Rendering);
   }
-  if (Form.Row) {
+  if (Form.Inner) {
+    C.StretchDraw(Bounds, Rendering);
+  } else if (Form.Row) {
     const std::array<TPoint, 4> P = LinearGradientCorners(Bounds, FWinkel);
     C.PlgBlt(P[0], P[1], P[3], Rendering);
   } else {
@@ -304,11 +329,13 @@ QByteArray TFillData::RenderingKey(const TRenderingForm& Form) const
 {
   // Every value the painters read, byte for byte.
   QByteArray Key;
+  // Of its own size: the cache counts what its keys take.
+  Key.reserve(40 + 8 * FPalette.Count());
   auto Put = [&Key](const auto& Value) { Key.append(reinterpret_cast<const char*>(&Value), sizeof Value); };
   Put(int32_t(Form.Size.width()));
   Put(int32_t(Form.Size.height()));
   Put(int32_t(Form.Step));
-  Put(int32_t(Form.Row));
+  Put(int32_t(Form.Row) | int32_t(Form.Inner) << 1);
   Put(int32_t(FTyp));
   Put(int32_t(FPalette.ColorCount()));
   Put(FAbstandX);

@@ -8,6 +8,11 @@ TGradientCache& TGradientCache::Instance()
   return Cache;
 }
 
+qint64 TGradientCache::CostOf(const QByteArray& Key, const QImage& Image)
+{
+  return Image.sizeInBytes() + Key.capacity() + kEntryBytes;
+}
+
 QImage TGradientCache::Find(const QByteArray& Key)
 {
   QMutexLocker L(&FLock);
@@ -29,23 +34,24 @@ void TGradientCache::Insert(const QByteArray& Key, const QImage& Image)
 {
   QMutexLocker L(&FLock);
   if (const auto It = FIndex.constFind(Key); It != FIndex.cend()) {
-    FBytes -= It.value()->Image.sizeInBytes();
+    FBytes -= It.value()->Cost;
     FUsed.erase(It.value());
     FIndex.remove(Key);
   }
   // A rendering larger than the whole limit is drawn, not held.
-  if (Image.isNull() || Image.sizeInBytes() > FLimit)
+  const qint64 Cost = CostOf(Key, Image);
+  if (Image.isNull() || Cost > FLimit)
     return;
-  FUsed.push_front({Key, Image});
+  FUsed.push_front({Key, Image, Cost});
   FIndex.insert(Key, FUsed.begin());
-  FBytes += Image.sizeInBytes();
+  FBytes += Cost;
   Trim();
 }
 
 void TGradientCache::Trim()
 {
   while (FBytes > FLimit && !FUsed.empty()) {
-    FBytes -= FUsed.back().Image.sizeInBytes();
+    FBytes -= FUsed.back().Cost;
     FIndex.remove(FUsed.back().Key);
     FUsed.pop_back();
   }

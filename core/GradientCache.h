@@ -12,12 +12,20 @@
 // and all of them together take no more than Limit bytes. Each fill alone
 // would keep up to a megabyte, and a document of many gradient figures
 // would take gigabytes; beyond the limit the renderings used longest ago
-// are let go and made again when they are drawn.
+// are let go and made again when they are drawn. What an entry costs is all
+// it holds: its pixels, its key and their bookkeeping, for the row of a
+// small linear gradient takes fewer bytes than the heap spends on holding it.
 class TGradientCache
 {
 public:
-  // 64 MiB: 64 linear renderings of 512 x 512 pixels, or 256 of the others.
+  // 64 MiB: 64 renderings of 512 x 512 pixels, or some 100,000 rows of
+  // small linear gradients.
   static constexpr qint64 kBytes = qint64(64) << 20;
+  // What the heap takes for one entry beside its pixels and key bytes: the
+  // picture's own record, the list and index nodes, the blocks' headers.
+  static constexpr qint64 kEntryBytes = 384;
+  // What holding Image for Key costs.
+  static qint64 CostOf(const QByteArray& Key, const QImage& Image);
 
   static TGradientCache& Instance();
 
@@ -26,9 +34,10 @@ public:
   // The same, leaving the order of use as it was.
   QImage Peek(const QByteArray& Key) const;
   // Holds Image for Key, letting go of those used longest ago while the
-  // renderings would pass the limit.
+  // entries would pass the limit.
   void Insert(const QByteArray& Key, const QImage& Image);
 
+  // What the entries cost together (CostOf each).
   qint64 Bytes() const;
   int Count() const;
   qint64 Limit() const;
@@ -41,6 +50,7 @@ private:
   {
     QByteArray Key;
     QImage Image;
+    qint64 Cost;
   };
   void Trim();
 

@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -58,9 +61,8 @@ bool ObjectAt(QByteArrayView B, qint64 Offset, qint64 Number, qint64 Generation)
   return C.Take("obj");
 }
 
-} // namespace
-
-bool IsWholePdf(QByteArrayView B)
+// IsWholePdf, calling Read after every few thousand objects looked at.
+bool WholePdfIn(QByteArrayView B, const std::function<void()>& Read)
 {
   // The end: "startxref", the table's offset, "%%EOF".
   const qsizetype TailFrom = std::max<qsizetype>(0, B.size() - 1024);
@@ -107,6 +109,8 @@ bool IsWholePdf(QByteArrayView B)
         return false;
       if (Kind != 'n' && Kind != 'f')
         return false;
+      if (Read && I % 4096 == 4095)
+        Read();
     }
     T.SkipSpace();
     if (T.AtEnd())
@@ -114,6 +118,10 @@ bool IsWholePdf(QByteArrayView B)
   }
   return true;
 }
+
+} // namespace
+
+bool IsWholePdf(QByteArrayView B) { return WholePdfIn(B, {}); }
 
 bool IsWholePdfFile(const QString& FileName)
 {
@@ -127,7 +135,11 @@ bool IsWholePdfFile(const QString& FileName)
   uchar* Bytes = F.map(0, Size);
   if (!Bytes)
     return false;
-  const bool Whole = IsWholePdf(QByteArrayView(reinterpret_cast<const char*>(Bytes), Size));
+  // Every object is looked at, all over the file: the pages read so far
+  // are let go as the check goes on (the file stays as it is), or a print
+  // job of many pictures would hold its whole PDF in memory at its end.
+  const bool Whole = WholePdfIn(QByteArrayView(reinterpret_cast<const char*>(Bytes), Size),
+                                [&] { ::madvise(Bytes, size_t(Size), MADV_DONTNEED); });
   F.unmap(Bytes);
   return Whole;
 }

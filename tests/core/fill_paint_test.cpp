@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ int LinearRunLength(int W, int H, double Angle)
 {
   const double a = Angle * M_PI / 180;
   return static_cast<int>(std::lround(W * std::cos(a) + H * std::sin(a))) + 2;
+}
+
+// The bytes of a two-stop gradient's key: the form and settings, and each
+// stop's position and colour.
+constexpr int GradientKeyBytes = 40 + 2 * 8;
+
+// What the heap holds now, mapped pieces included.
+qint64 FillPaintHeapInUse()
+{
+  const struct mallinfo2 m = ::mallinfo2();
+  return qint64(m.uordblks) + qint64(m.hblkhd);
 }
 
 struct ScanlinesOn
@@ -178,7 +190,7 @@ TEST(FillPaint, EqualGradientsShareOneRendering)
     Fills.back()->FillPolygon(canvas, box);
   }
   EXPECT_EQ(Cache.Count(), 1);
-  EXPECT_EQ(Cache.Bytes(), Fills[0]->Bitmap().sizeInBytes());
+  EXPECT_EQ(Cache.Bytes(), TGradientCache::CostOf(QByteArray(GradientKeyBytes, 0), Fills[0]->Bitmap()));
   for (const auto& F : Fills)
     EXPECT_EQ(F->Bitmap().cacheKey(), Fills[0]->Bitmap().cacheKey());
   // Another colour is another gradient.
@@ -197,7 +209,8 @@ TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
   TGradientCache& Cache = TGradientCache::Instance();
   Cache.Clear();
   const QSize Row(LinearRunLength(300, 100, 30), 1);
-  const qint64 One = Row.width() * 4;
+  const qint64 One =
+    TGradientCache::CostOf(QByteArray(GradientKeyBytes, 0), QImage(Row, QImage::Format_RGB32));
   Cache.SetLimit(10 * One);
   platform::ImageCanvas canvas(400, 200);
   const std::vector<TPoint> box = {{0, 0}, {300, 0}, {300, 100}, {0, 100}};
@@ -218,6 +231,49 @@ TEST(FillPaint, RenderingsOfAllFillsStayWithinTheirBound)
   EXPECT_LE(Cache.Bytes(), 10 * One);
   Cache.SetLimit(0);
   EXPECT_EQ(Cache.Limit(), TGradientCache::kBytes);
+}
+
+// A document of many gradients each of its own colours: what drawing them
+// leaves on the heap is the renderings' bound, counted with all an entry
+// holds (a small row's pixels are a fraction of it), and once the
+// renderings are let go the fills hold no more than before they were drawn.
+TEST(FillPaint, ManyGradientsTakeNoMoreHeapThanTheRenderingsBound)
+{
+  TGradientCache& Cache = TGradientCache::Instance();
+  Cache.Clear();
+  constexpr qint64 Limit = qint64(2) << 20;
+  Cache.SetLimit(Limit);
+  constexpr int N = 20000;
+  std::vector<std::unique_ptr<TFillData>> Fills;
+  Fills.reserve(N);
+  for (int i = 0; i < N; ++i) {
+    Fills.push_back(std::make_unique<TFillData>());
+    MakeGradient(*Fills.back(), gtLinear);
+    Fills.back()->SetWinkel(0);
+    Fills.back()->Palette().GetEntry(0)->SetColor(RGB(i & 0xFF, i >> 8, 0));
+  }
+  platform::ImageCanvas canvas(64, 64);
+  // Boxes of 10 to 40 pixels: rows of a few dozen pixels each.
+  auto Box = [](int i) {
+    const int W = 10 + i % 31;
+    return std::vector<TPoint>{{0, 0}, {W, 0}, {W, 8}, {0, 8}};
+  };
+  Fills[0]->FillPolygon(canvas, Box(0)); // the painter's own first allocations
+  Cache.Clear();
+  const qint64 Before = FillPaintHeapInUse();
+  for (int i = 0; i < N; ++i)
+    Fills[size_t(i)]->FillPolygon(canvas, Box(i));
+  const qint64 Drawn = FillPaintHeapInUse() - Before;
+  EXPECT_LE(Cache.Bytes(), Limit);
+  // The index's table is sized for its most entries and kept: a tenth.
+  EXPECT_LE(Drawn, Limit + Limit / 10) << Cache.Count() << " renderings held";
+  Cache.Clear();
+  const qint64 Kept = FillPaintHeapInUse() - Before;
+  EXPECT_LE(Kept, qint64(N) * 4) << Kept / N << " bytes per fill";
+  // Drawn again, each is rendered again.
+  Fills[0]->FillPolygon(canvas, Box(0));
+  EXPECT_EQ(Fills[0]->Bitmap().size(), QSize(10 + 2, 1));
+  Cache.SetLimit(0);
 }
 
 // On the printer a radial, conical or square gradient is drawn as its
@@ -312,6 +368,7 @@ TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
     {gtLinear, 0, platform::DT_RASDISPLAY, 300, 100},   {gtLinear, 30, platform::DT_RASDISPLAY, 300, 100},
     {gtLinear, 90, platform::DT_RASDISPLAY, 120, 260},  {gtLinear, 135, platform::DT_RASDISPLAY, 700, 500},
     {gtLinear, 250, platform::DT_RASPRINTER, 640, 300}, {gtLinear, 359, platform::DT_RASPRINTER, 33, 9},
+    {gtLinear, 0, platform::DT_RASPRINTER, 640, 300},   {gtLinear, 0, platform::DT_RASPRINTER, 33, 9},
     {gtRadial, 0, platform::DT_RASDISPLAY, 200, 150},   {gtRect, 40, platform::DT_RASDISPLAY, 200, 150},
     {gtKegel, 70, platform::DT_RASDISPLAY, 200, 150},   {gtRadial, 0, platform::DT_RASDISPLAY, 600, 400},
     {gtRect, 40, platform::DT_RASPRINTER, 500, 300},    {gtKegel, 70, platform::DT_RASPRINTER, 900, 700},
@@ -466,6 +523,36 @@ TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
       EXPECT_LE(Off, W * H / 1000) << Where();
       EXPECT_EQ(Pixel(Page, {5, 5}), clWhite);
       EXPECT_EQ(Pixel(Page, {W + At + 5, H + At + 5}), clWhite);
+    }
+  }
+}
+
+// A PDF page holds every clip, and the clip put back after it, until the
+// page ends. On the printer a linear gradient that is not turned, in a
+// shape that is its box, is drawn into the box with no clip: the row's
+// pixels over the box; turned, or in another shape, it is clipped.
+TEST(FillPaint, PrintedGradientSquareToItsBoxIsDrawnWithoutClip)
+{
+  const std::vector<TPoint> Box = {{100, 50}, {400, 50}, {400, 150}, {100, 150}};
+  const std::vector<TPoint> Triangle = {{100, 50}, {400, 50}, {100, 150}};
+  const struct
+  {
+    float Angle;
+    const std::vector<TPoint>& Shape;
+    bool Clipped;
+  } Cases[] = {{0, Box, false}, {30, Box, true}, {90, Box, true}, {0, Triangle, true}};
+  for (const auto& c : Cases) {
+    TFillData f;
+    MakeGradient(f, gtLinear);
+    f.SetWinkel(c.Angle);
+    RecordingCanvas Canvas(platform::DT_RASPRINTER, 600, 600, 5000, 5000);
+    f.FillPolygon(Canvas, c.Shape);
+    EXPECT_EQ(Canvas.CallsNamed("SelectClipRgn").size(), c.Clipped ? 2u : 0u) << c.Angle;
+    if (!c.Clipped) {
+      const auto Draws = Canvas.CallsNamed("StretchDraw");
+      ASSERT_EQ(Draws.size(), 1u);
+      EXPECT_EQ(Draws[0].Args, std::vector<int>({100, 50, 400, 150, 300, 1}));
+      EXPECT_TRUE(Canvas.CallsNamed("PlgBlt").empty());
     }
   }
 }

@@ -2,6 +2,7 @@
 // question, and what reaches the file.
 #include "common/FakeServices.h"
 #include "common/FullDisk.h"
+#include "common/PeakMemory.h"
 #include "platform/print/QtPrinter.h"
 #include "platform/print/WholePdf.h"
 
@@ -265,6 +266,59 @@ TEST(QtPrinter, WholePdfCheckFindsAFileCutShortOrWithAGap)
   EXPECT_TRUE(IsWholePdfFile(F.fileName()));
   EXPECT_FALSE(IsWholePdf(Written.left(Written.size() / 2)));
   EXPECT_FALSE(IsWholePdf(QByteArray(Written).remove(Written.size() / 3, 4096)));
+}
+
+namespace {
+
+// A PDF of many objects laid out as the writer lays them out: Count objects
+// of Pad bytes each, the table, the trailer.
+QByteArray ManyObjectsPdf(int Count, int Pad)
+{
+  QByteArray B("%PDF-1.4\n");
+  B.reserve(qsizetype(Count) * (Pad + 40) + qsizetype(Count) * 20 + 1024);
+  std::vector<qsizetype> At;
+  At.reserve(size_t(Count));
+  const QByteArray Filler(Pad, 'x');
+  for (int I = 1; I <= Count; ++I) {
+    At.push_back(B.size());
+    B += QByteArray::number(I) + " 0 obj\n(" + Filler + ")\nendobj\n";
+  }
+  const qsizetype Table = B.size();
+  B += "xref\n0 " + QByteArray::number(Count + 1) + "\n0000000000 65535 f \n";
+  for (const qsizetype A : At)
+    B += QByteArray::number(A).rightJustified(10, '0') + " 00000 n \n";
+  B += "trailer\n<< /Size " + QByteArray::number(Count + 1) + " >>\nstartxref\n" + QByteArray::number(Table) +
+       "\n%%EOF\n";
+  return B;
+}
+
+} // namespace
+
+// The check of a written job looks at every object all over the file: a
+// PDF of 64 MiB (a print job of many pictures) is checked without its
+// pages staying in the process, and still found whole or cut short.
+TEST(QtPrinter, WholePdfCheckOfALargeFileHoldsLittleOfIt)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("large.pdf");
+  const QByteArray Pdf = ManyObjectsPdf(90000, 800);
+  ASSERT_GT(Pdf.size(), 64 << 20);
+  {
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_EQ(F.write(Pdf), Pdf.size());
+  }
+  ASSERT_TRUE(IsWholePdf(Pdf));
+  EXPECT_EXIT(peak_memory::ExitWithPeak([&] { return IsWholePdfFile(Name); }, 16 << 10),
+              testing::ExitedWithCode(0), "");
+  const QString Cut = Dir.filePath("cut.pdf");
+  {
+    QFile F(Cut);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(F.write(QByteArray(Pdf).remove(Pdf.size() / 2, 100)) > 0);
+  }
+  EXPECT_FALSE(IsWholePdfFile(Cut));
 }
 
 // A temporary folder that fills while the job is written: the job fails,
