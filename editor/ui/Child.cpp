@@ -303,6 +303,8 @@ TChild::TChild(TMaster* Master, QWidget* Parent)
   MMWin->SetWorldWidth(1000);
   MMWin->SetWorldHeight(1000);
   MMWin->Color = ToQColor(EtikettHintergrund);
+  // The square between the scroll bars in the label background colour too.
+  MMWin->setCornerWidget(new TColouredPanel(MMWin, EtikettHintergrund));
   // The view holds still while a drag reaches the window's edge.
   MMWin->AutoScroll = false;
   grid->addWidget(LinHori, 0, 0, 1, 2);

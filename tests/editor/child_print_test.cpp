@@ -182,6 +182,16 @@ TEST(ChildPrint, DocumentWindowsDrawTheirScrollBarsWithOnePalette)
   };
   EXPECT_EQ(PanelColour(Second->Panel1), ToQColor(EtikettHintergrund));
   EXPECT_EQ(PanelColour(Second->Shape1), QColor(0x80, 0x80, 0x80));
+  // The square between the scroll bars, as the window shows it.
+  M->show();
+  QApplication::processEvents();
+  const QScrollBar* Vertical = Second->MMWin->verticalScrollBar();
+  const QScrollBar* Horizontal = Second->MMWin->horizontalScrollBar();
+  ASSERT_TRUE(Vertical->isVisible() && Horizontal->isVisible());
+  const QImage Shown = Second->MMWin->grab().toImage();
+  const QPoint Corner(Vertical->mapTo(Second->MMWin, Vertical->rect().center()).x(),
+                      Horizontal->mapTo(Second->MMWin, Horizontal->rect().center()).y());
+  EXPECT_EQ(QColor(Shown.pixel(Corner)), ToQColor(EtikettHintergrund));
   First->SetModified(false);
   Second->SetModified(false);
 }
