@@ -44,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -341,6 +342,15 @@ TEST(Journey10WindowDetails, WhatANewUserMeetsFirst)
     Click(palette, free, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_TRUE(WaitFor([&] { return m->size() == QSize(800, 600); })) << m->width() << "x" << m->height();
     SaveScreen(QStringLiteral("main window after shift click on the palette"));
+
+    // The document frames' title-bar buttons are the same pictures on every
+    // paint: a new one each time left its name in the toolkit's picture
+    // cache for good.
+    QStyle* style = QApplication::style();
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarCloseButton,
+          QStyle::SP_TitleBarNormalButton})
+      EXPECT_EQ(style->standardIcon(which).cacheKey(), style->standardIcon(which).cacheKey()) << int(which);
   });
 
   // Three of the text on the sheet.
