@@ -14,8 +14,8 @@ bool UseScanlines = false;
 
 namespace {
 
-// A colour table larger than this is never needed (one band per pixel of a
-// 1000-pixel printer rendering at most); larger counts mean damaged data.
+// A colour table larger than this is never needed; larger counts mean
+// damaged data.
 constexpr int32_t MaxColorCount = 65536;
 
 float FiniteOrZero(float Value) { return std::isfinite(Value) ? Value : 0.0f; }

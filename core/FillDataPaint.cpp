@@ -266,7 +266,12 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds, bool Unclipped)
     // bands a printer cannot tell apart are one shape.
     const platform::Pen OldPen = C.GetPen();
     const platform::Brush OldBrush = C.GetBrush();
-    RenderGradient(C, Bounds, 1, BandTolerance);
+    // A box far beyond any page (a damaged document's) is drawn as one that
+    // ends there, so that the painters' sums stay within an int.
+    constexpr int Far = 1 << 26;
+    const TRect Box(std::clamp(Bounds.Left, -Far, Far), std::clamp(Bounds.Top, -Far, Far),
+                    std::clamp(Bounds.Right, -Far, Far), std::clamp(Bounds.Bottom, -Far, Far));
+    RenderGradient(C, Box, 1, BandTolerance);
     C.GetPen() = OldPen;
     C.GetBrush() = OldBrush;
     return;

@@ -313,6 +313,31 @@ TEST(FillPaint, PrinterDrawsTheBandsAsShapesWithoutAPicture)
   }
 }
 
+// A box far beyond any page, as a damaged document may give one, prints
+// shapes whose corners are where the box lies, none wrapped round past
+// the largest int.
+TEST(FillPaint, PrinterShapesOfAHugeBoxStayInRange)
+{
+  constexpr int Huge = 1 << 30;
+  for (TGradienttyp Typ : {gtRadial, gtKegel, gtRect}) {
+    TFillData f;
+    MakeGradient(f, Typ);
+    f.SetAbstandX(0.4f);
+    f.SetAbstandY(0.3f);
+    RecordingCanvas c(platform::DT_RASPRINTER, 600, 600, 5000, 5000);
+    f.FillPolygon(c, std::vector<TPoint>{{0, 0}, {Huge, 0}, {Huge, Huge}, {0, Huge}});
+    size_t Shapes = 0;
+    for (const auto& Call : c.Calls()) {
+      if (Call.Name != QLatin1String("Ellipse") && Call.Name != QLatin1String("Polygon"))
+        continue;
+      ++Shapes;
+      for (int V : Call.Args)
+        ASSERT_GT(V, -Huge) << Typ << " " << Call.ToString().toStdString();
+    }
+    EXPECT_GT(Shapes, 0u) << Typ;
+  }
+}
+
 // What a gradient's rendering may cost: no more pixels than the box it
 // fills at the output's resolution, and a linear gradient (whose bands
 // change along the run alone) no more than one row of them, on the screen
