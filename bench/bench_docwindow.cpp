@@ -12,6 +12,7 @@
 // queue of a CUPS server of the benchmark's own (root only, else skipped).
 #include "../tests/printing/PrivateCups.h"
 #include "BenchMain.h"
+#include "PrintToPdf.h"
 
 #include "core/DefaultTexts.h"
 #include "core/Localizer.h"
@@ -125,47 +126,6 @@ void BM_RepaintWorkArea(benchmark::State& State)
 }
 BENCHMARK(BM_RepaintWorkArea)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// The heap in use, what was freed given back first.
-double HeapInUse()
-{
-  ::malloc_trim(0);
-  const struct mallinfo2 M = ::mallinfo2();
-  return double(M.uordblks + M.hblkhd);
-}
-
-// The PDF printer's file dialog: always the same file.
-class PdfFileAnswer : public platform::FileDialogService
-{
-public:
-  explicit PdfFileAnswer(const QString& File) : FFile(File) {}
-  bool OpenFile(platform::FileDialogOptions&) override { return false; }
-  bool SaveFile(platform::FileDialogOptions& Options) override
-  {
-    Options.FileName = FFile;
-    return true;
-  }
-
-private:
-  QString FFile;
-};
-
-// OK on every print dialog that comes up, Yes on every question.
-void ClickOkOnDialogs(QTimer& Timer)
-{
-  Timer.setInterval(5);
-  QObject::connect(&Timer, &QTimer::timeout, [] {
-    QWidget* W = QApplication::activeModalWidget();
-    if (auto* Box = qobject_cast<QMessageBox*>(W)) {
-      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes))
-        Yes->click();
-    } else if (W) {
-      if (auto* Ok = W->findChild<QPushButton*>(QStringLiteral("BtnOK")); Ok && Ok->isVisible())
-        Ok->click();
-    }
-  });
-  Timer.start();
-}
-
 // Cycles of a new CD document, a rectangle drawn and undone, a save, a
 // print when asked, and Close; the growth of the heap from the tenth cycle
 // on, per cycle.
@@ -182,16 +142,11 @@ double KeptPerCycle(TMaster& Master, const QString& Folder, int Cycles, bool Pri
     TEtikettFiler(C->Session()).Save(Folder + QStringLiteral("/Zyklus%1.lab").arg(i % 2));
     if (Print)
       C->mnuDruckenClick();
-    C->SetModified(false);
-    C->mnuSchliessenClick();
-    for (int k = 0; k < 3; ++k) {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      QCoreApplication::processEvents();
-    }
+    CloseBenchDocument(C);
     if (i == 9)
-      After10 = HeapInUse();
+      After10 = BenchHeapInUse();
   }
-  return (HeapInUse() - After10) / (Cycles - 10);
+  return (BenchHeapInUse() - After10) / (Cycles - 10);
 }
 
 void BM_DocumentCycles(benchmark::State& State)
@@ -261,9 +216,9 @@ void BM_DocumentCyclesPrinted(benchmark::State& State)
     platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
   }
   const QString Pdf = Dir.filePath(QStringLiteral("Zyklus.pdf"));
-  platform::SetFileDialogs(std::make_unique<PdfFileAnswer>(Pdf));
+  platform::SetFileDialogs(std::make_unique<BenchPdfFileAnswer>(Pdf));
   QTimer Clicker;
-  ClickOkOnDialogs(Clicker);
+  ClickOkOnBenchDialogs(Clicker);
   auto master = std::make_unique<TMaster>(setup);
   master->resize(1200, 900);
   master->show();

@@ -27,6 +27,7 @@
 //   QUIRA_BENCH_DOCS=/tmp/docs /usr/bin/time -v bench_figurecosts --benchmark_filter=wordart_many
 #include "BenchMain.h"
 #include "ManyFiguresDocument.h"
+#include "PrintToPdf.h"
 
 #include "tests/common/PeakMemory.h"
 #include "tests/document/DocFileWindow.h"
@@ -310,22 +311,6 @@ QString FigureDocument(const TFigureCase& Case, int Count, const QString& Folder
   });
 }
 
-// The print dialog's file: always the same one.
-class FigureCostsPdfAnswer : public platform::FileDialogService
-{
-public:
-  explicit FigureCostsPdfAnswer(const QString& File) : FFile(File) {}
-  bool OpenFile(platform::FileDialogOptions&) override { return false; }
-  bool SaveFile(platform::FileDialogOptions& Options) override
-  {
-    Options.FileName = FFile;
-    return true;
-  }
-
-private:
-  QString FFile;
-};
-
 // The program's own progress window, its last text noted.
 class FigureCostsProgress : public platform::CursorService
 {
@@ -362,22 +347,6 @@ public:
   QString Last;
 };
 
-void ClickOkOnPrintDialogs(QTimer& Timer)
-{
-  Timer.setInterval(5);
-  QObject::connect(&Timer, &QTimer::timeout, [] {
-    QWidget* W = QApplication::activeModalWidget();
-    if (auto* Box = qobject_cast<QMessageBox*>(W)) {
-      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes))
-        Yes->click();
-    } else if (W) {
-      if (auto* Ok = W->findChild<QPushButton*>(QStringLiteral("BtnOK")); Ok && Ok->isVisible())
-        Ok->click();
-    }
-  });
-  Timer.start();
-}
-
 void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
 {
   std::unique_ptr<QTemporaryDir> Temp;
@@ -408,7 +377,7 @@ void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
   InstallWidgetTextAccess(Localizer());
   InstallPrintDialogs();
   platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
-  platform::SetFileDialogs(std::make_unique<FigureCostsPdfAnswer>(Pdf));
+  platform::SetFileDialogs(std::make_unique<BenchPdfFileAnswer>(Pdf));
   auto Messages = std::make_unique<FigureCostsMessages>();
   FigureCostsMessages* Said = Messages.get();
   platform::SetMessages(std::move(Messages));
@@ -416,7 +385,7 @@ void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
   FigureCostsProgress* Stepped = Progress.get();
   platform::SetCursors(std::move(Progress));
   QTimer Clicker;
-  ClickOkOnPrintDialogs(Clicker);
+  ClickOkOnBenchDialogs(Clicker);
   auto Master = std::make_unique<TMaster>(Setup);
   Master->resize(1500, 1400);
   Master->show();
@@ -462,12 +431,7 @@ void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
       PrintMiB = Print.MiB();
     }
     PeakMiB = Whole.MiB();
-    C->SetModified(false);
-    C->mnuSchliessenClick();
-    for (int k = 0; k < 3; ++k) {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      QCoreApplication::processEvents();
-    }
+    CloseBenchDocument(C);
   }
   State.counters["file_MB"] = double(QFileInfo(Path).size()) / 1e6;
   State.counters["opened"] = Opened ? 1 : 0;

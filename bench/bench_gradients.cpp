@@ -22,6 +22,7 @@
 //   QUIRA_BENCH_DOCS=/tmp/gd /usr/bin/time -v bench_gradients --benchmark_filter=linear/20000
 #include "BenchMain.h"
 #include "ManyFiguresDocument.h"
+#include "PrintToPdf.h"
 
 #include "tests/common/PeakMemory.h"
 #include "tests/document/DocFileWindow.h"
@@ -134,45 +135,6 @@ QString GradientDocument(const TGradientCase& Case, int Count, const QString& Fo
   });
 }
 
-class GradientPdfAnswer : public platform::FileDialogService
-{
-public:
-  explicit GradientPdfAnswer(const QString& File) : FFile(File) {}
-  bool OpenFile(platform::FileDialogOptions&) override { return false; }
-  bool SaveFile(platform::FileDialogOptions& Options) override
-  {
-    Options.FileName = FFile;
-    return true;
-  }
-
-private:
-  QString FFile;
-};
-
-// OK on the print dialogs, Yes on questions.
-void ClickOkOnGradientDialogs(QTimer& Timer)
-{
-  Timer.setInterval(5);
-  QObject::connect(&Timer, &QTimer::timeout, [] {
-    QWidget* W = QApplication::activeModalWidget();
-    if (auto* Box = qobject_cast<QMessageBox*>(W)) {
-      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes))
-        Yes->click();
-    } else if (W) {
-      if (auto* Ok = W->findChild<QPushButton*>(QStringLiteral("BtnOK")); Ok && Ok->isVisible())
-        Ok->click();
-    }
-  });
-  Timer.start();
-}
-
-double GradientHeapInUse()
-{
-  ::malloc_trim(0);
-  const struct mallinfo2 M = ::mallinfo2();
-  return double(M.uordblks + M.hblkhd);
-}
-
 void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
 {
   const int Count = int(State.range(0));
@@ -194,9 +156,9 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
   InstallWidgetTextAccess(Localizer());
   InstallPrintDialogs();
   platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
-  platform::SetFileDialogs(std::make_unique<GradientPdfAnswer>(Pdf));
+  platform::SetFileDialogs(std::make_unique<BenchPdfFileAnswer>(Pdf));
   QTimer Clicker;
-  ClickOkOnGradientDialogs(Clicker);
+  ClickOkOnBenchDialogs(Clicker);
   auto Master = std::make_unique<TMaster>(Setup);
   Master->resize(1500, 1400);
   Master->show();
@@ -206,7 +168,7 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
   double KeptPerFigure = 0;
   bool Opened = false;
   for (auto _ : State) {
-    const double HeapBefore = GradientHeapInUse();
+    const double HeapBefore = BenchHeapInUse();
     QElapsedTimer Clock;
     peak_memory::TPeakGrowth Whole;
     {
@@ -251,14 +213,9 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
         PrintS = Clock.nsecsElapsed() / 1e9;
         PrintMiB = Print.MiB();
       }
-      KeptPerFigure = (GradientHeapInUse() - HeapBefore) / Count;
+      KeptPerFigure = (BenchHeapInUse() - HeapBefore) / Count;
       PeakMiB = Whole.MiB();
-      C->SetModified(false);
-      C->mnuSchliessenClick();
-      for (int k = 0; k < 3; ++k) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-      }
+      CloseBenchDocument(C);
     }
   }
   State.counters["file_MB"] = double(QFileInfo(Path).size()) / 1e6;
