@@ -6,6 +6,7 @@
 // oracle for the records each filter keeps, sorted or not. A filter that
 // fails leaves no records behind.
 #include "DataSourceSupport.h"
+#include "FilterOracles.h"
 #include "PostgresServer.h"
 #include "common/FakeServices.h"
 
@@ -119,33 +120,10 @@ bool EndsNumberKept(const QString& Shown, const char* Comparison, const QString&
 
 bool EndsDateKept(const QString& Shown, const char* Comparison, const QString& Value)
 {
-  const std::string C = Comparison;
-  if (C == "ist leer")
-    return Shown.isEmpty();
-  if (C == "ist nicht leer")
-    return !Shown.isEmpty();
-  const std::optional<QDate> A = EndsLabelDay(Shown);
-  if (!A)
-    return false;
-  const QDate V = *EndsLabelDay(Value);
-  if (C == "genau am")
-    return *A == V;
-  if (C == "nicht am")
-    return *A != V;
-  if (C == "nach dem")
-    return *A > V;
-  if (C == "genau oder nach dem")
-    return *A >= V;
-  if (C == "genau oder vor dem")
-    return *A <= V;
-  if (C == "vor dem")
-    return *A < V;
-  return *A >= V.addMonths(-1) && *A <= V.addMonths(1); // "ungefähr"
+  return FilterDateKept(Shown, Comparison, Value, EndsLabelDay);
 }
 
-const char* const EndsNumberComparisons[] = {"gleich",  "nicht gleich",  "ungefähr",
-                                             "größer",  "größer gleich", "kleiner gleich",
-                                             "kleiner", "ist leer",      "ist nicht leer"};
+const auto& EndsNumberComparisons = FilterNumberComparisons;
 const char* const EndsNumberValues[] = {"1234567890123456",
                                         "1234567890123455,9",
                                         "1234567890123456,1",
@@ -170,9 +148,7 @@ const char* const EndsNumberValues[] = {"1234567890123456",
                                         "5",
                                         "-5",
                                         "0"};
-const char* const EndsDateComparisons[] = {
-  "genau am",           "nicht am", "ungefähr", "nach dem",      "genau oder nach dem",
-  "genau oder vor dem", "vor dem",  "ist leer", "ist nicht leer"};
+const auto& EndsDateComparisons = FilterDateComparisons;
 const char* const EndsDateValues[] = {"31.12.9999", "30.12.9999", "15.12.9999", "01.12.9999", "30.11.9999",
                                       "03.04.2024", "01.01.1900", "30.12.1899", "29.12.1899", "01.01.1800",
                                       "31.01.0001", "15.01.0001", "01.01.0001"};

@@ -12,6 +12,7 @@
 // is read without a filter; the texts its labels show are the oracle for
 // the records each filter keeps, sorted or not.
 #include "DataSourceSupport.h"
+#include "FilterOracles.h"
 #include "XlsBookWriter.h"
 #include "common/FakeServices.h"
 
@@ -324,38 +325,13 @@ bool NumberKept(const QString& Shown, const char* Comparison, const QString& Val
 
 bool DateKept(const QString& Shown, const char* Comparison, const QString& Value)
 {
-  const std::string C = Comparison;
-  if (C == "ist leer")
-    return Shown.isEmpty();
-  if (C == "ist nicht leer")
-    return !Shown.isEmpty();
-  const std::optional<QDate> A = LabelDate(Shown);
-  if (!A)
-    return false;
-  const QDate V = *LabelDate(Value);
-  if (C == "genau am")
-    return *A == V;
-  if (C == "nicht am")
-    return *A != V;
-  if (C == "nach dem")
-    return *A > V;
-  if (C == "genau oder nach dem")
-    return *A >= V;
-  if (C == "genau oder vor dem")
-    return *A <= V;
-  if (C == "vor dem")
-    return *A < V;
-  return *A >= V.addMonths(-1) && *A <= V.addMonths(1); // "ungefähr"
+  return FilterDateKept(Shown, Comparison, Value, LabelDate);
 }
 
-const char* const NumberComparisons[] = {"gleich",  "nicht gleich",  "ungefähr",
-                                         "größer",  "größer gleich", "kleiner gleich",
-                                         "kleiner", "ist leer",      "ist nicht leer"};
+const auto& NumberComparisons = FilterNumberComparisons;
 const char* const NumberValues[] = {"0,3",      "3,3",         "11,9", "2,68", "2,675", "-2,68",    "1234,56",
                                     "99999999", "99999999,99", "1000", "0",    "7",     "100000000"};
-const char* const DateComparisons[] = {
-  "genau am",           "nicht am", "ungefähr", "nach dem",      "genau oder nach dem",
-  "genau oder vor dem", "vor dem",  "ist leer", "ist nicht leer"};
+const auto& DateComparisons = FilterDateComparisons;
 const char* const DateValues[] = {"03.04.2024", "01.01.2000", "01.01.1900"};
 
 class ShownValuesFilter : public ::testing::Test
