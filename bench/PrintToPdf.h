@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <malloc.h>
@@ -32,15 +33,21 @@ private:
   QString FFile;
 };
 
-// OK on every print dialog that comes up, Yes on every question.
-inline void ClickOkOnBenchDialogs(QTimer& Timer)
+// OK on every print dialog that comes up, Yes on every question, OK on
+// every message (its text added to Shown when given).
+inline void ClickOkOnBenchDialogs(QTimer& Timer, QStringList* Shown = nullptr)
 {
   Timer.setInterval(5);
-  QObject::connect(&Timer, &QTimer::timeout, [] {
+  QObject::connect(&Timer, &QTimer::timeout, [Shown] {
     QWidget* W = QApplication::activeModalWidget();
     if (auto* Box = qobject_cast<QMessageBox*>(W)) {
-      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes))
+      if (QAbstractButton* Yes = Box->button(QMessageBox::Yes)) {
         Yes->click();
+      } else if (QAbstractButton* Ok = Box->button(QMessageBox::Ok)) {
+        if (Shown)
+          *Shown << Box->text();
+        Ok->click();
+      }
     } else if (W) {
       if (auto* Ok = W->findChild<QPushButton*>(QStringLiteral("BtnOK")); Ok && Ok->isVisible())
         Ok->click();

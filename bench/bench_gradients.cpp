@@ -3,7 +3,8 @@
 // set's peak (MiB) and the time of opening the document (open_MiB,
 // open_s), of drawing its label at 100 and at 400 per cent in a 1280 x 1024
 // work area (draw100_s, draw400_MiB, draw400_s), and of printing that label
-// to PDF through the print command (print_MiB, print_s, pdf_MB); peak_MiB
+// to PDF through the print command (print_MiB, print_s, pdf_MB; refused 1
+// when the job ended with a message instead of a PDF); peak_MiB
 // is the peak of all of it against the resident set before the document
 // was opened, heap_kept_B_per_figure the heap still in use once the
 // document was drawn and printed (its figures, their fills and what they
@@ -47,6 +48,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -157,8 +159,11 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
   InstallPrintDialogs();
   platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
   platform::SetFileDialogs(std::make_unique<BenchPdfFileAnswer>(Pdf));
+  // A PDF of an earlier run is not this run's.
+  QFile::remove(Pdf);
   QTimer Clicker;
-  ClickOkOnBenchDialogs(Clicker);
+  QStringList Messages;
+  ClickOkOnBenchDialogs(Clicker, &Messages);
   auto Master = std::make_unique<TMaster>(Setup);
   Master->resize(1500, 1400);
   Master->show();
@@ -228,7 +233,10 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
   State.counters["print_MiB"] = PrintMiB;
   State.counters["print_s"] = PrintS;
   State.counters["pdf_MB"] = Opened ? double(QFileInfo(Pdf).size()) / 1e6 : 0;
+  State.counters["refused"] = Opened && !QFileInfo::exists(Pdf) ? 1 : 0;
   State.counters["peak_MiB"] = PeakMiB;
+  for (const QString& M : Messages)
+    std::fprintf(stderr, "message: %s\n", qPrintable(M));
   State.counters["heap_kept_B_per_figure"] = KeptPerFigure;
   Master.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

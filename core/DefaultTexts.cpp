@@ -407,6 +407,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_PRINTSERVICEDOWN",
    "Der Druckdienst ist nicht erreichbar: Der Druckauftrag für den Drucker %s wurde nicht gesendet."},
   {"Default", "IDS_PRINTERREFUSED", "Der Drucker %s hat den Druckauftrag nicht angenommen."},
+  {"Default", "IDS_PRINTPAGETOOLARGE",
+   "Die Seite braucht zum Drucken mehr Arbeitsspeicher, als ihr zusteht (%s): Radiale, konische und quadratische Farbverläufe werden als viele Flächen gedruckt. Es wurde nichts gedruckt. Verteilen Sie diese Farbverläufe auf mehrere Etiketten, oder wählen Sie lineare Farbverläufe."},
   {"Default", "IDS_PRINTSERVICESAYS", "Meldung des Druckdienstes: %s"},
   {"Default", "IDS_ETIKETTPRINTER1", "Der Druckauftrag wurde abgebrochen: %s"},
   {"Default", "IDS_ETIKETTPRINTER2",

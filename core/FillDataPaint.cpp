@@ -7,6 +7,7 @@
 #include "core/Numerics.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasPainter.h"
+#include "platform/PrintedPage.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -26,6 +27,44 @@ bool IsMetafile(const Canvas& C) { return C.Technology() == platform::DT_METAFIL
 // tells apart on screen or paper, and a gradient of 256 bands from one
 // colour to another becomes a few dozen shapes.
 constexpr int BandTolerance = 2;
+
+// What the band painters would add to a printed page: its bytes in the PDF
+// writer's page, as measured there (a new colour about 56 bytes, an
+// ellipse's four curves about 232, a polygon 16 and 12 for each point and
+// the closing one). Nothing is drawn.
+class TPageCostCanvas : public Canvas
+{
+public:
+  qint64 Bytes = 0;
+
+  int GetDeviceCaps(int Index) const override
+  {
+    return Index == platform::TECHNOLOGY ? platform::DT_RASPRINTER : 0;
+  }
+
+protected:
+  void PaintEllipse(const QRect&) override { Bytes += Colour() + 232; }
+  void PaintPolygons(const std::vector<QPolygon>& Polygons, int) override
+  {
+    Bytes += Colour();
+    for (const QPolygon& P : Polygons)
+      Bytes += 16 + 12 * (qint64(P.size()) + 1);
+  }
+
+private:
+  // The writer sets the colour again only when it changes.
+  qint64 Colour()
+  {
+    const TColor C = GetBrush().Color;
+    if (FHasColour && C == FColour)
+      return 0;
+    FHasColour = true;
+    FColour = C;
+    return 56;
+  }
+  bool FHasColour = false;
+  TColor FColour = 0;
+};
 
 // Pen style clear for the lifetime of the object.
 class TClearPen
@@ -271,6 +310,11 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds, bool Unclipped)
     constexpr int Far = 1 << 26;
     const TRect Box(std::clamp(Bounds.Left, -Far, Far), std::clamp(Bounds.Top, -Far, Far),
                     std::clamp(Bounds.Right, -Far, Far), std::clamp(Bounds.Bottom, -Far, Far));
+    // The page holds its shapes until it ends: they are counted against
+    // its room before they are drawn.
+    TPageCostCanvas Cost;
+    RenderGradient(Cost, Box, 1, BandTolerance);
+    platform::ReservePrintedBytes(Cost.Bytes);
     RenderGradient(C, Box, 1, BandTolerance);
     C.GetPen() = OldPen;
     C.GetBrush() = OldBrush;

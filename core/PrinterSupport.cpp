@@ -303,6 +303,8 @@ QString PrinterErrorText(const platform::PrinterError& E)
   case platform::PrinterFault::QueueNotAllowed: return RefusedText("IDS_PRINTERNOTALLOWED", E);
   case platform::PrinterFault::NoPrintService: return RefusedText("IDS_PRINTSERVICEDOWN", E);
   case platform::PrinterFault::QueueRefused: return RefusedText("IDS_PRINTERREFUSED", E);
+  case platform::PrinterFault::PageTooLarge:
+    return FormatLangText(QStringLiteral("IDS_PRINTPAGETOOLARGE"), {FileSizeText(E.Subject().toLongLong())});
   case platform::PrinterFault::Other: break;
   }
   return E.Message();

@@ -25,7 +25,9 @@ QString PdfPrinterName();
 // (FileNotWritten: the PDF file the user named) or the folder
 // (TempNotWritten: the temporary folder of the job's file) in Subject; the
 // others name the print queue, and of a queue that refused the job Message
-// holds the print service's own words.
+// holds the print service's own words. PageTooLarge: what a page draws
+// would take more memory than its room (PrintedPage.h); Subject is that
+// room in bytes.
 enum class PrinterFault {
   Other,
   FileNotWritten,
@@ -34,7 +36,8 @@ enum class PrinterFault {
   QueueNotAccepting,
   QueueNotAllowed,
   NoPrintService,
-  QueueRefused
+  QueueRefused,
+  PageTooLarge
 };
 
 // A failure of the printer or of its job (the job cannot start, a page

@@ -1,5 +1,6 @@
 #include "platform/print/QtPrinter.h"
 
+#include "platform/PrintedPage.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "platform/print/CupsQueue.h"
@@ -486,6 +487,7 @@ void QtPrinterDevice::BeginDoc()
                        QStringLiteral("The print job's file could not be made in %1").arg(JobTempFolder()));
   }
   FPrinting = true;
+  BeginPrintedPage();
 }
 
 void QtPrinterDevice::NewPage()
@@ -494,6 +496,8 @@ void QtPrinterDevice::NewPage()
     throw PrinterError(QStringLiteral("Printer is not currently printing"));
   if (!FCanvas->NewPage())
     throw PrinterError(QStringLiteral("The page could not be sent to the printer"));
+  // The page before is in the job's file now, and its memory free.
+  BeginPrintedPage();
 }
 
 void QtPrinterDevice::EndDoc()

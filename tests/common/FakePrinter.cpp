@@ -1,5 +1,7 @@
 #include "common/FakePrinter.h"
 
+#include "platform/PrintedPage.h"
+
 #include <cmath>
 #include <utility>
 
@@ -172,6 +174,8 @@ void FakePrinterDevice::BeginDoc()
     Page->SetDeviceCap(I, GetDeviceCaps(I));
   PageStarts = {0};
   PrintingValue = true;
+  // As the program's printer: a page's room is measured where it begins.
+  BeginPrintedPage();
 }
 
 void FakePrinterDevice::NewPage()
@@ -185,6 +189,7 @@ void FakePrinterDevice::NewPage()
   Log << QStringLiteral("NewPage");
   ++Pages;
   PageStarts.push_back(Page->Calls().size());
+  BeginPrintedPage();
 }
 
 void FakePrinterDevice::EndDoc()

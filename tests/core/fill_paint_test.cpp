@@ -5,7 +5,9 @@
 #include "core/GradientGeometry.h"
 #include "core/GradientPainters.h"
 #include "platform/CanvasPainter.h"
+#include "platform/CanvasPrinter.h"
 #include "platform/CanvasRecording.h"
+#include "platform/PrintedPage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +17,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cmath>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,6 +314,152 @@ TEST(FillPaint, PrinterDrawsTheBandsAsShapesWithoutAPicture)
     EXPECT_EQ(c.GetBrush().Color, clLime) << Typ;
     EXPECT_EQ(c.GetBrush().Style, platform::BrushStyle::Cross) << Typ;
     EXPECT_EQ(f.Bitmap().size(), QSize(1, 1)); // the printer does not touch the screen cache
+  }
+}
+
+// A printer that draws nothing: it counts the shapes it is given.
+class CountingPrinter : public platform::Canvas
+{
+public:
+  qint64 Shapes = 0;
+  int GetDeviceCaps(int Index) const override
+  {
+    return Index == platform::TECHNOLOGY ? platform::DT_RASPRINTER : 0;
+  }
+
+protected:
+  void PaintEllipse(const QRect&) override { ++Shapes; }
+  void PaintPolygons(const std::vector<QPolygon>& Polygons, int) override
+  {
+    Shapes += qint64(Polygons.size());
+  }
+};
+
+// The page's room put back as the program has it.
+struct PageLimitBack
+{
+  ~PageLimitBack()
+  {
+    platform::SetPrintedPageLimit(0);
+    platform::BeginPrintedPage();
+  }
+};
+
+// A page of radial, conical or square gradients takes their shapes in the
+// PDF writer's memory until it ends: the fill that would take the page past
+// its room is refused before it draws anything, with the room in bytes, and
+// the next page starts from nothing. A program holding more than the limit
+// still gets the floor for a page.
+TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
+{
+  PageLimitBack Back;
+  const std::vector<TPoint> Box = {{0, 0}, {1200, 0}, {1200, 900}, {0, 900}};
+  for (TGradienttyp Typ : {gtRadial, gtKegel, gtRect}) {
+    SCOPED_TRACE(int(Typ));
+    platform::SetPrintedPageLimit(1);
+    platform::BeginPrintedPage();
+    ASSERT_EQ(platform::PrintedPageRoom(), platform::PrintedPageFloor);
+    TFillData f;
+    MakeGradient(f, Typ);
+    CountingPrinter c;
+    qint64 Drawn = 0, Before = 0, ShapesBefore = 0;
+    std::optional<platform::PrinterError> Refusal;
+    while (!Refusal && Drawn < 50000) {
+      Before = platform::PrintedPageReserved();
+      ShapesBefore = c.Shapes;
+      try {
+        f.FillPolygon(c, Box);
+        ++Drawn;
+      } catch (const platform::PrinterError& E) {
+        Refusal = E;
+      }
+    }
+    ASSERT_TRUE(Refusal);
+    EXPECT_EQ(Refusal->Fault(), platform::PrinterFault::PageTooLarge);
+    EXPECT_EQ(Refusal->Subject(), QString::number(platform::PrintedPageFloor));
+    // Nothing of the refused fill is drawn or counted.
+    EXPECT_EQ(c.Shapes, ShapesBefore);
+    EXPECT_EQ(platform::PrintedPageReserved(), Before);
+    // The page holds what fits with a quarter to spare, and one fill more
+    // would not.
+    ASSERT_GT(Drawn, 100);
+    const qint64 PerFill = Before / Drawn;
+    EXPECT_LE(Before + Before / 4, platform::PrintedPageFloor);
+    EXPECT_GT((Before + PerFill) * 5 / 4, platform::PrintedPageFloor);
+    // The next page starts from nothing.
+    platform::BeginPrintedPage();
+    EXPECT_EQ(platform::PrintedPageReserved(), 0);
+    EXPECT_NO_THROW(f.FillPolygon(c, Box));
+    EXPECT_EQ(platform::PrintedPageReserved(), PerFill);
+  }
+  // A limit above what the program holds: the page gets what is left of it.
+  platform::SetPrintedPageLimit(platform::ResidentSetBytes() + (qint64(512) << 20));
+  platform::BeginPrintedPage();
+  EXPECT_NEAR(double(platform::PrintedPageRoom()), double(qint64(512) << 20), double(qint64(32) << 20));
+}
+
+// The page content of a PDF written by Qt, inflated.
+QByteArray PdfPageContent(const QString& File)
+{
+  QFile F(File);
+  if (!F.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray Pdf = F.readAll();
+  QByteArray Content;
+  for (qsizetype At = Pdf.indexOf("/FlateDecode"); At >= 0; At = Pdf.indexOf("/FlateDecode", At + 1)) {
+    const qsizetype Begin = Pdf.indexOf("stream\n", At) + 7;
+    const qsizetype End = Pdf.indexOf("endstream", Begin);
+    if (Begin < 7 || End < 0)
+      break;
+    QByteArray Packed(4, '\0');
+    qToBigEndian<quint32>(quint32(64 << 20), Packed.data());
+    Packed += Pdf.mid(Begin, End - Begin);
+    const QByteArray Plain = qUncompress(Packed);
+    if (Plain.contains(" m\n") || Plain.contains(" l\n"))
+      Content += Plain;
+  }
+  return Content;
+}
+
+// What a gradient reserves of its page is what the PDF writer's page then
+// holds of it: bytes of the page's content, measured on the written page.
+TEST(FillPaint, PrintedGradientsReserveWhatTheirPdfPageHolds)
+{
+  PageLimitBack Back;
+  constexpr int Dpi = 600;
+  const struct
+  {
+    TGradienttyp Typ;
+    int Colours;
+  } Cases[] = {{gtRadial, 256}, {gtRadial, 40}, {gtKegel, 256}, {gtKegel, 30}, {gtRect, 256}, {gtRect, 50}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(std::to_string(c.Typ) + " of " + std::to_string(c.Colours));
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("gradients.pdf"));
+    qint64 Reserved = 0;
+    {
+      QPdfWriter Writer(File);
+      Writer.setResolution(Dpi);
+      Writer.setPageSize(QPageSize(QSizeF(100, 100), QPageSize::Millimeter));
+      Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      platform::PainterCanvas Canvas(&Writer, platform::DT_RASPRINTER, Dpi, Dpi);
+      platform::BeginPrintedPage();
+      for (int i = 0; i < 40; ++i) {
+        TFillData f;
+        MakeGradient(f, c.Typ);
+        f.Palette().GetEntry(0)->SetColor(TColor(0x102030 + 0x030507 * i));
+        f.Palette().SetColorCount(c.Colours);
+        f.SetWinkel(float(9 * i));
+        const int X = 40 * i, Y = 30 * i, W = 120 + 40 * i, H = 100 + 25 * i;
+        f.FillPolygon(Canvas, std::vector<TPoint>{{X, Y}, {X + W, Y}, {X + W, Y + H}, {X, Y + H}});
+      }
+      Reserved = platform::PrintedPageReserved();
+    }
+    const QByteArray Content = PdfPageContent(File);
+    ASSERT_GT(Content.size(), 10000);
+    const double Ratio = double(Reserved) / double(Content.size());
+    EXPECT_GT(Ratio, 0.8) << Reserved << " reserved for " << Content.size() << " bytes";
+    EXPECT_LT(Ratio, 1.25) << Reserved << " reserved for " << Content.size() << " bytes";
   }
 }
 
