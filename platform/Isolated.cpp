@@ -1,5 +1,7 @@
 #include "platform/Isolated.h"
 
+#include "platform/ResidentMemory.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -32,20 +34,6 @@ bool WriteAll(int Fd, const char* Data, size_t Size)
     Size -= size_t(n);
   }
   return true;
-}
-
-// The memory the process holds (its resident set), in bytes; 0 when unknown.
-qint64 ResidentBytes(pid_t Pid)
-{
-  char name[64];
-  std::snprintf(name, sizeof name, "/proc/%d/statm", int(Pid));
-  FILE* f = std::fopen(name, "r");
-  if (!f)
-    return 0;
-  long size = 0, resident = 0;
-  const int got = std::fscanf(f, "%ld %ld", &size, &resident);
-  std::fclose(f);
-  return got == 2 ? qint64(resident) * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 qint64 NowMs()
@@ -106,7 +94,7 @@ IsolatedEnd RunIsolated(const std::function<void(IsolatedPipe&)>& Work,
   while (!cancelled) {
     if (MemoryLimit > 0 && NowMs() - looked >= 250) {
       looked = NowMs();
-      if (ResidentBytes(pid) > MemoryLimit) {
+      if (ResidentBytesOf(int(pid)) > MemoryLimit) {
         broken = cancelled = true;
         break;
       }

@@ -1,11 +1,9 @@
 #include "platform/PrintedPage.h"
 
 #include "platform/CanvasPrinter.h"
+#include "platform/ResidentMemory.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -19,17 +17,6 @@ qint64 Reserved = 0;
 qint64 RoomFrom(qint64 Resident) { return std::max(PrintedPageFloor, PrintedPageLimit() - Resident); }
 
 } // namespace
-
-qint64 ResidentSetBytes()
-{
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f)
-    return 0;
-  long size = 0, resident = 0;
-  const int got = std::fscanf(f, "%ld %ld", &size, &resident);
-  std::fclose(f);
-  return got == 2 ? qint64(resident) * ::sysconf(_SC_PAGESIZE) : 0;
-}
 
 qint64 PrintedPageLimit() { return Limit > 0 ? Limit : DefaultPrintedPageLimit; }
 

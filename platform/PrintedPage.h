@@ -36,7 +36,4 @@ void ReservePrintedBytes(qint64 Bytes);
 qint64 PrintedPageRoom();
 qint64 PrintedPageReserved();
 
-// The program's resident set in bytes (0 when unknown).
-qint64 ResidentSetBytes();
-
 } // namespace platform

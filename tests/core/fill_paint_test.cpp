@@ -1,5 +1,6 @@
 // Painting of fills: solid and gradient fills of polygons, poly-polygons and
 // regions, the screen cache, the printer renderings, the shades.
+#include "common/PdfContent.h"
 #include "core/FillData.h"
 #include "core/GradientCache.h"
 #include "core/GradientGeometry.h"
@@ -8,6 +9,7 @@
 #include "platform/CanvasPrinter.h"
 #include "platform/CanvasRecording.h"
 #include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <cmath>
 #include <malloc.h>
@@ -401,23 +402,10 @@ TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
 // The page content of a PDF written by Qt, inflated.
 QByteArray PdfPageContent(const QString& File)
 {
-  QFile F(File);
-  if (!F.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray Pdf = F.readAll();
   QByteArray Content;
-  for (qsizetype At = Pdf.indexOf("/FlateDecode"); At >= 0; At = Pdf.indexOf("/FlateDecode", At + 1)) {
-    const qsizetype Begin = Pdf.indexOf("stream\n", At) + 7;
-    const qsizetype End = Pdf.indexOf("endstream", Begin);
-    if (Begin < 7 || End < 0)
-      break;
-    QByteArray Packed(4, '\0');
-    qToBigEndian<quint32>(quint32(64 << 20), Packed.data());
-    Packed += Pdf.mid(Begin, End - Begin);
-    const QByteArray Plain = qUncompress(Packed);
+  for (const QByteArray& Plain : InflatedPdfStreams(File))
     if (Plain.contains(" m\n") || Plain.contains(" l\n"))
       Content += Plain;
-  }
   return Content;
 }
 

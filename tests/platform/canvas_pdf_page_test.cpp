@@ -1,14 +1,13 @@
 // What the painter canvas writes into a PDF page: upright boxes without an
 // outline (a barcode's bars) as rectangles, a plain text run without a
 // graphics state of its own; poppler's rendering shows them in place.
+#include "common/PdfContent.h"
 #include "platform/CanvasPainter.h"
 
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -23,28 +22,11 @@ constexpr int Dpi = 300;
 // The content streams of a PDF written by Qt, inflated and joined.
 QByteArray PageContent(const QString& File)
 {
-  QFile F(File);
-  if (!F.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray Pdf = F.readAll();
   QByteArray Content;
-  static const QRegularExpression Stream(
-    QStringLiteral("/Length (\\d+)( 0 R)?[^>]*/Filter /FlateDecode\\s*>>\\s*stream\\n"));
-  for (auto M = Stream.globalMatch(QString::fromLatin1(Pdf)); M.hasNext();) {
-    const auto Hit = M.next();
-    // The length may be an indirect object after the stream: read up to "endstream".
-    const qsizetype Begin = Hit.capturedEnd();
-    const qsizetype End = Pdf.indexOf("endstream", Begin);
-    if (End < 0)
-      continue;
-    QByteArray Packed(4, '\0');
-    qToBigEndian<quint32>(quint32(16 << 20), Packed.data());
-    Packed += Pdf.mid(Begin, End - Begin);
-    const QByteArray Plain = qUncompress(Packed);
-    // Font programs and pictures are binary; pages are text.
+  // Font programs and pictures are binary; pages are text.
+  for (const QByteArray& Plain : InflatedPdfStreams(File))
     if (Plain.contains(" Tf") || Plain.contains(" re\n") || Plain.contains(" cm\n"))
       Content += Plain;
-  }
   return Content;
 }
 
