@@ -66,6 +66,10 @@ private:
   TColor FColour = 0;
 };
 
+// What a strip of the banded printing adds to a printed page, as measured
+// in the PDF writer's page (where and how large the picture is drawn).
+constexpr qint64 BandedStripBytes = 80;
+
 // Pen style clear for the lifetime of the object.
 class TClearPen
 {
@@ -405,10 +409,14 @@ void TFillData::PaintBanded(Canvas& C, Region Rgn)
   const TRect bounds = Rgn.Box();
   Region old;
   const bool hadClip = C.GetClipRgn(old);
-  if (hadClip) {
-    C.SelectClipRgn(nullptr);
+  if (hadClip)
     Rgn.Combine(Rgn, old, platform::RGN_AND);
-  }
+  // Each strip is a picture on the page, which holds where it goes until
+  // the page ends.
+  if (IsPrinter(C))
+    platform::ReservePrintedBytes(BandedStripBytes * qint64(Rgn.ToQRegion().rectCount()));
+  if (hadClip)
+    C.SelectClipRgn(nullptr);
   LayBitmapThroughRegion(C, tmp.Snapshot(), Rgn, bounds);
   if (hadClip)
     C.SelectClipRgn(&old);

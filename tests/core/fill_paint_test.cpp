@@ -399,12 +399,13 @@ TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
   EXPECT_NEAR(double(platform::PrintedPageRoom()), double(qint64(512) << 20), double(qint64(32) << 20));
 }
 
-// The page content of a PDF written by Qt, inflated.
+// The page content of a PDF written by Qt, inflated: the writer starts
+// every page with its graphics state.
 QByteArray PdfPageContent(const QString& File)
 {
   QByteArray Content;
   for (const QByteArray& Plain : InflatedPdfStreams(File))
-    if (Plain.contains(" m\n") || Plain.contains(" l\n"))
+    if (Plain.startsWith("/GSa gs"))
       Content += Plain;
   return Content;
 }
@@ -415,13 +416,20 @@ TEST(FillPaint, PrintedGradientsReserveWhatTheirPdfPageHolds)
 {
   PageLimitBack Back;
   constexpr int Dpi = 600;
+  // Banded: the print dialog's row by row printing, each row of the
+  // shape's region a strip of the rendering (diamonds: a row each).
   const struct
   {
     TGradienttyp Typ;
     int Colours;
-  } Cases[] = {{gtRadial, 256}, {gtRadial, 40}, {gtKegel, 256}, {gtKegel, 30}, {gtRect, 256}, {gtRect, 50}};
+    bool Banded;
+  } Cases[] = {{gtRadial, 256, false}, {gtRadial, 40, false}, {gtKegel, 256, false}, {gtKegel, 30, false},
+               {gtRect, 256, false},   {gtRect, 50, false},   {gtRadial, 256, true}, {gtLinear, 256, true}};
   for (const auto& c : Cases) {
-    SCOPED_TRACE(std::to_string(c.Typ) + " of " + std::to_string(c.Colours));
+    SCOPED_TRACE(std::to_string(c.Typ) + " of " + std::to_string(c.Colours) + (c.Banded ? " banded" : ""));
+    std::optional<ScanlinesOn> Rows;
+    if (c.Banded)
+      Rows.emplace();
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("gradients.pdf"));
     qint64 Reserved = 0;
@@ -439,7 +447,10 @@ TEST(FillPaint, PrintedGradientsReserveWhatTheirPdfPageHolds)
         f.Palette().SetColorCount(c.Colours);
         f.SetWinkel(float(9 * i));
         const int X = 40 * i, Y = 30 * i, W = 120 + 40 * i, H = 100 + 25 * i;
-        f.FillPolygon(Canvas, std::vector<TPoint>{{X, Y}, {X + W, Y}, {X + W, Y + H}, {X, Y + H}});
+        const std::vector<TPoint> Box = {{X, Y}, {X + W, Y}, {X + W, Y + H}, {X, Y + H}};
+        const int MX = X + W / 2, MY = Y + H / 2;
+        const std::vector<TPoint> Diamond = {{MX, Y}, {X + W, MY}, {MX, Y + H}, {X, MY}};
+        f.FillPolygon(Canvas, c.Banded ? Diamond : Box);
       }
       Reserved = platform::PrintedPageReserved();
     }
