@@ -19,6 +19,83 @@ struct TRotationCache
 };
 TRotationCache RotationCache;
 
+// Neighbouring tokens of one format on one upright line go to the canvas
+// as one run of text, each character where its token and its measured
+// advances put it, as each token alone would stand. A printed page keeps
+// the frame of every run it is given (its font, colour and state, some 70
+// bytes) until it ends: a line of words costs that once, not once a word
+// and once a blank. A token alone is drawn as before: a word by its
+// advances, a blank as the font sets it.
+class TTokenRun
+{
+public:
+  explicit TTokenRun(TScaleCanvas& Canvas) : FCanvas(Canvas), FOrigin(Canvas.XToDevice(0)) {}
+
+  // Whether T, drawn as Text at the device point P, joins what is pending.
+  bool Continues(const TRTFToken& T, const QString& Text, TPoint P, bool PerCharacter, bool Upright) const
+  {
+    return !FText.isEmpty() && FJoinable && Joinable(T, Text, PerCharacter, Upright) && T.Format == FFormat &&
+           P.Y == FStart.Y && P.X >= FX.back();
+  }
+  // Takes T in; the canvas has its format (what was pending was drawn
+  // before it was set, unless T continues it).
+  void Add(const TRTFToken& T, const QString& Text, TPoint P, bool PerCharacter, bool Upright)
+  {
+    if (Text.isEmpty())
+      return;
+    if (FText.isEmpty()) {
+      FFormat = T.Format;
+      FStart = P;
+      FJoinable = Joinable(T, Text, PerCharacter, Upright);
+      FAlone = !PerCharacter;
+    } else {
+      FAlone = false;
+    }
+    for (qsizetype k = 0; k < Text.size(); ++k)
+      FX.push_back(PerCharacter && k > 0 ? P.X + Advance(T, k - 1) : P.X);
+    FEnd = PerCharacter ? P.X + Advance(T, Text.size() - 1) : P.X;
+    FText += Text;
+  }
+  void Flush()
+  {
+    if (FText.isEmpty())
+      return;
+    if (FAlone) {
+      FCanvas.Canvas->TextOut(FStart.X, FStart.Y, FText);
+    } else {
+      std::vector<int> Dx(FX.size());
+      for (size_t k = 0; k < FX.size(); ++k)
+        Dx[k] = (k + 1 < FX.size() ? FX[k + 1] : FEnd) - FX[k];
+      FCanvas.Canvas->ExtTextOut(FStart.X, FStart.Y, 0, nullptr, FText, Dx.data());
+    }
+    FText.clear();
+    FX.clear();
+  }
+
+private:
+  static bool Joinable(const TRTFToken& T, const QString& Text, bool PerCharacter, bool Upright)
+  {
+    return Upright && (PerCharacter ? T.Advances.size() >= size_t(Text.size()) : Text.size() == 1);
+  }
+  // Device distance from the token's start to the end of its unit K, from
+  // the measured advances, rounded so that the device position never
+  // drifts from the mm position.
+  int Advance(const TRTFToken& T, qsizetype K) const
+  {
+    return size_t(K) < T.Advances.size() ? FCanvas.XToDevice(T.Advances[size_t(K)]) - FOrigin : 0;
+  }
+
+  TScaleCanvas& FCanvas;
+  const int FOrigin;
+  TRTFFormat FFormat;
+  TPoint FStart;
+  QString FText;
+  std::vector<int> FX; // device x of each UTF-16 unit
+  int FEnd = 0;        // device x after the last
+  bool FJoinable = false;
+  bool FAlone = false; // one blank: drawn as the font sets it
+};
+
 } // namespace
 
 void TRTFDrawer::SetRTF(const QByteArray& Rtf)
@@ -261,25 +338,6 @@ void TRTFDrawer::NoteCutLines(size_t First)
   NoteCut(Lost, From, To);
 }
 
-void TRTFDrawer::DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
-                           bool PerCharacter)
-{
-  if (!PerCharacter) {
-    Canvas.Canvas->TextOut(X, Y, Text);
-    return;
-  }
-  // Distances from the measured advances, rounded so that the device
-  // position never drifts from the mm position.
-  std::vector<int> Dx(size_t(Text.size()), 0);
-  const int Origin = Canvas.XToDevice(0);
-  int Sum = 0;
-  for (size_t k = 0; k < Dx.size() && k < T.Advances.size(); ++k) {
-    Dx[k] = (Canvas.XToDevice(T.Advances[k]) - Origin) - Sum;
-    Sum += Dx[k];
-  }
-  Canvas.Canvas->ExtTextOut(X, Y, 0, nullptr, Text, Dx.data());
-}
-
 void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float CenterY, float Width,
                       float Height, float Angle, uint8_t VAlign, TRect& DrawnRect)
 {
@@ -308,6 +366,7 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
   auto& T = Tokens();
   FCutText.clear();
   FCutLastToken = -1;
+  TTokenRun Run(Canvas);
   float LineTop = Top;
   for (size_t li = 0; li < FLines.size(); ++li) {
     const TRTFLine& L = FLines[li];
@@ -330,8 +389,6 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
       TRTFToken& Tk = T[size_t(k)];
       if (Tk.Kind == tkParagraphEnd || Tk.Kind == tkAlignment)
         continue;
-      ApplyFormat(Canvas, Tk);
-      Canvas.SetFontAngle(Angle);
       QString Text = Tk.Text;
       const int DX = Canvas.XToDevice(X);
       // A word alone on its line is cut at the box's right edge.
@@ -345,13 +402,22 @@ void TRTFDrawer::Draw(TScaleCanvas& Canvas, uint8_t HAlign, float CenterX, float
       TPoint P(DX, DY);
       if (Angle != 0)
         RotatePoint(DX, DY, CX, CY, Angle, P);
-      DrawToken(Canvas, Tk, Text, P.X, P.Y, IsText(Tk));
+      // A token with nothing to draw (the break after a hyphen) leaves the
+      // run and the canvas's format as they are.
+      if (!Text.isEmpty()) {
+        if (!Run.Continues(Tk, Text, P, IsText(Tk), Angle == 0))
+          Run.Flush();
+        ApplyFormat(Canvas, Tk);
+        Canvas.SetFontAngle(Angle);
+        Run.Add(Tk, Text, P, IsText(Tk), Angle == 0);
+      }
       X += Tk.Width;
       if (HAlign == raJustify && !L.LastOfParagraph && Tk.Kind == tkBreak)
         X += (Width - L.Width) / float(L.Breaks);
     }
     LineTop += L.Height;
   }
+  Run.Flush();
   FCutText = FCutText.simplified();
   Canvas.GetFont().SetCharset(1);
 }
@@ -378,6 +444,7 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
   const int CX = Canvas.XToDevice(CenterX);
   const int CY = Canvas.YToDevice(CenterY);
   auto& T = Tokens();
+  TTokenRun Run(Canvas);
   float LineTop = Top;
   for (const TRTFLine& L : FLines) {
     if (!(LineTop + L.Height <= BoxBottom + 0.05f))
@@ -393,9 +460,6 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
       TRTFToken& Tk = T[size_t(k)];
       if (Tk.Kind == tkParagraphEnd || Tk.Kind == tkAlignment)
         continue;
-      ApplyFormat(Canvas, Tk);
-      if (Angle != 0)
-        Canvas.SetFontAngle(Angle);
       QString Text = Tk.Text;
       const int DX = Canvas.XToDevice(X);
       // A word is cut at the cell's right edge as in a text box.
@@ -405,13 +469,21 @@ void TRTFDrawer::DrawInCell(TScaleCanvas& Canvas, TRect& DrawnRect, float Center
       TPoint P(DX, DY);
       if (Angle != 0)
         RotatePoint(DX, DY, CX, CY, Angle, P);
-      DrawToken(Canvas, Tk, Text, P.X, P.Y, Tk.Kind == tkWord);
+      if (!Text.isEmpty()) {
+        if (!Run.Continues(Tk, Text, P, Tk.Kind == tkWord, Angle == 0))
+          Run.Flush();
+        ApplyFormat(Canvas, Tk);
+        if (Angle != 0)
+          Canvas.SetFontAngle(Angle);
+        Run.Add(Tk, Text, P, Tk.Kind == tkWord, Angle == 0);
+      }
       X += Tk.Width;
       if (L.Alignment == raJustify && !L.LastOfParagraph && Tk.Kind == tkBreak)
         X += (Width - L.Width) / float(L.Breaks);
     }
     LineTop += L.Height;
   }
+  Run.Flush();
   Canvas.GetFont().SetCharset(1);
 }
 

@@ -63,9 +63,6 @@ private:
   static void ApplyFormat(TScaleCanvas& Canvas, TRTFToken& T);
   // Device heights and ascents of the tokens of the lines that fit Height.
   void MeasureDevice(TScaleCanvas& Canvas, float Height, float Angle);
-  // Draws one token at the device point of its cell's top-left.
-  static void DrawToken(TScaleCanvas& Canvas, const TRTFToken& T, const QString& Text, int X, int Y,
-                        bool PerCharacter);
   // How many characters of T end within Width (mm) when T starts Offset mm
   // into the box, by its measured advances.
   static qsizetype KeptCharacters(const TRTFToken& T, double Offset, double Width);

@@ -73,6 +73,21 @@ void SetTokens(TRTFDrawer& D, std::initializer_list<std::pair<char, float>> Item
   }
 }
 
+// Every character drawn with the device x it starts at, in order.
+struct Glyph
+{
+  QChar Char;
+  int X;
+};
+std::vector<Glyph> Glyphs(const TextCapture& C)
+{
+  std::vector<Glyph> G;
+  for (const auto& R : C.Runs)
+    for (qsizetype k = 0; k < R.Text.size(); ++k)
+      G.push_back({R.Text[k], R.Origin.X + (size_t(k) < R.Offsets.size() ? R.Offsets[size_t(k)] : 0)});
+  return G;
+}
+
 TEST(RTFDraw, JustifySpreadsOverEveryBreakIncludingEmptyOnes)
 {
   DrawFixture F;
@@ -82,15 +97,25 @@ TEST(RTFDraw, JustifySpreadsOverEveryBreakIncludingEmptyOnes)
   TRect R;
   D.Draw(F.SC, raJustify, 50, 50, 35, 40, 0, 0, R);
   ASSERT_EQ(D.Lines().size(), 2u);
+  // A line of one format is one run; the break where the line was cut is
+  // not drawn.
+  ASSERT_EQ(F.Canvas.Runs.size(), 2u);
   // Line 1 is 32 mm wide with two breaks: each takes 1.5 mm more.
   const float Left = 32.5f;
-  const float Expected[] = {Left, Left + 10, Left + 11.5f, Left + 21.5f, Left + 25};
-  ASSERT_EQ(F.Canvas.Runs.size(), 6u); // the break where the line was cut is not drawn
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(F.Canvas.Runs[size_t(i)].Origin.X, F.SC.XToDevice(Expected[i])) << i;
+  const struct
+  {
+    char Char;
+    float X;
+  } Expected[] = {{'x', Left}, {'x', Left + 11.5f}, {' ', Left + 21.5f}, {'x', Left + 25}, {'x', Left}};
+  const std::vector<Glyph> G = Glyphs(F.Canvas);
+  ASSERT_EQ(G.size(), std::size(Expected));
+  for (size_t i = 0; i < G.size(); ++i) {
+    EXPECT_EQ(G[i].Char, QLatin1Char(Expected[i].Char)) << i;
+    EXPECT_EQ(G[i].X, F.SC.XToDevice(Expected[i].X)) << i;
+  }
   // The last word ends at the right edge; the last line stays left.
-  EXPECT_NEAR(F.Canvas.Runs[4].Origin.X + F.Canvas.Runs[4].Width, F.SC.XToDevice(Left + 35), 1);
-  EXPECT_EQ(F.Canvas.Runs[5].Origin.X, F.SC.XToDevice(Left));
+  EXPECT_NEAR(F.Canvas.Runs[0].Origin.X + F.Canvas.Runs[0].Width, F.SC.XToDevice(Left + 35), 1);
+  EXPECT_EQ(F.Canvas.Runs[1].Origin.X, F.SC.XToDevice(Left));
 }
 
 TEST(RTFDraw, JustifiedRealTextReachesTheRightEdge)
@@ -105,19 +130,22 @@ TEST(RTFDraw, JustifiedRealTextReachesTheRightEdge)
   const float CX = 60, W = 42;
   D.Draw(F.SC, raJustify, CX, 60, W, 100, 0, 0, R);
   ASSERT_GE(D.Lines().size(), 4u);
-  const auto& T = D.Tokens();
-  size_t Run = 0;
+  // The runs of a line go from left to right; each line starts again at
+  // the left edge.
+  std::vector<std::pair<size_t, size_t>> Lines;
+  for (size_t i = 0; i < F.Canvas.Runs.size(); ++i) {
+    if (i == 0 || F.Canvas.Runs[i].Origin.X <= F.Canvas.Runs[i - 1].Origin.X)
+      Lines.push_back({i, i});
+    Lines.back().second = i;
+  }
+  ASSERT_EQ(Lines.size(), D.Lines().size());
   int Spread = 0, Left = 0;
-  for (const TRTFLine& L : D.Lines()) {
-    size_t First = Run, Last = Run;
-    for (int k = L.First; k <= L.Last; ++k)
-      if (T[size_t(k)].Kind != tkParagraphEnd && T[size_t(k)].Kind != tkAlignment)
-        Last = Run++;
-    const auto& FirstRun = F.Canvas.Runs.at(First);
-    const auto& LastRun = F.Canvas.Runs.at(Last);
+  for (size_t l = 0; l < Lines.size(); ++l) {
+    const auto& FirstRun = F.Canvas.Runs.at(Lines[l].first);
+    const auto& LastRun = F.Canvas.Runs.at(Lines[l].second);
     EXPECT_EQ(FirstRun.Origin.X, F.SC.XToDevice(CX - W / 2));
     const int End = LastRun.Origin.X + LastRun.Width;
-    if (!L.LastOfParagraph) {
+    if (!D.Lines()[l].LastOfParagraph) {
       EXPECT_NEAR(End, F.SC.XToDevice(CX + W / 2), 1) << LastRun.Text.toStdString();
       ++Spread;
     } else {
@@ -127,7 +155,17 @@ TEST(RTFDraw, JustifiedRealTextReachesTheRightEdge)
   }
   EXPECT_GE(Spread, 2);
   EXPECT_EQ(Left, 2);
-  EXPECT_EQ(Run, F.Canvas.Runs.size());
+  // Every character is drawn once, the blanks within lines included (a
+  // line ends at a blank, which is not drawn).
+  QStringList Drawn;
+  for (const auto& [First, Last] : Lines) {
+    Drawn << QString();
+    for (size_t i = First; i <= Last; ++i)
+      Drawn.back() += F.Canvas.Runs[i].Text;
+  }
+  EXPECT_EQ(Drawn.join(QLatin1Char(' ')),
+            QStringLiteral("Lorem ipsum dolor-sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                           "incididunt ut labore. Second paragraph with a few more words in it."));
 }
 
 TEST(RTFDraw, CharactersPlacedByTheMeasuredAdvances)
@@ -192,11 +230,13 @@ TEST(RTFDraw, BaselinesOfALineAligned)
   D.SetRTF(QByteArray("{\\rtf1\\plain\\fs20 small {\\fs60 BIG} small}"));
   TRect R;
   D.Draw(F.SC, raLeft, 50, 50, 80, 40, 0, 0, R);
-  ASSERT_EQ(F.Canvas.Runs.size(), 5u);
+  // "small ", "BIG" and " small": a run for each format.
+  ASSERT_EQ(F.Canvas.Runs.size(), 3u);
+  EXPECT_EQ(F.Canvas.Runs[1].Text, QStringLiteral("BIG"));
   const int Base0 = F.Canvas.Runs[0].Origin.Y + D.Tokens()[0].DeviceAscent;
-  EXPECT_EQ(F.Canvas.Runs[2].Origin.Y + D.Tokens()[2].DeviceAscent, Base0);
-  EXPECT_EQ(F.Canvas.Runs[4].Origin.Y + D.Tokens()[4].DeviceAscent, Base0);
-  EXPECT_EQ(F.Canvas.Runs[2].Origin.Y, R.Top); // the tallest token starts at the top
+  EXPECT_EQ(F.Canvas.Runs[1].Origin.Y + D.Tokens()[2].DeviceAscent, Base0);
+  EXPECT_EQ(F.Canvas.Runs[2].Origin.Y + D.Tokens()[4].DeviceAscent, Base0);
+  EXPECT_EQ(F.Canvas.Runs[1].Origin.Y, R.Top); // the tallest token starts at the top
 }
 
 TEST(RTFDraw, ALoneWordIsCutAtTheRightEdge)
