@@ -582,7 +582,17 @@ void EnterFileName(QWidget* Dialog, const QString& Path)
 {
   auto* name = Find<QLineEdit>(Dialog, QStringLiteral("fileNameEdit"));
   ASSERT_NE(name, nullptr);
-  Retype(name, Path);
+  // The dialog reads its folder in the background and may put the name of
+  // a file it selects into the field meanwhile (on a busy machine after
+  // the typing): the name is typed again until the field holds it once the
+  // dialog is quiet.
+  for (int i = 0; i < 3; ++i) {
+    Retype(name, Path);
+    Settle();
+    if (name->text() == Path)
+      break;
+  }
+  EXPECT_EQ(name->text(), Path) << "the file dialog's field does not keep the name typed";
   Key(Qt::Key_Return);
 }
 
