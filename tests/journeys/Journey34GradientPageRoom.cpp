@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -101,8 +100,7 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
            {[](QWidget* wizard) { PrintWithEnter(wizard); },
             [&](QWidget* save) {
               ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
-              Retype(Find<QLineEdit>(save, QStringLiteral("fileNameEdit")), pdf);
-              Key(Qt::Key_Return);
+              EnterFileName(save, pdf);
             },
             [&](QWidget* message) {
               QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(message);
@@ -134,12 +132,8 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
     ASSERT_EQ(design->GetFigureCount(), 1);
     ASSERT_TRUE(design->GetFigure(0)->SetFillData(radial));
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
-           {[](QWidget* wizard) { PrintWithEnter(wizard); },
-            [&](QWidget* save) {
-              Retype(Find<QLineEdit>(save, QStringLiteral("fileNameEdit")), pdf);
-              Key(Qt::Key_Return);
-            }});
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* wizard) { PrintWithEnter(wizard); },
+                                                     [&](QWidget* save) { EnterFileName(save, pdf); }});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf) && m->isEnabled(); }, 60000));
     Settle();
     const TEtikett& sheet = c->Etikett();
