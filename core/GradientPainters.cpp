@@ -40,10 +40,16 @@ private:
   double FMargin;
 };
 
+// A solid brush of Colour.
+void RunColour(platform::Canvas& Canvas, TColor Colour)
+{
+  Canvas.GetBrush().Color = Colour;
+  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+}
+
 void BandColour(platform::Canvas& Canvas, TGradientpalette& Palette, int Index)
 {
-  Canvas.GetBrush().Color = Palette.GetColor(Index);
-  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
+  RunColour(Canvas, Palette.GetColor(Index));
 }
 
 void ClearPen(platform::Canvas& Canvas) { Canvas.GetPen().Style = platform::PenStyle::Clear; }
@@ -83,12 +89,6 @@ TBandRun JoinedBands(TGradientpalette& Palette, int First, int Count, int Tolera
     ++Last;
   }
   return {Last, RGB((Lo[0] + Hi[0] + 1) / 2, (Lo[1] + Hi[1] + 1) / 2, (Lo[2] + Hi[2] + 1) / 2)};
-}
-
-void RunColour(platform::Canvas& Canvas, TColor Colour)
-{
-  Canvas.GetBrush().Color = Colour;
-  Canvas.GetBrush().Style = platform::BrushStyle::Solid;
 }
 
 // Both offsets are fractions of their own side, so that the centre lies

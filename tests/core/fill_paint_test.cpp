@@ -68,6 +68,22 @@ void MakeGradient(TFillData& F, TGradienttyp Typ)
   F.SetRandabstand(0.4f);
 }
 
+// The band painter's own bands of F (margin 0.2, centre offsets 0.1 and
+// -0.2, as the callers set them), step 1, straight into a W x H picture.
+QImage BandsPaintedDirectly(TFillData& F, TGradienttyp Typ, int W, int H, double Angle)
+{
+  platform::ImageCanvas Direct(W, H);
+  const TRect R(0, 0, W, H);
+  TGradientpalette& P = F.Palette();
+  switch (Typ) {
+  case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, Angle); break;
+  case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
+  case gtKegel: PaintConeGradient(Direct, R, P, Angle, 0.1, -0.2); break;
+  default: PaintSquareGradient(Direct, R, P, 1, 0.2, Angle, 0.1, -0.2); break;
+  }
+  return Direct.Snapshot();
+}
+
 // The length of a linear gradient's run over a W x H box turned by Angle
 // degrees: the turned box's width, grown by a pixel on each side.
 int LinearRunLength(int W, int H, double Angle)
@@ -556,18 +572,7 @@ TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
     f.SetAbstandX(0.1f);
     f.SetAbstandY(-0.2f);
     // The painter's own bands, step 1, straight into a picture of the box.
-    platform::ImageCanvas Direct(c.W, c.H);
-    {
-      const TRect R(0, 0, c.W, c.H);
-      TGradientpalette& P = f.Palette();
-      switch (c.Typ) {
-      case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, c.Angle); break;
-      case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
-      case gtKegel: PaintConeGradient(Direct, R, P, c.Angle, 0.1, -0.2); break;
-      default: PaintSquareGradient(Direct, R, P, 1, 0.2, c.Angle, 0.1, -0.2); break;
-      }
-    }
-    const QImage Want = Direct.Snapshot();
+    const QImage Want = BandsPaintedDirectly(f, c.Typ, c.W, c.H, c.Angle);
     QImage Page(c.W + 20, c.H + 20, QImage::Format_RGB32);
     Page.fill(Qt::white);
     {
@@ -621,18 +626,7 @@ TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
     f.SetAbstandX(0.1f);
     f.SetAbstandY(-0.2f);
     f.Palette().SetColorCount(c.Colours);
-    platform::ImageCanvas Direct(W, H);
-    {
-      const TRect R(0, 0, W, H);
-      TGradientpalette& P = f.Palette();
-      switch (c.Typ) {
-      case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, c.Angle); break;
-      case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
-      case gtKegel: PaintConeGradient(Direct, R, P, c.Angle, 0.1, -0.2); break;
-      default: PaintSquareGradient(Direct, R, P, 1, 0.2, c.Angle, 0.1, -0.2); break;
-      }
-    }
-    const QImage Want = Direct.Snapshot();
+    const QImage Want = BandsPaintedDirectly(f, c.Typ, W, H, c.Angle);
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("gradient.pdf"));
     {

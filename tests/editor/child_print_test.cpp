@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace editor_child_print_test_cases {
 
 namespace {
@@ -32,6 +34,28 @@ public:
     A.LabelCount = 2;
     A.Pattern = QString(4, '1');
     return true;
+  }
+};
+
+// Two new document windows of one main window, let go unsaved at the end.
+struct TwoDocumentWindows
+{
+  TEditorEnv Env;
+  std::unique_ptr<TMaster> M = Env.MakeMaster();
+  TChild* First = nullptr;
+  TChild* Second = nullptr;
+  TwoDocumentWindows()
+  {
+    M->NewChild();
+    First = M->ActiveChild();
+    M->NewChild();
+    Second = M->ActiveChild();
+  }
+  ~TwoDocumentWindows()
+  {
+    for (TChild* C : {First, Second})
+      if (C)
+        C->SetModified(false);
   }
 };
 
@@ -135,12 +159,9 @@ TEST(ChildPrint, NeitherAPrintNorAClosedWindowLeavesStylePictures)
 // every window opened and closed.
 TEST(ChildPrint, DocumentWindowsShareOneIconPicture)
 {
-  TEditorEnv Env;
-  auto M = Env.MakeMaster();
-  M->NewChild();
-  TChild* First = M->ActiveChild();
-  M->NewChild();
-  TChild* Second = M->ActiveChild();
+  TwoDocumentWindows W;
+  TChild* First = W.First;
+  TChild* Second = W.Second;
   ASSERT_NE(First, nullptr);
   ASSERT_NE(Second, nullptr);
   ASSERT_NE(First, Second);
@@ -149,8 +170,6 @@ TEST(ChildPrint, DocumentWindowsShareOneIconPicture)
   const QPixmap B = Second->parentWidget()->windowIcon().pixmap(32, 32);
   EXPECT_EQ(A.cacheKey(), B.cacheKey());
   EXPECT_EQ(First->windowIcon().cacheKey(), Second->windowIcon().cacheKey());
-  First->SetModified(false);
-  Second->SetModified(false);
 }
 
 // The scroll bars of every document window are drawn with one palette:
@@ -159,12 +178,9 @@ TEST(ChildPrint, DocumentWindowsShareOneIconPicture)
 // every window opened and closed. The window's panels keep their colours.
 TEST(ChildPrint, DocumentWindowsDrawTheirScrollBarsWithOnePalette)
 {
-  TEditorEnv Env;
-  auto M = Env.MakeMaster();
-  M->NewChild();
-  TChild* First = M->ActiveChild();
-  M->NewChild();
-  TChild* Second = M->ActiveChild();
+  TwoDocumentWindows W;
+  TChild* First = W.First;
+  TChild* Second = W.Second;
   ASSERT_NE(First, Second);
   for (Qt::Orientation Which : {Qt::Horizontal, Qt::Vertical}) {
     const QScrollBar* A = Which == Qt::Horizontal ? First->MMWin->horizontalScrollBar()
@@ -183,7 +199,7 @@ TEST(ChildPrint, DocumentWindowsDrawTheirScrollBarsWithOnePalette)
   EXPECT_EQ(PanelColour(Second->Panel1), ToQColor(EtikettHintergrund));
   EXPECT_EQ(PanelColour(Second->Shape1), QColor(0x80, 0x80, 0x80));
   // The square between the scroll bars, as the window shows it.
-  M->show();
+  W.M->show();
   QApplication::processEvents();
   const QScrollBar* Vertical = Second->MMWin->verticalScrollBar();
   const QScrollBar* Horizontal = Second->MMWin->horizontalScrollBar();
@@ -192,8 +208,6 @@ TEST(ChildPrint, DocumentWindowsDrawTheirScrollBarsWithOnePalette)
   const QPoint Corner(Vertical->mapTo(Second->MMWin, Vertical->rect().center()).x(),
                       Horizontal->mapTo(Second->MMWin, Horizontal->rect().center()).y());
   EXPECT_EQ(QColor(Shown.pixel(Corner)), ToQColor(EtikettHintergrund));
-  First->SetModified(false);
-  Second->SetModified(false);
 }
 
 } // namespace editor_child_print_test_cases

@@ -249,6 +249,18 @@ protected:
     return D->DeviceName() == Name;
   }
   ~CupsRasterTest() override { platform::QtPrinterDevice::SetStoppedQueueQuestion(nullptr); }
+  // Runs the print command, which says nothing, and reads back what
+  // QueueName made of the job into Raster once the queue is idle (no
+  // pages when it does not get there within WaitMs).
+  RasterPage PrintedRaster(const QString& QueueName, const QString& Raster, bool AllPages = false,
+                           int WaitMs = 60000)
+  {
+    Print();
+    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
+    const bool Idle = Cups.WaitUntilIdle(QueueName, WaitMs);
+    EXPECT_TRUE(Idle) << Cups.ErrorLog().toStdString();
+    return Idle ? ReadRaster(Raster, AllPages) : RasterPage();
+  }
   PrivateCups Cups;
   QString Queue = QStringLiteral("quira-label-%1").arg(::getpid());
   QString Output;
@@ -304,10 +316,7 @@ TEST_F(CupsRasterTest, EveryEanOfASheetReadsAt203Dpi)
   Answers->Auswahl.SheetCount = 1;
   Answers->Auswahl.CountIsSheets = true;
   Answers->Auswahl.Pattern = QString(14, '1');
-  Print();
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
-  const RasterPage Page = ReadRaster(Output);
+  const RasterPage Page = PrintedRaster(Queue, Output);
   ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
   EXPECT_EQ(Page.DpiX, 203);
   EXPECT_EQ(Page.DpiY, 203);
@@ -354,10 +363,7 @@ TEST_F(CupsRasterTest, GradientsPrintTheirBandsAt203Dpi)
   Answers->Auswahl.SheetCount = 1;
   Answers->Auswahl.CountIsSheets = true;
   Answers->Auswahl.Pattern = QStringLiteral("1");
-  Print();
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
-  const RasterPage Page = ReadRaster(Output);
+  const RasterPage Page = PrintedRaster(Queue, Output);
   ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
   ASSERT_EQ(Page.DpiX, 203);
   Page.Image.save(QUIRA_TEST_OUT "/cups_gradients_203.png");
@@ -436,10 +442,7 @@ TEST_F(CupsRasterTest, AWorkbooksUpcColumnReadsAt203Dpi)
   Design->AddFigure(std::move(B), false);
   Child.Records = &Records;
   Answers->Dataset.Serial.Pattern = QString(24, '1');
-  Print();
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
-  const RasterPage Page = ReadRaster(Output);
+  const RasterPage Page = PrintedRaster(Queue, Output);
   ASSERT_GE(Page.Pages, 1) << Cups.ErrorLog().toStdString();
   EXPECT_EQ(Page.DpiX, 203);
   QTemporaryDir Crops;
@@ -563,10 +566,7 @@ TEST_F(CupsRasterTest, AResolutionNoPrinterHasIsNotTheJobs)
   Answers->Auswahl.SheetCount = 1;
   Answers->Auswahl.CountIsSheets = true;
   Answers->Auswahl.Pattern = QString(14, '1');
-  Print();
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-  ASSERT_TRUE(Cups.WaitUntilIdle(OneDpi, 60000)) << Cups.ErrorLog().toStdString();
-  const RasterPage Page = ReadRaster(Raster);
+  const RasterPage Page = PrintedRaster(OneDpi, Raster);
   ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
   EXPECT_EQ(Page.DpiX, 300);
   Page.Image.save(QUIRA_TEST_OUT "/cups_ean_1dpi_driver.png");
@@ -725,10 +725,7 @@ TEST_F(CupsRasterTest, EveryUpcOfAWorkbookReadsInA30mmFrameAt203Dpi)
   Design->AddFigure(std::move(B), false);
   Child.Records = &Records;
   Answers->Dataset.Serial.Pattern = QString(70, '1');
-  Print();
-  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-  ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 120000)) << Cups.ErrorLog().toStdString();
-  const RasterPage Pages = ReadRaster(Output, true);
+  const RasterPage Pages = PrintedRaster(Queue, Output, true, 120000);
   ASSERT_EQ(Pages.DpiX, 203);
   ASSERT_EQ(Pages.Pages, (Records.RecordCount() + 69) / 70) << Cups.ErrorLog().toStdString();
   QTemporaryDir Crops;
@@ -809,10 +806,7 @@ TEST_F(CupsRasterTest, EverySymbologyReadsAtItsNarrowestModuleAt203And300Dpi)
     ASSERT_TRUE(Choose(platform::PdfPrinterName()));
     ASSERT_TRUE(Choose(Queue));
     QFile::remove(Output);
-    Print();
-    EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join("; ").toStdString();
-    ASSERT_TRUE(Cups.WaitUntilIdle(Queue, 60000)) << Cups.ErrorLog().toStdString();
-    const RasterPage Page = ReadRaster(Output);
+    const RasterPage Page = PrintedRaster(Queue, Output);
     ASSERT_EQ(Page.DpiX, Dpi) << Cups.ErrorLog().toStdString();
     Page.Image.save(QStringLiteral(QUIRA_TEST_OUT "/cups_symbologies_%1.png").arg(Dpi));
     QTemporaryDir Crops;
