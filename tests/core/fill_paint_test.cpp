@@ -68,18 +68,29 @@ void MakeGradient(TFillData& F, TGradienttyp Typ)
   F.SetRandabstand(0.4f);
 }
 
-// The band painter's own bands of F (margin 0.2, centre offsets 0.1 and
-// -0.2, as the callers set them), step 1, straight into a W x H picture.
-QImage BandsPaintedDirectly(TFillData& F, TGradienttyp Typ, int W, int H, double Angle)
+// A gradient of Typ turned by Angle with a margin and its centre off the
+// middle: every setting the painters take.
+void MakeOffsetGradient(TFillData& F, TGradienttyp Typ, float Angle)
+{
+  MakeGradient(F, Typ);
+  F.SetWinkel(Angle);
+  F.SetRandabstand(0.2f);
+  F.SetAbstandX(0.1f);
+  F.SetAbstandY(-0.2f);
+}
+
+// The band painter's own bands of F, step 1, straight into a W x H picture.
+QImage BandsPaintedDirectly(TFillData& F, int W, int H)
 {
   platform::ImageCanvas Direct(W, H);
   const TRect R(0, 0, W, H);
   TGradientpalette& P = F.Palette();
-  switch (Typ) {
-  case gtLinear: PaintLinearGradient(Direct, R, P, 1, 0.2, Angle); break;
-  case gtRadial: PaintRadialGradient(Direct, R, P, 1, 0.2, 0.1, -0.2); break;
-  case gtKegel: PaintConeGradient(Direct, R, P, Angle, 0.1, -0.2); break;
-  default: PaintSquareGradient(Direct, R, P, 1, 0.2, Angle, 0.1, -0.2); break;
+  const double Margin = F.Randabstand(), X = F.AbstandX(), Y = F.AbstandY(), Angle = F.Winkel();
+  switch (F.Typ()) {
+  case gtLinear: PaintLinearGradient(Direct, R, P, 1, Margin, Angle); break;
+  case gtRadial: PaintRadialGradient(Direct, R, P, 1, Margin, X, Y); break;
+  case gtKegel: PaintConeGradient(Direct, R, P, Angle, X, Y); break;
+  default: PaintSquareGradient(Direct, R, P, 1, Margin, Angle, X, Y); break;
   }
   return Direct.Snapshot();
 }
@@ -566,13 +577,9 @@ TEST(FillPaint, RenderedGradientMatchesTheBandsPaintedDirectly)
   };
   for (const auto& c : Cases) {
     TFillData f;
-    MakeGradient(f, c.Typ);
-    f.SetWinkel(c.Angle);
-    f.SetRandabstand(0.2f);
-    f.SetAbstandX(0.1f);
-    f.SetAbstandY(-0.2f);
+    MakeOffsetGradient(f, c.Typ, c.Angle);
     // The painter's own bands, step 1, straight into a picture of the box.
-    const QImage Want = BandsPaintedDirectly(f, c.Typ, c.W, c.H, c.Angle);
+    const QImage Want = BandsPaintedDirectly(f, c.W, c.H);
     QImage Page(c.W + 20, c.H + 20, QImage::Format_RGB32);
     Page.fill(Qt::white);
     {
@@ -620,13 +627,9 @@ TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
   constexpr int Dpi = 300, W = 440, H = 320, At = 20;
   for (const auto& c : Cases) {
     TFillData f;
-    MakeGradient(f, c.Typ);
-    f.SetWinkel(c.Angle);
-    f.SetRandabstand(0.2f);
-    f.SetAbstandX(0.1f);
-    f.SetAbstandY(-0.2f);
+    MakeOffsetGradient(f, c.Typ, c.Angle);
     f.Palette().SetColorCount(c.Colours);
-    const QImage Want = BandsPaintedDirectly(f, c.Typ, W, H, c.Angle);
+    const QImage Want = BandsPaintedDirectly(f, W, H);
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("gradient.pdf"));
     {
