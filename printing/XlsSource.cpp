@@ -174,7 +174,7 @@ QString LeapDay1900(const QTime& Time, bool WithTime, bool ForName)
 // A number cell by the section of its cell format it falls in: a date, a
 // time, a date with a time (a date alone when the time is midnight), else a
 // whole number as qint64 and any other as a double. A day number outside
-// the calendar stays a number.
+// the calendar is the sheet's "########".
 QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName)
 {
   const double V = C.Value;
@@ -188,12 +188,14 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
     Seen = TFieldType::Other;
     return QVariant();
   }
-  // A negative number is no day: the spreadsheet fills its cell with "#".
-  if (Kind != TBiffNumberFormat::Plain && V < 0) {
+  // A negative number is no day, nor one past 31 December 9999: the
+  // spreadsheet fills its cell with "#". A text among the column's days,
+  // it leaves the column one of dates.
+  if (Kind != TBiffNumberFormat::Plain && (V < 0 || V >= double(XlsLastDay(S.Date1904) + 1))) {
     Seen = TFieldType::String;
     return QStringLiteral("########");
   }
-  if (Kind != TBiffNumberFormat::Plain && V < double(XlsLastDay(S.Date1904) + 1)) {
+  if (Kind != TBiffNumberFormat::Plain) {
     // The spreadsheet shows the time rounded to the second, also where that
     // carries into the next minute, hour or day; a format of the date alone
     // shows the day the number falls on.
