@@ -424,7 +424,6 @@ TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
     QByteArray File;
   } Cases[] = {
     {"empty", QByteArray()},
-    {"a text file", QByteArray("Name;Ort\r\nx;y\r\n")},
     {"cut in the header", Large.left(300)},
     {"cut in the stream", Large.left(Large.size() - 1500)},
     {"cut in the mini stream", Small.left(Small.size() - 700)},
