@@ -432,11 +432,11 @@ void TFilterFelder::Clear()
 }
 
 void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
-                             TFieldType Type)
+                             TFieldType Type, bool ShownTexts)
 {
   if (FItems.isEmpty())
     FItems.append(TItem());
-  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type});
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts});
 }
 
 int TFilterFelder::IndexOfName(const QString& Name) const
@@ -476,7 +476,8 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
     const TDataField& F = Fields[i];
     const uint8_t Kind = FilterKindOf(F.DataType);
     if (Kind != TFilterKind::fkNoData)
-      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType);
+      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType,
+                      F.ShownTextsCompared && Kind != TFilterKind::fkText);
   }
 }
 
@@ -950,6 +951,46 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
 
 // --- Rows ----------------------------------------------------------------------
 
+namespace {
+
+// Whether the field called Name offers the comparisons only texts have.
+bool OffersTextComparisons(const TFilterFelder& Felder, const QString& Name)
+{
+  const int i = Felder.IndexOfName(Name);
+  return i > 0 && Felder.Item(i).ShownTexts && Felder.Item(i).Kind != TFilterKind::fkText;
+}
+
+// The comparisons of the field called Name for Comparison (a text of the
+// current language): its kind's, or those of texts for a comparison only
+// texts have where the field offers them.
+std::unique_ptr<TCustomFilterOP> FilterOPFor(const TFilterFelder& Felder, const QString& Name,
+                                             const QString& Comparison)
+{
+  std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Felder.KindOf(Name));
+  if (OP->IndexOf(Comparison) == 0 && OffersTextComparisons(Felder, Name))
+    if (auto Text = std::make_unique<TFilterStringOP>(); TFilterStringOP::TextOnly(Text->IndexOf(Comparison)))
+      return Text;
+  return OP;
+}
+
+} // namespace
+
+QStringList TFilterRows::Offered(int Row) const
+{
+  const QString& Field = FRows[size_t(Row)].Field;
+  const std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Felder.KindOf(Field));
+  QStringList List;
+  for (int i = 0; i < OP->Count(); ++i)
+    List << OP->GetText(i);
+  if (OffersTextComparisons(Felder, Field)) {
+    const TFilterStringOP Text;
+    for (int i = 1; i < Text.Count(); ++i)
+      if (TFilterStringOP::TextOnly(i))
+        List << Text.GetText(i);
+  }
+  return List;
+}
+
 TFilterRows::TFilterRows()
 {
   for (TRow& R : FRows)
@@ -972,7 +1013,7 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     const bool Changed = R.Field != Text;
     R.Field = Text;
     if (Changed) {
-      R.OP = NewFilterOP(Felder.KindOf(Text));
+      R.OP = FilterOPFor(Felder, Text, R.Comparison);
       if (R.OP->IndexOf(R.Comparison) == 0) {
         R.Comparison.clear();
         R.Value.clear();
@@ -981,7 +1022,17 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     }
     break;
   }
-  case 1: R.Comparison = Text; break;
+  case 1: {
+    R.Comparison = Text;
+    // "enthält" on a number compares the text the label shows; "gleich"
+    // the number again.
+    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text); OP->Kind() != R.OP->Kind()) {
+      R.OP = std::move(OP);
+      if (!R.Value.isEmpty() && !R.OP->IsValidValue(R.Value))
+        R.Value.clear();
+    }
+    break;
+  }
   default: R.Value = Text; break;
   }
   if (Text.isEmpty()) {
@@ -1019,6 +1070,23 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     if (i <= 0 || Felder.Item(i).FieldIndex < 0)
       continue;
     const TFilterFelder::TItem& F = Felder.Item(i);
+    // A text comparison of numbers or dates compares the texts their labels
+    // show, where the source has them; a filter that cannot is named, not
+    // left out.
+    if (R.OP->Kind() == TFilterKind::fkText && F.Kind != TFilterKind::fkText) {
+      const QString Shown = Fields.ShownText ? Fields.ShownText(F.FieldIndex) : QString();
+      if (Shown.isEmpty())
+        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
+                                       {FilterMessagePart(R.Field) + QStringLiteral(" \"") +
+                                        FilterMessagePart(R.Comparison) + u'"'}));
+      QVariantList P;
+      const QString C = R.OP->GetSqlCondition(TSqlColumn{Shown}, R.Comparison, R.Value, P);
+      if (!C.trimmed().isEmpty()) {
+        Conditions << C;
+        Params << P;
+      }
+      continue;
+    }
     TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
                    Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
     if (Fields.Compared && F.Type != TFieldType::Boolean)
@@ -1084,6 +1152,18 @@ std::optional<QStringList> CriteriaParts(const QString& Text)
   return Parts;
 }
 
+QString TFilterRows::GetKinds() const
+{
+  QString Kinds;
+  bool Any = false;
+  for (const TRow& R : FRows) {
+    const uint8_t Kind = R.Field.isEmpty() ? uint8_t(TFilterKind::fkNoData) : R.OP->Kind();
+    Kinds += QChar(u'0' + Kind);
+    Any = Any || Kind != TFilterKind::fkNoData;
+  }
+  return Any ? Kinds : QString();
+}
+
 QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
@@ -1095,7 +1175,7 @@ QString TFilterRows::GetCriteria() const
   return JoinCriteriaParts(Parts);
 }
 
-bool TFilterRows::SetCriteria(const QString& Text)
+bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
 {
   const std::optional<QStringList> Read = CriteriaParts(Text);
   if (!Read)
@@ -1119,13 +1199,34 @@ bool TFilterRows::SetCriteria(const QString& Text)
       R.Comparison.clear();
       R.Value.clear();
     }
-    R.OP = NewFilterOP(Felder.KindOf(R.Field));
-    // The comparison in the words of the language now chosen.
-    if (!R.Field.isEmpty() && !R.Comparison.isEmpty() && R.OP->IndexOf(R.Comparison) == 0) {
-      if (const int C = R.OP->IndexInAnyLanguage(R.Comparison); C > 0)
+    const uint8_t Kind = Felder.KindOf(R.Field);
+    R.OP = NewFilterOP(Kind);
+    // The comparison in the words of the language now chosen, as the kind
+    // it was saved for compares.
+    if (!R.Field.isEmpty() && !R.Comparison.isEmpty()) {
+      const QChar Saved = i < Kinds.size() ? Kinds[i] : QChar();
+      const bool Told = Saved >= u'1' && Saved <= u'3';
+      uint8_t Written = Told ? uint8_t(Saved.unicode() - u'0') : Kind;
+      // Kept before the kinds were: a word only texts have was one of texts.
+      if (!Told && Kind != TFilterKind::fkText && R.OP->IndexInAnyLanguage(R.Comparison) == 0 &&
+          TFilterStringOP::TextOnly(TFilterStringOP().IndexInAnyLanguage(R.Comparison)))
+        Written = TFilterKind::fkText;
+      std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Written);
+      const int C = OP->IndexInAnyLanguage(R.Comparison);
+      const bool Empty = OP->KeyOf(C) == QStringLiteral("IDS_istleer") ||
+                         OP->KeyOf(C) == QStringLiteral("IDS_istnichtleer");
+      if (C > 0 && (Written == Kind || Empty)) {
+        // Emptiness is the same test for every kind.
+        R.Comparison = GetLangText(OP->KeyOf(C));
+      } else if (C > 0 && Written == TFilterKind::fkText && OffersTextComparisons(Felder, R.Field)) {
+        R.OP = std::move(OP);
         R.Comparison = R.OP->GetText(C);
-      else
-        UnknownComparisons.append({R.Field, R.Comparison});
+      } else {
+        bool Known = C > 0;
+        for (const uint8_t K : {TFilterKind::fkText, TFilterKind::fkNumber, TFilterKind::fkDate})
+          Known = Known || NewFilterOP(K)->IndexInAnyLanguage(R.Comparison) > 0;
+        UnknownComparisons.append({R.Field, R.Comparison, Known});
+      }
     }
     // A number or a date as the user writes it here; one that cannot be
     // read stays as stored and is named where a comparison needs it.
@@ -1162,9 +1263,12 @@ QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria)
   return u'(' + Bracketed.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
 }
 
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds)
 {
-  return CommaText({AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria});
+  QStringList Items{AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria};
+  if (!Kinds.isEmpty())
+    Items << Kinds;
+  return CommaText(Items);
 }
 
 void RefuseCriteriaLength(qsizetype Length)
@@ -1174,7 +1278,7 @@ void RefuseCriteriaLength(qsizetype Length)
                                  {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
 }
 
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds)
 {
   // Comma text ends at a zero character: the rows after one would be lost
   // without a word.
@@ -1189,6 +1293,8 @@ bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriter
     return false;
   AllCriteria = First != 0;
   RowCriteria = Items[1];
+  if (Kinds)
+    *Kinds = Items[2];
   return true;
 }
 
@@ -1282,8 +1388,8 @@ QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>
 QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 {
   bool All = true;
-  QString RowText;
-  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText))
+  QString RowText, Kinds;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds))
     return Criteria;
   std::optional<QStringList> Parts = CriteriaParts(RowText);
   if (!Parts)
@@ -1315,7 +1421,53 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
       Changed = true;
     }
   }
-  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts)) : Criteria;
+  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds) : Criteria;
+}
+
+QString StoredKindsNamed(const QString& Criteria, const QString& Condition)
+{
+  bool All = true;
+  QString RowText, Kinds;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds) || !Kinds.isEmpty())
+    return Criteria;
+  const std::optional<QStringList> Parts = CriteriaParts(RowText);
+  if (!Parts)
+    return Criteria;
+  // The rows of one field were all of the kind the field had.
+  const TFilterStringOP Texts;
+  QHash<QString, uint8_t> KindOf;
+  for (int i = 0; i < TFilterRows::RowCount; ++i) {
+    const QString& Field = (*Parts)[3 * i];
+    if (Field.isEmpty() || KindOf.contains(Field))
+      continue;
+    const QString Name = u'[' + Field + u']';
+    uint8_t Kind = TFilterKind::fkNoData;
+    // A text comparison as it was written, with its value quoted.
+    for (int k = i; k < TFilterRows::RowCount && Kind == TFilterKind::fkNoData; ++k) {
+      if ((*Parts)[3 * k] != Field)
+        continue;
+      const int C = Texts.IndexInAnyLanguage((*Parts)[3 * k + 1]);
+      const QString Text = C > 0 ? Texts.GetCondition(Name, Texts.GetText(C), (*Parts)[3 * k + 2]) : QString();
+      if (!Text.trimmed().isEmpty() && Condition.contains(Text))
+        Kind = TFilterKind::fkText;
+    }
+    // A date between "#", a number bare after the sign.
+    const QString Quoted = QRegularExpression::escape(Name);
+    if (Kind == TFilterKind::fkNoData &&
+        QRegularExpression(Quoted + QStringLiteral("\\s*(?:<>|>=|<=|=|>|<)\\s*#")).match(Condition).hasMatch())
+      Kind = TFilterKind::fkDate;
+    else if (Kind == TFilterKind::fkNoData &&
+             QRegularExpression(Quoted + QStringLiteral("(?:<>|>=|<=|=|>|<)[-0-9]")).match(Condition).hasMatch())
+      Kind = TFilterKind::fkNumber;
+    KindOf.insert(Field, Kind);
+  }
+  bool Any = false;
+  for (int i = 0; i < TFilterRows::RowCount; ++i) {
+    const uint8_t Kind = KindOf.value((*Parts)[3 * i], TFilterKind::fkNoData);
+    Kinds += QChar(u'0' + Kind);
+    Any = Any || Kind != TFilterKind::fkNoData;
+  }
+  return Any ? MakeCriteriaText(All, RowText, Kinds) : Criteria;
 }
 
 // --- The filter of a data source -------------------------------------------------
@@ -1323,11 +1475,11 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
 {
   FillFilterFelder(Rows.Felder, Fields);
-  QString RowCriteria;
+  QString RowCriteria, Kinds;
   // Left out, the filter would let every record through without a word.
   // Only the flag without rows ("1") filters nothing.
-  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
-      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds))) {
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
   // Each stored text cut as above.
@@ -1338,11 +1490,16 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
       Names << FilterMessagePart(Name);
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Names.join(QStringLiteral(", "))});
   }
-  if (!Rows.UnknownComparisons.isEmpty()) {
+  // A word no language has, and one the field's kind of values has not.
+  for (const bool OtherKind : {false, true}) {
     QStringList Words;
     for (const TFilterRows::TUnknownComparison& U : std::as_const(Rows.UnknownComparisons))
-      Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
-    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
+      if (U.OtherKind == OtherKind)
+        Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
+    if (!Words.isEmpty())
+      Why << FormatLangText(OtherKind ? QStringLiteral("IDS_DQ_FILTERVERGLEICHART")
+                                      : QStringLiteral("IDS_DQ_FILTERVERGLEICH"),
+                            {Words.join(QStringLiteral(", "))});
   }
   for (const TFilterRows::TUnreadValue& U : std::as_const(Rows.UnreadValues))
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),
