@@ -1026,7 +1026,8 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     R.Comparison = Text;
     // "enthält" on a number compares the text the label shows; "gleich"
     // the number again.
-    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text); OP->Kind() != R.OP->Kind()) {
+    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text);
+        OP->Kind() != R.OP->Kind()) {
       R.OP = std::move(OP);
       if (!R.Value.isEmpty() && !R.OP->IsValidValue(R.Value))
         R.Value.clear();
@@ -1076,9 +1077,9 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     if (R.OP->Kind() == TFilterKind::fkText && F.Kind != TFilterKind::fkText) {
       const QString Shown = Fields.ShownText ? Fields.ShownText(F.FieldIndex) : QString();
       if (Shown.isEmpty())
-        throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
-                                       {FilterMessagePart(R.Field) + QStringLiteral(" \"") +
-                                        FilterMessagePart(R.Comparison) + u'"'}));
+        throw Exception(FormatLangText(
+          QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
+          {FilterMessagePart(R.Field) + QStringLiteral(" \"") + FilterMessagePart(R.Comparison) + u'"'}));
       QVariantList P;
       const QString C = R.OP->GetSqlCondition(TSqlColumn{Shown}, R.Comparison, R.Value, P);
       if (!C.trimmed().isEmpty()) {
@@ -1213,8 +1214,8 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
         Written = TFilterKind::fkText;
       std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Written);
       const int C = OP->IndexInAnyLanguage(R.Comparison);
-      const bool Empty = OP->KeyOf(C) == QStringLiteral("IDS_istleer") ||
-                         OP->KeyOf(C) == QStringLiteral("IDS_istnichtleer");
+      const bool Empty =
+        OP->KeyOf(C) == QStringLiteral("IDS_istleer") || OP->KeyOf(C) == QStringLiteral("IDS_istnichtleer");
       if (C > 0 && (Written == Kind || Empty)) {
         // Emptiness is the same test for every kind.
         R.Comparison = GetLangText(OP->KeyOf(C));
@@ -1447,17 +1448,22 @@ QString StoredKindsNamed(const QString& Criteria, const QString& Condition)
       if ((*Parts)[3 * k] != Field)
         continue;
       const int C = Texts.IndexInAnyLanguage((*Parts)[3 * k + 1]);
-      const QString Text = C > 0 ? Texts.GetCondition(Name, Texts.GetText(C), (*Parts)[3 * k + 2]) : QString();
+      const QString Text =
+        C > 0 ? Texts.GetCondition(Name, Texts.GetText(C), (*Parts)[3 * k + 2]) : QString();
       if (!Text.trimmed().isEmpty() && Condition.contains(Text))
         Kind = TFilterKind::fkText;
     }
     // A date between "#", a number bare after the sign.
     const QString Quoted = QRegularExpression::escape(Name);
     if (Kind == TFilterKind::fkNoData &&
-        QRegularExpression(Quoted + QStringLiteral("\\s*(?:<>|>=|<=|=|>|<)\\s*#")).match(Condition).hasMatch())
+        QRegularExpression(Quoted + QStringLiteral("\\s*(?:<>|>=|<=|=|>|<)\\s*#"))
+          .match(Condition)
+          .hasMatch())
       Kind = TFilterKind::fkDate;
     else if (Kind == TFilterKind::fkNoData &&
-             QRegularExpression(Quoted + QStringLiteral("(?:<>|>=|<=|=|>|<)[-0-9]")).match(Condition).hasMatch())
+             QRegularExpression(Quoted + QStringLiteral("(?:<>|>=|<=|=|>|<)[-0-9]"))
+               .match(Condition)
+               .hasMatch())
       Kind = TFilterKind::fkNumber;
     KindOf.insert(Field, Kind);
   }

@@ -370,8 +370,7 @@ constexpr qsizetype MaxCriteriaLength = 65536;
 [[noreturn]] void RefuseCriteriaLength(qsizetype Length);
 // False for an empty text, one holding a zero character or a first item
 // that is no integer. Kinds, where asked for, takes the third item.
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria,
-                      QString* Kinds = nullptr);
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr);
 
 // The filter of a stored criteria text over the fields of a data set. A
 // text that cannot be read, a field the set lacks, a comparison no language

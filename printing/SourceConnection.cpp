@@ -452,7 +452,8 @@ QVariant ShownStagingText(const QVariant& V, const TDataField& F, const QString&
     return QVariant(QMetaType::fromType<QString>());
   QString Text;
   try {
-    Text = GetDBValueFormatter().FormatField(TDBFieldValue{V, F.Tag, SheetPattern, IsNumberField(F.DataType)});
+    Text =
+      GetDBValueFormatter().FormatField(TDBFieldValue{V, F.Tag, SheetPattern, IsNumberField(F.DataType)});
   } catch (const Exception&) {
     // A number format on a value that is no number: it shows as it stands.
     Text = TDBValueFormatter::FieldText(V);

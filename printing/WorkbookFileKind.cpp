@@ -24,7 +24,7 @@ struct TZlibFunctions
 const TZlibFunctions* ZlibFunctions()
 {
   static platform::SharedLibrary Library{"libz.so.1"};
-  static const TZlibFunctions* Functions = [] () -> const TZlibFunctions* {
+  static const TZlibFunctions* Functions = []() -> const TZlibFunctions* {
     static TZlibFunctions F;
     try {
       Library.Resolve(F.Init, "inflateInit2_");

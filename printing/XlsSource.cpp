@@ -28,10 +28,14 @@ namespace {
 
 [[noreturn]] void XlsRefused(const QString& File, const QString& Why)
 {
-  throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") + Why);
+  throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
+                  Why);
 }
 
-[[noreturn]] void XlsDamaged(const QString& File) { XlsRefused(File, GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))); }
+[[noreturn]] void XlsDamaged(const QString& File)
+{
+  XlsRefused(File, GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+}
 
 // A workbook file held once: the storage, its workbook stream (Excel 97
 // "Workbook", Excel 5 "Book") and the workbook's globals. The worksheet
@@ -50,7 +54,8 @@ struct TXlsFile
       TOleStorage::TStream Stream;
       if (Storage) {
         const TOleStorage S(Data);
-        if (!S.FindStream(QStringLiteral("Workbook"), Stream) && !S.FindStream(QStringLiteral("Book"), Stream)) {
+        if (!S.FindStream(QStringLiteral("Workbook"), Stream) &&
+            !S.FindStream(QStringLiteral("Book"), Stream)) {
           // A later workbook saved with a password is its package encrypted
           // in a storage.
           if (S.FindStream(QStringLiteral("EncryptedPackage"), Stream))

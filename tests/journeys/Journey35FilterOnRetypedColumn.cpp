@@ -40,9 +40,9 @@ namespace {
 
 // Name, postcode, price; the postcodes show five digits either way.
 const char* const KundenRows[][3] = {
-  {"Abel", "80331", "12.90"},   {"Becker", "01067", "auf Anfrage"}, {"Cordes", "10115", "7.50"},
-  {"Dietz", "90402", "19.99"},  {"Ebert", "20095", "auf Anfrage"},  {"Fuchs", "04109", "3.00"},
-  {"Graf", "50667", "45.00"},   {"Hahn", "88045", "99.50"},         {"Ilg", "30159", "8.25"},
+  {"Abel", "80331", "12.90"},  {"Becker", "01067", "auf Anfrage"}, {"Cordes", "10115", "7.50"},
+  {"Dietz", "90402", "19.99"}, {"Ebert", "20095", "auf Anfrage"},  {"Fuchs", "04109", "3.00"},
+  {"Graf", "50667", "45.00"},  {"Hahn", "88045", "99.50"},         {"Ilg", "30159", "8.25"},
 };
 const char* const KundenKept[] = {"Abel", "Becker", "Dietz", "Ebert", "Hahn"};
 const char* const KundenLeft[] = {"Cordes", "Fuchs", "Graf", "Ilg"};
@@ -175,7 +175,8 @@ TEST(Journey35FilterOnRetypedColumn, AStoredTextFilterChoosesTheSameRecordsOnCol
                      ClickButton(dlg, QStringLiteral("rbBeliebigeKriterien"));
                      auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
                      ASSERT_NE(filter, nullptr);
-                     FilterRow(filter, 0, QStringLiteral("PLZ"), QStringLiteral("größer"), QStringLiteral("8"));
+                     FilterRow(filter, 0, QStringLiteral("PLZ"), QStringLiteral("größer"),
+                               QStringLiteral("8"));
                      FilterRow(filter, 1, QStringLiteral("Preis"), QStringLiteral("enthält"),
                                QStringLiteral("Anfrage"));
                      OpenFilterCell(filter, 2, 0);
@@ -203,8 +204,7 @@ TEST(Journey35FilterOnRetypedColumn, AStoredTextFilterChoosesTheSameRecordsOnCol
                 ClickButton(dlg, QStringLiteral("BtnOK"));
               });
     Settle();
-    WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); },
-              [&](QWidget* dlg) { EnterFileName(dlg, doc); });
+    WithModal([] { Key(Qt::Key_S, Qt::ControlModifier); }, [&](QWidget* dlg) { EnterFileName(dlg, doc); });
     ASSERT_TRUE(QFile::exists(doc));
     ChooseMenu({QStringLiteral("mnuDatei"), QStringLiteral("mnuSchliessen")});
     Settle();

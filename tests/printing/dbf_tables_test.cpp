@@ -391,8 +391,9 @@ TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
                  Comma ? QStringList{"12,50", "3,50", "-0,05", "7,00", "1,00"}
                        : QStringList{"12.50", "3.50", "-0.05", "7.00", "1.00"});
     ExpectColumn(D, 4, {QString::fromLatin1(Digits), "", "", "", ""});
-    ExpectColumn(D, 5, {Comma ? "25.12.2020" : "25/12/2020", "13:35:00", "", "08:00:00",
-                        Comma ? "30.12.1899" : "30/12/1899"});
+    ExpectColumn(
+      D, 5,
+      {Comma ? "25.12.2020" : "25/12/2020", "13:35:00", "", "08:00:00", Comma ? "30.12.1899" : "30/12/1899"});
     EXPECT_TRUE(Warnings.isEmpty());
   }
 }

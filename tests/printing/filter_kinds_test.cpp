@@ -78,7 +78,9 @@ const TOldFilter OldFilters[] = {
   {true, "PLZ|kleiner|5", "[PLZ] < \"5\"", {{"PLZ", "kleiner", "5"}}},
   {true, "Preis|gleich|auf Anfrage", "[Preis] = \"auf Anfrage\"", {{"Preis", "gleich", "auf Anfrage"}}},
   {true, "Datum|enthält|2024", "[Datum] like \"%2024%\"", {{"Datum", "enthält", "2024"}}},
-  {false, "Preis|beginnt mit|1|PLZ|beginnt nicht mit|0", "[Preis] like \"1%\" OR [PLZ] not like \"0%\"",
+  {false,
+   "Preis|beginnt mit|1|PLZ|beginnt nicht mit|0",
+   "[Preis] like \"1%\" OR [PLZ] not like \"0%\"",
    {{"Preis", "beginnt mit", "1"}, {"PLZ", "beginnt nicht mit", "0"}}},
 };
 

@@ -1051,13 +1051,13 @@ TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
     EXPECT_EQ(D.Fields[0].DataType, TFieldType::Date);
     EXPECT_EQ(D.Fields[1].DataType, TFieldType::DateTime);
     if (Date1904) {
-      EXPECT_EQ(Texts(D, 0),
-                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "########", "########"}));
+      EXPECT_EQ(Texts(D, 0), QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "########",
+                                          "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"29.02.1904 12:00", "01.03.1904 12:00", "02.03.1904 12:00",
                                           "31.12.9999 12:00", "########", "########"}));
     } else {
-      EXPECT_EQ(Texts(D, 0),
-                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "########", "########"}));
+      EXPECT_EQ(Texts(D, 0), QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "########",
+                                          "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"28.02.1900 12:00", "29.02.1900 12:00", "01.03.1900 12:00",
                                           "31.12.9999 12:00", "########", "########"}));
     }

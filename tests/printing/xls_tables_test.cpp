@@ -267,13 +267,14 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
     Write(QStringLiteral("unicode.xls"), Utf16);
   }
   Write(QStringLiteral("sylk.xls"), "ID;PWXL;N;E\r\nC;Y1;X1;K\"Preis\"\r\nC;Y2;X1;K2.5\r\nE\r\n");
-  Write(QStringLiteral("dif.xls"), "TABLE\r\n0,1\r\n\"EXCEL\"\r\nVECTORS\r\n0,1\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\n"
-                                   "DATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Preis\"\r\n-1,0\r\nEOD\r\n");
+  Write(QStringLiteral("dif.xls"),
+        "TABLE\r\n0,1\r\n\"EXCEL\"\r\nVECTORS\r\n0,1\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\n"
+        "DATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Preis\"\r\n-1,0\r\nEOD\r\n");
   // A workbook saved with a password: its package encrypted, in a storage
   // beside the description of the encryption.
   Write(QStringLiteral("kennwort.xls"),
-        OleStorageFile(QStringLiteral("EncryptedPackage"), QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00", 8) +
-                                                              QByteArray(64, '\x5A')));
+        OleStorageFile(QStringLiteral("EncryptedPackage"),
+                       QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00", 8) + QByteArray(64, '\x5A')));
   Write(QStringLiteral("fremd.xls"), OleStorageFile(QStringLiteral("WordDocument"), QByteArray(600, '\0')));
   Write(QStringLiteral("binaer.xls"), QByteArray("\x01\x02\x03\x04 kein Text", 15));
 
@@ -304,8 +305,8 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
       SCOPED_TRACE(C.File);
       const QString Why = C.Kind ? FormatLangText(QLatin1String(C.Key), {QString::fromLatin1(C.Kind)})
                                  : GetLangText(QLatin1String(C.Key));
-      const QString Expected =
-        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File(C.File)}) + QStringLiteral("\r\n\r\n") + Why;
+      const QString Expected = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File(C.File)}) +
+                               QStringLiteral("\r\n\r\n") + Why;
       try {
         datasource::XlsTables(File(C.File));
         ADD_FAILURE() << "listed";
