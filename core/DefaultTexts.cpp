@@ -515,6 +515,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_FILTERVERGLEICH",
    "Der gespeicherte Datenfilter vergleicht ein Feld mit einem Wort, das das Programm in keiner seiner "
    "Sprachen kennt: %s. Wählen Sie die Daten und ihren Filter neu."},
+  {"Default", "IDS_DQ_FILTERVERGLEICHART",
+   "Der gespeicherte Datenfilter vergleicht ein Feld mit einem Vergleich, den die Art seiner Werte nicht "
+   "hat: %s. Das Feld hält andere Werte als beim Speichern des Filters (etwa Zahlen, wo es Texte hielt), "
+   "und die Datenquelle kann sie so nicht vergleichen. Wählen Sie die Daten und ihren Filter neu."},
   {"Default", "IDS_DQ_FILTERUNLESBAR",
    "Der gespeicherte Datenfilter kann nicht gelesen werden: %s. Wählen Sie die Daten und ihren Filter neu."},
   {"Default", "IDS_DQ_FILTERWERT",
@@ -667,6 +671,16 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Datei ist eine Arbeitsmappe im Format %s, keine .xls-Datei. Das Programm liest Arbeitsmappen nur im "
    "Format .xls: Speichern Sie sie in Ihrer Tabellenkalkulation im Format .xls (Excel 97–2003) und öffnen "
    "Sie sie dann."},
+  {"Default", "IDS_DQ_TABELLENTEXT",
+   "Die Datei ist eine Tabelle im Format %s, keine .xls-Datei, auch wenn ihr Name auf .xls endet. Das "
+   "Programm liest Arbeitsmappen nur im Format .xls: Öffnen Sie sie in dem Programm, das sie erstellt hat, "
+   "oder in Ihrer Tabellenkalkulation, speichern Sie sie im Format .xls (Excel 97–2003) und öffnen Sie sie "
+   "dann."},
+  {"Default", "IDS_DQ_MAPPEVERSCHLUESSELT",
+   "Die Datei ist eine mit einem Kennwort verschlüsselte Arbeitsmappe im Format .xlsx, .xlsm oder .xlsb, "
+   "keine .xls-Datei. Das Programm liest Arbeitsmappen nur im Format .xls und ohne Kennwort: Öffnen Sie "
+   "sie mit ihrem Kennwort in Ihrer Tabellenkalkulation, speichern Sie sie im Format .xls (Excel 97–2003) "
+   "ohne Kennwort und öffnen Sie sie dann."},
   {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
   {"Default", "IDS_DRUCKEKARTE", "Drucke Visitenkarte %d auf Seite %d"},
   {"Default", "IDS_SAVEFOREIGNFOLDERLINK",

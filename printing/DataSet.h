@@ -76,6 +76,10 @@ struct TDataField
   // program's own. Empty for none: a cell may then name its own
   // (TDataSet::CellFormat).
   QString SheetFormat = QString();
+  // The source compares the texts its labels show of the field's numbers
+  // and dates (the copy of a file source): a filter may compare them as
+  // texts, and so choose a value kept as text among them ("auf Anfrage").
+  bool ShownTextsCompared = false;
 };
 
 // The values of a record set row by row. A row holds its cells up to its

@@ -141,13 +141,14 @@ QVariant DbfNumber(const QByteArray& Text, int Decimals)
 
 // Visual FoxPro's date and time: the Julian day and the milliseconds since
 // midnight; eight zero bytes are no value. A time without a date has the
-// day 30.12.1899 (or none): it is that time.
+// day 30.12.1899 (or none): it is that time. The midnight of that day is
+// no time of day but the day, as the midnight of any other.
 QVariant DbfDateTime(const QByteArray& B, qsizetype At)
 {
   const int32_t day = TLittleEndianBytes(B).S32(size_t(At));
   const int32_t ms = TLittleEndianBytes(B).S32(size_t(At + 4));
   const int32_t noDay = int32_t(QDate(1899, 12, 30).toJulianDay());
-  if (((day == noDay && ms >= 0) || (day == 0 && ms > 0)) && ms < 24 * 3600 * 1000)
+  if ((day == noDay || day == 0) && ms > 0 && ms < 24 * 3600 * 1000)
     return QTime::fromMSecsSinceStartOfDay(ms);
   if (day <= 0)
     return QVariant();

@@ -1,5 +1,7 @@
 #include "printing/FilterFelder.h"
 
+#include "printing/ShownNumberBounds.h"
+
 #include "core/CodePage.h"
 #include "core/Exception.h"
 #include "core/Localizer.h"
@@ -430,11 +432,11 @@ void TFilterFelder::Clear()
 }
 
 void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
-                             TFieldType Type)
+                             TFieldType Type, bool ShownTexts)
 {
   if (FItems.isEmpty())
     FItems.append(TItem());
-  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type});
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts});
 }
 
 int TFilterFelder::IndexOfName(const QString& Name) const
@@ -474,7 +476,8 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
     const TDataField& F = Fields[i];
     const uint8_t Kind = FilterKindOf(F.DataType);
     if (Kind != TFilterKind::fkNoData)
-      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType);
+      Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType,
+                      F.ShownTextsCompared && Kind != TFilterKind::fkText);
   }
 }
 
@@ -736,285 +739,6 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
   }
 }
 
-namespace {
-
-// Numbers on the grid of the decimals the labels show, as whole counts of
-// units of 10^-Scale (exact while they fit 38 digits).
-using TUnits = __int128;
-
-std::optional<TUnits> UnitsOf(const TExactNumber& N, int Scale)
-{
-  if (N.Scale() > Scale)
-    return std::nullopt;
-  QString Digits = N.PaddedTo(Scale).CText();
-  if (N.PaddedTo(Scale).Scale() != Scale)
-    return std::nullopt;
-  Digits.remove(u'.');
-  const bool Negative = Digits.startsWith(u'-');
-  if (Negative)
-    Digits.remove(0, 1);
-  if (Digits.size() > 37)
-    return std::nullopt;
-  TUnits U = 0;
-  for (const QChar C : std::as_const(Digits))
-    U = U * 10 + (C.unicode() - u'0');
-  return Negative ? -U : U;
-}
-
-QString UnitsText(TUnits U, int Scale)
-{
-  const bool Negative = U < 0;
-  if (Negative)
-    U = -U;
-  QString Digits;
-  do {
-    Digits.prepend(QChar(u'0' + int(U % 10)));
-    U /= 10;
-  } while (U > 0);
-  if (Scale > 0) {
-    if (Digits.size() <= Scale)
-      Digits.prepend(QString(Scale - Digits.size() + 1, u'0'));
-    Digits.insert(Digits.size() - Scale, u'.');
-  }
-  return Negative ? u'-' + Digits : Digits;
-}
-
-TUnits GridFloorDiv(TUnits A, TUnits B)
-{
-  const TUnits Q = A / B;
-  return (A % B != 0 && A < 0) ? Q - 1 : Q;
-}
-
-// "A Op X" of the compared value A of a number column and a number X, with
-// X appended to the parameters.
-using TNumberBound = std::function<QString(const char* Op, const TExactNumber& X)>;
-
-// Number comparisons where the labels round to Decimals: "shown >= G" and
-// "shown <= G" of a grid value G as bounds on the unrounded value A
-// (halves away from zero: 2.675 shows 2.68, -2.675 shows -2.68).
-class TShownGrid
-{
-public:
-  TShownGrid(TNumberBound Bound, int Decimals, int Scale) : FBound(std::move(Bound)), FScale(Scale)
-  {
-    FStep = 1;
-    for (int i = Decimals; i < Scale; ++i)
-      FStep *= 10;
-  }
-  TUnits Step() const { return FStep; }
-  TUnits Floor(TUnits U) const { return GridFloorDiv(U, FStep) * FStep; }
-  TUnits Ceil(TUnits U) const { return -Floor(-U); }
-  QString AtLeast(TUnits G) const { return Bound(G > 0 ? " >= " : " > ", G - FStep / 2); }
-  QString AtMost(TUnits G) const { return Bound(G >= 0 ? " < " : " <= ", G + FStep / 2); }
-  // The negation of AtLeast and AtMost, for a value that is a number.
-  QString Below(TUnits G) const { return Bound(G > 0 ? " < " : " <= ", G - FStep / 2); }
-  QString Above(TUnits G) const { return Bound(G >= 0 ? " >= " : " > ", G + FStep / 2); }
-
-private:
-  QString Bound(const char* Op, TUnits U) const
-  {
-    return FBound(Op, TExactNumber::FromCText(UnitsText(U, FScale)).value_or(TExactNumber()));
-  }
-  TNumberBound FBound;
-  int FScale;
-  TUnits FStep = 1;
-};
-
-// A number as its digits, the last of them standing for 10^Last.
-struct TNumberDigits
-{
-  bool Negative = false;
-  QString Digits;
-  int Last = 0;
-};
-
-TNumberDigits DigitsOf(const TExactNumber& X)
-{
-  TNumberDigits D;
-  D.Digits = X.CText();
-  D.Negative = D.Digits.startsWith(u'-');
-  if (D.Negative)
-    D.Digits.remove(0, 1);
-  if (const qsizetype Point = D.Digits.indexOf(u'.'); Point >= 0) {
-    D.Last = -int(D.Digits.size() - Point - 1);
-    D.Digits.remove(Point, 1);
-  }
-  return D;
-}
-
-TExactNumber NumberOfDigits(const TNumberDigits& D)
-{
-  QString T = D.Digits;
-  if (D.Last > 0)
-    T += QString(D.Last, u'0');
-  else if (D.Last < 0) {
-    const int Decimals = -D.Last;
-    if (T.size() <= Decimals)
-      T.prepend(QString(Decimals - T.size() + 1, u'0'));
-    T.insert(T.size() - Decimals, u'.');
-  }
-  return TExactNumber::FromCText((D.Negative ? QStringLiteral("-") : QString()) + T).value_or(TExactNumber());
-}
-
-// X cut toward zero to its digits of 10^Place and above; Cut tells whether
-// a digit other than 0 went.
-TExactNumber CutAt(const TExactNumber& X, int Place, bool& Cut)
-{
-  TNumberDigits D = DigitsOf(X);
-  Cut = false;
-  if (D.Last >= Place)
-    return X;
-  const qsizetype Drop = std::min<qsizetype>(qsizetype(Place) - D.Last, D.Digits.size());
-  for (qsizetype i = D.Digits.size() - Drop; i < D.Digits.size(); ++i)
-    Cut = Cut || D.Digits[i] != u'0';
-  D.Digits.chop(Drop);
-  if (D.Digits.isEmpty())
-    D.Digits = QStringLiteral("0");
-  D.Last = Place;
-  return NumberOfDigits(D);
-}
-
-// X (cut at Place) one unit of 10^Place further from zero, on the side of
-// Negative.
-TExactNumber AwayAt(const TExactNumber& X, int Place, bool Negative)
-{
-  TNumberDigits D = DigitsOf(X);
-  D.Negative = Negative;
-  if (D.Last > Place) {
-    D.Digits += QString(D.Last - Place, u'0');
-    D.Last = Place;
-  }
-  qsizetype i = D.Digits.size() - 1;
-  while (i >= 0 && D.Digits[i] == u'9')
-    D.Digits[i--] = u'0';
-  if (i < 0)
-    D.Digits.prepend(u'1');
-  else
-    D.Digits[i] = QChar(D.Digits[i].unicode() + 1);
-  return NumberOfDigits(D);
-}
-
-// The neighbours of X at the digits of 10^Place: the largest number there
-// at most X and the smallest at least X (X itself for both where it lies
-// there).
-std::pair<TExactNumber, TExactNumber> NeighboursAt(const TExactNumber& X, int Place)
-{
-  bool Cut = false;
-  const TExactNumber Toward = CutAt(X, Place, Cut);
-  if (!Cut)
-    return {Toward, Toward};
-  const TExactNumber Away = AwayAt(Toward, Place, X.IsNegative());
-  return X.IsNegative() ? std::pair{Away, Toward} : std::pair{Toward, Away};
-}
-
-// The power of ten of X's first digit other than 0 (0 for zero).
-int LeadingPlace(const TExactNumber& X)
-{
-  const TNumberDigits D = DigitsOf(X);
-  for (qsizetype i = 0; i < D.Digits.size(); ++i)
-    if (D.Digits[i] != u'0')
-      return D.Last + int(D.Digits.size() - 1 - i);
-  return 0;
-}
-
-// The doubles whose labels come next to X, where a label shows a double's
-// shortest text (a whole double, 12345678901234567000 for the double
-// 12345678901234567168): the largest whose text is at most X, the smallest
-// whose text is at least X, and whether the double nearest X shows X.
-struct TShownDoubles
-{
-  double Down = 0, Up = 0;
-  bool Exact = false;
-};
-
-TShownDoubles ShownDoublesAround(const TExactNumber& X)
-{
-  const double D = X.ToDouble();
-  constexpr double Inf = std::numeric_limits<double>::infinity();
-  if (!std::isfinite(D))
-    return {D > 0 ? std::numeric_limits<double>::max() : D, D > 0 ? D : -std::numeric_limits<double>::max(),
-            false};
-  // The texts of the doubles on either side of D lie beyond X: only D's
-  // may fall on either side of it.
-  const std::optional<TExactNumber> Shown =
-    TExactNumber::FromCText(QString::number(D, 'g', QLocale::FloatingPointShortest));
-  const int C = Shown ? TExactNumber::Compare(*Shown, X) : 0;
-  return {C <= 0 ? D : std::nextafter(D, -Inf), C >= 0 ? D : std::nextafter(D, Inf), C == 0};
-}
-
-// "A Op X" where A is the compared value of a number V as SQLite keeps it:
-// an integer exactly; a whole double below 1e21 as the labels print it, by
-// its shortest text; any other double as the labels show it, with 15
-// significant digits. X of more digits would be rounded to a double on its
-// way in ("1234567890123455,9" to 1234567890123456): each kind is compared
-// with X's neighbours on its own grid instead, which compare exactly. The
-// kind is asked of V, which costs less than A.
-QString DoubleBound(const QString& A, const QString& V, const char* Op, const TExactNumber& X,
-                    QVariantList& Params)
-{
-  const QByteArray O = QByteArray(Op).trimmed();
-  const bool Above = O == ">" || O == ">=", Below = O == "<" || O == "<=";
-  const QString Never = QStringLiteral("0"), Always = A + QStringLiteral(" IS NOT NULL");
-  // An integer: X's whole neighbours; beyond 64 bits X is beyond them all.
-  QString Integer;
-  {
-    const auto [Floor, Ceil] = NeighboursAt(X, 0);
-    const bool Whole = TExactNumber::Compare(Floor, Ceil) == 0;
-    QByteArray WO = O;
-    TExactNumber W = Floor;
-    if (!Whole && Above) {
-      WO = ">=";
-      W = Ceil;
-    } else if (!Whole && Below)
-      WO = "<=";
-    const std::optional<qint64> I = W.ToInteger();
-    if (!Whole && !Above && !Below)
-      Integer = O == "=" ? Never : Always;
-    else if (I) {
-      Params << *I;
-      Integer = A + u' ' + QLatin1String(WO) + QStringLiteral(" ?");
-    } else {
-      const bool Beyond = W.Sign() > 0; // every integer is below W, else above it
-      const bool Holds = WO == "<>" || (Beyond ? WO == "<" || WO == "<=" : WO == ">" || WO == ">=");
-      Integer = Holds ? Always : Never;
-    }
-  }
-  QString Whole;
-  {
-    const TShownDoubles N = ShownDoublesAround(X);
-    if (O == "=" || O == "<>") {
-      if (N.Exact) {
-        Params << N.Up;
-        Whole = A + QLatin1String(Op) + u'?';
-      } else
-        Whole = O == "=" ? Never : Always;
-    } else {
-      Params << (O == ">=" || O == "<" ? N.Up : N.Down);
-      Whole = A + QLatin1String(Op) + u'?';
-    }
-  }
-  QString Fifteen;
-  if (X.SignificantDigits() <= 15) {
-    Params << X.ToDouble();
-    Fifteen = A + QLatin1String(Op) + u'?';
-  } else {
-    const auto [Down, Up] = NeighboursAt(X, LeadingPlace(X) - 14);
-    if (Above) {
-      Params << Up.ToDouble();
-      Fifteen = A + QStringLiteral(" >= ?");
-    } else if (Below) {
-      Params << Down.ToDouble();
-      Fifteen = A + QStringLiteral(" <= ?");
-    } else
-      Fifteen = O == "=" ? Never : Always;
-  }
-  return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %2 WHEN 'real' THEN "
-                        "(CASE WHEN abs(%1) < 1e21 AND %1 = round(%1) THEN %3 ELSE %4 END) END)")
-    .arg(V, Integer, Whole, Fifteen);
-}
-
-} // namespace
-
 QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText,
                                       const QString& V, QVariantList& Params) const
 {
@@ -1227,6 +951,46 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
 
 // --- Rows ----------------------------------------------------------------------
 
+namespace {
+
+// Whether the field called Name offers the comparisons only texts have.
+bool OffersTextComparisons(const TFilterFelder& Felder, const QString& Name)
+{
+  const int i = Felder.IndexOfName(Name);
+  return i > 0 && Felder.Item(i).ShownTexts && Felder.Item(i).Kind != TFilterKind::fkText;
+}
+
+// The comparisons of the field called Name for Comparison (a text of the
+// current language): its kind's, or those of texts for a comparison only
+// texts have where the field offers them.
+std::unique_ptr<TCustomFilterOP> FilterOPFor(const TFilterFelder& Felder, const QString& Name,
+                                             const QString& Comparison)
+{
+  std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Felder.KindOf(Name));
+  if (OP->IndexOf(Comparison) == 0 && OffersTextComparisons(Felder, Name))
+    if (auto Text = std::make_unique<TFilterStringOP>(); TFilterStringOP::TextOnly(Text->IndexOf(Comparison)))
+      return Text;
+  return OP;
+}
+
+} // namespace
+
+QStringList TFilterRows::Offered(int Row) const
+{
+  const QString& Field = FRows[size_t(Row)].Field;
+  const std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Felder.KindOf(Field));
+  QStringList List;
+  for (int i = 0; i < OP->Count(); ++i)
+    List << OP->GetText(i);
+  if (OffersTextComparisons(Felder, Field)) {
+    const TFilterStringOP Text;
+    for (int i = 1; i < Text.Count(); ++i)
+      if (TFilterStringOP::TextOnly(i))
+        List << Text.GetText(i);
+  }
+  return List;
+}
+
 TFilterRows::TFilterRows()
 {
   for (TRow& R : FRows)
@@ -1249,7 +1013,7 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     const bool Changed = R.Field != Text;
     R.Field = Text;
     if (Changed) {
-      R.OP = NewFilterOP(Felder.KindOf(Text));
+      R.OP = FilterOPFor(Felder, Text, R.Comparison);
       if (R.OP->IndexOf(R.Comparison) == 0) {
         R.Comparison.clear();
         R.Value.clear();
@@ -1258,7 +1022,18 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     }
     break;
   }
-  case 1: R.Comparison = Text; break;
+  case 1: {
+    R.Comparison = Text;
+    // "enthält" on a number compares the text the label shows; "gleich"
+    // the number again.
+    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text);
+        OP->Kind() != R.OP->Kind()) {
+      R.OP = std::move(OP);
+      if (!R.Value.isEmpty() && !R.OP->IsValidValue(R.Value))
+        R.Value.clear();
+    }
+    break;
+  }
   default: R.Value = Text; break;
   }
   if (Text.isEmpty()) {
@@ -1296,6 +1071,23 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     if (i <= 0 || Felder.Item(i).FieldIndex < 0)
       continue;
     const TFilterFelder::TItem& F = Felder.Item(i);
+    // A text comparison of numbers or dates compares the texts their labels
+    // show, where the source has them; a filter that cannot is named, not
+    // left out.
+    if (R.OP->Kind() == TFilterKind::fkText && F.Kind != TFilterKind::fkText) {
+      const QString Shown = Fields.ShownText ? Fields.ShownText(F.FieldIndex) : QString();
+      if (Shown.isEmpty())
+        throw Exception(FormatLangText(
+          QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
+          {FilterMessagePart(R.Field) + QStringLiteral(" \"") + FilterMessagePart(R.Comparison) + u'"'}));
+      QVariantList P;
+      const QString C = R.OP->GetSqlCondition(TSqlColumn{Shown}, R.Comparison, R.Value, P);
+      if (!C.trimmed().isEmpty()) {
+        Conditions << C;
+        Params << P;
+      }
+      continue;
+    }
     TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
                    Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
     if (Fields.Compared && F.Type != TFieldType::Boolean)
@@ -1361,6 +1153,18 @@ std::optional<QStringList> CriteriaParts(const QString& Text)
   return Parts;
 }
 
+QString TFilterRows::GetKinds() const
+{
+  QString Kinds;
+  bool Any = false;
+  for (const TRow& R : FRows) {
+    const uint8_t Kind = R.Field.isEmpty() ? uint8_t(TFilterKind::fkNoData) : R.OP->Kind();
+    Kinds += QChar(u'0' + Kind);
+    Any = Any || Kind != TFilterKind::fkNoData;
+  }
+  return Any ? Kinds : QString();
+}
+
 QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
@@ -1372,7 +1176,7 @@ QString TFilterRows::GetCriteria() const
   return JoinCriteriaParts(Parts);
 }
 
-bool TFilterRows::SetCriteria(const QString& Text)
+bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
 {
   const std::optional<QStringList> Read = CriteriaParts(Text);
   if (!Read)
@@ -1396,13 +1200,34 @@ bool TFilterRows::SetCriteria(const QString& Text)
       R.Comparison.clear();
       R.Value.clear();
     }
-    R.OP = NewFilterOP(Felder.KindOf(R.Field));
-    // The comparison in the words of the language now chosen.
-    if (!R.Field.isEmpty() && !R.Comparison.isEmpty() && R.OP->IndexOf(R.Comparison) == 0) {
-      if (const int C = R.OP->IndexInAnyLanguage(R.Comparison); C > 0)
+    const uint8_t Kind = Felder.KindOf(R.Field);
+    R.OP = NewFilterOP(Kind);
+    // The comparison in the words of the language now chosen, as the kind
+    // it was saved for compares.
+    if (!R.Field.isEmpty() && !R.Comparison.isEmpty()) {
+      const QChar Saved = i < Kinds.size() ? Kinds[i] : QChar();
+      const bool Told = Saved >= u'1' && Saved <= u'3';
+      uint8_t Written = Told ? uint8_t(Saved.unicode() - u'0') : Kind;
+      // Kept before the kinds were: a word only texts have was one of texts.
+      if (!Told && Kind != TFilterKind::fkText && R.OP->IndexInAnyLanguage(R.Comparison) == 0 &&
+          TFilterStringOP::TextOnly(TFilterStringOP().IndexInAnyLanguage(R.Comparison)))
+        Written = TFilterKind::fkText;
+      std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Written);
+      const int C = OP->IndexInAnyLanguage(R.Comparison);
+      const bool Empty =
+        OP->KeyOf(C) == QStringLiteral("IDS_istleer") || OP->KeyOf(C) == QStringLiteral("IDS_istnichtleer");
+      if (C > 0 && (Written == Kind || Empty)) {
+        // Emptiness is the same test for every kind.
+        R.Comparison = GetLangText(OP->KeyOf(C));
+      } else if (C > 0 && Written == TFilterKind::fkText && OffersTextComparisons(Felder, R.Field)) {
+        R.OP = std::move(OP);
         R.Comparison = R.OP->GetText(C);
-      else
-        UnknownComparisons.append({R.Field, R.Comparison});
+      } else {
+        bool Known = C > 0;
+        for (const uint8_t K : {TFilterKind::fkText, TFilterKind::fkNumber, TFilterKind::fkDate})
+          Known = Known || NewFilterOP(K)->IndexInAnyLanguage(R.Comparison) > 0;
+        UnknownComparisons.append({R.Field, R.Comparison, Known});
+      }
     }
     // A number or a date as the user writes it here; one that cannot be
     // read stays as stored and is named where a comparison needs it.
@@ -1439,9 +1264,12 @@ QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria)
   return u'(' + Bracketed.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
 }
 
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria)
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds)
 {
-  return CommaText({AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria});
+  QStringList Items{AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria};
+  if (!Kinds.isEmpty())
+    Items << Kinds;
+  return CommaText(Items);
 }
 
 void RefuseCriteriaLength(qsizetype Length)
@@ -1451,7 +1279,7 @@ void RefuseCriteriaLength(qsizetype Length)
                                  {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
 }
 
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria)
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds)
 {
   // Comma text ends at a zero character: the rows after one would be lost
   // without a word.
@@ -1466,6 +1294,8 @@ bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriter
     return false;
   AllCriteria = First != 0;
   RowCriteria = Items[1];
+  if (Kinds)
+    *Kinds = Items[2];
   return true;
 }
 
@@ -1559,8 +1389,8 @@ QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>
 QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 {
   bool All = true;
-  QString RowText;
-  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText))
+  QString RowText, Kinds;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds))
     return Criteria;
   std::optional<QStringList> Parts = CriteriaParts(RowText);
   if (!Parts)
@@ -1592,7 +1422,58 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
       Changed = true;
     }
   }
-  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts)) : Criteria;
+  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds) : Criteria;
+}
+
+QString StoredKindsNamed(const QString& Criteria, const QString& Condition)
+{
+  bool All = true;
+  QString RowText, Kinds;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds) || !Kinds.isEmpty())
+    return Criteria;
+  const std::optional<QStringList> Parts = CriteriaParts(RowText);
+  if (!Parts)
+    return Criteria;
+  // The rows of one field were all of the kind the field had.
+  const TFilterStringOP Texts;
+  QHash<QString, uint8_t> KindOf;
+  for (int i = 0; i < TFilterRows::RowCount; ++i) {
+    const QString& Field = (*Parts)[3 * i];
+    if (Field.isEmpty() || KindOf.contains(Field))
+      continue;
+    const QString Name = u'[' + Field + u']';
+    uint8_t Kind = TFilterKind::fkNoData;
+    // A text comparison as it was written, with its value quoted.
+    for (int k = i; k < TFilterRows::RowCount && Kind == TFilterKind::fkNoData; ++k) {
+      if ((*Parts)[3 * k] != Field)
+        continue;
+      const int C = Texts.IndexInAnyLanguage((*Parts)[3 * k + 1]);
+      const QString Text =
+        C > 0 ? Texts.GetCondition(Name, Texts.GetText(C), (*Parts)[3 * k + 2]) : QString();
+      if (!Text.trimmed().isEmpty() && Condition.contains(Text))
+        Kind = TFilterKind::fkText;
+    }
+    // A date between "#", a number bare after the sign.
+    const QString Quoted = QRegularExpression::escape(Name);
+    if (Kind == TFilterKind::fkNoData &&
+        QRegularExpression(Quoted + QStringLiteral("\\s*(?:<>|>=|<=|=|>|<)\\s*#"))
+          .match(Condition)
+          .hasMatch())
+      Kind = TFilterKind::fkDate;
+    else if (Kind == TFilterKind::fkNoData &&
+             QRegularExpression(Quoted + QStringLiteral("(?:<>|>=|<=|=|>|<)[-0-9]"))
+               .match(Condition)
+               .hasMatch())
+      Kind = TFilterKind::fkNumber;
+    KindOf.insert(Field, Kind);
+  }
+  bool Any = false;
+  for (int i = 0; i < TFilterRows::RowCount; ++i) {
+    const uint8_t Kind = KindOf.value((*Parts)[3 * i], TFilterKind::fkNoData);
+    Kinds += QChar(u'0' + Kind);
+    Any = Any || Kind != TFilterKind::fkNoData;
+  }
+  return Any ? MakeCriteriaText(All, RowText, Kinds) : Criteria;
 }
 
 // --- The filter of a data source -------------------------------------------------
@@ -1600,11 +1481,11 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
 {
   FillFilterFelder(Rows.Felder, Fields);
-  QString RowCriteria;
+  QString RowCriteria, Kinds;
   // Left out, the filter would let every record through without a word.
   // Only the flag without rows ("1") filters nothing.
-  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria) ||
-      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria))) {
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds))) {
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
   // Each stored text cut as above.
@@ -1615,11 +1496,16 @@ TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fie
       Names << FilterMessagePart(Name);
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERFELD"), {Names.join(QStringLiteral(", "))});
   }
-  if (!Rows.UnknownComparisons.isEmpty()) {
+  // A word no language has, and one the field's kind of values has not.
+  for (const bool OtherKind : {false, true}) {
     QStringList Words;
     for (const TFilterRows::TUnknownComparison& U : std::as_const(Rows.UnknownComparisons))
-      Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
-    Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {Words.join(QStringLiteral(", "))});
+      if (U.OtherKind == OtherKind)
+        Words << FilterMessagePart(U.Field) + QStringLiteral(" \"") + FilterMessagePart(U.Comparison) + u'"';
+    if (!Words.isEmpty())
+      Why << FormatLangText(OtherKind ? QStringLiteral("IDS_DQ_FILTERVERGLEICHART")
+                                      : QStringLiteral("IDS_DQ_FILTERVERGLEICH"),
+                            {Words.join(QStringLiteral(", "))});
   }
   for (const TFilterRows::TUnreadValue& U : std::as_const(Rows.UnreadValues))
     Why << FormatLangText(QStringLiteral("IDS_DQ_FILTERWERT"),

@@ -48,6 +48,9 @@ public:
     // what it holds there.
     int FieldIndex = -1;
     TFieldType Type = TFieldType::Other;
+    // Its numbers or dates may be compared as the texts the labels show
+    // (TDataField::ShownTextsCompared).
+    bool ShownTexts = false;
   };
 
   TFilterFelder();
@@ -55,7 +58,7 @@ public:
   void Clear();
   // Adds a field (the empty entry first when the list was cleared).
   void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
-                TFieldType Type = TFieldType::Other);
+                TFieldType Type = TFieldType::Other, bool ShownTexts = false);
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
   // The name of the field called Name, in whatever letter case; empty when
@@ -119,6 +122,8 @@ public:
   virtual uint8_t Kind() const { return TFilterKind::fkNoData; }
   // Index of a comparison text; 0 when it is not in the list.
   int IndexOf(const QString& Text) const;
+  // The language key of a comparison ("IDS_istleer"); empty for none.
+  QString KeyOf(int Index) const { return FKeys.value(Index); }
   // The same for a comparison written in any of the program's languages,
   // as a document saved in that language holds it; 0 when none has it.
   int IndexInAnyLanguage(const QString& Text) const;
@@ -140,6 +145,11 @@ using TFilterNoDataOP = TCustomFilterOP;
 class TFilterStringOP : public TCustomFilterOP
 {
 public:
+  // The comparisons that only texts have ("beginnt mit", "enthält" and
+  // their negations): a number or date field whose source compares the
+  // texts its labels show offers them too.
+  static bool TextOnly(int Index) { return Index == 1 || Index == 2 || Index == 11 || Index == 12; }
+
   TFilterStringOP();
   QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                        const QString& Value) const override;
@@ -266,10 +276,16 @@ public:
   // The text of a cell (column 0 field, 1 comparison, 2 value).
   QString Cell(int Row, int Column) const;
   const TCustomFilterOP& OP(int Row) const { return *FRows[size_t(Row)].OP; }
+  // The comparisons the row's field offers (the empty one first): those of
+  // its kind, and those only texts have where its numbers or dates may be
+  // compared as the texts the labels show. One of these compares as text.
+  QStringList Offered(int Row) const;
 
   // A cell's text changes: an empty text empties the later cells of the
   // row; a new field brings the comparisons of its kind, keeping the
-  // comparison and the value where the new kind has them.
+  // comparison and the value where the new kind has them; a comparison
+  // chosen compares as the field's kind, or as text where only texts have
+  // it, and keeps the value where that kind takes it.
   void SetCell(int Row, int Column, const QString& Text);
   // All rows empty.
   void ClearRows();
@@ -282,19 +298,32 @@ public:
   // "field|comparison|value|" of every row, the last "|" left off; a date
   // in its stored form, a "|" in a part escaped (JoinCriteriaParts).
   QString GetCriteria() const;
+  // The kind each row compares as, as the criteria text keeps it beside
+  // the rows: one digit a row (TFilterKind, 0 for an empty row); empty
+  // when no row compares.
+  QString GetKinds() const;
   // False (and nothing changed) unless the text has exactly 24 parts. A
   // row's field is found by its name, in another letter case too; a row
   // whose field the list does not have is left empty and its field named in
   // Missing. A comparison saved in another of the program's languages is
-  // taken in the current one; one that no language has for the field's
-  // kind stays as it was, yields no condition, and is named in
+  // taken in the current one. Kinds (GetKinds) tells what each row
+  // compared as when it was saved: where the field now holds another kind
+  // of values (a sheet's column of numbers with a few texts, once one of
+  // texts), a text comparison compares the texts the labels show where the
+  // source can; without them a row compares as its field's kind, or as
+  // text for a word only texts have. A comparison that no language has for
+  // that kind, or that the field's values can no longer be compared by,
+  // stays as it was, yields no condition, and is named in
   // UnknownComparisons.
-  bool SetCriteria(const QString& Text);
+  bool SetCriteria(const QString& Text, const QString& Kinds = QString());
   QStringList Missing;
   struct TUnknownComparison
   {
     QString Field;
     QString Comparison;
+    // The word is a comparison of another kind of values than the field
+    // now holds.
+    bool OtherKind = false;
   };
   QList<TUnknownComparison> UnknownComparisons;
   // A number or date value is shown as the user writes it; one that
@@ -320,25 +349,33 @@ private:
   std::array<TRow, RowCount> FRows;
 };
 
+// Criteria written before the kinds were kept beside the rows: the kind
+// each row compared as, told by the stored condition beside them (a text
+// comparison quotes its value, a date's stands between "#", a number's
+// bare), added as they are kept now; unchanged where it tells none.
+QString StoredKindsNamed(const QString& Criteria, const QString& StoredCondition);
+
 // Conditions joined by " AND " (all criteria) or " OR ".
 QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
 // The SQL form: OR groups and every condition in brackets.
 QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
-// The criteria text of the filter dialog: "1" or "0", then the rows.
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria);
+// The criteria text of the filter dialog: "1" or "0", then the rows, and
+// the kinds the rows compare as where there are any (older readers take the
+// first two items alone).
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds = QString());
 // The longest criteria text the filter dialog makes and a document's
 // definition is read with (eight rows need few of them).
 constexpr qsizetype MaxCriteriaLength = 65536;
 // Exception for criteria text of Length characters beyond it.
 [[noreturn]] void RefuseCriteriaLength(qsizetype Length);
 // False for an empty text, one holding a zero character or a first item
-// that is no integer.
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria);
+// that is no integer. Kinds, where asked for, takes the third item.
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr);
 
 // The filter of a stored criteria text over the fields of a data set. A
 // text that cannot be read, a field the set lacks, a comparison no language
-// has and a value that cannot be read raise Exception naming them: no
-// records are attached.
+// has or the field's values no longer have and a value that cannot be read
+// raise Exception naming them: no records are attached.
 class TFilterModel : public TRecordFilter
 {
 public:

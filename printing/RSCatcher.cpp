@@ -119,13 +119,13 @@ void TRSCatcher::Query(TDataSet& DataSet)
 {
   const auto progress = NewProgress();
   const TColumnFormats formats{ColFormats, ColNames};
-  FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn, formats}, DataSet, progress.get());
+  FSource->Run(TQuerySpec{Table, QueryCriteria(), SortColumn, formats}, DataSet, progress.get());
   // The sort belongs to its column by name: where the column moved in the
   // source, the records are read again in its order.
   const int sort = SortOn(DataSet.Fields);
   if (sort != SortColumn) {
     SortColumn = sort;
-    FSource->Run(TQuerySpec{Table, FilterCriteria, SortColumn, formats}, DataSet, progress.get());
+    FSource->Run(TQuerySpec{Table, QueryCriteria(), SortColumn, formats}, DataSet, progress.get());
   }
   formats.ApplyTo(DataSet);
 }
@@ -143,7 +143,7 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
     R.SingleTable = IsSingleTableKind(SourceKind);
     R.Table = Table;
     R.Where = WhereCondition;
-    R.Criteria = FilterCriteria;
+    R.Criteria = QueryCriteria();
     R.SortColumn = SortColumn;
     R.SortName = SortName();
     R.ColFormats = ColFormats;
@@ -158,6 +158,7 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
       }
       Table = R.Table;
       FilterCriteria = R.Criteria;
+      WhereCondition = R.Where;
       SortColumn = R.SortColumn;
       result = true;
     }
@@ -179,13 +180,15 @@ bool TRSCatcher::Choose(TDataSet& DataSet, bool WithDialog)
                     : QString();
     if (SortColumn != 0 && OrderByPart.isEmpty())
       SortColumn = 0;
-    const auto filter = MakeRecordFilter(FilterCriteria, DataSet.Fields);
+    const auto filter = MakeRecordFilter(QueryCriteria(), DataSet.Fields);
     WhereCondition = filter ? filter->StoredCondition() : QString();
     RebuildSQL();
   }
   CloseSource();
   return result;
 }
+
+QString TRSCatcher::QueryCriteria() const { return StoredKindsNamed(FilterCriteria, WhereCondition); }
 
 void TRSCatcher::RebuildSQL()
 {

@@ -77,6 +77,11 @@ public:
   QString SelectPart;
   QString WhereCondition;
   QString FilterCriteria;
+  // The criteria as the queries and the filter dialog take them: with the
+  // kind of values each row compared, which criteria saved before they
+  // kept it leave to the stored condition to tell (StoredKindsNamed). The
+  // stored criteria stay as they were read.
+  QString QueryCriteria() const;
   QString OrderByPart;
   int SortColumn = 0;
   QString Table;

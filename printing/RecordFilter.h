@@ -35,6 +35,10 @@ struct TSqlFields
   // the in-memory copy end with the year 9999. A bound past it is left out.
   // None where a later day has its own values (a server's dates).
   QDate LastDay = QDate(9999, 12, 31);
+  // The text the labels show of number or date field i, which text
+  // comparisons compare (TDataField::ShownTextsCompared); unset where the
+  // source has none.
+  std::function<QString(int Field)> ShownText = nullptr;
 };
 
 // The record filter of a data source as the connection uses it. It is built

@@ -443,6 +443,24 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   }
 }
 
+// A cell as its label shows it, in the in-memory copy for the text
+// comparisons of a number or date field: under the field's format and the
+// cell's own, composed as every text there; null stays null.
+QVariant ShownStagingText(const QVariant& V, const TDataField& F, const QString& SheetPattern)
+{
+  if (!V.isValid())
+    return QVariant(QMetaType::fromType<QString>());
+  QString Text;
+  try {
+    Text =
+      GetDBValueFormatter().FormatField(TDBFieldValue{V, F.Tag, SheetPattern, IsNumberField(F.DataType)});
+  } catch (const Exception&) {
+    // A number format on a value that is no number: it shows as it stands.
+    Text = TDBValueFormatter::FieldText(V);
+  }
+  return Text.normalized(QString::NormalizationForm_C);
+}
+
 // What number and date comparisons compare in the in-memory copy: null for
 // a value marked as no number or date.
 QString StagedCompared(const QString& Column)
@@ -569,6 +587,9 @@ private:
     FRaw.reset();
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
+    // The copy for the filter holds the texts the labels show too.
+    for (TDataField& f : t->Fields)
+      f.ShownTextsCompared = IsNumberField(f.DataType) || IsDateField(f.DataType);
     QStringList told;
     if (t->Incomplete && !t->IncompleteNamed)
       told << FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
@@ -591,35 +612,43 @@ private:
   // The rows the filter keeps, in file order. The fields the conditions
   // name are copied once into an in-memory database under neutral column
   // names c0, c1, ... (the field's index), their numbers as Shown's formats
-  // print them; its texts compare as the user's language orders them,
-  // without regard to case.
+  // print them, and where a text comparison asks for them, the texts the
+  // labels show of numbers and dates as s0, s1, ...; its texts compare as
+  // the user's language orders them, without regard to case.
   std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter, const QList<TDataField>& Shown)
   {
-    std::set<int> used;
+    std::set<int> used, texts;
     QVariantList params;
-    const QString cond = Filter.SqlCondition(
-      TSqlFields{[&](int f) {
-                   used.insert(f);
-                   return QStringLiteral("c%1").arg(f);
-                 },
-                 true, [](int f) { return StagedCompared(QStringLiteral("c%1").arg(f)); }},
-      params);
+    TSqlFields fields{[&](int f) {
+                        used.insert(f);
+                        return QStringLiteral("c%1").arg(f);
+                      },
+                      true, [](int f) { return StagedCompared(QStringLiteral("c%1").arg(f)); }};
+    fields.ShownText = [&](int f) {
+      texts.insert(f);
+      return QStringLiteral("s%1").arg(f);
+    };
+    const QString cond = Filter.SqlCondition(fields, params);
     std::vector<int> rows;
     if (cond.isEmpty()) {
       rows.resize(size_t(Raw.RecordCount()));
       std::iota(rows.begin(), rows.end(), 0);
       return rows;
     }
-    // The copy holds each field at the decimals of its format: another
-    // format makes another copy.
-    std::map<int, int> fields;
+    // The copy holds each field at the decimals of its format, and the
+    // texts of the formats: another format makes another copy.
+    std::map<int, int> decimals;
     for (int f : used)
-      fields[f] = ShownDecimals(Shown.value(f));
+      decimals[f] = ShownDecimals(Shown.value(f));
+    std::map<int, int> formats;
+    for (int f : texts)
+      formats[f] = Shown.value(f).Tag;
     TStaged& staged = FStaged;
-    if (!staged.Handle || staged.Fields != fields) {
+    if (!staged.Handle || staged.Fields != decimals || staged.Texts != formats) {
       staged.Handle.reset();
-      staged.Handle = Stage(Raw, fields, Shown);
-      staged.Fields = fields;
+      staged.Handle = Stage(Raw, decimals, formats, Shown);
+      staged.Fields = decimals;
+      staged.Texts = formats;
     }
     QSqlQuery q(staged.Handle->Db());
     q.setForwardOnly(true);
@@ -636,7 +665,7 @@ private:
   }
 
   static std::unique_ptr<TSqlHandle> Stage(const TDataSet& Raw, const std::map<int, int>& Fields,
-                                           const QList<TDataField>& Shown)
+                                           const std::map<int, int>& Texts, const QList<TDataField>& Shown)
   {
     auto h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = h->Db();
@@ -660,6 +689,13 @@ private:
       names.append(QStringLiteral("c%1").arg(c));
       marks.append(QStringLiteral(":c%1").arg(c));
     }
+    for (const auto& [c, format] : Texts) {
+      if (!userText)
+        throw Exception(GetLangText(QStringLiteral("IDS_DQ_FILTERFEHLT")));
+      cols.append(QStringLiteral("s%1 TEXT COLLATE ").arg(c) + QLatin1String(sqlitelib::UserTextCollation));
+      names.append(QStringLiteral("s%1").arg(c));
+      marks.append(QStringLiteral(":s%1").arg(c));
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
       SqlFailed(q.lastError());
@@ -674,10 +710,15 @@ private:
     std::vector<std::pair<int, TDataField>> fields;
     for (const auto& [c, decimals] : Fields)
       fields.emplace_back(c, Shown.value(c));
+    std::vector<std::pair<int, TDataField>> texts;
+    for (const auto& [c, format] : Texts)
+      texts.emplace_back(c, Shown.value(c));
     for (int r = 0; r < Raw.RecordCount(); ++r) {
       qsizetype k = 0;
       for (const auto& [c, f] : fields)
         q.bindValue(marks[k++], StagingValue(Raw.Cell(r, c), f, Raw.CellFormat(r, c)));
+      for (const auto& [c, f] : texts)
+        q.bindValue(marks[k++], ShownStagingText(Raw.Cell(r, c), f, Raw.CellFormat(r, c)));
       if (!q.exec())
         SqlFailed(q.lastError());
     }
@@ -688,8 +729,10 @@ private:
   struct TStaged
   {
     std::unique_ptr<TSqlHandle> Handle;
-    // The fields it holds, with the decimals their numbers are held at.
+    // The fields it holds, with the decimals their numbers are held at,
+    // and those whose shown texts it holds, with their formats.
     std::map<int, int> Fields;
+    std::map<int, int> Texts;
   };
 
   const TSourceReader& FReader;

@@ -8,6 +8,7 @@
 #include "printing/ExactNumber.h"
 #include "printing/OleStorage.h"
 #include "printing/SheetNumberFormat.h"
+#include "printing/WorkbookFileKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,29 +26,15 @@ namespace datasource {
 
 namespace {
 
-[[noreturn]] void XlsDamaged(const QString& File)
+[[noreturn]] void XlsRefused(const QString& File, const QString& Why)
 {
   throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) + QStringLiteral("\r\n\r\n") +
-                  GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+                  Why);
 }
 
-// A workbook of a later kind that a user named ".xls" (or saved so without
-// its format): a zip package of an Office Open XML workbook (".xlsx",
-// ".xlsm"; ".xlsb" in binary parts) or of an OpenDocument spreadsheet
-// (".ods"), named as what it is. Nothing for any other file.
-QString LaterWorkbookKind(const QByteArray& Data)
+[[noreturn]] void XlsDamaged(const QString& File)
 {
-  if (!Data.startsWith(QByteArrayView("PK\x03\x04", 4)))
-    return QString();
-  // An OpenDocument package starts with its media type, stored as it is.
-  if (Data.left(200).contains("application/vnd.oasis.opendocument.spreadsheet"))
-    return QStringLiteral(".ods");
-  // The part names stand in the package's directory at its end.
-  if (Data.contains("xl/workbook.bin"))
-    return QStringLiteral(".xlsb");
-  if (Data.contains("xl/workbook.xml"))
-    return QStringLiteral(".xlsx");
-  return QString();
+  XlsRefused(File, GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
 }
 
 // A workbook file held once: the storage, its workbook stream (Excel 97
@@ -61,16 +48,20 @@ struct TXlsFile
     const QByteArray Data =
       ReadFileForReading(File, MaxFileBytes, GetLangText(QStringLiteral("IDS_DQ_ZUGROSS")));
     if (const QString Kind = LaterWorkbookKind(Data); !Kind.isEmpty())
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                      QStringLiteral("\r\n\r\n") +
-                      FormatLangText(QStringLiteral("IDS_DQ_MAPPENFORMAT"), {Kind}));
+      XlsRefused(File, FormatLangText(QStringLiteral("IDS_DQ_MAPPENFORMAT"), {Kind}));
+    const bool Storage = TOleStorage::HasSignature(Data);
     try {
       TOleStorage::TStream Stream;
-      if (TOleStorage::HasSignature(Data)) {
-        const TOleStorage Storage(Data);
-        if (!Storage.FindStream(QStringLiteral("Workbook"), Stream) &&
-            !Storage.FindStream(QStringLiteral("Book"), Stream))
+      if (Storage) {
+        const TOleStorage S(Data);
+        if (!S.FindStream(QStringLiteral("Workbook"), Stream) &&
+            !S.FindStream(QStringLiteral("Book"), Stream)) {
+          // A later workbook saved with a password is its package encrypted
+          // in a storage.
+          if (S.FindStream(QStringLiteral("EncryptedPackage"), Stream))
+            XlsRefused(File, GetLangText(QStringLiteral("IDS_DQ_MAPPEVERSCHLUESSELT")));
           XlsDamaged(File);
+        }
       } else
         Stream = TOleStorage::Whole(Data);
       Book.emplace(Stream, WithTexts, [&](qint64 Done, qint64 Total) {
@@ -79,10 +70,12 @@ struct TXlsFile
     } catch (const TBiffWorkbook::ECancelled&) {
       throw EAbort();
     } catch (const TOleStorage::EDamaged&) {
+      // A text that a spreadsheet program opens as a sheet, named so.
+      if (const QString Kind = Storage ? QString() : SheetTextKind(Data); !Kind.isEmpty())
+        XlsRefused(File, FormatLangText(QStringLiteral("IDS_DQ_TABELLENTEXT"), {Kind}));
       XlsDamaged(File);
     } catch (const TBiffWorkbook::EEncrypted&) {
-      throw Exception(FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File}) +
-                      QStringLiteral("\r\n\r\n") + GetLangText(QStringLiteral("IDS_DQ_KENNWORT")));
+      XlsRefused(File, GetLangText(QStringLiteral("IDS_DQ_KENNWORT")));
     }
   }
   // Holds the stream and so the file's bytes.
@@ -174,7 +167,7 @@ QString LeapDay1900(const QTime& Time, bool WithTime, bool ForName)
 // A number cell by the section of its cell format it falls in: a date, a
 // time, a date with a time (a date alone when the time is midnight), else a
 // whole number as qint64 and any other as a double. A day number outside
-// the calendar stays a number.
+// the calendar is the sheet's "########".
 QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bool ForName)
 {
   const double V = C.Value;
@@ -188,12 +181,14 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
     Seen = TFieldType::Other;
     return QVariant();
   }
-  // A negative number is no day: the spreadsheet fills its cell with "#".
-  if (Kind != TBiffNumberFormat::Plain && V < 0) {
+  // A negative number is no day, nor one past 31 December 9999: the
+  // spreadsheet fills its cell with "#". A text among the column's days,
+  // it leaves the column one of dates.
+  if (Kind != TBiffNumberFormat::Plain && (V < 0 || V >= double(XlsLastDay(S.Date1904) + 1))) {
     Seen = TFieldType::String;
     return QStringLiteral("########");
   }
-  if (Kind != TBiffNumberFormat::Plain && V < double(XlsLastDay(S.Date1904) + 1)) {
+  if (Kind != TBiffNumberFormat::Plain) {
     // The spreadsheet shows the time rounded to the second, also where that
     // carries into the next minute, hour or day; a format of the date alone
     // shows the day the number falls on.

@@ -91,17 +91,17 @@ QString TCatchFilterDlg::GetWhere() const
 
 QString TCatchFilterDlg::GetCriteriaText() const
 {
-  return MakeCriteriaText(rbAlleKriterien->isChecked(), FGrid->GetCriteria());
+  return MakeCriteriaText(rbAlleKriterien->isChecked(), FGrid->GetCriteria(), FGrid->Rows.GetKinds());
 }
 
 void TCatchFilterDlg::SetCriteriaText(const QString& Text)
 {
   bool All = true;
-  QString Rows;
-  if (!ReadCriteriaText(Text, All, Rows))
+  QString Rows, Kinds;
+  if (!ReadCriteriaText(Text, All, Rows, &Kinds))
     return;
   (All ? rbAlleKriterien : rbBeliebigeKriterien)->setChecked(true);
-  FGrid->SetCriteria(Rows);
+  FGrid->SetCriteria(Rows, Kinds);
 }
 
 void TCatchFilterDlg::BtnOKClick()

@@ -32,11 +32,8 @@ public:
       if (Index.column() == 0) {
         for (int i = 0; i < FGrid->Felder().Count(); ++i)
           C->addItem(FGrid->Felder().Item(i).Name);
-      } else {
-        const TCustomFilterOP& OP = FGrid->Rows.OP(Row);
-        for (int i = 0; i < OP.Count(); ++i)
-          C->addItem(OP.GetText(i));
-      }
+      } else
+        C->addItems(FGrid->Rows.Offered(Row));
       // A choice in the list is taken at once.
       connect(C, &QComboBox::activated, C, [this, C] {
         auto* Self = const_cast<TFilterGridDelegate*>(this);
@@ -191,9 +188,9 @@ void TFiltergrid::Refresh()
 
 void TFiltergrid::GotoFirstRow() { setCurrentCell(0, 0); }
 
-bool TFiltergrid::SetCriteria(const QString& Text)
+bool TFiltergrid::SetCriteria(const QString& Text, const QString& Kinds)
 {
-  if (!Rows.SetCriteria(Text))
+  if (!Rows.SetCriteria(Text, Kinds))
     return false;
   GotoFirstRow();
   Refresh();

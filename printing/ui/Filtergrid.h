@@ -22,8 +22,9 @@ public:
 
   void GetConditions(QStringList& Conditions) const { Rows.GetConditions(Conditions); }
   QString GetCriteria() const { return Rows.GetCriteria(); }
-  // False (nothing changed) unless the text has 24 parts.
-  bool SetCriteria(const QString& Text);
+  // False (nothing changed) unless the text has 24 parts; Kinds as
+  // TFilterRows::SetCriteria takes them.
+  bool SetCriteria(const QString& Text, const QString& Kinds = QString());
 
   // The cells show the rows again.
   void Refresh();

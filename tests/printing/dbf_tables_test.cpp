@@ -357,8 +357,9 @@ TEST_F(DbfTables, AnUnknownDriverIsNamedWhenTheTableOpens)
 
 // Columns as other programs write them: a name twice (in any case), a
 // comma for the decimal point, a number of 254 digits in an N(255,255)
-// column, Visual FoxPro's time without a day and the last millisecond of a
-// day rounded up to the next day's midnight.
+// column, Visual FoxPro's time without a day, the midnight of that day
+// (a day as any other) and the last millisecond of a day rounded up to the
+// next day's midnight.
 TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
 {
   const QByteArray Digits = QByteArray("1234567890").repeated(26).left(254);
@@ -374,7 +375,8 @@ TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
                                     {{"A1", "1", "2", "12,50", Digits, FoxTime(Christmas, 86400000)},
                                      {"B2", "3", "4", "3.5", "", FoxTime(NoDay, (13 * 60 + 35) * 60000)},
                                      {"C3", "", "", "-0,05", "", FoxTime(0, 0)},
-                                     {"D4", "", "", "7", "", FoxTime(0, 8 * 3600000)}});
+                                     {"D4", "", "", "7", "", FoxTime(0, 8 * 3600000)},
+                                     {"E5", "", "", "1", "", FoxTime(NoDay, 0)}});
   for (const QLocale& L : {German, British}) {
     SCOPED_TRACE(L.name().toStdString());
     QLocale::setDefault(L);
@@ -383,13 +385,15 @@ TEST_F(DbfTables, ColumnsOtherProgramsWriteTheirOwnWay)
     for (const TDataField& F : D.Fields)
       Names << F.Name;
     EXPECT_EQ(Names, QStringList({"Point_ID", "POINT_ID1", "Point_ID2", "BETRAG", "LANG", "ZEIT"}));
-    ExpectColumn(D, 2, {"2", "4", "", ""});
+    ExpectColumn(D, 2, {"2", "4", "", "", ""});
     const bool Comma = L == German;
     ExpectColumn(D, 3,
-                 Comma ? QStringList{"12,50", "3,50", "-0,05", "7,00"}
-                       : QStringList{"12.50", "3.50", "-0.05", "7.00"});
-    ExpectColumn(D, 4, {QString::fromLatin1(Digits), "", "", ""});
-    ExpectColumn(D, 5, {Comma ? "25.12.2020" : "25/12/2020", "13:35:00", "", "08:00:00"});
+                 Comma ? QStringList{"12,50", "3,50", "-0,05", "7,00", "1,00"}
+                       : QStringList{"12.50", "3.50", "-0.05", "7.00", "1.00"});
+    ExpectColumn(D, 4, {QString::fromLatin1(Digits), "", "", "", ""});
+    ExpectColumn(
+      D, 5,
+      {Comma ? "25.12.2020" : "25/12/2020", "13:35:00", "", "08:00:00", Comma ? "30.12.1899" : "30/12/1899"});
     EXPECT_TRUE(Warnings.isEmpty());
   }
 }

@@ -1088,6 +1088,7 @@ TEST_F(FileSources, WorkbooksThatCrashTheSpreadsheetLibraryAreDamaged)
   EXPECT_DOUBLE_EQ(D.Cell(6, 2).toDouble(), 1.0);
 }
 
+// A text file named ".xls" is named as the table of text it is.
 TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
 {
   WriteFile(Path(QStringLiteral("kein.xls")), "Name,Ort\r\nx,y\r\n");
@@ -1095,7 +1096,7 @@ TEST_F(FileSources, ForeignFileAsWorkbookIsRefusedWithAMessage)
     OpenSourceConnection(dskExcel2000, Path(QStringLiteral("kein.xls")), QString(), nullptr);
     FAIL() << "opened";
   } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))));
+    EXPECT_TRUE(E.Message().contains(FormatLangText(QStringLiteral("IDS_DQ_TABELLENTEXT"), {"CSV"})));
   }
 }
 

@@ -192,20 +192,22 @@ TEST_F(FilterLanguages, EachLanguagesWordsChooseTheSameRecordsUnderGermanAndEngl
   }
 }
 
-// A word no language has for the field's kind (also one of another kind)
-// attaches no records: the read names it with its field, and the criteria
-// keep it for the filter dialog, which shows it as it was stored.
+// A word no language has attaches no records: the read names it with its
+// field; a word of another kind of values than the field holds ("gleich"
+// on a date) is named for that. The criteria keep it for the filter
+// dialog, which shows it as it was stored.
 TEST_F(FilterLanguages, AWordNoLanguageHasAttachesNoRecordsAndIsNamed)
 {
   Speak(1);
   const struct
   {
     const char* Rows;
+    const char* Key;
     const char* Named;
   } Unknown[] = {
-    {"Name|gleichauf|Meier", "Name \"gleichauf\""},
-    {"Datum|gleich|01.02.2024", "Datum \"gleich\""},
-    {"Preis|starts with|1", "Preis \"starts with\""},
+    {"Name|gleichauf|Meier", "IDS_DQ_FILTERVERGLEICH", "Name \"gleichauf\""},
+    {"Datum|gleich|01.02.2024", "IDS_DQ_FILTERVERGLEICHART", "Datum \"gleich\""},
+    {"Preis|nach dem|5", "IDS_DQ_FILTERVERGLEICHART", "Preis \"nach dem\""},
   };
   for (const auto& U : Unknown) {
     SCOPED_TRACE(U.Rows);
@@ -214,8 +216,7 @@ TEST_F(FilterLanguages, AWordNoLanguageHasAttachesNoRecordsAndIsNamed)
       Ids(MakeCriteriaText(true, RowCriteria));
       ADD_FAILURE() << "records attached";
     } catch (const Exception& E) {
-      EXPECT_EQ(E.Message(),
-                FormatLangText(QStringLiteral("IDS_DQ_FILTERVERGLEICH"), {QString::fromUtf8(U.Named)}));
+      EXPECT_EQ(E.Message(), FormatLangText(QLatin1String(U.Key), {QString::fromUtf8(U.Named)}));
     }
     TFilterRows Rows;
     FillFilterFelder(Rows.Felder, Connection->TableFields(QStringLiteral("kunden")));

@@ -424,7 +424,6 @@ TEST_F(XlsReader, DamagedWorkbooksGiveTheDamagedFileMessage)
     QByteArray File;
   } Cases[] = {
     {"empty", QByteArray()},
-    {"a text file", QByteArray("Name;Ort\r\nx;y\r\n")},
     {"cut in the header", Large.left(300)},
     {"cut in the stream", Large.left(Large.size() - 1500)},
     {"cut in the mini stream", Small.left(Small.size() - 700)},
@@ -1031,8 +1030,9 @@ TEST_F(XlsReader, ASheetUpToColumnIVReadsItsFirst255Columns)
 
 // The days at the ends of both calendars: day 60 of the 1900 system is the
 // 29 February 1900 the spreadsheet shows; the last day is 31 December 9999
-// in both systems, and a day after it stays a number; a negative number is
-// no day (never 1899's or 1903's) and shows as the spreadsheet fills it.
+// in both systems; a day after it and a negative number are no days (never
+// 1899's or 1903's) and show as the spreadsheet fills them, texts that
+// leave their column one of dates.
 TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
 {
   for (const bool Date1904 : {false, true}) {
@@ -1048,16 +1048,18 @@ TEST_F(XlsReader, DaysAtTheEndsOfTheCalendarAsTheSpreadsheetShowsThem)
       c += Number(i + 1, 0, 1, Days[i]) + Number(i + 1, 1, 2, Days[i] + 0.5);
     b.Sheets << Sheet{QStringLiteral("Tage"), c};
     const TDataSet D = Read(b.File(), QStringLiteral("Tage$"));
+    EXPECT_EQ(D.Fields[0].DataType, TFieldType::Date);
+    EXPECT_EQ(D.Fields[1].DataType, TFieldType::DateTime);
     if (Date1904) {
-      EXPECT_EQ(Texts(D, 0),
-                QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "2957004", "########"}));
+      EXPECT_EQ(Texts(D, 0), QStringList({"29.02.1904", "01.03.1904", "02.03.1904", "31.12.9999", "########",
+                                          "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"29.02.1904 12:00", "01.03.1904 12:00", "02.03.1904 12:00",
-                                          "31.12.9999 12:00", "2957004,5", "########"}));
+                                          "31.12.9999 12:00", "########", "########"}));
     } else {
-      EXPECT_EQ(Texts(D, 0),
-                QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "2958466", "########"}));
+      EXPECT_EQ(Texts(D, 0), QStringList({"28.02.1900", "29.02.1900", "01.03.1900", "31.12.9999", "########",
+                                          "########"}));
       EXPECT_EQ(Texts(D, 1), QStringList({"28.02.1900 12:00", "29.02.1900 12:00", "01.03.1900 12:00",
-                                          "31.12.9999 12:00", "2958466,5", "########"}));
+                                          "31.12.9999 12:00", "########", "########"}));
     }
   }
 }

@@ -199,14 +199,17 @@ TEST_F(XlsTables, ASheetWithoutANameIsListedUnderAMadeOne)
   }
 }
 
-// A workbook of a later kind named ".xls" (written by python3-openpyxl and
-// python3-odf) is named as what it is, not as damaged; any other zip
-// package stays damaged.
-TEST_F(XlsTables, LaterWorkbooksNamedXlsAreNamedAsWhatTheyAre)
+// What a spreadsheet program opens under the name ".xls" without its being
+// one is named as what it is, with what to do, not as damaged: workbooks of
+// a later kind (written by python3-openpyxl and python3-odf; one that may
+// hold macros says so in its content types, deflated as in every package),
+// one saved with a password (its package encrypted in a storage), and
+// tables kept as text (HTML and SpreadsheetML as a spreadsheet saves them,
+// CSV, SYLK and DIF written from their descriptions). Any other zip
+// package, storage or bytes stay damaged.
+TEST_F(XlsTables, FilesNamedXlsThatAreNoneAreNamedAsWhatTheyAre)
 {
-  const QString Xlsx = Dir.filePath(QStringLiteral("mappe.xls")),
-                Ods = Dir.filePath(QStringLiteral("blatt.xls")),
-                Zip = Dir.filePath(QStringLiteral("paket.xls"));
+  const auto File = [&](const char* Name) { return Dir.filePath(QString::fromLatin1(Name)); };
   QString Out;
   ASSERT_TRUE(RunPython(QStringLiteral(R"(
 import sys, zipfile, openpyxl
@@ -219,6 +222,15 @@ ws.title = 'Preise'
 ws['A1'] = 'Preis'
 ws['A2'] = 2.5
 wb.save(sys.argv[1])
+# The same with the content type of a workbook that may hold macros.
+with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[4], 'w', zipfile.ZIP_DEFLATED) as m:
+    for i in z.infolist():
+        data = z.read(i.filename)
+        if i.filename == '[Content_Types].xml':
+            data = data.replace(b'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml',
+                                b'application/vnd.ms-excel.sheet.macroEnabled.main+xml')
+            assert b'macroEnabled' in data
+        m.writestr(i.filename, data)
 doc = OpenDocumentSpreadsheet()
 t = Table(name='Preise')
 r = TableRow()
@@ -231,23 +243,72 @@ doc.save(sys.argv[2])
 with zipfile.ZipFile(sys.argv[3], 'w') as z:
     z.writestr('liesmich.txt', 'kein Blatt')
 )"),
-                        {Xlsx, Ods, Zip}, &Out))
+                        {File("mappe.xls"), File("blatt.xls"), File("paket.xls"), File("makros.xls")}, &Out))
     << Out.toStdString();
+  Write(QStringLiteral("seite.xls"),
+        "\xEF\xBB\xBF<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">\r\n<head><meta name=ProgId content=Excel.Sheet>"
+        "</head>\r\n<body><table><tr><td>Preis</td></tr><tr><td>2,5</td></tr></table></body></html>\r\n");
+  Write(QStringLiteral("liste.xls"), "<table border=1><tr><th>Preis</th></tr><tr><td>2,5</td></tr></table>");
+  Write(QStringLiteral("xml.xls"),
+        "<?xml version=\"1.0\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
+        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n <Worksheet ss:Name=\"Preise\">\r\n"
+        "  <Table><Row><Cell><Data ss:Type=\"String\">Preis</Data></Cell></Row></Table>\r\n </Worksheet>\r\n"
+        "</Workbook>\r\n");
+  Write(QStringLiteral("komma.xls"), "Preis;Ort\r\n2,50;K\xF6ln\r\n");
+  // Unicode text as a spreadsheet saves it: UTF-16 with its mark.
+  {
+    QByteArray Utf16("\xFF\xFE", 2);
+    for (const QChar C : QStringLiteral("Preis\tOrt\r\n2,5\tK\u00F6ln\r\n")) {
+      Utf16 += char(C.unicode() & 0xFF);
+      Utf16 += char(C.unicode() >> 8);
+    }
+    Write(QStringLiteral("unicode.xls"), Utf16);
+  }
+  Write(QStringLiteral("sylk.xls"), "ID;PWXL;N;E\r\nC;Y1;X1;K\"Preis\"\r\nC;Y2;X1;K2.5\r\nE\r\n");
+  Write(QStringLiteral("dif.xls"),
+        "TABLE\r\n0,1\r\n\"EXCEL\"\r\nVECTORS\r\n0,1\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\n"
+        "DATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Preis\"\r\n-1,0\r\nEOD\r\n");
+  // A workbook saved with a password: its package encrypted, in a storage
+  // beside the description of the encryption.
+  Write(QStringLiteral("kennwort.xls"),
+        OleStorageFile(QStringLiteral("EncryptedPackage"),
+                       QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00", 8) + QByteArray(64, '\x5A')));
+  Write(QStringLiteral("fremd.xls"), OleStorageFile(QStringLiteral("WordDocument"), QByteArray(600, '\0')));
+  Write(QStringLiteral("binaer.xls"), QByteArray("\x01\x02\x03\x04 kein Text", 15));
+
   const struct
   {
-    QString File;
+    const char* File;
+    const char* Key;
     const char* Kind;
-  } Cases[] = {{Xlsx, ".xlsx"}, {Ods, ".ods"}, {Zip, nullptr}};
+  } Cases[] = {
+    {"mappe.xls", "IDS_DQ_MAPPENFORMAT", ".xlsx"},
+    {"makros.xls", "IDS_DQ_MAPPENFORMAT", ".xlsm"},
+    {"blatt.xls", "IDS_DQ_MAPPENFORMAT", ".ods"},
+    {"kennwort.xls", "IDS_DQ_MAPPEVERSCHLUESSELT", nullptr},
+    {"seite.xls", "IDS_DQ_TABELLENTEXT", "HTML"},
+    {"liste.xls", "IDS_DQ_TABELLENTEXT", "HTML"},
+    {"xml.xls", "IDS_DQ_TABELLENTEXT", "XML 2003 (SpreadsheetML)"},
+    {"komma.xls", "IDS_DQ_TABELLENTEXT", "CSV"},
+    {"unicode.xls", "IDS_DQ_TABELLENTEXT", "CSV"},
+    {"sylk.xls", "IDS_DQ_TABELLENTEXT", "SYLK"},
+    {"dif.xls", "IDS_DQ_TABELLENTEXT", "DIF"},
+    {"paket.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
+    {"fremd.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
+    {"binaer.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
+  };
   for (const int Language : {0, 1}) {
     Localizer().SetLanguage(Language);
     for (const auto& C : Cases) {
-      SCOPED_TRACE(C.File.toStdString());
-      const QString Expected =
-        FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {C.File}) + QStringLiteral("\r\n\r\n") +
-        (C.Kind ? FormatLangText(QStringLiteral("IDS_DQ_MAPPENFORMAT"), {QString::fromLatin1(C.Kind)})
-                : GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
+      SCOPED_TRACE(C.File);
+      const QString Why = C.Kind ? FormatLangText(QLatin1String(C.Key), {QString::fromLatin1(C.Kind)})
+                                 : GetLangText(QLatin1String(C.Key));
+      const QString Expected = FormatLangText(QStringLiteral("IDS_CANNOTREADFILE"), {File(C.File)}) +
+                               QStringLiteral("\r\n\r\n") + Why;
       try {
-        datasource::XlsTables(C.File);
+        datasource::XlsTables(File(C.File));
         ADD_FAILURE() << "listed";
       } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), Expected);
@@ -256,7 +317,7 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
         }
       }
       try {
-        OpenSourceConnection(dskExcel97, C.File, QString(), nullptr);
+        OpenSourceConnection(dskExcel97, File(C.File), QString(), nullptr);
         ADD_FAILURE() << "opened";
       } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), Expected);
