@@ -156,7 +156,9 @@ void TPicFileList::ReadFolder(const QString& Folder)
         continue;
       auto e = std::make_unique<TPicEntry>();
       e->FileName = dir.filePath(name);
-      e->FileDate = TThumbManager::FileDate(QFileInfo(e->FileName).lastModified());
+      const QFileInfo info(e->FileName);
+      e->FileDate = TThumbManager::FileDate(info.lastModified());
+      e->FileSize = info.size();
       FItems.push_back(std::move(e));
     }
   }
@@ -181,7 +183,7 @@ void TPicFileList::Relist(const QString& Folder)
       made.insert(e->FileName, e.get());
   for (const auto& e : FItems) {
     const auto it = made.constFind(e->FileName);
-    if (it == made.constEnd() || (*it)->FileDate != e->FileDate)
+    if (it == made.constEnd() || (*it)->FileDate != e->FileDate || (*it)->FileSize != e->FileSize)
       continue;
     e->DIB = std::move((*it)->DIB);
     e->SetLoaded();
@@ -263,7 +265,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     return;
   TThumbManager* cache = Cache();
   platform::Dib dib;
-  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate)) {
+  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate, Entry->FileSize)) {
     Entry->DIB = std::move(dib);
     Entry->SetLoaded();
     return;
@@ -275,7 +277,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     dib = platform::Dib();
   }
   if (dib && cache)
-    Batch.push_back({Entry->FileName, dib, Entry->FileDate});
+    Batch.push_back({Entry->FileName, dib, Entry->FileDate, Entry->FileSize});
   Entry->DIB = std::move(dib);
   Entry->SetLoaded();
 }

@@ -233,6 +233,47 @@ TEST_F(PicFileListTest, CachedThumbnailsSkipTheDecoderUntilTheFileChanges)
   EXPECT_EQ(Fake.Seen().last(), "p01.png");
 }
 
+// A picture replaced by another under its old date (as `cp -p`, `rsync -t`
+// or an unpacked archive leave it) is known by its size: a new chooser makes
+// its thumbnail again instead of taking the old one from the cache, and so
+// does the chooser that lists the folder again.
+TEST_F(PicFileListTest, APictureReplacedUnderItsOldDateIsMadeAgain)
+{
+  MakeFiles(2);
+  List.SetCache(&Cache);
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  ASSERT_EQ(Fake.Seen().size(), 2);
+  const auto replace = [&](const QByteArray& Bytes) {
+    const QString name = List.Items(1)->FileName;
+    const QDateTime date = QFileInfo(name).lastModified();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Bytes);
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(QFileInfo(name).lastModified(), date);
+  };
+  replace("another picture");
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png"}));
+  replace("yet another picture");
+  List.Relist(Folder);
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png", "p01.png"}));
+  // Unchanged, it keeps the thumbnail made last.
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 4);
+}
+
 // The first scan stores its thumbnails in batches: a small folder's
 // thumbnails in one commit of the container (one sync of its journal, one
 // of the file), not one per picture; every thumbnail is in the cache after the worker
@@ -253,7 +294,9 @@ TEST_F(PicFileListTest, FirstScanCommitsItsThumbnailsInOneBatch)
   EXPECT_EQ(Commits, 1);
   for (int i = 0; i < List.Count(); ++i) {
     platform::Dib dib;
-    EXPECT_TRUE(Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate)) << i;
+    EXPECT_TRUE(
+      Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate, List.Items(i)->FileSize))
+      << i;
   }
   List.Clear();
   List.ReadFolder(Folder);
