@@ -161,13 +161,12 @@ TEST_F(GrafikKatalogPrint, PagesTextsAndCellsInAPdf)
   RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
                                        pdf, QStringLiteral(QUIRA_TEST_OUT "/katalog")});
   // Cells are 60 mm wide from 20 mm, their squares 56.4 mm from 1.8 mm in,
-  // rows from 36 mm. The unreadable picture (jpg before png) leaves the
-  // first square empty, the second holds the red picture.
+  // rows from 36 mm. The unreadable picture (jpg before png) says so in the
+  // first square, the second holds the red picture.
+  EXPECT_EQ(p1.count(QStringLiteral("gelesen")), 1) << p1.toStdString();
   const QImage page1(QStringLiteral(QUIRA_TEST_OUT "/katalog-1.png"));
   ASSERT_FALSE(page1.isNull());
   const double px = page1.width() / 210.0;
-  const QColor empty = page1.pixelColor(int((21.8 + 28.2) * px), int((37.8 + 28.2) * px));
-  EXPECT_EQ(empty, QColor(Qt::white));
   const QColor mid = page1.pixelColor(int((81.8 + 28.2) * px), int((37.8 + 28.2) * px));
   EXPECT_GT(mid.red(), 200);
   EXPECT_LT(mid.green(), 60);
