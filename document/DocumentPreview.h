@@ -108,6 +108,7 @@ public:
   struct TDecoded
   {
     QByteArray File;
+    bool Upright = true;
     int W = 0, H = 0;
     platform::Dib Pixels;
   };
