@@ -1,5 +1,5 @@
-#include "pictures/ui/DlgGrafikenDrucken.h"
 #include "pictures/ui/GrafikKatalog.h"
+#include "pictures/ui/DlgGrafikenDrucken.h"
 
 #include "common/FakePrinter.h"
 #include "common/FakeServices.h"
