@@ -93,7 +93,7 @@ void BM_FirstPreviewMisses300(benchmark::State& State)
   QImage kept(170, 200, QImage::Format_RGB32);
   kept.fill(Qt::white);
   for (int i = 0; i < 50; ++i)
-    cache.StoreThumbnail(QStringLiteral("/home/anna/Etiketten/alt%1.lzq").arg(i), kept, 46000);
+    cache.StoreThumbnail(QStringLiteral("/home/anna/Etiketten/alt%1.lzq").arg(i), kept, 46000, 5000);
   int round = 0;
   for (auto _ : State) {
     ++round;
@@ -101,7 +101,8 @@ void BM_FirstPreviewMisses300(benchmark::State& State)
     for (int i = 0; i < 300; ++i) {
       QImage b;
       hits += cache.LoadThumbnail(
-        QStringLiteral("/home/anna/Kunden/%1/Runde%2/Etikett%3.lzq").arg(i % 30).arg(round).arg(i), b, 46000);
+        QStringLiteral("/home/anna/Kunden/%1/Runde%2/Etikett%3.lzq").arg(i % 30).arg(round).arg(i), b, 46000,
+        5000);
     }
     benchmark::DoNotOptimize(hits);
   }

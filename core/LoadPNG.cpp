@@ -11,9 +11,9 @@ using platform::Dib;
 
 namespace {
 
-Dib FromDevice(QIODevice& Device, QSize ScaledSize = QSize())
+Dib FromDevice(QIODevice& Device, QSize ScaledSize = QSize(), bool Upright = true)
 {
-  QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize);
+  QImage img = platform::ReadPicture(Device, QByteArray(), ScaledSize, Upright);
   // Converted and whitened in the decoded image's own memory, which the
   // DIB then takes over: the picture is never held twice.
   img.convertTo(QImage::Format_ARGB32);
@@ -40,13 +40,13 @@ Dib LoadPNGAsDIB(const QString& FileName)
   return f ? FromDevice(*f) : Dib();
 }
 
-Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize)
+Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize, bool Upright)
 {
   QBuffer b;
   b.setData(Data);
   if (!b.open(QIODevice::ReadOnly))
     return Dib();
-  return FromDevice(b, ScaledSize);
+  return FromDevice(b, ScaledSize, Upright);
 }
 
 void SaveDIBAsPNG(QIODevice& Device, const Dib& DIB, bool WithAlpha)

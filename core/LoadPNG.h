@@ -13,9 +13,9 @@ class QIODevice;
 // The picture (PNG or any other format Qt reads, found from the data) as a
 // 32-bit DIB with its alpha; fully transparent pixels are white with alpha
 // 0. Null when the data is no readable picture. A valid ScaledSize reads
-// the picture at that size.
+// the picture at that size; Upright as platform::ReadPicture.
 platform::Dib LoadPNGAsDIB(const QString& FileName);
-platform::Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize = QSize());
+platform::Dib LoadPNGAsDIBFromData(const QByteArray& Data, QSize ScaledSize = QSize(), bool Upright = true);
 
 // Writes a 32-bit DIB as a PNG file, with its alpha channel or opaque.
 // Raises Exception when the DIB has another depth or the file cannot be

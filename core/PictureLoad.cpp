@@ -3,6 +3,7 @@
 #include "core/DibSampling.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
+#include "core/HeldPicture.h"
 #include "core/LoadPNG.h"
 #include "core/Localizer.h"
 #include "core/MathUtils.h"
@@ -86,17 +87,19 @@ void ShrinkDIBToBox(Dib& DIB, int MaxW, int MaxH)
   DIB = ResampleDIB(DIB, w, h, TriangleWeight, 1.0f);
 }
 
-QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect)
+QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect, bool Upright)
 {
   if (MaxW <= 0 || MaxH <= 0)
     return QImage();
   const qint64 start = Device.pos();
   QByteArray format;
-  QSize full;
+  QSize full; // as shown: turned as the file says
   {
     QImageReader r(&Device);
     format = r.format();
     full = r.size();
+    if (Upright)
+      full = platform::TurnedSize(full, r.transformation());
   }
   if (!Device.seek(start))
     return QImage();
@@ -114,12 +117,12 @@ QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect)
   if (format == "jpeg" && full.isValid() && !full.isEmpty()) {
     const QSize target = shown(full);
     const QSize decode = JPEGThumbDecodeSize(full, target.width(), target.height());
-    img = platform::ReadPicture(Device, format, decode == full ? QSize() : decode);
+    img = platform::ReadPicture(Device, format, decode == full ? QSize() : decode, Upright);
   } else if ((format == "svg" || format == "svgz") && full.isValid() && !full.isEmpty()) {
     // A drawing is drawn at the size shown.
-    img = platform::ReadPicture(Device, format, shown(full));
+    img = platform::ReadPicture(Device, format, shown(full), Upright);
   } else {
-    img = platform::ReadPicture(Device);
+    img = platform::ReadPicture(Device, QByteArray(), QSize(), Upright);
   }
   if (img.isNull() || (img.width() <= MaxW && img.height() <= MaxH))
     return img;
@@ -175,10 +178,10 @@ Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH)
   if (!file)
     CannotRead();
   QIODevice& f = *file;
-  QSize full;
+  QSize full; // as shown
   {
     QImageReader r(&f, "jpeg");
-    full = r.size();
+    full = platform::TurnedSize(r.size(), r.transformation());
   }
   if (!full.isValid() || full.isEmpty() || MaxW <= 0 || MaxH <= 0)
     CannotRead();
@@ -198,21 +201,12 @@ Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH)
     const QString ext = LowerExtension(FileName);
     if (ext == QLatin1String(".wmf") || ext == QLatin1String(".emf"))
       return LoadMetafileThumbDIB(FileName, MaxW, MaxH);
-    // Decoded for the box, whatever the file claims.
-    const QImage img = LoadPictureForBox(FileName, MaxW, MaxH);
+    // Decoded for the box, whatever the file claims, and shown on white
+    // paper as the label shows it.
+    QImage img = OnWhiteAsLabel(LoadPictureForBox(FileName, MaxW, MaxH), NamedAsPng(FileName));
     if (img.isNull())
       return Dib();
-    // A thumbnail shows the picture as it looks on white paper: half
-    // transparent pixels are laid over white, not replaced by it.
-    QImage onWhite(img.size(), QImage::Format_RGB32);
-    if (onWhite.isNull())
-      return Dib();
-    onWhite.fill(Qt::white);
-    {
-      QPainter p(&onWhite);
-      p.drawImage(0, 0, img);
-    }
-    return Dib::FromImage(onWhite, 24);
+    return Dib::FromImage(std::move(img), 24);
   } catch (...) {
     return Dib();
   }

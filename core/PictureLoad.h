@@ -28,8 +28,10 @@ void ShrinkDIBToBox(platform::Dib& DIB, int MaxW, int MaxH);
 // drawing (SVG) drawn at the size shown, every other format in its own
 // depth and then reduced: a picture that
 // claims many pixels costs the box it is drawn in, not 32 bits for each of
-// them. Alpha is kept (ARGB32); null when it cannot be read.
-QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect = true);
+// them. The picture is shown as its file says (turned, unless Upright is
+// false, and with square pixels; platform::ReadPicture). Alpha is kept
+// (ARGB32); null when it cannot be read.
+QImage ReadPictureForBox(QIODevice& Device, int MaxW, int MaxH, bool KeepAspect = true, bool Upright = true);
 // The same from a file, which must be a regular file.
 QImage LoadPictureForBox(const QString& FileName, int MaxW, int MaxH);
 // A WMF or EMF file drawn on white at 24 bits, fitted into the box (small
@@ -42,8 +44,8 @@ platform::Dib LoadJPEGThumbDIB(const QString& FileName, int MaxW, int MaxH);
 // largest reduction of 1/2, 1/4 or 1/8 that still fills the box in one
 // direction, rounded up as the decoder rounds.
 QSize JPEGThumbDecodeSize(QSize Full, int MaxW, int MaxH);
-// The thumbnail of any picture file, a PNG laid over white by its alpha;
-// null on any failure.
+// The thumbnail of any picture file, on white as the label shows it
+// (OnWhiteAsLabel); null on any failure.
 platform::Dib LoadPictureThumbDIB(const QString& FileName, int MaxW, int MaxH);
 // Writes the bitmap as a JPEG file; raises "Kann jpg nicht speichern".
 void SaveBitmapAsJPEG(const QImage& Bitmap, const QString& FileName);

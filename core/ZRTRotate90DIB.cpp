@@ -6,6 +6,7 @@
 #include "core/DrawnPictureCache.h"
 #include "core/Exception.h"
 #include "core/FileUtils.h"
+#include "core/HeldPicture.h"
 #include "core/LoadPNG.h"
 #include "core/Localizer.h"
 #include "core/Numerics.h"
@@ -41,125 +42,15 @@ qint64 HeldBytes(const Dib& D)
   return D.IsNull() ? 0 : platform::DibBytes(D.Width(), D.Height(), D.BitCount());
 }
 
-// Whether a 32-bit DIB's alpha values differ, so that parts of it are
-// transparent.
-bool AlphaVaries(const Dib& D)
+// How a picture file is read: with its alpha (KeepsAlpha), and turned as
+// the file says or left as its pixels lie. Pixels are shared only between
+// stores that read their file alike.
+struct TReadAs
 {
-  if (D.IsNull() || D.BitCount() != 32)
-    return false;
-  const uchar first = D.Row(0)[3];
-  for (int r = 0; r < D.Height(); ++r) {
-    const uchar* p = D.Row(r);
-    for (int x = 0; x < D.Width(); ++x)
-      if (p[4 * x + 3] != first)
-        return true;
-  }
-  return false;
-}
-
-// Whether a PNG file's header and the chunks before its pixels give it an
-// alpha channel (a colour type with alpha, or a transparent colour).
-bool PngHasAlpha(const QByteArray& Bytes)
-{
-  if (Bytes.size() < 33)
-    return false;
-  const uchar type = uchar(Bytes[25]);
-  if (type == 4 || type == 6)
-    return true;
-  qsizetype at = 8;
-  while (at + 8 <= Bytes.size()) {
-    const quint32 length = qFromBigEndian<quint32>(Bytes.constData() + at);
-    const QByteArray kind = Bytes.mid(at + 4, 4);
-    if (kind == "tRNS")
-      return true;
-    if (kind == "IDAT" || kind == "IEND" || length > quint32(Bytes.size()))
-      return false;
-    at += 12 + qsizetype(length);
-  }
-  return false;
-}
-
-// Whether the picture file named with Ext is read with its alpha channel:
-// a PNG keeps it when it has one (any other picture named .png too, as it
-// always did); every other picture is laid on white in its own depth.
-bool KeepsAlpha(const QByteArray& Bytes, const QByteArray& Ext)
-{
-  if (AnsiToUnicode(Ext).toLower() != QLatin1String(".png"))
-    return false;
-  return !Bytes.startsWith("\x89PNG\r\n\x1a\n") || PngHasAlpha(Bytes);
-}
-
-// The bytes the picture file will hold decoded, from its header. A picture
-// of a format that tells no size ahead is taken at the largest size a file
-// may decode to, so that nothing is decoded only to be refused; data that
-// no format reads, or whose format tells sizes but not this one's, counts
-// nothing: decoding it fails.
-qint64 HeldBytesAhead(const QByteArray& Bytes, bool Alpha)
-{
-  QSize size;
-  int bits = 0;
-  if (platform::ReadPictureHeader(Bytes, size, bits))
-    return platform::DibBytes(size.width(), size.height(), Alpha ? 32 : bits);
-  QBuffer b;
-  b.setData(Bytes);
-  if (!b.open(QIODevice::ReadOnly))
-    return 0;
-  QImageReader r(&b);
-  if (!r.canRead() || r.supportsOption(QImageIOHandler::Size))
-    return 0;
-  return platform::DibBytes(1, platform::kMaxPicturePixels, 32);
-}
-
-// Whether the picture's format reads it at a smaller size itself.
-bool ReadsScaled(const QByteArray& Bytes)
-{
-  QBuffer b;
-  b.setData(Bytes);
-  if (!b.open(QIODevice::ReadOnly))
-    return false;
-  QImageReader r(&b);
-  return r.supportsOption(QImageIOHandler::ScaledSize);
-}
-
-// A picture read with a scaled size, laid on white and held at 24 bits.
-Dib OpaqueScaled(const QByteArray& Bytes, QSize ScaledSize)
-{
-  QBuffer b;
-  b.setData(Bytes);
-  if (!b.open(QIODevice::ReadOnly))
-    return Dib();
-  QImage img = platform::ReadPicture(b, QByteArray(), ScaledSize);
-  if (img.hasAlphaChannel()) {
-    QImage ground(img.size(), QImage::Format_RGB32);
-    ground.fill(Qt::white);
-    QPainter p(&ground);
-    p.drawImage(0, 0, img);
-    p.end();
-    img = ground;
-  }
-  return Dib::FromImage(img, 24);
-}
-
-// The picture file decoded as a store holds it, at ScaledSize when that is
-// valid: with Alpha at 32 bits while its alpha makes parts of it
-// transparent (Transparent 1), else without an alpha channel in its own
-// depth. Null when it cannot be read.
-Dib DecodeHeld(const QByteArray& Bytes, bool Alpha, QSize ScaledSize, uint8_t& Transparent)
-{
-  Transparent = 0;
-  if (!Alpha)
-    return ScaledSize.isValid() ? OpaqueScaled(Bytes, ScaledSize) : platform::ImportDIBFromData(Bytes, 0);
-  Dib d = LoadPNGAsDIBFromData(Bytes, ScaledSize);
-  if (AlphaVaries(d)) {
-    Transparent = 1;
-  } else if (!d.IsNull()) {
-    // Opaque: the colours as they are, at 24 bits in the same memory.
-    QImage opaque = d.Image();
-    d.Free();
-    d = Dib::FromImage(std::move(opaque), 24);
-  }
-  return d;
-}
+  bool Alpha = false;
+  bool Upright = true;
+  bool operator==(const TReadAs&) const = default;
+};
 
 // Decoded pixels with their room in one budget. The stores of that budget
 // that show them all hold this one charge. Pixels made from a picture file
@@ -176,9 +67,9 @@ public:
   TDecodedFile(const TDecodedFile&) = delete;
   TDecodedFile& operator=(const TDecodedFile&) = delete;
 
-  // The pixels are those File decodes to (read as Alpha says): findable
-  // by it from now on. Once only.
-  void Register(const QByteArray& File, bool Alpha);
+  // The pixels are those File decodes to (read as As says): findable by
+  // it from now on. Once only.
+  void Register(const QByteArray& File, TReadAs As);
   // The file registered; empty before.
   QByteArray RegisteredFile() const;
 
@@ -186,7 +77,7 @@ public:
   const uint8_t Transparent;
   // Set once, under GDecodedLock.
   QByteArray File;
-  bool Alpha = false;
+  TReadAs As;
   size_t Key = 0;
   bool Registered = false;
 };
@@ -194,20 +85,23 @@ public:
 std::mutex GDecodedLock;
 std::unordered_multimap<size_t, TDecodedFile*> GDecodedFiles;
 
-size_t DecodedKey(const QByteArray& File, bool Alpha) { return qHash(File) ^ size_t(Alpha); }
+size_t DecodedKey(const QByteArray& File, TReadAs As)
+{
+  return qHash(File) ^ size_t(As.Alpha) ^ size_t(As.Upright) << 1;
+}
 
 TDecodedFile::TDecodedFile(std::shared_ptr<TPictureBudget> Budget, const Dib& Pixels, uint8_t Transparent)
   : TPictureCharge(std::move(Budget), HeldBytes(Pixels)), Pixels(Pixels), Transparent(Transparent)
 {}
 
-void TDecodedFile::Register(const QByteArray& Bytes, bool WithAlpha)
+void TDecodedFile::Register(const QByteArray& Bytes, TReadAs ReadAs)
 {
-  const size_t key = DecodedKey(Bytes, WithAlpha);
+  const size_t key = DecodedKey(Bytes, ReadAs);
   const std::lock_guard<std::mutex> lock(GDecodedLock);
   if (Registered)
     return;
   File = Bytes;
-  Alpha = WithAlpha;
+  As = ReadAs;
   Key = key;
   Registered = true;
   GDecodedFiles.emplace(Key, this);
@@ -239,7 +133,7 @@ TDecodedFile::~TDecodedFile()
 struct TOutputDecode
 {
   std::weak_ptr<TZRTRotate90DIB> Picture;
-  bool Alpha;
+  TReadAs As;
   QSize For;
 };
 std::mutex GOutputLock;
@@ -247,13 +141,13 @@ std::unordered_multimap<size_t, TOutputDecode> GOutputDecodes;
 
 // A decode of File under way that serves a drawing of Drawn pixels, and
 // the box it serves.
-std::shared_ptr<TZRTRotate90DIB> FindOutputDecode(const QByteArray& File, bool Alpha, QSize Drawn, QSize& For)
+std::shared_ptr<TZRTRotate90DIB> FindOutputDecode(const QByteArray& File, TReadAs As, QSize Drawn, QSize& For)
 {
   const std::lock_guard<std::mutex> lock(GOutputLock);
-  auto [at, end] = GOutputDecodes.equal_range(DecodedKey(File, Alpha));
+  auto [at, end] = GOutputDecodes.equal_range(DecodedKey(File, As));
   for (; at != end; ++at) {
     std::shared_ptr<TZRTRotate90DIB> p = at->second.Picture.lock();
-    if (p && at->second.Alpha == Alpha && at->second.For.width() >= Drawn.width() &&
+    if (p && at->second.As == As && at->second.For.width() >= Drawn.width() &&
         at->second.For.height() >= Drawn.height() && p->FileBytes == File) {
       For = at->second.For;
       return p;
@@ -262,14 +156,14 @@ std::shared_ptr<TZRTRotate90DIB> FindOutputDecode(const QByteArray& File, bool A
   return nullptr;
 }
 
-void KeepOutputDecode(const std::shared_ptr<TZRTRotate90DIB>& Picture, bool Alpha, QSize For)
+void KeepOutputDecode(const std::shared_ptr<TZRTRotate90DIB>& Picture, TReadAs As, QSize For)
 {
   const std::lock_guard<std::mutex> lock(GOutputLock);
   std::erase_if(GOutputDecodes, [](const auto& Entry) { return Entry.second.Picture.expired(); });
-  GOutputDecodes.emplace(DecodedKey(Picture->FileBytes, Alpha), TOutputDecode{Picture, Alpha, For});
+  GOutputDecodes.emplace(DecodedKey(Picture->FileBytes, As), TOutputDecode{Picture, As, For});
 }
 
-// The pixels of a picture file decoded already (read as Alpha says), the
+// The pixels of a picture file decoded already (read as As says), the
 // file's bytes as they are held already, and their charge when it is
 // Budget's.
 struct TFoundDecode
@@ -280,15 +174,15 @@ struct TFoundDecode
   QByteArray File;
 };
 
-TFoundDecode FindDecoded(const QByteArray& File, bool Alpha, const std::shared_ptr<TPictureBudget>& Budget)
+TFoundDecode FindDecoded(const QByteArray& File, TReadAs As, const std::shared_ptr<TPictureBudget>& Budget)
 {
   TFoundDecode found;
-  const size_t key = DecodedKey(File, Alpha);
+  const size_t key = DecodedKey(File, As);
   const std::lock_guard<std::mutex> lock(GDecodedLock);
   auto [at, end] = GDecodedFiles.equal_range(key);
   for (; at != end; ++at) {
     TDecodedFile& d = *at->second;
-    if (d.Alpha != Alpha || d.File != File)
+    if (!(d.As == As) || d.File != File)
       continue;
     // One going away as it is found is passed over.
     std::shared_ptr<TDecodedFile> held = d.weak_from_this().lock();
@@ -303,6 +197,26 @@ TFoundDecode FindDecoded(const QByteArray& File, bool Alpha, const std::shared_p
     }
   }
   return found;
+}
+
+// Whether a picture read from a document is turned as its file says. One
+// that the turn lays on its side was placed before the program read
+// orientation when its box has the shape of its pixels as they lie, not the
+// turned one: it stays as it was placed and saved. A box of neither shape
+// goes by the nearer one; a square picture, and one not laid on its side,
+// are turned.
+bool TurnedInBox(const QByteArray& Bytes, double PlacedAspect)
+{
+  if (!(PlacedAspect > 0) || !std::isfinite(PlacedAspect))
+    return true;
+  if (!platform::TurnSwapsSides(platform::ReadPictureTurn(Bytes)))
+    return true;
+  QSize lying;
+  int bits = 0;
+  if (!platform::ReadPictureHeader(Bytes, lying, bits, false) || lying.isEmpty())
+    return true;
+  const double box = std::log(PlacedAspect), asLying = std::log(double(lying.width()) / lying.height());
+  return std::fabs(box + asLying) <= std::fabs(box - asLying);
 }
 
 QByteArray ReadFileBytes(const QString& FileName)
@@ -398,6 +312,7 @@ void TZRTRotate90DIB::Clear()
   FileBytes.clear();
   HasFile = false;
   Extension.clear();
+  Upright = true;
 }
 
 void TZRTRotate90DIB::RefreshInfo()
@@ -433,6 +348,7 @@ void TZRTRotate90DIB::Exchange(TZRTRotate90DIB& Other)
   FileBytes.swap(Other.FileBytes);
   std::swap(HasFile, Other.HasFile);
   Extension.swap(Other.Extension);
+  std::swap(Upright, Other.Upright);
   FCharge.swap(Other.FCharge);
   std::swap(FUnreadable, Other.FUnreadable);
   FOutput.swap(Other.FOutput);
@@ -450,6 +366,7 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
     FileBytes = Source.FileBytes;
     HasFile = true;
     Extension = Source.Extension;
+    Upright = Source.Upright;
   }
   if (Source.DIB.IsNull())
     return;
@@ -466,19 +383,19 @@ void TZRTRotate90DIB::Assign(const TZRTRotate90DIB& Source)
 
 bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext, qint64* Needed)
 {
-  const bool alpha = KeepsAlpha(Bytes, Ext);
-  TFoundDecode found = FindDecoded(Bytes, alpha, FBudget);
+  const TReadAs as{KeepsAlpha(Bytes, Ext), Upright};
+  TFoundDecode found = FindDecoded(Bytes, as, FBudget);
   Dib dib = found.Pixels;
   uint8_t transparent = found.Transparent;
   bool fits = true;
   if (!found.Charge) {
     // Refused from the header, before anything is decoded.
-    const qint64 need = dib.IsNull() ? HeldBytesAhead(Bytes, alpha) : HeldBytes(dib);
+    const qint64 need = dib.IsNull() ? HeldBytesAhead(Bytes, as.Alpha, as.Upright) : HeldBytes(dib);
     if (Needed)
       *Needed = need;
     fits = !FBudget || FBudget->Admits(need);
     if (fits && dib.IsNull()) {
-      dib = DecodeHeld(Bytes, alpha, QSize(), transparent);
+      dib = DecodeHeld(Bytes, as.Alpha, QSize(), transparent, as.Upright);
       if (dib.IsNull())
         CannotReadRotated();
       GetDebug().LogFmt(QStringLiteral("Bild gelesen: %d x %d"), {dib.Width(), dib.Height()});
@@ -499,7 +416,7 @@ bool TZRTRotate90DIB::Decode(const QByteArray& Bytes, const QByteArray& Ext, qin
     FCharge = std::move(found.Charge);
   } else if (FBudget) {
     auto decoded = std::make_shared<TDecodedFile>(FBudget, DIB, Transparent);
-    decoded->Register(FileBytes, alpha);
+    decoded->Register(FileBytes, as);
     FCharge = std::move(decoded);
   }
   return true;
@@ -541,6 +458,7 @@ bool TZRTRotate90DIB::Readmit()
     return false;
   TZRTRotate90DIB next;
   next.SetBudget(FBudget);
+  next.Upright = Upright;
   try {
     if (!next.Decode(FileBytes, Extension))
       return false;
@@ -582,16 +500,18 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
   if (FOutput && FOutputFor.width() >= Drawn.width() && FOutputFor.height() >= Drawn.height())
     return FOutput.get();
   FOutput.reset();
-  const bool alpha = KeepsAlpha(FileBytes, Extension);
+  const TReadAs as{KeepsAlpha(FileBytes, Extension), Upright};
+  const bool alpha = as.Alpha;
   // Decoded for a copy of this picture in the job: the same pixels.
-  if ((FOutput = FindOutputDecode(FileBytes, alpha, Drawn, FOutputFor)))
+  if ((FOutput = FindOutputDecode(FileBytes, as, Drawn, FOutputFor)))
     return FOutput.get();
   // Not made_shared: the pictures go with the last store, not with the
   // last weak entry.
   std::shared_ptr<TZRTRotate90DIB> out(new TZRTRotate90DIB);
   out->FileBytes = FileBytes;
+  out->Upright = Upright;
   // Decoded already for another figure (or document): those pixels.
-  const TFoundDecode found = FindDecoded(FileBytes, alpha, nullptr);
+  const TFoundDecode found = FindDecoded(FileBytes, as, nullptr);
   QSize kept(INT_MAX, INT_MAX);
   if (!found.Pixels.IsNull()) {
     out->DIB = found.Pixels;
@@ -599,13 +519,13 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
   } else {
     QSize size;
     int bits = 0;
-    const bool known = platform::ReadPictureHeader(FileBytes, size, bits);
+    const bool known = platform::ReadPictureHeader(FileBytes, size, bits, Upright);
     const QSize target = known ? Drawn.boundedTo(size) : QSize();
     const bool smaller = known && target != size;
     // A format's own smaller read averages colours without their alpha:
     // a picture with transparent parts is reduced here instead.
     const bool scaled = smaller && !alpha && ReadsScaled(FileBytes);
-    out->DIB = DecodeHeld(FileBytes, alpha, scaled ? target : QSize(), out->Transparent);
+    out->DIB = DecodeHeld(FileBytes, alpha, scaled ? target : QSize(), out->Transparent, Upright);
     if (out->DIB.IsNull())
       return nullptr;
     GetDebug().LogFmt(QStringLiteral("Bild für die Ausgabe gelesen: %d x %d"),
@@ -627,7 +547,7 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
     }
   }
   out->RefreshInfo();
-  KeepOutputDecode(out, alpha, kept);
+  KeepOutputDecode(out, as, kept);
   FOutput = std::move(out);
   FOutputFor = kept;
   return FOutput.get();
@@ -686,16 +606,16 @@ void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ex
   }
 }
 
-void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream)
+void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream, double PlacedAspect)
 {
   Clear();
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
     CannotReadRotated();
-  LoadStoredFile(Stream.readAll(), ext);
+  LoadStoredFile(Stream.readAll(), ext, PlacedAspect);
 }
 
-void TZRTRotate90DIB::LoadFromStream(QByteArray Stream)
+void TZRTRotate90DIB::LoadFromStream(QByteArray Stream, double PlacedAspect)
 {
   Clear();
   int32_t n = 0;
@@ -709,11 +629,12 @@ void TZRTRotate90DIB::LoadFromStream(QByteArray Stream)
   // The file's bytes are the stream's, in the same memory: what comes
   // before them is dropped from its front.
   Stream.remove(0, 4 + n);
-  LoadStoredFile(Stream, ext);
+  LoadStoredFile(Stream, ext, PlacedAspect);
 }
 
-void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext)
+void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, double PlacedAspect)
 {
+  Upright = TurnedInBox(Bytes, PlacedAspect);
   qint64 needed = 0;
   try {
     if (!Decode(Bytes, Ext, &needed) && FBudget)
@@ -722,10 +643,12 @@ void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& 
     // A picture that cannot be shown (damaged, more pixels than a picture
     // may have) is held back as its bytes, as one beyond the budget is:
     // the rest of the document opens, and a save keeps what it holds.
+    const bool upright = Upright;
     Clear();
     Extension = Ext;
     FileBytes = Bytes;
     HasFile = true;
+    Upright = upright;
     FUnreadable = true;
     if (FBudget)
       FBudget->NoteUnreadable();
@@ -760,7 +683,7 @@ void TZRTRotate90DIB::TakeEncoding()
     out.close();
     GetDebug().LogFmt(QStringLiteral("Bild als PNG geschrieben: %d x %d"), {DIB.Width(), DIB.Height()});
     if (decoded)
-      decoded->Register(png, KeepsAlpha(png, QByteArrayLiteral(".png")));
+      decoded->Register(png, {KeepsAlpha(png, QByteArrayLiteral(".png")), true});
   }
   FileBytes = png;
   HasFile = true;

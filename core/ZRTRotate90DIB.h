@@ -57,8 +57,13 @@ public:
   bool HasFile = false;
   // The file name's extension with its dot, 8-bit, as spelled.
   QByteArray Extension;
+  // The picture is turned as its file says (a photo's orientation); false
+  // leaves it as its pixels lie in the file, for a figure placed so before
+  // the program read orientation (LoadFromStream).
+  bool Upright = true;
 
-  // Frees the picture and the file bytes; Transparent and Info stay.
+  // Frees the picture and the file bytes; Transparent and Info stay, and
+  // the picture is upright again.
   void Clear();
   // A copy of Source's picture with its file: the pixels and the file's
   // bytes are shared until one side changes them, and counted once in a
@@ -80,9 +85,14 @@ public:
   // withheld and noted in the budget's refusals; one that cannot be
   // decoded (damaged, more pixels than a picture may have) is held back
   // the same way, noted as unreadable, and never decoded again.
-  void LoadFromStream(QIODevice& Stream);
+  // PlacedAspect is the width over the height of the box the picture was
+  // placed in (0: not known). A picture whose orientation lays it on its
+  // side stays as its pixels lie when that box has their shape rather than
+  // the turned one: it was placed before the program read orientation, and
+  // shows as it did then.
+  void LoadFromStream(QIODevice& Stream, double PlacedAspect = 0);
   // The same from the stream form's bytes, whose memory becomes the file's.
-  void LoadFromStream(QByteArray Stream);
+  void LoadFromStream(QByteArray Stream, double PlacedAspect = 0);
   void SaveToStream(QIODevice& Stream);
   int GetWidth() const;
   int GetHeight() const;
@@ -143,7 +153,7 @@ private:
   // A picture file of a stored document (both stream forms): decoded, or
   // held back as its bytes, noted in the budget as beyond it (with what it
   // would need) or as unreadable.
-  void LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext);
+  void LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, double PlacedAspect);
   // The held DIB's bytes are counted against the budget, and given back.
   void Charge();
   void Release();

@@ -20,6 +20,7 @@
 #include "platform/RegularFile.h"
 #include "platform/Services.h"
 
+#include <cmath>
 #include <exception>
 #include <functional>
 
@@ -48,6 +49,8 @@ void TBild32::UpdateTracker()
 int TBild32::PictureWidth() const { return IsRaster() ? Picture->GetWidth() : Metafile->GetWidth(); }
 
 int TBild32::PictureHeight() const { return IsRaster() ? Picture->GetHeight() : Metafile->GetHeight(); }
+
+double TBild32::PlacedAspect() const { return Height != 0 ? std::fabs(Width / Height) : 0; }
 
 bool TBild32::LoadFromFile(const QString& FileName)
 {
@@ -192,7 +195,7 @@ void TBild32::ReadData(TEtikettFiler& Filer)
   if (n > 0) {
     // A picture file's bytes stay in the memory they were read into.
     if (IsRaster())
-      Picture->LoadFromStream(std::move(data.buffer()));
+      Picture->LoadFromStream(std::move(data.buffer()), PlacedAspect());
     else
       Metafile->LoadFromStream(data, n);
   }

@@ -48,6 +48,9 @@ public:
   // Width and height of the picture in its pixels.
   int PictureWidth() const;
   int PictureHeight() const;
+  // The box's width over its height (0 for a box of no height): how the
+  // raster picture was placed, which a stored one is read by.
+  double PlacedAspect() const;
   bool IsRaster() const { return PictureKind == 1; }
   // The raster pictures of a figure taken out of its design (a picture
   // figure, or the pictures in a group) let their decoded pixels go, and

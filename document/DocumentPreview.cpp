@@ -34,19 +34,19 @@
 
 TThumbManager& TThumbFileCache::Manager() const { return FManager ? *FManager : ThumbManager(); }
 
-bool TThumbFileCache::Get(const QString& FileName, const QDateTime& Date, QImage& Picture)
+bool TThumbFileCache::Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture)
 {
   // A date of 0 would accept any entry: without a file date there is no
   // version to look up.
   if (!Date.isValid())
     return false;
-  return Manager().LoadThumbnail(FileName, Picture, TThumbManager::FileDate(Date));
+  return Manager().LoadThumbnail(FileName, Picture, TThumbManager::FileDate(Date), Size);
 }
 
-void TThumbFileCache::Put(const QString& FileName, const QDateTime& Date, const QImage& Picture)
+void TThumbFileCache::Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture)
 {
   if (Date.isValid())
-    Manager().StoreThumbnail(FileName, Picture, TThumbManager::FileDate(Date));
+    Manager().StoreThumbnail(FileName, Picture, TThumbManager::FileDate(Date), Size);
 }
 
 namespace {
@@ -152,15 +152,17 @@ private:
 };
 
 // A picture file decoded for a box of W x H pixels, as ReadPictureForBox
-// reads it; with Dropped, stopped once it is set.
-QImage PreviewDecode(const QByteArray& Bytes, int W, int H, const std::atomic<bool>* Dropped = nullptr)
+// reads it (turned as its store shows it: Upright); with Dropped, stopped
+// once it is set.
+QImage PreviewDecode(const QByteArray& Bytes, int W, int H, bool Upright,
+                     const std::atomic<bool>* Dropped = nullptr)
 {
   const std::atomic<bool> Never{false};
   TDroppableBytes In(Dropped ? *Dropped : Never);
   In.setData(Bytes);
   if (!In.open(QIODevice::ReadOnly))
     return QImage();
-  QImage Picture = ReadPictureForBox(In, W, H, false);
+  QImage Picture = ReadPictureForBox(In, W, H, false, Upright);
   return Dropped && Dropped->load() ? QImage() : Picture;
 }
 
@@ -182,17 +184,18 @@ struct TPreviewDecode
 // stops at its next read of the file, so the program's end (which waits
 // for the thread pool) is not held either. One such decode runs at a
 // time; one given up before it began is not made.
-QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, const QDeadlineTimer& Deadline)
+QImage PreviewDecodeBefore(const QByteArray& Bytes, int W, int H, bool Upright,
+                           const QDeadlineTimer& Deadline)
 {
   if (Deadline.isForever())
-    return PreviewDecode(Bytes, W, H);
+    return PreviewDecode(Bytes, W, H, Upright);
   auto State = std::make_shared<TPreviewDecode>();
-  QThreadPool::globalInstance()->start([State, Bytes, W, H] {
+  QThreadPool::globalInstance()->start([State, Bytes, W, H, Upright] {
     static std::mutex OneAtATime;
     const std::lock_guard<std::mutex> Slot(OneAtATime);
     if (State->Dropped.load())
       return;
-    QImage Picture = PreviewDecode(Bytes, W, H, &State->Dropped);
+    QImage Picture = PreviewDecode(Bytes, W, H, Upright, &State->Dropped);
     const std::lock_guard<std::mutex> Lock(State->Lock);
     if (!State->Dropped)
       State->Picture = std::move(Picture);
@@ -226,17 +229,19 @@ void DecodePicturesAsDrawn(TFigure& Figure, TScaleCanvas& Canvas, int MaxSide, c
       const int W = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Width))), 1, MaxSide);
       const int H = std::clamp(std::abs(Canvas.MMToPixels(float(Picture->Height))), 1, MaxSide);
       const QByteArray& File = Picture->Picture->FileBytes;
+      const bool Upright = Picture->Picture->Upright;
       const auto Same = std::find_if(Decoded.begin(), Decoded.end(), [&](const TPreviewReader::TDecoded& D) {
-        return D.W >= W && D.H >= H && D.File == File;
+        return D.W >= W && D.H >= H && D.Upright == Upright && D.File == File;
       });
       if (Same != Decoded.end()) {
         Drawn->SetDIB(Same->Pixels);
       } else {
-        Drawn->SetDIB(PreviewDib(PreviewDecodeBefore(File, W, H, Deadline), Picture->Picture->Extension));
+        Drawn->SetDIB(
+          PreviewDib(PreviewDecodeBefore(File, W, H, Upright, Deadline), Picture->Picture->Extension));
         if (!Drawn->DIB.IsNull()) {
           GetDebug().LogFmt(QStringLiteral("Bild für die Vorschau gelesen: %d x %d"),
                             {Drawn->DIB.Width(), Drawn->DIB.Height()});
-          Decoded.push_back({File, W, H, Drawn->DIB});
+          Decoded.push_back({File, Upright, W, H, Drawn->DIB});
         }
       }
     }
@@ -497,8 +502,9 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimi
   if (!Info.isFile())
     return false;
   const QDateTime Date = Info.lastModified();
+  const qint64 Size = Info.size();
   QImage T;
-  if (!GetThumbCache().Get(FileName, Date, T) || T.isNull()) {
+  if (!GetThumbCache().Get(FileName, Date, Size, T) || T.isNull()) {
     T = QImage(BW * 4, BH * 4, QImage::Format_RGB32);
     // A file that is no document keeps the empty picture, and so is read
     // only once while it stays as it is; one that took too long is not
@@ -509,7 +515,7 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimi
       return false;
     T = T.scaled(std::max(1, T.width() / 4), std::max(1, T.height() / 4), Qt::IgnoreAspectRatio,
                  Qt::SmoothTransformation);
-    GetThumbCache().Put(FileName, Date, T);
+    GetThumbCache().Put(FileName, Date, Size, T);
   }
   // Fitted into the bitmap's size, keeping the proportions.
   int W, H;

@@ -29,9 +29,9 @@ class TThumbCache
 {
 public:
   virtual ~TThumbCache() = default;
-  // False when nothing is kept for exactly this name and date.
-  virtual bool Get(const QString& FileName, const QDateTime& Date, QImage& Picture) = 0;
-  virtual void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) = 0;
+  // False when nothing is kept for exactly this name, date and size.
+  virtual bool Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture) = 0;
+  virtual void Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture) = 0;
 };
 
 // The thumbnail store of the per-user data folder ("KVTHUMB.DAT"): a
@@ -42,8 +42,8 @@ class TThumbFileCache : public TThumbCache
 public:
   // Manager: the store to use (not owned); null is the program's.
   explicit TThumbFileCache(TThumbManager* Manager = nullptr) : FManager(Manager) {}
-  bool Get(const QString& FileName, const QDateTime& Date, QImage& Picture) override;
-  void Put(const QString& FileName, const QDateTime& Date, const QImage& Picture) override;
+  bool Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture) override;
+  void Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture) override;
 
 private:
   TThumbManager& Manager() const;
@@ -108,6 +108,7 @@ public:
   struct TDecoded
   {
     QByteArray File;
+    bool Upright = true;
     int W = 0, H = 0;
     platform::Dib Pixels;
   };

@@ -99,7 +99,7 @@ void TEinzelEtikett::UndoBitmapEffekt(TVXUndoBitmapEffektItem& Item)
 {
   DeselectAll();
   Item.Stream.seek(0);
-  Item.Figure->Picture->LoadFromStream(Item.Stream);
+  Item.Figure->Picture->LoadFromStream(Item.Stream, Item.Figure->PlacedAspect());
   Item.Figure->Invalidate();
   DropLastUndo();
 }

@@ -1,6 +1,7 @@
 #include "PicFileList.h"
 
 #include "ThumbManager.h"
+#include "core/HeldPicture.h"
 #include "core/Numerics.h"
 #include "core/PictureHelpers.h"
 #include "core/PictureLoad.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -60,34 +60,19 @@ platform::Dib GdiPlusThumbnail(const QString& FileName, int Size)
   const std::unique_ptr<QIODevice> file = platform::OpenRegularFile(FileName);
   if (!file)
     return {};
-  QSize full;
-  {
-    QImageReader reader(file.get(), ext.toLatin1());
-    reader.setAutoTransform(false);
-    full = reader.size();
-  }
-  // Decoded as every picture is (a PNG cut short after its image data
-  // shows, damaged chunk lengths are refused at once), for the box it is
-  // shown in: a large picture costs the thumbnail, not its own pixels.
-  const auto decode = [&file](int W, int H, bool KeepAspect) {
-    return file->seek(0) ? ReadPictureForBox(*file, W, H, KeepAspect) : QImage();
-  };
-  QImage source;
-  if (!full.isValid()) {
-    source = decode(Size, Size, true);
-    full = source.size();
-  }
-  int w = full.width();
-  int h = full.height();
-  if (w <= 0 || h <= 0 || qint64(w) * h > platform::kMaxPicturePixels)
+  // Decoded as every picture is (shown as its file says, a PNG cut short
+  // after its image data shows, damaged chunk lengths are refused at once),
+  // for the box it is shown in: a large picture costs the thumbnail, not
+  // its own pixels. On white as the label shows it.
+  const QImage source = OnWhiteAsLabel(ReadPictureForBox(*file, Size, Size), NamedAsPng(FileName));
+  if (source.isNull())
     return {};
+  // A small picture grows to the box.
+  int w = source.width();
+  int h = source.height();
   FitIntoBox(w, h, Size, Size);
   w = std::max(w, 1);
   h = std::max(h, 1);
-  if (source.isNull())
-    source = decode(w, h, false);
-  if (source.isNull())
-    return {};
   QImage target(w, h, QImage::Format_RGB888);
   target.fill(Qt::white);
   {
@@ -156,7 +141,9 @@ void TPicFileList::ReadFolder(const QString& Folder)
         continue;
       auto e = std::make_unique<TPicEntry>();
       e->FileName = dir.filePath(name);
-      e->FileDate = TThumbManager::FileDate(QFileInfo(e->FileName).lastModified());
+      const QFileInfo info(e->FileName);
+      e->FileDate = TThumbManager::FileDate(info.lastModified());
+      e->FileSize = info.size();
       FItems.push_back(std::move(e));
     }
   }
@@ -181,7 +168,7 @@ void TPicFileList::Relist(const QString& Folder)
       made.insert(e->FileName, e.get());
   for (const auto& e : FItems) {
     const auto it = made.constFind(e->FileName);
-    if (it == made.constEnd() || (*it)->FileDate != e->FileDate)
+    if (it == made.constEnd() || (*it)->FileDate != e->FileDate || (*it)->FileSize != e->FileSize)
       continue;
     e->DIB = std::move((*it)->DIB);
     e->SetLoaded();
@@ -263,7 +250,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     return;
   TThumbManager* cache = Cache();
   platform::Dib dib;
-  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate)) {
+  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate, Entry->FileSize)) {
     Entry->DIB = std::move(dib);
     Entry->SetLoaded();
     return;
@@ -275,7 +262,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     dib = platform::Dib();
   }
   if (dib && cache)
-    Batch.push_back({Entry->FileName, dib, Entry->FileDate});
+    Batch.push_back({Entry->FileName, dib, Entry->FileDate, Entry->FileSize});
   Entry->DIB = std::move(dib);
   Entry->SetLoaded();
 }

@@ -33,7 +33,9 @@ class TPicEntry
 public:
   platform::Dib DIB;
   QString FileName;
+  // The version of the file the thumbnail shows: its date and its size.
   double FileDate = 0;
+  qint64 FileSize = 0;
   int Index = 0;
 
   bool Loaded() const { return FLoaded.load(std::memory_order_acquire); }
@@ -71,8 +73,8 @@ public:
 
   void ReadFolder(const QString& Folder);
   // Lists Folder anew in place of the entries held and starts loading: a
-  // picture that keeps its name and file date keeps its thumbnail, a new or
-  // changed one is made again.
+  // picture that keeps its name, file date and size keeps its thumbnail, a
+  // new or changed one is made again.
   void Relist(const QString& Folder);
   int Count() const { return int(FItems.size()); }
   TPicEntry* Items(int Index) const { return FItems[size_t(Index)].get(); }

@@ -11,7 +11,39 @@
 
 namespace {
 constexpr int JPEGQuality = 75;
+
+// The comment that opens an entry: this text, then the file's size in
+// decimal digits.
+const QByteArray ThumbSizeTag = QByteArrayLiteral("KVTHUMB file size ");
+
+// The JPEG stream with the size comment as its first segment.
+QByteArray WithFileSize(const QByteArray& Jpeg, qint64 FileSize)
+{
+  if (!Jpeg.startsWith("\xFF\xD8"))
+    return QByteArray();
+  const QByteArray text = ThumbSizeTag + QByteArray::number(FileSize);
+  QByteArray out("\xFF\xD8\xFF\xFE", 4);
+  out.append(char((text.size() + 2) >> 8));
+  out.append(char((text.size() + 2) & 0xFF));
+  return out + text + Jpeg.mid(2);
 }
+
+// The size an entry's comment names; false for an entry without one.
+bool EntryFileSize(const QByteArray& Data, qint64& FileSize)
+{
+  if (Data.size() < 6 || !Data.startsWith("\xFF\xD8\xFF\xFE"))
+    return false;
+  const int length = uchar(Data[4]) << 8 | uchar(Data[5]);
+  if (length < 2 || 4 + length > Data.size())
+    return false;
+  const QByteArray text = Data.mid(6, length - 2);
+  if (!text.startsWith(ThumbSizeTag))
+    return false;
+  bool ok = false;
+  FileSize = text.mid(ThumbSizeTag.size()).toLongLong(&ok);
+  return ok;
+}
+} // namespace
 
 TThumbManager::TThumbManager(QString FileName) : FFileName(std::move(FileName))
 {
@@ -42,7 +74,7 @@ double TThumbManager::FileDate(const QDateTime& Modified)
 
 // A lookup only reads: a miss writes nothing (no store is made, no folder
 // added, nothing synced), and a store the user may only read still serves.
-bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& Image)
+bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, qint64 FileSize, QImage& Image)
 {
   QMutexLocker lock(&FLock);
   QByteArray data;
@@ -61,7 +93,9 @@ bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& 
   } catch (...) {
     return false;
   }
-  if (FileDate != 0 && stored != FileDate)
+  qint64 size = -1;
+  const bool sized = EntryFileSize(data, size);
+  if (FileDate != 0 && (stored != FileDate || !sized || size != FileSize))
     return false;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -75,7 +109,7 @@ bool TThumbManager::LoadEntry(const QString& FileName, double FileDate, QImage& 
 
 namespace {
 // The JPEG stream of an entry; empty when it cannot be written.
-QByteArray EncodeEntry(const QImage& Image)
+QByteArray EncodeEntry(const QImage& Image, qint64 FileSize)
 {
   QByteArray data;
   if (Image.isNull())
@@ -85,14 +119,14 @@ QByteArray EncodeEntry(const QImage& Image)
   QImageWriter writer(&buffer, "jpeg");
   writer.setQuality(JPEGQuality);
   if (!writer.write(Image.convertToFormat(QImage::Format_RGB888)))
-    data.clear();
-  return data;
+    return QByteArray();
+  return WithFileSize(data, FileSize);
 }
 } // namespace
 
-void TThumbManager::StoreEntry(const QString& FileName, const QImage& Image, double FileDate)
+void TThumbManager::StoreEntry(const QString& FileName, const QImage& Image, double FileDate, qint64 FileSize)
 {
-  QByteArray data = EncodeEntry(Image);
+  QByteArray data = EncodeEntry(Image, FileSize);
   if (data.isEmpty())
     return;
   WriteEntries({{FileName, std::move(data), FileDate}});
@@ -114,20 +148,22 @@ void TThumbManager::WriteEntries(const std::vector<TEncodedEntry>& Entries)
   }
 }
 
-bool TThumbManager::LoadThumbnail(const QString& FileName, QImage& Bitmap, double FileDate)
+bool TThumbManager::LoadThumbnail(const QString& FileName, QImage& Bitmap, double FileDate, qint64 FileSize)
 {
-  return LoadEntry(FileName, FileDate, Bitmap);
+  return LoadEntry(FileName, FileDate, FileSize, Bitmap);
 }
 
-void TThumbManager::StoreThumbnail(const QString& FileName, const QImage& Bitmap, double FileDate)
+void TThumbManager::StoreThumbnail(const QString& FileName, const QImage& Bitmap, double FileDate,
+                                   qint64 FileSize)
 {
-  StoreEntry(FileName, Bitmap, FileDate);
+  StoreEntry(FileName, Bitmap, FileDate, FileSize);
 }
 
-bool TThumbManager::LoadThumbnailDIB(const QString& FileName, platform::Dib& DIB, double FileDate)
+bool TThumbManager::LoadThumbnailDIB(const QString& FileName, platform::Dib& DIB, double FileDate,
+                                     qint64 FileSize)
 {
   QImage image;
-  if (!LoadEntry(FileName, FileDate, image))
+  if (!LoadEntry(FileName, FileDate, FileSize, image))
     return false;
   platform::Dib dib = platform::Dib::FromImage(image, 24);
   if (!dib)
@@ -136,10 +172,11 @@ bool TThumbManager::LoadThumbnailDIB(const QString& FileName, platform::Dib& DIB
   return true;
 }
 
-void TThumbManager::StoreThumbnailDIB(const QString& FileName, const platform::Dib& DIB, double FileDate)
+void TThumbManager::StoreThumbnailDIB(const QString& FileName, const platform::Dib& DIB, double FileDate,
+                                      qint64 FileSize)
 {
   if (DIB)
-    StoreEntry(FileName, DIB.Image(), FileDate);
+    StoreEntry(FileName, DIB.Image(), FileDate, FileSize);
 }
 
 void TThumbManager::StoreThumbnailsDIB(const std::vector<TDIBEntry>& Entries)
@@ -149,7 +186,7 @@ void TThumbManager::StoreThumbnailsDIB(const std::vector<TDIBEntry>& Entries)
   for (const TDIBEntry& e : Entries) {
     if (!e.DIB)
       continue;
-    QByteArray data = EncodeEntry(e.DIB.Image());
+    QByteArray data = EncodeEntry(e.DIB.Image(), e.FileSize);
     if (!data.isEmpty())
       encoded.push_back({e.FileName, std::move(data), e.FileDate});
   }

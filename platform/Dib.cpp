@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/PackedDib.h"
 #include "platform/PcxReader.h"
+#include "platform/PictureShape.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
@@ -531,7 +532,25 @@ bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Form
 
 } // namespace
 
-QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize)
+namespace {
+
+// The resolution the reader gave a picture of this file. A BMP with one
+// of its two resolutions 0 names none: the reader keeps its default for
+// that side, which would make the other's pixels look stretched.
+PictureResolution ReadResolution(const QImage& Image, const QByteArray& Head, const QByteArray& Format)
+{
+  PictureResolution r{Image.dotsPerMeterX(), Image.dotsPerMeterY(), true};
+  const QByteArray kind = Format.toLower();
+  if ((kind == "bmp" || kind == "dib") && Head.size() >= 14 + 40 && Head.startsWith("BM")) {
+    const auto* h = reinterpret_cast<const uchar*>(Head.constData()) + 14;
+    r.Named = qFromLittleEndian<qint32>(h + 24) > 0 && qFromLittleEndian<qint32>(h + 28) > 0;
+  }
+  return r;
+}
+
+} // namespace
+
+QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize, bool Upright)
 {
   if ((Format.isEmpty() || Format.toLower() == "pcx") && LooksLikePcx(Device.peek(4))) {
     // Qt reads no PCX: our own reader, over the whole file.
@@ -557,18 +576,27 @@ QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize
   QImageReader r(&Read, Format);
   // The largest picture we accept at 32 bits, and a little more.
   r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
+  // Turned here, once, whatever a format's reader would do by itself.
+  r.setAutoTransform(false);
   const QSize s = r.size();
   if (s.isValid() && !SizeAllowed(s.width(), s.height()))
     return QImage();
   if (s.isValid() && Seekable && !HeaderFitsData(Head, Bytes, r.format(), s))
     return QImage();
+  const PictureTurn turn = Upright ? r.transformation() : PictureTurn(QImageIOHandler::TransformationNone);
   if (ScaledSize.isValid()) {
     if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
       return QImage();
-    r.setScaledSize(ScaledSize);
+    // The reader scales the pixels as they lie in the file.
+    r.setScaledSize(TurnedSize(ScaledSize, turn));
   }
+  const QByteArray format = r.format();
   QImage img;
   if (!r.read(&img) || img.isNull() || !SizeAllowed(img.width(), img.height()))
+    return QImage();
+  const PictureResolution resolution = ReadResolution(img, Head, format);
+  img = ShowAsMeant(std::move(img), turn, resolution, kMaxPicturePixels);
+  if (img.isNull() || !SizeAllowed(img.width(), img.height()))
     return QImage();
   return img;
 }
@@ -648,7 +676,7 @@ Dib ReadDrawingIn24Bits(QIODevice& Device, bool& Drawing)
 
 } // namespace
 
-Dib ImportDIB(QIODevice& Device, int Bits)
+Dib ImportDIB(QIODevice& Device, int Bits, bool Upright)
 {
   if (Bits == 0 || Bits == 24) {
     bool drawing = false;
@@ -656,7 +684,7 @@ Dib ImportDIB(QIODevice& Device, int Bits)
     if (drawing)
       return d;
   }
-  QImage img = Flatten(ReadPicture(Device));
+  QImage img = Flatten(ReadPicture(Device, QByteArray(), QSize(), Upright));
   if (img.isNull())
     return Dib();
   const int bits = Bits == 0 ? OwnDepth(img.format()) : Bits;
@@ -669,16 +697,27 @@ Dib ImportDIB(const QString& FileName, int Bits)
   return f ? ImportDIB(*f, Bits) : Dib();
 }
 
-Dib ImportDIBFromData(const QByteArray& Data, int Bits)
+Dib ImportDIBFromData(const QByteArray& Data, int Bits, bool Upright)
 {
   QBuffer b;
   b.setData(Data);
   if (!b.open(QIODevice::ReadOnly))
     return Dib();
-  return ImportDIB(b, Bits);
+  return ImportDIB(b, Bits, Upright);
 }
 
-bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits)
+PictureTurn ReadPictureTurn(const QByteArray& Data)
+{
+  if (LooksLikePcx(Data.left(4)))
+    return QImageIOHandler::TransformationNone;
+  QBuffer b;
+  b.setData(Data);
+  if (!b.open(QIODevice::ReadOnly))
+    return QImageIOHandler::TransformationNone;
+  return QImageReader(&b).transformation();
+}
+
+bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits, bool Upright)
 {
   if (LooksLikePcx(Data.left(4))) {
     if (Data.size() < 68)
@@ -700,6 +739,8 @@ bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits)
   Size = r.size();
   if (!Size.isValid())
     return false;
+  if (Upright)
+    Size = TurnedSize(Size, r.transformation());
   const QImage::Format f = r.imageFormat();
   Bits = f == QImage::Format_Invalid ? 24 : OwnDepth(f);
   return true;

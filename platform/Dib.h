@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CanvasTypes.h"
+#include "platform/PictureShape.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -103,22 +104,33 @@ void StretchDIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int S
 void DIBBlt(Canvas& DC, int X, int Y, int W, int H, const Dib& DIB, int SrcX, int SrcY, uint32_t Rop);
 
 // Picture files. The format is found from the data, never from a name.
+// A picture is shown as its file says (PictureShape.h): turned as its
+// orientation says and with square pixels; Upright false leaves it as its
+// pixels lie in the file (still with square pixels), for a picture placed
+// before orientation was read.
 // Pictures with transparent parts are laid on white; the result has Bits
 // (8, 24 or 32), or with Bits 0 the picture's own depth: 1 bit for two
 // colours, 8 for a colour table or grey tones, else 24. Null when the data
 // is no picture Qt or our PCX reader reads.
 Dib ImportDIB(const QString& FileName, int Bits = 24);
-Dib ImportDIB(QIODevice& Device, int Bits = 24);
-Dib ImportDIBFromData(const QByteArray& Data, int Bits = 24);
-// The size and own depth (as ImportDIB with Bits 0 gives it) of the picture
-// in Data, from its header alone; false when the header names no picture
-// we read. A header that does not tell the depth gives 24 bits.
-bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits);
+Dib ImportDIB(QIODevice& Device, int Bits = 24, bool Upright = true);
+Dib ImportDIBFromData(const QByteArray& Data, int Bits = 24, bool Upright = true);
+// The size, as shown turned (Upright), and own depth (as ImportDIB with
+// Bits 0 gives it) of the picture in Data, from its header alone; false
+// when the header names no picture we read. A header that does not tell
+// the depth gives 24 bits. The shape of its pixels is known only once it
+// is read.
+bool ReadPictureHeader(const QByteArray& Data, QSize& Size, int& Bits, bool Upright = true);
+// The turn the picture in Data names (none for a format without one).
+PictureTurn ReadPictureTurn(const QByteArray& Data);
 // The bytes a DIB of the size and depth takes: header, colour table, rows.
 qint64 DibBytes(int64_t Width, int64_t Height, int Bits);
-// The picture as Qt (or, for PCX, our own reader) reads it, without
-// conversion; null on failure. Size checks as for ImportDIB.
-QImage ReadPicture(QIODevice& Device, const QByteArray& Format = QByteArray(), QSize ScaledSize = QSize());
+// The picture as Qt (or, for PCX, our own reader) reads it, in its own
+// format, shown as its file says; null on failure. Size checks as for
+// ImportDIB. A valid ScaledSize (as shown) is the size it is read at, and
+// a picture of pixels that are not square is then made square from there.
+QImage ReadPicture(QIODevice& Device, const QByteArray& Format = QByteArray(), QSize ScaledSize = QSize(),
+                   bool Upright = true);
 // Writes the DIB in Format ("png", "jpg", "bmp", "tif" ...) through a
 // temporary file that replaces FileName when everything was written.
 // Quality -1 is the writer's default. False when the format cannot be

@@ -281,7 +281,7 @@ void TGrafikKatalog::DrawPrintCell(const QString& FileName, int DrawStyle, doubl
   try {
     dib = LoadPictureThumbDIB(FileName, Trunc(l / f), Trunc(l / f));
   } catch (const Exception&) {
-    dib = {}; // an unreadable picture leaves its square empty
+    dib = {};
   }
   shadowAndFrame(true);
   if (!dib.IsNull()) {
@@ -290,6 +290,14 @@ void TGrafikKatalog::DrawPrintCell(const QString& FileName, int DrawStyle, doubl
     platform::StretchDIBBlt(c, FCanvas->XToDevice(float(x1)) + (g - w) / 2,
                             FCanvas->YToDevice(float(y1)) + (g - h) / 2, w, h, dib, 0, 0, dib.Width(),
                             dib.Height(), platform::SRCCOPY);
+  } else {
+    // A picture that cannot be read says so in its square, as choosing it
+    // in the chooser would, rather than leave it empty.
+    fitFont(QStringLiteral("XXXXXXXXXXXXXXXX"));
+    c.GetBrush().Style = platform::BrushStyle::Clear;
+    DrawTextBlock(c, GetLangText(QStringLiteral("IDS_CANNOTREADPICT")),
+                  {q.Left + 1, q.Top + 1, q.Right - 1, q.Bottom - 1}, 1, 1);
+    c.GetBrush().Style = platform::BrushStyle::Solid;
   }
   if (Settings.FileNames) {
     fitFont(QStringLiteral("XXXXXXXXXXXXXXXX"));

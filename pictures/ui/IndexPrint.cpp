@@ -1,5 +1,6 @@
 #include "pictures/ui/IndexPrint.h"
 
+#include "core/HeldPicture.h"
 #include "core/Localizer.h"
 #include "core/PictureLoad.h"
 #include "core/RegIniFile.h"
@@ -481,7 +482,8 @@ void TIndexPrint::Render(const std::atomic<bool>& Stop)
   const int rowHeight = FRenderRows > 0 ? (h + FRenderRows - 1) / FRenderRows + 1 : h;
   r.Load = [rowHeight](const QString& File) {
     try {
-      return LoadPictureForBox(File, 10000, std::max(rowHeight, 1));
+      // As the label shows it on white paper.
+      return OnWhiteAsLabel(LoadPictureForBox(File, 10000, std::max(rowHeight, 1)), NamedAsPng(File));
     } catch (...) {
       return QImage();
     }

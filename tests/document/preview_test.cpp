@@ -34,22 +34,28 @@ namespace {
 class CountingCache : public TThumbCache
 {
 public:
-  QHash<QString, std::pair<QDateTime, QImage>> Kept;
+  struct TKept
+  {
+    QDateTime Date;
+    qint64 Size = 0;
+    QImage Picture;
+  };
+  QHash<QString, TKept> Kept;
   int Gets = 0, Hits = 0, Puts = 0;
-  bool Get(const QString& N, const QDateTime& D, QImage& P) override
+  bool Get(const QString& N, const QDateTime& D, qint64 S, QImage& P) override
   {
     ++Gets;
     const auto It = Kept.constFind(N);
-    if (It == Kept.constEnd() || It->first != D)
+    if (It == Kept.constEnd() || It->Date != D || It->Size != S)
       return false;
-    P = It->second;
+    P = It->Picture;
     ++Hits;
     return true;
   }
-  void Put(const QString& N, const QDateTime& D, const QImage& P) override
+  void Put(const QString& N, const QDateTime& D, qint64 S, const QImage& P) override
   {
     ++Puts;
-    Kept.insert(N, {D, P});
+    Kept.insert(N, {D, S, P});
   }
 };
 
@@ -173,25 +179,33 @@ TEST_F(Preview, LandscapeLabelFitsTheBitmapAndComesFromTheCacheTheSecondTime)
   EXPECT_EQ(Cache.Puts, 1);
   Save(B, "preview_landscape.png");
 
-  // Overwritten with rubbish under the same date, the file is not read
-  // again: the picture comes from the cache.
+  // Overwritten with rubbish of its size under the same date, the file is
+  // not read again: the picture comes from the cache.
   const QDateTime Date = QFileInfo(File).lastModified();
-  Write("quer.lzq", QByteArray(5000, 'x'));
-  {
+  const auto Rewrite = [&](qint64 Size) {
+    Write("quer.lzq", QByteArray(Size, 'x'));
     QFile F(File);
     ASSERT_TRUE(F.open(QIODevice::ReadWrite));
     ASSERT_TRUE(F.setFileTime(Date, QFileDevice::FileModificationTime));
-  }
+  };
+  Rewrite(QFileInfo(File).size());
   QImage Again(400, 400, QImage::Format_RGB32);
   ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
   EXPECT_EQ(Again, B);
   EXPECT_EQ(Cache.Hits, 1);
   EXPECT_EQ(Cache.Puts, 1);
+  // Of another size under the same date (another file copied over it with
+  // its date, as `cp -p` does): read again.
+  Rewrite(5000);
+  ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
+  EXPECT_NE(Again.pixel(Again.width() / 4, 100) & 0xFFFFFF, Red);
+  EXPECT_EQ(Cache.Hits, 1);
+  EXPECT_EQ(Cache.Puts, 2);
 }
 
 // The program's store keeps a preview from one run to the next (a new
 // store object over the same file stands for the next run) for as long as
-// the file keeps its date; a damaged store is only a miss.
+// the file keeps its date and its size; a damaged store is only a miss.
 TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
 {
   TRechteck* R = Rect(0, 20, 20, 30, 20, clRed);
@@ -231,17 +245,27 @@ TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
   ASSERT_GE(QFileInfo(Store).size(), 6144);
   const QDateTime Date = QFileInfo(File).lastModified();
 
-  // Rewritten under the same date: the next run shows what the store kept.
+  // Rewritten under the same date and size: the next run shows what the
+  // store kept.
+  ASSERT_EQ(BlueDoc.size(), QFileInfo(File).size());
   Write("store.lzq", BlueDoc);
   SetDate(Date);
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Red) << "the picture was drawn again instead of coming from the store";
+  // Another file copied over it with its date (`cp -p`, an unpacked
+  // archive): another size, drawn again.
+  Write("store.lzq", BlueDoc + QByteArray(10, '\0'));
+  SetDate(Date);
+  ASSERT_TRUE(Draw(B));
+  EXPECT_NE(Colour(B), Red) << "the store showed the file that was replaced";
+  Write("store.lzq", BlueDoc);
+  SetDate(Date);
 
   // A new date: drawn again and kept under that date.
   SetDate(Date.addSecs(60));
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Blue);
-  Write("store.lzq", QByteArray(5000, 'x'));
+  Write("store.lzq", QByteArray(BlueDoc.size(), 'x'));
   SetDate(Date.addSecs(60));
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Blue);
@@ -312,8 +336,8 @@ TEST_F(Preview, TheStoreTellsLookAlikeNamesAndTheRepeatedHourApart)
     TThumbManager M(Store);
     TThumbFileCache C(&M);
     QImage P;
-    EXPECT_FALSE(C.Get(Path("neu/unbekannt.lzq"), Summer, P));
-    EXPECT_FALSE(C.Get(Path("ETIKETT.lzq"), Summer, P));
+    EXPECT_FALSE(C.Get(Path("neu/unbekannt.lzq"), Summer, 100, P));
+    EXPECT_FALSE(C.Get(Path("ETIKETT.lzq"), Summer, QFileInfo(Upper).size(), P));
     EXPECT_EQ(StoreBytes(), Before);
     EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Store)));
   }
@@ -527,7 +551,7 @@ TEST_F(Preview, ForeignFilesCacheTheEmptyPicture)
   for (const QPoint P : {QPoint(0, 0), QPoint(50, 50), QPoint(99, 99)})
     EXPECT_EQ(B.pixel(P) & 0xFFFFFF, White);
   ASSERT_TRUE(Cache.Kept.contains(Text));
-  EXPECT_EQ(Cache.Kept[Text].second.size(), QSize(100, 100));
+  EXPECT_EQ(Cache.Kept[Text].Picture.size(), QSize(100, 100));
   // The second look comes from the cache.
   QImage Again(100, 100, QImage::Format_RGB32);
   EXPECT_TRUE(DrawDocumentThumbnail(Again, Text));

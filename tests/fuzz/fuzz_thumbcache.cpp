@@ -60,14 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   }
   TThumbManager Cache(Name);
   QImage Bitmap;
-  if (Cache.LoadThumbnail(Key, Bitmap, 2) &&
+  // Any entry of the name, whatever version it says it is of.
+  if (Cache.LoadThumbnail(Key, Bitmap, 0, 0) &&
       (Bitmap.isNull() || int64_t(Bitmap.width()) * Bitmap.height() > platform::kMaxPicturePixels))
     __builtin_trap();
   platform::Dib D;
-  if (Cache.LoadThumbnailDIB(Key, D, 2) && (D.IsNull() || D.BitCount() != 24))
+  if (Cache.LoadThumbnailDIB(Key, D, 0, 0) && (D.IsNull() || D.BitCount() != 24))
     __builtin_trap();
   // Another date is a miss.
-  if (Cache.LoadThumbnail(Key, Bitmap, 3))
+  if (Cache.LoadThumbnail(Key, Bitmap, 3, qint64(Size)))
     __builtin_trap();
   return 0;
 }

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -219,15 +218,12 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
     EXPECT_EQ(stored, TThumbManager::FileDate(QFileInfo(doc).lastModified()));
     QBuffer b(&jpeg);
     EXPECT_FALSE(QImageReader(&b, "jpeg").read().isNull());
-    // A marker in its place: only a preview taken from the store shows it.
+    store.Close();
+    // A marker in its place, for the same version of the file: only a
+    // preview taken from the store shows it.
     QImage marker(120, 60, QImage::Format_RGB32);
     marker.fill(Qt::blue);
-    QByteArray markerJpeg;
-    QBuffer out(&markerJpeg);
-    out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QImageWriter(&out, "jpeg").write(marker));
-    store.WriteFile(doc, markerJpeg, stored);
-    store.Close();
+    TThumbManager(StoreFile()).StoreThumbnail(doc, marker, stored, QFileInfo(doc).size());
   }
 
   // A copy whose name differs only in case, with the same date (as an

@@ -161,16 +161,84 @@ TEST_F(GrafikKatalogPrint, PagesTextsAndCellsInAPdf)
   RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
                                        pdf, QStringLiteral(QUIRA_TEST_OUT "/katalog")});
   // Cells are 60 mm wide from 20 mm, their squares 56.4 mm from 1.8 mm in,
-  // rows from 36 mm. The unreadable picture (jpg before png) leaves the
-  // first square empty, the second holds the red picture.
+  // rows from 36 mm. The unreadable picture (jpg before png) says so in the
+  // first square, the second holds the red picture.
+  EXPECT_EQ(p1.count(QStringLiteral("gelesen")), 1) << p1.toStdString();
   const QImage page1(QStringLiteral(QUIRA_TEST_OUT "/katalog-1.png"));
   ASSERT_FALSE(page1.isNull());
   const double px = page1.width() / 210.0;
-  const QColor empty = page1.pixelColor(int((21.8 + 28.2) * px), int((37.8 + 28.2) * px));
-  EXPECT_EQ(empty, QColor(Qt::white));
   const QColor mid = page1.pixelColor(int((81.8 + 28.2) * px), int((37.8 + 28.2) * px));
   EXPECT_GT(mid.red(), 200);
   EXPECT_LT(mid.green(), 60);
+}
+
+// Each picture as the label shows it: a phone photo upright (its EXIF
+// orientation 6), a fax of 204 x 98 dpi in the page's proportions (its
+// square inch square), a PNG at half alpha everywhere in its full colour.
+// A WMF without its placeable header and an empty file say in their squares
+// that they cannot be read.
+TEST_F(GrafikKatalogPrint, PicturesAsTheLabelShowsThemAndUnreadableOnesSaySo)
+{
+  const auto copy = [&](const char* From, const char* To) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRA_TEST_DATA "/") + QLatin1String(From),
+                            Dir.filePath(QLatin1String(To))));
+  };
+  copy("metafile/wmf/corpus/lo_tdf88163-non-placeable.wmf", "a.wmf");            // cell 0
+  copy("pictures/fax/fax_g3_204x98.tif", "b.tif");                               // cell 1
+  copy("pictures/orientation/exif_orientation_6.jpg", "c.jpg");                  // cell 2
+  QFile(Dir.filePath(QStringLiteral("d_empty.png"))).open(QIODevice::WriteOnly); // cell 3
+  QImage half(40, 40, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 0, 0, 128));
+  ASSERT_TRUE(half.save(Dir.filePath(QStringLiteral("e_half.png")))); // cell 4
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  const QString pdf = QStringLiteral(QUIRA_TEST_OUT "/katalog_shapes.pdf");
+  QFile::remove(pdf);
+  Fakes.FileDialogs->SaveAnswers.push_back(pdf);
+  K.Settings.SubDirs = false;
+  K.Print();
+  platform::SetApplicationPrinter(nullptr);
+  const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_EQ(text.count(QStringLiteral("gelesen")), 2) << text.toStdString();
+  RunTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+           pdf, QStringLiteral(QUIRA_TEST_OUT "/katalog_shapes")});
+  const QImage page(QStringLiteral(QUIRA_TEST_OUT "/katalog_shapes.png"));
+  ASSERT_FALSE(page.isNull());
+  const double px = page.width() / 210.0;
+  // The square of cell N: 56.4 mm, from (21.8 + 60 * column, 37.8 + 75 * row).
+  const auto square = [&](int N) {
+    return QRectF((21.8 + 60 * (N % 3)) * px, (37.8 + 75 * (N / 3)) * px, 56.4 * px, 56.4 * px).toRect();
+  };
+  const auto darkBox = [&](const QRect& R) {
+    QRect box;
+    for (int y = R.top(); y <= R.bottom(); ++y)
+      for (int x = R.left(); x <= R.right(); ++x)
+        if (qGray(page.pixel(x, y)) < 100)
+          box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  // The fax: a page of 8.47 x 4.08 inches across the square, its inch square.
+  const QRect inch = darkBox(square(1));
+  EXPECT_NEAR(inch.width(), inch.height(), 2);
+  EXPECT_NEAR(inch.width(), 56.4 / 1.05 / (1728 / 204.0) * px, 2);
+  // The photo stands: blue over red above white over green (ImageMagick's
+  // reading of the file), in a picture taller than wide.
+  const QRect photo = square(2);
+  const QColor topLeft = page.pixelColor(photo.center() + QPoint(-int(8 * px), -int(15 * px)));
+  const QColor topRight = page.pixelColor(photo.center() + QPoint(int(8 * px), -int(15 * px)));
+  const QColor bottomLeft = page.pixelColor(photo.center() + QPoint(-int(8 * px), int(15 * px)));
+  EXPECT_GT(topLeft.blue(), 150);
+  EXPECT_LT(topLeft.red(), 80);
+  EXPECT_GT(topRight.red(), 150);
+  EXPECT_LT(topRight.blue(), 80);
+  EXPECT_EQ(bottomLeft, QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(photo.center() + QPoint(-int(23 * px), -int(10 * px))), QColor(Qt::white))
+    << "the photo lies on its side";
+  // The half transparent PNG in its full red, as the label prints it.
+  const QColor red = page.pixelColor(square(4).center());
+  EXPECT_GE(red.red(), 245);
+  EXPECT_LE(red.green(), 10);
+  EXPECT_LE(red.blue(), 10);
 }
 
 TEST_F(GrafikKatalogPrint, OneJobPerPageTitledAsSaid)

@@ -4,6 +4,7 @@
 #include "common/FaxTiff.h"
 #include "common/PeakMemory.h"
 #include "core/KVCompoundFile.h"
+#include "core/PictureLoad.h"
 #include "pictures/PicFileList.h"
 #include "pictures/ThumbManager.h"
 
@@ -233,6 +234,47 @@ TEST_F(PicFileListTest, CachedThumbnailsSkipTheDecoderUntilTheFileChanges)
   EXPECT_EQ(Fake.Seen().last(), "p01.png");
 }
 
+// A picture replaced by another under its old date (as `cp -p`, `rsync -t`
+// or an unpacked archive leave it) is known by its size: a new chooser makes
+// its thumbnail again instead of taking the old one from the cache, and so
+// does the chooser that lists the folder again.
+TEST_F(PicFileListTest, APictureReplacedUnderItsOldDateIsMadeAgain)
+{
+  MakeFiles(2);
+  List.SetCache(&Cache);
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  ASSERT_EQ(Fake.Seen().size(), 2);
+  const auto replace = [&](const QByteArray& Bytes) {
+    const QString name = List.Items(1)->FileName;
+    const QDateTime date = QFileInfo(name).lastModified();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Bytes);
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(QFileInfo(name).lastModified(), date);
+  };
+  replace("another picture");
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png"}));
+  replace("yet another picture");
+  List.Relist(Folder);
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png", "p01.png"}));
+  // Unchanged, it keeps the thumbnail made last.
+  List.Clear();
+  List.ReadFolder(Folder);
+  List.StartLoading();
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 4);
+}
+
 // The first scan stores its thumbnails in batches: a small folder's
 // thumbnails in one commit of the container (one sync of its journal, one
 // of the file), not one per picture; every thumbnail is in the cache after the worker
@@ -253,7 +295,9 @@ TEST_F(PicFileListTest, FirstScanCommitsItsThumbnailsInOneBatch)
   EXPECT_EQ(Commits, 1);
   for (int i = 0; i < List.Count(); ++i) {
     platform::Dib dib;
-    EXPECT_TRUE(Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate)) << i;
+    EXPECT_TRUE(
+      Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate, List.Items(i)->FileSize))
+      << i;
   }
   List.Clear();
   List.ReadFolder(Folder);
@@ -324,6 +368,70 @@ TEST(GdiPlusThumbnail, FitsPicturesOnWhiteAt24Bits)
     GdiPlusThumbnail(QStringLiteral(QUIRA_TEST_DATA "/metafile/wmf/corpus/wmf2svg_fulltest.wmf"), 80);
   ASSERT_FALSE(w.IsNull());
   EXPECT_TRUE(w.Width() == 80 || w.Height() == 80);
+}
+
+// A thumbnail shows a picture as the label does: a phone photo upright as
+// its EXIF orientation says (the reference is ImageMagick's reading of the
+// file), a fax of 204 x 98 or 204 x 196 dpi in the page's proportions, and
+// a PNG transparent everywhere to the same degree in its full colours; the
+// same picture named other than .png is laid over white, as the label lays
+// it. The chooser's thumbnails and the catalogue's agree.
+TEST(GdiPlusThumbnail, PicturesAsTheLabelShowsThem)
+{
+  QTemporaryDir dir;
+  const QString data = QStringLiteral(QUIRA_TEST_DATA "/pictures/");
+  for (int o = 1; o <= 8; ++o) {
+    SCOPED_TRACE(o);
+    const QString photo = data + QStringLiteral("orientation/exif_orientation_%1.jpg").arg(o);
+    const QImage upright(data + QStringLiteral("orientation/exif_orientation_%1_upright.png").arg(o));
+    // The chooser's thumbnail grows to its box, the catalogue's is the
+    // picture's own size at most.
+    const struct
+    {
+      platform::Dib Thumb;
+      QSize Size;
+    } thumbs[] = {{GdiPlusThumbnail(photo, 80), o > 4 ? QSize(60, 80) : QSize(80, 60)},
+                  {LoadPictureThumbDIB(photo, 80, 80), upright.size()}};
+    for (const auto& t : thumbs) {
+      ASSERT_EQ(QSize(t.Thumb.Width(), t.Thumb.Height()), t.Size);
+      const QImage want = upright.scaled(t.Size);
+      for (const QPoint p :
+           {QPoint(want.width() / 4, want.height() / 4), QPoint(3 * want.width() / 4, want.height() / 4),
+            QPoint(want.width() / 4, 3 * want.height() / 4)}) {
+        const QColor got = t.Thumb.Image().pixelColor(p), w = want.pixelColor(p);
+        EXPECT_NEAR(got.red(), w.red(), 16);
+        EXPECT_NEAR(got.green(), w.green(), 16);
+        EXPECT_NEAR(got.blue(), w.blue(), 16);
+      }
+    }
+  }
+  for (const char* fax : {"fax/fax_g3_204x98.tif", "fax/fax_g3_204x196.tif"}) {
+    SCOPED_TRACE(fax);
+    for (const platform::Dib& t : {GdiPlusThumbnail(data + QLatin1String(fax), 80),
+                                   LoadPictureThumbDIB(data + QLatin1String(fax), 80, 80)})
+      EXPECT_EQ(QSize(t.Width(), t.Height()), QSize(80, 39)); // 8.47 x 4.08 inches
+  }
+  QImage half(40, 40, QImage::Format_ARGB32);
+  half.fill(qRgba(255, 0, 0, 128));
+  const QString png = dir.filePath(QStringLiteral("half.png"));
+  ASSERT_TRUE(half.save(png, "PNG"));
+  const QString gif = dir.filePath(QStringLiteral("half.gif"));
+  ASSERT_TRUE(QFile::copy(png, gif));
+  const struct
+  {
+    QString File;
+    QRgb Colour;
+  } cases[] = {{png, qRgb(255, 0, 0)}, {gif, qRgb(255, 127, 127)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    for (const platform::Dib& t : {GdiPlusThumbnail(c.File, 80), LoadPictureThumbDIB(c.File, 80, 80)}) {
+      ASSERT_FALSE(t.IsNull());
+      const QColor mid = t.Image().pixelColor(t.Width() / 2, t.Height() / 2);
+      EXPECT_NEAR(mid.red(), qRed(c.Colour), 2);
+      EXPECT_NEAR(mid.green(), qGreen(c.Colour), 2);
+      EXPECT_NEAR(mid.blue(), qBlue(c.Colour), 2);
+    }
+  }
 }
 
 // The chooser's thumbnails of pictures of a few hundred bytes that claim 64

@@ -9,6 +9,7 @@
 #include "core/GradientPainters.h"
 #include "core/PrinterSupport.h"
 #include "document/Barcode.h"
+#include "document/Bild32.h"
 #include "document/Rechteck.h"
 #include "platform/CanvasPainter.h"
 #include "platform/print/QtPrinter.h"
@@ -405,6 +406,45 @@ TEST_F(CupsRasterTest, GradientsPrintTheirBandsAt203Dpi)
     EXPECT_LE(Sum / Count, 16) << B.Typ;
     EXPECT_LE(Worst, 64) << B.Typ;
   }
+}
+
+// A standard-resolution fax page (Group 3, 204 x 98 dpi) placed on a label
+// as the picture tool places it, on a 203-dpi label printer: the square
+// inch it holds is square in the queue's raster, at the width the page's
+// 8.47 inches are placed at.
+TEST_F(CupsRasterTest, AFaxPagePrintsInItsProportionsAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  Child.SetSheet(1, 1, 96, 40, 0, 0, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "Fax");
+  auto Fax = std::make_unique<TBild32>(&Ctx);
+  Fax->SetCenterX(48);
+  Fax->SetCenterY(20);
+  Fax->SetWidth(90);
+  Fax->SetHeight(36);
+  ASSERT_TRUE(Fax->LoadFromFile(QStringLiteral(QUIRA_TEST_DATA "/pictures/fax/fax_g3_204x98.tif")));
+  Fax->AdjustToPicture();
+  const double Width = Fax->Width;
+  EXPECT_NEAR(Width / Fax->Height, (1728 / 204.0) / (400 / 98.0), 0.01);
+  Design->AddFigure(std::move(Fax), false);
+  Answers->Auswahl.SheetCount = 1;
+  Answers->Auswahl.CountIsSheets = true;
+  Answers->Auswahl.Pattern = QStringLiteral("1");
+  const RasterPage Page = PrintedRaster(Queue, Output);
+  ASSERT_EQ(Page.Pages, 1) << Cups.ErrorLog().toStdString();
+  ASSERT_EQ(Page.DpiX, 203);
+  ASSERT_EQ(Page.DpiY, 203);
+  Page.Image.save(QUIRA_TEST_OUT "/cups_fax_203.png");
+  QRect Inch;
+  for (int y = 0; y < Page.Image.height(); ++y)
+    for (int x = 0; x < Page.Image.width(); ++x)
+      if (Page.Image.constScanLine(y)[x] < 128)
+        Inch |= QRect(x, y, 1, 1);
+  EXPECT_NEAR(Inch.width(), Width / (1728 / 204.0) * 203 / 25.4, 2);
+  EXPECT_NEAR(Inch.height(), Inch.width(), 2)
+    << "the fax's square inch is " << Inch.width() << " x " << Inch.height() << " dots";
 }
 
 // A workbook's UPC column formatted with dashes ("0\\-00000\\-00000\\-0")
