@@ -1,4 +1,4 @@
-// Journey 35, label edition: a folder of pictures as they come from a phone,
+// Journey 36, label edition: a folder of pictures as they come from a phone,
 // a fax machine and other programs: a photo taken upright (EXIF orientation
 // 6), a fax page at standard resolution (204 x 98 dpi), a PNG at half alpha
 // everywhere, a WMF without its placeable header and an empty PNG. The
@@ -119,7 +119,7 @@ void ShapesOpenFolder(TDlgSelGrafik* Chooser, const QString& Name)
 
 } // namespace
 
-TEST(Journey35PictureShapes, PhotosFaxesAndHalfTransparentPicturesShowAsTheirFilesSay)
+TEST(Journey36PictureShapes, PhotosFaxesAndHalfTransparentPicturesShowAsTheirFilesSay)
 {
   const QString folder = HomeFolder() + QStringLiteral("/Handy");
   ASSERT_TRUE(QDir().mkpath(folder));
