@@ -116,6 +116,45 @@ TEST_F(FreeDBDialogs, NewUserSeesTrackNamesAndLengths)
   EXPECT_TRUE(Server.Requests.isEmpty());
 }
 
+// A track that ends on a whole second shows that second: the lead-out of
+// the kernel's table is where the last track ends.
+TEST_F(FreeDBDialogs, ALastTrackOfWholeSecondsShowsThem)
+{
+  Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = FakeCdRom::MakeToc({29850, 15000});
+  TDlgTrackEinlesen d;
+  Show(d);
+  ASSERT_EQ(d.sg->rowCount(), 2);
+  EXPECT_EQ(d.Cell(0, 2), QStringLiteral("6:38"));
+  EXPECT_EQ(d.Cell(1, 2), QStringLiteral("3:20"));
+}
+
+// An entry whose second track has no title: that row shows nothing, the
+// later tracks their own titles with the escapes decoded, from the server
+// and when the dialog opens again from the cache.
+TEST_F(FreeDBDialogs, AnEmptyTitleKeepsTheLaterTitlesInTheirRows)
+{
+  const QByteArray id = Id().toLatin1();
+  Server.Reply("200 rock " + id + " Die Brise / Sommer am Meer\r\n");
+  Server.Reply("210 rock " + id +
+               "\r\nDTITLE=Die Brise / Sommer\\tam Meer\r\nTTITLE0=Eins\r\nTTITLE1=\r\n"
+               "TTITLE2=Trois \\n mit Backslash-n\r\nTTITLE3=Vier\\\\F\xfcnf\r\n.\r\n");
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "from the cache" : "from the server");
+    TDlgTrackEinlesen d;
+    Show(d);
+    if (!cached)
+      QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+    EXPECT_EQ(Server.Requests.size(), 2);
+    EXPECT_EQ(d.Cell(0, 1), QStringLiteral("Eins"));
+    EXPECT_EQ(d.Cell(1, 1), QString());
+    EXPECT_EQ(d.Cell(2, 1), QStringLiteral("Trois   mit Backslash-n"));
+    EXPECT_EQ(d.Cell(3, 1), QStringLiteral("Vier\\F\u00fcnf"));
+    EXPECT_EQ(d.Cell(4, 1), QStringLiteral("Track5"));
+    EXPECT_EQ(d.DiscArtist, QStringLiteral("Die Brise"));
+    EXPECT_EQ(d.DiscTitle, QStringLiteral("Sommer am Meer"));
+  }
+}
+
 TEST_F(FreeDBDialogs, CachedDiscWithoutTheNetwork)
 {
   FreeDBCache().Put(Id(), Entry(Id(), 15));
