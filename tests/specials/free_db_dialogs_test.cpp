@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -385,6 +387,29 @@ TEST_F(FreeDBDialogs, OptionsServerList)
 // Keyboard only: the button that started a lookup (or the server list)
 // has the keyboard again afterwards, not Abbrechen, which alone stayed
 // enabled meanwhile and where a Space would throw the result away.
+// A server list whose copy cannot be kept (a folder where "sites.txt"
+// should be) is taken all the same, and the user is told why the copy was
+// not kept, as for the program's other files.
+TEST_F(FreeDBDialogs, AServerListThatCannotBeKeptIsTold)
+{
+  const QString copy = GetUserDataFolder() + QStringLiteral("sites.txt");
+  ASSERT_TRUE(QDir().mkpath(copy));
+  TDlgFreeDBOptionen d;
+  d.SitesServer = QStringLiteral("http://127.0.0.1:%1").arg(Server.Port());
+  Server.Reply("210 OK, site information follows (until terminating `.')\r\n"
+               "s1.example http 80 /~cddb/cddb.cgi N000.00 W000.00 Eins\r\n.\r\n");
+  QTest::mouseClick(d.BtnServerliste, Qt::LeftButton);
+  ASSERT_EQ(d.cbServer->count(), 1);
+  EXPECT_TRUE(d.ServerLine(0).startsWith(QStringLiteral("s1.example http 80")));
+  ASSERT_EQ(Env.Fakes.Messages->Texts().size(), 1);
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts().last(),
+    QStringLiteral("Ein Problem ist aufgetreten:\r\nDie Datei %1 konnte nicht gespeichert werden.\r\n\r\n"
+                   "%1 ist ein Ordner.")
+      .arg(QDir::toNativeSeparators(copy)));
+  EXPECT_TRUE(QFileInfo(copy).isDir());
+}
+
 TEST_F(FreeDBDialogs, TheKeyboardGoesBackToTheButtonThatStartedTheWait)
 {
   const QByteArray id = Id().toLatin1();
