@@ -285,6 +285,15 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Einstellungen konnten nicht in %s gespeichert werden. Sie können weiterarbeiten; was Sie an "
    "Einstellungen ändern, gilt aber vielleicht nur bis zum Ende des Programms."},
   {"Default", "IDS_SETTINGSLOCKED", "Ein anderes Programm hält die Datei gesperrt."},
+  {"Default", "IDS_SETTINGSFOREIGNLINK",
+   "%s ist eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt hat. Das "
+   "Programm schreibt nicht durch sie in die Datei, auf die sie zeigt; diese Datei bleibt, wie sie ist."},
+  {"Default", "IDS_SETTINGSFOREIGNFOLDERLINK",
+   "%s ist eine Verknüpfung auf einen Ordner, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt "
+   "hat. Das Programm speichert nicht durch sie in den Ordner, auf den sie zeigt; dort bleibt alles, wie es "
+   "ist."},
+  {"Default", "IDS_SAVETOOMANYLINKS",
+   "%s führt über mehr als %d Verknüpfungen nacheinander; so vielen folgt das System nicht."},
   {"Default", "IDS_CANNOTSAVEFILE2",
    "Die Datei %s ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab."},
   {"Default", "IDS_DAMAGEDDATA", "Die Daten sind beschädigt und konnten nicht gelesen werden."},

@@ -4,6 +4,7 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 #include "platform/UnreadableNames.h"
 
@@ -144,9 +145,18 @@ QString ForeignLinkReason(const QString& FileName)
 
 QString CannotWriteReason(const QString& FileName, qint64 Needed)
 {
-  // A save does not go through a link another user put in a shared folder.
-  if (QString link = ForeignLinkReason(FileName); !link.isEmpty())
-    return link;
+  // A save does not go through a link another user put in a shared folder,
+  // nor through more links one after the other than the system follows.
+  {
+    const platform::SaveTarget where = platform::ResolveSaveTarget(FileName);
+    if (!where.Refused.isEmpty())
+      return FormatLangText(where.RefusedFolder ? QStringLiteral("IDS_SAVEFOREIGNFOLDERLINK")
+                                                : QStringLiteral("IDS_SAVEFOREIGNLINK"),
+                            {QDir::toNativeSeparators(where.Refused)});
+    if (where.Error == ELOOP)
+      return FormatLangText(QStringLiteral("IDS_SAVETOOMANYLINKS"),
+                            {QDir::toNativeSeparators(FileName), platform::MaxFollowedLinks});
+  }
   const QFileInfo info(FileName);
   if (info.isDir())
     return FormatLangText(QStringLiteral("IDS_SAVEISFOLDER"),
@@ -168,14 +178,11 @@ QString CannotWriteReason(const QString& FileName, qint64 Needed)
   if (nameMax > 0 && QFile::encodeName(info.fileName()).size() > nameMax)
     return FormatLangText(QStringLiteral("IDS_SAVENAMETOOLONG"),
                           {info.fileName(), shown, int(std::min<long>(nameMax, INT_MAX))});
-  // What a save does first: a new file in the folder. The system's answer
-  // tells why it is refused; a file that can be made goes again at once.
-  QByteArray probe = QFile::encodeName(there + QStringLiteral("/.~quira-XXXXXX"));
-  const int fd = mkstemp(probe.data());
-  const int error = errno;
-  if (fd >= 0) {
-    close(fd);
-    unlink(probe.constData());
+  // What a save does first: a new file in the folder, found as the save
+  // finds it and made in the folder found. The system's answer tells why it
+  // is refused; a file that can be made leaves nothing there.
+  const int error = platform::ProbeNewFile(there);
+  if (error == 0) {
     if (MediumIsFull(there, Needed))
       return FormatLangText(QStringLiteral("IDS_SAVEDISKFULL"), {shown});
     if (there != folder)

@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
 #include "core/NumberEntry.h"
+#include "platform/FolderLock.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/Services.h"
@@ -16,12 +17,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
 #include <utility>
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,64 +211,125 @@ struct TVXRegIniFile::TImpl
   QString Failure;
   std::function<void()> FailureNotice;
 
-  void Failed(const QString& Reason)
+  // Reason is asked only for the first failure: finding it looks at the
+  // folder.
+  template <class R>
+  void Failed(R Reason)
   {
     if (FailureSeen)
       return;
     FailureSeen = true;
     Failure = FormatLangText(QStringLiteral("IDS_SETTINGSNOTSAVED"), {QDir::toNativeSeparators(FileName)}) +
-              QStringLiteral("\r\n\r\n") + Reason;
+              QStringLiteral("\r\n\r\n") + Reason();
     if (FailureNotice)
       FailureNotice();
+  }
+
+  // Why the settings could not go where the save looked. A link of another
+  // user that the save does not follow is named with what stays as it is:
+  // there is no other name to choose for the settings.
+  QString Reason(const platform::SaveTarget& Where, qint64 Needed = 0) const
+  {
+    if (!Where.Refused.isEmpty())
+      return FormatLangText(Where.RefusedFolder ? QStringLiteral("IDS_SETTINGSFOREIGNFOLDERLINK")
+                                                : QStringLiteral("IDS_SETTINGSFOREIGNLINK"),
+                            {QDir::toNativeSeparators(Where.Refused)});
+    return CannotWriteReason(FileName, Needed);
+  }
+
+  // The unreadable file the save will replace, kept aside beside it: a
+  // second name of the same file, or where the file system has none, a
+  // copy. Both in the folder the save holds.
+  static void KeepAside(const platform::SaveTarget& Where)
+  {
+    if (!Where.Exists)
+      return;
+    const QByteArray aside = Where.Name + ".damaged";
+    (void)::unlinkat(Where.Folder, aside.constData(), 0);
+    if (::linkat(Where.Folder, Where.Name.constData(), Where.Folder, aside.constData(), 0) == 0)
+      return;
+    const int from =
+      ::openat(Where.Folder, Where.Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0)
+      return;
+    struct stat st;
+    platform::SaveTarget to = Where.Duplicate();
+    to.Name = aside;
+    to.Exists = false;
+    platform::SaveFile out(QFile::decodeName(aside));
+    if (::fstat(from, &st) == 0 && S_ISREG(st.st_mode) && out.open(std::move(to), QIODevice::WriteOnly)) {
+      QByteArray buffer(1 << 20, Qt::Uninitialized);
+      bool ok = true;
+      for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n <= 0) {
+          ok = n == 0;
+          break;
+        }
+        if (out.write(buffer.constData(), n) != n) {
+          ok = false;
+          break;
+        }
+      }
+      if (ok)
+        (void)platform::CommitSaveFile(out);
+    }
+    ::close(from);
   }
 
   // Runs Change on the newest tree and saves the result, holding a lock so
   // that two programs writing at once do not lose each other's values. A
   // save that fails keeps the change in memory for this run: settings are
-  // never a reason to stop the user's work.
+  // never a reason to stop the user's work. The path is looked at once: its
+  // missing folders are made, the lock is taken and the file written in the
+  // folder found then, so that a link changed on the way meanwhile leads
+  // none of them elsewhere.
   template <class F>
   void Modify(F Change)
   {
-    const QString dir = QFileInfo(FileName).absolutePath();
-    if (!QDir().mkpath(dir)) {
+    platform::SaveTarget where = platform::ResolveSaveTarget(FileName, true);
+    if (where.Error != 0) {
       Refresh();
       Change();
-      Failed(CannotWriteReason(FileName));
+      Failed([&] { return Reason(where); });
       return;
     }
-    // A write takes milliseconds; a lock older than a few seconds was left by
-    // a writer that died (possibly before it could note its process id).
-    QLockFile lock(FileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(3000);
-    if (!lock.tryLock(8000)) {
+    // A write takes milliseconds: a lock held for seconds is one another
+    // program does not let go of. A program that died holds none.
+    platform::FolderLock lock;
+    const platform::FolderLock::Result locked = lock.Lock(where.Folder, where.Name + ".lock", 8000);
+    if (locked != platform::FolderLock::Result::Locked) {
       Refresh();
       Change();
       // Only a lock held by another program is one; else the lock file
       // itself could not be written (a full disk, a read-only folder).
-      Failed(lock.error() == QLockFile::LockFailedError ? GetLangText(QStringLiteral("IDS_SETTINGSLOCKED"))
-                                                        : CannotWriteReason(FileName));
+      Failed([&] {
+        return locked == platform::FolderLock::Result::Busy
+                 ? GetLangText(QStringLiteral("IDS_SETTINGSLOCKED"))
+                 : Reason(where);
+      });
       return;
     }
     Refresh();
     if (!Change())
       return;
     const QByteArray bytes = QJsonDocument(KeyToJson(Root)).toJson(QJsonDocument::Indented);
-    platform::SaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-      Failed(CannotWriteReason(FileName));
-      return;
-    }
     // Only a file the save will replace is kept aside: not what a link the
     // save refuses to follow leads to.
     if (Damaged) {
-      const QString aside = FileName + QStringLiteral(".damaged");
-      QFile::remove(aside);
-      QFile::copy(FileName, aside);
+      KeepAside(where);
       Damaged = false;
+    }
+    platform::SaveFile f(FileName);
+    if (!f.open(where.Duplicate(), QIODevice::WriteOnly)) {
+      Failed([&] { return Reason(where); });
+      return;
     }
     f.write(bytes);
     if (!platform::CommitSaveFile(f)) {
-      Failed(CannotWriteReason(FileName, bytes.size()));
+      Failed([&] { return Reason(where, bytes.size()); });
       return;
     }
     Loaded = platform::FileStamp::Of(FileName);

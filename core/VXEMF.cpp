@@ -675,7 +675,9 @@ void TVXEMF::PlayRecord(uint32_t Type, const TRecordBytes& R)
       --FIgnoredSaves;
       break;
     }
-    const int Rel = R.S32(8);
+    // No picture saves deeper than kMaxSaveDepth: a relative index beyond it
+    // (down to -2147483648) reaches back as far as that.
+    const int Rel = std::max(R.S32(8), -kMaxSaveDepth);
     const int Levels = Rel < 0 ? std::min(-Rel, FPictureSaves) : std::min(1, FPictureSaves);
     if (Levels > 0) {
       C.RestoreDC(-Levels);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -24,8 +25,7 @@ namespace {
 // Names of a folder may be this long when the system does not say.
 constexpr long UsualNameMax = 255;
 constexpr int NameTries = 100;
-// Links followed one after the other at most, as the system does.
-constexpr int MaxLinks = 40;
+constexpr int MaxLinks = MaxFollowedLinks;
 
 // At most 255 bytes: FAT and exFAT drives say 1530 (255 letters of up to six
 // bytes each) but take no more than 255 letters, which 255 bytes never pass.
@@ -124,10 +124,22 @@ QByteArray ReadLinkAt(int Fd)
 
 } // namespace
 
+namespace {
+
+struct PathStep
+{
+  QByteArray Name;
+  bool FromLink = false; // a name of a link's text, not of the path given
+};
+
 // Each name of the path is looked at once, in the folder held open before
 // it, and never through the system's own following: what was checked is
 // what the save writes into, whatever changes on the way afterwards.
-SaveTarget ResolveSaveTarget(const QString& Target)
+// WholeFolder: the path names a folder, which is the result (Name empty).
+// MakeFolders: a folder of the path that is not there is made in the
+// folder held before it, as the system's mkdir would make it (not the end
+// of a link that leads nowhere).
+SaveTarget ResolveSavePath(const QString& Target, bool WholeFolder, bool MakeFolders)
 {
   SaveTarget R;
   const QByteArray Path = QFile::encodeName(Target);
@@ -142,35 +154,51 @@ SaveTarget ResolveSaveTarget(const QString& Target)
     return R;
   }
   QString Shown = Absolute ? QStringLiteral("/") : QDir::currentPath();
-  std::deque<QByteArray> Steps;
-  const auto Push = [&Steps](const QByteArray& P) {
+  std::deque<PathStep> Steps;
+  const auto Push = [&Steps](const QByteArray& P, bool FromLink) {
     QList<QByteArray> Parts = P.split('/');
     // "name/" is the folder of that name.
     if (P.endsWith('/'))
       Parts.back() = ".";
     for (auto It = Parts.rbegin(); It != Parts.rend(); ++It)
       if (!It->isEmpty())
-        Steps.push_front(*It);
+        Steps.push_front({*It, FromLink});
   };
-  Push(Path);
-  // The first link met at the last name: a loop of links is saved over as
-  // that link, as before the system's limit.
+  Push(WholeFolder ? Path + '/' : Path, false);
+  // The first link met at the last name, and the links met there since: a
+  // loop of links that comes back to one of them is saved over as the first,
+  // as before the system's limit; a chain longer than the system follows
+  // is refused as the system refuses it.
   Descriptor LoopFolder;
   QByteArray LoopName;
   QString LoopShown;
+  std::vector<std::pair<dev_t, ino_t>> LastLinks;
   int Links = 0;
   while (!Steps.empty()) {
-    const QByteArray Name = Steps.front();
+    const PathStep Step = Steps.front();
+    const QByteArray& Name = Step.Name;
     Steps.pop_front();
     const bool Last = Steps.empty();
     if (Name == ".") {
       if (Last) {
-        R.Error = EISDIR;
+        if (!WholeFolder) {
+          R.Error = EISDIR;
+          return R;
+        }
+        R.Folder = Folder.Release();
+        R.FolderShown = Shown;
         return R;
       }
       continue;
     }
     Descriptor At(::openat(Folder.Get(), Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (At.Get() < 0 && errno == ENOENT && !Last && MakeFolders && !Step.FromLink && Name != "..") {
+      if (::mkdirat(Folder.Get(), Name.constData(), 0777) != 0 && errno != EEXIST) {
+        R.Error = errno;
+        return R;
+      }
+      At.Reset(::openat(Folder.Get(), Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    }
     struct stat St;
     if (At.Get() < 0) {
       if (errno == ENOENT && Last) {
@@ -198,13 +226,17 @@ SaveTarget ResolveSaveTarget(const QString& Target)
         R.Error = EACCES;
         return R;
       }
-      if (++Links > MaxLinks) {
-        if (LoopFolder.Get() >= 0) {
+      if (Last) {
+        const std::pair<dev_t, ino_t> Id(St.st_dev, St.st_ino);
+        if (LoopFolder.Get() >= 0 && std::find(LastLinks.begin(), LastLinks.end(), Id) != LastLinks.end()) {
           R.Folder = LoopFolder.Release();
           R.Name = LoopName;
           R.FolderShown = LoopShown;
           return R;
         }
+        LastLinks.push_back(Id);
+      }
+      if (++Links > MaxLinks) {
         R.Error = ELOOP;
         return R;
       }
@@ -226,7 +258,7 @@ SaveTarget ResolveSaveTarget(const QString& Target)
         }
         Shown = QStringLiteral("/");
       }
-      Push(To);
+      Push(To, true);
       continue;
     }
     if (S_ISDIR(St.st_mode)) {
@@ -255,6 +287,57 @@ SaveTarget ResolveSaveTarget(const QString& Target)
   }
   R.Error = EISDIR;
   return R;
+}
+
+} // namespace
+
+SaveTarget ResolveSaveTarget(const QString& Target, bool MakeFolders)
+{
+  return ResolveSavePath(Target, false, MakeFolders);
+}
+
+SaveTarget ResolveSaveFolder(const QString& Folder) { return ResolveSavePath(Folder, true, false); }
+
+int ProbeNewFile(const QString& Folder)
+{
+  const SaveTarget Where = ResolveSaveFolder(Folder);
+  if (Where.Error != 0)
+    return Where.Error;
+  // A file without a name leaves nothing behind; where the file system has
+  // none, a named one goes again at once, from the folder held.
+  int Fd = ::openat(Where.Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (Fd >= 0) {
+    ::close(Fd);
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    return errno;
+  for (int Try = 0; Try < NameTries; ++Try) {
+    const QByteArray Name = ".~quira-" + QFile::encodeName(RandomLettersOnly());
+    Fd = ::openat(Where.Folder, Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd >= 0) {
+      ::unlinkat(Where.Folder, Name.constData(), 0);
+      ::close(Fd);
+      return 0;
+    }
+    if (errno != EEXIST)
+      return errno;
+  }
+  return EEXIST;
+}
+
+SaveTarget SaveTarget::Duplicate() const
+{
+  SaveTarget D;
+  D.Folder = Folder >= 0 ? ::fcntl(Folder, F_DUPFD_CLOEXEC, 0) : -1;
+  D.Name = Name;
+  D.FolderShown = FolderShown;
+  D.Exists = Exists;
+  D.Mode = Mode;
+  D.Refused = Refused;
+  D.RefusedFolder = RefusedFolder;
+  D.Error = Folder >= 0 && D.Folder < 0 ? errno : Error;
+  return D;
 }
 
 SaveTarget::~SaveTarget()
@@ -422,6 +505,19 @@ bool SaveFile::open(OpenMode Mode)
 {
   if (isOpen())
     return false;
+  // The program follows the links itself (to replace the file they name),
+  // so the system's protection does not apply: a link another user put in
+  // a shared folder such as /tmp, at the name or at a folder on the way,
+  // would have the save overwrite any file of this user's. The path is
+  // looked at here once; the new file is made in the folder found, and
+  // renamed over the name found in it.
+  return open(ResolveSaveTarget(FTarget), Mode);
+}
+
+bool SaveFile::open(SaveTarget&& Where, OpenMode Mode)
+{
+  if (isOpen())
+    return false;
   if (!(Mode & WriteOnly) || (Mode & (ReadOnly | Append | NewOnly | ExistingOnly))) {
     setErrorString(SystemText(EINVAL));
     return false;
@@ -436,13 +532,8 @@ bool SaveFile::open(OpenMode Mode)
   FBeyondLimit = false;
   FWriteFailed = false;
   CloseFolder();
-  // The program follows the links itself (to replace the file they name),
-  // so the system's protection does not apply: a link another user put in
-  // a shared folder such as /tmp, at the name or at a folder on the way,
-  // would have the save overwrite any file of this user's. The path is
-  // looked at here once; the new file is made in the folder found, and
-  // renamed over the name found in it.
-  SaveTarget Where = ResolveSaveTarget(FTarget);
+  if (Where.Error == 0 && (Where.Folder < 0 || Where.Name.isEmpty()))
+    Where.Error = EINVAL;
   if (Where.Error != 0) {
     setErrorString(SystemText(Where.Error));
     return false;

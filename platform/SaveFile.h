@@ -9,6 +9,12 @@
 
 namespace platform {
 
+struct SaveTarget;
+
+// Links one after the other that a path may lead through, as the system
+// follows them.
+constexpr int MaxFollowedLinks = 40;
+
 // A file written beside its target, which replaces the target only when
 // every byte was written, as QSaveFile does: an unnamed file in the
 // target's folder where the file system has them (a killed save leaves
@@ -48,6 +54,9 @@ public:
 
   // Only writing is supported; the new file is made here.
   bool open(OpenMode Mode) override;
+  // The same for a place already found (ResolveSaveTarget): the file is made
+  // in the folder it holds and replaces the name found there.
+  bool open(SaveTarget&& Where, OpenMode Mode);
   // Writes out what is buffered, puts it on the disk and renames the file
   // over the target; false when anything of it failed, writing was
   // cancelled or MayReplace, asked right before the rename, said no (the
@@ -151,14 +160,19 @@ inline bool CommitSaveFile(SaveFile& File, const std::function<bool()>& MayRepla
 // a time, and only where the system's protection of shared folders would
 // follow it: not a link of another user (not the folder's owner) in a
 // folder that everybody may write and that is sticky (/tmp, a shared drop
-// folder). Error is 0 when there is such a place; Refused names the link
-// that was not followed (Error is EACCES then).
+// folder). More than 40 links one after the other are refused as the
+// system refuses them (ELOOP); a loop of links at the last name is saved
+// over at its first link. Error is 0 when there is such a place; Refused
+// names the link that was not followed (Error is EACCES then).
 struct SaveTarget
 {
   SaveTarget() = default;
   ~SaveTarget();
   SaveTarget(SaveTarget&& Other) noexcept;
   SaveTarget& operator=(SaveTarget&& Other) noexcept;
+
+  // Another descriptor of the same folder, and the rest alike.
+  SaveTarget Duplicate() const;
 
   int Folder = -1;
   QByteArray Name;
@@ -172,7 +186,16 @@ struct SaveTarget
   bool RefusedFolder = false;
   int Error = 0;
 };
-SaveTarget ResolveSaveTarget(const QString& Target);
+// MakeFolders: the folders of the path that are not there are made, each in
+// the folder held before it, as the system's mkdir makes them (not where a
+// link leads nowhere); the creation's errno is Error when it fails.
+SaveTarget ResolveSaveTarget(const QString& Target, bool MakeFolders = false);
+// The folder a path names, found the same way (Name empty).
+SaveTarget ResolveSaveFolder(const QString& Folder);
+// Whether a new file can be made in Folder (found as a save finds it): 0, or
+// the errno of the refusal. What the look makes there goes again at once,
+// from the folder it was made in.
+int ProbeNewFile(const QString& Folder);
 
 // The first link on the way to the file Target names (at any folder or at
 // the last name) that a save may not follow; empty when there is none.

@@ -115,8 +115,8 @@ void TCDInfo::GetTrackLength(int Track, TCDMSF& Len)
   if (Track < 1 || Track > n)
     return;
   const int start = toc.Tracks[Track - 1].StartFrames;
-  // The drive reports the last track one frame short.
-  const int end = Track < n ? toc.Tracks[Track].StartFrames : toc.LeadOutFrames - 1;
+  // The kernel's table gives the lead-out itself, where the last track ends.
+  const int end = Track < n ? toc.Tracks[Track].StartFrames : toc.LeadOutFrames;
   FramesToMSF(std::max(0, end - start), Len);
 }
 
@@ -134,17 +134,19 @@ void TCDInfo::FramesToMSF(int Frames, TCDMSF& Pos)
 
 int TCDInfo::GetDiscLength()
 {
-  const int n = GetTrackCount();
-  if (n == 0)
+  const platform::CdToc toc = ReadToc();
+  if (toc.Tracks.empty())
     return 0;
-  TCDMSF lastStart, lastLen, first;
-  GetTrackStart(n, lastStart);
-  GetTrackLength(n, lastLen);
-  lastLen.Frame += 1;
-  TCDMSF end;
-  FramesToMSF(MSFToFrames(lastStart) + MSFToFrames(lastLen), end);
-  GetTrackStart(1, first);
+  TCDMSF end, first;
+  FramesToMSF(toc.LeadOutFrames, end);
+  FramesToMSF(toc.Tracks[0].StartFrames, first);
   return (end.Minute * 60 + end.Second) - (first.Minute * 60 + first.Second);
+}
+
+int TCDInfo::GetLeadOutSeconds()
+{
+  const platform::CdToc toc = ReadToc();
+  return toc.Tracks.empty() ? 0 : toc.LeadOutFrames / FramesPerSecond;
 }
 
 uint32_t TCDInfo::ComputeDiscID()

@@ -31,13 +31,16 @@ public:
   int GetTrackCount();
   // Track is 1-based; the start counts from the disc start, lead-in included.
   void GetTrackStart(int Track, TCDMSF& Pos);
-  // Up to the next track's start; the last track's ends one frame before
-  // the lead-out.
+  // Up to the next track's start; the last track's up to the lead-out.
   void GetTrackLength(int Track, TCDMSF& Len);
   static int MSFToFrames(const TCDMSF& Pos);
   static void FramesToMSF(int Frames, TCDMSF& Pos);
-  // Whole seconds from the start of track 1 to the lead-out.
+  // Whole seconds from the start of track 1 to the lead-out, each position
+  // taken in whole seconds (the disc id's middle bytes).
   int GetDiscLength();
+  // Where the lead-out starts, in whole seconds from the start of the disc
+  // (lead-in included): the disc's length as a freedb query gives it.
+  int GetLeadOutSeconds();
   // Raises "IDS_CDINFO2" without an audio CD.
   uint32_t ComputeDiscID();
   // Eight lower-case hexadecimal digits.

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,25 +37,68 @@ bool IsDiscId(const QString& S)
   return re.match(S).hasMatch();
 }
 
-// Value of the first line "Name=..." (names without regard to case), with
-// the lines of the same name that follow it joined on.
-QString EntryValue(const QStringList& Lines, const QString& Name)
+// The entry's escapes decoded: \n a line break, \t a tab, \\ a backslash;
+// a backslash before anything else stays as it is.
+QString DecodeEntryValue(const QString& V)
 {
-  QString value;
-  bool found = false;
+  if (!V.contains(QLatin1Char('\\')))
+    return V;
+  QString out;
+  out.reserve(V.size());
+  for (qsizetype i = 0; i < V.size(); ++i) {
+    const QChar c = V[i];
+    if (c == QLatin1Char('\\') && i + 1 < V.size()) {
+      const char16_t next = V[i + 1].unicode();
+      if (next == u'n' || next == u't' || next == u'\\') {
+        out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : QChar(u'\\');
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The values of an entry that the program shows: the disc title and the
+// track titles. A value too long for one line goes on in further lines of
+// the same name, joined in their order; names are compared without regard
+// to case.
+struct TEntryValues
+{
+  QString DiscTitle;
+  std::vector<QString> Tracks; // TTITLE0 first; as many as the highest number found
+};
+
+TEntryValues ReadEntryValues(const QStringList& Lines, int MaxTracks)
+{
+  TEntryValues values;
   for (const QString& line : Lines) {
-    const int eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
       continue;
-    if (line.left(eq).compare(Name, Qt::CaseInsensitive) != 0) {
-      if (found)
-        break;
+    const QStringView name = QStringView(line).left(eq);
+    const QStringView value = QStringView(line).mid(eq + 1);
+    if (name.compare(QLatin1String("DTITLE"), Qt::CaseInsensitive) == 0) {
+      values.DiscTitle += value;
       continue;
     }
-    found = true;
-    value += line.mid(eq + 1);
+    if (!name.startsWith(QLatin1String("TTITLE"), Qt::CaseInsensitive))
+      continue;
+    // The track's number in decimal as the entry writes it: no sign, no
+    // leading zero.
+    const QStringView digits = name.mid(6);
+    if (digits.isEmpty() || digits.size() > 2 || (digits.size() > 1 && digits[0] == QLatin1Char('0')) ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+      continue;
+    const int n = digits.toInt();
+    if (n >= MaxTracks)
+      continue;
+    if (int(values.Tracks.size()) <= n)
+      values.Tracks.resize(size_t(n) + 1);
+    values.Tracks[size_t(n)] += value;
   }
-  return value;
+  return values;
 }
 
 // Outside text for a table cell or a message: control characters become
@@ -180,7 +224,8 @@ void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
 {
   Category = Reply.isEmpty() ? QString() : ExtractWord(Reply[0], 1);
   DiscID = ID;
-  const QString d = EntryValue(Reply, QStringLiteral("DTITLE"));
+  const TEntryValues values = ReadEntryValues(Reply, TitleCount(ID));
+  const QString d = DecodeEntryValue(values.DiscTitle);
   // The entry separates artist and title by " / ": a slash of the artist's
   // own name ("AC/DC") stays with it. Only where no " / " is there does the
   // first slash separate them.
@@ -197,13 +242,20 @@ void TCDDBEntry::Parse(const QStringList& Reply, const QString& ID)
     Artist = CleanServerText(d.left(slash).trimmed(), MaxTitleLength);
     Title = CleanServerText(d.mid(after).trimmed(), MaxTitleLength);
   }
+  // Every track has its line, and a track without a title (an interlude, a
+  // data track) an empty one: the titles after it are the later tracks'.
   TrackTitles.clear();
-  for (int n = 0; n < 100; ++n) {
-    const QString v = EntryValue(Reply, QStringLiteral("TTITLE%1").arg(n));
-    if (v.isEmpty())
-      break;
-    TrackTitles << CleanServerText(v, MaxTitleLength);
-  }
+  for (const QString& v : values.Tracks)
+    TrackTitles << CleanServerText(DecodeEntryValue(v), MaxTitleLength);
+}
+
+int TCDDBEntry::TitleCount(const QString& DiscID)
+{
+  // The disc id's lowest byte is the disc's number of tracks.
+  bool ok = false;
+  const uint id = DiscID.size() == 8 ? DiscID.toUInt(&ok, 16) : 0;
+  const int tracks = ok ? int(id & 0xFF) : 0;
+  return tracks >= 1 && tracks <= MaxTracks ? tracks : MaxTracks;
 }
 
 TCDDBConnect::TCDDBConnect()
@@ -383,7 +435,7 @@ bool TCDDBConnect::LookupDisc(TCDDBEntry& Entry)
     info.GetTrackStart(t, p);
     cmd += QStringLiteral("+%1").arg(TCDInfo::MSFToFrames(p));
   }
-  cmd += QStringLiteral("+%1").arg(info.GetDiscLength());
+  cmd += QStringLiteral("+%1").arg(info.GetLeadOutSeconds());
   SendCommand(cmd);
   switch (LastStatus) {
   case 200: {

@@ -48,10 +48,16 @@ public:
   virtual QString GetTrackTitle(int Index) const;
   virtual int GetTrackCount() const { return int(TrackTitles.size()); }
 
-  // The reply of a read (status line first) for the disc DiscID. Control
-  // characters become blanks and each title is cut at MaxTitleLength.
+  // The reply of a read (status line first) for the disc DiscID: a title
+  // for every track up to the last one the entry names, an empty one for a
+  // track without a title, at most as many as the disc has tracks (the
+  // id's lowest byte). Escapes are decoded, control characters become
+  // blanks and each title is cut at MaxTitleLength.
   void Parse(const QStringList& Reply, const QString& DiscID);
   static constexpr int MaxTitleLength = 256;
+  static constexpr int MaxTracks = 99;
+  // The titles an entry for the disc DiscID may give: its tracks.
+  static int TitleCount(const QString& DiscID);
 
   QString Title;
   QString Artist;

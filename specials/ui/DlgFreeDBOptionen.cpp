@@ -1,5 +1,7 @@
 #include "specials/ui/DlgFreeDBOptionen.h"
 
+#include "core/Exception.h"
+#include "core/FileUtils.h"
 #include "core/RegIniFile.h"
 #include "core/ui/CommandWrapper.h"
 #include "platform/SaveFile.h"
@@ -286,12 +288,23 @@ void TDlgFreeDBOptionen::closeEvent(QCloseEvent* Event)
 
 void TDlgFreeDBOptionen::SetServerList(const QStringList& Reply)
 {
-  platform::SaveFile f(GetUserDataFolder() + QStringLiteral("sites.txt"));
-  if (f.open(QIODevice::WriteOnly)) {
+  const QString name = GetUserDataFolder() + QStringLiteral("sites.txt");
+  platform::SaveFile f(name);
+  bool saved = f.open(QIODevice::WriteOnly);
+  if (saved) {
     for (const QString& l : Reply)
       f.write(l.toLatin1() + "\r\n");
-    platform::CommitSaveFile(f);
+    saved = platform::CommitSaveFile(f);
   }
+  // The list the server sent is taken all the same; the copy that was not
+  // kept is told afterwards, as for the program's other files.
+  TakeServerList(Reply);
+  if (!saved)
+    throw Exception(CannotSaveMessage(name));
+}
+
+void TDlgFreeDBOptionen::TakeServerList(const QStringList& Reply)
+{
   QStringList lines = Reply;
   if (lines.size() < 2)
     return;

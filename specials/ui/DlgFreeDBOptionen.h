@@ -50,7 +50,8 @@ public:
   void BtnOKClick();
   void BtnServerlisteClick();
   // The reply of "sites": kept as "sites.txt", its usable lines replace the
-  // list (when there are any).
+  // list (when there are any). A copy that could not be kept raises the
+  // reason after the list was taken.
   void SetServerList(const QStringList& Reply);
   // The site line of item Index.
   QString ServerLine(int Index) const;
@@ -63,6 +64,7 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
+  void TakeServerList(const QStringList& Reply);
   void AddServer(const QString& Line);
   bool FFetching = false;
   bool FStopFetching = false;

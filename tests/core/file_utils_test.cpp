@@ -139,6 +139,26 @@ TEST(FileUtils, CannotWriteReasonAsksTheNearestFolderThatIsThere)
   }
 }
 
+// A chain of more links one after the other than the system follows is
+// refused with that reason; one link fewer is written through.
+TEST(FileUtils, CannotWriteReasonNamesAChainTooLongToFollow)
+{
+  Localizer().SetLanguage(0);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // kette0 -> kette1 -> ... -> kette40 -> Kunde.lzq: 41 links.
+  for (int i = 0; i <= 40; ++i)
+    ASSERT_TRUE(QFile::link(i < 40 ? QStringLiteral("kette%1").arg(i + 1) : QStringLiteral("Kunde.lzq"),
+                            dir.filePath(QStringLiteral("kette%1").arg(i))));
+  const QString chain = dir.filePath(QStringLiteral("kette0"));
+  EXPECT_EQ(CannotWriteReason(chain),
+            QStringLiteral("%1 führt über mehr als 40 Verknüpfungen nacheinander; so vielen folgt das System "
+                           "nicht.")
+              .arg(chain));
+  EXPECT_EQ(CannotWriteReason(dir.filePath(QStringLiteral("kette1"))),
+            QStringLiteral("Beim Schreiben in den Ordner %1 ist ein Fehler aufgetreten.").arg(dir.path()));
+}
+
 // A name whose bytes are no UTF-8 is there: it is named as unreadable, not
 // as missing, when it is opened.
 TEST(FileUtils, ANameThatCannotBeReadIsNotMissing)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -610,4 +611,28 @@ TEST_F(MetafilePlayer, EmfStartsInTextMappingMode)
     EXPECT_EQ(P[2], Mode ? 100 : 50) << Mode;
   }
 }
+
+// RESTOREDC's relative index reaches back at most over what the picture
+// saved, whatever it says: -1 one save, -5 and the lowest index there is
+// (-2147483648, which cannot be negated) both saves.
+TEST_F(MetafilePlayer, EmfRestoreDcReachesBackOverThePicturesSaves)
+{
+  const struct
+  {
+    int64_t Relative;
+    int Restored;
+  } cases[] = {{-1, -1}, {-5, -2}, {int64_t(0x80000000u), -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Relative);
+    Emf E;
+    E.Rec(33, {}).Rec(33, {}).Rec(34, {c.Relative}).Rec(43, {0, 0, 50, 50});
+    RecordingCanvas R;
+    LoadPtr(E.Bytes())->Draw(R, 51, 51, 102, 102, 0);
+    std::vector<int> restored;
+    for (const auto& call : R.CallsNamed(QStringLiteral("RestoreDC")))
+      restored.push_back(call.Args.at(0));
+    EXPECT_NE(std::find(restored.begin(), restored.end(), c.Restored), restored.end());
+  }
+}
+
 } // namespace core_metafile_player_test_cases

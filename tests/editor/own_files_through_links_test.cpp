@@ -84,8 +84,12 @@ TEST(OwnFilesThroughLinks, ALinkOfAnotherUserInASharedFolderIsNotWrittenThrough)
     {"freedb server list", [] { return GetUserDataFolder() + QStringLiteral("sites.txt"); },
      [] {
        TDlgFreeDBOptionen d;
-       d.SetServerList({QStringLiteral("210 OK"), QStringLiteral("s1.example http 80 /cgi N000.00 W000.00 x"),
-                        QStringLiteral(".")});
+       try {
+         d.SetServerList({QStringLiteral("210 OK"),
+                          QStringLiteral("s1.example http 80 /cgi N000.00 W000.00 x"), QStringLiteral(".")});
+       } catch (const Exception&) {
+         // Told to the user; the file is what counts here.
+       }
      }},
     {"settings", [&] { return env.Settings.SettingsFile(); },
      [] {
@@ -125,9 +129,9 @@ TEST(OwnFilesThroughLinks, ALinkOfAnotherUserInASharedFolderIsNotWrittenThrough)
       EXPECT_TRUE(QFileInfo(file).isSymLink());
       QStringList after =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-      // What a save may leave beside it: the settings' lock, and where the
-      // link was followed, the settings it found unreadable kept aside.
-      after.removeAll(QFileInfo(file).fileName() + QStringLiteral(".lock"));
+      // What a save may leave beside it: where the link was followed, the
+      // settings it found unreadable kept aside. (The settings' lock goes
+      // with the write.)
       if (!foreign)
         after.removeAll(QFileInfo(file).fileName() + QStringLiteral(".damaged"));
       EXPECT_EQ(after, before) << "nothing left beside the link";

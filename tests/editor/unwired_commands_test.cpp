@@ -330,7 +330,7 @@ TEST(UnwiredAlignDialog, CrossTabButtonGroups)
 
 namespace {
 
-// One drive with an audio CD of two tracks (3:07 and 2:05), or none.
+// One drive with an audio CD of two tracks (3:07 and 2:06), or none.
 class UnwiredCdDevice : public platform::CdDevice
 {
 public:
@@ -430,7 +430,7 @@ TEST_F(UnwiredTextDialog, AudioCdListGoesToTheCaret)
   d.BtnAudioCDClick();
   d.grab().save(QStringLiteral(QUIRA_TEST_OUT "/rtf_dialog_audio_cd.png"));
   EXPECT_EQ(d.rtf->toPlainText(),
-            QStringLiteral("Hallo Die Brise\nSommer am Meer\n\n1 Eins 3:07\n2 Zwei 2:05\nWelt"));
+            QStringLiteral("Hallo Die Brise\nSommer am Meer\n\n1 Eins 3:07\n2 Zwei 2:06\nWelt"));
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 

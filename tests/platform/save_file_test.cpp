@@ -333,8 +333,9 @@ TEST(SaveFile, ALinkToAFolderOnTheWayIsFollowedOnlyWhereTheSystemWould)
 // The path is taken as the system takes it: relative to the current
 // folder, ".." after a link to a folder being the parent of the folder it
 // names, a link that names no file yet makes that file, a name ending in
-// "/" names a folder; a loop of links is saved over as the link. Each
-// save writes the file the system's own reading of the path finds.
+// "/" names a folder, a chain of 40 links is followed and one of 41 refused
+// (ELOOP); a loop of links is saved over as the link. Each save writes the
+// file the system's own reading of the path finds.
 TEST(SaveFile, PathsAreFollowedAsTheSystemFollowsThem)
 {
   QTemporaryDir dir;
@@ -349,6 +350,21 @@ TEST(SaveFile, PathsAreFollowedAsTheSystemFollowsThem)
   ASSERT_TRUE(QFile::link(QStringLiteral("schleife2"), root + QStringLiteral("/schleife1")));
   ASSERT_TRUE(QFile::link(QStringLiteral("schleife1"), root + QStringLiteral("/schleife2")));
   ASSERT_TRUE(QFile::link(root + QStringLiteral("/c/fehlt/x.lzq"), root + QStringLiteral("/ins-leere.lzq")));
+  // Chains of the user's own links: 40 the system follows, 41 it refuses.
+  for (const int Length : {40, 41})
+    for (int i = 0; i < Length; ++i)
+      ASSERT_TRUE(QFile::link(i + 1 < Length ? QStringLiteral("k%1-%2").arg(Length).arg(i + 1)
+                                             : QStringLiteral("c/kette%1.lzq").arg(Length),
+                              root + QStringLiteral("/k%1-%2").arg(Length).arg(i)));
+  for (const int Length : {40, 41}) {
+    const int Fd = ::open(QFile::encodeName(root + QStringLiteral("/k%1-0").arg(Length)).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(Fd >= 0 ? 0 : errno, Length == 41 ? ELOOP : 0) << "the system's own reading, " << Length;
+    if (Fd >= 0) {
+      ::close(Fd);
+      ::unlink(QFile::encodeName(root + QStringLiteral("/c/kette40.lzq")).constData());
+    }
+  }
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("/a")));
   const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
@@ -369,6 +385,8 @@ TEST(SaveFile, PathsAreFollowedAsTheSystemFollowsThem)
     {root + QStringLiteral("/b2"), QString(), EISDIR},
     {root + QStringLiteral("/a/relativ.lzq/x"), QString(), ENOTDIR},
     {root + QStringLiteral("/ins-leere.lzq"), QString(), ENOENT},
+    {root + QStringLiteral("/k40-0"), root + QStringLiteral("/c/kette40.lzq"), 0},
+    {root + QStringLiteral("/k41-0"), QString(), ELOOP},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Target.toStdString());
@@ -388,6 +406,8 @@ TEST(SaveFile, PathsAreFollowedAsTheSystemFollowsThem)
       EXPECT_EQ(Bytes(C.Target), QFile::encodeName(C.Target)) << "the system reads what was written";
   }
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a/kette.lzq")).isSymLink());
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/k41-0")).isSymLink()) << "the refused chain stays whole";
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/c/kette41.lzq")));
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a/zu-neu.lzq")).isSymLink());
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b2")).isSymLink());
 }

@@ -40,9 +40,9 @@ TEST_F(CDInfoTest, DataDiscClosedAudioDiscKept)
     EXPECT_EQ(len.Minute, 3);
     EXPECT_EQ(len.Second, 4);
     EXPECT_EQ(len.Frame, 0);
-    // The last track one frame short, as the drive interface reports it.
+    // The last track up to the lead-out.
     info.GetTrackLength(3, len);
-    EXPECT_EQ(TCDInfo::MSFToFrames(len), 4499);
+    EXPECT_EQ(TCDInfo::MSFToFrames(len), 4500);
     TCDMSF start;
     info.GetTrackStart(2, start);
     EXPECT_EQ(TCDInfo::MSFToFrames(start), 150 + 13800);
@@ -66,22 +66,60 @@ TEST_F(CDInfoTest, DeviceSharedUntilTheLastInstance)
   EXPECT_EQ(TCDInfo::Instances(), 0);
 }
 
-TEST_F(CDInfoTest, PlayingTimeOfTheWorkedExample)
+// Tables of contents as the kernel gives them, in frames, with what the
+// dialog shows and what a freedb query sends, worked out by hand from the
+// disc id's description: the id's middle bytes are the lead-out's whole
+// seconds less track 1's, the query's length is the lead-out's whole seconds
+// (lead-in included), and the last track lasts up to the lead-out.
+TEST_F(CDInfoTest, LengthsAndTheDiscIdFromTheTableOfContents)
 {
-  // Track 1 at 0:02:00, the last at 40:00:00, 3:20:10 long as reported.
-  platform::CdToc toc;
-  toc.Tracks = {{1, true, 150}, {2, true, 40 * 4500}};
-  toc.LeadOutFrames = 40 * 4500 + 3 * 4500 + 20 * 75 + 10 + 1;
-  Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = toc;
-  TCDInfo info;
-  TCDMSF len;
-  info.GetTrackLength(2, len);
-  EXPECT_EQ(len.Minute, 3);
-  EXPECT_EQ(len.Second, 20);
-  EXPECT_EQ(len.Frame, 10);
-  EXPECT_EQ(info.GetDiscLength(), 2598);
-  EXPECT_EQ(info.ComputeDiscID() & 0xff, 2u);
-  EXPECT_EQ((info.ComputeDiscID() >> 8) & 0xffff, 2598u);
+  const struct
+  {
+    const char* What;
+    std::vector<int> Starts;
+    int LeadOut;
+    TCDMSF LastLength;
+    int DiscLength, LeadOutSeconds;
+    const char* Id;
+  } cases[] = {
+    // 0:02:00 and 6:40:00, the lead-out at 10:00:00: the last track is 200 s.
+    // Digit sums 2 + 4, 600 - 2 = 598 (0x256), 2 tracks.
+    {"a last track of exactly 200 s", {150, 30000}, 45000, {3, 20, 0}, 598, 600, "06025602"},
+    // 74 frames more are no second more; one frame more is.
+    {"the lead-out a frame before a second", {150, 30000}, 45074, {3, 20, 74}, 598, 600, "06025602"},
+    {"the lead-out on the next second", {150, 30000}, 45075, {3, 21, 0}, 599, 601, "06025702"},
+    // The worked example of the track list: track 1 at 0:02:00, the last at
+    // 40:00:00, the lead-out at 43:20:11; digit sums 2 + 6, 43 * 60 + 20 - 2 =
+    // 2598 (0xa26).
+    {"the worked example", {150, 40 * 4500}, 43 * 4500 + 20 * 75 + 11, {3, 20, 11}, 2598, 2600, "080a2602"},
+    // A disc of the public database (its entry says "Disc length: 3126
+    // seconds" and has the id b30c340c): digit sums of 2, 279, 537, ...,
+    // 2809 seconds make 179 (0xb3), 3126 - 2 = 3124 (0xc34), 12 tracks.
+    {"a disc of the database",
+     {150, 20960, 40285, 50642, 69452, 93747, 107746, 131372, 152700, 168724, 191753, 210746},
+     234500,
+     {5, 16, 54},
+     3124,
+     3126,
+     "b30c340c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    platform::CdToc toc;
+    for (size_t i = 0; i < c.Starts.size(); ++i)
+      toc.Tracks.push_back({int(i + 1), true, c.Starts[i]});
+    toc.LeadOutFrames = c.LeadOut;
+    Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = toc;
+    TCDInfo info;
+    TCDMSF len;
+    info.GetTrackLength(int(c.Starts.size()), len);
+    EXPECT_EQ(len.Minute, c.LastLength.Minute);
+    EXPECT_EQ(len.Second, c.LastLength.Second);
+    EXPECT_EQ(len.Frame, c.LastLength.Frame);
+    EXPECT_EQ(info.GetDiscLength(), c.DiscLength);
+    EXPECT_EQ(info.GetLeadOutSeconds(), c.LeadOutSeconds);
+    EXPECT_EQ(info.GetDiscID(), QString::fromLatin1(c.Id));
+  }
 }
 
 TEST_F(CDInfoTest, DiscIdsEqualLibdiscid)

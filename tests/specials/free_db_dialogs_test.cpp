@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +116,45 @@ TEST_F(FreeDBDialogs, NewUserSeesTrackNamesAndLengths)
   }
   EXPECT_TRUE(d.DiscTitle.isEmpty());
   EXPECT_TRUE(Server.Requests.isEmpty());
+}
+
+// A track that ends on a whole second shows that second: the lead-out of
+// the kernel's table is where the last track ends.
+TEST_F(FreeDBDialogs, ALastTrackOfWholeSecondsShowsThem)
+{
+  Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = FakeCdRom::MakeToc({29850, 15000});
+  TDlgTrackEinlesen d;
+  Show(d);
+  ASSERT_EQ(d.sg->rowCount(), 2);
+  EXPECT_EQ(d.Cell(0, 2), QStringLiteral("6:38"));
+  EXPECT_EQ(d.Cell(1, 2), QStringLiteral("3:20"));
+}
+
+// An entry whose second track has no title: that row shows nothing, the
+// later tracks their own titles with the escapes decoded, from the server
+// and when the dialog opens again from the cache.
+TEST_F(FreeDBDialogs, AnEmptyTitleKeepsTheLaterTitlesInTheirRows)
+{
+  const QByteArray id = Id().toLatin1();
+  Server.Reply("200 rock " + id + " Die Brise / Sommer am Meer\r\n");
+  Server.Reply("210 rock " + id +
+               "\r\nDTITLE=Die Brise / Sommer\\tam Meer\r\nTTITLE0=Eins\r\nTTITLE1=\r\n"
+               "TTITLE2=Trois \\n mit Backslash-n\r\nTTITLE3=Vier\\\\F\xfcnf\r\n.\r\n");
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "from the cache" : "from the server");
+    TDlgTrackEinlesen d;
+    Show(d);
+    if (!cached)
+      QTest::mouseClick(d.BtnEinlesen, Qt::LeftButton);
+    EXPECT_EQ(Server.Requests.size(), 2);
+    EXPECT_EQ(d.Cell(0, 1), QStringLiteral("Eins"));
+    EXPECT_EQ(d.Cell(1, 1), QString());
+    EXPECT_EQ(d.Cell(2, 1), QStringLiteral("Trois   mit Backslash-n"));
+    EXPECT_EQ(d.Cell(3, 1), QStringLiteral("Vier\\F\u00fcnf"));
+    EXPECT_EQ(d.Cell(4, 1), QStringLiteral("Track5"));
+    EXPECT_EQ(d.DiscArtist, QStringLiteral("Die Brise"));
+    EXPECT_EQ(d.DiscTitle, QStringLiteral("Sommer am Meer"));
+  }
 }
 
 TEST_F(FreeDBDialogs, CachedDiscWithoutTheNetwork)
@@ -346,6 +387,29 @@ TEST_F(FreeDBDialogs, OptionsServerList)
 // Keyboard only: the button that started a lookup (or the server list)
 // has the keyboard again afterwards, not Abbrechen, which alone stayed
 // enabled meanwhile and where a Space would throw the result away.
+// A server list whose copy cannot be kept (a folder where "sites.txt"
+// should be) is taken all the same, and the user is told why the copy was
+// not kept, as for the program's other files.
+TEST_F(FreeDBDialogs, AServerListThatCannotBeKeptIsTold)
+{
+  const QString copy = GetUserDataFolder() + QStringLiteral("sites.txt");
+  ASSERT_TRUE(QDir().mkpath(copy));
+  TDlgFreeDBOptionen d;
+  d.SitesServer = QStringLiteral("http://127.0.0.1:%1").arg(Server.Port());
+  Server.Reply("210 OK, site information follows (until terminating `.')\r\n"
+               "s1.example http 80 /~cddb/cddb.cgi N000.00 W000.00 Eins\r\n.\r\n");
+  QTest::mouseClick(d.BtnServerliste, Qt::LeftButton);
+  ASSERT_EQ(d.cbServer->count(), 1);
+  EXPECT_TRUE(d.ServerLine(0).startsWith(QStringLiteral("s1.example http 80")));
+  ASSERT_EQ(Env.Fakes.Messages->Texts().size(), 1);
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts().last(),
+    QStringLiteral("Ein Problem ist aufgetreten:\r\nDie Datei %1 konnte nicht gespeichert werden.\r\n\r\n"
+                   "%1 ist ein Ordner.")
+      .arg(QDir::toNativeSeparators(copy)));
+  EXPECT_TRUE(QFileInfo(copy).isDir());
+}
+
 TEST_F(FreeDBDialogs, TheKeyboardGoesBackToTheButtonThatStartedTheWait)
 {
   const QByteArray id = Id().toLatin1();

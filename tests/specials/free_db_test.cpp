@@ -64,7 +64,8 @@ protected:
       s += QStringLiteral("+%1").arg(pos);
       pos += len;
     }
-    s += QStringLiteral("+%1").arg(pos / 75 - 2);
+    // The length: the lead-out's whole seconds.
+    s += QStringLiteral("+%1").arg(pos / 75);
     return s + QStringLiteral("&hello=Unknown+Unknown+QUIRALabelSE+1.0&proto=4");
   }
 
@@ -251,6 +252,111 @@ TEST_F(FreeDBTest, HugeAndSilentReplies)
   EXPECT_EQ(c.LastStatus, 210);
 }
 
+// The query for a disc of the public database, written out by hand from its
+// table of contents (its entry has the id b30c340c and says "Disc length:
+// 3126 seconds"): the id, the track count, each track's start in frames and
+// the lead-out's whole seconds.
+TEST_F(FreeDBTest, TheQueryOfADiscOfTheDatabase)
+{
+  platform::CdToc toc;
+  const int starts[] = {150,    20960,  40285,  50642,  69452,  93747,
+                        107746, 131372, 152700, 168724, 191753, 210746};
+  for (int i = 0; i < 12; ++i)
+    toc.Tracks.push_back({i + 1, true, starts[i]});
+  toc.LeadOutFrames = 234500;
+  Cd.S->Drives[QStringLiteral("/dev/sr0")].Toc = toc;
+  Server.Reply("202 No match for disc ID b30c340c.\r\n");
+  TCDDBConnect c = Connect();
+  TCDDBEntry e;
+  EXPECT_THROW(c.Lookup(e), Exception);
+  ASSERT_EQ(Server.Requests.size(), 1);
+  EXPECT_EQ(Server.Requests[0].Body,
+            QByteArray("cmd=cddb+query+b30c340c+12+150+20960+40285+50642+69452+93747+107746+131372+152700+"
+                       "168724+191753+210746+3126&hello=Unknown+Unknown+QUIRALabelSE+1.0&proto=4"));
+}
+
+// An entry has a title line for every track, and the line of a track
+// without a title is empty: the titles after it are the later tracks', from
+// the server and from the cache alike. The values' escapes are decoded (a
+// line break and a tab show as blanks in a title), a value goes on in
+// further lines of its name, and the disc's twelve tracks take twelve titles.
+TEST_F(FreeDBTest, EveryTrackKeepsItsTitle)
+{
+  const QByteArray brise = "Die Brise / Sommer";
+  const struct
+  {
+    const char* What;
+    QByteArray Disc, Lines;
+    const char* Artist;
+    const char* Title;
+    QStringList Tracks;
+  } cases[] = {
+    {"an empty title in the middle",
+     brise,
+     "TTITLE0=One\r\nTTITLE1=\r\nTTITLE2=Three\r\n",
+     "Die Brise",
+     "Sommer",
+     {"One", "", "Three"}},
+    {"empty titles at the end",
+     brise,
+     "TTITLE0=One\r\nTTITLE1=Two\r\nTTITLE2=\r\nTTITLE3=\r\n",
+     "Die Brise",
+     "Sommer",
+     {"One", "Two", "", ""}},
+    {"a first title empty", brise, "TTITLE0=\r\nTTITLE1=Two\r\n", "Die Brise", "Sommer", {"", "Two"}},
+    {"each escape",
+     brise,
+     "TTITLE0=Trois \\n mit Backslash-n\r\nTTITLE1=Eins\\tZwei\r\nTTITLE2=C:\\\\neu\r\n"
+     "TTITLE3=\\x bleibt\\\r\n",
+     "Die Brise",
+     "Sommer",
+     {"Trois   mit Backslash-n", "Eins Zwei", "C:\\neu", "\\x bleibt\\"}},
+    {"escapes in the disc title",
+     "AC\\\\DC / Live\\tin\\nParis",
+     "TTITLE0=x\r\n",
+     "AC\\DC",
+     "Live in Paris",
+     {"x"}},
+    {"a title over two lines",
+     brise,
+     "TTITLE0=Morgen\r\nTTITLE1=Mittag am langen \r\nTTITLE1=Strand\r\nTTITLE2=Abend\r\n",
+     "Die Brise",
+     "Sommer",
+     {"Morgen", "Mittag am langen Strand", "Abend"}},
+    {"an escape across the two lines",
+     brise,
+     "TTITLE0=Eins\\\r\nTTITLE0=nZwei\r\n",
+     "Die Brise",
+     "Sommer",
+     {"Eins Zwei"}},
+    {"more titles than the disc has tracks",
+     brise,
+     "TTITLE0=A\r\nTTITLE11=L\r\nTTITLE12=M\r\nTTITLE99=Z\r\nTTITLE100=zu viel\r\n",
+     "Die Brise",
+     "Sommer",
+     {"A", "", "", "", "", "", "", "", "", "", "", "L"}},
+  };
+  const QString id = DiscId();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.What);
+    Server.Reply("200 rock " + id.toLatin1() + " Titel\r\n");
+    Server.Reply("210 rock " + id.toLatin1() + " CD database entry follows (until terminating `.')\r\n" +
+                 "DTITLE=" + k.Disc + "\r\n" + k.Lines + "EXTD=\r\n.\r\n");
+    TCDDBConnect c = Connect();
+    TCDDBEntry e;
+    ASSERT_TRUE(c.Lookup(e));
+    QStringList cached;
+    ASSERT_TRUE(FreeDBCache().Get(id, cached));
+    TCDDBEntry fromCache;
+    fromCache.Parse(cached, id);
+    for (const TCDDBEntry* entry : {&e, &fromCache}) {
+      EXPECT_EQ(entry->TrackTitles, k.Tracks);
+      EXPECT_EQ(entry->Artist, QString::fromLatin1(k.Artist));
+      EXPECT_EQ(entry->Title, QString::fromLatin1(k.Title));
+    }
+  }
+}
+
 // A read reply without its closing "." or without its titles is no
 // entry: the lookup says so, fills nothing and caches nothing.
 TEST_F(FreeDBTest, CutShortEntriesAreRefused)
@@ -405,7 +511,7 @@ TEST_F(FreeDBTest, EntryParsing)
       "TTITLE2=", "TTITLE3=Vier"},
      "Die Brise",
      "Sommer",
-     {"Eins", "Zwei"}},
+     {"Eins", "Zwei", "", "Vier"}},
     {{"210 jazz 12345678", "dtitle=Nur ein Titel", "ttitle0=A"}, "Nur ein Titel", "Nur ein Titel", {"A"}},
     // Lines of one name are one value: "Lang/er Name / Platte".
     {{"210 jazz 12345678", "DTITLE=Lang/", "DTITLE=er Name / Platte", "TTITLE0=x"},
