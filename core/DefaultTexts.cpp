@@ -692,6 +692,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "ohne Kennwort und öffnen Sie sie dann."},
   {"Default", "IDS_DQ_FILTERZULANG", "Der Datenfilter ist zu lang: %s Zeichen; höchstens %s sind möglich."},
   {"Default", "IDS_DRUCKEKARTE", "Drucke Visitenkarte %d auf Seite %d"},
+  {"Default", "IDS_ETIKETTPRINTER16KARTE",
+   "Diese Barcodes passen samt der Ruhezone, die ein Scanner vor und hinter den Strichen braucht, "
+   "nicht auf die Visitenkarte: Sie würden abgeschnitten oder ohne Ruhezone gedruckt und wären nicht sicher "
+   "lesbar (Barcode: nötige Breite bei %d dpi): %s. Trotzdem drucken?"},
   {"Default", "IDS_SAVEFOREIGNFOLDERLINK",
    "%s ist eine Verknüpfung auf einen Ordner, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt "
    "hat. Das Programm speichert nicht durch sie in den Ordner, auf den sie zeigt. Bitte wählen Sie einen "

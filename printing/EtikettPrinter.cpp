@@ -522,7 +522,9 @@ bool TEtikettPrinter::AskAboutWideBarcodes(const std::vector<TPrintDesign>& Prin
   if (Wide.isEmpty())
     return true;
   Wide.removeDuplicates();
-  return platform::Confirm(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER16"),
+  // The business-card edition prints cards.
+  return platform::Confirm(FormatLangText(SpeaksOfCards() ? QStringLiteral("IDS_ETIKETTPRINTER16KARTE")
+                                                          : QStringLiteral("IDS_ETIKETTPRINTER16"),
                                           {GetPrinterDpiX(), Wide.join(QStringLiteral("; "))}));
 }
 

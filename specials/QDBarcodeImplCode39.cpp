@@ -133,12 +133,14 @@ void TQDBarcodeImplCode39::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const QString full = GetFullText();
   std::string mods;
   Encode(full, mods);
-  const int s = ModuleSum(mods);
-  const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
-  const float w = float((long double)(s + 40) * u);
+  // Wide elements at least 2.2 narrow ones while those are under 0.5 mm,
+  // 2 from there on (ISO/IEC 16388).
+  const TElementWidths u = TwoWidthUnits(Width, mods, 40, 0.15f, 0.5f, 220, 200);
+  const long double bars = u.Sum(mods);
+  const float w = float(40 * u.Unit + bars);
   // Ten narrow elements of quiet zone, as the standard asks.
   SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
-  const float th = FitFont(Canvas, full, 10, (long double)s * u);
+  const float th = FitFont(Canvas, full, 10, bars);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
   // upward.
@@ -330,12 +332,14 @@ void TQDBarcodeImplCodeCodabar::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect&
   const QString printed = full.mid(1, full.size() - 2);
   std::string mods;
   Encode(full, mods);
-  const int s = ModuleSum(mods);
-  const float u = UnitSize(Width, s + 40, 0.15f, 0.5f);
-  const float w = float((long double)(s + 40) * u);
+  // Wide elements at least 2.25 narrow ones while those are under 0.5 mm,
+  // 2 from there on (EN 798).
+  const TElementWidths u = TwoWidthUnits(Width, mods, 40, 0.15f, 0.5f, 225, 200);
+  const long double bars = u.Sum(mods);
+  const float w = float(40 * u.Unit + bars);
   // Ten narrow elements of quiet zone, as the standard asks.
   SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
-  const float th = FitFont(Canvas, printed, 10, (long double)s * u);
+  const float th = FitFont(Canvas, printed, 10, bars);
   const float h = std::max(7 + th, Height);
   // Drawn in the laid-out box: a lower requested box would turn the bars
   // upward.

@@ -197,37 +197,83 @@ bool TCustomVXBarcodeImpl::BeginLayout(TScaleCanvas& Canvas, bool DoDraw, TRect&
   return true;
 }
 
-float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float ReadUnit, float MaxUnit)
+namespace {
+
+// The fewest dots as wide as Least mm (a thousandth of a mm spared for 2
+// dots at 203 dpi being 0.2502 mm); one dot more would make a symbol wider
+// than many labels leave room for.
+int WholeDotsAtLeast(long double Dpi, long double Least)
 {
-  const long double dpi = GetPrinterDpiX();
-  const long double dot = 25.4L / dpi;
+  const long double dots = Dpi * Least / 25.4L - 0.001L * Dpi / 25.4L;
+  int n = Trunc(dots);
+  if (n < dots)
+    ++n;
+  return std::max(n, 1);
+}
+
+// Dots per unit as UnitSize takes them; Fits: as many fit Width.
+int DotsPerBarcodeUnit(long double Dpi, float AWidth, long double TotalUnits, float ReadUnit, float MaxUnit,
+                       bool& Fits)
+{
+  const long double dot = 25.4L / Dpi;
   long double fit = TotalUnits > 0 ? (long double)AWidth / (TotalUnits * dot) : 0;
   // Bounds below keep n sane; the clamp only keeps the conversion defined.
   if (!(fit > 0))
     fit = 0;
   fit = std::min(fit, 1e6L);
-  int n = Trunc(fit);
-  // The fewest dots that are as wide as the narrowest unit a scanner reads
-  // (a thousandth of a mm spared for 2 dots at 203 dpi being 0.2502 mm);
-  // one dot more would make a symbol wider than many labels leave room for.
-  const long double least = dpi * ReadUnit / 25.4L - 0.001L * dpi / 25.4L;
-  int readable = Trunc(least);
-  if (readable < least)
-    ++readable;
-  n = std::max(n, std::max(readable, 1));
-  n = std::min(n, Trunc(dpi * MaxUnit / 25.4L));
-  return float(n * dot);
+  const int fitting = Trunc(fit);
+  int n = std::max(fitting, WholeDotsAtLeast(Dpi, ReadUnit));
+  n = std::min(n, Trunc(Dpi * MaxUnit / 25.4L));
+  Fits = fitting >= n;
+  return n;
 }
 
-void TCustomVXBarcodeImpl::SetScanSpan(long double Left, float Unit, int LayoutQuiet, const std::string& Modules,
-                                       int QuietLeft, int QuietRight)
+} // namespace
+
+long double TElementWidths::Sum(const std::string& Modules) const
+{
+  long double s = 0;
+  for (char c : Modules)
+    s += Of(c - '0');
+  return s;
+}
+
+float TCustomVXBarcodeImpl::UnitSize(float AWidth, long double TotalUnits, float ReadUnit, float MaxUnit)
+{
+  const long double dpi = GetPrinterDpiX();
+  bool fits = false;
+  return float(DotsPerBarcodeUnit(dpi, AWidth, TotalUnits, ReadUnit, MaxUnit, fits) * 25.4L / dpi);
+}
+
+TElementWidths TCustomVXBarcodeImpl::TwoWidthUnits(float AWidth, const std::string& Modules, int QuietUnits,
+                                                   float ReadUnit, float MaxUnit, int FineRatio, int Ratio)
+{
+  const long double dpi = GetPrinterDpiX();
+  const long double dot = 25.4L / dpi;
+  bool fits = false;
+  const int n = DotsPerBarcodeUnit(dpi, AWidth, ModuleSum(Modules) + QuietUnits, ReadUnit, MaxUnit, fits);
+  const TElementWidths grid{n * dot, 5 * n * dot};
+  if (fits)
+    return grid;
+  // Units of whole dots make the narrow element an even number of dots and
+  // the wide one 2.5 times it: at 203 dpi a Code 39 of 4 and 10 dots, where
+  // 3 and 7 read as well and take a quarter less room.
+  const int narrow = WholeDotsAtLeast(dpi, 2 * (long double)ReadUnit);
+  const int ratio = narrow * dot < 0.5L ? FineRatio : Ratio;
+  const int wide = (narrow * ratio + 99) / 100;
+  const TElementWidths least{narrow * dot / 2, wide * dot};
+  return least.Sum(Modules) < grid.Sum(Modules) ? least : grid;
+}
+
+void TCustomVXBarcodeImpl::SetScanSpan(long double Left, const TElementWidths& Widths, int LayoutQuiet,
+                                       const std::string& Modules, int QuietLeft, int QuietRight)
 {
   // Some element strings end in a space (Code 128's after its stop): the
   // quiet zone counts from the last bar.
   long double x = 0, first = -1, last = 0;
   bool bar = true;
   for (char c : Modules) {
-    const int w = c - '0';
+    const long double w = Widths.Of(c - '0');
     if (bar && w > 0) {
       if (first < 0)
         first = x;
@@ -238,8 +284,8 @@ void TCustomVXBarcodeImpl::SetScanSpan(long double Left, float Unit, int LayoutQ
   }
   if (first < 0)
     return;
-  ScanLeft = float(Left + (LayoutQuiet + first - QuietLeft) * Unit);
-  ScanRight = float(Left + (LayoutQuiet + last + QuietRight) * Unit);
+  ScanLeft = float(Left + LayoutQuiet * Widths.Unit + first - QuietLeft * Widths.Unit);
+  ScanRight = float(Left + LayoutQuiet * Widths.Unit + last + QuietRight * Widths.Unit);
 }
 
 float TCustomVXBarcodeImpl::DotAligned(const TScaleCanvas& Canvas, float Left) const

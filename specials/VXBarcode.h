@@ -49,6 +49,18 @@ struct TBarcodeOutline
   }
 };
 
+// Element widths in mm of a laid-out symbol: an element of w units is w x
+// Unit wide, except that a symbology of a narrow and a wide element (2 and
+// 5 units) may draw the wide one at Wide mm, apart from 2.5 narrow ones.
+struct TElementWidths
+{
+  long double Unit = 0;
+  long double Wide = 0; // 0: 5 units
+  long double Of(int Units) const { return Units == 5 && Wide > 0 ? Wide : Units * Unit; }
+  // The width of an element string.
+  long double Sum(const std::string& Modules) const;
+};
+
 // Texts longer than this are refused by every symbology: no symbol carries
 // that much, and a damaged file must not make the layout loop for ages.
 constexpr int MaxBarcodeTextLength = 1000;
@@ -120,12 +132,26 @@ protected:
   // but at least the fewest dots as wide as ReadUnit (the narrowest unit a
   // scanner reads) and at most MaxUnit; TotalUnits counts the quiet zones.
   static float UnitSize(float Width, long double TotalUnits, float ReadUnit, float MaxUnit);
+  // Step 5 of the symbologies of a narrow and a wide element (Code 39,
+  // Codabar, the 2 of 5 codes): units as UnitSize gives them (narrow 2,
+  // wide 5) where they fit Width; where even the narrowest readable unit
+  // does not, the narrowest elements of whole dots the symbology's standard
+  // allows: a narrow element as wide as two ReadUnits, and a wide one at
+  // least FineRatio hundredths of it while the narrow one is under 0.5 mm,
+  // Ratio hundredths from there on. QuietUnits: the layout's quiet zones.
+  static TElementWidths TwoWidthUnits(float Width, const std::string& Modules, int QuietUnits, float ReadUnit,
+                                      float MaxUnit, int FineRatio, int Ratio);
   // After step 5: the stretch a scanner needs (ScanLeft, ScanRight) of a
   // symbol whose left edge, layout quiet zone included, is at Left: the
   // bars of Modules after LayoutQuiet units, QuietLeft units before the
   // first and QuietRight after the last.
+  void SetScanSpan(long double Left, const TElementWidths& Widths, int LayoutQuiet,
+                   const std::string& Modules, int QuietLeft, int QuietRight);
   void SetScanSpan(long double Left, float Unit, int LayoutQuiet, const std::string& Modules, int QuietLeft,
-                   int QuietRight);
+                   int QuietRight)
+  {
+    SetScanSpan(Left, TElementWidths{Unit}, LayoutQuiet, Modules, QuietLeft, QuietRight);
+  }
   // Left moved by less than a device pixel onto a pixel's edge, for an
   // upright symbol: every bar edge then falls on a whole pixel, where at a
   // pixel's middle rounding would make the bars of a few dots alternately a
@@ -140,12 +166,23 @@ protected:
   // Steps 9.2 to 9.4: quiet zones and elements from Left, bars from Y1 to Y2
   // unless Extent (element index from 1, Y1, Y2) changes them.
   template <class TExtent>
+  void DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left, const TElementWidths& Widths,
+                    int QuietUnits, const std::string& Modules, float Y1, float Y2, TExtent Extent);
+  void DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left, const TElementWidths& Widths,
+                    int QuietUnits, const std::string& Modules, float Y1, float Y2)
+  {
+    DrawElements(Canvas, M, Left, Widths, QuietUnits, Modules, Y1, Y2, [](int, float&, float&) {});
+  }
+  template <class TExtent>
   void DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left, float Unit, int QuietUnits,
-                    const std::string& Modules, float Y1, float Y2, TExtent Extent);
+                    const std::string& Modules, float Y1, float Y2, TExtent Extent)
+  {
+    DrawElements(Canvas, M, Left, TElementWidths{Unit}, QuietUnits, Modules, Y1, Y2, Extent);
+  }
   void DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left, float Unit, int QuietUnits,
                     const std::string& Modules, float Y1, float Y2)
   {
-    DrawElements(Canvas, M, Left, Unit, QuietUnits, Modules, Y1, Y2, [](int, float&, float&) {});
+    DrawElements(Canvas, M, Left, TElementWidths{Unit}, QuietUnits, Modules, Y1, Y2);
   }
   // Text pieces: the font turned by Angle, each piece's unrotated top-left
   // corner turned by M.
@@ -158,23 +195,23 @@ protected:
 };
 
 template <class TExtent>
-void TCustomVXBarcodeImpl::DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left, float Unit,
-                                        int QuietUnits, const std::string& Modules, float Y1, float Y2,
-                                        TExtent Extent)
+void TCustomVXBarcodeImpl::DrawElements(TScaleCanvas& Canvas, const TFloatMatrix& M, float Left,
+                                        const TElementWidths& Widths, int QuietUnits,
+                                        const std::string& Modules, float Y1, float Y2, TExtent Extent)
 {
   // The white box already holds the quiet zones and the spaces; only bars
   // need filling.
-  long double x = Left + (long double)QuietUnits * Unit;
+  long double x = Left + QuietUnits * Widths.Unit;
   int index = 0;
   for (char c : Modules) {
     ++index;
-    const int w = c - '0';
+    const long double w = Widths.Of(c - '0');
     if (w > 0 && (index & 1)) {
       float y1 = Y1, y2 = Y2;
       Extent(index, y1, y2);
-      FillBar(Canvas, M, float(x), y1, float(x + (long double)w * Unit), y2);
+      FillBar(Canvas, M, float(x), y1, float(x + w), y2);
     }
-    x += (long double)w * Unit;
+    x += w;
   }
 }
 

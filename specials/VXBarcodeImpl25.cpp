@@ -65,12 +65,14 @@ void TVXBarcodeImpl25::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R)
   const QString full = GetFullText();
   std::string mods;
   Encode(full, mods);
-  const int s = ModuleSum(mods);
-  const float u = UnitSize(Width, s + 40, 0.1875f, 0.35f);
-  const float w = float((long double)(s + 40) * u);
+  // Wide elements at least 2.2 narrow ones while those are under 0.5 mm,
+  // 2 from there on (ISO/IEC 16390; the same for standard 2 of 5).
+  const TElementWidths u = TwoWidthUnits(Width, mods, 40, 0.1875f, 0.35f, 220, 200);
+  const long double bars = u.Sum(mods);
+  const float w = float(40 * u.Unit + bars);
   // Ten narrow elements of quiet zone, as the standard asks.
   SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
-  const float th = FitFont(Canvas, full, 10, (long double)s * u);
+  const float th = FitFont(Canvas, full, 10, bars);
   const float h = std::max(7 + th, Height);
   const float top = CenterY - h / 2, left = DotAligned(Canvas, CenterX - w / 2), len = h - 2 - th;
   SetOutline(Canvas, R, left, top, left + w, top + h, Angle);
@@ -188,12 +190,15 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
   const QString full = GetFullText();
   std::string mods;
   Encode(full, mods);
-  const int s = ModuleSum(mods);
-  const float u = UnitSize(Width, s + 40, 0.2475f, 0.6095f);
-  const float w = float((long double)(s + 40) * u);
+  // Wide elements 2.25 to 3 narrow ones at every size (GS1).
+  const TElementWidths e = TwoWidthUnits(Width, mods, 40, 0.2475f, 0.6095f, 225, 225);
+  const long double bars = e.Sum(mods);
+  const float w = float(40 * e.Unit + bars);
   // Ten narrow elements of quiet zone, as the standard asks.
-  SetScanSpan(CenterX - (long double)w / 2, u, 20, mods, 20, 20);
-  const float th = FitFont(Canvas, full, 10, (long double)s * u);
+  SetScanSpan(CenterX - (long double)w / 2, e, 20, mods, 20, 20);
+  const float th = FitFont(Canvas, full, 10, bars);
+  // Heights and bearers in units of half a narrow element.
+  const float u = float(e.Unit);
   const float b = 2.1f * u;
   float h;
   if (AECOC)
@@ -207,7 +212,7 @@ void TQDBarcodeImplCodeITF14::Layout(TScaleCanvas& Canvas, bool DoDraw, TRect& R
   FillSymbolBox(Canvas, left, top, w, h);
   TFloatMatrix mat;
   BuildMatrix(mat);
-  DrawElements(Canvas, mat, left, u, 20, mods, top + 1 + b, top + 1 + b + len);
+  DrawElements(Canvas, mat, left, e, 20, mods, top + 1 + b, top + 1 + b + len);
   // Bearer bars across the whole width, quiet zones included.
   Canvas.GetBrush().Color = clBlack;
   Canvas.GetBrush().Style = platform::BrushStyle::Solid;

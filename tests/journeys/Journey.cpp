@@ -45,6 +45,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <cups/raster.h>
+
 #include <memory>
 #include <vector>
 
@@ -808,6 +810,32 @@ QString PdfText(const QString& Pdf, int Page)
   return RunTool(QStringLiteral("pdftotext"),
                  {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(Page),
                   QStringLiteral("-l"), QString::number(Page), Pdf, QStringLiteral("-")});
+}
+
+QImage QueueRasterPage(const QString& File, int& Dpi)
+{
+  QFile F(File);
+  if (!F.open(QIODevice::ReadOnly))
+    return {};
+  cups_raster_t* R = cupsRasterOpen(F.handle(), CUPS_RASTER_READ);
+  if (!R)
+    return {};
+  QImage Img;
+  cups_page_header2_t H;
+  if (cupsRasterReadHeader2(R, &H) && H.cupsBitsPerPixel == 1) {
+    Dpi = int(H.HWResolution[0]);
+    Img = QImage(int(H.cupsWidth), int(H.cupsHeight), QImage::Format_Grayscale8);
+    std::vector<unsigned char> Line(H.cupsBytesPerLine);
+    for (unsigned Y = 0; Y < H.cupsHeight; ++Y) {
+      if (cupsRasterReadPixels(R, Line.data(), H.cupsBytesPerLine) == 0)
+        break;
+      uchar* D = Img.scanLine(int(Y));
+      for (unsigned X = 0; X < H.cupsWidth; ++X)
+        D[X] = Line[X / 8] & (0x80 >> (X % 8)) ? 0 : 255;
+    }
+  }
+  cupsRasterClose(R);
+  return Img;
 }
 
 QStringList ReadBarcodes(const QImage& Image)

@@ -219,6 +219,9 @@ QString RunTool(const QString& Program, const QStringList& Arguments, int* ExitC
 QImage PdfPage(const QString& Pdf, int Dpi, int Page = 1);
 // The text of a PDF page (pdftotext -layout).
 QString PdfText(const QString& Pdf, int Page = 1);
+// The first page of a CUPS raster file of one bit per dot (black = 1), as
+// a print queue wrote it, and its resolution; null when it cannot be read.
+QImage QueueRasterPage(const QString& File, int& Dpi);
 // The barcodes zbarimg reads in Image, as "TYPE:data".
 QStringList ReadBarcodes(const QImage& Image);
 // Fraction of the pixels of Image inside Rect that are darker than 200 in

@@ -16,8 +16,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 
-#include <cups/raster.h>
-
 namespace journeys_journey18_printer_queues_cases {
 
 using namespace journey;
@@ -30,34 +28,6 @@ QRectF LabelRect(int Position)
 {
   const int row = (Position - 1) / 2, col = (Position - 1) % 2;
   return QRectF(18 + col * (70 + 34), 14.175 + row * 38, 70, 38);
-}
-
-// The first page of a CUPS raster file of one bit per dot (black = 1), and
-// its resolution.
-QImage RasterPage(const QString& File, int& Dpi)
-{
-  QFile F(File);
-  if (!F.open(QIODevice::ReadOnly))
-    return {};
-  cups_raster_t* R = cupsRasterOpen(F.handle(), CUPS_RASTER_READ);
-  if (!R)
-    return {};
-  QImage Img;
-  cups_page_header2_t H;
-  if (cupsRasterReadHeader2(R, &H) && H.cupsBitsPerPixel == 1) {
-    Dpi = int(H.HWResolution[0]);
-    Img = QImage(int(H.cupsWidth), int(H.cupsHeight), QImage::Format_Grayscale8);
-    std::vector<unsigned char> Line(H.cupsBytesPerLine);
-    for (unsigned Y = 0; Y < H.cupsHeight; ++Y) {
-      if (cupsRasterReadPixels(R, Line.data(), H.cupsBytesPerLine) == 0)
-        break;
-      uchar* D = Img.scanLine(int(Y));
-      for (unsigned X = 0; X < H.cupsWidth; ++X)
-        D[X] = Line[X / 8] & (0x80 >> (X % 8)) ? 0 : 255;
-    }
-  }
-  cupsRasterClose(R);
-  return Img;
 }
 
 // Through the wizard's pages to "Drucken" on Printer, 14 labels.
@@ -115,7 +85,7 @@ TEST(Journey18PrinterQueues, LabelPrinterStoppedAndDeletedQueues)
       60000))
       << Cups.ErrorLog().toStdString();
     int dpi = 0;
-    const QImage page = RasterPage(raster, dpi);
+    const QImage page = QueueRasterPage(raster, dpi);
     ASSERT_FALSE(page.isNull()) << Cups.ErrorLog().toStdString();
     EXPECT_EQ(dpi, 203);
     page.save(QStringLiteral(QUIRA_JOURNEY_OUT "/journey15_label_203dpi.png"));

@@ -164,11 +164,13 @@ TEST_F(BarcodeRoomTest, TheQuestionInEnglish)
 // (not the 41.3 mm of 20 modules a side); "QUIRA-LONG-77" 15 symbols (an
 // even run of two digits at the end stays in code set B): 178 + 20 = 198
 // modules, 49.5 mm; 36 letters 38 symbols: 431 + 20 = 451 modules, 112.9
-// mm. Code 39 "A1" with its check character B is *A1B*: 5 characters of 27
-// units and 4 gaps of 2, 143 units, and ten narrow elements (20 units) of
-// quiet zone a side: 183 units of 2 dots, 45.8 mm at 203 dpi, of 2 dots at
-// 300 dpi too (0.1693 mm): 31.0 mm. An EAN-13 has 95 modules of bars and
-// quiet zones of 11 and 7 modules: 113 modules, 28.3 mm.
+// mm. Code 39 "A1" with its check character B is *A1B*: 5 characters of 6
+// narrow and 3 wide elements and 4 narrow gaps, and ten narrow elements of
+// quiet zone a side: 54 narrow and 15 wide elements, at 203 dpi narrow 3
+// and wide 7 dots (267 dots, 33.4 mm), at 300 dpi 4 and 9 (29.7 mm);
+// "QUIRA-12" with its check character L is 11 characters, 96 narrow and 33
+// wide elements, 519 dots at 203 dpi: 64.9 mm. An EAN-13 has 95 modules of
+// bars and quiet zones of 11 and 7 modules: 113 modules, 28.3 mm.
 TEST_F(BarcodeRoomTest, EveryRecordWhoseBarcodeReachesPastItsLabelIsNamed)
 {
   const struct
@@ -241,7 +243,22 @@ TEST_F(BarcodeRoomTest, EveryRecordWhoseBarcodeReachesPastItsLabelIsNamed)
      19,
      0,
      {"A1"},
-     "Code 39 <Artikel>: 45,8 mm",
+     "",
+     0,
+     {},
+     1},
+    {"a Code 39 that does not fit even at its narrowest",
+     btCode39,
+     203,
+     38,
+     20,
+     false,
+     19,
+     10,
+     19,
+     0,
+     {"QUIRA-12", "A1"},
+     "Code 39 <Artikel>: 64,9 mm",
      platform::mbNo,
      {},
      0},

@@ -882,6 +882,92 @@ TEST_F(CupsRasterTest, EverySymbologyReadsAtItsNarrowestModuleAt203And300Dpi)
   }
 }
 
+// The codes of a narrow and a wide bar in frames of 30 x 15 mm on a label
+// 38 mm wide, printed to a 203-dpi label printer: each prints without a
+// question, with narrow elements of 3 dots and wide ones of 7 (a ratio of
+// 2.33, inside what their standards allow under 0.5 mm), fits the label
+// with its quiet zones and reads in both readers (standard 2 of 5 in
+// neither: no reader here knows it). In units of 2 dots (narrow 4, wide 10)
+// Code 39 "A1" needed 45.8 mm and interleaved 2 of 5 "1234" 38.3 mm.
+TEST_F(CupsRasterTest, TwoWidthCodesFitA38mmLabelAndReadAt203Dpi)
+{
+  if (!Skip.isEmpty())
+    GTEST_SKIP() << Skip.toStdString();
+  if (QStandardPaths::findExecutable("zbarimg").isEmpty() ||
+      QStandardPaths::findExecutable("ZXingReader").isEmpty())
+    GTEST_SKIP() << "zbarimg or ZXingReader is not installed";
+  ASSERT_TRUE(Choose(Queue)) << D->InstalledPrinters().join(", ").toStdString();
+  const struct
+  {
+    uint8_t Type;
+    const char* Text;
+    const char* Read; // what both readers give back; null: not read
+    const char* Format;
+  } Codes[] = {
+    {btCode39, "A1", "A1B", "Code39"},
+    {btCodabar, "1234", "1234", "Codabar"},
+    {btCode25Interleaved, "1234", "012348", "ITF"},
+    {btCode25Standard, "1234", nullptr, nullptr},
+  };
+  constexpr float Left = 10, Top = 10, W = 38, Cell = 25;
+  Child.SetSheet(1, 1, W, Cell * std::size(Codes), Left, Top, 0, 0);
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "Codes");
+  for (size_t i = 0; i < std::size(Codes); ++i) {
+    auto B = std::make_unique<TBarcode>(&Ctx);
+    B->Barcode().SetBarcodeType(Codes[i].Type);
+    B->Barcode().SetText(QString::fromLatin1(Codes[i].Text));
+    B->SetCenterX(W / 2);
+    B->SetCenterY(Cell * i + Cell / 2);
+    B->SetWidth(30);
+    B->SetHeight(15);
+    B->Recalc();
+    ASSERT_TRUE(B->Barcode().IsValid()) << i;
+    Design->AddFigure(std::move(B), false);
+  }
+  const RasterPage Page = PrintedRaster(Queue, Output);
+  ASSERT_EQ(Page.DpiX, 203) << Cups.ErrorLog().toStdString();
+  Page.Image.save(QUIRA_TEST_OUT "/cups_two_widths_203.png");
+  QTemporaryDir Crops;
+  const double Dots = Page.DpiX / 25.4;
+  for (size_t L = 0; L < std::size(Codes); ++L) {
+    SCOPED_TRACE(BarcodeTypeNames().value(Codes[L].Type).toStdString());
+    // The label's width only: what lies beyond it is cut off.
+    const QRect Cut(qRound(Left * Dots), qRound((Top + Cell * L) * Dots), qRound(W * Dots),
+                    qRound(Cell * Dots));
+    const QImage Label = Page.Image.copy(Cut);
+    // Across the bars, 3 mm above the frame's middle.
+    const int Row = qRound((Cell / 2 - 3) * Dots);
+    QList<int> Runs;
+    int First = -1, Last = -1;
+    for (int x = 0; x < Label.width(); ++x)
+      if (qGray(Label.pixel(x, Row)) < 128) {
+        First = First < 0 ? x : First;
+        Last = x;
+      }
+    ASSERT_GE(First, 0) << "no bars";
+    for (int x = First, Run = 1; x <= Last; ++x, ++Run)
+      if (x == Last || (qGray(Label.pixel(x, Row)) < 128) != (qGray(Label.pixel(x + 1, Row)) < 128)) {
+        Runs << Run;
+        Run = 0;
+      }
+    std::sort(Runs.begin(), Runs.end());
+    Runs.erase(std::unique(Runs.begin(), Runs.end()), Runs.end());
+    EXPECT_EQ(Runs, (QList<int>{3, 7}));
+    // Ten narrow elements of quiet zone on each side within the label.
+    EXPECT_GE(First, 30);
+    EXPECT_LT(Last, Label.width() - 30);
+    if (!Codes[L].Read)
+      continue;
+    const QString File = QStringLiteral("%1/label%2.png").arg(Crops.path()).arg(L);
+    Label.save(File);
+    const QString Want = QString::fromLatin1(Codes[L].Read);
+    const QString Zbar = RunTool("zbarimg", {"-q", "--raw", File});
+    EXPECT_TRUE(Zbar.contains(Want)) << "zbarimg: " << Zbar.toStdString();
+    const QString Zxing = RunTool("ZXingReader", {"-1", "-format", Codes[L].Format, File});
+    EXPECT_TRUE(Zxing.contains(Want)) << "ZXingReader: " << Zxing.toStdString();
+  }
+}
+
 // A Code 128 fed by a field, in a frame of 30 x 10 mm on labels of 38 x 20
 // mm, printed by record to a 203-dpi label printer. The first record fits,
 // so nothing is asked before the run; the symbols of records 2 and 4 (36

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 namespace specials_barcode_layout_test_cases {
@@ -503,6 +505,104 @@ TEST_F(BarcodeLayout, BarsOfWholeModulesWhereverTheBoxFallsBetweenPixels)
     }
     EXPECT_TRUE(odd.isEmpty()) << odd.join(' ').toStdString();
     EXPECT_EQ(sum, 95 * 3);
+  }
+}
+
+// Code 39, Codabar and the 2 of 5 codes too wide for their box take the
+// narrowest narrow and wide elements of whole dots that their standards
+// allow, at every resolution. The rules, from the standards: a wide
+// element 2 to 3 narrow ones, at least 2.2 while the narrow one is under
+// 0.5 mm (Code 39, ISO/IEC 16388; interleaved 2 of 5, ISO/IEC 16390, and
+// standard 2 of 5 alike), 2.25 for Codabar (EN 798) and for ITF-14 at
+// every size (GS1); the narrow element no narrower than the program reads
+// (0.3 mm for Code 39 and Codabar, 0.375 for 2 of 5, 0.495 for ITF-14).
+// Counted from the drawn pixels: exactly two widths of bars and spaces,
+// each as narrow as those rules let a whole number of dots be.
+TEST_F(BarcodeLayout, TwoWidthSymbologiesTakeTheNarrowestWholeDotsTheirStandardsAllow)
+{
+  const struct
+  {
+    uint8_t Type;
+    const char* Text;
+    double LeastNarrow;      // mm
+    double FineRatio, Ratio; // least wide:narrow under 0.5 mm and from there on
+  } Rules[] = {
+    {btCode39, "A1", 0.3, 2.2, 2.0},
+    {btCodabar, "1234", 0.3, 2.25, 2.0},
+    {btCode25Standard, "1234", 0.375, 2.2, 2.0},
+    {btCode25Interleaved, "1234", 0.375, 2.2, 2.0},
+    {btITF14, "1234567890123", 0.495, 2.25, 2.25},
+  };
+  for (const int Dpi : {203, 300, 600}) {
+    PrinterResolution res(Fakes, Dpi);
+    const double dot = 25.4 / Dpi;
+    for (const auto& R : Rules) {
+      SCOPED_TRACE(std::to_string(Dpi) + " dpi, " + BarcodeTypeNames().value(R.Type).toStdString());
+      TVXBarcode b;
+      b.SetBarcodeType(R.Type);
+      b.SetText(QString::fromLatin1(R.Text));
+      b.SetShowText(false);
+      b.SetWidth(1);
+      b.SetHeight(15);
+      const QImage img = RenderBarcode(b, Dpi, 20);
+      QList<int> widths = RowRuns(img, img.height() / 2);
+      std::sort(widths.begin(), widths.end());
+      widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+      ASSERT_EQ(widths.size(), 2) << "widths in dots: " << widths.size();
+      const int narrow = widths[0], wide = widths[1];
+      const double least = R.LeastNarrow - 0.001;
+      EXPECT_GE(narrow * dot, least) << narrow << " dots";
+      EXPECT_LT((narrow - 1) * dot, least) << narrow << " dots";
+      const double ratio = narrow * dot < 0.5 ? R.FineRatio : R.Ratio;
+      EXPECT_GE(wide, narrow * ratio - 1e-9) << narrow << " and " << wide << " dots";
+      EXPECT_LE(wide, narrow * 3) << narrow << " and " << wide << " dots";
+      EXPECT_LT(wide - 1, narrow * ratio - 1e-9) << narrow << " and " << wide << " dots";
+    }
+  }
+}
+
+// Code 39 "A1" and its check character B, *A1B*, is 34 narrow and 15 wide
+// elements with ten narrow ones of quiet zone each side. In a box of 30 mm
+// on a label 38 mm wide it fits at every resolution: at 203 dpi narrow 3
+// and wide 7 dots, 267 dots or 33.4 mm (units of 2 dots, narrow 4 and wide
+// 10, were 45.8 mm); at 300 dpi narrow 4 and wide 9 dots, 351 dots or 29.7
+// mm; at 600 dpi narrow 8 and wide 18 dots, the same 29.7 mm. A box that
+// takes whole units keeps them, as documents stored them: 46 mm at 203 dpi
+// still gives narrow 4 and wide 10 dots, 31.5 mm at 300 dpi narrow 4 and
+// wide 10 (31.0 mm).
+TEST_F(BarcodeLayout, Code39A1FitsA38mmLabelAtEveryResolution)
+{
+  const struct
+  {
+    int Dpi;
+    float Box;
+    int Narrow, Wide;
+    float Span; // mm, bars and quiet zones
+  } Cases[] = {
+    {203, 30, 3, 7, 33.41f},  {300, 30, 4, 9, 29.72f},     {600, 30, 8, 18, 29.72f},
+    {203, 46, 4, 10, 45.80f}, {300, 31.5f, 4, 10, 30.99f},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Dpi) + " dpi, box " + std::to_string(C.Box));
+    PrinterResolution res(Fakes, C.Dpi);
+    TVXBarcode b;
+    b.SetBarcodeType(btCode39);
+    b.SetText(QStringLiteral("A1"));
+    b.SetShowText(false);
+    b.SetCenterX(19);
+    b.SetWidth(C.Box);
+    b.SetHeight(15);
+    const QImage img = RenderBarcode(b, C.Dpi, 20);
+    QList<int> runs = RowRuns(img, img.height() / 2);
+    ASSERT_EQ(runs.size(), 5 * 9 + 4);
+    EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), C.Narrow);
+    EXPECT_EQ(*std::max_element(runs.begin(), runs.end()), C.Wide);
+    EXPECT_EQ(std::accumulate(runs.begin(), runs.end(), 0), 34 * C.Narrow + 15 * C.Wide);
+    EXPECT_NEAR(b.LastScanSpan().Width(), C.Span, 0.01f);
+    EXPECT_NEAR(b.LastScanSpan().Width(), (54 * C.Narrow + 15 * C.Wide) * 25.4f / C.Dpi, 0.01f);
+    if (C.Box < 38) {
+      EXPECT_LE(b.LastScanSpan().Width(), 38);
+    }
   }
 }
 
