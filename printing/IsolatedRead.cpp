@@ -46,11 +46,14 @@ private:
 
 // In the child: the readers' libraries write their complaints about a file
 // to stderr (mdbtools a line for every cell it cannot convert, hundreds of
-// thousands for one table); the user gets the read's own message instead.
+// thousands for one table) and to stdout (mdbtools a hex dump of every
+// property block it cannot read, megabytes for one file); the user gets the
+// read's own message instead, and the program's output stays its own.
 void QuietChildOutput()
 {
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     ::close(null);
   }
