@@ -103,13 +103,13 @@ TEST_F(AccessCalculated, StoredResultsAreReadAsAccessShowsThem)
   const TDataSet D = Personal("V2010_calculated.accdb", Told);
   const QStringList Names = {"ID",     "Vorname", "Nachname", "Gehalt",    "NameKomplett", "AlleNamen",
                              "Monatsgehalt", "Wochengehalt", "IstReich", "Anteil", "Faktor", "Jubilaeum",
-                             "Jahre",  "Stufe",   "Klasse",   "Kennung"};
+                             "Jahre",  "Stufe",   "Klasse",   "Kennung", "GrosseZahl"};
   const TFieldType Types[] = {TFieldType::Integer, TFieldType::String,   TFieldType::String,
                               TFieldType::Currency, TFieldType::String,  TFieldType::Memo,
                               TFieldType::Currency, TFieldType::Bcd,     TFieldType::Boolean,
                               TFieldType::Float,   TFieldType::Float,    TFieldType::DateTime,
                               TFieldType::Integer, TFieldType::Integer,  TFieldType::Integer,
-                              TFieldType::String};
+                              TFieldType::String,  TFieldType::Bcd};
   ASSERT_EQ(D.FieldCount(), Names.size());
   for (int i = 0; i < D.FieldCount(); ++i) {
     EXPECT_EQ(D.Fields[i].Name, Names[i]);
@@ -117,17 +117,20 @@ TEST_F(AccessCalculated, StoredResultsAreReadAsAccessShowsThem)
   }
   // A Decimal result keeps the decimals each value has.
   EXPECT_EQ(D.Fields[7].Decimals, -1);
+  EXPECT_EQ(D.Fields[16].Decimals, -1);
   ASSERT_EQ(D.RecordCount(), 3);
 
   const QStringList Rows[] = {
     {"n:1", "t:Bruce", "t:Wayne", "n:1000000", "t:Wayne, Bruce", "t:Bruce Wayne / Wayne, Bruce",
-     "n:83333.3333", "n:19230.7692", "b:1", "n:50.325", "n:1.5", "d:2024-06-01 13:45:30", "n:268435456",
-     "n:-2", "n:200", "t:{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},
+     "n:83333.3333", "n:19230.7692307692", "b:1", "n:50.325", "n:1.5", "d:2024-06-01 13:45:30",
+     "n:268435456", "n:-2", "n:200", "t:{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
+     "n:56505085819.424791296572280180"},
     {"n:2", "t:Ζωή", "t:Смирнова", "n:-12345000", "t:Смирнова, Ζωή", "t:Ζωή Смирнова / Смирнова, Ζωή",
      "n:-102.875", "n:-1234567890123456789012.34", "b:0", "n:0.15", "n:-0.1", "d:1850-06-15 00:00:00",
-     "n:-1", "n:32767", "n:0", "t:{01234567-89AB-CDEF-0123-456789ABCDEF}"},
+     "n:-1", "n:32767", "n:0", "t:{01234567-89AB-CDEF-0123-456789ABCDEF}",
+     "n:-0.0784734499180612994241100748"},
     {"n:3", "t:John", "t:Doe", "", "t:Doe, Jöhn € 1", "t:" + LongName, "", "", "b:1", "n:1e-7", "n:1e300",
-     "h:12:00:00", "n:0", "n:-32768", "n:255", ""},
+     "h:12:00:00", "n:0", "n:-32768", "n:255", "", "n:0"},
   };
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < Names.size(); ++c)
@@ -137,7 +140,10 @@ TEST_F(AccessCalculated, StoredResultsAreReadAsAccessShowsThem)
   TDataSet Shown = D;
   TColumnFormats{}.ApplyTo(Shown);
   EXPECT_EQ(Shown.DisplayText(0, 6), QStringLiteral("83333,33"));
-  EXPECT_EQ(Shown.DisplayText(0, 7), QStringLiteral("19230,7692"));
+  // Decimals with the scale each has, as a Decimal column's values show.
+  EXPECT_EQ(Shown.DisplayText(0, 7), QStringLiteral("19230,7692307692"));
+  EXPECT_EQ(Shown.DisplayText(0, 16), QStringLiteral("56505085819,424791296572280180"));
+  EXPECT_EQ(Shown.DisplayText(2, 16), QStringLiteral("0,00000000"));
   EXPECT_EQ(Shown.DisplayText(0, 9), QStringLiteral("50,325"));
   EXPECT_EQ(Shown.DisplayText(1, 7), QStringLiteral("-1234567890123456789012,34"));
 
@@ -169,7 +175,7 @@ TEST_F(AccessCalculated, DamagedResultsStayEmptyAndAreNamed)
     {0, "Monatsgehalt", ""},      {0, "Faktor", ""},       {1, "Faktor", ""},
     {1, "Wochengehalt", ""},      {1, "AlleNamen", ""},    {2, "AlleNamen", ""},
     {2, "Jahre", ""},             {0, "AlleNamen", "t:Bruce Wayne / Wayne, Bruce"},
-    {0, "Wochengehalt", "n:19230.7692"},                   {1, "Monatsgehalt", "n:-102.875"},
+    {0, "Wochengehalt", "n:19230.7692307692"},                   {1, "Monatsgehalt", "n:-102.875"},
     {2, "Faktor", "n:1e300"},     {1, "Jahre", "n:-1"},    {2, "NameKomplett", "t:Doe, Jöhn € 1"},
   };
   for (const auto& C : Cells)
@@ -200,7 +206,7 @@ TEST_F(AccessCalculated, RecordsSortByCalculatedColumns)
   } Cases[] = {
     {"NameKomplett", false, {3, 1, 2}}, {"NameKomplett", true, {2, 1, 3}},
     {"Faktor", false, {2, 1, 3}},       {"Wochengehalt", true, {1, 2, 3}},
-    {"Jubilaeum", false, {2, 3, 1}},
+    {"Jubilaeum", false, {2, 3, 1}},    {"GrosseZahl", false, {2, 3, 1}},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE(std::string(K.Column) + (K.Descending ? " descending" : ""));

@@ -515,7 +515,7 @@ TEST_F(SerialValuesPdfTest, AccessCalculatedColumnsPrintTheirResults)
   PrintTo(Pdf);
   ASSERT_TRUE(QFile::exists(Pdf));
   EXPECT_EQ(LabelLines(Pdf, 0),
-            QStringList({"Wayne, Bruce", "83333,33", "19230,7692", "50,325", "01.06.2024 13:45", "268435456"}));
+            QStringList({"Wayne, Bruce", "83333,33", "19230,7692307692", "50,325", "01.06.2024 13:45", "268435456"}));
   EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"Смирнова, Ζωή", "-102,88", "-1234567890123456789012,34", "0,15",
                                              "15.06.1850", "-1"}));
   EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Doe, Jöhn € 1", "1E-07", "12:00:00", "0"}));

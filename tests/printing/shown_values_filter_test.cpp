@@ -258,7 +258,7 @@ QList<ShownSource> MakeSources(const QTemporaryDir& Dir)
                      QString(),
                      QStringLiteral("Personal"),
                      {QStringLiteral("Monatsgehalt"), QStringLiteral("Wochengehalt"), QStringLiteral("Anteil"),
-                      QStringLiteral("Jahre"), QStringLiteral("Stufe")},
+                      QStringLiteral("Jahre"), QStringLiteral("Stufe"), QStringLiteral("GrosseZahl")},
                      {}};
   return Out;
 }

@@ -4,7 +4,7 @@ page after the published description of the format (the Jet 4 pages that
 Access 2007 and later keep, mdbtools' HACKING.md):
 
   V2010_calculated.accdb          the table "Personal": four columns of its
-                                  own and fourteen calculated ones, of every
+                                  own and fifteen calculated ones, of every
                                   kind of result, in three rows.
   V2010_calculated_damaged.accdb  the same with stored results that cannot
                                   be read (lengths beyond their place, a
@@ -252,6 +252,7 @@ def build(damaged):
         Column("Stufe", INT, length=39, result=INT, expression="-[ID]"),
         Column("Klasse", BYTE, length=39, result=BYTE, expression="[ID]*100"),
         Column("Kennung", GUID, length=39, result=GUID, expression="{guid {...}}"),
+        Column("GrosseZahl", DOUBLE, length=39, result=NUMERIC, expression="CDec([Gehalt])/17.6976"),
         # Left out, and named: no result type, a result of binary data.
         Column("OhneTyp", DOUBLE, length=39, expression="[ID]"),
         Column("Bild", BINARY, length=39, result=BINARY, expression="[ID]"),
@@ -270,7 +271,7 @@ def build(damaged):
          ("text", compressed("Wayne, Bruce")),
          ("inline", "Bruce Wayne / Wayne, Bruce"),
          struct.pack("<q", 833333333),
-         decimal(192307692, 4),
+         decimal(192307692307692, 10),
          b"\xff",
          struct.pack("<f", 50.325),
          struct.pack("<d", 1.5),
@@ -279,6 +280,7 @@ def build(damaged):
          struct.pack("<h", -2),
          bytes([200]),
          guid1.bytes_le,
+         decimal(56505085819424791296572280180, 18),
          struct.pack("<d", 2.0), b"\x01\x02\x03\x04"],
         [2, "Ζωή", "Смирнова", -12345000,
          ("text", ucs2("Смирнова, Ζωή")),
@@ -293,6 +295,7 @@ def build(damaged):
          struct.pack("<h", 32767),
          bytes([0]),
          guid2.bytes_le,
+         decimal(784734499180612994241100748, 28, negative=True),
          struct.pack("<d", 3.0), b"\x05"],
         [3, "John", "Doe", None,
          ("text", compressed("Doe, Jöhn € 1")),
@@ -307,6 +310,7 @@ def build(damaged):
          struct.pack("<h", -32768),
          bytes([255]),
          None,
+         decimal(0, 8),
          None, None],
     ]
 
