@@ -15,6 +15,7 @@ namespace datasource {
 namespace {
 
 TChildLimits GChildLimits;
+bool GReadsInProcess = false;
 
 // The child's messages: a kind byte, then its content.
 constexpr char kProgress = 'P'; // qint64 done, qint64 total
@@ -120,6 +121,11 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
                   TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
+  if (GReadsInProcess) {
+    Read(Out, Progress);
+    Out.First();
+    return;
+  }
   RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
@@ -175,6 +181,8 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
 QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List,
                          TReadProgress* Progress)
 {
+  if (GReadsInProcess)
+    return List();
   QStringList out;
   RunReader(
     File,
@@ -198,5 +206,7 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
 TChildLimits ChildLimits() { return GChildLimits; }
 
 void SetChildLimits(const TChildLimits& Limits) { GChildLimits = Limits; }
+
+void SetReadsInProcess(bool InProcess) { GReadsInProcess = InProcess; }
 
 } // namespace datasource

@@ -171,6 +171,16 @@ std::optional<QByteArray> LongValue(MdbHandle& Db, QByteArrayView Slot, qint64 M
   return Out;
 }
 
+// Whether the library can walk a table's map of its pages (which it copies
+// from the file as it stands): a map of the kind 0 holds its first page
+// (after the kind byte) before its bits; the library reads that much of any
+// map without looking.
+void ExpectSoundPageMap(const MdbTableDef& Table)
+{
+  if (!Table.usage_map || Table.map_sz < 1 || (Table.usage_map[0] == 0 && Table.map_sz < 5))
+    MdbTableDamaged();
+}
+
 // Where a property block ("LvProp") may lead: the longest read.
 constexpr qint64 MaxPropertyBytes = qint64(4) << 20;
 
@@ -260,6 +270,7 @@ private:
     if (!T)
       MdbTableDamaged();
     const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> Guard(T, MdbLib().free_tabledef);
+    ExpectSoundPageMap(*T);
     if (!MdbLib().read_columns(T))
       MdbTableDamaged();
     const int BindSize = int(FHandle->bind_size);
@@ -497,6 +508,7 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   if (!table)
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(table, MdbLib().free_tabledef);
+  ExpectSoundPageMap(*table);
   if (!MdbLib().read_columns(table))
     throw Exception(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT")));
   const unsigned n = table->num_cols;
