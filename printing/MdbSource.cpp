@@ -120,7 +120,7 @@ constexpr qint64 MaxCalculatedMemoBytes = qint64(MaxValueMB) * 2 * 1000 * 1000 +
 // on one row of an LVAL page (0x40), or in pieces along a chain of such
 // rows, each led by the place of the next (0). Nothing when the value is
 // longer than MaxBytes or its pages do not give it whole.
-std::optional<QByteArray> LongValue(MdbHandle& Db, QByteArrayView Slot, qint64 MaxBytes)
+std::optional<QByteArray> MdbLongValue(MdbHandle& Db, QByteArrayView Slot, qint64 MaxBytes)
 {
   if (Slot.size() < 12)
     return std::nullopt;
@@ -182,7 +182,7 @@ void ExpectSoundPageMap(const MdbTableDef& Table)
 }
 
 // Where a property block ("LvProp") may lead: the longest read.
-constexpr qint64 MaxPropertyBytes = qint64(4) << 20;
+constexpr qint64 MaxMdbPropertyBytes = qint64(4) << 20;
 
 // A table of the database's catalogue (MSysObjects).
 struct TMdbTableEntry
@@ -321,7 +321,7 @@ private:
           qint64(Props->cur_value_start) + Props->cur_value_len <= MdbPageSize(*FHandle)) {
         const QByteArray Slot(reinterpret_cast<const char*>(FHandle->pg_buf) + Props->cur_value_start,
                               Props->cur_value_len);
-        FProperties = LongValue(*FHandle, Slot, MaxPropertyBytes).value_or(QByteArray());
+        FProperties = MdbLongValue(*FHandle, Slot, MaxMdbPropertyBytes).value_or(QByteArray());
       }
       FTables.push_back(E);
     }
@@ -384,7 +384,7 @@ bool IsFixedValue(int Type) { return Type == MDB_FLOAT || Type == MDB_DOUBLE || 
 
 // The most pages a table's definition may take: 255 columns with names
 // and 32 indexes fill a few.
-constexpr int MaxDefinitionPages = 256;
+constexpr int MaxMdbDefinitionPages = 256;
 
 // The second flag byte of each column's descriptor, by column number as
 // the library numbers its columns: it reads the descriptors but keeps only
@@ -406,7 +406,7 @@ std::map<int, int> ColumnExtFlags(MdbHandle& Db, const MdbTableDef& Table)
     MdbTableDamaged();
   const auto NextPage = [&] {
     const quint32 Next = qFromLittleEndian<quint32>(Db.pg_buf + 4);
-    if (Next == 0 || ++Pages > MaxDefinitionPages || MdbLib().read_pg(&Db, Next) <= 0)
+    if (Next == 0 || ++Pages > MaxMdbDefinitionPages || MdbLib().read_pg(&Db, Next) <= 0)
       MdbTableDamaged();
   };
   qint64 Pos = F.tab_cols_start_offset + qint64(Table.num_real_idxs) * F.tab_ridx_entry_size;
@@ -445,7 +445,7 @@ std::optional<QVariant> CalculatedCell(MdbHandle& Db, const MdbColumn& C, int Re
   const QByteArray Slot(reinterpret_cast<const char*>(Db.pg_buf) + C.cur_value_start, C.cur_value_len);
   std::optional<QByteArray> Stored = Slot;
   if (ResultType == MDB_MEMO)
-    Stored = LongValue(Db, Slot, MaxCalculatedMemoBytes);
+    Stored = MdbLongValue(Db, Slot, MaxCalculatedMemoBytes);
   const std::optional<QByteArray> Result = Stored ? calculated::Unwrapped(*Stored) : std::nullopt;
   return Result ? calculated::Value(*Result, ResultType) : std::nullopt;
 }

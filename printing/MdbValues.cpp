@@ -43,7 +43,7 @@ constexpr qsizetype CalcValueAt = 20;
 constexpr int AccessMaxDecimalScale = 28;
 
 // The digits of a whole number below 2^128.
-QString UnsignedDigits(unsigned __int128 V)
+QString CalculatedDecimalDigits(unsigned __int128 V)
 {
   QString Digits;
   do {
@@ -82,7 +82,7 @@ std::optional<QVariant> CalculatedDecimal(QByteArrayView R)
     Group(4);
   while (At < 4 + Bytes)
     Group(8);
-  QString Digits = UnsignedDigits(Whole);
+  QString Digits = CalculatedDecimalDigits(Whole);
   if (Scale > 0) {
     if (Digits.size() <= Scale)
       Digits.prepend(QString(Scale + 1 - Digits.size(), u'0'));
