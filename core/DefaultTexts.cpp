@@ -564,6 +564,7 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_SPALTE_OLE", "OLE-Objekt"},
   {"Default", "IDS_DQ_SPALTE_BINAER", "Binärdaten"},
   {"Default", "IDS_DQ_SPALTE_TYP", "Typ %s"},
+  {"Default", "IDS_DQ_SPALTE_BERECHNET", "berechnetes Feld"},
   {"Default", "IDS_DQ_SPRACHTREIBER",
    "Die Tabelle nennt den Sprachtreiber %s, dessen Zeichen das Programm nicht lesen kann. Ihre Texte werden "
    "in der Codepage %d gelesen; Buchstaben außer A bis Z können falsch erscheinen."},
@@ -579,6 +580,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Diese Spalten enthalten Werte, die das Programm nicht als Zahl, Datum oder Ja/Nein-Wert ihrer Spalte lesen "
    "kann; sie werden als Text übernommen: %s"},
   {"Default", "IDS_DQ_WERTESPALTE", "%s (Werte: %d; der erste, „%s“, in Datensatz %d)"},
+  {"Default", "IDS_DQ_BERECHNETWERTE",
+   "In der Tabelle %s sind gespeicherte Ergebnisse berechneter Felder beschädigt; diese Werte bleiben in den "
+   "Daten und auf den Etiketten leer: %s"},
+  {"Default", "IDS_DQ_BERECHNETSPALTE", "%s (Werte: %d; der erste in Datensatz %d)"},
   {"Default", "IDS_DQ_DBFVERSION",
    "Die Datei %s ist eine Tabelle von %s. Tabellen dieser Version kann das Programm nicht lesen. "
    "Speichern Sie die Tabelle in dem Programm, mit dem sie angelegt wurde, als dBase III oder dBase IV "

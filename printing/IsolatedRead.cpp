@@ -15,6 +15,7 @@ namespace datasource {
 namespace {
 
 TChildLimits GChildLimits;
+bool GReadsInProcess = false;
 
 // The child's messages: a kind byte, then its content.
 constexpr char kProgress = 'P'; // qint64 done, qint64 total
@@ -46,11 +47,14 @@ private:
 
 // In the child: the readers' libraries write their complaints about a file
 // to stderr (mdbtools a line for every cell it cannot convert, hundreds of
-// thousands for one table); the user gets the read's own message instead.
+// thousands for one table) and to stdout (mdbtools a hex dump of every
+// property block it cannot read, megabytes for one file); the user gets the
+// read's own message instead, and the program's output stays its own.
 void QuietChildOutput()
 {
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     ::close(null);
   }
@@ -117,6 +121,11 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
                   TDataSet& Out, TReadProgress* Progress)
 {
   Out.Clear();
+  if (GReadsInProcess) {
+    Read(Out, Progress);
+    Out.First();
+    return;
+  }
   RunReader(
     File,
     [&](platform::IsolatedPipe& Pipe) {
@@ -172,6 +181,8 @@ void ReadIsolated(const QString& File, const std::function<void(TDataSet&, TRead
 QStringList ListIsolated(const QString& File, const std::function<QStringList()>& List,
                          TReadProgress* Progress)
 {
+  if (GReadsInProcess)
+    return List();
   QStringList out;
   RunReader(
     File,
@@ -195,5 +206,7 @@ QStringList ListIsolated(const QString& File, const std::function<QStringList()>
 TChildLimits ChildLimits() { return GChildLimits; }
 
 void SetChildLimits(const TChildLimits& Limits) { GChildLimits = Limits; }
+
+void SetReadsInProcess(bool InProcess) { GReadsInProcess = InProcess; }
 
 } // namespace datasource

@@ -39,6 +39,12 @@ struct TChildLimits
 TChildLimits ChildLimits();
 void SetChildLimits(const TChildLimits& Limits);
 
+// The readers run here instead of in a child process (the fuzz targets:
+// a child costs a fork of the whole fuzzer for each input, and what the
+// sanitizers find in a child whose output is silenced reaches no one). A
+// library's crash or endless loop then ends this process.
+void SetReadsInProcess(bool InProcess);
+
 // The functions of a reader's library, resolved by Resolve when the first
 // file of its kind is read (before the reader's child process starts, which
 // inherits them). A missing library or function is File's error; the next

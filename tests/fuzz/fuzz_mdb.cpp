@@ -1,9 +1,9 @@
-// libFuzzer target for Access databases (.mdb): the input is the file. Its
-// tables are listed and the first two are read whole. Any input must
-// read or fail with a message, never crash, hang or run away with memory.
-// The reader's child process is given up sooner than in the program
-// (256 MB, 3 s of silence), so that a library running away shows as a
-// damaged file here rather than as the fuzzer's time-out.
+// libFuzzer target for Access databases (.mdb, .accdb): the input is the
+// file. Its tables are listed and the first two are read whole. Any input
+// must read or fail with a message, never crash, hang or run away with
+// memory. The reader runs here, not in the child process the program reads
+// in: a fork of the fuzzer for each input kept it at a few inputs a second,
+// and what the sanitizers found in the silenced child reached no one.
 #include "core/Exception.h"
 #include "printing/DataSources.h"
 #include "printing/IsolatedRead.h"
@@ -18,7 +18,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  datasource::SetChildLimits({qint64(256) << 20, 3, 3});
+  datasource::SetReadsInProcess(true);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "document/EtikettFiler.h"
 #include "printing/FilterFelder.h"
 #include "printing/IsolatedRead.h"
+#include "printing/SourceReader.h"
 #include "printing/ui/DataSourceUi.h"
 
 #include <QApplication>
@@ -16,9 +17,11 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -663,10 +666,11 @@ TEST_F(DataConnection, SourceThatCannotBeOpenedShowsTheCauseAndKeepsTheState)
   EXPECT_TRUE(C.Definition().isEmpty());
 }
 
-// Files on which a spreadsheet or the database library crashes or runs
-// without end (found by fuzzing): the user is told that the file is
-// damaged, and no records are attached. A sound file of the same kind still
-// attaches its records.
+// Files on which a spreadsheet library crashes (found by fuzzing): the
+// user is told that the file is damaged, and no records are attached. A
+// sound file of the same kind still attaches its records, and so do the
+// databases whose catalogue's property blocks ran the database library
+// without end (the program reads the catalogue without them).
 TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
 {
   using namespace datasource;
@@ -683,10 +687,10 @@ TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
      true},
     {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/found-crash-library-reads-unmapped-memory.xls"), true},
     {dskAccess, Seeds + QStringLiteral("fuzz_mdb/found-oom-library-reads-catalog-properties-without-end.mdb"),
-     true},
+     false},
     {dskAccess,
      Seeds + QStringLiteral("fuzz_mdb/found-timeout-library-warns-about-catalog-properties-without-end.mdb"),
-     true},
+     false},
     {dskExcel2000, Seeds + QStringLiteral("fuzz_xls/kunden.xls"), false},
     {dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_test.mdb"), false},
   };
@@ -727,19 +731,45 @@ TEST_F(DataConnection, FilesThatBreakTheirLibraryAreReportedDamaged)
   SetChildLimits(Limits);
 }
 
-// Listing the tables of a database on which the library runs without end
-// (found by fuzzing): the program's progress window shows while the child
-// process works, and its cancel button ends the child at once; a cancel is
-// no error, and nothing is attached. Files without tables to list open
-// without a progress window.
+// A kind of database files whose library runs without end while it lists
+// a file's tables, in the child process the readers of libraries list in.
+class TRunawayListingReader final : public TSourceReader
+{
+public:
+  QStringList Tables(const QString& File, TReadProgress* Progress) const override
+  {
+    return datasource::ListIsolated(
+      File,
+      []() -> QStringList {
+        for (;;)
+          QThread::msleep(10);
+      },
+      Progress);
+  }
+  void ReadTable(const QString&, const QString&, TDataSet&, TReadProgress*) const override {}
+};
+
+const TSourceReader& RunawayListingReader()
+{
+  static const TRunawayListingReader R{};
+  return R;
+}
+
+// Listing the tables of a database on which its library runs without end:
+// the program's progress window shows while the child process works, and
+// its cancel button ends the child at once; a cancel is no error, and
+// nothing is attached. Files without tables to list open without a
+// progress window.
 TEST_F(DataConnection, ARunawayTableListingShowsTheProgressWindowAndItsCancelEndsIt)
 {
   TQtDataSourceUi Qt;
   Ui.MakeProgress = [&] { return Qt.Progress(); };
-  Ui.Kind = dskAccess;
-  Ui.File =
-    QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/"
-                                   "found-timeout-library-warns-about-catalog-properties-without-end.mdb");
+  const int Runaway = UnknownSourceKind();
+  RegisterSourceKind({Runaway, nullptr, false, RunawayListingReader});
+  const auto Unregister = qScopeGuard([&] { UnregisterSourceKind(Runaway); });
+  Ui.Kind = Runaway;
+  Ui.File = Dir.filePath(QStringLiteral("endlos.db"));
+  WriteFile(Ui.File, QByteArray(4096, 'x'));
   QString Shown;
   QTimer Watch;
   QObject::connect(&Watch, &QTimer::timeout, [&] {

@@ -1304,24 +1304,37 @@ TEST_F(FileSources, AccessDaysAndSinglesAsAccess)
 
 // Databases the fuzzer found on which the database library reads the
 // catalogue's properties without end (taking memory until none is left, or
-// writing a warning for each in a loop): the child process is stopped at
-// its limit of memory or of silence, and the file is damaged.
-TEST_F(FileSources, DatabasesThatRunTheLibraryWithoutEndAreDamaged)
+// writing a warning for each in a loop): the program reads the catalogue
+// without them, so their tables are listed and read well within a child's
+// limits of memory and silence, the sound ones whole.
+TEST_F(FileSources, DatabasesWhosePropertiesRunTheLibraryWithoutEndAreRead)
 {
   const TChildLimits Limits = ChildLimits();
   SetChildLimits({qint64(128) << 20, 1, 1});
-  for (const char* Name : {"found-oom-library-reads-catalog-properties-without-end.mdb",
-                           "found-timeout-library-warns-about-catalog-properties-without-end.mdb"}) {
-    SCOPED_TRACE(Name);
+  const auto Restore = qScopeGuard([&] { SetChildLimits(Limits); });
+  const struct
+  {
+    const char* Name;
+    QStringList Tables;
+    const char* Table;
+    int Records;
+  } Cases[] = {
+    {"found-oom-library-reads-catalog-properties-without-end.mdb", {"Table1", "Table2", "Table3", "Table4"},
+     "Table1", 2},
+    {"found-timeout-library-warns-about-catalog-properties-without-end.mdb", {"test"}, "test", 1},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const QString File = QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/") + QLatin1String(K.Name);
     try {
-      MdbTables(QStringLiteral(QUIRA_TEST_DATA "/../fuzz/seeds/fuzz_mdb/") + QLatin1String(Name));
-      ADD_FAILURE() << "read";
+      EXPECT_EQ(MdbTables(File), K.Tables);
+      TDataSet D;
+      ReadMdbTable(File, QLatin1String(K.Table), D);
+      EXPECT_EQ(D.RecordCount(), K.Records);
     } catch (const Exception& E) {
-      EXPECT_TRUE(E.Message().contains(GetLangText(QStringLiteral("IDS_DQ_BESCHAEDIGT"))))
-        << E.Message().toStdString();
+      ADD_FAILURE() << E.Message().toStdString();
     }
   }
-  SetChildLimits(Limits);
 }
 
 // An Access 2007 database encrypted with a password is named protected,

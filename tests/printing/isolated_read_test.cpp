@@ -12,9 +12,17 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace printing_isolated_read_test_cases {
 
@@ -138,6 +146,60 @@ TEST(IsolatedRead, ARunawayListingIsShownAndEndsOnCancel)
   }
   EXPECT_FALSE(Patient.Done.isEmpty());
   SetChildLimits(Limits);
+}
+
+// What a reader's library writes to stdout and stderr (mdbtools: a hex dump
+// of each property block it cannot read, a warning for each cell) stays in
+// the child: the program's own output gets none of it, whether the reader
+// lists or reads.
+TEST(IsolatedRead, WhatAReadersLibraryWritesStaysInTheChild)
+{
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QByteArray Out = QFile::encodeName(Dir.filePath(QStringLiteral("out"))),
+                   Err = QFile::encodeName(Dir.filePath(QStringLiteral("err")));
+  const auto Chatty = [] {
+    const char Dump[] = "0000  4d 52 32 00 ff ff\n";
+    (void)!::write(STDOUT_FILENO, Dump, sizeof Dump - 1);
+    (void)!::write(STDERR_FILENO, "Unrecognized format.\n", 21);
+    std::fputs(Dump, stdout);
+    std::fflush(stdout);
+  };
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int SavedOut = ::dup(STDOUT_FILENO), SavedErr = ::dup(STDERR_FILENO);
+  const int ToOut = ::open(Out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+            ToErr = ::open(Err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_TRUE(SavedOut >= 0 && SavedErr >= 0 && ToOut >= 0 && ToErr >= 0);
+  ::dup2(ToOut, STDOUT_FILENO);
+  ::dup2(ToErr, STDERR_FILENO);
+  QStringList Listed;
+  TDataSet D;
+  try {
+    Listed = ListIsolated(QStringLiteral("k.mdb"), [&] {
+      Chatty();
+      return QStringList{QStringLiteral("Kunden")};
+    });
+    ReadIsolated(
+      QStringLiteral("k.mdb"),
+      [&](TDataSet& Set, TReadProgress*) {
+        Chatty();
+        Set.Fields = {{QStringLiteral("Name"), TFieldType::String, 0}};
+      },
+      D, nullptr);
+  } catch (const Exception& E) {
+    ADD_FAILURE() << E.Message().toStdString();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(SavedOut, STDOUT_FILENO);
+  ::dup2(SavedErr, STDERR_FILENO);
+  for (const int Fd : {SavedOut, SavedErr, ToOut, ToErr})
+    ::close(Fd);
+  EXPECT_EQ(Listed, QStringList{QStringLiteral("Kunden")});
+  EXPECT_EQ(D.FieldCount(), 1);
+  EXPECT_EQ(QFileInfo(QFile::decodeName(Out)).size(), 0);
+  EXPECT_EQ(QFileInfo(QFile::decodeName(Err)).size(), 0);
 }
 
 // A reader's library that cannot be opened, or that lacks a function, is

@@ -490,4 +490,35 @@ TEST_F(SerialValuesPdfTest, SpreadsheetPostcodesPrintAsTheSheetShowsThem)
   EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Clara", "80331", "München", "0,1%", "48:00:00"}));
 }
 
+// An Access 2010 table's calculated columns print the results Access
+// stored (tests/data/mdb/make-calculated.py wrote them from the format's
+// description): the names put together, the currency and Decimal amounts,
+// the Single, the date, the whole number; a record whose amounts are null
+// prints none.
+TEST_F(SerialValuesPdfTest, AccessCalculatedColumnsPrintTheirResults)
+{
+  RequirePoppler();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  MakeListDesign({QStringLiteral("NameKomplett"), QStringLiteral("Monatsgehalt"), QStringLiteral("Wochengehalt"),
+                  QStringLiteral("Anteil"), QStringLiteral("Jubilaeum"), QStringLiteral("Jahre")});
+  const QString File = Dir.filePath(QStringLiteral("personal.accdb"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRA_TEST_DATA "/mdb/V2010_calculated.accdb"), File));
+  auto C = OpenSourceConnection(dskAccess, File, QString(), nullptr);
+  ASSERT_NE(C, nullptr);
+  C->Run(TQuerySpec{QStringLiteral("Personal"), QString(), 0}, Records, nullptr);
+  for (TDataField& F : Records.Fields)
+    if (F.DataType == TFieldType::Currency)
+      F.Tag = 3;
+  Child.Records = &Records;
+  ASSERT_EQ(Records.RecordCount(), 3);
+  const QString Pdf = Dir.filePath(QStringLiteral("personal.pdf"));
+  PrintTo(Pdf);
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(LabelLines(Pdf, 0),
+            QStringList({"Wayne, Bruce", "83333,33", "19230,7692307692", "50,325", "01.06.2024 13:45", "268435456"}));
+  EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"Смирнова, Ζωή", "-102,88", "-1234567890123456789012,34", "0,15",
+                                             "15.06.1850", "-1"}));
+  EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Doe, Jöhn € 1", "1E-07", "12:00:00", "0"}));
+}
+
 } // namespace printing_serial_values_pdf_test_cases

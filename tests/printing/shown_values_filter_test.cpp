@@ -249,6 +249,17 @@ QList<ShownSource> MakeSources(const QTemporaryDir& Dir)
   Out << ShownSource{"Access",  dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/V2003_decimals.mdb"),
                      QString(), QString(), {},
                      {}};
+  // Access 2010: the stored results of calculated columns (currency,
+  // Decimals, Singles, whole numbers), in a database written from the
+  // format's description (tests/data/mdb).
+  Out << ShownSource{"Access calculated",
+                     dskAccess,
+                     QStringLiteral(QUIRA_TEST_DATA "/mdb/V2010_calculated.accdb"),
+                     QString(),
+                     QStringLiteral("Personal"),
+                     {QStringLiteral("Monatsgehalt"), QStringLiteral("Wochengehalt"), QStringLiteral("Anteil"),
+                      QStringLiteral("Jahre"), QStringLiteral("Stufe"), QStringLiteral("GrosseZahl")},
+                     {}};
   return Out;
 }
 
