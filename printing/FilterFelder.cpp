@@ -703,8 +703,10 @@ std::pair<TExactNumber, TExactNumber> Approximately(const TExactNumber& N)
 {
   if (N.Sign() == 0)
     return {TExactNumber::FromInteger(-10), TExactNumber::FromInteger(10)};
-  // A bound beyond what a number holds is the number itself.
-  TExactNumber Lo = N.TimesTenths(9).value_or(N), Hi = N.TimesTenths(11).value_or(N);
+  // A bound beyond what a number holds is the end of the numbers: next to
+  // the largest double, "ungefähr" keeps it.
+  const TExactNumber End = N.Sign() > 0 ? LargestNumber() : LargestNumber().Negated();
+  TExactNumber Lo = N.TimesTenths(9).value_or(N), Hi = N.TimesTenths(11).value_or(End);
   if (N.Sign() < 0)
     std::swap(Lo, Hi);
   return {Lo, Hi};

@@ -521,10 +521,16 @@ private:
     const QString Value = ColumnValue(F, Type);
     if (Type == PgFloat4)
       return QStringLiteral("CAST(CAST(NULLIF(%1, 'NaN') AS TEXT) AS NUMERIC)").arg(Value);
-    // A whole double prints every digit (1234567890123456).
+    // A whole double prints the server's shortest text of it, every digit
+    // (1234567890123456, 12345678901234567000), which is the text it
+    // writes; the others 15 digits, the largest doubles the largest 15
+    // digits a double holds (WithinFifteenDigits).
     if (Type == PgFloat8)
-      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 9e18 AND %1 = trunc(%1) "
-                            "THEN CAST(CAST(%1 AS BIGINT) AS NUMERIC) ELSE CAST(%1 AS NUMERIC) END)")
+      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 1e21 AND %1 = trunc(%1) "
+                            "THEN CAST(CAST(%1 AS TEXT) AS NUMERIC) "
+                            "WHEN %1 > '1.79769313486231e308'::float8 THEN 1.79769313486231e308 "
+                            "WHEN %1 < '-1.79769313486231e308'::float8 THEN -1.79769313486231e308 "
+                            "ELSE CAST(%1 AS NUMERIC) END)")
         .arg(Value);
     if (Type == PgNumeric)
       return QStringLiteral("NULLIF(%1, 'NaN')").arg(Value);

@@ -29,7 +29,7 @@ std::optional<TExactNumber> FifteenDigits(double V)
   // A whole number keeps every digit, as the labels print it.
   if (V == std::trunc(V) && std::fabs(V) < 1e21)
     return ExactOf(QVariant(V));
-  return TExactNumber::FromCText(QString::number(V, 'g', 15));
+  return FifteenDigitsOf(V);
 }
 
 } // namespace

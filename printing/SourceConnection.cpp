@@ -928,10 +928,15 @@ private:
     const QString value = ColumnValue(F);
     if (IsNumberField(F.DataType))
       // A whole double prints every digit (1234567890123456), the others 15;
-      // the infinities stay at the ends (printf's "Inf" would read as 0).
+      // the infinities stay at the ends (printf's "Inf" would read as 0);
+      // the largest doubles print the largest 15 digits a double holds
+      // (WithinFifteenDigits), not an infinity.
       return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 "
                             "WHEN 'real' THEN (CASE WHEN abs(%1) < 1e21 AND %1 = round(%1) THEN %1 "
-                            "WHEN abs(%1) = 9e999 THEN %1 ELSE CAST(printf('%.15g', %1) AS REAL) END) END)")
+                            "WHEN abs(%1) = 9e999 THEN %1 "
+                            "WHEN %1 > 1.79769313486231e308 THEN 1.79769313486231e308 "
+                            "WHEN %1 < -1.79769313486231e308 THEN -1.79769313486231e308 "
+                            "ELSE CAST(printf('%.15g', %1) AS REAL) END) END)")
         .arg(value);
     if (F.DataType == TFieldType::Time)
       return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN %1 END)").arg(value);

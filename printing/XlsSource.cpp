@@ -233,7 +233,7 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
   // A whole number beyond 64 bits shows the spreadsheet's 15 digits as
   // every other: 12345678901234567890 is 12345678901234600000.
   if (std::isfinite(V) && std::fabs(V) >= 9223372036854775808.0)
-    return QString::number(V, 'e', 14).toDouble();
+    return QString::number(WithinFifteenDigits(V), 'e', 14).toDouble();
   return V;
 }
 

@@ -8,6 +8,7 @@
 #include "DataSourceSupport.h"
 #include "FilterOracles.h"
 #include "PostgresServer.h"
+#include "XlsBookWriter.h"
 #include "common/FakeServices.h"
 
 #include "core/Localizer.h"
@@ -24,6 +25,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,15 +97,19 @@ bool EndsNumberKept(const QString& Shown, const char* Comparison, const QString&
   if (A.Kind == LabelValue::None)
     return false;
   const TExactNumber V = EndsLabelNumber(Value).N;
+  // -1, 0 or 1 of the label's value against X.
+  const auto Cmp = [&](const TExactNumber& X) {
+    return A.Kind == LabelValue::Above ? 1 : A.Kind == LabelValue::Below ? -1 : TExactNumber::Compare(A.N, X);
+  };
+  // "ungefähr" where ten per cent more is beyond every number a double
+  // holds: up to the end of the numbers (the infinities lie past it).
+  if (C == "ungefähr" && !V.TimesTenths(11))
+    return A.Kind == LabelValue::Number && Cmp(*V.TimesTenths(9)) * V.Sign() >= 0;
   TExactNumber Lo = V.TimesTenths(9).value_or(V), Hi = V.TimesTenths(11).value_or(V);
   if (V.Sign() == 0)
     Lo = TExactNumber::FromInteger(-10), Hi = TExactNumber::FromInteger(10);
   if (TExactNumber::Compare(Lo, Hi) > 0)
     std::swap(Lo, Hi);
-  // -1, 0 or 1 of the label's value against X.
-  const auto Cmp = [&](const TExactNumber& X) {
-    return A.Kind == LabelValue::Above ? 1 : A.Kind == LabelValue::Below ? -1 : TExactNumber::Compare(A.N, X);
-  };
   if (C == "gleich")
     return Cmp(V) == 0;
   if (C == "nicht gleich")
@@ -148,6 +155,24 @@ const char* const EndsNumberValues[] = {"1234567890123456",
                                         "5",
                                         "-5",
                                         "0"};
+// At the ends of the doubles: the largest double's digits (beyond the 15 a
+// label shows), the largest 15 a double holds, 10^308, every binary digit
+// of 1.5e25 and of the largest Single against their 15. (Its 15 digits
+// rounded, 179769313486232 and 294 zeros, no double holds: the filter
+// dialog refuses it.)
+const QString EndsDoubleValues[] = {QStringLiteral("17976931348623157") + QString(292, u'0'),
+                                    QStringLiteral("179769313486231") + QString(294, u'0'),
+                                    QStringLiteral("1") + QString(308, u'0'),
+                                    QStringLiteral("-179769313486231") + QString(294, u'0'),
+                                    QStringLiteral("15000000000000000905969664"),
+                                    QStringLiteral("15000000000000000000000000"),
+                                    QStringLiteral("340282346638528859811704183484516925440"),
+                                    QStringLiteral("340282350000000000000000000000000000000"),
+                                    QStringLiteral("12345678901234567000"),
+                                    QStringLiteral("12345678901234567168"),
+                                    QStringLiteral("1"),
+                                    QStringLiteral("0"),
+                                    QStringLiteral("-1")};
 const auto& EndsDateComparisons = FilterDateComparisons;
 const char* const EndsDateValues[] = {"31.12.9999", "30.12.9999", "15.12.9999", "01.12.9999", "30.11.9999",
                                       "03.04.2024", "01.01.1900", "30.12.1899", "29.12.1899", "01.01.1800",
@@ -193,7 +218,8 @@ protected:
   // The records of a filter of one row on Column; sorted by Column where
   // Sort is set.
   static QStringList Kept(TSourceConnection& C, const QString& Table, const QString& Column,
-                          const char* Comparison, const QString& Value, bool Sort)
+                          const char* Comparison, const QString& Value, bool Sort,
+                          const TColumnFormats& Formats = {})
   {
     const QList<TDataField> Fields = C.TableFields(Table);
     int SortColumn = 0;
@@ -201,7 +227,7 @@ protected:
       if (Fields[i].Name == Column)
         SortColumn = Sort ? i + 1 : 0;
     TDataSet D;
-    C.Run(TQuerySpec{Table, Criteria(C, Table, Column, Comparison, Value), SortColumn}, D, nullptr);
+    C.Run(TQuerySpec{Table, Criteria(C, Table, Column, Comparison, Value), SortColumn, Formats}, D, nullptr);
     QStringList Out;
     for (int r = 0; r < D.RecordCount(); ++r)
       Out << RowKey(D, r);
@@ -211,21 +237,22 @@ protected:
 
   // The ids (first column) of the records a filter keeps.
   static std::set<qint64> KeptIds(TSourceConnection& C, const QString& Table, const QString& Column,
-                                  const char* Comparison, const char* Value)
+                                  const char* Comparison, const QString& Value,
+                                  const TColumnFormats& Formats = {})
   {
     std::set<qint64> Ids;
-    for (const QString& Key : Kept(C, Table, Column, Comparison, QString::fromUtf8(Value), false))
+    for (const QString& Key : Kept(C, Table, Column, Comparison, Value, false, Formats))
       Ids.insert(Key.section(u'|', 0, 0).toLongLong());
     return Ids;
   }
 
   // Each record's label text of Column.
   static QList<std::pair<QString, QString>> Shown(TSourceConnection& C, const QString& Table,
-                                                   const QString& Column)
+                                                  const QString& Column, const TColumnFormats& Formats = {})
   {
     TDataSet D;
     C.Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
-    TColumnFormats{}.ApplyTo(D);
+    Formats.ApplyTo(D);
     QList<std::pair<QString, QString>> Out;
     const int F = D.FindField(Column);
     EXPECT_GE(F, 0) << Column.toStdString();
@@ -238,16 +265,17 @@ protected:
   // value a label shows keeps the records whose labels satisfy it (Keeps),
   // sorted and unsorted. Returns how many filters chose some records but
   // not all, so that a table cannot pass emptily.
-  template <size_t NC, size_t NV>
+  template <size_t NC, class TValue, size_t NV>
   static int CheckColumn(TSourceConnection& C, const QString& Table, const QString& Column,
-                         const char* const (&Comparisons)[NC], const char* const (&Values)[NV],
+                         const char* const (&Comparisons)[NC], const TValue (&Values)[NV],
                          const std::function<bool(const QString&, const char*, const QString&)>& Keeps,
-                         const std::function<QString(const QString&)>& TypedOf)
+                         const std::function<QString(const QString&)>& TypedOf,
+                         const TColumnFormats& Formats = {})
   {
-    const QList<std::pair<QString, QString>> Labels = Shown(C, Table, Column);
+    const QList<std::pair<QString, QString>> Labels = Shown(C, Table, Column, Formats);
     QStringList Typed;
-    for (const char* V : Values)
-      Typed << QString::fromUtf8(V);
+    for (const TValue& V : Values)
+      Typed << QString(V);
     for (const auto& [Key, Text] : Labels)
       if (const QString T = TypedOf(Text); !T.isEmpty() && !Typed.contains(T))
         Typed << T;
@@ -264,7 +292,7 @@ protected:
         for (const bool Sort : {false, true}) {
           SCOPED_TRACE(Table.toStdString() + ": " + Column.toStdString() + " " + Comparison + " " +
                        Value.toStdString() + (Sort ? ", sorted" : ""));
-          EXPECT_EQ(Kept(C, Table, Column, Comparison, Value, Sort), Expected);
+          EXPECT_EQ(Kept(C, Table, Column, Comparison, Value, Sort, Formats), Expected);
         }
         if (std::string(Comparison).rfind("ist ", 0) == 0)
           break;
@@ -288,6 +316,19 @@ protected:
                        [](const QString& Text) {
                          return EndsLabelNumber(Text).Kind == LabelValue::Number ? Text : QString();
                        });
+  }
+
+  // The same at the ends of the doubles, under the format of the user's
+  // FormatId (0 none); each label's number typed with its every digit.
+  static int CheckDoubleEnds(TSourceConnection& C, const QString& Table, const QString& Column, int FormatId)
+  {
+    return CheckColumn(
+      C, Table, Column, EndsNumberComparisons, EndsDoubleValues, EndsNumberKept,
+      [](const QString& Text) {
+        const LabelValue V = EndsLabelNumber(Text);
+        return V.Kind == LabelValue::Number ? QString(V.N.CText()).replace(u'.', u',') : QString();
+      },
+      FormatId > 0 ? TColumnFormats{{FormatId}, {Column}} : TColumnFormats{});
   }
 
   QString SqliteFile(const char* Name, std::initializer_list<const char*> Statements)
@@ -515,6 +556,103 @@ TEST_F(FilterRangeEnds, NumbersOfSixteenToTwentyDigitsCompareExactly)
   EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "größer", "1e38"), std::set<qint64>({5}));
 }
 
+// The doubles at the ends of their range, the largest double and its
+// neighbours, 1e21 and more, the largest Single, print as a number under
+// every format the user may choose ("1000", "1000,00", "1.000,00"): the 15
+// digits a label shows, within what a double holds (never "0" or "0,00"),
+// and each is chosen as it prints, from a text file, SQLite, a workbook and
+// Access (its Single column F).
+TEST_F(FilterRangeEnds, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFormat)
+{
+  const double Max = DBL_MAX;
+  const double Values[] = {Max,  -Max,  std::nextafter(Max, 0.0), 1.79769313486231e308,   1e308, 1.5e25,
+                           1e21, -1e21, 3.4028234663852886e38,    12345678901234567168.0, 5,     0.5};
+  // id, then the value.
+  QByteArray Csv = "id;wert\r\n";
+  QStringList Inserts;
+  QByteArray Cells =
+    xlsbook::Label(0, 0, 0, QStringLiteral("id")) + xlsbook::Label(0, 1, 0, QStringLiteral("wert"));
+  QList<QList<QByteArray>> Records;
+  for (int i = 0; i < int(std::size(Values)); ++i) {
+    const QString Text = QString::number(Values[i], 'g', 17);
+    Records.append({QByteArray::number(i + 1), xlsbook::Bytes().F64(Values[i]).B});
+    Csv += QByteArray::number(i + 1) + ';' + Text.toLatin1() + "\r\n";
+    Inserts << QStringLiteral("(%1, %2)").arg(i + 1).arg(Text);
+    Cells += xlsbook::Number(i + 1, 0, 0, i + 1) + xlsbook::Number(i + 1, 1, 0, Values[i]);
+  }
+  Csv += QByteArray::number(int(std::size(Values)) + 1) + ";\r\n";
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")),
+            "[enden.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\nDecimalSymbol=.\r\n"
+            "Col1=id Integer\r\nCol2=wert Double\r\n");
+  WriteFile(Dir.filePath(QStringLiteral("enden.csv")), Csv);
+  // Visual FoxPro's double column (B).
+  WriteFile(Dir.filePath(QStringLiteral("enden.dbf")),
+            HandTable(0x30, 0x03, {{"ID", 'N', 3}, {"WERT", 'B', 8}}, Records));
+  xlsbook::Book B;
+  B.Sheets << xlsbook::Sheet{QStringLiteral("Enden"), Cells};
+  WriteFile(Dir.filePath(QStringLiteral("enden.xls")), B.File());
+  const QString Create = QStringLiteral("CREATE TABLE enden (id INTEGER, wert REAL)");
+  const QString Insert = QStringLiteral("INSERT INTO enden VALUES ") + Inserts.join(u',');
+  const QString Sqlite = SqliteFile("enden.sqlite", {qPrintable(Create), qPrintable(Insert)});
+  const EndsSource Sources[] = {
+    {"text file", dskText, Dir.filePath(QStringLiteral("enden.csv")), QString(), QString(), {"wert"}},
+    {"SQLite", dskOther, QString(), Sqlite, QStringLiteral("enden"), {"wert"}},
+    {"Excel", dskExcel97, Dir.filePath(QStringLiteral("enden.xls")), QString(), QString(), {"wert"}},
+    {"FoxPro", dskDBase3, Dir.filePath(QStringLiteral("enden.dbf")), QString(), QString(), {"WERT"}},
+    {"Access",
+     dskAccess,
+     QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
+     QString(),
+     QStringLiteral("Table1"),
+     {"F"}},
+  };
+  for (const EndsSource& S : Sources)
+    for (const int FormatId : {0, 1, 3, 7}) {
+      SCOPED_TRACE(FormatId);
+      int Telling = 0;
+      ForEachColumn(S, [&](TSourceConnection& C, const QString& Table, const QString& Column) {
+        Telling += CheckDoubleEnds(C, Table, Column, FormatId);
+      });
+      EXPECT_GT(Telling, 40) << S.Name;
+    }
+  // What they print, named, and the faults: 0,00 for the largest double,
+  // every binary digit of 1.5e25, and "kleiner 1" keeping only one of the
+  // two that printed 0,00.
+  auto C = OpenSourceConnection(dskOther, QString(), Sqlite, nullptr, [](const QString&) {});
+  const QString T = QStringLiteral("enden"), W = QStringLiteral("wert");
+  QStringList Printed;
+  for (const auto& [Key, Text] : Shown(*C, T, W, TColumnFormats{{3}, {W}}))
+    Printed << Text;
+  EXPECT_EQ(Printed.value(0), QStringLiteral("179769313486231") + QString(294, u'0') + QStringLiteral(",00"));
+  EXPECT_EQ(Printed.value(1),
+            QStringLiteral("-179769313486231") + QString(294, u'0') + QStringLiteral(",00"));
+  EXPECT_EQ(Printed.value(5), QStringLiteral("15000000000000000000000000,00"));
+  EXPECT_EQ(Printed.value(8), QStringLiteral("340282346638529000000000000000000000000,00"));
+  const TColumnFormats Two{{3}, {W}};
+  EXPECT_EQ(KeptIds(*C, T, W, "kleiner", QStringLiteral("1"), Two), std::set<qint64>({2, 8, 12}));
+  EXPECT_EQ(KeptIds(*C, T, W, "gleich", QStringLiteral("15000000000000000000000000"), Two),
+            std::set<qint64>({6}));
+  EXPECT_EQ(KeptIds(*C, T, W, "gleich", QStringLiteral("179769313486231") + QString(294, u'0'), Two),
+            std::set<qint64>({1, 3, 4}));
+  // A workbook and FoxPro print the largest double so too, not as an
+  // infinity.
+  for (const EndsSource& S : {Sources[2], Sources[3]}) {
+    auto F = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+    const QString Table = F->Tables().value(0);
+    for (const int FormatId : {0, 3}) {
+      const QList<std::pair<QString, QString>> Labels =
+        Shown(*F, Table, S.Columns[0],
+              FormatId > 0 ? TColumnFormats{{FormatId}, {S.Columns[0]}} : TColumnFormats{});
+      EXPECT_EQ(Labels.value(0).second,
+                FormatId > 0 ? Printed.value(0) : QStringLiteral("1,79769313486231E+308"))
+        << S.Name;
+    }
+  }
+  // "ungefähr" next to the largest double keeps it.
+  EXPECT_EQ(KeptIds(*C, T, W, "ungefähr", QStringLiteral("17") + QString(307, u'0')),
+            std::set<qint64>({1, 3, 4}));
+}
+
 // A filter that fails leaves no records of an earlier one: the data set
 // the dialog and the document take holds none, and the failure names why.
 TEST_F(FilterRangeEnds, AFilterThatFailsLeavesNoRecords)
@@ -565,6 +703,12 @@ protected:
       "(4, 5, 5, 5, 5, -9223372036854775808), (5, 1234567890123456, 0.3, 12345678901234567890, "
       "1234567890123457, 5), (6, 0.1 + 0.2, 1e38, 1234567890123455.9, 0.3, 0), "
       "(7, 1e38, -5, 0.30000000000000001, NULL, NULL), (8, 1.5e25, 2.5, 1e23, 99999999.99, -5)",
+      "CREATE TABLE enden (id INTEGER, dbl DOUBLE PRECISION, rl REAL)",
+      "INSERT INTO enden VALUES (1, 1.7976931348623157e308, 3.4028235e38), "
+      "(2, -1.7976931348623157e308, -3.4028235e38), (3, 1.7976931348623155e308, 1.5e25), "
+      "(4, 1.79769313486231e308, 1e21), (5, 1e308, 5), (6, 1.5e25, 0.5), (7, 1e21, NULL), "
+      "(8, 12345678901234567168, 1.2345679e19), (9, 123456789012345678, 123456789), (10, 5, -1e21), "
+      "(11, NULL, 2.675)",
     });
     if (!Failed.isEmpty()) {
       Server->Reason = QStringLiteral("cannot fill: ") + Failed;
@@ -625,6 +769,26 @@ TEST_F(FilterRangeEndsServer, NaNIsChosenByNoNumberComparison)
     EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "größer", "1e38"), std::set<qint64>({2}));
     EXPECT_EQ(KeptIds(*C, T, QString::fromLatin1(Column), "ist nicht leer", "").count(1), 1u);
   }
+}
+
+// The server's doubles print its shortest text where they are whole
+// (12345678901234567000), 15 digits else, the largest as the largest 15 a
+// double holds; under every format each is chosen as it prints.
+TEST_F(FilterRangeEndsServer, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFormat)
+{
+  for (const int FormatId : {0, 1, 3, 7})
+    for (const char* Column : {"dbl", "rl"}) {
+      SCOPED_TRACE(std::string(Column) + " " + std::to_string(FormatId));
+      EXPECT_GT(CheckDoubleEnds(*C, QStringLiteral("enden"), QString::fromLatin1(Column), FormatId), 40);
+    }
+  const QString T = QStringLiteral("enden"), D = QStringLiteral("dbl");
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("12345678901234567000")), std::set<qint64>({8}));
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("12345678901234600000")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("123456789012345680")), std::set<qint64>({9}));
+  EXPECT_EQ(KeptIds(*C, T, D, "größer", QStringLiteral("1") + QString(308, u'0')),
+            std::set<qint64>({1, 3, 4}));
+  EXPECT_EQ(KeptIds(*C, T, D, "kleiner", QStringLiteral("1"), TColumnFormats{{3}, {D}}),
+            std::set<qint64>({2}));
 }
 
 // A query the server refuses leaves no records of the one before it.
