@@ -642,14 +642,15 @@ QString TFilterStringOP::GetSqlCondition(const TSqlColumn& Column, const QString
   // Composed: the records of file sources are composed when read (a
   // database or server compares with its own stored texts as they are).
   const QString V = ValueText.normalized(QString::NormalizationForm_C);
+  const QString& Shown = Column.TextName();
   static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
                                     " > ?",  " >= ?", " <= ?", " < ?"};
   switch (C) {
   case 1:
-  case 11: Params << LikeLiteral(V) + u'%'; return Col + (C == 1 ? Like : NotLike);
+  case 11: Params << LikeLiteral(V) + u'%'; return Shown + (C == 1 ? Like : NotLike);
   case 2:
-  case 12: Params << u'%' + LikeLiteral(V) + u'%'; return Col + (C == 2 ? Like : NotLike);
-  default: Params << V; return Col + QLatin1String(Ops[C]);
+  case 12: Params << u'%' + LikeLiteral(V) + u'%'; return Shown + (C == 2 ? Like : NotLike);
+  default: Params << V; return Shown + QLatin1String(Ops[C]);
   }
 }
 
@@ -1090,7 +1091,9 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
       }
       continue;
     }
-    TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
+    // A time of day alone is compared on the day 0 of the sources that
+    // keep one (30.12.1899), as the labels show it: a day means all of it.
+    TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime || F.Type == TFieldType::Time,
                    Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
     if (Fields.Compared && F.Type != TFieldType::Boolean)
       Col.Compared = Fields.Compared(F.FieldIndex);
@@ -1098,6 +1101,8 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
       Col.Decimals = Fields.Decimals(F.FieldIndex);
     Col.Doubles = Fields.Doubles && F.Kind == TFilterKind::fkNumber && !Col.NumberKeys;
     Col.LastDay = Fields.LastDay;
+    if (Fields.Text && F.Kind == TFilterKind::fkText)
+      Col.Text = Fields.Text(F.FieldIndex);
     // Yes and no compare as 1 and 0, in databases that keep them as
     // numbers and in those with a type of their own (keys hold them so).
     if (F.Type == TFieldType::Boolean && !Col.NumberKeys)

@@ -91,7 +91,11 @@ struct TSqlColumn
   // TSqlFields::Doubles and TSqlFields::LastDay.
   bool Doubles = false;
   QDate LastDay = QDate(9999, 12, 31);
+  // What text comparisons compare (TSqlFields::Text); the column itself
+  // when empty.
+  QString Text = QString();
   const QString& ComparedName() const { return Compared.isEmpty() ? Name : Compared; }
+  const QString& TextName() const { return Text.isEmpty() ? Name : Text; }
 };
 
 // The comparisons of one field kind: entry 0 is the empty text.

@@ -422,12 +422,13 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   case QMetaType::Bool: return V.toBool() ? 1 : 0;
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
   case QMetaType::QTime: {
-    // A time alone among days (Access and FoxPro keep it on the day 0)
-    // compares as on that day, 30.12.1899, not as a text before every date.
+    // A time alone (Access and FoxPro keep it on the day 0, a workbook's
+    // time of day) compares as on that day, 30.12.1899, not as a text
+    // before every date.
     const QString Time = V.toTime().toString(Qt::ISODate);
     if (T == TFieldType::Date)
       return QStringLiteral("1899-12-30");
-    return T == TFieldType::DateTime ? QStringLiteral("1899-12-30T") + Time : Time;
+    return QStringLiteral("1899-12-30T") + Time;
   }
   case QMetaType::QDateTime:
     if (T == TFieldType::Date)
@@ -938,8 +939,10 @@ private:
                             "WHEN %1 < -1.79769313486231e308 THEN -1.79769313486231e308 "
                             "ELSE CAST(printf('%.15g', %1) AS REAL) END) END)")
         .arg(value);
+    // A time of day on the day 0 (30.12.1899), as the other sources'.
     if (F.DataType == TFieldType::Time)
-      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN %1 END)").arg(value);
+      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN '1899-12-30 ' || %1 END)")
+        .arg(value);
     // The year 0 has no day of the calendar the labels print: its texts
     // are shown as written.
     if (IsDateField(F.DataType))

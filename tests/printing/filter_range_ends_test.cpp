@@ -69,13 +69,14 @@ LabelValue EndsLabelNumber(QString Text)
 
 // The day a label's text names ("31.12.9999", "31.12.9999 23:59",
 // "01.01.10000 00:30"); a time alone ("12:00:00") is one of Access's day 0,
-// 30.12.1899. Nothing for a text that names no day ("infinity",
-// "0000-06-01").
+// 30.12.1899, as every time of the day alone. Nothing for a text that names
+// no day ("infinity", "0000-06-01", "24:00:00").
 std::optional<QDate> EndsLabelDay(const QString& Text)
 {
   static const QRegularExpression Day(
     QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4,})( \\d{2}:\\d{2}(:\\d{2})?)?$"));
-  static const QRegularExpression Time(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2})?$"));
+  // A time of the day; 24:00:00 is written as a server writes it, no day.
+  static const QRegularExpression Time(QStringLiteral("^([01]\\d|2[0-3]):\\d{2}(:\\d{2})?$"));
   if (Time.match(Text).hasMatch())
     return QDate(1899, 12, 30);
   const QRegularExpressionMatch M = Day.match(Text);
@@ -129,6 +130,45 @@ bool EndsDateKept(const QString& Shown, const char* Comparison, const QString& V
 {
   return FilterDateKept(Shown, Comparison, Value, EndsLabelDay);
 }
+
+// Whether a label's text satisfies a text comparison, as a server of the C
+// locale compares texts (LIKE with regard to case).
+bool EndsTextKept(const QString& Shown, const char* Comparison, const QString& Value)
+{
+  const std::string C = Comparison;
+  if (C == "ist leer")
+    return Shown.isEmpty();
+  if (C == "ist nicht leer")
+    return !Shown.isEmpty();
+  if (Shown.isEmpty())
+    return false;
+  const int Order = QString::compare(Shown, Value);
+  if (C == "beginnt mit")
+    return Shown.startsWith(Value);
+  if (C == "beginnt nicht mit")
+    return !Shown.startsWith(Value);
+  if (C == "enthält")
+    return Shown.contains(Value);
+  if (C == "enthält nicht")
+    return !Shown.contains(Value);
+  if (C == "gleich")
+    return Order == 0;
+  if (C == "nicht gleich")
+    return Order != 0;
+  if (C == "größer")
+    return Order > 0;
+  if (C == "größer gleich")
+    return Order >= 0;
+  if (C == "kleiner gleich")
+    return Order <= 0;
+  return Order < 0; // "kleiner"
+}
+
+const char* const EndsTextComparisons[] = {
+  "beginnt mit",       "enthält",        "gleich",  "nicht gleich", "größer",
+  "größer gleich",     "kleiner gleich", "kleiner", "ist leer",     "ist nicht leer",
+  "beginnt nicht mit", "enthält nicht"};
+const char* const EndsTextValues[] = {"1", "0", "1 day", "02:00:00", "zz", "gut", "a"};
 
 const auto& EndsNumberComparisons = FilterNumberComparisons;
 const char* const EndsNumberValues[] = {"1234567890123456",
@@ -310,6 +350,15 @@ protected:
                        });
   }
 
+  // Each label's text and its first two letters typed.
+  static int CheckTexts(TSourceConnection& C, const QString& Table, const QString& Column)
+  {
+    int Telling = CheckColumn(C, Table, Column, EndsTextComparisons, EndsTextValues, EndsTextKept,
+                              [](const QString& Text) { return Text; });
+    return Telling + CheckColumn(C, Table, Column, EndsTextComparisons, EndsTextValues, EndsTextKept,
+                                 [](const QString& Text) { return Text.left(2); });
+  }
+
   static int CheckNumbers(TSourceConnection& C, const QString& Table, const QString& Column)
   {
     return CheckColumn(C, Table, Column, EndsNumberComparisons, EndsNumberValues, EndsNumberKept,
@@ -486,6 +535,56 @@ TEST_F(FilterRangeEnds, TheLastDayAndTheDayZeroAreChosenAsTheLabelsShowThem)
       Ids = KeptIds(C, Table, QString::fromLatin1(K.Column), K.Comparison, K.Value);
     EXPECT_EQ(Ids, K.Ids);
   }
+}
+
+// A time of the day alone (an SQLite TIME, a workbook's cell under a time
+// format) is offered the date comparisons: each compares it on the day 0
+// of the sources that keep one, 30.12.1899, as Access's times are, instead
+// of as a text before every date. What is no time ("unbekannt", a negative
+// number under a time format, which prints "########") none chooses.
+TEST_F(FilterRangeEnds, TimesOfTheDayCompareOnTheDayZero)
+{
+  xlsbook::Book B;
+  B.Formats = {{164, QStringLiteral("hh:mm:ss")}};
+  B.XfFormats = {0, 164};
+  QByteArray Cells =
+    xlsbook::Label(0, 0, 0, QStringLiteral("id")) + xlsbook::Label(0, 1, 0, QStringLiteral("zeit"));
+  const double Days[] = {0.5, 0.75, 86399.0 / 86400, 0, -0.5, 1.0 / 3};
+  for (int i = 0; i < int(std::size(Days)); ++i)
+    Cells += xlsbook::Number(i + 1, 0, 0, i + 1) + xlsbook::Number(i + 1, 1, 1, Days[i]);
+  Cells += xlsbook::Number(7, 0, 0, 7) + xlsbook::Label(7, 1, 0, QStringLiteral("unbekannt"));
+  Cells += xlsbook::Number(8, 0, 0, 8);
+  B.Sheets << xlsbook::Sheet{QStringLiteral("Zeiten"), Cells};
+  WriteFile(Dir.filePath(QStringLiteral("zeiten.xls")), B.File());
+  const QString Sqlite =
+    SqliteFile("zeiten.sqlite",
+               {"CREATE TABLE zeiten (id INTEGER, zeit TIME)",
+                "INSERT INTO zeiten VALUES (1, '12:00:00'), (2, '18:00'), (3, '23:59:59'), (4, '00:00:00'), "
+                "(5, 'unbekannt'), (6, NULL), (7, '08:00:00.5'), (8, 2451545.25)"});
+  const EndsSource Sources[] = {
+    {"SQLite", dskOther, QString(), Sqlite, QStringLiteral("zeiten"), {"zeit"}},
+    {"Excel", dskExcel97, Dir.filePath(QStringLiteral("zeiten.xls")), QString(), QString(), {"zeit"}},
+  };
+  for (const EndsSource& S : Sources) {
+    int Telling = 0;
+    ForEachColumn(S, [&](TSourceConnection& C, const QString& Table, const QString& Column) {
+      EXPECT_EQ(C.TableFields(Table).value(1).DataType, TFieldType::Time);
+      Telling += CheckDates(C, Table, Column);
+    });
+    EXPECT_GT(Telling, 20) << S.Name;
+  }
+  // The faults, named: every comparison failed or chose as a text.
+  auto C = OpenSourceConnection(dskOther, QString(), Sqlite, nullptr, [](const QString&) {});
+  const QString T = QStringLiteral("zeiten"), Z = QStringLiteral("zeit");
+  EXPECT_EQ(KeptIds(*C, T, Z, "genau am", QStringLiteral("30.12.1899")),
+            std::set<qint64>({1, 2, 3, 4, 7, 8}));
+  EXPECT_EQ(KeptIds(*C, T, Z, "vor dem", QStringLiteral("01.01.2000")), std::set<qint64>({1, 2, 3, 4, 7, 8}));
+  EXPECT_EQ(KeptIds(*C, T, Z, "nach dem", QStringLiteral("30.12.1899")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, Z, "nicht am", QStringLiteral("30.12.1899")), std::set<qint64>());
+  auto X = OpenSourceConnection(dskExcel97, Sources[1].File, QString(), nullptr, [](const QString&) {});
+  const QString XT = X->Tables().value(0);
+  EXPECT_EQ(KeptIds(*X, XT, Z, "genau am", QStringLiteral("30.12.1899")), std::set<qint64>({1, 2, 3, 4, 6}));
+  EXPECT_EQ(KeptIds(*X, XT, Z, "ist nicht leer", QString()), std::set<qint64>({1, 2, 3, 4, 5, 6, 7}));
 }
 
 // A time of Access's day 0 sorts where its day stands, between 29.12.1899
@@ -709,6 +808,20 @@ protected:
       "(4, 1.79769313486231e308, 1e21), (5, 1e308, 5), (6, 1.5e25, 0.5), (7, 1e21, NULL), "
       "(8, 12345678901234567168, 1.2345679e19), (9, 123456789012345678, 123456789), (10, 5, -1e21), "
       "(11, NULL, 2.675)",
+      "CREATE TYPE stimmung AS ENUM ('gut', 'mittel', 'schlecht')",
+      "CREATE TABLE zeiten (id INTEGER, t TIME, tz TIMETZ, iv INTERVAL, u UUID, e stimmung, n INET, x XID, "
+      "p REGPROC)",
+      "INSERT INTO zeiten VALUES "
+      "(1, '12:00:00', '12:00:00+02', '1 day 02:00:00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 'gut', "
+      "'192.168.0.1', '5', 'boolin'), "
+      "(2, '13:45:30.75', '23:59:59-05', '02:00:00', '00000000-0000-0000-0000-000000000000', 'schlecht', "
+      "'10.0.0.1/8', '100', 'int4in'), "
+      "(3, '00:00:00', '00:00:00+00', '3 days', NULL, 'mittel', NULL, NULL, NULL), "
+      "(4, '24:00:00', '24:00:00+00', '00:30:00', 'ffffffff-ffff-ffff-ffff-ffffffffffff', NULL, '::1', '7', "
+      "'textout'), "
+      "(5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+      "(6, '23:59:59.999', '06:00:00+01', '1 year 2 mons', '12345678-1234-1234-1234-123456789abc', 'gut', "
+      "'192.168.0.10', '42', 'boolin')",
     });
     if (!Failed.isEmpty()) {
       Server->Reason = QStringLiteral("cannot fill: ") + Failed;
@@ -791,6 +904,40 @@ TEST_F(FilterRangeEndsServer, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFor
             std::set<qint64>({2}));
 }
 
+// A time of the day (and the clock of a time with a zone) is compared on
+// the day 0, 30.12.1899, as the other sources' times; 24:00:00, shown as
+// the server writes it, is no day. Where the server's type has no text
+// comparisons (an interval, a uuid, an enum, an address, a function's
+// name), each text comparison compares the text the labels show: none
+// fails with the server's words. A transaction number compares as the
+// number it shows.
+TEST_F(FilterRangeEndsServer, TimesAndTheServersOwnKindsCompareAsShown)
+{
+  const QString T = QStringLiteral("zeiten");
+  for (const char* Column : {"t", "tz"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_GT(CheckDates(*C, T, QString::fromLatin1(Column)), 20);
+  }
+  for (const char* Column : {"iv", "u", "e", "n", "p"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_GT(CheckTexts(*C, T, QString::fromLatin1(Column)), 30);
+  }
+  EXPECT_GT(CheckNumbers(*C, T, QStringLiteral("x")), 20);
+  // The faults, named: each failed with "invalid input syntax for type
+  // time: "1899-12-30"" or "operator does not exist: interval ~~ unknown".
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("t"), "genau am", QStringLiteral("30.12.1899")),
+            std::set<qint64>({1, 2, 3, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("tz"), "vor dem", QStringLiteral("01.01.2000")),
+            std::set<qint64>({1, 2, 3, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("iv"), "enthält", QStringLiteral("day")), std::set<qint64>({1, 3}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("iv"), "gleich", QStringLiteral("1 Tag")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("e"), "beginnt mit", QStringLiteral("g")),
+            std::set<qint64>({1, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("e"), "gleich", QStringLiteral("sehr gut")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("u"), "beginnt mit", QStringLiteral("0000")),
+            std::set<qint64>({2}));
+}
+
 // A query the server refuses leaves no records of the one before it.
 TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
 {
@@ -803,8 +950,24 @@ TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
   // The table goes while the source is open: the server refuses the query.
   ASSERT_EQ(Server->Exec({"DROP TABLE weg"}), QString());
   const QString Criteria = MakeCriteriaText(true, QStringLiteral("am|genau am|2024-04-03") + QString(21, u'|'));
-  EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("weg"), Criteria, 0}, D, nullptr), Exception);
-  EXPECT_EQ(D.RecordCount(), 0);
+  // The user reads what failed in the program's words, then the server's.
+  const struct
+  {
+    QString Criteria;
+    const char* Key;
+  } Ways[] = {{Criteria, "IDS_DQ_FILTERABGELEHNT"}, {QString(), "IDS_DQ_SERVERABGELEHNT"}};
+  for (const auto& W : Ways) {
+    SCOPED_TRACE(W.Key);
+    try {
+      C->Run(TQuerySpec{QStringLiteral("weg"), W.Criteria, 0}, D, nullptr);
+      ADD_FAILURE() << "the query was taken";
+    } catch (const Exception& E) {
+      const QString Words = FormatLangText(QLatin1String(W.Key), {QStringLiteral("weg"), QStringLiteral("@")});
+      EXPECT_TRUE(E.Message().startsWith(Words.section(u'@', 0, 0))) << E.Message().toStdString();
+      EXPECT_TRUE(E.Message().contains(QStringLiteral("weg\" does not exist"))) << E.Message().toStdString();
+    }
+    EXPECT_EQ(D.RecordCount(), 0);
+  }
 }
 
 } // namespace printing_filter_range_ends_test_cases
