@@ -505,6 +505,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_GenauOderVorDem", "genau oder vor dem"},
   {"Default", "IDS_VorDem", "vor dem"},
   {"Default", "IDS_BittegebenSieeineZahlein", "Bitte geben Sie eine Zahl ein"},
+  {"Default", "IDS_BittegebenSieeineDauerein",
+   "Bitte geben Sie eine Dauer ein, wie die Spalte sie zeigt (zum Beispiel %s)"},
+  {"Default", "IDS_ZahlJenseits",
+   "Diese Zahl liegt außerhalb dessen, was eine Zahl einer Datenquelle halten kann (bis "
+   "±1,79769313486231E+308, "
+   "nicht näher an 0 als ±4,9E-324, höchstens 400 Ziffern)"},
   {"Default", "IDS_GültigesDatum", "Bitte geben Sie ein gültiges Datum ein"},
   {"Default", "IDS_DATENABFRAGE", "Daten werden abgefragt..."},
   {"Default", "IDS_NORECORD", "kein Datensatz vorhanden"},

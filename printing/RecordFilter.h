@@ -44,6 +44,10 @@ struct TSqlFields
   // server's interval, uuid or enum). Unset, or empty for a field: the
   // column itself.
   std::function<QString(int Field)> Text = nullptr;
+  // The unit of the elapsed times whose seconds Compared gives for field i
+  // (sheetformat::ElapsedUnit: a typed "36" there is 36 hours under "[h]");
+  // null (or unset) for none.
+  std::function<QChar(int Field)> Elapsed = nullptr;
 };
 
 // The record filter of a data source as the connection uses it. It is built

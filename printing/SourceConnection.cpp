@@ -340,23 +340,36 @@ TSortEntry SortEntryOf(const QVariant& V, int Row)
 }
 
 // Null first, then by value, whatever kinds of values the column holds;
-// texts under the user's collation.
+// texts under the user's collation. In a column of numbers a text the
+// labels read as a number ("42") sorts as that number, where the filter
+// compares it.
 void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
 {
   const int field = qAbs(SortColumn) - 1;
   if (SortColumn == 0 || field >= Raw.FieldCount())
     return;
   const bool desc = SortColumn < 0;
+  const bool numbers = IsNumberField(Raw.Fields[field].DataType);
   const QCollator coll = UserCollator();
   // One sort key per text: comparing keys is far cheaper than collating;
   // each value read once.
   std::vector<QCollatorSortKey> keys;
   std::vector<std::pair<qint64, int>> moments;
+  // The numbers of texts that sort as numbers (Aux of such a number).
+  std::vector<TExactNumber> texts;
   std::vector<TSortEntry> entries;
   entries.reserve(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
     const QVariant v = Raw.Cell(Rows[i], field);
     TSortEntry& e = entries.emplace_back(SortEntryOf(v, Rows[i]));
+    if (e.Rank == srText && numbers)
+      if (const std::optional<TExactNumber> n = ShownNumber(v, -1)) {
+        e.Rank = srNumber;
+        e.Near = n->ToDouble();
+        e.Aux = int(texts.size());
+        texts.push_back(*n);
+        continue;
+      }
     if (e.Rank == srText) {
       e.Aux = int(keys.size());
       keys.push_back(coll.sortKey(v.toString()));
@@ -365,6 +378,10 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
       moments.push_back(SortMoment(v));
     }
   }
+  // The number of an entry of either kind, exactly.
+  auto exact = [&](const TSortEntry& e) {
+    return e.Aux >= 0 ? texts[size_t(e.Aux)] : ExactOf(Raw.Cell(e.Row, field)).value_or(TExactNumber());
+  };
   auto less = [&](const TSortEntry& a, const TSortEntry& b) {
     if (a.Rank != b.Rank)
       return a.Rank < b.Rank;
@@ -372,6 +389,8 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     case srNumber:
       if (a.Near != b.Near)
         return a.Near < b.Near;
+      if (a.Aux >= 0 || b.Aux >= 0)
+        return TExactNumber::Compare(exact(a), exact(b)) < 0;
       return (a.Inexact || b.Inexact) &&
              CompareNumberValues(Raw.Cell(a.Row, field), Raw.Cell(b.Row, field)) < 0;
     case srDate: return moments[size_t(a.Aux)] < moments[size_t(b.Aux)];
@@ -407,11 +426,11 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
     if (const std::optional<QString> Key = ShownNumberKey(V, ShownDecimals(F), SheetPattern))
       return *Key;
     // The infinities at the ends.
-    if (const std::optional<QString> Key = NumberKeyOf(V))
-      return *Key;
-    // NaN and texts after every number, not empty, as SQLite and
-    // PostgreSQL order them.
-    const QString Text = TDBValueFormatter::FieldText(V);
+    if (V.typeId() == QMetaType::Double && std::isinf(V.toDouble()))
+      return *NumberKeyOf(V);
+    // NaN, texts and "########" (a negative duration) after every number,
+    // not empty, as SQLite and PostgreSQL order them.
+    const QString Text = TDBValueFormatter::FieldText(V, SheetPattern);
     return Text.isEmpty() ? Text : QStringLiteral("~") + Text;
   }
   // A number in a column of texts (a sheet's column of numbers and
@@ -628,6 +647,10 @@ private:
     fields.ShownText = [&](int f) {
       texts.insert(f);
       return QStringLiteral("s%1").arg(f);
+    };
+    // An elapsed time is held as the seconds it shows (StagingValue).
+    fields.Elapsed = [&](int f) {
+      return ShownDecimals(Shown.value(f)) < 0 ? Shown.value(f).ElapsedUnit : QChar();
     };
     const QString cond = Filter.SqlCondition(fields, params);
     std::vector<int> rows;
