@@ -417,7 +417,9 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Der Druckdienst ist nicht erreichbar: Der Druckauftrag für den Drucker %s wurde nicht gesendet."},
   {"Default", "IDS_PRINTERREFUSED", "Der Drucker %s hat den Druckauftrag nicht angenommen."},
   {"Default", "IDS_PRINTPAGETOOLARGE",
-   "Die Seite braucht zum Drucken mehr Arbeitsspeicher, als ihr zusteht (%s): Radiale, konische und quadratische Farbverläufe werden als viele Flächen gedruckt. Es wurde nichts gedruckt. Verteilen Sie diese Farbverläufe auf mehrere Etiketten, oder wählen Sie lineare Farbverläufe."},
+   "Die Seite braucht zum Drucken mehr Arbeitsspeicher, als ihr zusteht (%s): Radiale, konische und "
+   "quadratische Farbverläufe werden als viele Flächen gedruckt. Es wurde nichts gedruckt. Verteilen Sie "
+   "diese Farbverläufe auf mehrere Etiketten, oder wählen Sie lineare Farbverläufe."},
   {"Default", "IDS_PRINTSERVICESAYS", "Meldung des Druckdienstes: %s"},
   {"Default", "IDS_ETIKETTPRINTER1", "Der Druckauftrag wurde abgebrochen: %s"},
   {"Default", "IDS_ETIKETTPRINTER2",
@@ -503,6 +505,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_GenauOderVorDem", "genau oder vor dem"},
   {"Default", "IDS_VorDem", "vor dem"},
   {"Default", "IDS_BittegebenSieeineZahlein", "Bitte geben Sie eine Zahl ein"},
+  {"Default", "IDS_BittegebenSieeineDauerein",
+   "Bitte geben Sie eine Dauer ein, wie die Spalte sie zeigt (zum Beispiel %s)"},
+  {"Default", "IDS_ZahlJenseits",
+   "Diese Zahl liegt außerhalb dessen, was eine Zahl einer Datenquelle halten kann (bis "
+   "±1,79769313486231E+308, "
+   "nicht näher an 0 als ±4,9E-324, höchstens 400 Ziffern)"},
   {"Default", "IDS_GültigesDatum", "Bitte geben Sie ein gültiges Datum ein"},
   {"Default", "IDS_DATENABFRAGE", "Daten werden abgefragt..."},
   {"Default", "IDS_NORECORD", "kein Datensatz vorhanden"},
@@ -539,6 +547,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_SORTFELD",
    "Die gespeicherte Sortierung nennt das Feld %s, das die Datenquelle nicht mehr hat. Wählen Sie die Daten "
    "und ihre Sortierung neu."},
+  {"Default", "IDS_DQ_SERVERABGELEHNT",
+   "Der Datenbankserver lehnt die Abfrage der Tabelle %s ab. Er nennt als Grund: %s"},
+  {"Default", "IDS_DQ_FILTERABGELEHNT",
+   "Der Datenbankserver lehnt die Abfrage der Tabelle %s mit diesem Filter ab. Ändern Sie den Filter, oder "
+   "lassen Sie ihn weg („Alle Anzeigen“). Der Server nennt als Grund: %s"},
   {"Default", "IDS_DQ_TREIBER", "Der Datenbanktreiber %s ist nicht verfügbar."},
   {"Default", "IDS_DQ_PASSWORT", "Kennwort für %s:"},
   {"Default", "IDS_DQ_FEHLT", "Die Datei wurde nicht gefunden."},
@@ -577,7 +590,8 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_DQ_MEMO_KEINTEXT", "Datensätze verweisen auf Blöcke, die kein Textmemo enthalten."},
   {"Default", "IDS_DQ_MEMO_INEINANDER", "Memos laufen ineinander (ohne Endmarke oder mit zu großer Länge)."},
   {"Default", "IDS_DQ_UNLESBAREWERTE",
-   "Diese Spalten enthalten Werte, die das Programm nicht als Zahl, Datum oder Ja/Nein-Wert ihrer Spalte lesen "
+   "Diese Spalten enthalten Werte, die das Programm nicht als Zahl, Datum oder Ja/Nein-Wert ihrer Spalte "
+   "lesen "
    "kann; sie werden als Text übernommen: %s"},
   {"Default", "IDS_DQ_WERTESPALTE", "%s (Werte: %d; der erste, „%s“, in Datensatz %d)"},
   {"Default", "IDS_DQ_BERECHNETWERTE",
@@ -607,9 +621,11 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "stehen, wie die Datei sie schreibt. Solche Werte: %d. Spalten und ihr erster solcher Wert: %s"},
   {"Default", "IDS_DQ_TYPFALSCH_SPALTE", "%s (%s): „%s“"},
   {"Default", "IDS_DQ_FESTEBREITE",
-   "Die Einstellungen beschreiben eine Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für Col%d "
+   "Die Einstellungen beschreiben eine Textdatei mit festen Spaltenbreiten (Format=FixedLength), aber für "
+   "Col%d "
    "ist keine Breite (Width) angegeben. Ohne die Breite jeder Spalte kann die Datei nicht gelesen werden."},
-  {"Default", "IDS_DQ_DATUMSFORMAT", "Das Datumsformat der Einstellungen (DateTimeFormat) ist länger als %d Zeichen."},
+  {"Default", "IDS_DQ_DATUMSFORMAT",
+   "Das Datumsformat der Einstellungen (DateTimeFormat) ist länger als %d Zeichen."},
   {"Default", "IDS_DQ_MDBKENNWORT",
    "Die Datenbank ist mit einem Kennwort geschützt. Das Programm liest nur Datenbanken ohne Kennwort: "
    "Entfernen Sie das Kennwort in Access und öffnen Sie sie dann."},
@@ -672,9 +688,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "zählt als ein Element, und ein Dokument kann höchstens %s Elemente haben: Teilen Sie die Tabelle in "
    "kleinere auf."},
   {"Default", "IDS_ARCTEXTLETTERSTOOMANY",
-   "Ein Rundtext hat %s Zeichen, und neben den anderen Elementen des Dokuments ist Platz für einen Rundtext von "
-   "höchstens %s Zeichen: Ein Rundtext zählt als ein Element und dazu als eines für je angefangene %s Zeichen, "
-   "und ein Dokument kann höchstens %s Elemente haben. Kürzen Sie Rundtexte, oder verteilen Sie sie auf mehrere "
+   "Ein Rundtext hat %s Zeichen, und neben den anderen Elementen des Dokuments ist Platz für einen Rundtext "
+   "von "
+   "höchstens %s Zeichen: Ein Rundtext zählt als ein Element und dazu als eines für je angefangene %s "
+   "Zeichen, "
+   "und ein Dokument kann höchstens %s Elemente haben. Kürzen Sie Rundtexte, oder verteilen Sie sie auf "
+   "mehrere "
    "Dokumente."},
   {"Default", "IDS_STYLENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
   {"Default", "IDS_STYLESAVED", "Vorlage wurde gespeichert"},

@@ -1,6 +1,5 @@
 #include "printing/DBValueFormatter.h"
 
-#include "core/Numerics.h"
 #include "platform/DateFormat.h"
 #include "printing/ExactNumber.h"
 #include "printing/SheetNumberFormat.h"
@@ -70,7 +69,7 @@ QString GeneralFloatText(double V)
 {
   if (std::isfinite(V) && V == std::trunc(V) && std::fabs(V) < 1e21)
     return UserLocale(false).toString(V, 'f', QLocale::FloatingPointShortest);
-  return UserLocale(false).toString(V, 'g', 15);
+  return UserLocale(false).toString(WithinFifteenDigits(V), 'g', 15);
 }
 
 // Whether a number cell is formatted from its decimal digits rather than
@@ -213,12 +212,12 @@ void TDBValueFormatter::FormatField(const TDBFieldValue& Field, QString& S) cons
       break;
     }
     if (Id >= 1 && Id <= 8) {
+      // From the 15 digits a label shows of the double, as the filter
+      // compares it: not every binary digit of 1.5e25, and the largest
+      // doubles as a number rather than 0.
       const int Decimals = (Id - 1) % 4;
       const bool Grouping = Id >= 5;
-      double R = std::isfinite(V) ? RoundDecimals(V, Decimals) : V;
-      if (R == 0.0)
-        R = 0.0; // no "-0"
-      S = UserLocale(Grouping).toString(R, 'f', Decimals);
+      S = FifteenDigitsOf(V)->LocaleText(UserLocale(Grouping), Grouping, Decimals);
     } else
       S = GeneralFloatText(V);
     break;

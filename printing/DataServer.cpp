@@ -319,6 +319,7 @@ void TServerSession::Failed(const QString& Words) const
 bool TServerSession::Query(const QString& Sql, const QStringList& Params, const TColumnsSeen& Columns,
                            const TRowSeen& Row, const std::function<bool()>& GoOn)
 {
+  FRefused = false;
   if (!FConn)
     Failed(FAnswer.Reason);
   std::vector<QByteArray> Texts;
@@ -400,6 +401,8 @@ bool TServerSession::Query(const QString& Sql, const QStringList& Params, const 
           const char* Severity = FF->ErrorField(R, PG_DIAG_SEVERITY);
           const char* Primary = FF->ErrorField(R, PG_DIAG_MESSAGE_PRIMARY);
           const char* Detail = FF->ErrorField(R, PG_DIAG_MESSAGE_DETAIL);
+          const char* State = FF->ErrorField(R, PG_DIAG_SQLSTATE);
+          FRefused = State && (qstrncmp(State, "22", 2) == 0 || qstrncmp(State, "42", 2) == 0);
           if (Primary)
             Error = (Severity ? QString::fromUtf8(Severity) + QStringLiteral(":  ") : QString()) +
                     QString::fromUtf8(Primary) +

@@ -111,6 +111,10 @@ public:
   using TRowSeen = std::function<void(const TServerRow&)>;
   bool Query(const QString& Sql, const QStringList& Params, const TColumnsSeen& Columns, const TRowSeen& Row,
              const std::function<bool()>& GoOn = nullptr);
+  // Whether the last query failed by the server's refusal of it (its
+  // state of class 22 or 42: a value or a comparison it does not take),
+  // while the server still answers.
+  bool Refused() const { return FRefused; }
 
 private:
   [[noreturn]] void Failed(const QString& Words) const;
@@ -119,4 +123,5 @@ private:
   const TServerFunctions* FF = nullptr;
   pg_conn* FConn = nullptr;
   TLoginAnswer FAnswer;
+  bool FRefused = false;
 };

@@ -354,6 +354,13 @@ QString TExactNumber::LocaleText(const QLocale& Locale, bool Grouping, int Decim
   return Out;
 }
 
+TExactNumber TExactNumber::Negated() const
+{
+  TExactNumber N;
+  N.FText = IsNegative() ? FText.mid(1) : Sign() == 0 ? FText : u'-' + FText;
+  return N;
+}
+
 int TExactNumber::Compare(const TExactNumber& A, const TExactNumber& B)
 {
   return CompareCanonical(A.FText, B.FText);
@@ -394,6 +401,28 @@ QVariant NumberFromCText(QStringView Text)
 bool IsNumberValue(const QVariant& V)
 {
   return NumberTypeOf(V.typeId()) != TNumberType::None || V.metaType() == QMetaType::fromType<TExactNumber>();
+}
+
+double WithinFifteenDigits(double V)
+{
+  // The largest double whose 15-digit text is itself; every double beyond
+  // it shows these digits or those of 1.79769313486232e308.
+  constexpr double Largest = 1.79769313486231e308;
+  return std::fabs(V) > Largest && std::isfinite(V) ? std::copysign(Largest, V) : V;
+}
+
+std::optional<TExactNumber> FifteenDigitsOf(double V)
+{
+  if (!std::isfinite(V))
+    return std::nullopt;
+  return TExactNumber::FromCText(QString::number(WithinFifteenDigits(V), 'g', 15));
+}
+
+const TExactNumber& LargestNumber()
+{
+  static const TExactNumber Largest =
+    *TExactNumber::FromCText(QString::number(std::numeric_limits<double>::max(), 'f', 0));
+  return Largest;
 }
 
 std::optional<TExactNumber> ExactOf(const QVariant& V)

@@ -41,6 +41,8 @@ public:
   int SignificantDigits() const;
   // -1, 0 or 1.
   int Sign() const;
+  // The number with the other sign (0 stays 0).
+  TExactNumber Negated() const;
   // The nearest double (digits beyond a double's are lost here only).
   double ToDouble() const;
   // The value when it is whole and fits 64 bits.
@@ -96,6 +98,18 @@ bool IsNumberValue(const QVariant& V);
 // text that gives it back); nothing for other cells and for a double that is
 // not finite.
 std::optional<TExactNumber> ExactOf(const QVariant& V);
+// The double whose 15 significant digits the labels show for V: V itself,
+// but where those digits would pass the largest double (1.7976931348623157e308
+// rounds to 1.79769313486232e308, which no double holds), the largest number
+// of 15 digits a double holds, 1.79769313486231e308, with V's sign: a label
+// shows a number, never 0 or an infinity, for the ends of the doubles.
+double WithinFifteenDigits(double V);
+// That number, every digit of it ("1.79769313486231e308" as 179769313486231
+// and 294 zeros); nothing for NaN and the infinities.
+std::optional<TExactNumber> FifteenDigitsOf(double V);
+// The largest number a cell holds: the largest double, every digit of it.
+const TExactNumber& LargestNumber();
+
 // -1, 0 or 1 for two number cells by value, whatever their kinds: whole
 // numbers, doubles and exact numbers are compared exactly (a double by the
 // value it holds), yes/no as 1 and 0. NaN counts as equal to anything.

@@ -1,5 +1,6 @@
 #include "printing/FilterFelder.h"
 
+#include "printing/ShownNumber.h"
 #include "printing/ShownNumberBounds.h"
 
 #include "core/CodePage.h"
@@ -432,11 +433,11 @@ void TFilterFelder::Clear()
 }
 
 void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
-                             TFieldType Type, bool ShownTexts)
+                             TFieldType Type, bool ShownTexts, QChar Elapsed)
 {
   if (FItems.isEmpty())
     FItems.append(TItem());
-  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts});
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts, Elapsed});
 }
 
 int TFilterFelder::IndexOfName(const QString& Name) const
@@ -469,15 +470,24 @@ QString TFilterFelder::SQLNameOf(const QString& Name) const
   return i < 0 ? QString() : FItems[i].SQLName;
 }
 
+std::unique_ptr<TCustomFilterOP> TFilterFelder::NewOP(const QString& Name) const
+{
+  const int i = IndexOfName(Name);
+  return i < 0 ? NewFilterOP(TFilterKind::fkNoData) : NewFilterOP(FItems[i].Kind, FItems[i].Elapsed);
+}
+
 void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
 {
   Felder.Clear();
   for (int i = 0; i < Fields.size(); ++i) {
     const TDataField& F = Fields[i];
     const uint8_t Kind = FilterKindOf(F.DataType);
+    // An elapsed time the labels show while no format of the user's
+    // replaces the sheet's.
     if (Kind != TFilterKind::fkNoData)
       Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType,
-                      F.ShownTextsCompared && Kind != TFilterKind::fkText);
+                      F.ShownTextsCompared && Kind != TFilterKind::fkText,
+                      ShownDecimals(F) < 0 ? F.ElapsedUnit : QChar());
   }
 }
 
@@ -642,18 +652,19 @@ QString TFilterStringOP::GetSqlCondition(const TSqlColumn& Column, const QString
   // Composed: the records of file sources are composed when read (a
   // database or server compares with its own stored texts as they are).
   const QString V = ValueText.normalized(QString::NormalizationForm_C);
+  const QString& Shown = Column.TextName();
   static const char* const Ops[] = {nullptr, nullptr, nullptr, " = ?", " <> ?",
                                     " > ?",  " >= ?", " <= ?", " < ?"};
   switch (C) {
   case 1:
-  case 11: Params << LikeLiteral(V) + u'%'; return Col + (C == 1 ? Like : NotLike);
+  case 11: Params << LikeLiteral(V) + u'%'; return Shown + (C == 1 ? Like : NotLike);
   case 2:
-  case 12: Params << u'%' + LikeLiteral(V) + u'%'; return Col + (C == 2 ? Like : NotLike);
-  default: Params << V; return Col + QLatin1String(Ops[C]);
+  case 12: Params << u'%' + LikeLiteral(V) + u'%'; return Shown + (C == 2 ? Like : NotLike);
+  default: Params << V; return Shown + QLatin1String(Ops[C]);
   }
 }
 
-TFilterNumOP::TFilterNumOP()
+TFilterNumOP::TFilterNumOP(QChar Elapsed) : FElapsed(Elapsed)
 {
   SetComparisons({"IDS_gleich", "IDS_nichtgleich", "IDS_ungefähr", "IDS_größer", "IDS_größergleich",
                   "IDS_kleinergleich", "IDS_kleiner", "IDS_istleer", "IDS_istnichtleer"});
@@ -662,7 +673,7 @@ TFilterNumOP::TFilterNumOP()
 bool TFilterNumOP::IsValidValue(const QString& Value) const
 {
   TExactNumber V;
-  return FilterTextToNumber(Value, V);
+  return FElapsed.isNull() ? FilterTextToNumber(Value, V) : ElapsedTextToSeconds(Value, FElapsed, V);
 }
 
 bool TFilterNumOP::KeyFilter(QChar& Key) const
@@ -677,7 +688,9 @@ bool TFilterNumOP::KeyFilter(QChar& Key) const
       Key = LocaleDecimalSeparator();
     return true;
   }
-  if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9'))
+  // An elapsed time as its labels show it: "36:00".
+  if (Key.unicode() < 32 || Key == u'-' || (Key >= u'0' && Key <= u'9') ||
+      (Key == u':' && !FElapsed.isNull()))
     return true;
   Key = QChar(0);
   return false;
@@ -685,7 +698,36 @@ bool TFilterNumOP::KeyFilter(QChar& Key) const
 
 QString TFilterNumOP::GetErrorText() const
 {
-  return GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"));
+  if (FElapsed.isNull())
+    return GetLangText(QStringLiteral("IDS_BittegebenSieeineZahlein"));
+  // The time as the column shows it, in its first unit.
+  const char* Example = FElapsed == u'h' ? "36:00" : FElapsed == u'm' ? "90:30" : "45";
+  return FormatLangText(QStringLiteral("IDS_BittegebenSieeineDauerein"), {QLatin1String(Example)});
+}
+
+QString TFilterNumOP::GetErrorText(const QString& Value) const
+{
+  // A number that no number of a source can be (beyond the largest double,
+  // or of more digits than any source brings) is told so, not asked for.
+  static const QRegularExpression Written(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
+  const QString V = Value.trimmed();
+  TExactNumber N;
+  if (V.contains(QRegularExpression(QStringLiteral("[0-9]"))) && Written.match(V).hasMatch() &&
+      !LooksGrouped(V) && !StoredTextToNumber(V, N))
+    return GetLangText(QStringLiteral("IDS_ZahlJenseits"));
+  return GetErrorText();
+}
+
+bool TFilterNumOP::ShownValue(const QString& Stored, QString& Shown) const
+{
+  TExactNumber N;
+  if (FElapsed.isNull() || !Stored.contains(u':') || !ElapsedTextToSeconds(Stored, FElapsed, N))
+    return ShownNumberValue(Stored, Shown);
+  Shown = Stored;
+  for (QChar& c : Shown)
+    if (c == u'.' || c == u',')
+      c = LocaleDecimalSeparator();
+  return true;
 }
 
 TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
@@ -696,6 +738,20 @@ TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
   return V;
 }
 
+TExactNumber TFilterNumOP::ValueFor(const QString& Value, QChar Unit) const
+{
+  TExactNumber Seconds;
+  if (!Unit.isNull()) {
+    if (!ElapsedTextToSeconds(Value, Unit, Seconds))
+      throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
+    return Seconds;
+  }
+  // Typed for the times a format of the user's now prints as days.
+  if (!FElapsed.isNull() && Value.contains(u':') && ElapsedTextToSeconds(Value, FElapsed, Seconds))
+    return *FifteenDigitsOf(Seconds.ToDouble() / 86400);
+  return ToNumber(Value);
+}
+
 namespace {
 
 // The bounds of "ungefähr": ten per cent either side, -10 .. 10 around 0.
@@ -703,8 +759,10 @@ std::pair<TExactNumber, TExactNumber> Approximately(const TExactNumber& N)
 {
   if (N.Sign() == 0)
     return {TExactNumber::FromInteger(-10), TExactNumber::FromInteger(10)};
-  // A bound beyond what a number holds is the number itself.
-  TExactNumber Lo = N.TimesTenths(9).value_or(N), Hi = N.TimesTenths(11).value_or(N);
+  // A bound beyond what a number holds is the end of the numbers: next to
+  // the largest double, "ungefähr" keeps it.
+  const TExactNumber End = N.Sign() > 0 ? LargestNumber() : LargestNumber().Negated();
+  TExactNumber Lo = N.TimesTenths(9).value_or(N), Hi = N.TimesTenths(11).value_or(End);
   if (N.Sign() < 0)
     std::swap(Lo, Hi);
   return {Lo, Hi};
@@ -721,7 +779,7 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
     return QStringLiteral("not isNull(") + F + u')';
   if (C == 0 || Blank(V))
     return QString();
-  const TExactNumber N = ToNumber(V);
+  const TExactNumber N = ValueFor(V, QChar());
   const QString T = FilterNumberText(N);
   switch (C) {
   case 1: return F + u'=' + T;
@@ -750,7 +808,7 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
     return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
-  const TExactNumber N = ToNumber(V);
+  const TExactNumber N = ValueFor(V, Column.Elapsed);
   // The value as the labels show it; a value that is no number is null
   // there and satisfies no comparison, "nicht gleich" included.
   const QString& A = Column.ComparedName();
@@ -939,11 +997,11 @@ QString TFilterDatumOP::GetSqlCondition(const TSqlColumn& Column, const QString&
   }
 }
 
-std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind)
+std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind, QChar Elapsed)
 {
   switch (Kind) {
   case TFilterKind::fkText: return std::make_unique<TFilterStringOP>();
-  case TFilterKind::fkNumber: return std::make_unique<TFilterNumOP>();
+  case TFilterKind::fkNumber: return std::make_unique<TFilterNumOP>(Elapsed);
   case TFilterKind::fkDate: return std::make_unique<TFilterDatumOP>();
   default: return std::make_unique<TFilterNoDataOP>();
   }
@@ -966,7 +1024,7 @@ bool OffersTextComparisons(const TFilterFelder& Felder, const QString& Name)
 std::unique_ptr<TCustomFilterOP> FilterOPFor(const TFilterFelder& Felder, const QString& Name,
                                              const QString& Comparison)
 {
-  std::unique_ptr<TCustomFilterOP> OP = NewFilterOP(Felder.KindOf(Name));
+  std::unique_ptr<TCustomFilterOP> OP = Felder.NewOP(Name);
   if (OP->IndexOf(Comparison) == 0 && OffersTextComparisons(Felder, Name))
     if (auto Text = std::make_unique<TFilterStringOP>(); TFilterStringOP::TextOnly(Text->IndexOf(Comparison)))
       return Text;
@@ -1088,7 +1146,9 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
       }
       continue;
     }
-    TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime,
+    // A time of day alone is compared on the day 0 of the sources that
+    // keep one (30.12.1899), as the labels show it: a day means all of it.
+    TSqlColumn Col{Fields.Column(F.FieldIndex), F.Type == TFieldType::DateTime || F.Type == TFieldType::Time,
                    Fields.NumberKeys && F.Kind == TFilterKind::fkNumber};
     if (Fields.Compared && F.Type != TFieldType::Boolean)
       Col.Compared = Fields.Compared(F.FieldIndex);
@@ -1096,6 +1156,10 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
       Col.Decimals = Fields.Decimals(F.FieldIndex);
     Col.Doubles = Fields.Doubles && F.Kind == TFilterKind::fkNumber && !Col.NumberKeys;
     Col.LastDay = Fields.LastDay;
+    if (Fields.Text && F.Kind == TFilterKind::fkText)
+      Col.Text = Fields.Text(F.FieldIndex);
+    if (Fields.Elapsed && F.Kind == TFilterKind::fkNumber)
+      Col.Elapsed = Fields.Elapsed(F.FieldIndex);
     // Yes and no compare as 1 and 0, in databases that keep them as
     // numbers and in those with a type of their own (keys hold them so).
     if (F.Type == TFieldType::Boolean && !Col.NumberKeys)
@@ -1201,7 +1265,7 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
       R.Value.clear();
     }
     const uint8_t Kind = Felder.KindOf(R.Field);
-    R.OP = NewFilterOP(Kind);
+    R.OP = Felder.NewOP(R.Field);
     // The comparison in the words of the language now chosen, as the kind
     // it was saved for compares.
     if (!R.Field.isEmpty() && !R.Comparison.isEmpty()) {
@@ -1238,7 +1302,7 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
     if (R.OP->Kind() == TFilterKind::fkDate)
       Read = ShownDateValue(R.Value, Shown);
     else if (R.OP->Kind() == TFilterKind::fkNumber)
-      Read = ShownNumberValue(R.Value, Shown);
+      Read = static_cast<const TFilterNumOP&>(*R.OP).ShownValue(R.Value, Shown);
     else
       continue;
     if (Read)
@@ -1310,6 +1374,62 @@ bool ShownNumberValue(const QString& Stored, QString& Shown)
   for (QChar& c : Shown)
     if (c == u'.' || c == u',')
       c = LocaleDecimalSeparator();
+  return true;
+}
+
+bool ElapsedTextToSeconds(const QString& Text, QChar Unit, TExactNumber& Seconds)
+{
+  const QString Order = QStringLiteral("hms");
+  const qsizetype First = Order.indexOf(Unit);
+  if (First < 0 || LooksGrouped(Text))
+    return false;
+  QString T = Text.trimmed();
+  const bool Negative = T.startsWith(u'-');
+  if (Negative)
+    T.remove(0, 1);
+  const QStringList Parts = T.split(u':');
+  if (Parts.size() > Order.size() - First)
+    return false;
+  // Whole seconds of every part but the last, then the last with its
+  // decimals: exact, in units of 10^-Decimals seconds.
+  static const QRegularExpression Whole(QStringLiteral("^([0-9]{1,15})$"));
+  static const QRegularExpression Last(QStringLiteral("^([0-9]{1,15})(?:[.,]([0-9]{1,9}))?$"));
+  constexpr qint64 Factors[] = {3600, 60, 1};
+  __int128 Total = 0;
+  int Decimals = 0;
+  for (qsizetype i = 0; i < Parts.size(); ++i) {
+    const bool IsLast = i + 1 == Parts.size();
+    const QRegularExpressionMatch M = (IsLast ? Last : Whole).match(Parts[i]);
+    if (!M.hasMatch())
+      return false;
+    const qint64 Number = M.captured(1).toLongLong();
+    // The smaller units go up to 59, as the labels show them.
+    if (i > 0 && (Number > 59 || M.captured(1).size() > 2))
+      return false;
+    const qint64 Factor = Factors[First + i];
+    Total += __int128(Number) * Factor;
+    if (IsLast && M.hasCaptured(2)) {
+      const QString Fraction = M.captured(2);
+      Decimals = int(Fraction.size());
+      __int128 Scale = 1;
+      for (int k = 0; k < Decimals; ++k)
+        Scale *= 10;
+      Total = Total * Scale + __int128(Fraction.toLongLong()) * Factor;
+    }
+  }
+  QString Digits;
+  for (__int128 U = Total; Digits.isEmpty() || U > 0; U /= 10)
+    Digits.prepend(QChar(u'0' + int(U % 10)));
+  if (Decimals > 0) {
+    if (Digits.size() <= Decimals)
+      Digits.prepend(QString(Decimals - Digits.size() + 1, u'0'));
+    Digits.insert(Digits.size() - Decimals, u'.');
+  }
+  const std::optional<TExactNumber> N =
+    TExactNumber::FromCText((Negative ? QStringLiteral("-") : QString()) + Digits);
+  if (!N)
+    return false;
+  Seconds = *N;
   return true;
 }
 

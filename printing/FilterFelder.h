@@ -35,6 +35,8 @@ enum : uint8_t { fkNoData = 0, fkText = 1, fkNumber = 2, fkDate = 3 };
 // yes/no field is filtered as the number 1 or 0.
 uint8_t FilterKindOf(TFieldType Type);
 
+class TCustomFilterOP;
+
 // The fields that may be filtered. Item 0 is always the empty entry.
 class TFilterFelder
 {
@@ -51,6 +53,9 @@ public:
     // Its numbers or dates may be compared as the texts the labels show
     // (TDataField::ShownTextsCompared).
     bool ShownTexts = false;
+    // The unit of the elapsed times its labels show (TDataField::ElapsedUnit,
+    // where no format of the user's replaces them); null for none.
+    QChar Elapsed = QChar();
   };
 
   TFilterFelder();
@@ -58,7 +63,7 @@ public:
   void Clear();
   // Adds a field (the empty entry first when the list was cleared).
   void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
-                TFieldType Type = TFieldType::Other, bool ShownTexts = false);
+                TFieldType Type = TFieldType::Other, bool ShownTexts = false, QChar Elapsed = QChar());
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
   // The name of the field called Name, in whatever letter case; empty when
@@ -66,6 +71,8 @@ public:
   QString NameLike(const QString& Name) const;
   uint8_t KindOf(const QString& Name) const;
   QString SQLNameOf(const QString& Name) const;
+  // The comparisons of the field called Name (none when absent).
+  std::unique_ptr<TCustomFilterOP> NewOP(const QString& Name) const;
 
   int Count() const { return int(FItems.size()); }
   const TItem& Item(int Index) const { return FItems[Index]; }
@@ -88,10 +95,17 @@ struct TSqlColumn
   QString Compared = QString();
   // The decimals the labels round the compared numbers to; -1 for none.
   int Decimals = -1;
+  // The unit of the elapsed times the compared numbers are the seconds of
+  // (TSqlFields::Elapsed); null for none.
+  QChar Elapsed = QChar();
   // TSqlFields::Doubles and TSqlFields::LastDay.
   bool Doubles = false;
   QDate LastDay = QDate(9999, 12, 31);
+  // What text comparisons compare (TSqlFields::Text); the column itself
+  // when empty.
+  QString Text = QString();
   const QString& ComparedName() const { return Compared.isEmpty() ? Name : Compared; }
+  const QString& TextName() const { return Text.isEmpty() ? Name : Text; }
 };
 
 // The comparisons of one field kind: entry 0 is the empty text.
@@ -109,6 +123,8 @@ public:
   // False (and Key set to 0) for a key the value may not hold.
   virtual bool KeyFilter(QChar& /*Key*/) const { return true; }
   virtual QString GetErrorText() const { return QString(); }
+  // Why Value is refused: the error text, or a reason of its own.
+  virtual QString GetErrorText(const QString& /*Value*/) const { return GetErrorText(); }
   // The condition in the stored form; empty for no comparison, a
   // comparison not in the list or a blank value (except the emptiness
   // tests). A value that does not convert raises Exception.
@@ -158,13 +174,20 @@ public:
   uint8_t Kind() const override { return TFilterKind::fkText; }
 };
 
+// The number comparisons; for a column of elapsed times (Elapsed, the unit
+// of the first number its labels show: 'h', 'm' or 's') a value is also
+// typed as they show it, "36:00" in hours and minutes.
 class TFilterNumOP : public TCustomFilterOP
 {
 public:
-  TFilterNumOP();
+  explicit TFilterNumOP(QChar Elapsed = QChar());
   bool IsValidValue(const QString& Value) const override;
   bool KeyFilter(QChar& Key) const override;
   QString GetErrorText() const override;
+  QString GetErrorText(const QString& Value) const override;
+  // A stored value as the user writes it here (ShownNumberValue, and an
+  // elapsed time as it stands); false when it is none.
+  bool ShownValue(const QString& Stored, QString& Shown) const;
   QString GetCondition(const QString& SQLName, const QString& ComparisonText,
                        const QString& Value) const override;
   QString GetSqlCondition(const TSqlColumn& Column, const QString& ComparisonText, const QString& Value,
@@ -173,6 +196,12 @@ public:
 
 private:
   TExactNumber ToNumber(const QString& Value) const;
+  // The number a value names for a column whose compared numbers are the
+  // seconds of the elapsed times of Unit, or the numbers themselves (Unit
+  // null; an elapsed time is then its days, as the labels print it under a
+  // format of the user's).
+  TExactNumber ValueFor(const QString& Value, QChar Unit) const;
+  QChar FElapsed;
 };
 
 class TFilterDatumOP : public TCustomFilterOP
@@ -192,8 +221,8 @@ private:
   QDate ToDate(const QString& Value) const;
 };
 
-// The comparison object of a field kind.
-std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind);
+// The comparison object of a field kind (and of its elapsed unit).
+std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind, QChar Elapsed = QChar());
 
 // The filter's small routines.
 // A number with a point or a comma as its decimal sign (no grouping, an
@@ -235,6 +264,12 @@ bool ShownDateValue(const QString& Stored, QString& Shown);
 // A stored number value with the user's decimal sign; false when it is
 // none.
 bool ShownNumberValue(const QString& Stored, QString& Shown);
+// An elapsed time as typed for a column whose times begin with Unit ('h',
+// 'm' or 's'): a number of that unit, or it and the smaller units after
+// ":" ("36:00" and "36:00:30" in hours, "90:30" in minutes), the last with
+// decimals of either sign ("1,5" hours); in seconds. False for any other
+// text (a thousand grouped the user's way among them).
+bool ElapsedTextToSeconds(const QString& Text, QChar Unit, TExactNumber& Seconds);
 // Criteria written before dates were stored in one form hold them as typed
 // on the system that wrote them ("04/03/2024" for 3 April on an American
 // one). The stored condition beside them names each day ("#4/3/2024#"):

@@ -39,6 +39,15 @@ struct TSqlFields
   // comparisons compare (TDataField::ShownTextsCompared); unset where the
   // source has none.
   std::function<QString(int Field)> ShownText = nullptr;
+  // The expression text comparisons compare for field i: the text the
+  // labels show, where the column's own type has no text comparisons (a
+  // server's interval, uuid or enum). Unset, or empty for a field: the
+  // column itself.
+  std::function<QString(int Field)> Text = nullptr;
+  // The unit of the elapsed times whose seconds Compared gives for field i
+  // (sheetformat::ElapsedUnit: a typed "36" there is 36 hours under "[h]");
+  // null (or unset) for none.
+  std::function<QChar(int Field)> Elapsed = nullptr;
 };
 
 // The record filter of a data source as the connection uses it. It is built

@@ -27,7 +27,6 @@ constexpr uint32_t PgBytea = 17;
 constexpr uint32_t PgInt8 = 20;
 constexpr uint32_t PgInt2 = 21;
 constexpr uint32_t PgInt4 = 23;
-constexpr uint32_t PgRegproc = 24;
 constexpr uint32_t PgOid = 26;
 constexpr uint32_t PgXid = 28;
 constexpr uint32_t PgCid = 29;
@@ -65,6 +64,7 @@ bool ComparedAsText(uint32_t Type)
   case 629:  // line[]
   case 718:  // circle
   case 719:  // circle[]
+  case 24:   // regproc: a function's name, without an order of its own
     return true;
   default: return false;
   }
@@ -92,7 +92,6 @@ TDataField ServerField(const TServerColumn& C)
   case PgInt8:
   case PgInt2:
   case PgInt4:
-  case PgRegproc:
   case PgOid:
   case PgXid:
   case PgCid: D.DataType = TFieldType::Integer; break;
@@ -385,6 +384,31 @@ public:
 
   void Run(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress) override
   {
+    try {
+      Read(Q, Out, Progress);
+    } catch (const Exception& E) {
+      // The server's words alone do not say what failed: the query of the
+      // table, with its filter, which the user can change or leave off.
+      if (!FSession->Refused())
+        throw;
+      throw Exception(FormatLangText(Q.Criteria.isEmpty() ? QStringLiteral("IDS_DQ_SERVERABGELEHNT")
+                                                          : QStringLiteral("IDS_DQ_FILTERABGELEHNT"),
+                                     {Q.Table, E.Message()}));
+    }
+  }
+
+  QString SelectText(const QString& Table) const override
+  {
+    return QStringLiteral("SELECT * FROM ") + FQuoted.value(Table, QuoteSqlName(Table));
+  }
+  QString OrderText(const QString& Column, bool Desc) const override
+  {
+    return QuoteSqlName(Column) + (Desc ? QStringLiteral(" DESC") : QString());
+  }
+
+private:
+  void Read(const TQuerySpec& Q, TDataSet& Out, TReadProgress* Progress)
+  {
     // A query that fails (a filter the server refuses) leaves no records:
     // none of an earlier one stay as if they were this one's.
     Out.Clear();
@@ -412,7 +436,7 @@ public:
                    [&](int f) { return ComparedValue(Fields.value(f), Types.at(size_t(f))); },
                    [&](int f) { return ShownDecimals(Shown.value(f)); }, false,
                    // The server's days go on past 31.12.9999.
-                   QDate()},
+                   QDate(), nullptr, [&](int f) { return ComparedText(Fields.value(f), Types.at(size_t(f))); }},
         Bound);
       if (!Condition.isEmpty())
         Sql += QStringLiteral(" WHERE ") + Condition;
@@ -456,16 +480,6 @@ public:
     Out.First();
   }
 
-  QString SelectText(const QString& Table) const override
-  {
-    return QStringLiteral("SELECT * FROM ") + FQuoted.value(Table, QuoteSqlName(Table));
-  }
-  QString OrderText(const QString& Column, bool Desc) const override
-  {
-    return QuoteSqlName(Column) + (Desc ? QStringLiteral(" DESC") : QString());
-  }
-
-private:
   // The fields of a table from the columns of an empty result, the same for
   // a table in any schema, with their types (Types, where asked). Columns
   // of bytes (bytea) are no fields; the user hears of them.
@@ -507,6 +521,10 @@ private:
       return Name + QStringLiteral("::time");
     if (ComparedAsText(Type))
       return Name + QStringLiteral("::text");
+    // Transaction and command numbers have neither an order nor "=" with
+    // a number: they are the numbers they show.
+    if (Type == PgXid || Type == PgCid || Type == PgOid)
+      return QStringLiteral("CAST(CAST(%1 AS TEXT) AS BIGINT)").arg(Name);
     return Name;
   }
 
@@ -521,16 +539,64 @@ private:
     const QString Value = ColumnValue(F, Type);
     if (Type == PgFloat4)
       return QStringLiteral("CAST(CAST(NULLIF(%1, 'NaN') AS TEXT) AS NUMERIC)").arg(Value);
-    // A whole double prints every digit (1234567890123456).
+    // A whole double prints the server's shortest text of it, every digit
+    // (1234567890123456, 12345678901234567000), which is the text it
+    // writes; the others 15 digits, the largest doubles the largest 15
+    // digits a double holds (WithinFifteenDigits).
     if (Type == PgFloat8)
-      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 9e18 AND %1 = trunc(%1) "
-                            "THEN CAST(CAST(%1 AS BIGINT) AS NUMERIC) ELSE CAST(%1 AS NUMERIC) END)")
+      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 1e21 AND %1 = trunc(%1) "
+                            "THEN CAST(CAST(%1 AS TEXT) AS NUMERIC) "
+                            "WHEN %1 > '1.79769313486231e308'::float8 THEN 1.79769313486231e308 "
+                            "WHEN %1 < '-1.79769313486231e308'::float8 THEN -1.79769313486231e308 "
+                            "ELSE CAST(%1 AS NUMERIC) END)")
         .arg(Value);
     if (Type == PgNumeric)
       return QStringLiteral("NULLIF(%1, 'NaN')").arg(Value);
     if (Type == PgDate || Type == PgTimestamp || Type == PgTimestampZone)
       return QStringLiteral("(CASE WHEN isfinite(%1) AND %1 >= '0001-01-01' THEN %1 END)").arg(Value);
+    // A time of day (of a time with a zone its clock) on the day 0 of the
+    // sources that keep one, 30.12.1899, as their times compare; 24:00:00,
+    // which the labels show as written, is none.
+    if (Type == PgTime || Type == PgTimeZone)
+      return QStringLiteral("(CASE WHEN %1 < '24:00' THEN DATE '1899-12-30' + %1 END)").arg(Value);
     return QString();
+  }
+
+  // Whether the server compares a column of the type as a text, with LIKE
+  // and its collation: text, varchar, char and name, and the types of their
+  // category (citext, a domain over a text); asked once for each other type.
+  bool TextType(uint32_t Type)
+  {
+    switch (Type) {
+    case 18:   // char
+    case 19:   // name
+    case 25:   // text
+    case 1042: // bpchar
+    case 1043: // varchar
+      return true;
+    default: break;
+    }
+    if (ComparedAsText(Type))
+      return true; // read as its text already (ColumnValue)
+    if (const auto It = FTextTypes.constFind(Type); It != FTextTypes.cend())
+      return *It;
+    bool Text = false;
+    FSession->Query(QStringLiteral("SELECT typcategory FROM pg_catalog.pg_type WHERE oid = $1"),
+                    {QString::number(Type)}, nullptr,
+                    [&](const TServerRow& Row) { Text = Row.Text(0) == QStringLiteral("S"); });
+    FTextTypes.insert(Type, Text);
+    return Text;
+  }
+
+  // A column read as text as text comparisons compare it: where its type
+  // has no text comparisons (an interval, a uuid, an enum), the text the
+  // server writes of it, which the labels show (format's, not a cast's: an
+  // inet is cast with its netmask); else the column itself (empty).
+  QString ComparedText(const TDataField& F, uint32_t Type)
+  {
+    if (F.DataType != TFieldType::String || TextType(Type))
+      return QString();
+    return QStringLiteral("(CASE WHEN %1 IS NOT NULL THEN format('%s', %1) END)").arg(ColumnValue(F, Type));
   }
 
   // The tables, views and materialized views of every schema the user may
@@ -579,6 +645,8 @@ private:
   QStringList FTables;
   // The table names as a query names them.
   QHash<QString, QString> FQuoted;
+  // TextType's answers, by type.
+  QHash<uint32_t, bool> FTextTypes;
 };
 
 } // namespace

@@ -998,17 +998,26 @@ QString GeneralText(const TDecimal& D, const QLocale& L)
   return Out;
 }
 
-// The spreadsheet rounds to the least unit it shows of a second, then shows
-// each unit whole.
-QString ElapsedText(double Days, const TElapsed& E, const QLocale& L)
+// The milliseconds of Days (>= 0) as the spreadsheet rounds them: to the
+// least unit it shows of a second; -1 beyond what it shows.
+qint64 ElapsedMs(double Days, const TElapsed& E)
 {
   int UnitMs = 1000;
   for (int k = 0; k < E.Decimals; ++k)
     UnitMs /= 10;
   const double Units = std::fabs(Days) * 86400000.0 / UnitMs;
   if (!(Units < 9e15))
+    return -1;
+  return std::llround(Units) * UnitMs;
+}
+
+// The spreadsheet rounds to the least unit it shows of a second, then shows
+// each unit whole.
+QString ElapsedText(double Days, const TElapsed& E, const QLocale& L)
+{
+  const qint64 Ms = ElapsedMs(Days, E);
+  if (Ms < 0)
     return QString();
-  const qint64 Ms = std::llround(Units) * UnitMs;
   const qint64 Seconds = Ms / 1000;
   qint64 Total = 0;
   switch (E.Unit.unicode()) {
@@ -1225,9 +1234,26 @@ std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pat
     Digits = QString::number(P->Whole + double(P->Num) / double(P->Den), 'g', 15);
     break;
   }
+  case TSection::Elapsed: {
+    // The seconds the time shows, down to its least unit ("[h]:mm" of 36
+    // hours and 20 minutes and 40 seconds is 130800): a negative one fills
+    // the cell with "#" and is none.
+    if (Negative && !(S.Time.Parts.isEmpty() && S.Time.Decimals == 0))
+      return std::nullopt;
+    const qint64 Ms = ElapsedMs(Value.toDouble(), S.Time);
+    if (Ms < 0)
+      return std::nullopt;
+    const QChar Least = S.Time.Parts.isEmpty() ? S.Time.Unit : S.Time.Parts.last().first;
+    const qint64 Unit = S.Time.Decimals > 0 ? 1 : Least == u'h' ? 3600000 : Least == u'm' ? 60000 : 1000;
+    const qint64 Shown = Ms / Unit * Unit;
+    Digits = QString::number(Shown / 1000);
+    if (Shown % 1000 != 0)
+      Digits += u'.' + QString::number(Shown % 1000).rightJustified(3, u'0');
+    break;
+  }
   default:
-    // The general format shows the number as it is; texts, times and
-    // half days show no number.
+    // The general format shows the number as it is; texts, times of the
+    // day and half days show no number.
     return std::nullopt;
   }
   if (Shift != 0)
@@ -1237,6 +1263,29 @@ std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pat
   if (N && Negative && N->Sign() != 0)
     N = TExactNumber::FromCText(u'-' + N->CText());
   return N;
+}
+
+bool ShowsHashes(const QVariant& Value, const QString& Pattern)
+{
+  TDecimal D;
+  bool Negative = false;
+  const std::shared_ptr<const TFormat> F = FormatFor(Value, Pattern, D, Negative);
+  if (!F || !Negative)
+    return false;
+  bool Minus = false;
+  const TSection& S = F->Sections[SectionFor(*F, Value, D, Negative, Minus)];
+  return (S.Form == TSection::Elapsed && !(S.Time.Parts.isEmpty() && S.Time.Decimals == 0)) ||
+         S.Form == TSection::HalfDay;
+}
+
+QChar ElapsedUnit(const QString& Pattern)
+{
+  if (Pattern.isEmpty() || Pattern == YesNoPattern())
+    return QChar();
+  const std::shared_ptr<const TFormat> F = Compiled(Pattern);
+  if (!F->Ok || F->Sections.empty() || F->Sections[0].Form != TSection::Elapsed)
+    return QChar();
+  return F->Sections[0].Time.Unit;
 }
 
 } // namespace sheetformat

@@ -58,10 +58,20 @@ QString NumberText(const QVariant& Value, const QString& Pattern, const QLocale&
 // "EUR" of 2.675: 2.68), a percentage at those decimals plus two ("0.0%"
 // of 0.0000123: 0), a number scaled by thousands as the digits shown, a
 // fraction as the value it shows (" 1/8": 0.125), an exponent's mantissa
-// at its decimals. Nothing where the format shows the number as it is (the
-// general format) or as no number (a text, a time), and for what
-// NumberText shows plain.
+// at its decimals, an elapsed time as the seconds it shows ("[h]:mm" of
+// 1.5 days and 40 seconds: 129600). Nothing where the format shows the
+// number as it is (the general format) or as no number (a text, a time of
+// the day, "########"), and for what NumberText shows plain.
 std::optional<TExactNumber> ShownValue(const QVariant& Value, const QString& Pattern);
+
+// Whether Pattern fills the cell of Value with "#", as the spreadsheet does
+// for a negative time: the label shows no number.
+bool ShowsHashes(const QVariant& Value, const QString& Pattern);
+
+// The unit of the elapsed time Pattern shows positive numbers in: 'h' for
+// "[h]:mm:ss" and "[h]", 'm' for "[mm]:ss", 's' for "[ss]"; null for any
+// other pattern.
+QChar ElapsedUnit(const QString& Pattern);
 
 // How many patterns NumberText compiled on this thread so far: each is
 // compiled once while the thousands a record set may name are kept.

@@ -29,7 +29,7 @@ std::optional<TExactNumber> FifteenDigits(double V)
   // A whole number keeps every digit, as the labels print it.
   if (V == std::trunc(V) && std::fabs(V) < 1e21)
     return ExactOf(QVariant(V));
-  return TExactNumber::FromCText(QString::number(V, 'g', 15));
+  return FifteenDigitsOf(V);
 }
 
 } // namespace
@@ -41,9 +41,13 @@ std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals, con
   std::optional<TExactNumber> N;
   if (IsNumberValue(Value)) {
     // A format of the program's own replaces the sheet's on the label.
-    if (!SheetPattern.isEmpty() && Decimals < 0)
+    if (!SheetPattern.isEmpty() && Decimals < 0) {
       if (const std::optional<TExactNumber> S = sheetformat::ShownValue(Value, SheetPattern))
         return S;
+      // "########" (a negative duration) is no number.
+      if (sheetformat::ShowsHashes(Value, SheetPattern))
+        return std::nullopt;
+    }
     if (Value.typeId() == QMetaType::Double || Value.typeId() == QMetaType::Float)
       N = FifteenDigits(Value.toDouble());
     else

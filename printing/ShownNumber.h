@@ -22,10 +22,11 @@ int ShownDecimals(const TDataField& Field);
 // digits, rounded (halves away from zero) to Decimals (>= 0) or else as the
 // cell's spreadsheet format shows it (SheetPattern,
 // sheetformat::ShownValue: at its decimals, a percentage at those plus two,
-// a fraction as the value it shows); a text that the labels read as a
-// number (in the user's form, "1.234,56" in German, or in the C form) as
-// that number. Nothing for a value that is no number: "**********", "n/a",
-// a date.
+// a fraction as the value it shows, an elapsed time as the seconds it
+// shows); a text that the labels read as a number (in the user's form,
+// "1.234,56" in German, or in the C form) as that number. Nothing for a
+// value that is no number: "**********", "n/a", a date, a cell that shows
+// "########".
 std::optional<TExactNumber> ShownNumber(const QVariant& Value, int Decimals,
                                         const QString& SheetPattern = QString());
 

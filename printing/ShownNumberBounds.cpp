@@ -112,6 +112,13 @@ TExactNumber AwayAt(const TExactNumber& X, int Place, bool Negative)
   if (D.Last > Place) {
     D.Digits += QString(D.Last - Place, u'0');
     D.Last = Place;
+  } else if (D.Last < Place) {
+    // A whole number's text goes down to 10^0: below Place its digits are
+    // the zeros of the cut, and the unit to add is 10^Place, not 1.
+    D.Digits.chop(std::min<qsizetype>(qsizetype(Place) - D.Last, D.Digits.size()));
+    if (D.Digits.isEmpty())
+      D.Digits = QStringLiteral("0");
+    D.Last = Place;
   }
   qsizetype i = D.Digits.size() - 1;
   while (i >= 0 && D.Digits[i] == u'9')
@@ -163,6 +170,15 @@ QString DoubleBound(const QString& A, const QString& V, const char* Op, const TE
   const QByteArray O = QByteArray(Op).trimmed();
   const bool Above = O == ">" || O == ">=", Below = O == "<" || O == "<=";
   const QString Never = QStringLiteral("0"), Always = A + QStringLiteral(" IS NOT NULL");
+  // Beyond the largest number a label shows (1.79769313486231e308, also
+  // for the largest doubles), X lies past every value: its neighbours on the
+  // grid of 15 digits would be no numbers.
+  static const TExactNumber Largest = *FifteenDigitsOf(std::numeric_limits<double>::max());
+  if (TExactNumber::Compare(X, Largest) > 0 || TExactNumber::Compare(X, Largest.Negated()) < 0) {
+    const bool Past = X.Sign() > 0; // every value is below X, else above it
+    const bool Holds = O == "<>" || (Past ? Below : Above);
+    return Holds ? Always : Never;
+  }
   // An integer: X's whole neighbours; beyond 64 bits X is beyond them all.
   QString Integer;
   {

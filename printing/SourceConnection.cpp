@@ -340,23 +340,36 @@ TSortEntry SortEntryOf(const QVariant& V, int Row)
 }
 
 // Null first, then by value, whatever kinds of values the column holds;
-// texts under the user's collation.
+// texts under the user's collation. In a column of numbers a text the
+// labels read as a number ("42") sorts as that number, where the filter
+// compares it.
 void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
 {
   const int field = qAbs(SortColumn) - 1;
   if (SortColumn == 0 || field >= Raw.FieldCount())
     return;
   const bool desc = SortColumn < 0;
+  const bool numbers = IsNumberField(Raw.Fields[field].DataType);
   const QCollator coll = UserCollator();
   // One sort key per text: comparing keys is far cheaper than collating;
   // each value read once.
   std::vector<QCollatorSortKey> keys;
   std::vector<std::pair<qint64, int>> moments;
+  // The numbers of texts that sort as numbers (Aux of such a number).
+  std::vector<TExactNumber> texts;
   std::vector<TSortEntry> entries;
   entries.reserve(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
     const QVariant v = Raw.Cell(Rows[i], field);
     TSortEntry& e = entries.emplace_back(SortEntryOf(v, Rows[i]));
+    if (e.Rank == srText && numbers)
+      if (const std::optional<TExactNumber> n = ShownNumber(v, -1)) {
+        e.Rank = srNumber;
+        e.Near = n->ToDouble();
+        e.Aux = int(texts.size());
+        texts.push_back(*n);
+        continue;
+      }
     if (e.Rank == srText) {
       e.Aux = int(keys.size());
       keys.push_back(coll.sortKey(v.toString()));
@@ -365,6 +378,10 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
       moments.push_back(SortMoment(v));
     }
   }
+  // The number of an entry of either kind, exactly.
+  auto exact = [&](const TSortEntry& e) {
+    return e.Aux >= 0 ? texts[size_t(e.Aux)] : ExactOf(Raw.Cell(e.Row, field)).value_or(TExactNumber());
+  };
   auto less = [&](const TSortEntry& a, const TSortEntry& b) {
     if (a.Rank != b.Rank)
       return a.Rank < b.Rank;
@@ -372,6 +389,8 @@ void SortRows(const TDataSet& Raw, std::vector<int>& Rows, int SortColumn)
     case srNumber:
       if (a.Near != b.Near)
         return a.Near < b.Near;
+      if (a.Aux >= 0 || b.Aux >= 0)
+        return TExactNumber::Compare(exact(a), exact(b)) < 0;
       return (a.Inexact || b.Inexact) &&
              CompareNumberValues(Raw.Cell(a.Row, field), Raw.Cell(b.Row, field)) < 0;
     case srDate: return moments[size_t(a.Aux)] < moments[size_t(b.Aux)];
@@ -407,11 +426,11 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
     if (const std::optional<QString> Key = ShownNumberKey(V, ShownDecimals(F), SheetPattern))
       return *Key;
     // The infinities at the ends.
-    if (const std::optional<QString> Key = NumberKeyOf(V))
-      return *Key;
-    // NaN and texts after every number, not empty, as SQLite and
-    // PostgreSQL order them.
-    const QString Text = TDBValueFormatter::FieldText(V);
+    if (V.typeId() == QMetaType::Double && std::isinf(V.toDouble()))
+      return *NumberKeyOf(V);
+    // NaN, texts and "########" (a negative duration) after every number,
+    // not empty, as SQLite and PostgreSQL order them.
+    const QString Text = TDBValueFormatter::FieldText(V, SheetPattern);
     return Text.isEmpty() ? Text : QStringLiteral("~") + Text;
   }
   // A number in a column of texts (a sheet's column of numbers and
@@ -422,12 +441,13 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   case QMetaType::Bool: return V.toBool() ? 1 : 0;
   case QMetaType::QDate: return V.toDate().toString(Qt::ISODate);
   case QMetaType::QTime: {
-    // A time alone among days (Access and FoxPro keep it on the day 0)
-    // compares as on that day, 30.12.1899, not as a text before every date.
+    // A time alone (Access and FoxPro keep it on the day 0, a workbook's
+    // time of day) compares as on that day, 30.12.1899, not as a text
+    // before every date.
     const QString Time = V.toTime().toString(Qt::ISODate);
     if (T == TFieldType::Date)
       return QStringLiteral("1899-12-30");
-    return T == TFieldType::DateTime ? QStringLiteral("1899-12-30T") + Time : Time;
+    return QStringLiteral("1899-12-30T") + Time;
   }
   case QMetaType::QDateTime:
     if (T == TFieldType::Date)
@@ -627,6 +647,10 @@ private:
     fields.ShownText = [&](int f) {
       texts.insert(f);
       return QStringLiteral("s%1").arg(f);
+    };
+    // An elapsed time is held as the seconds it shows (StagingValue).
+    fields.Elapsed = [&](int f) {
+      return ShownDecimals(Shown.value(f)) < 0 ? Shown.value(f).ElapsedUnit : QChar();
     };
     const QString cond = Filter.SqlCondition(fields, params);
     std::vector<int> rows;
@@ -928,13 +952,20 @@ private:
     const QString value = ColumnValue(F);
     if (IsNumberField(F.DataType))
       // A whole double prints every digit (1234567890123456), the others 15;
-      // the infinities stay at the ends (printf's "Inf" would read as 0).
+      // the infinities stay at the ends (printf's "Inf" would read as 0);
+      // the largest doubles print the largest 15 digits a double holds
+      // (WithinFifteenDigits), not an infinity.
       return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 "
                             "WHEN 'real' THEN (CASE WHEN abs(%1) < 1e21 AND %1 = round(%1) THEN %1 "
-                            "WHEN abs(%1) = 9e999 THEN %1 ELSE CAST(printf('%.15g', %1) AS REAL) END) END)")
+                            "WHEN abs(%1) = 9e999 THEN %1 "
+                            "WHEN %1 > 1.79769313486231e308 THEN 1.79769313486231e308 "
+                            "WHEN %1 < -1.79769313486231e308 THEN -1.79769313486231e308 "
+                            "ELSE CAST(printf('%.15g', %1) AS REAL) END) END)")
         .arg(value);
+    // A time of day on the day 0 (30.12.1899), as the other sources'.
     if (F.DataType == TFieldType::Time)
-      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN %1 END)").arg(value);
+      return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9]:[0-9][0-9]*' THEN '1899-12-30 ' || %1 END)")
+        .arg(value);
     // The year 0 has no day of the calendar the labels print: its texts
     // are shown as written.
     if (IsDateField(F.DataType))

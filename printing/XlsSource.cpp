@@ -233,7 +233,7 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
   // A whole number beyond 64 bits shows the spreadsheet's 15 digits as
   // every other: 12345678901234567890 is 12345678901234600000.
   if (std::isfinite(V) && std::fabs(V) >= 9223372036854775808.0)
-    return QString::number(V, 'e', 14).toDouble();
+    return QString::number(WithinFifteenDigits(V), 'e', 14).toDouble();
   return V;
 }
 
@@ -435,6 +435,9 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   std::vector<qint64> valueCount(size_t(cols), 0), textCount(size_t(cols), 0);
   std::vector<QString> shown(static_cast<size_t>(cols));
   std::vector<char> numbers(size_t(cols), 0), oneFormat(size_t(cols), 1);
+  // The unit of the elapsed times among a column's numbers; '*' for several.
+  std::vector<QChar> units(static_cast<size_t>(cols));
+  QHash<uint16_t, QChar> unitOf;
   const QString yesNo = sheetformat::YesNoPattern();
   for (size_t i = first; i < cells.size(); ++i) {
     const size_t c = size_t(cells[i].Col - left);
@@ -457,6 +460,10 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       else if (shown[c] != p)
         oneFormat[c] = 0;
       numbers[c] = 1;
+      const auto u = unitOf.constFind(cells[i].Xf);
+      const QChar unit = u != unitOf.cend() ? *u : *unitOf.insert(cells[i].Xf, sheetformat::ElapsedUnit(p));
+      if (!unit.isNull())
+        units[c] = units[c].isNull() || units[c] == unit ? unit : QChar(u'*');
     }
   }
   for (int c = 0; c < cols; ++c) {
@@ -467,6 +474,8 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       f.SheetFormat = shown[size_t(c)];
     else if (f.DataType == TFieldType::Boolean)
       f.SheetFormat = yesNo;
+    if (IsNumberField(f.DataType) && units[size_t(c)] != u'*')
+      f.ElapsedUnit = units[size_t(c)];
     Out.Fields.append(f);
   }
   for (const auto& [c, name] : beyond)

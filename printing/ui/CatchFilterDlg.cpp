@@ -107,9 +107,12 @@ void TCatchFilterDlg::SetCriteriaText(const QString& Text)
 void TCatchFilterDlg::BtnOKClick()
 {
   // The value being typed counts; a value that does not convert keeps the
-  // dialog open with its message.
+  // dialog open with its message, also one its cell refused as it was left
+  // for this button (the row would else go without it).
   if (QWidget* W = focusWidget())
     W->clearFocus();
+  if (FGrid->ValueRefused())
+    return;
   (void)GetWhere();
   // No more than a document's definition is read with.
   if (const qsizetype Length = GetCriteriaText().size(); Length > MaxCriteriaLength)

@@ -251,6 +251,7 @@ bool TFiltergrid::ValueKey(int Row, QLineEdit* Editor, QChar Key)
 bool TFiltergrid::AcceptValue(int Row, QString& Text)
 {
   const TCustomFilterOP& OP = Rows.OP(Row);
+  FValueRefused = false;
   if (Text.isEmpty())
     return true;
   if (OP.IsValidValue(Text)) {
@@ -260,13 +261,15 @@ bool TFiltergrid::AcceptValue(int Row, QString& Text)
       Text = Shown;
     return true;
   }
-  platform::Messages().MessageBox(OP.GetErrorText(), window()->windowTitle(), platform::MsgType::Error,
+  FValueRefused = true;
+  platform::Messages().MessageBox(OP.GetErrorText(Text), window()->windowTitle(), platform::MsgType::Error,
                                   platform::mbOK);
   return false;
 }
 
 void TFiltergrid::EditAgain(const QModelIndex& Index, const QString& Text)
 {
+  FValueRefused = false;
   // The dialog closed meanwhile.
   if (!isVisible())
     return;

@@ -40,6 +40,9 @@ public:
   // Whether a value may leave its cell; shows the row's message when not.
   // A number's decimal sign becomes the locale's.
   bool AcceptValue(int Row, QString& Text);
+  // Whether the last value that left its cell was refused and its cell is
+  // not yet open again with it.
+  bool ValueRefused() const { return FValueRefused; }
   // Opens the value editor of a cell again with a refused text.
   void EditAgain(const QModelIndex& Index, const QString& Text);
   // Closes the open editor without taking or checking its text.
@@ -55,4 +58,5 @@ protected:
 private:
   void RefreshRow(int Row);
   bool FRefreshing = false;
+  bool FValueRefused = false;
 };

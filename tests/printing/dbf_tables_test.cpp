@@ -30,56 +30,6 @@ using namespace datasource;
 
 namespace {
 
-// A column of a table written byte by byte.
-struct DbfColumn
-{
-  const char* Name;
-  char Type;
-  int Length;
-  int Decimals = 0;
-};
-
-// A table byte by byte from the format's tables: the header (version,
-// record count, header and record sizes, language driver at byte 29), a
-// descriptor of 32 bytes per column, the end mark 0D and the records, each
-// its flag ' ' and its columns: texts left-justified, values of the
-// column's width as they are, others right-justified.
-QByteArray HandTable(uint8_t Version, uint8_t Driver, const QList<DbfColumn>& Columns,
-                     const QList<QList<QByteArray>>& Records)
-{
-  int RecordSize = 1;
-  for (const DbfColumn& C : Columns)
-    RecordSize += C.Length;
-  const int Header = 32 + 32 * int(Columns.size()) + 1;
-  HandBytes H;
-  H.Byte(Version).Byte(124).Byte(1).Byte(2).Int(int32_t(Records.size()));
-  H.Byte(uint8_t(Header & 0xFF)).Byte(uint8_t(Header >> 8));
-  H.Byte(uint8_t(RecordSize & 0xFF)).Byte(uint8_t(RecordSize >> 8));
-  H.B.append(QByteArray(17, '\0'));
-  H.Byte(Driver).Byte(0).Byte(0);
-  int Offset = 1;
-  for (const DbfColumn& C : Columns) {
-    QByteArray N(C.Name);
-    N.resize(11, '\0');
-    H.Raw(N).Byte(uint8_t(C.Type)).Int(Offset).Byte(uint8_t(C.Length)).Byte(uint8_t(C.Decimals)).Byte(0);
-    H.B.append(QByteArray(13, '\0'));
-    Offset += C.Length;
-  }
-  H.Byte(0x0D);
-  for (const QList<QByteArray>& Record : Records) {
-    H.Byte(' ');
-    for (qsizetype i = 0; i < Columns.size(); ++i) {
-      const int Width = Columns[i].Length;
-      const QByteArray& V = Record[i];
-      H.Raw(Columns[i].Type == 'C' ? V.leftJustified(Width)
-            : V.size() == Width    ? V
-                                   : V.rightJustified(Width));
-    }
-  }
-  H.Byte(0x1A);
-  return H.B;
-}
-
 // Visual FoxPro's date and time: the Julian day and the milliseconds of the
 // day, little-endian.
 QByteArray FoxTime(int32_t Day, int32_t Ms)

@@ -278,6 +278,72 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
   }
 }
 
+// A number no source's number can be (309 digits past the largest double,
+// more digits than any source brings, one nearer to 0 than a double holds)
+// is refused in its cell with that reason, as the grouped thousand is with
+// its own; OK with such a value being typed keeps the dialog open, where it
+// closed without it. A column of elapsed times takes a value as its labels
+// show it ("36:00"); another number column refuses the ":".
+TEST_F(FilterDialogsTest, NumberCellsRefuseWhatNoSourceHoldsAndTakeTimesAsShown)
+{
+  TDataField Dauer{"Dauer", TFieldType::Float, 0};
+  Dauer.ElapsedUnit = u'h';
+  const QList<TDataField> Felder{{"Betrag", TFieldType::Float, 0}, Dauer};
+  const QString Beyond = GetLangText(QStringLiteral("IDS_ZahlJenseits"));
+  const struct
+  {
+    const char* Field;
+    QString Typed;
+    bool WithOK;       // left by OK instead of Enter
+    const char* Value; // the row's value, "" refused
+    QString Message;   // "" none
+  } Cases[] = {
+    {"Betrag", QStringLiteral("9") + QString(308, u'9'), false, "", Beyond},
+    {"Betrag", QStringLiteral("9") + QString(308, u'9'), true, "", Beyond},
+    {"Betrag", QStringLiteral("1") + QString(400, u'0'), false, "", Beyond},
+    {"Betrag", QStringLiteral("0,") + QString(330, u'0') + u'1', false, "", Beyond},
+    {"Betrag", QStringLiteral("1") + QString(308, u'0'), false, "1", QString()},
+    {"Betrag", QStringLiteral("1.000"), true, "", QStringLiteral("Bitte geben Sie eine Zahl ein")},
+    {"Betrag", QStringLiteral("36:00"), false, "3600", QStringLiteral("Bitte geben Sie eine Zahl ein")},
+    {"Dauer", QStringLiteral("36:00"), false, "36:00", QString()},
+    {"Dauer", QStringLiteral("36:00,5"), true, "36:00,5", QString()},
+    {"Dauer", QStringLiteral("36:75"), false, "",
+     QStringLiteral("Bitte geben Sie eine Dauer ein, wie die Spalte sie zeigt (zum Beispiel 36:00)")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed.left(20).toStdString());
+    Env.Fakes.Messages->Clear();
+    TCatchFilterDlg D;
+    FillFilterFelder(D.FGrid->Felder(), Felder);
+    ShowActive(D);
+    Choose(*D.FGrid, 0, 0, C.Field);
+    Choose(*D.FGrid, 0, 1, "gleich");
+    QLineEdit* E = ClickCell<QLineEdit>(*D.FGrid, 0, 2);
+    ASSERT_NE(E, nullptr);
+    QTest::keyClicks(E, C.Typed);
+    if (C.WithOK)
+      QTest::mouseClick(D.BtnOK, Qt::LeftButton);
+    else
+      QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();
+    QStringList Messages;
+    for (const auto& M : Env.Fakes.Messages->Shown)
+      if (!Messages.contains(M.Text))
+        Messages << M.Text;
+    EXPECT_EQ(Messages, C.Message.isEmpty() ? QStringList() : QStringList{C.Message});
+    if (*C.Value == 0) {
+      EXPECT_TRUE(D.FGrid->Rows.Value(0).isEmpty()) << D.FGrid->Rows.Value(0).left(20).toStdString();
+    } else {
+      EXPECT_TRUE(D.FGrid->Rows.Value(0).startsWith(QString::fromUtf8(C.Value)))
+        << D.FGrid->Rows.Value(0).left(20).toStdString();
+    }
+    // OK closes only with a value the cell took.
+    if (C.WithOK) {
+      EXPECT_EQ(D.isVisible(), *C.Value == 0);
+    }
+  }
+}
+
 // A value that cannot be read stays in its cell only until the dialog is
 // left without OK: Abbrechen, Escape, the window's close button and "Alle
 // anzeigen" drop it unchecked. A click on Abbrechen checked the date first,

@@ -8,6 +8,7 @@
 #include "DataSourceSupport.h"
 #include "FilterOracles.h"
 #include "PostgresServer.h"
+#include "XlsBookWriter.h"
 #include "common/FakeServices.h"
 
 #include "core/Localizer.h"
@@ -24,6 +25,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -66,13 +69,14 @@ LabelValue EndsLabelNumber(QString Text)
 
 // The day a label's text names ("31.12.9999", "31.12.9999 23:59",
 // "01.01.10000 00:30"); a time alone ("12:00:00") is one of Access's day 0,
-// 30.12.1899. Nothing for a text that names no day ("infinity",
-// "0000-06-01").
+// 30.12.1899, as every time of the day alone. Nothing for a text that names
+// no day ("infinity", "0000-06-01", "24:00:00").
 std::optional<QDate> EndsLabelDay(const QString& Text)
 {
   static const QRegularExpression Day(
     QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4,})( \\d{2}:\\d{2}(:\\d{2})?)?$"));
-  static const QRegularExpression Time(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2})?$"));
+  // A time of the day; 24:00:00 is written as a server writes it, no day.
+  static const QRegularExpression Time(QStringLiteral("^([01]\\d|2[0-3]):\\d{2}(:\\d{2})?$"));
   if (Time.match(Text).hasMatch())
     return QDate(1899, 12, 30);
   const QRegularExpressionMatch M = Day.match(Text);
@@ -94,15 +98,19 @@ bool EndsNumberKept(const QString& Shown, const char* Comparison, const QString&
   if (A.Kind == LabelValue::None)
     return false;
   const TExactNumber V = EndsLabelNumber(Value).N;
+  // -1, 0 or 1 of the label's value against X.
+  const auto Cmp = [&](const TExactNumber& X) {
+    return A.Kind == LabelValue::Above ? 1 : A.Kind == LabelValue::Below ? -1 : TExactNumber::Compare(A.N, X);
+  };
+  // "ungefähr" where ten per cent more is beyond every number a double
+  // holds: up to the end of the numbers (the infinities lie past it).
+  if (C == "ungefähr" && !V.TimesTenths(11))
+    return A.Kind == LabelValue::Number && Cmp(*V.TimesTenths(9)) * V.Sign() >= 0;
   TExactNumber Lo = V.TimesTenths(9).value_or(V), Hi = V.TimesTenths(11).value_or(V);
   if (V.Sign() == 0)
     Lo = TExactNumber::FromInteger(-10), Hi = TExactNumber::FromInteger(10);
   if (TExactNumber::Compare(Lo, Hi) > 0)
     std::swap(Lo, Hi);
-  // -1, 0 or 1 of the label's value against X.
-  const auto Cmp = [&](const TExactNumber& X) {
-    return A.Kind == LabelValue::Above ? 1 : A.Kind == LabelValue::Below ? -1 : TExactNumber::Compare(A.N, X);
-  };
   if (C == "gleich")
     return Cmp(V) == 0;
   if (C == "nicht gleich")
@@ -122,6 +130,45 @@ bool EndsDateKept(const QString& Shown, const char* Comparison, const QString& V
 {
   return FilterDateKept(Shown, Comparison, Value, EndsLabelDay);
 }
+
+// Whether a label's text satisfies a text comparison, as a server of the C
+// locale compares texts (LIKE with regard to case).
+bool EndsTextKept(const QString& Shown, const char* Comparison, const QString& Value)
+{
+  const std::string C = Comparison;
+  if (C == "ist leer")
+    return Shown.isEmpty();
+  if (C == "ist nicht leer")
+    return !Shown.isEmpty();
+  if (Shown.isEmpty())
+    return false;
+  const int Order = QString::compare(Shown, Value);
+  if (C == "beginnt mit")
+    return Shown.startsWith(Value);
+  if (C == "beginnt nicht mit")
+    return !Shown.startsWith(Value);
+  if (C == "enthält")
+    return Shown.contains(Value);
+  if (C == "enthält nicht")
+    return !Shown.contains(Value);
+  if (C == "gleich")
+    return Order == 0;
+  if (C == "nicht gleich")
+    return Order != 0;
+  if (C == "größer")
+    return Order > 0;
+  if (C == "größer gleich")
+    return Order >= 0;
+  if (C == "kleiner gleich")
+    return Order <= 0;
+  return Order < 0; // "kleiner"
+}
+
+const char* const EndsTextComparisons[] = {
+  "beginnt mit",       "enthält",        "gleich",  "nicht gleich", "größer",
+  "größer gleich",     "kleiner gleich", "kleiner", "ist leer",     "ist nicht leer",
+  "beginnt nicht mit", "enthält nicht"};
+const char* const EndsTextValues[] = {"1", "0", "1 day", "02:00:00", "zz", "gut", "a"};
 
 const auto& EndsNumberComparisons = FilterNumberComparisons;
 const char* const EndsNumberValues[] = {"1234567890123456",
@@ -148,6 +195,24 @@ const char* const EndsNumberValues[] = {"1234567890123456",
                                         "5",
                                         "-5",
                                         "0"};
+// At the ends of the doubles: the largest double's digits (beyond the 15 a
+// label shows), the largest 15 a double holds, 10^308, every binary digit
+// of 1.5e25 and of the largest Single against their 15. (Its 15 digits
+// rounded, 179769313486232 and 294 zeros, no double holds: the filter
+// dialog refuses it.)
+const QString EndsDoubleValues[] = {QStringLiteral("17976931348623157") + QString(292, u'0'),
+                                    QStringLiteral("179769313486231") + QString(294, u'0'),
+                                    QStringLiteral("1") + QString(308, u'0'),
+                                    QStringLiteral("-179769313486231") + QString(294, u'0'),
+                                    QStringLiteral("15000000000000000905969664"),
+                                    QStringLiteral("15000000000000000000000000"),
+                                    QStringLiteral("340282346638528859811704183484516925440"),
+                                    QStringLiteral("340282350000000000000000000000000000000"),
+                                    QStringLiteral("12345678901234567000"),
+                                    QStringLiteral("12345678901234567168"),
+                                    QStringLiteral("1"),
+                                    QStringLiteral("0"),
+                                    QStringLiteral("-1")};
 const auto& EndsDateComparisons = FilterDateComparisons;
 const char* const EndsDateValues[] = {"31.12.9999", "30.12.9999", "15.12.9999", "01.12.9999", "30.11.9999",
                                       "03.04.2024", "01.01.1900", "30.12.1899", "29.12.1899", "01.01.1800",
@@ -193,7 +258,8 @@ protected:
   // The records of a filter of one row on Column; sorted by Column where
   // Sort is set.
   static QStringList Kept(TSourceConnection& C, const QString& Table, const QString& Column,
-                          const char* Comparison, const QString& Value, bool Sort)
+                          const char* Comparison, const QString& Value, bool Sort,
+                          const TColumnFormats& Formats = {})
   {
     const QList<TDataField> Fields = C.TableFields(Table);
     int SortColumn = 0;
@@ -201,7 +267,7 @@ protected:
       if (Fields[i].Name == Column)
         SortColumn = Sort ? i + 1 : 0;
     TDataSet D;
-    C.Run(TQuerySpec{Table, Criteria(C, Table, Column, Comparison, Value), SortColumn}, D, nullptr);
+    C.Run(TQuerySpec{Table, Criteria(C, Table, Column, Comparison, Value), SortColumn, Formats}, D, nullptr);
     QStringList Out;
     for (int r = 0; r < D.RecordCount(); ++r)
       Out << RowKey(D, r);
@@ -211,21 +277,22 @@ protected:
 
   // The ids (first column) of the records a filter keeps.
   static std::set<qint64> KeptIds(TSourceConnection& C, const QString& Table, const QString& Column,
-                                  const char* Comparison, const char* Value)
+                                  const char* Comparison, const QString& Value,
+                                  const TColumnFormats& Formats = {})
   {
     std::set<qint64> Ids;
-    for (const QString& Key : Kept(C, Table, Column, Comparison, QString::fromUtf8(Value), false))
+    for (const QString& Key : Kept(C, Table, Column, Comparison, Value, false, Formats))
       Ids.insert(Key.section(u'|', 0, 0).toLongLong());
     return Ids;
   }
 
   // Each record's label text of Column.
   static QList<std::pair<QString, QString>> Shown(TSourceConnection& C, const QString& Table,
-                                                   const QString& Column)
+                                                  const QString& Column, const TColumnFormats& Formats = {})
   {
     TDataSet D;
     C.Run(TQuerySpec{Table, QString(), 0}, D, nullptr);
-    TColumnFormats{}.ApplyTo(D);
+    Formats.ApplyTo(D);
     QList<std::pair<QString, QString>> Out;
     const int F = D.FindField(Column);
     EXPECT_GE(F, 0) << Column.toStdString();
@@ -238,16 +305,17 @@ protected:
   // value a label shows keeps the records whose labels satisfy it (Keeps),
   // sorted and unsorted. Returns how many filters chose some records but
   // not all, so that a table cannot pass emptily.
-  template <size_t NC, size_t NV>
+  template <size_t NC, class TValue, size_t NV>
   static int CheckColumn(TSourceConnection& C, const QString& Table, const QString& Column,
-                         const char* const (&Comparisons)[NC], const char* const (&Values)[NV],
+                         const char* const (&Comparisons)[NC], const TValue (&Values)[NV],
                          const std::function<bool(const QString&, const char*, const QString&)>& Keeps,
-                         const std::function<QString(const QString&)>& TypedOf)
+                         const std::function<QString(const QString&)>& TypedOf,
+                         const TColumnFormats& Formats = {})
   {
-    const QList<std::pair<QString, QString>> Labels = Shown(C, Table, Column);
+    const QList<std::pair<QString, QString>> Labels = Shown(C, Table, Column, Formats);
     QStringList Typed;
-    for (const char* V : Values)
-      Typed << QString::fromUtf8(V);
+    for (const TValue& V : Values)
+      Typed << QString(V);
     for (const auto& [Key, Text] : Labels)
       if (const QString T = TypedOf(Text); !T.isEmpty() && !Typed.contains(T))
         Typed << T;
@@ -264,7 +332,7 @@ protected:
         for (const bool Sort : {false, true}) {
           SCOPED_TRACE(Table.toStdString() + ": " + Column.toStdString() + " " + Comparison + " " +
                        Value.toStdString() + (Sort ? ", sorted" : ""));
-          EXPECT_EQ(Kept(C, Table, Column, Comparison, Value, Sort), Expected);
+          EXPECT_EQ(Kept(C, Table, Column, Comparison, Value, Sort, Formats), Expected);
         }
         if (std::string(Comparison).rfind("ist ", 0) == 0)
           break;
@@ -282,12 +350,34 @@ protected:
                        });
   }
 
+  // Each label's text and its first two letters typed.
+  static int CheckTexts(TSourceConnection& C, const QString& Table, const QString& Column)
+  {
+    int Telling = CheckColumn(C, Table, Column, EndsTextComparisons, EndsTextValues, EndsTextKept,
+                              [](const QString& Text) { return Text; });
+    return Telling + CheckColumn(C, Table, Column, EndsTextComparisons, EndsTextValues, EndsTextKept,
+                                 [](const QString& Text) { return Text.left(2); });
+  }
+
   static int CheckNumbers(TSourceConnection& C, const QString& Table, const QString& Column)
   {
     return CheckColumn(C, Table, Column, EndsNumberComparisons, EndsNumberValues, EndsNumberKept,
                        [](const QString& Text) {
                          return EndsLabelNumber(Text).Kind == LabelValue::Number ? Text : QString();
                        });
+  }
+
+  // The same at the ends of the doubles, under the format of the user's
+  // FormatId (0 none); each label's number typed with its every digit.
+  static int CheckDoubleEnds(TSourceConnection& C, const QString& Table, const QString& Column, int FormatId)
+  {
+    return CheckColumn(
+      C, Table, Column, EndsNumberComparisons, EndsDoubleValues, EndsNumberKept,
+      [](const QString& Text) {
+        const LabelValue V = EndsLabelNumber(Text);
+        return V.Kind == LabelValue::Number ? QString(V.N.CText()).replace(u'.', u',') : QString();
+      },
+      FormatId > 0 ? TColumnFormats{{FormatId}, {Column}} : TColumnFormats{});
   }
 
   QString SqliteFile(const char* Name, std::initializer_list<const char*> Statements)
@@ -447,6 +537,56 @@ TEST_F(FilterRangeEnds, TheLastDayAndTheDayZeroAreChosenAsTheLabelsShowThem)
   }
 }
 
+// A time of the day alone (an SQLite TIME, a workbook's cell under a time
+// format) is offered the date comparisons: each compares it on the day 0
+// of the sources that keep one, 30.12.1899, as Access's times are, instead
+// of as a text before every date. What is no time ("unbekannt", a negative
+// number under a time format, which prints "########") none chooses.
+TEST_F(FilterRangeEnds, TimesOfTheDayCompareOnTheDayZero)
+{
+  xlsbook::Book B;
+  B.Formats = {{164, QStringLiteral("hh:mm:ss")}};
+  B.XfFormats = {0, 164};
+  QByteArray Cells =
+    xlsbook::Label(0, 0, 0, QStringLiteral("id")) + xlsbook::Label(0, 1, 0, QStringLiteral("zeit"));
+  const double Days[] = {0.5, 0.75, 86399.0 / 86400, 0, -0.5, 1.0 / 3};
+  for (int i = 0; i < int(std::size(Days)); ++i)
+    Cells += xlsbook::Number(i + 1, 0, 0, i + 1) + xlsbook::Number(i + 1, 1, 1, Days[i]);
+  Cells += xlsbook::Number(7, 0, 0, 7) + xlsbook::Label(7, 1, 0, QStringLiteral("unbekannt"));
+  Cells += xlsbook::Number(8, 0, 0, 8);
+  B.Sheets << xlsbook::Sheet{QStringLiteral("Zeiten"), Cells};
+  WriteFile(Dir.filePath(QStringLiteral("zeiten.xls")), B.File());
+  const QString Sqlite =
+    SqliteFile("zeiten.sqlite",
+               {"CREATE TABLE zeiten (id INTEGER, zeit TIME)",
+                "INSERT INTO zeiten VALUES (1, '12:00:00'), (2, '18:00'), (3, '23:59:59'), (4, '00:00:00'), "
+                "(5, 'unbekannt'), (6, NULL), (7, '08:00:00.5'), (8, 2451545.25)"});
+  const EndsSource Sources[] = {
+    {"SQLite", dskOther, QString(), Sqlite, QStringLiteral("zeiten"), {"zeit"}},
+    {"Excel", dskExcel97, Dir.filePath(QStringLiteral("zeiten.xls")), QString(), QString(), {"zeit"}},
+  };
+  for (const EndsSource& S : Sources) {
+    int Telling = 0;
+    ForEachColumn(S, [&](TSourceConnection& C, const QString& Table, const QString& Column) {
+      EXPECT_EQ(C.TableFields(Table).value(1).DataType, TFieldType::Time);
+      Telling += CheckDates(C, Table, Column);
+    });
+    EXPECT_GT(Telling, 20) << S.Name;
+  }
+  // The faults, named: every comparison failed or chose as a text.
+  auto C = OpenSourceConnection(dskOther, QString(), Sqlite, nullptr, [](const QString&) {});
+  const QString T = QStringLiteral("zeiten"), Z = QStringLiteral("zeit");
+  EXPECT_EQ(KeptIds(*C, T, Z, "genau am", QStringLiteral("30.12.1899")),
+            std::set<qint64>({1, 2, 3, 4, 7, 8}));
+  EXPECT_EQ(KeptIds(*C, T, Z, "vor dem", QStringLiteral("01.01.2000")), std::set<qint64>({1, 2, 3, 4, 7, 8}));
+  EXPECT_EQ(KeptIds(*C, T, Z, "nach dem", QStringLiteral("30.12.1899")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, Z, "nicht am", QStringLiteral("30.12.1899")), std::set<qint64>());
+  auto X = OpenSourceConnection(dskExcel97, Sources[1].File, QString(), nullptr, [](const QString&) {});
+  const QString XT = X->Tables().value(0);
+  EXPECT_EQ(KeptIds(*X, XT, Z, "genau am", QStringLiteral("30.12.1899")), std::set<qint64>({1, 2, 3, 4, 6}));
+  EXPECT_EQ(KeptIds(*X, XT, Z, "ist nicht leer", QString()), std::set<qint64>({1, 2, 3, 4, 5, 6, 7}));
+}
+
 // A time of Access's day 0 sorts where its day stands, between 29.12.1899
 // and 1.1.1900, as the filter compares it.
 TEST_F(FilterRangeEnds, TimesOfTheDayZeroSortOnTheirDay)
@@ -515,6 +655,103 @@ TEST_F(FilterRangeEnds, NumbersOfSixteenToTwentyDigitsCompareExactly)
   EXPECT_EQ(KeptIds(*C, T, QStringLiteral("wert"), "größer", "1e38"), std::set<qint64>({5}));
 }
 
+// The doubles at the ends of their range, the largest double and its
+// neighbours, 1e21 and more, the largest Single, print as a number under
+// every format the user may choose ("1000", "1000,00", "1.000,00"): the 15
+// digits a label shows, within what a double holds (never "0" or "0,00"),
+// and each is chosen as it prints, from a text file, SQLite, a workbook and
+// Access (its Single column F).
+TEST_F(FilterRangeEnds, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFormat)
+{
+  const double Max = DBL_MAX;
+  const double Values[] = {Max,  -Max,  std::nextafter(Max, 0.0), 1.79769313486231e308,   1e308, 1.5e25,
+                           1e21, -1e21, 3.4028234663852886e38,    12345678901234567168.0, 5,     0.5};
+  // id, then the value.
+  QByteArray Csv = "id;wert\r\n";
+  QStringList Inserts;
+  QByteArray Cells =
+    xlsbook::Label(0, 0, 0, QStringLiteral("id")) + xlsbook::Label(0, 1, 0, QStringLiteral("wert"));
+  QList<QList<QByteArray>> Records;
+  for (int i = 0; i < int(std::size(Values)); ++i) {
+    const QString Text = QString::number(Values[i], 'g', 17);
+    Records.append({QByteArray::number(i + 1), xlsbook::Bytes().F64(Values[i]).B});
+    Csv += QByteArray::number(i + 1) + ';' + Text.toLatin1() + "\r\n";
+    Inserts << QStringLiteral("(%1, %2)").arg(i + 1).arg(Text);
+    Cells += xlsbook::Number(i + 1, 0, 0, i + 1) + xlsbook::Number(i + 1, 1, 0, Values[i]);
+  }
+  Csv += QByteArray::number(int(std::size(Values)) + 1) + ";\r\n";
+  WriteFile(Dir.filePath(QStringLiteral("schema.ini")),
+            "[enden.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\nDecimalSymbol=.\r\n"
+            "Col1=id Integer\r\nCol2=wert Double\r\n");
+  WriteFile(Dir.filePath(QStringLiteral("enden.csv")), Csv);
+  // Visual FoxPro's double column (B).
+  WriteFile(Dir.filePath(QStringLiteral("enden.dbf")),
+            HandTable(0x30, 0x03, {{"ID", 'N', 3}, {"WERT", 'B', 8}}, Records));
+  xlsbook::Book B;
+  B.Sheets << xlsbook::Sheet{QStringLiteral("Enden"), Cells};
+  WriteFile(Dir.filePath(QStringLiteral("enden.xls")), B.File());
+  const QString Create = QStringLiteral("CREATE TABLE enden (id INTEGER, wert REAL)");
+  const QString Insert = QStringLiteral("INSERT INTO enden VALUES ") + Inserts.join(u',');
+  const QString Sqlite = SqliteFile("enden.sqlite", {qPrintable(Create), qPrintable(Insert)});
+  const EndsSource Sources[] = {
+    {"text file", dskText, Dir.filePath(QStringLiteral("enden.csv")), QString(), QString(), {"wert"}},
+    {"SQLite", dskOther, QString(), Sqlite, QStringLiteral("enden"), {"wert"}},
+    {"Excel", dskExcel97, Dir.filePath(QStringLiteral("enden.xls")), QString(), QString(), {"wert"}},
+    {"FoxPro", dskDBase3, Dir.filePath(QStringLiteral("enden.dbf")), QString(), QString(), {"WERT"}},
+    {"Access",
+     dskAccess,
+     QStringLiteral(QUIRA_TEST_DATA "/mdb/V1997_dates.mdb"),
+     QString(),
+     QStringLiteral("Table1"),
+     {"F"}},
+  };
+  for (const EndsSource& S : Sources)
+    for (const int FormatId : {0, 1, 3, 7}) {
+      SCOPED_TRACE(FormatId);
+      int Telling = 0;
+      ForEachColumn(S, [&](TSourceConnection& C, const QString& Table, const QString& Column) {
+        Telling += CheckDoubleEnds(C, Table, Column, FormatId);
+      });
+      EXPECT_GT(Telling, 40) << S.Name;
+    }
+  // What they print, named, and the faults: 0,00 for the largest double,
+  // every binary digit of 1.5e25, and "kleiner 1" keeping only one of the
+  // two that printed 0,00.
+  auto C = OpenSourceConnection(dskOther, QString(), Sqlite, nullptr, [](const QString&) {});
+  const QString T = QStringLiteral("enden"), W = QStringLiteral("wert");
+  QStringList Printed;
+  for (const auto& [Key, Text] : Shown(*C, T, W, TColumnFormats{{3}, {W}}))
+    Printed << Text;
+  EXPECT_EQ(Printed.value(0), QStringLiteral("179769313486231") + QString(294, u'0') + QStringLiteral(",00"));
+  EXPECT_EQ(Printed.value(1),
+            QStringLiteral("-179769313486231") + QString(294, u'0') + QStringLiteral(",00"));
+  EXPECT_EQ(Printed.value(5), QStringLiteral("15000000000000000000000000,00"));
+  EXPECT_EQ(Printed.value(8), QStringLiteral("340282346638529000000000000000000000000,00"));
+  const TColumnFormats Two{{3}, {W}};
+  EXPECT_EQ(KeptIds(*C, T, W, "kleiner", QStringLiteral("1"), Two), std::set<qint64>({2, 8, 12}));
+  EXPECT_EQ(KeptIds(*C, T, W, "gleich", QStringLiteral("15000000000000000000000000"), Two),
+            std::set<qint64>({6}));
+  EXPECT_EQ(KeptIds(*C, T, W, "gleich", QStringLiteral("179769313486231") + QString(294, u'0'), Two),
+            std::set<qint64>({1, 3, 4}));
+  // A workbook and FoxPro print the largest double so too, not as an
+  // infinity.
+  for (const EndsSource& S : {Sources[2], Sources[3]}) {
+    auto F = OpenSourceConnection(S.Kind, S.File, S.Link, nullptr, [](const QString&) {});
+    const QString Table = F->Tables().value(0);
+    for (const int FormatId : {0, 3}) {
+      const QList<std::pair<QString, QString>> Labels =
+        Shown(*F, Table, S.Columns[0],
+              FormatId > 0 ? TColumnFormats{{FormatId}, {S.Columns[0]}} : TColumnFormats{});
+      EXPECT_EQ(Labels.value(0).second,
+                FormatId > 0 ? Printed.value(0) : QStringLiteral("1,79769313486231E+308"))
+        << S.Name;
+    }
+  }
+  // "ungefähr" next to the largest double keeps it.
+  EXPECT_EQ(KeptIds(*C, T, W, "ungefähr", QStringLiteral("17") + QString(307, u'0')),
+            std::set<qint64>({1, 3, 4}));
+}
+
 // A filter that fails leaves no records of an earlier one: the data set
 // the dialog and the document take holds none, and the failure names why.
 TEST_F(FilterRangeEnds, AFilterThatFailsLeavesNoRecords)
@@ -565,6 +802,26 @@ protected:
       "(4, 5, 5, 5, 5, -9223372036854775808), (5, 1234567890123456, 0.3, 12345678901234567890, "
       "1234567890123457, 5), (6, 0.1 + 0.2, 1e38, 1234567890123455.9, 0.3, 0), "
       "(7, 1e38, -5, 0.30000000000000001, NULL, NULL), (8, 1.5e25, 2.5, 1e23, 99999999.99, -5)",
+      "CREATE TABLE enden (id INTEGER, dbl DOUBLE PRECISION, rl REAL)",
+      "INSERT INTO enden VALUES (1, 1.7976931348623157e308, 3.4028235e38), "
+      "(2, -1.7976931348623157e308, -3.4028235e38), (3, 1.7976931348623155e308, 1.5e25), "
+      "(4, 1.79769313486231e308, 1e21), (5, 1e308, 5), (6, 1.5e25, 0.5), (7, 1e21, NULL), "
+      "(8, 12345678901234567168, 1.2345679e19), (9, 123456789012345678, 123456789), (10, 5, -1e21), "
+      "(11, NULL, 2.675)",
+      "CREATE TYPE stimmung AS ENUM ('gut', 'mittel', 'schlecht')",
+      "CREATE TABLE zeiten (id INTEGER, t TIME, tz TIMETZ, iv INTERVAL, u UUID, e stimmung, n INET, x XID, "
+      "p REGPROC)",
+      "INSERT INTO zeiten VALUES "
+      "(1, '12:00:00', '12:00:00+02', '1 day 02:00:00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 'gut', "
+      "'192.168.0.1', '5', 'boolin'), "
+      "(2, '13:45:30.75', '23:59:59-05', '02:00:00', '00000000-0000-0000-0000-000000000000', 'schlecht', "
+      "'10.0.0.1/8', '100', 'int4in'), "
+      "(3, '00:00:00', '00:00:00+00', '3 days', NULL, 'mittel', NULL, NULL, NULL), "
+      "(4, '24:00:00', '24:00:00+00', '00:30:00', 'ffffffff-ffff-ffff-ffff-ffffffffffff', NULL, '::1', '7', "
+      "'textout'), "
+      "(5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+      "(6, '23:59:59.999', '06:00:00+01', '1 year 2 mons', '12345678-1234-1234-1234-123456789abc', 'gut', "
+      "'192.168.0.10', '42', 'boolin')",
     });
     if (!Failed.isEmpty()) {
       Server->Reason = QStringLiteral("cannot fill: ") + Failed;
@@ -627,6 +884,60 @@ TEST_F(FilterRangeEndsServer, NaNIsChosenByNoNumberComparison)
   }
 }
 
+// The server's doubles print its shortest text where they are whole
+// (12345678901234567000), 15 digits else, the largest as the largest 15 a
+// double holds; under every format each is chosen as it prints.
+TEST_F(FilterRangeEndsServer, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFormat)
+{
+  for (const int FormatId : {0, 1, 3, 7})
+    for (const char* Column : {"dbl", "rl"}) {
+      SCOPED_TRACE(std::string(Column) + " " + std::to_string(FormatId));
+      EXPECT_GT(CheckDoubleEnds(*C, QStringLiteral("enden"), QString::fromLatin1(Column), FormatId), 40);
+    }
+  const QString T = QStringLiteral("enden"), D = QStringLiteral("dbl");
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("12345678901234567000")), std::set<qint64>({8}));
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("12345678901234600000")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", QStringLiteral("123456789012345680")), std::set<qint64>({9}));
+  EXPECT_EQ(KeptIds(*C, T, D, "größer", QStringLiteral("1") + QString(308, u'0')),
+            std::set<qint64>({1, 3, 4}));
+  EXPECT_EQ(KeptIds(*C, T, D, "kleiner", QStringLiteral("1"), TColumnFormats{{3}, {D}}),
+            std::set<qint64>({2}));
+}
+
+// A time of the day (and the clock of a time with a zone) is compared on
+// the day 0, 30.12.1899, as the other sources' times; 24:00:00, shown as
+// the server writes it, is no day. Where the server's type has no text
+// comparisons (an interval, a uuid, an enum, an address, a function's
+// name), each text comparison compares the text the labels show: none
+// fails with the server's words. A transaction number compares as the
+// number it shows.
+TEST_F(FilterRangeEndsServer, TimesAndTheServersOwnKindsCompareAsShown)
+{
+  const QString T = QStringLiteral("zeiten");
+  for (const char* Column : {"t", "tz"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_GT(CheckDates(*C, T, QString::fromLatin1(Column)), 20);
+  }
+  for (const char* Column : {"iv", "u", "e", "n", "p"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_GT(CheckTexts(*C, T, QString::fromLatin1(Column)), 30);
+  }
+  EXPECT_GT(CheckNumbers(*C, T, QStringLiteral("x")), 20);
+  // The faults, named: each failed with "invalid input syntax for type
+  // time: "1899-12-30"" or "operator does not exist: interval ~~ unknown".
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("t"), "genau am", QStringLiteral("30.12.1899")),
+            std::set<qint64>({1, 2, 3, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("tz"), "vor dem", QStringLiteral("01.01.2000")),
+            std::set<qint64>({1, 2, 3, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("iv"), "enthält", QStringLiteral("day")), std::set<qint64>({1, 3}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("iv"), "gleich", QStringLiteral("1 Tag")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("e"), "beginnt mit", QStringLiteral("g")),
+            std::set<qint64>({1, 6}));
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("e"), "gleich", QStringLiteral("sehr gut")), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, T, QStringLiteral("u"), "beginnt mit", QStringLiteral("0000")),
+            std::set<qint64>({2}));
+}
+
 // A query the server refuses leaves no records of the one before it.
 TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
 {
@@ -639,8 +950,24 @@ TEST_F(FilterRangeEndsServer, AQueryTheServerRefusesLeavesNoRecords)
   // The table goes while the source is open: the server refuses the query.
   ASSERT_EQ(Server->Exec({"DROP TABLE weg"}), QString());
   const QString Criteria = MakeCriteriaText(true, QStringLiteral("am|genau am|2024-04-03") + QString(21, u'|'));
-  EXPECT_THROW(C->Run(TQuerySpec{QStringLiteral("weg"), Criteria, 0}, D, nullptr), Exception);
-  EXPECT_EQ(D.RecordCount(), 0);
+  // The user reads what failed in the program's words, then the server's.
+  const struct
+  {
+    QString Criteria;
+    const char* Key;
+  } Ways[] = {{Criteria, "IDS_DQ_FILTERABGELEHNT"}, {QString(), "IDS_DQ_SERVERABGELEHNT"}};
+  for (const auto& W : Ways) {
+    SCOPED_TRACE(W.Key);
+    try {
+      C->Run(TQuerySpec{QStringLiteral("weg"), W.Criteria, 0}, D, nullptr);
+      ADD_FAILURE() << "the query was taken";
+    } catch (const Exception& E) {
+      const QString Words = FormatLangText(QLatin1String(W.Key), {QStringLiteral("weg"), QStringLiteral("@")});
+      EXPECT_TRUE(E.Message().startsWith(Words.section(u'@', 0, 0))) << E.Message().toStdString();
+      EXPECT_TRUE(E.Message().contains(QStringLiteral("weg\" does not exist"))) << E.Message().toStdString();
+    }
+    EXPECT_EQ(D.RecordCount(), 0);
+  }
 }
 
 } // namespace printing_filter_range_ends_test_cases

@@ -32,6 +32,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -600,6 +601,215 @@ TEST_F(ShownValuesFilter, TheAmountsTheLabelsShowAreChosen)
     const TColumnFormats Formats =
       K.Format > 0 ? TColumnFormats{{K.Format}, {QString::fromLatin1(K.Column)}} : TColumnFormats{};
     EXPECT_EQ(KeptIds(C, Table, QString::fromLatin1(K.Column), K.Comparison, K.Value, Formats), K.Ids);
+  }
+}
+
+// An elapsed time's label as the seconds it names, read in Unit, the first
+// unit of its column's times ("36" under "[h]" is 129600, "36:20" 130800,
+// "90:30" under "[mm]:ss" 5430); nothing for a text that is none
+// ("########").
+std::optional<TExactNumber> ElapsedLabelSeconds(const QString& Text, QChar Unit)
+{
+  static const QRegularExpression Time(
+    QStringLiteral("^(-?)(\\d+)(?::(\\d\\d))?(?::(\\d\\d))?(?:,(\\d+))?$"));
+  const QRegularExpressionMatch M = Time.match(Text.trimmed());
+  // No unit below the seconds: "36:00" names none under "[ss]".
+  const int Below = Unit == u'h' ? 2 : Unit == u'm' ? 1 : 0;
+  if (!M.hasMatch() || (M.hasCaptured(3) ? 1 : 0) + (M.hasCaptured(4) ? 1 : 0) > Below)
+    return std::nullopt;
+  const qint64 Unit0 = Unit == u'h' ? 3600 : Unit == u'm' ? 60 : 1;
+  qint64 Whole = M.captured(2).toLongLong() * Unit0;
+  qint64 Step = Unit0;
+  for (int k = 3; k <= 4; ++k)
+    if (M.hasCaptured(k)) {
+      Step /= 60;
+      Whole += M.captured(k).toLongLong() * Step;
+    }
+  // Decimals of the last unit shown, exactly: in units of 10^-n seconds.
+  QString Digits = QString::number(Whole);
+  if (M.hasCaptured(5)) {
+    const QString F = M.captured(5);
+    qint64 Scale = 1;
+    for (qsizetype k = 0; k < F.size(); ++k)
+      Scale *= 10;
+    Digits = QString::number(Whole * Scale + F.toLongLong() * Step).rightJustified(int(F.size()) + 1, u'0');
+    Digits.insert(Digits.size() - F.size(), u'.');
+  }
+  return TExactNumber::FromCText(M.captured(1) + Digits);
+}
+
+// Elapsed times are compared at the unit their labels show ("[h]" of 1.5
+// days prints 36 and is "gleich 36", not "gleich 1,5"; "[h]:mm" prints
+// 36:00 and takes "36:00" typed as it is shown); a negative one that prints
+// "########", and a negative number under a date format, none chooses.
+// Under a format of the user's they are the days it prints.
+TEST_F(ShownValuesFilter, ElapsedTimesAreComparedAtTheUnitTheyShow)
+{
+  using namespace xlsbook;
+  const QString Patterns[] = {"[h]", "[mm]", "[ss]", "[h]:mm", "[h]:mm:ss", "[mm]:ss", "[h]:mm:ss.00"};
+  Book B;
+  for (int k = 0; k < int(std::size(Patterns)); ++k)
+    B.Formats.append({164 + k, Patterns[k]});
+  B.Formats.append({171, QStringLiteral("dd.mm.yyyy")});
+  B.XfFormats = {0, 164, 165, 166, 167, 168, 169, 170, 171};
+  const double Days[] = {1.5, 2,    0.5,  1.5 + 20.0 / 86400, 1.5 + 40.0 / 86400,
+                         0,   0.25, -1.2, 1.0 / 86400 * 90.5};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("id"));
+  for (int k = 0; k < int(std::size(Patterns)); ++k)
+    c += Label(0, 1 + k, 0, QStringLiteral("d%1").arg(k));
+  for (int r = 0; r < int(std::size(Days)); ++r) {
+    c += Number(r + 1, 0, 0, r + 1);
+    for (int k = 0; k < int(std::size(Patterns)); ++k)
+      c += Number(r + 1, 1 + k, 1 + k, Days[r]);
+  }
+  // A negative number under a date format among the durations: "########".
+  const int Last = int(std::size(Days)) + 1;
+  c += Number(Last, 0, 0, Last);
+  for (int k = 0; k < int(std::size(Patterns)); ++k)
+    c += Number(Last, 1 + k, 8, -5);
+  B.Sheets << Sheet{QStringLiteral("Dauer"), c};
+  WriteFile(Dir.filePath(QStringLiteral("dauer.xls")), B.File());
+  auto C = OpenSourceConnection(dskExcel97, Dir.filePath(QStringLiteral("dauer.xls")), QString(), nullptr,
+                                [](const QString&) {});
+  const QString Table = C->Tables().value(0);
+  const QList<TDataField> Fields = C->TableFields(Table);
+  for (int k = 0; k < int(std::size(Patterns)); ++k) {
+    const QString Column = QStringLiteral("d%1").arg(k);
+    const QChar Unit = Patterns[k][1];
+    SCOPED_TRACE(Patterns[k].toStdString());
+    EXPECT_EQ(Fields.value(1 + k).ElapsedUnit, Unit);
+    const QList<std::pair<QString, QString>> Labels = Shown(*C, Table, Column);
+    QStringList Values{"36", "1,5", "36:00", "90:30", "0", "-28", "12"};
+    for (const auto& [Key, Text] : Labels)
+      if (!Text.isEmpty() && !Values.contains(Text))
+        Values << Text;
+    int Telling = 0;
+    for (const char* Comparison : NumberComparisons)
+      for (const QString& Value : std::as_const(Values)) {
+        const std::optional<TExactNumber> V = ElapsedLabelSeconds(Value, Unit);
+        if (!V)
+          continue; // refused in the cell ("36:00" under "[ss]")
+        QStringList Expected;
+        for (const auto& [Key, Text] : Labels) {
+          const std::optional<TExactNumber> A = ElapsedLabelSeconds(Text, Unit);
+          const std::string Cmp = Comparison;
+          bool Keep = false;
+          if (Cmp == "ist leer" || Cmp == "ist nicht leer")
+            Keep = (Cmp == "ist leer") == Text.isEmpty();
+          else if (A) {
+            const int O = TExactNumber::Compare(*A, *V);
+            TExactNumber Lo = V->TimesTenths(9).value_or(*V), Hi = V->TimesTenths(11).value_or(*V);
+            if (V->Sign() == 0)
+              Lo = TExactNumber::FromInteger(-10), Hi = TExactNumber::FromInteger(10);
+            if (TExactNumber::Compare(Lo, Hi) > 0)
+              std::swap(Lo, Hi);
+            Keep = Cmp == "gleich"           ? O == 0
+                   : Cmp == "nicht gleich"   ? O != 0
+                   : Cmp == "größer"         ? O > 0
+                   : Cmp == "größer gleich"  ? O >= 0
+                   : Cmp == "kleiner gleich" ? O <= 0
+                   : Cmp == "kleiner"
+                     ? O < 0
+                     : TExactNumber::Compare(*A, Lo) >= 0 && TExactNumber::Compare(*A, Hi) <= 0;
+          }
+          if (Keep)
+            Expected << Key;
+        }
+        Expected.sort();
+        Telling += !Expected.isEmpty() && Expected.size() < Labels.size();
+        for (const bool Sort : {false, true}) {
+          SCOPED_TRACE(Column.toStdString() + " " + Comparison + " " + Value.toStdString() +
+                       (Sort ? ", sorted" : ""));
+          EXPECT_EQ(Kept(*C, Table, Column, Comparison, Value, Sort), Expected);
+        }
+      }
+    EXPECT_GT(Telling, 30);
+  }
+  // The faults, named: under "[h]" (d0) 36 and 48 were chosen by their
+  // days; "36:00" could not be typed.
+  EXPECT_EQ(KeptIds(*C, Table, "d0", "gleich", "36"), std::set<qint64>({1, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d0", "größer", "12"), std::set<qint64>({1, 2, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d0", "gleich", "1,5"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, Table, "d0", "kleiner", "0"), std::set<qint64>({8}));
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "gleich", "36:00"), std::set<qint64>({1, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "gleich", "36"), std::set<qint64>({1, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d4", "gleich", "36:00:40"), std::set<qint64>({5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d5", "gleich", "01:31"), std::set<qint64>({9}));
+  // "########" (a negative time, a negative day) is chosen by no value.
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "kleiner", "0"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "ist nicht leer", ""),
+            std::set<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  // Under the user's "1000,00" the labels print the days.
+  const TColumnFormats Two{{3}, {QStringLiteral("d3")}};
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "gleich", "1,5", Two), std::set<qint64>({1, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "gleich", "36:00", Two), std::set<qint64>({1, 4, 5}));
+  EXPECT_EQ(KeptIds(*C, Table, "d3", "kleiner", "0", Two), std::set<qint64>({8}));
+}
+
+// In a workbook's column of numbers a text the labels read as a number
+// ("42") sorts where the filter compares it, not after every number; in a
+// dBase column a text the labels read as a number ("1.234,56") likewise.
+TEST_F(ShownValuesFilter, TextsThatAreNumbersSortWhereTheyCompare)
+{
+  using namespace xlsbook;
+  Book B;
+  QByteArray c = Label(0, 0, 0, QStringLiteral("id")) + Label(0, 1, 0, QStringLiteral("wert"));
+  const std::function<QByteArray(int Row)> Cells[] = {
+    [](int R) { return Number(R, 1, 0, 100); },
+    [](int R) { return Label(R, 1, 0, QStringLiteral("42")); },
+    [](int R) { return Number(R, 1, 0, 9.2e18); },
+    [](int R) { return Number(R, 1, 0, 5); },
+    [](int R) { return Label(R, 1, 0, QStringLiteral("auf Anfrage")); },
+    [](int R) { return Number(R, 1, 0, 43); },
+    [](int R) { return Label(R, 1, 0, QStringLiteral("4,5")); },
+  };
+  int Row = 1;
+  for (const auto& Cell : Cells) {
+    c += Number(Row, 0, 0, Row) + Cell(Row);
+    ++Row;
+  }
+  B.Sheets << Sheet{QStringLiteral("Werte"), c};
+  WriteFile(Dir.filePath(QStringLiteral("werte.xls")), B.File());
+  WriteFile(
+    Dir.filePath(QStringLiteral("werte.dbf")),
+    ShownDbf({{"ID", 'N', 3, 0}, {"BETRAG", 'N', 12, 2}},
+             {{"1", "2000.00"}, {"2", "1.234,56"}, {"3", "5.00"}, {"4", "**********"}, {"5", "1234.57"}}));
+  const struct
+  {
+    const char* Name;
+    int Kind;
+    const char* File;
+    const char* Column;
+    QStringList Order;
+  } Sources[] = {
+    {"Excel", dskExcel97, "werte.xls", "wert", {"7", "4", "2", "6", "1", "3", "5"}},
+    {"dBase", dskDBase3, "werte.dbf", "BETRAG", {"3", "2", "5", "1", "4"}},
+  };
+  for (const auto& S : Sources) {
+    SCOPED_TRACE(S.Name);
+    auto C = OpenSourceConnection(S.Kind, Dir.filePath(QString::fromLatin1(S.File)), QString(), nullptr,
+                                  [](const QString&) {});
+    const QString Table = C->Tables().value(0);
+    const QList<TDataField> Fields = C->TableFields(Table);
+    ASSERT_TRUE(IsNumberField(Fields.value(1).DataType));
+    for (const int Sort : {2, -2}) {
+      TDataSet D;
+      C->Run(TQuerySpec{Table, QString(), Sort}, D, nullptr);
+      QStringList Ids;
+      for (int r = 0; r < D.RecordCount(); ++r)
+        Ids << TDBValueFormatter::FieldText(D.Cell(r, 0));
+      QStringList Expected = S.Order;
+      if (Sort < 0) {
+        // Descending: the texts that are no number first, then the numbers.
+        QStringList Numbers = Expected.mid(0, Expected.size() - 1);
+        std::reverse(Numbers.begin(), Numbers.end());
+        Expected = QStringList{Expected.last()} + Numbers;
+      }
+      EXPECT_EQ(Ids, Expected) << Sort;
+    }
+    // Filtered too, where they compare.
+    EXPECT_EQ(KeptIds(*C, Table, QString::fromLatin1(S.Column), "größer", "40").size(),
+              S.Kind == dskExcel97 ? 4u : 3u);
   }
 }
 
