@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 418 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 419 + 18 + 57 + 1);
+  // 420 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 420 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 420);
-  EXPECT_EQ(defaults.size(), 419);
+  EXPECT_EQ(defaultRows, 421);
+  EXPECT_EQ(defaults.size(), 420);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
