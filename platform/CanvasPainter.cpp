@@ -499,7 +499,12 @@ void PainterCanvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t R
     default: break;
     }
   }
-  QImage Src = Image.convertToFormat(QImage::Format_RGB32);
+  // Opaque: a raster device and a picture with alpha get their colours
+  // alone. A vector page takes a picture without alpha as it is, without a
+  // copy, and keeps one picture for every drawing of it.
+  QImage Src = VectorPage() && Image.depth() > 1 && !Image.hasAlphaChannel()
+                 ? Image
+                 : Image.convertToFormat(QImage::Format_RGB32);
   QRect D = Dest;
   const bool FlipX = D.width() < 0;
   const bool FlipY = D.height() < 0;
