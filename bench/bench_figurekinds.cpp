@@ -10,8 +10,8 @@
 // new one first (a symbol's glyph, a picture's file, a WordArt's line) gets
 // it from DressFigure (tests/document/DressedFigure.h), and a kind
 // registered later is measured as its class makes it until it is dressed
-// there. Pictures are 64 x 64 PNGs, each of its own. As many figures as the document's figure bound takes (an arc
-// text counts by its letters), spread over a label of 200 x 150 mm.
+// there. Pictures are 64 x 64 PNGs, each of its own. As many figures as the document's figure bound takes (an
+// arc text counts by its letters), spread over a label of 200 x 150 mm.
 //
 // Each document is written once by the program's own document code
 // (QUIRA_BENCH_DIVIDE=N: each count divided by N, for a quick run such as

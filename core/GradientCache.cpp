@@ -60,20 +60,11 @@ void TGradientCache::Trim()
   }
 }
 
-qint64 TGradientCache::Bytes() const
-{
-  return FBytes;
-}
+qint64 TGradientCache::Bytes() const { return FBytes; }
 
-int TGradientCache::Count() const
-{
-  return int(FUsed.size());
-}
+int TGradientCache::Count() const { return int(FUsed.size()); }
 
-qint64 TGradientCache::Limit() const
-{
-  return FLimit;
-}
+qint64 TGradientCache::Limit() const { return FLimit; }
 
 void TGradientCache::SetLimit(qint64 Bytes)
 {

@@ -328,7 +328,6 @@ private:
   void MeterText(const TextRun& Run);
   void MeterRegion(const QRegion& DeviceRegion);
   void MeterPicture();
-  bool Metering() const { return FPrintedPage; }
   void AddPolylineToPath(const QPolygon& Points, bool Continue);
   void TextToPath(const TextRun& Run);
   TextRun MakeRun(int X, int Y, const QString& Text, const int* Dx, bool Justify);

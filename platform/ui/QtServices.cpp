@@ -249,8 +249,7 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
     P.Dialog->setAutoReset(false);
     P.Dialog->show();
     P.Painted = -1;
-  } else if (P.Painted >= 0 && Now - P.Painted < Progress::PaintEveryMs &&
-             !(Total > 0 && Done >= Total)) {
+  } else if (P.Painted >= 0 && Now - P.Painted < Progress::PaintEveryMs && !(Total > 0 && Done >= Total)) {
     // (The end is always shown: the window's last words are the whole.)
     return;
   }

@@ -719,7 +719,8 @@ TEST(FillPaint, PrintedLabelsOfOneLinearGradientShareOnePicture)
         TFillData Label;
         MakeGradient(Label, gtLinear);
         Label.SetWinkel(Angle);
-        Label.FillPolygon(Canvas, std::vector<TPoint>{{100, Top}, {900, Top}, {900, Top + 400}, {100, Top + 400}});
+        Label.FillPolygon(Canvas,
+                          std::vector<TPoint>{{100, Top}, {900, Top}, {900, Top + 400}, {100, Top + 400}});
       }
     }
     QFile Pdf(File);

@@ -171,22 +171,22 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
 
     platform::SetPrintedPageRoom(qint64(8) << 20);
     QString saidOfEllipses;
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
-           {[](QWidget* wizard) { PrintWithEnter(wizard); },
-            [&](QWidget* save) { EnterFileName(save, ellipses); },
-            [&](QWidget* message) {
-              QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(message);
-              ASSERT_NE(box, nullptr);
-              saidOfEllipses = box->text();
-              ExpectOnScreen(message, QStringLiteral("the page's room message"));
-              XKeys(QStringLiteral("Return"));
-              EXPECT_TRUE(WaitFor([&] { return !box || !box->isVisible(); }))
-                << "Enter did not close the message";
-            }});
-    EXPECT_EQ(saidOfEllipses, QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
-                                   "Arbeitsspeicher, als ihr zusteht (8,4\u00a0MB): Alles, was auf einer "
-                                   "Seite gedruckt wird, bleibt bis zu ihrem Ende im Speicher. Es wurde "
-                                   "nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten."))
+    InTurn(
+      [] { XKeys(QStringLiteral("ctrl+p")); },
+      {[](QWidget* wizard) { PrintWithEnter(wizard); }, [&](QWidget* save) { EnterFileName(save, ellipses); },
+       [&](QWidget* message) {
+         QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(message);
+         ASSERT_NE(box, nullptr);
+         saidOfEllipses = box->text();
+         ExpectOnScreen(message, QStringLiteral("the page's room message"));
+         XKeys(QStringLiteral("Return"));
+         EXPECT_TRUE(WaitFor([&] { return !box || !box->isVisible(); })) << "Enter did not close the message";
+       }});
+    EXPECT_EQ(saidOfEllipses,
+              QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
+                             "Arbeitsspeicher, als ihr zusteht (8,4\u00a0MB): Alles, was auf einer "
+                             "Seite gedruckt wird, bleibt bis zu ihrem Ende im Speicher. Es wurde "
+                             "nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten."))
       << saidOfEllipses.toStdString();
     ASSERT_TRUE(WaitFor([&] { return m->isEnabled(); }, 60000));
     EXPECT_FALSE(QFile::exists(ellipses)) << "a refused print left its file";

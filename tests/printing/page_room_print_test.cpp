@@ -134,8 +134,8 @@ TEST_F(PageRoomPrintTest, EveryKindReservesWhatItsPdfPageHolds)
 TEST_F(PageRoomPrintTest, APagePastItsRoomEndsTheJobWithTheReason)
 {
   RequirePoppler();
-  const char* Kinds[] = {"TEllipse", "TAutoForm", "TCharSymbol", "TWordart", "TRTFText",
-                         "TRotateRTFText", "TBarcode", "TBild32", "TZaehlerfeld"};
+  const char* Kinds[] = {"TEllipse",       "TAutoForm", "TCharSymbol", "TWordart",    "TRTFText",
+                         "TRotateRTFText", "TBarcode",  "TBild32",     "TZaehlerfeld"};
   for (const char* Kind : Kinds) {
     SCOPED_TRACE(Kind);
     uint8_t Code = 0;
@@ -146,11 +146,12 @@ TEST_F(PageRoomPrintTest, APagePastItsRoomEndsTheJobWithTheReason)
     ASSERT_TRUE(Fill(Code, 48));
     const QString File = Dir.filePath(QStringLiteral("%1.pdf").arg(Kind));
     platform::SetPrintedPageRoom(4 << 10);
-    EXPECT_EQ(PrintTo(File),
-              QStringList{QStringLiteral(
-                "Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr Arbeitsspeicher, als "
-                "ihr zusteht (4,1\u00a0KB): Alles, was auf einer Seite gedruckt wird, bleibt bis zu ihrem Ende "
-                "im Speicher. Es wurde nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten.")});
+    EXPECT_EQ(
+      PrintTo(File),
+      QStringList{QStringLiteral(
+        "Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr Arbeitsspeicher, als "
+        "ihr zusteht (4,1\u00a0KB): Alles, was auf einer Seite gedruckt wird, bleibt bis zu ihrem Ende "
+        "im Speicher. Es wurde nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten.")});
     EXPECT_FALSE(QFile::exists(File));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
     // The page stopped at its room.
