@@ -26,19 +26,15 @@
 //   QUIRA_BENCH_DOCS=/tmp/docs QUIRA_BENCH_MAKE_ONLY=1 bench_figurecosts
 //   QUIRA_BENCH_DOCS=/tmp/docs /usr/bin/time -v bench_figurecosts --benchmark_filter=wordart_many
 #include "BenchMain.h"
+#include "LabelEditionRun.h"
 #include "ManyFiguresDocument.h"
-#include "PrintToPdf.h"
 
-#include "tests/common/PeakMemory.h"
 #include "tests/document/DocFileWindow.h"
 #include "tests/document/RecordBytes.h"
 
-#include "core/DefaultTexts.h"
 #include "core/FileUtils.h"
 #include "core/FillData.h"
 #include "core/Localizer.h"
-#include "core/RegIniFile.h"
-#include "core/ui/LocalizerForm.h"
 #include "document/AutoForm.h"
 #include "document/EtikettFiler.h"
 #include "document/RTFTabelle.h"
@@ -48,29 +44,15 @@
 #include "document/RotateText.h"
 #include "document/Wordart.h"
 #include "document/Zaehlerfeld.h"
-#include "editor/ui/Child.h"
-#include "editor/ui/MMWindow.h"
-#include "editor/ui/Master.h"
 #include "platform/CanvasObjects.h"
-#include "platform/CanvasPrinter.h"
 #include "platform/HeapPolicy.h"
-#include "platform/Services.h"
-#include "platform/print/QtPrinter.h"
-#include "platform/ui/QtServices.h"
-#include "printing/ui/PrintDialogsUi.h"
 #include "richtext/PixelWordart.h"
 #include "richtext/RTFTabelleData.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -82,15 +64,6 @@ namespace {
 
 // The label: one of 200 x 150 mm on its sheet.
 constexpr double LabelWidth = 200, LabelHeight = 150;
-
-TEditionSettings FigureCostsEdition()
-{
-  TEditionSettings s;
-  s.Caption = QStringLiteral("QUIRA Label");
-  s.DocumentExtension = QStringLiteral("lzq");
-  s.ProductRootKey = QStringLiteral("Software\\QUIRA\\QUIRALabel");
-  return s;
-}
 
 // The I-th of Count places spread over the label, as centres (figures of
 // a size to read overlap where there are many).
@@ -311,42 +284,6 @@ QString FigureDocument(const TFigureCase& Case, int Count, const QString& Folder
   });
 }
 
-// The program's own progress window, its last text noted.
-class FigureCostsProgress : public platform::CursorService
-{
-public:
-  void PushWaitCursor() override { FInner.PushWaitCursor(); }
-  void PopWaitCursor() override { FInner.PopWaitCursor(); }
-  void ShowProgress(const QString& Text, qint64 Done, qint64 Total) override
-  {
-    Last = Text;
-    FInner.ShowProgress(Text, Done, Total);
-  }
-  bool ShowStoppableProgress(const QString& Text, qint64 Done, qint64 Total) override
-  {
-    Last = Text;
-    return FInner.ShowStoppableProgress(Text, Done, Total);
-  }
-  void EndProgress() override { FInner.EndProgress(); }
-  QString Last;
-
-private:
-  platform::QtCursorService FInner;
-};
-
-// The last message the program showed, and no box.
-class FigureCostsMessages : public platform::MessageService
-{
-public:
-  int MessageBox(const QString& Text, const QString&, platform::MsgType, int Buttons) override
-  {
-    Last = Text;
-    return Buttons & platform::mbYes ? platform::mbYes : platform::mbOK;
-  }
-  void Beep() override {}
-  QString Last;
-};
-
 void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
 {
   std::unique_ptr<QTemporaryDir> Temp;
@@ -369,86 +306,7 @@ void BM_FigureCosts(benchmark::State& State, const TFigureCase& Case)
   }
   const QString Pdf =
     QDir(Folder).filePath(QStringLiteral("%1_%2.pdf").arg(QLatin1String(Case.Name)).arg(Count));
-
-  TMasterSetup Setup;
-  Setup.Edition = FigureCostsEdition();
-  SetProductRootKey(Setup.Edition.ProductRootKey);
-  ResetLocalizer();
-  InstallWidgetTextAccess(Localizer());
-  InstallPrintDialogs();
-  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
-  platform::SetFileDialogs(std::make_unique<BenchPdfFileAnswer>(Pdf));
-  auto Messages = std::make_unique<FigureCostsMessages>();
-  FigureCostsMessages* Said = Messages.get();
-  platform::SetMessages(std::move(Messages));
-  auto Progress = std::make_unique<FigureCostsProgress>();
-  FigureCostsProgress* Stepped = Progress.get();
-  platform::SetCursors(std::move(Progress));
-  QTimer Clicker;
-  ClickOkOnBenchDialogs(Clicker);
-  auto Master = std::make_unique<TMaster>(Setup);
-  Master->resize(1500, 1400);
-  Master->show();
-  QCoreApplication::processEvents();
-
-  double OpenMiB = 0, DrawMiB = 0, PrintMiB = 0, PeakMiB = 0, OpenS = 0, DrawS = 0, PrintS = 0;
-  bool Opened = false;
-  for (auto _ : State) {
-    QElapsedTimer Clock;
-    peak_memory::TPeakGrowth Whole;
-    peak_memory::TPeakGrowth Stage;
-    Clock.start();
-    TChild* C = Master->OpenDocument(Path);
-    QCoreApplication::processEvents();
-    OpenS = Clock.nsecsElapsed() / 1e9;
-    OpenMiB = Stage.MiB();
-    Opened = C != nullptr;
-    if (!Opened) {
-      State.SetLabel((Said->Last.simplified().left(400) + QStringLiteral(" | progress: ") + Stepped->Last)
-                       .toStdString());
-      PeakMiB = Whole.MiB();
-      continue;
-    }
-    auto* Sub = qobject_cast<QMdiSubWindow*>(C->parentWidget());
-    Sub->showNormal();
-    const QSize Extra = Sub->size() - C->MMWin->viewport()->size();
-    Sub->resize(QSize(1280, 1024) + Extra);
-    QCoreApplication::processEvents();
-    {
-      peak_memory::TPeakGrowth Draw;
-      Clock.restart();
-      C->SetZoom(4.0);
-      const QPixmap Shot = C->MMWin->viewport()->grab();
-      benchmark::DoNotOptimize(Shot.cacheKey());
-      DrawS = Clock.nsecsElapsed() / 1e9;
-      DrawMiB = Draw.MiB();
-    }
-    {
-      peak_memory::TPeakGrowth Print;
-      Clock.restart();
-      C->mnuDruckenClick();
-      PrintS = Clock.nsecsElapsed() / 1e9;
-      PrintMiB = Print.MiB();
-    }
-    PeakMiB = Whole.MiB();
-    CloseBenchDocument(C);
-  }
-  State.counters["file_MB"] = double(QFileInfo(Path).size()) / 1e6;
-  State.counters["opened"] = Opened ? 1 : 0;
-  State.counters["open_MiB"] = OpenMiB;
-  State.counters["open_s"] = OpenS;
-  State.counters["draw_MiB"] = DrawMiB;
-  State.counters["draw_s"] = DrawS;
-  State.counters["print_MiB"] = PrintMiB;
-  State.counters["print_s"] = PrintS;
-  State.counters["pdf_MB"] = Opened ? double(QFileInfo(Pdf).size()) / 1e6 : 0;
-  State.counters["peak_MiB"] = PeakMiB;
-  Master.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  platform::SetFileDialogs(nullptr);
-  platform::SetApplicationPrinter(nullptr);
-  platform::SetMessages(nullptr);
-  platform::SetCursors(nullptr);
+  bench::TLabelEditionWindow(Pdf).Measure(State, Path);
 }
 
 int RegisterFigureCosts()

@@ -420,6 +420,10 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Die Seite braucht zum Drucken mehr Arbeitsspeicher, als ihr zusteht (%s): Radiale, konische und "
    "quadratische Farbverläufe werden als viele Flächen gedruckt. Es wurde nichts gedruckt. Verteilen Sie "
    "diese Farbverläufe auf mehrere Etiketten, oder wählen Sie lineare Farbverläufe."},
+  {"Default", "IDS_PRINTPAGEFIGURESTOOLARGE",
+   "Die Seite braucht zum Drucken mehr Arbeitsspeicher, als ihr zusteht (%s): Alles, was auf einer Seite "
+   "gedruckt wird, bleibt bis zu ihrem Ende im Speicher. Es wurde nichts gedruckt. Verteilen Sie die "
+   "Elemente auf mehrere Etiketten."},
   {"Default", "IDS_PRINTSERVICESAYS", "Meldung des Druckdienstes: %s"},
   {"Default", "IDS_ETIKETTPRINTER1", "Der Druckauftrag wurde abgebrochen: %s"},
   {"Default", "IDS_ETIKETTPRINTER2",

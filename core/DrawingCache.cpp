@@ -1,7 +1,6 @@
 #include "core/DrawingCache.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include "core/ProgramThread.h"
 
 TDrawingCache& TDrawingCache::Instance()
 {
@@ -20,12 +19,6 @@ qint64 TDrawingCache::HeapBytes(const QString& S)
 qint64 TDrawingCache::HeapBytes(const QByteArray& B)
 {
   return B.isDetached() && B.capacity() > 0 ? BlockBytes(16 + B.capacity() + 1) : 0;
-}
-
-bool TDrawingCache::OnCacheThread() const
-{
-  const QCoreApplication* App = QCoreApplication::instance();
-  return !App || QThread::currentThread() == App->thread();
 }
 
 void TDrawingCache::Unlist(TItem& I)
@@ -96,7 +89,7 @@ TDrawingCache::TItem::~TItem()
 void TDrawingCache::TItem::Hold(qint64 Bytes)
 {
   TDrawingCache& C = Instance();
-  if (!FListed && FBytes == 0 && !C.OnCacheThread())
+  if (!FListed && FBytes == 0 && !OnProgramThread())
     return;
   Bytes = qMax<qint64>(0, Bytes);
   if (FBytes == 0 && Bytes > 0)

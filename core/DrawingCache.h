@@ -16,8 +16,12 @@
 // keeps what it is made of, and of what it takes to draw it no more than
 // the bound, whatever its figures hold.
 //
-// Owners on threads other than the program's main thread are not held in
-// the cache: they keep what they make until they are freed.
+// Threads: the cache and the owners it holds belong to the program's own
+// thread (core/ProgramThread.h), and it takes no lock. An owner made and
+// used on another thread (a drawing of a preview's) is never held: it
+// keeps what it makes until it is freed, and the cache neither counts nor
+// lets go of it. Only the program's thread calls the cache itself (its
+// limit, LetGoAll). The gradient renderings' cache keeps the same rule.
 class TDrawingCache
 {
 public:
@@ -91,7 +95,6 @@ public:
 
 private:
   TDrawingCache() = default;
-  bool OnCacheThread() const;
   void Unlist(TItem& I);
   void ListNewest(TItem& I);
   void Trim(const TItem* Keep);

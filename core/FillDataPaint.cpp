@@ -28,13 +28,12 @@ bool IsMetafile(const Canvas& C) { return C.Technology() == platform::DT_METAFIL
 // colour to another becomes a few dozen shapes.
 constexpr int BandTolerance = 2;
 
-// What the band painters would add to a printed page: its bytes in the PDF
-// writer's page, as measured there (a new colour about 56 bytes, an
-// ellipse's four curves about 232, a polygon 16 and 12 for each point and
-// the closing one). Nothing is drawn.
+// What the band painters would add to a printed page, counted as a
+// printed page's canvas counts it (Canvas::SetPrintedPage) and not drawn.
 class TPageCostCanvas : public Canvas
 {
 public:
+  TPageCostCanvas() { SetPrintedPage(true); }
   qint64 Bytes = 0;
 
   int GetDeviceCaps(int Index) const override
@@ -43,32 +42,11 @@ public:
   }
 
 protected:
-  void PaintEllipse(const QRect&) override { Bytes += Colour() + 232; }
-  void PaintPolygons(const std::vector<QPolygon>& Polygons, int) override
-  {
-    Bytes += Colour();
-    for (const QPolygon& P : Polygons)
-      Bytes += 16 + 12 * (qint64(P.size()) + 1);
-  }
-
-private:
-  // The writer sets the colour again only when it changes.
-  qint64 Colour()
-  {
-    const TColor C = GetBrush().Color;
-    if (FHasColour && C == FColour)
-      return 0;
-    FHasColour = true;
-    FColour = C;
-    return 56;
-  }
-  bool FHasColour = false;
-  TColor FColour = 0;
+  void ReservePageBytes(qint64 Add) override { Bytes += Add; }
 };
 
-// What a strip of the banded printing adds to a printed page, as measured
-// in the PDF writer's page (where and how large the picture is drawn).
-constexpr qint64 BandedStripBytes = 80;
+// What a strip of the banded printing adds to a printed page: a picture.
+constexpr qint64 BandedStripBytes = platform::PageBytes::Picture;
 
 // Pen style clear for the lifetime of the object.
 class TClearPen
@@ -315,11 +293,14 @@ void TFillData::PaintGradient(Canvas& C, const TRect& Bounds, bool Unclipped)
     const TRect Box(std::clamp(Bounds.Left, -Far, Far), std::clamp(Bounds.Top, -Far, Far),
                     std::clamp(Bounds.Right, -Far, Far), std::clamp(Bounds.Bottom, -Far, Far));
     // The page holds its shapes until it ends: they are counted against
-    // its room before they are drawn.
+    // its room before the first is drawn.
     TPageCostCanvas Cost;
     RenderGradient(Cost, Box, 1, BandTolerance);
-    platform::ReservePrintedBytes(Cost.Bytes);
-    RenderGradient(C, Box, 1, BandTolerance);
+    platform::ReservePrintedBytes(Cost.Bytes, platform::PrintedPart::GradientShapes);
+    {
+      const platform::PrepaidDrawing Counted(C);
+      RenderGradient(C, Box, 1, BandTolerance);
+    }
     C.GetPen() = OldPen;
     C.GetBrush() = OldBrush;
     return;
@@ -414,10 +395,14 @@ void TFillData::PaintBanded(Canvas& C, Region Rgn)
   // Each strip is a picture on the page, which holds where it goes until
   // the page ends.
   if (IsPrinter(C))
-    platform::ReservePrintedBytes(BandedStripBytes * qint64(Rgn.ToQRegion().rectCount()));
+    platform::ReservePrintedBytes(BandedStripBytes * qint64(Rgn.ToQRegion().rectCount()),
+                                  platform::PrintedPart::GradientShapes);
   if (hadClip)
     C.SelectClipRgn(nullptr);
-  LayBitmapThroughRegion(C, tmp.Snapshot(), Rgn, bounds);
+  {
+    const platform::PrepaidDrawing Counted(C);
+    LayBitmapThroughRegion(C, tmp.Snapshot(), Rgn, bounds);
+  }
   if (hadClip)
     C.SelectClipRgn(&old);
 }

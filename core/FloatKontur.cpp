@@ -82,12 +82,21 @@ bool TFloatKontur::Flat(TFloatPoint M, TFloatPoint A, TFloatPoint B) const
 
 TFloatPoint TFloatKontur::BezierPoint(float T) const
 {
+  // The weights T^i (1 - T)^(N-1-i) as products: a curve's outline takes
+  // hundreds of points, and raising to a power took most of a shape's
+  // drawing time.
   const int N = FCoefCount;
-  long double X = 0, Y = 0;
+  const long double S = T, R = 1.0L - T;
+  long double RPow[13];
+  RPow[0] = 1;
+  for (int k = 1; k < N; ++k)
+    RPow[k] = RPow[k - 1] * R;
+  long double X = 0, Y = 0, SPow = 1;
   for (int i = 0; i < N; ++i) {
-    const long double W = std::pow((long double)T, i) * std::pow(1.0L - T, N - 1 - i);
+    const long double W = SPow * RPow[N - 1 - i];
     X += FCoef[i].X * W;
     Y += FCoef[i].Y * W;
+    SPow *= S;
   }
   return {float(X), float(Y)};
 }

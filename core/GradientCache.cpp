@@ -1,6 +1,6 @@
 #include "core/GradientCache.h"
 
-#include <QMutexLocker>
+#include "core/ProgramThread.h"
 
 TGradientCache& TGradientCache::Instance()
 {
@@ -15,7 +15,8 @@ qint64 TGradientCache::CostOf(const QByteArray& Key, const QImage& Image)
 
 QImage TGradientCache::Find(const QByteArray& Key)
 {
-  QMutexLocker L(&FLock);
+  if (!OnProgramThread())
+    return QImage();
   const auto It = FIndex.constFind(Key);
   if (It == FIndex.cend())
     return QImage();
@@ -25,14 +26,16 @@ QImage TGradientCache::Find(const QByteArray& Key)
 
 QImage TGradientCache::Peek(const QByteArray& Key) const
 {
-  QMutexLocker L(&FLock);
+  if (!OnProgramThread())
+    return QImage();
   const auto It = FIndex.constFind(Key);
   return It == FIndex.cend() ? QImage() : It.value()->Image;
 }
 
 void TGradientCache::Insert(const QByteArray& Key, const QImage& Image)
 {
-  QMutexLocker L(&FLock);
+  if (!OnProgramThread())
+    return;
   if (const auto It = FIndex.constFind(Key); It != FIndex.cend()) {
     FBytes -= It.value()->Cost;
     FUsed.erase(It.value());
@@ -57,34 +60,20 @@ void TGradientCache::Trim()
   }
 }
 
-qint64 TGradientCache::Bytes() const
-{
-  QMutexLocker L(&FLock);
-  return FBytes;
-}
+qint64 TGradientCache::Bytes() const { return FBytes; }
 
-int TGradientCache::Count() const
-{
-  QMutexLocker L(&FLock);
-  return int(FUsed.size());
-}
+int TGradientCache::Count() const { return int(FUsed.size()); }
 
-qint64 TGradientCache::Limit() const
-{
-  QMutexLocker L(&FLock);
-  return FLimit;
-}
+qint64 TGradientCache::Limit() const { return FLimit; }
 
 void TGradientCache::SetLimit(qint64 Bytes)
 {
-  QMutexLocker L(&FLock);
   FLimit = Bytes > 0 ? Bytes : kBytes;
   Trim();
 }
 
 void TGradientCache::Clear()
 {
-  QMutexLocker L(&FLock);
   FUsed.clear();
   FIndex.clear();
   FBytes = 0;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
-#include <QMutex>
 
 #include <list>
 
@@ -15,6 +14,11 @@
 // are let go and made again when they are drawn. What an entry costs is all
 // it holds: its pixels, its key and their bookkeeping, for the row of a
 // small linear gradient takes fewer bytes than the heap spends on holding it.
+//
+// Threads: as the drawing cache (core/DrawingCache.h), it belongs to the
+// program's own thread and takes no lock. On another thread Find and Peek
+// find nothing and Insert holds nothing: a fill drawn there renders its
+// gradient for itself. Only the program's thread calls the rest.
 class TGradientCache
 {
 public:
@@ -54,7 +58,6 @@ private:
   };
   void Trim();
 
-  mutable QMutex FLock;
   std::list<TEntry> FUsed; // most recently used first
   QHash<QByteArray, std::list<TEntry>::iterator> FIndex;
   qint64 FBytes = 0;

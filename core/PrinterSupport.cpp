@@ -305,6 +305,9 @@ QString PrinterErrorText(const platform::PrinterError& E)
   case platform::PrinterFault::QueueRefused: return RefusedText("IDS_PRINTERREFUSED", E);
   case platform::PrinterFault::PageTooLarge:
     return FormatLangText(QStringLiteral("IDS_PRINTPAGETOOLARGE"), {FileSizeText(E.Subject().toLongLong())});
+  case platform::PrinterFault::PageFiguresTooLarge:
+    return FormatLangText(QStringLiteral("IDS_PRINTPAGEFIGURESTOOLARGE"),
+                          {FileSizeText(E.Subject().toLongLong())});
   case platform::PrinterFault::Other: break;
   }
   return E.Message();

@@ -887,6 +887,16 @@ void TZRTRotate90DIB::DrawOnDevice(TScaleCanvas& Canvas, int Angle, float CX, fl
   span(dest.Top, dest.Bottom, shown.Top, shown.Bottom, TH, iy0, iy1);
   if (ix0 >= ix1 || iy0 >= iy1)
     return;
+  // The whole picture as it is held (not reduced, turned or made grey):
+  // its own pixels go to the device, which takes them as opaque colours
+  // (no alpha, more than one bit). No copy is made or kept, and every
+  // label hands a page the same image.
+  const QImage& Held = DIB.Image();
+  if (a == 0 && !grey && tw == w && th == h && ix0 == 0 && iy0 == 0 && ix1 == TW && iy1 == TH &&
+      Held.depth() > 1 && !Held.hasAlphaChannel()) {
+    Canvas.Canvas->StretchBlt(dest, Held, QRect(0, 0, TW, TH), platform::SRCCOPY);
+    return;
+  }
   const TDibPixels pixels(DIB);
   const int bandRows = int(std::clamp<int64_t>(kBandPixels / (ix1 - ix0), 1, iy1 - iy0));
   for (int by0 = iy0; by0 < iy1; by0 += bandRows) {

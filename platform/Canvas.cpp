@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include "platform/PrintedPage.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +22,23 @@ QPolygon ToPolygon(std::span<const TPoint> Points)
   return P;
 }
 
+// Whether a polygon is an upright box: a vector page writes it as one
+// rectangle when it has no outline.
+bool MeterUpright(const QPolygon& P)
+{
+  qsizetype N = P.size();
+  if (N == 5 && P[4] == P[0])
+    N = 4;
+  if (N != 4)
+    return false;
+  for (qsizetype i = 0; i < 4; ++i) {
+    const QPoint A = P[i], B = P[(i + 1) % 4];
+    if (A.x() != B.x() && A.y() != B.y())
+      return false;
+  }
+  return true;
+}
+
 QRect ExclusiveRect(int Left, int Top, int Right, int Bottom)
 {
   if (Right < Left)
@@ -35,6 +54,120 @@ Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
 
 void Canvas::Log(const char*, std::initializer_list<int>, const QString&) {}
+
+// --- the printed page's meter
+
+void Canvas::ReservePageBytes(qint64 Bytes) { ReservePrintedBytes(Bytes); }
+
+void Canvas::Meter(qint64 Bytes, bool Stroke, bool Fill)
+{
+  if (!FPrintedPage)
+    return;
+  // A new clip or mapping is written with the next drawing, also one of a
+  // drawing reserved before.
+  qint64 Due = std::exchange(FPageState, 0);
+  qint64 Own = Bytes;
+  auto ColourOf = [](TColor C) { return PageBytes::ColourOf(GetRValue(C), GetGValue(C), GetBValue(C)); };
+  if (Fill && FBrush.Style != BrushStyle::Clear) {
+    const std::pair<TColor, int> F{FBrush.Color, int(FBrush.Style)};
+    if (FPageFill != F)
+      Own += ColourOf(FBrush.Color);
+    FPageFill = F;
+  } else {
+    FPageFill.reset();
+  }
+  if (Stroke && FPen.Style != PenStyle::Clear) {
+    if (FPageLine != FPen)
+      Own += ColourOf(FPen.Color) + PageBytes::LineStyle;
+    FPageLine = FPen;
+  } else {
+    FPageLine.reset();
+  }
+  if (FPrepaid == 0)
+    Due += Own;
+  if (Due > 0)
+    ReservePageBytes(Due);
+}
+
+void Canvas::MeterPolygons(const std::vector<QPolygon>& Polygons)
+{
+  if (!FPrintedPage)
+    return;
+  const bool Fill = FBrush.Style != BrushStyle::Clear, Stroke = FPen.Style != PenStyle::Clear;
+  if (Polygons.size() == 1 && !Stroke && MeterUpright(Polygons.front())) {
+    Meter(PageBytes::Rectangle, false, true);
+    return;
+  }
+  // Each polygon is closed by a line back to its start.
+  qint64 Points = 0;
+  for (const QPolygon& P : Polygons)
+    Points += qint64(P.size()) + 1;
+  if (Polygons.size() == 1) {
+    Meter(PageBytes::Path + PageBytes::Point * Points, Stroke, Fill);
+    return;
+  }
+  // Filled as one path, outlined one by one.
+  qint64 Bytes = 0;
+  if (Fill)
+    Bytes += PageBytes::Path + PageBytes::Point * Points;
+  if (Stroke)
+    Bytes += PageBytes::Path * qint64(Polygons.size()) + PageBytes::Point * Points;
+  Meter(Bytes, Stroke, Fill);
+}
+
+void Canvas::MeterPath(const QPainterPath& Path, bool Fill, bool Stroke)
+{
+  if (!FPrintedPage)
+    return;
+  Fill = Fill && FBrush.Style != BrushStyle::Clear;
+  Stroke = Stroke && FPen.Style != PenStyle::Clear;
+  const qint64 Once = PageBytes::Path + PageBytes::Point * qint64(Path.elementCount());
+  Meter(Once * ((Fill ? 1 : 0) + (Stroke ? 1 : 0)), Stroke, Fill);
+}
+
+void Canvas::MeterRegion(const QRegion& DeviceRegion)
+{
+  if (!FPrintedPage)
+    return;
+  // Its rectangles filled together, drawn unmapped.
+  Meter(PageBytes::Path + PageBytes::RegionRect * qint64(DeviceRegion.rectCount()), false, true);
+}
+
+void Canvas::MeterText(const TextRun& Run)
+{
+  if (!FPrintedPage)
+    return;
+  qint64 Glyphs = 0;
+  for (const QChar C : Run.Text)
+    Glyphs += C.isLowSurrogate() ? 0 : 1;
+  qint64 Bytes = Run.Text.isEmpty() ? 0 : PageBytes::TextRun + PageBytes::Glyph * Glyphs;
+  const FontData& F = FFont.Data();
+  const int Lines = ((F.Style & fsUnderline) ? 1 : 0) + ((F.Style & fsStrikeOut) ? 1 : 0);
+  Bytes += PageBytes::FilledRect * (Lines + (Run.Opaque ? 1 : 0) + (Run.OpaqueRect ? 1 : 0));
+  // A turned, stretched or clipped run draws in a state of its own, which
+  // the writer sets, and sets back, around it.
+  const bool OwnState = Run.Angle != 0 || Run.Clip || F.Width != 0;
+  if (OwnState)
+    Bytes += 2 * PageBytes::Mapping + (Run.Clip ? PageBytes::Clip + PageBytes::ClipRect : 0);
+  // The run sets its own colour, as the line's.
+  const auto Fill = FPageFill;
+  Meter(Bytes, false, false);
+  if (!OwnState)
+    FPageFill = Fill;
+}
+
+void Canvas::MeterPicture()
+{
+  if (!FPrintedPage)
+    return;
+  // Placed in a state of its own: the colours stay as they were.
+  const auto Fill = FPageFill;
+  const auto Line = FPageLine;
+  Meter(PageBytes::Picture, false, false);
+  FPageFill = Fill;
+  FPageLine = Line;
+}
+
 void Canvas::LogPoints(const char*, std::span<const TPoint>, std::span<const int>) {}
 
 void Canvas::PaintPolyline(const QPolygon&) {}
@@ -93,6 +226,7 @@ void Canvas::LineTo(int X, int Y)
     AddPolylineToPath(P, true);
     return;
   }
+  Meter(PageBytes::Path + PageBytes::Point * 2, true, false);
   BeforeDraw();
   PaintPolyline(P);
 }
@@ -117,6 +251,7 @@ void Canvas::Polyline(std::span<const TPoint> Points)
     AddPolylineToPath(P, false);
     return;
   }
+  Meter(PageBytes::Path + PageBytes::Point * P.size(), true, false);
   BeforeDraw();
   PaintPolyline(P);
 }
@@ -133,6 +268,7 @@ void Canvas::PolylineTo(std::span<const TPoint> Points)
     AddPolylineToPath(P, true);
     return;
   }
+  Meter(PageBytes::Path + PageBytes::Point * P.size(), true, false);
   BeforeDraw();
   PaintPolyline(P);
 }
@@ -148,6 +284,7 @@ void Canvas::Polygon(std::span<const TPoint> Points)
     FPath.closeSubpath();
     return;
   }
+  MeterPolygons({P});
   BeforeDraw();
   PaintPolygons({P}, FPolyFillMode);
 }
@@ -173,6 +310,7 @@ void Canvas::PolyPolygon(std::span<const TPoint> Points, std::span<const int> Co
     }
     return;
   }
+  MeterPolygons(Polys);
   BeforeDraw();
   PaintPolygons(Polys, FPolyFillMode);
 }
@@ -193,6 +331,7 @@ void Canvas::PolyBezier(std::span<const TPoint> Points)
     FPath.addPath(Path);
     return;
   }
+  MeterPath(Path, false, true);
   BeforeDraw();
   PaintPath(Path, false, true);
 }
@@ -218,6 +357,7 @@ void Canvas::PolyBezierTo(std::span<const TPoint> Points)
       FPath.cubicTo(Path.elementAt(k), Path.elementAt(k + 1), Path.elementAt(k + 2));
     return;
   }
+  MeterPath(Path, false, true);
   BeforeDraw();
   PaintPath(Path, false, true);
 }
@@ -232,6 +372,7 @@ void Canvas::Rectangle(int Left, int Top, int Right, int Bottom)
   }
   if (R.isEmpty())
     return;
+  Meter(PageBytes::Rectangle, true, true);
   BeforeDraw();
   PaintRectangle(R);
 }
@@ -246,6 +387,7 @@ void Canvas::Ellipse(int Left, int Top, int Right, int Bottom)
   }
   if (R.isEmpty())
     return;
+  Meter(PageBytes::Ellipse, true, true);
   BeforeDraw();
   PaintEllipse(R);
 }
@@ -261,6 +403,7 @@ void Canvas::RoundRect(int Left, int Top, int Right, int Bottom, int EllipseWidt
   }
   if (R.isEmpty())
     return;
+  Meter(PageBytes::RoundRect, true, true);
   BeforeDraw();
   PaintRoundRect(R, std::abs(EllipseWidth), std::abs(EllipseHeight));
 }
@@ -271,6 +414,8 @@ void Canvas::FillRect(const TRect& R)
   const QRect Q = ExclusiveRect(R.Left, R.Top, R.Right, R.Bottom);
   if (Q.isEmpty() || FBrush.Style == BrushStyle::Clear)
     return;
+  // Filled with a colour of its own; the shapes after it set theirs again.
+  Meter(PageBytes::FilledRect, false, false);
   BeforeDraw();
   PaintFillRect(Q);
 }
@@ -281,6 +426,7 @@ void Canvas::FillRgn(const Region& R)
   Log("FillRgn", {B.Left, B.Top, B.Right, B.Bottom});
   if (R.IsEmpty() || FBrush.Style == BrushStyle::Clear)
     return;
+  MeterRegion(R.ToQRegion());
   BeforeDraw();
   PaintRegion(R.ToQRegion());
 }
@@ -288,6 +434,7 @@ void Canvas::FillRgn(const Region& R)
 void Canvas::SetPixel(int X, int Y, TColor Color)
 {
   Log("SetPixel", {X, Y, int(Color)});
+  Meter(PageBytes::FilledRect, false, false);
   PaintPixel(X, Y, Color);
 }
 
@@ -298,6 +445,7 @@ void Canvas::StretchDraw(const TRect& Dest, const QImage& Image)
   Log("StretchDraw", {Dest.Left, Dest.Top, Dest.Right, Dest.Bottom, Image.width(), Image.height()});
   if (Image.isNull() || Dest.Left == Dest.Right || Dest.Top == Dest.Bottom)
     return;
+  MeterPicture();
   BeforeDraw();
   PaintImage(QRect(Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top), Image);
 }
@@ -315,6 +463,7 @@ void Canvas::PlgBlt(const TPoint& TopLeft, const TPoint& TopRight, const TPoint&
                                   TopLeft.Y);
   if (!ImageToLogical.isInvertible())
     return;
+  MeterPicture();
   BeforeDraw();
   PaintImageTransformed(ImageToLogical, Image);
 }
@@ -343,6 +492,7 @@ void Canvas::StretchBlt(const TRect& Dest, const QImage& Image, const QRect& Src
                 int(std::lround(Part.height() * FY)));
   if (D.width() == 0 || D.height() == 0)
     return;
+  MeterPicture();
   BeforeDraw();
   switch (Rop) {
   case SRCCOPY:
@@ -369,6 +519,7 @@ void Canvas::PaintRgn(const Region& R)
   Log("PaintRgn", {B.Left, B.Top, B.Right, B.Bottom});
   if (R.IsEmpty() || FBrush.Style == BrushStyle::Clear)
     return;
+  MeterRegion(R.ToQRegion());
   BeforeDraw();
   PaintRegion(R.ToQRegion());
 }
@@ -387,8 +538,10 @@ void Canvas::FrameRgn(const Region& R, const Brush& B, int W, int H)
     Q & Q.translated(W, 0) & Q.translated(-W, 0) & Q.translated(0, H) & Q.translated(0, -H);
   const Brush Saved = FBrush;
   FBrush = B;
+  const QRegion Frame = Q - Inner;
+  MeterRegion(Frame);
   BeforeDraw();
-  PaintRegion(Q - Inner);
+  PaintRegion(Frame);
   FBrush = Saved;
 }
 
@@ -624,6 +777,7 @@ void Canvas::TextOut(int X, int Y, const QString& Text)
     TextToPath(Run);
     return;
   }
+  MeterText(Run);
   BeforeDraw();
   PaintText(Run);
 }
@@ -646,6 +800,7 @@ void Canvas::ExtTextOut(int X, int Y, int Options, const TRect* Clip, const QStr
   }
   if (Text.isEmpty() && !Run.OpaqueRect)
     return;
+  MeterText(Run);
   BeforeDraw();
   PaintText(Run);
 }
@@ -740,6 +895,7 @@ void Canvas::FillPath()
   if (!FPathDone)
     return;
   FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  MeterPath(FPath, true, false);
   BeforeDraw();
   PaintPath(FPath, true, false);
   FPathDone = false;
@@ -750,6 +906,7 @@ void Canvas::StrokePath()
   Log("StrokePath", {});
   if (!FPathDone)
     return;
+  MeterPath(FPath, false, true);
   BeforeDraw();
   PaintPath(FPath, false, true);
   FPathDone = false;
@@ -761,6 +918,7 @@ void Canvas::StrokeAndFillPath()
   if (!FPathDone)
     return;
   FPath.setFillRule(FPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  MeterPath(FPath, true, true);
   BeforeDraw();
   PaintPath(FPath, true, true);
   FPathDone = false;
@@ -839,10 +997,19 @@ bool Canvas::SelectClipPath(int Mode)
 void Canvas::SetClip(std::optional<QRegion> Clip)
 {
   FClip = std::move(Clip);
+  std::optional<QRegion> Visible;
   if (FMetaClip && FClip)
-    FVisibleClip = *FMetaClip & *FClip;
+    Visible = *FMetaClip & *FClip;
   else
-    FVisibleClip = FMetaClip ? FMetaClip : FClip;
+    Visible = FMetaClip ? FMetaClip : FClip;
+  // A vector page writes each new clip, with the state it sets again
+  // after it (the back end gives it none that did not change).
+  if (FPrintedPage && Visible != FVisibleClip) {
+    FPageState += PageBytes::Clip + (Visible ? PageBytes::ClipRect * Visible->rectCount() : 0);
+    FPageFill.reset();
+    FPageLine.reset();
+  }
+  FVisibleClip = std::move(Visible);
   ClipChanged(FVisibleClip ? &*FVisibleClip : nullptr);
 }
 
@@ -956,7 +1123,18 @@ QTransform Canvas::LogicalToDevice() const
   return QTransform(SX, 0, 0, SY, FViewportOrg.X - FWindowOrg.X * SX, FViewportOrg.Y - FWindowOrg.Y * SY);
 }
 
-void Canvas::UpdateMapping() { MappingChanged(LogicalToDevice()); }
+void Canvas::UpdateMapping()
+{
+  const QTransform T = LogicalToDevice();
+  // As a clip, a new mapping is written with the state set again after it.
+  if (FPrintedPage && T != FMapped) {
+    FPageState += PageBytes::Mapping;
+    FPageFill.reset();
+    FPageLine.reset();
+  }
+  FMapped = T;
+  MappingChanged(T);
+}
 
 int Canvas::SetMapMode(int Mode)
 {

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // A device context over Qt. The drawing rules are those the drawing code
@@ -253,7 +254,19 @@ public:
   void SetTextAntialiasing(bool On) { FTextAntialiasing = On; }
   bool TextAntialiasing() const { return FTextAntialiasing; }
 
+  // A printed page's canvas (the printers' canvases are): every drawing
+  // call first reserves what the page's writer will keep of it until the
+  // page ends (PrintedPage.h, ReservePrintedBytes), so that a page past
+  // its room ends its job before the memory is taken, whatever figure
+  // draws on it.
+  void SetPrintedPage(bool On) { FPrintedPage = On; }
+  bool PrintedPage() const { return FPrintedPage; }
+
 protected:
+  // Where a printed page's canvas reserves what a call adds to the page;
+  // a canvas that only counts adds it up instead.
+  virtual void ReservePageBytes(qint64 Bytes);
+
   // Recording hook: every public drawing and state call reports itself.
   virtual void Log(const char* Name, std::initializer_list<int> Args, const QString& Text = QString());
   virtual void LogPoints(const char* Name, std::span<const TPoint> Points, std::span<const int> Counts = {});
@@ -306,6 +319,15 @@ protected:
   const std::optional<QRegion>& DeviceClip() const { return FVisibleClip; }
 
 private:
+  friend class PrepaidDrawing;
+  // The printed page's meter: Bytes for the call, and the colours it draws
+  // with where the page's writer was given others before.
+  void Meter(qint64 Bytes, bool Stroke, bool Fill);
+  void MeterPolygons(const std::vector<QPolygon>& Polygons);
+  void MeterPath(const QPainterPath& Path, bool Fill, bool Stroke);
+  void MeterText(const TextRun& Run);
+  void MeterRegion(const QRegion& DeviceRegion);
+  void MeterPicture();
   void AddPolylineToPath(const QPolygon& Points, bool Continue);
   void TextToPath(const TextRun& Run);
   TextRun MakeRun(int X, int Y, const QString& Text, const int* Dx, bool Justify);
@@ -356,6 +378,30 @@ private:
   TPoint FWindowOrg;
   TPoint FViewportOrg;
   bool FTextAntialiasing = true;
+  bool FPrintedPage = false;
+  int FPrepaid = 0;
+  // What the page's writer was last given: it writes a colour, a clip or a
+  // mapping only when it changes (a new clip or mapping sets the colours
+  // again).
+  std::optional<std::pair<TColor, int>> FPageFill;
+  std::optional<Pen> FPageLine;
+  QTransform FMapped;
+  qint64 FPageState = 0;
+};
+
+// While alive, what is drawn on the canvas is not reserved again: it was
+// reserved as a whole before it began (a gradient's shapes, counted first
+// so that a gradient refused draws nothing).
+class PrepaidDrawing
+{
+public:
+  explicit PrepaidDrawing(Canvas& C) : FCanvas(C) { ++C.FPrepaid; }
+  ~PrepaidDrawing() { --FCanvas.FPrepaid; }
+  PrepaidDrawing(const PrepaidDrawing&) = delete;
+  PrepaidDrawing& operator=(const PrepaidDrawing&) = delete;
+
+private:
+  Canvas& FCanvas;
 };
 
 } // namespace platform

@@ -48,6 +48,7 @@ void PainterCanvas::Attach(QPaintDevice* Device)
     return;
   }
   FPainter = FOwnPainter.get();
+  FPageClip.reset();
   FPainter->setRenderHint(QPainter::Antialiasing, false);
   FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   // A new device keeps the canvas's mapping and clip.
@@ -403,13 +404,29 @@ void PainterCanvas::PaintRegion(const QRegion& DeviceRegion)
 {
   if (!FPainter)
     return;
+  // A vector page writes every change of mapping: an unmapped page (a
+  // printer's) keeps its own.
   const QTransform Saved = FPainter->worldTransform();
-  FPainter->setWorldTransform(QTransform());
+  const bool Mapped = !Saved.isIdentity();
+  if (Mapped)
+    FPainter->setWorldTransform(QTransform());
   FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QBrush B = MakeBrush();
-  for (const QRect& R : DeviceRegion)
-    FPainter->fillRect(R, B);
-  FPainter->setWorldTransform(Saved);
+  if (VectorPage()) {
+    // Its rectangles as one fill: each is a rectangle of the page, and the
+    // colour is written once, not once for each.
+    if (FPainter->pen().style() != Qt::NoPen)
+      FPainter->setPen(Qt::NoPen);
+    if (FPainter->brush() != B)
+      FPainter->setBrush(B);
+    const std::vector<QRect> Rects(DeviceRegion.begin(), DeviceRegion.end());
+    FPainter->drawRects(Rects.data(), int(Rects.size()));
+  } else {
+    for (const QRect& R : DeviceRegion)
+      FPainter->fillRect(R, B);
+  }
+  if (Mapped)
+    FPainter->setWorldTransform(Saved);
 }
 
 void PainterCanvas::PaintPixel(int X, int Y, TColor Color)
@@ -482,7 +499,12 @@ void PainterCanvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t R
     default: break;
     }
   }
-  QImage Src = Image.convertToFormat(QImage::Format_RGB32);
+  // Opaque: a raster device and a picture with alpha get their colours
+  // alone. A vector page takes a picture without alpha as it is, without a
+  // copy, and keeps one picture for every drawing of it.
+  QImage Src = VectorPage() && Image.depth() > 1 && !Image.hasAlphaChannel()
+                 ? Image
+                 : Image.convertToFormat(QImage::Format_RGB32);
   QRect D = Dest;
   const bool FlipX = D.width() < 0;
   const bool FlipY = D.height() < 0;
@@ -663,6 +685,12 @@ void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
 {
   if (!FPainter)
     return;
+  // A vector page writes every clip it is given, and the state it sets
+  // again after it: the one it has is not given again.
+  const bool Vector = VectorPage();
+  if (Vector && FPainter->hasClipping() == bool(DeviceClip) &&
+      (!DeviceClip || (FPageClip && *FPageClip == *DeviceClip)))
+    return;
   // The region is in device pixels; a mapping in place is set aside while
   // it is given (an identity one needs no change, which a vector device
   // would write out).
@@ -672,18 +700,24 @@ void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
     FPainter->setWorldTransform(QTransform());
   if (DeviceClip) {
     // Once switched off, clipping must be switched on again before a new
-    // region takes effect.
-    FPainter->setClipping(true);
+    // region takes effect on a raster device; a vector page switches it on
+    // with the region (and would write the old region first).
+    if (!Vector)
+      FPainter->setClipping(true);
     FPainter->setClipRegion(*DeviceClip);
-  } else
+    FPageClip = *DeviceClip;
+  } else {
     FPainter->setClipping(false);
+    FPageClip.reset();
+  }
   if (Mapped)
     FPainter->setWorldTransform(Saved);
 }
 
 void PainterCanvas::MappingChanged(const QTransform& LogicalToDevice)
 {
-  if (FPainter)
+  // A vector page writes every mapping it is given.
+  if (FPainter && FPainter->worldTransform() != LogicalToDevice)
     FPainter->setWorldTransform(LogicalToDevice);
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 
@@ -67,6 +68,8 @@ private:
 
   QPainter* FPainter = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
+  // The clip region a vector page was last given.
+  std::optional<QRegion> FPageClip;
   bool FExternal = false;
   int FTechnology;
   int FDpiX;

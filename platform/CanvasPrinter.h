@@ -26,8 +26,9 @@ QString PdfPrinterName();
 // (TempNotWritten: the temporary folder of the job's file) in Subject; the
 // others name the print queue, and of a queue that refused the job Message
 // holds the print service's own words. PageTooLarge: what a page draws
-// would take more memory than its room (PrintedPage.h); Subject is that
-// room in bytes.
+// would take more memory than its room (PrintedPage.h), most of it the
+// shapes of radial, conical and square gradients; PageFiguresTooLarge: the
+// same, of whatever the figures draw. Subject is that room in bytes.
 enum class PrinterFault {
   Other,
   FileNotWritten,
@@ -37,7 +38,8 @@ enum class PrinterFault {
   QueueNotAllowed,
   NoPrintService,
   QueueRefused,
-  PageTooLarge
+  PageTooLarge,
+  PageFiguresTooLarge
 };
 
 // A failure of the printer or of its job (the job cannot start, a page

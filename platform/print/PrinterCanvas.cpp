@@ -23,6 +23,8 @@ PrinterCanvas::PrinterCanvas(QPrinter* Printer)
   // with its artefacts.
   if (Painter())
     Painter()->setRenderHint(QPainter::LosslessImageRendering);
+  // What the page's writer keeps of each drawing counts against its room.
+  SetPrintedPage(true);
 }
 
 PrinterCanvas::~PrinterCanvas() { End(); }

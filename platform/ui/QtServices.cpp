@@ -13,7 +13,6 @@
 #include <QCompleter>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -191,13 +190,14 @@ protected:
 // The window comes up only when the work has taken longer than a moment,
 // and only by the work itself: the user's clicks and keys wait for it (the
 // document it works on must not change meanwhile), but the window and the
-// program's others are painted.
+// program's others are painted. Moments are read from the program's clock.
 struct QtCursorService::Progress
 {
   static constexpr qint64 ShowAfterMs = 700;
   static constexpr qint64 PaintEveryMs = 50;
-  QElapsedTimer Started;
-  QElapsedTimer Painted;
+  qint64 Started = 0;
+  // -1 until the window is first painted.
+  qint64 Painted = -1;
   std::unique_ptr<QProgressDialog> Dialog;
   // Work the user may stop: its window takes Cancel and its close button.
   bool Stoppable = false;
@@ -223,12 +223,13 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
 {
   if (!FProgress) {
     FProgress = std::make_unique<Progress>();
-    FProgress->Started.start();
+    FProgress->Started = Clock().TickCount();
   }
   Progress& P = *FProgress;
+  const qint64 Now = Clock().TickCount();
   if (!P.Dialog) {
     // Nor when the work is done: a window that would only flash.
-    if (P.Started.elapsed() < Progress::ShowAfterMs || (Total > 0 && Done >= Total))
+    if (Now - P.Started < Progress::ShowAfterMs || (Total > 0 && Done >= Total))
       return;
     P.Stoppable = Stoppable;
     if (Stoppable) {
@@ -247,9 +248,8 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
     P.Dialog->setAutoClose(false);
     P.Dialog->setAutoReset(false);
     P.Dialog->show();
-    P.Painted.invalidate();
-  } else if (P.Painted.isValid() && P.Painted.elapsed() < Progress::PaintEveryMs &&
-             !(Total > 0 && Done >= Total)) {
+    P.Painted = -1;
+  } else if (P.Painted >= 0 && Now - P.Painted < Progress::PaintEveryMs && !(Total > 0 && Done >= Total)) {
     // (The end is always shown: the window's last words are the whole.)
     return;
   }
@@ -264,7 +264,7 @@ void QtCursorService::Step(const QString& Text, qint64 Done, qint64 Total, bool 
   // Only the window of a stoppable work takes the user's clicks and keys
   // (it is modal: the others' wait).
   QCoreApplication::processEvents(P.Stoppable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-  P.Painted.start();
+  P.Painted = Now;
 }
 
 void QtCursorService::EndProgress() { FProgress.reset(); }

@@ -172,6 +172,8 @@ void FakePrinterDevice::BeginDoc()
                                            GetDeviceCaps(VERTRES));
   for (int I : {PHYSICALWIDTH, PHYSICALHEIGHT, PHYSICALOFFSETX, PHYSICALOFFSETY, HORZSIZE, VERTSIZE})
     Page->SetDeviceCap(I, GetDeviceCaps(I));
+  // As the program's printer: what is drawn counts against the page's room.
+  Page->SetPrintedPage(true);
   PageStarts = {0};
   PrintingValue = true;
   // As the program's printer: a page's room is measured where it begins.

@@ -3,9 +3,11 @@
 // bound is passed (never the one just made), kept pieces stay, and a freed
 // owner gives its room back.
 #include "core/DrawingCache.h"
+#include "core/GradientCache.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QThread>
 
 #include <memory>
@@ -120,6 +122,34 @@ TEST_F(DrawingCacheBound, OwnersOnOtherThreadsAreNotHeld)
   T->wait();
   EXPECT_EQ(Held, 0);
   EXPECT_EQ(Cache.Bytes(), Before);
+}
+
+// The gradient renderings keep the drawing cache's rule (above): they
+// belong to the program's thread, and a drawing on another thread neither
+// keeps anything in them nor reads what they hold.
+TEST(ProgramCaches, GradientRenderingsAreNotSharedWithOtherThreads)
+{
+  TGradientCache& Renderings = TGradientCache::Instance();
+  QImage Rendering(8, 8, QImage::Format_RGB32);
+  Rendering.fill(Qt::red);
+  const QByteArray Held("held on the program's thread"), Other("made on another thread");
+  Renderings.Insert(Held, Rendering);
+  const int Count = Renderings.Count();
+  bool Found = true, Peeked = true;
+  std::unique_ptr<QThread> T(QThread::create([&] {
+    Renderings.Insert(Other, Rendering);
+    Found = !Renderings.Find(Held).isNull();
+    Peeked = !Renderings.Peek(Held).isNull();
+  }));
+  T->start();
+  T->wait();
+  EXPECT_EQ(Renderings.Count(), Count);
+  EXPECT_TRUE(Renderings.Peek(Other).isNull());
+  EXPECT_FALSE(Found);
+  EXPECT_FALSE(Peeked);
+  // On the program's thread the rendering is there.
+  EXPECT_FALSE(Renderings.Find(Held).isNull());
+  Renderings.Clear();
 }
 
 } // namespace core_drawing_cache_test_cases

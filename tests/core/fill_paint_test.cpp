@@ -698,6 +698,38 @@ TEST(FillPaint, PrintedGradientShowsTheBandsThroughAPdfRenderer)
   }
 }
 
+// The same linear gradient on every label of a printed sheet (two fills of
+// one gradient, drawn in boxes of one size) is one picture in the PDF: the
+// printer's rendering is held in the program's cache of renderings, and
+// the writer keeps a picture it was given before once. Square to its box
+// and turned alike.
+TEST(FillPaint, PrintedLabelsOfOneLinearGradientShareOnePicture)
+{
+  for (const float Angle : {0.0f, 30.0f}) {
+    TGradientCache::Instance().Clear();
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("labels.pdf"));
+    {
+      QPdfWriter Writer(File);
+      Writer.setResolution(300);
+      Writer.setPageSize(QPageSize(QSizeF(100, 100), QPageSize::Millimeter));
+      Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      platform::PainterCanvas Canvas(&Writer, platform::DT_RASPRINTER, 300, 300);
+      for (const int Top : {50, 600}) {
+        TFillData Label;
+        MakeGradient(Label, gtLinear);
+        Label.SetWinkel(Angle);
+        Label.FillPolygon(Canvas,
+                          std::vector<TPoint>{{100, Top}, {900, Top}, {900, Top + 400}, {100, Top + 400}});
+      }
+    }
+    QFile Pdf(File);
+    ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Pdf.readAll().count("/Subtype /Image"), 1) << Angle;
+  }
+  TGradientCache::Instance().Clear();
+}
+
 // A PDF page holds every clip, and the clip put back after it, until the
 // page ends. On the printer a linear gradient that is not turned, in a
 // shape that is its box, is drawn into the box with no clip: the row's

@@ -5,6 +5,9 @@
 // German, closed with Enter: no PDF file is written. Ctrl+A and Delete
 // take the boxes away, a new one is drawn with a gradient, and the same
 // print, again on Enter, writes the PDF with the gradient on its label.
+// Then a label of many ellipses, whose outlines count against the page's
+// room as every figure's drawing does: its print on Enter ends with the
+// reason too, and with the program's own room one ellipse prints.
 #include "Journey.h"
 
 #include "core/FillData.h"
@@ -63,9 +66,14 @@ void MakeRadial(TFillData& F)
 TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReason)
 {
   const QString pdf = QDir(HomeFolder()).filePath(QStringLiteral("verlaeufe.pdf"));
+  const QString ellipses = QDir(HomeFolder()).filePath(QStringLiteral("ellipsen.pdf"));
   struct Back
   {
-    ~Back() { platform::SetPrintedPageLimit(0); }
+    ~Back()
+    {
+      platform::SetPrintedPageLimit(0);
+      platform::SetPrintedPageRoom(0);
+    }
   } back;
 
   WithNewAddressLabels([&](TMaster* m, TChild* c) {
@@ -141,6 +149,68 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
     const QRect firstBox(QPoint(int((sheet.RandLinks + 8) * px), int((sheet.RandOben + 8) * px)),
                          QPoint(int((sheet.RandLinks + 35) * px), int((sheet.RandOben + 25) * px)));
     EXPECT_GT(InkIn(PdfPage(pdf, 50), firstBox), 0.5) << "the gradient on the first label";
+
+    // A label of many ellipses, whose outlines count against the page's
+    // room as every figure's drawing does, ends its print with the reason
+    // too (a room of 8 MiB).
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    XKeys(QStringLiteral("ctrl+a"));
+    Settle();
+    XKeys(QStringLiteral("Delete"));
+    ASSERT_TRUE(WaitFor([&] { return design->GetFigureCount() == 0; })) << "Ctrl+A and Delete left figures";
+    DrawWith(m, c, "cmdKreis", QRectF(QPointF(3, 3), QPointF(40, 30)));
+    Settle();
+    ASSERT_EQ(design->GetFigureCount(), 1);
+    // A print's outline of such an ellipse, filled and drawn, takes some
+    // hundreds of bytes of a page: 20,000 of them pass a room of 8 MiB.
+    for (int i = 1; i < 20000; ++i)
+      design->AddFigure(design->GetFigure(0)->Clone(), false);
+    c->MMWin->viewport()->update();
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+
+    platform::SetPrintedPageRoom(qint64(8) << 20);
+    QString saidOfEllipses;
+    InTurn(
+      [] { XKeys(QStringLiteral("ctrl+p")); },
+      {[](QWidget* wizard) { PrintWithEnter(wizard); }, [&](QWidget* save) { EnterFileName(save, ellipses); },
+       [&](QWidget* message) {
+         QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(message);
+         ASSERT_NE(box, nullptr);
+         saidOfEllipses = box->text();
+         ExpectOnScreen(message, QStringLiteral("the page's room message"));
+         XKeys(QStringLiteral("Return"));
+         EXPECT_TRUE(WaitFor([&] { return !box || !box->isVisible(); })) << "Enter did not close the message";
+       }});
+    EXPECT_EQ(saidOfEllipses,
+              QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
+                             "Arbeitsspeicher, als ihr zusteht (8,4\u00a0MB): Alles, was auf einer "
+                             "Seite gedruckt wird, bleibt bis zu ihrem Ende im Speicher. Es wurde "
+                             "nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten."))
+      << saidOfEllipses.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return m->isEnabled(); }, 60000));
+    EXPECT_FALSE(QFile::exists(ellipses)) << "a refused print left its file";
+
+    // The ellipses go, a new one is drawn, and the print writes the PDF.
+    platform::SetPrintedPageRoom(0);
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    XKeys(QStringLiteral("ctrl+a"));
+    Settle();
+    XKeys(QStringLiteral("Delete"));
+    ASSERT_TRUE(WaitFor([&] { return design->GetFigureCount() == 0; }, 30000))
+      << "Ctrl+A and Delete left figures";
+    DrawWith(m, c, "cmdKreis", QRectF(QPointF(3, 3), QPointF(40, 30)));
+    Settle();
+    ASSERT_EQ(design->GetFigureCount(), 1);
+    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* wizard) { PrintWithEnter(wizard); },
+                                                     [&](QWidget* save) { EnterFileName(save, ellipses); }});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(ellipses) && m->isEnabled(); }, 60000));
+    Settle();
+    // The ellipse's outline crosses the middle of its top edge.
+    const QRect top(QPoint(int((sheet.RandLinks + 18) * px), int((sheet.RandOben + 2) * px)),
+                    QPoint(int((sheet.RandLinks + 25) * px), int((sheet.RandOben + 5) * px)));
+    EXPECT_GT(InkIn(PdfPage(ellipses, 50), top), 0.02) << "the ellipse on the first label";
   });
 }
 

@@ -35,10 +35,8 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <chrono>
 #include <climits>
 #include <sys/inotify.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform_qt_services_test_cases {
@@ -183,12 +181,20 @@ TEST(QtServices, ProgressWindowStaysUntilTheWorkEnds)
         return d;
     return nullptr;
   };
+  // The moments are the program's clock's.
+  auto OwnClock = std::make_unique<FakeClock>();
+  FakeClock& Clock = *OwnClock;
+  SetClock(std::move(OwnClock));
+  const auto RealClock = qScopeGuard([] { SetClock(nullptr); });
   QWidget main;
   main.show();
   QtCursorService c;
   c.ShowProgress(QStringLiteral("Speichern"), 0, 100);
-  // It comes up once the work has taken a moment.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Not before the work has taken a moment; then it comes up.
+  Clock.Advance(650);
+  c.ShowProgress(QStringLiteral("Speichern"), 5, 100);
+  EXPECT_EQ(shownProgress(), nullptr);
+  Clock.Advance(100);
   c.ShowProgress(QStringLiteral("Speichern"), 10, 100);
   QProgressDialog* shown = shownProgress();
   ASSERT_NE(shown, nullptr);
@@ -212,7 +218,7 @@ TEST(QtServices, ProgressWindowStaysUntilTheWorkEnds)
   // which would only flash.
   QtCursorService quick;
   quick.ShowProgress(QStringLiteral("Laden"), 0, 100);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  Clock.Advance(800);
   quick.ShowProgress(QStringLiteral("Geladen"), 100, 100);
   EXPECT_EQ(shownProgress(), nullptr);
   quick.EndProgress();

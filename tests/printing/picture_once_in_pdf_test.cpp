@@ -148,4 +148,42 @@ TEST_F(PictureOnceTest, EachPictureIsInThePdfOnceWhateverTheLabelCount)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
 }
 
+// Pictures drawn as they are held (on paper at their own size or larger,
+// not turned, in colour) reach the page as the document's own pixels: the
+// job keeps no copy of them beside the document's, and each is in the PDF
+// once, whatever the number of labels.
+TEST_F(PrintJobTest, PicturesDrawnAsTheyAreHeldAreNotCopiedForTheJob)
+{
+  if (QStandardPaths::findExecutable("pdfimages").isEmpty())
+    GTEST_SKIP() << "poppler-utils are not installed";
+  platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+  Child.SetSheet(2, 2, 90, 60, 10, 20, 5, 5);
+  TEinzelEtikett* Design = Child.AddDesign(&Ctx, "Bilder");
+  for (int i = 0; i < 12; ++i) {
+    auto f = std::make_unique<TBild32>(&Ctx);
+    f->SetCenterX(10 + (i % 4) * 20);
+    f->SetCenterY(10 + (i / 4) * 20);
+    f->SetWidth(16);
+    f->SetHeight(16);
+    f->Picture->LoadFromData(NoiseFile(64, 64, "PNG", quint32(100 + i)), QByteArrayLiteral(".png"));
+    f->PictureKind = 1;
+    Design->AddFigure(std::move(f), false);
+  }
+  QTemporaryDir Dir;
+  const QString Pdf = Dir.filePath(QStringLiteral("held.pdf"));
+  Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+  Answers->Auswahl.LabelCount = 4;
+  Answers->Auswahl.Pattern = QStringLiteral("1111");
+  qint64 Copies = -1;
+  OnLabel = [&](const TPrintedLabel&) { Copies = std::max(Copies, TDrawnPictureCache::Bytes()); };
+  Print();
+  platform::SetApplicationPrinter(nullptr);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+  ASSERT_EQ(Labels.size(), 4u);
+  EXPECT_EQ(Copies, 0);
+  const PdfImages Images = ListImages(Pdf);
+  EXPECT_EQ(Images.Uses, 48);
+  EXPECT_EQ(Images.Objects.size(), 12);
+}
+
 } // namespace printing_picture_once_in_pdf_test_cases
