@@ -940,6 +940,21 @@ void WaitForDatabaseMenu(TMaster* M)
     << "the Database menu did not come";
 }
 
+WindowHandler FileSourceStep(const QString& Button, const QString& File)
+{
+  return [Button, File](QWidget* Chooser) {
+    ExpectOnScreen(Chooser, QStringLiteral("source chooser"));
+    WithModal([&] { ClickButton(Chooser, Button); }, [&](QWidget* Files) { EnterFileName(Files, File); });
+  };
+}
+
+void CloseFieldsNote(QWidget* Note)
+{
+  ExpectOnScreen(Note, QStringLiteral("fields note"));
+  XKeys(QStringLiteral("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !Note->isVisible(); })) << "Enter did not close the note";
+}
+
 void ChooseArticleInNew(QWidget* Dialog, const QString& Ref)
 {
   ExpectOnScreen(Dialog, QStringLiteral("New dialog"));
@@ -1017,11 +1032,7 @@ void AttachTextFile(const QString& File, int Rows, const std::function<void(QTab
        XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
        EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
      },
-     [](QWidget* note) {
-       ExpectOnScreen(note, QStringLiteral("fields note"));
-       XKeys(QStringLiteral("Return"));
-       EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-     }});
+     CloseFieldsNote});
 }
 
 void ClickThroughSerialDialog(QWidget* Dialog)

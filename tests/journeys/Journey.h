@@ -170,6 +170,15 @@ void WaitForDatabaseMenu(TMaster* M);
 
 // --- data sources and serial prints ------------------------------------------------------
 
+// The source chooser's step of Database > Open database: the button of a
+// file source (BtnMSExcel, BtnMSAccess, ...), then File typed into its
+// file dialog.
+WindowHandler FileSourceStep(const QString& Button, const QString& File);
+
+// The step after the data choice: the note about the fields, closed with
+// Enter.
+void CloseFieldsNote(QWidget* Note);
+
 // Database > Open database with the text file File: the source chooser, the
 // text file dialog (the name typed, Enter), the data choice (its grid shows
 // Rows records; LookAtGrid, when given, sees the grid before OK), the note

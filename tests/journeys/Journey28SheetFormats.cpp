@@ -36,11 +36,7 @@ void AttachWorkbook(const QString& File, const QString& Table, int Records,
     [] {
       ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
     },
-    {[&](QWidget* chooser) {
-       ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-       WithModal([&] { ClickButton(chooser, QStringLiteral("BtnMSExcel")); },
-                 [&](QWidget* files) { EnterFileName(files, File); });
-     },
+    {FileSourceStep(QStringLiteral("BtnMSExcel"), File),
      [&](QWidget* choice) {
        ExpectOnScreen(choice, QStringLiteral("data choice"));
        auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
@@ -58,11 +54,7 @@ void AttachWorkbook(const QString& File, const QString& Table, int Records,
        XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
        EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
      },
-     [](QWidget* note) {
-       ExpectOnScreen(note, QStringLiteral("fields note"));
-       XKeys(QStringLiteral("Return"));
-       EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-     }});
+     CloseFieldsNote});
 }
 
 void ExpectCodes(QTableView* Grid)
@@ -120,7 +112,8 @@ TEST(Journey28SheetFormats, CodesTimesAndFractionsShowAsTheSpreadsheetShowsThem)
   const QString times = home.filePath(QStringLiteral("poi_bp10_times.xls"));
   const QString fractions = home.filePath(QStringLiteral("poi_54686_fraction_formats.xls"));
   ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("sheetformats/poi_bp10_times.xls")), times));
-  ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("sheetformats/poi_54686_fraction_formats.xls")), fractions));
+  ASSERT_TRUE(
+    QFile::copy(DataFile(QStringLiteral("sheetformats/poi_54686_fraction_formats.xls")), fractions));
 
   WithNewAddressLabels([&](TMaster* m, TChild* c) {
     WaitForDatabaseMenu(m);

@@ -158,11 +158,7 @@ TEST(Journey35FilterOnRetypedColumn, AStoredTextFilterChoosesTheSameRecordsOnCol
       [] {
         ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
       },
-      {[&](QWidget* chooser) {
-         ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-         WithModal([&] { ClickButton(chooser, QStringLiteral("BtnMSExcel")); },
-                   [&](QWidget* files) { EnterFileName(files, book); });
-       },
+      {FileSourceStep(QStringLiteral("BtnMSExcel"), book),
        [&](QWidget* choice) {
          ExpectOnScreen(choice, QStringLiteral("data choice"));
          auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
@@ -187,11 +183,7 @@ TEST(Journey35FilterOnRetypedColumn, AStoredTextFilterChoosesTheSameRecordsOnCol
          XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
          EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
        },
-       [](QWidget* note) {
-         ExpectOnScreen(note, QStringLiteral("fields note"));
-         XKeys(QStringLiteral("Return"));
-         EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-       }});
+       CloseFieldsNote});
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 5);

@@ -67,21 +67,18 @@ TEST(Journey38AccessCalculated, CalculatedColumnsShowFilterAndPrintTheirStoredRe
       [] {
         ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
       },
-      {[&](QWidget* chooser) {
-         ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-         WithModal([&] { ClickButton(chooser, QStringLiteral("BtnMSAccess")); },
-                   [&](QWidget* files) { EnterFileName(files, file); });
-       },
+      {FileSourceStep(QStringLiteral("BtnMSAccess"), file),
        // The table opens: its columns without a result the program reads
        // are named.
        [&](QWidget* box) {
          auto* message = qobject_cast<QMessageBox*>(box);
          ASSERT_NE(message, nullptr) << "no message about the columns left out";
          ExpectOnScreen(message, QStringLiteral("columns left out"));
-         EXPECT_EQ(message->text(), QStringLiteral("Diese Spalten der Datei %1 kann das Programm nicht lesen; sie "
-                                                   "fehlen in den Daten und auf den Etiketten: OhneTyp "
-                                                   "(berechnetes Feld), Bild (berechnetes Feld)")
-                                      .arg(QDir::toNativeSeparators(file)));
+         EXPECT_EQ(message->text(),
+                   QStringLiteral("Diese Spalten der Datei %1 kann das Programm nicht lesen; sie "
+                                  "fehlen in den Daten und auf den Etiketten: OhneTyp "
+                                  "(berechnetes Feld), Bild (berechnetes Feld)")
+                     .arg(QDir::toNativeSeparators(file)));
          SaveScreen(QStringLiteral("columns_left_out"));
          ClickButtonCaptioned(message, QStringLiteral("OK"));
        },
@@ -122,11 +119,7 @@ TEST(Journey38AccessCalculated, CalculatedColumnsShowFilterAndPrintTheirStoredRe
          XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
          EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
        },
-       [](QWidget* note) {
-         ExpectOnScreen(note, QStringLiteral("fields note"));
-         XKeys(QStringLiteral("Return"));
-         EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-       }});
+       CloseFieldsNote});
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 2);
@@ -150,12 +143,12 @@ TEST(Journey38AccessCalculated, CalculatedColumnsShowFilterAndPrintTheirStoredRe
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
 
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
-           {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
-            [&](QWidget* save) {
-              ExpectOnScreen(save, QStringLiteral("PDF file dialog"));
-              EnterFileName(save, pdf);
-            }});
+    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
+                                                     [&](QWidget* save) {
+                                                       ExpectOnScreen(save,
+                                                                      QStringLiteral("PDF file dialog"));
+                                                       EnterFileName(save, pdf);
+                                                     }});
     ASSERT_TRUE(
       WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
     Settle();

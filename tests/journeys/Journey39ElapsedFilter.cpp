@@ -100,11 +100,7 @@ TEST(Journey39ElapsedFilter, DurationsAreFilteredAsTheyShowAndNumbersNoSourceHol
       [] {
         ChooseMenu({QStringLiteral("mnuDatenbank"), QStringLiteral("mnuDatenbankOeffnen")});
       },
-      {[&](QWidget* chooser) {
-         ExpectOnScreen(chooser, QStringLiteral("source chooser"));
-         WithModal([&] { ClickButton(chooser, QStringLiteral("BtnMSExcel")); },
-                   [&](QWidget* files) { EnterFileName(files, file); });
-       },
+      {FileSourceStep(QStringLiteral("BtnMSExcel"), file),
        [&](QWidget* choice) {
          ExpectOnScreen(choice, QStringLiteral("data choice"));
          auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
@@ -114,21 +110,22 @@ TEST(Journey39ElapsedFilter, DurationsAreFilteredAsTheyShowAndNumbersNoSourceHol
          const QAbstractItemModel* model = grid->model();
          EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("36:00"));
          EXPECT_EQ(model->index(3, 1).data().toString(), QStringLiteral("########"));
-         WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                   [&](QWidget* dlg) {
-                     ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
-                     auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
-                     ASSERT_NE(filter, nullptr);
-                     ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 0)), QStringLiteral("Dauer"));
-                     ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 1)), QStringLiteral("gleich"));
-                     auto* value = qobject_cast<QLineEdit*>(OpenFilterCell(filter, 0, 2));
-                     ASSERT_NE(value, nullptr);
-                     // Typed as the column shows it: the ":" is taken.
-                     Type(QStringLiteral("36:00"));
-                     EXPECT_EQ(value->text(), QStringLiteral("36:00"));
-                     SaveScreen(QStringLiteral("filter_elapsed_de"));
-                     ClickButton(dlg, QStringLiteral("BtnOK"));
-                   });
+         WithModal(
+           [&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+           [&](QWidget* dlg) {
+             ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
+             auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
+             ASSERT_NE(filter, nullptr);
+             ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 0)), QStringLiteral("Dauer"));
+             ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 1)), QStringLiteral("gleich"));
+             auto* value = qobject_cast<QLineEdit*>(OpenFilterCell(filter, 0, 2));
+             ASSERT_NE(value, nullptr);
+             // Typed as the column shows it: the ":" is taken.
+             Type(QStringLiteral("36:00"));
+             EXPECT_EQ(value->text(), QStringLiteral("36:00"));
+             SaveScreen(QStringLiteral("filter_elapsed_de"));
+             ClickButton(dlg, QStringLiteral("BtnOK"));
+           });
          EXPECT_TRUE(WaitFor([&] { return Orders(grid) == QStringList{"1"}; }))
            << "36:00 keeps " << Orders(grid).join(u',').toStdString();
          WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
@@ -159,11 +156,7 @@ TEST(Journey39ElapsedFilter, DurationsAreFilteredAsTheyShowAndNumbersNoSourceHol
          XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
          EXPECT_TRUE(WaitFor([&] { return !choice->isVisible(); })) << "OK did not close the data choice";
        },
-       [](QWidget* note) {
-         ExpectOnScreen(note, QStringLiteral("fields note"));
-         XKeys(QStringLiteral("Return"));
-         EXPECT_TRUE(WaitFor([&] { return !note->isVisible(); })) << "Enter did not close the note";
-       }});
+       CloseFieldsNote});
     ASSERT_NE(c->Connector(), nullptr);
     ASSERT_NE(c->Connector()->DataSet(), nullptr);
     ASSERT_EQ(c->Connector()->DataSet()->RecordCount(), 1);
@@ -177,25 +170,27 @@ TEST(Journey39ElapsedFilter, DurationsAreFilteredAsTheyShowAndNumbersNoSourceHol
         ExpectOnScreen(choice, QStringLiteral("data choice in English"));
         auto* grid = Find<QTableView>(choice, QStringLiteral("grid"));
         ASSERT_TRUE(WaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; }));
-        WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                  [](QWidget* dlg) {
-                    ExpectOnScreen(dlg, QStringLiteral("filter dialog in English"));
-                    auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
-                    ASSERT_NE(filter, nullptr);
-                    EXPECT_EQ(filter->item(0, 1)->text(), QStringLiteral("equal"));
-                    EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("48"));
-                    Retype(OpenFilterCell(filter, 0, 2), QStringLiteral("36:75"));
-                    WithMessage([] { Key(Qt::Key_Return); },
-                                [](const QString& Text) {
-                                  EXPECT_EQ(Text, QStringLiteral(
-                                                    "Please enter a duration as the column shows it (for example 36:00)"));
-                                  SaveScreen(QStringLiteral("filter_elapsed_en"));
-                                });
-                    QLineEdit* again = RefusedValue(filter, QStringLiteral("36:75"));
-                    ASSERT_NE(again, nullptr);
-                    Retype(again, QStringLiteral("12:00"));
-                    ClickButton(dlg, QStringLiteral("BtnOK"));
-                  });
+        WithModal(
+          [&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+          [](QWidget* dlg) {
+            ExpectOnScreen(dlg, QStringLiteral("filter dialog in English"));
+            auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
+            ASSERT_NE(filter, nullptr);
+            EXPECT_EQ(filter->item(0, 1)->text(), QStringLiteral("equal"));
+            EXPECT_EQ(filter->item(0, 2)->text(), QStringLiteral("48"));
+            Retype(OpenFilterCell(filter, 0, 2), QStringLiteral("36:75"));
+            WithMessage(
+              [] { Key(Qt::Key_Return); },
+              [](const QString& Text) {
+                EXPECT_EQ(
+                  Text, QStringLiteral("Please enter a duration as the column shows it (for example 36:00)"));
+                SaveScreen(QStringLiteral("filter_elapsed_en"));
+              });
+            QLineEdit* again = RefusedValue(filter, QStringLiteral("36:75"));
+            ASSERT_NE(again, nullptr);
+            Retype(again, QStringLiteral("12:00"));
+            ClickButton(dlg, QStringLiteral("BtnOK"));
+          });
         EXPECT_TRUE(WaitFor([&] { return Orders(grid) == QStringList{"3"}; }))
           << "12:00 keeps " << Orders(grid).join(u',').toStdString();
         XClick(Find<QPushButton>(choice, QStringLiteral("BtnOK")));
