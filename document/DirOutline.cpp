@@ -23,16 +23,30 @@ constexpr int DirOutlineMinUndoItemBytes = 22;
 // Levels beyond this are damaged data (the scan stops at level 8).
 constexpr int32_t DirOutlineMaxLevel = 64;
 
-std::unique_ptr<TVXMetaFile> DirOutlineIcon(const char* Name)
+std::shared_ptr<TVXMetaFile> DirOutlineIconOf(const char* Name)
 {
-  auto m = std::make_unique<TVXMetaFile>();
+  auto m = std::make_shared<TVXMetaFile>();
   try {
     m->LoadFromResource(QString(), QString::fromLatin1(Name), QStringLiteral("WMF"));
   } catch (const Exception&) {
     // Without the picture the listing draws without that icon.
-    m = std::make_unique<TVXMetaFile>();
+    m = std::make_shared<TVXMetaFile>();
   }
   return m;
+}
+
+struct TDirOutlineIcons
+{
+  std::shared_ptr<TVXMetaFile> Root = DirOutlineIconOf("DIRLISTWURZEL");
+  std::shared_ptr<TVXMetaFile> Folder = DirOutlineIconOf("DIRLISTFOLDER");
+  std::shared_ptr<TVXMetaFile> Plus = DirOutlineIconOf("DIRLISTPLUS");
+};
+
+// The icons of the listings made on the calling thread.
+const TDirOutlineIcons& DirOutlineIcons()
+{
+  thread_local const TDirOutlineIcons Icons;
+  return Icons;
 }
 
 // How many letters of Name fit Room (mm): the longest start that fits.
@@ -68,9 +82,8 @@ qsizetype DirOutlineFittingLength(TScaleCanvas& Canvas, const QString& Name, dou
 } // namespace
 
 TDirOutline::TDirOutline(TDocumentContext* Child)
-  : TFontBoxFigure(Child), RootIcon(DirOutlineIcon("DIRLISTWURZEL")),
-    FolderIcon(DirOutlineIcon("DIRLISTFOLDER")), PlusIcon(DirOutlineIcon("DIRLISTPLUS")),
-    FFolders(std::make_unique<TVXOutlDataList>())
+  : TFontBoxFigure(Child), RootIcon(DirOutlineIcons().Root), FolderIcon(DirOutlineIcons().Folder),
+    PlusIcon(DirOutlineIcons().Plus), FFolders(std::make_unique<TVXOutlDataList>())
 {
   Kind = fkDirOutline;
   Font.SetPixelsPerInch(72);

@@ -30,9 +30,14 @@ public:
   void DrawListing(TScaleCanvas& Canvas);
 
   TVXOutlDataList& Folders() const { return *FFolders; }
-  std::unique_ptr<TVXMetaFile> RootIcon;
-  std::unique_ptr<TVXMetaFile> FolderIcon;
-  std::unique_ptr<TVXMetaFile> PlusIcon;
+  // The program's icons, one of each shared by every listing made on the
+  // thread (drawing a picture changes its player's state, so a thread never
+  // draws another's): a copy of its own took a listing some 29 KB, and a
+  // document of 200,000 listings 5.7 GB to open. A listing that is to draw
+  // other pictures is given pictures of its own.
+  std::shared_ptr<TVXMetaFile> RootIcon;
+  std::shared_ptr<TVXMetaFile> FolderIcon;
+  std::shared_ptr<TVXMetaFile> PlusIcon;
   double ColumnWidth = 0; // mm, worked out at each drawing
   double RowHeight = 0;   // mm, worked out at each drawing
   bool ShowPlus = true;

@@ -3,6 +3,7 @@
 // and the listing figure's line icons and plus/minus boxes.
 #include "FakeDocumentContext.h"
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "core/ScaleCanvas.h"
 #include "core/VXMetaFile.h"
 #include "document/DirOutline.h"
@@ -16,6 +17,8 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace document_dir_outline_icons_test_cases {
 
@@ -108,6 +111,23 @@ TEST_F(DirOutlineIcons, OutlinePicturesComeFromTheProgramsOwnMetafiles)
   EXPECT_FALSE(t.RootIcon->IsEmpty());
   EXPECT_FALSE(t.FolderIcon->IsEmpty());
   EXPECT_FALSE(t.PlusIcon->IsEmpty());
+}
+
+// The three pictures are the program's, the same for every listing: a
+// document of many listings holds them once, not once a listing (200,000
+// listings took 5.7 GB to open so).
+TEST_F(DirOutlineIcons, ManyListingsHoldThePicturesOnce)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [&] {
+                  std::vector<std::unique_ptr<TDirOutline>> Many;
+                  for (int i = 0; i < 2000; ++i)
+                    Many.push_back(std::make_unique<TDirOutline>(&Ctx));
+                  return !Many.back()->FolderIcon->IsEmpty();
+                },
+                16 << 10),
+              testing::ExitedWithCode(0), "");
 }
 
 // Lines off, so each picture's place holds nothing but the picture.

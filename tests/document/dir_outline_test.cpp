@@ -277,6 +277,7 @@ TEST(DirOutline, EmptyListDrawsOnlyTheRootIcon)
   t.Height = 40;
   QFile wmf(":/wmf/EUROLOCH.wmf");
   ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+  t.RootIcon = std::make_shared<TVXMetaFile>();
   t.RootIcon->LoadFromStream(wmf, wmf.size());
   const Drawn d = DrawOn(t);
   EXPECT_TRUE(d.Texts.empty());
