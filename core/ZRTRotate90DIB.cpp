@@ -25,6 +25,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -138,6 +139,13 @@ struct TOutputDecode
 };
 std::mutex GOutputLock;
 std::unordered_multimap<size_t, TOutputDecode> GOutputDecodes;
+// The entries are looked over for those gone when the map has grown to
+// this, then to twice what stays: a job of many pictures keeps each in
+// constant time instead of reading every entry for each.
+size_t GOutputCleanAt = 64;
+// The pixels of the withheld pictures decoded for the jobs and previews
+// under way (their own decodes, not pixels a document holds already).
+std::atomic<qint64> GOutputBytes{0};
 
 // A decode of File under way that serves a drawing of Drawn pixels, and
 // the box it serves.
@@ -159,7 +167,10 @@ std::shared_ptr<TZRTRotate90DIB> FindOutputDecode(const QByteArray& File, TReadA
 void KeepOutputDecode(const std::shared_ptr<TZRTRotate90DIB>& Picture, TReadAs As, QSize For)
 {
   const std::lock_guard<std::mutex> lock(GOutputLock);
-  std::erase_if(GOutputDecodes, [](const auto& Entry) { return Entry.second.Picture.expired(); });
+  if (GOutputDecodes.size() >= GOutputCleanAt) {
+    std::erase_if(GOutputDecodes, [](const auto& Entry) { return Entry.second.Picture.expired(); });
+    GOutputCleanAt = std::max<size_t>(64, 2 * GOutputDecodes.size());
+  }
   GOutputDecodes.emplace(DecodedKey(Picture->FileBytes, As), TOutputDecode{Picture, As, For});
 }
 
@@ -298,6 +309,7 @@ TZRTRotate90DIB::TZRTRotate90DIB() = default;
 
 TZRTRotate90DIB::~TZRTRotate90DIB()
 {
+  GOutputBytes -= FOutputBytes;
   // A store gone within a job leaves the job's images to the others.
   if (FOutputs > 0)
     TDrawnPictureCache::End();
@@ -547,6 +559,10 @@ TZRTRotate90DIB* TZRTRotate90DIB::OutputPicture(QSize Drawn)
     }
   }
   out->RefreshInfo();
+  if (found.Pixels.IsNull()) {
+    out->FOutputBytes = HeldBytes(out->DIB);
+    GOutputBytes += out->FOutputBytes;
+  }
   KeepOutputDecode(out, as, kept);
   FOutput = std::move(out);
   FOutputFor = kept;
@@ -589,10 +605,14 @@ bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
     return false;
   }
   out->DrawOn(Canvas, Angle, CX, CY, Width, Height, FOutputs > 0);
-  if (FOutputs == 0)
+  // Kept for the job's next labels while it fits beside those kept; the
+  // ones kept stay, as every label draws its pictures in the same order.
+  if (FOutputs == 0 || GOutputBytes.load() > kMaxJobOutputBytes)
     FOutput.reset();
   return true;
 }
+
+qint64 TZRTRotate90DIB::JobOutputBytes() { return GOutputBytes.load(); }
 
 void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ext)
 {

@@ -128,7 +128,9 @@ public:
   // As Draw; a withheld picture is decoded at the size it is drawn (read
   // smaller where its format can, else reduced to it unless its own depth
   // takes less), for this drawing alone or, between BeginOutput and
-  // EndOutput, once for the whole print job or preview.
+  // EndOutput, once for the whole print job or preview while the pictures
+  // so kept take no more than kMaxJobOutputBytes (a picture beyond it is
+  // decoded again for each label).
   // False when the canvas shows the picture's place but its file could not
   // be read: the picture is missing there.
   bool DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, float CY, float Width, float Height);
@@ -136,6 +138,9 @@ public:
   // for it is freed at its end.
   void BeginOutput();
   void EndOutput();
+  // The pixels decoded for the jobs and previews under way, and their bound.
+  static qint64 JobOutputBytes();
+  static constexpr qint64 kMaxJobOutputBytes = qint64(64) << 20;
 
   // The longest extension a stream may carry, and the largest picture file.
   static constexpr int kMaxExtensionLength = 65536;
@@ -183,6 +188,9 @@ private:
   std::shared_ptr<TZRTRotate90DIB> FOutput;
   QSize FOutputFor;
   int FOutputs = 0;
+  // Of a decode for a job: the bytes of its own pixels, counted in
+  // JobOutputBytes while it lives.
+  qint64 FOutputBytes = 0;
   // FOutput for a drawing of Drawn pixels, decoded when it has none that
   // serves; null when the file cannot be read.
   TZRTRotate90DIB* OutputPicture(QSize Drawn);

@@ -222,6 +222,51 @@ TEST_F(WithheldPicturesTest, EachWithheldPictureIsDecodedOncePerJobAndPreview)
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty());
 }
 
+// The withheld pictures decoded for a job are kept for its next labels only
+// while they fit the job's bound; the rest are decoded again for each label
+// instead of all being held to the job's end (200,000 small pictures took
+// gigabytes so), and none is held after the job.
+TEST_F(WithheldPicturesTest, AJobKeepsItsDecodesOnlyUpToItsBound)
+{
+  constexpr int Count = 40;
+  for (int i = 0; i < Count; ++i) {
+    QImage Img(1600, 1200, QImage::Format_RGB32);
+    Img.fill(qRgb(40 + i * 4, 200 - i * 3, (i * 37) % 256));
+    QByteArray Png;
+    QBuffer PngOut(&Png);
+    PngOut.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Img.save(&PngOut, "PNG"));
+    QByteArray Stream(4, '\0');
+    qToLittleEndian(int32_t(4), Stream.data());
+    Stream += QByteArray(".png") + Png;
+    auto f = std::make_unique<TBild32>(&Ctx);
+    f->SetCenterX(LabelW / 2);
+    f->SetCenterY(LabelH / 2);
+    f->SetWidth(85);
+    f->SetHeight(56);
+    QBuffer In(&Stream);
+    In.open(QIODevice::ReadOnly);
+    f->Picture->LoadFromStream(In);
+    ASSERT_TRUE(f->Picture->Withheld());
+    Design->AddFigure(std::move(f), false);
+  }
+  const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
+  const char* Decoded = "Bild f\xc3\xbcr die Ausgabe gelesen";
+  const int Before = Trace.Count(Decoded);
+  const QString Pdf = Dir.filePath(QStringLiteral("zwei.pdf"));
+  Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+  Answers->Auswahl.LabelCount = 2;
+  Answers->Auswahl.Pattern = QStringLiteral("11");
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  // Each picture's decode takes some 2 to 3 MB: some 20 to 30 fit 64 MiB.
+  const int Decodes = Trace.Count(Decoded) - Before;
+  EXPECT_GT(Decodes, 2 + Count + 5) << "every decode was kept to the job's end";
+  EXPECT_LT(Decodes, 2 + 2 * Count - 10) << "none was kept";
+  EXPECT_EQ(TZRTRotate90DIB::JobOutputBytes(), 0);
+  EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
+}
+
 // Copies of a withheld picture (a duplicate keeps only its file's bytes)
 // share the job's one decode of it, instead of each decoding and keeping
 // its own until the job ends.
