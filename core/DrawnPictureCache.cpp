@@ -1,18 +1,32 @@
 #include "core/DrawnPictureCache.h"
 
-#include <deque>
+#include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
+
+#include <QHashFunctions>
+
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace {
+
+struct TDrawnKeyHash
+{
+  size_t operator()(const TDrawnPictureCache::TKey& K) const
+  {
+    return qHashMulti(0, K.Pixels, K.Width, K.Height, K.Angle, K.Grey, K.Part.x(), K.Part.y(), K.Part.width(),
+                      K.Part.height(), K.Alpha, K.Sampled);
+  }
+};
 
 struct TDrawnPictures
 {
   std::mutex Lock;
   int Jobs = 0;
   qint64 Bytes = 0;
-  // In the order kept; a job has few pictures, so a search is short.
-  std::deque<std::pair<TDrawnPictureCache::TKey, QImage>> Images;
+  // Looked up by key: a label may hold many thousands of pictures.
+  std::unordered_map<TDrawnPictureCache::TKey, QImage, TDrawnKeyHash> Images;
 
   void Clear()
   {
@@ -49,10 +63,8 @@ QImage TDrawnPictureCache::Find(const TKey& Key)
 {
   TDrawnPictures& P = DrawnPictures();
   const std::lock_guard<std::mutex> lock(P.Lock);
-  for (const auto& [K, Image] : P.Images)
-    if (K == Key)
-      return Image;
-  return QImage();
+  const auto At = P.Images.find(Key);
+  return At == P.Images.end() ? QImage() : At->second;
 }
 
 void TDrawnPictureCache::Keep(const TKey& Key, const QImage& Image)
@@ -60,10 +72,10 @@ void TDrawnPictureCache::Keep(const TKey& Key, const QImage& Image)
   const qint64 Size = Image.sizeInBytes();
   TDrawnPictures& P = DrawnPictures();
   const std::lock_guard<std::mutex> lock(P.Lock);
-  if (P.Jobs == 0 || Image.isNull() || P.Bytes + Size > kMaxBytes)
+  if (P.Jobs == 0 || Image.isNull() || P.Bytes + Size > kMaxBytes || !JobsHaveRoomFor(Size))
     return;
-  P.Images.emplace_back(Key, Image);
-  P.Bytes += Size;
+  if (P.Images.try_emplace(Key, Image).second)
+    P.Bytes += Size;
 }
 
 int TDrawnPictureCache::Count()
@@ -78,4 +90,9 @@ qint64 TDrawnPictureCache::Bytes()
   TDrawnPictures& P = DrawnPictures();
   const std::lock_guard<std::mutex> lock(P.Lock);
   return P.Bytes;
+}
+
+bool TDrawnPictureCache::JobsHaveRoomFor(qint64 Bytes)
+{
+  return platform::ResidentSetBytes() + Bytes <= platform::PrintedPageLimit();
 }

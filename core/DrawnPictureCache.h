@@ -38,6 +38,11 @@ public:
   // kept stay: every label draws its pictures in the same order, and making
   // room for the newest would drop the one the next label needs first.
   static void Keep(const TKey& Key, const QImage& Image);
+  // Whether what a job or preview keeps for its next labels (drawn images,
+  // pictures decoded for it) may grow by Bytes: the program's memory stays
+  // within what a printed page may reach. Beyond it each label makes its
+  // own again.
+  static bool JobsHaveRoomFor(qint64 Bytes);
   // The images and bytes kept now.
   static int Count();
   static qint64 Bytes();

@@ -607,7 +607,8 @@ bool TZRTRotate90DIB::DrawForOutput(TScaleCanvas& Canvas, int Angle, float CX, f
   out->DrawOn(Canvas, Angle, CX, CY, Width, Height, FOutputs > 0);
   // Kept for the job's next labels while it fits beside those kept; the
   // ones kept stay, as every label draws its pictures in the same order.
-  if (FOutputs == 0 || GOutputBytes.load() > kMaxJobOutputBytes)
+  if (FOutputs == 0 || (FOutput->FOutputBytes > 0 && (GOutputBytes.load() > kMaxJobOutputBytes ||
+                                                      !TDrawnPictureCache::JobsHaveRoomFor(0))))
     FOutput.reset();
   return true;
 }

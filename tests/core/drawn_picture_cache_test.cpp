@@ -2,6 +2,8 @@
 // is, never beyond their bound (the ones kept stay), and gone with the
 // last job.
 #include "core/DrawnPictureCache.h"
+#include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ QImage ImageOf(int Mb) { return QImage(1024, Mb * 256, QImage::Format_RGB32); }
 
 TEST(DrawnPictureCache, KeptWhileAJobIsUnderWayWithinItsBound)
 {
+  // Whatever this test program holds already, there is room.
+  platform::SetPrintedPageLimit(platform::ResidentSetBytes() + (qint64(1) << 30));
   // No job: nothing is kept.
   TDrawnPictureCache::Keep(KeyOf(0), ImageOf(1));
   EXPECT_EQ(TDrawnPictureCache::Count(), 0);
@@ -63,6 +67,18 @@ TEST(DrawnPictureCache, KeptWhileAJobIsUnderWayWithinItsBound)
   TDrawnPictureCache::End();
   EXPECT_EQ(TDrawnPictureCache::Count(), 0);
   EXPECT_EQ(TDrawnPictureCache::Bytes(), 0);
+
+  // A program whose memory has reached what a printed page may reach keeps
+  // nothing more: each label draws its own.
+  TDrawnPictureCache::Begin();
+  TDrawnPictureCache::Keep(KeyOf(1), ImageOf(1));
+  EXPECT_EQ(TDrawnPictureCache::Count(), 1);
+  platform::SetPrintedPageLimit(platform::ResidentSetBytes());
+  TDrawnPictureCache::Keep(KeyOf(2), ImageOf(1));
+  EXPECT_EQ(TDrawnPictureCache::Count(), 1);
+  EXPECT_TRUE(TDrawnPictureCache::Find(KeyOf(2)).isNull());
+  TDrawnPictureCache::End();
+  platform::SetPrintedPageLimit(0);
 }
 
 } // namespace core_drawn_picture_cache_test_cases

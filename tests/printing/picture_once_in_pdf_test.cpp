@@ -9,6 +9,8 @@
 #include "core/PictureBudget.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
+#include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
 #include "platform/print/QtPrinter.h"
 
 #include <QBuffer>
@@ -66,6 +68,9 @@ protected:
   PictureOnceTest()
   {
     platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+    // Whatever this test program holds already, a job has room to keep
+    // what it draws.
+    platform::SetPrintedPageLimit(platform::ResidentSetBytes() + (qint64(1) << 30));
     // Four labels of 90 x 60 mm to a sheet.
     Child.SetSheet(2, 2, 90, 60, 10, 20, 5, 5);
     // Room for the three JPEGs' 800 x 600 x 3 bytes each, not for the PNG's
@@ -99,7 +104,11 @@ protected:
       Design->AddFigure(std::move(f), false);
     }
   }
-  ~PictureOnceTest() override { platform::SetApplicationPrinter(nullptr); }
+  ~PictureOnceTest() override
+  {
+    platform::SetPrintedPageLimit(0);
+    platform::SetApplicationPrinter(nullptr);
+  }
 
   // The PDF of a sheet print of Count labels.
   QString PrintLabels(int Count)

@@ -10,6 +10,8 @@
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "platform/CanvasPicture.h"
+#include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
 #include "platform/print/QtPrinter.h"
 #include "printing/SerialPreview.h"
 #include "printing/SheetPreview.h"
@@ -56,6 +58,9 @@ protected:
   WithheldPicturesTest()
   {
     platform::SetApplicationPrinter(std::make_unique<platform::QtPrinterDevice>(false));
+    // Whatever this test program holds already, a job has room to keep
+    // what it decodes.
+    platform::SetPrintedPageLimit(platform::ResidentSetBytes() + (qint64(1) << 30));
     Child.SetSheet(2, 2, float(LabelW), float(LabelH), float(SheetLeft), float(SheetTop), float(Gap),
                    float(Gap));
     // 600 x 400 pixels at 24 bits take 720,040 bytes: room for one.
@@ -83,7 +88,11 @@ protected:
       Records.AppendRow(Row);
     }
   }
-  ~WithheldPicturesTest() override { platform::SetApplicationPrinter(nullptr); }
+  ~WithheldPicturesTest() override
+  {
+    platform::SetPrintedPageLimit(0);
+    platform::SetApplicationPrinter(nullptr);
+  }
 
   // "label/format" of every picture whose colour the page lacks.
   static QStringList Missing(const QImage& Page, double PxPerMM)
@@ -263,6 +272,15 @@ TEST_F(WithheldPicturesTest, AJobKeepsItsDecodesOnlyUpToItsBound)
   const int Decodes = Trace.Count(Decoded) - Before;
   EXPECT_GT(Decodes, 2 + Count + 5) << "every decode was kept to the job's end";
   EXPECT_LT(Decodes, 2 + 2 * Count - 10) << "none was kept";
+  EXPECT_EQ(TZRTRotate90DIB::JobOutputBytes(), 0);
+
+  // A program whose memory has reached what a printed page may reach
+  // keeps nothing for the next label: each is decoded for each label.
+  platform::SetPrintedPageLimit(1);
+  const int Again = Trace.Count(Decoded);
+  Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
+  Print();
+  EXPECT_EQ(Trace.Count(Decoded) - Again, 2 * (2 + Count));
   EXPECT_EQ(TZRTRotate90DIB::JobOutputBytes(), 0);
   EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
 }
