@@ -141,6 +141,10 @@ TEST(Journey30PhotoReopened, APhotoDuplicatedShowsAgainInTheMemoryItTook)
     const qint64 window = qint64(12) << 20;
     if (open.Measured()) {
       const qint64 peak = qint64(open.Kb()) << 10;
+      // The program keeps freed blocks in its heap for reuse (up to 64 MiB,
+      // see platform/HeapPolicy.h): what it holds is what stays once they
+      // are handed back.
+      malloc_trim(0);
       const qint64 after = qint64(peak_memory::StatusKb("VmRSS") - before) << 10;
       std::fprintf(stderr, "held %lld, open's peak %lld, after it %lld bytes\n", (long long)held,
                    (long long)peak, (long long)after);
