@@ -52,6 +52,15 @@ QByteArray ShotFile(const Shot& S)
   return b;
 }
 
+// A picture file in the form a document stores it: its extension's
+// length and the extension before the file's bytes.
+QByteArray StoredForm(const QByteArray& Ext, const QByteArray& File)
+{
+  QByteArray Stream(4, '\0');
+  qToLittleEndian(int32_t(Ext.size()), Stream.data());
+  return Stream + Ext + File;
+}
+
 class WithheldPicturesTest : public PrintJobTest
 {
 protected:
@@ -66,22 +75,8 @@ protected:
     // 600 x 400 pixels at 24 bits take 720,040 bytes: room for one.
     *Ctx.PictureBudget() = TPictureBudget(1'000'000);
     Design = Child.AddDesign(&Ctx, "Bilder");
-    for (const Shot& S : Shots) {
-      // As a document read gives it: the picture file in its stream form.
-      auto f = std::make_unique<TBild32>(&Ctx);
-      f->SetCenterX(S.CX);
-      f->SetCenterY(ShotY);
-      f->SetWidth(25);
-      f->SetHeight(20);
-      QByteArray stream(4, '\0');
-      qToLittleEndian(int32_t(qstrlen(S.Ext)), stream.data());
-      stream += QByteArray(S.Ext) + ShotFile(S);
-      QBuffer b(&stream);
-      b.open(QIODevice::ReadOnly);
-      f->Picture->LoadFromStream(b);
-      Pictures.push_back(f.get());
-      Design->AddFigure(std::move(f), false);
-    }
+    for (const Shot& S : Shots)
+      Pictures.push_back(Place(StoredForm(S.Ext, ShotFile(S)), S.CX, ShotY, 25, 20));
     Records.Fields = {{"Nr", TFieldType::Integer, 0}};
     for (int i = 1; i <= 4; ++i) {
       std::vector<QVariant> Row{qint64(i)};
@@ -118,6 +113,22 @@ protected:
     QPainter P(&Img);
     P.drawPicture(0, 0, Pic);
     return Img;
+  }
+  // A picture as a document read gives it (from its stored form), placed
+  // about (CX, CY) mm of the label.
+  TBild32* Place(QByteArray Stored, double CX, double CY, double W, double H)
+  {
+    auto f = std::make_unique<TBild32>(&Ctx);
+    f->SetCenterX(CX);
+    f->SetCenterY(CY);
+    f->SetWidth(W);
+    f->SetHeight(H);
+    QBuffer In(&Stored);
+    In.open(QIODevice::ReadOnly);
+    f->Picture->LoadFromStream(In);
+    TBild32* Placed = f.get();
+    Design->AddFigure(std::move(f), false);
+    return Placed;
   }
   QStringList Withheld() const
   {
@@ -245,19 +256,7 @@ TEST_F(WithheldPicturesTest, AJobKeepsItsDecodesOnlyUpToItsBound)
     QBuffer PngOut(&Png);
     PngOut.open(QIODevice::WriteOnly);
     ASSERT_TRUE(Img.save(&PngOut, "PNG"));
-    QByteArray Stream(4, '\0');
-    qToLittleEndian(int32_t(4), Stream.data());
-    Stream += QByteArray(".png") + Png;
-    auto f = std::make_unique<TBild32>(&Ctx);
-    f->SetCenterX(LabelW / 2);
-    f->SetCenterY(LabelH / 2);
-    f->SetWidth(85);
-    f->SetHeight(56);
-    QBuffer In(&Stream);
-    In.open(QIODevice::ReadOnly);
-    f->Picture->LoadFromStream(In);
-    ASSERT_TRUE(f->Picture->Withheld());
-    Design->AddFigure(std::move(f), false);
+    ASSERT_TRUE(Place(StoredForm(".png", Png), LabelW / 2, LabelH / 2, 85, 56)->Picture->Withheld());
   }
   const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
   const char* Decoded = "Bild f\xc3\xbcr die Ausgabe gelesen";
@@ -296,16 +295,7 @@ TEST_F(WithheldPicturesTest, CopiesOfAWithheldPictureShareTheJobsDecode)
     QBuffer Out(&Form);
     Out.open(QIODevice::WriteOnly);
     Pictures[1]->Picture->SaveToStream(Out);
-    auto f = std::make_unique<TBild32>(&Ctx);
-    f->SetCenterX(Shots[1].CX);
-    f->SetCenterY(CY);
-    f->SetWidth(25);
-    f->SetHeight(20);
-    QBuffer In(&Form);
-    In.open(QIODevice::ReadOnly);
-    f->Picture->LoadFromStream(In);
-    ASSERT_TRUE(f->Picture->Withheld());
-    Design->AddFigure(std::move(f), false);
+    ASSERT_TRUE(Place(Form, Shots[1].CX, CY, 25, 20)->Picture->Withheld());
   }
   const TraceFile Trace(Dir.filePath(QStringLiteral("trace.txt")));
   const char* Decoded = "Bild f\xc3\xbcr die Ausgabe gelesen";
@@ -325,23 +315,11 @@ TEST_F(WithheldPicturesTest, CopiesOfAWithheldPictureShareTheJobsDecode)
 // printing: which records) lack it, and nothing of a job thrown away.
 TEST_F(WithheldPicturesTest, ADamagedWithheldPictureIsNamedAfterTheJob)
 {
-  QByteArray stream(4, '\0');
-  qToLittleEndian(int32_t(4), stream.data());
   // The PNG is whole up to its pixels, which are cut off.
   const QByteArray Png = ShotFile(Shots[1]);
   const qsizetype Pixels = Png.indexOf("IDAT");
   ASSERT_GT(Pixels, 0);
-  stream += QByteArray(".png") + Png.left(Pixels + 24);
-  auto f = std::make_unique<TBild32>(&Ctx);
-  f->SetCenterX(45);
-  f->SetCenterY(50);
-  f->SetWidth(25);
-  f->SetHeight(5);
-  QBuffer b(&stream);
-  b.open(QIODevice::ReadOnly);
-  f->Picture->LoadFromStream(b);
-  ASSERT_TRUE(f->Picture->Withheld());
-  Design->AddFigure(std::move(f), false);
+  ASSERT_TRUE(Place(StoredForm(".png", Png.left(Pixels + 24)), 45, 50, 25, 5)->Picture->Withheld());
 
   const QString Pdf = Dir.filePath(QStringLiteral("bogen.pdf"));
   Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
