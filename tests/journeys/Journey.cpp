@@ -1050,4 +1050,17 @@ void ClickThroughSerialDialog(QWidget* Dialog)
   }
 }
 
+void PrintSerialToPdf(TMaster* M, const QString& Pdf)
+{
+  ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == M->winId(); }));
+  InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* Dialog) { ClickThroughSerialDialog(Dialog); },
+                                                   [&](QWidget* Save) {
+                                                     ExpectOnScreen(Save, QStringLiteral("PDF file dialog"));
+                                                     EnterFileName(Save, Pdf);
+                                                   }});
+  ASSERT_TRUE(
+    WaitFor([&] { return QFile::exists(Pdf) && QFileInfo(Pdf).size() > 0 && M->isEnabled(); }, 60000));
+  Settle();
+}
+
 } // namespace journey

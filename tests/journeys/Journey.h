@@ -192,6 +192,11 @@ void InsertField(QWidget* Dialog, const QString& Name);
 // printer to its last page's "Drucken".
 void ClickThroughSerialDialog(QWidget* Dialog);
 
+// With M's keyboard focus back, Ctrl+P: the serial print dialog clicked
+// through, Pdf typed into the PDF file dialog, and the wait until the file
+// is written and the main window is enabled again.
+void PrintSerialToPdf(TMaster* M, const QString& Pdf);
+
 // --- the document window ----------------------------------------------------------------
 
 // The work area's pixel of the label point (X, Y) in millimetres.

@@ -106,16 +106,7 @@ TEST(Journey15CodePageDates, PolishFileOnAGermanSystemPrintsItsLettersAndCenturi
     Settle();
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
 
-    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
-                                                     [&](QWidget* save) {
-                                                       ExpectOnScreen(save,
-                                                                      QStringLiteral("PDF file dialog"));
-                                                       EnterFileName(save, pdf);
-                                                     }});
-    ASSERT_TRUE(
-      WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
-    Settle();
+    PrintSerialToPdf(m, pdf);
   });
 
   const QString text = PdfText(pdf);

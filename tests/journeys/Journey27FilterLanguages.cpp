@@ -178,16 +178,7 @@ TEST(Journey27FilterLanguages, AFilterSavedInRussianChoosesTheSameRecordsInGerma
     Settle();
 
     // Printed in German to a PDF file.
-    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
-                                                     [&](QWidget* save) {
-                                                       ExpectOnScreen(save,
-                                                                      QStringLiteral("PDF file dialog"));
-                                                       EnterFileName(save, pdf);
-                                                     }});
-    ASSERT_TRUE(
-      WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
-    Settle();
+    PrintSerialToPdf(m, pdf);
   });
 
   // The saved document holds the Russian word, in the system's code page.

@@ -219,12 +219,7 @@ TEST(Journey35FilterOnRetypedColumn, AStoredTextFilterChoosesTheSameRecordsOnCol
     ExpectStoredConditions(m, QStringLiteral("größer"), QStringLiteral("enthält"), QStringLiteral("gleich"),
                            QStringLiteral("de"));
 
-    ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
-    InTurn([] { XKeys(QStringLiteral("ctrl+p")); }, {[](QWidget* dlg) { ClickThroughSerialDialog(dlg); },
-                                                     [&](QWidget* save) { EnterFileName(save, pdf); }});
-    ASSERT_TRUE(
-      WaitFor([&] { return QFile::exists(pdf) && QFileInfo(pdf).size() > 0 && m->isEnabled(); }, 60000));
-    Settle();
+    PrintSerialToPdf(m, pdf);
 
     ChooseMenu({QStringLiteral("mnuSprache"), QStringLiteral("mnuSpracheEnglisch")});
     ASSERT_EQ(Localizer().LanguageIndex(), 1);
