@@ -15,6 +15,7 @@
 #include "editor/ui/Master.h"
 #include "platform/CanvasPrinter.h"
 #include "printing/ui/DataSourceUi.h"
+#include "printing/ui/Filtergrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1061,6 +1062,25 @@ void PrintSerialToPdf(TMaster* M, const QString& Pdf)
   ASSERT_TRUE(
     WaitFor([&] { return QFile::exists(Pdf) && QFileInfo(Pdf).size() > 0 && M->isEnabled(); }, 60000));
   Settle();
+}
+
+QWidget* OpenFilterCell(TFiltergrid* Grid, int Row, int Column)
+{
+  const QModelIndex index = Grid->model()->index(Row, Column);
+  Click(Grid->viewport(), Grid->visualRect(index).center());
+  QWidget* editor = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
+    << "cell " << Row << "/" << Column << " did not open";
+  return editor;
+}
+
+void FilterRow(TFiltergrid* Grid, int Row, const QString& Field, const QString& Comparison,
+               const QString& Value)
+{
+  ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(Grid, Row, 0)), Field);
+  ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(Grid, Row, 1)), Comparison);
+  ASSERT_NE(qobject_cast<QLineEdit*>(OpenFilterCell(Grid, Row, 2)), nullptr);
+  Type(Value);
 }
 
 } // namespace journey

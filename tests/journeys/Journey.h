@@ -25,6 +25,7 @@ class QMenu;
 class QTableView;
 class QWidget;
 class TChild;
+class TFiltergrid;
 class TMaster;
 
 // Texts in failure messages as text.
@@ -191,6 +192,14 @@ void InsertField(QWidget* Dialog, const QString& Name);
 // The serial print dialog (opened by Ctrl+P) clicked through on the PDF
 // printer to its last page's "Drucken".
 void ClickThroughSerialDialog(QWidget* Dialog);
+
+// Opens the filter grid's cell (Row, Column) with a click: its editor.
+QWidget* OpenFilterCell(TFiltergrid* Grid, int Row, int Column);
+
+// One row of the filter: a field and a comparison from the lists, a value
+// typed.
+void FilterRow(TFiltergrid* Grid, int Row, const QString& Field, const QString& Comparison,
+               const QString& Value);
 
 // With M's keyboard focus back, Ctrl+P: the serial print dialog clicked
 // through, Pdf typed into the PDF file dialog, and the wait until the file

@@ -44,28 +44,6 @@ const char* const Addresses[][2] = {
 const char* const Kept[] = {"Иванов", "Петров", "Сидоров", "Кузнецов", "Волков"};
 const char* const Left[] = {"Смирнов", "Попов"};
 
-// Opens the filter grid's cell (Row, Column) with a click: its editor.
-QWidget* OpenCell(TFiltergrid* Grid, int Row, int Column)
-{
-  const QModelIndex index = Grid->model()->index(Row, Column);
-  Click(Grid->viewport(), Grid->visualRect(index).center());
-  QWidget* editor = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
-    << "cell " << Row << "/" << Column << " did not open";
-  return editor;
-}
-
-// One row of the filter: a field and a comparison from the lists, a value
-// typed.
-void FilterRow(TFiltergrid* Grid, int Row, const QString& Field, const QString& Comparison,
-               const QString& Value)
-{
-  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(Grid, Row, 0)), Field);
-  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(Grid, Row, 1)), Comparison);
-  ASSERT_NE(qobject_cast<QLineEdit*>(OpenCell(Grid, Row, 2)), nullptr);
-  Type(Value);
-}
-
 } // namespace
 
 TEST(Journey27FilterLanguages, AFilterSavedInRussianChoosesTheSameRecordsInGerman)
@@ -103,7 +81,7 @@ TEST(Journey27FilterLanguages, AFilterSavedInRussianChoosesTheSameRecordsInGerma
           ASSERT_NE(filter, nullptr);
           FilterRow(filter, 0, QStringLiteral("Stadt"), QStringLiteral("равно"), QStringLiteral("ёлкино"));
           FilterRow(filter, 1, QStringLiteral("Stadt"), QStringLiteral("равно"), QStringLiteral("МОСКВА"));
-          OpenCell(filter, 2, 0);
+          OpenFilterCell(filter, 2, 0);
           ExpectOnScreen(dlg, QStringLiteral("filter dialog with two conditions"));
           SaveScreen(QStringLiteral("filter_ru"));
           ClickButton(dlg, QStringLiteral("BtnOK"));

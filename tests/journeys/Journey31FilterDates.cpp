@@ -40,17 +40,6 @@ const char* const Orders[][3] = {
   {"Zorn", "2024-03-05", "250"},  {"Oehler", "2024-04-02", "5"},
 };
 
-// Opens the filter grid's cell (Row, Column) with a click: its editor.
-QWidget* OpenCell(TFiltergrid* Grid, int Row, int Column)
-{
-  const QModelIndex index = Grid->model()->index(Row, Column);
-  Click(Grid->viewport(), Grid->visualRect(index).center());
-  QWidget* editor = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
-    << "cell " << Row << "/" << Column << " did not open";
-  return editor;
-}
-
 // The value cell (Row, 2) opened again with a refused Text after its
 // message.
 QLineEdit* OpenAgainWith(TFiltergrid* Grid, int Row, const QString& Text)
@@ -84,35 +73,36 @@ TEST(Journey31FilterDates, ADateTypedInIsoChoosesTheSameDayOnAnAmericanSystem)
     WaitForDatabaseMenu(m);
     AttachTextFile(csv, 5, [](QTableView* grid) {
       QWidget* choice = grid->window();
-      WithModal([&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
-                [](QWidget* dlg) {
-                  ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
-                  auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
-                  ASSERT_NE(filter, nullptr);
-                  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(filter, 0, 0)), QStringLiteral("Datum"));
-                  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(filter, 0, 1)), QStringLiteral("genau am"));
-                  auto* value = qobject_cast<QLineEdit*>(OpenCell(filter, 0, 2));
-                  ASSERT_NE(value, nullptr);
-                  Type(QStringLiteral("2024-04-03"));
-                  EXPECT_EQ(value->text(), QStringLiteral("2024-04-03"));
-                  // A thousand grouped the German way is no number here.
-                  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(filter, 1, 0)), QStringLiteral("Betrag"));
-                  ChooseInCombo(qobject_cast<QComboBox*>(OpenCell(filter, 1, 1)), QStringLiteral("gleich"));
-                  auto* amount = qobject_cast<QLineEdit*>(OpenCell(filter, 1, 2));
-                  ASSERT_NE(amount, nullptr);
-                  Type(QStringLiteral("1.000"));
-                  EXPECT_EQ(amount->text(), QStringLiteral("1.000"));
-                  WithMessage([] { Key(Qt::Key_Return); },
-                              [](const QString& Text) {
-                                EXPECT_EQ(Text, QStringLiteral("Bitte geben Sie eine Zahl ein"));
-                                SaveScreen(QStringLiteral("filter_grouped_de"));
-                              });
-                  amount = OpenAgainWith(filter, 1, QStringLiteral("1.000"));
-                  ASSERT_NE(amount, nullptr);
-                  Retype(amount, QStringLiteral("1000"));
-                  SaveScreen(QStringLiteral("filter_iso_de"));
-                  ClickButton(dlg, QStringLiteral("BtnOK"));
-                });
+      WithModal(
+        [&] { ClickButton(choice, QStringLiteral("BtnFilter")); },
+        [](QWidget* dlg) {
+          ExpectOnScreen(dlg, QStringLiteral("filter dialog"));
+          auto* filter = Find<TFiltergrid>(dlg, QStringLiteral("FGrid"));
+          ASSERT_NE(filter, nullptr);
+          ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 0)), QStringLiteral("Datum"));
+          ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 0, 1)), QStringLiteral("genau am"));
+          auto* value = qobject_cast<QLineEdit*>(OpenFilterCell(filter, 0, 2));
+          ASSERT_NE(value, nullptr);
+          Type(QStringLiteral("2024-04-03"));
+          EXPECT_EQ(value->text(), QStringLiteral("2024-04-03"));
+          // A thousand grouped the German way is no number here.
+          ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 1, 0)), QStringLiteral("Betrag"));
+          ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(filter, 1, 1)), QStringLiteral("gleich"));
+          auto* amount = qobject_cast<QLineEdit*>(OpenFilterCell(filter, 1, 2));
+          ASSERT_NE(amount, nullptr);
+          Type(QStringLiteral("1.000"));
+          EXPECT_EQ(amount->text(), QStringLiteral("1.000"));
+          WithMessage([] { Key(Qt::Key_Return); },
+                      [](const QString& Text) {
+                        EXPECT_EQ(Text, QStringLiteral("Bitte geben Sie eine Zahl ein"));
+                        SaveScreen(QStringLiteral("filter_grouped_de"));
+                      });
+          amount = OpenAgainWith(filter, 1, QStringLiteral("1.000"));
+          ASSERT_NE(amount, nullptr);
+          Retype(amount, QStringLiteral("1000"));
+          SaveScreen(QStringLiteral("filter_iso_de"));
+          ClickButton(dlg, QStringLiteral("BtnOK"));
+        });
       EXPECT_TRUE(WaitFor([&] { return grid->model()->rowCount() == 1; }))
         << "the filter keeps " << grid->model()->rowCount() << " records";
     });
@@ -165,7 +155,7 @@ TEST(Journey31FilterDates, ADateTypedInIsoChoosesTheSameDayOnAnAmericanSystem)
                     // A thousand grouped the American way is no number either.
                     auto* grid = qobject_cast<TFiltergrid*>(filter);
                     ASSERT_NE(grid, nullptr);
-                    Retype(OpenCell(grid, 1, 2), QStringLiteral("1,000"));
+                    Retype(OpenFilterCell(grid, 1, 2), QStringLiteral("1,000"));
                     WithMessage(
                       [] { Key(Qt::Key_Return); },
                       [](const QString& Text) { EXPECT_EQ(Text, QStringLiteral("Please enter a number")); });

@@ -83,26 +83,6 @@ wb.save(sys.argv[1])
   ASSERT_EQ(Exit, 0) << "the workbook was not written";
 }
 
-// Opens the filter grid's cell (Row, Column) with a click: its editor.
-QWidget* OpenFilterCell(TFiltergrid* Grid, int Row, int Column)
-{
-  const QModelIndex index = Grid->model()->index(Row, Column);
-  Click(Grid->viewport(), Grid->visualRect(index).center());
-  QWidget* editor = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
-    << "cell " << Row << "/" << Column << " did not open";
-  return editor;
-}
-
-void FilterRow(TFiltergrid* Grid, int Row, const QString& Field, const QString& Comparison,
-               const QString& Value)
-{
-  ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(Grid, Row, 0)), Field);
-  ChooseInCombo(qobject_cast<QComboBox*>(OpenFilterCell(Grid, Row, 1)), Comparison);
-  ASSERT_NE(qobject_cast<QLineEdit*>(OpenFilterCell(Grid, Row, 2)), nullptr);
-  Type(Value);
-}
-
 // The filter dialog of "Daten filtern" shows the two conditions in the
 // words of the language chosen; the price's comparison list holds its
 // number comparisons and the texts' "enthält" alike.

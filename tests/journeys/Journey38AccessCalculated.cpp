@@ -42,17 +42,6 @@ int GridColumn(const QTableView* Grid, const QString& Name)
   return -1;
 }
 
-// Opens the filter grid's cell (Row, Column) with a click: its editor.
-QWidget* OpenFilterCell(TFiltergrid* Grid, int Row, int Column)
-{
-  const QModelIndex index = Grid->model()->index(Row, Column);
-  Click(Grid->viewport(), Grid->visualRect(index).center());
-  QWidget* editor = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
-    << "cell " << Row << "/" << Column << " did not open";
-  return editor;
-}
-
 } // namespace
 
 TEST(Journey38AccessCalculated, CalculatedColumnsShowFilterAndPrintTheirStoredResults)

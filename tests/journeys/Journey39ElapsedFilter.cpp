@@ -49,17 +49,6 @@ QByteArray DurationBook()
   return B.File();
 }
 
-// Opens the filter grid's cell (Row, Column) with a click: its editor.
-QWidget* OpenFilterCell(TFiltergrid* Grid, int Row, int Column)
-{
-  const QModelIndex index = Grid->model()->index(Row, Column);
-  Click(Grid->viewport(), Grid->visualRect(index).center());
-  QWidget* editor = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (editor = Grid->indexWidget(index)) != nullptr && editor->isVisible(); }))
-    << "cell " << Row << "/" << Column << " did not open";
-  return editor;
-}
-
 // The value cell of the first row open again with a refused Text.
 QLineEdit* RefusedValue(TFiltergrid* Grid, const QString& Text)
 {
