@@ -61,12 +61,31 @@ void TVXTreeItem::LoadFromStream(QIODevice& Stream)
   IsLast = StreamReadByte(Stream) != 0;
 }
 
-TVXTreeData::TVXTreeData()
-  : PlusPicture(std::make_unique<TVXMetaFile>()), MinusPicture(std::make_unique<TVXMetaFile>())
+namespace {
+
+// The plus and minus boxes, the program's pictures: one of each for all
+// listings drawn on the thread (drawing a picture changes its player's
+// state, so a thread never draws another's). A pair in each listing took
+// it some 19 KB, and a document of 200,000 listings 3.8 GB to open.
+struct TTreeDataSigns
 {
-  PlusPicture->LoadFromResource(QString(), QStringLiteral("TREEDATAPLUS"), QStringLiteral("WMF"));
-  MinusPicture->LoadFromResource(QString(), QStringLiteral("TREEDATAMINUS"), QStringLiteral("WMF"));
+  TVXMetaFile Plus, Minus;
+  TTreeDataSigns()
+  {
+    Plus.LoadFromResource(QString(), QStringLiteral("TREEDATAPLUS"), QStringLiteral("WMF"));
+    Minus.LoadFromResource(QString(), QStringLiteral("TREEDATAMINUS"), QStringLiteral("WMF"));
+  }
+};
+
+TTreeDataSigns& TreeDataSigns()
+{
+  thread_local TTreeDataSigns Signs;
+  return Signs;
 }
+
+} // namespace
+
+TVXTreeData::TVXTreeData() = default;
 
 TVXTreeData::~TVXTreeData() = default;
 
@@ -262,7 +281,7 @@ void TVXTreeData::DrawItem(TScaleCanvas& Canvas, const Layout& L, const TVXTreeI
       line(ColX + (float(level) - 0.5f) * lh, RowY + lh / 2, ColX + float(level) * lh, RowY + lh / 2);
   }
   if (FShowPlusMinus && level > 0 && float(level) * lh <= L.ColW && Item.HasChildren) {
-    TVXMetaFile& pic = Item.Expanded ? *MinusPicture : *PlusPicture;
+    TVXMetaFile& pic = Item.Expanded ? TreeDataSigns().Minus : TreeDataSigns().Plus;
     picture(pic, ColX + lh / 2 + float(level - 1) * lh, RowY + lh / 2, 0.5f * lh);
   }
   int iconCols = 0;

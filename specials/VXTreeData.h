@@ -100,8 +100,6 @@ private:
   struct Layout;
   void DrawItem(TScaleCanvas& Canvas, const Layout& L, const TVXTreeItem& Item, float ColX, float RowY);
 
-  std::unique_ptr<TVXMetaFile> PlusPicture;
-  std::unique_ptr<TVXMetaFile> MinusPicture;
   std::vector<std::unique_ptr<TVXMetaFile>> IconPictures;
   std::vector<std::unique_ptr<TVXTreeItem>> Items;
   TVXImageList FImages;

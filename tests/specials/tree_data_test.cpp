@@ -2,6 +2,7 @@
 // from the block's layout), damaged input, the icon pictures, the resource
 // boxes, and the drawing on a recording canvas.
 #include "common/FakeServices.h"
+#include "common/PeakMemory.h"
 #include "core/Exception.h"
 #include "core/FloatMatrix.h"
 #include "core/ScaleCanvas.h"
@@ -20,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace specials_tree_data_test_cases {
 
@@ -445,6 +448,24 @@ TEST(TreeData, PlusAndMinusPictures)
     EXPECT_EQ(at(7.5, 4.5), 0xFFFFFFu) << name;
     EXPECT_EQ(at(4.5, 2.5), QByteArray(name) == "TREEDATAPLUS" ? 0x1F1A17u : 0xFFFFFFu) << name;
   }
+}
+
+// The plus and minus boxes are the program's, the same for every listing: a
+// document of many listings holds them once, not once a listing (200,000
+// listings took 3.8 GB to open so).
+TEST(TreeData, ManyListingsHoldThePlusAndMinusOnce)
+{
+  FakeServices fakes;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(peak_memory::ExitWithPeak(
+                [] {
+                  std::vector<std::unique_ptr<TVXTreeData>> Many;
+                  for (int i = 0; i < 2000; ++i)
+                    Many.push_back(std::make_unique<TVXTreeData>());
+                  return Many.size() == 2000;
+                },
+                16 << 10),
+              testing::ExitedWithCode(0), "");
 }
 
 // The listing on a recording canvas at 96 pixels per inch.
