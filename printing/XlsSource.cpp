@@ -182,10 +182,11 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
     return QVariant();
   }
   // A negative number is no day, nor one past 31 December 9999: the
-  // spreadsheet fills its cell with "#". A text among the column's days,
-  // it leaves the column one of dates.
+  // spreadsheet fills its cell with "#". It counts for no kind: the column
+  // stays one of dates while its other cells are dates, however many such
+  // cells it has, and the "########" it keeps satisfies no date comparison.
   if (Kind != TBiffNumberFormat::Plain && (V < 0 || V >= double(XlsLastDay(S.Date1904) + 1))) {
-    Seen = TFieldType::String;
+    Seen = TFieldType::Other;
     return QStringLiteral("########");
   }
   if (Kind != TBiffNumberFormat::Plain) {

@@ -247,6 +247,38 @@ protected:
 
 } // namespace
 
+// Days past 31.12.9999 and before the first day show "########" and count
+// for no kind: the column stays one of dates while its other cells are
+// dates, however many such cells it holds (here more than its dates), and
+// none of them satisfies a date comparison. They made it a column of texts,
+// which refused every date filter.
+TEST_F(WorkbookCellsFilter, DaysPastTheCalendarLeaveAColumnOfDates)
+{
+  Book B;
+  B.Formats = {{164, QStringLiteral("dd.mm.yyyy")}};
+  B.XfFormats = {0, 164};
+  const double Days[] = {2958465, 2958466, 3000000, 45385, -1, 2958465.75};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("id")) + Label(0, 1, 0, QStringLiteral("bis"));
+  for (int r = 0; r < int(std::size(Days)); ++r)
+    c += Number(r + 1, 0, 0, r + 1) + Number(r + 1, 1, 1, Days[r]);
+  B.Sheets << Sheet{QStringLiteral("Fristen"), c};
+  auto C = Open(B, "fristen.xls");
+  const QList<TDataField> Fields = C->TableFields(C->Tables().value(0));
+  ASSERT_EQ(Fields.size(), 2);
+  EXPECT_EQ(Fields[1].DataType, TFieldType::Date);
+  QStringList Shown;
+  for (const auto& [Key, Text] : Labels(*C, QStringLiteral("bis")))
+    Shown << Text;
+  EXPECT_EQ(Shown,
+            QStringList({"31.12.9999", "########", "########", "03.04.2024", "########", "31.12.9999"}));
+  EXPECT_GT(CheckColumn(*C, QStringLiteral("bis"), FilterDateComparisons,
+                        {"31.12.9999", "30.12.9999", "03.04.2024", "01.01.2000", "01.01.1900"}, CellDateKept,
+                        [](const QString& Text) { return CellDay(Text).has_value(); }),
+            20);
+  EXPECT_EQ(KeptIds(*C, "bis", "nach dem", "01.01.2000"), std::set<qint64>({1, 4, 6}));
+  EXPECT_EQ(KeptIds(*C, "bis", "ist nicht leer", ""), std::set<qint64>({1, 2, 3, 4, 5, 6}));
+}
+
 // A NaN in a cell (a NUMBER record, an RK value, a formula's saved result)
 // is no number a spreadsheet holds: it shows "#ZAHL!" ("#NUM!" in English),
 // under a date format as under an amount's, where the date became a whole
