@@ -425,6 +425,18 @@ const TExactNumber& LargestNumber()
   return Largest;
 }
 
+bool WithinDoubles(const TExactNumber& N)
+{
+  if (N.Sign() == 0)
+    return true;
+  const QString Magnitude = N.IsNegative() ? N.CText().mid(1) : N.CText();
+  // Every digit of the smallest double: 751 of them, more than a number
+  // holds, so compared as texts.
+  static const QString Smallest = ExactDoubleText(std::numeric_limits<double>::denorm_min());
+  return CompareCanonical(Magnitude, LargestNumber().CText()) <= 0 &&
+         CompareCanonical(Magnitude, Smallest) >= 0;
+}
+
 std::optional<TExactNumber> ExactOf(const QVariant& V)
 {
   if (V.metaType() == QMetaType::fromType<TExactNumber>())

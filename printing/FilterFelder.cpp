@@ -78,8 +78,10 @@ bool StoredTextToNumber(const QString& Text, TExactNumber& Value)
   for (QChar& Ch : C)
     if (IsDecimalSign(Ch))
       Ch = u'.';
+  // Past either end of the doubles no cell's number lies, also where a
+  // double would round the value to that end.
   const std::optional<TExactNumber> N = TExactNumber::FromCText(C);
-  if (!N)
+  if (!N || !WithinDoubles(*N))
     return false;
   Value = *N;
   return true;

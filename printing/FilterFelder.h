@@ -227,8 +227,9 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind, QChar Elapsed = QChar
 // The filter's small routines.
 // A number with a point or a comma as its decimal sign (no grouping, an
 // optional sign), with every digit it is written with (a card number of 20
-// digits); false when the text is none, and for a text that reads as a
-// thousand grouped the user's way ("1.000" in German).
+// digits); false when the text is none, for a number past either end of
+// the doubles (WithinDoubles), and for a text that reads as a thousand
+// grouped the user's way ("1.000" in German).
 bool FilterTextToNumber(const QString& Text, TExactNumber& Value);
 // A number in the general form with "." as decimal separator, up to 15
 // significant digits ("2.5", "110", "1E20").
