@@ -140,3 +140,6 @@ int CompareNumberValues(const TNumberValue& A, const TNumberValue& B);
 // double (as its shortest text) or of an exact number, the infinities at the
 // ends. Nothing for NaN and for a cell that is no number.
 std::optional<QString> NumberKeyOf(const QVariant& V);
+// The key of N times Factor (at least 1), exactly, also where the product
+// passes the largest double.
+QString ScaledNumberKey(const TExactNumber& N, int Factor);

@@ -247,6 +247,89 @@ protected:
 
 } // namespace
 
+// A column of amounts under "0.00" with one cell under "[h]" (1.5 days,
+// shown 36), and a column of times under "[h]", "[mm]", "[ss]", "[h]:mm",
+// "[mm]:ss" with a plain number and an amount among them: every cell is
+// compared at the unit its own label shows. The amounts were compared as
+// hours ("gleich 2,25" chose nothing, "größer 5" only the 36); the times of
+// several units as days ("gleich 36" chose nothing, "größer 40" the 12).
+TEST_F(WorkbookCellsFilter, EachCellIsComparedAtTheUnitItsOwnLabelShows)
+{
+  Book B;
+  B.Formats = {{164, QStringLiteral("0.00")},     {165, QStringLiteral("[h]")},
+               {166, QStringLiteral("[mm]")},     {167, QStringLiteral("[ss]")},
+               {168, QStringLiteral("[h]:mm")},   {169, QStringLiteral("[mm]:ss")},
+               {170, QStringLiteral("[h]:mm:ss")}};
+  // Cell formats: 1 "0.00", 2 "[h]", 3 "[mm]", 4 "[ss]", 5 "[h]:mm",
+  // 6 "[mm]:ss", 7 "[h]:mm:ss".
+  B.XfFormats = {0, 164, 165, 166, 167, 168, 169, 170};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("id")) + Label(0, 1, 0, QStringLiteral("betrag")) +
+                 Label(0, 2, 0, QStringLiteral("dauer"));
+  const struct
+  {
+    int BetragXf;
+    double Betrag;
+    int DauerXf;
+    double Dauer;
+  } Rows[] = {
+    {1, 1.5, 2, 1.5},                       // 36 hours
+    {1, 2.25, 3, 40.0 / 1440},              // 40 minutes
+    {1, 3, 4, 12.0 / 86400},                // 12 seconds
+    {1, 10, 5, 1.5 + 20.0 / 1440},          // 36:20 in hours
+    {1, 12.5, 6, (36 * 60 + 20) / 86400.0}, // 36:20 in minutes
+    {2, 1.5, 2, -1.2},                      // -28 hours
+    {1, 0, 5, -0.5},                        // "########"
+    {1, 40, 0, 7},                          // a plain 7
+    {1, -2.25, 1, 2.25},                    // an amount
+    {1, 36, 7, 1.5 + 30.0 / 86400},         // 36:00:30
+  };
+  for (int r = 0; r < int(std::size(Rows)); ++r) {
+    c += Number(r + 1, 0, 0, r + 1);
+    c += Number(r + 1, 1, Rows[r].BetragXf, Rows[r].Betrag);
+    c += Number(r + 1, 2, Rows[r].DauerXf, Rows[r].Dauer);
+  }
+  B.Sheets << Sheet{QStringLiteral("Zeiten"), c};
+  auto C = Open(B, "zeiten.xls");
+  const QString T = C->Tables().value(0);
+  const QList<TDataField> Fields = C->TableFields(T);
+  // Typed in the largest unit the column shows.
+  EXPECT_EQ(Fields.value(1).ElapsedUnit, QChar(u'h'));
+  EXPECT_EQ(Fields.value(2).ElapsedUnit, QChar(u'h'));
+  const QStringList Values{"36",    "2,25", "5",   "3",   "40", "12",    "36:00",    "36:20",
+                           "36:21", "0",    "-28", "1,5", "7",  "90:30", "36:00:30", "-2,25"};
+  for (const char* Column : {"betrag", "dauer"}) {
+    SCOPED_TRACE(Column);
+    EXPECT_GT(CheckColumn(*C, QString::fromLatin1(Column), FilterNumberComparisons, Values, CellUnitKept,
+                          [](const QString& Text) { return LabelTicks(Text).has_value(); }),
+              60);
+  }
+  // What the labels show, and the faults, named.
+  QStringList Betrag, Dauer;
+  for (const auto& [Key, Text] : Labels(*C, QStringLiteral("betrag")))
+    Betrag << Text;
+  for (const auto& [Key, Text] : Labels(*C, QStringLiteral("dauer")))
+    Dauer << Text;
+  EXPECT_EQ(Betrag,
+            QStringList({"1,50", "2,25", "3,00", "10,00", "12,50", "36", "0,00", "40,00", "-2,25", "36,00"}));
+  EXPECT_EQ(Dauer,
+            QStringList({"36", "40", "12", "36:20", "36:20", "-28", "########", "7", "2,25", "36:00:30"}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "2,25"), std::set<qint64>({2}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5"), std::set<qint64>({4, 5, 6, 8, 10}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "kleiner", "3"), std::set<qint64>({1, 2, 7, 9}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "36"), std::set<qint64>({6, 10}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5"), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36"), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, "dauer", "größer", "40"), std::set<qint64>());
+  EXPECT_EQ(KeptIds(*C, "dauer", "größer", "30"), std::set<qint64>({1, 2, 4, 5, 10}));
+  EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36:20"), std::set<qint64>({4, 5}));
+  EXPECT_EQ(KeptIds(*C, "dauer", "kleiner", "12,5"), std::set<qint64>({3, 6, 8, 9}));
+  // Under a format of the user's every label prints the number it holds,
+  // the days of a time among them.
+  const TColumnFormats Two{{3}, {QStringLiteral("betrag")}};
+  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5", Two), std::set<qint64>({1, 6}));
+  EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5", Two), std::set<qint64>({4, 5, 8, 10}));
+}
+
 // Days past 31.12.9999 and before the first day show "########" and count
 // for no kind: the column stays one of dates while its other cells are
 // dates, however many such cells it holds (here more than its dates), and
