@@ -7,7 +7,7 @@
 // the spreadsheet's error of an impossible number ("#ZAHL!"), under a date
 // format too, and no comparison of numbers or dates chooses it. The texts
 // the labels show are the oracle for the records each filter keeps, sorted
-// or not.
+// or not, in a workbook written byte by byte and in one of python3-xlwt.
 #include "DataSourceSupport.h"
 #include "FilterOracles.h"
 #include "XlsBookWriter.h"
@@ -255,21 +255,14 @@ protected:
 // several units as days ("gleich 36" chose nothing, "größer 40" the 12).
 TEST_F(WorkbookCellsFilter, EachCellIsComparedAtTheUnitItsOwnLabelShows)
 {
-  Book B;
-  B.Formats = {{164, QStringLiteral("0.00")},     {165, QStringLiteral("[h]")},
-               {166, QStringLiteral("[mm]")},     {167, QStringLiteral("[ss]")},
-               {168, QStringLiteral("[h]:mm")},   {169, QStringLiteral("[mm]:ss")},
-               {170, QStringLiteral("[h]:mm:ss")}};
-  // Cell formats: 1 "0.00", 2 "[h]", 3 "[mm]", 4 "[ss]", 5 "[h]:mm",
-  // 6 "[mm]:ss", 7 "[h]:mm:ss".
-  B.XfFormats = {0, 164, 165, 166, 167, 168, 169, 170};
-  QByteArray c = Label(0, 0, 0, QStringLiteral("id")) + Label(0, 1, 0, QStringLiteral("betrag")) +
-                 Label(0, 2, 0, QStringLiteral("dauer"));
+  const QString Patterns[] = {"General", "0.00", "[h]", "[mm]", "[ss]", "[h]:mm", "[mm]:ss", "[h]:mm:ss"};
+  // The amount and the time of each record, each under the pattern of its
+  // number (Patterns).
   const struct
   {
-    int BetragXf;
+    int BetragFormat;
     double Betrag;
-    int DauerXf;
+    int DauerFormat;
     double Dauer;
   } Rows[] = {
     {1, 1.5, 2, 1.5},                       // 36 hours
@@ -283,51 +276,91 @@ TEST_F(WorkbookCellsFilter, EachCellIsComparedAtTheUnitItsOwnLabelShows)
     {1, -2.25, 1, 2.25},                    // an amount
     {1, 36, 7, 1.5 + 30.0 / 86400},         // 36:00:30
   };
+  // Written byte by byte, and by python3-xlwt.
+  Book B;
+  for (int k = 1; k < int(std::size(Patterns)); ++k)
+    B.Formats.append({163 + k, Patterns[k]});
+  B.XfFormats = {0, 164, 165, 166, 167, 168, 169, 170};
+  QByteArray c = Label(0, 0, 0, QStringLiteral("id")) + Label(0, 1, 0, QStringLiteral("betrag")) +
+                 Label(0, 2, 0, QStringLiteral("dauer"));
+  QStringList Written;
   for (int r = 0; r < int(std::size(Rows)); ++r) {
     c += Number(r + 1, 0, 0, r + 1);
-    c += Number(r + 1, 1, Rows[r].BetragXf, Rows[r].Betrag);
-    c += Number(r + 1, 2, Rows[r].DauerXf, Rows[r].Dauer);
+    c += Number(r + 1, 1, Rows[r].BetragFormat, Rows[r].Betrag);
+    c += Number(r + 1, 2, Rows[r].DauerFormat, Rows[r].Dauer);
+    Written << QStringLiteral("(%1, %2, %3, %4)")
+                 .arg(Rows[r].BetragFormat)
+                 .arg(Rows[r].Betrag, 0, 'g', 17)
+                 .arg(Rows[r].DauerFormat)
+                 .arg(Rows[r].Dauer, 0, 'g', 17);
   }
   B.Sheets << Sheet{QStringLiteral("Zeiten"), c};
-  auto C = Open(B, "zeiten.xls");
-  const QString T = C->Tables().value(0);
-  const QList<TDataField> Fields = C->TableFields(T);
-  // Typed in the largest unit the column shows.
-  EXPECT_EQ(Fields.value(1).ElapsedUnit, QChar(u'h'));
-  EXPECT_EQ(Fields.value(2).ElapsedUnit, QChar(u'h'));
-  const QStringList Values{"36",    "2,25", "5",   "3",   "40", "12",    "36:00",    "36:20",
-                           "36:21", "0",    "-28", "1,5", "7",  "90:30", "36:00:30", "-2,25"};
-  for (const char* Column : {"betrag", "dauer"}) {
-    SCOPED_TRACE(Column);
-    EXPECT_GT(CheckColumn(*C, QString::fromLatin1(Column), FilterNumberComparisons, Values, CellUnitKept,
-                          [](const QString& Text) { return LabelTicks(Text).has_value(); }),
-              60);
+  WriteFile(Dir.filePath(QStringLiteral("zeiten.xls")), B.File());
+  QStringList Quoted;
+  for (const QString& P : Patterns)
+    Quoted << u'\'' + P + u'\'';
+  QString Out;
+  ASSERT_TRUE(RunPython(QStringLiteral(R"(
+import sys, xlwt
+patterns = [%1]
+rows = [%2]
+wb = xlwt.Workbook()
+ws = wb.add_sheet('Zeiten')
+styles = [xlwt.easyxf(num_format_str=p) for p in patterns]
+for col, name in enumerate(['id', 'betrag', 'dauer']):
+    ws.write(0, col, name)
+for r, (bf, b, df, d) in enumerate(rows, 1):
+    ws.write(r, 0, r)
+    ws.write(r, 1, b, styles[bf])
+    ws.write(r, 2, d, styles[df])
+wb.save(sys.argv[1])
+)")
+                          .arg(Quoted.join(u','), Written.join(u',')),
+                        {Dir.filePath(QStringLiteral("xlwt.xls"))}, &Out))
+    << Out.toStdString();
+  for (const char* File : {"zeiten.xls", "xlwt.xls"}) {
+    SCOPED_TRACE(File);
+    auto C = OpenSourceConnection(dskExcel97, Dir.filePath(QString::fromLatin1(File)), QString(), nullptr,
+                                  [](const QString&) {});
+    const QString T = C->Tables().value(0);
+    const QList<TDataField> Fields = C->TableFields(T);
+    // Typed in the largest unit the column shows.
+    EXPECT_EQ(Fields.value(1).ElapsedUnit, QChar(u'h'));
+    EXPECT_EQ(Fields.value(2).ElapsedUnit, QChar(u'h'));
+    const QStringList Values{"36",    "2,25", "5",   "3",   "40", "12",    "36:00",    "36:20",
+                             "36:21", "0",    "-28", "1,5", "7",  "90:30", "36:00:30", "-2,25"};
+    for (const char* Column : {"betrag", "dauer"}) {
+      SCOPED_TRACE(Column);
+      EXPECT_GT(CheckColumn(*C, QString::fromLatin1(Column), FilterNumberComparisons, Values, CellUnitKept,
+                            [](const QString& Text) { return LabelTicks(Text).has_value(); }),
+                60);
+    }
+    // What the labels show, and the faults, named.
+    QStringList Betrag, Dauer;
+    for (const auto& [Key, Text] : Labels(*C, QStringLiteral("betrag")))
+      Betrag << Text;
+    for (const auto& [Key, Text] : Labels(*C, QStringLiteral("dauer")))
+      Dauer << Text;
+    EXPECT_EQ(Betrag, QStringList(
+                        {"1,50", "2,25", "3,00", "10,00", "12,50", "36", "0,00", "40,00", "-2,25", "36,00"}));
+    EXPECT_EQ(Dauer,
+              QStringList({"36", "40", "12", "36:20", "36:20", "-28", "########", "7", "2,25", "36:00:30"}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "2,25"), std::set<qint64>({2}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5"), std::set<qint64>({4, 5, 6, 8, 10}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "kleiner", "3"), std::set<qint64>({1, 2, 7, 9}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "36"), std::set<qint64>({6, 10}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5"), std::set<qint64>({1}));
+    EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36"), std::set<qint64>({1}));
+    EXPECT_EQ(KeptIds(*C, "dauer", "größer", "40"), std::set<qint64>());
+    EXPECT_EQ(KeptIds(*C, "dauer", "größer", "30"), std::set<qint64>({1, 2, 4, 5, 10}));
+    EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36:20"), std::set<qint64>({4, 5}));
+    EXPECT_EQ(KeptIds(*C, "dauer", "kleiner", "12,5"), std::set<qint64>({3, 6, 8, 9}));
+    // Under a format of the user's every label prints the number it holds,
+    // the days of a time among them.
+    const TColumnFormats Two{{3}, {QStringLiteral("betrag")}};
+    EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5", Two), std::set<qint64>({1, 6}));
+    EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5", Two), std::set<qint64>({4, 5, 8, 10}));
   }
-  // What the labels show, and the faults, named.
-  QStringList Betrag, Dauer;
-  for (const auto& [Key, Text] : Labels(*C, QStringLiteral("betrag")))
-    Betrag << Text;
-  for (const auto& [Key, Text] : Labels(*C, QStringLiteral("dauer")))
-    Dauer << Text;
-  EXPECT_EQ(Betrag,
-            QStringList({"1,50", "2,25", "3,00", "10,00", "12,50", "36", "0,00", "40,00", "-2,25", "36,00"}));
-  EXPECT_EQ(Dauer,
-            QStringList({"36", "40", "12", "36:20", "36:20", "-28", "########", "7", "2,25", "36:00:30"}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "2,25"), std::set<qint64>({2}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5"), std::set<qint64>({4, 5, 6, 8, 10}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "kleiner", "3"), std::set<qint64>({1, 2, 7, 9}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "36"), std::set<qint64>({6, 10}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5"), std::set<qint64>({1}));
-  EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36"), std::set<qint64>({1}));
-  EXPECT_EQ(KeptIds(*C, "dauer", "größer", "40"), std::set<qint64>());
-  EXPECT_EQ(KeptIds(*C, "dauer", "größer", "30"), std::set<qint64>({1, 2, 4, 5, 10}));
-  EXPECT_EQ(KeptIds(*C, "dauer", "gleich", "36:20"), std::set<qint64>({4, 5}));
-  EXPECT_EQ(KeptIds(*C, "dauer", "kleiner", "12,5"), std::set<qint64>({3, 6, 8, 9}));
-  // Under a format of the user's every label prints the number it holds,
-  // the days of a time among them.
-  const TColumnFormats Two{{3}, {QStringLiteral("betrag")}};
-  EXPECT_EQ(KeptIds(*C, "betrag", "gleich", "1,5", Two), std::set<qint64>({1, 6}));
-  EXPECT_EQ(KeptIds(*C, "betrag", "größer", "5", Two), std::set<qint64>({4, 5, 8, 10}));
 }
 
 // Days past 31.12.9999 and before the first day show "########" and count
