@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -50,6 +51,8 @@ enum : uint16_t {
   BiffBof = 0x0809,
 };
 
+// The error code of "#NUM!".
+constexpr uint8_t BiffErrorNum = 0x24;
 constexpr uint16_t BiffGlobalsBof = 0x0005;
 constexpr uint16_t BiffWorksheetBof = 0x0010;
 // Bytes of the stream read between two reports of progress.
@@ -643,12 +646,19 @@ TBiffSheet TBiffWorkbook::ReadSheet(int Sheet, const TStep& Step, qint64 MaxCell
   // A formula whose text result comes in the STRING record after it.
   bool pending = false;
   TBiffCell pendingCell;
-  const auto add = [&](const TBiffCell& C) {
+  const auto add = [&](TBiffCell C) {
     if (qint64(cells.size()) >= MaxCells)
       BiffDamaged();
     if (!cells.empty() && ordered) {
       const TBiffCell& L = cells.back();
       ordered = L.Row < C.Row || (L.Row == C.Row && L.Col < C.Col);
+    }
+    // NaN is no number a spreadsheet holds: where a writer put one, the
+    // cell shows the error of a number that cannot be, "#NUM!", under
+    // every format (a day, a time, an amount), not a number made of it.
+    if (C.Kind == TBiffCell::Number && std::isnan(C.Value)) {
+      C.Kind = TBiffCell::Error;
+      C.Code = BiffErrorNum;
     }
     cells.push_back(C);
   };

@@ -80,10 +80,12 @@ struct TDataField
   // and dates (the copy of a file source): a filter may compare them as
   // texts, and so choose a value kept as text among them ("auf Anfrage").
   bool ShownTextsCompared = false;
-  // The unit of the elapsed times the column's numbers show where its
-  // sheet's formats show them so ('h' for "[h]:mm", 'm' for "[mm]:ss", 's'
-  // for "[ss]"; sheetformat::ElapsedUnit) and all share it: the filter reads
-  // a value typed for it in that unit ("36:00", "36"). Null for none.
+  // The unit of the elapsed times among the column's numbers where its
+  // sheet's formats show some so ('h' for "[h]:mm", 'm' for "[mm]:ss", 's'
+  // for "[ss]"; sheetformat::ElapsedUnit), the largest of several: the
+  // filter reads a value typed for it as a time of that unit ("36:00",
+  // "36") and compares each cell at the unit its own label shows
+  // (ShownElapsedKey). Null for none.
   QChar ElapsedUnit = QChar();
 };
 

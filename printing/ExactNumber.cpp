@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -425,6 +427,18 @@ const TExactNumber& LargestNumber()
   return Largest;
 }
 
+bool WithinDoubles(const TExactNumber& N)
+{
+  if (N.Sign() == 0)
+    return true;
+  const QString Magnitude = N.IsNegative() ? N.CText().mid(1) : N.CText();
+  // Every digit of the smallest double: 751 of them, more than a number
+  // holds, so compared as texts.
+  static const QString Smallest = ExactDoubleText(std::numeric_limits<double>::denorm_min());
+  return CompareCanonical(Magnitude, LargestNumber().CText()) <= 0 &&
+         CompareCanonical(Magnitude, Smallest) >= 0;
+}
+
 std::optional<TExactNumber> ExactOf(const QVariant& V)
 {
   if (V.metaType() == QMetaType::fromType<TExactNumber>())
@@ -698,6 +712,26 @@ size_t ShortDecimalText(double D, char* Out)
 }
 
 } // namespace
+
+QString ScaledNumberKey(const TExactNumber& N, int Factor)
+{
+  // The digits times Factor, from the last up; the point stays where it
+  // is.
+  std::string T = N.CText().toStdString();
+  const uint64_t By = uint64_t(std::max(Factor, 1));
+  uint64_t Carry = 0;
+  for (size_t i = T.size(); i-- > 0;) {
+    if (T[i] < '0' || T[i] > '9')
+      continue;
+    const uint64_t V = uint64_t(T[i] - '0') * By + Carry;
+    T[i] = char('0' + V % 10);
+    Carry = V / 10;
+  }
+  const size_t Lead = T.empty() || T[0] != '-' ? 0 : 1;
+  if (Carry > 0)
+    T.insert(Lead, std::to_string(Carry));
+  return KeyOfCText(T);
+}
 
 std::optional<QString> NumberKeyOf(const QVariant& V)
 {

@@ -109,6 +109,11 @@ double WithinFifteenDigits(double V);
 std::optional<TExactNumber> FifteenDigitsOf(double V);
 // The largest number a cell holds: the largest double, every digit of it.
 const TExactNumber& LargestNumber();
+// Whether N lies within the doubles, both ends exactly: 0, or from the
+// smallest double (2^-1074, about 4.9E-324) up to the largest. FromCText
+// takes a number a little past either end, which a double rounds to it
+// (1.7976931348623158E+308, 3E-324); it is past them all the same.
+bool WithinDoubles(const TExactNumber& N);
 
 // -1, 0 or 1 for two number cells by value, whatever their kinds: whole
 // numbers, doubles and exact numbers are compared exactly (a double by the
@@ -135,3 +140,6 @@ int CompareNumberValues(const TNumberValue& A, const TNumberValue& B);
 // double (as its shortest text) or of an exact number, the infinities at the
 // ends. Nothing for NaN and for a cell that is no number.
 std::optional<QString> NumberKeyOf(const QVariant& V);
+// The key of N times Factor (at least 1), exactly, also where the product
+// passes the largest double.
+QString ScaledNumberKey(const TExactNumber& N, int Factor);

@@ -78,8 +78,10 @@ bool StoredTextToNumber(const QString& Text, TExactNumber& Value)
   for (QChar& Ch : C)
     if (IsDecimalSign(Ch))
       Ch = u'.';
+  // Past either end of the doubles no cell's number lies, also where a
+  // double would round the value to that end.
   const std::optional<TExactNumber> N = TExactNumber::FromCText(C);
-  if (!N)
+  if (!N || !WithinDoubles(*N))
     return false;
   Value = *N;
   return true;
@@ -372,7 +374,7 @@ TFilterNumOP::TFilterNumOP(QChar Elapsed) : FElapsed(Elapsed)
 bool TFilterNumOP::IsValidValue(const QString& Value) const
 {
   TExactNumber V;
-  return FElapsed.isNull() ? FilterTextToNumber(Value, V) : ElapsedTextToSeconds(Value, FElapsed, V);
+  return FilterTextToNumber(Value, V) || (!FElapsed.isNull() && ElapsedTextToSeconds(Value, FElapsed, V));
 }
 
 bool TFilterNumOP::KeyFilter(QChar& Key) const
@@ -437,18 +439,20 @@ TExactNumber TFilterNumOP::ToNumber(const QString& Value) const
   return V;
 }
 
-TExactNumber TFilterNumOP::ValueFor(const QString& Value, QChar Unit) const
+TFilterNumOP::TCompared TFilterNumOP::ValueFor(const QString& Value, QChar Unit) const
 {
   TExactNumber Seconds;
   if (!Unit.isNull()) {
-    if (!ElapsedTextToSeconds(Value, Unit, Seconds))
-      throw Exception(GetErrorText() + QStringLiteral(": ") + FilterMessagePart(Value.trimmed()));
-    return Seconds;
+    // A time of Unit by its seconds, exactly; a number of any form (one
+    // of more decimals or digits than a time has) as so many units.
+    if (ElapsedTextToSeconds(Value, Unit, Seconds))
+      return {Seconds, ElapsedTicksPerSecond(Unit)};
+    return {ToNumber(Value), ElapsedTicks};
   }
   // Typed for the times a format of the user's now prints as days.
   if (!FElapsed.isNull() && Value.contains(u':') && ElapsedTextToSeconds(Value, FElapsed, Seconds))
-    return *FifteenDigitsOf(Seconds.ToDouble() / 86400);
-  return ToNumber(Value);
+    return {*FifteenDigitsOf(Seconds.ToDouble() / 86400)};
+  return {ToNumber(Value)};
 }
 
 namespace {
@@ -478,7 +482,7 @@ QString TFilterNumOP::GetCondition(const QString& F, const QString& ComparisonTe
     return QStringLiteral("not isNull(") + F + u')';
   if (C == 0 || Blank(V))
     return QString();
-  const TExactNumber N = ValueFor(V, QChar());
+  const TExactNumber N = ValueFor(V, QChar()).N;
   const QString T = FilterNumberText(N);
   switch (C) {
   case 1: return F + u'=' + T;
@@ -507,7 +511,9 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
     return FilledValueSql(Col);
   if (C == 0 || Blank(V))
     return QString();
-  const TExactNumber N = ValueFor(V, Column.Elapsed);
+  const TCompared Typed = ValueFor(V, Column.Elapsed);
+  const TExactNumber& N = Typed.N;
+  const int Factor = Typed.Factor;
   // The value as the labels show it; a value that is no number is null
   // there and satisfies no comparison, "nicht gleich" included.
   const QString& A = Column.ComparedName();
@@ -516,7 +522,7 @@ QString TFilterNumOP::GetSqlCondition(const TSqlColumn& Column, const QString& C
   // the column holds whole numbers or texts).
   const TNumberBound Bound = [&](const char* Op, const TExactNumber& X) -> QString {
     if (Column.NumberKeys) {
-      Params << *NumberKeyOf(QVariant::fromValue(X));
+      Params << (Factor == 1 ? *NumberKeyOf(QVariant::fromValue(X)) : ScaledNumberKey(X, Factor));
       return A + QLatin1String(Op) + u'?';
     }
     if (Column.Doubles)

@@ -95,8 +95,9 @@ struct TSqlColumn
   QString Compared = QString();
   // The decimals the labels round the compared numbers to; -1 for none.
   int Decimals = -1;
-  // The unit of the elapsed times the compared numbers are the seconds of
-  // (TSqlFields::Elapsed); null for none.
+  // The unit the values of a column of elapsed times are typed in, whose
+  // compared numbers are keys of their ticks (TSqlFields::Elapsed); null
+  // for none.
   QChar Elapsed = QChar();
   // TSqlFields::Doubles and TSqlFields::LastDay.
   bool Doubles = false;
@@ -175,8 +176,9 @@ public:
 };
 
 // The number comparisons; for a column of elapsed times (Elapsed, the unit
-// of the first number its labels show: 'h', 'm' or 's') a value is also
-// typed as they show it, "36:00" in hours and minutes.
+// of the first number its labels show: 'h', 'm' or 's', the largest where
+// they show several) a value is also typed as they show it, "36:00" in
+// hours and minutes.
 class TFilterNumOP : public TCustomFilterOP
 {
 public:
@@ -196,11 +198,17 @@ public:
 
 private:
   TExactNumber ToNumber(const QString& Value) const;
-  // The number a value names for a column whose compared numbers are the
-  // seconds of the elapsed times of Unit, or the numbers themselves (Unit
-  // null; an elapsed time is then its days, as the labels print it under a
-  // format of the user's).
-  TExactNumber ValueFor(const QString& Value, QChar Unit) const;
+  // The number a value names, times Factor: for a column of elapsed times
+  // whose values are read in Unit, its ticks (ShownElapsedKey: a time's
+  // seconds times ElapsedTicksPerSecond(Unit), a number's units times
+  // ElapsedTicks); else the number itself (Unit null; an elapsed time is
+  // then its days, as the labels print it under a format of the user's).
+  struct TCompared
+  {
+    TExactNumber N;
+    int Factor = 1;
+  };
+  TCompared ValueFor(const QString& Value, QChar Unit) const;
   QChar FElapsed;
 };
 
@@ -227,8 +235,9 @@ std::unique_ptr<TCustomFilterOP> NewFilterOP(uint8_t Kind, QChar Elapsed = QChar
 // The filter's small routines.
 // A number with a point or a comma as its decimal sign (no grouping, an
 // optional sign), with every digit it is written with (a card number of 20
-// digits); false when the text is none, and for a text that reads as a
-// thousand grouped the user's way ("1.000" in German).
+// digits); false when the text is none, for a number past either end of
+// the doubles (WithinDoubles), and for a text that reads as a thousand
+// grouped the user's way ("1.000" in German).
 bool FilterTextToNumber(const QString& Text, TExactNumber& Value);
 // A number in the general form with "." as decimal separator, up to 15
 // significant digits ("2.5", "110", "1E20").

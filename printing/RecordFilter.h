@@ -44,9 +44,11 @@ struct TSqlFields
   // server's interval, uuid or enum). Unset, or empty for a field: the
   // column itself.
   std::function<QString(int Field)> Text = nullptr;
-  // The unit of the elapsed times whose seconds Compared gives for field i
-  // (sheetformat::ElapsedUnit: a typed "36" there is 36 hours under "[h]");
-  // null (or unset) for none.
+  // Where field i is a column of elapsed times, the unit its values are
+  // typed in (TDataField::ElapsedUnit): its number keys are those of the
+  // ticks each cell shows at its own unit (ShownElapsedKey: a typed "36" is
+  // 36 hours for a cell under "[h]", 36 minutes under "[mm]", 36 beside
+  // them under "0.00"). Null (or unset) for none.
   std::function<QChar(int Field)> Elapsed = nullptr;
 };
 

@@ -532,19 +532,25 @@ private:
   // real is read as the text the server writes ("0.1", not
   // 0.100000001490116), a double at 15 significant digits (0.1 + 0.2 is
   // 0.3) unless it is whole; every other number is exact. NaN, which the
-  // server ranks above every number, is none: null. A date as it is, but
-  // null where the labels show a text ("infinity", "0044-03-15 BC").
+  // server ranks above every number, is none: null. The infinities lie
+  // past every number a filter takes (it takes none past the largest
+  // double): 1e400 on their side, which every version's numeric holds. A
+  // date as it is, but null where the labels show a text ("infinity",
+  // "0044-03-15 BC").
   static QString ComparedValue(const TDataField& F, uint32_t Type)
   {
     const QString Value = ColumnValue(F, Type);
     if (Type == PgFloat4)
-      return QStringLiteral("CAST(CAST(NULLIF(%1, 'NaN') AS TEXT) AS NUMERIC)").arg(Value);
+      return QStringLiteral("(CASE WHEN %1 = 'Infinity' THEN 1e400 WHEN %1 = '-Infinity' THEN -1e400 "
+                            "ELSE CAST(CAST(NULLIF(%1, 'NaN') AS TEXT) AS NUMERIC) END)")
+        .arg(Value);
     // A whole double prints the server's shortest text of it, every digit
     // (1234567890123456, 12345678901234567000), which is the text it
     // writes; the others 15 digits, the largest doubles the largest 15
-    // digits a double holds (WithinFifteenDigits).
+    // digits a double holds (WithinFifteenDigits), not the infinities.
     if (Type == PgFloat8)
-      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN abs(%1) < 1e21 AND %1 = trunc(%1) "
+      return QStringLiteral("(CASE WHEN %1 = 'NaN' THEN NULL WHEN %1 = 'Infinity' THEN 1e400 "
+                            "WHEN %1 = '-Infinity' THEN -1e400 WHEN abs(%1) < 1e21 AND %1 = trunc(%1) "
                             "THEN CAST(CAST(%1 AS TEXT) AS NUMERIC) "
                             "WHEN %1 > '1.79769313486231e308'::float8 THEN 1.79769313486231e308 "
                             "WHEN %1 < '-1.79769313486231e308'::float8 THEN -1.79769313486231e308 "

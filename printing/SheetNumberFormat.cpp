@@ -1288,4 +1288,18 @@ QChar ElapsedUnit(const QString& Pattern)
   return F->Sections[0].Time.Unit;
 }
 
+QChar ElapsedUnitOf(const QVariant& Value, const QString& Pattern)
+{
+  if (Pattern.isEmpty() || Pattern == YesNoPattern())
+    return QChar();
+  TDecimal D;
+  bool Negative = false;
+  const std::shared_ptr<const TFormat> F = FormatFor(Value, Pattern, D, Negative);
+  if (!F)
+    return QChar();
+  bool Minus = false;
+  const TSection& S = F->Sections[SectionFor(*F, Value, D, Negative, Minus)];
+  return S.Form == TSection::Elapsed ? S.Time.Unit : QChar();
+}
+
 } // namespace sheetformat

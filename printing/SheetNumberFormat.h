@@ -73,6 +73,12 @@ bool ShowsHashes(const QVariant& Value, const QString& Pattern);
 // other pattern.
 QChar ElapsedUnit(const QString& Pattern);
 
+// The same for the section of Pattern that shows Value: the unit whose
+// number its label begins with ("[h]:mm;\"-\"0.00" shows a negative number
+// as a number, not as a time); null where that section shows no elapsed
+// time.
+QChar ElapsedUnitOf(const QVariant& Value, const QString& Pattern);
+
 // How many patterns NumberText compiled on this thread so far: each is
 // compiled once while the thousands a record set may name are kept.
 qint64 CompiledPatterns();

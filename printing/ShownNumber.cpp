@@ -121,3 +121,27 @@ std::optional<QString> ShownNumberKey(const QVariant& Value, int Decimals, const
     return NumberKeyOf(QVariant::fromValue(*Shown));
   return std::nullopt;
 }
+
+int ElapsedTicksPerSecond(QChar Unit)
+{
+  switch (Unit.unicode()) {
+  case u'h': return ElapsedTicks / 3600;
+  case u'm': return ElapsedTicks / 60;
+  default: return ElapsedTicks;
+  }
+}
+
+std::optional<QString> ShownElapsedKey(const QVariant& Value, const QString& SheetPattern)
+{
+  // A time by the seconds it shows (a negative one shows "########" and is
+  // none); every other number, and a time shown plain, as a number of the
+  // unit.
+  const QChar Unit = IsNumberValue(Value) ? sheetformat::ElapsedUnitOf(Value, SheetPattern) : QChar();
+  if (!Unit.isNull())
+    if (const std::optional<TExactNumber> Seconds = sheetformat::ShownValue(Value, SheetPattern))
+      return ScaledNumberKey(*Seconds, ElapsedTicksPerSecond(Unit));
+  const std::optional<TExactNumber> Shown = ShownNumber(Value, -1, SheetPattern);
+  if (!Shown)
+    return std::nullopt;
+  return ScaledNumberKey(*Shown, ElapsedTicks);
+}

@@ -40,3 +40,19 @@ TExactNumber RoundedNumber(const TExactNumber& N, int Decimals);
 // keyed as it is, without the text it would be turned into and back.
 std::optional<QString> ShownNumberKey(const QVariant& Value, int Decimals,
                                       const QString& SheetPattern = QString());
+
+// In a column of elapsed times (TDataField::ElapsedUnit) each cell is
+// compared by the number its own label shows in the first unit of its own
+// format: "36" under "[h]", "36:20" under "[mm]:ss" and "2,25" under "0.00"
+// are 36, 36 1/3 and 2,25 of their units, and a value typed as a label shows
+// it ("36", "36:20", "2,25") meets each at its unit. The filter counts
+// them in ElapsedTicks to a unit, whole for every time shown to the second.
+constexpr int ElapsedTicks = 3600;
+// The ticks of one second where a cell's first unit is Unit ('h', 'm' or
+// 's').
+int ElapsedTicksPerSecond(QChar Unit);
+
+// The key of NumberKeyOf for the ticks of a cell of such a column (its
+// spreadsheet format SheetPattern, the field's or its own); nothing where
+// ShownNumber gives no number.
+std::optional<QString> ShownElapsedKey(const QVariant& Value, const QString& SheetPattern);

@@ -171,13 +171,19 @@ QString DoubleBound(const QString& A, const QString& V, const char* Op, const TE
   const bool Above = O == ">" || O == ">=", Below = O == "<" || O == "<=";
   const QString Never = QStringLiteral("0"), Always = A + QStringLiteral(" IS NOT NULL");
   // Beyond the largest number a label shows (1.79769313486231e308, also
-  // for the largest doubles), X lies past every value: its neighbours on the
-  // grid of 15 digits would be no numbers.
+  // for the largest doubles), X lies past every number: its neighbours on
+  // the grid of 15 digits would be no numbers. The infinity on its side
+  // (SQLite's 9e999) lies past X.
   static const TExactNumber Largest = *FifteenDigitsOf(std::numeric_limits<double>::max());
   if (TExactNumber::Compare(X, Largest) > 0 || TExactNumber::Compare(X, Largest.Negated()) < 0) {
-    const bool Past = X.Sign() > 0; // every value is below X, else above it
-    const bool Holds = O == "<>" || (Past ? Below : Above);
-    return Holds ? Always : Never;
+    if (O == "=")
+      return Never;
+    if (O == "<>")
+      return Always;
+    const bool Past = X.Sign() > 0; // every number is below X, else above it
+    if (Past)
+      return A + (Below ? QStringLiteral(" < 9e999") : QStringLiteral(" >= 9e999"));
+    return A + (Above ? QStringLiteral(" > -9e999") : QStringLiteral(" <= -9e999"));
   }
   // An integer: X's whole neighbours; beyond 64 bits X is beyond them all.
   QString Integer;

@@ -421,9 +421,14 @@ QVariant StagingValue(const QVariant& V, const TDataField& F, const QString& She
   if (!V.isValid())
     return QVariant(QMetaType::fromType<QString>());
   if (IsNumberField(T) || T == TFieldType::Boolean) {
+    // In a column of elapsed times each cell at the unit its own label
+    // shows (ShownElapsedKey), as the filter reads a typed value there.
+    const bool Elapsed = ShownDecimals(F) < 0 && !F.ElapsedUnit.isNull();
     if (V.typeId() == QMetaType::Bool)
-      return *NumberKeyOf(QVariant(qint64(V.toBool() ? 1 : 0)));
-    if (const std::optional<QString> Key = ShownNumberKey(V, ShownDecimals(F), SheetPattern))
+      return Elapsed ? ScaledNumberKey(TExactNumber::FromInteger(V.toBool() ? 1 : 0), ElapsedTicks)
+                     : *NumberKeyOf(QVariant(qint64(V.toBool() ? 1 : 0)));
+    if (const std::optional<QString> Key =
+          Elapsed ? ShownElapsedKey(V, SheetPattern) : ShownNumberKey(V, ShownDecimals(F), SheetPattern))
       return *Key;
     // The infinities at the ends.
     if (V.typeId() == QMetaType::Double && std::isinf(V.toDouble()))
@@ -648,7 +653,7 @@ private:
       texts.insert(f);
       return QStringLiteral("s%1").arg(f);
     };
-    // An elapsed time is held as the seconds it shows (StagingValue).
+    // An elapsed time is held at the unit it shows (StagingValue).
     fields.Elapsed = [&](int f) {
       return ShownDecimals(Shown.value(f)) < 0 ? Shown.value(f).ElapsedUnit : QChar();
     };

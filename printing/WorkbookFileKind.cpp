@@ -136,11 +136,18 @@ QString SheetTextKind(const QByteArray& Data)
     T = QString::fromUtf8(Head.mid(3));
   else
     T = QString::fromLatin1(Head);
+  // A spreadsheet program takes a text that starts with "ID" for a SYLK
+  // file. SYLK writes a letter outside ASCII as an escape sequence (ESC,
+  // "N", an accent and the letter: "\x1BNHu" for an u with umlaut), so an
+  // escape is one of its characters.
+  const bool Sylk = QStringView(T).trimmed().startsWith(QLatin1String("ID;"));
   // Text has no control characters but its line ends, tabs and form feeds
   // (a file cut in the middle of a letter still is text).
   for (const QChar c : std::as_const(T))
-    if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f')
+    if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f' && !(Sylk && c == u'\x1B'))
       return QString();
+  if (Sylk)
+    return QStringLiteral("SYLK");
   const QString Start = T.trimmed();
   if (Start.isEmpty())
     return QString();
@@ -154,10 +161,7 @@ QString SheetTextKind(const QByteArray& Data)
       return QStringLiteral("HTML");
     return QString();
   }
-  // A spreadsheet program takes a text that starts with "ID" for a SYLK
-  // file, and one whose first lines are "TABLE" and "0,1" for a DIF file.
-  if (Start.startsWith(QLatin1String("ID;")))
-    return QStringLiteral("SYLK");
+  // One whose first lines are "TABLE" and "0,1" it takes for a DIF file.
   static const QRegularExpression Dif(QStringLiteral("^TABLE\\r?\\n0,1\\r?\\n"));
   if (Dif.match(Start).hasMatch())
     return QStringLiteral("DIF");

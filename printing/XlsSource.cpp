@@ -182,10 +182,11 @@ QVariant XlsNumber(const TBiffSheet& S, const TBiffCell& C, TFieldType& Seen, bo
     return QVariant();
   }
   // A negative number is no day, nor one past 31 December 9999: the
-  // spreadsheet fills its cell with "#". A text among the column's days,
-  // it leaves the column one of dates.
+  // spreadsheet fills its cell with "#". It counts for no kind: the column
+  // stays one of dates while its other cells are dates, however many such
+  // cells it has, and the "########" it keeps satisfies no date comparison.
   if (Kind != TBiffNumberFormat::Plain && (V < 0 || V >= double(XlsLastDay(S.Date1904) + 1))) {
-    Seen = TFieldType::String;
+    Seen = TFieldType::Other;
     return QStringLiteral("########");
   }
   if (Kind != TBiffNumberFormat::Plain) {
@@ -435,8 +436,13 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
   std::vector<qint64> valueCount(size_t(cols), 0), textCount(size_t(cols), 0);
   std::vector<QString> shown(static_cast<size_t>(cols));
   std::vector<char> numbers(size_t(cols), 0), oneFormat(size_t(cols), 1);
-  // The unit of the elapsed times among a column's numbers; '*' for several.
+  // The largest unit of the elapsed times among a column's numbers (each
+  // cell is compared at its own, ShownElapsedKey).
   std::vector<QChar> units(static_cast<size_t>(cols));
+  const auto larger = [](QChar A, QChar B) {
+    const QString Order = QStringLiteral("smh");
+    return Order.indexOf(A) >= Order.indexOf(B) ? A : B;
+  };
   QHash<uint16_t, QChar> unitOf;
   const QString yesNo = sheetformat::YesNoPattern();
   for (size_t i = first; i < cells.size(); ++i) {
@@ -463,7 +469,7 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       const auto u = unitOf.constFind(cells[i].Xf);
       const QChar unit = u != unitOf.cend() ? *u : *unitOf.insert(cells[i].Xf, sheetformat::ElapsedUnit(p));
       if (!unit.isNull())
-        units[c] = units[c].isNull() || units[c] == unit ? unit : QChar(u'*');
+        units[c] = larger(units[c], unit);
     }
   }
   for (int c = 0; c < cols; ++c) {
@@ -474,7 +480,7 @@ void ReadXlsTable(const QString& File, const QString& Table, TDataSet& Out, TRea
       f.SheetFormat = shown[size_t(c)];
     else if (f.DataType == TFieldType::Boolean)
       f.SheetFormat = yesNo;
-    if (IsNumberField(f.DataType) && units[size_t(c)] != u'*')
+    if (IsNumberField(f.DataType))
       f.ElapsedUnit = units[size_t(c)];
     Out.Fields.append(f);
   }

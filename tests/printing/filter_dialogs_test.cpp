@@ -279,7 +279,8 @@ TEST_F(FilterDialogsTest, NumberCellsTakeEitherDecimalSignAndSayWhatIsNoNumber)
 }
 
 // A number no source's number can be (309 digits past the largest double,
-// more digits than any source brings, one nearer to 0 than a double holds)
+// more digits than any source brings, one nearer to 0 than a double holds,
+// also where a double would round it to the largest or the smallest one)
 // is refused in its cell with that reason, as the grouped thousand is with
 // its own; OK with such a value being typed keeps the dialog open, where it
 // closed without it. A column of elapsed times takes a value as its labels
@@ -302,6 +303,13 @@ TEST_F(FilterDialogsTest, NumberCellsRefuseWhatNoSourceHoldsAndTakeTimesAsShown)
     {"Betrag", QStringLiteral("9") + QString(308, u'9'), true, "", Beyond},
     {"Betrag", QStringLiteral("1") + QString(400, u'0'), false, "", Beyond},
     {"Betrag", QStringLiteral("0,") + QString(330, u'0') + u'1', false, "", Beyond},
+    // Past the ends by a little, where a double rounds to them: 3E-324 (to
+    // the smallest double), 1.7976931348623158E+308 (to the largest).
+    {"Betrag", QStringLiteral("0,") + QString(323, u'0') + u'3', false, "", Beyond},
+    {"Betrag", QStringLiteral("17976931348623158") + QString(292, u'0'), false, "", Beyond},
+    {"Betrag", QStringLiteral("17976931348623157") + QString(292, u'0'), false, "17976931348623157",
+     QString()},
+    {"Betrag", QStringLiteral("0,") + QString(323, u'0') + QStringLiteral("49407"), false, "0,", QString()},
     {"Betrag", QStringLiteral("1") + QString(308, u'0'), false, "1", QString()},
     {"Betrag", QStringLiteral("1.000"), true, "", QStringLiteral("Bitte geben Sie eine Zahl ein")},
     {"Betrag", QStringLiteral("36:00"), false, "3600", QStringLiteral("Bitte geben Sie eine Zahl ein")},

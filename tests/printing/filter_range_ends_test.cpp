@@ -752,6 +752,34 @@ TEST_F(FilterRangeEnds, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFormat)
             std::set<qint64>({1, 3, 4}));
 }
 
+// The infinities lie past every number, the largest double among them:
+// "kleiner" and "ungefähr" next to the largest double leave +Infinity out,
+// "größer" the largest double's digits keeps it (SQLite's REAL 9e999 was
+// taken for every number below a bound past the largest label). Under
+// every format the user may choose.
+TEST_F(FilterRangeEnds, TheInfinitiesLiePastTheLargestDouble)
+{
+  const QString Sqlite =
+    SqliteFile("unendlich.sqlite",
+               {"CREATE TABLE unendlich (id INTEGER, wert REAL)",
+                "INSERT INTO unendlich VALUES (1, 9e999), (2, -9e999), (3, 1.7976931348623157e308), "
+                "(4, -1.7976931348623157e308), (5, 1e308), (6, 5), (7, NULL), (8, 1.79769313486231e308)"});
+  auto C = OpenSourceConnection(dskOther, QString(), Sqlite, nullptr, [](const QString&) {});
+  const QString T = QStringLiteral("unendlich"), W = QStringLiteral("wert");
+  for (const int FormatId : {0, 1, 3, 7}) {
+    SCOPED_TRACE(FormatId);
+    EXPECT_GT(CheckDoubleEnds(*C, T, W, FormatId), 40);
+  }
+  const QString Largest = QStringLiteral("17976931348623157") + QString(292, u'0');
+  EXPECT_EQ(KeptIds(*C, T, W, "kleiner", Largest), std::set<qint64>({2, 3, 4, 5, 6, 8}));
+  EXPECT_EQ(KeptIds(*C, T, W, "größer", Largest), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, T, W, "größer gleich", u'-' + Largest), std::set<qint64>({1, 3, 4, 5, 6, 8}));
+  EXPECT_EQ(KeptIds(*C, T, W, "kleiner", u'-' + Largest), std::set<qint64>({2}));
+  EXPECT_EQ(KeptIds(*C, T, W, "ungefähr", QStringLiteral("17") + QString(307, u'0')),
+            std::set<qint64>({3, 8}));
+  EXPECT_EQ(KeptIds(*C, T, W, "nicht gleich", Largest), std::set<qint64>({1, 2, 3, 4, 5, 6, 8}));
+}
+
 // A filter that fails leaves no records of an earlier one: the data set
 // the dialog and the document take holds none, and the failure names why.
 TEST_F(FilterRangeEnds, AFilterThatFailsLeavesNoRecords)
@@ -808,6 +836,10 @@ protected:
       "(4, 1.79769313486231e308, 1e21), (5, 1e308, 5), (6, 1.5e25, 0.5), (7, 1e21, NULL), "
       "(8, 12345678901234567168, 1.2345679e19), (9, 123456789012345678, 123456789), (10, 5, -1e21), "
       "(11, NULL, 2.675)",
+      "CREATE TABLE unendlich (id INTEGER, dbl DOUBLE PRECISION, rl REAL)",
+      "INSERT INTO unendlich VALUES (1, 'Infinity', 'Infinity'), (2, '-Infinity', '-Infinity'), "
+      "(3, 1.7976931348623157e308, 3.4028235e38), (4, -1.7976931348623157e308, -3.4028235e38), "
+      "(5, 1e308, 1e38), (6, 5, 5), (7, NULL, NULL), (8, 1.79769313486231e308, 1.5e25)",
       "CREATE TYPE stimmung AS ENUM ('gut', 'mittel', 'schlecht')",
       "CREATE TABLE zeiten (id INTEGER, t TIME, tz TIMETZ, iv INTERVAL, u UUID, e stimmung, n INET, x XID, "
       "p REGPROC)",
@@ -902,6 +934,27 @@ TEST_F(FilterRangeEndsServer, TheEndsOfTheDoublesCompareAsTheyPrintUnderEveryFor
             std::set<qint64>({1, 3, 4}));
   EXPECT_EQ(KeptIds(*C, T, D, "kleiner", QStringLiteral("1"), TColumnFormats{{3}, {D}}),
             std::set<qint64>({2}));
+}
+
+// The server's infinities lie past every number: "gleich" the largest
+// label's digits (179769313486231 and 294 zeros) leaves them out, "größer"
+// them keeps Infinity, where a double's infinity was compared as that
+// largest label. Under every format the user may choose.
+TEST_F(FilterRangeEndsServer, TheInfinitiesLiePastTheLargestDouble)
+{
+  const QString T = QStringLiteral("unendlich"), D = QStringLiteral("dbl");
+  for (const int FormatId : {0, 1, 3, 7})
+    for (const char* Column : {"dbl", "rl"}) {
+      SCOPED_TRACE(std::string(Column) + " " + std::to_string(FormatId));
+      EXPECT_GT(CheckDoubleEnds(*C, T, QString::fromLatin1(Column), FormatId), 40);
+    }
+  const QString Label = QStringLiteral("179769313486231") + QString(294, u'0');
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", Label), std::set<qint64>({3, 8}));
+  EXPECT_EQ(KeptIds(*C, T, D, "größer", Label), std::set<qint64>({1}));
+  EXPECT_EQ(KeptIds(*C, T, D, "gleich", u'-' + Label), std::set<qint64>({4}));
+  EXPECT_EQ(KeptIds(*C, T, D, "kleiner", u'-' + Label), std::set<qint64>({2}));
+  EXPECT_EQ(KeptIds(*C, T, D, "ungefähr", QStringLiteral("17") + QString(307, u'0')),
+            std::set<qint64>({3, 8}));
 }
 
 // A time of the day (and the clock of a time with a zone) is compared on

@@ -267,6 +267,10 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
     Write(QStringLiteral("unicode.xls"), Utf16);
   }
   Write(QStringLiteral("sylk.xls"), "ID;PWXL;N;E\r\nC;Y1;X1;K\"Preis\"\r\nC;Y2;X1;K2.5\r\nE\r\n");
+  // Letters outside ASCII as SYLK writes them: an escape, "N", the accent
+  // and the letter ("\x1BNHu" an u with umlaut, "\x1BN{" a sharp s).
+  Write(QStringLiteral("umlaute.xls"), "ID;PWXL;N;E\r\nC;Y1;X1;K\"Stra\x1BN{e\"\r\n"
+                                       "C;Y2;X1;K\"M\x1BNHunchen\"\r\nE\r\n");
   Write(QStringLiteral("dif.xls"),
         "TABLE\r\n0,1\r\n\"EXCEL\"\r\nVECTORS\r\n0,1\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\n"
         "DATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Preis\"\r\n-1,0\r\nEOD\r\n");
@@ -277,6 +281,8 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
                        QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00", 8) + QByteArray(64, '\x5A')));
   Write(QStringLiteral("fremd.xls"), OleStorageFile(QStringLiteral("WordDocument"), QByteArray(600, '\0')));
   Write(QStringLiteral("binaer.xls"), QByteArray("\x01\x02\x03\x04 kein Text", 15));
+  // Bytes after "ID;" that no SYLK file holds.
+  Write(QStringLiteral("idbinaer.xls"), QByteArray("ID;PWXL\r\n\x00\x01\x02", 12));
 
   const struct
   {
@@ -294,10 +300,12 @@ with zipfile.ZipFile(sys.argv[3], 'w') as z:
     {"komma.xls", "IDS_DQ_TABELLENTEXT", "CSV"},
     {"unicode.xls", "IDS_DQ_TABELLENTEXT", "CSV"},
     {"sylk.xls", "IDS_DQ_TABELLENTEXT", "SYLK"},
+    {"umlaute.xls", "IDS_DQ_TABELLENTEXT", "SYLK"},
     {"dif.xls", "IDS_DQ_TABELLENTEXT", "DIF"},
     {"paket.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
     {"fremd.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
     {"binaer.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
+    {"idbinaer.xls", "IDS_DQ_BESCHAEDIGT", nullptr},
   };
   for (const int Language : {0, 1}) {
     Localizer().SetLanguage(Language);
