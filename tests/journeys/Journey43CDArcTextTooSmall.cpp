@@ -1,5 +1,5 @@
 // Journey 43, CD edition: with "Etiketten abgrenzen" on, an arc text drawn
-// as a square of about 4 mm in ring 1 of a two-ring sheet, 19 letters at
+// as a square of about 3 mm in ring 1 of a two-ring sheet, 19 letters at
 // 8 point, whose letters are taller than its radius: the screen shows its
 // guide square alone; printed to the PDF printer (directly, then again with
 // the rings as pictures), the ring comes out blank and a message after the
@@ -96,20 +96,21 @@ TEST(Journey43CDArcTextTooSmall, NamedAfterThePrintAsARichTextIs)
       [](QWidget* dlg) { TypeArcText(dlg, QStringLiteral("Passt herum"), QStringLiteral("20")); });
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 1);
 
-    // Ring 1 fills the window; a square of about 4 mm near its top.
+    // Ring 1 fills the window; a square of about 3 mm near its top.
     ClickButton(c, QStringLiteral("ZoomButton1"));
     Settle();
     const QPointF top(rings[0].center().x(), rings[0].top() + 20);
     WithModal(
       [&] {
         ClickButton(m, QStringLiteral("cmdRotateText"));
-        Drag(area, At(c, top.x() - 2, top.y() - 2), At(c, top.x() + 2, top.y() + 2));
+        Drag(area, At(c, top.x() - 1.5, top.y() - 1.5), At(c, top.x() + 1.5, top.y() + 1.5));
       },
       [&](QWidget* dlg) { TypeArcText(dlg, text, QStringLiteral("8")); });
     ASSERT_EQ(c->ActiveDesign()->GetFigureCount(), 2);
     auto* arc = dynamic_cast<TRotateRTFText*>(c->ActiveDesign()->GetFigure(1));
     ASSERT_NE(arc, nullptr);
-    EXPECT_NEAR(arc->Width, 4, 0.5);
+    // 8 point letters reach 2.2 mm above their baseline.
+    EXPECT_NEAR(arc->Width, 3, 0.5);
     EXPECT_TRUE(arc->RTFText().contains("\\fs16")) << arc->RTFText().constData();
     small = QRectF(arc->CenterX - arc->Width / 2 - 3, arc->CenterY - arc->Height / 2 - 3, arc->Width + 6,
                    arc->Height + 6);
