@@ -27,14 +27,16 @@ inline QByteArray FigureRecordBytes(TestDocumentWindow& W, TFigure& Figure)
   return Record.data();
 }
 
-// Made once at Path (kept when there): a label of Width x Height mm and
-// the Count records Records gives, the i-th by Record(i). Records is called
+// Made once at Path (kept when there): a label of Width x Height mm (of
+// the label-stock article Article where one is named: a CD sheet's rings)
+// and the Count records Records gives, the i-th by Record(i). Records is called
 // once with the document's window, for the figure it shapes anew for each
 // record. Written whatever the figure bound of this version says, to see
 // it at Open. Empty when the file cannot be written.
-inline QString ManyFiguresDocument(
-  const QString& Path, double Width, double Height, int Count,
-  const std::function<std::function<QByteArray(int)>(TestDocumentWindow&)>& Records)
+inline QString
+ManyFiguresDocument(const QString& Path, double Width, double Height, int Count,
+                    const std::function<std::function<QByteArray(int)>(TestDocumentWindow&)>& Records,
+                    const QString& Article = QString())
 {
   if (QFileInfo::exists(Path))
     return Path;
@@ -43,6 +45,8 @@ inline QString ManyFiguresDocument(
   W.Stock.SetHoehe(float(Height));
   W.Stock.SetAnzahlX(1);
   W.Stock.SetAnzahlY(1);
+  if (!Article.isEmpty())
+    W.Stock.SetVorlage(Article);
   QBuffer Empty;
   Empty.open(QIODevice::WriteOnly);
   {

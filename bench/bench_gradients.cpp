@@ -14,7 +14,11 @@
 // kinds in turn, and radial, conical and square ones alone, turned by their
 // own angles, 2,000, 20,000 and 200,000 of them; the same linear gradient
 // everywhere, and the same rectangles of solid colours (what drawing the
-// boxes alone costs), for comparison.
+// boxes alone costs), for comparison. Then ellipses of linear gradients
+// on the first ring of a CD sheet (QX2601, an A4 page of two rings)
+// printed with "Etiketten abgrenzen", each fill cut to its ellipse inside
+// the ring, against the same ellipses on a plain A4 label: 2,000 and 4,000
+// of them. reserved_MiB is what the printed page reserved of its room.
 //
 // Each document is written once by the program's own document code. With
 // QUIRA_BENCH_DOCS naming a folder the documents are kept there and used
@@ -33,6 +37,7 @@
 #include "core/Localizer.h"
 #include "core/RegIniFile.h"
 #include "core/ui/LocalizerForm.h"
+#include "document/Ellipse.h"
 #include "document/EtikettFiler.h"
 #include "document/Rechteck.h"
 #include "editor/ui/Child.h"
@@ -40,6 +45,7 @@
 #include "editor/ui/Master.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/HeapPolicy.h"
+#include "platform/PrintedPage.h"
 #include "platform/Services.h"
 #include "platform/print/QtPrinter.h"
 #include "printing/ui/PrintDialogsUi.h"
@@ -60,6 +66,7 @@
 
 #include <malloc.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -76,7 +83,7 @@ TEditionSettings GradientBenchEdition()
   return s;
 }
 
-enum class TGradientMix { Alike, Linear, Kinds, Radial, Cone, Square, Solid };
+enum class TGradientMix { Alike, Linear, Kinds, Radial, Cone, Square, Solid, RingEllipses, LabelEllipses };
 
 struct TGradientCase
 {
@@ -88,7 +95,35 @@ const TGradientCase GradientCases[] = {
   {"alike", TGradientMix::Alike},   {"linear", TGradientMix::Linear}, {"kinds", TGradientMix::Kinds},
   {"radial", TGradientMix::Radial}, {"cone", TGradientMix::Cone},     {"square", TGradientMix::Square},
   {"solid", TGradientMix::Solid},
+  {"ring_ellipses", TGradientMix::RingEllipses},
+  {"label_ellipses", TGradientMix::LabelEllipses},
 };
+
+bool OnCDPage(TGradientMix Mix)
+{
+  return Mix == TGradientMix::RingEllipses || Mix == TGradientMix::LabelEllipses;
+}
+
+// Ring 1 of QX2601: its centre and a radius within it.
+constexpr double BenchRingX = 105, BenchRingY = 74.25, BenchRingInside = 48;
+
+// The I-th of Count ellipses: a linear gradient of its own colours, turned
+// by its own angle, 5 to 14 mm wide, spread over ring 1 in a spiral.
+void ShapeRingEllipse(TEllipse& E, int I, int Count)
+{
+  TFillData& F = *E.Fill;
+  F.SetFillKind(fkGradient);
+  F.SetTyp(gtLinear);
+  F.Palette().GetEntry(0)->SetColor(RGB(I & 0xFF, (I >> 8) & 0xFF, 0x80));
+  F.Palette().GetEntry(1)->SetColor(RGB(0xFF, (I * 7) & 0xFF, 0x20));
+  F.SetWinkel(float((I * 29) % 360));
+  const double W = 5 + (I * 7) % 10, H = 4 + (I * 13) % 8;
+  E.SetWidth(W);
+  E.SetHeight(H);
+  const double A = I * 2.399963, D = (BenchRingInside - 7) * std::sqrt((I + 0.5) / Count);
+  E.SetCenterX(BenchRingX + D * std::cos(A));
+  E.SetCenterY(BenchRingY + D * std::sin(A));
+}
 
 // The I-th rectangle: its own colours, size, place and (for the kinds)
 // type and angle.
@@ -128,6 +163,17 @@ QString GradientDocument(const TGradientCase& Case, int Count, const QString& Fo
 {
   const QString Path =
     QDir(Folder).filePath(QStringLiteral("gradients_%1_%2.lzq").arg(QLatin1String(Case.Name)).arg(Count));
+  if (OnCDPage(Case.Mix))
+    return ManyFiguresDocument(
+      Path, 210, 297, Count,
+      [&](TestDocumentWindow& W) {
+        auto E = std::make_shared<TEllipse>(&W.Ctx);
+        return [&W, E, Count](int i) {
+          ShapeRingEllipse(*E, i, Count);
+          return FigureRecordBytes(W, *E);
+        };
+      },
+      Case.Mix == TGradientMix::RingEllipses ? QStringLiteral("QX2601") : QString());
   return ManyFiguresDocument(Path, GradientLabelWidth, GradientLabelHeight, Count, [&](TestDocumentWindow& W) {
     auto R = std::make_shared<TRechteck>(&W.Ctx);
     return [&W, R, &Case](int i) {
@@ -235,6 +281,7 @@ void BM_Gradients(benchmark::State& State, const TGradientCase& Case)
   State.counters["pdf_MB"] = Opened ? double(QFileInfo(Pdf).size()) / 1e6 : 0;
   State.counters["refused"] = Opened && !QFileInfo::exists(Pdf) ? 1 : 0;
   State.counters["peak_MiB"] = PeakMiB;
+  State.counters["reserved_MiB"] = double(platform::PrintedPageReserved()) / (1 << 20);
   for (const QString& M : Messages)
     std::fprintf(stderr, "message: %s\n", qPrintable(M));
   State.counters["heap_kept_B_per_figure"] = KeptPerFigure;
@@ -252,6 +299,8 @@ int RegisterGradientCases()
     B->Unit(benchmark::kMillisecond)->Iterations(1);
     if (Case.Mix == TGradientMix::Alike)
       B->Arg(200000);
+    else if (OnCDPage(Case.Mix))
+      B->Arg(2000)->Arg(4000);
     else
       B->Arg(2000)->Arg(20000)->Arg(200000);
   }

@@ -13,6 +13,7 @@
 #include "document/EtikettFiler.h"
 #include "document/FigureDialogs.h"
 #include "document/FigureGroup.h"
+#include "document/LabelPrintJob.h"
 #include "document/RotateText.h"
 #include "document/Tracker.h"
 #include "document/UndoStream.h"
@@ -118,6 +119,9 @@ void TRotateRTFText::DrawArc(TScaleCanvas& Canvas, TTextArc& Arc)
 {
   FArcDrawer->Draw(Canvas, Inverted != 0, float(CenterX), float(CenterY), float(Width / 2), float(Angle),
                    float(Kerning), HAlign, Arc);
+  // As a rich text's: on paper what is missing is told after the labels.
+  if (Canvas.LabelPrinter && !FArcDrawer->CutText().isEmpty())
+    Canvas.LabelPrinter->TextCut(FArcDrawer->CutText());
 }
 
 void TRotateRTFText::Paint()

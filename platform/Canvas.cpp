@@ -202,7 +202,7 @@ void Canvas::PaintBits(const QRect& Dest, const QImage& Image, uint32_t) { Paint
 void Canvas::PaintFloodFill(QPoint, TColor, int) {}
 void Canvas::PaintInvert(const QRegion&) {}
 void Canvas::PaintText(const TextRun&) {}
-void Canvas::ClipChanged(const QRegion*) {}
+void Canvas::ClipChanged(const Region*) {}
 void Canvas::MappingChanged(const QTransform&) {}
 QSize Canvas::DeviceSize() const { return QSize(GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES)); }
 
@@ -994,18 +994,41 @@ bool Canvas::SelectClipPath(int Mode)
 
 // --- clipping
 
-void Canvas::SetClip(std::optional<QRegion> Clip)
+qint64 Canvas::ClipBytes(const std::optional<Region>& From, const std::optional<Region>& To)
+{
+  if (!To)
+    return PageBytes::Clip;
+  const QList<QPainterPath>& Paths = To->Outlines();
+  if (Paths.isEmpty())
+    return PageBytes::Clip + PageBytes::ClipRect * To->ToQRegion().rectCount();
+  // The page is given the outlines it lacks one by one, and writes every
+  // outline it holds each time.
+  const qsizetype Kept = From ? Region::SharedOutlines(*From, *To) : 0;
+  qint64 Bytes = 0, Held = 0;
+  for (qsizetype i = 0; i < Paths.size(); ++i) {
+    Held += PageBytes::Path + PageBytes::Point * Paths[i].elementCount();
+    if (i >= Kept)
+      Bytes += PageBytes::Clip + Held;
+  }
+  return Bytes;
+}
+
+void Canvas::SetClip(std::optional<Region> Clip)
 {
   FClip = std::move(Clip);
-  std::optional<QRegion> Visible;
-  if (FMetaClip && FClip)
-    Visible = *FMetaClip & *FClip;
-  else
+  std::optional<Region> Visible;
+  if (FMetaClip && FClip) {
+    Visible.emplace();
+    Visible->Combine(*FMetaClip, *FClip, RGN_AND);
+  } else {
     Visible = FMetaClip ? FMetaClip : FClip;
+  }
+  const bool Same =
+    Visible.has_value() == FVisibleClip.has_value() && (!Visible || Visible->SameShape(*FVisibleClip));
   // A vector page writes each new clip, with the state it sets again
   // after it (the back end gives it none that did not change).
-  if (FPrintedPage && Visible != FVisibleClip) {
-    FPageState += PageBytes::Clip + (Visible ? PageBytes::ClipRect * Visible->rectCount() : 0);
+  if (FPrintedPage && !Same) {
+    FPageState += ClipBytes(FVisibleClip, Visible);
     FPageFill.reset();
     FPageLine.reset();
   }
@@ -1043,26 +1066,32 @@ int Canvas::CombineClip(const Region* R, int Mode)
     SetClip(std::nullopt);
     return SIMPLEREGION;
   }
-  const QRegion Whole(QRect(QPoint(0, 0), DeviceSize()));
-  const QRegion Current = FClip ? *FClip : Whole;
-  QRegion Result;
-  switch (Mode) {
-  case RGN_AND: Result = Current & R->ToQRegion(); break;
-  case RGN_OR: Result = Current | R->ToQRegion(); break;
-  case RGN_XOR: Result = Current ^ R->ToQRegion(); break;
-  case RGN_DIFF: Result = Current - R->ToQRegion(); break;
-  case RGN_COPY: Result = R->ToQRegion(); break;
-  default: return ERROR_REGION;
+  if (Mode < RGN_AND || Mode > RGN_COPY)
+    return ERROR_REGION;
+  const QRect Whole(QPoint(0, 0), DeviceSize());
+  Region Result;
+  if (Mode == RGN_COPY) {
+    Result = *R;
+  } else if (FClip) {
+    Result.Combine(*FClip, *R, Mode);
+  } else if (Mode == RGN_AND) {
+    // Without a clip the whole device is the clip: R as far as it reaches.
+    Result = *R;
+    Result.CutTo(Whole);
+  } else {
+    Result.Combine(Region(QRegion(Whole)), *R, Mode);
   }
-  SetClip(Result);
-  return Region(Result).Kind();
+  const int Kind = Result.Kind();
+  SetClip(std::move(Result));
+  return Kind;
 }
 
 int Canvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
 {
   Log("IntersectClipRect", {Left, Top, Right, Bottom});
   const QRect Device = LogicalToDevice().mapRect(ExclusiveRect(Left, Top, Right, Bottom));
-  const Region R{QRegion(Device)};
+  const Region R =
+    Region::CreateRectRgn(Device.x(), Device.y(), Device.x() + Device.width(), Device.y() + Device.height());
   return CombineClip(&R, RGN_AND);
 }
 
@@ -1076,12 +1105,12 @@ int Canvas::ExcludeClipRect(int Left, int Top, int Right, int Bottom)
 
 int Canvas::GetClipBox(TRect& R)
 {
-  QRect Device = FVisibleClip ? FVisibleClip->boundingRect() : QRect(QPoint(0, 0), DeviceSize());
+  QRect Device = FVisibleClip ? FVisibleClip->ToQRegion().boundingRect() : QRect(QPoint(0, 0), DeviceSize());
   const QRect Logical = LogicalToDevice().inverted().mapRect(Device);
   R = TRect::FromQRect(Logical);
   if (!FVisibleClip)
     return SIMPLEREGION;
-  return Region(*FVisibleClip).Kind();
+  return FVisibleClip->Kind();
 }
 
 int Canvas::OffsetClipRgn(int DX, int DY)
@@ -1091,8 +1120,10 @@ int Canvas::OffsetClipRgn(int DX, int DY)
     return SIMPLEREGION;
   const QTransform T = LogicalToDevice();
   const QPointF D = T.map(QPointF(DX, DY)) - T.map(QPointF(0, 0));
-  SetClip(FClip->translated(int(std::lround(D.x())), int(std::lround(D.y()))));
-  return Region(*FClip).Kind();
+  Region Moved = *FClip;
+  Moved.Offset(int(std::lround(D.x())), int(std::lround(D.y())));
+  SetClip(std::move(Moved));
+  return FClip->Kind();
 }
 
 int Canvas::SetMetaRgn()
@@ -1100,14 +1131,14 @@ int Canvas::SetMetaRgn()
   Log("SetMetaRgn", {});
   FMetaClip = FVisibleClip;
   SetClip(std::nullopt);
-  return FMetaClip ? Region(*FMetaClip).Kind() : SIMPLEREGION;
+  return FMetaClip ? FMetaClip->Kind() : SIMPLEREGION;
 }
 
 bool Canvas::GetClipRgn(Region& R) const
 {
   if (!FClip)
     return false;
-  R = Region(*FClip);
+  R = *FClip;
   return true;
 }
 

@@ -308,15 +308,16 @@ protected:
     const TRect* OpaqueBox = nullptr;
   };
   virtual void PaintText(const TextRun& Run);
-  // Device clip changed (null: none) and mapping changed.
-  virtual void ClipChanged(const QRegion* DeviceClip);
+  // Device clip changed (null: none) and mapping changed. A vector page
+  // is given the clip's outlines where it has them.
+  virtual void ClipChanged(const Region* DeviceClip);
   virtual void MappingChanged(const QTransform& LogicalToDevice);
   // Device size in pixels (for GetClipBox without a clip).
   virtual QSize DeviceSize() const;
 
   QTransform LogicalToDevice() const;
   // The clip in force: the meta region and the clip region together.
-  const std::optional<QRegion>& DeviceClip() const { return FVisibleClip; }
+  const std::optional<Region>& DeviceClip() const { return FVisibleClip; }
 
 private:
   friend class PrepaidDrawing;
@@ -331,7 +332,9 @@ private:
   void AddPolylineToPath(const QPolygon& Points, bool Continue);
   void TextToPath(const TextRun& Run);
   TextRun MakeRun(int X, int Y, const QString& Text, const int* Dx, bool Justify);
-  void SetClip(std::optional<QRegion> Clip);
+  void SetClip(std::optional<Region> Clip);
+  // What a vector page writes to go from clip From to clip To.
+  static qint64 ClipBytes(const std::optional<Region>& From, const std::optional<Region>& To);
   int CombineClip(const Region* R, int Mode);
   void UpdateMapping();
 
@@ -345,7 +348,7 @@ private:
     TColor BkColor;
     int Rop2, PolyFillMode, CharExtra, StretchBltMode;
     float MiterLimit;
-    std::optional<QRegion> Clip, Meta;
+    std::optional<Region> Clip, Meta;
     int MapMode;
     TSize WindowExt, ViewportExt;
     TPoint WindowOrg, ViewportOrg;
@@ -369,9 +372,9 @@ private:
   bool FPathOpen = false;
   bool FPathDone = false;
   QPainterPath FPath;
-  std::optional<QRegion> FClip;
-  std::optional<QRegion> FMetaClip;
-  std::optional<QRegion> FVisibleClip;
+  std::optional<Region> FClip;
+  std::optional<Region> FMetaClip;
+  std::optional<Region> FVisibleClip;
   int FMapMode = MM_TEXT;
   TSize FWindowExt{1, 1};
   TSize FViewportExt{1, 1};

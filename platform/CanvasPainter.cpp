@@ -681,15 +681,16 @@ void PainterCanvas::PaintText(const TextRun& Run)
   }
 }
 
-void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
+void PainterCanvas::ClipChanged(const Region* DeviceClip)
 {
   if (!FPainter)
     return;
   // A vector page writes every clip it is given, and the state it sets
   // again after it: the one it has is not given again.
   const bool Vector = VectorPage();
-  if (Vector && FPainter->hasClipping() == bool(DeviceClip) &&
-      (!DeviceClip || (FPageClip && *FPageClip == *DeviceClip)))
+  const bool Clipping = FPainter->hasClipping();
+  if (Vector && Clipping == bool(DeviceClip) &&
+      (!DeviceClip || (FPageClip && FPageClip->SameShape(*DeviceClip))))
     return;
   // The region is in device pixels; a mapping in place is set aside while
   // it is given (an identity one needs no change, which a vector device
@@ -698,14 +699,24 @@ void PainterCanvas::ClipChanged(const QRegion* DeviceClip)
   const bool Mapped = !Saved.isIdentity();
   if (Mapped)
     FPainter->setWorldTransform(QTransform());
-  if (DeviceClip) {
+  if (DeviceClip && Vector && !DeviceClip->Outlines().isEmpty()) {
+    // A vector page takes a clip's outlines, each narrowing the clip: a
+    // clip narrowed from the page's own (a gradient's shape inside a CD
+    // ring) is given only what narrows it, and going back to the wider one
+    // writes that one alone, not its rows of pixels.
+    const QList<QPainterPath>& Paths = DeviceClip->Outlines();
+    const qsizetype Kept = Clipping && FPageClip ? Region::SharedOutlines(*FPageClip, *DeviceClip) : 0;
+    for (qsizetype i = Kept; i < Paths.size(); ++i)
+      FPainter->setClipPath(Paths[i], i == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
+    FPageClip = *DeviceClip;
+  } else if (DeviceClip) {
     // Once switched off, clipping must be switched on again before a new
     // region takes effect on a raster device; a vector page switches it on
     // with the region (and would write the old region first).
     if (!Vector)
       FPainter->setClipping(true);
-    FPainter->setClipRegion(*DeviceClip);
-    FPageClip = *DeviceClip;
+    FPainter->setClipRegion(DeviceClip->ToQRegion());
+    FPageClip = Region(DeviceClip->ToQRegion());
   } else {
     FPainter->setClipping(false);
     FPageClip.reset();

@@ -52,7 +52,7 @@ protected:
   void PaintFloodFill(QPoint Device, TColor Color, int FillType) override;
   void PaintInvert(const QRegion& DeviceRegion) override;
   void PaintText(const TextRun& Run) override;
-  void ClipChanged(const QRegion* DeviceClip) override;
+  void ClipChanged(const Region* DeviceClip) override;
   void MappingChanged(const QTransform& LogicalToDevice) override;
   QSize DeviceSize() const override;
 
@@ -68,8 +68,9 @@ private:
 
   QPainter* FPainter = nullptr;
   std::unique_ptr<QPainter> FOwnPainter;
-  // The clip region a vector page was last given.
-  std::optional<QRegion> FPageClip;
+  // The clip a vector page was last given (by its outlines where it has
+  // them).
+  std::optional<Region> FPageClip;
   bool FExternal = false;
   int FTechnology;
   int FDpiX;

@@ -65,12 +65,50 @@ QPolygon FramedPolygon(std::span<const TPoint> Points)
   return poly;
 }
 
+// An ellipse of four curves through whole pixels: a vector page writes
+// each number in a few digits, and half a pixel is far below what paper
+// shows.
+QPainterPath RegionEllipseOutline(int Left, int Top, int Right, int Bottom)
+{
+  // The curves' handles of a quarter ellipse.
+  constexpr double Kappa = 0.5522847498;
+  const double CX = std::round((Left + Right) / 2.0), CY = std::round((Top + Bottom) / 2.0);
+  const double KX = std::round(Kappa * (Right - Left) / 2), KY = std::round(Kappa * (Bottom - Top) / 2);
+  QPainterPath P;
+  P.moveTo(Right, CY);
+  P.cubicTo(Right, CY + KY, CX + KX, Bottom, CX, Bottom);
+  P.cubicTo(CX - KX, Bottom, Left, CY + KY, Left, CY);
+  P.cubicTo(Left, CY - KY, CX - KX, Top, CX, Top);
+  P.cubicTo(CX + KX, Top, Right, CY - KY, Right, CY);
+  P.closeSubpath();
+  return P;
+}
+
 } // namespace
+
+void Region::SetOutlines(QList<QPainterPath> Paths)
+{
+  FOutlines.clear();
+  // An empty region clips everything: its pixels say so.
+  if (R.isEmpty() || Paths.isEmpty() || Paths.size() > MaxOutlines)
+    return;
+  // A rectangle is written as five points.
+  qint64 Points = 0;
+  for (const QPainterPath& P : Paths)
+    Points += P.elementCount();
+  if (Points > 5 * qint64(R.rectCount()))
+    return;
+  FOutlines = std::move(Paths);
+}
 
 Region Region::CreateRectRgn(int Left, int Top, int Right, int Bottom)
 {
   QRect Rc = QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)).normalized();
-  return Region(QRegion(Rc));
+  Region Result{QRegion(Rc)};
+  QPainterPath P;
+  P.addRect(QRectF(Rc.x(), Rc.y(), Rc.width(), Rc.height()));
+  Result.SetOutlines({P});
+  return Result;
 }
 
 Region Region::CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
@@ -98,7 +136,10 @@ Region Region::CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
     if (X1 >= X0)
       Result += QRect(X0, Y, X1 - X0 + 1, 1);
   }
-  return Region(Result);
+  // The same ellipse: a pixel is inside where its centre is.
+  Region Made{Result};
+  Made.SetOutlines({RegionEllipseOutline(Left, Top, Right, Bottom)});
+  return Made;
 }
 
 Region Region::CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H)
@@ -109,12 +150,22 @@ Region Region::CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int 
   QRegion Result;
   for (const QPolygonF& Poly : Path.toFillPolygons())
     Result += QRegion(Poly.toPolygon(), Qt::WindingFill);
-  return Region(Result);
+  Region Made{Result};
+  Made.SetOutlines({Path});
+  return Made;
 }
 
 Region Region::CreatePolygonRgn(std::span<const TPoint> Points, int FillMode)
 {
-  return Region(QRegion(FramedPolygon(Points), FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+  const QPolygon Poly = FramedPolygon(Points);
+  const Qt::FillRule Rule = FillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  Region Made{QRegion(Poly, Rule)};
+  QPainterPath Path;
+  Path.setFillRule(Rule);
+  Path.addPolygon(QPolygonF(Poly));
+  Path.closeSubpath();
+  Made.SetOutlines({Path});
+  return Made;
 }
 
 Region Region::CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode)
@@ -141,7 +192,9 @@ Region Region::CreatePolyPolygonRgn(std::span<const TPoint> Points, std::span<co
     for (const QPolygonF& Poly : Path.toSubpathPolygons())
       Result ^= QRegion(Poly.toPolygon(), Qt::OddEvenFill);
   }
-  return Region(Result);
+  Region Made{Result};
+  Made.SetOutlines({Path});
+  return Made;
 }
 
 bool Region::PolygonContains(std::span<const TPoint> Points, std::span<const int> Counts, int FillMode, int X,
@@ -174,6 +227,12 @@ bool Region::PolygonContains(std::span<const TPoint> Points, std::span<const int
 
 int Region::Combine(const Region& A, const Region& B, int Mode)
 {
+  // A or B may be this region.
+  QList<QPainterPath> Paths;
+  if (Mode == RGN_AND && !A.FOutlines.isEmpty() && !B.FOutlines.isEmpty())
+    Paths = A.FOutlines + B.FOutlines;
+  else if (Mode == RGN_COPY)
+    Paths = A.FOutlines;
   switch (Mode) {
   case RGN_AND: R = A.R & B.R; break;
   case RGN_OR: R = A.R | B.R; break;
@@ -182,7 +241,31 @@ int Region::Combine(const Region& A, const Region& B, int Mode)
   case RGN_COPY: R = A.R; break;
   default: return ERROR_REGION;
   }
+  SetOutlines(std::move(Paths));
   return Kind();
+}
+
+qsizetype Region::SharedOutlines(const Region& From, const Region& To)
+{
+  const QList<QPainterPath>& F = From.FOutlines;
+  const QList<QPainterPath>& T = To.FOutlines;
+  if (F.isEmpty() || F.size() >= T.size() || !std::equal(F.begin(), F.end(), T.begin()))
+    return 0;
+  return F.size();
+}
+
+void Region::CutTo(const QRect& Box)
+{
+  R &= Box;
+  if (R.isEmpty())
+    FOutlines.clear();
+}
+
+void Region::Offset(int DX, int DY)
+{
+  R.translate(DX, DY);
+  for (QPainterPath& P : FOutlines)
+    P.translate(DX, DY);
 }
 
 int Region::Kind() const

@@ -2,6 +2,8 @@
 
 #include "platform/CanvasTypes.h"
 
+#include <QList>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <span>
@@ -19,6 +21,7 @@ class Region
 {
 public:
   Region() = default;
+  // Known by its pixels alone (no outlines).
   explicit Region(const QRegion& R) : R(R) {}
 
   static Region CreateRectRgn(int Left, int Top, int Right, int Bottom);
@@ -46,13 +49,39 @@ public:
   TRect Box() const { return TRect::FromQRect(R.boundingRect()); }
   int Kind() const;
   bool IsEmpty() const { return R.isEmpty(); }
-  void Offset(int DX, int DY) { R.translate(DX, DY); }
+  void Offset(int DX, int DY);
+  // The pixels within Box alone; the outlines stay as they are (a device
+  // draws nothing beyond its edges).
+  void CutTo(const QRect& Box);
 
   const QRegion& ToQRegion() const { return R; }
   friend bool operator==(const Region& A, const Region& B) { return A.R == B.R; }
 
+  // The shapes whose common area the region is (device pixels), as a
+  // vector page is given it for a clip: an ellipse's four curves instead
+  // of one rectangle for each row of its pixels. Empty where the region is
+  // known by its pixels alone, or its rectangles say it in fewer bytes.
+  // Made by the Create functions, kept through RGN_AND, RGN_COPY and
+  // Offset; any other combination keeps the pixels alone.
+  const QList<QPainterPath>& Outlines() const { return FOutlines; }
+  // The same pixels and the same outlines: a page given one is given the
+  // other.
+  bool SameShape(const Region& Other) const { return R == Other.R && FOutlines == Other.FOutlines; }
+  // How many outlines To shares with From, leading both, when To has more:
+  // a vector page that holds From's outlines is given only the rest of
+  // To's, each narrowing its clip. 0 when To does not go on from From.
+  static qsizetype SharedOutlines(const Region& From, const Region& To);
+  // Outlines kept at most: a clip narrowed again and again (a metafile's
+  // clip records) goes over to its rectangles.
+  static constexpr int MaxOutlines = 4;
+
 private:
+  // Keeps Paths as the outlines where they are few enough and, point for
+  // rectangle, no longer than the rectangles.
+  void SetOutlines(QList<QPainterPath> Paths);
+
   QRegion R;
+  QList<QPainterPath> FOutlines;
 };
 
 } // namespace platform

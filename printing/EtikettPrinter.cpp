@@ -829,8 +829,13 @@ void TEtikettPrinter::TCutTexts::Add(const QString& Place, const QString& Lost)
   } else if (LastTexts.contains(Lost)) {
     return;
   }
+  // A label of many cut texts (a thousand arc texts on one CD ring) names
+  // its first few, then "...".
+  constexpr int TextsShown = 5;
+  if (LastTexts.size() > TextsShown)
+    return;
   // The texts of one label (or record) stand together.
-  LastTexts << Lost;
+  LastTexts << (LastTexts.size() == TextsShown ? QStringLiteral("...") : Lost);
   const QString Entry = QStringLiteral("%1 (%2)").arg(Place, LastTexts.join(QStringLiteral("; ")));
   if (LastTexts.size() > 1 && Count <= 20)
     Shown.last() = Entry;

@@ -206,7 +206,7 @@ private:
   void ResetAllCounters();
   void ShowJobErrors();
   // The labels (or records) whose text outgrew its box, each once with the
-  // texts it lacks; the first 20 are kept for the message.
+  // texts it lacks (the first five); the first 20 are kept for the message.
   struct TCutTexts
   {
     int Count = 0;

@@ -35,6 +35,13 @@ struct TCharPlace
   bool Visible = false;
 };
 
+// The baseline: inside the letters in normal reading, the circle itself
+// when inverted.
+double ArcBaselineRadius(bool Inverted, float Radius, float CapHeight)
+{
+  return Inverted ? double(Radius) : double(Radius) - CapHeight;
+}
+
 // Walks the tokens along the circle, fills the arc record first. Returns
 // false when there is nothing to place.
 template <class F>
@@ -42,9 +49,7 @@ bool WalkCircle(TScaleCanvas& Canvas, const std::vector<TRTFToken>& Tokens, floa
                 bool Inverted, float CenterX, float CenterY, float Radius, float Angle, float Kerning,
                 uint8_t Alignment, TTextArc& Arc, const F& Visit)
 {
-  // The baseline: inside the letters in normal reading, the circle itself
-  // when inverted.
-  const double R = Inverted ? double(Radius) : double(Radius) - CapHeight;
+  const double R = ArcBaselineRadius(Inverted, Radius, CapHeight);
   const double Sweep = R > 0 ? TotalWidth / R * Kerning : 0;
   double S = 0;
   if (!Inverted) {
@@ -157,7 +162,18 @@ void TRTFEllipseDrawer::MeasureTokens(int PixelsPerInch)
 void TRTFEllipseDrawer::Draw(TScaleCanvas& Canvas, bool Inverted, float CenterX, float CenterY, float Radius,
                              float Angle, float Kerning, uint8_t Alignment, TTextArc& Arc)
 {
-  if (Tokens().empty() || !(Radius > 0))
+  FCutText.clear();
+  if (Tokens().empty())
+    return;
+  // Letters taller than the circle (in normal reading their baseline lies
+  // inside them) have nowhere to stand: none is drawn, and what is missing
+  // is told as a rich text tells what its box does not hold.
+  if (!(ArcBaselineRadius(Inverted, Radius, CapHeight) > 0)) {
+    for (const TRTFToken& T : Tokens())
+      FCutText += T.Text;
+    FCutText = FCutText.simplified();
+  }
+  if (!(Radius > 0))
     return;
   if (Alignment == 3)
     Alignment = 1;

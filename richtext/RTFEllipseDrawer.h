@@ -37,6 +37,11 @@ public:
   void Draw(TScaleCanvas& Canvas, bool Inverted, float CenterX, float CenterY, float Radius, float Angle,
             float Kerning, uint8_t Alignment, TTextArc& Arc);
 
+  // The text the last Draw left out, blanks made single: all of it when
+  // its letters are taller than the circle's radius (they have no
+  // baseline to stand on), else empty. The figure's print job names it.
+  const QString& CutText() const { return FCutText; }
+
   // How far the letters reach above the baseline and the length of the
   // text along it (mm), as the last measuring found them.
   float CapHeight = 0;
@@ -49,6 +54,8 @@ public:
   static constexpr qint64 SlowDrawing = 100;
 
 private:
+  QString FCutText;
+
   void DrawFonts(TScaleCanvas& Canvas, bool Inverted, float CenterX, float CenterY, float Radius, float Angle,
                  float Kerning, uint8_t Alignment, TTextArc& Arc);
   void DrawOutlines(TScaleCanvas& Canvas, bool Inverted, float CenterX, float CenterY, float Radius,

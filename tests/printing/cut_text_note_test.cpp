@@ -4,6 +4,7 @@
 #include "PdfPrintSupport.h"
 
 #include "document/RTFText.h"
+#include "document/RotateRTFText.h"
 #include "platform/print/PrinterCanvas.h"
 #include "richtext/RTFDrawer.h"
 
@@ -225,6 +226,109 @@ TEST_F(CutTextNote, AWordInTwoFontsIsQuotedWhole)
   Print();
   EXPECT_EQ(Env.Fakes.Messages->Texts(),
             QStringList({CutNote.arg(1).arg(QStringLiteral("\n1/1 (Brzęczyszczykiewicz aus Łódź)"))}));
+}
+
+namespace {
+
+// An arc text of Text in Arial at Points, its square Side mm wide about
+// (X, Y).
+TRotateRTFText* AddArcText(TEinzelEtikett* Design, TDocumentContext* Ctx, const QString& Text, int Points,
+                           double Side, double X, double Y, bool Inverted = false)
+{
+  auto F = std::make_unique<TRotateRTFText>(Ctx);
+  F->SetRTFText(
+    QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\pard\\plain\\f0\\fs") +
+    QByteArray::number(Points * 2) + " " + Text.toLatin1() + "}");
+  F->Inverted = Inverted ? 1 : 0;
+  F->SetWidth(Side);
+  F->SetCenterX(X);
+  F->SetCenterY(Y);
+  TRotateRTFText* Made = F.get();
+  Design->AddFigure(std::move(F), false);
+  return Made;
+}
+
+// Pixels of ink in the page's box about (X, Y) mm, Half mm each way, at
+// 100 dpi.
+int InkAbout(const QString& Pdf, double X, double Y, double Half)
+{
+  const QImage Img = SaveRaster(Pdf, QStringLiteral(QUIRA_TEST_OUT "/cut_text_arc"), 100);
+  int Ink = 0;
+  for (double YY = Y - Half; YY <= Y + Half; YY += 0.254)
+    for (double XX = X - Half; XX <= X + Half; XX += 0.254)
+      Ink += !IsWhite(PixelAt(Img, 100, XX, YY));
+  return Ink;
+}
+
+} // namespace
+
+// An arc text whose letters are taller than its circle's radius (a square
+// of 4 mm, 8 pt, 20 letters) has no baseline for them: nothing of it is
+// printed, and the note names the label and the text, as for a rich text
+// cut by its box; on a CD ring printed directly or as pictures the ring.
+// Inverted, the same letters stand on the circle itself and print. An arc
+// text whose letters fit prints without a note.
+TEST_F(CutTextNote, AnArcTextTooSmallForItsLettersIsNamed)
+{
+  RequirePoppler();
+  const QString Twenty = QStringLiteral("Zwanzig Buchstaben!");
+  const struct
+  {
+    const char* What;
+    bool Cd;
+    int Style;
+    bool Inverted;
+    double Side;
+    bool Inked;
+    QString Note;
+  } Cases[] = {
+    {"label", false, 0, false, 4, false, CutNote.arg(1).arg("\n1/1 (" + Twenty + ")")},
+    {"ring", true, 0, false, 4, false, CutNote.arg(1).arg("\n1/Ring 1 (" + Twenty + ")")},
+    {"ring as picture", true, 1, false, 4, false, CutNote.arg(1).arg("\n1/Ring 1 (" + Twenty + ")")},
+    {"inverted", false, 0, true, 4, true, {}},
+    {"fits", false, 0, false, 40, true, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    NewJob(300);
+    // The text's middle about (30, 20) on the first label, in ring 1 of
+    // the CD (a label as large as the page).
+    double X = 30, Y = 20, PageY = Y + NumberRandOben;
+    Child.Sheet.Regionen.Clear();
+    Child.ClipRing = Ctx.RingVisible = Ctx.RingOn = C.Cd;
+    if (C.Cd) {
+      Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+      Child.Sheet.Regionen.AddEllipseAt("Ring 1", rfClip | rfZoom, 105, 75, 120, 120, 1);
+      Answers->CIL.PrintStyle = C.Style;
+      X = 105;
+      Y = PageY = 40;
+    } else {
+      Child.SetSheet(3, 8, NumberBreite, NumberHoehe, 0, NumberRandOben, 0, 0);
+    }
+    AddArcText(Design, &Ctx, Twenty, 8, C.Side, X, Y, C.Inverted);
+    Answers->Auswahl.LabelCount = 1;
+    Print();
+    ASSERT_TRUE(QFile::exists(Pdf));
+    EXPECT_EQ(InkAbout(Pdf, X, PageY, C.Side / 2 + 3) > 0, C.Inked);
+    EXPECT_EQ(Env.Fakes.Messages->Texts(), C.Note.isEmpty() ? QStringList() : QStringList{C.Note});
+  }
+}
+
+// A thousand such arc texts on one CD ring print a blank ring and one note:
+// the ring once, with the first five texts and then "...".
+TEST_F(CutTextNote, AThousandArcTextsTooSmallOnARingAreOneLabelOfTheNote)
+{
+  Child.SetSheet(1, 1, 210, 297, 0, 0, 0, 0);
+  Child.Sheet.Regionen.AddEllipseAt("Ring 1", rfClip | rfZoom, 105, 75, 120, 120, 1);
+  Child.ClipRing = Ctx.RingVisible = Ctx.RingOn = true;
+  for (int i = 0; i < 1000; ++i)
+    AddArcText(Design, &Ctx, QStringLiteral("Text Nummer %1").arg(i), 8, 4, 60 + (i % 30) * 3, 40 + (i / 30));
+  Print();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList{CutNote.arg(1).arg(
+      "\n1/Ring 1 (Text Nummer 0; Text Nummer 1; Text Nummer 2; Text Nummer 3; Text Nummer 4; ...)")});
 }
 
 } // namespace printing_cut_text_note_test_cases

@@ -229,6 +229,45 @@ TEST_F(EllipseFixture, NoRadiusOrNoTextKeepsTheArcAndDrawsNothing)
   }
 }
 
+// Letters taller than the radius (in normal reading the baseline would lie
+// at or below the centre) are not drawn, and the drawer tells what it left
+// out, blanks made single; inverted they stand on the circle and are drawn.
+// A radius of 0 leaves everything out in both readings. The next drawing
+// that fits tells nothing.
+TEST_F(EllipseFixture, LettersTallerThanTheRadiusAreLeftOutAndTold)
+{
+  const struct
+  {
+    bool Inverted;
+    float Radius;
+    bool Drawn;
+    const char* Cut;
+  } Cases[] = {
+    {false, 12, true, ""},      {false, 2.01f, true, ""},    {false, 2, false, "A B C"},
+    {false, 1, false, "A B C"}, {false, -3, false, "A B C"}, {true, 1, true, ""},
+    {true, 0, false, "A B C"},
+  };
+  TRTFEllipseDrawer D;
+  HandTokens(D, 1);
+  // "A", two blanks, "B", "C": blanks of the text made single.
+  TRTFToken Blank = D.Tokens()[0];
+  Blank.Kind = tkBreak;
+  Blank.Text = QStringLiteral(" ");
+  D.Tokens().insert(D.Tokens().begin() + 1, 2, Blank);
+  D.Tokens().insert(D.Tokens().begin() + 4, Blank);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "inverted " << C.Inverted << " radius " << C.Radius);
+    TextCapture Canvas(platform::DT_RASPRINTER);
+    TScaleCanvas SC(&Canvas);
+    Scale(SC, 10);
+    TTextArc Arc;
+    D.Draw(SC, C.Inverted, 50, 50, C.Radius, 0, 1, 1, Arc);
+    // The blanks are drawn as letters are, on paper.
+    EXPECT_EQ(Canvas.Runs.size(), C.Drawn ? 6u : 0u);
+    EXPECT_EQ(D.CutText(), QString::fromLatin1(C.Cut));
+  }
+}
+
 TEST_F(EllipseFixture, MergeFieldsAreDroppedAndParagraphsRunOn)
 {
   TRTFEllipseDrawer D;
