@@ -92,8 +92,11 @@ void BM_FirstPreviewMisses300(benchmark::State& State)
   TThumbManager cache(cacheDir.filePath(QStringLiteral("KVTHUMB.DAT")));
   QImage kept(170, 200, QImage::Format_RGB32);
   kept.fill(Qt::white);
+  TThumbFileVersion version;
+  version.Date = 46000;
+  version.Size = 5000;
   for (int i = 0; i < 50; ++i)
-    cache.StoreThumbnail(QStringLiteral("/home/anna/Etiketten/alt%1.lzq").arg(i), kept, 46000, 5000);
+    cache.StoreThumbnail(QStringLiteral("/home/anna/Etiketten/alt%1.lzq").arg(i), kept, version);
   int round = 0;
   for (auto _ : State) {
     ++round;
@@ -101,8 +104,8 @@ void BM_FirstPreviewMisses300(benchmark::State& State)
     for (int i = 0; i < 300; ++i) {
       QImage b;
       hits += cache.LoadThumbnail(
-        QStringLiteral("/home/anna/Kunden/%1/Runde%2/Etikett%3.lzq").arg(i % 30).arg(round).arg(i), b, 46000,
-        5000);
+        QStringLiteral("/home/anna/Kunden/%1/Runde%2/Etikett%3.lzq").arg(i % 30).arg(round).arg(i), b,
+        version);
     }
     benchmark::DoNotOptimize(hits);
   }

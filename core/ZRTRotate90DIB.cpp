@@ -210,12 +210,12 @@ TFoundDecode FindDecoded(const QByteArray& File, TReadAs As, const std::shared_p
   return found;
 }
 
-// Whether a picture read from a document is turned as its file says. One
-// that the turn lays on its side was placed before the program read
-// orientation when its box has the shape of its pixels as they lie, not the
-// turned one: it stays as it was placed and saved. A box of neither shape
-// goes by the nearer one; a square picture, and one not laid on its side,
-// are turned.
+// Whether a picture of a document that stored no turn is turned as its
+// file says. One that the turn lays on its side was placed before the
+// program read orientation when its box has the shape of its pixels as they
+// lie, not the turned one: it stays as it was placed and saved. A box of
+// neither shape goes by the nearer one; a square picture, and one not laid
+// on its side, are turned.
 bool TurnedInBox(const QByteArray& Bytes, double PlacedAspect)
 {
   if (!(PlacedAspect > 0) || !std::isfinite(PlacedAspect))
@@ -627,16 +627,16 @@ void TZRTRotate90DIB::LoadFromData(const QByteArray& Bytes, const QByteArray& Ex
   }
 }
 
-void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream, double PlacedAspect)
+void TZRTRotate90DIB::LoadFromStream(QIODevice& Stream, const TStoredTurn& Turn)
 {
   Clear();
   const QByteArray ext = ReadString(Stream);
   if (StreamBytesLeft(Stream) > kMaxFileBytes)
     CannotReadRotated();
-  LoadStoredFile(Stream.readAll(), ext, PlacedAspect);
+  LoadStoredFile(Stream.readAll(), ext, Turn);
 }
 
-void TZRTRotate90DIB::LoadFromStream(QByteArray Stream, double PlacedAspect)
+void TZRTRotate90DIB::LoadFromStream(QByteArray Stream, const TStoredTurn& Turn)
 {
   Clear();
   int32_t n = 0;
@@ -650,12 +650,12 @@ void TZRTRotate90DIB::LoadFromStream(QByteArray Stream, double PlacedAspect)
   // The file's bytes are the stream's, in the same memory: what comes
   // before them is dropped from its front.
   Stream.remove(0, 4 + n);
-  LoadStoredFile(Stream, ext, PlacedAspect);
+  LoadStoredFile(Stream, ext, Turn);
 }
 
-void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, double PlacedAspect)
+void TZRTRotate90DIB::LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, const TStoredTurn& Turn)
 {
-  Upright = TurnedInBox(Bytes, PlacedAspect);
+  Upright = Turn.Stored ? Turn.Upright : TurnedInBox(Bytes, Turn.PlacedAspect);
   qint64 needed = 0;
   try {
     if (!Decode(Bytes, Ext, &needed) && FBudget)

@@ -16,6 +16,22 @@ class TPictureCharge;
 class TScaleCanvas;
 class TTransformation;
 
+// How a picture read from a document is turned. Since the program reads
+// orientation, what was decided when the picture was placed is stored with
+// it (AsStored). A figure of an older document stored nothing: a picture
+// whose orientation lays it on its side stays as its pixels lie when the
+// box it was placed in (PlacedAspect, its width over its height; 0 not
+// known) has their shape rather than the turned one, for it was placed
+// before the program read orientation and shows as it did then (ByBox).
+struct TStoredTurn
+{
+  bool Stored = false;
+  bool Upright = true;
+  double PlacedAspect = 0;
+  static TStoredTurn AsStored(bool Upright) { return {true, Upright, 0}; }
+  static TStoredTurn ByBox(double PlacedAspect) { return {false, true, PlacedAspect}; }
+};
+
 // The raster picture of a picture figure: a DIB in the picture's own depth
 // (a fax stays 1 bit, a photo 24; only a PNG whose alpha makes parts of it
 // transparent has 32), a flag whether it does, and the
@@ -59,7 +75,7 @@ public:
   QByteArray Extension;
   // The picture is turned as its file says (a photo's orientation); false
   // leaves it as its pixels lie in the file, for a figure placed so before
-  // the program read orientation (LoadFromStream).
+  // the program read orientation (TStoredTurn). Stored with the figure.
   bool Upright = true;
 
   // Frees the picture and the file bytes; Transparent and Info stay, and
@@ -84,15 +100,11 @@ public:
   // file's bytes to the end of the stream. A picture beyond the budget is
   // withheld and noted in the budget's refusals; one that cannot be
   // decoded (damaged, more pixels than a picture may have) is held back
-  // the same way, noted as unreadable, and never decoded again.
-  // PlacedAspect is the width over the height of the box the picture was
-  // placed in (0: not known). A picture whose orientation lays it on its
-  // side stays as its pixels lie when that box has their shape rather than
-  // the turned one: it was placed before the program read orientation, and
-  // shows as it did then.
-  void LoadFromStream(QIODevice& Stream, double PlacedAspect = 0);
+  // the same way, noted as unreadable, and never decoded again. Turned as
+  // Turn says.
+  void LoadFromStream(QIODevice& Stream, const TStoredTurn& Turn = TStoredTurn());
   // The same from the stream form's bytes, whose memory becomes the file's.
-  void LoadFromStream(QByteArray Stream, double PlacedAspect = 0);
+  void LoadFromStream(QByteArray Stream, const TStoredTurn& Turn = TStoredTurn());
   void SaveToStream(QIODevice& Stream);
   int GetWidth() const;
   int GetHeight() const;
@@ -158,7 +170,7 @@ private:
   // A picture file of a stored document (both stream forms): decoded, or
   // held back as its bytes, noted in the budget as beyond it (with what it
   // would need) or as unreadable.
-  void LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, double PlacedAspect);
+  void LoadStoredFile(const QByteArray& Bytes, const QByteArray& Ext, const TStoredTurn& Turn);
   // The held DIB's bytes are counted against the budget, and given back.
   void Charge();
   void Release();

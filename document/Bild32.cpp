@@ -52,6 +52,13 @@ int TBild32::PictureHeight() const { return IsRaster() ? Picture->GetHeight() : 
 
 double TBild32::PlacedAspect() const { return Height != 0 ? std::fabs(Width / Height) : 0; }
 
+TStoredTurn TBild32::StoredTurn(int32_t Kind) const
+{
+  if (Kind & KindTurnStored)
+    return TStoredTurn::AsStored(!(Kind & KindAsLying));
+  return TStoredTurn::ByBox(PlacedAspect());
+}
+
 bool TBild32::LoadFromFile(const QString& FileName)
 {
   if (platform::CheckFile(FileName) == platform::FileState::NotAFile) {
@@ -171,7 +178,12 @@ bool TBild32::HitTest(const TPoint& P)
 void TBild32::WriteData(TEtikettFiler& Filer)
 {
   TRechteck::WriteData(Filer);
-  Filer.WriteInteger(PictureKind);
+  // A raster picture's turn is stored as it was decided when placed (or
+  // when an older document was read), so that no later box decides it.
+  int32_t kind = PictureKind;
+  if (IsRaster())
+    kind |= KindTurnStored | (Picture->Upright ? 0 : KindAsLying);
+  Filer.WriteInteger(kind);
   // A picture file's or a metafile's bytes go as they are held, straight
   // into the filer's stream (and only counted where the filer counts); a
   // picture without a file is encoded once, when it is first counted, and
@@ -187,7 +199,8 @@ void TBild32::WriteData(TEtikettFiler& Filer)
 void TBild32::ReadData(TEtikettFiler& Filer)
 {
   TRechteck::ReadData(Filer);
-  PictureKind = uint8_t(Filer.ReadInteger());
+  const int32_t kind = Filer.ReadInteger();
+  PictureKind = uint8_t(kind);
   GetDebug().LogFmt(QStringLiteral("Streamposition vor ReadLong: %d"), {Filer.Stream().pos()});
   const int32_t n = Filer.ReadLongint();
   TMemoryStream data;
@@ -195,7 +208,7 @@ void TBild32::ReadData(TEtikettFiler& Filer)
   if (n > 0) {
     // A picture file's bytes stay in the memory they were read into.
     if (IsRaster())
-      Picture->LoadFromStream(std::move(data.buffer()), PlacedAspect());
+      Picture->LoadFromStream(std::move(data.buffer()), StoredTurn(kind));
     else
       Metafile->LoadFromStream(data, n);
   }

@@ -8,6 +8,7 @@
 
 class TVXMetaFile;
 class TZRTRotate90DIB;
+struct TStoredTurn;
 
 // A picture on the label: a raster picture in the rotatable picture store
 // or a vector picture (WMF, EMF) in the metafile player, stretched into the
@@ -49,8 +50,11 @@ public:
   int PictureWidth() const;
   int PictureHeight() const;
   // The box's width over its height (0 for a box of no height): how the
-  // raster picture was placed, which a stored one is read by.
+  // raster picture was placed, which one of an older document is read by.
   double PlacedAspect() const;
+  // How the raster picture of a record just read is turned: as its record
+  // stores it (Kind, the picture-kind Integer as read), else by the box.
+  TStoredTurn StoredTurn(int32_t Kind) const;
   bool IsRaster() const { return PictureKind == 1; }
   // The raster pictures of a figure taken out of its design (a picture
   // figure, or the pictures in a group) let their decoded pixels go, and
@@ -64,6 +68,12 @@ public:
 
   // 1 raster picture, any other value vector picture.
   uint8_t PictureKind = 1;
+  // The record's picture-kind Integer carries the kind in its low byte;
+  // above it, a raster picture's turn: whether it is stored, and whether
+  // the picture shows as its pixels lie in the file rather than turned as
+  // the file says. Older readers keep the low byte alone.
+  static constexpr int32_t KindTurnStored = 0x100;
+  static constexpr int32_t KindAsLying = 0x200;
   std::unique_ptr<TVXMetaFile> Metafile;
   std::unique_ptr<TZRTRotate90DIB> Picture;
 

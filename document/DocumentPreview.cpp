@@ -34,19 +34,19 @@
 
 TThumbManager& TThumbFileCache::Manager() const { return FManager ? *FManager : ThumbManager(); }
 
-bool TThumbFileCache::Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture)
+bool TThumbFileCache::Get(const QString& FileName, const TThumbFileVersion& Version, QImage& Picture)
 {
   // A date of 0 would accept any entry: without a file date there is no
   // version to look up.
-  if (!Date.isValid())
+  if (Version.Date == 0)
     return false;
-  return Manager().LoadThumbnail(FileName, Picture, TThumbManager::FileDate(Date), Size);
+  return Manager().LoadThumbnail(FileName, Picture, Version);
 }
 
-void TThumbFileCache::Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture)
+void TThumbFileCache::Put(const QString& FileName, const TThumbFileVersion& Version, const QImage& Picture)
 {
-  if (Date.isValid())
-    Manager().StoreThumbnail(FileName, Picture, TThumbManager::FileDate(Date), Size);
+  if (Version.Date != 0)
+    Manager().StoreThumbnail(FileName, Picture, Version);
 }
 
 namespace {
@@ -501,10 +501,9 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimi
   const QFileInfo Info(FileName);
   if (!Info.isFile())
     return false;
-  const QDateTime Date = Info.lastModified();
-  const qint64 Size = Info.size();
+  const TThumbFileVersion Version = TThumbFileVersion::Of(FileName);
   QImage T;
-  if (!GetThumbCache().Get(FileName, Date, Size, T) || T.isNull()) {
+  if (!GetThumbCache().Get(FileName, Version, T) || T.isNull()) {
     T = QImage(BW * 4, BH * 4, QImage::Format_RGB32);
     // A file that is no document keeps the empty picture, and so is read
     // only once while it stays as it is; one that took too long is not
@@ -515,7 +514,7 @@ bool DrawDocumentThumbnail(QImage& Bitmap, const QString& FileName, int TimeLimi
       return false;
     T = T.scaled(std::max(1, T.width() / 4), std::max(1, T.height() / 4), Qt::IgnoreAspectRatio,
                  Qt::SmoothTransformation);
-    GetThumbCache().Put(FileName, Date, Size, T);
+    GetThumbCache().Put(FileName, Version, T);
   }
   // Fitted into the bitmap's size, keeping the proportions.
   int W, H;

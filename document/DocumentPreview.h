@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EtikettFiler.h"
+#include "pictures/ThumbManager.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -21,17 +22,17 @@ class TBmpScaleCanvas;
 class TDocumentContext;
 class TFigure;
 class TScaleCanvas;
-class TThumbManager;
 
-// Pictures of documents kept by file name and file date, so that an
+// Pictures of documents kept by file name and version (its date, its size
+// and what tells another file under the same date and size), so that an
 // unchanged document is read once.
 class TThumbCache
 {
 public:
   virtual ~TThumbCache() = default;
-  // False when nothing is kept for exactly this name, date and size.
-  virtual bool Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture) = 0;
-  virtual void Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture) = 0;
+  // False when nothing is kept for exactly this name and version.
+  virtual bool Get(const QString& FileName, const TThumbFileVersion& Version, QImage& Picture) = 0;
+  virtual void Put(const QString& FileName, const TThumbFileVersion& Version, const QImage& Picture) = 0;
 };
 
 // The thumbnail store of the per-user data folder ("KVTHUMB.DAT"): a
@@ -42,8 +43,8 @@ class TThumbFileCache : public TThumbCache
 public:
   // Manager: the store to use (not owned); null is the program's.
   explicit TThumbFileCache(TThumbManager* Manager = nullptr) : FManager(Manager) {}
-  bool Get(const QString& FileName, const QDateTime& Date, qint64 Size, QImage& Picture) override;
-  void Put(const QString& FileName, const QDateTime& Date, qint64 Size, const QImage& Picture) override;
+  bool Get(const QString& FileName, const TThumbFileVersion& Version, QImage& Picture) override;
+  void Put(const QString& FileName, const TThumbFileVersion& Version, const QImage& Picture) override;
 
 private:
   TThumbManager& Manager() const;

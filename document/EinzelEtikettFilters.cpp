@@ -90,6 +90,7 @@ void TEinzelEtikett::SaveUndoBitmapEffekt(const QString& Caption)
   auto item = std::make_unique<TVXUndoBitmapEffektItem>(Caption);
   item->Figure = b;
   b->Picture->SaveToStream(item->Stream);
+  item->Upright = b->Picture->Upright;
   item->Stream.seek(0);
   GetDebug().Log(QStringLiteral("TEinzelEtikett.SaveUndoBitmapEffekt Ende"));
   UndoList.Add(std::move(item));
@@ -99,7 +100,7 @@ void TEinzelEtikett::UndoBitmapEffekt(TVXUndoBitmapEffektItem& Item)
 {
   DeselectAll();
   Item.Stream.seek(0);
-  Item.Figure->Picture->LoadFromStream(Item.Stream, Item.Figure->PlacedAspect());
+  Item.Figure->Picture->LoadFromStream(Item.Stream, TStoredTurn::AsStored(Item.Upright));
   Item.Figure->Invalidate();
   DropLastUndo();
 }

@@ -118,6 +118,8 @@ public:
   using TVXUndoItem::TVXUndoItem;
   TBild32* Figure = nullptr;
   TVXUndoStream Stream;
+  // How the picture in Stream was turned: undone, it shows so again.
+  bool Upright = true;
 };
 
 // A design's undo items, newest last. Owns them.

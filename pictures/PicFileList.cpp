@@ -141,9 +141,7 @@ void TPicFileList::ReadFolder(const QString& Folder)
         continue;
       auto e = std::make_unique<TPicEntry>();
       e->FileName = dir.filePath(name);
-      const QFileInfo info(e->FileName);
-      e->FileDate = TThumbManager::FileDate(info.lastModified());
-      e->FileSize = info.size();
+      e->Version = TThumbFileVersion::Stat(e->FileName);
       FItems.push_back(std::move(e));
     }
   }
@@ -168,7 +166,7 @@ void TPicFileList::Relist(const QString& Folder)
       made.insert(e->FileName, e.get());
   for (const auto& e : FItems) {
     const auto it = made.constFind(e->FileName);
-    if (it == made.constEnd() || (*it)->FileDate != e->FileDate || (*it)->FileSize != e->FileSize)
+    if (it == made.constEnd() || !((*it)->Version == e->Version) || !e->Version.ChangeTimeKept)
       continue;
     e->DIB = std::move((*it)->DIB);
     e->SetLoaded();
@@ -250,7 +248,10 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     return;
   TThumbManager* cache = Cache();
   platform::Dib dib;
-  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, Entry->FileDate, Entry->FileSize)) {
+  TThumbFileVersion version = Entry->Version;
+  if (cache)
+    version.AddDigest(Entry->FileName);
+  if (cache && cache->LoadThumbnailDIB(Entry->FileName, dib, version)) {
     Entry->DIB = std::move(dib);
     Entry->SetLoaded();
     return;
@@ -262,7 +263,7 @@ void TPicFileList::MakeThumbnail(TPicEntry* Entry, std::vector<TThumbManager::TD
     dib = platform::Dib();
   }
   if (dib && cache)
-    Batch.push_back({Entry->FileName, dib, Entry->FileDate, Entry->FileSize});
+    Batch.push_back({Entry->FileName, dib, version});
   Entry->DIB = std::move(dib);
   Entry->SetLoaded();
 }

@@ -33,9 +33,9 @@ class TPicEntry
 public:
   platform::Dib DIB;
   QString FileName;
-  // The version of the file the thumbnail shows: its date and its size.
-  double FileDate = 0;
-  qint64 FileSize = 0;
+  // The version of the file the thumbnail shows, as the folder was listed
+  // (without the digest some file systems need: the loader adds it).
+  TThumbFileVersion Version;
   int Index = 0;
 
   bool Loaded() const { return FLoaded.load(std::memory_order_acquire); }
@@ -73,8 +73,9 @@ public:
 
   void ReadFolder(const QString& Folder);
   // Lists Folder anew in place of the entries held and starts loading: a
-  // picture that keeps its name, file date and size keeps its thumbnail, a
-  // new or changed one is made again.
+  // picture that keeps its name and version keeps its thumbnail, a new or
+  // changed one is made again (through the cache, which alone tells a
+  // version where the file system keeps no change times).
   void Relist(const QString& Folder);
   int Count() const { return int(FItems.size()); }
   TPicEntry* Items(int Index) const { return FItems[size_t(Index)].get(); }

@@ -534,17 +534,15 @@ bool HeaderFitsData(const QByteArray& Head, qint64 Bytes, const QByteArray& Form
 
 namespace {
 
-// The resolution the reader gave a picture of this file. A BMP with one
-// of its two resolutions 0 names none: the reader keeps its default for
-// that side, which would make the other's pixels look stretched.
-PictureResolution ReadResolution(const QImage& Image, const QByteArray& Head, const QByteArray& Format)
+// The resolution the reader gave a picture of this file, named only where
+// the file names both sides (NamesBothResolutions). Start: where the file
+// begins in Device.
+PictureResolution ReadResolution(const QImage& Image, QIODevice& Device, qint64 Start,
+                                 const QByteArray& Format)
 {
   PictureResolution r{Image.dotsPerMeterX(), Image.dotsPerMeterY(), true};
-  const QByteArray kind = Format.toLower();
-  if ((kind == "bmp" || kind == "dib") && Head.size() >= 14 + 40 && Head.startsWith("BM")) {
-    const auto* h = reinterpret_cast<const uchar*>(Head.constData()) + 14;
-    r.Named = qFromLittleEndian<qint32>(h + 24) > 0 && qFromLittleEndian<qint32>(h + 28) > 0;
-  }
+  if (const std::optional<bool> both = NamesBothResolutions(Device, Start, Format))
+    r.Named = *both;
   return r;
 }
 
@@ -552,49 +550,62 @@ PictureResolution ReadResolution(const QImage& Image, const QByteArray& Head, co
 
 QImage ReadPicture(QIODevice& Device, const QByteArray& Format, QSize ScaledSize, bool Upright)
 {
+  QImage img;
+  PictureTurn turn = QImageIOHandler::TransformationNone;
+  PictureResolution resolution;
   if ((Format.isEmpty() || Format.toLower() == "pcx") && LooksLikePcx(Device.peek(4))) {
     // Qt reads no PCX: our own reader, over the whole file.
     if (Device.size() - Device.pos() > kMaxPcxFileBytes)
       return QImage();
-    QImage img = ReadPcx(Device.readAll(), kMaxPicturePixels);
-    if (!img.isNull() && ScaledSize.isValid()) {
+    const QByteArray data = Device.readAll();
+    img = ReadPcx(data, kMaxPicturePixels);
+    if (img.isNull())
+      return img;
+    if (ScaledSize.isValid()) {
       if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
         return QImage();
       img = img.scaled(ScaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return img;
-  }
-  QBuffer mended;
-  mended.setData(MendedCutPng(Device));
-  if (!mended.data().isEmpty() && !mended.open(QIODevice::ReadOnly))
-    return QImage();
-  QIODevice& Read = mended.isOpen() ? static_cast<QIODevice&>(mended) : Device;
-  // Taken before the reader moves on in the data.
-  const bool Seekable = !Read.isSequential();
-  const qint64 Bytes = Seekable ? Read.size() - Read.pos() : 0;
-  const QByteArray Head = Seekable ? Read.peek(kPictureHeadBytes) : QByteArray();
-  QImageReader r(&Read, Format);
-  // The largest picture we accept at 32 bits, and a little more.
-  r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
-  // Turned here, once, whatever a format's reader would do by itself.
-  r.setAutoTransform(false);
-  const QSize s = r.size();
-  if (s.isValid() && !SizeAllowed(s.width(), s.height()))
-    return QImage();
-  if (s.isValid() && Seekable && !HeaderFitsData(Head, Bytes, r.format(), s))
-    return QImage();
-  const PictureTurn turn = Upright ? r.transformation() : PictureTurn(QImageIOHandler::TransformationNone);
-  if (ScaledSize.isValid()) {
-    if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
+    resolution = PcxResolution(data);
+    if (resolution.Named) {
+      img.setDotsPerMeterX(resolution.X);
+      img.setDotsPerMeterY(resolution.Y);
+    }
+  } else {
+    QBuffer mended;
+    mended.setData(MendedCutPng(Device));
+    if (!mended.data().isEmpty() && !mended.open(QIODevice::ReadOnly))
       return QImage();
-    // The reader scales the pixels as they lie in the file.
-    r.setScaledSize(TurnedSize(ScaledSize, turn));
+    QIODevice& Read = mended.isOpen() ? static_cast<QIODevice&>(mended) : Device;
+    // Taken before the reader moves on in the data.
+    const bool Seekable = !Read.isSequential();
+    const qint64 Start = Read.pos();
+    const qint64 Bytes = Seekable ? Read.size() - Start : 0;
+    const QByteArray Head = Seekable ? Read.peek(kPictureHeadBytes) : QByteArray();
+    QImageReader r(&Read, Format);
+    // The largest picture we accept at 32 bits, and a little more.
+    r.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20) + 16);
+    // Turned here, once, whatever a format's reader would do by itself.
+    r.setAutoTransform(false);
+    const QSize s = r.size();
+    if (s.isValid() && !SizeAllowed(s.width(), s.height()))
+      return QImage();
+    if (s.isValid() && Seekable && !HeaderFitsData(Head, Bytes, r.format(), s))
+      return QImage();
+    if (Upright)
+      turn = r.transformation();
+    if (ScaledSize.isValid()) {
+      if (!SizeAllowed(ScaledSize.width(), ScaledSize.height()))
+        return QImage();
+      // The reader scales the pixels as they lie in the file.
+      r.setScaledSize(TurnedSize(ScaledSize, turn));
+    }
+    const QByteArray format = r.format();
+    if (!r.read(&img) || img.isNull() || !SizeAllowed(img.width(), img.height()))
+      return QImage();
+    resolution = ReadResolution(img, Read, Start, format);
   }
-  const QByteArray format = r.format();
-  QImage img;
-  if (!r.read(&img) || img.isNull() || !SizeAllowed(img.width(), img.height()))
-    return QImage();
-  const PictureResolution resolution = ReadResolution(img, Head, format);
+  // Every format alike: square pixels, then turned.
   img = ShowAsMeant(std::move(img), turn, resolution, kMaxPicturePixels);
   if (img.isNull() || !SizeAllowed(img.width(), img.height()))
     return QImage();

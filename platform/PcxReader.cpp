@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -158,6 +159,17 @@ QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels)
     }
   }
   return Img;
+}
+
+PictureResolution PcxResolution(const QByteArray& Data)
+{
+  if (Data.size() < 16 || !LooksLikePcx(Data))
+    return {};
+  const auto* H = reinterpret_cast<const uint8_t*>(Data.constData());
+  const int X = PcxU16(H + 12), Y = PcxU16(H + 14);
+  // As the image readers make dots per metre of dots per inch.
+  const auto PerMetre = [](int Dpi) { return int(std::lround(Dpi * 100 / 2.54)); };
+  return {PerMetre(X), PerMetre(Y), X > 0 && Y > 0};
 }
 
 } // namespace platform

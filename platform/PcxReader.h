@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureShape.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -18,5 +20,9 @@ bool LooksLikePcx(const QByteArray& Head);
 // read, or the picture has more than MaxPixels pixels. 8 bits without the
 // palette at the end are grey tones only where the header says grey.
 QImage ReadPcx(const QByteArray& Data, int64_t MaxPixels);
+
+// The resolution the header names (dots per inch at bytes 12 and 14), in
+// dots per metre: named only when both sides are above 0.
+PictureResolution PcxResolution(const QByteArray& Data);
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
+
+class QIODevice;
 
 // What a picture file says about its pixels besides the pixels: the turn or
 // mirror its camera or scanner wrote (a JPEG's EXIF orientation, a TIFF's
@@ -30,6 +34,16 @@ struct PictureResolution
   int X = 0, Y = 0;
   bool Named = false;
 };
+
+// Whether a picture file names both its resolutions, from its own header:
+// a JPEG's JFIF density, a PNG's pHYs chunk, a TIFF's XResolution and
+// YResolution, a BMP's header. A file that names one side and leaves the
+// other 0 (or names them in no unit of length) names none: the image
+// reader keeps its default of 96 dpi for a side not named, which would
+// stretch the pixels by the other. Format as the image reader names it;
+// the data from Start of Device, whose position is kept. No value for a
+// format whose header is not looked at here: the reader's word stands.
+std::optional<bool> NamesBothResolutions(QIODevice& Device, qint64 Start, const QByteArray& Format);
 
 // The pixels' height over their width where the resolution makes them
 // other than square by more than half a percent; 1 otherwise, also for a

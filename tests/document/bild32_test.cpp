@@ -319,7 +319,10 @@ TEST_F(Bild32Test, HitTest)
 }
 
 // Records written byte by byte: raster with the file's bytes, vector with
-// the metafile, empty with the tag alone; each reads back the same.
+// the metafile, empty with the tag alone; each reads back the same. A
+// raster record's kind carries its turn above the kind's byte: 0x101, the
+// picture turned as its file says. A record of an older version (kind 1
+// alone) reads the same and is written with the turn it was read with.
 TEST_F(Bild32Test, RecordsByteExact)
 {
   const QByteArray png = Encode(Solid(6, 3, qRgb(10, 20, 30)), "PNG");
@@ -328,12 +331,12 @@ TEST_F(Bild32Test, RecordsByteExact)
   {
     const char* Name;
     QByteArray File;
-    int32_t Kind;
+    int32_t Kind, Written;
     QByteArray Data;
   } cases[] = {
-    {"pic.PNG", png, 1, StreamForm(".PNG", png)},
-    {"pic.wmf", wmf, 0, wmf},
-    {nullptr, QByteArray(), 1, QByteArray()},
+    {"pic.PNG", png, 1, 0x101, StreamForm(".PNG", png)},
+    {"pic.wmf", wmf, 0, 0, wmf},
+    {nullptr, QByteArray(), 1, 0x101, QByteArray()},
   };
   for (const auto& c : cases) {
     auto f = Figure(20, 10);
@@ -344,22 +347,64 @@ TEST_F(Bild32Test, RecordsByteExact)
     if (c.Name) {
       ASSERT_TRUE(f->LoadFromFile(Write(Dir, QString::fromLatin1(c.Name), c.File)));
     }
-    const QByteArray expected = RectPart(16, 40, 30, 20, 10, 30)
-                                  .Integer(c.Kind)
-                                  .Longint(int32_t(c.Data.size()))
-                                  .Byte(8)
-                                  .Append(c.Data)
-                                  .B;
+    const auto record = [&](int32_t Kind) {
+      return RectPart(16, 40, 30, 20, 10, 30)
+        .Integer(Kind)
+        .Longint(int32_t(c.Data.size()))
+        .Byte(8)
+        .Append(c.Data)
+        .B;
+    };
+    const QByteArray expected = record(c.Written);
     EXPECT_EQ(Saved(*f).toHex(), expected.toHex()) << (c.Name ? c.Name : "empty");
-    auto back = ReadOne(expected, &Ctx);
-    ASSERT_TRUE(back);
+    for (const int32_t read : {c.Written, c.Kind}) {
+      auto back = ReadOne(record(read), &Ctx);
+      ASSERT_TRUE(back);
+      auto* b = dynamic_cast<TBild32*>(back.get());
+      ASSERT_TRUE(b);
+      EXPECT_EQ(b->Kind, fkBild32);
+      EXPECT_EQ(b->PictureKind, c.Kind);
+      EXPECT_DOUBLE_EQ(b->Angle, 30);
+      EXPECT_EQ(b->PictureWidth(), c.Name ? f->PictureWidth() : 0);
+      EXPECT_EQ(Saved(*b), expected);
+    }
+  }
+}
+
+// The turn a raster record stores decides, whatever the box: 0x101 turned
+// as the file says, 0x301 as its pixels lie; a record without it (kind 1)
+// is turned by the shape of its box.
+TEST_F(Bild32Test, TheStoredTurnDecides)
+{
+  QFile photo(QStringLiteral(QUIRA_TEST_DATA "/pictures/orientation/exif_orientation_6.jpg"));
+  ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+  const QByteArray data = StreamForm(".jpg", photo.readAll());
+  const struct
+  {
+    int32_t Kind;
+    double W, H;
+    bool Upright;
+  } cases[] = {
+    {0x101, 64, 48, true},  {0x101, 48, 64, true}, {0x301, 48, 64, false},
+    {0x301, 64, 48, false}, {1, 64, 48, false},    {1, 48, 64, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Kind) + " in " + std::to_string(c.W) + " x " + std::to_string(c.H));
+    const QByteArray rec =
+      RectPart(16, 40, 30, c.W, c.H, 0).Integer(c.Kind).Longint(int32_t(data.size())).Byte(8).Append(data).B;
+    auto back = ReadOne(rec, &Ctx);
     auto* b = dynamic_cast<TBild32*>(back.get());
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->Kind, fkBild32);
-    EXPECT_EQ(b->PictureKind, c.Kind);
-    EXPECT_DOUBLE_EQ(b->Angle, 30);
-    EXPECT_EQ(b->PictureWidth(), c.Name ? f->PictureWidth() : 0);
-    EXPECT_EQ(Saved(*b), expected);
+    EXPECT_TRUE(b->IsRaster());
+    EXPECT_EQ(b->Picture->Upright, c.Upright);
+    EXPECT_EQ(QSize(b->PictureWidth(), b->PictureHeight()), c.Upright ? QSize(48, 64) : QSize(64, 48));
+    const QByteArray stored = RectPart(16, 40, 30, c.W, c.H, 0)
+                                .Integer(c.Upright ? 0x101 : 0x301)
+                                .Longint(int32_t(data.size()))
+                                .Byte(8)
+                                .Append(data)
+                                .B;
+    EXPECT_EQ(Saved(*b), stored);
   }
 }
 
@@ -370,7 +415,7 @@ TEST_F(Bild32Test, DamagedRecords)
 {
   const QByteArray bad = StreamForm(".jpg", QByteArray("no jpeg"));
   const QByteArray rec =
-    RectPart(16, 1, 1, 1, 1, 0).Integer(1).Longint(int32_t(bad.size())).Byte(8).Append(bad).B;
+    RectPart(16, 1, 1, 1, 1, 0).Integer(0x101).Longint(int32_t(bad.size())).Byte(8).Append(bad).B;
   TMemoryStream s(rec);
   TEtikettFiler f(&Ctx, &s);
   std::unique_ptr<TFigure> fig;

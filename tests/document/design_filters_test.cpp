@@ -135,6 +135,32 @@ TEST_F(DesignFilters, OneItemPerCommandAndUndoRestoresTheBytes)
   EXPECT_FALSE(AllWhite(pic->Picture->DIB.Image()));
 }
 
+// Undone, a photo comes back as it showed before its filter, whatever
+// shape its box has: one placed upright (EXIF orientation 6) in a box wider
+// than tall stands, one of an older document that shows lying lies.
+TEST_F(DesignFilters, UndoneAPhotoShowsTurnedAsBefore)
+{
+  const QString photo = QStringLiteral(QUIRA_TEST_DATA "/pictures/orientation/exif_orientation_6.jpg");
+  for (const bool upright : {true, false}) {
+    SCOPED_TRACE(upright ? "upright" : "lying");
+    // A box of 20 x 15 mm: the shape of the photo's pixels as they lie.
+    TBild32* pic = AddPicture(photo);
+    if (!upright)
+      pic->Picture->LoadFromStream(StoreStream(*pic->Picture), TStoredTurn::AsStored(false));
+    const QSize shown = upright ? QSize(48, 64) : QSize(64, 48);
+    ASSERT_EQ(QSize(pic->Picture->GetWidth(), pic->Picture->GetHeight()), shown);
+    const QImage before = pic->Picture->DIB.Image();
+    Design.DeselectAll();
+    Design.SelectFigure(Design.GetFigureCount() - 1);
+    Design.FilterHKIG();
+    ASSERT_TRUE(AllWhite(pic->Picture->DIB.Image()));
+    Design.Undo();
+    EXPECT_EQ(pic->Picture->Upright, upright);
+    EXPECT_EQ(QSize(pic->Picture->GetWidth(), pic->Picture->GetHeight()), shown);
+    EXPECT_EQ(pic->Picture->DIB.Image(), before);
+  }
+}
+
 TEST_F(DesignFilters, CancelAndOtherSelectionsChangeNothing)
 {
   TBild32* pic = AddPicture(WriteFile(Dir, QStringLiteral("bild.jpg"), Pattern(20, 20), "JPG"));

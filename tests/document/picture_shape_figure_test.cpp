@@ -2,8 +2,8 @@
 // a phone photo stands upright (each EXIF orientation) and a fax of 204 x 98
 // dpi has the page's proportions; drawn on the window, printed to a PDF read
 // back with pdftoppm, and printed while the budget withholds it, it shows
-// so. A document keeps what it stored: a photo placed lying before the
-// program read orientation stays lying, one placed upright stays upright.
+// so. A document keeps what it stored: a photo placed now stays as placed
+// whatever its box, and one of an older document shows as it did there.
 // The reference for each photo is ImageMagick's own reading of the file
 // (`convert -auto-orient`).
 #include "DocFileWindow.h"
@@ -14,7 +14,10 @@
 #include "core/ScaleCanvas.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
+#include "document/DocumentPreview.h"
 #include "document/EtikettFiler.h"
+#include "document/FigureGroup.h"
+#include "document/Rechteck.h"
 #include "platform/CanvasPrinter.h"
 #include "platform/print/PrinterCanvas.h"
 
@@ -209,18 +212,162 @@ TEST(PictureShapeFigure, PrintedAsShown)
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QByteArray stream("\4\0\0\0.jpg", 8);
   stream += file.readAll();
-  withheld.Picture->LoadFromStream(stream, withheld.PlacedAspect());
+  withheld.Picture->LoadFromStream(stream);
   ASSERT_TRUE(withheld.Picture->Withheld());
   ExpectQuartersAsIn(ShapePrinted(QStringLiteral(QUIRA_TEST_OUT "/shape_withheld"),
                                   [&](TScaleCanvas& S) { withheld.PaintTo(S); }),
                      px, withheld, Upright(6), "printed withheld");
 }
 
-// A document keeps what it stored. A photo whose box has the shape of its
-// pixels as they lie was placed before the program read orientation: it
-// stays lying, as it showed then; one placed upright comes back upright; a
-// photo turned half round has one shape either way and comes back turned.
-TEST(PictureShapeFigure, AStoredDocumentShowsItsPhotosAsPlaced)
+namespace {
+
+// The picture figures of a design, those in groups too.
+std::vector<TBild32*> ShapePictures(TEinzelEtikett& Design)
+{
+  std::vector<TBild32*> found;
+  for (int i = 0; i < Design.GetFigureCount(); ++i)
+    ForEachFigure(*Design.GetFigure(i), [&](TFigure& f) {
+      if (auto* b = dynamic_cast<TBild32*>(&f))
+        found.push_back(b);
+    });
+  return found;
+}
+
+QByteArray ShapeFileBytes(const QString& Path)
+{
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ShapeWriteFile(const QString& Path, const QByteArray& Bytes)
+{
+  QFile f(Path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+// The picture-kind Integer of a raster record (tag 2, 4 bytes) ahead of the
+// byte count (tag 3): kind 1, and above its byte whether the turn is
+// stored (0x100) and the picture shows lying (0x200).
+QByteArray ShapeKindBytes(int Kind)
+{
+  return QByteArray("\x02", 1) + char(Kind & 0xFF) + char(Kind >> 8) + QByteArray(2, '\0') + '\x03';
+}
+
+// A label of 130 x 200 mm, 4 pixels a millimetre on the window.
+void ShapeStock(TestDocumentWindow& W)
+{
+  W.Stock.SetBreite(130);
+  W.Stock.SetHoehe(200);
+}
+
+TEinzelEtikett& ShapeLoad(TestDocumentWindow& W, const QString& Path)
+{
+  ShapeStock(W);
+  TEtikettFiler filer(W);
+  filer.Load(Path);
+  return W.Design(0);
+}
+
+void ShapeSave(TestDocumentWindow& W, const QString& Path)
+{
+  TEtikettFiler filer(W);
+  ASSERT_TRUE(filer.Save(Path));
+}
+
+} // namespace
+
+// A photo placed now stands as it was placed, whatever shape its box takes
+// afterwards (an address label's 89 x 36 mm too): saved and opened again,
+// copied through the clipboard, duplicated, in a group and in the open
+// dialog's preview. Its record stores the turn in the picture-kind Integer
+// (0x101), above the byte that older readers keep.
+TEST(PictureShapeFigure, APhotoPlacedNowStaysAsPlacedInEveryBox)
+{
+  FakeServices fakes;
+  ResetLocalizer();
+  QTemporaryDir dir;
+  const struct
+  {
+    double W, H;
+  } boxes[] = {{60, 50}, {89, 36}, {48, 64}, {50, 60}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(std::to_string(b.W) + " x " + std::to_string(b.H));
+    TestDocumentWindow w(130 * 4, 200 * 4, 4);
+    ShapeStock(w);
+    auto f = Placed(&w.Ctx, Photo(6));
+    EXPECT_NEAR(f->Width / f->Height, 0.75, 1e-6) << "placed upright";
+    f->SetWidth(b.W);
+    f->SetHeight(b.H);
+    ExpectQuartersAsIn(OnWindow(*f, w.Ctx), 4, *f, Upright(6), "placed");
+    // A duplicate in a group with a box, lower on the label.
+    auto copy = f->Clone();
+    copy->SetCenterY(150);
+    TEinzelEtikett& d = w.Design(0);
+    d.AddLoadedFigure(std::move(f));
+    d.AddLoadedFigure(std::move(copy));
+    auto box = std::make_unique<TRechteck>(&w.Ctx);
+    box->SetCenterX(110);
+    box->SetCenterY(190);
+    box->SetWidth(5);
+    box->SetHeight(5);
+    d.AddLoadedFigure(std::move(box));
+    d.DeselectAll();
+    d.SelectFigure(1);
+    d.SelectFigure(2);
+    d.GroupSelection();
+    ASSERT_EQ(d.GetFigureCount(), 2);
+    ASSERT_EQ(ShapePictures(d).size(), 2u);
+    const QString path = dir.filePath(QStringLiteral("Foto.lzq"));
+    ShapeSave(w, path);
+    const QByteArray file = ShapeFileBytes(path);
+    EXPECT_EQ(file.count(ShapeKindBytes(0x101)), 2) << "the turn is not stored";
+
+    TestDocumentWindow back(130 * 4, 200 * 4, 4);
+    TEinzelEtikett& loaded = ShapeLoad(back, path);
+    const std::vector<TBild32*> pictures = ShapePictures(loaded);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (TBild32* p : pictures) {
+      EXPECT_TRUE(p->Picture->Upright);
+      EXPECT_DOUBLE_EQ(p->Width, b.W);
+    }
+    auto* first = dynamic_cast<TBild32*>(loaded.GetFigure(0));
+    ASSERT_TRUE(first);
+    ExpectQuartersAsIn(OnWindow(*first, back.Ctx), 4, *first, Upright(6), "reopened");
+    // Duplicated.
+    auto twin = first->Clone();
+    EXPECT_TRUE(static_cast<TBild32&>(*twin).Picture->Upright);
+    // Copied and pasted into another document.
+    loaded.DeselectAll();
+    loaded.SelectFigure(0);
+    loaded.SelectFigure(1);
+    loaded.CopyToClipboard();
+    TestDocumentWindow other(130 * 4, 200 * 4, 4);
+    ShapeStock(other);
+    other.Design(0).PasteFromClipboard();
+    const std::vector<TBild32*> pasted = ShapePictures(other.Design(0));
+    ASSERT_EQ(pasted.size(), 2u);
+    for (TBild32* p : pasted)
+      EXPECT_TRUE(p->Picture->Upright) << "pasted";
+    auto* pastedFirst = dynamic_cast<TBild32*>(other.Design(0).GetFigure(0));
+    ASSERT_TRUE(pastedFirst);
+    ExpectQuartersAsIn(OnWindow(*pastedFirst, other.Ctx), 4, *pastedFirst, Upright(6), "pasted");
+    // The open dialog's preview of the file: 2 pixels a millimetre.
+    QImage preview(260, 400, QImage::Format_RGB32);
+    ASSERT_TRUE(RenderDocumentPreview(preview, path));
+    ASSERT_EQ(preview.size(), QSize(260, 400));
+    ExpectQuartersAsIn(preview, 2, *first, Upright(6), "preview");
+  }
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << fakes.Messages->Texts().join('|').toStdString();
+}
+
+// A document of an older version stored no turn: a photo whose box has the
+// shape of its pixels as they lie was placed before the program read
+// orientation, and stays lying as it showed then; one placed upright comes
+// back upright; a photo turned half round has one shape either way and
+// comes back turned. What that decided is stored at the next save: the box
+// reshaped since decides nothing.
+TEST(PictureShapeFigure, ADocumentOfAnOlderVersionShowsItsPhotosAsThere)
 {
   FakeServices fakes;
   ResetLocalizer();
@@ -239,22 +386,22 @@ TEST(PictureShapeFigure, AStoredDocumentShowsItsPhotosAsPlaced)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Orientation) + " in " + std::to_string(c.W) + " x " + std::to_string(c.H));
-    TestDocumentWindow w(130 * 4, 130 * 4, 4);
+    TestDocumentWindow w(130 * 4, 200 * 4, 4);
+    ShapeStock(w);
     auto f = Placed(&w.Ctx, Photo(c.Orientation));
     f->SetWidth(c.W);
     f->SetHeight(c.H);
     w.Design(0).AddLoadedFigure(std::move(f));
-    const QString path = dir.filePath(QStringLiteral("Foto.lzq"));
-    {
-      TEtikettFiler filer(w);
-      ASSERT_TRUE(filer.Save(path));
-    }
-    TestDocumentWindow back(130 * 4, 130 * 4, 4);
-    {
-      TEtikettFiler filer(back);
-      filer.Load(path);
-    }
-    auto* loaded = dynamic_cast<TBild32*>(back.Design(0).GetFigure(0));
+    const QString path = dir.filePath(QStringLiteral("Alt.lzq"));
+    ShapeSave(w, path);
+    // As an older version wrote it: the kind 1 alone.
+    QByteArray file = ShapeFileBytes(path);
+    ASSERT_EQ(file.count(ShapeKindBytes(0x101)), 1);
+    file.replace(ShapeKindBytes(0x101), ShapeKindBytes(1));
+    ShapeWriteFile(path, file);
+
+    TestDocumentWindow back(130 * 4, 200 * 4, 4);
+    auto* loaded = dynamic_cast<TBild32*>(ShapeLoad(back, path).GetFigure(0));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Picture->Upright, c.Upright);
     ExpectQuartersAsIn(OnWindow(*loaded, back.Ctx), 4, *loaded, Upright(c.Reference), "reopened");
@@ -262,8 +409,22 @@ TEST(PictureShapeFigure, AStoredDocumentShowsItsPhotosAsPlaced)
     TBild32 copy(&back.Ctx);
     copy.Assign(*loaded);
     EXPECT_EQ(copy.Picture->Upright, c.Upright);
+
+    // Saved by this version, what was decided is stored; its box turned
+    // to the other shape since, it still shows so.
+    const double wide = loaded->Width;
+    loaded->SetWidth(loaded->Height);
+    loaded->SetHeight(wide);
+    const QString again = dir.filePath(QStringLiteral("Neu.lzq"));
+    ShapeSave(back, again);
+    EXPECT_EQ(ShapeFileBytes(again).count(ShapeKindBytes(c.Upright ? 0x101 : 0x301)), 1);
+    TestDocumentWindow last(130 * 4, 200 * 4, 4);
+    auto* reopened = dynamic_cast<TBild32*>(ShapeLoad(last, again).GetFigure(0));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->Picture->Upright, c.Upright);
+    ExpectQuartersAsIn(OnWindow(*reopened, last.Ctx), 4, *reopened, Upright(c.Reference), "saved again");
   }
-  EXPECT_TRUE(fakes.Messages->Shown.isEmpty());
+  EXPECT_TRUE(fakes.Messages->Shown.isEmpty()) << fakes.Messages->Texts().join('|').toStdString();
 }
 
 } // namespace document_picture_shape_figure_test_cases

@@ -42,7 +42,7 @@ class KeepingCache : public TThumbCache
 public:
   QHash<QString, QImage> Kept;
   int Puts = 0;
-  bool Get(const QString& N, const QDateTime&, qint64, QImage& P) override
+  bool Get(const QString& N, const TThumbFileVersion&, QImage& P) override
   {
     const auto It = Kept.constFind(N);
     if (It == Kept.constEnd())
@@ -50,7 +50,7 @@ public:
     P = *It;
     return true;
   }
-  void Put(const QString& N, const QDateTime&, qint64, const QImage& P) override
+  void Put(const QString& N, const TThumbFileVersion&, const QImage& P) override
   {
     ++Puts;
     Kept.insert(N, P);

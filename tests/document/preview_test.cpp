@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
@@ -36,26 +37,25 @@ class CountingCache : public TThumbCache
 public:
   struct TKept
   {
-    QDateTime Date;
-    qint64 Size = 0;
+    TThumbFileVersion Version;
     QImage Picture;
   };
   QHash<QString, TKept> Kept;
   int Gets = 0, Hits = 0, Puts = 0;
-  bool Get(const QString& N, const QDateTime& D, qint64 S, QImage& P) override
+  bool Get(const QString& N, const TThumbFileVersion& V, QImage& P) override
   {
     ++Gets;
     const auto It = Kept.constFind(N);
-    if (It == Kept.constEnd() || It->Date != D || It->Size != S)
+    if (It == Kept.constEnd() || !(It->Version == V))
       return false;
     P = It->Picture;
     ++Hits;
     return true;
   }
-  void Put(const QString& N, const QDateTime& D, qint64 S, const QImage& P) override
+  void Put(const QString& N, const TThumbFileVersion& V, const QImage& P) override
   {
     ++Puts;
-    Kept.insert(N, {D, S, P});
+    Kept.insert(N, {V, P});
   }
 };
 
@@ -179,38 +179,56 @@ TEST_F(Preview, LandscapeLabelFitsTheBitmapAndComesFromTheCacheTheSecondTime)
   EXPECT_EQ(Cache.Puts, 1);
   Save(B, "preview_landscape.png");
 
-  // Overwritten with rubbish of its size under the same date, the file is
-  // not read again: the picture comes from the cache.
+  // Unchanged, the file is not read again: the picture comes from the
+  // cache (a picture of its own kept there shows).
   const QDateTime Date = QFileInfo(File).lastModified();
-  const auto Rewrite = [&](qint64 Size) {
-    Write("quer.lzq", QByteArray(Size, 'x'));
-    QFile F(File);
-    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(F.setFileTime(Date, QFileDevice::FileModificationTime));
-  };
-  Rewrite(QFileInfo(File).size());
+  QImage Marker(B.size(), QImage::Format_RGB32);
+  Marker.fill(Qt::green);
+  Cache.Kept[File].Picture = Marker;
   QImage Again(400, 400, QImage::Format_RGB32);
   ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
-  EXPECT_EQ(Again, B);
+  EXPECT_EQ(Again, Marker);
   EXPECT_EQ(Cache.Hits, 1);
   EXPECT_EQ(Cache.Puts, 1);
-  // Of another size under the same date (another file copied over it with
-  // its date, as `cp -p` does): read again.
-  Rewrite(5000);
+  const auto Rewrite = [&](const QByteArray& Bytes) {
+    const qint64 Changed = TThumbFileVersion::Stat(File).ChangeNs;
+    // Once the file system's coarse clock has ticked, as a later write.
+    for (int I = 0; I < 1000 && TThumbFileVersion::Stat(File).ChangeNs == Changed; ++I) {
+      QThread::msleep(1);
+      Write("quer.lzq", Bytes);
+      QFile F(File);
+      ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(F.setFileTime(Date, QFileDevice::FileModificationTime));
+    }
+  };
+  // Overwritten with rubbish of its size under the same date (a tool that
+  // keeps dates): read again.
+  Rewrite(QByteArray(QFileInfo(File).size(), 'x'));
   ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
   EXPECT_NE(Again.pixel(Again.width() / 4, 100) & 0xFFFFFF, Red);
+  EXPECT_NE(Again, Marker);
   EXPECT_EQ(Cache.Hits, 1);
   EXPECT_EQ(Cache.Puts, 2);
+  // Of another size under the same date (another file copied over it with
+  // its date, as `cp -p` does): read again.
+  Cache.Kept[File].Picture = Marker;
+  Rewrite(QByteArray(5000, 'x'));
+  ASSERT_TRUE(DrawDocumentThumbnail(Again, File));
+  EXPECT_NE(Again, Marker);
+  EXPECT_EQ(Cache.Hits, 1);
+  EXPECT_EQ(Cache.Puts, 3);
 }
 
 // The program's store keeps a preview from one run to the next (a new
 // store object over the same file stands for the next run) for as long as
-// the file keeps its date and its size; a damaged store is only a miss.
+// the file stays as it is: its date, its size and its change time; a
+// damaged store is only a miss.
 TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
 {
   TRechteck* R = Rect(0, 20, 20, 30, 20, clRed);
   const QString File = Path("store.lzq");
   TEtikettFiler(W).Save(File);
+  const QByteArray RedDoc = Bytes();
   const QString Store = Path("KVTHUMB.DAT");
   // The rectangle in blue: what the file holds from the second run on.
   R->SetFillColor(clBlue);
@@ -231,12 +249,23 @@ TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
     const QColor C = B.pixelColor(50, 50);
     return C.red() > 200 && C.green() < 80 && C.blue() < 80   ? Red
            : C.blue() > 200 && C.red() < 80 && C.green() < 80 ? Blue
+           : C.green() > 200 && C.red() < 80 && C.blue() < 80 ? 0x00FF00u
                                                               : White;
   };
   auto SetDate = [&](const QDateTime& D) {
     QFile F(File);
     ASSERT_TRUE(F.open(QIODevice::ReadWrite));
     ASSERT_TRUE(F.setFileTime(D, QFileDevice::FileModificationTime));
+  };
+  // Written once the file system's coarse clock has ticked, as a later
+  // write is, and given back Date.
+  auto Rewrite = [&](const QByteArray& Doc, const QDateTime& D) {
+    const qint64 Changed = TThumbFileVersion::Stat(File).ChangeNs;
+    for (int I = 0; I < 1000 && TThumbFileVersion::Stat(File).ChangeNs == Changed; ++I) {
+      QThread::msleep(1);
+      Write("store.lzq", Doc);
+      SetDate(D);
+    }
   };
 
   QImage B;
@@ -245,41 +274,43 @@ TEST_F(Preview, TheThumbnailStoreKeepsAPictureForOneVersionOfTheFile)
   ASSERT_GE(QFileInfo(Store).size(), 6144);
   const QDateTime Date = QFileInfo(File).lastModified();
 
-  // Rewritten under the same date and size: the next run shows what the
-  // store kept.
-  ASSERT_EQ(BlueDoc.size(), QFileInfo(File).size());
-  Write("store.lzq", BlueDoc);
-  SetDate(Date);
+  // The next run, the file unchanged: what the store keeps for it shows (a
+  // green picture put there in its place).
+  {
+    QImage Green(200, 100, QImage::Format_RGB32);
+    Green.fill(Qt::green);
+    TThumbManager(Store).StoreThumbnail(File, Green, TThumbFileVersion::Of(File));
+  }
   ASSERT_TRUE(Draw(B));
-  EXPECT_EQ(Colour(B), Red) << "the picture was drawn again instead of coming from the store";
-  // Another file copied over it with its date (`cp -p`, an unpacked
-  // archive): another size, drawn again.
-  Write("store.lzq", BlueDoc + QByteArray(10, '\0'));
-  SetDate(Date);
-  ASSERT_TRUE(Draw(B));
-  EXPECT_NE(Colour(B), Red) << "the store showed the file that was replaced";
-  Write("store.lzq", BlueDoc);
-  SetDate(Date);
+  EXPECT_EQ(Colour(B), 0x00FF00u) << "the picture was drawn again instead of coming from the store";
 
-  // A new date: drawn again and kept under that date.
-  SetDate(Date.addSecs(60));
+  // Rewritten under the same date and size (a tool that keeps dates): the
+  // next run draws what the file holds now.
+  ASSERT_EQ(BlueDoc.size(), QFileInfo(File).size());
+  Rewrite(BlueDoc, Date);
+  ASSERT_EQ(QFileInfo(File).lastModified(), Date);
+  ASSERT_TRUE(Draw(B));
+  EXPECT_EQ(Colour(B), Blue) << "the store showed the file that was replaced";
+  // Another file copied over it with its date (`cp -p`, an unpacked
+  // archive): drawn again.
+  Rewrite(BlueDoc + QByteArray(10, '\0'), Date);
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Blue);
-  Write("store.lzq", QByteArray(BlueDoc.size(), 'x'));
-  SetDate(Date.addSecs(60));
+
+  // A new date: drawn again and kept under that date.
+  Rewrite(BlueDoc, Date.addSecs(60));
   ASSERT_TRUE(Draw(B));
   EXPECT_EQ(Colour(B), Blue);
 
   // A damaged store: a miss, the document is drawn all the same.
-  Write("store.lzq", BlueDoc);
-  SetDate(Date.addSecs(120));
+  Rewrite(RedDoc, Date.addSecs(120));
   {
     QFile F(Store);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(QByteArray(6144, 'x'));
   }
   ASSERT_TRUE(Draw(B));
-  EXPECT_EQ(Colour(B), Blue);
+  EXPECT_EQ(Colour(B), Red);
   EXPECT_EQ(Cache.Gets, 0);
 }
 
@@ -336,8 +367,11 @@ TEST_F(Preview, TheStoreTellsLookAlikeNamesAndTheRepeatedHourApart)
     TThumbManager M(Store);
     TThumbFileCache C(&M);
     QImage P;
-    EXPECT_FALSE(C.Get(Path("neu/unbekannt.lzq"), Summer, 100, P));
-    EXPECT_FALSE(C.Get(Path("ETIKETT.lzq"), Summer, QFileInfo(Upper).size(), P));
+    TThumbFileVersion Unknown;
+    Unknown.Date = TThumbManager::FileDate(Summer);
+    Unknown.Size = 100;
+    EXPECT_FALSE(C.Get(Path("neu/unbekannt.lzq"), Unknown, P));
+    EXPECT_FALSE(C.Get(Path("ETIKETT.lzq"), TThumbFileVersion::Of(Upper), P));
     EXPECT_EQ(StoreBytes(), Before);
     EXPECT_FALSE(QFile::exists(TKVCompoundFile::JournalName(Store)));
   }

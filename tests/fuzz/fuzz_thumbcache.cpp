@@ -61,14 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   TThumbManager Cache(Name);
   QImage Bitmap;
   // Any entry of the name, whatever version it says it is of.
-  if (Cache.LoadThumbnail(Key, Bitmap, 0, 0) &&
+  if (Cache.LoadThumbnail(Key, Bitmap, TThumbFileVersion()) &&
       (Bitmap.isNull() || int64_t(Bitmap.width()) * Bitmap.height() > platform::kMaxPicturePixels))
     __builtin_trap();
   platform::Dib D;
-  if (Cache.LoadThumbnailDIB(Key, D, 0, 0) && (D.IsNull() || D.BitCount() != 24))
+  if (Cache.LoadThumbnailDIB(Key, D, TThumbFileVersion()) && (D.IsNull() || D.BitCount() != 24))
     __builtin_trap();
   // Another date is a miss.
-  if (Cache.LoadThumbnail(Key, Bitmap, 3, qint64(Size)))
+  TThumbFileVersion Other;
+  Other.Date = 3;
+  Other.Size = qint64(Size);
+  if (Cache.LoadThumbnail(Key, Bitmap, Other))
     __builtin_trap();
   return 0;
 }

@@ -223,7 +223,7 @@ TEST(Journey9PreviewStore, PreviewsKeptBetweenRunsAndFieldsEdited)
     // preview taken from the store shows it.
     QImage marker(120, 60, QImage::Format_RGB32);
     marker.fill(Qt::blue);
-    TThumbManager(StoreFile()).StoreThumbnail(doc, marker, stored, QFileInfo(doc).size());
+    TThumbManager(StoreFile()).StoreThumbnail(doc, marker, TThumbFileVersion::Of(doc));
   }
 
   // A copy whose name differs only in case, with the same date (as an

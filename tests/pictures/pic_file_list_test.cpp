@@ -127,7 +127,8 @@ TEST_F(PicFileListTest, ListsPicturesOfAnyCaseSorted)
   // "*.tif" takes the four-letter ".tiff" too.
   EXPECT_EQ(names, (QStringList{"a.png", "b.JPG", "C.Tif", "d.jpeg", "f.emf", "g.gif", "h.BMP", "i.TIFF"}));
   const QDateTime mod = QFileInfo(List.Items(0)->FileName).lastModified();
-  EXPECT_EQ(List.Items(0)->FileDate, TThumbManager::FileDate(mod));
+  EXPECT_EQ(List.Items(0)->Version.Date, TThumbManager::FileDate(mod));
+  EXPECT_EQ(List.Items(0)->Version.Size, 1);
 }
 
 TEST_F(PicFileListTest, EmptyFolderStartsNoWorker)
@@ -235,9 +236,10 @@ TEST_F(PicFileListTest, CachedThumbnailsSkipTheDecoderUntilTheFileChanges)
 }
 
 // A picture replaced by another under its old date (as `cp -p`, `rsync -t`
-// or an unpacked archive leave it) is known by its size: a new chooser makes
-// its thumbnail again instead of taking the old one from the cache, and so
-// does the chooser that lists the folder again.
+// or an unpacked archive leave it) is known by its size, and one of the
+// same size (a photo turned by a tool that keeps its date) by its change
+// time: a new chooser makes its thumbnail again instead of taking the old
+// one from the cache, and so does the chooser that lists the folder again.
 TEST_F(PicFileListTest, APictureReplacedUnderItsOldDateIsMadeAgain)
 {
   MakeFiles(2);
@@ -249,30 +251,49 @@ TEST_F(PicFileListTest, APictureReplacedUnderItsOldDateIsMadeAgain)
   const auto replace = [&](const QByteArray& Bytes) {
     const QString name = List.Items(1)->FileName;
     const QDateTime date = QFileInfo(name).lastModified();
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(Bytes);
-    ASSERT_TRUE(f.flush());
-    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
-    f.close();
+    const TThumbFileVersion before = TThumbFileVersion::Stat(name);
+    // Written once the file system's coarse clock has ticked, as a tool's
+    // later write is.
+    for (int i = 0; i < 1000 && TThumbFileVersion::Stat(name).ChangeNs == before.ChangeNs; ++i) {
+      QThread::msleep(1);
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(Bytes);
+      ASSERT_TRUE(f.flush());
+      ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+    }
     ASSERT_EQ(QFileInfo(name).lastModified(), date);
   };
-  replace("another picture");
+  replace(QByteArray(700, 'a'));
   List.Clear();
   List.ReadFolder(Folder);
   List.StartLoading();
   List.WaitUntilIdle();
   EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png"}));
-  replace("yet another picture");
+  for (const char fill : {'b', 'c'}) {
+    // The same size under the same date.
+    replace(QByteArray(700, fill));
+    List.Clear();
+    List.ReadFolder(Folder);
+    List.StartLoading();
+    List.WaitUntilIdle();
+    EXPECT_EQ(Fake.Seen().size(), fill == 'b' ? 4 : 5) << "a new chooser shows the replaced picture";
+    EXPECT_EQ(Fake.Seen().last(), "p01.png");
+  }
+  replace(QByteArray(700, 'd'));
   List.Relist(Folder);
   List.WaitUntilIdle();
-  EXPECT_EQ(Fake.Seen(), (QStringList{"p00.png", "p01.png", "p01.png", "p01.png"}));
+  EXPECT_EQ(Fake.Seen().size(), 6) << "the chooser listing again shows the replaced picture";
+  EXPECT_EQ(Fake.Seen().last(), "p01.png");
   // Unchanged, it keeps the thumbnail made last.
   List.Clear();
   List.ReadFolder(Folder);
   List.StartLoading();
   List.WaitUntilIdle();
-  EXPECT_EQ(Fake.Seen().size(), 4);
+  EXPECT_EQ(Fake.Seen().size(), 6);
+  List.Relist(Folder);
+  List.WaitUntilIdle();
+  EXPECT_EQ(Fake.Seen().size(), 6);
 }
 
 // The first scan stores its thumbnails in batches: a small folder's
@@ -295,9 +316,7 @@ TEST_F(PicFileListTest, FirstScanCommitsItsThumbnailsInOneBatch)
   EXPECT_EQ(Commits, 1);
   for (int i = 0; i < List.Count(); ++i) {
     platform::Dib dib;
-    EXPECT_TRUE(
-      Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->FileDate, List.Items(i)->FileSize))
-      << i;
+    EXPECT_TRUE(Cache.LoadThumbnailDIB(List.Items(i)->FileName, dib, List.Items(i)->Version)) << i;
   }
   List.Clear();
   List.ReadFolder(Folder);

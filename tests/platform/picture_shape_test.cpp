@@ -4,6 +4,7 @@
 // (`convert -auto-orient`); a fax at 204 x 98 and at 204 x 196 dpi with
 // square pixels, so that a square inch of it is square.
 #include "platform/Dib.h"
+#include "platform/PcxReader.h"
 #include "platform/PictureShape.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
+
+#include <iterator>
 
 namespace platform_picture_shape_test_cases {
 
@@ -203,6 +207,212 @@ TEST(PictureShape, BmpWithOneResolutionKeepsSquarePixels)
   QByteArray one = bmp;
   qToLittleEndian<qint32>(0, one.data() + 38);
   EXPECT_EQ(read(one), QSize(10, 10));
+}
+
+namespace {
+
+// Small picture files written byte by byte: 20 x 10 grey pixels, with the
+// resolution XDpi by YDpi in each format's own field (0: not named).
+constexpr int ResW = 20, ResH = 10;
+
+void PutLe16(QByteArray& B, int V) { B += char(V & 0xFF), B += char((V >> 8) & 0xFF); }
+void PutLe32(QByteArray& B, quint32 V)
+{
+  PutLe16(B, int(V & 0xFFFF));
+  PutLe16(B, int(V >> 16));
+}
+void PutBe16(QByteArray& B, int V) { B += char((V >> 8) & 0xFF), B += char(V & 0xFF); }
+void PutBe32(QByteArray& B, quint32 V)
+{
+  PutBe16(B, int(V >> 16));
+  PutBe16(B, int(V & 0xFFFF));
+}
+int DpiToDpm(int Dpi) { return int(Dpi * 100 / 2.54 + 0.5); }
+
+QByteArray ResBmp(int XDpi, int YDpi)
+{
+  const int stride = (ResW * 3 + 3) / 4 * 4;
+  QByteArray b("BM");
+  PutLe32(b, quint32(54 + stride * ResH));
+  PutLe32(b, 0);
+  PutLe32(b, 54);
+  PutLe32(b, 40);
+  PutLe32(b, ResW);
+  PutLe32(b, ResH);
+  PutLe16(b, 1);
+  PutLe16(b, 24);
+  PutLe32(b, 0);
+  PutLe32(b, quint32(stride * ResH));
+  PutLe32(b, quint32(DpiToDpm(XDpi)));
+  PutLe32(b, quint32(DpiToDpm(YDpi)));
+  PutLe32(b, 0);
+  PutLe32(b, 0);
+  return b + QByteArray(stride * ResH, char(0x80));
+}
+
+// 8 bits, one plane, literal bytes (below 0xC0), the palette at the end.
+QByteArray ResPcx(int XDpi, int YDpi)
+{
+  QByteArray b(128, '\0');
+  b[0] = 10;
+  b[1] = 5;
+  b[2] = 1;
+  b[3] = 8;
+  qToLittleEndian<quint16>(ResW - 1, b.data() + 8);
+  qToLittleEndian<quint16>(ResH - 1, b.data() + 10);
+  qToLittleEndian<quint16>(quint16(XDpi), b.data() + 12);
+  qToLittleEndian<quint16>(quint16(YDpi), b.data() + 14);
+  b[65] = 1;
+  qToLittleEndian<quint16>(ResW, b.data() + 66);
+  b[68] = 1;
+  b += QByteArray(ResW * ResH, char(0x80));
+  b += char(12);
+  for (int i = 0; i < 256; ++i)
+    b += QByteArray(3, char(i));
+  return b;
+}
+
+// Little-endian, 8-bit grey, uncompressed, its directory after the pixels
+// (as many writers put it), the resolutions as rationals of 1.
+QByteArray ResTiff(int XDpi, int YDpi)
+{
+  QByteArray b("II*\0", 4);
+  const int pixels = 8, rationals = pixels + ResW * ResH, directory = rationals + 16;
+  PutLe32(b, directory);
+  b += QByteArray(ResW * ResH, char(0x80));
+  PutLe32(b, quint32(XDpi));
+  PutLe32(b, 1);
+  PutLe32(b, quint32(YDpi));
+  PutLe32(b, 1);
+  const struct
+  {
+    int Tag, Type, Value;
+  } entries[] = {
+    {256, 3, ResW},          {257, 3, ResH}, {258, 3, 8},    {259, 3, 1},           {262, 3, 1},
+    {273, 4, pixels},        {277, 3, 1},    {278, 3, ResH}, {279, 4, ResW * ResH}, {282, 5, rationals},
+    {283, 5, rationals + 8}, {296, 3, 2}};
+  PutLe16(b, int(std::size(entries)));
+  for (const auto& e : entries) {
+    PutLe16(b, e.Tag);
+    PutLe16(b, e.Type);
+    PutLe32(b, 1);
+    PutLe32(b, quint32(e.Value));
+  }
+  PutLe32(b, 0);
+  return b;
+}
+
+quint32 ResCrc(const QByteArray& Bytes)
+{
+  quint32 c = 0xFFFFFFFFu;
+  for (const char ch : Bytes) {
+    c ^= uchar(ch);
+    for (int k = 0; k < 8; ++k)
+      c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+void ResChunk(QByteArray& Png, const QByteArray& Kind, const QByteArray& Data)
+{
+  PutBe32(Png, quint32(Data.size()));
+  Png += Kind + Data;
+  PutBe32(Png, ResCrc(Kind + Data));
+}
+
+// Grey, 8 bits, its lines in one stored deflate block; pHYs in dots per
+// metre.
+QByteArray ResPng(int XDpi, int YDpi)
+{
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray head;
+  PutBe32(head, ResW);
+  PutBe32(head, ResH);
+  head += QByteArray("\x08\x00\x00\x00\x00", 5);
+  ResChunk(png, "IHDR", head);
+  QByteArray phys;
+  PutBe32(phys, quint32(DpiToDpm(XDpi)));
+  PutBe32(phys, quint32(DpiToDpm(YDpi)));
+  phys += char(1);
+  ResChunk(png, "pHYs", phys);
+  QByteArray lines;
+  for (int y = 0; y < ResH; ++y)
+    lines += '\0' + QByteArray(ResW, char(0x80));
+  quint32 a = 1, bsum = 0;
+  for (const char ch : lines) {
+    a = (a + uchar(ch)) % 65521;
+    bsum = (bsum + a) % 65521;
+  }
+  QByteArray z("\x78\x01\x01", 3);
+  PutLe16(z, int(lines.size()));
+  PutLe16(z, int(~lines.size() & 0xFFFF));
+  z += lines;
+  PutBe32(z, bsum << 16 | a);
+  ResChunk(png, "IDAT", z);
+  ResChunk(png, "IEND", QByteArray());
+  return png;
+}
+
+// A JPEG of the pixels whose first segment is a JFIF segment written here:
+// version 1.1, unit 1 (dots per inch), the densities, no thumbnail.
+QByteArray ResJpeg(int XDpi, int YDpi)
+{
+  QImage grey(ResW, ResH, QImage::Format_Grayscale8);
+  grey.fill(0x80);
+  QByteArray coded;
+  QBuffer out(&coded);
+  out.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(QImageWriter(&out, "jpeg").write(grey));
+  // Qt's own JFIF segment comes first: it goes.
+  EXPECT_TRUE(coded.startsWith("\xFF\xD8\xFF\xE0"));
+  const int own = 2 + 2 + qFromBigEndian<quint16>(coded.constData() + 4);
+  QByteArray jfif("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01", 14);
+  PutBe16(jfif, XDpi);
+  PutBe16(jfif, YDpi);
+  jfif += QByteArray(2, '\0');
+  return jfif + coded.mid(own);
+}
+
+} // namespace
+
+// A resolution named on one side only counts as none, in every format the
+// picture tools read: the pixels stay square (20 x 10), where the image
+// reader's default of 96 dpi for the other side would stretch them (to
+// 20 x 21 or 42 x 10). Both named (200 x 100 dpi: pixels twice as tall as
+// wide), the picture takes their shape (20 x 20), a PCX too.
+TEST(PictureShape, AResolutionOnOneSideOnlyCountsAsNone)
+{
+  const struct
+  {
+    const char* Format;
+    QByteArray (*Make)(int, int);
+  } formats[] = {{"TIFF", ResTiff}, {"JPEG", ResJpeg}, {"PNG", ResPng}, {"BMP", ResBmp}, {"PCX", ResPcx}};
+  const struct
+  {
+    int X, Y;
+    QSize Shown;
+  } resolutions[] = {
+    {200, 100, QSize(20, 20)}, {100, 200, QSize(40, 10)}, {300, 0, QSize(20, 10)},
+    {0, 300, QSize(20, 10)},   {0, 0, QSize(20, 10)},     {150, 150, QSize(20, 10)},
+  };
+  for (const auto& f : formats)
+    for (const auto& r : resolutions) {
+      SCOPED_TRACE(std::string(f.Format) + " at " + std::to_string(r.X) + " x " + std::to_string(r.Y));
+      const QByteArray file = f.Make(r.X, r.Y);
+      QBuffer b;
+      b.setData(file);
+      ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+      const QImage read = ReadPicture(b);
+      ASSERT_FALSE(read.isNull());
+      EXPECT_EQ(read.size(), r.Shown);
+      EXPECT_EQ(qGray(read.pixel(read.width() / 2, read.height() / 2)), 0x80);
+      // Placed pictures are read so too.
+      const Dib dib = ImportDIBFromData(file, 0);
+      EXPECT_EQ(QSize(dib.Width(), dib.Height()), r.Shown);
+      b.seek(0);
+      EXPECT_EQ(NamesBothResolutions(b, 0, QImageReader(&b).format()).value_or(r.X > 0 && r.Y > 0),
+                r.X > 0 && r.Y > 0);
+    }
 }
 
 } // namespace platform_picture_shape_test_cases
