@@ -3,6 +3,7 @@
 #include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/Numerics.h"
+#include "core/RegIniFile.h"
 #include "platform/FileTypeNames.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
@@ -39,6 +40,8 @@ std::function<void(const QString&)>& Notifier()
 }
 
 // Writes Contents unless the file holds them already; true when written.
+// The file and its folders are made as the settings are (a link another
+// user put in a shared folder is told, and nothing goes through it).
 // Raises nothing: a failure counts as "not written".
 bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Failed)
 {
@@ -46,12 +49,14 @@ bool WriteIfChanged(const QString& Path, const QByteArray& Contents, bool& Faile
   if (platform::ReadRegularFile(Path, Contents.size(), current) == platform::ReadResult::Done &&
       current == Contents)
     return false;
-  if (!QDir().mkpath(QFileInfo(Path).absolutePath())) {
+  platform::SaveTarget where = PlaceUserFile(Path);
+  if (where.Error != 0) {
     Failed = true;
     return false;
   }
   platform::SaveFile f(Path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(Contents) != Contents.size() || !platform::CommitSaveFile(f)) {
+  if (!f.open(std::move(where), QIODevice::WriteOnly) || f.write(Contents) != Contents.size() ||
+      !platform::CommitSaveFile(f)) {
     Failed = true;
     return false;
   }

@@ -1,6 +1,7 @@
 #include "KVCompoundFile.h"
 
 #include "Exception.h"
+#include "platform/SaveFile.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -94,14 +95,40 @@ bool ReadAll(int Fd, char* Data, qint64 Size, qint64 Offset)
   return true;
 }
 
-void SyncFolderOf(const QString& FileName)
+void SyncContainerFolder(int Folder)
 {
-  const QByteArray dir = QFile::encodeName(QFileInfo(FileName).absolutePath());
-  const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+// The folder of a container file, held open, found as the settings find
+// theirs: never through a link another user put in a shared sticky folder.
+// Its name in it is Name.
+int ContainerFolder(const QString& FileName, QByteArray& Name)
+{
+  const QFileInfo Info(FileName);
+  platform::SaveTarget Where = platform::ResolveSaveFolder(Info.absolutePath());
+  if (Where.Error != 0) {
+    errno = Where.Error;
+    return -1;
+  }
+  Name = QFile::encodeName(Info.fileName());
+  return std::exchange(Where.Folder, -1);
+}
+
+// Whether a file opened in Folder may serve as the user's: not one of
+// another user in a folder that everybody may write and that is sticky (he
+// would read what is written to it, and what it gives would be his).
+bool OwnContainerFile(int Fd, int Folder)
+{
+  struct stat File
+  {
+  }, Holder{};
+  return ::fstat(Fd, &File) == 0 && ::fstat(Folder, &Holder) == 0 &&
+         platform::OwnInSharedFolder(File.st_uid, Holder.st_uid, Holder.st_mode);
 }
 
 // Folders sort before subfiles; within a kind by the case-folded name, in the
@@ -208,7 +235,15 @@ TKVCompoundFile::~TKVCompoundFile()
 void TKVCompoundFile::OpenFile(TOpenMode Mode)
 {
   FReadOnly = Mode == TOpenMode::ReadOnly;
-  const QByteArray name = QFile::encodeName(FFileName);
+  const auto CannotOpen = [this](const QString& Why) {
+    return Exception(
+      QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(FFileName), Why));
+  };
+  // Everything of the file (its journal, its removal) happens in the folder
+  // found here, whatever links change on the way meanwhile.
+  FFolder = ContainerFolder(FFileName, FName);
+  if (FFolder < 0)
+    throw CannotOpen(QString::fromLocal8Bit(std::strerror(errno)));
   // Not waiting on a pipe put in the file's place; only a regular file is
   // used.
   // A cache tells which pictures the user looked at: only the user reads it.
@@ -216,16 +251,18 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
   int flags = (FReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
   if (Mode == TOpenMode::Create)
     flags |= O_CREAT;
-  FFd = ::open(name.constData(), flags, 0600);
+  FFd = ::openat(FFolder, FName.constData(), flags, 0600);
   if (FFd < 0)
-    throw Exception(
-      QStringLiteral("Cannot open file \"%1\". %2")
-        .arg(QDir::toNativeSeparators(FFileName), QString::fromLocal8Bit(std::strerror(errno))));
+    throw CannotOpen(QString::fromLocal8Bit(std::strerror(errno)));
   if (!IsRegularFd(FFd)) {
     ::close(FFd);
     FFd = -1;
-    throw Exception(QStringLiteral("Cannot open file \"%1\". It is not a regular file")
-                      .arg(QDir::toNativeSeparators(FFileName)));
+    throw CannotOpen(QStringLiteral("It is not a regular file"));
+  }
+  if (!OwnContainerFile(FFd, FFolder)) {
+    ::close(FFd);
+    FFd = -1;
+    throw CannotOpen(QStringLiteral("It belongs to another user in a shared folder"));
   }
   // A writer has the file to itself; readers share it with each other only.
   if (::flock(FFd, (FReadOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
@@ -242,7 +279,7 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
   if (!FReadOnly && ::fstat(FFd, &own) == 0 && own.st_uid == ::geteuid() && (own.st_mode & 077))
     (void)::fchmod(FFd, own.st_mode & 0700);
   if (Mode == TOpenMode::Create) {
-    ::unlink(QFile::encodeName(JournalName(FFileName)).constData());
+    ::unlinkat(FFolder, JournalLeaf().constData(), 0);
     if (::ftruncate(FFd, 0) != 0)
       Fail("Stream write error");
   } else if (!FReadOnly)
@@ -265,11 +302,11 @@ void TKVCompoundFile::OpenFile(TOpenMode Mode)
 
 bool TKVCompoundFile::ReadCompleteJournal(std::vector<std::pair<int, QByteArray>>& Blocks) const
 {
-  const QByteArray name = QFile::encodeName(JournalName(FFileName));
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd =
+    ::openat(FFolder, JournalLeaf().constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0)
     return false;
-  if (!IsRegularFd(fd)) {
+  if (!IsRegularFd(fd) || !OwnContainerFile(fd, FFolder)) {
     ::close(fd);
     return false;
   }
@@ -307,7 +344,6 @@ bool TKVCompoundFile::ReadCompleteJournal(std::vector<std::pair<int, QByteArray>
 // wrote the blocks in place: finish its work. A torn one never committed.
 void TKVCompoundFile::ReplayJournal()
 {
-  const QByteArray name = QFile::encodeName(JournalName(FFileName));
   std::vector<std::pair<int, QByteArray>> blocks;
   if (ReadCompleteJournal(blocks)) {
     for (const auto& [block, data] : blocks)
@@ -316,7 +352,7 @@ void TKVCompoundFile::ReplayJournal()
     if (::fdatasync(FFd) != 0)
       Fail("Stream write error");
   }
-  ::unlink(name.constData());
+  ::unlinkat(FFolder, JournalLeaf().constData(), 0);
 }
 
 void TKVCompoundFile::FormatNew()
@@ -828,10 +864,11 @@ void TKVCompoundFile::Commit()
   // A new file each time, never an old one (nor what a link in its place
   // names) truncated and written: the writer holds the lock, and a journal
   // still there was replayed when the file was opened.
-  const QByteArray jname = QFile::encodeName(JournalName(FFileName));
-  ::unlink(jname.constData());
-  const int jfd = ::open(jname.constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+  const QByteArray jname = JournalLeaf();
+  ::unlinkat(FFolder, jname.constData(), 0);
+  const int jfd =
+    ::openat(FFolder, jname.constData(),
+             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   if (jfd < 0)
     Fail("Stream write error");
   if (!IsRegularFd(jfd)) {
@@ -847,10 +884,10 @@ void TKVCompoundFile::Commit()
   ok = ok && ::fdatasync(jfd) == 0;
   ::close(jfd);
   if (!ok) {
-    ::unlink(jname.constData());
+    ::unlinkat(FFolder, jname.constData(), 0);
     Fail("Stream write error");
   }
-  SyncFolderOf(FFileName);
+  SyncContainerFolder(FFolder);
   // From here a stop leaves a complete journal: the next open finishes the work.
   int step = 4;
   for (const auto& [block, data] : FDirty) {
@@ -862,7 +899,7 @@ void TKVCompoundFile::Commit()
   if (::fdatasync(FFd) != 0)
     Fail("Stream write error");
   Step(step);
-  ::unlink(jname.constData());
+  ::unlinkat(FFolder, jname.constData(), 0);
   FDirty.clear();
 }
 
@@ -893,11 +930,44 @@ void TKVCompoundFile::ReleaseFile()
     struct stat own
     {
     }, named{};
-    const QByteArray name = QFile::encodeName(FFileName);
-    if (!FReadOnly && ::fstat(FFd, &own) == 0 && own.st_size == 0 && ::lstat(name.constData(), &named) == 0 &&
+    if (!FReadOnly && ::fstat(FFd, &own) == 0 && own.st_size == 0 &&
+        ::fstatat(FFolder, FName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == own.st_dev && named.st_ino == own.st_ino)
-      ::unlink(name.constData());
+      ::unlinkat(FFolder, FName.constData(), 0);
     ::close(FFd);
     FFd = -1;
   }
+  if (FFolder >= 0) {
+    ::close(FFolder);
+    FFolder = -1;
+  }
+}
+
+QByteArray TKVCompoundFile::JournalLeaf() const { return FName + "-journal"; }
+
+void TKVCompoundFile::Discard(const QString& FileName, bool KeepAside)
+{
+  QByteArray Name;
+  const int Folder = ContainerFolder(FileName, Name);
+  if (Folder < 0)
+    return;
+  // Only a file the container would have opened as the user's: not what a
+  // link in its place names, nor another user's file.
+  const int Fd =
+    ::openat(Folder, Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Fd >= 0) {
+    if (IsRegularFd(Fd) && OwnContainerFile(Fd, Folder)) {
+      const QByteArray Aside = Name + ".damaged";
+      if (!KeepAside || ::renameat(Folder, Name.constData(), Folder, Aside.constData()) != 0)
+        ::unlinkat(Folder, Name.constData(), 0);
+    }
+    ::close(Fd);
+  }
+  const QByteArray Journal = Name + "-journal";
+  struct stat St
+  {};
+  if (::fstatat(Folder, Journal.constData(), &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(St.st_mode) &&
+      St.st_uid == ::geteuid())
+    ::unlinkat(Folder, Journal.constData(), 0);
+  ::close(Folder);
 }

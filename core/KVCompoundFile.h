@@ -90,6 +90,11 @@ public:
 
   // The journal that belongs to a container file.
   static QString JournalName(const QString& FileName);
+  // Removes a container and its journal (the container is kept aside as
+  // FileName + ".damaged" with KeepAside, where it can be renamed), in its
+  // folder found as an open finds it: only the user's own file, never what a
+  // link names.
+  static void Discard(const QString& FileName, bool KeepAside);
   // Days since 30 December 1899, the fraction being the time of day.
   static double DateTimeToDays(const QDateTime& Time);
   // Test hook: called before every write or flush of the commit; a test may
@@ -121,12 +126,18 @@ private:
   void WriteBack();
   void Commit();
   void ReleaseFile();
+  // The journal's name in FFolder.
+  QByteArray JournalLeaf() const;
   QStringList SplitPath(const QString& Path) const;
   TCFFolder* OpenPath(const QString& Path, QByteArray& Last);
   TCFFolder* FindPath(const QString& Path, QByteArray& Last);
   double Now() const;
 
   QString FFileName;
+  // The folder the file was found in (held open while the file is) and its
+  // name there.
+  int FFolder = -1;
+  QByteArray FName;
   int FFd = -1;
   qint64 FDiskLength = 0;        // bytes in the file on disk
   qint64 FFileLength = 0;        // where the next appended block goes

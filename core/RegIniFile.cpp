@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -206,23 +207,41 @@ struct TVXRegIniFile::TImpl
     return k;
   }
 
-  // The first failed save of this store, for the user; kept until taken.
-  bool FailureSeen = false;
+  // The first failed save of this store and of each per-user file noted
+  // with it, for the user; kept until taken. Per-user files are made on
+  // other threads too (the thumbnail store's).
+  QMutex FailureLock;
+  QStringList FailuresSeen;
   QString Failure;
   std::function<void()> FailureNotice;
 
-  // Reason is asked only for the first failure: finding it looks at the
-  // folder.
+  // Reason is asked only for the first failure of a name: finding it looks
+  // at the folder.
+  template <class R>
+  void Failed(const QString& Name, R Reason)
+  {
+    {
+      QMutexLocker Lock(&FailureLock);
+      if (FailuresSeen.contains(Name))
+        return;
+      FailuresSeen << Name;
+    }
+    const QString Text =
+      FormatLangText(QStringLiteral("IDS_SETTINGSNOTSAVED"), {QDir::toNativeSeparators(Name)}) +
+      QStringLiteral("\r\n\r\n") + Reason();
+    std::function<void()> Notice;
+    {
+      QMutexLocker Lock(&FailureLock);
+      Failure += (Failure.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + Text;
+      Notice = FailureNotice;
+    }
+    if (Notice)
+      Notice();
+  }
   template <class R>
   void Failed(R Reason)
   {
-    if (FailureSeen)
-      return;
-    FailureSeen = true;
-    Failure = FormatLangText(QStringLiteral("IDS_SETTINGSNOTSAVED"), {QDir::toNativeSeparators(FileName)}) +
-              QStringLiteral("\r\n\r\n") + Reason();
-    if (FailureNotice)
-      FailureNotice();
+    Failed(FileName, Reason);
   }
 
   // Why the settings could not go where the save looked. A link of another
@@ -231,9 +250,7 @@ struct TVXRegIniFile::TImpl
   QString Reason(const platform::SaveTarget& Where, qint64 Needed = 0) const
   {
     if (!Where.Refused.isEmpty())
-      return FormatLangText(Where.RefusedFolder ? QStringLiteral("IDS_SETTINGSFOREIGNFOLDERLINK")
-                                                : QStringLiteral("IDS_SETTINGSFOREIGNLINK"),
-                            {QDir::toNativeSeparators(Where.Refused)});
+      return RefusedLinkReason(Where);
     return CannotWriteReason(FileName, Needed);
   }
 
@@ -360,13 +377,27 @@ QString TVXRegIniFile::DefaultFileName()
 
 QString TVXRegIniFile::FileName() const { return FImpl->FileName; }
 
-QString TVXRegIniFile::TakeSaveFailure() { return std::exchange(FImpl->Failure, QString()); }
+QString TVXRegIniFile::TakeSaveFailure()
+{
+  QMutexLocker Lock(&FImpl->FailureLock);
+  return std::exchange(FImpl->Failure, QString());
+}
 
 void TVXRegIniFile::SetSaveFailureNotice(std::function<void()> Notice)
 {
-  FImpl->FailureNotice = std::move(Notice);
-  if (FImpl->FailureNotice && !FImpl->Failure.isEmpty())
+  bool Waiting = false;
+  {
+    QMutexLocker Lock(&FImpl->FailureLock);
+    FImpl->FailureNotice = std::move(Notice);
+    Waiting = FImpl->FailureNotice && !FImpl->Failure.isEmpty();
+  }
+  if (Waiting)
     FImpl->FailureNotice();
+}
+
+void TVXRegIniFile::NoteUserFileFailure(const QString& Name, const QString& Reason)
+{
+  FImpl->Failed(Name, [&] { return Reason; });
 }
 
 QString TVXRegIniFile::GetSectionPath(const QString& Section) const
@@ -556,6 +587,37 @@ QString ProgramFileName()
 
 void SetProgramFileName(const QString& Name) { ProgramFileNameOverride() = Name; }
 
+QString RefusedLinkReason(const platform::SaveTarget& Where)
+{
+  if (Where.Refused.isEmpty())
+    return QString();
+  return FormatLangText(Where.RefusedFolder ? QStringLiteral("IDS_SETTINGSFOREIGNFOLDERLINK")
+                                            : QStringLiteral("IDS_SETTINGSFOREIGNLINK"),
+                        {QDir::toNativeSeparators(Where.Refused)});
+}
+
+namespace {
+void NoteRefusedUserFile(const QString& Name, const platform::SaveTarget& Where)
+{
+  if (!Where.Refused.isEmpty())
+    GetRegIniFile().NoteUserFileFailure(Name, RefusedLinkReason(Where));
+}
+} // namespace
+
+platform::SaveTarget PlaceUserFile(const QString& File)
+{
+  platform::SaveTarget Where = platform::ResolveSaveTarget(File, true);
+  NoteRefusedUserFile(File, Where);
+  return Where;
+}
+
+platform::SaveTarget PlaceUserFolder(const QString& Folder)
+{
+  platform::SaveTarget Where = platform::MakeSaveFolder(Folder);
+  NoteRefusedUserFile(Folder, Where);
+  return Where;
+}
+
 QString GetUserDataFolder()
 {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -565,7 +627,7 @@ QString GetUserDataFolder()
   if (sub.startsWith(QStringLiteral("Software\\"), Qt::CaseInsensitive))
     sub = sub.mid(9);
   const QString folder = WithSlash(base) + SplitPath(sub).join(QLatin1Char('/'));
-  if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+  if (PlaceUserFolder(folder).Error != 0)
     return ProgramFolder();
   return WithSlash(folder);
 }

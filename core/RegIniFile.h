@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+struct SaveTarget;
+}
+
 // The settings store. Sections are keys below the edition's root key, the way
 // the registry nests them ("freedb\Sites" is two levels down; the empty
 // section is the root key itself). Key and value names are compared without
@@ -61,6 +65,9 @@ public:
   // Called when that first failure happens (in the writing thread), or at
   // once when it waits already.
   void SetSaveFailureNotice(std::function<void()> Notice);
+  // A per-user file or folder of the program (Name) that could not be made,
+  // with the reason: told with this store's failure, once for each name.
+  void NoteUserFileFailure(const QString& Name, const QString& Reason);
 
   // The default settings file: $XDG_CONFIG_HOME/QUIRA/settings.json.
   static QString DefaultFileName();
@@ -87,10 +94,24 @@ QString SettingsFloatToStr(double Value);
 bool SettingsStrToFloat(const QString& Text, double& Value);
 
 // Per-user folders. Paths end with '/'.
+//
+// The program's files of the user beside the settings (the data folder and
+// its files, the style folders, the desktop's document-type files) are made
+// as the settings are: every missing folder in the folder held before it,
+// and never through a link another user put in a shared sticky folder. Such
+// a link is told as a setting that could not be saved is.
+
+// Where File goes (platform::ResolveSaveTarget, its missing folders made);
+// a refused link is told.
+platform::SaveTarget PlaceUserFile(const QString& File);
+// The folder Folder, made where it is missing; a refused link is told.
+platform::SaveTarget PlaceUserFolder(const QString& Folder);
+// The reason the settings give for a link Where refused; empty for none.
+QString RefusedLinkReason(const platform::SaveTarget& Where);
 
 // $XDG_DATA_HOME plus the root key's path without "Software\"
-// (".../QUIRA/QUIRALabel/"), created when missing; the program folder when
-// it cannot be created.
+// (".../QUIRA/QUIRALabel/"), made when missing (PlaceUserFolder); the
+// program folder when it cannot be made.
 QString GetUserDataFolder();
 // The user's documents folder, with a trailing slash; the home folder when
 // the desktop's documents folder does not exist (a new account, a desktop

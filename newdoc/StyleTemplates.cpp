@@ -54,9 +54,10 @@ TMyMemIniFile LoadStyleCatalogue()
 void SaveStyleCatalogue(const TMyMemIniFile& Ini)
 {
   const QString name = GetStyleCatalogueName();
-  QDir().mkpath(QFileInfo(name).absolutePath());
+  // Its folder is made as the settings' are: not through a link another
+  // user put in a shared folder (the message names it).
   platform::SaveFile f(name);
-  if (!f.open(QIODevice::WriteOnly))
+  if (!f.open(platform::ResolveSaveTarget(name, true), QIODevice::WriteOnly))
     throw Exception(CannotSaveMessage(name));
   Ini.SaveToStream(f);
   if (StyleWriteHook())
@@ -116,7 +117,8 @@ QString SaveStyleTemplate(const QString& Description,
   TMyMemIniFile ini = LoadStyleCatalogue();
   const int n = NextStyleNumber(ini);
   const QString path = GetStyleDir() + QStringLiteral("STIL%1.sty").arg(n);
-  QDir().mkpath(GetStyleDir());
+  if (platform::MakeSaveFolder(GetStyleDir()).Error != 0)
+    throw Exception(CannotSaveMessage(path));
   WriteDocument(path); // raises when the document cannot be written: nothing recorded
   ini.WriteString(StyleSectionGeneral, QStringLiteral("Max"), QString::number(n));
   ini.WriteString(StyleSectionStyles, QFileInfo(path).fileName(), StyleOneLine(Description));

@@ -123,13 +123,7 @@ TThumbManager& ThumbManager()
 
 // A container that is refused as damaged, or full, is never repaired: it is
 // put aside so that the next operation starts a new one.
-void TThumbManager::SetAsideDamaged()
-{
-  const QString aside = FFileName + QStringLiteral(".damaged");
-  QFile::remove(aside);
-  if (!QFile::rename(FFileName, aside))
-    QFile::remove(FFileName);
-}
+void TThumbManager::SetAsideDamaged() { TKVCompoundFile::Discard(FFileName, true); }
 
 double TThumbManager::FileDate(const QDateTime& Modified)
 {

@@ -78,16 +78,22 @@ bool Synced(int Fd)
 
 namespace {
 
-// As the system's protection of shared folders rules (fs.protected_symlinks),
-// for every link on a path: a link in a folder that everybody may write and
-// that is sticky is followed only when it is the user's or the folder
-// owner's.
+// For every link on a path: followed only where the system would follow it.
 bool Followable(const struct stat& Link, const struct stat& Folder)
 {
-  if (!(Folder.st_mode & S_ISVTX) || !(Folder.st_mode & S_IWOTH))
-    return true;
-  return Link.st_uid == ::geteuid() || Link.st_uid == Folder.st_uid;
+  return OwnInSharedFolder(Link.st_uid, Folder.st_uid, Folder.st_mode);
 }
+
+} // namespace
+
+bool OwnInSharedFolder(unsigned Owner, unsigned FolderOwner, unsigned FolderMode)
+{
+  if (!(FolderMode & S_ISVTX) || !(FolderMode & S_IWOTH))
+    return true;
+  return Owner == ::geteuid() || Owner == FolderOwner;
+}
+
+namespace {
 
 class Descriptor
 {
@@ -297,6 +303,8 @@ SaveTarget ResolveSaveTarget(const QString& Target, bool MakeFolders)
 }
 
 SaveTarget ResolveSaveFolder(const QString& Folder) { return ResolveSavePath(Folder, true, false); }
+
+SaveTarget MakeSaveFolder(const QString& Folder) { return ResolveSavePath(Folder, true, true); }
 
 int ProbeNewFile(const QString& Folder)
 {

@@ -192,6 +192,16 @@ struct SaveTarget
 SaveTarget ResolveSaveTarget(const QString& Target, bool MakeFolders = false);
 // The folder a path names, found the same way (Name empty).
 SaveTarget ResolveSaveFolder(const QString& Folder);
+// The same, with the folders of the path that are not there made as
+// ResolveSaveTarget makes them, the last one too.
+SaveTarget MakeSaveFolder(const QString& Folder);
+// Whether a program of the user may take a file of Owner in a folder of
+// FolderOwner and FolderMode as its own, as the system's protection of
+// shared folders rules for links (fs.protected_symlinks) and for files
+// opened to be written (fs.protected_regular): in a folder that everybody
+// may write and that is sticky, only what is the user's or the folder
+// owner's.
+bool OwnInSharedFolder(unsigned Owner, unsigned FolderOwner, unsigned FolderMode);
 // Whether a new file can be made in Folder (found as a save finds it): 0, or
 // the errno of the refusal. What the look makes there goes again at once,
 // from the folder it was made in.

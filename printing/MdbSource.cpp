@@ -450,6 +450,30 @@ std::optional<QVariant> CalculatedCell(MdbHandle& Db, const MdbColumn& C, int Re
   return Result ? calculated::Value(*Result, ResultType) : std::nullopt;
 }
 
+// The longest memo read from its bytes: MaxValueMB million characters of
+// two bytes.
+constexpr qint64 MaxMdbMemoBytes = qint64(MaxValueMB) * 2 * 1000 * 1000;
+
+// A text or memo of Access 2000 and later in the current row, from the bytes
+// Access stored (UTF-16, or compressed): the library's conversion of them
+// takes two bytes at a time and turns each half of a character beyond 16
+// bits into "?" (an emoji prints "??"). A memo's bytes are read whole, not
+// cut where the library's buffer ends. Nothing where the bytes cannot be
+// read.
+std::optional<QString> MdbStoredText(MdbHandle& Db, const MdbColumn& C)
+{
+  if (C.cur_value_len <= 0)
+    return QString();
+  if (C.cur_value_start < 0 || qint64(C.cur_value_start) + C.cur_value_len > MdbPageSize(Db))
+    return std::nullopt;
+  // A copy: reading a memo's pages passes through the library's page buffer.
+  const QByteArray Slot(reinterpret_cast<const char*>(Db.pg_buf) + C.cur_value_start, C.cur_value_len);
+  if (C.col_type != MDB_MEMO)
+    return AccessText(Slot);
+  const std::optional<QByteArray> Memo = MdbLongValue(Db, Slot, MaxMdbMemoBytes);
+  return Memo ? std::optional<QString>(AccessText(*Memo)) : std::nullopt;
+}
+
 // The result type a calculated column's properties name; -1 for none.
 int CalculatedResultType(const QByteArray& Properties, const MdbColumn& C)
 {
@@ -519,6 +543,8 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
   // Which columns are calculated: their stored results are read from
   // their bytes, in the kind their properties name.
   const std::map<int, int> extFlags = ColumnExtFlags(*db.FHandle, *table);
+  // Access 97 keeps its texts in a code page, which the library reads.
+  const bool unicode = db.FHandle->f->jet_version != MDB_VER_JET3;
   // The columns read, in order; those of kinds that are not read are no
   // fields and are named to the user.
   struct TRead
@@ -530,6 +556,9 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
     int Length = 0;
     // The kind of a calculated column's results; -1 for another column.
     int ResultType = -1;
+    // A text or memo read from its stored bytes (the library's text of it
+    // stands in where they cannot be read).
+    bool Stored = false;
     // The stored results that cannot be read, and the record of the first.
     qint64 Unreadable = 0;
     qint64 FirstUnreadable = 0;
@@ -566,6 +595,7 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
     Out.Fields.append(f);
     cols.push_back({col, int(i + 1), f.DataType, QByteArray(int(db.FHandle->bind_size) + 1, '\0')});
     cols.back().ResultType = result;
+    cols.back().Stored = unicode && !calc && (col->col_type == MDB_TEXT || col->col_type == MDB_MEMO);
   }
   Out.UnreadColumns = unread;
   // A calculated column is not bound: the library's text of its bytes is
@@ -585,6 +615,12 @@ void ReadMdbHere(const QString& File, const QString& Table, TDataSet& Out, TRead
           c.FirstUnreadable = r + 1;
         row.push_back(v ? std::move(*v) : QVariant());
         continue;
+      }
+      if (c.Stored) {
+        if (std::optional<QString> t = MdbStoredText(*db.FHandle, *c.Column)) {
+          row.push_back(t->isEmpty() ? QVariant() : QVariant(std::move(*t)));
+          continue;
+        }
       }
       const int len = qBound(0, c.Length, int(db.FHandle->bind_size));
       row.push_back(len <= 0                           ? QVariant()

@@ -55,8 +55,7 @@ void TFreeDBCache::Put(const QString& DiscID, const QStringList& Lines)
   } catch (const ECompoundFileDamaged&) {
     // A damaged cache is started anew.
     try {
-      QFile::remove(FileName);
-      QFile::remove(TKVCompoundFile::JournalName(FileName));
+      TKVCompoundFile::Discard(FileName, false);
       write();
     } catch (...) {
     }

@@ -161,7 +161,9 @@ TEST_F(WordartBound, AWordArtBeyondTheBoundsIsNotWritten)
 
 // Drawn small, a WordArt's outline has no more points than the pixels it
 // passes: no polygon repeats the point before it (but a polygon of a
-// single pixel, which keeps two to show as a dot).
+// single pixel, which keeps two to show as a dot). Drawn in a single pixel,
+// every outline is that dot, however many strokes the face gives its
+// letters (a face may give a letter twice the strokes of another).
 TEST_F(WordartBound, TheOutlinesPointsFollowThePixelsDrawn)
 {
   TPixelWordart W;
@@ -170,25 +172,36 @@ TEST_F(WordartBound, TheOutlinesPointsFollowThePixelsDrawn)
   W.SetCenterY(6);
   W.SetWidth(30);
   W.SetHeight(8);
+  {
+    const TPolyPolygonData& P = W.Polygons();
+    const auto Points = P.GetPoints();
+    size_t At = 0;
+    int Repeats = 0;
+    for (const int N : P.GetCounts()) {
+      for (int k = 1; k < N; ++k) {
+        const TPoint& A = Points[At + size_t(k) - 1];
+        const TPoint& B = Points[At + size_t(k)];
+        if (A.X == B.X && A.Y == B.Y && !(N == 2 && k == 1))
+          ++Repeats;
+      }
+      At += size_t(N);
+    }
+    EXPECT_EQ(Repeats, 0);
+    EXPECT_GT(Points.size(), size_t(2 * P.GetCounts().size())) << "not every outline is a dot at this size";
+  }
+  W.SetWidth(1);
+  W.SetHeight(1);
   const TPolyPolygonData& P = W.Polygons();
   const auto Points = P.GetPoints();
+  ASSERT_EQ(P.GetCounts().size(), size_t(W.Contours().GetCount()));
   size_t At = 0;
-  int Repeats = 0;
   for (const int N : P.GetCounts()) {
-    for (int k = 1; k < N; ++k) {
-      const TPoint& A = Points[At + size_t(k) - 1];
-      const TPoint& B = Points[At + size_t(k)];
-      if (A.X == B.X && A.Y == B.Y && !(N == 2 && k == 1))
-        ++Repeats;
-    }
-    At += size_t(N);
+    ASSERT_EQ(N, 2) << "polygon at point " << At;
+    EXPECT_EQ(Points[At].X, Points[At + 1].X);
+    EXPECT_EQ(Points[At].Y, Points[At + 1].Y);
+    At += 2;
   }
-  EXPECT_EQ(Repeats, 0);
-  // Far fewer points than the letters have strokes.
-  int Strokes = 0;
-  for (int i = 0; i < W.Contours().GetCount(); ++i)
-    Strokes += W.Contours().GetKontur(i).GetCount();
-  EXPECT_LT(Points.size() * 2, size_t(Strokes));
+  EXPECT_EQ(Points.size(), At);
 }
 
 } // namespace document_wordart_bound_test_cases

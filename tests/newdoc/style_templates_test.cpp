@@ -1,12 +1,13 @@
 // Style templates: file naming and counting, the catalogue, safe deletes
 // and saves, the manager dialog.
-#include "newdoc/StyleTemplates.h"
 #include "common/FakeServices.h"
 #include "core/Exception.h"
+#include "core/Localizer.h"
 #include "core/MemIniFile.h"
 #include "core/RegIniFile.h"
 #include "core/SettingsEnv.h"
 #include "core/ui/DlgInputQuery.h"
+#include "newdoc/StyleTemplates.h"
 #include "newdoc/ui/DlgVorlagenVerwalten.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +178,45 @@ TEST_F(StyleTest, FailedSaveRecordsNothing)
   EXPECT_THROW(SaveStyleTemplate("Halb", [](const QString& Path) { Write(Path, "Vorlage"); }), Exception);
   EXPECT_EQ(ReadAll(GetStyleCatalogueName()), before);
   EXPECT_FALSE(QFile::exists(Dir() + "STIL3.sty"));
+}
+
+// The styles folder behind a link another user put into a shared sticky
+// folder, to a folder of his: no folder, template or catalogue is made
+// there, and the message names the link. (Links of another user are made
+// by root only.)
+TEST_F(StyleTest, NoStyleFolderIsMadeThroughAnotherUsersLink)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "links of another user are made by root only";
+  constexpr uid_t Other = 4242;
+  const QString Shared = Env.Root() + "/geteilt", His = Env.Root() + "/seins";
+  ASSERT_TRUE(QDir().mkpath(Shared));
+  ASSERT_TRUE(QDir().mkpath(His));
+  ASSERT_EQ(::chmod(QFile::encodeName(Shared).constData(), 01777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(His).constData(), 0777), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(His).constData(), Other, Other), 0);
+  const QString Link = Shared + "/vorlagen";
+  ASSERT_TRUE(QFile::link(His, Link));
+  ASSERT_EQ(::lchown(QFile::encodeName(Link).constData(), Other, Other), 0);
+  GetRegIniFile().WriteString("StyleDir", "StyleDir", Link + "/Stile");
+  ResetStyleDir();
+  const QString Why = FormatLangText("IDS_SAVEFOREIGNFOLDERLINK", {QDir::toNativeSeparators(Link)});
+
+  bool Written = false;
+  try {
+    SaveStyleTemplate("Vorlage", [&](const QString&) { Written = true; });
+    ADD_FAILURE() << "saved";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().endsWith(Why)) << E.Message().toStdString();
+  }
+  EXPECT_FALSE(Written);
+  try {
+    WriteStyleEntry(GetStyleDir() + "STIL1.sty", "Vorlage");
+    ADD_FAILURE() << "saved";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().endsWith(Why)) << E.Message().toStdString();
+  }
+  EXPECT_TRUE(QDir(His).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(StyleTest, KilledCatalogueSaveLeavesTheOldFile)

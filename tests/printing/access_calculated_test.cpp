@@ -147,10 +147,51 @@ TEST_F(AccessCalculated, StoredResultsAreReadAsAccessShowsThem)
   EXPECT_EQ(Shown.DisplayText(0, 9), QStringLiteral("50,325"));
   EXPECT_EQ(Shown.DisplayText(1, 7), QStringLiteral("-1234567890123456789012,34"));
 
-  EXPECT_EQ(Told, QStringList({FormatLangText(
-                    QStringLiteral("IDS_DQ_NICHTLESBAR"),
-                    {QDir::toNativeSeparators(CalcDatabase("V2010_calculated.accdb")),
-                     QStringLiteral("OhneTyp (berechnetes Feld), Bild (berechnetes Feld)")})}));
+  EXPECT_EQ(
+    Told,
+    QStringList({FormatLangText(QStringLiteral("IDS_DQ_NICHTLESBAR"),
+                                {QDir::toNativeSeparators(CalcDatabase("V2010_calculated.accdb")),
+                                 QStringLiteral("OhneTyp (berechnetes Feld), Bild (berechnetes Feld)")})}));
+}
+
+// A table written by Access 2010 (tests/data/mdb/calcFieldTestV2010.accdb):
+// its calculated columns of texts, a memo, whole numbers, currency, Doubles,
+// Decimals, a Single and yes/no values read as the published test of an
+// independent reader (Jackcess) expects them, every record; the columns of
+// its own beside them too.
+TEST_F(AccessCalculated, AFileOfAccess2010ReadsAsAnIndependentReaderReadsIt)
+{
+  auto C = OpenSourceConnection(dskAccess, CalcDatabase("calcFieldTestV2010.accdb"), QString(), nullptr,
+                                [](const QString& W) { ADD_FAILURE() << W.toStdString(); });
+  TDataSet D;
+  C->Run(TQuerySpec{QStringLiteral("Table1"), QString(), 0}, D, nullptr);
+  const QStringList Names = {"ID",           "FirstName",  "LastName",      "LastFirst",  "City",
+                             "LastFirstLen", "Salary",     "MonthlySalary", "IsRich",     "AllNames",
+                             "WeeklySalary", "SalaryTest", "BoolTest",      "Popularity", "DecimalTest",
+                             "FloatTest",    "BigNumTest"};
+  ASSERT_EQ(D.FieldCount(), Names.size());
+  for (int i = 0; i < D.FieldCount(); ++i)
+    EXPECT_EQ(D.Fields[i].Name, Names[i]);
+  EXPECT_EQ(int(D.Fields[8].DataType), int(TFieldType::Boolean));
+  EXPECT_EQ(int(D.Fields[12].DataType), int(TFieldType::Boolean));
+  EXPECT_EQ(int(D.Fields[15].DataType), int(TFieldType::Float));
+  ASSERT_EQ(D.RecordCount(), 4);
+  const QStringList Rows[] = {
+    {"n:1", "t:Bruce", "t:Wayne", "t:Wayne, Bruce", "t:Gotham", "n:12", "n:1000000", "n:83333.3333", "b:1",
+     "t:Wayne, Bruce=Wayne, Bruce", "n:19230.7692307692", "n:1000000", "b:1", "n:50.325", "n:50.325",
+     "n:2583.2092", "n:56505085819.424791296572280180"},
+    {"n:2", "t:Bart", "t:Simpson", "t:Simpson, Bart", "t:Springfield", "n:13", "n:-1", "n:-0.0833", "b:0",
+     "t:Simpson, Bart=Simpson, Bart", "n:-0.0192307692307692", "n:-1", "b:1", "n:-36.2222", "n:-36.2222",
+     "n:0.0035889593", "n:-0.0784734499180612994241100748"},
+    {"n:3", "t:John", "t:Doe", "t:Doe, John", "t:Nowhere", "n:9", "n:0", "n:0", "b:0",
+     "t:Doe, John=Doe, John", "n:0", "n:0", "b:1", "n:0.0123", "n:0.0123", "n:0", "n:0"},
+    {"n:4", "t:Test", "t:User", "t:User, Test", "t:Hockessin", "n:10", "n:100", "n:8.3333", "b:0",
+     "t:User, Test=User, Test", "n:1.92307692307692", "n:100", "b:1", "n:102030405060.654321",
+     "n:102030405060.654321", "n:1.27413e-10", "n:0.0000002787019289824216980830"},
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < Names.size(); ++c)
+      ExpectCell(D, r, Names[c], Rows[r][c]);
 }
 
 // Stored results that cannot be read (a length beyond their place, a

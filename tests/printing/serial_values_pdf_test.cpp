@@ -19,6 +19,8 @@
 #include "specials/VXBarcode.h"
 
 #include <QFileInfo>
+#include <QRawFont>
+#include <QRegularExpression>
 
 namespace printing_serial_values_pdf_test_cases {
 
@@ -519,6 +521,86 @@ TEST_F(SerialValuesPdfTest, AccessCalculatedColumnsPrintTheirResults)
   EXPECT_EQ(LabelLines(Pdf, 1), QStringList({"Смирнова, Ζωή", "-102,88", "-1234567890123456789012,34", "0,15",
                                              "15.06.1850", "-1"}));
   EXPECT_EQ(LabelLines(Pdf, 2), QStringList({"Doe, Jöhn € 1", "1E-07", "12:00:00", "0"}));
+}
+
+// The texts of an Access 2010 table with characters beyond 16 bits (an
+// emoji between two "a"; its code point in the column "key") print whole,
+// not as "a??a". The PDF writer maps no glyph back to a character beyond
+// 16 bits, so pdftotext reads the two "a" with a gap between them; there
+// poppler's rendering shows the emoji's glyph: ink, different for each
+// emoji where the font has their glyphs (a missing glyph prints as one box
+// for all).
+TEST_F(SerialValuesPdfTest, AccessTextsBeyondSixteenBitsPrintWhole)
+{
+  RequirePoppler();
+  MakeListDesign({QStringLiteral("key"), QStringLiteral("data")});
+  auto C = OpenSourceConnection(dskAccess, QStringLiteral(QUIRA_TEST_DATA "/mdb/testEmoticonsV2010.accdb"),
+                                QString(), nullptr);
+  ASSERT_NE(C, nullptr);
+  C->Run(TQuerySpec{QStringLiteral("data"), QString(), 0}, Records, nullptr);
+  ASSERT_EQ(Records.RecordCount(), 80);
+  Child.Records = &Records;
+  const QString Pdf = Dir.filePath(QStringLiteral("emoji.pdf"));
+  PrintTo(Pdf);
+  ASSERT_TRUE(QFile::exists(Pdf));
+  // The words of the first page with their boxes (points).
+  const QString Boxes = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", Pdf, "-"});
+  static const QRegularExpression WordRe(QStringLiteral(
+    "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  struct Word
+  {
+    QRectF Box;
+    QString Text;
+  };
+  QList<Word> Words;
+  for (auto It = WordRe.globalMatch(Boxes); It.hasNext();) {
+    const QRegularExpressionMatch M = It.next();
+    Words.append({QRectF(QPointF(M.captured(1).toDouble(), M.captured(2).toDouble()),
+                         QPointF(M.captured(3).toDouble(), M.captured(4).toDouble())),
+                  M.captured(5)});
+  }
+  constexpr int Dpi = 150;
+  const QImage Page =
+    SaveRaster(Pdf, Dir.filePath(QStringLiteral("emoji")), Dpi).convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(Page.isNull());
+  const double pt = 72 / 25.4, px = Dpi / 72.0;
+  QList<QImage> Glyphs;
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(QStringLiteral("label %1").arg(k + 1).toStdString());
+    const QStringList Lines = LabelLines(Pdf, k);
+    ASSERT_EQ(Lines.size(), 2) << Lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines[0].toLongLong(), Records.Cell(k, 0).toLongLong());
+    EXPECT_TRUE(Lines[1] == QStringLiteral("a a") || Lines[1] == QStringLiteral("aa"))
+      << Lines[1].toStdString();
+    // The two "a" of the label, and what is drawn between them.
+    const QRectF Label(QPointF((5 + ValuesLabelW * (k % 2)) * pt, (8 + ValuesLabelH * (k / 2)) * pt),
+                       QSizeF(ValuesLabelW * pt, ValuesLabelH * pt));
+    QList<QRectF> As;
+    for (const Word& W : Words)
+      if (W.Text == QStringLiteral("a") && Label.contains(W.Box.center()))
+        As << W.Box;
+    ASSERT_EQ(As.size(), 2);
+    std::sort(As.begin(), As.end(), [](const QRectF& A, const QRectF& B) { return A.left() < B.left(); });
+    const QRect Between =
+      QRectF(QPointF(As[0].right() * px, As[0].top() * px), QPointF(As[1].left() * px, As[1].bottom() * px))
+        .toAlignedRect()
+        .adjusted(1, 0, -1, 0);
+    ASSERT_GT(Between.width(), 3);
+    const QImage Glyph = Page.copy(Between);
+    int Ink = 0;
+    for (int y = 0; y < Glyph.height(); ++y)
+      for (int x = 0; x < Glyph.width(); ++x)
+        Ink += qGray(Glyph.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(Ink, 10) << "nothing drawn between the two a";
+    Glyphs << Glyph;
+  }
+  // Each emoji its own glyph where the label's font has them.
+  const QRawFont Font = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans")));
+  if (Font.isValid() && Font.familyName() == QStringLiteral("DejaVu Sans") &&
+      Font.supportsCharacter(0x1F600u)) {
+    for (int k = 1; k < Glyphs.size(); ++k)
+      EXPECT_FALSE(Glyphs[k] == Glyphs[k - 1]) << "labels " << k << " and " << k + 1 << " print the same";
+  }
 }
 
 } // namespace printing_serial_values_pdf_test_cases
