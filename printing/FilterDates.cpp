@@ -269,6 +269,27 @@ bool FilterTextHasYear(const QString& Text)
   return ReadUserDate(Text, Day, Month, Year) && Year != 0;
 }
 
+bool TextValueDate(const QString& Text, QDate& Date)
+{
+  if (IsoDate(Text, Date))
+    return true;
+  // Dates with points are day first on every system, as text files are
+  // read.
+  static const QRegularExpression Dotted(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\s*$"));
+  if (const QRegularExpressionMatch M = Dotted.match(Text); M.hasMatch()) {
+    const QDate D(M.captured(3).toInt(), M.captured(2).toInt(), M.captured(1).toInt());
+    if (!D.isValid() || D.year() < 1)
+      return false;
+    Date = D;
+    return true;
+  }
+  int Day = 0, Month = 0, Year = 0;
+  if (!ReadUserDate(Text, Day, Month, Year) || Year == 0 || !QDate::isValid(Year, Month, Day))
+    return false;
+  Date = QDate(Year, Month, Day);
+  return true;
+}
+
 QString FilterDateText(const QDate& Date)
 {
   if (!Date.isValid())

@@ -53,6 +53,10 @@ public:
     // Its numbers or dates may be compared as the texts the labels show
     // (TDataField::ShownTextsCompared).
     bool ShownTexts = false;
+    // Its values may be compared as another kind than they are, as their
+    // labels show them (TDataField::ShownTextsCompared): texts as numbers
+    // or dates, numbers and dates as texts.
+    bool OtherKinds = false;
     // The unit of the elapsed times its labels show (TDataField::ElapsedUnit,
     // where no format of the user's replaces them); null for none.
     QChar Elapsed = QChar();
@@ -63,7 +67,8 @@ public:
   void Clear();
   // Adds a field (the empty entry first when the list was cleared).
   void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
-                TFieldType Type = TFieldType::Other, bool ShownTexts = false, QChar Elapsed = QChar());
+                TFieldType Type = TFieldType::Other, bool ShownTexts = false, QChar Elapsed = QChar(),
+                bool OtherKinds = false);
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
   // The name of the field called Name, in whatever letter case; empty when
@@ -264,6 +269,11 @@ bool ShownDateValue(const QString& Stored, QString& Shown);
 // A stored number value with the user's decimal sign; false when it is
 // none.
 bool ShownNumberValue(const QString& Stored, QString& Shown);
+// The day a text names as a text source reads its dates: "2024-04-03" and
+// "3.4.2024" (day first) on every system, else in the user's short format;
+// with its year written. A text of a stored text comparison, or a label's
+// text, that a date comparison compares.
+bool TextValueDate(const QString& Text, QDate& Date);
 // An elapsed time as typed for a column whose times begin with Unit ('h',
 // 'm' or 's'): a number of that unit, or it and the smaller units after
 // ":" ("36:00" and "36:00:30" in hours, "90:30" in minutes), the last with
@@ -314,6 +324,8 @@ public:
   // The comparisons the row's field offers (the empty one first): those of
   // its kind, and those only texts have where its numbers or dates may be
   // compared as the texts the labels show. One of these compares as text.
+  // A row stored as another kind of values than its field holds now also
+  // offers the comparisons of that kind it compares by.
   QStringList Offered(int Row) const;
 
   // A cell's text changes: an empty text empties the later cells of the
@@ -344,12 +356,14 @@ public:
   // taken in the current one. Kinds (GetKinds) tells what each row
   // compared as when it was saved: where the field now holds another kind
   // of values (a sheet's column of numbers with a few texts, once one of
-  // texts), a text comparison compares the texts the labels show where the
-  // source can; without them a row compares as its field's kind, or as
-  // text for a word only texts have. A comparison that no language has for
-  // that kind, or that the field's values can no longer be compared by,
-  // stays as it was, yields no condition, and is named in
-  // UnknownComparisons.
+  // texts; a text file's column of numbers typed as texts since), the row
+  // compares as it did, the values as their labels show them, where the
+  // source can (a text comparison the texts the labels show, a number or
+  // date comparison the labels' texts that read as numbers or dates);
+  // without them a row compares as its field's kind, or as text for a word
+  // only texts have. A comparison that no language has for that kind, or
+  // that the field's values can no longer be compared by, stays as it was,
+  // yields no condition, and is named in UnknownComparisons.
   bool SetCriteria(const QString& Text, const QString& Kinds = QString());
   QStringList Missing;
   struct TUnknownComparison
