@@ -410,8 +410,8 @@ QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>
 QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 {
   bool All = true;
-  QString RowText, Kinds;
-  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds))
+  QString RowText, Kinds, Signs;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds, &Signs))
     return Criteria;
   std::optional<QStringList> Parts = CriteriaParts(RowText);
   if (!Parts)
@@ -443,5 +443,5 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
       Changed = true;
     }
   }
-  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds) : Criteria;
+  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds, Signs) : Criteria;
 }

@@ -990,6 +990,15 @@ QString TFilterRows::GetKinds() const
   return Any ? Kinds : QString();
 }
 
+QString TFilterRows::GetNumberSigns() const
+{
+  for (const TRow& R : FRows)
+    if (!R.Field.isEmpty() && R.OP->Kind() == TFilterKind::fkText &&
+        Felder.KindOf(R.Field) == TFilterKind::fkNumber)
+      return UserNumberSigns();
+  return QString();
+}
+
 QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
@@ -1001,7 +1010,7 @@ QString TFilterRows::GetCriteria() const
   return JoinCriteriaParts(Parts);
 }
 
-bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
+bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds, const QString& Signs)
 {
   const std::optional<QStringList> Read = CriteriaParts(Text);
   if (!Read)
@@ -1060,6 +1069,10 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
     // read stays as stored and is named where a comparison needs it.
     if (R.Value.trimmed().isEmpty())
       continue;
+    // A text of the labels' numbers, written with the signs of the system
+    // that saved it, with this one's.
+    if (R.OP->Kind() == TFilterKind::fkText && Kind == TFilterKind::fkNumber && !Signs.isEmpty())
+      R.Value = WithUserNumberSigns(R.Value, Signs);
     QString Shown;
     bool Read = true;
     if (R.OP->Kind() == TFilterKind::fkDate)
@@ -1091,11 +1104,14 @@ QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria)
   return u'(' + Bracketed.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
 }
 
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds)
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds,
+                         const QString& Signs)
 {
   QStringList Items{AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria};
-  if (!Kinds.isEmpty())
+  if (!Kinds.isEmpty() || !Signs.isEmpty())
     Items << Kinds;
+  if (!Signs.isEmpty())
+    Items << Signs;
   return CommaText(Items);
 }
 
@@ -1106,14 +1122,15 @@ void RefuseCriteriaLength(qsizetype Length)
                                  {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
 }
 
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds)
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds,
+                      QString* Signs)
 {
   // Comma text ends at a zero character: the rows after one would be lost
   // without a word.
   if (Text.isEmpty() || Text.contains(QChar(u'\0')))
     return false;
   QStringList Items = ReadCommaText(Text);
-  while (Items.size() < 3)
+  while (Items.size() < 4)
     Items << QString();
   bool Ok = false;
   const int First = Items[0].trimmed().toInt(&Ok);
@@ -1123,6 +1140,14 @@ bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriter
   RowCriteria = Items[1];
   if (Kinds)
     *Kinds = Items[2];
+  // Two signs at most, neither a digit nor a letter: anything else is
+  // damage, and no sign is taken.
+  if (Signs) {
+    bool Damaged = Items[3].size() > 2;
+    for (const QChar c : std::as_const(Items[3]))
+      Damaged = Damaged || c.isLetterOrNumber();
+    *Signs = Damaged ? QString() : Items[3];
+  }
   return true;
 }
 
@@ -1138,6 +1163,35 @@ bool ShownNumberValue(const QString& Stored, QString& Shown)
     if (c == u'.' || c == u',')
       c = LocaleDecimalSeparator();
   return true;
+}
+
+QString UserNumberSigns()
+{
+  QString Signs(LocaleDecimalSeparator());
+  if (const QString Group = QLocale().groupSeparator(); Group.size() == 1 && Group[0] != Signs[0])
+    Signs += Group[0];
+  return Signs;
+}
+
+QString WithUserNumberSigns(const QString& Value, const QString& From)
+{
+  const QString To = UserNumberSigns();
+  if (From.isEmpty() || From == To)
+    return Value;
+  auto Digit = [&](qsizetype i) { return i >= 0 && i < Value.size() && Value[i].isDigit(); };
+  QString Out = Value;
+  for (qsizetype i = 0; i < Value.size(); ++i) {
+    if (Value[i].isLetterOrNumber() || (!Digit(i - 1) && !Digit(i + 1)))
+      continue;
+    // A sign of the system that wrote it as this one writes it: its
+    // decimal sign, its group sign (as it is where this one has none).
+    const qsizetype k = From.indexOf(Value[i]);
+    if (k == 0)
+      Out[i] = To[0];
+    else if (k == 1 && To.size() > 1)
+      Out[i] = To[1];
+  }
+  return Out;
 }
 
 bool ElapsedTextToSeconds(const QString& Text, QChar Unit, TExactNumber& Seconds)
@@ -1252,11 +1306,11 @@ QString StoredKindsNamed(const QString& Criteria, const QString& Condition)
 TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
 {
   FillFilterFelder(Rows.Felder, Fields);
-  QString RowCriteria, Kinds;
+  QString RowCriteria, Kinds, Signs;
   // Left out, the filter would let every record through without a word.
   // Only the flag without rows ("1") filters nothing.
-  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds) ||
-      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds))) {
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds, &Signs) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds, Signs))) {
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
   // Each stored text cut as above.

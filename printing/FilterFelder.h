@@ -274,6 +274,14 @@ bool ShownNumberValue(const QString& Stored, QString& Shown);
 // with its year written. A text of a stored text comparison, or a label's
 // text, that a date comparison compares.
 bool TextValueDate(const QString& Text, QDate& Date);
+// The signs of the user's numbers: the decimal sign, then the group sign
+// (none where the locale has none).
+QString UserNumberSigns();
+// A value written among numbers shown with the signs From (UserNumberSigns
+// of the system that wrote it) with the user's signs: each sign beside a
+// digit ("2,6" of a German system is "2.6" on an English one); other
+// characters as they are.
+QString WithUserNumberSigns(const QString& Value, const QString& From);
 // An elapsed time as typed for a column whose times begin with Unit ('h',
 // 'm' or 's'): a number of that unit, or it and the smaller units after
 // ":" ("36:00" and "36:00:30" in hours, "90:30" in minutes), the last with
@@ -349,6 +357,10 @@ public:
   // the rows: one digit a row (TFilterKind, 0 for an empty row); empty
   // when no row compares.
   QString GetKinds() const;
+  // The signs of the user's numbers (UserNumberSigns) where a row compares
+  // the texts the labels show of a number field, which hold them; empty
+  // where none does.
+  QString GetNumberSigns() const;
   // False (and nothing changed) unless the text has exactly 24 parts. A
   // row's field is found by its name, in another letter case too; a row
   // whose field the list does not have is left empty and its field named in
@@ -363,8 +375,10 @@ public:
   // without them a row compares as its field's kind, or as text for a word
   // only texts have. A comparison that no language has for that kind, or
   // that the field's values can no longer be compared by, stays as it was,
-  // yields no condition, and is named in UnknownComparisons.
-  bool SetCriteria(const QString& Text, const QString& Kinds = QString());
+  // yields no condition, and is named in UnknownComparisons. Signs
+  // (GetNumberSigns) are those of the numbers the text comparisons of
+  // numbers were written among: their values take the user's signs.
+  bool SetCriteria(const QString& Text, const QString& Kinds = QString(), const QString& Signs = QString());
   QStringList Missing;
   struct TUnknownComparison
   {
@@ -408,18 +422,22 @@ QString StoredKindsNamed(const QString& Criteria, const QString& StoredCondition
 QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
 // The SQL form: OR groups and every condition in brackets.
 QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
-// The criteria text of the filter dialog: "1" or "0", then the rows, and
-// the kinds the rows compare as where there are any (older readers take the
-// first two items alone).
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds = QString());
+// The criteria text of the filter dialog: "1" or "0", then the rows, the
+// kinds the rows compare as where there are any, and the signs of the
+// numbers their texts were written among where there are any (older readers
+// take the first two items alone, or three).
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds = QString(),
+                         const QString& Signs = QString());
 // The longest criteria text the filter dialog makes and a document's
 // definition is read with (eight rows need few of them).
 constexpr qsizetype MaxCriteriaLength = 65536;
 // Exception for criteria text of Length characters beyond it.
 [[noreturn]] void RefuseCriteriaLength(qsizetype Length);
 // False for an empty text, one holding a zero character or a first item
-// that is no integer. Kinds, where asked for, takes the third item.
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr);
+// that is no integer. Kinds and Signs, where asked for, take the third and
+// the fourth item.
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr,
+                      QString* Signs = nullptr);
 
 // The filter of a stored criteria text over the fields of a data set. A
 // text that cannot be read, a field the set lacks, a comparison no language

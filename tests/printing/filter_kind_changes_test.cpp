@@ -248,6 +248,17 @@ std::vector<TKindScenario> KindScenarios()
        {"tag", "genau am", "2024-04-03", "", OnDay, KindNamed},
        {"tag", "ist leer", "", "", EmptyOnly, EmptyOnly},
      }},
+    {"a text comparison of a number column's labels read in another locale",
+     dskText,
+     "werte.csv",
+     "werte#csv",
+     KindChangeText(KindChangeTypes, KindChangeTypes),
+     {
+       // "2,68" and "2,6" in German, "2.68" and "2.6" in English.
+       {"preis", "enthält", "2,6", "2.6", {1, 3}, {1, 3}, true},
+       {"preis", "beginnt mit", "12,", "12.", {2}, {2}, true},
+       {"preis", "enthält nicht", "2,6", "2.6", {2, 4}, {2, 4}, true},
+     }},
   };
 }
 
@@ -373,7 +384,8 @@ TEST_F(FilterKindChanges, AStoredFilterKeepsChoosingWhatItsLabelsShowAfterItsCol
         ASSERT_EQ(Rows.Comparison(0), Word) << "not offered";
         Rows.SetCell(0, 2, Typed);
         ASSERT_EQ(Rows.Value(0), Typed) << "refused";
-        const QString Criteria = MakeCriteriaText(true, Rows.GetCriteria(), Rows.GetKinds());
+        const QString Criteria =
+          MakeCriteriaText(true, Rows.GetCriteria(), Rows.GetKinds(), Rows.GetNumberSigns());
         EXPECT_EQ(Kept(*Before, Table, Criteria, K), K.Before);
         QStringList Where;
         Rows.GetConditions(Where);
@@ -445,6 +457,50 @@ TEST_F(FilterKindChanges, TheColumnsChangedKindAsTheirLabelsShow)
       }
     }
   }
+}
+
+// A text comparison of a number column keeps the signs of the numbers its
+// value was typed among beside the rows, and shows and compares the value
+// with the signs of the system that reads it.
+TEST_F(FilterKindChanges, TheNumberSignsOfATextComparisonAreKeptBesideTheRows)
+{
+  const QString File = Dir.filePath(QStringLiteral("werte.csv"));
+  KindChangeText(KindChangeTypes, KindChangeTypes)(File, false);
+  const auto C = OpenSourceConnection(dskText, File, QString(), nullptr);
+  const QList<TDataField> Fields = C->TableFields(QStringLiteral("werte#csv"));
+  Speak(KindLocales[0]);
+  TFilterRows Rows;
+  FillFilterFelder(Rows.Felder, Fields);
+  Rows.SetCell(0, 0, QStringLiteral("preis"));
+  Rows.SetCell(0, 1, QStringLiteral("enthält"));
+  Rows.SetCell(0, 2, QStringLiteral("Anfrage, 2,6"));
+  EXPECT_EQ(Rows.GetNumberSigns(), QStringLiteral(",."));
+  bool All = false;
+  QString Read, Kinds, Signs;
+  ASSERT_TRUE(
+    ReadCriteriaText(MakeCriteriaText(true, Rows.GetCriteria(), Rows.GetKinds(), Rows.GetNumberSigns()), All,
+                     Read, &Kinds, &Signs));
+  EXPECT_EQ(Signs, QStringLiteral(",."));
+  Speak(KindLocales[1]);
+  TFilterRows English;
+  FillFilterFelder(English.Felder, Fields);
+  ASSERT_TRUE(English.SetCriteria(Read, Kinds, Signs));
+  // The sign among digits is one of the numbers, the other a text's.
+  EXPECT_EQ(English.Value(0), QStringLiteral("Anfrage, 2.6"));
+  // Damaged signs (a digit, too many) are none.
+  for (const char* Damaged : {"1.", ",.;"}) {
+    ASSERT_TRUE(ReadCriteriaText(
+      MakeCriteriaText(true, Rows.GetCriteria(), Rows.GetKinds(), QString::fromLatin1(Damaged)), All, Read,
+      &Kinds, &Signs));
+    EXPECT_TRUE(Signs.isEmpty()) << Damaged;
+  }
+  // A number comparison keeps none: its numbers take either sign.
+  TFilterRows Numbers;
+  FillFilterFelder(Numbers.Felder, Fields);
+  Numbers.SetCell(0, 0, QStringLiteral("preis"));
+  Numbers.SetCell(0, 1, GetLangText(QStringLiteral("IDS_gleich")));
+  Numbers.SetCell(0, 2, QStringLiteral("2.6"));
+  EXPECT_TRUE(Numbers.GetNumberSigns().isEmpty());
 }
 
 // The filter dialog of a number filter on a column of texts since: the
