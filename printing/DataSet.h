@@ -76,9 +76,11 @@ struct TDataField
   // program's own. Empty for none: a cell may then name its own
   // (TDataSet::CellFormat).
   QString SheetFormat = QString();
-  // The source compares the texts its labels show of the field's numbers
-  // and dates (the copy of a file source): a filter may compare them as
-  // texts, and so choose a value kept as text among them ("auf Anfrage").
+  // The source compares the field's values as its labels show them in
+  // another kind than the field's (the copy of a file source): a filter may
+  // compare numbers and dates as texts, and so choose a value kept as text
+  // among them ("auf Anfrage"), and texts as the numbers or dates they read
+  // as.
   bool ShownTextsCompared = false;
   // The unit of the elapsed times among the column's numbers where its
   // sheet's formats show some so ('h' for "[h]:mm", 'm' for "[mm]:ss", 's'

@@ -269,6 +269,27 @@ bool FilterTextHasYear(const QString& Text)
   return ReadUserDate(Text, Day, Month, Year) && Year != 0;
 }
 
+bool TextValueDate(const QString& Text, QDate& Date)
+{
+  if (IsoDate(Text, Date))
+    return true;
+  // Dates with points are day first on every system, as text files are
+  // read.
+  static const QRegularExpression Dotted(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\s*$"));
+  if (const QRegularExpressionMatch M = Dotted.match(Text); M.hasMatch()) {
+    const QDate D(M.captured(3).toInt(), M.captured(2).toInt(), M.captured(1).toInt());
+    if (!D.isValid() || D.year() < 1)
+      return false;
+    Date = D;
+    return true;
+  }
+  int Day = 0, Month = 0, Year = 0;
+  if (!ReadUserDate(Text, Day, Month, Year) || Year == 0 || !QDate::isValid(Year, Month, Day))
+    return false;
+  Date = QDate(Year, Month, Day);
+  return true;
+}
+
 QString FilterDateText(const QDate& Date)
 {
   if (!Date.isValid())
@@ -389,8 +410,8 @@ QString NamedByLiterals(const QString& Value, int Comparison, const QList<QDate>
 QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
 {
   bool All = true;
-  QString RowText, Kinds;
-  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds))
+  QString RowText, Kinds, Signs;
+  if (Condition.isEmpty() || !ReadCriteriaText(Criteria, All, RowText, &Kinds, &Signs))
     return Criteria;
   std::optional<QStringList> Parts = CriteriaParts(RowText);
   if (!Parts)
@@ -422,5 +443,5 @@ QString StoredDatesNamed(const QString& Criteria, const QString& Condition)
       Changed = true;
     }
   }
-  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds) : Criteria;
+  return Changed ? MakeCriteriaText(All, JoinCriteriaParts(*Parts), Kinds, Signs) : Criteria;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -134,11 +135,11 @@ void TFilterFelder::Clear()
 }
 
 void TFilterFelder::AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex,
-                             TFieldType Type, bool ShownTexts, QChar Elapsed)
+                             TFieldType Type, bool ShownTexts, QChar Elapsed, bool OtherKinds)
 {
   if (FItems.isEmpty())
     FItems.append(TItem());
-  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts, Elapsed});
+  FItems.append(TItem{Name, SQLName, Kind, FieldIndex, Type, ShownTexts, OtherKinds, Elapsed});
 }
 
 int TFilterFelder::IndexOfName(const QString& Name) const
@@ -188,7 +189,7 @@ void FillFilterFelder(TFilterFelder& Felder, const QList<TDataField>& Fields)
     if (Kind != TFilterKind::fkNoData)
       Felder.AddField(F.Name, u'[' + F.Name + u']', Kind, i, F.DataType,
                       F.ShownTextsCompared && Kind != TFilterKind::fkText,
-                      ShownDecimals(F) < 0 ? F.ElapsedUnit : QChar());
+                      ShownDecimals(F) < 0 ? F.ElapsedUnit : QChar(), F.ShownTextsCompared);
   }
 }
 
@@ -723,16 +724,30 @@ bool OffersTextComparisons(const TFilterFelder& Felder, const QString& Name)
   return i > 0 && Felder.Item(i).ShownTexts && Felder.Item(i).Kind != TFilterKind::fkText;
 }
 
+// Whether the row of a field of another kind compares by OP: a row stored
+// so, whose field's values its source compares as OP's kind.
+bool ComparesAsOtherKind(const TFilterFelder& Felder, const QString& Name, const TCustomFilterOP& OP)
+{
+  const int i = Felder.IndexOfName(Name);
+  return i > 0 && Felder.Item(i).OtherKinds && OP.Kind() != TFilterKind::fkNoData &&
+         OP.Kind() != Felder.Item(i).Kind;
+}
+
 // The comparisons of the field called Name for Comparison (a text of the
 // current language): its kind's, or those of texts for a comparison only
-// texts have where the field offers them.
+// texts have where the field offers them, or else Current's where the row
+// compares by another kind (ComparesAsOtherKind) and it has Comparison.
 std::unique_ptr<TCustomFilterOP> FilterOPFor(const TFilterFelder& Felder, const QString& Name,
-                                             const QString& Comparison)
+                                             const QString& Comparison,
+                                             const TCustomFilterOP* Current = nullptr)
 {
   std::unique_ptr<TCustomFilterOP> OP = Felder.NewOP(Name);
   if (OP->IndexOf(Comparison) == 0 && OffersTextComparisons(Felder, Name))
     if (auto Text = std::make_unique<TFilterStringOP>(); TFilterStringOP::TextOnly(Text->IndexOf(Comparison)))
       return Text;
+  if (OP->IndexOf(Comparison) == 0 && Current && Current->IndexOf(Comparison) > 0 &&
+      ComparesAsOtherKind(Felder, Name, *Current))
+    return NewFilterOP(Current->Kind());
   return OP;
 }
 
@@ -751,6 +766,11 @@ QStringList TFilterRows::Offered(int Row) const
       if (TFilterStringOP::TextOnly(i))
         List << Text.GetText(i);
   }
+  // "ungefähr" of a number filter on a column of texts since.
+  if (const TCustomFilterOP& Own = *FRows[size_t(Row)].OP; ComparesAsOtherKind(Felder, Field, Own))
+    for (int i = 1; i < Own.Count(); ++i)
+      if (!List.contains(Own.GetText(i)))
+        List << Own.GetText(i);
   return List;
 }
 
@@ -789,7 +809,7 @@ void TFilterRows::SetCell(int Row, int Column, const QString& Text)
     R.Comparison = Text;
     // "enthält" on a number compares the text the label shows; "gleich"
     // the number again.
-    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text);
+    if (std::unique_ptr<TCustomFilterOP> OP = FilterOPFor(Felder, R.Field, Text, R.OP.get());
         OP->Kind() != R.OP->Kind()) {
       R.OP = std::move(OP);
       if (!R.Value.isEmpty() && !R.OP->IsValidValue(R.Value))
@@ -826,6 +846,19 @@ void TFilterRows::GetConditions(QStringList& Conditions) const
   }
 }
 
+namespace {
+
+// The date comparison a text comparison of a column now of dates makes:
+// "gleich 2024-04-03" is "genau am" that day, "größer" "nach dem"; 0 for a
+// comparison only texts have.
+int DateComparisonOfText(int TextComparison)
+{
+  static constexpr int Dates[] = {0, 0, 0, 1, 2, 4, 5, 6, 7};
+  return TextComparison >= 0 && TextComparison < int(std::size(Dates)) ? Dates[TextComparison] : 0;
+}
+
+} // namespace
+
 void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Conditions,
                                    QVariantList& Params) const
 {
@@ -834,21 +867,55 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     if (i <= 0 || Felder.Item(i).FieldIndex < 0)
       continue;
     const TFilterFelder::TItem& F = Felder.Item(i);
-    // A text comparison of numbers or dates compares the texts their labels
-    // show, where the source has them; a filter that cannot is named, not
-    // left out.
-    if (R.OP->Kind() == TFilterKind::fkText && F.Kind != TFilterKind::fkText) {
-      const QString Shown = Fields.ShownText ? Fields.ShownText(F.FieldIndex) : QString();
-      if (Shown.isEmpty())
-        throw Exception(FormatLangText(
-          QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
-          {FilterMessagePart(R.Field) + QStringLiteral(" \"") + FilterMessagePart(R.Comparison) + u'"'}));
+    const TCustomFilterOP* OP = R.OP.get();
+    QString Comparison = R.Comparison, Value = R.Value;
+    auto Add = [&](const TSqlColumn& Col) {
       QVariantList P;
-      const QString C = R.OP->GetSqlCondition(TSqlColumn{Shown}, R.Comparison, R.Value, P);
+      const QString C = OP->GetSqlCondition(Col, Comparison, Value, P);
       if (!C.trimmed().isEmpty()) {
         Conditions << C;
         Params << P;
       }
+    };
+    // A filter that cannot compare so is named, not left out.
+    auto Refuse = [&] {
+      throw Exception(FormatLangText(
+        QStringLiteral("IDS_DQ_FILTERVERGLEICHART"),
+        {FilterMessagePart(R.Field) + QStringLiteral(" \"") + FilterMessagePart(R.Comparison) + u'"'}));
+    };
+    // A text comparison of a day on a column now of dates compares that
+    // day: the labels show it in the user's form, no longer as it was
+    // written ("2024-04-03").
+    const TFilterDatumOP Dates;
+    QDate Day;
+    if (OP->Kind() == TFilterKind::fkText && F.Kind == TFilterKind::fkDate &&
+        DateComparisonOfText(OP->IndexOf(R.Comparison)) > 0 && TextValueDate(R.Value, Day)) {
+      OP = &Dates;
+      Comparison = Dates.GetText(DateComparisonOfText(R.OP->IndexOf(R.Comparison)));
+      Value = Day.toString(Qt::ISODate);
+    }
+    // A text comparison of numbers or dates compares the texts their labels
+    // show, where the source has them.
+    if (OP->Kind() == TFilterKind::fkText && F.Kind != TFilterKind::fkText) {
+      const QString Shown = Fields.ShownText ? Fields.ShownText(F.FieldIndex) : QString();
+      if (Shown.isEmpty())
+        Refuse();
+      Add(TSqlColumn{Shown});
+      continue;
+    }
+    // A number or date comparison of values of another kind compares those
+    // whose labels read as its numbers or dates, where the source has them
+    // and any does.
+    if (OP->Kind() != F.Kind && OP->Kind() != TFilterKind::fkNoData) {
+      const QString As = Fields.AsKind ? Fields.AsKind(F.FieldIndex, OP->Kind()) : QString();
+      if (As.isEmpty())
+        Refuse();
+      // A day means all of it, for the values with a time among them.
+      TSqlColumn Col{As, OP->Kind() == TFilterKind::fkDate};
+      Col.NumberKeys = Fields.NumberKeys && OP->Kind() == TFilterKind::fkNumber;
+      Col.Doubles = Fields.Doubles && OP->Kind() == TFilterKind::fkNumber && !Col.NumberKeys;
+      Col.LastDay = Fields.LastDay;
+      Add(Col);
       continue;
     }
     // A time of day alone is compared on the day 0 of the sources that
@@ -869,12 +936,7 @@ void TFilterRows::GetSqlConditions(const TSqlFields& Fields, QStringList& Condit
     // numbers and in those with a type of their own (keys hold them so).
     if (F.Type == TFieldType::Boolean && !Col.NumberKeys)
       Col.Name = QStringLiteral("(CASE WHEN %1 THEN 1 WHEN NOT %1 THEN 0 END)").arg(Col.Name);
-    QVariantList P;
-    const QString C = R.OP->GetSqlCondition(Col, R.Comparison, R.Value, P);
-    if (!C.trimmed().isEmpty()) {
-      Conditions << C;
-      Params << P;
-    }
+    Add(Col);
   }
 }
 
@@ -934,6 +996,15 @@ QString TFilterRows::GetKinds() const
   return Any ? Kinds : QString();
 }
 
+QString TFilterRows::GetNumberSigns() const
+{
+  for (const TRow& R : FRows)
+    if (!R.Field.isEmpty() && R.OP->Kind() == TFilterKind::fkText &&
+        Felder.KindOf(R.Field) == TFilterKind::fkNumber)
+      return UserNumberSigns();
+  return QString();
+}
+
 QString TFilterRows::GetCriteria() const
 {
   QStringList Parts;
@@ -945,7 +1016,7 @@ QString TFilterRows::GetCriteria() const
   return JoinCriteriaParts(Parts);
 }
 
-bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
+bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds, const QString& Signs)
 {
   const std::optional<QStringList> Read = CriteriaParts(Text);
   if (!Read)
@@ -988,7 +1059,9 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
       if (C > 0 && (Written == Kind || Empty)) {
         // Emptiness is the same test for every kind.
         R.Comparison = GetLangText(OP->KeyOf(C));
-      } else if (C > 0 && Written == TFilterKind::fkText && OffersTextComparisons(Felder, R.Field)) {
+      } else if (C > 0 && ComparesAsOtherKind(Felder, R.Field, *OP)) {
+        // As it compared before: "menge gleich 42" of numbers keeps the
+        // label "42" of a column of texts since.
         R.OP = std::move(OP);
         R.Comparison = R.OP->GetText(C);
       } else {
@@ -1002,6 +1075,10 @@ bool TFilterRows::SetCriteria(const QString& Text, const QString& Kinds)
     // read stays as stored and is named where a comparison needs it.
     if (R.Value.trimmed().isEmpty())
       continue;
+    // A text of the labels' numbers, written with the signs of the system
+    // that saved it, with this one's.
+    if (R.OP->Kind() == TFilterKind::fkText && Kind == TFilterKind::fkNumber && !Signs.isEmpty())
+      R.Value = WithUserNumberSigns(R.Value, Signs);
     QString Shown;
     bool Read = true;
     if (R.OP->Kind() == TFilterKind::fkDate)
@@ -1033,11 +1110,14 @@ QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria)
   return u'(' + Bracketed.join(AllCriteria ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
 }
 
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds)
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds,
+                         const QString& Signs)
 {
   QStringList Items{AllCriteria ? QStringLiteral("1") : QStringLiteral("0"), RowCriteria};
-  if (!Kinds.isEmpty())
+  if (!Kinds.isEmpty() || !Signs.isEmpty())
     Items << Kinds;
+  if (!Signs.isEmpty())
+    Items << Signs;
   return CommaText(Items);
 }
 
@@ -1048,14 +1128,15 @@ void RefuseCriteriaLength(qsizetype Length)
                                  {L.toString(qint64(Length)), L.toString(qint64(MaxCriteriaLength))}));
 }
 
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds)
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds,
+                      QString* Signs)
 {
   // Comma text ends at a zero character: the rows after one would be lost
   // without a word.
   if (Text.isEmpty() || Text.contains(QChar(u'\0')))
     return false;
   QStringList Items = ReadCommaText(Text);
-  while (Items.size() < 3)
+  while (Items.size() < 4)
     Items << QString();
   bool Ok = false;
   const int First = Items[0].trimmed().toInt(&Ok);
@@ -1065,6 +1146,14 @@ bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriter
   RowCriteria = Items[1];
   if (Kinds)
     *Kinds = Items[2];
+  // Two signs at most, neither a digit nor a letter: anything else is
+  // damage, and no sign is taken.
+  if (Signs) {
+    bool Damaged = Items[3].size() > 2;
+    for (const QChar c : std::as_const(Items[3]))
+      Damaged = Damaged || c.isLetterOrNumber();
+    *Signs = Damaged ? QString() : Items[3];
+  }
   return true;
 }
 
@@ -1080,6 +1169,35 @@ bool ShownNumberValue(const QString& Stored, QString& Shown)
     if (c == u'.' || c == u',')
       c = LocaleDecimalSeparator();
   return true;
+}
+
+QString UserNumberSigns()
+{
+  QString Signs(LocaleDecimalSeparator());
+  if (const QString Group = QLocale().groupSeparator(); Group.size() == 1 && Group[0] != Signs[0])
+    Signs += Group[0];
+  return Signs;
+}
+
+QString WithUserNumberSigns(const QString& Value, const QString& From)
+{
+  const QString To = UserNumberSigns();
+  if (From.isEmpty() || From == To)
+    return Value;
+  auto Digit = [&](qsizetype i) { return i >= 0 && i < Value.size() && Value[i].isDigit(); };
+  QString Out = Value;
+  for (qsizetype i = 0; i < Value.size(); ++i) {
+    if (Value[i].isLetterOrNumber() || (!Digit(i - 1) && !Digit(i + 1)))
+      continue;
+    // A sign of the system that wrote it as this one writes it: its
+    // decimal sign, its group sign (as it is where this one has none).
+    const qsizetype k = From.indexOf(Value[i]);
+    if (k == 0)
+      Out[i] = To[0];
+    else if (k == 1 && To.size() > 1)
+      Out[i] = To[1];
+  }
+  return Out;
 }
 
 bool ElapsedTextToSeconds(const QString& Text, QChar Unit, TExactNumber& Seconds)
@@ -1194,11 +1312,11 @@ QString StoredKindsNamed(const QString& Criteria, const QString& Condition)
 TFilterModel::TFilterModel(const QString& Criteria, const QList<TDataField>& Fields)
 {
   FillFilterFelder(Rows.Felder, Fields);
-  QString RowCriteria, Kinds;
+  QString RowCriteria, Kinds, Signs;
   // Left out, the filter would let every record through without a word.
   // Only the flag without rows ("1") filters nothing.
-  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds) ||
-      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds))) {
+  if (!ReadCriteriaText(Criteria, AllCriteria, RowCriteria, &Kinds, &Signs) ||
+      (!RowCriteria.isEmpty() && !Rows.SetCriteria(RowCriteria, Kinds, Signs))) {
     throw Exception(FormatLangText(QStringLiteral("IDS_DQ_FILTERUNLESBAR"), {FilterMessagePart(Criteria)}));
   }
   // Each stored text cut as above.

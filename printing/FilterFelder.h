@@ -53,6 +53,10 @@ public:
     // Its numbers or dates may be compared as the texts the labels show
     // (TDataField::ShownTextsCompared).
     bool ShownTexts = false;
+    // Its values may be compared as another kind than they are, as their
+    // labels show them (TDataField::ShownTextsCompared): texts as numbers
+    // or dates, numbers and dates as texts.
+    bool OtherKinds = false;
     // The unit of the elapsed times its labels show (TDataField::ElapsedUnit,
     // where no format of the user's replaces them); null for none.
     QChar Elapsed = QChar();
@@ -63,7 +67,8 @@ public:
   void Clear();
   // Adds a field (the empty entry first when the list was cleared).
   void AddField(const QString& Name, const QString& SQLName, uint8_t Kind, int FieldIndex = -1,
-                TFieldType Type = TFieldType::Other, bool ShownTexts = false, QChar Elapsed = QChar());
+                TFieldType Type = TFieldType::Other, bool ShownTexts = false, QChar Elapsed = QChar(),
+                bool OtherKinds = false);
   // Names compare case-sensitively; -1, 0 or empty when absent.
   int IndexOfName(const QString& Name) const;
   // The name of the field called Name, in whatever letter case; empty when
@@ -273,6 +278,19 @@ bool ShownDateValue(const QString& Stored, QString& Shown);
 // A stored number value with the user's decimal sign; false when it is
 // none.
 bool ShownNumberValue(const QString& Stored, QString& Shown);
+// The day a text names as a text source reads its dates: "2024-04-03" and
+// "3.4.2024" (day first) on every system, else in the user's short format;
+// with its year written. A text of a stored text comparison, or a label's
+// text, that a date comparison compares.
+bool TextValueDate(const QString& Text, QDate& Date);
+// The signs of the user's numbers: the decimal sign, then the group sign
+// (none where the locale has none).
+QString UserNumberSigns();
+// A value written among numbers shown with the signs From (UserNumberSigns
+// of the system that wrote it) with the user's signs: each sign beside a
+// digit ("2,6" of a German system is "2.6" on an English one); other
+// characters as they are.
+QString WithUserNumberSigns(const QString& Value, const QString& From);
 // An elapsed time as typed for a column whose times begin with Unit ('h',
 // 'm' or 's'): a number of that unit, or it and the smaller units after
 // ":" ("36:00" and "36:00:30" in hours, "90:30" in minutes), the last with
@@ -323,6 +341,8 @@ public:
   // The comparisons the row's field offers (the empty one first): those of
   // its kind, and those only texts have where its numbers or dates may be
   // compared as the texts the labels show. One of these compares as text.
+  // A row stored as another kind of values than its field holds now also
+  // offers the comparisons of that kind it compares by.
   QStringList Offered(int Row) const;
 
   // A cell's text changes: an empty text empties the later cells of the
@@ -346,6 +366,10 @@ public:
   // the rows: one digit a row (TFilterKind, 0 for an empty row); empty
   // when no row compares.
   QString GetKinds() const;
+  // The signs of the user's numbers (UserNumberSigns) where a row compares
+  // the texts the labels show of a number field, which hold them; empty
+  // where none does.
+  QString GetNumberSigns() const;
   // False (and nothing changed) unless the text has exactly 24 parts. A
   // row's field is found by its name, in another letter case too; a row
   // whose field the list does not have is left empty and its field named in
@@ -353,13 +377,17 @@ public:
   // taken in the current one. Kinds (GetKinds) tells what each row
   // compared as when it was saved: where the field now holds another kind
   // of values (a sheet's column of numbers with a few texts, once one of
-  // texts), a text comparison compares the texts the labels show where the
-  // source can; without them a row compares as its field's kind, or as
-  // text for a word only texts have. A comparison that no language has for
-  // that kind, or that the field's values can no longer be compared by,
-  // stays as it was, yields no condition, and is named in
-  // UnknownComparisons.
-  bool SetCriteria(const QString& Text, const QString& Kinds = QString());
+  // texts; a text file's column of numbers typed as texts since), the row
+  // compares as it did, the values as their labels show them, where the
+  // source can (a text comparison the texts the labels show, a number or
+  // date comparison the labels' texts that read as numbers or dates);
+  // without them a row compares as its field's kind, or as text for a word
+  // only texts have. A comparison that no language has for that kind, or
+  // that the field's values can no longer be compared by, stays as it was,
+  // yields no condition, and is named in UnknownComparisons. Signs
+  // (GetNumberSigns) are those of the numbers the text comparisons of
+  // numbers were written among: their values take the user's signs.
+  bool SetCriteria(const QString& Text, const QString& Kinds = QString(), const QString& Signs = QString());
   QStringList Missing;
   struct TUnknownComparison
   {
@@ -403,18 +431,22 @@ QString StoredKindsNamed(const QString& Criteria, const QString& StoredCondition
 QString JoinConditions(const QStringList& Conditions, bool AllCriteria);
 // The SQL form: OR groups and every condition in brackets.
 QString JoinSqlConditions(const QStringList& Conditions, bool AllCriteria);
-// The criteria text of the filter dialog: "1" or "0", then the rows, and
-// the kinds the rows compare as where there are any (older readers take the
-// first two items alone).
-QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds = QString());
+// The criteria text of the filter dialog: "1" or "0", then the rows, the
+// kinds the rows compare as where there are any, and the signs of the
+// numbers their texts were written among where there are any (older readers
+// take the first two items alone, or three).
+QString MakeCriteriaText(bool AllCriteria, const QString& RowCriteria, const QString& Kinds = QString(),
+                         const QString& Signs = QString());
 // The longest criteria text the filter dialog makes and a document's
 // definition is read with (eight rows need few of them).
 constexpr qsizetype MaxCriteriaLength = 65536;
 // Exception for criteria text of Length characters beyond it.
 [[noreturn]] void RefuseCriteriaLength(qsizetype Length);
 // False for an empty text, one holding a zero character or a first item
-// that is no integer. Kinds, where asked for, takes the third item.
-bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr);
+// that is no integer. Kinds and Signs, where asked for, take the third and
+// the fourth item.
+bool ReadCriteriaText(const QString& Text, bool& AllCriteria, QString& RowCriteria, QString* Kinds = nullptr,
+                      QString* Signs = nullptr);
 
 // The filter of a stored criteria text over the fields of a data set. A
 // text that cannot be read, a field the set lacks, a comparison no language

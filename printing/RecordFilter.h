@@ -50,6 +50,13 @@ struct TSqlFields
   // 36 hours for a cell under "[h]", 36 minutes under "[mm]", 36 beside
   // them under "0.00"). Null (or unset) for none.
   std::function<QChar(int Field)> Elapsed = nullptr;
+  // The expression a number or date comparison (Kind, a TFilterKind)
+  // compares for field i where the field holds another kind of values (a
+  // column of texts since a stored number filter was made): the number
+  // (the date) each value's label shows, null where it shows none. Unset,
+  // or empty where the source has none or no label of the field shows
+  // such a value: the filter is then named.
+  std::function<QString(int Field, uint8_t Kind)> AsKind = nullptr;
 };
 
 // The record filter of a data source as the connection uses it. It is built

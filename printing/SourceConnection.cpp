@@ -6,6 +6,7 @@
 #include "platform/RegularFile.h"
 #include "printing/DataServer.h"
 #include "printing/ExactNumber.h"
+#include "printing/FilterFelder.h"
 #include "printing/ProgressPace.h"
 #include "printing/ServerConnection.h"
 #include "printing/ShownNumber.h"
@@ -35,6 +36,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include <sqlite3.h>
 
@@ -486,6 +488,54 @@ QVariant ShownStagingText(const QVariant& V, const TDataField& F, const QString&
   return Text.normalized(QString::NormalizationForm_C);
 }
 
+// A cell as the in-memory copy keeps it for a number or date comparison of
+// another kind of values than its column's (TSqlFields::AsKind): the number
+// its label shows, as StagingValue keeps those of a number column (a text
+// "42" of a column of texts, a number among dates), or the day and time it
+// shows ("2024-04-03" of a text); marked with "~" where it shows none.
+QVariant StagingAsKind(const QVariant& V, uint8_t Kind, const TDataField& F, const QString& SheetPattern)
+{
+  if (!V.isValid() || (V.typeId() == QMetaType::QString && V.toString().trimmed().isEmpty()))
+    return QVariant(QMetaType::fromType<QString>());
+  if (Kind == TFilterKind::fkNumber) {
+    if (V.typeId() == QMetaType::Bool)
+      return *NumberKeyOf(QVariant(qint64(V.toBool() ? 1 : 0)));
+    if (const std::optional<QString> Key = ShownNumberKey(V, ShownDecimals(F), SheetPattern))
+      return *Key;
+    if (V.typeId() == QMetaType::Double && std::isinf(V.toDouble()))
+      return *NumberKeyOf(V);
+    // "8,5" of a file written with a decimal comma, read on an English
+    // system: a number with either decimal sign where neither form reads
+    // it.
+    if (TExactNumber N; V.typeId() == QMetaType::QString && StoredTextToNumber(V.toString().trimmed(), N))
+      return *NumberKeyOf(QVariant::fromValue(N));
+  } else if (Kind == TFilterKind::fkDate) {
+    QDate Day;
+    switch (V.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+      // As a column of dates keeps them.
+      TDataField Dates = F;
+      Dates.DataType = V.typeId() == QMetaType::QDate ? TFieldType::Date : TFieldType::DateTime;
+      return StagingValue(V, Dates, SheetPattern);
+    }
+    case QMetaType::QString:
+      if (TextValueDate(V.toString(), Day))
+        return Day.toString(Qt::ISODate);
+      break;
+    default: break;
+    }
+  }
+  return QStringLiteral("~") + TDBValueFormatter::FieldText(V, SheetPattern);
+}
+
+// The column of the in-memory copy that holds field Field as Kind.
+QString AsKindColumn(int Field, uint8_t Kind)
+{
+  return (Kind == TFilterKind::fkDate ? QStringLiteral("d") : QStringLiteral("n")) + QString::number(Field);
+}
+
 // What number and date comparisons compare in the in-memory copy: null for
 // a value marked as no number or date.
 QString StagedCompared(const QString& Column)
@@ -612,9 +662,10 @@ private:
     FRaw.reset();
     auto t = std::make_unique<TDataSet>();
     FReader.ReadTable(FFile, Table, *t, Progress);
-    // The copy for the filter holds the texts the labels show too.
+    // The copy for the filter holds the texts the labels show too, and
+    // the numbers and dates they show of another kind of column.
     for (TDataField& f : t->Fields)
-      f.ShownTextsCompared = IsNumberField(f.DataType) || IsDateField(f.DataType);
+      f.ShownTextsCompared = true;
     QStringList told;
     if (t->Incomplete && !t->IncompleteNamed)
       told << FormatLangText(QStringLiteral("IDS_DQ_UNVOLLSTAENDIG"),
@@ -638,11 +689,14 @@ private:
   // name are copied once into an in-memory database under neutral column
   // names c0, c1, ... (the field's index), their numbers as Shown's formats
   // print them, and where a text comparison asks for them, the texts the
-  // labels show of numbers and dates as s0, s1, ...; its texts compare as
-  // the user's language orders them, without regard to case.
+  // labels show of numbers and dates as s0, s1, ..., and where a number or
+  // date comparison asks for them, the numbers (the dates) the labels show
+  // of a column of another kind as n0, n1, ... (d0, d1, ...); its texts
+  // compare as the user's language orders them, without regard to case.
   std::vector<int> Filtered(const TDataSet& Raw, const TRecordFilter& Filter, const QList<TDataField>& Shown)
   {
     std::set<int> used, texts;
+    std::set<std::pair<int, int>> kinds;
     QVariantList params;
     TSqlFields fields{[&](int f) {
                         used.insert(f);
@@ -656,6 +710,22 @@ private:
     // An elapsed time is held at the unit it shows (StagingValue).
     fields.Elapsed = [&](int f) {
       return ShownDecimals(Shown.value(f)) < 0 ? Shown.value(f).ElapsedUnit : QChar();
+    };
+    // None where no label of the column shows such a value: the filter is
+    // then named rather than choosing nothing.
+    fields.AsKind = [&](int f, uint8_t kind) {
+      if (kind != TFilterKind::fkNumber && kind != TFilterKind::fkDate)
+        return QString();
+      const TDataField field = Shown.value(f);
+      bool any = false;
+      for (int r = 0; r < Raw.RecordCount() && !any; ++r) {
+        const QVariant v = StagingAsKind(Raw.Cell(r, f), kind, field, Raw.CellFormat(r, f));
+        any = !v.isNull() && !v.toString().startsWith(u'~');
+      }
+      if (!any)
+        return QString();
+      kinds.insert({f, kind});
+      return StagedCompared(AsKindColumn(f, kind));
     };
     const QString cond = Filter.SqlCondition(fields, params);
     std::vector<int> rows;
@@ -672,12 +742,20 @@ private:
     std::map<int, int> formats;
     for (int f : texts)
       formats[f] = Shown.value(f).Tag;
+    // The shown texts and the numbers and dates read from texts follow the
+    // user's locale.
+    const QLocale locale;
+    const QString conventions = locale.name() + locale.decimalPoint() + locale.groupSeparator() +
+                                locale.dateFormat(QLocale::ShortFormat);
     TStaged& staged = FStaged;
-    if (!staged.Handle || staged.Fields != decimals || staged.Texts != formats) {
+    if (!staged.Handle || staged.Fields != decimals || staged.Texts != formats || staged.Kinds != kinds ||
+        staged.Conventions != conventions) {
       staged.Handle.reset();
-      staged.Handle = Stage(Raw, decimals, formats, Shown);
+      staged.Handle = Stage(Raw, decimals, formats, kinds, Shown);
       staged.Fields = decimals;
       staged.Texts = formats;
+      staged.Kinds = kinds;
+      staged.Conventions = conventions;
     }
     QSqlQuery q(staged.Handle->Db());
     q.setForwardOnly(true);
@@ -694,7 +772,9 @@ private:
   }
 
   static std::unique_ptr<TSqlHandle> Stage(const TDataSet& Raw, const std::map<int, int>& Fields,
-                                           const std::map<int, int>& Texts, const QList<TDataField>& Shown)
+                                           const std::map<int, int>& Texts,
+                                           const std::set<std::pair<int, int>>& Kinds,
+                                           const QList<TDataField>& Shown)
   {
     auto h = std::make_unique<TSqlHandle>(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = h->Db();
@@ -725,6 +805,12 @@ private:
       names.append(QStringLiteral("s%1").arg(c));
       marks.append(QStringLiteral(":s%1").arg(c));
     }
+    for (const auto& [c, kind] : Kinds) {
+      const QString name = AsKindColumn(c, uint8_t(kind));
+      cols.append(name + QStringLiteral(" TEXT"));
+      names.append(name);
+      marks.append(u':' + name);
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE t (") + cols.join(u',') + u')'))
       SqlFailed(q.lastError());
@@ -742,12 +828,17 @@ private:
     std::vector<std::pair<int, TDataField>> texts;
     for (const auto& [c, format] : Texts)
       texts.emplace_back(c, Shown.value(c));
+    std::vector<std::tuple<int, uint8_t, TDataField>> kinds;
+    for (const auto& [c, kind] : Kinds)
+      kinds.emplace_back(c, uint8_t(kind), Shown.value(c));
     for (int r = 0; r < Raw.RecordCount(); ++r) {
       qsizetype k = 0;
       for (const auto& [c, f] : fields)
         q.bindValue(marks[k++], StagingValue(Raw.Cell(r, c), f, Raw.CellFormat(r, c)));
       for (const auto& [c, f] : texts)
         q.bindValue(marks[k++], ShownStagingText(Raw.Cell(r, c), f, Raw.CellFormat(r, c)));
+      for (const auto& [c, kind, f] : kinds)
+        q.bindValue(marks[k++], StagingAsKind(Raw.Cell(r, c), kind, f, Raw.CellFormat(r, c)));
       if (!q.exec())
         SqlFailed(q.lastError());
     }
@@ -759,9 +850,12 @@ private:
   {
     std::unique_ptr<TSqlHandle> Handle;
     // The fields it holds, with the decimals their numbers are held at,
-    // and those whose shown texts it holds, with their formats.
+    // those whose shown texts it holds, with their formats, those it holds
+    // as numbers or dates of another kind, and the locale it was made in.
     std::map<int, int> Fields;
     std::map<int, int> Texts;
+    std::set<std::pair<int, int>> Kinds;
+    QString Conventions;
   };
 
   const TSourceReader& FReader;

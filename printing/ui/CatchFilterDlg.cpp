@@ -91,17 +91,18 @@ QString TCatchFilterDlg::GetWhere() const
 
 QString TCatchFilterDlg::GetCriteriaText() const
 {
-  return MakeCriteriaText(rbAlleKriterien->isChecked(), FGrid->GetCriteria(), FGrid->Rows.GetKinds());
+  return MakeCriteriaText(rbAlleKriterien->isChecked(), FGrid->GetCriteria(), FGrid->Rows.GetKinds(),
+                          FGrid->Rows.GetNumberSigns());
 }
 
 void TCatchFilterDlg::SetCriteriaText(const QString& Text)
 {
   bool All = true;
-  QString Rows, Kinds;
-  if (!ReadCriteriaText(Text, All, Rows, &Kinds))
+  QString Rows, Kinds, Signs;
+  if (!ReadCriteriaText(Text, All, Rows, &Kinds, &Signs))
     return;
   (All ? rbAlleKriterien : rbBeliebigeKriterien)->setChecked(true);
-  FGrid->SetCriteria(Rows, Kinds);
+  FGrid->SetCriteria(Rows, Kinds, Signs);
 }
 
 void TCatchFilterDlg::BtnOKClick()

@@ -188,9 +188,9 @@ void TFiltergrid::Refresh()
 
 void TFiltergrid::GotoFirstRow() { setCurrentCell(0, 0); }
 
-bool TFiltergrid::SetCriteria(const QString& Text, const QString& Kinds)
+bool TFiltergrid::SetCriteria(const QString& Text, const QString& Kinds, const QString& Signs)
 {
-  if (!Rows.SetCriteria(Text, Kinds))
+  if (!Rows.SetCriteria(Text, Kinds, Signs))
     return false;
   GotoFirstRow();
   Refresh();

@@ -22,9 +22,9 @@ public:
 
   void GetConditions(QStringList& Conditions) const { Rows.GetConditions(Conditions); }
   QString GetCriteria() const { return Rows.GetCriteria(); }
-  // False (nothing changed) unless the text has 24 parts; Kinds as
-  // TFilterRows::SetCriteria takes them.
-  bool SetCriteria(const QString& Text, const QString& Kinds = QString());
+  // False (nothing changed) unless the text has 24 parts; Kinds and Signs
+  // as TFilterRows::SetCriteria takes them.
+  bool SetCriteria(const QString& Text, const QString& Kinds = QString(), const QString& Signs = QString());
 
   // The cells show the rows again.
   void Refresh();

@@ -1,6 +1,7 @@
 #include "Journey.h"
 
 #include "core/Exception.h"
+#include "core/PrinterSupport.h"
 #include "core/ScaleCanvas.h"
 #include "document/EinzelEtikett.h"
 #include "document/EtikettFiler.h"
@@ -1041,8 +1042,9 @@ void ClickThroughSerialDialog(QWidget* Dialog)
   ExpectOnScreen(Dialog, QStringLiteral("serial print dialog"));
   auto* printers = Find<QComboBox>(Dialog, QStringLiteral("cbDrucker"));
   ASSERT_NE(printers, nullptr);
-  if (printers->currentText() != platform::PdfPrinterName())
-    ChooseInCombo(printers, platform::PdfPrinterName());
+  // Named in the language chosen ("PDF file" in English).
+  if (const QString pdf = PrinterDisplayName(platform::PdfPrinterName()); printers->currentText() != pdf)
+    ChooseInCombo(printers, pdf);
   auto* next = Find<QPushButton>(Dialog, QStringLiteral("BtnWeiter"));
   ASSERT_NE(next, nullptr);
   for (int i = 0; i < 5 && Dialog->isVisible(); ++i) {
