@@ -7,7 +7,10 @@
 // peak; peak_MiB is the peak of the three against the resident set before
 // the document was opened. A document the program refuses shows opened 0
 // and the reason as the case's label; a print that ended with a message
-// shows printed 0 and the message.
+// shows printed 0 and the message. With QUIRA_BENCH_PREVIEW=N, the serial
+// print's preview of N records follows (preview_MiB, preview_s, the page
+// files' preview_MB and the pages previewed; a preview that ended with
+// its reason shows its message).
 
 #include "BenchMain.h"
 #include "PrintToPdf.h"
@@ -25,6 +28,8 @@
 #include "platform/Services.h"
 #include "platform/print/QtPrinter.h"
 #include "platform/ui/QtServices.h"
+#include "printing/DataSet.h"
+#include "printing/SerialPreview.h"
 #include "printing/ui/PrintDialogsUi.h"
 
 #include <QApplication>
@@ -131,6 +136,9 @@ public:
     // A PDF of an earlier run is not this run's.
     QFile::remove(FPdf);
     double OpenMiB = 0, DrawMiB = 0, PrintMiB = 0, PeakMiB = 0, OpenS = 0, DrawS = 0, PrintS = 0;
+    double PreviewMiB = 0, PreviewS = 0, PreviewMB = 0, Previewed = 0;
+    const int PreviewRecords = qEnvironmentVariableIntValue("QUIRA_BENCH_PREVIEW");
+    QString Label;
     bool Opened = false, Printed = false;
     for (auto _ : State) {
       QElapsedTimer Clock;
@@ -171,10 +179,36 @@ public:
         PrintS = Clock.nsecsElapsed() / 1e9;
         PrintMiB = Print.MiB();
         Printed = QFileInfo::exists(FPdf);
-        if (!Said->Last.isEmpty())
-          State.SetLabel(Said->Last.simplified().left(400).toStdString());
+        Label = Said->Last.simplified().left(400);
+      }
+      if (PreviewRecords > 0) {
+        TDataSet Records;
+        Records.Fields = {{"Nr", TFieldType::Integer, 0}};
+        for (int i = 1; i <= PreviewRecords; ++i) {
+          std::vector<QVariant> Row{qint64(i)};
+          Records.AppendRow(Row);
+        }
+        TSerialPreviewGenerator Generator(C->Etikett(), *C->ActiveDesign(), Records, nullptr);
+        TPreviewPageFiles Pages;
+        peak_memory::TPeakGrowth Preview;
+        Clock.restart();
+        QString Why;
+        try {
+          Generator.Run(Pages);
+        } catch (const std::exception& E) {
+          Why = QString::fromUtf8(E.what());
+        }
+        PreviewS = Clock.nsecsElapsed() / 1e9;
+        PreviewMiB = Preview.MiB();
+        Previewed = double(Pages.Files().size());
+        for (const QString& Page : Pages.Files())
+          PreviewMB += double(QFileInfo(Page).size()) / 1e6;
+        if (!Why.isEmpty())
+          Label += QStringLiteral(" | preview: ") + Why;
       }
       PeakMiB = Whole.MiB();
+      if (!Label.isEmpty())
+        State.SetLabel(Label.toStdString());
       CloseBenchDocument(C);
     }
     State.counters["file_MB"] = double(QFileInfo(Path).size()) / 1e6;
@@ -188,6 +222,12 @@ public:
     State.counters["print_s"] = PrintS;
     State.counters["pdf_MB"] = Printed ? double(QFileInfo(FPdf).size()) / 1e6 : 0;
     State.counters["peak_MiB"] = PeakMiB;
+    if (PreviewRecords > 0) {
+      State.counters["previewed"] = Previewed;
+      State.counters["preview_MiB"] = PreviewMiB;
+      State.counters["preview_s"] = PreviewS;
+      State.counters["preview_MB"] = PreviewMB;
+    }
   }
 
   TNotedMessages* Said = nullptr;

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -288,6 +290,48 @@ QString RefusedText(const char* Key, const platform::PrinterError& E)
 
 } // namespace
 
+QString PageRoomText(const platform::PrinterError& E, int Preview, const QStringList& Others)
+{
+  const platform::PageRefusal R = E.Refusal().value_or(platform::PageRefusal{});
+  const QLocale L;
+  QStringList Said;
+  auto Say = [&Said](const char* Key, const QVariantList& Args = {}) {
+    Said << (Args.isEmpty() ? GetLangText(QLatin1String(Key)) : FormatLangText(QLatin1String(Key), Args));
+  };
+  if (E.Fault() == platform::PrinterFault::PageMemoryTaken) {
+    // The page alone would fit: what holds the rest is elsewhere.
+    Say("IDS_PAGEROOMELSEWHERE",
+        {FileSizeText(std::max<qint64>(0, R.Free)), FileSizeText(R.Held), FileSizeText(R.Room)});
+    if (!Preview)
+      Say("IDS_PAGEROOMNOTHING");
+    if (!Others.isEmpty())
+      Say("IDS_PAGEROOMOTHERS", {Others.join(QStringLiteral(", "))});
+    Say("IDS_PAGEROOMCLOSE");
+    return Said.join(QLatin1Char(' '));
+  }
+  const QString Room = FileSizeText(R.Room > 0 ? R.Room : E.Subject().toLongLong());
+  if (Preview)
+    Say("IDS_PREVIEWPAGEROOM", {Preview, Room});
+  else
+    Say("IDS_PAGEROOM", {Room});
+  // What the page holds that costs: one label of many elements, or many
+  // labels of which each fits.
+  const bool OneLabel = R.LabelAlone();
+  if (OneLabel && R.LabelElements > 0)
+    Say("IDS_PAGEROOMLABEL", {L.toString(std::max(1, R.Elements)), L.toString(R.LabelElements)});
+  else if (!OneLabel)
+    Say("IDS_PAGEROOMLABELS",
+        {L.toString(R.Labels), FileSizeText(R.LabelBytes), L.toString(R.LabelsThatFit())});
+  Say(R.Gradients ? "IDS_PAGEROOMGRADIENTS" : "IDS_PAGEROOMHELD");
+  if (!Preview)
+    Say("IDS_PAGEROOMNOTHING");
+  if (OneLabel)
+    Say(R.Gradients ? "IDS_PAGEROOMSPREADGRADIENTS" : "IDS_PAGEROOMSPREAD");
+  else
+    Say(R.Gradients ? "IDS_PAGEROOMFEWERGRADIENTS" : "IDS_PAGEROOMFEWER");
+  return Said.join(QLatin1Char(' '));
+}
+
 QString PrinterErrorText(const platform::PrinterError& E)
 {
   switch (E.Fault()) {
@@ -304,10 +348,8 @@ QString PrinterErrorText(const platform::PrinterError& E)
   case platform::PrinterFault::NoPrintService: return RefusedText("IDS_PRINTSERVICEDOWN", E);
   case platform::PrinterFault::QueueRefused: return RefusedText("IDS_PRINTERREFUSED", E);
   case platform::PrinterFault::PageTooLarge:
-    return FormatLangText(QStringLiteral("IDS_PRINTPAGETOOLARGE"), {FileSizeText(E.Subject().toLongLong())});
   case platform::PrinterFault::PageFiguresTooLarge:
-    return FormatLangText(QStringLiteral("IDS_PRINTPAGEFIGURESTOOLARGE"),
-                          {FileSizeText(E.Subject().toLongLong())});
+  case platform::PrinterFault::PageMemoryTaken: return PageRoomText(E);
   case platform::PrinterFault::Other: break;
   }
   return E.Message();

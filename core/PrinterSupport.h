@@ -128,6 +128,14 @@ bool IsColorPrinting();
 // take the job (the print service's own words below); else the message of
 // the error (a fault of the program, in English).
 QString PrinterErrorText(const platform::PrinterError& E);
+
+// Why a page past its room (PrinterError::Refusal) was not printed, or not
+// previewed (Preview: the number of the page): what the page holds that
+// costs (a label of many elements, or many labels), and what helps; where
+// the system had not the page's room free, that memory held elsewhere is
+// the limit and what to close (the program's Others open documents among
+// it).
+QString PageRoomText(const platform::PrinterError& E, int Preview = 0, const QStringList& Others = {});
 // Reads the installed printers again, for a dialog about to list them;
 // when the printer of the next job was deleted meanwhile, the user is told
 // which one and which printer takes its place ("IDS_PRINTERREPLACED").

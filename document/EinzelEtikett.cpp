@@ -8,6 +8,7 @@
 #include "document/FigureRegistry.h"
 #include "document/LabelPrintJob.h"
 #include "platform/CanvasPainter.h"
+#include "platform/PrintedPage.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -427,24 +428,40 @@ namespace {
 // (its printer reports the job aborted).
 bool PrintCancelled(TScaleCanvas& Canvas) { return Canvas.LabelPrinter && Canvas.LabelPrinter->Cancelled(); }
 
+// Whether the canvas is a page that counts what is drawn on it: the
+// page's refusal then names the label and its elements.
+bool CountedPage(TScaleCanvas& Canvas) { return Canvas.Canvas && Canvas.Canvas->PrintedPage(); }
+
 } // namespace
 
 void TEinzelEtikett::PrintAll(TScaleCanvas& Canvas)
 {
+  const bool Counted = CountedPage(Canvas);
+  if (Counted)
+    platform::BeginPrintedLabel(FigureList.Count());
   for (TFigure* f : FigureList) {
     if (PrintCancelled(Canvas))
       break;
+    if (Counted)
+      platform::NextPrintedElement();
     f->PrintTo(Canvas);
   }
 }
 
 void TEinzelEtikett::PrintSelected(TScaleCanvas& Canvas)
 {
+  const bool Counted = CountedPage(Canvas);
+  if (Counted)
+    platform::BeginPrintedLabel(
+      int(std::count_if(FigureList.begin(), FigureList.end(), [](const TFigure* f) { return f->Selected; })));
   for (TFigure* f : FigureList) {
     if (PrintCancelled(Canvas))
       break;
-    if (f->Selected)
-      f->PrintTo(Canvas);
+    if (!f->Selected)
+      continue;
+    if (Counted)
+      platform::NextPrintedElement();
+    f->PrintTo(Canvas);
   }
 }
 

@@ -421,6 +421,13 @@ void PainterCanvas::PaintRegion(const QRegion& DeviceRegion)
       FPainter->setBrush(B);
     const std::vector<QRect> Rects(DeviceRegion.begin(), DeviceRegion.end());
     FPainter->drawRects(Rects.data(), int(Rects.size()));
+  } else if (FPainter->paintEngine() && FPainter->paintEngine()->type() == QPaintEngine::Picture) {
+    // A recorded page keeps a rectangle of the region in 16 bytes as a
+    // clip, where a fill of each costs some 200.
+    FPainter->save();
+    FPainter->setClipRegion(DeviceRegion, Qt::IntersectClip);
+    FPainter->fillRect(DeviceRegion.boundingRect(), B);
+    FPainter->restore();
   } else {
     for (const QRect& R : DeviceRegion)
       FPainter->fillRect(R, B);

@@ -1,9 +1,12 @@
 #include "platform/CanvasPicture.h"
 
+#include "platform/PrintedPage.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -17,6 +20,17 @@ PictureCanvas::PictureCanvas(int Width, int Height, int DpiX, int DpiY)
 }
 
 PictureCanvas::~PictureCanvas() { End(); }
+
+void PictureCanvas::ReservePageBytes(qint64 Bytes)
+{
+  // The recording takes more than a PDF page for some calls (a path's each
+  // point, a run of text's font), and twice itself when it ends (Qt's
+  // picture writer completes its header in a copy of it): what that comes
+  // to beyond what the page has reserved is reserved now, with the call to
+  // come.
+  const qint64 Beyond = std::max<qint64>(0, 2 * qint64(FPicture->size()) - PrintedPageReserved());
+  ReservePrintedBytes(Beyond + Bytes);
+}
 
 const QPicture& PictureCanvas::Picture()
 {

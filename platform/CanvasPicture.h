@@ -13,6 +13,12 @@ namespace platform {
 // Height device pixels at the given resolution, technology DT_METAFILE, so
 // fills and pictures take the paths they take on paper. Save ends the
 // recording and writes the commands to a file; LoadPicture reads one back.
+//
+// As a printed page (a print preview's page, SetPrintedPage, begun with
+// BeginPrintedPage) it counts against the page's room what its recording
+// takes: each call reserves what a PDF page would keep of it, and what the
+// recording takes beyond the page's reservations (twice what it holds, as
+// it is copied when it ends) is reserved with the next call.
 class PictureCanvas : public PainterCanvas
 {
 public:
@@ -26,6 +32,9 @@ public:
   bool Save(const QString& FileName);
   // The recording so far ends; the picture as drawn.
   const QPicture& Picture();
+
+protected:
+  void ReservePageBytes(qint64 Bytes) override;
 
 private:
   std::unique_ptr<QPicture> FPicture;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/CanvasPainter.h"
+#include "platform/PrintedPage.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -28,7 +30,9 @@ QString PdfPrinterName();
 // holds the print service's own words. PageTooLarge: what a page draws
 // would take more memory than its room (PrintedPage.h), most of it the
 // shapes of radial, conical and square gradients; PageFiguresTooLarge: the
-// same, of whatever the figures draw. Subject is that room in bytes.
+// same, of whatever the figures draw; PageMemoryTaken: the page keeps
+// within its room, but the system has not that much free. Subject is that
+// room (or what was free) in bytes, and Refusal says what the page held.
 enum class PrinterFault {
   Other,
   FileNotWritten,
@@ -39,7 +43,8 @@ enum class PrinterFault {
   NoPrintService,
   QueueRefused,
   PageTooLarge,
-  PageFiguresTooLarge
+  PageFiguresTooLarge,
+  PageMemoryTaken
 };
 
 // A failure of the printer or of its job (the job cannot start, a page
@@ -58,16 +63,23 @@ public:
     : std::runtime_error(Message.toStdString()), FMessage(Message), FFault(Fault), FSubject(Subject),
       FMediumFull(MediumFull)
   {}
+  PrinterError(PrinterFault Fault, const QString& Subject, const QString& Message, const PageRefusal& Refusal)
+    : std::runtime_error(Message.toStdString()), FMessage(Message), FFault(Fault), FSubject(Subject),
+      FRefusal(Refusal)
+  {}
   const QString& Message() const { return FMessage; }
   PrinterFault Fault() const { return FFault; }
   const QString& Subject() const { return FSubject; }
   bool MediumFull() const { return FMediumFull; }
+  // What the page held, of a page past its room.
+  const std::optional<PageRefusal>& Refusal() const { return FRefusal; }
 
 private:
   QString FMessage;
   PrinterFault FFault = PrinterFault::Other;
   QString FSubject;
   bool FMediumFull = false;
+  std::optional<PageRefusal> FRefusal;
 };
 
 // Paper codes as printer drivers number them (QPageSize::windowsId).

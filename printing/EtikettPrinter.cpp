@@ -543,7 +543,10 @@ void TEtikettPrinter::Print()
     else
       PrintSheets();
   } catch (const platform::PrinterError& E) {
-    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {PrinterErrorText(E)}));
+    // A page past its room: what to close, where memory held elsewhere
+    // left it none, includes the program's other documents.
+    const QString Why = E.Refusal() ? PageRoomText(E, 0, Child->OtherDocuments()) : PrinterErrorText(E);
+    platform::ShowError(FormatLangText(QStringLiteral("IDS_ETIKETTPRINTER1"), {Why}));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 class TEinzelEtikett;
@@ -48,4 +49,7 @@ public:
   // The document's file (also the name proposed for a new document); a PDF
   // of it is proposed under its name.
   virtual QString DocumentFileName() { return QString(); }
+  // The program's other open documents, as their windows are named: what
+  // may be closed where memory held elsewhere leaves a page no room.
+  virtual QStringList OtherDocuments() { return {}; }
 };

@@ -6,6 +6,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/Etikett.h"
 #include "platform/CanvasPicture.h"
+#include "platform/PrintedPage.h"
 #include "platform/Services.h"
 #include "printing/DBValueFormatter.h"
 #include "printing/DataSet.h"
@@ -89,6 +90,10 @@ void TPreviewPageMaker::StartPage(bool FrameWhole)
   const int H = Screen.YToDevice(FSheet->SeitenHoehe) + 1;
   FPage = std::make_unique<platform::PictureCanvas>(W, H, platform::Screen().PixelsPerInchX(),
                                                     platform::Screen().PixelsPerInchY());
+  // The page's recording is held until it is saved: it counts against the
+  // page's room as a printed page does.
+  FPage->SetPrintedPage(true);
+  platform::BeginPrintedPage();
   FCanvas = std::make_unique<TRegionScaleCanvas>(FPage.get());
   FCanvas->Turned = FSheet->Quer;
   ApplyOrigin();
@@ -123,6 +128,11 @@ TSerialPreviewGenerator::TSerialPreviewGenerator(const TEtikett& Sheet, TEinzelE
 {}
 
 TSerialPreviewGenerator::~TSerialPreviewGenerator() = default;
+
+QStringList TSerialPreviewGenerator::OtherDocuments() const
+{
+  return FChild ? FChild->OtherDocuments() : QStringList();
+}
 
 bool TSerialPreviewGenerator::Stopped() const
 {

@@ -75,7 +75,9 @@ private:
 
 // What the preview generators share: their copy of the sheet, the page
 // picture being drawn on the screen's scale, its canvas with the current
-// origin, and the saving of finished pages.
+// origin, and the saving of finished pages. A page counts what it records
+// against the page's room as a printed page does: a page past it ends the
+// run with platform::PrinterError (PageNo names it).
 class TPreviewPageMaker
 {
 public:
@@ -83,6 +85,8 @@ public:
   TPreviewPageMaker& operator=(const TPreviewPageMaker&) = delete;
 
   bool Failed() const { return FFailed; }
+  // The page being made, from 1.
+  int PageNo() const { return FPageNo; }
 
 protected:
   // The sheet is copied.
@@ -103,6 +107,7 @@ protected:
   double FOriginX = 0;
   double FOriginY = 0;
   bool FFailed = false;
+  int FPageNo = 1;
 };
 
 // Draws what a serial run would print, one picture file per sheet on the
@@ -137,6 +142,8 @@ public:
   void Stop() { FStopPreview = true; }
   bool Generating() const { return FGenerating; }
   int TotalPages() const { return FTotal; }
+  // The program's other open documents (TPrintChild::OtherDocuments).
+  QStringList OtherDocuments() const;
 
 private:
   bool Stopped() const;
@@ -145,7 +152,6 @@ private:
   TEinzelEtikett& FDesign;
   TDataSet& FRecords;
   TPrintChild* FChild;
-  int FPageNo = 1;
   int FTotal = 1;
   bool FGenerating = false;
   bool FStopPreview = false;

@@ -55,6 +55,8 @@ public:
   // Makes the pages. A page that cannot be saved ends the run (Failed).
   void Run(TPreviewPageFiles& Pages);
   bool Generating() const { return FGenerating; }
+  // Nothing names the program's other documents here.
+  QStringList OtherDocuments() const { return {}; }
 
 private:
   bool Stopped() const;
@@ -66,7 +68,6 @@ private:
   void RunFillMode(TPreviewPageFiles& Pages);
 
   std::vector<TEinzelEtikett*> FDesigns;
-  int FPageNo = 1;
   int FSheetNo = 1;
   int FPosition = 0;
   bool FGenerating = false;

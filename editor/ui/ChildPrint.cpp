@@ -78,6 +78,15 @@ public:
       FFocus->setFocus(Qt::OtherFocusReason);
   }
   QString DocumentFileName() override { return FChild.Session().FileName; }
+  QStringList OtherDocuments() override
+  {
+    QStringList Names;
+    if (TMaster* M = FChild.Master())
+      for (TChild* Other : M->Children())
+        if (Other != &FChild)
+          Names << Other->windowTitle().remove(QStringLiteral("[*]"));
+    return Names;
+  }
 
 private:
   TChild& FChild;

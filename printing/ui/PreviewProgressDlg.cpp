@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/Localizer.h"
+#include "core/PrinterSupport.h"
 #include "core/ui/CommandWrapper.h"
 #include "core/ui/FormUtils.h"
 #include "printing/SerialPreview.h"
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <qdrawutil.h>
+
+#include <optional>
 
 TPreviewProgressDlg::TPreviewProgressDlg(QWidget* Parent) : TLocalizerForm(Parent)
 {
@@ -141,13 +144,30 @@ void RunPreviewOf(QWidget* Owner, TGenerator& Generator)
 {
   TPreviewPageFiles Pages;
   bool Ok = false;
+  std::optional<platform::PrinterError> Refused;
   {
     TPreviewProgressDlg Progress(Owner);
     Generator.OnStatus = [&Progress](const QString& Text) { Progress.SetStatus(Text); };
     Generator.StopRequested = [&Progress] { return Progress.Stop; };
-    Ok = Progress.Run([&](TPreviewProgressDlg&) { Generator.Run(Pages); });
+    Ok = Progress.Run([&](TPreviewProgressDlg&) {
+      try {
+        Generator.Run(Pages);
+      } catch (const platform::PrinterError& E) {
+        // A page past its room: said once the progress window is gone.
+        if (!E.Refusal())
+          throw;
+        Refused = E;
+      }
+    });
     Generator.OnStatus = nullptr;
     Generator.StopRequested = nullptr;
+  }
+  // The pages before it would show a preview without the page asked about.
+  if (Ok && Refused) {
+    ShowCommandError(
+      FormatLangText(QStringLiteral("IDS_PREVIEWFAILED"),
+                     {PageRoomText(*Refused, Generator.PageNo(), Generator.OtherDocuments())}));
+    return;
   }
   // A page that could not be written (a full temporary folder) would leave
   // the preview short without a word.

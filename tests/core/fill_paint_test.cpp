@@ -369,24 +369,28 @@ struct PageLimitBack
   ~PageLimitBack()
   {
     platform::SetPrintedPageLimit(0);
+    platform::SetPrintedPageRoom(0);
     platform::BeginPrintedPage();
   }
 };
 
+// A room of 64 MiB for the pages of these tests.
+constexpr qint64 GradientTestRoom = qint64(64) << 20;
+
 // A page of radial, conical or square gradients takes their shapes in the
 // PDF writer's memory until it ends: the fill that would take the page past
 // its room is refused before it draws anything, with the room in bytes, and
-// the next page starts from nothing. A program holding more than the limit
-// still gets the floor for a page.
+// the next page starts from nothing. A page's room is the same whatever
+// the program holds.
 TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
 {
   PageLimitBack Back;
   const std::vector<TPoint> Box = {{0, 0}, {1200, 0}, {1200, 900}, {0, 900}};
   for (TGradienttyp Typ : {gtRadial, gtKegel, gtRect}) {
     SCOPED_TRACE(int(Typ));
-    platform::SetPrintedPageLimit(1);
+    platform::SetPrintedPageRoom(GradientTestRoom);
     platform::BeginPrintedPage();
-    ASSERT_EQ(platform::PrintedPageRoom(), platform::PrintedPageFloor);
+    ASSERT_EQ(platform::PrintedPageRoom(), GradientTestRoom);
     TFillData f;
     MakeGradient(f, Typ);
     CountingPrinter c;
@@ -404,7 +408,7 @@ TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
     }
     ASSERT_TRUE(Refusal);
     EXPECT_EQ(Refusal->Fault(), platform::PrinterFault::PageTooLarge);
-    EXPECT_EQ(Refusal->Subject(), QString::number(platform::PrintedPageFloor));
+    EXPECT_EQ(Refusal->Subject(), QString::number(GradientTestRoom));
     // Nothing of the refused fill is drawn or counted.
     EXPECT_EQ(c.Shapes, ShapesBefore);
     EXPECT_EQ(platform::PrintedPageReserved(), Before);
@@ -412,18 +416,19 @@ TEST(FillPaint, APrintedPageRefusesTheGradientsPastItsRoom)
     // would not.
     ASSERT_GT(Drawn, 100);
     const qint64 PerFill = Before / Drawn;
-    EXPECT_LE(Before + Before / 4, platform::PrintedPageFloor);
-    EXPECT_GT((Before + PerFill) * 5 / 4, platform::PrintedPageFloor);
+    EXPECT_LE(Before + Before / 4, GradientTestRoom);
+    EXPECT_GT((Before + PerFill) * 5 / 4, GradientTestRoom);
     // The next page starts from nothing.
     platform::BeginPrintedPage();
     EXPECT_EQ(platform::PrintedPageReserved(), 0);
     EXPECT_NO_THROW(f.FillPolygon(c, Box));
     EXPECT_EQ(platform::PrintedPageReserved(), PerFill);
   }
-  // A limit above what the program holds: the page gets what is left of it.
-  platform::SetPrintedPageLimit(platform::ResidentSetBytes() + (qint64(512) << 20));
+  // A program that holds more than its limit: a page has its whole room.
+  platform::SetPrintedPageRoom(0);
+  platform::SetPrintedPageLimit(1);
   platform::BeginPrintedPage();
-  EXPECT_NEAR(double(platform::PrintedPageRoom()), double(qint64(512) << 20), double(qint64(32) << 20));
+  EXPECT_EQ(platform::PrintedPageRoom(), platform::DefaultPrintedPageRoom);
 }
 
 // The page content of a PDF written by Qt, inflated: the writer starts

@@ -1,13 +1,13 @@
 // Journey 34, label edition, a label of many radial gradients printed to
-// PDF on real keys through the X server. With the program holding more
-// than its print limit (a page then has the floor's room), Ctrl+P and the
-// print wizard gone through with Enter end in a message that says why, in
-// German, closed with Enter: no PDF file is written. Ctrl+A and Delete
+// PDF on real keys through the X server. With a page's room of 64 MiB,
+// Ctrl+P and the print wizard gone through with Enter end in a message that
+// says why, in German, closed with Enter: no PDF file is written. Ctrl+A and Delete
 // take the boxes away, a new one is drawn with a gradient, and the same
 // print, again on Enter, writes the PDF with the gradient on its label.
 // Then a label of many ellipses, whose outlines count against the page's
 // room as every figure's drawing does: its print on Enter ends with the
-// reason too, and with the program's own room one ellipse prints.
+// reason too, naming how many of the label's ellipses passed the room, and
+// with the page's own room one ellipse prints.
 #include "Journey.h"
 
 #include "core/FillData.h"
@@ -69,11 +69,7 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
   const QString ellipses = QDir(HomeFolder()).filePath(QStringLiteral("ellipsen.pdf"));
   struct Back
   {
-    ~Back()
-    {
-      platform::SetPrintedPageLimit(0);
-      platform::SetPrintedPageRoom(0);
-    }
+    ~Back() { platform::SetPrintedPageRoom(0); }
   } back;
 
   WithNewAddressLabels([&](TMaster* m, TChild* c) {
@@ -92,8 +88,8 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
     one.FillPolygon(probe, std::vector<TPoint>{{0, 0}, {874, 0}, {874, 638}, {0, 638}});
     const qint64 perBox = platform::PrintedPageReserved();
     ASSERT_GT(perBox, 20000);
-    // Copies of it up to about 200 MiB on one label at 600 dpi: past the
-    // floor's room (64 MiB) at any resolution the job may take.
+    // Copies of it up to about 200 MiB on one label at 600 dpi: past a
+    // room of 64 MiB at any resolution the job may take.
     const qint64 boxes = (qint64(200) << 20) / perBox + 1;
     for (qint64 i = 1; i < boxes; ++i)
       design->AddFigure(design->GetFigure(0)->Clone(), false);
@@ -101,8 +97,7 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
     Settle();
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
 
-    // The program holds more than its limit: a page has the floor's room.
-    platform::SetPrintedPageLimit(1);
+    platform::SetPrintedPageRoom(qint64(64) << 20);
     QString said;
     InTurn([] { XKeys(QStringLiteral("ctrl+p")); },
            {[](QWidget* wizard) { PrintWithEnter(wizard); },
@@ -127,9 +122,9 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
     ASSERT_TRUE(WaitFor([&] { return m->isEnabled(); }, 60000));
     EXPECT_FALSE(QFile::exists(pdf)) << "a refused print left its file";
 
-    // The boxes go, a new one gets the gradient, and with the program's
-    // own room the print on Enter writes the PDF.
-    platform::SetPrintedPageLimit(0);
+    // The boxes go, a new one gets the gradient, and with the page's own
+    // room the print on Enter writes the PDF.
+    platform::SetPrintedPageRoom(0);
     ASSERT_TRUE(WaitFor([&] { return XKeyboardWindow() == m->winId(); }));
     XKeys(QStringLiteral("ctrl+a"));
     Settle();
@@ -182,11 +177,14 @@ TEST(Journey34GradientPageRoom, APageOfTooManyGradientShapesIsRefusedWithTheReas
          XKeys(QStringLiteral("Return"));
          EXPECT_TRUE(WaitFor([&] { return !box || !box->isVisible(); })) << "Enter did not close the message";
        }});
-    EXPECT_EQ(saidOfEllipses,
-              QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
-                             "Arbeitsspeicher, als ihr zusteht (8,4\u00a0MB): Alles, was auf einer "
-                             "Seite gedruckt wird, bleibt bis zu ihrem Ende im Speicher. Es wurde "
-                             "nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten."))
+    EXPECT_TRUE(saidOfEllipses.startsWith(
+      QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
+                     "Arbeitsspeicher, als ihr zusteht (8,4\u00a0MB). Schon die ersten ")))
+      << saidOfEllipses.toStdString();
+    EXPECT_TRUE(saidOfEllipses.endsWith(QStringLiteral(
+      " der 20.000 Elemente eines Etiketts brauchen mehr. Alles, was auf einer Seite gedruckt "
+      "wird, bleibt bis zu ihrem Ende im Speicher. Es wurde nichts gedruckt. Verteilen Sie die "
+      "Elemente auf mehrere Etiketten.")))
       << saidOfEllipses.toStdString();
     ASSERT_TRUE(WaitFor([&] { return m->isEnabled(); }, 60000));
     EXPECT_FALSE(QFile::exists(ellipses)) << "a refused print left its file";

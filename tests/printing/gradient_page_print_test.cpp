@@ -1,7 +1,8 @@
 // A print job whose page would hold more gradient shapes than the page's
 // room: the job ends before the memory is taken, the user reads why in
-// the user's language, and nothing is printed or left behind; the next job
-// prints as before.
+// the user's language (the sheet's labels, of which each fits, and what
+// each needs), and nothing is printed or left behind; the next job prints
+// as before.
 #include "PdfPrintSupport.h"
 
 #include "core/FillData.h"
@@ -24,7 +25,7 @@ protected:
   ~GradientPagePrintTest() override
   {
     qputenv("TMPDIR", SavedTemp);
-    platform::SetPrintedPageLimit(0);
+    platform::SetPrintedPageRoom(0);
     platform::SetApplicationPrinter(nullptr);
   }
   // The number sheet, each label with Boxes radial gradients of many
@@ -65,25 +66,27 @@ TEST_F(GradientPagePrintTest, APageOfTooManyGradientShapesEndsTheJobWithTheReaso
   RequirePoppler();
   MakeSheet(48);
   const QString Pdf = Dir.filePath("labels.pdf");
-  // A program that holds more than the limit: a page has the floor's room.
-  platform::SetPrintedPageLimit(1);
+  // A page of 64 MiB.
+  constexpr qint64 Room = qint64(64) << 20;
+  platform::SetPrintedPageRoom(Room);
   Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
   Print();
-  EXPECT_EQ(
-    Env.Fakes.Messages->Texts(),
-    QStringList{QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
-                               "Arbeitsspeicher, als ihr zusteht (67,1\u00a0MB): Radiale, konische und "
-                               "quadratische Farbverläufe werden als viele Flächen gedruckt. Es wurde "
-                               "nichts gedruckt. Verteilen Sie diese Farbverläufe auf mehrere Etiketten, "
-                               "oder wählen Sie lineare Farbverläufe.")});
+  EXPECT_EQ(Env.Fakes.Messages->Texts(),
+            QStringList{
+              QStringLiteral("Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
+                             "Arbeitsspeicher, als ihr zusteht (67,1\u00a0MB). Sie hält schon 18 Etiketten, "
+                             "von denen jedes bis zu 3,8\u00a0MB braucht; Platz ist für 17 Etiketten wie "
+                             "diese. Radiale, konische und quadratische Farbverläufe werden als viele "
+                             "Flächen gedruckt. Es wurde nichts gedruckt. Geben Sie dem Etikett weniger "
+                             "dieser Farbverläufe, oder wählen Sie lineare Farbverläufe.")});
   EXPECT_FALSE(QFile::exists(Pdf));
   EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
   // The page stopped at its room, not at the end of what it would take.
-  EXPECT_LE(platform::PrintedPageReserved() * 5 / 4, platform::PrintedPageFloor);
-  EXPECT_GT(platform::PrintedPageReserved(), platform::PrintedPageFloor / 2);
+  EXPECT_LE(platform::PrintedPageReserved() * 5 / 4, Room);
+  EXPECT_GT(platform::PrintedPageReserved(), Room / 2);
 
-  // The same job again with the program's own room prints every label.
-  platform::SetPrintedPageLimit(0);
+  // The same job again with the page's own room prints every label.
+  platform::SetPrintedPageRoom(0);
   Env.Fakes.Messages->Shown.clear();
   Env.Fakes.FileDialogs->SaveAnswers = {Pdf};
   Labels.clear();

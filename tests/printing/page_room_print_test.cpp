@@ -9,14 +9,21 @@
 #include "common/PdfContent.h"
 #include "document/DressedFigure.h"
 
+#include "core/FillData.h"
+#include "document/Ellipse.h"
 #include "document/FigureRegistry.h"
+#include "document/Rechteck.h"
 #include "platform/PrintedPage.h"
+#include "platform/ResidentMemory.h"
 #include "platform/print/QtPrinter.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace printing_page_room_print_test_cases {
 
@@ -86,6 +93,23 @@ protected:
         Bytes += Plain.size();
     return Bytes;
   }
+  // The number sheet's 3 x 8 labels of 70 x 36 mm, every one printed, the
+  // design's figures made by Make for each of Count places on the label.
+  void SheetOf(int Count, const std::function<std::unique_ptr<TFigure>(int)>& Make)
+  {
+    Child.SetSheet(3, 8, 70, 36, 0, 4.5f, 0, 0);
+    Answers->Auswahl.LabelCount = 24;
+    Answers->Auswahl.Pattern = QString(24, '1');
+    for (TFigure* F : Design->FigureList)
+      delete F;
+    Design->FigureList.Clear();
+    for (int i = 0; i < Count; ++i) {
+      std::unique_ptr<TFigure> F = Make(i);
+      F->SetCenterX(5 + (i % 10) * 6.5);
+      F->SetCenterY(4 + (i / 10 % 5) * 7);
+      Design->AddFigure(std::move(F), false);
+    }
+  }
   TEinzelEtikett* Design = nullptr;
   QTemporaryDir Dir, Temp;
   QByteArray SavedTemp = qgetenv("TMPDIR");
@@ -146,12 +170,22 @@ TEST_F(PageRoomPrintTest, APagePastItsRoomEndsTheJobWithTheReason)
     ASSERT_TRUE(Fill(Code, 48));
     const QString File = Dir.filePath(QStringLiteral("%1.pdf").arg(Kind));
     platform::SetPrintedPageRoom(4 << 10);
-    EXPECT_EQ(
-      PrintTo(File),
-      QStringList{QStringLiteral(
-        "Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr Arbeitsspeicher, als "
-        "ihr zusteht (4,1\u00a0KB): Alles, was auf einer Seite gedruckt wird, bleibt bis zu ihrem Ende "
-        "im Speicher. Es wurde nichts gedruckt. Verteilen Sie die Elemente auf mehrere Etiketten.")});
+    // The one label is what costs: the message names how many of its
+    // elements passed the room.
+    const QStringList Said = PrintTo(File);
+    ASSERT_EQ(Said.size(), 1);
+    const QRegularExpressionMatch M =
+      QRegularExpression(
+        QStringLiteral(
+          "^Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr Arbeitsspeicher, "
+          "als ihr zusteht \\(4,1\u00a0KB\\)\\. Schon die ersten (\\d+) der 48 Elemente eines "
+          "Etiketts brauchen mehr\\. Alles, was auf einer Seite gedruckt wird, bleibt bis zu "
+          "ihrem Ende im Speicher\\. Es wurde nichts gedruckt\\. Verteilen Sie die Elemente auf "
+          "mehrere Etiketten\\.$"))
+        .match(Said.front());
+    ASSERT_TRUE(M.hasMatch()) << Said.front().toStdString();
+    EXPECT_GE(M.captured(1).toInt(), 1);
+    EXPECT_LE(M.captured(1).toInt(), 48);
     EXPECT_FALSE(QFile::exists(File));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
     // The page stopped at its room.
@@ -163,6 +197,81 @@ TEST_F(PageRoomPrintTest, APagePastItsRoomEndsTheJobWithTheReason)
     EXPECT_EQ(ReadPdf(File).Pages, 1);
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
   }
+}
+
+// A sheet of labels of which each fits, whose page passes its room: the
+// user reads how many labels the page holds and what each needs, and to
+// give the label fewer elements or the sheet fewer labels, not to spread
+// the elements of a label that fits over several labels.
+TEST_F(PageRoomPrintTest, APageOfManyLightLabelsSaysSoInsteadOfSpreadingTheElements)
+{
+  SheetOf(20, [this](int) {
+    auto E = std::make_unique<TEllipse>(&Ctx);
+    E->SetWidth(5);
+    E->SetHeight(5);
+    E->SetFillColor(clYellow);
+    return E;
+  });
+  const QString File = Dir.filePath(QStringLiteral("ellipses.pdf"));
+  ASSERT_TRUE(PrintTo(File).isEmpty());
+  ASSERT_EQ(Labels.size(), 24u);
+  // Room for some ten labels.
+  const qint64 PerLabel = platform::PrintedPageReserved() / 24;
+  platform::SetPrintedPageRoom(PerLabel * 5 / 4 * 21 / 2);
+  QFile::remove(File);
+  const QStringList Said = PrintTo(File);
+  ASSERT_EQ(Said.size(), 1);
+  const QRegularExpressionMatch M =
+    QRegularExpression(
+      QStringLiteral("^Der Druckauftrag wurde abgebrochen: Die Seite braucht zum Drucken mehr "
+                     "Arbeitsspeicher, als ihr zusteht \\([^)]+\\)\\. Sie hält schon (\\d+) "
+                     "Etiketten, von denen jedes bis zu [^;]+ braucht; Platz ist für (\\d+) "
+                     "Etiketten wie diese\\. Alles, was auf einer Seite gedruckt wird, bleibt bis "
+                     "zu ihrem Ende im Speicher\\. Es wurde nichts gedruckt\\. Geben Sie dem "
+                     "Etikett weniger Elemente, oder drucken Sie auf Bögen mit weniger "
+                     "Etiketten\\.$"))
+      .match(Said.front());
+  ASSERT_TRUE(M.hasMatch()) << Said.front().toStdString();
+  const int Held = M.captured(1).toInt(), Fit = M.captured(2).toInt();
+  EXPECT_GE(Held, 9);
+  EXPECT_LE(Held, 12);
+  EXPECT_GE(Fit, Held - 2);
+  EXPECT_LT(Fit, Held);
+  EXPECT_FALSE(QFile::exists(File));
+}
+
+// A page that prints alone prints the same beside what the rest of the
+// program holds (another window's large pictures, here a block of memory
+// in their place): past the 480 MiB a page's room was once measured
+// against, and with a page past the 64 MiB it then kept.
+TEST_F(PageRoomPrintTest, APageThatPrintsAlonePrintsBesideAProgramHoldingMuch)
+{
+  RequirePoppler();
+  // 24 labels of 48 radial gradients of a few hundred shapes each.
+  SheetOf(48, [this](int i) {
+    auto R = std::make_unique<TRechteck>(&Ctx);
+    R->SetWidth(60 - i);
+    R->SetHeight(30);
+    TFillData F;
+    F.SetFillKind(fkGradient);
+    F.SetTyp(gtRadial);
+    for (int Stop = 1; Stop < 20; ++Stop)
+      F.Palette().AddEntry(Stop * 5, Stop % 2 ? clRed : clBlue);
+    F.Palette().SetColorCount(1024);
+    R->SetFillData(F);
+    return R;
+  });
+  std::vector<char> Elsewhere(size_t(512) << 20);
+  std::memset(Elsewhere.data(), 1, Elsewhere.size());
+  ASSERT_GT(platform::ResidentSetBytes(), platform::DefaultPrintedPageLimit);
+
+  const QString File = Dir.filePath(QStringLiteral("gradients.pdf"));
+  const QStringList Said = PrintTo(File);
+  EXPECT_TRUE(Said.isEmpty()) << Said.join('\n').toStdString();
+  EXPECT_EQ(Labels.size(), 24u);
+  EXPECT_GT(platform::PrintedPageReserved() * 5 / 4, qint64(64) << 20);
+  EXPECT_EQ(ReadPdf(File).Pages, 1);
+  EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
 }
 
 } // namespace printing_page_room_print_test_cases
