@@ -12,6 +12,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
   {"Default", "IDS_MASTERMSG2", "Grafik einfügen"},
   {"Default", "IDS_STARTFILEMISSING", "Die Datei %s wurde nicht gefunden."},
+  {"Default", "IDS_DROPKEINDOKUMENT",
+   "%0:s ist kein Dokument dieses Programms und wird nicht geöffnet. Auf das Programmfenster lassen sich "
+   "Dokumente des Programms ziehen (*.%1:s)."},
+  {"Default", "IDS_DROPKEINEDOKUMENTE",
+   "Diese Dateien sind keine Dokumente dieses Programms und werden nicht geöffnet: %0:s. Auf das "
+   "Programmfenster lassen sich Dokumente des Programms ziehen (*.%1:s)."},
   {"Default", "IDS_NOTAFILE",
    "%s ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen."},
   {"Default", "IDS_NAMEUNREADABLE",

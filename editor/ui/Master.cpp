@@ -660,9 +660,26 @@ void TMaster::dropEvent(QDropEvent* Event)
 
 void TMaster::OpenDroppedFiles(const QList<QUrl>& Files)
 {
-  for (const QUrl& u : Files)
-    if (u.isLocalFile())
-      OpenDocument(u.toLocalFile());
+  // Files of another kind (a picture, a table) are no documents: they are
+  // named once, with what the window takes, instead of as damaged ones.
+  QStringList Others;
+  for (const QUrl& u : Files) {
+    if (!u.isLocalFile())
+      continue;
+    const QString Name = u.toLocalFile();
+    if (TEtikettFiler::IsOtherKindOfFile(Name))
+      Others << Name;
+    else
+      OpenDocument(Name);
+  }
+  if (Others.isEmpty())
+    return;
+  const QString Text =
+    Others.size() == 1
+      ? FormatLangText(QStringLiteral("IDS_DROPKEINDOKUMENT"), {Others.front(), DocumentExtension})
+      : FormatLangText(QStringLiteral("IDS_DROPKEINEDOKUMENTE"),
+                       {Others.join(QStringLiteral(", ")), DocumentExtension});
+  platform::Messages().MessageBox(Text, QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
 // --- command refresh -----------------------------------------------------------------

@@ -133,7 +133,8 @@ public:
   void mnuAnsichtGanzClick();
   void cmdDruckerrandClick();
   void cmdGitterClick();
-  // Files dropped on the window, each in a window of its own.
+  // Files dropped on the window, each in a window of its own; files of
+  // another kind are named, with what the window takes.
   void OpenDroppedFiles(const QList<QUrl>& Files);
   // The start: each file named on the command line opens in its own
   // window, the names that are no file are named; none a file: New.
