@@ -470,6 +470,15 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Auf den Etiketten dieser Datensätze (Anzahl: %d) passte ein Barcode samt der Ruhezone, die ein "
    "Scanner vor und hinter den Strichen braucht, nicht auf das Etikett: Er wurde abgeschnitten oder "
    "ohne Ruhezone gedruckt und ist nicht sicher lesbar (Datensatz, Feld und Wert: nötige Breite): %s"},
+  {"Default", "IDS_SERIENDRUCKBEREICH1",
+   "Der Bereich von %0:d bis %1:d ist leer, denn sein Ende liegt vor seinem Anfang. Bitte geben Sie als "
+   "Ende %0:d oder eine größere Zahl ein."},
+  {"Default", "IDS_SERIENDRUCKBEREICH2",
+   "Auf den Seiten %0:d bis %1:d hat kein Datensatz mit seinen %2:d gleichen Etiketten Platz, es würde "
+   "nichts gedruckt. Bitte wählen Sie mehr Seiten oder weniger gleiche Etiketten."},
+  {"Default", "IDS_SERIENDRUCKBEREICH3",
+   "Der Bereich von %0:d bis %1:d enthält keinen der %2:d Datensätze der Datenquelle, es würde nichts "
+   "gedruckt."},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 436 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 436 + 18 + 57 + 1);
+  // 439 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 439 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 437);
-  EXPECT_EQ(defaults.size(), 436);
+  EXPECT_EQ(defaultRows, 440);
+  EXPECT_EQ(defaults.size(), 439);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }
