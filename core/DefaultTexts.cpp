@@ -12,6 +12,12 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
   {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
   {"Default", "IDS_MASTERMSG2", "Grafik einfügen"},
   {"Default", "IDS_STARTFILEMISSING", "Die Datei %s wurde nicht gefunden."},
+  {"Default", "IDS_DROPKEINDOKUMENT",
+   "%0:s ist kein Dokument dieses Programms und wird nicht geöffnet. Auf das Programmfenster lassen sich "
+   "Dokumente des Programms ziehen (*.%1:s)."},
+  {"Default", "IDS_DROPKEINEDOKUMENTE",
+   "Diese Dateien sind keine Dokumente dieses Programms und werden nicht geöffnet: %0:s. Auf das "
+   "Programmfenster lassen sich Dokumente des Programms ziehen (*.%1:s)."},
   {"Default", "IDS_NOTAFILE",
    "%s ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen."},
   {"Default", "IDS_NAMEUNREADABLE",
@@ -481,6 +487,15 @@ const TDefaultTextRow GlobalDefaultTexts[] = {
    "Auf den Etiketten dieser Datensätze (Anzahl: %d) passte ein Barcode samt der Ruhezone, die ein "
    "Scanner vor und hinter den Strichen braucht, nicht auf das Etikett: Er wurde abgeschnitten oder "
    "ohne Ruhezone gedruckt und ist nicht sicher lesbar (Datensatz, Feld und Wert: nötige Breite): %s"},
+  {"Default", "IDS_SERIENDRUCKBEREICH1",
+   "Der Bereich von %0:d bis %1:d ist leer, denn sein Ende liegt vor seinem Anfang. Bitte geben Sie als "
+   "Ende %0:d oder eine größere Zahl ein."},
+  {"Default", "IDS_SERIENDRUCKBEREICH2",
+   "Auf den Seiten %0:d bis %1:d hat kein Datensatz mit seinen %2:d gleichen Etiketten Platz, es würde "
+   "nichts gedruckt. Bitte wählen Sie mehr Seiten oder weniger gleiche Etiketten."},
+  {"Default", "IDS_SERIENDRUCKBEREICH3",
+   "Der Bereich von %0:d bis %1:d enthält keinen der %2:d Datensätze der Datenquelle, es würde nichts "
+   "gedruckt."},
   {"Default", "IDS_GRADIENT1", "Gradient speichern"},
   {"Default", "IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
   {"Default", "IDS_GRADIENT3", "Der Eintrag %s ist bereits vorhanden. Soll er überschrieben werden?"},

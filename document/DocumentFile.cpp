@@ -90,6 +90,18 @@ void TEtikettFiler::WriteHeader()
   WriteDouble(WrittenVersion);
 }
 
+bool TEtikettFiler::IsOtherKindOfFile(const QString& FileName)
+{
+  std::unique_ptr<QIODevice> File = platform::OpenRegularFile(FileName);
+  if (!File)
+    return false;
+  const QByteArray Head = File->read(Magic.size());
+  const auto BeginsAs = [&Head](const QByteArray& M) {
+    return M.left(Head.size()).compare(Head, Qt::CaseInsensitive) == 0;
+  };
+  return !BeginsAs(Magic) && !BeginsAs(OldMagic);
+}
+
 bool TEtikettFiler::ReadHeader()
 {
   QIODevice& S = Stream();

@@ -252,6 +252,11 @@ public:
   // save goes by it); 0: not known.
   qint64 MeasuredBytes = 0;
   bool Load(const QString& FileName);
+  // True when FileName is a file that can be read and does not begin as a
+  // document does (a picture, a table): a file of another kind, not a
+  // damaged document. An empty or cut-short document, and what cannot be
+  // read, give false; Load names those.
+  static bool IsOtherKindOfFile(const QString& FileName);
   // The version of the file the last Load read or the last Save wrote.
   const platform::FileStamp& Stamp() const { return FStamp; }
   void WriteHeader();

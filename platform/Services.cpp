@@ -133,6 +133,15 @@ QStringList FileDialogNameFilters(const QString& Filter)
 
 void ShowMessage(const QString& Text) { Messages().MessageBox(Text, QString(), MsgType::Information, mbOK); }
 void ShowError(const QString& Text) { Messages().MessageBox(Text, QString(), MsgType::Error, mbOK); }
+
+int EscapeAnswer(int Buttons)
+{
+  for (int b : {mbCancel, mbNo, mbAbort, mbIgnore, mbOK})
+    if (Buttons & b)
+      return b;
+  return mbCancel;
+}
+
 bool Confirm(const QString& Text)
 {
   return Messages().MessageBox(Text, QString(), MsgType::Confirmation, mbYes | mbNo) == mbYes;

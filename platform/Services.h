@@ -175,6 +175,9 @@ void ShowMessage(const QString& Text); // information, OK
 void ShowError(const QString& Text);   // error, OK
 bool Confirm(const QString& Text);     // Yes/No, true on Yes
 void MessageBeep();
+// The answer of a message box with these buttons that is closed by Escape
+// or its close button: Cancel, else No, Abort, Ignore, OK.
+int EscapeAnswer(int Buttons);
 
 // The application's title (the edition's caption): it names print jobs,
 // messages of the program and the document type. Kept apart from Qt's

@@ -914,9 +914,13 @@ void TEtikettPrinter::PrintDataRecords()
   A.Serial.Copies = Copies;
   const TSerialRecords Range = SerialRecordRange(A.Serial, D->RecordCount(), n);
   LabelCount = Range.Count;
-  // A range that holds no record prints nothing, not even an empty page.
-  if (LabelCount <= 0)
+  // A range that holds no record prints nothing, not even an empty page,
+  // and says why.
+  if (LabelCount <= 0) {
+    platform::Messages().MessageBox(SerialRangeRefusal(A.Serial, D->RecordCount(), n), QString(),
+                                    platform::MsgType::Warning, platform::mbOK);
     return;
+  }
   if (A.Serial.RecordMode == 0)
     D->First();
   else

@@ -48,6 +48,20 @@ TSerialRecords SerialRecordRange(const TSerialPrintAnswers& A, int RecordCount, 
   return R;
 }
 
+QString SerialRangeRefusal(const TSerialPrintAnswers& A, int RecordCount, int Positions)
+{
+  if (RecordCount <= 0 || SerialRecordRange(A, RecordCount, Positions).Count > 0)
+    return {};
+  if (A.RecordMode == 1 && A.RecordFrom > A.RecordTo)
+    return FormatLangText(QStringLiteral("IDS_SERIENDRUCKBEREICH1"), {A.RecordFrom, A.RecordTo});
+  if (A.RecordMode == 1)
+    return FormatLangText(QStringLiteral("IDS_SERIENDRUCKBEREICH3"), {A.RecordFrom, A.RecordTo, RecordCount});
+  if (A.PageFrom > A.PageTo)
+    return FormatLangText(QStringLiteral("IDS_SERIENDRUCKBEREICH1"), {A.PageFrom, A.PageTo});
+  return FormatLangText(QStringLiteral("IDS_SERIENDRUCKBEREICH2"),
+                        {A.PageFrom, A.PageTo, std::max(1, A.Copies)});
+}
+
 int SerialPageCount(long long Labels, int Positions, const QString& Pattern)
 {
   if (Labels <= 0)

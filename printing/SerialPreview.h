@@ -45,6 +45,12 @@ struct TSerialRecords
 // positions of the mask. Count is never negative.
 TSerialRecords SerialRecordRange(const TSerialPrintAnswers& A, int RecordCount, int Positions);
 
+// Why the answers name no record of RecordCount records on a sheet of
+// Positions labels, in the user's words (a range whose end lies before its
+// start, pages too few for one record's copies, a range past the records);
+// empty when they name one or more, or when there are no records.
+QString SerialRangeRefusal(const TSerialPrintAnswers& A, int RecordCount, int Positions);
+
 // The sheets Labels labels fill when the first sheet's used positions are
 // skipped (a first sheet with every position used is a fresh one). At least
 // one.

@@ -576,23 +576,35 @@ bool TMaster::OpenDialogPreview(QImage& Bitmap, const QString& FileName)
 
 void TMaster::OpenStartDocument(const QStringList& Arguments)
 {
-  if (Arguments.size() == 1 && QFileInfo(Arguments[0]).isFile()) {
-    OpenDocument(Arguments[0]);
-    return;
+  // "/RESWRITE" in front has the texts written at the end; it names no
+  // document.
+  QStringList Names = Arguments;
+  if (!Names.isEmpty() && Names.front().compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) == 0)
+    Names.removeFirst();
+  // Every document named opens in its own window, as dropped ones do (a
+  // name with blanks typed without quotes arrives in pieces). A name that
+  // is not there, or is a folder, device or pipe, is named to the user; a
+  // name the system's character set cannot read is there, not missing. When
+  // no name was a file, the program starts as without one.
+  bool NamedAFile = false;
+  QStringList NotOpened;
+  for (const QString& Name : Names) {
+    if (QFileInfo(Name).isFile()) {
+      OpenDocument(Name);
+      NamedAFile = true;
+      continue;
+    }
+    QString Text = platform::CheckFile(Name) == platform::FileState::NotAFile ? NotAFileMessage(Name)
+                                                                              : UnreadableNameMessage(Name);
+    if (Text.isEmpty())
+      Text = FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Name});
+    NotOpened << Text;
   }
-  // A document named on the command line that is not there, or is a
-  // folder, device or pipe: the user is told, then the program starts as
-  // without one. A name the system's character set cannot read is there,
-  // not missing.
-  if (Arguments.size() == 1 && Arguments[0].compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) != 0) {
-    QString text = platform::CheckFile(Arguments[0]) == platform::FileState::NotAFile
-                     ? NotAFileMessage(Arguments[0])
-                     : UnreadableNameMessage(Arguments[0]);
-    if (text.isEmpty())
-      text = FormatLangText(QStringLiteral("IDS_STARTFILEMISSING"), {Arguments[0]});
-    platform::Messages().MessageBox(text, QString(), platform::MsgType::Warning, platform::mbOK);
-  }
-  mnuNeuClick();
+  if (!NotOpened.isEmpty())
+    platform::Messages().MessageBox(NotOpened.join(QStringLiteral("\r\n")), QString(),
+                                    platform::MsgType::Warning, platform::mbOK);
+  if (!NamedAFile)
+    mnuNeuClick();
 }
 
 void TMaster::AskPrinterBorders()
@@ -648,9 +660,26 @@ void TMaster::dropEvent(QDropEvent* Event)
 
 void TMaster::OpenDroppedFiles(const QList<QUrl>& Files)
 {
-  for (const QUrl& u : Files)
-    if (u.isLocalFile())
-      OpenDocument(u.toLocalFile());
+  // Files of another kind (a picture, a table) are no documents: they are
+  // named once, with what the window takes, instead of as damaged ones.
+  QStringList Others;
+  for (const QUrl& u : Files) {
+    if (!u.isLocalFile())
+      continue;
+    const QString Name = u.toLocalFile();
+    if (TEtikettFiler::IsOtherKindOfFile(Name))
+      Others << Name;
+    else
+      OpenDocument(Name);
+  }
+  if (Others.isEmpty())
+    return;
+  const QString Text =
+    Others.size() == 1
+      ? FormatLangText(QStringLiteral("IDS_DROPKEINDOKUMENT"), {Others.front(), DocumentExtension})
+      : FormatLangText(QStringLiteral("IDS_DROPKEINEDOKUMENTE"),
+                       {Others.join(QStringLiteral(", ")), DocumentExtension});
+  platform::Messages().MessageBox(Text, QString(), platform::MsgType::Warning, platform::mbOK);
 }
 
 // --- command refresh -----------------------------------------------------------------

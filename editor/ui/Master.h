@@ -133,10 +133,11 @@ public:
   void mnuAnsichtGanzClick();
   void cmdDruckerrandClick();
   void cmdGitterClick();
-  // Files dropped on the window, each in a window of its own.
+  // Files dropped on the window, each in a window of its own; files of
+  // another kind are named, with what the window takes.
   void OpenDroppedFiles(const QList<QUrl>& Files);
-  // Step 5 of the start: one existing file on the command line opens it,
-  // anything else runs New.
+  // The start: each file named on the command line opens in its own
+  // window, the names that are no file are named; none a file: New.
   void OpenStartDocument(const QStringList& Arguments);
   // Measures the printer's borders once (cached in the user's data folder);
   // an unreadable cache file is reported. The start runs it when the splash

@@ -161,10 +161,7 @@ int QtMessageService::MessageBox(const QString& Text, const QString& Caption, Ms
     if (b.Qt == pressed && (Buttons & b.Ours))
       return b.Ours;
   // Closed without a button: the answer of Escape.
-  for (int b : {mbCancel, mbNo, mbAbort, mbIgnore, mbOK})
-    if (Buttons & b)
-      return b;
-  return mbCancel;
+  return EscapeAnswer(Buttons);
 }
 
 void QtMessageService::Beep() { QApplication::beep(); }

@@ -91,7 +91,14 @@ void TCILDruckDlg::accept()
   if (GetDruckstil() == 2) {
     // A printer without a driver name is named by itself.
     const QString Name = lblTyp->text().isEmpty() ? cbDrucker->currentText() : lblTyp->text();
-    SetDruckstil(platform::Confirm(FormatLangText(QStringLiteral("IDS_DRUCKDLG1"), {Name})) ? 0 : 1);
+    const int Answer = platform::Messages().MessageBox(
+      FormatLangText(QStringLiteral("IDS_DRUCKDLG1"), {Name}), QString(), platform::MsgType::Confirmation,
+      platform::mbYes | platform::mbNo | platform::mbCancel);
+    // Cancel (Escape) is no answer: back in the dialog, nothing stored,
+    // nothing printed.
+    if (Answer != platform::mbYes && Answer != platform::mbNo)
+      return;
+    SetDruckstil(Answer == platform::mbYes ? 0 : 1);
   }
   TPrinterDialogBase::accept();
 }

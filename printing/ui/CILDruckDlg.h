@@ -10,7 +10,8 @@ class QRadioButton;
 // printer (inkjet: directly; laser: each region as a picture). For a printer
 // without a stored style neither is checked; OK without a choice asks about
 // the printer chosen then, the one that prints (the PDF printer prints
-// directly without a question). The style is stored on OK only.
+// directly without a question); Cancel there keeps the dialog open. The
+// style is stored on OK only.
 class TCILDruckDlg : public TPrinterDialogBase
 {
   Q_OBJECT

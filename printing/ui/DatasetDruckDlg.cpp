@@ -9,6 +9,7 @@
 #include "core/ui/ZRTValidateEdit.h"
 #include "document/Etikett.h"
 #include "platform/CanvasPrinter.h"
+#include "platform/Services.h"
 #include "printing/CardWords.h"
 #include "printing/PositionPattern.h"
 #include "printing/PrintChild.h"
@@ -351,9 +352,28 @@ void TDatasetDruckDlg::ShowPage(int Index)
                                                                       : QStringLiteral("IDS_Weiter")));
 }
 
+bool TDatasetDruckDlg::CheckRange()
+{
+  const QString Why = SerialRangeRefusal(Answers(), FRecordCount, Etikett->Positions());
+  if (Why.isEmpty())
+    return true;
+  const int Count = int(FPageList.indexOf(panAnzahl));
+  if (Count >= 0 && Count != FCurrentPage)
+    ShowPage(Count);
+  platform::Messages().MessageBox(Why, QString(), platform::MsgType::Warning, platform::mbOK);
+  TZRTIntegerEdit* End = GetRecordMode() == 1 ? edDSBis : edSeiteBis;
+  End->setFocus(Qt::OtherFocusReason);
+  End->selectAll();
+  return false;
+}
+
 void TDatasetDruckDlg::BtnWeiterClick()
 {
-  if (FCurrentPage < FPageList.size() - 1)
+  // The range is checked where it is left and where the run starts.
+  const bool Last = FCurrentPage >= FPageList.size() - 1;
+  if ((Last || FPageList.value(FCurrentPage) == panAnzahl) && !CheckRange())
+    return;
+  if (!Last)
     ShowPage(FCurrentPage + 1);
   else
     accept();
@@ -390,6 +410,10 @@ void TDatasetDruckDlg::BtnAlleFehlenClick()
 void TDatasetDruckDlg::BtnDruckvorschauClick()
 {
   if (!Child || !Child->DataSet() || Generating)
+    return;
+  // The preview shows what the print would do: a range that names no
+  // record is refused as the print refuses it.
+  if (!CheckRange())
     return;
   const int Index = std::max(0, lbDesign->currentRow());
   TEinzelEtikett* Design = Index < Child->DesignCount() ? Child->Design(Index) : nullptr;

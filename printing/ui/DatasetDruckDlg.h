@@ -26,7 +26,9 @@ class TZRTIntegerEdit;
 // "Seriendruck": the wizard of serial printing. It shows the pages that
 // matter for the document (printer; design; which records and how many
 // labels of each; the positions already used on the first sheet) and can
-// make a preview of the whole run. "Drucken" on the last page means OK.
+// make a preview of the whole run. "Drucken" on the last page means OK. A
+// range that names no record (its end before its start) is refused, for
+// the print and the preview alike.
 class TDatasetDruckDlg : public TLocalizerForm
 {
   Q_OBJECT
@@ -133,6 +135,9 @@ protected:
 
 private:
   void FormShow();
+  // True when the range chosen names records to print; else the user is
+  // told why, on the count page, with the keyboard in the range's end.
+  bool CheckRange();
   void UpdatePageTo();
 
   std::unique_ptr<TPrinterPage> FPrinterPage;

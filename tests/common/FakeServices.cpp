@@ -9,6 +9,8 @@ int FakeMessageService::MessageBox(const QString& Text, const QString& Caption, 
   if (!Answers.empty()) {
     answer = Answers.front();
     Answers.pop_front();
+    if (answer == Escape)
+      answer = platform::EscapeAnswer(Buttons);
   } else {
     using namespace platform;
     answer = mbOK;

@@ -34,7 +34,10 @@ class FakeMessageService : public platform::MessageService
 {
 public:
   // Answers handed out in order; when empty, the first offered button of
-  // OK, Yes, Retry, Ignore, No, Cancel, Abort is pressed.
+  // OK, Yes, Retry, Ignore, No, Cancel, Abort is pressed. Escape closes the
+  // box with the key: the answer is what the program's boxes give for it
+  // (platform::EscapeAnswer).
+  static constexpr int Escape = -1;
   std::deque<int> Answers;
   QList<ShownMessage> Shown;
   int Beeps = 0;

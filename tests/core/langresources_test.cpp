@@ -276,8 +276,8 @@ TEST(LangResources, EnglishHasEveryDefaultWithTheSamePlaceholders)
       ++checked;
     }
   }
-  // 446 code texts, 18 key names, 57 data texts, the language message.
-  EXPECT_EQ(checked, 446 + 18 + 57 + 1);
+  // 451 code texts, 18 key names, 57 data texts, the language message.
+  EXPECT_EQ(checked, 451 + 18 + 57 + 1);
   // Nothing English that the program does not know.
   english.ReadSections(sections);
   for (const QString& section : sections) {
@@ -340,8 +340,8 @@ TEST(LangResources, DefaultTableCounts)
       ++sectionRows;
     }
   }
-  EXPECT_EQ(defaultRows, 447);
-  EXPECT_EQ(defaults.size(), 446);
+  EXPECT_EQ(defaultRows, 452);
+  EXPECT_EQ(defaults.size(), 451);
   EXPECT_EQ(sectionRows, 57);
   EXPECT_EQ(GlobalDumpExclusionCount, 110);
 }

@@ -347,7 +347,7 @@ TEST(LocalizerForm, DumpCollectsTextsAndAccumulates)
   // The global exclusions: font sizes and separators of the main window.
   EXPECT_EQ(Keys(dump, "TMaster"), (QStringList{"Master.Caption", "mnuDatei.Caption"}));
   EXPECT_EQ(dump.ReadString("Default", "IDS_ERROR", ""), "Ein Problem ist aufgetreten:");
-  EXPECT_EQ(Keys(dump, "Default").size(), 446 + 18);
+  EXPECT_EQ(Keys(dump, "Default").size(), 451 + 18);
   EXPECT_EQ(Keys(dump, "TemplateQUIRA").size(), 44);
 
   // The second run updates the file and keeps what it did not meet.

@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -626,6 +627,86 @@ TEST(MasterDocuments, DroppedFilesOpenEachInItsWindow)
   EXPECT_EQ(m->Children()[0]->Session().FileName, a);
   EXPECT_EQ(m->Children()[1]->Session().FileName, c);
   EXPECT_EQ(env.Fakes.Messages->Shown.size(), 1);
+}
+
+// Files of another kind dropped on the window (a picture, a table) open no
+// window and are named as no documents of the program, with what the
+// window takes, once for all of them; the documents among them open. A
+// document that is empty or cut short is a damaged one, named as such.
+TEST(MasterDocuments, DroppedFilesOfAnotherKindAreNamedWithWhatTheWindowTakes)
+{
+  TEditorEnv env;
+  auto m = env.MakeMaster();
+  const QString root = env.Settings.Root();
+  const QString a = SaveDocument(*m, root, "a.lzq");
+  const QString png = root + "/Foto.png", jpeg = root + "/Urlaub.jpg", csv = root + "/Adressen.csv";
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(png, "PNG"));
+  ASSERT_TRUE(picture.save(jpeg, "JPEG"));
+  const auto write = [](const QString& Name, const QByteArray& Bytes) {
+    QFile f(Name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+  };
+  write(csv, "Name;Ort\r\nMeier;Bonn\r\n");
+  const QString empty = root + "/leer.lzq", cut = root + "/kurz.lzq";
+  write(empty, {});
+  write(cut, "DUVO_");
+  const auto one = [](const QString& Name) {
+    return Name + " ist kein Dokument dieses Programms und wird nicht geöffnet. Auf das Programmfenster "
+                  "lassen sich Dokumente des Programms ziehen (*.lzq).";
+  };
+  const auto several = [](const QString& Names) {
+    return "Diese Dateien sind keine Dokumente dieses Programms und werden nicht geöffnet: " + Names +
+           ". Auf das Programmfenster lassen sich Dokumente des Programms ziehen (*.lzq).";
+  };
+  const auto damaged = [](const QString& Name) {
+    return "Die Datei " + Name + " konnte nicht geladen werden.";
+  };
+  const struct
+  {
+    const char* Name;
+    QStringList Files;
+    QStringList Opened;
+    QStringList Messages; // each: the text begins so
+  } cases[] = {
+    {"a picture", {png}, {}, {one(png)}},
+    {"a JPEG", {jpeg}, {}, {one(jpeg)}},
+    {"a table", {csv}, {}, {one(csv)}},
+    {"a document among others", {png, a, csv, jpeg}, {a}, {several(png + ", " + csv + ", " + jpeg)}},
+    {"an empty document", {empty}, {}, {damaged(empty)}},
+    {"a document cut short", {cut}, {}, {damaged(cut)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    env.Fakes.Messages->Clear();
+    // Dragged over the window and let go, as the window system delivers it.
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : c.Files)
+      urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m.get(), &drop);
+    Settle();
+    QStringList opened;
+    for (TChild* child : m->Children())
+      opened << child->Session().FileName;
+    EXPECT_EQ(opened, c.Opened);
+    const QStringList texts = env.Fakes.Messages->Texts();
+    ASSERT_EQ(texts.size(), c.Messages.size()) << texts.join('|').toStdString();
+    for (int i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(texts[i].startsWith(c.Messages[i])) << texts[i].toStdString();
+      // A damaged document is a failure; a file of another kind a warning.
+      EXPECT_EQ(env.Fakes.Messages->Shown[i].Type,
+                texts[i].startsWith("Die Datei") ? platform::MsgType::Error : platform::MsgType::Warning);
+    }
+    CloseAll(*m);
+  }
 }
 
 // Closing the program asks each modified document; Cancel keeps all.

@@ -212,7 +212,7 @@ TEST(MasterStart, ThePrintersAreAskedForWhenTheSplashGoes)
 // single name that is no file is said to be missing first, or to be no
 // file when it is a folder, a pipe or a device, or to be a name that cannot
 // be read when its bytes are no UTF-8.
-TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
+TEST(MasterStart, CommandLineOpensExistingFilesElseNew)
 {
   TEditorEnv env;
   QString file;
@@ -258,7 +258,7 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
     QString Message;
   } cases[] = {
     {{file}, true, {}},
-    {{file, file}, false, {}},
+    {{file, file}, true, {}},
     {{"/RESWRITE"}, false, {}},
     {{missing}, false, "Die Datei " + missing + " wurde nicht gefunden."},
     {{latin1}, false, unreadable("Gr\366\337e.lzq")},
@@ -281,6 +281,62 @@ TEST(MasterStart, CommandLineOpensOneExistingFileElseNew)
       EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty()) << c.Args.join(' ').toStdString();
     } else {
       ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1) << c.Args.join(' ').toStdString();
+      EXPECT_EQ(env.Fakes.Messages->Shown[0].Text, c.Message);
+      EXPECT_EQ(env.Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+    }
+  }
+}
+// Several names on the command line: each document opens in its own
+// window, in their order; each name that is no file is named, all in one
+// message (a name with a blank typed without quotes comes in pieces, none of
+// them a file); when none was a file, New runs.
+TEST(MasterStart, EachFileOnTheCommandLineOpensAndTheOthersAreNamed)
+{
+  TEditorEnv env;
+  const QString root = env.Settings.Root();
+  const QString a = root + "/a.lzq", b = root + "/Mein Brief.lzq";
+  {
+    auto m = env.MakeMaster();
+    for (const QString& name : {a, b}) {
+      TChild* c = m->NewChild();
+      TEtikettFiler(c->Session()).Save(name);
+      c->SetModified(false);
+    }
+  }
+  const QString folder = root + "/Ordner.lzq";
+  ASSERT_TRUE(MakeNotAFile(TNotAFile::Folder, folder));
+  const auto missing = [](const QString& Name) { return "Die Datei " + Name + " wurde nicht gefunden."; };
+  const struct
+  {
+    QStringList Args;
+    QStringList Opened; // none: New
+    QString Message;
+  } cases[] = {
+    {{a, b}, {a, b}, {}},
+    {{b, a}, {b, a}, {}},
+    {{a, root + "/fehlt.lzq", b}, {a, b}, missing(root + "/fehlt.lzq")},
+    {{root + "/Mein", "Brief.lzq"}, {}, missing(root + "/Mein") + "\r\n" + missing("Brief.lzq")},
+    {{folder, a},
+     {a},
+     folder + " ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe, und wird nicht gelesen."},
+    {{"/RESWRITE", a}, {a}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    env.Fakes.Messages->Shown.clear();
+    auto m = env.MakeMaster();
+    m->OpenStartDocument(c.Args);
+    Settle();
+    QStringList opened;
+    for (TChild* child : m->Children())
+      if (child->Session().FileNamed)
+        opened << child->Session().FileName;
+    EXPECT_EQ(opened, c.Opened);
+    EXPECT_EQ(m->ChildCount(), c.Opened.isEmpty() ? 1 : c.Opened.size());
+    if (c.Message.isEmpty()) {
+      EXPECT_TRUE(env.Fakes.Messages->Shown.isEmpty()) << env.Fakes.Messages->Texts().join('|').toStdString();
+    } else {
+      ASSERT_EQ(env.Fakes.Messages->Shown.size(), 1);
       EXPECT_EQ(env.Fakes.Messages->Shown[0].Text, c.Message);
       EXPECT_EQ(env.Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
     }

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace printing_dataset_druck_dlg_test_cases {
 
@@ -531,6 +532,90 @@ TEST_F(DatasetDruckDlgTest, AnswersReachTheJob)
   Print();
   EXPECT_EQ(Seen, QStringList({"Drucken: Fake Printer", "4", "01111111", "Drucken"}));
   EXPECT_EQ(Printed, QStringList({"5@1/2", "5@1/3", "6@1/4", "6@1/5", "7@1/6", "7@1/7"}));
+}
+
+// "Datensatz von 4 bis 2" names no record: "Weiter" and "Druckvorschau"
+// say so and stay on the count page with the keyboard in the range's end;
+// the end typed again, the records named are printed.
+TEST_F(DatasetDruckDlgTest, AReversedRangeIsRefusedForPrintAndPreview)
+{
+  Child.SetSheet(2, 4, 90, 60, 10, 20, 10, 5);
+  AddMarkedDesign("Adressen");
+  MakeRecords(10);
+  const QString Refusal = "Der Bereich von 4 bis 2 ist leer, denn sein Ende liegt vor seinem Anfang. Bitte "
+                          "geben Sie als Ende 4 oder eine größere Zahl ein.";
+  // A preview, should one be made, is closed and counted.
+  int Previews = 0;
+  QTimer Closer;
+  QObject::connect(&Closer, &QTimer::timeout, [&] {
+    if (auto* P = qobject_cast<TPrintPreviewDlg*>(QApplication::activeModalWidget())) {
+      ++Previews;
+      P->reject();
+    }
+  });
+  Closer.start(10);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    GoTo(D, "panAnzahl");
+    Type(D.edDSVon, "4");
+    Type(D.edDSBis, "2");
+    const auto Where = [&] {
+      return QStringLiteral("%1 %2 %3")
+        .arg(D.PageList().value(D.CurrentPage())->objectName(),
+             D.focusWidget() ? D.focusWidget()->objectName() : QString(), D.edDSBis->selectedText());
+    };
+    Click(D.BtnDruckvorschau);
+    Seen << Where();
+    Click(D.BtnWeiter);
+    Seen << Where();
+    // Enter in the field is "Weiter" too.
+    QTest::keyClick(D.edDSBis, Qt::Key_Return);
+    Seen << Where();
+    Type(D.edDSBis, "6");
+    Click(D.BtnWeiter);
+    Seen << D.PageList().value(D.CurrentPage())->objectName();
+    Click(D.BtnWeiter);
+  });
+  Print();
+  Closer.stop();
+  EXPECT_EQ(Seen, QStringList({"panAnzahl edDSBis 2", "panAnzahl edDSBis 2", "panAnzahl edDSBis 2",
+                               "panEtikettenauswahl"}));
+  EXPECT_EQ(Previews, 0);
+  EXPECT_EQ(Env.Fakes.Messages->Texts(), QStringList({Refusal, Refusal, Refusal}));
+  for (const auto& M : Env.Fakes.Messages->Shown)
+    EXPECT_EQ(M.Type, platform::MsgType::Warning);
+  EXPECT_EQ(Printed, QStringList({"4@1/1", "5@1/2", "6@1/3"}));
+}
+
+// Whatever page "Drucken" is pressed on, a range that names no record is
+// refused there and shown on the count page: page 1 alone has no room for
+// a record's 5 labels on a sheet of 4 once its first position is used.
+TEST_F(DatasetDruckDlgTest, ARangeEmptiedOnTheLastPageIsRefusedOnTheCountPage)
+{
+  Child.SetSheet(2, 2, 90, 60, 10, 20, 10, 5);
+  AddMarkedDesign("Adressen");
+  MakeRecords(10);
+  QStringList Seen;
+  WhenModal<TDatasetDruckDlg>([&](TDatasetDruckDlg& D) {
+    GoTo(D, "panAnzahl");
+    Type(D.edAnzahl, "4");
+    Type(D.edSeiteVon, "1");
+    Type(D.edSeiteBis, "1");
+    Click(D.BtnWeiter);
+    // One record fits on page 1 until a position is used.
+    ClickPosition(D, 1);
+    Click(D.BtnWeiter);
+    Seen << D.PageList().value(D.CurrentPage())->objectName()
+         << (D.focusWidget() ? D.focusWidget()->objectName() : QString());
+    Click(D.BtnAbbrechen);
+  });
+  Print();
+  EXPECT_EQ(Seen, QStringList({"panAnzahl", "edSeiteBis"}));
+  EXPECT_EQ(
+    Env.Fakes.Messages->Texts(),
+    QStringList({"Auf den Seiten 1 bis 1 hat kein Datensatz mit seinen 4 gleichen Etiketten Platz, es "
+                 "würde nichts gedruckt. Bitte wählen Sie mehr Seiten oder weniger gleiche Etiketten."}));
+  EXPECT_TRUE(Printed.isEmpty());
 }
 
 TEST_F(DatasetDruckDlgTest, PicturesInGermanAndEnglish)

@@ -277,6 +277,56 @@ TEST_F(PrinterDialogsTest, InkjetQuestionAskedOnceOfThePrinterThatPrints)
   EXPECT_TRUE(Shown.isEmpty());
 }
 
+// Escape at the inkjet question is no answer: the question offers Cancel,
+// the dialog stays open with no style chosen and nothing stored; asked
+// again, the answer is taken. Escape and then "Abbrechen" print nothing.
+TEST_F(PrinterDialogsTest, EscapeAtTheInkjetQuestionChoosesNothing)
+{
+  Printer->Desc.Driver.clear();
+  Printer->Printers = {"Fake Printer", "Other Printer"};
+  const QString Question = QStringLiteral("Ist der Drucker Fake Printer ein Tintenstrahldrucker?");
+  const struct
+  {
+    const char* Name;
+    int Second; // the answer when OK is pressed again; 0: "Abbrechen" instead
+    int Result; // of the dialog
+    int Stored; // "Druckstil" afterwards
+  } Cases[] = {
+    {"asked again, Yes", platform::mbYes, QDialog::Accepted, 0},
+    {"asked again, No", platform::mbNo, QDialog::Accepted, 1},
+    {"Abbrechen", 0, QDialog::Rejected, 2},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    GetRegIniFile().EraseSection(QStringLiteral("Druckoption\\Fake Printer"));
+    Printer->Index = 0;
+    Env.Fakes.Messages->Clear();
+    Env.Fakes.Messages->Answers = {FakeMessageService::Escape};
+    if (C.Second)
+      Env.Fakes.Messages->Answers.push_back(C.Second);
+    TCILDruckDlg D;
+    bool OpenAfterEscape = false;
+    int StyleAfterEscape = -1, StoredAfterEscape = -1;
+    WhenModal<TCILDruckDlg>([&](TCILDruckDlg& M) {
+      QTest::mouseClick(M.BtnOK, Qt::LeftButton);
+      OpenAfterEscape = M.isVisible();
+      StyleAfterEscape = M.GetDruckstil();
+      StoredAfterEscape = Style("Fake Printer");
+      QTest::mouseClick(C.Second ? M.BtnOK : M.BtnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_EQ(D.exec(), C.Result);
+    EXPECT_TRUE(OpenAfterEscape);
+    EXPECT_EQ(StyleAfterEscape, 2);
+    EXPECT_EQ(StoredAfterEscape, 2);
+    ASSERT_GE(Env.Fakes.Messages->Shown.size(), 1);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, Question);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
+    EXPECT_EQ(Env.Fakes.Messages->Shown[0].Answer, platform::mbCancel);
+    EXPECT_EQ(Env.Fakes.Messages->Shown.size(), C.Second ? 2 : 1);
+    EXPECT_EQ(Style("Fake Printer"), C.Stored);
+  }
+}
+
 // The printer of the next job deleted meanwhile: the dialog that lists the
 // printers names it and the printer that takes its place, once, and shows
 // that one.

@@ -150,6 +150,8 @@ TEST_F(SerialPrintTest, CopiesSitSideBySideFromTheFirstFreePosition)
   EXPECT_TRUE(Records.Eof());
 }
 
+// A range that names no record prints nothing, not even an empty page, and
+// says why.
 TEST_F(SerialPrintTest, RecordAndPageRanges)
 {
   struct Case
@@ -160,17 +162,28 @@ TEST_F(SerialPrintTest, RecordAndPageRanges)
     const char* Pattern;
     int First, Count; // records printed; Count 0: nothing at all
     int RecNoAfter;
+    const char* Message; // why nothing is printed
   };
   const Case Cases[] = {
-    {"all", 3, 7, 5, 0, 9, 9, 1, "", 1, 5, 6},
-    {"range", 3, 7, 10, 1, 3, 6, 1, "", 3, 4, 7},
-    {"range clamped", 3, 7, 5, 1, -4, 99, 2, "", 1, 5, 6},
-    {"reversed range", 3, 7, 5, 1, 4, 2, 1, "", 0, 0, 1},
-    {"pages 2-3", 3, 7, 100, 2, 2, 3, 1, "", 22, 42, 64},
-    {"pages 2-3, 3 copies", 3, 7, 100, 2, 2, 3, 3, "", 8, 14, 22},
-    {"pages 2-3, 2 used", 3, 7, 100, 2, 2, 3, 1, "0101111111111111111111", 22, 40, 62},
-    {"pages beyond the records", 3, 7, 30, 2, 2, 9, 1, "", 22, 9, 31},
-    {"page 0 counts as 1", 2, 2, 9, 2, 0, 1, 1, "", 1, 4, 5},
+    {"all", 3, 7, 5, 0, 9, 9, 1, "", 1, 5, 6, ""},
+    {"range", 3, 7, 10, 1, 3, 6, 1, "", 3, 4, 7, ""},
+    {"range clamped", 3, 7, 5, 1, -4, 99, 2, "", 1, 5, 6, ""},
+    {"reversed range", 3, 7, 5, 1, 4, 2, 1, "", 0, 0, 1,
+     "Der Bereich von 4 bis 2 ist leer, denn sein Ende liegt vor seinem Anfang. Bitte geben Sie als Ende 4 "
+     "oder eine größere Zahl ein."},
+    {"range past the records", 3, 7, 5, 1, 7, 9, 1, "", 0, 0, 1,
+     "Der Bereich von 7 bis 9 enthält keinen der 5 Datensätze der Datenquelle, es würde nichts gedruckt."},
+    {"pages 2-3", 3, 7, 100, 2, 2, 3, 1, "", 22, 42, 64, ""},
+    {"pages 2-3, 3 copies", 3, 7, 100, 2, 2, 3, 3, "", 8, 14, 22, ""},
+    {"pages 2-3, 2 used", 3, 7, 100, 2, 2, 3, 1, "0101111111111111111111", 22, 40, 62, ""},
+    {"pages beyond the records", 3, 7, 30, 2, 2, 9, 1, "", 22, 9, 31, ""},
+    {"page 0 counts as 1", 2, 2, 9, 2, 0, 1, 1, "", 1, 4, 5, ""},
+    {"reversed pages", 2, 2, 9, 2, 3, 1, 1, "", 0, 0, 1,
+     "Der Bereich von 3 bis 1 ist leer, denn sein Ende liegt vor seinem Anfang. Bitte geben Sie als Ende 3 "
+     "oder eine größere Zahl ein."},
+    {"one page, more copies than labels", 2, 2, 9, 2, 1, 1, 5, "", 0, 0, 1,
+     "Auf den Seiten 1 bis 1 hat kein Datensatz mit seinen 5 gleichen Etiketten Platz, es würde nichts "
+     "gedruckt. Bitte wählen Sie mehr Seiten oder weniger gleiche Etiketten."},
   };
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
@@ -179,6 +192,7 @@ TEST_F(SerialPrintTest, RecordAndPageRanges)
     Log.clear();
     Printer->Log.clear();
     Answers->DatasetShown.clear();
+    Env.Fakes.Messages->Clear();
     Child.SetSheet(K.Columns, K.Rows, 60, 30, 10, 10, 5, 5);
     MakeRecords(K.Records);
     Records.SetRecNo(1);
@@ -194,6 +208,11 @@ TEST_F(SerialPrintTest, RecordAndPageRanges)
     EXPECT_EQ(Records.Eof(), K.RecNoAfter > K.Records);
     if (K.Count == 0) {
       EXPECT_TRUE(Printer->LogOf("BeginDoc").isEmpty()) << "no empty page";
+      ASSERT_EQ(Env.Fakes.Messages->Shown.size(), 1);
+      EXPECT_EQ(Env.Fakes.Messages->Shown[0].Text, QString::fromUtf8(K.Message));
+      EXPECT_EQ(Env.Fakes.Messages->Shown[0].Type, platform::MsgType::Warning);
+    } else {
+      EXPECT_TRUE(Env.Fakes.Messages->Shown.isEmpty()) << Env.Fakes.Messages->Texts().join('|').toStdString();
     }
   }
 }
