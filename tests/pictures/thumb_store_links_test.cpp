@@ -25,6 +25,15 @@ namespace {
 
 constexpr uid_t ThumbStoreOtherUser = 4242;
 
+// A version of a file by its date and size only.
+TThumbFileVersion LinkTestVersion(double Date, qint64 Size)
+{
+  TThumbFileVersion Version;
+  Version.Date = Date;
+  Version.Size = Size;
+  return Version;
+}
+
 QByteArray ThumbStoreBytes(const QString& File)
 {
   QFile f(File);
@@ -66,7 +75,7 @@ protected:
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(QByteArray(3000, 'x'));
     } else {
-      TThumbManager(File).StoreThumbnail(Pic, ThumbStorePicture(qRgb(0, 200, 0)), 45000.5, 1234);
+      TThumbManager(File).StoreThumbnail(Pic, ThumbStorePicture(qRgb(0, 200, 0)), LinkTestVersion(45000.5, 1234));
     }
     ASSERT_TRUE(QFile::exists(File));
     ASSERT_EQ(::chmod(QFile::encodeName(File).constData(), 0666), 0);
@@ -118,10 +127,10 @@ TEST_F(ThumbStoreLinks, AnotherUsersStoreAndLinkAreNotUsed)
     ASSERT_EQ(::chown(QFile::encodeName(His).constData(), ThumbStoreOtherUser, ThumbStoreOtherUser), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(His).constData(), 0777), 0);
     TThumbManager Store(C.Store);
-    Store.StoreThumbnail(Private, ThumbStorePicture(qRgb(200, 0, 0)), 45001.5, 999);
+    Store.StoreThumbnail(Private, ThumbStorePicture(qRgb(200, 0, 0)), LinkTestVersion(45001.5, 999));
     QImage Got;
-    EXPECT_FALSE(Store.LoadThumbnail(Pic, Got, 45000.5, 1234)) << "his picture is no hit";
-    EXPECT_FALSE(Store.LoadThumbnail(Private, Got, 45001.5, 999));
+    EXPECT_FALSE(Store.LoadThumbnail(Pic, Got, LinkTestVersion(45000.5, 1234))) << "his picture is no hit";
+    EXPECT_FALSE(Store.LoadThumbnail(Private, Got, LinkTestVersion(45001.5, 999)));
     EXPECT_EQ(ThumbStoreBytes(C.HisFile), Before);
     EXPECT_FALSE(ThumbStoreBytes(C.HisFile).contains("Privat"));
     EXPECT_EQ(ThumbStoreEntries(Shared), SharedBefore);
@@ -134,9 +143,9 @@ TEST_F(ThumbStoreLinks, AnotherUsersStoreAndLinkAreNotUsed)
 TEST_F(ThumbStoreLinks, TheUsersOwnStoreInASharedFolderServes)
 {
   TThumbManager Store(Shared + QStringLiteral("/KVTHUMB.DAT"));
-  Store.StoreThumbnail(Pic, ThumbStorePicture(qRgb(0, 0, 200)), 45000.5, 1234);
+  Store.StoreThumbnail(Pic, ThumbStorePicture(qRgb(0, 0, 200)), LinkTestVersion(45000.5, 1234));
   QImage Got;
-  EXPECT_TRUE(Store.LoadThumbnail(Pic, Got, 45000.5, 1234));
+  EXPECT_TRUE(Store.LoadThumbnail(Pic, Got, LinkTestVersion(45000.5, 1234)));
   EXPECT_EQ(Got.size(), QSize(40, 30));
   // Kept aside when damaged, in the folder it lies in.
   {
@@ -144,7 +153,7 @@ TEST_F(ThumbStoreLinks, TheUsersOwnStoreInASharedFolderServes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(3000, 'x'));
   }
-  EXPECT_FALSE(Store.LoadThumbnail(Pic, Got, 45000.5, 1234));
+  EXPECT_FALSE(Store.LoadThumbnail(Pic, Got, LinkTestVersion(45000.5, 1234)));
   EXPECT_EQ(ThumbStoreEntries(Shared), "KVTHUMB.DAT.damaged");
 }
 

@@ -163,8 +163,9 @@ TEST(PrintedPageRoom, ARefusalCarriesWhatThePageHeld)
     EXPECT_EQ(R.LabelElements, C.LabelElements);
     EXPECT_EQ(R.LabelAlone(), C.LabelAlone);
     EXPECT_FALSE(R.Gradients);
-    if (!C.LabelAlone)
+    if (!C.LabelAlone) {
       EXPECT_EQ(R.LabelsThatFit(), 10 * MiB / (500 << 10));
+    }
   }
 }
 
